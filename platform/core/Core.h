@@ -1,0 +1,10 @@
+// Everything of the platform core (no user interface).
+#pragma once
+
+#include "platform/core/Collections.h"
+#include "platform/core/Geometry.h"
+#include "platform/core/Object.h"
+#include "platform/core/Random.h"
+#include "platform/core/String.h"
+#include "platform/core/SystemTime.h"
+#include "platform/core/Types.h"
