@@ -485,7 +485,7 @@ BOOL EscapeCommFunction(HANDLE h, DWORD function) {
   }
   if (ioctl(port->fd, request, &bits) != 0) {
     // A device without modem lines (a pseudo-terminal) has no DTR to set.
-    if (errno == ENOTTY || errno == EINVAL || errno == ENOIOCTLCMD) {
+    if (errno == ENOTTY || errno == EINVAL) {
       return TRUE;
     }
     return Fail(ErrnoToError(errno, ERROR_GEN_FAILURE));
@@ -557,11 +557,18 @@ BOOL ReadFile(HANDLE h, LPVOID buffer, DWORD toRead, DWORD* read, void* overlapp
       }
       return Fail(ErrnoToError(errno, ERROR_READ_FAULT));
     }
-    if (n == 0 && got == 0 && immediate) {
-      break;
-    }
     if (immediate) {
       break;
+    }
+    if (n == 0) {
+      // End of file on a terminal: the other end has hung up.
+      pollfd p{port->fd, POLLIN, 0};
+      if (poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR))) {
+        if (read) {
+          *read = got;
+        }
+        return Fail(ERROR_READ_FAULT);
+      }
     }
     // Nothing more queued: wait until the next deadline.
     Clock::time_point deadline = totalDeadline;
@@ -575,13 +582,6 @@ BOOL ReadFile(HANDLE h, LPVOID buffer, DWORD toRead, DWORD* read, void* overlapp
     }
     if (!WaitReadable(port->fd, deadline, forever)) {
       break;  // time-out: not an error, the count tells
-    }
-    pollfd p{port->fd, POLLIN, 0};
-    if (poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR)) && !(p.revents & POLLIN)) {
-      if (read) {
-        *read = got;
-      }
-      return Fail(ERROR_READ_FAULT);
     }
   }
   if (read) {
