@@ -1,0 +1,227 @@
+#include "blocks/BlockObj.h"
+
+#include "document/ActiveDocument.h"
+
+#if __has_include("document/FenraDoc.h")
+#include "document/FenraDoc.h"
+#define BLOCKS_HAVE_FENRA_DOC 1
+#else
+#define BLOCKS_HAVE_FENRA_DOC 0
+#endif
+
+IMPLEMENT_SERIAL(CBlockObj, CObject, 0)
+
+BOOL IsLadderDocument(const CFenraDoc* pDoc) {
+#if BLOCKS_HAVE_FENRA_DOC
+  return pDoc && pDoc->m_nLanguage == LANGUAGE_LAD;
+#else
+  return FALSE;
+#endif
+}
+
+BYTE GetDocumentSeries(const CFenraDoc* pDoc) {
+#if BLOCKS_HAVE_FENRA_DOC
+  if (pDoc) return HIBYTE(pDoc->m_hardware.m_wModel);
+#endif
+  return SERIES_NEWER;
+}
+
+namespace {
+
+// A ladder diagram keeps no output kinds except on contacts and the female connector.
+void ApplyLadderOutputRule(CBlockObj* pBlock, int nFirst, int nEnd) {
+  if (KeepsOutputKindInLadder(pBlock->m_nType)) return;
+  for (int i = nFirst; i < nEnd; ++i) pBlock->m_nPinKind[i] = PIN_NONE;
+}
+
+}  // namespace
+
+CBlockObj::CBlockObj() {
+  m_nInputs = 4;
+  m_nOutputs = 1;
+  // Every other pin value, source, kind and flag is already zero; the record fills them.
+  m_nFirstLinkedInput = -1;
+  m_byCaps = BLOCK_CAPS_DEFAULT;
+  GetActiveSimTime(&m_stStart);
+  GetActiveSimTime(&m_stStart2);
+}
+
+CBlockObj::CBlockObj(int nType, int nInputs) {
+  m_nInputs = nInputs;
+  m_nOutputs = 1;
+  m_nOptE = 1;
+  m_nOptF = 2099;
+  m_nOptG = 2000;
+  m_nTime1Base = 2;
+  m_nTime2Base = 2;
+  m_nOptL = 1;
+  m_nOptQ = 1;
+  m_bShowComment = 1;
+  m_nOptR = 1;
+  m_nMaxValue = 9999;
+  m_nReserved1 = 1;
+  m_nReserved2 = 1;
+  m_nFirstLinkedInput = -1;
+  m_byCaps = BLOCK_CAPS_DEFAULT;
+  GetActiveSimTime(&m_stStart);
+  GetActiveSimTime(&m_stStart2);
+
+  m_nType = nType;
+  for (int i = 0; i < BLOCK_PIN_COUNT; ++i) m_nPinKind[i] = GetTablePinKind(nType, i);
+  const int nIn = nInputs < 0 ? 0 : (nInputs > BLOCK_MAX_INPUTS ? BLOCK_MAX_INPUTS : nInputs);
+  for (int i = 0; i < nIn; ++i) m_nSrcId[i] = SRC_UNCONNECTED;
+  m_nSrcId[BLOCK_FIRST_OUTPUT] = 0;
+  if (IsLadderDocument(GetActiveDocument())) ApplyLadderOutputRule(this, BLOCK_FIRST_OUTPUT, BLOCK_PIN_COUNT);
+}
+
+CBlockObj::~CBlockObj() = default;
+
+CFenraDoc* CBlockObj::GetDocument() const { return m_pDoc ? m_pDoc : GetActiveDocument(); }
+
+void CBlockObj::Serialize(CArchive& ar) {}
+
+BOOL CBlockObj::Simulate(CFenraView* pView) { return TRUE; }
+BOOL CBlockObj::IsTimeElapsed(CFenraView* pView, double dMs) { return FALSE; }
+BOOL CBlockObj::IsIntervalElapsed(CFenraView* pView, int nMs) { return FALSE; }
+void CBlockObj::ReadInputs(CFenraView* pView) {}
+void CBlockObj::SetInput(int nPin, int nValue) {}
+int CBlockObj::EvaluateLogic(int* pAcc, int nOp) { return 0; }
+void CBlockObj::FindFeedbackLoop(CFenraView* pView, CBlockObj* pFrom, int nPin, int* pDepth) {}
+
+void CBlockObj::CopyTo(CBlockObj* pDest, BOOL bWithGeometry) {
+  if (!pDest || pDest == this) return;
+  pDest->m_nId = m_nId;
+  pDest->m_bShowComment = m_bShowComment;
+  pDest->m_strComment = m_strComment;
+  pDest->m_strText = m_strText;
+  pDest->m_nLinkId = m_nLinkId;
+  pDest->m_strName = m_strName;
+  pDest->m_nOptA = m_nOptA;
+  pDest->m_nOptB = m_nOptB;
+  pDest->m_nOptC = m_nOptC;
+  pDest->m_nTime1Low = m_nTime1Low;
+  pDest->m_nTime1High = m_nTime1High;
+  pDest->m_nTime1Base = m_nTime1Base;
+  pDest->m_nRef1Base = m_nRef1Base;
+  pDest->m_nOptH = m_nOptH;
+  pDest->m_nRefId[0] = m_nRefId[0];
+  pDest->m_nRefId[1] = m_nRefId[1];
+  pDest->m_nOptI = m_nOptI;
+  pDest->m_pRefBlock[0] = m_pRefBlock[0];
+  pDest->m_pRefBlock[1] = m_pRefBlock[1];
+  pDest->m_nTime2Low = m_nTime2Low;
+  pDest->m_nTime2High = m_nTime2High;
+  pDest->m_nTime2Base = m_nTime2Base;
+  pDest->m_nPulseCount = m_nPulseCount;
+  pDest->m_nOptL = m_nOptL;
+  pDest->m_nTime3Low = m_nTime3Low;
+  pDest->m_nTime3High = m_nTime3High;
+  pDest->m_nTime4Low = m_nTime4Low;
+  pDest->m_nTime4High = m_nTime4High;
+  pDest->m_nOptM = m_nOptM;
+  pDest->m_nOptO = m_nOptO;
+  pDest->m_nOptP = m_nOptP;
+  pDest->m_nOptQ = m_nOptQ;
+
+  // Class extras exist only on the newer series. Without any document the
+  // extras are copied, so that nothing is lost.
+  CFenraDoc* pDoc = GetActiveDocument();
+  if (!pDoc) pDoc = pDest->m_pDoc ? pDest->m_pDoc : m_pDoc;
+  if (GetDocumentSeries(pDoc) >= SERIES_NEWER) {
+    switch (m_nType) {
+      case BLOCK_TYPE_SLS:
+      case BLOCK_TYPE_MFS:
+      case BLOCK_TYPE_AMATH:
+      case BLOCK_TYPE_AMUX:
+        pDest->m_nOptJ = m_nOptJ;
+        pDest->m_nOptK = m_nOptK;
+        pDest->m_pRefBlock[2] = m_pRefBlock[2];
+        pDest->m_pRefBlock[3] = m_pRefBlock[3];
+        break;
+      case BLOCK_TYPE_WT:
+        pDest->m_nOptD = m_nOptD;
+        break;
+      case BLOCK_TYPE_YT:
+      case BLOCK_TYPE_UDC:
+        pDest->m_nOptD = m_nOptD;
+        pDest->m_nOptE = m_nOptE;
+        pDest->m_nOptF = m_nOptF;
+        pDest->m_nOptG = m_nOptG;
+        break;
+      case BLOCK_TYPE_COUNTER:
+      case BLOCK_TYPE_ENCODER:
+        pDest->m_nStartValue = m_nStartValue;
+        break;
+      case BLOCK_TYPE_SREG:
+      case BLOCK_TYPE_BOOLEAN:
+        pDest->m_nOptN = m_nOptN;
+        break;
+      case BLOCK_TYPE_AC:
+      case BLOCK_TYPE_ANDM:
+      case BLOCK_TYPE_ORM:
+      case BLOCK_TYPE_NOTM:
+      case BLOCK_TYPE_NANDM:
+      case BLOCK_TYPE_NORM:
+      case BLOCK_TYPE_XORM:
+        pDest->m_strParam = m_strParam;
+        break;
+      case BLOCK_TYPE_LOG:
+      case BLOCK_TYPE_SQRT:
+      case BLOCK_TYPE_POW2:
+      case BLOCK_TYPE_EXP:
+      case BLOCK_TYPE_FIX:
+      case BLOCK_TYPE_ROUND:
+      case BLOCK_TYPE_SIN:
+      case BLOCK_TYPE_COS:
+      case BLOCK_TYPE_TAN:
+      case BLOCK_TYPE_COT:
+      case BLOCK_TYPE_SEC:
+      case BLOCK_TYPE_CSC:
+      case BLOCK_TYPE_QUAD:
+        pDest->m_dAmp = m_dAmp;
+        break;
+      default:
+        break;
+    }
+  }
+
+  if (bWithGeometry) {
+    pDest->m_ptPos = m_ptPos;
+    // Wiring follows the pins both blocks have.
+    for (int i = 0; i < m_nInputs && i < pDest->m_nInputs; ++i) pDest->m_nSrcId[i] = m_nSrcId[i];
+    for (int i = 0; i < m_nOutputs && i < pDest->m_nOutputs && i < BLOCK_PIN_COUNT - BLOCK_FIRST_OUTPUT; ++i)
+      pDest->m_nSrcId[BLOCK_FIRST_OUTPUT + i] = m_nSrcId[BLOCK_FIRST_OUTPUT + i];
+    pDest->m_ptReserved = m_ptReserved;
+    pDest->m_nWidth = m_nWidth;
+    pDest->m_nHeight = m_nHeight;
+  }
+}
+
+void CBlockObj::Draw(CFenraView* pView, CDC* pDC, BOOL bScreen, COLORREF color) {}
+void CBlockObj::DrawSelected(CFenraView* pView, CDC* pDC) {}
+
+void CBlockObj::SimulateAndDraw(CFenraView* pView, CDC* pDC) {
+  Simulate(pView);
+  Draw(pView, pDC, TRUE, m_nOutput == 1 ? RGB(255, 0, 0) : RGB(0, 0, 255));
+}
+
+void CBlockObj::DrawOutputState(CFenraView* pView, CDC* pDC) {}
+void CBlockObj::DrawValue(CDC* pDC, CFenraView* pView) {}
+void CBlockObj::FormatTime(CFenraView* pView, CString& strText) {}
+
+void CBlockObj::UpdateContacts() {
+#if BLOCKS_HAVE_FENRA_DOC
+#endif
+}
+
+void CBlockObj::DrawBody(CDC* pDC, COLORREF color, BOOL bFrame) {}
+void CBlockObj::GetRefValue(CBlockObj* pSrc, double* pValue) {}
+
+void CBlockObj::ReloadPinKinds(CFenraDoc* pDoc) {
+  const int nIn = m_nInputs < 0 ? 0 : (m_nInputs > BLOCK_MAX_INPUTS ? BLOCK_MAX_INPUTS : m_nInputs);
+  int nOut = m_nOutputs < 0 ? 0 : m_nOutputs;
+  if (nOut > BLOCK_PIN_COUNT - BLOCK_FIRST_OUTPUT) nOut = BLOCK_PIN_COUNT - BLOCK_FIRST_OUTPUT;
+  for (int i = 0; i < nIn; ++i) m_nPinKind[i] = GetTablePinKind(m_nType, i);
+  for (int i = BLOCK_FIRST_OUTPUT; i < BLOCK_FIRST_OUTPUT + nOut; ++i) m_nPinKind[i] = GetTablePinKind(m_nType, i);
+  if (IsLadderDocument(pDoc)) ApplyLadderOutputRule(this, BLOCK_FIRST_OUTPUT, BLOCK_FIRST_OUTPUT + nOut);
+}

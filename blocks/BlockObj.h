@@ -1,0 +1,162 @@
+// CBlockObj: one block of a diagram and the base of every block class.
+#pragma once
+
+#include "blocks/BlockTypes.h"
+#include "platform/core/Core.h"
+
+class CFenraView;
+class CFenraDoc;
+class CDC;
+class CArchive;
+
+// Series byte from which the newer controller generation starts.
+constexpr BYTE SERIES_NEWER = 0x51;  // 'Q'
+
+// Diagram kind and hardware series of a document (NULL: a function block
+// diagram of the newer series).
+BOOL IsLadderDocument(const CFenraDoc* pDoc);
+BYTE GetDocumentSeries(const CFenraDoc* pDoc);
+
+class CBlockObj : public CObject {
+  DECLARE_SERIAL(CBlockObj)
+
+ public:
+  // Archive constructor: every stored field then comes from the record.
+  CBlockObj();
+  // Typed constructor: defaults of a new block of type nType with nInputs inputs.
+  CBlockObj(int nType, int nInputs);
+  ~CBlockObj() override;
+
+  CBlockObj(const CBlockObj&) = delete;
+  CBlockObj& operator=(const CBlockObj&) = delete;
+
+  // Virtual operations, in the order of the block table.
+  void Serialize(CArchive& ar) override;
+  virtual BOOL Simulate(CFenraView* pView);
+  virtual BOOL IsTimeElapsed(CFenraView* pView, double dMs);
+  virtual BOOL IsIntervalElapsed(CFenraView* pView, int nMs);
+  virtual void ReadInputs(CFenraView* pView);
+  virtual void SetInput(int nPin, int nValue);
+  virtual int EvaluateLogic(int* pAcc, int nOp);
+  virtual void FindFeedbackLoop(CFenraView* pView, CBlockObj* pFrom, int nPin, int* pDepth);
+  virtual void CopyTo(CBlockObj* pDest, BOOL bWithGeometry);
+  virtual void Draw(CFenraView* pView, CDC* pDC, BOOL bScreen, COLORREF color);
+  virtual void DrawSelected(CFenraView* pView, CDC* pDC);
+  virtual void SimulateAndDraw(CFenraView* pView, CDC* pDC);
+  virtual void DrawOutputState(CFenraView* pView, CDC* pDC);
+  virtual void DrawValue(CDC* pDC, CFenraView* pView);
+  virtual void FormatTime(CFenraView* pView, CString& strText);
+  virtual void UpdateContacts();
+  virtual void DrawBody(CDC* pDC, COLORREF color, BOOL bFrame);
+  virtual void GetRefValue(CBlockObj* pSrc, double* pValue);
+
+  // Re-derives the kinds of the existing pins from the pin-kind table and the
+  // diagram kind of pDoc (NULL: function block diagram).
+  void ReloadPinKinds(CFenraDoc* pDoc);
+
+  // The document this block belongs to (set by the document when it adds the
+  // block), else the active one.
+  CFenraDoc* GetDocument() const;
+
+  // Operand memory (not stored, not copied).
+  int m_nCacheHigh = 0;
+  int m_nCacheLow = 0;
+  int m_nCacheBase = 0;
+  double m_dCacheMs = 0.0;
+
+  // Identity and geometry.
+  int m_nType = 0;
+  POINT m_ptPos = {0, 0};
+  POINT m_ptReserved = {0, 0};
+  int m_nWidth = 0;
+  int m_nHeight = 0;
+  int m_nId = 0;
+
+  // Pins: 0..9 inputs, 10..19 outputs.
+  int m_nSrcId[BLOCK_PIN_COUNT] = {};
+  int m_nPinKind[BLOCK_PIN_COUNT] = {};
+  int m_nPinValue[BLOCK_PIN_COUNT] = {};
+  double m_dSavedPinValue[BLOCK_PIN_COUNT] = {};
+  int m_bPinChanged[BLOCK_PIN_COUNT] = {};
+
+  // Texts, link and class parameters.
+  CString m_strText;
+  int m_nLinkId = 0;
+  CString m_strName;
+  int m_nOptA = 0;
+  int m_nOptB = 0;
+  int m_nOptC = 0;
+  int m_nOptD = 0;
+  int m_nOptE = 0;
+  int m_nOptF = 0;
+  int m_nOptG = 0;
+  int m_nStartValue = 0;
+  int m_nTime1Low = 0;
+  int m_nTime1High = 0;
+  int m_nTime1Base = 0;
+  int m_nRef1Base = 0;
+  int m_nRef2Base = 0;
+  int m_nOptH = 0;
+  int m_nOptI = 0;
+  int m_nOptJ = 0;
+  int m_nOptK = 0;
+  int m_nRefId[4] = {-1, -1, -1, -1};
+  CBlockObj* m_pRefBlock[4] = {nullptr, nullptr, nullptr, nullptr};
+  int m_nSlotCount = 0;
+  int m_nTime2Low = 0;
+  int m_nTime2High = 0;
+  int m_nTime2Base = 0;
+  int m_nPulseCount = 0;
+  int m_nOptL = 0;
+  int m_nTime3Low = 0;
+  int m_nTime3High = 0;
+  int m_nTime4Low = 0;
+  int m_nTime4High = 0;
+  int m_nOptM = 0;
+  int m_nOptN = 0;
+  int m_nOptO = 0;
+  int m_nOptP = 0;
+  int m_nOptQ = 0;
+  WORD m_wMemSize = 0;
+  int m_bPinInvert[BLOCK_PIN_COUNT] = {};
+  int m_nFirstLinkedInput = -1;
+  CString m_strComment;
+  int m_bShowComment = 0;
+  int m_nOptR = 0;
+  int m_nSimValue = 0;
+  int m_nMinValue = 0;
+  int m_nMaxValue = 0;
+  int m_nAnalogValue = 0;
+  int m_bSelected = 0;
+  int m_bMarked = 0;
+  int m_nContactState = 0;
+  int m_nInputs = 0;
+  int m_nOutputs = 0;
+  int m_nReserved1 = 0;
+  int m_nReserved2 = 0;
+
+  // Run-time state and the remaining fields.
+  SYSTEMTIME m_stStart = {};
+  SYSTEMTIME m_stStart2 = {};
+  double m_dValue = 0.0;
+  double m_dElapsedOffset = 0.0;
+  double m_dRemaining = 0.0;
+  int m_bLoopFound = 0;
+  CBlockObj* m_pWorkBlock = nullptr;
+  int m_bVisited = 0;
+  SYSTEMTIME m_stPause = {};
+  int m_bRestampStart = 0;
+  int m_bRestampStart2 = 0;
+  int m_nSchema = 0;
+  CString m_strParam;
+  double m_dAmp = 0.0;
+  BYTE m_byCaps = BLOCK_CAPS_DEFAULT;
+  int m_nValueTextState = 0;
+  CString m_strValueText;
+
+  // The block's output value (pin 10).
+  int& m_nOutput = m_nPinValue[BLOCK_FIRST_OUTPUT];
+
+  // Owning document; set by the document when it adds the block.
+  CFenraDoc* m_pDoc = nullptr;
+};
