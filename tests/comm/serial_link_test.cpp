@@ -1,0 +1,453 @@
+// The serial link against a simulated controller on a pseudo-terminal,
+// through the real termios code: deadlines, short replies, exception and
+// time-out handling, purging, raw bytes, opening and closing.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "comm/SerialLink.h"
+#include "support/comm/SimController.h"
+
+namespace {
+
+using Bytes = std::vector<BYTE>;
+using Clock = std::chrono::steady_clock;
+
+std::string Narrow(const CString& s) {
+  std::string out;
+  for (int i = 0; i < s.GetLength(); ++i) {
+    out += static_cast<char>(s[i]);
+  }
+  return out;
+}
+
+long long MsSince(Clock::time_point t) {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - t).count();
+}
+
+class RecordingHost : public ISerialLinkHost {
+ public:
+  void ShowLinkMessage(const CString& text, UINT style) override { messages.emplace_back(Narrow(text), style); }
+  void AppendInfoText(const CString& text) override { info.push_back(Narrow(text)); }
+  void ReportProgress(int kind, int value) override { progress.emplace_back(kind, value); }
+
+  std::vector<std::pair<std::string, UINT>> messages;
+  std::vector<std::string> info;
+  std::vector<std::pair<int, int>> progress;
+};
+
+// "\\.\COM12": also exercises the long form of the port name.
+constexpr int kPort = 12;
+
+class SerialLinkTest : public ::testing::Test {
+ protected:
+  void SetUp() override { StartDevice(simdev::SimConfig()); }
+
+  void TearDown() override {
+    link.DisconnectDevice();
+    RegisterSerialPortPath(kPort, "");
+  }
+
+  void StartDevice(const simdev::SimConfig& config) {
+    link.DisconnectDevice();
+    sim = std::make_unique<simdev::SimController>(config);
+    if (!sim->IsReady()) {
+      GTEST_SKIP() << "no pseudo-terminal";
+    }
+    RegisterSerialPortPath(kPort, sim->SlavePath());
+    link.m_nComPort = kPort;
+    ASSERT_TRUE(link.ConnectDevice());
+  }
+
+  // Writes the frame and reads `expected` bytes into reply.
+  BOOL Exchange(const BYTE* frame, int n, WORD* expected, int timeoutMs) {
+    reply.assign(256, 0);
+    err = 0;
+    if (!link.WriteComm(frame, static_cast<WORD>(n), &err)) {
+      return FALSE;
+    }
+    started = Clock::now();
+    return link.ReadComm(reply.data(), expected, &err, timeoutMs);
+  }
+
+  // Device information: 3 registers from 210, an 11-byte reply.
+  BOOL ReadInfo(int timeoutMs, WORD* expected) {
+    BYTE frame[RTU_MAX_FRAME];
+    const int n = link.m_modbus.BuildRequest(REG_DEVICE_INFO, 3, frame, FC_READ_HOLDING_REGISTERS);
+    *expected = 11;
+    return Exchange(frame, n, expected, timeoutMs);
+  }
+
+  std::unique_ptr<simdev::SimController> sim;
+  RecordingHost host;
+  CSerialLink link{&host};
+  Bytes reply;
+  DWORD err = 0;
+  Clock::time_point started;
+};
+
+TEST_F(SerialLinkTest, ReadsTheDeviceInformation) {
+  WORD len = 0;
+  ASSERT_TRUE(ReadInfo(3000, &len)) << err;
+  EXPECT_LT(MsSince(started), 500);
+  EXPECT_EQ(len, 11);
+  EXPECT_EQ(link.m_modbus.CheckReadReply(reply.data(), len, FC_READ_HOLDING_REGISTERS), RTU_OK);
+  EXPECT_EQ(reply[3], 0x51);
+  EXPECT_EQ(reply[4], 0x02);
+  const auto requests = sim->Requests();
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(requests[0], (Bytes{0x00, 0x03, 0x00, 0xD2, 0x00, 0x03, 0xA4, 0x23}));
+  EXPECT_TRUE(host.info.empty());
+  EXPECT_TRUE(host.messages.empty());
+}
+
+TEST_F(SerialLinkTest, SilenceEndsAtTheDeadlineWithTheTimeOutLine) {
+  simdev::SimFaults faults;
+  faults.silent = true;
+  sim->SetFaults(faults);
+  WORD len = 0;
+  EXPECT_FALSE(ReadInfo(250, &len));
+  const long long elapsed = MsSince(started);
+  EXPECT_GE(elapsed, 250);
+  EXPECT_LT(elapsed, 350);
+  EXPECT_EQ(err, COMM_ERR_TIMEOUT);
+  ASSERT_EQ(host.info.size(), 1u);
+  EXPECT_EQ(host.info[0], "Time Out! Can't Read Data in 0 Seconds, Please check!\n");
+  EXPECT_TRUE(host.progress.empty());
+}
+
+TEST_F(SerialLinkTest, TimeOutLineCountsWholeSecondsWithoutProgress) {
+  simdev::SimFaults faults;
+  faults.silent = true;
+  sim->SetFaults(faults);
+  WORD len = 0;
+  EXPECT_FALSE(ReadInfo(1000, &len));
+  EXPECT_GE(MsSince(started), 1000);
+  EXPECT_LT(MsSince(started), 1150);
+  EXPECT_EQ(err, COMM_ERR_TIMEOUT);
+  ASSERT_EQ(host.info.size(), 1u);
+  EXPECT_EQ(host.info[0], "Time Out! Can't Read Data in 1 Seconds, Please check!\n");
+  EXPECT_TRUE(host.progress.empty());
+}
+
+TEST_F(SerialLinkTest, LateReplyWithinTheTimeOutCompletes) {
+  simdev::SimFaults faults;
+  faults.replyDelayMs = 150;
+  sim->SetFaults(faults);
+  WORD len = 0;
+  EXPECT_TRUE(ReadInfo(600, &len)) << err;
+  const long long elapsed = MsSince(started);
+  EXPECT_GE(elapsed, 140);
+  EXPECT_LT(elapsed, 450);  // returns with the reply, not at the time-out
+  EXPECT_EQ(link.m_modbus.CheckReadReply(reply.data(), len, FC_READ_HOLDING_REGISTERS), RTU_OK);
+}
+
+TEST_F(SerialLinkTest, ReplyAfterTheDeadlineIsNotAwaited) {
+  simdev::SimFaults faults;
+  faults.replyDelayMs = 500;
+  sim->SetFaults(faults);
+  WORD len = 0;
+  EXPECT_FALSE(ReadInfo(150, &len));
+  EXPECT_LT(MsSince(started), 260);
+  EXPECT_EQ(err, COMM_ERR_TIMEOUT);
+}
+
+TEST_F(SerialLinkTest, PartialReplyTimesOut) {
+  simdev::SimFaults faults;
+  faults.partialBytes = 6;
+  sim->SetFaults(faults);
+  WORD len = 0;
+  EXPECT_FALSE(ReadInfo(200, &len));
+  EXPECT_EQ(err, COMM_ERR_TIMEOUT);
+  EXPECT_EQ(reply[0], 0x00);
+  EXPECT_EQ(reply[1], 0x03);
+  EXPECT_EQ(host.info.size(), 1u);
+}
+
+TEST_F(SerialLinkTest, ExceptionReplyIsRecognisedAfterTheTimeOut) {
+  simdev::SimFaults faults;
+  faults.exceptionCode = 2;
+  sim->SetFaults(faults);
+  WORD len = 0;
+  EXPECT_FALSE(ReadInfo(200, &len));
+  EXPECT_GE(MsSince(started), 200);
+  EXPECT_EQ(err, COMM_ERR_EXCEPTION);
+  EXPECT_EQ(Bytes(reply.begin(), reply.begin() + 5), (Bytes{0x00, 0x83, 0x02, 0x91, 0x31}));
+  EXPECT_TRUE(host.info.empty());  // nothing is shown for it here
+}
+
+// Replies that arrive whole but fail the read check, each at its own test.
+TEST_F(SerialLinkTest, DamagedRepliesFailTheirCheck) {
+  struct Row {
+    const char* what;
+    simdev::SimFaults faults;
+    int expected;
+  };
+  Row rows[3] = {{"other slave", {}, RTU_ERR_DEVICE_ID},
+                 {"other function", {}, RTU_ERR_FUNCTION},
+                 {"bad CRC", {}, RTU_ERR_CHECKSUM}};
+  rows[0].faults.wrongSlave = true;
+  rows[1].faults.wrongFunction = true;
+  rows[2].faults.badCrc = true;
+  for (const Row& r : rows) {
+    sim->SetFaults(r.faults);
+    WORD len = 0;
+    ASSERT_TRUE(ReadInfo(500, &len)) << r.what << " " << err;
+    EXPECT_EQ(link.m_modbus.CheckReadReply(reply.data(), len, FC_READ_HOLDING_REGISTERS), r.expected) << r.what;
+  }
+}
+
+TEST_F(SerialLinkTest, MemoryCardBeginDownloadReplyOf17CompletesARead19) {
+  simdev::SimFaults faults;
+  faults.shortBeginReply = true;
+  sim->SetFaults(faults);
+  BYTE frame[RTU_MAX_FRAME];
+  const int n = link.m_modbus.BuildBeginDownload(frame);
+  WORD len = 19;
+  ASSERT_TRUE(Exchange(frame, n, &len, 1000)) << err;
+  EXPECT_LT(MsSince(started), 300);  // not held until the time-out
+  EXPECT_EQ(len, 17);
+  EXPECT_EQ(reply[3], MEMORY_CARD_TAG0);
+  EXPECT_EQ(reply[4], MEMORY_CARD_TAG1);
+  EXPECT_EQ(link.m_modbus.CheckBeginDownloadReply(reply.data(), len, {0x5102, 0xB100, 1}), RTU_OK);
+  EXPECT_EQ(link.m_modbus.CheckBeginDownloadReply(reply.data(), len, {0x5102, 0xC100, 1}), RTU_ERR_CARD_VERSION);
+}
+
+TEST_F(SerialLinkTest, BeginUploadReplyOf17IsAcceptedOnlyForTheOldestTypes) {
+  struct Row {
+    BYTE type;
+    bool accepted;
+  };
+  const Row rows[] = {{0x21, true}, {0xFF, true}, {0x22, false}, {0x51, false}};
+  for (const Row& r : rows) {
+    simdev::SimConfig config;
+    config.typeByte = r.type;
+    StartDevice(config);
+    simdev::SimFaults faults;
+    faults.shortBeginReply = true;
+    sim->SetFaults(faults);
+    host.info.clear();
+    BYTE frame[RTU_MAX_FRAME];
+    const int n = link.m_modbus.BuildBeginUpload(frame);
+    WORD len = 19;
+    const BOOL ok = Exchange(frame, n, &len, 200);
+    EXPECT_EQ(ok != FALSE, r.accepted) << int(r.type);
+    if (r.accepted) {
+      EXPECT_EQ(len, 17);
+      EXPECT_LT(MsSince(started), 150);
+    } else {
+      EXPECT_EQ(err, COMM_ERR_TIMEOUT) << int(r.type);
+      EXPECT_EQ(len, 19);
+    }
+  }
+}
+
+TEST_F(SerialLinkTest, ShortReplyOfAnotherFunctionIsNotAccepted) {
+  // 17 bytes of a register read where 19 are expected: the read waits.
+  BYTE frame[RTU_MAX_FRAME];
+  const int n = link.m_modbus.BuildRequest(REG_DEVICE_INFO, 6, frame, FC_READ_HOLDING_REGISTERS);
+  WORD len = 19;
+  EXPECT_FALSE(Exchange(frame, n, &len, 150));
+  EXPECT_EQ(err, COMM_ERR_TIMEOUT);
+}
+
+TEST_F(SerialLinkTest, LongWaitsReportRisingProgress) {
+  simdev::SimFaults faults;
+  faults.replyDelayMs = 350;
+  sim->SetFaults(faults);
+  WORD len = 0;
+  ASSERT_TRUE(ReadInfo(COMM_PROGRESS_TIMEOUT, &len)) << err;
+  ASSERT_GE(host.progress.size(), 2u);
+  int last = -1;
+  for (const auto& p : host.progress) {
+    EXPECT_EQ(p.first, 2);
+    EXPECT_GE(p.second, last);
+    last = p.second;
+  }
+  EXPECT_GE(last, 2);  // 300 ms of 10 s
+  EXPECT_LE(last, 10);
+}
+
+TEST_F(SerialLinkTest, WritePurgesStaleBytesFirst) {
+  sim->InjectBytes({0x00, 0x03, 0x06, 0xDE, 0xAD, 0xBE, 0xEF});
+  COMSTAT stat;
+  DWORD errors = 0;
+  for (int i = 0; i < 50 && stat.cbInQue == 0; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    ASSERT_TRUE(ClearCommError(link.GetPortHandle(), &errors, &stat));
+  }
+  ASSERT_EQ(stat.cbInQue, 7u);
+  WORD len = 0;
+  ASSERT_TRUE(ReadInfo(500, &len)) << err;
+  EXPECT_EQ(link.m_modbus.CheckReadReply(reply.data(), len, FC_READ_HOLDING_REGISTERS), RTU_OK);
+  EXPECT_EQ(reply[3], 0x51);
+}
+
+TEST_F(SerialLinkTest, ControlCharactersPassUnchangedBothWays) {
+  // XON, XOFF, CR, LF, interrupt, quit, end of file, NUL, DEL, 0xFF.
+  const Bytes data{0x11, 0x13, 0x0D, 0x0A, 0x03, 0x1C, 0x04, 0x00, 0x7F, 0xFF, 0x1A, 0x0D};
+  BYTE frame[RTU_MAX_FRAME];
+  const int n = link.m_modbus.BuildWriteMultiple(REG_IMAGE_PART1, 6, data.data(), frame, FC_WRITE_MULTIPLE_REGISTERS);
+  WORD len = 8;
+  ASSERT_TRUE(Exchange(frame, n, &len, 500)) << err;
+  auto requests = sim->Requests();
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(requests[0], Bytes(frame, frame + n));
+  EXPECT_EQ(sim->ReceivedBytes(), Bytes(frame, frame + n));  // nothing added, nothing lost
+  for (int r = 0; r < 6; ++r) {
+    EXPECT_EQ(sim->HoldingRegister(static_cast<WORD>(REG_IMAGE_PART1 + r)), (data[2 * r] << 8) | data[2 * r + 1]);
+  }
+
+  const int m = link.m_modbus.BuildRequest(REG_IMAGE_PART1, 6, frame, FC_READ_HOLDING_REGISTERS);
+  len = 17;
+  ASSERT_TRUE(Exchange(frame, m, &len, 500)) << err;
+  EXPECT_EQ(link.m_modbus.CheckReadReply(reply.data(), len, FC_READ_HOLDING_REGISTERS), RTU_OK);
+  EXPECT_EQ(Bytes(reply.begin() + 3, reply.begin() + 15), data);
+}
+
+TEST_F(SerialLinkTest, HangUpEndsTheReadAtOnce) {
+  simdev::SimFaults faults;
+  faults.silent = true;
+  sim->SetFaults(faults);
+  std::thread unplug([this] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    sim.reset();
+  });
+  WORD len = 0;
+  EXPECT_FALSE(ReadInfo(2000, &len));
+  unplug.join();
+  EXPECT_LT(MsSince(started), 500);
+  EXPECT_NE(err, COMM_ERR_TIMEOUT);
+  EXPECT_NE(err, 0u);
+}
+
+TEST_F(SerialLinkTest, PortIsOpenedExclusively) {
+  HANDLE other = CreateFileW(u"\\\\.\\COM12", GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  EXPECT_EQ(other, INVALID_HANDLE_VALUE);
+  EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
+
+  RecordingHost otherHost;
+  CSerialLink second(&otherHost);
+  second.m_nComPort = kPort;
+  EXPECT_FALSE(second.OpenComm(COMM_TRANSFER_BAUD, 8, NOPARITY, ONESTOPBIT));
+  ASSERT_EQ(otherHost.messages.size(), 1u);
+  EXPECT_EQ(otherHost.messages[0].first, "This Port is not ready!, Error Code=[5]");
+  EXPECT_EQ(otherHost.messages[0].second, LINK_MSG_ERROR);
+
+  // Reopening from the same link closes the port first.
+  EXPECT_TRUE(link.OpenComm(COMM_TRANSFER_BAUD, 8, NOPARITY, ONESTOPBIT));
+  link.DisconnectDevice();
+  EXPECT_TRUE(second.OpenComm(COMM_TRANSFER_BAUD, 8, NOPARITY, ONESTOPBIT));
+}
+
+TEST_F(SerialLinkTest, LineSettingsReachThePseudoTerminal) {
+  struct Row {
+    int baud, dataBits, parity, stopBits;
+  };
+  const Row rows[] = {{9600, 7, EVENPARITY, TWOSTOPBITS}, {14400, 8, ODDPARITY, ONESTOPBIT},
+                      {921600, 8, NOPARITY, ONESTOPBIT}, {28800, 7, NOPARITY, TWOSTOPBITS}};
+  for (const Row& r : rows) {
+    ASSERT_TRUE(link.OpenComm(r.baud, r.dataBits, r.parity, r.stopBits)) << r.baud;
+    DCB dcb;
+    ASSERT_TRUE(GetCommState(link.GetPortHandle(), &dcb));
+    EXPECT_EQ(dcb.BaudRate, static_cast<DWORD>(r.baud));
+    EXPECT_EQ(dcb.StopBits, r.stopBits);
+    // A pseudo-terminal always carries 8 data bits without parity; a UART
+    // takes both as set.
+    EXPECT_EQ(dcb.ByteSize, 8);
+    EXPECT_EQ(dcb.Parity, NOPARITY);
+    EXPECT_EQ(dcb.fOutxCtsFlow, 0u);
+    EXPECT_EQ(dcb.fOutX, 0u);
+    EXPECT_EQ(dcb.fInX, 0u);
+  }
+  EXPECT_FALSE(link.OpenComm(COMM_TRANSFER_BAUD, 9, NOPARITY, ONESTOPBIT));
+  ASSERT_EQ(host.messages.size(), 1u);
+  EXPECT_EQ(host.messages[0].first, "Communication Port Connection Error, Pease Check!");
+  EXPECT_FALSE(link.m_bPortOpen);
+  EXPECT_EQ(link.GetPortHandle(), nullptr);
+}
+
+TEST_F(SerialLinkTest, ConnectingAPortThatCannotOpen) {
+  link.DisconnectDevice();
+  link.m_nComPort = 250;
+  EXPECT_FALSE(link.ConnectDevice());
+  EXPECT_FALSE(link.m_bPortOpen);
+  EXPECT_FALSE(link.m_bDeviceLinked);
+  ASSERT_EQ(host.messages.size(), 2u);
+  EXPECT_EQ(host.messages[0].first, "This Port is not ready!, Error Code=[2]");
+  EXPECT_EQ(host.messages[0].second, LINK_MSG_ERROR);
+  EXPECT_EQ(host.messages[1].first, "COM250 fail to open, Please check!");
+  EXPECT_EQ(host.messages[1].second, LINK_MSG_PLAIN);
+
+  DWORD e = 0;
+  BYTE frame[8] = {};
+  EXPECT_FALSE(link.WriteComm(frame, 8, &e));
+  EXPECT_EQ(e, ERROR_INVALID_HANDLE);
+}
+
+TEST_F(SerialLinkTest, ConnectingWithoutAChosenPortOpensNothing) {
+  link.m_nComPort = 0;
+  EXPECT_TRUE(link.ConnectDevice());  // the port still open stays open
+  link.DisconnectDevice();
+  EXPECT_FALSE(link.ConnectDevice());
+  EXPECT_FALSE(link.m_bDeviceLinked);
+  EXPECT_TRUE(host.messages.empty());
+}
+
+TEST_F(SerialLinkTest, ProbeSendsTheEndDownloadRequestAndRestoresThePort) {
+  link.DisconnectDevice();
+  link.m_nComPort = 3;
+  DWORD e = 0;
+  EXPECT_TRUE(link.ProbeDevice(&e, 0, kPort));
+  EXPECT_EQ(link.m_nComPort, 3);
+  EXPECT_FALSE(link.m_bPortOpen);
+  EXPECT_EQ(link.GetPortHandle(), nullptr);
+  const auto requests = sim->Requests();
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(requests[0], (Bytes{0x00, 0x65, 0x00, 0x00, 0x00, 0x00, 0x4C, 0x13}));
+
+  // A port that cannot be opened: its messages, and TRUE.
+  EXPECT_TRUE(link.ProbeDevice(&e, 0, 251));
+  EXPECT_EQ(host.messages.size(), 2u);
+  EXPECT_EQ(link.m_nComPort, 3);
+}
+
+TEST(SerialPortNames, ShortAndLongForms) {
+  EXPECT_EQ(Narrow(CSerialLink::PortName(1)), "COM1");
+  EXPECT_EQ(Narrow(CSerialLink::PortName(9)), "COM9");
+  EXPECT_EQ(Narrow(CSerialLink::PortName(10)), "\\\\.\\COM10");
+  EXPECT_EQ(Narrow(CSerialLink::PortName(256)), "\\\\.\\COM256");
+}
+
+TEST(SerialPortNames, RegisteredPathsComeFirstAndUnknownNamesFail) {
+  RegisterSerialPortPath(77, "/dev/null-not-there");
+  EXPECT_EQ(SerialPortDevicePath(77), "/dev/null-not-there");
+  HANDLE h = CreateFileW(u"COM77", GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  EXPECT_EQ(h, INVALID_HANDLE_VALUE);
+  EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
+  RegisterSerialPortPath(77, "");
+  EXPECT_EQ(SerialPortDevicePath(77), SerialPortDevicePath(77));  // stable
+
+  const auto devices = ListSerialDevices();
+  for (size_t i = 0; i < devices.size() && i < 4; ++i) {
+    EXPECT_EQ(SerialPortDevicePath(static_cast<int>(i) + 1), devices[i]);
+  }
+  EXPECT_EQ(SerialPortDevicePath(0), "");
+  for (const char16_t* name : {u"LPT1", u"COM", u"COMx", u"", u"\\\\.\\"}) {
+    EXPECT_EQ(CreateFileW(name, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr),
+              INVALID_HANDLE_VALUE);
+    EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
+  }
+  // A non-terminal is no serial port.
+  RegisterSerialPortPath(78, "/dev/null");
+  EXPECT_EQ(CreateFileW(u"COM78", GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr),
+            INVALID_HANDLE_VALUE);
+  RegisterSerialPortPath(78, "");
+}
+
+}  // namespace
