@@ -1,30 +1,14 @@
 #include "blocks/BlockObj.h"
 
+#include "blocks/BlockLadder.h"
 #include "document/ActiveDocument.h"
-
-#if __has_include("document/FenraDoc.h")
 #include "document/FenraDoc.h"
-#define BLOCKS_HAVE_FENRA_DOC 1
-#else
-#define BLOCKS_HAVE_FENRA_DOC 0
-#endif
 
 IMPLEMENT_SERIAL(CBlockObj, CObject, 0)
 
-BOOL IsLadderDocument(const CFenraDoc* pDoc) {
-#if BLOCKS_HAVE_FENRA_DOC
-  return pDoc && pDoc->m_nLanguage == LANGUAGE_LAD;
-#else
-  return FALSE;
-#endif
-}
+BOOL IsLadderDocument(const CFenraDoc* pDoc) { return pDoc && pDoc->m_nLanguage == LANGUAGE_LAD; }
 
-BYTE GetDocumentSeries(const CFenraDoc* pDoc) {
-#if BLOCKS_HAVE_FENRA_DOC
-  if (pDoc) return HIBYTE(pDoc->m_hardware.m_wModel);
-#endif
-  return SERIES_NEWER;
-}
+BYTE GetDocumentSeries(const CFenraDoc* pDoc) { return pDoc ? HIBYTE(pDoc->m_hardware.m_wModel) : SERIES_NEWER; }
 
 namespace {
 
@@ -210,12 +194,75 @@ void CBlockObj::DrawValue(CDC* pDC, CFenraView* pView) {}
 void CBlockObj::FormatTime(CFenraView* pView, CString& strText) {}
 
 void CBlockObj::UpdateContacts() {
-#if BLOCKS_HAVE_FENRA_DOC
-#endif
+  CFenraDoc* pDoc = GetDocument();
+  if (!pDoc) return;
+  const int nOutput = m_nOutput;
+  for (POSITION pos = pDoc->m_blockList.GetHeadPosition(); pos;) {
+    CBlockObj* pBlock = static_cast<CBlockObj*>(pDoc->m_blockList.GetNext(pos));
+    if (!pBlock || pBlock->m_nLinkId != m_nId) continue;
+    // A break contact is also a make contact: test it first.
+    if (pBlock->IsKindOf(RUNTIME_CLASS(CBlockBreak))) {
+      const int nClosed = nOutput == 0 ? 1 : 0;
+      pBlock->m_nContactState = nClosed;
+      if (pBlock->m_nPinValue[0] != 0) pBlock->m_nOutput = nClosed;
+    } else if (pBlock->IsKindOf(RUNTIME_CLASS(CBlockMake))) {
+      pBlock->m_nContactState = nOutput != 0 ? 1 : 0;
+      if (pBlock->m_nPinValue[0] != 0) pBlock->m_nOutput = nOutput;
+    }
+  }
 }
 
 void CBlockObj::DrawBody(CDC* pDC, COLORREF color, BOOL bFrame) {}
 void CBlockObj::GetRefValue(CBlockObj* pSrc, double* pValue) {}
+
+BOOL CBlockObj::GetRect(CRect* pRect) const {
+  if (!pRect) return FALSE;
+  pRect->SetRect(m_ptPos.x, m_ptPos.y, m_ptPos.x + m_nWidth, m_ptPos.y + m_nHeight);
+  return TRUE;
+}
+
+BOOL CBlockObj::GetPinRect(CRect* pRect, int nPin, int nSize) const {
+  if (!pRect) return FALSE;
+  const bool bInput = nPin >= 0 && nPin < m_nInputs && nPin < BLOCK_FIRST_OUTPUT;
+  const bool bOutput = nPin >= BLOCK_FIRST_OUTPUT && nPin < BLOCK_FIRST_OUTPUT + m_nOutputs && nPin < BLOCK_PIN_COUNT;
+  if (!bInput && !bOutput) {
+    pRect->SetRectEmpty();
+    return FALSE;
+  }
+  const int nReach = nSize >= 2 ? 3 * nSize / 2 : 0;
+  const int nHalf = nSize >= 2 ? nSize / 2 : 0;
+  const int nPad = nSize >= 2 ? 2 : 1;
+  int nLeft, nRight, nCentreY;
+  if (bInput) {
+    const int nSpacing = m_nHeight / (m_nInputs + 1);
+    nLeft = m_ptPos.x - nReach - 2;
+    nRight = m_ptPos.x + 2;
+    nCentreY = m_ptPos.y + (nPin + 1) * nSpacing;
+  } else {
+    const int nSpacing = m_nHeight / (m_nOutputs + 1);
+    nLeft = m_ptPos.x + m_nWidth - 2;
+    nRight = m_ptPos.x + m_nWidth + nReach;
+    nCentreY = m_ptPos.y + (nPin - BLOCK_FIRST_OUTPUT + 1) * nSpacing;
+  }
+  pRect->SetRect(nLeft, nCentreY - nHalf - nPad, nRight, nCentreY + nHalf + nPad);
+  return TRUE;
+}
+
+int CBlockObj::HitTest(CPoint pt) const {
+  CRect rc;
+  GetRect(&rc);
+  if (m_nType == BLOCK_TYPE_POWERBUS) rc.InflateRect(5, 0);
+  if (rc.PtInRect(pt)) return BLOCK_HIT_BODY;
+  for (int i = 0; i < m_nInputs && i < BLOCK_FIRST_OUTPUT; ++i) {
+    if (m_nPinKind[i] == PIN_NONE) continue;
+    if (GetPinRect(&rc, i, PIN_MARKER_SIZE) && rc.PtInRect(pt)) return i;
+  }
+  for (int i = BLOCK_FIRST_OUTPUT; i < BLOCK_FIRST_OUTPUT + m_nOutputs && i < BLOCK_PIN_COUNT; ++i) {
+    if (m_nPinKind[i] == PIN_NONE) continue;
+    if (GetPinRect(&rc, i, PIN_MARKER_SIZE) && rc.PtInRect(pt)) return i;
+  }
+  return -1;
+}
 
 void CBlockObj::ReloadPinKinds(CFenraDoc* pDoc) {
   const int nIn = m_nInputs < 0 ? 0 : (m_nInputs > BLOCK_MAX_INPUTS ? BLOCK_MAX_INPUTS : m_nInputs);

@@ -9,6 +9,11 @@ class CFenraDoc;
 class CDC;
 class CArchive;
 
+// Result of CBlockObj::HitTest for a point on the block body.
+constexpr int BLOCK_HIT_BODY = 20;
+// Size of the pin markers that every pin hit test uses.
+constexpr int PIN_MARKER_SIZE = 5;
+
 // Series byte from which the newer controller generation starts.
 constexpr BYTE SERIES_NEWER = 0x51;  // 'Q'
 
@@ -53,6 +58,13 @@ class CBlockObj : public CObject {
   // Re-derives the kinds of the existing pins from the pin-kind table and the
   // diagram kind of pDoc (NULL: function block diagram).
   void ReloadPinKinds(CFenraDoc* pDoc);
+
+  // Geometry: the block rectangle; the marker rectangle of a pin (FALSE and an
+  // empty rectangle for a pin the block does not have); what lies under a
+  // point (BLOCK_HIT_BODY, a pin number 0-19, or -1).
+  BOOL GetRect(CRect* pRect) const;
+  BOOL GetPinRect(CRect* pRect, int nPin, int nSize) const;
+  int HitTest(CPoint pt) const;
 
   // The document this block belongs to (set by the document when it adds the
   // block), else the active one.

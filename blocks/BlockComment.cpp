@@ -1,0 +1,15 @@
+#include "blocks/BlockComment.h"
+
+IMPLEMENT_SERIAL(CBlockComment, CObject, 1)
+
+CBlockComment::CBlockComment() : m_strText(_T("Comment")), m_lf{} {
+  m_lf.lfHeight = 12;
+  static const char16_t kFace[] = u"Arial";
+  for (int i = 0; kFace[i]; ++i) m_lf.lfFaceName[i] = kFace[i];
+}
+
+CBlockComment::~CBlockComment() = default;
+
+void CBlockComment::Serialize(CArchive& ar) {}
+void CBlockComment::Draw(CDC* pDC) {}
+void CBlockComment::DrawSelected(CDC* pDC) { Draw(pDC); }

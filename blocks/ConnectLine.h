@@ -1,0 +1,66 @@
+// CConnectLineObj: a wire from a pin of one block to a pin of another along
+// an orthogonal route.
+#pragma once
+
+#include "blocks/BlockObj.h"
+
+// A free route point or junction marker has both coordinates at this value.
+constexpr int ROUTE_POINT_UNUSED = -9999;
+constexpr int LINE_JUNCTION_SLOTS = 6;
+// Hit-test tolerance of a wire, in diagram units.
+constexpr int LINE_HIT_TOLERANCE = 4;
+
+using CPointArray = CArray<POINT, const POINT&>;
+
+class CConnectLineObj : public CObject {
+  DECLARE_SERIAL(CConnectLineObj)
+
+ public:
+  CConnectLineObj();
+  ~CConnectLineObj() override;
+  CConnectLineObj(const CConnectLineObj&) = delete;
+  CConnectLineObj& operator=(const CConnectLineObj&) = delete;
+
+  void Serialize(CArchive& ar) override;
+  void Draw(CDC* pDC, COLORREF color);
+  void DrawSelected(CDC* pDC, COLORREF color);
+
+  // The route segment under (x, y) with a tolerance of 4: *pSegment is the
+  // index of the segment's end point, *pOrientation 0 vertical, 1 horizontal,
+  // -1 a segment at either end of the wire. pFilter (may be NULL) is a pair
+  // {0, non-zero} that restricts a six-point route to its segment 3.
+  BOOL HitTest(int x, int y, int* pSegment, int* pOrientation, const int* pFilter);
+  BOOL HitTestWithin(int x, int y, int* pSegment, int* pOrientation, int nTolerance);
+
+  // First wire of the document passing within 4 of pt, or NULL.
+  static CConnectLineObj* FindAtPoint(CFenraDoc* pDoc, POINT pt);
+  // Number of wires of the document passing within 1 of (x, y).
+  static int CountAtPoint(CFenraDoc* pDoc, int x, int y);
+
+  // Copies ends, block pointers and numbers, pins, m_nFlag and the route.
+  void CopyFrom(const CConnectLineObj* pSrc);
+
+  BOOL IsJunctionSet(int nIndex) const;
+
+  POINT m_ptStart = {0, 0};
+  POINT m_ptEnd = {0, 0};
+  int m_nSrcId = 0;
+  int m_nDstId = 0;
+  int m_nSrcPin = 0;
+  int m_nDstPin = 0;
+  CPointArray m_route;
+  CBlockObj* m_pSrcBlock = nullptr;
+  CBlockObj* m_pDstBlock = nullptr;
+  CFenraDoc* m_pDocument = nullptr;
+  int m_bMarked = 0;
+  int m_bVisited = 0;
+  int m_bSelected = 0;
+  int m_nFlag = 1;
+  int m_nSpare = 0;
+  CPointArray m_junctions;
+  int m_bEndDrag = 0;
+  int m_nDragEnd = 0;
+
+ private:
+  BOOL FindSegment(int x, int y, int nTolerance, int* pSegment, int* pOrientation, const int* pFilter) const;
+};
