@@ -64,6 +64,13 @@ class SerialLinkTest : public ::testing::Test {
     ASSERT_TRUE(link.ConnectDevice());
   }
 
+  template <typename F>
+  void WithFaults(F set) {
+    simdev::SimFaults faults;
+    set(faults);
+    sim->SetFaults(faults);
+  }
+
   // Writes the frame and reads `expected` bytes into reply.
   BOOL Exchange(const BYTE* frame, int n, WORD* expected, int timeoutMs) {
     reply.assign(256, 0);
@@ -107,9 +114,7 @@ TEST_F(SerialLinkTest, ReadsTheDeviceInformation) {
 }
 
 TEST_F(SerialLinkTest, SilenceEndsAtTheDeadlineWithTheTimeOutLine) {
-  simdev::SimFaults faults;
-  faults.silent = true;
-  sim->SetFaults(faults);
+  WithFaults([](simdev::SimFaults& f) { f.silent = true; });
   WORD len = 0;
   EXPECT_FALSE(ReadInfo(250, &len));
   const long long elapsed = MsSince(started);
@@ -122,9 +127,7 @@ TEST_F(SerialLinkTest, SilenceEndsAtTheDeadlineWithTheTimeOutLine) {
 }
 
 TEST_F(SerialLinkTest, TimeOutLineCountsWholeSecondsWithoutProgress) {
-  simdev::SimFaults faults;
-  faults.silent = true;
-  sim->SetFaults(faults);
+  WithFaults([](simdev::SimFaults& f) { f.silent = true; });
   WORD len = 0;
   EXPECT_FALSE(ReadInfo(1000, &len));
   EXPECT_GE(MsSince(started), 1000);
@@ -136,9 +139,7 @@ TEST_F(SerialLinkTest, TimeOutLineCountsWholeSecondsWithoutProgress) {
 }
 
 TEST_F(SerialLinkTest, LateReplyWithinTheTimeOutCompletes) {
-  simdev::SimFaults faults;
-  faults.replyDelayMs = 150;
-  sim->SetFaults(faults);
+  WithFaults([](simdev::SimFaults& f) { f.replyDelayMs = 150; });
   WORD len = 0;
   EXPECT_TRUE(ReadInfo(600, &len)) << err;
   const long long elapsed = MsSince(started);
@@ -148,9 +149,7 @@ TEST_F(SerialLinkTest, LateReplyWithinTheTimeOutCompletes) {
 }
 
 TEST_F(SerialLinkTest, ReplyAfterTheDeadlineIsNotAwaited) {
-  simdev::SimFaults faults;
-  faults.replyDelayMs = 500;
-  sim->SetFaults(faults);
+  WithFaults([](simdev::SimFaults& f) { f.replyDelayMs = 500; });
   WORD len = 0;
   EXPECT_FALSE(ReadInfo(150, &len));
   EXPECT_LT(MsSince(started), 260);
@@ -158,9 +157,7 @@ TEST_F(SerialLinkTest, ReplyAfterTheDeadlineIsNotAwaited) {
 }
 
 TEST_F(SerialLinkTest, PartialReplyTimesOut) {
-  simdev::SimFaults faults;
-  faults.partialBytes = 6;
-  sim->SetFaults(faults);
+  WithFaults([](simdev::SimFaults& f) { f.partialBytes = 6; });
   WORD len = 0;
   EXPECT_FALSE(ReadInfo(200, &len));
   EXPECT_EQ(err, COMM_ERR_TIMEOUT);
@@ -170,9 +167,7 @@ TEST_F(SerialLinkTest, PartialReplyTimesOut) {
 }
 
 TEST_F(SerialLinkTest, ExceptionReplyIsRecognisedAfterTheTimeOut) {
-  simdev::SimFaults faults;
-  faults.exceptionCode = 2;
-  sim->SetFaults(faults);
+  WithFaults([](simdev::SimFaults& f) { f.exceptionCode = 2; });
   WORD len = 0;
   EXPECT_FALSE(ReadInfo(200, &len));
   EXPECT_GE(MsSince(started), 200);
@@ -203,9 +198,7 @@ TEST_F(SerialLinkTest, DamagedRepliesFailTheirCheck) {
 }
 
 TEST_F(SerialLinkTest, MemoryCardBeginDownloadReplyOf17CompletesARead19) {
-  simdev::SimFaults faults;
-  faults.shortBeginReply = true;
-  sim->SetFaults(faults);
+  WithFaults([](simdev::SimFaults& f) { f.shortBeginReply = true; });
   BYTE frame[RTU_MAX_FRAME];
   const int n = link.m_modbus.BuildBeginDownload(frame);
   WORD len = 19;
@@ -257,9 +250,7 @@ TEST_F(SerialLinkTest, ShortReplyOfAnotherFunctionIsNotAccepted) {
 }
 
 TEST_F(SerialLinkTest, LongWaitsReportRisingProgress) {
-  simdev::SimFaults faults;
-  faults.replyDelayMs = 350;
-  sim->SetFaults(faults);
+  WithFaults([](simdev::SimFaults& f) { f.replyDelayMs = 350; });
   WORD len = 0;
   ASSERT_TRUE(ReadInfo(COMM_PROGRESS_TIMEOUT, &len)) << err;
   ASSERT_GE(host.progress.size(), 2u);
@@ -311,9 +302,7 @@ TEST_F(SerialLinkTest, ControlCharactersPassUnchangedBothWays) {
 }
 
 TEST_F(SerialLinkTest, HangUpEndsTheReadAtOnce) {
-  simdev::SimFaults faults;
-  faults.silent = true;
-  sim->SetFaults(faults);
+  WithFaults([](simdev::SimFaults& f) { f.silent = true; });
   std::thread unplug([this] {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     sim.reset();
@@ -415,6 +404,87 @@ TEST_F(SerialLinkTest, ProbeSendsTheEndDownloadRequestAndRestoresThePort) {
   EXPECT_TRUE(link.ProbeDevice(&e, 0, 251));
   EXPECT_EQ(host.messages.size(), 2u);
   EXPECT_EQ(link.m_nComPort, 3);
+}
+
+// The simulated controller answers every device function so that the
+// matching reply check passes; later transfer tests rely on it.
+TEST_F(SerialLinkTest, ControllerAnswersTheDeviceProtocol) {
+  CModBus& mb = link.m_modbus;
+  BYTE frame[RTU_MAX_FRAME];
+  WORD len = 19;
+  ASSERT_TRUE(Exchange(frame, mb.BuildBeginDownload(frame), &len, 500)) << err;
+  EXPECT_EQ(mb.CheckBeginDownloadReply(reply.data(), len, {0x5102, 0xC100, 1}), RTU_OK);
+
+  // One image chunk and one message-text chunk, the stored message byte corrupted.
+  WithFaults([](simdev::SimFaults& f) { f.corruptMessageRegister = 3; });
+  BYTE chunk[128];
+  for (int i = 0; i < 128; ++i) {
+    chunk[i] = static_cast<BYTE>(i * 7);
+  }
+  len = 8;
+  ASSERT_TRUE(Exchange(frame, mb.BuildWriteMultiple(REG_IMAGE_PART1, 64, chunk, frame, FC_WRITE_MULTIPLE_REGISTERS),
+                       &len, 500));
+  len = 8;
+  ASSERT_TRUE(Exchange(frame, mb.BuildWriteMultiple(0, 64, chunk, frame, FC_WRITE_MESSAGE_TEXTS), &len, 500));
+  len = 133;
+  ASSERT_TRUE(Exchange(frame, mb.BuildRequest(0, 64, frame, FC_READ_MESSAGE_TEXTS), &len, 500));
+  EXPECT_EQ(mb.CheckReadReply(reply.data(), len, FC_READ_MESSAGE_TEXTS), RTU_OK);
+  EXPECT_EQ(reply[3 + 6], chunk[6] ^ 0x01);  // the corrupted stored byte
+  EXPECT_EQ(reply[3 + 7], chunk[7]);
+  sim->ClearFaults();
+
+  len = 8;
+  ASSERT_TRUE(Exchange(frame, mb.BuildEndDownload(1, frame), &len, 500));
+  EXPECT_TRUE(mb.CheckEndDownloadReply(reply.data(), len, 1));
+  EXPECT_EQ(sim->LastEndDownloadFlag(), 1);
+
+  // The upload reports the downloaded size and the password state.
+  const BYTE password[8] = {'B', 'A', 0xFF, 'C', 0xFF, 0xFF, 0xFF, 0xFF};
+  sim->SetPassword(password);
+  len = 19;
+  ASSERT_TRUE(Exchange(frame, mb.BuildBeginUpload(frame), &len, 500));
+  int state = 0;
+  EXPECT_EQ(mb.CheckBeginUploadReply(reply.data(), len, &state), RTU_OK);
+  EXPECT_EQ(state, RTU_PASSWORD_SET);
+  EXPECT_EQ((reply[13] << 8) | reply[14], 64);
+  EXPECT_EQ((reply[15] << 8) | reply[16], 64);
+  len = 7;
+  ASSERT_TRUE(Exchange(frame, mb.BuildPasswordFrame(password, frame), &len, 500));
+  EXPECT_TRUE(mb.CheckPasswordReply(reply.data(), len));
+  const BYTE wrong[8] = {'A', 'B', 0xFF, 'C', 0xFF, 0xFF, 0xFF, 0xFF};
+  len = 7;
+  ASSERT_TRUE(Exchange(frame, mb.BuildPasswordFrame(wrong, frame), &len, 500));
+  EXPECT_FALSE(mb.CheckPasswordReply(reply.data(), len));
+  WithFaults([](simdev::SimFaults& f) { f.rejectPassword = true; });
+  len = 7;
+  ASSERT_TRUE(Exchange(frame, mb.BuildPasswordFrame(password, frame), &len, 500));
+  EXPECT_FALSE(mb.CheckPasswordReply(reply.data(), len));
+  sim->ClearFaults();
+  len = 8;
+  ASSERT_TRUE(Exchange(frame, mb.BuildEndUpload(1, frame), &len, 500));
+  EXPECT_TRUE(mb.CheckEndUploadReply(reply.data(), len, 1));
+
+  // Clock (newer series: day of week first), calibration, summer/winter time.
+  const BYTE clock[14] = {0, 3, 0x07, 0xE8, 0, 2, 0, 29, 0, 13, 0, 45, 0, 10};
+  len = 8;
+  ASSERT_TRUE(Exchange(frame, mb.BuildSettingsWrite(clock, 14, frame, FC_SET_CLOCK, 0x5102), &len, 500));
+  EXPECT_TRUE(mb.CheckSettingsWriteReply(reply.data(), len, FC_SET_CLOCK));
+  EXPECT_EQ(sim->HoldingRegister(REG_CLOCK), 2024);
+  EXPECT_EQ(sim->HoldingRegister(REG_CLOCK + 5), 10);
+  const BYTE calibration[4] = {0x00, 0x01, 0x00, 0x0C};
+  len = 8;
+  ASSERT_TRUE(Exchange(frame, mb.BuildSettingsWrite(calibration, 4, frame, FC_CLOCK_CALIBRATION, 0), &len, 500));
+  EXPECT_TRUE(mb.CheckSettingsWriteReply(reply.data(), len, FC_CLOCK_CALIBRATION));
+  EXPECT_EQ(sim->HoldingRegister(REG_CALIBRATION + 1), 0x000C);
+  const BYTE summer[12] = {0x04, 0, 0, 0, 0x0B, 0x02, 0x03, 0x09, 0x3C, 0, 0, 0};
+  len = 16;
+  ASSERT_TRUE(Exchange(frame, mb.BuildSettingsWrite(summer, 12, frame, FC_SUMMER_WINTER_WIFI, 0), &len, 500));
+  EXPECT_TRUE(mb.CheckSettingsWriteReply(reply.data(), len, FC_SUMMER_WINTER_WIFI));
+  len = 21;
+  ASSERT_TRUE(Exchange(frame, mb.BuildMemoryRead(MEM_SUMMER_WINTER, 12, frame), &len, 500));
+  EXPECT_EQ(mb.CheckMemoryReadReply(reply.data(), len), RTU_OK);
+  EXPECT_EQ(Bytes(reply.begin() + 7, reply.begin() + 19),
+            (Bytes{0x04, 0, 0x0B, 0, 0x02, 0, 0x03, 0, 0x09, 0, 0x3C, 0}));
 }
 
 TEST(SerialPortNames, ShortAndLongForms) {
