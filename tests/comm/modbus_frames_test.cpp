@@ -84,8 +84,8 @@ TEST(ModBusBuilders, LayoutsAndLengths) {
   EXPECT_EQ(Built(mb.BuildPasswordFrame(password, f), f),
             Sealed({0x05, 0x6E, 0, 0, 0, 4, 8, 'B', 'A', 0xFF, 'C', 0xFF, 0xFF, 0xFF, 0xFF}));
 
-  BYTE data[150];
-  for (int i = 0; i < 150; ++i) {
+  BYTE data[160];
+  for (int i = 0; i < 160; ++i) {
     data[i] = static_cast<BYTE>(i);
   }
   // 64 registers: 137 bytes, byte count 128; 74 registers: 157 bytes, 148.
