@@ -1,0 +1,150 @@
+// Peripheral blocks: data log (911), message text (810), Modbus read and
+// write (813, 814), mathematical instruction error detection (823) and the
+// WiFi blocks (824-827).
+#pragma once
+
+#include "blocks/BlockObj.h"
+
+class CWidget;
+
+// One logged item of the data log.
+struct DataLogItem {
+  CString m_strItemText;   // the page's "Block" column: "B" and a number, or an I/O range
+  CString m_strParamText;  // the page's "Parameter" column
+  int m_nBlockId = 0;      // for a block item, the block's number
+  int m_nParamIndex = 0;   // which value of the item is logged
+  CBlockObj* m_pBlock = nullptr;  // logged block (not owned, not stored); NULL for other items
+};
+
+class CBlockDataLog : public CBlockObj {
+  DECLARE_SERIAL(CBlockDataLog)
+
+ public:
+  static constexpr int MAX_ITEMS = 32;
+
+  CBlockDataLog();
+  explicit CBlockDataLog(int nType);
+
+  // The item count is also kept in m_nTime1High; the two stay equal.
+  CArray<DataLogItem> m_aItems;
+};
+
+// Message texts embed widgets, a class of the message text editor. Blocks only
+// hold pointers to them; the editor installs how a widget is duplicated (all
+// fields and its block link) and freed. Without them widgets are not copied.
+using PFN_WIDGET_CLONE = CWidget* (*)(const CWidget* pSrc);
+using PFN_WIDGET_DELETE = void (*)(CWidget* pWidget);
+void SetMessageWidgetOps(PFN_WIDGET_CLONE pfnClone, PFN_WIDGET_DELETE pfnDelete);
+
+class CBlockMSGTEXT : public CBlockObj {
+  DECLARE_SERIAL(CBlockMSGTEXT)
+
+ public:
+  static constexpr int ROWS = 5;
+  static constexpr int COLUMNS = 25;
+  static constexpr int OLD_SERIES_COLUMNS = 13;  // columns an older-series text keeps
+  static constexpr int WIDGET_LINES = 4;
+  static constexpr int SETTINGS = 14;
+
+  CBlockMSGTEXT();
+  explicit CBlockMSGTEXT(int nType);
+  ~CBlockMSGTEXT() override;
+
+  void CopyTo(CBlockObj* pDest, BOOL bWithGeometry) override;
+
+  CString m_strCell[ROWS][COLUMNS];   // text cells of the first character set
+  CString m_strCell2[ROWS][COLUMNS];  // text cells of the second character set
+  CArray<CWidget*, CWidget*> m_aWidgets[WIDGET_LINES];   // first set's widgets, owned
+  CArray<CWidget*, CWidget*> m_aWidgets2[WIDGET_LINES];  // second set's widgets, owned
+  int m_bActive = 0;  // stays on after the enable input falls
+  int m_bDisplayFlag[4] = {1, 1, 1, 1};  // run-time flags of the message text display
+  CString m_strDisplayText[3];           // run-time texts of the widget value display
+  int m_nSetting[SETTINGS] = {};         // settings of the message text pages
+
+ private:
+  void ResetCells();
+  void DeleteWidgets(CArray<CWidget*, CWidget*>& aWidgets);
+  void CopyWidgets(const CArray<CWidget*, CWidget*>& aSrc, CArray<CWidget*, CWidget*>& aDest);
+};
+
+class CBlockMR : public CBlockObj {
+  DECLARE_SERIAL(CBlockMR)
+
+ public:
+  // Indexes of the request fields.
+  enum { REQ_SLAVE = 0, REQ_COMMAND = 1, REQ_FUNCTION = 2, REQ_WRITE_MODE = 3 };    // m_byReq
+  enum { REQ_PORT = 0, REQ_DATA_AREA = 1 };                                         // m_nReq
+  enum { REQ_REGISTER = 0, REQ_COUNT = 1, REQ_DATA1 = 2, REQ_DATA2 = 3, REQ_DATA_ADDRESS = 4 };  // m_wReq
+
+  CBlockMR();
+  // nType: 813 (read) or 814 (write).
+  explicit CBlockMR(int nType);
+
+  void CopyTo(CBlockObj* pDest, BOOL bWithGeometry) override;
+
+  BYTE m_byReq[4] = {1, 0, 0, 0};        // slave address, command index, function code, writing mode
+  int m_nReq[2] = {0, 0};                // master serial port (-1 none), local data area
+  WORD m_wReq[5] = {0, 1, 0, 0, 0};      // register address, count, data words 1 and 2, data address
+  CString m_strCoils[2] = {CString(_T("0")), CString(_T("0"))};  // Manual-mode values as hex text
+};
+
+class CBlockMW : public CBlockMR {
+  DECLARE_SERIAL(CBlockMW)
+
+ public:
+  CBlockMW();
+  explicit CBlockMW(int nType);
+};
+
+class CBlockMATHERR : public CBlockObj {
+  DECLARE_SERIAL(CBlockMATHERR)
+
+ public:
+  CBlockMATHERR();
+  explicit CBlockMATHERR(int nType);
+};
+
+// Base of the WiFi blocks.
+class CBlockWIFI : public CBlockObj {
+  DECLARE_SERIAL(CBlockWIFI)
+
+ public:
+  enum { WIFI_MODE = 0, WIFI_ID = 1, WIFI_KIND = 2, WIFI_BLOCK = 3 };  // m_nWifi
+
+  CBlockWIFI();
+  CBlockWIFI(int nType, int nInputs);
+
+  int m_nWifi[4] = {0, 0, 0, 0};  // mode, WiFi ID, kind, block number
+};
+
+class CBlockWIFIIn : public CBlockWIFI {
+  DECLARE_SERIAL(CBlockWIFIIn)
+
+ public:
+  CBlockWIFIIn();
+  explicit CBlockWIFIIn(int nType);
+};
+
+class CBlockWIFIOut : public CBlockWIFI {
+  DECLARE_SERIAL(CBlockWIFIOut)
+
+ public:
+  CBlockWIFIOut();
+  explicit CBlockWIFIOut(int nType);
+};
+
+class CBlockWIFIAI : public CBlockWIFI {
+  DECLARE_SERIAL(CBlockWIFIAI)
+
+ public:
+  CBlockWIFIAI();
+  explicit CBlockWIFIAI(int nType);
+};
+
+class CBlockWIFIAOut : public CBlockWIFI {
+  DECLARE_SERIAL(CBlockWIFIAOut)
+
+ public:
+  CBlockWIFIAOut();
+  explicit CBlockWIFIAOut(int nType);
+};
