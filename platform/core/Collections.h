@@ -168,7 +168,14 @@ class CList {
   int m_count = 0;
 };
 
-class CObList : public CObject, public CList<CObject*, CObject*> {};
+// Object collections are stored as a count and one object record per
+// element. Loading appends to a list and replaces an array's contents; the
+// container owns what it reads, so a record that refers back to an object
+// read earlier is refused (CArchiveException::badIndex). Elements may be NULL.
+class CObList : public CObject, public CList<CObject*, CObject*> {
+ public:
+  void Serialize(CArchive& ar) override;
+};
 
 class CPtrList : public CObject, public CList<void*, void*> {};
 
@@ -245,10 +252,17 @@ class CArray {
   std::vector<TYPE> m_v;
 };
 
-class CObArray : public CObject, public CArray<CObject*, CObject*> {};
+class CObArray : public CObject, public CArray<CObject*, CObject*> {
+ public:
+  void Serialize(CArchive& ar) override;
+};
 class CPtrArray : public CObject, public CArray<void*, void*> {};
 class CUIntArray : public CObject, public CArray<UINT, UINT> {};
-class CByteArray : public CObject, public CArray<BYTE, BYTE> {};
+// Stored as a count and the bytes.
+class CByteArray : public CObject, public CArray<BYTE, BYTE> {
+ public:
+  void Serialize(CArchive& ar) override;
+};
 class CWordArray : public CObject, public CArray<WORD, WORD> {};
 class CDWordArray : public CObject, public CArray<DWORD, DWORD> {};
 class CStringArray : public CObject, public CArray<CString, const CString&> {};

@@ -48,6 +48,10 @@ void AppendUtf8(std::u16string& out, std::string_view s) {
       if ((cc & 0xC0) != 0x80) { ok = false; break; }
       cp = (cp << 6) | (cc & 0x3F);
     }
+    // Overlong forms, UTF-16 surrogates and values beyond U+10FFFF are not
+    // characters: an overlong "/" must not pass for a real one.
+    static constexpr char32_t kMinForLength[] = {0, 0x80, 0x800, 0x10000};
+    if (ok && (cp < kMinForLength[extra] || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF)) ok = false;
     if (!ok) { out += u'\xFFFD'; ++i; continue; }
     i += extra + 1;
     if (cp >= 0x10000) {

@@ -34,6 +34,23 @@ TEST(CString, LengthsCountUtf16Units) {
   EXPECT_EQ(s.ToUtf8(), "a\xE4\xB8\xAD\xF0\x9F\x98\x80");
 }
 
+TEST(CString, InvalidUtf8BecomesReplacementCharacters) {
+  struct Case {
+    const char* utf8;
+    const char16_t* want;
+  };
+  const Case cases[] = {
+      {"a\xC0\xAF", u"a\uFFFD\uFFFD"},                          // overlong "/"
+      {"\xE0\x80\xAF", u"\uFFFD\uFFFD\uFFFD"},                // overlong, three bytes
+      {"\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"},                // an encoded surrogate
+      {"\xF4\x90\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD"},      // beyond U+10FFFF
+      {"\xF7\xBF\xBF\xBF", u"\uFFFD\uFFFD\uFFFD\uFFFD"},
+      {"\xE4\xB8", u"\uFFFD\uFFFD"},                            // cut short
+      {"\xF4\x8F\xBF\xBF", u"\xDBFF\xDFFF"},                   // U+10FFFF itself is fine
+  };
+  for (const auto& c : cases) EXPECT_EQ(CString::FromUtf8(c.utf8), CString(c.want)) << c.utf8;
+}
+
 TEST(CString, EditingOperations) {
   CString s(u"  Hello World  ");
   s.Trim();

@@ -1,0 +1,455 @@
+#include "platform/core/File.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <mutex>
+#include <random>
+
+// ---------------------------------------------------------------------------
+// Exceptions
+
+namespace {
+std::mutex g_reporterMutex;
+ExceptionReporter& Reporter() {
+  static ExceptionReporter r;
+  return r;
+}
+}  // namespace
+
+void SetExceptionReporter(ExceptionReporter reporter) {
+  std::lock_guard<std::mutex> lock(g_reporterMutex);
+  Reporter() = std::move(reporter);
+}
+
+BOOL CException::GetErrorMessage(LPTSTR buffer, UINT maxChars, UINT* helpContext) const {
+  if (helpContext) *helpContext = 0;
+  if (!buffer || maxChars == 0) return FALSE;
+  CString msg = GetErrorMessage();
+  UINT n = std::min<UINT>(static_cast<UINT>(msg.GetLength()), maxChars - 1);
+  std::copy_n(msg.GetString(), n, buffer);
+  buffer[n] = 0;
+  return TRUE;
+}
+
+int CException::ReportError(UINT type, UINT /*messageId*/) const {
+  ExceptionReporter reporter;
+  {
+    std::lock_guard<std::mutex> lock(g_reporterMutex);
+    reporter = Reporter();
+  }
+  CString msg = GetErrorMessage();
+  if (reporter) return reporter(msg, type);
+  std::cerr << msg.ToUtf8() << std::endl;
+  return 1;  // IDOK
+}
+
+const char* CException::what() const noexcept {
+  try {
+    m_what = GetErrorMessage().ToUtf8();
+  } catch (...) {
+    return "error";
+  }
+  return m_what.c_str();
+}
+
+int CFileException::ErrnoToCause(int err) {
+  switch (err) {
+    case 0: return none;
+    case ENOENT: return fileNotFound;
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case ELOOP: return badPath;
+    case EMFILE:
+    case ENFILE: return tooManyOpenFiles;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EISDIR:
+    case EEXIST: return accessDenied;
+    case EBADF: return invalidFile;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG: return diskFull;
+    case ESPIPE: return badSeek;
+    case EIO: return hardIO;
+    case EBUSY:
+    case ETXTBSY: return sharingViolation;
+    case EAGAIN: return lockViolation;
+    default: return genericException;
+  }
+}
+
+void CFileException::ThrowErrno(int err, const CString& fileName) {
+  throw CFileException(ErrnoToCause(err), err, fileName);
+}
+
+CString CFileException::GetErrorMessage() const {
+  CString name = m_strFileName.IsEmpty() ? CString(u"an unnamed file") : u"\"" + m_strFileName + u"\"";
+  const char16_t* fmt;
+  switch (m_cause) {
+    case none: fmt = u"No error occurred with %s."; break;
+    case fileNotFound: fmt = u"The file %s was not found."; break;
+    case badPath: fmt = u"All or part of the path of %s is invalid."; break;
+    case tooManyOpenFiles: fmt = u"%s could not be opened: too many files are open."; break;
+    case accessDenied: fmt = u"Access to %s was denied."; break;
+    case invalidFile: fmt = u"An invalid file handle was used with %s."; break;
+    case removeCurrentDir: fmt = u"The current folder cannot be removed (%s)."; break;
+    case directoryFull: fmt = u"There are no more folder entries for %s."; break;
+    case badSeek: fmt = u"An error occurred while setting the position in %s."; break;
+    case hardIO: fmt = u"A hardware input/output error occurred while accessing %s."; break;
+    case sharingViolation: fmt = u"%s is in use by another program."; break;
+    case lockViolation: fmt = u"A locked region of %s could not be accessed."; break;
+    case diskFull: fmt = u"The disk is full: %s could not be written completely."; break;
+    case endOfFile: fmt = u"The end of %s was reached unexpectedly."; break;
+    default: fmt = u"An error occurred while accessing %s."; break;
+  }
+  CString msg = CString::Formatted(fmt, name);
+  if (m_cause == genericException && m_lOsError > 0)
+    msg += u" (" + CString::FromUtf8(std::strerror(static_cast<int>(m_lOsError))) + u")";
+  return msg;
+}
+
+// ---------------------------------------------------------------------------
+// CFile
+
+namespace {
+
+std::string NativePath(LPCTSTR name) { return CString(name).ToUtf8(); }
+
+int OpenFlagsToPosix(UINT flags) {
+  int f = O_CLOEXEC;
+  switch (flags & 3) {
+    case CFile::modeWrite: f |= O_WRONLY; break;
+    case CFile::modeReadWrite: f |= O_RDWR; break;
+    default: f |= O_RDONLY; break;
+  }
+  if (flags & CFile::modeCreate) {
+    f |= O_CREAT;
+    if (!(flags & CFile::modeNoTruncate)) f |= O_TRUNC;
+  }
+  return f;
+}
+
+}  // namespace
+
+CFile::CFile(LPCTSTR fileName, UINT openFlags) {
+  CFileException e;
+  if (!Open(fileName, openFlags, &e)) throw e;
+}
+
+CFile::~CFile() {
+  if (m_hFile != hFileNull) ::close(m_hFile);
+  m_hFile = hFileNull;
+}
+
+BOOL CFile::Open(LPCTSTR fileName, UINT openFlags, CFileException* error) {
+  if (m_hFile != hFileNull) Abort();
+  m_strFileName = fileName ? CString(fileName) : CString();
+  auto fail = [&](int err) {
+    if (error) *error = CFileException(CFileException::ErrnoToCause(err), err, m_strFileName);
+    return FALSE;
+  };
+  if (m_strFileName.IsEmpty()) {
+    if (error) *error = CFileException(CFileException::badPath, -1, m_strFileName);
+    return FALSE;
+  }
+  std::string path = NativePath(m_strFileName);
+  int fd;
+  do {
+    fd = ::open(path.c_str(), OpenFlagsToPosix(openFlags), 0666);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) return fail(errno);
+  struct stat st;
+  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    return fail(EISDIR);
+  }
+  m_hFile = fd;
+  return TRUE;
+}
+
+void CFile::CheckOpen() const {
+  if (m_hFile == hFileNull) throw CFileException(CFileException::invalidFile, EBADF, m_strFileName);
+}
+
+UINT CFile::Read(void* buffer, UINT count) {
+  CheckOpen();
+  if (count == 0) return 0;
+  if (!buffer) throw CFileException(CFileException::genericException, EFAULT, m_strFileName);
+  auto* p = static_cast<char*>(buffer);
+  UINT done = 0;
+  while (done < count) {
+    ssize_t n = ::read(m_hFile, p + done, count - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      CFileException::ThrowErrno(errno, m_strFileName);
+    }
+    if (n == 0) break;
+    done += static_cast<UINT>(n);
+  }
+  return done;
+}
+
+void CFile::Write(const void* buffer, UINT count) {
+  CheckOpen();
+  if (count == 0) return;
+  if (!buffer) throw CFileException(CFileException::genericException, EFAULT, m_strFileName);
+  const auto* p = static_cast<const char*>(buffer);
+  UINT done = 0;
+  while (done < count) {
+    ssize_t n = ::write(m_hFile, p + done, count - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      CFileException::ThrowErrno(errno, m_strFileName);
+    }
+    if (n == 0) CFileException::ThrowErrno(ENOSPC, m_strFileName);
+    done += static_cast<UINT>(n);
+  }
+}
+
+ULONGLONG CFile::Seek(LONGLONG offset, UINT from) {
+  CheckOpen();
+  int whence = from == begin ? SEEK_SET : from == current ? SEEK_CUR : from == end ? SEEK_END : -1;
+  if (whence < 0) throw CFileException(CFileException::badSeek, EINVAL, m_strFileName);
+  off_t r = ::lseek(m_hFile, static_cast<off_t>(offset), whence);
+  if (r < 0) throw CFileException(CFileException::badSeek, errno, m_strFileName);
+  return static_cast<ULONGLONG>(r);
+}
+
+ULONGLONG CFile::GetPosition() const {
+  CheckOpen();
+  off_t r = ::lseek(m_hFile, 0, SEEK_CUR);
+  if (r < 0) throw CFileException(CFileException::badSeek, errno, m_strFileName);
+  return static_cast<ULONGLONG>(r);
+}
+
+ULONGLONG CFile::GetLength() const {
+  CheckOpen();
+  struct stat st;
+  if (::fstat(m_hFile, &st) != 0) CFileException::ThrowErrno(errno, m_strFileName);
+  return static_cast<ULONGLONG>(st.st_size);
+}
+
+void CFile::SetLength(ULONGLONG newLength) {
+  CheckOpen();
+  if (newLength > static_cast<ULONGLONG>(LLONG_MAX) || ::ftruncate(m_hFile, static_cast<off_t>(newLength)) != 0)
+    CFileException::ThrowErrno(newLength > static_cast<ULONGLONG>(LLONG_MAX) ? EFBIG : errno, m_strFileName);
+}
+
+void CFile::Flush() {
+  if (m_hFile == hFileNull) return;
+  if (::fsync(m_hFile) != 0 && errno != EINVAL && errno != EROFS) CFileException::ThrowErrno(errno, m_strFileName);
+}
+
+void CFile::Close() {
+  if (m_hFile == hFileNull) return;
+  int fd = m_hFile;
+  m_hFile = hFileNull;
+  if (::close(fd) != 0 && errno != EINTR) CFileException::ThrowErrno(errno, m_strFileName);
+}
+
+void CFile::Abort() {
+  if (m_hFile != hFileNull) ::close(m_hFile);
+  m_hFile = hFileNull;
+}
+
+CString CFile::GetFileName() const {
+  int slash = m_strFileName.ReverseFind(u'/');
+  return slash >= 0 ? m_strFileName.Mid(slash + 1) : m_strFileName;
+}
+
+void CFile::Rename(LPCTSTR oldName, LPCTSTR newName) {
+  std::string from = NativePath(oldName), to = NativePath(newName);
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return;
+  int err = errno;
+  if (err == EINVAL || err == ENOSYS) {
+    // File system without the no-replace flag.
+    struct stat st;
+    if (::lstat(to.c_str(), &st) == 0) CFileException::ThrowErrno(EEXIST, CString(newName));
+    if (::rename(from.c_str(), to.c_str()) == 0) return;
+    err = errno;
+  }
+  CFileException::ThrowErrno(err, CString(err == EEXIST ? newName : oldName));
+}
+
+void CFile::Remove(LPCTSTR fileName) {
+  if (::unlink(NativePath(fileName).c_str()) != 0) CFileException::ThrowErrno(errno, CString(fileName));
+}
+
+// ---------------------------------------------------------------------------
+// CMemFile
+
+namespace {
+constexpr ULONGLONG kMaxMemFile = 0x7FFFFFFF;
+}
+
+CMemFile::CMemFile(UINT growBytes) : m_growBytes(growBytes) {}
+
+CMemFile::CMemFile(const BYTE* buffer, UINT size, UINT growBytes) : m_growBytes(growBytes) {
+  Attach(buffer, size, growBytes);
+}
+
+void CMemFile::Attach(const BYTE* buffer, UINT size, UINT growBytes) {
+  m_data.assign(buffer, buffer ? buffer + size : buffer);
+  m_position = 0;
+  m_growBytes = growBytes;
+}
+
+std::vector<BYTE> CMemFile::Detach() {
+  std::vector<BYTE> out;
+  out.swap(m_data);
+  m_position = 0;
+  return out;
+}
+
+UINT CMemFile::Read(void* buffer, UINT count) {
+  if (count == 0 || m_position >= m_data.size()) return 0;
+  if (!buffer) throw CFileException(CFileException::genericException, EFAULT, m_strFileName);
+  UINT n = static_cast<UINT>(std::min<ULONGLONG>(count, m_data.size() - m_position));
+  std::memcpy(buffer, m_data.data() + m_position, n);
+  m_position += n;
+  return n;
+}
+
+void CMemFile::Write(const void* buffer, UINT count) {
+  if (count == 0) return;
+  if (!buffer) throw CFileException(CFileException::genericException, EFAULT, m_strFileName);
+  ULONGLONG endPos = m_position + count;
+  if (endPos > m_data.size()) {
+    if (m_growBytes == 0 || endPos > kMaxMemFile) throw CFileException(CFileException::diskFull, ENOSPC, m_strFileName);
+    if (endPos > m_data.capacity()) {
+      ULONGLONG cap = std::max<ULONGLONG>(endPos, m_data.capacity() * 2);
+      cap = (cap + m_growBytes - 1) / m_growBytes * m_growBytes;
+      m_data.reserve(static_cast<size_t>(std::min(cap, kMaxMemFile)));
+    }
+    m_data.resize(static_cast<size_t>(endPos), 0);
+  }
+  std::memcpy(m_data.data() + m_position, buffer, count);
+  m_position = endPos;
+}
+
+ULONGLONG CMemFile::Seek(LONGLONG offset, UINT from) {
+  LONGLONG base = from == begin ? 0 : from == current ? static_cast<LONGLONG>(m_position)
+                : from == end   ? static_cast<LONGLONG>(m_data.size()) : -1;
+  if (base < 0 || (offset < 0 && -offset > base) || (offset > 0 && static_cast<ULONGLONG>(base + offset) > kMaxMemFile))
+    throw CFileException(CFileException::badSeek, EINVAL, m_strFileName);
+  m_position = static_cast<ULONGLONG>(base + offset);
+  return m_position;
+}
+
+void CMemFile::SetLength(ULONGLONG newLength) {
+  if (newLength > kMaxMemFile || (newLength > m_data.size() && m_growBytes == 0))
+    throw CFileException(CFileException::diskFull, ENOSPC, m_strFileName);
+  m_data.resize(static_cast<size_t>(newLength), 0);
+  if (m_position > newLength) m_position = newLength;
+}
+
+void CMemFile::Close() {
+  m_data.clear();
+  m_data.shrink_to_fit();
+  m_position = 0;
+}
+
+// ---------------------------------------------------------------------------
+// CSafeSaveFile
+
+namespace {
+
+std::string FolderOf(const std::string& path) {
+  size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+std::string BaseOf(const std::string& path) {
+  size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+void SyncFolder(const std::string& folder) {
+  int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+}  // namespace
+
+CSafeSaveFile::CSafeSaveFile(LPCTSTR targetPath) : m_strTarget(targetPath ? CString(targetPath) : CString()) {
+  if (m_strTarget.IsEmpty()) throw CFileException(CFileException::badPath, -1, m_strTarget);
+  std::string target = m_strTarget.ToUtf8();
+  // Saving through a symbolic link replaces the file it points to, not the link.
+  struct stat lst;
+  if (::lstat(target.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode)) {
+    if (char* real = ::realpath(target.c_str(), nullptr)) {
+      target = real;
+      std::free(real);
+      m_strTarget = CString::FromUtf8(target);
+    }
+  }
+  struct stat st;
+  bool exists = ::stat(target.c_str(), &st) == 0;
+  if (exists && S_ISDIR(st.st_mode)) throw CFileException(CFileException::accessDenied, EISDIR, m_strTarget);
+
+  std::string stem = FolderOf(target) + "/." + BaseOf(target) + ".";
+  std::random_device rd;
+  std::mt19937 gen(rd());
+  static const char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+  int err = EEXIST;
+  for (int attempt = 0; attempt < 100 && err == EEXIST; ++attempt) {
+    std::string name = stem;
+    for (int i = 0; i < 8; ++i) name += kDigits[gen() % 36];
+    name += ".tmp";
+    int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0) {
+      if (exists) ::fchmod(fd, st.st_mode & 07777);
+      m_hFile = fd;
+      m_strFileName = CString::FromUtf8(name);
+      return;
+    }
+    err = errno;
+  }
+  CFileException::ThrowErrno(err, m_strTarget);
+}
+
+CSafeSaveFile::~CSafeSaveFile() { Abort(); }
+
+void CSafeSaveFile::Abort() {
+  if (m_hFile == hFileNull) return;
+  ::close(m_hFile);
+  m_hFile = hFileNull;
+  ::unlink(m_strFileName.ToUtf8().c_str());
+}
+
+void CSafeSaveFile::Close() {
+  if (m_hFile == hFileNull) return;
+  std::string temp = m_strFileName.ToUtf8();
+  std::string target = m_strTarget.ToUtf8();
+  int fd = m_hFile;
+  m_hFile = hFileNull;
+  int err = 0;
+  if (::fsync(fd) != 0 && errno != EINVAL) err = errno;
+  if (::close(fd) != 0 && errno != EINTR && !err) err = errno;
+  if (!err && ::rename(temp.c_str(), target.c_str()) != 0) err = errno;
+  if (err) {
+    ::unlink(temp.c_str());
+    CFileException::ThrowErrno(err, m_strTarget);
+  }
+  SyncFolder(FolderOf(target));
+}
+
+void SafeSaveFile(LPCTSTR targetPath, const std::function<void(CFile& file)>& write) {
+  CSafeSaveFile file(targetPath);
+  write(file);
+  file.Close();
+}
