@@ -1,0 +1,134 @@
+// The timer family: CBlockTime and the blocks that switch by a measured time
+// (400-409) or by the calendar (410-413). The family base holds the run state
+// shared by all timers and the cam table of the weekly timer.
+#pragma once
+
+#include "blocks/BlockObj.h"
+
+constexpr int WT_CAM_COUNT = 3;
+constexpr int WT_DAYS_PER_WEEK = 7;
+
+class CBlockTime : public CBlockObj {
+  DECLARE_SERIAL(CBlockTime)
+
+ public:
+  CBlockTime();
+  CBlockTime(int nType, int nInputs);
+
+  // Elapsed-time test against parameter 1 (nWhich 1) or 2 (nWhich 2); TRUE
+  // when the time is over.
+  virtual BOOL UpdateTimeParam(CFenraView* pView, int nWhich);
+  // Brings the shown value up to date with parameter 1 (bFirst non-zero) or
+  // parameter 2; 0 or 1 for an unchanged parameter, 4 for a changed one.
+  virtual int ResolveTimeParam(int bFirst);
+
+  // Run state (not stored).
+  int m_bTiming = 0;  // a timed phase is running
+  int m_nPhase = 0;   // second state flag, meaning per class
+  int m_bDone = 0;    // third state flag, meaning per class
+
+  // Cam table of the weekly timer (stored for every class of the family).
+  int m_nCamDays[WT_CAM_COUNT][WT_DAYS_PER_WEEK] = {};  // day flags, 0 = Sunday
+  int m_nCamOn[WT_CAM_COUNT][2] = {};                   // on time: hour, minute
+  int m_bCamOnDisabled[WT_CAM_COUNT] = {};              // cam has no on time
+  int m_nCamOff[WT_CAM_COUNT][2] = {};                  // off time: hour, minute
+  int m_bCamOffDisabled[WT_CAM_COUNT] = {};             // cam has no off time
+};
+
+// Declares a timer class that adds no fields: archive constructor and typed
+// constructor (the argument is the class's own type code).
+#define FENRA_DECLARE_TIME_BLOCK(class_name) \
+  class class_name : public CBlockTime {     \
+    DECLARE_SERIAL(class_name)               \
+                                             \
+   public:                                   \
+    class_name();                            \
+    explicit class_name(int nType);          \
+  };
+
+FENRA_DECLARE_TIME_BLOCK(CBlockDPR)   // 400 on-delay
+FENRA_DECLARE_TIME_BLOCK(CBlockDDR)   // 401 off-delay
+FENRA_DECLARE_TIME_BLOCK(CBlockMPLR)  // 402 on-/off-delay
+FENRA_DECLARE_TIME_BLOCK(CBlockPLR)   // 403 retentive on-delay
+FENRA_DECLARE_TIME_BLOCK(CBlockCPG)   // 404 wiping relay
+FENRA_DECLARE_TIME_BLOCK(CBlockYT)    // 411 yearly timer
+FENRA_DECLARE_TIME_BLOCK(CBlockAC)    // 412 astronomical clock
+FENRA_DECLARE_TIME_BLOCK(CBlockSW)    // 413 stopwatch
+
+#undef FENRA_DECLARE_TIME_BLOCK
+
+// 405 edge-triggered wiping relay.
+class CBlockRPR : public CBlockTime {
+  DECLARE_SERIAL(CBlockRPR)
+
+ public:
+  CBlockRPR();
+  explicit CBlockRPR(int nType);
+
+  int m_nPulseIndex = -1;  // pulses finished in the running sequence; -1 at the trigger
+  int m_nPulseTotal = 0;   // pulse-cycle count taken at the trigger
+};
+
+// 406 asynchronous pulse generator.
+class CBlockAPG : public CBlockTime {
+  DECLARE_SERIAL(CBlockAPG)
+
+ public:
+  CBlockAPG();
+  explicit CBlockAPG(int nType);
+
+  int m_bStoppedInPulse = 0;  // the enable fell during the pulse phase (else the pause)
+};
+
+// 407 random generator.
+class CBlockRG : public CBlockTime {
+  DECLARE_SERIAL(CBlockRG)
+
+ public:
+  CBlockRG();
+  explicit CBlockRG(int nType);
+
+  BOOL UpdateTimeParam(CFenraView* pView, int nWhich) override;
+
+  // The drawn delays.
+  int m_nOnSeconds = 0;
+  int m_nOnHundredths = 0;
+  int m_nOffSeconds = 0;
+  int m_nOffHundredths = 0;
+};
+
+// 408 stairway lighting switch.
+class CBlockSLS : public CBlockTime {
+  DECLARE_SERIAL(CBlockSLS)
+
+ public:
+  CBlockSLS();
+  explicit CBlockSLS(int nType);
+
+  BYTE m_byWarn = 0;  // pre-warning stage 0, 1, 2
+};
+
+// 409 multiple function switch.
+class CBlockMFS : public CBlockTime {
+  DECLARE_SERIAL(CBlockMFS)
+
+ public:
+  CBlockMFS();
+  explicit CBlockMFS(int nType);
+
+  // 0 idle, 1 trigger held, 2 off-delay running, 3 permanent light, 4 off-delay expired.
+  int m_nState = 0;
+  BYTE m_byWarn = 0;  // pre-warning stage 0, 1, 2
+};
+
+// 410 weekly timer: three cams of the family's cam table.
+class CBlockWT : public CBlockTime {
+  DECLARE_SERIAL(CBlockWT)
+
+ public:
+  CBlockWT();
+  explicit CBlockWT(int nType);
+
+  // The base copy, then the whole cam table, whatever the hardware series.
+  void CopyTo(CBlockObj* pDest, BOOL bWithGeometry) override;
+};
