@@ -1,0 +1,52 @@
+#include "document/BlockKinds.h"
+
+#include "blocks/BlockIO.h"
+#include "blocks/BlockLadder.h"
+#include "blocks/BlockLogic.h"
+
+#define Is(T, p) ((p)->IsKindOf(RUNTIME_CLASS(T)))
+
+NumberingClass GetNumberingClass(const CBlockObj* b) {
+  if (Is(CBlockIn, b)) return NumberingClass::In;
+  if (Is(CBlockShift, b)) return NumberingClass::Shift;
+  if (Is(CBlockLow, b)) return NumberingClass::Low;
+  if (Is(CBlockOut, b)) return NumberingClass::Out;
+  if (Is(CBlockOpenX, b)) return NumberingClass::OpenX;
+  if (Is(CBlockFlag, b)) return NumberingClass::Flag;
+  if (Is(CBlockAnalogIn, b)) return NumberingClass::AnalogIn;
+  if (Is(CBlockAnalogOut, b)) return NumberingClass::AnalogOut;
+  if (Is(CBlockAnalogFlag, b)) return NumberingClass::AnalogFlag;
+  if (Is(CBlockFKey, b)) return NumberingClass::FKey;
+  if (Is(CBlockMake, b)) return NumberingClass::Make;
+  if (Is(CBlockAContact, b)) return NumberingClass::AContact;
+  if (Is(CBlockRelayCoil, b)) return NumberingClass::Coil;
+  if (Is(CBlockAOutLAD, b)) return NumberingClass::AOutLad;
+  if (Is(CBlockMale, b)) return NumberingClass::Male;
+  if (Is(CBlockFemale, b)) return NumberingClass::Female;
+  // The data log class has no subclasses and no other type code.
+  if (b->m_nType == BLOCK_TYPE_DATALOG) return NumberingClass::DataLog;
+  return NumberingClass::FunctionBlock;
+}
+
+BOOL IsHighBlock(const CBlockObj* b) { return Is(CBlockHigh, b); }
+BOOL IsBreakContact(const CBlockObj* b) { return Is(CBlockBreak, b); }
+BOOL IsLogicBlock(const CBlockObj* b) { return Is(CBlockLogic, b); }
+BOOL IsShiftRegisterBlock(const CBlockObj* b) { return Is(CBlockSREG, b); }
+// Leaf classes with one type code each: the type code is the class test.
+BOOL IsMessageTextBlock(const CBlockObj* b) { return b->m_nType == BLOCK_TYPE_MSGTEXT; }
+BOOL IsAnalogFilterBlock(const CBlockObj* b) { return b->m_nType == BLOCK_TYPE_AFILTER; }
+BOOL IsOlderSeriesReferenceBlock(const CBlockObj* b) {
+  switch (b->m_nType) {
+    case BLOCK_TYPE_COUNTER:
+    case BLOCK_TYPE_ACOMP:
+    case BLOCK_TYPE_ATHTRG:
+    case BLOCK_TYPE_AAMP: return TRUE;
+    default: return FALSE;
+  }
+}
+
+BOOL IsConnectorBlock(const CObject* p) { return Is(CBlockMale, p) || Is(CBlockFemale, p); }
+
+void ResetPastedInputOption(CBlockObj* pBlock) {
+  if (Is(CBlockIn, pBlock)) static_cast<CBlockIn*>(pBlock)->m_nInputOption = 0;
+}

@@ -1,0 +1,44 @@
+// Class tests the document makes on its blocks, in one place.
+#pragma once
+
+#include "blocks/BlockObj.h"
+
+// The numbering and limit classes of the I/O-like blocks, ladder elements,
+// connectors and the data log. A subclass answers as its base (a break
+// contact is a make contact, an inverted output a relay coil, a constant High
+// a constant Low).
+enum class NumberingClass {
+  FunctionBlock,  // numbered 9000 + n
+  In,
+  Shift,
+  Low,
+  Out,
+  OpenX,
+  Flag,
+  AnalogIn,
+  AnalogOut,
+  AnalogFlag,
+  FKey,
+  Make,
+  AContact,
+  Coil,
+  AOutLad,
+  Male,
+  Female,
+  DataLog,
+};
+
+NumberingClass GetNumberingClass(const CBlockObj* pBlock);
+
+BOOL IsHighBlock(const CBlockObj* pBlock);
+BOOL IsBreakContact(const CBlockObj* pBlock);
+BOOL IsLogicBlock(const CBlockObj* pBlock);
+BOOL IsMessageTextBlock(const CBlockObj* pBlock);
+BOOL IsShiftRegisterBlock(const CBlockObj* pBlock);
+BOOL IsAnalogFilterBlock(const CBlockObj* pBlock);
+// The older series' reference candidates: counter, analog comparator,
+// analog threshold trigger, analog amplifier.
+BOOL IsOlderSeriesReferenceBlock(const CBlockObj* pBlock);
+BOOL IsConnectorBlock(const CObject* pObject);
+// A pasted input's page option goes back to 0.
+void ResetPastedInputOption(CBlockObj* pBlock);

@@ -1,0 +1,292 @@
+// CFenraDoc: one program (function block or ladder diagram). It owns every
+// block, wire, comment and the ladder power bus, numbers the blocks, holds
+// the per-type limits, answers the lookups by number, position and link, and
+// keeps the program properties that the file stores.
+#pragma once
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "blocks/BlockObj.h"
+#include "platform/core/Core.h"
+#include "platform/core/Document.h"
+#include "shell/core/AppGlobals.h"
+#include "shell/core/Catalogue.h"
+
+class CArchive;
+class CConnectLineObj;
+class CBlockComment;
+
+// Diagram kinds (m_nLanguage).
+constexpr int LANGUAGE_FBD = 1;
+constexpr int LANGUAGE_LAD = 2;
+
+// Function blocks are numbered 9000 + n; the data log is 8950.
+constexpr int FIRST_FUNCTION_BLOCK_NUMBER = 9000;
+constexpr int LAST_FUNCTION_BLOCK_NUMBER = 10999;
+constexpr int DATALOG_BLOCK_NUMBER = 8950;
+// Program-wide limits of function blocks checked before a block is placed.
+constexpr int MAX_FUNCTION_BLOCKS = 1024;
+constexpr int PROGRAM_MEMORY_LIMIT = 0x5FFF;
+
+constexpr int LOGO_BITMAP_BYTES = 960;
+constexpr int SIGNATURE_BYTES = 100;
+constexpr int ANALOG_OUTPUT_SETTINGS = 32;
+
+// The document's hardware model.
+struct CHardwareInfo {
+  WORD m_wModel = DEFAULT_HARDWARE_CODE;
+  WORD m_wReserved1 = 0;
+  WORD m_wMinFirmware = 0;
+  WORD m_wReserved2 = 0;
+  CString m_strSeries;
+
+  BYTE GetSeries() const { return SeriesByteOf(m_wModel); }
+  BOOL IsNewerSeries() const { return ::IsNewerSeries(m_wModel); }
+  // Takes a model word and fills the series text and minimum firmware from it.
+  void SetModel(WORD wModel);
+};
+
+// Simulation settings of one ladder input (stored as 20 raw bytes).
+struct LadInputSimulation {
+  int nAutoRange = 0;
+  int nValue = 0;
+  int nMin = 0;
+  int nMax = 0;
+  int nKind = 0;  // 0 switch, 1 push button make, 2 push button break, 3 frequency
+};
+static_assert(sizeof(LadInputSimulation) == 20);
+
+// How many blocks of one type a paste would add; CanAddBlocks fills the link
+// counts of coils (outputs, flags, open connectors) and ladder analog outputs
+// (analog outputs, analog flags).
+struct BlockTypeTally {
+  int nType = 0;
+  int nNewBlocks = 0;
+  int nLinks[3] = {0, 0, 0};
+};
+
+// Why a block cannot be placed (CheckPlacementLimits).
+enum PlacementLimit {
+  PLACEMENT_OK = 0,
+  PLACEMENT_TOO_MANY_BLOCKS,  // MAX_FUNCTION_BLOCKS function blocks present
+  PLACEMENT_TYPE_LIMIT,       // the per-type limit of CanAddBlocks
+  PLACEMENT_NO_MEMORY,        // PROGRAM_MEMORY_LIMIT would be exceeded
+};
+
+// The block list: a CObList that counts its changes, so that the document's
+// number index knows when to rebuild itself.
+class CBlockList : public CObList {
+ public:
+  unsigned GetVersion() const { return m_nVersion; }
+  void Touch() { ++m_nVersion; }
+
+  POSITION AddHead(CObject* p) { Touch(); return CObList::AddHead(p); }
+  POSITION AddTail(CObject* p) { Touch(); return CObList::AddTail(p); }
+  void AddHead(const CObList* other) { Touch(); CObList::AddHead(other); }
+  void AddTail(const CObList* other) { Touch(); CObList::AddTail(other); }
+  CObject* RemoveHead() { Touch(); return CObList::RemoveHead(); }
+  CObject* RemoveTail() { Touch(); return CObList::RemoveTail(); }
+  void RemoveAll() { Touch(); CObList::RemoveAll(); }
+  void RemoveAt(POSITION pos) { Touch(); CObList::RemoveAt(pos); }
+  void SetAt(POSITION pos, CObject* p) { Touch(); CObList::SetAt(pos, p); }
+  POSITION InsertBefore(POSITION pos, CObject* p) { Touch(); return CObList::InsertBefore(pos, p); }
+  POSITION InsertAfter(POSITION pos, CObject* p) { Touch(); return CObList::InsertAfter(pos, p); }
+
+ private:
+  unsigned m_nVersion = 0;
+};
+
+class CFenraDoc : public CDocument {
+  DECLARE_DYNCREATE(CFenraDoc)
+
+ public:
+  CFenraDoc();
+  ~CFenraDoc() override;
+  CFenraDoc(const CFenraDoc&) = delete;
+  CFenraDoc& operator=(const CFenraDoc&) = delete;
+
+  // Framework operations. The file format is written elsewhere; until then
+  // Serialize stores nothing.
+  void Serialize(CArchive& ar) override;
+  void DeleteContents() override;
+
+  // ---- object lists -------------------------------------------------------
+  // Numbers the block (m_nId, m_nLinkId), appends it and sets the modified
+  // flag. FALSE, and the block is not added, when no number of its range is
+  // free (the caller still owns it then). NULL: nothing, FALSE.
+  BOOL AddBlock(CBlockObj* pBlock);
+  // The paste's add: an I/O-like block keeps a free number, else is numbered
+  // as by AddBlock (ladder contacts keep their operand). Same result as AddBlock.
+  BOOL AddPastedBlock(CBlockObj* pBlock);
+  // Unlinks a block from the block list (not deleted); modified. FALSE when absent.
+  BOOL RemoveBlock(CBlockObj* pBlock);
+  // Gives a block of the list another number, keeping the number index right.
+  void RenumberBlock(CBlockObj* pBlock, int nNewId);
+  // Call after m_nId of listed blocks was written directly.
+  void InvalidateNumberIndex() { m_bIndexStale = true; }
+
+  void AddLine(CConnectLineObj* pLine);
+  void RemoveLine(CConnectLineObj* pLine);
+  void AddComment(CBlockComment* pComment);
+
+  // ---- limits and counters ------------------------------------------------
+  BOOL CanAddBlocks(int nType, BlockTypeTally* pTally) const;
+  // The whole placement test of a new block of a type: the function block
+  // count, the per-type limits and the program memory (wMemSize bytes more).
+  PlacementLimit CheckPlacementLimits(int nType, WORD wMemSize) const;
+  int CountBlocksExceptConnectors() const;
+  int CountNumberedBlocks() const;
+  int CountNamedBlocks() const;
+  int CountReferenceBlocks(int nExcludeId) const;
+  int GetUsedProgramMemory() const;
+  static int GetBlockCategory(int nType);
+  void UpdateBlockMemorySizes();
+
+  // ---- lookups ------------------------------------------------------------
+  // First match: in a ladder diagram the power bus, then the block list in order.
+  CBlockObj* FindBlockByNumber(int nId) const;
+  CBlockObj* FindLinkedBlock(int nLinkId, int nType) const;
+  CConnectLineObj* FindConnectorLine(CBlockObj* pConnector) const;
+  CBlockObj* BlockAtPoint(POINT pt) const;
+  CBlockObj* BlockAtPointWithPins(POINT pt) const;
+  CBlockComment* CommentAtPoint(POINT pt) const;
+  CConnectLineObj* LineAtPoint(POINT pt);
+  void SetMousePoint(int x, int y) { m_ptMouse = {x, y}; }
+  BOOL HasDuplicateLine(CConnectLineObj* pLine, CBlockObj* pBlock, int nPin) const;
+  CBlockObj* GetPowerBus() const;
+
+  BOOL IsLadder() const { return m_nLanguage == LANGUAGE_LAD; }
+  BOOL IsNewerSeries() const { return m_hardware.IsNewerSeries(); }
+
+  // ---- wire routes --------------------------------------------------------
+  // Moves one end of a wire to (x, y) and reshapes its route; nDirection is 2
+  // for an end at an input pin, 1 at an output pin.
+  void MoveLineEnd(CConnectLineObj* pLine, int x, int y, BOOL bAtStart, int nDirection);
+  void SimplifyLine(CConnectLineObj* pLine);
+
+  // ---- names --------------------------------------------------------------
+  // Short reference of a block ("B3", "I012", "AM5", "High").
+  CString FormatBlockReference(const CBlockObj* pBlock) const;
+  // Fills g_blockTypeTitles for the current user-interface language.
+  static void InitBlockTypeNames();
+  // The lines ("B%d%s") of the function blocks a parameter may reference, and
+  // of those that may be the memory block's source or a logged block.
+  void GetBlockComboLines(int nExcludeId, CStringArray& lines) const;
+  void GetRefBlockLines(int nExcludeId, CStringArray& lines) const;
+  template <typename TCombo>
+  void FillBlockComboBox(int nExcludeId, TCombo* pCombo) const {
+    AddLines(pCombo, [&](CStringArray& l) { GetBlockComboLines(nExcludeId, l); });
+  }
+  template <typename TCombo>
+  void FillRefBlockComboBox(int nExcludeId, TCombo* pCombo) const {
+    AddLines(pCombo, [&](CStringArray& l) { GetRefBlockLines(nExcludeId, l); });
+  }
+  template <typename TList>
+  void FillRefBlockListBox(int nExcludeId, TList* pList) const {
+    AddLines(pList, [&](CStringArray& l) { GetRefBlockLines(nExcludeId, l); });
+  }
+
+  // ---- data ---------------------------------------------------------------
+  int m_nPageLayout[10];
+  RECT m_rcPrintMargins = {0, 0, 0, 0};
+  RECT m_rcDiagram = {0, 0, 0, 0};
+  SIZE m_sizePage = {0, 0};
+  BOOL m_bSimulating = FALSE;
+  CBlockList m_blockList;
+  CObList m_lineList;
+  CObList m_commentList;
+  CObList m_workList;
+  CString m_strReserved1;
+  CString m_strReserved2;
+  int m_nReserved1 = 0;
+  CString m_strReserved3;
+  CString m_strReserved4;
+  CString m_strReserved5;
+  int m_nLanguage = LANGUAGE_FBD;
+  int m_nReserved2 = 0;
+  CString m_strProgramName;
+  CString m_strPassword;
+  float m_fZoom = 1.0f;
+  CString m_strCreator;
+  CString m_strProjectName;
+  CString m_strInstallation;
+  CString m_strCustomer;
+  CString m_strDiagramNo;
+  CString m_strChecked;
+  CString m_strLogoFile;
+  CString m_strVersion[3];
+  BOOL m_bShowAtNewFile = TRUE;
+  CString m_strComment;
+  BOOL m_bCopyProtect = FALSE;
+  int m_nRedundancy = 0;
+  int m_nSyncTime = 5000;
+  int m_nTempHigh = 90;
+  int m_nTempLow = -20;
+  BOOL m_bKeepAnalogOutputs = TRUE;
+  CByteArray m_aqRangeTypes;
+  CArray<double, double> m_aqStopValues;
+  int m_nLcdLanguage = 0;
+  int m_nLogoTime = 0;
+  int m_nContrast = 2;
+  int m_nBacklight = 0;
+  BOOL m_bLogoInverse = FALSE;
+  BOOL m_bHasLogoBitmap = FALSE;
+  std::unique_ptr<BYTE[]> m_pLogoBitmap;  // LOGO_BITMAP_BYTES when present
+  int m_nAI0RangeType = 0;
+  int m_nAI1RangeType = 0;
+  ComPortSettings m_comPorts[3];
+  CHardwareInfo m_hardware;
+  CMap<int, int, CString, const CString&> m_ladNames;
+  CMap<int, int, LadInputSimulation, const LadInputSimulation&> m_ladInputSim;
+  CObList m_powerBusList;
+  int m_nDownloadCounts[3] = {0, 0, 0};
+  int m_nCharSet1 = 0;
+  int m_nCharSet2 = 0;
+  int m_nDefaultCharSet = 0;
+  int m_nTickerCharMs = 1000;
+  int m_nTickerLineMs = 10000;
+  int m_nAIFilterIndex = 0;
+  int m_nScopeTime = 5;
+  POINT m_ptMouse = {0, 0};
+  BYTE m_signature[SIGNATURE_BYTES];
+
+ private:
+  void DeleteObjects();
+  BOOL NumberBlock(CBlockObj* pBlock, BOOL bPasted);
+  BOOL NumberFunctionBlock(CBlockObj* pBlock);
+  void AppendBlock(CBlockObj* pBlock);
+  void EnsureNumberIndex() const;
+  CBlockObj* LookupIndex(int nId) const;
+
+  template <typename TControl, typename TCollect>
+  static void AddLines(TControl* pControl, TCollect collect) {
+    if (!pControl) return;
+    CStringArray lines;
+    collect(lines);
+    for (int i = 0; i < lines.GetSize(); ++i) pControl->AddString(lines[i]);
+  }
+
+  // Number -> first block of the list with that number, sorted by number.
+  mutable std::vector<std::pair<int, CBlockObj*>> m_numberIndex;
+  mutable unsigned m_nIndexVersion = ~0u;
+  mutable int m_nIndexCount = -1;
+  mutable bool m_bIndexStale = true;
+};
+
+// Type titles ("[On-Delay]") by type code, filled by every document constructor.
+extern CMap<int, int, CString, const CString&> g_blockTypeTitles;
+// The 145 parameter names of message texts and the program image.
+constexpr int PARAMETER_NAME_COUNT = 145;
+extern CStringArray g_parameterNames;
+void InitParameterNames();
+
+// The display size new documents take as their page size; the user-interface
+// layer sets it from the screen.
+void SetDocumentDisplaySize(int cx, int cy);
+
+// The shell's part of document construction and destruction (diagram kind
+// chosen by File/New, information window, status bar). Unset without a main window.
+using DocumentHook = void (*)(CFenraDoc* pDoc);
+void SetDocumentHooks(DocumentHook onConstruct, DocumentHook onDestroy);
