@@ -1,0 +1,638 @@
+#include "image/FenraCoreRule.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "blocks/BlockComm.h"
+#include "blocks/BlockIO.h"
+#include "blocks/BlockLadder.h"
+#include "blocks/ConnectLine.h"
+#include "document/FenraDoc.h"
+#include "image/ImageBlockFields.h"
+#include "image/ImageChecksum.h"
+#include "image/ImageCodes.h"
+#include "image/ImageCursor.h"
+
+IMPLEMENT_DYNAMIC(CFenraCoreRule, CObject)
+
+namespace {
+
+using namespace imagefields;
+
+constexpr int kFirstFunctionBlock = 9000;
+constexpr int kConnectorPartnerOffset = 2000;
+constexpr int kMaxConnectorChain = 16;
+constexpr int kAnalogOutputs = 32;
+
+CString BlockLabel(const CBlockObj* pBlock) {
+  if (!pBlock) return CString();
+  if (pBlock->m_nId >= kFirstFunctionBlock) return CString::Formatted(_T("B%d"), pBlock->m_nId - kFirstFunctionBlock);
+  return CString::Formatted(_T("element %d"), pBlock->m_nId);
+}
+
+// Section of an output-like element type, and the element count it holds.
+const char* OutputSectionOf(int nType) {
+  switch (nType) {
+    case BLOCK_TYPE_OUT: return "E";
+    case BLOCK_TYPE_OPENX: return "H";
+    case BLOCK_TYPE_FLAG: return "F";
+    case BLOCK_TYPE_ANALOGOUT: return "G1";
+    case BLOCK_TYPE_ANALOGFLAG: return "G2";
+    default: return nullptr;
+  }
+}
+
+int AnalogFilterMs(int nIndex) {
+  switch (nIndex) {
+    case 0: return 100;
+    case 1: return 200;
+    case 2: return 400;
+    case 3: return 800;
+    default: return 1000;
+  }
+}
+
+void StableSortByNumber(std::vector<CBlockObj*>& blocks) {
+  std::stable_sort(blocks.begin(), blocks.end(),
+                   [](const CBlockObj* a, const CBlockObj* b) { return a->m_nId < b->m_nId; });
+}
+
+}  // namespace
+
+CFenraCoreRule::CFenraCoreRule() : m_clock([](SYSTEMTIME* st) { GetLocalTime(st); }) { BuildOperandCodeMaps(); }
+
+CFenraCoreRule::~CFenraCoreRule() = default;
+
+BOOL CFenraCoreRule::Fail(ImageError nError, const CBlockObj* pBlock, const CString& strMessage) {
+  if (m_result.IsOk()) {
+    m_result.nError = nError;
+    m_result.nBlockId = pBlock ? pBlock->m_nId : 0;
+    m_result.strMessage = strMessage;
+  }
+  return FALSE;
+}
+
+BOOL CFenraCoreRule::IsNewer() const { return m_pDoc && m_pDoc->m_hardware.IsNewerSeries(); }
+
+BYTE* CFenraCoreRule::GetSection(const char* name, int* pSize) {
+  const ImageSection* s = FindImageSection(name);
+  if (!s || s->nBuffer > 1 || m_buf[s->nBuffer].empty()) return nullptr;
+  std::vector<BYTE>& buf = m_buf[s->nBuffer];
+  int nSize = s->nBuffer == 1 ? m_nProgramSize : s->wSize;
+  if (s->wOffset + nSize > static_cast<int>(buf.size())) return nullptr;
+  if (pSize) *pSize = nSize;
+  return buf.data() + s->wOffset;
+}
+
+int CFenraCoreRule::GetMessageIndex(const CBlockObj* pBlock) const {
+  for (const auto& [p, k] : m_messageIndexes)
+    if (p == pBlock) return k;
+  return -1;
+}
+
+// ---------------------------------------------------------------------------
+// Record lengths and the J size
+
+int CFenraCoreRule::RecordLength(CBlockObj* pBlock) const {
+  const BOOL bNewer = IsNewer();
+  switch (pBlock->m_nType) {
+    case BLOCK_TYPE_YT: return bNewer ? 14 : 8;
+    case BLOCK_TYPE_SREG: return bNewer ? 16 : 12;
+    case BLOCK_TYPE_MW: return bNewer ? 22 : 18;
+    // The soft key has no record layout of its own: its function-code word.
+    case BLOCK_TYPE_SOFTKEY: return std::max<int>(pBlock->m_wMemSize, 2);
+    default: return pBlock->m_wMemSize;
+  }
+}
+
+int CFenraCoreRule::ComputeProgramMemory(CFenraDoc* pDoc) const {
+  int nTotal = 0;
+  for (POSITION pos = pDoc->m_blockList.GetHeadPosition(); pos;) {
+    auto* pBlock = static_cast<CBlockObj*>(pDoc->m_blockList.GetNext(pos));
+    if (CFenraDoc::GetBlockCategory(pBlock->m_nType) == 2) nTotal += RecordLength(pBlock);
+  }
+  return nTotal;
+}
+
+void CFenraCoreRule::EncodeBlockRecordSize(CBlockObj* pBlock) {
+  switch (pBlock->m_nType) {
+    case BLOCK_TYPE_YT:
+    case BLOCK_TYPE_SREG:
+    case BLOCK_TYPE_MW:
+      pBlock->m_wMemSize = static_cast<WORD>(RecordLength(pBlock));
+      break;
+    default:
+      break;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Allocation
+
+void CFenraCoreRule::AllocImage(int nFlags, int nMessages) {
+  for (auto& b : m_buf) b.clear();
+  m_msgBuf.clear();
+  m_msgXmitBuf.clear();
+  m_messageIndexes.clear();
+  m_state = EncodeState{};
+  m_nFilterCount = 0;
+  m_nNamedBlocks = 0;
+  m_result = ImageResult{};
+  m_nAllocFlags = nFlags;
+
+  if (nFlags & IMAGE_ALLOC_CLEAR) {
+    m_buf[2].assign(CLEAR_IMAGE_SIZE, IMAGE_FILL);
+    m_nProgramSize = CLEAR_IMAGE_SIZE;
+    return;
+  }
+  if (nFlags & IMAGE_ALLOC_DOWNLOAD)
+    m_nProgramSize = ProgramSizeForMemory(m_pDoc ? ComputeProgramMemory(m_pDoc) : 0);
+  if (nFlags & IMAGE_ALLOC_UPLOAD) InitParameterNames();
+  m_nProgramSize = std::clamp(m_nProgramSize, 0, IMAGE_PROGRAM_MAX);
+
+  m_buf[0].assign(IMAGE_SECTIONS_SIZE, IMAGE_FILL);
+  m_buf[1].assign(m_nProgramSize, IMAGE_FILL);
+  m_buf[2].assign(IMAGE_SECTIONS_SIZE, IMAGE_FILL);
+  m_buf[3].assign(m_nProgramSize, IMAGE_FILL);
+  if (nFlags & IMAGE_ALLOC_DOWNLOAD) {
+    int nSize = 0;
+    BYTE* p = GetSection("LC", &nSize);
+    std::memset(p, 0, nSize);
+    p = GetSection("PW", &nSize);
+    std::memset(p, 0, nSize);
+    p = GetSection("C", &nSize);
+    std::memset(p, 0, nSize);
+    for (int i = 0; i < nSize; i += 16) p[i] = 0xFF;
+  }
+  if (nMessages > 0) {
+    m_msgBuf.assign(static_cast<size_t>(nMessages) * MSGTEXT_IMAGE_SIZE, IMAGE_FILL);
+    m_msgXmitBuf.assign(m_msgBuf.size(), IMAGE_FILL);
+    for (int k = 0; k < nMessages; ++k) {
+      BYTE* pMsg = m_msgBuf.data() + static_cast<size_t>(k) * MSGTEXT_IMAGE_SIZE;
+      for (int line = 0; line < 8; ++line) pMsg[line * 32 + 28] = 0x00;
+      for (int i = 256; i < 640; i += 2) {
+        pMsg[i] = 0x20;
+        pMsg[i + 1] = 0x00;
+      }
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Whole document
+
+ImageResult CFenraCoreRule::EncodeDocument(CFenraDoc* pDoc) {
+  m_pDoc = pDoc;
+  m_result = ImageResult{};
+  if (!pDoc) {
+    Fail(ImageError::NoDocument, nullptr, _T("There is no program to transfer."));
+    return m_result;
+  }
+  const BOOL bNewer = IsNewer();
+
+  std::vector<CBlockObj*> functions, outputs, flags, openX, analogOut, analogFlags, inputs;
+  int nMessages = 0;
+  for (POSITION pos = pDoc->m_blockList.GetHeadPosition(); pos;) {
+    auto* pBlock = static_cast<CBlockObj*>(pDoc->m_blockList.GetNext(pos));
+    if (CFenraDoc::GetBlockCategory(pBlock->m_nType) == 2) {
+      functions.push_back(pBlock);
+      if (pBlock->m_nType == BLOCK_TYPE_MSGTEXT) ++nMessages;
+      continue;
+    }
+    switch (pBlock->m_nType) {
+      case BLOCK_TYPE_OUT: outputs.push_back(pBlock); break;
+      case BLOCK_TYPE_FLAG: flags.push_back(pBlock); break;
+      case BLOCK_TYPE_OPENX: openX.push_back(pBlock); break;
+      case BLOCK_TYPE_ANALOGOUT: analogOut.push_back(pBlock); break;
+      case BLOCK_TYPE_ANALOGFLAG: analogFlags.push_back(pBlock); break;
+      case BLOCK_TYPE_IN: inputs.push_back(pBlock); break;
+      default: break;
+    }
+  }
+  for (auto* list : {&functions, &outputs, &flags, &openX, &analogOut, &analogFlags, &inputs})
+    StableSortByNumber(*list);
+
+  // What the image cannot hold is refused before anything is written.
+  if (static_cast<int>(functions.size()) > IMAGE_MAX_FUNCTION_BLOCKS) {
+    Fail(ImageError::TooManyBlocks, nullptr,
+         CString::Formatted(_T("The program has %d function blocks; the device holds at most %d."),
+                            static_cast<int>(functions.size()), IMAGE_MAX_FUNCTION_BLOCKS));
+    return m_result;
+  }
+  for (size_t i = 0; i < functions.size(); ++i) {
+    if (functions[i]->m_nId != kFirstFunctionBlock + static_cast<int>(i)) {
+      const BOOL bRepeat = i > 0 && functions[i]->m_nId == functions[i - 1]->m_nId;
+      CString strWhat = bRepeat ? CString::Formatted(_T("B%d is used twice"), functions[i]->m_nId - kFirstFunctionBlock)
+                                : CString::Formatted(_T("B%d is missing"), static_cast<int>(i));
+      Fail(ImageError::BlockNumbering, functions[i],
+           CString::Formatted(_T("The function blocks must be numbered B0 to B%d without gaps: %s."),
+                              static_cast<int>(functions.size()) - 1, strWhat));
+      return m_result;
+    }
+  }
+  const int nMemory = ComputeProgramMemory(pDoc);
+  if (nMemory > IMAGE_PROGRAM_MAX) {
+    Fail(ImageError::ProgramTooLarge, nullptr,
+         CString::Formatted(_T("The program needs %d bytes of program memory; the device holds %d."), nMemory,
+                            IMAGE_PROGRAM_MAX));
+    return m_result;
+  }
+  if (!bNewer && nMessages * IMAGE_OLD_MESSAGE_BYTES > 2048) {
+    Fail(ImageError::TooManyMessages, nullptr,
+         CString::Formatted(_T("The program has %d message texts; this device holds at most %d."), nMessages,
+                            2048 / IMAGE_OLD_MESSAGE_BYTES));
+    return m_result;
+  }
+
+  AllocImage(IMAGE_ALLOC_DOWNLOAD, bNewer ? nMessages : 0);
+  BuildOperandCodeMaps();
+
+  for (auto* list : {&functions, &outputs, &flags, &openX, &analogOut, &analogFlags}) {
+    for (CBlockObj* pBlock : *list) {
+      if (EncodeBlock(pBlock, pDoc) <= 0) return m_result;
+    }
+  }
+  if (!EncodeProgramHeader(pDoc)) return m_result;
+  for (CBlockObj* pBlock : inputs) {
+    if (EncodeBlock(pBlock, pDoc) <= 0) return m_result;
+  }
+  EncodeDocSettings();
+  return m_result;
+}
+
+// ---------------------------------------------------------------------------
+// Elements
+
+int CFenraCoreRule::EncodeBlock(CBlockObj* pBlock, CFenraDoc* pDoc) {
+  if (!pBlock || !pDoc || m_buf[0].empty()) {
+    Fail(ImageError::NoDocument, pBlock, _T("No program image has been prepared."));
+    return 0;
+  }
+  const int nType = pBlock->m_nType;
+  if ((nType >= 300 && nType <= 599) || (nType >= 800 && nType <= 899)) {
+    if (IsEncodableFunctionType(nType)) return EncodeFunctionBlock(pBlock, pDoc);
+  } else if (OutputSectionOf(nType)) {
+    return EncodeOutputTableEntry(pBlock, pDoc);
+  } else if (nType == BLOCK_TYPE_IN) {
+    return EncodeHighSpeedInput(pBlock);
+  }
+  Fail(ImageError::NotEncodable, pBlock,
+       CString::Formatted(_T("%s (type %d) cannot be transferred to the device."), BlockLabel(pBlock), nType));
+  return -1;
+}
+
+int CFenraCoreRule::EncodeOutputTableEntry(CBlockObj* pBlock, CFenraDoc* pDoc) {
+  int nSize = 0;
+  BYTE* pSection = GetSection(OutputSectionOf(pBlock->m_nType), &nSize);
+  const int nIndex = pBlock->m_nLinkId;
+  if (!pSection || nIndex < 0 || 2 * nIndex + 2 > nSize) {
+    return Fail(ImageError::ElementIndex, pBlock,
+                CString::Formatted(_T("%s has the index %d, outside the device's table of %d entries."),
+                                   BlockLabel(pBlock), nIndex, nSize / 2));
+  }
+  const int nSrc = pBlock->m_nSrcId[0];
+  CBlockObj* pSource = nSrc >= 100 ? pDoc->FindBlockByNumber(nSrc) : nullptr;
+  if (!pSource) return 1;
+  WORD wOperand = 0;
+  if (!GetOperandWord(&wOperand, pSource, FALSE)) return 0;
+  if (wOperand != OPERAND_OPEN) StoreLE16(pSection + 2 * nIndex, wOperand);
+  return 1;
+}
+
+int CFenraCoreRule::EncodeHighSpeedInput(CBlockObj* pBlock) {
+  auto* pIn = dynamic_cast<CBlockIn*>(pBlock);
+  if (!pIn || HighSpeed(*pIn) == 0) return 1;
+  int nSize = 0;
+  BYTE* pSection = GetSection("PW", &nSize);
+  const int nIndex = pBlock->m_nId - 100;
+  if (!pSection || nIndex < 0 || nIndex >= nSize) {
+    return Fail(ImageError::ElementIndex, pBlock,
+                CString::Formatted(_T("Input %d lies outside the device's %d inputs."), pBlock->m_nId, nSize));
+  }
+  pSection[nIndex] = static_cast<BYTE>(HighSpeed(*pIn) & 0xFF);
+  return 1;
+}
+
+BOOL CFenraCoreRule::EncodeBlockName(CBlockObj* pBlock) {
+  const CString& strName = pBlock->m_strName;
+  if (strName.IsEmpty()) return TRUE;
+  if (m_nNamedBlocks >= IMAGE_MAX_NAMED_BLOCKS) {
+    return Fail(ImageError::TooManyNamedBlocks, pBlock,
+                CString::Formatted(_T("More than %d function blocks have names; remove the name of %s."),
+                                   IMAGE_MAX_NAMED_BLOCKS, BlockLabel(pBlock)));
+  }
+  if (strName.GetLength() > IMAGE_BLOCK_NAME_CHARS) {
+    return Fail(ImageError::NameTooLong, pBlock,
+                CString::Formatted(_T("The name of %s has more than %d characters."), BlockLabel(pBlock),
+                                   IMAGE_BLOCK_NAME_CHARS));
+  }
+  BYTE* pA = GetSection("A");
+  BYTE* pB = GetSection("B") + IMAGE_BLOCK_NAME_CHARS * m_nNamedBlocks;
+  StoreLE16(pA + 2 * m_nNamedBlocks, static_cast<WORD>(pBlock->m_nId - kFirstFunctionBlock));
+  const BOOL bNewer = IsNewer();
+  for (int i = 0; i < IMAGE_BLOCK_NAME_CHARS; ++i) {
+    if (i < strName.GetLength())
+      pB[i] = bNewer ? static_cast<BYTE>(strName[i] & 0xFF) : DeviceCharCode(strName[i]);
+    else
+      pB[i] = bNewer ? 0x20 : 0x5B;
+  }
+  ++m_nNamedBlocks;
+  return TRUE;
+}
+
+int CFenraCoreRule::EncodeFunctionBlock(CBlockObj* pBlock, CFenraDoc* pDoc) {
+  const int n = pBlock->m_nId;
+  // Records carry no block number: record i belongs to block 9000 + i.
+  if (n != kFirstFunctionBlock + m_state.nNextRecord) {
+    Fail(ImageError::BlockNumbering, pBlock,
+         CString::Formatted(_T("%s arrives where B%d belongs: function blocks must be numbered without gaps."),
+                            BlockLabel(pBlock), m_state.nNextRecord));
+    return 0;
+  }
+  if (m_state.nNextRecord >= IMAGE_MAX_FUNCTION_BLOCKS) {
+    Fail(ImageError::TooManyBlocks, pBlock,
+         CString::Formatted(_T("The device holds at most %d function blocks."), IMAGE_MAX_FUNCTION_BLOCKS));
+    return 0;
+  }
+  if (!EncodeBlockName(pBlock)) return 0;
+
+  if (pBlock->m_nType == BLOCK_TYPE_MSGTEXT) {
+    const int k = m_state.nMessageIndex;
+    const BOOL bFits = IsNewer() ? (k + 1) * MSGTEXT_IMAGE_SIZE <= static_cast<int>(m_msgBuf.size())
+                                 : (k + 1) * IMAGE_OLD_MESSAGE_BYTES <= 2048;
+    if (!bFits) {
+      Fail(ImageError::TooManyMessages, pBlock,
+           CString::Formatted(_T("There is no room in the image for the message text %s."), BlockLabel(pBlock)));
+      return 0;
+    }
+    // The texts themselves go into the message-text area (newer series) or
+    // section C at 64 x k (older series); their layout is written elsewhere.
+    m_messageIndexes.emplace_back(pBlock, k);
+    ++m_state.nMessageIndex;
+  }
+
+  EncodeBlockRecordSize(pBlock);
+  const int nOffset = m_state.nNextOffset;
+  const int nLength = RecordLength(pBlock);
+  if (nOffset + nLength > m_nProgramSize) {
+    Fail(ImageError::ProgramTooLarge, pBlock,
+         CString::Formatted(_T("The program does not fit the device's program memory at %s."), BlockLabel(pBlock)));
+    return 0;
+  }
+  if (!EncodeBlockParams(pBlock, pDoc, nOffset)) return 0;
+  m_state.nNextOffset = nOffset + nLength;
+  ++m_state.nNextRecord;
+  return 1;
+}
+
+// ---------------------------------------------------------------------------
+// Operands and codes
+
+CBlockObj* CFenraCoreRule::ResolveSource(CBlockObj* pSource, BOOL* pOpen) {
+  *pOpen = FALSE;
+  for (int nStep = 0; pSource && nStep < kMaxConnectorChain; ++nStep) {
+    int nPartner = 0;
+    if (pSource->IsKindOf(RUNTIME_CLASS(CBlockMale)))
+      nPartner = pSource->m_nId + kConnectorPartnerOffset;
+    else if (pSource->IsKindOf(RUNTIME_CLASS(CBlockFemale)))
+      nPartner = pSource->m_nId - kConnectorPartnerOffset;
+    else
+      return pSource;
+    CBlockObj* pPartner = m_pDoc ? m_pDoc->FindBlockByNumber(nPartner) : nullptr;
+    CConnectLineObj* pLine = pPartner ? m_pDoc->FindConnectorLine(pPartner) : nullptr;
+    pSource = pLine ? pLine->m_pSrcBlock : nullptr;
+  }
+  // A connector without its partner or its wire, or a ring of connectors:
+  // the input is open.
+  *pOpen = TRUE;
+  return nullptr;
+}
+
+BOOL CFenraCoreRule::GetOperandWord(WORD* pOut, CBlockObj* pSource, BOOL bInvert) {
+  BOOL bOpen = FALSE;
+  CBlockObj* pBlock = ResolveSource(pSource, &bOpen);
+  if (!pBlock) {
+    *pOut = bInvert ? OPERAND_OPEN_INVERTED : OPERAND_OPEN;
+    return TRUE;
+  }
+  int nKind = 0;
+  int nBase = 0;
+  WORD wInvert = bInvert ? OPERAND_INVERT : 0;
+  if (!GetOperandKind(pBlock->m_nType, &nKind, &nBase)) {
+    *pOut = static_cast<WORD>(pBlock->m_nId) | wInvert;
+    return TRUE;
+  }
+  const int nIndex = pBlock->m_nId - nBase;
+  if (nIndex < 0 || nIndex > OPERAND_INDEX_MAX) {
+    return Fail(ImageError::ElementIndex, pBlock,
+                CString::Formatted(_T("%s cannot be named in the device program (index %d)."), BlockLabel(pBlock),
+                                   nIndex));
+  }
+  *pOut = static_cast<WORD>((nKind << 12) | nIndex) | wInvert;
+  return TRUE;
+}
+
+void CFenraCoreRule::GetElementCode(WORD* pOut, CBlockObj* pBlock) {
+  const int t = pBlock->m_nType;
+  WORD wMap = 0;
+  if ((t >= 300 && t <= 307) || t == 813 || t == 814 || (t >= 824 && t <= 827)) {
+    if (LookupElementCode(t, &wMap)) *pOut = wMap;
+    return;
+  }
+  if (t >= 600 && t <= 611 && t != 603 && t != 604) {
+    if (LookupElementIndexCode(t, pBlock->m_nLinkId, &wMap)) *pOut = wMap;
+    return;
+  }
+  if (t == 603 || t == 604) {
+    if (LookupElementCode(t, &wMap)) *pOut = wMap;
+    return;
+  }
+  if (!IsEncodableFunctionType(t) || !LookupElementCode(t, &wMap)) return;
+  BYTE byFlags = 0;
+  if (Retentive(*pBlock)) byFlags |= 0x80;
+  if (Protected(*pBlock) == 0) byFlags |= 0x40;
+  if (t >= 849 && t <= 852) {
+    if (ActiveRef(*pBlock, 1)) byFlags |= 0x20;
+    if (ActiveRef(*pBlock, 0)) byFlags |= 0x10;
+  } else if (t == 847) {
+    if (ActiveRef(*pBlock, 0)) byFlags |= 0x20;
+  } else {
+    for (int n = 0; n < 4; ++n)
+      if (ActiveRef(*pBlock, n)) byFlags |= static_cast<BYTE>(0x20 >> n);
+  }
+  *pOut = static_cast<WORD>((wMap & 0xFF00) | byFlags);
+}
+
+// ---------------------------------------------------------------------------
+// Header and settings
+
+BOOL CFenraCoreRule::EncodeProgramHeader(CFenraDoc* pDoc) {
+  if (!pDoc || m_buf[0].empty()) return Fail(ImageError::NoDocument, nullptr, _T("No program image has been prepared."));
+  int nSize = 0;
+  BYTE* pK = GetSection("K", &nSize);
+  const CString& strName = pDoc->m_strProgramName;
+  if (strName.GetLength() > nSize) {
+    return Fail(ImageError::ProgramNameTooLong, nullptr,
+                CString::Formatted(_T("The program name has more than %d characters."), nSize));
+  }
+  for (int i = 0; i < strName.GetLength(); ++i) pK[i] = static_cast<BYTE>(strName[i] & 0xFF);
+
+  BYTE* pL = GetSection("L", &nSize);
+  const CString& strPassword = pDoc->m_strPassword;
+  for (int i = 0; i < strPassword.GetLength() && i < 8; ++i) pL[i] = static_cast<BYTE>(strPassword[i] & 0xFF);
+
+  const WORD wWords = static_cast<WORD>((IMAGE_SECTIONS_SIZE + m_nProgramSize) / 2);
+  StoreLE16(GetSection("PS"), wWords);
+  StoreLE16(GetSection("LC") + LC_IMAGE_WORDS, wWords);
+  return TRUE;
+}
+
+BOOL CFenraCoreRule::EncodeDocSettings() {
+  CFenraDoc* pDoc = m_pDoc;
+  if (!pDoc || m_buf[0].empty()) return Fail(ImageError::NoDocument, nullptr, _T("No program image has been prepared."));
+
+  BYTE* pCM = GetSection("CM");
+  for (int nPort = 0; nPort < 3; ++nPort) {
+    const ComPortSettings& s = pDoc->m_comPorts[nPort];
+    const int aWords[11] = {s.nModel == 2 ? 0 : s.nModel, s.nProtocol, s.nDeviceAddress, s.nBaudIndex,
+                            s.nParity, s.nDataBits, s.nStopBits, s.nTimeoutMs, s.nPollDelayMs, s.nWordOrder,
+                            s.nReserved};
+    for (int i = 0; i < 11; ++i) StoreLE16(pCM + 22 * nPort + 2 * i, static_cast<WORD>(aWords[i]));
+  }
+  StoreLE16(GetSection("PR"), static_cast<WORD>(pDoc->m_bCopyProtect));
+  BYTE* pRD = GetSection("RD");
+  StoreLE16(pRD, static_cast<WORD>(pDoc->m_nRedundancy));
+  StoreLE32(pRD + 2, static_cast<DWORD>(pDoc->m_nSyncTime));
+
+  SYSTEMTIME st = {};
+  m_clock(&st);
+  CString strStamp;
+  strStamp.Format(_T("DL%04d%02d%02d%02d%02d%02d"), st.wYear, st.wMonth, st.wDay, st.wHour, st.wMinute, st.wSecond);
+  int nSize = 0;
+  BYTE* pID = GetSection("ID", &nSize);
+  for (int i = 0; i + 1 < nSize && i + 1 < strStamp.GetLength(); i += 2) {
+    pID[i] = static_cast<BYTE>(strStamp[i + 1] & 0xFF);
+    pID[i + 1] = static_cast<BYTE>(strStamp[i] & 0xFF);
+  }
+  StoreLE16(GetSection("HT"), static_cast<WORD>(pDoc->m_nTempHigh));
+  StoreLE16(GetSection("LT"), static_cast<WORD>(pDoc->m_nTempLow));
+  StoreLE16(GetSection("M1"), pDoc->m_hardware.m_wModel);
+  StoreLE16(GetSection("M2"), pDoc->m_hardware.m_wReserved1);
+  StoreLE16(GetSection("V1"), pDoc->m_hardware.m_wMinFirmware);
+  StoreLE16(GetSection("V2"), pDoc->m_hardware.m_wReserved2);
+
+  if (!IsNewer()) return TRUE;
+
+  BYTE* pC = GetSection("C");
+  StoreLE16(pC, static_cast<WORD>(AnalogFilterMs(pDoc->m_nAIFilterIndex)));
+  StoreLE16(pC + 2, static_cast<WORD>(pDoc->m_nTickerCharMs));
+  StoreLE16(pC + 4, static_cast<WORD>(pDoc->m_nCharSet1));
+  StoreLE16(pC + 6, static_cast<WORD>(pDoc->m_nCharSet2));
+  StoreLE16(pC + 8, static_cast<WORD>(pDoc->m_nDefaultCharSet));
+  StoreLE16(GetSection("KV"), static_cast<WORD>(pDoc->m_bKeepAnalogOutputs));
+
+  BYTE* pQT = GetSection("QT", &nSize);
+  const int nRanges = static_cast<int>(pDoc->m_aqRangeTypes.GetSize());
+  const int nStops = static_cast<int>(pDoc->m_aqStopValues.GetSize());
+  if (nRanges > nSize || nStops > kAnalogOutputs) {
+    return Fail(ImageError::AnalogOutputTable, nullptr,
+                CString::Formatted(_T("The program sets %d analog outputs; the device has %d."),
+                                   std::max(nRanges, nStops), kAnalogOutputs));
+  }
+  for (int i = 0; i < nRanges; ++i) pQT[i] = pDoc->m_aqRangeTypes[i];
+  BYTE* pFV = GetSection("FV");
+  for (int i = 0; i < nStops; ++i)
+    StoreLE16(pFV + 2 * i, static_cast<WORD>(static_cast<int>(pDoc->m_aqStopValues[i] * 100)));
+
+  BYTE* pRV = GetSection("RV");
+  for (int i = 0; i < 3; ++i) StoreLE16(pRV + 2 * i, static_cast<WORD>(pDoc->m_nDownloadCounts[i]));
+  pRV[6] = static_cast<BYTE>(pDoc->m_nLcdLanguage);
+  pRV[7] = static_cast<BYTE>(pDoc->m_nLogoTime);
+  pRV[8] = static_cast<BYTE>(pDoc->m_nContrast * 3 + 32);
+  pRV[9] = static_cast<BYTE>(pDoc->m_nBacklight);
+  pRV[16] = static_cast<BYTE>(pDoc->m_nAI0RangeType);
+  pRV[17] = static_cast<BYTE>(pDoc->m_nAI1RangeType);
+
+  for (POSITION pos = pDoc->m_blockList.GetHeadPosition(); pos;) {
+    auto* pLog = dynamic_cast<CBlockDataLog*>(static_cast<CBlockObj*>(pDoc->m_blockList.GetNext(pos)));
+    if (pLog) return EncodeDataLog(pLog, pDoc, GetSection("DL"));
+  }
+  return TRUE;
+}
+
+BOOL CFenraCoreRule::EncodeDataLog(CBlockDataLog* pLog, CFenraDoc* pDoc, BYTE* pSection) {
+  const ImageSection* pInfo = FindImageSection("DL");
+  const int nItems = static_cast<int>(pLog->m_aItems.GetSize());
+  const int nMaxItems = (pInfo->wSize - IMAGE_DATALOG_HEADER) / IMAGE_DATALOG_ITEM;
+  if (nItems > nMaxItems) {
+    return Fail(ImageError::DataLogTooLarge, pLog,
+                CString::Formatted(_T("The data log has %d items; the device logs at most %d."), nItems, nMaxItems));
+  }
+  CRecordCursor head(pSection, IMAGE_DATALOG_HEADER);
+  const int nPins = std::clamp(pLog->m_nInputs, 1, BLOCK_MAX_INPUTS) - 1;
+  for (int nPin = 0; nPin < nPins; ++nPin) {
+    const int nSrc = pLog->m_nSrcId[nPin];
+    CBlockObj* pSource = nSrc >= 100 ? pDoc->FindBlockByNumber(nSrc) : nullptr;
+    WORD wOperand = OPERAND_OPEN;
+    if (pSource && !GetOperandWord(&wOperand, pSource, pLog->m_bPinInvert[nPin])) return FALSE;
+    if (wOperand == OPERAND_OPEN || wOperand == OPERAND_OPEN_INVERTED)
+      head.Skip(2);
+    else
+      head.Word(wOperand);
+  }
+  head.Word(Protected(*pLog));
+  head.Word(nItems);
+
+  CRecordCursor items(pSection + IMAGE_DATALOG_HEADER, pInfo->wSize - IMAGE_DATALOG_HEADER);
+  for (int i = 0; i < nItems; ++i) {
+    const DataLogItem& item = pLog->m_aItems[i];
+    CBlockObj* pBlock = item.m_pBlock;
+    if (pBlock && CFenraDoc::GetBlockCategory(pBlock->m_nType) == 2) {
+      WORD wCode = 0;
+      GetElementCode(&wCode, pBlock);
+      items.Byte(0x07);
+      items.Byte(wCode >> 8);
+      items.Word(item.m_nParamIndex * 4096 + (pBlock->m_nId - kFirstFunctionBlock));
+      continue;
+    }
+    const int n = item.m_nBlockId;
+    int nKind = 0;
+    int nIndex = 0;
+    if (n >= 4288) { nKind = 10; nIndex = n - 4288; }
+    else if (n >= 4230) { nKind = 9; nIndex = n - 4230; }
+    else if (n >= 4000) { nKind = 8; nIndex = n - 4000; }
+    else if (n >= 1316) { nKind = 6; nIndex = n - 1316; }
+    else if (n >= 600) { nKind = 5; nIndex = n - 600; }
+    else if (n >= 100) { nKind = 0; nIndex = n - 100; }
+    items.Byte(nKind);
+    items.Byte(0xFF);
+    items.Word(nIndex);
+  }
+  if (head.Overflowed() || items.Overflowed())
+    return Fail(ImageError::DataLogTooLarge, pLog, _T("The data log does not fit its section of the image."));
+  return TRUE;
+}
+
+// ---------------------------------------------------------------------------
+// Download finishing
+
+void CFenraCoreRule::StoreLogo(const BYTE* pLogo) {
+  BYTE* pLC = GetSection("LC");
+  if (!pLC || !pLogo) return;
+  std::memcpy(pLC + LC_LOGO, pLogo, LC_LOGO_BYTES);
+  pLC[LC_LOGO_PRESENT] = 1;
+}
+
+void CFenraCoreRule::FinishForDownload() {
+  BYTE* pLC = GetSection("LC");
+  if (!pLC) return;
+  StoreLE32(pLC + LC_PROGRAM_CHECKSUM, ComputeProgramChecksum(m_buf[0].data(), m_buf[1].data(), m_nProgramSize));
+  if (!m_msgBuf.empty()) {
+    const int nBytes = static_cast<int>(m_msgBuf.size());
+    StoreLE16(pLC + LC_MSGTEXT_WORDS, static_cast<WORD>(nBytes / 2));
+    StoreLE32(pLC + LC_MSGTEXT_CHECKSUM, ComputeMessageChecksum(m_msgBuf.data(), nBytes));
+    CopyToWireOrder(m_msgBuf.data(), m_msgXmitBuf.data(), m_msgBuf.size());
+  }
+  CopyToWireOrder(m_buf[0].data(), m_buf[2].data(), m_buf[0].size());
+  CopyToWireOrder(m_buf[1].data(), m_buf[3].data(), m_buf[1].size());
+}

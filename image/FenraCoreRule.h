@@ -1,0 +1,188 @@
+// CFenraCoreRule: the program image codec, encoder side. One object builds
+// one image: its settings buffer (the 28 settings sections), the code section
+// J with one record per function block, the message-text area of the newer
+// series, and the wire-order copies the download sends.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "image/ImageLayout.h"
+#include "platform/core/Core.h"
+
+class CBlockObj;
+class CBlockAnalog;
+class CBlockDataLog;
+class CFenraDoc;
+class CRecordCursor;
+
+// Why an image was refused. The image is never written past a section; a
+// document that does not fit is refused as a whole.
+enum class ImageError {
+  None = 0,
+  NoDocument,          // no document, or no image allocated
+  NotEncodable,        // an element or block type the image cannot hold
+  BlockNumbering,      // function blocks not numbered 9000 ... 9000 + n - 1
+  TooManyBlocks,       // more function blocks than section J has records for
+  ProgramTooLarge,     // the records exceed the largest code section
+  RecordOverflow,      // a block's fields do not fit its record length
+  MissingBlockClass,   // a block of the type lacks the class that holds its fields
+  TooManyNamedBlocks,  // more named function blocks than sections A and B hold
+  NameTooLong,         // a block name of more than 8 characters
+  ProgramNameTooLong,  // more characters than section K holds
+  ElementIndex,        // an element whose index lies outside its table or kind
+  TooManyMessages,     // more message texts than the image has room for
+  AnalogOutputTable,   // more analog-output settings than sections QT and FV hold
+  DataLogTooLarge,     // more data log items than section DL holds
+};
+
+struct ImageResult {
+  ImageError nError = ImageError::None;
+  int nBlockId = 0;    // the block or element concerned, 0 for none
+  CString strMessage;  // user-readable reason; empty when the image was built
+  BOOL IsOk() const { return nError == ImageError::None; }
+};
+
+// The clock whose time the image's ID stamp takes.
+using ImageClock = std::function<void(SYSTEMTIME*)>;
+
+// AllocImage flags.
+constexpr int IMAGE_ALLOC_DOWNLOAD = 1;
+constexpr int IMAGE_ALLOC_UPLOAD = 2;
+constexpr int IMAGE_ALLOC_CLEAR = 4;
+
+class CFenraCoreRule : public CObject {
+  DECLARE_DYNAMIC(CFenraCoreRule)
+
+ public:
+  CFenraCoreRule();
+  ~CFenraCoreRule() override;
+  CFenraCoreRule(const CFenraCoreRule&) = delete;
+  CFenraCoreRule& operator=(const CFenraCoreRule&) = delete;
+
+  // ---- whole image ----------------------------------------------------------
+  // Builds the download image of pDoc: allocation and presets, the function
+  // blocks in ascending number, the outputs, flags, open connectors, analog
+  // outputs and analog flags, the program header, the inputs and the
+  // settings sections. Sets m_pDoc. On refusal the buffers must not be sent.
+  ImageResult EncodeDocument(CFenraDoc* pDoc);
+
+  // Adds what the download adds before sending: the checksums of section LC
+  // (program, and for the newer series the message-text size and sum), then
+  // fills the wire-order copies of all areas.
+  void FinishForDownload();
+  // Stores a 960-byte start-up logo at LC 2 and sets LC 1022 to 1.
+  void StoreLogo(const BYTE* pLogo);
+
+  // ---- steps (the download's own sequence) ---------------------------------
+  // nFlags: IMAGE_ALLOC_DOWNLOAD, _UPLOAD or _CLEAR; nMessages: message texts
+  // of the newer series. Resets the encoding state. For a download the J
+  // size comes from the program memory of m_pDoc's function blocks.
+  void AllocImage(int nFlags, int nMessages);
+  // One element: 1 done; 0 refused (see GetResult); -1 a type without encoder.
+  int EncodeBlock(CBlockObj* pBlock, CFenraDoc* pDoc);
+  // Sections K, L, PS and LC 0-1. FALSE when refused.
+  BOOL EncodeProgramHeader(CFenraDoc* pDoc);
+  // Sections CM, PR, RD, ID, HT, LT, M1-V2 and, newer series, C, KV, QT, FV,
+  // RV and DL, from m_pDoc. FALSE when refused.
+  BOOL EncodeDocSettings();
+
+  // Operand word naming pSource (connector pairs passed through) into *pOut;
+  // the caller zeroes *pOut first. An unresolvable connector gives the open
+  // input (0xFFFF, or 0xF400 inverted). FALSE when an index does not fit.
+  BOOL GetOperandWord(WORD* pOut, CBlockObj* pSource, BOOL bInvert);
+  // Code word of a block or element into *pOut; unchanged when none.
+  void GetElementCode(WORD* pOut, CBlockObj* pBlock);
+
+  // ---- results --------------------------------------------------------------
+  const ImageResult& GetResult() const { return m_result; }
+  BYTE* GetSections() { return m_buf[0].empty() ? nullptr : m_buf[0].data(); }
+  BYTE* GetProgram() { return m_buf[1].empty() ? nullptr : m_buf[1].data(); }
+  const BYTE* GetSectionsXmit() const { return m_buf[2].empty() ? nullptr : m_buf[2].data(); }
+  const BYTE* GetProgramXmit() const { return m_buf[3].empty() ? nullptr : m_buf[3].data(); }
+  BYTE* GetMessages() { return m_msgBuf.empty() ? nullptr : m_msgBuf.data(); }
+  const BYTE* GetMessagesXmit() const { return m_msgXmitBuf.empty() ? nullptr : m_msgXmitBuf.data(); }
+  int GetProgramSize() const { return m_nProgramSize; }
+  int GetMessageBytes() const { return static_cast<int>(m_msgBuf.size()); }
+  // The clear image (IMAGE_ALLOC_CLEAR): CLEAR_IMAGE_SIZE bytes of 0xFF.
+  const BYTE* GetClearImage() const { return m_buf[2].data(); }
+  // Pointer to a section of the allocated buffers; NULL when unknown or absent.
+  BYTE* GetSection(const char* name, int* pSize = nullptr);
+  // Position of a message text in the image (-1 when not encoded).
+  int GetMessageIndex(const CBlockObj* pBlock) const;
+
+  void SetClock(ImageClock clock) { m_clock = std::move(clock); }
+
+  CFenraDoc* m_pDoc = nullptr;  // not owned
+  int m_nFilterCount = 0;       // analog filters encoded so far
+  int m_nNamedBlocks = 0;       // entries written to sections A and B
+  int m_nMsgBytes = 0;          // message-text bytes reported by a device (upload)
+
+ private:
+  // Encoder state of one image, reset by AllocImage.
+  struct EncodeState {
+    int nMessageIndex = 0;  // message texts encoded so far
+    int nNextRecord = 0;    // the next function block record, block 9000 + this
+    int nNextOffset = 0;    // J offset where the next record starts
+  };
+
+  BOOL Fail(ImageError nError, const CBlockObj* pBlock, const CString& strMessage);
+  BOOL IsNewer() const;
+  int RecordLength(CBlockObj* pBlock) const;
+  int ComputeProgramMemory(CFenraDoc* pDoc) const;
+  CBlockObj* ResolveSource(CBlockObj* pSource, BOOL* pOpen);
+
+  int EncodeFunctionBlock(CBlockObj* pBlock, CFenraDoc* pDoc);
+  int EncodeOutputTableEntry(CBlockObj* pBlock, CFenraDoc* pDoc);
+  int EncodeHighSpeedInput(CBlockObj* pBlock);
+  BOOL EncodeBlockName(CBlockObj* pBlock);
+  void EncodeBlockRecordSize(CBlockObj* pBlock);
+  BOOL EncodeDataLog(CBlockDataLog* pLog, CFenraDoc* pDoc, BYTE* pSection);
+
+  // Record of one function block (ImageRecords.cpp).
+  BOOL EncodeBlockParams(CBlockObj* pBlock, CFenraDoc* pDoc, int nOffset);
+  BOOL EncodeRecordBody(CBlockObj* pBlock, CRecordCursor& c);
+  // The operand of input pin nPin (2 bytes, or kept open).
+  BOOL WritePinOperand(CBlockObj* pBlock, int nPin, CRecordCursor& c);
+  BOOL WriteAnalogOperand(CBlockObj* pBlock, int nSelector, int nIndex, CRecordCursor& c);
+  template <typename SlotFn>
+  BOOL WalkSlots(CBlockObj* pBlock, int nEntries, CRecordCursor& c, SlotFn fn);
+
+  BOOL EncodeSimpleRecord(CBlockObj* b, CRecordCursor& c);
+  BOOL EncodeTimerRecord(CBlockObj* b, CRecordCursor& c);
+  BOOL EncodeWeeklyTimerRecord(CBlockObj* b, CRecordCursor& c);
+  BOOL EncodeYearlyTimerRecord(CBlockObj* b, CRecordCursor& c);
+  BOOL EncodeAstroClockRecord(CBlockObj* b, CRecordCursor& c);
+  BOOL EncodeStopwatchRecord(CBlockObj* b, CRecordCursor& c);
+  BOOL EncodeCounterRecord(CBlockObj* b, CRecordCursor& c);
+  BOOL EncodeHoursCounterRecord(CBlockObj* b, CRecordCursor& c);
+  BOOL EncodeThresholdTriggerRecord(CBlockObj* b, CRecordCursor& c);
+  BOOL EncodeAnalogCompareRecord(CBlockAnalog* b, CRecordCursor& c);
+  BOOL EncodeAnalogWatchdogRecord(CBlockAnalog* b, CRecordCursor& c);
+  BOOL EncodeAnalogMathRecord(CBlockAnalog* b, CRecordCursor& c);
+  BOOL EncodeAnalogFilterRecord(CBlockAnalog* b, CRecordCursor& c);
+  BOOL EncodeAverageRecord(CBlockAnalog* b, CRecordCursor& c);
+  BOOL EncodeMaxMinRecord(CBlockAnalog* b, CRecordCursor& c);
+  BOOL EncodeAnalogRampRecord(CBlockAnalog* b, CRecordCursor& c);
+  BOOL EncodePiRecord(CBlockAnalog* b, CRecordCursor& c);
+  BOOL EncodePwmRecord(CBlockAnalog* b, CRecordCursor& c);
+  BOOL EncodeSwitchRecord(CBlockObj* b, CRecordCursor& c);
+  BOOL EncodeMathErrorRecord(CBlockObj* b, CRecordCursor& c);
+  BOOL EncodeMessageRecord(CBlockObj* b, CRecordCursor& c);
+  BOOL EncodeModbusRecord(CBlockObj* b, CRecordCursor& c);
+  BOOL EncodeWordMathRecord(CBlockObj* b, CRecordCursor& c);
+  BOOL EncodeUdcRecord(CBlockObj* b, CRecordCursor& c);
+  BOOL EncodeQuadRecord(CBlockObj* b, CRecordCursor& c);
+  BOOL EncodeEncoderRecord(CBlockObj* b, CRecordCursor& c);
+  BOOL EncodeWifiRecord(CBlockObj* b, CRecordCursor& c);
+
+  std::vector<BYTE> m_buf[4];  // settings, code, and their wire-order copies
+  std::vector<BYTE> m_msgBuf;
+  std::vector<BYTE> m_msgXmitBuf;
+  int m_nProgramSize = 0;
+  int m_nAllocFlags = 0;
+  EncodeState m_state;
+  std::vector<std::pair<const CBlockObj*, int>> m_messageIndexes;
+  ImageResult m_result;
+  ImageClock m_clock;
+};

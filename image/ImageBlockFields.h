@@ -1,0 +1,140 @@
+// The block fields the program image is made from, under the names the
+// image format uses, mapped onto the block model's fields. This is the one
+// place that knows which block field holds which record value; every record
+// encoder reads through these accessors (references, so that the image
+// decoder can write through the same layer).
+//
+//   image name              block field                   meaning
+//   ----------------------  ----------------------------  ------------------------------------------
+//   Retentive               m_nOptA                       "Retentivity" (head flag bit 7)
+//   Protected               m_nOptB                       "Protection Active" (bit 6 when 0)
+//   RefFlag(n), n = 0..3    m_nOptH, m_nOptI, m_nOptJ,    parameter n+1 takes its value from
+//                           m_nOptK                       m_pRefBlock[n]
+//   Par1, Par1Sub           m_nTime1High, m_nTime1Low     parameter 1: major (h/m/s, month, V1 ...),
+//                                                         minor (m/s/hundredths, day, operator ...)
+//   TimeBase1, RefTimeBase1 m_nTime1Base, m_nRef1Base     time base of parameter 1 / of its reference
+//   Par2, Par2Sub           m_nTime2High, m_nTime2Low     parameter 2
+//   TimeBase2, RefTimeBase2 m_nTime2Base, m_nRef2Base     (astronomical clock: time zone in TimeBase2)
+//   Par3, Par3Sub           m_nTime3High, m_nTime3Low     parameter 3 (time base of parameter 2)
+//   Par4, Par4Sub           m_nTime4High, m_nTime4Low     parameter 4 (time base of parameter 2)
+//   ParCount                m_nPulseCount                 pulse cycles (405), message priority (810)
+//   ParMode                 m_nOptL                       pre-warning, acknowledge (810), reset
+//                                                         option (821, 823), output mode (801)
+//   ParWord                 m_nOptN                       truth table (830), register word (812)
+//   ParByte                 m_nOptO                       S/R priority (809), output at En=0 (815)
+//   BitIndex                m_nOptM                       output bit of the shift register (812)
+//   OptA                    m_nOptC                       monthly (411), transmit end flag (855)
+//   OptB                    m_nOptD                       pulse output (410, 411), receive end flag (855)
+//   OptC                    m_nOptE                       yearly (411), transmit start flag (855)
+//   AuxA, AuxB              m_nOptG, m_nOptF              on year / off year (411), receive /
+//                                                         transmit address (855)
+//   StartValue              m_nStartValue                 start value (800, 848)
+//   ParValue                m_dAmp                        "Amp" of the arithmetic blocks
+//   ItemCount               m_nTime1High                  data log item count
+//   analog: LimitLow/High   m_nRangeMin, m_nRangeMax
+//           ParamA, ParamB  m_nThreshold1, m_nThreshold2
+//           Kc, TiMin/TiSec m_dKC, m_nTiMinutes, m_nTiSeconds
+//           ParamSet        m_nPiSet
+//           OutputMode      m_nOption2                    PI direction (not 0: down), PWM output
+//   Modbus: ParamLo         m_byReq[REQ_SLAVE]            slave address (low byte of slot 55)
+//           Function        m_byReq[REQ_FUNCTION]
+//           WriteMode       m_byReq[REQ_WRITE_MODE]
+//           ModeLow         m_nReq[REQ_PORT]              master port (low byte of slot 86)
+//           Word(0..3)      m_wReq[REGISTER, COUNT, DATA1, DATA2]
+//   WiFi:   Mode, A, B, C   m_nWifi[MODE, ID, KIND, BLOCK]
+//   weekly timer cams       m_nCamDays, m_nCamOn, m_bCamOnDisabled, m_nCamOff, m_bCamOffDisabled
+//   high-speed input        CBlockIn::m_nInputOption
+//
+// Message index: the block model keeps no field for a message text's position
+// in the image; the codec keeps it itself (CFenraCoreRule::GetMessageIndex).
+#pragma once
+
+#include "blocks/BlockAnalog.h"
+#include "blocks/BlockComm.h"
+#include "blocks/BlockIO.h"
+#include "blocks/BlockObj.h"
+#include "blocks/BlockTime.h"
+
+namespace imagefields {
+
+inline int& Retentive(CBlockObj& b) { return b.m_nOptA; }
+inline int& Protected(CBlockObj& b) { return b.m_nOptB; }
+
+inline int& RefFlag(CBlockObj& b, int n) {
+  switch (n) {
+    case 0: return b.m_nOptH;
+    case 1: return b.m_nOptI;
+    case 2: return b.m_nOptJ;
+    default: return b.m_nOptK;
+  }
+}
+// A parameter reference that is in effect: its flag is set and the block it
+// names exists. A flag without a block counts as the parameter's constant.
+inline CBlockObj* ActiveRef(CBlockObj& b, int n) { return RefFlag(b, n) ? b.m_pRefBlock[n] : nullptr; }
+
+inline int& Par1(CBlockObj& b) { return b.m_nTime1High; }
+inline int& Par1Sub(CBlockObj& b) { return b.m_nTime1Low; }
+inline int& TimeBase1(CBlockObj& b) { return b.m_nTime1Base; }
+inline int& RefTimeBase1(CBlockObj& b) { return b.m_nRef1Base; }
+inline int& Par2(CBlockObj& b) { return b.m_nTime2High; }
+inline int& Par2Sub(CBlockObj& b) { return b.m_nTime2Low; }
+inline int& TimeBase2(CBlockObj& b) { return b.m_nTime2Base; }
+inline int& RefTimeBase2(CBlockObj& b) { return b.m_nRef2Base; }
+inline int& Par3(CBlockObj& b) { return b.m_nTime3High; }
+inline int& Par3Sub(CBlockObj& b) { return b.m_nTime3Low; }
+inline int& Par4(CBlockObj& b) { return b.m_nTime4High; }
+inline int& Par4Sub(CBlockObj& b) { return b.m_nTime4Low; }
+
+inline int& ParCount(CBlockObj& b) { return b.m_nPulseCount; }
+inline int& ParMode(CBlockObj& b) { return b.m_nOptL; }
+inline int& ParWord(CBlockObj& b) { return b.m_nOptN; }
+inline int& ParByte(CBlockObj& b) { return b.m_nOptO; }
+inline int& BitIndex(CBlockObj& b) { return b.m_nOptM; }
+inline int& OptA(CBlockObj& b) { return b.m_nOptC; }
+inline int& OptB(CBlockObj& b) { return b.m_nOptD; }
+inline int& OptC(CBlockObj& b) { return b.m_nOptE; }
+inline int& AuxA(CBlockObj& b) { return b.m_nOptG; }
+inline int& AuxB(CBlockObj& b) { return b.m_nOptF; }
+inline int& StartValue(CBlockObj& b) { return b.m_nStartValue; }
+inline double& ParValue(CBlockObj& b) { return b.m_dAmp; }
+inline int& ItemCount(CBlockObj& b) { return b.m_nTime1High; }
+
+// Analog family.
+inline int& Sensor(CBlockAnalog& b) { return b.m_nSensor; }
+inline int& LimitLow(CBlockAnalog& b) { return b.m_nRangeMin; }
+inline int& LimitHigh(CBlockAnalog& b) { return b.m_nRangeMax; }
+inline double& Gain(CBlockAnalog& b) { return b.m_dGain; }
+inline int& Offset(CBlockAnalog& b) { return b.m_nOffset; }
+inline int& ParamA(CBlockAnalog& b) { return b.m_nThreshold1; }
+inline int& ParamB(CBlockAnalog& b) { return b.m_nThreshold2; }
+inline int& Decimals(CBlockAnalog& b) { return b.m_nDecimals; }
+inline double& Kc(CBlockAnalog& b) { return b.m_dKC; }
+inline int& TiMin(CBlockAnalog& b) { return b.m_nTiMinutes; }
+inline int& TiSec(CBlockAnalog& b) { return b.m_nTiSeconds; }
+inline int& ParamSet(CBlockAnalog& b) { return b.m_nPiSet; }
+inline int& OutputMode(CBlockAnalog& b) { return b.m_nOption2; }
+
+// Modbus read and write.
+inline BYTE& ModbusParamLo(CBlockMR& b) { return b.m_byReq[CBlockMR::REQ_SLAVE]; }
+inline BYTE& ModbusFunction(CBlockMR& b) { return b.m_byReq[CBlockMR::REQ_FUNCTION]; }
+inline BYTE& ModbusWriteMode(CBlockMR& b) { return b.m_byReq[CBlockMR::REQ_WRITE_MODE]; }
+inline int& ModbusModeLow(CBlockMR& b) { return b.m_nReq[CBlockMR::REQ_PORT]; }
+inline WORD& ModbusWord(CBlockMR& b, int n) { return b.m_wReq[n]; }  // 0..3: register, count, data 1, data 2
+
+// WiFi.
+inline int& WifiMode(CBlockWIFI& b) { return b.m_nWifi[CBlockWIFI::WIFI_MODE]; }
+inline int& WifiA(CBlockWIFI& b) { return b.m_nWifi[CBlockWIFI::WIFI_ID]; }
+inline int& WifiB(CBlockWIFI& b) { return b.m_nWifi[CBlockWIFI::WIFI_KIND]; }
+inline int& WifiC(CBlockWIFI& b) { return b.m_nWifi[CBlockWIFI::WIFI_BLOCK]; }
+
+// Weekly timer cams (cam 0..2; days 0 = Sunday .. 6).
+inline int& CamDay(CBlockTime& b, int nCam, int nDay) { return b.m_nCamDays[nCam][nDay]; }
+inline int& CamOn(CBlockTime& b, int nCam, int n) { return b.m_nCamOn[nCam][n]; }  // n 0 hour, 1 minute
+inline int& OnDisabled(CBlockTime& b, int nCam) { return b.m_bCamOnDisabled[nCam]; }
+inline int& CamOff(CBlockTime& b, int nCam, int n) { return b.m_nCamOff[nCam][n]; }
+inline int& OffDisabled(CBlockTime& b, int nCam) { return b.m_bCamOffDisabled[nCam]; }
+
+// Digital input.
+inline int& HighSpeed(CBlockIn& b) { return b.m_nInputOption; }
+
+}  // namespace imagefields

@@ -1,0 +1,49 @@
+// The controller's program image: its byte areas, the table of its 29 named
+// sections and the fill values an image starts with.
+#pragma once
+
+#include "platform/core/Types.h"
+
+// Sizes of the image areas.
+constexpr int IMAGE_SECTIONS_SIZE = 10240;  // settings buffer (buffer 0)
+constexpr int IMAGE_PROGRAM_MAX = 24576;    // largest code section J (buffer 1)
+constexpr int IMAGE_PROGRAM_UNIT = 128;     // J is a multiple of this
+constexpr int MSGTEXT_IMAGE_SIZE = 1280;    // one message text of the newer series
+constexpr int CLEAR_IMAGE_SIZE = 8576;      // image of "clear user program and password"
+constexpr BYTE IMAGE_FILL = 0xFF;
+
+// Fields of section LC (offsets within the section, which starts buffer 0).
+constexpr int LC_IMAGE_WORDS = 0;         // (10240 + J) / 2
+constexpr int LC_LOGO = 2;                // 960 bytes of start-up logo
+constexpr int LC_LOGO_BYTES = 960;
+constexpr int LC_MSGTEXT_WORDS = 1010;    // newer series: n x 640
+constexpr int LC_MSGTEXT_CHECKSUM = 1012; // newer series: sum of the message-text area
+constexpr int LC_PROGRAM_CHECKSUM = 1016; // sum of the image
+constexpr int LC_LOGO_PRESENT = 1022;     // 1 when a logo was written
+
+// Limits the sections set.
+constexpr int IMAGE_MAX_NAMED_BLOCKS = 256;     // entries of sections A and B
+constexpr int IMAGE_BLOCK_NAME_CHARS = 8;       // one entry of section B
+constexpr int IMAGE_MAX_FUNCTION_BLOCKS = 1024; // records of section J
+constexpr int IMAGE_DATALOG_HEADER = 16;        // bytes before the first data log item
+constexpr int IMAGE_DATALOG_ITEM = 4;
+constexpr int IMAGE_OLD_MESSAGE_BYTES = 64;     // one message text in section C (older series)
+
+// One row of the section table.
+struct ImageSection {
+  BYTE nBuffer;       // 0 settings buffer, 1 code buffer
+  char szName[3];     // up to two characters
+  WORD wOffset;       // into its buffer
+  WORD wSize;         // bytes (J: the largest size)
+};
+
+constexpr int IMAGE_SECTION_COUNT = 29;
+extern const ImageSection ImageSectionTable[IMAGE_SECTION_COUNT];
+
+// Looks a section up by name, scanning the table in order; NULL when the
+// table has no such name.
+const ImageSection* FindImageSection(const char* name);
+
+// J size for a given program memory: the next multiple of 128 above it (a
+// multiple of 128 gains a further 128), at most IMAGE_PROGRAM_MAX; 0 gives 128.
+int ProgramSizeForMemory(int nUsedMemory);

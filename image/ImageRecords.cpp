@@ -1,0 +1,763 @@
+// The records of section J: one per function block, a function-code word and
+// a body whose layout the block's record slot list drives.
+#include <algorithm>
+#include <cmath>
+
+#include "blocks/BlockAnalog.h"
+#include "blocks/BlockComm.h"
+#include "blocks/BlockTime.h"
+#include "document/FenraDoc.h"
+#include "image/FenraCoreRule.h"
+#include "image/ImageBlockFields.h"
+#include "image/ImageCodes.h"
+#include "image/ImageCursor.h"
+
+namespace {
+
+using namespace imagefields;
+
+constexpr int kFirstFunctionBlock = 9000;
+// Pseudo slot code handed to the slot functions for entry 10, the output
+// pin's entry, whatever it holds.
+constexpr int SLOT_OUTPUT = -10;
+
+int OwnIndex(const CBlockObj* b) { return b->m_nId - kFirstFunctionBlock; }
+int RefIndex(const CBlockObj* pRef) { return pRef->m_nId - kFirstFunctionBlock; }
+
+// The double times 100, the fraction cut off towards zero.
+long long Hundredths(double d) {
+  double v = d * 100.0;
+  if (!std::isfinite(v)) return 0;
+  v = std::clamp(v, -1e15, 1e15);
+  return static_cast<long long>(v);
+}
+
+// Time word: bits 15-14 the base code (3, 2, 1 for the bases 0, 1, 2), bits
+// 13-0 the amount.
+int TimeWord(int nAmount, int nBase) { return (nAmount & 0x3FFF) | (((3 - nBase) & 3) << 14); }
+
+int TimeAmount(int nMajor, int nMinor, int nBase) { return nBase == 2 ? nMajor * 100 + nMinor : nMajor * 60 + nMinor; }
+
+// Time parameter n (1-4) of a block as a time word; parameters 3 and 4 take
+// parameter 2's base.
+int TimeParamWord(CBlockObj& b, int n) {
+  CBlockObj* pRef = ActiveRef(b, n - 1);
+  int nBase = 0;
+  int nMajor = 0;
+  int nMinor = 0;
+  switch (n) {
+    case 1:
+      nBase = pRef ? RefTimeBase1(b) : TimeBase1(b);
+      nMajor = Par1(b);
+      nMinor = Par1Sub(b);
+      break;
+    case 2:
+      nBase = pRef ? RefTimeBase2(b) : TimeBase2(b);
+      nMajor = Par2(b);
+      nMinor = Par2Sub(b);
+      break;
+    default:
+      nBase = ActiveRef(b, 1) ? RefTimeBase2(b) : TimeBase2(b);
+      nMajor = n == 3 ? Par3(b) : Par4(b);
+      nMinor = n == 3 ? Par3Sub(b) : Par4Sub(b);
+      break;
+  }
+  return TimeWord(pRef ? RefIndex(pRef) : TimeAmount(nMajor, nMinor, nBase), nBase);
+}
+
+// Reference n as its index when it is in effect, else the constant.
+int RefOr(CBlockObj& b, int n, int nConstant) {
+  CBlockObj* pRef = ActiveRef(b, n);
+  return pRef ? RefIndex(pRef) : nConstant;
+}
+
+BOOL IsType(int t, std::initializer_list<int> types) { return std::find(types.begin(), types.end(), t) != types.end(); }
+
+}  // namespace
+
+template <typename SlotFn>
+BOOL CFenraCoreRule::WalkSlots(CBlockObj* pBlock, int nEntries, CRecordCursor& c, SlotFn fn) {
+  nEntries = std::clamp(nEntries, 0, BLOCK_PIN_COUNT);
+  const int nInputs = std::clamp(pBlock->m_nInputs, 0, BLOCK_MAX_INPUTS);
+  for (int j = 0; j < nEntries; ++j) {
+    const int v = pBlock->m_nSrcId[j];
+    if (j < nInputs && (v == SRC_UNCONNECTED || v >= 100)) {
+      if (!WritePinOperand(pBlock, j, c)) return FALSE;
+    } else {
+      fn(j, j == BLOCK_FIRST_OUTPUT ? SLOT_OUTPUT : v);
+    }
+  }
+  return TRUE;
+}
+
+BOOL CFenraCoreRule::WritePinOperand(CBlockObj* pBlock, int nPin, CRecordCursor& c) {
+  const int nSrc = pBlock->m_nSrcId[nPin];
+  const BOOL bInvert = pBlock->m_bPinInvert[nPin];
+  if (nSrc == SRC_UNCONNECTED) {
+    if (bInvert)
+      c.Word(OPERAND_OPEN_INVERTED);
+    else
+      c.Skip(2);
+    return TRUE;
+  }
+  CBlockObj* pSource = m_pDoc ? m_pDoc->FindBlockByNumber(nSrc) : nullptr;
+  if (!pSource) {  // a source that cannot be found keeps the fill
+    c.Skip(2);
+    return TRUE;
+  }
+  WORD wOperand = 0;
+  if (!GetOperandWord(&wOperand, pSource, bInvert)) return FALSE;
+  if (wOperand == OPERAND_OPEN)
+    c.Skip(2);
+  else
+    c.Word(wOperand);
+  return TRUE;
+}
+
+// Operand of the analog element nIndex of the kind chosen by nSelector: 0
+// analog flag, 1 analog output, 2 analog input.
+BOOL CFenraCoreRule::WriteAnalogOperand(CBlockObj* pBlock, int nSelector, int nIndex, CRecordCursor& c) {
+  static constexpr struct { int nKind, nCount; } kKinds[] = {
+      {OPERAND_KIND_ANALOG_FLAG, 512}, {OPERAND_KIND_ANALOG_OUTPUT, 32}, {OPERAND_KIND_ANALOG_INPUT, 64}};
+  if (nSelector < 0 || nSelector > 2) {
+    c.Skip(2);
+    return TRUE;
+  }
+  if (nIndex < 0 || nIndex >= kKinds[nSelector].nCount) {
+    static const char16_t* kNames[] = {u"AM", u"AQ", u"AI"};
+    return Fail(ImageError::ElementIndex, pBlock,
+                CString::Formatted(_T("B%d names %s%d, which the device does not have."), OwnIndex(pBlock),
+                                   kNames[nSelector], nIndex + 1));
+  }
+  c.Word((kKinds[nSelector].nKind << 12) | nIndex);
+  return TRUE;
+}
+
+BOOL CFenraCoreRule::EncodeBlockParams(CBlockObj* pBlock, CFenraDoc* pDoc, int nOffset) {
+  const int nLength = RecordLength(pBlock);
+  if (nLength < 2) {
+    return Fail(ImageError::RecordOverflow, pBlock,
+                CString::Formatted(_T("B%d has no program memory size."), OwnIndex(pBlock)));
+  }
+  BYTE* pRecord = GetProgram() + nOffset;
+  WORD wCode = 0;
+  GetElementCode(&wCode, pBlock);
+  pRecord[0] = static_cast<BYTE>(wCode >> 8);  // function code byte first
+  pRecord[1] = static_cast<BYTE>(wCode & 0xFF);
+  CRecordCursor c(pRecord + 2, nLength - 2);
+  if (!EncodeRecordBody(pBlock, c)) {
+    if (m_result.IsOk())
+      Fail(ImageError::MissingBlockClass, pBlock,
+           CString::Formatted(_T("B%d (type %d) lacks the settings of its block type."), OwnIndex(pBlock),
+                              pBlock->m_nType));
+    return FALSE;
+  }
+  if (c.Overflowed()) {
+    return Fail(ImageError::RecordOverflow, pBlock,
+                CString::Formatted(_T("The settings of B%d do not fit its %d bytes of program memory."),
+                                   OwnIndex(pBlock), nLength));
+  }
+  return TRUE;
+}
+
+BOOL CFenraCoreRule::EncodeRecordBody(CBlockObj* b, CRecordCursor& c) {
+  const int t = b->m_nType;
+  if ((t >= 300 && t <= 307) || IsType(t, {830, 831, 832, 833, 853, 860, 861})) return EncodeSimpleRecord(b, c);
+  if (t >= 400 && t <= 409) return EncodeTimerRecord(b, c);
+  switch (t) {
+    case BLOCK_TYPE_WT: return EncodeWeeklyTimerRecord(b, c);
+    case BLOCK_TYPE_YT: return EncodeYearlyTimerRecord(b, c);
+    case BLOCK_TYPE_AC: return EncodeAstroClockRecord(b, c);
+    case BLOCK_TYPE_SW: return EncodeStopwatchRecord(b, c);
+    case BLOCK_TYPE_COUNTER: return EncodeCounterRecord(b, c);
+    case BLOCK_TYPE_HCOUNTER: return EncodeHoursCounterRecord(b, c);
+    case BLOCK_TYPE_THTRG: return EncodeThresholdTriggerRecord(b, c);
+    case BLOCK_TYPE_LR:
+    case BLOCK_TYPE_PR:
+    case BLOCK_TYPE_SREG: return EncodeSwitchRecord(b, c);
+    case BLOCK_TYPE_MATHERR: return EncodeMathErrorRecord(b, c);
+    case BLOCK_TYPE_MSGTEXT: return EncodeMessageRecord(b, c);
+    case BLOCK_TYPE_MR:
+    case BLOCK_TYPE_MW: return EncodeModbusRecord(b, c);
+    case BLOCK_TYPE_UDC: return EncodeUdcRecord(b, c);
+    case BLOCK_TYPE_QUAD: return EncodeQuadRecord(b, c);
+    case BLOCK_TYPE_ENCODER: return EncodeEncoderRecord(b, c);
+    case BLOCK_TYPE_SOFTKEY: return TRUE;  // the function-code word only
+    default: break;
+  }
+  if (t >= 824 && t <= 827) return EncodeWifiRecord(b, c);
+  if ((t >= 834 && t <= 847) || (t >= 849 && t <= 852) || t == 854 || t == 856 || (t >= 862 && t <= 878))
+    return EncodeWordMathRecord(b, c);
+
+  auto* a = dynamic_cast<CBlockAnalog*>(b);
+  if (!a) return FALSE;
+  switch (t) {
+    case BLOCK_TYPE_AMUX:
+    case BLOCK_TYPE_AMATH: return EncodeAnalogMathRecord(a, c);
+    case BLOCK_TYPE_AFILTER: return EncodeAnalogFilterRecord(a, c);
+    case BLOCK_TYPE_AVGVAL: return EncodeAverageRecord(a, c);
+    case BLOCK_TYPE_MAXMIN: return EncodeMaxMinRecord(a, c);
+    case BLOCK_TYPE_AWDOG: return EncodeAnalogWatchdogRecord(a, c);
+    case BLOCK_TYPE_ARAMP: return EncodeAnalogRampRecord(a, c);
+    case BLOCK_TYPE_PI: return EncodePiRecord(a, c);
+    case BLOCK_TYPE_PWM: return EncodePwmRecord(a, c);
+    case BLOCK_TYPE_ACOMP:
+    case BLOCK_TYPE_ATHTRG:
+    case BLOCK_TYPE_AAMP:
+    case BLOCK_TYPE_ADTRG: return EncodeAnalogCompareRecord(a, c);
+    default: return FALSE;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Families
+
+BOOL CFenraCoreRule::EncodeSimpleRecord(CBlockObj* b, CRecordCursor& c) {
+  const BOOL bLogic = b->m_nType >= 300 && b->m_nType <= 307;
+  if (bLogic) b->m_nSlotCount = 0;  // a gate's record is its operands only
+  const int nEntries = std::max(std::min(b->m_nInputs, BLOCK_MAX_INPUTS), b->m_nSlotCount);
+  const BOOL bBoolean = b->m_nType == BLOCK_TYPE_BOOLEAN;
+  return WalkSlots(b, nEntries, c, [&](int, int code) {
+    if (code == SLOT_PARAM && bBoolean) c.Word(ParWord(*b));
+    else if (code == SLOT_RESERVED) c.Zeros(2);
+  });
+}
+
+BOOL CFenraCoreRule::EncodeTimerRecord(CBlockObj* b, CRecordCursor& c) {
+  int nParam = b->m_nType == BLOCK_TYPE_SLS ? 2 : 1;
+  BOOL bFirstReserved = TRUE;
+  return WalkSlots(b, RecordLength(b) / 2 - 1, c, [&](int, int code) {
+    switch (code) {
+      case SLOT_PARAM:
+        c.Word(nParam <= 4 ? TimeParamWord(*b, nParam) : 0);
+        ++nParam;
+        break;
+      case 58:
+        c.Byte(ParCount(*b) + 1);
+        c.Byte(0);
+        break;
+      case SLOT_RESERVED:
+        c.Word(bFirstReserved ? OwnIndex(b) : 0);
+        bFirstReserved = FALSE;
+        break;
+      default:
+        c.Skip(2);
+        break;
+    }
+  });
+}
+
+BOOL CFenraCoreRule::EncodeWeeklyTimerRecord(CBlockObj* b, CRecordCursor& c) {
+  auto* w = dynamic_cast<CBlockTime*>(b);
+  if (!w) return FALSE;
+  int nTime = 0;
+  int nDays = 0;
+  return WalkSlots(b, RecordLength(b) / 2, c, [&](int, int code) {
+    switch (code) {
+      case SLOT_PARAM: {  // cams in turn: on time, off time
+        const int nCam = std::min(nTime / 2, WT_CAM_COUNT - 1);
+        if (nTime % 2 == 0)
+          c.Word(OnDisabled(*w, nCam) ? 0xFFFF : CamOn(*w, nCam, 0) * 60 + CamOn(*w, nCam, 1));
+        else
+          c.Word(OffDisabled(*w, nCam) ? 0xFFFF : CamOff(*w, nCam, 0) * 60 + CamOff(*w, nCam, 1));
+        ++nTime;
+        break;
+      }
+      case 54: {
+        const int nCam = std::min(nDays++, WT_CAM_COUNT - 1);
+        int nBits = 0;
+        for (int d = 0; d < WT_DAYS_PER_WEEK; ++d)
+          if (CamDay(*w, nCam, d)) nBits |= 1 << d;
+        c.Byte(nBits);
+        break;
+      }
+      case 56:
+        c.Byte(IsNewer() ? OptB(*b) : 0);
+        c.Word(OwnIndex(b));
+        break;
+      default:
+        c.Skip(2);
+        break;
+    }
+  });
+}
+
+BOOL CFenraCoreRule::EncodeYearlyTimerRecord(CBlockObj* b, CRecordCursor& c) {
+  const BOOL bMonthly = OptA(*b) != 0;
+  c.Byte(Par1Sub(*b));
+  c.Byte(bMonthly ? 0xFF : Par1(*b));
+  if (IsNewer()) c.Word(AuxA(*b));
+  c.Byte(Par2Sub(*b));
+  c.Byte(bMonthly ? 0xFF : Par2(*b));
+  if (IsNewer()) {
+    c.Word(AuxB(*b));
+    c.Byte((bMonthly ? 0x80 : 0) | (OptC(*b) ? 0x40 : 0) | (OptB(*b) ? 0x01 : 0));
+    c.Byte(0);
+  }
+  c.Word(OwnIndex(b));
+  return TRUE;
+}
+
+BOOL CFenraCoreRule::EncodeAstroClockRecord(CBlockObj* b, CRecordCursor& c) {
+  for (int v : {Par4(*b), Par3(*b), Par2(*b), Par1(*b), Par4Sub(*b), Par3Sub(*b), Par2Sub(*b), Par1Sub(*b)}) c.Byte(v);
+  const int z = TimeBase2(*b);
+  c.Byte(z <= 12 ? z : z - 12);
+  c.Byte(z <= 12 ? 0 : 1);
+  c.Zeros(4);
+  return TRUE;
+}
+
+BOOL CFenraCoreRule::EncodeStopwatchRecord(CBlockObj* b, CRecordCursor& c) {
+  return WalkSlots(b, b->m_nSlotCount, c, [&](int, int code) {
+    if (code == SLOT_PARAM) c.Word(3 - TimeBase1(*b));
+    else if (code == SLOT_RESERVED) c.Zeros(6);
+    else c.Skip(2);
+  });
+}
+
+BOOL CFenraCoreRule::EncodeCounterRecord(CBlockObj* b, CRecordCursor& c) {
+  return WalkSlots(b, b->m_nSlotCount, c, [&](int, int code) {
+    switch (code) {
+      case SLOT_PARAM: c.DWord(RefOr(*b, 0, Par1(*b))); break;
+      case 59: c.DWord(RefOr(*b, 1, Par2(*b))); break;
+      case SLOT_RESERVED:
+        if (IsNewer()) {
+          c.DWord(StartValue(*b));
+          c.Zeros(4);
+        } else {
+          c.Word(OwnIndex(b) | 0x8000);
+          c.Zeros(6);
+        }
+        break;
+      default: c.Skip(2); break;
+    }
+  });
+}
+
+BOOL CFenraCoreRule::EncodeHoursCounterRecord(CBlockObj* b, CRecordCursor& c) {
+  const BOOL bNewer = IsNewer();
+  return WalkSlots(b, b->m_nSlotCount, c, [&](int, int code) {
+    switch (code) {
+      case SLOT_PARAM: c.DWord(Par2(*b) * 60LL + (bNewer ? Par2Sub(*b) : 0)); break;
+      case 59:
+        if (bNewer)
+          c.DWord(RefOr(*b, 0, Par1(*b) * 60 + Par1Sub(*b)));
+        else
+          c.Word(Par1(*b));
+        break;
+      case 58:
+        c.Byte(ParMode(*b) == 1 ? 1 : 0);
+        c.Byte(0);
+        break;
+      case SLOT_RESERVED:
+        c.Word(OwnIndex(b));
+        c.Zeros(bNewer ? 4 : 6);
+        break;
+      default: c.Skip(2); break;
+    }
+  });
+}
+
+BOOL CFenraCoreRule::EncodeThresholdTriggerRecord(CBlockObj* b, CRecordCursor& c) {
+  const BOOL bNewer = IsNewer();
+  return WalkSlots(b, b->m_nSlotCount, c, [&](int, int code) {
+    switch (code) {
+      case SLOT_PARAM: c.Word(Par1(*b)); break;
+      case 59: c.Word(Par1Sub(*b)); break;
+      case 58: {
+        CBlockObj* pRef = bNewer ? ActiveRef(*b, 0) : nullptr;
+        const int nAmount = pRef ? RefIndex(pRef) : Par2(*b) * 100 + Par2Sub(*b);
+        c.Word((nAmount & 0x3FFF) + 0x4000);
+        break;
+      }
+      case SLOT_RESERVED:
+        c.Word(OwnIndex(b));
+        c.Zeros(4);
+        break;
+      default: c.Skip(2); break;
+    }
+  });
+}
+
+BOOL CFenraCoreRule::EncodeAnalogCompareRecord(CBlockAnalog* a, CRecordCursor& c) {
+  CBlockObj& b = *a;
+  const BOOL bNewer = IsNewer();
+  const long long nSum = static_cast<long long>(ParamA(*a)) + ParamB(*a);
+  return WalkSlots(a, a->m_nSlotCount, c, [&](int, int code) {
+    switch (code) {
+      case SLOT_PARAM: c.Word(bNewer ? RefOr(b, 0, ParamA(*a)) : ParamA(*a)); break;
+      case 70: c.Word(ParamA(*a)); break;
+      case 71: c.Word(bNewer ? RefOr(b, 1, ParamB(*a)) : ParamB(*a)); break;
+      case 72: c.Word(static_cast<int>(Hundredths(Gain(*a)))); break;
+      case 73: c.Word(Offset(*a)); break;
+      case 74: c.Word(Decimals(*a)); break;
+      case 75: c.Word(static_cast<int>(nSum & 0xFFFF)); break;
+      case SLOT_RESERVED:
+        if (a->m_nType == BLOCK_TYPE_ADTRG) {
+          c.Word(static_cast<int>((nSum >> 16) & 0xFFFF));
+        } else {
+          c.Word(OwnIndex(a) | 0x8000);
+          if (a->m_nType == BLOCK_TYPE_ACOMP) c.Zeros(6);
+        }
+        break;
+      default: c.Skip(2); break;
+    }
+  });
+}
+
+BOOL CFenraCoreRule::EncodeAnalogWatchdogRecord(CBlockAnalog* a, CRecordCursor& c) {
+  CBlockObj& b = *a;
+  const BOOL bNewer = IsNewer();
+  return WalkSlots(a, a->m_nSlotCount, c, [&](int, int code) {
+    switch (code) {
+      case SLOT_PARAM: c.Word(bNewer ? RefOr(b, 0, ParamA(*a)) : ParamB(*a)); break;
+      case 72: c.Word(bNewer ? RefOr(b, 1, ParamB(*a)) : static_cast<int>(Hundredths(Gain(*a)))); break;
+      case 73: c.Word(bNewer ? static_cast<int>(Hundredths(Gain(*a))) : Offset(*a)); break;
+      case 74: c.Word(bNewer ? Offset(*a) : Decimals(*a)); break;
+      case SLOT_RESERVED:
+        if (bNewer) {
+          c.Word(Decimals(*a));
+          c.Word(OwnIndex(a));
+          c.Zeros(2);
+        } else {
+          c.Word(OwnIndex(a));
+          c.Zeros(4);
+        }
+        break;
+      default: c.Skip(2); break;
+    }
+  });
+}
+
+BOOL CFenraCoreRule::EncodeAnalogMathRecord(CBlockAnalog* a, CRecordCursor& c) {
+  CBlockObj& b = *a;
+  return WalkSlots(a, a->m_nSlotCount, c, [&](int, int code) {
+    switch (code) {
+      case SLOT_PARAM: c.Word(RefOr(b, 0, Par1(b))); break;
+      case 70: c.Word(RefOr(b, 1, Par2(b))); break;
+      case 71: c.Word(RefOr(b, 2, Par3(b))); break;
+      case 73: c.Word(RefOr(b, 3, Par4(b))); break;
+      case 61: c.Byte(Par1Sub(b)); break;
+      case 62: c.Byte(Par2Sub(b)); break;
+      case 63: c.Byte(Par3Sub(b)); break;
+      case 64: c.Byte(ParByte(b) * 64 + Par4Sub(b) * 16 + TimeBase2(b) * 4 + TimeBase1(b)); break;
+      case 74: c.Word(Decimals(*a)); break;
+      case SLOT_OUTPUT:
+      case SLOT_RESERVED: c.Zeros(2); break;
+      default: c.Skip(2); break;
+    }
+  });
+}
+
+BOOL CFenraCoreRule::EncodeAnalogFilterRecord(CBlockAnalog* a, CRecordCursor& c) {
+  return WalkSlots(a, a->m_nSlotCount, c, [&](int, int code) {
+    switch (code) {
+      case SLOT_PARAM: c.Byte(TimeBase1(*a) + 3); break;
+      case 94: c.Byte(m_nFilterCount++); break;  // the filters of one image: 0, 1, 2, ...
+      case SLOT_RESERVED: c.Zeros(2); break;
+      default: c.Skip(2); break;
+    }
+  });
+}
+
+BOOL CFenraCoreRule::EncodeAverageRecord(CBlockAnalog* a, CRecordCursor& c) {
+  return WalkSlots(a, a->m_nSlotCount, c, [&](int, int code) {
+    switch (code) {
+      case SLOT_PARAM: c.Word(Par1(*a) * 8 + (4 - TimeBase1(*a))); break;
+      case 72: c.Word(Par1Sub(*a)); break;
+      case SLOT_RESERVED: c.Zeros(4); break;
+      default: c.Skip(2); break;
+    }
+  });
+}
+
+BOOL CFenraCoreRule::EncodeMaxMinRecord(CBlockAnalog* a, CRecordCursor& c) {
+  CBlockObj* pRef = a->m_pRefBlock[0];
+  return WalkSlots(a, a->m_nSlotCount, c, [&](int, int code) {
+    switch (code) {
+      case SLOT_PARAM: c.Word(pRef ? RefIndex(pRef) : Par1(*a)); break;
+      case 72: c.Word(ParMode(*a)); break;
+      case SLOT_RESERVED: c.Zeros(4); break;
+      default: c.Skip(2); break;
+    }
+  });
+}
+
+BOOL CFenraCoreRule::EncodeAnalogRampRecord(CBlockAnalog* a, CRecordCursor& c) {
+  CBlockObj& b = *a;
+  return WalkSlots(a, a->m_nSlotCount, c, [&](int, int code) {
+    switch (code) {
+      case SLOT_PARAM: c.Word(RefOr(b, 0, ParamA(*a))); break;
+      case 71: c.Word(RefOr(b, 1, ParamB(*a))); break;
+      case 73: c.Word(Offset(*a)); break;
+      case 72: c.Word(static_cast<int>(Hundredths(Gain(*a)))); break;
+      case 76: c.Word(Par2(b)); break;
+      case 77: c.Word(Par3(b)); break;
+      case 78: c.Word(Par1(b)); break;
+      case SLOT_OUTPUT: c.Word(Decimals(*a)); break;
+      case 74: c.Zeros(4); break;
+      default: c.Skip(2); break;
+    }
+  });
+}
+
+BOOL CFenraCoreRule::EncodePiRecord(CBlockAnalog* a, CRecordCursor& c) {
+  CBlockObj& b = *a;
+  return WalkSlots(a, a->m_nSlotCount, c, [&](int, int code) {
+    switch (code) {
+      case SLOT_PARAM: c.Word(RefOr(b, 0, ParamA(*a))); break;
+      case 71: c.Word(RefOr(b, 1, ParamB(*a))); break;
+      case 76: c.Word(static_cast<int>(Hundredths(Kc(*a)))); break;
+      case 77: c.Word(TiMin(*a) * 60 + TiSec(*a) + 0x8000); break;
+      case 89: c.Word(LimitLow(*a)); break;
+      case 79: c.Word(LimitHigh(*a)); break;
+      case 72: c.Word(static_cast<int>(Hundredths(Gain(*a)))); break;
+      case SLOT_OUTPUT: c.Word(Offset(*a)); break;
+      case 73: c.Byte(OutputMode(*a) ? '-' : '+'); break;
+      case 78: c.Byte(Decimals(*a)); break;
+      case 74:
+        c.Byte(ParamSet(*a));
+        c.Byte(0);
+        break;
+      default: c.Skip(2); break;
+    }
+  });
+}
+
+BOOL CFenraCoreRule::EncodePwmRecord(CBlockAnalog* a, CRecordCursor& c) {
+  return WalkSlots(a, a->m_nSlotCount, c, [&](int, int code) {
+    switch (code) {
+      case SLOT_PARAM: c.Word(TimeParamWord(*a, 1)); break;
+      case 72: c.Word(static_cast<int>(Hundredths(Gain(*a)))); break;
+      case 73: c.Word(Offset(*a)); break;
+      case 89: c.Word(ParamA(*a)); break;
+      case 79: c.Word(ParamB(*a)); break;
+      case 95: c.Byte(OutputMode(*a)); break;
+      case 96: c.Byte((Sensor(*a) + 1) % 5); break;
+      case 74: c.Word(Decimals(*a)); break;
+      case SLOT_OUTPUT: c.Zeros(4); break;
+      default: c.Skip(2); break;
+    }
+  });
+}
+
+BOOL CFenraCoreRule::EncodeSwitchRecord(CBlockObj* b, CRecordCursor& c) {
+  const int t = b->m_nType;
+  return WalkSlots(b, b->m_nSlotCount, c, [&](int, int code) {
+    if (code == SLOT_PARAM) {
+      if (t == BLOCK_TYPE_LR) {
+        c.Word(OwnIndex(b));
+      } else if (t == BLOCK_TYPE_PR) {
+        c.Word(ParByte(*b) ? 1 : 0);
+      } else {
+        const int nBit = BitIndex(*b);
+        c.Word(nBit >= 0 && nBit < 16 ? 1 << nBit : 0);
+      }
+    } else if (code == SLOT_RESERVED) {
+      if (t == BLOCK_TYPE_SREG && IsNewer()) {
+        c.Word(ParWord(*b));
+        c.Zeros(4);
+      } else {
+        c.Word(OwnIndex(b));
+      }
+    } else {
+      c.Skip(2);
+    }
+  });
+}
+
+BOOL CFenraCoreRule::EncodeMathErrorRecord(CBlockObj* b, CRecordCursor& c) {
+  CBlockObj* pRef = b->m_pRefBlock[0];
+  return WalkSlots(b, b->m_nSlotCount, c, [&](int, int code) {
+    switch (code) {
+      case SLOT_PARAM: c.Word(pRef ? RefIndex(pRef) : 0xFFFF); break;
+      case 58:
+        c.Byte(ParMode(*b));
+        c.Byte(0xFF);
+        break;
+      case 59: c.Word(Par1Sub(*b) == 0 ? 2 : Par1Sub(*b) == 2 ? 3 : 1); break;
+      case SLOT_RESERVED: c.Zeros(4); break;
+      default: c.Skip(2); break;
+    }
+  });
+}
+
+BOOL CFenraCoreRule::EncodeMessageRecord(CBlockObj* b, CRecordCursor& c) {
+  int nParam = 0;
+  return WalkSlots(b, b->m_nSlotCount, c, [&](int, int code) {
+    if (code == SLOT_PARAM) {
+      if (nParam++ == 0)
+        c.Byte(ParMode(*b) * 128 + ParCount(*b));  // acknowledge bit, priority
+      else
+        c.Byte(std::max(GetMessageIndex(b), 0));
+    } else if (code == SLOT_RESERVED) {
+      c.Word(OwnIndex(b));
+    } else {
+      c.Skip(2);
+    }
+  });
+}
+
+BOOL CFenraCoreRule::EncodeModbusRecord(CBlockObj* b, CRecordCursor& c) {
+  auto* m = dynamic_cast<CBlockMR*>(b);
+  if (!m) return FALSE;
+  const BOOL bNewer = IsNewer();
+  const int nEntries = m->m_nSlotCount + (m->m_nType == BLOCK_TYPE_MW && bNewer ? 2 : 0);
+  const int nCycle = TimeBase1(*b) ? TimeBase1(*b) : 0xFFFF;
+  return WalkSlots(b, nEntries, c, [&](int, int code) {
+    switch (code) {
+      case SLOT_PARAM:
+        c.Byte(ModbusParamLo(*m));
+        c.Byte(ModbusFunction(*m));
+        break;
+      case 82: c.Word(ModbusWord(*m, 0)); break;
+      case 83: c.Word(ModbusWord(*m, 1)); break;
+      case 84:
+        if (ModbusFunction(*m) == 5 && ModbusWriteMode(*m) != 0 && ModbusWord(*m, 2) != 0) {
+          c.Byte(0x00);  // a coil's ON value
+          c.Byte(0xFF);
+        } else {
+          c.Word(ModbusWord(*m, 2));
+        }
+        break;
+      case 85: c.Word(m->m_nType == BLOCK_TYPE_MR && bNewer ? nCycle : ModbusWord(*m, 3)); break;
+      case 86:
+        c.Byte(ModbusModeLow(*m));
+        c.Byte(ModbusWriteMode(*m));
+        break;
+      case 57: c.Word(nCycle); break;
+      case SLOT_RESERVED: c.Word(0xFFFF); break;
+      default: c.Skip(2); break;
+    }
+  });
+}
+
+BOOL CFenraCoreRule::EncodeWordMathRecord(CBlockObj* b, CRecordCursor& c) {
+  const int t = b->m_nType;
+  CBlockObj* pRef0 = b->m_pRefBlock[0];
+  BOOL bOk = TRUE;
+  BOOL bWalked = WalkSlots(b, b->m_nSlotCount, c, [&](int, int code) {
+    switch (code) {
+      case SLOT_PARAM:
+        if (t == 865 || t == 869 || t == 870 || (t >= 873 && t <= 878))
+          c.DWord(Hundredths(ParValue(*b)));
+        else if (t == BLOCK_TYPE_SMC || t == BLOCK_TYPE_SMCE)
+          c.Word(Par1(*b));
+        else if (t == BLOCK_TYPE_PTO || t == BLOCK_TYPE_PTOE)
+          c.Word(Par1Sub(*b));
+        else if (t == BLOCK_TYPE_MEM)
+          c.Byte(0x07);
+        else
+          c.Word(RefOr(*b, 0, (t == BLOCK_TYPE_LOG || t == 871 || t == 872) ? TimeBase1(*b) : Par1(*b)));
+        break;
+      case 72: c.DWord(Hundredths(ParValue(*b))); break;
+      case 77: c.DWord(RefOr(*b, 0, Par3(*b))); break;
+      case 78: c.DWord(RefOr(*b, 1, Par2(*b))); break;
+      case 83:
+        if (t == BLOCK_TYPE_MEM)
+          c.Word(pRef0 ? Par1Sub(*b) * 4096 + RefIndex(pRef0) : 0);
+        else
+          c.Word(RefOr(*b, 1, Par2(*b)));
+        break;
+      case 84: {
+        WORD wCode = 0;
+        if (pRef0) LookupElementCode(pRef0->m_nType, &wCode);
+        c.Byte(wCode >> 8);
+        break;
+      }
+      case 85:
+        if (bOk) bOk = WriteAnalogOperand(b, Par1Sub(*b), Par2Sub(*b), c);
+        break;
+      case 95: c.Word(Par1Sub(*b)); break;
+      case SLOT_RESERVED: c.Zeros(2); break;
+      default: c.Skip(2); break;
+    }
+  });
+  return bWalked && bOk;
+}
+
+BOOL CFenraCoreRule::EncodeUdcRecord(CBlockObj* b, CRecordCursor& c) {
+  BOOL bOk = TRUE;
+  BOOL bWalked = WalkSlots(b, b->m_nSlotCount, c, [&](int j, int code) {
+    if (j >= BLOCK_FIRST_OUTPUT) {
+      // One byte per entry, chosen by the code of the entry after it.
+      const int nNext = j + 1 < BLOCK_PIN_COUNT ? b->m_nSrcId[j + 1] : 0;
+      switch (nNext) {
+        case 64: c.Byte(OptB(*b)); break;
+        case 60: c.Byte(Par1(*b)); break;
+        case 61: c.Byte(Par2(*b)); break;
+        case 62: c.Byte(Par1Sub(*b)); break;
+        case 63: c.Byte(Par2Sub(*b)); break;
+        default: c.Skip(1); break;
+      }
+      return;
+    }
+    switch (code) {
+      case SLOT_PARAM: c.Word(TimeBase2(*b)); break;
+      case 57: c.Word(TimeBase1(*b) ? TimeBase1(*b) : 0xFFFF); break;
+      case 82:
+        if (bOk) bOk = WriteAnalogOperand(b, Par3(*b), AuxB(*b), c);
+        break;
+      case 83: c.Word(Par4(*b)); break;
+      case 84:
+        if (bOk) bOk = WriteAnalogOperand(b, 0, AuxA(*b), c);
+        break;
+      case 85: c.Word(Par4Sub(*b)); break;
+      case 58: c.Byte(OptC(*b)); break;
+      case 86: c.Byte(OptA(*b)); break;
+      case 59: c.Byte(ParMode(*b)); break;
+      default: c.Skip(2); break;
+    }
+  });
+  return bWalked && bOk;
+}
+
+BOOL CFenraCoreRule::EncodeQuadRecord(CBlockObj* b, CRecordCursor& c) {
+  return WalkSlots(b, b->m_nSlotCount, c, [&](int, int code) {
+    switch (code) {
+      case SLOT_PARAM: c.Word(Par1(*b)); break;
+      case 61: c.Word(Par2(*b)); break;
+      case 62: c.Word(Par3(*b)); break;
+      case 63: c.Word(TimeBase1(*b)); break;
+      case 72: c.DWord(Hundredths(ParValue(*b))); break;
+      case SLOT_RESERVED: c.Zeros(2); break;
+      default: c.Skip(2); break;
+    }
+  });
+}
+
+BOOL CFenraCoreRule::EncodeEncoderRecord(CBlockObj* b, CRecordCursor& c) {
+  return WalkSlots(b, b->m_nSlotCount, c, [&](int, int code) {
+    switch (code) {
+      case SLOT_PARAM: c.DWord(StartValue(*b)); break;
+      case 70: c.DWord(RefOr(*b, 0, Par1(*b))); break;
+      case 71: c.DWord(RefOr(*b, 1, Par2(*b))); break;
+      case 58: c.Word(Par3(*b)); break;
+      case SLOT_RESERVED: c.Zeros(2); break;
+      default: c.Skip(2); break;
+    }
+  });
+}
+
+BOOL CFenraCoreRule::EncodeWifiRecord(CBlockObj* b, CRecordCursor& c) {
+  auto* w = dynamic_cast<CBlockWIFI*>(b);
+  if (!w) return FALSE;
+  const int nOperands = std::clamp(b->m_nInputs - 1, 0, BLOCK_MAX_INPUTS);
+  for (int nPin = 0; nPin < nOperands; ++nPin)
+    if (!WritePinOperand(b, nPin, c)) return FALSE;
+  const int nMode = WifiMode(*w);
+  const int nEnd = std::clamp(b->m_nSlotCount, 0, BLOCK_PIN_COUNT);
+  for (int j = nOperands; j < nEnd; ++j) {
+    switch (b->m_nSrcId[j]) {
+      case SLOT_RESERVED: c.Zeros(2); break;
+      case SLOT_PARAM: c.Byte(nMode); break;
+      case 98: c.Byte(nMode == 0 ? WifiA(*w) + 1 : nMode == 1 ? WifiA(*w) : 1); break;
+      case 99: c.Byte(WifiB(*w)); break;
+      case 100: c.Byte(WifiC(*w)); break;
+      case 101: c.Byte(nMode == 2 ? WifiB(*w) + 1 : 0); break;
+      case 58: c.Byte(0); break;
+      default: c.Skip(1); break;
+    }
+  }
+  return TRUE;
+}
