@@ -29,7 +29,7 @@ constexpr BYTE CAPS_SREG = 4;
 CBlockLogic::CBlockLogic() { m_byCaps = CAPS_LOGIC; }
 
 CBlockLogic::CBlockLogic(int nType) : CBlockObj(nType, LogicInputs(nType)) {
-  m_wMemSize = static_cast<WORD>(4 * m_nInputs);
+  m_wMemSize = static_cast<WORD>(m_nInputs == 1 ? 4 : (m_nInputs == 2 ? 8 : 12));
   m_nSlotCount = 0;
   if (nType != BLOCK_TYPE_NOT) m_nSrcId[m_nInputs] = SLOT_RESERVED;
   if (nType == BLOCK_TYPE_NAND || nType == BLOCK_TYPE_NAND_EDGE || nType == BLOCK_TYPE_NOR ||

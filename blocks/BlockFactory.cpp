@@ -1,0 +1,227 @@
+#include "blocks/BlockFactory.h"
+
+#include <new>
+
+#include "blocks/BlockAnalog.h"
+#include "blocks/BlockArith.h"
+#include "blocks/BlockComm.h"
+#include "blocks/BlockComment.h"
+#include "blocks/BlockCounter.h"
+#include "blocks/BlockIO.h"
+#include "blocks/BlockLadder.h"
+#include "blocks/BlockLogic.h"
+#include "blocks/BlockMisc.h"
+#include "blocks/BlockMotion.h"
+#include "blocks/BlockTime.h"
+#include "blocks/BlockWord.h"
+#include "blocks/ConnectLine.h"
+#include "blocks/PowerBus.h"
+
+namespace {
+
+using PFN_CREATE_BLOCK = CBlockObj* (*)(int nType);
+
+template <class T>
+CBlockObj* Construct(int nType) {
+  return new (std::nothrow) T(nType);
+}
+
+struct BlockClassEntry {
+  int nType;
+  PFN_CREATE_BLOCK pfnCreate;
+  const CRuntimeClass* pClass;
+};
+
+#define BLOCK_ENTRY(type, class_name) {type, &Construct<class_name>, RUNTIME_CLASS(class_name)}
+
+// The construction table of the toolbox and the factory, by type code.
+const BlockClassEntry kBlockClasses[] = {
+    BLOCK_ENTRY(BLOCK_TYPE_AND, CBlockLogic),
+    BLOCK_ENTRY(BLOCK_TYPE_AND_EDGE, CBlockLogic),
+    BLOCK_ENTRY(BLOCK_TYPE_NAND, CBlockLogic),
+    BLOCK_ENTRY(BLOCK_TYPE_NAND_EDGE, CBlockLogic),
+    BLOCK_ENTRY(BLOCK_TYPE_OR, CBlockLogic),
+    BLOCK_ENTRY(BLOCK_TYPE_NOR, CBlockLogic),
+    BLOCK_ENTRY(BLOCK_TYPE_XOR, CBlockLogic),
+    BLOCK_ENTRY(BLOCK_TYPE_NOT, CBlockLogic),
+    BLOCK_ENTRY(BLOCK_TYPE_DPR, CBlockDPR),
+    BLOCK_ENTRY(BLOCK_TYPE_DDR, CBlockDDR),
+    BLOCK_ENTRY(BLOCK_TYPE_MPLR, CBlockMPLR),
+    BLOCK_ENTRY(BLOCK_TYPE_PLR, CBlockPLR),
+    BLOCK_ENTRY(BLOCK_TYPE_CPG, CBlockCPG),
+    BLOCK_ENTRY(BLOCK_TYPE_RPR, CBlockRPR),
+    BLOCK_ENTRY(BLOCK_TYPE_APG, CBlockAPG),
+    BLOCK_ENTRY(BLOCK_TYPE_RG, CBlockRG),
+    BLOCK_ENTRY(BLOCK_TYPE_SLS, CBlockSLS),
+    BLOCK_ENTRY(BLOCK_TYPE_MFS, CBlockMFS),
+    BLOCK_ENTRY(BLOCK_TYPE_WT, CBlockWT),
+    BLOCK_ENTRY(BLOCK_TYPE_YT, CBlockYT),
+    BLOCK_ENTRY(BLOCK_TYPE_AC, CBlockAC),
+    BLOCK_ENTRY(BLOCK_TYPE_SW, CBlockSW),
+    BLOCK_ENTRY(BLOCK_TYPE_IN, CBlockIn),
+    BLOCK_ENTRY(BLOCK_TYPE_SHIFT, CBlockShift),
+    BLOCK_ENTRY(BLOCK_TYPE_LOW, CBlockLow),
+    BLOCK_ENTRY(BLOCK_TYPE_HIGH, CBlockHigh),
+    BLOCK_ENTRY(BLOCK_TYPE_OUT, CBlockOut),
+    BLOCK_ENTRY(BLOCK_TYPE_OPENX, CBlockOpenX),
+    BLOCK_ENTRY(BLOCK_TYPE_FLAG, CBlockFlag),
+    BLOCK_ENTRY(BLOCK_TYPE_ANALOGIN, CBlockAnalogIn),
+    BLOCK_ENTRY(BLOCK_TYPE_ANALOGOUT, CBlockAnalogOut),
+    BLOCK_ENTRY(BLOCK_TYPE_ANALOGFLAG, CBlockAnalogFlag),
+    BLOCK_ENTRY(BLOCK_TYPE_FKEY, CBlockFKey),
+    BLOCK_ENTRY(BLOCK_TYPE_MAKE, CBlockMake),
+    BLOCK_ENTRY(BLOCK_TYPE_BREAK, CBlockBreak),
+    BLOCK_ENTRY(BLOCK_TYPE_ACONTACT, CBlockAContact),
+    BLOCK_ENTRY(BLOCK_TYPE_RELAYCOIL, CBlockRelayCoil),
+    BLOCK_ENTRY(BLOCK_TYPE_INVOUT, CBlockInvOut),
+    BLOCK_ENTRY(BLOCK_TYPE_AOUTLAD, CBlockAOutLAD),
+    BLOCK_ENTRY(BLOCK_TYPE_COUNTER, CBlockCOUNTER),
+    BLOCK_ENTRY(BLOCK_TYPE_HCOUNTER, CBlockHCOUNTER),
+    BLOCK_ENTRY(BLOCK_TYPE_THTRG, CBlockTHTRG),
+    BLOCK_ENTRY(BLOCK_TYPE_ACOMP, CBlockACOMP),
+    BLOCK_ENTRY(BLOCK_TYPE_ATHTRG, CBlockATHTRG),
+    BLOCK_ENTRY(BLOCK_TYPE_AAMP, CBlockAAMP),
+    BLOCK_ENTRY(BLOCK_TYPE_AWDOG, CBlockAWDOG),
+    BLOCK_ENTRY(BLOCK_TYPE_ADTRG, CBlockADTRG),
+    BLOCK_ENTRY(BLOCK_TYPE_LR, CBlockLR),
+    BLOCK_ENTRY(BLOCK_TYPE_PR, CBlockPR),
+    BLOCK_ENTRY(BLOCK_TYPE_MSGTEXT, CBlockMSGTEXT),
+    BLOCK_ENTRY(BLOCK_TYPE_SREG, CBlockSREG),
+    BLOCK_ENTRY(BLOCK_TYPE_MR, CBlockMR),
+    BLOCK_ENTRY(BLOCK_TYPE_MW, CBlockMW),
+    BLOCK_ENTRY(BLOCK_TYPE_AMATH, CBlockAMATH),
+    BLOCK_ENTRY(BLOCK_TYPE_AMUX, CBlockAMUX),
+    BLOCK_ENTRY(BLOCK_TYPE_ARAMP, CBlockARAMP),
+    BLOCK_ENTRY(BLOCK_TYPE_PI, CBlockPI),
+    BLOCK_ENTRY(BLOCK_TYPE_PWM, CBlockPWM),
+    BLOCK_ENTRY(BLOCK_TYPE_AFILTER, CBlockAFILTER),
+    BLOCK_ENTRY(BLOCK_TYPE_MAXMIN, CBlockMAXMIN),
+    BLOCK_ENTRY(BLOCK_TYPE_AVGVAL, CBlockAVGVAL),
+    BLOCK_ENTRY(BLOCK_TYPE_MATHERR, CBlockMATHERR),
+    BLOCK_ENTRY(BLOCK_TYPE_WIFIIN, CBlockWIFIIn),
+    BLOCK_ENTRY(BLOCK_TYPE_WIFIOUT, CBlockWIFIOut),
+    BLOCK_ENTRY(BLOCK_TYPE_WIFIAI, CBlockWIFIAI),
+    BLOCK_ENTRY(BLOCK_TYPE_WIFIAOUT, CBlockWIFIAOut),
+    BLOCK_ENTRY(BLOCK_TYPE_BOOLEAN, CBlockBoolean),
+    BLOCK_ENTRY(BLOCK_TYPE_TDT, CBlockTDT),
+    BLOCK_ENTRY(BLOCK_TYPE_BCD, CBlockBCD),
+    BLOCK_ENTRY(BLOCK_TYPE_BIN, CBlockBIN),
+    BLOCK_ENTRY(BLOCK_TYPE_ROL, CBlockROL),
+    BLOCK_ENTRY(BLOCK_TYPE_ROR, CBlockROR),
+    BLOCK_ENTRY(BLOCK_TYPE_SHL, CBlockSHL),
+    BLOCK_ENTRY(BLOCK_TYPE_SHR, CBlockSHR),
+    BLOCK_ENTRY(BLOCK_TYPE_ANDM, CBlockANDM),
+    BLOCK_ENTRY(BLOCK_TYPE_ORM, CBlockORM),
+    BLOCK_ENTRY(BLOCK_TYPE_NOTM, CBlockNOTM),
+    BLOCK_ENTRY(BLOCK_TYPE_NANDM, CBlockNANDM),
+    BLOCK_ENTRY(BLOCK_TYPE_NORM, CBlockNORM),
+    BLOCK_ENTRY(BLOCK_TYPE_XORM, CBlockXORM),
+    BLOCK_ENTRY(BLOCK_TYPE_ARRMXIV, CBlockARRMXIV),
+    BLOCK_ENTRY(BLOCK_TYPE_ACMXIV, CBlockACMXIV),
+    BLOCK_ENTRY(BLOCK_TYPE_RAND, CBlockRAND),
+    BLOCK_ENTRY(BLOCK_TYPE_MEM, CBlockMEM),
+    BLOCK_ENTRY(BLOCK_TYPE_ENCODER, CBlockENCODER),
+    BLOCK_ENTRY(BLOCK_TYPE_SMC, CBlockSMC),
+    BLOCK_ENTRY(BLOCK_TYPE_SMCE, CBlockSMCE),
+    BLOCK_ENTRY(BLOCK_TYPE_PTO, CBlockPTO),
+    BLOCK_ENTRY(BLOCK_TYPE_PTOE, CBlockPTOE),
+    BLOCK_ENTRY(BLOCK_TYPE_SEG, CBlockSEG),
+    BLOCK_ENTRY(BLOCK_TYPE_WORD2BIT, CBlockWORD2BIT),
+    BLOCK_ENTRY(BLOCK_TYPE_UDC, CBlockUDC),
+    BLOCK_ENTRY(BLOCK_TYPE_CRC16, CBlockCRC16),
+    BLOCK_ENTRY(BLOCK_TYPE_ODD, CBlockODD),
+    BLOCK_ENTRY(BLOCK_TYPE_EVEN, CBlockEVEN),
+    BLOCK_ENTRY(BLOCK_TYPE_MOD, CBlockMOD),
+    BLOCK_ENTRY(BLOCK_TYPE_REM, CBlockREM),
+    BLOCK_ENTRY(BLOCK_TYPE_LOG, CBlockLOG),
+    BLOCK_ENTRY(BLOCK_TYPE_SQRT, CBlockSQRT),
+    BLOCK_ENTRY(BLOCK_TYPE_ABS, CBlockABS),
+    BLOCK_ENTRY(BLOCK_TYPE_GCD, CBlockGCD),
+    BLOCK_ENTRY(BLOCK_TYPE_LCM, CBlockLCM),
+    BLOCK_ENTRY(BLOCK_TYPE_POW2, CBlockPOW2),
+    BLOCK_ENTRY(BLOCK_TYPE_EXP, CBlockEXP),
+    BLOCK_ENTRY(BLOCK_TYPE_FIX, CBlockFIX),
+    BLOCK_ENTRY(BLOCK_TYPE_ROUND, CBlockROUND),
+    BLOCK_ENTRY(BLOCK_TYPE_SIN, CBlockSIN),
+    BLOCK_ENTRY(BLOCK_TYPE_COS, CBlockCOS),
+    BLOCK_ENTRY(BLOCK_TYPE_TAN, CBlockTAN),
+    BLOCK_ENTRY(BLOCK_TYPE_COT, CBlockCOT),
+    BLOCK_ENTRY(BLOCK_TYPE_SEC, CBlockSEC),
+    BLOCK_ENTRY(BLOCK_TYPE_CSC, CBlockCSC),
+    BLOCK_ENTRY(BLOCK_TYPE_QUAD, CBlockQUAD),
+    BLOCK_ENTRY(BLOCK_TYPE_DATALOG, CBlockDataLog),
+};
+
+// Types with a class that the toolbox never offers: made by the connection
+// commands and with the ladder document, but still built as their own class
+// when the factory is asked for them.
+const BlockClassEntry kOtherClasses[] = {
+    BLOCK_ENTRY(BLOCK_TYPE_MALE, CBlockMale),
+    BLOCK_ENTRY(BLOCK_TYPE_FEMALE, CBlockFemale),
+    BLOCK_ENTRY(BLOCK_TYPE_POWERBUS, CPowerBusObj),
+};
+
+#undef BLOCK_ENTRY
+
+const BlockClassEntry* FindEntry(const BlockClassEntry* pFirst, const BlockClassEntry* pEnd, int nType) {
+  for (const BlockClassEntry* p = pFirst; p != pEnd; ++p)
+    if (p->nType == nType) return p;
+  return nullptr;
+}
+
+const BlockClassEntry* FindToolboxEntry(int nType) {
+  return FindEntry(std::begin(kBlockClasses), std::end(kBlockClasses), nType);
+}
+
+const BlockClassEntry* FindAnyEntry(int nType) {
+  const BlockClassEntry* p = FindToolboxEntry(nType);
+  return p ? p : FindEntry(std::begin(kOtherClasses), std::end(kOtherClasses), nType);
+}
+
+}  // namespace
+
+CBlockObj* NewTypedBlock(int nType) {
+  const BlockClassEntry* p = FindToolboxEntry(nType);
+  return p ? p->pfnCreate(nType) : nullptr;
+}
+
+void SetNewBlockSize(CBlockObj* pBlock) {
+  if (!pBlock) return;
+  pBlock->m_nWidth = NEW_BLOCK_WIDTH;
+  pBlock->m_nHeight = pBlock->m_nInputs == 4 ? NEW_BLOCK_HEIGHT_4_INPUTS : NEW_BLOCK_HEIGHT;
+}
+
+void TakeMessageTextSlot(CBlockObj* pBlock, BOOL* pTextSlotUsed) {
+  if (!pBlock || !pTextSlotUsed || !pBlock->IsKindOf(RUNTIME_CLASS(CBlockMSGTEXT))) return;
+  for (int i = 0; i < MESSAGE_TEXT_SLOTS; ++i) {
+    if (!pTextSlotUsed[i]) {
+      pTextSlotUsed[i] = TRUE;
+      pBlock->m_nPulseCount = i;
+      return;
+    }
+  }
+}
+
+CBlockObj* CreateBlockByType(int nType, BOOL* pTextSlotUsed) {
+  const BlockClassEntry* p = FindAnyEntry(nType);
+  CBlockObj* pBlock = p ? p->pfnCreate(nType) : new (std::nothrow) CBlockObj(nType, 4);
+  if (!pBlock) return nullptr;
+  TakeMessageTextSlot(pBlock, pTextSlotUsed);
+  SetNewBlockSize(pBlock);
+  return pBlock;
+}
+
+const CRuntimeClass* GetBlockClassOfType(int nType) {
+  const BlockClassEntry* p = FindAnyEntry(nType);
+  return p ? p->pClass : nullptr;
+}
+
+void RegisterBlockClasses() {
+  static const CRuntimeClass* const kOthers[] = {
+      RUNTIME_CLASS(CBlockObj),      RUNTIME_CLASS(CBlockTime),      RUNTIME_CLASS(CBlockAnalog),
+      RUNTIME_CLASS(CBlockWIFI),     RUNTIME_CLASS(CConnectLineObj), RUNTIME_CLASS(CBlockComment),
+  };
+  for (const CRuntimeClass* pClass : kOthers) RegisterRuntimeClass(pClass);
+  for (const BlockClassEntry& e : kBlockClasses) RegisterRuntimeClass(e.pClass);
+  for (const BlockClassEntry& e : kOtherClasses) RegisterRuntimeClass(e.pClass);
+}

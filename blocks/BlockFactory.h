@@ -1,0 +1,40 @@
+// Creation of blocks from type codes, and the run-time class records that
+// let the archive create every stored class by name.
+#pragma once
+
+#include "blocks/BlockObj.h"
+
+// Size of a block made by the factory or the toolbox placement.
+constexpr int NEW_BLOCK_WIDTH = 25;
+constexpr int NEW_BLOCK_HEIGHT = 36;
+constexpr int NEW_BLOCK_HEIGHT_4_INPUTS = 40;
+// Message-text slots of a view.
+constexpr int MESSAGE_TEXT_SLOTS = 16;
+
+// The block of a type through its class's typed constructor, without size or
+// position; NULL for a code the toolbox does not offer (601, 811, the
+// connector pair, the power bus, codes no block has) or when memory runs out.
+CBlockObj* NewTypedBlock(int nType);
+
+// The plain factory (upload decoding, ladder conversion): the block of the
+// type's class, a plain CBlockObj with 4 inputs for a code without a class of
+// its own; size 25 x 40 with four inputs, else 25 x 36; no position, number or
+// limit check. A message-text block takes the lowest slot that is clear in
+// pTextSlotUsed (MESSAGE_TEXT_SLOTS flags; may be NULL) and marks it. NULL
+// only when memory runs out.
+CBlockObj* CreateBlockByType(int nType, BOOL* pTextSlotUsed = nullptr);
+
+// Width 25, height 40 for a block with four inputs, else 36.
+void SetNewBlockSize(CBlockObj* pBlock);
+
+// Gives a message-text block the lowest free slot of pTextSlotUsed and marks
+// it; all taken: the block keeps its slot. Other blocks: nothing.
+void TakeMessageTextSlot(CBlockObj* pBlock, BOOL* pTextSlotUsed);
+
+// The class that the typed construction of a type gives (NULL when the type
+// has no class of its own).
+const CRuntimeClass* GetBlockClassOfType(int nType);
+
+// Registers the run-time class records of every stored diagram class (all
+// block classes, wires, comments, the power bus) for creation by name.
+void RegisterBlockClasses();
