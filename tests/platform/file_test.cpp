@@ -1,0 +1,224 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <stdexcept>
+#include <string>
+
+#include "platform/core/Core.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class FileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char dir[] = "/tmp/file_test_XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    m_dir = dir;
+  }
+  void TearDown() override { fs::remove_all(m_dir); }
+
+  CString Path(const char* utf8Name) const { return CString::FromUtf8((m_dir / utf8Name).string()); }
+  void WriteRaw(const char* name, const std::string& data) const {
+    std::ofstream(m_dir / name, std::ios::binary) << data;
+  }
+  std::string ReadRaw(const char* name) const {
+    std::ifstream in(m_dir / name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  std::set<std::string> Names() const {
+    std::set<std::string> names;
+    for (const auto& e : fs::directory_iterator(m_dir)) names.insert(e.path().filename().string());
+    return names;
+  }
+  static int CauseOf(const std::function<void()>& f) {
+    try {
+      f();
+    } catch (const CFileException& e) {
+      EXPECT_FALSE(e.GetErrorMessage().IsEmpty());
+      return e.m_cause;
+    }
+    return -1;
+  }
+
+  fs::path m_dir;
+};
+
+}  // namespace
+
+TEST_F(FileTest, OpenModesReadWriteAndSeek) {
+  CString path = Path("\xE4\xB8\xAD\xE6\x96\x87.qfb");  // a UTF-16 name becomes a UTF-8 file name
+  {
+    CFile f(path, CFile::modeCreate | CFile::modeWrite);
+    f.Write("hello world", 11);
+    EXPECT_EQ(f.GetLength(), 11u);
+    EXPECT_EQ(f.GetFileName(), CString(u"\u4E2D\u6587.qfb"));
+    f.Close();
+    EXPECT_FALSE(f.IsOpen());
+  }
+  EXPECT_EQ(ReadRaw("\xE4\xB8\xAD\xE6\x96\x87.qfb"), "hello world");
+
+  CFile f;
+  ASSERT_TRUE(f.Open(path, CFile::modeReadWrite | CFile::modeCreate | CFile::modeNoTruncate));
+  char buf[16] = {};
+  EXPECT_EQ(f.Seek(6, CFile::begin), 6u);
+  EXPECT_EQ(f.Read(buf, 16), 5u);  // fewer at the end
+  EXPECT_STREQ(buf, "world");
+  EXPECT_EQ(f.Read(buf, 16), 0u);
+  EXPECT_EQ(f.Seek(-5, CFile::end), 6u);
+  f.Write("WORLD", 5);
+  f.SetLength(8);
+  f.Close();
+  EXPECT_EQ(ReadRaw("\xE4\xB8\xAD\xE6\x96\x87.qfb"), "hello WO");
+
+  CFile t(path, CFile::modeCreate | CFile::modeWrite);  // without modeNoTruncate: emptied
+  EXPECT_EQ(t.GetLength(), 0u);
+}
+
+TEST_F(FileTest, FailuresGiveTheirCause) {
+  CFileException e;
+  CFile f;
+  EXPECT_FALSE(f.Open(Path("missing.qfb"), CFile::modeRead, &e));
+  EXPECT_EQ(e.m_cause, CFileException::fileNotFound);
+  EXPECT_NE(e.GetErrorMessage().Find(u"missing.qfb"), -1);
+  EXPECT_FALSE(f.Open(Path("no/such/folder.qfb"), CFile::modeCreate | CFile::modeWrite, &e));
+  EXPECT_EQ(e.m_cause, CFileException::fileNotFound);
+  EXPECT_FALSE(f.Open(u"", CFile::modeRead, &e));
+  EXPECT_EQ(e.m_cause, CFileException::badPath);
+  EXPECT_FALSE(f.Open(CString::FromUtf8(m_dir.string()), CFile::modeRead, &e));  // a folder
+  EXPECT_EQ(e.m_cause, CFileException::accessDenied);
+
+  EXPECT_EQ(CauseOf([&] { CFile g(Path("missing.qfb"), CFile::modeRead); }), CFileException::fileNotFound);
+  EXPECT_EQ(CauseOf([&] { CFile::Remove(Path("missing.qfb")); }), CFileException::fileNotFound);
+  EXPECT_EQ(CauseOf([&] {
+              CFile g;
+              g.Read(nullptr, 0);
+              char c;
+              g.Read(&c, 1);
+            }),
+            CFileException::invalidFile);
+  EXPECT_EQ(CauseOf([&] {
+              CFile g(Path("a"), CFile::modeCreate | CFile::modeWrite);
+              g.Seek(-1, CFile::begin);
+            }),
+            CFileException::badSeek);
+  EXPECT_EQ(CauseOf([&] {
+              CFile g(Path("a"), CFile::modeRead);
+              g.Write("x", 1);
+            }),
+            CFileException::invalidFile);
+
+  // The exception shows through the installed reporter.
+  CString shown;
+  SetExceptionReporter([&](const CString& msg, UINT) {
+    shown = msg;
+    return 1;
+  });
+  CFileException(CFileException::diskFull, 28, u"x.qfb").ReportError();
+  SetExceptionReporter(nullptr);
+  EXPECT_NE(shown.Find(u"x.qfb"), -1);
+  char16_t small[8];
+  EXPECT_TRUE(CFileException(CFileException::diskFull).GetErrorMessage(small, 8));
+  EXPECT_EQ(WideLength(small), 7);
+}
+
+TEST_F(FileTest, RenameRefusesToReplaceAndRemoveDeletes) {
+  WriteRaw("old", "1");
+  WriteRaw("taken", "2");
+  EXPECT_EQ(CauseOf([&] { CFile::Rename(Path("old"), Path("taken")); }), CFileException::accessDenied);
+  EXPECT_EQ(ReadRaw("taken"), "2");
+  CFile::Rename(Path("old"), Path("new"));
+  EXPECT_EQ(ReadRaw("new"), "1");
+  CFile::Remove(Path("new"));
+  EXPECT_EQ(Names(), (std::set<std::string>{"taken"}));
+}
+
+TEST_F(FileTest, MemFileGrowsSeeksAndRefusesToGrowFixedData) {
+  CMemFile m(16);
+  m.Write("abc", 3);
+  m.Seek(6, CFile::begin);
+  m.Write("z", 1);  // the gap is zero-filled
+  EXPECT_EQ(m.GetData(), (std::vector<BYTE>{'a', 'b', 'c', 0, 0, 0, 'z'}));
+  std::vector<BYTE> big(5000, 7);
+  m.Write(big.data(), 5000);
+  EXPECT_EQ(m.GetLength(), 5007u);
+  m.SeekToBegin();
+  char buf[4] = {};
+  EXPECT_EQ(m.Read(buf, 3), 3u);
+  EXPECT_STREQ(buf, "abc");
+  EXPECT_EQ(CauseOf([&] { m.Seek(-4, CFile::current); }), CFileException::badSeek);
+  m.SetLength(2);
+  EXPECT_EQ(m.GetPosition(), 2u);
+  std::vector<BYTE> out = m.Detach();
+  EXPECT_EQ(out, (std::vector<BYTE>{'a', 'b'}));
+  EXPECT_EQ(m.GetLength(), 0u);
+
+  const BYTE fixed[] = {1, 2, 3};
+  CMemFile f(fixed, 3);
+  f.Seek(1, CFile::begin);
+  f.Write("xy", 2);  // inside: fine
+  EXPECT_EQ(f.GetData(), (std::vector<BYTE>{1, 'x', 'y'}));
+  EXPECT_EQ(CauseOf([&] { f.Write("!", 1); }), CFileException::diskFull);
+}
+
+TEST_F(FileTest, SafeSaveReplacesOnlyWhenComplete) {
+  WriteRaw("doc.qfb", "old contents");
+  ::chmod((m_dir / "doc.qfb").c_str(), 0640);
+
+  // A failure while writing leaves the old file and no temporary file.
+  EXPECT_THROW(SafeSaveFile(Path("doc.qfb"),
+                            [](CFile& f) {
+                              f.Write("new", 3);
+                              throw std::runtime_error("disk trouble");
+                            }),
+               std::runtime_error);
+  EXPECT_EQ(ReadRaw("doc.qfb"), "old contents");
+  EXPECT_EQ(Names(), (std::set<std::string>{"doc.qfb"}));
+
+  // So does an archive exception, and an object dropped without Close.
+  EXPECT_THROW(SafeSaveFile(Path("doc.qfb"),
+                            [](CFile& f) {
+                              CArchive ar(&f, CArchive::store);
+                              ar << 1;
+                              int x;
+                              ar >> x;
+                            }),
+               CArchiveException);
+  { CSafeSaveFile dropped(Path("doc.qfb")); dropped.Write("partial", 7); }
+  EXPECT_EQ(ReadRaw("doc.qfb"), "old contents");
+  EXPECT_EQ(Names(), (std::set<std::string>{"doc.qfb"}));
+
+  // A complete save replaces the contents and keeps the file's permissions.
+  SafeSaveFile(Path("doc.qfb"), [](CFile& f) {
+    CArchive ar(&f, CArchive::store);
+    ar << CString(u"new");
+    ar.Close();
+  });
+  EXPECT_EQ(ReadRaw("doc.qfb"), std::string("\xFF\xFE\xFF\x03n\0e\0w\0", 10));
+  struct stat st;
+  ASSERT_EQ(::stat((m_dir / "doc.qfb").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);
+  EXPECT_EQ(Names(), (std::set<std::string>{"doc.qfb"}));
+}
+
+TEST_F(FileTest, SafeSaveFailingAtTheEndLeavesNoTemporaryFile) {
+  // The rename cannot replace a folder that appeared meanwhile.
+  CSafeSaveFile file(Path("late.qfb"));
+  file.Write("data", 4);
+  fs::create_directory(m_dir / "late.qfb");
+  WriteRaw("late.qfb/inside", "keep");
+  EXPECT_NE(CauseOf([&] { file.Close(); }), -1);
+  EXPECT_EQ(Names(), (std::set<std::string>{"late.qfb"}));
+  EXPECT_EQ(ReadRaw("late.qfb/inside"), "keep");
+
+  // Saving over a folder, or into a missing one, fails at once.
+  EXPECT_EQ(CauseOf([&] { CSafeSaveFile f(Path("late.qfb")); }), CFileException::accessDenied);
+  EXPECT_EQ(CauseOf([&] { CSafeSaveFile f(Path("none/x.qfb")); }), CFileException::fileNotFound);
+  EXPECT_EQ(Names(), (std::set<std::string>{"late.qfb"}));
+}
