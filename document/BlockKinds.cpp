@@ -1,5 +1,8 @@
 #include "document/BlockKinds.h"
 
+#include "blocks/BlockAnalog.h"
+#include "blocks/BlockComm.h"
+#include "blocks/BlockCounter.h"
 #include "blocks/BlockIO.h"
 #include "blocks/BlockLadder.h"
 #include "blocks/BlockLogic.h"
@@ -23,8 +26,7 @@ NumberingClass GetNumberingClass(const CBlockObj* b) {
   if (Is(CBlockAOutLAD, b)) return NumberingClass::AOutLad;
   if (Is(CBlockMale, b)) return NumberingClass::Male;
   if (Is(CBlockFemale, b)) return NumberingClass::Female;
-  // The data log class has no subclasses and no other type code.
-  if (b->m_nType == BLOCK_TYPE_DATALOG) return NumberingClass::DataLog;
+  if (Is(CBlockDataLog, b)) return NumberingClass::DataLog;
   return NumberingClass::FunctionBlock;
 }
 
@@ -32,17 +34,10 @@ BOOL IsHighBlock(const CBlockObj* b) { return Is(CBlockHigh, b); }
 BOOL IsBreakContact(const CBlockObj* b) { return Is(CBlockBreak, b); }
 BOOL IsLogicBlock(const CBlockObj* b) { return Is(CBlockLogic, b); }
 BOOL IsShiftRegisterBlock(const CBlockObj* b) { return Is(CBlockSREG, b); }
-// Leaf classes with one type code each: the type code is the class test.
-BOOL IsMessageTextBlock(const CBlockObj* b) { return b->m_nType == BLOCK_TYPE_MSGTEXT; }
-BOOL IsAnalogFilterBlock(const CBlockObj* b) { return b->m_nType == BLOCK_TYPE_AFILTER; }
+BOOL IsMessageTextBlock(const CBlockObj* b) { return Is(CBlockMSGTEXT, b); }
+BOOL IsAnalogFilterBlock(const CBlockObj* b) { return Is(CBlockAFILTER, b); }
 BOOL IsOlderSeriesReferenceBlock(const CBlockObj* b) {
-  switch (b->m_nType) {
-    case BLOCK_TYPE_COUNTER:
-    case BLOCK_TYPE_ACOMP:
-    case BLOCK_TYPE_ATHTRG:
-    case BLOCK_TYPE_AAMP: return TRUE;
-    default: return FALSE;
-  }
+  return Is(CBlockCOUNTER, b) || Is(CBlockACOMP, b) || Is(CBlockATHTRG, b) || Is(CBlockAAMP, b);
 }
 
 BOOL IsConnectorBlock(const CObject* p) { return Is(CBlockMale, p) || Is(CBlockFemale, p); }

@@ -153,6 +153,8 @@ class CFenraDoc : public CDocument {
   CBlockObj* BlockAtPointWithPins(POINT pt) const;
   CBlockComment* CommentAtPoint(POINT pt) const;
   CConnectLineObj* LineAtPoint(POINT pt);
+  // The marker rectangle (size 5) of a pin the block has; FALSE otherwise.
+  BOOL GetPinPoint(RECT* pRect, CBlockObj* pBlock, int nPin) const;
   void SetMousePoint(int x, int y) { m_ptMouse = {x, y}; }
   BOOL HasDuplicateLine(CConnectLineObj* pLine, CBlockObj* pBlock, int nPin) const;
   CBlockObj* GetPowerBus() const;

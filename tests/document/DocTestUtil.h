@@ -4,41 +4,22 @@
 
 #include <memory>
 
+#include "blocks/BlockFactory.h"
 #include "blocks/BlockIO.h"
 #include "blocks/BlockLadder.h"
-#include "blocks/BlockLogic.h"
 #include "blocks/PowerBus.h"
 #include "document/ActiveDocument.h"
 #include "document/FenraDoc.h"
 
 namespace doctest {
 
-// A new block object of a type (a plain block for types without a class here).
+// A new block object of a type, as the factory makes it; the connector pair
+// through its own classes.
 inline CBlockObj* NewBlock(int nType) {
   switch (nType) {
-    case BLOCK_TYPE_IN: return new CBlockIn(nType);
-    case BLOCK_TYPE_SHIFT: return new CBlockShift(nType);
-    case BLOCK_TYPE_LOW: return new CBlockLow(nType);
-    case BLOCK_TYPE_HIGH: return new CBlockHigh(nType);
-    case BLOCK_TYPE_OUT: return new CBlockOut(nType);
-    case BLOCK_TYPE_OPENX: return new CBlockOpenX(nType);
-    case BLOCK_TYPE_FLAG: return new CBlockFlag(nType);
-    case BLOCK_TYPE_ANALOGIN: return new CBlockAnalogIn(nType);
-    case BLOCK_TYPE_ANALOGOUT: return new CBlockAnalogOut(nType);
-    case BLOCK_TYPE_ANALOGFLAG: return new CBlockAnalogFlag(nType);
-    case BLOCK_TYPE_FKEY: return new CBlockFKey(nType);
-    case BLOCK_TYPE_MAKE: return new CBlockMake(nType);
-    case BLOCK_TYPE_BREAK: return new CBlockBreak(nType);
-    case BLOCK_TYPE_ACONTACT: return new CBlockAContact(nType);
-    case BLOCK_TYPE_RELAYCOIL: return new CBlockRelayCoil(nType);
-    case BLOCK_TYPE_INVOUT: return new CBlockInvOut(nType);
-    case BLOCK_TYPE_AOUTLAD: return new CBlockAOutLAD(nType);
     case BLOCK_TYPE_MALE: return new CBlockMale(nType);
     case BLOCK_TYPE_FEMALE: return new CBlockFemale(nType);
-    case BLOCK_TYPE_SREG: return new CBlockSREG(nType);
-    default:
-      if (nType >= BLOCK_TYPE_AND && nType <= BLOCK_TYPE_NOT) return new CBlockLogic(nType);
-      return new CBlockObj(nType, 2);
+    default: return CreateBlockByType(nType);
   }
 }
 

@@ -348,7 +348,7 @@ TEST(Counters, CountTheirBlocks) {
 TEST(Counters, ReferenceBlocksBySeries) {
   TestDoc newer;
   newer.Put(BLOCK_TYPE_AND, 9000);                            // logic: never
-  newer.Put(BLOCK_TYPE_COUNTER, 9001);                        // caps 15
+  newer.Put(BLOCK_TYPE_COUNTER, 9001)->m_byCaps = 0x01;       // a value reference
   newer.Put(BLOCK_TYPE_COUNTER, 9002)->m_byCaps = 0x0E;       // no value reference
   newer.Put(BLOCK_TYPE_ABS, 9003);
   newer.Put(BLOCK_TYPE_IN, 100);                              // not a function block
@@ -606,4 +606,18 @@ TEST(CFenraDocLifecycle, DeleteContentsEmptiesTheOwnedLists) {
   EXPECT_TRUE(t.doc.m_powerBusList.IsEmpty());
   EXPECT_EQ(t.doc.m_ladNames.GetCount(), 1);  // the ladder names stay with the document
   EXPECT_EQ(t.doc.FindBlockByNumber(12000), nullptr);
+}
+
+TEST(GetPinPoint, OnlyPinsTheBlockHas) {
+  TestDoc t;
+  CBlockObj* b = t.Add(BLOCK_TYPE_XOR);  // inputs 0 and 1, output 10
+  b->m_ptPos = {100, 100};
+  RECT rc = {1, 1, 1, 1};
+  ASSERT_TRUE(t.doc.GetPinPoint(&rc, b, 0));
+  CRect want;
+  b->GetPinRect(&want, 0, 5);
+  EXPECT_TRUE(want.EqualRect(&rc));
+  EXPECT_TRUE(t.doc.GetPinPoint(&rc, b, 10));
+  for (int pin : {2, 11, -1, 20}) EXPECT_FALSE(t.doc.GetPinPoint(&rc, b, pin)) << pin;
+  EXPECT_FALSE(t.doc.GetPinPoint(&rc, nullptr, 0));
 }
