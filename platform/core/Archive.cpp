@@ -108,20 +108,6 @@ void CArchive::Abort() {
   m_pFile = nullptr;
 }
 
-void CArchive::FillBuffer(size_t need) {
-  // Keep the unread bytes, then top the buffer up from the file.
-  size_t have = m_max - m_cur;
-  if (have && m_cur) std::memmove(m_buf.data(), m_buf.data() + m_cur, have);
-  m_cur = 0;
-  m_max = have;
-  if (need > m_buf.size()) m_buf.resize(need);
-  while (m_max < need) {
-    UINT n = m_pFile->Read(m_buf.data() + m_max, static_cast<UINT>(m_buf.size() - m_max));
-    if (n == 0) Fail(CArchiveException::endOfFile);
-    m_max += n;
-  }
-}
-
 UINT CArchive::Read(void* buffer, UINT count) {
   MustLoad();
   if (count == 0) return 0;
@@ -476,7 +462,6 @@ void CByteArray::Serialize(CArchive& ar) {
     DWORD_PTR n = ar.ReadCount();
     ar.CheckAvailable(n);
     SetSize(static_cast<int>(n));
-    if (n && ar.Read(GetData(), static_cast<UINT>(n)) != n)
-      throw CArchiveException(CArchiveException::endOfFile, ar.GetFile()->GetFilePath());
+    if (n) ar.ReadExact(GetData(), static_cast<UINT>(n));
   }
 }

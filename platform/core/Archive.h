@@ -86,6 +86,8 @@ class CArchive {
 
   // Raw bytes. Read answers the count read (fewer only at the end).
   UINT Read(void* buffer, UINT count);
+  // Reads exactly `count` bytes or throws CArchiveException::endOfFile.
+  void ReadExact(void* buffer, UINT count);
   void Write(const void* buffer, UINT count);
   // Throws CArchiveException::endOfFile unless at least `bytes` more bytes
   // can be read. Use it before sizing anything from a count in the data.
@@ -172,8 +174,6 @@ class CArchive {
     UINT schema;               // a class entry's stored schema
   };
 
-  void ReadExact(void* buffer, UINT count);
-  void FillBuffer(size_t need);
   void WriteTag(DWORD index, bool isClass);
   void NextMapIndex();
   CObject* ReadObjectImpl(const CRuntimeClass* pClass, bool allowReference);

@@ -291,6 +291,24 @@ inline UINT HashKey(const KEY& key) {
   }
 }
 
+// Archive form of one map key or value (see CMap::Serialize).
+template <typename T>
+constexpr ULONGLONG MinStoredSize() {
+  if constexpr (std::is_same_v<T, CString>) return 1;
+  else return sizeof(T);
+}
+template <typename ARCHIVE, typename T>
+void SerializeMapElement(ARCHIVE& ar, T& x) {
+  if constexpr (std::is_same_v<T, CString>) {
+    if (ar.IsStoring()) ar << x;
+    else ar >> x;
+  } else {
+    static_assert(std::is_trivially_copyable_v<T> && !std::is_pointer_v<T>, "stored as raw bytes");
+    if (ar.IsStoring()) ar.Write(&x, static_cast<UINT>(sizeof(T)));
+    else ar.ReadExact(&x, static_cast<UINT>(sizeof(T)));
+  }
+}
+
 template <typename KEY, typename ARG_KEY, typename VALUE, typename ARG_VALUE>
 class CMap {
   struct Assoc {
@@ -397,6 +415,34 @@ class CMap {
       items.emplace_back(k, v);
     }
     for (auto it = items.rbegin(); it != items.rend(); ++it) SetAt(it->first, it->second);
+  }
+
+  // Stored as a count, then the key and the value of each entry in iteration
+  // order: numbers and plain records as their raw bytes, CString in its
+  // archive form. Loading inserts the entries in file order. (A template on
+  // the archive so that this header needs no archive.)
+  template <typename ARCHIVE>
+  void Serialize(ARCHIVE& ar) {
+    if (ar.IsStoring()) {
+      ar.WriteCount(static_cast<DWORD_PTR>(m_count));
+      for (POSITION p = GetStartPosition(); p;) {
+        KEY k;
+        VALUE v;
+        GetNextAssoc(p, k, v);
+        SerializeMapElement(ar, k);
+        SerializeMapElement(ar, v);
+      }
+    } else {
+      DWORD_PTR n = ar.ReadCount();
+      ar.CheckAvailable(n * (MinStoredSize<KEY>() + MinStoredSize<VALUE>()));
+      for (DWORD_PTR i = 0; i < n; ++i) {
+        KEY k{};
+        VALUE v{};
+        SerializeMapElement(ar, k);
+        SerializeMapElement(ar, v);
+        SetAt(k, v);
+      }
+    }
   }
 
  private:

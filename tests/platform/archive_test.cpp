@@ -571,3 +571,50 @@ TEST_F(ArchiveTest, ClosingALoadingArchiveGivesBackTheReadAhead) {
   ar.Close();
   EXPECT_EQ(file.GetPosition(), 4u);
 }
+
+TEST_F(ArchiveTest, MapsAreStoredInHashOrderAndReadInFileOrder) {
+  // Integer keys hash to (key >> 4) % 17: 300 and 16 and 288 share bucket 1
+  // (newest first), 100 is in bucket 6.
+  CMap<int, int, CString, const CString&> names;
+  names.SetAt(100, u"a");
+  names.SetAt(16, u"b");
+  names.SetAt(300, u"c");
+  names.SetAt(288, u"d");
+  std::vector<BYTE> got = Store([&](CArchive& ar) { names.Serialize(ar); });
+  Bytes want;
+  want.b({4, 0});
+  for (auto [key, text] : {std::pair{288, u"d"}, {300, u"c"}, {16, u"b"}, {100, u"a"}}) {
+    want.b({key & 0xFF, key >> 8, 0, 0, 0xFF, 0xFE, 0xFF, 1}).utf16(text);
+  }
+  EXPECT_EQ(got, want.v);
+
+  struct Record {
+    int a[5];
+  };
+  static_assert(sizeof(Record) == 20);
+  CMap<int, int, Record, const Record&> records;
+  records.SetAt(7, Record{{1, 2, 3, 4, 5}});
+  std::vector<BYTE> raw = Store([&](CArchive& ar) { records.Serialize(ar); });
+  ASSERT_EQ(raw.size(), 2u + 4 + 20);
+  EXPECT_EQ(raw[6], 1);
+  EXPECT_EQ(raw[22], 5);
+
+  Load(got, [](CArchive& ar) {
+    CMap<int, int, CString, const CString&> back;
+    back.Serialize(ar);
+    EXPECT_EQ(back.GetCount(), 4);
+    CString v;
+    EXPECT_TRUE(back.Lookup(288, v));
+    EXPECT_EQ(v, u"d");
+  });
+  Load(Bytes().b({0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x0F, 1, 0, 0, 0}).v, [](CArchive& ar) {
+    CMap<int, int, Record, const Record&> back;
+    try {
+      back.Serialize(ar);
+      FAIL() << "a count far beyond the data was accepted";
+    } catch (const CArchiveException& e) {
+      EXPECT_EQ(e.m_cause, CArchiveException::endOfFile);
+    }
+    EXPECT_EQ(back.GetCount(), 0);
+  });
+}
