@@ -54,11 +54,14 @@ class CList {
     ++m_count;
     return P(n);
   }
+  // Counted, so that a list can add a copy of itself.
   void AddHead(const CList* other) {
-    for (POSITION p = other->GetTailPosition(); p;) AddHead(other->GetPrev(p));
+    POSITION p = other->GetTailPosition();
+    for (int n = other->GetCount(); n > 0; --n) AddHead(other->GetPrev(p));
   }
   void AddTail(const CList* other) {
-    for (POSITION p = other->GetHeadPosition(); p;) AddTail(other->GetNext(p));
+    POSITION p = other->GetHeadPosition();
+    for (int n = other->GetCount(); n > 0; --n) AddTail(other->GetNext(p));
   }
   TYPE RemoveHead() {
     assert(m_head);
@@ -404,6 +407,7 @@ class CMap {
 
   // Copies another map, preserving its iteration order.
   void CopyFrom(const CMap& other) {
+    if (&other == this) return;
     RemoveAll();
     InitHashTable(other.m_hashSize);
     std::vector<std::pair<KEY, VALUE>> items;

@@ -133,3 +133,19 @@ TEST(Collections, ListPositionsAndMapOrder) {
   EXPECT_TRUE(map.RemoveKey(300));
   EXPECT_EQ(map.GetCount(), 3);
 }
+
+TEST(Collections, ListsAndMapsCopyThemselves) {
+  CList<int, int> list;
+  list.AddTail(1);
+  list.AddTail(2);
+  list.AddTail(&list);
+  list.AddHead(&list);
+  std::vector<int> got;
+  for (int v : list) got.push_back(v);
+  EXPECT_EQ(got, (std::vector<int>{1, 2, 1, 2, 1, 2, 1, 2}));
+
+  CMap<int, int, int, int> map;
+  map.SetAt(1, 10);
+  map.CopyFrom(map);
+  EXPECT_EQ(map.GetCount(), 1);
+}
