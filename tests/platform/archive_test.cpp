@@ -104,7 +104,8 @@ class CHolder : public CObject {
       ar << m_pChild << m_n;
       return;
     }
-    ar >> m_pChild >> m_n;
+    m_pChild = ar.ReadNewObject(nullptr);  // owned: never a reference to an earlier object
+    ar >> m_n;
     m_nSchema = ar.GetObjectSchema();
   }
   CObject* m_pChild = nullptr;
@@ -617,4 +618,46 @@ TEST_F(ArchiveTest, MapsAreStoredInHashOrderAndReadInFileOrder) {
     }
     EXPECT_EQ(back.GetCount(), 0);
   });
+}
+
+TEST_F(ArchiveTest, EveryTruncationAndRandomDamageIsRefusedCleanly) {
+  // A list of items, holders with nested items, repeated classes and texts.
+  std::vector<BYTE> good;
+  {
+    CObList list;
+    for (int i = 0; i < 6; ++i) {
+      if (i % 2) {
+        auto* h = new CHolder;
+        h->m_pChild = new CTestItem(i, CString::Formatted(u"child %d", i));
+        list.AddTail(h);
+      } else {
+        list.AddTail(new CTestItem(i, CString(u'\u4E2D', i * 100)));
+      }
+    }
+    list.AddTail(new CFixedItem(3));
+    good = Store([&](CArchive& ar) { list.Serialize(ar); });
+    for (CObject* p : list) delete p;
+  }
+  auto read = [](const std::vector<BYTE>& data) {
+    CMemFile file(data.data(), static_cast<UINT>(data.size()));
+    CArchive ar(&file, CArchive::load);
+    CObList list;
+    try {
+      list.Serialize(ar);
+    } catch (const CArchiveException&) {
+    }
+    for (CObject* p : list) delete p;
+  };
+  for (size_t n = 0; n < good.size(); ++n) {
+    read(std::vector<BYTE>(good.begin(), good.begin() + static_cast<long>(n)));
+    ASSERT_EQ(CTestItem::s_live, 0) << "cut at " << n;
+  }
+  unsigned seed = 12345;
+  auto next = [&] { return seed = seed * 1103515245u + 12345u; };
+  for (int round = 0; round < 3000; ++round) {
+    std::vector<BYTE> bad = good;
+    for (int k = 0; k < 1 + round % 4; ++k) bad[(next() >> 8) % bad.size()] = static_cast<BYTE>(next() >> 16);
+    read(bad);
+    ASSERT_EQ(CTestItem::s_live, 0) << "round " << round;
+  }
 }
