@@ -1,5 +1,18 @@
 #include "platform/core/Document.h"
 
+namespace {
+CDocumentHost* g_docHost = nullptr;
+}
+
+void SetDocumentHost(CDocumentHost* host) { g_docHost = host; }
+CDocumentHost* GetDocumentHost() { return g_docHost; }
+
+BEGIN_MESSAGE_MAP(CDocument, CCmdTarget)
+  ON_COMMAND(57602, &CDocument::OnFileClose)
+  ON_COMMAND(57603, &CDocument::OnFileSave)
+  ON_COMMAND(57604, &CDocument::OnFileSaveAs)
+END_MESSAGE_MAP()
+
 void CDocument::SetPathName(const CString& path, BOOL /*addToRecent*/) {
   m_strPathName = path;
   int slash = path.ReverseFind(u'/');
@@ -27,6 +40,38 @@ BOOL CDocument::OnSaveDocument(const CString& /*path*/) {
   return TRUE;
 }
 
-void CDocument::OnCloseDocument() { DeleteContents(); }
+// Closes the windows first (they may still refer to the contents), then the
+// contents, then hands the document back to the host, which deletes it.
+void CDocument::OnCloseDocument() {
+  if (g_docHost) g_docHost->CloseDocumentWindows(this);
+  DeleteContents();
+  if (g_docHost) g_docHost->DocumentClosed(this);
+}
 
 void CDocument::UpdateAllViews(CObject*, LPARAM, CObject*) {}
+
+BOOL CDocument::SaveModified() {
+  if (!IsModified()) return TRUE;
+  int answer = g_docHost ? g_docHost->AskSaveChanges(this) : IDNO;
+  if (answer == IDCANCEL) return FALSE;
+  if (answer == IDYES) return DoFileSave();
+  return TRUE;
+}
+
+BOOL CDocument::DoSave(const CString& path, BOOL bReplace) {
+  CString name = path;
+  if (name.IsEmpty()) {
+    name = m_strPathName.IsEmpty() ? m_strTitle : m_strPathName;
+    if (!g_docHost || !g_docHost->PromptSaveName(this, name)) return FALSE;
+  }
+  if (!OnSaveDocument(name)) return FALSE;
+  if (bReplace) SetPathName(name);
+  return TRUE;
+}
+
+BOOL CDocument::DoFileSave() { return DoSave(m_strPathName); }
+
+void CDocument::OnFileClose() {
+  if (!SaveModified()) return;
+  OnCloseDocument();
+}

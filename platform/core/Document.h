@@ -3,13 +3,43 @@
 // class overrides. Command routing is added by the user-interface layer.
 #pragma once
 
+#include "platform/core/MessageMap.h"
 #include "platform/core/Object.h"
 #include "platform/core/String.h"
 
 class CCmdTarget : public CObject {
  public:
   ~CCmdTarget() override = default;
+
+  // Command routing: looks nID up in this object's message map (and its
+  // bases'). Routing classes (views, frames) override it to try other targets.
+  virtual BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra);
+
+ protected:
+  static const AFX_MSGMAP* GetThisMessageMap();
+  virtual const AFX_MSGMAP* GetMessageMap() const;
 };
+
+class CDocTemplate;
+class CDocument;
+
+// What documents need of the user interface: the file-name prompt of Save As,
+// the save-changes question, closing a document's windows. The user-interface
+// layer installs one; without it documents run headless (no prompt, saving
+// needs a path, nothing is asked).
+class CDocumentHost {
+ public:
+  virtual ~CDocumentHost() = default;
+  // Fills name (preset to a proposal) for Save As; FALSE when cancelled.
+  virtual BOOL PromptSaveName(CDocument* doc, CString& name) = 0;
+  // IDYES, IDNO or IDCANCEL for "Save changes to ...?".
+  virtual int AskSaveChanges(CDocument* doc) = 0;
+  // Closes the document's windows and releases the document afterwards.
+  virtual void CloseDocumentWindows(CDocument* doc) = 0;
+  virtual void DocumentClosed(CDocument* doc) = 0;
+};
+void SetDocumentHost(CDocumentHost* host);
+CDocumentHost* GetDocumentHost();
 
 class CDocument : public CCmdTarget {
  public:
@@ -33,6 +63,23 @@ class CDocument : public CCmdTarget {
 
   // Views of this document repaint; the user-interface layer installs the hook.
   virtual void UpdateAllViews(CObject* sender, LPARAM hint = 0, CObject* hintObj = nullptr);
+
+  // Save and close protocol (File/Save 57603, Save As 57604, Close 57602).
+  CDocTemplate* GetDocTemplate() const { return m_pDocTemplate; }
+  void SetDocTemplate(CDocTemplate* templ) { m_pDocTemplate = templ; }
+  // TRUE when the document may close: unmodified, saved, or the user said No.
+  virtual BOOL SaveModified();
+  // Saves under path; an empty path asks for a name first (Save As).
+  virtual BOOL DoSave(const CString& path, BOOL bReplace = TRUE);
+  virtual BOOL DoFileSave();
+  void OnFileSave() { DoFileSave(); }
+  void OnFileSaveAs() { DoSave(CString()); }
+  void OnFileClose();
+  BOOL m_bAutoDelete = TRUE;
+
+ protected:
+  CDocTemplate* m_pDocTemplate = nullptr;
+  DECLARE_MESSAGE_MAP()
 
  protected:
   CString m_strTitle;

@@ -1,0 +1,57 @@
+#include "platform/core/Folders.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace {
+std::string WithSlash(std::string s) {
+  if (s.empty() || s.back() != '/') s += '/';
+  return s;
+}
+bool IsPrivateDir(const std::string& dir) {
+  struct stat st {};
+  return ::lstat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid() &&
+         (st.st_mode & 077) == 0;
+}
+}  // namespace
+
+CString GetUserConfigFolder() {
+  const char* xdg = std::getenv("XDG_CONFIG_HOME");
+  if (xdg && *xdg == '/') return CString::FromUtf8(WithSlash(xdg));
+  const char* home = std::getenv("HOME");
+  std::string base = home && *home ? home : "/tmp";
+  return CString::FromUtf8(WithSlash(base) + ".config/");
+}
+
+CString GetUserTempFolder() {
+  std::string dir;
+  const char* run = std::getenv("XDG_RUNTIME_DIR");
+  if (run && *run == '/' && IsPrivateDir(run)) {
+    dir = WithSlash(run) + "fenra";
+  } else {
+    const char* tmp = std::getenv("TMPDIR");
+    dir = WithSlash(tmp && *tmp == '/' ? tmp : "/tmp") + "fenra-" + std::to_string(::getuid());
+  }
+  if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) return CString::FromUtf8(WithSlash(dir));
+  // Someone else's folder, or one others can read, is not used as is.
+  if (!IsPrivateDir(dir)) {
+    struct stat st {};
+    if (::lstat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid()) ::chmod(dir.c_str(), 0700);
+    else dir = WithSlash(std::filesystem::temp_directory_path().string()) + "fenra-" + std::to_string(::getuid()) + "-" +
+               std::to_string(::getpid()), ::mkdir(dir.c_str(), 0700);
+  }
+  return CString::FromUtf8(WithSlash(dir));
+}
+
+BOOL CreateFolder(const CString& path) {
+  std::error_code ec;
+  std::filesystem::path p(path.ToUtf8());
+  std::filesystem::create_directories(p, ec);
+  return std::filesystem::is_directory(p, ec) ? TRUE : FALSE;
+}

@@ -1,0 +1,16 @@
+// Per-user folders on Linux.
+#pragma once
+
+#include "platform/core/String.h"
+
+// $XDG_CONFIG_HOME, else ~/.config; ends in '/'. Settings files live here.
+CString GetUserConfigFolder();
+
+// A private (mode 0700) temporary folder of this user, created on first use:
+// $XDG_RUNTIME_DIR/fenra when that exists, else <tmp>/fenra-<uid>. Ends in
+// '/'. Short-lived files (undo snapshots) go here; it stands in for the
+// system temporary path of the original platform.
+CString GetUserTempFolder();
+
+// Creates a folder (and its parents); TRUE when it exists afterwards.
+BOOL CreateFolder(const CString& path);

@@ -1,0 +1,171 @@
+// Dialogs built from dialog templates (dialog units), their data exchange
+// (DoDataExchange with DDX_/DDV_ and the framework's validation messages),
+// the common controls they hold, and the file dialog.
+#pragma once
+
+#include <vector>
+
+#include "platform/ui/Gdi.h"
+#include "platform/ui/Resource.h"
+#include "platform/ui/Wnd.h"
+
+class CUserException {};
+
+class CDataExchange {
+ public:
+  CDataExchange(CWnd* pDlgWnd, BOOL bSaveAndValidate) : m_bSaveAndValidate(bSaveAndValidate), m_pDlgWnd(pDlgWnd) {}
+  BOOL m_bSaveAndValidate;
+  CWnd* m_pDlgWnd;
+  int m_idLastControl = 0;
+  BOOL m_bEditLastControl = FALSE;
+  CWnd* PrepareCtrl(int nIDC);
+  CWnd* PrepareEditCtrl(int nIDC);
+  // Focuses the last control and ends the exchange (throws CUserException).
+  [[noreturn]] void Fail();
+};
+
+class CDialog : public CWnd {
+  DECLARE_DYNAMIC(CDialog)
+
+ public:
+  explicit CDialog(UINT nIDTemplate = 0, CWnd* pParentWnd = nullptr);
+  ~CDialog() override;
+
+  virtual INT_PTR DoModal();
+  BOOL Create(UINT nIDTemplate, CWnd* pParentWnd = nullptr);
+  virtual BOOL OnInitDialog();
+  virtual void OnOK();
+  virtual void OnCancel();
+  void EndDialog(int nResult);
+  BOOL UpdateData(BOOL bSaveAndValidate = TRUE);
+  virtual void DoDataExchange(CDataExchange* pDX) {}
+  void GotoDlgCtrl(CWnd* pWnd);
+  void OnClose() override { OnCancel(); }
+  UINT GetTemplateID() const { return m_nIDTemplate; }
+  BOOL IsModalRunning() const { return m_bModal; }
+  int GetModalResult() const { return m_nModalResult; }
+  // Builds the dialog's window from its template without running it.
+  BOOL CreateFromTemplate(CWnd* pParent, bool modal);
+  QWidget* CreateWidget(QWidget* parent, const CREATESTRUCT& cs) override;
+  // Pixels of a dialog-unit rectangle with this dialog's font.
+  CRect MapDialogRect(const RECT& dlu) const;
+
+ protected:
+  DECLARE_MESSAGE_MAP()
+  UINT m_nIDTemplate;
+  CWnd* m_pParentWnd;
+  int m_nModalResult = -1;
+  BOOL m_bModal = FALSE;
+  BOOL m_bEnded = FALSE;
+  int m_baseX = 6, m_baseY = 13;
+};
+
+constexpr int BST_UNCHECKED = 0, BST_CHECKED = 1, BST_INDETERMINATE = 2;
+
+class CStatic : public CWnd {
+  DECLARE_DYNAMIC(CStatic)
+};
+
+class CButton : public CWnd {
+  DECLARE_DYNAMIC(CButton)
+
+ public:
+  int GetCheck() const;
+  void SetCheck(int nCheck);
+};
+
+class CEdit : public CWnd {
+  DECLARE_DYNAMIC(CEdit)
+
+ public:
+  void SetSel(int nStart, int nEnd, BOOL bNoScroll = FALSE);
+  void ReplaceSel(const char16_t* text, BOOL bCanUndo = FALSE);
+  void LimitText(int nChars);
+  BOOL SetReadOnly(BOOL bReadOnly = TRUE);
+  int GetLineCount() const;
+  void LineScroll(int nLines, int nChars = 0);
+};
+
+class CListLikeCtrl : public CWnd {
+ public:
+  int AddString(const char16_t* text);
+  int InsertString(int index, const char16_t* text);
+  int DeleteString(int index);
+  void ResetContent();
+  int GetCount() const;
+  int GetCurSel() const;
+  int SetCurSel(int index);
+  void GetText(int index, CString& text) const;
+  int FindString(int start, const char16_t* text) const;       // prefix, case-insensitive
+  int FindStringExact(int start, const char16_t* text) const;
+  int SelectString(int start, const char16_t* text);
+  int SetItemData(int index, DWORD_PTR data);
+  DWORD_PTR GetItemData(int index) const;
+};
+
+class CComboBox : public CListLikeCtrl {
+  DECLARE_DYNAMIC(CComboBox)
+
+ public:
+  void GetLBText(int index, CString& text) const { GetText(index, text); }
+  int GetLBTextLen(int index) const;
+};
+
+class CListBox : public CListLikeCtrl {
+  DECLARE_DYNAMIC(CListBox)
+};
+
+// Data exchange: controls <-> members. Saving parses and validates; a failure
+// shows the framework's message and fails the exchange.
+void DDX_Text(CDataExchange* pDX, int nIDC, int& value);
+void DDX_Text(CDataExchange* pDX, int nIDC, UINT& value);
+void DDX_Text(CDataExchange* pDX, int nIDC, long& value);
+void DDX_Text(CDataExchange* pDX, int nIDC, BYTE& value);
+void DDX_Text(CDataExchange* pDX, int nIDC, short& value);
+void DDX_Text(CDataExchange* pDX, int nIDC, double& value);
+void DDX_Text(CDataExchange* pDX, int nIDC, float& value);
+void DDX_Text(CDataExchange* pDX, int nIDC, CString& value);
+void DDX_Check(CDataExchange* pDX, int nIDC, int& value);
+void DDX_Radio(CDataExchange* pDX, int nIDC, int& value);
+void DDX_CBIndex(CDataExchange* pDX, int nIDC, int& index);
+void DDX_CBString(CDataExchange* pDX, int nIDC, CString& value);
+void DDX_LBIndex(CDataExchange* pDX, int nIDC, int& index);
+void DDX_Control(CDataExchange* pDX, int nIDC, CWnd& control);
+void DDV_MinMaxInt(CDataExchange* pDX, int value, int minVal, int maxVal);
+void DDV_MinMaxUInt(CDataExchange* pDX, UINT value, UINT minVal, UINT maxVal);
+void DDV_MinMaxLong(CDataExchange* pDX, long value, long minVal, long maxVal);
+void DDV_MinMaxDouble(CDataExchange* pDX, const double& value, double minVal, double maxVal);
+void DDV_MaxChars(CDataExchange* pDX, const CString& value, int nChars);
+
+// The open/save file dialog. Filters use the "Text|*.a;*.b|...||" form.
+class CFileDialog : public CDialog {
+ public:
+  struct OFN {
+    DWORD Flags = 0;
+    CString lpstrInitialDir;
+    CString lpstrTitle;
+    CString lpstrDefExt;
+    DWORD nFilterIndex = 1;
+    DWORD nMaxFile = 260;
+  } m_ofn;
+
+  CFileDialog(BOOL bOpenFileDialog, const char16_t* lpszDefExt = nullptr, const char16_t* lpszFileName = nullptr,
+              DWORD dwFlags = OFN_HIDEREADONLY_ | OFN_OVERWRITEPROMPT_, const char16_t* lpszFilter = nullptr,
+              CWnd* pParentWnd = nullptr);
+  INT_PTR DoModal() override;
+  void SetTitle(const CString& title) { m_ofn.lpstrTitle = title; }
+  const CString& GetFilter() const { return m_strFilter; }
+  CString GetPathName() const { return m_paths.empty() ? m_strFileName : m_paths.front(); }
+  CString GetFileName() const;
+  CString GetFileExt() const;
+  const std::vector<CString>& GetPathNames() const { return m_paths; }
+  POSITION GetStartPosition() const;
+  CString GetNextPathName(POSITION& pos) const;
+
+ private:
+  static constexpr DWORD OFN_HIDEREADONLY_ = 0x4, OFN_OVERWRITEPROMPT_ = 0x2;
+  BOOL m_bOpen;
+  CString m_strFilter;
+  CString m_strFileName;
+  std::vector<CString> m_paths;
+};

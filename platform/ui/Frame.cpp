@@ -1,0 +1,811 @@
+#include "platform/ui/Frame.h"
+
+#include <QtGui/QPainter>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QMainWindow>
+#include <QtWidgets/QMdiArea>
+#include <QtWidgets/QMdiSubWindow>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QMenuBar>
+#include <QtWidgets/QStatusBar>
+#include <QtWidgets/QStyle>
+#include <QtWidgets/QStyleOptionToolButton>
+#include <QtWidgets/QToolBar>
+#include <QtWidgets/QToolButton>
+#include <algorithm>
+#include <set>
+
+#include "platform/ui/QtBridge.h"
+#include "platform/ui/View.h"
+#include "platform/ui/WinApp.h"
+
+IMPLEMENT_DYNAMIC(CControlBar, CWnd)
+IMPLEMENT_DYNAMIC(CToolBar, CControlBar)
+IMPLEMENT_DYNAMIC(CStatusBar, CControlBar)
+IMPLEMENT_DYNCREATE(CFrameWnd, CWnd)
+IMPLEMENT_DYNCREATE(CMDIFrameWnd, CFrameWnd)
+IMPLEMENT_DYNCREATE(CMDIChildWnd, CFrameWnd)
+
+namespace {
+CString FirstLine(const CString& s) {
+  int nl = s.Find(u'\n');
+  return nl >= 0 ? s.Left(nl) : s;
+}
+CString SecondLine(const CString& s) {
+  int nl = s.Find(u'\n');
+  return nl >= 0 ? s.Mid(nl + 1) : CString();
+}
+
+// A tool button whose arrow part sends TBN_DROPDOWN to the frame instead of opening a menu.
+class CDropToolButton : public QToolButton {
+ public:
+  CDropToolButton(QWidget* parent, CToolBar* bar, UINT id) : QToolButton(parent), m_bar(bar), m_id(id) {
+    setPopupMode(QToolButton::MenuButtonPopup);
+    setMenu(new QMenu(this));   // an empty placeholder: it makes the style draw the arrow
+  }
+
+ protected:
+  void mousePressEvent(QMouseEvent* e) override {
+    QStyleOptionToolButton opt;
+    initStyleOption(&opt);
+    QRect arrow = style()->subControlRect(QStyle::CC_ToolButton, &opt, QStyle::SC_ToolButtonMenu, this);
+    if (e->button() == Qt::LeftButton && arrow.contains(e->position().toPoint())) {
+      NMTOOLBAR nm{};
+      nm.hdr.hwndFrom = m_bar->m_hWnd;
+      nm.hdr.idFrom = static_cast<UINT_PTR>(m_bar->GetDlgCtrlID());
+      nm.hdr.code = TBN_DROPDOWN;
+      nm.iItem = static_cast<int>(m_id);
+      QRect g = geometry();
+      nm.rcButton = RECT{g.left(), g.top(), g.right() + 1, g.bottom() + 1};
+      if (CWnd* owner = m_bar->GetParentFrame() ? static_cast<CWnd*>(m_bar->GetParentFrame()) : m_bar->GetParent())
+        owner->SendMessage(WM_NOTIFY, nm.hdr.idFrom, reinterpret_cast<LPARAM>(&nm));
+      e->accept();
+      return;
+    }
+    QToolButton::mousePressEvent(e);
+  }
+
+ private:
+  CToolBar* m_bar;
+  UINT m_id;
+};
+
+QIcon GlyphIcon(UINT id, const CString& tip) {
+  QStyle* st = QApplication::style();
+  switch (id) {
+    case ID_FILE_NEW: return st->standardIcon(QStyle::SP_FileIcon);
+    case ID_FILE_OPEN: return st->standardIcon(QStyle::SP_DialogOpenButton);
+    case ID_FILE_SAVE: return st->standardIcon(QStyle::SP_DialogSaveButton);
+    case ID_EDIT_CLEAR: return st->standardIcon(QStyle::SP_DialogDiscardButton);
+    case ID_EDIT_UNDO: return st->standardIcon(QStyle::SP_ArrowBack);
+    case ID_EDIT_REDO: return st->standardIcon(QStyle::SP_ArrowForward);
+    default: break;
+  }
+  // Initials of the tool tip until bitmaps for the buttons exist.
+  QString label;
+  for (const QString& w : ToQ(tip).split(QRegularExpression("[^A-Za-z0-9>]+"), Qt::SkipEmptyParts)) {
+    label += w[0].toUpper();
+    if (label.size() == 2) break;
+  }
+  QPixmap pm(16, 16);
+  pm.fill(Qt::transparent);
+  QPainter p(&pm);
+  p.setPen(QColor(0, 0, 128));
+  QFont f("Liberation Sans");
+  f.setPixelSize(label.size() > 1 ? 9 : 12);
+  f.setBold(true);
+  p.setFont(f);
+  p.drawRect(0, 0, 15, 15);
+  p.drawText(QRect(0, 0, 16, 16), Qt::AlignCenter, label);
+  return QIcon(pm);
+}
+
+class CBarCmdUI : public CCmdUI {
+ public:
+  void Enable(BOOL on) override {
+    CCmdUI::Enable(on);
+    if (widget) widget->setEnabled(on);
+  }
+  void SetCheck(int check) override {
+    CCmdUI::SetCheck(check);
+    if (auto* b = qobject_cast<QToolButton*>(widget)) {
+      b->setCheckable(check != 0 || b->isCheckable());
+      b->setChecked(check != 0);
+    }
+  }
+  QWidget* widget = nullptr;
+};
+}  // namespace
+
+// --- tool bar ---------------------------------------------------------------------
+
+QWidget* CToolBar::CreateWidget(QWidget* parent, const CREATESTRUCT&) {
+  auto* tb = new QToolBar(parent);
+  tb->setMovable(false);
+  tb->setFloatable(false);
+  tb->setIconSize(QSize(16, 16));
+  tb->setObjectName("ToolBar");
+  return tb;
+}
+
+BOOL CToolBar::CreateEx(CWnd* pParent, DWORD, DWORD dwStyle, const RECT&, UINT nID) {
+  m_dwBarStyle = dwStyle & 0xFFFFF0FF;
+  return CWnd::CreateEx(0, nullptr, nullptr, WS_CHILD | (dwStyle & WS_VISIBLE), RECT{0, 0, 0, 0}, pParent, nID);
+}
+
+BOOL CToolBar::LoadToolBar(UINT nID) {
+  const CToolBarTemplate* t = AfxGetResources().FindToolBar(nID);
+  if (!t) return FALSE;
+  m_buttons.clear();
+  for (UINT id : t->buttons) m_buttons.push_back(Button{id, id == ID_SEPARATOR ? TBSTYLE_SEP : TBSTYLE_BUTTON, nullptr});
+  Rebuild();
+  return TRUE;
+}
+
+void CToolBar::Rebuild() {
+  auto* tb = qobject_cast<QToolBar*>(GetWidget());
+  if (!tb) return;
+  tb->clear();
+  for (Button& b : m_buttons) {
+    if (b.id == ID_SEPARATOR) {
+      tb->addSeparator();
+      b.widget = nullptr;
+      continue;
+    }
+    CString str = AfxLoadString(b.id);
+    CString tip = SecondLine(str);
+    QToolButton* btn = (b.style & TBSTYLE_DROPDOWN) ? new CDropToolButton(tb, this, b.id) : new QToolButton(tb);
+    btn->setAutoRaise(true);
+    btn->setIcon(GlyphIcon(b.id, tip.IsEmpty() ? FirstLine(str) : tip));
+    btn->setToolTip(ToQ(tip));
+    btn->setProperty("fenraCtrlId", static_cast<int>(b.id));
+    UINT id = b.id;
+    QObject::connect(btn, &QToolButton::clicked, btn, [this, id] {
+      CWnd* owner = GetParentFrame() ? static_cast<CWnd*>(GetParentFrame()) : GetParent();
+      if (owner) owner->PostMessage(WM_COMMAND, id, 0);
+    });
+    QObject::connect(btn, &QToolButton::pressed, btn, [this, id, str] {
+      if (CFrameWnd* f = GetParentFrame()) f->SetMessageText(FirstLine(str));
+    });
+    tb->addWidget(btn);
+    b.widget = btn;
+  }
+}
+
+UINT CToolBar::GetItemID(int index) const {
+  return index >= 0 && index < GetCount() ? m_buttons[static_cast<size_t>(index)].id : ID_SEPARATOR;
+}
+
+int CToolBar::CommandToIndex(UINT nID) const {
+  for (size_t i = 0; i < m_buttons.size(); ++i)
+    if (m_buttons[i].id == nID) return static_cast<int>(i);
+  return -1;
+}
+
+UINT CToolBar::GetButtonStyle(int index) const {
+  return index >= 0 && index < GetCount() ? m_buttons[static_cast<size_t>(index)].style : 0;
+}
+
+void CToolBar::SetButtonStyle(int index, UINT style) {
+  if (index < 0 || index >= GetCount()) return;
+  m_buttons[static_cast<size_t>(index)].style = style;
+  Rebuild();
+}
+
+QWidget* CToolBar::GetButtonWidget(int index) const {
+  return index >= 0 && index < GetCount() ? m_buttons[static_cast<size_t>(index)].widget : nullptr;
+}
+
+void CToolBar::GetItemRect(int index, RECT* rc) const {
+  QWidget* w = GetButtonWidget(index);
+  *rc = w ? RECT{w->x(), w->y(), w->x() + w->width(), w->y() + w->height()} : RECT{0, 0, 0, 0};
+}
+
+void CToolBar::OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) {
+  for (size_t i = 0; i < m_buttons.size(); ++i) {
+    const Button& b = m_buttons[i];
+    if (b.id == ID_SEPARATOR || !b.widget) continue;
+    CBarCmdUI ui;
+    ui.m_nID = b.id;
+    ui.m_nIndex = static_cast<UINT>(i);
+    ui.widget = b.widget;
+    ui.DoUpdate(pTarget, bDisableIfNoHndler);
+  }
+}
+
+// --- status bar -------------------------------------------------------------------
+
+QWidget* CStatusBar::CreateWidget(QWidget* parent, const CREATESTRUCT&) {
+  auto* sb = new QStatusBar(parent);
+  sb->setSizeGripEnabled(true);
+  return sb;
+}
+
+BOOL CStatusBar::Create(CWnd* pParent, DWORD dwStyle, UINT nID) {
+  m_dwBarStyle = dwStyle & 0xFFFFF0FF;
+  return CWnd::CreateEx(0, nullptr, nullptr, WS_CHILD | (dwStyle & WS_VISIBLE), RECT{0, 0, 0, 0}, pParent, nID);
+}
+
+BOOL CStatusBar::SetIndicators(const UINT* ids, int count) {
+  auto* sb = qobject_cast<QStatusBar*>(GetWidget());
+  if (!sb || !ids) return FALSE;
+  std::vector<Pane> old = std::move(m_panes);
+  m_panes.clear();
+  for (Pane& p : old) {
+    sb->removeWidget(p.label);
+    delete p.label;
+  }
+  for (int i = 0; i < count; ++i) {
+    Pane p{ids[i], i == 0 ? SBPS_NOBORDERS | SBPS_STRETCH : SBPS_NORMAL, 0, CString(), new QLabel(sb)};
+    p.label->setProperty("fenraCtrlId", static_cast<int>(ids[i]));
+    if (ids[i] != ID_SEPARATOR) {
+      p.text = AfxLoadString(ids[i]);
+      QFontMetrics fm(p.label->font());
+      p.width = fm.horizontalAdvance(ToQ(p.text));
+    }
+    for (const Pane& o : old)   // a pane that stays keeps its text
+      if (o.id == p.id && o.id != ID_SEPARATOR) { p.text = o.text; p.style = o.style; p.width = o.width; }
+    if (i == 0) sb->addWidget(p.label, 1);
+    else sb->addPermanentWidget(p.label);
+    m_panes.push_back(p);
+    ApplyPane(m_panes.back());
+  }
+  return TRUE;
+}
+
+void CStatusBar::ApplyPane(Pane& p) {
+  if (!p.label) return;
+  p.label->setText((p.style & SBPS_DISABLED) ? QString() : ToQ(p.text));
+  p.label->setFrameStyle((p.style & SBPS_NOBORDERS) ? QFrame::NoFrame : (QFrame::Panel | QFrame::Sunken));
+  if (!(p.style & SBPS_STRETCH)) {
+    int margin = 2 * p.label->frameWidth() + 8;
+    p.label->setFixedWidth(p.width + margin);
+  }
+  p.label->setAlignment(Qt::AlignVCenter | Qt::AlignLeft);
+}
+
+int CStatusBar::CommandToIndex(UINT nID) const {
+  for (size_t i = 0; i < m_panes.size(); ++i)
+    if (m_panes[i].id == nID) return static_cast<int>(i);
+  return -1;
+}
+
+UINT CStatusBar::GetItemID(int index) const {
+  return index >= 0 && index < GetCount() ? m_panes[static_cast<size_t>(index)].id : 0;
+}
+
+void CStatusBar::SetPaneInfo(int index, UINT nID, UINT nStyle, int cxWidth) {
+  if (index < 0 || index >= GetCount()) return;
+  Pane& p = m_panes[static_cast<size_t>(index)];
+  p.id = nID;
+  p.style = nStyle;
+  p.width = cxWidth;
+  p.label->setProperty("fenraCtrlId", static_cast<int>(nID));
+  ApplyPane(p);
+}
+
+void CStatusBar::GetPaneInfo(int index, UINT& nID, UINT& nStyle, int& cxWidth) const {
+  if (index < 0 || index >= GetCount()) { nID = 0; nStyle = 0; cxWidth = 0; return; }
+  const Pane& p = m_panes[static_cast<size_t>(index)];
+  nID = p.id;
+  nStyle = p.style;
+  cxWidth = p.width;
+}
+
+UINT CStatusBar::GetPaneStyle(int index) const {
+  return index >= 0 && index < GetCount() ? m_panes[static_cast<size_t>(index)].style : 0;
+}
+
+void CStatusBar::SetPaneStyle(int index, UINT nStyle) {
+  if (index < 0 || index >= GetCount()) return;
+  m_panes[static_cast<size_t>(index)].style = nStyle;
+  ApplyPane(m_panes[static_cast<size_t>(index)]);
+}
+
+BOOL CStatusBar::SetPaneText(int index, const char16_t* text, BOOL) {
+  if (index < 0 || index >= GetCount()) return FALSE;
+  Pane& p = m_panes[static_cast<size_t>(index)];
+  p.text = text ? CString(text) : CString();
+  ApplyPane(p);
+  return TRUE;
+}
+
+CString CStatusBar::GetPaneText(int index) const {
+  return index >= 0 && index < GetCount() ? m_panes[static_cast<size_t>(index)].text : CString();
+}
+
+void CStatusBar::GetItemRect(int index, RECT* rc) const {
+  QWidget* w = GetPaneWidget(index);
+  *rc = w ? RECT{w->x(), w->y(), w->x() + w->width(), w->y() + w->height()} : RECT{0, 0, 0, 0};
+}
+
+QWidget* CStatusBar::GetPaneWidget(int index) const {
+  return index >= 0 && index < GetCount() ? m_panes[static_cast<size_t>(index)].label : nullptr;
+}
+
+namespace {
+class CPaneCmdUI : public CCmdUI {
+ public:
+  void Enable(BOOL on) override {
+    CCmdUI::Enable(on);
+    UINT style = bar->GetPaneStyle(static_cast<int>(m_nIndex));
+    UINT want = on ? (style & ~SBPS_DISABLED) : (style | SBPS_DISABLED);
+    if (want != style) bar->SetPaneStyle(static_cast<int>(m_nIndex), want);
+  }
+  void SetText(const char16_t* text) override { bar->SetPaneText(static_cast<int>(m_nIndex), text); }
+  CStatusBar* bar = nullptr;
+};
+}  // namespace
+
+void CStatusBar::OnUpdateCmdUI(CFrameWnd* pTarget, BOOL) {
+  for (size_t i = 1; i < m_panes.size(); ++i) {
+    if (m_panes[i].id == ID_SEPARATOR) continue;
+    CPaneCmdUI ui;
+    ui.bar = this;
+    ui.m_nID = m_panes[i].id;
+    ui.m_nIndex = static_cast<UINT>(i);
+    ui.DoUpdate(pTarget, FALSE);
+  }
+}
+
+// --- frame ------------------------------------------------------------------------
+
+BEGIN_MESSAGE_MAP(CFrameWnd, CWnd)
+  ON_MESSAGE(WM_SETMESSAGESTRING, &CFrameWnd::OnSetMessageString)
+  ON_MESSAGE(WM_IDLEUPDATECMDUI, &CFrameWnd::OnIdleUpdateCmdUI)
+END_MESSAGE_MAP()
+
+CFrameWnd::CFrameWnd() = default;
+CFrameWnd::~CFrameWnd() {
+  CWinApp* app = AfxGetApp();
+  if (app && app->m_pMainWnd == this) app->m_pMainWnd = nullptr;
+}
+
+QWidget* CFrameWnd::CreateWidget(QWidget* parent, const CREATESTRUCT& cs) {
+  auto* mw = new QMainWindow(parent);
+  if (parent) mw->setWindowFlags(Qt::Widget);
+  return mw;
+}
+
+QMainWindow* CFrameWnd::GetMainWindow() const { return qobject_cast<QMainWindow*>(GetContainerWidget()); }
+QWidget* CFrameWnd::GetContainerWidget() const { return GetWidget(); }
+
+void CFrameWnd::AdoptChild(CWnd* pChild) {
+  QMainWindow* mw = GetMainWindow();
+  if (!mw || !pChild->GetWidget()) return;
+  if (auto* tb = qobject_cast<QToolBar*>(pChild->GetWidget())) {
+    mw->addToolBar(Qt::TopToolBarArea, tb);
+  } else if (auto* sb = qobject_cast<QStatusBar*>(pChild->GetWidget())) {
+    mw->setStatusBar(sb);
+  } else if (static_cast<UINT>(pChild->GetDlgCtrlID()) == AFX_IDW_PANE_FIRST) {
+    mw->setCentralWidget(pChild->GetWidget());
+  }
+}
+
+BOOL CFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentWnd, CCreateContext* pContext) {
+  m_strTitle = FirstLine(AfxLoadString(nIDResource));
+  if (AfxGetResources().FindMenu(nIDResource)) m_menuDefault.LoadMenu(nIDResource);
+  LoadAccelTable(nIDResource);
+  if (!CreateEx(0, nullptr, m_strTitle, dwDefaultStyle, RECT{0, 0, 0, 0}, pParentWnd, 0, pContext)) return FALSE;
+  if (!pParentWnd && m_menuDefault.IsCreated()) SetMenu(&m_menuDefault);
+  OnUpdateFrameTitle(TRUE);
+  return TRUE;
+}
+
+int CFrameWnd::OnCreate(LPCREATESTRUCT lpcs) {
+  auto* ctx = static_cast<CCreateContext*>(lpcs ? lpcs->lpCreateParams : nullptr);
+  return OnCreateClient(lpcs, ctx) ? 0 : -1;
+}
+
+BOOL CFrameWnd::OnCreateClient(LPCREATESTRUCT, CCreateContext* pContext) {
+  if (pContext && pContext->m_pNewViewClass) return CreateView(pContext, AFX_IDW_PANE_FIRST) != nullptr;
+  return TRUE;
+}
+
+CWnd* CFrameWnd::CreateView(CCreateContext* pContext, UINT nID) {
+  CObject* obj = pContext->m_pNewViewClass->CreateObject();
+  auto* view = dynamic_cast<CWnd*>(obj);
+  if (!view) {
+    delete obj;
+    return nullptr;
+  }
+  if (!view->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, RECT{0, 0, 0, 0}, this, nID, pContext)) {
+    return nullptr;  // the view deleted itself in PostNcDestroy
+  }
+  return view;
+}
+
+void CFrameWnd::SetActiveView(CView* pView, BOOL bNotify) {
+  CView* old = m_pViewActive;
+  if (old == pView) return;
+  m_pViewActive = pView;
+  if (bNotify) {
+    if (old && IsLiveWnd(old)) old->OnActivateView(FALSE, pView, old);
+    if (pView) pView->OnActivateView(TRUE, pView, old);
+  }
+}
+
+CDocument* CFrameWnd::GetActiveDocument() {
+  CView* v = GetActiveFrame() ? GetActiveFrame()->GetActiveView() : nullptr;
+  return v ? v->GetDocument() : nullptr;
+}
+
+void CFrameWnd::ActivateFrame(int nCmdShow) {
+  if (!m_hWnd) return;
+  if (nCmdShow == -1) nCmdShow = (m_dwStyle & WS_MAXIMIZE) ? SW_SHOWMAXIMIZED : SW_SHOW;
+  ShowWindow(nCmdShow);
+}
+
+void CFrameWnd::InitialUpdateFrame(CDocument* pDoc, BOOL bMakeVisible) {
+  CView* first = nullptr;
+  for (CView* v : AfxGetDocumentViews(pDoc)) {
+    if (v->GetParentFrame() != this) continue;
+    if (!first) first = v;
+    v->SendMessage(WM_INITIALUPDATE, 0, 0);
+  }
+  if (first && !GetActiveView()) SetActiveView(first);
+  if (bMakeVisible) {
+    ActivateFrame();
+    if (first) first->SetFocus();
+  }
+  OnUpdateFrameTitle(TRUE);
+}
+
+void CFrameWnd::OnUpdateFrameTitle(BOOL bAddToTitle) {
+  if (!m_hWnd) return;
+  CString title = m_strTitle;
+  CDocument* doc = GetActiveDocument();
+  if (bAddToTitle && (m_dwStyle & FWS_ADDTOTITLE) && doc) title = doc->GetTitle() + u" - " + m_strTitle;
+  GetWidget()->setWindowTitle(ToQ(title));
+}
+
+void CFrameWnd::SetMenu(CMenu* pMenu) {
+  m_pMenuShown = pMenu;
+  DrawMenuBar();
+}
+
+void CFrameWnd::DrawMenuBar() {
+  QMainWindow* mw = GetMainWindow();
+  if (!mw || GetParentFrame()) return;
+  QMenuBar* bar = mw->menuBar();
+  int first = 0;
+  if (auto* mdi = dynamic_cast<CMDIFrameWnd*>(this); mdi && mdi->m_pSysMenuHost == m_pMenuShown && m_pMenuShown) first = 1;
+  if (m_pMenuShown) m_pMenuShown->FillMenuBar(bar, this, first);
+  else bar->clear();
+  m_nMenuRevisionShown = CMenu::Revision();
+}
+
+BOOL CFrameWnd::LoadAccelTable(UINT nID) {
+  if (!AfxGetResources().FindAccelerators(nID)) return FALSE;
+  m_nIDAccel = nID;
+  return TRUE;
+}
+
+BOOL CFrameWnd::TranslateAccelerator(MSG* pMsg) {
+  const std::vector<ACCEL>* table = m_nIDAccel ? AfxGetResources().FindAccelerators(m_nIDAccel) : nullptr;
+  if (!table || !pMsg) return FALSE;
+  bool ctrl = GetKeyState(VK_CONTROL) < 0, shift = GetKeyState(VK_SHIFT) < 0, alt = GetKeyState(VK_MENU) < 0;
+  for (const ACCEL& a : *table) {
+    bool match = false;
+    if (a.fVirt & FVIRTKEY) {
+      match = (pMsg->message == WM_KEYDOWN || pMsg->message == WM_SYSKEYDOWN) && pMsg->wParam == a.key &&
+              ctrl == static_cast<bool>(a.fVirt & FCONTROL) && shift == static_cast<bool>(a.fVirt & FSHIFT) &&
+              alt == static_cast<bool>(a.fVirt & FALT);
+    } else {
+      match = pMsg->message == WM_CHAR && pMsg->wParam == a.key && !alt;
+    }
+    if (match) {
+      SendMessage(WM_COMMAND, MAKEWPARAM(a.cmd, 1), 0);
+      return TRUE;
+    }
+  }
+  return FALSE;
+}
+
+BOOL CFrameWnd::PreTranslateMessage(MSG* pMsg) {
+  if (pMsg->message >= WM_KEYDOWN && pMsg->message <= WM_SYSKEYUP) return TranslateAccelerator(pMsg);
+  return FALSE;
+}
+
+void CFrameWnd::ShowControlBar(CControlBar* pBar, BOOL bShow, BOOL) {
+  if (pBar) pBar->ShowWindow(bShow ? SW_SHOW : SW_HIDE);
+}
+
+CControlBar* CFrameWnd::GetControlBar(UINT nID) const {
+  QWidget* c = GetContainerWidget();
+  if (!c) return nullptr;
+  for (QWidget* w : c->findChildren<QWidget*>())
+    if (auto* bar = dynamic_cast<CControlBar*>(FromWidget(w)); bar && static_cast<UINT>(bar->GetDlgCtrlID()) == nID) return bar;
+  return nullptr;
+}
+
+void CFrameWnd::SetMessageText(const char16_t* text) {
+  if (auto* sb = dynamic_cast<CStatusBar*>(GetControlBar(AFX_IDW_STATUS_BAR))) sb->SetPaneText(0, text);
+}
+
+void CFrameWnd::SetMessageText(UINT nID) {
+  if (nID == 0) nID = AFX_IDS_IDLEMESSAGE;
+  SetMessageText(FirstLine(AfxLoadString(nID)));
+}
+
+LRESULT CFrameWnd::OnSetMessageString(WPARAM wParam, LPARAM lParam) {
+  if (lParam) SetMessageText(reinterpret_cast<const char16_t*>(lParam));
+  else SetMessageText(static_cast<UINT>(wParam));
+  return 0;
+}
+
+LRESULT CFrameWnd::OnIdleUpdateCmdUI(WPARAM, LPARAM) {
+  OnUpdateCmdUIs();
+  return 0;
+}
+
+void CFrameWnd::OnUpdateCmdUIs() {
+  if (!m_hWnd) return;
+  if (m_pMenuShown && m_nMenuRevisionShown != CMenu::Revision()) DrawMenuBar();
+  QWidget* c = GetContainerWidget();
+  if (!c) return;
+  for (QWidget* w : c->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    if (auto* bar = dynamic_cast<CControlBar*>(FromWidget(w)); bar && bar->IsWindowVisible())
+      bar->OnUpdateCmdUI(this, m_bAutoMenuEnable);
+  }
+}
+
+BOOL CFrameWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra) {
+  CView* v = GetActiveView();
+  if (v && IsLiveWnd(v) && v->OnCmdMsg(nID, nCode, pExtra)) return TRUE;
+  if (CWnd::OnCmdMsg(nID, nCode, pExtra)) return TRUE;
+  if (!GetParentFrame()) {
+    CWinApp* app = AfxGetApp();
+    if (app && app->OnCmdMsg(nID, nCode, pExtra)) return TRUE;
+  }
+  return FALSE;
+}
+
+namespace {
+int CountFramesOf(CDocument* doc) {
+  std::set<CFrameWnd*> frames;
+  for (CView* v : AfxGetDocumentViews(doc))
+    if (CFrameWnd* f = v->GetParentFrame()) frames.insert(f);
+  return static_cast<int>(frames.size());
+}
+}  // namespace
+
+void CFrameWnd::OnClose() {
+  CWinApp* app = AfxGetApp();
+  if (app && app->m_pMainWnd == this) {
+    if (!app->SaveAllModified()) return;
+    app->CloseAllDocuments(FALSE);
+    DestroyWindow();
+    return;
+  }
+  CDocument* doc = GetActiveDocument();
+  if (doc && CountFramesOf(doc) <= 1) {
+    if (!doc->SaveModified()) return;
+    doc->OnCloseDocument();
+    return;
+  }
+  DestroyWindow();
+}
+
+void CFrameWnd::PostNcDestroy() {
+  CWinApp* app = AfxGetApp();
+  if (app && app->m_pMainWnd == this) {
+    app->m_pMainWnd = nullptr;
+    QCoreApplication::quit();
+  }
+  delete this;
+}
+
+// --- MDI frame --------------------------------------------------------------------
+
+BEGIN_MESSAGE_MAP(CMDIFrameWnd, CFrameWnd)
+END_MESSAGE_MAP()
+
+QWidget* CMDIFrameWnd::CreateWidget(QWidget* parent, const CREATESTRUCT& cs) {
+  auto* mw = new QMainWindow(parent);
+  m_pArea = new QMdiArea(mw);
+  m_pArea->setViewMode(QMdiArea::SubWindowView);
+  m_pArea->setObjectName("MdiArea");
+  mw->setCentralWidget(m_pArea);
+  QObject::connect(m_pArea, &QMdiArea::subWindowActivated, mw, [this](QMdiSubWindow* sub) {
+    if (!sub) return;
+    if (auto* child = dynamic_cast<CMDIChildWnd*>(FromWidget(sub))) MDIActivate(child);
+  });
+  return mw;
+}
+
+QWidget* CMDIFrameWnd::GetContainerWidget() const { return GetWidget(); }
+
+std::vector<CMDIChildWnd*> CMDIFrameWnd::GetChildFrames() const { return m_children; }
+
+CMDIChildWnd* CMDIFrameWnd::MDIGetActive(BOOL* pbMaximized) const {
+  CMDIChildWnd* c = IsLiveWnd(m_pActiveChild) ? m_pActiveChild : nullptr;
+  if (pbMaximized) *pbMaximized = c && c->IsMaximized();
+  return c;
+}
+
+CFrameWnd* CMDIFrameWnd::GetActiveFrame() {
+  CMDIChildWnd* c = MDIGetActive();
+  return c ? static_cast<CFrameWnd*>(c) : this;
+}
+
+void CMDIFrameWnd::MDIActivate(CWnd* pWnd) {
+  auto* child = dynamic_cast<CMDIChildWnd*>(pWnd);
+  if (child == m_pActiveChild) return;
+  CMDIChildWnd* old = m_pActiveChild;
+  m_pActiveChild = child;
+  CView* oldView = old && IsLiveWnd(old) ? old->GetActiveView() : nullptr;
+  CView* newView = child ? child->GetActiveView() : nullptr;
+  if (oldView && IsLiveWnd(oldView)) oldView->OnActivateView(FALSE, newView, oldView);
+  if (newView) newView->OnActivateView(TRUE, newView, oldView);
+  if (child && child->m_hWnd && m_pArea) {
+    auto* sub = qobject_cast<QMdiSubWindow*>(child->GetWidget());
+    if (sub && m_pArea->activeSubWindow() != sub) m_pArea->setActiveSubWindow(sub);
+  }
+  UpdateMenuForChild();
+  OnActiveViewChanged(newView);
+  OnUpdateFrameTitle(TRUE);
+  AfxMarkIdleDirty();
+}
+
+void CMDIFrameWnd::MDINext() {
+  if (m_children.size() < 2) return;
+  auto it = std::find(m_children.begin(), m_children.end(), m_pActiveChild);
+  size_t i = it == m_children.end() ? 0 : static_cast<size_t>(it - m_children.begin()) + 1;
+  MDIActivate(m_children[i % m_children.size()]);
+}
+
+namespace {
+// The maximised document window's system menu, at position 0 of the menu bar.
+CMenu MakeSystemMenu() {
+  CMenu m;
+  m.CreatePopupMenu();
+  m.AppendMenu(MF_STRING, 0xF120, u"&Restore");
+  m.AppendMenu(MF_STRING, 0xF010, u"&Move");
+  m.AppendMenu(MF_STRING, 0xF000, u"&Size");
+  m.AppendMenu(MF_STRING, 0xF020, u"Mi&nimize");
+  m.AppendMenu(MF_STRING, 0xF030, u"Ma&ximize");
+  m.AppendMenu(MF_SEPARATOR);
+  m.AppendMenu(MF_STRING, SC_CLOSE, u"&Close\tCtrl+F4");
+  m.AppendMenu(MF_SEPARATOR);
+  m.AppendMenu(MF_STRING, 0xF040, u"Nex&t\tCtrl+F6");
+  return m;
+}
+}  // namespace
+
+void CMDIFrameWnd::UpdateMenuForChild() {
+  CMDIChildWnd* child = MDIGetActive();
+  CMenu* menu = child && child->GetSharedMenu() ? child->GetSharedMenu() : &m_menuDefault;
+  bool wantSys = child && menu != &m_menuDefault;
+  if (m_pSysMenuHost && (!wantSys || m_pSysMenuHost != menu)) {
+    m_pSysMenuHost->RemoveMenu(0, MF_BYPOSITION);
+    m_pSysMenuHost = nullptr;
+  }
+  if (wantSys && !m_pSysMenuHost) {
+    CMenu sys = MakeSystemMenu();
+    menu->InsertMenu(0, MF_BYPOSITION | MF_POPUP, reinterpret_cast<UINT_PTR>(&sys), u"");
+    m_pSysMenuHost = menu;
+  }
+  SetMenu(menu);
+}
+
+void CMDIFrameWnd::OnChildCreated(CMDIChildWnd* pChild) { m_children.push_back(pChild); }
+
+void CMDIFrameWnd::OnChildDestroyed(CMDIChildWnd* pChild) {
+  m_children.erase(std::remove(m_children.begin(), m_children.end(), pChild), m_children.end());
+  if (m_pActiveChild == pChild) {
+    m_pActiveChild = nullptr;
+    CMDIChildWnd* next = m_children.empty() ? nullptr : m_children.back();
+    if (next) {
+      MDIActivate(next);
+    } else {
+      UpdateMenuForChild();
+      OnActiveViewChanged(nullptr);
+      OnUpdateFrameTitle(TRUE);
+    }
+  }
+}
+
+BOOL CMDIFrameWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra) {
+  CMDIChildWnd* child = MDIGetActive();
+  if (child && child->OnCmdMsg(nID, nCode, pExtra)) return TRUE;
+  return CFrameWnd::OnCmdMsg(nID, nCode, pExtra);
+}
+
+BOOL CMDIFrameWnd::PreTranslateMessage(MSG* pMsg) {
+  if (pMsg->message >= WM_KEYDOWN && pMsg->message <= WM_SYSKEYUP) {
+    CMDIChildWnd* child = MDIGetActive();
+    if (child && child->TranslateAccelerator(pMsg)) return TRUE;
+    return TranslateAccelerator(pMsg);
+  }
+  return FALSE;
+}
+
+void CMDIFrameWnd::OnUpdateFrameTitle(BOOL bAddToTitle) {
+  if (!m_hWnd) return;
+  CString title = m_strTitle;
+  CMDIChildWnd* child = MDIGetActive();
+  CDocument* doc = child && child->GetActiveView() ? child->GetActiveView()->GetDocument() : nullptr;
+  if (bAddToTitle && (m_dwStyle & FWS_ADDTOTITLE) && doc) {
+    CString docTitle = doc->GetTitle();
+    title = child->IsMaximized() ? m_strTitle + u" - [" + docTitle + u"]" : m_strTitle + u" - " + docTitle;
+  }
+  GetWidget()->setWindowTitle(ToQ(title));
+}
+
+void CMDIFrameWnd::OnUpdateCmdUIs() {
+  CFrameWnd::OnUpdateCmdUIs();
+  OnUpdateFrameTitle(TRUE);
+}
+
+// --- MDI child frame ----------------------------------------------------------------
+
+QWidget* CMDIChildWnd::CreateWidget(QWidget*, const CREATESTRUCT& cs) {
+  if (!m_pMDIFrame || !m_pMDIFrame->GetMdiArea()) return nullptr;
+  auto* sub = new QMdiSubWindow;
+  sub->setAttribute(Qt::WA_DeleteOnClose, false);
+  m_pInner = new QMainWindow;
+  m_pInner->setWindowFlags(Qt::Widget);
+  sub->setWidget(m_pInner);
+  m_pMDIFrame->GetMdiArea()->addSubWindow(sub);
+  return sub;
+}
+
+QWidget* CMDIChildWnd::GetContainerWidget() const { return m_pInner; }
+QWidget* CMDIChildWnd::GetClientWidget() const { return GetWidget(); }
+
+BOOL CMDIChildWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentWnd, CCreateContext* pContext) {
+  m_pMDIFrame = dynamic_cast<CMDIFrameWnd*>(pParentWnd ? pParentWnd : AfxGetMainWnd());
+  if (!m_pMDIFrame) return FALSE;
+  LoadAccelTable(nIDResource);
+  if (pContext && pContext->m_pNewDocTemplate) m_pSharedMenu = pContext->m_pNewDocTemplate->GetSharedMenu();
+  CREATESTRUCT cs{};
+  if (!CreateEx(0, nullptr, nullptr, dwDefaultStyle | WS_CHILD, RECT{0, 0, 0, 0}, m_pMDIFrame, 0, pContext))
+    return FALSE;
+  m_pMDIFrame->OnChildCreated(this);
+  (void)cs;
+  return TRUE;
+}
+
+BOOL CMDIChildWnd::IsMaximized() const {
+  auto* sub = qobject_cast<QMdiSubWindow*>(GetWidget());
+  return sub && (sub->isMaximized() || (sub->windowState() & Qt::WindowMaximized));
+}
+
+void CMDIChildWnd::MDIActivate() {
+  if (m_pMDIFrame) m_pMDIFrame->MDIActivate(this);
+}
+
+void CMDIChildWnd::MDIMaximize() {
+  if (auto* sub = qobject_cast<QMdiSubWindow*>(GetWidget())) sub->showMaximized();
+}
+
+void CMDIChildWnd::ActivateFrame(int nCmdShow) {
+  auto* sub = qobject_cast<QMdiSubWindow*>(GetWidget());
+  if (!sub) return;
+  // Document windows are always maximised.
+  if (nCmdShow == SW_HIDE) sub->hide();
+  else sub->showMaximized();
+  MDIActivate();
+}
+
+void CMDIChildWnd::SetActiveView(CView* pView, BOOL bNotify) {
+  CFrameWnd::SetActiveView(pView, bNotify);
+  if (m_pMDIFrame && m_pMDIFrame->MDIGetActive() == this) m_pMDIFrame->OnActiveViewChanged(pView);
+}
+
+void CMDIChildWnd::OnUpdateFrameTitle(BOOL bAddToTitle) {
+  if (!m_hWnd) return;
+  CDocument* doc = GetActiveDocument();
+  GetWidget()->setWindowTitle(doc ? ToQ(doc->GetTitle()) : QString());
+  if (m_pMDIFrame) m_pMDIFrame->OnUpdateFrameTitle(bAddToTitle);
+}
+
+BOOL CMDIChildWnd::DestroyWindow() {
+  if (!m_hWnd) return FALSE;
+  CMDIFrameWnd* frame = m_pMDIFrame;
+  if (QWidget* sub = GetWidget()) sub->hide();
+  if (frame && IsLiveWnd(frame)) frame->OnChildDestroyed(this);
+  return CFrameWnd::DestroyWindow();
+}

@@ -1,0 +1,1003 @@
+#include "platform/ui/Gdi.h"
+
+#include <QtGui/QFont>
+#include <QtGui/QFontDatabase>
+#include <QtGui/QFontMetricsF>
+#include <QtGui/QImage>
+#include <QtGui/QPaintEvent>
+#include <QtGui/QPainter>
+#include <QtGui/QPainterPath>
+#include <QtWidgets/QWidget>
+#include <cmath>
+#include <vector>
+
+#include "platform/ui/QtBridge.h"
+#include "platform/ui/Resource.h"
+
+COLORREF GetSysColor(int index) {
+  switch (index) {
+    case COLOR_WINDOW: return RGB(255, 255, 255);
+    case COLOR_WINDOWTEXT: case COLOR_MENUTEXT: case COLOR_BTNTEXT: case COLOR_INFOTEXT: return RGB(0, 0, 0);
+    case COLOR_HIGHLIGHT: return RGB(0, 120, 215);
+    case COLOR_HIGHLIGHTTEXT: return RGB(255, 255, 255);
+    case COLOR_BTNFACE: case COLOR_MENU: return RGB(240, 240, 240);
+    case COLOR_BTNSHADOW: return RGB(160, 160, 160);
+    case COLOR_GRAYTEXT: return RGB(109, 109, 109);
+    case COLOR_BTNHIGHLIGHT: return RGB(255, 255, 255);
+    case COLOR_3DDKSHADOW: return RGB(105, 105, 105);
+    case COLOR_3DLIGHT: return RGB(227, 227, 227);
+    case COLOR_INFOBK: return RGB(255, 255, 225);
+    default: return RGB(0, 0, 0);
+  }
+}
+
+// --- GDI objects ------------------------------------------------------------------
+
+BOOL CGdiObject::DeleteObject() {
+  if (IsNull()) return FALSE;
+  Reset();
+  return TRUE;
+}
+
+BOOL CPen::CreatePen(int style, int width, COLORREF color) {
+  m_nStyle = style;
+  m_nWidth = width;
+  m_crColor = color;
+  m_bCreated = TRUE;
+  return TRUE;
+}
+
+BOOL CBrush::CreateSolidBrush(COLORREF color) {
+  m_crColor = color;
+  m_nHatch = -1;
+  m_bHollow = FALSE;
+  m_bCreated = TRUE;
+  return TRUE;
+}
+
+BOOL CBrush::CreateHatchBrush(int hatch, COLORREF color) {
+  CreateSolidBrush(color);
+  m_nHatch = hatch;
+  return TRUE;
+}
+
+struct CFontData {
+  QFont font;
+  LOGFONT lf;
+};
+
+CFont::CFont() = default;
+CFont::~CFont() = default;
+BOOL CFont::IsNull() const { return !m_p; }
+void CFont::Reset() { m_p.reset(); }
+
+const QFont& CFont::GetQFont() const {
+  static const QFont fallback = [] {
+    QFont f(FromQ(QString()).IsEmpty() ? QString("Liberation Sans") : QString());
+    f.setPixelSize(13);
+    return f;
+  }();
+  return m_p ? m_p->font : fallback;
+}
+
+namespace {
+bool HasFamily(const QString& f) { return QFontDatabase::hasFamily(f); }
+QString FirstInstalled(std::initializer_list<const char*> names) {
+  for (const char* n : names)
+    if (HasFamily(n)) return n;
+  return QString(*names.begin());
+}
+bool IsChineseFace(const QString& f) {
+  for (QChar c : f)
+    if (c.unicode() >= 0x2E80) return true;
+  QString l = f.toLower();
+  return l.contains("simsun") || l.contains("simhei") || l.contains("song") || l.contains("hei") ||
+         l.contains("yahei") || l.contains("kai") || l.contains("fangsong") || l.contains("mingliu");
+}
+}  // namespace
+
+CString CFont::ResolveFamily(const char16_t* face, BYTE charset, BYTE pitchAndFamily) {
+  QString f = ToQ(face).trimmed();
+  QString l = f.toLower();
+  QString family;
+  if (IsChineseFace(f) || charset == GB2312_CHARSET || charset == CHINESEBIG5_CHARSET)
+    family = FirstInstalled({"WenQuanYi Micro Hei", "Noto Sans CJK SC", "WenQuanYi Zen Hei"});
+  else if ((pitchAndFamily & 0x3) == FIXED_PITCH || l.contains("courier") || l == "fixedsys" || l == "terminal" ||
+           l.contains("console") || (pitchAndFamily & 0xF0) == FF_MODERN)
+    family = FirstInstalled({"Liberation Mono", "DejaVu Sans Mono"});
+  else if (l.contains("times") || l.contains("serif") && !l.contains("sans") || (pitchAndFamily & 0xF0) == FF_ROMAN)
+    family = FirstInstalled({"Liberation Serif", "DejaVu Serif"});
+  else if (l == "marlett" || l == "symbol" || l == "wingdings")
+    family = FirstInstalled({"DejaVu Sans"});
+  else if (!f.isEmpty() && HasFamily(f) && !l.contains("arial") && !l.contains("sans serif") && l != "tahoma" &&
+           l != "verdana" && l != "system")
+    family = f;
+  else
+    family = FirstInstalled({"Liberation Sans", "DejaVu Sans"});
+  return FromQ(family);
+}
+
+BOOL CFont::CreateFontIndirect(const LOGFONT* lf) {
+  auto d = std::make_unique<CFontData>();
+  d->lf = *lf;
+  QFont& font = d->font;
+  font.setFamily(ToQ(ResolveFamily(lf->lfFaceName, lf->lfCharSet, lf->lfPitchAndFamily)));
+  font.setStyleStrategy(QFont::PreferDefault);
+  font.setHintingPreference(QFont::PreferFullHinting);
+  int weight = lf->lfWeight ? lf->lfWeight : FW_NORMAL;
+  font.setWeight(static_cast<QFont::Weight>(std::clamp(weight, 100, 900)));
+  font.setItalic(lf->lfItalic);
+  font.setUnderline(lf->lfUnderline);
+  font.setStrikeOut(lf->lfStrikeOut);
+  // Height: negative = character (em) height, positive = cell height.
+  int px = 13;
+  if (lf->lfHeight < 0) {
+    px = -lf->lfHeight;
+  } else if (lf->lfHeight > 0) {
+    QFont probe(font);
+    probe.setPixelSize(100);
+    QFontMetricsF fm(probe);
+    double cell = fm.ascent() + fm.descent();
+    px = std::max(1, static_cast<int>(std::lround(lf->lfHeight * 100.0 / (cell > 0 ? cell : 100.0))));
+  }
+  font.setPixelSize(px);
+  if (lf->lfWidth > 0) {
+    QFontMetricsF fm(font);
+    double avg = fm.averageCharWidth();
+    if (avg > 0) font.setStretch(std::clamp(static_cast<int>(std::lround(100.0 * lf->lfWidth / avg)), 1, 4000));
+  }
+  m_p = std::move(d);
+  return TRUE;
+}
+
+BOOL CFont::CreateFont(int nHeight, int nWidth, int nEscapement, int nOrientation, int nWeight, BYTE bItalic,
+                       BYTE bUnderline, BYTE cStrikeOut, BYTE nCharSet, BYTE nOutPrecision, BYTE nClipPrecision,
+                       BYTE nQuality, BYTE nPitchAndFamily, const char16_t* face) {
+  LOGFONT lf;
+  lf.lfHeight = nHeight;
+  lf.lfWidth = nWidth;
+  lf.lfEscapement = nEscapement;
+  lf.lfOrientation = nOrientation;
+  lf.lfWeight = nWeight;
+  lf.lfItalic = bItalic;
+  lf.lfUnderline = bUnderline;
+  lf.lfStrikeOut = cStrikeOut;
+  lf.lfCharSet = nCharSet;
+  lf.lfOutPrecision = nOutPrecision;
+  lf.lfClipPrecision = nClipPrecision;
+  lf.lfQuality = nQuality;
+  lf.lfPitchAndFamily = nPitchAndFamily;
+  if (face) {
+    int n = 0;
+    for (; face[n] && n < 31; ++n) lf.lfFaceName[n] = face[n];
+    lf.lfFaceName[n] = 0;
+  }
+  return CreateFontIndirect(&lf);
+}
+
+BOOL CFont::CreatePointFont(int nPointSize, const char16_t* face, CDC*) {
+  // At 96 dots per inch: pixels = points * 96 / 72.
+  int px = static_cast<int>(std::lround(nPointSize / 10.0 * 96.0 / 72.0));
+  return CreateFont(-px, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, face);
+}
+
+int CFont::GetLogFont(LOGFONT* lf) const {
+  if (!m_p || !lf) return 0;
+  *lf = m_p->lf;
+  return static_cast<int>(sizeof(LOGFONT));
+}
+
+CBitmap::CBitmap() = default;
+CBitmap::~CBitmap() = default;
+BOOL CBitmap::IsNull() const { return !m_pImage; }
+void CBitmap::Reset() { m_pImage.reset(); }
+QImage* CBitmap::GetImage() const { return m_pImage.get(); }
+
+BOOL CBitmap::CreateCompatibleBitmap(CDC*, int cx, int cy) {
+  m_pImage = std::make_unique<QImage>(std::max(cx, 1), std::max(cy, 1), QImage::Format_RGB32);
+  m_pImage->fill(Qt::black);
+  return TRUE;
+}
+
+BOOL CBitmap::CreateBitmap(int cx, int cy, UINT, UINT bpp, const void* bits) {
+  m_pImage = std::make_unique<QImage>(std::max(cx, 1), std::max(cy, 1), QImage::Format_RGB32);
+  m_pImage->fill(Qt::white);
+  if (bits && bpp == 1) {
+    // Rows of 1-bit pixels padded to 16 bits, 1 = white.
+    const auto* p = static_cast<const BYTE*>(bits);
+    int stride = ((cx + 15) / 16) * 2;
+    for (int y = 0; y < cy; ++y)
+      for (int x = 0; x < cx; ++x) {
+        bool on = p[y * stride + x / 8] & (0x80 >> (x % 8));
+        m_pImage->setPixel(x, y, on ? 0xFFFFFFFF : 0xFF000000);
+      }
+  }
+  return TRUE;
+}
+
+BOOL CBitmap::LoadFile(const CString& path) {
+  auto img = std::make_unique<QImage>();
+  if (!img->load(ToQ(path))) return FALSE;
+  *img = img->convertToFormat(QImage::Format_RGB32);
+  m_pImage = std::move(img);
+  return TRUE;
+}
+
+BOOL CBitmap::LoadBitmap(UINT nID) {
+  CString file = AfxGetResources().BitmapFile(nID);
+  return !file.IsEmpty() && LoadFile(file);
+}
+
+CSize CBitmap::GetSize() const { return m_pImage ? CSize(m_pImage->width(), m_pImage->height()) : CSize(); }
+
+// --- device context -----------------------------------------------------------------
+
+struct CDCSaved {
+  CPen* pen;
+  CBrush* brush;
+  CFont* font;
+  COLORREF text, bk;
+  int bkMode, mapMode, rop2;
+  UINT align;
+  CPoint wOrg, vOrg;
+  CSize wExt, vExt;
+};
+
+struct CDCState {
+  QPainter* painter = nullptr;
+  bool ownsPainter = false;
+  QImage scratch;              // measuring surface of client DCs and empty memory DCs
+  CBitmap* bitmap = nullptr;   // selected bitmap of a memory DC
+  bool memory = false;
+  CPen* pen = nullptr;
+  CBrush* brush = nullptr;
+  CFont* font = nullptr;
+  COLORREF text = RGB(0, 0, 0), bk = RGB(255, 255, 255);
+  int bkMode = OPAQUE, mapMode = MM_TEXT, rop2 = R2_COPYPEN;
+  UINT align = TA_LEFT | TA_TOP;
+  CPoint wOrg, vOrg, cur;
+  CSize wExt{1, 1}, vExt{1, 1};
+  QRect deviceRect;            // the surface in device pixels
+  std::vector<CDCSaved> saved;
+
+  double Sx() const { return mapMode == MM_TEXT ? 1.0 : static_cast<double>(vExt.cx) / (wExt.cx ? wExt.cx : 1); }
+  double Sy() const { return mapMode == MM_TEXT ? 1.0 : static_cast<double>(vExt.cy) / (wExt.cy ? wExt.cy : 1); }
+  QTransform Transform() const {
+    double sx = Sx(), sy = Sy();
+    return QTransform(sx, 0, 0, sy, vOrg.x - wOrg.x * sx, vOrg.y - wOrg.y * sy);
+  }
+  void Apply() {
+    if (!painter) return;
+    painter->setTransform(Transform());
+  }
+};
+
+namespace {
+CPen& StockPen(int i) {
+  static CPen black(PS_SOLID, 1, RGB(0, 0, 0)), white(PS_SOLID, 1, RGB(255, 255, 255)), null(PS_NULL, 0, 0);
+  return i == WHITE_PEN ? white : i == NULL_PEN ? null : black;
+}
+CBrush& StockBrush(int i) {
+  static CBrush white(RGB(255, 255, 255)), ltgray(RGB(192, 192, 192)), gray(RGB(128, 128, 128)),
+      dkgray(RGB(64, 64, 64)), black(RGB(0, 0, 0)), hollow = [] { CBrush b(RGB(0, 0, 0)); b.m_bHollow = TRUE; return b; }();
+  switch (i) {
+    case LTGRAY_BRUSH: return ltgray;
+    case GRAY_BRUSH: return gray;
+    case DKGRAY_BRUSH: return dkgray;
+    case BLACK_BRUSH: return black;
+    case NULL_BRUSH: return hollow;
+    default: return white;
+  }
+}
+CFont& StockFont(int i) {
+  static CFont gui, fixed, sys;
+  if (gui.IsNull()) {
+    gui.CreatePointFont(80, u"MS Sans Serif");
+    fixed.CreateFont(-13, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, FIXED_PITCH, u"Courier New");
+    sys.CreateFont(-13, 0, 0, 0, FW_BOLD, 0, 0, 0, 0, 0, 0, 0, 0, u"System");
+  }
+  return i == ANSI_FIXED_FONT ? fixed : i == SYSTEM_FONT ? sys : gui;
+}
+
+QPen ToQPen(const CPen* p) {
+  if (!p || p->m_nStyle == PS_NULL) return QPen(Qt::NoPen);
+  QPen pen(ToQColor(p->m_crColor));
+  pen.setWidth(p->m_nWidth <= 1 ? 0 : p->m_nWidth);
+  pen.setCosmetic(p->m_nWidth <= 1);
+  switch (p->m_nStyle) {
+    case PS_DASH: pen.setStyle(Qt::DashLine); break;
+    case PS_DOT: pen.setStyle(Qt::DotLine); break;
+    case PS_DASHDOT: pen.setStyle(Qt::DashDotLine); break;
+    case PS_DASHDOTDOT: pen.setStyle(Qt::DashDotDotLine); break;
+    default: break;
+  }
+  pen.setCapStyle(Qt::FlatCap);
+  pen.setJoinStyle(Qt::MiterJoin);
+  return pen;
+}
+
+QBrush ToQBrush(const CBrush* b) {
+  if (!b || b->m_bHollow) return QBrush(Qt::NoBrush);
+  Qt::BrushStyle style = Qt::SolidPattern;
+  switch (b->m_nHatch) {
+    case HS_HORIZONTAL: style = Qt::HorPattern; break;
+    case HS_VERTICAL: style = Qt::VerPattern; break;
+    case HS_FDIAGONAL: style = Qt::FDiagPattern; break;
+    case HS_BDIAGONAL: style = Qt::BDiagPattern; break;
+    case HS_CROSS: style = Qt::CrossPattern; break;
+    case HS_DIAGCROSS: style = Qt::DiagCrossPattern; break;
+    default: break;
+  }
+  return QBrush(ToQColor(b->m_crColor), style);
+}
+
+QPainter::CompositionMode RopMode(DWORD rop) {
+  switch (rop) {
+    case SRCAND: return QPainter::RasterOp_SourceAndDestination;
+    case SRCPAINT: return QPainter::RasterOp_SourceOrDestination;
+    case SRCINVERT: return QPainter::RasterOp_SourceXorDestination;
+    case NOTSRCCOPY: return QPainter::RasterOp_NotSource;
+    default: return QPainter::CompositionMode_Source;
+  }
+}
+
+// Rectangles whose right or bottom lie left of / above their origin are normalised as GDI does.
+QRectF RectF(int l, int t, int r, int b) { return QRectF(QPointF(std::min(l, r), std::min(t, b)), QPointF(std::max(l, r), std::max(t, b))); }
+}  // namespace
+
+CDC::CDC() : m_p(std::make_unique<CDCState>()) {
+  m_p->pen = &StockPen(BLACK_PEN);
+  m_p->brush = &StockBrush(WHITE_BRUSH);
+  m_p->font = &StockFont(SYSTEM_FONT);
+}
+
+CDC::~CDC() { DeleteDC(); }
+
+BOOL CDC::DeleteDC() {
+  if (m_p->painter && m_p->ownsPainter) {
+    if (m_p->painter->isActive()) m_p->painter->end();
+    delete m_p->painter;
+  }
+  m_p->painter = nullptr;
+  m_p->ownsPainter = false;
+  return TRUE;
+}
+
+void CDC::AttachPainter(QPainter* painter) {
+  DeleteDC();
+  m_p->painter = painter;
+  m_p->ownsPainter = false;
+  if (painter && painter->device()) m_p->deviceRect = QRect(0, 0, painter->device()->width(), painter->device()->height());
+  m_p->Apply();
+}
+
+QPainter* CDC::GetPainter() const {
+  m_p->Apply();
+  return m_p->painter;
+}
+
+void CDC::BeginOn(QWidget* widget, const RECT* paintRect) {
+  DeleteDC();
+  m_p->painter = new QPainter(widget);
+  m_p->ownsPainter = true;
+  m_p->deviceRect = widget->rect();
+  m_p->painter->setRenderHint(QPainter::Antialiasing, false);
+  m_p->painter->setRenderHint(QPainter::TextAntialiasing, true);
+  if (paintRect) m_p->painter->setClipRect(ToQRect(*paintRect));
+  m_p->Apply();
+}
+
+BOOL CDC::CreateCompatibleDC(CDC*) {
+  DeleteDC();
+  m_p->memory = true;
+  m_p->scratch = QImage(1, 1, QImage::Format_RGB32);
+  m_p->scratch.fill(Qt::black);
+  m_p->painter = new QPainter(&m_p->scratch);
+  m_p->ownsPainter = true;
+  m_p->deviceRect = QRect(0, 0, 1, 1);
+  return TRUE;
+}
+
+int CDC::GetDeviceCaps(int index) const {
+  switch (index) {
+    case LOGPIXELSX: case LOGPIXELSY: return 96;
+    case HORZRES: return m_p->deviceRect.width() > 1 ? m_p->deviceRect.width() : 1920;
+    case VERTRES: return m_p->deviceRect.height() > 1 ? m_p->deviceRect.height() : 1080;
+    case BITSPIXEL: return 32;
+    case PLANES: return 1;
+    default: return 0;
+  }
+}
+
+CPen* CDC::SelectObject(CPen* pen) {
+  CPen* old = m_p->pen;
+  if (pen) m_p->pen = pen;
+  return old;
+}
+CBrush* CDC::SelectObject(CBrush* brush) {
+  CBrush* old = m_p->brush;
+  if (brush) m_p->brush = brush;
+  return old;
+}
+CFont* CDC::SelectObject(CFont* font) {
+  CFont* old = m_p->font;
+  if (font) m_p->font = font;
+  return old;
+}
+CBitmap* CDC::SelectObject(CBitmap* bmp) {
+  CBitmap* old = m_p->bitmap;
+  if (!bmp || !bmp->GetImage() || !m_p->memory) return old;
+  if (m_p->painter && m_p->ownsPainter) {
+    m_p->painter->end();
+    delete m_p->painter;
+  }
+  m_p->bitmap = bmp;
+  m_p->painter = new QPainter(bmp->GetImage());
+  m_p->ownsPainter = true;
+  m_p->deviceRect = bmp->GetImage()->rect();
+  m_p->Apply();
+  return old;
+}
+
+CGdiObject* CDC::SelectStockObject(int index) {
+  switch (index) {
+    case WHITE_PEN: case BLACK_PEN: case NULL_PEN: return SelectObject(&StockPen(index));
+    case ANSI_FIXED_FONT: case ANSI_VAR_FONT: case SYSTEM_FONT: case DEFAULT_GUI_FONT: return SelectObject(&StockFont(index));
+    default: return SelectObject(&StockBrush(index));
+  }
+}
+
+BOOL CGdiObject::CreateStockObject(int index) {
+  m_nStock = index;
+  if (auto* p = dynamic_cast<CPen*>(this)) { *p = StockPen(index); return TRUE; }
+  if (auto* b = dynamic_cast<CBrush*>(this)) { *b = StockBrush(index); return TRUE; }
+  if (auto* f = dynamic_cast<CFont*>(this)) {
+    LOGFONT lf;
+    StockFont(index).GetLogFont(&lf);
+    return f->CreateFontIndirect(&lf);
+  }
+  return FALSE;
+}
+
+int CDC::SaveDC() {
+  m_p->saved.push_back(CDCSaved{m_p->pen, m_p->brush, m_p->font, m_p->text, m_p->bk, m_p->bkMode, m_p->mapMode,
+                                m_p->rop2, m_p->align, m_p->wOrg, m_p->vOrg, m_p->wExt, m_p->vExt});
+  if (m_p->painter) m_p->painter->save();
+  return static_cast<int>(m_p->saved.size());
+}
+
+BOOL CDC::RestoreDC(int nSaved) {
+  int target = nSaved < 0 ? static_cast<int>(m_p->saved.size()) + nSaved + 1 : nSaved;
+  if (target < 1 || target > static_cast<int>(m_p->saved.size())) return FALSE;
+  while (static_cast<int>(m_p->saved.size()) >= target) {
+    const CDCSaved& s = m_p->saved.back();
+    m_p->pen = s.pen; m_p->brush = s.brush; m_p->font = s.font; m_p->text = s.text; m_p->bk = s.bk;
+    m_p->bkMode = s.bkMode; m_p->mapMode = s.mapMode; m_p->rop2 = s.rop2; m_p->align = s.align;
+    m_p->wOrg = s.wOrg; m_p->vOrg = s.vOrg; m_p->wExt = s.wExt; m_p->vExt = s.vExt;
+    m_p->saved.pop_back();
+    if (m_p->painter) m_p->painter->restore();
+  }
+  m_p->Apply();
+  return TRUE;
+}
+
+COLORREF CDC::SetTextColor(COLORREF c) { std::swap(m_p->text, c); return c; }
+COLORREF CDC::GetTextColor() const { return m_p->text; }
+COLORREF CDC::SetBkColor(COLORREF c) { std::swap(m_p->bk, c); return c; }
+COLORREF CDC::GetBkColor() const { return m_p->bk; }
+int CDC::SetBkMode(int mode) { std::swap(m_p->bkMode, mode); return mode; }
+int CDC::GetBkMode() const { return m_p->bkMode; }
+UINT CDC::SetTextAlign(UINT flags) { std::swap(m_p->align, flags); return flags; }
+UINT CDC::GetTextAlign() const { return m_p->align; }
+int CDC::SetROP2(int mode) { std::swap(m_p->rop2, mode); return mode; }
+
+// --- mapping ------------------------------------------------------------------------
+
+namespace {
+// Extents of the fixed metric modes at 96 pixels per inch (y grows upwards).
+void FixedExtents(int mode, CSize& w, CSize& v) {
+  switch (mode) {
+    case MM_LOMETRIC: w = CSize(254, 254); v = CSize(96, -96); break;     // 0.1 mm
+    case MM_HIMETRIC: w = CSize(2540, 2540); v = CSize(96, -96); break;   // 0.01 mm
+    case MM_LOENGLISH: w = CSize(100, 100); v = CSize(96, -96); break;    // 0.01 inch
+    case MM_HIENGLISH: w = CSize(1000, 1000); v = CSize(96, -96); break;  // 0.001 inch
+    case MM_TWIPS: w = CSize(1440, 1440); v = CSize(96, -96); break;      // 1/1440 inch
+    default: w = CSize(1, 1); v = CSize(1, 1); break;
+  }
+}
+int Sign(long v) { return v < 0 ? -1 : 1; }
+}  // namespace
+
+int CDC::SetMapMode(int mode) {
+  int old = m_p->mapMode;
+  m_p->mapMode = mode;
+  if (mode != MM_ISOTROPIC && mode != MM_ANISOTROPIC) FixedExtents(mode, m_p->wExt, m_p->vExt);
+  else if (old != MM_ISOTROPIC && old != MM_ANISOTROPIC) { m_p->wExt = CSize(1, 1); m_p->vExt = CSize(1, 1); }
+  m_p->Apply();
+  return old;
+}
+int CDC::GetMapMode() const { return m_p->mapMode; }
+CPoint CDC::SetWindowOrg(int x, int y) { CPoint o = m_p->wOrg; m_p->wOrg = CPoint(x, y); m_p->Apply(); return o; }
+CPoint CDC::GetWindowOrg() const { return m_p->wOrg; }
+CPoint CDC::SetViewportOrg(int x, int y) { CPoint o = m_p->vOrg; m_p->vOrg = CPoint(x, y); m_p->Apply(); return o; }
+CPoint CDC::GetViewportOrg() const { return m_p->vOrg; }
+CPoint CDC::OffsetViewportOrg(int dx, int dy) { return SetViewportOrg(m_p->vOrg.x + dx, m_p->vOrg.y + dy); }
+
+CSize CDC::SetWindowExt(int cx, int cy) {
+  CSize old = m_p->wExt;
+  if (m_p->mapMode != MM_ISOTROPIC && m_p->mapMode != MM_ANISOTROPIC) return old;
+  if (cx == 0 || cy == 0) return old;
+  m_p->wExt = CSize(cx, cy);
+  m_p->Apply();
+  return old;
+}
+CSize CDC::GetWindowExt() const { return m_p->wExt; }
+
+CSize CDC::SetViewportExt(int cx, int cy) {
+  CSize old = m_p->vExt;
+  if (m_p->mapMode != MM_ISOTROPIC && m_p->mapMode != MM_ANISOTROPIC) return old;
+  if (cx == 0 || cy == 0) return old;
+  if (m_p->mapMode == MM_ISOTROPIC) {
+    // One logical unit has the same size along both axes: the axis with the
+    // larger scale gives way, keeping the signs asked for.
+    double sx = std::fabs(static_cast<double>(cx) / m_p->wExt.cx);
+    double sy = std::fabs(static_cast<double>(cy) / m_p->wExt.cy);
+    if (sx < sy) cy = Sign(cy) * static_cast<int>(std::lround(std::fabs(static_cast<double>(m_p->wExt.cy)) * sx));
+    else if (sy < sx) cx = Sign(cx) * static_cast<int>(std::lround(std::fabs(static_cast<double>(m_p->wExt.cx)) * sy));
+  }
+  m_p->vExt = CSize(cx, cy);
+  m_p->Apply();
+  return old;
+}
+CSize CDC::GetViewportExt() const { return m_p->vExt; }
+
+void CDC::LPtoDP(POINT* pts, int count) const {
+  QTransform t = m_p->Transform();
+  for (int i = 0; i < count; ++i) {
+    QPointF d = t.map(QPointF(pts[i].x, pts[i].y));
+    pts[i] = POINT{static_cast<LONG>(std::lround(d.x())), static_cast<LONG>(std::lround(d.y()))};
+  }
+}
+void CDC::DPtoLP(POINT* pts, int count) const {
+  QTransform t = m_p->Transform().inverted();
+  for (int i = 0; i < count; ++i) {
+    QPointF d = t.map(QPointF(pts[i].x, pts[i].y));
+    pts[i] = POINT{static_cast<LONG>(std::lround(d.x())), static_cast<LONG>(std::lround(d.y()))};
+  }
+}
+void CDC::LPtoDP(RECT* rc) const { LPtoDP(reinterpret_cast<POINT*>(rc), 2); }
+void CDC::DPtoLP(RECT* rc) const { DPtoLP(reinterpret_cast<POINT*>(rc), 2); }
+void CDC::LPtoDP(SIZE* sz) const {
+  sz->cx = static_cast<LONG>(std::lround(sz->cx * std::fabs(m_p->Sx())));
+  sz->cy = static_cast<LONG>(std::lround(sz->cy * std::fabs(m_p->Sy())));
+}
+void CDC::DPtoLP(SIZE* sz) const {
+  sz->cx = static_cast<LONG>(std::lround(sz->cx / std::fabs(m_p->Sx())));
+  sz->cy = static_cast<LONG>(std::lround(sz->cy / std::fabs(m_p->Sy())));
+}
+
+// --- lines and shapes --------------------------------------------------------------
+
+namespace {
+struct Prep {
+  explicit Prep(CDCState* s, bool withBrush = true) : p(s->painter) {
+    if (!p) return;
+    s->Apply();
+    p->setPen(ToQPen(s->pen));
+    p->setBrush(withBrush ? ToQBrush(s->brush) : QBrush(Qt::NoBrush));
+    if (s->rop2 == R2_XORPEN || s->rop2 == R2_NOT) {
+      p->setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+      if (s->rop2 == R2_NOT) { QPen pen = p->pen(); pen.setColor(Qt::white); p->setPen(pen); }
+    } else {
+      p->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    }
+  }
+  ~Prep() {
+    if (p) p->setCompositionMode(QPainter::CompositionMode_SourceOver);
+  }
+  QPainter* p;
+};
+}  // namespace
+
+CPoint CDC::MoveTo(int x, int y) {
+  CPoint old = m_p->cur;
+  m_p->cur = CPoint(x, y);
+  return old;
+}
+CPoint CDC::GetCurrentPosition() const { return m_p->cur; }
+
+BOOL CDC::LineTo(int x, int y) {
+  Prep pr(m_p.get(), false);
+  if (pr.p) pr.p->drawLine(QPointF(m_p->cur.x, m_p->cur.y), QPointF(x, y));
+  m_p->cur = CPoint(x, y);
+  return TRUE;
+}
+
+BOOL CDC::Rectangle(int l, int t, int r, int b) {
+  Prep pr(m_p.get());
+  if (!pr.p) return TRUE;
+  QRectF rc = RectF(l, t, r, b);
+  if (pr.p->pen().style() == Qt::NoPen) {
+    pr.p->fillRect(rc, pr.p->brush());
+  } else {
+    double sx = std::fabs(m_p->Sx()), sy = std::fabs(m_p->Sy());
+    pr.p->drawRect(rc.adjusted(0, 0, -1.0 / sx, -1.0 / sy));
+  }
+  return TRUE;
+}
+
+BOOL CDC::RoundRect(int l, int t, int r, int b, int w, int h) {
+  Prep pr(m_p.get());
+  if (pr.p) pr.p->drawRoundedRect(RectF(l, t, r - 1, b - 1), w / 2.0, h / 2.0);
+  return TRUE;
+}
+
+BOOL CDC::Ellipse(int l, int t, int r, int b) {
+  Prep pr(m_p.get());
+  if (pr.p) {
+    pr.p->setRenderHint(QPainter::Antialiasing, true);
+    pr.p->drawEllipse(RectF(l, t, r - 1, b - 1));
+    pr.p->setRenderHint(QPainter::Antialiasing, false);
+  }
+  return TRUE;
+}
+
+namespace {
+double AngleOf(const QRectF& rc, int x, int y) {
+  QPointF c = rc.center();
+  return std::atan2(-(y - c.y()) * rc.width() / std::max(rc.height(), 1e-9), x - c.x()) * 180.0 / M_PI;
+}
+}  // namespace
+
+BOOL CDC::Arc(int l, int t, int r, int b, int x3, int y3, int x4, int y4) {
+  Prep pr(m_p.get(), false);
+  if (!pr.p) return TRUE;
+  QRectF rc = RectF(l, t, r, b);
+  double a1 = AngleOf(rc, x3, y3), a2 = AngleOf(rc, x4, y4);
+  double span = a2 - a1;
+  if (span <= 0) span += 360;
+  pr.p->drawArc(rc, static_cast<int>(a1 * 16), static_cast<int>(span * 16));
+  return TRUE;
+}
+
+BOOL CDC::Pie(int l, int t, int r, int b, int x3, int y3, int x4, int y4) {
+  Prep pr(m_p.get());
+  if (!pr.p) return TRUE;
+  QRectF rc = RectF(l, t, r, b);
+  double a1 = AngleOf(rc, x3, y3), a2 = AngleOf(rc, x4, y4);
+  double span = a2 - a1;
+  if (span <= 0) span += 360;
+  pr.p->drawPie(rc, static_cast<int>(a1 * 16), static_cast<int>(span * 16));
+  return TRUE;
+}
+
+BOOL CDC::Polygon(const POINT* pts, int count) {
+  Prep pr(m_p.get());
+  if (!pr.p || count < 2) return TRUE;
+  QPolygonF poly;
+  for (int i = 0; i < count; ++i) poly << QPointF(pts[i].x, pts[i].y);
+  pr.p->drawPolygon(poly);
+  return TRUE;
+}
+
+BOOL CDC::Polyline(const POINT* pts, int count) {
+  Prep pr(m_p.get(), false);
+  if (!pr.p || count < 2) return TRUE;
+  QPolygonF poly;
+  for (int i = 0; i < count; ++i) poly << QPointF(pts[i].x, pts[i].y);
+  pr.p->drawPolyline(poly);
+  return TRUE;
+}
+
+void CDC::FillRect(const RECT* rc, CBrush* brush) {
+  if (!m_p->painter || !rc) return;
+  m_p->Apply();
+  m_p->painter->fillRect(RectF(rc->left, rc->top, rc->right, rc->bottom), ToQBrush(brush));
+}
+
+void CDC::FillSolidRect(const RECT* rc, COLORREF c) {
+  if (!m_p->painter || !rc) return;
+  m_p->Apply();
+  m_p->painter->fillRect(RectF(rc->left, rc->top, rc->right, rc->bottom), ToQColor(c));
+  m_p->bk = c;  // as GDI does: the background colour is left set
+}
+
+void CDC::FillSolidRect(int x, int y, int cx, int cy, COLORREF c) {
+  RECT rc{x, y, x + cx, y + cy};
+  FillSolidRect(&rc, c);
+}
+
+void CDC::FrameRect(const RECT* rc, CBrush* brush) {
+  if (!m_p->painter || !rc) return;
+  m_p->Apply();
+  QBrush b = ToQBrush(brush);
+  QRectF r = RectF(rc->left, rc->top, rc->right, rc->bottom);
+  m_p->painter->fillRect(QRectF(r.left(), r.top(), r.width(), 1), b);
+  m_p->painter->fillRect(QRectF(r.left(), r.bottom() - 1, r.width(), 1), b);
+  m_p->painter->fillRect(QRectF(r.left(), r.top(), 1, r.height()), b);
+  m_p->painter->fillRect(QRectF(r.right() - 1, r.top(), 1, r.height()), b);
+}
+
+void CDC::Draw3dRect(int x, int y, int cx, int cy, COLORREF tl, COLORREF br) {
+  if (!m_p->painter) return;
+  m_p->Apply();
+  QPainter* p = m_p->painter;
+  p->fillRect(QRectF(x, y, cx - 1, 1), ToQColor(tl));
+  p->fillRect(QRectF(x, y, 1, cy - 1), ToQColor(tl));
+  p->fillRect(QRectF(x + cx - 1, y, 1, cy), ToQColor(br));
+  p->fillRect(QRectF(x, y + cy - 1, cx, 1), ToQColor(br));
+}
+void CDC::Draw3dRect(const RECT* rc, COLORREF tl, COLORREF br) {
+  Draw3dRect(rc->left, rc->top, rc->right - rc->left, rc->bottom - rc->top, tl, br);
+}
+
+void CDC::InvertRect(const RECT* rc) {
+  if (!m_p->painter || !rc) return;
+  m_p->Apply();
+  m_p->painter->setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+  m_p->painter->fillRect(RectF(rc->left, rc->top, rc->right, rc->bottom), Qt::white);
+  m_p->painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
+}
+
+void CDC::DrawFocusRect(const RECT* rc) {
+  if (!m_p->painter || !rc) return;
+  m_p->Apply();
+  QPen pen(Qt::white, 0, Qt::DotLine);
+  pen.setCosmetic(true);
+  m_p->painter->setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+  m_p->painter->setPen(pen);
+  m_p->painter->setBrush(Qt::NoBrush);
+  m_p->painter->drawRect(RectF(rc->left, rc->top, rc->right - 1, rc->bottom - 1));
+  m_p->painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
+}
+
+COLORREF CDC::SetPixel(int x, int y, COLORREF c) {
+  if (!m_p->painter) return c;
+  m_p->Apply();
+  m_p->painter->fillRect(QRectF(x, y, 1, 1), ToQColor(c));
+  return c;
+}
+
+COLORREF CDC::GetPixel(int x, int y) const {
+  const QImage* img = m_p->bitmap ? m_p->bitmap->GetImage() : nullptr;
+  if (!img) return static_cast<COLORREF>(-1);
+  QPointF d = m_p->Transform().map(QPointF(x, y));
+  int px = static_cast<int>(std::floor(d.x())), py = static_cast<int>(std::floor(d.y()));
+  if (!img->rect().contains(px, py)) return static_cast<COLORREF>(-1);
+  return FromQColor(QColor(img->pixel(px, py)));
+}
+
+// --- text -------------------------------------------------------------------------
+
+namespace {
+const QFont& FontOf(const CDCState* s) { return s->font ? s->font->GetQFont() : StockFont(SYSTEM_FONT).GetQFont(); }
+LONG Escapement(const CDCState* s) {
+  LOGFONT lf;
+  return s->font && s->font->GetLogFont(&lf) ? lf.lfEscapement : 0;
+}
+}  // namespace
+
+BOOL CDC::TextOut(int x, int y, const char16_t* text, int count) {
+  return TextOut(x, y, CString(text, count));
+}
+
+BOOL CDC::TextOut(int x, int y, const CString& text) {
+  return ExtTextOut(x, y, 0, nullptr, text, nullptr);
+}
+
+BOOL CDC::ExtTextOut(int x, int y, UINT options, const RECT* rc, const CString& text, const int*) {
+  QPainter* p = m_p->painter;
+  if (!p) return TRUE;
+  m_p->Apply();
+  const QFont& font = FontOf(m_p.get());
+  QFontMetricsF fm(font);
+  QString s = ToQ(text);
+  double w = fm.horizontalAdvance(s);
+  double h = fm.ascent() + fm.descent();
+  UINT align = m_p->align;
+  if (align & TA_UPDATECP) { x = m_p->cur.x; y = m_p->cur.y; }
+  double dx = 0, dy = fm.ascent();
+  if ((align & TA_CENTER) == TA_CENTER) dx = -w / 2;
+  else if (align & TA_RIGHT) dx = -w;
+  if ((align & TA_BASELINE) == TA_BASELINE) dy = 0;
+  else if (align & TA_BOTTOM) dy = -fm.descent();
+  constexpr UINT ETO_OPAQUE = 2;
+  if (rc && (options & ETO_OPAQUE)) p->fillRect(RectF(rc->left, rc->top, rc->right, rc->bottom), ToQColor(m_p->bk));
+  p->save();
+  p->translate(x, y);
+  if (LONG esc = Escapement(m_p.get())) p->rotate(-esc / 10.0);
+  if (m_p->bkMode == OPAQUE) p->fillRect(QRectF(dx, dy - fm.ascent(), w, h), ToQColor(m_p->bk));
+  p->setFont(font);
+  p->setPen(ToQColor(m_p->text));
+  p->drawText(QPointF(dx, dy), s);
+  p->restore();
+  if (align & TA_UPDATECP) m_p->cur.x += static_cast<LONG>(std::lround(w));
+  return TRUE;
+}
+
+int CDC::DrawText(const CString& text, RECT* rc, UINT format) {
+  const QFont& font = FontOf(m_p.get());
+  QFontMetricsF fm(font);
+  QString s = ToQ(text);
+  if (!(format & DT_NOPREFIX)) {
+    // "&x" underlines x in GDI; the marker itself is not drawn.
+    QString out;
+    for (int i = 0; i < s.size(); ++i) {
+      if (s[i] == '&' && i + 1 < s.size()) { out += s[++i]; continue; }
+      out += s[i];
+    }
+    s = out;
+  }
+  int flags = 0;
+  if (format & DT_CENTER) flags |= Qt::AlignHCenter;
+  else if (format & DT_RIGHT) flags |= Qt::AlignRight;
+  else flags |= Qt::AlignLeft;
+  if (format & DT_SINGLELINE) {
+    if (format & DT_VCENTER) flags |= Qt::AlignVCenter;
+    else if (format & DT_BOTTOM) flags |= Qt::AlignBottom;
+    else flags |= Qt::AlignTop;
+  } else {
+    flags |= Qt::AlignTop;
+  }
+  if (format & DT_WORDBREAK) flags |= Qt::TextWordWrap;
+  if (format & DT_EXPANDTABS) flags |= Qt::TextExpandTabs;
+  QRectF r = RectF(rc->left, rc->top, rc->right, rc->bottom);
+  if (format & DT_END_ELLIPSIS) s = fm.elidedText(s, Qt::ElideRight, r.width());
+  QRectF bound = fm.boundingRect(r, flags, s);
+  if (format & DT_CALCRECT) {
+    rc->right = rc->left + static_cast<LONG>(std::ceil(bound.width()));
+    rc->bottom = rc->top + static_cast<LONG>(std::ceil(bound.height()));
+    return static_cast<int>(std::ceil(bound.height()));
+  }
+  QPainter* p = m_p->painter;
+  if (p) {
+    m_p->Apply();
+    p->save();
+    if (!(format & DT_NOCLIP)) p->setClipRect(r, Qt::IntersectClip);
+    if (m_p->bkMode == OPAQUE) p->fillRect(bound, ToQColor(m_p->bk));
+    p->setFont(font);
+    p->setPen(ToQColor(m_p->text));
+    p->drawText(r, flags, s);
+    p->restore();
+  }
+  return static_cast<int>(std::ceil(bound.height()));
+}
+
+CSize CDC::GetTextExtent(const CString& text) const {
+  QFontMetricsF fm(FontOf(m_p.get()));
+  return CSize(static_cast<int>(std::ceil(fm.horizontalAdvance(ToQ(text)))),
+               static_cast<int>(std::ceil(fm.ascent() + fm.descent())));
+}
+CSize CDC::GetTextExtent(const char16_t* text, int count) const { return GetTextExtent(CString(text, count)); }
+
+BOOL CDC::GetTextMetrics(TEXTMETRIC* tm) const {
+  if (!tm) return FALSE;
+  const QFont& font = FontOf(m_p.get());
+  QFontMetricsF fm(font);
+  *tm = TEXTMETRIC{};
+  tm->tmAscent = static_cast<LONG>(std::ceil(fm.ascent()));
+  tm->tmDescent = static_cast<LONG>(std::ceil(fm.descent()));
+  tm->tmHeight = tm->tmAscent + tm->tmDescent;
+  tm->tmInternalLeading = std::max<LONG>(0, tm->tmHeight - font.pixelSize());
+  tm->tmExternalLeading = static_cast<LONG>(std::max(0.0, fm.leading()));
+  tm->tmAveCharWidth = static_cast<LONG>(std::lround(fm.averageCharWidth()));
+  tm->tmMaxCharWidth = static_cast<LONG>(std::lround(fm.maxWidth()));
+  tm->tmWeight = font.weight();
+  tm->tmItalic = font.italic();
+  tm->tmPitchAndFamily = QFontInfo(font).fixedPitch() ? 0 : VARIABLE_PITCH;  // GDI: bit set = variable
+  return TRUE;
+}
+
+// --- bitmaps ----------------------------------------------------------------------
+
+BOOL CDC::BitBlt(int x, int y, int w, int h, CDC* src, int xSrc, int ySrc, DWORD rop) {
+  if (!src) return PatBlt(x, y, w, h, rop);
+  return StretchBlt(x, y, w, h, src, xSrc, ySrc, w, h, rop);
+}
+
+BOOL CDC::StretchBlt(int x, int y, int w, int h, CDC* src, int xSrc, int ySrc, int wSrc, int hSrc, DWORD rop) {
+  QPainter* p = m_p->painter;
+  if (!p) return FALSE;
+  if (!src || !src->m_p->bitmap || !src->m_p->bitmap->GetImage()) return PatBlt(x, y, w, h, rop);
+  m_p->Apply();
+  QTransform st = src->m_p->Transform();
+  QRectF source = st.mapRect(RectF(xSrc, ySrc, xSrc + wSrc, ySrc + hSrc));
+  QRectF target = RectF(x, y, x + w, y + h);
+  p->setCompositionMode(RopMode(rop));
+  p->drawImage(target, *src->m_p->bitmap->GetImage(), source);
+  p->setCompositionMode(QPainter::CompositionMode_SourceOver);
+  return TRUE;
+}
+
+BOOL CDC::PatBlt(int x, int y, int w, int h, DWORD rop) {
+  QPainter* p = m_p->painter;
+  if (!p) return FALSE;
+  m_p->Apply();
+  QRectF r = RectF(x, y, x + w, y + h);
+  switch (rop) {
+    case BLACKNESS: p->fillRect(r, Qt::black); break;
+    case WHITENESS: p->fillRect(r, Qt::white); break;
+    case DSTINVERT:
+      p->setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+      p->fillRect(r, Qt::white);
+      p->setCompositionMode(QPainter::CompositionMode_SourceOver);
+      break;
+    case PATINVERT:
+      p->setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+      p->fillRect(r, ToQBrush(m_p->brush));
+      p->setCompositionMode(QPainter::CompositionMode_SourceOver);
+      break;
+    default: p->fillRect(r, ToQBrush(m_p->brush)); break;
+  }
+  return TRUE;
+}
+
+void CDC::DrawBitmap(CBitmap* bmp, int x, int y) {
+  if (!m_p->painter || !bmp || !bmp->GetImage()) return;
+  m_p->Apply();
+  m_p->painter->drawImage(QPointF(x, y), *bmp->GetImage());
+}
+
+int CDC::GetClipBox(RECT* rc) const {
+  QRectF r;
+  if (m_p->painter && m_p->painter->hasClipping()) {
+    m_p->Apply();
+    r = m_p->painter->clipBoundingRect();
+  } else {
+    r = m_p->Transform().inverted().mapRect(QRectF(m_p->deviceRect));
+  }
+  *rc = RECT{static_cast<LONG>(std::floor(r.left())), static_cast<LONG>(std::floor(r.top())),
+             static_cast<LONG>(std::ceil(r.right())), static_cast<LONG>(std::ceil(r.bottom()))};
+  return r.isEmpty() ? 1 : 2;  // NULLREGION : SIMPLEREGION
+}
+
+int CDC::IntersectClipRect(int l, int t, int r, int b) {
+  if (!m_p->painter) return 0;
+  m_p->Apply();
+  m_p->painter->setClipRect(RectF(l, t, r, b), m_p->painter->hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+  return 2;
+}
+
+void CDC::SelectClipRgn(std::nullptr_t) {
+  if (m_p->painter) m_p->painter->setClipping(false);
+}
+
+// --- window DCs -------------------------------------------------------------------
+
+CPaintDC::CPaintDC(CWnd* pWnd) : m_pWnd(pWnd) {
+  CWndState* st = pWnd ? pWnd->State() : nullptr;
+  QWidget* w = st && st->paintWidget ? st->paintWidget : nullptr;
+  if (w) {
+    QRect r = st->paintEvent ? st->paintEvent->rect() : w->rect();
+    m_ps.rcPaint = RECT{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+    BeginOn(w, &m_ps.rcPaint);
+  } else {
+    // Outside a paint pass nothing reaches the screen; measure on a scratch surface.
+    m_p->scratch = QImage(1, 1, QImage::Format_RGB32);
+    m_p->painter = new QPainter(&m_p->scratch);
+    m_p->ownsPainter = true;
+    if (pWnd) {
+      RECT rc;
+      pWnd->GetClientRect(&rc);
+      m_p->deviceRect = ToQRect(rc);
+      m_ps.rcPaint = rc;
+    }
+  }
+  if (pWnd && pWnd->GetFont()) SelectObject(pWnd->GetFont());
+}
+
+CPaintDC::~CPaintDC() = default;
+
+CClientDC::CClientDC(CWnd* pWnd) {
+  m_p->scratch = QImage(1, 1, QImage::Format_RGB32);
+  m_p->painter = new QPainter(&m_p->scratch);
+  m_p->ownsPainter = true;
+  if (pWnd) {
+    RECT rc;
+    pWnd->GetClientRect(&rc);
+    m_p->deviceRect = ToQRect(rc);
+    if (pWnd->GetFont()) SelectObject(pWnd->GetFont());
+  }
+}
+
+CClientDC::~CClientDC() = default;

@@ -1,0 +1,280 @@
+#include "platform/ui/Menu.h"
+
+#include <QtGui/QAction>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QMenuBar>
+
+#include "platform/ui/QtBridge.h"
+#include "platform/ui/WinApp.h"
+
+namespace {
+unsigned g_revision = 1;
+
+// A menu text's "&x" marks the mnemonic as in Qt; "\t" separates the shortcut label.
+QString MenuText(const CString& s) { return ToQ(s); }
+
+class CMenuCmdUI : public CCmdUI {
+ public:
+  explicit CMenuCmdUI(QAction* a) : m_action(a) {}
+  void Enable(BOOL on) override { CCmdUI::Enable(on); m_action->setEnabled(on); }
+  void SetCheck(int check) override {
+    CCmdUI::SetCheck(check);
+    m_action->setCheckable(check != 0 || m_action->isCheckable());
+    m_action->setChecked(check != 0);
+  }
+  void SetText(const char16_t* text) override { m_action->setText(ToQ(text)); }
+  QAction* m_action;
+};
+}  // namespace
+
+unsigned CMenu::Revision() { return g_revision; }
+void CMenu::Touch() { ++g_revision; }
+
+CMenu::CMenu(const CMenu& other) { *this = other; }
+
+CMenu& CMenu::operator=(const CMenu& other) {
+  if (this == &other) return *this;
+  m_items.clear();
+  for (const Item& it : other.m_items) {
+    Item c{it.text, it.id, it.flags, nullptr};
+    if (it.popup) c.popup = std::make_unique<CMenu>(*it.popup);
+    m_items.push_back(std::move(c));
+  }
+  m_bCreated = other.m_bCreated;
+  Touch();
+  return *this;
+}
+
+BOOL CMenu::LoadTemplate(const CMenuTemplateItem& bar) {
+  m_items.clear();
+  m_bCreated = TRUE;
+  for (const CMenuTemplateItem& t : bar.children) {
+    Item it{t.text, t.id, t.flags, nullptr};
+    if (t.flags & MF_POPUP) {
+      it.popup = std::make_unique<CMenu>();
+      it.popup->LoadTemplate(t);
+    }
+    m_items.push_back(std::move(it));
+  }
+  Touch();
+  return TRUE;
+}
+
+BOOL CMenu::LoadMenu(UINT nID) {
+  const CMenuTemplateItem* t = AfxGetResources().FindMenu(nID);
+  return t ? LoadTemplate(*t) : FALSE;
+}
+
+UINT CMenu::GetMenuItemID(int nPos) const {
+  if (nPos < 0 || nPos >= GetMenuItemCount()) return static_cast<UINT>(-1);
+  const Item& it = m_items[static_cast<size_t>(nPos)];
+  if (it.popup) return static_cast<UINT>(-1);
+  return (it.flags & MF_SEPARATOR) ? 0 : it.id;
+}
+
+CMenu* CMenu::GetSubMenu(int nPos) const {
+  if (nPos < 0 || nPos >= GetMenuItemCount()) return nullptr;
+  return m_items[static_cast<size_t>(nPos)].popup.get();
+}
+
+BOOL CMenu::FindCommand(UINT nID, CMenu** ppMenu, int* pPos) const {
+  for (size_t i = 0; i < m_items.size(); ++i) {
+    const Item& it = m_items[i];
+    if (!it.popup && !(it.flags & MF_SEPARATOR) && it.id == nID) {
+      if (ppMenu) *ppMenu = const_cast<CMenu*>(this);
+      if (pPos) *pPos = static_cast<int>(i);
+      return TRUE;
+    }
+    if (it.popup && it.popup->FindCommand(nID, ppMenu, pPos)) return TRUE;
+  }
+  return FALSE;
+}
+
+CMenu::Item* CMenu::Locate(UINT nPosOrId, UINT nFlags, CMenu** owner, int* pos) {
+  if (nFlags & MF_BYPOSITION) {
+    if (nPosOrId >= m_items.size()) return nullptr;
+    if (owner) *owner = this;
+    if (pos) *pos = static_cast<int>(nPosOrId);
+    return &m_items[nPosOrId];
+  }
+  CMenu* m = nullptr;
+  int p = -1;
+  if (!FindCommand(nPosOrId, &m, &p)) return nullptr;
+  if (owner) *owner = m;
+  if (pos) *pos = p;
+  return &m->m_items[static_cast<size_t>(p)];
+}
+
+UINT CMenu::GetMenuState(UINT nIDOrPos, UINT nFlags) const {
+  const Item* it = Locate(nIDOrPos, nFlags);
+  return it ? it->flags : static_cast<UINT>(-1);
+}
+
+int CMenu::GetMenuString(UINT nIDOrPos, CString& text, UINT nFlags) const {
+  const Item* it = Locate(nIDOrPos, nFlags);
+  text = it ? it->text : CString();
+  return text.GetLength();
+}
+
+CMenu::Item CMenu::MakeItem(UINT nFlags, UINT_PTR nIDNewItem, const char16_t* text) {
+  Item it;
+  it.flags = nFlags & ~MF_BYPOSITION;
+  it.text = text ? CString(text) : CString();
+  if (nFlags & MF_POPUP) {
+    auto* src = reinterpret_cast<CMenu*>(nIDNewItem);
+    it.popup = std::make_unique<CMenu>(src ? *src : CMenu());
+  } else {
+    it.id = static_cast<UINT>(nIDNewItem);
+  }
+  return it;
+}
+
+BOOL CMenu::AppendMenu(UINT nFlags, UINT_PTR nIDNewItem, const char16_t* text) {
+  m_items.push_back(MakeItem(nFlags, nIDNewItem, text));
+  m_bCreated = TRUE;
+  Touch();
+  return TRUE;
+}
+
+BOOL CMenu::InsertMenu(UINT nPosOrId, UINT nFlags, UINT_PTR nIDNewItem, const char16_t* text) {
+  CMenu* owner = this;
+  int pos = static_cast<int>(m_items.size());
+  if (nFlags & MF_BYPOSITION) {
+    if (nPosOrId < m_items.size()) pos = static_cast<int>(nPosOrId);
+  } else if (!Locate(nPosOrId, nFlags, &owner, &pos)) {
+    return FALSE;
+  }
+  owner->m_items.insert(owner->m_items.begin() + pos, MakeItem(nFlags, nIDNewItem, text));
+  Touch();
+  return TRUE;
+}
+
+BOOL CMenu::ModifyMenu(UINT nPosOrId, UINT nFlags, UINT_PTR nIDNewItem, const char16_t* text) {
+  Item* it = Locate(nPosOrId, nFlags);
+  if (!it) return FALSE;
+  if (nFlags & MF_POPUP) {
+    *it = MakeItem(nFlags, nIDNewItem, text);
+  } else if (it->popup && (nFlags & MF_BYPOSITION)) {
+    // Re-captioning a popup by position keeps its items when the handle is its own.
+    if (text) it->text = text;
+  } else {
+    it->id = static_cast<UINT>(nIDNewItem);
+    it->flags = nFlags & ~MF_BYPOSITION;
+    it->text = text ? CString(text) : CString();
+  }
+  Touch();
+  return TRUE;
+}
+
+BOOL CMenu::RemoveMenu(UINT nPosOrId, UINT nFlags) {
+  CMenu* owner = nullptr;
+  int pos = -1;
+  if (!Locate(nPosOrId, nFlags, &owner, &pos)) return FALSE;
+  owner->m_items.erase(owner->m_items.begin() + pos);
+  Touch();
+  return TRUE;
+}
+
+UINT CMenu::EnableMenuItem(UINT nIDOrPos, UINT nEnable) {
+  Item* it = Locate(nIDOrPos, nEnable);
+  if (!it) return static_cast<UINT>(-1);
+  UINT old = it->flags & (MF_GRAYED | MF_DISABLED);
+  it->flags = (it->flags & ~(MF_GRAYED | MF_DISABLED)) | (nEnable & (MF_GRAYED | MF_DISABLED));
+  Touch();
+  return old;
+}
+
+UINT CMenu::CheckMenuItem(UINT nIDOrPos, UINT nCheck) {
+  Item* it = Locate(nIDOrPos, nCheck);
+  if (!it) return static_cast<UINT>(-1);
+  UINT old = it->flags & MF_CHECKED;
+  it->flags = (it->flags & ~MF_CHECKED) | (nCheck & MF_CHECKED);
+  Touch();
+  return old;
+}
+
+void CMenu::FillQMenu(QMenu* menu, CWnd* pOwner) const {
+  menu->clear();
+  for (const Item& it : m_items) {
+    if (it.flags & MF_SEPARATOR) {
+      menu->addSeparator();
+      continue;
+    }
+    if (it.popup) {
+      QMenu* sub = menu->addMenu(MenuText(it.text));
+      const CMenu* model = it.popup.get();
+      unsigned rev = g_revision;
+      // A menu changed since this was built may have lost the model: the frame rebuilds then.
+      QObject::connect(sub, &QMenu::aboutToShow, sub, [model, sub, pOwner, rev] {
+        if (rev == g_revision) model->FillQMenu(sub, pOwner);
+      });
+      sub->setEnabled(!(it.flags & (MF_GRAYED | MF_DISABLED)));
+      continue;
+    }
+    QAction* a = menu->addAction(MenuText(it.text));
+    UINT id = it.id;
+    a->setData(static_cast<uint>(id));
+    a->setEnabled(!(it.flags & (MF_GRAYED | MF_DISABLED)));
+    if (it.flags & MF_CHECKED) { a->setCheckable(true); a->setChecked(true); }
+    if (pOwner) {
+      CMenuCmdUI ui(a);
+      ui.m_nID = id;
+      ui.DoUpdate(pOwner, TRUE);
+      QObject::connect(a, &QAction::triggered, a, [pOwner, id] {
+        if (IsLiveWnd(pOwner)) pOwner->PostMessage(WM_COMMAND, id, 0);
+      });
+      QObject::connect(a, &QAction::hovered, a, [pOwner, id] {
+        if (IsLiveWnd(pOwner)) pOwner->SendMessage(WM_SETMESSAGESTRING, id, 0);
+      });
+    }
+  }
+}
+
+void CMenu::FillMenuBar(QMenuBar* bar, CWnd* pOwner, int firstPos) const {
+  bar->clear();
+  for (size_t i = static_cast<size_t>(firstPos); i < m_items.size(); ++i) {
+    const Item& it = m_items[i];
+    if (it.popup) {
+      QMenu* sub = bar->addMenu(MenuText(it.text));
+      const CMenu* model = it.popup.get();
+      unsigned rev = g_revision;
+      // A menu changed since this was built may have lost the model: the frame rebuilds then.
+      QObject::connect(sub, &QMenu::aboutToShow, sub, [model, sub, pOwner, rev] {
+        if (rev == g_revision) model->FillQMenu(sub, pOwner);
+      });
+      // Filled at once as well, so that the menus can be read without opening them.
+      model->FillQMenu(sub, pOwner);
+    } else if (!(it.flags & MF_SEPARATOR)) {
+      QAction* a = bar->addAction(MenuText(it.text));
+      UINT id = it.id;
+      QObject::connect(a, &QAction::triggered, a, [pOwner, id] {
+        if (IsLiveWnd(pOwner)) pOwner->PostMessage(WM_COMMAND, id, 0);
+      });
+    }
+  }
+}
+
+BOOL CMenu::TrackPopupMenu(UINT nFlags, int x, int y, CWnd* pOwner, const RECT*) {
+  UINT chosen = 0;
+  if (AfxTestModeActive()) {
+    std::vector<CString> texts;
+    for (const Item& it : m_items) texts.push_back(it.text);
+    chosen = AfxTestTakeMenuChoice(texts);
+  } else {
+    QMenu menu(pOwner ? pOwner->GetWidget() : nullptr);
+    FillQMenu(&menu, nullptr);
+    // Update state through the owner without sending the command from the action.
+    for (QAction* a : menu.actions()) {
+      if (a->isSeparator() || a->menu() || !pOwner) continue;
+      CMenuCmdUI ui(a);
+      ui.m_nID = a->data().toUInt();
+      ui.DoUpdate(pOwner, FALSE);
+    }
+    QPoint at(x, y);
+    QAction* a = menu.exec(at);
+    if (a && !a->menu()) chosen = a->data().toUInt();
+  }
+  if (nFlags & TPM_RETURNCMD) return static_cast<BOOL>(chosen);
+  if (chosen && pOwner) pOwner->PostMessage(WM_COMMAND, chosen, 0);
+  return TRUE;
+}

@@ -1,0 +1,56 @@
+// Internal to platform_ui: the Qt side of windows. Not for block or document code.
+#pragma once
+
+#include <QtCore/QObject>
+#include <QtCore/QPointer>
+#include <QtCore/QString>
+#include <QtGui/QColor>
+#include <QtCore/QRect>
+#include <vector>
+
+#include "platform/ui/Wnd.h"
+
+class QPaintEvent;
+
+inline QString ToQ(const CString& s) {
+  return QString::fromUtf16(reinterpret_cast<const char16_t*>(s.GetString()), s.GetLength());
+}
+inline QString ToQ(const char16_t* s) { return s ? QString::fromUtf16(s) : QString(); }
+inline CString FromQ(const QString& s) {
+  return CString(std::u16string(reinterpret_cast<const char16_t*>(s.utf16()), static_cast<size_t>(s.size())));
+}
+inline QColor ToQColor(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
+inline COLORREF FromQColor(const QColor& c) { return RGB(c.red(), c.green(), c.blue()); }
+inline QRect ToQRect(const RECT& r) { return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top); }
+inline CRect FromQRect(const QRect& r) { return CRect(r.left(), r.top(), r.left() + r.width(), r.top() + r.height()); }
+
+// Event filter that turns Qt events of a window's widgets into messages.
+class CWndBridge : public QObject {
+ public:
+  explicit CWndBridge(CWnd* wnd) : m_pWnd(wnd) {}
+  bool eventFilter(QObject* obj, QEvent* ev) override;
+  bool event(QEvent* ev) override;  // posted messages
+  CWnd* m_pWnd;
+};
+
+struct CWndState {
+  CWndBridge* bridge = nullptr;
+  std::map<int, UINT_PTR> qtTimerToId;   // Qt timer id -> nIDEvent
+  std::map<UINT_PTR, int> idToQtTimer;
+  std::vector<MSG> msgStack;              // messages being handled (Default, GetCurrentMessage)
+  bool callDefault = false;   // the handler asked for the widget's own processing
+  bool lastDefault = false;   // that answer for the message WindowProc just finished
+  const QPaintEvent* paintEvent = nullptr;  // set while WM_PAINT runs
+  QWidget* paintWidget = nullptr;
+};
+
+// Windows virtual key of a Qt key (0 when none).
+UINT VirtualKeyFromQt(int qtKey);
+// Records the modifier and button state of the last input event for GetKeyState.
+void NoteInputState(Qt::KeyboardModifiers mods, Qt::MouseButtons buttons);
+// Translates a key event into the message Windows would queue, for PreTranslateMessage.
+bool KeyEventToMsg(QObject* target, QEvent* ev, MSG& msg, MSG* charMsg);
+// The live window objects (posted messages to dead ones are dropped).
+bool IsLiveWnd(const CWnd* wnd);
+// Marks that the user interface changed: idle processing will run.
+void AfxMarkIdleDirty();

@@ -1,0 +1,582 @@
+#include "platform/ui/WinApp.h"
+
+#include <QtCore/QAbstractEventDispatcher>
+#include <QtCore/QFileInfo>
+#include <QtCore/QTimer>
+#include <QtGui/QKeyEvent>
+#include <QtGui/QMouseEvent>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QMessageBox>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "platform/core/Folders.h"
+#include "platform/ui/Dialog.h"
+#include "platform/ui/QtBridge.h"
+#include "platform/ui/View.h"
+
+namespace {
+CWinApp* g_app = nullptr;
+bool g_idleDirty = true;
+bool g_idlePending = false;
+
+// --- scripted answers ---
+struct Answer {
+  CModalRecord::Kind kind;
+  int box = 0;
+  std::function<int(CDialog&)> dialog;
+  std::vector<CString> paths;
+  UINT menu = 0;
+};
+bool g_testMode = false;
+std::deque<Answer> g_answers;
+std::vector<CModalRecord> g_log;
+
+bool TakeAnswer(CModalRecord::Kind kind, Answer* out) {
+  if (g_answers.empty() || g_answers.front().kind != kind) return false;
+  *out = std::move(g_answers.front());
+  g_answers.pop_front();
+  return true;
+}
+
+// --- the event filter of the whole application: pre-translation and idle marking ---
+class CAppFilter : public QObject {
+ public:
+  bool eventFilter(QObject* obj, QEvent* ev) override {
+    switch (ev->type()) {
+      case QEvent::KeyPress:
+      case QEvent::KeyRelease: {
+        auto* ke = static_cast<QKeyEvent*>(ev);
+        NoteInputState(ke->modifiers(), QGuiApplication::mouseButtons());
+        g_idleDirty = true;
+        // A key event that propagates to parents is seen once.
+        if (ev == m_lastKey && ke->timestamp() == m_lastStamp) return false;
+        m_lastKey = ev;
+        m_lastStamp = ke->timestamp();
+        MSG msg, chr;
+        if (!KeyEventToMsg(obj, ev, msg, &chr)) return false;
+        CWinApp* app = AfxGetApp();
+        if (!app) return false;
+        if (msg.wParam && app->PreTranslateMessage(&msg)) return true;
+        if (chr.message && app->PreTranslateMessage(&chr)) return true;
+        return false;
+      }
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonRelease: {
+        auto* me = static_cast<QMouseEvent*>(ev);
+        NoteInputState(me->modifiers(), me->buttons());
+        g_idleDirty = true;
+        if (ev == m_lastMouse) return false;
+        m_lastMouse = ev;
+        CWinApp* app = AfxGetApp();
+        if (!app || !qobject_cast<QWidget*>(obj)) return false;
+        QPoint p = me->position().toPoint();
+        bool left = me->button() == Qt::LeftButton;
+        UINT m = ev->type() == QEvent::MouseButtonPress ? (left ? WM_LBUTTONDOWN : WM_RBUTTONDOWN)
+                                                        : (left ? WM_LBUTTONUP : WM_RBUTTONUP);
+        MSG msg{reinterpret_cast<HWND>(obj), m, 0, MAKELPARAM(p.x(), p.y()), GetTickCount(), {0, 0}};
+        return app->PreTranslateMessage(&msg);
+      }
+      case QEvent::Show:
+      case QEvent::Hide:
+      case QEvent::WindowActivate:
+      case QEvent::FocusIn:
+        g_idleDirty = true;
+        return false;
+      default:
+        return false;
+    }
+  }
+  QEvent* m_lastKey = nullptr;
+  quint64 m_lastStamp = 0;
+  QEvent* m_lastMouse = nullptr;
+};
+
+void InstallToolkitHooks() {
+  static bool done = false;
+  if (done || !QCoreApplication::instance()) return;
+  done = true;
+  qApp->installEventFilter(new CAppFilter);
+  // Idle time: when the event loop is about to wait, run the idle updates once
+  // if anything changed since the last run (a zero-timeout timer, no polling).
+  QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, qApp, [] {
+    if (!g_idleDirty || g_idlePending) return;
+    g_idlePending = true;
+    QTimer::singleShot(0, qApp, [] {
+      g_idlePending = false;
+      g_idleDirty = false;
+      if (CWinApp* app = AfxGetApp()) app->RunIdle();
+    });
+  });
+  AfxInstallDocumentHost();
+}
+
+// --- INI profile ---
+using IniData = std::vector<std::pair<std::string, std::vector<std::pair<std::string, std::string>>>>;
+
+IniData ReadIni(const std::string& path) {
+  IniData data;
+  std::ifstream in(path);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.empty() || line[0] == ';') continue;
+    if (line[0] == '[') {
+      size_t end = line.find(']');
+      data.push_back({line.substr(1, end == std::string::npos ? std::string::npos : end - 1), {}});
+      continue;
+    }
+    size_t eq = line.find('=');
+    if (eq == std::string::npos || data.empty()) continue;
+    data.back().second.push_back({line.substr(0, eq), line.substr(eq + 1)});
+  }
+  return data;
+}
+
+// Written whole through a temporary file and a rename: a failed write leaves the old file.
+bool WriteIni(const std::string& path, const IniData& data) {
+  std::error_code ec;
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+  std::string tmp = path + ".tmp";
+  {
+    std::ofstream out(tmp, std::ios::trunc);
+    if (!out) return false;
+    for (const auto& sec : data) {
+      out << '[' << sec.first << "]\n";
+      for (const auto& kv : sec.second) out << kv.first << '=' << kv.second << '\n';
+      out << '\n';
+    }
+    if (!out.flush()) return false;
+  }
+  std::filesystem::rename(tmp, path, ec);
+  return !ec;
+}
+
+std::string Utf8(const char16_t* s) { return CString(s ? s : u"").ToUtf8(); }
+}  // namespace
+
+void AfxMarkIdleDirty() { g_idleDirty = true; }
+
+// --- CRecentFileList ---------------------------------------------------------------
+
+void CRecentFileList::Add(const CString& path) {
+  auto it = std::find(m_arrNames.begin(), m_arrNames.end(), path);
+  if (it != m_arrNames.end()) m_arrNames.erase(it);
+  m_arrNames.insert(m_arrNames.begin(), path);
+  if (static_cast<int>(m_arrNames.size()) > m_nSize) m_arrNames.resize(static_cast<size_t>(m_nSize));
+}
+
+void CRecentFileList::Remove(int index) {
+  if (index >= 0 && index < GetSize()) m_arrNames.erase(m_arrNames.begin() + index);
+}
+
+CString CRecentFileList::GetDisplayName(int i) const {
+  return CString::Formatted(u"&%d %s", i + 1, (*this)[i].GetString());
+}
+
+// --- CCommandLineInfo ---------------------------------------------------------------
+
+void CCommandLineInfo::ParseParam(const char16_t* param, BOOL bFlag, BOOL) {
+  CString p(param);
+  if (bFlag) {
+    if (p.CompareNoCase(u"Embedding") == 0) m_bRunEmbedded = TRUE;
+    else if (p.CompareNoCase(u"Automation") == 0) m_bRunAutomated = TRUE;
+    else if (p.CompareNoCase(u"p") == 0) m_nShellCommand = FilePrint;
+    return;
+  }
+  if (m_strFileName.IsEmpty()) {
+    m_strFileName = p;
+    if (m_nShellCommand == FileNew) m_nShellCommand = FileOpen;
+  }
+}
+
+// --- CWinApp ----------------------------------------------------------------------
+
+BEGIN_MESSAGE_MAP(CWinApp, CCmdTarget)
+  ON_COMMAND(ID_FILE_NEW, &CWinApp::OnFileNew)
+  ON_COMMAND(ID_FILE_OPEN, &CWinApp::OnFileOpen)
+  ON_COMMAND(ID_APP_EXIT, &CWinApp::OnAppExit)
+  ON_COMMAND_RANGE(ID_FILE_MRU_FILE1, ID_FILE_MRU_FILE16, &CWinApp::OnFileMruFile)
+  ON_UPDATE_COMMAND_UI_RANGE(ID_FILE_MRU_FILE1, ID_FILE_MRU_FILE16, &CWinApp::OnUpdateFileMruFile)
+END_MESSAGE_MAP()
+
+CWinApp::CWinApp(const char16_t* lpszAppName) : m_strAppName(lpszAppName ? lpszAppName : u"") { g_app = this; }
+
+CWinApp::~CWinApp() {
+  for (CDocTemplate* t : m_templates) delete t;
+  delete m_pRecentFileList;
+  if (g_app == this) g_app = nullptr;
+}
+
+CWinApp* AfxGetApp() { return g_app; }
+CWnd* AfxGetMainWnd() { return g_app ? g_app->m_pMainWnd : nullptr; }
+
+CString CWinApp::GetAppName() const {
+  if (!m_strAppName.IsEmpty()) return m_strAppName;
+  CString s = AfxLoadString(AFX_IDS_APP_TITLE);
+  if (s.IsEmpty()) {
+    s = AfxLoadString(128);
+    int nl = s.Find(u'\n');
+    if (nl >= 0) s = s.Left(nl);
+  }
+  return s.IsEmpty() ? CString(u"Application") : s;
+}
+
+void AfxEnsureToolkit(int* argc, char** argv) {
+  if (!QCoreApplication::instance()) {
+    static int s_argc = 1;
+    static char s_name[] = "fenra";
+    static char* s_argv[] = {s_name, nullptr};
+    new QApplication(argc ? *argc : s_argc, argv ? argv : s_argv);
+  }
+  QFont f(QStringLiteral("Liberation Sans"));
+  f.setPixelSize(12);
+  QApplication::setFont(f);
+  InstallToolkitHooks();
+}
+
+int AfxWinMain(int argc, char** argv) {
+  static int s_argc = argc;
+  AfxEnsureToolkit(&s_argc, argv);
+  CWinApp* app = AfxGetApp();
+  if (!app) return 1;
+  QStringList args = QCoreApplication::arguments();
+  for (int i = 1; i < args.size(); ++i) app->m_args.push_back(FromQ(args[i]));
+  if (!app->InitInstance()) {
+    if (app->m_pMainWnd) app->m_pMainWnd->DestroyWindow();
+    return app->ExitInstance();
+  }
+  return app->Run();
+}
+
+int CWinApp::Run() {
+  if (!m_pMainWnd) return ExitInstance();
+  QApplication::exec();
+  return ExitInstance();
+}
+
+int CWinApp::ExitInstance() {
+  SaveStdProfileSettings();
+  return 0;
+}
+
+BOOL CWinApp::OnIdle(LONG lCount) {
+  if (lCount <= 0) {
+    if (m_pMainWnd && m_pMainWnd->m_hWnd) {
+      m_pMainWnd->SendMessage(WM_IDLEUPDATECMDUI, TRUE, 0);
+    }
+    return TRUE;
+  }
+  return FALSE;
+}
+
+void CWinApp::RunIdle() {
+  for (LONG n = 0; n < 8 && OnIdle(n); ++n) {
+  }
+}
+
+BOOL CWinApp::PreTranslateMessage(MSG* pMsg) {
+  QWidget* w = reinterpret_cast<QWidget*>(pMsg->hwnd);
+  CWnd* target = nullptr;
+  for (; w && !target; w = w->parentWidget()) target = CWnd::FromWidget(w);
+  for (CWnd* c = target; c; c = c->GetParent())
+    if (c->PreTranslateMessage(pMsg)) return TRUE;
+  return FALSE;
+}
+
+void CWinApp::AddDocTemplate(CDocTemplate* pTemplate) { m_templates.push_back(pTemplate); }
+
+CDocument* CWinApp::OpenDocumentFile(const char16_t* lpszFileName) {
+  CString path(lpszFileName);
+  // A file that is open already is activated instead of opened twice.
+  for (CDocTemplate* t : m_templates)
+    for (CDocument* d : t->GetDocuments())
+      if (!d->GetPathName().IsEmpty() && d->GetPathName() == path) {
+        for (CView* v : AfxGetDocumentViews(d))
+          if (auto* f = dynamic_cast<CMDIChildWnd*>(v->GetParentFrame())) f->MDIActivate();
+        return d;
+      }
+  CDocTemplate* best = nullptr;
+  for (CDocTemplate* t : m_templates)
+    if (t->MatchesExtension(path)) { best = t; break; }
+  if (!best && !m_templates.empty()) best = m_templates.front();
+  return best ? best->OpenDocumentFile(lpszFileName) : nullptr;
+}
+
+BOOL CWinApp::SaveAllModified() {
+  for (CDocTemplate* t : m_templates)
+    if (!t->SaveAllModified()) return FALSE;
+  return TRUE;
+}
+
+void CWinApp::CloseAllDocuments(BOOL bEndSession) {
+  for (CDocTemplate* t : m_templates) t->CloseAllDocuments(bEndSession);
+}
+
+int CWinApp::GetOpenDocumentCount() const {
+  int n = 0;
+  for (CDocTemplate* t : m_templates) n += static_cast<int>(t->GetDocuments().size());
+  return n;
+}
+
+BOOL CWinApp::DoPromptFileName(CString& fileName, UINT nIDSTitle, DWORD lFlags, BOOL bOpen, CDocTemplate* pTemplate,
+                               CDocument*) {
+  CString filter;
+  if (pTemplate) {
+    CString name, ext;
+    if (pTemplate->GetDocString(name, CDocTemplate::filterName) && pTemplate->GetDocString(ext, CDocTemplate::filterExt))
+      filter = name + u"|*" + ext + u"|";
+  }
+  filter += u"All Files (*.*)|*.*||";
+  CFileDialog dlg(bOpen, nullptr, fileName, lFlags | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, filter, m_pMainWnd);
+  CString title = AfxLoadString(nIDSTitle);
+  if (!title.IsEmpty()) dlg.SetTitle(title);
+  if (dlg.DoModal() != IDOK) return FALSE;
+  fileName = dlg.GetPathName();
+  return TRUE;
+}
+
+void CWinApp::OnFileNew() {
+  if (!m_templates.empty()) m_templates.front()->OpenDocumentFile(nullptr);
+}
+
+void CWinApp::OnFileOpen() {
+  CString name;
+  if (!DoPromptFileName(name, AFX_IDS_OPENFILE, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST, TRUE, nullptr, nullptr)) return;
+  OpenDocumentFile(name);
+}
+
+void CWinApp::OnAppExit() {
+  if (m_pMainWnd) m_pMainWnd->SendMessage(WM_CLOSE);
+}
+
+void CWinApp::OnFileMruFile(UINT nID) {
+  if (!m_pRecentFileList) return;
+  int index = static_cast<int>(nID - ID_FILE_MRU_FILE1);
+  if (index < 0 || index >= m_pRecentFileList->GetSize()) return;
+  CString path = (*m_pRecentFileList)[index];
+  if (!OpenDocumentFile(path)) m_pRecentFileList->Remove(index);
+}
+
+void CWinApp::OnUpdateFileMruFile(CCmdUI* pCmdUI) {
+  pCmdUI->Enable(m_pRecentFileList && m_pRecentFileList->GetSize() > 0);
+}
+
+void CWinApp::ParseCommandLine(CCommandLineInfo& info) {
+  for (size_t i = 0; i < m_args.size(); ++i) {
+    const CString& a = m_args[i];
+    bool flag = a.GetLength() > 1 && (a[0] == u'-' || a[0] == u'/') && !QFileInfo::exists(ToQ(a));
+    info.ParseParam(flag ? a.Mid(1).GetString() : a.GetString(), flag, i + 1 == m_args.size());
+  }
+}
+
+BOOL CWinApp::ProcessShellCommand(CCommandLineInfo& info) {
+  switch (info.m_nShellCommand) {
+    case CCommandLineInfo::FileNew:
+      OnCmdMsg(ID_FILE_NEW, CN_COMMAND, nullptr);
+      return TRUE;
+    case CCommandLineInfo::FileOpen:
+      return OpenDocumentFile(info.m_strFileName) != nullptr;
+    default:
+      return TRUE;
+  }
+}
+
+void CWinApp::SetRegistryKey(const char16_t* key) { m_strRegistryKey = key ? key : u""; }
+
+CString CWinApp::GetProfilePath() const {
+  CString folder = GetUserConfigFolder();
+  if (!m_strRegistryKey.IsEmpty()) folder += m_strRegistryKey + u"/";
+  return folder + GetAppName() + u".ini";
+}
+
+CString CWinApp::GetProfileString(const char16_t* section, const char16_t* entry, const char16_t* def) {
+  std::string s = Utf8(section), e = Utf8(entry);
+  for (const auto& sec : ReadIni(GetProfilePath().ToUtf8()))
+    if (sec.first == s)
+      for (const auto& kv : sec.second)
+        if (kv.first == e) return CString::FromUtf8(kv.second);
+  return def ? CString(def) : CString();
+}
+
+BOOL CWinApp::WriteProfileString(const char16_t* section, const char16_t* entry, const char16_t* value) {
+  std::string path = GetProfilePath().ToUtf8();
+  IniData data = ReadIni(path);
+  std::string s = Utf8(section);
+  auto sec = std::find_if(data.begin(), data.end(), [&](const auto& x) { return x.first == s; });
+  if (!entry) {  // NULL entry removes the section
+    if (sec != data.end()) data.erase(sec);
+    return WriteIni(path, data);
+  }
+  if (sec == data.end()) sec = data.insert(data.end(), {s, {}});
+  std::string e = Utf8(entry);
+  auto kv = std::find_if(sec->second.begin(), sec->second.end(), [&](const auto& x) { return x.first == e; });
+  if (!value) {
+    if (kv != sec->second.end()) sec->second.erase(kv);
+  } else if (kv != sec->second.end()) {
+    kv->second = Utf8(value);
+  } else {
+    sec->second.push_back({e, Utf8(value)});
+  }
+  return WriteIni(path, data);
+}
+
+UINT CWinApp::GetProfileInt(const char16_t* section, const char16_t* entry, int def) {
+  CString s = GetProfileString(section, entry, nullptr);
+  if (s.IsEmpty()) return static_cast<UINT>(def);
+  try {
+    return static_cast<UINT>(std::stoi(s.ToUtf8()));
+  } catch (...) {
+    return static_cast<UINT>(def);
+  }
+}
+
+BOOL CWinApp::WriteProfileInt(const char16_t* section, const char16_t* entry, int value) {
+  return WriteProfileString(section, entry, CString::Formatted(u"%d", value));
+}
+
+void CWinApp::LoadStdProfileSettings(UINT nMaxMRU) {
+  delete m_pRecentFileList;
+  m_pRecentFileList = nullptr;
+  if (nMaxMRU == 0) return;
+  m_pRecentFileList = new CRecentFileList(static_cast<int>(nMaxMRU));
+  std::vector<CString> names;
+  for (UINT i = 0; i < nMaxMRU; ++i) {
+    CString v = GetProfileString(u"Recent File List", CString::Formatted(u"File%u", i + 1), nullptr);
+    if (!v.IsEmpty()) names.push_back(v);
+  }
+  m_pRecentFileList->m_arrNames = names;
+}
+
+void CWinApp::SaveStdProfileSettings() {
+  if (!m_pRecentFileList) return;
+  std::string path = GetProfilePath().ToUtf8();
+  IniData data = ReadIni(path);
+  auto sec = std::find_if(data.begin(), data.end(), [](const auto& x) { return x.first == "Recent File List"; });
+  if (sec == data.end()) sec = data.insert(data.end(), {"Recent File List", {}});
+  sec->second.clear();
+  for (int i = 0; i < m_pRecentFileList->GetSize(); ++i)
+    sec->second.push_back({"File" + std::to_string(i + 1), (*m_pRecentFileList)[i].ToUtf8()});
+  WriteIni(path, data);
+}
+
+void CWinApp::AddToRecentFileList(const char16_t* path) {
+  if (m_pRecentFileList && path && *path) m_pRecentFileList->Add(path);
+}
+
+HCURSOR CWinApp::LoadCursor(UINT) const { return ::LoadStandardCursor(IDC_CROSS); }
+
+// --- message boxes ------------------------------------------------------------------
+
+int AfxShowMessageBox(const char16_t* text, const char16_t* caption, UINT nType, CWnd* pOwner) {
+  CString t(text ? text : u"");
+  CString c = caption ? CString(caption) : (AfxGetApp() ? AfxGetApp()->GetAppName() : CString());
+  int answer = IDOK;
+  if (AfxTestTakeMessageBox(t, c, nType, &answer)) return answer;
+  QWidget* parent = pOwner && pOwner->m_hWnd ? pOwner->GetWidget() : AfxGetMainWidget();
+  QMessageBox box(parent);
+  box.setWindowTitle(ToQ(c));
+  box.setText(ToQ(t));
+  switch (nType & MB_ICONMASK) {
+    case MB_ICONSTOP: box.setIcon(QMessageBox::Critical); break;
+    case MB_ICONQUESTION: box.setIcon(QMessageBox::Question); break;
+    case MB_ICONEXCLAMATION: box.setIcon(QMessageBox::Warning); break;
+    case MB_ICONINFORMATION: box.setIcon(QMessageBox::Information); break;
+    default: break;
+  }
+  std::vector<std::pair<QMessageBox::StandardButton, int>> buttons;
+  switch (nType & MB_TYPEMASK) {
+    case MB_OKCANCEL: buttons = {{QMessageBox::Ok, IDOK}, {QMessageBox::Cancel, IDCANCEL}}; break;
+    case MB_YESNOCANCEL: buttons = {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}, {QMessageBox::Cancel, IDCANCEL}}; break;
+    case MB_YESNO: buttons = {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}}; break;
+    case MB_RETRYCANCEL: buttons = {{QMessageBox::Retry, IDRETRY}, {QMessageBox::Cancel, IDCANCEL}}; break;
+    case MB_ABORTRETRYIGNORE: buttons = {{QMessageBox::Abort, IDABORT}, {QMessageBox::Retry, IDRETRY}, {QMessageBox::Ignore, IDIGNORE}}; break;
+    default: buttons = {{QMessageBox::Ok, IDOK}}; break;
+  }
+  QMessageBox::StandardButtons all;
+  for (auto& b : buttons) all |= b.first;
+  box.setStandardButtons(all);
+  box.setDefaultButton((nType & MB_DEFBUTTON2) && buttons.size() > 1 ? buttons[1].first : buttons[0].first);
+  int r = box.exec();
+  for (auto& b : buttons)
+    if (r == b.first) return b.second;
+  return buttons.back().first == QMessageBox::Cancel ? IDCANCEL : buttons.back().second;
+}
+
+int AfxMessageBox(const char16_t* text, UINT nType, UINT) {
+  return AfxShowMessageBox(text, nullptr, nType, nullptr);
+}
+
+int AfxMessageBox(UINT nIDPrompt, UINT nType, UINT) {
+  return AfxShowMessageBox(AfxLoadString(nIDPrompt), nullptr, nType, nullptr);
+}
+
+// --- scripted answers ---------------------------------------------------------------
+
+void CTestAnswers::Enable(bool on) { g_testMode = on; }
+bool CTestAnswers::IsEnabled() { return g_testMode; }
+void CTestAnswers::Reset() {
+  g_answers.clear();
+  g_log.clear();
+}
+void CTestAnswers::PushMessageBox(int answer) { g_answers.push_back(Answer{CModalRecord::MessageBox, answer, {}, {}, 0}); }
+void CTestAnswers::PushDialog(std::function<int(CDialog&)> fn) {
+  g_answers.push_back(Answer{CModalRecord::Dialog, 0, std::move(fn), {}, 0});
+}
+void CTestAnswers::PushFileDialog(std::vector<CString> paths) {
+  g_answers.push_back(Answer{CModalRecord::FileDialog, 0, {}, std::move(paths), 0});
+}
+void CTestAnswers::PushMenuChoice(UINT id) { g_answers.push_back(Answer{CModalRecord::PopupMenu, 0, {}, {}, id}); }
+size_t CTestAnswers::Pending() { return g_answers.size(); }
+const std::vector<CModalRecord>& CTestAnswers::Log() { return g_log; }
+std::vector<CModalRecord> CTestAnswers::Shown(CModalRecord::Kind kind) {
+  std::vector<CModalRecord> r;
+  for (const CModalRecord& m : g_log)
+    if (m.kind == kind) r.push_back(m);
+  return r;
+}
+
+bool AfxTestModeActive() { return g_testMode; }
+
+bool AfxTestTakeMessageBox(const CString& text, const CString& caption, UINT type, int* answer) {
+  if (!g_testMode) return false;
+  Answer a;
+  bool ok = TakeAnswer(CModalRecord::MessageBox, &a);
+  g_log.push_back(CModalRecord{CModalRecord::MessageBox, caption, text, type, ok});
+  UINT kind = type & MB_TYPEMASK;
+  *answer = ok ? a.box : (kind == MB_OK ? IDOK : kind == MB_YESNO ? IDNO : IDCANCEL);
+  return true;
+}
+
+bool AfxTestTakeDialog(CDialog&, const CString& title, UINT templateId, std::function<int(CDialog&)>* fn) {
+  if (!g_testMode) return false;
+  Answer a;
+  bool ok = TakeAnswer(CModalRecord::Dialog, &a);
+  g_log.push_back(CModalRecord{CModalRecord::Dialog, title, title, templateId, ok});
+  *fn = ok ? a.dialog : std::function<int(CDialog&)>([](CDialog&) { return IDCANCEL; });
+  return true;
+}
+
+bool AfxTestTakeFileDialog(const CString& filter, UINT flags, std::vector<CString>* paths) {
+  if (!g_testMode) return false;
+  Answer a;
+  bool ok = TakeAnswer(CModalRecord::FileDialog, &a);
+  g_log.push_back(CModalRecord{CModalRecord::FileDialog, CString(), filter, flags, ok});
+  *paths = ok ? a.paths : std::vector<CString>();
+  return true;
+}
+
+UINT AfxTestTakeMenuChoice(const std::vector<CString>& items) {
+  Answer a;
+  bool ok = TakeAnswer(CModalRecord::PopupMenu, &a);
+  CString joined;
+  for (size_t i = 0; i < items.size(); ++i) {
+    if (i) joined += u"\n";
+    joined += items[i];
+  }
+  g_log.push_back(CModalRecord{CModalRecord::PopupMenu, CString(), joined, 0, ok});
+  return ok ? a.menu : 0;
+}

@@ -1,0 +1,854 @@
+#include "platform/ui/Wnd.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QMimeData>
+#include <QtGui/QCloseEvent>
+#include <QtGui/QCursor>
+#include <QtGui/QDragEnterEvent>
+#include <QtGui/QDropEvent>
+#include <QtGui/QKeyEvent>
+#include <QtGui/QMouseEvent>
+#include <QtGui/QPaintEvent>
+#include <QtGui/QWheelEvent>
+#include <QtWidgets/QAbstractScrollArea>
+#include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QGroupBox>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPlainTextEdit>
+#include <QtWidgets/QWidget>
+#include <unordered_set>
+
+#include "platform/ui/Frame.h"
+#include "platform/ui/Gdi.h"
+#include "platform/ui/QtBridge.h"
+#include "platform/ui/WinApp.h"
+
+IMPLEMENT_DYNAMIC(CWnd, CObject)
+
+namespace {
+std::unordered_set<const CWnd*>& LiveWnds() {
+  static std::unordered_set<const CWnd*> s;
+  return s;
+}
+const char* kWndProp = "fenraWnd";
+const char* kIdProp = "fenraCtrlId";
+CWnd* g_capture = nullptr;
+Qt::KeyboardModifiers g_mods;
+Qt::MouseButtons g_buttons;
+QPointer<QWidget> g_lastMouseWidget;
+
+struct PostedMessage : QEvent {
+  static QEvent::Type Kind() {
+    static int t = QEvent::registerEventType();
+    return static_cast<QEvent::Type>(t);
+  }
+  PostedMessage(CWnd* w, UINT m, WPARAM wp, LPARAM lp) : QEvent(Kind()), wnd(w), msg(m), wParam(wp), lParam(lp) {}
+  CWnd* wnd;
+  UINT msg;
+  WPARAM wParam;
+  LPARAM lParam;
+};
+
+class CallEvent : public QEvent {
+ public:
+  static QEvent::Type Kind() {
+    static int t = QEvent::registerEventType();
+    return static_cast<QEvent::Type>(t);
+  }
+  CallEvent(void (*f)(void*), void* a) : QEvent(Kind()), fn(f), arg(a) {}
+  void (*fn)(void*);
+  void* arg;
+};
+
+class CallReceiver : public QObject {
+ public:
+  bool event(QEvent* e) override {
+    if (e->type() == CallEvent::Kind()) {
+      auto* c = static_cast<CallEvent*>(e);
+      c->fn(c->arg);
+      return true;
+    }
+    return QObject::event(e);
+  }
+};
+
+WPARAM MouseFlags(Qt::MouseButtons b, Qt::KeyboardModifiers m) {
+  WPARAM f = 0;
+  if (b & Qt::LeftButton) f |= MK_LBUTTON;
+  if (b & Qt::RightButton) f |= MK_RBUTTON;
+  if (b & Qt::MiddleButton) f |= MK_MBUTTON;
+  if (m & Qt::ShiftModifier) f |= MK_SHIFT;
+  if (m & Qt::ControlModifier) f |= MK_CONTROL;
+  return f;
+}
+}  // namespace
+
+bool IsLiveWnd(const CWnd* wnd) { return wnd && LiveWnds().count(wnd); }
+
+void NoteInputState(Qt::KeyboardModifiers mods, Qt::MouseButtons buttons) {
+  g_mods = mods;
+  g_buttons = buttons;
+}
+
+SHORT GetKeyState(int vk) {
+  bool down = false;
+  switch (vk) {
+    case VK_SHIFT: down = g_mods & Qt::ShiftModifier; break;
+    case VK_CONTROL: down = g_mods & Qt::ControlModifier; break;
+    case VK_MENU: down = g_mods & Qt::AltModifier; break;
+    case VK_LBUTTON: down = g_buttons & Qt::LeftButton; break;
+    case VK_RBUTTON: down = g_buttons & Qt::RightButton; break;
+    default: break;
+  }
+  return down ? static_cast<SHORT>(0x8000) : 0;
+}
+
+DWORD GetTickCount() {
+  static QElapsedTimer t = [] { QElapsedTimer e; e.start(); return e; }();
+  return static_cast<DWORD>(t.elapsed());
+}
+
+UINT VirtualKeyFromQt(int k) {
+  if (k >= Qt::Key_A && k <= Qt::Key_Z) return static_cast<UINT>('A' + (k - Qt::Key_A));
+  if (k >= Qt::Key_0 && k <= Qt::Key_9) return static_cast<UINT>('0' + (k - Qt::Key_0));
+  if (k >= Qt::Key_F1 && k <= Qt::Key_F24) return VK_F1 + static_cast<UINT>(k - Qt::Key_F1);
+  switch (k) {
+    case Qt::Key_Escape: return VK_ESCAPE;
+    case Qt::Key_Return: case Qt::Key_Enter: return VK_RETURN;
+    case Qt::Key_Tab: case Qt::Key_Backtab: return VK_TAB;
+    case Qt::Key_Backspace: return VK_BACK;
+    case Qt::Key_Delete: return VK_DELETE;
+    case Qt::Key_Insert: return VK_INSERT;
+    case Qt::Key_Left: return VK_LEFT;
+    case Qt::Key_Right: return VK_RIGHT;
+    case Qt::Key_Up: return VK_UP;
+    case Qt::Key_Down: return VK_DOWN;
+    case Qt::Key_Home: return VK_HOME;
+    case Qt::Key_End: return VK_END;
+    case Qt::Key_PageUp: return VK_PRIOR;
+    case Qt::Key_PageDown: return VK_NEXT;
+    case Qt::Key_Space: return VK_SPACE;
+    case Qt::Key_Shift: return VK_SHIFT;
+    case Qt::Key_Control: return VK_CONTROL;
+    case Qt::Key_Alt: return VK_MENU;
+    case Qt::Key_Pause: return VK_PAUSE;
+    case Qt::Key_Plus: return VK_ADD;
+    case Qt::Key_Minus: return VK_SUBTRACT;
+    default: return 0;
+  }
+}
+
+bool KeyEventToMsg(QObject* target, QEvent* ev, MSG& msg, MSG* charMsg) {
+  if (ev->type() != QEvent::KeyPress && ev->type() != QEvent::KeyRelease) return false;
+  auto* ke = static_cast<QKeyEvent*>(ev);
+  UINT vk = VirtualKeyFromQt(ke->key());
+  bool alt = ke->modifiers() & Qt::AltModifier;
+  bool press = ev->type() == QEvent::KeyPress;
+  msg = MSG{};
+  msg.hwnd = reinterpret_cast<HWND>(qobject_cast<QWidget*>(target));
+  msg.message = press ? (alt ? WM_SYSKEYDOWN : WM_KEYDOWN) : (alt ? WM_SYSKEYUP : WM_KEYUP);
+  msg.wParam = vk;
+  msg.lParam = MAKELPARAM(ke->count(), 0);
+  msg.time = GetTickCount();
+  if (charMsg) {
+    *charMsg = MSG{};
+    UINT ch = 0;
+    if (press) {
+      if ((ke->modifiers() & Qt::ControlModifier) && vk >= 'A' && vk <= 'Z') ch = vk - 'A' + 1;
+      else if (!ke->text().isEmpty() && !alt) ch = ke->text().at(0).unicode();
+      else if (vk == VK_ESCAPE) ch = 0x1B;
+    }
+    if (ch) *charMsg = MSG{msg.hwnd, WM_CHAR, ch, msg.lParam, msg.time, {0, 0}};
+  }
+  return vk != 0 || (charMsg && charMsg->message);
+}
+
+// --- the bridge ---------------------------------------------------------------
+
+bool CWndBridge::event(QEvent* ev) {
+  if (ev->type() == PostedMessage::Kind()) {
+    auto* pm = static_cast<PostedMessage*>(ev);
+    if (IsLiveWnd(pm->wnd) && pm->wnd->m_hWnd) pm->wnd->SendMessage(pm->msg, pm->wParam, pm->lParam);
+    return true;
+  }
+  return QObject::event(ev);
+}
+
+bool CWndBridge::eventFilter(QObject* obj, QEvent* ev) {
+  CWnd* w = m_pWnd;
+  if (!w || !w->m_hWnd) return false;
+  CWndState* st = w->State();
+  auto dispatch = [&](UINT msg, WPARAM wp, LPARAM lp) -> bool {
+    w->WindowProc(msg, wp, lp);
+    return IsLiveWnd(w) ? !st->lastDefault : true;
+  };
+  QWidget* client = w->GetClientWidget();
+  bool isClient = obj == client;
+  switch (ev->type()) {
+    case QEvent::Paint: {
+      if (!isClient) return false;
+      st->paintEvent = static_cast<QPaintEvent*>(ev);
+      st->paintWidget = client;
+      bool r = dispatch(WM_PAINT, 0, 0);
+      st->paintEvent = nullptr;
+      st->paintWidget = nullptr;
+      return r;
+    }
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove: {
+      if (!isClient) return false;
+      auto* me = static_cast<QMouseEvent*>(ev);
+      NoteInputState(me->modifiers(), me->buttons());
+      g_lastMouseWidget = client;
+      QPoint p = me->position().toPoint();
+      LPARAM lp = MAKELPARAM(p.x(), p.y());
+      WPARAM flags = MouseFlags(me->buttons(), me->modifiers());
+      UINT msg = WM_MOUSEMOVE;
+      bool left = me->button() == Qt::LeftButton, right = me->button() == Qt::RightButton;
+      if (ev->type() == QEvent::MouseButtonPress) msg = left ? WM_LBUTTONDOWN : right ? WM_RBUTTONDOWN : WM_MBUTTONDOWN;
+      else if (ev->type() == QEvent::MouseButtonRelease) msg = left ? WM_LBUTTONUP : right ? WM_RBUTTONUP : WM_MBUTTONUP;
+      else if (ev->type() == QEvent::MouseButtonDblClick) msg = left ? WM_LBUTTONDBLCLK : right ? WM_RBUTTONDBLCLK : WM_MBUTTONDOWN;
+      AfxMarkIdleDirty();
+      if (msg == WM_MOUSEMOVE) {
+        w->WindowProc(WM_SETCURSOR, reinterpret_cast<WPARAM>(w->m_hWnd), MAKELPARAM(1, WM_MOUSEMOVE));
+      }
+      return dispatch(msg, flags, lp);
+    }
+    case QEvent::Wheel: {
+      if (!isClient) return false;
+      auto* we = static_cast<QWheelEvent*>(ev);
+      QPoint g = we->globalPosition().toPoint();
+      return dispatch(WM_MOUSEWHEEL, MAKEWPARAM(static_cast<int>(MouseFlags(we->buttons(), we->modifiers())), we->angleDelta().y()),
+                      MAKELPARAM(g.x(), g.y()));
+    }
+    case QEvent::Leave:
+      if (isClient) dispatch(WM_MOUSELEAVE, 0, 0);
+      return false;
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease: {
+      if (obj != reinterpret_cast<QObject*>(w->GetWidget()) && !isClient) return false;
+      MSG m, c;
+      if (!KeyEventToMsg(obj, ev, m, &c)) return false;
+      bool r = m.wParam ? dispatch(m.message, m.wParam, m.lParam) : false;
+      if (c.message) r = dispatch(WM_CHAR, c.wParam, c.lParam) || r;
+      return r;
+    }
+    case QEvent::Resize: {
+      if (static_cast<QObject*>(w->GetWidget()) != obj) return false;
+      QWidget* cw = client ? client : w->GetWidget();
+      UINT kind = w->GetWidget()->isMaximized() ? SIZE_MAXIMIZED : SIZE_RESTORED;
+      dispatch(WM_SIZE, kind, MAKELPARAM(cw->width(), cw->height()));
+      return false;
+    }
+    case QEvent::FocusIn:
+      if (static_cast<QObject*>(w->GetWidget()) == obj || isClient) dispatch(WM_SETFOCUS, 0, 0);
+      return false;
+    case QEvent::FocusOut:
+      if (static_cast<QObject*>(w->GetWidget()) == obj || isClient) dispatch(WM_KILLFOCUS, 0, 0);
+      return false;
+    case QEvent::Timer: {
+      auto* te = static_cast<QTimerEvent*>(ev);
+      auto it = st->qtTimerToId.find(te->timerId());
+      if (it == st->qtTimerToId.end()) return false;
+      dispatch(WM_TIMER, it->second, 0);
+      return true;
+    }
+    case QEvent::Close: {
+      if (static_cast<QObject*>(w->GetWidget()) != obj) return false;
+      ev->ignore();
+      AfxMarkIdleDirty();
+      w->SendMessage(WM_CLOSE, 0, 0);
+      return true;
+    }
+    case QEvent::WindowActivate:
+    case QEvent::WindowDeactivate:
+      if (static_cast<QObject*>(w->GetWidget()) == obj) {
+        AfxMarkIdleDirty();
+        dispatch(WM_ACTIVATE, ev->type() == QEvent::WindowActivate ? WA_ACTIVE : WA_INACTIVE, 0);
+      }
+      return false;
+    case QEvent::DragEnter: {
+      auto* de = static_cast<QDragEnterEvent*>(ev);
+      if (de->mimeData()->hasUrls()) { de->acceptProposedAction(); return true; }
+      return false;
+    }
+    case QEvent::Drop: {
+      auto* de = static_cast<QDropEvent*>(ev);
+      CStringArray files;
+      for (const QUrl& u : de->mimeData()->urls())
+        if (u.isLocalFile()) files.Add(FromQ(u.toLocalFile()));
+      if (files.GetSize()) w->SendMessage(WM_DROPFILES, 0, reinterpret_cast<LPARAM>(&files));
+      de->acceptProposedAction();
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+// --- CWnd -------------------------------------------------------------------------
+
+BEGIN_MESSAGE_MAP(CWnd, CCmdTarget)
+  ON_WM_CREATE()
+  ON_WM_DESTROY()
+  ON_WM_PAINT()
+  ON_WM_SIZE()
+  ON_WM_MOVE()
+  ON_WM_CLOSE()
+  ON_WM_TIMER()
+  ON_WM_SETFOCUS()
+  ON_WM_KILLFOCUS()
+  ON_WM_SHOWWINDOW()
+  ON_WM_ACTIVATE()
+  ON_WM_LBUTTONDOWN()
+  ON_WM_LBUTTONUP()
+  ON_WM_LBUTTONDBLCLK()
+  ON_WM_RBUTTONDOWN()
+  ON_WM_RBUTTONUP()
+  ON_WM_MOUSEMOVE()
+  ON_WM_MOUSEWHEEL()
+  ON_WM_KEYDOWN()
+  ON_WM_KEYUP()
+  ON_WM_CHAR()
+  ON_WM_SETCURSOR()
+  ON_WM_HSCROLL()
+  ON_WM_VSCROLL()
+  ON_WM_NCLBUTTONUP()
+  ON_WM_MOUSELEAVE()
+  ON_WM_DROPFILES()
+END_MESSAGE_MAP()
+
+CWnd::CWnd() : m_pState(std::make_unique<CWndState>()) { LiveWnds().insert(this); }
+
+CWnd::~CWnd() {
+  LiveWnds().erase(this);
+  if (g_capture == this) g_capture = nullptr;
+  if (m_hWnd) {
+    QWidget* w = GetWidget();
+    w->setProperty(kWndProp, QVariant());
+    if (m_pState->bridge) {
+      w->removeEventFilter(m_pState->bridge);
+      if (QWidget* c = GetClientWidget(); c && c != w) c->removeEventFilter(m_pState->bridge);
+    }
+    m_hWnd = nullptr;
+    w->deleteLater();
+  }
+  m_tempChildren.clear();
+  delete m_pState->bridge;
+}
+
+CWnd* CWnd::FromWidget(QWidget* w) {
+  if (!w) return nullptr;
+  CWnd* p = static_cast<CWnd*>(w->property(kWndProp).value<void*>());
+  return IsLiveWnd(p) ? p : nullptr;
+}
+
+CWnd* CWnd::FromHandle(HWND h) {
+  QWidget* w = reinterpret_cast<QWidget*>(h);
+  if (!w) return nullptr;
+  if (CWnd* p = FromWidget(w)) return p;
+  // A temporary wrapper, owned by the parent window's object when there is one.
+  CWnd* parent = FromWidget(w->parentWidget());
+  int id = w->property(kIdProp).toInt();
+  auto wrapper = std::make_unique<CWnd>();
+  wrapper->Attach(w);
+  CWnd* raw = wrapper.get();
+  if (parent) parent->m_tempChildren[id ? id : -static_cast<int>(parent->m_tempChildren.size()) - 1000] = std::move(wrapper);
+  else wrapper.release()->m_bAutoDeleteWnd = TRUE;
+  return raw;
+}
+
+BOOL CWnd::Attach(QWidget* w) {
+  if (!w || m_hWnd) return FALSE;
+  m_hWnd = reinterpret_cast<HWND>(w);
+  w->setProperty(kWndProp, QVariant::fromValue<void*>(this));
+  m_nID = static_cast<UINT>(w->property(kIdProp).toInt());
+  if (!m_pState->bridge) m_pState->bridge = new CWndBridge(this);
+  w->installEventFilter(m_pState->bridge);
+  if (QWidget* c = GetClientWidget(); c && c != w) c->installEventFilter(m_pState->bridge);
+  QObject::connect(w, &QObject::destroyed, m_pState->bridge, [this, w] {
+    if (reinterpret_cast<QWidget*>(m_hWnd) == w) m_hWnd = nullptr;
+  });
+  return TRUE;
+}
+
+QWidget* CWnd::Detach() {
+  QWidget* w = GetWidget();
+  if (!w) return nullptr;
+  w->setProperty(kWndProp, QVariant());
+  if (m_pState->bridge) {
+    w->removeEventFilter(m_pState->bridge);
+    if (QWidget* c = GetClientWidget(); c && c != w) c->removeEventFilter(m_pState->bridge);
+    QObject::disconnect(w, &QObject::destroyed, m_pState->bridge, nullptr);
+  }
+  m_hWnd = nullptr;
+  return w;
+}
+
+BOOL CWnd::SubclassDlgItem(UINT nID, CWnd* pParent) {
+  if (!pParent || !pParent->m_hWnd) return FALSE;
+  for (QWidget* c : pParent->GetWidget()->findChildren<QWidget*>()) {
+    if (c->property(kIdProp).toInt() == static_cast<int>(nID) && !FromWidget(c)) {
+      pParent->m_tempChildren.erase(static_cast<int>(nID));
+      return Attach(c);
+    }
+  }
+  return FALSE;
+}
+
+QWidget* CWnd::CreateWidget(QWidget* parent, const CREATESTRUCT& cs) {
+  auto* w = new QWidget(parent);
+  if (!parent) w->setAttribute(Qt::WA_DeleteOnClose, false);
+  return w;
+}
+
+QWidget* CWnd::GetClientWidget() const {
+  QWidget* w = GetWidget();
+  if (auto* sa = qobject_cast<QAbstractScrollArea*>(w)) return sa->viewport();
+  return w;
+}
+
+BOOL CWnd::CreateEx(DWORD dwExStyle, const char16_t* cls, const char16_t* name, DWORD style, const RECT& rect,
+                    CWnd* pParent, UINT nID, void* lpParam) {
+  if (m_hWnd) return FALSE;
+  CREATESTRUCT cs{lpParam, nullptr, pParent ? pParent->m_hWnd : nullptr, rect.bottom - rect.top,
+                  rect.right - rect.left, rect.top, rect.left, static_cast<LONG>(style), name, dwExStyle};
+  if (!PreCreateWindow(cs)) return FALSE;
+  m_dwStyle = static_cast<DWORD>(cs.style);
+  m_nID = nID;
+  QWidget* parentWidget = pParent ? pParent->GetWidget() : nullptr;
+  if (pParent) {
+    if (auto* f = dynamic_cast<CFrameWnd*>(pParent)) parentWidget = f->GetContainerWidget();
+  }
+  QWidget* w = CreateWidget(parentWidget, cs);
+  if (!w) return FALSE;
+  w->setProperty(kIdProp, static_cast<int>(nID));
+  Attach(w);
+  if (cs.lpszName) w->setWindowTitle(ToQ(cs.lpszName));
+  if (cs.cx > 0 && cs.cy > 0) w->setGeometry(cs.x, cs.y, cs.cx, cs.cy);
+  if (pParent)
+    if (auto* f = dynamic_cast<CFrameWnd*>(pParent)) f->AdoptChild(this);
+  OnWidgetCreated();
+  if (SendMessage(WM_CREATE, 0, reinterpret_cast<LPARAM>(&cs)) == -1) {
+    DestroyWindow();
+    return FALSE;
+  }
+  if (m_hWnd && (m_dwStyle & WS_VISIBLE)) GetWidget()->show();
+  AfxMarkIdleDirty();
+  return m_hWnd != nullptr;
+}
+
+BOOL CWnd::Create(const char16_t* cls, const char16_t* name, DWORD style, const RECT& rect, CWnd* pParent, UINT nID,
+                  void* pContext) {
+  return CreateEx(0, cls, name, style, rect, pParent, nID, pContext);
+}
+
+BOOL CWnd::DestroyWindow() {
+  if (!m_hWnd) return FALSE;
+  QWidget* w = GetWidget();
+  SendMessage(WM_DESTROY);
+  if (!m_hWnd) return TRUE;
+  // Child window objects go first, innermost last to first.
+  for (QWidget* c : w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    if (CWnd* cw = FromWidget(c)) cw->DestroyWindow();
+  }
+  for (const auto& kv : m_tempChildren) kv.second->Detach();
+  m_tempChildren.clear();
+  for (const auto& kv : m_pState->idToQtTimer) w->killTimer(kv.second);
+  m_pState->idToQtTimer.clear();
+  m_pState->qtTimerToId.clear();
+  if (g_capture == this) ReleaseCapture();
+  Detach();
+  w->hide();
+  w->deleteLater();
+  AfxMarkIdleDirty();
+  PostNcDestroy();  // may delete this
+  return TRUE;
+}
+
+LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  return WindowProc(message, wParam, lParam);
+}
+
+BOOL CWnd::PostMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (!m_hWnd) return FALSE;
+  if (!m_pState->bridge) m_pState->bridge = new CWndBridge(this);
+  QCoreApplication::postEvent(m_pState->bridge, new PostedMessage(this, message, wParam, lParam));
+  AfxMarkIdleDirty();
+  return TRUE;
+}
+
+void AfxPostCall(void (*fn)(void*), void* arg) {
+  static CallReceiver* receiver = new CallReceiver;
+  QCoreApplication::postEvent(receiver, new CallEvent(fn, arg));
+}
+
+LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  CWndState* st = m_pState.get();
+  st->msgStack.push_back(MSG{m_hWnd, message, wParam, lParam, GetTickCount(), {0, 0}});
+  bool outer = st->callDefault;
+  st->callDefault = false;
+  LRESULT result = 0;
+  if (!OnWndMsg(message, wParam, lParam, &result)) result = DefWindowProc(message, wParam, lParam);
+  if (IsLiveWnd(this)) {
+    st->lastDefault = st->callDefault;
+    st->callDefault = outer;
+    st->msgStack.pop_back();
+  }
+  return result;
+}
+
+BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+  if (message == WM_COMMAND) {
+    *pResult = OnCommand(wParam, lParam);
+    return TRUE;
+  }
+  if (message == WM_NOTIFY) {
+    *pResult = 0;
+    return OnNotify(wParam, lParam, pResult);
+  }
+  const AFX_MSGMAP_ENTRY* e = AfxFindMessageEntry(GetMessageMap(), message, 0, 0);
+  if (!e) return FALSE;
+  AFX_MSGARGS args{message, wParam, lParam, 0, nullptr, pResult};
+  *pResult = e->pfn(this, args);
+  return TRUE;
+}
+
+LRESULT CWnd::DefWindowProc(UINT message, WPARAM, LPARAM) {
+  m_pState->callDefault = true;
+  return 0;
+}
+
+LRESULT CWnd::Default() {
+  if (m_pState->msgStack.empty()) return 0;
+  const MSG& m = m_pState->msgStack.back();
+  return DefWindowProc(m.message, m.wParam, m.lParam);
+}
+
+const MSG* CWnd::GetCurrentMessage() const {
+  return m_pState->msgStack.empty() ? nullptr : &m_pState->msgStack.back();
+}
+
+BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
+  UINT id = LOWORD(static_cast<DWORD>(wParam));
+  int code = HIWORD(static_cast<DWORD>(wParam));
+  AfxMarkIdleDirty();
+  if (lParam == 0) {
+    // A menu item or accelerator: a disabled command does nothing.
+    CCmdUI ui;
+    ui.m_nID = id;
+    ui.DoUpdate(this, FALSE);
+    if (ui.m_bEnableChanged && !ui.m_bEnabled) return TRUE;
+    code = CN_COMMAND;
+  }
+  return OnCmdMsg(id, code, nullptr);
+}
+
+BOOL CWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+  auto* hdr = reinterpret_cast<NMHDR*>(lParam);
+  if (!hdr) return FALSE;
+  const AFX_MSGMAP_ENTRY* e =
+      AfxFindMessageEntry(GetMessageMap(), WM_NOTIFY, static_cast<int>(hdr->code), static_cast<UINT>(hdr->idFrom));
+  if (!e) return FALSE;
+  AFX_MSGARGS args{WM_NOTIFY, wParam, lParam, static_cast<UINT>(hdr->idFrom), hdr, pResult};
+  e->pfn(this, args);
+  return TRUE;
+}
+
+BOOL CWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra) {
+  if (nCode == CN_COMMAND || nCode == CN_UPDATE_COMMAND_UI) return CCmdTarget::OnCmdMsg(nID, nCode, pExtra);
+  // Control notifications.
+  const AFX_MSGMAP_ENTRY* e = AfxFindMessageEntry(GetMessageMap(), WM_COMMAND, nCode, nID);
+  if (!e) return FALSE;
+  AFX_MSGARGS args{WM_COMMAND, MAKEWPARAM(static_cast<int>(nID), nCode), 0, nID, pExtra, nullptr};
+  e->pfn(this, args);
+  return TRUE;
+}
+
+void CWnd::OnClose() { DestroyWindow(); }
+
+BOOL CWnd::IsWindowVisible() const { return m_hWnd && GetWidget()->isVisible(); }
+
+BOOL CWnd::ShowWindow(int nCmdShow) {
+  if (!m_hWnd) return FALSE;
+  QWidget* w = GetWidget();
+  BOOL was = w->isVisible();
+  switch (nCmdShow) {
+    case SW_HIDE: w->hide(); break;
+    case SW_SHOWMAXIMIZED: w->showMaximized(); break;
+    case SW_SHOWMINIMIZED: case SW_MINIMIZE: w->showMinimized(); break;
+    case SW_RESTORE: w->showNormal(); break;
+    default: w->show(); break;
+  }
+  AfxMarkIdleDirty();
+  return was;
+}
+
+BOOL CWnd::EnableWindow(BOOL bEnable) {
+  if (!m_hWnd) return FALSE;
+  BOOL was = !GetWidget()->isEnabled();
+  GetWidget()->setEnabled(bEnable);
+  return was;
+}
+BOOL CWnd::IsWindowEnabled() const { return m_hWnd && GetWidget()->isEnabled(); }
+
+void CWnd::SetWindowText(const char16_t* text) {
+  QWidget* w = GetWidget();
+  if (!w) return;
+  QString t = ToQ(text);
+  if (auto* l = qobject_cast<QLabel*>(w)) l->setText(t);
+  else if (auto* b = qobject_cast<QAbstractButton*>(w)) b->setText(t);
+  else if (auto* e = qobject_cast<QLineEdit*>(w)) e->setText(t);
+  else if (auto* pe = qobject_cast<QPlainTextEdit*>(w)) pe->setPlainText(t);
+  else if (auto* g = qobject_cast<QGroupBox*>(w)) g->setTitle(t);
+  else if (auto* c = qobject_cast<QComboBox*>(w); c && c->isEditable()) c->setEditText(t);
+  else w->setWindowTitle(t);
+}
+
+void CWnd::GetWindowText(CString& text) const {
+  QWidget* w = GetWidget();
+  if (!w) { text.Empty(); return; }
+  QString t;
+  if (auto* l = qobject_cast<QLabel*>(w)) t = l->text();
+  else if (auto* b = qobject_cast<QAbstractButton*>(w)) t = b->text();
+  else if (auto* e = qobject_cast<QLineEdit*>(w)) t = e->text();
+  else if (auto* pe = qobject_cast<QPlainTextEdit*>(w)) t = pe->toPlainText();
+  else if (auto* g = qobject_cast<QGroupBox*>(w)) t = g->title();
+  else if (auto* c = qobject_cast<QComboBox*>(w)) t = c->currentText();
+  else t = w->windowTitle();
+  text = FromQ(t);
+}
+
+CString CWnd::GetWindowText() const {
+  CString s;
+  GetWindowText(s);
+  return s;
+}
+int CWnd::GetWindowTextLength() const { return GetWindowText().GetLength(); }
+
+void CWnd::MoveWindow(int x, int y, int cx, int cy, BOOL) {
+  if (m_hWnd) GetWidget()->setGeometry(x, y, cx, cy);
+}
+
+void CWnd::GetClientRect(RECT* rc) const {
+  QWidget* c = GetClientWidget();
+  *rc = c ? RECT{0, 0, c->width(), c->height()} : RECT{0, 0, 0, 0};
+}
+void CWnd::GetWindowRect(RECT* rc) const {
+  QWidget* w = GetWidget();
+  if (!w) { *rc = RECT{0, 0, 0, 0}; return; }
+  QPoint p = w->mapToGlobal(QPoint(0, 0));
+  *rc = RECT{p.x(), p.y(), p.x() + w->width(), p.y() + w->height()};
+}
+void CWnd::ClientToScreen(POINT* pt) const {
+  if (QWidget* c = GetClientWidget()) {
+    QPoint p = c->mapToGlobal(QPoint(pt->x, pt->y));
+    *pt = POINT{p.x(), p.y()};
+  }
+}
+void CWnd::ClientToScreen(RECT* rc) const {
+  POINT a{rc->left, rc->top}, b{rc->right, rc->bottom};
+  ClientToScreen(&a);
+  ClientToScreen(&b);
+  *rc = RECT{a.x, a.y, b.x, b.y};
+}
+void CWnd::ScreenToClient(POINT* pt) const {
+  if (QWidget* c = GetClientWidget()) {
+    QPoint p = c->mapFromGlobal(QPoint(pt->x, pt->y));
+    *pt = POINT{p.x(), p.y()};
+  }
+}
+void CWnd::ScreenToClient(RECT* rc) const {
+  POINT a{rc->left, rc->top}, b{rc->right, rc->bottom};
+  ScreenToClient(&a);
+  ScreenToClient(&b);
+  *rc = RECT{a.x, a.y, b.x, b.y};
+}
+void CWnd::Invalidate(BOOL) {
+  if (QWidget* c = GetClientWidget()) c->update();
+}
+void CWnd::InvalidateRect(const RECT* rc, BOOL) {
+  QWidget* c = GetClientWidget();
+  if (!c) return;
+  if (rc) c->update(ToQRect(*rc));
+  else c->update();
+}
+void CWnd::UpdateWindow() {
+  if (QWidget* c = GetClientWidget()) c->repaint();
+}
+void CWnd::RedrawWindow() {
+  if (QWidget* w = GetWidget()) {
+    w->update();
+    for (QWidget* c : w->findChildren<QWidget*>()) c->update();
+    w->repaint();
+  }
+}
+
+CWnd* CWnd::GetParent() const {
+  QWidget* w = GetWidget();
+  if (!w || w->isWindow()) return nullptr;
+  for (QWidget* p = w->parentWidget(); p; p = p->parentWidget()) {
+    if (CWnd* cw = FromWidget(p)) return cw;
+    if (p->isWindow()) break;
+  }
+  return nullptr;
+}
+
+CWnd* CWnd::GetDlgItem(int nID) const {
+  QWidget* w = GetWidget();
+  if (!w) return nullptr;
+  for (QWidget* c : w->findChildren<QWidget*>()) {
+    if (c->property(kIdProp).toInt() != nID) continue;
+    if (CWnd* cw = FromWidget(c)) return cw;
+    auto it = m_tempChildren.find(nID);
+    if (it != m_tempChildren.end() && it->second->GetWidget() == c) return it->second.get();
+    return FromHandle(reinterpret_cast<HWND>(c));
+  }
+  return nullptr;
+}
+
+int CWnd::GetDlgCtrlID() const {
+  return m_hWnd ? GetWidget()->property(kIdProp).toInt() : static_cast<int>(m_nID);
+}
+void CWnd::SetDlgCtrlID(int nID) {
+  m_nID = static_cast<UINT>(nID);
+  if (m_hWnd) GetWidget()->setProperty(kIdProp, nID);
+}
+
+void CWnd::SetDlgItemText(int nID, const char16_t* text) {
+  if (CWnd* c = GetDlgItem(nID)) c->SetWindowText(text);
+}
+CString CWnd::GetDlgItemText(int nID) const {
+  CWnd* c = GetDlgItem(nID);
+  return c ? c->GetWindowText() : CString();
+}
+
+CFrameWnd* CWnd::GetParentFrame() const {
+  for (CWnd* p = GetParent(); p; p = p->GetParent())
+    if (auto* f = dynamic_cast<CFrameWnd*>(p)) return f;
+  return nullptr;
+}
+
+CFrameWnd* CWnd::GetTopLevelFrame() const {
+  CFrameWnd* f = dynamic_cast<CFrameWnd*>(const_cast<CWnd*>(this));
+  if (!f) f = GetParentFrame();
+  while (f && f->GetParentFrame()) f = f->GetParentFrame();
+  return f;
+}
+
+void CWnd::SetFont(CFont* pFont, BOOL) {
+  m_pFont = pFont;
+  if (m_hWnd && pFont) GetWidget()->setFont(pFont->GetQFont());
+}
+CFont* CWnd::GetFont() const { return m_pFont; }
+
+void CWnd::DragAcceptFiles(BOOL bAccept) {
+  if (m_hWnd) GetWidget()->setAcceptDrops(bAccept);
+}
+
+UINT_PTR CWnd::SetTimer(UINT_PTR nIDEvent, UINT nElapse, void*) {
+  if (!m_hWnd) return 0;
+  KillTimer(nIDEvent);
+  int qt = GetWidget()->startTimer(static_cast<int>(nElapse), Qt::PreciseTimer);
+  if (!qt) return 0;
+  m_pState->idToQtTimer[nIDEvent] = qt;
+  m_pState->qtTimerToId[qt] = nIDEvent;
+  return nIDEvent;
+}
+
+BOOL CWnd::KillTimer(UINT_PTR nIDEvent) {
+  auto it = m_pState->idToQtTimer.find(nIDEvent);
+  if (it == m_pState->idToQtTimer.end()) return FALSE;
+  if (m_hWnd) GetWidget()->killTimer(it->second);
+  m_pState->qtTimerToId.erase(it->second);
+  m_pState->idToQtTimer.erase(it);
+  return TRUE;
+}
+
+CWnd* CWnd::SetCapture() {
+  CWnd* old = g_capture;
+  g_capture = this;
+  if (QWidget* c = GetClientWidget(); c && c->isVisible()) c->grabMouse();
+  return old;
+}
+CWnd* CWnd::GetCapture() { return IsLiveWnd(g_capture) ? g_capture : nullptr; }
+BOOL CWnd::ReleaseCapture() {
+  if (IsLiveWnd(g_capture) && g_capture->m_hWnd)
+    if (QWidget* c = g_capture->GetClientWidget()) c->releaseMouse();
+  g_capture = nullptr;
+  return TRUE;
+}
+
+CWnd* CWnd::SetFocus() {
+  CWnd* old = GetFocus();
+  if (QWidget* c = GetClientWidget()) c->setFocus(Qt::OtherFocusReason);
+  return old;
+}
+CWnd* CWnd::GetFocus() {
+  for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget())
+    if (CWnd* c = FromWidget(w)) return c;
+  return nullptr;
+}
+CWnd* CWnd::GetActiveWindow() { return FromWidget(QApplication::activeWindow()); }
+void CWnd::BringWindowToTop() {
+  if (m_hWnd) GetWidget()->raise();
+}
+
+int CWnd::MessageBox(const char16_t* text, const char16_t* caption, UINT type) {
+  return AfxShowMessageBox(text, caption, type, this);
+}
+
+QWidget* AfxGetMainWidget() {
+  CWinApp* app = AfxGetApp();
+  return app && app->m_pMainWnd ? app->m_pMainWnd->GetWidget() : nullptr;
+}
+
+// --- cursors ------------------------------------------------------------------
+
+namespace {
+struct CursorRec {
+  QCursor cursor;
+};
+HCURSOR g_current = nullptr;
+}  // namespace
+
+HCURSOR LoadStandardCursor(UINT_PTR id) {
+  static std::map<UINT_PTR, CursorRec*> cache;
+  auto& rec = cache[id];
+  if (!rec) {
+    Qt::CursorShape shape = Qt::ArrowCursor;
+    switch (id) {
+      case IDC_IBEAM: shape = Qt::IBeamCursor; break;
+      case IDC_WAIT: shape = Qt::WaitCursor; break;
+      case IDC_CROSS: shape = Qt::CrossCursor; break;
+      case IDC_SIZEALL: shape = Qt::SizeAllCursor; break;
+      case IDC_SIZEWE: shape = Qt::SizeHorCursor; break;
+      case IDC_SIZENS: shape = Qt::SizeVerCursor; break;
+      case IDC_NO: shape = Qt::ForbiddenCursor; break;
+      case IDC_HAND: shape = Qt::PointingHandCursor; break;
+      default: break;
+    }
+    rec = new CursorRec{QCursor(shape)};
+  }
+  return reinterpret_cast<HCURSOR>(rec);
+}
+
+HCURSOR SetCursor(HCURSOR cursor) {
+  HCURSOR old = g_current;
+  g_current = cursor;
+  if (cursor && g_lastMouseWidget) g_lastMouseWidget->setCursor(reinterpret_cast<CursorRec*>(cursor)->cursor);
+  return old;
+}
+HCURSOR GetCursor() { return g_current; }
+
+BOOL GetCursorPos(POINT* pt) {
+  QPoint p = QCursor::pos();
+  *pt = POINT{p.x(), p.y()};
+  return TRUE;
+}
