@@ -1,0 +1,152 @@
+#include "messagetext/core/Widget.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+
+#include "platform/core/Archive.h"
+
+IMPLEMENT_SERIAL(CWidget, CObject, VERSIONABLE_SCHEMA | 1)
+
+namespace {
+
+// Width in LCD characters of each parameter number's value.
+constexpr BYTE kParameterWidths[PARAMETER_CATALOGUE_SIZE] = {
+    6, 10, 8, 10, 7, 7, 7, 7, 6, 6,   // 0-9
+    7, 7, 7, 7, 7, 7, 6, 6, 6, 5,     // 10-19
+    5, 6, 7, 7, 7, 7, 6, 6, 7, 7,     // 20-29
+    7, 7, 7, 3, 8, 5, 5, 4, 4, 7,     // 30-39
+    7, 7, 5, 5, 7, 5, 5, 7, 5, 5,     // 40-49
+    6, 6, 6, 6, 6, 6, 6, 6, 6, 7,     // 50-59
+    6, 6, 6, 6, 6, 8, 8, 9, 7, 7,     // 60-69
+    7, 7, 7, 7, 7, 11, 11, 4, 8, 8,   // 70-79
+    7, 7, 7, 7, 7, 7, 7, 7, 7, 7,     // 80-89
+    7, 6, 6, 6, 6, 7, 7, 7, 7, 5,     // 90-99
+    4, 4, 7, 7, 7, 7, 6, 6, 7, 7,     // 100-109
+    7, 5, 6, 7, 7, 7, 7, 7, 7, 7,     // 110-119
+    7, 7, 7, 9, 7, 7, 8, 8, 7, 7,     // 120-129
+    5, 4, 8, 8, 8, 8, 8, 7, 8, 8,     // 130-139
+    7, 7, 7, 8, 7,                    // 140-144
+};
+
+constexpr BYTE kFirstNewerSeries = 0x51;  // 'Q'
+// Columns of an older-series LCD line, counted from 1, plus one.
+constexpr int kOlderSeriesColumnEnd = 13;
+
+PFN_WIDGET_FIND_BLOCK g_pfnFindBlock = nullptr;
+PFN_WIDGET_DOC_SERIES g_pfnSeries = nullptr;
+
+int ClampToInt(int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, INT_MIN, INT_MAX)); }
+
+}  // namespace
+
+int GetParameterWidth(int nParamId) {
+  if (nParamId < 0 || nParamId >= PARAMETER_CATALOGUE_SIZE) return 0;
+  return kParameterWidths[nParamId];
+}
+
+void SetWidgetDocumentOps(PFN_WIDGET_FIND_BLOCK pfnFindBlock, PFN_WIDGET_DOC_SERIES pfnSeries) {
+  g_pfnFindBlock = pfnFindBlock;
+  g_pfnSeries = pfnSeries;
+}
+
+void RegisterWidgetClass() { RegisterRuntimeClass(RUNTIME_CLASS(CWidget)); }
+
+CWidget* CloneWidget(const CWidget* pSrc) {
+  if (!pSrc) return nullptr;
+  auto* pCopy = new CWidget;
+  pSrc->CopyTo(pCopy);
+  return pCopy;
+}
+
+void DeleteWidget(CWidget* pWidget) { delete pWidget; }
+
+CWidget::CWidget() { PresetStateText(); }
+
+CWidget::CWidget(int nLeft, int nTop, int nWidth, int nHeight, COLORREF crFill)
+    : m_rect{nLeft, nTop, nLeft + nWidth, nTop + nHeight}, m_crFill(crFill) {
+  PresetStateText();
+}
+
+CWidget::~CWidget() {
+  m_pBlock = nullptr;
+  m_pDoc = nullptr;
+}
+
+void CWidget::PresetStateText() {
+  for (int c = 0; c < STATE_COLUMNS; ++c) m_strStateText[0][c] = _T("W");
+  for (int r = 1; r < STATE_ROWS; ++r) {
+    m_strStateText[r][0] = _T("W");
+    for (int c = 1; c < STATE_COLUMNS; ++c) m_strStateText[r][c] = _T(" ");
+  }
+}
+
+void CWidget::Serialize(CArchive& ar) {
+  if (ar.IsStoring()) {
+    ar << m_rect << static_cast<DWORD>(m_crFill) << m_nLine << m_nColumn << m_nBlockId << m_nParamId << m_strText
+       << m_nKind << m_nWidth;
+    for (auto& row : m_strStateText)
+      for (const CString& cell : row) ar << cell;
+    ar << m_nValueIndex << m_nMinValue << m_nMaxValue << m_nOption;
+    return;
+  }
+
+  DWORD crFill = 0;
+  ar >> m_rect >> crFill >> m_nLine >> m_nColumn >> m_nBlockId >> m_nParamId >> m_strText >> m_nKind >> m_nWidth;
+  m_crFill = crFill;
+  m_pDoc = ar.m_pDocument;
+  m_pBlock = nullptr;
+  if (m_pDoc) {
+    if (g_pfnSeries && g_pfnSeries(m_pDoc) < kFirstNewerSeries) AdaptOlderSeriesWidth();
+    if (g_pfnFindBlock) m_pBlock = g_pfnFindBlock(m_pDoc, m_nBlockId);
+  }
+
+  const UINT nSchema = ar.GetObjectSchema();
+  if (nSchema == 0) return;  // an older record: no status cells, no settings
+  if (nSchema != 1) throw CArchiveException(CArchiveException::badSchema, CString(), _T("CWidget"));
+  for (auto& row : m_strStateText)
+    for (CString& cell : row) ar >> cell;
+  ar >> m_nValueIndex >> m_nMinValue >> m_nMaxValue >> m_nOption;
+}
+
+// Older-series lines have 12 columns: a widget whose stored width is not its
+// parameter's width gets that width, moved left if it would run off the line.
+void CWidget::AdaptOlderSeriesWidth() {
+  const int nWidth = GetParameterWidth(m_nParamId);
+  if (nWidth == 0 || m_nWidth == nWidth) return;
+  const int64_t nCell = m_nWidth > 0 ? (static_cast<int64_t>(m_rect.right) - m_rect.left) / m_nWidth : 0;
+  const int64_t nExcess = static_cast<int64_t>(nWidth) + m_nColumn - kOlderSeriesColumnEnd;
+  if (nExcess > 0) {
+    m_nColumn = ClampToInt(m_nColumn - nExcess);
+    m_rect.left = ClampToInt(m_rect.left - nExcess * nCell);
+  } else {
+    m_rect.right = ClampToInt(m_rect.left + nCell * nWidth);
+  }
+  m_nWidth = nWidth;
+}
+
+void CWidget::CopyTo(CWidget* pDest) const {
+  if (!pDest || pDest == this) return;
+  pDest->m_crFill = m_crFill;
+  pDest->m_nWidth = m_nWidth;
+  pDest->m_nBlockId = m_nBlockId;
+  pDest->m_pBlock = m_pBlock;
+  pDest->m_nKind = m_nKind;
+  pDest->m_nParamId = m_nParamId;
+  pDest->m_nLine = m_nLine;
+  pDest->m_nColumn = m_nColumn;
+  pDest->m_rect = m_rect;
+  pDest->m_strText = m_strText;
+  pDest->m_bSelected = m_bSelected;
+  for (int r = 0; r < STATE_ROWS; ++r)
+    for (int c = 0; c < STATE_COLUMNS; ++c) pDest->m_strStateText[r][c] = m_strStateText[r][c];
+  pDest->m_nValueIndex = m_nValueIndex;
+  pDest->m_nMinValue = m_nMinValue;
+  pDest->m_nMaxValue = m_nMaxValue;
+  pDest->m_nOption = m_nOption;
+}
+
+BOOL CWidget::HitTest(const POINT* pt) const {
+  if (!pt) return FALSE;
+  return pt->x >= m_rect.left && pt->x < m_rect.right && pt->y >= m_rect.top && pt->y < m_rect.bottom;
+}

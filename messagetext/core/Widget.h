@@ -1,0 +1,95 @@
+// CWidget: a value element inside a message text (a parameter value, a time,
+// an on/off text, a bar graph, a scope, a pointer or a graph picture). It
+// refers to a block by number and names which value it shows by a parameter
+// number. Message text blocks own their widgets; the document stores them in
+// its file after the blocks. Drawing is the message-text editor's.
+#pragma once
+
+#include "platform/core/Core.h"
+
+class CBlockObj;
+class CDocument;
+
+// What a widget shows (m_nKind). Every other value is a parameter widget: the
+// position of its parameter in the block type's parameter list (-1 as made).
+enum WidgetKind : int {
+  WIDGET_PARAM = -1,
+  WIDGET_BAR = -99,
+  WIDGET_TIME = -100,
+  WIDGET_ONOFF = -101,
+  WIDGET_SCOPE = -102,
+  WIDGET_POINTER = -103,
+  WIDGET_GRAPH = -104,
+};
+
+// Unit of a time widget (m_nOption).
+enum TimeUnit : int { TIME_UNIT_HOURS = 0, TIME_UNIT_MINUTES = 1, TIME_UNIT_SECONDS = 2, TIME_UNIT_10MS = 3 };
+
+// Parameter numbers of the message-text parameter catalogue, 0..144.
+constexpr int PARAMETER_CATALOGUE_SIZE = 145;
+// The LCD width in characters of a parameter's value; 0 for a number outside the catalogue.
+int GetParameterWidth(int nParamId);
+
+// A loading widget finds its block and the series of the document that the
+// archive carries through these; the document installs them. Without them a
+// loaded widget keeps no block pointer and its width as stored.
+using PFN_WIDGET_FIND_BLOCK = CBlockObj* (*)(CDocument* pDoc, int nBlockId);
+using PFN_WIDGET_DOC_SERIES = BYTE (*)(CDocument* pDoc);
+void SetWidgetDocumentOps(PFN_WIDGET_FIND_BLOCK pfnFindBlock, PFN_WIDGET_DOC_SERIES pfnSeries);
+
+class CWidget : public CObject {
+  DECLARE_SERIAL(CWidget)
+
+ public:
+  static constexpr int STATE_ROWS = 3;
+  static constexpr int STATE_COLUMNS = 9;
+
+  // Archive constructor: status cells preset, line and column unset.
+  CWidget();
+  // A widget occupying (nLeft, nTop, nLeft + nWidth, nTop + nHeight).
+  CWidget(int nLeft, int nTop, int nWidth, int nHeight, COLORREF crFill);
+  ~CWidget() override;
+  CWidget(const CWidget&) = delete;
+  CWidget& operator=(const CWidget&) = delete;
+
+  // Record: rect, fill, line, column, block, parameter, text, kind, width;
+  // schema 1 adds the 27 status cells and the four settings.
+  void Serialize(CArchive& ar) override;
+
+  // Copies everything but m_pDoc into pDest; NULL does nothing.
+  void CopyTo(CWidget* pDest) const;
+
+  RECT GetRect() const { return m_rect; }
+  COLORREF GetFillColor() const { return m_crFill; }
+  // Left and top edges inside, right and bottom outside.
+  BOOL HitTest(const POINT* pt) const;
+
+  CString m_strStateText[STATE_ROWS][STATE_COLUMNS];
+  RECT m_rect = {0, 0, 0, 0};
+  COLORREF m_crFill = 0;
+  int m_nLine = -1;
+  int m_nColumn = -1;
+  CBlockObj* m_pBlock = nullptr;  // not owned, not stored
+  int m_nBlockId = -1;
+  int m_nParamId = -1;
+  CString m_strText;
+  int m_nKind = WIDGET_PARAM;
+  int m_nWidth = 0;
+  CDocument* m_pDoc = nullptr;  // the document that loaded it; not stored
+  BOOL m_bSelected = FALSE;     // not stored
+  int m_nValueIndex = 0;
+  int m_nMinValue = 0;
+  int m_nMaxValue = 0;
+  int m_nOption = 0;
+
+ private:
+  void PresetStateText();
+  void AdaptOlderSeriesWidth();
+};
+
+// Registers CWidget for creation by name when archives are read.
+void RegisterWidgetClass();
+// A copy of a widget (all fields but the document); the message text block
+// duplicates its widgets through this.
+CWidget* CloneWidget(const CWidget* pSrc);
+void DeleteWidget(CWidget* pWidget);
