@@ -391,6 +391,7 @@ int CFenraCoreRule::EncodeFunctionBlock(CBlockObj* pBlock, CFenraDoc* pDoc) {
 CBlockObj* CFenraCoreRule::ResolveSource(CBlockObj* pSource, BOOL* pOpen) {
   *pOpen = FALSE;
   for (int nStep = 0; pSource && nStep < kMaxConnectorChain; ++nStep) {
+    if (pSource->m_nType != BLOCK_TYPE_MALE && pSource->m_nType != BLOCK_TYPE_FEMALE) return pSource;
     int nPartner = 0;
     if (pSource->IsKindOf(RUNTIME_CLASS(CBlockMale)))
       nPartner = pSource->m_nId + kConnectorPartnerOffset;
@@ -554,7 +555,8 @@ BOOL CFenraCoreRule::EncodeDocSettings() {
   pRV[17] = static_cast<BYTE>(pDoc->m_nAI1RangeType);
 
   for (POSITION pos = pDoc->m_blockList.GetHeadPosition(); pos;) {
-    auto* pLog = dynamic_cast<CBlockDataLog*>(static_cast<CBlockObj*>(pDoc->m_blockList.GetNext(pos)));
+    auto* pBlock = static_cast<CBlockObj*>(pDoc->m_blockList.GetNext(pos));
+    auto* pLog = pBlock->m_nType == BLOCK_TYPE_DATALOG ? dynamic_cast<CBlockDataLog*>(pBlock) : nullptr;
     if (pLog) return EncodeDataLog(pLog, pDoc, GetSection("DL"));
   }
   return TRUE;

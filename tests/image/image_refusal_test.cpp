@@ -1,0 +1,214 @@
+// Documents the image cannot hold are refused with a reason, and nothing is
+// written past a section; the encoding state belongs to each image.
+#include <gtest/gtest.h>
+
+#include "blocks/BlockComm.h"
+#include "blocks/BlockIO.h"
+#include "ImageTestUtil.h"
+
+using namespace imagetest;
+
+namespace {
+
+ImageResult EncodeExpectingRefusal(ImageDoc& d, ImageError nError) {
+  ImageResult r = d.rule.EncodeDocument(&d.doc);
+  EXPECT_EQ(r.nError, nError) << r.strMessage.ToUtf8();
+  EXPECT_FALSE(r.strMessage.IsEmpty());
+  return r;
+}
+
+}  // namespace
+
+TEST(ImageRefusal, FunctionBlocksMustBeNumberedWithoutGapsOrRepeats) {
+  {
+    ImageDoc d;
+    d.Add(BLOCK_TYPE_AND);
+    CBlockObj* b = d.Add(BLOCK_TYPE_AND);
+    d.doc.RenumberBlock(b, 9002);
+    ImageResult r = EncodeExpectingRefusal(d, ImageError::BlockNumbering);
+    EXPECT_NE(r.strMessage.Find(u"B1 is missing"), -1) << r.strMessage.ToUtf8();
+  }
+  {
+    ImageDoc d;
+    d.Add(BLOCK_TYPE_AND);
+    CBlockObj* b = d.Add(BLOCK_TYPE_AND);
+    d.doc.RenumberBlock(b, 9000);
+    ImageResult r = EncodeExpectingRefusal(d, ImageError::BlockNumbering);
+    EXPECT_NE(r.strMessage.Find(u"B0 is used twice"), -1) << r.strMessage.ToUtf8();
+  }
+  {
+    ImageDoc d;  // no block 9000 at all
+    CBlockObj* b = d.Add(BLOCK_TYPE_OR);
+    d.doc.RenumberBlock(b, 9001);
+    EncodeExpectingRefusal(d, ImageError::BlockNumbering);
+  }
+  {
+    // Handed over one by one, a block out of turn is refused as well.
+    ImageDoc d;
+    CBlockObj* b0 = d.Add(BLOCK_TYPE_AND);
+    CBlockObj* b1 = d.Add(BLOCK_TYPE_AND);
+    d.rule.m_pDoc = &d.doc;
+    d.rule.AllocImage(IMAGE_ALLOC_DOWNLOAD, 0);
+    EXPECT_EQ(d.rule.EncodeBlock(b1, &d.doc), 0);
+    EXPECT_EQ(d.rule.GetResult().nError, ImageError::BlockNumbering);
+    d.rule.AllocImage(IMAGE_ALLOC_DOWNLOAD, 0);
+    EXPECT_EQ(d.rule.EncodeBlock(b0, &d.doc), 1);
+    EXPECT_EQ(d.rule.EncodeBlock(b1, &d.doc), 1);
+  }
+}
+
+TEST(ImageRefusal, StateBelongsToEachImage) {
+  ImageDoc d;
+  d.Add(BLOCK_TYPE_AFILTER);
+  d.Add(BLOCK_TYPE_AND);
+  CBlockObj* last = d.Add(BLOCK_TYPE_AFILTER);
+  d.doc.m_blockList.GetHead();
+  d.Encode();
+  const std::string first = Hex(d.rule.GetProgram(), 128);
+  const std::string sections = Hex(d.rule.GetSections(), IMAGE_SECTIONS_SIZE);
+  // The same codec again, and a second codec: the same bytes, records at the
+  // same offsets and the filters numbered from 0 again.
+  d.Encode();
+  EXPECT_EQ(Hex(d.rule.GetProgram(), 128), first);
+  EXPECT_EQ(Hex(d.rule.GetSections(), IMAGE_SECTIONS_SIZE), sections);
+  CFenraCoreRule other;
+  other.SetClock(StampClock);
+  ASSERT_TRUE(other.EncodeDocument(&d.doc).IsOk());
+  EXPECT_EQ(Hex(other.GetProgram(), 128), first);
+  EXPECT_EQ(d.Record(last), "47 40 FF FF 06 01 00 00");
+}
+
+TEST(ImageRefusal, NamesBeyondSectionsAAndB) {
+  {
+    ImageDoc d;
+    d.Add(BLOCK_TYPE_AND);
+    CBlockObj* b = d.Add(BLOCK_TYPE_OR);
+    b->m_strName = u"ABCDEFGHI";
+    EncodeExpectingRefusal(d, ImageError::NameTooLong);
+  }
+  {
+    ImageDoc d(kOlderModel);
+    CBlockObj* a = d.Add(BLOCK_TYPE_AND);
+    d.Add(BLOCK_TYPE_AND);
+    CBlockObj* c = d.Add(BLOCK_TYPE_AND);
+    a->m_strName = u"AB";
+    c->m_strName = u"a b.(1)";
+    d.Encode();
+    EXPECT_EQ(d.rule.m_nNamedBlocks, 2);
+    EXPECT_EQ(d.Section("A", 0, 6), "00 00 02 00 FF FF");
+    EXPECT_EQ(d.Section("B", 0, 16), "41 42 5B 5B 5B 5B 5B 5B 61 5B 62 5C 5F 31 60 5B");
+  }
+  {
+    ImageDoc d;
+    CBlockObj* a = d.Add(BLOCK_TYPE_AND);
+    a->m_strName = u"AB";
+    d.Encode();
+    EXPECT_EQ(d.Section("B", 0, 8), "41 42 20 20 20 20 20 20");
+  }
+  {
+    ImageDoc d;
+    for (int i = 0; i < 257; ++i) {
+      CBlockObj* b = d.Add(BLOCK_TYPE_NOT);
+      b->m_strName = CString::Formatted(u"N%d", i);
+    }
+    ImageResult r = EncodeExpectingRefusal(d, ImageError::TooManyNamedBlocks);
+    EXPECT_EQ(r.nBlockId, 9256);
+    EXPECT_EQ(d.Section("A", 510, 2), "FF 00");  // entry 255 names B255; nothing after A
+  }
+}
+
+TEST(ImageRefusal, SectionsThatDoNotFit) {
+  {
+    ImageDoc d;
+    d.doc.m_strProgramName = u"ABCDEFGHIJKLMNOPQ";  // 17 characters
+    EncodeExpectingRefusal(d, ImageError::ProgramNameTooLong);
+    EXPECT_EQ(d.Section("PR", 0, 2), "FF FF");  // what follows K is untouched
+  }
+  {
+    ImageDoc d;
+    d.doc.m_aqRangeTypes.SetSize(33);
+    EncodeExpectingRefusal(d, ImageError::AnalogOutputTable);
+    EXPECT_EQ(d.Section("FV", 0, 2), "FF FF");
+  }
+  {
+    ImageDoc d;
+    d.doc.m_aqStopValues.SetSize(40);
+    EncodeExpectingRefusal(d, ImageError::AnalogOutputTable);
+  }
+  {
+    ImageDoc d;
+    auto* log = static_cast<CBlockDataLog*>(d.Add(BLOCK_TYPE_DATALOG));
+    log->m_aItems.SetSize(189);
+    EncodeExpectingRefusal(d, ImageError::DataLogTooLarge);
+    EXPECT_TRUE(d.All("DL", 0, 768, 0xFF));
+    log->m_aItems.SetSize(188);
+    d.Encode();
+    EXPECT_EQ(d.Section("DL", 764, 4), "00 FF 00 00");
+  }
+  {
+    ImageDoc d;
+    d.Put(BLOCK_TYPE_OUT, 600 + 200, 200);  // index beyond section E
+    EncodeExpectingRefusal(d, ImageError::ElementIndex);
+    EXPECT_EQ(d.Section("F", 0, 2), "FF FF");
+  }
+  {
+    ImageDoc d;
+    CBlockObj* in = d.Put(BLOCK_TYPE_IN, 100 + 300, 300);
+    static_cast<CBlockIn*>(in)->m_nInputOption = 1;
+    EncodeExpectingRefusal(d, ImageError::ElementIndex);
+  }
+  {
+    ImageDoc d;
+    CBlockObj* arr = d.Add(BLOCK_TYPE_ARRMXIV);
+    arr->m_nTime1Low = 1;   // analog outputs
+    arr->m_nTime2Low = 32;  // AQ33 does not exist
+    EncodeExpectingRefusal(d, ImageError::ElementIndex);
+  }
+}
+
+TEST(ImageRefusal, ProgramMemoryBeyondTheCodeSection) {
+  ImageDoc d;
+  // 1024 blocks of 24 bytes: 24576 bytes, exactly the largest J.
+  for (int i = 0; i < 1024; ++i) d.Add(BLOCK_TYPE_COUNTER);
+  d.Encode();
+  EXPECT_EQ(d.rule.GetProgramSize(), IMAGE_PROGRAM_MAX);
+  EXPECT_EQ(Hex(d.rule.GetProgram() + IMAGE_PROGRAM_MAX - 24, 2), "2B 40");
+  // A block record that grows past it is refused, not written.
+  CBlockObj* first = static_cast<CBlockObj*>(d.doc.m_blockList.GetHead());
+  first->m_wMemSize = 26;
+  EncodeExpectingRefusal(d, ImageError::ProgramTooLarge);
+}
+
+TEST(ImageRefusal, MoreFunctionBlocksThanRecords) {
+  ImageDoc d;
+  for (int i = 0; i < 1025; ++i) d.Put(BLOCK_TYPE_NOT, 9000 + i);
+  EncodeExpectingRefusal(d, ImageError::TooManyBlocks);
+}
+
+TEST(ImageRefusal, RecordLengthsThatDoNotHoldTheFields) {
+  ImageDoc d;
+  CBlockObj* b = d.Add(BLOCK_TYPE_COUNTER);
+  b->m_wMemSize = 12;  // the counter's fields take 24
+  ImageResult r = EncodeExpectingRefusal(d, ImageError::RecordOverflow);
+  EXPECT_EQ(r.nBlockId, 9000);
+  EXPECT_EQ(Hex(d.rule.GetProgram() + 12, 2), "FF FF");  // nothing past the record
+}
+
+TEST(ImageRefusal, ElementsWithoutAnEncoder) {
+  ImageDoc d;
+  CBlockObj* ai = d.Put(BLOCK_TYPE_ANALOGIN, 4000);
+  d.rule.m_pDoc = &d.doc;
+  d.rule.AllocImage(IMAGE_ALLOC_DOWNLOAD, 0);
+  EXPECT_EQ(d.rule.EncodeBlock(ai, &d.doc), -1);
+  EXPECT_EQ(d.rule.GetResult().nError, ImageError::NotEncodable);
+  CBlockObj* odd = d.Put(414, 9000);
+  d.rule.AllocImage(IMAGE_ALLOC_DOWNLOAD, 0);
+  EXPECT_EQ(d.rule.EncodeBlock(odd, &d.doc), -1);
+}
+
+TEST(ImageRefusal, ClearImage) {
+  CFenraCoreRule rule;
+  rule.AllocImage(IMAGE_ALLOC_CLEAR, 0);
+  EXPECT_EQ(rule.GetProgramSize(), CLEAR_IMAGE_SIZE);
+  for (int i = 0; i < CLEAR_IMAGE_SIZE; ++i) ASSERT_EQ(rule.GetClearImage()[i], 0xFF) << i;
+}
