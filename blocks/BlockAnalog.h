@@ -11,6 +11,7 @@ class CBlockAnalog : public CBlockObj {
  public:
   CBlockAnalog();
   CBlockAnalog(int nType, int nInputs);
+  void Serialize(CArchive& ar) override;
 
   void CopyTo(CBlockObj* pDest, BOOL bWithGeometry) override;
 

@@ -24,6 +24,10 @@ class CBlockDataLog : public CBlockObj {
 
   CBlockDataLog();
   explicit CBlockDataLog(int nType);
+  void Serialize(CArchive& ar) override;
+  // After loading: sizes the items to m_nTime1High once more and points every
+  // item whose text begins with "B" at the block its first int numbers.
+  void ResolveItems(CFenraDoc* pDoc);
 
   // The item count is also kept in m_nTime1High; the two stay equal.
   CArray<DataLogItem> m_aItems;
@@ -49,6 +53,9 @@ class CBlockMSGTEXT : public CBlockObj {
   CBlockMSGTEXT();
   explicit CBlockMSGTEXT(int nType);
   ~CBlockMSGTEXT() override;
+  // The record holds the cells and settings; the widgets are stored in the
+  // document's own widget section.
+  void Serialize(CArchive& ar) override;
 
   void CopyTo(CBlockObj* pDest, BOOL bWithGeometry) override;
 
@@ -79,6 +86,7 @@ class CBlockMR : public CBlockObj {
   CBlockMR();
   // nType: 813 (read) or 814 (write).
   explicit CBlockMR(int nType);
+  void Serialize(CArchive& ar) override;
 
   void CopyTo(CBlockObj* pDest, BOOL bWithGeometry) override;
 
@@ -113,6 +121,7 @@ class CBlockWIFI : public CBlockObj {
 
   CBlockWIFI();
   CBlockWIFI(int nType, int nInputs);
+  void Serialize(CArchive& ar) override;
 
   int m_nWifi[4] = {0, 0, 0, 0};  // mode, WiFi ID, kind, block number
 };

@@ -1,6 +1,6 @@
 #include "blocks/BlockComment.h"
 
-IMPLEMENT_SERIAL(CBlockComment, CObject, 1)
+IMPLEMENT_SERIAL(CBlockComment, CObject, VERSIONABLE_SCHEMA | 1)
 
 CBlockComment::CBlockComment() : m_strText(_T("Comment")), m_lf{} {
   m_lf.lfHeight = 12;
@@ -10,6 +10,5 @@ CBlockComment::CBlockComment() : m_strText(_T("Comment")), m_lf{} {
 
 CBlockComment::~CBlockComment() = default;
 
-void CBlockComment::Serialize(CArchive& ar) {}
 void CBlockComment::Draw(CDC* pDC) {}
 void CBlockComment::DrawSelected(CDC* pDC) { Draw(pDC); }

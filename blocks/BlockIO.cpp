@@ -20,7 +20,6 @@ constexpr BYTE CAPS_ANALOG_IO = BLOCK_CAPS_DEFAULT | BLOCK_CAP_ANALOG_OUT;  // 0
 
 CBlockIn::CBlockIn() = default;
 CBlockIn::CBlockIn(int nType) : CBlockObj(nType, 0) {}
-void CBlockIn::Serialize(CArchive& ar) { CBlockObj::Serialize(ar); }
 
 CBlockShift::CBlockShift() = default;
 CBlockShift::CBlockShift(int nType) : CBlockObj(nType, 0) {}

@@ -38,7 +38,6 @@ CBlockLogic::CBlockLogic(int nType) : CBlockObj(nType, LogicInputs(nType)) {
   m_byCaps = CAPS_LOGIC;
 }
 
-void CBlockLogic::Serialize(CArchive& ar) { CBlockObj::Serialize(ar); }
 
 // ---- relays -----------------------------------------------------------------
 

@@ -62,7 +62,6 @@ CBlockObj::~CBlockObj() = default;
 
 CFenraDoc* CBlockObj::GetDocument() const { return m_pDoc ? m_pDoc : GetActiveDocument(); }
 
-void CBlockObj::Serialize(CArchive& ar) {}
 
 BOOL CBlockObj::Simulate(CFenraView* pView) { return TRUE; }
 BOOL CBlockObj::IsTimeElapsed(CFenraView* pView, double dMs) { return FALSE; }

@@ -59,6 +59,11 @@ class CBlockObj : public CObject {
   // diagram kind of pDoc (NULL: function block diagram).
   void ReloadPinKinds(CFenraDoc* pDoc);
 
+  // After loading: references 1..nCount (m_nRefId) become block pointers
+  // through pDoc's lookup by number; a number below 9000 or one that names no
+  // block gives NULL and clears that parameter's reference flag.
+  void ResolveReferences(CFenraDoc* pDoc, int nCount = 4);
+
   // Geometry: the block rectangle; the marker rectangle of a pin (FALSE and an
   // empty rectangle for a pin the block does not have); what lies under a
   // point (BLOCK_HIT_BODY, a pin number 0-19, or -1).

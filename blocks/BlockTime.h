@@ -14,6 +14,7 @@ class CBlockTime : public CBlockObj {
  public:
   CBlockTime();
   CBlockTime(int nType, int nInputs);
+  void Serialize(CArchive& ar) override;
 
   // Elapsed-time test against parameter 1 (nWhich 1) or 2 (nWhich 2); TRUE
   // when the time is over.

@@ -12,8 +12,6 @@ CConnectLineObj::CConnectLineObj() {
 
 CConnectLineObj::~CConnectLineObj() = default;
 
-void CConnectLineObj::Serialize(CArchive& ar) {}
-
 void CConnectLineObj::Draw(CDC* pDC, COLORREF color) {}
 
 void CConnectLineObj::DrawSelected(CDC* pDC, COLORREF color) { Draw(pDC, color); }

@@ -21,7 +21,12 @@ class CConnectLineObj : public CObject {
   CConnectLineObj(const CConnectLineObj&) = delete;
   CConnectLineObj& operator=(const CConnectLineObj&) = delete;
 
+  // Loading also resolves the end blocks against the archive's document.
   void Serialize(CArchive& ar) override;
+  // Points both ends at the blocks numbered m_nSrcId and m_nDstId (in a ladder
+  // diagram a missing end becomes the power bus). FALSE when an end is left
+  // without a block: the wire is damaged and must not be kept.
+  BOOL ResolveEnds(CFenraDoc* pDoc);
   void Draw(CDC* pDC, COLORREF color);
   void DrawSelected(CDC* pDC, COLORREF color);
 

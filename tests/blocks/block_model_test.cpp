@@ -802,7 +802,7 @@ TEST(Comment, Defaults) {
   EXPECT_EQ(c.m_lf.lfHeight, 12);
   EXPECT_EQ(c.m_lf.lfWeight, 0);
   EXPECT_EQ(CString(c.m_lf.lfFaceName), CString(_T("Arial")));
-  EXPECT_EQ(RUNTIME_CLASS(CBlockComment)->m_wSchema, 1u);
+  EXPECT_EQ(RUNTIME_CLASS(CBlockComment)->GetSchema(), 1u);  // versionable: older schema-0 records load
   EXPECT_EQ(RUNTIME_CLASS(CConnectLineObj)->m_wSchema, 0u);
 }
 

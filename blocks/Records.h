@@ -1,0 +1,32 @@
+// Helpers shared by the archive records of blocks, wires and comments.
+//
+// Stored counts, indexes and lengths are untrusted: a damaged or crafted
+// record ends in CArchiveException before anything is sized from it.
+#pragma once
+
+#include "platform/core/Archive.h"
+
+// Largest number of points a stored wire route may have.
+constexpr int MAX_ROUTE_POINTS = 4096;
+
+// Name of the archive's file (empty for memory archives), for exception texts.
+CString ArchiveFileName(CArchive& ar);
+
+// Throws CArchiveException (genericException) naming what is wrong with the
+// record and the value found, with the archive's file name.
+[[noreturn]] void ThrowBadRecord(CArchive& ar, const char16_t* pszWhat, long long nValue);
+
+// Throws unless nMin <= nValue <= nMax.
+inline void CheckRecordRange(CArchive& ar, const char16_t* pszWhat, long long nValue, long long nMin,
+                             long long nMax) {
+  if (nValue < nMin || nValue > nMax) ThrowBadRecord(ar, pszWhat, nValue);
+}
+
+// Reads a collection count; it must lie in nMin..nMax and the archive must
+// still hold nBytesEach bytes per element.
+int ReadCheckedCount(CArchive& ar, const char16_t* pszWhat, int nMin, int nMax, int nBytesEach);
+
+// Point arrays in the collection form: a count, then x and y of each point.
+void WritePointArray(CArchive& ar, const CArray<POINT, const POINT&>& aPoints);
+void ReadPointArray(CArchive& ar, CArray<POINT, const POINT&>& aPoints, const char16_t* pszWhat, int nMin,
+                    int nMax);

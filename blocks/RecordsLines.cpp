@@ -1,0 +1,93 @@
+// Records of wires and comments, and the resolution of a wire's end blocks.
+// The power bus stores the plain block record.
+#include <algorithm>
+
+#include "blocks/BlockComment.h"
+#include "blocks/ConnectLine.h"
+#include "blocks/Records.h"
+#include "document/FenraDoc.h"
+#include "platform/core/CodePage.h"
+
+// ---- wires ------------------------------------------------------------------------
+
+void CConnectLineObj::Serialize(CArchive& ar) {
+  if (ar.IsStoring()) {
+    ar << m_ptStart << m_ptEnd << m_nSrcId << m_nDstId << m_nSrcPin << m_nDstPin << m_nFlag << m_nSpare
+       << m_bEndDrag << m_nDragEnd;
+    WritePointArray(ar, m_route);
+    WritePointArray(ar, m_junctions);
+    return;
+  }
+  ar >> m_ptStart >> m_ptEnd >> m_nSrcId >> m_nDstId >> m_nSrcPin >> m_nDstPin >> m_nFlag >> m_nSpare >>
+      m_bEndDrag >> m_nDragEnd;
+  CheckRecordRange(ar, u"wire start pin", m_nSrcPin, 0, BLOCK_PIN_COUNT - 1);
+  CheckRecordRange(ar, u"wire end pin", m_nDstPin, 0, BLOCK_PIN_COUNT - 1);
+  // A route runs from the start to the end, so it has two points at least;
+  // there is a junction marker per route point, and never fewer than six.
+  ReadPointArray(ar, m_route, u"wire route points", 2, MAX_ROUTE_POINTS);
+  ReadPointArray(ar, m_junctions, u"wire junctions", 0, std::max(LINE_JUNCTION_SLOTS, m_route.GetSize()));
+
+  // The blocks precede the wires in every archive, so the ends can be found
+  // now. A paste resolves what is left from its own number table, and the
+  // document's load refuses a wire that ResolveEnds cannot complete.
+  ResolveEnds(dynamic_cast<CFenraDoc*>(ar.m_pDocument));
+}
+
+BOOL CConnectLineObj::ResolveEnds(CFenraDoc* pDoc) {
+  m_pDocument = pDoc;
+  m_pSrcBlock = pDoc ? pDoc->FindBlockByNumber(m_nSrcId) : nullptr;
+  m_pDstBlock = pDoc ? pDoc->FindBlockByNumber(m_nDstId) : nullptr;
+  if (pDoc && pDoc->IsLadder()) {
+    // In a ladder diagram a missing end is the power rail.
+    if (!m_pSrcBlock) m_pSrcBlock = pDoc->GetPowerBus();
+    else if (!m_pDstBlock) m_pDstBlock = pDoc->GetPowerBus();
+  }
+  return m_pSrcBlock && m_pDstBlock;
+}
+
+// ---- comments -----------------------------------------------------------------------
+
+void CBlockComment::Serialize(CArchive& ar) {
+  if (ar.IsStoring()) {
+    ar << m_ptPos << m_ptReserved << m_size << m_strText << m_nLines << static_cast<int>(m_clrText);
+    ar << m_lf.lfHeight << m_lf.lfWidth << m_lf.lfEscapement << m_lf.lfOrientation << m_lf.lfWeight;
+    ar << m_lf.lfItalic << m_lf.lfUnderline << m_lf.lfStrikeOut << m_lf.lfCharSet << m_lf.lfOutPrecision
+       << m_lf.lfClipPrecision << m_lf.lfQuality << m_lf.lfPitchAndFamily;
+    for (WCHAR ch : m_lf.lfFaceName) ar << static_cast<WORD>(ch);
+    return;
+  }
+  int nColor = 0;
+  ar >> m_ptPos >> m_ptReserved >> m_size >> m_strText >> m_nLines >> nColor;
+  m_clrText = static_cast<COLORREF>(nColor);
+  ar >> m_lf.lfHeight >> m_lf.lfWidth >> m_lf.lfEscapement >> m_lf.lfOrientation >> m_lf.lfWeight;
+  ar >> m_lf.lfItalic >> m_lf.lfUnderline >> m_lf.lfStrikeOut >> m_lf.lfCharSet >> m_lf.lfOutPrecision >>
+      m_lf.lfClipPrecision >> m_lf.lfQuality >> m_lf.lfPitchAndFamily;
+
+  const UINT nSchema = ar.GetObjectSchema();
+  if (nSchema == 1) {
+    for (WCHAR& ch : m_lf.lfFaceName) {
+      WORD w = 0;
+      ar >> w;
+      ch = static_cast<WCHAR>(w);
+    }
+  } else if (nSchema == 0) {
+    // Older records hold 8-bit characters; each becomes one character
+    // (Western code page above 127).
+    for (WCHAR& ch : m_lf.lfFaceName) {
+      BYTE by = 0;
+      ar >> by;
+      if (by < 0x80) {
+        ch = by;
+      } else {
+        const char c = static_cast<char>(by);
+        const CString s = CodePageToWide(CP_WESTERN, std::string_view(&c, 1));
+        ch = s.IsEmpty() ? u'?' : s[0];
+      }
+    }
+  } else {
+    throw CArchiveException(CArchiveException::badSchema, ArchiveFileName(ar),
+                            CString::Formatted(u"class CBlockComment, schema %u", nSchema));
+  }
+  // The font face must end within its 32 characters.
+  m_lf.lfFaceName[LF_FACESIZE - 1] = 0;
+}
