@@ -148,7 +148,7 @@ CFenraDoc::~CFenraDoc() {
   DeleteObjects();
 }
 
-void CFenraDoc::Serialize(CArchive& /*ar*/) {}
+// CFenraDoc::Serialize and the file lifecycle are in DocFile.cpp.
 
 void CFenraDoc::DeleteObjects() {
   DeleteAll(m_blockList);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "blocks/BlockObj.h"
+#include "document/UndoHistory.h"
 #include "platform/core/Core.h"
 #include "platform/core/Document.h"
 #include "shell/core/AppGlobals.h"
@@ -107,10 +108,20 @@ class CFenraDoc : public CDocument {
   CFenraDoc(const CFenraDoc&) = delete;
   CFenraDoc& operator=(const CFenraDoc&) = delete;
 
-  // Framework operations. The file format is written elsewhere; until then
-  // Serialize stores nothing.
+  // Framework operations. Serialize writes and reads the document file
+  // format (DocFile.cpp); loading checks the data and throws on damage.
   void Serialize(CArchive& ar) override;
   void DeleteContents() override;
+
+  // ---- file and lifecycle (DocFile.cpp) -----------------------------------
+  // A new, empty document.
+  BOOL OnNewDocument() override;
+  // Reads the file; the document changes only when the whole file is sound.
+  // A failure is reported to the user once and answers FALSE.
+  BOOL OnOpenDocument(const CString& path) override;
+  // Writes a temporary file beside the target and renames it over the
+  // target; a failure is reported, answers FALSE and leaves the old file.
+  BOOL OnSaveDocument(const CString& path) override;
 
   // ---- object lists -------------------------------------------------------
   // Numbers the block (m_nId, m_nLinkId), appends it and sets the modified
@@ -253,6 +264,7 @@ class CFenraDoc : public CDocument {
   int m_nScopeTime = 5;
   POINT m_ptMouse = {0, 0};
   BYTE m_signature[SIGNATURE_BYTES];
+  CUndoHistory m_undo;
 
  private:
   void DeleteObjects();

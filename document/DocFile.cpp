@@ -1,0 +1,553 @@
+#include "document/DocFile.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <mutex>
+#include <new>
+#include <vector>
+
+#include "blocks/BlockAnalog.h"
+#include "blocks/BlockArith.h"
+#include "blocks/BlockComm.h"
+#include "blocks/BlockComment.h"
+#include "blocks/BlockCounter.h"
+#include "blocks/BlockFactory.h"
+#include "blocks/BlockMisc.h"
+#include "blocks/BlockMotion.h"
+#include "blocks/BlockTime.h"
+#include "blocks/BlockWord.h"
+#include "blocks/ConnectLine.h"
+#include "blocks/PowerBus.h"
+#include "messagetext/core/Widget.h"
+#include "platform/core/Archive.h"
+
+namespace {
+
+// Archive buffer of files and snapshots: big enough that a document of a
+// thousand blocks goes to the file in a few writes.
+constexpr int kFileBufferSize = 64 * 1024;
+
+constexpr BYTE kSignatureMark = 'U';
+constexpr BYTE kSignatureFill = 0xAA;
+// The model an old file without a hardware part is taken to be.
+constexpr WORD kOldFileModel = 0x1188;
+constexpr int kMaxPages = 100;
+constexpr float kMinZoom = 0.25f;
+constexpr float kMaxZoom = 4.0f;
+// Widget lines of both character sets of a message text block.
+constexpr int kWidgetArrays = 2 * CBlockMSGTEXT::WIDGET_LINES;
+
+[[noreturn]] void Damaged(const CString& reason) { throw CDocumentFileException(reason); }
+
+CString ClassName(const CObject* p) { return CString::FromUtf8(p->GetRuntimeClass()->m_lpszClassName); }
+
+CArray<CWidget*, CWidget*>& WidgetArray(CBlockMSGTEXT* pText, int i) {
+  return i < CBlockMSGTEXT::WIDGET_LINES ? pText->m_aWidgets[i] : pText->m_aWidgets2[i - CBlockMSGTEXT::WIDGET_LINES];
+}
+
+// ---------------------------------------------------------------------------
+// Storing
+
+template <typename TList>
+void WriteList(CArchive& ar, TList& list) {
+  ar.WriteCount(static_cast<DWORD_PTR>(list.GetCount()));
+  for (CObject* p : list) ar.WriteObject(p);
+}
+
+void StoreDocument(CFenraDoc& d, CArchive& ar) {
+  // The writer always writes the full form, so the first three bytes always say so.
+  BYTE signature[SIGNATURE_BYTES];
+  std::memcpy(signature, d.m_signature, SIGNATURE_BYTES);
+  signature[0] = signature[1] = signature[2] = kSignatureMark;
+  ar.Write(signature, SIGNATURE_BYTES);
+
+  ar << d.m_nReserved2;
+  for (int n : d.m_nPageLayout) ar << n;
+  ar << d.m_strReserved1 << d.m_strReserved2 << d.m_nReserved1 << d.m_strReserved3 << d.m_strReserved4
+     << d.m_strReserved5;
+  ar << d.m_rcDiagram << d.m_nLanguage << d.m_strProgramName << d.m_strPassword << d.m_fZoom;
+  ar << d.m_strCreator << d.m_strProjectName << d.m_strInstallation << d.m_strCustomer << d.m_strDiagramNo
+     << d.m_strChecked << d.m_strLogoFile << d.m_strVersion[0] << d.m_strVersion[1] << d.m_strVersion[2];
+  ar << d.m_bShowAtNewFile << d.m_strComment;
+  ar << d.m_bCopyProtect << d.m_nRedundancy << d.m_nSyncTime << d.m_nTempHigh << d.m_nTempLow;
+  for (const ComPortSettings& com : d.m_comPorts) ar.Write(&com, sizeof(ComPortSettings));
+  ar << d.m_bLogoInverse;
+  const BOOL bLogo = d.m_bHasLogoBitmap && d.m_pLogoBitmap ? TRUE : FALSE;
+  ar << bLogo;
+  if (bLogo) ar.Write(d.m_pLogoBitmap.get(), LOGO_BITMAP_BYTES);
+  WriteList(ar, d.m_commentList);
+  if (d.m_nLanguage == LANGUAGE_LAD) {
+    d.m_ladNames.Serialize(ar);
+    d.m_ladInputSim.Serialize(ar);
+  }
+
+  ar << d.m_hardware.m_wModel << d.m_hardware.m_wReserved1 << d.m_hardware.m_wMinFirmware
+     << d.m_hardware.m_wReserved2 << d.m_hardware.m_strSeries;
+  if (IsNewerSeries(d.m_hardware.m_wModel)) {
+    ar << d.m_bKeepAnalogOutputs;
+    d.m_aqRangeTypes.Serialize(ar);
+    ar.WriteCount(static_cast<DWORD_PTR>(d.m_aqStopValues.GetSize()));
+    for (double v : d.m_aqStopValues) ar << v;
+    ar << d.m_nLcdLanguage << d.m_nLogoTime << d.m_nContrast << d.m_nBacklight << d.m_nCharSet1 << d.m_nCharSet2
+       << d.m_nDefaultCharSet << d.m_nTickerCharMs << d.m_nTickerLineMs << d.m_nAIFilterIndex << d.m_nScopeTime;
+    ar << d.m_nAI0RangeType << d.m_nAI1RangeType;
+  }
+
+  WriteList(ar, d.m_blockList);
+  if (d.m_nLanguage == LANGUAGE_LAD) WriteList(ar, d.m_powerBusList);
+  WriteList(ar, d.m_lineList);
+
+  for (CObject* p : d.m_blockList) {
+    auto* pText = dynamic_cast<CBlockMSGTEXT*>(p);
+    if (!pText) continue;
+    for (int i = 0; i < kWidgetArrays; ++i) {
+      CArray<CWidget*, CWidget*>& widgets = WidgetArray(pText, i);
+      ar.WriteCount(static_cast<DWORD_PTR>(widgets.GetSize()));
+      for (CWidget* w : widgets) ar.WriteObject(w);
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Loading
+
+// Reads an owning object list whose elements must be of class pClass (or
+// derived from it); an empty element or an object stored twice is damage.
+template <typename TList>
+void ReadList(CArchive& ar, TList& list, const CRuntimeClass* pClass, const char16_t* what) {
+  const DWORD_PTR n = ar.ReadCount();
+  ar.CheckAvailable(static_cast<ULONGLONG>(n) * 2);
+  for (DWORD_PTR i = 0; i < n; ++i) {
+    CObject* p = ar.ReadNewObject(pClass);
+    if (!p) Damaged(CString::Formatted(u"the list of %s holds an empty entry", what));
+    list.AddTail(p);
+  }
+}
+
+// The records check their own counts and indexes; the document checks that
+// each block is of the class its type code is built as.
+void ValidateBlock(const CBlockObj* pBlock) {
+  const CRuntimeClass* pStored = pBlock->GetRuntimeClass();
+  const CRuntimeClass* pOfType = GetBlockClassOfType(pBlock->m_nType);
+  const bool bPlain = pStored == RUNTIME_CLASS(CBlockObj);
+  if (pStored == RUNTIME_CLASS(CPowerBusObj) || (bPlain ? pOfType != nullptr : pOfType != pStored))
+    Damaged(CString::Formatted(u"block %d is stored as %s, which does not match its type %d", pBlock->m_nId,
+                               ClassName(pBlock), pBlock->m_nType));
+}
+
+// A wire must join two blocks of the diagram (in a ladder diagram a missing
+// end has already become the power bus).
+void ValidateLine(const CConnectLineObj* pLine) {
+  if (!pLine->m_pSrcBlock || !pLine->m_pDstBlock)
+    Damaged(CString::Formatted(u"a wire ends at block %d, which the file does not hold",
+                               pLine->m_pSrcBlock ? pLine->m_nDstId : pLine->m_nSrcId));
+}
+
+// How many of a block's four parameter references the loading resolves.
+int ReferencesToResolve(const CBlockObj* p, bool bNewer) {
+  if (!bNewer) {
+    if (p->IsKindOf(RUNTIME_CLASS(CBlockCOUNTER))) return 2;
+    if (p->IsKindOf(RUNTIME_CLASS(CBlockDPR)) || p->IsKindOf(RUNTIME_CLASS(CBlockDDR)) ||
+        p->IsKindOf(RUNTIME_CLASS(CBlockPLR)))
+      return 1;
+    return 0;
+  }
+  if (p->IsKindOf(RUNTIME_CLASS(CBlockTime))) return p->m_nType >= 410 && p->m_nType <= 413 ? 0 : 4;
+  if (p->IsKindOf(RUNTIME_CLASS(CBlockAnalog))) {
+    const bool bExcluded = p->IsKindOf(RUNTIME_CLASS(CBlockAAMP)) || p->IsKindOf(RUNTIME_CLASS(CBlockADTRG)) ||
+                           p->IsKindOf(RUNTIME_CLASS(CBlockAFILTER)) || p->IsKindOf(RUNTIME_CLASS(CBlockAVGVAL));
+    return bExcluded ? 0 : 4;
+  }
+  static const CRuntimeClass* const kWithReferences[] = {
+      RUNTIME_CLASS(CBlockCOUNTER), RUNTIME_CLASS(CBlockHCOUNTER), RUNTIME_CLASS(CBlockTHTRG),
+      RUNTIME_CLASS(CBlockMATHERR), RUNTIME_CLASS(CBlockROL),      RUNTIME_CLASS(CBlockROR),
+      RUNTIME_CLASS(CBlockSHL),     RUNTIME_CLASS(CBlockSHR),      RUNTIME_CLASS(CBlockANDM),
+      RUNTIME_CLASS(CBlockORM),     RUNTIME_CLASS(CBlockNOTM),     RUNTIME_CLASS(CBlockNANDM),
+      RUNTIME_CLASS(CBlockNORM),    RUNTIME_CLASS(CBlockXORM),     RUNTIME_CLASS(CBlockARRMXIV),
+      RUNTIME_CLASS(CBlockACMXIV),  RUNTIME_CLASS(CBlockRAND),     RUNTIME_CLASS(CBlockMOD),
+      RUNTIME_CLASS(CBlockREM),     RUNTIME_CLASS(CBlockLOG),      RUNTIME_CLASS(CBlockFIX),
+      RUNTIME_CLASS(CBlockROUND),   RUNTIME_CLASS(CBlockENCODER),  RUNTIME_CLASS(CBlockWORD2BIT),
+      RUNTIME_CLASS(CBlockSMC),     RUNTIME_CLASS(CBlockSMCE),     RUNTIME_CLASS(CBlockPTO),
+      RUNTIME_CLASS(CBlockPTOE),    RUNTIME_CLASS(CBlockMEM),
+  };
+  for (const CRuntimeClass* pClass : kWithReferences)
+    if (p->IsKindOf(pClass)) return 4;
+  return 0;
+}
+
+void ClearWidgets(CBlockMSGTEXT* pText) {
+  for (int i = 0; i < kWidgetArrays; ++i) {
+    CArray<CWidget*, CWidget*>& widgets = WidgetArray(pText, i);
+    for (CWidget* w : widgets) delete w;
+    widgets.RemoveAll();
+  }
+}
+
+// The widgets of one message text: eight arrays (both character sets), or
+// in an older file one array whose element i is the only widget of line i.
+void ReadWidgets(CArchive& ar, CBlockMSGTEXT* pText, bool bEightArrays) {
+  ClearWidgets(pText);
+  auto readArray = [&](auto&& keep) {
+    const DWORD_PTR n = ar.ReadCount();
+    ar.CheckAvailable(static_cast<ULONGLONG>(n) * 2);
+    for (DWORD_PTR i = 0; i < n; ++i) {
+      auto* w = static_cast<CWidget*>(ar.ReadNewObject(RUNTIME_CLASS(CWidget)));
+      if (w && !keep(i, w)) delete w;
+    }
+  };
+  if (bEightArrays) {
+    for (int a = 0; a < kWidgetArrays; ++a) {
+      CArray<CWidget*, CWidget*>& widgets = WidgetArray(pText, a);
+      readArray([&](DWORD_PTR, CWidget* w) {
+        widgets.Add(w);
+        return true;
+      });
+    }
+  } else {
+    readArray([&](DWORD_PTR i, CWidget* w) {
+      if (i >= static_cast<DWORD_PTR>(kWidgetArrays)) return false;
+      WidgetArray(pText, static_cast<int>(i)).Add(w);
+      return true;
+    });
+  }
+}
+
+void LoadDocument(CFenraDoc& d, CArchive& ar) {
+  ar.ReadExact(d.m_signature, SIGNATURE_BYTES);
+  const bool bHardwarePart = d.m_signature[0] == kSignatureMark;
+  const bool bInputRanges = d.m_signature[1] == kSignatureMark;
+
+  ar >> d.m_nReserved2;
+  for (int& n : d.m_nPageLayout) ar >> n;
+  if (d.m_nPageLayout[0] < 1 || d.m_nPageLayout[0] > kMaxPages || d.m_nPageLayout[1] < 1 ||
+      d.m_nPageLayout[1] > kMaxPages)
+    Damaged(CString::Formatted(u"the sheet is %d pages across and %d pages down", d.m_nPageLayout[0],
+                               d.m_nPageLayout[1]));
+  ar >> d.m_strReserved1 >> d.m_strReserved2 >> d.m_nReserved1 >> d.m_strReserved3 >> d.m_strReserved4 >>
+      d.m_strReserved5;
+  ar >> d.m_rcDiagram >> d.m_nLanguage;
+  if (d.m_nLanguage != LANGUAGE_FBD && d.m_nLanguage != LANGUAGE_LAD)
+    Damaged(CString::Formatted(u"the diagram kind %d is neither a function block nor a ladder diagram",
+                               d.m_nLanguage));
+  const bool bLadder = d.m_nLanguage == LANGUAGE_LAD;
+  ar >> d.m_strProgramName >> d.m_strPassword >> d.m_fZoom;
+  if (!std::isfinite(d.m_fZoom) || d.m_fZoom < kMinZoom || d.m_fZoom > kMaxZoom)
+    Damaged(u"the zoom factor is out of range");
+  ar >> d.m_strCreator >> d.m_strProjectName >> d.m_strInstallation >> d.m_strCustomer >> d.m_strDiagramNo >>
+      d.m_strChecked >> d.m_strLogoFile >> d.m_strVersion[0] >> d.m_strVersion[1] >> d.m_strVersion[2];
+  ar >> d.m_bShowAtNewFile >> d.m_strComment;
+  ar >> d.m_bCopyProtect >> d.m_nRedundancy >> d.m_nSyncTime >> d.m_nTempHigh >> d.m_nTempLow;
+  for (ComPortSettings& com : d.m_comPorts) ar.ReadExact(&com, sizeof(ComPortSettings));
+  ar >> d.m_bLogoInverse >> d.m_bHasLogoBitmap;
+  d.m_pLogoBitmap.reset();
+  if (d.m_bHasLogoBitmap) {
+    ar.CheckAvailable(LOGO_BITMAP_BYTES);
+    d.m_pLogoBitmap.reset(new BYTE[LOGO_BITMAP_BYTES]);
+    ar.ReadExact(d.m_pLogoBitmap.get(), LOGO_BITMAP_BYTES);
+  }
+  ReadList(ar, d.m_commentList, RUNTIME_CLASS(CBlockComment), u"comments");
+  if (bLadder) {
+    d.m_ladNames.Serialize(ar);
+    d.m_ladInputSim.Serialize(ar);
+  }
+
+  if (bHardwarePart) {
+    ar >> d.m_hardware.m_wModel >> d.m_hardware.m_wReserved1 >> d.m_hardware.m_wMinFirmware >>
+        d.m_hardware.m_wReserved2 >> d.m_hardware.m_strSeries;
+    if (IsNewerSeries(d.m_hardware.m_wModel)) {
+      ar >> d.m_bKeepAnalogOutputs;
+      d.m_aqRangeTypes.Serialize(ar);
+      const DWORD_PTR nStops = ar.ReadCount();
+      if (d.m_aqRangeTypes.GetSize() != ANALOG_OUTPUT_SETTINGS || nStops != ANALOG_OUTPUT_SETTINGS)
+        Damaged(CString::Formatted(u"the analog output settings hold %d and %u entries", d.m_aqRangeTypes.GetSize(),
+                                   static_cast<unsigned>(nStops)));
+      d.m_aqStopValues.SetSize(ANALOG_OUTPUT_SETTINGS);
+      for (double& v : d.m_aqStopValues) ar >> v;
+      ar >> d.m_nLcdLanguage >> d.m_nLogoTime >> d.m_nContrast >> d.m_nBacklight >> d.m_nCharSet1 >> d.m_nCharSet2 >>
+          d.m_nDefaultCharSet >> d.m_nTickerCharMs >> d.m_nTickerLineMs >> d.m_nAIFilterIndex >> d.m_nScopeTime;
+      if (bInputRanges) ar >> d.m_nAI0RangeType >> d.m_nAI1RangeType;
+    }
+  } else {
+    d.m_hardware.m_wReserved1 = d.m_hardware.m_wReserved2 = 0;
+    d.m_hardware.SetModel(kOldFileModel);
+  }
+
+  ReadList(ar, d.m_blockList, RUNTIME_CLASS(CBlockObj), u"blocks");
+  for (CObject* p : d.m_blockList) {
+    auto* pBlock = static_cast<CBlockObj*>(p);
+    pBlock->m_pDoc = &d;
+    ValidateBlock(pBlock);
+  }
+  d.InvalidateNumberIndex();
+  if (bLadder) {
+    ReadList(ar, d.m_powerBusList, RUNTIME_CLASS(CPowerBusObj), u"power buses");
+    if (d.m_powerBusList.GetCount() > 1)
+      Damaged(CString::Formatted(u"the ladder diagram has %d power buses", d.m_powerBusList.GetCount()));
+    for (CObject* p : d.m_powerBusList) static_cast<CBlockObj*>(p)->m_pDoc = &d;
+  }
+  ReadList(ar, d.m_lineList, RUNTIME_CLASS(CConnectLineObj), u"wires");
+  for (CObject* p : d.m_lineList) {
+    auto* pLine = static_cast<CConnectLineObj*>(p);
+    pLine->m_pDocument = &d;
+    ValidateLine(pLine);
+  }
+
+  const bool bNewer = IsNewerSeries(d.m_hardware.m_wModel);
+  for (CObject* p : d.m_blockList) {
+    auto* pBlock = static_cast<CBlockObj*>(p);
+    if (bNewer) {
+      if (auto* pLog = dynamic_cast<CBlockDataLog*>(pBlock)) pLog->ResolveItems(&d);
+    }
+    if (int n = ReferencesToResolve(pBlock, bNewer)) pBlock->ResolveReferences(&d, n);
+    if (auto* pText = dynamic_cast<CBlockMSGTEXT*>(pBlock)) ReadWidgets(ar, pText, bHardwarePart);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// All-or-nothing loading: the stored state of the document is set aside
+// while the file is read into it, and given back when the read fails.
+
+void DetachAndDelete(CObList& list) {
+  for (CObject* p : list) {
+    // The document no longer holds these: they must not touch its tables.
+    if (auto* pBlock = dynamic_cast<CBlockObj*>(p)) pBlock->m_pDoc = nullptr;
+    delete p;
+  }
+  list.RemoveAll();
+}
+
+template <typename TFrom, typename TTo>
+void MoveObjects(TFrom& from, TTo& to) {
+  while (!from.IsEmpty()) to.AddTail(from.RemoveHead());
+}
+
+#define FENRA_STASHED_FIELDS(X)                                                                              \
+  X(m_rcDiagram) X(m_strReserved1) X(m_strReserved2) X(m_nReserved1) X(m_strReserved3) X(m_strReserved4)    \
+  X(m_strReserved5) X(m_nLanguage) X(m_nReserved2) X(m_strProgramName) X(m_strPassword) X(m_fZoom)          \
+  X(m_strCreator) X(m_strProjectName) X(m_strInstallation) X(m_strCustomer) X(m_strDiagramNo)               \
+  X(m_strChecked) X(m_strLogoFile) X(m_bShowAtNewFile) X(m_strComment) X(m_bCopyProtect) X(m_nRedundancy)   \
+  X(m_nSyncTime) X(m_nTempHigh) X(m_nTempLow) X(m_bKeepAnalogOutputs) X(m_nLcdLanguage) X(m_nLogoTime)      \
+  X(m_nContrast) X(m_nBacklight) X(m_bLogoInverse) X(m_bHasLogoBitmap) X(m_nAI0RangeType)                   \
+  X(m_nAI1RangeType) X(m_hardware) X(m_nCharSet1) X(m_nCharSet2) X(m_nDefaultCharSet) X(m_nTickerCharMs)    \
+  X(m_nTickerLineMs) X(m_nAIFilterIndex) X(m_nScopeTime)
+
+class StoredState {
+ public:
+  // Copies the stored fields and takes the objects and maps out of the document.
+  explicit StoredState(CFenraDoc& d) : m_doc(d) {
+#define FENRA_SAVE(f) f = d.f;
+    FENRA_STASHED_FIELDS(FENRA_SAVE)
+#undef FENRA_SAVE
+    std::copy(std::begin(d.m_nPageLayout), std::end(d.m_nPageLayout), std::begin(m_nPageLayout));
+    std::copy(std::begin(d.m_strVersion), std::end(d.m_strVersion), std::begin(m_strVersion));
+    std::copy(std::begin(d.m_comPorts), std::end(d.m_comPorts), std::begin(m_comPorts));
+    std::memcpy(m_signature, d.m_signature, SIGNATURE_BYTES);
+    m_aqRangeTypes = d.m_aqRangeTypes.vec();
+    m_aqStopValues = d.m_aqStopValues.vec();
+    m_pLogoBitmap = std::move(d.m_pLogoBitmap);
+    m_ladNames.CopyFrom(d.m_ladNames);
+    m_ladInputSim.CopyFrom(d.m_ladInputSim);
+    d.m_ladNames.RemoveAll();
+    d.m_ladInputSim.RemoveAll();
+    MoveObjects(d.m_blockList, m_blocks);
+    MoveObjects(d.m_lineList, m_lines);
+    MoveObjects(d.m_commentList, m_comments);
+    MoveObjects(d.m_powerBusList, m_powerBus);
+    d.InvalidateNumberIndex();
+  }
+  StoredState(const StoredState&) = delete;
+  StoredState& operator=(const StoredState&) = delete;
+  // The read succeeded: the old objects go.
+  ~StoredState() {
+    DetachAndDelete(m_blocks);
+    DetachAndDelete(m_lines);
+    DetachAndDelete(m_comments);
+    DetachAndDelete(m_powerBus);
+  }
+
+  // The read failed: what it made goes, and the document gets its state back.
+  void GiveBack() {
+    CFenraDoc& d = m_doc;
+    DetachAndDelete(d.m_blockList);
+    DetachAndDelete(d.m_lineList);
+    DetachAndDelete(d.m_commentList);
+    DetachAndDelete(d.m_powerBusList);
+#define FENRA_RESTORE(f) d.f = f;
+    FENRA_STASHED_FIELDS(FENRA_RESTORE)
+#undef FENRA_RESTORE
+    std::copy(std::begin(m_nPageLayout), std::end(m_nPageLayout), std::begin(d.m_nPageLayout));
+    std::copy(std::begin(m_strVersion), std::end(m_strVersion), std::begin(d.m_strVersion));
+    std::copy(std::begin(m_comPorts), std::end(m_comPorts), std::begin(d.m_comPorts));
+    std::memcpy(d.m_signature, m_signature, SIGNATURE_BYTES);
+    d.m_aqRangeTypes.vec() = m_aqRangeTypes;
+    d.m_aqStopValues.vec() = m_aqStopValues;
+    d.m_pLogoBitmap = std::move(m_pLogoBitmap);
+    d.m_ladNames.RemoveAll();
+    d.m_ladInputSim.RemoveAll();
+    d.m_ladNames.CopyFrom(m_ladNames);
+    d.m_ladInputSim.CopyFrom(m_ladInputSim);
+    MoveObjects(m_blocks, d.m_blockList);
+    MoveObjects(m_lines, d.m_lineList);
+    MoveObjects(m_comments, d.m_commentList);
+    MoveObjects(m_powerBus, d.m_powerBusList);
+    d.InvalidateNumberIndex();
+  }
+
+ private:
+  CFenraDoc& m_doc;
+#define FENRA_DECLARE(f) std::remove_cvref_t<decltype(std::declval<CFenraDoc&>().f)> f;
+  FENRA_STASHED_FIELDS(FENRA_DECLARE)
+#undef FENRA_DECLARE
+  int m_nPageLayout[10];
+  CString m_strVersion[3];
+  ComPortSettings m_comPorts[3];
+  BYTE m_signature[SIGNATURE_BYTES];
+  std::vector<BYTE> m_aqRangeTypes;
+  std::vector<double> m_aqStopValues;
+  std::unique_ptr<BYTE[]> m_pLogoBitmap;
+  CMap<int, int, CString, const CString&> m_ladNames;
+  CMap<int, int, LadInputSimulation, const LadInputSimulation&> m_ladInputSim;
+  CObList m_blocks;
+  CObList m_lines;
+  CObList m_comments;
+  CObList m_powerBus;
+};
+
+CString DisplayName(const CString& path) {
+  const int slash = path.ReverseFind(u'/');
+  return slash >= 0 ? path.Mid(slash + 1) : path;
+}
+
+BOOL ReadFromFile(CFenraDoc& doc, CFile& file, const CString& name, CString* pError) {
+  InitDocumentClasses();
+  StoredState old(doc);
+  CString message;
+  try {
+    CArchive ar(&file, CArchive::load | CArchive::bNoFlushOnDelete, kFileBufferSize);
+    ar.m_pDocument = &doc;
+    doc.Serialize(ar);
+    ar.Abort();
+    return TRUE;
+  } catch (const CDocumentFileException& e) {
+    message = CString::Formatted(u"%s is damaged and cannot be opened: %s.", name, e.m_strReason);
+  } catch (const CException& e) {
+    message = e.GetErrorMessage();
+  } catch (const std::bad_alloc&) {
+    message = CString::Formatted(u"There is not enough memory to open %s.", name);
+  } catch (const std::exception&) {
+    message = CString::Formatted(u"%s is damaged and cannot be opened.", name);
+  }
+  old.GiveBack();
+  if (pError) *pError = message;
+  return FALSE;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+
+void InitDocumentClasses() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    RegisterBlockClasses();
+    RegisterWidgetClass();
+    SetMessageWidgetOps(&CloneWidget, &DeleteWidget);
+    SetWidgetDocumentOps(
+        [](CDocument* pDoc, int nId) -> CBlockObj* {
+          auto* pFenra = dynamic_cast<CFenraDoc*>(pDoc);
+          return pFenra ? pFenra->FindBlockByNumber(nId) : nullptr;
+        },
+        [](CDocument* pDoc) -> BYTE {
+          auto* pFenra = dynamic_cast<CFenraDoc*>(pDoc);
+          return pFenra ? pFenra->m_hardware.GetSeries() : SERIES_NEWER;
+        });
+  });
+}
+
+void CFenraDoc::Serialize(CArchive& ar) {
+  InitDocumentClasses();
+  if (ar.IsStoring()) StoreDocument(*this, ar);
+  else LoadDocument(*this, ar);
+}
+
+BOOL ReadDocumentFile(CFenraDoc& doc, const CString& path, CString* pError) {
+  CFile file;
+  CFileException error;
+  if (!file.Open(path, CFile::modeRead, &error)) {
+    if (pError) *pError = error.GetErrorMessage();
+    return FALSE;
+  }
+  return ReadFromFile(doc, file, u"\"" + DisplayName(path) + u"\"", pError);
+}
+
+BOOL ReadDocumentBytes(CFenraDoc& doc, const BYTE* pData, size_t nSize, CString* pError) {
+  if (nSize > 0x7FFFFFFFu) {
+    if (pError) *pError = u"The data are too large to be a document.";
+    return FALSE;
+  }
+  CMemFile file(pData, static_cast<UINT>(nSize));
+  return ReadFromFile(doc, file, u"The document", pError);
+}
+
+void WriteDocument(CFenraDoc& doc, CFile& file) {
+  CArchive ar(&file, CArchive::store | CArchive::bNoFlushOnDelete, kFileBufferSize);
+  ar.m_pDocument = &doc;
+  doc.Serialize(ar);
+  ar.Close();
+}
+
+BOOL WriteDocumentFile(CFenraDoc& doc, const CString& path, CString* pError) {
+  try {
+    SafeSaveFile(path, [&](CFile& file) { WriteDocument(doc, file); });
+    return TRUE;
+  } catch (const CException& e) {
+    if (pError) *pError = e.GetErrorMessage();
+  } catch (const std::bad_alloc&) {
+    if (pError) *pError = CString::Formatted(u"There is not enough memory to save \"%s\".", DisplayName(path));
+  }
+  return FALSE;
+}
+
+void ReportDocumentError(const CString& message) { CDocumentFileException(message).ReportError(); }
+
+// ---------------------------------------------------------------------------
+// Lifecycle
+
+BOOL CFenraDoc::OnNewDocument() {
+  InitDocumentClasses();
+  return CDocument::OnNewDocument();
+}
+
+BOOL CFenraDoc::OnOpenDocument(const CString& path) {
+  CString error;
+  if (!ReadDocumentFile(*this, path, &error)) {
+    ReportDocumentError(error);
+    return FALSE;
+  }
+  SetPathName(path, FALSE);
+  SetModifiedFlag(FALSE);
+
+  // The file's model becomes the current one.
+  g_wHardwareCode = m_hardware.m_wModel;
+  m_hardware.SetModel(m_hardware.m_wModel);
+
+  // A file without valid pin kinds has every block derive them again.
+  const bool bPinKindsValid = m_signature[2] == kSignatureMark;
+  m_signature[0] = m_signature[1] = m_signature[2] = kSignatureMark;
+  if (!bPinKindsValid) {
+    for (CObject* p : m_blockList) static_cast<CBlockObj*>(p)->ReloadPinKinds(this);
+  }
+  m_undo.SaveSnapshot(this);
+  return TRUE;
+}
+
+BOOL CFenraDoc::OnSaveDocument(const CString& path) {
+  CString error;
+  if (!WriteDocumentFile(*this, path, &error)) {
+    ReportDocumentError(error);
+    return FALSE;
+  }
+  SetModifiedFlag(FALSE);
+  return TRUE;
+}

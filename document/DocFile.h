@@ -1,0 +1,38 @@
+// Reading and writing whole documents: program files (".qfb", ".qld") and
+// undo snapshots share one format, written by CFenraDoc::Serialize.
+//
+// Reading is all or nothing: the document is loaded in place with its old
+// contents set aside, and gets them back unless the whole file is sound.
+#pragma once
+
+#include "document/FenraDoc.h"
+#include "platform/core/File.h"
+
+// A file that can be read but does not describe a sound document.
+class CDocumentFileException : public CException {
+ public:
+  explicit CDocumentFileException(const CString& reason) : m_strReason(reason) {}
+  CString GetErrorMessage() const override { return m_strReason; }
+  using CException::GetErrorMessage;
+
+  CString m_strReason;
+};
+
+// Registers the stored classes (blocks, wires, comments, widgets) and lets
+// message text blocks copy and free their widgets. Safe to call repeatedly.
+void InitDocumentClasses();
+
+// Reads a document from a file or from bytes. On failure the document is
+// unchanged and *pError (may be NULL) holds one message for the user.
+BOOL ReadDocumentFile(CFenraDoc& doc, const CString& path, CString* pError);
+BOOL ReadDocumentBytes(CFenraDoc& doc, const BYTE* pData, size_t nSize, CString* pError);
+
+// Writes the document to an open file through a buffered archive. Throws
+// CFileException or CArchiveException.
+void WriteDocument(CFenraDoc& doc, CFile& file);
+// Saves the document under path without ever leaving a damaged or partial
+// file there. FALSE with the message in *pError on failure.
+BOOL WriteDocumentFile(CFenraDoc& doc, const CString& path, CString* pError);
+
+// Shows a message to the user through the installed exception reporter.
+void ReportDocumentError(const CString& message);

@@ -1,0 +1,53 @@
+// CUndoHistory: the linear undo and redo history of one document, kept as
+// whole-document snapshots ("%03d.tmp") in a private folder of the document.
+#pragma once
+
+#include "platform/core/Core.h"
+
+class CFenraDoc;
+
+class CUndoHistory {
+ public:
+  // Snapshot indexes run from 0 to MAX_INDEX: at most MAX_INDEX steps back.
+  static constexpr int MAX_INDEX = 30;
+
+  // The folder is made with the first snapshot.
+  CUndoHistory() = default;
+  // Deletes the snapshot files and the folder this history made.
+  ~CUndoHistory();
+  CUndoHistory(const CUndoHistory&) = delete;
+  CUndoHistory& operator=(const CUndoHistory&) = delete;
+
+  // Stores the document as the step after the current one (steps above it
+  // are dropped; a full history drops its oldest step). FALSE after a
+  // reported failure; the history is then as it was.
+  BOOL SaveSnapshot(CFenraDoc* pDoc);
+  // Reads the previous or next step into the document. FALSE when there is
+  // none, or after a reported failure, which leaves the document and the
+  // history as they were.
+  BOOL Undo();
+  BOOL Redo();
+  BOOL CanUndo() const { return m_nCurrentIndex > 0; }
+  BOOL CanRedo() const { return m_nCurrentIndex >= 0 && m_nTop > 0 && m_nCurrentIndex < m_nTop; }
+
+  int GetCurrentIndex() const { return m_nCurrentIndex; }
+  int GetTop() const { return m_nTop; }
+  // The history's folder (ends in '/'); empty before the first snapshot.
+  const CString& GetFolder() const { return m_strFolder; }
+  // The file of snapshot n.
+  CString GetSnapshotPath(int n) const;
+
+ private:
+  BOOL EnsureFolder();
+  BOOL ReadSnapshot(int n);
+  void Cleanup();
+
+  int m_nCurrentIndex = 0;
+  CString m_strFile;  // the snapshot file most recently named
+  CFenraDoc* m_pDoc = nullptr;
+  CString m_strFolder;
+  int m_nTop = 0;
+  CString m_strSuffix;
+  // Once the oldest step has been dropped, snapshot 0 is a real file.
+  BOOL m_bShifted = FALSE;
+};

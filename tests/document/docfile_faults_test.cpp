@@ -1,0 +1,258 @@
+// Saving never damages the old file; loading refuses damaged, truncated and
+// crafted files with one message and leaves the document as it was.
+#include <random>
+
+#include "blocks/BlockComment.h"
+#include "blocks/ConnectLine.h"
+#include "blocks/records_bytes.h"
+#include "document/docfile_util.h"
+#include "messagetext/core/Widget.h"
+
+namespace {
+
+using docfile::PathString;
+using docfile::ReadAll;
+using docfile::SaveBytes;
+
+class DocFileFaultTest : public docfile::DocFileTest {
+ protected:
+  // A small document of each part: blocks, a wire, a comment.
+  void Fill(doctest::TestDoc& t) {
+    CBlockObj* pIn = t.Add(BLOCK_TYPE_IN);
+    CBlockObj* pAnd = t.Add(BLOCK_TYPE_AND);
+    t.Add(BLOCK_TYPE_COUNTER);
+    auto* w = new CConnectLineObj;
+    w->m_nSrcId = pIn->m_nId;
+    w->m_nSrcPin = 10;
+    w->m_nDstId = pAnd->m_nId;
+    w->m_nDstPin = 0;
+    w->m_route.Add(POINT{10, 10});
+    w->m_route.Add(POINT{40, 10});
+    t.doc.AddLine(w);
+    auto* c = new CBlockComment;
+    c->m_strText = u"note";
+    t.doc.AddComment(c);
+  }
+
+  // Loads bytes into a document holding one comment "keep"; on failure the
+  // document must be exactly as it was, with one message.
+  bool LoadKeeping(const std::vector<BYTE>& bytes, CString* pError = nullptr) {
+    CFenraDoc doc;
+    auto* c = new CBlockComment;
+    c->m_strText = u"keep";
+    doc.AddComment(c);
+    doc.m_strProgramName = u"before";
+    const std::vector<BYTE> before = SaveBytes(doc);
+    CString error;
+    const bool ok = ReadDocumentBytes(doc, bytes.data(), bytes.size(), &error);
+    if (!ok) {
+      EXPECT_FALSE(error.IsEmpty());
+      EXPECT_EQ(SaveBytes(doc), before) << "a failed load changed the document";
+    }
+    if (pError) *pError = error;
+    return ok;
+  }
+};
+
+TEST_F(DocFileFaultTest, FailedSaveLeavesTheOldFileAndNoTemporaryFile) {
+  doctest::TestDoc t;
+  Fill(t);
+  const CString path = PathString(dir / "plant.qfb");
+  ASSERT_TRUE(t.doc.OnSaveDocument(path));
+  const std::vector<BYTE> old = ReadAll(dir / "plant.qfb");
+
+  // An object that cannot be written makes the save fail half-way.
+  docfile::CUnstorable bad;
+  t.doc.m_commentList.AddTail(&bad);
+  t.doc.SetModifiedFlag(TRUE);
+  EXPECT_FALSE(t.doc.OnSaveDocument(path));
+  t.doc.m_commentList.RemoveTail();
+  EXPECT_EQ(messages.size(), 1u);
+  EXPECT_TRUE(t.doc.IsModified());
+  EXPECT_EQ(ReadAll(dir / "plant.qfb"), old);
+  EXPECT_EQ(docfile::FolderNames(dir), std::vector<std::string>{"plant.qfb"});
+
+  // A folder that does not exist: nothing is created, the failure is reported.
+  EXPECT_FALSE(t.doc.OnSaveDocument(PathString(dir / "missing" / "x.qfb")));
+  EXPECT_EQ(messages.size(), 2u);
+}
+
+TEST_F(DocFileFaultTest, OpenFailureIsReportedOnceAndKeepsTheDocument) {
+  doctest::TestDoc t;
+  Fill(t);
+  std::vector<BYTE> bytes = SaveBytes(t.doc);
+  bytes.resize(bytes.size() - 3);
+  docfile::WriteAll(dir / "cut.qfb", bytes);
+
+  CFenraDoc doc;
+  doc.m_strProgramName = u"mine";
+  doc.SetPathName(u"/somewhere/mine.qfb");
+  EXPECT_FALSE(doc.OnOpenDocument(PathString(dir / "cut.qfb")));
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_NE(messages[0].Find(u"cut.qfb"), -1) << messages[0].ToUtf8();
+  EXPECT_EQ(doc.m_strProgramName, CString(u"mine"));
+  EXPECT_EQ(doc.GetPathName(), CString(u"/somewhere/mine.qfb"));
+  EXPECT_TRUE(doc.m_blockList.IsEmpty());
+
+  EXPECT_FALSE(doc.OnOpenDocument(PathString(dir / "none.qfb")));
+  EXPECT_EQ(messages.size(), 2u);
+}
+
+TEST_F(DocFileFaultTest, FunctionBlockWireToNoBlockIsRefused) {
+  doctest::TestDoc t;
+  Fill(t);
+  static_cast<CConnectLineObj*>(t.doc.m_lineList.GetHead())->m_nDstId = 9999;
+  CString error;
+  EXPECT_FALSE(LoadKeeping(SaveBytes(t.doc), &error));
+  EXPECT_NE(error.Find(u"wire"), -1) << error.ToUtf8();
+  EXPECT_NE(error.Find(u"9999"), -1) << error.ToUtf8();
+
+  // In a ladder diagram the missing start is the power bus.
+  doctest::TestDoc lad(LANGUAGE_LAD);
+  lad.AddPowerBus();
+  Fill(lad);
+  static_cast<CConnectLineObj*>(lad.doc.m_lineList.GetHead())->m_nSrcId = 777;
+  EXPECT_TRUE(LoadKeeping(SaveBytes(lad.doc)));
+}
+
+TEST_F(DocFileFaultTest, EveryTruncationFailsCleanly) {
+  doctest::TestDoc t(LANGUAGE_LAD);
+  t.AddPowerBus();
+  Fill(t);
+  t.doc.m_ladNames.SetAt(100, u"in");
+  const std::vector<BYTE> bytes = SaveBytes(t.doc);
+  ASSERT_TRUE(LoadKeeping(bytes));
+  for (size_t n = 0; n < bytes.size(); ++n) {
+    std::vector<BYTE> cut(bytes.begin(), bytes.begin() + static_cast<long>(n));
+    EXPECT_FALSE(LoadKeeping(cut)) << n;
+  }
+}
+
+TEST_F(DocFileFaultTest, RandomDamageNeverCrashes) {
+  doctest::TestDoc t;
+  Fill(t);
+  const std::vector<BYTE> bytes = SaveBytes(t.doc);
+  std::mt19937 rng(12345);
+  for (int round = 0; round < 1500; ++round) {
+    std::vector<BYTE> damaged = bytes;
+    const int nChanges = 1 + round % 4;
+    for (int i = 0; i < nChanges; ++i) {
+      const size_t at = rng() % damaged.size();
+      damaged[at] = (round & 1) ? static_cast<BYTE>(rng()) : static_cast<BYTE>(0xFF);
+    }
+    LoadKeeping(damaged);  // either loads or fails with the document kept
+  }
+}
+
+// Crafted documents: a sound file with one item replaced.
+class DocFileCraftedTest : public DocFileFaultTest {
+ protected:
+  // The byte offset of item 3 (the page layout) and of the diagram kind.
+  static constexpr size_t kPagesAt = 104;
+  static constexpr size_t kLanguageAt = 144 + 5 * 4 + 4 + 16;  // 5 empty strings, an int, the RECT
+
+  void ExpectRefused(const std::vector<BYTE>& bytes, const char16_t* pszInMessage) {
+    CString error;
+    EXPECT_FALSE(LoadKeeping(bytes, &error));
+    EXPECT_NE(error.Find(pszInMessage), -1) << error.ToUtf8();
+  }
+  static void Put(std::vector<BYTE>& b, size_t at, int v) { std::memcpy(b.data() + at, &v, 4); }
+};
+
+TEST_F(DocFileCraftedTest, HeaderValuesOutOfRange) {
+  doctest::TestDoc t;
+  const std::vector<BYTE> bytes = SaveBytes(t.doc);
+  struct Case {
+    size_t at;
+    int value;
+    const char16_t* message;
+  } cases[] = {
+      {kPagesAt, 0, u"pages"},     {kPagesAt + 4, 101, u"pages"}, {kLanguageAt, 3, u"diagram kind"},
+      {kLanguageAt, 0, u"diagram kind"},
+      {kLanguageAt + 4 + 8, 0x7FC00000, u"zoom"},  // NaN
+      {kLanguageAt + 4 + 8, 0x41200000, u"zoom"},  // 10.0
+  };
+  for (const Case& c : cases) {
+    std::vector<BYTE> b = bytes;
+    Put(b, c.at, c.value);
+    ExpectRefused(b, c.message);
+  }
+}
+
+// Writes a document whose lists are given as raw object sequences.
+std::vector<BYTE> WithLists(CFenraDoc& d, const std::function<void(CArchive&)>& blocks,
+                            const std::function<void(CArchive&)>& powerBus = nullptr) {
+  // The header and properties of the document as it stands, then the lists.
+  std::vector<BYTE> all = SaveBytes(d);
+  CFenraDoc empty;
+  empty.m_nLanguage = d.m_nLanguage;
+  empty.m_hardware = d.m_hardware;
+  std::vector<BYTE> head = SaveBytes(empty);
+  head.resize(head.size() - (d.m_nLanguage == LANGUAGE_LAD ? 6 : 4));  // the empty lists at the end
+  CMemFile file;
+  file.Write(head.data(), static_cast<UINT>(head.size()));
+  {
+    CArchive ar(&file, CArchive::store);
+    ar.m_pDocument = &d;
+    blocks(ar);
+    if (d.m_nLanguage == LANGUAGE_LAD) {
+      if (powerBus) powerBus(ar);
+      else ar.WriteCount(0);
+    }
+    ar.WriteCount(0);  // wires
+    ar.Close();
+  }
+  return file.Detach();
+}
+
+TEST_F(DocFileCraftedTest, ObjectListsHoldOnlyTheirOwnObjects) {
+  doctest::TestDoc t;
+  std::unique_ptr<CBlockObj> pAnd(CreateBlockByType(BLOCK_TYPE_AND));
+  pAnd->m_nId = 9000;
+  CBlockComment comment;
+  CWidget widget;
+
+  // A comment, or a widget, where a block belongs.
+  ExpectRefused(WithLists(t.doc, [&](CArchive& ar) { ar.WriteCount(1), ar.WriteObject(&comment); }), u"CBlockComment");
+  ExpectRefused(WithLists(t.doc, [&](CArchive& ar) { ar.WriteCount(1), ar.WriteObject(&widget); }), u"CWidget");
+  // The same block twice: a back-reference to an object already owned.
+  ExpectRefused(WithLists(t.doc, [&](CArchive& ar) {
+                  ar.WriteCount(2);
+                  ar.WriteObject(pAnd.get());
+                  ar.WriteObject(pAnd.get());
+                }),
+                u"reference");
+  // An empty entry.
+  ExpectRefused(WithLists(t.doc, [&](CArchive& ar) { ar.WriteCount(1), ar.WriteObject(nullptr); }), u"empty");
+  // A type code that is not the class's.
+  pAnd->m_nType = BLOCK_TYPE_COUNTER;
+  ExpectRefused(WithLists(t.doc, [&](CArchive& ar) { ar.WriteCount(1), ar.WriteObject(pAnd.get()); }), u"CBlockLogic");
+  // A count far beyond the data: no allocation, just the end of the file.
+  ExpectRefused(WithLists(t.doc, [&](CArchive& ar) { ar << WORD(0xFFFF) << DWORD(0xFFFFFFF0); }), u"end");
+  // A power bus is no member of the block list.
+  CPowerBusObj bus(BLOCK_TYPE_POWERBUS);
+  ExpectRefused(WithLists(t.doc, [&](CArchive& ar) { ar.WriteCount(1), ar.WriteObject(&bus); }), u"CPowerBusObj");
+}
+
+TEST_F(DocFileCraftedTest, LadderHasAtMostOnePowerBus) {
+  doctest::TestDoc t(LANGUAGE_LAD);
+  CPowerBusObj a(BLOCK_TYPE_POWERBUS), b(BLOCK_TYPE_POWERBUS);
+  auto none = [](CArchive& ar) { ar.WriteCount(0); };
+  ExpectRefused(WithLists(t.doc, none, [&](CArchive& ar) { ar.WriteCount(2), ar.WriteObject(&a), ar.WriteObject(&b); }),
+                u"power buses");
+  std::unique_ptr<CBlockObj> pMake(CreateBlockByType(BLOCK_TYPE_MAKE));
+  ExpectRefused(WithLists(t.doc, none, [&](CArchive& ar) { ar.WriteCount(1), ar.WriteObject(pMake.get()); }),
+                u"CBlockMake");
+  EXPECT_TRUE(LoadKeeping(WithLists(t.doc, none, [&](CArchive& ar) { ar.WriteCount(1), ar.WriteObject(&a); })));
+}
+
+TEST_F(DocFileCraftedTest, AnalogOutputSettingsMustHoldThirtyTwoEntries) {
+  doctest::TestDoc t;
+  t.doc.m_aqRangeTypes.SetSize(31);
+  ExpectRefused(SaveBytes(t.doc), u"analog output");
+  t.doc.m_aqRangeTypes.SetSize(32);
+  t.doc.m_aqStopValues.SetSize(40);
+  ExpectRefused(SaveBytes(t.doc), u"analog output");
+}
+
+}  // namespace

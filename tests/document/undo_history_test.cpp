@@ -1,0 +1,204 @@
+// Undo and redo of a real document through its snapshot files, the
+// thirty-step limit, and the failures that must not lose the drawing.
+#include <sys/stat.h>
+
+#include "blocks/BlockComm.h"
+#include "document/docfile_util.h"
+#include "platform/core/Folders.h"
+
+namespace {
+
+using docfile::PathString;
+
+std::filesystem::path FolderOf(const CUndoHistory& h) { return h.GetFolder().ToUtf8(); }
+
+class UndoTest : public docfile::DocFileTest {
+ protected:
+  // One edit as the view makes it: a block placed, then a snapshot.
+  CBlockObj* Edit(doctest::TestDoc& t, int nType = BLOCK_TYPE_AND) {
+    CBlockObj* b = t.Add(nType);
+    EXPECT_TRUE(b);
+    EXPECT_TRUE(t.doc.m_undo.SaveSnapshot(&t.doc));
+    return b;
+  }
+  static int Blocks(CFenraDoc& d) { return d.m_blockList.GetCount(); }
+};
+
+TEST_F(UndoTest, NewDocumentUndoEmptiesAndRedoRestores) {
+  doctest::TestDoc t;
+  CUndoHistory& h = t.doc.m_undo;
+  EXPECT_FALSE(h.CanUndo());
+  EXPECT_FALSE(h.Undo()) << "no snapshot yet";
+  t.doc.m_strProgramName = u"kept";
+  Edit(t);
+  EXPECT_EQ(h.GetCurrentIndex(), 1);
+  EXPECT_TRUE(h.Undo());
+  EXPECT_EQ(Blocks(t.doc), 0);
+  EXPECT_EQ(t.doc.m_strProgramName, CString(u"kept")) << "the properties stay";
+  EXPECT_FALSE(h.CanUndo());
+  EXPECT_FALSE(h.Undo()) << "step 0 does nothing";
+  EXPECT_TRUE(h.Redo());
+  EXPECT_EQ(Blocks(t.doc), 1);
+  EXPECT_FALSE(h.CanRedo());
+  EXPECT_FALSE(h.Redo()) << "the top does nothing";
+  EXPECT_EQ(h.GetCurrentIndex(), 1);
+  EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(UndoTest, ThirtyStepsBackAndTheThirtyFirstEditShifts) {
+  doctest::TestDoc t;
+  CUndoHistory& h = t.doc.m_undo;
+  for (int i = 1; i <= CUndoHistory::MAX_INDEX; ++i) Edit(t);
+  EXPECT_EQ(h.GetCurrentIndex(), 30);
+  EXPECT_FALSE(std::filesystem::exists(h.GetSnapshotPath(0).ToUtf8()));
+
+  Edit(t);  // the 31st: the oldest step goes
+  EXPECT_EQ(h.GetCurrentIndex(), 30);
+  EXPECT_EQ(h.GetTop(), 30);
+  EXPECT_TRUE(std::filesystem::exists(h.GetSnapshotPath(0).ToUtf8()));
+  EXPECT_EQ(Blocks(t.doc), 31);
+  for (int i = 1; i <= 30; ++i) {
+    ASSERT_TRUE(h.Undo()) << i;
+    EXPECT_EQ(Blocks(t.doc), 31 - i);
+  }
+  EXPECT_EQ(Blocks(t.doc), 1) << "the state after the first edit";
+  EXPECT_FALSE(h.CanUndo());
+  for (int i = 1; i <= 30; ++i) ASSERT_TRUE(h.Redo());
+  EXPECT_EQ(Blocks(t.doc), 31);
+
+  // At the top, one undo and a new edit overwrite index 30 without shifting.
+  ASSERT_TRUE(h.Undo());
+  Edit(t, BLOCK_TYPE_OR);
+  EXPECT_EQ(h.GetCurrentIndex(), 30);
+  ASSERT_TRUE(h.Undo());
+  EXPECT_EQ(Blocks(t.doc), 30);
+  EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(UndoTest, NewEditAfterUndoDropsRedo) {
+  doctest::TestDoc t;
+  Edit(t);
+  Edit(t);
+  ASSERT_TRUE(t.doc.m_undo.Undo());
+  Edit(t, BLOCK_TYPE_OR);
+  EXPECT_FALSE(t.doc.m_undo.CanRedo());
+}
+
+TEST_F(UndoTest, LadderUndoKeepsOnePowerBus) {
+  doctest::TestDoc t(LANGUAGE_LAD);
+  t.AddPowerBus();
+  Edit(t, BLOCK_TYPE_MAKE);
+  Edit(t, BLOCK_TYPE_RELAYCOIL);
+  ASSERT_TRUE(t.doc.m_undo.Undo());
+  EXPECT_EQ(t.doc.m_powerBusList.GetCount(), 1);
+  ASSERT_TRUE(t.doc.m_undo.Redo());
+  EXPECT_EQ(t.doc.m_powerBusList.GetCount(), 1);
+}
+
+// A missing or damaged snapshot: the failure is reported, the document and
+// the history stay as they were.
+TEST_F(UndoTest, MissingOrDamagedSnapshotKeepsTheDrawing) {
+  doctest::TestDoc t;
+  CUndoHistory& h = t.doc.m_undo;
+  Edit(t);
+  Edit(t);
+  Edit(t);
+  const std::vector<BYTE> before = docfile::SaveBytes(t.doc);
+
+  std::filesystem::remove(h.GetSnapshotPath(2).ToUtf8());
+  EXPECT_FALSE(h.Undo());
+  EXPECT_EQ(messages.size(), 1u);
+  EXPECT_EQ(h.GetCurrentIndex(), 3);
+  EXPECT_EQ(docfile::SaveBytes(t.doc), before);
+
+  std::vector<BYTE> snap = docfile::ReadAll(h.GetSnapshotPath(1).ToUtf8());
+  snap.resize(snap.size() / 2);
+  docfile::WriteAll(h.GetSnapshotPath(2).ToUtf8(), snap);
+  EXPECT_FALSE(h.Undo());
+  EXPECT_EQ(messages.size(), 2u);
+  EXPECT_EQ(h.GetCurrentIndex(), 3);
+  EXPECT_EQ(docfile::SaveBytes(t.doc), before);
+
+  // Redo of a damaged step likewise.
+  docfile::WriteAll(h.GetSnapshotPath(2).ToUtf8(), docfile::ReadAll(h.GetSnapshotPath(1).ToUtf8()));
+  ASSERT_TRUE(h.Undo());
+  const std::vector<BYTE> atTwo = docfile::SaveBytes(t.doc);
+  std::filesystem::remove(h.GetSnapshotPath(3).ToUtf8());
+  EXPECT_FALSE(h.Redo());
+  EXPECT_EQ(h.GetCurrentIndex(), 2);
+  EXPECT_EQ(docfile::SaveBytes(t.doc), atTwo);
+}
+
+TEST_F(UndoTest, FailedSnapshotKeepsTheIndexAndLeavesNoFile) {
+  doctest::TestDoc t;
+  CUndoHistory& h = t.doc.m_undo;
+  Edit(t);
+  docfile::CUnstorable bad;
+  t.doc.m_commentList.AddTail(&bad);
+  EXPECT_FALSE(h.SaveSnapshot(&t.doc));
+  t.doc.m_commentList.RemoveTail();
+  EXPECT_EQ(messages.size(), 1u);
+  EXPECT_EQ(h.GetCurrentIndex(), 1);
+  EXPECT_EQ(h.GetTop(), 1);
+  EXPECT_EQ(docfile::FolderNames(FolderOf(h)).size(), 1u) << "only snapshot 001";
+  EXPECT_TRUE(h.Undo());
+  EXPECT_TRUE(h.Redo());
+  EXPECT_EQ(Blocks(t.doc), 1);
+}
+
+TEST_F(UndoTest, EachDocumentHasItsOwnPrivateFolder) {
+  std::vector<std::filesystem::path> folders;
+  {
+    doctest::TestDoc a, b;
+    Edit(a);
+    Edit(b);
+    const std::filesystem::path fa = FolderOf(a.doc.m_undo), fb = FolderOf(b.doc.m_undo);
+    EXPECT_NE(fa, fb);
+    const std::string tempRoot = GetUserTempFolder().ToUtf8();
+    EXPECT_EQ(fa.string().rfind(tempRoot, 0), 0u) << fa << " not under " << tempRoot;
+    struct stat st {};
+    ASSERT_EQ(::stat(fa.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    // Something else put into b's folder is not b's to delete.
+    docfile::WriteAll(fb / "foreign.txt", {1, 2, 3});
+    folders = {fa, fb};
+    // An edit in one document leaves the other's history alone.
+    Edit(a);
+    EXPECT_EQ(b.doc.m_undo.GetCurrentIndex(), 1);
+    ASSERT_TRUE(b.doc.m_undo.Undo());
+    EXPECT_EQ(Blocks(a.doc), 2);
+  }
+  EXPECT_FALSE(std::filesystem::exists(folders[0])) << "the history removes its folder";
+  EXPECT_TRUE(std::filesystem::exists(folders[1] / "foreign.txt"));
+  EXPECT_EQ(docfile::FolderNames(folders[1]), std::vector<std::string>{"foreign.txt"});
+  std::filesystem::remove_all(folders[1]);
+}
+
+TEST_F(UndoTest, ClosingDeletesNothingItDidNotMake) {
+  const std::filesystem::path temp = GetUserTempFolder().ToUtf8();
+  const std::filesystem::path lcd = temp / "lcd.dat.keep";
+  docfile::WriteAll(lcd, {7});
+  {
+    doctest::TestDoc t;
+    Edit(t);
+  }
+  EXPECT_TRUE(std::filesystem::exists(lcd));
+  std::filesystem::remove(lcd);
+}
+
+TEST_F(UndoTest, OpeningTakesTheFirstSnapshot) {
+  doctest::TestDoc t;
+  t.Add(BLOCK_TYPE_AND);
+  t.doc.m_strProgramName = u"opened";
+  ASSERT_TRUE(t.doc.OnSaveDocument(PathString(dir / "a.qfb")));
+  CFenraDoc doc;
+  ASSERT_TRUE(doc.OnOpenDocument(PathString(dir / "a.qfb")));
+  EXPECT_EQ(doc.m_undo.GetCurrentIndex(), 1);
+  ASSERT_TRUE(doc.m_undo.Undo());
+  EXPECT_EQ(Blocks(doc), 0);
+  EXPECT_EQ(doc.m_strProgramName, CString(u"opened"));
+  ASSERT_TRUE(doc.m_undo.Redo());
+  EXPECT_EQ(Blocks(doc), 1);
+}
+
+}  // namespace
