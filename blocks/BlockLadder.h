@@ -12,6 +12,7 @@ class CBlockMake : public CBlockObj {
   CBlockMake();
   explicit CBlockMake(int nType);
   ~CBlockMake() override;
+  BOOL Simulate(CFenraView* pView) override;
 };
 
 // Break contact: passes its input while its operand is off.
@@ -31,6 +32,7 @@ class CBlockAContact : public CBlockObj {
   CBlockAContact();
   explicit CBlockAContact(int nType);
   ~CBlockAContact() override;
+  BOOL Simulate(CFenraView* pView) override;
 };
 
 // Relay coil: writes the signal that reaches it into its operand.
@@ -41,6 +43,7 @@ class CBlockRelayCoil : public CBlockObj {
   CBlockRelayCoil();
   explicit CBlockRelayCoil(int nType);
   ~CBlockRelayCoil() override;
+  BOOL Simulate(CFenraView* pView) override;
 };
 
 // Inverted output (negated coil).
@@ -60,6 +63,7 @@ class CBlockAOutLAD : public CBlockObj {
   CBlockAOutLAD();
   explicit CBlockAOutLAD(int nType);
   ~CBlockAOutLAD() override;
+  BOOL Simulate(CFenraView* pView) override;
 };
 
 // Sending end of a connector pair; its partner female is numbered + 2000.
@@ -69,6 +73,8 @@ class CBlockMale : public CBlockObj {
  public:
   CBlockMale();
   explicit CBlockMale(int nType);
+  BOOL Simulate(CFenraView* pView) override;
+  void SimulateAndDraw(CFenraView* pView, CDC* pDC) override;
   virtual void DrawConnectorSymbol(CDC* pDC, int nUnused);
 };
 
@@ -79,6 +85,7 @@ class CBlockFemale : public CBlockObj {
  public:
   CBlockFemale();
   explicit CBlockFemale(int nType);
+  BOOL Simulate(CFenraView* pView) override;
   virtual void DrawConnectorSymbol(CDC* pDC, int nUnused);
 };
 

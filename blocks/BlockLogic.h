@@ -12,6 +12,7 @@ class CBlockLogic : public CBlockObj {
   CBlockLogic();
   explicit CBlockLogic(int nType);
   void Serialize(CArchive& ar) override;
+  BOOL Simulate(CFenraView* pView) override;
 
   int m_nEvalMode = 1;  // stored
 };
@@ -23,6 +24,7 @@ class CBlockLR : public CBlockObj {
  public:
   CBlockLR();
   explicit CBlockLR(int nType);
+  BOOL Simulate(CFenraView* pView) override;
 };
 
 // Pulse relay: 0 trigger, 1 set, 2 reset, 3 Par.
@@ -32,6 +34,7 @@ class CBlockPR : public CBlockObj {
  public:
   CBlockPR();
   explicit CBlockPR(int nType);
+  BOOL Simulate(CFenraView* pView) override;
 };
 
 // Shift register: 0 data in, 1 shift trigger, 2 direction, 3 Par.
@@ -42,4 +45,5 @@ class CBlockSREG : public CBlockObj {
  public:
   CBlockSREG();
   explicit CBlockSREG(int nType);
+  BOOL Simulate(CFenraView* pView) override;
 };

@@ -64,12 +64,6 @@ CFenraDoc* CBlockObj::GetDocument() const { return m_pDoc ? m_pDoc : GetActiveDo
 
 
 BOOL CBlockObj::Simulate(CFenraView* pView) { return TRUE; }
-BOOL CBlockObj::IsTimeElapsed(CFenraView* pView, double dMs) { return FALSE; }
-BOOL CBlockObj::IsIntervalElapsed(CFenraView* pView, int nMs) { return FALSE; }
-void CBlockObj::ReadInputs(CFenraView* pView) {}
-void CBlockObj::SetInput(int nPin, int nValue) {}
-int CBlockObj::EvaluateLogic(int* pAcc, int nOp) { return 0; }
-void CBlockObj::FindFeedbackLoop(CFenraView* pView, CBlockObj* pFrom, int nPin, int* pDepth) {}
 
 void CBlockObj::CopyTo(CBlockObj* pDest, BOOL bWithGeometry) {
   if (!pDest || pDest == this) return;
@@ -185,12 +179,11 @@ void CBlockObj::DrawSelected(CFenraView* pView, CDC* pDC) {}
 
 void CBlockObj::SimulateAndDraw(CFenraView* pView, CDC* pDC) {
   Simulate(pView);
-  Draw(pView, pDC, TRUE, m_nOutput == 1 ? RGB(255, 0, 0) : RGB(0, 0, 255));
+  if (pDC) Draw(pView, pDC, TRUE, m_nOutput == 1 ? RGB(255, 0, 0) : RGB(0, 0, 255));
 }
 
 void CBlockObj::DrawOutputState(CFenraView* pView, CDC* pDC) {}
 void CBlockObj::DrawValue(CDC* pDC, CFenraView* pView) {}
-void CBlockObj::FormatTime(CFenraView* pView, CString& strText) {}
 
 void CBlockObj::UpdateContacts() {
   CFenraDoc* pDoc = GetDocument();
@@ -212,7 +205,6 @@ void CBlockObj::UpdateContacts() {
 }
 
 void CBlockObj::DrawBody(CDC* pDC, COLORREF color, BOOL bFrame) {}
-void CBlockObj::GetRefValue(CBlockObj* pSrc, double* pValue) {}
 
 BOOL CBlockObj::GetRect(CRect* pRect) const {
   if (!pRect) return FALSE;

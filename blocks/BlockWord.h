@@ -12,6 +12,7 @@ class CBlockBoolean : public CBlockObj {
  public:
   CBlockBoolean();
   explicit CBlockBoolean(int nType);
+  BOOL Simulate(CFenraView* pView) override;
 };
 
 class CBlockTDT : public CBlockObj {
@@ -20,6 +21,9 @@ class CBlockTDT : public CBlockObj {
  public:
   CBlockTDT();
   explicit CBlockTDT(int nType);
+  BOOL Simulate(CFenraView* pView) override;
+  void SimulateAndDraw(CFenraView* pView, CDC* pDC) override;
+  void DrawValue(CDC* pDC, CFenraView* pView) override;
 };
 
 class CBlockBCD : public CBlockObj {

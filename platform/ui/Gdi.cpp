@@ -194,13 +194,13 @@ void CBitmap::Reset() { m_pImage.reset(); }
 QImage* CBitmap::GetImage() const { return m_pImage.get(); }
 
 BOOL CBitmap::CreateCompatibleBitmap(CDC*, int cx, int cy) {
-  m_pImage = std::make_unique<QImage>(std::max(cx, 1), std::max(cy, 1), QImage::Format_RGB32);
+  m_pImage = std::make_shared<QImage>(std::max(cx, 1), std::max(cy, 1), QImage::Format_RGB32);
   m_pImage->fill(Qt::black);
   return TRUE;
 }
 
 BOOL CBitmap::CreateBitmap(int cx, int cy, UINT, UINT bpp, const void* bits) {
-  m_pImage = std::make_unique<QImage>(std::max(cx, 1), std::max(cy, 1), QImage::Format_RGB32);
+  m_pImage = std::make_shared<QImage>(std::max(cx, 1), std::max(cy, 1), QImage::Format_RGB32);
   m_pImage->fill(Qt::white);
   if (bits && bpp == 1) {
     // Rows of 1-bit pixels padded to 16 bits, 1 = white.
@@ -216,7 +216,7 @@ BOOL CBitmap::CreateBitmap(int cx, int cy, UINT, UINT bpp, const void* bits) {
 }
 
 BOOL CBitmap::LoadFile(const CString& path) {
-  auto img = std::make_unique<QImage>();
+  auto img = std::make_shared<QImage>();
   if (!img->load(ToQ(path))) return FALSE;
   *img = img->convertToFormat(QImage::Format_RGB32);
   m_pImage = std::move(img);
@@ -248,6 +248,7 @@ struct CDCState {
   bool ownsPainter = false;
   QImage scratch;              // measuring surface of client DCs and empty memory DCs
   CBitmap* bitmap = nullptr;   // selected bitmap of a memory DC
+  std::shared_ptr<QImage> image;   // its pixels, alive while painted on
   bool memory = false;
   CPen* pen = nullptr;
   CBrush* brush = nullptr;
@@ -360,6 +361,8 @@ BOOL CDC::DeleteDC() {
   }
   m_p->painter = nullptr;
   m_p->ownsPainter = false;
+  m_p->image.reset();
+  m_p->bitmap = nullptr;
   return TRUE;
 }
 
@@ -432,7 +435,8 @@ CBitmap* CDC::SelectObject(CBitmap* bmp) {
     delete m_p->painter;
   }
   m_p->bitmap = bmp;
-  m_p->painter = new QPainter(bmp->GetImage());
+  m_p->image = bmp->m_pImage;
+  m_p->painter = new QPainter(m_p->image.get());
   m_p->ownsPainter = true;
   m_p->deviceRect = bmp->GetImage()->rect();
   m_p->Apply();
@@ -759,7 +763,7 @@ COLORREF CDC::SetPixel(int x, int y, COLORREF c) {
 }
 
 COLORREF CDC::GetPixel(int x, int y) const {
-  const QImage* img = m_p->bitmap ? m_p->bitmap->GetImage() : nullptr;
+  const QImage* img = m_p->image.get();
   if (!img) return static_cast<COLORREF>(-1);
   QPointF d = m_p->Transform().map(QPointF(x, y));
   int px = static_cast<int>(std::floor(d.x())), py = static_cast<int>(std::floor(d.y()));
@@ -898,13 +902,13 @@ BOOL CDC::BitBlt(int x, int y, int w, int h, CDC* src, int xSrc, int ySrc, DWORD
 BOOL CDC::StretchBlt(int x, int y, int w, int h, CDC* src, int xSrc, int ySrc, int wSrc, int hSrc, DWORD rop) {
   QPainter* p = m_p->painter;
   if (!p) return FALSE;
-  if (!src || !src->m_p->bitmap || !src->m_p->bitmap->GetImage()) return PatBlt(x, y, w, h, rop);
+  if (!src || !src->m_p->image) return PatBlt(x, y, w, h, rop);
   m_p->Apply();
   QTransform st = src->m_p->Transform();
   QRectF source = st.mapRect(RectF(xSrc, ySrc, xSrc + wSrc, ySrc + hSrc));
   QRectF target = RectF(x, y, x + w, y + h);
   p->setCompositionMode(RopMode(rop));
-  p->drawImage(target, *src->m_p->bitmap->GetImage(), source);
+  p->drawImage(target, *src->m_p->image, source);
   p->setCompositionMode(QPainter::CompositionMode_SourceOver);
   return TRUE;
 }

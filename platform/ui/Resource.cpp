@@ -300,7 +300,8 @@ class Parser {
   ACCEL Accel() {
     ACCEL a{0, 0, 0};
     bool ascii = false;
-    if (m_tok.kind == Tok::Str) {
+    bool fromString = m_tok.kind == Tok::Str;
+    if (fromString) {
       std::string k = m_tok.text;
       Advance();
       if (k.size() == 2 && k[0] == '^') { a.key = static_cast<WORD>(std::toupper(k[1])); a.fVirt |= FCONTROL | FVIRTKEY; }
@@ -320,7 +321,7 @@ class Parser {
       else Fail("unknown accelerator option " + m_tok.text);
       Advance();
     }
-    if ((a.fVirt & FVIRTKEY) && a.key >= 'a' && a.key <= 'z') a.key = static_cast<WORD>(a.key - 'a' + 'A');
+    if (fromString && (a.fVirt & FVIRTKEY) && a.key >= 'a' && a.key <= 'z') a.key = static_cast<WORD>(a.key - 'a' + 'A');
     (void)ascii;
     return a;
   }

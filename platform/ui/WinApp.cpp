@@ -7,6 +7,7 @@
 #include <QtGui/QMouseEvent>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMessageBox>
+#include <cstdlib>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -254,6 +255,14 @@ int AfxWinMain(int argc, char** argv) {
 
 int CWinApp::Run() {
   if (!m_pMainWnd) return ExitInstance();
+  // Diagnostics: FENRA_SCREENSHOT=<file.png> saves the main window after start and ends.
+  if (const char* shot = std::getenv("FENRA_SCREENSHOT")) {
+    std::string path = shot;
+    QTimer::singleShot(1500, qApp, [path] {
+      if (CWnd* w = AfxGetMainWnd()) w->GetWidget()->grab().save(QString::fromStdString(path));
+      QCoreApplication::quit();
+    });
+  }
   QApplication::exec();
   return ExitInstance();
 }

@@ -128,8 +128,8 @@ constexpr UINT ID_FILE_NEW = 0xE100, ID_FILE_OPEN = 0xE101, ID_FILE_CLOSE = 0xE1
                ID_WINDOW_NEW = 0xE130, ID_WINDOW_ARRANGE = 0xE131, ID_WINDOW_CASCADE = 0xE132,
                ID_WINDOW_TILE_HORZ = 0xE133, ID_APP_ABOUT = 0xE140, ID_APP_EXIT = 0xE141,
                ID_HELP_INDEX = 0xE142, ID_HELP_FINDER = 0xE143, ID_VIEW_TOOLBAR = 0xE800,
-               ID_VIEW_STATUS_BAR = 0xE801, ID_INDICATOR_CAPS = 0xE6FF, ID_INDICATOR_NUM = 0xE700,
-               ID_INDICATOR_SCRL = 0xE701, AFX_IDS_IDLEMESSAGE = 0xE001, AFX_IDS_APP_TITLE = 0xE000,
+               ID_VIEW_STATUS_BAR = 0xE801, ID_INDICATOR_CAPS = 0xE701, ID_INDICATOR_NUM = 0xE702,
+               ID_INDICATOR_SCRL = 0xE703, AFX_IDS_IDLEMESSAGE = 0xE001, AFX_IDS_APP_TITLE = 0xE000,
                AFX_IDM_FIRST_MDICHILD = 0xFF00, SC_CLOSE = 0xF060;
 
 // Command notifications of controls (HIWORD of WM_COMMAND's wParam).
@@ -168,6 +168,3 @@ HCURSOR LoadStandardCursor(UINT_PTR id);
 HCURSOR SetCursor(HCURSOR cursor);   // applies to the window under the pointer
 HCURSOR GetCursor();
 BOOL GetCursorPos(POINT* pt);
-
-// Tick count in milliseconds since start (GetTickCount).
-DWORD GetTickCount();

@@ -107,10 +107,6 @@ SHORT GetKeyState(int vk) {
   return down ? static_cast<SHORT>(0x8000) : 0;
 }
 
-DWORD GetTickCount() {
-  static QElapsedTimer t = [] { QElapsedTimer e; e.start(); return e; }();
-  return static_cast<DWORD>(t.elapsed());
-}
 
 UINT VirtualKeyFromQt(int k) {
   if (k >= Qt::Key_A && k <= Qt::Key_Z) return static_cast<UINT>('A' + (k - Qt::Key_A));

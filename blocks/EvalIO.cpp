@@ -1,0 +1,155 @@
+// One simulation step of the inputs, outputs, flags, keys, constants and
+// shift register bits.
+#include <algorithm>
+
+#include "blocks/BlockIO.h"
+#include "blocks/Evaluation.h"
+#include "document/FenraDoc.h"
+#include "editor/FenraView.h"
+#include "platform/ui/Gdi.h"
+#include "shell/core/AppGlobals.h"
+
+namespace {
+
+CFenraDoc* DocOf(CBlockObj* b, CFenraView* pView) {
+  if (b->m_pDoc) return b->m_pDoc;
+  return pView ? pView->GetDocument() : b->GetDocument();
+}
+
+// The output of the block feeding input nPin; 0 when the input is open or
+// its source is missing. No inversion.
+int SourceOutput(CBlockObj* b, CFenraDoc* pDoc, int nPin) {
+  const int nSrc = b->m_nSrcId[nPin];
+  if (nSrc == SRC_UNCONNECTED || !pDoc) return 0;
+  const CBlockObj* pSrc = pDoc->FindBlockByNumber(nSrc);
+  return pSrc ? pSrc->m_nOutput : 0;
+}
+
+// Inputs of an open connector or a flag (and the male connector): each takes
+// its source's output.
+void CopySourceOutputs(CBlockObj* b, CFenraView* pView) {
+  CFenraDoc* pDoc = DocOf(b, pView);
+  const int n = std::clamp(b->m_nInputs, 0, BLOCK_MAX_INPUTS);
+  for (int i = 0; i < n; ++i) b->m_nPinValue[i] = SourceOutput(b, pDoc, i);
+}
+
+// Input-like blocks set by the Inputs panel: the panel control follows.
+void StepPanelInput(CBlockObj* b, int* pShown, CFenraView* pView) {
+  if (b->m_nOptP == 3) {
+    if (*pShown != b->m_nSimValue) {
+      *pShown = b->m_nSimValue;
+      if (pView) pView->UpdateInputControl(b);
+    }
+  } else if (b->m_bPinChanged[BLOCK_FIRST_OUTPUT]) {
+    if (pView) pView->UpdateInputControl(b);
+    b->m_bPinChanged[BLOCK_FIRST_OUTPUT] = 0;
+  }
+}
+
+}  // namespace
+
+// The value strip under a block: a light-yellow box with up to two lines of
+// text in the 12 x 6 fixed-pitch font.
+void DrawValueStrip(CDC* pDC, const RECT& box, const CString* pLine1, const CString* pLine2) {
+  if (!pDC) return;
+  pDC->FillSolidRect(&box, RGB(255, 255, 204));
+  CFont font;
+  font.CreateFont(12, 6, 0, 0, 0, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_TT_PRECIS, CLIP_DEFAULT_PRECIS,
+                  DEFAULT_QUALITY, FIXED_PITCH, u"");
+  CFont* pOld = pDC->SelectObject(&font);
+  if (pLine1) pDC->TextOut(box.left, box.top, *pLine1);
+  if (pLine2) pDC->TextOut(box.left, box.top + 12, *pLine2);
+  pDC->SelectObject(pOld);
+}
+
+BOOL CBlockIn::Simulate(CFenraView* pView) {
+  StepPanelInput(this, &m_nShownValue, pView);
+  return TRUE;
+}
+
+BOOL CBlockFKey::Simulate(CFenraView* pView) {
+  StepPanelInput(this, &m_nShownValue, pView);
+  return TRUE;
+}
+
+BOOL CBlockShift::Simulate(CFenraView* pView) {
+  const int nBit = m_nId - 1000;
+  const int nRegister = nBit / 16;
+  int nValue = 0;
+  if (nBit >= 0 && nRegister < SHIFT_REGISTER_COUNT) nValue = IsBitSet(g_awShiftRegister[nRegister], nBit % 16) ? 1 : 0;
+  if (m_nOutput != nValue) m_nOutput = nValue;
+  return TRUE;
+}
+
+BOOL CBlockOut::Simulate(CFenraView* pView) {
+  const int nValue = SourceOutput(this, DocOf(this, pView), 0);
+  m_nPinValue[0] = nValue;
+  if (nValue != m_nOutput) {
+    m_nOutput = nValue;
+    m_bPinChanged[0] = 1;
+    if (pView) pView->UpdateOutputControl(this);
+    m_bPinChanged[0] = 0;
+  }
+  return TRUE;
+}
+
+BOOL CBlockOpenX::Simulate(CFenraView* pView) {
+  CopySourceOutputs(this, pView);
+  return TRUE;
+}
+
+BOOL CBlockFlag::Simulate(CFenraView* pView) {
+  CopySourceOutputs(this, pView);
+  int nValue = 0;
+  const int n = std::clamp(m_nInputs, 0, BLOCK_MAX_INPUTS);
+  for (int i = 0; i < n; ++i) nValue |= m_nPinValue[i];
+  if (m_nOutput != nValue) m_nOutput = nValue;
+  return TRUE;
+}
+
+BOOL CBlockAnalogIn::Simulate(CFenraView* pView) {
+  if (m_nShownValue != m_nSimValue) {
+    m_nShownValue = m_nSimValue;
+    m_bPinChanged[BLOCK_FIRST_OUTPUT] = 1;
+    if (pView) pView->UpdateInputControl(this);
+    m_bPinChanged[BLOCK_FIRST_OUTPUT] = 0;
+  }
+  return TRUE;
+}
+
+void CBlockAnalogIn::SimulateAndDraw(CFenraView* pView, CDC* pDC) {
+  CBlockObj::SimulateAndDraw(pView, pDC);
+  DrawValue(pDC, pView);
+}
+
+void CBlockAnalogIn::DrawValue(CDC* pDC, CFenraView* pView) {
+  if (!pDC) return;
+  const int nTop = m_ptPos.y + m_nHeight + 2;
+  const RECT box = {m_ptPos.x, nTop, m_ptPos.x + static_cast<int>(1.5 * m_nWidth),
+                    m_ptPos.y + m_nHeight + (m_nAnalogValue < 0 ? 14 : 26)};
+  const CString sim = CString::Formatted(u"%-6d", m_nSimValue);
+  const CString raw = CString::Formatted(u"%-6d", m_nAnalogValue);
+  DrawValueStrip(pDC, box, &sim, m_nAnalogValue >= 0 ? &raw : nullptr);
+}
+
+BOOL CBlockAnalogOut::Simulate(CFenraView* pView) {
+  short nValue = 0;
+  GetInputValue(&nValue, 0);
+  if (nValue != m_nAnalogValue) {
+    m_nAnalogValue = nValue;
+    m_bPinChanged[0] = 1;
+    if (pView) pView->UpdateOutputControl(this);
+    m_bPinChanged[0] = 0;
+  }
+  return TRUE;
+}
+
+BOOL CBlockAnalogFlag::Simulate(CFenraView* pView) {
+  short nValue = 0;
+  GetInputValue(&nValue, 0);
+  if (nValue != m_nAnalogValue) {
+    m_nAnalogValue = nValue;
+    m_bPinChanged[0] = 1;
+  }
+  return TRUE;
+}

@@ -1,0 +1,82 @@
+// One simulation step of the ladder elements and of the connector pair.
+#include <algorithm>
+
+#include "blocks/BlockLadder.h"
+#include "blocks/ConnectLine.h"
+#include "blocks/Evaluation.h"
+#include "document/FenraDoc.h"
+#include "editor/FenraView.h"
+
+namespace {
+
+CFenraDoc* DocOf(CBlockObj* b, CFenraView* pView) {
+  if (b->m_pDoc) return b->m_pDoc;
+  return pView ? pView->GetDocument() : b->GetDocument();
+}
+
+}  // namespace
+
+BOOL CBlockMake::Simulate(CFenraView* pView) {
+  ReadInputs(pView);
+  if (!m_bPinChanged[0]) return FALSE;
+  m_nOutput = m_nContactState ? m_nPinValue[0] : 0;
+  m_bPinChanged[0] = 0;
+  return TRUE;
+}
+
+BOOL CBlockAContact::Simulate(CFenraView* pView) {
+  if (m_nSrcId[0] != SRC_UNCONNECTED) ReadInputs(pView);
+  return FALSE;
+}
+
+BOOL CBlockRelayCoil::Simulate(CFenraView* pView) {
+  ReadInputs(pView);
+  if (m_nLinkId >= 4800 && m_nLinkId <= 4927) return TRUE;  // open connector X
+  if (!m_bPinChanged[0] && m_nValueTextState >= -1 && m_nValueTextState <= 3) return TRUE;
+  m_nValueTextState = -1;
+  m_nOutput = IsKindOf(RUNTIME_CLASS(CBlockInvOut)) ? 1 - (m_nPinValue[0] & 1) : m_nPinValue[0];
+  UpdateContacts();
+  m_bPinChanged[0] = 0;
+  return TRUE;
+}
+
+BOOL CBlockAOutLAD::Simulate(CFenraView* pView) {
+  short nValue = 0;
+  GetInputValue(&nValue, 0);
+  if (nValue != m_nAnalogValue) {
+    m_nAnalogValue = nValue;
+    m_bPinChanged[0] = 1;
+  }
+  return TRUE;
+}
+
+BOOL CBlockMale::Simulate(CFenraView* pView) {
+  CFenraDoc* pDoc = DocOf(this, pView);
+  const int n = std::clamp(m_nInputs, 0, BLOCK_MAX_INPUTS);
+  for (int i = 0; i < n; ++i) {
+    const CBlockObj* pSrc =
+        m_nSrcId[i] == SRC_UNCONNECTED || !pDoc ? nullptr : pDoc->FindBlockByNumber(m_nSrcId[i]);
+    m_nPinValue[i] = pSrc ? pSrc->m_nOutput : 0;
+  }
+  return TRUE;
+}
+
+void CBlockMale::SimulateAndDraw(CFenraView* pView, CDC* pDC) {
+  Simulate(pView);
+  if (pDC) Draw(pView, pDC, TRUE, m_nPinValue[0] == 1 ? RGB(255, 0, 0) : RGB(0, 0, 255));
+}
+
+BOOL CBlockFemale::Simulate(CFenraView* pView) {
+  CFenraDoc* pDoc = DocOf(this, pView);
+  const int nEnd = BLOCK_FIRST_OUTPUT + std::clamp(m_nOutputs, 0, BLOCK_PIN_COUNT - BLOCK_FIRST_OUTPUT);
+  for (int i = BLOCK_FIRST_OUTPUT; i < nEnd; ++i) {
+    int nValue = 0;
+    if (m_nPinKind[i] != PIN_NONE && pDoc) {
+      CBlockObj* pMale = pDoc->FindBlockByNumber(m_nId - CONNECTOR_PARTNER_OFFSET);
+      const CConnectLineObj* pLine = pMale ? pDoc->FindConnectorLine(pMale) : nullptr;
+      if (pLine && pLine->m_pSrcBlock) nValue = pLine->m_pSrcBlock->m_nOutput;
+    }
+    m_nPinValue[i] = nValue;
+  }
+  return TRUE;
+}

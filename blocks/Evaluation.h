@@ -1,0 +1,50 @@
+// Shared pieces of block evaluation: the time bases of the timer parameters
+// and small helpers that every block family's step uses. The operations that
+// belong to a block (ReadInputs, SetInput, EvaluateLogic, GetInputValue,
+// IsTimeElapsed, IsIntervalElapsed, FindFeedbackLoop, GetRefValue, SplitTime,
+// FormatTime, ...) are members of CBlockObj and live in Evaluation.cpp.
+#pragma once
+
+#include "blocks/BlockObj.h"
+
+// Time bases of the timer parameters (m_nTime1Base, m_nTime2Base, ...).
+enum TimeBaseIndex {
+  TIME_BASE_H = 0,  // hours : minutes
+  TIME_BASE_M = 1,  // minutes : seconds
+  TIME_BASE_S = 2,  // seconds : hundredths
+};
+constexpr int TIME_BASE_COUNT = 3;
+
+struct TimeBase {
+  int nMsPerLow;     // milliseconds per low unit
+  int nLowPerHigh;   // low units per high unit
+  int nScale;        // scale used by the message-text widgets
+  char16_t chLetter; // 'h', 'm' or 's'
+};
+
+extern const TimeBase TimeBaseTable[TIME_BASE_COUNT];
+
+// The base a stored index names. An index read from a file may be anything:
+// an index outside 0..2 counts as seconds : hundredths (base 2).
+inline int ValidTimeBase(int nBase) { return nBase >= 0 && nBase < TIME_BASE_COUNT ? nBase : TIME_BASE_S; }
+inline const TimeBase& GetTimeBase(int nBase) { return TimeBaseTable[ValidTimeBase(nBase)]; }
+
+// TRUE when a pause stamp is set (year, month and day all non-zero) /
+// unset (year, month and day all zero).
+inline BOOL IsPauseStampSet(const SYSTEMTIME& st) { return st.wYear != 0 && st.wMonth != 0 && st.wDay != 0; }
+inline BOOL IsPauseStampClear(const SYSTEMTIME& st) { return st.wYear == 0 && st.wMonth == 0 && st.wDay == 0; }
+
+// A source entry that names a block (not an open input, not a record slot code).
+inline BOOL IsLinkedSource(int nSrcId) { return nSrcId < SRC_UNCONNECTED || nSrcId > 75; }
+
+// Index of the first input fed by a block, -1 when there is none.
+int FindFirstLinkedInput(const CBlockObj* pBlock);
+
+// The value strip under a block: a light-yellow box with up to two lines of
+// text (12 units apart) in the 12 x 6 fixed-pitch font. Nothing without a DC.
+void DrawValueStrip(CDC* pDC, const RECT& box, const CString* pLine1, const CString* pLine2);
+
+// In a ladder diagram, the contacts linked to b follow its new output.
+inline void UpdateContactsInLadder(CBlockObj* b) {
+  if (IsLadderDocument(b->GetDocument())) b->UpdateContacts();
+}

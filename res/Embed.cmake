@@ -1,0 +1,13 @@
+# Writes OUT: const char* const* FenraResourceScripts() returning the texts of SCRIPTS, NULL-ended.
+string(REPLACE "|" ";" SCRIPTS "${SCRIPTS}")
+set(_body "// Generated from the resource scripts in res/. Do not edit.\n#include \"res/ResourceScripts.h\"\n\nnamespace {\n")
+set(_names "")
+set(_i 0)
+foreach(_f IN LISTS SCRIPTS)
+  file(READ ${_f} _text)
+  string(APPEND _body "const char kScript${_i}[] = R\"fenrarc(${_text})fenrarc\";\n")
+  string(APPEND _names "kScript${_i}, ")
+  math(EXPR _i "${_i} + 1")
+endforeach()
+string(APPEND _body "const char* const kScripts[] = {${_names}nullptr};\n}  // namespace\n\nconst char* const* FenraResourceScripts() { return kScripts; }\n")
+file(WRITE ${OUT} "${_body}")

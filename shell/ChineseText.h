@@ -1,0 +1,22 @@
+// The Chinese user interface: the two text tables and the menu and dialog
+// re-captioning that uses them. In English mode the tables stay empty.
+#pragma once
+
+#include "platform/ui/Afx.h"
+#include "shell/core/AppGlobals.h"
+
+// English popup caption -> Chinese caption.
+extern CMap<CString, const CString&, CString, const CString&> g_mapChineseMenuText;
+// Command, control or text id -> Chinese text.
+extern CMap<WORD, WORD, CString, const CString&> g_mapChineseText;
+
+// Fills both tables from the Chinese resource texts.
+void InitChineseStringTables();
+// The Chinese text of a key, or the given English text when there is none.
+CString ChineseTextOr(WORD key, const CString& english);
+// Which menu TranslateMenus re-captions.
+enum class MenuKind { Start, Document };
+// Re-captions the popups (positions offset..) and the items of a menu.
+void TranslateMenu(CMenu* menu, MenuKind kind, int offset);
+// Replaces the texts of a dialog's controls that have a Chinese text.
+void TranslateDialogTexts(CWnd* dlg);

@@ -1,0 +1,341 @@
+#include "shell/FenraApp.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "document/ActiveDocument.h"
+#include "document/FenraDoc.h"
+#include "editor/FenraView.h"
+#include "platform/core/Folders.h"
+#include "res/ResourceScripts.h"
+#include "shell/ChineseText.h"
+#include "shell/MainFrm.h"
+#include "shell/core/AppGlobals.h"
+#include "shell/core/Catalogue.h"
+#include "simulation/ChildFrm.h"
+
+namespace {
+constexpr UINT ID_APP_ABOUT_CMD = 57664;
+
+std::u16string ReadUtf16File(const std::string& path, bool* ok) {
+  std::ifstream in(path, std::ios::binary);
+  *ok = static_cast<bool>(in);
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::u16string text;
+  for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
+    char16_t c = static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) | (static_cast<unsigned char>(bytes[i + 1]) << 8));
+    if (c == 0) break;
+    text += c;
+  }
+  return text;
+}
+
+void LoadResourcesOnce() {
+  static bool loaded = false;
+  if (loaded) return;
+  loaded = true;
+  for (const char* const* s = FenraResourceScripts(); *s; ++s) {
+    CString err;
+    if (!AfxGetResources().LoadScript(*s, &err)) std::fprintf(stderr, "resources: %s\n", err.ToUtf8().c_str());
+  }
+}
+
+CMainFrame* MainFrame() { return dynamic_cast<CMainFrame*>(AfxGetMainWnd()); }
+
+// The shell's part of each document's construction and destruction.
+void OnDocumentConstructed(CFenraDoc* doc) {
+  CMainFrame* f = MainFrame();
+  if (!f) return;
+  doc->m_nLanguage = f->m_nNextDiagramKind;
+  f->m_nNextDiagramKind = LANGUAGE_FBD;
+  if (f->m_nOpenDocuments == 0) f->ToggleInfoWindow();
+  ++f->m_nOpenDocuments;
+}
+
+void OnDocumentDestroyed(CFenraDoc*) {
+  CMainFrame* f = MainFrame();
+  if (!f) return;
+  if (--f->m_nOpenDocuments <= 0) {
+    f->m_nOpenDocuments = 0;
+    if (f->IsInfoWindowVisible()) f->ToggleInfoWindow();
+  }
+}
+}  // namespace
+
+CString GetSettingsFolder() { return GetUserConfigFolder() + u"TavroProperty/"; }
+CString GetSettingsFilePath() { return GetSettingsFolder() + u"TavroEditor.ini"; }
+
+int ReadLanguageSetting() {
+  bool ok = false;
+  std::u16string text = ReadUtf16File(GetSettingsFilePath().ToUtf8(), &ok);
+  return ok && text.find(u"zh_CN") != std::u16string::npos ? UI_LANGUAGE_CHINESE : UI_LANGUAGE_ENGLISH;
+}
+
+BEGIN_MESSAGE_MAP(CFenraApp, CWinApp)
+  ON_COMMAND(ID_FILE_NEW, &CFenraApp::OnFileNew)
+  ON_COMMAND(ID_FILE_NEW_LADDER, &CFenraApp::OnFileNewLadder)
+  ON_COMMAND(ID_FILE_OPEN, &CFenraApp::OnFileOpen)
+  ON_COMMAND(ID_APP_ABOUT_CMD, &CFenraApp::OnAppAbout)
+END_MESSAGE_MAP()
+
+CFenraApp::CFenraApp() {
+  g_nUILanguage = ReadLanguageSetting();
+  if (g_nUILanguage == UI_LANGUAGE_CHINESE) m_bDocMenuTranslated = FALSE;
+}
+
+BOOL CFenraApp::InitInstance() {
+  AfxEnsureToolkit();
+  LoadResourcesOnce();
+  // The executable's folder, ending in a separator.
+  char buf[4096];
+  ssize_t n = ::readlink("/proc/self/exe", buf, sizeof(buf) - 1);
+  if (n <= 0) return FALSE;
+  buf[n] = 0;
+  m_strExeFolder = CString::FromUtf8(std::filesystem::path(buf).parent_path().string() + "/");
+  static UINT s_nextFormat = 0xC000;
+  m_cfWidget = s_nextFormat++;
+  SetRegistryKey(u"Local AppWizard-Generated Applications");
+  LoadStdProfileSettings(4);
+
+  m_pFbdTemplate = new CMultiDocTemplate(IDR_FBDTYPE, RUNTIME_CLASS(CFenraDoc), RUNTIME_CLASS(CChildFrame),
+                                         RUNTIME_CLASS(CFenraView));
+  AddDocTemplate(m_pFbdTemplate);
+  m_pLadTemplate = new CMultiDocTemplate(IDR_LADTYPE, RUNTIME_CLASS(CFenraDoc), RUNTIME_CLASS(CChildFrame),
+                                         RUNTIME_CLASS(CFenraView));
+  AddDocTemplate(m_pLadTemplate);
+  SetDocumentHooks(&OnDocumentConstructed, &OnDocumentDestroyed);
+
+  auto* frame = new CMainFrame;
+  m_pMainWnd = frame;
+  if (!frame->LoadFrame(128, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE)) {
+    m_pMainWnd = nullptr;
+    return FALSE;
+  }
+  if (g_nUILanguage == UI_LANGUAGE_CHINESE) {
+    InitChineseStringTables();
+    TranslateMenu(frame->GetDefaultMenu(), MenuKind::Start, 0);
+  }
+  frame->DragAcceptFiles(TRUE);
+
+  CCommandLineInfo cmdInfo;
+  ParseCommandLine(cmdInfo);
+  if (cmdInfo.m_bRunEmbedded || cmdInfo.m_bRunAutomated) return TRUE;
+  // No empty document at start.
+  if (cmdInfo.m_nShellCommand == CCommandLineInfo::FileNew) cmdInfo.m_nShellCommand = CCommandLineInfo::FileNothing;
+  if (!ProcessShellCommand(cmdInfo)) return FALSE;
+
+  m_hArrowCursor = LoadStandardCursor(IDC_ARROW);
+  m_hPlaceCursor = LoadStandardCursor(IDC_CROSS);
+  RefreshTransferMenuTexts(frame->GetDefaultMenu(), 2, {32806, 32798}, FALSE);
+  frame->ShowWindow(SW_SHOWMAXIMIZED);
+  frame->UpdateWindow();
+  return TRUE;
+}
+
+int CFenraApp::ExitInstance() {
+  SetDocumentHooks(nullptr, nullptr);
+  SetActiveDocument(nullptr);
+  return CWinApp::ExitInstance();
+}
+
+void CFenraApp::RefreshTransferMenuTexts(CMenu* menu, int, std::initializer_list<UINT> items, BOOL afterNewOrOpen) {
+  if (!menu) return;
+  for (UINT id : items) {
+    CString text = AfxLoadString(id);
+    int nl = text.Find(u'\n');
+    if (nl >= 0) text = text.Left(nl);
+    if (id == 32798 && afterNewOrOpen && g_nUILanguage == UI_LANGUAGE_CHINESE) text = ChineseTextOr(32798, text);
+    if (!text.IsEmpty()) menu->ModifyMenu(id, MF_BYCOMMAND | MF_STRING, id, text);
+  }
+  if (afterNewOrOpen) menu->RemoveMenu(32819, MF_BYCOMMAND);
+}
+
+void CFenraApp::TranslateDocumentMenu(int offset) {
+  if (g_nUILanguage != UI_LANGUAGE_CHINESE || m_bDocMenuTranslated || !m_pFbdTemplate) return;
+  CMenu* menu = m_pFbdTemplate->GetSharedMenu();
+  // The document window's system menu, when present, takes position 0.
+  if (menu && menu->GetMenuItemCount() > 0 && menu->GetSubMenu(0) && menu->GetSubMenu(0)->GetMenuItemID(0) == 0xF120)
+    offset = 1;
+  else
+    offset = 0;
+  TranslateMenu(menu, MenuKind::Document, offset);
+  m_bDocMenuTranslated = TRUE;
+}
+
+void CFenraApp::OnFileNewLadder() {
+  if (CMainFrame* f = MainFrame()) f->m_nNextDiagramKind = LANGUAGE_LAD;
+  OnFileNew();
+}
+
+void CFenraApp::OnFileNew() {
+  g_wHardwareCode = DEFAULT_HARDWARE_CODE;
+  if (!m_pFbdTemplate) return;
+  CDocument* doc = m_pFbdTemplate->OpenDocumentFile(nullptr, TRUE);
+  if (CMainFrame* f = MainFrame()) f->m_nNextDiagramKind = LANGUAGE_FBD;
+  if (!doc) return;
+  RefreshTransferMenuTexts(m_pFbdTemplate->GetSharedMenu(), 4, {32807, 32806, 32798}, TRUE);
+  TranslateDocumentMenu(1);
+  if (g_bShowPropertiesAtNewFile && m_pMainWnd) m_pMainWnd->SendMessage(WM_COMMAND, ID_FILE_PROPERTIES, 0);
+}
+
+CDocument* CFenraApp::OpenDocumentFile(const char16_t* lpszFileName) {
+  if (!m_pFbdTemplate) return nullptr;
+  CDocument* doc = m_pFbdTemplate->OpenDocumentFile(lpszFileName, TRUE);
+  if (doc) {
+    if (auto* fd = dynamic_cast<CFenraDoc*>(doc)) g_wHardwareCode = fd->m_hardware.m_wModel;
+    TranslateDocumentMenu(0);
+  }
+  return doc;
+}
+
+void CFenraApp::OnFileOpen() {
+  CString appName = AfxLoadString(IDS_APP_NAME), fbdName, ladName;
+  if (m_pFbdTemplate) m_pFbdTemplate->GetDocString(fbdName, CDocTemplate::fileNewName);
+  if (m_pLadTemplate) m_pLadTemplate->GetDocString(ladName, CDocTemplate::fileNewName);
+  CString filter;
+  filter.Format(AfxLoadString(IDS_OPEN_FILTER), appName.GetString(), fbdName.GetString(), ladName.GetString());
+  CFileDialog dlg(TRUE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_ALLOWMULTISELECT, filter,
+                  m_pMainWnd);
+  if (dlg.DoModal() != IDOK) return;
+  try {
+    int opened = 0;
+    for (const CString& path : dlg.GetPathNames()) {
+      CString ext = path.Right(4);
+      if (ext.CompareNoCase(u".qfb") == 0 || ext.CompareNoCase(u".qld") == 0) {
+        if (OpenDocumentFile(path)) ++opened;
+      } else {
+        CString msg;
+        msg.Format(AfxLoadString(IDS_BAD_FILE_TYPE), appName.GetString(), ext.GetString());
+        AfxMessageBox(msg, MB_ICONINFORMATION);
+      }
+    }
+    if (opened > 0 && m_pFbdTemplate)
+      RefreshTransferMenuTexts(m_pFbdTemplate->GetSharedMenu(), 4, {32807, 32806, 32798}, TRUE);
+  } catch (...) {
+    AfxMessageBox(u"Open file error!", MB_ICONSTOP);
+  }
+}
+
+BOOL CFenraApp::DoPromptFileName(CString& fileName, UINT nIDSTitle, DWORD lFlags, BOOL bOpenFileDialog,
+                                 CDocTemplate* pTemplate, CDocument* pDoc) {
+  return PromptFileName(fileName, nIDSTitle, lFlags, bOpenFileDialog, pTemplate, pDoc);
+}
+
+BOOL CFenraApp::PromptFileName(CString& fileName, UINT nIDSTitle, DWORD lFlags, BOOL bOpenFileDialog,
+                               CDocTemplate* pTemplate, CDocument* pDoc) {
+  if (!pTemplate) return FALSE;
+  CString filter, name, ext, defExt;
+  if (pTemplate->GetDocString(name, CDocTemplate::filterName) && pTemplate->GetDocString(ext, CDocTemplate::filterExt)) {
+    filter = name + u"|*" + ext + u"|";
+    defExt = ext.Mid(1);
+  }
+  // The kind of the document being saved decides the extension (the active
+  // view may show another document).
+  auto* doc = dynamic_cast<CFenraDoc*>(pDoc);
+  if (doc && doc->m_nLanguage == LANGUAGE_LAD) {
+    filter.Replace(u".qfb", AfxLoadString(IDS_LAD_EXT));
+    filter.Replace(u"Function Block", u"Ladder");
+    defExt = u"qld";
+  }
+  filter += AfxLoadString(AFX_IDS_ALLFILTER) + u"|*.*||";
+  CFileDialog dlg(bOpenFileDialog, defExt, fileName, lFlags | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, filter, m_pMainWnd);
+  dlg.SetTitle(AfxLoadString(nIDSTitle));
+  dlg.m_ofn.lpstrInitialDir = m_strExeFolder + u"Projects";
+  if (dlg.DoModal() != IDOK) return FALSE;
+  fileName = dlg.GetPathName();
+  return TRUE;
+}
+
+BOOL CFenraApp::SaveAllModified() {
+  if (!m_pFbdTemplate) return TRUE;
+  std::vector<CDocument*> modified;
+  for (CDocument* d : m_pFbdTemplate->GetDocuments())
+    if (d->IsModified()) modified.push_back(d);
+  // Nothing to ask: the window may close.
+  if (modified.empty()) return TRUE;
+  if (modified.size() > 200) {
+    AfxMessageBox(u"There are too much Documents to be Saved!", MB_ICONSTOP);
+    return FALSE;
+  }
+  // The selection dialog of several documents comes with the editor's dialogs;
+  // until then each modified document asks on its own.
+  for (CDocument* d : modified)
+    if (!d->SaveModified()) return FALSE;
+  return TRUE;
+}
+
+BOOL CFenraApp::OnIdle(LONG lCount) {
+  auto* frame = MainFrame();
+  if (frame && frame->m_hWnd && lCount == 0) {
+    int zoom = 100;
+    if (CMDIChildWnd* child = frame->MDIGetActive())
+      if (auto* view = dynamic_cast<CFenraView*>(child->GetActiveView()))
+        if (CFenraDoc* doc = view->GetDocument()) zoom = static_cast<int>(doc->m_fZoom * 100.0);
+    CString text;
+    text.Format(AfxLoadString(IDS_ZOOM), zoom);
+    text += u"%";
+    frame->SetZoomPaneText(text);
+  }
+  return CWinApp::OnIdle(lCount);
+}
+
+BOOL CFenraApp::WriteLanguageSetting(int nLanguage) {
+  // Written whole through a temporary file and a rename: UTF-16LE, one line.
+  std::u16string line = u"language=";
+  line += nLanguage == UI_LANGUAGE_CHINESE ? u"zh_CN" : u"en_US";
+  line += u"\n";
+  std::string folder = GetSettingsFolder().ToUtf8();
+  std::string path = GetSettingsFilePath().ToUtf8();
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  std::string tmp = path + ".tmp";
+  bool ok = false;
+  {
+    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+    if (out) {
+      for (char16_t c : line) {
+        out.put(static_cast<char>(c & 0xFF));
+        out.put(static_cast<char>(c >> 8));
+      }
+      ok = static_cast<bool>(out.flush());
+    }
+  }
+  if (ok) {
+    std::filesystem::rename(tmp, path, ec);
+    ok = !ec;
+  }
+  if (!ok) {
+    std::filesystem::remove(tmp, ec);
+    AfxMessageBox(CString::Formatted(u"An unexpected error occurred while writing %s.", CString::FromUtf8(path).GetString()),
+                  MB_ICONEXCLAMATION);
+  }
+  return ok;
+}
+
+// --- About box ----------------------------------------------------------------------
+
+namespace {
+class CAboutDlg : public CDialog {
+ public:
+  CAboutDlg() : CDialog(100) {}
+  BOOL OnInitDialog() override {
+    CDialog::OnInitDialog();
+    CString app = AfxLoadString(IDS_APP_NAME);
+    SetDlgItemText(1228, u"Built for Linux");
+    SetWindowText(CString::Formatted(u"About %s", app.GetString()));
+    SetDlgItemText(1172, CString::Formatted(u"%s   %s", app.GetString(), u"V3.6.42"));
+    SetDlgItemText(1173, u"Brevant");
+    TranslateDialogTexts(this);
+    return TRUE;
+  }
+};
+}  // namespace
+
+void CFenraApp::OnAppAbout() {
+  CAboutDlg dlg;
+  dlg.DoModal();
+}

@@ -1,0 +1,62 @@
+// CFenraApp: the application object. Start-up with the settings file and
+// language, the two document templates, the File commands, the file-name
+// prompt of Save As, saving at exit and the zoom pane at idle time.
+#pragma once
+
+#include "platform/ui/Afx.h"
+
+class CFenraApp : public CWinApp {
+ public:
+  CFenraApp();
+  BOOL InitInstance() override;
+  int ExitInstance() override;
+  BOOL OnIdle(LONG lCount) override;
+  CDocument* OpenDocumentFile(const char16_t* lpszFileName) override;
+  BOOL SaveAllModified() override;
+  BOOL DoPromptFileName(CString& fileName, UINT nIDSTitle, DWORD lFlags, BOOL bOpenFileDialog,
+                        CDocTemplate* pTemplate, CDocument* pDoc) override;
+  // The file dialog of Save As; pDoc is the document being saved.
+  BOOL PromptFileName(CString& fileName, UINT nIDSTitle, DWORD lFlags, BOOL bOpenFileDialog,
+                      CDocTemplate* pTemplate, CDocument* pDoc);
+
+  void OnFileNew();
+  void OnFileNewLadder();
+  void OnFileOpen();
+  void OnAppAbout();
+  void TranslateDocumentMenu(int offset);
+  // Writes the settings file with the language index (0 English, 1 Chinese); FALSE after an error box.
+  BOOL WriteLanguageSetting(int nLanguage);
+  void RefreshTransferMenuTexts(CMenu* menu, int toolsPos, std::initializer_list<UINT> items, BOOL afterNewOrOpen);
+  UINT GetWidgetClipboardFormat() const { return m_cfWidget; }
+
+  CMultiDocTemplate* m_pFbdTemplate = nullptr;
+  CMultiDocTemplate* m_pLadTemplate = nullptr;
+  HCURSOR m_hArrowCursor = nullptr;
+  HCURSOR m_hPlaceCursor = nullptr;
+  CString m_strExeFolder;
+  BOOL m_bDocMenuTranslated = FALSE;
+  UINT m_cfWidget = 0;
+  BOOL m_bPrintLandscape = TRUE;
+
+ protected:
+  DECLARE_MESSAGE_MAP()
+};
+
+// "<config folder>/TavroProperty/" and the settings file in it.
+CString GetSettingsFolder();
+CString GetSettingsFilePath();
+// Reads the language from the settings file: 1 when it contains "zh_CN", else 0.
+int ReadLanguageSetting();
+
+constexpr UINT ID_FILE_NEW_LADDER = 32824;
+constexpr UINT ID_LANGUAGE = 32852;
+constexpr UINT ID_FILE_PROPERTIES = 32779;
+constexpr UINT ID_TOOLBOX_SELECT = 1079;
+constexpr UINT ID_INDICATOR_ZOOM = 59135;
+constexpr UINT IDS_APP_NAME = 128;
+constexpr UINT IDR_FBDTYPE = 129;
+constexpr UINT IDR_LADTYPE = 130;
+constexpr UINT IDS_BAD_FILE_TYPE = 377;
+constexpr UINT IDS_ZOOM = 565;
+constexpr UINT IDS_OPEN_FILTER = 912;
+constexpr UINT IDS_LAD_EXT = 952;

@@ -1,0 +1,166 @@
+#include "shell/MainFrm.h"
+
+#include "document/ActiveDocument.h"
+#include "document/FenraDoc.h"
+#include "editor/FenraView.h"
+#include "shell/AIFilterDlg.h"
+#include "shell/ChineseText.h"
+#include "shell/FenraApp.h"
+#include "shell/core/AppGlobals.h"
+
+IMPLEMENT_DYNCREATE(CMainFrame, CMDIFrameWnd)
+
+namespace {
+const UINT kIndicators[] = {ID_SEPARATOR, ID_INDICATOR_ZOOM, ID_INDICATOR_CAPS, ID_INDICATOR_NUM, ID_INDICATOR_SCRL};
+constexpr UINT ID_INFO_WINDOW = 32817;
+CFenraApp* App() { return dynamic_cast<CFenraApp*>(AfxGetApp()); }
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
+  ON_MESSAGE(WM_TOOLBOX_SELECT, &CMainFrame::OnToolboxSelect)
+  ON_MESSAGE(WM_DEVICE_TRANSFER, &CMainFrame::OnDeviceTransfer)
+  ON_NOTIFY(TBN_DROPDOWN, AFX_IDW_TOOLBAR, &CMainFrame::OnNewDropDown)
+  ON_COMMAND(ID_FILE_NEW, &CMainFrame::OnFileNew)
+  ON_COMMAND(ID_FILE_NEW_LADDER, &CMainFrame::OnFileNewLadder)
+  ON_COMMAND(ID_LANGUAGE, &CMainFrame::OnLanguage)
+  ON_COMMAND(ID_INFO_WINDOW, &CMainFrame::OnInfoWindow)
+  ON_UPDATE_COMMAND_UI(ID_INFO_WINDOW, &CMainFrame::OnUpdateInfoWindow)
+  ON_UPDATE_COMMAND_UI(ID_FILE_PROPERTIES, &CMainFrame::OnUpdateProperties)
+  ON_UPDATE_COMMAND_UI(32773, &CMainFrame::OnUpdateAlwaysEnabled)
+  ON_UPDATE_COMMAND_UI(ID_LANGUAGE, &CMainFrame::OnUpdateAlwaysEnabled)
+  ON_UPDATE_COMMAND_UI(1350, &CMainFrame::OnUpdateFrameDisabled)
+  ON_UPDATE_COMMAND_UI(6020, &CMainFrame::OnUpdateFrameDisabled)
+  ON_UPDATE_COMMAND_UI(6021, &CMainFrame::OnUpdateFrameDisabled)
+  ON_UPDATE_COMMAND_UI(32822, &CMainFrame::OnUpdateFrameDisabled)
+END_MESSAGE_MAP()
+
+CMainFrame::CMainFrame() { m_nLanguage = g_nUILanguage; }
+CMainFrame::~CMainFrame() { SetActiveDocument(nullptr); }
+
+BOOL CMainFrame::PreCreateWindow(CREATESTRUCT& cs) {
+  cs.style = static_cast<LONG>(WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE | WS_MAXIMIZE);
+  return TRUE;
+}
+
+int CMainFrame::OnCreate(LPCREATESTRUCT lpcs) {
+  if (CMDIFrameWnd::OnCreate(lpcs) == -1) return -1;
+  if (!m_wndStatusBar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_BOTTOM, AFX_IDW_STATUS_BAR)) return -1;
+  if (!m_wndStatusBar.SetIndicators(kIndicators, static_cast<int>(std::size(kIndicators)))) return -1;
+  m_wndStatusBar.SetPaneText(0, AfxLoadString(AFX_IDS_IDLEMESSAGE));
+  // Tool bar; the New button has the drop-down arrow.
+  if (m_wndToolBar.CreateEx(this, TBSTYLE_FLAT, WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_GRIPPER | CBRS_TOOLTIPS |
+                                                    CBRS_FLYBY | CBRS_SIZE_DYNAMIC) &&
+      m_wndToolBar.LoadToolBar(128)) {
+    m_wndToolBar.SetExtendedStyle(TBSTYLE_EX_DRAWDDARROWS);
+    int i = m_wndToolBar.CommandToIndex(ID_FILE_NEW);
+    m_wndToolBar.SetButtonStyle(i, m_wndToolBar.GetButtonStyle(i) | TBSTYLE_DROPDOWN);
+  }
+  m_bInfoWindowVisible = FALSE;
+  m_nOpenDocuments = 0;
+  return 0;
+}
+
+void CMainFrame::SetZoomPaneText(const CString& text) {
+  int index = m_wndStatusBar.CommandToIndex(ID_INDICATOR_ZOOM);
+  if (index < 0) return;
+  CClientDC dc(&m_wndStatusBar);
+  CSize size = dc.GetTextExtent(text);
+  UINT id, style;
+  int width;
+  m_wndStatusBar.GetPaneInfo(index, id, style, width);
+  m_wndStatusBar.SetPaneInfo(index, id, style, size.cx);
+  m_wndStatusBar.SetPaneText(index, text);
+}
+
+void CMainFrame::OnActiveViewChanged(CView* pView) {
+  auto* view = dynamic_cast<CFenraView*>(pView);
+  SetActiveDocument(view ? view->GetDocument() : nullptr);
+}
+
+void CMainFrame::OnDropFiles(const CStringArray& files) {
+  for (int i = 0; i < files.GetSize(); ++i) AfxGetApp()->OpenDocumentFile(files[i]);
+}
+
+void CMainFrame::OnFileNew() {
+  if (CFenraApp* app = App()) app->OnFileNew();
+}
+
+void CMainFrame::OnFileNewLadder() {
+  if (CFenraApp* app = App()) app->OnFileNewLadder();
+}
+
+void CMainFrame::OnLanguage() {
+  CAIFilterDlg dlg(nullptr);
+  dlg.m_nMode = 2;
+  dlg.m_nLanguage = m_nLanguage;
+  if (dlg.DoModal() != IDOK || dlg.m_nLanguage == m_nLanguage) return;
+  CFenraApp* app = App();
+  if (app && app->WriteLanguageSetting(dlg.m_nLanguage)) m_nLanguage = dlg.m_nLanguage;
+}
+
+void CMainFrame::OnUpdateProperties(CCmdUI* pCmdUI) {
+  CMDIChildWnd* child = MDIGetActive();
+  pCmdUI->Enable(child && dynamic_cast<CFenraView*>(child->GetActiveView()) != nullptr);
+}
+
+void CMainFrame::OnUpdateInfoWindow(CCmdUI* pCmdUI) {
+  CMDIChildWnd* child = MDIGetActive();
+  BOOL on = child && child->GetActiveView();
+  pCmdUI->Enable(on);
+  pCmdUI->SetCheck(on && m_bInfoWindowVisible);
+}
+
+void CMainFrame::OnNewDropDown(NMHDR* pNotify, LRESULT* pResult) {
+  auto* nm = reinterpret_cast<NMTOOLBAR*>(pNotify);
+  CMenu menu;
+  menu.CreatePopupMenu();
+  menu.AppendMenu(MF_STRING, static_cast<UINT_PTR>(nm->iItem), ChineseTextOr(57600, u"Function block diagram(FBD)"));
+  menu.AppendMenu(MF_STRING, ID_FILE_NEW_LADDER, ChineseTextOr(32824, u"Ladder diagram(LAD)"));
+  RECT rc = nm->rcButton;
+  CWnd* bar = CWnd::FromHandle(nm->hdr.hwndFrom);
+  POINT pt{rc.left, rc.bottom};
+  if (bar) bar->ClientToScreen(&pt);
+  menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_LEFTBUTTON, pt.x, pt.y, this);
+  if (pResult) *pResult = 0;
+}
+
+LRESULT CMainFrame::OnToolboxSelect(WPARAM wParam, LPARAM lParam) {
+  m_nToolboxBlockType = static_cast<int>(lParam);
+  m_nToolboxMode = static_cast<int>(wParam);
+  SendMessage(WM_COMMAND, ID_TOOLBOX_SELECT, 0);
+  return 0;
+}
+
+// The device transfers run here once the communication part exists.
+LRESULT CMainFrame::OnDeviceTransfer(WPARAM, LPARAM) { return 0; }
+
+BOOL CMainFrame::OnCommand(WPARAM wParam, LPARAM lParam) {
+  // The toolbox pages that depend on the active document repaint here later.
+  return CMDIFrameWnd::OnCommand(wParam, lParam);
+}
+
+BOOL CMainFrame::PreTranslateMessage(MSG* pMsg) {
+  CMDIChildWnd* child = MDIGetActive();
+  CView* view = child ? child->GetActiveView() : nullptr;
+  if (view) {
+    bool ctrl = GetKeyState(VK_CONTROL) < 0;
+    bool shift = GetKeyState(VK_SHIFT) < 0, alt = GetKeyState(VK_MENU) < 0;
+    UINT m = pMsg->message;
+    WPARAM k = pMsg->wParam;
+    bool keyMsg = m == WM_KEYDOWN || m == WM_KEYUP;
+    if (keyMsg && (k == VK_ESCAPE || k == VK_F3 || k == VK_F5 || k == VK_F9 || k == VK_F11)) {
+      view->SendMessage(m, k, pMsg->lParam);
+      return TRUE;
+    }
+    if (keyMsg && k == VK_F4 && ctrl) {
+      view->SendMessage(m, k, pMsg->lParam);
+      return TRUE;
+    }
+    if (m == WM_CHAR && ctrl && (k == 4 || k == 14 || k == 15 || k == 21)) {
+      view->SendMessage(m, k, pMsg->lParam);
+      return TRUE;
+    }
+    if (m == WM_KEYDOWN && k == VK_F1 && !ctrl && !shift && !alt) return TRUE;
+  }
+  return CMDIFrameWnd::PreTranslateMessage(pMsg);
+}

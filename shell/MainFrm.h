@@ -1,0 +1,56 @@
+// CMainFrame: the main window with its menus, tool bar (with the New
+// drop-down), status bar and the frame's own commands. The information
+// window, the toolbox bar and the status-bar series controls take their
+// places here in later steps.
+#pragma once
+
+#include "platform/ui/Afx.h"
+
+class CMainFrame : public CMDIFrameWnd {
+  DECLARE_DYNCREATE(CMainFrame)
+
+ public:
+  CMainFrame();
+  ~CMainFrame() override;
+
+  BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+  int OnCreate(LPCREATESTRUCT lpcs) override;
+  BOOL PreTranslateMessage(MSG* pMsg) override;
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+  void OnActiveViewChanged(CView* pView) override;
+  void OnDropFiles(const CStringArray& files) override;
+
+  // The information window (shown while documents are open).
+  void ToggleInfoWindow() { m_bInfoWindowVisible = !m_bInfoWindowVisible; }
+  BOOL IsInfoWindowVisible() const { return m_bInfoWindowVisible; }
+  void SetZoomPaneText(const CString& text);
+  CStatusBar& GetStatusBar() { return m_wndStatusBar; }
+  CToolBar& GetToolBar() { return m_wndToolBar; }
+
+  CStatusBar m_wndStatusBar;
+  int m_nPropertiesStartPage = 0;
+  int m_nOpenDocuments = 0;
+  int m_nNextDiagramKind = 1;   // 1 FBD, 2 LAD
+  int m_nLanguage = 0;          // 0 English, 1 Chinese
+  COLORREF m_crFrameBackground = RGB(255, 255, 255);
+  int m_nToolboxBlockType = 0;
+  int m_nToolboxMode = 0;
+  int m_nComPort = 0;
+  void* m_pSeriesLabel = nullptr;   // the status-bar series label, once it exists
+  CToolBar m_wndToolBar;
+
+ protected:
+  DECLARE_MESSAGE_MAP()
+  void OnFileNew();
+  void OnFileNewLadder();
+  void OnLanguage();
+  void OnUpdateAlwaysEnabled(CCmdUI* pCmdUI) { pCmdUI->Enable(TRUE); }
+  void OnUpdateFrameDisabled(CCmdUI* pCmdUI) { pCmdUI->Enable(FALSE); }
+  void OnUpdateProperties(CCmdUI* pCmdUI);
+  void OnUpdateInfoWindow(CCmdUI* pCmdUI);
+  void OnInfoWindow() { ToggleInfoWindow(); }
+  void OnNewDropDown(NMHDR* pNotify, LRESULT* pResult);
+  LRESULT OnToolboxSelect(WPARAM wParam, LPARAM lParam);
+  LRESULT OnDeviceTransfer(WPARAM wParam, LPARAM lParam);
+  BOOL m_bInfoWindowVisible = FALSE;
+};

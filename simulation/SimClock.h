@@ -1,0 +1,77 @@
+// The simulated clock of one program window: a local date and time that
+// advances by exactly 25 ms per period while simulation mode is on, and that
+// the user can set. Window-free: the child frame owns one and drives it from a
+// window timer on the user-interface thread; tests drive it directly.
+//
+// The periods are measured on a monotonic clock: Poll(now) runs every whole
+// 25 ms period that elapsed since the clock was started, however late the
+// timer message arrives, so simulated time neither drifts nor tears (all of it
+// runs on the one thread that also evaluates the blocks).
+#pragma once
+
+#include "platform/core/Core.h"
+#include "platform/core/SystemTime.h"
+
+class CFenraDoc;
+class CSimControlState;
+
+constexpr int SIM_CLOCK_PERIOD_MS = 25;
+
+// Day and month names of the text forms (index 0 Sunday; 1 January).
+extern const char16_t* const g_strDayNames[7];
+extern const char16_t* const g_strMonthNames[12];
+
+class CSimClock {
+ public:
+  // Both times start at the computer's local time.
+  CSimClock();
+
+  SYSTEMTIME* GetSimTime(SYSTEMTIME* pTime) const;
+  SYSTEMTIME* GetPrevSimTime(SYSTEMTIME* pTime) const;
+  // The user sets the clock: the previous time is kept and the next drawing
+  // pass moves the function blocks' start stamps by the jump.
+  void SetSimTime(const SYSTEMTIME* pTime);
+  // A step by cycles begins now.
+  void ResetCycleStepTime() { m_stLastCycleStep = m_stSimTime; }
+  // Text forms: 0 long date and time, 1 date (short month names with
+  // bShortMonth), 2 time of day, 3 twelve digits; any other mode: empty.
+  void FormatSimTime(CString& str, BOOL bShortMonth, int nMode) const;
+
+  // Starts counting periods at the monotonic time nNowMs and sets both times
+  // to the computer's local time.
+  void Start(ULONGLONG nNowMs);
+  void Stop() { m_bRunning = FALSE; }
+  BOOL IsRunning() const { return m_bRunning; }
+
+  // Runs every whole period elapsed up to the monotonic time nNowMs (each one
+  // as OnPeriod); returns how many ran. Nothing while stopped.
+  int Poll(ULONGLONG nNowMs);
+
+  // One period: the clock moves on by 25 ms (a second that reaches 1000 ms
+  // carries into the date; the excess milliseconds are dropped), then, while
+  // the attached control state steps by cycles and at least 25 ms passed since
+  // the last cycle step, one cycle step on the attached document. Nothing
+  // without an attached control state (simulation mode off).
+  void OnPeriod();
+
+  // What a period works on: the Simulation Control state and the document
+  // (both NULL outside simulation mode).
+  void Attach(CSimControlState* pControl, CFenraDoc* pDoc) {
+    m_pControl = pControl;
+    m_pDoc = pDoc;
+  }
+  CSimControlState* GetControlState() const { return m_pControl; }
+
+  // Set by SetSimTime; the drawing pass reads and clears it.
+  BOOL m_bSimTimeChanged = FALSE;
+
+ private:
+  SYSTEMTIME m_stSimTime;
+  SYSTEMTIME m_stPrevSimTime;
+  SYSTEMTIME m_stLastCycleStep = {};
+  BOOL m_bRunning = FALSE;
+  ULONGLONG m_nStartMs = 0;
+  ULONGLONG m_nPeriodsRun = 0;
+  CSimControlState* m_pControl = nullptr;
+  CFenraDoc* m_pDoc = nullptr;
+};

@@ -1,0 +1,77 @@
+// The state of the Simulation Control panel that the blocks, the drawing pass
+// and the clock read: started and power flags, run state, step state, step
+// unit and the countdown of a step. Window-free: the panel embeds one, and a
+// view without a panel uses a default one (running, no stepping).
+#pragma once
+
+#include "platform/core/Core.h"
+#include "platform/core/SystemTime.h"
+
+class CFenraDoc;
+
+constexpr int RUN_STOPPED = 0;
+constexpr int RUN_SUSPENDED = 1;
+constexpr int RUN_RUNNING = 2;
+
+constexpr int STEP_NONE = 0;    // running, no stepping
+constexpr int STEP_READY = 1;   // stepping possible
+constexpr int STEP_ACTIVE = 2;  // a step is under way
+
+// Selections of the step-unit list.
+constexpr int STEP_UNIT_CYCLES = 0;
+constexpr int STEP_UNIT_SECONDS = 1;  // "s": seconds and hundredths
+constexpr int STEP_UNIT_MINUTES = 2;  // "m": minutes and seconds
+constexpr int STEP_UNIT_HOURS = 3;    // "h": hours and minutes
+
+// Simulated time a counted cycle adds to every running timer.
+constexpr int CYCLE_STEP_TIMER_MS = 10;
+
+class CSimControlState {
+ public:
+  BOOL m_bStarted = TRUE;
+  BOOL m_bPowerOn = TRUE;
+  int m_nRunState = RUN_RUNNING;
+  int m_nStepMode = STEP_NONE;
+  int m_nStepUnit = STEP_UNIT_CYCLES;
+  // The Power button is held down.
+  BOOL m_bPowerPressed = FALSE;
+  int m_nSavedRunState = RUN_RUNNING;
+  int m_nSavedStepMode = STEP_NONE;
+
+  // What is left of the step: cycles, or hundredths of a second ("s"),
+  // seconds ("m"), minutes ("h").
+  int m_nStepsLeft = 0;
+  SYSTEMTIME m_stStepStart = {};  // simulated time of the last count of the step
+  SYSTEMTIME m_stBlink = {};      // last change of the Step button's image
+  int m_nBlinkPhase = 0;          // 0-3
+  // Set whenever a count changed m_nStepsLeft, or a step ended; the panel
+  // clears it once it has shown the change.
+  BOOL m_bStepDisplayChanged = FALSE;
+
+  // Block time measurement runs: running without stepping, or stepping by a
+  // time unit.
+  BOOL IsClockCounting() const {
+    return (m_nRunState == RUN_RUNNING && m_nStepMode == STEP_NONE) ||
+           (m_nStepMode == STEP_ACTIVE && m_nStepUnit != STEP_UNIT_CYCLES);
+  }
+  BOOL IsSteppingByCycles() const { return m_nStepMode == STEP_ACTIVE && m_nStepUnit == STEP_UNIT_CYCLES; }
+
+  // One cycle of a step by cycles, called by the clock's period when at least
+  // 25 ms of simulated time passed since the last cycle step. Counts a cycle
+  // when 25 ms passed since m_stStepStart and cycles are left: adds 10 ms to
+  // the elapsed offset of every timer of pDoc that is timing (or, except the
+  // edge-triggered wiping relay and the random generator, in its second
+  // phase). A step whose count is 0 ends: the run stands suspended. TRUE when
+  // a cycle was counted (the view needs a repaint).
+  BOOL OnClockTick(CFenraDoc* pDoc, const SYSTEMTIME& now);
+
+  // Counts down a step by time; the drawing pass calls it with bFirst FALSE,
+  // starting a step calls it with TRUE.
+  void UpdateStepCountdown(const SYSTEMTIME& now, BOOL bFirst);
+
+  // The Step button's animation: every 300 ms of simulated time the next phase.
+  void AdvanceBlink(const SYSTEMTIME& now);
+
+ private:
+  void EndStep();
+};

@@ -1,0 +1,361 @@
+// The window layer: message maps and routing, resources, drawing, dialogs
+// with data exchange, scripted answers and the profile.
+#include <gtest/gtest.h>
+
+#include <QtGui/QFont>
+#include <QtGui/QFontInfo>
+#include <QtGui/QImage>
+#include <QtCore/QThread>
+#include <QtWidgets/QApplication>
+#include <cstdlib>
+#include <filesystem>
+
+#include "platform/ui/Afx.h"
+
+namespace {
+
+class Toolkit : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { AfxEnsureToolkit(); }
+  void SetUp() override {
+    CTestAnswers::Enable(true);
+    CTestAnswers::Reset();
+  }
+  void TearDown() override { CTestAnswers::Reset(); }
+};
+
+// --- message maps and routing ---
+
+constexpr UINT WM_PING = WM_USER + 7;
+constexpr UINT ID_CMD_A = 40001, ID_CMD_B = 40002;
+
+class CTestDoc : public CDocument {
+ public:
+  int m_nB = 0;
+  void OnB() { ++m_nB; }
+  DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(CTestDoc, CDocument)
+  ON_COMMAND(ID_CMD_B, &CTestDoc::OnB)
+END_MESSAGE_MAP()
+
+class CTestView : public CView {
+ public:
+  int m_nA = 0, m_nPings = 0;
+  WPARAM m_lastW = 0;
+  BOOL m_bAEnabled = TRUE;
+  void OnA() { ++m_nA; }
+  void OnUpdateA(CCmdUI* ui) { ui->Enable(m_bAEnabled); }
+  LRESULT OnPing(WPARAM w, LPARAM l) {
+    ++m_nPings;
+    m_lastW = w;
+    return static_cast<LRESULT>(w + l);
+  }
+  void PostNcDestroy() override {}   // owned by the test
+  DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(CTestView, CView)
+  ON_COMMAND(ID_CMD_A, &CTestView::OnA)
+  ON_UPDATE_COMMAND_UI(ID_CMD_A, &CTestView::OnUpdateA)
+  ON_MESSAGE(WM_PING, &CTestView::OnPing)
+END_MESSAGE_MAP()
+
+TEST_F(Toolkit, MessagesReachHandlersSentAtOncePostedLater) {
+  CTestView view;  // usable without its window for sent messages
+  EXPECT_EQ(view.SendMessage(WM_PING, 3, 4), 7);
+  EXPECT_EQ(view.m_nPings, 1);
+  ASSERT_TRUE(view.Create(nullptr, nullptr, WS_CHILD, RECT{0, 0, 10, 10}, nullptr, 1));
+  EXPECT_TRUE(view.PostMessage(WM_PING, 9, 0));
+  EXPECT_EQ(view.m_nPings, 1);
+  QApplication::processEvents();
+  EXPECT_EQ(view.m_nPings, 2);
+  EXPECT_EQ(view.m_lastW, 9u);
+  view.DestroyWindow();
+}
+
+TEST_F(Toolkit, CommandsRouteFromViewToDocumentAndRespectUpdateHandlers) {
+  CTestDoc doc;
+  doc.m_bAutoDelete = FALSE;
+  CTestView view;
+  view.SetDocument(&doc);
+  ASSERT_TRUE(view.Create(nullptr, nullptr, WS_CHILD, RECT{0, 0, 10, 10}, nullptr, 1));
+  view.SendMessage(WM_COMMAND, ID_CMD_A, 0);
+  view.SendMessage(WM_COMMAND, ID_CMD_B, 0);
+  EXPECT_EQ(view.m_nA, 1);
+  EXPECT_EQ(doc.m_nB, 1);
+  // A command whose update handler disables it does nothing.
+  view.m_bAEnabled = FALSE;
+  view.SendMessage(WM_COMMAND, ID_CMD_A, 0);
+  EXPECT_EQ(view.m_nA, 1);
+  // Without any handler the update request reports no handler.
+  CCmdUI ui;
+  ui.m_nID = 40999;
+  EXPECT_FALSE(ui.DoUpdate(&view, TRUE));
+  EXPECT_FALSE(ui.m_bEnabled);
+  view.DestroyWindow();
+  view.SetDocument(nullptr);
+}
+
+TEST_F(Toolkit, WindowTimersDeliverTheirIds) {
+  struct CTimerWnd : CWnd {
+    std::vector<UINT_PTR> ids;
+    void OnTimer(UINT_PTR id) override {
+      ids.push_back(id);
+      KillTimer(id);
+    }
+  } wnd;
+  ASSERT_TRUE(wnd.Create(nullptr, nullptr, 0, RECT{0, 0, 10, 10}, nullptr, 0));
+  EXPECT_EQ(wnd.SetTimer(29028, 1), 29028u);
+  for (int i = 0; i < 500 && wnd.ids.empty(); ++i) {
+    QThread::msleep(2);
+    QApplication::processEvents();
+  }
+  ASSERT_EQ(wnd.ids.size(), 1u);
+  EXPECT_EQ(wnd.ids[0], 29028u);
+  wnd.DestroyWindow();
+}
+
+// --- resources ---
+
+TEST_F(Toolkit, ResourceScriptsParseMenusAcceleratorsDialogsAndStrings) {
+  CResources res;
+  CString err;
+  ASSERT_TRUE(res.LoadScript(R"(
+    STRINGTABLE BEGIN 7 "a\tb ""q""" 8, "x\ny" END
+    LANGUAGE zh_CN
+    STRINGTABLE BEGIN 7 "中文" END
+    LANGUAGE en_US
+    5 MENU BEGIN POPUP "&File" BEGIN MENUITEM "&New\tCtrl+N", 57600 MENUITEM SEPARATOR
+      MENUITEM "Gone", 9, GRAYED END END
+    5 ACCELERATORS BEGIN "N", 57600, VIRTKEY, CONTROL  VK_F1, 57667, VIRTKEY END
+    9 DIALOGEX 0, 0, 100, 40 STYLE WS_POPUP | WS_CAPTION CAPTION "T" FONT 8, "MS Sans Serif"
+    BEGIN EDITTEXT 1000, 5, 5, 40, 12, ES_AUTOHSCROLL  DEFPUSHBUTTON "OK", 1, 50, 5, 40, 14
+      CONTROL "", 1001, "msctls_trackbar32", WS_TABSTOP, 1, 2, 3, 4 END
+  )", &err)) << err.ToUtf8();
+  CString s;
+  ASSERT_TRUE(res.LoadString(7, s));
+  EXPECT_EQ(s, CString(u"a\tb \"q\""));
+  ASSERT_TRUE(res.LoadString(7, s, "zh_CN"));
+  EXPECT_EQ(s, CString(u"中文"));
+  EXPECT_FALSE(res.LoadString(8, s, "zh_CN"));
+  const CMenuTemplateItem* m = res.FindMenu(5);
+  ASSERT_TRUE(m);
+  ASSERT_EQ(m->children.size(), 1u);
+  EXPECT_EQ(m->children[0].children.size(), 3u);
+  EXPECT_EQ(m->children[0].children[2].flags & MF_GRAYED, MF_GRAYED);
+  const auto* acc = res.FindAccelerators(5);
+  ASSERT_TRUE(acc);
+  ASSERT_EQ(acc->size(), 2u);
+  EXPECT_EQ((*acc)[0].key, 'N');
+  EXPECT_EQ((*acc)[0].fVirt, FVIRTKEY | FCONTROL);
+  EXPECT_EQ((*acc)[1].key, VK_F1);
+  const CDlgTemplate* d = res.FindDialog(9);
+  ASSERT_TRUE(d);
+  EXPECT_EQ(d->caption, CString(u"T"));
+  ASSERT_EQ(d->items.size(), 3u);
+  EXPECT_EQ(d->items[0].cls, CString(u"EDIT"));
+  EXPECT_EQ(d->items[1].style & 0xF, BS_DEFPUSHBUTTON);
+  EXPECT_EQ(d->items[2].cls, CString(u"MSCTLS_TRACKBAR32"));
+
+  // Errors name their line.
+  EXPECT_FALSE(res.LoadScript("STRINGTABLE BEGIN\n 1 \"ok\"\n 2 oops\nEND", &err));
+  EXPECT_NE(err.ToUtf8().find("line 3"), std::string::npos) << err.ToUtf8();
+}
+
+// --- drawing ---
+
+TEST_F(Toolkit, MemoryDcFollowsGdiRectangleRules) {
+  CDC dc;
+  ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
+  CBitmap bmp;
+  bmp.CreateCompatibleBitmap(&dc, 20, 20);
+  dc.SelectObject(&bmp);
+  RECT all{0, 0, 20, 20};
+  dc.FillSolidRect(&all, RGB(255, 255, 255));
+  CPen pen(PS_SOLID, 1, RGB(255, 0, 0));
+  CBrush brush(RGB(0, 0, 255));
+  dc.SelectObject(&pen);
+  dc.SelectObject(&brush);
+  dc.Rectangle(2, 2, 8, 8);
+  EXPECT_EQ(dc.GetPixel(2, 2), RGB(255, 0, 0));   // outline on the left/top edge
+  EXPECT_EQ(dc.GetPixel(7, 7), RGB(255, 0, 0));   // last pixel inside the right/bottom edge
+  EXPECT_EQ(dc.GetPixel(8, 8), RGB(255, 255, 255));
+  EXPECT_EQ(dc.GetPixel(4, 4), RGB(0, 0, 255));
+  // Copy through BitBlt with the viewport moved.
+  CDC dc2;
+  dc2.CreateCompatibleDC(nullptr);
+  CBitmap bmp2;
+  bmp2.CreateCompatibleBitmap(&dc2, 20, 20);
+  dc2.SelectObject(&bmp2);
+  dc2.SetViewportOrg(5, 5);
+  dc2.BitBlt(0, 0, 10, 10, &dc, 0, 0, SRCCOPY);
+  dc2.SetViewportOrg(0, 0);
+  EXPECT_EQ(dc2.GetPixel(9, 9), RGB(0, 0, 255));
+}
+
+TEST_F(Toolkit, IsotropicMappingKeepsUnitsSquare) {
+  CDC dc;
+  dc.CreateCompatibleDC(nullptr);
+  dc.SetMapMode(MM_ISOTROPIC);
+  dc.SetWindowExt(100, 100);
+  dc.SetViewportExt(400, -200);   // y has the smaller scale: x gives way
+  CSize vp = dc.GetViewportExt();
+  EXPECT_EQ(vp.cx, 200);
+  EXPECT_EQ(vp.cy, -200);
+  dc.SetViewportOrg(10, 300);
+  POINT p{50, 50};
+  dc.LPtoDP(&p);
+  EXPECT_EQ(p.x, 110);
+  EXPECT_EQ(p.y, 200);
+  dc.DPtoLP(&p);
+  EXPECT_EQ(p.x, 50);
+  EXPECT_EQ(p.y, 50);
+  // MM_TEXT ignores extents.
+  dc.SetMapMode(MM_TEXT);
+  dc.SetViewportExt(7, 7);
+  POINT q{3, 4};
+  dc.SetViewportOrg(0, 0);
+  dc.LPtoDP(&q);
+  EXPECT_EQ(q.x, 3);
+}
+
+TEST_F(Toolkit, FontsResolveToMetricCompatibleFamiliesAndHonourWidth) {
+  struct Case {
+    const char16_t* face;
+    BYTE charset, pitch;
+    const char* family;
+  } cases[] = {
+      {u"Arial", ANSI_CHARSET, 0, "Liberation Sans"},
+      {u"MS Sans Serif", ANSI_CHARSET, 0, "Liberation Sans"},
+      {u"Times New Roman", ANSI_CHARSET, 0, "Liberation Serif"},
+      {u"Courier New", ANSI_CHARSET, 0, "Liberation Mono"},
+      {u"Arial", ANSI_CHARSET, FIXED_PITCH, "Liberation Mono"},
+      {u"宋体", GB2312_CHARSET, 0, "WenQuanYi Micro Hei"},
+      {u"Arial", GB2312_CHARSET, 0, "WenQuanYi Micro Hei"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(CFont::ResolveFamily(c.face, c.charset, c.pitch).ToUtf8(), c.family) << CString(c.face).ToUtf8();
+
+  CDC dc;
+  dc.CreateCompatibleDC(nullptr);
+  CFont narrow, wide;
+  narrow.CreateFont(-16, 5, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, u"Arial");
+  wide.CreateFont(-16, 10, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, u"Arial");
+  dc.SelectObject(&narrow);
+  CSize n = dc.GetTextExtent(u"ABCDEFGHIJ");
+  dc.SelectObject(&wide);
+  CSize w = dc.GetTextExtent(u"ABCDEFGHIJ");
+  EXPECT_GT(w.cx, n.cx * 3 / 2);
+  EXPECT_EQ(QFontInfo(wide.GetQFont()).family(), QString("Liberation Sans"));
+}
+
+// --- dialogs, data exchange and scripted answers ---
+
+class CNumberDlg : public CDialog {
+ public:
+  CNumberDlg() : CDialog(9101) {}
+  int m_nValue = 5;
+  void DoDataExchange(CDataExchange* pDX) override {
+    DDX_Text(pDX, 1000, m_nValue);
+    DDV_MinMaxInt(pDX, m_nValue, 1, 10);
+  }
+};
+
+class Dialogs : public Toolkit {
+ protected:
+  static void SetUpTestSuite() {
+    Toolkit::SetUpTestSuite();
+    AfxGetResources().LoadScript(R"(
+      9101 DIALOGEX 0, 0, 100, 40 CAPTION "Number" FONT 8, "MS Sans Serif"
+      BEGIN EDITTEXT 1000, 5, 5, 40, 12  DEFPUSHBUTTON "OK", 1, 50, 5, 40, 14  PUSHBUTTON "Cancel", 2, 50, 20, 40, 14 END)");
+  }
+};
+
+TEST_F(Dialogs, DataExchangeFillsControlsAndReadsThemBackOnOk) {
+  CNumberDlg dlg;
+  CString shown;
+  CTestAnswers::PushDialog([&](CDialog& d) {
+    shown = d.GetDlgItemText(1000);
+    d.SetDlgItemText(1000, u"7");
+    return IDOK;
+  });
+  EXPECT_EQ(dlg.DoModal(), IDOK);
+  EXPECT_EQ(shown, CString(u"5"));
+  EXPECT_EQ(dlg.m_nValue, 7);
+  ASSERT_EQ(CTestAnswers::Shown(CModalRecord::Dialog).size(), 1u);
+  EXPECT_EQ(CTestAnswers::Shown(CModalRecord::Dialog)[0].caption, CString(u"Number"));
+}
+
+TEST_F(Dialogs, InvalidEntriesShowTheFrameworkMessageAndKeepTheDialogOpen) {
+  struct Case {
+    const char16_t* text;
+    const char16_t* message;
+  } cases[] = {
+      {u"abc", u"Please enter an integer."},
+      {u"", u"Please enter an integer."},
+      {u"11", u"Please enter an integer between 1 and 10."},
+  };
+  for (const Case& c : cases) {
+    CTestAnswers::Reset();
+    CNumberDlg dlg;
+    bool stillOpen = false;
+    CTestAnswers::PushDialog([&](CDialog& d) {
+      d.SetDlgItemText(1000, c.text);
+      d.SendMessage(WM_COMMAND, IDOK, 0);
+      stillOpen = d.m_hWnd && d.GetModalResult() == -1;
+      return IDCANCEL;
+    });
+    CTestAnswers::PushMessageBox(IDOK);
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    EXPECT_TRUE(stillOpen);
+    auto boxes = CTestAnswers::Shown(CModalRecord::MessageBox);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, CString(c.message));
+  }
+}
+
+TEST_F(Toolkit, AModalWithoutAnAnswerIsLoggedAndCancelled) {
+  EXPECT_EQ(AfxMessageBox(u"Sure?", MB_YESNOCANCEL), IDCANCEL);
+  EXPECT_EQ(AfxMessageBox(u"Sure?", MB_YESNO), IDNO);
+  CTestAnswers::PushMessageBox(IDYES);
+  EXPECT_EQ(AfxMessageBox(u"Sure?", MB_YESNO), IDYES);
+  const auto& log = CTestAnswers::Log();
+  ASSERT_EQ(log.size(), 3u);
+  EXPECT_FALSE(log[0].answered);
+  EXPECT_TRUE(log[2].answered);
+  CFileDialog fd(TRUE, nullptr, nullptr, OFN_ALLOWMULTISELECT, u"Programs|*.qfb||");
+  CTestAnswers::PushFileDialog({u"/a/x.qfb", u"/a/y.qfb"});
+  ASSERT_EQ(fd.DoModal(), IDOK);
+  POSITION pos = fd.GetStartPosition();
+  EXPECT_EQ(fd.GetNextPathName(pos), CString(u"/a/x.qfb"));
+  EXPECT_EQ(fd.GetNextPathName(pos), CString(u"/a/y.qfb"));
+  EXPECT_EQ(pos, nullptr);
+}
+
+// --- profile ---
+
+TEST_F(Toolkit, ProfileKeepsRecentFilesInAnIniFileUnderTheConfigFolder) {
+  std::filesystem::path dir = std::filesystem::temp_directory_path() / ("fenra-ui-test-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  setenv("XDG_CONFIG_HOME", dir.c_str(), 1);
+  {
+    CWinApp app(u"ProfileTest");
+    app.SetRegistryKey(u"Key");
+    EXPECT_EQ(app.GetProfilePath().ToUtf8(), (dir / "Key" / "ProfileTest.ini").string());
+    app.LoadStdProfileSettings(4);
+    for (const char16_t* f : {u"/p/1.qfb", u"/p/2.qfb", u"/p/3.qfb", u"/p/4.qfb", u"/p/5.qfb", u"/p/2.qfb"})
+      app.AddToRecentFileList(f);
+    app.WriteProfileInt(u"Other", u"n", 42);
+    app.ExitInstance();
+  }
+  CWinApp app(u"ProfileTest");
+  app.SetRegistryKey(u"Key");
+  app.LoadStdProfileSettings(4);
+  ASSERT_EQ(app.m_pRecentFileList->GetSize(), 4);
+  EXPECT_EQ((*app.m_pRecentFileList)[0], CString(u"/p/2.qfb"));
+  EXPECT_EQ((*app.m_pRecentFileList)[3], CString(u"/p/3.qfb"));
+  EXPECT_EQ(app.GetProfileInt(u"Other", u"n", 0), 42u);
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace

@@ -1,0 +1,293 @@
+// Entering and leaving simulation mode, the evaluation order, the time stamps
+// of the drawing pass, ladder contacts and connector pairs.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "blocks/BlockComm.h"
+#include "blocks/BlockIO.h"
+#include "blocks/BlockLadder.h"
+#include "blocks/BlockTime.h"
+#include "blocks/Evaluation.h"
+#include "comm/time/TimeUtils.h"
+#include "support/simulation/SimTestDoc.h"
+
+using simtest::MakeTime;
+using simtest::SimDoc;
+
+namespace {
+
+std::vector<int> ListIds(const CFenraDoc& doc) {
+  std::vector<int> ids;
+  for (CObject* p : doc.m_blockList) ids.push_back(static_cast<CBlockObj*>(p)->m_nId);
+  return ids;
+}
+
+TEST(SimulationMode, EnteringOrdersTheBlocksAndKeepsBlocksOfNoGroup) {
+  SimDoc sim;
+  // Placed in a scrambled order; 601 (cursor key) has no group of its own.
+  sim.Put(BLOCK_TYPE_DATALOG, 8950);
+  sim.Put(BLOCK_TYPE_FEMALE, 7001);
+  sim.Put(BLOCK_TYPE_OUT, 601);
+  sim.Put(BLOCK_TYPE_AND, 9001);
+  sim.Put(BLOCK_TYPE_MALE, 5001);
+  sim.Put(BLOCK_TYPE_CURSOR_KEY, 1200);
+  sim.Put(BLOCK_TYPE_ANALOGFLAG, 4300);
+  sim.Put(BLOCK_TYPE_OPENX, 4800);
+  sim.Put(BLOCK_TYPE_OR, 9000);
+  sim.Put(BLOCK_TYPE_ANALOGOUT, 4230);
+  sim.Put(BLOCK_TYPE_FLAG, 1316);
+  sim.Put(BLOCK_TYPE_IN, 101);
+  sim.Put(BLOCK_TYPE_HIGH, 2900);
+  sim.Put(BLOCK_TYPE_IN, 100);
+  const int nBefore = sim.doc.m_blockList.GetCount();
+  sim.Enter();
+  EXPECT_EQ(sim.doc.m_blockList.GetCount(), nBefore);
+  EXPECT_EQ(ListIds(sim.doc),
+            (std::vector<int>{100, 101, 2900, 9000, 9001, 601, 1316, 4230, 4300, 4800, 5001, 7001, 8950, 1200}));
+  sim.Leave();
+  EXPECT_EQ(sim.doc.m_blockList.GetCount(), nBefore);  // the order stays
+  EXPECT_EQ(sim.doc.FindBlockByNumber(1200)->m_nType, BLOCK_TYPE_CURSOR_KEY);
+}
+
+TEST(SimulationMode, EnteringResetsTheRunTimeState) {
+  SimDoc sim;
+  CBlockObj* in = sim.Add(BLOCK_TYPE_IN);
+  CBlockObj* gate = sim.Add(BLOCK_TYPE_AND);
+  sim.Wire(in, BLOCK_FIRST_OUTPUT, gate, 1);
+  CBlockObj* high = sim.Add(BLOCK_TYPE_HIGH);
+  auto* timer = static_cast<CBlockTime*>(sim.Add(BLOCK_TYPE_MPLR));
+  auto* rpr = static_cast<CBlockRPR*>(sim.Add(BLOCK_TYPE_RPR));
+  CBlockObj* counter = sim.Add(BLOCK_TYPE_COUNTER);
+  CBlockObj* pushBreak = sim.Add(BLOCK_TYPE_IN);
+  pushBreak->m_nOptP = 2;
+  counter->m_nStartValue = 7;
+  gate->m_nOutput = 1;
+  gate->m_nPinValue[0] = gate->m_bPinChanged[0] = 1;
+  gate->m_strValueText = u"x";
+  gate->m_bRestampStart = 1;
+  timer->m_dValue = 500;
+  timer->m_dElapsedOffset = 30;
+  timer->m_bTiming = timer->m_nPhase = timer->m_bDone = 1;
+  rpr->m_nPulseIndex = 3;
+  rpr->m_nPulseTotal = 4;
+  g_awShiftRegister[2] = 0xFFFF;
+
+  SYSTEMTIME now;
+  sim.view.GetSimClock()->GetSimTime(&now);
+  sim.view.OnSimulation();
+  EXPECT_EQ(sim.view.m_nEditMode, EDIT_MODE_SIMULATION);
+  EXPECT_TRUE(sim.doc.m_bSimulating);
+  EXPECT_EQ(g_pSimulatingView, &sim.view);
+  EXPECT_EQ(gate->m_nOutput, 0);
+  EXPECT_EQ(gate->m_nPinValue[0], 0);
+  EXPECT_EQ(gate->m_bPinChanged[0], 0);
+  EXPECT_TRUE(gate->m_strValueText.IsEmpty());
+  EXPECT_EQ(gate->m_bRestampStart, 0);
+  EXPECT_EQ(gate->m_nFirstLinkedInput, 1);
+  EXPECT_EQ(in->m_nFirstLinkedInput, -1);
+  EXPECT_EQ(high->m_nOutput, 1);
+  EXPECT_DOUBLE_EQ(timer->m_dValue, 0);
+  EXPECT_DOUBLE_EQ(timer->m_dElapsedOffset, 0);
+  EXPECT_EQ(timer->m_bTiming + timer->m_nPhase + timer->m_bDone, 0);
+  EXPECT_EQ(rpr->m_nPulseIndex, -1);
+  EXPECT_EQ(rpr->m_nPulseTotal, 0);
+  EXPECT_DOUBLE_EQ(counter->m_dValue, 7);
+  EXPECT_EQ(pushBreak->m_nOutput, 1);
+  EXPECT_EQ(g_awShiftRegister[2], 0);
+
+  sim.Pass();
+  sim.view.OnSimulation();
+  EXPECT_EQ(sim.view.m_nEditMode, EDIT_MODE_SELECT);
+  EXPECT_FALSE(sim.doc.m_bSimulating);
+  EXPECT_EQ(g_pSimulatingView, nullptr);
+  EXPECT_EQ(high->m_nOutput, 0);
+  EXPECT_EQ(gate->m_nFirstLinkedInput, -1);
+  EXPECT_EQ(gate->m_nPinValue[1], 0);
+}
+
+TEST(SimulationMode, OnlyOneViewSimulatesAndAnEmptyDiagramCannot) {
+  SimDoc a, b, empty;
+  a.Add(BLOCK_TYPE_AND);
+  b.Add(BLOCK_TYPE_AND);
+  EXPECT_FALSE(empty.view.CanToggleSimulation());
+  a.Enter();
+  EXPECT_FALSE(b.view.CanToggleSimulation());
+  b.view.OnSimulation();
+  EXPECT_FALSE(b.view.IsSimulating());
+  a.Leave();
+  EXPECT_TRUE(b.view.CanToggleSimulation());
+}
+
+// The function blocks' start stamps do not count a pause nor a clock jump.
+TEST(PassStamps, PauseResumeAndClockJumps) {
+  SimDoc sim;
+  CBlockObj* gate = sim.Add(BLOCK_TYPE_AND);
+  CBlockObj* in = sim.Add(BLOCK_TYPE_IN);
+  sim.Enter(MakeTime(2024, 3, 4, 10, 0, 0));
+  CSimControlState* c = sim.control();
+  const long long t0 = SystemTimeToMs(&gate->m_stStart);
+  auto elapsed = [&] {
+    gate->IsTimeElapsed(&sim.view, 0);
+    return gate->m_dValue;
+  };
+  sim.Tick(120);  // 3 s running
+  EXPECT_DOUBLE_EQ(elapsed(), 3000);
+  c->m_nRunState = RUN_SUSPENDED;
+  sim.Tick(400);  // 10 s suspended: the pause stamp is taken once
+  EXPECT_EQ(SystemTimeToMs(&gate->m_stPause), t0 + 3025);
+  EXPECT_DOUBLE_EQ(elapsed(), 3000);  // frozen while paused
+  c->m_nRunState = RUN_RUNNING;
+  sim.Pass();
+  EXPECT_TRUE(IsPauseStampClear(gate->m_stPause));
+  EXPECT_NEAR(elapsed(), 3000, 25);
+  // The user sets the clock an hour ahead: no jump in the elapsed time.
+  SYSTEMTIME now;
+  sim.clock()->GetSimTime(&now);
+  SYSTEMTIME later;
+  AddMsToSystemTime(&now, 3600 * 1000, &later);
+  const double before = elapsed();
+  sim.clock()->SetSimTime(&later);
+  sim.Pass();
+  EXPECT_FALSE(sim.clock()->m_bSimTimeChanged);
+  EXPECT_DOUBLE_EQ(elapsed(), before);
+  // Input blocks are not function blocks: their stamps are not moved.
+  EXPECT_LT(SystemTimeToMs(&in->m_stStart), SystemTimeToMs(&later));
+  // Stopped: the stamps follow the clock.
+  c->m_nRunState = RUN_STOPPED;
+  sim.Tick(10);
+  EXPECT_DOUBLE_EQ(elapsed(), 0);
+}
+
+TEST(PassStamps, IntervalAndRestamps) {
+  SimDoc sim;
+  CBlockObj* gate = sim.Add(BLOCK_TYPE_AND);
+  sim.Enter();
+  SYSTEMTIME now;
+  sim.clock()->GetSimTime(&now);
+  gate->m_stStart2 = now;
+  sim.view.m_stSimNow = now;
+  EXPECT_TRUE(gate->IsIntervalElapsed(&sim.view, 50));
+  sim.Tick(3);
+  EXPECT_FALSE(gate->IsIntervalElapsed(&sim.view, 50));
+  // A requested restamp takes the time at the end of the pass.
+  gate->m_bRestampStart = 1;
+  sim.Tick(1);
+  sim.clock()->GetSimTime(&now);
+  EXPECT_EQ(gate->m_stStart, now);
+  EXPECT_EQ(gate->m_bRestampStart, 0);
+}
+
+TEST(Ladder, ContactsFollowTheirCoilsInTheSamePass) {
+  SimDoc sim(LANGUAGE_LAD);
+  CBlockObj* bus = sim.PowerBus();
+  CBlockObj* i1 = sim.Put(BLOCK_TYPE_MAKE, 12000, 100);
+  CBlockObj* coil = sim.Put(BLOCK_TYPE_RELAYCOIL, 21000, 600);
+  CBlockObj* make = sim.Put(BLOCK_TYPE_MAKE, 12001, 21000);
+  CBlockObj* brk = sim.Put(BLOCK_TYPE_BREAK, 15000, 21000);
+  CBlockObj* inv = sim.Put(BLOCK_TYPE_INVOUT, 21001, 601);
+  CBlockObj* invContact = sim.Put(BLOCK_TYPE_MAKE, 12002, 21001);
+  CBlockObj* xCoil = sim.Put(BLOCK_TYPE_RELAYCOIL, 21002, 4800);
+  CBlockObj* in = sim.Put(BLOCK_TYPE_IN, 100);
+  i1->m_nSrcId[0] = bus->m_nId;
+  coil->m_nSrcId[0] = i1->m_nId;
+  make->m_nSrcId[0] = bus->m_nId;
+  brk->m_nSrcId[0] = bus->m_nId;
+  inv->m_nSrcId[0] = 9999;  // open rung
+  invContact->m_nSrcId[0] = bus->m_nId;
+  xCoil->m_nSrcId[0] = i1->m_nId;
+  sim.Enter();
+  EXPECT_EQ(inv->m_nOutput, 1);
+  EXPECT_EQ(brk->m_nContactState, 1);
+  sim.Pass();
+  EXPECT_EQ(invContact->m_nOutput, 1);  // closed from the first cycle
+  EXPECT_EQ(make->m_nOutput, 0);
+  EXPECT_EQ(brk->m_nOutput, 1);
+
+  in->m_nOutput = 1;
+  in->UpdateContacts();  // the Inputs panel switches I1
+  sim.Pass();
+  EXPECT_EQ(coil->m_nOutput, 1);
+  EXPECT_EQ(make->m_nContactState, 1);
+  EXPECT_EQ(make->m_nOutput, 1);  // same pass
+  EXPECT_EQ(brk->m_nOutput, 0);
+  EXPECT_EQ(xCoil->m_nOutput, 0);  // a coil on X never changes
+
+  in->m_nOutput = 0;
+  in->UpdateContacts();
+  sim.Pass();
+  EXPECT_EQ(make->m_nOutput, 0);
+  EXPECT_EQ(brk->m_nOutput, 1);
+
+  sim.Leave();
+  EXPECT_EQ(make->m_nContactState, 0);
+  EXPECT_EQ(brk->m_nContactState, 0);
+  EXPECT_EQ(bus->m_nOutput, 0);
+}
+
+TEST(ConnectorPairs, TheFemaleGivesOutWhatReachesItsMale) {
+  SimDoc sim;
+  CBlockObj* in = sim.Add(BLOCK_TYPE_IN);
+  CBlockObj* male = sim.Put(BLOCK_TYPE_MALE, 5005);
+  CBlockObj* female = sim.Put(BLOCK_TYPE_FEMALE, 7005);
+  CBlockObj* lonely = sim.Put(BLOCK_TYPE_FEMALE, 7006);
+  CBlockObj* q = sim.Add(BLOCK_TYPE_OUT);
+  sim.Wire(in, BLOCK_FIRST_OUTPUT, male, 0);
+  sim.Wire(female, BLOCK_FIRST_OUTPUT, q, 0);
+  sim.Enter();
+  in->m_nOutput = 1;
+  sim.Pass();
+  EXPECT_EQ(male->m_nPinValue[0], 1);
+  EXPECT_EQ(female->m_nOutput, 1);
+  EXPECT_EQ(lonely->m_nOutput, 0);
+  // The output is evaluated before the connectors: it sees the value one pass later.
+  sim.Pass();
+  EXPECT_EQ(q->m_nOutput, 1);
+}
+
+TEST(FeedbackLoop, FoundThroughManyBlocksAndConnectors) {
+  SimDoc sim;
+  // start <- chain of 1500 OR gates with side branches <- ... <- start
+  CBlockObj* start = sim.Put(BLOCK_TYPE_AAMP, 9000);
+  std::vector<CBlockObj*> chain;
+  for (int i = 0; i < 900; ++i) chain.push_back(sim.Put(BLOCK_TYPE_OR, 9001 + i));
+  SimDoc::Feed(chain[0], start, 0);
+  for (size_t i = 0; i + 1 < chain.size(); ++i) {
+    SimDoc::Feed(chain[i + 1], chain[i], 0);
+    SimDoc::Feed(chain[(i * 37) % chain.size()], chain[i], 1);  // side branches back into the chain
+  }
+  CBlockObj* male = sim.Put(BLOCK_TYPE_MALE, 5000);
+  CBlockObj* female = sim.Put(BLOCK_TYPE_FEMALE, 7000);
+  SimDoc::Feed(female, chain.back(), 0);
+  SimDoc::Feed(start, male, 0);
+  sim.Enter();
+  int depth = 0;
+  start->m_bLoopFound = 0;
+  start->m_pWorkBlock = start;
+  start->FindFeedbackLoop(&sim.view, start, start->m_nFirstLinkedInput, &depth);
+  EXPECT_EQ(start->m_bLoopFound, 1);
+
+  // Cut the connector: loops among the chain remain, but none through start.
+  male->m_nSrcId[0] = SRC_UNCONNECTED;
+  start->m_bLoopFound = 0;
+  depth = 0;
+  start->FindFeedbackLoop(&sim.view, start, start->m_nFirstLinkedInput, &depth);
+  EXPECT_EQ(start->m_bLoopFound, 0);
+  EXPECT_LE(depth, sim.doc.m_blockList.GetCount() + 1);
+  for (CObject* p : sim.doc.m_blockList) EXPECT_EQ(static_cast<CBlockObj*>(p)->m_bVisited, 0);
+}
+
+TEST(FeedbackLoop, LoopSourceEndsOnACircleWithoutAnAnalogBlock) {
+  SimDoc sim;
+  CBlockObj* amp = sim.Put(BLOCK_TYPE_AAMP, 9000);
+  CBlockObj* f1 = sim.Put(BLOCK_TYPE_ANALOGFLAG, 4288);
+  CBlockObj* f2 = sim.Put(BLOCK_TYPE_ANALOGFLAG, 4289);
+  SimDoc::Feed(f1, amp, 0);
+  SimDoc::Feed(f2, f1, 0);
+  SimDoc::Feed(f1, f2, 0);  // f1 <-> f2
+  EXPECT_EQ(amp->FindLoopSource(&sim.view), nullptr);
+  SimDoc::Feed(amp, f2, 0);
+  EXPECT_EQ(amp->FindLoopSource(&sim.view), amp);
+}
+
+}  // namespace

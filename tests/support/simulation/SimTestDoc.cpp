@@ -1,0 +1,95 @@
+#include "support/simulation/SimTestDoc.h"
+
+#include "blocks/BlockLadder.h"
+#include "blocks/PowerBus.h"
+
+namespace simtest {
+
+SYSTEMTIME MakeTime(int y, int mo, int d, int h, int mi, int s, int ms) {
+  SYSTEMTIME t{};
+  t.wYear = static_cast<WORD>(y);
+  t.wMonth = static_cast<WORD>(mo);
+  t.wDay = static_cast<WORD>(d);
+  t.wHour = static_cast<WORD>(h);
+  t.wMinute = static_cast<WORD>(mi);
+  t.wSecond = static_cast<WORD>(s);
+  t.wMilliseconds = static_cast<WORD>(ms);
+  // Day of the week by Zeller's rule (0 Sunday).
+  int yy = y, mm = mo;
+  if (mm < 3) {
+    mm += 12;
+    --yy;
+  }
+  const int k = yy % 100, j = yy / 100;
+  const int hz = (d + 13 * (mm + 1) / 5 + k + k / 4 + j / 4 + 5 * j) % 7;  // 0 Saturday
+  t.wDayOfWeek = static_cast<WORD>((hz + 6) % 7);
+  return t;
+}
+
+SimDoc::SimDoc(int nLanguage) {
+  doc.m_nLanguage = nLanguage;
+  doc.m_hardware.SetModel(0x5188);
+  view.SetDocument(&doc);
+}
+
+SimDoc::~SimDoc() {
+  if (view.IsSimulating()) view.OnSimulation();
+  view.SetDocument(nullptr);
+}
+
+CBlockObj* SimDoc::Add(int nType) {
+  CBlockObj* b = nType == BLOCK_TYPE_MALE     ? new CBlockMale(nType)
+                 : nType == BLOCK_TYPE_FEMALE ? new CBlockFemale(nType)
+                                              : CreateBlockByType(nType);
+  if (!doc.AddBlock(b)) {
+    delete b;
+    return nullptr;
+  }
+  return b;
+}
+
+CBlockObj* SimDoc::Put(int nType, int nId, int nLink) {
+  CBlockObj* b = nType == BLOCK_TYPE_MALE     ? new CBlockMale(nType)
+                 : nType == BLOCK_TYPE_FEMALE ? new CBlockFemale(nType)
+                                              : CreateBlockByType(nType);
+  b->m_nId = nId;
+  b->m_nLinkId = nLink;
+  b->m_pDoc = &doc;
+  doc.m_blockList.AddTail(b);
+  return b;
+}
+
+CConnectLineObj* SimDoc::Wire(CBlockObj* pSrc, int nSrcPin, CBlockObj* pDst, int nDstPin) {
+  auto* pLine = new CConnectLineObj;
+  pLine->m_pSrcBlock = pSrc;
+  pLine->m_pDstBlock = pDst;
+  pLine->m_nSrcId = pSrc->m_nId;
+  pLine->m_nDstId = pDst->m_nId;
+  pLine->m_nSrcPin = nSrcPin;
+  pLine->m_nDstPin = nDstPin;
+  pDst->m_nSrcId[nDstPin] = pSrc->m_nId;
+  pSrc->m_nSrcId[nSrcPin] = pDst->m_nId;
+  doc.AddLine(pLine);
+  return pLine;
+}
+
+CPowerBusObj* SimDoc::PowerBus() {
+  if (auto* p = static_cast<CPowerBusObj*>(doc.GetPowerBus())) return p;
+  auto* bus = new CPowerBusObj(BLOCK_TYPE_POWERBUS);
+  doc.m_powerBusList.AddTail(bus);
+  return bus;
+}
+
+void SimDoc::Enter(const SYSTEMTIME& t) {
+  view.OnSimulation();
+  clock()->SetSimTime(&t);
+  clock()->m_bSimTimeChanged = FALSE;
+  // Stamps and now from the scripted time.
+  for (CObject* p : doc.m_blockList) {
+    auto* b = static_cast<CBlockObj*>(p);
+    b->m_stStart = t;
+    b->m_stStart2 = t;
+  }
+}
+
+}  // namespace simtest
