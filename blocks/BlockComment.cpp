@@ -10,5 +10,4 @@ CBlockComment::CBlockComment() : m_strText(_T("Comment")), m_lf{} {
 
 CBlockComment::~CBlockComment() = default;
 
-void CBlockComment::Draw(CDC* pDC) {}
-void CBlockComment::DrawSelected(CDC* pDC) { Draw(pDC); }
+// Draw and DrawSelected: DrawLines.cpp.

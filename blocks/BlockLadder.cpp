@@ -72,14 +72,13 @@ CBlockAOutLAD::CBlockAOutLAD(int nType) : CBlockObj(nType, 1) { m_byCaps = CAPS_
 CBlockAOutLAD::~CBlockAOutLAD() { ReleaseLadderName(this, {{4230, 4261}, {4288, 4799}}); }
 
 // ---- connector pair ---------------------------------------------------------
+// Drawing of the contacts and the connector pair: DrawLadder.cpp.
 
 CBlockMale::CBlockMale() = default;
 CBlockMale::CBlockMale(int nType) : CBlockObj(nType, 1) {
   m_nLinkId = 0;
   m_nOutputs = 0;
 }
-void CBlockMale::DrawConnectorSymbol(CDC* pDC, int nUnused) {}
 
 CBlockFemale::CBlockFemale() = default;
 CBlockFemale::CBlockFemale(int nType) : CBlockObj(nType, 0) { m_nLinkId = 0; }
-void CBlockFemale::DrawConnectorSymbol(CDC* pDC, int nUnused) {}

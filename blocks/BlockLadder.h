@@ -12,6 +12,7 @@ class CBlockMake : public CBlockObj {
   CBlockMake();
   explicit CBlockMake(int nType);
   ~CBlockMake() override;
+  void Draw(CFenraView* pView, CDC* pDC, BOOL bScreen, COLORREF color) override;
   BOOL Simulate(CFenraView* pView) override;
 };
 
@@ -75,6 +76,7 @@ class CBlockMale : public CBlockObj {
   explicit CBlockMale(int nType);
   BOOL Simulate(CFenraView* pView) override;
   void SimulateAndDraw(CFenraView* pView, CDC* pDC) override;
+  void Draw(CFenraView* pView, CDC* pDC, BOOL bScreen, COLORREF color) override;
   virtual void DrawConnectorSymbol(CDC* pDC, int nUnused);
 };
 
@@ -86,6 +88,7 @@ class CBlockFemale : public CBlockObj {
   CBlockFemale();
   explicit CBlockFemale(int nType);
   BOOL Simulate(CFenraView* pView) override;
+  void Draw(CFenraView* pView, CDC* pDC, BOOL bScreen, COLORREF color) override;
   virtual void DrawConnectorSymbol(CDC* pDC, int nUnused);
 };
 

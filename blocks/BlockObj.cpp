@@ -174,15 +174,13 @@ void CBlockObj::CopyTo(CBlockObj* pDest, BOOL bWithGeometry) {
   }
 }
 
-void CBlockObj::Draw(CFenraView* pView, CDC* pDC, BOOL bScreen, COLORREF color) {}
-void CBlockObj::DrawSelected(CFenraView* pView, CDC* pDC) {}
+// Draw, DrawSelected, DrawOutputState and DrawBody: DrawBlock.cpp.
 
 void CBlockObj::SimulateAndDraw(CFenraView* pView, CDC* pDC) {
   Simulate(pView);
   if (pDC) Draw(pView, pDC, TRUE, m_nOutput == 1 ? RGB(255, 0, 0) : RGB(0, 0, 255));
 }
 
-void CBlockObj::DrawOutputState(CFenraView* pView, CDC* pDC) {}
 void CBlockObj::DrawValue(CDC* pDC, CFenraView* pView) {}
 
 void CBlockObj::UpdateContacts() {
@@ -203,8 +201,6 @@ void CBlockObj::UpdateContacts() {
     }
   }
 }
-
-void CBlockObj::DrawBody(CDC* pDC, COLORREF color, BOOL bFrame) {}
 
 BOOL CBlockObj::GetRect(CRect* pRect) const {
   if (!pRect) return FALSE;

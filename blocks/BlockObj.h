@@ -86,6 +86,37 @@ class CBlockObj : public CObject {
   void DrawMathSymbol(CDC* pDC);
   void DrawDataLogSymbol(CDC* pDC);
 
+  // ---- drawing (DrawBlock.cpp, DrawSymbols.cpp) ------------------------------
+  // The symbol inside the body, by the block's family.
+  void DrawSymbol(CDC* pDC);
+  // The comment lines above the block, *pLineHeight apart.
+  void DrawName(CDC* pDC, int* pLineHeight);
+  // The parameter text beside parameter pin nPin.
+  void DrawParamText(CDC* pDC, int nPin, int nSpacing, int nCharWidth, int nCharHeight);
+  // Whether the mouse cursor lies in the marker rectangle of pin nPin, with
+  // pDC's mapping from diagram units to the view's client area.
+  BOOL IsMouseOverPin(CFenraView* pView, int nPin, CDC* pDC);
+  // Four 8 x 8 handles on the corners: top-left, bottom-left, bottom-right, top-right.
+  void GetHandleRects(CRect rects[4]) const;
+  void DrawSelectionHandles(CDC* pDC);
+  // The number label above the block ("B3 PUMP", "L1", "I101"); for ladder
+  // elements the operand label ("I001", "Q101", "High").
+  CString GetNumberLabel() const;
+  CString GetLadderLabel() const;
+  // The text of the comment lines (empty when m_bShowComment is 0 or there is none).
+  CString GetNameText() const;
+  // The y coordinate of pin nPin (an input 0-9 or an output 10-19).
+  int GetPinY(int nPin) const;
+  // Family painters of the symbol.
+  void DrawLogicSymbol(CDC* pDC);
+  void DrawIoSymbol(CDC* pDC);
+  void DrawLadderSymbol(CDC* pDC);
+  void DrawTimerSymbol(CDC* pDC);
+  void DrawSpecialSymbol(CDC* pDC);
+  void DrawWordSymbol(CDC* pDC);
+  void DrawMathSymbol(CDC* pDC);
+  void DrawDataLogSymbol(CDC* pDC);
+
   // Re-derives the kinds of the existing pins from the pin-kind table and the
   // diagram kind of pDoc (NULL: function block diagram).
   void ReloadPinKinds(CFenraDoc* pDoc);

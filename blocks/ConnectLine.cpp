@@ -12,9 +12,7 @@ CConnectLineObj::CConnectLineObj() {
 
 CConnectLineObj::~CConnectLineObj() = default;
 
-void CConnectLineObj::Draw(CDC* pDC, COLORREF color) {}
-
-void CConnectLineObj::DrawSelected(CDC* pDC, COLORREF color) { Draw(pDC, color); }
+// Draw and DrawSelected: DrawLines.cpp.
 
 BOOL CConnectLineObj::IsJunctionSet(int nIndex) const {
   if (nIndex < 0 || nIndex >= m_junctions.GetSize()) return FALSE;

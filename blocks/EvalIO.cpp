@@ -133,11 +133,7 @@ void CBlockAnalogIn::DrawValue(CDC* pDC, CFenraView* pView) {
 }
 
 BOOL CBlockAnalogOut::Simulate(CFenraView* pView) {
-  short nValue = 0;
-  GetInputValue(&nValue, 0);
-  if (nValue != m_nAnalogValue) {
-    m_nAnalogValue = nValue;
-    m_bPinChanged[0] = 1;
+  if (TakeAnalogInput(this)) {
     if (pView) pView->UpdateOutputControl(this);
     m_bPinChanged[0] = 0;
   }
@@ -145,11 +141,6 @@ BOOL CBlockAnalogOut::Simulate(CFenraView* pView) {
 }
 
 BOOL CBlockAnalogFlag::Simulate(CFenraView* pView) {
-  short nValue = 0;
-  GetInputValue(&nValue, 0);
-  if (nValue != m_nAnalogValue) {
-    m_nAnalogValue = nValue;
-    m_bPinChanged[0] = 1;
-  }
+  TakeAnalogInput(this);  // the changed flag stays set
   return TRUE;
 }

@@ -41,12 +41,7 @@ BOOL CBlockRelayCoil::Simulate(CFenraView* pView) {
 }
 
 BOOL CBlockAOutLAD::Simulate(CFenraView* pView) {
-  short nValue = 0;
-  GetInputValue(&nValue, 0);
-  if (nValue != m_nAnalogValue) {
-    m_nAnalogValue = nValue;
-    m_bPinChanged[0] = 1;
-  }
+  TakeAnalogInput(this);
   return TRUE;
 }
 

@@ -44,6 +44,17 @@ int FindFirstLinkedInput(const CBlockObj* pBlock);
 // text (12 units apart) in the 12 x 6 fixed-pitch font. Nothing without a DC.
 void DrawValueStrip(CDC* pDC, const RECT& box, const CString* pLine1, const CString* pLine2);
 
+// The analog value of input 0 (GetInputValue) into m_nAnalogValue; TRUE, with
+// input 0's changed flag set, when it changed.
+inline BOOL TakeAnalogInput(CBlockObj* b) {
+  short nValue = 0;
+  b->GetInputValue(&nValue, 0);
+  if (nValue == b->m_nAnalogValue) return FALSE;
+  b->m_nAnalogValue = nValue;
+  b->m_bPinChanged[0] = 1;
+  return TRUE;
+}
+
 // In a ladder diagram, the contacts linked to b follow its new output.
 inline void UpdateContactsInLadder(CBlockObj* b) {
   if (IsLadderDocument(b->GetDocument())) b->UpdateContacts();

@@ -19,4 +19,4 @@ void CPowerBusObj::SetBusDefaults() {
   m_nOutput = 1;
 }
 
-void CPowerBusObj::Draw(CFenraView* pView, CDC* pDC, BOOL bScreen, COLORREF color) {}
+// Draw: DrawLines.cpp.

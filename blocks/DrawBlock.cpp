@@ -1,0 +1,357 @@
+// How a block draws itself: pin stubs, hover markers and inversion dots, the
+// parameter text, the body, the symbol, the number label and the comment
+// lines; the selection handles; the labels of I/O-like and ladder elements.
+#include <algorithm>
+
+#include "blocks/BlockLadder.h"
+#include "blocks/ConnectLine.h"
+#include "blocks/DrawTools.h"
+#include "document/FenraDoc.h"
+#include "editor/FenraView.h"
+
+using namespace drawtools;
+
+namespace {
+
+constexpr int kStubLength = 5;
+constexpr int kLabelHeight = 12;
+constexpr int kLabelCharWidth = 6;
+
+int ClampedInputs(const CBlockObj* b) { return std::clamp(b->m_nInputs, 0, BLOCK_MAX_INPUTS); }
+int ClampedOutputs(const CBlockObj* b) { return std::clamp(b->m_nOutputs, 0, BLOCK_PIN_COUNT - BLOCK_FIRST_OUTPUT); }
+
+int EditModeOf(const CFenraView* pView) { return pView ? pView->m_nEditMode : EDIT_MODE_SELECT; }
+
+// Whether pin markers follow the cursor in this edit mode.
+bool ShowsPinMarkers(const CFenraView* pView) {
+  const int nMode = EditModeOf(pView);
+  if (nMode == EDIT_MODE_PLACE || nMode == EDIT_MODE_CONNECT) return true;
+  return nMode == EDIT_MODE_DRAG_WIRE && pView->m_pCurLine && pView->m_pCurLine->m_bEndDrag;
+}
+
+// Inputs that already have a source show no marker: every such input in a
+// function block diagram, only those of the analog comparators, triggers,
+// the amplifier and the analog output element (and the watchdog's input 1)
+// in a ladder diagram.
+bool MarkerExempt(const CBlockObj* b, int nPin) {
+  if (nPin >= BLOCK_FIRST_OUTPUT || b->m_nSrcId[nPin] == SRC_UNCONNECTED) return false;
+  const CFenraDoc* pDoc = b->GetDocument();
+  if (!pDoc || pDoc->m_nLanguage == LANGUAGE_FBD) return true;
+  const int t = b->m_nType;
+  if (t == BLOCK_TYPE_ACOMP || t == BLOCK_TYPE_ATHTRG || t == BLOCK_TYPE_AAMP || t == BLOCK_TYPE_ADTRG) return true;
+  if (b->IsKindOf(RUNTIME_CLASS(CBlockAOutLAD))) return true;
+  return t == BLOCK_TYPE_AWDOG && nPin == 1;
+}
+
+void DrawPinMarker(CBlockObj* b, CFenraView* pView, CDC* pDC, int nPin, CPen* pFramePen) {
+  CRect rc;
+  if (!b->GetPinRect(&rc, nPin, PIN_MARKER_SIZE)) return;
+  if (!b->IsMouseOverPin(pView, nPin, pDC)) return;
+  pDC->SelectObject(pFramePen);
+  pDC->MoveTo(rc.left, rc.top);
+  pDC->LineTo(rc.right, rc.top);
+  pDC->LineTo(rc.right, rc.bottom);
+  pDC->LineTo(rc.left, rc.bottom);
+  pDC->LineTo(rc.left, rc.top);
+}
+
+struct IoPrefix {
+  const char16_t* pszPrefix;
+  int nBase;
+  int nDivisor;  // 0: none
+  const char16_t* pszFormat;
+};
+
+const IoPrefix kIoPrefixes[] = {
+    {u"I", 100, 32, u"%s%d%02d"},  {u"C", 1280, 0, u"%s%d"},       {u"S", 1000, 16, u"%s%d.%d"},
+    {u"lo", 1870, 0, u"%s%d"},     {u"hi", 2900, 0, u"%s%d"},      {u"Q", 600, 16, u"%s%d%02d"},
+    {u"X", 4800, 0, u"%s%d"},      {u"M", 1316, 0, u"%s%d"},       {u"AI", 4000, 8, u"%s%d%02d"},
+    {u"AQ", 4230, 4, u"%s%d%02d"}, {u"AM", 4288, 0, u"%s%d"},      {u"F", 1300, 0, u"%s%d"},
+};
+
+bool InRange(int v, int lo, int hi) { return v >= lo && v <= hi; }
+
+// The entry of the LAD name map for nKey; empty when there is none.
+CString LadName(const CFenraDoc* pDoc, int nKey) {
+  CString s;
+  if (pDoc) pDoc->m_ladNames.Lookup(nKey, s);
+  return s;
+}
+
+}  // namespace
+
+int CBlockObj::GetPinY(int nPin) const {
+  if (nPin < BLOCK_FIRST_OUTPUT) return m_ptPos.y + (nPin + 1) * (m_nHeight / (ClampedInputs(this) + 1));
+  return m_ptPos.y + (nPin - BLOCK_FIRST_OUTPUT + 1) * (m_nHeight / (ClampedOutputs(this) + 1));
+}
+
+CString CBlockObj::GetNumberLabel() const {
+  CString strLabel;
+  const int t = m_nType;
+  const CString strNamePart = m_strName.IsEmpty() ? CString() : CString(u" ") + m_strName;
+  if (InRange(t, 300, 599) || InRange(t, 800, 910)) {
+    strLabel.Format(u"B%d%s", m_nId - 9000, strNamePart);
+  } else if (InRange(t, 911, 999)) {
+    strLabel.Format(u"L%d%s", m_nId - 8950, strNamePart);
+  } else if (InRange(t, 600, 611)) {
+    const IoPrefix& e = kIoPrefixes[t - 600];
+    const int n = m_nId - e.nBase;
+    if (e.nDivisor) strLabel.Format(e.pszFormat, e.pszPrefix, n / e.nDivisor, n % e.nDivisor);
+    else strLabel.Format(e.pszFormat, e.pszPrefix, n);
+  } else if (InRange(t, 700, 705)) {
+    strLabel = GetLadderLabel();
+  }
+  return strLabel;
+}
+
+CString CBlockObj::GetLadderLabel() const {
+  const int t = m_nType;
+  const bool bContact = t == BLOCK_TYPE_MAKE || t == BLOCK_TYPE_BREAK;
+  const bool bCoil = t == BLOCK_TYPE_RELAYCOIL || t == BLOCK_TYPE_INVOUT;
+  const bool bAContact = t == BLOCK_TYPE_ACONTACT;
+  const bool bAOut = t == BLOCK_TYPE_AOUTLAD;
+  const char16_t* pszPrefix = u"I";
+  int nBase = 100;
+  if (bAContact) pszPrefix = u"AI", nBase = 4000;
+  else if (bCoil) pszPrefix = u"Q", nBase = 600;
+  else if (bAOut) pszPrefix = u"AQ", nBase = 4230;
+  else if (!bContact) return CString();
+  int nDivisor = 0;
+  auto set = [&](const char16_t* p, int base, int div) {
+    pszPrefix = p;
+    nBase = base;
+    nDivisor = div;
+  };
+
+  int v = m_nLinkId;
+  if (v >= 21000) {
+    // A coil or analog output element stands between: its own operand decides.
+    // A number that names no block leaves the default prefix alone.
+    const CFenraDoc* pDoc = GetDocument();
+    const CBlockObj* pLinked = pDoc ? pDoc->FindBlockByNumber(v) : nullptr;
+    if (!pLinked) return CString(pszPrefix);
+    const bool bAnalogLink = v >= 22000;
+    v = pLinked->m_nLinkId;
+    if (bAnalogLink) {
+      if (bAContact && InRange(v, 4288, 4799)) set(u"AM", 4288, 0);
+      else if (bAContact && InRange(v, 4230, 4261)) set(u"AQ", 4230, 4);
+    } else {
+      if (bContact && InRange(v, 1316, 1827)) set(u"M", 1316, 0);
+      else if (bContact && InRange(v, 600, 727)) set(u"Q", 600, 16);
+    }
+  } else if (v >= 9000) {
+    if (bContact || bAContact) set(u"B", 9000, 0);
+  } else if (v >= 4800) {
+    if (bCoil) set(u"X", 4800, 0);
+  } else if (v >= 4288) {
+    if (bAContact || bAOut) set(u"AM", 4288, 0);
+  } else if (v >= 4230) {
+    if (bAContact || bAOut) set(u"AQ", 4230, 4);
+  } else if (v >= 4000) {
+    if (bAContact) set(u"AI", 4000, 8);
+  } else if (v >= 2900) {
+    if (bContact) pszPrefix = u"High";
+  } else if (v >= 1870) {
+    if (bContact) pszPrefix = u"Low";
+  } else if (v >= 1316) {
+    if (bContact || bCoil) set(u"M", 1316, 0);
+  } else if (v >= 1300) {
+    if (bContact) set(u"F", 1300, 0);
+  } else if (v >= 1000) {
+    if (bContact) set(u"S", 1000, 16);
+  } else if (v >= 600) {
+    if (bContact || bCoil) set(u"Q", 600, 16);
+  } else if (v >= 100) {
+    if (bContact) set(u"I", 100, 32);
+  }
+
+  CString strLabel;
+  const int n = v - nBase;
+  if (nDivisor) {
+    strLabel.Format(InRange(v, 1000, 1063) ? u"%s%d.%d" : u"%s%d%02d", pszPrefix, n / nDivisor, n % nDivisor);
+  } else if (InRange(v, 1870, 3899)) {
+    strLabel = pszPrefix;
+  } else {
+    strLabel.Format(u"%s%d", pszPrefix, n);
+  }
+  return strLabel;
+}
+
+CString CBlockObj::GetNameText() const {
+  if (!m_bShowComment) return CString();
+  const CFenraDoc* pDoc = GetDocument();
+  const int v = m_nLinkId;
+  auto linked = [&]() -> const CBlockObj* { return pDoc ? pDoc->FindBlockByNumber(v) : nullptr; };
+  if (IsKindOf(RUNTIME_CLASS(CBlockMake))) {
+    if (InRange(v, 100, 355) || InRange(v, 1300, 1304) || InRange(v, 1000, 1063) || InRange(v, 1870, 2869) ||
+        InRange(v, 2900, 3899))
+      return LadName(pDoc, v);
+    if (InRange(v, 21000, 21767)) {
+      const CBlockObj* p = linked();
+      return p ? LadName(pDoc, p->m_nLinkId) : CString();
+    }
+    if (InRange(v, 9000, 10999)) {
+      const CBlockObj* p = linked();
+      return p ? p->m_strComment : CString();
+    }
+    return CString();
+  }
+  if (IsKindOf(RUNTIME_CLASS(CBlockAContact))) {
+    if (InRange(v, 4000, 4127)) return LadName(pDoc, v);
+    if (InRange(v, 22000, 22543)) {
+      const CBlockObj* p = linked();
+      return p ? LadName(pDoc, p->m_nLinkId) : CString();
+    }
+    if (InRange(v, 9000, 10999)) {
+      const CBlockObj* p = linked();
+      return p ? p->m_strComment : CString();
+    }
+    return CString();
+  }
+  if (IsKindOf(RUNTIME_CLASS(CBlockRelayCoil)) || IsKindOf(RUNTIME_CLASS(CBlockAOutLAD))) return LadName(pDoc, v);
+  return m_strComment;
+}
+
+void CBlockObj::DrawName(CDC* pDC, int* pLineHeight) {
+  if (!m_bShowComment || !pDC) return;
+  const CString strText = GetNameText();
+  if (strText.IsEmpty()) return;
+  const int nLineHeight = pLineHeight ? *pLineHeight : kLabelHeight;
+  int nBreaks = 0;
+  for (int i = 0; (i = strText.Find(u"\r\n", i)) >= 0; i += 2) ++nBreaks;
+  int nStart = 0;
+  for (int k = 0; k <= nBreaks; ++k) {
+    int nEnd = strText.Find(u"\r\n", nStart);
+    if (nEnd < 0) nEnd = strText.GetLength();
+    const int nTop = m_ptPos.y - 2 * nLineHeight - nLineHeight * (nBreaks - k);
+    if (nEnd > nStart) pDC->TextOut(m_ptPos.x, nTop, strText.Mid(nStart, nEnd - nStart));
+    nStart = nEnd + 2;
+  }
+}
+
+void CBlockObj::Draw(CFenraView* pView, CDC* pDC, BOOL bScreen, COLORREF color) {
+  if (!pDC) return;
+  CSelectionGuard guard(pDC);
+  CPen* pFramePen = SolidPen(1, color);
+  pDC->SelectObject(pFramePen);
+  pDC->SelectObject(LabelFont());
+
+  const BOOL bSim = EditModeOf(pView) == EDIT_MODE_SIMULATION;
+  const bool bMarkers = ShowsPinMarkers(pView);
+  const int nIn = ClampedInputs(this);
+  const int nOut = ClampedOutputs(this);
+  const int nRight = m_ptPos.x + m_nWidth;
+
+  // Pins.
+  for (int i = 0; i < BLOCK_FIRST_OUTPUT + nOut; ++i) {
+    if (i == nIn && i < BLOCK_FIRST_OUTPUT) i = BLOCK_FIRST_OUTPUT;
+    if (i >= BLOCK_FIRST_OUTPUT + nOut) break;
+    const int nKind = m_nPinKind[i];
+    if (nKind == PIN_NONE) continue;
+    const bool bInput = i < BLOCK_FIRST_OUTPUT;
+    const int y = GetPinY(i);
+    if (nKind == PIN_PARAMETER) pDC->SelectObject(SolidPen(0, kParamColor));
+    else if (nKind == PIN_ANALOG) pDC->SelectObject(SolidPen(2, kBlack));
+    else if (bSim) pDC->SelectObject(SolidPen(nKind % 3, m_nPinValue[i] ? kRed : kBlue));
+    else pDC->SelectObject(SolidPen(nKind % 3, color));
+    if (bInput) {
+      pDC->MoveTo(m_ptPos.x - kStubLength, y);
+      pDC->LineTo(m_ptPos.x, y);
+    } else {
+      pDC->MoveTo(nRight + kStubLength, y);
+      pDC->LineTo(nRight, y);
+    }
+    if (bMarkers && !MarkerExempt(this, i)) DrawPinMarker(this, pView, pDC, i, pFramePen);
+    if (m_bPinInvert[i]) {
+      const COLORREF crDot = color == 0 ? kBlack : (m_nPinValue[i] ? kRed : kBlue);
+      DrawDot(pDC, bInput ? m_ptPos.x - 2 : nRight + 2, y, 5, crDot);
+    }
+  }
+  pDC->SelectObject(pFramePen);
+
+  // Parameter text beside the last input.
+  if (nIn > 0 && m_nPinKind[nIn - 1] == PIN_PARAMETER)
+    DrawParamText(pDC, nIn - 1, m_nHeight / (nIn + 1), kLabelCharWidth, kLabelHeight);
+
+  // Body and symbol.
+  const int t = m_nType;
+  const bool bBlackFrame = t == BLOCK_TYPE_OPENX || t == BLOCK_TYPE_ANALOGIN || t == BLOCK_TYPE_ANALOGOUT ||
+                           t == BLOCK_TYPE_ANALOGFLAG;
+  const bool bLadder = InRange(t, 700, 705);
+  DrawBody(pDC, bBlackFrame ? kBlack : color, bLadder && !bSim ? FALSE : TRUE);
+  DrawSymbol(pDC);
+
+  // Number label, centred on 6-unit character cells, and the comment lines.
+  pDC->SelectObject(LabelFont());
+  const CString strLabel = GetNumberLabel();
+  if (!strLabel.IsEmpty())
+    pDC->TextOut(m_ptPos.x + (m_nWidth - kLabelCharWidth * strLabel.GetLength()) / 2,
+                 m_ptPos.y - 4 * kLabelHeight / 3, strLabel);
+  int nLineHeight = kLabelHeight;
+  DrawName(pDC, &nLineHeight);
+}
+
+void CBlockObj::DrawSelected(CFenraView* pView, CDC* pDC) {
+  COLORREF color = kBlack;
+  if (EditModeOf(pView) == EDIT_MODE_SIMULATION) color = m_nOutput == 1 ? kRed : kBlue;
+  Draw(pView, pDC, TRUE, color);
+  DrawSelectionHandles(pDC);
+}
+
+void CBlockObj::DrawOutputState(CFenraView* pView, CDC* pDC) { Draw(pView, pDC, TRUE, kBlack); }
+
+void CBlockObj::DrawBody(CDC* pDC, COLORREF color, BOOL bFrame) {
+  if (!pDC) return;
+  CSelectionGuard guard(pDC);
+  pDC->SelectObject(bFrame ? SolidPen(1, color) : NullPen());
+  pDC->SelectObject(Brush(kBodyFill));
+  const POINT corners[4] = {{m_ptPos.x, m_ptPos.y},
+                            {m_ptPos.x, m_ptPos.y + m_nHeight},
+                            {m_ptPos.x + m_nWidth, m_ptPos.y + m_nHeight},
+                            {m_ptPos.x + m_nWidth, m_ptPos.y}};
+  pDC->Polygon(corners, 4);
+}
+
+void CBlockObj::DrawSymbol(CDC* pDC) {
+  const int t = m_nType;
+  if (InRange(t, 600, 611)) DrawIoSymbol(pDC);
+  else if (IsKindOf(RUNTIME_CLASS(CBlockMake)) || IsKindOf(RUNTIME_CLASS(CBlockAContact)) ||
+           IsKindOf(RUNTIME_CLASS(CBlockRelayCoil)) || IsKindOf(RUNTIME_CLASS(CBlockAOutLAD)))
+    DrawLadderSymbol(pDC);
+  else if (InRange(t, 300, 307)) DrawLogicSymbol(pDC);
+  else if (InRange(t, 400, 413)) DrawTimerSymbol(pDC);
+  else if (InRange(t, 800, 827) && t != BLOCK_TYPE_SOFTKEY) DrawSpecialSymbol(pDC);
+  else if (InRange(t, 830, 856)) DrawWordSymbol(pDC);
+  else if (InRange(t, 860, 879)) DrawMathSymbol(pDC);
+  else if (t == BLOCK_TYPE_DATALOG) DrawDataLogSymbol(pDC);
+}
+
+BOOL CBlockObj::IsMouseOverPin(CFenraView* pView, int nPin, CDC* pDC) {
+  if (!pView || !pDC) return FALSE;
+  CRect rc;
+  if (!GetPinRect(&rc, nPin, PIN_MARKER_SIZE)) return FALSE;
+  const CPoint pt = pView->GetCursorClientPos();
+  pDC->LPtoDP(&rc);
+  return pt.x >= rc.left && pt.x < rc.right && pt.y >= rc.top && pt.y < rc.bottom;
+}
+
+void CBlockObj::GetHandleRects(CRect rects[4]) const {
+  const POINT corners[4] = {{m_ptPos.x, m_ptPos.y},
+                            {m_ptPos.x, m_ptPos.y + m_nHeight},
+                            {m_ptPos.x + m_nWidth, m_ptPos.y + m_nHeight},
+                            {m_ptPos.x + m_nWidth, m_ptPos.y}};
+  for (int i = 0; i < 4; ++i) rects[i].SetRect(corners[i].x - 4, corners[i].y - 4, corners[i].x + 4, corners[i].y + 4);
+}
+
+void CBlockObj::DrawSelectionHandles(CDC* pDC) {
+  if (!pDC) return;
+  CSelectionGuard guard(pDC);
+  pDC->SelectObject(SolidPen(1, kBlack));
+  pDC->SelectObject(Brush(kRed));
+  CRect rects[4];
+  GetHandleRects(rects);
+  for (const CRect& rc : rects) {
+    const POINT pts[4] = {{rc.left, rc.top}, {rc.left, rc.bottom}, {rc.right, rc.bottom}, {rc.right, rc.top}};
+    pDC->Polygon(pts, 4);
+  }
+}

@@ -1,0 +1,113 @@
+// Drawing of wires, comment boxes and the ladder power bus.
+#include <algorithm>
+
+#include "blocks/BlockComment.h"
+#include "blocks/ConnectLine.h"
+#include "blocks/DrawTools.h"
+#include "blocks/PowerBus.h"
+
+using namespace drawtools;
+
+namespace {
+
+int PinKindAt(const CBlockObj* pBlock, int nPin) {
+  if (!pBlock || nPin < 0 || nPin >= BLOCK_PIN_COUNT) return PIN_NONE;
+  return pBlock->m_nPinKind[nPin];
+}
+
+// An 8 x 8 handle: a filled square from (x - 3, y - 3) inside a black square
+// from (x - 4, y - 4) to (x + 4, y + 4).
+void DrawRouteHandle(CDC* pDC, POINT pt, COLORREF fill) {
+  pDC->FillSolidRect(pt.x - 3, pt.y - 3, 8, 8, fill);
+  pDC->MoveTo(pt.x - 4, pt.y - 4);
+  pDC->LineTo(pt.x + 4, pt.y - 4);
+  pDC->LineTo(pt.x + 4, pt.y + 4);
+  pDC->LineTo(pt.x - 4, pt.y + 4);
+  pDC->LineTo(pt.x - 4, pt.y - 4);
+}
+
+}  // namespace
+
+void CConnectLineObj::Draw(CDC* pDC, COLORREF color) {
+  if (!pDC) return;
+  CSelectionGuard guard(pDC);
+  // 1 digital, 2 analog, 3 where a parameter pin is involved.
+  const int nWidth = std::max({PinKindAt(m_pSrcBlock, m_nSrcPin), PinKindAt(m_pDstBlock, m_nDstPin), 1});
+  pDC->SelectObject(SolidPen(nWidth, nWidth == PIN_ANALOG ? kBlack : color));
+  const int nCount = static_cast<int>(m_route.GetSize());
+  if (nCount > 0) {
+    pDC->MoveTo(m_route[0]);
+    for (int i = 1; i < nCount; ++i) pDC->LineTo(m_route[i]);
+  }
+  const int nMarkers = std::min(nCount, static_cast<int>(m_junctions.GetSize()));
+  for (int j = 0; j < nMarkers; ++j)
+    if (IsJunctionSet(j)) DrawDot(pDC, m_route[j].x, m_route[j].y, 8, kBlack);
+}
+
+void CConnectLineObj::DrawSelected(CDC* pDC, COLORREF color) {
+  if (!pDC) return;
+  Draw(pDC, color);
+  CSelectionGuard guard(pDC);
+  pDC->SelectObject(SolidPen(1, kBlack));
+  const int nCount = static_cast<int>(m_route.GetSize());
+  for (int i = 0; i < nCount; ++i)
+    DrawRouteHandle(pDC, m_route[i], i == 0 || i == nCount - 1 ? kBlue : kRed);
+}
+
+void CBlockComment::Draw(CDC* pDC) {
+  if (!pDC) return;
+  LOGFONT lf;
+  lf.lfHeight = m_lf.lfHeight;
+  lf.lfWidth = m_lf.lfWidth;
+  lf.lfEscapement = m_lf.lfEscapement;
+  lf.lfOrientation = m_lf.lfOrientation;
+  lf.lfWeight = m_lf.lfWeight;
+  lf.lfItalic = m_lf.lfItalic;
+  lf.lfUnderline = m_lf.lfUnderline;
+  lf.lfStrikeOut = m_lf.lfStrikeOut;
+  lf.lfCharSet = m_lf.lfCharSet;
+  lf.lfOutPrecision = m_lf.lfOutPrecision;
+  lf.lfClipPrecision = m_lf.lfClipPrecision;
+  lf.lfQuality = m_lf.lfQuality;
+  lf.lfPitchAndFamily = m_lf.lfPitchAndFamily;
+  for (int i = 0; i < LF_FACESIZE; ++i) lf.lfFaceName[i] = static_cast<char16_t>(m_lf.lfFaceName[i]);
+  lf.lfFaceName[LF_FACESIZE - 1] = 0;
+  CFont* pOld = pDC->SelectObject(FontIndirect(lf));
+  pDC->SetTextColor(m_clrText);
+  if (m_nLines != 0) {
+    const int x = m_ptPos.x;
+    const int y = m_ptPos.y;
+    int nStart = 0;
+    int k = 0;
+    for (int nEnd; (nEnd = m_strText.Find(u"\r\n", nStart)) >= 0; nStart = nEnd + 2, ++k)
+      pDC->TextOut(x, y + m_size.cy * k / m_nLines, m_strText.Mid(nStart, nEnd - nStart));
+    if (nStart < m_strText.GetLength())
+      pDC->TextOut(x, y + m_size.cy * k / m_nLines, m_strText.Mid(nStart));
+  }
+  pDC->SelectObject(pOld);
+  pDC->SetTextColor(kBlack);
+}
+
+void CBlockComment::DrawSelected(CDC* pDC) {
+  if (!pDC) return;
+  Draw(pDC);
+  CSelectionGuard guard(pDC);
+  pDC->SelectObject(SolidPen(1, kBlack));
+  pDC->SelectObject(Brush(kRed));
+  const POINT corners[4] = {{m_ptPos.x, m_ptPos.y},
+                            {m_ptPos.x, m_ptPos.y + m_size.cy},
+                            {m_ptPos.x + m_size.cx, m_ptPos.y + m_size.cy},
+                            {m_ptPos.x + m_size.cx, m_ptPos.y}};
+  for (const POINT& c : corners) {
+    const POINT pts[4] = {{c.x - 4, c.y - 4}, {c.x - 4, c.y + 4}, {c.x + 4, c.y + 4}, {c.x + 4, c.y - 4}};
+    pDC->Polygon(pts, 4);
+  }
+}
+
+void CPowerBusObj::Draw(CFenraView* pView, CDC* pDC, BOOL bScreen, COLORREF color) {
+  if (!pDC) return;
+  CSelectionGuard guard(pDC);
+  pDC->SelectObject(SolidPen(4, color));
+  pDC->MoveTo(m_ptPos.x, m_ptPos.y);
+  pDC->LineTo(m_ptPos.x, m_nHeight);
+}

@@ -1,0 +1,141 @@
+#include "blocks/DrawTools.h"
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace drawtools {
+namespace {
+
+struct FontEntry {
+  LOGFONT lf;
+  std::unique_ptr<CFont> font;
+};
+
+struct Cache {
+  std::unordered_map<unsigned long long, std::unique_ptr<CPen>> pens;
+  std::unordered_map<COLORREF, std::unique_ptr<CBrush>> brushes;
+  std::vector<FontEntry> fonts;
+  CPen nullPen{PS_NULL, 0, 0};
+};
+
+Cache& TheCache() {
+  static Cache cache;
+  return cache;
+}
+
+bool SameFont(const LOGFONT& a, const LOGFONT& b) {
+  if (a.lfHeight != b.lfHeight || a.lfWidth != b.lfWidth || a.lfEscapement != b.lfEscapement ||
+      a.lfOrientation != b.lfOrientation || a.lfWeight != b.lfWeight || a.lfItalic != b.lfItalic ||
+      a.lfUnderline != b.lfUnderline || a.lfStrikeOut != b.lfStrikeOut || a.lfCharSet != b.lfCharSet ||
+      a.lfOutPrecision != b.lfOutPrecision || a.lfClipPrecision != b.lfClipPrecision ||
+      a.lfQuality != b.lfQuality || a.lfPitchAndFamily != b.lfPitchAndFamily)
+    return false;
+  for (int i = 0; i < 32; ++i) {
+    if (a.lfFaceName[i] != b.lfFaceName[i]) return false;
+    if (!a.lfFaceName[i]) break;
+  }
+  return true;
+}
+
+}  // namespace
+
+CPen* Pen(int nStyle, int nWidth, COLORREF color) {
+  if (nStyle == PS_NULL) return NullPen();
+  const unsigned long long key = (static_cast<unsigned long long>(nStyle & 0xFF) << 56) |
+                                 (static_cast<unsigned long long>(nWidth & 0xFFFFFF) << 32) | color;
+  auto& pens = TheCache().pens;
+  auto it = pens.find(key);
+  if (it != pens.end()) return it->second.get();
+  auto pen = std::make_unique<CPen>(nStyle, nWidth, color);
+  CPen* p = pen.get();
+  pens.emplace(key, std::move(pen));
+  return p;
+}
+
+CPen* SolidPen(int nWidth, COLORREF color) { return Pen(PS_SOLID, nWidth, color); }
+CPen* NullPen() { return &TheCache().nullPen; }
+
+CBrush* Brush(COLORREF color) {
+  auto& brushes = TheCache().brushes;
+  auto it = brushes.find(color);
+  if (it != brushes.end()) return it->second.get();
+  auto brush = std::make_unique<CBrush>(color);
+  CBrush* p = brush.get();
+  brushes.emplace(color, std::move(brush));
+  return p;
+}
+
+CFont* FontIndirect(const LOGFONT& lf) {
+  auto& fonts = TheCache().fonts;
+  for (FontEntry& e : fonts)
+    if (SameFont(e.lf, lf)) return e.font.get();
+  FontEntry e{lf, std::make_unique<CFont>()};
+  e.font->CreateFontIndirect(&lf);
+  CFont* p = e.font.get();
+  fonts.push_back(std::move(e));
+  return p;
+}
+
+CFont* Font(int nHeight, int nWidth, int nWeight, BYTE nCharSet, BYTE nOutPrecision, BYTE nPitchAndFamily,
+            const char16_t* pszFace) {
+  LOGFONT lf;
+  lf.lfHeight = nHeight;
+  lf.lfWidth = nWidth;
+  lf.lfWeight = nWeight;
+  lf.lfCharSet = nCharSet;
+  lf.lfOutPrecision = nOutPrecision;
+  lf.lfClipPrecision = CLIP_DEFAULT_PRECIS;
+  lf.lfQuality = DEFAULT_QUALITY;
+  lf.lfPitchAndFamily = nPitchAndFamily;
+  if (pszFace) {
+    int n = 0;
+    for (; pszFace[n] && n < 31; ++n) lf.lfFaceName[n] = pszFace[n];
+    lf.lfFaceName[n] = 0;
+  }
+  return FontIndirect(lf);
+}
+
+CFont* LabelFont() {
+  static CFont* pFont = ArialFixed(12, 6);
+  return pFont;
+}
+
+CFont* FixedFont(int nHeight, int nWidth) {
+  return Font(nHeight, nWidth, FW_DONTCARE, DEFAULT_CHARSET, OUT_TT_PRECIS, FIXED_PITCH, u"");
+}
+
+CFont* ArialFixed(int nHeight, int nWidth, int nWeight) {
+  return Font(nHeight, nWidth, nWeight, DEFAULT_CHARSET, OUT_TT_PRECIS, FIXED_PITCH, u"Arial");
+}
+
+CFont* ArialSwiss(int nHeight, int nWidth, int nWeight) {
+  return Font(nHeight, nWidth, nWeight, ANSI_CHARSET, OUT_DEFAULT_PRECIS, FF_SWISS, u"Arial");
+}
+
+int CachedObjectCount() {
+  const Cache& c = TheCache();
+  return static_cast<int>(c.pens.size() + c.brushes.size() + c.fonts.size());
+}
+
+void DrawDot(CDC* pDC, int x, int y, int nDiameter, COLORREF color) {
+  CSelectionGuard guard(pDC);
+  pDC->SelectObject(NullPen());
+  pDC->SelectObject(Brush(color));
+  const int lo = nDiameter / 2;
+  const int hi = nDiameter - lo;
+  // Ellipse excludes its right and bottom edges, as a rectangle does.
+  pDC->Ellipse(x - lo, y - lo, x + hi + 1, y + hi + 1);
+}
+
+void PaintValueBox(CDC* pDC, const RECT& box, const CString* pLine1, const CString* pLine2) {
+  if (!pDC) return;
+  pDC->FillSolidRect(&box, kValueBoxFill);
+  CFont* pOld = pDC->SelectObject(FixedFont(12, 6));
+  if (pLine1) pDC->TextOut(box.left, box.top, *pLine1);
+  if (pLine2) pDC->TextOut(box.left, box.top + 12, *pLine2);
+  pDC->SelectObject(pOld);
+}
+
+}  // namespace drawtools

@@ -1,0 +1,77 @@
+// Drawing resources shared by every painter of the diagram: pens, brushes and
+// fonts are made once and kept for the life of the program (one diagram
+// repaint draws every block, up to 25 times a second), and a guard that puts
+// back the pen, brush and font a painter found selected in the DC.
+#pragma once
+
+#include "platform/ui/Gdi.h"
+
+namespace drawtools {
+
+// Colours of the diagram.
+constexpr COLORREF kBlack = RGB(0, 0, 0);
+constexpr COLORREF kRed = RGB(255, 0, 0);
+constexpr COLORREF kBlue = RGB(0, 0, 255);
+constexpr COLORREF kBodyFill = RGB(255, 222, 140);        // 0x8CDEFF
+constexpr COLORREF kClockFaceFill = RGB(255, 223, 140);   // 0x8CDFFF
+constexpr COLORREF kParamColor = RGB(64, 128, 64);        // 0x408040
+constexpr COLORREF kValueBoxFill = RGB(255, 255, 204);
+constexpr COLORREF kConnectorFill = RGB(64, 192, 64);
+
+// A pen of the given style, width and colour; the same object for the same
+// arguments, owned by the cache.
+CPen* Pen(int nStyle, int nWidth, COLORREF color);
+CPen* SolidPen(int nWidth, COLORREF color);
+CPen* NullPen();
+// A solid brush of the colour; owned by the cache.
+CBrush* Brush(COLORREF color);
+// A font made by CFont::CreateFont with these arguments (no escapement,
+// orientation, italic, underline or strike-out); owned by the cache.
+CFont* Font(int nHeight, int nWidth, int nWeight, BYTE nCharSet, BYTE nOutPrecision, BYTE nPitchAndFamily,
+            const char16_t* pszFace);
+// The label font of blocks and comments: "Arial" 12 x 6, fixed pitch.
+CFont* LabelFont();
+// Fixed-pitch fonts with an empty face name: value boxes (12 x 6) and others.
+CFont* FixedFont(int nHeight, int nWidth);
+// The fixed style with face "Arial" (DEFAULT_CHARSET, OUT_TT_PRECIS, FIXED_PITCH).
+CFont* ArialFixed(int nHeight, int nWidth, int nWeight = FW_NORMAL);
+// The Swiss style with face "Arial" (ANSI_CHARSET, OUT_DEFAULT_PRECIS, FF_SWISS).
+CFont* ArialSwiss(int nHeight, int nWidth, int nWeight = FW_NORMAL);
+// A font described by a LOGFONT (comment boxes); owned by the cache.
+CFont* FontIndirect(const LOGFONT& lf);
+
+// How many pens, brushes and fonts the cache holds (tests).
+int CachedObjectCount();
+
+// A filled round dot of the given diameter centred on (x, y): what a
+// zero-length line with a pen that wide paints.
+void DrawDot(CDC* pDC, int x, int y, int nDiameter, COLORREF color);
+
+// The value box under a block: the rectangle filled pale yellow and up to
+// two lines of text in the 12 x 6 fixed-pitch font from its top left corner.
+void PaintValueBox(CDC* pDC, const RECT& box, const CString* pLine1, const CString* pLine2);
+
+// Restores the pen, brush and font that were selected at construction.
+class CSelectionGuard {
+ public:
+  explicit CSelectionGuard(CDC* pDC)
+      : m_pDC(pDC),
+        m_pPen(pDC->SelectObject(static_cast<CPen*>(nullptr))),
+        m_pBrush(pDC->SelectObject(static_cast<CBrush*>(nullptr))),
+        m_pFont(pDC->SelectObject(static_cast<CFont*>(nullptr))) {}
+  ~CSelectionGuard() {
+    m_pDC->SelectObject(m_pPen);
+    m_pDC->SelectObject(m_pBrush);
+    m_pDC->SelectObject(m_pFont);
+  }
+  CSelectionGuard(const CSelectionGuard&) = delete;
+  CSelectionGuard& operator=(const CSelectionGuard&) = delete;
+
+ private:
+  CDC* m_pDC;
+  CPen* m_pPen;
+  CBrush* m_pBrush;
+  CFont* m_pFont;
+};
+
+}  // namespace drawtools

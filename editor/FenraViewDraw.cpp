@@ -1,0 +1,211 @@
+// The diagram view's painting: the off-screen bitmap, the zoom mapping, the
+// page grid, scrolling and zooming, and pointer positions in diagram units.
+#include <cmath>
+
+#include "blocks/DrawTools.h"
+#include "blocks/PowerBus.h"
+#include "editor/FenraView.h"
+#include "platform/ui/WinApp.h"
+
+using namespace drawtools;
+
+namespace {
+
+constexpr COLORREF kOutsideFill = RGB(128, 128, 128);
+constexpr COLORREF kPageDivider = RGB(0, 196, 98);
+constexpr COLORREF kRubberBand = RGB(128, 0, 0);
+
+float ZoomOf(const CFenraDoc* pDoc) { return pDoc && pDoc->m_fZoom > 0 ? pDoc->m_fZoom : 1.0f; }
+
+}  // namespace
+
+// ---- zoom and scrolling --------------------------------------------------------
+
+int CFenraView::NearestInt(float x) {
+  return x >= 0 ? static_cast<int>(x + 0.5f) : static_cast<int>(x - 0.5f);
+}
+
+int CFenraView::ApplyZoomMapping(CDC* pDC) {
+  const int nOld = pDC->SetMapMode(MM_ISOTROPIC);
+  const int nExt = NearestInt(ZoomOf(GetDocument()) * 100.0f);
+  pDC->SetWindowExt(100, 100);
+  pDC->SetViewportExt(nExt, nExt);
+  return nOld;
+}
+
+void CFenraView::UpdateScrollSizes() {
+  CFenraDoc* pDoc = GetDocument();
+  const float fZoom = ZoomOf(pDoc);
+  CSize total(1, 1);
+  if (pDoc) {
+    total.cx = NearestInt((pDoc->m_rcDiagram.right - pDoc->m_rcDiagram.left) * fZoom);
+    total.cy = NearestInt((pDoc->m_rcDiagram.bottom - pDoc->m_rcDiagram.top) * fZoom);
+  }
+  m_sizeScroll = total;
+  SetScrollSizes(MM_TEXT, total);
+  if (m_pMemDC) ApplyZoomMapping(m_pMemDC.get());
+}
+
+float CFenraView::ClampZoom(float fZoom) {
+  if (fZoom <= ZOOM_MIN) fZoom = ZOOM_MIN;
+  else if (fZoom >= ZOOM_MAX) fZoom = ZOOM_MAX;
+  if (CFenraDoc* pDoc = GetDocument()) pDoc->m_fZoom = fZoom;
+  return fZoom;
+}
+
+float CFenraView::NextZoomStep(float fZoom, BOOL bIn) {
+  // Quarter steps below 1.0, half steps from 1.0 up.
+  if (bIn) return fZoom < 1.0f ? fZoom + 0.25f : fZoom + 0.5f;
+  return fZoom <= 1.0f ? fZoom - 0.25f : fZoom - 0.5f;
+}
+
+CPoint CFenraView::GetViewCentre() {
+  CRect rc;
+  GetClientRect(&rc);
+  const CPoint pos = GetScrollPosition();
+  return CPoint(pos.x + rc.Width() / 2, pos.y + rc.Height() / 2);
+}
+
+void CFenraView::SetZoom(float fZoom) {
+  const float fOld = ZoomOf(GetDocument());
+  const CPoint centre = GetViewCentre();
+  const float fNew = ClampZoom(fZoom);
+  UpdateScrollSizes();
+  const int x = NearestInt(centre.x / fOld * fNew);
+  const int y = NearestInt(centre.y / fOld * fNew);
+  CRect rc;
+  GetClientRect(&rc);
+  if (fOld < 1.0f) ScrollToPosition(CPoint(0, 0));
+  else ScrollToPosition(CPoint(x - rc.Width() / 2, y - rc.Height() / 2));
+  InvalidateView();
+}
+
+CPoint CFenraView::ClientToDiagram(CPoint ptClient) {
+  const float fZoom = ZoomOf(GetDocument());
+  const CPoint pos = GetScrollPosition();
+  // Conversion to int truncates toward zero.
+  return CPoint(static_cast<int>((ptClient.x + pos.x) / fZoom), static_cast<int>((ptClient.y + pos.y) / fZoom));
+}
+
+CPoint CFenraView::GetCursorClientPos() const {
+  if (!m_hWnd) return CPoint(m_ptCursorNoWindow);
+  CPoint pt;
+  ::GetCursorPos(&pt);
+  ScreenToClient(&pt);
+  return pt;
+}
+
+BOOL CFenraView::IsActiveDiagramView() const {
+  auto* pMain = dynamic_cast<CFrameWnd*>(AfxGetMainWnd());
+  if (!pMain) return TRUE;
+  CFrameWnd* pFrame = pMain->GetActiveFrame();
+  return pFrame && pFrame->GetActiveView() == this;
+}
+
+// ---- painting ------------------------------------------------------------------
+
+BOOL CFenraView::OnEraseBkgnd(CDC*) { return TRUE; }
+
+void CFenraView::OnSize(UINT nType, int cx, int cy) {
+  CScrollView::OnSize(nType, cx, cy);
+  if (!m_pMemDC) return;
+  // The DC lets go of the old bitmap before it is replaced.
+  CRect rc;
+  GetClientRect(&rc);
+  m_pMemDC->CreateCompatibleDC(nullptr);
+  m_pMemBitmap = std::make_unique<CBitmap>();
+  m_pMemBitmap->CreateCompatibleBitmap(m_pMemDC.get(), std::max(1, rc.Width()), std::max(1, rc.Height()));
+  ApplyZoomMapping(m_pMemDC.get());
+}
+
+void CFenraView::OnPaint() {
+  CPaintDC dc(this);
+  OnPrepareDC(&dc);
+  ApplyZoomMapping(&dc);
+  if (!m_pMemDC) {
+    CClientDC client(this);
+    OnPrepareDC(&client);
+    m_pMemDC = std::make_unique<CDC>();
+    m_pMemDC->CreateCompatibleDC(&client);
+    CRect rc;
+    GetClientRect(&rc);
+    m_pMemBitmap = std::make_unique<CBitmap>();
+    m_pMemBitmap->CreateCompatibleBitmap(&client, std::max(1, rc.Width()), std::max(1, rc.Height()));
+    ApplyZoomMapping(m_pMemDC.get());
+    m_bMemDCReady = TRUE;
+  }
+  m_pMemDC->SetViewportOrg(dc.GetViewportOrg());
+  CRect box;
+  dc.GetClipBox(&box);
+  if (box.IsRectEmpty()) return;
+  m_pMemDC->SelectObject(m_pMemBitmap.get());
+  m_pMemDC->SelectClipRgn(nullptr);
+  m_pMemDC->IntersectClipRect(&box);
+  OnDraw(m_pMemDC.get());
+  dc.BitBlt(box.left, box.top, box.Width(), box.Height(), m_pMemDC.get(), box.left, box.top, SRCCOPY);
+}
+
+void CFenraView::OnDraw(CDC* pDC) {
+  // Only the active view draws; another keeps showing its last image.
+  if (!IsActiveDiagramView() || pDC->IsPrinting()) return;
+  CRect clip;
+  pDC->GetClipBox(&clip);
+  pDC->FillRect(&clip, Brush(kOutsideFill));
+  DrawPageGrid(pDC);
+  DrawDiagram(pDC, TRUE);
+  // Edit feedback over everything else.
+  if (m_nEditMode == EDIT_MODE_RUBBER_BAND) {
+    CRect rc(m_rcRubberBand);
+    rc.NormalizeRect();
+    pDC->FrameRect(&rc, Brush(kRubberBand));
+  } else if (m_nEditMode == EDIT_MODE_CONNECT || m_bWireDrag) {
+    DrawWireInProgress(pDC);
+  }
+}
+
+void CFenraView::DrawPageGrid(CDC* pDC) {
+  CFenraDoc* pDoc = GetDocument();
+  if (!pDoc) return;
+  pDC->FillRect(&pDoc->m_rcDiagram, Brush(m_crBackground));
+  DrawPageFrame(pDC, &pDoc->m_rcDiagram);
+  if (pDoc->m_nLanguage != LANGUAGE_LAD) return;
+  if (pDoc->m_powerBusList.IsEmpty()) pDoc->m_powerBusList.AddTail(new CPowerBusObj(BLOCK_TYPE_POWERBUS));
+  auto* pBus = static_cast<CBlockObj*>(pDoc->m_powerBusList.GetHead());
+  pBus->m_nWidth = 4;
+  // The rail ends where the scrolled area ends.
+  pBus->m_nHeight = (m_sizeScroll.cy ? m_sizeScroll.cy : pDoc->m_rcDiagram.bottom) - 4;
+  pBus->Draw(this, pDC, FALSE, kBlack);
+}
+
+void CFenraView::DrawPageFrame(CDC* pDC, const RECT* pArea) {
+  CFenraDoc* pDoc = GetDocument();
+  CSelectionGuard guard(pDC);
+  pDC->SelectObject(SolidPen(2, kBlack));
+  pDC->MoveTo(pArea->left, pArea->top);
+  pDC->LineTo(pArea->right, pArea->top);
+  pDC->LineTo(pArea->right, pArea->bottom - 2);
+  pDC->LineTo(pArea->left, pArea->bottom - 2);
+  pDC->LineTo(pArea->left, pArea->top);
+  if (!pDoc) return;
+  pDC->SelectObject(Pen(PS_DASH, 1, kPageDivider));
+  const int nAcross = pDoc->m_nPageLayout[0];
+  const int nDown = pDoc->m_nPageLayout[1];
+  for (int k = 1; k < nAcross; ++k) {
+    const int x = pArea->left + k * pDoc->m_sizePage.cx;
+    pDC->MoveTo(x, pArea->top);
+    pDC->LineTo(x, pArea->bottom);
+  }
+  for (int k = 1; k < nDown; ++k) {
+    const int y = pArea->top + k * pDoc->m_sizePage.cy;
+    pDC->MoveTo(pArea->left, y);
+    pDC->LineTo(pArea->right, y);
+  }
+}
+
+void CFenraView::DrawWireInProgress(CDC* pDC) {
+  if (!m_nWireClicks) return;
+  CSelectionGuard guard(pDC);
+  pDC->SelectObject(SolidPen(1, m_crWireDraft));
+  pDC->MoveTo(m_wireDraft.m_ptStart);
+  pDC->LineTo(m_wireDraft.m_ptEnd);
+}
