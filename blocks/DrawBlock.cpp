@@ -181,32 +181,25 @@ CString CBlockObj::GetNameText() const {
   if (!m_bShowComment) return CString();
   const CFenraDoc* pDoc = GetDocument();
   const int v = m_nLinkId;
-  auto linked = [&]() -> const CBlockObj* { return pDoc ? pDoc->FindBlockByNumber(v) : nullptr; };
+  // A link to a coil or analog output element (lo..hi) shows that element's
+  // operand name, a link to a function block its comment. A number that
+  // names no block shows nothing.
+  auto ThroughLinked = [&](int lo, int hi) -> CString {
+    const bool bElement = InRange(v, lo, hi);
+    if (!bElement && !InRange(v, 9000, 10999)) return CString();
+    const CBlockObj* p = pDoc ? pDoc->FindBlockByNumber(v) : nullptr;
+    if (!p) return CString();
+    return bElement ? LadName(pDoc, p->m_nLinkId) : p->m_strComment;
+  };
   if (IsKindOf(RUNTIME_CLASS(CBlockMake))) {
     if (InRange(v, 100, 355) || InRange(v, 1300, 1304) || InRange(v, 1000, 1063) || InRange(v, 1870, 2869) ||
         InRange(v, 2900, 3899))
       return LadName(pDoc, v);
-    if (InRange(v, 21000, 21767)) {
-      const CBlockObj* p = linked();
-      return p ? LadName(pDoc, p->m_nLinkId) : CString();
-    }
-    if (InRange(v, 9000, 10999)) {
-      const CBlockObj* p = linked();
-      return p ? p->m_strComment : CString();
-    }
-    return CString();
+    return ThroughLinked(21000, 21767);
   }
   if (IsKindOf(RUNTIME_CLASS(CBlockAContact))) {
     if (InRange(v, 4000, 4127)) return LadName(pDoc, v);
-    if (InRange(v, 22000, 22543)) {
-      const CBlockObj* p = linked();
-      return p ? LadName(pDoc, p->m_nLinkId) : CString();
-    }
-    if (InRange(v, 9000, 10999)) {
-      const CBlockObj* p = linked();
-      return p ? p->m_strComment : CString();
-    }
-    return CString();
+    return ThroughLinked(22000, 22543);
   }
   if (IsKindOf(RUNTIME_CLASS(CBlockRelayCoil)) || IsKindOf(RUNTIME_CLASS(CBlockAOutLAD))) return LadName(pDoc, v);
   return m_strComment;

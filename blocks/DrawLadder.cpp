@@ -55,6 +55,18 @@ void CBlockMake::Draw(CFenraView* pView, CDC* pDC, BOOL bScreen, COLORREF color)
   const int nIn = std::clamp(m_nInputs, 0, BLOCK_MAX_INPUTS);
   const int nOut = std::clamp(m_nOutputs, 0, BLOCK_PIN_COUNT - BLOCK_FIRST_OUTPUT);
   const bool bMarkers = PinMarkersShown(pView);
+  // The outline of a pin's marker rectangle while the cursor is over it.
+  auto DrawMarker = [&](int nPin) {
+    CRect rc;
+    if (!GetPinRect(&rc, nPin, PIN_MARKER_SIZE) || !IsMouseOverPin(pView, nPin, pDC)) return;
+    CPen* pPen = pDC->SelectObject(pFramePen);
+    pDC->MoveTo(rc.left, rc.top);
+    pDC->LineTo(rc.right, rc.top);
+    pDC->LineTo(rc.right, rc.bottom);
+    pDC->LineTo(rc.left, rc.bottom);
+    pDC->LineTo(rc.left, rc.top);
+    pDC->SelectObject(pPen);
+  };
 
   for (int i = 0; i < nIn; ++i) {
     if (m_nPinKind[i] == PIN_NONE) continue;
@@ -62,17 +74,7 @@ void CBlockMake::Draw(CFenraView* pView, CDC* pDC, BOOL bScreen, COLORREF color)
     pDC->SelectObject(SolidPen(1, color == 0 ? kBlack : (m_nPinValue[i] ? kRed : kBlue)));
     pDC->MoveTo(x, py);
     pDC->LineTo(x - 5, py);
-    if (bMarkers && IsMouseOverPin(pView, i, pDC)) {
-      CRect rc;
-      GetPinRect(&rc, i, PIN_MARKER_SIZE);
-      CPen* pPen = pDC->SelectObject(pFramePen);
-      pDC->MoveTo(rc.left, rc.top);
-      pDC->LineTo(rc.right, rc.top);
-      pDC->LineTo(rc.right, rc.bottom);
-      pDC->LineTo(rc.left, rc.bottom);
-      pDC->LineTo(rc.left, rc.top);
-      pDC->SelectObject(pPen);
-    }
+    if (bMarkers) DrawMarker(i);
   }
   // Output stubs in the pen last selected.
   for (int n = BLOCK_FIRST_OUTPUT; n < BLOCK_FIRST_OUTPUT + nOut; ++n) {
@@ -80,17 +82,7 @@ void CBlockMake::Draw(CFenraView* pView, CDC* pDC, BOOL bScreen, COLORREF color)
     const int py = y + (n - 9) * h / (nOut + 1);
     pDC->MoveTo(x + w, py);
     pDC->LineTo(x + w + 5, py);
-    if (bMarkers && IsMouseOverPin(pView, n, pDC)) {
-      CRect rc;
-      GetPinRect(&rc, n, PIN_MARKER_SIZE);
-      CPen* pPen = pDC->SelectObject(pFramePen);
-      pDC->MoveTo(rc.left, rc.top);
-      pDC->LineTo(rc.right, rc.top);
-      pDC->LineTo(rc.right, rc.bottom);
-      pDC->LineTo(rc.left, rc.bottom);
-      pDC->LineTo(rc.left, rc.top);
-      pDC->SelectObject(pPen);
-    }
+    if (bMarkers) DrawMarker(n);
   }
   pDC->SelectObject(pFramePen);
 
