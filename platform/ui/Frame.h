@@ -161,6 +161,8 @@ class CFrameWnd : public CWnd {
  protected:
   LRESULT OnSetMessageString(WPARAM wParam, LPARAM lParam);
   LRESULT OnIdleUpdateCmdUI(WPARAM, LPARAM);
+  // The lock-key panes stay empty: the lock state is not known on every display.
+  void OnUpdateKeyIndicator(CCmdUI* pCmdUI) { pCmdUI->Enable(FALSE); }
   DECLARE_MESSAGE_MAP()
   CView* m_pViewActive = nullptr;
   CString m_strTitle;

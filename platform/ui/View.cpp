@@ -65,6 +65,13 @@ BOOL CView::OnCmdMsg(UINT nID, int nCode, void* pExtra) {
   return m_pDocument && m_pDocument->OnCmdMsg(nID, nCode, pExtra);
 }
 
+// The creation context names the document the view shows.
+int CView::OnCreate(LPCREATESTRUCT lpcs) {
+  auto* ctx = static_cast<CCreateContext*>(lpcs ? lpcs->lpCreateParams : nullptr);
+  if (ctx && ctx->m_pCurrentDoc) SetDocument(ctx->m_pCurrentDoc);
+  return 0;
+}
+
 void CView::OnPaint() {
   CPaintDC dc(this);
   OnPrepareDC(&dc);

@@ -26,6 +26,7 @@ class CView : public CWnd {
   virtual void OnActivateFrame(UINT nState, CFrameWnd* pFrame) {}
 
   BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra) override;
+  int OnCreate(LPCREATESTRUCT lpcs) override;
   void OnPaint() override;
   void OnDestroy() override;
   void PostNcDestroy() override;

@@ -1,0 +1,231 @@
+// The application shell driven offscreen: start-up, menus, tool bar, status
+// bar, File commands, the language command and the Chinese interface.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QMainWindow>
+#include <QtWidgets/QMdiArea>
+#include <QtWidgets/QMdiSubWindow>
+#include <QtWidgets/QMenuBar>
+#include <QtWidgets/QToolButton>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "document/ActiveDocument.h"
+#include "document/FenraDoc.h"
+#include "shell/FenraApp.h"
+#include "shell/MainFrm.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+class Shell : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    m_dir = fs::temp_directory_path() / ("fenra-shell-" + std::to_string(::getpid()) + "-" +
+                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(m_dir);
+    fs::create_directories(m_dir);
+    setenv("XDG_CONFIG_HOME", m_dir.c_str(), 1);
+    AfxEnsureToolkit();
+    CTestAnswers::Enable(true);
+    CTestAnswers::Reset();
+  }
+  void TearDown() override {
+    if (m_app) {
+      if (CWnd* w = m_app->m_pMainWnd) {
+        for (CDocTemplate* t : m_app->GetDocTemplates())
+          for (CDocument* d : std::vector<CDocument*>(t->GetDocuments())) d->SetModifiedFlag(FALSE);
+        w->SendMessage(WM_CLOSE);
+      }
+      m_app->ExitInstance();
+      m_app.reset();
+    }
+    QApplication::processEvents();
+    fs::remove_all(m_dir);
+  }
+  void WriteSettings(const std::u16string& text) {
+    fs::create_directories(m_dir / "TavroProperty");
+    std::ofstream out(m_dir / "TavroProperty" / "TavroEditor.ini", std::ios::binary);
+    for (char16_t c : text) out.put(static_cast<char>(c & 0xFF)).put(static_cast<char>(c >> 8));
+  }
+  std::string ReadSettingsBytes() {
+    std::ifstream in(m_dir / "TavroProperty" / "TavroEditor.ini", std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  }
+  void Start(std::vector<CString> args = {}) {
+    m_app = std::make_unique<CFenraApp>();
+    m_app->m_args = std::move(args);
+    ASSERT_TRUE(m_app->InitInstance());
+    m_app->RunIdle();
+  }
+  CMainFrame* Frame() { return dynamic_cast<CMainFrame*>(m_app->m_pMainWnd); }
+  QMainWindow* Window() { return qobject_cast<QMainWindow*>(Frame()->GetWidget()); }
+  QStringList MenuTitles() {
+    QStringList t;
+    for (QAction* a : Window()->menuBar()->actions()) t << a->text();
+    return t;
+  }
+  void Command(UINT id) {
+    Frame()->SendMessage(WM_COMMAND, id, 0);
+    QApplication::processEvents();
+    m_app->RunIdle();
+  }
+  int Children() { return static_cast<int>(Frame()->GetMdiArea()->subWindowList().size()); }
+
+  fs::path m_dir;
+  std::unique_ptr<CFenraApp> m_app;
+};
+
+TEST_F(Shell, StartsMaximisedWithMenusToolBarAndZoomPaneAndNoDocument) {
+  Start();
+  EXPECT_TRUE(Window()->windowState() & Qt::WindowMaximized);
+  EXPECT_EQ(MenuTitles(), QStringList({"&File", "&View", "&Tools", "&Options", "&Help"}));
+  EXPECT_EQ(Window()->windowTitle(), QString("BrevantEditor"));
+  CStatusBar& sb = Frame()->GetStatusBar();
+  EXPECT_EQ(sb.GetPaneText(sb.CommandToIndex(ID_INDICATOR_ZOOM)), CString(u"Zoom:100%"));
+  auto* newButton = qobject_cast<QToolButton*>(Frame()->GetToolBar().GetButtonWidget(0));
+  ASSERT_TRUE(newButton);
+  EXPECT_EQ(newButton->popupMode(), QToolButton::MenuButtonPopup);
+  EXPECT_EQ(Children(), 0);
+  EXPECT_EQ(GetActiveDocument(), nullptr);
+}
+
+TEST_F(Shell, FileNewOpensAMaximisedProgramWindowThatBecomesTheActiveDocument) {
+  Start();
+  Command(ID_FILE_NEW);
+  ASSERT_EQ(Children(), 1);
+  auto* sub = Frame()->GetMdiArea()->subWindowList().front();
+  EXPECT_TRUE(sub->isMaximized());
+  CFenraDoc* doc = GetActiveDocument();
+  ASSERT_NE(doc, nullptr);
+  EXPECT_EQ(doc->m_nLanguage, LANGUAGE_FBD);
+  EXPECT_TRUE(Window()->windowTitle().contains("Diagram1")) << Window()->windowTitle().toStdString();
+  // The document menu: seven popups after the window's system menu.
+  CMenu* menu = Frame()->GetMenu();
+  ASSERT_TRUE(menu);
+  EXPECT_EQ(menu->GetMenuItemCount(), 8);
+  CString caption;
+  menu->GetMenuString(4, caption, MF_BYPOSITION);
+  EXPECT_EQ(caption, CString(u"&Tools"));
+  EXPECT_FALSE(menu->FindCommand(32819, nullptr, nullptr));   // "Select hardware" is removed
+  EXPECT_TRUE(MenuTitles().contains("&Window"));
+}
+
+TEST_F(Shell, NewDropDownOffersBothDiagramKindsAndLadderCreatesALadderDocument) {
+  Start();
+  CTestAnswers::PushMenuChoice(ID_FILE_NEW_LADDER);
+  NMTOOLBAR nm{};
+  nm.hdr.hwndFrom = Frame()->GetToolBar().m_hWnd;
+  nm.hdr.idFrom = AFX_IDW_TOOLBAR;
+  nm.hdr.code = TBN_DROPDOWN;
+  nm.iItem = ID_FILE_NEW;
+  Frame()->SendMessage(WM_NOTIFY, AFX_IDW_TOOLBAR, reinterpret_cast<LPARAM>(&nm));
+  QApplication::processEvents();
+  auto menus = CTestAnswers::Shown(CModalRecord::PopupMenu);
+  ASSERT_EQ(menus.size(), 1u);
+  EXPECT_EQ(menus[0].text, CString(u"Function block diagram(FBD)\nLadder diagram(LAD)"));
+  ASSERT_NE(GetActiveDocument(), nullptr);
+  EXPECT_EQ(GetActiveDocument()->m_nLanguage, LANGUAGE_LAD);
+  EXPECT_EQ(Frame()->m_nNextDiagramKind, LANGUAGE_FBD);
+}
+
+TEST_F(Shell, OpenRefusesOtherExtensionsWithTheMessageOfTheProgram) {
+  Start();
+  CTestAnswers::PushFileDialog({CString::FromUtf8((m_dir / "A.TXT").string())});
+  CTestAnswers::PushMessageBox(IDOK);
+  Command(ID_FILE_OPEN);
+  auto files = CTestAnswers::Shown(CModalRecord::FileDialog);
+  ASSERT_EQ(files.size(), 1u);
+  EXPECT_NE(files[0].type & OFN_ALLOWMULTISELECT, 0u);
+  auto boxes = CTestAnswers::Shown(CModalRecord::MessageBox);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, CString(u"BrevantEditor Can't load this type of file .TXT"));
+  EXPECT_EQ(Children(), 0);
+}
+
+TEST_F(Shell, SaveAsOffersTheExtensionOfTheDocumentBeingSaved) {
+  Start();
+  Command(ID_FILE_NEW_LADDER);
+  CDocument* lad = GetActiveDocument();
+  Command(ID_FILE_NEW);   // the active document is a function block diagram now
+  ASSERT_NE(GetActiveDocument(), lad);
+  CString name = u"x";
+  CTestAnswers::PushFileDialog({});
+  EXPECT_FALSE(m_app->DoPromptFileName(name, AFX_IDS_SAVEFILE, 0, FALSE, lad->GetDocTemplate(), lad));
+  auto files = CTestAnswers::Shown(CModalRecord::FileDialog);
+  ASSERT_EQ(files.size(), 1u);
+  EXPECT_NE(files[0].text.Find(u"*.qld"), -1) << files[0].text.ToUtf8();
+  EXPECT_EQ(files[0].text.Find(u"*.qfb"), -1) << files[0].text.ToUtf8();
+}
+
+TEST_F(Shell, ClosingAModifiedProgramAsksAndCancelKeepsIt) {
+  Start();
+  Command(ID_FILE_NEW);
+  GetActiveDocument()->SetModifiedFlag(TRUE);
+  CTestAnswers::PushMessageBox(IDCANCEL);
+  Command(ID_FILE_CLOSE);
+  auto boxes = CTestAnswers::Shown(CModalRecord::MessageBox);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, CString(u"Save changes to Diagram1?"));
+  EXPECT_EQ(Children(), 1);
+  CTestAnswers::PushMessageBox(IDNO);
+  Command(ID_FILE_CLOSE);
+  QApplication::processEvents();
+  EXPECT_EQ(Frame()->GetChildFrames().size(), 0u);
+  EXPECT_EQ(GetActiveDocument(), nullptr);
+  EXPECT_EQ(MenuTitles().first(), QString("&File"));
+  EXPECT_EQ(MenuTitles().size(), 5);
+}
+
+TEST_F(Shell, ClosingWithNothingModifiedAsksNothing) {
+  Start();
+  Command(ID_FILE_NEW);
+  EXPECT_TRUE(m_app->SaveAllModified());
+  EXPECT_TRUE(CTestAnswers::Log().empty());
+}
+
+TEST_F(Shell, LanguageCommandRewritesTheSettingsFileWholeAndAppliesAtNextStart) {
+  WriteSettings(u"some older content without the key and much longer than one line\n");
+  Start();
+  CTestAnswers::PushDialog([](CDialog& d) {
+    auto* list = static_cast<CComboBox*>(d.GetDlgItem(1395));
+    CString first, second;
+    list->GetLBText(0, first);
+    list->GetLBText(1, second);
+    EXPECT_EQ(first, CString(u"English"));
+    EXPECT_EQ(second, CString(u"Simple Chinese"));
+    EXPECT_EQ(d.GetWindowText(), CString(u"Language"));
+    list->SetCurSel(1);
+    return IDOK;
+  });
+  CTestAnswers::PushMessageBox(IDOK);
+  Command(ID_LANGUAGE);
+  auto boxes = CTestAnswers::Shown(CModalRecord::MessageBox);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, CString(u"Chages are not applied until restart of the progam."));
+  std::string bytes = ReadSettingsBytes();
+  ASSERT_EQ(bytes.size(), 30u);   // "language=zh_CN\n" in UTF-16LE
+  EXPECT_EQ(bytes.substr(0, 4), std::string("l\0a\0", 4));
+  EXPECT_EQ(Frame()->m_nLanguage, 1);
+  EXPECT_EQ(MenuTitles().first(), QString("&File"));   // nothing changes until the next start
+  EXPECT_EQ(ReadLanguageSetting(), 1);
+}
+
+TEST_F(Shell, ChineseSettingGivesChineseMenusWithEnglishWhereNoTextExists) {
+  WriteSettings(u"xx zh_CN yy");
+  Start();
+  EXPECT_EQ(MenuTitles(), QStringList({"文件(&F)", "查看(&V)", "工具(&T)", "选项(&O)", "帮助(&H)"}));
+  Command(ID_FILE_NEW);
+  CMenu* menu = Frame()->GetMenu();
+  CString text;
+  menu->GetMenuString(57603, text, MF_BYCOMMAND);
+  EXPECT_EQ(text, CString(u"保存(&S)\tCtrl+S"));
+  menu->GetMenuString(32812, text, MF_BYCOMMAND);   // no Chinese text: stays English
+  EXPECT_EQ(text, CString(u"Outputs Bar"));
+  EXPECT_EQ(MenuTitles().first(), QString("文件(&F)"));
+}
+
+}  // namespace
