@@ -45,5 +45,3 @@ CBlockTHTRG::CBlockTHTRG(int) : CBlockObj(BLOCK_TYPE_THTRG, 2) {
   m_nMaxValue = 9999;
   m_nTime2High = 1;  // gate time 1 s
 }
-
-BOOL CBlockTHTRG::UpdateTimeParam(CFenraView*, int) { return FALSE; }

@@ -4,6 +4,15 @@
 
 #include "blocks/BlockObj.h"
 
+// The output of a counting block by its thresholds: with On >= Off it switches
+// on at nOn or above and off below nOff, keeping nOutput between them; with
+// On < Off it is on exactly for nOn <= value < nOff (EvalCounter.cpp).
+int CountThresholdOutput(double dValue, int nOn, int nOff, int nOutput);
+
+// The drawing step of a block with a value strip: Simulate, the block in red
+// (output 1) or blue, its strip, then the live value on its open sheet.
+void SimulateAndDrawCountValue(CBlockObj* pBlock, CFenraView* pView, CDC* pDC);
+
 // 800 up/down counter: R, Cnt, Dir, Par. The count is m_dValue.
 class CBlockCOUNTER : public CBlockObj {
   DECLARE_SERIAL(CBlockCOUNTER)
@@ -11,6 +20,13 @@ class CBlockCOUNTER : public CBlockObj {
  public:
   CBlockCOUNTER();
   explicit CBlockCOUNTER(int nType);
+
+  // One step, its drawing with the count text, and the count strip (EvalCounter.cpp).
+  BOOL Simulate(CFenraView* pView) override;
+  void SimulateAndDraw(CFenraView* pView, CDC* pDC) override;
+  void DrawValue(CDC* pDC, CFenraView* pView) override;
+  // The count as the strip shows it ("%6ld").
+  void FormatValueText(CString& strText) const;
 };
 
 // 801 hours counter: R, En, Ral, Par. Times in whole minutes (not stored).
@@ -20,6 +36,12 @@ class CBlockHCOUNTER : public CBlockObj {
  public:
   CBlockHCOUNTER();
   explicit CBlockHCOUNTER(int nType);
+
+  // One step and the three-line strip MI, MN, OT (EvalCounter.cpp).
+  BOOL Simulate(CFenraView* pView) override;
+  void SimulateAndDraw(CFenraView* pView, CDC* pDC) override;
+  void DrawValue(CDC* pDC, CFenraView* pView) override;
+  void FormatValueLines(CString lines[3]) const;
 
   int m_nMiTarget = 0;          // last computed maintenance target
   int m_nMn = 0;                // MN, remaining time to maintenance
@@ -35,6 +57,14 @@ class CBlockTHTRG : public CBlockObj {
  public:
   CBlockTHTRG();
   explicit CBlockTHTRG(int nType);
+
+  // One step and the two-line strip: frequency and elapsed gate time (EvalCounter.cpp).
+  BOOL Simulate(CFenraView* pView) override;
+  void SimulateAndDraw(CFenraView* pView, CDC* pDC) override;
+  void DrawValue(CDC* pDC, CFenraView* pView) override;
+  void FormatValueLines(CString lines[2]) const;
+  // The gate time in ms: the referenced value (at least 0) or the constant.
+  double GetGateMs();
 
   // Gate time test; TRUE when the gate time is over. nWhich is not used.
   virtual BOOL UpdateTimeParam(CFenraView* pView, int nWhich);

@@ -50,8 +50,6 @@ CBlockSMCE::CBlockSMCE(int) : CBlockObj(BLOCK_TYPE_SMCE, 4) {
   m_nTime3High = 0;
 }
 
-BOOL CBlockSMCE::IsPulseTrainOver(CFenraView* pView) { return FALSE; }
-
 // Pulse train output: En, Par (output number, pulse width).
 CBlockPTO::CBlockPTO() { m_byCaps = kPulseBlockCaps; }
 CBlockPTO::CBlockPTO(int) : CBlockObj(BLOCK_TYPE_PTO, 2) {
@@ -74,5 +72,3 @@ CBlockPTOE::CBlockPTOE(int) : CBlockObj(BLOCK_TYPE_PTOE, 3) {
   m_nTime2High = 0;
   m_nTime3High = 0;
 }
-
-BOOL CBlockPTOE::IsPulseTrainOver(CFenraView* pView) { return FALSE; }

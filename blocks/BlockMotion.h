@@ -10,6 +10,13 @@ class CBlockENCODER : public CBlockObj {
  public:
   CBlockENCODER();
   explicit CBlockENCODER(int nType);
+
+  // One step, its drawing and the count strip (EvalMotion.cpp).
+  BOOL Simulate(CFenraView* pView) override;
+  void SimulateAndDraw(CFenraView* pView, CDC* pDC) override;
+  void DrawValue(CDC* pDC, CFenraView* pView) override;
+  // The count as the strip shows it ("%-7ld").
+  void FormatValueText(CString& strText) const;
 };
 
 class CBlockSMC : public CBlockObj {
@@ -18,6 +25,9 @@ class CBlockSMC : public CBlockObj {
  public:
   CBlockSMC();
   explicit CBlockSMC(int nType);
+
+  // The output follows En (EvalMotion.cpp).
+  BOOL Simulate(CFenraView* pView) override;
 };
 
 class CBlockSMCE : public CBlockObj {
@@ -27,8 +37,12 @@ class CBlockSMCE : public CBlockObj {
   CBlockSMCE();
   explicit CBlockSMCE(int nType);
 
+  // A Trg edge starts the pulse train, R stops it (EvalMotion.cpp).
+  BOOL Simulate(CFenraView* pView) override;
   // TRUE when the running pulse train has taken its whole time.
   virtual BOOL IsPulseTrainOver(CFenraView* pView);
+  // The time the whole pulse train takes, in ms.
+  double GetTrainMs();
 };
 
 class CBlockPTO : public CBlockObj {
@@ -37,6 +51,9 @@ class CBlockPTO : public CBlockObj {
  public:
   CBlockPTO();
   explicit CBlockPTO(int nType);
+
+  // The output follows En (EvalMotion.cpp).
+  BOOL Simulate(CFenraView* pView) override;
 };
 
 class CBlockPTOE : public CBlockObj {
@@ -46,6 +63,10 @@ class CBlockPTOE : public CBlockObj {
   CBlockPTOE();
   explicit CBlockPTOE(int nType);
 
+  // A Trg edge starts the pulse train, R stops it (EvalMotion.cpp).
+  BOOL Simulate(CFenraView* pView) override;
   // TRUE when the running pulse train has taken its whole time.
   virtual BOOL IsPulseTrainOver(CFenraView* pView);
+  // The time the whole pulse train takes, in ms.
+  double GetTrainMs();
 };

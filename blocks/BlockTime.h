@@ -52,11 +52,23 @@ FENRA_DECLARE_TIME_BLOCK(CBlockDDR)   // 401 off-delay
 FENRA_DECLARE_TIME_BLOCK(CBlockMPLR)  // 402 on-/off-delay
 FENRA_DECLARE_TIME_BLOCK(CBlockPLR)   // 403 retentive on-delay
 FENRA_DECLARE_TIME_BLOCK(CBlockCPG)   // 404 wiping relay
-FENRA_DECLARE_TIME_BLOCK(CBlockYT)    // 411 yearly timer
 FENRA_DECLARE_TIME_BLOCK(CBlockAC)    // 412 astronomical clock
 FENRA_DECLARE_TIME_BLOCK(CBlockSW)    // 413 stopwatch
 
 #undef FENRA_DECLARE_TIME_BLOCK
+
+// 411 yearly timer: on between two dates of the simulated year, or between
+// two days of every month.
+class CBlockYT : public CBlockTime {
+  DECLARE_SERIAL(CBlockYT)
+
+ public:
+  CBlockYT();
+  explicit CBlockYT(int nType);
+  BOOL Simulate(CFenraView* pView) override;
+  // The output the dates give at the simulated time st (EvalCalendar.cpp).
+  int StateAt(const SYSTEMTIME& st) const;
+};
 
 // 405 edge-triggered wiping relay.
 class CBlockRPR : public CBlockTime {
@@ -129,6 +141,11 @@ class CBlockWT : public CBlockTime {
  public:
   CBlockWT();
   explicit CBlockWT(int nType);
+
+  // One step: the output from the cams and the simulated time (EvalCalendar.cpp).
+  BOOL Simulate(CFenraView* pView) override;
+  // The output the cams give on day nDay (0 = Sunday) at minute nMinute of that day.
+  int StateAt(int nDay, int nMinute) const;
 
   // The base copy, then the whole cam table, whatever the hardware series.
   void CopyTo(CBlockObj* pDest, BOOL bWithGeometry) override;
