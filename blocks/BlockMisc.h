@@ -21,6 +21,9 @@ class CBlockSEG : public CBlockObj {
  public:
   CBlockSEG();
   explicit CBlockSEG(int nType);
+  BOOL Simulate(CFenraView* pView) override;
+  void SimulateAndDraw(CFenraView* pView, CDC* pDC) override;
+  void DrawValue(CDC* pDC, CFenraView* pView) override;
 };
 
 class CBlockWORD2BIT : public CBlockObj {
@@ -29,6 +32,7 @@ class CBlockWORD2BIT : public CBlockObj {
  public:
   CBlockWORD2BIT();
   explicit CBlockWORD2BIT(int nType);
+  BOOL Simulate(CFenraView* pView) override;
 };
 
 class CBlockUDC : public CBlockObj {
@@ -37,6 +41,7 @@ class CBlockUDC : public CBlockObj {
  public:
   CBlockUDC();
   explicit CBlockUDC(int nType);
+  BOOL Simulate(CFenraView* pView) override;
 };
 
 class CBlockCRC16 : public CBlockObj {
@@ -45,4 +50,7 @@ class CBlockCRC16 : public CBlockObj {
  public:
   CBlockCRC16();
   explicit CBlockCRC16(int nType);
+  BOOL Simulate(CFenraView* pView) override;
+  void SimulateAndDraw(CFenraView* pView, CDC* pDC) override;
+  void DrawValue(CDC* pDC, CFenraView* pView) override;
 };

@@ -47,6 +47,8 @@ class CBlockObj : public CObject {
   virtual void CopyTo(CBlockObj* pDest, BOOL bWithGeometry);
   virtual void Draw(CFenraView* pView, CDC* pDC, BOOL bScreen, COLORREF color);
   virtual void DrawSelected(CFenraView* pView, CDC* pDC);
+  // One step and its drawing. In a pass without a window pDC is NULL: the
+  // step runs and keeps its texts, nothing is drawn.
   virtual void SimulateAndDraw(CFenraView* pView, CDC* pDC);
   virtual void DrawOutputState(CFenraView* pView, CDC* pDC);
   virtual void DrawValue(CDC* pDC, CFenraView* pView);
@@ -55,36 +57,25 @@ class CBlockObj : public CObject {
   virtual void DrawBody(CDC* pDC, COLORREF color, BOOL bFrame);
   virtual void GetRefValue(CBlockObj* pSrc, double* pValue);
 
-  // ---- drawing (DrawBlock.cpp, DrawSymbols.cpp) ------------------------------
-  // The symbol inside the body, by the block's family.
-  void DrawSymbol(CDC* pDC);
-  // The comment lines above the block, *pLineHeight apart.
-  void DrawName(CDC* pDC, int* pLineHeight);
-  // The parameter text beside parameter pin nPin.
-  void DrawParamText(CDC* pDC, int nPin, int nSpacing, int nCharWidth, int nCharHeight);
-  // Whether the mouse cursor lies in the marker rectangle of pin nPin, with
-  // pDC's mapping from diagram units to the view's client area.
-  BOOL IsMouseOverPin(CFenraView* pView, int nPin, CDC* pDC);
-  // Four 8 x 8 handles on the corners: top-left, bottom-left, bottom-right, top-right.
-  void GetHandleRects(CRect rects[4]) const;
-  void DrawSelectionHandles(CDC* pDC);
-  // The number label above the block ("B3 PUMP", "L1", "I101"); for ladder
-  // elements the operand label ("I001", "Q101", "High").
-  CString GetNumberLabel() const;
-  CString GetLadderLabel() const;
-  // The text of the comment lines (empty when m_bShowComment is 0 or there is none).
-  CString GetNameText() const;
-  // The y coordinate of pin nPin (an input 0-9 or an output 10-19).
-  int GetPinY(int nPin) const;
-  // Family painters of the symbol.
-  void DrawLogicSymbol(CDC* pDC);
-  void DrawIoSymbol(CDC* pDC);
-  void DrawLadderSymbol(CDC* pDC);
-  void DrawTimerSymbol(CDC* pDC);
-  void DrawSpecialSymbol(CDC* pDC);
-  void DrawWordSymbol(CDC* pDC);
-  void DrawMathSymbol(CDC* pDC);
-  void DrawDataLogSymbol(CDC* pDC);
+  // Evaluation helpers shared by the block families (Evaluation.cpp).
+  // The value a source block delivers to an analog or word input: 0 when the
+  // pin's source names no block.
+  void GetInputValue(short* pValue, int nPin);
+  // ms split into high and low units of a time base (an invalid base counts
+  // as seconds : hundredths); bRoundUp adds one low unit for any ms >= 1.
+  static void SplitTime(double dMs, int nBase, int* pHigh, int* pLow, BOOL bRoundUp);
+  // The mathematical instruction's formula with its brackets, as tokens
+  // appended to strText; other blocks leave both untouched.
+  void FormatFormulaText(CString& strText, CStringArray& tokens);
+  static int BinToBcd(int nValue);
+  static int BcdToBin(int nValue);
+  static int Gcd(int a, int b);
+  static int Lcm(int a, int b);
+  // The analog amplifier's loop source: from the block wired to pin 0, along
+  // first inputs (a receiving connector stands for its sending partner's
+  // source), the first analog-family block met; NULL when the chain ends or
+  // runs in a circle without one.
+  CBlockObj* FindLoopSource(CFenraView* pView);
 
   // ---- drawing (DrawBlock.cpp, DrawSymbols.cpp) ------------------------------
   // The symbol inside the body, by the block's family.
@@ -142,6 +133,9 @@ class CBlockObj : public CObject {
   int m_nCacheLow = 0;
   int m_nCacheBase = 0;
   double m_dCacheMs = 0.0;
+  // Set until the memory is first filled, so that a block's first step
+  // after it was created or loaded counts as a change.
+  int m_bCacheEmpty = TRUE;
 
   // Identity and geometry.
   int m_nType = 0;

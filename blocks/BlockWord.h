@@ -32,6 +32,9 @@ class CBlockBCD : public CBlockObj {
  public:
   CBlockBCD();
   explicit CBlockBCD(int nType);
+  BOOL Simulate(CFenraView* pView) override;
+  void SimulateAndDraw(CFenraView* pView, CDC* pDC) override;
+  void DrawValue(CDC* pDC, CFenraView* pView) override;
 };
 
 class CBlockBIN : public CBlockObj {
@@ -40,6 +43,9 @@ class CBlockBIN : public CBlockObj {
  public:
   CBlockBIN();
   explicit CBlockBIN(int nType);
+  BOOL Simulate(CFenraView* pView) override;
+  void SimulateAndDraw(CFenraView* pView, CDC* pDC) override;
+  void DrawValue(CDC* pDC, CFenraView* pView) override;
 };
 
 class CBlockROL : public CBlockObj {
@@ -48,6 +54,9 @@ class CBlockROL : public CBlockObj {
  public:
   CBlockROL();
   explicit CBlockROL(int nType);
+  BOOL Simulate(CFenraView* pView) override;
+  void SimulateAndDraw(CFenraView* pView, CDC* pDC) override;
+  void DrawValue(CDC* pDC, CFenraView* pView) override;
 };
 
 class CBlockROR : public CBlockObj {
@@ -56,6 +65,9 @@ class CBlockROR : public CBlockObj {
  public:
   CBlockROR();
   explicit CBlockROR(int nType);
+  BOOL Simulate(CFenraView* pView) override;
+  void SimulateAndDraw(CFenraView* pView, CDC* pDC) override;
+  void DrawValue(CDC* pDC, CFenraView* pView) override;
 };
 
 class CBlockSHL : public CBlockObj {
@@ -64,6 +76,9 @@ class CBlockSHL : public CBlockObj {
  public:
   CBlockSHL();
   explicit CBlockSHL(int nType);
+  BOOL Simulate(CFenraView* pView) override;
+  void SimulateAndDraw(CFenraView* pView, CDC* pDC) override;
+  void DrawValue(CDC* pDC, CFenraView* pView) override;
 };
 
 class CBlockSHR : public CBlockObj {
@@ -72,6 +87,9 @@ class CBlockSHR : public CBlockObj {
  public:
   CBlockSHR();
   explicit CBlockSHR(int nType);
+  BOOL Simulate(CFenraView* pView) override;
+  void SimulateAndDraw(CFenraView* pView, CDC* pDC) override;
+  void DrawValue(CDC* pDC, CFenraView* pView) override;
 };
 
 class CBlockANDM : public CBlockObj {
@@ -80,6 +98,9 @@ class CBlockANDM : public CBlockObj {
  public:
   CBlockANDM();
   explicit CBlockANDM(int nType);
+  BOOL Simulate(CFenraView* pView) override;
+  void SimulateAndDraw(CFenraView* pView, CDC* pDC) override;
+  void DrawValue(CDC* pDC, CFenraView* pView) override;
 };
 
 class CBlockORM : public CBlockObj {
@@ -88,6 +109,9 @@ class CBlockORM : public CBlockObj {
  public:
   CBlockORM();
   explicit CBlockORM(int nType);
+  BOOL Simulate(CFenraView* pView) override;
+  void SimulateAndDraw(CFenraView* pView, CDC* pDC) override;
+  void DrawValue(CDC* pDC, CFenraView* pView) override;
 };
 
 class CBlockNOTM : public CBlockObj {
@@ -96,6 +120,9 @@ class CBlockNOTM : public CBlockObj {
  public:
   CBlockNOTM();
   explicit CBlockNOTM(int nType);
+  BOOL Simulate(CFenraView* pView) override;
+  void SimulateAndDraw(CFenraView* pView, CDC* pDC) override;
+  void DrawValue(CDC* pDC, CFenraView* pView) override;
 };
 
 class CBlockNANDM : public CBlockObj {
@@ -104,6 +131,9 @@ class CBlockNANDM : public CBlockObj {
  public:
   CBlockNANDM();
   explicit CBlockNANDM(int nType);
+  BOOL Simulate(CFenraView* pView) override;
+  void SimulateAndDraw(CFenraView* pView, CDC* pDC) override;
+  void DrawValue(CDC* pDC, CFenraView* pView) override;
 };
 
 class CBlockNORM : public CBlockObj {
@@ -112,6 +142,9 @@ class CBlockNORM : public CBlockObj {
  public:
   CBlockNORM();
   explicit CBlockNORM(int nType);
+  BOOL Simulate(CFenraView* pView) override;
+  void SimulateAndDraw(CFenraView* pView, CDC* pDC) override;
+  void DrawValue(CDC* pDC, CFenraView* pView) override;
 };
 
 class CBlockXORM : public CBlockObj {
@@ -120,6 +153,9 @@ class CBlockXORM : public CBlockObj {
  public:
   CBlockXORM();
   explicit CBlockXORM(int nType);
+  BOOL Simulate(CFenraView* pView) override;
+  void SimulateAndDraw(CFenraView* pView, CDC* pDC) override;
+  void DrawValue(CDC* pDC, CFenraView* pView) override;
 };
 
 class CBlockARRMXIV : public CBlockObj {
@@ -128,6 +164,9 @@ class CBlockARRMXIV : public CBlockObj {
  public:
   CBlockARRMXIV();
   explicit CBlockARRMXIV(int nType);
+  BOOL Simulate(CFenraView* pView) override;
+  void SimulateAndDraw(CFenraView* pView, CDC* pDC) override;
+  void DrawValue(CDC* pDC, CFenraView* pView) override;
 };
 
 class CBlockACMXIV : public CBlockObj {
@@ -136,6 +175,9 @@ class CBlockACMXIV : public CBlockObj {
  public:
   CBlockACMXIV();
   explicit CBlockACMXIV(int nType);
+  BOOL Simulate(CFenraView* pView) override;
+  void SimulateAndDraw(CFenraView* pView, CDC* pDC) override;
+  void DrawValue(CDC* pDC, CFenraView* pView) override;
 };
 
 class CBlockRAND : public CBlockObj {
@@ -144,6 +186,9 @@ class CBlockRAND : public CBlockObj {
  public:
   CBlockRAND();
   explicit CBlockRAND(int nType);
+  BOOL Simulate(CFenraView* pView) override;
+  void SimulateAndDraw(CFenraView* pView, CDC* pDC) override;
+  void DrawValue(CDC* pDC, CFenraView* pView) override;
 };
 
 class CBlockMEM : public CBlockObj {
@@ -152,4 +197,5 @@ class CBlockMEM : public CBlockObj {
  public:
   CBlockMEM();
   explicit CBlockMEM(int nType);
+  BOOL Simulate(CFenraView* pView) override;
 };
