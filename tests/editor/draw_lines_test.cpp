@@ -1,0 +1,135 @@
+// Wires with their routes, widths, junction dots and selection squares;
+// comment boxes; the ladder power bus; wire colours in simulation.
+#include "draw_fixture.h"
+
+using namespace drawtest;
+
+namespace {
+
+// Black (or nColor) pixels in the column x between y0 and y1.
+int ColumnCount(const Image& img, int x, int y0, int y1, COLORREF c) { return img.Count(x, y0, x + 1, y1, c); }
+
+struct TwoGates {
+  Scene s;
+  CBlockObj* a = s.Add(BLOCK_TYPE_OR, 100, 100);   // output 10 at y 120
+  CBlockObj* b = s.Add(BLOCK_TYPE_AND, 250, 150);  // input 0 at y 158
+  CConnectLineObj* w = s.Wire(a, 10, b, 0, {{130, 120}, {190, 120}, {190, 158}, {245, 158}});
+};
+
+TEST(DrawLines, WireFollowsItsRouteWithJunctionDots) {
+  TwoGates g;
+  g.w->m_junctions[1] = POINT{190, 120};
+  Image img(g.s.view, 400, 300, "wire");
+  EXPECT_EQ(img.At(160, 120), kBlack);
+  EXPECT_EQ(img.At(190, 140), kBlack);
+  EXPECT_EQ(img.At(220, 158), kBlack);
+  EXPECT_EQ(img.At(160, 124), kSheet);
+  EXPECT_EQ(ColumnCount(img, 160, 110, 130, kBlack), 1);  // digital: 1 wide
+  // An 8-wide dot on route point 1 only.
+  for (const POINT& p : {POINT{188, 118}, POINT{192, 122}, POINT{188, 122}, POINT{192, 117}})
+    EXPECT_TRUE(IsDark(img.At(p.x, p.y))) << p.x << "," << p.y;
+  EXPECT_EQ(img.At(193, 155), kSheet);
+  // A marker beyond the last route point is not drawn.
+  g.w->m_junctions[5] = POINT{0, 0};
+  Image again(g.s.view, 400, 300);
+  EXPECT_EQ(again.At(2, 2), kSheet);
+}
+
+TEST(DrawLines, WireWidthFollowsThePinKinds) {
+  Scene s;
+  CBlockObj* pAI = s.Add(BLOCK_TYPE_ANALOGIN, 100, 100);
+  CBlockObj* pAmp = s.Add(BLOCK_TYPE_AAMP, 250, 100);
+  CBlockObj* pCmp = s.Add(BLOCK_TYPE_ACOMP, 250, 200);
+  const int yAx = pAmp->GetPinY(0);
+  const int yPar = pCmp->GetPinY(pCmp->m_nInputs - 1);
+  ASSERT_EQ(pCmp->m_nPinKind[pCmp->m_nInputs - 1], PIN_PARAMETER);
+  s.Wire(pAI, 10, pAmp, 0, {{130, yAx}, {245, yAx}});
+  s.Wire(pAI, 10, pCmp, pCmp->m_nInputs - 1, {{130, yPar}, {245, yPar}});
+  s.view.m_crWire = kRed;  // an analog wire stays black whatever the colour
+  Image img(s.view, 400, 300, "wire_widths");
+  EXPECT_EQ(ColumnCount(img, 180, yAx - 5, yAx + 5, kBlack), 2);
+  EXPECT_EQ(ColumnCount(img, 180, yPar - 5, yPar + 5, kRed), 3);
+}
+
+TEST(DrawLines, SelectedWireShowsSquaresOnItsRoutePoints) {
+  TwoGates g;
+  g.w->m_bSelected = 1;
+  Image img(g.s.view, 400, 300, "wire_selected");
+  EXPECT_EQ(img.At(132, 122), kBlue);   // first point
+  EXPECT_EQ(img.At(247, 160), kBlue);   // last point
+  EXPECT_EQ(img.At(192, 122), kRed);    // inner points
+  EXPECT_EQ(img.At(192, 160), kRed);
+  EXPECT_EQ(img.At(126, 116), kBlack);  // outline from (x - 4, y - 4)
+}
+
+TEST(DrawLines, WireColoursInSimulationFollowTheOutputEnd) {
+  Scene s;
+  CBlockObj* pHigh = s.Add(BLOCK_TYPE_HIGH, 50, 100);
+  CBlockObj* pLow = s.Add(BLOCK_TYPE_LOW, 50, 200);
+  CBlockObj* pOr = s.Add(BLOCK_TYPE_OR, 250, 100);
+  s.Wire(pHigh, 10, pOr, 0, {{80, pHigh->GetPinY(10)}, {160, pHigh->GetPinY(10)}, {160, 108}, {245, 108}});
+  // Drawn from the input end: the output side is the end block.
+  s.Wire(pOr, 1, pLow, 10, {{245, 116}, {180, 116}, {180, pLow->GetPinY(10)}, {80, pLow->GetPinY(10)}});
+  s.view.m_nEditMode = EDIT_MODE_SIMULATION;
+  pHigh->m_nOutput = 1;
+  Image img(s.view, 400, 300, "wire_sim");
+  EXPECT_EQ(img.At(120, pHigh->GetPinY(10)), kRed);
+  EXPECT_EQ(img.At(120, pLow->GetPinY(10)), kBlue);
+  EXPECT_EQ(img.At(50, pHigh->m_ptPos.y + 10), kRed);  // the high block's frame
+}
+
+TEST(DrawLines, CommentBoxLinesFontsAndColours) {
+  Scene s;
+  CBlockComment* c = s.Comment(100, 50, 120, 40, u"ab\r\ncd");
+  c->m_nLines = 2;
+  CBlockComment* red = s.Comment(100, 150, 120, 20, u"XYZ");
+  red->m_clrText = kRed;
+  red->m_lf.lfHeight = 24;
+  CBlockComment* none = s.Comment(100, 220, 120, 20, u"hidden");
+  none->m_nLines = 0;
+  Image img(s.view, 300, 300, "comments");
+  EXPECT_TRUE(img.Any(100, 50, 116, 62, IsDark));   // "ab" at y
+  EXPECT_TRUE(img.Any(100, 70, 116, 82, IsDark));   // "cd" at y + 40 * 1 / 2
+  EXPECT_FALSE(img.Any(100, 63, 130, 69, IsDark));
+  EXPECT_TRUE(img.Any(100, 150, 150, 175, IsReddish));
+  EXPECT_TRUE(img.Any(100, 165, 150, 175, IsReddish));  // the 24-high font reaches below 12
+  EXPECT_FALSE(img.Any(100, 220, 200, 240, IsDark));
+  // The text colour goes back to black for what follows.
+  EXPECT_EQ(img.dc.GetTextColor(), kBlack);
+  red->m_bSelected = 1;
+  Image sel(s.view, 300, 300);
+  EXPECT_EQ(sel.At(102, 152), kRed);   // handle on (x, y)
+  EXPECT_EQ(sel.At(218, 168), kRed);   // handle on (x + w, y + h)
+}
+
+TEST(DrawLines, LadderDiagramGetsItsPowerBusAtTheNextRepaint) {
+  Scene s(LANGUAGE_LAD);
+  ASSERT_TRUE(s.doc.m_powerBusList.IsEmpty());
+  Image img(s.view, 200, 300, "power_bus");
+  ASSERT_EQ(s.doc.m_powerBusList.GetCount(), 1);
+  EXPECT_EQ(img.At(24, 100), kBlack);
+  EXPECT_EQ(img.At(23, 100), kBlack);
+  EXPECT_EQ(img.At(30, 100), kSheet);
+  EXPECT_EQ(img.At(24, 10), kSheet);  // the rail starts at y 20
+  s.view.m_nEditMode = EDIT_MODE_SIMULATION;
+  Image sim(s.view, 200, 300);
+  EXPECT_EQ(s.doc.m_powerBusList.GetCount(), 1);
+  EXPECT_EQ(sim.At(24, 100), kRed);
+}
+
+TEST(DrawLines, ConnectorPairShowsArrowsAndTheSourceReference) {
+  Scene s;
+  CBlockObj* pOr = s.Add(BLOCK_TYPE_OR, 50, 100);
+  CBlockObj* pMale = s.Add(BLOCK_TYPE_MALE, 150, 115);
+  CBlockObj* pFemale = s.Add(BLOCK_TYPE_FEMALE, 250, 115);
+  ASSERT_TRUE(pMale && pFemale);
+  pFemale->m_nId = pMale->m_nId + CONNECTOR_PARTNER_OFFSET;
+  for (CBlockObj* b : {pMale, pFemale}) b->m_nWidth = 15, b->m_nHeight = 10;
+  s.Wire(pOr, 10, pMale, 0, {{80, 120}, {145, 120}});
+  Image img(s.view, 400, 200, "connectors");
+  EXPECT_EQ(img.At(152, 117), RGB(64, 192, 64));
+  EXPECT_EQ(img.At(258, 122), RGB(64, 192, 64));
+  EXPECT_TRUE(img.Any(240, 100, 280, 114, IsDark));  // the female's label: the OR's reference
+}
+
+}  // namespace
