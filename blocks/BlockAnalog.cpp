@@ -60,8 +60,6 @@ void CBlockAnalog::CopyTo(CBlockObj* pDest, BOOL bWithGeometry) {
   }
 }
 
-BOOL CBlockAnalog::IsSampleDue(CFenraView* pView) { return FALSE; }
-
 CBlockACOMP::CBlockACOMP() { m_byCaps = kCapsSwitching; }
 CBlockACOMP::CBlockACOMP(int) : CBlockAnalog(BLOCK_TYPE_ACOMP, 3) {
   SetBlockSlotCodes(this, {{2, SLOT_PARAM}, {3, 71}, {4, 72}, {5, 73}, {6, 74}, {7, SLOT_RESERVED}}, 8);

@@ -5,6 +5,8 @@
 
 #include "blocks/BlockObj.h"
 
+class CStringStack;
+
 class CBlockAnalog : public CBlockObj {
   DECLARE_SERIAL(CBlockAnalog)
 
@@ -15,8 +17,41 @@ class CBlockAnalog : public CBlockObj {
 
   void CopyTo(CBlockObj* pDest, BOOL bWithGeometry) override;
 
+  // ---- simulation (EvalAnalog.cpp) -----------------------------------------
+  // One step of whichever family member this is; always TRUE.
+  BOOL Simulate(CFenraView* pView) override;
+  // The step, the block in its colours, the value strip under it and the
+  // live value of its open parameter sheet. pDC may be NULL (no window).
+  void SimulateAndDraw(CFenraView* pView, CDC* pDC) override;
+  void DrawValue(CDC* pDC, CFenraView* pView) override;
+
   // The average value block's sampling timer.
   virtual BOOL IsSampleDue(CFenraView* pView);
+
+  // An input value through gain and offset: a first decimal of 5 or more
+  // moves one unit away from zero; held within -32767..32767.
+  int Scale(int nValue) const;
+  // The analog amplifier in a feedback loop: the scaled output value of the
+  // first analog block up its chain of first inputs (0 when there is none).
+  int ReadLoopInput(CFenraView* pView);
+  // The mathematical instruction's formula into m_nAQ. FALSE when the formula
+  // could not be evaluated (a stack ran full or empty): m_nAQ is then 0.
+  BOOL EvaluateFormula(CFenraView* pView);
+  // Infix tokens (up to the first empty one) to postfix order. FALSE when the
+  // stack ran full or the brackets do not pair.
+  static BOOL ToPostfix(const CStringArray& infix, CStringArray& postfix, CStringStack& stack);
+  // Evaluates postfix tokens into m_nAQ (a division by zero gives 32767).
+  // FALSE, m_nAQ untouched, when the stack ran full or empty.
+  BOOL EvaluatePostfix(const CStringArray& postfix, CStringStack& stack);
+  // The sampling interval of the average value block in ms, held within
+  // 0..2147483647; a sample count below 1 gives the upper bound.
+  int GetSampleIntervalMs() const;
+
+  // The value strip under the block: its rectangle and its one or two lines.
+  // Returns the number of lines.
+  int GetValueLines(CRect* pRect, CString* pLine1, CString* pLine2) const;
+  // The current value as the block's open parameter sheet shows it.
+  void FormatCurrentValue(CString& strText) const;
 
   // Settings (stored, part 1 of the record).
   int m_nSensor = 0;         // index of the page's sensor list
