@@ -50,10 +50,6 @@ CBlockTime::CBlockTime(int nType, int nInputs) : CBlockObj(nType, nInputs) {
   m_nValueTextState = -1;
 }
 
-BOOL CBlockTime::UpdateTimeParam(CFenraView*, int) { return FALSE; }
-
-int CBlockTime::ResolveTimeParam(int bFirst) { return bFirst ? 0 : 1; }
-
 // ---- timers 400-409 -------------------------------------------------------------
 
 // On-delay: Trg, Par.
@@ -115,8 +111,6 @@ CBlockRG::CBlockRG(int) : CBlockTime(BLOCK_TYPE_RG, 2) {
   m_wMemSize = 12;
   m_byCaps = kCapsCalendar;
 }
-
-BOOL CBlockRG::UpdateTimeParam(CFenraView*, int) { return FALSE; }
 
 // Stairway lighting switch: Trg, off-delay, pre-warning time, pre-warning period.
 CBlockSLS::CBlockSLS() = default;

@@ -23,6 +23,9 @@ class CBlockTime : public CBlockObj {
   // parameter 2; 0 or 1 for an unchanged parameter, 4 for a changed one.
   virtual int ResolveTimeParam(int bFirst);
 
+  // One step and the value strip under the block (TimeEval.cpp).
+  void SimulateAndDraw(CFenraView* pView, CDC* pDC) override;
+
   // Run state (not stored).
   int m_bTiming = 0;  // a timed phase is running
   int m_nPhase = 0;   // second state flag, meaning per class
@@ -34,6 +37,20 @@ class CBlockTime : public CBlockObj {
   int m_bCamOnDisabled[WT_CAM_COUNT] = {};              // cam has no on time
   int m_nCamOff[WT_CAM_COUNT][2] = {};                  // off time: hour, minute
   int m_bCamOffDisabled[WT_CAM_COUNT] = {};             // cam has no off time
+
+ protected:
+  // Step helpers shared by the timers (TimeEval.cpp).
+  BOOL IsPaused() const;
+  double RefParamValue(int nParam);  // value of reference n (1-4)
+  double ParamLimitMs(int nParam);   // parameter 1 or 2 in ms, referenced or constant
+  BOOL ParamIsNonZero(int nParam);   // a pulse or pause width of parameter 1 or 2 is set
+  void StampStart(CFenraView* pView);
+  void Restart(CFenraView* pView);
+  void StopTiming();  // elapsed time, offset and timing flag cleared
+  void ChangeOutput(int nValue);
+  void UpdateValueText(CFenraView* pView);
+  // Off-delay, pre-warning time and pre-warning period in ms (parameters 2-4).
+  void GetWarningTimes(double* pT, double* pTW, double* pTWL);
 };
 
 // Declares a timer class that adds no fields: archive constructor and typed
@@ -47,15 +64,26 @@ class CBlockTime : public CBlockObj {
     explicit class_name(int nType);          \
   };
 
-FENRA_DECLARE_TIME_BLOCK(CBlockDPR)   // 400 on-delay
-FENRA_DECLARE_TIME_BLOCK(CBlockDDR)   // 401 off-delay
-FENRA_DECLARE_TIME_BLOCK(CBlockMPLR)  // 402 on-/off-delay
-FENRA_DECLARE_TIME_BLOCK(CBlockPLR)   // 403 retentive on-delay
-FENRA_DECLARE_TIME_BLOCK(CBlockCPG)   // 404 wiping relay
-FENRA_DECLARE_TIME_BLOCK(CBlockAC)    // 412 astronomical clock
-FENRA_DECLARE_TIME_BLOCK(CBlockSW)    // 413 stopwatch
+// The same for a timer with its own step.
+#define FENRA_DECLARE_TIMER_BLOCK(class_name)     \
+  class class_name : public CBlockTime {          \
+    DECLARE_SERIAL(class_name)                    \
+                                                  \
+   public:                                        \
+    class_name();                                 \
+    explicit class_name(int nType);               \
+    BOOL Simulate(CFenraView* pView) override;    \
+  };
+
+FENRA_DECLARE_TIMER_BLOCK(CBlockDPR)   // 400 on-delay
+FENRA_DECLARE_TIMER_BLOCK(CBlockDDR)   // 401 off-delay
+FENRA_DECLARE_TIMER_BLOCK(CBlockMPLR)  // 402 on-/off-delay
+FENRA_DECLARE_TIMER_BLOCK(CBlockPLR)   // 403 retentive on-delay
+FENRA_DECLARE_TIMER_BLOCK(CBlockCPG)   // 404 wiping relay
+FENRA_DECLARE_TIME_BLOCK(CBlockAC)     // 412 astronomical clock
 
 #undef FENRA_DECLARE_TIME_BLOCK
+#undef FENRA_DECLARE_TIMER_BLOCK
 
 // 411 yearly timer: on between two dates of the simulated year, or between
 // two days of every month.
@@ -70,6 +98,17 @@ class CBlockYT : public CBlockTime {
   int StateAt(const SYSTEMTIME& st) const;
 };
 
+// 413 stopwatch: reads its inputs and computes nothing on the PC.
+class CBlockSW : public CBlockTime {
+  DECLARE_SERIAL(CBlockSW)
+
+ public:
+  CBlockSW();
+  explicit CBlockSW(int nType);
+  BOOL Simulate(CFenraView* pView) override;
+  void SimulateAndDraw(CFenraView* pView, CDC* pDC) override;
+};
+
 // 405 edge-triggered wiping relay.
 class CBlockRPR : public CBlockTime {
   DECLARE_SERIAL(CBlockRPR)
@@ -77,6 +116,7 @@ class CBlockRPR : public CBlockTime {
  public:
   CBlockRPR();
   explicit CBlockRPR(int nType);
+  BOOL Simulate(CFenraView* pView) override;
 
   int m_nPulseIndex = -1;  // pulses finished in the running sequence; -1 at the trigger
   int m_nPulseTotal = 0;   // pulse-cycle count taken at the trigger
@@ -89,6 +129,7 @@ class CBlockAPG : public CBlockTime {
  public:
   CBlockAPG();
   explicit CBlockAPG(int nType);
+  BOOL Simulate(CFenraView* pView) override;
 
   int m_bStoppedInPulse = 0;  // the enable fell during the pulse phase (else the pause)
 };
@@ -101,7 +142,11 @@ class CBlockRG : public CBlockTime {
   CBlockRG();
   explicit CBlockRG(int nType);
 
+  BOOL Simulate(CFenraView* pView) override;
+  // nWhich non-zero: the drawn on-delay, else the drawn off-delay.
   BOOL UpdateTimeParam(CFenraView* pView, int nWhich) override;
+  // Draws the on-delay (bOn) or the off-delay below the largest delay.
+  void PickDelay(BOOL bOn);
 
   // The drawn delays.
   int m_nOnSeconds = 0;
@@ -117,6 +162,9 @@ class CBlockSLS : public CBlockTime {
  public:
   CBlockSLS();
   explicit CBlockSLS(int nType);
+  BOOL Simulate(CFenraView* pView) override;
+  // TRUE when the pre-warning switches the light (off, then on again).
+  BOOL CheckPrewarning(CFenraView* pView, int nTrigger);
 
   BYTE m_byWarn = 0;  // pre-warning stage 0, 1, 2
 };
@@ -128,6 +176,9 @@ class CBlockMFS : public CBlockTime {
  public:
   CBlockMFS();
   explicit CBlockMFS(int nType);
+  BOOL Simulate(CFenraView* pView) override;
+  // TRUE when the pre-warning switches the light (off, then on again).
+  BOOL CheckPrewarning(int nTrigger);
 
   // 0 idle, 1 trigger held, 2 off-delay running, 3 permanent light, 4 off-delay expired.
   int m_nState = 0;
