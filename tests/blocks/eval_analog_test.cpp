@@ -21,6 +21,7 @@
 #include "document/FenraDoc.h"
 #include "editor/FenraView.h"
 #include "pages/core/StringStack.h"
+#include "sim_rig.h"
 
 namespace {
 
@@ -687,3 +688,50 @@ TEST(AnalogFamilyEval, LadderContactsFollowTheSwitchedOutput) {
 }
 
 }  // namespace
+
+// ---- the view's own pass --------------------------------------------------------------------
+
+TEST(AnalogFamilyEval, AProgramRunsThroughTheViewsPass) {
+  simrig::SimRig rig(simrig::At(2026, 3, 2, 9));
+  CBlockIn* pEnable = rig.Input(0);
+  auto* pSource = static_cast<CBlockAnalog*>(rig.Add(BLOCK_TYPE_PI));  // keeps the value it is given
+  auto* pAmp = static_cast<CBlockAnalog*>(rig.Add(BLOCK_TYPE_AAMP));
+  auto* pComp = static_cast<CBlockAnalog*>(rig.Add(BLOCK_TYPE_ACOMP));
+  auto* pAvg = static_cast<CBlockAnalog*>(rig.Add(BLOCK_TYPE_AVGVAL));
+  simrig::SimRig::Wire(pAmp, 0, pSource);
+  simrig::SimRig::Wire(pComp, 0, pAmp);
+  simrig::SimRig::Wire(pAvg, 0, pEnable);
+  simrig::SimRig::Wire(pAvg, 2, pAmp);
+  Gain(*pAmp, 2, 0);
+  Thresholds(*pComp, 250, 100);
+  Sampling(*pAvg, 2, 1, 3);  // a sample every 500 ms
+  rig.Start();
+  pSource->m_nAQ = 150;
+  pEnable->m_nOutput = 1;
+
+  rig.Pass();
+  EXPECT_EQ(pAmp->m_nAQ, 300);
+  EXPECT_EQ(pComp->m_nAQ, 300);
+  EXPECT_EQ(pComp->m_nOutput, 1);
+  EXPECT_EQ(pComp->m_strValueText, CString(u"300   "));
+  EXPECT_GT(rig.Host().m_nShown, 0);
+
+  rig.Run(975);
+  EXPECT_EQ(pAvg->m_nAnalogState, 1);
+  EXPECT_EQ(pAvg->m_nAQ, 0);
+  rig.Run(25);
+  EXPECT_EQ(pAvg->m_nAnalogState, 2);
+  EXPECT_EQ(pAvg->m_nAQ, 300);
+
+  // Suspended for a minute: the sampling interval does not run meanwhile.
+  pSource->m_nAQ = 10;
+  rig.Run(200);
+  rig.Control()->m_nRunState = RUN_SUSPENDED;
+  rig.Pass();  // the pause begins
+  rig.Skip(60000);
+  rig.Control()->m_nRunState = RUN_RUNNING;
+  rig.Run(300);  // the period that ends the pause still counts to it
+  EXPECT_EQ(pAvg->m_nAnalogState, 2);  // 200 + 275 ms of the interval ran
+  rig.Run(25);
+  EXPECT_EQ(pAvg->m_nAnalogState, 1);
+}
