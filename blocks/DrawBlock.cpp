@@ -80,6 +80,28 @@ CString LadName(const CFenraDoc* pDoc, int nKey) {
 
 }  // namespace
 
+// Whether nothing the block draws (pins and markers, labels above, the
+// comment lines) can reach the clip of the pass.
+bool BlockOutsidePassClip(const CBlockObj* b, const CDC* pDC) {
+  CRect bounds(b->m_ptPos.x, b->m_ptPos.y, b->m_ptPos.x + b->m_nWidth, b->m_ptPos.y + b->m_nHeight);
+  // Pin markers, labels and parameter texts reach this far around a block.
+  bounds.InflateRect(160, 40, 160, 24);
+  if (!OutsidePassClip(pDC, bounds)) return false;
+  const CString strName = b->GetNameText();
+  if (strName.IsEmpty()) return true;
+  int nLines = 1, nLongest = 0;
+  for (int i = 0, nStart = 0;; ++nLines) {
+    i = strName.Find(u"\r\n", nStart);
+    const int nEnd = i < 0 ? strName.GetLength() : i;
+    nLongest = std::max(nLongest, nEnd - nStart);
+    if (i < 0) break;
+    nStart = i + 2;
+  }
+  bounds.top -= kLabelHeight * nLines;
+  bounds.right = std::max<LONG>(bounds.right, b->m_ptPos.x + 2 * kLabelHeight * nLongest);
+  return OutsidePassClip(pDC, bounds);
+}
+
 int CBlockObj::GetPinY(int nPin) const {
   if (nPin < BLOCK_FIRST_OUTPUT) return m_ptPos.y + (nPin + 1) * (m_nHeight / (ClampedInputs(this) + 1));
   return m_ptPos.y + (nPin - BLOCK_FIRST_OUTPUT + 1) * (m_nHeight / (ClampedOutputs(this) + 1));
@@ -223,7 +245,7 @@ void CBlockObj::DrawName(CDC* pDC, int* pLineHeight) {
 }
 
 void CBlockObj::Draw(CFenraView* pView, CDC* pDC, BOOL bScreen, COLORREF color) {
-  if (!pDC) return;
+  if (!pDC || BlockOutsidePassClip(this, pDC)) return;
   CSelectionGuard guard(pDC);
   CPen* pFramePen = SolidPen(1, color);
   pDC->SelectObject(pFramePen);

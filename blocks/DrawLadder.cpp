@@ -43,7 +43,7 @@ bool PinMarkersShown(const CFenraView* pView) {
 }  // namespace
 
 void CBlockMake::Draw(CFenraView* pView, CDC* pDC, BOOL bScreen, COLORREF color) {
-  if (!pDC) return;
+  if (!pDC || BlockOutsidePassClip(this, pDC)) return;
   CSelectionGuard guard(pDC);
   CPen* pFramePen = SolidPen(1, color);
   pDC->SelectObject(pFramePen);

@@ -30,15 +30,23 @@ void DrawRouteHandle(CDC* pDC, POINT pt, COLORREF fill) {
 
 void CConnectLineObj::Draw(CDC* pDC, COLORREF color) {
   if (!pDC) return;
+  const int nCount = static_cast<int>(m_route.GetSize());
+  if (nCount > 0) {
+    CRect bounds(m_route[0].x, m_route[0].y, m_route[0].x, m_route[0].y);
+    for (int i = 1; i < nCount; ++i) {
+      bounds.left = std::min(bounds.left, m_route[i].x);
+      bounds.right = std::max(bounds.right, m_route[i].x);
+      bounds.top = std::min(bounds.top, m_route[i].y);
+      bounds.bottom = std::max(bounds.bottom, m_route[i].y);
+    }
+    bounds.InflateRect(6, 6);
+    if (OutsidePassClip(pDC, bounds)) return;
+  }
   CSelectionGuard guard(pDC);
   // 1 digital, 2 analog, 3 where a parameter pin is involved.
   const int nWidth = std::max({PinKindAt(m_pSrcBlock, m_nSrcPin), PinKindAt(m_pDstBlock, m_nDstPin), 1});
   pDC->SelectObject(SolidPen(nWidth, nWidth == PIN_ANALOG ? kBlack : color));
-  const int nCount = static_cast<int>(m_route.GetSize());
-  if (nCount > 0) {
-    pDC->MoveTo(m_route[0]);
-    for (int i = 1; i < nCount; ++i) pDC->LineTo(m_route[i]);
-  }
+  if (nCount > 1) pDC->Polyline(m_route.GetData(), nCount);
   const int nMarkers = std::min(nCount, static_cast<int>(m_junctions.GetSize()));
   for (int j = 0; j < nMarkers; ++j)
     if (IsJunctionSet(j)) DrawDot(pDC, m_route[j].x, m_route[j].y, 8, kBlack);

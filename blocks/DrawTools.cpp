@@ -114,6 +114,26 @@ CFont* ArialSwiss(int nHeight, int nWidth, int nWeight) {
   return Font(nHeight, nWidth, nWeight, ANSI_CHARSET, OUT_DEFAULT_PRECIS, FF_SWISS, u"Arial");
 }
 
+namespace {
+const CDC* g_pPassDC = nullptr;
+RECT g_rcPass = {0, 0, 0, 0};
+}  // namespace
+
+CPassClip::CPassClip(CDC* pDC, const RECT& rcClip) : m_pPrevDC(const_cast<CDC*>(g_pPassDC)), m_rcPrev(g_rcPass) {
+  g_pPassDC = pDC;
+  g_rcPass = rcClip;
+}
+
+CPassClip::~CPassClip() {
+  g_pPassDC = m_pPrevDC;
+  g_rcPass = m_rcPrev;
+}
+
+bool OutsidePassClip(const CDC* pDC, const RECT& b) {
+  if (!pDC || pDC != g_pPassDC) return false;
+  return b.right < g_rcPass.left || b.left > g_rcPass.right || b.bottom < g_rcPass.top || b.top > g_rcPass.bottom;
+}
+
 int CachedObjectCount() {
   const Cache& c = TheCache();
   return static_cast<int>(c.pens.size() + c.brushes.size() + c.fonts.size());

@@ -51,6 +51,31 @@ void DrawDot(CDC* pDC, int x, int y, int nDiameter, COLORREF color);
 // two lines of text in the 12 x 6 fixed-pitch font from its top left corner.
 void PaintValueBox(CDC* pDC, const RECT& box, const CString* pLine1, const CString* pLine2);
 
+// The part of the diagram that one drawing pass on a DC can change (its clip
+// box, diagram units). While a CPassClip is alive, painters skip objects
+// whose bounds lie wholly outside it; what they would draw there is clipped
+// away anyway. Without one, or for another DC, everything is drawn.
+class CPassClip {
+ public:
+  CPassClip(CDC* pDC, const RECT& rcClip);
+  ~CPassClip();
+  CPassClip(const CPassClip&) = delete;
+  CPassClip& operator=(const CPassClip&) = delete;
+
+ private:
+  CDC* m_pPrevDC;
+  RECT m_rcPrev;
+};
+// Whether bounds lie wholly outside the clip of the pass drawing on pDC.
+bool OutsidePassClip(const CDC* pDC, const RECT& bounds);
+}  // namespace drawtools
+
+class CBlockObj;
+// The same for everything a block draws around its body.
+bool BlockOutsidePassClip(const CBlockObj* pBlock, const CDC* pDC);
+
+namespace drawtools {
+
 // Restores the pen, brush and font that were selected at construction.
 class CSelectionGuard {
  public:

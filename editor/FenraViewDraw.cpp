@@ -151,6 +151,7 @@ void CFenraView::OnDraw(CDC* pDC) {
   CRect clip;
   pDC->GetClipBox(&clip);
   pDC->FillRect(&clip, Brush(kOutsideFill));
+  CPassClip passClip(pDC, clip);
   DrawPageGrid(pDC);
   DrawDiagram(pDC, TRUE);
   // Edit feedback over everything else.
