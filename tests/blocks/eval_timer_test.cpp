@@ -39,7 +39,7 @@ void PrintTo(const OutputChange& c, std::ostream* os) { *os << "{" << c.nAt << "
 // inputs I1, I2, I3 on its digital pins in order; simulation mode is on.
 class TimerRig {
  public:
-  explicit TimerRig(int nType) : m_rig(simrig::At(2026, 1, 5, 8)) {
+  explicit TimerRig(int nType, int nLanguage = LANGUAGE_FBD) : m_rig(simrig::At(2026, 1, 5, 8), nLanguage) {
     for (int i = 0; i < 3; ++i) m_pInputs[i] = m_rig.Input(i);
     m_pTimer = static_cast<CBlockTime*>(m_rig.Put(nType, 9000));
     for (int i = 0; i < 3 && i < m_pTimer->m_nInputs; ++i)
@@ -50,6 +50,7 @@ class TimerRig {
   CBlockObj* Put(int nType, int nId) { return m_rig.Put(nType, nId); }
   CBlockTime* Timer() { return m_pTimer; }
   CFenraView* View() { return m_rig.View(); }
+  int SheetUpdates() { return m_rig.Host().m_nShown; }
   CSimControlState* Control() { return m_rig.Control(); }
   CSimClock* Clock() { return &m_rig.Host().m_clock; }
   void SetInput(int nPin, int nValue) { m_pInputs[nPin]->m_nOutput = nValue; }
@@ -125,6 +126,21 @@ const std::vector<PhaseCase>& PhaseCases() {
          p->m_nTime1Base = -1;
        },
        {{100, 0, 1}}, 400, {{225, 1}}},
+      {"on-/off-delay with a time base index 3 for its off-delay runs it in base s", BLOCK_TYPE_MPLR,
+       [](CBlockObj* p) {
+         SetParam(p, 1, 10);
+         SetParam(p, 2, 5);
+         p->m_nTime2Base = 3;
+       },
+       {{100, 0, 1}, {300, 0, 0}}, 500, {{225, 1}, {375, 0}}},
+      {"stairway with a time base index 7 for its off-delay runs it in base s", BLOCK_TYPE_SLS,
+       [](CBlockObj* p) {
+         SetParam(p, 2, 100);
+         SetParam(p, 3, 30);
+         SetParam(p, 4, 10);
+         p->m_nTime2Base = 7;
+       },
+       {{100, 0, 1}, {200, 0, 0}}, 1500, {{100, 1}, {925, 0}, {1000, 1}, {1225, 0}}},
       {"on-delay of 00:01 in base m waits a second", BLOCK_TYPE_DPR,
        [](CBlockObj* p) {
          p->m_nTime1Low = 1;
@@ -531,6 +547,28 @@ TEST(TimerEval, OnOffDelayValueTextBase) {
   rig.Run({}, 3000);
   EXPECT_EQ(p->m_nOutput, 0);
   EXPECT_EQ(p->m_strValueText, CString(u"01:50s"));
+}
+
+// Every pass hands the value text to the block's open parameter sheet.
+TEST(TimerEval, EveryPassPassesTheValueToTheOpenSheet) {
+  TimerRig rig(BLOCK_TYPE_CPG);
+  SetParam(rig.Timer(), 1, 10);
+  rig.Run({{0, 0, 1}}, 200);
+  EXPECT_EQ(rig.SheetUpdates(), 9);
+}
+
+// In a ladder diagram the contacts linked to a timer follow its output in the
+// pass in which it switches.
+TEST(TimerEval, LadderContactsFollowTheTimerInTheSamePass) {
+  TimerRig rig(BLOCK_TYPE_DPR, LANGUAGE_LAD);
+  SetParam(rig.Timer(), 1, 10);
+  CBlockObj* pContact = rig.Put(BLOCK_TYPE_MAKE, 21000);
+  pContact->m_nLinkId = 9000;
+  rig.Run({{0, 0, 1}}, 100);
+  EXPECT_EQ(pContact->m_nContactState, 0);
+  rig.Run({}, 125);
+  EXPECT_EQ(rig.Timer()->m_nOutput, 1);
+  EXPECT_EQ(pContact->m_nContactState, 1);
 }
 
 // The stopwatch computes nothing: its output stays 0 and its text empty.
