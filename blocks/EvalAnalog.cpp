@@ -415,9 +415,12 @@ int CBlockAnalog::GetValueLines(CRect* pRect, CString* pLine1, CString* pLine2) 
   const bool bTwoLines = pClass == RUNTIME_CLASS(CBlockADTRG) || pClass == RUNTIME_CLASS(CBlockAWDOG) ||
                          pClass == RUNTIME_CLASS(CBlockAVGVAL);
   if (pRect) {
-    const int x = m_ptPos.x;
-    const int y = m_ptPos.y + m_nHeight;
-    pRect->SetRect(x, y + 2, x + static_cast<int>(1.5 * m_nWidth), y + (bTwoLines ? 26 : 14));
+    // Geometry read from a file is not checked: the sums are made in 64 bits.
+    const long long x = m_ptPos.x;
+    const long long y = static_cast<long long>(m_ptPos.y) + m_nHeight;
+    const long long nRight = x + static_cast<long long>(1.5 * m_nWidth);
+    pRect->SetRect(Hold(x, INT_MIN, INT_MAX), Hold(y + 2, INT_MIN, INT_MAX), Hold(nRight, INT_MIN, INT_MAX),
+                   Hold(y + (bTwoLines ? 26 : 14), INT_MIN, INT_MAX));
   }
   CString strLine1;
   CString strLine2;

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <climits>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -198,6 +199,9 @@ TEST(AnalogFamilyEval, TableOfSteps) {
       {"scale: a gain no page allows still gives a bounded value", BLOCK_TYPE_AAMP,
        [](AnalogRig&, CBlockAnalog& b) { Gain(b, 1e300, INT_MAX); },
        {{0, {7}, kAny, 32767}, {25, {-7}, kAny, -32767}}},
+      {"scale: a gain that is not a number gives 0", BLOCK_TYPE_AAMP,
+       [](AnalogRig&, CBlockAnalog& b) { Gain(b, std::nan(""), INT_MIN); },
+       {{0, {7}, kAny, 0}}},
       {"amplifier output pin is not switched", BLOCK_TYPE_AAMP, nullptr, {{0, {500}, 0, 500}}},
 
       // ---- comparator: difference of the scaled inputs, switched by On/Off ----
@@ -645,6 +649,14 @@ TEST(AnalogFamilyEval, ValueStripAndSheetTexts) {
     b->FormatCurrentValue(sheet);
     EXPECT_EQ(sheet, CString(r.pszSheet));
   }
+  // Geometry from a damaged file still gives a rectangle.
+  CBlockAWDOG dog(BLOCK_TYPE_AWDOG);
+  dog.m_ptPos = {INT_MAX - 5, INT_MAX - 5};
+  dog.m_nWidth = INT_MAX;
+  dog.m_nHeight = INT_MAX;
+  CRect rc;
+  dog.GetValueLines(&rc, nullptr, nullptr);
+  EXPECT_EQ(rc, CRect(INT_MAX - 5, INT_MAX, INT_MAX, INT_MAX));
 }
 
 TEST(AnalogFamilyEval, ValueTextFollowsTheShownValuesOnly) {
