@@ -12,11 +12,13 @@
 const RefTimeLimit RefTimeTable[3] = {{5999, 60000}, {5999, 1000}, {99990, 1}};
 
 double RefValueToMs(double dValue, int nBase) {
+  if (std::isnan(dValue)) dValue = 0.0;  // a value that is no number counts as 0
   const RefTimeLimit& lim = RefTimeTable[ValidTimeBase(nBase)];
   return std::clamp(dValue, 0.0, static_cast<double>(lim.nLargest)) * lim.nMsPerUnit;
 }
 
 double RefValueToMsTopOnly(double dValue, int nBase) {
+  if (std::isnan(dValue)) dValue = 0.0;
   const RefTimeLimit& lim = RefTimeTable[ValidTimeBase(nBase)];
   return std::min(dValue, static_cast<double>(lim.nLargest)) * lim.nMsPerUnit;
 }

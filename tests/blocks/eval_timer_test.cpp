@@ -4,9 +4,11 @@
 // parameters and the value texts.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <vector>
 
+#include "blocks/BlockCounter.h"
 #include "blocks/BlockTime.h"
 #include "blocks/Evaluation.h"
 #include "blocks/TimeEval.h"
@@ -349,6 +351,19 @@ TEST(TimerEval, RandomGeneratorDelaysStayBelowTheLargestDelay) {
   rg.PickDelay(TRUE);
   EXPECT_EQ(rg.m_nOnSeconds, 0);
   EXPECT_EQ(rg.m_nOnHundredths, 0);
+  // A referenced largest delay below 0 or no number at all.
+  CBlockCOUNTER source(BLOCK_TYPE_COUNTER);
+  rg.m_pRefBlock[0] = &source;
+  rg.m_nRef1Base = TIME_BASE_S;
+  for (double dValue : {-300.0, std::nan("")}) {
+    source.m_dValue = dValue;
+    for (int i = 0; i < 50; ++i) {
+      rg.PickDelay(TRUE);
+      const int nMs = 1000 * rg.m_nOnSeconds + 10 * rg.m_nOnHundredths;
+      ASSERT_GE(nMs, 0);
+      ASSERT_LT(nMs, 300);
+    }
+  }
 }
 
 // ---- pause, resume and stepping --------------------------------------------------------
@@ -466,6 +481,7 @@ TEST(TimerEval, ReferencedDelayTakesTheSourceValueByTheReferenceBase) {
       {"base 2: one unit is 1 ms", 150, 2, {{275, 1}}},
       {"base 1: one unit is a second", 1, 1, {{1125, 1}}},
       {"a negative value counts as 0", -40, 2, {{125, 1}}},
+      {"a value that is no number counts as 0", std::nan(""), 1, {{125, 1}}},
       {"a base index 3 from a file counts as base 2", 150, 3, {{275, 1}}},
       {"a base index -2 from a file counts as base 2", 150, -2, {{275, 1}}},
   };
