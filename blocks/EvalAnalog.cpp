@@ -267,6 +267,9 @@ BOOL CBlockAnalog::Simulate(CFenraView* pView) {
         m_nAy = 0;
         m_nAQ = kDivisionByZero;
       } else {
+        // The first sample of a run or after a reset starts a new sum, whatever
+        // an earlier run left in it.
+        if (m_nAnalogState == 0) m_nAy = 0;
         m_nAy += nSample / n;
         if (++m_nAnalogState > n) m_nAnalogState = 1;  // this sample opens the next cycle
         if (m_nAnalogState == n) {

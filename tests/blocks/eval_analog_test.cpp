@@ -358,6 +358,12 @@ TEST(AnalogFamilyEval, TableOfSteps) {
         {1500, {1, 0, -10}, 0, 24, u"2     "},
         {1750, {1, 0, -10}, 0, 24},
         {2000, {1, 0, -10}, 0, -8, u"4     ", u"-8    "}}},  // -10 / 4 is -2 each
+      {"average: a sum left over from an earlier run does not count", BLOCK_TYPE_AVGVAL,
+       [](AnalogRig&, CBlockAnalog& b) {
+         Sampling(b, 2, 1, 3);
+         b.m_nAy = 5000;
+       },
+       {{0, {1, 0, 10}, 0, 0}, {500, {1, 0, 10}, 0, 0}, {1000, {1, 0, 20}, 0, 15, u"2     ", u"15    "}}},
       {"average: En at 0 holds, the time already run is kept", BLOCK_TYPE_AVGVAL,
        [](AnalogRig&, CBlockAnalog& b) { Sampling(b, 2, 1, 3); },  // one sample per 500 ms
        {{0, {1, 0, 100}, 0, 0},
