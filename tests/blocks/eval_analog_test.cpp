@@ -85,6 +85,14 @@ class AnalogRig {
     return p;
   }
 
+  // Parameter nRef (0..3) takes the output value of a new analog block.
+  CBlockAnalog* ReferAnalog(int nRef, int nAQ) {
+    auto* p = static_cast<CBlockAnalog*>(Put(CreateBlockByType(BLOCK_TYPE_PI), kBlockId + 1 + (m_nExtra++)));
+    p->m_nAQ = nAQ;
+    m_pBlock->m_pRefBlock[nRef] = p;
+    return p;
+  }
+
   // One drawing pass of the block at nAtMs of simulated time after the start.
   void PassAt(int nAtMs) {
     SYSTEMTIME now;
@@ -243,6 +251,13 @@ TEST(AnalogFamilyEval, TableOfSteps) {
          r.Refer(1, -200.9);   // Off -200, not -201
        },
        {{0, {201}, 1, 201}, {25, {0}, 1, 0}, {50, {-200}, 0, -200}, {75, {200}, 0, 200}, {100, {201}, 1, 201}}},
+
+      {"threshold trigger: thresholds from analog blocks' output values", BLOCK_TYPE_ATHTRG,
+       [](AnalogRig& r, CBlockAnalog&) {
+         r.ReferAnalog(0, 300);
+         r.ReferAnalog(1, -300);
+       },
+       {{0, {301}, 1, 301}, {25, {-299}, 1, -299}, {50, {-300}, 0, -300}}},
 
       // ---- watchdog ----
       {"watchdog enabled at 500 with bands +20 / -10", BLOCK_TYPE_AWDOG,
