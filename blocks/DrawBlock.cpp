@@ -84,8 +84,9 @@ CString LadName(const CFenraDoc* pDoc, int nKey) {
 // comment lines) can reach the clip of the pass.
 bool BlockOutsidePassClip(const CBlockObj* b, const CDC* pDC) {
   CRect bounds(b->m_ptPos.x, b->m_ptPos.y, b->m_ptPos.x + b->m_nWidth, b->m_ptPos.y + b->m_nHeight);
-  // Pin markers, labels and parameter texts reach this far around a block.
-  bounds.InflateRect(160, 40, 160, 24);
+  // Pin markers, labels and the parameter text column (up to ten lines
+  // below its pin) reach this far around a block.
+  bounds.InflateRect(160, 40, 160, 140);
   if (!OutsidePassClip(pDC, bounds)) return false;
   const CString strName = b->GetNameText();
   if (strName.IsEmpty()) return true;

@@ -467,5 +467,3 @@ void CBlockObj::DrawDataLogSymbol(CDC* pDC) {
   const Canvas c = CanvasOf(this, pDC);
   c.Text((25 - c.Extent(u"L").cx) / 2 + 1, 12, u"L");
 }
-
-void CBlockObj::DrawParamText(CDC* pDC, int nPin, int nSpacing, int nCharWidth, int nCharHeight) {}

@@ -73,6 +73,10 @@ bool OutsidePassClip(const CDC* pDC, const RECT& bounds);
 class CBlockObj;
 // The same for everything a block draws around its body.
 bool BlockOutsidePassClip(const CBlockObj* pBlock, const CDC* pDC);
+// The parameter text of a block beside parameter pin nPin: lines[k] is line
+// k (empty where there is none), *pLeft the distance of the column's left
+// edge from the block, measured with the font selected in pDC.
+void FormatParamText(const CBlockObj* pBlock, CDC* pDC, int nPin, int nCharWidth, CStringArray& lines, int* pLeft);
 
 namespace drawtools {
 
