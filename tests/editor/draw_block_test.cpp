@@ -225,3 +225,26 @@ TEST(DrawBlock, FontsAndPensAreMadeOnceNotPerRepaint) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DrawBlock, ValueBoxesShowNumericResultsInSimulation) {
+  Scene s;
+  CBlockObj* pAbs = s.Add(BLOCK_TYPE_ABS, 100, 100);
+  CBlockObj* pAI = s.Add(BLOCK_TYPE_ANALOGIN, 200, 100);
+  pAI->m_nSimValue = 321;
+  s.view.m_nEditMode = EDIT_MODE_SIMULATION;
+  Image img(s.view, 300, 200, "value_boxes");
+  const COLORREF kBox = RGB(255, 255, 204);
+  for (const CBlockObj* b : {pAbs, pAI}) {
+    const int top = b->m_ptPos.y + b->m_nHeight + 2;
+    EXPECT_EQ(img.At(b->m_ptPos.x + 20, top + 1), kBox) << b->m_nType;
+    EXPECT_TRUE(img.Any(b->m_ptPos.x, top, b->m_ptPos.x + 20, top + 12, IsDark)) << b->m_nType;
+  }
+  // Not simulating: no boxes.
+  s.view.m_nEditMode = EDIT_MODE_SELECT;
+  Image edit(s.view, 300, 200);
+  EXPECT_EQ(edit.At(120, 100 + pAbs->m_nHeight + 3), kSheet);
+}
+
+}  // namespace
