@@ -5,6 +5,8 @@
 
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QWidget>
+#include <cstdio>
+#include <vector>
 
 #include "platform/ui/Frame.h"
 #include "platform/ui/WinApp.h"
@@ -155,6 +157,57 @@ TEST_F(DrawViewWindow, InactiveViewKeepsItsLastImage) {
   EXPECT_EQ(QColor(fresh.pixel(204, 204)), QColor(255, 222, 140));
   frame.SetActiveView(nullptr, FALSE);
   app.m_pMainWnd = nullptr;
+}
+
+}  // namespace
+
+namespace {
+
+// A program of many wired function blocks, saved to a file and opened into a
+// fresh document: its window at zoom 1.0 shows every block and wire that
+// falls in the client area where the blocks and routes put them.
+TEST_F(DrawViewWindow, ProgramOpenedFromAFileIsShown) {
+  Scene src;
+  std::vector<CBlockObj*> blocks;
+  for (int i = 0; i < 120; ++i) {
+    CBlockObj* b = src.Add(i % 2 ? BLOCK_TYPE_OR : BLOCK_TYPE_AND, 40 + 60 * (i % 12), 40 + 70 * (i / 12));
+    ASSERT_NE(b, nullptr);
+    blocks.push_back(b);
+  }
+  for (int i = 1; i < 120; ++i) {
+    CBlockObj* a = blocks[i - 1];
+    CBlockObj* b = blocks[i];
+    if (i % 12 == 0) continue;
+    const int ya = a->GetPinY(10), yb = b->GetPinY(0);
+    src.Wire(a, 10, b, 0, {{a->m_ptPos.x + 30, ya}, {a->m_ptPos.x + 32, ya}, {a->m_ptPos.x + 32, yb}, {b->m_ptPos.x - 5, yb}});
+  }
+  const std::string path = ::testing::TempDir() + "draw_open_test.qfb";
+  ASSERT_TRUE(src.doc.OnSaveDocument(CString::FromUtf8(path.c_str())));
+  ASSERT_TRUE(s.doc.OnOpenDocument(CString::FromUtf8(path.c_str())));
+  ASSERT_EQ(s.doc.m_blockList.GetCount(), 120);
+  s.doc.m_fZoom = 1.0f;
+  pView->OnInitialUpdate();
+  const QImage img = Grab();
+  if (const char* dir = std::getenv("FENRA_DRAW_PNG_DIR")) img.save(QString::fromUtf8(dir) + "/opened.png");
+  CRect rc;
+  pView->GetClientRect(&rc);
+  int nChecked = 0;
+  for (CObject* p : s.doc.m_blockList) {
+    const auto* b = static_cast<CBlockObj*>(p);
+    if (b->m_ptPos.x + 20 >= rc.right || b->m_ptPos.y + 20 >= rc.bottom) continue;
+    EXPECT_EQ(QColor(img.pixel(b->m_ptPos.x + 2, b->m_ptPos.y + 2)), QColor(255, 222, 140)) << b->m_nId;
+    EXPECT_EQ(QColor(img.pixel(b->m_ptPos.x, b->m_ptPos.y + 15)), QColor(0, 0, 0)) << b->m_nId;
+    ++nChecked;
+  }
+  EXPECT_GT(nChecked, 20);
+  for (CObject* p : s.doc.m_lineList) {
+    const auto* w = static_cast<CConnectLineObj*>(p);
+    const POINT a = w->m_route[2], b = w->m_route[3];
+    const int x = (a.x + b.x) / 2;
+    if (x >= rc.right || a.y >= rc.bottom) continue;
+    EXPECT_EQ(QColor(img.pixel(x, b.y)), QColor(0, 0, 0));
+  }
+  std::remove(path.c_str());
 }
 
 }  // namespace
