@@ -248,3 +248,47 @@ TEST(DrawBlock, ValueBoxesShowNumericResultsInSimulation) {
 }
 
 }  // namespace
+
+namespace {
+
+// While wiring, the pin under the cursor gets its marker outline; an input
+// that already has a source does not in a function block diagram.
+TEST(DrawBlock, PinMarkerFollowsTheCursorWhileWiring) {
+  Scene s;
+  CBlockObj* b = s.Add(BLOCK_TYPE_AND, 100, 100);  // inputs at 108, 116, 124, 132
+  CRect rc;
+  ASSERT_TRUE(b->GetPinRect(&rc, 0, PIN_MARKER_SIZE));
+  EXPECT_EQ(rc, CRect(91, 104, 102, 112));
+  const auto marker = [&](const Image& img) { return img.At(91, 106) == kBlack && img.At(93, 104) == kBlack; };
+  s.view.m_ptCursorNoWindow = {95, 108};
+  EXPECT_FALSE(marker(Image(s.view, 300, 200)));  // select mode: none
+  s.view.m_nEditMode = EDIT_MODE_CONNECT;
+  Image shown(s.view, 300, 200, "pin_marker");
+  EXPECT_TRUE(marker(shown));
+  EXPECT_EQ(shown.At(91, 114), kSheet);  // only the pin under the cursor
+  b->m_nSrcId[0] = 9999;
+  EXPECT_FALSE(marker(Image(s.view, 300, 200)));
+  s.view.m_ptCursorNoWindow = {95, 130};
+  EXPECT_TRUE(Image(s.view, 300, 200).At(91, 130) == kBlack);
+}
+
+TEST(DrawBlock, RubberBandAndWireInProgress) {
+  Scene s;
+  s.view.m_nEditMode = EDIT_MODE_RUBBER_BAND;
+  s.view.m_rcRubberBand = {200, 150, 50, 40};  // drawn up and to the left
+  Image band(s.view, 300, 200, "rubber_band");
+  EXPECT_EQ(band.At(50, 100), RGB(128, 0, 0));
+  EXPECT_EQ(band.At(120, 40), RGB(128, 0, 0));
+  EXPECT_EQ(band.At(120, 100), kSheet);
+  s.view.m_nEditMode = EDIT_MODE_CONNECT;
+  s.view.m_nWireClicks = 1;
+  s.view.m_crWireDraft = kBlue;
+  s.view.m_wireDraft.m_ptStart = {20, 30};
+  s.view.m_wireDraft.m_ptEnd = {220, 30};
+  Image wire(s.view, 300, 200);
+  EXPECT_EQ(wire.At(120, 30), kBlue);
+  s.view.m_nWireClicks = 0;
+  EXPECT_EQ(Image(s.view, 300, 200).At(120, 30), kSheet);
+}
+
+}  // namespace
