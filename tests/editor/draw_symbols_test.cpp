@@ -131,4 +131,49 @@ TEST(DrawSymbols, APassClippedToAStripKeepsTheLook) {
   }
 }
 
+// Pictograms at the places fixed in block units: the on-delay's pulse and
+// shaft, the watchdog's wave, the WiFi block's dotted line; the soft key's
+// empty body; a wide block keeps its word text near the left edge while a
+// gate sign follows the middle.
+TEST(DrawSymbols, PictogramsAtTheirFixedPlaces) {
+  Scene s;
+  CBlockObj* pDelay = s.Add(BLOCK_TYPE_DPR, 100, 100);
+  CBlockObj* pDog = s.Add(BLOCK_TYPE_AWDOG, 200, 100);
+  CBlockObj* pWifi = s.Add(BLOCK_TYPE_WIFIIN, 300, 100);
+  CBlockObj* pKey = s.Add(BLOCK_TYPE_SOFTKEY, 400, 100);
+  CBlockObj* pBcd = s.Add(BLOCK_TYPE_BCD, 100, 250);
+  CBlockObj* pAnd = s.Add(BLOCK_TYPE_AND, 250, 250);
+  for (CBlockObj* b : {pDelay, pDog, pWifi, pKey, pBcd, pAnd}) ASSERT_NE(b, nullptr);
+  ASSERT_EQ(pDelay->m_nHeight, 36);
+  pBcd->m_nWidth = 60;
+  pAnd->m_nWidth = 60;
+  Image img(s.view, 480, 330, "pictograms");
+  // On-delay, 25 x 36: low level at 21 from 4 to 14, high level at 13 from
+  // 14 to 24, the shaft at x 6 from 3 to 14.
+  EXPECT_EQ(img.At(108, 121), kBlack);
+  EXPECT_EQ(img.At(120, 113), kBlack);
+  EXPECT_EQ(img.At(114, 117), kBlack);
+  EXPECT_EQ(img.At(106, 108), kBlack);
+  EXPECT_EQ(img.At(120, 121), kBody);
+  EXPECT_EQ(img.At(108, 113), kBody);
+  // Watchdog: a hump over the left half (top near y 6), a trough under the
+  // right half (bottom near y 18), both around the level 12.
+  EXPECT_TRUE(img.Any(206, 105, 210, 108, IsDark));
+  EXPECT_TRUE(img.Any(215, 117, 220, 120, IsDark));
+  EXPECT_FALSE(img.Any(215, 104, 220, 108, IsDark));
+  // WiFi input: a dotted line at y 11 from x 3 to 23, broken, with a dot at x 10.
+  const int nDots = img.Count(303, 111, 323, 112, kBlack);
+  EXPECT_GT(nDots, 3);
+  EXPECT_LT(nDots, 20);
+  EXPECT_EQ(img.At(310, 111), kBlack);
+  // Soft key: nothing inside the body.
+  EXPECT_FALSE(img.Any(402, 102, 423, 134, IsDark));
+  // Wide blocks: the word text stays within the first 26 units, the gate
+  // sign sits around the middle of the 60 units.
+  EXPECT_TRUE(img.Any(102, 262, 126, 276, IsDark));
+  EXPECT_FALSE(img.Any(130, 252, 158, 284, IsDark));
+  EXPECT_TRUE(img.Any(274, 260, 286, 280, IsDark));
+  EXPECT_FALSE(img.Any(252, 252, 268, 288, IsDark));
+}
+
 }  // namespace
