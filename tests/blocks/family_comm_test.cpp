@@ -3,18 +3,13 @@
 #include "document/FenraDoc.h"
 #include "family_table.h"
 
-// A stand-in for the message text editor's widget: the blocks only hold and
-// hand over pointers, so any class of that name will do here.
-class CWidget {
- public:
-  int m_nBlockId = 0;
-  static int s_nAlive;
-  CWidget() { ++s_nAlive; }
-  ~CWidget() { --s_nAlive; }
-};
-int CWidget::s_nAlive = 0;
+#include "messagetext/core/Widget.h"
 
 namespace {
+
+// Widgets alive through the block's widget operations (the blocks only hold
+// and hand over pointers; the message-text editor creates and frees them).
+int g_nWidgetsAlive = 0;
 
 using B = CBlockObj;
 
@@ -94,10 +89,14 @@ class MessageTextCopy : public ::testing::Test {
     SetMessageWidgetOps(
         [](const CWidget* p) {
           CWidget* w = new CWidget;
-          w->m_nBlockId = p->m_nBlockId;
+          p->CopyTo(w);
+          ++g_nWidgetsAlive;
           return w;
         },
-        [](CWidget* p) { delete p; });
+        [](CWidget* p) {
+          if (p) --g_nWidgetsAlive;
+          delete p;
+        });
     m_src.m_strCell[1][5] = _T("A");
     m_src.m_strCell[2][20] = _T("B");
     m_src.m_strCell2[3][3] = _T("C");
@@ -110,6 +109,7 @@ class MessageTextCopy : public ::testing::Test {
   static CWidget* NewWidget(int nBlockId) {
     CWidget* w = new CWidget;
     w->m_nBlockId = nBlockId;
+    ++g_nWidgetsAlive;
     return w;
   }
 
@@ -122,9 +122,9 @@ TEST_F(MessageTextCopy, NewerSeriesCopiesBothSetsWidgetsAndSettings) {
   CActiveDocumentScope scope(&doc);
   CBlockMSGTEXT dst(BLOCK_TYPE_MSGTEXT);
   dst.m_aWidgets[1].Add(NewWidget(1234));  // replaced, not leaked
-  const int nAliveBefore = CWidget::s_nAlive;
+  const int nAliveBefore = g_nWidgetsAlive;
   m_src.CopyTo(&dst, FALSE);
-  EXPECT_EQ(CWidget::s_nAlive, nAliveBefore + 1);  // one freed, two copied
+  EXPECT_EQ(g_nWidgetsAlive, nAliveBefore + 1);  // one freed, two copied
   EXPECT_EQ(dst.m_strCell[2][20], CString(_T("B")));
   EXPECT_EQ(dst.m_strCell2[3][3], CString(_T("C")));
   EXPECT_EQ(dst.m_nSetting[7], 9);
@@ -150,14 +150,14 @@ TEST_F(MessageTextCopy, OlderSeriesCopiesThirteenColumnsOfTheFirstSetOnly) {
 }
 
 TEST_F(MessageTextCopy, DestructionFreesEveryWidget) {
-  const int nAlive = CWidget::s_nAlive;
+  const int nAlive = g_nWidgetsAlive;
   {
     CBlockMSGTEXT msg(BLOCK_TYPE_MSGTEXT);
     msg.m_aWidgets[3].Add(NewWidget(1));
     msg.m_aWidgets2[2].Add(NewWidget(2));
     msg.m_aWidgets2[2].Add(nullptr);
   }
-  EXPECT_EQ(CWidget::s_nAlive, nAlive);
+  EXPECT_EQ(g_nWidgetsAlive, nAlive);
 }
 
 TEST(CommFamily, ModbusDefaultsAndCopy) {
