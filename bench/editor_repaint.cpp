@@ -7,6 +7,8 @@
 #include <chrono>
 #include <cstdlib>
 
+#include <QtGui/QImage>
+
 #include "blocks/ConnectLine.h"
 #include "editor/FenraView.h"
 #include "platform/ui/Afx.h"
@@ -39,7 +41,6 @@ void RepaintReference(benchmark::State& state, float fZoom, const char* pszCount
   if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   AfxEnsureToolkit();
   simtest::SimDoc sim;
-  sim.doc.m_bAutoDelete = FALSE;  // the fixture owns the document, not its last view
   const simtest::ReferenceCounts counts = simtest::BuildReferenceFbd(sim, MAX_FUNCTION_BLOCKS);
   RouteWires(sim.doc);
   sim.doc.m_rcDiagram = {0, 0, 2200, 1400};
@@ -67,6 +68,10 @@ void RepaintReference(benchmark::State& state, float fZoom, const char* pszCount
     screen.BitBlt(box.left, box.top, box.Width(), box.Height(), &mem, box.left, box.top, SRCCOPY);
     dSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   }
+  // FENRA_REPAINT_IMAGE=prefix saves the last repaint as prefix<counter>.png
+  // (to compare the drawing before and after a change, pixel by pixel).
+  if (const char* pszPrefix = std::getenv("FENRA_REPAINT_IMAGE"))
+    memBitmap.GetImage()->save(QString::fromUtf8(pszPrefix) + QString::fromUtf8(pszCounter) + ".png");
   state.counters[pszCounter] = dSeconds / static_cast<double>(state.iterations()) / kCycleSeconds * 100.0;
   state.counters["function_blocks"] = counts.nFunctionBlocks;
   state.counters["wires"] = static_cast<double>(sim.doc.m_lineList.GetCount());

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "blocks/BlockIO.h"
+#include "blocks/DrawTools.h"
 #include "blocks/Evaluation.h"
 #include "document/FenraDoc.h"
 #include "editor/FenraView.h"
@@ -51,15 +52,8 @@ void StepPanelInput(CBlockObj* b, int* pShown, CFenraView* pView) {
 // The value strip under a block: a light-yellow box with up to two lines of
 // text in the 12 x 6 fixed-pitch font.
 void DrawValueStrip(CDC* pDC, const RECT& box, const CString* pLine1, const CString* pLine2) {
-  if (!pDC) return;
-  pDC->FillSolidRect(&box, RGB(255, 255, 204));
-  CFont font;
-  font.CreateFont(12, 6, 0, 0, 0, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_TT_PRECIS, CLIP_DEFAULT_PRECIS,
-                  DEFAULT_QUALITY, FIXED_PITCH, u"");
-  CFont* pOld = pDC->SelectObject(&font);
-  if (pLine1) pDC->TextOut(box.left, box.top, *pLine1);
-  if (pLine2) pDC->TextOut(box.left, box.top + 12, *pLine2);
-  pDC->SelectObject(pOld);
+  // The value box of the diagram, with its cached font.
+  drawtools::PaintValueBox(pDC, box, pLine1, pLine2);
 }
 
 BOOL CBlockIn::Simulate(CFenraView* pView) {

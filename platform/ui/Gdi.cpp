@@ -8,7 +8,9 @@
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
 #include <QtWidgets/QWidget>
+#include <QtCore/QHash>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "platform/ui/QtBridge.h"
@@ -61,24 +63,51 @@ BOOL CBrush::CreateHatchBrush(int hatch, COLORREF color) {
   return TRUE;
 }
 
+// A font with what text output asks of it on every call: its metrics and
+// the advance widths of the texts drawn with it (the diagram repaints the
+// same labels 25 times a second).
 struct CFontData {
   QFont font;
   LOGFONT lf;
+  std::optional<QFontMetricsF> metrics;
+  double ascent = 0, descent = 0;
+  QHash<QString, double> widths;
+
+  void Measure() {
+    metrics.emplace(font);
+    ascent = metrics->ascent();
+    descent = metrics->descent();
+  }
+  double Width(const QString& s) {
+    auto it = widths.constFind(s);
+    if (it != widths.constEnd()) return *it;
+    const double w = metrics->horizontalAdvance(s);
+    if (widths.size() >= 4096) widths.clear();   // bounded: texts of values change while simulating
+    widths.insert(QString(s.constData(), s.size()), w);  // a copy: s may borrow the caller's buffer
+    return w;
+  }
 };
+
+namespace {
+CFontData& FallbackFontData() {
+  static CFontData fallback = [] {
+    CFontData d;
+    d.font = QFont(QString("Liberation Sans"));
+    d.font.setPixelSize(13);
+    d.Measure();
+    return d;
+  }();
+  return fallback;
+}
+}  // namespace
 
 CFont::CFont() = default;
 CFont::~CFont() = default;
 BOOL CFont::IsNull() const { return !m_p; }
 void CFont::Reset() { m_p.reset(); }
 
-const QFont& CFont::GetQFont() const {
-  static const QFont fallback = [] {
-    QFont f(FromQ(QString()).IsEmpty() ? QString("Liberation Sans") : QString());
-    f.setPixelSize(13);
-    return f;
-  }();
-  return m_p ? m_p->font : fallback;
-}
+const QFont& CFont::GetQFont() const { return m_p ? m_p->font : FallbackFontData().font; }
+CFontData& CFont::Data() const { return m_p ? *m_p : FallbackFontData(); }
 
 namespace {
 bool HasFamily(const QString& f) { return QFontDatabase::hasFamily(f); }
@@ -146,6 +175,7 @@ BOOL CFont::CreateFontIndirect(const LOGFONT* lf) {
     double avg = fm.averageCharWidth();
     if (avg > 0) font.setStretch(std::clamp(static_cast<int>(std::lround(100.0 * lf->lfWidth / avg)), 1, 4000));
   }
+  d->Measure();
   m_p = std::move(d);
   return TRUE;
 }
@@ -261,6 +291,37 @@ struct CDCState {
   QRect deviceRect;            // the surface in device pixels
   std::vector<CDCSaved> saved;
 
+  // What the painter has set now, so that unchanged pens, brushes, fonts,
+  // modes and transforms are not set again for every call. Anything that
+  // hands the painter out or restores its state forgets it (Forget()).
+  enum { kUnknown, kGdiPen, kTextPen };
+  struct PenKey {
+    int kind = kUnknown, style = 0, width = 0;
+    COLORREF color = 0;
+    bool operator==(const PenKey&) const = default;
+  };
+  struct BrushKey {
+    bool known = false, hollow = false;
+    int hatch = -1;
+    COLORREF color = 0;
+    bool operator==(const BrushKey&) const = default;
+  };
+  PenKey painterPen;
+  BrushKey painterBrush;
+  const QFont* painterFont = nullptr;
+  bool compositionKnown = false;
+  QPainter::CompositionMode composition = QPainter::CompositionMode_SourceOver;
+  bool transformKnown = false;
+  QTransform painterTransform;
+
+  void Forget() {
+    painterPen = PenKey{};
+    painterBrush = BrushKey{};
+    painterFont = nullptr;
+    compositionKnown = false;
+    transformKnown = false;
+  }
+
   double Sx() const { return mapMode == MM_TEXT ? 1.0 : static_cast<double>(vExt.cx) / (wExt.cx ? wExt.cx : 1); }
   double Sy() const { return mapMode == MM_TEXT ? 1.0 : static_cast<double>(vExt.cy) / (wExt.cy ? wExt.cy : 1); }
   QTransform Transform() const {
@@ -269,8 +330,31 @@ struct CDCState {
   }
   void Apply() {
     if (!painter) return;
-    painter->setTransform(Transform());
+    const QTransform t = Transform();
+    if (transformKnown && t == painterTransform) return;
+    painter->setTransform(t);
+    painterTransform = t;
+    transformKnown = true;
   }
+  void SetComposition(QPainter::CompositionMode mode) {
+    if (compositionKnown && composition == mode) return;
+    painter->setCompositionMode(mode);
+    composition = mode;
+    compositionKnown = true;
+  }
+  void SetFont(const QFont& f) {
+    if (painterFont == &f) return;
+    painter->setFont(f);
+    painterFont = &f;
+  }
+  void SetTextPen(COLORREF c) {
+    const PenKey key{kTextPen, 0, 0, c};
+    if (painterPen == key) return;
+    painter->setPen(QColor(GetRValue(c), GetGValue(c), GetBValue(c)));
+    painterPen = key;
+  }
+  void SetGdiPen(const CPen* pen, bool whiteForNot);
+  void SetGdiBrush(const CBrush* brush);
 };
 
 namespace {
@@ -332,6 +416,29 @@ QBrush ToQBrush(const CBrush* b) {
   return QBrush(ToQColor(b->m_crColor), style);
 }
 
+}  // namespace
+
+void CDCState::SetGdiPen(const CPen* pen, bool whiteForNot) {
+  PenKey key{kGdiPen, PS_NULL, 0, 0};
+  if (pen && pen->m_nStyle != PS_NULL)
+    key = PenKey{kGdiPen, pen->m_nStyle, pen->m_nWidth <= 1 ? 0 : pen->m_nWidth,
+                 whiteForNot ? RGB(255, 255, 255) : pen->m_crColor};
+  if (painterPen == key) return;
+  QPen q = ToQPen(pen);
+  if (whiteForNot && key.style != PS_NULL) q.setColor(Qt::white);
+  painter->setPen(q);
+  painterPen = key;
+}
+
+void CDCState::SetGdiBrush(const CBrush* brush) {
+  BrushKey key{true, true, -1, 0};
+  if (brush && !brush->m_bHollow) key = BrushKey{true, false, brush->m_nHatch, brush->m_crColor};
+  if (painterBrush == key) return;
+  painter->setBrush(ToQBrush(brush));
+  painterBrush = key;
+}
+
+namespace {
 QPainter::CompositionMode RopMode(DWORD rop) {
   switch (rop) {
     case SRCAND: return QPainter::RasterOp_SourceAndDestination;
@@ -361,6 +468,7 @@ BOOL CDC::DeleteDC() {
   }
   m_p->painter = nullptr;
   m_p->ownsPainter = false;
+  m_p->Forget();
   m_p->image.reset();
   m_p->bitmap = nullptr;
   return TRUE;
@@ -376,6 +484,7 @@ void CDC::AttachPainter(QPainter* painter) {
 
 QPainter* CDC::GetPainter() const {
   m_p->Apply();
+  m_p->Forget();  // the caller may change anything
   return m_p->painter;
 }
 
@@ -438,6 +547,7 @@ CBitmap* CDC::SelectObject(CBitmap* bmp) {
   m_p->image = bmp->m_pImage;
   m_p->painter = new QPainter(m_p->image.get());
   m_p->ownsPainter = true;
+  m_p->Forget();
   m_p->deviceRect = bmp->GetImage()->rect();
   m_p->Apply();
   return old;
@@ -481,6 +591,7 @@ BOOL CDC::RestoreDC(int nSaved) {
     m_p->saved.pop_back();
     if (m_p->painter) m_p->painter->restore();
   }
+  m_p->Forget();
   m_p->Apply();
   return TRUE;
 }
@@ -586,20 +697,18 @@ namespace {
 struct Prep {
   explicit Prep(CDCState* s, bool withBrush = true) : p(s->painter) {
     if (!p) return;
+    st = s;
     s->Apply();
-    p->setPen(ToQPen(s->pen));
-    p->setBrush(withBrush ? ToQBrush(s->brush) : QBrush(Qt::NoBrush));
-    if (s->rop2 == R2_XORPEN || s->rop2 == R2_NOT) {
-      p->setCompositionMode(QPainter::RasterOp_SourceXorDestination);
-      if (s->rop2 == R2_NOT) { QPen pen = p->pen(); pen.setColor(Qt::white); p->setPen(pen); }
-    } else {
-      p->setCompositionMode(QPainter::CompositionMode_SourceOver);
-    }
+    s->SetGdiPen(s->pen, s->rop2 == R2_NOT);
+    s->SetGdiBrush(withBrush ? s->brush : nullptr);
+    const bool bXor = s->rop2 == R2_XORPEN || s->rop2 == R2_NOT;
+    s->SetComposition(bXor ? QPainter::RasterOp_SourceXorDestination : QPainter::CompositionMode_SourceOver);
   }
   ~Prep() {
-    if (p) p->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    if (p) st->SetComposition(QPainter::CompositionMode_SourceOver);
   }
   QPainter* p;
+  CDCState* st = nullptr;
 };
 }  // namespace
 
@@ -647,6 +756,23 @@ BOOL CDC::Ellipse(int l, int t, int r, int b) {
 }
 
 namespace {
+// Points as Qt takes them; short lists stay on the stack.
+class PointsF {
+ public:
+  PointsF(const POINT* pts, int count) {
+    QPointF* out = count <= kInline ? m_inline : (m_heap.resize(static_cast<size_t>(count)), m_heap.data());
+    for (int i = 0; i < count; ++i) out[i] = QPointF(pts[i].x, pts[i].y);
+    m_p = out;
+  }
+  const QPointF* data() const { return m_p; }
+
+ private:
+  static constexpr int kInline = 32;
+  QPointF m_inline[kInline];
+  std::vector<QPointF> m_heap;
+  const QPointF* m_p = nullptr;
+};
+
 double AngleOf(const QRectF& rc, int x, int y) {
   QPointF c = rc.center();
   return std::atan2(-(y - c.y()) * rc.width() / std::max(rc.height(), 1e-9), x - c.x()) * 180.0 / M_PI;
@@ -678,18 +804,16 @@ BOOL CDC::Pie(int l, int t, int r, int b, int x3, int y3, int x4, int y4) {
 BOOL CDC::Polygon(const POINT* pts, int count) {
   Prep pr(m_p.get());
   if (!pr.p || count < 2) return TRUE;
-  QPolygonF poly;
-  for (int i = 0; i < count; ++i) poly << QPointF(pts[i].x, pts[i].y);
-  pr.p->drawPolygon(poly);
+  PointsF poly(pts, count);
+  pr.p->drawPolygon(poly.data(), count);
   return TRUE;
 }
 
 BOOL CDC::Polyline(const POINT* pts, int count) {
   Prep pr(m_p.get(), false);
   if (!pr.p || count < 2) return TRUE;
-  QPolygonF poly;
-  for (int i = 0; i < count; ++i) poly << QPointF(pts[i].x, pts[i].y);
-  pr.p->drawPolyline(poly);
+  PointsF poly(pts, count);
+  pr.p->drawPolyline(poly.data(), count);
   return TRUE;
 }
 
@@ -738,9 +862,9 @@ void CDC::Draw3dRect(const RECT* rc, COLORREF tl, COLORREF br) {
 void CDC::InvertRect(const RECT* rc) {
   if (!m_p->painter || !rc) return;
   m_p->Apply();
-  m_p->painter->setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+  m_p->SetComposition(QPainter::RasterOp_SourceXorDestination);
   m_p->painter->fillRect(RectF(rc->left, rc->top, rc->right, rc->bottom), Qt::white);
-  m_p->painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
+  m_p->SetComposition(QPainter::CompositionMode_SourceOver);
 }
 
 void CDC::DrawFocusRect(const RECT* rc) {
@@ -748,11 +872,13 @@ void CDC::DrawFocusRect(const RECT* rc) {
   m_p->Apply();
   QPen pen(Qt::white, 0, Qt::DotLine);
   pen.setCosmetic(true);
-  m_p->painter->setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+  m_p->SetComposition(QPainter::RasterOp_SourceXorDestination);
   m_p->painter->setPen(pen);
   m_p->painter->setBrush(Qt::NoBrush);
+  m_p->painterPen = {};
+  m_p->painterBrush = {};
   m_p->painter->drawRect(RectF(rc->left, rc->top, rc->right - 1, rc->bottom - 1));
-  m_p->painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
+  m_p->SetComposition(QPainter::CompositionMode_SourceOver);
 }
 
 COLORREF CDC::SetPixel(int x, int y, COLORREF c) {
@@ -774,11 +900,8 @@ COLORREF CDC::GetPixel(int x, int y) const {
 // --- text -------------------------------------------------------------------------
 
 namespace {
-const QFont& FontOf(const CDCState* s) { return s->font ? s->font->GetQFont() : StockFont(SYSTEM_FONT).GetQFont(); }
-LONG Escapement(const CDCState* s) {
-  LOGFONT lf;
-  return s->font && s->font->GetLogFont(&lf) ? lf.lfEscapement : 0;
-}
+CFontData& DataOf(const CDCState* s) { return s->font ? s->font->Data() : StockFont(SYSTEM_FONT).Data(); }
+const QFont& FontOf(const CDCState* s) { return DataOf(s).font; }
 }  // namespace
 
 BOOL CDC::TextOut(int x, int y, const char16_t* text, int count) {
@@ -793,28 +916,39 @@ BOOL CDC::ExtTextOut(int x, int y, UINT options, const RECT* rc, const CString& 
   QPainter* p = m_p->painter;
   if (!p) return TRUE;
   m_p->Apply();
-  const QFont& font = FontOf(m_p.get());
-  QFontMetricsF fm(font);
-  QString s = ToQ(text);
-  double w = fm.horizontalAdvance(s);
-  double h = fm.ascent() + fm.descent();
-  UINT align = m_p->align;
+  CFontData& fd = DataOf(m_p.get());
+  // The text stays the caller's: no copy for drawing it.
+  const QString s = QString::fromRawData(reinterpret_cast<const QChar*>(text.GetString()), text.GetLength());
+  const UINT align = m_p->align;
   if (align & TA_UPDATECP) { x = m_p->cur.x; y = m_p->cur.y; }
-  double dx = 0, dy = fm.ascent();
+  // The width only where the alignment or the background needs it.
+  const bool bOpaque = m_p->bkMode == OPAQUE;
+  const bool bNeedWidth = (align & (TA_CENTER | TA_UPDATECP)) || bOpaque;
+  const double w = bNeedWidth ? fd.Width(s) : 0.0;
+  const double h = fd.ascent + fd.descent;
+  double dx = 0, dy = fd.ascent;
   if ((align & TA_CENTER) == TA_CENTER) dx = -w / 2;
   else if (align & TA_RIGHT) dx = -w;
   if ((align & TA_BASELINE) == TA_BASELINE) dy = 0;
-  else if (align & TA_BOTTOM) dy = -fm.descent();
+  else if (align & TA_BOTTOM) dy = -fd.descent;
   constexpr UINT ETO_OPAQUE = 2;
   if (rc && (options & ETO_OPAQUE)) p->fillRect(RectF(rc->left, rc->top, rc->right, rc->bottom), ToQColor(m_p->bk));
-  p->save();
-  p->translate(x, y);
-  if (LONG esc = Escapement(m_p.get())) p->rotate(-esc / 10.0);
-  if (m_p->bkMode == OPAQUE) p->fillRect(QRectF(dx, dy - fm.ascent(), w, h), ToQColor(m_p->bk));
-  p->setFont(font);
-  p->setPen(ToQColor(m_p->text));
-  p->drawText(QPointF(dx, dy), s);
-  p->restore();
+  if (const LONG esc = fd.lf.lfEscapement) {
+    // Rotated text turns about its reference point.
+    p->save();
+    p->translate(x, y);
+    p->rotate(-esc / 10.0);
+    if (bOpaque) p->fillRect(QRectF(dx, dy - fd.ascent, w, h), ToQColor(m_p->bk));
+    p->setFont(fd.font);
+    p->setPen(ToQColor(m_p->text));
+    p->drawText(QPointF(dx, dy), s);
+    p->restore();
+  } else {
+    if (bOpaque && !s.isEmpty()) p->fillRect(QRectF(x + dx, y + dy - fd.ascent, w, h), ToQColor(m_p->bk));
+    m_p->SetFont(fd.font);
+    m_p->SetTextPen(m_p->text);
+    p->drawText(QPointF(x + dx, y + dy), s);
+  }
   if (align & TA_UPDATECP) m_p->cur.x += static_cast<LONG>(std::lround(w));
   return TRUE;
 }
@@ -868,9 +1002,9 @@ int CDC::DrawText(const CString& text, RECT* rc, UINT format) {
 }
 
 CSize CDC::GetTextExtent(const CString& text) const {
-  QFontMetricsF fm(FontOf(m_p.get()));
-  return CSize(static_cast<int>(std::ceil(fm.horizontalAdvance(ToQ(text)))),
-               static_cast<int>(std::ceil(fm.ascent() + fm.descent())));
+  CFontData& fd = DataOf(m_p.get());
+  const QString s = QString::fromRawData(reinterpret_cast<const QChar*>(text.GetString()), text.GetLength());
+  return CSize(static_cast<int>(std::ceil(fd.Width(s))), static_cast<int>(std::ceil(fd.ascent + fd.descent)));
 }
 CSize CDC::GetTextExtent(const char16_t* text, int count) const { return GetTextExtent(CString(text, count)); }
 
@@ -907,9 +1041,9 @@ BOOL CDC::StretchBlt(int x, int y, int w, int h, CDC* src, int xSrc, int ySrc, i
   QTransform st = src->m_p->Transform();
   QRectF source = st.mapRect(RectF(xSrc, ySrc, xSrc + wSrc, ySrc + hSrc));
   QRectF target = RectF(x, y, x + w, y + h);
-  p->setCompositionMode(RopMode(rop));
+  m_p->SetComposition(RopMode(rop));
   p->drawImage(target, *src->m_p->image, source);
-  p->setCompositionMode(QPainter::CompositionMode_SourceOver);
+  m_p->SetComposition(QPainter::CompositionMode_SourceOver);
   return TRUE;
 }
 
@@ -922,14 +1056,14 @@ BOOL CDC::PatBlt(int x, int y, int w, int h, DWORD rop) {
     case BLACKNESS: p->fillRect(r, Qt::black); break;
     case WHITENESS: p->fillRect(r, Qt::white); break;
     case DSTINVERT:
-      p->setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+      m_p->SetComposition(QPainter::RasterOp_SourceXorDestination);
       p->fillRect(r, Qt::white);
-      p->setCompositionMode(QPainter::CompositionMode_SourceOver);
+      m_p->SetComposition(QPainter::CompositionMode_SourceOver);
       break;
     case PATINVERT:
-      p->setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+      m_p->SetComposition(QPainter::RasterOp_SourceXorDestination);
       p->fillRect(r, ToQBrush(m_p->brush));
-      p->setCompositionMode(QPainter::CompositionMode_SourceOver);
+      m_p->SetComposition(QPainter::CompositionMode_SourceOver);
       break;
     default: p->fillRect(r, ToQBrush(m_p->brush)); break;
   }
@@ -980,6 +1114,7 @@ CPaintDC::CPaintDC(CWnd* pWnd) : m_pWnd(pWnd) {
     m_p->scratch = QImage(1, 1, QImage::Format_RGB32);
     m_p->painter = new QPainter(&m_p->scratch);
     m_p->ownsPainter = true;
+    m_p->Forget();
     if (pWnd) {
       RECT rc;
       pWnd->GetClientRect(&rc);
@@ -996,6 +1131,7 @@ CClientDC::CClientDC(CWnd* pWnd) {
   m_p->scratch = QImage(1, 1, QImage::Format_RGB32);
   m_p->painter = new QPainter(&m_p->scratch);
   m_p->ownsPainter = true;
+  m_p->Forget();
   if (pWnd) {
     RECT rc;
     pWnd->GetClientRect(&rc);

@@ -134,6 +134,8 @@ class CFont : public CGdiObject {
   int GetLogFont(LOGFONT* lf) const;
   BOOL IsNull() const override;
   const QFont& GetQFont() const;
+  // The font with its metrics and measured texts (never null).
+  CFontData& Data() const;
   // The family a GDI face name resolves to (for tests and diagnostics).
   static CString ResolveFamily(const char16_t* face, BYTE charset, BYTE pitchAndFamily);
 

@@ -27,6 +27,9 @@ SYSTEMTIME MakeTime(int y, int mo, int d, int h, int mi, int s, int ms) {
 }
 
 SimDoc::SimDoc(int nLanguage) {
+  // The fixture owns its document: the view letting go of it must not close
+  // or delete it.
+  doc.m_bAutoDelete = FALSE;
   doc.m_nLanguage = nLanguage;
   doc.m_hardware.SetModel(0x5188);
   view.SetDocument(&doc);
