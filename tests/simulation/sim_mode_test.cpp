@@ -2,9 +2,11 @@
 // of the drawing pass, ladder contacts and connector pairs.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <vector>
 
 #include "blocks/BlockComm.h"
+#include "blocks/BlockCounter.h"
 #include "blocks/BlockIO.h"
 #include "blocks/BlockLadder.h"
 #include "blocks/BlockTime.h"
@@ -104,6 +106,34 @@ TEST(SimulationMode, EnteringResetsTheRunTimeState) {
   EXPECT_EQ(high->m_nOutput, 0);
   EXPECT_EQ(gate->m_nFirstLinkedInput, -1);
   EXPECT_EQ(gate->m_nPinValue[1], 0);
+}
+
+// The hours counter's interval and OT start come from the file as hours and
+// minutes; any values give minutes within what the counter can hold.
+TEST(SimulationMode, HoursCounterStartTimesAreHeldInRange) {
+  struct Case {
+    int nMiH, nMiM, nOtH, nOtM;
+    int nMiTarget, nOt;
+  } const cases[] = {
+      {10, 30, 25, 0, 630, 1500},
+      {9999, 59, 99999, 0, 599999, 5999940},
+      {50000000, 0, 50000000, 0, 599999, 5999940},  // 60 x h leaves the int range
+      {INT_MAX, INT_MAX, INT_MAX, INT_MAX, 599999, 5999940},
+      {-40000000, 0, INT_MIN, 0, 0, 0},
+      {0, -5, -1, 30, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SimDoc sim;
+    auto* h = static_cast<CBlockHCOUNTER*>(sim.Add(BLOCK_TYPE_HCOUNTER));
+    h->m_nTime1High = c.nMiH;
+    h->m_nTime1Low = c.nMiM;
+    h->m_nTime2High = c.nOtH;
+    h->m_nTime2Low = c.nOtM;
+    sim.Enter();
+    EXPECT_EQ(h->m_nMiTarget, c.nMiTarget) << c.nMiH << "h" << c.nMiM;
+    EXPECT_EQ(h->m_nOt, c.nOt) << c.nOtH << "h" << c.nOtM;
+    EXPECT_EQ(h->m_nOtMark, c.nOt);
+  }
 }
 
 TEST(SimulationMode, OnlyOneViewSimulatesAndAnEmptyDiagramCannot) {
