@@ -333,6 +333,9 @@ void CFenraView::ResetBlocksForSimulation(const SYSTEMTIME& now) {
       // them (interval 0..9999 h 59 min, OT start 0..99999 h).
       h->m_nOt = h->m_nOtMark = HoursCounterMinutes(h->m_nTime2High, h->m_nTime2Low, kHoursCounterOtMax);
       h->m_nMiTarget = HoursCounterMinutes(h->m_nTime1High, h->m_nTime1Low, kHoursCounterMiMax);
+      // A run starts a full interval from maintenance; the first step takes
+      // off what the OT start has used of it.
+      h->m_nMn = h->m_nMiTarget;
       h->m_stStart = now;
     } else if (IsA(b, RUNTIME_CLASS(CBlockTHTRG))) {
       auto* th = static_cast<CBlockTHTRG*>(b);

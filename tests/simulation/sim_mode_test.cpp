@@ -136,6 +136,33 @@ TEST(SimulationMode, HoursCounterStartTimesAreHeldInRange) {
   }
 }
 
+// A run starts with MN at the interval less what the OT start has used of
+// it, also when the OT start is a whole number of intervals: the output stays
+// off with En at 1 until the interval has run.
+TEST(SimulationMode, HoursCounterRunStartsAFullIntervalFromMaintenance) {
+  struct Case {
+    int nOtH, nMnBefore, nMn;
+  } const cases[] = {
+      {0, 0, 120},   // a new block
+      {4, 0, 120},   // OT start two intervals
+      {4, 7, 120},   // MN left from an earlier run
+      {3, 0, 60},    // half an interval already used
+  };
+  for (const Case& c : cases) {
+    SimDoc sim;
+    CBlockObj* high = sim.Add(BLOCK_TYPE_HIGH);
+    auto* h = static_cast<CBlockHCOUNTER*>(sim.Add(BLOCK_TYPE_HCOUNTER));
+    sim.Wire(high, BLOCK_FIRST_OUTPUT, h, 1);  // En
+    h->m_nTime1High = 2;
+    h->m_nTime2High = c.nOtH;
+    h->m_nMn = c.nMnBefore;
+    sim.Enter();
+    sim.Pass();
+    EXPECT_EQ(h->m_nMn, c.nMn) << "OT start " << c.nOtH << " h";
+    EXPECT_EQ(h->m_nOutput, 0) << "OT start " << c.nOtH << " h";
+  }
+}
+
 TEST(SimulationMode, OnlyOneViewSimulatesAndAnEmptyDiagramCannot) {
   SimDoc a, b, empty;
   a.Add(BLOCK_TYPE_AND);
