@@ -169,17 +169,16 @@ CString ParamTextBuilder::Param34(int i) const {
     if (b->m_nOptH) return CString();
     return TimeValue(nHigh, nLow, t == BLOCK_TYPE_SLS ? b->m_nTime1Base : b->m_nTime2Base);
   }
-  const char16_t* pszName = i == 2 ? u"V3" : u"V4";
-  if (bRef) {
-    const CBlockObj* r = Ref(i);
-    if (!r) return CString();
-    if (t == BLOCK_TYPE_AMATH || t == BLOCK_TYPE_AMUX) return Fmt(u"%s=B%d", pszName, RefNumber(r));
-    return Fmt(u"B%d", RefNumber(r));
+  const bool bMath = t == BLOCK_TYPE_AMATH || t == BLOCK_TYPE_AMUX;
+  if (bMath) {
+    const char16_t* pszName = i == 2 ? u"V3" : u"V4";
+    if (!bRef) return Fmt(u"%s=%d", pszName, nHigh);
+    return Ref(i) ? Fmt(u"%s=B%d", pszName, RefNumber(Ref(i))) : CString();
   }
-  if (t == BLOCK_TYPE_AMATH || t == BLOCK_TYPE_AMUX) return Fmt(u"%s=%d", pszName, nHigh);
-  int nBase = b->m_nTime1Base;
-  if (t == BLOCK_TYPE_SLS) nBase = Ref(0) ? b->m_nRef1Base : b->m_nTime1Base;
-  else nBase = Ref(1) ? b->m_nRef2Base : b->m_nTime2Base;
+  // The switches show both forms in the base of parameter 1 (stairway) or 2.
+  const int nBase = t == BLOCK_TYPE_SLS ? (Ref(0) ? b->m_nRef1Base : b->m_nTime1Base)
+                                        : (Ref(1) ? b->m_nRef2Base : b->m_nTime2Base);
+  if (bRef) return Ref(i) ? Reference(Ref(i), nBase) : CString();
   return TimeValue(nHigh, nLow, nBase);
 }
 

@@ -146,6 +146,24 @@ TEST(DrawParamText, TimersOfBothSeries) {
          b->m_nTime1Base = 1, b->m_nTime2Base = 0, b->m_nTime2Low = 4, b->m_nTime3Low = 5, b->m_nTime4Low = 6;
        },
        {{1, u"Rem=off\n"}, {2, u"00:00m+"}, {3, u"00:04h"}, {4, u"00:05h"}, {5, u"00:06h"}}, 48},
+      {"stairway switch: referenced parameters 3 and 4 carry the reference unit of parameter 1's base",
+       BLOCK_TYPE_SLS, kNewer,
+       [](Scene& s, CBlockObj* b) {
+         b->m_nOptH = 1, b->m_nRef1Base = 2, b->m_nTime1Base = 0, b->m_nTime2Base = 1;
+         b->m_nOptJ = 1, b->m_nTime4Low = 6;
+         b->m_pRefBlock[0] = RefBlock(s, 4);
+         b->m_pRefBlock[2] = RefBlock(s, 5);
+       },
+       {{1, u"Rem=off\n"}, {2, u"B4ms+"}, {3, u"B5ms"}, {4, u"00:06s"}}, 48},
+      {"multiple function switch: referenced parameters 3 and 4 carry the reference unit of parameter 2's base",
+       BLOCK_TYPE_MFS, kNewer,
+       [](Scene& s, CBlockObj* b) {
+         b->m_nTime1Base = 2, b->m_nTime2Base = 0, b->m_nRef2Base = 2;
+         b->m_nOptJ = 1, b->m_nOptK = 1;
+         b->m_pRefBlock[2] = RefBlock(s, 5);
+         b->m_pRefBlock[3] = RefBlock(s, 6);
+       },
+       {{1, u"Rem=off\n"}, {2, u"00:00s+"}, {3, u"00:00h"}, {4, u"B5m"}, {5, u"B6m"}}, 48},
       {"multiple function switch, older series: a referenced parameter 1 empties 2 to 4",
        BLOCK_TYPE_MFS, kOlder,
        [](Scene& s, CBlockObj* b) {
