@@ -9,10 +9,10 @@
 
 #include <QtGui/QImage>
 
-#include "blocks/ConnectLine.h"
 #include "editor/FenraView.h"
 #include "platform/ui/Afx.h"
 #include "support/simulation/ReferenceProgram.h"
+#include "support/simulation/ReferenceRoutes.h"
 
 namespace {
 
@@ -20,29 +20,12 @@ constexpr double kCycleSeconds = 0.025;
 constexpr int kClientWidth = 1600;
 constexpr int kClientHeight = 1000;
 
-// Wires of the generated program come without routes: give each the
-// three-segment route the wiring makes, from the output stub to the input stub.
-void RouteWires(CFenraDoc& doc) {
-  for (CObject* p : doc.m_lineList) {
-    auto* w = static_cast<CConnectLineObj*>(p);
-    if (w->m_route.GetSize() > 0 || !w->m_pSrcBlock || !w->m_pDstBlock) continue;
-    const CBlockObj* s = w->m_pSrcBlock;
-    const CBlockObj* d = w->m_pDstBlock;
-    const POINT a{s->m_ptPos.x + s->m_nWidth + 5, s->GetPinY(w->m_nSrcPin)};
-    const POINT b{d->m_ptPos.x - 5, d->GetPinY(w->m_nDstPin)};
-    const int xMid = (a.x + b.x) / 2;
-    for (const POINT& pt : {a, POINT{xMid, a.y}, POINT{xMid, b.y}, b}) w->m_route.Add(pt);
-    w->m_ptStart = a;
-    w->m_ptEnd = b;
-  }
-}
-
 void RepaintReference(benchmark::State& state, float fZoom, const char* pszCounter) {
   if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   AfxEnsureToolkit();
   simtest::SimDoc sim;
   const simtest::ReferenceCounts counts = simtest::BuildReferenceFbd(sim, MAX_FUNCTION_BLOCKS);
-  RouteWires(sim.doc);
+  simtest::RouteWires(sim.doc);
   sim.doc.m_rcDiagram = {0, 0, 2200, 1400};
   sim.doc.m_fZoom = fZoom;
 
