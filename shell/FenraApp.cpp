@@ -108,6 +108,11 @@ BOOL CFenraApp::InitInstance() {
                                          RUNTIME_CLASS(CFenraView));
   AddDocTemplate(m_pLadTemplate);
   SetDocumentHooks(&OnDocumentConstructed, &OnDocumentDestroyed);
+  // File and archive errors (a damaged program, a full disk) reach the user
+  // as a message box, not only on standard error.
+  SetExceptionReporter([](const CString& message, UINT type) {
+    return AfxMessageBox(message, type ? type : MB_ICONEXCLAMATION);
+  });
 
   auto* frame = new CMainFrame;
   m_pMainWnd = frame;
@@ -138,6 +143,7 @@ BOOL CFenraApp::InitInstance() {
 
 int CFenraApp::ExitInstance() {
   SetDocumentHooks(nullptr, nullptr);
+  SetExceptionReporter(nullptr);
   SetActiveDocument(nullptr);
   return CWinApp::ExitInstance();
 }

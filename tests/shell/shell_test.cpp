@@ -17,67 +17,10 @@
 #include "document/FenraDoc.h"
 #include "shell/FenraApp.h"
 #include "shell/MainFrm.h"
+#include "shell_fixture.h"
 
 namespace {
-namespace fs = std::filesystem;
-
-class Shell : public ::testing::Test {
- protected:
-  void SetUp() override {
-    m_dir = fs::temp_directory_path() / ("fenra-shell-" + std::to_string(::getpid()) + "-" +
-                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(m_dir);
-    fs::create_directories(m_dir);
-    setenv("XDG_CONFIG_HOME", m_dir.c_str(), 1);
-    AfxEnsureToolkit();
-    CTestAnswers::Enable(true);
-    CTestAnswers::Reset();
-  }
-  void TearDown() override {
-    if (m_app) {
-      if (CWnd* w = m_app->m_pMainWnd) {
-        for (CDocTemplate* t : m_app->GetDocTemplates())
-          for (CDocument* d : std::vector<CDocument*>(t->GetDocuments())) d->SetModifiedFlag(FALSE);
-        w->SendMessage(WM_CLOSE);
-      }
-      m_app->ExitInstance();
-      m_app.reset();
-    }
-    QApplication::processEvents();
-    fs::remove_all(m_dir);
-  }
-  void WriteSettings(const std::u16string& text) {
-    fs::create_directories(m_dir / "TavroProperty");
-    std::ofstream out(m_dir / "TavroProperty" / "TavroEditor.ini", std::ios::binary);
-    for (char16_t c : text) out.put(static_cast<char>(c & 0xFF)).put(static_cast<char>(c >> 8));
-  }
-  std::string ReadSettingsBytes() {
-    std::ifstream in(m_dir / "TavroProperty" / "TavroEditor.ini", std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  }
-  void Start(std::vector<CString> args = {}) {
-    m_app = std::make_unique<CFenraApp>();
-    m_app->m_args = std::move(args);
-    ASSERT_TRUE(m_app->InitInstance());
-    m_app->RunIdle();
-  }
-  CMainFrame* Frame() { return dynamic_cast<CMainFrame*>(m_app->m_pMainWnd); }
-  QMainWindow* Window() { return qobject_cast<QMainWindow*>(Frame()->GetWidget()); }
-  QStringList MenuTitles() {
-    QStringList t;
-    for (QAction* a : Window()->menuBar()->actions()) t << a->text();
-    return t;
-  }
-  void Command(UINT id) {
-    Frame()->SendMessage(WM_COMMAND, id, 0);
-    QApplication::processEvents();
-    m_app->RunIdle();
-  }
-  int Children() { return static_cast<int>(Frame()->GetMdiArea()->subWindowList().size()); }
-
-  fs::path m_dir;
-  std::unique_ptr<CFenraApp> m_app;
-};
+using shelltest::Shell;
 
 TEST_F(Shell, StartsMaximisedWithMenusToolBarAndZoomPaneAndNoDocument) {
   Start();

@@ -1,0 +1,220 @@
+// File commands on real files: New, Save As, Close, Open, the command line,
+// damaged files and the save question when a modified program closes.
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QMdiSubWindow>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "blocks/BlockFactory.h"
+#include "blocks/BlockTypes.h"
+#include "shell_fixture.h"
+
+namespace {
+using shelltest::Shell;
+namespace fs = std::filesystem;
+
+class ShellFiles : public Shell {
+ protected:
+  CString PathOf(const std::string& name) { return CString::FromUtf8((m_dir / name).string()); }
+  // Blocks through the document's numbering, as placing them in the view does.
+  void AddBlocks(CFenraDoc* doc, std::initializer_list<int> types) {
+    for (int t : types) {
+      CBlockObj* b = CreateBlockByType(t);
+      ASSERT_NE(b, nullptr) << t;
+      ASSERT_TRUE(doc->AddBlock(b)) << t;
+      SetNewBlockSize(b);
+    }
+  }
+  static std::vector<std::pair<int, int>> TypesAndNumbers(CFenraDoc* doc) {
+    std::vector<std::pair<int, int>> v;
+    for (CObject* p : doc->m_blockList) {
+      auto* b = static_cast<CBlockObj*>(p);
+      v.emplace_back(b->m_nType, b->m_nId);
+    }
+    return v;
+  }
+  // The answers are taken in the order they are queued: the file dialog's
+  // first, then (thenBox != 0) that of a message box following it.
+  void SaveAs(const CString& path, int thenBox = 0) {
+    CTestAnswers::PushFileDialog({path});
+    if (thenBox) CTestAnswers::PushMessageBox(thenBox);
+    Command(ID_FILE_SAVE_AS);
+  }
+  void Open(const CString& path, int thenBox = 0) {
+    CTestAnswers::PushFileDialog({path});
+    if (thenBox) CTestAnswers::PushMessageBox(thenBox);
+    Command(ID_FILE_OPEN);
+  }
+  QString ChildTitle() {
+    auto list = Frame()->GetMdiArea()->subWindowList();
+    return list.isEmpty() ? QString() : list.front()->windowTitle();
+  }
+};
+
+// A new program of either kind, saved to a folder, closed and opened again:
+// its window shows the file name and holds the same blocks in the same kind.
+TEST_F(ShellFiles, SavedProgramOpensAgainWithItsNameKindAndBlocks) {
+  struct Case {
+    UINT newCommand;
+    const char* file;
+    int kind;
+    std::initializer_list<int> types;
+  } cases[] = {
+      {ID_FILE_NEW, "program.qfb", LANGUAGE_FBD, {BLOCK_TYPE_IN, BLOCK_TYPE_AND, BLOCK_TYPE_OUT}},
+      {ID_FILE_NEW_LADDER, "rungs.qld", LANGUAGE_LAD, {BLOCK_TYPE_IN, BLOCK_TYPE_OUT}},
+  };
+  Start();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    CTestAnswers::Reset();
+    Command(c.newCommand);
+    CFenraDoc* doc = GetActiveDocument();
+    ASSERT_NE(doc, nullptr);
+    AddBlocks(doc, c.types);
+    EXPECT_TRUE(doc->IsModified());
+    const auto before = TypesAndNumbers(doc);
+    const CString path = PathOf(c.file);
+    SaveAs(path);
+    ASSERT_TRUE(fs::exists(m_dir / c.file));
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_EQ(doc->GetPathName(), path);
+    EXPECT_TRUE(Window()->windowTitle().contains(c.file)) << Window()->windowTitle().toStdString();
+
+    Command(ID_FILE_CLOSE);   // not modified: nothing is asked
+    QApplication::processEvents();
+    ASSERT_EQ(Children(), 0);
+    EXPECT_EQ(GetActiveDocument(), nullptr);
+
+    g_wHardwareCode = 0x1188;   // opening makes the file's model current again
+    Open(path);
+    ASSERT_EQ(Children(), 1);
+    doc = GetActiveDocument();
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(doc->m_nLanguage, c.kind);
+    EXPECT_EQ(TypesAndNumbers(doc), before);
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_EQ(g_wHardwareCode, doc->m_hardware.m_wModel);
+    EXPECT_EQ(doc->m_hardware.m_wModel, DEFAULT_HARDWARE_CODE);
+    EXPECT_TRUE(ChildTitle().contains(c.file)) << ChildTitle().toStdString();
+    EXPECT_TRUE(Frame()->GetMdiArea()->subWindowList().front()->isMaximized());
+    EXPECT_TRUE(CTestAnswers::Shown(CModalRecord::MessageBox).empty());
+    Command(ID_FILE_CLOSE);
+    QApplication::processEvents();
+  }
+}
+
+// A damaged or unreadable program file gives one message and no window; the
+// program goes on as before.
+TEST_F(ShellFiles, DamagedFileShowsOneMessageAndOpensNoWindow) {
+  Start();
+  Command(ID_FILE_NEW);
+  AddBlocks(GetActiveDocument(), {BLOCK_TYPE_IN, BLOCK_TYPE_OR, BLOCK_TYPE_OUT});
+  SaveAs(PathOf("good.qfb"));
+  Command(ID_FILE_CLOSE);
+  QApplication::processEvents();
+  std::string good;
+  {
+    std::ifstream in(m_dir / "good.qfb", std::ios::binary);
+    good.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  ASSERT_GT(good.size(), 200u);
+  struct Case {
+    const char* file;
+    std::string bytes;
+  } cases[] = {
+      {"truncated.qfb", good.substr(0, good.size() / 2)},
+      {"noise.qfb", std::string(300, '\x7f')},
+      {"empty.qld", std::string()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    std::ofstream(m_dir / c.file, std::ios::binary) << c.bytes;
+    CTestAnswers::Reset();
+    Open(PathOf(c.file), IDOK);
+    EXPECT_TRUE(m_app->m_pFbdTemplate->GetDocuments().empty());
+    auto boxes = CTestAnswers::Shown(CModalRecord::MessageBox);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_FALSE(boxes[0].text.IsEmpty());
+    EXPECT_EQ(Children(), 0);
+    EXPECT_EQ(GetActiveDocument(), nullptr);
+    EXPECT_EQ(Frame()->m_nOpenDocuments, 0);
+  }
+  // A missing file as well.
+  CTestAnswers::Reset();
+  Open(PathOf("missing.qfb"), IDOK);
+  EXPECT_EQ(CTestAnswers::Shown(CModalRecord::MessageBox).size(), 1u);
+  EXPECT_EQ(Children(), 0);
+}
+
+TEST_F(ShellFiles, ProgramNamedOnTheCommandLineOpensMaximised) {
+  Start();
+  Command(ID_FILE_NEW_LADDER);
+  AddBlocks(GetActiveDocument(), {BLOCK_TYPE_IN, BLOCK_TYPE_OUT});
+  SaveAs(PathOf("start.qld"));
+  m_app->m_pMainWnd->SendMessage(WM_CLOSE);
+  m_app->ExitInstance();
+  m_app.reset();
+  QApplication::processEvents();
+
+  CTestAnswers::Reset();
+  Start({PathOf("start.qld")});
+  ASSERT_EQ(Children(), 1);
+  EXPECT_TRUE(Frame()->GetMdiArea()->subWindowList().front()->isMaximized());
+  CFenraDoc* doc = GetActiveDocument();
+  ASSERT_NE(doc, nullptr);
+  EXPECT_EQ(doc->m_nLanguage, LANGUAGE_LAD);
+  EXPECT_EQ(doc->m_blockList.GetCount(), 2);
+  EXPECT_TRUE(Window()->windowTitle().contains("start.qld")) << Window()->windowTitle().toStdString();
+  EXPECT_TRUE(CTestAnswers::Log().empty());
+}
+
+// Closing a modified program asks; Yes saves it, to its file or, for a
+// program never saved, under the name the user gives.
+TEST_F(ShellFiles, ClosingAModifiedProgramAndAnsweringYesSavesIt) {
+  Start();
+  Command(ID_FILE_NEW);
+  AddBlocks(GetActiveDocument(), {BLOCK_TYPE_IN});
+  CTestAnswers::PushMessageBox(IDYES);
+  CTestAnswers::PushFileDialog({PathOf("first.qfb")});
+  Command(ID_FILE_CLOSE);
+  QApplication::processEvents();
+  EXPECT_EQ(CTestAnswers::Shown(CModalRecord::MessageBox).size(), 1u);
+  auto files = CTestAnswers::Shown(CModalRecord::FileDialog);
+  ASSERT_EQ(files.size(), 1u);
+  EXPECT_EQ(Children(), 0);
+  ASSERT_TRUE(fs::exists(m_dir / "first.qfb"));
+
+  // Opened, changed and closed: Yes writes the change into the same file.
+  CTestAnswers::Reset();
+  Open(PathOf("first.qfb"));
+  ASSERT_EQ(GetActiveDocument()->m_blockList.GetCount(), 1);
+  AddBlocks(GetActiveDocument(), {BLOCK_TYPE_AND, BLOCK_TYPE_OUT});
+  CTestAnswers::PushMessageBox(IDYES);
+  Command(ID_FILE_CLOSE);
+  QApplication::processEvents();
+  auto boxes = CTestAnswers::Shown(CModalRecord::MessageBox);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(boxes[0].text.Find(u"first.qfb"), -1) << boxes[0].text.ToUtf8();
+  EXPECT_TRUE(CTestAnswers::Shown(CModalRecord::FileDialog).size() == 1u);   // only the Open dialog
+  EXPECT_EQ(Children(), 0);
+  Open(PathOf("first.qfb"));
+  ASSERT_NE(GetActiveDocument(), nullptr);
+  EXPECT_EQ(GetActiveDocument()->m_blockList.GetCount(), 3);
+}
+
+// A save that cannot be written is reported once; the program stays open
+// and modified, and nothing is left behind.
+TEST_F(ShellFiles, FailedSaveIsReportedAndKeepsTheProgramModified) {
+  Start();
+  Command(ID_FILE_NEW);
+  AddBlocks(GetActiveDocument(), {BLOCK_TYPE_IN});
+  SaveAs(PathOf("no-such-folder/x.qfb"), IDOK);
+  EXPECT_EQ(CTestAnswers::Shown(CModalRecord::MessageBox).size(), 1u);
+  ASSERT_NE(GetActiveDocument(), nullptr);
+  EXPECT_TRUE(GetActiveDocument()->IsModified());
+  EXPECT_TRUE(GetActiveDocument()->GetPathName().IsEmpty());
+  EXPECT_EQ(Children(), 1);
+}
+
+}  // namespace
