@@ -45,8 +45,11 @@ void CChildFrame::OnDestroy() {
   // simulating leaves simulation mode) and, when it was the document's last
   // view, the document closes. The pane sits inside the window's container,
   // where destroying the frame alone does not reach it.
-  if (auto* pView = dynamic_cast<CView*>(GetDlgItem(AFX_IDW_PANE_FIRST)); pView && pView->GetSafeHwnd())
+  if (auto* pView = dynamic_cast<CView*>(GetDlgItem(AFX_IDW_PANE_FIRST)); pView && pView->GetSafeHwnd()) {
+    if (auto* pDiagram = dynamic_cast<CFenraView*>(pView)) pDiagram->StopSimulation();
     pView->DestroyWindow();
+  }
+  m_simClock.Attach(nullptr, nullptr);
   CMDIChildWnd::OnDestroy();
 }
 
