@@ -21,11 +21,11 @@ PFN_WIDGET_CLONE g_pfnCloneWidget = nullptr;
 PFN_WIDGET_DELETE g_pfnDeleteWidget = nullptr;
 
 // The series that decides what a copy carries: the active document's, else
-// that of either block's own document.
+// that of either block's own document; with none at all, everything.
 BOOL IsNewerSeriesFor(const CBlockObj* pSrc, const CBlockObj* pDest) {
   CFenraDoc* pDoc = GetActiveDocument();
   if (!pDoc) pDoc = pDest->m_pDoc ? pDest->m_pDoc : pSrc->m_pDoc;
-  return GetDocumentSeries(pDoc) >= SERIES_NEWER;
+  return !pDoc || GetDocumentSeries(pDoc) >= SERIES_NEWER;  // no document: nothing is lost
 }
 
 }  // namespace

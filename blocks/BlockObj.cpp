@@ -3,12 +3,16 @@
 #include "blocks/BlockLadder.h"
 #include "document/ActiveDocument.h"
 #include "document/FenraDoc.h"
+#include "shell/core/Catalogue.h"
 
 IMPLEMENT_SERIAL(CBlockObj, CObject, 0)
 
 BOOL IsLadderDocument(const CFenraDoc* pDoc) { return pDoc && pDoc->m_nLanguage == LANGUAGE_LAD; }
 
-BYTE GetDocumentSeries(const CFenraDoc* pDoc) { return pDoc ? HIBYTE(pDoc->m_hardware.m_wModel) : SERIES_NEWER; }
+// Without a document the series is that of the model new documents take.
+BYTE GetDocumentSeries(const CFenraDoc* pDoc) {
+  return pDoc ? HIBYTE(pDoc->m_hardware.m_wModel) : SeriesByteOf(g_wHardwareCode);
+}
 
 namespace {
 
@@ -104,7 +108,7 @@ void CBlockObj::CopyTo(CBlockObj* pDest, BOOL bWithGeometry) {
   // extras are copied, so that nothing is lost.
   CFenraDoc* pDoc = GetActiveDocument();
   if (!pDoc) pDoc = pDest->m_pDoc ? pDest->m_pDoc : m_pDoc;
-  if (GetDocumentSeries(pDoc) >= SERIES_NEWER) {
+  if (!pDoc || GetDocumentSeries(pDoc) >= SERIES_NEWER) {
     switch (m_nType) {
       case BLOCK_TYPE_SLS:
       case BLOCK_TYPE_MFS:
@@ -187,9 +191,11 @@ void CBlockObj::UpdateContacts() {
   CFenraDoc* pDoc = GetDocument();
   if (!pDoc) return;
   const int nOutput = m_nOutput;
-  for (POSITION pos = pDoc->m_blockList.GetHeadPosition(); pos;) {
-    CBlockObj* pBlock = static_cast<CBlockObj*>(pDoc->m_blockList.GetNext(pos));
-    if (!pBlock || pBlock->m_nLinkId != m_nId) continue;
+  // Only the contacts naming this block, from the document's index.
+  const std::vector<CBlockObj*>* pContacts = pDoc->FindLinkedContacts(m_nId);
+  if (!pContacts) return;
+  for (CBlockObj* pBlock : *pContacts) {
+    if (pBlock->m_nLinkId != m_nId) continue;
     // A break contact is also a make contact: test it first.
     if (pBlock->IsKindOf(RUNTIME_CLASS(CBlockBreak))) {
       const int nClosed = nOutput == 0 ? 1 : 0;

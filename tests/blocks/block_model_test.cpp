@@ -16,6 +16,7 @@
 #include "blocks/ConnectLine.h"
 #include "blocks/PowerBus.h"
 #include "document/ActiveDocument.h"
+#include "shell/core/Catalogue.h"
 #include "document/FenraDoc.h"
 
 namespace {
@@ -570,6 +571,23 @@ TEST(BlockCopy, ClassExtrasFollowTheSeries) {
       }
     }
   }
+}
+
+// With no document at all a copy carries everything, whatever the model of
+// new documents is: nothing is lost.
+TEST(BlockCopy, WithoutAnyDocumentTheExtrasAreKept) {
+  const WORD wSaved = g_wHardwareCode;
+  g_wHardwareCode = kOlderModel;
+  {
+    CActiveDocumentScope none(nullptr);
+    std::unique_ptr<CBlockObj> src(CreateBlockByType(BLOCK_TYPE_YT));
+    std::unique_ptr<CBlockObj> dst(CreateBlockByType(BLOCK_TYPE_YT));
+    FillSettings(*src);
+    src->CopyTo(dst.get(), FALSE);
+    EXPECT_EQ(dst->m_nOptD, src->m_nOptD);
+    EXPECT_EQ(dst->m_nOptG, src->m_nOptG);
+  }
+  g_wHardwareCode = wSaved;
 }
 
 TEST(BlockCopy, NullDestinationDoesNothing) {

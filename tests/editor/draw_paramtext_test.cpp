@@ -3,6 +3,7 @@
 // 3 and 4, relays, device, WiFi, word and arithmetic blocks, and what the
 // older series leaves out or shows differently.
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "blocks/BlockAnalog.h"
 #include "blocks/BlockComm.h"
 #include "blocks/DrawTools.h"
+#include "shell/core/Catalogue.h"
 
 using namespace drawtest;
 
@@ -408,6 +410,28 @@ TEST(DrawParamText, WordAndArithmeticBlocks) {
        {{1, u"A=1"}, {2, u"B=-2"}, {3, u"C=3"}, {4, u"Dir= 1"}, {5, u"Amp=  2.50"}}, 54},
   };
   for (const Case& c : cases) RunCase(c);
+}
+
+// A block of no document (none active either) is drawn in the series of the
+// model new documents take.
+TEST(DrawParamText, WithoutADocumentTheModelOfNewDocumentsDecides) {
+  const WORD wSaved = g_wHardwareCode;
+  Scene s;  // the drawing surface; its document is then made inactive
+  CActiveDocumentScope none(nullptr);
+  CDC dc;
+  dc.CreateCompatibleDC(nullptr);
+  dc.SelectObject(drawtools::LabelFont());
+  for (const auto& [wModel, pszState] : {std::pair{kNewer, u"YY:MM.DD\n"}, std::pair{kOlder, u"MM.DD\n"}}) {
+    g_wHardwareCode = wModel;
+    std::unique_ptr<CBlockObj> b(CreateBlockByType(BLOCK_TYPE_YT));
+    ASSERT_EQ(b->GetDocument(), nullptr);
+    CStringArray lines;
+    int nLeft = 0;
+    FormatParamText(b.get(), &dc, b->m_nInputs - 1, 6, lines, &nLeft);
+    ASSERT_GT(lines.GetSize(), 1);
+    EXPECT_EQ(Printable(lines[1]), Printable(pszState)) << std::hex << wModel;
+  }
+  g_wHardwareCode = wSaved;
 }
 
 }  // namespace
