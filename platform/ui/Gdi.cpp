@@ -9,6 +9,8 @@
 #include <QtGui/QPainterPath>
 #include <QtWidgets/QWidget>
 #include <QtCore/QHash>
+#include <QtGui/QGlyphRun>
+#include <QtGui/QTextLayout>
 #include <cmath>
 #include <optional>
 #include <vector>
@@ -72,6 +74,12 @@ struct CFontData {
   std::optional<QFontMetricsF> metrics;
   double ascent = 0, descent = 0;
   QHash<QString, double> widths;
+  // Laid-out glyphs of plain texts drawn at scale 1, from their top left.
+  struct Glyphs {
+    QList<QGlyphRun> runs;
+    double ascent = 0;
+  };
+  QHash<QString, Glyphs> glyphs;
 
   void Measure() {
     metrics.emplace(font);
@@ -85,6 +93,22 @@ struct CFontData {
     if (widths.size() >= 4096) widths.clear();   // bounded: texts of values change while simulating
     widths.insert(QString(s.constData(), s.size()), w);  // a copy: s may borrow the caller's buffer
     return w;
+  }
+  // The glyphs of a text of printable ASCII (nullptr for others: they are
+  // drawn as text, with Qt's full treatment of line breaks and scripts).
+  const Glyphs* GlyphsOf(const QString& s) {
+    for (QChar c : s)
+      if (c.unicode() < 0x20 || c.unicode() > 0x7E) return nullptr;
+    auto it = glyphs.constFind(s);
+    if (it != glyphs.constEnd()) return &*it;
+    QTextLayout layout(s, font);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    layout.endLayout();
+    if (!line.isValid()) return nullptr;
+    Glyphs g{layout.glyphRuns(), line.ascent()};
+    if (glyphs.size() >= 4096) glyphs.clear();
+    return &*glyphs.insert(QString(s.constData(), s.size()), std::move(g));
   }
 };
 
@@ -979,7 +1003,13 @@ BOOL CDC::ExtTextOut(int x, int y, UINT options, const RECT* rc, const CString& 
     if (bOpaque && !s.isEmpty()) p->fillRect(QRectF(x + dx, y + dy - fd.ascent, w, h), ToQColor(m_p->bk));
     m_p->SetFont(fd.font);
     m_p->SetTextPen(m_p->text);
-    p->drawText(QPointF(x + dx, y + dy), s);
+    // At scale 1 plain texts are drawn from their laid-out glyphs, shaped once.
+    const CFontData::Glyphs* g = m_p->Sx() == 1.0 && m_p->Sy() == 1.0 ? fd.GlyphsOf(s) : nullptr;
+    if (g) {
+      for (const QGlyphRun& run : g->runs) p->drawGlyphRun(QPointF(x + dx, y + dy - g->ascent), run);
+    } else {
+      p->drawText(QPointF(x + dx, y + dy), s);
+    }
   }
   if (align & TA_UPDATECP) m_p->cur.x += static_cast<LONG>(std::lround(w));
   return TRUE;
