@@ -94,11 +94,16 @@ struct CFontData {
     widths.insert(QString(s.constData(), s.size()), w);  // a copy: s may borrow the caller's buffer
     return w;
   }
-  // The glyphs of a text of printable ASCII (nullptr for others: they are
-  // drawn as text, with Qt's full treatment of line breaks and scripts).
+  // The glyphs of a one-line left-to-right text (nullptr for others: control
+  // characters, line separators, right-to-left scripts and direction marks
+  // are drawn as text, with Qt's full treatment).
   const Glyphs* GlyphsOf(const QString& s) {
-    for (QChar c : s)
-      if (c.unicode() < 0x20 || c.unicode() > 0x7E) return nullptr;
+    for (QChar c : s) {
+      const char16_t u = c.unicode();
+      if (u < 0x20 || (u >= 0x7F && u <= 0x9F) || (u >= 0x0590 && u <= 0x08FF) || (u >= 0x200E && u <= 0x200F) ||
+          (u >= 0x2028 && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069) || (u >= 0xFB1D && u <= 0xFEFF) || c.isSurrogate())
+        return nullptr;
+    }
     auto it = glyphs.constFind(s);
     if (it != glyphs.constEnd()) return &*it;
     QTextLayout layout(s, font);

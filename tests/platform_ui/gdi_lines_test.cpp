@@ -18,12 +18,12 @@ struct Surface {
     dc.SelectObject(&bitmap);
     dc.FillSolidRect(0, 0, 160, 120, RGB(255, 255, 255));
   }
-  const QImage& image() const { return *bitmap.GetImage(); }
+  const QImage &image() const { return *bitmap.GetImage(); }
   CDC dc;
   CBitmap bitmap;
 };
 
-QImage Reference(const std::vector<POINT>& pts, int nWidth, QPoint origin) {
+QImage Reference(const std::vector<POINT> &pts, int nWidth, QPoint origin) {
   QImage img(160, 120, QImage::Format_RGB32);
   img.fill(Qt::white);
   QPainter p(&img);
@@ -35,7 +35,8 @@ QImage Reference(const std::vector<POINT>& pts, int nWidth, QPoint origin) {
   pen.setJoinStyle(Qt::MiterJoin);
   p.setPen(pen);
   std::vector<QPointF> f;
-  for (const POINT& q : pts) f.emplace_back(q.x, q.y);
+  for (const POINT &q : pts)
+    f.emplace_back(q.x, q.y);
   p.drawPolyline(f.data(), static_cast<int>(f.size()));
   return img;
 }
@@ -43,14 +44,17 @@ QImage Reference(const std::vector<POINT>& pts, int nWidth, QPoint origin) {
 TEST(GdiLines, PolylinesMatchQtInEveryDirectionWidthAndOrigin) {
   AfxEnsureToolkit();
   const std::vector<std::vector<POINT>> routes = {
-      {{10, 10}, {60, 10}, {60, 50}, {100, 50}},    // right, down, right
-      {{100, 20}, {40, 20}, {40, 80}, {12, 80}},    // left, down, left
-      {{20, 90}, {20, 30}, {90, 30}, {90, 100}},    // up, right, down
-      {{50, 60}, {52, 60}, {52, 62}, {55, 62}},     // the shortest runs taken by the shortcut
-      {{30, 30}, {31, 30}, {31, 40}},               // a one-unit run
-      {{70, 70}, {70, 70}, {70, 40}, {110, 40}},    // a repeated point
-      {{10, 100}, {60, 70}, {90, 70}},              // a slanted segment
-      {{15, 15}, {140, 15}, {140, 110}, {15, 110}, {15, 15}},  // closed
+      {{10, 10}, {60, 10}, {60, 50}, {100, 50}}, // right, down, right
+      {{100, 20}, {40, 20}, {40, 80}, {12, 80}}, // left, down, left
+      {{20, 90}, {20, 30}, {90, 30}, {90, 100}}, // up, right, down
+      {{50, 60},
+       {52, 60},
+       {52, 62},
+       {55, 62}},                     // the shortest runs taken by the shortcut
+      {{30, 30}, {31, 30}, {31, 40}}, // a one-unit run
+      {{70, 70}, {70, 70}, {70, 40}, {110, 40}}, // a repeated point
+      {{10, 100}, {60, 70}, {90, 70}},           // a slanted segment
+      {{15, 15}, {140, 15}, {140, 110}, {15, 110}, {15, 15}}, // closed
   };
   for (int nWidth : {1, 2}) {
     for (const QPoint origin : {QPoint(0, 0), QPoint(-7, 5)}) {
@@ -60,7 +64,8 @@ TEST(GdiLines, PolylinesMatchQtInEveryDirectionWidthAndOrigin) {
         CPen pen(PS_SOLID, nWidth, RGB(200, 0, 0));
         s.dc.SelectObject(&pen);
         s.dc.Polyline(routes[i].data(), static_cast<int>(routes[i].size()));
-        EXPECT_EQ(s.image(), Reference(routes[i], nWidth, origin)) << "route " << i << " width " << nWidth;
+        EXPECT_EQ(s.image(), Reference(routes[i], nWidth, origin))
+            << "route " << i << " width " << nWidth;
       }
     }
   }
@@ -69,40 +74,54 @@ TEST(GdiLines, PolylinesMatchQtInEveryDirectionWidthAndOrigin) {
 TEST(GdiLines, TextDrawsAsQtWithAndWithoutBackgroundAndAlignment) {
   AfxEnsureToolkit();
   CFont font;
-  font.CreateFont(12, 6, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, OUT_TT_PRECIS, 0, 0, FIXED_PITCH, u"Arial");
-  const QFont& q = font.GetQFont();
+  font.CreateFont(12, 6, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET,
+                  OUT_TT_PRECIS, 0, 0, FIXED_PITCH, u"Arial");
+  const QFont &q = font.GetQFont();
   const QFontMetricsF fm(q);
-  for (UINT align : {TA_LEFT | TA_TOP, TA_CENTER | TA_TOP, TA_RIGHT | TA_BASELINE}) {
-    for (int mode : {OPAQUE, TRANSPARENT}) {
-      Surface s;
-      s.dc.SelectObject(&font);
-      s.dc.SetTextAlign(align);
-      s.dc.SetBkMode(mode);
-      s.dc.SetBkColor(RGB(255, 255, 204));
-      s.dc.SetTextColor(RGB(0, 0, 255));
-      s.dc.TextOut(80, 40, CString(u"B123 Rem=off"));
-      s.dc.TextOut(80, 70, CString(u"B123 Rem=off"));  // the measured width again, from the font's store
+  for (const char16_t *psz :
+       {u"B123 Rem=off", u"\u22651 20\u00B0C \u00C4", u"a\tb"}) {
+    for (UINT align :
+         {TA_LEFT | TA_TOP, TA_CENTER | TA_TOP, TA_RIGHT | TA_BASELINE}) {
+      for (int mode : {OPAQUE, TRANSPARENT}) {
+        Surface s;
+        s.dc.SelectObject(&font);
+        s.dc.SetTextAlign(align);
+        s.dc.SetBkMode(mode);
+        s.dc.SetBkColor(RGB(255, 255, 204));
+        s.dc.SetTextColor(RGB(0, 0, 255));
+        s.dc.TextOut(80, 40, CString(psz));
+        s.dc.TextOut(
+            80, 70,
+            CString(psz)); // the measured width again, from the font's store
 
-      QImage ref(160, 120, QImage::Format_RGB32);
-      ref.fill(Qt::white);
-      QPainter p(&ref);
-      const QString text("B123 Rem=off");
-      const double w = fm.horizontalAdvance(text);
-      const double dx = (align & TA_CENTER) == TA_CENTER ? -w / 2 : (align & TA_RIGHT) ? -w : 0;
-      const double dy = (align & TA_BASELINE) == TA_BASELINE ? 0 : fm.ascent();
-      for (int y : {40, 70}) {
-        p.save();
-        p.translate(80, y);
-        if (mode == OPAQUE) p.fillRect(QRectF(dx, dy - fm.ascent(), w, fm.ascent() + fm.descent()), QColor(255, 255, 204));
-        p.setFont(q);
-        p.setPen(QColor(0, 0, 255));
-        p.drawText(QPointF(dx, dy), text);
-        p.restore();
+        QImage ref(160, 120, QImage::Format_RGB32);
+        ref.fill(Qt::white);
+        QPainter p(&ref);
+        const QString text = QString::fromUtf16(psz);
+        const double w = fm.horizontalAdvance(text);
+        const double dx = (align & TA_CENTER) == TA_CENTER ? -w / 2
+                          : (align & TA_RIGHT)             ? -w
+                                                           : 0;
+        const double dy =
+            (align & TA_BASELINE) == TA_BASELINE ? 0 : fm.ascent();
+        for (int y : {40, 70}) {
+          p.save();
+          p.translate(80, y);
+          if (mode == OPAQUE)
+            p.fillRect(
+                QRectF(dx, dy - fm.ascent(), w, fm.ascent() + fm.descent()),
+                QColor(255, 255, 204));
+          p.setFont(q);
+          p.setPen(QColor(0, 0, 255));
+          p.drawText(QPointF(dx, dy), text);
+          p.restore();
+        }
+        p.end();
+        EXPECT_EQ(s.image(), ref) << "align " << align << " mode " << mode
+                                  << " text " << text.toStdString();
       }
-      p.end();
-      EXPECT_EQ(s.image(), ref) << "align " << align << " mode " << mode;
     }
   }
 }
 
-}  // namespace
+} // namespace
