@@ -36,6 +36,26 @@ void BM_EvalPassLadder(benchmark::State& state) {
 }
 BENCHMARK(BM_EvalPassLadder)->Unit(benchmark::kMicrosecond);
 
+// Every block family: timers, clocks, counters, the analog family with its
+// formulas, motion, word, arithmetic, text, Modbus, WiFi and the data log.
+void BM_EvalPassAllFamilies(benchmark::State& state) {
+  simtest::SimDoc sim;
+  const simtest::AllFamiliesCounts c = simtest::BuildAllFamiliesFbd(sim, 1000);
+  sim.Enter();
+  // Analog inputs move every pass as well.
+  int nPass = 0;
+  for (auto _ : state) {
+    simtest::DriveReferenceInputs(sim, nPass);
+    simtest::DriveReferenceAnalogInputs(sim, nPass++);
+    sim.clock()->OnPeriod();
+    sim.view.RunSimulationPass();
+  }
+  state.counters["eval_pass_all_families_pct_of_cycle"] = benchmark::Counter(
+      static_cast<double>(state.iterations()) / 4000.0, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["function_blocks"] = c.nFunctionBlocks;
+}
+BENCHMARK(BM_EvalPassAllFamilies)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

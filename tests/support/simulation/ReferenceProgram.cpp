@@ -2,8 +2,10 @@
 
 #include <vector>
 
+#include "blocks/BlockAnalog.h"
 #include "blocks/BlockIO.h"
 #include "blocks/BlockLadder.h"
+#include "blocks/Evaluation.h"
 #include "blocks/PowerBus.h"
 
 namespace simtest {
@@ -22,6 +24,96 @@ struct Lcg {
 constexpr int kTypes[] = {BLOCK_TYPE_AND, BLOCK_TYPE_OR,  BLOCK_TYPE_XOR,      BLOCK_TYPE_NAND, BLOCK_TYPE_NOR,
                           BLOCK_TYPE_NOT, BLOCK_TYPE_AND_EDGE, BLOCK_TYPE_NAND_EDGE, BLOCK_TYPE_LR, BLOCK_TYPE_PR,
                           BLOCK_TYPE_SREG, BLOCK_TYPE_BOOLEAN, BLOCK_TYPE_DPR};
+
+// Every function block type of the toolbox.
+const std::vector<int> kFunctionBlockTypes = [] {
+  std::vector<int> v;
+  for (int t = BLOCK_TYPE_AND; t <= BLOCK_TYPE_NOT; ++t) v.push_back(t);
+  for (int t = BLOCK_TYPE_DPR; t <= BLOCK_TYPE_SW; ++t) v.push_back(t);
+  for (int t = BLOCK_TYPE_COUNTER; t <= BLOCK_TYPE_WIFIAOUT; ++t)
+    if (t != BLOCK_TYPE_SOFTKEY) v.push_back(t);
+  for (int t = BLOCK_TYPE_BOOLEAN; t <= BLOCK_TYPE_CRC16; ++t) v.push_back(t);
+  for (int t = BLOCK_TYPE_ODD; t <= BLOCK_TYPE_QUAD; ++t) v.push_back(t);
+  return v;
+}();
+
+// How many of a type one program may hold (0: no limit of its own).
+int TypeLimit(int nType) {
+  switch (nType) {
+    case BLOCK_TYPE_SREG: return 4;
+    case BLOCK_TYPE_MSGTEXT: return 16;
+    case BLOCK_TYPE_AFILTER: return 8;
+    default: return 0;
+  }
+}
+
+// An analog input over 0..1000 in the user's own range, at nValue.
+CBlockObj* AddAnalogInput(SimDoc& sim, int nValue) {
+  CBlockObj* ai = sim.Add(BLOCK_TYPE_ANALOGIN);
+  ai->m_nOptR = 0;
+  ai->m_nMinValue = 0;
+  ai->m_nMaxValue = 1000;
+  ai->m_nSimValue = nValue;
+  return ai;
+}
+
+// Parameters as a user sets them on the block's pages.
+void SetParameters(CBlockObj* b, Lcg& rng) {
+  const int t = b->m_nType;
+  if (t >= BLOCK_TYPE_DPR && t <= BLOCK_TYPE_MFS) {
+    b->m_nTime1High = 1 + static_cast<int>(rng.Next(5));  // 1..5 s
+    b->m_nTime1Low = static_cast<int>(rng.Next(100));
+    b->m_nTime1Base = TIME_BASE_S;
+    b->m_nTime2High = static_cast<int>(rng.Next(3));
+    b->m_nTime2Low = 10 + static_cast<int>(rng.Next(90));
+    b->m_nTime2Base = TIME_BASE_S;
+    b->m_nPulseCount = 1 + static_cast<int>(rng.Next(4));
+  } else if (t == BLOCK_TYPE_SW) {
+    b->m_nTime1Base = TIME_BASE_S;
+  } else if (t == BLOCK_TYPE_COUNTER) {
+    b->m_nTime1High = 5 + static_cast<int>(rng.Next(20));  // on at
+    b->m_nTime2High = static_cast<int>(rng.Next(5));       // off at
+  } else if (t == BLOCK_TYPE_HCOUNTER) {
+    b->m_nTime1High = 10 + static_cast<int>(rng.Next(90));  // hours to maintenance
+  } else if (t == BLOCK_TYPE_THTRG) {
+    b->m_nTime1High = 4 + static_cast<int>(rng.Next(8));  // on above, per gate time
+    b->m_nTime2High = 2;
+  } else if (t == BLOCK_TYPE_BOOLEAN) {
+    b->m_nOptN = static_cast<int>(rng.Next(0x10000));
+  } else if (t == BLOCK_TYPE_SREG) {
+    b->m_nOptM = static_cast<int>(rng.Next(8));
+  }
+  if (auto* a = dynamic_cast<CBlockAnalog*>(b)) {
+    a->m_dGain = 0.5 + 0.25 * rng.Next(7);
+    a->m_nOffset = static_cast<int>(rng.Next(41)) - 20;
+    a->m_nThreshold1 = 300 + static_cast<int>(rng.Next(400));
+    a->m_nThreshold2 = 100 + static_cast<int>(rng.Next(200));
+    a->m_nRangeMin = 0;
+    a->m_nRangeMax = 1000;
+    if (t == BLOCK_TYPE_AMATH) {
+      // V1 op1 V2 op2 V3 op3 V4 with priorities: (V1 * V2 - V3) / V4 and its kin.
+      a->m_nTime1High = static_cast<int>(rng.Next(200)) - 100;
+      a->m_nTime2High = 1 + static_cast<int>(rng.Next(20));
+      a->m_nTime3High = static_cast<int>(rng.Next(500));
+      a->m_nTime4High = 1 + static_cast<int>(rng.Next(9));
+      a->m_nTime1Low = 2;                               // *
+      a->m_nTime2Low = static_cast<int>(rng.Next(2));   // + or -
+      a->m_nTime3Low = 3;                               // /
+      a->m_nTime1Base = 2;                              // high
+      a->m_nTime2Base = 1;                              // medium
+      a->m_nTime4Low = 0;                               // low
+    } else if (t == BLOCK_TYPE_AMUX) {
+      a->m_nTime1High = 100;
+      a->m_nTime2High = 250 + static_cast<int>(rng.Next(100));
+      a->m_nTime3High = 500;
+      a->m_nTime4High = -static_cast<int>(rng.Next(1000));
+    } else if (t == BLOCK_TYPE_AVGVAL) {
+      a->m_nTime1Low = 4 + static_cast<int>(rng.Next(12));  // samples
+      a->m_nTime1High = 1 + static_cast<int>(rng.Next(3));  // over 1..3
+      a->m_nTime1Base = 3;                                  // seconds
+    }
+  }
+}
 
 }  // namespace
 
@@ -84,6 +176,175 @@ int BuildReferenceLadder(SimDoc& sim, int nElements) {
     nCount += 4;
   }
   return nCount;
+}
+
+const std::vector<int>& AllFunctionBlockTypes() { return kFunctionBlockTypes; }
+
+AllFamiliesCounts BuildAllFamiliesFbd(SimDoc& sim, int nFunctionBlocks) {
+  AllFamiliesCounts c;
+  Lcg rng{4242};
+  std::vector<CBlockObj*> digital;  // blocks with a digital first output
+  std::vector<CBlockObj*> analog;   // blocks with an analog first output
+  auto place = [&](CBlockObj* b, int n) {
+    b->m_ptPos = {100 + 40 * (n % 50), 20 + 60 * (n / 50)};
+  };
+  size_t nPrimaryDigital = 0, nPrimaryAnalog = 0;  // the inputs at the front of each list
+  // Half of the pins from an input, half from a recent block: a program whose
+  // blocks follow its inputs rather than settling for good.
+  auto pickFrom = [&](const std::vector<CBlockObj*>& from) {
+    const size_t nPrimary = &from == &digital ? nPrimaryDigital : &from == &analog ? nPrimaryAnalog : 0;
+    if (nPrimary && rng.Next(2) == 0) return from[rng.Next(static_cast<unsigned>(nPrimary))];
+    const unsigned nSpan = from.size() < 64 ? static_cast<unsigned>(from.size()) : 64u;
+    return from[from.size() - 1 - rng.Next(nSpan)];
+  };
+  auto wireInputs = [&](CBlockObj* b) {
+    for (int pin = 0; pin < BLOCK_FIRST_OUTPUT; ++pin) {
+      if (b->m_nPinKind[pin] == PIN_DIGITAL) sim.Wire(pickFrom(digital), BLOCK_FIRST_OUTPUT, b, pin);
+      else if (b->m_nPinKind[pin] == PIN_ANALOG) sim.Wire(pickFrom(analog), BLOCK_FIRST_OUTPUT, b, pin);
+      else continue;
+      ++c.nWires;
+    }
+  };
+  auto noteSource = [&](CBlockObj* b) {
+    if (b->m_nPinKind[BLOCK_FIRST_OUTPUT] == PIN_ANALOG) analog.push_back(b);
+    else if (b->m_nPinKind[BLOCK_FIRST_OUTPUT] == PIN_DIGITAL) digital.push_back(b);
+  };
+
+  // Sources: inputs, analog inputs over the whole range, keys, shift keys, LOW and HIGH.
+  int nAt = 0;
+  for (int i = 0; i < 24; ++i, ++c.nInputs) noteSource(sim.Add(BLOCK_TYPE_IN));
+  for (int i = 0; i < 8; ++i, ++c.nAnalogInputs) analog.push_back(AddAnalogInput(sim, 100 * i));
+  for (int nType : {BLOCK_TYPE_FKEY, BLOCK_TYPE_FKEY, BLOCK_TYPE_SHIFT, BLOCK_TYPE_SHIFT, BLOCK_TYPE_LOW,
+                    BLOCK_TYPE_HIGH}) {
+    if (CBlockObj* b = sim.Add(nType)) {
+      digital.push_back(b);
+      ++c.nOtherBlocks;
+    }
+  }
+  for (CObject* p : sim.doc.m_blockList) place(static_cast<CBlockObj*>(p), nAt++);
+  nPrimaryDigital = digital.size();
+  nPrimaryAnalog = analog.size();
+
+  // Function blocks: one of each type first, then picked at random.
+  if (nFunctionBlocks > MAX_FUNCTION_BLOCKS) nFunctionBlocks = MAX_FUNCTION_BLOCKS;
+  std::vector<int> nPlaced(1000, 0);
+  int nConnector = 0;
+  for (int i = 0; i < nFunctionBlocks; ++i) {
+    int nType;
+    if (i < static_cast<int>(kFunctionBlockTypes.size())) {
+      nType = kFunctionBlockTypes[static_cast<size_t>(i)];
+    } else {
+      do {
+        nType = kFunctionBlockTypes[rng.Next(static_cast<unsigned>(kFunctionBlockTypes.size()))];
+      } while (TypeLimit(nType) && nPlaced[static_cast<size_t>(nType)] >= TypeLimit(nType));
+    }
+    CBlockObj* b = sim.Add(nType);
+    if (!b) break;
+    ++nPlaced[static_cast<size_t>(nType)];
+    place(b, nAt++);
+    SetParameters(b, rng);
+    // The formula's first operand is a measured value.
+    if (nType == BLOCK_TYPE_AMATH) b->m_pRefBlock[0] = pickFrom(analog);
+    wireInputs(b);
+    noteSource(b);
+    ++c.nFunctionBlocks;
+    // Now and then an analog flag carries a value on, and a connector pair a bit.
+    if (i % 40 == 20) {
+      CBlockObj* f = sim.Add(BLOCK_TYPE_ANALOGFLAG);
+      place(f, nAt++);
+      sim.Wire(pickFrom(analog), BLOCK_FIRST_OUTPUT, f, 0);
+      analog.push_back(f);
+      ++c.nAnalogFlags;
+      ++c.nWires;
+    } else if (i % 40 == 0 && nConnector < 16) {
+      CBlockObj* male = sim.Put(BLOCK_TYPE_MALE, 5000 + nConnector);
+      CBlockObj* female = sim.Put(BLOCK_TYPE_FEMALE, 5000 + CONNECTOR_PARTNER_OFFSET + nConnector);
+      place(male, nAt++);
+      place(female, nAt++);
+      sim.Wire(pickFrom(digital), BLOCK_FIRST_OUTPUT, male, 0);
+      digital.push_back(female);
+      ++nConnector;
+      ++c.nConnectorPairs;
+      ++c.nWires;
+    }
+  }
+
+  // Sinks: outputs, open outputs, flags, analog outputs and flags, the data log.
+  auto sink = [&](int nType, const std::vector<CBlockObj*>& from, int* pCount) {
+    CBlockObj* b = sim.Add(nType);
+    if (!b) return;
+    place(b, nAt++);
+    sim.Wire(pickFrom(from), BLOCK_FIRST_OUTPUT, b, 0);
+    ++c.nWires;
+    ++*pCount;
+  };
+  for (int i = 0; i < 16; ++i) {
+    sink(BLOCK_TYPE_OUT, digital, &c.nOutputs);
+    sink(BLOCK_TYPE_FLAG, digital, &c.nFlags);
+  }
+  for (int i = 0; i < 4; ++i) sink(BLOCK_TYPE_OPENX, digital, &c.nOtherBlocks);
+  for (int i = 0; i < 8; ++i) {
+    sink(BLOCK_TYPE_ANALOGOUT, analog, &c.nAnalogOutputs);
+    sink(BLOCK_TYPE_ANALOGFLAG, analog, &c.nAnalogFlags);
+  }
+  if (CBlockObj* log = sim.Add(BLOCK_TYPE_DATALOG)) {
+    place(log, nAt++);
+    ++c.nOtherBlocks;
+  }
+  return c;
+}
+
+int BuildAllFamiliesLadder(SimDoc& sim, int nElements) {
+  CPowerBusObj* bus = sim.PowerBus();
+  const int nRungs = nElements > 32 ? (nElements - 32) / 3 : 0;
+  int nCount = 0;
+  for (int i = 0; i < 8; ++i) AddAnalogInput(sim, 100 * i);
+  for (int r = 0; r < nRungs; ++r) {
+    CBlockObj* first;
+    CBlockObj* second;
+    CBlockObj* coil;
+    switch (r % 4) {
+      case 0:  // input, break contact of an earlier coil, relay coil
+        first = sim.Put(BLOCK_TYPE_MAKE, 12000 + r, 100 + r % 24);
+        second = sim.Put(BLOCK_TYPE_BREAK, 15000 + r, 21000 + (r * 7) % nRungs);
+        coil = sim.Put(BLOCK_TYPE_RELAYCOIL, 21000 + r, 600 + (r / 4) % 64);
+        break;
+      case 1:  // analog contact, make contact of a coil, inverted coil
+        first = sim.Put(BLOCK_TYPE_ACONTACT, 18000 + r, 4000 + r % 8);
+        second = sim.Put(BLOCK_TYPE_MAKE, 12000 + r, 21000 + (r * 3) % nRungs);
+        coil = sim.Put(BLOCK_TYPE_INVOUT, 21000 + r, 1316 + r);
+        break;
+      case 2:  // input, analog contact, analog output coil
+        first = sim.Put(BLOCK_TYPE_MAKE, 12000 + r, 100 + (r * 5) % 24);
+        second = sim.Put(BLOCK_TYPE_ACONTACT, 18000 + r, 4000 + (r / 2) % 8);
+        coil = sim.Put(BLOCK_TYPE_AOUTLAD, 22000 + r, 4230 + (r / 4) % 32);
+        break;
+      default:  // break contact of an input, make contact of a coil, relay coil of a flag
+        first = sim.Put(BLOCK_TYPE_BREAK, 15000 + r, 100 + (r * 11) % 24);
+        second = sim.Put(BLOCK_TYPE_MAKE, 12000 + r, 21000 + (r * 13) % nRungs);
+        coil = sim.Put(BLOCK_TYPE_RELAYCOIL, 21000 + r, 1316 + r);
+        break;
+    }
+    if (r < 24) sim.Put(BLOCK_TYPE_IN, 100 + r, 0)->m_nOutputs = 1;
+    first->m_nSrcId[0] = bus->m_nId;
+    second->m_nSrcId[0] = first->m_nId;
+    coil->m_nSrcId[0] = second->m_nId;
+    nCount += 3;
+  }
+  return nCount + 8 + (nRungs < 24 ? nRungs : 24);
+}
+
+void DriveReferenceAnalogInputs(SimDoc& sim, int nPass) {
+  for (CObject* p : sim.doc.m_blockList) {
+    auto* b = static_cast<CBlockObj*>(p);
+    if (b->m_nType != BLOCK_TYPE_ANALOGIN) continue;
+    const int nSpan = b->m_nMaxValue - b->m_nMinValue + 1;
+    const int nValue = b->m_nMinValue + ((b->m_nId * 37 + nPass * 13) % (nSpan > 0 ? nSpan : 1));
+    if (nValue != b->m_nSimValue) {
+      b->m_nSimValue = nValue;
+      sim.view.UpdateAnalogInputRange(b);
+    }
+  }
 }
 
 void DriveReferenceInputs(SimDoc& sim, int nPass) {

@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Address and undefined-behaviour sanitizer run of the long simulation tests:
+# the programs holding every block family, stepped 10 000 passes. Builds one
+# test executable in its own build directory and fails on any report.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+BUILD=${SANITIZE_BUILD_DIR:-build-asan}
+JOBS=${JOBS:-$(nproc)}
+cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g" \
+  -DFENRA_SANITIZE=ON -DFENRA_BUILD_BENCH=OFF >/dev/null
+cmake --build "$BUILD" -j "$JOBS" --target test_simulation
+
+export QT_QPA_PLATFORM=offscreen
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:halt_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1
+export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+LSAN_OPTIONS=${LSAN_OPTIONS:-}
+if [ -f tests/lsan.supp ]; then
+  export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+fi
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
+status=0
+"$BUILD/tests/test_simulation" --gtest_filter='SanitizePasses.*:AllFamiliesProgram.*' 2>&1 | tee "$log" || status=$?
+# A report that did not stop the run still fails it.
+if grep -qE 'ERROR: (Address|Leak)Sanitizer|runtime error:' "$log"; then
+  echo "sanitizer report found" >&2
+  status=1
+fi
+exit "$status"
