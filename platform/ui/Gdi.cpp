@@ -741,6 +741,30 @@ struct Prep {
 };
 }  // namespace
 
+namespace {
+// Whether a line or polyline is drawn as Qt would draw it by filling its runs: a
+// cosmetic solid pen copied at scale 1 without antialiasing, every segment
+// across or down and at least two units long. Qt's cosmetic stroker then
+// covers each segment from its lower to its higher end, that end excluded,
+// plus every inner vertex.
+bool RunsFillLine(const CDCState* s, const POINT* pts, int count) {
+  const CPen* pen = s->pen;
+  if (!pen || pen->m_nStyle != PS_SOLID || pen->m_nWidth > 1 || s->rop2 != R2_COPYPEN || count < 2) return false;
+  if (s->Sx() != 1.0 || s->Sy() != 1.0 || s->painter->testRenderHint(QPainter::Antialiasing)) return false;
+  for (int i = 1; i < count; ++i) {
+    const LONG dx = pts[i].x - pts[i - 1].x, dy = pts[i].y - pts[i - 1].y;
+    if ((dx != 0 && dy != 0) || std::abs(dx) + std::abs(dy) < 2) return false;
+  }
+  return true;
+}
+// One run: the segment from its lower to its higher end, that end excluded.
+void FillRun(QPainter* p, const POINT& a, const POINT& b, const QColor& c) {
+  if (a.y == b.y) p->fillRect(QRect(std::min(a.x, b.x), a.y, std::abs(b.x - a.x), 1), c);
+  else p->fillRect(QRect(a.x, std::min(a.y, b.y), 1, std::abs(b.y - a.y)), c);
+}
+}  // namespace
+
+
 CPoint CDC::MoveTo(int x, int y) {
   CPoint old = m_p->cur;
   m_p->cur = CPoint(x, y);
@@ -749,6 +773,14 @@ CPoint CDC::MoveTo(int x, int y) {
 CPoint CDC::GetCurrentPosition() const { return m_p->cur; }
 
 BOOL CDC::LineTo(int x, int y) {
+  const POINT seg[2] = {{m_p->cur.x, m_p->cur.y}, {x, y}};
+  if (m_p->painter && RunsFillLine(m_p.get(), seg, 2)) {
+    m_p->Apply();
+    m_p->SetComposition(QPainter::CompositionMode_SourceOver);
+    FillRun(m_p->painter, seg[0], seg[1], ToQColor(m_p->pen->m_crColor));
+    m_p->cur = CPoint(x, y);
+    return TRUE;
+  }
   Prep pr(m_p.get(), false);
   if (pr.p) pr.p->drawLine(QPointF(m_p->cur.x, m_p->cur.y), QPointF(x, y));
   m_p->cur = CPoint(x, y);
@@ -838,37 +870,14 @@ BOOL CDC::Polygon(const POINT* pts, int count) {
   return TRUE;
 }
 
-namespace {
-// Whether a polyline is drawn as Qt would draw it by filling its runs: a
-// cosmetic solid pen copied at scale 1 without antialiasing, every segment
-// across or down and at least two units long. Qt's cosmetic stroker then
-// covers each segment from its lower to its higher end, that end excluded,
-// plus every inner vertex.
-bool RunsFillPolyline(const CDCState* s, const POINT* pts, int count) {
-  const CPen* pen = s->pen;
-  if (!pen || pen->m_nStyle != PS_SOLID || pen->m_nWidth > 1 || s->rop2 != R2_COPYPEN || count < 3) return false;
-  if (s->Sx() != 1.0 || s->Sy() != 1.0 || s->painter->testRenderHint(QPainter::Antialiasing)) return false;
-  for (int i = 1; i < count; ++i) {
-    const LONG dx = pts[i].x - pts[i - 1].x, dy = pts[i].y - pts[i - 1].y;
-    if ((dx != 0 && dy != 0) || std::abs(dx) + std::abs(dy) < 2) return false;
-  }
-  return true;
-}
-}  // namespace
-
 BOOL CDC::Polyline(const POINT* pts, int count) {
-  if (m_p->painter && RunsFillPolyline(m_p.get(), pts, count)) {
+  if (m_p->painter && RunsFillLine(m_p.get(), pts, count)) {
     QPainter* p = m_p->painter;
     m_p->Apply();
     m_p->SetComposition(QPainter::CompositionMode_SourceOver);
     const QColor c = ToQColor(m_p->pen->m_crColor);
     for (int i = 1; i + 1 < count; ++i) p->fillRect(QRect(pts[i].x, pts[i].y, 1, 1), c);
-    for (int i = 1; i < count; ++i) {
-      const POINT& a = pts[i - 1];
-      const POINT& b = pts[i];
-      if (a.y == b.y) p->fillRect(QRect(std::min(a.x, b.x), a.y, std::abs(b.x - a.x), 1), c);
-      else p->fillRect(QRect(a.x, std::min(a.y, b.y), 1, std::abs(b.y - a.y)), c);
-    }
+    for (int i = 1; i < count; ++i) FillRun(p, pts[i - 1], pts[i], c);
     return TRUE;
   }
   Prep pr(m_p.get(), false);

@@ -71,6 +71,39 @@ TEST(GdiLines, PolylinesMatchQtInEveryDirectionWidthAndOrigin) {
   }
 }
 
+TEST(GdiLines, SingleLinesMatchQtInEveryDirection) {
+  AfxEnsureToolkit();
+  const struct {
+    POINT a, b;
+  } lines[] = {{{10, 10}, {60, 10}}, {{60, 20}, {10, 20}}, {{30, 90}, {30, 30}}, {{40, 30}, {40, 90}},
+               {{50, 50}, {52, 50}}, {{70, 50}, {71, 50}}, {{80, 80}, {80, 80}}, {{10, 100}, {70, 60}}};
+  for (int nWidth : {0, 1, 2}) {
+    for (const auto& l : lines) {
+      Surface s;
+      s.dc.SetViewportOrg(3, -2);
+      CPen pen(PS_SOLID, nWidth, RGB(0, 0, 200));
+      s.dc.SelectObject(&pen);
+      s.dc.MoveTo(l.a);
+      s.dc.LineTo(l.b);
+      EXPECT_EQ(s.dc.GetCurrentPosition(), CPoint(l.b));
+
+      QImage ref(160, 120, QImage::Format_RGB32);
+      ref.fill(Qt::white);
+      QPainter p(&ref);
+      p.setTransform(QTransform::fromTranslate(3, -2));
+      QPen qpen(QColor(0, 0, 200));
+      qpen.setWidth(nWidth <= 1 ? 0 : nWidth);
+      qpen.setCosmetic(nWidth <= 1);
+      qpen.setCapStyle(Qt::FlatCap);
+      qpen.setJoinStyle(Qt::MiterJoin);
+      p.setPen(qpen);
+      p.drawLine(QPointF(l.a.x, l.a.y), QPointF(l.b.x, l.b.y));
+      p.end();
+      EXPECT_EQ(s.image(), ref) << l.a.x << "," << l.a.y << " - " << l.b.x << "," << l.b.y << " width " << nWidth;
+    }
+  }
+}
+
 TEST(GdiLines, TextDrawsAsQtWithAndWithoutBackgroundAndAlignment) {
   AfxEnsureToolkit();
   CFont font;
