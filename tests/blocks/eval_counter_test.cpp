@@ -200,13 +200,13 @@ TEST(HoursCounterTest, MaintenanceTargets) {
   struct Case {
     int nMiH, nMiM, nOtH, nOtM, nMn;
   };
-  // MN before the run: 7. A target equal to the interval seeded at the start
-  // of the run (OT start a multiple of MI) leaves MN as it was.
+  // MN before the run: 7. Entering simulation sets MN to the whole interval,
+  // then the first step takes off what the OT start has used of it.
   const Case cases[] = {
       {1, 0, 0, 30, 30},
       {10, 0, 25, 0, 300},  // 600 - 1500 mod 600
-      {0, 45, 0, 0, 7},
-      {0, 0, 3, 0, 7},          // no interval: no division, target 0
+      {0, 45, 0, 0, 45},
+      {0, 0, 3, 0, 0},          // no interval: no division, target 0
       {100000, 0, 0, 0, 599999},  // a damaged file: the interval is held at 9999 h 59 min
       {2, 0, 200000, 0, 60},      // and OT start at 99999 h: 120 - 5999940 mod 120
   };
