@@ -9,7 +9,7 @@ IMPLEMENT_DYNCREATE(CFenraView, CScrollView)
 BEGIN_MESSAGE_MAP(CFenraView, CScrollView)
 END_MESSAGE_MAP()
 
-CFenraView::CFenraView() = default;
+CFenraView::CFenraView() { FillModuleNames(); }
 CFenraView::~CFenraView() = default;
 
 CFenraDoc* CFenraView::GetDocument() const { return dynamic_cast<CFenraDoc*>(m_pDocument); }
@@ -17,6 +17,9 @@ CFenraDoc* CFenraView::GetDocument() const { return dynamic_cast<CFenraDoc*>(m_p
 void CFenraView::OnInitialUpdate() {
   UpdateScrollSizes();
   CScrollView::OnInitialUpdate();
+  LoadPinNames();
+  MarkTextSlotsInUse();
 }
 
 // UpdateScrollSizes, OnDraw and the painting: FenraViewDraw.cpp.
+// OnCreate, OnDestroy, PostNcDestroy and the pin names: FenraViewPins.cpp.

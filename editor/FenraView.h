@@ -167,6 +167,65 @@ class CFenraView : public CScrollView {
   void UpdateSourceAnalogRanges(CBlockObj* pBlock);
   void CollectAnalogConsumers(CBlockObj* pBlock, int* pCount, BOOL bFollow);
 
+  // ======================================================================
+  // Pin names, hover-hint resources, editing state (FenraViewPins.cpp)
+  // ======================================================================
+
+  // Pin-name table: one row per block type; entries 0-3 label the inputs,
+  // PIN_TITLE_INDEX holds the type's title, the rest stay empty.
+  static constexpr int PIN_NAME_ROWS = 117;
+  static constexpr int PIN_NAME_COLUMNS = 21;
+  static constexpr int PIN_TITLE_INDEX = 20;
+  static constexpr int POWER_BUS_PIN_ROW = 116;
+  static constexpr int TEXT_SLOTS = 16;
+
+  // Empties the table and fills every row with its labels and title.
+  void LoadPinNames();
+  // Row of a type code, -1 when the code has none.
+  static int GetPinNameRowOfType(int nType);
+  // Row of a block (the power bus has its own), -1 when none.
+  static int GetPinNameRow(const CBlockObj* pBlock);
+  // Entry nPin (0-20, 20: the title) of the block's row; empty when the
+  // block has no row or nPin lies outside the row.
+  const CString& GetPinName(const CBlockObj* pBlock, int nPin) const;
+  // Clears the sixteen message-text slot flags, then marks the slot of every
+  // message-text block of the document.
+  void MarkTextSlotsInUse();
+
+  int OnCreate(LPCREATESTRUCT lpcs) override;
+  void OnDestroy() override;
+  void PostNcDestroy() override;
+
+  BOOL m_bSnapshotAfterWire = TRUE;  // a completed wire takes an undo snapshot
+  BOOL m_bTextSlotUsed[TEXT_SLOTS] = {};
+  CBlockObj* m_pValueWndBlock = nullptr;  // block of the open analog value window
+  CObList m_blockSheets;                  // open modeless block sheets (CWnd)
+  CObList m_ladSheets;                    // open modeless ladder I/O sheets (CWnd)
+  CWnd* m_pMsgTextSheet = nullptr;        // the "Message texts" display sheet
+  CWnd* m_pValueWnd = nullptr;            // the open analog value window
+  int m_nPlaceType = 0;                   // type chosen in the toolbox
+  POINT m_ptWireLast = {0, 0};            // last point of the wire being drawn
+  BOOL m_bCtxBlock = TRUE;                // what the last right click found
+  BOOL m_bCtxLine = TRUE;
+  BOOL m_bCtxComment = TRUE;
+  std::unique_ptr<CFont> m_pTipFont;      // font of the hover hints
+  HCURSOR m_hConnectPinCursor = nullptr;  // connecting, over a pin (192)
+  HCURSOR m_hConnectCursor = nullptr;     // connecting (191)
+  HCURSOR m_hCutJoinCursor = nullptr;     // cut/join (167)
+  HCURSOR m_hCommentCursor = nullptr;     // placing a comment (232)
+  POINT m_ptKeyRef = {0, 0};              // last pointer position, diagram units
+  int m_nDragSegment = 0;                 // wire segment being dragged
+  int m_bKeyMoveVertical = 0;             // 0 vertical, 1 horizontal, -1 inner points
+  CWnd* m_pBlockSheet = nullptr;          // modeless sheet being created
+  CWnd* m_pLadSheet = nullptr;
+  CString m_strPinNames[PIN_NAME_ROWS][PIN_NAME_COLUMNS];
+  BOOL m_bAskPrintSetup = FALSE;          // Print shows Print Setup first
+  BOOL m_bPrintParams = FALSE;            // print block parameters after the program
+  POINT m_ptLastClick = {0, 0};           // last left or right press, diagram units
+  POINT m_ptPasteOrigin = {0, 0};         // smallest x and y of the pasted items
+  int m_nWireTargetState = 0;             // 0 acceptable, 1 incompatible, 2 loop
+  HICON m_hTipIcon = nullptr;             // icon of the hover hints
+
  private:
   void ResetBlocksForSimulation(const SYSTEMTIME& now);
   void ResetBlocksAfterSimulation();
@@ -185,3 +244,8 @@ class CFenraView : public CScrollView {
 
 // The one view in simulation mode, NULL when none.
 extern CFenraView* g_pSimulatingView;
+
+// Names of the base unit and the extension modules; every new view refills
+// it with "Main", "Ext.1" ... "Ext.7".
+extern CList<CString, const CString&> g_moduleNames;
+void FillModuleNames();
