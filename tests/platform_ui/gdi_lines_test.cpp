@@ -23,17 +23,22 @@ struct Surface {
   CBitmap bitmap;
 };
 
+// A GDI pen of that width as Qt draws it: 1 and less cosmetic, flat ends.
+QPen GdiPen(int nWidth, const QColor& color) {
+  QPen pen(color);
+  pen.setWidth(nWidth <= 1 ? 0 : nWidth);
+  pen.setCosmetic(nWidth <= 1);
+  pen.setCapStyle(Qt::FlatCap);
+  pen.setJoinStyle(Qt::MiterJoin);
+  return pen;
+}
+
 QImage Reference(const std::vector<POINT> &pts, int nWidth, QPoint origin) {
   QImage img(160, 120, QImage::Format_RGB32);
   img.fill(Qt::white);
   QPainter p(&img);
   p.setTransform(QTransform::fromTranslate(origin.x(), origin.y()));
-  QPen pen(QColor(200, 0, 0));
-  pen.setWidth(nWidth <= 1 ? 0 : nWidth);
-  pen.setCosmetic(nWidth <= 1);
-  pen.setCapStyle(Qt::FlatCap);
-  pen.setJoinStyle(Qt::MiterJoin);
-  p.setPen(pen);
+  p.setPen(GdiPen(nWidth, QColor(200, 0, 0)));
   std::vector<QPointF> f;
   for (const POINT &q : pts)
     f.emplace_back(q.x, q.y);
@@ -91,12 +96,7 @@ TEST(GdiLines, SingleLinesMatchQtInEveryDirection) {
       ref.fill(Qt::white);
       QPainter p(&ref);
       p.setTransform(QTransform::fromTranslate(3, -2));
-      QPen qpen(QColor(0, 0, 200));
-      qpen.setWidth(nWidth <= 1 ? 0 : nWidth);
-      qpen.setCosmetic(nWidth <= 1);
-      qpen.setCapStyle(Qt::FlatCap);
-      qpen.setJoinStyle(Qt::MiterJoin);
-      p.setPen(qpen);
+      p.setPen(GdiPen(nWidth, QColor(0, 0, 200)));
       p.drawLine(QPointF(l.a.x, l.a.y), QPointF(l.b.x, l.b.y));
       p.end();
       EXPECT_EQ(s.image(), ref) << l.a.x << "," << l.a.y << " - " << l.b.x << "," << l.b.y << " width " << nWidth;
