@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "blocks/BlockComment.h"
+#include "blocks/BlockLadder.h"
 #include "blocks/ConnectLine.h"
 #include "document/BlockKinds.h"
 
@@ -155,7 +156,7 @@ void CFenraDoc::DeleteObjects() {
   DeleteAll(m_lineList);
   DeleteAll(m_commentList);
   DeleteAll(m_powerBusList);
-  m_bIndexStale = true;
+  m_bIndexStale = m_bContactIndexStale = true;
 }
 
 void CFenraDoc::DeleteContents() {
@@ -283,7 +284,7 @@ BOOL CFenraDoc::RemoveBlock(CBlockObj* pBlock) {
 void CFenraDoc::RenumberBlock(CBlockObj* pBlock, int nNewId) {
   if (!pBlock || pBlock->m_nId == nNewId) return;
   pBlock->m_nId = nNewId;
-  m_bIndexStale = true;
+  m_bIndexStale = m_bContactIndexStale = true;
 }
 
 void CFenraDoc::AddLine(CConnectLineObj* pLine) {
@@ -506,6 +507,31 @@ CBlockObj* CFenraDoc::FindLinkedBlock(int nLinkId, int nType) const {
     if (b->m_nLinkId == nLinkId && b->m_nType == nType) return b;
   }
   return nullptr;
+}
+
+const std::vector<CBlockObj*>* CFenraDoc::FindLinkedContacts(int nLinkId) const {
+  if (m_bContactIndexStale || m_nContactIndexVersion != m_blockList.GetVersion() ||
+      m_nContactIndexCount != m_blockList.GetCount()) {
+    std::vector<std::pair<int, CBlockObj*>> contacts;
+    for (CObject* pObj : m_blockList) {
+      CBlockObj* b = AsBlock(pObj);
+      // A break contact is also a make contact.
+      if (b && b->IsKindOf(RUNTIME_CLASS(CBlockMake))) contacts.emplace_back(b->m_nLinkId, b);
+    }
+    std::stable_sort(contacts.begin(), contacts.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    m_contactIndex.clear();
+    for (const auto& [nLink, b] : contacts) {
+      if (m_contactIndex.empty() || m_contactIndex.back().first != nLink) m_contactIndex.emplace_back(nLink, std::vector<CBlockObj*>());
+      m_contactIndex.back().second.push_back(b);
+    }
+    m_nContactIndexVersion = m_blockList.GetVersion();
+    m_nContactIndexCount = m_blockList.GetCount();
+    m_bContactIndexStale = false;
+  }
+  auto it = std::lower_bound(m_contactIndex.begin(), m_contactIndex.end(), nLinkId,
+                             [](const auto& e, int n) { return e.first < n; });
+  return it != m_contactIndex.end() && it->first == nLinkId ? &it->second : nullptr;
 }
 
 CConnectLineObj* CFenraDoc::FindConnectorLine(CBlockObj* pConnector) const {

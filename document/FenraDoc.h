@@ -136,7 +136,7 @@ class CFenraDoc : public CDocument {
   // Gives a block of the list another number, keeping the number index right.
   void RenumberBlock(CBlockObj* pBlock, int nNewId);
   // Call after m_nId of listed blocks was written directly.
-  void InvalidateNumberIndex() { m_bIndexStale = true; }
+  void InvalidateNumberIndex() { m_bIndexStale = m_bContactIndexStale = true; }
 
   void AddLine(CConnectLineObj* pLine);
   void RemoveLine(CConnectLineObj* pLine);
@@ -159,6 +159,11 @@ class CFenraDoc : public CDocument {
   // First match: in a ladder diagram the power bus, then the block list in order.
   CBlockObj* FindBlockByNumber(int nId) const;
   CBlockObj* FindLinkedBlock(int nLinkId, int nType) const;
+  // The make and break contacts of the list whose m_nLinkId was nLinkId when
+  // the contact index was built, in list order (NULL when none). The index is
+  // rebuilt after the list changes, RenumberBlock or InvalidateNumberIndex;
+  // callers still check m_nLinkId (a contact may have been relinked since).
+  const std::vector<CBlockObj*>* FindLinkedContacts(int nLinkId) const;
   CConnectLineObj* FindConnectorLine(CBlockObj* pConnector) const;
   CBlockObj* BlockAtPoint(POINT pt) const;
   CBlockObj* BlockAtPointWithPins(POINT pt) const;
@@ -287,6 +292,11 @@ class CFenraDoc : public CDocument {
   mutable unsigned m_nIndexVersion = ~0u;
   mutable int m_nIndexCount = -1;
   mutable bool m_bIndexStale = true;
+  // Link number -> the contacts naming it, sorted by link number.
+  mutable std::vector<std::pair<int, std::vector<CBlockObj*>>> m_contactIndex;
+  mutable unsigned m_nContactIndexVersion = ~0u;
+  mutable int m_nContactIndexCount = -1;
+  mutable bool m_bContactIndexStale = true;
 };
 
 // Type titles ("[On-Delay]") by type code, filled by every document constructor.
