@@ -228,6 +228,15 @@ CArchive& CArchive::operator>>(CString& s) {
     }
   }
   const ULONGLONG bytes = static_cast<ULONGLONG>(len) * (wide ? 2 : 1);
+  if (wide && CanReadFromBuffer(bytes)) {
+    // The common case: the text is in the buffer; it goes straight into the
+    // string, whose storage is reused when it has room.
+    std::u16string& text = s.str();
+    text.resize(len);
+    if (len) std::memcpy(text.data(), m_buf.data() + m_cur, static_cast<size_t>(bytes));
+    m_cur += static_cast<size_t>(bytes);
+    return *this;
+  }
   CheckAvailable(bytes);
   if (wide) {
     std::u16string text(len, u'\0');

@@ -97,13 +97,23 @@ class CArchive {
   template <typename T>
     requires(std::is_arithmetic_v<T> && !std::is_same_v<T, bool> && !std::is_same_v<T, wchar_t>)
   CArchive& operator<<(T v) {
-    Write(&v, sizeof(T));
+    if (CanWriteInBuffer(sizeof(T))) {
+      std::memcpy(m_buf.data() + m_cur, &v, sizeof(T));
+      m_cur += sizeof(T);
+    } else {
+      Write(&v, sizeof(T));
+    }
     return *this;
   }
   template <typename T>
     requires(std::is_arithmetic_v<T> && !std::is_same_v<T, bool> && !std::is_same_v<T, wchar_t>)
   CArchive& operator>>(T& v) {
-    ReadExact(&v, sizeof(T));
+    if (CanReadFromBuffer(sizeof(T))) {
+      std::memcpy(&v, m_buf.data() + m_cur, sizeof(T));
+      m_cur += sizeof(T);
+    } else {
+      ReadExact(&v, sizeof(T));
+    }
     return *this;
   }
   template <typename E>
@@ -173,6 +183,15 @@ class CArchive {
     CObject* obj;              // set for an object entry (NULL once deleted)
     UINT schema;               // a class entry's stored schema
   };
+
+  // The fast paths of the scalars: the bytes are already in the buffer (or
+  // fit into it), so neither the file nor the checks of Read/Write are needed.
+  bool CanReadFromBuffer(size_t count) const {
+    return (m_nMode & load) != 0 && m_pFile != nullptr && m_max - m_cur >= count;
+  }
+  bool CanWriteInBuffer(size_t count) const {
+    return (m_nMode & load) == 0 && m_pFile != nullptr && m_buf.size() - m_cur >= count;
+  }
 
   void WriteTag(DWORD index, bool isClass);
   void NextMapIndex();
