@@ -1,6 +1,7 @@
 #include "image/FenraCoreRule.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 
 #include "blocks/BlockComm.h"
@@ -53,9 +54,14 @@ int AnalogFilterMs(int nIndex) {
 }
 
 void StableSortByNumber(std::vector<CBlockObj*>& blocks) {
-  std::stable_sort(blocks.begin(), blocks.end(),
-                   [](const CBlockObj* a, const CBlockObj* b) { return a->m_nId < b->m_nId; });
+  const auto byNumber = [](const CBlockObj* a, const CBlockObj* b) { return a->m_nId < b->m_nId; };
+  // Blocks are mostly listed in number order already.
+  if (!std::is_sorted(blocks.begin(), blocks.end(), byNumber))
+    std::stable_sort(blocks.begin(), blocks.end(), byNumber);
 }
+
+// A number table wider than this is not built (the document's lookup is used).
+constexpr long long kMaxNumberTableSpan = 1 << 16;
 
 }  // namespace
 
@@ -88,6 +94,58 @@ int CFenraCoreRule::GetMessageIndex(const CBlockObj* pBlock) const {
   for (const auto& [p, k] : m_messageIndexes)
     if (p == pBlock) return k;
   return -1;
+}
+
+// ---------------------------------------------------------------------------
+// Block numbers
+
+// The table lives as long as one EncodeDocument: the document may change
+// between images.
+struct CFenraCoreRule::NumberTableScope {
+  CFenraCoreRule& rule;
+  NumberTableScope(CFenraCoreRule& r, CFenraDoc* pDoc) : rule(r) { rule.BuildNumberTable(pDoc); }
+  ~NumberTableScope() { rule.m_bNumberTable = false; }
+};
+
+void CFenraCoreRule::BuildNumberTable(CFenraDoc* pDoc) {
+  m_bNumberTable = false;
+  if (!pDoc) return;
+  CBlockObj* pBus = pDoc->IsLadder() ? pDoc->GetPowerBus() : nullptr;
+  long long nMin = pBus ? pBus->m_nId : LLONG_MAX;
+  long long nMax = pBus ? pBus->m_nId : LLONG_MIN;
+  for (CObject* pObj : pDoc->m_blockList) {
+    const int nId = static_cast<CBlockObj*>(pObj)->m_nId;
+    nMin = std::min<long long>(nMin, nId);
+    nMax = std::max<long long>(nMax, nId);
+  }
+  if (nMin > nMax) {
+    nMin = nMax = 0;
+  } else if (nMax - nMin >= kMaxNumberTableSpan) {
+    return;
+  }
+  m_nFirstNumber = static_cast<int>(nMin);
+  m_blockByNumber.assign(static_cast<size_t>(nMax - nMin + 1), nullptr);
+  // The first block of the list holding a number is the one found.
+  for (CObject* pObj : pDoc->m_blockList) {
+    auto* pBlock = static_cast<CBlockObj*>(pObj);
+    CBlockObj*& pSlot = m_blockByNumber[static_cast<size_t>(pBlock->m_nId - m_nFirstNumber)];
+    if (!pSlot) pSlot = pBlock;
+  }
+  // The power bus of a ladder diagram goes before any block of its number.
+  if (pBus) m_blockByNumber[static_cast<size_t>(pBus->m_nId - m_nFirstNumber)] = pBus;
+  m_bNumberTable = true;
+}
+
+CBlockObj* CFenraCoreRule::FindBlock(int nId) const {
+  if (!m_pDoc) return nullptr;
+  if (!m_bNumberTable) return m_pDoc->FindBlockByNumber(nId);
+  const long long nSlot = static_cast<long long>(nId) - m_nFirstNumber;
+  if (nSlot < 0 || nSlot >= static_cast<long long>(m_blockByNumber.size())) return nullptr;
+  return m_blockByNumber[static_cast<size_t>(nSlot)];
+}
+
+CBlockObj* CFenraCoreRule::FindBlockIn(CFenraDoc* pDoc, int nId) const {
+  return pDoc == m_pDoc ? FindBlock(nId) : pDoc->FindBlockByNumber(nId);
 }
 
 // ---------------------------------------------------------------------------
@@ -189,6 +247,7 @@ ImageResult CFenraCoreRule::EncodeDocument(CFenraDoc* pDoc) {
     return m_result;
   }
   const BOOL bNewer = IsNewer();
+  const NumberTableScope numbers(*this, pDoc);
 
   std::vector<CBlockObj*> functions, outputs, flags, openX, analogOut, analogFlags, inputs;
   int nMessages = 0;
@@ -291,7 +350,7 @@ int CFenraCoreRule::EncodeOutputTableEntry(CBlockObj* pBlock, CFenraDoc* pDoc) {
                                    BlockLabel(pBlock), nIndex, nSize / 2));
   }
   const int nSrc = pBlock->m_nSrcId[0];
-  CBlockObj* pSource = nSrc >= 100 ? pDoc->FindBlockByNumber(nSrc) : nullptr;
+  CBlockObj* pSource = nSrc >= 100 ? FindBlockIn(pDoc, nSrc) : nullptr;
   if (!pSource) return 1;
   WORD wOperand = 0;
   if (!GetOperandWord(&wOperand, pSource, FALSE)) return 0;
@@ -399,7 +458,7 @@ CBlockObj* CFenraCoreRule::ResolveSource(CBlockObj* pSource, BOOL* pOpen) {
       nPartner = pSource->m_nId - kConnectorPartnerOffset;
     else
       return pSource;
-    CBlockObj* pPartner = m_pDoc ? m_pDoc->FindBlockByNumber(nPartner) : nullptr;
+    CBlockObj* pPartner = FindBlock(nPartner);
     CConnectLineObj* pLine = pPartner ? m_pDoc->FindConnectorLine(pPartner) : nullptr;
     pSource = pLine ? pLine->m_pSrcBlock : nullptr;
   }
@@ -574,7 +633,7 @@ BOOL CFenraCoreRule::EncodeDataLog(CBlockDataLog* pLog, CFenraDoc* pDoc, BYTE* p
   const int nPins = std::clamp(pLog->m_nInputs, 1, BLOCK_MAX_INPUTS) - 1;
   for (int nPin = 0; nPin < nPins; ++nPin) {
     const int nSrc = pLog->m_nSrcId[nPin];
-    CBlockObj* pSource = nSrc >= 100 ? pDoc->FindBlockByNumber(nSrc) : nullptr;
+    CBlockObj* pSource = nSrc >= 100 ? FindBlockIn(pDoc, nSrc) : nullptr;
     WORD wOperand = OPERAND_OPEN;
     if (pSource && !GetOperandWord(&wOperand, pSource, pLog->m_bPinInvert[nPin])) return FALSE;
     if (wOperand == OPERAND_OPEN || wOperand == OPERAND_OPEN_INVERTED)

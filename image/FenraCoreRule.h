@@ -131,6 +131,13 @@ class CFenraCoreRule : public CObject {
   int RecordLength(CBlockObj* pBlock) const;
   int ComputeProgramMemory(CFenraDoc* pDoc) const;
   CBlockObj* ResolveSource(CBlockObj* pSource, BOOL* pOpen);
+  // The block a number names, as CFenraDoc::FindBlockByNumber answers it.
+  // While EncodeDocument runs the answer comes from a table of the
+  // document's numbers built once per image (see NumberTableScope).
+  CBlockObj* FindBlock(int nId) const;
+  CBlockObj* FindBlockIn(CFenraDoc* pDoc, int nId) const;
+  void BuildNumberTable(CFenraDoc* pDoc);
+  struct NumberTableScope;
 
   int EncodeFunctionBlock(CBlockObj* pBlock, CFenraDoc* pDoc);
   int EncodeOutputTableEntry(CBlockObj* pBlock, CFenraDoc* pDoc);
@@ -183,6 +190,10 @@ class CFenraCoreRule : public CObject {
   int m_nAllocFlags = 0;
   EncodeState m_state;
   std::vector<std::pair<const CBlockObj*, int>> m_messageIndexes;
+  // Block by number - m_nFirstNumber, valid while m_bNumberTable.
+  std::vector<CBlockObj*> m_blockByNumber;
+  int m_nFirstNumber = 0;
+  bool m_bNumberTable = false;
   ImageResult m_result;
   ImageClock m_clock;
 };

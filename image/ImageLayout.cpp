@@ -16,7 +16,7 @@ const ImageSection ImageSectionTable[IMAGE_SECTION_COUNT] = {
 const ImageSection* FindImageSection(const char* name) {
   if (!name) return nullptr;
   for (const ImageSection& s : ImageSectionTable)
-    if (std::strcmp(s.szName, name) == 0) return &s;
+    if (s.szName[0] == name[0] && std::strcmp(s.szName, name) == 0) return &s;
   return nullptr;
 }
 

@@ -100,7 +100,7 @@ BOOL CFenraCoreRule::WritePinOperand(CBlockObj* pBlock, int nPin, CRecordCursor&
       c.Skip(2);
     return TRUE;
   }
-  CBlockObj* pSource = m_pDoc ? m_pDoc->FindBlockByNumber(nSrc) : nullptr;
+  CBlockObj* pSource = FindBlock(nSrc);
   if (!pSource) {  // a source that cannot be found keeps the fill
     c.Skip(2);
     return TRUE;
