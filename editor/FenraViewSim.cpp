@@ -277,6 +277,9 @@ void CFenraView::ResetBlocksForSimulation(const SYSTEMTIME& now) {
         case BLOCK_TYPE_AVGVAL:
           a->m_nAQ = 0;
           a->m_nAnalogState = 0;
+          // A sum or elapsed time left from an earlier run must not leak into this one.
+          a->m_nAy = 0;
+          a->m_dElapsedOffset = 0.0;
           break;
         case BLOCK_TYPE_ACOMP:
           if (!IsInputLinked(b, 0) && !IsInputLinked(b, 1)) {

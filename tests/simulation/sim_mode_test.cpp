@@ -1,5 +1,6 @@
 // Entering and leaving simulation mode, the evaluation order, the time stamps
 // of the drawing pass, ladder contacts and connector pairs.
+#include "blocks/BlockAnalog.h"
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -106,6 +107,24 @@ TEST(SimulationMode, EnteringResetsTheRunTimeState) {
   EXPECT_EQ(high->m_nOutput, 0);
   EXPECT_EQ(gate->m_nFirstLinkedInput, -1);
   EXPECT_EQ(gate->m_nPinValue[1], 0);
+}
+
+// An average value block starts every run with an empty sum and no elapsed
+// sampling time, whatever an earlier run left behind.
+TEST(SimulationMode, AverageValueStartsAFreshSum) {
+  SimDoc sim;
+  sim.Add(BLOCK_TYPE_IN);
+  auto* avg = static_cast<CBlockAnalog*>(sim.Add(BLOCK_TYPE_AVGVAL));
+  avg->m_nAQ = 12;
+  avg->m_nAnalogState = 3;
+  avg->m_nAy = 500;
+  avg->m_dElapsedOffset = 900.0;
+  sim.view.OnSimulation();
+  EXPECT_EQ(avg->m_nAQ, 0);
+  EXPECT_EQ(avg->m_nAnalogState, 0);
+  EXPECT_EQ(avg->m_nAy, 0);
+  EXPECT_DOUBLE_EQ(avg->m_dElapsedOffset, 0.0);
+  sim.view.OnSimulation();
 }
 
 // The hours counter's interval and OT start come from the file as hours and
