@@ -104,20 +104,25 @@ int CFenraCoreRule::GetMessageIndex(const CBlockObj* pBlock) const {
 struct CFenraCoreRule::NumberTableScope {
   CFenraCoreRule& rule;
   NumberTableScope(CFenraCoreRule& r, CFenraDoc* pDoc) : rule(r) { rule.BuildNumberTable(pDoc); }
-  ~NumberTableScope() { rule.m_bNumberTable = false; }
+  ~NumberTableScope() { rule.m_bNumberTable = rule.m_bBlocksGathered = false; }
 };
 
 void CFenraCoreRule::BuildNumberTable(CFenraDoc* pDoc) {
-  m_bNumberTable = false;
+  m_bNumberTable = m_bBlocksGathered = false;
   if (!pDoc) return;
   CBlockObj* pBus = pDoc->IsLadder() ? pDoc->GetPowerBus() : nullptr;
   long long nMin = pBus ? pBus->m_nId : LLONG_MAX;
   long long nMax = pBus ? pBus->m_nId : LLONG_MIN;
+  // One walk of the list; the second pass goes over the pointers gathered.
+  m_blockScratch.clear();
+  m_blockScratch.reserve(static_cast<size_t>(pDoc->m_blockList.GetCount()));
   for (CObject* pObj : pDoc->m_blockList) {
-    const int nId = static_cast<CBlockObj*>(pObj)->m_nId;
-    nMin = std::min<long long>(nMin, nId);
-    nMax = std::max<long long>(nMax, nId);
+    auto* pBlock = static_cast<CBlockObj*>(pObj);
+    m_blockScratch.push_back(pBlock);
+    nMin = std::min<long long>(nMin, pBlock->m_nId);
+    nMax = std::max<long long>(nMax, pBlock->m_nId);
   }
+  m_bBlocksGathered = true;
   if (nMin > nMax) {
     nMin = nMax = 0;
   } else if (nMax - nMin >= kMaxNumberTableSpan) {
@@ -126,8 +131,7 @@ void CFenraCoreRule::BuildNumberTable(CFenraDoc* pDoc) {
   m_nFirstNumber = static_cast<int>(nMin);
   m_blockByNumber.assign(static_cast<size_t>(nMax - nMin + 1), nullptr);
   // The first block of the list holding a number is the one found.
-  for (CObject* pObj : pDoc->m_blockList) {
-    auto* pBlock = static_cast<CBlockObj*>(pObj);
+  for (CBlockObj* pBlock : m_blockScratch) {
     CBlockObj*& pSlot = m_blockByNumber[static_cast<size_t>(pBlock->m_nId - m_nFirstNumber)];
     if (!pSlot) pSlot = pBlock;
   }
@@ -142,6 +146,15 @@ CBlockObj* CFenraCoreRule::FindBlock(int nId) const {
   const long long nSlot = static_cast<long long>(nId) - m_nFirstNumber;
   if (nSlot < 0 || nSlot >= static_cast<long long>(m_blockByNumber.size())) return nullptr;
   return m_blockByNumber[static_cast<size_t>(nSlot)];
+}
+
+template <typename F>
+void CFenraCoreRule::ForEachBlock(CFenraDoc* pDoc, F f) const {
+  if (m_bBlocksGathered && pDoc == m_pDoc) {
+    for (CBlockObj* pBlock : m_blockScratch) f(pBlock);
+    return;
+  }
+  for (CObject* pObj : pDoc->m_blockList) f(static_cast<CBlockObj*>(pObj));
 }
 
 CBlockObj* CFenraCoreRule::FindBlockIn(CFenraDoc* pDoc, int nId) const {
@@ -165,10 +178,9 @@ int CFenraCoreRule::RecordLength(CBlockObj* pBlock) const {
 
 int CFenraCoreRule::ComputeProgramMemory(CFenraDoc* pDoc) const {
   int nTotal = 0;
-  for (POSITION pos = pDoc->m_blockList.GetHeadPosition(); pos;) {
-    auto* pBlock = static_cast<CBlockObj*>(pDoc->m_blockList.GetNext(pos));
+  ForEachBlock(pDoc, [&](CBlockObj* pBlock) {
     if (CFenraDoc::GetBlockCategory(pBlock->m_nType) == 2) nTotal += RecordLength(pBlock);
-  }
+  });
   return nTotal;
 }
 
@@ -251,8 +263,7 @@ ImageResult CFenraCoreRule::EncodeDocument(CFenraDoc* pDoc) {
 
   std::vector<CBlockObj*> functions, outputs, flags, openX, analogOut, analogFlags, inputs;
   int nMessages = 0;
-  for (POSITION pos = pDoc->m_blockList.GetHeadPosition(); pos;) {
-    auto* pBlock = static_cast<CBlockObj*>(pDoc->m_blockList.GetNext(pos));
+  for (CBlockObj* pBlock : m_blockScratch) {
     if (CFenraDoc::GetBlockCategory(pBlock->m_nType) == 2) {
       functions.push_back(pBlock);
       if (pBlock->m_nType == BLOCK_TYPE_MSGTEXT) ++nMessages;
@@ -613,11 +624,11 @@ BOOL CFenraCoreRule::EncodeDocSettings() {
   pRV[16] = static_cast<BYTE>(pDoc->m_nAI0RangeType);
   pRV[17] = static_cast<BYTE>(pDoc->m_nAI1RangeType);
 
-  for (POSITION pos = pDoc->m_blockList.GetHeadPosition(); pos;) {
-    auto* pBlock = static_cast<CBlockObj*>(pDoc->m_blockList.GetNext(pos));
-    auto* pLog = pBlock->m_nType == BLOCK_TYPE_DATALOG ? dynamic_cast<CBlockDataLog*>(pBlock) : nullptr;
-    if (pLog) return EncodeDataLog(pLog, pDoc, GetSection("DL"));
-  }
+  CBlockDataLog* pLog = nullptr;
+  ForEachBlock(pDoc, [&](CBlockObj* pBlock) {
+    if (!pLog && pBlock->m_nType == BLOCK_TYPE_DATALOG) pLog = dynamic_cast<CBlockDataLog*>(pBlock);
+  });
+  if (pLog) return EncodeDataLog(pLog, pDoc, GetSection("DL"));
   return TRUE;
 }
 

@@ -137,6 +137,9 @@ class CFenraCoreRule : public CObject {
   CBlockObj* FindBlock(int nId) const;
   CBlockObj* FindBlockIn(CFenraDoc* pDoc, int nId) const;
   void BuildNumberTable(CFenraDoc* pDoc);
+  // Calls f for each block of pDoc in list order (gathered once per image).
+  template <typename F>
+  void ForEachBlock(CFenraDoc* pDoc, F f) const;
   struct NumberTableScope;
 
   int EncodeFunctionBlock(CBlockObj* pBlock, CFenraDoc* pDoc);
@@ -192,6 +195,9 @@ class CFenraCoreRule : public CObject {
   std::vector<std::pair<const CBlockObj*, int>> m_messageIndexes;
   // Block by number - m_nFirstNumber, valid while m_bNumberTable.
   std::vector<CBlockObj*> m_blockByNumber;
+  // The document's blocks in list order, valid while m_bBlocksGathered.
+  std::vector<CBlockObj*> m_blockScratch;
+  bool m_bBlocksGathered = false;
   int m_nFirstNumber = 0;
   bool m_bNumberTable = false;
   ImageResult m_result;
