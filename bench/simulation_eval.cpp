@@ -42,11 +42,13 @@ void BM_EvalPassAllFamilies(benchmark::State& state) {
   simtest::SimDoc sim;
   const simtest::AllFamiliesCounts c = simtest::BuildAllFamiliesFbd(sim, 1000);
   sim.Enter();
-  // Analog inputs move every pass as well.
+  // The analog inputs move once a second: a new value walks the program for
+  // the inputs' consumers, which is no part of a pass.
   int nPass = 0;
   for (auto _ : state) {
     simtest::DriveReferenceInputs(sim, nPass);
-    simtest::DriveReferenceAnalogInputs(sim, nPass++);
+    if (nPass % 40 == 0) simtest::DriveReferenceAnalogInputs(sim, nPass / 40);
+    ++nPass;
     sim.clock()->OnPeriod();
     sim.view.RunSimulationPass();
   }

@@ -74,8 +74,8 @@ BOOL CBlockCRC16::Simulate(CFenraView* pView) {
     if (pDoc && nCount > 0) {
       for (POSITION pos = pDoc->m_blockList.GetHeadPosition(); pos && nWords < nCount;) {
         CBlockObj* pBlock = static_cast<CBlockObj*>(pDoc->m_blockList.GetNext(pos));
-        if (!pBlock || !pBlock->IsKindOf(RUNTIME_CLASS(CBlockAnalogFlag))) continue;
-        if (pBlock->m_nId < nFirst || pBlock->m_nId > nLast) continue;
+        if (!pBlock || pBlock->m_nId < nFirst || pBlock->m_nId > nLast) continue;
+        if (!pBlock->IsKindOf(RUNTIME_CLASS(CBlockAnalogFlag))) continue;
         data[2 * nWords] = static_cast<BYTE>(pBlock->m_nAnalogValue & 0xFF);
         data[2 * nWords + 1] = static_cast<BYTE>((pBlock->m_nAnalogValue >> 8) & 0xFF);
         ++nWords;

@@ -177,7 +177,7 @@ BOOL CBlockARRMXIV::Simulate(CFenraView* pView) {
   if (CFenraDoc* pDoc = GetDocument()) {
     for (POSITION pos = pDoc->m_blockList.GetHeadPosition(); pos && nFilled < nCount;) {
       CBlockObj* pBlock = static_cast<CBlockObj*>(pDoc->m_blockList.GetNext(pos));
-      if (pBlock && pBlock->IsKindOf(pClass) && pBlock->m_nId >= nFirst && pBlock->m_nId <= nLast)
+      if (pBlock && pBlock->m_nId >= nFirst && pBlock->m_nId <= nLast && pBlock->IsKindOf(pClass))
         entries[nFilled++] = pBlock->m_nAnalogValue;
     }
   }

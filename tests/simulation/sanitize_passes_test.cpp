@@ -32,6 +32,11 @@ std::string FirstValueOutOfRange(SimDoc& sim) {
         return who + ": digital input " + std::to_string(pin) + " = " + std::to_string(b->m_nPinValue[pin]);
     }
     if (!std::isfinite(b->m_dValue)) return who + ": value not finite";
+    // Arithmetic results are 16-bit words; elapsed times do not run backwards past 0.
+    if (b->m_nType >= BLOCK_TYPE_ODD && b->m_nType <= BLOCK_TYPE_QUAD && (b->m_dValue < -32768 || b->m_dValue > 32767))
+      return who + ": word " + std::to_string(b->m_dValue);
+    if (b->m_nType >= BLOCK_TYPE_DPR && b->m_nType <= BLOCK_TYPE_MFS && b->m_dValue < 0)
+      return who + ": time " + std::to_string(b->m_dValue);
     if (b->m_nAnalogValue < -32768 || b->m_nAnalogValue > 32767)
       return who + ": analog value " + std::to_string(b->m_nAnalogValue);
     if (const auto* a = dynamic_cast<const CBlockAnalog*>(b)) {
@@ -58,12 +63,12 @@ Shown ShownOf(const CBlockObj* b) {
 // kPasses clock periods, each followed by a pass; the inputs change every
 // few passes. Checks the ranges now and then; returns how many blocks changed
 // a value during the run.
-int RunLong(SimDoc& sim) {
+int RunLong(SimDoc& sim, const SYSTEMTIME& start = simtest::MakeTime()) {
   std::vector<CBlockObj*> blocks;
   for (CObject* p : sim.doc.m_blockList) blocks.push_back(static_cast<CBlockObj*>(p));
   std::vector<Shown> first;
   std::vector<char> changed(blocks.size(), 0);
-  sim.Enter();
+  sim.Enter(start);
   for (int n = 0; n < kPasses; ++n) {
     if (n % kPassesPerInputChange == 0) {
       simtest::DriveReferenceInputs(sim, n / kPassesPerInputChange);
@@ -142,7 +147,8 @@ TEST(SanitizePasses, AllFamiliesFunctionBlockDiagram10000Passes) {
   simtest::BuildAllFamiliesFbd(sim, 1000);
   // The run is no standstill: more than half of the blocks change a value
   // (calendar clocks, keys and controller-only blocks keep theirs).
-  EXPECT_GT(RunLong(sim), 550);
+  // The run crosses midnight of New Year's Eve, for the clocks.
+  EXPECT_GT(RunLong(sim, simtest::MakeTime(2024, 12, 31, 23, 58, 30)), 550);
 }
 
 TEST(SanitizePasses, AllFamiliesLadder10000Passes) {

@@ -228,6 +228,7 @@ AllFamiliesCounts BuildAllFamiliesFbd(SimDoc& sim, int nFunctionBlocks) {
   // Function blocks: one of each type first, then picked at random.
   if (nFunctionBlocks > MAX_FUNCTION_BLOCKS) nFunctionBlocks = MAX_FUNCTION_BLOCKS;
   std::vector<int> nPlaced(1000, 0);
+  BOOL bTextSlotUsed[MESSAGE_TEXT_SLOTS] = {};
   int nConnector = 0;
   for (int i = 0; i < nFunctionBlocks; ++i) {
     int nType;
@@ -243,6 +244,7 @@ AllFamiliesCounts BuildAllFamiliesFbd(SimDoc& sim, int nFunctionBlocks) {
     ++nPlaced[static_cast<size_t>(nType)];
     place(b, nAt++);
     SetParameters(b, rng);
+    TakeMessageTextSlot(b, bTextSlotUsed);  // each message text its own slot
     // The formula's first operand is a measured value.
     if (nType == BLOCK_TYPE_AMATH) b->m_pRefBlock[0] = pickFrom(analog);
     wireInputs(b);
