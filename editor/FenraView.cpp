@@ -7,6 +7,8 @@
 IMPLEMENT_DYNCREATE(CFenraView, CScrollView)
 
 BEGIN_MESSAGE_MAP(CFenraView, CScrollView)
+  ON_COMMAND(ID_SIMULATION, &CFenraView::OnSimulation)
+  ON_UPDATE_COMMAND_UI(ID_SIMULATION, &CFenraView::OnUpdateSimulation)
 END_MESSAGE_MAP()
 
 CFenraView::CFenraView() { FillModuleNames(); }
@@ -23,3 +25,21 @@ void CFenraView::OnInitialUpdate() {
 
 // UpdateScrollSizes, OnDraw and the painting: FenraViewDraw.cpp.
 // OnCreate, OnDestroy, PostNcDestroy and the pin names: FenraViewPins.cpp.
+
+void CFenraView::OnUpdateSimulation(CCmdUI* pCmdUI) {
+  pCmdUI->Enable(CanToggleSimulation());
+  pCmdUI->SetCheck(IsSimulating());
+}
+
+void CFenraView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
+  if (nChar == VK_F3) {
+    if (m_nEditMode == EDIT_MODE_CONNECT && (m_nWireClicks || m_bWireDrag)) {
+      m_nWireClicks = 0;
+      m_bWireDrag = FALSE;
+      InvalidateView();
+    }
+    PostMessage(WM_COMMAND, ID_SIMULATION, 0);
+    return;
+  }
+  CScrollView::OnKeyDown(nChar, nRepCnt, nFlags);
+}

@@ -139,6 +139,11 @@ class CFenraView : public CScrollView {
   // The command's enable state: the document holds a block or a comment and
   // no other view simulates.
   BOOL CanToggleSimulation() const;
+  // Its menu item and tool button: enabled as above, checked while simulating.
+  void OnUpdateSimulation(CCmdUI* pCmdUI);
+  // Keys the main frame forwards: F3 ends a wire in progress and gives the
+  // Simulation command.
+  void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;
   void EnterSimulation();
   void LeaveSimulation();
   // Final clean-up of a view that goes while simulating.

@@ -5,8 +5,6 @@
 IMPLEMENT_DYNCREATE(CChildFrame, CMDIChildWnd)
 
 BEGIN_MESSAGE_MAP(CChildFrame, CMDIChildWnd)
-  ON_COMMAND(ID_SIMULATION, &CChildFrame::OnSimulation)
-  ON_UPDATE_COMMAND_UI(ID_SIMULATION, &CChildFrame::OnUpdateSimulation)
 END_MESSAGE_MAP()
 
 CChildFrame::CChildFrame() = default;
@@ -27,16 +25,6 @@ BOOL CChildFrame::OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext* pContext) 
 }
 
 CFenraView* CChildFrame::GetDiagramView() const { return dynamic_cast<CFenraView*>(GetActiveView()); }
-
-void CChildFrame::OnSimulation() {
-  if (CFenraView* pView = GetDiagramView()) pView->OnSimulation();
-}
-
-void CChildFrame::OnUpdateSimulation(CCmdUI* pCmdUI) {
-  CFenraView* pView = GetDiagramView();
-  pCmdUI->Enable(pView && pView->CanToggleSimulation());
-  pCmdUI->SetCheck(pView && pView->IsSimulating());
-}
 
 void CChildFrame::OnDestroy() {
   // No period may run on a view or document that is going away.

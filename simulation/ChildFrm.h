@@ -50,10 +50,6 @@ class CChildFrame : public CMDIChildWnd, public CSimulationHost {
 
  protected:
   DECLARE_MESSAGE_MAP()
-  // Simulation (32802, F3) of the active diagram view, when the view leaves
-  // the command to its frame: enters or leaves simulation mode.
-  void OnSimulation();
-  void OnUpdateSimulation(CCmdUI* pCmdUI);
 
  private:
   CFenraView* GetDiagramView() const;

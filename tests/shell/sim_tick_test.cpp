@@ -148,4 +148,23 @@ TEST_F(ShellSim, OneSimulationAtATimeAndClosingTheWindowEndsIt) {
   Command(ID_SIMULATION);
 }
 
+// F3 in the program window reaches the view through the main frame and
+// toggles simulation like the menu command.
+TEST_F(ShellSim, F3EntersAndLeavesSimulation) {
+  Start();
+  NewProgram();
+  MSG msg{};
+  msg.hwnd = View()->m_hWnd;
+  msg.message = WM_KEYDOWN;
+  msg.wParam = VK_F3;
+  EXPECT_TRUE(Frame()->PreTranslateMessage(&msg));
+  Pump();
+  EXPECT_TRUE(View()->IsSimulating());
+  EXPECT_TRUE(Child()->IsSimulationTimerRunning());
+  EXPECT_TRUE(Frame()->PreTranslateMessage(&msg));
+  Pump();
+  EXPECT_FALSE(View()->IsSimulating());
+  EXPECT_FALSE(Child()->IsSimulationTimerRunning());
+}
+
 }  // namespace
