@@ -285,6 +285,9 @@ BOOL CFenraApp::OnIdle(LONG lCount) {
     text.Format(AfxLoadString(IDS_ZOOM), zoom);
     text += u"%";
     frame->SetZoomPaneText(text);
+    // A document's title changes when it is saved under a new name: each
+    // program window, and the main window with it, shows the current one.
+    for (CMDIChildWnd* child : frame->GetChildFrames()) child->OnUpdateFrameTitle(TRUE);
   }
   return CWinApp::OnIdle(lCount);
 }

@@ -79,7 +79,9 @@ TEST_F(ShellFiles, SavedProgramOpensAgainWithItsNameKindAndBlocks) {
     ASSERT_TRUE(fs::exists(m_dir / c.file));
     EXPECT_FALSE(doc->IsModified());
     EXPECT_EQ(doc->GetPathName(), path);
-    EXPECT_TRUE(Window()->windowTitle().contains(c.file)) << Window()->windowTitle().toStdString();
+    // The window and the main window show the new name, nothing of the old.
+    EXPECT_EQ(ChildTitle().toStdString(), c.file);
+    EXPECT_EQ(Window()->windowTitle().toStdString(), std::string("BrevantEditor - [") + c.file + "]");
 
     Command(ID_FILE_CLOSE);   // not modified: nothing is asked
     QApplication::processEvents();
