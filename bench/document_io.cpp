@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -106,12 +107,17 @@ void BM_LoadDocument(benchmark::State& state) {
   PlainWrite(path, p.bytes, false);
   const CString source = CString::FromUtf8(path);
   const double plain = Mean([&] { return PlainRead(path, p.bytes.size()); });
-  CFenraDoc doc;
   double total = 0;
   for (auto _ : state) {
+    // Opening reads into a new document; making it and tearing it down after
+    // are not part of reading the file.
+    auto doc = std::make_unique<CFenraDoc>();
     const auto start = Clock::now();
-    if (!ReadDocumentFile(doc, source, nullptr)) state.SkipWithError("load failed");
+    if (!ReadDocumentFile(*doc, source, nullptr)) state.SkipWithError("load failed");
     total += Seconds(Clock::now() - start);
+    state.PauseTiming();
+    doc.reset();
+    state.ResumeTiming();
   }
   state.counters["load_overhead_x"] = total / static_cast<double>(state.iterations()) / plain;
 }

@@ -30,8 +30,9 @@ CBlockObj::CBlockObj() {
   // Every other pin value, source, kind and flag is already zero; the record fills them.
   m_nFirstLinkedInput = -1;
   m_byCaps = BLOCK_CAPS_DEFAULT;
+  // Both stamps are the same moment: one reading of the clock.
   GetActiveSimTime(&m_stStart);
-  GetActiveSimTime(&m_stStart2);
+  m_stStart2 = m_stStart;
 }
 
 CBlockObj::CBlockObj(int nType, int nInputs) {
@@ -51,8 +52,9 @@ CBlockObj::CBlockObj(int nType, int nInputs) {
   m_nReserved2 = 1;
   m_nFirstLinkedInput = -1;
   m_byCaps = BLOCK_CAPS_DEFAULT;
+  // Both stamps are the same moment: one reading of the clock.
   GetActiveSimTime(&m_stStart);
-  GetActiveSimTime(&m_stStart2);
+  m_stStart2 = m_stStart;
 
   m_nType = nType;
   for (int i = 0; i < BLOCK_PIN_COUNT; ++i) m_nPinKind[i] = GetTablePinKind(nType, i);

@@ -1,6 +1,8 @@
 // The block record: the base record of every block (schema 1, and the older
 // schema-0 form without its trailing fields), the tails of the input and the
 // logic gates, and the resolution of block references after loading.
+#include <cstddef>
+
 #include "blocks/BlockFactory.h"
 #include "blocks/BlockIO.h"
 #include "blocks/BlockLogic.h"
@@ -25,27 +27,28 @@ int ReadCheckedCount(CArchive& ar, const char16_t* pszWhat, int nMin, int nMax, 
   return static_cast<int>(nCount);
 }
 
+// A point is stored as its x and then its y, with nothing between points, so
+// an array of points goes to and from the archive as one run of bytes.
+static_assert(sizeof(POINT) == 2 * sizeof(LONG) && offsetof(POINT, y) == sizeof(LONG));
+
 void WritePointArray(CArchive& ar, const CArray<POINT, const POINT&>& aPoints) {
   ar.WriteCount(static_cast<DWORD_PTR>(aPoints.GetSize()));
-  for (int i = 0; i < aPoints.GetSize(); ++i) ar << aPoints[i];
+  if (!aPoints.IsEmpty()) ar.Write(aPoints.GetData(), static_cast<UINT>(aPoints.GetSize() * sizeof(POINT)));
 }
 
 void ReadPointArray(CArchive& ar, CArray<POINT, const POINT&>& aPoints, const char16_t* pszWhat, int nMin,
                     int nMax) {
   const int nCount = ReadCheckedCount(ar, pszWhat, nMin, nMax, static_cast<int>(sizeof(POINT)));
   aPoints.SetSize(nCount);
-  for (int i = 0; i < nCount; ++i) ar >> aPoints[i];
+  if (nCount > 0) ar.ReadExact(aPoints.GetData(), static_cast<UINT>(nCount * sizeof(POINT)));
 }
 
 namespace {
 
-void WriteInts(CArchive& ar, const int* p, int n) {
-  for (int i = 0; i < n; ++i) ar << p[i];
-}
+// Runs of ints are stored back to back, each as a scalar would be.
+void WriteInts(CArchive& ar, const int* p, int n) { ar.Write(p, static_cast<UINT>(n * sizeof(int))); }
 
-void ReadInts(CArchive& ar, int* p, int n) {
-  for (int i = 0; i < n; ++i) ar >> p[i];
-}
+void ReadInts(CArchive& ar, int* p, int n) { ar.ReadExact(p, static_cast<UINT>(n * sizeof(int))); }
 
 int ReadWord(CArchive& ar) {
   WORD w = 0;

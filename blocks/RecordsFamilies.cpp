@@ -1,6 +1,8 @@
 // Record tails of the block families: the timer family's cam table, the
 // analog family's settings, the data log's items, the message text's cells
 // and settings, the Modbus request and the WiFi settings.
+#include <type_traits>
+
 #include "blocks/BlockAnalog.h"
 #include "blocks/BlockComm.h"
 #include "blocks/BlockTime.h"
@@ -15,17 +17,13 @@ namespace {
                                              pBlock->m_nSchema));
 }
 
-template <size_t N>
-void SerializeInts(CArchive& ar, int (&a)[N]) {
-  for (int& n : a) {
-    if (ar.IsStoring()) ar << n;
-    else ar >> n;
-  }
-}
-
-template <size_t R, size_t C>
-void SerializeInts(CArchive& ar, int (&a)[R][C]) {
-  for (auto& row : a) SerializeInts(ar, row);
+// The ints of an array (a table row by row) are stored back to back, each as
+// a scalar would be, so the whole array is one run of bytes.
+template <typename TArray>
+  requires std::is_same_v<std::remove_all_extents_t<TArray>, int>
+void SerializeInts(CArchive& ar, TArray& a) {
+  if (ar.IsStoring()) ar.Write(&a, static_cast<UINT>(sizeof(a)));
+  else ar.ReadExact(&a, static_cast<UINT>(sizeof(a)));
 }
 
 // Smallest stored size of a string: a one-byte length.

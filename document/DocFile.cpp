@@ -125,13 +125,12 @@ void ReadList(CArchive& ar, TList& list, const CRuntimeClass* pClass, const char
   }
 }
 
-// The records check their own counts and indexes; the document checks that
-// each block is of the class its type code is built as.
+// The records check their own counts and indexes, and the block record
+// that its class is the one its type code is built as (a plain CBlockObj for
+// a type without a class of its own). The power bus is such a block too, yet
+// it has a list of its own and is never one of the diagram's blocks.
 void ValidateBlock(const CBlockObj* pBlock) {
-  const CRuntimeClass* pStored = pBlock->GetRuntimeClass();
-  const CRuntimeClass* pOfType = GetBlockClassOfType(pBlock->m_nType);
-  const bool bPlain = pStored == RUNTIME_CLASS(CBlockObj);
-  if (pStored == RUNTIME_CLASS(CPowerBusObj) || (bPlain ? pOfType != nullptr : pOfType != pStored))
+  if (pBlock->GetRuntimeClass() == RUNTIME_CLASS(CPowerBusObj))
     Damaged(CString::Formatted(u"block %d is stored as %s, which does not match its type %d", pBlock->m_nId,
                                ClassName(pBlock), pBlock->m_nType));
 }
@@ -144,19 +143,20 @@ void ValidateLine(const CConnectLineObj* pLine) {
                                pLine->m_pSrcBlock ? pLine->m_nDstId : pLine->m_nSrcId));
 }
 
-// How many of a block's four parameter references the loading resolves.
-int ReferencesToResolve(const CBlockObj* p, bool bNewer) {
+// How many of the four parameter references of a block of class pClass the
+// loading resolves (in the newer series a timer of types 410 to 413 resolves
+// none, whatever its class says: see ClassTraits).
+int ReferencesToResolve(const CRuntimeClass* pClass, bool bNewer) {
+  auto is = [pClass](const CRuntimeClass* pBase) { return pClass->IsDerivedFrom(pBase); };
   if (!bNewer) {
-    if (p->IsKindOf(RUNTIME_CLASS(CBlockCOUNTER))) return 2;
-    if (p->IsKindOf(RUNTIME_CLASS(CBlockDPR)) || p->IsKindOf(RUNTIME_CLASS(CBlockDDR)) ||
-        p->IsKindOf(RUNTIME_CLASS(CBlockPLR)))
-      return 1;
+    if (is(RUNTIME_CLASS(CBlockCOUNTER))) return 2;
+    if (is(RUNTIME_CLASS(CBlockDPR)) || is(RUNTIME_CLASS(CBlockDDR)) || is(RUNTIME_CLASS(CBlockPLR))) return 1;
     return 0;
   }
-  if (p->IsKindOf(RUNTIME_CLASS(CBlockTime))) return p->m_nType >= 410 && p->m_nType <= 413 ? 0 : 4;
-  if (p->IsKindOf(RUNTIME_CLASS(CBlockAnalog))) {
-    const bool bExcluded = p->IsKindOf(RUNTIME_CLASS(CBlockAAMP)) || p->IsKindOf(RUNTIME_CLASS(CBlockADTRG)) ||
-                           p->IsKindOf(RUNTIME_CLASS(CBlockAFILTER)) || p->IsKindOf(RUNTIME_CLASS(CBlockAVGVAL));
+  if (is(RUNTIME_CLASS(CBlockTime))) return 4;
+  if (is(RUNTIME_CLASS(CBlockAnalog))) {
+    const bool bExcluded = is(RUNTIME_CLASS(CBlockAAMP)) || is(RUNTIME_CLASS(CBlockADTRG)) ||
+                           is(RUNTIME_CLASS(CBlockAFILTER)) || is(RUNTIME_CLASS(CBlockAVGVAL));
     return bExcluded ? 0 : 4;
   }
   static const CRuntimeClass* const kWithReferences[] = {
@@ -171,10 +171,50 @@ int ReferencesToResolve(const CBlockObj* p, bool bNewer) {
       RUNTIME_CLASS(CBlockSMC),     RUNTIME_CLASS(CBlockSMCE),     RUNTIME_CLASS(CBlockPTO),
       RUNTIME_CLASS(CBlockPTOE),    RUNTIME_CLASS(CBlockMEM),
   };
-  for (const CRuntimeClass* pClass : kWithReferences)
-    if (p->IsKindOf(pClass)) return 4;
+  for (const CRuntimeClass* pBase : kWithReferences)
+    if (is(pBase)) return 4;
   return 0;
 }
+
+// What the loading does for every block of one class once the lists are
+// read. The class checks are made for the first block of each class; the
+// blocks after it look their class up (a program has few distinct classes).
+class ClassTraits {
+ public:
+  struct Traits {
+    const CRuntimeClass* pClass;
+    int nReferences;
+    bool bTimer;  // of the timer family in the newer series
+    bool bDataLog;
+    bool bText;
+  };
+
+  explicit ClassTraits(bool bNewer) : m_bNewer(bNewer) { m_traits.reserve(32); }
+
+  const Traits& Of(CBlockObj* pBlock) {
+    const CRuntimeClass* pClass = pBlock->GetRuntimeClass();
+    if (m_pLast && m_pLast->pClass == pClass) return *m_pLast;
+    for (const Traits& t : m_traits) {
+      if (t.pClass == pClass) return *(m_pLast = &t);
+    }
+    m_traits.push_back(Traits{pClass, ReferencesToResolve(pClass, m_bNewer),
+                              m_bNewer && pClass->IsDerivedFrom(RUNTIME_CLASS(CBlockTime)),
+                              dynamic_cast<CBlockDataLog*>(pBlock) != nullptr,
+                              dynamic_cast<CBlockMSGTEXT*>(pBlock) != nullptr});
+    m_pLast = nullptr;  // the vector may have moved
+    return m_traits.back();
+  }
+
+  // References of one block of the class.
+  static int References(const Traits& t, const CBlockObj* pBlock) {
+    return t.bTimer && pBlock->m_nType >= 410 && pBlock->m_nType <= 413 ? 0 : t.nReferences;
+  }
+
+ private:
+  bool m_bNewer;
+  std::vector<Traits> m_traits;
+  const Traits* m_pLast = nullptr;
+};
 
 void ClearWidgets(CBlockMSGTEXT* pText) {
   for (int i = 0; i < kWidgetArrays; ++i) {
@@ -294,13 +334,13 @@ void LoadDocument(CFenraDoc& d, CArchive& ar) {
   }
 
   const bool bNewer = IsNewerSeries(d.m_hardware.m_wModel);
+  ClassTraits traits(bNewer);
   for (CObject* p : d.m_blockList) {
     auto* pBlock = static_cast<CBlockObj*>(p);
-    if (bNewer) {
-      if (auto* pLog = dynamic_cast<CBlockDataLog*>(pBlock)) pLog->ResolveItems(&d);
-    }
-    if (int n = ReferencesToResolve(pBlock, bNewer)) pBlock->ResolveReferences(&d, n);
-    if (auto* pText = dynamic_cast<CBlockMSGTEXT*>(pBlock)) ReadWidgets(ar, pText, bHardwarePart);
+    const ClassTraits::Traits& t = traits.Of(pBlock);
+    if (bNewer && t.bDataLog) static_cast<CBlockDataLog*>(pBlock)->ResolveItems(&d);
+    if (int n = ClassTraits::References(t, pBlock)) pBlock->ResolveReferences(&d, n);
+    if (t.bText) ReadWidgets(ar, static_cast<CBlockMSGTEXT*>(pBlock), bHardwarePart);
   }
 }
 
@@ -308,12 +348,19 @@ void LoadDocument(CFenraDoc& d, CArchive& ar) {
 // All-or-nothing loading: the stored state of the document is set aside
 // while the file is read into it, and given back when the read fails.
 
+// Deletes the blocks of a block list (every element is a block).
 void DetachAndDelete(CObList& list) {
   for (CObject* p : list) {
     // The document no longer holds these: they must not touch its tables.
-    if (auto* pBlock = dynamic_cast<CBlockObj*>(p)) pBlock->m_pDoc = nullptr;
+    static_cast<CBlockObj*>(p)->m_pDoc = nullptr;
     delete p;
   }
+  list.RemoveAll();
+}
+
+// Deletes the wires or the comments of a list.
+void DeleteAll(CObList& list) {
+  for (CObject* p : list) delete p;
   list.RemoveAll();
 }
 
@@ -361,8 +408,8 @@ class StoredState {
   // The read succeeded: the old objects go.
   ~StoredState() {
     DetachAndDelete(m_blocks);
-    DetachAndDelete(m_lines);
-    DetachAndDelete(m_comments);
+    DeleteAll(m_lines);
+    DeleteAll(m_comments);
     DetachAndDelete(m_powerBus);
   }
 
@@ -370,8 +417,8 @@ class StoredState {
   void GiveBack() {
     CFenraDoc& d = m_doc;
     DetachAndDelete(d.m_blockList);
-    DetachAndDelete(d.m_lineList);
-    DetachAndDelete(d.m_commentList);
+    DeleteAll(d.m_lineList);
+    DeleteAll(d.m_commentList);
     DetachAndDelete(d.m_powerBusList);
 #define FENRA_RESTORE(f) d.f = f;
     FENRA_STASHED_FIELDS(FENRA_RESTORE)
