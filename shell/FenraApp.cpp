@@ -334,7 +334,7 @@ class CAboutDlg : public CDialog {
   BOOL OnInitDialog() override {
     CDialog::OnInitDialog();
     CString app = AfxLoadString(IDS_APP_NAME);
-    SetDlgItemText(1228, u"Built for Linux");
+    SetDlgItemText(1228, u"Release of 12 December 2026");
     SetWindowText(CString::Formatted(u"About %s", app.GetString()));
     SetDlgItemText(1172, CString::Formatted(u"%s   %s", app.GetString(), u"V3.6.42"));
     SetDlgItemText(1173, u"Brevant");

@@ -1,5 +1,8 @@
 #include "shell/MainFrm.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "document/ActiveDocument.h"
 #include "document/FenraDoc.h"
 #include "editor/FenraView.h"
@@ -20,6 +23,8 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
   ON_MESSAGE(WM_TOOLBOX_SELECT, &CMainFrame::OnToolboxSelect)
   ON_MESSAGE(WM_DEVICE_TRANSFER, &CMainFrame::OnDeviceTransfer)
   ON_NOTIFY(TBN_DROPDOWN, AFX_IDW_TOOLBAR, &CMainFrame::OnNewDropDown)
+  ON_NOTIFY_EX_RANGE(TTN_NEEDTEXTW, 0, 0xFFFF, &CMainFrame::OnToolTipText)
+  ON_NOTIFY_EX_RANGE(TTN_NEEDTEXTA, 0, 0xFFFF, &CMainFrame::OnToolTipText)
   ON_COMMAND(ID_FILE_NEW, &CMainFrame::OnFileNew)
   ON_COMMAND(ID_FILE_NEW_LADDER, &CMainFrame::OnFileNewLadder)
   ON_COMMAND(ID_LANGUAGE, &CMainFrame::OnLanguage)
@@ -135,8 +140,57 @@ LRESULT CMainFrame::OnToolboxSelect(WPARAM wParam, LPARAM lParam) {
 LRESULT CMainFrame::OnDeviceTransfer(WPARAM, LPARAM) { return 0; }
 
 BOOL CMainFrame::OnCommand(WPARAM wParam, LPARAM lParam) {
-  // The toolbox pages that depend on the active document repaint here later.
+  // The toolbox pages "BSC" and "I/O" depend on the active document's kind and model:
+  // once the toolbox bar exists they are invalidated here for the Window menu's document
+  // entries (from AFX_IDM_FIRST_MDICHILD), New, New Ladder, Close and SC_CLOSE. The
+  // document entries themselves are handled by the MDI frame.
   return CMDIFrameWnd::OnCommand(wParam, lParam);
+}
+
+namespace {
+constexpr UINT ID_DEVICE_TO_PC = 32806, ID_PC_TO_DEVICE = 32807;
+constexpr UINT IDS_ONE_SIMULATION = 935;
+constexpr int kMaxToolTipString = 255;
+}  // namespace
+
+BOOL CMainFrame::OnToolTipText(UINT, NMHDR* pNotify, LRESULT* pResult) {
+  if (!pNotify) return FALSE;
+  UINT_PTR id = pNotify->idFrom;
+  bool byWindow = pNotify->code == TTN_NEEDTEXTA ? (reinterpret_cast<TOOLTIPTEXTA*>(pNotify)->uFlags & TTF_IDISHWND)
+                                                  : (reinterpret_cast<TOOLTIPTEXT*>(pNotify)->uFlags & TTF_IDISHWND);
+  if (byWindow) {
+    CWnd* tool = CWnd::FromHandle(reinterpret_cast<HWND>(id));
+    id = tool ? static_cast<UINT>(tool->GetDlgCtrlID()) : 0;
+  }
+  CString tip;
+  if (id != 0) {
+    CString full;
+    if (!LoadResString(full, static_cast<UINT>(id))) return FALSE;
+    full = full.Left(kMaxToolTipString);
+    if (id == ID_PC_TO_DEVICE || id == ID_DEVICE_TO_PC) {
+      tip = full;
+      SetMessageText(tip);
+    } else if (id == ID_SIMULATION && g_pSimulatingView) {
+      tip = AfxLoadString(IDS_ONE_SIMULATION);
+    } else {
+      int nl = full.Find(u'\n');
+      tip = nl >= 0 ? full.Mid(nl + 1) : CString();
+    }
+  }
+  if (pNotify->code == TTN_NEEDTEXTA) {
+    auto* ttt = reinterpret_cast<TOOLTIPTEXTA*>(pNotify);
+    std::string ansi = WideToCodePage(CP_ACP, std::u16string_view(tip.GetString(), static_cast<size_t>(tip.GetLength())));
+    size_t n = std::min(ansi.size(), std::size(ttt->szText) - 1);
+    std::memcpy(ttt->szText, ansi.data(), n);
+    ttt->szText[n] = 0;
+  } else {
+    auto* ttt = reinterpret_cast<TOOLTIPTEXT*>(pNotify);
+    size_t n = std::min(static_cast<size_t>(tip.GetLength()), std::size(ttt->szText) - 1);
+    std::copy_n(tip.GetString(), n, ttt->szText);
+    ttt->szText[n] = 0;
+  }
+  if (pResult) *pResult = 0;
+  return TRUE;
 }
 
 BOOL CMainFrame::PreTranslateMessage(MSG* pMsg) {

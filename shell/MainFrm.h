@@ -51,6 +51,7 @@ class CMainFrame : public CMDIFrameWnd {
   void OnInfoWindow() { ToggleInfoWindow(); }
   void OnNewDropDown(NMHDR* pNotify, LRESULT* pResult);
   LRESULT OnToolboxSelect(WPARAM wParam, LPARAM lParam);
+  BOOL OnToolTipText(UINT id, NMHDR* pNotify, LRESULT* pResult);
   LRESULT OnDeviceTransfer(WPARAM wParam, LPARAM lParam);
   BOOL m_bInfoWindowVisible = FALSE;
 };

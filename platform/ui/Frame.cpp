@@ -13,6 +13,7 @@
 #include <QtWidgets/QStyleOptionToolButton>
 #include <QtWidgets/QToolBar>
 #include <QtWidgets/QToolButton>
+#include <QtWidgets/QToolTip>
 #include <algorithm>
 #include <set>
 
@@ -69,6 +70,28 @@ class CDropToolButton : public QToolButton {
  private:
   CToolBar* m_bar;
   UINT m_id;
+};
+
+// Asks the tool bar for a button's tip each time Qt is about to show it.
+class CToolTipAsker : public QObject {
+ public:
+  CToolTipAsker(QObject* parent, const CToolBar* bar, int index) : QObject(parent), m_bar(bar), m_index(index) {}
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() != QEvent::ToolTip) return false;
+    auto* w = qobject_cast<QWidget*>(o);
+    CString tip = m_bar->GetButtonToolTip(m_index);
+    if (w) w->setToolTip(ToQ(tip));
+    if (tip.IsEmpty()) {
+      QToolTip::hideText();
+      e->ignore();
+      return true;
+    }
+    return false;   // the button shows its (new) tip
+  }
+
+ private:
+  const CToolBar* m_bar;
+  int m_index;
 };
 
 QIcon GlyphIcon(UINT id, const CString& tip) {
@@ -160,6 +183,7 @@ void CToolBar::Rebuild() {
     btn->setIcon(GlyphIcon(b.id, tip.IsEmpty() ? FirstLine(str) : tip));
     btn->setToolTip(ToQ(tip));
     btn->setProperty("fenraCtrlId", static_cast<int>(b.id));
+    btn->installEventFilter(new CToolTipAsker(btn, this, static_cast<int>(&b - m_buttons.data())));
     UINT id = b.id;
     QObject::connect(btn, &QToolButton::clicked, btn, [this, id] {
       CWnd* owner = GetParentFrame() ? static_cast<CWnd*>(GetParentFrame()) : GetParent();
@@ -195,6 +219,22 @@ void CToolBar::SetButtonStyle(int index, UINT style) {
 
 QWidget* CToolBar::GetButtonWidget(int index) const {
   return index >= 0 && index < GetCount() ? m_buttons[static_cast<size_t>(index)].widget : nullptr;
+}
+
+CString CToolBar::GetButtonToolTip(int index) const {
+  UINT id = GetItemID(index);
+  if (id == ID_SEPARATOR) return CString();
+  TOOLTIPTEXT ttt{};
+  ttt.hdr.hwndFrom = m_hWnd;
+  ttt.hdr.idFrom = id;
+  ttt.hdr.code = TTN_NEEDTEXTW;
+  CWnd* owner = GetParentFrame() ? static_cast<CWnd*>(GetParentFrame()) : GetParent();
+  LRESULT result = 0;
+  if (owner && owner->OnWndMsg(WM_NOTIFY, id, reinterpret_cast<LPARAM>(&ttt), &result)) {
+    ttt.szText[std::size(ttt.szText) - 1] = 0;
+    return CString(ttt.lpszText ? ttt.lpszText : ttt.szText);
+  }
+  return SecondLine(AfxLoadString(id));
 }
 
 void CToolBar::GetItemRect(int index, RECT* rc) const {
@@ -601,7 +641,72 @@ void CFrameWnd::PostNcDestroy() {
 // --- MDI frame --------------------------------------------------------------------
 
 BEGIN_MESSAGE_MAP(CMDIFrameWnd, CFrameWnd)
+  ON_UPDATE_COMMAND_UI_RANGE(AFX_IDM_FIRST_MDICHILD, 0xFFFF, &CMDIFrameWnd::OnUpdateWindowEntry)
 END_MESSAGE_MAP()
+
+namespace {
+constexpr UINT kMaxWindowEntries = 9;
+bool IsWindowArrangeCommand(UINT id) { return id >= 57648 && id <= 57653; }   // New Window .. Split
+}  // namespace
+
+CMenu* CMDIFrameWnd::GetWindowMenuPopup() const {
+  if (!m_pMenuShown) return nullptr;
+  for (const CMenu::Item& it : m_pMenuShown->Items()) {
+    if (!it.popup) continue;
+    for (const CMenu::Item& sub : it.popup->Items())
+      if (!sub.popup && IsWindowArrangeCommand(sub.id)) return it.popup.get();
+  }
+  return nullptr;
+}
+
+void CMDIFrameWnd::RefreshWindowMenu() {
+  CMenu* popup = GetWindowMenuPopup();
+  if (!popup) return;
+  std::vector<CString> wanted;
+  for (CMDIChildWnd* c : m_children) {
+    if (wanted.size() == kMaxWindowEntries) break;
+    CDocument* doc = IsLiveWnd(c) ? c->GetActiveDocument() : nullptr;
+    CString title = doc ? doc->GetTitle() : (c->m_hWnd ? FromQ(c->GetWidget()->windowTitle()) : CString());
+    title.Replace(u"&", u"&&");
+    wanted.push_back(CString::Formatted(u"&%d %s", static_cast<int>(wanted.size()) + 1, title.GetString()));
+  }
+  // The entries there now: the items from AFX_IDM_FIRST_MDICHILD at the end.
+  const auto& items = popup->Items();
+  int first = static_cast<int>(items.size());
+  while (first > 0 && items[static_cast<size_t>(first) - 1].id >= AFX_IDM_FIRST_MDICHILD &&
+         !items[static_cast<size_t>(first) - 1].popup)
+    --first;
+  bool same = items.size() - static_cast<size_t>(first) == wanted.size();
+  for (size_t i = 0; same && i < wanted.size(); ++i) same = items[static_cast<size_t>(first) + i].text == wanted[i];
+  if (same) return;
+  while (popup->GetMenuItemCount() > first) popup->RemoveMenu(static_cast<UINT>(first), MF_BYPOSITION);
+  // The separator before the entries goes with them.
+  if (first > 0 && (items[static_cast<size_t>(first) - 1].flags & MF_SEPARATOR) && first == popup->GetMenuItemCount())
+    popup->RemoveMenu(static_cast<UINT>(first - 1), MF_BYPOSITION);
+  if (wanted.empty()) return;
+  popup->AppendMenu(MF_SEPARATOR);
+  for (size_t i = 0; i < wanted.size(); ++i)
+    popup->AppendMenu(MF_STRING, AFX_IDM_FIRST_MDICHILD + static_cast<UINT>(i), wanted[i]);
+}
+
+void CMDIFrameWnd::OnUpdateWindowEntry(CCmdUI* pCmdUI) {
+  size_t i = pCmdUI->m_nID - AFX_IDM_FIRST_MDICHILD;
+  pCmdUI->Enable(i < m_children.size());
+  pCmdUI->SetCheck(i < m_children.size() && m_children[i] == MDIGetActive());
+}
+
+BOOL CMDIFrameWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
+  UINT id = LOWORD(static_cast<DWORD>(wParam));
+  if (id >= AFX_IDM_FIRST_MDICHILD) {
+    size_t i = id - AFX_IDM_FIRST_MDICHILD;
+    if (i < m_children.size() && i < kMaxWindowEntries) {
+      AfxMarkIdleDirty();
+      m_children[i]->MDIActivate();
+      return TRUE;
+    }
+  }
+  return CFrameWnd::OnCommand(wParam, lParam);
+}
 
 QWidget* CMDIFrameWnd::CreateWidget(QWidget* parent, const CREATESTRUCT& cs) {
   auto* mw = new QMainWindow(parent);
@@ -688,6 +793,8 @@ void CMDIFrameWnd::UpdateMenuForChild() {
     menu->InsertMenu(0, MF_BYPOSITION | MF_POPUP, reinterpret_cast<UINT_PTR>(&sys), u"");
     m_pSysMenuHost = menu;
   }
+  m_pMenuShown = menu;
+  RefreshWindowMenu();
   SetMenu(menu);
 }
 
@@ -736,6 +843,7 @@ void CMDIFrameWnd::OnUpdateFrameTitle(BOOL bAddToTitle) {
 }
 
 void CMDIFrameWnd::OnUpdateCmdUIs() {
+  RefreshWindowMenu();
   CFrameWnd::OnUpdateCmdUIs();
   OnUpdateFrameTitle(TRUE);
 }

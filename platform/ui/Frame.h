@@ -65,6 +65,10 @@ class CToolBar : public CControlBar {
   void GetItemRect(int index, RECT* rc) const;
   void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) override;
   QWidget* GetButtonWidget(int index) const;
+  // The tool tip of a button: the owner frame answers TTN_NEEDTEXTW for the
+  // button's command; a frame without an answer gets the second line of the
+  // command's string. Empty: no tip. Asked each time the tip is about to show.
+  CString GetButtonToolTip(int index) const;
   QWidget* CreateWidget(QWidget* parent, const CREATESTRUCT& cs) override;
 
  private:
@@ -188,11 +192,15 @@ class CMDIFrameWnd : public CFrameWnd {
   QMdiArea* GetMdiArea() const { return m_pArea; }
 
   BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra) override;
+  // Activates the document window of a Window-menu entry (AFX_IDM_FIRST_MDICHILD + i).
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   BOOL PreTranslateMessage(MSG* pMsg) override;
   void OnUpdateFrameTitle(BOOL bAddToTitle) override;
   void OnUpdateCmdUIs() override;
   QWidget* CreateWidget(QWidget* parent, const CREATESTRUCT& cs) override;
   QWidget* GetContainerWidget() const override;
+  // The popup of the shown menu that holds the window arrangement commands, or NULL.
+  CMenu* GetWindowMenuPopup() const;
   // Called when the active child's view changes (NULL when none).
   virtual void OnActiveViewChanged(CView* pView) {}
   // The menu shown while no document window is open.
@@ -203,6 +211,10 @@ class CMDIFrameWnd : public CFrameWnd {
 
  protected:
   void UpdateMenuForChild();
+  // The Window menu ends with a separator and "&1 title", "&2 title", ... one entry per
+  // document window (at most nine), the active one checked; changed only when they differ.
+  void RefreshWindowMenu();
+  void OnUpdateWindowEntry(CCmdUI* pCmdUI);
   DECLARE_MESSAGE_MAP()
   QMdiArea* m_pArea = nullptr;
   CMDIChildWnd* m_pActiveChild = nullptr;

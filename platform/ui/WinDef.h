@@ -56,6 +56,17 @@ struct TOOLTIPTEXT {
   HINSTANCE hinst;
   UINT uFlags;
 };
+using TOOLTIPTEXTW = TOOLTIPTEXT;
+// The 8-bit form (TTN_NEEDTEXTA): the text in the ANSI code page (936).
+struct TOOLTIPTEXTA {
+  NMHDR hdr;
+  const char* lpszText;
+  char szText[80];
+  HINSTANCE hinst;
+  UINT uFlags;
+};
+// uFlags: idFrom is the tool's window handle, not its id.
+constexpr UINT TTF_IDISHWND = 0x0001;
 
 constexpr LPARAM MAKELPARAM(int lo, int hi) {
   return static_cast<LPARAM>(static_cast<DWORD>((lo & 0xFFFF) | ((hi & 0xFFFF) << 16)));

@@ -553,8 +553,7 @@ BOOL CWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
       AfxFindMessageEntry(GetMessageMap(), WM_NOTIFY, static_cast<int>(hdr->code), static_cast<UINT>(hdr->idFrom));
   if (!e) return FALSE;
   AFX_MSGARGS args{WM_NOTIFY, wParam, lParam, static_cast<UINT>(hdr->idFrom), hdr, pResult};
-  e->pfn(this, args);
-  return TRUE;
+  return e->pfn(this, args) != 0;
 }
 
 BOOL CWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra) {

@@ -223,6 +223,14 @@ class CWnd : public CCmdTarget {
      return 1;                                                                           \
    }},
 
+// Notifications over a range of ids whose handler may decline (FALSE: not handled):
+// BOOL memberFxn(UINT id, NMHDR*, LRESULT*).
+#define ON_NOTIFY_EX_RANGE(code, id, idLast, memberFxn)                                  \
+  {WM_NOTIFY, static_cast<int>(code), static_cast<UINT>(id), static_cast<UINT>(idLast),  \
+   [](CCmdTarget* t, const AFX_MSGARGS& a) -> LRESULT {                                  \
+     return (static_cast<ThisClass*>(t)->*(memberFxn))(a.nID, static_cast<NMHDR*>(a.pExtra), a.pResult); \
+   }},
+
 // The widget at the top of the Qt window stack that stands for the
 // application's main window (dialogs without a parent centre on it).
 QWidget* AfxGetMainWidget();
