@@ -2,6 +2,7 @@
 
 #include "blocks/BlockLadder.h"
 #include "document/ActiveDocument.h"
+#include "document/DocFile.h"
 #include "document/FenraDoc.h"
 #include "shell/core/Catalogue.h"
 
@@ -22,6 +23,14 @@ void ApplyLadderOutputRule(CBlockObj* pBlock, int nFirst, int nEnd) {
   for (int i = nFirst; i < nEnd; ++i) pBlock->m_nPinKind[i] = PIN_NONE;
 }
 
+// Both start stamps are the same moment: one reading of the clock, or the one
+// of the document being read.
+void StampStart(CBlockObj* pBlock) {
+  if (const SYSTEMTIME* pLoad = GetLoadTimeStamp()) pBlock->m_stStart = *pLoad;
+  else GetActiveSimTime(&pBlock->m_stStart);
+  pBlock->m_stStart2 = pBlock->m_stStart;
+}
+
 }  // namespace
 
 CBlockObj::CBlockObj() {
@@ -30,9 +39,7 @@ CBlockObj::CBlockObj() {
   // Every other pin value, source, kind and flag is already zero; the record fills them.
   m_nFirstLinkedInput = -1;
   m_byCaps = BLOCK_CAPS_DEFAULT;
-  // Both stamps are the same moment: one reading of the clock.
-  GetActiveSimTime(&m_stStart);
-  m_stStart2 = m_stStart;
+  StampStart(this);
 }
 
 CBlockObj::CBlockObj(int nType, int nInputs) {
@@ -52,9 +59,7 @@ CBlockObj::CBlockObj(int nType, int nInputs) {
   m_nReserved2 = 1;
   m_nFirstLinkedInput = -1;
   m_byCaps = BLOCK_CAPS_DEFAULT;
-  // Both stamps are the same moment: one reading of the clock.
-  GetActiveSimTime(&m_stStart);
-  m_stStart2 = m_stStart;
+  StampStart(this);
 
   m_nType = nType;
   for (int i = 0; i < BLOCK_PIN_COUNT; ++i) m_nPinKind[i] = GetTablePinKind(nType, i);

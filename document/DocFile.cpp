@@ -19,6 +19,7 @@
 #include "blocks/BlockWord.h"
 #include "blocks/ConnectLine.h"
 #include "blocks/PowerBus.h"
+#include "document/ActiveDocument.h"
 #include "messagetext/core/Widget.h"
 #include "platform/core/Archive.h"
 
@@ -253,7 +254,26 @@ void ReadWidgets(CArchive& ar, CBlockMSGTEXT* pText, bool bEightArrays) {
   }
 }
 
+thread_local const SYSTEMTIME* t_pLoadStamp = nullptr;
+
+// The clock is read once for all the blocks of a document being read.
+class LoadTimeStamp {
+ public:
+  LoadTimeStamp() : m_pOuter(t_pLoadStamp) {
+    GetActiveSimTime(&m_stamp);
+    t_pLoadStamp = &m_stamp;
+  }
+  ~LoadTimeStamp() { t_pLoadStamp = m_pOuter; }
+  LoadTimeStamp(const LoadTimeStamp&) = delete;
+  LoadTimeStamp& operator=(const LoadTimeStamp&) = delete;
+
+ private:
+  SYSTEMTIME m_stamp = {};
+  const SYSTEMTIME* m_pOuter;
+};
+
 void LoadDocument(CFenraDoc& d, CArchive& ar) {
+  const LoadTimeStamp stamp;
   ar.ReadExact(d.m_signature, SIGNATURE_BYTES);
   const bool bHardwarePart = d.m_signature[0] == kSignatureMark;
   const bool bInputRanges = d.m_signature[1] == kSignatureMark;
@@ -493,6 +513,8 @@ BOOL ReadFromFile(CFenraDoc& doc, CFile& file, const CString& name, CString* pEr
 }  // namespace
 
 // ---------------------------------------------------------------------------
+
+const SYSTEMTIME* GetLoadTimeStamp() { return t_pLoadStamp; }
 
 void InitDocumentClasses() {
   static std::once_flag once;
