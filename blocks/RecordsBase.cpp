@@ -1,6 +1,7 @@
 // The block record: the base record of every block (schema 1, and the older
 // schema-0 form without its trailing fields), the tails of the input and the
 // logic gates, and the resolution of block references after loading.
+#include <array>
 #include <cstddef>
 
 #include "blocks/BlockFactory.h"
@@ -56,11 +57,24 @@ int ReadWord(CArchive& ar) {
   return w;
 }
 
-// A block record must be of the class that its type code is built as (a
-// plain CBlockObj for a type without a class of its own).
+// The class each type code is built as, for the codes below kTypeTable (every
+// code in use); a plain CBlockObj for a type without a class of its own.
+constexpr int kTypeTable = 1024;
+
+const CRuntimeClass* ClassBuiltAs(int nType) {
+  static const std::array<const CRuntimeClass*, kTypeTable> kClasses = [] {
+    std::array<const CRuntimeClass*, kTypeTable> a{};
+    for (int i = 0; i < kTypeTable; ++i) a[i] = GetBlockClassOfType(i);
+    return a;
+  }();
+  const CRuntimeClass* pClass =
+      nType >= 0 && nType < kTypeTable ? kClasses[static_cast<size_t>(nType)] : GetBlockClassOfType(nType);
+  return pClass ? pClass : RUNTIME_CLASS(CBlockObj);
+}
+
+// A block record must be of the class that its type code is built as.
 void CheckTypeAgainstClass(CArchive& ar, const CBlockObj* pBlock) {
-  const CRuntimeClass* pExpected = GetBlockClassOfType(pBlock->m_nType);
-  if (!pExpected) pExpected = RUNTIME_CLASS(CBlockObj);
+  const CRuntimeClass* pExpected = ClassBuiltAs(pBlock->m_nType);
   if (pBlock->GetRuntimeClass() != pExpected) {
     throw CArchiveException(CArchiveException::badClass, ArchiveFileName(ar),
                             CString::Formatted(u"type %d stored as %s", pBlock->m_nType,
