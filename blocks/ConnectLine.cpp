@@ -7,7 +7,7 @@
 IMPLEMENT_SERIAL(CConnectLineObj, CObject, 0)
 
 CConnectLineObj::CConnectLineObj() {
-  for (int i = 0; i < LINE_JUNCTION_SLOTS; ++i) m_junctions.Add(POINT{ROUTE_POINT_UNUSED, ROUTE_POINT_UNUSED});
+  m_junctions.vec().assign(LINE_JUNCTION_SLOTS, POINT{ROUTE_POINT_UNUSED, ROUTE_POINT_UNUSED});
 }
 
 CConnectLineObj::~CConnectLineObj() = default;
