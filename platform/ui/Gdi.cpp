@@ -528,14 +528,30 @@ void CDC::BeginOn(QWidget* widget, const RECT* paintRect) {
   m_p->Apply();
 }
 
-BOOL CDC::CreateCompatibleDC(CDC*) {
+// A one-pixel surface: for measuring, and for DCs whose drawing reaches no screen.
+void CDC::BeginOnScratch() {
   DeleteDC();
-  m_p->memory = true;
   m_p->scratch = QImage(1, 1, QImage::Format_RGB32);
   m_p->scratch.fill(Qt::black);
   m_p->painter = new QPainter(&m_p->scratch);
   m_p->ownsPainter = true;
   m_p->deviceRect = QRect(0, 0, 1, 1);
+}
+
+// A window's client area outside a paint pass: a scratch surface that stands
+// for the client rectangle, in the window's font. Returns that rectangle.
+RECT CDC::BeginOnClient(CWnd* pWnd) {
+  BeginOnScratch();
+  RECT rc{};
+  if (pWnd) pWnd->GetClientRect(&rc);
+  m_p->deviceRect = ToQRect(rc);
+  if (pWnd && pWnd->GetFont()) SelectObject(pWnd->GetFont());
+  return rc;
+}
+
+BOOL CDC::CreateCompatibleDC(CDC*) {
+  BeginOnScratch();
+  m_p->memory = true;
   return TRUE;
 }
 
@@ -1181,39 +1197,21 @@ void CDC::SelectClipRgn(std::nullptr_t) {
 CPaintDC::CPaintDC(CWnd* pWnd) : m_pWnd(pWnd) {
   CWndState* st = pWnd ? pWnd->State() : nullptr;
   QWidget* w = st && st->paintWidget ? st->paintWidget : nullptr;
-  if (w) {
-    QRect r = st->paintEvent ? st->paintEvent->rect() : w->rect();
-    m_ps.rcPaint = RECT{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
-    BeginOn(w, &m_ps.rcPaint);
-  } else {
-    // Outside a paint pass nothing reaches the screen; measure on a scratch surface.
-    m_p->scratch = QImage(1, 1, QImage::Format_RGB32);
-    m_p->painter = new QPainter(&m_p->scratch);
-    m_p->ownsPainter = true;
-    m_p->Forget();
-    if (pWnd) {
-      RECT rc;
-      pWnd->GetClientRect(&rc);
-      m_p->deviceRect = ToQRect(rc);
-      m_ps.rcPaint = rc;
-    }
+  if (!w) {
+    // Outside a paint pass nothing reaches the screen.
+    m_ps.rcPaint = BeginOnClient(pWnd);
+    return;
   }
-  if (pWnd && pWnd->GetFont()) SelectObject(pWnd->GetFont());
+  QRect r = st->paintEvent ? st->paintEvent->rect() : w->rect();
+  m_ps.rcPaint = RECT{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+  BeginOn(w, &m_ps.rcPaint);
+  if (pWnd->GetFont()) SelectObject(pWnd->GetFont());
 }
 
 CPaintDC::~CPaintDC() = default;
 
 CClientDC::CClientDC(CWnd* pWnd) {
-  m_p->scratch = QImage(1, 1, QImage::Format_RGB32);
-  m_p->painter = new QPainter(&m_p->scratch);
-  m_p->ownsPainter = true;
-  m_p->Forget();
-  if (pWnd) {
-    RECT rc;
-    pWnd->GetClientRect(&rc);
-    m_p->deviceRect = ToQRect(rc);
-    if (pWnd->GetFont()) SelectObject(pWnd->GetFont());
-  }
+  BeginOnClient(pWnd);
 }
 
 CClientDC::~CClientDC() = default;

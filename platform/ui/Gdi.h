@@ -275,6 +275,8 @@ class CDC : public CObject {
 
  protected:
   void BeginOn(QWidget* widget, const RECT* paintRect);
+  void BeginOnScratch();
+  RECT BeginOnClient(CWnd* pWnd);
   std::unique_ptr<CDCState> m_p;
 };
 
