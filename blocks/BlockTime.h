@@ -45,6 +45,8 @@ class CBlockTime : public CBlockObj {
   double ParamLimitMs(int nParam);   // parameter 1 or 2 in ms, referenced or constant
   BOOL ParamIsNonZero(int nParam);   // a pulse or pause width of parameter 1 or 2 is set
   void StampStart(CFenraView* pView);
+  void StartTiming(CFenraView* pView);  // a timed phase begins now
+  void EndTiming(int nOutput);          // the timed phase is over: offset cleared, output set
   void Restart(CFenraView* pView);
   void StopTiming();  // elapsed time, offset and timing flag cleared
   void ChangeOutput(int nValue);

@@ -64,14 +64,14 @@ void CBlockMale::SimulateAndDraw(CFenraView* pView, CDC* pDC) {
 BOOL CBlockFemale::Simulate(CFenraView* pView) {
   CFenraDoc* pDoc = DocOf(this, pView);
   const int nEnd = BLOCK_FIRST_OUTPUT + std::clamp(m_nOutputs, 0, BLOCK_PIN_COUNT - BLOCK_FIRST_OUTPUT);
-  for (int i = BLOCK_FIRST_OUTPUT; i < nEnd; ++i) {
-    int nValue = 0;
-    if (m_nPinKind[i] != PIN_NONE && pDoc) {
-      CBlockObj* pMale = pDoc->FindBlockByNumber(m_nId - CONNECTOR_PARTNER_OFFSET);
-      const CConnectLineObj* pLine = pMale ? pDoc->FindConnectorLine(pMale) : nullptr;
-      if (pLine && pLine->m_pSrcBlock) nValue = pLine->m_pSrcBlock->m_nOutput;
-    }
-    m_nPinValue[i] = nValue;
+  // Every output pin shows the one wire into the partner connector: it is
+  // looked up once per pass, not once per pin.
+  int nWired = 0;
+  if (pDoc) {
+    CBlockObj* pMale = pDoc->FindBlockByNumber(m_nId - CONNECTOR_PARTNER_OFFSET);
+    const CConnectLineObj* pLine = pMale ? pDoc->FindConnectorLine(pMale) : nullptr;
+    if (pLine && pLine->m_pSrcBlock) nWired = pLine->m_pSrcBlock->m_nOutput;
   }
+  for (int i = BLOCK_FIRST_OUTPUT; i < nEnd; ++i) m_nPinValue[i] = m_nPinKind[i] != PIN_NONE ? nWired : 0;
   return TRUE;
 }

@@ -65,6 +65,11 @@ long long PassNowMs(CFenraView* pView) {
   return MsOf(st);
 }
 
+// Simulated ms from a start stamp to the running pass.
+double MsSince(CFenraView* pView, const SYSTEMTIME& stStart) {
+  return static_cast<double>(PassNowMs(pView) - MsOf(stStart));
+}
+
 // The frame's simulated time, read afresh, for start stamps.
 void GetFrameSimTime(CFenraView* pView, SYSTEMTIME* pst) {
   if (pView)
@@ -122,6 +127,17 @@ void CBlockTime::StampStart(CFenraView* pView) {
   m_bRestampStart = 1;
 }
 
+void CBlockTime::StartTiming(CFenraView* pView) {
+  m_bTiming = 1;
+  StampStart(pView);
+}
+
+void CBlockTime::EndTiming(int nOutput) {
+  m_dElapsedOffset = 0.0;
+  m_bTiming = 0;
+  ChangeOutput(nOutput);
+}
+
 void CBlockTime::Restart(CFenraView* pView) {
   StampStart(pView);
   m_dValue = 0.0;
@@ -142,7 +158,7 @@ void CBlockTime::ChangeOutput(int nValue) {
 
 BOOL CBlockTime::UpdateTimeParam(CFenraView* pView, int nWhich) {
   if (IsPaused()) return FALSE;
-  if (IsSimClockCounting(pView)) m_dValue = static_cast<double>(PassNowMs(pView) - MsOf(m_stStart)) + m_dElapsedOffset;
+  if (IsSimClockCounting(pView)) m_dValue = MsSince(pView, m_stStart) + m_dElapsedOffset;
   const double dLimit = ParamLimitMs(nWhich);
   BOOL bOver = FALSE;
   if (dLimit < m_dValue) {
@@ -203,8 +219,7 @@ BOOL CBlockDPR::Simulate(CFenraView* pView) {
   const int nTrigger = m_nPinValue[0];
   if (m_bPinChanged[0]) {
     if (nTrigger) {
-      m_bTiming = 1;
-      StampStart(pView);
+      StartTiming(pView);
     } else {
       StopTiming();
       ChangeOutput(0);
@@ -213,11 +228,7 @@ BOOL CBlockDPR::Simulate(CFenraView* pView) {
   }
   if (!nTrigger) return TRUE;
   if (m_nOutput == 0) {
-    if (UpdateTimeParam(pView, 1)) {
-      m_dElapsedOffset = 0.0;
-      m_bTiming = 0;
-      ChangeOutput(1);
-    }
+    if (UpdateTimeParam(pView, 1)) EndTiming(1);
     m_nValueTextState = -3;
   } else {
     m_nValueTextState = ResolveTimeParam(1);
@@ -247,8 +258,7 @@ BOOL CBlockDDR::Simulate(CFenraView* pView) {
   }
   if (m_bPinChanged[0]) {
     if (!nTrigger) {
-      m_bTiming = 1;
-      StampStart(pView);
+      StartTiming(pView);
     } else {
       StopTiming();
       ChangeOutput(1);
@@ -325,10 +335,7 @@ BOOL CBlockPLR::Simulate(CFenraView* pView) {
     return TRUE;
   }
   // The level of the trigger starts the timing; its fall does not stop it.
-  if (nTrigger && !m_bTiming && m_nOutput == 0) {
-    m_bTiming = 1;
-    StampStart(pView);
-  }
+  if (nTrigger && !m_bTiming && m_nOutput == 0) StartTiming(pView);
   if (m_bTiming) {
     if (UpdateTimeParam(pView, 1)) {
       ChangeOutput(1);
@@ -349,8 +356,7 @@ BOOL CBlockCPG::Simulate(CFenraView* pView) {
   const int nTrigger = m_nPinValue[0];
   if (m_bPinChanged[0]) {
     if (nTrigger) {
-      m_bTiming = 1;
-      StampStart(pView);
+      StartTiming(pView);
       ChangeOutput(1);
     } else {
       StopTiming();
@@ -360,11 +366,7 @@ BOOL CBlockCPG::Simulate(CFenraView* pView) {
   }
   if (!nTrigger) return TRUE;
   if (m_nOutput == 1) {
-    if (UpdateTimeParam(pView, 1)) {
-      m_bTiming = 0;
-      ChangeOutput(0);
-      m_dElapsedOffset = 0.0;
-    }
+    if (UpdateTimeParam(pView, 1)) EndTiming(0);
     m_nValueTextState = -3;
   } else {
     m_nValueTextState = ResolveTimeParam(1);  // the pulse is over
@@ -513,7 +515,7 @@ void CBlockRG::PickDelay(BOOL bOn) {
 
 BOOL CBlockRG::UpdateTimeParam(CFenraView* pView, int nWhich) {
   if (IsPaused()) return FALSE;
-  if (IsSimClockCounting(pView)) m_dValue = static_cast<double>(PassNowMs(pView) - MsOf(m_stStart));
+  if (IsSimClockCounting(pView)) m_dValue = MsSince(pView, m_stStart);
   const double dLimit = nWhich ? 10.0 * (100.0 * m_nOnSeconds + m_nOnHundredths)
                                : 10.0 * (100.0 * m_nOffSeconds + m_nOffHundredths);
   BOOL bOver = FALSE;
@@ -530,8 +532,7 @@ BOOL CBlockRG::Simulate(CFenraView* pView) {
   if (m_bPinChanged[0]) {
     if (m_nPinValue[0]) {
       PickDelay(TRUE);
-      m_bTiming = 1;
-      StampStart(pView);
+      StartTiming(pView);
       m_dValue = 0.0;
       m_nPhase = 0;
       ChangeOutput(0);
@@ -539,8 +540,7 @@ BOOL CBlockRG::Simulate(CFenraView* pView) {
       PickDelay(FALSE);
       if (m_nOutput == 1) {
         m_dValue = 0.0;
-        m_bTiming = 1;
-        StampStart(pView);
+        StartTiming(pView);
         m_nPhase = 1;
       } else {
         // The on-delay is cancelled; the output stays 0.
@@ -584,7 +584,7 @@ BOOL CBlockSLS::CheckPrewarning(CFenraView* pView, int nTrigger) {
   double dT, dTW, dTWL;
   GetWarningTimes(&dT, &dTW, &dTWL);
   const double dD = dT - dTW;
-  const double dRaw = static_cast<double>(PassNowMs(pView) - MsOf(m_stStart));
+  const double dRaw = MsSince(pView, m_stStart);
   const bool bLightBack = dD >= 0.0 ? (dD + dTWL <= m_dValue || dD + dTWL <= dRaw) : dRaw >= dTWL;
   return StepPrewarning(&m_byWarn, dD, m_dValue, bLightBack);
 }
@@ -614,7 +614,7 @@ BOOL CBlockSLS::Simulate(CFenraView* pView) {
         // The pre-warning period runs to its end before the light goes off.
         double dT, dTW, dTWL;
         GetWarningTimes(&dT, &dTW, &dTWL);
-        const double dRaw = static_cast<double>(PassNowMs(pView) - MsOf(m_stStart));
+        const double dRaw = MsSince(pView, m_stStart);
         const double dD = dT - dTW;
         if (dD + dTWL > dRaw || dRaw < dT) return TRUE;
       }

@@ -49,27 +49,26 @@ constexpr BYTE kSeriesOldest = 0x11;
 
 }  // namespace
 
-CModBus::CModBus() { InitErrorTexts(); }
-
-void CModBus::InitErrorTexts() {
-  m_mapResultText[RTU_OK] = _T("OK!");
-  m_mapResultText[RTU_ERR_LENGTH] = _T("Receive Length Error!");
-  m_mapResultText[RTU_ERR_DEVICE_ID] = _T("Device ID Error!");
-  m_mapResultText[RTU_ERR_FUNCTION] = _T("Function Code Error!");
-  m_mapResultText[RTU_ERR_ADDRESS] = _T("Address Error!");
-  m_mapResultText[RTU_ERR_REGISTER_COUNT] = _T("Register Number Error!");
-  m_mapResultText[RTU_ERR_CHECKSUM] = _T("Check Sum Error!");
-  m_mapResultText[RTU_ERR_MACHINE_TYPE] = _T("Machine type mismatch Error!");
-  m_mapResultText[RTU_ERR_MACHINE_VERSION] = _T("Machine version mismatch Error!");
-  m_mapResultText[RTU_ERR_NO_PROGRAM] = _T("No program!");
-  m_mapResultText[RTU_ERR_PASSWORD] = _T("Invalid password Error!");
-  m_mapResultText[RTU_ERR_EXCEPTION] = _T("Exception Error!");
-  m_mapResultText[RTU_ERR_CARD_VERSION] = _T("Memory Card version mismatch Error!");
-}
+// Result texts, indexed by result code.
+constexpr const TCHAR* kResultTexts[] = {
+    _T("OK!"),
+    _T("Receive Length Error!"),
+    _T("Device ID Error!"),
+    _T("Function Code Error!"),
+    _T("Address Error!"),
+    _T("Register Number Error!"),
+    _T("Check Sum Error!"),
+    _T("Machine type mismatch Error!"),
+    _T("Machine version mismatch Error!"),
+    _T("No program!"),
+    _T("Invalid password Error!"),
+    _T("Exception Error!"),
+    _T("Memory Card version mismatch Error!"),
+};
+static_assert(std::size(kResultTexts) == RTU_ERR_CARD_VERSION + 1, "one text per result code");
 
 CString CModBus::GetResultText(int code) const {
-  auto it = m_mapResultText.find(code);
-  return it == m_mapResultText.end() ? CString() : it->second;
+  return code >= 0 && code < static_cast<int>(std::size(kResultTexts)) ? CString(kResultTexts[code]) : CString();
 }
 
 // --- CRC ---------------------------------------------------------------------

@@ -3,13 +3,11 @@
 // link moves them.
 #pragma once
 
-#include <map>
-
 #include "platform/core/Object.h"
 #include "platform/core/String.h"
 #include "platform/core/Types.h"
 
-// Result of a reply check; the texts are in CModBus's result-text map.
+// Result of a reply check; GetResultText gives its text.
 enum RtuResultCode {
   RTU_OK = 0,
   RTU_ERR_LENGTH = 1,
@@ -83,7 +81,7 @@ class CModBus : public CObject {
   DECLARE_DYNAMIC(CModBus)
 
  public:
-  CModBus();
+  CModBus() = default;
 
   BYTE GetSlaveAddress() const { return m_bySlave; }
   void SetSlaveAddress(BYTE address) { m_bySlave = address; }
@@ -132,11 +130,9 @@ class CModBus : public CObject {
   CString GetResultText(int code) const;
 
  private:
-  void InitErrorTexts();
   int BuildFixed(BYTE function, BYTE last, BYTE* frame) const;
   BOOL CheckEcho(const BYTE* reply, int n, BYTE function, BYTE flag) const;
   BOOL CrcAt(const BYTE* reply, int n, int crcOffset) const;
 
   BYTE m_bySlave = 0;
-  std::map<int, CString> m_mapResultText;
 };

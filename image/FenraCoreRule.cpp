@@ -506,16 +506,12 @@ BOOL CFenraCoreRule::GetOperandWord(WORD* pOut, CBlockObj* pSource, BOOL bInvert
 void CFenraCoreRule::GetElementCode(WORD* pOut, CBlockObj* pBlock) {
   const int t = pBlock->m_nType;
   WORD wMap = 0;
-  if ((t >= 300 && t <= 307) || t == 813 || t == 814 || (t >= 824 && t <= 827)) {
+  if ((t >= 300 && t <= 307) || t == 603 || t == 604 || t == 813 || t == 814 || (t >= 824 && t <= 827)) {
     if (LookupElementCode(t, &wMap)) *pOut = wMap;
     return;
   }
-  if (t >= 600 && t <= 611 && t != 603 && t != 604) {
+  if (t >= 600 && t <= 611) {
     if (LookupElementIndexCode(t, pBlock->m_nLinkId, &wMap)) *pOut = wMap;
-    return;
-  }
-  if (t == 603 || t == 604) {
-    if (LookupElementCode(t, &wMap)) *pOut = wMap;
     return;
   }
   if (!IsEncodableFunctionType(t) || !LookupElementCode(t, &wMap)) return;
