@@ -29,6 +29,9 @@ function(fenra_test folder)
   add_executable(test_${_name} ${_srcs})
   target_include_directories(test_${_name} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(test_${_name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main)
+  # The tests' own folder, for data files next to the sources (__FILE__ may be
+  # relative when the compiler launcher rewrites paths).
+  target_compile_definitions(test_${_name} PRIVATE FENRA_TESTS_DIR="${CMAKE_CURRENT_SOURCE_DIR}")
   gtest_discover_tests(test_${_name} DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
