@@ -262,6 +262,24 @@ TEST(BlockTypeTable, EveryTypeInALadderDiagram) {
   for (const TypeRow& row : TypeTable()) CheckRow(row, LANGUAGE_LAD);
 }
 
+// The message-text graphics (bar, scope, pointer) are offered for exactly the
+// types with a value table: 413, 800-807, 815-823, 832-846, 853, 862-879.
+TEST(BlockTypeTable, MessageGraphicBitMarksTheValueTypes) {
+  DocFixture fbd(LANGUAGE_FBD);
+  auto hasValue = [](int t) {
+    return t == 413 || (t >= 800 && t <= 807) || (t >= 815 && t <= 823) || (t >= 832 && t <= 846) || t == 853 ||
+           (t >= 862 && t <= 879);
+  };
+  int nMarked = 0;
+  for (const TypeRow& row : TypeTable()) {
+    std::unique_ptr<CBlockObj> p(CreateBlockByType(row.nType));
+    const bool bMarked = (p->m_byCaps & BLOCK_CAP_MSG_GRAPHIC) != 0;
+    EXPECT_EQ(bMarked, hasValue(row.nType)) << row.nType;
+    nMarked += bMarked;
+  }
+  EXPECT_EQ(nMarked, 52);
+}
+
 TEST(BlockTypeTable, ConcreteClassesAreVersionableSchemaOneAndRegistered) {
   RegisterBlockClasses();
   for (const TypeRow& row : TypeTable()) {
@@ -722,6 +740,28 @@ TEST(LadderNames, ElementsOwnTheirRanges) {
     CString text;
     EXPECT_EQ(!lad.doc().m_ladNames.Lookup(c.nLink, text), c.bRemoved) << c.nLink;
   }
+}
+
+TEST(LadderNames, OnlyTheElementsOwnDocumentLosesTheName) {
+  DocFixture active(LANGUAGE_LAD);  // the active view's document
+  CFenraDoc own;
+  own.m_nLanguage = LANGUAGE_LAD;
+  active.doc().m_ladNames.SetAt(1316, _T("active"));
+  own.m_ladNames.SetAt(1316, _T("own"));
+  CBlockObj* coil = new CBlockRelayCoil(BLOCK_TYPE_RELAYCOIL);
+  coil->m_nLinkId = 1316;
+  coil->m_pDoc = &own;
+  delete coil;
+  CString text;
+  EXPECT_FALSE(own.m_ladNames.Lookup(1316, text));
+  EXPECT_TRUE(active.doc().m_ladNames.Lookup(1316, text));
+
+  // A block that belongs to no document touches no map at all.
+  CBlockObj* loose = new CBlockRelayCoil(BLOCK_TYPE_RELAYCOIL);
+  loose->m_nLinkId = 1316;
+  loose->m_pDoc = nullptr;
+  delete loose;
+  EXPECT_TRUE(active.doc().m_ladNames.Lookup(1316, text));
 }
 
 TEST(LadderNames, AnElementStillListedKeepsTheName) {
