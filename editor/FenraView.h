@@ -3,6 +3,7 @@
 // given a document, runs simulation passes (tests, benchmarks).
 #pragma once
 
+#include "blocks/BlockFactory.h"
 #include "blocks/ConnectLine.h"
 #include "document/FenraDoc.h"
 #include "platform/ui/View.h"
@@ -196,6 +197,9 @@ class CFenraView : public CScrollView {
   // Clears the sixteen message-text slot flags, then marks the slot of every
   // message-text block of the document.
   void MarkTextSlotsInUse();
+  // The plain factory (no limits, no position) with this view's message-text
+  // slot flags: the upload decoder and the LAD to FBD conversion use it.
+  CBlockObj* CreateBlockByType(int nType) { return ::CreateBlockByType(nType, m_bTextSlotUsed); }
 
   int OnCreate(LPCREATESTRUCT lpcs) override;
   void OnDestroy() override;

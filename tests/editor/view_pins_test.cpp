@@ -2,6 +2,7 @@
 // flags of a freshly shown program, and the view's window lifecycle: tip
 // font, module names, sheets closed and simulation stopped when it goes.
 #include <QtWidgets/QApplication>
+#include <memory>
 #include <set>
 
 #include "blocks/BlockComm.h"
@@ -138,6 +139,26 @@ TEST(ViewPins, TextSlotsOfMessageTextBlocksAfterInitialUpdate) {
   for (int i = 0; i < CFenraView::TEXT_SLOTS; ++i)
     EXPECT_EQ(s.view.m_bTextSlotUsed[i], i == 0 || i == 3 || i == 15 ? TRUE : FALSE) << i;
   EXPECT_EQ(s.view.m_strPinNames[0][CFenraView::PIN_TITLE_INDEX], CString(u"AND"));
+}
+
+// The view's factory hands out the lowest free slot and marks it; other
+// types and codes without a class leave the flags alone.
+TEST(ViewPins, FactoryTakesTheViewsTextSlots) {
+  Scene s;
+  for (BOOL& b : s.view.m_bTextSlotUsed) b = TRUE;
+  s.view.m_bTextSlotUsed[3] = FALSE;
+  s.view.m_bTextSlotUsed[9] = FALSE;
+  std::unique_ptr<CBlockObj> first(s.view.CreateBlockByType(BLOCK_TYPE_MSGTEXT));
+  std::unique_ptr<CBlockObj> second(s.view.CreateBlockByType(BLOCK_TYPE_MSGTEXT));
+  std::unique_ptr<CBlockObj> none(s.view.CreateBlockByType(BLOCK_TYPE_MSGTEXT));
+  EXPECT_EQ(first->m_nPulseCount, 3);
+  EXPECT_EQ(second->m_nPulseCount, 9);
+  EXPECT_EQ(none->m_nPulseCount, -1);  // all taken: the constructor's value
+  std::unique_ptr<CBlockObj> plain(s.view.CreateBlockByType(BLOCK_TYPE_SOFTKEY));
+  EXPECT_EQ(plain->GetRuntimeClass(), RUNTIME_CLASS(CBlockObj));
+  EXPECT_EQ(plain->m_nInputs, 4);
+  EXPECT_EQ(plain->m_nWidth, 25);
+  EXPECT_EQ(plain->m_nHeight, 40);
 }
 
 TEST(ViewPins, ConstructionFieldsAndModuleNames) {
