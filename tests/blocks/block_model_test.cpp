@@ -553,8 +553,11 @@ TEST(BlockCopy, ClassExtrasFollowTheSeries) {
     bool bParam;
     bool bAmp;
   };
-  const std::vector<Case> cases = {
+  std::vector<Case> cases = {
       {BLOCK_TYPE_MFS, {&B::m_nOptJ, &B::m_nOptK}, false, false},
+      {BLOCK_TYPE_SLS, {&B::m_nOptJ, &B::m_nOptK}, false, false},
+      {BLOCK_TYPE_AMATH, {&B::m_nOptJ, &B::m_nOptK}, false, false},
+      {BLOCK_TYPE_AMUX, {&B::m_nOptJ, &B::m_nOptK}, false, false},
       {BLOCK_TYPE_WT, {&B::m_nOptD}, false, false},
       {BLOCK_TYPE_YT, {&B::m_nOptD, &B::m_nOptE, &B::m_nOptF, &B::m_nOptG}, false, false},
       {BLOCK_TYPE_UDC, {&B::m_nOptD, &B::m_nOptE, &B::m_nOptF, &B::m_nOptG}, false, false},
@@ -563,11 +566,18 @@ TEST(BlockCopy, ClassExtrasFollowTheSeries) {
       {BLOCK_TYPE_SREG, {&B::m_nOptN}, false, false},
       {BLOCK_TYPE_BOOLEAN, {&B::m_nOptN}, false, false},
       {BLOCK_TYPE_AC, {}, true, false},
-      {BLOCK_TYPE_XORM, {}, true, false},
-      {BLOCK_TYPE_LOG, {}, false, true},
-      {BLOCK_TYPE_QUAD, {}, false, true},
       {BLOCK_TYPE_AND, {}, false, false},
   };
+  // The six mask blocks carry their mask text; the math blocks with an "Amp"
+  // parameter carry it.
+  for (int t = BLOCK_TYPE_ANDM; t <= BLOCK_TYPE_XORM; ++t) cases.push_back({t, {}, true, false});
+  for (int t : {BLOCK_TYPE_LOG, BLOCK_TYPE_SQRT, BLOCK_TYPE_POW2, BLOCK_TYPE_EXP, BLOCK_TYPE_FIX, BLOCK_TYPE_ROUND,
+                BLOCK_TYPE_SIN, BLOCK_TYPE_COS, BLOCK_TYPE_TAN, BLOCK_TYPE_COT, BLOCK_TYPE_SEC, BLOCK_TYPE_CSC,
+                BLOCK_TYPE_QUAD})
+    cases.push_back({t, {}, false, true});
+  // Neighbours of those ranges carry neither.
+  for (int t : {BLOCK_TYPE_SHR, BLOCK_TYPE_ARRMXIV, BLOCK_TYPE_ABS, BLOCK_TYPE_GCD, BLOCK_TYPE_MOD})
+    cases.push_back({t, {}, false, false});
   for (WORD wModel : {kNewerModel, kOlderModel}) {
     const bool bNewer = wModel == kNewerModel;
     DocFixture fbd(LANGUAGE_FBD, wModel);
