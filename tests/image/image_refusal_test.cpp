@@ -158,6 +158,16 @@ TEST(ImageRefusal, SectionsThatDoNotFit) {
     EncodeExpectingRefusal(d, ImageError::ElementIndex);
   }
   {
+    // An operand holds ten bits of index: an input numbered beyond them.
+    ImageDoc d;
+    CBlockObj* in = d.Put(BLOCK_TYPE_IN, 100 + 1024, 1024);
+    CBlockObj* gate = d.Add(BLOCK_TYPE_NOT);
+    d.Wire(in, gate, 0);
+    ImageResult r = EncodeExpectingRefusal(d, ImageError::ElementIndex);
+    EXPECT_EQ(r.nBlockId, 1124);
+    EXPECT_EQ(Hex(d.rule.GetProgram(), 4), "03 00 FF FF");  // the operand is not written
+  }
+  {
     ImageDoc d;
     CBlockObj* arr = d.Add(BLOCK_TYPE_ARRMXIV);
     arr->m_nTime1Low = 1;   // analog outputs
