@@ -255,3 +255,15 @@ TEST(ImageDownload, ChecksumsAndWireCopies) {
   EXPECT_EQ(Hex(d.rule.GetProgramXmit(), 2), "40 34");  // the first record's head 34 40
   EXPECT_EQ(Hex(d.rule.GetMessagesXmit() + 256, 2), "00 20");
 }
+
+TEST(ImagePresets, SeriesByteDecidesTheGeneration) {
+  // 'P' (0x50) is the last byte of the older series, 'Q' (0x51) the first of the newer.
+  for (const auto& [model, newer] : {std::pair<WORD, bool>{0x50FF, false}, {0x5100, true}}) {
+    ImageDoc d(model);
+    CBlockObj* yearly = d.Add(BLOCK_TYPE_YT);
+    d.doc.m_bKeepAnalogOutputs = TRUE;
+    d.Encode();
+    EXPECT_EQ(yearly->m_wMemSize, newer ? 14 : 8) << model;
+    EXPECT_EQ(d.Section("KV", 0, 2), newer ? "01 00" : "FF FF") << model;
+  }
+}
