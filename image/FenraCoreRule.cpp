@@ -332,10 +332,13 @@ ImageResult CFenraCoreRule::EncodeDocument(CFenraDoc* pDoc) {
                             IMAGE_PROGRAM_MAX));
     return m_result;
   }
-  if (!bNewer && nMessages * IMAGE_OLD_MESSAGE_BYTES > 2048) {
+  // Older series: 64 bytes each in section C. Newer series: the download
+  // sends the message-text area by a 16-bit byte count.
+  const int nMaxMessages = bNewer ? (0xFFFF / MSGTEXT_IMAGE_SIZE) : 2048 / IMAGE_OLD_MESSAGE_BYTES;
+  if (nMessages > nMaxMessages) {
     Fail(ImageError::TooManyMessages, nullptr,
          CString::Formatted(_T("The program has %d message texts; this device holds at most %d."), nMessages,
-                            2048 / IMAGE_OLD_MESSAGE_BYTES));
+                            nMaxMessages));
     return m_result;
   }
 

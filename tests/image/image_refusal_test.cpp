@@ -176,6 +176,32 @@ TEST(ImageRefusal, SectionsThatDoNotFit) {
   }
 }
 
+TEST(ImageRefusal, MessageTextsBeyondTheirArea) {
+  // Older series: 32 texts of 64 bytes fill section C. Newer series: the
+  // area's byte count is a 16-bit number, so 51 texts of 1280 bytes at most.
+  for (const auto& [model, nFit] : {std::pair{kOlderModel, 32}, {kNewerModel, 51}}) {
+    ImageDoc d(model);
+    for (int i = 0; i < nFit; ++i) d.Put(BLOCK_TYPE_MSGTEXT, 9000 + i);
+    d.Encode();
+    if (model == kNewerModel) {
+      d.rule.FinishForDownload();
+      EXPECT_EQ(Hex(d.rule.GetSection("LC") + LC_MSGTEXT_WORDS, 2), "80 7F");  // 51 x 640
+    }
+    d.Put(BLOCK_TYPE_MSGTEXT, 9000 + nFit);
+    ImageResult r = EncodeExpectingRefusal(d, ImageError::TooManyMessages);
+    EXPECT_NE(r.strMessage.Find(CString::Formatted(u"at most %d", nFit)), -1) << r.strMessage.ToUtf8();
+  }
+  // Handed over one by one, a text beyond the area that was allocated.
+  ImageDoc d;
+  CBlockObj* first = d.Add(BLOCK_TYPE_MSGTEXT);
+  CBlockObj* second = d.Add(BLOCK_TYPE_MSGTEXT);
+  d.rule.m_pDoc = &d.doc;
+  d.rule.AllocImage(IMAGE_ALLOC_DOWNLOAD, 1);
+  EXPECT_EQ(d.rule.EncodeBlock(first, &d.doc), 1);
+  EXPECT_EQ(d.rule.EncodeBlock(second, &d.doc), 0);
+  EXPECT_EQ(d.rule.GetResult().nError, ImageError::TooManyMessages);
+}
+
 TEST(ImageRefusal, ProgramMemoryBeyondTheCodeSection) {
   ImageDoc d;
   // 1024 blocks of 24 bytes: 24576 bytes, exactly the largest J.
