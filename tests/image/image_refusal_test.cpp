@@ -47,11 +47,10 @@ TEST(ImageRefusal, FunctionBlocksMustBeNumberedWithoutGapsOrRepeats) {
     ImageDoc d;
     CBlockObj* b0 = d.Add(BLOCK_TYPE_AND);
     CBlockObj* b1 = d.Add(BLOCK_TYPE_AND);
-    d.rule.m_pDoc = &d.doc;
-    d.rule.AllocImage(IMAGE_ALLOC_DOWNLOAD, 0);
+    d.Allocate();
     EXPECT_EQ(d.rule.EncodeBlock(b1, &d.doc), 0);
     EXPECT_EQ(d.rule.GetResult().nError, ImageError::BlockNumbering);
-    d.rule.AllocImage(IMAGE_ALLOC_DOWNLOAD, 0);
+    d.Allocate();
     EXPECT_EQ(d.rule.EncodeBlock(b0, &d.doc), 1);
     EXPECT_EQ(d.rule.EncodeBlock(b1, &d.doc), 1);
   }
@@ -195,8 +194,7 @@ TEST(ImageRefusal, MessageTextsBeyondTheirArea) {
   ImageDoc d;
   CBlockObj* first = d.Add(BLOCK_TYPE_MSGTEXT);
   CBlockObj* second = d.Add(BLOCK_TYPE_MSGTEXT);
-  d.rule.m_pDoc = &d.doc;
-  d.rule.AllocImage(IMAGE_ALLOC_DOWNLOAD, 1);
+  d.Allocate(1);
   EXPECT_EQ(d.rule.EncodeBlock(first, &d.doc), 1);
   EXPECT_EQ(d.rule.EncodeBlock(second, &d.doc), 0);
   EXPECT_EQ(d.rule.GetResult().nError, ImageError::TooManyMessages);
@@ -233,12 +231,11 @@ TEST(ImageRefusal, RecordLengthsThatDoNotHoldTheFields) {
 TEST(ImageRefusal, ElementsWithoutAnEncoder) {
   ImageDoc d;
   CBlockObj* ai = d.Put(BLOCK_TYPE_ANALOGIN, 4000);
-  d.rule.m_pDoc = &d.doc;
-  d.rule.AllocImage(IMAGE_ALLOC_DOWNLOAD, 0);
+  d.Allocate();
   EXPECT_EQ(d.rule.EncodeBlock(ai, &d.doc), -1);
   EXPECT_EQ(d.rule.GetResult().nError, ImageError::NotEncodable);
   CBlockObj* odd = d.Put(414, 9000);
-  d.rule.AllocImage(IMAGE_ALLOC_DOWNLOAD, 0);
+  d.Allocate();
   EXPECT_EQ(d.rule.EncodeBlock(odd, &d.doc), -1);
 }
 
