@@ -3,7 +3,7 @@
 //    program of 1024 function blocks of every family, with its inputs,
 //    outputs, flags, analog elements, connector pairs and data log.
 //  - copy_us: time to copy the image's bytes once (settings buffer, code
-//    section), the floor for any encoder.
+//    section and message-text area), the floor for any encoder.
 //  - encode_overhead_x: encode_us / copy_us.
 #include <benchmark/benchmark.h>
 
@@ -28,7 +28,8 @@ void BM_EncodeImage(benchmark::State& state) {
     state.SkipWithError(rule.GetResult().strMessage.ToUtf8().c_str());
     return;
   }
-  const int nBytes = IMAGE_SECTIONS_SIZE + rule.GetProgramSize();
+  // All three areas: settings buffer, code section and message-text area.
+  const int nBytes = IMAGE_SECTIONS_SIZE + rule.GetProgramSize() + rule.GetMessageBytes();
 
   const auto start = Clock::now();
   for (auto _ : state) {
