@@ -1,8 +1,9 @@
-// Encoding a full-size program into the controller's program image.
-//  - encode_us: time to build the download image of a generated program of
-//    1024 function blocks (wired in a chain, inputs, outputs and flags).
+// Encoding the reference program into the controller's program image.
+//  - encode_us: time to build the download image of the generated reference
+//    program of 1024 function blocks of every family, with its inputs,
+//    outputs, flags, analog elements, connector pairs and data log.
 //  - copy_us: time to copy the image's bytes once (settings buffer, code
-//    section), the floor for any encoder.
+//    section and message-text area), the floor for any encoder.
 //  - encode_overhead_x: encode_us / copy_us.
 #include <benchmark/benchmark.h>
 
@@ -10,60 +11,29 @@
 #include <cstring>
 #include <vector>
 
-#include "blocks/BlockFactory.h"
-#include "document/ActiveDocument.h"
 #include "document/FenraDoc.h"
 #include "image/FenraCoreRule.h"
+#include "support/simulation/ReferenceProgram.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr int kTypes[] = {BLOCK_TYPE_AND, BLOCK_TYPE_DPR,  BLOCK_TYPE_COUNTER, BLOCK_TYPE_ACOMP,
-                          BLOCK_TYPE_ROL, BLOCK_TYPE_AMATH, BLOCK_TYPE_OR,     BLOCK_TYPE_SLS};
-
-struct Program {
-  CFenraDoc doc;
-  CActiveDocumentScope scope{&doc};
-
-  Program() {
-    std::vector<CBlockObj*> inputs;
-    for (int i = 0; i < 16; ++i) inputs.push_back(Add(BLOCK_TYPE_IN));
-    CBlockObj* prev = inputs[0];
-    for (int i = 0; i < 1024; ++i) {
-      CBlockObj* b = Add(kTypes[i % 8]);
-      b->m_strName = i % 4 == 0 ? CString::Formatted(u"N%d", i) : CString();
-      Wire(prev, b, 0);
-      if (b->m_nInputs > 1 && b->m_nSrcId[1] == SRC_UNCONNECTED) Wire(inputs[i % 16], b, 1);
-      prev = b;
-    }
-    for (int i = 0; i < 64; ++i) Wire(prev, Add(BLOCK_TYPE_OUT), 0);
-    for (int i = 0; i < 256; ++i) Wire(prev, Add(BLOCK_TYPE_FLAG), 0);
-  }
-  CBlockObj* Add(int nType) {
-    CBlockObj* b = CreateBlockByType(nType);
-    doc.AddBlock(b);
-    return b;
-  }
-  static void Wire(CBlockObj* src, CBlockObj* dst, int nPin) {
-    dst->m_nSrcId[nPin] = src->m_nId;
-    src->m_nSrcId[BLOCK_FIRST_OUTPUT] = dst->m_nId;
-  }
-};
-
 void BM_EncodeImage(benchmark::State& state) {
-  Program p;
+  simtest::SimDoc sim;
+  const simtest::AllFamiliesCounts counts = simtest::BuildAllFamiliesFbd(sim, MAX_FUNCTION_BLOCKS);
   CFenraCoreRule rule;
   rule.SetClock([](SYSTEMTIME* st) { *st = SYSTEMTIME{2024, 1, 1, 1, 0, 0, 0, 0}; });
-  if (!rule.EncodeDocument(&p.doc).IsOk()) {
+  if (!rule.EncodeDocument(&sim.doc).IsOk()) {
     state.SkipWithError(rule.GetResult().strMessage.ToUtf8().c_str());
     return;
   }
-  const int nBytes = IMAGE_SECTIONS_SIZE + rule.GetProgramSize();
+  // All three areas: settings buffer, code section and message-text area.
+  const int nBytes = IMAGE_SECTIONS_SIZE + rule.GetProgramSize() + rule.GetMessageBytes();
 
   const auto start = Clock::now();
   for (auto _ : state) {
-    ImageResult r = rule.EncodeDocument(&p.doc);
+    ImageResult r = rule.EncodeDocument(&sim.doc);
     benchmark::DoNotOptimize(r);
   }
   const double encodeUs =
@@ -86,6 +56,7 @@ void BM_EncodeImage(benchmark::State& state) {
   state.counters["copy_us"] = copyUs;
   state.counters["encode_overhead_x"] = encodeUs / copyUs;
   state.counters["image_bytes"] = nBytes;
+  state.counters["function_blocks"] = counts.nFunctionBlocks;
 }
 BENCHMARK(BM_EncodeImage)->Unit(benchmark::kMicrosecond);
 

@@ -8,6 +8,7 @@
 #include "blocks/BlockIO.h"
 #include "blocks/BlockLadder.h"
 #include "blocks/ConnectLine.h"
+#include "document/BlockKinds.h"
 #include "document/FenraDoc.h"
 #include "image/ImageBlockFields.h"
 #include "image/ImageChecksum.h"
@@ -137,6 +138,19 @@ void CFenraCoreRule::BuildNumberTable(CFenraDoc* pDoc) {
   }
   // The power bus of a ladder diagram goes before any block of its number.
   if (pBus) m_blockByNumber[static_cast<size_t>(pBus->m_nId - m_nFirstNumber)] = pBus;
+  // The first wire in list order that ends at each connector.
+  m_connectorLineByNumber.assign(m_blockByNumber.size(), nullptr);
+  for (CObject* pObj : pDoc->m_lineList) {
+    auto* pLine = static_cast<CConnectLineObj*>(pObj);
+    CBlockObj* pDst = pLine->m_pDstBlock;
+    if (!pDst || (pDst->m_nType != BLOCK_TYPE_MALE && pDst->m_nType != BLOCK_TYPE_FEMALE) ||
+        !IsConnectorBlock(pDst))
+      continue;
+    const long long nSlot = static_cast<long long>(pDst->m_nId) - m_nFirstNumber;
+    if (nSlot < 0 || nSlot >= static_cast<long long>(m_blockByNumber.size())) continue;
+    if (m_blockByNumber[static_cast<size_t>(nSlot)] == pDst && !m_connectorLineByNumber[static_cast<size_t>(nSlot)])
+      m_connectorLineByNumber[static_cast<size_t>(nSlot)] = pLine;
+  }
   m_bNumberTable = true;
 }
 
@@ -155,6 +169,17 @@ void CFenraCoreRule::ForEachBlock(CFenraDoc* pDoc, F f) const {
     return;
   }
   for (CObject* pObj : pDoc->m_blockList) f(static_cast<CBlockObj*>(pObj));
+}
+
+CConnectLineObj* CFenraCoreRule::FindConnectorLine(CBlockObj* pConnector) const {
+  if (!pConnector || !m_pDoc) return nullptr;
+  if (m_bNumberTable) {
+    const long long nSlot = static_cast<long long>(pConnector->m_nId) - m_nFirstNumber;
+    if (nSlot >= 0 && nSlot < static_cast<long long>(m_blockByNumber.size()) &&
+        m_blockByNumber[static_cast<size_t>(nSlot)] == pConnector)
+      return m_connectorLineByNumber[static_cast<size_t>(nSlot)];
+  }
+  return m_pDoc->FindConnectorLine(pConnector);
 }
 
 CBlockObj* CFenraCoreRule::FindBlockIn(CFenraDoc* pDoc, int nId) const {
@@ -307,10 +332,13 @@ ImageResult CFenraCoreRule::EncodeDocument(CFenraDoc* pDoc) {
                             IMAGE_PROGRAM_MAX));
     return m_result;
   }
-  if (!bNewer && nMessages * IMAGE_OLD_MESSAGE_BYTES > 2048) {
+  // Older series: 64 bytes each in section C. Newer series: the download
+  // sends the message-text area by a 16-bit byte count.
+  const int nMaxMessages = bNewer ? (0xFFFF / MSGTEXT_IMAGE_SIZE) : 2048 / IMAGE_OLD_MESSAGE_BYTES;
+  if (nMessages > nMaxMessages) {
     Fail(ImageError::TooManyMessages, nullptr,
          CString::Formatted(_T("The program has %d message texts; this device holds at most %d."), nMessages,
-                            2048 / IMAGE_OLD_MESSAGE_BYTES));
+                            nMaxMessages));
     return m_result;
   }
 
@@ -470,7 +498,7 @@ CBlockObj* CFenraCoreRule::ResolveSource(CBlockObj* pSource, BOOL* pOpen) {
     else
       return pSource;
     CBlockObj* pPartner = FindBlock(nPartner);
-    CConnectLineObj* pLine = pPartner ? m_pDoc->FindConnectorLine(pPartner) : nullptr;
+    CConnectLineObj* pLine = FindConnectorLine(pPartner);
     pSource = pLine ? pLine->m_pSrcBlock : nullptr;
   }
   // A connector without its partner or its wire, or a ring of connectors:

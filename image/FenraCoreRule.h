@@ -13,6 +13,7 @@
 class CBlockObj;
 class CBlockAnalog;
 class CBlockDataLog;
+class CConnectLineObj;
 class CFenraDoc;
 class CRecordCursor;
 
@@ -136,6 +137,9 @@ class CFenraCoreRule : public CObject {
   // document's numbers built once per image (see NumberTableScope).
   CBlockObj* FindBlock(int nId) const;
   CBlockObj* FindBlockIn(CFenraDoc* pDoc, int nId) const;
+  // The wire that ends at a connector, as CFenraDoc::FindConnectorLine
+  // answers it (from the number table while it is valid).
+  CConnectLineObj* FindConnectorLine(CBlockObj* pConnector) const;
   void BuildNumberTable(CFenraDoc* pDoc);
   // Calls f for each block of pDoc in list order (gathered once per image).
   template <typename F>
@@ -195,6 +199,8 @@ class CFenraCoreRule : public CObject {
   std::vector<std::pair<const CBlockObj*, int>> m_messageIndexes;
   // Block by number - m_nFirstNumber, valid while m_bNumberTable.
   std::vector<CBlockObj*> m_blockByNumber;
+  // The first wire ending at the connector of each number, beside it.
+  std::vector<CConnectLineObj*> m_connectorLineByNumber;
   // The document's blocks in list order, valid while m_bBlocksGathered.
   std::vector<CBlockObj*> m_blockScratch;
   bool m_bBlocksGathered = false;

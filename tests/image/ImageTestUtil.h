@@ -74,6 +74,12 @@ struct ImageDoc {
     doc.AddLine(line);
   }
 
+  // The image prepared for elements handed over one by one.
+  void Allocate(int nMessages = 0) {
+    rule.m_pDoc = &doc;
+    rule.AllocImage(IMAGE_ALLOC_DOWNLOAD, nMessages);
+  }
+
   ImageResult Encode() {
     ImageResult r = rule.EncodeDocument(&doc);
     EXPECT_TRUE(r.IsOk()) << r.strMessage.ToUtf8();

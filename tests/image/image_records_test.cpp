@@ -71,6 +71,14 @@ TEST(ImageOperands, ElementCodesOfBlocksAndElements) {
   CBlockObj* power = d.Put(BLOCK_TYPE_MAKE, 12000);
   d.rule.GetElementCode(&w, power);
   EXPECT_EQ(w, 0x1111);  // no code: unchanged
+  // A source of no operand kind is named by its plain number.
+  d.rule.m_pDoc = &d.doc;
+  w = 0;
+  EXPECT_TRUE(d.rule.GetOperandWord(&w, power, FALSE));
+  EXPECT_EQ(w, 12000);
+  w = 0;
+  EXPECT_TRUE(d.rule.GetOperandWord(&w, power, TRUE));
+  EXPECT_EQ(w, 12000 | 0x0400);
 }
 
 TEST(ImageRecords, LogicGatesAndBooleanFunction) {

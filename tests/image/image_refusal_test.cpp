@@ -47,11 +47,10 @@ TEST(ImageRefusal, FunctionBlocksMustBeNumberedWithoutGapsOrRepeats) {
     ImageDoc d;
     CBlockObj* b0 = d.Add(BLOCK_TYPE_AND);
     CBlockObj* b1 = d.Add(BLOCK_TYPE_AND);
-    d.rule.m_pDoc = &d.doc;
-    d.rule.AllocImage(IMAGE_ALLOC_DOWNLOAD, 0);
+    d.Allocate();
     EXPECT_EQ(d.rule.EncodeBlock(b1, &d.doc), 0);
     EXPECT_EQ(d.rule.GetResult().nError, ImageError::BlockNumbering);
-    d.rule.AllocImage(IMAGE_ALLOC_DOWNLOAD, 0);
+    d.Allocate();
     EXPECT_EQ(d.rule.EncodeBlock(b0, &d.doc), 1);
     EXPECT_EQ(d.rule.EncodeBlock(b1, &d.doc), 1);
   }
@@ -158,12 +157,47 @@ TEST(ImageRefusal, SectionsThatDoNotFit) {
     EncodeExpectingRefusal(d, ImageError::ElementIndex);
   }
   {
+    // An operand holds ten bits of index: an input numbered beyond them.
+    ImageDoc d;
+    CBlockObj* in = d.Put(BLOCK_TYPE_IN, 100 + 1024, 1024);
+    CBlockObj* gate = d.Add(BLOCK_TYPE_NOT);
+    d.Wire(in, gate, 0);
+    ImageResult r = EncodeExpectingRefusal(d, ImageError::ElementIndex);
+    EXPECT_EQ(r.nBlockId, 1124);
+    EXPECT_EQ(Hex(d.rule.GetProgram(), 4), "03 00 FF FF");  // the operand is not written
+  }
+  {
     ImageDoc d;
     CBlockObj* arr = d.Add(BLOCK_TYPE_ARRMXIV);
     arr->m_nTime1Low = 1;   // analog outputs
     arr->m_nTime2Low = 32;  // AQ33 does not exist
     EncodeExpectingRefusal(d, ImageError::ElementIndex);
   }
+}
+
+TEST(ImageRefusal, MessageTextsBeyondTheirArea) {
+  // Older series: 32 texts of 64 bytes fill section C. Newer series: the
+  // area's byte count is a 16-bit number, so 51 texts of 1280 bytes at most.
+  for (const auto& [model, nFit] : {std::pair{kOlderModel, 32}, {kNewerModel, 51}}) {
+    ImageDoc d(model);
+    for (int i = 0; i < nFit; ++i) d.Put(BLOCK_TYPE_MSGTEXT, 9000 + i);
+    d.Encode();
+    if (model == kNewerModel) {
+      d.rule.FinishForDownload();
+      EXPECT_EQ(Hex(d.rule.GetSection("LC") + LC_MSGTEXT_WORDS, 2), "80 7F");  // 51 x 640
+    }
+    d.Put(BLOCK_TYPE_MSGTEXT, 9000 + nFit);
+    ImageResult r = EncodeExpectingRefusal(d, ImageError::TooManyMessages);
+    EXPECT_NE(r.strMessage.Find(CString::Formatted(u"at most %d", nFit)), -1) << r.strMessage.ToUtf8();
+  }
+  // Handed over one by one, a text beyond the area that was allocated.
+  ImageDoc d;
+  CBlockObj* first = d.Add(BLOCK_TYPE_MSGTEXT);
+  CBlockObj* second = d.Add(BLOCK_TYPE_MSGTEXT);
+  d.Allocate(1);
+  EXPECT_EQ(d.rule.EncodeBlock(first, &d.doc), 1);
+  EXPECT_EQ(d.rule.EncodeBlock(second, &d.doc), 0);
+  EXPECT_EQ(d.rule.GetResult().nError, ImageError::TooManyMessages);
 }
 
 TEST(ImageRefusal, ProgramMemoryBeyondTheCodeSection) {
@@ -197,12 +231,11 @@ TEST(ImageRefusal, RecordLengthsThatDoNotHoldTheFields) {
 TEST(ImageRefusal, ElementsWithoutAnEncoder) {
   ImageDoc d;
   CBlockObj* ai = d.Put(BLOCK_TYPE_ANALOGIN, 4000);
-  d.rule.m_pDoc = &d.doc;
-  d.rule.AllocImage(IMAGE_ALLOC_DOWNLOAD, 0);
+  d.Allocate();
   EXPECT_EQ(d.rule.EncodeBlock(ai, &d.doc), -1);
   EXPECT_EQ(d.rule.GetResult().nError, ImageError::NotEncodable);
   CBlockObj* odd = d.Put(414, 9000);
-  d.rule.AllocImage(IMAGE_ALLOC_DOWNLOAD, 0);
+  d.Allocate();
   EXPECT_EQ(d.rule.EncodeBlock(odd, &d.doc), -1);
 }
 

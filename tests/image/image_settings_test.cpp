@@ -2,6 +2,8 @@
 // ID stamp, the data log section and the download's checksums.
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "blocks/BlockComm.h"
 #include "blocks/BlockIO.h"
 #include "image/ImageChecksum.h"
@@ -155,6 +157,20 @@ TEST(ImageSettings, NewerSeriesSections) {
   }
 }
 
+TEST(ImagePresets, ProgramSizeFollowsTheRecords) {
+  // 31 NOT gates take 124 bytes, 32 take 128: a full multiple gains 128 more.
+  for (const auto& [nGates, nJ, words] : {std::tuple{31, 128, "40 14"}, {32, 256, "80 14"}}) {
+    ImageDoc d;
+    for (int i = 0; i < nGates; ++i) d.Add(BLOCK_TYPE_NOT);
+    d.Encode();
+    EXPECT_EQ(d.rule.GetProgramSize(), nJ) << nGates;
+    EXPECT_EQ(d.Section("LC", 0, 2), words) << nGates;
+    EXPECT_EQ(d.Section("PS", 0, 2), words) << nGates;
+    EXPECT_EQ(Hex(d.rule.GetProgram() + 4 * nGates - 4, 4), "03 00 FF FF") << nGates;
+    EXPECT_TRUE(d.All("J", 4 * nGates, nJ - 4 * nGates, 0xFF)) << nGates;
+  }
+}
+
 TEST(ImageSettings, HighSpeedInputs) {
   ImageDoc d;
   CBlockObj* i5 = d.Put(BLOCK_TYPE_IN, 104, 4);
@@ -187,11 +203,18 @@ TEST(ImageSettings, DataLogSection) {
   log->m_aItems.Add(inputs);
   log->m_aItems.Add(am);
   log->m_aItems.Add(q);
-  log->m_nTime1High = 4;
+  // Flags M11 to M18, AI4, AQ2, and a number below every range.
+  for (int n : {1316 + 10, 4003, 4231, 50}) {
+    DataLogItem item;
+    item.m_nBlockId = n;
+    log->m_aItems.Add(item);
+  }
+  log->m_nTime1High = 8;
   d.Encode();
-  EXPECT_EQ(d.Section("DL", 0, 16), "00 64 01 00 04 00 FF FF FF FF FF FF FF FF FF FF");
+  EXPECT_EQ(d.Section("DL", 0, 16), "00 64 01 00 08 00 FF FF FF FF FF FF FF FF FF FF");
   EXPECT_EQ(d.Section("DL", 16, 16), "07 2B 05 20 00 FF 08 00 0A FF 2C 01 05 FF 08 00");
-  EXPECT_TRUE(d.All("DL", 32, 768 - 32, 0xFF));
+  EXPECT_EQ(d.Section("DL", 32, 16), "06 FF 0A 00 08 FF 03 00 09 FF 01 00 00 FF 00 00");
+  EXPECT_TRUE(d.All("DL", 48, 768 - 48, 0xFF));
 
   // An open trigger stays 0xFF 0xFF, inverted or not.
   ImageDoc e;
@@ -231,4 +254,16 @@ TEST(ImageDownload, ChecksumsAndWireCopies) {
   }
   EXPECT_EQ(Hex(d.rule.GetProgramXmit(), 2), "40 34");  // the first record's head 34 40
   EXPECT_EQ(Hex(d.rule.GetMessagesXmit() + 256, 2), "00 20");
+}
+
+TEST(ImagePresets, SeriesByteDecidesTheGeneration) {
+  // 'P' (0x50) is the last byte of the older series, 'Q' (0x51) the first of the newer.
+  for (const auto& [model, newer] : {std::pair<WORD, bool>{0x50FF, false}, {0x5100, true}}) {
+    ImageDoc d(model);
+    CBlockObj* yearly = d.Add(BLOCK_TYPE_YT);
+    d.doc.m_bKeepAnalogOutputs = TRUE;
+    d.Encode();
+    EXPECT_EQ(yearly->m_wMemSize, newer ? 14 : 8) << model;
+    EXPECT_EQ(d.Section("KV", 0, 2), newer ? "01 00" : "FF FF") << model;
+  }
 }
