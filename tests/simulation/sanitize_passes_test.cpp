@@ -232,10 +232,10 @@ void SetHostileParameters(CBlockObj* b, int nCopy, Pick& pick) {
 // type of the value families, ten times each with parameters out of every
 // range (the largest and smallest ints, counts, indexes and bit numbers
 // beyond their limits, gains and factors not a number or infinite), with
-// references to blocks of extreme values, stepped over a year's end and
-// through clock jumps. Run under the sanitizers, any undefined operation
-// (a shift or index out of range, a division by zero, an overflowing
-// conversion) is reported.
+// references to blocks of extreme values, stepped over a year's end,
+// suspended for a while and through clock jumps. Run under the sanitizers,
+// any undefined operation (a shift or index out of range, a division by
+// zero, an overflowing conversion) is reported.
 TEST(SanitizePasses, ParametersNoPageAllowsNeverBreakAStep) {
   constexpr int kCopies = 10;
   SimDoc sim;
@@ -301,6 +301,9 @@ TEST(SanitizePasses, ParametersNoPageAllowsNeverBreakAStep) {
       simtest::DriveReferenceInputs(sim, n);
       simtest::DriveReferenceAnalogInputs(sim, n);
     }
+    // A suspended stretch: the pause stamps hold the timed blocks.
+    if (n == 1000) sim.control()->m_nRunState = RUN_SUSPENDED;
+    if (n == 1200) sim.control()->m_nRunState = RUN_RUNNING;
     if (n == 2000) {
       const SYSTEMTIME later = simtest::MakeTime(2099, 2, 28, 23, 59, 50);
       sim.clock()->SetSimTime(&later);
