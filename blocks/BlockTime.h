@@ -25,6 +25,9 @@ class CBlockTime : public CBlockObj {
 
   // One step and the value strip under the block (TimeEval.cpp).
   void SimulateAndDraw(CFenraView* pView, CDC* pDC) override;
+  // The value strip: the value text on pale yellow under the block, one and a
+  // half block widths long, three for the yearly timer (EvalCalendar.cpp).
+  void DrawValue(CDC* pDC, CFenraView* pView) override;
 
   // Run state (not stored).
   int m_bTiming = 0;  // a timed phase is running

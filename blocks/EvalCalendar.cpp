@@ -6,6 +6,7 @@
 
 #include "blocks/BlockTime.h"
 #include "blocks/EvalValue.h"
+#include "blocks/Evaluation.h"
 #include "comm/time/TimeUtils.h"
 #include "document/ActiveDocument.h"
 #include "editor/FenraView.h"
@@ -210,4 +211,15 @@ BOOL CBlockYT::Simulate(CFenraView* pView) {
   ReadSimTime(pView, &now);
   valueblock::SetOutput(this, StateAt(now));
   return TRUE;
+}
+
+// ---- value strip of the timer family ----------------------------------------------
+
+void CBlockTime::DrawValue(CDC* pDC, CFenraView* pView) {
+  if (!pDC) return;
+  const double dWidths = IsKindOf(RUNTIME_CLASS(CBlockYT)) ? 3.0 : 1.5;
+  const int x = m_ptPos.x;
+  const int y = m_ptPos.y + m_nHeight;
+  const RECT box = {x, y + 2, x + static_cast<int>(m_nWidth * dWidths), y + 14};
+  DrawValueStrip(pDC, box, &m_strValueText, nullptr);
 }

@@ -2,11 +2,13 @@
 # Address and undefined-behaviour sanitizer run of the long simulation tests:
 # the programs holding every block family, stepped 10 000 passes. Builds one
 # test executable in its own build directory and fails on any report.
+# Conversions of out-of-range doubles to integers are checked as well: the
+# blocks saturate their results before converting them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD=${SANITIZE_BUILD_DIR:-build-asan}
 JOBS=${JOBS:-$(nproc)}
-cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g" \
+cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g -fsanitize=float-cast-overflow" \
   -DFENRA_SANITIZE=ON -DFENRA_BUILD_BENCH=OFF >/dev/null
 cmake --build "$BUILD" -j "$JOBS" --target test_simulation
 

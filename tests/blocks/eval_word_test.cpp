@@ -358,14 +358,22 @@ const TextCase kTextCases[] = {
     {BLOCK_TYPE_BCD, -1, u"0xFFFF", 37, u"0xFFFF"},
     {BLOCK_TYPE_BIN, 7, u"7   ", 37, u"   7"},
     {BLOCK_TYPE_ROL, -5, u"-5    ", 37, u"-5    "},
+    {BLOCK_TYPE_ROR, -32768, u"-32768", 37, u"-32768"},
+    {BLOCK_TYPE_SHL, 8, u"8     ", 37, u"8     "},
+    {BLOCK_TYPE_SHR, -1, u"-1    ", 37, u"-1    "},
+    {BLOCK_TYPE_ANDM, 240, u"240   ", 37, u"240   "},
+    {BLOCK_TYPE_ORM, 0, u"0     ", 37, u"0     "},
     {BLOCK_TYPE_XORM, 123, u"123   ", 37, u"123   "},
     {BLOCK_TYPE_NOTM, -1, u"-1    ", 37, u"-1    "},
+    {BLOCK_TYPE_NANDM, -256, u"-256  ", 37, u"-256  "},
+    {BLOCK_TYPE_NORM, 32767, u"32767 ", 37, u"32767 "},
     {BLOCK_TYPE_ARRMXIV, -3, u"-3", 37, u"-3"},
     {BLOCK_TYPE_ACMXIV, 42, u"42", 37, u"42"},
     {BLOCK_TYPE_RAND, 12, u"12", 62, u"12    "},
     {BLOCK_TYPE_MOD, -2, u"-2    ", 37, u"-2    "},
     {BLOCK_TYPE_REM, 1, u"1     ", 37, u"1     "},
     {BLOCK_TYPE_ABS, 42, u"42    ", 37, u"    42"},
+    {BLOCK_TYPE_GCD, 6, u"6     ", 37, u"     6"},
     {BLOCK_TYPE_LCM, 2100, u"2100  ", 37, u"  2100"},
     {BLOCK_TYPE_FIX, -1200, u"-1200", 37, u"-1200"},
     {BLOCK_TYPE_ROUND, 100, u"100", 37, u"100"},
@@ -373,6 +381,12 @@ const TextCase kTextCases[] = {
     {BLOCK_TYPE_POW2, -0.5, u"0", 62, u"0"},
     {BLOCK_TYPE_EXP, 2.718281828, u"2", 62, u"2"},
     {BLOCK_TYPE_LOG, 16, u"16", 62, u"16"},
+    {BLOCK_TYPE_SQRT, -1, u"-1", 62, u"-1"},
+    {BLOCK_TYPE_SIN, 49, u"49", 62, u"49"},
+    {BLOCK_TYPE_COS, -100, u"-100", 62, u"-100"},
+    {BLOCK_TYPE_TAN, -32767, u"-32767", 62, u"-32767"},
+    {BLOCK_TYPE_COT, 57, u"57", 62, u"57"},
+    {BLOCK_TYPE_SEC, 1, u"1", 62, u"1"},
     {BLOCK_TYPE_CSC, 32767, u"32767", 62, u"32767"},
     {BLOCK_TYPE_QUAD, -4, u"-4", 62, u"-4"},
     {BLOCK_TYPE_SEG, 0x77, u"0x77", 62, u"0x77"},
@@ -403,7 +417,9 @@ TEST(EvalWord, ValueBoxAndSheetTexts) {
       EXPECT_EQ(rc, CRect(100, 238, 100 + c.nBoxWidth, 250));
     }
     ASSERT_EQ(valueblock::FormatCurrentValueText(p.get(), strSheet), c.sheet != nullptr);
-    if (c.sheet) EXPECT_EQ(strSheet, c.sheet);
+    if (c.sheet) {
+      EXPECT_EQ(strSheet, c.sheet);
+    }
   }
 }
 
