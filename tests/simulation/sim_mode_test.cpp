@@ -109,6 +109,132 @@ TEST(SimulationMode, EnteringResetsTheRunTimeState) {
   EXPECT_EQ(gate->m_nPinValue[1], 0);
 }
 
+// The start states of the table, row by row, for the blocks of a function
+// block diagram; leaving clears what a run left on the inputs.
+TEST(SimulationMode, StartStatesOfTheFunctionBlockDiagram) {
+  SimDoc sim;
+  CBlockObj* freq = sim.Add(BLOCK_TYPE_IN);
+  freq->m_nOptP = 3;  // simulated as a frequency
+  freq->m_nMinValue = 40;
+  freq->m_nSimValue = 900;
+  CBlockObj* ai = sim.Add(BLOCK_TYPE_ANALOGIN);
+  ai->m_nOptR = 0;
+  ai->m_nMinValue = 30;
+  ai->m_nMaxValue = 70;
+  ai->m_nSimValue = 65;
+  ai->m_nAnalogValue = 812;
+  CBlockObj* aq = sim.Add(BLOCK_TYPE_ANALOGOUT);
+  CBlockObj* am = sim.Add(BLOCK_TYPE_ANALOGFLAG);
+  aq->m_nAnalogValue = am->m_nAnalogValue = 99;
+  CBlockObj* gate = sim.Add(BLOCK_TYPE_AND);
+  CBlockObj* ptoe = sim.Add(BLOCK_TYPE_PTOE);
+  gate->m_dValue = ptoe->m_dValue = 5;
+  auto* sls = static_cast<CBlockSLS*>(sim.Add(BLOCK_TYPE_SLS));
+  sls->m_byWarn = 2;
+  auto* mfs = static_cast<CBlockMFS*>(sim.Add(BLOCK_TYPE_MFS));
+  mfs->m_nState = 3;
+  mfs->m_byWarn = 1;
+  mfs->m_nOutput = 1;
+  auto* rg = static_cast<CBlockRG*>(sim.Add(BLOCK_TYPE_RG));
+  rg->m_nOnSeconds = -4;
+  rg->m_nOnHundredths = 7;
+  rg->m_nOffSeconds = 3;
+  rg->m_nOffHundredths = -1;
+  auto* apg = static_cast<CBlockTime*>(sim.Add(BLOCK_TYPE_APG));
+  apg->m_bDone = 1;
+  auto* th = static_cast<CBlockTHTRG*>(sim.Add(BLOCK_TYPE_THTRG));
+  th->m_nFrequency = th->m_nPulses = 12;
+  CBlockObj* text = sim.Add(BLOCK_TYPE_MSGTEXT);
+  CBlockObj* other = sim.Add(BLOCK_TYPE_OUT);
+  other->m_dValue = 8;
+
+  const SYSTEMTIME now = MakeTime(2025, 6, 1, 12, 0, 0);
+  sim.clock()->SetSimTime(&now);
+  sim.view.OnSimulation();
+  EXPECT_EQ(freq->m_nSimValue, 40);
+  EXPECT_EQ(static_cast<CBlockIn*>(freq)->m_nShownValue, 40);
+  EXPECT_EQ(ai->m_nMinValue, 30);  // the user's range: it feeds nothing
+  EXPECT_EQ(ai->m_nSimValue, 30);
+  EXPECT_EQ(static_cast<CBlockAnalogIn*>(ai)->m_nShownValue, 30);
+  EXPECT_EQ(ai->m_nAnalogValue, 0);
+  EXPECT_EQ(aq->m_nAnalogValue, 0);
+  EXPECT_EQ(am->m_nAnalogValue, 0);
+  for (CBlockObj* b : {gate, ptoe}) {
+    EXPECT_DOUBLE_EQ(b->m_dValue, 0);
+    EXPECT_EQ(b->m_stStart, now);
+  }
+  EXPECT_EQ(sls->m_byWarn, 0);
+  EXPECT_EQ(mfs->m_nState, 0);
+  EXPECT_EQ(mfs->m_byWarn, 0);
+  EXPECT_EQ(mfs->m_nOutput, 0);
+  EXPECT_EQ(rg->m_nOnSeconds, 0);
+  EXPECT_EQ(rg->m_nOnHundredths, 7);
+  EXPECT_EQ(rg->m_nOffSeconds, 3);
+  EXPECT_EQ(rg->m_nOffHundredths, 0);
+  EXPECT_EQ(apg->m_bDone, 0);
+  EXPECT_EQ(apg->m_stStart, now);
+  EXPECT_EQ(th->m_nFrequency + th->m_nPulses, 0);
+  EXPECT_EQ(th->m_stStart, now);
+  EXPECT_DOUBLE_EQ(other->m_dValue, 0);
+
+  text->m_nOptA = 1;  // the message text is shown
+  ai->m_nSimValue = 50;
+  ai->m_nAnalogValue = 500;
+  sim.view.OnSimulation();
+  EXPECT_EQ(text->m_nOptA, 0);
+  EXPECT_EQ(ai->m_nSimValue, ai->m_nMinValue);
+  EXPECT_EQ(ai->m_nAnalogValue, 0);
+}
+
+// Ladder elements start as the Part of the contacts says: break contacts
+// closed, make contacts closed only on High, inverted outputs on from the
+// first cycle, simulated frequencies and analog contacts at their minimum.
+TEST(SimulationMode, StartStatesOfTheLadderElements) {
+  SimDoc sim(LANGUAGE_LAD);
+  CBlockObj* brkIn = sim.Put(BLOCK_TYPE_BREAK, 15000, 100);
+  CBlockObj* brkHigh = sim.Put(BLOCK_TYPE_BREAK, 15001, 2900);
+  CBlockObj* makeHigh = sim.Put(BLOCK_TYPE_MAKE, 12000, 2901);
+  CBlockObj* makeFreq = sim.Put(BLOCK_TYPE_MAKE, 12001, 102);
+  CBlockObj* makeSwitch = sim.Put(BLOCK_TYPE_MAKE, 12002, 103);
+  CBlockObj* inv = sim.Put(BLOCK_TYPE_INVOUT, 21000, 600);
+  CBlockObj* invX = sim.Put(BLOCK_TYPE_INVOUT, 21001, 4800);
+  CBlockObj* aContact = sim.Put(BLOCK_TYPE_ACONTACT, 18000, 4000);
+  sim.doc.m_ladInputSim.SetAt(102, LadInputSimulation{0, 77, 5, 90, 3});
+  sim.doc.m_ladInputSim.SetAt(103, LadInputSimulation{0, 77, 5, 90, 0});
+  sim.doc.m_ladInputSim.SetAt(4000, LadInputSimulation{0, 300, 120, 900, 0});
+  aContact->m_nAnalogValue = 321;
+  aContact->m_nMinValue = 120;
+  sim.Enter();
+  EXPECT_EQ(brkIn->m_nContactState, 1);
+  EXPECT_EQ(brkHigh->m_nContactState, 0);
+  EXPECT_EQ(makeHigh->m_nContactState, 1);
+  EXPECT_EQ(makeFreq->m_nContactState, 0);
+  LadInputSimulation rec;
+  ASSERT_TRUE(sim.doc.m_ladInputSim.Lookup(102, rec));
+  EXPECT_EQ(rec.nValue, 5);  // a frequency starts at its minimum
+  ASSERT_TRUE(sim.doc.m_ladInputSim.Lookup(103, rec));
+  EXPECT_EQ(rec.nValue, 77);  // a switch keeps its value
+  EXPECT_EQ(inv->m_nValueTextState, -2);
+  EXPECT_EQ(inv->m_nContactState, 1);
+  EXPECT_EQ(inv->m_nOutput, 1);
+  EXPECT_EQ(invX->m_nOutput, 0);
+  EXPECT_EQ(aContact->m_nPinValue[0], 1);  // no source: the rung is live
+  ASSERT_TRUE(sim.doc.m_ladInputSim.Lookup(4000, rec));
+  EXPECT_EQ(rec.nValue, 120);
+  EXPECT_EQ(aContact->m_nAnalogValue, 0);
+
+  aContact->m_nAnalogValue = 55;
+  aContact->m_nSimValue = 700;
+  sim.Leave();
+  EXPECT_EQ(aContact->m_nAnalogValue, 0);
+  EXPECT_EQ(aContact->m_nSimValue, 120);
+  for (CBlockObj* b : {brkIn, makeHigh, inv}) {
+    EXPECT_EQ(b->m_nContactState, 0);
+    EXPECT_EQ(b->m_nOutput, 0);
+  }
+  (void)makeSwitch;
+}
+
 // An average value block starts every run with an empty sum and no elapsed
 // sampling time, whatever an earlier run left behind.
 TEST(SimulationMode, AverageValueStartsAFreshSum) {
