@@ -427,6 +427,66 @@ TEST(Ladder, ContactsFollowTheirCoilsInTheSamePass) {
   EXPECT_EQ(bus->m_nOutput, 0);
 }
 
+// In a ladder the contacts of a function block follow it in the pass in
+// which it switches, also the one-pass pulse of an edge gate and a relay.
+TEST(Ladder, ContactsOfFunctionBlocksFollowInTheSamePass) {
+  SimDoc sim(LANGUAGE_LAD);
+  CBlockObj* bus = sim.PowerBus();
+  CBlockObj* in = sim.Put(BLOCK_TYPE_IN, 100);
+  CBlockObj* edge = sim.Put(BLOCK_TYPE_AND_EDGE, 9000);
+  CBlockObj* relay = sim.Put(BLOCK_TYPE_LR, 9001);
+  CBlockObj* onEdge = sim.Put(BLOCK_TYPE_MAKE, 12000, 9000);
+  CBlockObj* onRelay = sim.Put(BLOCK_TYPE_MAKE, 12001, 9001);
+  CBlockObj* offRelay = sim.Put(BLOCK_TYPE_BREAK, 15000, 9001);
+  SimDoc::Feed(in, edge, 0);
+  SimDoc::Feed(in, relay, 0);  // set
+  for (CBlockObj* c : {onEdge, onRelay, offRelay}) SimDoc::Feed(bus, c, 0);
+  sim.Enter();
+  sim.Pass();
+  EXPECT_EQ(onEdge->m_nOutput, 0);
+  EXPECT_EQ(offRelay->m_nOutput, 1);
+  in->m_nOutput = 1;
+  sim.Pass();
+  EXPECT_EQ(edge->m_nOutput, 1);
+  EXPECT_EQ(onEdge->m_nOutput, 1);  // contacts come first in the order, yet follow at once
+  EXPECT_EQ(relay->m_nOutput, 1);
+  EXPECT_EQ(onRelay->m_nOutput, 1);
+  EXPECT_EQ(offRelay->m_nOutput, 0);
+  sim.Pass();
+  EXPECT_EQ(edge->m_nOutput, 0);
+  EXPECT_EQ(onEdge->m_nOutput, 0);
+  EXPECT_EQ(onRelay->m_nOutput, 1);
+}
+
+// A coil whose input did not change pushes nothing: a contact state set by
+// another path stays until the coil's input changes.
+TEST(Ladder, CoilPushesOnlyWhenItsInputChanges) {
+  SimDoc sim(LANGUAGE_LAD);
+  CBlockObj* bus = sim.PowerBus();
+  CBlockObj* in = sim.Put(BLOCK_TYPE_IN, 100);
+  CBlockObj* i1 = sim.Put(BLOCK_TYPE_MAKE, 12000, 100);
+  CBlockObj* coil = sim.Put(BLOCK_TYPE_RELAYCOIL, 21000, 600);
+  CBlockObj* contact = sim.Put(BLOCK_TYPE_MAKE, 12001, 21000);
+  SimDoc::Feed(bus, i1, 0);
+  SimDoc::Feed(i1, coil, 0);
+  SimDoc::Feed(bus, contact, 0);
+  sim.Enter();
+  sim.Pass(2);
+  EXPECT_EQ(contact->m_nContactState, 0);
+  contact->m_nContactState = 1;  // set by the parameter sheet
+  sim.Pass(3);
+  EXPECT_EQ(contact->m_nContactState, 1);
+  in->m_nOutput = 1;
+  in->UpdateContacts();
+  sim.Pass();
+  in->m_nOutput = 0;
+  in->UpdateContacts();
+  sim.Pass();
+  EXPECT_EQ(coil->m_nOutput, 0);
+  EXPECT_EQ(contact->m_nContactState, 0);
+  EXPECT_EQ(contact->m_nOutput, 0);
+}
+
 TEST(ConnectorPairs, TheFemaleGivesOutWhatReachesItsMale) {
   SimDoc sim;
   CBlockObj* in = sim.Add(BLOCK_TYPE_IN);
