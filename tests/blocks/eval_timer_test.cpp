@@ -416,6 +416,46 @@ TEST(TimerEval, CycleStepsAddTenMillisecondsToRunningTimers) {
   EXPECT_GT(p->m_dValue, 130.0);
 }
 
+// The user setting the simulated clock forwards or back between two passes
+// does not change when a running delay ends.
+TEST(TimerEval, ClockSetByTheUserIsNotCounted) {
+  for (int nJumpMs : {3600 * 1000, -3600 * 1000, 26 * 3600 * 1000}) {
+    SCOPED_TRACE(nJumpMs);
+    TimerRig rig(BLOCK_TYPE_DPR);
+    SetParam(rig.Timer(), 1, 100);  // 1 s
+    EXPECT_TRUE(rig.Run({{0, 0, 1}}, 300).empty());
+    SYSTEMTIME now, set;
+    rig.Clock()->GetSimTime(&now);
+    AddMsToSystemTime(&now, nJumpMs, &set);
+    rig.Clock()->SetSimTime(&set);
+    EXPECT_EQ(rig.Run({}, 1200), (std::vector<OutputChange>{{1025, 1}}));
+    EXPECT_FALSE(rig.Clock()->m_bSimTimeChanged);
+  }
+}
+
+// Stepping by a time unit measures the clock: a delay runs on during the
+// step. The step of 0.30 s from 125 ms counts down at the start of the pass
+// at 425 ms and suspends that very pass, so the delay of 400 ms, which would
+// end there, ends only at the first pass after the resume.
+TEST(TimerEval, StepByTimeRunsTimersUntilTheStepEnds) {
+  TimerRig rig(BLOCK_TYPE_DPR);
+  SetParam(rig.Timer(), 1, 40);  // 400 ms
+  EXPECT_TRUE(rig.Run({{0, 0, 1}}, 100).empty());
+  CSimControlState* pControl = rig.Control();
+  pControl->m_nStepMode = STEP_ACTIVE;
+  pControl->m_nStepUnit = STEP_UNIT_SECONDS;
+  pControl->m_nStepsLeft = 30;  // 0.30 s in hundredths
+  rig.Clock()->GetSimTime(&pControl->m_stStepStart);
+  pControl->UpdateStepCountdown(pControl->m_stStepStart, TRUE);
+  EXPECT_TRUE(rig.Run({}, 600).empty());
+  EXPECT_EQ(pControl->m_nStepMode, STEP_READY);
+  EXPECT_EQ(pControl->m_nRunState, RUN_SUSPENDED);
+  EXPECT_DOUBLE_EQ(rig.Timer()->m_dValue, 400.0);  // counted through the step, then frozen
+  pControl->m_nRunState = RUN_RUNNING;
+  pControl->m_nStepMode = STEP_NONE;
+  EXPECT_EQ(rig.Run({}, 700), (std::vector<OutputChange>{{625, 1}}));
+}
+
 // A random generator or an edge-triggered wiping relay gains cycle time only
 // while timing; the other timers also in their second phase.
 TEST(TimerEval, CycleStepsCountTheSecondPhaseExceptForRprAndRg) {
