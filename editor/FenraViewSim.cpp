@@ -55,10 +55,16 @@ int EvaluationGroup(const CBlockObj* b) {
   return 11;
 }
 
+// Moves both start stamps by nMs, in steps that an int holds: a clock set
+// weeks or years away moves them by the whole jump.
 void ShiftStamps(CBlockObj* b, long long nMs) {
-  const int ms = static_cast<int>(nMs);
-  AddMsToSystemTime(&b->m_stStart, ms, &b->m_stStart);
-  AddMsToSystemTime(&b->m_stStart2, ms, &b->m_stStart2);
+  constexpr long long kMaxStep = 1000LL * 1000 * 1000;
+  while (nMs != 0) {
+    const int ms = static_cast<int>(std::clamp(nMs, -kMaxStep, kMaxStep));
+    AddMsToSystemTime(&b->m_stStart, ms, &b->m_stStart);
+    AddMsToSystemTime(&b->m_stStart2, ms, &b->m_stStart2);
+    nMs -= ms;
+  }
 }
 
 // Input pins that carry run-time values: up to m_nInputs, stopping at the

@@ -4,6 +4,7 @@
 // parameters and the value texts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <vector>
@@ -417,20 +418,44 @@ TEST(TimerEval, CycleStepsAddTenMillisecondsToRunningTimers) {
 }
 
 // The user setting the simulated clock forwards or back between two passes
-// does not change when a running delay ends.
+// does not change when a running delay ends, also for jumps of weeks or
+// years (beyond what 32 bits of milliseconds hold).
 TEST(TimerEval, ClockSetByTheUserIsNotCounted) {
-  for (int nJumpMs : {3600 * 1000, -3600 * 1000, 26 * 3600 * 1000}) {
+  constexpr long long kDay = 24LL * 3600 * 1000;
+  for (long long nJumpMs : {3600LL * 1000, -3600LL * 1000, 26 * 3600LL * 1000, 40 * kDay, -400 * kDay, 3 * 366 * kDay}) {
     SCOPED_TRACE(nJumpMs);
     TimerRig rig(BLOCK_TYPE_DPR);
     SetParam(rig.Timer(), 1, 100);  // 1 s
     EXPECT_TRUE(rig.Run({{0, 0, 1}}, 300).empty());
     SYSTEMTIME now, set;
     rig.Clock()->GetSimTime(&now);
-    AddMsToSystemTime(&now, nJumpMs, &set);
+    set = now;
+    for (long long nLeft = nJumpMs; nLeft != 0;) {
+      const long long nStep = std::clamp(nLeft, -20 * kDay, 20 * kDay);
+      AddMsToSystemTime(&set, static_cast<int>(nStep), &set);
+      nLeft -= nStep;
+    }
     rig.Clock()->SetSimTime(&set);
     EXPECT_EQ(rig.Run({}, 1200), (std::vector<OutputChange>{{1025, 1}}));
     EXPECT_FALSE(rig.Clock()->m_bSimTimeChanged);
   }
+}
+
+// A clock set far ahead while the run is suspended is part of the pause.
+TEST(TimerEval, ClockSetWhileSuspendedCountsAsPause) {
+  TimerRig rig(BLOCK_TYPE_DPR);
+  SetParam(rig.Timer(), 1, 100);  // 1 s
+  EXPECT_TRUE(rig.Run({{0, 0, 1}}, 300).empty());
+  rig.Control()->m_nRunState = RUN_SUSPENDED;
+  EXPECT_TRUE(rig.Run({}, 400).empty());
+  SYSTEMTIME set;
+  rig.Clock()->GetSimTime(&set);
+  for (int i = 0; i < 3; ++i) AddMsToSystemTime(&set, 20 * 24 * 3600 * 1000, &set);  // 60 days on
+  rig.Clock()->SetSimTime(&set);
+  EXPECT_TRUE(rig.Run({}, 500).empty());
+  rig.Control()->m_nRunState = RUN_RUNNING;
+  // Suspended from the pass at 325 to the one at 525: 675 ms of running time are left.
+  EXPECT_EQ(rig.Run({}, 1400), (std::vector<OutputChange>{{1225, 1}}));
 }
 
 // Stepping by a time unit measures the clock: a delay runs on during the
