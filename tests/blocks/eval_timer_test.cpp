@@ -630,6 +630,61 @@ TEST(TimerEval, OnOffDelayValueTextBase) {
   EXPECT_EQ(p->m_strValueText, CString(u"01:50s"));
 }
 
+// The value text shows the running time in the base of the parameter that
+// is running: parameter 1 in base m (2 s), parameter 2 in base s.
+TEST(TimerEval, ValueTextTakesTheBaseOfTheRunningPhase) {
+  auto twoBases = [](CBlockObj* p) {
+    p->m_nTime1Low = 2;
+    p->m_nTime1High = 0;
+    p->m_nTime1Base = TIME_BASE_M;
+  };
+  struct Case {
+    const char* pszName;
+    int nType;
+    std::function<void(CBlockObj*)> setup;
+    std::vector<InputEvent> script;
+    int nAt;
+    const char16_t* pszText;
+  } const cases[] = {
+      {"wiping relay: interpulse in parameter 2's base", BLOCK_TYPE_RPR,
+       [&](CBlockObj* p) { twoBases(p), SetParam(p, 2, 50); }, {{0, 0, 1}}, 300, u"00:30s"},
+      {"wiping relay: pulse in parameter 1's base", BLOCK_TYPE_RPR,
+       [&](CBlockObj* p) { twoBases(p), SetParam(p, 2, 50); }, {{0, 0, 1}}, 2000, u"00:01m"},
+      {"pulse generator: pulse in parameter 1's base", BLOCK_TYPE_APG,
+       [&](CBlockObj* p) { twoBases(p), SetParam(p, 2, 50); }, {{0, 0, 1}}, 1000, u"00:01m"},
+      {"pulse generator: pause in parameter 2's base", BLOCK_TYPE_APG,
+       [&](CBlockObj* p) { twoBases(p), SetParam(p, 2, 50); }, {{0, 0, 1}}, 2300, u"00:27s"},
+      {"pulse generator: stopped in the pause", BLOCK_TYPE_APG,
+       [&](CBlockObj* p) { twoBases(p), SetParam(p, 2, 50); }, {{0, 0, 1}, {2400, 0, 0}}, 2400, u"00:00s"},
+      {"pulse generator: stopped in the pulse", BLOCK_TYPE_APG,
+       [&](CBlockObj* p) { twoBases(p), SetParam(p, 2, 50); }, {{0, 0, 1}, {1000, 0, 0}}, 1000, u"00:00m"},
+      {"stairway: parameter 2's base", BLOCK_TYPE_SLS,
+       [&](CBlockObj* p) { SetParam(p, 2, 300), SetParam(p, 3, 10), SetParam(p, 4, 5); },
+       {{100, 0, 1}, {200, 0, 0}}, 1000, u"00:80s"},
+      {"multiple function switch: held, parameter 1's base", BLOCK_TYPE_MFS,
+       [&](CBlockObj* p) { twoBases(p), SetParam(p, 2, 300), SetParam(p, 3, 10), SetParam(p, 4, 5); },
+       {{100, 0, 1}, {200, 0, 0}}, 150, u"00:00m"},
+      {"multiple function switch: off-delay, parameter 2's base", BLOCK_TYPE_MFS,
+       [&](CBlockObj* p) { twoBases(p), SetParam(p, 2, 300), SetParam(p, 3, 10), SetParam(p, 4, 5); },
+       {{100, 0, 1}, {200, 0, 0}}, 1000, u"00:80s"},
+      {"random generator: always parameter 1's own base", BLOCK_TYPE_RG,
+       [&](CBlockObj* p) {
+         p->m_nTime1Low = 1;
+         p->m_nTime1Base = TIME_BASE_M;
+         SetParam(p, 2, 100);
+         CrtSrand(1);  // on-delay 170 ms, off-delay 710 ms
+       },
+       {{0, 0, 1}, {300, 0, 0}}, 700, u"00:00m"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pszName);
+    TimerRig rig(c.nType);
+    c.setup(rig.Timer());
+    rig.Run(c.script, c.nAt);
+    EXPECT_EQ(std::u16string(rig.Timer()->m_strValueText.GetString()), std::u16string(c.pszText));
+  }
+}
+
 // Every pass hands the value text to the block's open parameter sheet.
 TEST(TimerEval, EveryPassPassesTheValueToTheOpenSheet) {
   TimerRig rig(BLOCK_TYPE_CPG);
