@@ -487,6 +487,57 @@ TEST(Ladder, CoilPushesOnlyWhenItsInputChanges) {
   EXPECT_EQ(contact->m_nOutput, 0);
 }
 
+// A shift register in a ladder moves the contacts on its register's bits at
+// its trigger edge; a second register block on the same register shows the
+// new bits only at its own edge.
+TEST(Ladder, ShiftRegisterBitContactsFollowAtTheTriggerEdge) {
+  SimDoc sim(LANGUAGE_LAD);
+  CBlockObj* bus = sim.PowerBus();
+  CBlockObj* data = sim.Put(BLOCK_TYPE_IN, 100);
+  CBlockObj* trig = sim.Put(BLOCK_TYPE_IN, 101);
+  CBlockObj* trig2 = sim.Put(BLOCK_TYPE_IN, 102);
+  CBlockObj* sreg = sim.Put(BLOCK_TYPE_SREG, 9000);
+  CBlockObj* sreg2 = sim.Put(BLOCK_TYPE_SREG, 9001);
+  sreg->m_nOptN = sreg2->m_nOptN = 0;
+  sreg->m_nOptM = 0;
+  sreg2->m_nOptM = 1;
+  SimDoc::Feed(data, sreg, 0);
+  SimDoc::Feed(trig, sreg, 1);
+  SimDoc::Feed(data, sreg2, 0);
+  SimDoc::Feed(trig2, sreg2, 1);
+  CBlockObj* bit0 = sim.Put(BLOCK_TYPE_MAKE, 12000, 1000);
+  CBlockObj* notBit1 = sim.Put(BLOCK_TYPE_BREAK, 15000, 1001);
+  CBlockObj* otherReg = sim.Put(BLOCK_TYPE_MAKE, 12001, 1016);  // register 1
+  for (CBlockObj* c : {bit0, notBit1, otherReg}) SimDoc::Feed(bus, c, 0);
+  sim.Enter();
+  sim.Pass();
+  EXPECT_EQ(bit0->m_nOutput, 0);
+  EXPECT_EQ(notBit1->m_nOutput, 1);
+
+  auto edge = [&](CBlockObj* t) {
+    t->m_nOutput = 1;
+    sim.Pass();
+    t->m_nOutput = 0;
+    sim.Pass();
+  };
+  data->m_nOutput = 1;
+  edge(trig);  // register 0x0001
+  EXPECT_EQ(bit0->m_nOutput, 1);
+  EXPECT_EQ(bit0->m_nContactState, 1);
+  EXPECT_EQ(notBit1->m_nOutput, 1);
+  edge(trig);  // 0x0003
+  EXPECT_EQ(g_awShiftRegister[0], 0x0003);
+  EXPECT_EQ(notBit1->m_nOutput, 0);
+  EXPECT_EQ(notBit1->m_nContactState, 0);
+  EXPECT_EQ(otherReg->m_nOutput, 0);
+  EXPECT_EQ(sreg2->m_nOutput, 0);  // bit 1 is set, but its own trigger has not come
+  data->m_nOutput = 0;
+  edge(trig2);  // 0x0006
+  EXPECT_EQ(sreg2->m_nOutput, 1);
+  EXPECT_EQ(sreg->m_nOutput, 1);  // not brought up to date either
+  EXPECT_EQ(bit0->m_nOutput, 0);
+}
+
 TEST(ConnectorPairs, TheFemaleGivesOutWhatReachesItsMale) {
   SimDoc sim;
   CBlockObj* in = sim.Add(BLOCK_TYPE_IN);
