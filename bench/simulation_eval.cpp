@@ -2,20 +2,30 @@
 // clock period.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+
 #include "support/simulation/ReferenceProgram.h"
 
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
+// Time of one pass as a share of the 25 ms clock period, in per cent: a plain
+// number (a rate counter would print it as seconds).
+double PctOfCycle(Clock::time_point start, const benchmark::State& state) {
+  const double dSeconds = std::chrono::duration<double>(Clock::now() - start).count();
+  return state.iterations() ? dSeconds / static_cast<double>(state.iterations()) / 0.025 * 100.0 : 0.0;
+}
+
 void RunPasses(benchmark::State& state, simtest::SimDoc& sim) {
   int nPass = 0;
+  const Clock::time_point start = Clock::now();
   for (auto _ : state) {
     simtest::DriveReferenceInputs(sim, nPass++);
     sim.clock()->OnPeriod();
     sim.view.RunSimulationPass();
   }
-  // Seconds per pass / 25 ms x 100: a rate counter of iterations / 4000, inverted.
-  state.counters["eval_pass_pct_of_cycle"] = benchmark::Counter(
-      static_cast<double>(state.iterations()) / 4000.0, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["eval_pass_pct_of_cycle"] = PctOfCycle(start, state);
 }
 
 void BM_EvalPassFbd(benchmark::State& state) {
@@ -45,6 +55,7 @@ void BM_EvalPassAllFamilies(benchmark::State& state) {
   // The analog inputs move once a second: a new value walks the program for
   // the inputs' consumers, which is no part of a pass.
   int nPass = 0;
+  const Clock::time_point start = Clock::now();
   for (auto _ : state) {
     simtest::DriveReferenceInputs(sim, nPass);
     if (nPass % 40 == 0) simtest::DriveReferenceAnalogInputs(sim, nPass / 40);
@@ -52,8 +63,7 @@ void BM_EvalPassAllFamilies(benchmark::State& state) {
     sim.clock()->OnPeriod();
     sim.view.RunSimulationPass();
   }
-  state.counters["eval_pass_all_families_pct_of_cycle"] = benchmark::Counter(
-      static_cast<double>(state.iterations()) / 4000.0, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["eval_pass_all_families_pct_of_cycle"] = PctOfCycle(start, state);
   state.counters["function_blocks"] = c.nFunctionBlocks;
 }
 BENCHMARK(BM_EvalPassAllFamilies)->Unit(benchmark::kMicrosecond);
