@@ -3,7 +3,9 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <vector>
 
+#include "blocks/BlockTypes.h"
 #include "support/simulation/ReferenceProgram.h"
 
 namespace {
@@ -45,6 +47,27 @@ void BM_EvalPassLadder(benchmark::State& state) {
   state.counters["elements"] = n;
 }
 BENCHMARK(BM_EvalPassLadder)->Unit(benchmark::kMicrosecond);
+
+// The reference program with many of its wires cut into connector pairs:
+// every female reads its value through the wire into its partner.
+void BM_EvalPassConnectorPairs(benchmark::State& state) {
+  simtest::SimDoc sim;
+  const simtest::ReferenceCounts c = simtest::BuildReferenceFbd(sim, 1000);
+  std::vector<CBlockObj*> sources;
+  for (CObject* p : sim.doc.m_blockList) sources.push_back(static_cast<CBlockObj*>(p));
+  const int nPairs = static_cast<int>(state.range(0));
+  for (int i = 0; i < nPairs; ++i) {
+    CBlockObj* male = sim.Put(BLOCK_TYPE_MALE, 5000 + i);
+    CBlockObj* female = sim.Put(BLOCK_TYPE_FEMALE, 7000 + i);
+    sim.Wire(sources[static_cast<size_t>(i * 7) % sources.size()], BLOCK_FIRST_OUTPUT, male, 0);
+    sim.Wire(female, BLOCK_FIRST_OUTPUT, sim.Put(BLOCK_TYPE_FLAG, 1316 + 512 + i), 0);
+  }
+  sim.Enter();
+  RunPasses(state, sim);
+  state.counters["wires"] = static_cast<double>(sim.doc.m_lineList.GetCount());
+  state.counters["function_blocks"] = c.nFunctionBlocks;
+}
+BENCHMARK(BM_EvalPassConnectorPairs)->Arg(400)->Unit(benchmark::kMicrosecond);
 
 // Every block family: timers, clocks, counters, the analog family with its
 // formulas, motion, word, arithmetic, text, Modbus, WiFi and the data log.

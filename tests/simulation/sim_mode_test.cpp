@@ -558,6 +558,31 @@ TEST(ConnectorPairs, TheFemaleGivesOutWhatReachesItsMale) {
   EXPECT_EQ(q->m_nOutput, 1);
 }
 
+// The receiving connector reads the first wire into its partner, looked up
+// afresh in each pass: a wire moved between passes counts at the next one.
+TEST(ConnectorPairs, EachPassSeesTheWiresAsTheyAre) {
+  SimDoc sim;
+  CBlockObj* on = sim.Add(BLOCK_TYPE_HIGH);
+  CBlockObj* off = sim.Add(BLOCK_TYPE_LOW);
+  CBlockObj* male = sim.Put(BLOCK_TYPE_MALE, 5010);
+  CBlockObj* female = sim.Put(BLOCK_TYPE_FEMALE, 7010);
+  CConnectLineObj* first = sim.Wire(off, BLOCK_FIRST_OUTPUT, male, 0);
+  sim.Wire(on, BLOCK_FIRST_OUTPUT, male, 0);  // a second wire (damaged file): not read
+  sim.Enter();
+  sim.Pass();
+  EXPECT_EQ(female->m_nOutput, 0);
+  first->m_pSrcBlock = on;
+  sim.Pass();
+  EXPECT_EQ(female->m_nOutput, 1);
+  first->m_pDstBlock = nullptr;  // the first wire no longer ends at the male
+  first->m_pSrcBlock = off;
+  sim.Pass();
+  EXPECT_EQ(female->m_nOutput, 1);
+  // Outside a pass the document's own search answers the same.
+  EXPECT_EQ(sim.view.FindConnectorLine(male), sim.doc.FindConnectorLine(male));
+  EXPECT_EQ(sim.view.FindConnectorLine(female), nullptr);
+}
+
 TEST(FeedbackLoop, FoundThroughManyBlocksAndConnectors) {
   SimDoc sim;
   // start <- chain of 1500 OR gates with side branches <- ... <- start
