@@ -2,20 +2,32 @@
 // clock period.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <vector>
+
+#include "blocks/BlockTypes.h"
 #include "support/simulation/ReferenceProgram.h"
 
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
+// Time of one pass as a share of the 25 ms clock period, in per cent: a plain
+// number (a rate counter would print it as seconds).
+double PctOfCycle(Clock::time_point start, const benchmark::State& state) {
+  const double dSeconds = std::chrono::duration<double>(Clock::now() - start).count();
+  return state.iterations() ? dSeconds / static_cast<double>(state.iterations()) / 0.025 * 100.0 : 0.0;
+}
+
 void RunPasses(benchmark::State& state, simtest::SimDoc& sim) {
   int nPass = 0;
+  const Clock::time_point start = Clock::now();
   for (auto _ : state) {
     simtest::DriveReferenceInputs(sim, nPass++);
     sim.clock()->OnPeriod();
     sim.view.RunSimulationPass();
   }
-  // Seconds per pass / 25 ms x 100: a rate counter of iterations / 4000, inverted.
-  state.counters["eval_pass_pct_of_cycle"] = benchmark::Counter(
-      static_cast<double>(state.iterations()) / 4000.0, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["eval_pass_pct_of_cycle"] = PctOfCycle(start, state);
 }
 
 void BM_EvalPassFbd(benchmark::State& state) {
@@ -36,6 +48,27 @@ void BM_EvalPassLadder(benchmark::State& state) {
 }
 BENCHMARK(BM_EvalPassLadder)->Unit(benchmark::kMicrosecond);
 
+// The reference program with many of its wires cut into connector pairs:
+// every female reads its value through the wire into its partner.
+void BM_EvalPassConnectorPairs(benchmark::State& state) {
+  simtest::SimDoc sim;
+  const simtest::ReferenceCounts c = simtest::BuildReferenceFbd(sim, 1000);
+  std::vector<CBlockObj*> sources;
+  for (CObject* p : sim.doc.m_blockList) sources.push_back(static_cast<CBlockObj*>(p));
+  const int nPairs = static_cast<int>(state.range(0));
+  for (int i = 0; i < nPairs; ++i) {
+    CBlockObj* male = sim.Put(BLOCK_TYPE_MALE, 5000 + i);
+    CBlockObj* female = sim.Put(BLOCK_TYPE_FEMALE, 7000 + i);
+    sim.Wire(sources[static_cast<size_t>(i * 7) % sources.size()], BLOCK_FIRST_OUTPUT, male, 0);
+    sim.Wire(female, BLOCK_FIRST_OUTPUT, sim.Put(BLOCK_TYPE_FLAG, 1316 + 512 + i), 0);
+  }
+  sim.Enter();
+  RunPasses(state, sim);
+  state.counters["wires"] = static_cast<double>(sim.doc.m_lineList.GetCount());
+  state.counters["function_blocks"] = c.nFunctionBlocks;
+}
+BENCHMARK(BM_EvalPassConnectorPairs)->Arg(400)->Unit(benchmark::kMicrosecond);
+
 // Every block family: timers, clocks, counters, the analog family with its
 // formulas, motion, word, arithmetic, text, Modbus, WiFi and the data log.
 void BM_EvalPassAllFamilies(benchmark::State& state) {
@@ -45,6 +78,7 @@ void BM_EvalPassAllFamilies(benchmark::State& state) {
   // The analog inputs move once a second: a new value walks the program for
   // the inputs' consumers, which is no part of a pass.
   int nPass = 0;
+  const Clock::time_point start = Clock::now();
   for (auto _ : state) {
     simtest::DriveReferenceInputs(sim, nPass);
     if (nPass % 40 == 0) simtest::DriveReferenceAnalogInputs(sim, nPass / 40);
@@ -52,8 +86,7 @@ void BM_EvalPassAllFamilies(benchmark::State& state) {
     sim.clock()->OnPeriod();
     sim.view.RunSimulationPass();
   }
-  state.counters["eval_pass_all_families_pct_of_cycle"] = benchmark::Counter(
-      static_cast<double>(state.iterations()) / 4000.0, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["eval_pass_all_families_pct_of_cycle"] = PctOfCycle(start, state);
   state.counters["function_blocks"] = c.nFunctionBlocks;
 }
 BENCHMARK(BM_EvalPassAllFamilies)->Unit(benchmark::kMicrosecond);

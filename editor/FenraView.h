@@ -3,6 +3,8 @@
 // given a document, runs simulation passes (tests, benchmarks).
 #pragma once
 
+#include <unordered_map>
+
 #include "blocks/BlockFactory.h"
 #include "blocks/ConnectLine.h"
 #include "document/FenraDoc.h"
@@ -161,6 +163,11 @@ class CFenraView : public CScrollView {
   // Colour of a wire in the pass: by the value at its output end while a run
   // is started.
   COLORREF GetSimWireColor(const CConnectLineObj* pLine) const;
+  // The wire that ends at a connector block (the first in list order, as
+  // CFenraDoc::FindConnectorLine answers). Inside a drawing pass from a table
+  // made once for the pass, so that every receiving connector does not search
+  // all wires; outside a pass the document's own search.
+  CConnectLineObj* FindConnectorLine(CBlockObj* pConnector);
 
   // Panels and live sheets (through the host; nothing without one).
   void UpdateInputControl(CBlockObj* pBlock);
@@ -246,6 +253,9 @@ class CFenraView : public CScrollView {
   SYSTEMTIME m_stSimNowOfMs = {};
   long long m_nSimNowMs = 0;
   BOOL m_bSimNowMsValid = FALSE;
+  BOOL m_bInPass = FALSE;                // a drawing pass is under way
+  BOOL m_bConnectorLinesReady = FALSE;   // m_passConnectorLines is made for it
+  std::unordered_map<const CBlockObj*, CConnectLineObj*> m_passConnectorLines;
 
  protected:
   DECLARE_MESSAGE_MAP()

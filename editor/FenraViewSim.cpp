@@ -17,6 +17,7 @@
 #include "blocks/ConnectLine.h"
 #include "blocks/Evaluation.h"
 #include "comm/time/TimeUtils.h"
+#include "document/BlockKinds.h"
 #include "editor/FenraView.h"
 #include "simulation/SimHost.h"
 
@@ -55,10 +56,16 @@ int EvaluationGroup(const CBlockObj* b) {
   return 11;
 }
 
+// Moves both start stamps by nMs, in steps that an int holds: a clock set
+// weeks or years away moves them by the whole jump.
 void ShiftStamps(CBlockObj* b, long long nMs) {
-  const int ms = static_cast<int>(nMs);
-  AddMsToSystemTime(&b->m_stStart, ms, &b->m_stStart);
-  AddMsToSystemTime(&b->m_stStart2, ms, &b->m_stStart2);
+  constexpr long long kMaxStep = 1000LL * 1000 * 1000;
+  while (nMs != 0) {
+    const int ms = static_cast<int>(std::clamp(nMs, -kMaxStep, kMaxStep));
+    AddMsToSystemTime(&b->m_stStart, ms, &b->m_stStart);
+    AddMsToSystemTime(&b->m_stStart2, ms, &b->m_stStart2);
+    nMs -= ms;
+  }
 }
 
 // Input pins that carry run-time values: up to m_nInputs, stopping at the
@@ -411,6 +418,25 @@ COLORREF CFenraView::GetSimWireColor(const CConnectLineObj* pLine) const {
   return pBlock->m_nPinValue[nPin] == 1 ? kRed : kBlue;
 }
 
+CConnectLineObj* CFenraView::FindConnectorLine(CBlockObj* pConnector) {
+  CFenraDoc* pDoc = GetDocument();
+  if (!pDoc) return nullptr;
+  if (!m_bInPass) return pDoc->FindConnectorLine(pConnector);
+  if (!m_bConnectorLinesReady) {
+    // Wires do not change during a pass: one walk over them serves every
+    // connector of the pass.
+    m_passConnectorLines.clear();
+    for (CObject* p : pDoc->m_lineList) {
+      auto* pLine = static_cast<CConnectLineObj*>(p);
+      if (pLine->m_pDstBlock && IsConnectorBlock(pLine->m_pDstBlock))
+        m_passConnectorLines.emplace(pLine->m_pDstBlock, pLine);  // the first wire wins
+    }
+    m_bConnectorLinesReady = TRUE;
+  }
+  const auto it = m_passConnectorLines.find(pConnector);
+  return it != m_passConnectorLines.end() ? it->second : nullptr;
+}
+
 void CFenraView::ApplyPassStamps(CBlockObj* b, int nRunState, BOOL bClockChanged, long long nJumpMs) {
   if (nRunState == RUN_STOPPED) {
     b->m_stStart = m_stSimNow;
@@ -449,6 +475,8 @@ void CFenraView::DrawDiagram(CDC* pDC, BOOL bScreen) {
   }
   if (pDC) pDC->SetBkMode(TRANSPARENT);
   pClock->GetSimTime(&m_stSimNow);
+  m_bInPass = TRUE;
+  m_bConnectorLinesReady = FALSE;
 
   const BOOL bClockChanged = pClock->m_bSimTimeChanged;
   long long nJumpMs = 0;
@@ -509,6 +537,7 @@ void CFenraView::DrawDiagram(CDC* pDC, BOOL bScreen) {
       }
     }
   }
+  m_bInPass = FALSE;
 }
 
 // ---- simulated input ranges -----------------------------------------------------

@@ -35,6 +35,16 @@ class CChildFrame : public CMDIChildWnd, public CSimulationHost {
   void OnSimulationEntered(CFenraView* pView) override;
   void OnSimulationLeft(CFenraView* pView) override;
 
+  // The frame's simulated clock, as the blocks, the panels and the drawing
+  // pass read and set it.
+  SYSTEMTIME* GetSimTime(SYSTEMTIME* pTime) const { return m_simClock.GetSimTime(pTime); }
+  SYSTEMTIME* GetPrevSimTime(SYSTEMTIME* pTime) const { return m_simClock.GetPrevSimTime(pTime); }
+  void SetSimTime(const SYSTEMTIME* pTime) { m_simClock.SetSimTime(pTime); }
+  void ResetCycleStepTime() { m_simClock.ResetCycleStepTime(); }
+  void FormatSimTime(CString& str, BOOL bShortMonth, int nMode) const {
+    m_simClock.FormatSimTime(str, bShortMonth, nMode);
+  }
+
   // The 25 ms clock: Start restarts the simulated time at the computer's
   // local time.
   void StartSimulationTimer();

@@ -4,6 +4,7 @@
 // parameters and the value texts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <vector>
@@ -416,6 +417,70 @@ TEST(TimerEval, CycleStepsAddTenMillisecondsToRunningTimers) {
   EXPECT_GT(p->m_dValue, 130.0);
 }
 
+// The user setting the simulated clock forwards or back between two passes
+// does not change when a running delay ends, also for jumps of weeks or
+// years (beyond what 32 bits of milliseconds hold).
+TEST(TimerEval, ClockSetByTheUserIsNotCounted) {
+  constexpr long long kDay = 24LL * 3600 * 1000;
+  for (long long nJumpMs : {3600LL * 1000, -3600LL * 1000, 26 * 3600LL * 1000, 40 * kDay, -400 * kDay, 3 * 366 * kDay}) {
+    SCOPED_TRACE(nJumpMs);
+    TimerRig rig(BLOCK_TYPE_DPR);
+    SetParam(rig.Timer(), 1, 100);  // 1 s
+    EXPECT_TRUE(rig.Run({{0, 0, 1}}, 300).empty());
+    SYSTEMTIME now, set;
+    rig.Clock()->GetSimTime(&now);
+    set = now;
+    for (long long nLeft = nJumpMs; nLeft != 0;) {
+      const long long nStep = std::clamp(nLeft, -20 * kDay, 20 * kDay);
+      AddMsToSystemTime(&set, static_cast<int>(nStep), &set);
+      nLeft -= nStep;
+    }
+    rig.Clock()->SetSimTime(&set);
+    EXPECT_EQ(rig.Run({}, 1200), (std::vector<OutputChange>{{1025, 1}}));
+    EXPECT_FALSE(rig.Clock()->m_bSimTimeChanged);
+  }
+}
+
+// A clock set far ahead while the run is suspended is part of the pause.
+TEST(TimerEval, ClockSetWhileSuspendedCountsAsPause) {
+  TimerRig rig(BLOCK_TYPE_DPR);
+  SetParam(rig.Timer(), 1, 100);  // 1 s
+  EXPECT_TRUE(rig.Run({{0, 0, 1}}, 300).empty());
+  rig.Control()->m_nRunState = RUN_SUSPENDED;
+  EXPECT_TRUE(rig.Run({}, 400).empty());
+  SYSTEMTIME set;
+  rig.Clock()->GetSimTime(&set);
+  for (int i = 0; i < 3; ++i) AddMsToSystemTime(&set, 20 * 24 * 3600 * 1000, &set);  // 60 days on
+  rig.Clock()->SetSimTime(&set);
+  EXPECT_TRUE(rig.Run({}, 500).empty());
+  rig.Control()->m_nRunState = RUN_RUNNING;
+  // Suspended from the pass at 325 to the one at 525: 675 ms of running time are left.
+  EXPECT_EQ(rig.Run({}, 1400), (std::vector<OutputChange>{{1225, 1}}));
+}
+
+// Stepping by a time unit measures the clock: a delay runs on during the
+// step. The step of 0.30 s from 125 ms counts down at the start of the pass
+// at 425 ms and suspends that very pass, so the delay of 400 ms, which would
+// end there, ends only at the first pass after the resume.
+TEST(TimerEval, StepByTimeRunsTimersUntilTheStepEnds) {
+  TimerRig rig(BLOCK_TYPE_DPR);
+  SetParam(rig.Timer(), 1, 40);  // 400 ms
+  EXPECT_TRUE(rig.Run({{0, 0, 1}}, 100).empty());
+  CSimControlState* pControl = rig.Control();
+  pControl->m_nStepMode = STEP_ACTIVE;
+  pControl->m_nStepUnit = STEP_UNIT_SECONDS;
+  pControl->m_nStepsLeft = 30;  // 0.30 s in hundredths
+  rig.Clock()->GetSimTime(&pControl->m_stStepStart);
+  pControl->UpdateStepCountdown(pControl->m_stStepStart, TRUE);
+  EXPECT_TRUE(rig.Run({}, 600).empty());
+  EXPECT_EQ(pControl->m_nStepMode, STEP_READY);
+  EXPECT_EQ(pControl->m_nRunState, RUN_SUSPENDED);
+  EXPECT_DOUBLE_EQ(rig.Timer()->m_dValue, 400.0);  // counted through the step, then frozen
+  pControl->m_nRunState = RUN_RUNNING;
+  pControl->m_nStepMode = STEP_NONE;
+  EXPECT_EQ(rig.Run({}, 700), (std::vector<OutputChange>{{625, 1}}));
+}
+
 // A random generator or an edge-triggered wiping relay gains cycle time only
 // while timing; the other timers also in their second phase.
 TEST(TimerEval, CycleStepsCountTheSecondPhaseExceptForRprAndRg) {
@@ -563,6 +628,61 @@ TEST(TimerEval, OnOffDelayValueTextBase) {
   rig.Run({}, 3000);
   EXPECT_EQ(p->m_nOutput, 0);
   EXPECT_EQ(p->m_strValueText, CString(u"01:50s"));
+}
+
+// The value text shows the running time in the base of the parameter that
+// is running: parameter 1 in base m (2 s), parameter 2 in base s.
+TEST(TimerEval, ValueTextTakesTheBaseOfTheRunningPhase) {
+  auto twoBases = [](CBlockObj* p) {
+    p->m_nTime1Low = 2;
+    p->m_nTime1High = 0;
+    p->m_nTime1Base = TIME_BASE_M;
+  };
+  struct Case {
+    const char* pszName;
+    int nType;
+    std::function<void(CBlockObj*)> setup;
+    std::vector<InputEvent> script;
+    int nAt;
+    const char16_t* pszText;
+  } const cases[] = {
+      {"wiping relay: interpulse in parameter 2's base", BLOCK_TYPE_RPR,
+       [&](CBlockObj* p) { twoBases(p), SetParam(p, 2, 50); }, {{0, 0, 1}}, 300, u"00:30s"},
+      {"wiping relay: pulse in parameter 1's base", BLOCK_TYPE_RPR,
+       [&](CBlockObj* p) { twoBases(p), SetParam(p, 2, 50); }, {{0, 0, 1}}, 2000, u"00:01m"},
+      {"pulse generator: pulse in parameter 1's base", BLOCK_TYPE_APG,
+       [&](CBlockObj* p) { twoBases(p), SetParam(p, 2, 50); }, {{0, 0, 1}}, 1000, u"00:01m"},
+      {"pulse generator: pause in parameter 2's base", BLOCK_TYPE_APG,
+       [&](CBlockObj* p) { twoBases(p), SetParam(p, 2, 50); }, {{0, 0, 1}}, 2300, u"00:27s"},
+      {"pulse generator: stopped in the pause", BLOCK_TYPE_APG,
+       [&](CBlockObj* p) { twoBases(p), SetParam(p, 2, 50); }, {{0, 0, 1}, {2400, 0, 0}}, 2400, u"00:00s"},
+      {"pulse generator: stopped in the pulse", BLOCK_TYPE_APG,
+       [&](CBlockObj* p) { twoBases(p), SetParam(p, 2, 50); }, {{0, 0, 1}, {1000, 0, 0}}, 1000, u"00:00m"},
+      {"stairway: parameter 2's base", BLOCK_TYPE_SLS,
+       [&](CBlockObj* p) { SetParam(p, 2, 300), SetParam(p, 3, 10), SetParam(p, 4, 5); },
+       {{100, 0, 1}, {200, 0, 0}}, 1000, u"00:80s"},
+      {"multiple function switch: held, parameter 1's base", BLOCK_TYPE_MFS,
+       [&](CBlockObj* p) { twoBases(p), SetParam(p, 2, 300), SetParam(p, 3, 10), SetParam(p, 4, 5); },
+       {{100, 0, 1}, {200, 0, 0}}, 150, u"00:00m"},
+      {"multiple function switch: off-delay, parameter 2's base", BLOCK_TYPE_MFS,
+       [&](CBlockObj* p) { twoBases(p), SetParam(p, 2, 300), SetParam(p, 3, 10), SetParam(p, 4, 5); },
+       {{100, 0, 1}, {200, 0, 0}}, 1000, u"00:80s"},
+      {"random generator: always parameter 1's own base", BLOCK_TYPE_RG,
+       [&](CBlockObj* p) {
+         p->m_nTime1Low = 1;
+         p->m_nTime1Base = TIME_BASE_M;
+         SetParam(p, 2, 100);
+         CrtSrand(1);  // on-delay 170 ms, off-delay 710 ms
+       },
+       {{0, 0, 1}, {300, 0, 0}}, 700, u"00:00m"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pszName);
+    TimerRig rig(c.nType);
+    c.setup(rig.Timer());
+    rig.Run(c.script, c.nAt);
+    EXPECT_EQ(std::u16string(rig.Timer()->m_strValueText.GetString()), std::u16string(c.pszText));
+  }
 }
 
 // Every pass hands the value text to the block's open parameter sheet.

@@ -110,6 +110,17 @@ TEST_F(ShellSim, LateTimerMessageCatchesUpMissedPeriodsOnce) {
   SYSTEMTIME now;
   Child()->GetSimClock()->GetSimTime(&now);
   EXPECT_EQ(now.wYear, 2026);   // the periods carried into the next year
+  // The frame answers for its clock.
+  SYSTEMTIME fromFrame;
+  Child()->GetSimTime(&fromFrame);
+  EXPECT_EQ(SystemTimeToMs(&fromFrame), SystemTimeToMs(&now));
+  Child()->SetSimTime(&t0);
+  SYSTEMTIME prev;
+  Child()->GetPrevSimTime(&prev);
+  EXPECT_EQ(SystemTimeToMs(&prev), SystemTimeToMs(&now));
+  CString text;
+  Child()->FormatSimTime(text, TRUE, 1);
+  EXPECT_EQ(std::u16string(text.GetString()), u"Dec 31, 2025");
   Command(ID_SIMULATION);
 }
 

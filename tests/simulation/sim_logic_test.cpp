@@ -2,10 +2,14 @@
 // document in simulation mode.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <vector>
 
 #include "blocks/BlockIO.h"
 #include "blocks/BlockLogic.h"
+#include "simulation/SimClock.h"
+#include "simulation/SimControlState.h"
+#include "simulation/SimHost.h"
 #include "support/simulation/SimTestDoc.h"
 
 using simtest::MakeTime;
@@ -174,6 +178,68 @@ TEST(IoBlocks, OutputsFlagsAndConstants) {
   EXPECT_EQ(q2->m_nOutput, 1);
   EXPECT_EQ(flag->m_nOutput, 0);
   EXPECT_EQ(q3->m_nOutput, 0);
+}
+
+// A window host that counts the panel updates the blocks ask for.
+class PanelCounter : public CSimulationHost {
+ public:
+  CSimClock* GetSimClock() override { return &m_clock; }
+  CSimControlState* GetSimControlState() override { return &m_control; }
+  void OnSimulationEntered(CFenraView*) override {}
+  void OnSimulationLeft(CFenraView*) override {}
+  void UpdateInputControl(CBlockObj* b) override { ++m_nInputs[b]; }
+  void UpdateOutputControl(CBlockObj* b) override { ++m_nOutputs[b]; }
+  CSimClock m_clock;
+  CSimControlState m_control;
+  std::map<CBlockObj*, int> m_nInputs, m_nOutputs;
+};
+
+// The Outputs panel hears of an output the pass it changes, and only then;
+// the Inputs panel control follows a switched input or a new value.
+TEST(IoBlocks, PanelsFollowInTheStepOfTheChange) {
+  SimDoc sim;
+  PanelCounter host;
+  sim.view.SetSimulationHost(&host);
+  CBlockObj* in = sim.Add(BLOCK_TYPE_IN);
+  CBlockObj* number = sim.Add(BLOCK_TYPE_IN);
+  number->m_nOptP = 3;  // shows its value
+  CBlockObj* q = sim.Add(BLOCK_TYPE_OUT);
+  sim.Wire(in, BLOCK_FIRST_OUTPUT, q, 0);
+  CBlockObj* ai = sim.Add(BLOCK_TYPE_ANALOGIN);
+  CBlockObj* aq = sim.Add(BLOCK_TYPE_ANALOGOUT);
+  CBlockObj* am = sim.Add(BLOCK_TYPE_ANALOGFLAG);
+  sim.Wire(ai, BLOCK_FIRST_OUTPUT, aq, 0);
+  sim.Wire(ai, BLOCK_FIRST_OUTPUT, am, 0);
+  sim.Enter();
+  sim.Pass(2);
+  host.m_nInputs.clear();
+  host.m_nOutputs.clear();
+
+  in->m_nOutput = 1;  // the Inputs panel switches I1 on
+  in->m_bPinChanged[BLOCK_FIRST_OUTPUT] = 1;
+  number->m_nSimValue = 12;
+  ai->m_nAnalogValue = 500;
+  ai->m_nSimValue = 50;
+  sim.Pass();
+  EXPECT_EQ(q->m_nOutput, 1);
+  EXPECT_EQ(host.m_nOutputs[q], 1);
+  EXPECT_EQ(host.m_nInputs[in], 1);
+  EXPECT_EQ(in->m_bPinChanged[BLOCK_FIRST_OUTPUT], 0);
+  EXPECT_EQ(host.m_nInputs[number], 1);
+  EXPECT_EQ(static_cast<CBlockIn*>(number)->m_nShownValue, 12);
+  EXPECT_EQ(host.m_nInputs[ai], 1);
+  EXPECT_EQ(aq->m_nAnalogValue, 500);
+  EXPECT_EQ(host.m_nOutputs[aq], 1);
+  EXPECT_EQ(aq->m_bPinChanged[0], 0);
+  EXPECT_EQ(am->m_nAnalogValue, 500);
+  EXPECT_EQ(am->m_bPinChanged[0], 1);  // a flag has no panel: its changed flag stays
+
+  sim.Pass(3);
+  EXPECT_EQ(host.m_nOutputs[q], 1);
+  EXPECT_EQ(host.m_nOutputs[aq], 1);
+  EXPECT_EQ(host.m_nInputs[in] + host.m_nInputs[number] + host.m_nInputs[ai], 3);
+  sim.Leave();
+  sim.view.SetSimulationHost(nullptr);
 }
 
 TEST(IoBlocks, AnalogOutputFollowsAnAnalogInput) {

@@ -109,6 +109,132 @@ TEST(SimulationMode, EnteringResetsTheRunTimeState) {
   EXPECT_EQ(gate->m_nPinValue[1], 0);
 }
 
+// The start states of the table, row by row, for the blocks of a function
+// block diagram; leaving clears what a run left on the inputs.
+TEST(SimulationMode, StartStatesOfTheFunctionBlockDiagram) {
+  SimDoc sim;
+  CBlockObj* freq = sim.Add(BLOCK_TYPE_IN);
+  freq->m_nOptP = 3;  // simulated as a frequency
+  freq->m_nMinValue = 40;
+  freq->m_nSimValue = 900;
+  CBlockObj* ai = sim.Add(BLOCK_TYPE_ANALOGIN);
+  ai->m_nOptR = 0;
+  ai->m_nMinValue = 30;
+  ai->m_nMaxValue = 70;
+  ai->m_nSimValue = 65;
+  ai->m_nAnalogValue = 812;
+  CBlockObj* aq = sim.Add(BLOCK_TYPE_ANALOGOUT);
+  CBlockObj* am = sim.Add(BLOCK_TYPE_ANALOGFLAG);
+  aq->m_nAnalogValue = am->m_nAnalogValue = 99;
+  CBlockObj* gate = sim.Add(BLOCK_TYPE_AND);
+  CBlockObj* ptoe = sim.Add(BLOCK_TYPE_PTOE);
+  gate->m_dValue = ptoe->m_dValue = 5;
+  auto* sls = static_cast<CBlockSLS*>(sim.Add(BLOCK_TYPE_SLS));
+  sls->m_byWarn = 2;
+  auto* mfs = static_cast<CBlockMFS*>(sim.Add(BLOCK_TYPE_MFS));
+  mfs->m_nState = 3;
+  mfs->m_byWarn = 1;
+  mfs->m_nOutput = 1;
+  auto* rg = static_cast<CBlockRG*>(sim.Add(BLOCK_TYPE_RG));
+  rg->m_nOnSeconds = -4;
+  rg->m_nOnHundredths = 7;
+  rg->m_nOffSeconds = 3;
+  rg->m_nOffHundredths = -1;
+  auto* apg = static_cast<CBlockTime*>(sim.Add(BLOCK_TYPE_APG));
+  apg->m_bDone = 1;
+  auto* th = static_cast<CBlockTHTRG*>(sim.Add(BLOCK_TYPE_THTRG));
+  th->m_nFrequency = th->m_nPulses = 12;
+  CBlockObj* text = sim.Add(BLOCK_TYPE_MSGTEXT);
+  CBlockObj* other = sim.Add(BLOCK_TYPE_OUT);
+  other->m_dValue = 8;
+
+  const SYSTEMTIME now = MakeTime(2025, 6, 1, 12, 0, 0);
+  sim.clock()->SetSimTime(&now);
+  sim.view.OnSimulation();
+  EXPECT_EQ(freq->m_nSimValue, 40);
+  EXPECT_EQ(static_cast<CBlockIn*>(freq)->m_nShownValue, 40);
+  EXPECT_EQ(ai->m_nMinValue, 30);  // the user's range: it feeds nothing
+  EXPECT_EQ(ai->m_nSimValue, 30);
+  EXPECT_EQ(static_cast<CBlockAnalogIn*>(ai)->m_nShownValue, 30);
+  EXPECT_EQ(ai->m_nAnalogValue, 0);
+  EXPECT_EQ(aq->m_nAnalogValue, 0);
+  EXPECT_EQ(am->m_nAnalogValue, 0);
+  for (CBlockObj* b : {gate, ptoe}) {
+    EXPECT_DOUBLE_EQ(b->m_dValue, 0);
+    EXPECT_EQ(b->m_stStart, now);
+  }
+  EXPECT_EQ(sls->m_byWarn, 0);
+  EXPECT_EQ(mfs->m_nState, 0);
+  EXPECT_EQ(mfs->m_byWarn, 0);
+  EXPECT_EQ(mfs->m_nOutput, 0);
+  EXPECT_EQ(rg->m_nOnSeconds, 0);
+  EXPECT_EQ(rg->m_nOnHundredths, 7);
+  EXPECT_EQ(rg->m_nOffSeconds, 3);
+  EXPECT_EQ(rg->m_nOffHundredths, 0);
+  EXPECT_EQ(apg->m_bDone, 0);
+  EXPECT_EQ(apg->m_stStart, now);
+  EXPECT_EQ(th->m_nFrequency + th->m_nPulses, 0);
+  EXPECT_EQ(th->m_stStart, now);
+  EXPECT_DOUBLE_EQ(other->m_dValue, 0);
+
+  text->m_nOptA = 1;  // the message text is shown
+  ai->m_nSimValue = 50;
+  ai->m_nAnalogValue = 500;
+  sim.view.OnSimulation();
+  EXPECT_EQ(text->m_nOptA, 0);
+  EXPECT_EQ(ai->m_nSimValue, ai->m_nMinValue);
+  EXPECT_EQ(ai->m_nAnalogValue, 0);
+}
+
+// Ladder elements start as the Part of the contacts says: break contacts
+// closed, make contacts closed only on High, inverted outputs on from the
+// first cycle, simulated frequencies and analog contacts at their minimum.
+TEST(SimulationMode, StartStatesOfTheLadderElements) {
+  SimDoc sim(LANGUAGE_LAD);
+  CBlockObj* brkIn = sim.Put(BLOCK_TYPE_BREAK, 15000, 100);
+  CBlockObj* brkHigh = sim.Put(BLOCK_TYPE_BREAK, 15001, 2900);
+  CBlockObj* makeHigh = sim.Put(BLOCK_TYPE_MAKE, 12000, 2901);
+  CBlockObj* makeFreq = sim.Put(BLOCK_TYPE_MAKE, 12001, 102);
+  CBlockObj* makeSwitch = sim.Put(BLOCK_TYPE_MAKE, 12002, 103);
+  CBlockObj* inv = sim.Put(BLOCK_TYPE_INVOUT, 21000, 600);
+  CBlockObj* invX = sim.Put(BLOCK_TYPE_INVOUT, 21001, 4800);
+  CBlockObj* aContact = sim.Put(BLOCK_TYPE_ACONTACT, 18000, 4000);
+  sim.doc.m_ladInputSim.SetAt(102, LadInputSimulation{0, 77, 5, 90, 3});
+  sim.doc.m_ladInputSim.SetAt(103, LadInputSimulation{0, 77, 5, 90, 0});
+  sim.doc.m_ladInputSim.SetAt(4000, LadInputSimulation{0, 300, 120, 900, 0});
+  aContact->m_nAnalogValue = 321;
+  aContact->m_nMinValue = 120;
+  sim.Enter();
+  EXPECT_EQ(brkIn->m_nContactState, 1);
+  EXPECT_EQ(brkHigh->m_nContactState, 0);
+  EXPECT_EQ(makeHigh->m_nContactState, 1);
+  EXPECT_EQ(makeFreq->m_nContactState, 0);
+  LadInputSimulation rec;
+  ASSERT_TRUE(sim.doc.m_ladInputSim.Lookup(102, rec));
+  EXPECT_EQ(rec.nValue, 5);  // a frequency starts at its minimum
+  ASSERT_TRUE(sim.doc.m_ladInputSim.Lookup(103, rec));
+  EXPECT_EQ(rec.nValue, 77);  // a switch keeps its value
+  EXPECT_EQ(inv->m_nValueTextState, -2);
+  EXPECT_EQ(inv->m_nContactState, 1);
+  EXPECT_EQ(inv->m_nOutput, 1);
+  EXPECT_EQ(invX->m_nOutput, 0);
+  EXPECT_EQ(aContact->m_nPinValue[0], 1);  // no source: the rung is live
+  ASSERT_TRUE(sim.doc.m_ladInputSim.Lookup(4000, rec));
+  EXPECT_EQ(rec.nValue, 120);
+  EXPECT_EQ(aContact->m_nAnalogValue, 0);
+
+  aContact->m_nAnalogValue = 55;
+  aContact->m_nSimValue = 700;
+  sim.Leave();
+  EXPECT_EQ(aContact->m_nAnalogValue, 0);
+  EXPECT_EQ(aContact->m_nSimValue, 120);
+  for (CBlockObj* b : {brkIn, makeHigh, inv}) {
+    EXPECT_EQ(b->m_nContactState, 0);
+    EXPECT_EQ(b->m_nOutput, 0);
+  }
+  (void)makeSwitch;
+}
+
 // An average value block starts every run with an empty sum and no elapsed
 // sampling time, whatever an earlier run left behind.
 TEST(SimulationMode, AverageValueStartsAFreshSum) {
@@ -301,6 +427,117 @@ TEST(Ladder, ContactsFollowTheirCoilsInTheSamePass) {
   EXPECT_EQ(bus->m_nOutput, 0);
 }
 
+// In a ladder the contacts of a function block follow it in the pass in
+// which it switches, also the one-pass pulse of an edge gate and a relay.
+TEST(Ladder, ContactsOfFunctionBlocksFollowInTheSamePass) {
+  SimDoc sim(LANGUAGE_LAD);
+  CBlockObj* bus = sim.PowerBus();
+  CBlockObj* in = sim.Put(BLOCK_TYPE_IN, 100);
+  CBlockObj* edge = sim.Put(BLOCK_TYPE_AND_EDGE, 9000);
+  CBlockObj* relay = sim.Put(BLOCK_TYPE_LR, 9001);
+  CBlockObj* onEdge = sim.Put(BLOCK_TYPE_MAKE, 12000, 9000);
+  CBlockObj* onRelay = sim.Put(BLOCK_TYPE_MAKE, 12001, 9001);
+  CBlockObj* offRelay = sim.Put(BLOCK_TYPE_BREAK, 15000, 9001);
+  SimDoc::Feed(in, edge, 0);
+  SimDoc::Feed(in, relay, 0);  // set
+  for (CBlockObj* c : {onEdge, onRelay, offRelay}) SimDoc::Feed(bus, c, 0);
+  sim.Enter();
+  sim.Pass();
+  EXPECT_EQ(onEdge->m_nOutput, 0);
+  EXPECT_EQ(offRelay->m_nOutput, 1);
+  in->m_nOutput = 1;
+  sim.Pass();
+  EXPECT_EQ(edge->m_nOutput, 1);
+  EXPECT_EQ(onEdge->m_nOutput, 1);  // contacts come first in the order, yet follow at once
+  EXPECT_EQ(relay->m_nOutput, 1);
+  EXPECT_EQ(onRelay->m_nOutput, 1);
+  EXPECT_EQ(offRelay->m_nOutput, 0);
+  sim.Pass();
+  EXPECT_EQ(edge->m_nOutput, 0);
+  EXPECT_EQ(onEdge->m_nOutput, 0);
+  EXPECT_EQ(onRelay->m_nOutput, 1);
+}
+
+// A coil whose input did not change pushes nothing: a contact state set by
+// another path stays until the coil's input changes.
+TEST(Ladder, CoilPushesOnlyWhenItsInputChanges) {
+  SimDoc sim(LANGUAGE_LAD);
+  CBlockObj* bus = sim.PowerBus();
+  CBlockObj* in = sim.Put(BLOCK_TYPE_IN, 100);
+  CBlockObj* i1 = sim.Put(BLOCK_TYPE_MAKE, 12000, 100);
+  CBlockObj* coil = sim.Put(BLOCK_TYPE_RELAYCOIL, 21000, 600);
+  CBlockObj* contact = sim.Put(BLOCK_TYPE_MAKE, 12001, 21000);
+  SimDoc::Feed(bus, i1, 0);
+  SimDoc::Feed(i1, coil, 0);
+  SimDoc::Feed(bus, contact, 0);
+  sim.Enter();
+  sim.Pass(2);
+  EXPECT_EQ(contact->m_nContactState, 0);
+  contact->m_nContactState = 1;  // set by the parameter sheet
+  sim.Pass(3);
+  EXPECT_EQ(contact->m_nContactState, 1);
+  in->m_nOutput = 1;
+  in->UpdateContacts();
+  sim.Pass();
+  in->m_nOutput = 0;
+  in->UpdateContacts();
+  sim.Pass();
+  EXPECT_EQ(coil->m_nOutput, 0);
+  EXPECT_EQ(contact->m_nContactState, 0);
+  EXPECT_EQ(contact->m_nOutput, 0);
+}
+
+// A shift register in a ladder moves the contacts on its register's bits at
+// its trigger edge; a second register block on the same register shows the
+// new bits only at its own edge.
+TEST(Ladder, ShiftRegisterBitContactsFollowAtTheTriggerEdge) {
+  SimDoc sim(LANGUAGE_LAD);
+  CBlockObj* bus = sim.PowerBus();
+  CBlockObj* data = sim.Put(BLOCK_TYPE_IN, 100);
+  CBlockObj* trig = sim.Put(BLOCK_TYPE_IN, 101);
+  CBlockObj* trig2 = sim.Put(BLOCK_TYPE_IN, 102);
+  CBlockObj* sreg = sim.Put(BLOCK_TYPE_SREG, 9000);
+  CBlockObj* sreg2 = sim.Put(BLOCK_TYPE_SREG, 9001);
+  sreg->m_nOptN = sreg2->m_nOptN = 0;
+  sreg->m_nOptM = 0;
+  sreg2->m_nOptM = 1;
+  SimDoc::Feed(data, sreg, 0);
+  SimDoc::Feed(trig, sreg, 1);
+  SimDoc::Feed(data, sreg2, 0);
+  SimDoc::Feed(trig2, sreg2, 1);
+  CBlockObj* bit0 = sim.Put(BLOCK_TYPE_MAKE, 12000, 1000);
+  CBlockObj* notBit1 = sim.Put(BLOCK_TYPE_BREAK, 15000, 1001);
+  CBlockObj* otherReg = sim.Put(BLOCK_TYPE_MAKE, 12001, 1016);  // register 1
+  for (CBlockObj* c : {bit0, notBit1, otherReg}) SimDoc::Feed(bus, c, 0);
+  sim.Enter();
+  sim.Pass();
+  EXPECT_EQ(bit0->m_nOutput, 0);
+  EXPECT_EQ(notBit1->m_nOutput, 1);
+
+  auto edge = [&](CBlockObj* t) {
+    t->m_nOutput = 1;
+    sim.Pass();
+    t->m_nOutput = 0;
+    sim.Pass();
+  };
+  data->m_nOutput = 1;
+  edge(trig);  // register 0x0001
+  EXPECT_EQ(bit0->m_nOutput, 1);
+  EXPECT_EQ(bit0->m_nContactState, 1);
+  EXPECT_EQ(notBit1->m_nOutput, 1);
+  edge(trig);  // 0x0003
+  EXPECT_EQ(g_awShiftRegister[0], 0x0003);
+  EXPECT_EQ(notBit1->m_nOutput, 0);
+  EXPECT_EQ(notBit1->m_nContactState, 0);
+  EXPECT_EQ(otherReg->m_nOutput, 0);
+  EXPECT_EQ(sreg2->m_nOutput, 0);  // bit 1 is set, but its own trigger has not come
+  data->m_nOutput = 0;
+  edge(trig2);  // 0x0006
+  EXPECT_EQ(sreg2->m_nOutput, 1);
+  EXPECT_EQ(sreg->m_nOutput, 1);  // not brought up to date either
+  EXPECT_EQ(bit0->m_nOutput, 0);
+}
+
 TEST(ConnectorPairs, TheFemaleGivesOutWhatReachesItsMale) {
   SimDoc sim;
   CBlockObj* in = sim.Add(BLOCK_TYPE_IN);
@@ -319,6 +556,31 @@ TEST(ConnectorPairs, TheFemaleGivesOutWhatReachesItsMale) {
   // The output is evaluated before the connectors: it sees the value one pass later.
   sim.Pass();
   EXPECT_EQ(q->m_nOutput, 1);
+}
+
+// The receiving connector reads the first wire into its partner, looked up
+// afresh in each pass: a wire moved between passes counts at the next one.
+TEST(ConnectorPairs, EachPassSeesTheWiresAsTheyAre) {
+  SimDoc sim;
+  CBlockObj* on = sim.Add(BLOCK_TYPE_HIGH);
+  CBlockObj* off = sim.Add(BLOCK_TYPE_LOW);
+  CBlockObj* male = sim.Put(BLOCK_TYPE_MALE, 5010);
+  CBlockObj* female = sim.Put(BLOCK_TYPE_FEMALE, 7010);
+  CConnectLineObj* first = sim.Wire(off, BLOCK_FIRST_OUTPUT, male, 0);
+  sim.Wire(on, BLOCK_FIRST_OUTPUT, male, 0);  // a second wire (damaged file): not read
+  sim.Enter();
+  sim.Pass();
+  EXPECT_EQ(female->m_nOutput, 0);
+  first->m_pSrcBlock = on;
+  sim.Pass();
+  EXPECT_EQ(female->m_nOutput, 1);
+  first->m_pDstBlock = nullptr;  // the first wire no longer ends at the male
+  first->m_pSrcBlock = off;
+  sim.Pass();
+  EXPECT_EQ(female->m_nOutput, 1);
+  // Outside a pass the document's own search answers the same.
+  EXPECT_EQ(sim.view.FindConnectorLine(male), sim.doc.FindConnectorLine(male));
+  EXPECT_EQ(sim.view.FindConnectorLine(female), nullptr);
 }
 
 TEST(FeedbackLoop, FoundThroughManyBlocksAndConnectors) {

@@ -91,6 +91,143 @@ TEST(AnalogRanges, ZeroWidthRangeAndLoopsThroughFlagsEnd) {
   EXPECT_EQ(ai->m_nAnalogValue, 640);
 }
 
+// A consumer whose measuring range has no width: the raw value is its low
+// end (0, or 200 for a 4-20 mA sensor), never a division by zero.
+TEST(AnalogRanges, ConsumerRangeOfZeroWidth) {
+  for (int nSensor : {0, 2}) {
+    RangeRig rig;
+    rig.comp->m_nRangeMin = rig.comp->m_nRangeMax = 150;
+    rig.comp->m_nSensor = nSensor;
+    rig.ai->m_nOptR = 1;
+    rig.ai->m_nSimValue = 700;
+    rig.sim.view.UpdateAnalogInputRange(rig.ai);
+    EXPECT_EQ(rig.ai->m_nMinValue, 150);
+    EXPECT_EQ(rig.ai->m_nMaxValue, 150);
+    EXPECT_EQ(rig.ai->m_nSimValue, 150);
+    EXPECT_EQ(rig.ai->m_nAnalogValue, nSensor == 2 ? 200 : 0);
+  }
+}
+
+// The forward walk sees through a connector pair: the consumer behind the
+// female counts for the input that feeds the male.
+TEST(AnalogRanges, ConsumerBehindAConnectorPair) {
+  SimDoc sim;
+  CBlockObj* ai = sim.Add(BLOCK_TYPE_ANALOGIN);
+  CBlockObj* male = sim.Put(BLOCK_TYPE_MALE, 5003);
+  CBlockObj* female = sim.Put(BLOCK_TYPE_FEMALE, 7003);
+  auto* comp = static_cast<CBlockAnalog*>(sim.Add(BLOCK_TYPE_ACOMP));
+  comp->m_nRangeMin = 400;
+  comp->m_nRangeMax = -100;  // either order
+  sim.Wire(ai, BLOCK_FIRST_OUTPUT, male, 0);
+  sim.Wire(female, BLOCK_FIRST_OUTPUT, comp, 0);
+  sim.Enter();
+  ai->m_nOptR = 1;
+  sim.view.UpdateAnalogInputRange(ai);
+  EXPECT_EQ(sim.view.m_rangeBlocks.GetCount(), 1);
+  EXPECT_EQ(ai->m_nMinValue, -100);
+  EXPECT_EQ(ai->m_nMaxValue, 400);
+  int lo = 0, hi = 0;
+  sim.view.GetAnalogRange(ai, &lo, &hi);
+  EXPECT_EQ(lo, -100);
+  EXPECT_EQ(hi, 400);
+}
+
+// In a ladder an analog output element whose own contact feeds it back
+// loops; the walk ends and still finds the consumer further on.
+TEST(AnalogRanges, LadderLoopThroughAnAnalogOutputElementEnds) {
+  SimDoc sim(LANGUAGE_LAD);
+  CBlockObj* aiContact = sim.Put(BLOCK_TYPE_ACONTACT, 18000, 4000);
+  CBlockObj* aq1 = sim.Put(BLOCK_TYPE_AOUTLAD, 22000);
+  CBlockObj* loopContact = sim.Put(BLOCK_TYPE_ACONTACT, 18001, 22001);
+  CBlockObj* aq2 = sim.Put(BLOCK_TYPE_AOUTLAD, 22001);
+  CBlockObj* fwdContact = sim.Put(BLOCK_TYPE_ACONTACT, 18002, 22000);
+  auto* comp = static_cast<CBlockAnalog*>(sim.Put(BLOCK_TYPE_ACOMP, 9000));
+  comp->m_nRangeMin = 10;
+  comp->m_nRangeMax = 90;
+  sim.Wire(aiContact, BLOCK_FIRST_OUTPUT, aq1, 0);
+  sim.Wire(fwdContact, BLOCK_FIRST_OUTPUT, aq2, 0);
+  sim.Wire(loopContact, BLOCK_FIRST_OUTPUT, aq2, 0);  // 22001 feeds itself
+  sim.Wire(loopContact, BLOCK_FIRST_OUTPUT, comp, 0);
+  sim.doc.m_ladInputSim.SetAt(4000, LadInputSimulation{1, 50, 0, 1000, 0});
+  sim.Enter();
+  sim.view.UpdateAnalogInputRange(aiContact);
+  EXPECT_EQ(sim.view.m_rangeBlocks.GetCount(), 1);
+  LadInputSimulation rec;
+  ASSERT_TRUE(sim.doc.m_ladInputSim.Lookup(4000, rec));
+  EXPECT_EQ(rec.nMin, 10);
+  EXPECT_EQ(rec.nMax, 90);
+  EXPECT_EQ(rec.nValue, 10);  // the start value is the minimum
+  EXPECT_EQ(rec.nKind, 0);
+}
+
+// A changed analog block brings the inputs that feed it up to date, walking
+// back through flags and connector pairs; loops end the walk.
+TEST(AnalogRanges, ChangedConsumerUpdatesTheInputsThatFeedIt) {
+  SimDoc sim;
+  CBlockObj* ai1 = sim.Add(BLOCK_TYPE_ANALOGIN);
+  CBlockObj* ai2 = sim.Add(BLOCK_TYPE_ANALOGIN);
+  CBlockObj* flag = sim.Add(BLOCK_TYPE_ANALOGFLAG);
+  CBlockObj* male = sim.Put(BLOCK_TYPE_MALE, 5002);
+  CBlockObj* female = sim.Put(BLOCK_TYPE_FEMALE, 7002);
+  auto* comp = static_cast<CBlockAnalog*>(sim.Add(BLOCK_TYPE_ACOMP));
+  sim.Wire(ai1, BLOCK_FIRST_OUTPUT, flag, 0);
+  sim.Wire(flag, BLOCK_FIRST_OUTPUT, comp, 0);
+  sim.Wire(ai2, BLOCK_FIRST_OUTPUT, male, 0);
+  sim.Wire(female, BLOCK_FIRST_OUTPUT, comp, 1);
+  sim.Enter();
+  ai1->m_nOptR = ai2->m_nOptR = 1;
+  comp->m_nRangeMin = 20;
+  comp->m_nRangeMax = 80;
+  sim.view.UpdateSourceAnalogRanges(comp);
+  for (CBlockObj* ai : {ai1, ai2}) {
+    EXPECT_EQ(ai->m_nMinValue, 20);
+    EXPECT_EQ(ai->m_nMaxValue, 80);
+  }
+
+  // Input 0 now comes from a circle of flags that no input feeds.
+  CBlockObj* f2 = sim.Add(BLOCK_TYPE_ANALOGFLAG);
+  CBlockObj* f3 = sim.Add(BLOCK_TYPE_ANALOGFLAG);
+  SimDoc::Feed(f2, comp, 0);
+  SimDoc::Feed(f3, f2, 0);
+  SimDoc::Feed(f2, f3, 0);
+  comp->m_nRangeMax = 60;
+  sim.view.UpdateSourceAnalogRanges(comp);
+  EXPECT_EQ(ai1->m_nMaxValue, 80);  // no longer reached
+  EXPECT_EQ(ai2->m_nMaxValue, 60);
+}
+
+// A simulated frequency takes 0..9999 with the automatic range, else the
+// user's range; a make contact keeps it in the document's record.
+TEST(AnalogRanges, FrequencyInputs) {
+  struct Case {
+    BOOL bAuto;
+    int nMin, nMax, nValue;
+    int nExpected;
+  } const cases[] = {
+      {TRUE, 5, 20, 12000, 9999}, {TRUE, 5, 20, -3, 0}, {FALSE, 20, 5, 30, 20}, {FALSE, 5, 20, 1, 5},
+  };
+  for (const Case& c : cases) {
+    SimDoc sim(LANGUAGE_LAD);
+    CBlockObj* in = sim.Add(BLOCK_TYPE_IN);
+    CBlockObj* make = sim.Put(BLOCK_TYPE_MAKE, 12000, 101);
+    in->m_nOptR = c.bAuto;
+    in->m_nMinValue = c.nMin;
+    in->m_nMaxValue = c.nMax;
+    in->m_nSimValue = c.nValue;
+    sim.view.UpdateAnalogInputRange(in);
+    EXPECT_EQ(in->m_nSimValue, c.nExpected) << c.nValue;
+    make->m_nOptR = c.bAuto;
+    make->m_nMinValue = c.nMin;
+    make->m_nMaxValue = c.nMax;
+    make->m_nSimValue = c.nValue;
+    sim.view.UpdateAnalogInputRange(make);  // no record yet: one of kind 0
+    LadInputSimulation rec;
+    ASSERT_TRUE(sim.doc.m_ladInputSim.Lookup(101, rec));
+    EXPECT_EQ(rec.nValue, c.nExpected) << c.nValue;
+    EXPECT_EQ(rec.nKind, 0);
+  }
+}
+
 TEST(TimeBases, AnInvalidIndexCountsAsSecondsAndHundredths) {
   struct Case {
     double ms;

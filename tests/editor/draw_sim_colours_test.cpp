@@ -1,0 +1,85 @@
+// The colours of the simulation pass: blocks and wires by their state while
+// the run is started, black (or blue while the Power button is held before a
+// start) while it is stopped.
+#include "blocks/BlockIO.h"
+#include "draw_fixture.h"
+#include "simulation/SimControlState.h"
+
+namespace {
+using namespace drawtest;
+
+// An output block that remembers the colour of its last drawing.
+class RecordingOut : public CBlockOut {
+ public:
+  RecordingOut() : CBlockOut(BLOCK_TYPE_OUT) {}
+  void Draw(CFenraView* pView, CDC* pDC, BOOL bScreen, COLORREF color) override {
+    m_crLast = color;
+    CBlockOut::Draw(pView, pDC, bScreen, color);
+  }
+  COLORREF m_crLast = RGB(1, 2, 3);
+};
+
+struct SimColours : ::testing::Test {
+  Scene scene;
+  CBlockObj* in = nullptr;
+  RecordingOut* out = new RecordingOut;
+  CBitmap bitmap;
+  CDC dc;
+
+  void SetUp() override {
+    in = scene.Add(BLOCK_TYPE_IN, 20, 30);
+    ASSERT_TRUE(scene.doc.AddBlock(out));
+    out->m_ptPos = {200, 30};
+    SetNewBlockSize(out);
+    // A straight wire along y = 100, well clear of both blocks.
+    scene.Wire(in, BLOCK_FIRST_OUTPUT, out, 0, {{60, 100}, {160, 100}});
+    dc.CreateCompatibleDC(nullptr);
+    bitmap.CreateCompatibleBitmap(&dc, 300, 160);
+    dc.SelectObject(&bitmap);
+    scene.view.ApplyZoomMapping(&dc);
+    scene.view.OnSimulation();
+    ASSERT_TRUE(scene.view.IsSimulating());
+  }
+  void TearDown() override { scene.view.OnSimulation(); }
+
+  CSimControlState* Control() { return scene.view.GetSimControl(); }
+  // One pass drawn on a white sheet; answers the wire's colour.
+  COLORREF Pass() {
+    dc.FillSolidRect(0, 0, 300, 160, RGB(255, 255, 255));
+    scene.view.DrawDiagram(&dc, TRUE);
+    return dc.GetPixel(110, 100);
+  }
+};
+
+TEST_F(SimColours, StartedRunColoursByStateStoppedRunInBlackOrPowerBlue) {
+  struct Case {
+    const char* pszName;
+    int nRunState;
+    BOOL bStarted, bPowerPressed;
+    int nInput;
+    COLORREF crExpected;
+  } const cases[] = {
+      {"running, on", RUN_RUNNING, TRUE, FALSE, 1, kRed},
+      {"running, off", RUN_RUNNING, TRUE, FALSE, 0, kBlue},
+      {"suspended, on", RUN_SUSPENDED, TRUE, FALSE, 1, kRed},
+      {"stopped", RUN_STOPPED, TRUE, FALSE, 1, kBlack},
+      {"stopped, Power held after a start", RUN_STOPPED, TRUE, TRUE, 1, kBlack},
+      {"stopped, Power held before any start", RUN_STOPPED, FALSE, TRUE, 1, kBlue},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pszName);
+    // Let the output follow the input with a running pass first.
+    Control()->m_nRunState = RUN_RUNNING;
+    Control()->m_bStarted = TRUE;
+    Control()->m_bPowerPressed = FALSE;
+    in->m_nOutput = c.nInput;
+    Pass();
+    Control()->m_nRunState = c.nRunState;
+    Control()->m_bStarted = c.bStarted;
+    Control()->m_bPowerPressed = c.bPowerPressed;
+    EXPECT_EQ(Pass(), c.crExpected);
+    EXPECT_EQ(out->m_crLast, c.crExpected);
+  }
+}
+
+}  // namespace
