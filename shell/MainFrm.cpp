@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 #include "document/ActiveDocument.h"
 #include "document/FenraDoc.h"
@@ -40,7 +41,10 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
 END_MESSAGE_MAP()
 
 CMainFrame::CMainFrame() { m_nLanguage = g_nUILanguage; }
-CMainFrame::~CMainFrame() { SetActiveDocument(nullptr); }
+CMainFrame::~CMainFrame() {
+  DeleteDeviceDialogs();   // when the window never existed
+  SetActiveDocument(nullptr);
+}
 
 BOOL CMainFrame::PreCreateWindow(CREATESTRUCT& cs) {
   cs.style = static_cast<LONG>(WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE | WS_MAXIMIZE);
@@ -62,7 +66,34 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpcs) {
   }
   m_bInfoWindowVisible = FALSE;
   m_nOpenDocuments = 0;
+  // The device dialogs: objects only, their windows come with the operations.
+  m_pSetClockDlg = new (std::nothrow) CSetClockDlg(nullptr);
+  m_pProgressDlg = new (std::nothrow) CTransferProgressDlg(nullptr);
+  m_pSummerWinterDlg = new (std::nothrow) CSummerWinterTimeDlg(nullptr);
+  m_pWifiDlg = new (std::nothrow) CWifiSetupDlg(nullptr);
+  m_pRemoteWifiDlg = new (std::nothrow) CRemoteWifiDlg(nullptr);
+  if (!m_pSetClockDlg || !m_pProgressDlg || !m_pSummerWinterDlg || !m_pWifiDlg || !m_pRemoteWifiDlg) return -1;
   return 0;
+}
+
+void CMainFrame::OnDestroy() {
+  CMDIFrameWnd::OnDestroy();
+  DisconnectDevice();
+  DeleteDeviceDialogs();
+}
+
+void CMainFrame::DeleteDeviceDialogs() {
+  // The progress dialog's window is not destroyed here, only its object.
+  auto destroy = [](auto*& dlg, bool destroyWindow) {
+    if (dlg && destroyWindow && dlg->m_hWnd) dlg->DestroyWindow();
+    delete dlg;
+    dlg = nullptr;
+  };
+  destroy(m_pSetClockDlg, true);
+  destroy(m_pProgressDlg, false);
+  destroy(m_pSummerWinterDlg, true);
+  destroy(m_pWifiDlg, true);
+  destroy(m_pRemoteWifiDlg, true);
 }
 
 void CMainFrame::SetZoomPaneText(const CString& text) {

@@ -1,0 +1,278 @@
+// The main frame as a user meets it: idle updates of the tool bar, keys typed
+// in a program window, the device objects it owns, the Language command in
+// both languages and its failure, opening several files at once.
+#include <fcntl.h>
+#include <stdlib.h>
+
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QEventLoop>
+#include <QtCore/QTimer>
+#include <QtGui/QKeyEvent>
+#include <QtGui/QScreen>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QToolButton>
+
+#include "platform/core/SerialPort.h"
+#include "shell/AIFilterDlg.h"
+#include "shell/ChineseText.h"
+#include "shell_fixture.h"
+
+namespace {
+using shelltest::Shell;
+namespace fs = std::filesystem;
+
+// Lets the event loop wait for ms milliseconds, as it does between inputs.
+void Wait(int ms) {
+  QEventLoop loop;
+  QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+  loop.exec();
+}
+
+class CountingApp : public CFenraApp {
+ public:
+  int m_nIdleRuns = 0;
+  BOOL OnIdle(LONG lCount) override {
+    if (lCount == 0) ++m_nIdleRuns;
+    return CFenraApp::OnIdle(lCount);
+  }
+};
+
+class MainFrame : public Shell {
+ protected:
+  CountingApp* StartCounting() {
+    auto app = std::make_unique<CountingApp>();
+    CountingApp* raw = app.get();
+    m_app = std::move(app);
+    EXPECT_TRUE(m_app->InitInstance());
+    return raw;
+  }
+  QToolButton* Button(UINT id) {
+    CToolBar& bar = Frame()->GetToolBar();
+    return qobject_cast<QToolButton*>(bar.GetButtonWidget(bar.CommandToIndex(id)));
+  }
+  QWidget* ViewWidget() {
+    CMDIChildWnd* child = Frame()->MDIGetActive();
+    return child && child->GetActiveView() ? child->GetActiveView()->GetWidget() : nullptr;
+  }
+  static void Key(QWidget* target, int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    QKeyEvent press(QEvent::KeyPress, key, mods);
+    QApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, mods);
+    QApplication::sendEvent(target, &release);
+  }
+};
+
+// The tool bar follows the update handlers once the event loop waits for
+// input, without a test calling the idle work, and the idle work does not run
+// again while nothing happens.
+TEST_F(MainFrame, ToolBarFollowsUpdateHandlersAtIdleTimeWithoutPolling) {
+  CountingApp* app = StartCounting();
+  Wait(50);
+  ASSERT_TRUE(Button(ID_FILE_SAVE));
+  EXPECT_FALSE(Button(ID_FILE_SAVE)->isEnabled());   // no program: nothing handles Save
+  EXPECT_TRUE(Button(ID_FILE_NEW)->isEnabled());
+  EXPECT_EQ(Frame()->GetStatusBar().GetPaneText(1), CString(u"Zoom:100%"));
+
+  Frame()->SendMessage(WM_COMMAND, ID_FILE_NEW, 0);
+  Wait(50);
+  EXPECT_TRUE(Button(ID_FILE_SAVE)->isEnabled());
+  const int runs = app->m_nIdleRuns;
+  EXPECT_GE(runs, 2);
+  Wait(300);
+  EXPECT_LE(app->m_nIdleRuns, runs + 1);
+}
+
+// Keys typed in a program window pass the frame first: Ctrl+S reaches the
+// accelerator table and saves (a new program asks for a name), F1 alone does
+// nothing while a program window is active.
+TEST_F(MainFrame, KeysInTheProgramWindowGoThroughTheFrameAndItsAccelerators) {
+  Start();
+  Command(ID_FILE_NEW);
+  QWidget* view = ViewWidget();
+  ASSERT_TRUE(view);
+  CTestAnswers::PushFileDialog({});
+  Key(view, Qt::Key_S, Qt::ControlModifier);
+  Pump();
+  auto files = CTestAnswers::Shown(CModalRecord::FileDialog);
+  ASSERT_EQ(files.size(), 1u);
+  EXPECT_NE(files[0].text.Find(u"*.qfb"), -1) << files[0].text.ToUtf8();
+
+  CTestAnswers::Reset();
+  Key(view, Qt::Key_F1);
+  Pump();
+  EXPECT_TRUE(CTestAnswers::Log().empty());
+  EXPECT_EQ(Children(), 1);
+}
+
+// The serial link and the five device dialogs are the frame's: the dialog
+// objects exist from its creation, and closing the main window closes an
+// open COM port.
+TEST_F(MainFrame, DeviceObjectsLiveWithTheFrameAndClosingItReleasesThePort) {
+  Start();
+  CMainFrame* f = Frame();
+  ASSERT_TRUE(f->m_pProgressDlg && f->m_pSetClockDlg && f->m_pSummerWinterDlg && f->m_pWifiDlg && f->m_pRemoteWifiDlg);
+  EXPECT_EQ(f->m_pProgressDlg->GetTemplateID(), 131u);
+  EXPECT_EQ(f->m_pSetClockDlg->GetTemplateID(), 172u);
+  EXPECT_EQ(f->m_pSummerWinterDlg->GetTemplateID(), 211u);
+  EXPECT_EQ(f->m_pWifiDlg->GetTemplateID(), 543u);
+  EXPECT_EQ(f->m_pRemoteWifiDlg->GetTemplateID(), 550u);
+  EXPECT_EQ(f->m_pSetClockDlg->m_hWnd, nullptr);   // windows come with the operations
+  EXPECT_EQ(&f->m_modbus, &f->m_link.m_modbus);
+
+  int master = posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(grantpt(master), 0);
+  ASSERT_EQ(unlockpt(master), 0);
+  constexpr int kPort = 57;
+  RegisterSerialPortPath(kPort, ptsname(master));
+  f->m_link.m_nComPort = kPort;
+  ASSERT_TRUE(f->m_link.ConnectDevice());
+  // The port is taken while the link holds it.
+  HANDLE other = CreateFileW(u"COM57", GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  EXPECT_EQ(other, INVALID_HANDLE_VALUE);
+
+  f->SendMessage(WM_CLOSE);
+  Pump();
+  other = CreateFileW(u"COM57", GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  EXPECT_NE(other, INVALID_HANDLE_VALUE);
+  if (other != INVALID_HANDLE_VALUE) CloseHandle(other);
+  RegisterSerialPortPath(kPort, "");
+  ::close(master);
+  m_app->m_pMainWnd = nullptr;
+}
+
+// Options/Language: what the dialog offers in each language, and what
+// happens to the settings file for each answer.
+TEST_F(MainFrame, LanguageDialogAnswersAndWhatTheSettingsFileGets) {
+  struct Case {
+    const char* name;
+    const char16_t* settings;   // nullptr: no settings file
+    int choice;                 // list index chosen, -1 Cancel
+    const char16_t* title;      // window title and label of the dialog
+    const char16_t* second;     // second list entry
+    bool message;               // "applied at the next start" shown
+    std::string file;           // settings bytes afterwards; "-" for no file
+  };
+  const std::string zh("l\0a\0n\0g\0u\0a\0g\0e\0=\0z\0h\0_\0C\0N\0\n\0", 30);
+  const std::string en("l\0a\0n\0g\0u\0a\0g\0e\0=\0e\0n\0_\0U\0S\0\n\0", 30);
+  const std::string oldZh("l\0a\0n\0g\0u\0a\0g\0e\0=\0z\0h\0_\0C\0N\0\n\0", 30);
+  const Case cases[] = {
+      {"english, same choice", nullptr, 0, u"Language", u"Simple Chinese", false, "-"},
+      {"english, cancel", nullptr, -1, u"Language", u"Simple Chinese", false, "-"},
+      {"english to chinese", nullptr, 1, u"Language", u"Simple Chinese", true, zh},
+      {"chinese to english", u"language=zh_CN\n", 0, u"语言", u"简体中文", true, en},
+      {"chinese, same choice", u"language=zh_CN\n", 1, u"语言", u"简体中文", false, oldZh},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    if (c.settings) WriteSettings(c.settings);
+    Start();
+    CString title, label, second;
+    int count = 0;
+    CTestAnswers::PushDialog([&](CDialog& d) {
+      auto* list = static_cast<CComboBox*>(d.GetDlgItem(1395));
+      count = list->GetCount();
+      list->GetLBText(1, second);
+      title = d.GetWindowText();
+      label = d.GetDlgItemText(1424);
+      EXPECT_EQ(list->GetCurSel(), Frame()->m_nLanguage);
+      if (c.choice < 0) return IDCANCEL;
+      list->SetCurSel(c.choice);
+      return IDOK;
+    });
+    if (c.message) CTestAnswers::PushMessageBox(IDOK);
+    const int before = Frame()->m_nLanguage;
+    Command(ID_LANGUAGE);
+    EXPECT_EQ(count, 2);
+    EXPECT_EQ(title, CString(c.title));
+    EXPECT_EQ(label, CString(c.title));
+    EXPECT_EQ(second, CString(c.second));
+    auto boxes = CTestAnswers::Shown(CModalRecord::MessageBox);
+    ASSERT_EQ(boxes.size(), c.message ? 1u : 0u);
+    if (c.message) EXPECT_EQ(boxes[0].type & 0xF0, static_cast<UINT>(MB_ICONINFORMATION));
+    if (c.file == "-") {
+      EXPECT_FALSE(fs::exists(m_dir / "TavroProperty" / "TavroEditor.ini"));
+    } else {
+      EXPECT_EQ(ReadSettingsBytes(), c.file);
+    }
+    EXPECT_EQ(Frame()->m_nLanguage, c.message ? c.choice : before);
+    EXPECT_EQ(g_nUILanguage, c.settings ? 1 : 0);   // the running program keeps its language
+    // No temporary file is left beside the settings file.
+    if (fs::exists(m_dir / "TavroProperty")) {
+      for (const auto& e : fs::directory_iterator(m_dir / "TavroProperty"))
+        EXPECT_EQ(e.path().filename(), "TavroEditor.ini");
+    }
+  }
+}
+
+// A settings folder that cannot be written: the user sees the error, the
+// file stays as it was and the frame keeps its language.
+TEST_F(MainFrame, LanguageThatCannotBeWrittenIsReportedAndChangesNothing) {
+  std::ofstream(m_dir / "TavroProperty") << "not a folder";
+  Start();
+  CTestAnswers::PushDialog([](CDialog& d) {
+    static_cast<CComboBox*>(d.GetDlgItem(1395))->SetCurSel(1);
+    return IDOK;
+  });
+  CTestAnswers::PushMessageBox(IDOK);   // applies at the next start
+  CTestAnswers::PushMessageBox(IDOK);   // the write error
+  Command(ID_LANGUAGE);
+  auto boxes = CTestAnswers::Shown(CModalRecord::MessageBox);
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_NE(boxes[1].text.Find(u"TavroEditor.ini"), -1) << boxes[1].text.ToUtf8();
+  EXPECT_EQ(Frame()->m_nLanguage, 0);
+  EXPECT_TRUE(fs::is_regular_file(m_dir / "TavroProperty"));
+}
+
+// One Open of several files: the programs open, each in its maximised window,
+// and a file of another kind between them is refused with the program's
+// message while the others still open.
+TEST_F(MainFrame, OpenOfSeveralFilesOpensEachProgramAndRefusesOtherKinds) {
+  Start();
+  const CString fbd = CString::FromUtf8((m_dir / "one.qfb").string());
+  const CString lad = CString::FromUtf8((m_dir / "two.QLD").string());
+  Command(ID_FILE_NEW);
+  CTestAnswers::PushFileDialog({fbd});
+  Command(ID_FILE_SAVE_AS);
+  Command(ID_FILE_NEW_LADDER);
+  CTestAnswers::PushFileDialog({lad});
+  Command(ID_FILE_SAVE_AS);
+  Command(ID_FILE_CLOSE);
+  Command(ID_FILE_CLOSE);
+  Pump();
+  ASSERT_EQ(Children(), 0);
+  std::ofstream(m_dir / "notes.txt") << "text";
+
+  CTestAnswers::Reset();
+  CTestAnswers::PushFileDialog({fbd, CString::FromUtf8((m_dir / "notes.txt").string()), lad});
+  CTestAnswers::PushMessageBox(IDOK);
+  Command(ID_FILE_OPEN);
+  auto boxes = CTestAnswers::Shown(CModalRecord::MessageBox);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, CString(u"BrevantEditor Can't load this type of file .txt"));
+  ASSERT_EQ(Children(), 2);
+  ASSERT_NE(GetActiveDocument(), nullptr);
+  EXPECT_EQ(GetActiveDocument()->m_nLanguage, LANGUAGE_LAD);
+  EXPECT_TRUE(Frame()->MDIGetActive()->IsMaximized());
+  EXPECT_TRUE(Window()->windowTitle().contains("two.QLD")) << Window()->windowTitle().toStdString();
+  // The other program, brought to the front, is maximised too.
+  Frame()->MDINext();
+  Pump();
+  m_app->RunIdle();
+  EXPECT_EQ(GetActiveDocument()->m_nLanguage, LANGUAGE_FBD);
+  EXPECT_TRUE(Frame()->MDIGetActive()->IsMaximized());
+  EXPECT_TRUE(Window()->windowTitle().contains("one.qfb")) << Window()->windowTitle().toStdString();
+}
+
+// The main window fills the screen's work area when it is shown.
+TEST_F(MainFrame, MainWindowFillsTheScreen) {
+  Start();
+  QScreen* screen = Window()->screen();
+  ASSERT_TRUE(screen);
+  EXPECT_GE(Window()->frameGeometry().width(), screen->availableGeometry().width());
+  EXPECT_GE(Window()->frameGeometry().height(), screen->availableGeometry().height());
+}
+
+}  // namespace
