@@ -11,6 +11,7 @@
 #include "shell/ChineseText.h"
 #include "shell/FenraApp.h"
 #include "shell/core/AppGlobals.h"
+#include "shell/core/Catalogue.h"
 
 IMPLEMENT_DYNCREATE(CMainFrame, CMDIFrameWnd)
 
@@ -40,7 +41,12 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
   ON_UPDATE_COMMAND_UI(32822, &CMainFrame::OnUpdateFrameDisabled)
 END_MESSAGE_MAP()
 
-CMainFrame::CMainFrame() { m_nLanguage = g_nUILanguage; }
+CMainFrame::CMainFrame() {
+  InitBlockSectionTitles();
+  InitToolboxCategories();
+  m_nPropertiesStartPage = 0;
+  m_nLanguage = g_nUILanguage;
+}
 CMainFrame::~CMainFrame() {
   DeleteDeviceDialogs();   // when the window never existed
   SetActiveDocument(nullptr);

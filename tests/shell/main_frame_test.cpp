@@ -15,6 +15,7 @@
 #include "platform/core/SerialPort.h"
 #include "shell/AIFilterDlg.h"
 #include "shell/ChineseText.h"
+#include "shell/core/Catalogue.h"
 #include "shell_fixture.h"
 
 namespace {
@@ -264,6 +265,22 @@ TEST_F(MainFrame, OpenOfSeveralFilesOpensEachProgramAndRefusesOtherKinds) {
   EXPECT_EQ(GetActiveDocument()->m_nLanguage, LANGUAGE_FBD);
   EXPECT_TRUE(Frame()->MDIGetActive()->IsMaximized());
   EXPECT_TRUE(Window()->windowTitle().contains("one.qfb")) << Window()->windowTitle().toStdString();
+}
+
+// A toolbox choice is kept by the frame and passed on as a command; without
+// a program window nothing takes it. The catalogue tables are there from the
+// frame's construction.
+TEST_F(MainFrame, ToolboxChoiceIsKeptAndTheCatalogueIsReady) {
+  Start();
+  EXPECT_EQ(Frame()->SendMessage(WM_TOOLBOX_SELECT, 1, 411), 0);
+  EXPECT_EQ(Frame()->m_nToolboxBlockType, 411);
+  EXPECT_EQ(Frame()->m_nToolboxMode, 1);
+  Command(ID_FILE_NEW);
+  Frame()->SendMessage(WM_TOOLBOX_SELECT, 0, 0);   // a tab change
+  EXPECT_EQ(Frame()->m_nToolboxBlockType, 0);
+  EXPECT_EQ(Frame()->m_nToolboxMode, 0);
+  EXPECT_EQ(g_arrToolboxGates.GetSize(), 8);
+  EXPECT_EQ(GetBlockSectionTitle(400), CString(u"[On Delay]"));
 }
 
 // The main window fills the screen's work area when it is shown.
