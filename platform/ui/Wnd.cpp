@@ -369,6 +369,9 @@ BOOL CWnd::Attach(QWidget* w) {
   if (!m_pState->bridge) m_pState->bridge = new CWndBridge(this);
   w->installEventFilter(m_pState->bridge);
   if (QWidget* c = GetClientWidget(); c && c != w) c->installEventFilter(m_pState->bridge);
+  // A window hears the mouse move over it with no button held (WM_MOUSEMOVE
+  // and WM_SETCURSOR), not only while dragging.
+  if (QWidget* c = GetClientWidget()) c->setMouseTracking(true);
   QObject::connect(w, &QObject::destroyed, m_pState->bridge, [this, w] {
     if (reinterpret_cast<QWidget*>(m_hWnd) == w) m_hWnd = nullptr;
   });

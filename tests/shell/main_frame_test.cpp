@@ -12,6 +12,9 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QToolButton>
 
+#include "blocks/BlockFactory.h"
+#include "blocks/BlockTypes.h"
+#include "editor/FenraView.h"
 #include "platform/core/SerialPort.h"
 #include "shell/AIFilterDlg.h"
 #include "shell/ChineseText.h"
@@ -55,12 +58,17 @@ class MainFrame : public Shell {
     CMDIChildWnd* child = Frame()->MDIGetActive();
     return child && child->GetActiveView() ? child->GetActiveView()->GetWidget() : nullptr;
   }
-  static void Key(QWidget* target, int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+  // A key typed: press and release, each with its own time stamp as the
+  // window system gives them.
+  void Key(QWidget* target, int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
     QKeyEvent press(QEvent::KeyPress, key, mods);
+    press.setTimestamp(++m_stamp);
     QApplication::sendEvent(target, &press);
     QKeyEvent release(QEvent::KeyRelease, key, mods);
+    release.setTimestamp(++m_stamp);
     QApplication::sendEvent(target, &release);
   }
+  ulong m_stamp = 1000;
 };
 
 // The tool bar follows the update handlers once the event loop waits for
@@ -84,8 +92,10 @@ TEST_F(MainFrame, ToolBarFollowsUpdateHandlersAtIdleTimeWithoutPolling) {
 }
 
 // Keys typed in a program window pass the frame first: Ctrl+S reaches the
-// accelerator table and saves (a new program asks for a name), F1 alone does
-// nothing while a program window is active.
+// accelerator table and saves (a new program asks for a name); F3 goes
+// straight to the view, once (the accelerator table has F3 as well), and
+// switches simulation on; F1 alone does nothing while a program window is
+// active.
 TEST_F(MainFrame, KeysInTheProgramWindowGoThroughTheFrameAndItsAccelerators) {
   Start();
   Command(ID_FILE_NEW);
@@ -99,6 +109,16 @@ TEST_F(MainFrame, KeysInTheProgramWindowGoThroughTheFrameAndItsAccelerators) {
   EXPECT_NE(files[0].text.Find(u"*.qfb"), -1) << files[0].text.ToUtf8();
 
   CTestAnswers::Reset();
+  auto* fenraView = dynamic_cast<CFenraView*>(Frame()->MDIGetActive()->GetActiveView());
+  ASSERT_TRUE(fenraView);
+  ASSERT_TRUE(GetActiveDocument()->AddBlock(CreateBlockByType(BLOCK_TYPE_IN)));   // something to simulate
+  Key(view, Qt::Key_F3);
+  Pump();
+  EXPECT_TRUE(fenraView->IsSimulating());
+  Key(view, Qt::Key_F3);
+  Pump();
+  EXPECT_FALSE(fenraView->IsSimulating());
+
   Key(view, Qt::Key_F1);
   Pump();
   EXPECT_TRUE(CTestAnswers::Log().empty());
