@@ -303,6 +303,31 @@ TEST_F(MainFrame, ToolboxChoiceIsKeptAndTheCatalogueIsReady) {
   EXPECT_EQ(GetBlockSectionTitle(400), CString(u"[On Delay]"));
 }
 
+// In Chinese mode a program opened before any File/New (here from the
+// command line) brings the document menu in Chinese.
+TEST_F(MainFrame, ChineseDocumentMenuAlsoWhenTheFirstProgramIsOpenedFromAFile) {
+  const CString path = CString::FromUtf8((m_dir / "first.qfb").string());
+  Start();
+  Command(ID_FILE_NEW);
+  CTestAnswers::PushFileDialog({path});
+  Command(ID_FILE_SAVE_AS);
+  m_app->m_pMainWnd->SendMessage(WM_CLOSE);
+  m_app->ExitInstance();
+  m_app.reset();
+  Pump();
+
+  WriteSettings(u"language=zh_CN\n");
+  CTestAnswers::Reset();
+  Start({path});
+  ASSERT_EQ(Children(), 1);
+  EXPECT_EQ(MenuTitles().first(), QString("文件(&F)"));
+  EXPECT_TRUE(MenuTitles().contains("窗口(&W)"));
+  CString text;
+  Frame()->GetMenu()->GetMenuString(57603, text, MF_BYCOMMAND);
+  EXPECT_EQ(text, CString(u"保存(&S)\tCtrl+S"));
+  EXPECT_TRUE(CTestAnswers::Log().empty());
+}
+
 // The main window fills the screen's work area when it is shown.
 TEST_F(MainFrame, MainWindowFillsTheScreen) {
   Start();
