@@ -247,6 +247,24 @@ TEST_F(MainFrame, LanguageThatCannotBeWrittenIsReportedAndChangesNothing) {
   EXPECT_TRUE(fs::is_regular_file(m_dir / "TavroProperty"));
 }
 
+// A settings file that exists but cannot be read: the user is told at start
+// and the program runs in English; a missing folder is simply English.
+TEST_F(MainFrame, UnreadableSettingsFileIsReportedAtStartAndGivesEnglish) {
+  fs::create_directories(m_dir / "TavroProperty" / "TavroEditor.ini");   // a folder in its place
+  CTestAnswers::PushMessageBox(IDOK);
+  Start();
+  auto boxes = CTestAnswers::Shown(CModalRecord::MessageBox);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(boxes[0].text.Find(u"TavroEditor.ini"), -1) << boxes[0].text.ToUtf8();
+  EXPECT_EQ(g_nUILanguage, 0);
+  EXPECT_EQ(MenuTitles().first(), QString("&File"));
+
+  fs::remove_all(m_dir / "TavroProperty");
+  CString error;
+  EXPECT_EQ(ReadLanguageSetting(&error), 0);
+  EXPECT_TRUE(error.IsEmpty()) << error.ToUtf8();
+}
+
 // One Open of several files: the programs open, each in its maximised window,
 // and a file of another kind between them is refused with the program's
 // message while the others still open.
