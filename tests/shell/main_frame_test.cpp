@@ -305,6 +305,35 @@ TEST_F(MainFrame, OpenOfSeveralFilesOpensEachProgramAndRefusesOtherKinds) {
   EXPECT_TRUE(Window()->windowTitle().contains("one.qfb")) << Window()->windowTitle().toStdString();
 }
 
+// The zoom pane shows the active program's zoom, truncated, and 100 with
+// none; File/New always starts from the default model.
+TEST_F(MainFrame, ZoomPaneFollowsTheActiveProgramAndNewStartsFromTheDefaultModel) {
+  CountingApp* app = StartCounting();
+  CStatusBar& sb = Frame()->GetStatusBar();
+  const int zoomPane = sb.CommandToIndex(ID_INDICATOR_ZOOM);
+  Command(ID_FILE_NEW);
+  CFenraDoc* first = GetActiveDocument();
+  first->m_fZoom = 0.75f;
+  first->m_hardware.m_wModel = 0x4180;
+  g_wHardwareCode = 0x4180;
+  app->RunIdle();
+  EXPECT_EQ(sb.GetPaneText(zoomPane), CString(u"Zoom:75%"));
+  Command(ID_FILE_NEW_LADDER);
+  EXPECT_EQ(g_wHardwareCode, DEFAULT_HARDWARE_CODE);
+  EXPECT_EQ(GetActiveDocument()->m_hardware.m_wModel, DEFAULT_HARDWARE_CODE);
+  GetActiveDocument()->m_fZoom = 1.259f;
+  app->RunIdle();
+  EXPECT_EQ(sb.GetPaneText(zoomPane), CString(u"Zoom:125%"));
+  Frame()->MDINext();   // back to the first program
+  Pump();
+  app->RunIdle();
+  EXPECT_EQ(sb.GetPaneText(zoomPane), CString(u"Zoom:75%"));
+  EXPECT_EQ(g_wHardwareCode, DEFAULT_HARDWARE_CODE);   // activating a window leaves the model
+  Command(ID_FILE_CLOSE);
+  Command(ID_FILE_CLOSE);
+  EXPECT_EQ(sb.GetPaneText(zoomPane), CString(u"Zoom:100%"));
+}
+
 // A toolbox choice is kept by the frame and passed on as a command; without
 // a program window nothing takes it. The catalogue tables are there from the
 // frame's construction.
