@@ -8,6 +8,7 @@
 #include "document/FenraDoc.h"
 #include "editor/FenraView.h"
 #include "shell/AIFilterDlg.h"
+#include "shell/ComConfigDlg.h"
 #include "shell/ChineseText.h"
 #include "shell/FenraApp.h"
 #include "shell/core/AppGlobals.h"
@@ -18,6 +19,7 @@ IMPLEMENT_DYNCREATE(CMainFrame, CMDIFrameWnd)
 namespace {
 const UINT kIndicators[] = {ID_SEPARATOR, ID_INDICATOR_ZOOM, ID_INDICATOR_CAPS, ID_INDICATOR_NUM, ID_INDICATOR_SCRL};
 constexpr UINT ID_INFO_WINDOW = 32817;
+constexpr UINT ID_COM_CONFIGURATION = 32773;
 CFenraApp* App() { return dynamic_cast<CFenraApp*>(AfxGetApp()); }
 }  // namespace
 
@@ -30,10 +32,11 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
   ON_COMMAND(ID_FILE_NEW, &CMainFrame::OnFileNew)
   ON_COMMAND(ID_FILE_NEW_LADDER, &CMainFrame::OnFileNewLadder)
   ON_COMMAND(ID_LANGUAGE, &CMainFrame::OnLanguage)
+  ON_COMMAND(ID_COM_CONFIGURATION, &CMainFrame::OnComConfiguration)
   ON_COMMAND(ID_INFO_WINDOW, &CMainFrame::OnInfoWindow)
   ON_UPDATE_COMMAND_UI(ID_INFO_WINDOW, &CMainFrame::OnUpdateInfoWindow)
   ON_UPDATE_COMMAND_UI(ID_FILE_PROPERTIES, &CMainFrame::OnUpdateProperties)
-  ON_UPDATE_COMMAND_UI(32773, &CMainFrame::OnUpdateAlwaysEnabled)
+  ON_UPDATE_COMMAND_UI(ID_COM_CONFIGURATION, &CMainFrame::OnUpdateAlwaysEnabled)
   ON_UPDATE_COMMAND_UI(ID_LANGUAGE, &CMainFrame::OnUpdateAlwaysEnabled)
   ON_UPDATE_COMMAND_UI(1350, &CMainFrame::OnUpdateFrameDisabled)
   ON_UPDATE_COMMAND_UI(6020, &CMainFrame::OnUpdateFrameDisabled)
@@ -42,6 +45,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
 END_MESSAGE_MAP()
 
 CMainFrame::CMainFrame() {
+  m_link.SetHost(this);
   InitBlockSectionTitles();
   InitToolboxCategories();
   m_nPropertiesStartPage = 0;
@@ -138,6 +142,12 @@ void CMainFrame::OnLanguage() {
   if (dlg.DoModal() != IDOK || dlg.m_nLanguage == m_nLanguage) return;
   CFenraApp* app = App();
   if (app && app->WriteLanguageSetting(dlg.m_nLanguage)) m_nLanguage = dlg.m_nLanguage;
+}
+
+void CMainFrame::OnComConfiguration() {
+  CComConfigDlg dlg(nullptr);
+  dlg.m_nComPort = m_nComPort != 0 ? m_nComPort : -1;
+  if (dlg.DoModal() == IDOK) m_nComPort = dlg.m_nComPort;
 }
 
 void CMainFrame::OnUpdateProperties(CCmdUI* pCmdUI) {

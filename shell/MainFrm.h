@@ -8,7 +8,7 @@
 #include "platform/ui/Afx.h"
 #include "shell/DeviceDialogs.h"
 
-class CMainFrame : public CMDIFrameWnd {
+class CMainFrame : public CMDIFrameWnd, public ISerialLinkHost {
   DECLARE_DYNCREATE(CMainFrame)
 
  public:
@@ -30,6 +30,13 @@ class CMainFrame : public CMDIFrameWnd {
   CStatusBar& GetStatusBar() { return m_wndStatusBar; }
   // Closes the COM port and clears the link state; returns 0.
   int DisconnectDevice() { return m_link.DisconnectDevice(); }
+  // Tests whether a device answers on the port (Automatic Detection).
+  BOOL ProbeDevice(DWORD* pErr, BYTE flag, int portNumber) { return m_link.ProbeDevice(pErr, flag, portNumber); }
+  // The serial link's messages; its information lines and progress go to the
+  // information window and the progress dialog once they exist.
+  void ShowLinkMessage(const CString& text, UINT style) override { AfxMessageBox(text, style); }
+  void AppendInfoText(const CString&) override {}
+  void ReportProgress(int, int) override {}
   // File/New through the main window, as the transfer operations start a new program.
   void NewDocument() { SendMessage(WM_COMMAND, ID_FILE_NEW, 0); }
   CToolBar& GetToolBar() { return m_wndToolBar; }
@@ -60,6 +67,7 @@ class CMainFrame : public CMDIFrameWnd {
   void OnFileNew();
   void OnFileNewLadder();
   void OnLanguage();
+  void OnComConfiguration();
   void OnUpdateAlwaysEnabled(CCmdUI* pCmdUI) { pCmdUI->Enable(TRUE); }
   void OnUpdateFrameDisabled(CCmdUI* pCmdUI) { pCmdUI->Enable(FALSE); }
   void OnUpdateProperties(CCmdUI* pCmdUI);

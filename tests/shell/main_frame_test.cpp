@@ -11,6 +11,7 @@
 #include <QtGui/QScreen>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QToolButton>
+#include <algorithm>
 
 #include "blocks/BlockFactory.h"
 #include "blocks/BlockTypes.h"
@@ -125,6 +126,26 @@ TEST_F(MainFrame, KeysInTheProgramWindowGoThroughTheFrameAndItsAccelerators) {
   EXPECT_EQ(Children(), 1);
 }
 
+// A pseudo-terminal standing in for a serial port: COM<n> names it while the
+// object lives.
+class FakePort {
+ public:
+  explicit FakePort(int number) : m_number(number) {
+    m_master = posix_openpt(O_RDWR | O_NOCTTY);
+    if (m_master >= 0 && grantpt(m_master) == 0 && unlockpt(m_master) == 0)
+      RegisterSerialPortPath(number, ptsname(m_master));
+  }
+  ~FakePort() {
+    RegisterSerialPortPath(m_number, "");
+    if (m_master >= 0) ::close(m_master);
+  }
+  bool Ok() const { return m_master >= 0; }
+
+ private:
+  int m_number;
+  int m_master = -1;
+};
+
 // The serial link and the five device dialogs are the frame's: the dialog
 // objects exist from its creation, and closing the main window closes an
 // open COM port.
@@ -140,13 +161,9 @@ TEST_F(MainFrame, DeviceObjectsLiveWithTheFrameAndClosingItReleasesThePort) {
   EXPECT_EQ(f->m_pSetClockDlg->m_hWnd, nullptr);   // windows come with the operations
   EXPECT_EQ(&f->m_modbus, &f->m_link.m_modbus);
 
-  int master = posix_openpt(O_RDWR | O_NOCTTY);
-  ASSERT_GE(master, 0);
-  ASSERT_EQ(grantpt(master), 0);
-  ASSERT_EQ(unlockpt(master), 0);
-  constexpr int kPort = 57;
-  RegisterSerialPortPath(kPort, ptsname(master));
-  f->m_link.m_nComPort = kPort;
+  FakePort port(57);
+  ASSERT_TRUE(port.Ok());
+  f->m_link.m_nComPort = 57;
   ASSERT_TRUE(f->m_link.ConnectDevice());
   // The port is taken while the link holds it.
   HANDLE other = CreateFileW(u"COM57", GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
@@ -157,9 +174,82 @@ TEST_F(MainFrame, DeviceObjectsLiveWithTheFrameAndClosingItReleasesThePort) {
   other = CreateFileW(u"COM57", GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
   EXPECT_NE(other, INVALID_HANDLE_VALUE);
   if (other != INVALID_HANDLE_VALUE) CloseHandle(other);
-  RegisterSerialPortPath(kPort, "");
-  ::close(master);
   m_app->m_pMainWnd = nullptr;
+}
+
+// Options/COM Configuration lists the ports that can be opened now, keeps the
+// chosen one on "Connect to Devices", leaves it on Cancel, and "Automatic
+// Detection" on a port without a device asks the user to check the cable.
+TEST_F(MainFrame, ComConfigurationListsFreePortsAndKeepsTheChoice) {
+  FakePort three(3), twelve(12), busy(4);
+  ASSERT_TRUE(three.Ok() && twelve.Ok() && busy.Ok());
+  HANDLE held = CreateFileW(u"COM4", GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  Start();
+  auto click = [](CDialog& d, int id, UINT code = BN_CLICKED) {
+    d.SendMessage(WM_COMMAND, MAKEWPARAM(id, code), reinterpret_cast<LPARAM>(d.GetDlgItem(id)->m_hWnd));
+  };
+  auto choose = [&](CDialog& d, const char16_t* entry) {
+    auto* ports = static_cast<CComboBox*>(d.GetDlgItem(1231));
+    ports->SetCurSel(ports->FindStringExact(-1, entry));
+    click(d, 1231, CBN_SELCHANGE);
+  };
+
+  std::vector<CString> listed;
+  CString selected;
+  CTestAnswers::PushDialog([&](CDialog& d) {
+    auto* ports = static_cast<CComboBox*>(d.GetDlgItem(1231));
+    for (int i = 0; i < ports->GetCount(); ++i) {
+      CString t;
+      ports->GetLBText(i, t);
+      listed.push_back(t);
+    }
+    ports->GetLBText(ports->GetCurSel(), selected);
+    EXPECT_EQ(d.GetWindowText(), CString(u"Communication Configuration"));
+    choose(d, u"COM12");
+    click(d, 1224);   // Connect to Devices
+    return IDOK;
+  });
+  Command(32773);
+  EXPECT_NE(std::find(listed.begin(), listed.end(), CString(u"COM3")), listed.end());
+  EXPECT_NE(std::find(listed.begin(), listed.end(), CString(u"COM12")), listed.end());
+  EXPECT_EQ(std::find(listed.begin(), listed.end(), CString(u"COM4")), listed.end());   // in use
+  EXPECT_EQ(selected, listed.front());   // no port chosen yet: the first entry
+  EXPECT_EQ(Frame()->m_nComPort, 12);
+
+  // The frame's port is preselected; Cancel keeps it.
+  CTestAnswers::PushDialog([&](CDialog& d) {
+    auto* ports = static_cast<CComboBox*>(d.GetDlgItem(1231));
+    ports->GetLBText(ports->GetCurSel(), selected);
+    choose(d, u"COM3");
+    click(d, 1014);
+    return IDCANCEL;
+  });
+  Command(32773);
+  EXPECT_EQ(selected, CString(u"COM12"));
+  EXPECT_EQ(Frame()->m_nComPort, 12);
+
+  // No device answers on COM3: after the reply time-out the user is asked to
+  // check the link; the button is back as it was and the choice unchanged.
+  CString detectText;
+  BOOL detectEnabled = FALSE;
+  CTestAnswers::PushDialog([&](CDialog& d) {
+    choose(d, u"COM3");
+    CTestAnswers::PushMessageBox(IDOK);
+    click(d, 1225);
+    detectText = d.GetDlgItemText(1225);
+    detectEnabled = d.GetDlgItem(1225)->IsWindowEnabled();
+    return IDCANCEL;
+  });
+  Command(32773);
+  auto boxes = CTestAnswers::Shown(CModalRecord::MessageBox);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text.Find(u"Please check if cable connects Device and PC"), 0) << boxes[0].text.ToUtf8();
+  EXPECT_EQ(boxes[0].type & 0xF0, static_cast<UINT>(MB_ICONQUESTION));
+  EXPECT_EQ(detectText, CString(u"Automatic Detection"));
+  EXPECT_TRUE(detectEnabled);
+  EXPECT_EQ(Frame()->m_nComPort, 12);
+  CloseHandle(held);
 }
 
 // Options/Language: what the dialog offers in each language, and what
