@@ -465,6 +465,32 @@ TEST_F(MainFrame, ChineseDocumentMenuAlsoWhenTheFirstProgramIsOpenedFromAFile) {
   EXPECT_TRUE(CTestAnswers::Log().empty());
 }
 
+// Closing the main window asks about the modified programs only; Cancel
+// keeps the program running, No lets it end without saving.
+TEST_F(MainFrame, ClosingTheMainWindowAsksAboutModifiedProgramsAndCancelKeepsItRunning) {
+  Start();
+  Command(ID_FILE_NEW);
+  Command(ID_FILE_NEW_LADDER);
+  GetActiveDocument()->SetModifiedFlag(TRUE);   // Diagram2, the ladder program
+  CTestAnswers::PushMessageBox(IDCANCEL);
+  Frame()->SendMessage(WM_CLOSE);
+  Pump();
+  auto boxes = CTestAnswers::Shown(CModalRecord::MessageBox);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, CString(u"Save changes to Diagram2?"));
+  ASSERT_NE(m_app->m_pMainWnd, nullptr);
+  EXPECT_EQ(Children(), 2);
+  EXPECT_TRUE(GetActiveDocument()->IsModified());
+
+  CTestAnswers::Reset();
+  CTestAnswers::PushMessageBox(IDNO);
+  Frame()->SendMessage(WM_CLOSE);
+  Pump();
+  EXPECT_EQ(CTestAnswers::Shown(CModalRecord::MessageBox).size(), 1u);
+  EXPECT_EQ(m_app->m_pMainWnd, nullptr);
+  EXPECT_EQ(GetActiveDocument(), nullptr);
+}
+
 // The main window fills the screen's work area when it is shown.
 TEST_F(MainFrame, MainWindowFillsTheScreen) {
   Start();
