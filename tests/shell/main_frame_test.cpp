@@ -10,6 +10,8 @@
 #include <QtGui/QKeyEvent>
 #include <QtGui/QScreen>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QMenuBar>
 #include <QtWidgets/QToolButton>
 #include <algorithm>
 
@@ -90,6 +92,32 @@ TEST_F(MainFrame, ToolBarFollowsUpdateHandlersAtIdleTimeWithoutPolling) {
   EXPECT_GE(runs, 2);
   Wait(300);
   EXPECT_LE(app->m_nIdleRuns, runs + 1);
+}
+
+// The message pane shows the prompt of the menu item or tool button under
+// use, and "Ready" again once the menu closes or the button is let go.
+TEST_F(MainFrame, PromptsInTheMessagePaneGiveWayToReady) {
+  Start();
+  CStatusBar& sb = Frame()->GetStatusBar();
+  QMenu* file = Window()->menuBar()->actions().first()->menu();
+  ASSERT_TRUE(file);
+  emit file->aboutToShow();   // the menu is filled as it opens
+  QAction* open = nullptr;
+  for (QAction* a : file->actions())
+    if (a->data().toUInt() == ID_FILE_OPEN) open = a;
+  ASSERT_TRUE(open);
+  open->hover();
+  CString prompt = sb.GetPaneText(0);
+  EXPECT_NE(prompt, CString(u"Ready"));
+  EXPECT_FALSE(prompt.IsEmpty());
+  emit file->aboutToHide();
+  EXPECT_EQ(sb.GetPaneText(0), CString(u"Ready"));
+
+  QToolButton* newButton = Button(ID_FILE_NEW);
+  emit newButton->pressed();
+  EXPECT_EQ(sb.GetPaneText(0), CString(u"Create a new function block diagram"));
+  emit newButton->released();
+  EXPECT_EQ(sb.GetPaneText(0), CString(u"Ready"));
 }
 
 // Keys typed in a program window pass the frame first: Ctrl+S reaches the
