@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 
 #include "document/ActiveDocument.h"
 #include "document/FenraDoc.h"
@@ -20,19 +19,6 @@
 
 namespace {
 constexpr UINT ID_APP_ABOUT_CMD = 57664;
-
-std::u16string ReadUtf16File(const std::string& path, bool* ok) {
-  std::ifstream in(path, std::ios::binary);
-  *ok = static_cast<bool>(in);
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  std::u16string text;
-  for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
-    char16_t c = static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) | (static_cast<unsigned char>(bytes[i + 1]) << 8));
-    if (c == 0) break;
-    text += c;
-  }
-  return text;
-}
 
 void LoadResourcesOnce() {
   static bool loaded = false;
@@ -69,10 +55,30 @@ void OnDocumentDestroyed(CFenraDoc*) {
 CString GetSettingsFolder() { return GetUserConfigFolder() + u"TavroProperty/"; }
 CString GetSettingsFilePath() { return GetSettingsFolder() + u"TavroEditor.ini"; }
 
-int ReadLanguageSetting() {
-  bool ok = false;
-  std::u16string text = ReadUtf16File(GetSettingsFilePath().ToUtf8(), &ok);
-  return ok && text.find(u"zh_CN") != std::u16string::npos ? UI_LANGUAGE_CHINESE : UI_LANGUAGE_ENGLISH;
+int ReadLanguageSetting(CString* error) {
+  // The whole file as UTF-16LE text up to its first NUL; a missing file (or
+  // folder) is English without a word, any other failure is reported.
+  std::u16string text;
+  try {
+    CFile file;
+    CFileException e;
+    if (!file.Open(GetSettingsFilePath(), CFile::modeRead | CFile::shareDenyWrite, &e)) {
+      if (e.m_cause != CFileException::fileNotFound && e.m_cause != CFileException::badPath) throw e;
+      return UI_LANGUAGE_ENGLISH;
+    }
+    std::string bytes(static_cast<size_t>(file.GetLength()), '\0');
+    bytes.resize(file.Read(bytes.data(), static_cast<UINT>(bytes.size())));
+    for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
+      char16_t c = static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
+                                         (static_cast<unsigned char>(bytes[i + 1]) << 8));
+      if (c == 0) break;
+      text += c;
+    }
+  } catch (const CException& e) {
+    if (error) *error = e.GetErrorMessage();
+    return UI_LANGUAGE_ENGLISH;
+  }
+  return text.find(u"zh_CN") != std::u16string::npos ? UI_LANGUAGE_CHINESE : UI_LANGUAGE_ENGLISH;
 }
 
 BEGIN_MESSAGE_MAP(CFenraApp, CWinApp)
@@ -83,13 +89,16 @@ BEGIN_MESSAGE_MAP(CFenraApp, CWinApp)
 END_MESSAGE_MAP()
 
 CFenraApp::CFenraApp() {
-  g_nUILanguage = ReadLanguageSetting();
+  g_nUILanguage = ReadLanguageSetting(&m_strSettingsError);
   if (g_nUILanguage == UI_LANGUAGE_CHINESE) m_bDocMenuTranslated = FALSE;
 }
 
 BOOL CFenraApp::InitInstance() {
   AfxEnsureToolkit();
   LoadResourcesOnce();
+  // A settings file that could not be read (the application object is made
+  // before the toolkit runs, so the message waits for it).
+  if (!m_strSettingsError.IsEmpty()) AfxMessageBox(m_strSettingsError, MB_ICONEXCLAMATION);
   // The executable's folder, ending in a separator.
   char buf[4096];
   ssize_t n = ::readlink("/proc/self/exe", buf, sizeof(buf) - 1);

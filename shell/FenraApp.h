@@ -37,6 +37,7 @@ class CFenraApp : public CWinApp {
   BOOL m_bDocMenuTranslated = FALSE;
   UINT m_cfWidget = 0;
   BOOL m_bPrintLandscape = TRUE;
+  CString m_strSettingsError;   // why the settings file could not be read, shown at start
 
  protected:
   DECLARE_MESSAGE_MAP()
@@ -46,7 +47,8 @@ class CFenraApp : public CWinApp {
 CString GetSettingsFolder();
 CString GetSettingsFilePath();
 // Reads the language from the settings file: 1 when it contains "zh_CN", else 0.
-int ReadLanguageSetting();
+// A file that exists but cannot be read gives 0 and its error in *error.
+int ReadLanguageSetting(CString* error = nullptr);
 
 constexpr UINT ID_FILE_NEW_LADDER = 32824;
 constexpr UINT ID_LANGUAGE = 32852;

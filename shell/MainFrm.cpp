@@ -2,20 +2,24 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 #include "document/ActiveDocument.h"
 #include "document/FenraDoc.h"
 #include "editor/FenraView.h"
 #include "shell/AIFilterDlg.h"
+#include "shell/ComConfigDlg.h"
 #include "shell/ChineseText.h"
 #include "shell/FenraApp.h"
 #include "shell/core/AppGlobals.h"
+#include "shell/core/Catalogue.h"
 
 IMPLEMENT_DYNCREATE(CMainFrame, CMDIFrameWnd)
 
 namespace {
 const UINT kIndicators[] = {ID_SEPARATOR, ID_INDICATOR_ZOOM, ID_INDICATOR_CAPS, ID_INDICATOR_NUM, ID_INDICATOR_SCRL};
 constexpr UINT ID_INFO_WINDOW = 32817;
+constexpr UINT ID_COM_CONFIGURATION = 32773;
 CFenraApp* App() { return dynamic_cast<CFenraApp*>(AfxGetApp()); }
 }  // namespace
 
@@ -28,10 +32,11 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
   ON_COMMAND(ID_FILE_NEW, &CMainFrame::OnFileNew)
   ON_COMMAND(ID_FILE_NEW_LADDER, &CMainFrame::OnFileNewLadder)
   ON_COMMAND(ID_LANGUAGE, &CMainFrame::OnLanguage)
+  ON_COMMAND(ID_COM_CONFIGURATION, &CMainFrame::OnComConfiguration)
   ON_COMMAND(ID_INFO_WINDOW, &CMainFrame::OnInfoWindow)
   ON_UPDATE_COMMAND_UI(ID_INFO_WINDOW, &CMainFrame::OnUpdateInfoWindow)
   ON_UPDATE_COMMAND_UI(ID_FILE_PROPERTIES, &CMainFrame::OnUpdateProperties)
-  ON_UPDATE_COMMAND_UI(32773, &CMainFrame::OnUpdateAlwaysEnabled)
+  ON_UPDATE_COMMAND_UI(ID_COM_CONFIGURATION, &CMainFrame::OnUpdateAlwaysEnabled)
   ON_UPDATE_COMMAND_UI(ID_LANGUAGE, &CMainFrame::OnUpdateAlwaysEnabled)
   ON_UPDATE_COMMAND_UI(1350, &CMainFrame::OnUpdateFrameDisabled)
   ON_UPDATE_COMMAND_UI(6020, &CMainFrame::OnUpdateFrameDisabled)
@@ -39,8 +44,17 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
   ON_UPDATE_COMMAND_UI(32822, &CMainFrame::OnUpdateFrameDisabled)
 END_MESSAGE_MAP()
 
-CMainFrame::CMainFrame() { m_nLanguage = g_nUILanguage; }
-CMainFrame::~CMainFrame() { SetActiveDocument(nullptr); }
+CMainFrame::CMainFrame() {
+  m_link.SetHost(this);
+  InitBlockSectionTitles();
+  InitToolboxCategories();
+  m_nPropertiesStartPage = 0;
+  m_nLanguage = g_nUILanguage;
+}
+CMainFrame::~CMainFrame() {
+  DeleteDeviceDialogs();   // when the window never existed
+  SetActiveDocument(nullptr);
+}
 
 BOOL CMainFrame::PreCreateWindow(CREATESTRUCT& cs) {
   cs.style = static_cast<LONG>(WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE | WS_MAXIMIZE);
@@ -62,7 +76,34 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpcs) {
   }
   m_bInfoWindowVisible = FALSE;
   m_nOpenDocuments = 0;
+  // The device dialogs: objects only, their windows come with the operations.
+  m_pSetClockDlg = new (std::nothrow) CSetClockDlg(nullptr);
+  m_pProgressDlg = new (std::nothrow) CTransferProgressDlg(nullptr);
+  m_pSummerWinterDlg = new (std::nothrow) CSummerWinterTimeDlg(nullptr);
+  m_pWifiDlg = new (std::nothrow) CWifiSetupDlg(nullptr);
+  m_pRemoteWifiDlg = new (std::nothrow) CRemoteWifiDlg(nullptr);
+  if (!m_pSetClockDlg || !m_pProgressDlg || !m_pSummerWinterDlg || !m_pWifiDlg || !m_pRemoteWifiDlg) return -1;
   return 0;
+}
+
+void CMainFrame::OnDestroy() {
+  CMDIFrameWnd::OnDestroy();
+  DisconnectDevice();
+  DeleteDeviceDialogs();
+}
+
+void CMainFrame::DeleteDeviceDialogs() {
+  // The progress dialog's window is not destroyed here, only its object.
+  auto destroy = [](auto*& dlg, bool destroyWindow) {
+    if (dlg && destroyWindow && dlg->m_hWnd) dlg->DestroyWindow();
+    delete dlg;
+    dlg = nullptr;
+  };
+  destroy(m_pSetClockDlg, true);
+  destroy(m_pProgressDlg, false);
+  destroy(m_pSummerWinterDlg, true);
+  destroy(m_pWifiDlg, true);
+  destroy(m_pRemoteWifiDlg, true);
 }
 
 void CMainFrame::SetZoomPaneText(const CString& text) {
@@ -101,6 +142,12 @@ void CMainFrame::OnLanguage() {
   if (dlg.DoModal() != IDOK || dlg.m_nLanguage == m_nLanguage) return;
   CFenraApp* app = App();
   if (app && app->WriteLanguageSetting(dlg.m_nLanguage)) m_nLanguage = dlg.m_nLanguage;
+}
+
+void CMainFrame::OnComConfiguration() {
+  CComConfigDlg dlg(nullptr);
+  dlg.m_nComPort = m_nComPort != 0 ? m_nComPort : -1;
+  if (dlg.DoModal() == IDOK) m_nComPort = dlg.m_nComPort;
 }
 
 void CMainFrame::OnUpdateProperties(CCmdUI* pCmdUI) {

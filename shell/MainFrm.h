@@ -4,9 +4,11 @@
 // places here in later steps.
 #pragma once
 
+#include "comm/SerialLink.h"
 #include "platform/ui/Afx.h"
+#include "shell/DeviceDialogs.h"
 
-class CMainFrame : public CMDIFrameWnd {
+class CMainFrame : public CMDIFrameWnd, public ISerialLinkHost {
   DECLARE_DYNCREATE(CMainFrame)
 
  public:
@@ -17,6 +19,7 @@ class CMainFrame : public CMDIFrameWnd {
   int OnCreate(LPCREATESTRUCT lpcs) override;
   BOOL PreTranslateMessage(MSG* pMsg) override;
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+  void OnDestroy() override;
   void OnActiveViewChanged(CView* pView) override;
   void OnDropFiles(const CStringArray& files) override;
 
@@ -25,6 +28,17 @@ class CMainFrame : public CMDIFrameWnd {
   BOOL IsInfoWindowVisible() const { return m_bInfoWindowVisible; }
   void SetZoomPaneText(const CString& text);
   CStatusBar& GetStatusBar() { return m_wndStatusBar; }
+  // Closes the COM port and clears the link state; returns 0.
+  int DisconnectDevice() { return m_link.DisconnectDevice(); }
+  // Tests whether a device answers on the port (Automatic Detection).
+  BOOL ProbeDevice(DWORD* pErr, BYTE flag, int portNumber) { return m_link.ProbeDevice(pErr, flag, portNumber); }
+  // The serial link's messages; its information lines and progress go to the
+  // information window and the progress dialog once they exist.
+  void ShowLinkMessage(const CString& text, UINT style) override { AfxMessageBox(text, style); }
+  void AppendInfoText(const CString&) override {}
+  void ReportProgress(int, int) override {}
+  // File/New through the main window, as the transfer operations start a new program.
+  void NewDocument() { SendMessage(WM_COMMAND, ID_FILE_NEW, 0); }
   CToolBar& GetToolBar() { return m_wndToolBar; }
 
   CStatusBar m_wndStatusBar;
@@ -38,12 +52,22 @@ class CMainFrame : public CMDIFrameWnd {
   int m_nComPort = 0;
   void* m_pSeriesLabel = nullptr;   // the status-bar series label, once it exists
   CToolBar m_wndToolBar;
+  // The serial link with its Modbus frame builder, and the modeless device
+  // dialogs: objects made in OnCreate, destroyed with the window.
+  CSerialLink m_link;
+  CModBus& m_modbus = m_link.m_modbus;
+  CTransferProgressDlg* m_pProgressDlg = nullptr;
+  CSetClockDlg* m_pSetClockDlg = nullptr;
+  CSummerWinterTimeDlg* m_pSummerWinterDlg = nullptr;
+  CWifiSetupDlg* m_pWifiDlg = nullptr;
+  CRemoteWifiDlg* m_pRemoteWifiDlg = nullptr;
 
  protected:
   DECLARE_MESSAGE_MAP()
   void OnFileNew();
   void OnFileNewLadder();
   void OnLanguage();
+  void OnComConfiguration();
   void OnUpdateAlwaysEnabled(CCmdUI* pCmdUI) { pCmdUI->Enable(TRUE); }
   void OnUpdateFrameDisabled(CCmdUI* pCmdUI) { pCmdUI->Enable(FALSE); }
   void OnUpdateProperties(CCmdUI* pCmdUI);
@@ -54,4 +78,5 @@ class CMainFrame : public CMDIFrameWnd {
   BOOL OnToolTipText(UINT id, NMHDR* pNotify, LRESULT* pResult);
   LRESULT OnDeviceTransfer(WPARAM wParam, LPARAM lParam);
   BOOL m_bInfoWindowVisible = FALSE;
+  void DeleteDeviceDialogs();
 };

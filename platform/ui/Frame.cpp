@@ -192,6 +192,9 @@ void CToolBar::Rebuild() {
     QObject::connect(btn, &QToolButton::pressed, btn, [this, id, str] {
       if (CFrameWnd* f = GetParentFrame()) f->SetMessageText(FirstLine(str));
     });
+    QObject::connect(btn, &QToolButton::released, btn, [this] {
+      if (CFrameWnd* f = GetParentFrame()) f->SetMessageText(AFX_IDS_IDLEMESSAGE);
+    });
     tb->addWidget(btn);
     b.widget = btn;
   }

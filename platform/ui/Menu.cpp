@@ -242,6 +242,10 @@ void CMenu::FillMenuBar(QMenuBar* bar, CWnd* pOwner, int firstPos) const {
       QObject::connect(sub, &QMenu::aboutToShow, sub, [model, sub, pOwner, rev] {
         if (rev == g_revision) model->FillQMenu(sub, pOwner);
       });
+      // The prompt of the last item passed over goes when the menu closes.
+      QObject::connect(sub, &QMenu::aboutToHide, sub, [pOwner] {
+        if (IsLiveWnd(pOwner)) pOwner->SendMessage(WM_SETMESSAGESTRING, AFX_IDS_IDLEMESSAGE, 0);
+      });
       // Filled at once as well, so that the menus can be read without opening them.
       model->FillQMenu(sub, pOwner);
     } else if (!(it.flags & MF_SEPARATOR)) {

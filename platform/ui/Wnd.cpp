@@ -10,6 +10,7 @@
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPaintEvent>
+#include <QtGui/QScreen>
 #include <QtGui/QWheelEvent>
 #include <QtWidgets/QAbstractScrollArea>
 #include <QtWidgets/QAbstractButton>
@@ -368,6 +369,9 @@ BOOL CWnd::Attach(QWidget* w) {
   if (!m_pState->bridge) m_pState->bridge = new CWndBridge(this);
   w->installEventFilter(m_pState->bridge);
   if (QWidget* c = GetClientWidget(); c && c != w) c->installEventFilter(m_pState->bridge);
+  // A window hears the mouse move over it with no button held (WM_MOUSEMOVE
+  // and WM_SETCURSOR), not only while dragging.
+  if (QWidget* c = GetClientWidget()) c->setMouseTracking(true);
   QObject::connect(w, &QObject::destroyed, m_pState->bridge, [this, w] {
     if (reinterpret_cast<QWidget*>(m_hWnd) == w) m_hWnd = nullptr;
   });
@@ -576,7 +580,14 @@ BOOL CWnd::ShowWindow(int nCmdShow) {
   BOOL was = w->isVisible();
   switch (nCmdShow) {
     case SW_HIDE: w->hide(); break;
-    case SW_SHOWMAXIMIZED: w->showMaximized(); break;
+    case SW_SHOWMAXIMIZED:
+      // A top-level window shown maximised for the first time also takes the
+      // screen's work area itself: without a window manager (a bare X server)
+      // nobody would act on the maximised state.
+      if (w->isWindow() && !was && !w->testAttribute(Qt::WA_WState_ExplicitShowHide))
+        if (QScreen* screen = w->screen()) w->setGeometry(screen->availableGeometry());
+      w->showMaximized();
+      break;
     case SW_SHOWMINIMIZED: case SW_MINIMIZE: w->showMinimized(); break;
     case SW_RESTORE: w->showNormal(); break;
     default: w->show(); break;

@@ -5,6 +5,9 @@
 #include <QtGui/QFont>
 #include <QtGui/QFontInfo>
 #include <QtGui/QImage>
+#include <QtGui/QKeyEvent>
+#include <QtGui/QMouseEvent>
+#include <QtWidgets/QWidget>
 #include <QtCore/QThread>
 #include <QtWidgets/QApplication>
 #include <cstdlib>
@@ -113,6 +116,71 @@ TEST_F(Toolkit, WindowTimersDeliverTheirIds) {
   ASSERT_EQ(wnd.ids.size(), 1u);
   EXPECT_EQ(wnd.ids[0], 29028u);
   wnd.DestroyWindow();
+}
+
+// --- input: pre-translation, capture, focus, cursor ---
+
+// Real Qt input reaches the windows as the program expects: a key passes the
+// PreTranslateMessage chain (parents first, which may consume it) before the
+// focus window's handler; capture, focus and the cursor follow the calls.
+TEST_F(Toolkit, InputPassesPreTranslationAndFollowsCaptureFocusAndCursor) {
+  struct CChild : CWnd {
+    std::vector<UINT> keys;
+    int focusIn = 0;
+    void OnKeyDown(UINT nChar, UINT, UINT) override { keys.push_back(nChar); }
+    void OnSetFocus(CWnd*) override { ++focusIn; }
+    int cursorAsks = 0;
+    BOOL OnSetCursor(CWnd*, UINT, UINT) override {
+      ++cursorAsks;
+      SetCursor(LoadStandardCursor(IDC_CROSS));
+      return TRUE;
+    }
+  };
+  struct CTop : CWnd {
+    std::vector<UINT> seen;
+    BOOL PreTranslateMessage(MSG* pMsg) override {
+      if (pMsg->message != WM_KEYDOWN) return FALSE;
+      seen.push_back(static_cast<UINT>(pMsg->wParam));
+      return pMsg->wParam == 'Q';   // the parent takes Q for itself
+    }
+  };
+  CWinApp app(u"InputTest");
+  CTop top;
+  CChild child;
+  ASSERT_TRUE(top.Create(nullptr, nullptr, WS_VISIBLE, RECT{0, 0, 200, 100}, nullptr, 0));
+  ASSERT_TRUE(child.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, RECT{10, 10, 110, 60}, &top, 5));
+  top.ShowWindow(SW_SHOW);
+  top.GetWidget()->activateWindow();
+  QApplication::processEvents();
+
+  child.SetFocus();
+  QApplication::processEvents();
+  EXPECT_EQ(CWnd::GetFocus(), &child);
+  EXPECT_GE(child.focusIn, 1);
+
+  ulong stamp = 1000;
+  for (int key : {Qt::Key_Q, Qt::Key_W}) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    press.setTimestamp(++stamp);
+    QApplication::sendEvent(child.GetWidget(), &press);
+  }
+  EXPECT_EQ(top.seen, (std::vector<UINT>{'Q', 'W'}));
+  EXPECT_EQ(child.keys, (std::vector<UINT>{'W'}));
+
+  QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), QPointF(15, 15), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(child.GetWidget(), &move);
+  EXPECT_EQ(child.cursorAsks, 1);
+  EXPECT_EQ(child.GetWidget()->cursor().shape(), Qt::CrossCursor);
+
+  EXPECT_EQ(child.SetCapture(), nullptr);
+  EXPECT_EQ(CWnd::GetCapture(), &child);
+  CWnd::ReleaseCapture();
+  EXPECT_EQ(CWnd::GetCapture(), nullptr);
+  child.SetCapture();
+  child.DestroyWindow();   // a window that goes gives the capture back
+  EXPECT_EQ(CWnd::GetCapture(), nullptr);
+  top.DestroyWindow();
+  QApplication::processEvents();
 }
 
 // --- resources ---

@@ -17,6 +17,7 @@
 
 #include "document/ActiveDocument.h"
 #include "document/FenraDoc.h"
+#include "shell/ChineseText.h"
 #include "shell/FenraApp.h"
 #include "shell/MainFrm.h"
 
@@ -34,6 +35,10 @@ class Shell : public ::testing::Test {
     AfxEnsureToolkit();
     CTestAnswers::Enable(true);
     CTestAnswers::Reset();
+    // The Chinese tables are filled once per process in Chinese mode; each
+    // test starts as a fresh program, with them empty.
+    g_mapChineseMenuText.RemoveAll();
+    g_mapChineseText.RemoveAll();
   }
   void TearDown() override {
     if (m_app) {

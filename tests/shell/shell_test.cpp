@@ -128,6 +128,11 @@ TEST_F(Shell, ClosingWithNothingModifiedAsksNothing) {
   Command(ID_FILE_NEW);
   EXPECT_TRUE(m_app->SaveAllModified());
   EXPECT_TRUE(CTestAnswers::Log().empty());
+  // Answering is all it does: no close request is left behind.
+  Pump();
+  ASSERT_NE(m_app->m_pMainWnd, nullptr);
+  EXPECT_NE(Frame()->m_hWnd, nullptr);
+  EXPECT_EQ(Children(), 1);
 }
 
 TEST_F(Shell, LanguageCommandRewritesTheSettingsFileWholeAndAppliesAtNextStart) {
