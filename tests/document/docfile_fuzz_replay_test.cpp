@@ -10,7 +10,7 @@
 
 namespace {
 
-const std::filesystem::path kFuzzDir = std::filesystem::path(__FILE__).parent_path().parent_path() / "fuzz";
+const std::filesystem::path kFuzzDir = FENRA_FUZZ_DIR;
 
 std::vector<std::filesystem::path> FilesIn(const std::filesystem::path& dir) {
   std::vector<std::filesystem::path> files;
