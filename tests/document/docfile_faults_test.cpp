@@ -2,6 +2,7 @@
 // crafted files with one message and leaves the document as it was.
 #include <random>
 
+#include "blocks/BlockComm.h"
 #include "blocks/BlockComment.h"
 #include "blocks/ConnectLine.h"
 #include "blocks/records_bytes.h"
@@ -232,6 +233,34 @@ TEST_F(DocFileCraftedTest, ObjectListsHoldOnlyTheirOwnObjects) {
   // A power bus is no member of the block list.
   CPowerBusObj bus(BLOCK_TYPE_POWERBUS);
   ExpectRefused(WithLists(t.doc, [&](CArchive& ar) { ar.WriteCount(1), ar.WriteObject(&bus); }), u"CPowerBusObj");
+}
+
+// The wire list, the comment list and the widget arrays of a message text:
+// an object of another class in any of them is refused by its class name.
+TEST_F(DocFileCraftedTest, WireCommentAndWidgetListsHoldOnlyTheirOwnObjects) {
+  doctest::TestDoc t;
+  CBlockObj* pIn = t.Add(BLOCK_TYPE_IN);
+  auto* pText = static_cast<CBlockMSGTEXT*>(t.Add(BLOCK_TYPE_MSGTEXT));
+  ASSERT_TRUE(pIn && pText);
+  CBlockComment comment;
+  auto wire = std::make_unique<CConnectLineObj>();
+  wire->m_nSrcId = wire->m_nDstId = pIn->m_nId;
+  wire->m_route.Add(POINT{0, 0});
+  wire->m_route.Add(POINT{10, 0});
+
+  t.doc.m_lineList.AddTail(&comment);
+  ExpectRefused(SaveBytes(t.doc), u"CBlockComment");
+  t.doc.m_lineList.RemoveAll();
+
+  t.doc.m_commentList.AddTail(wire.get());
+  ExpectRefused(SaveBytes(t.doc), u"CConnectLineObj");
+  t.doc.m_commentList.RemoveAll();
+
+  // The writer stores whatever object it is given; the array is only a carrier here.
+  pText->m_aWidgets2[2].Add(reinterpret_cast<CWidget*>(static_cast<CObject*>(&comment)));
+  ExpectRefused(SaveBytes(t.doc), u"CBlockComment");
+  pText->m_aWidgets2[2].RemoveAll();
+  EXPECT_TRUE(LoadKeeping(SaveBytes(t.doc)));
 }
 
 TEST_F(DocFileCraftedTest, LadderHasAtMostOnePowerBus) {
