@@ -580,6 +580,11 @@ BOOL WriteDocumentFile(CFenraDoc& doc, const CString& path, CString* pError) {
 
 void ReportDocumentError(const CString& message) { CDocumentFileException(message).ReportError(); }
 
+CString ProposedSaveName(const CString& title, int nLanguage) {
+  const int nCut = title.FindOneOf(u" #%;/\\");
+  return (nCut >= 0 ? title.Left(nCut) : title) + (nLanguage == LANGUAGE_LAD ? u".qld" : u".qfb");
+}
+
 // ---------------------------------------------------------------------------
 // Lifecycle
 
@@ -608,6 +613,21 @@ BOOL CFenraDoc::OnOpenDocument(const CString& path) {
     for (CObject* p : m_blockList) static_cast<CBlockObj*>(p)->ReloadPinKinds(this);
   }
   m_undo.SaveSnapshot(this);
+  return TRUE;
+}
+
+BOOL CFenraDoc::DoSave(const CString& path, BOOL bReplace) {
+  CString name = path;
+  if (name.IsEmpty()) {
+    name = GetPathName();
+    if (name.IsEmpty() && bReplace) name = ProposedSaveName(GetTitle(), m_nLanguage);
+    CDocumentHost* pHost = GetDocumentHost();
+    if (!pHost || !pHost->PromptSaveName(this, name)) return FALSE;
+  }
+  // The file is replaced only once it is complete, so a failure leaves
+  // nothing behind to remove.
+  if (!OnSaveDocument(name)) return FALSE;
+  if (bReplace) SetPathName(name);
   return TRUE;
 }
 

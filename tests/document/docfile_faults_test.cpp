@@ -78,6 +78,68 @@ TEST_F(DocFileFaultTest, FailedSaveLeavesTheOldFileAndNoTemporaryFile) {
   EXPECT_EQ(messages.size(), 2u);
 }
 
+// Save and Save As: the proposal for a program never saved, and a failed
+// save that must not remove the file that was there.
+class CRecordingHost : public CDocumentHost {
+ public:
+  BOOL PromptSaveName(CDocument*, CString& name) override {
+    proposals.push_back(name);
+    if (answer.IsEmpty()) return FALSE;
+    name = answer;
+    return TRUE;
+  }
+  int AskSaveChanges(CDocument*) override { return IDNO; }
+  void CloseDocumentWindows(CDocument*) override {}
+  void DocumentClosed(CDocument*) override {}
+
+  CString answer;
+  std::vector<CString> proposals;
+};
+
+TEST_F(DocFileFaultTest, SaveProposesTheTitleUpToItsFirstSeparator) {
+  struct Case {
+    const char16_t* title;
+    int nLanguage;
+    const char16_t* proposal;
+  } cases[] = {
+      {u"Pump station", LANGUAGE_LAD, u"Pump.qld"}, {u"Pump station", LANGUAGE_FBD, u"Pump.qfb"},
+      {u"Lift#2", LANGUAGE_FBD, u"Lift.qfb"},       {u"a%b;c", LANGUAGE_FBD, u"a.qfb"},
+      {u"x/y\\z", LANGUAGE_LAD, u"x.qld"},          {u"Plain", LANGUAGE_FBD, u"Plain.qfb"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ProposedSaveName(c.title, c.nLanguage), CString(c.proposal));
+
+  CRecordingHost host;
+  SetDocumentHost(&host);
+  doctest::TestDoc t(LANGUAGE_LAD);
+  Fill(t);
+  t.doc.SetTitle(u"Conveyor belt 2");
+  // Cancelled: nothing is written.
+  EXPECT_FALSE(t.doc.DoSave(CString()));
+  ASSERT_EQ(host.proposals.size(), 1u);
+  EXPECT_EQ(host.proposals[0], CString(u"Conveyor.qld"));
+  EXPECT_TRUE(docfile::FolderNames(dir).empty());
+
+  host.answer = PathString(dir / "belt.qld");
+  ASSERT_TRUE(t.doc.DoSave(CString()));
+  EXPECT_EQ(t.doc.GetPathName(), host.answer);
+  // Save As of a saved program proposes its own file; a copy keeps the path.
+  host.answer = PathString(dir / "copy.qld");
+  ASSERT_TRUE(t.doc.DoSave(CString(), FALSE));
+  EXPECT_EQ(host.proposals.back(), PathString(dir / "belt.qld"));
+  EXPECT_EQ(t.doc.GetPathName(), PathString(dir / "belt.qld"));
+
+  // A save that fails half-way leaves the chosen file as it was.
+  const std::vector<BYTE> old = ReadAll(dir / "copy.qld");
+  docfile::CUnstorable bad;
+  t.doc.m_commentList.AddTail(&bad);
+  EXPECT_FALSE(t.doc.DoSave(CString()));
+  t.doc.m_commentList.RemoveTail();
+  EXPECT_EQ(ReadAll(dir / "copy.qld"), old);
+  EXPECT_EQ(docfile::FolderNames(dir), (std::vector<std::string>{"belt.qld", "copy.qld"}));
+  EXPECT_EQ(t.doc.GetPathName(), PathString(dir / "belt.qld"));
+  SetDocumentHost(nullptr);
+}
+
 TEST_F(DocFileFaultTest, OpenFailureIsReportedOnceAndKeepsTheDocument) {
   doctest::TestDoc t;
   Fill(t);
