@@ -232,6 +232,9 @@ TEST_F(DocFileCraftedTest, HeaderValuesOutOfRange) {
   } cases[] = {
       {kPagesAt, 0, u"pages"},     {kPagesAt + 4, 101, u"pages"}, {kLanguageAt, 3, u"diagram kind"},
       {kLanguageAt, 0, u"diagram kind"},
+      {kLanguageAt - 8, 0x7FFFFFFF, u"diagram area"},       // right
+      {kLanguageAt - 16, -0x7FFFFFFF, u"diagram area"},     // left
+      {kLanguageAt - 4, -1, u"diagram area"},               // bottom above top
       {kLanguageAt + 4 + 8, 0x7FC00000, u"zoom"},  // NaN
       {kLanguageAt + 4 + 8, 0x41200000, u"zoom"},  // 10.0
   };
