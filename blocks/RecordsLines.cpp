@@ -1,6 +1,8 @@
 // Records of wires and comments, and the resolution of a wire's end blocks.
 // The power bus stores the plain block record.
 #include <algorithm>
+#include <cstring>
+#include <string_view>
 
 #include "blocks/BlockComment.h"
 #include "blocks/ConnectLine.h"
@@ -71,19 +73,13 @@ void CBlockComment::Serialize(CArchive& ar) {
       ch = static_cast<WCHAR>(w);
     }
   } else if (nSchema == 0) {
-    // Older records hold 8-bit characters; each becomes one character
-    // (Western code page above 127).
-    for (WCHAR& ch : m_lf.lfFaceName) {
-      BYTE by = 0;
-      ar >> by;
-      if (by < 0x80) {
-        ch = by;
-      } else {
-        const char c = static_cast<char>(by);
-        const CString s = CodePageToWide(CP_WESTERN, std::string_view(&c, 1));
-        ch = s.IsEmpty() ? u'?' : s[0];
-      }
-    }
+    // Older records hold 8-bit characters, widened from the same code page as
+    // the 8-bit strings of older files (ASCII names stay as they are).
+    char szFace[LF_FACESIZE];
+    ar.ReadExact(szFace, LF_FACESIZE);
+    const CString face = CodePageToWide(CP_GBK, std::string_view(szFace, strnlen(szFace, LF_FACESIZE)));
+    std::fill(std::begin(m_lf.lfFaceName), std::end(m_lf.lfFaceName), WCHAR(0));
+    for (int i = 0; i < face.GetLength() && i < LF_FACESIZE - 1; ++i) m_lf.lfFaceName[i] = face[i];
   } else {
     throw CArchiveException(CArchiveException::badSchema, ArchiveFileName(ar),
                             CString::Formatted(u"class CBlockComment, schema %u", nSchema));

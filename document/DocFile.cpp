@@ -36,6 +36,8 @@ constexpr WORD kOldFileModel = 0x1188;
 constexpr int kMaxPages = 100;
 constexpr float kMinZoom = 0.25f;
 constexpr float kMaxZoom = 4.0f;
+// The sheet is whole pages of at most a screen's width or height each.
+constexpr LONG kMaxDiagramExtent = kMaxPages * 0x8000;
 // Widget lines of both character sets of a message text block.
 constexpr int kWidgetArrays = 2 * CBlockMSGTEXT::WIDGET_LINES;
 
@@ -287,6 +289,12 @@ void LoadDocument(CFenraDoc& d, CArchive& ar) {
   ar >> d.m_strReserved1 >> d.m_strReserved2 >> d.m_nReserved1 >> d.m_strReserved3 >> d.m_strReserved4 >>
       d.m_strReserved5;
   ar >> d.m_rcDiagram >> d.m_nLanguage;
+  const RECT& rc = d.m_rcDiagram;
+  const auto inSheet = [](LONG v) { return v >= -kMaxDiagramExtent && v <= kMaxDiagramExtent; };
+  if (!inSheet(rc.left) || !inSheet(rc.top) || !inSheet(rc.right) || !inSheet(rc.bottom) || rc.right < rc.left ||
+      rc.bottom < rc.top)
+    Damaged(CString::Formatted(u"the diagram area (%d, %d, %d, %d) is not a sheet of pages", rc.left, rc.top,
+                               rc.right, rc.bottom));
   if (d.m_nLanguage != LANGUAGE_FBD && d.m_nLanguage != LANGUAGE_LAD)
     Damaged(CString::Formatted(u"the diagram kind %d is neither a function block nor a ladder diagram",
                                d.m_nLanguage));
@@ -580,6 +588,11 @@ BOOL WriteDocumentFile(CFenraDoc& doc, const CString& path, CString* pError) {
 
 void ReportDocumentError(const CString& message) { CDocumentFileException(message).ReportError(); }
 
+CString ProposedSaveName(const CString& title, int nLanguage) {
+  const int nCut = title.FindOneOf(u" #%;/\\");
+  return (nCut >= 0 ? title.Left(nCut) : title) + (nLanguage == LANGUAGE_LAD ? u".qld" : u".qfb");
+}
+
 // ---------------------------------------------------------------------------
 // Lifecycle
 
@@ -608,6 +621,21 @@ BOOL CFenraDoc::OnOpenDocument(const CString& path) {
     for (CObject* p : m_blockList) static_cast<CBlockObj*>(p)->ReloadPinKinds(this);
   }
   m_undo.SaveSnapshot(this);
+  return TRUE;
+}
+
+BOOL CFenraDoc::DoSave(const CString& path, BOOL bReplace) {
+  CString name = path;
+  if (name.IsEmpty()) {
+    name = GetPathName();
+    if (name.IsEmpty() && bReplace) name = ProposedSaveName(GetTitle(), m_nLanguage);
+    CDocumentHost* pHost = GetDocumentHost();
+    if (!pHost || !pHost->PromptSaveName(this, name)) return FALSE;
+  }
+  // The file is replaced only once it is complete, so a failure leaves
+  // nothing behind to remove.
+  if (!OnSaveDocument(name)) return FALSE;
+  if (bReplace) SetPathName(name);
   return TRUE;
 }
 

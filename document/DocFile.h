@@ -39,5 +39,10 @@ void WriteDocument(CFenraDoc& doc, CFile& file);
 // file there. FALSE with the message in *pError on failure.
 BOOL WriteDocumentFile(CFenraDoc& doc, const CString& path, CString* pError);
 
+// The name Save proposes for a document never saved: its title up to the
+// first space, '#', '%', ';', '/' or '\', with ".qfb" or, for a ladder
+// diagram, ".qld" appended.
+CString ProposedSaveName(const CString& title, int nLanguage);
+
 // Shows a message to the user through the installed exception reporter.
 void ReportDocumentError(const CString& message);

@@ -122,6 +122,10 @@ class CFenraDoc : public CDocument {
   // Writes a temporary file beside the target and renames it over the
   // target; a failure is reported, answers FALSE and leaves the old file.
   BOOL OnSaveDocument(const CString& path) override;
+  // Save (bReplace) and Save a Copy: an empty path asks for the name, with
+  // the file's own name or, for a document never saved, ProposedSaveName as
+  // the proposal. A failed save leaves any file that was there untouched.
+  BOOL DoSave(const CString& path, BOOL bReplace = TRUE) override;
 
   // ---- object lists -------------------------------------------------------
   // Numbers the block (m_nId, m_nLinkId), appends it and sets the modified

@@ -38,6 +38,18 @@ PFN_WIDGET_DOC_SERIES g_pfnSeries = nullptr;
 
 int ClampToInt(int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, INT_MIN, INT_MAX)); }
 
+// Where a widget may sit: an LCD line 1-4 and a column 1-24 of the grid
+// (-1 while unset), at most a whole line wide.
+constexpr int kLastLine = 4;
+constexpr int kLastColumn = 24;
+
+void CheckPlace(const CArchive& ar, const char16_t* pszWhat, int nValue, int nMin, int nMax) {
+  if (nValue < nMin || nValue > nMax)
+    throw CArchiveException(CArchiveException::genericException,
+                            ar.GetFile() ? ar.GetFile()->GetFilePath() : CString(),
+                            CString::Formatted(u"damaged record: widget %s %d", pszWhat, nValue));
+}
+
 }  // namespace
 
 int GetParameterWidth(int nParamId) {
@@ -100,6 +112,9 @@ void CWidget::Serialize(CArchive& ar) {
     if (g_pfnSeries && g_pfnSeries(m_pDoc) < kFirstNewerSeries) AdaptOlderSeriesWidth();
     if (g_pfnFindBlock) m_pBlock = g_pfnFindBlock(m_pDoc, m_nBlockId);
   }
+  CheckPlace(ar, u"line", m_nLine, -1, kLastLine);
+  CheckPlace(ar, u"column", m_nColumn, -1, kLastColumn);
+  CheckPlace(ar, u"width", m_nWidth, 0, kLastColumn);
 
   const UINT nSchema = ar.GetObjectSchema();
   if (nSchema == 0) return;  // an older record: no status cells, no settings

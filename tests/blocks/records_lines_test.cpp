@@ -174,6 +174,13 @@ TEST_F(RecordsTest, CommentRecordAndItsOlderFaceName) {
   auto back = LoadAs<CBlockComment>(older.data());
   ASSERT_TRUE(back);
   EXPECT_EQ(CString(back->m_lf.lfFaceName), CString(u"Arial"));
+  // A Chinese face name of an older file: two bytes per character.
+  std::vector<BYTE> chinese = older.data();
+  const BYTE kSongTi[] = {0xCB, 0xCE, 0xCC, 0xE5, 0};  // "宋体" in the code page of older files
+  std::memcpy(&chinese[chinese.size() - 32], kSongTi, sizeof(kSongTi));
+  back = LoadAs<CBlockComment>(chinese);
+  ASSERT_TRUE(back);
+  EXPECT_EQ(CString(back->m_lf.lfFaceName), CString(u"\u5B8B\u4F53"));
 
   Bytes schema2 = older;
   std::vector<BYTE> bad = schema2.data();

@@ -2,6 +2,7 @@
 // crafted files with one message and leaves the document as it was.
 #include <random>
 
+#include "blocks/BlockComm.h"
 #include "blocks/BlockComment.h"
 #include "blocks/ConnectLine.h"
 #include "blocks/records_bytes.h"
@@ -75,6 +76,68 @@ TEST_F(DocFileFaultTest, FailedSaveLeavesTheOldFileAndNoTemporaryFile) {
   // A folder that does not exist: nothing is created, the failure is reported.
   EXPECT_FALSE(t.doc.OnSaveDocument(PathString(dir / "missing" / "x.qfb")));
   EXPECT_EQ(messages.size(), 2u);
+}
+
+// Save and Save As: the proposal for a program never saved, and a failed
+// save that must not remove the file that was there.
+class CRecordingHost : public CDocumentHost {
+ public:
+  BOOL PromptSaveName(CDocument*, CString& name) override {
+    proposals.push_back(name);
+    if (answer.IsEmpty()) return FALSE;
+    name = answer;
+    return TRUE;
+  }
+  int AskSaveChanges(CDocument*) override { return IDNO; }
+  void CloseDocumentWindows(CDocument*) override {}
+  void DocumentClosed(CDocument*) override {}
+
+  CString answer;
+  std::vector<CString> proposals;
+};
+
+TEST_F(DocFileFaultTest, SaveProposesTheTitleUpToItsFirstSeparator) {
+  struct Case {
+    const char16_t* title;
+    int nLanguage;
+    const char16_t* proposal;
+  } cases[] = {
+      {u"Pump station", LANGUAGE_LAD, u"Pump.qld"}, {u"Pump station", LANGUAGE_FBD, u"Pump.qfb"},
+      {u"Lift#2", LANGUAGE_FBD, u"Lift.qfb"},       {u"a%b;c", LANGUAGE_FBD, u"a.qfb"},
+      {u"x/y\\z", LANGUAGE_LAD, u"x.qld"},          {u"Plain", LANGUAGE_FBD, u"Plain.qfb"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ProposedSaveName(c.title, c.nLanguage), CString(c.proposal));
+
+  CRecordingHost host;
+  SetDocumentHost(&host);
+  doctest::TestDoc t(LANGUAGE_LAD);
+  Fill(t);
+  t.doc.SetTitle(u"Conveyor belt 2");
+  // Cancelled: nothing is written.
+  EXPECT_FALSE(t.doc.DoSave(CString()));
+  ASSERT_EQ(host.proposals.size(), 1u);
+  EXPECT_EQ(host.proposals[0], CString(u"Conveyor.qld"));
+  EXPECT_TRUE(docfile::FolderNames(dir).empty());
+
+  host.answer = PathString(dir / "belt.qld");
+  ASSERT_TRUE(t.doc.DoSave(CString()));
+  EXPECT_EQ(t.doc.GetPathName(), host.answer);
+  // Save As of a saved program proposes its own file; a copy keeps the path.
+  host.answer = PathString(dir / "copy.qld");
+  ASSERT_TRUE(t.doc.DoSave(CString(), FALSE));
+  EXPECT_EQ(host.proposals.back(), PathString(dir / "belt.qld"));
+  EXPECT_EQ(t.doc.GetPathName(), PathString(dir / "belt.qld"));
+
+  // A save that fails half-way leaves the chosen file as it was.
+  const std::vector<BYTE> old = ReadAll(dir / "copy.qld");
+  docfile::CUnstorable bad;
+  t.doc.m_commentList.AddTail(&bad);
+  EXPECT_FALSE(t.doc.DoSave(CString()));
+  t.doc.m_commentList.RemoveTail();
+  EXPECT_EQ(ReadAll(dir / "copy.qld"), old);
+  EXPECT_EQ(docfile::FolderNames(dir), (std::vector<std::string>{"belt.qld", "copy.qld"}));
+  EXPECT_EQ(t.doc.GetPathName(), PathString(dir / "belt.qld"));
+  SetDocumentHost(nullptr);
 }
 
 TEST_F(DocFileFaultTest, OpenFailureIsReportedOnceAndKeepsTheDocument) {
@@ -169,6 +232,9 @@ TEST_F(DocFileCraftedTest, HeaderValuesOutOfRange) {
   } cases[] = {
       {kPagesAt, 0, u"pages"},     {kPagesAt + 4, 101, u"pages"}, {kLanguageAt, 3, u"diagram kind"},
       {kLanguageAt, 0, u"diagram kind"},
+      {kLanguageAt - 8, 0x7FFFFFFF, u"diagram area"},       // right
+      {kLanguageAt - 16, -0x7FFFFFFF, u"diagram area"},     // left
+      {kLanguageAt - 4, -1, u"diagram area"},               // bottom above top
       {kLanguageAt + 4 + 8, 0x7FC00000, u"zoom"},  // NaN
       {kLanguageAt + 4 + 8, 0x41200000, u"zoom"},  // 10.0
   };
@@ -232,6 +298,34 @@ TEST_F(DocFileCraftedTest, ObjectListsHoldOnlyTheirOwnObjects) {
   // A power bus is no member of the block list.
   CPowerBusObj bus(BLOCK_TYPE_POWERBUS);
   ExpectRefused(WithLists(t.doc, [&](CArchive& ar) { ar.WriteCount(1), ar.WriteObject(&bus); }), u"CPowerBusObj");
+}
+
+// The wire list, the comment list and the widget arrays of a message text:
+// an object of another class in any of them is refused by its class name.
+TEST_F(DocFileCraftedTest, WireCommentAndWidgetListsHoldOnlyTheirOwnObjects) {
+  doctest::TestDoc t;
+  CBlockObj* pIn = t.Add(BLOCK_TYPE_IN);
+  auto* pText = static_cast<CBlockMSGTEXT*>(t.Add(BLOCK_TYPE_MSGTEXT));
+  ASSERT_TRUE(pIn && pText);
+  CBlockComment comment;
+  auto wire = std::make_unique<CConnectLineObj>();
+  wire->m_nSrcId = wire->m_nDstId = pIn->m_nId;
+  wire->m_route.Add(POINT{0, 0});
+  wire->m_route.Add(POINT{10, 0});
+
+  t.doc.m_lineList.AddTail(&comment);
+  ExpectRefused(SaveBytes(t.doc), u"CBlockComment");
+  t.doc.m_lineList.RemoveAll();
+
+  t.doc.m_commentList.AddTail(wire.get());
+  ExpectRefused(SaveBytes(t.doc), u"CConnectLineObj");
+  t.doc.m_commentList.RemoveAll();
+
+  // The writer stores whatever object it is given; the array is only a carrier here.
+  pText->m_aWidgets2[2].Add(reinterpret_cast<CWidget*>(static_cast<CObject*>(&comment)));
+  ExpectRefused(SaveBytes(t.doc), u"CBlockComment");
+  pText->m_aWidgets2[2].RemoveAll();
+  EXPECT_TRUE(LoadKeeping(SaveBytes(t.doc)));
 }
 
 TEST_F(DocFileCraftedTest, LadderHasAtMostOnePowerBus) {

@@ -7,8 +7,6 @@ namespace {
 
 using docfile::SaveBytes;
 
-std::u16string Text(const CString& s) { return std::u16string(s.GetString()); }
-
 // Items 1-21 of a new document: signature, header, properties, no logo, no
 // comments, and the two empty ladder maps when it is a ladder diagram.
 Bytes NewDocumentHead(int nLanguage) {
@@ -45,7 +43,7 @@ TEST_F(DocFileFormatTest, NewFunctionBlockDiagramOfTheNewerSeries) {
   doctest::TestDoc t(LANGUAGE_FBD, 0x5188);
   Prepare(t.doc);
   Bytes b = NewDocumentHead(LANGUAGE_FBD);
-  b.u16(0x5188).u16(0).u16(0xC100).u16(0).str(Text(t.doc.m_hardware.m_strSeries));
+  b.u16(0x5188).u16(0).u16(0xC100).u16(0).str(u"QLX Series C1.XX");
   b.i32(1);  // keep analog outputs
   b.u16(32);
   for (int i = 0; i < 32; ++i) b.u8(0);
@@ -62,7 +60,7 @@ TEST_F(DocFileFormatTest, OlderSeriesHasNoNewerPartAndLadderHasMapsAndPowerBusLi
   doctest::TestDoc t(LANGUAGE_LAD, 0x2188);
   Prepare(t.doc);
   Bytes b = NewDocumentHead(LANGUAGE_LAD);
-  b.u16(0x2188).u16(0).u16(0xB100).u16(0).str(Text(t.doc.m_hardware.m_strSeries));
+  b.u16(0x2188).u16(0).u16(0xB100).u16(0).str(u"Not QLX Series");
   b.u16(0);  // blocks
   b.u16(0);  // power bus
   b.u16(0);  // wires

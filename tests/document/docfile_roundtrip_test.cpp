@@ -334,6 +334,61 @@ TEST_F(DocFileRoundTripTest, ReferencesAndDataLogItemsAreResolved) {
   EXPECT_EQ(pLogBack->m_aItems[1].m_pBlock, nullptr) << "an I/O item has no block";
 }
 
+// In the newer series the timers (but not the calendar blocks 410-413), most
+// of the analog family and the listed word blocks take their references; the
+// others keep neither pointer nor have their flag touched.
+TEST_F(DocFileRoundTripTest, NewerSeriesResolvesReferencesOfTheListedClassesOnly) {
+  doctest::TestDoc t(LANGUAGE_FBD, 0x5188);
+  CBlockObj* pCounter = t.Add(BLOCK_TYPE_COUNTER);  // 9000
+  struct Case {
+    int nType;
+    bool bResolved;
+  } cases[] = {{BLOCK_TYPE_DPR, true},   {BLOCK_TYPE_WT, false}, {BLOCK_TYPE_ACOMP, true},
+               {BLOCK_TYPE_AAMP, false}, {BLOCK_TYPE_ROL, true}, {BLOCK_TYPE_AND, false}};
+  std::vector<int> ids;
+  for (const Case& c : cases) {
+    CBlockObj* b = t.Add(c.nType);
+    ASSERT_TRUE(b) << c.nType;
+    b->m_pRefBlock[0] = pCounter;
+    b->m_nOptH = 1;
+    ids.push_back(b->m_nId);
+  }
+  auto back = SaveAndOpen(t.doc);
+  for (size_t i = 0; i < ids.size(); ++i) {
+    CBlockObj* b = back->FindBlockByNumber(ids[i]);
+    ASSERT_TRUE(b);
+    EXPECT_EQ(b->m_pRefBlock[0], cases[i].bResolved ? back->FindBlockByNumber(9000) : nullptr) << cases[i].nType;
+    EXPECT_EQ(b->m_nOptH, 1) << cases[i].nType;
+  }
+}
+
+// Widgets of an older-series program: both character sets' arrays are kept
+// (the file has the hardware part), and a widget whose width is not its
+// parameter's takes that width on the 12-column line.
+TEST_F(DocFileRoundTripTest, OlderSeriesMessageTextKeepsEightWidgetArraysAndFixesWidths) {
+  doctest::TestDoc t(LANGUAGE_FBD, 0x2188);
+  CBlockObj* pAnd = t.Add(BLOCK_TYPE_AND);
+  auto* pText = static_cast<CBlockMSGTEXT*>(t.Add(BLOCK_TYPE_MSGTEXT));
+  ASSERT_TRUE(pAnd && pText);
+  CWidget* w = NewWidget(1, 10, pAnd->m_nId, 16);  // parameter 16 is 6 wide
+  w->m_nWidth = 2;
+  w->m_rect = {100, 16, 120, 32};
+  pText->m_aWidgets[0].Add(w);
+  pText->m_aWidgets2[2].Add(NewWidget(3, 1, pAnd->m_nId, 16));
+
+  auto back = SaveAndOpen(t.doc);
+  auto* pTextBack = static_cast<CBlockMSGTEXT*>(back->FindBlockByNumber(pText->m_nId));
+  ASSERT_TRUE(pTextBack);
+  ASSERT_EQ(pTextBack->m_aWidgets[0].GetSize(), 1);
+  const CWidget* fixed = pTextBack->m_aWidgets[0][0];
+  EXPECT_EQ(fixed->m_nColumn, 7);
+  EXPECT_EQ(fixed->m_nWidth, 6);
+  EXPECT_EQ(fixed->m_rect.left, 70);
+  EXPECT_EQ(fixed->m_rect.right, 120);
+  ASSERT_EQ(pTextBack->m_aWidgets2[2].GetSize(), 1);
+  EXPECT_EQ(pTextBack->m_aWidgets2[2][0]->m_pBlock, back->FindBlockByNumber(pAnd->m_nId));
+}
+
 TEST_F(DocFileRoundTripTest, OlderSeriesResolvesOnlyTimerAndCounterReferences) {
   doctest::TestDoc t(LANGUAGE_FBD, 0x2188);
   CBlockObj* pCounter = t.Add(BLOCK_TYPE_COUNTER);  // 9000

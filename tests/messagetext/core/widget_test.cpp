@@ -122,6 +122,34 @@ TEST_F(WidgetTest, AnotherSchemaIsRefused) {
   }
 }
 
+// A widget sits on a line 1-4 and a column 1-24 (-1 while unset), at most a
+// line wide; anything else in a file is damage, not a place to draw at.
+TEST_F(WidgetTest, PlaceOutsideTheLinesIsRefused) {
+  struct Case {
+    int nLine, nColumn, nWidth;
+    bool bLoads;
+  } cases[] = {
+      {1, 1, 6, true},    {4, 24, 1, true},  {-1, -1, 0, true},   {0, 1, 6, true},  {5, 1, 6, false},
+      {-2, 1, 6, false},  {1, 25, 6, false}, {1, 0x7FFFFFFF, 6, false}, {1, -9, 6, false},
+      {1, 1, 25, false},  {1, 1, -1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.nLine << "/" << c.nColumn << "/" << c.nWidth);
+    const std::vector<BYTE> bytes = Schema0Record({0, 0, 60, 16}, c.nLine, c.nColumn, 0, 16, 0, c.nWidth);
+    if (c.bLoads) {
+      EXPECT_TRUE(Load(bytes));
+      continue;
+    }
+    try {
+      Load(bytes);
+      ADD_FAILURE() << "loaded";
+    } catch (const CArchiveException& e) {
+      EXPECT_EQ(e.m_cause, CArchiveException::genericException);
+      EXPECT_NE(e.GetErrorMessage().Find(u"widget"), -1);
+    }
+  }
+}
+
 // Older-series lines: cell = (right - left) / width, excess = W + column - 13.
 TEST_F(WidgetTest, OlderSeriesWidthFix) {
   struct Case {
