@@ -59,6 +59,11 @@ float CFenraView::NextZoomStep(float fZoom, BOOL bIn) {
   return fZoom <= 1.0f ? fZoom - 0.25f : fZoom - 0.5f;
 }
 
+void CFenraView::OnZoomIn() { SetZoom(NextZoomStep(ZoomOf(GetDocument()), TRUE)); }
+void CFenraView::OnZoomOut() { SetZoom(NextZoomStep(ZoomOf(GetDocument()), FALSE)); }
+void CFenraView::OnUpdateZoomIn(CCmdUI* pCmdUI) { pCmdUI->Enable(ZoomOf(GetDocument()) < ZOOM_MAX); }
+void CFenraView::OnUpdateZoomOut(CCmdUI* pCmdUI) { pCmdUI->Enable(ZoomOf(GetDocument()) > ZOOM_MIN); }
+
 CPoint CFenraView::GetViewCentre() {
   CRect rc;
   GetClientRect(&rc);
