@@ -17,6 +17,7 @@ constexpr COLORREF kRubberBand = RGB(128, 0, 0);
 
 float ZoomOf(const CFenraDoc* pDoc) { return pDoc && pDoc->m_fZoom > 0 ? pDoc->m_fZoom : 1.0f; }
 
+
 }  // namespace
 
 // ---- zoom and scrolling --------------------------------------------------------
@@ -155,7 +156,7 @@ void CFenraView::OnDraw(CDC* pDC) {
   if (!IsActiveDiagramView() || pDC->IsPrinting()) return;
   CRect clip;
   pDC->GetClipBox(&clip);
-  pDC->FillRect(&clip, Brush(kOutsideFill));
+  FillOutsideSheet(pDC, clip);
   CPassClip passClip(pDC, clip);
   DrawPageGrid(pDC);
   DrawDiagram(pDC, TRUE);
@@ -167,6 +168,23 @@ void CFenraView::OnDraw(CDC* pDC) {
   } else if (m_nEditMode == EDIT_MODE_CONNECT || m_bWireDrag) {
     DrawWireInProgress(pDC);
   }
+}
+
+void CFenraView::FillOutsideSheet(CDC* pDC, const CRect& clip) {
+  // The sheet itself is filled by the page grid right after: only the bands
+  // of the clip box around it take the grey (each pixel is filled once).
+  const CFenraDoc* pDoc = GetDocument();
+  CRect sheet;
+  if (!pDoc || !sheet.IntersectRect(clip, pDoc->m_rcDiagram)) {
+    pDC->FillRect(&clip, Brush(kOutsideFill));
+    return;
+  }
+  const CRect bands[4] = {{clip.left, clip.top, clip.right, sheet.top},
+                          {clip.left, sheet.bottom, clip.right, clip.bottom},
+                          {clip.left, sheet.top, sheet.left, sheet.bottom},
+                          {sheet.right, sheet.top, clip.right, sheet.bottom}};
+  for (const CRect& rc : bands)
+    if (!rc.IsRectEmpty()) pDC->FillRect(&rc, Brush(kOutsideFill));
 }
 
 void CFenraView::DrawPageGrid(CDC* pDC) {
