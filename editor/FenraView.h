@@ -78,6 +78,8 @@ class CFenraView : public CScrollView {
   void OnPaint() override;
   BOOL OnEraseBkgnd(CDC* pDC) override;  // never erases
   void OnSize(UINT nType, int cx, int cy) override;
+  // A new off-screen bitmap of the client size.
+  void RebuildMemBitmap();
   // Grey over the part of the clip box that the sheet does not cover.
   void FillOutsideSheet(CDC* pDC, const CRect& clip);
   // The grid of pages, the power bus of a ladder diagram.

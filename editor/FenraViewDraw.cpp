@@ -114,7 +114,10 @@ BOOL CFenraView::OnEraseBkgnd(CDC*) { return TRUE; }
 
 void CFenraView::OnSize(UINT nType, int cx, int cy) {
   CScrollView::OnSize(nType, cx, cy);
-  if (!m_pMemDC) return;
+  if (m_pMemDC) RebuildMemBitmap();
+}
+
+void CFenraView::RebuildMemBitmap() {
   // The DC lets go of the old bitmap before it is replaced.
   CRect rc;
   GetClientRect(&rc);
@@ -139,6 +142,12 @@ void CFenraView::OnPaint() {
     m_pMemBitmap->CreateCompatibleBitmap(&client, std::max(1, rc.Width()), std::max(1, rc.Height()));
     ApplyZoomMapping(m_pMemDC.get());
     m_bMemDCReady = TRUE;
+  } else {
+    // Scroll bars that come or go with a zoom change the client size
+    // without a resize of the window: the bitmap follows the client.
+    CRect rc;
+    GetClientRect(&rc);
+    if (m_pMemBitmap->GetSize() != CSize(std::max(1, rc.Width()), std::max(1, rc.Height()))) RebuildMemBitmap();
   }
   m_pMemDC->SetViewportOrg(dc.GetViewportOrg());
   CRect box;
