@@ -1,7 +1,9 @@
 // Repainting the reference program (about 1024 function blocks and their
 // wires) the way the view paints: the whole diagram into the off-screen
-// bitmap, clipped to the client area, then the blit to the window. The
-// counters give one repaint as a per cent of the 25 ms simulation cycle.
+// bitmap, clipped to the client area, then the blit to the window; once in
+// editing and once in a running simulation, where the repaint evaluates the
+// blocks too. The counters give one repaint as a per cent of the 25 ms
+// simulation cycle.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -20,7 +22,10 @@ constexpr double kCycleSeconds = 0.025;
 constexpr int kClientWidth = 1600;
 constexpr int kClientHeight = 1000;
 
-void RepaintReference(benchmark::State& state, float fZoom, const char* pszCounter) {
+// bSimulate: the view simulates a started run, so that every repaint also
+// evaluates every block once and draws the live colours and values, as the
+// 25 ms clock makes it do.
+void RepaintReference(benchmark::State& state, float fZoom, const char* pszCounter, bool bSimulate = false) {
   if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   AfxEnsureToolkit();
   simtest::SimDoc sim;
@@ -39,9 +44,15 @@ void RepaintReference(benchmark::State& state, float fZoom, const char* pszCount
   mem.SelectObject(&memBitmap);
   sim.view.ApplyZoomMapping(&screen);
   sim.view.ApplyZoomMapping(&mem);
+  if (bSimulate) sim.Enter();
 
   double dSeconds = 0;
+  int nPass = 0;
   for (auto _ : state) {
+    if (bSimulate) {
+      simtest::DriveReferenceInputs(sim, nPass++);
+      sim.clock()->OnPeriod();
+    }
     const auto t0 = std::chrono::steady_clock::now();
     CRect box;
     screen.GetClipBox(&box);
@@ -62,9 +73,17 @@ void RepaintReference(benchmark::State& state, float fZoom, const char* pszCount
 
 void BM_RepaintZoom100(benchmark::State& state) { RepaintReference(state, 1.0f, "repaint_pct_of_cycle_zoom100"); }
 void BM_RepaintZoom25(benchmark::State& state) { RepaintReference(state, 0.25f, "repaint_pct_of_cycle_zoom25"); }
+void BM_RepaintSimulatingZoom100(benchmark::State& state) {
+  RepaintReference(state, 1.0f, "repaint_sim_pct_of_cycle_zoom100", true);
+}
+void BM_RepaintSimulatingZoom25(benchmark::State& state) {
+  RepaintReference(state, 0.25f, "repaint_sim_pct_of_cycle_zoom25", true);
+}
 
 BENCHMARK(BM_RepaintZoom100)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RepaintZoom25)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RepaintSimulatingZoom100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RepaintSimulatingZoom25)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -9,6 +9,12 @@ IMPLEMENT_DYNCREATE(CFenraView, CScrollView)
 BEGIN_MESSAGE_MAP(CFenraView, CScrollView)
   ON_COMMAND(ID_SIMULATION, &CFenraView::OnSimulation)
   ON_UPDATE_COMMAND_UI(ID_SIMULATION, &CFenraView::OnUpdateSimulation)
+  ON_COMMAND(ID_EDIT_SELECT_ALL, &CFenraView::OnEditSelectAll)
+  ON_UPDATE_COMMAND_UI(ID_EDIT_SELECT_ALL, &CFenraView::OnUpdateEditSelectAll)
+  ON_COMMAND(ID_VIEW_ZOOM_IN, &CFenraView::OnZoomIn)
+  ON_COMMAND(ID_VIEW_ZOOM_OUT, &CFenraView::OnZoomOut)
+  ON_UPDATE_COMMAND_UI(ID_VIEW_ZOOM_IN, &CFenraView::OnUpdateZoomIn)
+  ON_UPDATE_COMMAND_UI(ID_VIEW_ZOOM_OUT, &CFenraView::OnUpdateZoomOut)
 END_MESSAGE_MAP()
 
 CFenraView::CFenraView() { FillModuleNames(); }

@@ -29,6 +29,15 @@ constexpr int EDIT_MODE_SIMULATION = 100;
 
 // Command id of Simulation (F3).
 constexpr UINT ID_SIMULATION = 32802;
+// Command ids of the View menu's zoom steps.
+constexpr UINT ID_VIEW_ZOOM_IN = 6020;
+constexpr UINT ID_VIEW_ZOOM_OUT = 6021;
+
+// Kinds of ClearSelection.
+constexpr int SELECTION_ALL = 0;
+constexpr int SELECTION_WIRES = 1;
+constexpr int SELECTION_BLOCKS = 2;
+constexpr int SELECTION_COMMENTS = 3;
 
 class CFenraView : public CScrollView {
   DECLARE_DYNCREATE(CFenraView)
@@ -72,6 +81,10 @@ class CFenraView : public CScrollView {
   void OnPaint() override;
   BOOL OnEraseBkgnd(CDC* pDC) override;  // never erases
   void OnSize(UINT nType, int cx, int cy) override;
+  // A new off-screen bitmap of the client size.
+  void RebuildMemBitmap();
+  // Grey over the part of the clip box that the sheet does not cover.
+  void FillOutsideSheet(CDC* pDC, const CRect& clip);
   // The grid of pages, the power bus of a ladder diagram.
   void DrawPageGrid(CDC* pDC);
   void DrawPageFrame(CDC* pDC, const RECT* pArea);
@@ -87,6 +100,11 @@ class CFenraView : public CScrollView {
   float ClampZoom(float fZoom);
   // The next zoom step up or down from fZoom: 0.25, 0.5, 0.75, 1.0, 1.5 ... 4.0.
   static float NextZoomStep(float fZoom, BOOL bIn);
+  // Zoom In and Zoom Out (View menu): one step, enabled below 4.0 and above 0.25.
+  void OnZoomIn();
+  void OnZoomOut();
+  void OnUpdateZoomIn(CCmdUI* pCmdUI);
+  void OnUpdateZoomOut(CCmdUI* pCmdUI);
   // Scroll position + half the client size, in device pixels.
   CPoint GetViewCentre();
   // x + 0.5 truncated for x >= 0, x - 0.5 truncated below.
@@ -110,6 +128,20 @@ class CFenraView : public CScrollView {
   CConnectLineObj m_wireDraft;       // the wire being drawn
   COLORREF m_crWireDraft = RGB(0, 0, 0);
   POINT m_ptCursorNoWindow = {-10000, -10000};
+
+  // ======================================================================
+  // Selection (FenraViewSelect.cpp)
+  // ======================================================================
+
+  // Clears the flags and the selection list of one kind of object
+  // (SELECTION_WIRES, _BLOCKS, _COMMENTS) or of all (SELECTION_ALL).
+  void ClearSelection(int nKind);
+  // Select All: every block, wire and comment, with no current object.
+  void OnEditSelectAll();
+  // Enabled while not simulating when the document holds a block other than
+  // a connector block, or a comment.
+  BOOL CanSelectAll() const;
+  void OnUpdateEditSelectAll(CCmdUI* pCmdUI);
 
   // ======================================================================
   // Simulation (FenraViewSim.cpp)

@@ -17,6 +17,7 @@ constexpr COLORREF kRubberBand = RGB(128, 0, 0);
 
 float ZoomOf(const CFenraDoc* pDoc) { return pDoc && pDoc->m_fZoom > 0 ? pDoc->m_fZoom : 1.0f; }
 
+
 }  // namespace
 
 // ---- zoom and scrolling --------------------------------------------------------
@@ -58,6 +59,11 @@ float CFenraView::NextZoomStep(float fZoom, BOOL bIn) {
   if (bIn) return fZoom < 1.0f ? fZoom + 0.25f : fZoom + 0.5f;
   return fZoom <= 1.0f ? fZoom - 0.25f : fZoom - 0.5f;
 }
+
+void CFenraView::OnZoomIn() { SetZoom(NextZoomStep(ZoomOf(GetDocument()), TRUE)); }
+void CFenraView::OnZoomOut() { SetZoom(NextZoomStep(ZoomOf(GetDocument()), FALSE)); }
+void CFenraView::OnUpdateZoomIn(CCmdUI* pCmdUI) { pCmdUI->Enable(ZoomOf(GetDocument()) < ZOOM_MAX); }
+void CFenraView::OnUpdateZoomOut(CCmdUI* pCmdUI) { pCmdUI->Enable(ZoomOf(GetDocument()) > ZOOM_MIN); }
 
 CPoint CFenraView::GetViewCentre() {
   CRect rc;
@@ -108,7 +114,10 @@ BOOL CFenraView::OnEraseBkgnd(CDC*) { return TRUE; }
 
 void CFenraView::OnSize(UINT nType, int cx, int cy) {
   CScrollView::OnSize(nType, cx, cy);
-  if (!m_pMemDC) return;
+  if (m_pMemDC) RebuildMemBitmap();
+}
+
+void CFenraView::RebuildMemBitmap() {
   // The DC lets go of the old bitmap before it is replaced.
   CRect rc;
   GetClientRect(&rc);
@@ -133,6 +142,12 @@ void CFenraView::OnPaint() {
     m_pMemBitmap->CreateCompatibleBitmap(&client, std::max(1, rc.Width()), std::max(1, rc.Height()));
     ApplyZoomMapping(m_pMemDC.get());
     m_bMemDCReady = TRUE;
+  } else {
+    // Scroll bars that come or go with a zoom change the client size
+    // without a resize of the window: the bitmap follows the client.
+    CRect rc;
+    GetClientRect(&rc);
+    if (m_pMemBitmap->GetSize() != CSize(std::max(1, rc.Width()), std::max(1, rc.Height()))) RebuildMemBitmap();
   }
   m_pMemDC->SetViewportOrg(dc.GetViewportOrg());
   CRect box;
@@ -150,7 +165,7 @@ void CFenraView::OnDraw(CDC* pDC) {
   if (!IsActiveDiagramView() || pDC->IsPrinting()) return;
   CRect clip;
   pDC->GetClipBox(&clip);
-  pDC->FillRect(&clip, Brush(kOutsideFill));
+  FillOutsideSheet(pDC, clip);
   CPassClip passClip(pDC, clip);
   DrawPageGrid(pDC);
   DrawDiagram(pDC, TRUE);
@@ -162,6 +177,23 @@ void CFenraView::OnDraw(CDC* pDC) {
   } else if (m_nEditMode == EDIT_MODE_CONNECT || m_bWireDrag) {
     DrawWireInProgress(pDC);
   }
+}
+
+void CFenraView::FillOutsideSheet(CDC* pDC, const CRect& clip) {
+  // The sheet itself is filled by the page grid right after: only the bands
+  // of the clip box around it take the grey (each pixel is filled once).
+  const CFenraDoc* pDoc = GetDocument();
+  CRect sheet;
+  if (!pDoc || !sheet.IntersectRect(clip, pDoc->m_rcDiagram)) {
+    pDC->FillRect(&clip, Brush(kOutsideFill));
+    return;
+  }
+  const CRect bands[4] = {{clip.left, clip.top, clip.right, sheet.top},
+                          {clip.left, sheet.bottom, clip.right, clip.bottom},
+                          {clip.left, sheet.top, sheet.left, sheet.bottom},
+                          {sheet.right, sheet.top, clip.right, sheet.bottom}};
+  for (const CRect& rc : bands)
+    if (!rc.IsRectEmpty()) pDC->FillRect(&rc, Brush(kOutsideFill));
 }
 
 void CFenraView::DrawPageGrid(CDC* pDC) {

@@ -148,12 +148,7 @@ void CFenraView::EnterSimulation() {
   pDoc->m_bSimulating = TRUE;
 
   // No selection while simulating.
-  for (CObject* p : pDoc->m_blockList) AsBlock(p)->m_bSelected = 0;
-  for (CObject* p : pDoc->m_lineList) static_cast<CConnectLineObj*>(p)->m_bSelected = 0;
-  for (CObject* p : pDoc->m_commentList) static_cast<CBlockComment*>(p)->m_bSelected = 0;
-  m_selBlocks.RemoveAll();
-  m_selLines.RemoveAll();
-  m_selComments.RemoveAll();
+  ClearSelection(SELECTION_ALL);
   m_pCurBlock = nullptr;
   m_pCurLine = nullptr;
   m_pCurComment = nullptr;

@@ -1033,8 +1033,12 @@ BOOL CDC::ExtTextOut(int x, int y, UINT options, const RECT* rc, const CString& 
     if (bOpaque && !s.isEmpty()) p->fillRect(QRectF(x + dx, y + dy - fd.ascent, w, h), ToQColor(m_p->bk));
     m_p->SetFont(fd.font);
     m_p->SetTextPen(m_p->text);
-    // At scale 1 plain texts are drawn from their laid-out glyphs, shaped once.
-    const CFontData::Glyphs* g = m_p->Sx() == 1.0 && m_p->Sy() == 1.0 ? fd.GlyphsOf(s) : nullptr;
+    // Plain texts are drawn from their laid-out glyphs, shaped once, at any
+    // scale (the transform applies to the glyphs as it does to the text). A
+    // line feed at the end of a text draws nothing: the text without it has
+    // the same glyphs.
+    const qsizetype nPlain = s.endsWith(QChar(u'\n')) ? s.size() - 1 : s.size();
+    const CFontData::Glyphs* g = fd.GlyphsOf(nPlain == s.size() ? s : QString::fromRawData(s.constData(), nPlain));
     if (g) {
       for (const QGlyphRun& run : g->runs) p->drawGlyphRun(QPointF(x + dx, y + dy - g->ascent), run);
     } else {

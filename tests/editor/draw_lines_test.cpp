@@ -133,3 +133,35 @@ TEST(DrawLines, ConnectorPairShowsArrowsAndTheSourceReference) {
 }
 
 }  // namespace
+
+namespace {
+
+// With the run stopped blocks and wires are black, or
+// blue while the Power button is held before the run was ever started.
+TEST(DrawLines, StoppedRunDrawsBlackOrBlueWithPowerHeld) {
+  Scene s;
+  CBlockObj* pHigh = s.Add(BLOCK_TYPE_HIGH, 50, 100);
+  CBlockObj* pOr = s.Add(BLOCK_TYPE_OR, 250, 100);
+  const int y = pHigh->GetPinY(10);
+  s.Wire(pHigh, 10, pOr, 0, {{80, y}, {160, y}, {160, 108}, {245, 108}});
+  s.view.m_nEditMode = EDIT_MODE_SIMULATION;
+  CSimControlState* pControl = s.view.GetSimControl();
+  pControl->m_nRunState = RUN_STOPPED;
+  const struct {
+    BOOL bStarted, bPower;
+    COLORREF color;
+  } cases[] = {
+      {FALSE, TRUE, kBlue},
+      {FALSE, FALSE, kBlack},
+      {TRUE, TRUE, kBlack},
+  };
+  for (const auto& c : cases) {
+    pControl->m_bStarted = c.bStarted;
+    pControl->m_bPowerPressed = c.bPower;
+    Image img(s.view, 400, 200);
+    EXPECT_EQ(img.At(120, y), c.color) << c.bStarted << c.bPower;                    // the wire
+    EXPECT_EQ(img.At(250, pOr->m_ptPos.y + 30), c.color) << c.bStarted << c.bPower;  // the OR's frame
+  }
+}
+
+}  // namespace

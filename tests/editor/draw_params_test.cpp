@@ -127,3 +127,30 @@ TEST(DrawParams, DrawnInTheParameterColourBesideThePinWithoutLeaking) {
 }
 
 }  // namespace
+
+namespace {
+
+// State lines end in a line feed, which is drawn with the text and shows
+// nothing: at every zoom the line looks as it does without it.
+TEST(DrawParams, ClosingLineFeedShowsNothingAtAnyZoom) {
+  Scene s;
+  for (float z : {0.25f, 0.75f, 1.0f, 1.5f}) {
+    s.doc.m_fZoom = z;
+    auto render = [&](const CString& text) {
+      auto img = std::make_unique<Image>(s.view, 200, 60);
+      img->dc.SetBkMode(TRANSPARENT);
+      img->dc.SelectObject(drawtools::LabelFont());
+      img->dc.SetTextColor(kParam);
+      img->dc.TextOut(10, 10, text);
+      return img;
+    };
+    const auto with = render(u"Rem=off\n");
+    const auto without = render(u"Rem=off");
+    const QImage& a = *with->bitmap.GetImage();
+    const QImage& b = *without->bitmap.GetImage();
+    EXPECT_EQ(a, b) << z;
+    EXPECT_NE(a, *render(CString())->bitmap.GetImage()) << z;  // the text itself shows
+  }
+}
+
+}  // namespace

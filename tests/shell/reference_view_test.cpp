@@ -44,6 +44,7 @@ class ReferenceWindow : public ::testing::Test {
     QApplication::processEvents();
     fs::remove_all(m_dir);
   }
+  CFenraView* OpenReference();
   fs::path m_dir;
   std::unique_ptr<CFenraApp> m_app;
 };
@@ -72,7 +73,9 @@ bool OnAnyWire(const CFenraDoc* doc, int x, int y) {
   return false;
 }
 
-TEST_F(ReferenceWindow, ProgramOpenedFromItsFileIsShownAtZoomOne) {
+// Saves the reference program, starts the application and opens the file;
+// the view of the new window, NULL on failure (with the failures reported).
+CFenraView* ReferenceWindow::OpenReference() {
   const fs::path file = m_dir / "reference.qfb";
   {
     // The fixture is destroyed while the framework's document host is in
@@ -80,26 +83,31 @@ TEST_F(ReferenceWindow, ProgramOpenedFromItsFileIsShownAtZoomOne) {
     AfxEnsureToolkit();
     simtest::SimDoc sim;
     const simtest::ReferenceCounts counts = simtest::BuildReferenceFbd(sim, MAX_FUNCTION_BLOCKS);
-    ASSERT_EQ(counts.nFunctionBlocks, MAX_FUNCTION_BLOCKS);
+    EXPECT_EQ(counts.nFunctionBlocks, MAX_FUNCTION_BLOCKS);
     simtest::RouteWires(sim.doc);
-    ASSERT_TRUE(sim.doc.OnSaveDocument(CString::FromUtf8(file.c_str())));
+    if (!sim.doc.OnSaveDocument(CString::FromUtf8(file.c_str()))) {
+      ADD_FAILURE() << "reference program not saved";
+      return nullptr;
+    }
   }
   m_app = std::make_unique<CFenraApp>();
-  ASSERT_TRUE(m_app->InitInstance());
+  if (!m_app->InitInstance()) return nullptr;
   m_app->RunIdle();
-  ASSERT_NE(m_app->OpenDocumentFile(CString::FromUtf8(file.c_str())), nullptr);
+  if (!m_app->OpenDocumentFile(CString::FromUtf8(file.c_str()))) return nullptr;
   QApplication::processEvents();
   m_app->RunIdle();
+  auto* frame = dynamic_cast<CMainFrame*>(m_app->m_pMainWnd);
+  CFrameWnd* child = frame ? frame->GetActiveFrame() : nullptr;
+  return child ? dynamic_cast<CFenraView*>(child->GetActiveView()) : nullptr;
+}
+
+TEST_F(ReferenceWindow, ProgramOpenedFromItsFileIsShownAtZoomOne) {
+  CFenraView* view = OpenReference();
+  ASSERT_NE(view, nullptr);
   CFenraDoc* doc = GetActiveDocument();
-  ASSERT_NE(doc, nullptr);
+  ASSERT_EQ(doc, view->GetDocument());
   ASSERT_GT(doc->m_blockList.GetCount(), MAX_FUNCTION_BLOCKS);
   ASSERT_FLOAT_EQ(doc->m_fZoom > 0 ? doc->m_fZoom : 1.0f, 1.0f);
-  auto* frame = dynamic_cast<CMainFrame*>(m_app->m_pMainWnd);
-  ASSERT_NE(frame, nullptr);
-  CFrameWnd* child = frame->GetActiveFrame();
-  ASSERT_NE(child, nullptr);
-  auto* view = dynamic_cast<CFenraView*>(child->GetActiveView());
-  ASSERT_NE(view, nullptr);
   ASSERT_EQ(view->GetScrollPosition(), CPoint(0, 0));
   view->InvalidateView();
   QApplication::processEvents();
@@ -162,6 +170,55 @@ TEST_F(ReferenceWindow, ProgramOpenedFromItsFileIsShownAtZoomOne) {
     ++nFrame;
   }
   EXPECT_GT(nFrame, 100);
+}
+
+}  // namespace
+
+namespace {
+
+BOOL MenuEnabled(CWnd* pFrame, UINT nID) {
+  CCmdUI ui;
+  ui.m_nID = nID;
+  ui.DoUpdate(pFrame, TRUE);
+  return ui.m_bEnabled;
+}
+
+// The View menu's Zoom Out and Zoom In step the program's window through
+// 0.75, 0.5 and 0.25 and back; each step is shown at once, and a command is
+// disabled at its end of the range.
+TEST_F(ReferenceWindow, ZoomCommandsOfTheViewMenuStepTheWindow) {
+  CFenraView* view = OpenReference();
+  ASSERT_NE(view, nullptr);
+  CFenraDoc* doc = view->GetDocument();
+  CWnd* frame = m_app->m_pMainWnd;
+  EXPECT_TRUE(MenuEnabled(frame, ID_VIEW_ZOOM_OUT));
+  EXPECT_TRUE(MenuEnabled(frame, ID_VIEW_ZOOM_IN));
+  for (float z : {0.75f, 0.5f, 0.25f}) {
+    frame->SendMessage(WM_COMMAND, ID_VIEW_ZOOM_OUT, 0);
+    EXPECT_FLOAT_EQ(doc->m_fZoom, z);
+  }
+  EXPECT_FALSE(MenuEnabled(frame, ID_VIEW_ZOOM_OUT));
+  EXPECT_EQ(view->GetScrollPosition(), CPoint(0, 0));
+  EXPECT_EQ(view->m_sizeScroll.cx, CFenraView::NearestInt((doc->m_rcDiagram.right - doc->m_rcDiagram.left) * 0.25f));
+  QApplication::processEvents();
+  const QImage img = view->GetClientWidget()->grab().toImage();
+  if (const char* dir = std::getenv("FENRA_DRAW_PNG_DIR")) img.save(QString::fromUtf8(dir) + "/reference_zoom25.png");
+  // The first function block (100, 20) at a quarter of its size: its fill
+  // one pixel inside its top left corner.
+  EXPECT_EQ(QColor(img.pixel(26, 6)), QColor(255, 222, 140));
+  // Without scroll bars the client is larger: its right and bottom edges
+  // show the grey outside the sheet too, not a stale or empty bitmap.
+  CRect rc;
+  view->GetClientRect(&rc);
+  EXPECT_EQ(img.width(), rc.Width());
+  for (const QPoint& pt : {QPoint(rc.right - 1, rc.bottom - 1), QPoint(rc.right - 1, 400), QPoint(600, rc.bottom - 1)})
+    EXPECT_EQ(QColor(img.pixel(pt)), QColor(128, 128, 128)) << pt.x() << "," << pt.y();
+  frame->SendMessage(WM_COMMAND, ID_VIEW_ZOOM_IN, 0);
+  EXPECT_FLOAT_EQ(doc->m_fZoom, 0.5f);
+  for (int i = 0; i < 10; ++i) frame->SendMessage(WM_COMMAND, ID_VIEW_ZOOM_IN, 0);
+  EXPECT_FLOAT_EQ(doc->m_fZoom, 4.0f);
+  EXPECT_FALSE(MenuEnabled(frame, ID_VIEW_ZOOM_IN));
+  EXPECT_TRUE(MenuEnabled(frame, ID_VIEW_ZOOM_OUT));
 }
 
 }  // namespace
