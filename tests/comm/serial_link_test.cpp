@@ -3,6 +3,9 @@
 // time-out handling, purging, raw bytes, opening and closing.
 #include <gtest/gtest.h>
 
+#include <time.h>
+
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -11,6 +14,7 @@
 #include <vector>
 
 #include "comm/SerialLink.h"
+#include "comm/time/TimeUtils.h"
 #include "support/comm/SimController.h"
 
 namespace {
@@ -176,6 +180,35 @@ TEST_F(SerialLinkTest, ExceptionReplyIsRecognisedAfterTheTimeOut) {
   EXPECT_TRUE(host.info.empty());  // nothing is shown for it here
 }
 
+// Only a reply of exactly 5 bytes that is an exception frame ends the read with
+// 9011; any other incomplete reply is a time-out with its line.
+TEST_F(SerialLinkTest, OnlyAFiveByteExceptionFrameIsAnException) {
+  struct Row {
+    const char* what;
+    Bytes bytes;
+    DWORD expected;
+  };
+  const Row rows[] = {
+      {"exception frame", {0x00, 0x83, 0x02, 0x91, 0x31}, COMM_ERR_EXCEPTION},
+      {"exception frame and one more byte", {0x00, 0x83, 0x02, 0x91, 0x31, 0x00}, COMM_ERR_TIMEOUT},
+      {"five bytes of a normal reply", {0x00, 0x03, 0x06, 0x51, 0x02}, COMM_ERR_TIMEOUT},
+  };
+  WithFaults([](simdev::SimFaults& f) { f.silent = true; });
+  for (const Row& r : rows) {
+    host.info.clear();
+    BYTE frame[RTU_MAX_FRAME];
+    const int n = link.m_modbus.BuildRequest(REG_DEVICE_INFO, 3, frame, FC_READ_HOLDING_REGISTERS);
+    reply.assign(256, 0);
+    err = 0;
+    ASSERT_TRUE(link.WriteComm(frame, static_cast<WORD>(n), &err));
+    sim->InjectBytes(r.bytes);
+    WORD len = 11;
+    EXPECT_FALSE(link.ReadComm(reply.data(), &len, &err, 150)) << r.what;
+    EXPECT_EQ(err, r.expected) << r.what;
+    EXPECT_EQ(host.info.size(), r.expected == COMM_ERR_TIMEOUT ? 1u : 0u) << r.what;
+  }
+}
+
 // Replies that arrive whole but fail the read check, each at its own test.
 TEST_F(SerialLinkTest, DamagedRepliesFailTheirCheck) {
   struct Row {
@@ -247,6 +280,94 @@ TEST_F(SerialLinkTest, ShortReplyOfAnotherFunctionIsNotAccepted) {
   WORD len = 19;
   EXPECT_FALSE(Exchange(frame, n, &len, 150));
   EXPECT_EQ(err, COMM_ERR_TIMEOUT);
+}
+
+// The controller paces its bytes at a real baud rate: the read follows them
+// to the end, and a deadline that falls while the reply is still on the wire
+// ends the read with what has arrived.
+TEST_F(SerialLinkTest, PacedReplyTakesItsWireTime) {
+  sim->SetBaudRate(9600);
+  BYTE frame[RTU_MAX_FRAME];
+  const int n = link.m_modbus.BuildRequest(REG_IMAGE_PART1, 64, frame, FC_READ_HOLDING_REGISTERS);
+  constexpr int kReply = 133;
+  const long long wireMs = (n + kReply) * 10 * 1000 / 9600;  // 146 ms
+  WORD len = kReply;
+  ASSERT_TRUE(Exchange(frame, n, &len, 1000)) << err;
+  const long long elapsed = MsSince(started);
+  EXPECT_GE(elapsed, wireMs - 2);
+  EXPECT_LT(elapsed, wireMs + 300);
+  EXPECT_EQ(link.m_modbus.CheckReadReply(reply.data(), len, FC_READ_HOLDING_REGISTERS), RTU_OK);
+
+  len = kReply;
+  EXPECT_FALSE(Exchange(frame, n, &len, 60));
+  EXPECT_LT(MsSince(started), 140);
+  EXPECT_EQ(err, COMM_ERR_TIMEOUT);
+  EXPECT_EQ(reply[2], 128);     // the head has arrived
+  EXPECT_EQ(reply[kReply - 1], 0);  // the CRC has not
+}
+
+// A wall clock that jumps an hour ahead at every reading (set by hand or by a
+// time service) moves neither a read's deadline nor a pause.
+class SteppingLocalClock {
+ public:
+  SteppingLocalClock() {
+    SetLocalTimeSource([this](SYSTEMTIME* st) {
+      const SYSTEMTIME base{2024, 10, 0, 27, 0, 59, 59, 900};
+      AddMsToSystemTime(&base, (m_readings.fetch_add(1) % 400) * 3600000, st);
+    });
+  }
+  ~SteppingLocalClock() { SetLocalTimeSource(nullptr); }
+
+ private:
+  std::atomic<int> m_readings{0};
+};
+
+TEST_F(SerialLinkTest, ClockStepsMoveNoDeadline) {
+  SteppingLocalClock steps;
+  WithFaults([](simdev::SimFaults& f) { f.silent = true; });
+  WORD len = 0;
+  EXPECT_FALSE(ReadInfo(300, &len));
+  EXPECT_GE(MsSince(started), 300);
+  EXPECT_LT(MsSince(started), 450);
+  EXPECT_EQ(err, COMM_ERR_TIMEOUT);
+
+  WithFaults([](simdev::SimFaults& f) { f.replyDelayMs = 120; });
+  EXPECT_TRUE(ReadInfo(400, &len)) << err;
+
+  const Clock::time_point t = Clock::now();
+  DelayMs(150);
+  EXPECT_GE(MsSince(t), 150);
+  EXPECT_LT(MsSince(t), 300);
+}
+
+double ThreadCpuMs() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) * 1000.0 + static_cast<double>(ts.tv_nsec) / 1e6;
+}
+
+// Waiting for a reply and pausing put the thread to sleep: a wait of
+// hundreds of milliseconds costs the calling thread a few milliseconds of CPU.
+TEST_F(SerialLinkTest, WaitsSleepInsteadOfSpinning) {
+  WithFaults([](simdev::SimFaults& f) { f.silent = true; });
+  WORD len = 0;
+  double cpu = ThreadCpuMs();
+  EXPECT_FALSE(ReadInfo(400, &len));
+  EXPECT_GE(MsSince(started), 400);
+  EXPECT_LT(ThreadCpuMs() - cpu, 40.0);
+
+  sim->ClearFaults();
+  sim->SetBaudRate(9600);  // a reply that trickles in byte by byte for 140 ms
+  BYTE frame[RTU_MAX_FRAME];
+  const int n = link.m_modbus.BuildRequest(REG_IMAGE_PART1, 64, frame, FC_READ_HOLDING_REGISTERS);
+  len = 133;
+  cpu = ThreadCpuMs();
+  EXPECT_TRUE(Exchange(frame, n, &len, 1000)) << err;
+  EXPECT_LT(ThreadCpuMs() - cpu, 40.0);
+
+  cpu = ThreadCpuMs();
+  DelayMs(300);
+  EXPECT_LT(ThreadCpuMs() - cpu, 30.0);
 }
 
 TEST_F(SerialLinkTest, LongWaitsReportRisingProgress) {
