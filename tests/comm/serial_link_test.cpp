@@ -370,19 +370,42 @@ TEST_F(SerialLinkTest, WaitsSleepInsteadOfSpinning) {
   EXPECT_LT(ThreadCpuMs() - cpu, 30.0);
 }
 
+// A wait of 10 s or more reports rising percentages while it lasts: a reply
+// after 350 ms ends it early; silence runs it to 100 and to the time-out line.
 TEST_F(SerialLinkTest, LongWaitsReportRisingProgress) {
-  WithFaults([](simdev::SimFaults& f) { f.replyDelayMs = 350; });
-  WORD len = 0;
-  ASSERT_TRUE(ReadInfo(COMM_PROGRESS_TIMEOUT, &len)) << err;
-  ASSERT_GE(host.progress.size(), 2u);
-  int last = -1;
-  for (const auto& p : host.progress) {
-    EXPECT_EQ(p.first, 2);
-    EXPECT_GE(p.second, last);
-    last = p.second;
+  struct Row {
+    const char* what;
+    bool silent;
+    int lastMin, lastMax;
+  };
+  const Row rows[] = {{"reply after 350 ms", false, 2, 10}, {"no reply", true, 100, 101}};
+  for (const Row& r : rows) {
+    host.progress.clear();
+    host.info.clear();
+    WithFaults([&r](simdev::SimFaults& f) {
+      f.silent = r.silent;
+      f.replyDelayMs = 350;
+    });
+    WORD len = 0;
+    EXPECT_EQ(ReadInfo(COMM_PROGRESS_TIMEOUT, &len), r.silent ? FALSE : TRUE) << r.what;
+    ASSERT_GE(host.progress.size(), 2u) << r.what;
+    int last = -1;
+    for (const auto& p : host.progress) {
+      EXPECT_EQ(p.first, 2);
+      EXPECT_GE(p.second, last);
+      last = p.second;
+    }
+    EXPECT_GE(last, r.lastMin) << r.what;
+    EXPECT_LE(last, r.lastMax) << r.what;
+    if (r.silent) {
+      EXPECT_EQ(err, COMM_ERR_TIMEOUT);
+      EXPECT_GE(host.progress.size(), 50u);  // about one report per read step
+      ASSERT_EQ(host.info.size(), 1u);
+      EXPECT_EQ(host.info[0], "Time Out! Can't Read Data in 10 Seconds, Please check!\n");
+    } else {
+      EXPECT_TRUE(host.info.empty());
+    }
   }
-  EXPECT_GE(last, 2);  // 300 ms of 10 s
-  EXPECT_LE(last, 10);
 }
 
 TEST_F(SerialLinkTest, WritePurgesStaleBytesFirst) {
