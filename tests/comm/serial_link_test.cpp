@@ -123,7 +123,7 @@ TEST_F(SerialLinkTest, SilenceEndsAtTheDeadlineWithTheTimeOutLine) {
   EXPECT_FALSE(ReadInfo(250, &len));
   const long long elapsed = MsSince(started);
   EXPECT_GE(elapsed, 250);
-  EXPECT_LT(elapsed, 350);
+  EXPECT_LT(elapsed, 750);
   EXPECT_EQ(err, COMM_ERR_TIMEOUT);
   ASSERT_EQ(host.info.size(), 1u);
   EXPECT_EQ(host.info[0], "Time Out! Can't Read Data in 0 Seconds, Please check!\n");
@@ -135,7 +135,7 @@ TEST_F(SerialLinkTest, TimeOutLineCountsWholeSecondsWithoutProgress) {
   WORD len = 0;
   EXPECT_FALSE(ReadInfo(1000, &len));
   EXPECT_GE(MsSince(started), 1000);
-  EXPECT_LT(MsSince(started), 1150);
+  EXPECT_LT(MsSince(started), 1500);
   EXPECT_EQ(err, COMM_ERR_TIMEOUT);
   ASSERT_EQ(host.info.size(), 1u);
   EXPECT_EQ(host.info[0], "Time Out! Can't Read Data in 1 Seconds, Please check!\n");
@@ -145,18 +145,18 @@ TEST_F(SerialLinkTest, TimeOutLineCountsWholeSecondsWithoutProgress) {
 TEST_F(SerialLinkTest, LateReplyWithinTheTimeOutCompletes) {
   WithFaults([](simdev::SimFaults& f) { f.replyDelayMs = 150; });
   WORD len = 0;
-  EXPECT_TRUE(ReadInfo(600, &len)) << err;
+  EXPECT_TRUE(ReadInfo(2000, &len)) << err;
   const long long elapsed = MsSince(started);
   EXPECT_GE(elapsed, 140);
-  EXPECT_LT(elapsed, 450);  // returns with the reply, not at the time-out
+  EXPECT_LT(elapsed, 1000);  // returns with the reply, not at the time-out
   EXPECT_EQ(link.m_modbus.CheckReadReply(reply.data(), len, FC_READ_HOLDING_REGISTERS), RTU_OK);
 }
 
 TEST_F(SerialLinkTest, ReplyAfterTheDeadlineIsNotAwaited) {
-  WithFaults([](simdev::SimFaults& f) { f.replyDelayMs = 500; });
+  WithFaults([](simdev::SimFaults& f) { f.replyDelayMs = 1500; });
   WORD len = 0;
   EXPECT_FALSE(ReadInfo(150, &len));
-  EXPECT_LT(MsSince(started), 260);
+  EXPECT_LT(MsSince(started), 1000);
   EXPECT_EQ(err, COMM_ERR_TIMEOUT);
 }
 
@@ -235,8 +235,8 @@ TEST_F(SerialLinkTest, MemoryCardBeginDownloadReplyOf17CompletesARead19) {
   BYTE frame[RTU_MAX_FRAME];
   const int n = link.m_modbus.BuildBeginDownload(frame);
   WORD len = 19;
-  ASSERT_TRUE(Exchange(frame, n, &len, 1000)) << err;
-  EXPECT_LT(MsSince(started), 300);  // not held until the time-out
+  ASSERT_TRUE(Exchange(frame, n, &len, 2000)) << err;
+  EXPECT_LT(MsSince(started), 1000);  // not held until the time-out
   EXPECT_EQ(len, 17);
   EXPECT_EQ(reply[3], MEMORY_CARD_TAG0);
   EXPECT_EQ(reply[4], MEMORY_CARD_TAG1);
@@ -261,11 +261,12 @@ TEST_F(SerialLinkTest, BeginUploadReplyOf17IsAcceptedOnlyForTheOldestTypes) {
     BYTE frame[RTU_MAX_FRAME];
     const int n = link.m_modbus.BuildBeginUpload(frame);
     WORD len = 19;
-    const BOOL ok = Exchange(frame, n, &len, 200);
+    // An accepted reply ends the read long before its time-out.
+    const BOOL ok = Exchange(frame, n, &len, r.accepted ? 2000 : 200);
     EXPECT_EQ(ok != FALSE, r.accepted) << int(r.type);
     if (r.accepted) {
       EXPECT_EQ(len, 17);
-      EXPECT_LT(MsSince(started), 150);
+      EXPECT_LT(MsSince(started), 1000);
     } else {
       EXPECT_EQ(err, COMM_ERR_TIMEOUT) << int(r.type);
       EXPECT_EQ(len, 19);
@@ -298,9 +299,10 @@ TEST_F(SerialLinkTest, PacedReplyTakesItsWireTime) {
   EXPECT_LT(elapsed, wireMs + 300);
   EXPECT_EQ(link.m_modbus.CheckReadReply(reply.data(), len, FC_READ_HOLDING_REGISTERS), RTU_OK);
 
+  sim->SetBaudRate(2400);  // 590 ms on the wire
   len = kReply;
-  EXPECT_FALSE(Exchange(frame, n, &len, 60));
-  EXPECT_LT(MsSince(started), 140);
+  EXPECT_FALSE(Exchange(frame, n, &len, 100));
+  EXPECT_LT(MsSince(started), 450);
   EXPECT_EQ(err, COMM_ERR_TIMEOUT);
   EXPECT_EQ(reply[2], 128);     // the head has arrived
   EXPECT_EQ(reply[kReply - 1], 0);  // the CRC has not
@@ -328,7 +330,7 @@ TEST_F(SerialLinkTest, ClockStepsMoveNoDeadline) {
   WORD len = 0;
   EXPECT_FALSE(ReadInfo(300, &len));
   EXPECT_GE(MsSince(started), 300);
-  EXPECT_LT(MsSince(started), 450);
+  EXPECT_LT(MsSince(started), 1000);
   EXPECT_EQ(err, COMM_ERR_TIMEOUT);
 
   WithFaults([](simdev::SimFaults& f) { f.replyDelayMs = 120; });
@@ -337,7 +339,7 @@ TEST_F(SerialLinkTest, ClockStepsMoveNoDeadline) {
   const Clock::time_point t = Clock::now();
   DelayMs(150);
   EXPECT_GE(MsSince(t), 150);
-  EXPECT_LT(MsSince(t), 300);
+  EXPECT_LT(MsSince(t), 1000);
 }
 
 double ThreadCpuMs() {

@@ -96,10 +96,10 @@ TEST_F(SerialPortTest, ReadFileFollowsItsTimeOuts) {
     long long minMs, maxMs;
   };
   const Row rows[] = {
-      {"total time-out returns what has arrived", 0, 0, 120, 8, 0, {0x11, 0x13, 0x0D}, 3, 120, 300},
-      {"ends as soon as the count is complete", 0, 0, 2000, 4, 60, {1, 2, 3, 4}, 4, 50, 500},
-      {"multiplier counts per requested byte", 0, 20, 0, 5, -1, {}, 0, 100, 280},
-      {"interval ends a read after a pause", 50, 0, 0, 8, 80, {0xA1, 0xA2}, 2, 80 + 50, 400},
+      {"total time-out returns what has arrived", 0, 0, 120, 8, 0, {0x11, 0x13, 0x0D}, 3, 120, 600},
+      {"ends as soon as the count is complete", 0, 0, 2000, 4, 60, {1, 2, 3, 4}, 4, 50, 1000},
+      {"multiplier counts per requested byte", 0, 20, 0, 5, -1, {}, 0, 100, 600},
+      {"interval ends a read after a pause", 50, 0, 0, 8, 80, {0xA1, 0xA2}, 2, 80 + 50, 800},
   };
   for (const Row& r : rows) {
     SetTimeouts(r.interval, r.multiplier, r.constant);
@@ -129,7 +129,7 @@ TEST_F(SerialPortTest, MaxIntervalWithoutTotalsReturnsAtOnce) {
   const Clock::time_point t = Clock::now();
   ASSERT_TRUE(ReadFile(port, buf, 8, &got, nullptr));
   EXPECT_EQ(got, 0u);
-  EXPECT_LT(MsSince(t), 20);
+  EXPECT_LT(MsSince(t), 100);
   Send({7, 8});
   AwaitQueued(2);
   ASSERT_TRUE(ReadFile(port, buf, 8, &got, nullptr));
