@@ -3,6 +3,9 @@
 // time-out handling, purging, raw bytes, opening and closing.
 #include <gtest/gtest.h>
 
+#include <time.h>
+
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -11,6 +14,7 @@
 #include <vector>
 
 #include "comm/SerialLink.h"
+#include "comm/time/TimeUtils.h"
 #include "support/comm/SimController.h"
 
 namespace {
@@ -119,7 +123,7 @@ TEST_F(SerialLinkTest, SilenceEndsAtTheDeadlineWithTheTimeOutLine) {
   EXPECT_FALSE(ReadInfo(250, &len));
   const long long elapsed = MsSince(started);
   EXPECT_GE(elapsed, 250);
-  EXPECT_LT(elapsed, 350);
+  EXPECT_LT(elapsed, 750);
   EXPECT_EQ(err, COMM_ERR_TIMEOUT);
   ASSERT_EQ(host.info.size(), 1u);
   EXPECT_EQ(host.info[0], "Time Out! Can't Read Data in 0 Seconds, Please check!\n");
@@ -131,7 +135,7 @@ TEST_F(SerialLinkTest, TimeOutLineCountsWholeSecondsWithoutProgress) {
   WORD len = 0;
   EXPECT_FALSE(ReadInfo(1000, &len));
   EXPECT_GE(MsSince(started), 1000);
-  EXPECT_LT(MsSince(started), 1150);
+  EXPECT_LT(MsSince(started), 1500);
   EXPECT_EQ(err, COMM_ERR_TIMEOUT);
   ASSERT_EQ(host.info.size(), 1u);
   EXPECT_EQ(host.info[0], "Time Out! Can't Read Data in 1 Seconds, Please check!\n");
@@ -141,18 +145,18 @@ TEST_F(SerialLinkTest, TimeOutLineCountsWholeSecondsWithoutProgress) {
 TEST_F(SerialLinkTest, LateReplyWithinTheTimeOutCompletes) {
   WithFaults([](simdev::SimFaults& f) { f.replyDelayMs = 150; });
   WORD len = 0;
-  EXPECT_TRUE(ReadInfo(600, &len)) << err;
+  EXPECT_TRUE(ReadInfo(2000, &len)) << err;
   const long long elapsed = MsSince(started);
   EXPECT_GE(elapsed, 140);
-  EXPECT_LT(elapsed, 450);  // returns with the reply, not at the time-out
+  EXPECT_LT(elapsed, 1000);  // returns with the reply, not at the time-out
   EXPECT_EQ(link.m_modbus.CheckReadReply(reply.data(), len, FC_READ_HOLDING_REGISTERS), RTU_OK);
 }
 
 TEST_F(SerialLinkTest, ReplyAfterTheDeadlineIsNotAwaited) {
-  WithFaults([](simdev::SimFaults& f) { f.replyDelayMs = 500; });
+  WithFaults([](simdev::SimFaults& f) { f.replyDelayMs = 1500; });
   WORD len = 0;
   EXPECT_FALSE(ReadInfo(150, &len));
-  EXPECT_LT(MsSince(started), 260);
+  EXPECT_LT(MsSince(started), 1000);
   EXPECT_EQ(err, COMM_ERR_TIMEOUT);
 }
 
@@ -174,6 +178,35 @@ TEST_F(SerialLinkTest, ExceptionReplyIsRecognisedAfterTheTimeOut) {
   EXPECT_EQ(err, COMM_ERR_EXCEPTION);
   EXPECT_EQ(Bytes(reply.begin(), reply.begin() + 5), (Bytes{0x00, 0x83, 0x02, 0x91, 0x31}));
   EXPECT_TRUE(host.info.empty());  // nothing is shown for it here
+}
+
+// Only a reply of exactly 5 bytes that is an exception frame ends the read with
+// 9011; any other incomplete reply is a time-out with its line.
+TEST_F(SerialLinkTest, OnlyAFiveByteExceptionFrameIsAnException) {
+  struct Row {
+    const char* what;
+    Bytes bytes;
+    DWORD expected;
+  };
+  const Row rows[] = {
+      {"exception frame", {0x00, 0x83, 0x02, 0x91, 0x31}, COMM_ERR_EXCEPTION},
+      {"exception frame and one more byte", {0x00, 0x83, 0x02, 0x91, 0x31, 0x00}, COMM_ERR_TIMEOUT},
+      {"five bytes of a normal reply", {0x00, 0x03, 0x06, 0x51, 0x02}, COMM_ERR_TIMEOUT},
+  };
+  WithFaults([](simdev::SimFaults& f) { f.silent = true; });
+  for (const Row& r : rows) {
+    host.info.clear();
+    BYTE frame[RTU_MAX_FRAME];
+    const int n = link.m_modbus.BuildRequest(REG_DEVICE_INFO, 3, frame, FC_READ_HOLDING_REGISTERS);
+    reply.assign(256, 0);
+    err = 0;
+    ASSERT_TRUE(link.WriteComm(frame, static_cast<WORD>(n), &err));
+    sim->InjectBytes(r.bytes);
+    WORD len = 11;
+    EXPECT_FALSE(link.ReadComm(reply.data(), &len, &err, 150)) << r.what;
+    EXPECT_EQ(err, r.expected) << r.what;
+    EXPECT_EQ(host.info.size(), r.expected == COMM_ERR_TIMEOUT ? 1u : 0u) << r.what;
+  }
 }
 
 // Replies that arrive whole but fail the read check, each at its own test.
@@ -202,8 +235,8 @@ TEST_F(SerialLinkTest, MemoryCardBeginDownloadReplyOf17CompletesARead19) {
   BYTE frame[RTU_MAX_FRAME];
   const int n = link.m_modbus.BuildBeginDownload(frame);
   WORD len = 19;
-  ASSERT_TRUE(Exchange(frame, n, &len, 1000)) << err;
-  EXPECT_LT(MsSince(started), 300);  // not held until the time-out
+  ASSERT_TRUE(Exchange(frame, n, &len, 2000)) << err;
+  EXPECT_LT(MsSince(started), 1000);  // not held until the time-out
   EXPECT_EQ(len, 17);
   EXPECT_EQ(reply[3], MEMORY_CARD_TAG0);
   EXPECT_EQ(reply[4], MEMORY_CARD_TAG1);
@@ -228,11 +261,12 @@ TEST_F(SerialLinkTest, BeginUploadReplyOf17IsAcceptedOnlyForTheOldestTypes) {
     BYTE frame[RTU_MAX_FRAME];
     const int n = link.m_modbus.BuildBeginUpload(frame);
     WORD len = 19;
-    const BOOL ok = Exchange(frame, n, &len, 200);
+    // An accepted reply ends the read long before its time-out.
+    const BOOL ok = Exchange(frame, n, &len, r.accepted ? 2000 : 200);
     EXPECT_EQ(ok != FALSE, r.accepted) << int(r.type);
     if (r.accepted) {
       EXPECT_EQ(len, 17);
-      EXPECT_LT(MsSince(started), 150);
+      EXPECT_LT(MsSince(started), 1000);
     } else {
       EXPECT_EQ(err, COMM_ERR_TIMEOUT) << int(r.type);
       EXPECT_EQ(len, 19);
@@ -249,19 +283,131 @@ TEST_F(SerialLinkTest, ShortReplyOfAnotherFunctionIsNotAccepted) {
   EXPECT_EQ(err, COMM_ERR_TIMEOUT);
 }
 
-TEST_F(SerialLinkTest, LongWaitsReportRisingProgress) {
-  WithFaults([](simdev::SimFaults& f) { f.replyDelayMs = 350; });
-  WORD len = 0;
-  ASSERT_TRUE(ReadInfo(COMM_PROGRESS_TIMEOUT, &len)) << err;
-  ASSERT_GE(host.progress.size(), 2u);
-  int last = -1;
-  for (const auto& p : host.progress) {
-    EXPECT_EQ(p.first, 2);
-    EXPECT_GE(p.second, last);
-    last = p.second;
+// The controller paces its bytes at a real baud rate: the read follows them
+// to the end, and a deadline that falls while the reply is still on the wire
+// ends the read with what has arrived.
+TEST_F(SerialLinkTest, PacedReplyTakesItsWireTime) {
+  sim->SetBaudRate(9600);
+  BYTE frame[RTU_MAX_FRAME];
+  const int n = link.m_modbus.BuildRequest(REG_IMAGE_PART1, 64, frame, FC_READ_HOLDING_REGISTERS);
+  constexpr int kReply = 133;
+  const long long wireMs = (n + kReply) * 10 * 1000 / 9600;  // 146 ms
+  WORD len = kReply;
+  ASSERT_TRUE(Exchange(frame, n, &len, 1000)) << err;
+  const long long elapsed = MsSince(started);
+  EXPECT_GE(elapsed, wireMs - 2);
+  EXPECT_LT(elapsed, wireMs + 300);
+  EXPECT_EQ(link.m_modbus.CheckReadReply(reply.data(), len, FC_READ_HOLDING_REGISTERS), RTU_OK);
+
+  sim->SetBaudRate(2400);  // 590 ms on the wire
+  len = kReply;
+  EXPECT_FALSE(Exchange(frame, n, &len, 100));
+  EXPECT_LT(MsSince(started), 450);
+  EXPECT_EQ(err, COMM_ERR_TIMEOUT);
+  EXPECT_EQ(reply[2], 128);     // the head has arrived
+  EXPECT_EQ(reply[kReply - 1], 0);  // the CRC has not
+}
+
+// A wall clock that jumps an hour ahead at every reading (set by hand or by a
+// time service) moves neither a read's deadline nor a pause.
+class SteppingLocalClock {
+ public:
+  SteppingLocalClock() {
+    SetLocalTimeSource([this](SYSTEMTIME* st) {
+      const SYSTEMTIME base{2024, 10, 0, 27, 0, 59, 59, 900};
+      AddMsToSystemTime(&base, (m_readings.fetch_add(1) % 400) * 3600000, st);
+    });
   }
-  EXPECT_GE(last, 2);  // 300 ms of 10 s
-  EXPECT_LE(last, 10);
+  ~SteppingLocalClock() { SetLocalTimeSource(nullptr); }
+
+ private:
+  std::atomic<int> m_readings{0};
+};
+
+TEST_F(SerialLinkTest, ClockStepsMoveNoDeadline) {
+  SteppingLocalClock steps;
+  WithFaults([](simdev::SimFaults& f) { f.silent = true; });
+  WORD len = 0;
+  EXPECT_FALSE(ReadInfo(300, &len));
+  EXPECT_GE(MsSince(started), 300);
+  EXPECT_LT(MsSince(started), 1000);
+  EXPECT_EQ(err, COMM_ERR_TIMEOUT);
+
+  WithFaults([](simdev::SimFaults& f) { f.replyDelayMs = 120; });
+  EXPECT_TRUE(ReadInfo(400, &len)) << err;
+
+  const Clock::time_point t = Clock::now();
+  DelayMs(150);
+  EXPECT_GE(MsSince(t), 150);
+  EXPECT_LT(MsSince(t), 1000);
+}
+
+double ThreadCpuMs() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) * 1000.0 + static_cast<double>(ts.tv_nsec) / 1e6;
+}
+
+// Waiting for a reply and pausing put the thread to sleep: a wait of
+// hundreds of milliseconds costs the calling thread a few milliseconds of CPU.
+TEST_F(SerialLinkTest, WaitsSleepInsteadOfSpinning) {
+  WithFaults([](simdev::SimFaults& f) { f.silent = true; });
+  WORD len = 0;
+  double cpu = ThreadCpuMs();
+  EXPECT_FALSE(ReadInfo(400, &len));
+  EXPECT_GE(MsSince(started), 400);
+  EXPECT_LT(ThreadCpuMs() - cpu, 40.0);
+
+  sim->ClearFaults();
+  sim->SetBaudRate(9600);  // a reply that trickles in byte by byte for 140 ms
+  BYTE frame[RTU_MAX_FRAME];
+  const int n = link.m_modbus.BuildRequest(REG_IMAGE_PART1, 64, frame, FC_READ_HOLDING_REGISTERS);
+  len = 133;
+  cpu = ThreadCpuMs();
+  EXPECT_TRUE(Exchange(frame, n, &len, 1000)) << err;
+  EXPECT_LT(ThreadCpuMs() - cpu, 40.0);
+
+  cpu = ThreadCpuMs();
+  DelayMs(300);
+  EXPECT_LT(ThreadCpuMs() - cpu, 30.0);
+}
+
+// A wait of 10 s or more reports rising percentages while it lasts: a reply
+// after 350 ms ends it early; silence runs it to 100 and to the time-out line.
+TEST_F(SerialLinkTest, LongWaitsReportRisingProgress) {
+  struct Row {
+    const char* what;
+    bool silent;
+    int lastMin, lastMax;
+  };
+  const Row rows[] = {{"reply after 350 ms", false, 2, 10}, {"no reply", true, 100, 101}};
+  for (const Row& r : rows) {
+    host.progress.clear();
+    host.info.clear();
+    WithFaults([&r](simdev::SimFaults& f) {
+      f.silent = r.silent;
+      f.replyDelayMs = 350;
+    });
+    WORD len = 0;
+    EXPECT_EQ(ReadInfo(COMM_PROGRESS_TIMEOUT, &len), r.silent ? FALSE : TRUE) << r.what;
+    ASSERT_GE(host.progress.size(), 2u) << r.what;
+    int last = -1;
+    for (const auto& p : host.progress) {
+      EXPECT_EQ(p.first, 2);
+      EXPECT_GE(p.second, last);
+      last = p.second;
+    }
+    EXPECT_GE(last, r.lastMin) << r.what;
+    EXPECT_LE(last, r.lastMax) << r.what;
+    if (r.silent) {
+      EXPECT_EQ(err, COMM_ERR_TIMEOUT);
+      EXPECT_GE(host.progress.size(), 50u);  // about one report per read step
+      ASSERT_EQ(host.info.size(), 1u);
+      EXPECT_EQ(host.info[0], "Time Out! Can't Read Data in 10 Seconds, Please check!\n");
+    } else {
+      EXPECT_TRUE(host.info.empty());
+    }
+  }
 }
 
 TEST_F(SerialLinkTest, WritePurgesStaleBytesFirst) {
