@@ -233,12 +233,12 @@ void CheckRow(const TypeRow& row, int nLanguage) {
   EXPECT_EQ(p->m_nSlotCount, row.nSlotCount);
   EXPECT_EQ(p->m_wMemSize, row.nMemSize);
   EXPECT_EQ(p->m_byCaps, row.nCaps);
-  if (row.nMin != kAny) EXPECT_EQ(p->m_nMinValue, row.nMin);
-  if (row.nMax != kAny) EXPECT_EQ(p->m_nMaxValue, row.nMax);
+  if (row.nMin != kAny) { EXPECT_EQ(p->m_nMinValue, row.nMin); }
+  if (row.nMax != kAny) { EXPECT_EQ(p->m_nMaxValue, row.nMax); }
   for (const auto& [field, value] : row.fields) EXPECT_EQ(p.get()->*field, value);
-  if (row.dAmp != 0.0) EXPECT_DOUBLE_EQ(p->m_dAmp, row.dAmp);
+  if (row.dAmp != 0.0) { EXPECT_DOUBLE_EQ(p->m_dAmp, row.dAmp); }
   EXPECT_EQ(p->m_bPinInvert[BLOCK_FIRST_OUTPUT], (row.nFlags & kInvertedOutput) ? 1 : 0);
-  if (row.nFlags & kOutputHigh) EXPECT_EQ(p->m_nOutput, 1);
+  if (row.nFlags & kOutputHigh) { EXPECT_EQ(p->m_nOutput, 1); }
   if (row.nFlags & kPowerBus) {
     EXPECT_EQ(p->m_nId, -1);
     EXPECT_EQ(p->m_ptPos.x, 24);

@@ -141,12 +141,12 @@ void RunCase(const FamilyCase& c) {
     SCOPED_TRACE("pass at " + std::to_string(p.nAt) + " ms");
     for (size_t i = 0; i < p.in.size(); ++i) rig.Feed(static_cast<int>(i), p.in[i]);
     rig.PassAt(p.nAt);
-    if (p.nOut != kAny) EXPECT_EQ(b.m_nOutput, p.nOut);
-    if (p.nAQ != kAny) EXPECT_EQ(b.m_nAQ, p.nAQ);
+    if (p.nOut != kAny) { EXPECT_EQ(b.m_nOutput, p.nOut); }
+    if (p.nAQ != kAny) { EXPECT_EQ(b.m_nAQ, p.nAQ); }
     CString line1, line2;
     b.GetValueLines(nullptr, &line1, &line2);
-    if (p.pszLine1) EXPECT_EQ(line1, CString(p.pszLine1));
-    if (p.pszLine2) EXPECT_EQ(line2, CString(p.pszLine2));
+    if (p.pszLine1) { EXPECT_EQ(line1, CString(p.pszLine1)); }
+    if (p.pszLine2) { EXPECT_EQ(line2, CString(p.pszLine2)); }
   }
 }
 

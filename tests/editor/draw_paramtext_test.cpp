@@ -71,7 +71,7 @@ void RunCase(const Case& c) {
       if (nLine == k) pszWant = psz;
     EXPECT_EQ(Printable(k < lines.GetSize() ? lines[k] : CString()), Printable(pszWant)) << "line " << k;
   }
-  if (c.nLeft >= 0 && !c.lines.empty()) EXPECT_EQ(nLeft, c.nLeft);
+  if (c.nLeft >= 0 && !c.lines.empty()) { EXPECT_EQ(nLeft, c.nLeft); }
 }
 
 TEST(DrawParamText, CountersTriggersAndRelays) {

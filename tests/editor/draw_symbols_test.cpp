@@ -68,9 +68,10 @@ TEST(DrawSymbols, ClockFacesUseTheirOwnFill) {
   const COLORREF face = RGB(255, 223, 140);
   EXPECT_GT(img.Count(pWeek->m_ptPos.x, pWeek->m_ptPos.y, pWeek->m_ptPos.x + 25, pWeek->m_ptPos.y + 20, face), 10);
   // The astronomical clock's face in the box (11, 4)-(24, 17), hands from (17, 10).
-  EXPECT_EQ(img.At(200 + 13, 100 + 12), face);
-  EXPECT_EQ(img.At(200 + 17, 100 + 6), kBlack);
-  EXPECT_EQ(img.At(200 + 21, 100 + 10), kBlack);
+  const CPoint at = pAstro->m_ptPos;
+  EXPECT_EQ(img.At(at.x + 13, at.y + 12), face);
+  EXPECT_EQ(img.At(at.x + 17, at.y + 6), kBlack);
+  EXPECT_EQ(img.At(at.x + 21, at.y + 10), kBlack);
 }
 
 TEST(DrawSymbols, WordArithmeticAndDataLogSymbolsOnlyInTheNewerSeries) {

@@ -528,7 +528,7 @@ TEST(ImageEveryType, RecordOfEachTypeInBothSeries) {
       EXPECT_EQ(Hex(d.rule.GetProgram() + 12, nLength), expected);
       // The record ends where its length says: the J fill follows.
       EXPECT_EQ(d.rule.GetProgram()[12 + nLength], 0xFF);
-      if (b->m_nType != BLOCK_TYPE_SOFTKEY) EXPECT_EQ(b->m_wMemSize, nLength);
+      if (b->m_nType != BLOCK_TYPE_SOFTKEY) { EXPECT_EQ(b->m_wMemSize, nLength); }
     }
   }
 }

@@ -68,7 +68,7 @@ class FrameExtras : public Shell {
     for (const TipCase& c : kTips) {
       m_app->RunIdle();
       EXPECT_EQ(Tip(c.id), CString(c.tip)) << c.id;
-      if (c.id == 32807 || c.id == 32806) EXPECT_EQ(MessagePane(), CString(c.tip)) << c.id;
+      if (c.id == 32807 || c.id == 32806) { EXPECT_EQ(MessagePane(), CString(c.tip)) << c.id; }
     }
   }
   AboutTexts ShowAbout() {

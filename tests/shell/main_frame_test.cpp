@@ -330,7 +330,7 @@ TEST_F(MainFrame, LanguageDialogAnswersAndWhatTheSettingsFileGets) {
     EXPECT_EQ(second, CString(c.second));
     auto boxes = CTestAnswers::Shown(CModalRecord::MessageBox);
     ASSERT_EQ(boxes.size(), c.message ? 1u : 0u);
-    if (c.message) EXPECT_EQ(boxes[0].type & 0xF0, static_cast<UINT>(MB_ICONINFORMATION));
+    if (c.message) { EXPECT_EQ(boxes[0].type & 0xF0, static_cast<UINT>(MB_ICONINFORMATION)); }
     if (c.file == "-") {
       EXPECT_FALSE(fs::exists(m_dir / "TavroProperty" / "TavroEditor.ini"));
     } else {
