@@ -19,10 +19,12 @@
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QListWidget>
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QWidget>
 #include <unordered_set>
 
+#include "platform/ui/Dialog.h"
 #include "platform/ui/Frame.h"
 #include "platform/ui/Gdi.h"
 #include "platform/ui/QtBridge.h"
@@ -346,6 +348,21 @@ CWnd* CWnd::FromWidget(QWidget* w) {
   return IsLiveWnd(p) ? p : nullptr;
 }
 
+namespace {
+
+// A temporary wrapper is of the control's own class, so that a caller may
+// treat the window of a combo box as a CComboBox, and so on.
+std::unique_ptr<CWnd> NewWrapperFor(QWidget* w) {
+  if (qobject_cast<QComboBox*>(w)) return std::make_unique<CComboBox>();
+  if (qobject_cast<QListWidget*>(w)) return std::make_unique<CListBox>();
+  if (qobject_cast<QLineEdit*>(w) || qobject_cast<QPlainTextEdit*>(w)) return std::make_unique<CEdit>();
+  if (qobject_cast<QAbstractButton*>(w) || qobject_cast<QGroupBox*>(w)) return std::make_unique<CButton>();
+  if (qobject_cast<QLabel*>(w)) return std::make_unique<CStatic>();
+  return std::make_unique<CWnd>();
+}
+
+}  // namespace
+
 CWnd* CWnd::FromHandle(HWND h) {
   QWidget* w = reinterpret_cast<QWidget*>(h);
   if (!w) return nullptr;
@@ -353,7 +370,7 @@ CWnd* CWnd::FromHandle(HWND h) {
   // A temporary wrapper, owned by the parent window's object when there is one.
   CWnd* parent = FromWidget(w->parentWidget());
   int id = w->property(kIdProp).toInt();
-  auto wrapper = std::make_unique<CWnd>();
+  std::unique_ptr<CWnd> wrapper = NewWrapperFor(w);
   wrapper->Attach(w);
   CWnd* raw = wrapper.get();
   if (parent) parent->m_tempChildren[id ? id : -static_cast<int>(parent->m_tempChildren.size()) - 1000] = std::move(wrapper);

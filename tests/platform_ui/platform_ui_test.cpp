@@ -354,6 +354,41 @@ TEST_F(Dialogs, DataExchangeFillsControlsAndReadsThemBackOnOk) {
   EXPECT_EQ(CTestAnswers::Shown(CModalRecord::Dialog)[0].caption, CString(u"Number"));
 }
 
+TEST_F(Dialogs, ControlsAreHandedOutAsObjectsOfTheirOwnClass) {
+  AfxGetResources().LoadScript(R"(
+    9102 DIALOGEX 0, 0, 120, 90 CAPTION "Kinds" FONT 8, "MS Sans Serif"
+    BEGIN COMBOBOX 1000, 5, 5, 40, 40  LISTBOX 1001, 5, 20, 40, 30  EDITTEXT 1002, 50, 5, 40, 12
+      LTEXT "L", 1003, 50, 20, 40, 8  AUTOCHECKBOX "C", 1004, 50, 30, 40, 10  GROUPBOX "G", 1005, 50, 45, 40, 20
+      CONTROL "", 1006, "msctls_trackbar32", WS_TABSTOP, 5, 60, 40, 12  DEFPUSHBUTTON "OK", 1, 50, 70, 40, 14 END)");
+  struct Case {
+    int id;
+    const CRuntimeClass* cls;
+  } cases[] = {
+      {1000, RUNTIME_CLASS(CComboBox)}, {1001, RUNTIME_CLASS(CListBox)}, {1002, RUNTIME_CLASS(CEdit)},
+      {1003, RUNTIME_CLASS(CStatic)},   {1004, RUNTIME_CLASS(CButton)},  {1005, RUNTIME_CLASS(CButton)},
+      {1, RUNTIME_CLASS(CButton)},
+  };
+  CDialog dlg(9102);
+  CTestAnswers::PushDialog([&](CDialog& d) -> int {
+    for (const Case& c : cases) {
+      CWnd* p = d.GetDlgItem(c.id);
+      if (!p) {
+        ADD_FAILURE() << "no control " << c.id;
+        continue;
+      }
+      EXPECT_TRUE(p->IsKindOf(c.cls)) << c.id << " is a " << p->GetRuntimeClass()->m_lpszClassName;
+      EXPECT_EQ(d.GetDlgItem(c.id), p) << "the same wrapper again for " << c.id;
+    }
+    CWnd* pOther = d.GetDlgItem(1006);
+    EXPECT_TRUE(pOther && !pOther->IsKindOf(RUNTIME_CLASS(CButton)));
+    auto* combo = static_cast<CComboBox*>(d.GetDlgItem(1000));
+    combo->AddString(u"COM1");
+    EXPECT_EQ(combo->GetCount(), 1);
+    return IDCANCEL;
+  });
+  EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+}
+
 TEST_F(Dialogs, InvalidEntriesShowTheFrameworkMessageAndKeepTheDialogOpen) {
   struct Case {
     const char16_t* text;
