@@ -104,7 +104,6 @@ class MessageTextCopy : public ::testing::Test {
     m_src.m_aWidgets[1].Add(NewWidget(9001));
     m_src.m_aWidgets2[0].Add(NewWidget(9002));
   }
-  void TearDown() override { SetMessageWidgetOps(nullptr, nullptr); }
 
   static CWidget* NewWidget(int nBlockId) {
     CWidget* w = new CWidget;
@@ -113,6 +112,11 @@ class MessageTextCopy : public ::testing::Test {
     return w;
   }
 
+  // Declared before the blocks, so the widget functions are taken away only
+  // after the blocks have freed their widgets with them.
+  struct WidgetOpsReset {
+    ~WidgetOpsReset() { SetMessageWidgetOps(nullptr, nullptr); }
+  } m_opsReset;
   CBlockMSGTEXT m_src{BLOCK_TYPE_MSGTEXT};
 };
 
