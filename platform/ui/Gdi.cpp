@@ -8,11 +8,12 @@
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
 #include <QtWidgets/QWidget>
-#include <QtCore/QHash>
 #include <QtGui/QGlyphRun>
 #include <QtGui/QTextLayout>
+#include <QtCore/QVarLengthArray>
 #include <cmath>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/ui/QtBridge.h"
@@ -65,6 +66,17 @@ BOOL CBrush::CreateHatchBrush(int hatch, COLORREF color) {
   return TRUE;
 }
 
+// Texts measured and drawn are short labels asked for again and again: a
+// plain FNV-1a hash over their UTF-16 units costs far less per lookup than
+// the general string hash, and spreads them as well.
+struct TextHash {
+  size_t operator()(const QString& s) const noexcept {
+    uint64_t h = 0xcbf29ce484222325ULL;
+    for (const QChar c : s) h = (h ^ c.unicode()) * 0x100000001b3ULL;
+    return static_cast<size_t>(h);
+  }
+};
+
 // A font with what text output asks of it on every call: its metrics and
 // the advance widths of the texts drawn with it (the diagram repaints the
 // same labels 25 times a second).
@@ -73,13 +85,13 @@ struct CFontData {
   LOGFONT lf;
   std::optional<QFontMetricsF> metrics;
   double ascent = 0, descent = 0;
-  QHash<QString, double> widths;
+  std::unordered_map<QString, double, TextHash> widths;
   // Laid-out glyphs of plain texts drawn at scale 1, from their top left.
   struct Glyphs {
     QList<QGlyphRun> runs;
     double ascent = 0;
   };
-  QHash<QString, Glyphs> glyphs;
+  std::unordered_map<QString, Glyphs, TextHash> glyphs;
 
   void Measure() {
     metrics.emplace(font);
@@ -87,11 +99,11 @@ struct CFontData {
     descent = metrics->descent();
   }
   double Width(const QString& s) {
-    auto it = widths.constFind(s);
-    if (it != widths.constEnd()) return *it;
+    auto it = widths.find(s);
+    if (it != widths.end()) return it->second;
     const double w = metrics->horizontalAdvance(s);
     if (widths.size() >= 4096) widths.clear();   // bounded: texts of values change while simulating
-    widths.insert(QString(s.constData(), s.size()), w);  // a copy: s may borrow the caller's buffer
+    widths.emplace(QString(s.constData(), s.size()), w);  // a copy: s may borrow the caller's buffer
     return w;
   }
   // The glyphs of a one-line left-to-right text (nullptr for others: control
@@ -104,8 +116,8 @@ struct CFontData {
           (u >= 0x2028 && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069) || (u >= 0xFB1D && u <= 0xFEFF) || c.isSurrogate())
         return nullptr;
     }
-    auto it = glyphs.constFind(s);
-    if (it != glyphs.constEnd()) return &*it;
+    auto it = glyphs.find(s);
+    if (it != glyphs.end()) return &it->second;
     QTextLayout layout(s, font);
     layout.beginLayout();
     QTextLine line = layout.createLine();
@@ -113,7 +125,7 @@ struct CFontData {
     if (!line.isValid()) return nullptr;
     Glyphs g{layout.glyphRuns(), line.ascent()};
     if (glyphs.size() >= 4096) glyphs.clear();
-    return &*glyphs.insert(QString(s.constData(), s.size()), std::move(g));
+    return &glyphs.emplace(QString(s.constData(), s.size()), std::move(g)).first->second;
   }
 };
 
@@ -300,6 +312,25 @@ struct CDCSaved {
   UINT align;
   CPoint wOrg, vOrg;
   CSize wExt, vExt;
+  std::optional<QRect> deviceClip;
+};
+
+// The pixels of a memory DC's bitmap, for the primitives that write solid
+// runs straight into them (see CDCState::Direct).
+struct DirectPixels {
+  uchar* bits;
+  qsizetype stride;
+  QRect clip;   // device pixels, within the bitmap
+
+  // Fills a rectangle of device pixels, clipped, with an opaque colour.
+  void Fill(const QRect& r, QRgb c) const {
+    const QRect d = r & clip;
+    if (d.isEmpty()) return;
+    for (int y = d.top(); y <= d.bottom(); ++y) {
+      QRgb* row = reinterpret_cast<QRgb*>(bits + y * stride) + d.left();
+      std::fill(row, row + d.width(), c);
+    }
+  }
 };
 
 struct CDCState {
@@ -319,6 +350,10 @@ struct CDCState {
   CSize wExt{1, 1}, vExt{1, 1};
   QRect deviceRect;            // the surface in device pixels
   std::vector<CDCSaved> saved;
+  // The painter's clip in device pixels (the whole surface when it has
+  // none), where we know it exactly; a painter handed out may have any state.
+  std::optional<QRect> deviceClip;
+  bool handedOut = false;
 
   // What the painter has set now, so that unchanged pens, brushes, fonts,
   // modes and transforms are not set again for every call. Anything that
@@ -349,6 +384,33 @@ struct CDCState {
     painterFont = nullptr;
     compositionKnown = false;
     transformKnown = false;
+  }
+
+  // Writing pixels directly gives what the painter gives for solid opaque
+  // fills of whole device pixels, when we own the painter, the surface is
+  // a 32-bit bitmap and the clip is a rectangle we know.
+  std::optional<DirectPixels> Direct() const {
+    if (!image || !painter || handedOut || !deviceClip) return std::nullopt;
+    if (compositionKnown && composition != QPainter::CompositionMode_SourceOver) return std::nullopt;
+    const QImage::Format f = image->format();
+    if (f != QImage::Format_RGB32 && f != QImage::Format_ARGB32 && f != QImage::Format_ARGB32_Premultiplied)
+      return std::nullopt;
+    // The image is never shared while painted on (Qt copies an image being
+    // painted instead of sharing it): bits() does not detach.
+    return DirectPixels{image->bits(), image->bytesPerLine(), *deviceClip & image->rect()};
+  }
+  // Logical points on whole device pixels (through a transform that only
+  // scales, by positive factors, and moves), or false.
+  bool DevicePixels(const POINT* pts, int count, QPoint* out) const {
+    if (Sx() <= 0 || Sy() <= 0) return false;
+    const QTransform t = Transform();
+    for (int i = 0; i < count; ++i) {
+      const QPointF d = t.map(QPointF(pts[i].x, pts[i].y));
+      if (d.x() != std::floor(d.x()) || d.y() != std::floor(d.y()) || std::fabs(d.x()) > 1e8 || std::fabs(d.y()) > 1e8)
+        return false;
+      out[i] = QPoint(static_cast<int>(d.x()), static_cast<int>(d.y()));
+    }
+    return true;
   }
 
   double Sx() const { return mapMode == MM_TEXT ? 1.0 : static_cast<double>(vExt.cx) / (wExt.cx ? wExt.cx : 1); }
@@ -500,6 +562,8 @@ BOOL CDC::DeleteDC() {
   m_p->Forget();
   m_p->image.reset();
   m_p->bitmap = nullptr;
+  m_p->deviceClip.reset();
+  m_p->handedOut = false;
   return TRUE;
 }
 
@@ -514,6 +578,7 @@ void CDC::AttachPainter(QPainter* painter) {
 QPainter* CDC::GetPainter() const {
   m_p->Apply();
   m_p->Forget();  // the caller may change anything
+  m_p->handedOut = true;
   return m_p->painter;
 }
 
@@ -594,6 +659,8 @@ CBitmap* CDC::SelectObject(CBitmap* bmp) {
   m_p->ownsPainter = true;
   m_p->Forget();
   m_p->deviceRect = bmp->GetImage()->rect();
+  m_p->deviceClip = m_p->deviceRect;
+  m_p->handedOut = false;
   m_p->Apply();
   return old;
 }
@@ -620,7 +687,8 @@ BOOL CGdiObject::CreateStockObject(int index) {
 
 int CDC::SaveDC() {
   m_p->saved.push_back(CDCSaved{m_p->pen, m_p->brush, m_p->font, m_p->text, m_p->bk, m_p->bkMode, m_p->mapMode,
-                                m_p->rop2, m_p->align, m_p->wOrg, m_p->vOrg, m_p->wExt, m_p->vExt});
+                                m_p->rop2, m_p->align, m_p->wOrg, m_p->vOrg, m_p->wExt, m_p->vExt,
+                                m_p->deviceClip});
   if (m_p->painter) m_p->painter->save();
   return static_cast<int>(m_p->saved.size());
 }
@@ -633,6 +701,7 @@ BOOL CDC::RestoreDC(int nSaved) {
     m_p->pen = s.pen; m_p->brush = s.brush; m_p->font = s.font; m_p->text = s.text; m_p->bk = s.bk;
     m_p->bkMode = s.bkMode; m_p->mapMode = s.mapMode; m_p->rop2 = s.rop2; m_p->align = s.align;
     m_p->wOrg = s.wOrg; m_p->vOrg = s.vOrg; m_p->wExt = s.wExt; m_p->vExt = s.vExt;
+    m_p->deviceClip = s.deviceClip;
     m_p->saved.pop_back();
     if (m_p->painter) m_p->painter->restore();
   }
@@ -759,27 +828,70 @@ struct Prep {
 
 namespace {
 // Whether a line or polyline is drawn as Qt would draw it by filling its runs: a
-// cosmetic solid pen copied at scale 1 without antialiasing, every segment
-// across or down and at least two units long. Qt's cosmetic stroker then
+// cosmetic solid pen copied without antialiasing, every point on a whole
+// device pixel (dev: the points in device pixels), every segment across or
+// down and at least two device pixels long. Qt's cosmetic stroker then
 // covers each segment from its lower to its higher end, that end excluded,
-// plus every inner vertex.
-bool RunsFillLine(const CDCState* s, const POINT* pts, int count) {
+// plus every inner vertex but one kind (see DropsCorner).
+bool RunsFillLine(const CDCState* s, const POINT* pts, int count, QPoint* dev) {
   const CPen* pen = s->pen;
   if (!pen || pen->m_nStyle != PS_SOLID || pen->m_nWidth > 1 || s->rop2 != R2_COPYPEN || count < 2) return false;
-  if (s->Sx() != 1.0 || s->Sy() != 1.0 || s->painter->testRenderHint(QPainter::Antialiasing)) return false;
+  if (s->painter->testRenderHint(QPainter::Antialiasing) || !s->DevicePixels(pts, count, dev)) return false;
   for (int i = 1; i < count; ++i) {
-    const LONG dx = pts[i].x - pts[i - 1].x, dy = pts[i].y - pts[i - 1].y;
+    const int dx = dev[i].x() - dev[i - 1].x(), dy = dev[i].y() - dev[i - 1].y();
     if ((dx != 0 && dy != 0) || std::abs(dx) + std::abs(dy) < 2) return false;
   }
   return true;
 }
 // One run: the segment from its lower to its higher end, that end excluded.
-void FillRun(QPainter* p, const POINT& a, const POINT& b, const QColor& c) {
-  if (a.y == b.y) p->fillRect(QRect(std::min(a.x, b.x), a.y, std::abs(b.x - a.x), 1), c);
-  else p->fillRect(QRect(a.x, std::min(a.y, b.y), 1, std::abs(b.y - a.y)), c);
+QRect RunRect(const QPoint& a, const QPoint& b) {
+  if (a.y() == b.y()) return QRect(std::min(a.x(), b.x()), a.y(), std::abs(b.x() - a.x()), 1);
+  return QRect(a.x(), std::min(a.y(), b.y()), 1, std::abs(b.y() - a.y()));
 }
+// The one corner Qt's stroker leaves out: where a run down turns left, or a
+// run to the right turns up, and that next run ends beyond the surface's
+// left or top edge by more than a pixel (clipping the run forgets the pixel
+// that joins it).
+bool DropsCorner(const QPoint& a, const QPoint& v, const QPoint& b, const QRect& surface) {
+  if (b.x() < v.x()) return v.y() > a.y() && b.x() < surface.left() - 1;
+  if (b.y() < v.y()) return v.x() > a.x() && b.y() < surface.top() - 1;
+  return false;
+}
+// Draws the runs of such a line: straight into the bitmap's pixels where the
+// DC allows it, else as rectangles filled by the painter at scale 1. False
+// where neither applies.
+bool FillRuns(CDCState* s, const POINT* pts, const QPoint* dev, int count) {
+  const QColor c = ToQColor(s->pen->m_crColor);
+  if (const std::optional<DirectPixels> px = s->Direct()) {
+    const QRgb rgb = c.rgba();
+    for (int i = 1; i + 1 < count; ++i)
+      if (!DropsCorner(dev[i - 1], dev[i], dev[i + 1], s->deviceRect)) px->Fill(QRect(dev[i], QSize(1, 1)), rgb);
+    for (int i = 1; i < count; ++i) px->Fill(RunRect(dev[i - 1], dev[i]), rgb);
+    return true;
+  }
+  if (s->Sx() != 1.0 || s->Sy() != 1.0) return false;
+  QPainter* p = s->painter;
+  s->Apply();
+  s->SetComposition(QPainter::CompositionMode_SourceOver);
+  const auto logical = [pts](int i) { return QPoint(pts[i].x, pts[i].y); };
+  for (int i = 1; i + 1 < count; ++i)
+    if (!DropsCorner(dev[i - 1], dev[i], dev[i + 1], s->deviceRect)) p->fillRect(QRect(logical(i), QSize(1, 1)), c);
+  for (int i = 1; i < count; ++i) p->fillRect(RunRect(logical(i - 1), logical(i)), c);
+  return true;
+}
+// Rectangles filled with a solid brush: whole device pixels, written directly.
+bool FillDirect(CDCState* s, int l, int t, int r, int b, COLORREF c) {
+  const std::optional<DirectPixels> px = s->Direct();
+  const POINT corners[2] = {{l, t}, {r, b}};
+  QPoint d[2];
+  if (!px || !s->DevicePixels(corners, 2, d)) return false;
+  const QRect rc(QPoint(std::min(d[0].x(), d[1].x()), std::min(d[0].y(), d[1].y())),
+                 QSize(std::abs(d[1].x() - d[0].x()), std::abs(d[1].y() - d[0].y())));
+  if (!rc.isEmpty()) px->Fill(rc, ToQColor(c).rgba());
+  return true;
+}
+bool IsSolid(const CBrush* b) { return b && !b->m_bHollow && b->m_nHatch < 0; }
 }  // namespace
-
 
 CPoint CDC::MoveTo(int x, int y) {
   CPoint old = m_p->cur;
@@ -790,10 +902,8 @@ CPoint CDC::GetCurrentPosition() const { return m_p->cur; }
 
 BOOL CDC::LineTo(int x, int y) {
   const POINT seg[2] = {{m_p->cur.x, m_p->cur.y}, {x, y}};
-  if (m_p->painter && RunsFillLine(m_p.get(), seg, 2)) {
-    m_p->Apply();
-    m_p->SetComposition(QPainter::CompositionMode_SourceOver);
-    FillRun(m_p->painter, seg[0], seg[1], ToQColor(m_p->pen->m_crColor));
+  QPoint dev[2];
+  if (m_p->painter && RunsFillLine(m_p.get(), seg, 2, dev) && FillRuns(m_p.get(), seg, dev, 2)) {
     m_p->cur = CPoint(x, y);
     return TRUE;
   }
@@ -887,14 +997,9 @@ BOOL CDC::Polygon(const POINT* pts, int count) {
 }
 
 BOOL CDC::Polyline(const POINT* pts, int count) {
-  if (m_p->painter && RunsFillLine(m_p.get(), pts, count)) {
-    QPainter* p = m_p->painter;
-    m_p->Apply();
-    m_p->SetComposition(QPainter::CompositionMode_SourceOver);
-    const QColor c = ToQColor(m_p->pen->m_crColor);
-    for (int i = 1; i + 1 < count; ++i) p->fillRect(QRect(pts[i].x, pts[i].y, 1, 1), c);
-    for (int i = 1; i < count; ++i) FillRun(p, pts[i - 1], pts[i], c);
-    return TRUE;
+  if (m_p->painter && count >= 2) {
+    QVarLengthArray<QPoint, 32> dev(count);
+    if (RunsFillLine(m_p.get(), pts, count, dev.data()) && FillRuns(m_p.get(), pts, dev.data(), count)) return TRUE;
   }
   Prep pr(m_p.get(), false);
   if (!pr.p || count < 2) return TRUE;
@@ -905,15 +1010,17 @@ BOOL CDC::Polyline(const POINT* pts, int count) {
 
 void CDC::FillRect(const RECT* rc, CBrush* brush) {
   if (!m_p->painter || !rc) return;
+  if (IsSolid(brush) && FillDirect(m_p.get(), rc->left, rc->top, rc->right, rc->bottom, brush->m_crColor)) return;
   m_p->Apply();
   m_p->painter->fillRect(RectF(rc->left, rc->top, rc->right, rc->bottom), ToQBrush(brush));
 }
 
 void CDC::FillSolidRect(const RECT* rc, COLORREF c) {
   if (!m_p->painter || !rc) return;
+  m_p->bk = c;  // as GDI does: the background colour is left set
+  if (FillDirect(m_p.get(), rc->left, rc->top, rc->right, rc->bottom, c)) return;
   m_p->Apply();
   m_p->painter->fillRect(RectF(rc->left, rc->top, rc->right, rc->bottom), ToQColor(c));
-  m_p->bk = c;  // as GDI does: the background colour is left set
 }
 
 void CDC::FillSolidRect(int x, int y, int cx, int cy, COLORREF c) {
@@ -1188,12 +1295,24 @@ int CDC::GetClipBox(RECT* rc) const {
 int CDC::IntersectClipRect(int l, int t, int r, int b) {
   if (!m_p->painter) return 0;
   m_p->Apply();
-  m_p->painter->setClipRect(RectF(l, t, r, b), m_p->painter->hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+  const QRectF rc = RectF(l, t, r, b);
+  m_p->painter->setClipRect(rc, m_p->painter->hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+  // Known still when the corners fall on whole device pixels (no rounding).
+  const POINT corners[2] = {{l, t}, {r, b}};
+  QPoint d[2];
+  if (m_p->deviceClip && m_p->DevicePixels(corners, 2, d)) {
+    const QRect box(std::min(d[0].x(), d[1].x()), std::min(d[0].y(), d[1].y()), std::abs(d[1].x() - d[0].x()),
+                    std::abs(d[1].y() - d[0].y()));
+    m_p->deviceClip = box.isEmpty() ? QRect() : *m_p->deviceClip & box;
+  } else
+    m_p->deviceClip.reset();
   return 2;
 }
 
 void CDC::SelectClipRgn(std::nullptr_t) {
-  if (m_p->painter) m_p->painter->setClipping(false);
+  if (!m_p->painter) return;
+  m_p->painter->setClipping(false);
+  m_p->deviceClip = m_p->deviceRect;
 }
 
 // --- window DCs -------------------------------------------------------------------

@@ -1,0 +1,234 @@
+// A memory DC writes solid wire runs and filled rectangles straight into its
+// bitmap where it knows the clip and every point falls on a whole device
+// pixel. These tests draw the same on a QPainter, as the DC would without
+// that shortcut, and want the very same pixels: runs cut by the clip, runs
+// over the bitmap's edges, zoomed mappings (on and off whole pixels),
+// clips saved and restored, colours that differ in one bit.
+#include <gtest/gtest.h>
+
+#include <QtGui/QImage>
+#include <QtGui/QPainter>
+#include <optional>
+#include <random>
+#include <vector>
+
+#include "platform/ui/Afx.h"
+
+namespace {
+
+constexpr int kWidth = 96, kHeight = 72;
+
+// The mapping and clip of one drawing: the zoom in per cent (the view's
+// isotropic mapping), the viewport origin, and a logical clip rectangle.
+struct Mapping {
+  int nZoom;
+  QPoint origin;
+  std::optional<QRect> clip;  // left, top, right, bottom as a QRect of corners
+};
+
+const Mapping kMappings[] = {
+    {100, {0, 0}, std::nullopt},
+    {100, {-5, 7}, std::nullopt},
+    {100, {3, -2}, QRect(QPoint(10, 8), QPoint(61, 50))},   // runs cut on every side
+    {100, {0, 0}, QRect(QPoint(-10, -10), QPoint(kWidth + 10, 5))},  // a band at the top edge
+    {100, {0, 0}, QRect(QPoint(30, 30), QPoint(30, 60))},   // an empty clip
+    {25, {0, 0}, std::nullopt},                              // whole pixels for multiples of 4
+    {25, {6, 2}, QRect(QPoint(40, 20), QPoint(200, 160))},   // a clip on whole pixels
+    {25, {1, 1}, QRect(QPoint(41, 22), QPoint(198, 161))},   // a clip between pixels
+    {50, {-3, 0}, QRect(QPoint(12, 10), QPoint(150, 120))},
+    {200, {-11, -4}, QRect(QPoint(7, 5), QPoint(45, 33))},
+};
+
+std::string Describe(const Mapping& m) {
+  std::string s = "zoom " + std::to_string(m.nZoom) + "% origin " + std::to_string(m.origin.x()) + "," +
+                  std::to_string(m.origin.y());
+  if (m.clip)
+    s += " clip " + std::to_string(m.clip->left()) + "," + std::to_string(m.clip->top()) + "-" +
+         std::to_string(m.clip->right()) + "," + std::to_string(m.clip->bottom());
+  return s;
+}
+
+struct Surface {
+  explicit Surface(const Mapping& mapping) {
+    dc.CreateCompatibleDC(nullptr);
+    bitmap.CreateCompatibleBitmap(&dc, kWidth, kHeight);
+    dc.SelectObject(&bitmap);
+    dc.FillSolidRect(0, 0, kWidth, kHeight, RGB(255, 255, 255));
+    dc.SetMapMode(MM_ISOTROPIC);
+    dc.SetWindowExt(100, 100);
+    dc.SetViewportExt(mapping.nZoom, mapping.nZoom);
+    dc.SetViewportOrg(mapping.origin.x(), mapping.origin.y());
+    if (mapping.clip) {
+      const QRect& c = *mapping.clip;
+      dc.IntersectClipRect(c.left(), c.top(), c.right(), c.bottom());
+    }
+  }
+  const QImage& image() const { return *bitmap.GetImage(); }
+  CDC dc;
+  CBitmap bitmap;
+};
+
+// The same drawing made on a painter directly.
+struct Reference {
+  explicit Reference(const Mapping& mapping) : image(kWidth, kHeight, QImage::Format_RGB32), painter(&image) {
+    image.fill(Qt::white);
+    const double s = mapping.nZoom / 100.0;
+    painter.setTransform(QTransform(s, 0, 0, s, mapping.origin.x(), mapping.origin.y()));
+    if (mapping.clip) {
+      const QRect& c = *mapping.clip;
+      painter.setClipRect(QRectF(QPointF(c.left(), c.top()), QPointF(c.right(), c.bottom())).normalized(),
+                          Qt::ReplaceClip);
+    }
+  }
+  const QImage& Done() {
+    painter.end();
+    return image;
+  }
+  void Polyline(const std::vector<POINT>& pts, COLORREF c) {
+    QPen pen(QColor(GetRValue(c), GetGValue(c), GetBValue(c)));
+    pen.setWidth(0);
+    pen.setCosmetic(true);
+    pen.setCapStyle(Qt::FlatCap);
+    pen.setJoinStyle(Qt::MiterJoin);
+    painter.setPen(pen);
+    std::vector<QPointF> f;
+    for (const POINT& q : pts) f.emplace_back(q.x, q.y);
+    if (f.size() == 2) painter.drawLine(f[0], f[1]);
+    else painter.drawPolyline(f.data(), static_cast<int>(f.size()));
+  }
+  QImage image;
+  QPainter painter;
+};
+
+// Equal images, or where they differ first and in how many pixels.
+::testing::AssertionResult SamePixels(const QImage& a, const QImage& b) {
+  int nDiffer = 0;
+  QString first;
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x)
+      if (a.pixel(x, y) != b.pixel(x, y) && nDiffer++ == 0)
+        first = QString("(%1,%2): %3 instead of %4").arg(x).arg(y).arg(a.pixel(x, y), 8, 16).arg(b.pixel(x, y), 8, 16);
+  if (!nDiffer) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << nDiffer << " pixels differ, first " << first.toStdString();
+}
+
+// Wires: runs across and down from -20 to beyond the bitmap, some of them
+// one or two units long, some on multiples of 4 (whole pixels at 25 %).
+std::vector<std::vector<POINT>> Routes(unsigned seed, bool bQuarterGrid) {
+  std::mt19937 rng(seed);
+  std::uniform_int_distribution<int> start(-20, 220), len(-70, 70), count(2, 6), tiny(0, 5);
+  // The corners Qt leaves out: down then left, right then up, beyond the
+  // left or top edge by one pixel more than the kept ones.
+  std::vector<std::vector<POINT>> routes = {
+      {{20, 12}, {20, 32}, {-1, 32}}, {{20, 12}, {20, 32}, {-2, 32}}, {{12, 20}, {32, 20}, {32, -1}},
+      {{12, 20}, {32, 20}, {32, -2}}, {{20, 44}, {20, 32}, {-8, 32}}, {{44, 20}, {32, 20}, {32, -8}},
+      {{-8, 12}, {20, 12}, {20, -12}, {-12, -12}, {-12, 40}}};
+  for (int r = 0; r < 40; ++r) {
+    std::vector<POINT> pts{{start(rng), start(rng) * 2 / 3}};
+    const int n = count(rng);
+    for (int i = 1; i < n; ++i) {
+      POINT p = pts.back();
+      int d = tiny(rng) == 0 ? tiny(rng) % 3 : len(rng);
+      (i + r) % 2 ? p.x += d : p.y += d;
+      pts.push_back(p);
+    }
+    if (bQuarterGrid)
+      for (POINT& p : pts) p = POINT{p.x / 4 * 4, p.y / 4 * 4};
+    routes.push_back(std::move(pts));
+  }
+  return routes;
+}
+
+const COLORREF kColours[] = {RGB(1, 2, 3), RGB(255, 255, 254), RGB(200, 0, 0), RGB(0, 128, 255)};
+
+TEST(GdiDirect, WireRunsMatchQtUnderEveryMappingAndClip) {
+  AfxEnsureToolkit();
+  int nCase = 0;
+  for (const Mapping& mapping : kMappings) {
+    for (const bool bQuarterGrid : {false, true}) {
+      // Each wire on its own (no other wire hides a wrong pixel), then all
+      // of them, one over the other.
+      const auto routes = Routes(static_cast<unsigned>(++nCase), bQuarterGrid);
+      Surface all(mapping);
+      Reference allRef(mapping);
+      for (size_t i = 0; i < routes.size(); ++i) {
+        const COLORREF c = kColours[i % 4];
+        CPen pen(PS_SOLID, 1, c);
+        Surface one(mapping);
+        Reference oneRef(mapping);
+        for (Surface* s : {&all, &one}) {
+          s->dc.SelectObject(&pen);
+          if (routes[i].size() == 2) {
+            s->dc.MoveTo(routes[i][0]);
+            s->dc.LineTo(routes[i][1]);
+          } else {
+            s->dc.Polyline(routes[i].data(), static_cast<int>(routes[i].size()));
+          }
+        }
+        for (Reference* r : {&allRef, &oneRef}) r->Polyline(routes[i], c);
+        std::string route;
+        for (const POINT& p : routes[i]) route += " " + std::to_string(p.x) + "," + std::to_string(p.y);
+        EXPECT_TRUE(SamePixels(one.image(), oneRef.Done())) << Describe(mapping) << " route" << route;
+      }
+      EXPECT_TRUE(SamePixels(all.image(), allRef.Done())) << Describe(mapping) << " all wires";
+    }
+  }
+}
+
+TEST(GdiDirect, SolidFillsMatchQtUnderEveryMappingAndClip) {
+  AfxEnsureToolkit();
+  std::mt19937 rng(7);
+  std::uniform_int_distribution<int> coord(-30, 230);
+  for (const Mapping& mapping : kMappings) {
+    Surface s(mapping);
+    Reference ref(mapping);
+    for (int i = 0; i < 30; ++i) {
+      RECT rc{coord(rng), coord(rng) * 2 / 3, coord(rng), coord(rng) * 2 / 3};
+      if (i % 2) rc = RECT{rc.left / 4 * 4, rc.top / 4 * 4, rc.right / 4 * 4, rc.bottom / 4 * 4};
+      const COLORREF c = kColours[i % 4];
+      const QRectF r = QRectF(QPointF(rc.left, rc.top), QPointF(rc.right, rc.bottom)).normalized();
+      const QColor q(GetRValue(c), GetGValue(c), GetBValue(c));
+      if (i % 3 == 0) {
+        s.dc.FillSolidRect(&rc, c);
+        EXPECT_EQ(s.dc.GetBkColor(), c);
+      } else {
+        CBrush brush(c);
+        s.dc.FillRect(&rc, &brush);
+      }
+      ref.painter.fillRect(r, q);
+    }
+    EXPECT_TRUE(SamePixels(s.image(), ref.Done())) << Describe(mapping);
+  }
+}
+
+TEST(GdiDirect, ClipsSavedAndRestoredAndClearedAreKept) {
+  AfxEnsureToolkit();
+  const Mapping mapping{100, {2, 3}, QRect(QPoint(5, 5), QPoint(80, 60))};
+  Surface s(mapping);
+  Reference ref(mapping);
+  CPen pen(PS_SOLID, 1, RGB(10, 20, 30));
+  s.dc.SelectObject(&pen);
+  const std::vector<POINT> cross = {{-10, 30}, {120, 30}, {120, 40}, {-10, 40}};
+  const std::vector<POINT> down = {{40, -10}, {40, 100}};
+  // A narrower clip for a while: only the first cross is cut by it.
+  const int nSaved = s.dc.SaveDC();
+  s.dc.IntersectClipRect(20, 0, 50, 100);
+  s.dc.Polyline(cross.data(), 4);
+  ref.painter.save();
+  ref.painter.setClipRect(QRectF(20, 0, 30, 100), Qt::IntersectClip);
+  ref.Polyline(cross, RGB(10, 20, 30));
+  ref.painter.restore();
+  s.dc.RestoreDC(nSaved);
+  s.dc.MoveTo(down[0]);
+  s.dc.LineTo(down[1]);
+  ref.Polyline(down, RGB(10, 20, 30));
+  // No clip at all: the whole bitmap, to its edges.
+  s.dc.SelectClipRgn(nullptr);
+  const std::vector<POINT> frame = {{-2, -3}, {93, -3}, {93, 68}, {-2, 68}, {-2, -3}};
+  s.dc.Polyline(frame.data(), 5);
+  ref.painter.setClipping(false);
+  ref.Polyline(frame, RGB(10, 20, 30));
+  EXPECT_TRUE(SamePixels(s.image(), ref.Done()));
+}
+
+}  // namespace
