@@ -326,6 +326,11 @@ struct DirectPixels {
   void Fill(const QRect& r, QRgb c) const {
     const QRect d = r & clip;
     if (d.isEmpty()) return;
+    if (d.width() == 1) {  // a run down
+      uchar* p = bits + d.top() * stride + d.left() * static_cast<qsizetype>(sizeof(QRgb));
+      for (int n = d.height(); n > 0; --n, p += stride) *reinterpret_cast<QRgb*>(p) = c;
+      return;
+    }
     for (int y = d.top(); y <= d.bottom(); ++y) {
       QRgb* row = reinterpret_cast<QRgb*>(bits + y * stride) + d.left();
       std::fill(row, row + d.width(), c);
@@ -409,6 +414,21 @@ struct CDCState {
       if (d.x() != std::floor(d.x()) || d.y() != std::floor(d.y()) || std::fabs(d.x()) > 1e8 || std::fabs(d.y()) > 1e8)
         return false;
       out[i] = QPoint(static_cast<int>(d.x()), static_cast<int>(d.y()));
+    }
+    return true;
+  }
+
+  // Logical points in device pixels, where Qt's fixed-point rasteriser
+  // takes them exactly (multiples of 1/64 through a transform that only
+  // scales, by positive factors, and moves), or false.
+  bool DevicePoints(const POINT* pts, int count, QPointF* out) const {
+    if (Sx() <= 0 || Sy() <= 0) return false;
+    const QTransform t = Transform();
+    for (int i = 0; i < count; ++i) {
+      const QPointF d = t.map(QPointF(pts[i].x, pts[i].y));
+      const double fx = d.x() * 64, fy = d.y() * 64;
+      if (fx != std::floor(fx) || fy != std::floor(fy) || std::fabs(d.x()) > 1e6 || std::fabs(d.y()) > 1e6) return false;
+      out[i] = d;
     }
     return true;
   }
@@ -827,56 +847,113 @@ struct Prep {
 }  // namespace
 
 namespace {
-// Whether a line or polyline is drawn as Qt would draw it by filling its runs: a
-// cosmetic solid pen copied without antialiasing, every point on a whole
-// device pixel (dev: the points in device pixels), every segment across or
-// down and at least two device pixels long. Qt's cosmetic stroker then
-// covers each segment from its lower to its higher end, that end excluded,
-// plus every inner vertex but one kind (see DropsCorner).
-bool RunsFillLine(const CDCState* s, const POINT* pts, int count, QPoint* dev) {
+// Lines as Qt's cosmetic stroker draws them without antialiasing, for solid
+// one-pixel pens copied onto the surface and runs as RightAngleRuns takes
+// them (the points in device pixels, on the stroker's 1/64 grid): a run along x covers the columns from its lower
+// end rounded to its higher end rounded (half up, that one excluded) in row
+// floor(y), and likewise down; every corner sets pixel (floor(x), floor(y)),
+// except where the run leaving it ends more than a pixel beyond the surface
+// (the stroker clips that run and forgets the joining pixel). Closed
+// outlines treat their first point as a corner too.
+int Floor(double v) { return static_cast<int>(std::floor(v)); }
+int Round(double v) { return static_cast<int>(std::floor(v + 0.5)); }
+
+bool SolidHairline(const CDCState* s) {
   const CPen* pen = s->pen;
-  if (!pen || pen->m_nStyle != PS_SOLID || pen->m_nWidth > 1 || s->rop2 != R2_COPYPEN || count < 2) return false;
-  if (s->painter->testRenderHint(QPainter::Antialiasing) || !s->DevicePixels(pts, count, dev)) return false;
-  for (int i = 1; i < count; ++i) {
-    const int dx = dev[i].x() - dev[i - 1].x(), dy = dev[i].y() - dev[i - 1].y();
-    if ((dx != 0 && dy != 0) || std::abs(dx) + std::abs(dy) < 2) return false;
+  return pen && pen->m_nStyle == PS_SOLID && pen->m_nWidth <= 1 && s->rop2 == R2_COPYPEN &&
+         !s->painter->testRenderHint(QPainter::Antialiasing);
+}
+// Every segment across or down, at least two device pixels long, and
+// turning a right angle from the one before (a run that turns back over
+// itself is left to Qt). A line on its own (bLine) may be shorter, but not
+// a single point.
+bool RightAngleRuns(const QPointF* dev, int count, bool bClosed, bool bLine = false) {
+  const int nSegments = bClosed ? count : count - 1;
+  if (bClosed && nSegments % 2) return false;
+  bool bPrevAcross = false;
+  for (int i = 0; i < nSegments; ++i) {
+    const QPointF& a = dev[i];
+    const QPointF& b = dev[(i + 1) % count];
+    const double dx = std::fabs(b.x() - a.x()), dy = std::fabs(b.y() - a.y());
+    if ((dx != 0 && dy != 0) || dx + dy < (bLine ? 1.0 / 64 : 2)) return false;
+    const bool bAcross = dy == 0;
+    if (i > 0 && bAcross == bPrevAcross) return false;
+    bPrevAcross = bAcross;
   }
   return true;
 }
-// One run: the segment from its lower to its higher end, that end excluded.
-QRect RunRect(const QPoint& a, const QPoint& b) {
-  if (a.y() == b.y()) return QRect(std::min(a.x(), b.x()), a.y(), std::abs(b.x() - a.x()), 1);
-  return QRect(a.x(), std::min(a.y(), b.y()), 1, std::abs(b.y() - a.y()));
-}
-// The one corner Qt's stroker leaves out: where a run down turns left, or a
-// run to the right turns up, and that next run ends beyond the surface's
-// left or top edge by more than a pixel (clipping the run forgets the pixel
-// that joins it).
-bool DropsCorner(const QPoint& a, const QPoint& v, const QPoint& b, const QRect& surface) {
-  if (b.x() < v.x()) return v.y() > a.y() && b.x() < surface.left() - 1;
-  if (b.y() < v.y()) return v.x() > a.x() && b.y() < surface.top() - 1;
-  return false;
-}
-// Draws the runs of such a line: straight into the bitmap's pixels where the
-// DC allows it, else as rectangles filled by the painter at scale 1. False
-// where neither applies.
-bool FillRuns(CDCState* s, const POINT* pts, const QPoint* dev, int count) {
-  const QColor c = ToQColor(s->pen->m_crColor);
-  if (const std::optional<DirectPixels> px = s->Direct()) {
-    const QRgb rgb = c.rgba();
-    for (int i = 1; i + 1 < count; ++i)
-      if (!DropsCorner(dev[i - 1], dev[i], dev[i + 1], s->deviceRect)) px->Fill(QRect(dev[i], QSize(1, 1)), rgb);
-    for (int i = 1; i < count; ++i) px->Fill(RunRect(dev[i - 1], dev[i]), rgb);
-    return true;
+// Where a run writes: the surface's pixels, or a painter at scale 1 whose
+// device pixels lie at logical offset -origin.
+struct RunTarget {
+  std::optional<DirectPixels> px;
+  QPainter* painter = nullptr;
+  QPoint origin;
+  void Fill(const QRect& r, const QColor& c) const {
+    if (px) px->Fill(r, c.rgba());
+    else painter->fillRect(r.translated(-origin), c);
   }
-  if (s->Sx() != 1.0 || s->Sy() != 1.0) return false;
-  QPainter* p = s->painter;
+};
+std::optional<RunTarget> RunTargetOf(CDCState* s) {
+  if (std::optional<DirectPixels> px = s->Direct()) return RunTarget{px, nullptr, {}};
+  if (s->Sx() != 1.0 || s->Sy() != 1.0) return std::nullopt;
   s->Apply();
   s->SetComposition(QPainter::CompositionMode_SourceOver);
-  const auto logical = [pts](int i) { return QPoint(pts[i].x, pts[i].y); };
-  for (int i = 1; i + 1 < count; ++i)
-    if (!DropsCorner(dev[i - 1], dev[i], dev[i + 1], s->deviceRect)) p->fillRect(QRect(logical(i), QSize(1, 1)), c);
-  for (int i = 1; i < count; ++i) p->fillRect(RunRect(logical(i - 1), logical(i)), c);
+  return RunTarget{std::nullopt, s->painter, QPoint(s->vOrg.x - s->wOrg.x, s->vOrg.y - s->wOrg.y)};
+}
+void DrawRuns(const RunTarget& t, const QRect& surface, const QPointF* dev, int count, bool bClosed, const QColor& c) {
+  const int nSegments = bClosed ? count : count - 1;
+  for (int i = 0; i < nSegments; ++i) {
+    const QPointF& a = dev[i];
+    const QPointF& b = dev[(i + 1) % count];
+    if (a.y() == b.y()) {
+      const int x0 = Round(std::min(a.x(), b.x())), x1 = Round(std::max(a.x(), b.x()));
+      t.Fill(QRect(x0, Floor(a.y()), x1 - x0, 1), c);
+    } else {
+      const int y0 = Round(std::min(a.y(), b.y())), y1 = Round(std::max(a.y(), b.y()));
+      t.Fill(QRect(Floor(a.x()), y0, 1, y1 - y0), c);
+    }
+  }
+  for (int i = bClosed ? 0 : 1; i < nSegments; ++i) {
+    const QPointF& b = dev[(i + 1) % count];
+    const bool bClipped = b.x() < surface.left() - 1 || b.x() > surface.right() + 2 || b.y() < surface.top() - 1 ||
+                          b.y() > surface.bottom() + 2;
+    if (!bClipped) t.Fill(QRect(Floor(dev[i].x()), Floor(dev[i].y()), 1, 1), c);
+  }
+}
+// A polyline, or a line (bLine), drawn as runs; false where that does not apply.
+bool LineAsRuns(CDCState* s, const POINT* pts, int count, bool bLine) {
+  if (!s->painter || count < 2 || !SolidHairline(s)) return false;
+  QVarLengthArray<QPointF, 32> dev(count);
+  if (!s->DevicePoints(pts, count, dev.data()) || !RightAngleRuns(dev.data(), count, false, bLine)) return false;
+  const std::optional<RunTarget> t = RunTargetOf(s);
+  if (!t) return false;
+  DrawRuns(*t, s->deviceRect, dev.data(), count, false, ToQColor(s->pen->m_crColor));
+  return true;
+}
+// A rectangle given as a polygon, filled with a solid brush or none and
+// framed by a solid hairline or none, as Qt draws it: the fill covers the
+// pixels from the rounded left/top to the rounded right/bottom (excluded),
+// then the frame is drawn as a closed outline. Without a frame a side half
+// way between pixels is left to Qt (its fill rule then depends on the
+// side's direction).
+bool RectangleAsRuns(CDCState* s, const POINT* pts, int count) {
+  if (!s->painter || count != 4 || s->rop2 != R2_COPYPEN || s->painter->testRenderHint(QPainter::Antialiasing))
+    return false;
+  const CPen* pen = s->pen;
+  const CBrush* brush = s->brush;
+  const bool bFrame = pen && pen->m_nStyle != PS_NULL;
+  const bool bFill = brush && !brush->m_bHollow;
+  if ((bFrame && !SolidHairline(s)) || (bFill && brush->m_nHatch >= 0)) return false;
+  QPointF dev[4];
+  if (!s->DevicePoints(pts, 4, dev) || !RightAngleRuns(dev, 4, true)) return false;
+  const double l = std::min(dev[0].x(), dev[2].x()), r = std::max(dev[0].x(), dev[2].x());
+  const double t = std::min(dev[0].y(), dev[2].y()), b = std::max(dev[0].y(), dev[2].y());
+  const auto half = [](double v) { return v - std::floor(v) == 0.5; };
+  if (!bFrame && (half(l) || half(r) || half(t) || half(b))) return false;
+  const std::optional<RunTarget> target = RunTargetOf(s);
+  if (!target) return false;
+  if (bFill) target->Fill(QRect(QPoint(Round(l), Round(t)), QPoint(Round(r) - 1, Round(b) - 1)), ToQColor(brush->m_crColor));
+  if (bFrame) DrawRuns(*target, s->deviceRect, dev, 4, true, ToQColor(pen->m_crColor));
   return true;
 }
 // Rectangles filled with a solid brush: whole device pixels, written directly.
@@ -902,8 +979,7 @@ CPoint CDC::GetCurrentPosition() const { return m_p->cur; }
 
 BOOL CDC::LineTo(int x, int y) {
   const POINT seg[2] = {{m_p->cur.x, m_p->cur.y}, {x, y}};
-  QPoint dev[2];
-  if (m_p->painter && RunsFillLine(m_p.get(), seg, 2, dev) && FillRuns(m_p.get(), seg, dev, 2)) {
+  if (LineAsRuns(m_p.get(), seg, 2, true)) {
     m_p->cur = CPoint(x, y);
     return TRUE;
   }
@@ -989,6 +1065,7 @@ BOOL CDC::Pie(int l, int t, int r, int b, int x3, int y3, int x4, int y4) {
 }
 
 BOOL CDC::Polygon(const POINT* pts, int count) {
+  if (RectangleAsRuns(m_p.get(), pts, count)) return TRUE;
   Prep pr(m_p.get());
   if (!pr.p || count < 2) return TRUE;
   PointsF poly(pts, count);
@@ -997,10 +1074,7 @@ BOOL CDC::Polygon(const POINT* pts, int count) {
 }
 
 BOOL CDC::Polyline(const POINT* pts, int count) {
-  if (m_p->painter && count >= 2) {
-    QVarLengthArray<QPoint, 32> dev(count);
-    if (RunsFillLine(m_p.get(), pts, count, dev.data()) && FillRuns(m_p.get(), pts, dev.data(), count)) return TRUE;
-  }
+  if (LineAsRuns(m_p.get(), pts, count, false)) return TRUE;
   Prep pr(m_p.get(), false);
   if (!pr.p || count < 2) return TRUE;
   PointsF poly(pts, count);

@@ -8,6 +8,7 @@
 
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
+#include <algorithm>
 #include <optional>
 #include <random>
 #include <vector>
@@ -84,17 +85,31 @@ struct Reference {
     painter.end();
     return image;
   }
-  void Polyline(const std::vector<POINT>& pts, COLORREF c) {
+  static QPen Hairline(COLORREF c) {
     QPen pen(QColor(GetRValue(c), GetGValue(c), GetBValue(c)));
     pen.setWidth(0);
     pen.setCosmetic(true);
     pen.setCapStyle(Qt::FlatCap);
     pen.setJoinStyle(Qt::MiterJoin);
-    painter.setPen(pen);
+    return pen;
+  }
+  static std::vector<QPointF> PointsF(const std::vector<POINT>& pts) {
     std::vector<QPointF> f;
     for (const POINT& q : pts) f.emplace_back(q.x, q.y);
+    return f;
+  }
+  void Polyline(const std::vector<POINT>& pts, COLORREF c) {
+    painter.setPen(Hairline(c));
+    const std::vector<QPointF> f = PointsF(pts);
     if (f.size() == 2) painter.drawLine(f[0], f[1]);
     else painter.drawPolyline(f.data(), static_cast<int>(f.size()));
+  }
+  // A frame colour or none, a fill colour or none.
+  void Polygon(const std::vector<POINT>& pts, std::optional<COLORREF> frame, std::optional<COLORREF> fill) {
+    painter.setPen(frame ? Hairline(*frame) : QPen(Qt::NoPen));
+    painter.setBrush(fill ? QBrush(QColor(GetRValue(*fill), GetGValue(*fill), GetBValue(*fill))) : QBrush(Qt::NoBrush));
+    const std::vector<QPointF> f = PointsF(pts);
+    painter.drawPolygon(f.data(), static_cast<int>(f.size()));
   }
   QImage image;
   QPainter painter;
@@ -198,6 +213,39 @@ TEST(GdiDirect, SolidFillsMatchQtUnderEveryMappingAndClip) {
       ref.painter.fillRect(r, q);
     }
     EXPECT_TRUE(SamePixels(s.image(), ref.Done())) << Describe(mapping);
+  }
+}
+
+TEST(GdiDirect, RectanglePolygonsMatchQtFramedOrNotFilledOrNot) {
+  AfxEnsureToolkit();
+  std::mt19937 rng(11);
+  std::uniform_int_distribution<int> coord(-30, 230), size(1, 90);
+  for (const Mapping& mapping : kMappings) {
+    for (int i = 0; i < 48; ++i) {
+      // Every corner to start from, both ways round, small and large,
+      // across the edges of the bitmap and the clip.
+      const int x = coord(rng), y = coord(rng) * 2 / 3, w = size(rng), h = size(rng) * 2 / 3 + 1;
+      std::vector<POINT> pts = {{x, y}, {x, y + h}, {x + w, y + h}, {x + w, y}};
+      std::rotate(pts.begin(), pts.begin() + i % 4, pts.end());
+      if (i % 8 >= 4) std::reverse(pts.begin(), pts.end());
+      const std::optional<COLORREF> frame =
+          i % 3 == 2 ? std::nullopt : std::optional<COLORREF>(kColours[i % 4]);
+      const std::optional<COLORREF> fill =
+          i % 5 == 4 ? std::nullopt : std::optional<COLORREF>(kColours[(i + 1) % 4]);
+      Surface s(mapping);
+      Reference ref(mapping);
+      CPen pen(frame ? PS_SOLID : PS_NULL, 1, frame.value_or(0));
+      CBrush brush(fill.value_or(0));
+      brush.m_bHollow = !fill;
+      s.dc.SelectObject(&pen);
+      s.dc.SelectObject(&brush);
+      s.dc.Polygon(pts.data(), 4);
+      ref.Polygon(pts, frame, fill);
+      std::string corners;
+      for (const POINT& p : pts) corners += " " + std::to_string(p.x) + "," + std::to_string(p.y);
+      EXPECT_TRUE(SamePixels(s.image(), ref.Done()))
+          << Describe(mapping) << " corners" << corners << " frame " << frame.has_value() << " fill " << fill.has_value();
+    }
   }
 }
 
