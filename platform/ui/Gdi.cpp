@@ -1212,17 +1212,18 @@ BOOL CDC::ExtTextOut(int x, int y, UINT options, const RECT* rc, const CString& 
     p->restore();
   } else {
     if (bOpaque && !s.isEmpty()) p->fillRect(QRectF(x + dx, y + dy - fd.ascent, w, h), ToQColor(m_p->bk));
-    m_p->SetFont(fd.font);
     m_p->SetTextPen(m_p->text);
     // Plain texts are drawn from their laid-out glyphs, shaped once, at any
     // scale (the transform applies to the glyphs as it does to the text). A
     // line feed at the end of a text draws nothing: the text without it has
-    // the same glyphs.
+    // the same glyphs. Glyph runs carry their own font: the painter's is
+    // set only for texts drawn as text.
     const qsizetype nPlain = s.endsWith(QChar(u'\n')) ? s.size() - 1 : s.size();
     const CFontData::Glyphs* g = fd.GlyphsOf(nPlain == s.size() ? s : QString::fromRawData(s.constData(), nPlain));
     if (g) {
       for (const QGlyphRun& run : g->runs) p->drawGlyphRun(QPointF(x + dx, y + dy - g->ascent), run);
     } else {
+      m_p->SetFont(fd.font);
       p->drawText(QPointF(x + dx, y + dy), s);
     }
   }

@@ -249,6 +249,31 @@ TEST(GdiDirect, RectanglePolygonsMatchQtFramedOrNotFilledOrNot) {
   }
 }
 
+TEST(GdiDirect, TextsInAlternatingFontsMatchQtDrawingEachInItsFont) {
+  // Texts are drawn from glyph runs that carry their font; the painter's
+  // own font is not set for them, so nothing may depend on it.
+  AfxEnsureToolkit();
+  CFont plain, marked;
+  plain.CreateFont(-12, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, u"Arial");
+  marked.CreateFont(-15, 0, 0, 0, FW_BOLD, 1, 1, 1, DEFAULT_CHARSET, 0, 0, 0, 0, u"Times New Roman");
+  const Mapping mapping{100, {0, 0}, std::nullopt};
+  Surface s(mapping);
+  Reference ref(mapping);
+  s.dc.SetBkMode(TRANSPARENT);
+  s.dc.SetTextColor(RGB(0, 0, 160));
+  ref.painter.setPen(QColor(0, 0, 160));
+  for (int i = 0; i < 6; ++i) {
+    CFont& font = i % 2 ? marked : plain;
+    const CString text(i % 3 ? u"B12 Q1" : u"x\u22651");
+    s.dc.SelectObject(&font);
+    s.dc.TextOut(4 + 8 * i, 4 + 11 * i, text);
+    ref.painter.setFont(font.GetQFont());
+    ref.painter.drawText(QPointF(4 + 8 * i, 4 + 11 * i + QFontMetricsF(font.GetQFont()).ascent()),
+                         QString::fromUtf16(text.GetString(), text.GetLength()));
+  }
+  EXPECT_TRUE(SamePixels(s.image(), ref.Done()));
+}
+
 TEST(GdiDirect, ClipsSavedAndRestoredAndClearedAreKept) {
   AfxEnsureToolkit();
   const Mapping mapping{100, {2, 3}, QRect(QPoint(5, 5), QPoint(80, 60))};
