@@ -359,6 +359,11 @@ struct CDCState {
   // none), where we know it exactly; a painter handed out may have any state.
   std::optional<QRect> deviceClip;
   bool handedOut = false;
+  // The selected bitmap's pixels when they are 32-bit (else null). The image
+  // is never shared while painted on (Qt copies an image being painted
+  // instead of sharing it), so its pixels stay where they are.
+  uchar* pixels = nullptr;
+  qsizetype stride = 0;
 
   // What the painter has set now, so that unchanged pens, brushes, fonts,
   // modes and transforms are not set again for every call. Anything that
@@ -395,14 +400,9 @@ struct CDCState {
   // fills of whole device pixels, when we own the painter, the surface is
   // a 32-bit bitmap and the clip is a rectangle we know.
   std::optional<DirectPixels> Direct() const {
-    if (!image || !painter || handedOut || !deviceClip) return std::nullopt;
+    if (!pixels || !painter || handedOut || !deviceClip) return std::nullopt;
     if (compositionKnown && composition != QPainter::CompositionMode_SourceOver) return std::nullopt;
-    const QImage::Format f = image->format();
-    if (f != QImage::Format_RGB32 && f != QImage::Format_ARGB32 && f != QImage::Format_ARGB32_Premultiplied)
-      return std::nullopt;
-    // The image is never shared while painted on (Qt copies an image being
-    // painted instead of sharing it): bits() does not detach.
-    return DirectPixels{image->bits(), image->bytesPerLine(), *deviceClip & image->rect()};
+    return DirectPixels{pixels, stride, *deviceClip};  // the clip lies within the bitmap
   }
   // Logical points on whole device pixels (through a transform that only
   // scales, by positive factors, and moves), or false.
@@ -422,13 +422,15 @@ struct CDCState {
   // takes them exactly (multiples of 1/64 through a transform that only
   // scales, by positive factors, and moves), or false.
   bool DevicePoints(const POINT* pts, int count, QPointF* out) const {
-    if (Sx() <= 0 || Sy() <= 0) return false;
-    const QTransform t = Transform();
+    // As QTransform maps a point: scale times coordinate plus offset.
+    const double sx = Sx(), sy = Sy();
+    if (sx <= 0 || sy <= 0) return false;
+    const double dx = vOrg.x - wOrg.x * sx, dy = vOrg.y - wOrg.y * sy;
     for (int i = 0; i < count; ++i) {
-      const QPointF d = t.map(QPointF(pts[i].x, pts[i].y));
-      const double fx = d.x() * 64, fy = d.y() * 64;
-      if (fx != std::floor(fx) || fy != std::floor(fy) || std::fabs(d.x()) > 1e6 || std::fabs(d.y()) > 1e6) return false;
-      out[i] = d;
+      const double x = sx * pts[i].x + dx, y = sy * pts[i].y + dy;
+      const double fx = x * 64, fy = y * 64;
+      if (fx != std::floor(fx) || fy != std::floor(fy) || std::fabs(x) > 1e6 || std::fabs(y) > 1e6) return false;
+      out[i] = QPointF(x, y);
     }
     return true;
   }
@@ -584,6 +586,7 @@ BOOL CDC::DeleteDC() {
   m_p->bitmap = nullptr;
   m_p->deviceClip.reset();
   m_p->handedOut = false;
+  m_p->pixels = nullptr;
   return TRUE;
 }
 
@@ -681,6 +684,10 @@ CBitmap* CDC::SelectObject(CBitmap* bmp) {
   m_p->deviceRect = bmp->GetImage()->rect();
   m_p->deviceClip = m_p->deviceRect;
   m_p->handedOut = false;
+  const QImage::Format f = m_p->image->format();
+  const bool b32 = f == QImage::Format_RGB32 || f == QImage::Format_ARGB32 || f == QImage::Format_ARGB32_Premultiplied;
+  m_p->pixels = b32 ? m_p->image->bits() : nullptr;
+  m_p->stride = m_p->image->bytesPerLine();
   m_p->Apply();
   return old;
 }
