@@ -154,6 +154,17 @@ std::vector<std::vector<POINT>> Routes(unsigned seed, bool bQuarterGrid) {
   return routes;
 }
 
+// A route of two points as a line, longer ones as a polyline (as the
+// reference draws them).
+void DrawRoute(CDC& dc, const std::vector<POINT>& route) {
+  if (route.size() == 2) {
+    dc.MoveTo(route[0]);
+    dc.LineTo(route[1]);
+  } else {
+    dc.Polyline(route.data(), static_cast<int>(route.size()));
+  }
+}
+
 const COLORREF kColours[] = {RGB(1, 2, 3), RGB(255, 255, 254), RGB(200, 0, 0), RGB(0, 128, 255)};
 
 TEST(GdiDirect, WireRunsMatchQtUnderEveryMappingAndClip) {
@@ -173,12 +184,7 @@ TEST(GdiDirect, WireRunsMatchQtUnderEveryMappingAndClip) {
         Reference oneRef(mapping);
         for (Surface* s : {&all, &one}) {
           s->dc.SelectObject(&pen);
-          if (routes[i].size() == 2) {
-            s->dc.MoveTo(routes[i][0]);
-            s->dc.LineTo(routes[i][1]);
-          } else {
-            s->dc.Polyline(routes[i].data(), static_cast<int>(routes[i].size()));
-          }
+          DrawRoute(s->dc, routes[i]);
         }
         for (Reference* r : {&allRef, &oneRef}) r->Polyline(routes[i], c);
         std::string route;
@@ -188,6 +194,24 @@ TEST(GdiDirect, WireRunsMatchQtUnderEveryMappingAndClip) {
       EXPECT_TRUE(SamePixels(all.image(), allRef.Done())) << Describe(mapping) << " all wires";
     }
   }
+}
+
+TEST(GdiDirect, WireRunsThroughAPainterHandedOutMatchQt) {
+  // Once the painter is handed out the DC no longer knows its state: runs
+  // at scale 1 go through the painter as rectangles, the same pixels.
+  AfxEnsureToolkit();
+  const Mapping mapping{100, {3, -2}, QRect(QPoint(6, 4), QPoint(70, 60))};
+  const auto routes = Routes(99, false);
+  Surface s(mapping);
+  Reference ref(mapping);
+  ASSERT_NE(s.dc.GetPainter(), nullptr);
+  for (size_t i = 0; i < routes.size(); ++i) {
+    CPen pen(PS_SOLID, 1, kColours[i % 4]);
+    s.dc.SelectObject(&pen);
+    DrawRoute(s.dc, routes[i]);
+    ref.Polyline(routes[i], kColours[i % 4]);
+  }
+  EXPECT_TRUE(SamePixels(s.image(), ref.Done()));
 }
 
 TEST(GdiDirect, SolidFillsMatchQtUnderEveryMappingAndClip) {
