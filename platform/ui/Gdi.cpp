@@ -8,11 +8,12 @@
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
 #include <QtWidgets/QWidget>
-#include <QtCore/QHash>
 #include <QtGui/QGlyphRun>
 #include <QtGui/QTextLayout>
+#include <QtCore/QVarLengthArray>
 #include <cmath>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/ui/QtBridge.h"
@@ -65,6 +66,17 @@ BOOL CBrush::CreateHatchBrush(int hatch, COLORREF color) {
   return TRUE;
 }
 
+// Texts measured and drawn are short labels asked for again and again: a
+// plain FNV-1a hash over their UTF-16 units costs far less per lookup than
+// the general string hash, and spreads them as well.
+struct TextHash {
+  size_t operator()(const QString& s) const noexcept {
+    uint64_t h = 0xcbf29ce484222325ULL;
+    for (const QChar c : s) h = (h ^ c.unicode()) * 0x100000001b3ULL;
+    return static_cast<size_t>(h);
+  }
+};
+
 // A font with what text output asks of it on every call: its metrics and
 // the advance widths of the texts drawn with it (the diagram repaints the
 // same labels 25 times a second).
@@ -73,13 +85,13 @@ struct CFontData {
   LOGFONT lf;
   std::optional<QFontMetricsF> metrics;
   double ascent = 0, descent = 0;
-  QHash<QString, double> widths;
+  std::unordered_map<QString, double, TextHash> widths;
   // Laid-out glyphs of plain texts drawn at scale 1, from their top left.
   struct Glyphs {
     QList<QGlyphRun> runs;
     double ascent = 0;
   };
-  QHash<QString, Glyphs> glyphs;
+  std::unordered_map<QString, Glyphs, TextHash> glyphs;
 
   void Measure() {
     metrics.emplace(font);
@@ -87,11 +99,11 @@ struct CFontData {
     descent = metrics->descent();
   }
   double Width(const QString& s) {
-    auto it = widths.constFind(s);
-    if (it != widths.constEnd()) return *it;
+    auto it = widths.find(s);
+    if (it != widths.end()) return it->second;
     const double w = metrics->horizontalAdvance(s);
     if (widths.size() >= 4096) widths.clear();   // bounded: texts of values change while simulating
-    widths.insert(QString(s.constData(), s.size()), w);  // a copy: s may borrow the caller's buffer
+    widths.emplace(QString(s.constData(), s.size()), w);  // a copy: s may borrow the caller's buffer
     return w;
   }
   // The glyphs of a one-line left-to-right text (nullptr for others: control
@@ -104,8 +116,8 @@ struct CFontData {
           (u >= 0x2028 && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069) || (u >= 0xFB1D && u <= 0xFEFF) || c.isSurrogate())
         return nullptr;
     }
-    auto it = glyphs.constFind(s);
-    if (it != glyphs.constEnd()) return &*it;
+    auto it = glyphs.find(s);
+    if (it != glyphs.end()) return &it->second;
     QTextLayout layout(s, font);
     layout.beginLayout();
     QTextLine line = layout.createLine();
@@ -113,7 +125,7 @@ struct CFontData {
     if (!line.isValid()) return nullptr;
     Glyphs g{layout.glyphRuns(), line.ascent()};
     if (glyphs.size() >= 4096) glyphs.clear();
-    return &*glyphs.insert(QString(s.constData(), s.size()), std::move(g));
+    return &glyphs.emplace(QString(s.constData(), s.size()), std::move(g)).first->second;
   }
 };
 
@@ -300,6 +312,30 @@ struct CDCSaved {
   UINT align;
   CPoint wOrg, vOrg;
   CSize wExt, vExt;
+  std::optional<QRect> deviceClip;
+};
+
+// The pixels of a memory DC's bitmap, for the primitives that write solid
+// runs straight into them (see CDCState::Direct).
+struct DirectPixels {
+  uchar* bits;
+  qsizetype stride;
+  QRect clip;   // device pixels, within the bitmap
+
+  // Fills a rectangle of device pixels, clipped, with an opaque colour.
+  void Fill(const QRect& r, QRgb c) const {
+    const QRect d = r & clip;
+    if (d.isEmpty()) return;
+    if (d.width() == 1) {  // a run down
+      uchar* p = bits + d.top() * stride + d.left() * static_cast<qsizetype>(sizeof(QRgb));
+      for (int n = d.height(); n > 0; --n, p += stride) *reinterpret_cast<QRgb*>(p) = c;
+      return;
+    }
+    for (int y = d.top(); y <= d.bottom(); ++y) {
+      QRgb* row = reinterpret_cast<QRgb*>(bits + y * stride) + d.left();
+      std::fill(row, row + d.width(), c);
+    }
+  }
 };
 
 struct CDCState {
@@ -319,6 +355,15 @@ struct CDCState {
   CSize wExt{1, 1}, vExt{1, 1};
   QRect deviceRect;            // the surface in device pixels
   std::vector<CDCSaved> saved;
+  // The painter's clip in device pixels (the whole surface when it has
+  // none), where we know it exactly; a painter handed out may have any state.
+  std::optional<QRect> deviceClip;
+  bool handedOut = false;
+  // The selected bitmap's pixels when they are 32-bit (else null). The image
+  // is never shared while painted on (Qt copies an image being painted
+  // instead of sharing it), so its pixels stay where they are.
+  uchar* pixels = nullptr;
+  qsizetype stride = 0;
 
   // What the painter has set now, so that unchanged pens, brushes, fonts,
   // modes and transforms are not set again for every call. Anything that
@@ -349,6 +394,45 @@ struct CDCState {
     painterFont = nullptr;
     compositionKnown = false;
     transformKnown = false;
+  }
+
+  // Writing pixels directly gives what the painter gives for solid opaque
+  // fills of whole device pixels, when we own the painter, the surface is
+  // a 32-bit bitmap and the clip is a rectangle we know.
+  std::optional<DirectPixels> Direct() const {
+    if (!pixels || !painter || handedOut || !deviceClip) return std::nullopt;
+    if (compositionKnown && composition != QPainter::CompositionMode_SourceOver) return std::nullopt;
+    return DirectPixels{pixels, stride, *deviceClip};  // the clip lies within the bitmap
+  }
+  // Logical points on whole device pixels (through a transform that only
+  // scales, by positive factors, and moves), or false.
+  bool DevicePixels(const POINT* pts, int count, QPoint* out) const {
+    if (Sx() <= 0 || Sy() <= 0) return false;
+    const QTransform t = Transform();
+    for (int i = 0; i < count; ++i) {
+      const QPointF d = t.map(QPointF(pts[i].x, pts[i].y));
+      if (d.x() != std::floor(d.x()) || d.y() != std::floor(d.y()) || std::fabs(d.x()) > 1e8 || std::fabs(d.y()) > 1e8)
+        return false;
+      out[i] = QPoint(static_cast<int>(d.x()), static_cast<int>(d.y()));
+    }
+    return true;
+  }
+
+  // Logical points in device pixels, where Qt's fixed-point rasteriser
+  // takes them exactly (multiples of 1/64 through a transform that only
+  // scales, by positive factors, and moves), or false.
+  bool DevicePoints(const POINT* pts, int count, QPointF* out) const {
+    // As QTransform maps a point: scale times coordinate plus offset.
+    const double sx = Sx(), sy = Sy();
+    if (sx <= 0 || sy <= 0) return false;
+    const double dx = vOrg.x - wOrg.x * sx, dy = vOrg.y - wOrg.y * sy;
+    for (int i = 0; i < count; ++i) {
+      const double x = sx * pts[i].x + dx, y = sy * pts[i].y + dy;
+      const double fx = x * 64, fy = y * 64;
+      if (fx != std::floor(fx) || fy != std::floor(fy) || std::fabs(x) > 1e6 || std::fabs(y) > 1e6) return false;
+      out[i] = QPointF(x, y);
+    }
+    return true;
   }
 
   double Sx() const { return mapMode == MM_TEXT ? 1.0 : static_cast<double>(vExt.cx) / (wExt.cx ? wExt.cx : 1); }
@@ -500,6 +584,9 @@ BOOL CDC::DeleteDC() {
   m_p->Forget();
   m_p->image.reset();
   m_p->bitmap = nullptr;
+  m_p->deviceClip.reset();
+  m_p->handedOut = false;
+  m_p->pixels = nullptr;
   return TRUE;
 }
 
@@ -514,6 +601,7 @@ void CDC::AttachPainter(QPainter* painter) {
 QPainter* CDC::GetPainter() const {
   m_p->Apply();
   m_p->Forget();  // the caller may change anything
+  m_p->handedOut = true;
   return m_p->painter;
 }
 
@@ -594,6 +682,12 @@ CBitmap* CDC::SelectObject(CBitmap* bmp) {
   m_p->ownsPainter = true;
   m_p->Forget();
   m_p->deviceRect = bmp->GetImage()->rect();
+  m_p->deviceClip = m_p->deviceRect;
+  m_p->handedOut = false;
+  const QImage::Format f = m_p->image->format();
+  const bool b32 = f == QImage::Format_RGB32 || f == QImage::Format_ARGB32 || f == QImage::Format_ARGB32_Premultiplied;
+  m_p->pixels = b32 ? m_p->image->bits() : nullptr;
+  m_p->stride = m_p->image->bytesPerLine();
   m_p->Apply();
   return old;
 }
@@ -620,7 +714,8 @@ BOOL CGdiObject::CreateStockObject(int index) {
 
 int CDC::SaveDC() {
   m_p->saved.push_back(CDCSaved{m_p->pen, m_p->brush, m_p->font, m_p->text, m_p->bk, m_p->bkMode, m_p->mapMode,
-                                m_p->rop2, m_p->align, m_p->wOrg, m_p->vOrg, m_p->wExt, m_p->vExt});
+                                m_p->rop2, m_p->align, m_p->wOrg, m_p->vOrg, m_p->wExt, m_p->vExt,
+                                m_p->deviceClip});
   if (m_p->painter) m_p->painter->save();
   return static_cast<int>(m_p->saved.size());
 }
@@ -633,6 +728,7 @@ BOOL CDC::RestoreDC(int nSaved) {
     m_p->pen = s.pen; m_p->brush = s.brush; m_p->font = s.font; m_p->text = s.text; m_p->bk = s.bk;
     m_p->bkMode = s.bkMode; m_p->mapMode = s.mapMode; m_p->rop2 = s.rop2; m_p->align = s.align;
     m_p->wOrg = s.wOrg; m_p->vOrg = s.vOrg; m_p->wExt = s.wExt; m_p->vExt = s.vExt;
+    m_p->deviceClip = s.deviceClip;
     m_p->saved.pop_back();
     if (m_p->painter) m_p->painter->restore();
   }
@@ -758,28 +854,128 @@ struct Prep {
 }  // namespace
 
 namespace {
-// Whether a line or polyline is drawn as Qt would draw it by filling its runs: a
-// cosmetic solid pen copied at scale 1 without antialiasing, every segment
-// across or down and at least two units long. Qt's cosmetic stroker then
-// covers each segment from its lower to its higher end, that end excluded,
-// plus every inner vertex.
-bool RunsFillLine(const CDCState* s, const POINT* pts, int count) {
+// Lines as Qt's cosmetic stroker draws them without antialiasing, for solid
+// one-pixel pens copied onto the surface and runs as RightAngleRuns takes
+// them (the points in device pixels, on the stroker's 1/64 grid): a run along x covers the columns from its lower
+// end rounded to its higher end rounded (half up, that one excluded) in row
+// floor(y), and likewise down; every corner sets pixel (floor(x), floor(y)),
+// except where the run leaving it ends more than a pixel beyond the surface
+// (the stroker clips that run and forgets the joining pixel). Closed
+// outlines treat their first point as a corner too.
+int Floor(double v) { return static_cast<int>(std::floor(v)); }
+int Round(double v) { return static_cast<int>(std::floor(v + 0.5)); }
+
+bool SolidHairline(const CDCState* s) {
   const CPen* pen = s->pen;
-  if (!pen || pen->m_nStyle != PS_SOLID || pen->m_nWidth > 1 || s->rop2 != R2_COPYPEN || count < 2) return false;
-  if (s->Sx() != 1.0 || s->Sy() != 1.0 || s->painter->testRenderHint(QPainter::Antialiasing)) return false;
-  for (int i = 1; i < count; ++i) {
-    const LONG dx = pts[i].x - pts[i - 1].x, dy = pts[i].y - pts[i - 1].y;
-    if ((dx != 0 && dy != 0) || std::abs(dx) + std::abs(dy) < 2) return false;
+  return pen && pen->m_nStyle == PS_SOLID && pen->m_nWidth <= 1 && s->rop2 == R2_COPYPEN &&
+         !s->painter->testRenderHint(QPainter::Antialiasing);
+}
+// Every segment across or down, at least two device pixels long, and
+// turning a right angle from the one before (a run that turns back over
+// itself is left to Qt). A line on its own (bLine) may be shorter, but not
+// a single point.
+bool RightAngleRuns(const QPointF* dev, int count, bool bClosed, bool bLine = false) {
+  const int nSegments = bClosed ? count : count - 1;
+  if (bClosed && nSegments % 2) return false;
+  bool bPrevAcross = false;
+  for (int i = 0; i < nSegments; ++i) {
+    const QPointF& a = dev[i];
+    const QPointF& b = dev[(i + 1) % count];
+    const double dx = std::fabs(b.x() - a.x()), dy = std::fabs(b.y() - a.y());
+    if ((dx != 0 && dy != 0) || dx + dy < (bLine ? 1.0 / 64 : 2)) return false;
+    const bool bAcross = dy == 0;
+    if (i > 0 && bAcross == bPrevAcross) return false;
+    bPrevAcross = bAcross;
   }
   return true;
 }
-// One run: the segment from its lower to its higher end, that end excluded.
-void FillRun(QPainter* p, const POINT& a, const POINT& b, const QColor& c) {
-  if (a.y == b.y) p->fillRect(QRect(std::min(a.x, b.x), a.y, std::abs(b.x - a.x), 1), c);
-  else p->fillRect(QRect(a.x, std::min(a.y, b.y), 1, std::abs(b.y - a.y)), c);
+// Where a run writes: the surface's pixels, or a painter at scale 1 whose
+// device pixels lie at logical offset -origin.
+struct RunTarget {
+  std::optional<DirectPixels> px;
+  QPainter* painter = nullptr;
+  QPoint origin;
+  void Fill(const QRect& r, const QColor& c) const {
+    if (px) px->Fill(r, c.rgba());
+    else painter->fillRect(r.translated(-origin), c);
+  }
+};
+std::optional<RunTarget> RunTargetOf(CDCState* s) {
+  if (std::optional<DirectPixels> px = s->Direct()) return RunTarget{px, nullptr, {}};
+  if (s->Sx() != 1.0 || s->Sy() != 1.0) return std::nullopt;
+  s->Apply();
+  s->SetComposition(QPainter::CompositionMode_SourceOver);
+  return RunTarget{std::nullopt, s->painter, QPoint(s->vOrg.x - s->wOrg.x, s->vOrg.y - s->wOrg.y)};
 }
+void DrawRuns(const RunTarget& t, const QRect& surface, const QPointF* dev, int count, bool bClosed, const QColor& c) {
+  const int nSegments = bClosed ? count : count - 1;
+  for (int i = 0; i < nSegments; ++i) {
+    const QPointF& a = dev[i];
+    const QPointF& b = dev[(i + 1) % count];
+    if (a.y() == b.y()) {
+      const int x0 = Round(std::min(a.x(), b.x())), x1 = Round(std::max(a.x(), b.x()));
+      t.Fill(QRect(x0, Floor(a.y()), x1 - x0, 1), c);
+    } else {
+      const int y0 = Round(std::min(a.y(), b.y())), y1 = Round(std::max(a.y(), b.y()));
+      t.Fill(QRect(Floor(a.x()), y0, 1, y1 - y0), c);
+    }
+  }
+  for (int i = bClosed ? 0 : 1; i < nSegments; ++i) {
+    const QPointF& b = dev[(i + 1) % count];
+    const bool bClipped = b.x() < surface.left() - 1 || b.x() > surface.right() + 2 || b.y() < surface.top() - 1 ||
+                          b.y() > surface.bottom() + 2;
+    if (!bClipped) t.Fill(QRect(Floor(dev[i].x()), Floor(dev[i].y()), 1, 1), c);
+  }
+}
+// A polyline, or a line (bLine), drawn as runs; false where that does not apply.
+bool LineAsRuns(CDCState* s, const POINT* pts, int count, bool bLine) {
+  if (!s->painter || count < 2 || !SolidHairline(s)) return false;
+  QVarLengthArray<QPointF, 32> dev(count);
+  if (!s->DevicePoints(pts, count, dev.data()) || !RightAngleRuns(dev.data(), count, false, bLine)) return false;
+  const std::optional<RunTarget> t = RunTargetOf(s);
+  if (!t) return false;
+  DrawRuns(*t, s->deviceRect, dev.data(), count, false, ToQColor(s->pen->m_crColor));
+  return true;
+}
+// A rectangle given as a polygon, filled with a solid brush or none and
+// framed by a solid hairline or none, as Qt draws it: the fill covers the
+// pixels from the rounded left/top to the rounded right/bottom (excluded),
+// then the frame is drawn as a closed outline. Without a frame a side half
+// way between pixels is left to Qt (its fill rule then depends on the
+// side's direction).
+bool RectangleAsRuns(CDCState* s, const POINT* pts, int count) {
+  if (!s->painter || count != 4 || s->rop2 != R2_COPYPEN || s->painter->testRenderHint(QPainter::Antialiasing))
+    return false;
+  const CPen* pen = s->pen;
+  const CBrush* brush = s->brush;
+  const bool bFrame = pen && pen->m_nStyle != PS_NULL;
+  const bool bFill = brush && !brush->m_bHollow;
+  if ((bFrame && !SolidHairline(s)) || (bFill && brush->m_nHatch >= 0)) return false;
+  QPointF dev[4];
+  if (!s->DevicePoints(pts, 4, dev) || !RightAngleRuns(dev, 4, true)) return false;
+  const double l = std::min(dev[0].x(), dev[2].x()), r = std::max(dev[0].x(), dev[2].x());
+  const double t = std::min(dev[0].y(), dev[2].y()), b = std::max(dev[0].y(), dev[2].y());
+  const auto half = [](double v) { return v - std::floor(v) == 0.5; };
+  if (!bFrame && (half(l) || half(r) || half(t) || half(b))) return false;
+  const std::optional<RunTarget> target = RunTargetOf(s);
+  if (!target) return false;
+  if (bFill) target->Fill(QRect(QPoint(Round(l), Round(t)), QPoint(Round(r) - 1, Round(b) - 1)), ToQColor(brush->m_crColor));
+  if (bFrame) DrawRuns(*target, s->deviceRect, dev, 4, true, ToQColor(pen->m_crColor));
+  return true;
+}
+// Rectangles filled with a solid brush: whole device pixels, written directly.
+bool FillDirect(CDCState* s, int l, int t, int r, int b, COLORREF c) {
+  const std::optional<DirectPixels> px = s->Direct();
+  const POINT corners[2] = {{l, t}, {r, b}};
+  QPoint d[2];
+  if (!px || !s->DevicePixels(corners, 2, d)) return false;
+  const QRect rc(QPoint(std::min(d[0].x(), d[1].x()), std::min(d[0].y(), d[1].y())),
+                 QSize(std::abs(d[1].x() - d[0].x()), std::abs(d[1].y() - d[0].y())));
+  if (!rc.isEmpty()) px->Fill(rc, ToQColor(c).rgba());
+  return true;
+}
+bool IsSolid(const CBrush* b) { return b && !b->m_bHollow && b->m_nHatch < 0; }
 }  // namespace
-
 
 CPoint CDC::MoveTo(int x, int y) {
   CPoint old = m_p->cur;
@@ -790,10 +986,7 @@ CPoint CDC::GetCurrentPosition() const { return m_p->cur; }
 
 BOOL CDC::LineTo(int x, int y) {
   const POINT seg[2] = {{m_p->cur.x, m_p->cur.y}, {x, y}};
-  if (m_p->painter && RunsFillLine(m_p.get(), seg, 2)) {
-    m_p->Apply();
-    m_p->SetComposition(QPainter::CompositionMode_SourceOver);
-    FillRun(m_p->painter, seg[0], seg[1], ToQColor(m_p->pen->m_crColor));
+  if (LineAsRuns(m_p.get(), seg, 2, true)) {
     m_p->cur = CPoint(x, y);
     return TRUE;
   }
@@ -879,6 +1072,7 @@ BOOL CDC::Pie(int l, int t, int r, int b, int x3, int y3, int x4, int y4) {
 }
 
 BOOL CDC::Polygon(const POINT* pts, int count) {
+  if (RectangleAsRuns(m_p.get(), pts, count)) return TRUE;
   Prep pr(m_p.get());
   if (!pr.p || count < 2) return TRUE;
   PointsF poly(pts, count);
@@ -887,15 +1081,7 @@ BOOL CDC::Polygon(const POINT* pts, int count) {
 }
 
 BOOL CDC::Polyline(const POINT* pts, int count) {
-  if (m_p->painter && RunsFillLine(m_p.get(), pts, count)) {
-    QPainter* p = m_p->painter;
-    m_p->Apply();
-    m_p->SetComposition(QPainter::CompositionMode_SourceOver);
-    const QColor c = ToQColor(m_p->pen->m_crColor);
-    for (int i = 1; i + 1 < count; ++i) p->fillRect(QRect(pts[i].x, pts[i].y, 1, 1), c);
-    for (int i = 1; i < count; ++i) FillRun(p, pts[i - 1], pts[i], c);
-    return TRUE;
-  }
+  if (LineAsRuns(m_p.get(), pts, count, false)) return TRUE;
   Prep pr(m_p.get(), false);
   if (!pr.p || count < 2) return TRUE;
   PointsF poly(pts, count);
@@ -905,15 +1091,17 @@ BOOL CDC::Polyline(const POINT* pts, int count) {
 
 void CDC::FillRect(const RECT* rc, CBrush* brush) {
   if (!m_p->painter || !rc) return;
+  if (IsSolid(brush) && FillDirect(m_p.get(), rc->left, rc->top, rc->right, rc->bottom, brush->m_crColor)) return;
   m_p->Apply();
   m_p->painter->fillRect(RectF(rc->left, rc->top, rc->right, rc->bottom), ToQBrush(brush));
 }
 
 void CDC::FillSolidRect(const RECT* rc, COLORREF c) {
   if (!m_p->painter || !rc) return;
+  m_p->bk = c;  // as GDI does: the background colour is left set
+  if (FillDirect(m_p.get(), rc->left, rc->top, rc->right, rc->bottom, c)) return;
   m_p->Apply();
   m_p->painter->fillRect(RectF(rc->left, rc->top, rc->right, rc->bottom), ToQColor(c));
-  m_p->bk = c;  // as GDI does: the background colour is left set
 }
 
 void CDC::FillSolidRect(int x, int y, int cx, int cy, COLORREF c) {
@@ -1031,17 +1219,18 @@ BOOL CDC::ExtTextOut(int x, int y, UINT options, const RECT* rc, const CString& 
     p->restore();
   } else {
     if (bOpaque && !s.isEmpty()) p->fillRect(QRectF(x + dx, y + dy - fd.ascent, w, h), ToQColor(m_p->bk));
-    m_p->SetFont(fd.font);
     m_p->SetTextPen(m_p->text);
     // Plain texts are drawn from their laid-out glyphs, shaped once, at any
     // scale (the transform applies to the glyphs as it does to the text). A
     // line feed at the end of a text draws nothing: the text without it has
-    // the same glyphs.
+    // the same glyphs. Glyph runs carry their own font: the painter's is
+    // set only for texts drawn as text.
     const qsizetype nPlain = s.endsWith(QChar(u'\n')) ? s.size() - 1 : s.size();
     const CFontData::Glyphs* g = fd.GlyphsOf(nPlain == s.size() ? s : QString::fromRawData(s.constData(), nPlain));
     if (g) {
       for (const QGlyphRun& run : g->runs) p->drawGlyphRun(QPointF(x + dx, y + dy - g->ascent), run);
     } else {
+      m_p->SetFont(fd.font);
       p->drawText(QPointF(x + dx, y + dy), s);
     }
   }
@@ -1188,12 +1377,24 @@ int CDC::GetClipBox(RECT* rc) const {
 int CDC::IntersectClipRect(int l, int t, int r, int b) {
   if (!m_p->painter) return 0;
   m_p->Apply();
-  m_p->painter->setClipRect(RectF(l, t, r, b), m_p->painter->hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+  const QRectF rc = RectF(l, t, r, b);
+  m_p->painter->setClipRect(rc, m_p->painter->hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+  // Known still when the corners fall on whole device pixels (no rounding).
+  const POINT corners[2] = {{l, t}, {r, b}};
+  QPoint d[2];
+  if (m_p->deviceClip && m_p->DevicePixels(corners, 2, d)) {
+    const QRect box(std::min(d[0].x(), d[1].x()), std::min(d[0].y(), d[1].y()), std::abs(d[1].x() - d[0].x()),
+                    std::abs(d[1].y() - d[0].y()));
+    m_p->deviceClip = box.isEmpty() ? QRect() : *m_p->deviceClip & box;
+  } else
+    m_p->deviceClip.reset();
   return 2;
 }
 
 void CDC::SelectClipRgn(std::nullptr_t) {
-  if (m_p->painter) m_p->painter->setClipping(false);
+  if (!m_p->painter) return;
+  m_p->painter->setClipping(false);
+  m_p->deviceClip = m_p->deviceRect;
 }
 
 // --- window DCs -------------------------------------------------------------------

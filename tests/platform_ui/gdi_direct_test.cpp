@@ -1,0 +1,331 @@
+// A memory DC writes solid wire runs and filled rectangles straight into its
+// bitmap where it knows the clip and every point falls on a whole device
+// pixel. These tests draw the same on a QPainter, as the DC would without
+// that shortcut, and want the very same pixels: runs cut by the clip, runs
+// over the bitmap's edges, zoomed mappings (on and off whole pixels),
+// clips saved and restored, colours that differ in one bit.
+#include <gtest/gtest.h>
+
+#include <QtGui/QImage>
+#include <QtGui/QPainter>
+#include <algorithm>
+#include <optional>
+#include <random>
+#include <vector>
+
+#include "platform/ui/Afx.h"
+
+namespace {
+
+constexpr int kWidth = 96, kHeight = 72;
+
+// The mapping and clip of one drawing: the zoom in per cent (the view's
+// isotropic mapping), the viewport origin, and a logical clip rectangle.
+struct Mapping {
+  int nZoom;
+  QPoint origin;
+  std::optional<QRect> clip;  // left, top, right, bottom as a QRect of corners
+};
+
+const Mapping kMappings[] = {
+    {100, {0, 0}, std::nullopt},
+    {100, {-5, 7}, std::nullopt},
+    {100, {3, -2}, QRect(QPoint(10, 8), QPoint(61, 50))},   // runs cut on every side
+    {100, {0, 0}, QRect(QPoint(-10, -10), QPoint(kWidth + 10, 5))},  // a band at the top edge
+    {100, {0, 0}, QRect(QPoint(30, 30), QPoint(30, 60))},   // an empty clip
+    {25, {0, 0}, std::nullopt},                              // whole pixels for multiples of 4
+    {25, {6, 2}, QRect(QPoint(40, 20), QPoint(200, 160))},   // a clip on whole pixels
+    {25, {1, 1}, QRect(QPoint(41, 22), QPoint(198, 161))},   // a clip between pixels
+    {50, {-3, 0}, QRect(QPoint(12, 10), QPoint(150, 120))},
+    {200, {-11, -4}, QRect(QPoint(7, 5), QPoint(45, 33))},
+};
+
+std::string Describe(const Mapping& m) {
+  std::string s = "zoom " + std::to_string(m.nZoom) + "% origin " + std::to_string(m.origin.x()) + "," +
+                  std::to_string(m.origin.y());
+  if (m.clip)
+    s += " clip " + std::to_string(m.clip->left()) + "," + std::to_string(m.clip->top()) + "-" +
+         std::to_string(m.clip->right()) + "," + std::to_string(m.clip->bottom());
+  return s;
+}
+
+struct Surface {
+  explicit Surface(const Mapping& mapping) {
+    dc.CreateCompatibleDC(nullptr);
+    bitmap.CreateCompatibleBitmap(&dc, kWidth, kHeight);
+    dc.SelectObject(&bitmap);
+    dc.FillSolidRect(0, 0, kWidth, kHeight, RGB(255, 255, 255));
+    dc.SetMapMode(MM_ISOTROPIC);
+    dc.SetWindowExt(100, 100);
+    dc.SetViewportExt(mapping.nZoom, mapping.nZoom);
+    dc.SetViewportOrg(mapping.origin.x(), mapping.origin.y());
+    if (mapping.clip) {
+      const QRect& c = *mapping.clip;
+      dc.IntersectClipRect(c.left(), c.top(), c.right(), c.bottom());
+    }
+  }
+  const QImage& image() const { return *bitmap.GetImage(); }
+  CDC dc;
+  CBitmap bitmap;
+};
+
+// The same drawing made on a painter directly.
+struct Reference {
+  explicit Reference(const Mapping& mapping) : image(kWidth, kHeight, QImage::Format_RGB32), painter(&image) {
+    image.fill(Qt::white);
+    const double s = mapping.nZoom / 100.0;
+    painter.setTransform(QTransform(s, 0, 0, s, mapping.origin.x(), mapping.origin.y()));
+    if (mapping.clip) {
+      const QRect& c = *mapping.clip;
+      painter.setClipRect(QRectF(QPointF(c.left(), c.top()), QPointF(c.right(), c.bottom())).normalized(),
+                          Qt::ReplaceClip);
+    }
+  }
+  const QImage& Done() {
+    painter.end();
+    return image;
+  }
+  static QPen Hairline(COLORREF c) {
+    QPen pen(QColor(GetRValue(c), GetGValue(c), GetBValue(c)));
+    pen.setWidth(0);
+    pen.setCosmetic(true);
+    pen.setCapStyle(Qt::FlatCap);
+    pen.setJoinStyle(Qt::MiterJoin);
+    return pen;
+  }
+  static std::vector<QPointF> PointsF(const std::vector<POINT>& pts) {
+    std::vector<QPointF> f;
+    for (const POINT& q : pts) f.emplace_back(q.x, q.y);
+    return f;
+  }
+  void Polyline(const std::vector<POINT>& pts, COLORREF c) {
+    painter.setPen(Hairline(c));
+    const std::vector<QPointF> f = PointsF(pts);
+    if (f.size() == 2) painter.drawLine(f[0], f[1]);
+    else painter.drawPolyline(f.data(), static_cast<int>(f.size()));
+  }
+  // A frame colour or none, a fill colour or none.
+  void Polygon(const std::vector<POINT>& pts, std::optional<COLORREF> frame, std::optional<COLORREF> fill) {
+    painter.setPen(frame ? Hairline(*frame) : QPen(Qt::NoPen));
+    painter.setBrush(fill ? QBrush(QColor(GetRValue(*fill), GetGValue(*fill), GetBValue(*fill))) : QBrush(Qt::NoBrush));
+    const std::vector<QPointF> f = PointsF(pts);
+    painter.drawPolygon(f.data(), static_cast<int>(f.size()));
+  }
+  QImage image;
+  QPainter painter;
+};
+
+// Equal images, or where they differ first and in how many pixels.
+::testing::AssertionResult SamePixels(const QImage& a, const QImage& b) {
+  int nDiffer = 0;
+  QString first;
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x)
+      if (a.pixel(x, y) != b.pixel(x, y) && nDiffer++ == 0)
+        first = QString("(%1,%2): %3 instead of %4").arg(x).arg(y).arg(a.pixel(x, y), 8, 16).arg(b.pixel(x, y), 8, 16);
+  if (!nDiffer) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << nDiffer << " pixels differ, first " << first.toStdString();
+}
+
+// Wires: runs across and down from -20 to beyond the bitmap, some of them
+// one or two units long, some on multiples of 4 (whole pixels at 25 %).
+std::vector<std::vector<POINT>> Routes(unsigned seed, bool bQuarterGrid) {
+  std::mt19937 rng(seed);
+  std::uniform_int_distribution<int> start(-20, 220), len(-70, 70), count(2, 6), tiny(0, 5);
+  // The corners Qt leaves out: down then left, right then up, beyond the
+  // left or top edge by one pixel more than the kept ones.
+  std::vector<std::vector<POINT>> routes = {
+      {{20, 12}, {20, 32}, {-1, 32}}, {{20, 12}, {20, 32}, {-2, 32}}, {{12, 20}, {32, 20}, {32, -1}},
+      {{12, 20}, {32, 20}, {32, -2}}, {{20, 44}, {20, 32}, {-8, 32}}, {{44, 20}, {32, 20}, {32, -8}},
+      {{-8, 12}, {20, 12}, {20, -12}, {-12, -12}, {-12, 40}}};
+  for (int r = 0; r < 40; ++r) {
+    std::vector<POINT> pts{{start(rng), start(rng) * 2 / 3}};
+    const int n = count(rng);
+    for (int i = 1; i < n; ++i) {
+      POINT p = pts.back();
+      int d = tiny(rng) == 0 ? tiny(rng) % 3 : len(rng);
+      (i + r) % 2 ? p.x += d : p.y += d;
+      pts.push_back(p);
+    }
+    if (bQuarterGrid)
+      for (POINT& p : pts) p = POINT{p.x / 4 * 4, p.y / 4 * 4};
+    routes.push_back(std::move(pts));
+  }
+  return routes;
+}
+
+// A route of two points as a line, longer ones as a polyline (as the
+// reference draws them).
+void DrawRoute(CDC& dc, const std::vector<POINT>& route) {
+  if (route.size() == 2) {
+    dc.MoveTo(route[0]);
+    dc.LineTo(route[1]);
+  } else {
+    dc.Polyline(route.data(), static_cast<int>(route.size()));
+  }
+}
+
+const COLORREF kColours[] = {RGB(1, 2, 3), RGB(255, 255, 254), RGB(200, 0, 0), RGB(0, 128, 255)};
+
+TEST(GdiDirect, WireRunsMatchQtUnderEveryMappingAndClip) {
+  AfxEnsureToolkit();
+  int nCase = 0;
+  for (const Mapping& mapping : kMappings) {
+    for (const bool bQuarterGrid : {false, true}) {
+      // Each wire on its own (no other wire hides a wrong pixel), then all
+      // of them, one over the other.
+      const auto routes = Routes(static_cast<unsigned>(++nCase), bQuarterGrid);
+      Surface all(mapping);
+      Reference allRef(mapping);
+      for (size_t i = 0; i < routes.size(); ++i) {
+        const COLORREF c = kColours[i % 4];
+        CPen pen(PS_SOLID, 1, c);
+        Surface one(mapping);
+        Reference oneRef(mapping);
+        for (Surface* s : {&all, &one}) {
+          s->dc.SelectObject(&pen);
+          DrawRoute(s->dc, routes[i]);
+        }
+        for (Reference* r : {&allRef, &oneRef}) r->Polyline(routes[i], c);
+        std::string route;
+        for (const POINT& p : routes[i]) route += " " + std::to_string(p.x) + "," + std::to_string(p.y);
+        EXPECT_TRUE(SamePixels(one.image(), oneRef.Done())) << Describe(mapping) << " route" << route;
+      }
+      EXPECT_TRUE(SamePixels(all.image(), allRef.Done())) << Describe(mapping) << " all wires";
+    }
+  }
+}
+
+TEST(GdiDirect, WireRunsThroughAPainterHandedOutMatchQt) {
+  // Once the painter is handed out the DC no longer knows its state: runs
+  // at scale 1 go through the painter as rectangles, the same pixels.
+  AfxEnsureToolkit();
+  const Mapping mapping{100, {3, -2}, QRect(QPoint(6, 4), QPoint(70, 60))};
+  const auto routes = Routes(99, false);
+  Surface s(mapping);
+  Reference ref(mapping);
+  ASSERT_NE(s.dc.GetPainter(), nullptr);
+  for (size_t i = 0; i < routes.size(); ++i) {
+    CPen pen(PS_SOLID, 1, kColours[i % 4]);
+    s.dc.SelectObject(&pen);
+    DrawRoute(s.dc, routes[i]);
+    ref.Polyline(routes[i], kColours[i % 4]);
+  }
+  EXPECT_TRUE(SamePixels(s.image(), ref.Done()));
+}
+
+TEST(GdiDirect, SolidFillsMatchQtUnderEveryMappingAndClip) {
+  AfxEnsureToolkit();
+  std::mt19937 rng(7);
+  std::uniform_int_distribution<int> coord(-30, 230);
+  for (const Mapping& mapping : kMappings) {
+    Surface s(mapping);
+    Reference ref(mapping);
+    for (int i = 0; i < 30; ++i) {
+      RECT rc{coord(rng), coord(rng) * 2 / 3, coord(rng), coord(rng) * 2 / 3};
+      if (i % 2) rc = RECT{rc.left / 4 * 4, rc.top / 4 * 4, rc.right / 4 * 4, rc.bottom / 4 * 4};
+      const COLORREF c = kColours[i % 4];
+      const QRectF r = QRectF(QPointF(rc.left, rc.top), QPointF(rc.right, rc.bottom)).normalized();
+      const QColor q(GetRValue(c), GetGValue(c), GetBValue(c));
+      if (i % 3 == 0) {
+        s.dc.FillSolidRect(&rc, c);
+        EXPECT_EQ(s.dc.GetBkColor(), c);
+      } else {
+        CBrush brush(c);
+        s.dc.FillRect(&rc, &brush);
+      }
+      ref.painter.fillRect(r, q);
+    }
+    EXPECT_TRUE(SamePixels(s.image(), ref.Done())) << Describe(mapping);
+  }
+}
+
+TEST(GdiDirect, RectanglePolygonsMatchQtFramedOrNotFilledOrNot) {
+  AfxEnsureToolkit();
+  std::mt19937 rng(11);
+  std::uniform_int_distribution<int> coord(-30, 230), size(1, 90);
+  for (const Mapping& mapping : kMappings) {
+    for (int i = 0; i < 48; ++i) {
+      // Every corner to start from, both ways round, small and large,
+      // across the edges of the bitmap and the clip.
+      const int x = coord(rng), y = coord(rng) * 2 / 3, w = size(rng), h = size(rng) * 2 / 3 + 1;
+      std::vector<POINT> pts = {{x, y}, {x, y + h}, {x + w, y + h}, {x + w, y}};
+      std::rotate(pts.begin(), pts.begin() + i % 4, pts.end());
+      if (i % 8 >= 4) std::reverse(pts.begin(), pts.end());
+      const std::optional<COLORREF> frame =
+          i % 3 == 2 ? std::nullopt : std::optional<COLORREF>(kColours[i % 4]);
+      const std::optional<COLORREF> fill =
+          i % 5 == 4 ? std::nullopt : std::optional<COLORREF>(kColours[(i + 1) % 4]);
+      Surface s(mapping);
+      Reference ref(mapping);
+      CPen pen(frame ? PS_SOLID : PS_NULL, 1, frame.value_or(0));
+      CBrush brush(fill.value_or(0));
+      brush.m_bHollow = !fill;
+      s.dc.SelectObject(&pen);
+      s.dc.SelectObject(&brush);
+      s.dc.Polygon(pts.data(), 4);
+      ref.Polygon(pts, frame, fill);
+      std::string corners;
+      for (const POINT& p : pts) corners += " " + std::to_string(p.x) + "," + std::to_string(p.y);
+      EXPECT_TRUE(SamePixels(s.image(), ref.Done()))
+          << Describe(mapping) << " corners" << corners << " frame " << frame.has_value() << " fill " << fill.has_value();
+    }
+  }
+}
+
+TEST(GdiDirect, TextsInAlternatingFontsMatchQtDrawingEachInItsFont) {
+  // Texts are drawn from glyph runs that carry their font; the painter's
+  // own font is not set for them, so nothing may depend on it.
+  AfxEnsureToolkit();
+  CFont plain, marked;
+  plain.CreateFont(-12, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, u"Arial");
+  marked.CreateFont(-15, 0, 0, 0, FW_BOLD, 1, 1, 1, DEFAULT_CHARSET, 0, 0, 0, 0, u"Times New Roman");
+  const Mapping mapping{100, {0, 0}, std::nullopt};
+  Surface s(mapping);
+  Reference ref(mapping);
+  s.dc.SetBkMode(TRANSPARENT);
+  s.dc.SetTextColor(RGB(0, 0, 160));
+  ref.painter.setPen(QColor(0, 0, 160));
+  for (int i = 0; i < 6; ++i) {
+    CFont& font = i % 2 ? marked : plain;
+    const CString text(i % 3 ? u"B12 Q1" : u"x\u22651");
+    s.dc.SelectObject(&font);
+    s.dc.TextOut(4 + 8 * i, 4 + 11 * i, text);
+    ref.painter.setFont(font.GetQFont());
+    ref.painter.drawText(QPointF(4 + 8 * i, 4 + 11 * i + QFontMetricsF(font.GetQFont()).ascent()),
+                         QString::fromUtf16(text.GetString(), text.GetLength()));
+  }
+  EXPECT_TRUE(SamePixels(s.image(), ref.Done()));
+}
+
+TEST(GdiDirect, ClipsSavedAndRestoredAndClearedAreKept) {
+  AfxEnsureToolkit();
+  const Mapping mapping{100, {2, 3}, QRect(QPoint(5, 5), QPoint(80, 60))};
+  Surface s(mapping);
+  Reference ref(mapping);
+  CPen pen(PS_SOLID, 1, RGB(10, 20, 30));
+  s.dc.SelectObject(&pen);
+  const std::vector<POINT> cross = {{-10, 30}, {120, 30}, {120, 40}, {-10, 40}};
+  const std::vector<POINT> down = {{40, -10}, {40, 100}};
+  // A narrower clip for a while: only the first cross is cut by it.
+  const int nSaved = s.dc.SaveDC();
+  s.dc.IntersectClipRect(20, 0, 50, 100);
+  s.dc.Polyline(cross.data(), 4);
+  ref.painter.save();
+  ref.painter.setClipRect(QRectF(20, 0, 30, 100), Qt::IntersectClip);
+  ref.Polyline(cross, RGB(10, 20, 30));
+  ref.painter.restore();
+  s.dc.RestoreDC(nSaved);
+  s.dc.MoveTo(down[0]);
+  s.dc.LineTo(down[1]);
+  ref.Polyline(down, RGB(10, 20, 30));
+  // No clip at all: the whole bitmap, to its edges.
+  s.dc.SelectClipRgn(nullptr);
+  const std::vector<POINT> frame = {{-2, -3}, {93, -3}, {93, 68}, {-2, 68}, {-2, -3}};
+  s.dc.Polyline(frame.data(), 5);
+  ref.painter.setClipping(false);
+  ref.Polyline(frame, RGB(10, 20, 30));
+  EXPECT_TRUE(SamePixels(s.image(), ref.Done()));
+}
+
+}  // namespace
