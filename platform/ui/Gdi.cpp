@@ -175,7 +175,7 @@ CString CFont::ResolveFamily(const char16_t* face, BYTE charset, BYTE pitchAndFa
   else if ((pitchAndFamily & 0x3) == FIXED_PITCH || l.contains("courier") || l == "fixedsys" || l == "terminal" ||
            l.contains("console") || (pitchAndFamily & 0xF0) == FF_MODERN)
     family = FirstInstalled({"Liberation Mono", "DejaVu Sans Mono"});
-  else if (l.contains("times") || l.contains("serif") && !l.contains("sans") || (pitchAndFamily & 0xF0) == FF_ROMAN)
+  else if (l.contains("times") || (l.contains("serif") && !l.contains("sans")) || (pitchAndFamily & 0xF0) == FF_ROMAN)
     family = FirstInstalled({"Liberation Serif", "DejaVu Serif"});
   else if (l == "marlett" || l == "symbol" || l == "wingdings")
     family = FirstInstalled({"DejaVu Sans"});
