@@ -225,6 +225,11 @@ void CFenraCoreRule::EncodeBlockRecordSize(CBlockObj* pBlock) {
 // Allocation
 
 void CFenraCoreRule::AllocImage(int nFlags, int nMessages) {
+  const bool bMemory = (nFlags & IMAGE_ALLOC_DOWNLOAD) && !(nFlags & IMAGE_ALLOC_CLEAR) && m_pDoc;
+  AllocBuffers(nFlags, nMessages, bMemory ? ComputeProgramMemory(m_pDoc) : 0);
+}
+
+void CFenraCoreRule::AllocBuffers(int nFlags, int nMessages, int nMemory) {
   for (auto& b : m_buf) b.clear();
   m_msgBuf.clear();
   m_msgXmitBuf.clear();
@@ -241,7 +246,7 @@ void CFenraCoreRule::AllocImage(int nFlags, int nMessages) {
     return;
   }
   if (nFlags & IMAGE_ALLOC_DOWNLOAD)
-    m_nProgramSize = ProgramSizeForMemory(m_pDoc ? ComputeProgramMemory(m_pDoc) : 0);
+    m_nProgramSize = ProgramSizeForMemory(nMemory);
   if (nFlags & IMAGE_ALLOC_UPLOAD) InitParameterNames();
   m_nProgramSize = std::clamp(m_nProgramSize, 0, IMAGE_PROGRAM_MAX);
 
@@ -286,7 +291,9 @@ ImageResult CFenraCoreRule::EncodeDocument(CFenraDoc* pDoc) {
   const BOOL bNewer = IsNewer();
   const NumberTableScope numbers(*this, pDoc);
 
-  std::vector<CBlockObj*> functions, outputs, flags, openX, analogOut, analogFlags, inputs;
+  // Kept between images so that their room is reused.
+  auto& [functions, outputs, flags, openX, analogOut, analogFlags, inputs] = m_blocksByKind;
+  for (auto* list : {&functions, &outputs, &flags, &openX, &analogOut, &analogFlags, &inputs}) list->clear();
   int nMessages = 0;
   for (CBlockObj* pBlock : m_blockScratch) {
     if (CFenraDoc::GetBlockCategory(pBlock->m_nType) == 2) {
@@ -325,7 +332,9 @@ ImageResult CFenraCoreRule::EncodeDocument(CFenraDoc* pDoc) {
       return m_result;
     }
   }
-  const int nMemory = ComputeProgramMemory(pDoc);
+  // The function blocks are the blocks that take program memory.
+  int nMemory = 0;
+  for (CBlockObj* pBlock : functions) nMemory += RecordLength(pBlock);
   if (nMemory > IMAGE_PROGRAM_MAX) {
     Fail(ImageError::ProgramTooLarge, nullptr,
          CString::Formatted(_T("The program needs %d bytes of program memory; the device holds %d."), nMemory,
@@ -342,7 +351,7 @@ ImageResult CFenraCoreRule::EncodeDocument(CFenraDoc* pDoc) {
     return m_result;
   }
 
-  AllocImage(IMAGE_ALLOC_DOWNLOAD, bNewer ? nMessages : 0);
+  AllocBuffers(IMAGE_ALLOC_DOWNLOAD, bNewer ? nMessages : 0, nMemory);
   BuildOperandCodeMaps();
 
   for (auto* list : {&functions, &outputs, &flags, &openX, &analogOut, &analogFlags}) {

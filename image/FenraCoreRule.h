@@ -131,6 +131,8 @@ class CFenraCoreRule : public CObject {
   BOOL IsNewer() const;
   int RecordLength(CBlockObj* pBlock) const;
   int ComputeProgramMemory(CFenraDoc* pDoc) const;
+  // AllocImage with the program memory of the document already known.
+  void AllocBuffers(int nFlags, int nMessages, int nMemory);
   CBlockObj* ResolveSource(CBlockObj* pSource, BOOL* pOpen);
   // The block a number names, as CFenraDoc::FindBlockByNumber answers it.
   // While EncodeDocument runs the answer comes from a table of the
@@ -203,6 +205,11 @@ class CFenraCoreRule : public CObject {
   std::vector<CConnectLineObj*> m_connectorLineByNumber;
   // The document's blocks in list order, valid while m_bBlocksGathered.
   std::vector<CBlockObj*> m_blockScratch;
+  // EncodeDocument's blocks by kind: function blocks, outputs, flags, open
+  // outputs, analog outputs, analog flags and inputs.
+  struct BlocksByKind {
+    std::vector<CBlockObj*> functions, outputs, flags, openX, analogOut, analogFlags, inputs;
+  } m_blocksByKind;
   bool m_bBlocksGathered = false;
   int m_nFirstNumber = 0;
   bool m_bNumberTable = false;
