@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <type_traits>
 
 #include "platform/core/Archive.h"
@@ -39,8 +40,13 @@ void ReadPointArray(CArchive& ar, CArray<POINT, const POINT&>& aPoints, const ch
 template <typename... T>
   requires(sizeof...(T) > 0 && (std::is_same_v<T, std::int32_t> && ...))
 void ReadIntRun(CArchive& ar, T&... fields) {
+  constexpr size_t kBytes = sizeof...(T) * sizeof(std::int32_t);
+  const BYTE* p = ar.TakeBuffered(kBytes);
   std::int32_t v[sizeof...(T)];
-  ar.ReadExact(v, static_cast<UINT>(sizeof(v)));
+  if (!p) {
+    ar.ReadExact(v, static_cast<UINT>(kBytes));
+    p = reinterpret_cast<const BYTE*>(v);
+  }
   size_t i = 0;
-  ((fields = v[i++]), ...);
+  ((std::memcpy(&fields, p + sizeof(std::int32_t) * i++, sizeof(std::int32_t))), ...);
 }
