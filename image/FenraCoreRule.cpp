@@ -116,10 +116,13 @@ void CFenraCoreRule::BuildNumberTable(CFenraDoc* pDoc) {
   long long nMax = pBus ? pBus->m_nId : LLONG_MIN;
   // One walk of the list; the second pass goes over the pointers gathered.
   m_blockScratch.clear();
+  m_pGatheredDataLog = nullptr;
   m_blockScratch.reserve(static_cast<size_t>(pDoc->m_blockList.GetCount()));
   for (CObject* pObj : pDoc->m_blockList) {
     auto* pBlock = static_cast<CBlockObj*>(pObj);
     m_blockScratch.push_back(pBlock);
+    if (!m_pGatheredDataLog && pBlock->m_nType == BLOCK_TYPE_DATALOG)
+      m_pGatheredDataLog = dynamic_cast<CBlockDataLog*>(pBlock);
     nMin = std::min<long long>(nMin, pBlock->m_nId);
     nMax = std::max<long long>(nMax, pBlock->m_nId);
   }
@@ -352,7 +355,6 @@ ImageResult CFenraCoreRule::EncodeDocument(CFenraDoc* pDoc) {
   }
 
   AllocBuffers(IMAGE_ALLOC_DOWNLOAD, bNewer ? nMessages : 0, nMemory);
-  BuildOperandCodeMaps();
 
   for (auto* list : {&functions, &outputs, &flags, &openX, &analogOut, &analogFlags}) {
     for (CBlockObj* pBlock : *list) {
@@ -486,7 +488,7 @@ int CFenraCoreRule::EncodeFunctionBlock(CBlockObj* pBlock, CFenraDoc* pDoc) {
          CString::Formatted(_T("The program does not fit the device's program memory at %s."), BlockLabel(pBlock)));
     return 0;
   }
-  if (!EncodeBlockParams(pBlock, pDoc, nOffset)) return 0;
+  if (!EncodeBlockParams(pBlock, pDoc, nOffset, nLength)) return 0;
   m_state.nNextOffset = nOffset + nLength;
   ++m_state.nNextRecord;
   return 1;
@@ -657,10 +659,15 @@ BOOL CFenraCoreRule::EncodeDocSettings() {
   pRV[16] = static_cast<BYTE>(pDoc->m_nAI0RangeType);
   pRV[17] = static_cast<BYTE>(pDoc->m_nAI1RangeType);
 
+  // The first data log of the list (found while the blocks were gathered).
   CBlockDataLog* pLog = nullptr;
-  ForEachBlock(pDoc, [&](CBlockObj* pBlock) {
-    if (!pLog && pBlock->m_nType == BLOCK_TYPE_DATALOG) pLog = dynamic_cast<CBlockDataLog*>(pBlock);
-  });
+  if (m_bBlocksGathered && pDoc == m_pDoc) {
+    pLog = m_pGatheredDataLog;
+  } else {
+    ForEachBlock(pDoc, [&](CBlockObj* pBlock) {
+      if (!pLog && pBlock->m_nType == BLOCK_TYPE_DATALOG) pLog = dynamic_cast<CBlockDataLog*>(pBlock);
+    });
+  }
   if (pLog) return EncodeDataLog(pLog, pDoc, GetSection("DL"));
   return TRUE;
 }

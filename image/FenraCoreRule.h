@@ -156,7 +156,8 @@ class CFenraCoreRule : public CObject {
   BOOL EncodeDataLog(CBlockDataLog* pLog, CFenraDoc* pDoc, BYTE* pSection);
 
   // Record of one function block (ImageRecords.cpp).
-  BOOL EncodeBlockParams(CBlockObj* pBlock, CFenraDoc* pDoc, int nOffset);
+  // nLength: RecordLength(pBlock), the record's room from nOffset.
+  BOOL EncodeBlockParams(CBlockObj* pBlock, CFenraDoc* pDoc, int nOffset, int nLength);
   BOOL EncodeRecordBody(CBlockObj* pBlock, CRecordCursor& c);
   // The operand of input pin nPin (2 bytes, or kept open).
   BOOL WritePinOperand(CBlockObj* pBlock, int nPin, CRecordCursor& c);
@@ -211,6 +212,8 @@ class CFenraCoreRule : public CObject {
     std::vector<CBlockObj*> functions, outputs, flags, openX, analogOut, analogFlags, inputs;
   } m_blocksByKind;
   bool m_bBlocksGathered = false;
+  // The first data log of m_blockScratch (NULL when none).
+  CBlockDataLog* m_pGatheredDataLog = nullptr;
   int m_nFirstNumber = 0;
   bool m_bNumberTable = false;
   ImageResult m_result;
