@@ -474,8 +474,10 @@ void CFenraDoc::EnsureNumberIndex() const {
   m_numberIndex.reserve(static_cast<size_t>(m_blockList.GetCount()));
   for (CObject* pObj : m_blockList) m_numberIndex.emplace_back(AsBlock(pObj)->m_nId, AsBlock(pObj));
   // Stable: among equal numbers the first block of the list stays first.
-  std::stable_sort(m_numberIndex.begin(), m_numberIndex.end(),
-                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  // Blocks are mostly listed in number order already.
+  const auto byNumber = [](const auto& a, const auto& b) { return a.first < b.first; };
+  if (!std::is_sorted(m_numberIndex.begin(), m_numberIndex.end(), byNumber))
+    std::stable_sort(m_numberIndex.begin(), m_numberIndex.end(), byNumber);
   m_numberIndex.erase(std::unique(m_numberIndex.begin(), m_numberIndex.end(),
                                   [](const auto& a, const auto& b) { return a.first == b.first; }),
                       m_numberIndex.end());
