@@ -4,6 +4,10 @@
 // record ends in CArchiveException before anything is sized from it.
 #pragma once
 
+#include <cstdint>
+#include <cstring>
+#include <type_traits>
+
 #include "platform/core/Archive.h"
 
 // Largest number of points a stored wire route may have.
@@ -30,3 +34,19 @@ int ReadCheckedCount(CArchive& ar, const char16_t* pszWhat, int nMin, int nMax, 
 void WritePointArray(CArchive& ar, const CArray<POINT, const POINT&>& aPoints);
 void ReadPointArray(CArchive& ar, CArray<POINT, const POINT&>& aPoints, const char16_t* pszWhat, int nMin,
                     int nMax);
+
+// Reads a run of 32-bit fields stored back to back, each as a scalar would
+// be, with one read of the archive (one check of the bytes left) for the run.
+template <typename... T>
+  requires(sizeof...(T) > 0 && (std::is_same_v<T, std::int32_t> && ...))
+void ReadIntRun(CArchive& ar, T&... fields) {
+  constexpr size_t kBytes = sizeof...(T) * sizeof(std::int32_t);
+  const BYTE* p = ar.TakeBuffered(kBytes);
+  std::int32_t v[sizeof...(T)];
+  if (!p) {
+    ar.ReadExact(v, static_cast<UINT>(kBytes));
+    p = reinterpret_cast<const BYTE*>(v);
+  }
+  size_t i = 0;
+  ((std::memcpy(&fields, p + sizeof(std::int32_t) * i++, sizeof(std::int32_t))), ...);
+}

@@ -109,19 +109,18 @@ void CBlockObj::Serialize(CArchive& ar) {
 
   ar >> m_nType;
   CheckTypeAgainstClass(ar, this);
-  ar >> m_ptPos >> m_ptReserved >> m_nWidth >> m_nHeight >> m_nId;
+  ReadIntRun(ar, m_ptPos.x, m_ptPos.y, m_ptReserved.x, m_ptReserved.y, m_nWidth, m_nHeight, m_nId);
   m_bShowComment = ReadWord(ar);
   ReadInts(ar, m_nSrcId, BLOCK_PIN_COUNT);
   ar >> m_strText >> m_nLinkId >> m_strName >> m_wMemSize >> m_strComment;
   m_nContactState = ReadWord(ar);
-  ar >> m_nInputs >> m_nOutputs >> m_nReserved1 >> m_nReserved2;
+  ReadIntRun(ar, m_nInputs, m_nOutputs, m_nReserved1, m_nReserved2);
   CheckRecordRange(ar, u"input count", m_nInputs, 0, BLOCK_MAX_INPUTS);
   CheckRecordRange(ar, u"output count", m_nOutputs, 0, BLOCK_PIN_COUNT - BLOCK_FIRST_OUTPUT);
-  ar >> m_nOptC >> m_nOptA >> m_nOptB >> m_nTime1Low >> m_nTime1High >> m_nTime1Base >> m_nRef1Base >> m_nOptH;
-  ar >> m_nTime2Low >> m_nTime2High >> m_nTime2Base >> m_nPulseCount >> m_nOptL >> m_nTime3Low >> m_nTime3High >>
-      m_nTime4Low >> m_nTime4High >> m_nOptM;
-  ar >> m_nOptO >> m_nOptP >> m_nOptQ >> m_nRefId[0] >> m_nOptI >> m_nRefId[1] >> m_nSlotCount >> m_nOptR >>
-      m_nSimValue >> m_nMinValue >> m_nMaxValue;
+  ReadIntRun(ar, m_nOptC, m_nOptA, m_nOptB, m_nTime1Low, m_nTime1High, m_nTime1Base, m_nRef1Base, m_nOptH,
+             m_nTime2Low, m_nTime2High, m_nTime2Base, m_nPulseCount, m_nOptL, m_nTime3Low, m_nTime3High,
+             m_nTime4Low, m_nTime4High, m_nOptM, m_nOptO, m_nOptP, m_nOptQ, m_nRefId[0], m_nOptI, m_nRefId[1],
+             m_nSlotCount, m_nOptR, m_nSimValue, m_nMinValue, m_nMaxValue);
   CheckRecordRange(ar, u"slot count", m_nSlotCount, 0, BLOCK_PIN_COUNT);
 
   // A plain CBlockObj is stored with the class schema 0 and yet carries the
@@ -141,8 +140,10 @@ void CBlockObj::Serialize(CArchive& ar) {
   for (CBlockObj*& pRef : m_pRefBlock) pRef = nullptr;
   if (m_nSchema == 0) return;
 
-  ar >> m_nRef2Base >> m_nOptD >> m_nOptG >> m_nOptF >> m_nOptE >> m_strParam >> m_nStartValue;
-  ar >> m_nOptJ >> m_nRefId[2] >> m_nOptK >> m_nRefId[3] >> m_nOptN >> m_dAmp;
+  ReadIntRun(ar, m_nRef2Base, m_nOptD, m_nOptG, m_nOptF, m_nOptE);
+  ar >> m_strParam;
+  ReadIntRun(ar, m_nStartValue, m_nOptJ, m_nRefId[2], m_nOptK, m_nRefId[3], m_nOptN);
+  ar >> m_dAmp;
   // The shift register indexes the program's registers and their bits.
   if (m_nType == BLOCK_TYPE_SREG) {
     CheckRecordRange(ar, u"shift register index", m_nOptN, 0, SHIFT_REGISTER_COUNT - 1);

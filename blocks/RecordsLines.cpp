@@ -20,8 +20,8 @@ void CConnectLineObj::Serialize(CArchive& ar) {
     WritePointArray(ar, m_junctions);
     return;
   }
-  ar >> m_ptStart >> m_ptEnd >> m_nSrcId >> m_nDstId >> m_nSrcPin >> m_nDstPin >> m_nFlag >> m_nSpare >>
-      m_bEndDrag >> m_nDragEnd;
+  ReadIntRun(ar, m_ptStart.x, m_ptStart.y, m_ptEnd.x, m_ptEnd.y, m_nSrcId, m_nDstId, m_nSrcPin, m_nDstPin, m_nFlag,
+             m_nSpare, m_bEndDrag, m_nDragEnd);
   CheckRecordRange(ar, u"wire start pin", m_nSrcPin, 0, BLOCK_PIN_COUNT - 1);
   CheckRecordRange(ar, u"wire end pin", m_nDstPin, 0, BLOCK_PIN_COUNT - 1);
   // A route runs from the start to the end, so it has two points at least;

@@ -245,7 +245,14 @@ void CFenraDoc::AppendBlock(CBlockObj* pBlock) {
   if (bIndexCurrent) {
     auto it = std::lower_bound(m_numberIndex.begin(), m_numberIndex.end(), pBlock->m_nId,
                                [](const auto& e, int n) { return e.first < n; });
-    if (it == m_numberIndex.end() || it->first != pBlock->m_nId) m_numberIndex.insert(it, {pBlock->m_nId, pBlock});
+    if (it == m_numberIndex.end() || it->first != pBlock->m_nId) {
+      m_numberIndex.insert(it, {pBlock->m_nId, pBlock});
+      const long long nSlot = static_cast<long long>(pBlock->m_nId) - m_nDirectFirst;
+      if (nSlot >= 0 && nSlot < static_cast<long long>(m_directIndex.size()))
+        m_directIndex[static_cast<size_t>(nSlot)] = pBlock;
+      else
+        BuildDirectIndex();
+    }
     m_nIndexVersion = m_blockList.GetVersion();
     m_nIndexCount = m_blockList.GetCount();
   }
@@ -467,23 +474,48 @@ void CFenraDoc::EnsureNumberIndex() const {
   m_numberIndex.reserve(static_cast<size_t>(m_blockList.GetCount()));
   for (CObject* pObj : m_blockList) m_numberIndex.emplace_back(AsBlock(pObj)->m_nId, AsBlock(pObj));
   // Stable: among equal numbers the first block of the list stays first.
-  std::stable_sort(m_numberIndex.begin(), m_numberIndex.end(),
-                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  // Blocks are mostly listed in number order already.
+  const auto byNumber = [](const auto& a, const auto& b) { return a.first < b.first; };
+  if (!std::is_sorted(m_numberIndex.begin(), m_numberIndex.end(), byNumber))
+    std::stable_sort(m_numberIndex.begin(), m_numberIndex.end(), byNumber);
   m_numberIndex.erase(std::unique(m_numberIndex.begin(), m_numberIndex.end(),
                                   [](const auto& a, const auto& b) { return a.first == b.first; }),
                       m_numberIndex.end());
+  BuildDirectIndex();
   m_nIndexVersion = m_blockList.GetVersion();
   m_nIndexCount = m_blockList.GetCount();
   m_bIndexStale = false;
 }
 
+// The direct table costs a pointer per number between the lowest and the
+// highest in use: it is kept while that is at most a few per block.
+void CFenraDoc::BuildDirectIndex() const {
+  m_directIndex.clear();
+  if (m_numberIndex.empty()) return;
+  const long long nSpan = static_cast<long long>(m_numberIndex.back().first) - m_numberIndex.front().first + 1;
+  const long long nLimit = std::max<long long>(4096, 4 * static_cast<long long>(m_numberIndex.size()));
+  if (nSpan > nLimit) return;
+  m_nDirectFirst = m_numberIndex.front().first;
+  m_directIndex.assign(static_cast<size_t>(nSpan), nullptr);
+  for (const auto& [nId, pBlock] : m_numberIndex) m_directIndex[static_cast<size_t>(nId - m_nDirectFirst)] = pBlock;
+}
+
 CBlockObj* CFenraDoc::LookupIndex(int nId) const {
   for (int attempt = 0; attempt < 2; ++attempt) {
     EnsureNumberIndex();
-    auto it = std::lower_bound(m_numberIndex.begin(), m_numberIndex.end(), nId,
-                               [](const auto& e, int n) { return e.first < n; });
-    if (it == m_numberIndex.end() || it->first != nId) return nullptr;
-    if (it->second->m_nId == nId) return it->second;
+    CBlockObj* pFound;
+    if (!m_directIndex.empty()) {
+      const long long nSlot = static_cast<long long>(nId) - m_nDirectFirst;
+      if (nSlot < 0 || nSlot >= static_cast<long long>(m_directIndex.size())) return nullptr;
+      pFound = m_directIndex[static_cast<size_t>(nSlot)];
+      if (!pFound) return nullptr;
+    } else {
+      auto it = std::lower_bound(m_numberIndex.begin(), m_numberIndex.end(), nId,
+                                 [](const auto& e, int n) { return e.first < n; });
+      if (it == m_numberIndex.end() || it->first != nId) return nullptr;
+      pFound = it->second;
+    }
+    if (pFound->m_nId == nId) return pFound;
     m_bIndexStale = true;  // a number was changed behind the index's back
   }
   return nullptr;

@@ -281,6 +281,7 @@ class CFenraDoc : public CDocument {
   BOOL NumberFunctionBlock(CBlockObj* pBlock);
   void AppendBlock(CBlockObj* pBlock);
   void EnsureNumberIndex() const;
+  void BuildDirectIndex() const;
   CBlockObj* LookupIndex(int nId) const;
 
   template <typename TControl, typename TCollect>
@@ -293,6 +294,10 @@ class CFenraDoc : public CDocument {
 
   // Number -> first block of the list with that number, sorted by number.
   mutable std::vector<std::pair<int, CBlockObj*>> m_numberIndex;
+  // The same, as a table indexed by number - m_nDirectFirst, while the numbers
+  // in use lie close enough together (empty otherwise): one load per lookup.
+  mutable std::vector<CBlockObj*> m_directIndex;
+  mutable int m_nDirectFirst = 0;
   mutable unsigned m_nIndexVersion = ~0u;
   mutable int m_nIndexCount = -1;
   mutable bool m_bIndexStale = true;

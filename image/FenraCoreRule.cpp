@@ -116,10 +116,13 @@ void CFenraCoreRule::BuildNumberTable(CFenraDoc* pDoc) {
   long long nMax = pBus ? pBus->m_nId : LLONG_MIN;
   // One walk of the list; the second pass goes over the pointers gathered.
   m_blockScratch.clear();
+  m_pGatheredDataLog = nullptr;
   m_blockScratch.reserve(static_cast<size_t>(pDoc->m_blockList.GetCount()));
   for (CObject* pObj : pDoc->m_blockList) {
     auto* pBlock = static_cast<CBlockObj*>(pObj);
     m_blockScratch.push_back(pBlock);
+    if (!m_pGatheredDataLog && pBlock->m_nType == BLOCK_TYPE_DATALOG)
+      m_pGatheredDataLog = dynamic_cast<CBlockDataLog*>(pBlock);
     nMin = std::min<long long>(nMin, pBlock->m_nId);
     nMax = std::max<long long>(nMax, pBlock->m_nId);
   }
@@ -225,6 +228,11 @@ void CFenraCoreRule::EncodeBlockRecordSize(CBlockObj* pBlock) {
 // Allocation
 
 void CFenraCoreRule::AllocImage(int nFlags, int nMessages) {
+  const bool bMemory = (nFlags & IMAGE_ALLOC_DOWNLOAD) && !(nFlags & IMAGE_ALLOC_CLEAR) && m_pDoc;
+  AllocBuffers(nFlags, nMessages, bMemory ? ComputeProgramMemory(m_pDoc) : 0);
+}
+
+void CFenraCoreRule::AllocBuffers(int nFlags, int nMessages, int nMemory) {
   for (auto& b : m_buf) b.clear();
   m_msgBuf.clear();
   m_msgXmitBuf.clear();
@@ -241,7 +249,7 @@ void CFenraCoreRule::AllocImage(int nFlags, int nMessages) {
     return;
   }
   if (nFlags & IMAGE_ALLOC_DOWNLOAD)
-    m_nProgramSize = ProgramSizeForMemory(m_pDoc ? ComputeProgramMemory(m_pDoc) : 0);
+    m_nProgramSize = ProgramSizeForMemory(nMemory);
   if (nFlags & IMAGE_ALLOC_UPLOAD) InitParameterNames();
   m_nProgramSize = std::clamp(m_nProgramSize, 0, IMAGE_PROGRAM_MAX);
 
@@ -286,7 +294,9 @@ ImageResult CFenraCoreRule::EncodeDocument(CFenraDoc* pDoc) {
   const BOOL bNewer = IsNewer();
   const NumberTableScope numbers(*this, pDoc);
 
-  std::vector<CBlockObj*> functions, outputs, flags, openX, analogOut, analogFlags, inputs;
+  // Kept between images so that their room is reused.
+  auto& [functions, outputs, flags, openX, analogOut, analogFlags, inputs] = m_blocksByKind;
+  for (auto* list : {&functions, &outputs, &flags, &openX, &analogOut, &analogFlags, &inputs}) list->clear();
   int nMessages = 0;
   for (CBlockObj* pBlock : m_blockScratch) {
     if (CFenraDoc::GetBlockCategory(pBlock->m_nType) == 2) {
@@ -325,7 +335,9 @@ ImageResult CFenraCoreRule::EncodeDocument(CFenraDoc* pDoc) {
       return m_result;
     }
   }
-  const int nMemory = ComputeProgramMemory(pDoc);
+  // The function blocks are the blocks that take program memory.
+  int nMemory = 0;
+  for (CBlockObj* pBlock : functions) nMemory += RecordLength(pBlock);
   if (nMemory > IMAGE_PROGRAM_MAX) {
     Fail(ImageError::ProgramTooLarge, nullptr,
          CString::Formatted(_T("The program needs %d bytes of program memory; the device holds %d."), nMemory,
@@ -342,8 +354,7 @@ ImageResult CFenraCoreRule::EncodeDocument(CFenraDoc* pDoc) {
     return m_result;
   }
 
-  AllocImage(IMAGE_ALLOC_DOWNLOAD, bNewer ? nMessages : 0);
-  BuildOperandCodeMaps();
+  AllocBuffers(IMAGE_ALLOC_DOWNLOAD, bNewer ? nMessages : 0, nMemory);
 
   for (auto* list : {&functions, &outputs, &flags, &openX, &analogOut, &analogFlags}) {
     for (CBlockObj* pBlock : *list) {
@@ -477,7 +488,7 @@ int CFenraCoreRule::EncodeFunctionBlock(CBlockObj* pBlock, CFenraDoc* pDoc) {
          CString::Formatted(_T("The program does not fit the device's program memory at %s."), BlockLabel(pBlock)));
     return 0;
   }
-  if (!EncodeBlockParams(pBlock, pDoc, nOffset)) return 0;
+  if (!EncodeBlockParams(pBlock, pDoc, nOffset, nLength)) return 0;
   m_state.nNextOffset = nOffset + nLength;
   ++m_state.nNextRecord;
   return 1;
@@ -648,10 +659,15 @@ BOOL CFenraCoreRule::EncodeDocSettings() {
   pRV[16] = static_cast<BYTE>(pDoc->m_nAI0RangeType);
   pRV[17] = static_cast<BYTE>(pDoc->m_nAI1RangeType);
 
+  // The first data log of the list (found while the blocks were gathered).
   CBlockDataLog* pLog = nullptr;
-  ForEachBlock(pDoc, [&](CBlockObj* pBlock) {
-    if (!pLog && pBlock->m_nType == BLOCK_TYPE_DATALOG) pLog = dynamic_cast<CBlockDataLog*>(pBlock);
-  });
+  if (m_bBlocksGathered && pDoc == m_pDoc) {
+    pLog = m_pGatheredDataLog;
+  } else {
+    ForEachBlock(pDoc, [&](CBlockObj* pBlock) {
+      if (!pLog && pBlock->m_nType == BLOCK_TYPE_DATALOG) pLog = dynamic_cast<CBlockDataLog*>(pBlock);
+    });
+  }
   if (pLog) return EncodeDataLog(pLog, pDoc, GetSection("DL"));
   return TRUE;
 }

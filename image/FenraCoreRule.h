@@ -131,6 +131,8 @@ class CFenraCoreRule : public CObject {
   BOOL IsNewer() const;
   int RecordLength(CBlockObj* pBlock) const;
   int ComputeProgramMemory(CFenraDoc* pDoc) const;
+  // AllocImage with the program memory of the document already known.
+  void AllocBuffers(int nFlags, int nMessages, int nMemory);
   CBlockObj* ResolveSource(CBlockObj* pSource, BOOL* pOpen);
   // The block a number names, as CFenraDoc::FindBlockByNumber answers it.
   // While EncodeDocument runs the answer comes from a table of the
@@ -154,7 +156,8 @@ class CFenraCoreRule : public CObject {
   BOOL EncodeDataLog(CBlockDataLog* pLog, CFenraDoc* pDoc, BYTE* pSection);
 
   // Record of one function block (ImageRecords.cpp).
-  BOOL EncodeBlockParams(CBlockObj* pBlock, CFenraDoc* pDoc, int nOffset);
+  // nLength: RecordLength(pBlock), the record's room from nOffset.
+  BOOL EncodeBlockParams(CBlockObj* pBlock, CFenraDoc* pDoc, int nOffset, int nLength);
   BOOL EncodeRecordBody(CBlockObj* pBlock, CRecordCursor& c);
   // The operand of input pin nPin (2 bytes, or kept open).
   BOOL WritePinOperand(CBlockObj* pBlock, int nPin, CRecordCursor& c);
@@ -203,7 +206,14 @@ class CFenraCoreRule : public CObject {
   std::vector<CConnectLineObj*> m_connectorLineByNumber;
   // The document's blocks in list order, valid while m_bBlocksGathered.
   std::vector<CBlockObj*> m_blockScratch;
+  // EncodeDocument's blocks by kind: function blocks, outputs, flags, open
+  // outputs, analog outputs, analog flags and inputs.
+  struct BlocksByKind {
+    std::vector<CBlockObj*> functions, outputs, flags, openX, analogOut, analogFlags, inputs;
+  } m_blocksByKind;
   bool m_bBlocksGathered = false;
+  // The first data log of m_blockScratch (NULL when none).
+  CBlockDataLog* m_pGatheredDataLog = nullptr;
   int m_nFirstNumber = 0;
   bool m_bNumberTable = false;
   ImageResult m_result;

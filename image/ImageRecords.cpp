@@ -133,8 +133,7 @@ BOOL CFenraCoreRule::WriteAnalogOperand(CBlockObj* pBlock, int nSelector, int nI
   return TRUE;
 }
 
-BOOL CFenraCoreRule::EncodeBlockParams(CBlockObj* pBlock, CFenraDoc* pDoc, int nOffset) {
-  const int nLength = RecordLength(pBlock);
+BOOL CFenraCoreRule::EncodeBlockParams(CBlockObj* pBlock, CFenraDoc* pDoc, int nOffset, int nLength) {
   if (nLength < 2) {
     return Fail(ImageError::RecordOverflow, pBlock,
                 CString::Formatted(_T("B%d has no program memory size."), OwnIndex(pBlock)));

@@ -92,6 +92,14 @@ class CArchive {
   // Throws CArchiveException::endOfFile unless at least `bytes` more bytes
   // can be read. Use it before sizing anything from a count in the data.
   void CheckAvailable(ULONGLONG bytes);
+  // Loading: the next `count` bytes, consumed, when they are all in the
+  // buffer already; NULL (and nothing consumed) otherwise.
+  const BYTE* TakeBuffered(size_t count) {
+    if (!CanReadFromBuffer(count)) return nullptr;
+    const BYTE* p = m_buf.data() + m_cur;
+    m_cur += count;
+    return p;
+  }
 
   // Scalars.
   template <typename T>

@@ -5,6 +5,7 @@
 #include <cassert>
 #include <cstdint>
 #include <functional>
+#include <new>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -14,7 +15,9 @@
 #include "platform/core/Types.h"
 
 // ---------------------------------------------------------------------------
-// Doubly linked list; POSITION is a node.
+// Doubly linked list; POSITION is a node. Nodes come from blocks of several
+// at a time, and a removed node's room is kept for the next one added; the
+// blocks are released by RemoveAll and the destructor.
 template <typename TYPE, typename ARG_TYPE = const TYPE&>
 class CList {
   struct Node {
@@ -22,6 +25,21 @@ class CList {
     Node* prev;
     TYPE data;
   };
+  struct FreeSlot {
+    FreeSlot* next;
+  };
+  union Slot {
+    Slot() {}
+    ~Slot() {}
+    Node node;
+    FreeSlot free;
+  };
+  struct Block {
+    Block* next;
+    size_t reserved;  // keeps the slots after the header 16-byte aligned
+    Slot* Slots() { return reinterpret_cast<Slot*>(this + 1); }
+  };
+  static_assert(alignof(Slot) <= alignof(Block), "slots follow their block header");
   static Node* N(POSITION p) { return reinterpret_cast<Node*>(p); }
   static POSITION P(Node* n) { return reinterpret_cast<POSITION>(n); }
 
@@ -41,14 +59,14 @@ class CList {
   const TYPE& GetTail() const { assert(m_tail); return m_tail->data; }
 
   POSITION AddHead(ARG_TYPE v) {
-    Node* n = new Node{m_head, nullptr, v};
+    Node* n = NewNode(m_head, nullptr, v);
     if (m_head) m_head->prev = n; else m_tail = n;
     m_head = n;
     ++m_count;
     return P(n);
   }
   POSITION AddTail(ARG_TYPE v) {
-    Node* n = new Node{nullptr, m_tail, v};
+    Node* n = NewNode(nullptr, m_tail, v);
     if (m_tail) m_tail->next = n; else m_head = n;
     m_tail = n;
     ++m_count;
@@ -81,11 +99,18 @@ class CList {
     Node* n = m_head;
     while (n) {
       Node* next = n->next;
-      delete n;
+      n->~Node();
       n = next;
     }
     m_head = m_tail = nullptr;
     m_count = 0;
+    m_free = nullptr;
+    while (m_blocks) {
+      Block* next = m_blocks->next;
+      ::operator delete(m_blocks);
+      m_blocks = next;
+    }
+    m_nSlots = 0;
   }
 
   POSITION GetHeadPosition() const { return P(m_head); }
@@ -117,7 +142,7 @@ class CList {
   POSITION InsertBefore(POSITION pos, ARG_TYPE v) {
     if (!pos) return AddHead(v);
     Node* at = N(pos);
-    Node* n = new Node{at, at->prev, v};
+    Node* n = NewNode(at, at->prev, v);
     if (at->prev) at->prev->next = n; else m_head = n;
     at->prev = n;
     ++m_count;
@@ -126,7 +151,7 @@ class CList {
   POSITION InsertAfter(POSITION pos, ARG_TYPE v) {
     if (!pos) return AddTail(v);
     Node* at = N(pos);
-    Node* n = new Node{at->next, at, v};
+    Node* n = NewNode(at->next, at, v);
     if (at->next) at->next->prev = n; else m_tail = n;
     at->next = n;
     ++m_count;
@@ -163,12 +188,42 @@ class CList {
   void Unlink(Node* n) {
     if (n->prev) n->prev->next = n->next; else m_head = n->next;
     if (n->next) n->next->prev = n->prev; else m_tail = n->prev;
-    delete n;
+    FreeNode(n);
     --m_count;
+  }
+  Node* NewNode(Node* next, Node* prev, ARG_TYPE v) {
+    if (!m_free) Grow();
+    FreeSlot* f = m_free;
+    m_free = f->next;
+    f->~FreeSlot();
+    try {
+      return new (static_cast<void*>(f)) Node{next, prev, v};
+    } catch (...) {
+      m_free = new (static_cast<void*>(f)) FreeSlot{m_free};
+      throw;
+    }
+  }
+  void FreeNode(Node* n) {
+    n->~Node();
+    m_free = new (static_cast<void*>(n)) FreeSlot{m_free};
+  }
+  // A new block of slots: as many as the list already has, 8 at least and
+  // 512 at most, so a long list costs few allocations and a short one little room.
+  void Grow() {
+    const size_t nSlots = m_nSlots < 8 ? 8 : (m_nSlots > 512 ? 512 : m_nSlots);
+    auto* b = static_cast<Block*>(::operator new(sizeof(Block) + nSlots * sizeof(Slot)));
+    b->next = m_blocks;
+    m_blocks = b;
+    m_nSlots += nSlots;
+    Slot* pSlots = b->Slots();
+    for (size_t i = nSlots; i-- > 0;) m_free = new (static_cast<void*>(pSlots + i)) FreeSlot{m_free};
   }
   Node* m_head = nullptr;
   Node* m_tail = nullptr;
   int m_count = 0;
+  FreeSlot* m_free = nullptr;
+  Block* m_blocks = nullptr;
+  size_t m_nSlots = 0;
 };
 
 // Object collections are stored as a count and one object record per

@@ -3,6 +3,7 @@
 // damaged records.
 #include "blocks/BlockIO.h"
 #include "blocks/BlockLogic.h"
+#include "blocks/Records.h"
 #include "document/FenraDoc.h"
 #include "records_bytes.h"
 
@@ -285,4 +286,38 @@ TEST_F(RecordsTest, ReferencesResolveToFunctionBlocksOnlyAndLostOnesClearTheirFl
   EXPECT_EQ(older.m_pRefBlock[0], pTarget);
   EXPECT_EQ(older.m_pRefBlock[1], nullptr);
   EXPECT_EQ(older.m_nOptI, 1);
+}
+
+// A run of fields is read from the archive's buffer when it is all there, and
+// through the file when it crosses the buffer's end (the 5- and 16-byte
+// buffers below); a run cut short by the end of the data is refused.
+TEST(RecordRuns, SameFieldsWhateverTheBufferHolds) {
+  Bytes bytes;
+  bytes.u8(0x5A);  // one byte before the runs: no run starts on a buffer boundary
+  for (int i = 0; i < 12; ++i) bytes.i32(i * 0x01010101 - 7);
+  for (int nBuffer : {4096, 16, 5}) {
+    CMemFile file(bytes.data().data(), static_cast<UINT>(bytes.size()));
+    CArchive ar(&file, CArchive::load, nBuffer);
+    BYTE lead = 0;
+    ar >> lead;
+    POINT pt = {};
+    int a = 0, b = 0, c = 0, d = 0, e = 0, f = 0, g = 0, h = 0, k = 0, l = 0;
+    ReadIntRun(ar, pt.x, pt.y, a, b, c);
+    ReadIntRun(ar, d, e, f, g, h, k, l);
+    EXPECT_EQ(lead, 0x5A);
+    const int want[12] = {pt.x, pt.y, a, b, c, d, e, f, g, h, k, l};
+    for (int i = 0; i < 12; ++i) EXPECT_EQ(want[i], i * 0x01010101 - 7) << "buffer " << nBuffer << ", field " << i;
+  }
+  for (int nBuffer : {4096, 5}) {
+    CMemFile file(bytes.data().data(), static_cast<UINT>(bytes.size() - 1));
+    CArchive ar(&file, CArchive::load, nBuffer);
+    int v[12] = {};
+    ReadIntRun(ar, v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9], v[10]);
+    try {
+      ReadIntRun(ar, v[11], v[0]);  // four bytes are left for two fields
+      ADD_FAILURE() << "buffer " << nBuffer << ": a cut run was read";
+    } catch (const CArchiveException& e) {
+      EXPECT_EQ(e.m_cause, CArchiveException::endOfFile);
+    }
+  }
 }

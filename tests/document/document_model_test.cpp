@@ -437,6 +437,47 @@ TEST(FindBlockByNumber, FollowsRenumbering) {
   EXPECT_NE(t.doc.FindBlockByNumber(9500), b);
 }
 
+// The lookup answers from a table by number while the numbers lie close
+// together and from the sorted index otherwise; both must give the first
+// block of the list, also after blocks are appended inside and outside the
+// numbers in use.
+TEST(FindBlockByNumber, SameAnswerForCloseAndScatteredNumbers) {
+  struct Layout {
+    const char* name;
+    std::vector<int> numbers;
+  };
+  const Layout layouts[] = {
+      {"close", {9003, 9000, 9001, 9001, 9002, 9005, 9000}},
+      {"scattered", {22000, 100, 9000, 100, 15000, 9001, 4230}},
+  };
+  for (const Layout& layout : layouts) {
+    SCOPED_TRACE(layout.name);
+    TestDoc t;
+    for (int n : layout.numbers) t.Put(BLOCK_TYPE_AND, n);
+    auto firstInList = [&](int n) -> CBlockObj* {
+      for (CObject* p : t.doc.m_blockList)
+        if (static_cast<CBlockObj*>(p)->m_nId == n) return static_cast<CBlockObj*>(p);
+      return nullptr;
+    };
+    auto expectSame = [&](const char* when) {
+      for (int n : {-1, 0, 99, 100, 101, 4230, 8999, 9000, 9001, 9002, 9003, 9004, 9005, 9006, 9010, 15000, 22000,
+                    22001})
+        EXPECT_EQ(t.doc.FindBlockByNumber(n), firstInList(n)) << when << ", number " << n;
+    };
+    expectSame("as read");
+    // Appends: a free number inside the range, then numbers below and far above it.
+    for (int n : {9004, 101, 22001}) {
+      CBlockObj* b = doctest::NewBlock(BLOCK_TYPE_IN);
+      b->m_nId = n;
+      ASSERT_TRUE(t.doc.AddPastedBlock(b));
+      ASSERT_EQ(b->m_nId, n);
+      expectSame("after an append");
+    }
+    t.doc.RenumberBlock(firstInList(9000), 9010);
+    expectSame("after renumbering");
+  }
+}
+
 TEST(FindBlockByNumber, LadderPowerBusComesFirst) {
   TestDoc lad(LANGUAGE_LAD);
   EXPECT_EQ(lad.doc.FindBlockByNumber(-1), nullptr);  // no bus drawn yet

@@ -1,5 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <list>
+#include <numeric>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
 #include "platform/core/Core.h"
 
 TEST(CStringFormat, WindowsWideRules) {
@@ -148,4 +155,83 @@ TEST(Collections, ListsAndMapsCopyThemselves) {
   map.SetAt(1, 10);
   map.CopyFrom(map);
   EXPECT_EQ(map.GetCount(), 1);
+}
+
+// Nodes are taken from blocks and reused after a removal: a long run of adds,
+// removals and inserts of heap-held strings must match a plain list, and a
+// list emptied by RemoveAll must work as a new one.
+TEST(Collections, ListReusesRemovedNodesInOrder) {
+  CList<CString, const CString&> list;
+  std::list<std::u16string> model;
+  auto text = [](int i) { return CString::Formatted(u"element number %d, long enough for the heap", i); };
+  auto same = [&] {
+    std::vector<std::u16string> got;
+    for (const CString& s : list) got.emplace_back(s.GetString());
+    return list.GetCount() == static_cast<int>(model.size()) &&
+           std::equal(got.begin(), got.end(), model.begin(), model.end());
+  };
+  for (int round = 0; round < 2; ++round) {
+    for (int i = 0; i < 1500; ++i) {
+      if (i % 3 == 0) {
+        list.AddHead(text(i));
+        model.emplace_front(text(i).GetString());
+      } else {
+        list.AddTail(text(i));
+        model.emplace_back(text(i).GetString());
+      }
+    }
+    // Every other element goes; the freed nodes take inserts before and after.
+    POSITION p = list.GetHeadPosition();
+    auto m = model.begin();
+    for (int i = 0; p; ++i) {
+      POSITION here = p;
+      list.GetNext(p);
+      if (i % 2 == 0) {
+        list.RemoveAt(here);
+        m = model.erase(m);
+      } else if (i % 5 == 1) {
+        list.InsertBefore(here, text(-i));
+        model.insert(m, text(-i).GetString());
+        list.InsertAfter(here, text(-i - 1));
+        ++m;
+        m = model.insert(m, text(-i - 1).GetString());
+        ++m;
+      } else {
+        ++m;
+      }
+    }
+    ASSERT_TRUE(same()) << "round " << round;
+    while (list.GetCount() > 100) {
+      list.RemoveTail();
+      model.pop_back();
+    }
+    ASSERT_TRUE(same()) << "round " << round;
+    list.RemoveAll();
+    model.clear();
+    EXPECT_TRUE(list.IsEmpty());
+    EXPECT_EQ(list.GetHeadPosition(), nullptr);
+  }
+}
+
+// An element whose copy throws leaves the list as it was, and usable.
+TEST(Collections, ListKeepsItsNodesWhenAnElementCopyThrows) {
+  struct Fragile {
+    int v = 0;
+    bool bThrow = false;
+    Fragile(int x, bool b) : v(x), bThrow(b) {}
+    Fragile(const Fragile& o) : v(o.v) {
+      if (o.bThrow) throw std::runtime_error("copy");
+    }
+    Fragile& operator=(const Fragile&) = default;
+  };
+  CList<Fragile, const Fragile&> list;
+  for (int i = 0; i < 20; ++i) {
+    list.AddTail(Fragile(i, false));
+    EXPECT_THROW(list.AddTail(Fragile(100 + i, true)), std::runtime_error);
+  }
+  std::vector<int> got;
+  for (const Fragile& f : list) got.push_back(f.v);
+  std::vector<int> want(20);
+  std::iota(want.begin(), want.end(), 0);
+  EXPECT_EQ(got, want);
 }
