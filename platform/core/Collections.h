@@ -468,8 +468,8 @@ class CMap {
     std::vector<std::pair<KEY, VALUE>> items;
     POSITION p = other.GetStartPosition();
     while (p) {
-      KEY k;
-      VALUE v;
+      KEY k{};
+      VALUE v{};
       other.GetNextAssoc(p, k, v);
       items.emplace_back(k, v);
     }
