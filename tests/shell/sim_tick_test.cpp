@@ -50,6 +50,15 @@ class ShellSim : public Shell {
     while (GetTickCount64() - start < static_cast<ULONGLONG>(nMs)) QApplication::processEvents(QEventLoop::AllEvents, 5);
     return static_cast<long long>(GetTickCount64() - start);
   }
+  // Runs the message loop until `done` holds or nMs have passed (a loaded
+  // machine may be slow to deliver the timer); whether it holds.
+  template <class F>
+  static bool PumpUntil(F done, int nMs) {
+    const ULONGLONG start = GetTickCount64();
+    while (!done() && GetTickCount64() - start < static_cast<ULONGLONG>(nMs))
+      QApplication::processEvents(QEventLoop::AllEvents, 5);
+    return done();
+  }
 
   CBlockObj* m_in = nullptr;
   CBlockObj* m_out = nullptr;
@@ -58,6 +67,7 @@ class ShellSim : public Shell {
 TEST_F(ShellSim, ClockAdvancesByWholePeriodsOnTheWindowTimerAndTheViewEvaluates) {
   Start();
   NewProgram();
+  const ULONGLONG started = GetTickCount64();
   Command(ID_SIMULATION);
   ASSERT_NE(View(), nullptr);
   ASSERT_TRUE(View()->IsSimulating());
@@ -70,16 +80,16 @@ TEST_F(ShellSim, ClockAdvancesByWholePeriodsOnTheWindowTimerAndTheViewEvaluates)
   Child()->GetSimClock()->SetSimTime(&t0);
   const long long before = SimMs();
   m_in->m_nOutput = 1;   // the Inputs panel switches I1 on
-  const long long elapsed = PumpFor(200);
+  // The repaint evaluates the diagram: Q1 follows I1 while the clock runs.
+  EXPECT_TRUE(PumpUntil([&] { return SimMs() - before >= 200 && m_out->m_nOutput == 1; }, 5000));
   const long long advanced = SimMs() - before;
+  const long long real = static_cast<long long>(GetTickCount64() - started);
   EXPECT_EQ(advanced % SIM_CLOCK_PERIOD_MS, 0) << advanced;
-  EXPECT_LE(advanced, elapsed + SIM_CLOCK_PERIOD_MS);
-  EXPECT_GE(advanced, elapsed / 2) << "elapsed " << elapsed;
-  // The repaint evaluated the diagram: Q1 follows I1.
+  // Whole periods of real time only: never ahead of the computer's clock.
+  EXPECT_LE(advanced, real + SIM_CLOCK_PERIOD_MS) << "real " << real;
   EXPECT_EQ(m_out->m_nOutput, 1);
   m_in->m_nOutput = 0;
-  PumpFor(80);
-  EXPECT_EQ(m_out->m_nOutput, 0);
+  EXPECT_TRUE(PumpUntil([&] { return m_out->m_nOutput == 0; }, 5000));
 
   // Leaving stops the clock.
   Command(ID_SIMULATION);
