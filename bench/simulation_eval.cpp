@@ -19,7 +19,9 @@ double PctOfCycle(Clock::time_point start, const benchmark::State& state) {
   return state.iterations() ? dSeconds / static_cast<double>(state.iterations()) / 0.025 * 100.0 : 0.0;
 }
 
-void RunPasses(benchmark::State& state, simtest::SimDoc& sim) {
+// pszCounter: the figure's name; the reference program's own figure is
+// eval_pass_pct_of_cycle, the other programs print theirs under their own names.
+void RunPasses(benchmark::State& state, simtest::SimDoc& sim, const char* pszCounter) {
   int nPass = 0;
   const Clock::time_point start = Clock::now();
   for (auto _ : state) {
@@ -27,14 +29,14 @@ void RunPasses(benchmark::State& state, simtest::SimDoc& sim) {
     sim.clock()->OnPeriod();
     sim.view.RunSimulationPass();
   }
-  state.counters["eval_pass_pct_of_cycle"] = PctOfCycle(start, state);
+  state.counters[pszCounter] = PctOfCycle(start, state);
 }
 
 void BM_EvalPassFbd(benchmark::State& state) {
   simtest::SimDoc sim;
   const simtest::ReferenceCounts c = simtest::BuildReferenceFbd(sim, 1000);
   sim.Enter();
-  RunPasses(state, sim);
+  RunPasses(state, sim, "eval_pass_pct_of_cycle");
   state.counters["function_blocks"] = c.nFunctionBlocks;
 }
 BENCHMARK(BM_EvalPassFbd)->Unit(benchmark::kMicrosecond);
@@ -43,7 +45,7 @@ void BM_EvalPassLadder(benchmark::State& state) {
   simtest::SimDoc sim(LANGUAGE_LAD);
   const int n = simtest::BuildReferenceLadder(sim, 1000);
   sim.Enter();
-  RunPasses(state, sim);
+  RunPasses(state, sim, "eval_pass_ladder_pct_of_cycle");
   state.counters["elements"] = n;
 }
 BENCHMARK(BM_EvalPassLadder)->Unit(benchmark::kMicrosecond);
@@ -63,7 +65,7 @@ void BM_EvalPassConnectorPairs(benchmark::State& state) {
     sim.Wire(female, BLOCK_FIRST_OUTPUT, sim.Put(BLOCK_TYPE_FLAG, 1316 + 512 + i), 0);
   }
   sim.Enter();
-  RunPasses(state, sim);
+  RunPasses(state, sim, "eval_pass_connector_pairs_pct_of_cycle");
   state.counters["wires"] = static_cast<double>(sim.doc.m_lineList.GetCount());
   state.counters["function_blocks"] = c.nFunctionBlocks;
 }
