@@ -248,7 +248,10 @@ void CFenraDoc::AppendBlock(CBlockObj* pBlock) {
     if (it == m_numberIndex.end() || it->first != pBlock->m_nId) {
       m_numberIndex.insert(it, {pBlock->m_nId, pBlock});
       const long long nSlot = static_cast<long long>(pBlock->m_nId) - m_nDirectFirst;
-      if (nSlot >= 0 && nSlot < static_cast<long long>(m_directIndex.size()))
+      const bool bTable = !m_directIndex.empty();
+      if (bTable && nSlot >= static_cast<long long>(m_directIndex.size()) && nSlot < DirectIndexLimit())
+        m_directIndex.resize(static_cast<size_t>(nSlot) + 1, nullptr);  // numbers given upwards
+      if (bTable && nSlot >= 0 && nSlot < static_cast<long long>(m_directIndex.size()))
         m_directIndex[static_cast<size_t>(nSlot)] = pBlock;
       else
         BuildDirectIndex();
@@ -489,12 +492,15 @@ void CFenraDoc::EnsureNumberIndex() const {
 
 // The direct table costs a pointer per number between the lowest and the
 // highest in use: it is kept while that is at most a few per block.
+long long CFenraDoc::DirectIndexLimit() const {
+  return std::max<long long>(4096, 4 * static_cast<long long>(m_numberIndex.size()));
+}
+
 void CFenraDoc::BuildDirectIndex() const {
   m_directIndex.clear();
   if (m_numberIndex.empty()) return;
   const long long nSpan = static_cast<long long>(m_numberIndex.back().first) - m_numberIndex.front().first + 1;
-  const long long nLimit = std::max<long long>(4096, 4 * static_cast<long long>(m_numberIndex.size()));
-  if (nSpan > nLimit) return;
+  if (nSpan > DirectIndexLimit()) return;
   m_nDirectFirst = m_numberIndex.front().first;
   m_directIndex.assign(static_cast<size_t>(nSpan), nullptr);
   for (const auto& [nId, pBlock] : m_numberIndex) m_directIndex[static_cast<size_t>(nId - m_nDirectFirst)] = pBlock;

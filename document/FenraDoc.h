@@ -282,6 +282,7 @@ class CFenraDoc : public CDocument {
   void AppendBlock(CBlockObj* pBlock);
   void EnsureNumberIndex() const;
   void BuildDirectIndex() const;
+  long long DirectIndexLimit() const;  // the longest span of numbers the direct table covers
   CBlockObj* LookupIndex(int nId) const;
 
   template <typename TControl, typename TCollect>
