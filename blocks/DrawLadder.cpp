@@ -18,11 +18,13 @@ CFenraDoc* DocOf(const CBlockObj* b) { return b->GetDocument(); }
 
 // The reference text of the start block of the wire that ends at the
 // connector numbered nNumber; empty when there is no such connector, wire or block.
-const CConnectLineObj* LineEndingAt(const CBlockObj* pConnector, int nNumber) {
+const CConnectLineObj* LineEndingAt(CFenraView* pView, const CBlockObj* pConnector, int nNumber) {
   CFenraDoc* pDoc = DocOf(pConnector);
   if (!pDoc) return nullptr;
   CBlockObj* pPartner = pDoc->FindBlockByNumber(nNumber);
-  const CConnectLineObj* pLine = pPartner ? pDoc->FindConnectorLine(pPartner) : nullptr;
+  if (!pPartner) return nullptr;
+  // Inside a drawing pass the view answers from a table made once for the pass.
+  const CConnectLineObj* pLine = pView ? pView->FindConnectorLine(pPartner) : pDoc->FindConnectorLine(pPartner);
   return pLine && pLine->m_pSrcBlock ? pLine : nullptr;
 }
 
@@ -126,7 +128,7 @@ void CBlockMale::Draw(CFenraView* pView, CDC* pDC, BOOL bScreen, COLORREF color)
   pDC->MoveTo(x, y);
   pDC->LineTo(x - 5, y);
   CString strLabel;
-  if (const CConnectLineObj* pLine = LineEndingAt(this, m_nId + CONNECTOR_PARTNER_OFFSET))
+  if (const CConnectLineObj* pLine = LineEndingAt(pView, this, m_nId + CONNECTOR_PARTNER_OFFSET))
     strLabel.Format(u"%s/%d", DocOf(this)->FormatBlockReference(pLine->m_pSrcBlock), pLine->m_nSrcPin);
   DrawConnectorLabel(this, pDC, strLabel);
 }
@@ -140,7 +142,7 @@ void CBlockFemale::Draw(CFenraView* pView, CDC* pDC, BOOL bScreen, COLORREF colo
   pDC->MoveTo(x, y);
   pDC->LineTo(x + 5, y);
   CString strLabel;
-  if (const CConnectLineObj* pLine = LineEndingAt(this, m_nId - CONNECTOR_PARTNER_OFFSET))
+  if (const CConnectLineObj* pLine = LineEndingAt(pView, this, m_nId - CONNECTOR_PARTNER_OFFSET))
     strLabel = DocOf(this)->FormatBlockReference(pLine->m_pSrcBlock);
   DrawConnectorLabel(this, pDC, strLabel);
 }

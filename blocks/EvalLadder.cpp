@@ -70,8 +70,7 @@ BOOL CBlockFemale::Simulate(CFenraView* pView) {
   if (pDoc) {
     CBlockObj* pMale = pDoc->FindBlockByNumber(m_nId - CONNECTOR_PARTNER_OFFSET);
     const CConnectLineObj* pLine = nullptr;
-    if (pMale)
-      pLine = pView && pView->GetDocument() == pDoc ? pView->FindConnectorLine(pMale) : pDoc->FindConnectorLine(pMale);
+    if (pMale) pLine = pView ? pView->FindConnectorLine(pMale) : pDoc->FindConnectorLine(pMale);
     if (pLine && pLine->m_pSrcBlock) nWired = pLine->m_pSrcBlock->m_nOutput;
   }
   for (int i = BLOCK_FIRST_OUTPUT; i < nEnd; ++i) m_nPinValue[i] = m_nPinKind[i] != PIN_NONE ? nWired : 0;

@@ -414,9 +414,13 @@ COLORREF CFenraView::GetSimWireColor(const CConnectLineObj* pLine) const {
 }
 
 CConnectLineObj* CFenraView::FindConnectorLine(CBlockObj* pConnector) {
+  if (!pConnector) return nullptr;
   CFenraDoc* pDoc = GetDocument();
-  if (!pDoc) return nullptr;
-  if (!m_bInPass) return pDoc->FindConnectorLine(pConnector);
+  // A connector of another document (or outside a pass): that document's search.
+  if (!pDoc || pConnector->GetDocument() != pDoc || !m_bInPass) {
+    CFenraDoc* pOwn = pConnector->GetDocument() ? pConnector->GetDocument() : pDoc;
+    return pOwn ? pOwn->FindConnectorLine(pConnector) : nullptr;
+  }
   if (!m_bConnectorLinesReady) {
     // Wires do not change during a pass: one walk over them serves every
     // connector of the pass.
