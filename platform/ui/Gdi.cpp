@@ -407,12 +407,9 @@ struct CDCState {
   // Logical points on whole device pixels (through a transform that only
   // scales, by positive factors, and moves), or false.
   bool DevicePixels(const POINT* pts, int count, QPoint* out) const {
-    if (Sx() <= 0 || Sy() <= 0) return false;
-    const QTransform t = Transform();
     for (int i = 0; i < count; ++i) {
-      const QPointF d = t.map(QPointF(pts[i].x, pts[i].y));
-      if (d.x() != std::floor(d.x()) || d.y() != std::floor(d.y()) || std::fabs(d.x()) > 1e8 || std::fabs(d.y()) > 1e8)
-        return false;
+      QPointF d;
+      if (!DevicePoints(&pts[i], 1, &d) || d.x() != std::floor(d.x()) || d.y() != std::floor(d.y())) return false;
       out[i] = QPoint(static_cast<int>(d.x()), static_cast<int>(d.y()));
     }
     return true;
