@@ -78,6 +78,7 @@ void CComConfigDlg::OnDetect() {
     return;
   }
   CWnd* button = GetDlgItem(IDC_DETECT);
+  const CString caption = button ? button->GetWindowText() : CString();
   if (button) {
     button->SetWindowText(CString::Formatted(u"COM%d", port));
     button->EnableWindow(FALSE);
@@ -87,6 +88,6 @@ void CComConfigDlg::OnDetect() {
   if (frame && !frame->ProbeDevice(&err, 0, port)) AfxMessageBox(AfxLoadString(IDS_CHECK_CABLE), MB_ICONQUESTION);
   if (button) {
     button->EnableWindow(TRUE);
-    button->SetWindowText(u"Automatic Detection");
+    button->SetWindowText(caption);  // in the interface's language
   }
 }
