@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <type_traits>
 
 #include "blocks/BlockComm.h"
 #include "blocks/BlockIO.h"
@@ -54,8 +55,9 @@ int AnalogFilterMs(int nIndex) {
   }
 }
 
-void StableSortByNumber(std::vector<CBlockObj*>& blocks) {
-  const auto byNumber = [](const CBlockObj* a, const CBlockObj* b) { return a->m_nId < b->m_nId; };
+template <typename Gathered>
+void StableSortByNumber(std::vector<Gathered>& blocks) {
+  const auto byNumber = [](const Gathered& a, const Gathered& b) { return a.nId < b.nId; };
   // Blocks are mostly listed in number order already.
   if (!std::is_sorted(blocks.begin(), blocks.end(), byNumber))
     std::stable_sort(blocks.begin(), blocks.end(), byNumber);
@@ -63,6 +65,15 @@ void StableSortByNumber(std::vector<CBlockObj*>& blocks) {
 
 // A number table wider than this is not built (the document's lookup is used).
 constexpr long long kMaxNumberTableSpan = 1 << 16;
+
+// Makes v n entries long, all empty. The room of earlier images is reused and
+// cleared in one sweep (null pointers are all zero bits on every target).
+template <typename T>
+void ClearTable(std::vector<T>& v, size_t n) {
+  static_assert(std::is_pointer_v<T> || std::is_same_v<T, char>);
+  v.resize(n);
+  if (n) std::memset(v.data(), 0, n * sizeof(T));
+}
 
 }  // namespace
 
@@ -120,11 +131,12 @@ void CFenraCoreRule::BuildNumberTable(CFenraDoc* pDoc) {
   m_blockScratch.reserve(static_cast<size_t>(pDoc->m_blockList.GetCount()));
   for (CObject* pObj : pDoc->m_blockList) {
     auto* pBlock = static_cast<CBlockObj*>(pObj);
-    m_blockScratch.push_back(pBlock);
-    if (!m_pGatheredDataLog && pBlock->m_nType == BLOCK_TYPE_DATALOG)
-      m_pGatheredDataLog = dynamic_cast<CBlockDataLog*>(pBlock);
-    nMin = std::min<long long>(nMin, pBlock->m_nId);
-    nMax = std::max<long long>(nMax, pBlock->m_nId);
+    const int nId = pBlock->m_nId;
+    const int nType = pBlock->m_nType;
+    m_blockScratch.push_back({pBlock, nId, nType});
+    if (!m_pGatheredDataLog && nType == BLOCK_TYPE_DATALOG) m_pGatheredDataLog = dynamic_cast<CBlockDataLog*>(pBlock);
+    nMin = std::min<long long>(nMin, nId);
+    nMax = std::max<long long>(nMax, nId);
   }
   m_bBlocksGathered = true;
   if (nMin > nMax) {
@@ -133,42 +145,50 @@ void CFenraCoreRule::BuildNumberTable(CFenraDoc* pDoc) {
     return;
   }
   m_nFirstNumber = static_cast<int>(nMin);
-  m_blockByNumber.assign(static_cast<size_t>(nMax - nMin + 1), nullptr);
+  ClearTable(m_blockByNumber, static_cast<size_t>(nMax - nMin + 1));
+  ClearTable(m_connectorSlot, m_blockByNumber.size());
   // The first block of the list holding a number is the one found.
-  for (CBlockObj* pBlock : m_blockScratch) {
-    CBlockObj*& pSlot = m_blockByNumber[static_cast<size_t>(pBlock->m_nId - m_nFirstNumber)];
-    if (!pSlot) pSlot = pBlock;
+  for (const GatheredBlock& g : m_blockScratch) {
+    const size_t nSlot = static_cast<size_t>(g.nId - m_nFirstNumber);
+    if (m_blockByNumber[nSlot]) continue;
+    m_blockByNumber[nSlot] = g.pBlock;
+    m_connectorSlot[nSlot] =
+        (g.nType == BLOCK_TYPE_MALE || g.nType == BLOCK_TYPE_FEMALE) && IsConnectorBlock(g.pBlock);
   }
   // The power bus of a ladder diagram goes before any block of its number.
-  if (pBus) m_blockByNumber[static_cast<size_t>(pBus->m_nId - m_nFirstNumber)] = pBus;
-  // The first wire in list order that ends at each connector.
-  m_connectorLineByNumber.assign(m_blockByNumber.size(), nullptr);
+  if (pBus) {
+    const size_t nSlot = static_cast<size_t>(pBus->m_nId - m_nFirstNumber);
+    m_blockByNumber[nSlot] = pBus;
+    m_connectorSlot[nSlot] = 0;
+  }
+  // The first wire in list order that ends at each connector. A wire's stored
+  // number names its end block unless the document was changed behind it;
+  // only then is the end block itself read.
+  ClearTable(m_connectorLineByNumber, m_blockByNumber.size());
+  const long long nSlots = static_cast<long long>(m_blockByNumber.size());
   for (CObject* pObj : pDoc->m_lineList) {
     auto* pLine = static_cast<CConnectLineObj*>(pObj);
     CBlockObj* pDst = pLine->m_pDstBlock;
-    if (!pDst || (pDst->m_nType != BLOCK_TYPE_MALE && pDst->m_nType != BLOCK_TYPE_FEMALE) ||
-        !IsConnectorBlock(pDst))
-      continue;
-    const long long nSlot = static_cast<long long>(pDst->m_nId) - m_nFirstNumber;
-    if (nSlot < 0 || nSlot >= static_cast<long long>(m_blockByNumber.size())) continue;
-    if (m_blockByNumber[static_cast<size_t>(nSlot)] == pDst && !m_connectorLineByNumber[static_cast<size_t>(nSlot)])
+    if (!pDst) continue;
+    long long nSlot = static_cast<long long>(pLine->m_nDstId) - m_nFirstNumber;
+    if (nSlot < 0 || nSlot >= nSlots || m_blockByNumber[static_cast<size_t>(nSlot)] != pDst) {
+      nSlot = static_cast<long long>(pDst->m_nId) - m_nFirstNumber;
+      if (nSlot < 0 || nSlot >= nSlots || m_blockByNumber[static_cast<size_t>(nSlot)] != pDst) continue;
+    }
+    if (m_connectorSlot[static_cast<size_t>(nSlot)] && !m_connectorLineByNumber[static_cast<size_t>(nSlot)])
       m_connectorLineByNumber[static_cast<size_t>(nSlot)] = pLine;
   }
   m_bNumberTable = true;
 }
 
-CBlockObj* CFenraCoreRule::FindBlock(int nId) const {
-  if (!m_pDoc) return nullptr;
-  if (!m_bNumberTable) return m_pDoc->FindBlockByNumber(nId);
-  const long long nSlot = static_cast<long long>(nId) - m_nFirstNumber;
-  if (nSlot < 0 || nSlot >= static_cast<long long>(m_blockByNumber.size())) return nullptr;
-  return m_blockByNumber[static_cast<size_t>(nSlot)];
+CBlockObj* CFenraCoreRule::FindBlockInDocument(int nId) const {
+  return m_pDoc ? m_pDoc->FindBlockByNumber(nId) : nullptr;
 }
 
 template <typename F>
 void CFenraCoreRule::ForEachBlock(CFenraDoc* pDoc, F f) const {
   if (m_bBlocksGathered && pDoc == m_pDoc) {
-    for (CBlockObj* pBlock : m_blockScratch) f(pBlock);
+    for (const GatheredBlock& g : m_blockScratch) f(g.pBlock);
     return;
   }
   for (CObject* pObj : pDoc->m_blockList) f(static_cast<CBlockObj*>(pObj));
@@ -298,19 +318,19 @@ ImageResult CFenraCoreRule::EncodeDocument(CFenraDoc* pDoc) {
   auto& [functions, outputs, flags, openX, analogOut, analogFlags, inputs] = m_blocksByKind;
   for (auto* list : {&functions, &outputs, &flags, &openX, &analogOut, &analogFlags, &inputs}) list->clear();
   int nMessages = 0;
-  for (CBlockObj* pBlock : m_blockScratch) {
-    if (CFenraDoc::GetBlockCategory(pBlock->m_nType) == 2) {
-      functions.push_back(pBlock);
-      if (pBlock->m_nType == BLOCK_TYPE_MSGTEXT) ++nMessages;
+  for (const auto& [pBlock, nId, nType] : m_blockScratch) {
+    if (CFenraDoc::GetBlockCategory(nType) == 2) {
+      functions.push_back({pBlock, nId, nType});
+      if (nType == BLOCK_TYPE_MSGTEXT) ++nMessages;
       continue;
     }
-    switch (pBlock->m_nType) {
-      case BLOCK_TYPE_OUT: outputs.push_back(pBlock); break;
-      case BLOCK_TYPE_FLAG: flags.push_back(pBlock); break;
-      case BLOCK_TYPE_OPENX: openX.push_back(pBlock); break;
-      case BLOCK_TYPE_ANALOGOUT: analogOut.push_back(pBlock); break;
-      case BLOCK_TYPE_ANALOGFLAG: analogFlags.push_back(pBlock); break;
-      case BLOCK_TYPE_IN: inputs.push_back(pBlock); break;
+    switch (nType) {
+      case BLOCK_TYPE_OUT: outputs.push_back({pBlock, nId, nType}); break;
+      case BLOCK_TYPE_FLAG: flags.push_back({pBlock, nId, nType}); break;
+      case BLOCK_TYPE_OPENX: openX.push_back({pBlock, nId, nType}); break;
+      case BLOCK_TYPE_ANALOGOUT: analogOut.push_back({pBlock, nId, nType}); break;
+      case BLOCK_TYPE_ANALOGFLAG: analogFlags.push_back({pBlock, nId, nType}); break;
+      case BLOCK_TYPE_IN: inputs.push_back({pBlock, nId, nType}); break;
       default: break;
     }
   }
@@ -325,11 +345,11 @@ ImageResult CFenraCoreRule::EncodeDocument(CFenraDoc* pDoc) {
     return m_result;
   }
   for (size_t i = 0; i < functions.size(); ++i) {
-    if (functions[i]->m_nId != kFirstFunctionBlock + static_cast<int>(i)) {
-      const BOOL bRepeat = i > 0 && functions[i]->m_nId == functions[i - 1]->m_nId;
-      CString strWhat = bRepeat ? CString::Formatted(_T("B%d is used twice"), functions[i]->m_nId - kFirstFunctionBlock)
+    if (functions[i].nId != kFirstFunctionBlock + static_cast<int>(i)) {
+      const BOOL bRepeat = i > 0 && functions[i].nId == functions[i - 1].nId;
+      CString strWhat = bRepeat ? CString::Formatted(_T("B%d is used twice"), functions[i].nId - kFirstFunctionBlock)
                                 : CString::Formatted(_T("B%d is missing"), static_cast<int>(i));
-      Fail(ImageError::BlockNumbering, functions[i],
+      Fail(ImageError::BlockNumbering, functions[i].pBlock,
            CString::Formatted(_T("The function blocks must be numbered B0 to B%d without gaps: %s."),
                               static_cast<int>(functions.size()) - 1, strWhat));
       return m_result;
@@ -337,7 +357,7 @@ ImageResult CFenraCoreRule::EncodeDocument(CFenraDoc* pDoc) {
   }
   // The function blocks are the blocks that take program memory.
   int nMemory = 0;
-  for (CBlockObj* pBlock : functions) nMemory += RecordLength(pBlock);
+  for (const GatheredBlock& g : functions) nMemory += RecordLength(g.pBlock);
   if (nMemory > IMAGE_PROGRAM_MAX) {
     Fail(ImageError::ProgramTooLarge, nullptr,
          CString::Formatted(_T("The program needs %d bytes of program memory; the device holds %d."), nMemory,
@@ -357,13 +377,13 @@ ImageResult CFenraCoreRule::EncodeDocument(CFenraDoc* pDoc) {
   AllocBuffers(IMAGE_ALLOC_DOWNLOAD, bNewer ? nMessages : 0, nMemory);
 
   for (auto* list : {&functions, &outputs, &flags, &openX, &analogOut, &analogFlags}) {
-    for (CBlockObj* pBlock : *list) {
-      if (EncodeBlock(pBlock, pDoc) <= 0) return m_result;
+    for (const GatheredBlock& g : *list) {
+      if (EncodeBlock(g.pBlock, pDoc) <= 0) return m_result;
     }
   }
   if (!EncodeProgramHeader(pDoc)) return m_result;
-  for (CBlockObj* pBlock : inputs) {
-    if (EncodeBlock(pBlock, pDoc) <= 0) return m_result;
+  for (const GatheredBlock& g : inputs) {
+    if (EncodeBlock(g.pBlock, pDoc) <= 0) return m_result;
   }
   EncodeDocSettings();
   return m_result;
@@ -520,7 +540,10 @@ CBlockObj* CFenraCoreRule::ResolveSource(CBlockObj* pSource, BOOL* pOpen) {
 
 BOOL CFenraCoreRule::GetOperandWord(WORD* pOut, CBlockObj* pSource, BOOL bInvert) {
   BOOL bOpen = FALSE;
-  CBlockObj* pBlock = ResolveSource(pSource, &bOpen);
+  // Only a connector (or no block) needs the walk to its partner's source.
+  CBlockObj* pBlock = pSource;
+  if (!pSource || pSource->m_nType == BLOCK_TYPE_MALE || pSource->m_nType == BLOCK_TYPE_FEMALE)
+    pBlock = ResolveSource(pSource, &bOpen);
   if (!pBlock) {
     *pOut = bInvert ? OPERAND_OPEN_INVERTED : OPERAND_OPEN;
     return TRUE;

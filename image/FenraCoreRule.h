@@ -137,7 +137,15 @@ class CFenraCoreRule : public CObject {
   // The block a number names, as CFenraDoc::FindBlockByNumber answers it.
   // While EncodeDocument runs the answer comes from a table of the
   // document's numbers built once per image (see NumberTableScope).
-  CBlockObj* FindBlock(int nId) const;
+  CBlockObj* FindBlock(int nId) const {
+    if (m_bNumberTable && m_pDoc) {
+      const long long nSlot = static_cast<long long>(nId) - m_nFirstNumber;
+      if (nSlot < 0 || nSlot >= static_cast<long long>(m_blockByNumber.size())) return nullptr;
+      return m_blockByNumber[static_cast<size_t>(nSlot)];
+    }
+    return FindBlockInDocument(nId);
+  }
+  CBlockObj* FindBlockInDocument(int nId) const;
   CBlockObj* FindBlockIn(CFenraDoc* pDoc, int nId) const;
   // The wire that ends at a connector, as CFenraDoc::FindConnectorLine
   // answers it (from the number table while it is valid).
@@ -204,12 +212,20 @@ class CFenraCoreRule : public CObject {
   std::vector<CBlockObj*> m_blockByNumber;
   // The first wire ending at the connector of each number, beside it.
   std::vector<CConnectLineObj*> m_connectorLineByNumber;
-  // The document's blocks in list order, valid while m_bBlocksGathered.
-  std::vector<CBlockObj*> m_blockScratch;
+  // The document's blocks in list order with their numbers and types read
+  // once, valid while m_bBlocksGathered.
+  struct GatheredBlock {
+    CBlockObj* pBlock;
+    int nId;
+    int nType;
+  };
+  std::vector<GatheredBlock> m_blockScratch;
+  // Beside m_blockByNumber: the block of the slot is a connector.
+  std::vector<char> m_connectorSlot;
   // EncodeDocument's blocks by kind: function blocks, outputs, flags, open
   // outputs, analog outputs, analog flags and inputs.
   struct BlocksByKind {
-    std::vector<CBlockObj*> functions, outputs, flags, openX, analogOut, analogFlags, inputs;
+    std::vector<GatheredBlock> functions, outputs, flags, openX, analogOut, analogFlags, inputs;
   } m_blocksByKind;
   bool m_bBlocksGathered = false;
   // The first data log of m_blockScratch (NULL when none).

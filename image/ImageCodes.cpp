@@ -89,31 +89,6 @@ void BuildDeviceCharMaps(CodeMaps& m) {
 
 }  // namespace
 
-BOOL GetOperandKind(int nType, int* pKind, int* pBase) {
-  static constexpr struct { int nType, nKind, nBase; } kKinds[] = {
-      {600, 0, 100},  {601, 1, 1280}, {602, 2, 1000}, {603, 3, 1870}, {604, 4, 2900},  {605, 5, 600},
-      {607, 6, 1316}, {608, 8, 4000}, {609, 9, 4230}, {610, 10, 4288}, {611, 11, 1300},
-  };
-  if (IsEncodableFunctionType(nType)) {
-    *pKind = OPERAND_KIND_FUNCTION_BLOCK;
-    *pBase = 9000;
-    return TRUE;
-  }
-  for (const auto& k : kKinds) {
-    if (k.nType == nType) {
-      *pKind = k.nKind;
-      *pBase = k.nBase;
-      return TRUE;
-    }
-  }
-  return FALSE;
-}
-
-BOOL IsEncodableFunctionType(int nType) {
-  return (nType >= 300 && nType <= 307) || (nType >= 400 && nType <= 413) || (nType >= 800 && nType <= 827) ||
-         (nType >= 830 && nType <= 856) || (nType >= 860 && nType <= 879);
-}
-
 void BuildOperandCodeMaps() {
   CodeMaps& m = Maps();
   for (const auto& [nType, wCode] : kElementTypeCodes) m.elementCode[nType] = wCode;

@@ -3,6 +3,8 @@
 // device character map of the older series.
 #pragma once
 
+#include <array>
+
 #include "platform/core/Types.h"
 
 // Operand words: bits 12-15 kind, bit 10 inversion, bits 0-9 index.
@@ -27,13 +29,43 @@ enum OperandKind {
   OPERAND_KIND_FUNCTION_KEY = 11,
 };
 
-// Kind and number base of a source type; FALSE for a type that names no
-// operand kind (its operand is its plain block number).
-BOOL GetOperandKind(int nType, int* pKind, int* pBase);
-
 // TRUE for the function block types that the image encodes: 300-307,
 // 400-413, 800-827, 830-856 and 860-879.
-BOOL IsEncodableFunctionType(int nType);
+constexpr BOOL IsEncodableFunctionType(int nType) {
+  return (nType >= 300 && nType <= 307) || (nType >= 400 && nType <= 413) || (nType >= 800 && nType <= 827) ||
+         (nType >= 830 && nType <= 856) || (nType >= 860 && nType <= 879);
+}
+
+namespace imagecodes {
+// Operand kind (-1: none) and number base of each type code below 1000.
+struct OperandKindEntry {
+  int nKind = -1;
+  int nBase = 0;
+};
+constexpr int kOperandKindTypes = 1000;
+inline constexpr std::array<OperandKindEntry, kOperandKindTypes> kOperandKindByType = [] {
+  constexpr struct { int nType, nKind, nBase; } kElementKinds[] = {
+      {600, 0, 100},  {601, 1, 1280}, {602, 2, 1000}, {603, 3, 1870}, {604, 4, 2900},  {605, 5, 600},
+      {607, 6, 1316}, {608, 8, 4000}, {609, 9, 4230}, {610, 10, 4288}, {611, 11, 1300},
+  };
+  std::array<OperandKindEntry, kOperandKindTypes> a{};
+  for (int t = 0; t < kOperandKindTypes; ++t)
+    a[t] = IsEncodableFunctionType(t) ? OperandKindEntry{OPERAND_KIND_FUNCTION_BLOCK, 9000} : OperandKindEntry{-1, 0};
+  for (const auto& k : kElementKinds) a[k.nType] = {k.nKind, k.nBase};
+  return a;
+}();
+}  // namespace imagecodes
+
+// Kind and number base of a source type; FALSE for a type that names no
+// operand kind (its operand is its plain block number).
+inline BOOL GetOperandKind(int nType, int* pKind, int* pBase) {
+  if (nType < 0 || nType >= imagecodes::kOperandKindTypes) return FALSE;
+  const imagecodes::OperandKindEntry& e = imagecodes::kOperandKindByType[static_cast<size_t>(nType)];
+  if (e.nKind < 0) return FALSE;
+  *pKind = e.nKind;
+  *pBase = e.nBase;
+  return TRUE;
+}
 
 // Fills the code maps; harmless to call again (entries are replaced).
 void BuildOperandCodeMaps();

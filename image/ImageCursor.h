@@ -15,6 +15,12 @@ class CRecordCursor {
   }
   // Little-endian 16 and 32 bits; wider values are cut to the field.
   void Word(int nValue) {
+    if (m_nPos >= 0 && m_nPos + 2 <= m_nSize) {
+      m_pData[m_nPos] = static_cast<BYTE>(nValue & 0xFF);
+      m_pData[m_nPos + 1] = static_cast<BYTE>((nValue >> 8) & 0xFF);
+      m_nPos += 2;
+      return;
+    }
     Byte(nValue);
     Byte(nValue >> 8);
   }

@@ -5,6 +5,7 @@
 
 #include "image/ImageChecksum.h"
 #include "image/ImageCodes.h"
+#include "image/ImageCursor.h"
 #include "image/ImageLayout.h"
 
 TEST(ImageLayout, SectionTableRowsAndPlaces) {
@@ -95,6 +96,53 @@ TEST(ImageCodes, FunctionCodeWordsAndTheirInverse) {
       EXPECT_FALSE(LookupFunctionCodeType(static_cast<WORD>(code << 8 | flags), &t)) << code;
     }
   }
+}
+
+TEST(ImageCodes, OperandKindAndBaseByType) {
+  struct Row { int nType; BOOL bFound; int nKind, nBase; };
+  const Row rows[] = {
+      {600, TRUE, 0, 100},    {601, TRUE, 1, 1280},   {605, TRUE, 5, 600},   {607, TRUE, 6, 1316},
+      {610, TRUE, 10, 4288},  {611, TRUE, 11, 1300},  {300, TRUE, 7, 9000},  {413, TRUE, 7, 9000},
+      {879, TRUE, 7, 9000},   {606, FALSE, 0, 0},     {612, FALSE, 0, 0},    {828, FALSE, 0, 0},
+      {0, FALSE, 0, 0},       {-1, FALSE, 0, 0},      {999, FALSE, 0, 0},    {1000, FALSE, 0, 0},
+      {70000, FALSE, 0, 0},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.nType);
+    int nKind = -7;
+    int nBase = -7;
+    EXPECT_EQ(GetOperandKind(r.nType, &nKind, &nBase), r.bFound);
+    if (r.bFound) {
+      EXPECT_EQ(nKind, r.nKind);
+      EXPECT_EQ(nBase, r.nBase);
+    } else {
+      EXPECT_EQ(nKind, -7);  // untouched
+      EXPECT_EQ(nBase, -7);
+    }
+  }
+}
+
+// A record cursor never writes past its area: a word with one byte of room
+// writes its low byte only and marks the cursor.
+TEST(ImageCursor, WritesStopAtTheEndOfTheArea) {
+  std::vector<BYTE> area(8, 0xFF);
+  CRecordCursor c(area.data(), 5);
+  c.Word(0x1234);
+  c.Word(0xABCD);
+  EXPECT_FALSE(c.Overflowed());
+  c.Word(0x5678);
+  EXPECT_TRUE(c.Overflowed());
+  EXPECT_EQ(area, (std::vector<BYTE>{0x34, 0x12, 0xCD, 0xAB, 0x78, 0xFF, 0xFF, 0xFF}));
+  c.Word(0x9999);
+  c.DWord(0x11223344);
+  EXPECT_EQ(area, (std::vector<BYTE>{0x34, 0x12, 0xCD, 0xAB, 0x78, 0xFF, 0xFF, 0xFF}));
+
+  CRecordCursor s(area.data(), 4);
+  s.Skip(3);
+  s.Word(0x4242);
+  EXPECT_TRUE(s.Overflowed());
+  EXPECT_EQ(area[3], 0x42);
+  EXPECT_EQ(area[4], 0x78);
 }
 
 TEST(ImageCodes, DeviceCharacterMap) {

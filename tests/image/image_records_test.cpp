@@ -55,6 +55,31 @@ TEST(ImageOperands, ConnectorPairsAreTransparent) {
   EXPECT_EQ(d.Record(gate), "01 00 05 70 05 74 00 F4 FF FF FF FF");
 }
 
+// The wire into a connector is found by its end block, whatever number the
+// wire itself still records for that end.
+TEST(ImageOperands, ConnectorWireFoundByItsEndBlock) {
+  struct Case { const char* name; int nStoredEnd; };
+  for (const Case& k : {Case{"number of another block", 9000}, Case{"number of no block", 7777},
+                        Case{"number outside every range", -5}, Case{"number of the other connector", 0}}) {
+    SCOPED_TRACE(k.name);
+    ImageDoc d;
+    CBlockObj* b0 = d.Add(BLOCK_TYPE_NOT);
+    CBlockObj* b1 = d.Add(BLOCK_TYPE_NOT);
+    CBlockObj* gate = d.Add(BLOCK_TYPE_AND);
+    CBlockObj* male = d.Add(BLOCK_TYPE_MALE);
+    CBlockObj* female = d.Add(BLOCK_TYPE_FEMALE);
+    CBlockObj* otherMale = d.Add(BLOCK_TYPE_MALE);
+    d.Wire(b1, male, 0);
+    d.Wire(b0, otherMale, 0);
+    d.Wire(female, gate, 0);
+    auto* pLine = static_cast<CConnectLineObj*>(d.doc.m_lineList.GetHead());
+    ASSERT_EQ(pLine->m_pDstBlock, male);
+    pLine->m_nDstId = k.nStoredEnd ? k.nStoredEnd : otherMale->m_nId;
+    d.Encode();
+    EXPECT_EQ(d.Record(gate), "01 00 01 70 FF FF FF FF FF FF FF FF");
+  }
+}
+
 TEST(ImageOperands, ElementCodesOfBlocksAndElements) {
   ImageDoc d;
   CBlockObj* m300 = d.Put(BLOCK_TYPE_FLAG, 1316 + 300, 300);
