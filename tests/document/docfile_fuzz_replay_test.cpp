@@ -12,17 +12,8 @@ namespace {
 
 const std::filesystem::path kFuzzDir = std::filesystem::path(FENRA_TESTS_DIR) / "fuzz";
 
-std::vector<std::filesystem::path> FilesIn(const std::filesystem::path& dir) {
-  std::vector<std::filesystem::path> files;
-  if (std::filesystem::is_directory(dir))
-    for (const auto& e : std::filesystem::directory_iterator(dir))
-      if (e.is_regular_file() && e.path().filename().string()[0] != '.') files.push_back(e.path());
-  std::sort(files.begin(), files.end());
-  return files;
-}
-
 TEST(DocLoadFuzzReplay, CorpusFilesLoad) {
-  const auto files = FilesIn(kFuzzDir / "corpus");
+  const auto files = docfile::FilesIn(kFuzzDir / "corpus");
   ASSERT_GE(files.size(), 4u) << "seed corpus missing in " << kFuzzDir;
   for (const auto& f : files) {
     const std::vector<BYTE> bytes = docfile::ReadAll(f);
@@ -34,7 +25,7 @@ TEST(DocLoadFuzzReplay, CorpusFilesLoad) {
 }
 
 TEST(DocLoadFuzzReplay, CrashCasesDoNotCrash) {
-  for (const auto& f : FilesIn(kFuzzDir / "crashes")) {
+  for (const auto& f : docfile::FilesIn(kFuzzDir / "crashes")) {
     const std::vector<BYTE> bytes = docfile::ReadAll(f);
     EXPECT_EQ(FuzzDocumentLoad(bytes.data(), bytes.size()), 0) << f;
   }

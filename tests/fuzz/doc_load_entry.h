@@ -8,15 +8,21 @@
 
 #include "document/DocFile.h"
 
-inline int FuzzDocumentLoad(const uint8_t* data, size_t size) {
+// Any bytes read as a document file, with no message shown; TRUE when they
+// load.
+inline BOOL FuzzReadDocument(CFenraDoc& doc, const uint8_t* data, size_t size) {
   static const bool bReady = [] {
     InitDocumentClasses();
     SetExceptionReporter([](const CString&, UINT) { return 1; });
     return true;
   }();
   (void)bReady;
+  return ReadDocumentBytes(doc, data, size, nullptr);
+}
+
+inline int FuzzDocumentLoad(const uint8_t* data, size_t size) {
   CFenraDoc doc;
-  if (ReadDocumentBytes(doc, data, size, nullptr)) {
+  if (FuzzReadDocument(doc, data, size)) {
     CMemFile file;
     WriteDocument(doc, file);
   }
