@@ -67,10 +67,10 @@ void StableSortByNumber(std::vector<Gathered>& blocks) {
 constexpr long long kMaxNumberTableSpan = 1 << 16;
 
 // Makes v n entries long, all empty. The room of earlier images is reused and
-// cleared in one sweep (null pointers are all zero bits on every target).
+// cleared in one sweep.
 template <typename T>
 void ClearTable(std::vector<T>& v, size_t n) {
-  static_assert(std::is_pointer_v<T> || std::is_same_v<T, char>);
+  static_assert(std::is_integral_v<T>);
   v.resize(n);
   if (n) std::memset(v.data(), 0, n * sizeof(T));
 }
@@ -90,7 +90,7 @@ BOOL CFenraCoreRule::Fail(ImageError nError, const CBlockObj* pBlock, const CStr
   return FALSE;
 }
 
-BOOL CFenraCoreRule::IsNewer() const { return m_pDoc && m_pDoc->m_hardware.IsNewerSeries(); }
+BOOL CFenraCoreRule::IsDocumentNewer() const { return m_pDoc && m_pDoc->m_hardware.IsNewerSeries(); }
 
 BYTE* CFenraCoreRule::GetSection(const char* name, int* pSize) {
   const ImageSection* s = FindImageSection(name);
@@ -111,12 +111,16 @@ int CFenraCoreRule::GetMessageIndex(const CBlockObj* pBlock) const {
 // ---------------------------------------------------------------------------
 // Block numbers
 
-// The table lives as long as one EncodeDocument: the document may change
-// between images.
-struct CFenraCoreRule::NumberTableScope {
+// The number table and the series live as long as one EncodeDocument: the
+// document may change between images.
+struct CFenraCoreRule::ImageScope {
   CFenraCoreRule& rule;
-  NumberTableScope(CFenraCoreRule& r, CFenraDoc* pDoc) : rule(r) { rule.BuildNumberTable(pDoc); }
-  ~NumberTableScope() { rule.m_bNumberTable = rule.m_bBlocksGathered = false; }
+  ImageScope(CFenraCoreRule& r, CFenraDoc* pDoc) : rule(r) {
+    rule.BuildNumberTable(pDoc);
+    rule.m_bNewerFixed = pDoc->m_hardware.IsNewerSeries();
+    rule.m_bSeriesFixed = true;
+  }
+  ~ImageScope() { rule.m_bNumberTable = rule.m_bBlocksGathered = rule.m_bSeriesFixed = false; }
 };
 
 void CFenraCoreRule::BuildNumberTable(CFenraDoc* pDoc) {
@@ -145,40 +149,53 @@ void CFenraCoreRule::BuildNumberTable(CFenraDoc* pDoc) {
     return;
   }
   m_nFirstNumber = static_cast<int>(nMin);
-  ClearTable(m_blockByNumber, static_cast<size_t>(nMax - nMin + 1));
-  ClearTable(m_connectorSlot, m_blockByNumber.size());
+  ClearTable(m_entryByNumber, static_cast<size_t>(nMax - nMin + 1));
+  m_numbered.clear();
+  m_numbered.reserve(m_blockScratch.size() + 1);
   // The first block of the list holding a number is the one found.
   for (const GatheredBlock& g : m_blockScratch) {
-    const size_t nSlot = static_cast<size_t>(g.nId - m_nFirstNumber);
-    if (m_blockByNumber[nSlot]) continue;
-    m_blockByNumber[nSlot] = g.pBlock;
-    m_connectorSlot[nSlot] =
-        (g.nType == BLOCK_TYPE_MALE || g.nType == BLOCK_TYPE_FEMALE) && IsConnectorBlock(g.pBlock);
+    int& nEntry = m_entryByNumber[static_cast<size_t>(g.nId - m_nFirstNumber)];
+    if (nEntry) continue;
+    const bool bConnector = (g.nType == BLOCK_TYPE_MALE || g.nType == BLOCK_TYPE_FEMALE) && IsConnectorBlock(g.pBlock);
+    m_numbered.push_back({g.pBlock, nullptr, bConnector});
+    nEntry = static_cast<int>(m_numbered.size());
   }
   // The power bus of a ladder diagram goes before any block of its number.
   if (pBus) {
-    const size_t nSlot = static_cast<size_t>(pBus->m_nId - m_nFirstNumber);
-    m_blockByNumber[nSlot] = pBus;
-    m_connectorSlot[nSlot] = 0;
+    int& nEntry = m_entryByNumber[static_cast<size_t>(pBus->m_nId - m_nFirstNumber)];
+    if (nEntry) {
+      m_numbered[static_cast<size_t>(nEntry - 1)] = {pBus, nullptr, false};
+    } else {
+      m_numbered.push_back({pBus, nullptr, false});
+      nEntry = static_cast<int>(m_numbered.size());
+    }
   }
   // The first wire in list order that ends at each connector. A wire's stored
   // number names its end block unless the document was changed behind it;
   // only then is the end block itself read.
-  ClearTable(m_connectorLineByNumber, m_blockByNumber.size());
-  const long long nSlots = static_cast<long long>(m_blockByNumber.size());
   for (CObject* pObj : pDoc->m_lineList) {
     auto* pLine = static_cast<CConnectLineObj*>(pObj);
     CBlockObj* pDst = pLine->m_pDstBlock;
     if (!pDst) continue;
-    long long nSlot = static_cast<long long>(pLine->m_nDstId) - m_nFirstNumber;
-    if (nSlot < 0 || nSlot >= nSlots || m_blockByNumber[static_cast<size_t>(nSlot)] != pDst) {
-      nSlot = static_cast<long long>(pDst->m_nId) - m_nFirstNumber;
-      if (nSlot < 0 || nSlot >= nSlots || m_blockByNumber[static_cast<size_t>(nSlot)] != pDst) continue;
+    NumberedBlock* pEntry = FindNumbered(pLine->m_nDstId);
+    if (!pEntry || pEntry->pBlock != pDst) {
+      pEntry = FindNumbered(pDst->m_nId);
+      if (!pEntry || pEntry->pBlock != pDst) continue;
     }
-    if (m_connectorSlot[static_cast<size_t>(nSlot)] && !m_connectorLineByNumber[static_cast<size_t>(nSlot)])
-      m_connectorLineByNumber[static_cast<size_t>(nSlot)] = pLine;
+    if (pEntry->bConnector && !pEntry->pConnectorLine) pEntry->pConnectorLine = pLine;
   }
   m_bNumberTable = true;
+}
+
+CFenraCoreRule::NumberedBlock* CFenraCoreRule::FindNumbered(int nId) {
+  const long long nSlot = static_cast<long long>(nId) - m_nFirstNumber;
+  if (nSlot < 0 || nSlot >= static_cast<long long>(m_entryByNumber.size())) return nullptr;
+  const int nEntry = m_entryByNumber[static_cast<size_t>(nSlot)];
+  return nEntry ? &m_numbered[static_cast<size_t>(nEntry - 1)] : nullptr;
+}
+
+const CFenraCoreRule::NumberedBlock* CFenraCoreRule::FindNumbered(int nId) const {
+  return const_cast<CFenraCoreRule*>(this)->FindNumbered(nId);
 }
 
 CBlockObj* CFenraCoreRule::FindBlockInDocument(int nId) const {
@@ -197,10 +214,8 @@ void CFenraCoreRule::ForEachBlock(CFenraDoc* pDoc, F f) const {
 CConnectLineObj* CFenraCoreRule::FindConnectorLine(CBlockObj* pConnector) const {
   if (!pConnector || !m_pDoc) return nullptr;
   if (m_bNumberTable) {
-    const long long nSlot = static_cast<long long>(pConnector->m_nId) - m_nFirstNumber;
-    if (nSlot >= 0 && nSlot < static_cast<long long>(m_blockByNumber.size()) &&
-        m_blockByNumber[static_cast<size_t>(nSlot)] == pConnector)
-      return m_connectorLineByNumber[static_cast<size_t>(nSlot)];
+    const NumberedBlock* pEntry = FindNumbered(pConnector->m_nId);
+    if (pEntry && pEntry->pBlock == pConnector) return pEntry->pConnectorLine;
   }
   return m_pDoc->FindConnectorLine(pConnector);
 }
@@ -312,7 +327,7 @@ ImageResult CFenraCoreRule::EncodeDocument(CFenraDoc* pDoc) {
     return m_result;
   }
   const BOOL bNewer = IsNewer();
-  const NumberTableScope numbers(*this, pDoc);
+  const ImageScope image(*this, pDoc);
 
   // Kept between images so that their room is reused.
   auto& [functions, outputs, flags, openX, analogOut, analogFlags, inputs] = m_blocksByKind;
@@ -483,7 +498,7 @@ int CFenraCoreRule::EncodeFunctionBlock(CBlockObj* pBlock, CFenraDoc* pDoc) {
          CString::Formatted(_T("The device holds at most %d function blocks."), IMAGE_MAX_FUNCTION_BLOCKS));
     return 0;
   }
-  if (!EncodeBlockName(pBlock)) return 0;
+  if (!pBlock->m_strName.IsEmpty() && !EncodeBlockName(pBlock)) return 0;
 
   if (pBlock->m_nType == BLOCK_TYPE_MSGTEXT) {
     const int k = m_state.nMessageIndex;
@@ -500,7 +515,8 @@ int CFenraCoreRule::EncodeFunctionBlock(CBlockObj* pBlock, CFenraDoc* pDoc) {
     ++m_state.nMessageIndex;
   }
 
-  EncodeBlockRecordSize(pBlock);
+  const int nType = pBlock->m_nType;
+  if (nType == BLOCK_TYPE_YT || nType == BLOCK_TYPE_SREG || nType == BLOCK_TYPE_MW) EncodeBlockRecordSize(pBlock);
   const int nOffset = m_state.nNextOffset;
   const int nLength = RecordLength(pBlock);
   if (nOffset + nLength > m_nProgramSize) {

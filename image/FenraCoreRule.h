@@ -128,7 +128,9 @@ class CFenraCoreRule : public CObject {
   };
 
   BOOL Fail(ImageError nError, const CBlockObj* pBlock, const CString& strMessage);
-  BOOL IsNewer() const;
+  // The device series of the image: m_pDoc's, fixed while EncodeDocument runs.
+  BOOL IsNewer() const { return m_bSeriesFixed ? m_bNewerFixed : IsDocumentNewer(); }
+  BOOL IsDocumentNewer() const;
   int RecordLength(CBlockObj* pBlock) const;
   int ComputeProgramMemory(CFenraDoc* pDoc) const;
   // AllocImage with the program memory of the document already known.
@@ -136,16 +138,21 @@ class CFenraCoreRule : public CObject {
   CBlockObj* ResolveSource(CBlockObj* pSource, BOOL* pOpen);
   // The block a number names, as CFenraDoc::FindBlockByNumber answers it.
   // While EncodeDocument runs the answer comes from a table of the
-  // document's numbers built once per image (see NumberTableScope).
+  // document's numbers built once per image (see ImageScope).
   CBlockObj* FindBlock(int nId) const {
     if (m_bNumberTable && m_pDoc) {
       const long long nSlot = static_cast<long long>(nId) - m_nFirstNumber;
-      if (nSlot < 0 || nSlot >= static_cast<long long>(m_blockByNumber.size())) return nullptr;
-      return m_blockByNumber[static_cast<size_t>(nSlot)];
+      if (nSlot < 0 || nSlot >= static_cast<long long>(m_entryByNumber.size())) return nullptr;
+      const int nEntry = m_entryByNumber[static_cast<size_t>(nSlot)];
+      return nEntry ? m_numbered[static_cast<size_t>(nEntry - 1)].pBlock : nullptr;
     }
     return FindBlockInDocument(nId);
   }
   CBlockObj* FindBlockInDocument(int nId) const;
+  struct NumberedBlock;
+  // The entry of the number table for nId (the table must be built).
+  NumberedBlock* FindNumbered(int nId);
+  const NumberedBlock* FindNumbered(int nId) const;
   CBlockObj* FindBlockIn(CFenraDoc* pDoc, int nId) const;
   // The wire that ends at a connector, as CFenraDoc::FindConnectorLine
   // answers it (from the number table while it is valid).
@@ -154,7 +161,7 @@ class CFenraCoreRule : public CObject {
   // Calls f for each block of pDoc in list order (gathered once per image).
   template <typename F>
   void ForEachBlock(CFenraDoc* pDoc, F f) const;
-  struct NumberTableScope;
+  struct ImageScope;
 
   int EncodeFunctionBlock(CBlockObj* pBlock, CFenraDoc* pDoc);
   int EncodeOutputTableEntry(CBlockObj* pBlock, CFenraDoc* pDoc);
@@ -208,10 +215,17 @@ class CFenraCoreRule : public CObject {
   int m_nAllocFlags = 0;
   EncodeState m_state;
   std::vector<std::pair<const CBlockObj*, int>> m_messageIndexes;
-  // Block by number - m_nFirstNumber, valid while m_bNumberTable.
-  std::vector<CBlockObj*> m_blockByNumber;
-  // The first wire ending at the connector of each number, beside it.
-  std::vector<CConnectLineObj*> m_connectorLineByNumber;
+  // The block each number names (the first of the list holding it, or the
+  // power bus), whether it is a connector, and the first wire in list order
+  // that ends at it when it is one. Valid while m_bNumberTable.
+  struct NumberedBlock {
+    CBlockObj* pBlock;
+    CConnectLineObj* pConnectorLine;
+    bool bConnector;
+  };
+  std::vector<NumberedBlock> m_numbered;
+  // By number - m_nFirstNumber: 1 + the index in m_numbered, 0 for none.
+  std::vector<int> m_entryByNumber;
   // The document's blocks in list order with their numbers and types read
   // once, valid while m_bBlocksGathered.
   struct GatheredBlock {
@@ -220,8 +234,6 @@ class CFenraCoreRule : public CObject {
     int nType;
   };
   std::vector<GatheredBlock> m_blockScratch;
-  // Beside m_blockByNumber: the block of the slot is a connector.
-  std::vector<char> m_connectorSlot;
   // EncodeDocument's blocks by kind: function blocks, outputs, flags, open
   // outputs, analog outputs, analog flags and inputs.
   struct BlocksByKind {
@@ -232,6 +244,8 @@ class CFenraCoreRule : public CObject {
   CBlockDataLog* m_pGatheredDataLog = nullptr;
   int m_nFirstNumber = 0;
   bool m_bNumberTable = false;
+  bool m_bSeriesFixed = false;
+  BOOL m_bNewerFixed = FALSE;
   ImageResult m_result;
   ImageClock m_clock;
 };
