@@ -290,8 +290,12 @@ void CFenraCoreRule::AllocBuffers(int nFlags, int nMessages, int nMemory) {
 
   m_buf[0].assign(IMAGE_SECTIONS_SIZE, IMAGE_FILL);
   m_buf[1].assign(m_nProgramSize, IMAGE_FILL);
-  m_buf[2].assign(IMAGE_SECTIONS_SIZE, IMAGE_FILL);
-  m_buf[3].assign(m_nProgramSize, IMAGE_FILL);
+  // A download's wire-order copies are made by FinishForDownload.
+  const bool bDownloadOnly = (nFlags & IMAGE_ALLOC_DOWNLOAD) && !(nFlags & IMAGE_ALLOC_UPLOAD);
+  if (!bDownloadOnly) {
+    m_buf[2].assign(IMAGE_SECTIONS_SIZE, IMAGE_FILL);
+    m_buf[3].assign(m_nProgramSize, IMAGE_FILL);
+  }
   if (nFlags & IMAGE_ALLOC_DOWNLOAD) {
     int nSize = 0;
     BYTE* p = GetSection("LC", &nSize);
@@ -304,7 +308,7 @@ void CFenraCoreRule::AllocBuffers(int nFlags, int nMessages, int nMemory) {
   }
   if (nMessages > 0) {
     m_msgBuf.assign(static_cast<size_t>(nMessages) * MSGTEXT_IMAGE_SIZE, IMAGE_FILL);
-    m_msgXmitBuf.assign(m_msgBuf.size(), IMAGE_FILL);
+    if (!bDownloadOnly) m_msgXmitBuf.assign(m_msgBuf.size(), IMAGE_FILL);
     for (int k = 0; k < nMessages; ++k) {
       BYTE* pMsg = m_msgBuf.data() + static_cast<size_t>(k) * MSGTEXT_IMAGE_SIZE;
       for (int line = 0; line < 8; ++line) pMsg[line * 32 + 28] = 0x00;
@@ -782,8 +786,11 @@ void CFenraCoreRule::FinishForDownload() {
     const int nBytes = static_cast<int>(m_msgBuf.size());
     StoreLE16(pLC + LC_MSGTEXT_WORDS, static_cast<WORD>(nBytes / 2));
     StoreLE32(pLC + LC_MSGTEXT_CHECKSUM, ComputeMessageChecksum(m_msgBuf.data(), nBytes));
+    m_msgXmitBuf.resize(m_msgBuf.size());
     CopyToWireOrder(m_msgBuf.data(), m_msgXmitBuf.data(), m_msgBuf.size());
   }
+  m_buf[2].resize(m_buf[0].size());
+  m_buf[3].resize(m_buf[1].size());
   CopyToWireOrder(m_buf[0].data(), m_buf[2].data(), m_buf[0].size());
   CopyToWireOrder(m_buf[1].data(), m_buf[3].data(), m_buf[1].size());
 }

@@ -99,6 +99,7 @@ class CFenraCoreRule : public CObject {
   const ImageResult& GetResult() const { return m_result; }
   BYTE* GetSections() { return m_buf[0].empty() ? nullptr : m_buf[0].data(); }
   BYTE* GetProgram() { return m_buf[1].empty() ? nullptr : m_buf[1].data(); }
+  // The wire-order copies of a download: NULL until FinishForDownload.
   const BYTE* GetSectionsXmit() const { return m_buf[2].empty() ? nullptr : m_buf[2].data(); }
   const BYTE* GetProgramXmit() const { return m_buf[3].empty() ? nullptr : m_buf[3].data(); }
   BYTE* GetMessages() { return m_msgBuf.empty() ? nullptr : m_msgBuf.data(); }

@@ -238,6 +238,10 @@ TEST(ImageDownload, ChecksumsAndWireCopies) {
   EXPECT_EQ(Hex(m + 636, 6), "20 00 20 00 FF FF");
   const BYTE logo[LC_LOGO_BYTES] = {0x12, 0x34};
   d.rule.StoreLogo(logo);
+  // The wire-order copies exist once the image is finished.
+  EXPECT_EQ(d.rule.GetSectionsXmit(), nullptr);
+  EXPECT_EQ(d.rule.GetProgramXmit(), nullptr);
+  EXPECT_EQ(d.rule.GetMessagesXmit(), nullptr);
   d.rule.FinishForDownload();
   BYTE* lc = d.rule.GetSection("LC");
   EXPECT_EQ(Hex(lc, 4), "40 14 12 34");
