@@ -395,7 +395,13 @@ ImageResult CFenraCoreRule::EncodeDocument(CFenraDoc* pDoc) {
 
   AllocBuffers(IMAGE_ALLOC_DOWNLOAD, bNewer ? nMessages : 0, nMemory);
 
-  for (auto* list : {&functions, &outputs, &flags, &openX, &analogOut, &analogFlags}) {
+  // The function blocks go straight to their records (EncodeBlock's checks
+  // hold here: the image is prepared and each block is one of pDoc's).
+  for (const GatheredBlock& g : functions) {
+    const int nDone = IsEncodableFunctionType(g.nType) ? EncodeFunctionBlock(g.pBlock, pDoc) : EncodeBlock(g.pBlock, pDoc);
+    if (nDone <= 0) return m_result;
+  }
+  for (auto* list : {&outputs, &flags, &openX, &analogOut, &analogFlags}) {
     for (const GatheredBlock& g : *list) {
       if (EncodeBlock(g.pBlock, pDoc) <= 0) return m_result;
     }

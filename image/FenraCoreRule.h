@@ -129,6 +129,8 @@ class CFenraCoreRule : public CObject {
   };
 
   BOOL Fail(ImageError nError, const CBlockObj* pBlock, const CString& strMessage);
+  // The refusals of a record: no memory size, no settings, settings too long.
+  [[gnu::cold, gnu::noinline]] BOOL FailRecord(ImageError nError, const CBlockObj* pBlock, int nLength);
   // The device series of the image: m_pDoc's, fixed while EncodeDocument runs.
   BOOL IsNewer() const { return m_bSeriesFixed ? m_bNewerFixed : IsDocumentNewer(); }
   BOOL IsDocumentNewer() const;
@@ -177,6 +179,9 @@ class CFenraCoreRule : public CObject {
   BOOL EncodeRecordBody(CBlockObj* pBlock, CRecordCursor& c);
   // The operand of input pin nPin (2 bytes, or kept open).
   BOOL WritePinOperand(CBlockObj* pBlock, int nPin, CRecordCursor& c);
+  // The operand of a found source through GetOperandWord (connectors, plain
+  // block numbers, refusals).
+  BOOL WriteSourceOperand(CBlockObj* pSource, BOOL bInvert, CRecordCursor& c);
   BOOL WriteAnalogOperand(CBlockObj* pBlock, int nSelector, int nIndex, CRecordCursor& c);
   template <typename SlotFn>
   BOOL WalkSlots(CBlockObj* pBlock, int nEntries, CRecordCursor& c, SlotFn fn);

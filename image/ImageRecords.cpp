@@ -71,26 +71,11 @@ int RefOr(CBlockObj& b, int n, int nConstant) {
   return pRef ? RefIndex(pRef) : nConstant;
 }
 
-BOOL IsType(int t, std::initializer_list<int> types) { return std::find(types.begin(), types.end(), t) != types.end(); }
 
 }  // namespace
 
-template <typename SlotFn>
-BOOL CFenraCoreRule::WalkSlots(CBlockObj* pBlock, int nEntries, CRecordCursor& c, SlotFn fn) {
-  nEntries = std::clamp(nEntries, 0, BLOCK_PIN_COUNT);
-  const int nInputs = std::clamp(pBlock->m_nInputs, 0, BLOCK_MAX_INPUTS);
-  for (int j = 0; j < nEntries; ++j) {
-    const int v = pBlock->m_nSrcId[j];
-    if (j < nInputs && (v == SRC_UNCONNECTED || v >= 100)) {
-      if (!WritePinOperand(pBlock, j, c)) return FALSE;
-    } else {
-      fn(j, j == BLOCK_FIRST_OUTPUT ? SLOT_OUTPUT : v);
-    }
-  }
-  return TRUE;
-}
-
-BOOL CFenraCoreRule::WritePinOperand(CBlockObj* pBlock, int nPin, CRecordCursor& c) {
+// Defined before its callers so that the common case is written in place.
+inline BOOL CFenraCoreRule::WritePinOperand(CBlockObj* pBlock, int nPin, CRecordCursor& c) {
   const int nSrc = pBlock->m_nSrcId[nPin];
   const BOOL bInvert = pBlock->m_bPinInvert[nPin];
   if (nSrc == SRC_UNCONNECTED) {
@@ -105,12 +90,43 @@ BOOL CFenraCoreRule::WritePinOperand(CBlockObj* pBlock, int nPin, CRecordCursor&
     c.Skip(2);
     return TRUE;
   }
+  // The common case: a source that is no connector, of an operand kind, with
+  // an index the word can hold (such a word is never the open input's).
+  const int nType = pSource->m_nType;
+  int nKind = 0;
+  int nBase = 0;
+  if (nType != BLOCK_TYPE_MALE && nType != BLOCK_TYPE_FEMALE && GetOperandKind(nType, &nKind, &nBase)) {
+    const int nIndex = pSource->m_nId - nBase;
+    if (nIndex >= 0 && nIndex <= OPERAND_INDEX_MAX) {
+      c.Word(((nKind << 12) | nIndex) | (bInvert ? OPERAND_INVERT : 0));
+      return TRUE;
+    }
+  }
+  return WriteSourceOperand(pSource, bInvert, c);
+}
+
+BOOL CFenraCoreRule::WriteSourceOperand(CBlockObj* pSource, BOOL bInvert, CRecordCursor& c) {
   WORD wOperand = 0;
   if (!GetOperandWord(&wOperand, pSource, bInvert)) return FALSE;
   if (wOperand == OPERAND_OPEN)
     c.Skip(2);
   else
     c.Word(wOperand);
+  return TRUE;
+}
+
+template <typename SlotFn>
+BOOL CFenraCoreRule::WalkSlots(CBlockObj* pBlock, int nEntries, CRecordCursor& c, SlotFn fn) {
+  nEntries = std::clamp(nEntries, 0, BLOCK_PIN_COUNT);
+  const int nInputs = std::clamp(pBlock->m_nInputs, 0, BLOCK_MAX_INPUTS);
+  for (int j = 0; j < nEntries; ++j) {
+    const int v = pBlock->m_nSrcId[j];
+    if (j < nInputs && (v == SRC_UNCONNECTED || v >= 100)) {
+      if (!WritePinOperand(pBlock, j, c)) return FALSE;
+    } else {
+      fn(j, j == BLOCK_FIRST_OUTPUT ? SLOT_OUTPUT : v);
+    }
+  }
   return TRUE;
 }
 
@@ -133,37 +149,45 @@ BOOL CFenraCoreRule::WriteAnalogOperand(CBlockObj* pBlock, int nSelector, int nI
   return TRUE;
 }
 
-BOOL CFenraCoreRule::EncodeBlockParams(CBlockObj* pBlock, CFenraDoc* pDoc, int nOffset, int nLength) {
-  if (nLength < 2) {
-    return Fail(ImageError::RecordOverflow, pBlock,
-                CString::Formatted(_T("B%d has no program memory size."), OwnIndex(pBlock)));
+BOOL CFenraCoreRule::FailRecord(ImageError nError, const CBlockObj* pBlock, int nLength) {
+  switch (nError) {
+    case ImageError::MissingBlockClass:
+      return Fail(nError, pBlock,
+                  CString::Formatted(_T("B%d (type %d) lacks the settings of its block type."), OwnIndex(pBlock),
+                                     pBlock->m_nType));
+    case ImageError::RecordOverflow:
+      if (nLength < 2)
+        return Fail(nError, pBlock, CString::Formatted(_T("B%d has no program memory size."), OwnIndex(pBlock)));
+      return Fail(nError, pBlock,
+                  CString::Formatted(_T("The settings of B%d do not fit its %d bytes of program memory."),
+                                     OwnIndex(pBlock), nLength));
+    default:
+      return Fail(nError, pBlock, CString());
   }
+}
+
+BOOL CFenraCoreRule::EncodeBlockParams(CBlockObj* pBlock, CFenraDoc* pDoc, int nOffset, int nLength) {
+  (void)pDoc;
+  if (nLength < 2) return FailRecord(ImageError::RecordOverflow, pBlock, nLength);
   BYTE* pRecord = GetProgram() + nOffset;
   WORD wCode = 0;
   GetElementCode(&wCode, pBlock);
   pRecord[0] = static_cast<BYTE>(wCode >> 8);  // function code byte first
   pRecord[1] = static_cast<BYTE>(wCode & 0xFF);
   CRecordCursor c(pRecord + 2, nLength - 2);
-  if (!EncodeRecordBody(pBlock, c)) {
-    if (m_result.IsOk())
-      Fail(ImageError::MissingBlockClass, pBlock,
-           CString::Formatted(_T("B%d (type %d) lacks the settings of its block type."), OwnIndex(pBlock),
-                              pBlock->m_nType));
-    return FALSE;
-  }
-  if (c.Overflowed()) {
-    return Fail(ImageError::RecordOverflow, pBlock,
-                CString::Formatted(_T("The settings of B%d do not fit its %d bytes of program memory."),
-                                   OwnIndex(pBlock), nLength));
-  }
+  if (!EncodeRecordBody(pBlock, c)) return m_result.IsOk() ? FailRecord(ImageError::MissingBlockClass, pBlock, nLength) : FALSE;
+  if (c.Overflowed()) return FailRecord(ImageError::RecordOverflow, pBlock, nLength);
   return TRUE;
 }
 
 BOOL CFenraCoreRule::EncodeRecordBody(CBlockObj* b, CRecordCursor& c) {
   const int t = b->m_nType;
-  if ((t >= 300 && t <= 307) || IsType(t, {830, 831, 832, 833, 853, 860, 861})) return EncodeSimpleRecord(b, c);
-  if (t >= 400 && t <= 409) return EncodeTimerRecord(b, c);
   switch (t) {
+    case 300: case 301: case 302: case 303: case 304: case 305: case 306: case 307:
+    case 830: case 831: case 832: case 833: case 853: case 860: case 861:
+      return EncodeSimpleRecord(b, c);
+    case 400: case 401: case 402: case 403: case 404: case 405: case 406: case 407: case 408: case 409:
+      return EncodeTimerRecord(b, c);
     case BLOCK_TYPE_WT: return EncodeWeeklyTimerRecord(b, c);
     case BLOCK_TYPE_YT: return EncodeYearlyTimerRecord(b, c);
     case BLOCK_TYPE_AC: return EncodeAstroClockRecord(b, c);

@@ -225,7 +225,31 @@ TEST(ImageRefusal, RecordLengthsThatDoNotHoldTheFields) {
   b->m_wMemSize = 12;  // the counter's fields take 24
   ImageResult r = EncodeExpectingRefusal(d, ImageError::RecordOverflow);
   EXPECT_EQ(r.nBlockId, 9000);
+  EXPECT_EQ(r.strMessage, CString(u"The settings of B0 do not fit its 12 bytes of program memory."));
   EXPECT_EQ(Hex(d.rule.GetProgram() + 12, 2), "FF FF");  // nothing past the record
+}
+
+TEST(ImageRefusal, RecordsWithoutRoomOrWithoutTheirSettings) {
+  {
+    ImageDoc d;
+    d.Add(BLOCK_TYPE_AND);
+    d.Add(BLOCK_TYPE_COUNTER)->m_wMemSize = 0;
+    ImageResult r = EncodeExpectingRefusal(d, ImageError::RecordOverflow);
+    EXPECT_EQ(r.nBlockId, 9001);
+    EXPECT_EQ(r.strMessage, CString(u"B1 has no program memory size."));
+  }
+  {
+    // An analog comparator's type on a block that lacks the analog settings.
+    ImageDoc d;
+    auto* b = new CBlockObj(BLOCK_TYPE_ACOMP, 2);
+    b->m_nId = 9000;
+    b->m_wMemSize = 20;
+    b->m_pDoc = &d.doc;
+    d.doc.m_blockList.AddTail(b);
+    d.doc.InvalidateNumberIndex();
+    ImageResult r = EncodeExpectingRefusal(d, ImageError::MissingBlockClass);
+    EXPECT_EQ(r.strMessage, CString(u"B0 (type 803) lacks the settings of its block type."));
+  }
 }
 
 TEST(ImageRefusal, ElementsWithoutAnEncoder) {
