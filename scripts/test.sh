@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test: first the
-# sanitizer run of the long simulation tests, then the whole suite.
+# sanitizer run of the long simulation tests and the image encoder tests, then
+# the whole suite.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
