@@ -80,6 +80,29 @@ TEST(ImageOperands, ConnectorWireFoundByItsEndBlock) {
   }
 }
 
+// Numbers spread too wide for the encoder's own table are looked up in the
+// document: the records come out the same.
+TEST(ImageOperands, WidelySpreadNumbersGiveTheSameRecords) {
+  std::string records[2];
+  for (int nCase = 0; nCase < 2; ++nCase) {
+    ImageDoc d;
+    CBlockObj* i1 = d.Put(BLOCK_TYPE_IN, 100, 0);
+    CBlockObj* b0 = d.Add(BLOCK_TYPE_NOT);
+    CBlockObj* gate = d.Add(BLOCK_TYPE_AND);
+    CBlockObj* male = d.Add(BLOCK_TYPE_MALE);
+    CBlockObj* female = d.Add(BLOCK_TYPE_FEMALE);
+    d.Wire(i1, b0, 0);
+    d.Wire(b0, male, 0);
+    d.Wire(female, gate, 0, TRUE);
+    d.Wire(i1, gate, 1);
+    if (nCase == 1) d.Put(BLOCK_TYPE_FLAG, 100 + (1 << 17), 5);  // far from every other number
+    d.Encode();
+    records[nCase] = d.Record(b0) + " | " + d.Record(gate);
+  }
+  EXPECT_EQ(records[0], "03 00 00 00 | 01 00 00 74 00 00 FF FF FF FF FF FF");
+  EXPECT_EQ(records[1], records[0]);
+}
+
 TEST(ImageOperands, ElementCodesOfBlocksAndElements) {
   ImageDoc d;
   CBlockObj* m300 = d.Put(BLOCK_TYPE_FLAG, 1316 + 300, 300);
