@@ -187,17 +187,6 @@ void CFenraCoreRule::BuildNumberTable(CFenraDoc* pDoc) {
   m_bNumberTable = true;
 }
 
-CFenraCoreRule::NumberedBlock* CFenraCoreRule::FindNumbered(int nId) {
-  const long long nSlot = static_cast<long long>(nId) - m_nFirstNumber;
-  if (nSlot < 0 || nSlot >= static_cast<long long>(m_entryByNumber.size())) return nullptr;
-  const int nEntry = m_entryByNumber[static_cast<size_t>(nSlot)];
-  return nEntry ? &m_numbered[static_cast<size_t>(nEntry - 1)] : nullptr;
-}
-
-const CFenraCoreRule::NumberedBlock* CFenraCoreRule::FindNumbered(int nId) const {
-  return const_cast<CFenraCoreRule*>(this)->FindNumbered(nId);
-}
-
 CBlockObj* CFenraCoreRule::FindBlockInDocument(int nId) const {
   return m_pDoc ? m_pDoc->FindBlockByNumber(nId) : nullptr;
 }
@@ -337,19 +326,19 @@ ImageResult CFenraCoreRule::EncodeDocument(CFenraDoc* pDoc) {
   auto& [functions, outputs, flags, openX, analogOut, analogFlags, inputs] = m_blocksByKind;
   for (auto* list : {&functions, &outputs, &flags, &openX, &analogOut, &analogFlags, &inputs}) list->clear();
   int nMessages = 0;
-  for (const auto& [pBlock, nId, nType] : m_blockScratch) {
-    if (CFenraDoc::GetBlockCategory(nType) == 2) {
-      functions.push_back({pBlock, nId, nType});
-      if (nType == BLOCK_TYPE_MSGTEXT) ++nMessages;
+  for (const GatheredBlock& g : m_blockScratch) {
+    if (CFenraDoc::GetBlockCategory(g.nType) == 2) {
+      functions.push_back(g);
+      if (g.nType == BLOCK_TYPE_MSGTEXT) ++nMessages;
       continue;
     }
-    switch (nType) {
-      case BLOCK_TYPE_OUT: outputs.push_back({pBlock, nId, nType}); break;
-      case BLOCK_TYPE_FLAG: flags.push_back({pBlock, nId, nType}); break;
-      case BLOCK_TYPE_OPENX: openX.push_back({pBlock, nId, nType}); break;
-      case BLOCK_TYPE_ANALOGOUT: analogOut.push_back({pBlock, nId, nType}); break;
-      case BLOCK_TYPE_ANALOGFLAG: analogFlags.push_back({pBlock, nId, nType}); break;
-      case BLOCK_TYPE_IN: inputs.push_back({pBlock, nId, nType}); break;
+    switch (g.nType) {
+      case BLOCK_TYPE_OUT: outputs.push_back(g); break;
+      case BLOCK_TYPE_FLAG: flags.push_back(g); break;
+      case BLOCK_TYPE_OPENX: openX.push_back(g); break;
+      case BLOCK_TYPE_ANALOGOUT: analogOut.push_back(g); break;
+      case BLOCK_TYPE_ANALOGFLAG: analogFlags.push_back(g); break;
+      case BLOCK_TYPE_IN: inputs.push_back(g); break;
       default: break;
     }
   }

@@ -129,7 +129,8 @@ class CFenraCoreRule : public CObject {
   };
 
   BOOL Fail(ImageError nError, const CBlockObj* pBlock, const CString& strMessage);
-  // The refusals of a record: no memory size, no settings, settings too long.
+  // The refusals of a record: MissingBlockClass, or RecordOverflow (no
+  // memory size when nLength < 2, else settings longer than nLength).
   [[gnu::cold, gnu::noinline]] BOOL FailRecord(ImageError nError, const CBlockObj* pBlock, int nLength);
   // The device series of the image: m_pDoc's, fixed while EncodeDocument runs.
   BOOL IsNewer() const { return m_bSeriesFixed ? m_bNewerFixed : IsDocumentNewer(); }
@@ -144,18 +145,23 @@ class CFenraCoreRule : public CObject {
   // document's numbers built once per image (see ImageScope).
   CBlockObj* FindBlock(int nId) const {
     if (m_bNumberTable && m_pDoc) {
-      const long long nSlot = static_cast<long long>(nId) - m_nFirstNumber;
-      if (nSlot < 0 || nSlot >= static_cast<long long>(m_entryByNumber.size())) return nullptr;
-      const int nEntry = m_entryByNumber[static_cast<size_t>(nSlot)];
-      return nEntry ? m_numbered[static_cast<size_t>(nEntry - 1)].pBlock : nullptr;
+      const NumberedBlock* pEntry = FindNumbered(nId);
+      return pEntry ? pEntry->pBlock : nullptr;
     }
     return FindBlockInDocument(nId);
   }
   CBlockObj* FindBlockInDocument(int nId) const;
   struct NumberedBlock;
   // The entry of the number table for nId (the table must be built).
-  NumberedBlock* FindNumbered(int nId);
-  const NumberedBlock* FindNumbered(int nId) const;
+  const NumberedBlock* FindNumbered(int nId) const {
+    const long long nSlot = static_cast<long long>(nId) - m_nFirstNumber;
+    if (nSlot < 0 || nSlot >= static_cast<long long>(m_entryByNumber.size())) return nullptr;
+    const int nEntry = m_entryByNumber[static_cast<size_t>(nSlot)];
+    return nEntry ? &m_numbered[static_cast<size_t>(nEntry - 1)] : nullptr;
+  }
+  NumberedBlock* FindNumbered(int nId) {
+    return const_cast<NumberedBlock*>(static_cast<const CFenraCoreRule*>(this)->FindNumbered(nId));
+  }
   CBlockObj* FindBlockIn(CFenraDoc* pDoc, int nId) const;
   // The wire that ends at a connector, as CFenraDoc::FindConnectorLine
   // answers it (from the number table while it is valid).

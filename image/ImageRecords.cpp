@@ -71,7 +71,6 @@ int RefOr(CBlockObj& b, int n, int nConstant) {
   return pRef ? RefIndex(pRef) : nConstant;
 }
 
-
 }  // namespace
 
 // Defined before its callers so that the common case is written in place.
@@ -150,24 +149,19 @@ BOOL CFenraCoreRule::WriteAnalogOperand(CBlockObj* pBlock, int nSelector, int nI
 }
 
 BOOL CFenraCoreRule::FailRecord(ImageError nError, const CBlockObj* pBlock, int nLength) {
-  switch (nError) {
-    case ImageError::MissingBlockClass:
-      return Fail(nError, pBlock,
-                  CString::Formatted(_T("B%d (type %d) lacks the settings of its block type."), OwnIndex(pBlock),
-                                     pBlock->m_nType));
-    case ImageError::RecordOverflow:
-      if (nLength < 2)
-        return Fail(nError, pBlock, CString::Formatted(_T("B%d has no program memory size."), OwnIndex(pBlock)));
-      return Fail(nError, pBlock,
-                  CString::Formatted(_T("The settings of B%d do not fit its %d bytes of program memory."),
-                                     OwnIndex(pBlock), nLength));
-    default:
-      return Fail(nError, pBlock, CString());
+  if (nError == ImageError::MissingBlockClass) {
+    return Fail(nError, pBlock,
+                CString::Formatted(_T("B%d (type %d) lacks the settings of its block type."), OwnIndex(pBlock),
+                                   pBlock->m_nType));
   }
+  if (nLength < 2)
+    return Fail(nError, pBlock, CString::Formatted(_T("B%d has no program memory size."), OwnIndex(pBlock)));
+  return Fail(nError, pBlock,
+              CString::Formatted(_T("The settings of B%d do not fit its %d bytes of program memory."),
+                                 OwnIndex(pBlock), nLength));
 }
 
 BOOL CFenraCoreRule::EncodeBlockParams(CBlockObj* pBlock, CFenraDoc* pDoc, int nOffset, int nLength) {
-  (void)pDoc;
   if (nLength < 2) return FailRecord(ImageError::RecordOverflow, pBlock, nLength);
   BYTE* pRecord = GetProgram() + nOffset;
   WORD wCode = 0;
