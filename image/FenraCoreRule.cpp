@@ -497,7 +497,7 @@ int CFenraCoreRule::EncodeFunctionBlock(CBlockObj* pBlock, CFenraDoc* pDoc) {
          CString::Formatted(_T("The device holds at most %d function blocks."), IMAGE_MAX_FUNCTION_BLOCKS));
     return 0;
   }
-  if (!pBlock->m_strName.IsEmpty() && !EncodeBlockName(pBlock)) return 0;
+  if (!EncodeBlockName(pBlock)) return 0;
 
   if (pBlock->m_nType == BLOCK_TYPE_MSGTEXT) {
     const int k = m_state.nMessageIndex;
@@ -514,8 +514,7 @@ int CFenraCoreRule::EncodeFunctionBlock(CBlockObj* pBlock, CFenraDoc* pDoc) {
     ++m_state.nMessageIndex;
   }
 
-  const int nType = pBlock->m_nType;
-  if (nType == BLOCK_TYPE_YT || nType == BLOCK_TYPE_SREG || nType == BLOCK_TYPE_MW) EncodeBlockRecordSize(pBlock);
+  EncodeBlockRecordSize(pBlock);
   const int nOffset = m_state.nNextOffset;
   const int nLength = RecordLength(pBlock);
   if (nOffset + nLength > m_nProgramSize) {
@@ -563,21 +562,16 @@ BOOL CFenraCoreRule::GetOperandWord(WORD* pOut, CBlockObj* pSource, BOOL bInvert
     *pOut = bInvert ? OPERAND_OPEN_INVERTED : OPERAND_OPEN;
     return TRUE;
   }
+  if (KindOperandWord(pBlock->m_nType, pBlock->m_nId, bInvert, pOut)) return TRUE;
   int nKind = 0;
   int nBase = 0;
-  WORD wInvert = bInvert ? OPERAND_INVERT : 0;
   if (!GetOperandKind(pBlock->m_nType, &nKind, &nBase)) {
-    *pOut = static_cast<WORD>(pBlock->m_nId) | wInvert;
+    *pOut = static_cast<WORD>(pBlock->m_nId) | (bInvert ? OPERAND_INVERT : 0);
     return TRUE;
   }
-  const int nIndex = pBlock->m_nId - nBase;
-  if (nIndex < 0 || nIndex > OPERAND_INDEX_MAX) {
-    return Fail(ImageError::ElementIndex, pBlock,
-                CString::Formatted(_T("%s cannot be named in the device program (index %d)."), BlockLabel(pBlock),
-                                   nIndex));
-  }
-  *pOut = static_cast<WORD>((nKind << 12) | nIndex) | wInvert;
-  return TRUE;
+  return Fail(ImageError::ElementIndex, pBlock,
+              CString::Formatted(_T("%s cannot be named in the device program (index %d)."), BlockLabel(pBlock),
+                                 pBlock->m_nId - nBase));
 }
 
 void CFenraCoreRule::GetElementCode(WORD* pOut, CBlockObj* pBlock) {

@@ -39,8 +39,8 @@ constexpr BOOL IsEncodableFunctionType(int nType) {
 namespace imagecodes {
 // Operand kind (-1: none) and number base of each type code below 1000.
 struct OperandKindEntry {
-  int nKind = -1;
-  int nBase = 0;
+  int nKind;
+  int nBase;
 };
 constexpr int kOperandKindTypes = 1000;
 inline constexpr std::array<OperandKindEntry, kOperandKindTypes> kOperandKindByType = [] {
@@ -64,6 +64,19 @@ inline BOOL GetOperandKind(int nType, int* pKind, int* pBase) {
   if (e.nKind < 0) return FALSE;
   *pKind = e.nKind;
   *pBase = e.nBase;
+  return TRUE;
+}
+
+// The operand word naming a source of type nType numbered nId: kind, index
+// from the kind's base, inversion. FALSE when the type names no operand kind
+// or the index does not fit the word (such a word is never OPERAND_OPEN).
+inline BOOL KindOperandWord(int nType, int nId, BOOL bInvert, WORD* pOut) {
+  int nKind = 0;
+  int nBase = 0;
+  if (!GetOperandKind(nType, &nKind, &nBase)) return FALSE;
+  const int nIndex = nId - nBase;
+  if (nIndex < 0 || nIndex > OPERAND_INDEX_MAX) return FALSE;
+  *pOut = static_cast<WORD>((nKind << 12) | nIndex | (bInvert ? OPERAND_INVERT : 0));
   return TRUE;
 }
 

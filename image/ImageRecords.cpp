@@ -90,16 +90,13 @@ inline BOOL CFenraCoreRule::WritePinOperand(CBlockObj* pBlock, int nPin, CRecord
     return TRUE;
   }
   // The common case: a source that is no connector, of an operand kind, with
-  // an index the word can hold (such a word is never the open input's).
+  // an index the word can hold.
   const int nType = pSource->m_nType;
-  int nKind = 0;
-  int nBase = 0;
-  if (nType != BLOCK_TYPE_MALE && nType != BLOCK_TYPE_FEMALE && GetOperandKind(nType, &nKind, &nBase)) {
-    const int nIndex = pSource->m_nId - nBase;
-    if (nIndex >= 0 && nIndex <= OPERAND_INDEX_MAX) {
-      c.Word(((nKind << 12) | nIndex) | (bInvert ? OPERAND_INVERT : 0));
-      return TRUE;
-    }
+  WORD wOperand = 0;
+  if (nType != BLOCK_TYPE_MALE && nType != BLOCK_TYPE_FEMALE &&
+      KindOperandWord(nType, pSource->m_nId, bInvert, &wOperand)) {
+    c.Word(wOperand);
+    return TRUE;
   }
   return WriteSourceOperand(pSource, bInvert, c);
 }
