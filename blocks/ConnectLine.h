@@ -25,7 +25,8 @@ class CConnectLineObj : public CObject {
   void Serialize(CArchive& ar) override;
   // Points both ends at the blocks numbered m_nSrcId and m_nDstId (in a ladder
   // diagram a missing end becomes the power bus). FALSE when an end is left
-  // without a block: the wire is damaged and must not be kept.
+  // without a block (NULL): such a wire is kept and drawn, and every user of
+  // wires allows for the NULL end.
   BOOL ResolveEnds(CFenraDoc* pDoc);
   void Draw(CDC* pDC, COLORREF color);
   void DrawSelected(CDC* pDC, COLORREF color);

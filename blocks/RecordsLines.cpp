@@ -30,8 +30,8 @@ void CConnectLineObj::Serialize(CArchive& ar) {
   ReadPointArray(ar, m_junctions, u"wire junctions", 0, std::max(LINE_JUNCTION_SLOTS, m_route.GetSize()));
 
   // The blocks precede the wires in every archive, so the ends can be found
-  // now. A paste resolves what is left from its own number table, and the
-  // document's load refuses a wire that ResolveEnds cannot complete.
+  // now. A paste resolves what is left from its own number table; a file's
+  // wire whose end names no block keeps that end NULL.
   ResolveEnds(dynamic_cast<CFenraDoc*>(ar.m_pDocument));
 }
 

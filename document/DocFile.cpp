@@ -138,14 +138,6 @@ void ValidateBlock(const CBlockObj* pBlock) {
                                ClassName(pBlock), pBlock->m_nType));
 }
 
-// A wire must join two blocks of the diagram (in a ladder diagram a missing
-// end has already become the power bus).
-void ValidateLine(const CConnectLineObj* pLine) {
-  if (!pLine->m_pSrcBlock || !pLine->m_pDstBlock)
-    Damaged(CString::Formatted(u"a wire ends at block %d, which the file does not hold",
-                               pLine->m_pSrcBlock ? pLine->m_nDstId : pLine->m_nSrcId));
-}
-
 // How many of the four parameter references of a block of class pClass the
 // loading resolves (in the newer series a timer of types 410 to 413 resolves
 // none, whatever its class says: see ClassTraits).
@@ -355,11 +347,10 @@ void LoadDocument(CFenraDoc& d, CArchive& ar) {
     for (CObject* p : d.m_powerBusList) static_cast<CBlockObj*>(p)->m_pDoc = &d;
   }
   ReadList(ar, d.m_lineList, RUNTIME_CLASS(CConnectLineObj), u"wires");
-  for (CObject* p : d.m_lineList) {
-    auto* pLine = static_cast<CConnectLineObj*>(p);
-    pLine->m_pDocument = &d;
-    ValidateLine(pLine);
-  }
+  // A wire whose block number the file does not hold keeps a NULL end (in a
+  // ladder diagram the missing end has become the power bus) and its stored
+  // number: the program opens, and every user of wires allows for it.
+  for (CObject* p : d.m_lineList) static_cast<CConnectLineObj*>(p)->m_pDocument = &d;
 
   const bool bNewer = IsNewerSeries(d.m_hardware.m_wModel);
   ClassTraits traits(bNewer);

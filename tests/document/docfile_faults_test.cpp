@@ -161,14 +161,30 @@ TEST_F(DocFileFaultTest, OpenFailureIsReportedOnceAndKeepsTheDocument) {
   EXPECT_EQ(messages.size(), 2u);
 }
 
-TEST_F(DocFileFaultTest, FunctionBlockWireToNoBlockIsRefused) {
-  doctest::TestDoc t;
-  Fill(t);
-  static_cast<CConnectLineObj*>(t.doc.m_lineList.GetHead())->m_nDstId = 9999;
-  CString error;
-  EXPECT_FALSE(LoadKeeping(SaveBytes(t.doc), &error));
-  EXPECT_NE(error.Find(u"wire"), -1) << error.ToUtf8();
-  EXPECT_NE(error.Find(u"9999"), -1) << error.ToUtf8();
+// A wire that names a block the file does not hold keeps a NULL end and its
+// stored number: the program opens and saves again byte for byte.
+TEST_F(DocFileFaultTest, FunctionBlockWireToNoBlockOpensWithANullEnd) {
+  const struct {
+    int nSrcId, nDstId;
+    bool bSrc, bDst;
+  } cases[] = {{0, 9999, true, false}, {777, 0, false, true}, {777, 9999, false, false}};
+  for (const auto& c : cases) {
+    doctest::TestDoc t;
+    Fill(t);
+    auto* w = static_cast<CConnectLineObj*>(t.doc.m_lineList.GetHead());
+    if (c.nSrcId) w->m_nSrcId = c.nSrcId;
+    if (c.nDstId) w->m_nDstId = c.nDstId;
+    const std::vector<BYTE> bytes = SaveBytes(t.doc);
+    CFenraDoc doc;
+    CString error;
+    ASSERT_TRUE(ReadDocumentBytes(doc, bytes.data(), bytes.size(), &error)) << error.ToUtf8();
+    ASSERT_EQ(doc.m_lineList.GetCount(), 1);
+    auto* back = static_cast<CConnectLineObj*>(doc.m_lineList.GetHead());
+    EXPECT_EQ(back->m_pSrcBlock != nullptr, c.bSrc);
+    EXPECT_EQ(back->m_pDstBlock != nullptr, c.bDst);
+    EXPECT_EQ(back->m_pDocument, &doc);
+    EXPECT_EQ(SaveBytes(doc), bytes);
+  }
 
   // In a ladder diagram the missing start is the power bus.
   doctest::TestDoc lad(LANGUAGE_LAD);
