@@ -15,6 +15,12 @@ BEGIN_MESSAGE_MAP(CFenraView, CScrollView)
   ON_COMMAND(ID_VIEW_ZOOM_OUT, &CFenraView::OnZoomOut)
   ON_UPDATE_COMMAND_UI(ID_VIEW_ZOOM_IN, &CFenraView::OnUpdateZoomIn)
   ON_UPDATE_COMMAND_UI(ID_VIEW_ZOOM_OUT, &CFenraView::OnUpdateZoomOut)
+  ON_COMMAND(ID_CONNECT_MODE, &CFenraView::OnConnectMode)
+  ON_UPDATE_COMMAND_UI(ID_CONNECT_MODE, &CFenraView::OnUpdateConnectMode)
+  ON_WM_LBUTTONDOWN()
+  ON_WM_LBUTTONUP()
+  ON_WM_RBUTTONUP()
+  ON_WM_MOUSEMOVE()
 END_MESSAGE_MAP()
 
 CFenraView::CFenraView() { FillModuleNames(); }

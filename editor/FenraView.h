@@ -7,6 +7,7 @@
 
 #include "blocks/BlockFactory.h"
 #include "blocks/ConnectLine.h"
+#include "controls/IconTipWnd.h"
 #include "document/FenraDoc.h"
 #include "platform/ui/View.h"
 #include "simulation/SimClock.h"
@@ -29,6 +30,8 @@ constexpr int EDIT_MODE_SIMULATION = 100;
 
 // Command id of Simulation (F3).
 constexpr UINT ID_SIMULATION = 32802;
+// Command id of Connect (F5).
+constexpr UINT ID_CONNECT_MODE = 32801;
 // Command ids of the View menu's zoom steps.
 constexpr UINT ID_VIEW_ZOOM_IN = 6020;
 constexpr UINT ID_VIEW_ZOOM_OUT = 6021;
@@ -344,12 +347,53 @@ class CFenraView : public CScrollView {
   // Drops every dot through which only one wire passes.
   void ValidateJunctions(CObList& lines);
 
+  // ======================================================================
+  // The mouse in the wiring modes and in simulation (FenraViewWireMouse.cpp)
+  // ======================================================================
+
+  void OnLButtonDown(UINT nFlags, CPoint point) override;
+  void OnLButtonUp(UINT nFlags, CPoint point) override;
+  void OnRButtonUp(UINT nFlags, CPoint point) override;
+  void OnMouseMove(UINT nFlags, CPoint point) override;
+  // Every message passes the hover hint first.
+  BOOL PreTranslateMessage(MSG* pMsg) override;
+  // The wiring part of a press, release and move at a diagram point; TRUE
+  // when the mode's wiring handled it.
+  BOOL WireButtonDown(UINT nFlags, POINT pt);
+  BOOL WireButtonUp(UINT nFlags, POINT pt);
+  BOOL WireMouseMove(UINT nFlags, POINT pt);
+  // Completes a wire end drag at the point: re-attached to the pin there, or
+  // back to its stored point.
+  void FinishEndDrag(POINT pt);
+  // The target check: sets m_nWireTargetState for the pin under the point
+  // and gives the hover hint (the pin's name, or why a wire cannot end there).
+  CString CheckWireTargetText(POINT pt);
+  // The same, shown by m_tip at the pointer (ptClient).
+  void CheckWireTarget(POINT pt, POINT ptClient);
+  // Connect (F5): the connect mode, or back to selecting.
+  void OnConnectMode();
+  void OnUpdateConnectMode(CCmdUI* pCmdUI);
+  // Simulation clicks: switching, pressing and setting inputs. The press
+  // answers FALSE when refused because the run is not running.
+  BOOL SimulationButtonDown(POINT pt);
+  void SimulationButtonUp(POINT pt);
+  // The analog value window of a simulated input (made by the simulation host).
+  void OpenAnalogValueWindow(CBlockObj* pBlock);
+  void CloseAnalogValueWindow();
+
+  CIconTipWnd m_tip;        // the hover hint
+  CString m_strTipText;     // the last hint the target check gave
+
  private:
   // Wiring steps (FenraViewWire.cpp).
   void CompleteWire(BOOL bForce);
   void FinishNewLine(CConnectLineObj* pLine, BOOL bReroute);
   // The arrow cursor and no capture (nothing without a window).
   void RestoreArrowCursor();
+  BOOL IsOnWireStart(POINT pt) const;
+  BOOL WireTargetAt(POINT pt, CBlockObj** ppBlock, int* pPin) const;
+  void FollowPointer(CConnectLineObj* pLine, POINT pt, BOOL bStartSide);
+  BOOL TargetClosesLoop(CConnectLineObj* pLine, CBlockObj* pTarget, int nPin);
   void ResetBlocksForSimulation(const SYSTEMTIME& now);
   void ResetBlocksAfterSimulation();
   void ApplyPassStamps(CBlockObj* pBlock, int nRunState, BOOL bClockChanged, long long nJumpMs);

@@ -294,9 +294,14 @@ int CFenraView::OnCreate(LPCREATESTRUCT lpcs) {
     m_hCutJoinCursor = pApp->LoadCursor(167);
     m_hCommentCursor = pApp->LoadCursor(232);
   }
+  if (CWinApp* pApp = AfxGetApp()) m_hTipIcon = pApp->LoadIcon(133);
+  m_tip.Create(this);
+  m_tip.SetIcon(m_hTipIcon);
   m_pTipFont = std::make_unique<CFont>();
   m_pTipFont->CreateFont(12, 6, 0, 0, FW_DONTCARE, FALSE, FALSE, 0, DEFAULT_CHARSET, OUT_TT_PRECIS,
                          CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FIXED_PITCH, u"");
+  m_tip.SetFont(m_pTipFont.get());
+  if (m_tip.GetSafeHwnd()) m_tip.RedrawWindow();
   return 0;
 }
 

@@ -419,21 +419,7 @@ BOOL CFenraView::ReattachLineEnd(int x, int y, CBlockObj* pBlock, int nPin) {
     m_nWireTargetState = 1;
     return FALSE;
   }
-  BOOL bLoop;
-  if (bLadder) {
-    CBlockObj*& pEndBlock = bEndMoves ? pLine->m_pDstBlock : pLine->m_pSrcBlock;
-    int& nEndPin = bEndMoves ? pLine->m_nDstPin : pLine->m_nSrcPin;
-    CBlockObj* const pOldBlock = pEndBlock;
-    const int nOldPin = nEndPin;
-    pEndBlock = pBlock;
-    nEndPin = nPin;
-    bLoop = CreatesLoop(pLine);
-    pEndBlock = pOldBlock;
-    nEndPin = nOldPin;
-    ClearLoopMarks(FALSE);
-  } else {
-    bLoop = CreatesLoopFbd(pLine, pBlock, nPin) != 0;
-  }
+  const BOOL bLoop = TargetClosesLoop(pLine, pBlock, nPin);
   if (bLoop) {
     m_nWireTargetState = 2;
     return FALSE;

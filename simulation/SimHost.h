@@ -5,7 +5,10 @@
 // and a control state of its own.
 #pragma once
 
+#include "platform/core/Geometry.h"
+
 class CBlockObj;
+class CWnd;
 class CFenraView;
 class CSimClock;
 class CSimControlState;
@@ -31,4 +34,8 @@ class CSimulationHost {
   virtual void UpdateOutputControl(CBlockObj* pBlock) {}
   // The block's open modeless parameter sheet shows its current value.
   virtual void ShowCurrentValue(CBlockObj* pBlock) {}
+  // The analog value window of a simulated input, opened by a click on the
+  // block with the view's scroll position; NULL when there is none.
+  virtual CWnd* OpenAnalogValueWindow(CFenraView* pView, CBlockObj* pBlock, POINT ptScroll) { return nullptr; }
+  virtual void CloseAnalogValueWindow(CFenraView* pView, CWnd* pWnd) {}
 };

@@ -7,6 +7,8 @@
 #include <QtGui/QPaintEvent>
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
+#include <QtGui/QPolygon>
+#include <QtGui/QRegion>
 #include <QtWidgets/QWidget>
 #include <QtGui/QGlyphRun>
 #include <QtGui/QTextLayout>
@@ -32,6 +34,7 @@ COLORREF GetSysColor(int index) {
     case COLOR_3DDKSHADOW: return RGB(105, 105, 105);
     case COLOR_3DLIGHT: return RGB(227, 227, 227);
     case COLOR_INFOBK: return RGB(255, 255, 225);
+    case COLOR_SCROLLBAR: return RGB(200, 200, 200);
     default: return RGB(0, 0, 0);
   }
 }
@@ -1417,3 +1420,97 @@ CClientDC::CClientDC(CWnd* pWnd) {
 }
 
 CClientDC::~CClientDC() = default;
+
+// --- regions and icons -----------------------------------------------------------
+
+CRgn::CRgn() = default;
+CRgn::~CRgn() = default;
+
+BOOL CRgn::IsNull() const { return !m_p; }
+void CRgn::Reset() { m_p.reset(); }
+
+const QRegion& CRgn::GetQRegion() const {
+  static const QRegion kEmpty;
+  return m_p ? *m_p : kEmpty;
+}
+
+BOOL CRgn::CreateRectRgn(int l, int t, int r, int b) {
+  m_p = std::make_unique<QRegion>(QRect(QPoint(std::min(l, r), std::min(t, b)), QPoint(std::max(l, r) - 1, std::max(t, b) - 1)));
+  return TRUE;
+}
+
+BOOL CRgn::CreateRoundRectRgn(int l, int t, int r, int b, int w, int h) {
+  QPainterPath path;
+  path.addRoundedRect(QRectF(l, t, r - l, b - t), w / 2.0, h / 2.0);
+  m_p = std::make_unique<QRegion>(path.toFillPolygon().toPolygon(), Qt::OddEvenFill);
+  return TRUE;
+}
+
+BOOL CRgn::CreatePolygonRgn(const POINT* pts, int count, int nFillMode) {
+  if (!pts || count < 3) return FALSE;
+  QPolygon poly;
+  for (int i = 0; i < count; ++i) poly << QPoint(pts[i].x, pts[i].y);
+  m_p = std::make_unique<QRegion>(poly, nFillMode == WINDING ? Qt::WindingFill : Qt::OddEvenFill);
+  return TRUE;
+}
+
+int CRgn::CombineRgn(const CRgn* a, const CRgn* b, int nMode) {
+  if (!a) return RGN_ERROR;
+  const QRegion& ra = a->GetQRegion();
+  const QRegion rb = b ? b->GetQRegion() : QRegion();
+  QRegion out;
+  switch (nMode) {
+    case RGN_AND: out = ra.intersected(rb); break;
+    case RGN_OR: out = ra.united(rb); break;
+    case RGN_XOR: out = ra.xored(rb); break;
+    case RGN_DIFF: out = ra.subtracted(rb); break;
+    case RGN_COPY: out = ra; break;
+    default: return RGN_ERROR;
+  }
+  m_p = std::make_unique<QRegion>(out);
+  return out.isEmpty() ? NULLREGION : out.rectCount() == 1 ? SIMPLEREGION : COMPLEXREGION;
+}
+
+BOOL CRgn::PtInRegion(int x, int y) const { return GetQRegion().contains(QPoint(x, y)); }
+
+int CRgn::GetRgnBox(RECT* rc) const {
+  const QRegion& r = GetQRegion();
+  if (rc) *rc = FromQRect(r.boundingRect());
+  return r.isEmpty() ? NULLREGION : r.rectCount() == 1 ? SIMPLEREGION : COMPLEXREGION;
+}
+
+BOOL CDC::FillRgn(const CRgn* rgn, CBrush* brush) {
+  if (!m_p->painter || !rgn) return FALSE;
+  m_p->Apply();
+  const QBrush qb = ToQBrush(brush);
+  for (const QRect& r : rgn->GetQRegion()) m_p->painter->fillRect(r, qb);
+  return TRUE;
+}
+
+BOOL CDC::FrameRgn(const CRgn* rgn, CBrush* brush, int w, int h) {
+  if (!m_p->painter || !rgn) return FALSE;
+  // The border is what an erosion by w across and h down takes away.
+  const QRegion& r = rgn->GetQRegion();
+  const QRegion inner =
+      r.intersected(r.translated(w, 0)).intersected(r.translated(-w, 0)).intersected(r.translated(0, h)).intersected(
+          r.translated(0, -h));
+  m_p->Apply();
+  const QBrush qb = ToQBrush(brush);
+  for (const QRect& q : r.subtracted(inner)) m_p->painter->fillRect(q, qb);
+  return TRUE;
+}
+
+BOOL CDC::DrawIconEx(int x, int y, HICON hIcon, int cx, int cy, UINT) {
+  if (!m_p->painter || !hIcon) return FALSE;
+  const QImage& img = IconRecOf(hIcon)->image;
+  m_p->Apply();
+  m_p->painter->drawImage(QRect(x, y, cx ? cx : img.width(), cy ? cy : img.height()), img);
+  return TRUE;
+}
+
+BOOL GetIconInfo(HICON hIcon, ICONINFO* pInfo) {
+  if (!hIcon || !pInfo) return FALSE;
+  const QImage& img = IconRecOf(hIcon)->image;
+  *pInfo = ICONINFO{TRUE, static_cast<DWORD>(img.width() / 2), static_cast<DWORD>(img.height() / 2), nullptr, nullptr};
+  return TRUE;
+}

@@ -13,6 +13,7 @@ class QImage;
 class QWidget;
 class CWnd;
 class CDC;
+class QRegion;
 struct CFontData;
 struct CDCState;
 
@@ -54,7 +55,7 @@ constexpr int R2_BLACK = 1, R2_NOT = 6, R2_XORPEN = 7, R2_COPYPEN = 13, R2_WHITE
 constexpr int COLOR_WINDOW = 5, COLOR_WINDOWTEXT = 8, COLOR_HIGHLIGHT = 13, COLOR_HIGHLIGHTTEXT = 14,
               COLOR_BTNFACE = 15, COLOR_BTNSHADOW = 16, COLOR_GRAYTEXT = 17, COLOR_BTNTEXT = 18,
               COLOR_BTNHIGHLIGHT = 20, COLOR_3DDKSHADOW = 21, COLOR_3DLIGHT = 22, COLOR_MENU = 4,
-              COLOR_MENUTEXT = 7, COLOR_INFOBK = 24, COLOR_INFOTEXT = 23;
+              COLOR_MENUTEXT = 7, COLOR_INFOBK = 24, COLOR_INFOTEXT = 23, COLOR_SCROLLBAR = 0;
 COLORREF GetSysColor(int index);
 // Device capabilities.
 constexpr int HORZRES = 8, VERTRES = 10, LOGPIXELSX = 88, LOGPIXELSY = 90, BITSPIXEL = 12, PLANES = 14;
@@ -162,6 +163,45 @@ class CBitmap : public CGdiObject {
   friend class CDC;
 };
 
+// Regions (device pixels): rectangles, rounded rectangles and polygons,
+// combined by union, intersection or difference. A window takes a copy of a
+// region as its shape (CWnd::SetWindowRgn).
+constexpr int ALTERNATE = 1, WINDING = 2;
+constexpr int RGN_AND = 1, RGN_OR = 2, RGN_XOR = 3, RGN_DIFF = 4, RGN_COPY = 5;
+constexpr int NULLREGION = 1, SIMPLEREGION = 2, COMPLEXREGION = 3, RGN_ERROR = 0;
+
+class CRgn : public CGdiObject {
+ public:
+  CRgn();
+  ~CRgn() override;
+  BOOL CreateRectRgn(int l, int t, int r, int b);
+  // A rectangle with elliptic corners w wide and h high.
+  BOOL CreateRoundRectRgn(int l, int t, int r, int b, int w, int h);
+  BOOL CreatePolygonRgn(const POINT* pts, int count, int nFillMode);
+  // This region := a combined with b; the kind of the result.
+  int CombineRgn(const CRgn* a, const CRgn* b, int nMode);
+  BOOL PtInRegion(int x, int y) const;
+  int GetRgnBox(RECT* rc) const;
+  BOOL IsNull() const override;
+  const QRegion& GetQRegion() const;
+
+ protected:
+  void Reset() override;
+  std::unique_ptr<QRegion> m_p;
+};
+
+// Icons: a handle to an image drawn at a given size. GetIconInfo gives the hot
+// spot at the centre of the image (no bitmaps).
+struct ICONINFO {
+  BOOL fIcon;
+  DWORD xHotspot;
+  DWORD yHotspot;
+  CBitmap* hbmMask;
+  CBitmap* hbmColor;
+};
+BOOL GetIconInfo(HICON hIcon, ICONINFO* pInfo);
+constexpr UINT DI_NORMAL = 3;
+
 // A device context. Kinds: a paint DC of a window (CPaintDC), a client DC
 // (CClientDC: measuring; drawing outside a paint pass is not kept on Linux),
 // a memory DC drawing into the selected bitmap (CreateCompatibleDC), and a
@@ -245,6 +285,10 @@ class CDC : public CObject {
   void Draw3dRect(const RECT* rc, COLORREF topLeft, COLORREF bottomRight);
   void Draw3dRect(int x, int y, int cx, int cy, COLORREF topLeft, COLORREF bottomRight);
   void InvertRect(const RECT* rc);
+  BOOL FillRgn(const CRgn* rgn, CBrush* brush);
+  // The inner border of the region, w pixels wide and h high.
+  BOOL FrameRgn(const CRgn* rgn, CBrush* brush, int w, int h);
+  BOOL DrawIconEx(int x, int y, HICON hIcon, int cx, int cy, UINT nFlags = DI_NORMAL);
   void DrawFocusRect(const RECT* rc);
   COLORREF SetPixel(int x, int y, COLORREF c);
   COLORREF GetPixel(int x, int y) const;

@@ -5,6 +5,7 @@
 #include <QtCore/QPointer>
 #include <QtCore/QString>
 #include <QtGui/QColor>
+#include <QtGui/QImage>
 #include <QtCore/QRect>
 #include <vector>
 
@@ -21,6 +22,12 @@ inline CString FromQ(const QString& s) {
 }
 inline QColor ToQColor(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
 inline COLORREF FromQColor(const QColor& c) { return RGB(c.red(), c.green(), c.blue()); }
+// The record behind an HICON: its image.
+struct CIconRec {
+  QImage image;
+};
+inline CIconRec* IconRecOf(HICON h) { return reinterpret_cast<CIconRec*>(h); }
+
 inline QRect ToQRect(const RECT& r) { return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top); }
 inline CRect FromQRect(const QRect& r) { return CRect(r.left(), r.top(), r.left() + r.width(), r.top() + r.height()); }
 

@@ -7,6 +7,7 @@
 #include <QtGui/QMouseEvent>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMessageBox>
+#include <QtWidgets/QStyle>
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
@@ -477,6 +478,17 @@ void CWinApp::AddToRecentFileList(const char16_t* path) {
 }
 
 HCURSOR CWinApp::LoadCursor(UINT) const { return ::LoadStandardCursor(IDC_CROSS); }
+
+HICON CWinApp::LoadIcon(UINT nID) const {
+  static std::map<UINT, CIconRec*> cache;
+  CIconRec*& rec = cache[nID];
+  if (!rec) {
+    rec = new CIconRec;
+    rec->image = QApplication::style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(16, 16).toImage();
+    if (rec->image.size() != QSize(16, 16)) rec->image = rec->image.scaled(16, 16);
+  }
+  return reinterpret_cast<HICON>(rec);
+}
 
 // --- message boxes ------------------------------------------------------------------
 

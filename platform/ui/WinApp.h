@@ -98,6 +98,8 @@ class CWinApp : public CCmdTarget {
 
   HCURSOR LoadStandardCursor(UINT_PTR id) const { return ::LoadStandardCursor(id); }
   HCURSOR LoadCursor(UINT nID) const;
+  // An icon of the resources, 16 by 16 (the style's information icon).
+  HICON LoadIcon(UINT nID) const;
   CString m_strRegistryKey;
 
  protected:

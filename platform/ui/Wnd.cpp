@@ -10,6 +10,7 @@
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPaintEvent>
+#include <QtGui/QRegion>
 #include <QtGui/QScreen>
 #include <QtGui/QWheelEvent>
 #include <QtWidgets/QAbstractScrollArea>
@@ -420,6 +421,14 @@ BOOL CWnd::SubclassDlgItem(UINT nID, CWnd* pParent) {
 }
 
 QWidget* CWnd::CreateWidget(QWidget* parent, const CREATESTRUCT& cs) {
+  if (cs.style & WS_POPUP) {
+    // An owned pop-up: a frameless top-level window above its owner, shown
+    // without taking the focus.
+    auto* w = new QWidget(parent, Qt::ToolTip | Qt::FramelessWindowHint);
+    w->setAttribute(Qt::WA_ShowWithoutActivating, true);
+    w->setAttribute(Qt::WA_DeleteOnClose, false);
+    return w;
+  }
   auto* w = new QWidget(parent);
   if (!parent) w->setAttribute(Qt::WA_DeleteOnClose, false);
   return w;
@@ -590,6 +599,15 @@ BOOL CWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra) {
 void CWnd::OnClose() { DestroyWindow(); }
 
 BOOL CWnd::IsWindowVisible() const { return m_hWnd && GetWidget()->isVisible(); }
+
+int CWnd::SetWindowRgn(const CRgn* pRgn, BOOL bRedraw) {
+  if (!m_hWnd) return 0;
+  QWidget* w = GetWidget();
+  if (pRgn && !pRgn->IsNull()) w->setMask(pRgn->GetQRegion());
+  else w->clearMask();
+  if (bRedraw) w->update();
+  return 1;
+}
 
 BOOL CWnd::ShowWindow(int nCmdShow) {
   if (!m_hWnd) return FALSE;

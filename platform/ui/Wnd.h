@@ -16,6 +16,7 @@ class CMenu;
 class CFont;
 class CFrameWnd;
 class CScrollBar;
+class CRgn;
 struct CWndState;
 
 class CWnd : public CCmdTarget {
@@ -70,6 +71,8 @@ class CWnd : public CCmdTarget {
   CString GetWindowText() const;
   int GetWindowTextLength() const;
   void MoveWindow(int x, int y, int cx, int cy, BOOL bRepaint = TRUE);
+  // The window's shape: a copy of the region (NULL: the whole window).
+  int SetWindowRgn(const CRgn* pRgn, BOOL bRedraw);
   void MoveWindow(const RECT& rc, BOOL bRepaint = TRUE) {
     MoveWindow(rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top, bRepaint);
   }

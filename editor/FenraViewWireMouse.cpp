@@ -1,0 +1,434 @@
+// The mouse in the wiring modes and in simulation: drawing a wire in the
+// connect mode or out of a pin in the placing mode, dragging a wire's end to
+// another pin, the hover hints and refusals while the pointer moves (the
+// target check), and the clicks that operate inputs during a simulation. The
+// decisions are the window-free wiring rules; these handlers translate events
+// into them and repaint.
+#include "blocks/BlockIO.h"
+#include "blocks/BlockLadder.h"
+#include "blocks/ConnectLine.h"
+#include "blocks/PowerBus.h"
+#include "document/BlockKinds.h"
+#include "editor/FenraView.h"
+#include "simulation/SimHost.h"
+
+namespace {
+
+bool IsInput(int nPin) { return nPin >= 0 && nPin < BLOCK_FIRST_OUTPUT; }
+
+// Inputs that the diagram operates in simulation: inputs and function keys,
+// and make contacts linked to an input or a function key.
+bool IsClickableInput(const CBlockObj* p) {
+  if (dynamic_cast<const CBlockIn*>(p) || dynamic_cast<const CBlockFKey*>(p)) return true;
+  if (dynamic_cast<const CBlockMake*>(p) && !IsBreakContact(p))
+    return (p->m_nLinkId >= 100 && p->m_nLinkId <= 355) || (p->m_nLinkId >= 1300 && p->m_nLinkId <= 1304);
+  return false;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Mouse dispatch of the wiring modes and of simulation
+
+BOOL CFenraView::WireButtonDown(UINT nFlags, POINT pt) {
+  switch (m_nEditMode) {
+    case EDIT_MODE_CONNECT:
+      if (GetSafeHwnd()) SetCapture();
+      ConnectPins(pt.x, pt.y, nullptr, -1, FALSE);
+      return TRUE;
+    case EDIT_MODE_PLACE: {
+      // A pin under the pointer starts a wire instead of a new block.
+      CFenraDoc* pDoc = GetDocument();
+      CBlockObj* pBlock = pDoc ? pDoc->BlockAtPointWithPins(pt) : nullptr;
+      const int nPin = PinAtPoint(pBlock, pt.x, pt.y);
+      if (nPin < 0) return FALSE;
+      if (!pDoc->IsLadder() && IsInput(nPin) && pBlock->m_nSrcId[nPin] != SRC_UNCONNECTED) return FALSE;
+      m_bWireDrag = TRUE;
+      if (GetSafeHwnd()) SetCapture();
+      ConnectPins(pt.x, pt.y, nullptr, -1, FALSE);
+      return TRUE;
+    }
+    default:
+      return FALSE;
+  }
+}
+
+BOOL CFenraView::WireButtonUp(UINT nFlags, POINT pt) {
+  CFenraDoc* pDoc = GetDocument();
+  if (!pDoc) return FALSE;
+  switch (m_nEditMode) {
+    case EDIT_MODE_PLACE:
+    case EDIT_MODE_CONNECT:
+      if (m_nEditMode == EDIT_MODE_CONNECT || m_bWireDrag) {
+        if (GetSafeHwnd() && CWnd::GetCapture() == this) CWnd::ReleaseCapture();
+      }
+      if (m_nEditMode == EDIT_MODE_PLACE && !m_bWireDrag && !m_nWireClicks) return FALSE;
+      if (pDoc->BlockAtPoint(pt)) {
+        ResetEditState();
+      } else if (m_nWireClicks && !IsOnWireStart(pt)) {
+        // Released on the pin where the wire began, the wire stays in
+        // progress: it is then completed by a click on the other pin.
+        ConnectPins(pt.x, pt.y, nullptr, -1, FALSE);
+      }
+      InvalidateView();
+      return TRUE;
+    case EDIT_MODE_DRAG_WIRE:
+      if (!m_pCurLine || !m_pCurLine->m_bEndDrag) return FALSE;
+      m_nEditMode = EDIT_MODE_SELECT;
+      pDoc->SetModifiedFlag(TRUE);
+      if (GetSafeHwnd() && CWnd::GetCapture() == this) CWnd::ReleaseCapture();
+      FinishEndDrag(pt);
+      InvalidateView();
+      return TRUE;
+    default:
+      return FALSE;
+  }
+}
+
+BOOL CFenraView::IsOnWireStart(POINT pt) const {
+  const CFenraDoc* pDoc = GetDocument();
+  if (!pDoc || !m_wireDraft.m_pSrcBlock) return FALSE;
+  if (pDoc->IsLadder() && m_wireDraft.m_pSrcBlock == pDoc->GetPowerBus()) return PowerBusAt(pt) != nullptr;
+  CBlockObj* pBlock = pDoc->BlockAtPointWithPins(pt);
+  return pBlock == m_wireDraft.m_pSrcBlock && PinAtPoint(pBlock, pt.x, pt.y) == m_wireDraft.m_nSrcPin;
+}
+
+// The target of a dragged wire end (block widened for pins, or the power bus)
+// and its pin; FALSE when there is none.
+BOOL CFenraView::WireTargetAt(POINT pt, CBlockObj** ppBlock, int* pPin) const {
+  const CFenraDoc* pDoc = GetDocument();
+  *ppBlock = pDoc ? pDoc->BlockAtPointWithPins(pt) : nullptr;
+  *pPin = PinAtPoint(*ppBlock, pt.x, pt.y);
+  if (!*ppBlock) {
+    *ppBlock = PowerBusAt(pt);
+    *pPin = *ppBlock ? BLOCK_FIRST_OUTPUT : -1;
+  }
+  return *ppBlock && *pPin >= 0;
+}
+
+void CFenraView::FinishEndDrag(POINT pt) {
+  CConnectLineObj* pLine = m_pCurLine;
+  if (!pLine) return;
+  const bool bEndMoves = pLine->m_nDragEnd == 1;
+  CBlockObj* pOwn = bEndMoves ? pLine->m_pDstBlock : pLine->m_pSrcBlock;
+  const int nOwnPin = bEndMoves ? pLine->m_nDstPin : pLine->m_nSrcPin;
+  CBlockObj* pTarget = nullptr;
+  int nPin = -1;
+  BOOL bMoved = FALSE;
+  if (WireTargetAt(pt, &pTarget, &nPin) && m_nWireTargetState == 0 && !(pOwn && IsConnectorBlock(pOwn)) &&
+      !(pTarget == pOwn && nPin == nOwnPin)) {
+    CBlockObj* pOldBlock = pOwn;
+    bMoved = ReattachLineEnd(pt.x, pt.y, pTarget, nPin);
+    if (bMoved && pOldBlock) {
+      CObList rest;
+      if (GetPinLines(&rest, pOldBlock, nOwnPin)) ValidateJunctions(rest);
+    }
+    if (!bMoved) m_nWireTargetState = 0;
+  }
+  if (!bMoved && pLine->m_route.GetSize() > 0) {
+    // Back to the stored end point.
+    if (bEndMoves) pLine->m_route[pLine->m_route.GetSize() - 1] = pLine->m_ptEnd;
+    else pLine->m_route[0] = pLine->m_ptStart;
+  }
+  pLine->m_bEndDrag = 0;
+  pLine->m_nDragEnd = 0;
+}
+
+BOOL CFenraView::WireMouseMove(UINT nFlags, POINT pt) {
+  switch (m_nEditMode) {
+    case EDIT_MODE_CONNECT:
+    case EDIT_MODE_PLACE:
+      if (m_nEditMode == EDIT_MODE_CONNECT && GetSafeHwnd()) {
+        CFenraDoc* pDoc = GetDocument();
+        CBlockObj* pBlock = pDoc ? pDoc->BlockAtPointWithPins(pt) : nullptr;
+        HCURSOR h = PinAtPoint(pBlock, pt.x, pt.y) >= 0 ? m_hConnectPinCursor : m_hConnectCursor;
+        if (h) ::SetCursor(h);
+      }
+      if (m_nWireClicks && (m_nEditMode == EDIT_MODE_CONNECT || m_bWireDrag)) {
+        FollowPointer(&m_wireDraft, pt, FALSE);
+        InvalidateView();
+        return TRUE;
+      }
+      return m_nEditMode == EDIT_MODE_CONNECT;
+    case EDIT_MODE_DRAG_WIRE:
+      if ((nFlags & MK_LBUTTON) && m_pCurLine && m_pCurLine->m_bEndDrag && !m_selLines.IsEmpty()) {
+        FollowPointer(m_pCurLine, pt, m_pCurLine->m_nDragEnd != 1);
+        InvalidateView();
+        return TRUE;
+      }
+      return FALSE;
+    default:
+      return FALSE;
+  }
+}
+
+// The last route point and the end (or the first point) follow the pointer.
+void CFenraView::FollowPointer(CConnectLineObj* pLine, POINT pt, BOOL bStartSide) {
+  const int n = pLine->m_route.GetSize();
+  if (bStartSide) {
+    if (n > 0) pLine->m_route[0] = pt;
+    return;
+  }
+  if (n > 0) pLine->m_route[n - 1] = pt;
+  if (pLine == &m_wireDraft) {
+    pLine->m_ptEnd = pt;
+    m_ptWireLast = pt;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// The target check: hover hints and refusals while the pointer moves
+
+CString CFenraView::CheckWireTargetText(POINT pt) {
+  CFenraDoc* pDoc = GetDocument();
+  m_nWireTargetState = 0;
+  if (!pDoc) return CString();
+  CBlockObj* pTarget = pDoc->BlockAtPointWithPins(pt);
+  if (!pTarget) pTarget = PowerBusAt(pt);
+  if (!pTarget || GetPinNameRow(pTarget) < 0) return CString();
+  CBlockObj* pBus = pDoc->IsLadder() ? pDoc->GetPowerBus() : nullptr;
+  const int nHit = pTarget == pBus ? BLOCK_FIRST_OUTPUT : pTarget->HitTest(pt);
+  const int nPin = nHit == BLOCK_HIT_BODY ? -1 : nHit;
+
+  const bool bDrawing = (m_nEditMode == EDIT_MODE_CONNECT || m_bWireDrag) && m_nWireClicks;
+  CConnectLineObj* pDragged =
+      m_nEditMode == EDIT_MODE_DRAG_WIRE && m_pCurLine && m_pCurLine->m_bEndDrag ? m_pCurLine : nullptr;
+  bool bOwnPin = false;  // the pointer is on the wire's own start block or the dragged end's pin
+  CBlockObj* pFrom = nullptr;
+  int nFromPin = -1;
+  CConnectLineObj* pTested = nullptr;
+  if (bDrawing) {
+    pFrom = m_wireDraft.m_pSrcBlock;
+    nFromPin = m_wireDraft.m_nSrcPin;
+    pTested = &m_wireDraft;
+    bOwnPin = pTarget == pFrom;
+  } else if (pDragged) {
+    const bool bEndMoves = pDragged->m_nDragEnd == 1;
+    pFrom = bEndMoves ? pDragged->m_pSrcBlock : pDragged->m_pDstBlock;
+    nFromPin = bEndMoves ? pDragged->m_nSrcPin : pDragged->m_nDstPin;
+    pTested = pDragged;
+    bOwnPin = bEndMoves ? (pTarget == pDragged->m_pDstBlock && nPin == pDragged->m_nDstPin)
+                        : (pTarget == pDragged->m_pSrcBlock && nPin == pDragged->m_nSrcPin);
+  }
+  const bool bOnOtherBody = nHit == BLOCK_HIT_BODY && pTarget != pBus;
+  const bool bFromKnown = pFrom && (pDoc->m_blockList.Find(pFrom) || (pBus && pFrom == pBus));
+  if (pTested && !bOnOtherBody && bFromKnown && nPin >= 0 && !bOwnPin) {
+    const bool bLadder = pDoc->IsLadder();
+    const int nSource = IsInput(nPin) ? pTarget->m_nSrcId[nPin] : 0;
+    if (IsInput(nFromPin) == IsInput(nPin)) m_nWireTargetState = 1;
+    else if (IsInput(nPin) && (bLadder ? (nSource >= SLOT_RESERVED && nSource <= 75) : nSource != SRC_UNCONNECTED))
+      m_nWireTargetState = 1;
+    else if (dynamic_cast<CBlockMale*>(pFrom)) m_nWireTargetState = 1;
+    else if (IsInput(nPin) ? !AreConnectorsCompatible(pFrom, pTarget, nPin)
+                           : !AreConnectorsCompatible(pTarget, pFrom, nFromPin))
+      m_nWireTargetState = 1;
+    else if (TargetClosesLoop(pTested, pTarget, nPin))
+      m_nWireTargetState = 2;
+  } else if (pTested && bOwnPin && nPin >= 0 && IsInput(nFromPin) == IsInput(nPin)) {
+    m_nWireTargetState = 1;  // the start pin itself: silent
+  }
+
+  if (m_nWireTargetState == 2) return CString(u"Recursions only allowed via outputs and flags!");
+  if (m_nWireTargetState == 1) {
+    if (bOwnPin) return CString();
+    return pTested ? CString(u"Incompatible connectors!") : GetPinName(pTarget, nPin < 0 ? PIN_TITLE_INDEX : nPin);
+  }
+  return GetPinName(pTarget, nPin < 0 ? PIN_TITLE_INDEX : nPin);
+}
+
+BOOL CFenraView::TargetClosesLoop(CConnectLineObj* pLine, CBlockObj* pTarget, int nPin) {
+  CFenraDoc* pDoc = GetDocument();
+  if (!pDoc->IsLadder()) return CreatesLoopFbd(pLine, pTarget, nPin) != 0;
+  // The moving end takes the target for the test, in the line list.
+  const bool bDraft = pLine == &m_wireDraft;
+  const bool bStartMoves = !bDraft && pLine->m_nDragEnd == -1;
+  CBlockObj*& pEnd = bStartMoves ? pLine->m_pSrcBlock : pLine->m_pDstBlock;
+  int& nEnd = bStartMoves ? pLine->m_nSrcPin : pLine->m_nDstPin;
+  CBlockObj* const pOld = pEnd;
+  const int nOld = nEnd;
+  pEnd = pTarget;
+  nEnd = nPin;
+  if (bDraft) pDoc->m_lineList.AddTail(pLine);
+  const BOOL bLoop = CreatesLoop(pLine);
+  if (bDraft) pDoc->m_lineList.RemoveTail();
+  pEnd = pOld;
+  nEnd = nOld;
+  ClearLoopMarks(FALSE);
+  return bLoop;
+}
+
+void CFenraView::CheckWireTarget(POINT pt, POINT ptClient) {
+  const CString text = CheckWireTargetText(pt);
+  m_strTipText = text;
+  if (text.IsEmpty() || !GetSafeHwnd()) return;
+  POINT ptScreen = ptClient;
+  ClientToScreen(&ptScreen);
+  m_tip.ShowTip(text, &ptScreen);
+}
+
+// ---------------------------------------------------------------------------
+// The Connect command
+
+void CFenraView::OnConnectMode() {
+  if (m_nEditMode == EDIT_MODE_CONNECT) {
+    ResetEditState();
+    m_nEditMode = EDIT_MODE_SELECT;
+    InvalidateView();
+    return;
+  }
+  if (m_bWireDrag) ResetEditState();
+  if (IsSimulating()) {
+    OnSimulation();
+  } else {
+    ClearSelection(SELECTION_ALL);
+    m_pCurBlock = nullptr;
+    m_pCurLine = nullptr;
+    m_pCurComment = nullptr;
+  }
+  m_nEditMode = EDIT_MODE_CONNECT;
+  if (GetSafeHwnd() && m_hConnectCursor) ::SetCursor(m_hConnectCursor);
+  InvalidateView();
+}
+
+void CFenraView::OnUpdateConnectMode(CCmdUI* pCmdUI) {
+  const CFenraDoc* pDoc = GetDocument();
+  pCmdUI->Enable(pDoc && !pDoc->m_blockList.IsEmpty());
+  pCmdUI->SetCheck(m_nEditMode == EDIT_MODE_CONNECT);
+}
+
+// ---------------------------------------------------------------------------
+// Operating inputs in simulation
+
+BOOL CFenraView::SimulationButtonDown(POINT pt) {
+  CFenraDoc* pDoc = GetDocument();
+  if (!pDoc) return FALSE;
+  CBlockObj* pBlock = pDoc->BlockAtPoint(pt);
+  if (!pBlock) {
+    CloseAnalogValueWindow();
+    if (GetSafeHwnd()) {
+      SetCapture();
+      SetFocus();
+    }
+    return TRUE;
+  }
+  if (IsClickableInput(pBlock)) {
+    const bool bMake = dynamic_cast<CBlockMake*>(pBlock) != nullptr;
+    if (!bMake && pBlock->m_nOptP == 3) {
+      OpenAnalogValueWindow(pBlock);
+      return TRUE;
+    }
+    CSimControlState* pControl = GetSimControl();
+    if (pControl->m_nRunState != RUN_RUNNING || pControl->m_nStepMode == STEP_ACTIVE) return FALSE;
+    if (!bMake) {
+      pBlock->m_nOutput = (pBlock->m_nOutput & 1) ^ 1;
+      pBlock->m_nPinValue[0] = pBlock->m_nOutput;
+      pBlock->m_bPinChanged[BLOCK_FIRST_OUTPUT] = 1;
+      UpdateInputControl(pBlock);
+    } else {
+      const int nState = pBlock->m_nContactState ? 0 : 1;
+      auto setContact = [](CBlockObj* b, int nClosed) {
+        b->m_nContactState = nClosed;
+        b->m_nOutput = nClosed ? b->m_nPinValue[0] : 0;
+      };
+      setContact(pBlock, nState);
+      for (CObject* p : pDoc->m_blockList) {
+        auto* b = static_cast<CBlockObj*>(p);
+        if (b == pBlock || b->m_nLinkId != pBlock->m_nLinkId) continue;
+        setContact(b, b->m_nType == pBlock->m_nType ? nState : !nState);
+      }
+    }
+    InvalidateView();
+    return TRUE;
+  }
+  if (dynamic_cast<CBlockAnalogIn*>(pBlock)) {
+    OpenAnalogValueWindow(pBlock);
+  } else if (dynamic_cast<CBlockAContact*>(pBlock)) {
+    bool bLinked = false;
+    for (CObject* p : pDoc->m_blockList)
+      if (static_cast<CBlockObj*>(p)->m_nId == pBlock->m_nLinkId) bLinked = true;
+    if (!bLinked) OpenAnalogValueWindow(pBlock);
+  } else {
+    CloseAnalogValueWindow();
+  }
+  return TRUE;
+}
+
+void CFenraView::SimulationButtonUp(POINT pt) {
+  CFenraDoc* pDoc = GetDocument();
+  CBlockObj* pBlock = pDoc ? pDoc->BlockAtPoint(pt) : nullptr;
+  if (!pBlock || !(dynamic_cast<CBlockIn*>(pBlock) || dynamic_cast<CBlockFKey*>(pBlock))) return;
+  if (pBlock->m_nOptP != 1 && pBlock->m_nOptP != 2) return;
+  const int nValue = pBlock->m_nOptP == 1 ? 0 : 1;
+  pBlock->m_nOutput = nValue;
+  pBlock->m_nPinValue[0] = nValue;
+  pBlock->m_bPinChanged[BLOCK_FIRST_OUTPUT] = 1;
+  UpdateInputControl(pBlock);
+  InvalidateView();
+}
+
+void CFenraView::OpenAnalogValueWindow(CBlockObj* pBlock) {
+  m_pValueWndBlock = pBlock;
+  if (m_pSimHost) m_pValueWnd = m_pSimHost->OpenAnalogValueWindow(this, pBlock, GetScrollPosition());
+}
+
+void CFenraView::CloseAnalogValueWindow() {
+  if (m_pSimHost && m_pValueWnd) m_pSimHost->CloseAnalogValueWindow(this, m_pValueWnd);
+  m_pValueWnd = nullptr;
+  m_pValueWndBlock = nullptr;
+  if (GetSafeHwnd() && CWnd::GetCapture() == this) CWnd::ReleaseCapture();
+}
+
+// ---------------------------------------------------------------------------
+// The window's handlers
+
+void CFenraView::OnLButtonDown(UINT nFlags, CPoint point) {
+  CRect rcClient;
+  GetClientRect(&rcClient);
+  if (!rcClient.PtInRect(point)) {
+    if (IsSimulating()) CloseAnalogValueWindow();
+    return;
+  }
+  const CPoint pt = ClientToDiagram(point);
+  m_ptLastClick = pt;
+  BOOL bKeyRef = TRUE;
+  if (IsSimulating()) bKeyRef = SimulationButtonDown(pt);
+  else WireButtonDown(nFlags, pt);
+  if (bKeyRef) m_ptKeyRef = pt;
+  CScrollView::OnLButtonDown(nFlags, point);
+}
+
+void CFenraView::OnLButtonUp(UINT nFlags, CPoint point) {
+  const CPoint pt = ClientToDiagram(point);
+  if (IsSimulating()) SimulationButtonUp(pt);
+  else WireButtonUp(nFlags, pt);
+  CScrollView::OnLButtonUp(nFlags, point);
+}
+
+void CFenraView::OnRButtonUp(UINT nFlags, CPoint point) {
+  if (m_nEditMode == EDIT_MODE_CONNECT || (m_nEditMode == EDIT_MODE_PLACE && m_bWireDrag)) ResetEditState();
+  CScrollView::OnRButtonUp(nFlags, point);
+}
+
+void CFenraView::OnMouseMove(UINT nFlags, CPoint point) {
+  if (IsSimulating()) {
+    CScrollView::OnMouseMove(nFlags, point);
+    return;
+  }
+  CRect rcClient;
+  GetClientRect(&rcClient);
+  if (point.x <= 0 || point.y <= 0 || point.x >= rcClient.Width() || point.y >= rcClient.Height()) {
+    ::SetCursor(::LoadStandardCursor(IDC_ARROW));
+    return;
+  }
+  const CPoint pt = ClientToDiagram(point);
+  if (CFenraDoc* pDoc = GetDocument()) pDoc->SetMousePoint(pt.x, pt.y);
+  WireMouseMove(nFlags, pt);
+  CheckWireTarget(pt, point);
+  m_ptKeyRef = pt;
+  CScrollView::OnMouseMove(nFlags, point);
+}
+
+BOOL CFenraView::PreTranslateMessage(MSG* pMsg) {
+  m_tip.RelayEvent(pMsg);
+  return CScrollView::PreTranslateMessage(pMsg);
+}
