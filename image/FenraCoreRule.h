@@ -13,6 +13,8 @@
 class CBlockObj;
 class CBlockAnalog;
 class CBlockDataLog;
+class CBlockMSGTEXT;
+class CWidget;
 class CConnectLineObj;
 class CFenraDoc;
 class CRecordCursor;
@@ -35,6 +37,7 @@ enum class ImageError {
   TooManyMessages,     // more message texts than the image has room for
   AnalogOutputTable,   // more analog-output settings than sections QT and FV hold
   DataLogTooLarge,     // more data log items than section DL holds
+  MessageText,         // a value element of a message text the image cannot hold
 };
 
 struct ImageResult {
@@ -178,6 +181,15 @@ class CFenraCoreRule : public CObject {
   BOOL EncodeBlockName(CBlockObj* pBlock);
   void EncodeBlockRecordSize(CBlockObj* pBlock);
   BOOL EncodeDataLog(CBlockDataLog* pLog, CFenraDoc* pDoc, BYTE* pSection);
+
+  // Message texts (MessageTextEncode.cpp): message k of the newer series'
+  // area, or the 64 bytes of the older series at pMessage in section C.
+  BOOL EncodeMessageText(CBlockMSGTEXT* pMsg, int k);
+  BOOL EncodeMessageWidgets(CBlockMSGTEXT* pMsg, BYTE* pMessage, int nSet);
+  BOOL EncodeMessageTextOld(CBlockMSGTEXT* pMsg, BYTE* pMessage);
+  // The block a value element shows (its pointer, else its number).
+  CBlockObj* WidgetBlock(const CWidget* w);
+  BOOL FailWidget(CBlockMSGTEXT* pMsg, const CWidget* w, const char16_t* pszWhy);
 
   // Record of one function block (ImageRecords.cpp).
   // nLength: RecordLength(pBlock), the record's room from nOffset.
