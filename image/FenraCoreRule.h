@@ -16,6 +16,8 @@ class CBlockDataLog;
 class CBlockMSGTEXT;
 class CWidget;
 class CConnectLineObj;
+class CDiagramWiring;
+class CImageDecoder;
 class CFenraDoc;
 class CRecordCursor;
 
@@ -38,6 +40,7 @@ enum class ImageError {
   AnalogOutputTable,   // more analog-output settings than sections QT and FV hold
   DataLogTooLarge,     // more data log items than section DL holds
   MessageText,         // a value element of a message text the image cannot hold
+  DamagedImage,        // an uploaded image that cannot be read
 };
 
 struct ImageResult {
@@ -98,6 +101,20 @@ class CFenraCoreRule : public CObject {
   // Code word of a block or element into *pOut; unchanged when none.
   void GetElementCode(WORD* pOut, CBlockObj* pBlock);
 
+  // ---- upload ---------------------------------------------------------------
+  // Takes the areas of an uploaded image, in image byte order: the 10240
+  // settings bytes, the code section and the message-text area (a whole
+  // number of 1280-byte messages). FALSE, with the reason in GetResult, for
+  // sizes the image cannot have.
+  BOOL SetUploadedImage(const BYTE* pSections, int nSections, const BYTE* pProgram, int nProgram,
+                        const BYTE* pMessages, int nMessages);
+  // Rebuilds the diagram of the taken image in pDoc, a new and empty
+  // function block diagram: its settings, blocks, names, message texts and
+  // data log, laid out in columns and rows and wired through pWiring (NULL:
+  // wires made on the document). A damaged image is refused as a whole with
+  // a message naming what is wrong; pDoc is left untouched then.
+  ImageResult DecodeImage(CFenraDoc* pDoc, CDiagramWiring* pWiring);
+
   // ---- results --------------------------------------------------------------
   const ImageResult& GetResult() const { return m_result; }
   BYTE* GetSections() { return m_buf[0].empty() ? nullptr : m_buf[0].data(); }
@@ -124,6 +141,7 @@ class CFenraCoreRule : public CObject {
   int m_nMsgBytes = 0;          // message-text bytes reported by a device (upload)
 
  private:
+  friend class CImageDecoder;
   // Encoder state of one image, reset by AllocImage.
   struct EncodeState {
     int nMessageIndex = 0;  // message texts encoded so far
