@@ -8,7 +8,7 @@
 #include "image/ImageCodes.h"
 #include "image/ImageDecoder.h"
 #include "image/MessageTextCodes.h"
-#include "messagetext/core/ParameterCatalogue.h"
+#include "messagetext/core/ParamCatalogue.h"
 #include "messagetext/core/Widget.h"
 #include "platform/core/CodePage.h"
 
@@ -41,6 +41,18 @@ WORD ParameterKey(BYTE c) {
   }
 }
 
+// The first message-text entry of a type whatever the series' count (-1 none).
+int FirstMessageTextEntry(int nType) {
+  const ParamCatalogueRow* r = FindParamCatalogueRow(nType);
+  return r ? r->anEntries[0] : -1;
+}
+
+// Position nPos of a type's graphic list, -1 outside it.
+int GraphicEntry(int nType, int nPos) {
+  const ParamCatalogueRow* r = FindParamCatalogueRow(nType);
+  return r && nPos >= 0 && nPos < r->nGraphicCount && nPos < 5 ? r->anGraphics[nPos] : -1;
+}
+
 CString TypeTitle(int nType) {
   CString s;
   g_blockTypeTitles.Lookup(nType, s);
@@ -50,7 +62,7 @@ CString TypeTitle(int nType) {
 // The values of a found block for a value code (bar, scope, pointer, time).
 void SetValueFromCode(CWidget* w, int nType, int nCode) {
   w->m_nValueIndex = FindWidgetValueIndex(nType, nCode);
-  w->m_nParamId = GetGraphicEntry(nType, w->m_nValueIndex);
+  w->m_nParamId = GraphicEntry(nType, w->m_nValueIndex);
   w->m_strText = ParameterName(w->m_nParamId);
 }
 
@@ -143,7 +155,7 @@ BOOL CImageDecoder::ReadMessageWidgets(CBlockMSGTEXT* pMsg, const BYTE* pMessage
           int nType = 0;
           if (!LookupFunctionCodeType(ParameterKey(e[1]), &nType)) return damaged();
           const int p = e[3] >> 4;
-          const int x = GetMessageTextEntry(nType, TRUE, p);
+          const int x = GetMessageTextParam(nType, TRUE, p);
           const int nWidth = GetParameterWidth(x);
           if (x < 0 || nWidth <= 0) return damaged();
           attach(param(x, p, nWidth), kFirstFunctionBlock + (e[3] & 0x0F) * 256 + e[2]);
@@ -151,7 +163,7 @@ BOOL CImageDecoder::ReadMessageWidgets(CBlockMSGTEXT* pMsg, const BYTE* pMessage
           break;
         }
         case 3: case 4: case 5: case 6: {
-          const int x = GetMessageTextEntry(BLOCK_TYPE_MSGTEXT, TRUE, e[0] - 3);
+          const int x = GetMessageTextParam(BLOCK_TYPE_MSGTEXT, TRUE, e[0] - 3);
           const int nWidth = GetParameterWidth(x);
           CWidget* w = param(x, WIDGET_PARAM, nWidth);
           w->m_pBlock = pMsg;
@@ -164,7 +176,7 @@ BOOL CImageDecoder::ReadMessageWidgets(CBlockMSGTEXT* pMsg, const BYTE* pMessage
           if (!fits(bInput ? 4 : 3)) return damaged();
           const WORD wOperand = bInput ? static_cast<WORD>(e[2] | (e[3] << 8)) : static_cast<WORD>(e[1] | (e[2] << 8));
           if ((wOperand >> 12) != (bInput ? OPERAND_KIND_ANALOG_INPUT : OPERAND_KIND_ANALOG_FLAG)) return damaged();
-          const int x = GetFirstMessageTextEntry(bInput ? BLOCK_TYPE_ANALOGIN : BLOCK_TYPE_ANALOGFLAG);
+          const int x = FirstMessageTextEntry(bInput ? BLOCK_TYPE_ANALOGIN : BLOCK_TYPE_ANALOGFLAG);
           const int nWidth = GetParameterWidth(x);
           attach(param(x, WIDGET_PARAM, nWidth), (bInput ? 4000 : 4288) + (wOperand & 0x3FF));
           nNext = nWidth;
@@ -183,7 +195,7 @@ BOOL CImageDecoder::ReadMessageWidgets(CBlockMSGTEXT* pMsg, const BYTE* pMessage
           }
           CWidget* w = make(j, 160, 37, 0xC0C0C0);
           if (CBlockObj* pBlock = attach(w, nId)) {
-            w->m_nParamId = GetFirstMessageTextEntry(pBlock->m_nType);
+            w->m_nParamId = FirstMessageTextEntry(pBlock->m_nType);
             w->m_strText = TypeTitle(pBlock->m_nType);
           } else {
             w->m_nParamId = 0;
@@ -291,11 +303,11 @@ BOOL CImageDecoder::ReadMessageTextOld(CBlockMSGTEXT* pMsg, int m) {
                                        pMsg->m_nId - kFirstFunctionBlock, r[4]),
                     pMsg->m_nId);
       nKind = r[5] - (nType == BLOCK_TYPE_RG ? 1 : 0);
-      x = GetMessageTextEntry(nType, FALSE, nKind);
+      x = GetMessageTextParam(nType, FALSE, nKind);
       nId = kFirstFunctionBlock + r[2] + 256 * r[3];
       nTextAt = 7;
     } else {
-      x = GetMessageTextEntry(BLOCK_TYPE_MSGTEXT, FALSE, r[0] - 3);
+      x = GetMessageTextParam(BLOCK_TYPE_MSGTEXT, FALSE, r[0] - 3);
     }
     const int nWidth = GetParameterWidth(x);
     if (x < 0 || nWidth <= 0 || c + nWidth > MSG_OLD_COLUMNS)
@@ -359,7 +371,7 @@ void CImageDecoder::ResolveMessageWidgets() {
               w->m_nKind == WIDGET_TIME) {
             SetValueFromCode(w, nType, w->m_nParamId);
           } else if (w->m_nKind == WIDGET_ONOFF) {
-            w->m_nParamId = GetFirstMessageTextEntry(nType);
+            w->m_nParamId = FirstMessageTextEntry(nType);
             w->m_strText = TypeTitle(nType);
           }
         }

@@ -16,7 +16,7 @@
 #include "image/ImageChecksum.h"
 #include "image/ImageCodes.h"
 #include "image/ImageReader.h"
-#include "messagetext/core/ParameterCatalogue.h"
+#include "messagetext/core/ParamCatalogue.h"
 
 namespace {
 
@@ -384,7 +384,10 @@ BOOL CImageDecoder::ReadDataLog() {
         item.m_nParamIndex = w >> 12;
         item.m_nBlockId = (w & 0x0FFF) + kFirstFunctionBlock;
         item.m_strItemText = CString::Formatted(_T("B%d%s"), w & 0x0FFF, GetBlockSectionTitle(nType));
-        const int nParam = GetValueEntry(nType, item.m_nParamIndex);
+        const ParamCatalogueRow* pRow = FindParamCatalogueRow(nType);
+        const int nParam = pRow && item.m_nParamIndex < pRow->nValueCount && item.m_nParamIndex < 8
+                               ? pRow->anValues[item.m_nParamIndex]
+                               : -1;
         if (nParam >= 0 && nParam < g_parameterNames.GetSize()) item.m_strParamText = g_parameterNames[nParam];
         break;
       }
