@@ -1,12 +1,14 @@
 // CMainFrame: the main window with its menus, tool bar (with the New
-// drop-down), status bar and the frame's own commands. The information
-// window, the toolbox bar and the status-bar series controls take their
-// places here in later steps.
+// drop-down), status bar, the information window, the toolbox bar "WorkBox"
+// and the frame's own commands. The status-bar series controls take their
+// places here in a later step.
 #pragma once
 
 #include "comm/SerialLink.h"
 #include "platform/ui/Afx.h"
 #include "shell/DeviceDialogs.h"
+#include "shell/InfoWindowBar.h"
+#include "shell/WorkBox.h"
 
 class CFenraDoc;
 class CFenraView;
@@ -27,8 +29,8 @@ class CMainFrame : public CMDIFrameWnd, public ITransferHost {
   void OnDropFiles(const CStringArray& files) override;
 
   // The information window (shown while documents are open).
-  void ToggleInfoWindow() { m_bInfoWindowVisible = !m_bInfoWindowVisible; }
-  BOOL IsInfoWindowVisible() const { return m_bInfoWindowVisible; }
+  void ToggleInfoWindow();
+  BOOL IsInfoWindowVisible() const { return m_wndInfoBar.IsBarVisible(); }
   void SetZoomPaneText(const CString& text);
   CStatusBar& GetStatusBar() { return m_wndStatusBar; }
   // Closes the COM port and clears the link state; returns 0.
@@ -38,7 +40,8 @@ class CMainFrame : public CMDIFrameWnd, public ITransferHost {
   // The serial link's messages; its information lines and progress go to the
   // information window and the progress dialog once they exist.
   void ShowLinkMessage(const CString& text, UINT style) override { AfxMessageBox(text, style); }
-  void AppendInfoText(const CString& text) override;
+  // Appends a line (or any text) to the information window.
+  void AppendInfoText(const CString& text) override { m_wndInfoBar.AppendText(text); }
   void ReportProgress(int kind, int value) override;
   // The rest of what the transfers need of the frame (MainFrmTransfer.cpp).
   void ShowStringMessage(UINT nID, UINT style) override { AfxMessageBox(nID, style); }
@@ -61,8 +64,8 @@ class CMainFrame : public CMDIFrameWnd, public ITransferHost {
   int TransferDeviceSettings(int flags);
   // The diagram document of the active view, or NULL.
   CFenraDoc* GetActiveDiagram() const;
-  // The result lines of the transfers, also kept until the information window shows them.
-  const CString& GetInfoText() const { return m_strInfoText; }
+  // The text of the information window (the transfers' result lines).
+  CString GetInfoText() const { return m_wndInfoBar.m_wndEdit.GetWindowText(); }
   CDeviceTransfer m_transfer{m_link, this};
   int m_nLastTransferOp = 0;
   // Pauses of the transfers in per cent of their length (tests shorten them).
@@ -79,6 +82,12 @@ class CMainFrame : public CMDIFrameWnd, public ITransferHost {
   int m_nComPort = 0;
   void* m_pSeriesLabel = nullptr;   // the status-bar series label, once it exists
   CToolBar m_wndToolBar;
+  CInfoWindowBar m_wndInfoBar;
+  // The toolbox bar: its tabs hold the palette pages (ToolboxPageClass()).
+  CCJTabCtrlBar m_wndWorkBox;
+  CCJTabCtrlBar* m_pWorkBox = nullptr;
+  CImageList m_imlCaptionButtons;
+  CImageList m_imlToolboxTabs;
   // The serial link with its Modbus frame builder, and the modeless device
   // dialogs: objects made in OnCreate, destroyed with the window.
   CSerialLink m_link;
@@ -109,7 +118,7 @@ class CMainFrame : public CMDIFrameWnd, public ITransferHost {
   void OnUpdateDownload(CCmdUI* pCmdUI);
   // Opens the chosen port (asking for one first when none is chosen).
   BOOL ConnectPort();
-  CString m_strInfoText;
-  BOOL m_bInfoWindowVisible = FALSE;
   void DeleteDeviceDialogs();
+  BOOL CreateToolBarAndInfoBar();
+  void CreateWorkBox();
 };

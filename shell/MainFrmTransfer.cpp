@@ -67,14 +67,6 @@ CFenraDoc* CMainFrame::GetActiveDiagram() const {
 
 // ---- information lines and progress ---------------------------------------------------
 
-void CMainFrame::AppendInfoText(const CString& text) {
-  m_strInfoText += text;
-  // Until the information window shows them, the latest line stands in the status bar.
-  CString line = text;
-  line.TrimRight(u"\n");
-  if (!line.IsEmpty() && m_wndStatusBar.m_hWnd) SetMessageText(line);
-}
-
 void CMainFrame::Pause(int ms) { DelayMs(ms * m_nTransferPausePercent / 100); }
 
 void CMainFrame::ReportProgress(int kind, int value) {
