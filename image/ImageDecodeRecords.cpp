@@ -196,11 +196,11 @@ BOOL CImageDecoder::ReadRecord(CBlockObj* b, CImageReader& r, BYTE) {
     case BLOCK_TYPE_COUNTER:
       return walk(b->m_nSlotCount, [&](int, int code) {
         switch (code) {
-          case SLOT_PARAM: RefOr(*b, 0, r.DWord(), Par1(*b)); break;
-          case 59: RefOr(*b, 1, r.DWord(), Par2(*b)); break;
+          case SLOT_PARAM: RefOr(*b, 0, r.LE24(), Par1(*b)); break;
+          case 59: RefOr(*b, 1, r.LE24(), Par2(*b)); break;
           case SLOT_RESERVED:
             if (bNewer) {
-              StartValue(*b) = r.DWord();
+              StartValue(*b) = r.LE24();
               r.Skip(4);
             } else {
               r.Skip(8);
@@ -213,14 +213,14 @@ BOOL CImageDecoder::ReadRecord(CBlockObj* b, CImageReader& r, BYTE) {
       return walk(b->m_nSlotCount, [&](int, int code) {
         switch (code) {
           case SLOT_PARAM: {
-            const int v = r.DWord();
+            const int v = r.LE24();
             Par2(*b) = v / 60;
             if (bNewer) Par2Sub(*b) = v % 60;
             break;
           }
           case 59:
             if (bNewer) {
-              const int v = r.DWord();
+              const int v = r.LE24();
               if (RefFlag(*b, 0)) {
                 b->m_nRefId[0] = kFirstFunctionBlock + (v & 0xFFFF);
               } else {
