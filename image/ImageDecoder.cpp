@@ -254,7 +254,7 @@ int RecordLengthOf(CBlockObj* b, BOOL bNewer) {
 // Head flag bits 7 to 2 into the block's fields (the encoder's flag byte).
 void ReadHeadFlags(CBlockObj* b, BYTE f) {
   const int t = b->m_nType;
-  if ((t >= 300 && t <= 307) || t == 813 || t == 814 || (t >= 824 && t <= 827)) return;
+  if (t == 813 || t == 814 || (t >= 824 && t <= 827)) return;
   Retentive(*b) = (f & 0x80) ? 1 : 0;
   Protected(*b) = (f & 0x40) ? 0 : 1;
   if (t >= 849 && t <= 852) {
