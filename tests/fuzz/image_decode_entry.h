@@ -27,16 +27,22 @@ inline std::vector<uint8_t> FuzzImageBytes(const BYTE* pSections, const BYTE* pP
   return out;
 }
 
-inline int FuzzImageDecode(const uint8_t* data, size_t size) {
-  if (size < 3) return 0;
+// Takes the image of the entry's bytes into rule; FALSE when too short or
+// refused.
+inline BOOL TakeFuzzImage(CFenraCoreRule& rule, const uint8_t* data, size_t size) {
+  if (size < 3) return FALSE;
   const int nProgram = std::min<int>(data[0] | (data[1] << 8), IMAGE_PROGRAM_MAX);
   const int nMessages = data[2] * MSGTEXT_IMAGE_SIZE;
   std::vector<BYTE> image(static_cast<size_t>(IMAGE_SECTIONS_SIZE + nProgram + nMessages), 0xFF);
   std::copy(data + 3, data + 3 + std::min(size - 3, image.size()), image.begin());
+  return rule.SetUploadedImage(image.data(), IMAGE_SECTIONS_SIZE, image.data() + IMAGE_SECTIONS_SIZE, nProgram,
+                               image.data() + IMAGE_SECTIONS_SIZE + nProgram, nMessages);
+}
+
+inline int FuzzImageDecode(const uint8_t* data, size_t size) {
   CFenraCoreRule rule;
-  if (!rule.SetUploadedImage(image.data(), IMAGE_SECTIONS_SIZE, image.data() + IMAGE_SECTIONS_SIZE, nProgram,
-                             image.data() + IMAGE_SECTIONS_SIZE + nProgram, nMessages)) {
-    if (rule.GetResult().strMessage.IsEmpty()) __builtin_trap();
+  if (!TakeFuzzImage(rule, data, size)) {
+    if (size >= 3 && rule.GetResult().strMessage.IsEmpty()) __builtin_trap();
     return 0;
   }
   CFenraDoc doc;
