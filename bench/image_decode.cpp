@@ -3,13 +3,14 @@
 //    function blocks of every family (reading it, laying the diagram out and
 //    drawing every wire), over loading the same program from its file held
 //    in memory; both build the same blocks in a new document.
-//  - decode_us, load_us: the two times.
+//  - decode_us, load_us: the two times (the fastest of many runs each).
 //  - msgtext_encode_us_per_message: encoding one newer-series message text
 //    with four value elements and a line of text in each character set: a
 //    program of 48 such messages encoded, less the same program without
 //    them, over 48.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 
 #include "blocks/BlockComm.h"
@@ -31,6 +32,15 @@ double TimeUs(int nRounds, F f) {
   const auto start = Clock::now();
   for (int i = 0; i < nRounds; ++i) f();
   return std::chrono::duration<double, std::micro>(Clock::now() - start).count() / nRounds;
+}
+
+// The fastest of n single runs: the figure least disturbed by other work on
+// a shared machine.
+template <typename F>
+double FastestUs(int n, F f) {
+  double dBest = 1e300;
+  for (int i = 0; i < n; ++i) dBest = std::min(dBest, TimeUs(1, f));
+  return dBest;
 }
 
 void BM_DecodeImage(benchmark::State& state) {
@@ -59,10 +69,13 @@ void BM_DecodeImage(benchmark::State& state) {
     BOOL bOk = ReadDocumentBytes(doc, file.data(), file.size(), nullptr);
     benchmark::DoNotOptimize(bOk);
   };
-  double decodeUs = 0, loadUs = 0;
+  double decodeUs = 1e300, loadUs = 1e300;
   for (auto _ : state) {
-    decodeUs = TimeUs(20, decode);
-    loadUs = TimeUs(20, load);
+    // Alternating, so that both see the same load of the machine.
+    for (int i = 0; i < 15; ++i) {
+      decodeUs = std::min(decodeUs, FastestUs(2, decode));
+      loadUs = std::min(loadUs, FastestUs(2, load));
+    }
   }
   state.counters["decode_us"] = decodeUs;
   state.counters["load_us"] = loadUs;

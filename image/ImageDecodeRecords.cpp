@@ -88,7 +88,6 @@ BOOL CImageDecoder::ReadRecord(CBlockObj* b, CImageReader& r, BYTE) {
   };
   const BOOL bNewer = m_bNewer;
   const int t = b->m_nType;
-  auto* a = dynamic_cast<CBlockAnalog*>(b);
 
   switch (t) {
     case 300: case 301: case 302: case 303: case 304: case 305: case 306: case 307:
@@ -504,6 +503,7 @@ BOOL CImageDecoder::ReadRecord(CBlockObj* b, CImageReader& r, BYTE) {
       }
     });
   }
+  auto* a = dynamic_cast<CBlockAnalog*>(b);
   if (!a) return Fail(CString::Formatted(_T("B%d (type %d) lacks the class of its type."), b->m_nId - 9000, t), b->m_nId);
   switch (t) {
     case BLOCK_TYPE_AMUX:
