@@ -11,6 +11,7 @@
 #include "blocks/BlockFactory.h"
 #include "blocks/BlockIO.h"
 #include "blocks/ConnectLine.h"
+#include "document/DocFile.h"
 #include "document/FenraDoc.h"
 #include "image/ImageBlockFields.h"
 #include "image/ImageChecksum.h"
@@ -109,6 +110,9 @@ CImageDecoder::CImageDecoder(CFenraCoreRule& rule, const BYTE* pSections, const 
       m_pMessages(pMessages),
       m_nMessageBytes(nMessageBytes) {
   BuildOperandCodeMaps();
+  // The message texts own the value elements the decoder makes: the
+  // document's class records include how the blocks free them.
+  InitDocumentClasses();
 }
 
 CImageDecoder::~CImageDecoder() = default;
