@@ -239,7 +239,10 @@ bool CWndBridge::eventFilter(QObject* obj, QEvent* ev) {
       return r;
     }
     case QEvent::Resize: {
-      if (static_cast<QObject*>(w->GetWidget()) != obj) return false;
+      // A window with a non-client frame learns its client's size once the frame placed it.
+      QObject* sized = w->GetWidget()->property("fenraNcFrame").toBool() ? static_cast<QObject*>(client)
+                                                                          : static_cast<QObject*>(w->GetWidget());
+      if (sized != obj) return false;
       QWidget* cw = client ? client : w->GetWidget();
       UINT kind = w->GetWidget()->isMaximized() ? SIZE_MAXIMIZED : SIZE_RESTORED;
       dispatch(WM_SIZE, kind, MAKELPARAM(cw->width(), cw->height()));
