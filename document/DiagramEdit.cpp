@@ -189,12 +189,12 @@ void ShiftLineRoute(CConnectLineObj* pLine, int dx, int dy, BOOL bInnerOnly) {
 void RefreshLineNumbers(CFenraDoc& doc) {
   for (CObject* p : doc.m_lineList) {
     CConnectLineObj* w = AsLine(p);
+    // A wire that names no block at one end keeps its stored number there.
     if (w->m_pSrcBlock) w->m_nSrcId = w->m_pSrcBlock->m_nId;
     if (w->m_pDstBlock) w->m_nDstId = w->m_pDstBlock->m_nId;
-    if (w->m_pSrcBlock && w->m_nSrcPin >= 0 && w->m_nSrcPin < BLOCK_PIN_COUNT)
-      w->m_pSrcBlock->m_nSrcId[w->m_nSrcPin] = w->m_nDstId;
-    if (w->m_pDstBlock && w->m_nDstPin >= 0 && w->m_nDstPin < BLOCK_PIN_COUNT)
-      w->m_pDstBlock->m_nSrcId[w->m_nDstPin] = w->m_nSrcId;
+    if (!w->m_pSrcBlock || !w->m_pDstBlock) continue;
+    if (w->m_nSrcPin >= 0 && w->m_nSrcPin < BLOCK_PIN_COUNT) w->m_pSrcBlock->m_nSrcId[w->m_nSrcPin] = w->m_nDstId;
+    if (w->m_nDstPin >= 0 && w->m_nDstPin < BLOCK_PIN_COUNT) w->m_pDstBlock->m_nSrcId[w->m_nDstPin] = w->m_nSrcId;
   }
 }
 

@@ -385,19 +385,18 @@ void CFenraView::MoveSelection(int dx, int dy, const UINT* pKey) {
     MoveLineSegment(dx, dy, w, pKey);
   }
   // The junction markers of every wire that moved are worked out afresh.
-  std::vector<CConnectLineObj*> moved;
+  CObList moved;
   for (CObject* p : pDoc->m_lineList) {
     CConnectLineObj* w = AsLine(p);
     if (!w->m_bVisited) continue;
-    moved.push_back(w);
+    moved.AddTail(w);
     w->m_junctions.SetSize(w->m_route.GetSize());
     for (int i = 0; i < w->m_junctions.GetSize(); ++i) w->m_junctions[i] = {ROUTE_POINT_UNUSED, ROUTE_POINT_UNUSED};
   }
-  for (CConnectLineObj* w : moved) {
-    if (GetPinLines(*pDoc, w->m_pSrcBlock, w->m_nSrcPin, nullptr) > 1)
-      UpdateJunctions(w, w->m_pSrcBlock, TRUE, w->m_nSrcPin);
-    if (GetPinLines(*pDoc, w->m_pDstBlock, w->m_nDstPin, nullptr) > 1)
-      UpdateJunctions(w, w->m_pDstBlock, TRUE, w->m_nDstPin);
+  for (CObject* p : moved) {
+    CConnectLineObj* w = AsLine(p);
+    if (CountPinLines(w->m_pSrcBlock, w->m_nSrcPin) > 1) UpdateJunctions(w, w->m_pSrcBlock, TRUE, w->m_nSrcPin);
+    if (CountPinLines(w->m_pDstBlock, w->m_nDstPin) > 1) UpdateJunctions(w, w->m_pDstBlock, TRUE, w->m_nDstPin);
   }
   ValidateJunctions(moved);
   InvalidateView();
@@ -512,7 +511,9 @@ void CFenraView::DeleteSelection() {
   CFenraDoc* pDoc = GetDocument();
   if (!pDoc) return;
   const DeleteOutcome out = DeleteSelectedObjects(*pDoc, m_bTextSlotUsed);
-  ValidateJunctions(out.revalidate);
+  CObList revalidate;
+  for (CConnectLineObj* w : out.revalidate) revalidate.AddTail(w);
+  ValidateJunctions(revalidate);
   m_selBlocks.RemoveAll();
   m_selLines.RemoveAll();
   m_selComments.RemoveAll();
@@ -578,16 +579,6 @@ void CFenraView::RefreshAfterRestore() {
 
 // ---- edit modes ------------------------------------------------------------------------
 
-void CFenraView::ResetEditState() {
-  m_bWireDrag = FALSE;
-  m_nWireClicks = 0;
-  m_wireDraft.m_pSrcBlock = nullptr;
-  m_wireDraft.m_pDstBlock = nullptr;
-  m_nWireTargetState = 0;
-  if (m_hWnd && GetCapture() == this) ReleaseCapture();
-  InvalidateView();
-}
-
 void CFenraView::OnToolboxCommand() {
   const CFenraDoc* pDoc = GetDocument();
   if (pDoc && pDoc->m_bSimulating && IsSimulating()) OnSimulation();
@@ -628,19 +619,4 @@ void CFenraView::OnUpdateSelectionMode(CCmdUI* pCmdUI) {
 void CFenraView::OnUpdateInsertComments(CCmdUI* pCmdUI) {
   pCmdUI->Enable(TRUE);
   pCmdUI->SetCheck(m_nEditMode == EDIT_MODE_COMMENT);
-}
-
-// ---- junction markers ------------------------------------------------------------------
-
-void CFenraView::ValidateJunctions(const std::vector<CConnectLineObj*>& lines) {
-  CFenraDoc* pDoc = GetDocument();
-  if (!pDoc) return;
-  for (CConnectLineObj* w : lines) {
-    for (int j = 0; j < w->m_junctions.GetSize() && j < w->m_route.GetSize(); ++j) {
-      if (!w->IsJunctionSet(j)) continue;
-      w->m_junctions[j] = w->m_route[j];
-      if (CConnectLineObj::CountAtPoint(pDoc, w->m_route[j].x, w->m_route[j].y) <= 1)
-        w->m_junctions[j] = {ROUTE_POINT_UNUSED, ROUTE_POINT_UNUSED};
-    }
-  }
 }

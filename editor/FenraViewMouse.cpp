@@ -112,9 +112,10 @@ void CFenraView::OnLButtonUp(UINT nFlags, CPoint point) {
     case EDIT_MODE_MOVE_BLOCKS:
     case EDIT_MODE_MOVE_COMMENTS: {
       m_nEditMode = EDIT_MODE_SELECT;
-      std::vector<CConnectLineObj*> moved;
+      CObList moved;
       for (CObject* p : pDoc->m_lineList)
-        if (static_cast<CConnectLineObj*>(p)->m_bVisited) moved.push_back(static_cast<CConnectLineObj*>(p));
+        if (static_cast<CConnectLineObj*>(p)->m_bVisited) moved.AddTail(p);
+      for (CObject* p : moved) NormalizeDraggedRoute(static_cast<CConnectLineObj*>(p));
       ValidateJunctions(moved);
       for (CObject* p : pDoc->m_lineList) static_cast<CConnectLineObj*>(p)->m_bVisited = 0;
       const BOOL bRestored = CheckMoveInsideSheet();
