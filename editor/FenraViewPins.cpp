@@ -293,6 +293,8 @@ int CFenraView::OnCreate(LPCREATESTRUCT lpcs) {
     m_hConnectCursor = pApp->LoadCursor(191);
     m_hCutJoinCursor = pApp->LoadCursor(167);
     m_hCommentCursor = pApp->LoadCursor(232);
+    m_hPlaceCursor = pApp->LoadCursor(4509);
+    m_hArrowCursor = pApp->LoadStandardCursor(IDC_ARROW);
   }
   if (CWinApp* pApp = AfxGetApp()) m_hTipIcon = pApp->LoadIcon(133);
   m_tip.Create(this);

@@ -257,14 +257,6 @@ BOOL CFenraView::TargetClosesLoop(CConnectLineObj* pLine, CBlockObj* pTarget, in
   return bLoop;
 }
 
-void CFenraView::CheckWireTarget(POINT pt, POINT ptClient) {
-  const CString text = CheckWireTargetText(pt);
-  m_strTipText = text;
-  if (text.IsEmpty() || !GetSafeHwnd()) return;
-  POINT ptScreen = ptClient;
-  ClientToScreen(&ptScreen);
-  m_tip.ShowTip(text, &ptScreen);
-}
 
 // ---------------------------------------------------------------------------
 // The Connect command
@@ -379,53 +371,87 @@ void CFenraView::CloseAnalogValueWindow() {
 }
 
 // ---------------------------------------------------------------------------
-// The window's handlers
+// The hooks of the mouse state machine (FenraViewMouse.cpp)
 
-void CFenraView::OnLButtonDown(UINT nFlags, CPoint point) {
-  CRect rcClient;
-  GetClientRect(&rcClient);
-  if (!rcClient.PtInRect(point)) {
-    if (IsSimulating()) CloseAnalogValueWindow();
-    return;
-  }
-  const CPoint pt = ClientToDiagram(point);
-  m_ptLastClick = pt;
-  BOOL bKeyRef = TRUE;
-  if (IsSimulating()) bKeyRef = SimulationButtonDown(pt);
-  else WireButtonDown(nFlags, pt);
-  if (bKeyRef) m_ptKeyRef = pt;
-  CScrollView::OnLButtonDown(nFlags, point);
+BOOL CFenraView::StartWireInPlaceMode(CPoint pt) { return WireButtonDown(0, pt); }
+
+void CFenraView::OnWireModeButtonDown(CPoint pt) {
+  if (IsSimulating()) SimulationButtonDown(pt);
+  else WireButtonDown(0, pt);
 }
 
-void CFenraView::OnLButtonUp(UINT nFlags, CPoint point) {
-  const CPoint pt = ClientToDiagram(point);
-  if (IsSimulating()) SimulationButtonUp(pt);
-  else WireButtonUp(nFlags, pt);
-  CScrollView::OnLButtonUp(nFlags, point);
+void CFenraView::OnWireModeButtonUp(CPoint pt) {
+  if (IsSimulating()) {
+    SimulationButtonUp(pt);
+    return;
+  }
+  if (WireButtonUp(0, pt)) return;
+  if (m_nEditMode != EDIT_MODE_DRAG_WIRE) return;
+  // The end of a segment drag: the dragged wires keep their verticals
+  // between their ends and their dots where they part.
+  m_nEditMode = EDIT_MODE_SELECT;
+  CFenraDoc* pDoc = GetDocument();
+  if (pDoc) pDoc->SetModifiedFlag(TRUE);
+  if (GetSafeHwnd() && CWnd::GetCapture() == this) CWnd::ReleaseCapture();
+  if (pDoc && !m_selLines.IsEmpty() && m_pCurLine) {
+    CObList dragged;
+    for (CObject* p : pDoc->m_lineList) {
+      auto* w = static_cast<CConnectLineObj*>(p);
+      if (w->m_bSelected || w->m_bVisited) dragged.AddTail(w);
+    }
+    for (CObject* p : dragged) {
+      auto* w = static_cast<CConnectLineObj*>(p);
+      NormalizeDraggedRoute(w);
+      if (CountPinLines(w->m_pSrcBlock, w->m_nSrcPin) > 1) UpdateJunctions(w, w->m_pSrcBlock, TRUE, w->m_nSrcPin);
+      if (CountPinLines(w->m_pDstBlock, w->m_nDstPin) > 1) UpdateJunctions(w, w->m_pDstBlock, TRUE, w->m_nDstPin);
+    }
+    ValidateJunctions(dragged);
+    ClearLoopMarks(TRUE);
+  }
+  InvalidateView();
+}
+
+void CFenraView::OnWireModeMouseMove(UINT nFlags, CPoint pt) {
+  if (WireMouseMove(nFlags, pt)) return;
+  if (m_nEditMode == EDIT_MODE_CUT_JOIN) {
+    if (GetSafeHwnd() && m_hCutJoinCursor) ::SetCursor(m_hCutJoinCursor);
+    return;
+  }
+  // A segment of the current selected wire follows the pointer.
+  if (m_nEditMode != EDIT_MODE_DRAG_WIRE || !(nFlags & MK_LBUTTON) || !m_pCurLine || m_selLines.IsEmpty() ||
+      m_pCurLine->m_bEndDrag || !m_selLines.Find(m_pCurLine))
+    return;
+  const int dx = pt.x - m_ptKeyRef.x, dy = pt.y - m_ptKeyRef.y;
+  int nSegment = 0, nOrientation = 0;
+  if (m_pCurLine->HitTest(pt.x, pt.y, &nSegment, &nOrientation, nullptr)) {
+    m_nDragSegment = nSegment;
+    m_bKeyMoveVertical = nOrientation;
+  }
+  if (m_bKeyMoveVertical == 0 || m_bKeyMoveVertical == 1) MoveLineSegment(dx, dy, m_pCurLine, nullptr);
+  else MoveSelection(dx, dy, nullptr);
+  KeepSelectionInArea(pt.x, pt.y);
+  InvalidateView();
+}
+
+void CFenraView::CheckWireTarget(CPoint pt, CPoint ptClient) {
+  const CString text = CheckWireTargetText(pt);
+  m_strTipText = text;
+  if (text.IsEmpty() || !GetSafeHwnd()) return;
+  POINT ptScreen = ptClient;
+  ClientToScreen(&ptScreen);
+  m_tip.ShowTip(text, &ptScreen);
 }
 
 void CFenraView::OnRButtonUp(UINT nFlags, CPoint point) {
-  if (m_nEditMode == EDIT_MODE_CONNECT || (m_nEditMode == EDIT_MODE_PLACE && m_bWireDrag)) ResetEditState();
+  if (m_nEditMode == EDIT_MODE_CONNECT || (m_nEditMode == EDIT_MODE_PLACE && m_bWireDrag)) {
+    ResetEditState();
+  } else if (m_nEditMode == EDIT_MODE_SELECT && m_pCurLine && m_pCurLine->m_bEndDrag) {
+    FinishEndDrag(ClientToDiagram(point));
+  } else if (m_nEditMode == EDIT_MODE_SELECT && !m_pCurLine && m_selBlocks.GetCount() == 1 && m_pCurBlock) {
+    m_bCtxBlock = TRUE;
+  }
+  InvalidateView();
   CScrollView::OnRButtonUp(nFlags, point);
-}
-
-void CFenraView::OnMouseMove(UINT nFlags, CPoint point) {
-  if (IsSimulating()) {
-    CScrollView::OnMouseMove(nFlags, point);
-    return;
-  }
-  CRect rcClient;
-  GetClientRect(&rcClient);
-  if (point.x <= 0 || point.y <= 0 || point.x >= rcClient.Width() || point.y >= rcClient.Height()) {
-    ::SetCursor(::LoadStandardCursor(IDC_ARROW));
-    return;
-  }
-  const CPoint pt = ClientToDiagram(point);
-  if (CFenraDoc* pDoc = GetDocument()) pDoc->SetMousePoint(pt.x, pt.y);
-  WireMouseMove(nFlags, pt);
-  CheckWireTarget(pt, point);
-  m_ptKeyRef = pt;
-  CScrollView::OnMouseMove(nFlags, point);
 }
 
 BOOL CFenraView::PreTranslateMessage(MSG* pMsg) {
