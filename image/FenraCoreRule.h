@@ -35,6 +35,7 @@ enum class ImageError {
   TooManyMessages,     // more message texts than the image has room for
   AnalogOutputTable,   // more analog-output settings than sections QT and FV hold
   DataLogTooLarge,     // more data log items than section DL holds
+  ValueRange,          // a setting outside what its field of the image can hold
 };
 
 struct ImageResult {
@@ -129,8 +130,8 @@ class CFenraCoreRule : public CObject {
   };
 
   BOOL Fail(ImageError nError, const CBlockObj* pBlock, const CString& strMessage);
-  // The refusals of a record: MissingBlockClass, or RecordOverflow (no
-  // memory size when nLength < 2, else settings longer than nLength).
+  // The refusals of a record: MissingBlockClass, RecordOverflow (no memory
+  // size when nLength < 2, else settings longer than nLength), or ValueRange.
   [[gnu::cold, gnu::noinline]] BOOL FailRecord(ImageError nError, const CBlockObj* pBlock, int nLength);
   // The device series of the image: m_pDoc's, fixed while EncodeDocument runs.
   BOOL IsNewer() const { return m_bSeriesFixed ? m_bNewerFixed : IsDocumentNewer(); }
