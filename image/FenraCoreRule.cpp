@@ -26,7 +26,6 @@ constexpr int kFirstFunctionBlock = 9000;
 constexpr int kConnectorPartnerOffset = 2000;
 constexpr int kMaxConnectorChain = 16;
 constexpr int kAnalogOutputs = 32;
-constexpr double kStopValueMaxVolts = 10.0;
 constexpr int kContrastMax = 7;
 
 CString BlockLabel(const CBlockObj* pBlock) {
@@ -430,7 +429,7 @@ int CFenraCoreRule::EncodeOutputTableEntry(CBlockObj* pBlock, CFenraDoc* pDoc) {
   int nSize = 0;
   BYTE* pSection = GetSection(OutputSectionOf(pBlock->m_nType), &nSize);
   const int nIndex = pBlock->m_nLinkId;
-  if (!pSection || nIndex < 0 || 2 * nIndex + 2 > nSize) {
+  if (!pSection || nIndex < 0 || nIndex >= nSize / 2) {
     return Fail(ImageError::ElementIndex, pBlock,
                 CString::Formatted(_T("%s has the index %d, outside the device's table of %d entries."),
                                    BlockLabel(pBlock), nIndex, nSize / 2));
@@ -688,14 +687,14 @@ BOOL CFenraCoreRule::EncodeDocSettings() {
   for (int i = 0; i < nRanges; ++i) pQT[i] = pDoc->m_aqRangeTypes[i];
   BYTE* pFV = GetSection("FV");
   for (int i = 0; i < nStops; ++i) {
-    // Hundredths of a volt, the fraction cut off; a value outside the outputs'
-    // range (or no number at all) is refused rather than converted.
-    const double dVolts = pDoc->m_aqStopValues[i];
-    if (!(dVolts >= 0.0 && dVolts <= kStopValueMaxVolts)) {
+    // Hundredths of a volt, the fraction cut off; a value the unsigned word
+    // cannot hold (or no number at all) is refused rather than converted.
+    const double dHundredths = pDoc->m_aqStopValues[i] * 100;
+    if (!(dHundredths >= 0.0 && dHundredths < 65536.0)) {
       return Fail(ImageError::ValueRange, nullptr,
-                  CString::Formatted(_T("The STOP value of AQ%d lies outside 0.00-10.00 V."), i + 1));
+                  CString::Formatted(_T("The STOP value of AQ%d cannot be stored on the device."), i + 1));
     }
-    StoreLE16(pFV + 2 * i, static_cast<WORD>(dVolts * 100));
+    StoreLE16(pFV + 2 * i, static_cast<WORD>(dHundredths));
   }
 
   BYTE* pRV = GetSection("RV");

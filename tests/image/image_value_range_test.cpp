@@ -98,22 +98,23 @@ TEST(ImageValueRange, DataLogValueIndexOutsideTheItemWord) {
   EXPECT_EQ(r.strMessage, CString(u"An item of the data log names a value the device cannot log."));
 }
 
-TEST(ImageValueRange, StopValuesOutsideTheOutputRangeAreRefused) {
-  for (double v : {-0.01, 10.01, 3e84, -5.48612e+305, std::numeric_limits<double>::quiet_NaN(),
+TEST(ImageValueRange, StopValuesTheWordCannotHoldAreRefused) {
+  for (double v : {-0.01, 655.36, 3e84, -5.48612e+305, std::numeric_limits<double>::quiet_NaN(),
                    std::numeric_limits<double>::infinity()}) {
     SCOPED_TRACE(v);
     ImageDoc d;
     d.doc.m_aqStopValues[4] = v;
     const ImageResult r = d.rule.EncodeDocument(&d.doc);
     EXPECT_EQ(r.nError, ImageError::ValueRange);
-    EXPECT_EQ(r.strMessage, CString(u"The STOP value of AQ5 lies outside 0.00-10.00 V."));
+    EXPECT_EQ(r.strMessage, CString(u"The STOP value of AQ5 cannot be stored on the device."));
   }
   ImageDoc d;
   d.doc.m_aqStopValues[0] = 0.0;
   d.doc.m_aqStopValues[1] = 10.0;
   d.doc.m_aqStopValues[2] = 9.999;
+  d.doc.m_aqStopValues[3] = 655.35;  // an unset word of an uploaded image
   d.Encode();
-  EXPECT_EQ(d.Section("FV", 0, 6), "00 00 E8 03 E7 03");
+  EXPECT_EQ(d.Section("FV", 0, 8), "00 00 E8 03 E7 03 FF FF");
 }
 
 TEST(ImageValueRange, ContrastOutsideItsSettingsTakesTheNearest) {
