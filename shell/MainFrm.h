@@ -5,6 +5,7 @@
 #pragma once
 
 #include "comm/SerialLink.h"
+#include "controls/CtrlStatusBar.h"
 #include "platform/ui/Afx.h"
 #include "shell/DeviceDialogs.h"
 #include "shell/InfoWindowBar.h"
@@ -29,7 +30,7 @@ class CMainFrame : public CMDIFrameWnd, public ISerialLinkHost {
   void ToggleInfoWindow();
   BOOL IsInfoWindowVisible() const { return m_wndInfoBar.IsBarVisible(); }
   void SetZoomPaneText(const CString& text);
-  CStatusBar& GetStatusBar() { return m_wndStatusBar; }
+  CCtrlStatusBar& GetStatusBar() { return m_wndStatusBar; }
   // Closes the COM port and clears the link state; returns 0.
   int DisconnectDevice() { return m_link.DisconnectDevice(); }
   // Tests whether a device answers on the port (Automatic Detection).
@@ -44,7 +45,7 @@ class CMainFrame : public CMDIFrameWnd, public ISerialLinkHost {
   void NewDocument() { SendMessage(WM_COMMAND, ID_FILE_NEW, 0); }
   CToolBar& GetToolBar() { return m_wndToolBar; }
 
-  CStatusBar m_wndStatusBar;
+  CCtrlStatusBar m_wndStatusBar;
   int m_nPropertiesStartPage = 0;
   int m_nOpenDocuments = 0;
   int m_nNextDiagramKind = 1;   // 1 FBD, 2 LAD
