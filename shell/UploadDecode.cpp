@@ -1,7 +1,21 @@
 #include "shell/UploadDecode.h"
 
-BOOL DecodeUploadedImage(const UploadedImage&, CFenraDoc*, CFenraView*, CString* pError) {
-  // The image decoder is being built; until it is, an uploaded image opens no diagram.
-  if (pError) *pError = CString(u"The program image cannot be rebuilt into a diagram yet.");
-  return FALSE;
+#include "image/FenraCoreRule.h"
+
+BOOL DecodeUploadedImage(const UploadedImage& image, CFenraDoc* pDoc, CFenraView*, CString* pError) {
+  CFenraCoreRule rule;
+  const BYTE* messages = image.messages.empty() ? nullptr : image.messages.data();
+  if (!rule.SetUploadedImage(image.sections.data(), static_cast<int>(image.sections.size()), image.program.data(),
+                             static_cast<int>(image.program.size()), messages,
+                             static_cast<int>(image.messages.size()))) {
+    if (pError) *pError = rule.GetResult().strMessage;
+    return FALSE;
+  }
+  // The wires are made on the document, as the view's own wiring makes them.
+  const ImageResult result = rule.DecodeImage(pDoc, nullptr);
+  if (!result.IsOk()) {
+    if (pError) *pError = result.strMessage;
+    return FALSE;
+  }
+  return TRUE;
 }

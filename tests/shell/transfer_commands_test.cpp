@@ -10,6 +10,7 @@
 
 #include "blocks/BlockComm.h"
 #include "comm/DeviceTransfer.h"
+#include "image/ImageLayout.h"
 #include "shell/DownloadChecks.h"
 #include "shell_fixture.h"
 #include "support/comm/SimController.h"
@@ -124,6 +125,35 @@ TEST_F(Transfers, DownloadWritesTheEncodersImageAndFollowsWithProgress) {
   }
   EXPECT_EQ(std::vector<int>(doc->m_nDownloadCounts, doc->m_nDownloadCounts + 3),
             std::vector<int>(counts, counts + 3));
+}
+
+// The image without what differs between two encodings of one program at
+// two moments: the ID stamp and the checksums that cover it.
+std::vector<BYTE> WithoutStamp(std::vector<BYTE> wire) {
+  const ImageSection* id = FindImageSection("ID");
+  for (int i = 0; id && i < id->wSize; ++i) wire[id->wOffset + i] = 0;
+  for (int i = LC_MSGTEXT_CHECKSUM; i < LC_PROGRAM_CHECKSUM + 4; ++i) wire[i] = 0;
+  return wire;
+}
+
+TEST_F(Transfers, DownloadThenUploadGivesTheSameImage) {
+  StartWithProgram(120);
+  Command(32807);
+  ASSERT_TRUE(InfoHas("DownLoad Succeeds\n"));
+  const std::vector<BYTE> downloaded = ExpectedImage();
+  const int windows = Children();
+  CFenraDoc* original = Frame()->GetActiveDiagram();
+  Command(32806);  // Device->PC
+  EXPECT_TRUE(InfoHas("UpLoad Succeeds\n")) << Narrow(Frame()->GetInfoText());
+  EXPECT_TRUE(InfoHas("It Draws completely!\n")) << Narrow(Frame()->GetInfoText());
+  EXPECT_TRUE(Boxes().empty()) << Boxes().front();
+  ASSERT_EQ(Children(), windows + 1);
+  CFenraDoc* uploaded = Frame()->GetActiveDiagram();
+  ASSERT_NE(uploaded, original);
+  EXPECT_FALSE(uploaded->IsLadder());
+  EXPECT_EQ(uploaded->m_blockList.GetCount(), original->m_blockList.GetCount());
+  const std::vector<BYTE> again = ExpectedImage();
+  EXPECT_EQ(WithoutStamp(again), WithoutStamp(downloaded));
 }
 
 TEST_F(Transfers, ProgressDialogShowsThePhaseAndClosesAtTheEnd) {
@@ -246,6 +276,7 @@ TEST_F(Transfers, ProtectedDeviceAsksThePasswordFirst) {
   Command(32806);
   EXPECT_TRUE(InfoHas("UpLoad Succeeds\n"));
   EXPECT_GT(sim->RequestCount(), 80u);
+  EXPECT_EQ(Children(), windows + 1);
 }
 
 TEST_F(Transfers, PasswordEditTakesLettersOnly) {
