@@ -28,6 +28,36 @@ std::string Narrow(const CString& s) {
   return out;
 }
 
+// A downloadable program: a chain of nBlocks gates from two inputs to an
+// output, every output wired.
+void WriteChainProgram(const fs::path& file, int nBlocks) {
+  simtest::SimDoc doc;
+  CBlockObj* in1 = doc.Add(BLOCK_TYPE_IN);
+  CBlockObj* in2 = doc.Add(BLOCK_TYPE_IN);
+  CBlockObj* last = in1;
+  for (int i = 0; i < nBlocks; ++i) {
+    CBlockObj* gate = doc.Add(BLOCK_TYPE_AND + i % 3);
+    gate->m_ptPos = {200 + 120 * (i % 8), 80 + 90 * (i / 8)};
+    doc.Wire(last, BLOCK_FIRST_OUTPUT, gate, 0);
+    doc.Wire(in2, BLOCK_FIRST_OUTPUT, gate, 1);
+    last = gate;
+  }
+  in2->m_ptPos = {40, 160};
+  CBlockObj* out = doc.Add(BLOCK_TYPE_OUT);
+  out->m_ptPos = {1200, 80};
+  doc.Wire(last, BLOCK_FIRST_OUTPUT, out, 0);
+  simtest::RouteWires(doc.doc);
+  ASSERT_TRUE(doc.doc.OnSaveDocument(CString::FromUtf8(file.c_str())));
+}
+
+// Writes the chain program to $FENRA_CHAIN_PROGRAM, to try transfers by hand.
+TEST(TransferPrograms, DISABLED_WriteChainProgram) {
+  AfxEnsureToolkit();
+  const char* path = std::getenv("FENRA_CHAIN_PROGRAM");
+  ASSERT_NE(path, nullptr);
+  WriteChainProgram(path, 24);
+}
+
 class Transfers : public Shell {
  protected:
   void SetUp() override {
@@ -44,21 +74,7 @@ class Transfers : public Shell {
   // (a chain of gates from inputs to an output, every output wired), the port chosen.
   void StartWithProgram(int nBlocks = 60) {
     const fs::path file = m_dir / "program.qfb";
-    {
-      simtest::SimDoc doc;
-      CBlockObj* in1 = doc.Add(BLOCK_TYPE_IN);
-      CBlockObj* in2 = doc.Add(BLOCK_TYPE_IN);
-      CBlockObj* last = in1;
-      for (int i = 0; i < nBlocks; ++i) {
-        CBlockObj* gate = doc.Add(i % 3 == 0 ? BLOCK_TYPE_AND : i % 3 == 1 ? BLOCK_TYPE_AND + 1 : BLOCK_TYPE_AND + 2);
-        doc.Wire(last, BLOCK_FIRST_OUTPUT, gate, 0);
-        doc.Wire(in2, BLOCK_FIRST_OUTPUT, gate, 1);
-        last = gate;
-      }
-      doc.Wire(last, BLOCK_FIRST_OUTPUT, doc.Add(BLOCK_TYPE_OUT), 0);
-      simtest::RouteWires(doc.doc);
-      ASSERT_TRUE(doc.doc.OnSaveDocument(CString::FromUtf8(file.c_str())));
-    }
+    WriteChainProgram(file, nBlocks);
     Start({CString::FromUtf8(file.c_str())});
     ASSERT_NE(Frame()->GetActiveDiagram(), nullptr);
     Choose();

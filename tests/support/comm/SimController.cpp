@@ -561,7 +561,9 @@ void SimController::Send(const std::vector<BYTE>& reply, Clock::time_point start
     WriteAll(reply.data(), reply.size());
     return;
   }
-  // Each byte leaves when its ten bits have been on the wire.
+  // Each byte leaves when its ten bits have been on the wire; the thread
+  // wakes for a handful of bytes at a time (the last one on its time).
+  constexpr size_t kBytesPerWake = 16;
   const long long byteNs = 10'000'000'000LL / baud;
   size_t sent = 0;
   while (sent < reply.size() && !m_stop) {
@@ -573,7 +575,8 @@ void SimController::Send(const std::vector<BYTE>& reply, Clock::time_point start
       }
       sent = due;
     } else {
-      std::this_thread::sleep_until(start + std::chrono::nanoseconds(byteNs * static_cast<long long>(sent + 1)));
+      const size_t next = std::min(reply.size(), sent + kBytesPerWake);
+      std::this_thread::sleep_until(start + std::chrono::nanoseconds(byteNs * static_cast<long long>(next)));
     }
   }
 }
@@ -585,6 +588,7 @@ bool SimController::WriteAll(const BYTE* data, size_t n) {
     ssize_t w = write(m_master, data + done, n - done);
     if (w > 0) {
       done += static_cast<size_t>(w);
+      m_sent += static_cast<size_t>(w);
       continue;
     }
     if (w < 0 && errno != EAGAIN && errno != EINTR) {
