@@ -1,9 +1,12 @@
 // Decoding uploaded images.
 //  - decode_over_load_x: decoding the image of the reference program of 1024
 //    function blocks of every family (reading it, laying the diagram out and
-//    drawing every wire), over loading the same program from its file held
-//    in memory; both build the same blocks in a new document.
+//    drawing every wire through the view's wiring tool), over loading the
+//    same program from its file held in memory; both build the same blocks
+//    in a new document with its view.
 //  - decode_us, load_us: the two times (the fastest of many runs each).
+//  - decode_without_view_us: the same decoding with its wires made on the
+//    document, without the view's routes, junctions and crossing marks.
 //  - msgtext_encode_us_per_message: encoding one newer-series message text
 //    with four value elements and a line of text in each character set: a
 //    program of 48 such messages encoded, less the same program without
@@ -20,6 +23,7 @@
 #include "document/docfile_util.h"
 #include "image/FenraCoreRule.h"
 #include "image/ImageBlockFields.h"
+#include "image/ViewWiring.h"
 #include "messagetext/core/Widget.h"
 #include "support/simulation/ReferenceProgram.h"
 
@@ -58,28 +62,35 @@ void BM_DecodeImage(benchmark::State& state) {
   rule.SetUploadedImage(encoder.GetSections(), IMAGE_SECTIONS_SIZE, encoder.GetProgram(), encoder.GetProgramSize(),
                         encoder.GetMessages(), encoder.GetMessageBytes());
   const auto decode = [&] {
+    simtest::SimDoc rebuilt;  // a new document with its view
+    CViewWiring wiring(&rebuilt.view);
+    const ImageResult r = rule.DecodeImage(&rebuilt.doc, &wiring);
+    benchmark::DoNotOptimize(r);
+  };
+  const auto decodeNoView = [&] {
     CFenraDoc doc;
     CActiveDocumentScope scope(&doc);
     const ImageResult r = rule.DecodeImage(&doc, nullptr);
     benchmark::DoNotOptimize(r);
   };
   const auto load = [&] {
-    CFenraDoc doc;
-    CActiveDocumentScope scope(&doc);
-    BOOL bOk = ReadDocumentBytes(doc, file.data(), file.size(), nullptr);
+    simtest::SimDoc loaded;
+    BOOL bOk = ReadDocumentBytes(loaded.doc, file.data(), file.size(), nullptr);
     benchmark::DoNotOptimize(bOk);
   };
-  double decodeUs = 1e300, loadUs = 1e300;
+  double decodeUs = 1e300, loadUs = 1e300, decodeNoViewUs = 1e300;
   for (auto _ : state) {
     // Alternating, so that both see the same load of the machine.
     for (int i = 0; i < 15; ++i) {
       decodeUs = std::min(decodeUs, FastestUs(2, decode));
       loadUs = std::min(loadUs, FastestUs(2, load));
+      decodeNoViewUs = std::min(decodeNoViewUs, FastestUs(2, decodeNoView));
     }
   }
   state.counters["decode_us"] = decodeUs;
   state.counters["load_us"] = loadUs;
   state.counters["decode_over_load_x"] = decodeUs / loadUs;
+  state.counters["decode_without_view_us"] = decodeNoViewUs;
 }
 BENCHMARK(BM_DecodeImage)->Unit(benchmark::kMillisecond)->Iterations(3);
 

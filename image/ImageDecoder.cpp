@@ -81,18 +81,19 @@ int ImageElementTypeOfNumber(int nId, int* pIndex) {
 // ---------------------------------------------------------------------------
 
 BOOL CDocumentWiring::ConnectInput(CBlockObj* pBlock, int nPin, CBlockObj* pSource) {
+  // As the view's tool draws it: from the input pin to the source's output.
+  RECT rcIn = {}, rcOut = {};
+  if (!m_pDoc->GetPinPoint(&rcIn, pBlock, nPin) || !m_pDoc->GetPinPoint(&rcOut, pSource, BLOCK_FIRST_OUTPUT))
+    return FALSE;
   auto* pLine = new CConnectLineObj;
-  pLine->m_pSrcBlock = pSource;
-  pLine->m_pDstBlock = pBlock;
-  pLine->m_nSrcId = pSource->m_nId;
-  pLine->m_nDstId = pBlock->m_nId;
-  pLine->m_nSrcPin = BLOCK_FIRST_OUTPUT;
-  pLine->m_nDstPin = nPin;
-  RECT rcFrom = {}, rcTo = {};
-  m_pDoc->GetPinPoint(&rcFrom, pSource, BLOCK_FIRST_OUTPUT);
-  m_pDoc->GetPinPoint(&rcTo, pBlock, nPin);
-  pLine->m_ptStart = {(rcFrom.left + rcFrom.right) / 2, (rcFrom.top + rcFrom.bottom) / 2};
-  pLine->m_ptEnd = {(rcTo.left + rcTo.right) / 2, (rcTo.top + rcTo.bottom) / 2};
+  pLine->m_pSrcBlock = pBlock;
+  pLine->m_pDstBlock = pSource;
+  pLine->m_nSrcId = pBlock->m_nId;
+  pLine->m_nDstId = pSource->m_nId;
+  pLine->m_nSrcPin = nPin;
+  pLine->m_nDstPin = BLOCK_FIRST_OUTPUT;
+  pLine->m_ptStart = {(rcIn.left + rcIn.right) / 2, (rcIn.top + rcIn.bottom) / 2};
+  pLine->m_ptEnd = {(rcOut.left + rcOut.right) / 2, (rcOut.top + rcOut.bottom) / 2};
   m_pDoc->AddLine(pLine);
   pBlock->m_nSrcId[nPin] = pSource->m_nId;
   pSource->m_nSrcId[BLOCK_FIRST_OUTPUT] = pBlock->m_nId;

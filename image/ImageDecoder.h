@@ -26,8 +26,9 @@ class CDiagramWiring {
   virtual void FinishWiring() {}
 };
 
-// Wires made directly on the document: the line from the source's output to
-// the input pin, both pin entries recording it.
+// Wires made directly on the document, without a window (and without the
+// view's routes and junctions): the line from the input pin to the source's
+// output, both pin entries recording it.
 class CDocumentWiring : public CDiagramWiring {
  public:
   explicit CDocumentWiring(CFenraDoc* pDoc) : m_pDoc(pDoc) {}

@@ -1,21 +1,20 @@
 #include "shell/UploadDecode.h"
 
 #include "image/FenraCoreRule.h"
+#include "image/ViewWiring.h"
 
-BOOL DecodeUploadedImage(const UploadedImage& image, CFenraDoc* pDoc, CFenraView*, CString* pError) {
+BOOL DecodeUploadedImage(const UploadedImage& image, CFenraDoc* pDoc, CFenraView* pView, CString* pError) {
   CFenraCoreRule rule;
-  const BYTE* messages = image.messages.empty() ? nullptr : image.messages.data();
-  if (!rule.SetUploadedImage(image.sections.data(), static_cast<int>(image.sections.size()), image.program.data(),
-                             static_cast<int>(image.program.size()), messages,
-                             static_cast<int>(image.messages.size()))) {
-    if (pError) *pError = rule.GetResult().strMessage;
-    return FALSE;
+  rule.m_pDoc = pDoc;
+  BOOL bOk = rule.SetUploadedImage(image.sections.data(), static_cast<int>(image.sections.size()),
+                                   image.program.data(), static_cast<int>(image.program.size()),
+                                   image.messages.data(), static_cast<int>(image.messages.size()));
+  if (bOk && pDoc && pView) {
+    CViewWiring wiring(pView);
+    bOk = rule.DecodeImage(pDoc, &wiring).IsOk();
+  } else if (bOk) {
+    bOk = rule.DecodeImage(pDoc, nullptr).IsOk();
   }
-  // The wires are made on the document, as the view's own wiring makes them.
-  const ImageResult result = rule.DecodeImage(pDoc, nullptr);
-  if (!result.IsOk()) {
-    if (pError) *pError = result.strMessage;
-    return FALSE;
-  }
-  return TRUE;
+  if (!bOk && pError) *pError = rule.GetResult().strMessage;
+  return bOk;
 }

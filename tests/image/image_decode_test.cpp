@@ -10,8 +10,10 @@
 #include "blocks/BlockIO.h"
 #include "blocks/ConnectLine.h"
 #include "image/ImageBlockFields.h"
+#include "image/ViewWiring.h"
 #include "ImageRoundTrip.h"
 #include "ImageTestUtil.h"
+#include "support/simulation/SimTestDoc.h"
 
 using namespace imagetest;
 
@@ -66,9 +68,34 @@ TEST(ImageDecode, OutputDrivenByAnInputAloneInTheProgram) {
   EXPECT_EQ(i1->m_ptPos.y, 55);
   ASSERT_EQ(d.doc.m_lineList.GetCount(), 1);
   auto* line = static_cast<CConnectLineObj*>(d.doc.m_lineList.GetHead());
-  EXPECT_EQ(line->m_pSrcBlock, i1);
-  EXPECT_EQ(line->m_pDstBlock, q1);
+  EXPECT_EQ(line->m_pSrcBlock, q1);  // drawn from the input
+  EXPECT_EQ(line->m_pDstBlock, i1);
   EXPECT_EQ(d.doc.m_nPageLayout[0], 1);  // a small diagram keeps one page
+}
+
+// The same drawn through the view's wiring tool: two clicks, the input first.
+TEST(ImageDecode, WiresAreDrawnThroughTheView) {
+  HandImage image;
+  image.bytes.program.clear();
+  image.Put("E", 0, {0x00, 0x00});  // Q1 <- I1
+  simtest::SimDoc sim;
+  sim.view.m_bUndoOnConnect = TRUE;
+  {
+    CViewWiring wiring(&sim.view);
+    ASSERT_TRUE(DecodeInto(image.bytes, &sim.doc, &wiring).IsOk());
+  }
+  EXPECT_TRUE(sim.view.m_bUndoOnConnect);  // restored after the wiring
+  EXPECT_TRUE(sim.doc.m_undo.GetFolder().IsEmpty());  // and no snapshot was taken
+  CBlockObj* q1 = sim.doc.FindBlockByNumber(600);
+  CBlockObj* i1 = sim.doc.FindBlockByNumber(100);
+  ASSERT_EQ(sim.doc.m_lineList.GetCount(), 1);
+  auto* line = static_cast<CConnectLineObj*>(sim.doc.m_lineList.GetHead());
+  EXPECT_EQ(line->m_pSrcBlock, q1);
+  EXPECT_EQ(line->m_nSrcPin, 0);
+  EXPECT_EQ(line->m_pDstBlock, i1);
+  EXPECT_EQ(line->m_nDstPin, BLOCK_FIRST_OUTPUT);
+  EXPECT_EQ(q1->m_nSrcId[0], 100);
+  EXPECT_EQ(i1->m_nSrcId[BLOCK_FIRST_OUTPUT], 600);
 }
 
 TEST(ImageDecode, ElementsComeFromTablesAndOperands) {

@@ -10,6 +10,7 @@
 #include <map>
 #include <vector>
 
+#include "image/ViewWiring.h"
 #include "ImageRoundTrip.h"
 #include "ImageTestUtil.h"
 #include "support/simulation/ReferenceProgram.h"
@@ -117,7 +118,10 @@ TEST(ImageEquivalence, RebuiltProgramSimulatesLikeTheOriginal) {
     const ImageBytes image = EncodeImage(&original.doc);
     ASSERT_FALSE(image.sections.empty());
     simtest::SimDoc rebuilt;
-    ASSERT_TRUE(DecodeInto(image, &rebuilt.doc).IsOk());
+    {
+      CViewWiring wiring(&rebuilt.view);
+      ASSERT_TRUE(DecodeInto(image, &rebuilt.doc, &wiring).IsOk());
+    }
     const Trace expected = RunOriginal(original);
     const auto got = RunRebuilt(rebuilt, expected);
     int nCompared = 0;
