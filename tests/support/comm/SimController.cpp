@@ -562,9 +562,9 @@ void SimController::Send(const std::vector<BYTE>& reply, Clock::time_point start
     return;
   }
   // Each byte leaves when its ten bits have been on the wire; the thread
-  // wakes for a handful of bytes at a time (the last one on its time).
-  constexpr size_t kBytesPerWake = 16;
+  // wakes about every 2 ms for the bytes due by then (the last one on its time).
   const long long byteNs = 10'000'000'000LL / baud;
+  const size_t kBytesPerWake = static_cast<size_t>(std::max(1LL, 2'000'000LL / byteNs));
   size_t sent = 0;
   while (sent < reply.size() && !m_stop) {
     const long long elapsed = std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - start).count();
