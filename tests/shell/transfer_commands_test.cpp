@@ -478,3 +478,102 @@ TEST(DownloadLists, InsertBlockByNumberKeepsTheOrder) {
 }
 
 }  // namespace
+
+namespace {
+
+class WifiTransfers : public Transfers {
+ protected:
+  void Device(BYTE type) {
+    simdev::SimConfig c;
+    c.typeByte = type;
+    sim = std::make_unique<simdev::SimController>(c);
+    RegisterSerialPortPath(kPort, sim->SlavePath());
+  }
+  static void Select(CDialog* d, int id, int index) {
+    static_cast<CComboBox*>(d->GetDlgItem(id))->SetCurSel(index);
+    d->SendMessage(WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), reinterpret_cast<LPARAM>(d->GetDlgItem(id)->m_hWnd));
+  }
+};
+
+TEST_F(WifiTransfers, WifiModuleIsReadShownCheckedAndWritten) {
+  StartWithProgram();
+  Device(DEVICE_TYPE_WIFI);
+  const char16_t* ssid = u"Plant";
+  for (int i = 0; ssid[i]; ++i) sim->SetHoldingRegister(static_cast<WORD>(9162 + i), ssid[i]);
+  sim->SetHoldingRegister(9160, 1);  // Station
+  sim->SetHoldingRegister(9267, 3);  // device ID
+  sim->SetHoldingRegister(9268, 502);
+  sim->SetHoldingRegister(9269, 200);
+  Command(32853);
+  EXPECT_TRUE(InfoHas("WIFI Setup Reading Starts...\nWIFI Setup Reading Succeeds\n")) << Narrow(Frame()->GetInfoText());
+  CWifiSetupDlg* dlg = Frame()->m_pWifiDlg;
+  ASSERT_NE(dlg->m_hWnd, nullptr);
+  EXPECT_EQ(dlg->GetDlgItemText(1448), CString(u"Plant"));
+  EXPECT_EQ(dlg->GetDlgItemText(1163), CString(u"3"));
+  EXPECT_TRUE(PortReleased());
+
+  // The mode rule: Server takes ID 0 and hides the address, Slave gives 1.
+  Select(dlg, 1317, 0);
+  EXPECT_EQ(dlg->GetDlgItemText(1163), CString(u"0"));
+  EXPECT_FALSE(dlg->GetDlgItem(1444)->IsWindowVisible());
+  Select(dlg, 1317, 4);
+  EXPECT_EQ(dlg->GetDlgItemText(1163), CString(u"1"));
+  // Station with ID 9 is refused.
+  Select(dlg, 1317, 1);
+  dlg->SetDlgItemText(1163, u"9");
+  CTestAnswers::Reset();
+  dlg->SendMessage(WM_COMMAND, IDOK, 0);
+  ASSERT_EQ(Boxes().size(), 1u);
+  EXPECT_EQ(Boxes()[0], "Please enter a Number between 1 and 7");
+  ASSERT_NE(dlg->m_hWnd, nullptr);
+  // A punctuation character cuts the SSID before it.
+  CTestAnswers::Reset();
+  dlg->SetDlgItemText(1448, u"Hall-2");
+  EXPECT_EQ(dlg->GetDlgItemText(1448), CString(u"Hall"));
+  EXPECT_EQ(Boxes(), std::vector<std::string>{"Every character must be A - Z, a - z, and 0 - 9"});
+  // Encryption off takes a short password; OK writes 113 registers and the time rule.
+  dlg->SetDlgItemText(1162, u"abc");
+  dlg->SetDlgItemText(1163, u"5");
+  sim->ClearRecords();
+  dlg->SendMessage(WM_COMMAND, IDOK, 0);
+  Pump();
+  EXPECT_EQ(dlg->m_hWnd, nullptr);
+  EXPECT_TRUE(InfoHas("WIFI Setup Writing Succeed!\n")) << Narrow(Frame()->GetInfoText());
+  EXPECT_EQ(sim->HoldingRegister(9162), u'H');
+  EXPECT_EQ(sim->HoldingRegister(9166), 0);
+  EXPECT_EQ(sim->HoldingRegister(9267), 5);
+  int singles = 0;
+  for (const auto& q : sim->Requests()) singles += q[1] == FC_WRITE_SINGLE_REGISTER;
+  EXPECT_EQ(singles, 113);
+}
+
+TEST_F(WifiTransfers, RemoteWifiDeviceIsReadWrittenAndReset) {
+  StartWithProgram();
+  Device(DEVICE_TYPE_REMOTE_WIFI);
+  Command(32856);
+  EXPECT_TRUE(InfoHas("Remote Control WIFI(0x7461) Setup Reading Succeeds\n")) << Narrow(Frame()->GetInfoText());
+  CRemoteWifiDlg* dlg = Frame()->m_pRemoteWifiDlg;
+  ASSERT_NE(dlg->m_hWnd, nullptr);
+  CTestAnswers::Reset();
+  dlg->SetDlgItemText(1167, u"127");
+  EXPECT_EQ(dlg->GetDlgItemText(1167), CString(u"12"));
+  EXPECT_EQ(Boxes(), std::vector<std::string>{"Every character must be 1 - 6"});
+  dlg->SetDlgItemText(1448, u"Crane");
+  dlg->SetDlgItemText(1163, u"4");
+  dlg->SetDlgItemText(1164, u"100");
+  dlg->SetDlgItemText(1166, u"100");
+  dlg->SendMessage(WM_COMMAND, IDOK, 0);
+  Pump();
+  EXPECT_TRUE(InfoHas("Remote Control WIFI Setup Writing Succeed!\n")) << Narrow(Frame()->GetInfoText());
+  EXPECT_NE(dlg->m_hWnd, nullptr);  // stays open
+  EXPECT_EQ(sim->HoldingRegister(0), ('r' << 8) | 'C');  // record word 0, high byte first
+  // Factory reset after the question.
+  CTestAnswers::PushMessageBox(IDYES);
+  dlg->SendMessage(WM_COMMAND, MAKEWPARAM(10, BN_CLICKED), 0);
+  Pump();
+  EXPECT_TRUE(InfoHas("Remote Control WIFI(0x7461) Factory Reset Setting Succeeds\n"));
+  EXPECT_EQ(dlg->m_hWnd, nullptr);
+  EXPECT_TRUE(PortReleased());
+}
+
+}  // namespace
