@@ -3,6 +3,7 @@
 // WM_DEVICE_TRANSFER, the dispatcher runs the operation, the progress dialog
 // follows it and closes, the result lines are kept, and every fault ends
 // with its error, the port released and nothing reported as success.
+#include <QtGui/QKeyEvent>
 #include <algorithm>
 #include <filesystem>
 #include <memory>
@@ -574,6 +575,31 @@ TEST_F(WifiTransfers, RemoteWifiDeviceIsReadWrittenAndReset) {
   EXPECT_TRUE(InfoHas("Remote Control WIFI(0x7461) Factory Reset Setting Succeeds\n"));
   EXPECT_EQ(dlg->m_hWnd, nullptr);
   EXPECT_TRUE(PortReleased());
+}
+
+}  // namespace
+
+namespace {
+
+// Ctrl+D and Ctrl+U on the diagram run the transfers (the key carries the
+// control character, as the window system delivers it).
+TEST_F(Transfers, ControlKeysOnTheDiagramStartTheTransfers) {
+  StartWithProgram();
+  CMDIChildWnd* child = Frame()->MDIGetActive();
+  ASSERT_NE(child, nullptr);
+  QWidget* view = child->GetActiveView()->GetWidget();
+  auto key = [&](int k, const char* text) {
+    QKeyEvent press(QEvent::KeyPress, k, Qt::ControlModifier, QString::fromLatin1(text));
+    QApplication::sendEvent(view, &press);
+    QKeyEvent release(QEvent::KeyRelease, k, Qt::ControlModifier, QString::fromLatin1(text));
+    QApplication::sendEvent(view, &release);
+    Pump();
+    m_app->RunIdle();
+  };
+  key(Qt::Key_D, "\x04");
+  EXPECT_TRUE(InfoHas("DownLoad Succeeds\n")) << Narrow(Frame()->GetInfoText());
+  key(Qt::Key_U, "\x15");
+  EXPECT_TRUE(InfoHas("UpLoad Succeeds\n")) << Narrow(Frame()->GetInfoText());
 }
 
 }  // namespace
