@@ -382,6 +382,13 @@ TEST_F(Transfers, ClockAndSummerWinterDialogsTalkToTheDevice) {
   Pump();
   EXPECT_EQ(clock->GetDlgItemText(1325), CString(u"42"));
   EXPECT_TRUE(PortReleased());
+  // Calibration: -12 seconds a week travels as sign and magnitude.
+  clock->SetDlgItemText(1322, u"-12");
+  clock->SendMessage(WM_COMMAND, MAKEWPARAM(1072, BN_CLICKED), 0);  // Set
+  Pump();
+  EXPECT_TRUE(InfoHas("Clock Calibration Setting Succeed!\n"));
+  EXPECT_EQ(sim->HoldingRegister(REG_CALIBRATION), 0x0001);
+  EXPECT_EQ(sim->HoldingRegister(REG_CALIBRATION + 1), 12);
 
   // Summer/winter time: read, then the dialog writes what it shows.
   Command(32815);
