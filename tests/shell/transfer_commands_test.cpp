@@ -3,6 +3,7 @@
 // WM_DEVICE_TRANSFER, the dispatcher runs the operation, the progress dialog
 // follows it and closes, the result lines are kept, and every fault ends
 // with its error, the port released and nothing reported as success.
+#include <QtGui/QKeyEvent>
 #include <algorithm>
 #include <filesystem>
 #include <memory>
@@ -381,6 +382,13 @@ TEST_F(Transfers, ClockAndSummerWinterDialogsTalkToTheDevice) {
   Pump();
   EXPECT_EQ(clock->GetDlgItemText(1325), CString(u"42"));
   EXPECT_TRUE(PortReleased());
+  // Calibration: -12 seconds a week travels as sign and magnitude.
+  clock->SetDlgItemText(1322, u"-12");
+  clock->SendMessage(WM_COMMAND, MAKEWPARAM(1072, BN_CLICKED), 0);  // Set
+  Pump();
+  EXPECT_TRUE(InfoHas("Clock Calibration Setting Succeed!\n"));
+  EXPECT_EQ(sim->HoldingRegister(REG_CALIBRATION), 0x0001);
+  EXPECT_EQ(sim->HoldingRegister(REG_CALIBRATION + 1), 12);
 
   // Summer/winter time: read, then the dialog writes what it shows.
   Command(32815);
@@ -574,6 +582,31 @@ TEST_F(WifiTransfers, RemoteWifiDeviceIsReadWrittenAndReset) {
   EXPECT_TRUE(InfoHas("Remote Control WIFI(0x7461) Factory Reset Setting Succeeds\n"));
   EXPECT_EQ(dlg->m_hWnd, nullptr);
   EXPECT_TRUE(PortReleased());
+}
+
+}  // namespace
+
+namespace {
+
+// Ctrl+D and Ctrl+U on the diagram run the transfers (the key carries the
+// control character, as the window system delivers it).
+TEST_F(Transfers, ControlKeysOnTheDiagramStartTheTransfers) {
+  StartWithProgram();
+  CMDIChildWnd* child = Frame()->MDIGetActive();
+  ASSERT_NE(child, nullptr);
+  QWidget* view = child->GetActiveView()->GetWidget();
+  auto key = [&](int k, const char* text) {
+    QKeyEvent press(QEvent::KeyPress, k, Qt::ControlModifier, QString::fromLatin1(text));
+    QApplication::sendEvent(view, &press);
+    QKeyEvent release(QEvent::KeyRelease, k, Qt::ControlModifier, QString::fromLatin1(text));
+    QApplication::sendEvent(view, &release);
+    Pump();
+    m_app->RunIdle();
+  };
+  key(Qt::Key_D, "\x04");
+  EXPECT_TRUE(InfoHas("DownLoad Succeeds\n")) << Narrow(Frame()->GetInfoText());
+  key(Qt::Key_U, "\x15");
+  EXPECT_TRUE(InfoHas("UpLoad Succeeds\n")) << Narrow(Frame()->GetInfoText());
 }
 
 }  // namespace
