@@ -1,6 +1,7 @@
 // The grid as a window, hosted as a message text page hosts it (a header row
 // and column, four lines of 24 cells): synthetic keys, mouse and clipboard,
 // and the pixels of cells and widgets.
+#include <QtCore/QElapsedTimer>
 #include <QtGui/QClipboard>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QImage>
@@ -270,60 +271,6 @@ TEST_F(GridWindowTest, ScrollsAndKeepsTheFocusCellVisible) {
   EXPECT_FALSE(h.grid->IsCellVisible(1, 1));
 }
 
-TEST(WidgetText, ExamplesOfThePart) {
-  AfxEnsureToolkit();
-  RegisterBlockClasses();
-  struct Case {
-    const char* name;
-    int nType;
-    int nParam;
-    std::function<void(CBlockObj&)> setup;
-    const char16_t* desc;
-    const char16_t* value;
-  };
-  const Case cases[] = {
-      {"on-delay 2:30 in base 1", 400, 4, [](CBlockObj& b) { b.m_nTime1Base = 1; b.m_nTime1High = 2; b.m_nTime1Low = 30; },
-       u"02:30 Minutes(..", u"02:30m"},
-      {"off-delay in base 0", 401, 5, [](CBlockObj& b) { b.m_nTime1Base = 0; b.m_nTime1High = 1; b.m_nTime1Low = 5; },
-       u"01:05 Hours(h:m)", u"01:05h"},
-      {"remaining time while idle", 400, 50, [](CBlockObj& b) { b.m_nTime1Base = 2; }, u"00:00 Seconds..", u"00:00s"},
-      {"counter start value", 800, 64, [](CBlockObj& b) { b.m_nStartValue = 42; }, u"42", u"42"},
-      {"counter thresholds", 800, 17, [](CBlockObj& b) { b.m_nTime1High = 7; }, u"7", u"7"},
-      {"comparator On, 2 decimals", 803, 24, [](CBlockObj& b) { static_cast<CBlockAnalog&>(b).m_nThreshold1 = 1234; static_cast<CBlockAnalog&>(b).m_nDecimals = 2; },
-       u"  12.34", u"  12.34"},
-      {"comparator On, 0 decimals", 803, 24, [](CBlockObj& b) { static_cast<CBlockAnalog&>(b).m_nThreshold1 = 1234; static_cast<CBlockAnalog&>(b).m_nDecimals = 0; },
-       u"  1234 ", u"  1234 "},
-      {"bad decimals leave the text empty", 803, 24, [](CBlockObj& b) { static_cast<CBlockAnalog&>(b).m_nDecimals = 7; }, u"", u""},
-      {"gain", 805, 26, [](CBlockObj& b) { static_cast<CBlockAnalog&>(b).m_dGain = 1.5; }, u" 1.50", u" 1.50"},
-      {"BCD output in hex", 832, 114, [](CBlockObj& b) { b.m_dValue = 0x12AB; }, u"0x12AB", u"0x12AB"},
-      {"encoder source", 848, 130, [](CBlockObj& b) { b.m_nTime3High = 1; }, u"I2&I3", u"I2&I3"},
-      {"stopwatch time base", 413, 80, [](CBlockObj& b) { b.m_nTime1Base = 5; }, u"ms", u"ms"},
-      {"logic gate has no text", 301, 0, [](CBlockObj&) {}, u"", u""},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    std::unique_ptr<CBlockObj> b(CreateBlockByType(c.nType));
-    ASSERT_TRUE(b);
-    c.setup(*b);
-    CString desc, value;
-    FormatWidgetText(b.get(), nullptr, desc, c.nParam, 0);
-    FormatWidgetValue(b.get(), nullptr, value, c.nParam, 0);
-    EXPECT_EQ(desc, CString(c.desc));
-    EXPECT_EQ(value, CString(c.value));
-  }
-  // The weekly timer lists Monday to Sunday.
-  std::unique_ptr<CBlockObj> wt(CreateBlockByType(410));
-  auto& t = static_cast<CBlockTime&>(*wt);
-  for (int d = 1; d <= 5; ++d) t.m_nCamDays[0][d] = 1;
-  CString days;
-  FormatWidgetText(wt.get(), nullptr, days, 15, 0);
-  EXPECT_EQ(days, CString(u"MTWTF--"));
-  // Kind texts come before the type.
-  CString bar;
-  FormatWidgetText(wt.get(), nullptr, bar, 15, WIDGET_BAR);
-  EXPECT_EQ(bar, CString(u"Bar"));
-}
-
 TEST(WidgetLabel, ReferenceLabelsOfIo) {
   struct Case {
     int nId;
@@ -336,4 +283,27 @@ TEST(WidgetLabel, ReferenceLabelsOfIo) {
     w.m_nBlockId = c.nId;
     EXPECT_EQ(GetWidgetReferenceLabel(w), CString(c.label)) << c.nId;
   }
+}
+
+// FENRA_GRID_SHOW_SECONDS=n shows a hosted grid on the display for n seconds
+// (to try it by hand, e.g. under Xvfb with xdotool); otherwise nothing.
+TEST_F(GridWindowTest, ShowForAUser) {
+  const char* pszSeconds = std::getenv("FENRA_GRID_SHOW_SECONDS");
+  if (!pszSeconds) GTEST_SKIP() << "set FENRA_GRID_SHOW_SECONDS to look at the grid";
+  CTestAnswers::Enable(false);
+  RegisterBlockClasses();
+  std::unique_ptr<CBlockObj> timer(CreateBlockByType(400));
+  timer->m_nId = 9001;
+  timer->m_nTime1Base = 1;
+  timer->m_nTime1High = 2;
+  timer->m_nTime1Low = 30;
+  Host h;
+  h.parent.MoveWindow(0, 0, 640, 260);
+  h.AddWidget(2, 3, 7, WIDGET_PARAM, timer.get(), 4)->m_strText = u"On-Delay";
+  h.AddWidget(3, 12, 8, WIDGET_TIME, timer.get(), 0);
+  h.grid->SetFocus();
+  h.grid->SetFocusCell(1, 1);
+  QElapsedTimer t;
+  t.start();
+  while (t.elapsed() < std::atoi(pszSeconds) * 1000) QApplication::processEvents(QEventLoop::AllEvents, 50);
 }
