@@ -307,3 +307,69 @@ TEST_F(GridWindowTest, ShowForAUser) {
   t.start();
   while (t.elapsed() < std::atoi(pszSeconds) * 1000) QApplication::processEvents(QEventLoop::AllEvents, 50);
 }
+
+namespace {
+
+// A dialog that places the grid through its template, as the message text
+// pages do, and locks its text through the edit notifications.
+constexpr UINT kGridDialog = 31901;
+
+class CGridDialog : public CDialog {
+ public:
+  CGridDialog() : CDialog(kGridDialog) {}
+  BOOL OnInitDialog() override {
+    CDialog::OnInitDialog();
+    m_grid.SubclassDlgItem(IDC_MESSAGE_GRID, this);
+    m_grid.m_nOwnerKind = GRID_OWNER_MESSAGE_PAGE;
+    m_grid.SetRowCount(kLines + 1);
+    m_grid.SetColumnCount(kColumns + 1);
+    m_grid.SetFixedRowCount(1);
+    m_grid.SetFixedColumnCount(1);
+    for (int c = 0; c <= kColumns; ++c) m_grid.SetColumnWidth(c, 20);
+    for (int r = 0; r <= kLines; ++r) m_grid.SetRowHeight(r, 24);
+    return TRUE;
+  }
+  void OnEndEdit(NMHDR* pHdr, LRESULT* pResult) {
+    ++m_nEndEdits;
+    m_nLastRow = reinterpret_cast<NM_GRIDVIEW*>(pHdr)->iRow;
+    *pResult = m_bLocked ? -1 : 0;
+  }
+  CGridCtrl m_grid;
+  BOOL m_bLocked = FALSE;
+  int m_nEndEdits = 0, m_nLastRow = -1;
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CGridDialog, CDialog)
+  ON_NOTIFY(LVN_ENDLABELEDITW, IDC_MESSAGE_GRID, &CGridDialog::OnEndEdit)
+END_MESSAGE_MAP()
+
+}  // namespace
+
+TEST_F(GridWindowTest, DialogTemplatePlacesTheGridByItsClassName) {
+  EXPECT_TRUE(IsGridCtrlClassRegistered());
+  CString err;
+  ASSERT_TRUE(AfxGetResources().LoadScript(R"(
+    31901 DIALOGEX 0, 0, 320, 120 STYLE WS_POPUP | WS_CAPTION CAPTION "Grid" FONT 8, "MS Sans Serif"
+    BEGIN CONTROL "", 1123, "MFCGridCtrl", WS_TABSTOP | WS_BORDER, 7, 7, 300, 100 END
+  )", &err)) << err.ToUtf8();
+  CGridDialog dlg;
+  ASSERT_TRUE(dlg.Create(kGridDialog));
+  ASSERT_TRUE(dlg.m_grid.GetSafeHwnd());
+  EXPECT_EQ(dlg.m_grid.GetDlgCtrlID(), 1123);
+  // The default cells took Arial 24 x 8 when the window was subclassed.
+  EXPECT_EQ(dlg.m_grid.m_DefaultCell.GetFont()->lfHeight, 24);
+  EXPECT_EQ(dlg.m_grid.m_DefaultCell.GetFont()->lfWidth, 8);
+  dlg.m_grid.SetFocusCell(2, 1);
+  dlg.m_grid.SendMessage(WM_CHAR, 'x', 0);
+  EXPECT_EQ(dlg.m_grid.GetItemText(2, 1), CString(u"x"));
+  EXPECT_EQ(dlg.m_nEndEdits, 1);
+  EXPECT_EQ(dlg.m_nLastRow, 2);
+  // A locked text refuses the character: it disappears and nothing is marked modified.
+  dlg.m_bLocked = TRUE;
+  dlg.m_grid.MarkModified(FALSE);
+  dlg.m_grid.SendMessage(WM_CHAR, 'y', 0);
+  EXPECT_EQ(dlg.m_grid.GetItemText(2, 2), CString());
+  EXPECT_FALSE(dlg.m_grid.m_bModified);
+  dlg.DestroyWindow();
+}
