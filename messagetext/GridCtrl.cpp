@@ -637,8 +637,14 @@ void CGridCtrl::OnLButtonUp(UINT nFlags, CPoint pt) {
 }
 
 void CGridCtrl::OnLButtonDblClk(UINT nFlags, CPoint pt) {
-  // The widget dialogs and the value popup hook in here (their owners).
   if (!m_pFocusWidget) return;
+  if (m_bDisplayMode) {
+    CFenraDoc* pDoc = GetActiveDocument();
+    if (m_pFocusWidget->m_pBlock && WidgetOpensValuePopup(m_pFocusWidget, pDoc ? pDoc->m_hardware.GetSeries() : 0))
+      ShowValuePopup();
+  } else {
+    EditWidgetSettings(m_pFocusWidget);
+  }
   Default();
 }
 

@@ -88,6 +88,13 @@ class CGridCtrl : public CWnd, public CGridModel {
   LRESULT OnSetFontMsg(WPARAM wParam, LPARAM lParam);
   LRESULT OnGetFontMsg(WPARAM wParam, LPARAM lParam);
 
+  // A double click on a widget: in display mode the value popup of its
+  // block's parameter, while editing the setting dialog of its kind. The
+  // popup and the dialogs belong to the message text pages that host the
+  // grid; here nothing opens.
+  virtual BOOL ShowValuePopup() { return TRUE; }
+  virtual void EditWidgetSettings(CWidget* pWidget) {}
+
   LRESULT SendMessageToParent(int row, int col, UINT nCode) override;
   void OnCopyRefused() override;
   // Lines per wheel notch.
