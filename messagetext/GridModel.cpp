@@ -708,6 +708,22 @@ void CGridModel::WidenSelection(CGridCellPos& start, CGridCellPos& moving) const
   }
 }
 
+BOOL CGridModel::IsOnBoundary(CPoint pt, bool bRows, int* pIndex) const {
+  // Only inside the headers: the header column for rows, the header row for columns.
+  if ((bRows ? pt.x : pt.y) >= (bRows ? GetHeaderColumnsWidth() : GetHeaderRowsHeight())) return FALSE;
+  const CGridCellPos cell = GetCellFromPt(pt, TRUE);
+  POINT origin;
+  if (!GetCellTopLeft(cell.row, cell.col, &origin)) return FALSE;
+  const int i = bRows ? cell.row : cell.col, v = bRows ? pt.y : pt.x;
+  const int start = bRows ? origin.y : origin.x, end = start + (bRows ? GetRowHeight(i) : GetColumnWidth(i));
+  int nIndex = -1;
+  if (v - start <= m_nBoundaryTolerance && i != 0) nIndex = i - 1;
+  else if (end - v <= m_nBoundaryTolerance) nIndex = i;
+  if (nIndex < 0) return FALSE;
+  if (pIndex) *pIndex = nIndex;
+  return TRUE;
+}
+
 // ---- keyboard movement ----------------------------------------------------------------
 
 CGridCellPos CGridModel::GetMoveTarget(UINT nChar, BOOL bCtrl, BOOL bTabBack) const {
@@ -895,8 +911,15 @@ void CGridModel::ValidateAndSetCellText(int row, int col, const char16_t* text) 
   }
 }
 
-void CGridModel::TypeChar(UINT nChar) {
-  if (m_nMouseMode != GRID_MOUSE_NONE || nChar == VK_ESCAPE || (nChar == VK_TAB && m_bHandleTabKey)) return;
+void CGridModel::TypeChar(UINT nChar, BOOL bFromInputMethod) {
+  // Hovering over a header boundary is no mouse operation yet.
+  const bool bMouseBusy = m_nMouseMode != GRID_MOUSE_NONE && m_nMouseMode != GRID_MOUSE_OVER_ROW_BOUNDARY &&
+                          m_nMouseMode != GRID_MOUSE_OVER_COL_BOUNDARY;
+  if (bMouseBusy || nChar == VK_ESCAPE) return;
+  if (!bFromInputMethod && nChar == VK_TAB && m_bHandleTabKey) return;
+  // Enter and the other control characters are no characters of a text
+  // (Backspace empties the cell it lands on).
+  if (nChar < 0x20 && nChar != VK_BACK && nChar != 1) return;
   if (!IsValid(m_FocusCell)) return;
   m_bCharTyped = TRUE;
   BeginCellEdit(m_FocusCell.row, m_FocusCell.col, CPoint(-1, -1), nChar);

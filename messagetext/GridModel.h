@@ -166,6 +166,13 @@ class CGridModel {
   void WidenSelection(CGridCellPos& start, CGridCellPos& moving) const;
   CGridCellPos m_SelectionStartCell;
 
+  // Whether a point lies on a row boundary inside the header column (or a
+  // column boundary inside the header row), within m_nBoundaryTolerance;
+  // *pIndex receives the row or column whose size the boundary ends.
+  BOOL IsOnRowBoundary(CPoint pt, int* pIndex = nullptr) const { return IsOnBoundary(pt, true, pIndex); }
+  BOOL IsOnColumnBoundary(CPoint pt, int* pIndex = nullptr) const { return IsOnBoundary(pt, false, pIndex); }
+  BOOL IsOnBoundary(CPoint pt, bool bRows, int* pIndex) const;
+
   // ---- keyboard movement -------------------------------------------------
   // The cell a movement key leads to from the focus cell (the focus cell when
   // it leads nowhere); bTabBack is Shift+Tab.
@@ -182,8 +189,9 @@ class CGridModel {
   virtual BOOL CheckCellEdit(int row, int col, const char16_t* text);
   virtual void StopEditing();
   void ValidateAndSetCellText(int row, int col, const char16_t* text);
-  // A typed character as the window hands it on (WM_CHAR).
-  void TypeChar(UINT nChar);
+  // A typed character as the window hands it on (WM_CHAR; bFromInputMethod
+  // for WM_IME_CHAR, where a Tab is a character like any other).
+  void TypeChar(UINT nChar, BOOL bFromInputMethod = FALSE);
   // Whether col of a row lies under a widget (of this or an earlier line for
   // scopes, pointers and graphs); bTwoCells also tests col + 1.
   BOOL IsCellUnderWidget(int row, int col, BOOL bTwoCells) const;

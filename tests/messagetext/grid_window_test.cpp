@@ -5,6 +5,8 @@
 #include <QtGui/QClipboard>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QImage>
+#include <QtGui/QInputMethodEvent>
+#include <QtGui/QWheelEvent>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 #include <QtWidgets/QApplication>
@@ -347,13 +349,13 @@ END_MESSAGE_MAP()
 }  // namespace
 
 TEST_F(GridWindowTest, DialogTemplatePlacesTheGridByItsClassName) {
-  EXPECT_TRUE(IsGridCtrlClassRegistered());
   CString err;
   ASSERT_TRUE(AfxGetResources().LoadScript(R"(
     31901 DIALOGEX 0, 0, 320, 120 STYLE WS_POPUP | WS_CAPTION CAPTION "Grid" FONT 8, "MS Sans Serif"
     BEGIN CONTROL "", 1123, "MFCGridCtrl", WS_TABSTOP | WS_BORDER, 7, 7, 300, 100 END
   )", &err)) << err.ToUtf8();
-  CGridDialog dlg;
+  CGridDialog dlg;  // its grid member registers the class
+  EXPECT_TRUE(IsGridCtrlClassRegistered());
   ASSERT_TRUE(dlg.Create(kGridDialog));
   ASSERT_TRUE(dlg.m_grid.GetSafeHwnd());
   EXPECT_EQ(dlg.m_grid.GetDlgCtrlID(), 1123);
@@ -372,4 +374,108 @@ TEST_F(GridWindowTest, DialogTemplatePlacesTheGridByItsClassName) {
   EXPECT_EQ(dlg.m_grid.GetItemText(2, 2), CString());
   EXPECT_FALSE(dlg.m_grid.m_bModified);
   dlg.DestroyWindow();
+}
+
+TEST_F(GridWindowTest, ColumnsAndRowsSizedWithTheMouseInTheHeaders) {
+  Host h;
+  // The boundary between columns 3 and 4 in the header row.
+  const int x = 20 + 3 * kCellW - 1;
+  EXPECT_TRUE(h.grid->IsOnColumnBoundary(CPoint(x, 10)));
+  EXPECT_FALSE(h.grid->IsOnColumnBoundary(CPoint(x, 40)));  // not below the headers
+  h.Mouse(QEvent::MouseMove, QPoint(x, 10), Qt::NoButton);
+  EXPECT_EQ(h.grid->m_nMouseMode, GRID_MOUSE_OVER_COL_BOUNDARY);
+  h.Mouse(QEvent::MouseButtonPress, QPoint(x, 10), Qt::LeftButton);
+  h.Mouse(QEvent::MouseMove, QPoint(x + 16, 10), Qt::LeftButton);
+  h.Mouse(QEvent::MouseButtonRelease, QPoint(x + 16, 10), Qt::NoButton);
+  EXPECT_EQ(h.grid->GetColumnWidth(3), kCellW + 15);
+  EXPECT_EQ(h.grid->GetColumnWidth(4), kCellW);
+  // A row closed to nothing and opened again.
+  const int y = 20 + 2 * kCellH - 1;
+  h.Mouse(QEvent::MouseButtonPress, QPoint(10, y), Qt::LeftButton);
+  h.Mouse(QEvent::MouseButtonRelease, QPoint(10, 20 + kCellH - 5), Qt::NoButton);
+  EXPECT_EQ(h.grid->GetRowHeight(2), 0);
+  h.Mouse(QEvent::MouseButtonPress, QPoint(10, 20 + kCellH), Qt::LeftButton);
+  h.Mouse(QEvent::MouseButtonRelease, QPoint(10, 20 + kCellH + 30), Qt::NoButton);
+  EXPECT_EQ(h.grid->GetRowHeight(2), 30);
+}
+
+TEST_F(GridWindowTest, InputMethodCharactersAreTyped) {
+  Host h;
+  h.Click(h.CellCenter(1, 1));
+  QInputMethodEvent ime;
+  ime.setCommitString(QString(QChar(0x4E2D)) + QChar(0x6587) + "x");
+  QApplication::sendEvent(h.W(), &ime);
+  EXPECT_EQ(h.Line(1), u"\x4E2D|\x6587|x" + std::u16string(19, u'.'));
+}
+
+TEST_F(GridWindowTest, HeaderClicksSelectRowsColumnsAndAll) {
+  Host h;
+  h.Click(QPoint(20 + 2 * kCellW + 5, 10));  // header of column 3
+  EXPECT_EQ(h.grid->GetSelectionBounds(), CGridCellRange(1, 3, 4, 3));
+  h.Click(QPoint(5, 20 + kCellH + 5));  // header of line 2
+  EXPECT_EQ(h.grid->GetSelectionBounds(), CGridCellRange(2, 1, 2, 24));
+  h.Click(QPoint(5, 5));  // the corner
+  EXPECT_EQ(h.grid->GetSelectionBounds(), CGridCellRange(1, 1, 4, 24));
+  h.Click(h.CellCenter(2, 2));
+  h.Key(Qt::Key_A, QString(), Qt::ControlModifier);
+  EXPECT_EQ(h.grid->GetSelectionBounds(), CGridCellRange(1, 1, 4, 24));
+}
+
+TEST_F(GridWindowTest, KeysHomeEndTabAndDeleteInTheDisplay) {
+  Host h;
+  h.Click(h.CellCenter(2, 5));
+  h.Key(Qt::Key_End);
+  EXPECT_EQ(h.grid->GetFocusCell(), CGridCellPos(2, 24));
+  h.Key(Qt::Key_Home, QString(), Qt::ControlModifier);
+  EXPECT_EQ(h.grid->GetFocusCell(), CGridCellPos(1, 1));
+  h.Key(Qt::Key_Backtab, QString(), Qt::ShiftModifier);  // first cell of the first line: stays
+  EXPECT_EQ(h.grid->GetFocusCell(), CGridCellPos(1, 1));
+  h.Key(Qt::Key_Tab, QString("\t"));  // moves, types nothing
+  EXPECT_EQ(h.grid->GetFocusCell(), CGridCellPos(1, 2));
+  EXPECT_EQ(h.Line(1), std::u16string(24, u'.'));
+  h.Key(Qt::Key_Return, QString("\r"));  // no character of a text
+  EXPECT_EQ(h.Line(1), std::u16string(24, u'.'));
+  // Delete removes a selected widget in an editing page, not in the display.
+  CWidget* w = h.AddWidget(3, 3, 4, WIDGET_PARAM, nullptr, 16);
+  h.grid->m_nOwnerKind = GRID_OWNER_DISPLAY;
+  h.Click(QPoint(w->m_rect.left + 3, w->m_rect.top + 3));
+  h.Key(Qt::Key_Delete);
+  EXPECT_EQ(h.grid->m_arLineWidgets[2].GetSize(), 1);
+  h.grid->m_nOwnerKind = GRID_OWNER_MESSAGE_PAGE;
+  h.Key(Qt::Key_Delete);
+  EXPECT_EQ(h.grid->m_arLineWidgets[2].GetSize(), 0);
+  EXPECT_EQ(h.grid->m_pFocusWidget, nullptr);
+}
+
+TEST_F(GridWindowTest, WheelScrollsThreeLinesANotch) {
+  Host h;
+  h.grid->MoveWindow(0, 0, 20 + 24 * kCellW + 20, 20 + kCellH + 20);
+  QApplication::processEvents();
+  QWheelEvent down(QPointF(50, 50), h.W()->mapToGlobal(QPointF(50, 50)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                   Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(h.W(), &down);
+  EXPECT_EQ(h.grid->GetFirstScrolledCell(TRUE).row, 4);  // three rows down
+  QWheelEvent up(QPointF(50, 50), h.W()->mapToGlobal(QPointF(50, 50)), QPoint(), QPoint(0, 120), Qt::NoButton,
+                 Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(h.W(), &up);
+  EXPECT_EQ(h.grid->GetFirstScrolledCell(TRUE).row, 1);
+}
+
+TEST_F(GridWindowTest, FocusFrameSpansBothHalvesOfAPair) {
+  Host h;
+  h.Click(h.CellCenter(2, 5));
+  h.Key(Qt::Key_unknown, QString(QChar(0x4E2D)));
+  h.Key(Qt::Key_Left);  // back onto the pair: focused and selected
+  ASSERT_EQ(h.grid->GetFocusCell(), CGridCellPos(2, 5));
+  const QImage img = h.Grab();
+  SavePng(img, "grid_focus_pair");
+  RECT rc;
+  h.grid->GetCellRect(2, 5, &rc);
+  const QColor red(255, 0, 0);
+  // The frame's right edge lies at the right half's edge, its top runs over both halves.
+  EXPECT_EQ(img.pixelColor(rc.right + kCellW - 1, (rc.top + rc.bottom) / 2), red);
+  EXPECT_EQ(img.pixelColor(rc.right + kCellW / 2, rc.top), red);
+  EXPECT_NE(img.pixelColor(rc.right, (rc.top + rc.bottom) / 2), red);
+  // Highlighted background inside.
+  EXPECT_EQ(img.pixelColor(rc.left + 2, rc.top + 2), QColor(0, 120, 215));
 }
