@@ -1,14 +1,19 @@
 // CMainFrame: the main window with its menus, tool bar (with the New
-// drop-down), status bar and the frame's own commands. The information
-// window, the toolbox bar and the status-bar series controls take their
-// places here in later steps.
+// drop-down), status bar, the information window, the toolbox bar "WorkBox"
+// and the frame's own commands. The status-bar series controls take their
+// places here in a later step.
 #pragma once
 
 #include "comm/SerialLink.h"
 #include "platform/ui/Afx.h"
 #include "shell/DeviceDialogs.h"
+#include "shell/InfoWindowBar.h"
+#include "shell/WorkBox.h"
 
-class CMainFrame : public CMDIFrameWnd, public ISerialLinkHost {
+class CFenraDoc;
+class CFenraView;
+
+class CMainFrame : public CMDIFrameWnd, public ITransferHost {
   DECLARE_DYNCREATE(CMainFrame)
 
  public:
@@ -24,8 +29,8 @@ class CMainFrame : public CMDIFrameWnd, public ISerialLinkHost {
   void OnDropFiles(const CStringArray& files) override;
 
   // The information window (shown while documents are open).
-  void ToggleInfoWindow() { m_bInfoWindowVisible = !m_bInfoWindowVisible; }
-  BOOL IsInfoWindowVisible() const { return m_bInfoWindowVisible; }
+  void ToggleInfoWindow();
+  BOOL IsInfoWindowVisible() const { return m_wndInfoBar.IsBarVisible(); }
   void SetZoomPaneText(const CString& text);
   CStatusBar& GetStatusBar() { return m_wndStatusBar; }
   // Closes the COM port and clears the link state; returns 0.
@@ -35,11 +40,36 @@ class CMainFrame : public CMDIFrameWnd, public ISerialLinkHost {
   // The serial link's messages; its information lines and progress go to the
   // information window and the progress dialog once they exist.
   void ShowLinkMessage(const CString& text, UINT style) override { AfxMessageBox(text, style); }
-  void AppendInfoText(const CString&) override {}
-  void ReportProgress(int, int) override {}
+  // Appends a line (or any text) to the information window.
+  void AppendInfoText(const CString& text) override { m_wndInfoBar.AppendText(text); }
+  void ReportProgress(int kind, int value) override;
+  // The rest of what the transfers need of the frame (MainFrmTransfer.cpp).
+  void ShowStringMessage(UINT nID, UINT style) override { AfxMessageBox(nID, style); }
+  int PromptPassword(BYTE password[8]) override { return ShowTransferDialog(2, nullptr, password); }
+  void Pause(int ms) override;
   // File/New through the main window, as the transfer operations start a new program.
   void NewDocument() { SendMessage(WM_COMMAND, ID_FILE_NEW, 0); }
   CToolBar& GetToolBar() { return m_wndToolBar; }
+
+  // ---- device transfers (MainFrmTransfer.cpp) --------------------------------
+  // Runs operation op (WM_DEVICE_TRANSFER) to its end.
+  void OnTransferCommand(WPARAM op, LPARAM flags);
+  // Creates or runs a device dialog: 2 password (modal result), 4 clock,
+  // 5 summer/winter time, 6 progress, 7 WiFi, 8 remote WiFi, 13 sets *pValue to 1.
+  int ShowTransferDialog(int kind, int* pValue, BYTE* pPassword);
+  BOOL ReadDeviceInfo(BYTE* buffer, int size, DWORD* pErr) { return m_transfer.ReadDeviceInfo(buffer, size, pErr); }
+  int DownloadProgram(CFenraDoc* pDoc);
+  int UploadProgram();
+  int ClearProgram();
+  int TransferDeviceSettings(int flags);
+  // The diagram document of the active view, or NULL.
+  CFenraDoc* GetActiveDiagram() const;
+  // The text of the information window (the transfers' result lines).
+  CString GetInfoText() const { return m_wndInfoBar.m_wndEdit.GetWindowText(); }
+  CDeviceTransfer m_transfer{m_link, this};
+  int m_nLastTransferOp = 0;
+  // Pauses of the transfers in per cent of their length (tests shorten them).
+  int m_nTransferPausePercent = 100;
 
   CStatusBar m_wndStatusBar;
   int m_nPropertiesStartPage = 0;
@@ -52,6 +82,12 @@ class CMainFrame : public CMDIFrameWnd, public ISerialLinkHost {
   int m_nComPort = 0;
   void* m_pSeriesLabel = nullptr;   // the status-bar series label, once it exists
   CToolBar m_wndToolBar;
+  CInfoWindowBar m_wndInfoBar;
+  // The toolbox bar: its tabs hold the palette pages (ToolboxPageClass()).
+  CCJTabCtrlBar m_wndWorkBox;
+  CCJTabCtrlBar* m_pWorkBox = nullptr;
+  CImageList m_imlCaptionButtons;
+  CImageList m_imlToolboxTabs;
   // The serial link with its Modbus frame builder, and the modeless device
   // dialogs: objects made in OnCreate, destroyed with the window.
   CSerialLink m_link;
@@ -77,6 +113,12 @@ class CMainFrame : public CMDIFrameWnd, public ISerialLinkHost {
   LRESULT OnToolboxSelect(WPARAM wParam, LPARAM lParam);
   BOOL OnToolTipText(UINT id, NMHDR* pNotify, LRESULT* pResult);
   LRESULT OnDeviceTransfer(WPARAM wParam, LPARAM lParam);
-  BOOL m_bInfoWindowVisible = FALSE;
+  void OnTransferMenu(UINT nID);
+  void OnUpdateTransferMenu(CCmdUI* pCmdUI);
+  void OnUpdateDownload(CCmdUI* pCmdUI);
+  // Opens the chosen port (asking for one first when none is chosen).
+  BOOL ConnectPort();
   void DeleteDeviceDialogs();
+  BOOL CreateToolBarAndInfoBar();
+  void CreateWorkBox();
 };

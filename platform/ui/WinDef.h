@@ -93,6 +93,38 @@ constexpr UINT WM_CREATE = 0x0001, WM_DESTROY = 0x0002, WM_MOVE = 0x0003, WM_SIZ
                WM_MBUTTONUP = 0x0208, WM_MOUSEWHEEL = 0x020A, WM_MDIACTIVATE = 0x0222,
                WM_DROPFILES = 0x0233, WM_MOUSELEAVE = 0x02A3, WM_SETMESSAGESTRING = 0x0362,
                WM_IDLEUPDATECMDUI = 0x0363, WM_INITIALUPDATE = 0x0364, WM_IME_CHAR = 0x0286;
+// Window placement, non-client area and sizing messages (docking bars, dynamic dialogs).
+constexpr UINT WM_SETTINGCHANGE = 0x001A, WM_GETMINMAXINFO = 0x0024, WM_WINDOWPOSCHANGING = 0x0046,
+               WM_WINDOWPOSCHANGED = 0x0047, WM_NCCALCSIZE = 0x0083, WM_NCHITTEST = 0x0084,
+               WM_NCPAINT = 0x0085, WM_NCMOUSEMOVE = 0x00A0, WM_NCLBUTTONDOWN = 0x00A1,
+               WM_NCLBUTTONDBLCLK = 0x00A3, WM_PARENTNOTIFY = 0x0210, WM_SIZING = 0x0214,
+               WM_CAPTURECHANGED = 0x0215;
+// Hit-test codes of WM_NCHITTEST.
+constexpr UINT HTNOWHERE = 0, HTCLIENT = 1, HTCAPTION = 2, HTSIZE = 4, HTLEFT = 10, HTRIGHT = 11, HTTOP = 12,
+               HTTOPLEFT = 13, HTTOPRIGHT = 14, HTBOTTOM = 15, HTBOTTOMLEFT = 16, HTBOTTOMRIGHT = 17,
+               HTCLOSE = 20, HTSIZEFIRST = HTLEFT, HTSIZELAST = HTBOTTOMRIGHT;
+// WM_SIZING edges.
+constexpr UINT WMSZ_LEFT = 1, WMSZ_RIGHT = 2, WMSZ_TOP = 3, WMSZ_TOPLEFT = 4, WMSZ_TOPRIGHT = 5,
+               WMSZ_BOTTOM = 6, WMSZ_BOTTOMLEFT = 7, WMSZ_BOTTOMRIGHT = 8;
+// SetWindowPos flags; class redraw styles.
+constexpr UINT SWP_NOSIZE = 0x1, SWP_NOMOVE = 0x2, SWP_NOZORDER = 0x4, SWP_NOREDRAW = 0x8,
+               SWP_NOACTIVATE = 0x10, SWP_FRAMECHANGED = 0x20, SWP_SHOWWINDOW = 0x40, SWP_HIDEWINDOW = 0x80,
+               SWP_NOCOPYBITS = 0x100, SWP_NOOWNERZORDER = 0x200;
+constexpr DWORD CS_VREDRAW = 0x1, CS_HREDRAW = 0x2, CS_DBLCLKS = 0x8, CS_NOCLOSE = 0x200;
+struct MINMAXINFO {
+  POINT ptReserved, ptMaxSize, ptMaxPosition, ptMinTrackSize, ptMaxTrackSize;
+};
+struct WINDOWPOS {
+  HWND hwnd, hwndInsertAfter;
+  int x, y, cx, cy;
+  UINT flags;
+};
+// WM_NCCALCSIZE: rgrc[0] is the window rectangle in, the client rectangle out
+// (both relative to the window's top-left corner here).
+struct NCCALCSIZE_PARAMS {
+  RECT rgrc[3];
+  WINDOWPOS* lppos;
+};
 
 // Private messages of this application (WM_USER range).
 constexpr UINT WM_DEVICE_TRANSFER = 0x0435;
@@ -127,7 +159,7 @@ constexpr UINT AFX_IDW_PANE_FIRST = 0xE900;
 constexpr UINT AFX_IDW_TOOLBAR = 0xE800;
 constexpr UINT AFX_IDW_STATUS_BAR = 0xE801;
 constexpr UINT AFX_IDW_DOCKBAR_TOP = 0xE81B, AFX_IDW_DOCKBAR_LEFT = 0xE81C, AFX_IDW_DOCKBAR_RIGHT = 0xE81D,
-               AFX_IDW_DOCKBAR_BOTTOM = 0xE81E;
+               AFX_IDW_DOCKBAR_BOTTOM = 0xE81E, AFX_IDW_DOCKBAR_FLOAT = 0xE81F;
 
 // Standard command ids.
 constexpr UINT ID_SEPARATOR = 0;

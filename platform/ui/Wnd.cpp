@@ -246,7 +246,10 @@ bool CWndBridge::eventFilter(QObject* obj, QEvent* ev) {
       return !text.isEmpty();
     }
     case QEvent::Resize: {
-      if (static_cast<QObject*>(w->GetWidget()) != obj) return false;
+      // A window with a non-client frame learns its client's size once the frame placed it.
+      QObject* sized = w->GetWidget()->property("fenraNcFrame").toBool() ? static_cast<QObject*>(client)
+                                                                          : static_cast<QObject*>(w->GetWidget());
+      if (sized != obj) return false;
       QWidget* cw = client ? client : w->GetWidget();
       UINT kind = w->GetWidget()->isMaximized() ? SIZE_MAXIMIZED : SIZE_RESTORED;
       dispatch(WM_SIZE, kind, MAKELPARAM(cw->width(), cw->height()));
@@ -446,10 +449,7 @@ BOOL CWnd::CreateEx(DWORD dwExStyle, const char16_t* cls, const char16_t* name, 
   if (!PreCreateWindow(cs)) return FALSE;
   m_dwStyle = static_cast<DWORD>(cs.style);
   m_nID = nID;
-  QWidget* parentWidget = pParent ? pParent->GetWidget() : nullptr;
-  if (pParent) {
-    if (auto* f = dynamic_cast<CFrameWnd*>(pParent)) parentWidget = f->GetContainerWidget();
-  }
+  QWidget* parentWidget = pParent ? pParent->GetChildContainer() : nullptr;
   QWidget* w = CreateWidget(parentWidget, cs);
   if (!w) return FALSE;
   w->setProperty(kIdProp, static_cast<int>(nID));
@@ -476,10 +476,16 @@ BOOL CWnd::Create(const char16_t* cls, const char16_t* name, DWORD style, const 
 BOOL CWnd::DestroyWindow() {
   if (!m_hWnd) return FALSE;
   QWidget* w = GetWidget();
+  if (CWnd* parent = GetParent(); parent && IsLiveWnd(parent))
+    parent->SendMessage(WM_PARENTNOTIFY, MAKEWPARAM(WM_DESTROY, GetDlgCtrlID()), reinterpret_cast<LPARAM>(m_hWnd));
+  if (!m_hWnd) return TRUE;
   SendMessage(WM_DESTROY);
   if (!m_hWnd) return TRUE;
   // Child window objects go first, innermost last to first.
-  for (QWidget* c : w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+  QList<QWidget*> children = w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+  if (QWidget* inner = GetChildContainer(); inner && inner != w && w->property("fenraNcFrame").toBool())
+    children += inner->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+  for (QWidget* c : children) {
     if (CWnd* cw = FromWidget(c)) cw->DestroyWindow();
   }
   for (const auto& kv : m_tempChildren) kv.second->Detach();
@@ -809,16 +815,19 @@ BOOL CWnd::KillTimer(UINT_PTR nIDEvent) {
 }
 
 CWnd* CWnd::SetCapture() {
-  CWnd* old = g_capture;
+  CWnd* old = GetCapture();
   g_capture = this;
+  if (old && old != this && old->m_hWnd) old->SendMessage(WM_CAPTURECHANGED, 0, reinterpret_cast<LPARAM>(m_hWnd));
   if (QWidget* c = GetClientWidget(); c && c->isVisible()) c->grabMouse();
   return old;
 }
 CWnd* CWnd::GetCapture() { return IsLiveWnd(g_capture) ? g_capture : nullptr; }
 BOOL CWnd::ReleaseCapture() {
-  if (IsLiveWnd(g_capture) && g_capture->m_hWnd)
-    if (QWidget* c = g_capture->GetClientWidget()) c->releaseMouse();
+  CWnd* old = GetCapture();
+  if (old && old->m_hWnd)
+    if (QWidget* c = old->GetClientWidget()) c->releaseMouse();
   g_capture = nullptr;
+  if (old && old->m_hWnd) old->SendMessage(WM_CAPTURECHANGED, 0, 0);
   return TRUE;
 }
 
