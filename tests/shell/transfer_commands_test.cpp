@@ -10,6 +10,7 @@
 
 #include "blocks/BlockComm.h"
 #include "comm/DeviceTransfer.h"
+#include "image/ImageLayout.h"
 #include "shell/DownloadChecks.h"
 #include "shell_fixture.h"
 #include "support/comm/SimController.h"
@@ -25,6 +26,36 @@ std::string Narrow(const CString& s) {
   std::string out;
   for (int i = 0; i < s.GetLength(); ++i) out += static_cast<char>(s[i]);
   return out;
+}
+
+// A downloadable program: a chain of nBlocks gates from two inputs to an
+// output, every output wired.
+void WriteChainProgram(const fs::path& file, int nBlocks) {
+  simtest::SimDoc doc;
+  CBlockObj* in1 = doc.Add(BLOCK_TYPE_IN);
+  CBlockObj* in2 = doc.Add(BLOCK_TYPE_IN);
+  CBlockObj* last = in1;
+  for (int i = 0; i < nBlocks; ++i) {
+    CBlockObj* gate = doc.Add(BLOCK_TYPE_AND + i % 3);
+    gate->m_ptPos = {200 + 120 * (i % 8), 80 + 90 * (i / 8)};
+    doc.Wire(last, BLOCK_FIRST_OUTPUT, gate, 0);
+    doc.Wire(in2, BLOCK_FIRST_OUTPUT, gate, 1);
+    last = gate;
+  }
+  in2->m_ptPos = {40, 160};
+  CBlockObj* out = doc.Add(BLOCK_TYPE_OUT);
+  out->m_ptPos = {1200, 80};
+  doc.Wire(last, BLOCK_FIRST_OUTPUT, out, 0);
+  simtest::RouteWires(doc.doc);
+  ASSERT_TRUE(doc.doc.OnSaveDocument(CString::FromUtf8(file.c_str())));
+}
+
+// Writes the chain program to $FENRA_CHAIN_PROGRAM, to try transfers by hand.
+TEST(TransferPrograms, DISABLED_WriteChainProgram) {
+  AfxEnsureToolkit();
+  const char* path = std::getenv("FENRA_CHAIN_PROGRAM");
+  ASSERT_NE(path, nullptr);
+  WriteChainProgram(path, 24);
 }
 
 class Transfers : public Shell {
@@ -43,21 +74,7 @@ class Transfers : public Shell {
   // (a chain of gates from inputs to an output, every output wired), the port chosen.
   void StartWithProgram(int nBlocks = 60) {
     const fs::path file = m_dir / "program.qfb";
-    {
-      simtest::SimDoc doc;
-      CBlockObj* in1 = doc.Add(BLOCK_TYPE_IN);
-      CBlockObj* in2 = doc.Add(BLOCK_TYPE_IN);
-      CBlockObj* last = in1;
-      for (int i = 0; i < nBlocks; ++i) {
-        CBlockObj* gate = doc.Add(i % 3 == 0 ? BLOCK_TYPE_AND : i % 3 == 1 ? BLOCK_TYPE_AND + 1 : BLOCK_TYPE_AND + 2);
-        doc.Wire(last, BLOCK_FIRST_OUTPUT, gate, 0);
-        doc.Wire(in2, BLOCK_FIRST_OUTPUT, gate, 1);
-        last = gate;
-      }
-      doc.Wire(last, BLOCK_FIRST_OUTPUT, doc.Add(BLOCK_TYPE_OUT), 0);
-      simtest::RouteWires(doc.doc);
-      ASSERT_TRUE(doc.doc.OnSaveDocument(CString::FromUtf8(file.c_str())));
-    }
+    WriteChainProgram(file, nBlocks);
     Start({CString::FromUtf8(file.c_str())});
     ASSERT_NE(Frame()->GetActiveDiagram(), nullptr);
     Choose();
@@ -132,6 +149,35 @@ TEST_F(Transfers, DownloadWritesTheEncodersImageAndFollowsWithProgress) {
   }
   EXPECT_EQ(std::vector<int>(doc->m_nDownloadCounts, doc->m_nDownloadCounts + 3),
             std::vector<int>(counts, counts + 3));
+}
+
+// The image without what differs between two encodings of one program at
+// two moments: the ID stamp and the checksums that cover it.
+std::vector<BYTE> WithoutStamp(std::vector<BYTE> wire) {
+  const ImageSection* id = FindImageSection("ID");
+  for (int i = 0; id && i < id->wSize; ++i) wire[id->wOffset + i] = 0;
+  for (int i = LC_MSGTEXT_CHECKSUM; i < LC_PROGRAM_CHECKSUM + 4; ++i) wire[i] = 0;
+  return wire;
+}
+
+TEST_F(Transfers, DownloadThenUploadGivesTheSameImage) {
+  StartWithProgram(120);
+  Command(32807);
+  ASSERT_TRUE(InfoHas("DownLoad Succeeds\n"));
+  const std::vector<BYTE> downloaded = ExpectedImage();
+  const int windows = Children();
+  CFenraDoc* original = Frame()->GetActiveDiagram();
+  Command(32806);  // Device->PC
+  EXPECT_TRUE(InfoHas("UpLoad Succeeds\n")) << Narrow(Frame()->GetInfoText());
+  EXPECT_TRUE(InfoHas("It Draws completely!\n")) << Narrow(Frame()->GetInfoText());
+  EXPECT_TRUE(Boxes().empty()) << Boxes().front();
+  ASSERT_EQ(Children(), windows + 1);
+  CFenraDoc* uploaded = Frame()->GetActiveDiagram();
+  ASSERT_NE(uploaded, original);
+  EXPECT_FALSE(uploaded->IsLadder());
+  EXPECT_EQ(uploaded->m_blockList.GetCount(), original->m_blockList.GetCount());
+  const std::vector<BYTE> again = ExpectedImage();
+  EXPECT_EQ(WithoutStamp(again), WithoutStamp(downloaded));
 }
 
 TEST_F(Transfers, ProgressDialogShowsThePhaseAndClosesAtTheEnd) {
@@ -279,6 +325,7 @@ TEST_F(Transfers, ProtectedDeviceAsksThePasswordFirst) {
   Command(32806);
   EXPECT_TRUE(InfoHas("UpLoad Succeeds\n"));
   EXPECT_GT(sim->RequestCount(), 80u);
+  EXPECT_EQ(Children(), windows + 1);
 }
 
 TEST_F(Transfers, PasswordEditTakesLettersOnly) {
