@@ -479,3 +479,28 @@ TEST_F(GridWindowTest, FocusFrameSpansBothHalvesOfAPair) {
   // Highlighted background inside.
   EXPECT_EQ(img.pixelColor(rc.left + 2, rc.top + 2), QColor(0, 120, 215));
 }
+
+TEST_F(GridWindowTest, FontMessageAndAutoSize) {
+  Host h;
+  CFont courier;
+  courier.CreatePointFont(100, u"Courier New");
+  h.grid->SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(&courier), TRUE);
+  // Any font: the default cells take Arial 24 x 8; their height is 3/2 of
+  // the height of " XXXXXXXXXXXX " in it, their width its width.
+  const LOGFONT* lf = h.grid->m_DefaultCell.GetFont();
+  EXPECT_EQ(lf->lfHeight, 24);
+  EXPECT_EQ(lf->lfWidth, 8);
+  EXPECT_EQ(CString(lf->lfFaceName), CString(u"Arial"));
+  CClientDC dc(nullptr);
+  CFont* pOld = dc.SelectObject(h.grid->m_DefaultCell.GetFontObject());
+  const CSize size = dc.GetTextExtent(CString(u" XXXXXXXXXXXX "));
+  dc.SelectObject(pOld);
+  EXPECT_EQ(h.grid->m_DefaultCell.GetHeight(), size.cy * 3 / 2);
+  EXPECT_EQ(h.grid->m_DefaultCell.GetWidth(), size.cx);
+  EXPECT_EQ(reinterpret_cast<CFont*>(h.grid->SendMessage(WM_GETFONT)), h.grid->m_DefaultCell.GetFontObject());
+  // AutoSize(1) measures the header row only: the other rows keep their height.
+  h.grid->SetItemText(0, 2, u"A long header");
+  h.grid->AutoSize(1);
+  EXPECT_EQ(h.grid->GetRowHeight(2), kCellH);
+  EXPECT_GT(h.grid->GetColumnWidth(2), h.grid->GetColumnWidth(3));
+}
