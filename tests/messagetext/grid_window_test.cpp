@@ -504,3 +504,24 @@ TEST_F(GridWindowTest, FontMessageAndAutoSize) {
   EXPECT_EQ(h.grid->GetRowHeight(2), kCellH);
   EXPECT_GT(h.grid->GetColumnWidth(2), h.grid->GetColumnWidth(3));
 }
+
+TEST_F(GridWindowTest, MouseSelectionKeepsPairsWhole) {
+  Host h;
+  h.grid->PasteText(1, 5, CString(u"\x4E2D"), FALSE);  // cells 5 and 6
+  h.grid->PasteText(2, 3, CString(u"\x56FD"), FALSE);  // cells 3 and 4 of line 2
+  // From cell 2 onto the left half of line 1's pair: the right half comes too.
+  h.Mouse(QEvent::MouseButtonPress, h.CellCenter(1, 2), Qt::LeftButton);
+  h.Mouse(QEvent::MouseMove, h.CellCenter(1, 5), Qt::LeftButton);
+  h.Mouse(QEvent::MouseButtonRelease, h.CellCenter(1, 5), Qt::NoButton);
+  EXPECT_EQ(h.grid->GetSelectionBounds(), CGridCellRange(1, 2, 1, 6));
+  // From the right of a pair down and left onto its right half: the left half comes too.
+  h.Mouse(QEvent::MouseButtonPress, h.CellCenter(1, 8), Qt::LeftButton);
+  h.Mouse(QEvent::MouseMove, h.CellCenter(2, 4), Qt::LeftButton);
+  h.Mouse(QEvent::MouseButtonRelease, h.CellCenter(2, 4), Qt::NoButton);
+  EXPECT_EQ(h.grid->GetSelectionBounds(), CGridCellRange(1, 3, 2, 8));
+  EXPECT_EQ(h.grid->GetFocusCell(), CGridCellPos(2, 3));
+  // Shift+click extends from the selection start.
+  h.Click(h.CellCenter(3, 2));
+  h.Click(h.CellCenter(4, 4), Qt::ShiftModifier);
+  EXPECT_EQ(h.grid->GetSelectionBounds(), CGridCellRange(3, 2, 4, 4));
+}
