@@ -24,7 +24,15 @@ TEST(ImageRoundTrip, TestProgramsInBothSeries) {
       CActiveDocumentScope scope(&doc);
       ASSERT_TRUE(ReadDocumentBytes(doc, bytes.data(), bytes.size(), nullptr));
       if (doc.IsLadder()) continue;
+      // In the other series a program may not fit (a message text wider than
+      // the older LCD): refused with a reason, it has nothing to round-trip.
+      const bool bOwnSeries = doc.m_hardware.IsNewerSeries() == ::IsNewerSeries(wModel);
       doc.m_hardware.SetModel(wModel);
+      CString strError;
+      if (!bOwnSeries && EncodeImage(&doc, &strError).sections.empty()) {
+        EXPECT_FALSE(strError.IsEmpty());
+        continue;
+      }
       ExpectRoundTrip(&doc);
     }
   }
@@ -56,6 +64,20 @@ TEST(ImageRoundTrip, GeneratedProgramsInBothSeries) {
       }
       EXPECT_EQ(rebuilt.doc.m_lineList.GetCount(), nSourced);
       EXPECT_GT(nSourced, 1000);
+    }
+  }
+}
+
+// Programs of every family in other sizes: the blocks beyond one of each type
+// are picked at random, so each size is another program.
+TEST(ImageRoundTrip, ProgramsOfEveryFamilyInOtherSizes) {
+  for (const int nBlocks : {120, 333, 777}) {
+    for (const WORD wModel : {WORD(0x5188), WORD(0x2188)}) {
+      SCOPED_TRACE(::testing::Message() << nBlocks << (wModel == 0x5188 ? " newer" : " older"));
+      simtest::SimDoc sim;
+      sim.doc.m_hardware.SetModel(wModel);
+      simtest::BuildAllFamiliesFbd(sim, nBlocks);
+      ExpectRoundTrip(&sim.doc);
     }
   }
 }

@@ -3,6 +3,7 @@
 // WM_DEVICE_TRANSFER, the dispatcher runs the operation, the progress dialog
 // follows it and closes, the result lines are kept, and every fault ends
 // with its error, the port released and nothing reported as success.
+#include <QtGui/QKeyEvent>
 #include <algorithm>
 #include <filesystem>
 #include <memory>
@@ -10,6 +11,7 @@
 
 #include "blocks/BlockComm.h"
 #include "comm/DeviceTransfer.h"
+#include "image/ImageLayout.h"
 #include "shell/DownloadChecks.h"
 #include "shell_fixture.h"
 #include "support/comm/SimController.h"
@@ -25,6 +27,36 @@ std::string Narrow(const CString& s) {
   std::string out;
   for (int i = 0; i < s.GetLength(); ++i) out += static_cast<char>(s[i]);
   return out;
+}
+
+// A downloadable program: a chain of nBlocks gates from two inputs to an
+// output, every output wired.
+void WriteChainProgram(const fs::path& file, int nBlocks) {
+  simtest::SimDoc doc;
+  CBlockObj* in1 = doc.Add(BLOCK_TYPE_IN);
+  CBlockObj* in2 = doc.Add(BLOCK_TYPE_IN);
+  CBlockObj* last = in1;
+  for (int i = 0; i < nBlocks; ++i) {
+    CBlockObj* gate = doc.Add(BLOCK_TYPE_AND + i % 3);
+    gate->m_ptPos = {200 + 120 * (i % 8), 80 + 90 * (i / 8)};
+    doc.Wire(last, BLOCK_FIRST_OUTPUT, gate, 0);
+    doc.Wire(in2, BLOCK_FIRST_OUTPUT, gate, 1);
+    last = gate;
+  }
+  in2->m_ptPos = {40, 160};
+  CBlockObj* out = doc.Add(BLOCK_TYPE_OUT);
+  out->m_ptPos = {1200, 80};
+  doc.Wire(last, BLOCK_FIRST_OUTPUT, out, 0);
+  simtest::RouteWires(doc.doc);
+  ASSERT_TRUE(doc.doc.OnSaveDocument(CString::FromUtf8(file.c_str())));
+}
+
+// Writes the chain program to $FENRA_CHAIN_PROGRAM, to try transfers by hand.
+TEST(TransferPrograms, DISABLED_WriteChainProgram) {
+  AfxEnsureToolkit();
+  const char* path = std::getenv("FENRA_CHAIN_PROGRAM");
+  ASSERT_NE(path, nullptr);
+  WriteChainProgram(path, 24);
 }
 
 class Transfers : public Shell {
@@ -43,21 +75,7 @@ class Transfers : public Shell {
   // (a chain of gates from inputs to an output, every output wired), the port chosen.
   void StartWithProgram(int nBlocks = 60) {
     const fs::path file = m_dir / "program.qfb";
-    {
-      simtest::SimDoc doc;
-      CBlockObj* in1 = doc.Add(BLOCK_TYPE_IN);
-      CBlockObj* in2 = doc.Add(BLOCK_TYPE_IN);
-      CBlockObj* last = in1;
-      for (int i = 0; i < nBlocks; ++i) {
-        CBlockObj* gate = doc.Add(i % 3 == 0 ? BLOCK_TYPE_AND : i % 3 == 1 ? BLOCK_TYPE_AND + 1 : BLOCK_TYPE_AND + 2);
-        doc.Wire(last, BLOCK_FIRST_OUTPUT, gate, 0);
-        doc.Wire(in2, BLOCK_FIRST_OUTPUT, gate, 1);
-        last = gate;
-      }
-      doc.Wire(last, BLOCK_FIRST_OUTPUT, doc.Add(BLOCK_TYPE_OUT), 0);
-      simtest::RouteWires(doc.doc);
-      ASSERT_TRUE(doc.doc.OnSaveDocument(CString::FromUtf8(file.c_str())));
-    }
+    WriteChainProgram(file, nBlocks);
     Start({CString::FromUtf8(file.c_str())});
     ASSERT_NE(Frame()->GetActiveDiagram(), nullptr);
     Choose();
@@ -132,6 +150,35 @@ TEST_F(Transfers, DownloadWritesTheEncodersImageAndFollowsWithProgress) {
   }
   EXPECT_EQ(std::vector<int>(doc->m_nDownloadCounts, doc->m_nDownloadCounts + 3),
             std::vector<int>(counts, counts + 3));
+}
+
+// The image without what differs between two encodings of one program at
+// two moments: the ID stamp and the checksums that cover it.
+std::vector<BYTE> WithoutStamp(std::vector<BYTE> wire) {
+  const ImageSection* id = FindImageSection("ID");
+  for (int i = 0; id && i < id->wSize; ++i) wire[id->wOffset + i] = 0;
+  for (int i = LC_MSGTEXT_CHECKSUM; i < LC_PROGRAM_CHECKSUM + 4; ++i) wire[i] = 0;
+  return wire;
+}
+
+TEST_F(Transfers, DownloadThenUploadGivesTheSameImage) {
+  StartWithProgram(120);
+  Command(32807);
+  ASSERT_TRUE(InfoHas("DownLoad Succeeds\n"));
+  const std::vector<BYTE> downloaded = ExpectedImage();
+  const int windows = Children();
+  CFenraDoc* original = Frame()->GetActiveDiagram();
+  Command(32806);  // Device->PC
+  EXPECT_TRUE(InfoHas("UpLoad Succeeds\n")) << Narrow(Frame()->GetInfoText());
+  EXPECT_TRUE(InfoHas("It Draws completely!\n")) << Narrow(Frame()->GetInfoText());
+  EXPECT_TRUE(Boxes().empty()) << Boxes().front();
+  ASSERT_EQ(Children(), windows + 1);
+  CFenraDoc* uploaded = Frame()->GetActiveDiagram();
+  ASSERT_NE(uploaded, original);
+  EXPECT_FALSE(uploaded->IsLadder());
+  EXPECT_EQ(uploaded->m_blockList.GetCount(), original->m_blockList.GetCount());
+  const std::vector<BYTE> again = ExpectedImage();
+  EXPECT_EQ(WithoutStamp(again), WithoutStamp(downloaded));
 }
 
 TEST_F(Transfers, ProgressDialogShowsThePhaseAndClosesAtTheEnd) {
@@ -279,6 +326,7 @@ TEST_F(Transfers, ProtectedDeviceAsksThePasswordFirst) {
   Command(32806);
   EXPECT_TRUE(InfoHas("UpLoad Succeeds\n"));
   EXPECT_GT(sim->RequestCount(), 80u);
+  EXPECT_EQ(Children(), windows + 1);
 }
 
 TEST_F(Transfers, PasswordEditTakesLettersOnly) {
@@ -334,6 +382,13 @@ TEST_F(Transfers, ClockAndSummerWinterDialogsTalkToTheDevice) {
   Pump();
   EXPECT_EQ(clock->GetDlgItemText(1325), CString(u"42"));
   EXPECT_TRUE(PortReleased());
+  // Calibration: -12 seconds a week travels as sign and magnitude.
+  clock->SetDlgItemText(1322, u"-12");
+  clock->SendMessage(WM_COMMAND, MAKEWPARAM(1072, BN_CLICKED), 0);  // Set
+  Pump();
+  EXPECT_TRUE(InfoHas("Clock Calibration Setting Succeed!\n"));
+  EXPECT_EQ(sim->HoldingRegister(REG_CALIBRATION), 0x0001);
+  EXPECT_EQ(sim->HoldingRegister(REG_CALIBRATION + 1), 12);
 
   // Summer/winter time: read, then the dialog writes what it shows.
   Command(32815);
@@ -428,6 +483,216 @@ TEST(DownloadLists, InsertBlockByNumberKeepsTheOrder) {
   AppendBlockList(all, list);
   AppendBlockList(all, list);
   EXPECT_EQ(all.GetCount(), 10);
+}
+
+}  // namespace
+
+namespace {
+
+class WifiTransfers : public Transfers {
+ protected:
+  void Device(BYTE type) {
+    simdev::SimConfig c;
+    c.typeByte = type;
+    sim = std::make_unique<simdev::SimController>(c);
+    RegisterSerialPortPath(kPort, sim->SlavePath());
+  }
+  static void Select(CDialog* d, int id, int index) {
+    static_cast<CComboBox*>(d->GetDlgItem(id))->SetCurSel(index);
+    d->SendMessage(WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), reinterpret_cast<LPARAM>(d->GetDlgItem(id)->m_hWnd));
+  }
+};
+
+TEST_F(WifiTransfers, WifiModuleIsReadShownCheckedAndWritten) {
+  StartWithProgram();
+  Device(DEVICE_TYPE_WIFI);
+  const char16_t* ssid = u"Plant";
+  for (int i = 0; ssid[i]; ++i) sim->SetHoldingRegister(static_cast<WORD>(9162 + i), ssid[i]);
+  sim->SetHoldingRegister(9160, 1);  // Station
+  sim->SetHoldingRegister(9267, 3);  // device ID
+  sim->SetHoldingRegister(9268, 502);
+  sim->SetHoldingRegister(9269, 200);
+  Command(32853);
+  EXPECT_TRUE(InfoHas("WIFI Setup Reading Starts...\nWIFI Setup Reading Succeeds\n")) << Narrow(Frame()->GetInfoText());
+  CWifiSetupDlg* dlg = Frame()->m_pWifiDlg;
+  ASSERT_NE(dlg->m_hWnd, nullptr);
+  EXPECT_EQ(dlg->GetDlgItemText(1448), CString(u"Plant"));
+  EXPECT_EQ(dlg->GetDlgItemText(1163), CString(u"3"));
+  EXPECT_TRUE(PortReleased());
+
+  // The mode rule: Server takes ID 0 and hides the address, Slave gives 1.
+  Select(dlg, 1317, 0);
+  EXPECT_EQ(dlg->GetDlgItemText(1163), CString(u"0"));
+  EXPECT_FALSE(dlg->GetDlgItem(1444)->IsWindowVisible());
+  Select(dlg, 1317, 4);
+  EXPECT_EQ(dlg->GetDlgItemText(1163), CString(u"1"));
+  // Station with ID 9 is refused.
+  Select(dlg, 1317, 1);
+  dlg->SetDlgItemText(1163, u"9");
+  CTestAnswers::Reset();
+  dlg->SendMessage(WM_COMMAND, IDOK, 0);
+  ASSERT_EQ(Boxes().size(), 1u);
+  EXPECT_EQ(Boxes()[0], "Please enter a Number between 1 and 7");
+  ASSERT_NE(dlg->m_hWnd, nullptr);
+  // A punctuation character cuts the SSID before it.
+  CTestAnswers::Reset();
+  dlg->SetDlgItemText(1448, u"Hall-2");
+  EXPECT_EQ(dlg->GetDlgItemText(1448), CString(u"Hall"));
+  EXPECT_EQ(Boxes(), std::vector<std::string>{"Every character must be A - Z, a - z, and 0 - 9"});
+  // Encryption off takes a short password; OK writes 113 registers and the time rule.
+  dlg->SetDlgItemText(1162, u"abc");
+  dlg->SetDlgItemText(1163, u"5");
+  sim->ClearRecords();
+  dlg->SendMessage(WM_COMMAND, IDOK, 0);
+  Pump();
+  EXPECT_EQ(dlg->m_hWnd, nullptr);
+  EXPECT_TRUE(InfoHas("WIFI Setup Writing Succeed!\n")) << Narrow(Frame()->GetInfoText());
+  EXPECT_EQ(sim->HoldingRegister(9162), u'H');
+  EXPECT_EQ(sim->HoldingRegister(9166), 0);
+  EXPECT_EQ(sim->HoldingRegister(9267), 5);
+  int singles = 0;
+  for (const auto& q : sim->Requests()) singles += q[1] == FC_WRITE_SINGLE_REGISTER;
+  EXPECT_EQ(singles, 113);
+}
+
+TEST_F(WifiTransfers, RemoteWifiDeviceIsReadWrittenAndReset) {
+  StartWithProgram();
+  Device(DEVICE_TYPE_REMOTE_WIFI);
+  Command(32856);
+  EXPECT_TRUE(InfoHas("Remote Control WIFI(0x7461) Setup Reading Succeeds\n")) << Narrow(Frame()->GetInfoText());
+  CRemoteWifiDlg* dlg = Frame()->m_pRemoteWifiDlg;
+  ASSERT_NE(dlg->m_hWnd, nullptr);
+  CTestAnswers::Reset();
+  dlg->SetDlgItemText(1167, u"127");
+  EXPECT_EQ(dlg->GetDlgItemText(1167), CString(u"12"));
+  EXPECT_EQ(Boxes(), std::vector<std::string>{"Every character must be 1 - 6"});
+  dlg->SetDlgItemText(1448, u"Crane");
+  dlg->SetDlgItemText(1163, u"4");
+  dlg->SetDlgItemText(1164, u"100");
+  dlg->SetDlgItemText(1166, u"100");
+  dlg->SendMessage(WM_COMMAND, IDOK, 0);
+  Pump();
+  EXPECT_TRUE(InfoHas("Remote Control WIFI Setup Writing Succeed!\n")) << Narrow(Frame()->GetInfoText());
+  EXPECT_NE(dlg->m_hWnd, nullptr);  // stays open
+  EXPECT_EQ(sim->HoldingRegister(0), ('r' << 8) | 'C');  // record word 0, high byte first
+  // Factory reset after the question.
+  CTestAnswers::PushMessageBox(IDYES);
+  dlg->SendMessage(WM_COMMAND, MAKEWPARAM(10, BN_CLICKED), 0);
+  Pump();
+  EXPECT_TRUE(InfoHas("Remote Control WIFI(0x7461) Factory Reset Setting Succeeds\n"));
+  EXPECT_EQ(dlg->m_hWnd, nullptr);
+  EXPECT_TRUE(PortReleased());
+}
+
+}  // namespace
+
+namespace {
+
+// Ctrl+D and Ctrl+U on the diagram run the transfers (the key carries the
+// control character, as the window system delivers it).
+TEST_F(Transfers, ControlKeysOnTheDiagramStartTheTransfers) {
+  StartWithProgram();
+  CMDIChildWnd* child = Frame()->MDIGetActive();
+  ASSERT_NE(child, nullptr);
+  QWidget* view = child->GetActiveView()->GetWidget();
+  auto key = [&](int k, const char* text) {
+    QKeyEvent press(QEvent::KeyPress, k, Qt::ControlModifier, QString::fromLatin1(text));
+    QApplication::sendEvent(view, &press);
+    QKeyEvent release(QEvent::KeyRelease, k, Qt::ControlModifier, QString::fromLatin1(text));
+    QApplication::sendEvent(view, &release);
+    Pump();
+    m_app->RunIdle();
+  };
+  key(Qt::Key_D, "\x04");
+  EXPECT_TRUE(InfoHas("DownLoad Succeeds\n")) << Narrow(Frame()->GetInfoText());
+  key(Qt::Key_U, "\x15");
+  EXPECT_TRUE(InfoHas("UpLoad Succeeds\n")) << Narrow(Frame()->GetInfoText());
+}
+
+}  // namespace
+
+namespace {
+
+// The download checks on the document, without windows.
+TEST(DownloadChecks, WhatADiagramNeedsToBeDownloaded) {
+  AfxEnsureToolkit();
+  struct Case {
+    const char* name;
+    int language;
+    void (*build)(simtest::SimDoc&);
+    UINT expected;
+  } cases[] = {
+      {"empty", LANGUAGE_FBD, [](simtest::SimDoc&) {}, IDS_NO_BLOCKS_FOR_DOWNLOAD},
+      {"connector pairs only", LANGUAGE_FBD,
+       [](simtest::SimDoc& d) {
+         d.Put(BLOCK_TYPE_MALE, 20000);
+         d.Put(BLOCK_TYPE_FEMALE, 20001);
+       },
+       IDS_NO_BLOCKS_FOR_DOWNLOAD},
+      {"an output alone", LANGUAGE_FBD, [](simtest::SimDoc& d) { d.Add(BLOCK_TYPE_OUT); }, 0},
+      {"an unwired input", LANGUAGE_FBD,
+       [](simtest::SimDoc& d) {
+         d.Add(BLOCK_TYPE_IN);
+         d.Add(BLOCK_TYPE_OUT);
+       },
+       IDS_BLOCKS_NOT_CONNECTED},
+      {"input to output", LANGUAGE_FBD,
+       [](simtest::SimDoc& d) { d.Wire(d.Add(BLOCK_TYPE_IN), BLOCK_FIRST_OUTPUT, d.Add(BLOCK_TYPE_OUT), 0); }, 0},
+      {"a coil", LANGUAGE_LAD, [](simtest::SimDoc& d) { d.Put(BLOCK_TYPE_RELAYCOIL, 1, 200); }, 0},
+      {"a contact on an input, unwired", LANGUAGE_LAD,
+       [](simtest::SimDoc& d) {
+         d.Put(BLOCK_TYPE_RELAYCOIL, 1, 200);
+         d.Put(BLOCK_TYPE_MAKE, 2, 100);
+       },
+       IDS_BLOCKS_NOT_CONNECTED},
+      {"a contact on a key, unwired", LANGUAGE_LAD,
+       [](simtest::SimDoc& d) {
+         d.Put(BLOCK_TYPE_RELAYCOIL, 1, 200);
+         d.Put(BLOCK_TYPE_BREAK, 2, 21000);
+       },
+       0},
+      {"a contact on a function block with its input wired", LANGUAGE_LAD,
+       [](simtest::SimDoc& d) {
+         d.Put(BLOCK_TYPE_RELAYCOIL, 1, 200);
+         CBlockObj* c = d.Put(BLOCK_TYPE_MAKE, 2, 9000);
+         c->m_nSrcId[0] = 1;
+       },
+       0},
+      {"a contact on a function block, open on both sides", LANGUAGE_LAD,
+       [](simtest::SimDoc& d) {
+         d.Put(BLOCK_TYPE_RELAYCOIL, 1, 200);
+         d.Put(BLOCK_TYPE_MAKE, 2, 9000);
+       },
+       IDS_BLOCKS_NOT_CONNECTED},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    simtest::SimDoc d(c.language);
+    c.build(d);
+    EXPECT_EQ(CheckDiagramForDownload(&d.doc), c.expected);
+  }
+}
+
+TEST_F(Transfers, DateSelectionFillsTheSummerWinterDates) {
+  StartWithProgram();
+  CSummerWinterTimeDlg* sw = Frame()->m_pSummerWinterDlg;
+  sw->m_bActive = TRUE;
+  sw->m_nRule = 6;
+  Frame()->ShowTransferDialog(5, nullptr, nullptr);
+  ASSERT_NE(sw->m_hWnd, nullptr);
+  CTestAnswers::PushDialog([](CDialog& d) {
+    d.SendMessage(WM_COMMAND, MAKEWPARAM(1322 + 3, BN_CLICKED), 0);  // April has no 31st
+    EXPECT_FALSE(d.GetDlgItem(1334 + 30)->IsWindowEnabled());
+    d.SendMessage(WM_COMMAND, MAKEWPARAM(1322 + 9, BN_CLICKED), 0);  // October
+    EXPECT_TRUE(d.GetDlgItem(1334 + 30)->IsWindowEnabled());
+    d.SendMessage(WM_COMMAND, MAKEWPARAM(1334 + 24, BN_CLICKED), 0);  // the 25th
+    return IDOK;
+  });
+  sw->SendMessage(WM_COMMAND, MAKEWPARAM(1323, BN_CLICKED), 0);  // "..." of the end date
+  ASSERT_EQ(CTestAnswers::Shown(CModalRecord::Dialog).size(), 1u);
+  EXPECT_EQ(CTestAnswers::Shown(CModalRecord::Dialog)[0].type, 225u);
+  EXPECT_EQ(sw->GetDlgItemText(1165), CString(u"10"));
+  EXPECT_EQ(sw->GetDlgItemText(1167), CString(u"25"));
 }
 
 }  // namespace
