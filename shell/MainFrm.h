@@ -26,6 +26,8 @@ class CMainFrame : public CMDIFrameWnd, public ITransferHost {
   BOOL PreTranslateMessage(MSG* pMsg) override;
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   void OnDestroy() override;
+  // While the active view simulates, the frame's activation changes go on to it.
+  void OnActivate(UINT nState, CWnd* pOther, BOOL bMinimized) override;
   void OnActiveViewChanged(CView* pView) override;
   void OnDropFiles(const CStringArray& files) override;
 
@@ -119,6 +121,9 @@ class CMainFrame : public CMDIFrameWnd, public ITransferHost {
   void OnUpdateDownload(CCmdUI* pCmdUI);
   // Opens the chosen port (asking for one first when none is chosen).
   BOOL ConnectPort();
+  int DownloadProgramSteps(CFenraDoc* pDoc);
+  int UploadProgramSteps();
+  int ClearProgramSteps();
   void DeleteDeviceDialogs();
   BOOL CreateToolBarAndInfoBar();
   void CreateWorkBox();
