@@ -479,3 +479,49 @@ TEST_F(GridWindowTest, FocusFrameSpansBothHalvesOfAPair) {
   // Highlighted background inside.
   EXPECT_EQ(img.pixelColor(rc.left + 2, rc.top + 2), QColor(0, 120, 215));
 }
+
+TEST_F(GridWindowTest, FontMessageAndAutoSize) {
+  Host h;
+  CFont courier;
+  courier.CreatePointFont(100, u"Courier New");
+  h.grid->SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(&courier), TRUE);
+  // Any font: the default cells take Arial 24 x 8; their height is 3/2 of
+  // the height of " XXXXXXXXXXXX " in it, their width its width.
+  const LOGFONT* lf = h.grid->m_DefaultCell.GetFont();
+  EXPECT_EQ(lf->lfHeight, 24);
+  EXPECT_EQ(lf->lfWidth, 8);
+  EXPECT_EQ(CString(lf->lfFaceName), CString(u"Arial"));
+  CClientDC dc(nullptr);
+  CFont* pOld = dc.SelectObject(h.grid->m_DefaultCell.GetFontObject());
+  const CSize size = dc.GetTextExtent(CString(u" XXXXXXXXXXXX "));
+  dc.SelectObject(pOld);
+  EXPECT_EQ(h.grid->m_DefaultCell.GetHeight(), size.cy * 3 / 2);
+  EXPECT_EQ(h.grid->m_DefaultCell.GetWidth(), size.cx);
+  EXPECT_EQ(reinterpret_cast<CFont*>(h.grid->SendMessage(WM_GETFONT)), h.grid->m_DefaultCell.GetFontObject());
+  // AutoSize(1) measures the header row only: the other rows keep their height.
+  h.grid->SetItemText(0, 2, u"A long header");
+  h.grid->AutoSize(1);
+  EXPECT_EQ(h.grid->GetRowHeight(2), kCellH);
+  EXPECT_GT(h.grid->GetColumnWidth(2), h.grid->GetColumnWidth(3));
+}
+
+TEST_F(GridWindowTest, MouseSelectionKeepsPairsWhole) {
+  Host h;
+  h.grid->PasteText(1, 5, CString(u"\x4E2D"), FALSE);  // cells 5 and 6
+  h.grid->PasteText(2, 3, CString(u"\x56FD"), FALSE);  // cells 3 and 4 of line 2
+  // From cell 2 onto the left half of line 1's pair: the right half comes too.
+  h.Mouse(QEvent::MouseButtonPress, h.CellCenter(1, 2), Qt::LeftButton);
+  h.Mouse(QEvent::MouseMove, h.CellCenter(1, 5), Qt::LeftButton);
+  h.Mouse(QEvent::MouseButtonRelease, h.CellCenter(1, 5), Qt::NoButton);
+  EXPECT_EQ(h.grid->GetSelectionBounds(), CGridCellRange(1, 2, 1, 6));
+  // From the right of a pair down and left onto its right half: the left half comes too.
+  h.Mouse(QEvent::MouseButtonPress, h.CellCenter(1, 8), Qt::LeftButton);
+  h.Mouse(QEvent::MouseMove, h.CellCenter(2, 4), Qt::LeftButton);
+  h.Mouse(QEvent::MouseButtonRelease, h.CellCenter(2, 4), Qt::NoButton);
+  EXPECT_EQ(h.grid->GetSelectionBounds(), CGridCellRange(1, 3, 2, 8));
+  EXPECT_EQ(h.grid->GetFocusCell(), CGridCellPos(2, 3));
+  // Shift+click extends from the selection start.
+  h.Click(h.CellCenter(3, 2));
+  h.Click(h.CellCenter(4, 4), Qt::ShiftModifier);
+  EXPECT_EQ(h.grid->GetSelectionBounds(), CGridCellRange(3, 2, 4, 4));
+}
