@@ -39,11 +39,8 @@ void CFenraView::OnUpdateSimulation(CCmdUI* pCmdUI) {
 
 void CFenraView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
   if (nChar == VK_F3) {
-    if (m_nEditMode == EDIT_MODE_CONNECT && (m_nWireClicks || m_bWireDrag)) {
-      m_nWireClicks = 0;
-      m_bWireDrag = FALSE;
-      InvalidateView();
-    }
+    // A wire in progress ends, in connect mode or while one is dragged out of a pin.
+    if (m_nEditMode == EDIT_MODE_CONNECT || m_bWireDrag) ResetEditState();
     PostMessage(WM_COMMAND, ID_SIMULATION, 0);
     return;
   }

@@ -274,7 +274,82 @@ class CFenraView : public CScrollView {
   int m_nWireTargetState = 0;             // 0 acceptable, 1 incompatible, 2 loop
   HICON m_hTipIcon = nullptr;             // icon of the hover hints
 
+  // ======================================================================
+  // Wiring (FenraViewWire.cpp), connector compatibility and feedback loops
+  // (FenraViewLoops.cpp), junction dots (FenraViewJunctions.cpp). Window-free:
+  // the image decoder and the tests wire through them without a window.
+  // ======================================================================
+
+  // The name the program-image decoder uses for m_bSnapshotAfterWire.
+  BOOL& m_bUndoOnConnect = m_bSnapshotAfterWire;
+
+  // The pin of the block under (x, y), -1 when none (or no block).
+  int PinAtPoint(CBlockObj* pBlock, int x, int y) const;
+  // The wires with either end at the block, in line-list order; their count.
+  int GetBlockLines(CPtrArray* pLines, CBlockObj* pBlock) const;
+  int GetBlockLines(CObList* pLines, CBlockObj* pBlock) const;
+  // The wires with an end at the pin, in line-list order; their count.
+  int GetPinLines(CObList* pLines, CBlockObj* pBlock, int nPin) const;
+  int CountPinLines(CBlockObj* pBlock, int nPin) const;
+  // TRUE when a wire other than pLine has an end at the pin.
+  static BOOL PinHasOtherLine(const CFenraDoc* pDoc, CBlockObj* pBlock, CConnectLineObj* pLine, int nPin);
+  // One wire-drawing click at (x, y), diagram units: the first starts the
+  // wire at a pin, the second completes it at another. A given block and pin
+  // replace the hit tests; bForce skips the refusals of invalid,
+  // incompatible and looping targets and of an occupied start input.
+  void ConnectPins(int x, int y, CBlockObj* pBlock, int nPin, BOOL bForce);
+  // A wire between two pins without any check and without an undo snapshot.
+  CConnectLineObj* CreateLineBetween(POINT ptStart, CBlockObj* pStart, int nStartPin, POINT ptEnd, CBlockObj* pEnd,
+                                     int nEndPin);
+  // Moves the dragged end of m_pCurLine (m_nDragEnd) to the pin; FALSE and
+  // m_nWireTargetState set when the pin is refused (nothing changes then).
+  BOOL ReattachLineEnd(int x, int y, CBlockObj* pBlock, int nPin);
+  // Keeps the verticals of a wire whose segment was dragged between its ends.
+  void NormalizeDraggedRoute(CConnectLineObj* pLine);
+  void ShiftLineRoute(CConnectLineObj* pLine, int dx, int dy, BOOL bInnerOnly);
+  // Both ends' pin source entries name the block at the other end.
+  void LinkPinSources(CConnectLineObj* pLine);
+  // Abandons the wire being drawn.
+  void ResetEditState();
+  void UpdateLinesAfterRenumber(int nOldId);
+  void RefreshLineNumbers();
+  // Re-routes every wire with a segment across a block other than its own
+  // ends along its rebuilt route; the number of such wires.
+  int MarkLinesCrossingBlocks();
+  // The pin's point: the centre of its marker (for the power bus, x of the
+  // rail and the given y). FALSE when the block has no such pin.
+  BOOL GetPinCentre(CBlockObj* pBlock, int nPin, int y, POINT* pPt) const;
+  // The power bus of a ladder document when (x, y) lies in its zone (the rail
+  // widened by 7 to each side), else NULL.
+  CBlockObj* PowerBusAt(POINT pt) const;
+
+  // May the output side feed the input pin of the input side? Connector
+  // blocks are looked through to the blocks behind their pair.
+  BOOL AreConnectorsCompatible(CBlockObj* pOut, CBlockObj* pIn, int nPin) const;
+  // Non-zero when the wire (in progress, or an existing one whose end is
+  // dragged) joined to the target pin would close a loop that a function
+  // block diagram refuses.
+  int CreatesLoopFbd(CConnectLineObj* pLine, CBlockObj* pTarget, int nPin) const;
+  // TRUE when the wire, which is in the document's line list (or points at
+  // its new end), closes a ladder loop.
+  BOOL CreatesLoop(CConnectLineObj* pLine) const;
+  // Clears the visit marks of the blocks and the power bus (bLines FALSE) or
+  // of the wires (bLines TRUE).
+  void ClearLoopMarks(BOOL bLines);
+
+  // Junction dots of the wires at (block, pin) against pLine.
+  void UpdateJunctions(CConnectLineObj* pLine, CBlockObj* pBlock, BOOL bValidate, int nPin);
+  void MarkJunctionsForList(CObList& lines, CConnectLineObj* pLine, int nPin);
+  int MarkJunctions(CConnectLineObj* pOther, CConnectLineObj* pLine, int nPin);
+  // Drops every dot through which only one wire passes.
+  void ValidateJunctions(CObList& lines);
+
  private:
+  // Wiring steps (FenraViewWire.cpp).
+  void CompleteWire(BOOL bForce);
+  void FinishNewLine(CConnectLineObj* pLine, BOOL bReroute);
+  // The arrow cursor and no capture (nothing without a window).
+  void RestoreArrowCursor();
   void ResetBlocksForSimulation(const SYSTEMTIME& now);
   void ResetBlocksAfterSimulation();
   void ApplyPassStamps(CBlockObj* pBlock, int nRunState, BOOL bClockChanged, long long nJumpMs);

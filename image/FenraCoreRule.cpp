@@ -508,8 +508,14 @@ int CFenraCoreRule::EncodeFunctionBlock(CBlockObj* pBlock, CFenraDoc* pDoc) {
            CString::Formatted(_T("There is no room in the image for the message text %s."), BlockLabel(pBlock)));
       return 0;
     }
-    // The texts themselves go into the message-text area (newer series) or
-    // section C at 64 x k (older series); their layout is written elsewhere.
+    auto* pMsg = dynamic_cast<CBlockMSGTEXT*>(pBlock);
+    if (!pMsg) {
+      FailRecord(ImageError::MissingBlockClass, pBlock, 0);
+      return 0;
+    }
+    const BOOL bWritten = IsNewer() ? EncodeMessageText(pMsg, k)
+                                    : EncodeMessageTextOld(pMsg, GetSection("C") + IMAGE_OLD_MESSAGE_BYTES * k);
+    if (!bWritten) return 0;
     m_messageIndexes.emplace_back(pBlock, k);
     ++m_state.nMessageIndex;
   }

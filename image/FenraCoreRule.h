@@ -13,7 +13,11 @@
 class CBlockObj;
 class CBlockAnalog;
 class CBlockDataLog;
+class CBlockMSGTEXT;
+class CWidget;
 class CConnectLineObj;
+class CDiagramWiring;
+class CImageDecoder;
 class CFenraDoc;
 class CRecordCursor;
 
@@ -35,6 +39,8 @@ enum class ImageError {
   TooManyMessages,     // more message texts than the image has room for
   AnalogOutputTable,   // more analog-output settings than sections QT and FV hold
   DataLogTooLarge,     // more data log items than section DL holds
+  MessageText,         // a value element of a message text the image cannot hold
+  DamagedImage,        // an uploaded image that cannot be read
 };
 
 struct ImageResult {
@@ -95,6 +101,20 @@ class CFenraCoreRule : public CObject {
   // Code word of a block or element into *pOut; unchanged when none.
   void GetElementCode(WORD* pOut, CBlockObj* pBlock);
 
+  // ---- upload ---------------------------------------------------------------
+  // Takes the areas of an uploaded image, in image byte order: the 10240
+  // settings bytes, the code section and the message-text area (a whole
+  // number of 1280-byte messages). FALSE, with the reason in GetResult, for
+  // sizes the image cannot have.
+  BOOL SetUploadedImage(const BYTE* pSections, int nSections, const BYTE* pProgram, int nProgram,
+                        const BYTE* pMessages, int nMessages);
+  // Rebuilds the diagram of the taken image in pDoc, a new and empty
+  // function block diagram: its settings, blocks, names, message texts and
+  // data log, laid out in columns and rows and wired through pWiring (NULL:
+  // wires made on the document). A damaged image is refused as a whole with
+  // a message naming what is wrong; pDoc is left untouched then.
+  ImageResult DecodeImage(CFenraDoc* pDoc, CDiagramWiring* pWiring);
+
   // ---- results --------------------------------------------------------------
   const ImageResult& GetResult() const { return m_result; }
   BYTE* GetSections() { return m_buf[0].empty() ? nullptr : m_buf[0].data(); }
@@ -121,6 +141,7 @@ class CFenraCoreRule : public CObject {
   int m_nMsgBytes = 0;          // message-text bytes reported by a device (upload)
 
  private:
+  friend class CImageDecoder;
   // Encoder state of one image, reset by AllocImage.
   struct EncodeState {
     int nMessageIndex = 0;  // message texts encoded so far
@@ -178,6 +199,15 @@ class CFenraCoreRule : public CObject {
   BOOL EncodeBlockName(CBlockObj* pBlock);
   void EncodeBlockRecordSize(CBlockObj* pBlock);
   BOOL EncodeDataLog(CBlockDataLog* pLog, CFenraDoc* pDoc, BYTE* pSection);
+
+  // Message texts (MessageTextEncode.cpp): message k of the newer series'
+  // area, or the 64 bytes of the older series at pMessage in section C.
+  BOOL EncodeMessageText(CBlockMSGTEXT* pMsg, int k);
+  BOOL EncodeMessageWidgets(CBlockMSGTEXT* pMsg, BYTE* pMessage, int nSet);
+  BOOL EncodeMessageTextOld(CBlockMSGTEXT* pMsg, BYTE* pMessage);
+  // The block a value element shows (its pointer, else its number).
+  CBlockObj* WidgetBlock(const CWidget* w);
+  BOOL FailWidget(CBlockMSGTEXT* pMsg, const CWidget* w, const char16_t* pszWhy);
 
   // Record of one function block (ImageRecords.cpp).
   // nLength: RecordLength(pBlock), the record's room from nOffset.

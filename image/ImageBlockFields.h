@@ -44,6 +44,11 @@
 //   WiFi:   Mode, A, B, C   m_nWifi[MODE, ID, KIND, BLOCK]
 //   weekly timer cams       m_nCamDays, m_nCamOn, m_bCamOnDisabled, m_nCamOff, m_bCamOffDisabled
 //   high-speed input        CBlockIn::m_nInputOption
+//   message text: cells     m_strCell (set 1), m_strCell2 (set 2) [line 0-4][column 0-24]
+//                 elements  m_aWidgets (set 1), m_aWidgets2 (set 2) [line 1-4 at 0-3]
+//                 settings  m_nSetting: 1-2 set enabled, 3-4 ticker mode, 5-12 ticker
+//                           line (5 + 2 x (line - 1) + set), by character set 0, 1
+//                 priority  ParCount; acknowledge ParMode
 //
 // Message index: the block model keeps no field for a message text's position
 // in the image; the codec keeps it itself (CFenraCoreRule::GetMessageIndex).
@@ -136,5 +141,16 @@ inline int& OffDisabled(CBlockTime& b, int nCam) { return b.m_bCamOffDisabled[nC
 
 // Digital input.
 inline int& HighSpeed(CBlockIn& b) { return b.m_nInputOption; }
+
+// Message texts (nSet 0 or 1, nLine 1-4, nColumn 1-24).
+inline CString& Cell(CBlockMSGTEXT& b, int nSet, int nLine, int nColumn) {
+  return nSet == 0 ? b.m_strCell[nLine][nColumn] : b.m_strCell2[nLine][nColumn];
+}
+inline CArray<CWidget*, CWidget*>& Widgets(CBlockMSGTEXT& b, int nSet, int nLine) {
+  return nSet == 0 ? b.m_aWidgets[nLine - 1] : b.m_aWidgets2[nLine - 1];
+}
+inline int& CharSetEnabled(CBlockMSGTEXT& b, int nSet) { return b.m_nSetting[1 + nSet]; }
+inline int& TickerMode(CBlockMSGTEXT& b, int nSet) { return b.m_nSetting[3 + nSet]; }
+inline int& TickerLine(CBlockMSGTEXT& b, int nLine, int nSet) { return b.m_nSetting[5 + 2 * (nLine - 1) + nSet]; }
 
 }  // namespace imagefields

@@ -20,6 +20,7 @@ namespace {
 const UINT kIndicators[] = {ID_SEPARATOR, ID_INDICATOR_ZOOM, ID_INDICATOR_CAPS, ID_INDICATOR_NUM, ID_INDICATOR_SCRL};
 constexpr UINT ID_INFO_WINDOW = 32817;
 constexpr UINT ID_COM_CONFIGURATION = 32773;
+constexpr UINT ID_INFO_WINDOW_BAR = 59427;
 CFenraApp* App() { return dynamic_cast<CFenraApp*>(AfxGetApp()); }
 }  // namespace
 
@@ -66,16 +67,8 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpcs) {
   if (!m_wndStatusBar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_BOTTOM, AFX_IDW_STATUS_BAR)) return -1;
   if (!m_wndStatusBar.SetIndicators(kIndicators, static_cast<int>(std::size(kIndicators)))) return -1;
   m_wndStatusBar.SetPaneText(0, AfxLoadString(AFX_IDS_IDLEMESSAGE));
-  // Tool bar; the New button has the drop-down arrow.
-  if (m_wndToolBar.CreateEx(this, TBSTYLE_FLAT, WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_GRIPPER | CBRS_TOOLTIPS |
-                                                    CBRS_FLYBY | CBRS_SIZE_DYNAMIC) &&
-      m_wndToolBar.LoadToolBar(128)) {
-    m_wndToolBar.SetExtendedStyle(TBSTYLE_EX_DRAWDDARROWS);
-    int i = m_wndToolBar.CommandToIndex(ID_FILE_NEW);
-    m_wndToolBar.SetButtonStyle(i, m_wndToolBar.GetButtonStyle(i) | TBSTYLE_DROPDOWN);
-  }
-  m_bInfoWindowVisible = FALSE;
-  m_nOpenDocuments = 0;
+  CreateToolBarAndInfoBar();
+  CreateWorkBox();
   // The device dialogs: objects only, their windows come with the operations.
   m_pSetClockDlg = new (std::nothrow) CSetClockDlg(nullptr);
   m_pProgressDlg = new (std::nothrow) CTransferProgressDlg(nullptr);
@@ -84,6 +77,33 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpcs) {
   m_pRemoteWifiDlg = new (std::nothrow) CRemoteWifiDlg(nullptr);
   if (!m_pSetClockDlg || !m_pProgressDlg || !m_pSummerWinterDlg || !m_pWifiDlg || !m_pRemoteWifiDlg) return -1;
   return 0;
+}
+
+BOOL CMainFrame::CreateToolBarAndInfoBar() {
+  // Tool bar; the New button has the drop-down arrow.
+  if (m_wndToolBar.CreateEx(this, TBSTYLE_FLAT, WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_GRIPPER | CBRS_TOOLTIPS |
+                                                    CBRS_FLYBY | CBRS_SIZE_DYNAMIC) &&
+      m_wndToolBar.LoadToolBar(128)) {
+    m_wndToolBar.SetExtendedStyle(TBSTYLE_EX_DRAWDDARROWS);
+    int i = m_wndToolBar.CommandToIndex(ID_FILE_NEW);
+    m_wndToolBar.SetButtonStyle(i, m_wndToolBar.GetButtonStyle(i) | TBSTYLE_DROPDOWN);
+  }
+  BOOL ok = m_wndInfoBar.Create(u"Infomation Window", this, ID_INFO_WINDOW_BAR, WS_CHILD | WS_VISIBLE | CBRS_TOP);
+  m_wndInfoBar.SetBarStyle(m_wndInfoBar.GetBarStyle() | CBRS_TOOLTIPS | CBRS_FLYBY | CBRS_SIZE_DYNAMIC);
+  EnableDocking(CBRS_ALIGN_ANY);
+  m_wndToolBar.EnableDocking(CBRS_ALIGN_ANY);
+  m_wndInfoBar.EnableDocking(CBRS_ALIGN_ANY);
+  if (ok) {
+    DockControlBar(&m_wndInfoBar, AFX_IDW_DOCKBAR_BOTTOM);
+    ShowControlBar(&m_wndInfoBar, FALSE, FALSE);
+  }
+  m_nOpenDocuments = 0;
+  return ok;
+}
+
+void CMainFrame::ToggleInfoWindow() {
+  if (!m_wndInfoBar.m_hWnd) return;
+  ShowControlBar(&m_wndInfoBar, !IsInfoWindowVisible(), FALSE);
 }
 
 void CMainFrame::OnDestroy() {
@@ -159,7 +179,7 @@ void CMainFrame::OnUpdateInfoWindow(CCmdUI* pCmdUI) {
   CMDIChildWnd* child = MDIGetActive();
   BOOL on = child && child->GetActiveView();
   pCmdUI->Enable(on);
-  pCmdUI->SetCheck(on && m_bInfoWindowVisible);
+  pCmdUI->SetCheck(on && IsInfoWindowVisible());
 }
 
 void CMainFrame::OnNewDropDown(NMHDR* pNotify, LRESULT* pResult) {
@@ -187,10 +207,13 @@ LRESULT CMainFrame::OnToolboxSelect(WPARAM wParam, LPARAM lParam) {
 LRESULT CMainFrame::OnDeviceTransfer(WPARAM, LPARAM) { return 0; }
 
 BOOL CMainFrame::OnCommand(WPARAM wParam, LPARAM lParam) {
-  // The toolbox pages "BSC" and "I/O" depend on the active document's kind and model:
-  // once the toolbox bar exists they are invalidated here for the Window menu's document
-  // entries (from AFX_IDM_FIRST_MDICHILD), New, New Ladder, Close and SC_CLOSE. The
-  // document entries themselves are handled by the MDI frame.
+  // The toolbox pages "BSC" and "I/O" depend on the active document's kind and model.
+  UINT id = LOWORD(static_cast<DWORD>(wParam));
+  if (id >= AFX_IDM_FIRST_MDICHILD || id == ID_FILE_NEW || id == ID_FILE_NEW_LADDER || id == ID_FILE_CLOSE ||
+      id == SC_CLOSE) {
+    for (int tab : {0, 2})
+      if (CWnd* page = m_wndWorkBox.GetView(tab)) page->Invalidate(TRUE);
+  }
   return CMDIFrameWnd::OnCommand(wParam, lParam);
 }
 

@@ -1,12 +1,14 @@
 // CMainFrame: the main window with its menus, tool bar (with the New
-// drop-down), status bar and the frame's own commands. The information
-// window, the toolbox bar and the status-bar series controls take their
-// places here in later steps.
+// drop-down), status bar, the information window, the toolbox bar "WorkBox"
+// and the frame's own commands. The status-bar series controls take their
+// places here in a later step.
 #pragma once
 
 #include "comm/SerialLink.h"
 #include "platform/ui/Afx.h"
 #include "shell/DeviceDialogs.h"
+#include "shell/InfoWindowBar.h"
+#include "shell/WorkBox.h"
 
 class CMainFrame : public CMDIFrameWnd, public ISerialLinkHost {
   DECLARE_DYNCREATE(CMainFrame)
@@ -24,8 +26,8 @@ class CMainFrame : public CMDIFrameWnd, public ISerialLinkHost {
   void OnDropFiles(const CStringArray& files) override;
 
   // The information window (shown while documents are open).
-  void ToggleInfoWindow() { m_bInfoWindowVisible = !m_bInfoWindowVisible; }
-  BOOL IsInfoWindowVisible() const { return m_bInfoWindowVisible; }
+  void ToggleInfoWindow();
+  BOOL IsInfoWindowVisible() const { return m_wndInfoBar.IsBarVisible(); }
   void SetZoomPaneText(const CString& text);
   CStatusBar& GetStatusBar() { return m_wndStatusBar; }
   // Closes the COM port and clears the link state; returns 0.
@@ -35,7 +37,8 @@ class CMainFrame : public CMDIFrameWnd, public ISerialLinkHost {
   // The serial link's messages; its information lines and progress go to the
   // information window and the progress dialog once they exist.
   void ShowLinkMessage(const CString& text, UINT style) override { AfxMessageBox(text, style); }
-  void AppendInfoText(const CString&) override {}
+  // Appends a line (or any text) to the information window.
+  void AppendInfoText(const CString& text) override { m_wndInfoBar.AppendText(text); }
   void ReportProgress(int, int) override {}
   // File/New through the main window, as the transfer operations start a new program.
   void NewDocument() { SendMessage(WM_COMMAND, ID_FILE_NEW, 0); }
@@ -52,6 +55,12 @@ class CMainFrame : public CMDIFrameWnd, public ISerialLinkHost {
   int m_nComPort = 0;
   void* m_pSeriesLabel = nullptr;   // the status-bar series label, once it exists
   CToolBar m_wndToolBar;
+  CInfoWindowBar m_wndInfoBar;
+  // The toolbox bar: its tabs hold the palette pages (ToolboxPageClass()).
+  CCJTabCtrlBar m_wndWorkBox;
+  CCJTabCtrlBar* m_pWorkBox = nullptr;
+  CImageList m_imlCaptionButtons;
+  CImageList m_imlToolboxTabs;
   // The serial link with its Modbus frame builder, and the modeless device
   // dialogs: objects made in OnCreate, destroyed with the window.
   CSerialLink m_link;
@@ -77,6 +86,7 @@ class CMainFrame : public CMDIFrameWnd, public ISerialLinkHost {
   LRESULT OnToolboxSelect(WPARAM wParam, LPARAM lParam);
   BOOL OnToolTipText(UINT id, NMHDR* pNotify, LRESULT* pResult);
   LRESULT OnDeviceTransfer(WPARAM wParam, LPARAM lParam);
-  BOOL m_bInfoWindowVisible = FALSE;
   void DeleteDeviceDialogs();
+  BOOL CreateToolBarAndInfoBar();
+  void CreateWorkBox();
 };

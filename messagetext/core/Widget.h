@@ -9,6 +9,8 @@
 
 class CBlockObj;
 class CDocument;
+class CDC;
+class CView;
 
 // What a widget shows (m_nKind). Every other value is a parameter widget: the
 // position of its parameter in the block type's parameter list (-1 as made).
@@ -63,6 +65,15 @@ class CWidget : public CObject {
   COLORREF GetFillColor() const { return m_crFill; }
   // Left and top edges inside, right and bottom outside.
   BOOL HitTest(const POINT* pt) const;
+
+  // Drawing, by the message-text editor (messagetext/WidgetDraw.cpp): the
+  // widget in design mode (box, icon, reference and description) or as its
+  // LCD value; the same with the red selection frame; the frame alone; the
+  // drag outline with its top-left corner at *pTopLeft.
+  void Draw(CView* pView, CDC* pDC, BOOL bDesign);
+  void DrawSelected(CView* pView, CDC* pDC, BOOL bDesign);
+  void DrawSelectionFrame(CDC* pDC);
+  void DrawOutline(CDC* pDC, const POINT* pTopLeft);
 
   CString m_strStateText[STATE_ROWS][STATE_COLUMNS];
   RECT m_rect = {0, 0, 0, 0};

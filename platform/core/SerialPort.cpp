@@ -234,6 +234,11 @@ std::string SerialPortDevicePath(int portNumber) {
       return it->second;
     }
   }
+  // FENRA_COM<n>=<device> names the device of port n from outside (a
+  // pseudo-terminal of a simulated controller, a port the list leaves out).
+  if (const char* named = std::getenv(("FENRA_COM" + std::to_string(portNumber)).c_str()); named && *named) {
+    return named;
+  }
   std::vector<std::string> devices = ListSerialDevices();
   if (static_cast<size_t>(portNumber) > devices.size()) {
     return {};

@@ -161,8 +161,9 @@ BOOL WriteFile(HANDLE h, LPCVOID buffer, DWORD toWrite, DWORD* written, void* ov
 
 // --- Port numbers and devices ----------------------------------------------
 
-// The device that "COM<n>" opens: a registered path, else the n-th entry of
-// ListSerialDevices(); empty when there is none.
+// The device that "COM<n>" opens: a registered path, else the environment
+// variable FENRA_COM<n> when set, else the n-th entry of ListSerialDevices();
+// empty when there is none.
 std::string SerialPortDevicePath(int portNumber);
 // The serial devices of this machine in their stable order: /dev/ttyUSB*,
 // then /dev/ttyACM*, then the /dev/ttyS* that are present UARTs, each group

@@ -4,6 +4,7 @@
 #include "platform/core/Core.h"
 #include "platform/core/Document.h"
 #include "platform/ui/CommCtrl.h"
+#include "platform/ui/CommonControls.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/Frame.h"
 #include "platform/ui/Gdi.h"

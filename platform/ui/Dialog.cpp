@@ -325,6 +325,24 @@ void CButton::SetCheck(int nCheck) {
   }
 }
 
+QWidget* CEdit::CreateWidget(QWidget* parent, const CREATESTRUCT& cs) {
+  QWidget* w;
+  if (cs.style & ES_MULTILINE) {
+    auto* e = new QPlainTextEdit(parent);
+    e->setReadOnly(cs.style & ES_READONLY);
+    e->setLineWrapMode(QPlainTextEdit::NoWrap);
+    if (!(cs.style & WS_VSCROLL)) e->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    if (!(cs.style & WS_HSCROLL)) e->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    if (!(cs.dwExStyle & WS_EX_CLIENTEDGE)) e->setFrameStyle(QFrame::NoFrame);
+    w = e;
+  } else {
+    auto* e = new QLineEdit(parent);
+    e->setReadOnly(cs.style & ES_READONLY);
+    w = e;
+  }
+  return w;
+}
+
 void CEdit::SetSel(int nStart, int nEnd, BOOL) { SendMessage(EM_SETSEL, static_cast<WPARAM>(nStart), nEnd); }
 void CEdit::ReplaceSel(const char16_t* text, BOOL bCanUndo) {
   SendMessage(EM_REPLACESEL, bCanUndo, reinterpret_cast<LPARAM>(text ? text : u""));

@@ -106,6 +106,8 @@ class CEdit : public CWnd {
   BOOL SetReadOnly(BOOL bReadOnly = TRUE);
   int GetLineCount() const;
   void LineScroll(int nLines, int nChars = 0);
+  // Created on its own (not from a template): multi-line with ES_MULTILINE.
+  QWidget* CreateWidget(QWidget* parent, const CREATESTRUCT& cs) override;
 };
 
 class CListLikeCtrl : public CWnd {

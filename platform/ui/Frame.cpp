@@ -552,9 +552,6 @@ BOOL CFrameWnd::PreTranslateMessage(MSG* pMsg) {
   return FALSE;
 }
 
-void CFrameWnd::ShowControlBar(CControlBar* pBar, BOOL bShow, BOOL) {
-  if (pBar) pBar->ShowWindow(bShow ? SW_SHOW : SW_HIDE);
-}
 
 CControlBar* CFrameWnd::GetControlBar(UINT nID) const {
   QWidget* c = GetContainerWidget();

@@ -16,6 +16,7 @@ class QMainWindow;
 class QToolBar;
 class QStatusBar;
 class QLabel;
+class QObject;
 
 struct CCreateContext {
   const CRuntimeClass* m_pNewViewClass = nullptr;
@@ -35,16 +36,80 @@ constexpr DWORD TBSTYLE_FLAT = 0x800, TBSTYLE_BUTTON = 0, TBSTYLE_SEP = 1, TBSTY
 constexpr UINT SBPS_NORMAL = 0, SBPS_NOBORDERS = 0x100, SBPS_POPOUT = 0x200, SBPS_OWNERDRAW = 0x1000,
                SBPS_DISABLED = 0x04000000, SBPS_STRETCH = 0x08000000;
 
+// CalcDynamicLayout modes.
+constexpr DWORD LM_STRETCH = 0x01, LM_HORZ = 0x02, LM_MRUWIDTH = 0x04, LM_HORZDOCK = 0x08, LM_VERTDOCK = 0x10,
+                LM_LENGTHY = 0x20, LM_COMMIT = 0x40;
+constexpr DWORD CBRS_BORDER_LEFT = 0x100, CBRS_BORDER_RIGHT = 0x400, CBRS_BORDER_ANY = 0xF00,
+                CBRS_FLOAT_MULTI = 0x80, CBRS_ALL = 0x0040FFFF;
+
+class CControlBar;
+
+// Dragging a whole bar between its sides and its floating window: once the
+// pointer leaves the bar's side, the bar floats and follows the pointer;
+// released in a side's docking zone (CFrameWnd::DockBarAt), it docks there.
+class CDockContext {
+ public:
+  explicit CDockContext(CControlBar* pBar);
+  virtual ~CDockContext();
+  virtual void StartDrag(CPoint pt);   // screen point of the press
+  void Move(CPoint pt);
+  void EndDrag(CPoint pt, BOOL bAccept);
+  void CancelDrag();
+  BOOL IsDragging() const { return m_pTracker != nullptr; }
+  // A floating bar docks at its last side; a docked bar floats where it is.
+  void ToggleDocking();
+  CControlBar* m_pBar;
+
+ protected:
+  CPoint m_ptStart, m_ptLast, m_ptOffset;
+  BOOL m_bMoved = FALSE;
+  QObject* m_pTracker = nullptr;
+};
+
 class CControlBar : public CWnd {
   DECLARE_DYNAMIC(CControlBar)
 
  public:
+  ~CControlBar() override;
   DWORD m_dwBarStyle = 0;
+  DWORD m_dwDockStyle = 0;   // the sides the bar may dock at (CBRS_ALIGN_ bits)
   void SetBarStyle(DWORD style) { m_dwBarStyle = style; }
   DWORD GetBarStyle() const { return m_dwBarStyle; }
-  void EnableDocking(DWORD) {}
+  virtual void EnableDocking(DWORD dwDockStyle) { m_dwDockStyle = dwDockStyle & CBRS_ALIGN_ANY; }
   // Runs the update handlers of the bar's items through the target (a frame).
   virtual void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) {}
+  virtual CSize CalcFixedLayout(BOOL bStretch, BOOL bHorz);
+  virtual CSize CalcDynamicLayout(int nLength, DWORD dwMode);
+
+  // Docking (Docking.cpp). The side the bar sits at: AFX_IDW_DOCKBAR_TOP,
+  // _LEFT, _RIGHT, _BOTTOM, AFX_IDW_DOCKBAR_FLOAT while it floats, 0 while
+  // it is in no dock site.
+  UINT GetDockBarID() const;
+  virtual BOOL IsFloating() const { return GetDockBarID() == AFX_IDW_DOCKBAR_FLOAT; }
+  CFrameWnd* GetDockingFrame() const { return m_pDockSite; }
+  // The side the bar was last docked at (re-docking after floating).
+  UINT m_nLastDockBarID = 0;
+  // Whether the bar (its dock host while it is in a dock site) is shown.
+  BOOL IsBarVisible() const;
+  // The bar's non-client area (opt in with m_bNonClient before Create): the
+  // window is a frame around the client widget, laid out by WM_NCCALCSIZE,
+  // painted by WM_NCPAINT (lParam: a CDC* in window coordinates) and hit
+  // tested by WM_NCHITTEST; presses answered HTCLIENT arrive as client messages.
+  void RecalcNonClient();   // as SetWindowPos with SWP_FRAMECHANGED
+  void RedrawNonClient();   // as WM_NCPAINT sent at once
+  QWidget* GetDockHost() const;
+
+  QWidget* CreateWidget(QWidget* parent, const CREATESTRUCT& cs) override;
+  QWidget* GetClientWidget() const override;
+  QWidget* GetChildContainer() const override;
+
+ protected:
+  BOOL m_bNonClient = FALSE;
+  CFrameWnd* m_pDockSite = nullptr;
+  QWidget* m_pDockHost = nullptr;   // the QDockWidget that carries the bar in its frame
+ public:
+  CDockContext* m_pDockContext = nullptr;   // owned; made by EnableDocking of bars that drag
+  friend class CFrameWnd;
 };
 
 class CToolBar : public CControlBar {
@@ -138,10 +203,27 @@ class CFrameWnd : public CWnd {
   void DrawMenuBar();
   BOOL LoadAccelTable(UINT nID);
   BOOL TranslateAccelerator(MSG* pMsg);
-  void EnableDocking(DWORD) {}
-  void DockControlBar(CControlBar*, UINT = 0) {}
+  // Docking (Docking.cpp): control bars sit in dock hosts at the frame's four
+  // sides or float in their own small window.
+  void EnableDocking(DWORD dwDockStyle);
+  DWORD GetDockSides() const { return m_dwDockSides; }
+  // Docks the bar at a side (0: the first side its style and the frame allow).
+  void DockControlBar(CControlBar* pBar, UINT nDockBarID = 0, const RECT* lpRect = nullptr);
+  // Floats the bar with its floating window's top-left corner at the screen point.
+  void FloatControlBar(CControlBar* pBar, CPoint point, DWORD dwStyle = CBRS_ALIGN_TOP);
   void ShowControlBar(CControlBar* pBar, BOOL bShow, BOOL bDelay);
-  void RecalcLayout() {}
+  // Lays the docked bars out again from their sizes (CalcDynamicLayout).
+  void RecalcLayout(BOOL bNotify = TRUE);
+  void DelayRecalcLayout(BOOL bNotify = TRUE);
+  // The visible bars docked at a side, in row order (left to right, top to bottom).
+  std::vector<CControlBar*> GetDockedBars(UINT nDockBarID) const;
+  // Screen rectangles: the space the frame leaves for its view, and the
+  // space of the docking sites (the view with the docked bars around it).
+  CRect GetViewRect() const;
+  CRect GetDockSiteRect() const;
+  // The side whose docking zone holds the screen point (AFX_IDW_DOCKBAR_*),
+  // among the sides in dwAllowed; 0 when the point lies in none.
+  UINT DockBarAt(CPoint point, DWORD dwAllowed) const;
   void SetMessageText(const char16_t* text);
   void SetMessageText(UINT nID);
   CControlBar* GetControlBar(UINT nID) const;
@@ -160,6 +242,7 @@ class CFrameWnd : public CWnd {
   virtual QWidget* GetContainerWidget() const;
   virtual void AdoptChild(CWnd* pChild);
   QMainWindow* GetMainWindow() const;
+  QWidget* GetChildContainer() const override { return GetContainerWidget(); }
   BOOL m_bAutoMenuEnable = TRUE;
 
  protected:
@@ -175,6 +258,9 @@ class CFrameWnd : public CWnd {
   unsigned m_nMenuRevisionShown = 0;
   UINT m_nIDAccel = 0;
   CString m_strIdleMessage;
+  DWORD m_dwDockSides = 0;
+  BOOL m_bInRecalcLayout = FALSE;
+  BOOL m_bLayoutPosted = FALSE;
   friend class CMDIFrameWnd;
 };
 

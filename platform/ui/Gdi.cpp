@@ -26,6 +26,12 @@ COLORREF GetSysColor(int index) {
     case COLOR_HIGHLIGHT: return RGB(0, 120, 215);
     case COLOR_HIGHLIGHTTEXT: return RGB(255, 255, 255);
     case COLOR_BTNFACE: case COLOR_MENU: return RGB(240, 240, 240);
+    case COLOR_ACTIVECAPTION: return RGB(153, 180, 209);
+    case COLOR_GRADIENTACTIVECAPTION: return RGB(185, 209, 234);
+    case COLOR_INACTIVECAPTION: return RGB(191, 205, 219);
+    case COLOR_GRADIENTINACTIVECAPTION: return RGB(215, 228, 242);
+    case COLOR_CAPTIONTEXT: return RGB(0, 0, 0);
+    case COLOR_INACTIVECAPTIONTEXT: return RGB(67, 78, 84);
     case COLOR_BTNSHADOW: return RGB(160, 160, 160);
     case COLOR_GRAYTEXT: return RGB(109, 109, 109);
     case COLOR_BTNHIGHLIGHT: return RGB(255, 255, 255);
@@ -219,6 +225,10 @@ BOOL CFont::CreateFontIndirect(const LOGFONT* lf) {
   d->Measure();
   m_p = std::move(d);
   return TRUE;
+}
+
+BOOL CFont::IsFamilyInstalled(const char16_t* face) {
+  return face && QFontDatabase::families().contains(QString::fromUtf16(face), Qt::CaseInsensitive);
 }
 
 BOOL CFont::CreateFont(int nHeight, int nWidth, int nEscapement, int nOrientation, int nWeight, BYTE bItalic,

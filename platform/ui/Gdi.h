@@ -54,7 +54,9 @@ constexpr int R2_BLACK = 1, R2_NOT = 6, R2_XORPEN = 7, R2_COPYPEN = 13, R2_WHITE
 constexpr int COLOR_WINDOW = 5, COLOR_WINDOWTEXT = 8, COLOR_HIGHLIGHT = 13, COLOR_HIGHLIGHTTEXT = 14,
               COLOR_BTNFACE = 15, COLOR_BTNSHADOW = 16, COLOR_GRAYTEXT = 17, COLOR_BTNTEXT = 18,
               COLOR_BTNHIGHLIGHT = 20, COLOR_3DDKSHADOW = 21, COLOR_3DLIGHT = 22, COLOR_MENU = 4,
-              COLOR_MENUTEXT = 7, COLOR_INFOBK = 24, COLOR_INFOTEXT = 23;
+              COLOR_MENUTEXT = 7, COLOR_INFOBK = 24, COLOR_INFOTEXT = 23, COLOR_ACTIVECAPTION = 2,
+              COLOR_INACTIVECAPTION = 3, COLOR_CAPTIONTEXT = 9, COLOR_INACTIVECAPTIONTEXT = 19,
+              COLOR_GRADIENTACTIVECAPTION = 27, COLOR_GRADIENTINACTIVECAPTION = 28;
 COLORREF GetSysColor(int index);
 // Device capabilities.
 constexpr int HORZRES = 8, VERTRES = 10, LOGPIXELSX = 88, LOGPIXELSY = 90, BITSPIXEL = 12, PLANES = 14;
@@ -138,6 +140,8 @@ class CFont : public CGdiObject {
   CFontData& Data() const;
   // The family a GDI face name resolves to (for tests and diagnostics).
   static CString ResolveFamily(const char16_t* face, BYTE charset, BYTE pitchAndFamily);
+  // Whether a font family of that very name is installed.
+  static BOOL IsFamilyInstalled(const char16_t* face);
 
  protected:
   void Reset() override;

@@ -443,10 +443,7 @@ BOOL CWnd::CreateEx(DWORD dwExStyle, const char16_t* cls, const char16_t* name, 
   if (!PreCreateWindow(cs)) return FALSE;
   m_dwStyle = static_cast<DWORD>(cs.style);
   m_nID = nID;
-  QWidget* parentWidget = pParent ? pParent->GetWidget() : nullptr;
-  if (pParent) {
-    if (auto* f = dynamic_cast<CFrameWnd*>(pParent)) parentWidget = f->GetContainerWidget();
-  }
+  QWidget* parentWidget = pParent ? pParent->GetChildContainer() : nullptr;
   QWidget* w = CreateWidget(parentWidget, cs);
   if (!w) return FALSE;
   w->setProperty(kIdProp, static_cast<int>(nID));
@@ -810,16 +807,19 @@ BOOL CWnd::KillTimer(UINT_PTR nIDEvent) {
 }
 
 CWnd* CWnd::SetCapture() {
-  CWnd* old = g_capture;
+  CWnd* old = GetCapture();
   g_capture = this;
+  if (old && old != this && old->m_hWnd) old->SendMessage(WM_CAPTURECHANGED, 0, reinterpret_cast<LPARAM>(m_hWnd));
   if (QWidget* c = GetClientWidget(); c && c->isVisible()) c->grabMouse();
   return old;
 }
 CWnd* CWnd::GetCapture() { return IsLiveWnd(g_capture) ? g_capture : nullptr; }
 BOOL CWnd::ReleaseCapture() {
-  if (IsLiveWnd(g_capture) && g_capture->m_hWnd)
-    if (QWidget* c = g_capture->GetClientWidget()) c->releaseMouse();
+  CWnd* old = GetCapture();
+  if (old && old->m_hWnd)
+    if (QWidget* c = old->GetClientWidget()) c->releaseMouse();
   g_capture = nullptr;
+  if (old && old->m_hWnd) old->SendMessage(WM_CAPTURECHANGED, 0, 0);
   return TRUE;
 }
 

@@ -59,6 +59,9 @@ class CWnd : public CCmdTarget {
   const MSG* GetCurrentMessage() const;
   // Runs the update handlers of this window's commands (menus, bars).
   virtual void OnUpdateCmdUIs() {}
+  // Runs the update handlers of the child controls' ids through the target:
+  // they enable, disable and check the controls (CommonControls.cpp).
+  void UpdateDialogControls(CCmdTarget* pTarget, BOOL bDisableIfNoHndler);
 
   // Window state.
   BOOL IsWindowVisible() const;
@@ -155,6 +158,8 @@ class CWnd : public CCmdTarget {
   virtual QWidget* CreateWidget(QWidget* parent, const CREATESTRUCT& cs);
   // The widget that receives paint and mouse events (a scroll area's viewport).
   virtual QWidget* GetClientWidget() const;
+  // The widget that child windows created with this window as parent go into.
+  virtual QWidget* GetChildContainer() const { return GetWidget(); }
   // Called after the widget exists and before WM_CREATE.
   virtual void OnWidgetCreated() {}
   BOOL m_bAutoDeleteWnd = FALSE;  // delete the object after its window went (temporary wrappers)

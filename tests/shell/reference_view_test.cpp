@@ -109,6 +109,11 @@ TEST_F(ReferenceWindow, ProgramOpenedFromItsFileIsShownAtZoomOne) {
   ASSERT_GT(doc->m_blockList.GetCount(), MAX_FUNCTION_BLOCKS);
   ASSERT_FLOAT_EQ(doc->m_fZoom > 0 ? doc->m_fZoom : 1.0f, 1.0f);
   ASSERT_EQ(view->GetScrollPosition(), CPoint(0, 0));
+  // The whole window for the diagram: the toolbox and the information window hidden.
+  auto* frame = dynamic_cast<CMainFrame*>(m_app->m_pMainWnd);
+  frame->ShowControlBar(&frame->m_wndWorkBox, FALSE, FALSE);
+  frame->ShowControlBar(&frame->m_wndInfoBar, FALSE, FALSE);
+  QApplication::processEvents();
   view->InvalidateView();
   QApplication::processEvents();
   const QImage img = view->GetClientWidget()->grab().toImage();

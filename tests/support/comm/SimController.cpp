@@ -20,6 +20,8 @@ using Clock = std::chrono::steady_clock;
 // A partial frame older than this is dropped (the line was idle).
 constexpr auto kFrameGap = std::chrono::milliseconds(50);
 constexpr int kPollMs = 10;
+// The clear image: this many registers of 0xFFFF.
+constexpr int kClearRegisters = 8576 / 2;
 
 WORD Be(const std::vector<BYTE>& f, size_t i) { return static_cast<WORD>((f[i] << 8) | f[i + 1]); }
 
@@ -123,6 +125,7 @@ SimController::~SimController() {
 void SimController::SetFaults(const SimFaults& faults) {
   std::lock_guard<std::mutex> lock(m_mutex);
   m_faults = faults;
+  m_matching = 0;
 }
 
 void SimController::SetBaudRate(int baud) {
@@ -177,6 +180,30 @@ std::vector<BYTE> SimController::SummerWinterMemory() const {
   return m_summerWinter;
 }
 
+std::vector<BYTE> SimController::ImageBytes(int nBytes) const {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  std::vector<BYTE> out;
+  for (int i = 0; i < nBytes / 2; ++i) PushBe(out, m_holding[static_cast<size_t>(REG_IMAGE_PART1 + i)]);
+  return out;
+}
+
+std::vector<BYTE> SimController::MessageBytes(int nBytes) const {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  std::vector<BYTE> out;
+  for (int i = 0; i < nBytes / 2; ++i) PushBe(out, m_message[static_cast<size_t>(i)]);
+  return out;
+}
+
+bool SimController::HasPassword() const {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  return m_hasPassword;
+}
+
+WORD SimController::ProgramRegisters() const {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  return m_programRegisters;
+}
+
 int SimController::LastEndDownloadFlag() const {
   std::lock_guard<std::mutex> lock(m_mutex);
   return m_lastEndDownloadFlag;
@@ -210,6 +237,18 @@ void SimController::InjectBytes(const std::vector<BYTE>& bytes) { WriteAll(bytes
 void SimController::Run() {
   BYTE buf[512];
   while (!m_stop) {
+    if (m_dropped) {
+      if (m_master >= 0) {
+        close(m_master);
+        m_master = -1;
+      }
+      if (m_slaveHold >= 0) {
+        close(m_slaveHold);
+        m_slaveHold = -1;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(kPollMs));
+      continue;
+    }
     pollfd p{m_master, POLLIN, 0};
     int r = poll(&p, 1, kPollMs);
     const auto now = Clock::now();
@@ -259,11 +298,21 @@ void SimController::TakeFrames(Clock::time_point now) {
 void SimController::Serve(const std::vector<BYTE>& request, Clock::time_point arrived) {
   SimFaults faults;
   int baud = 0;
+  bool applies = false;
   {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_requests.push_back(request);
     faults = m_faults;
     baud = m_baud;
+    if (faults.dropAfterRequests >= 0 && static_cast<int>(m_requests.size()) >= faults.dropAfterRequests) {
+      // The cable is pulled: the terminal goes away and nothing more is answered.
+      m_dropped = true;
+      return;
+    }
+    if (faults.onlyFunction == 0 || faults.onlyFunction == request[1]) {
+      const int k = m_matching++;
+      applies = k >= faults.skipMatching && (faults.countMatching < 0 || k < faults.skipMatching + faults.countMatching);
+    }
   }
   if (!CModBus::HasValidCrc(request.data(), static_cast<int>(request.size()))) {
     return;  // a damaged request is not answered
@@ -278,7 +327,6 @@ void SimController::Serve(const std::vector<BYTE>& request, Clock::time_point ar
     return;
   }
   std::vector<BYTE> reply = Answer(request);
-  const bool applies = faults.onlyFunction == 0 || faults.onlyFunction == request[1];
   if (applies) {
     if (faults.silent) {
       return;
@@ -410,8 +458,18 @@ std::vector<BYTE> SimController::Answer(const std::vector<BYTE>& q) {
       if (fn == FC_END_DOWNLOAD) {
         m_lastEndDownloadFlag = q[5];
         if (q[5] == 1 && m_maxImageWritten >= REG_IMAGE_PART1) {
-          m_programRegisters = static_cast<WORD>(m_maxImageWritten + 1 - REG_IMAGE_PART1);
-          m_messageRegisters = static_cast<WORD>(m_maxMessageWritten + 1);
+          const int written = m_maxImageWritten + 1 - REG_IMAGE_PART1;
+          const auto first = m_holding.begin() + REG_IMAGE_PART1;
+          if (written == kClearRegisters && std::all_of(first, first + written, [](WORD w) { return w == 0xFFFF; })) {
+            // The clear image: no program and no password any more.
+            m_programRegisters = 0;
+            m_messageRegisters = 0;
+            m_hasPassword = false;
+            std::memset(m_password, 0xFF, sizeof(m_password));
+          } else {
+            m_programRegisters = static_cast<WORD>(written);
+            m_messageRegisters = static_cast<WORD>(m_maxMessageWritten + 1);
+          }
         }
       }
       f.assign(q.begin(), q.end() - 2);

@@ -31,6 +31,9 @@ struct SimFaults {
   int corruptMessageRegister = -1;  // the same in the message-text space
   bool rejectPassword = false;  // every password is refused
   int replyDelayMs = 0;         // pause before the reply
+  int skipMatching = 0;         // the first this many matching requests are answered soundly
+  int countMatching = -1;       // >= 0: only this many matching requests (after the skipped) are faulted
+  int dropAfterRequests = -1;   // >= 0: the line drops (the terminal closes) once this many requests arrived
 };
 
 struct SimConfig {
@@ -72,6 +75,13 @@ class SimController {
   void SetProgramSize(WORD imageRegisters, WORD messageRegisters);
   std::vector<BYTE> SummerWinterMemory() const;
   int LastEndDownloadFlag() const;
+  // Program image as stored: the registers from 35840 on, in wire order.
+  std::vector<BYTE> ImageBytes(int nBytes) const;
+  std::vector<BYTE> MessageBytes(int nBytes) const;
+  bool HasPassword() const;
+  WORD ProgramRegisters() const;
+  // The line was dropped by the fault switch.
+  bool LineDropped() const { return m_dropped; }
 
   // What arrived: every complete request frame, and every byte.
   std::vector<std::vector<BYTE>> Requests() const;
@@ -112,6 +122,8 @@ class SimController {
   int m_maxImageWritten = -1;
   int m_maxMessageWritten = -1;
   int m_lastEndDownloadFlag = -1;
+  int m_matching = 0;  // requests the faults applied to so far (skipMatching)
+  std::atomic<bool> m_dropped{false};
   std::vector<std::vector<BYTE>> m_requests;
   std::vector<BYTE> m_received;
 

@@ -1,0 +1,382 @@
+// The message texts read back: the cells and value elements of the newer
+// series' message-text area, and section C of the older series.
+#include <string>
+
+#include "blocks/BlockComm.h"
+#include "document/FenraDoc.h"
+#include "image/ImageBlockFields.h"
+#include "image/ImageCodes.h"
+#include "image/ImageDecoder.h"
+#include "image/MessageTextCodes.h"
+#include "messagetext/core/ParamCatalogue.h"
+#include "messagetext/core/Widget.h"
+#include "platform/core/CodePage.h"
+
+namespace {
+
+using namespace imagefields;
+
+constexpr int kFirstFunctionBlock = 9000;
+
+CString ParameterName(int nParamId) {
+  if (nParamId < 0 || nParamId >= g_parameterNames.GetSize()) return CString();
+  switch (nParamId) {
+    case 19: return _T("Maintenance...");
+    case 33: return _T("...");
+    case 37: return _T("On...");
+    case 38: return _T("Off...");
+    case 30: return _T("Ax(Amplified) - Ay...");
+    case 12: return _T("Pre-warning time");
+    case 13: return _T("Pre-warning period");
+    default: return g_parameterNames[nParamId];
+  }
+}
+
+// The map key of a function code byte in a message text (no gate row).
+WORD ParameterKey(BYTE c) {
+  switch (c) {
+    case 0x23: case 0x25: case 0x38: case 0x3B: case 0x3C: case 0x47: return static_cast<WORD>(c << 8);
+    case 0x29: case 0x43: return static_cast<WORD>((c << 8) | 0xC0);
+    default: return static_cast<WORD>((c << 8) | 0x40);
+  }
+}
+
+// The first message-text entry of a type whatever the series' count (-1 none).
+int FirstMessageTextEntry(int nType) {
+  const ParamCatalogueRow* r = FindParamCatalogueRow(nType);
+  return r ? r->anEntries[0] : -1;
+}
+
+// Position nPos of a type's graphic list, -1 outside it.
+int GraphicEntry(int nType, int nPos) {
+  const ParamCatalogueRow* r = FindParamCatalogueRow(nType);
+  return r && nPos >= 0 && nPos < r->nGraphicCount && nPos < 5 ? r->anGraphics[nPos] : -1;
+}
+
+CString TypeTitle(int nType) {
+  CString s;
+  g_blockTypeTitles.Lookup(nType, s);
+  return s;
+}
+
+// The values of a found block for a value code (bar, scope, pointer, time).
+void SetValueFromCode(CWidget* w, int nType, int nCode) {
+  w->m_nValueIndex = FindWidgetValueIndex(nType, nCode);
+  w->m_nParamId = GraphicEntry(nType, w->m_nValueIndex);
+  w->m_strText = ParameterName(w->m_nParamId);
+}
+
+}  // namespace
+
+BOOL CImageDecoder::ReadMessageText(CBlockMSGTEXT* pMsg, int m) {
+  if (m_nMessageBytes == 0) return TRUE;  // the image carries no texts
+  if (static_cast<long long>(m) * MSGTEXT_IMAGE_SIZE > m_nMessageBytes)
+    return Fail(CString::Formatted(_T("the message text B%d has no texts in the image (%d bytes of texts)."),
+                                   pMsg->m_nId - kFirstFunctionBlock, m_nMessageBytes),
+                pMsg->m_nId);
+  const BYTE* pMessage = m_pMessages + static_cast<size_t>(m - 1) * MSGTEXT_IMAGE_SIZE;
+  for (int s = 0; s < 2; ++s) {
+    const UINT nCodePage = MessageSetCodePage(m_nCharSet[s]);
+    const BYTE bySetCode = MessageSetCode(m_nCharSet[s]);
+    for (int l = 1; l <= MSG_LINES; ++l) {
+      const BYTE* rec = pMessage + 128 * s + MSG_LINE_RECORD * (l - 1);
+      const BYTE* words = pMessage + MSG_CELL_WORDS + MSG_SET_WORDS * s + 48 * (l - 1);
+      for (int j = 0; j < MSG_LINE_CELLS; ++j) {
+        const BYTE t = rec[j];
+        const WORD w = static_cast<WORD>(words[2 * j] | (words[2 * j + 1] << 8));
+        if (nCodePage && t == bySetCode && j + 1 < MSG_LINE_CELLS) {
+          const char bytes[2] = {static_cast<char>(w >> 8), static_cast<char>(w & 0xFF)};
+          const CString ch = CodePageToWide(nCodePage, std::string_view(bytes, 2));
+          if (ch.GetLength() == 1) {
+            Cell(*pMsg, s, l, j + 1) = ch;
+            Cell(*pMsg, s, l, j + 2).Empty();
+            ++j;
+            continue;
+          }
+        }
+        const WCHAR special = SpecialCharOfCode(w);
+        Cell(*pMsg, s, l, j + 1) = CString(special ? special : static_cast<WCHAR>(w), 1);
+      }
+      if (l == 1) TickerMode(*pMsg, s) = rec[27];
+      TickerLine(*pMsg, l, s) = rec[28];
+      if (s == 0 && l == 1) {
+        CharSetEnabled(*pMsg, 0) = rec[29];
+        CharSetEnabled(*pMsg, 1) = rec[30];
+      }
+    }
+  }
+  return ReadMessageWidgets(pMsg, pMessage, 0) && ReadMessageWidgets(pMsg, pMessage, 1);
+}
+
+BOOL CImageDecoder::ReadMessageWidgets(CBlockMSGTEXT* pMsg, const BYTE* pMessage, int s) {
+  const BYTE* pOnOff = pMessage + MSG_ONOFF_TEXTS + MSG_ONOFF_SET * s;
+  const BYTE* pBars = pMessage + MSG_BARS + MSG_BAR_SET * s;
+  int nOnOff = 0, nBars = 0;
+  const int nMsg = pMsg->m_nId - kFirstFunctionBlock;
+  for (int l = 1; l <= MSG_LINES; ++l) {
+    const BYTE* rec = pMessage + 128 * s + MSG_LINE_RECORD * (l - 1);
+    int j = 0;
+    while (j < MSG_LINE_CELLS) {
+      // e[k]: the record's bytes from j; the element must fit the 24 cells.
+      const BYTE* e = rec + j;
+      const auto fits = [&](int n) { return j + n <= MSG_LINE_CELLS; };
+      const auto damaged = [&]() {
+        return Fail(CString::Formatted(_T("the message text B%d has a broken element at line %d, column %d."), nMsg, l,
+                                       j + 1),
+                    pMsg->m_nId);
+      };
+      const auto make = [&](int nLeft, int nWidth, int nHeight, COLORREF crFill) {
+        auto* w = new CWidget(20 * nLeft, 37 * (l - 1), nWidth, nHeight, crFill);
+        w->m_nLine = l;
+        w->m_nColumn = j + 1;
+        Widgets(*pMsg, s, l).Add(w);
+        return w;
+      };
+      // The block a widget names: found now or resolved after the walk.
+      const auto attach = [&](CWidget* w, int nId) {
+        w->m_nBlockId = nId;
+        w->m_pBlock = Find(nId);
+        if (!w->m_pBlock) pMsg->m_bVisited = 1;
+        return w->m_pBlock;
+      };
+      // A value element of parameter x, nWidth cells wide.
+      const auto param = [&](int x, int nKind, int nWidth) {
+        CWidget* w = make(j, 20 * nWidth, 37, 0x808080);
+        w->m_nParamId = x;
+        w->m_strText = ParameterName(x);
+        w->m_nKind = nKind;
+        w->m_nWidth = nWidth;
+        return w;
+      };
+      int nNext = 1;
+      switch (e[0]) {
+        case 2: {
+          if (!fits(4)) return damaged();
+          int nType = 0;
+          if (!LookupFunctionCodeType(ParameterKey(e[1]), &nType)) return damaged();
+          const int p = e[3] >> 4;
+          const int x = GetMessageTextParam(nType, TRUE, p);
+          const int nWidth = GetParameterWidth(x);
+          if (x < 0 || nWidth <= 0) return damaged();
+          attach(param(x, p, nWidth), kFirstFunctionBlock + (e[3] & 0x0F) * 256 + e[2]);
+          nNext = nWidth;
+          break;
+        }
+        case 3: case 4: case 5: case 6: {
+          const int x = GetMessageTextParam(BLOCK_TYPE_MSGTEXT, TRUE, e[0] - 3);
+          const int nWidth = GetParameterWidth(x);
+          CWidget* w = param(x, WIDGET_PARAM, nWidth);
+          w->m_pBlock = pMsg;
+          w->m_nBlockId = pMsg->m_nId;
+          nNext = nWidth;
+          break;
+        }
+        case 7: case 14: {
+          const BOOL bInput = e[0] == 7;
+          if (!fits(bInput ? 4 : 3)) return damaged();
+          const WORD wOperand = bInput ? static_cast<WORD>(e[2] | (e[3] << 8)) : static_cast<WORD>(e[1] | (e[2] << 8));
+          if ((wOperand >> 12) != (bInput ? OPERAND_KIND_ANALOG_INPUT : OPERAND_KIND_ANALOG_FLAG)) return damaged();
+          const int x = FirstMessageTextEntry(bInput ? BLOCK_TYPE_ANALOGIN : BLOCK_TYPE_ANALOGFLAG);
+          const int nWidth = GetParameterWidth(x);
+          attach(param(x, WIDGET_PARAM, nWidth), (bInput ? 4000 : 4288) + (wOperand & 0x3FF));
+          nNext = nWidth;
+          break;
+        }
+        case 8: {
+          if (!fits(4) || nOnOff >= MSG_ONOFF_SET / MSG_ONOFF_TEXT) return damaged();
+          const WORD wOperand = static_cast<WORD>(e[2] | (e[3] << 8));
+          int nId = 0;
+          if ((wOperand >> 12) == OPERAND_KIND_FUNCTION_BLOCK) {
+            nId = kFirstFunctionBlock + (wOperand & 0x3FF);
+          } else {
+            CBlockObj probe;
+            if (!DecodeElementOperand(&probe, 0, wOperand)) return FALSE;
+            nId = probe.m_nSrcId[0];
+          }
+          CWidget* w = make(j, 160, 37, 0xC0C0C0);
+          if (CBlockObj* pBlock = attach(w, nId)) {
+            w->m_nParamId = FirstMessageTextEntry(pBlock->m_nType);
+            w->m_strText = TypeTitle(pBlock->m_nType);
+          } else {
+            w->m_nParamId = 0;
+          }
+          w->m_nKind = WIDGET_ONOFF;
+          w->m_nWidth = 8;
+          const BYTE* text = pOnOff + MSG_ONOFF_TEXT * nOnOff++;
+          for (int c = 0; c < CWidget::STATE_COLUMNS; ++c) w->m_strStateText[0][c] = _T("W");
+          for (int row = 1; row <= 2; ++row) {
+            w->m_strStateText[row][0] = _T("W");
+            for (int c = 1; c <= 8; ++c) {
+              const BYTE by = text[8 * (row - 1) + c - 1];
+              w->m_strStateText[row][c] = by ? CString(static_cast<WCHAR>(by), 1) : CString();
+            }
+          }
+          nNext = 8;
+          break;
+        }
+        case 10: case 11: case 12: {
+          const int nKind = e[0] == 10 ? WIDGET_TIME : e[0] == 11 ? WIDGET_SCOPE : WIDGET_POINTER;
+          if (!fits(nKind == WIDGET_TIME ? 7 : nKind == WIDGET_SCOPE ? 12 : 10)) return damaged();
+          if (nKind != WIDGET_TIME && l > 2) return damaged();
+          CWidget* w = nKind == WIDGET_TIME ? make(j, 220, 37, 0xFF8080) : make(j, 240, 111, 0xFF8080);
+          if (CBlockObj* pBlock = attach(w, kFirstFunctionBlock + e[2] + 256 * e[3]))
+            SetValueFromCode(w, pBlock->m_nType, e[4]);
+          else
+            w->m_nParamId = e[4];
+          if (nKind == WIDGET_TIME) {
+            w->m_nOption = e[6];
+          } else {
+            w->m_nMaxValue = static_cast<int16_t>(e[6] | (e[7] << 8));
+            w->m_nMinValue = static_cast<int16_t>(e[8] | (e[9] << 8));
+            if (nKind == WIDGET_SCOPE) {
+              w->m_nOption = e[10] | (e[11] << 8);
+              m_nScopeTime = w->m_nOption;
+            }
+          }
+          w->m_nKind = nKind;
+          w->m_nWidth = nKind == WIDGET_TIME ? 11 : 12;
+          nNext = w->m_nWidth;
+          break;
+        }
+        case 27: case 28: case 43: case 44: nNext = 12; break;
+        case 0xA9: {
+          if (!fits(2) || nBars >= MSG_BAR_SET / MSG_BAR_RECORD) return damaged();
+          const BYTE* bar = pBars + MSG_BAR_RECORD * nBars++;
+          const int nWidth = bar[9] + 1;
+          CWidget* w = make(j, 20 * nWidth, 37, 0xFF8080);
+          if (CBlockObj* pBlock = attach(w, kFirstFunctionBlock + bar[0] + 256 * bar[1]))
+            SetValueFromCode(w, pBlock->m_nType, bar[2]);
+          else
+            w->m_nParamId = bar[2];
+          w->m_nMaxValue = static_cast<int16_t>(bar[4] | (bar[5] << 8));
+          w->m_nMinValue = static_cast<int16_t>(bar[6] | (bar[7] << 8));
+          w->m_nKind = WIDGET_BAR;
+          w->m_nWidth = nWidth;
+          nNext = nWidth;
+          break;
+        }
+        case 0xDD:
+          if (!fits(3)) return damaged();
+          if (e[1] == 0) {
+            CWidget* w = make(j, 240, 148, 0xFF8080);
+            w->m_bSelected = FALSE;
+            w->m_nParamId = -1;
+            w->m_nOption = e[2];
+            w->m_nKind = WIDGET_GRAPH;
+            w->m_nWidth = 12;
+          }
+          nNext = 12;
+          break;
+        default: break;
+      }
+      if (!m_result.IsOk()) return FALSE;
+      j += nNext;
+    }
+  }
+  return TRUE;
+}
+
+BOOL CImageDecoder::ReadMessageTextOld(CBlockMSGTEXT* pMsg, int m) {
+  int nSize = 0;
+  const BYTE* pC = Section("C", &nSize);
+  if (m * IMAGE_OLD_MESSAGE_BYTES > nSize)
+    return Fail(CString::Formatted(_T("more message texts than the image holds (%d)."), m), pMsg->m_nId);
+  const BYTE* pMessage = pC + IMAGE_OLD_MESSAGE_BYTES * (m - 1);
+  // A device code as a cell: a blank (0x5B) or a code without a character
+  // gives an empty cell, so that the text comes back as it was written.
+  const auto cell = [](BYTE code) {
+    const BYTE ch = code == 0x5B ? 0 : DeviceCharFromCode(code);
+    return ch ? CString(static_cast<WCHAR>(ch), 1) : CString();
+  };
+  for (int l = 1; l <= MSG_LINES; ++l) {
+    const BYTE* r = pMessage + 16 * (l - 1);
+    if (r[0] == 1) {
+      for (int col = 1; col <= MSG_OLD_COLUMNS; ++col) Cell(*pMsg, 0, l, col) = cell(r[1 + col]);
+      continue;
+    }
+    if (r[0] < 2 || r[0] > 6) continue;
+    const int c = r[1];
+    int x = 0, nType = BLOCK_TYPE_MSGTEXT, nKind = WIDGET_PARAM, nId = pMsg->m_nId, nTextAt = 2, nTextEnd = 14;
+    if (r[0] == 2) {
+      if (!LookupFunctionCodeType(ParameterKey(r[4]), &nType))
+        return Fail(CString::Formatted(_T("the message text B%d names the unknown function code %d."),
+                                       pMsg->m_nId - kFirstFunctionBlock, r[4]),
+                    pMsg->m_nId);
+      nKind = r[5] - (nType == BLOCK_TYPE_RG ? 1 : 0);
+      x = GetMessageTextParam(nType, FALSE, nKind);
+      nId = kFirstFunctionBlock + r[2] + 256 * r[3];
+      nTextAt = 7;
+    } else {
+      x = GetMessageTextParam(BLOCK_TYPE_MSGTEXT, FALSE, r[0] - 3);
+    }
+    const int nWidth = GetParameterWidth(x);
+    if (x < 0 || nWidth <= 0 || c + nWidth > MSG_OLD_COLUMNS)
+      return Fail(CString::Formatted(_T("the message text B%d has a broken element in line %d."),
+                                     pMsg->m_nId - kFirstFunctionBlock, l),
+                  pMsg->m_nId);
+    if (r[0] == 2) nTextEnd = std::min(16, nTextAt + MSG_OLD_COLUMNS - nWidth);
+    CStringArray chars;
+    for (int i = nTextAt; i < nTextEnd; ++i)
+      if (r[i]) chars.Add(cell(r[i]));
+    int nNext = 0;
+    for (int col = 1; col <= MSG_OLD_COLUMNS; ++col) {
+      if (col > c && col <= c + nWidth) {
+        Cell(*pMsg, 0, l, col).Empty();
+        continue;
+      }
+      Cell(*pMsg, 0, l, col) = nNext < chars.GetSize() ? chars[nNext++] : CString();
+    }
+    auto* w = new CWidget(20 * c, 36 * (l - 1), 20 * nWidth, 36, 0x808080);
+    w->m_nLine = l;
+    w->m_nColumn = c + 1;
+    w->m_nBlockId = nId;
+    w->m_pBlock = nId == pMsg->m_nId ? pMsg : Find(nId);
+    if (!w->m_pBlock) pMsg->m_bVisited = 1;
+    w->m_nParamId = x;
+    w->m_strText = ParameterName(x);
+    w->m_nKind = nKind;
+    w->m_nWidth = nWidth;
+    Widgets(*pMsg, 0, l).Add(w);
+  }
+  return TRUE;
+}
+
+void CImageDecoder::ResolveMessageWidgets() {
+  // By index: elements made here join the list.
+  for (size_t k = 0; k < m_owned.size(); ++k) {
+    auto* pMsg = dynamic_cast<CBlockMSGTEXT*>(m_owned[k].get());
+    if (!pMsg || !pMsg->m_bVisited) continue;
+    for (int l = 1; l <= MSG_LINES && m_result.IsOk(); ++l) {
+      for (int s = 0; s < 2; ++s) {
+        CArray<CWidget*, CWidget*>& list = Widgets(*pMsg, s, l);
+        for (int i = 0; i < list.GetSize(); ++i) {
+          CWidget* w = list[i];
+          if (!w || w->m_pBlock || w->m_nKind == WIDGET_GRAPH) continue;
+          w->m_pBlock = Find(w->m_nBlockId);
+          if (!w->m_pBlock && w->m_nBlockId < kFirstFunctionBlock) {
+            // An element that no operand of the program names still exists
+            // on the device: it is made for the text that shows it.
+            int nIndex = 0;
+            const int nType = ImageElementTypeOfNumber(w->m_nBlockId, &nIndex);
+            if (nType) w->m_pBlock = Create(nType, w->m_nBlockId, nIndex);
+          }
+          if (!w->m_pBlock) {
+            Fail(CString::Formatted(_T("the message text B%d shows B%d, which the program does not have."),
+                                    pMsg->m_nId - kFirstFunctionBlock, w->m_nBlockId - kFirstFunctionBlock),
+                 pMsg->m_nId);
+            return;
+          }
+          const int nType = w->m_pBlock->m_nType;
+          if (w->m_nKind == WIDGET_BAR || w->m_nKind == WIDGET_SCOPE || w->m_nKind == WIDGET_POINTER ||
+              w->m_nKind == WIDGET_TIME) {
+            SetValueFromCode(w, nType, w->m_nParamId);
+          } else if (w->m_nKind == WIDGET_ONOFF) {
+            w->m_nParamId = FirstMessageTextEntry(nType);
+            w->m_strText = TypeTitle(nType);
+          }
+        }
+      }
+    }
+    pMsg->m_bVisited = 0;
+  }
+}

@@ -1,0 +1,675 @@
+// The records of section J read back: each family the inverse of its
+// encoder, through the same block field map.
+#include <algorithm>
+
+#include "blocks/BlockAnalog.h"
+#include "blocks/BlockComm.h"
+#include "blocks/BlockTime.h"
+#include "image/ImageBlockFields.h"
+#include "image/ImageCodes.h"
+#include "image/ImageDecoder.h"
+#include "image/ImageReader.h"
+
+namespace {
+
+using namespace imagefields;
+
+constexpr int kFirstFunctionBlock = 9000;
+constexpr int SLOT_OUTPUT = -10;
+
+// A reference when its flag is set, else the constant.
+void RefOr(CBlockObj& b, int n, int nValue, int& nConstant) {
+  if (RefFlag(b, n))
+    b.m_nRefId[n] = kFirstFunctionBlock + (nValue & 0xFFFF);
+  else
+    nConstant = nValue;
+}
+
+// A time word (bits 15-14 the base code, bits 13-0 the amount) into time
+// parameter n (1-4) or its reference. nBase: the base of the word before,
+// kept for a word without base bits.
+void ReadTimeParam(CBlockObj& b, int n, int w, int* pBase) {
+  const int nCode = (w >> 14) & 3;
+  const int nBase = nCode == 0 ? *pBase : 3 - nCode;
+  *pBase = nBase;
+  const int nAmount = w & 0x3FFF;
+  if (RefFlag(b, n - 1)) {
+    b.m_nRefId[n - 1] = kFirstFunctionBlock + nAmount;
+    if (n == 1) RefTimeBase1(b) = nBase;
+    if (n == 2) RefTimeBase2(b) = nBase;
+    return;
+  }
+  const int nDiv = nBase == 2 ? 100 : 60;
+  switch (n) {
+    case 1: Par1(b) = nAmount / nDiv; Par1Sub(b) = nAmount % nDiv; TimeBase1(b) = nBase; break;
+    case 2: Par2(b) = nAmount / nDiv; Par2Sub(b) = nAmount % nDiv; TimeBase2(b) = nBase; break;
+    case 3: Par3(b) = nAmount / nDiv; Par3Sub(b) = nAmount % nDiv; break;
+    default: Par4(b) = nAmount / nDiv; Par4Sub(b) = nAmount % nDiv; break;
+  }
+}
+
+void ReadGain(CBlockAnalog& a, int v) { Gain(a) = HundredthsToDouble(v); }
+void ReadOffset(CBlockAnalog& a, int v, BOOL bSensor) {
+  Offset(a) = v;
+  LimitLow(a) = v;
+  LimitHigh(a) = static_cast<int>(Gain(a) * 1000.0) + v;
+  if (bSensor) Sensor(a) = 4;
+}
+
+// An analog element's operand word: its kind as the selector (0 AM, 1 AQ,
+// 2 AI) and its index. FALSE for a word of another kind.
+BOOL ReadAnalogOperand(int w, int* pSelector, int* pIndex) {
+  switch (w >> 12) {
+    case OPERAND_KIND_ANALOG_FLAG: *pSelector = 0; break;
+    case OPERAND_KIND_ANALOG_OUTPUT: *pSelector = 1; break;
+    case OPERAND_KIND_ANALOG_INPUT: *pSelector = 2; break;
+    default: return FALSE;
+  }
+  *pIndex = w & 0x0FFF;
+  return TRUE;
+}
+
+}  // namespace
+
+BOOL CImageDecoder::ReadRecord(CBlockObj* b, CImageReader& r, BYTE) {
+  BOOL bOk = TRUE;
+  // The slot walk: input entries are operands, the others go to fn.
+  const auto walk = [&](int nEntries, auto fn) {
+    nEntries = std::clamp(nEntries, 0, BLOCK_PIN_COUNT);
+    const int nInputs = std::clamp(b->m_nInputs, 0, BLOCK_MAX_INPUTS);
+    for (int j = 0; j < nEntries && bOk; ++j) {
+      const int v = b->m_nSrcId[j];
+      if (j < nInputs && (v == SRC_UNCONNECTED || v >= 100))
+        bOk = DecodeOperand(b, j, static_cast<WORD>(r.Word()));
+      else
+        fn(j, j == BLOCK_FIRST_OUTPUT ? SLOT_OUTPUT : v);
+    }
+    return bOk;
+  };
+  const BOOL bNewer = m_bNewer;
+  const int t = b->m_nType;
+  auto* a = dynamic_cast<CBlockAnalog*>(b);
+
+  switch (t) {
+    case 300: case 301: case 302: case 303: case 304: case 305: case 306: case 307:
+    case 830: case 831: case 832: case 833: case 853: case 860: case 861: {
+      const BOOL bLogic = t <= 307;
+      const int nIn = std::min(b->m_nInputs, BLOCK_MAX_INPUTS);
+      return walk(bLogic ? nIn : std::max(nIn, b->m_nSlotCount), [&](int, int code) {
+        if (code == SLOT_PARAM && t == BLOCK_TYPE_BOOLEAN) ParWord(*b) = r.Word();
+        else if (code == SLOT_RESERVED) r.Skip(2);
+      });
+    }
+    case 400: case 401: case 402: case 403: case 404: case 405: case 406: case 407: case 408: case 409: {
+      int nParam = t == BLOCK_TYPE_SLS ? 2 : 1;
+      int nBase = 0;
+      const BOOL bWalked = walk(b->m_wMemSize / 2 - 1, [&](int, int code) {
+        if (code == SLOT_PARAM) {
+          const int w = r.Word();
+          if (nParam <= 4) ReadTimeParam(*b, nParam, w, &nBase);
+          ++nParam;
+        } else if (code == 58) {
+          ParCount(*b) = r.Byte() - 1;
+          r.Skip(1);
+        } else {
+          r.Skip(2);
+        }
+      });
+      if (t == BLOCK_TYPE_SLS || t == BLOCK_TYPE_MFS) {
+        const BOOL bRef = RefFlag(*b, 2) || RefFlag(*b, 3);
+        BOOL bPreset = FALSE;
+        if (t == BLOCK_TYPE_SLS)
+          bPreset = TimeBase2(*b) == 2 ? (Par3(*b) == 0 && Par3Sub(*b) == 75 && Par4(*b) == 0 && Par4Sub(*b) == 5)
+                                       : (Par3(*b) == 0 && Par3Sub(*b) == 15 && Par4(*b) == 0 && Par4Sub(*b) == 1);
+        else
+          bPreset = Par3(*b) == 0 && Par3Sub(*b) == 0 && Par4(*b) == 0 && Par4Sub(*b) == 0;
+        ParMode(*b) = !bRef && bPreset ? 1 : 0;
+      }
+      return bWalked;
+    }
+    case BLOCK_TYPE_WT: {
+      auto* w = dynamic_cast<CBlockTime*>(b);
+      if (!w) return Fail(_T("a weekly timer without its class."), b->m_nId);
+      int nTime = 0, nDays = 0;
+      return walk(b->m_wMemSize / 2, [&](int, int code) {
+        if (code == SLOT_PARAM) {
+          const int nCam = std::min(nTime / 2, WT_CAM_COUNT - 1);
+          const int v = r.Word();
+          const BOOL bOff = v == 0xFFFF;
+          if (nTime++ % 2 == 0) {
+            CamOn(*w, nCam, 0) = bOff ? 0 : v / 60;
+            CamOn(*w, nCam, 1) = bOff ? 0 : v % 60;
+            OnDisabled(*w, nCam) = bOff;
+          } else {
+            CamOff(*w, nCam, 0) = bOff ? 0 : v / 60;
+            CamOff(*w, nCam, 1) = bOff ? 0 : v % 60;
+            OffDisabled(*w, nCam) = bOff;
+          }
+        } else if (code == 54) {
+          const int nCam = std::min(nDays++, WT_CAM_COUNT - 1);
+          const int nBits = r.Byte();
+          for (int d = 0; d < WT_DAYS_PER_WEEK; ++d) CamDay(*w, nCam, d) = (nBits >> d) & 1;
+        } else if (code == 56) {
+          const int v = r.Byte();
+          if (bNewer) OptB(*b) = v;
+          r.Skip(2);
+        } else {
+          r.Skip(2);
+        }
+      });
+    }
+    case BLOCK_TYPE_YT: {
+      Par1Sub(*b) = r.Byte();
+      const int nOnMonth = r.Byte();
+      if (bNewer) AuxA(*b) = r.Word();
+      Par2Sub(*b) = r.Byte();
+      const int nOffMonth = r.Byte();
+      if (bNewer) {
+        AuxB(*b) = r.Word();
+        const int nOpt = r.Byte();
+        OptA(*b) = (nOpt >> 7) & 1;
+        OptC(*b) = (nOpt >> 6) & 1;
+        OptB(*b) = nOpt & 1;
+        r.Skip(1);
+      } else {
+        OptA(*b) = nOffMonth == 0xFF ? 1 : 0;
+      }
+      Par1(*b) = OptA(*b) ? 1 : nOnMonth;
+      Par2(*b) = OptA(*b) ? 12 : nOffMonth;
+      r.Skip(2);
+      return TRUE;
+    }
+    case BLOCK_TYPE_AC: {
+      for (int* p : {&Par4(*b), &Par3(*b), &Par2(*b), &Par1(*b), &Par4Sub(*b), &Par3Sub(*b), &Par2Sub(*b), &Par1Sub(*b)})
+        *p = r.Byte();
+      const int z = r.Byte();
+      TimeBase2(*b) = r.Byte() ? z + 12 : z;
+      r.Skip(4);
+      return TRUE;
+    }
+    case BLOCK_TYPE_SW:
+      return walk(b->m_nSlotCount, [&](int, int code) {
+        if (code == SLOT_PARAM) TimeBase1(*b) = 3 - r.Word();
+        else if (code == SLOT_RESERVED) r.Skip(6);
+        else r.Skip(2);
+      });
+    case BLOCK_TYPE_COUNTER:
+      return walk(b->m_nSlotCount, [&](int, int code) {
+        switch (code) {
+          case SLOT_PARAM: RefOr(*b, 0, r.DWord(), Par1(*b)); break;
+          case 59: RefOr(*b, 1, r.DWord(), Par2(*b)); break;
+          case SLOT_RESERVED:
+            if (bNewer) {
+              StartValue(*b) = r.DWord();
+              r.Skip(4);
+            } else {
+              r.Skip(8);
+            }
+            break;
+          default: r.Skip(2); break;
+        }
+      });
+    case BLOCK_TYPE_HCOUNTER:
+      return walk(b->m_nSlotCount, [&](int, int code) {
+        switch (code) {
+          case SLOT_PARAM: {
+            const int v = r.DWord();
+            Par2(*b) = v / 60;
+            if (bNewer) Par2Sub(*b) = v % 60;
+            break;
+          }
+          case 59:
+            if (bNewer) {
+              const int v = r.DWord();
+              if (RefFlag(*b, 0)) {
+                b->m_nRefId[0] = kFirstFunctionBlock + (v & 0xFFFF);
+              } else {
+                Par1(*b) = v / 60;
+                Par1Sub(*b) = v % 60;
+              }
+            } else {
+              Par1(*b) = r.Word();
+            }
+            break;
+          case 58:
+            ParMode(*b) = r.Byte();
+            r.Skip(1);
+            break;
+          case SLOT_RESERVED: r.Skip(bNewer ? 6 : 8); break;
+          default: r.Skip(2); break;
+        }
+      });
+    case BLOCK_TYPE_THTRG:
+      return walk(b->m_nSlotCount, [&](int, int code) {
+        switch (code) {
+          case SLOT_PARAM: Par1(*b) = r.Word(); break;
+          case 59: Par1Sub(*b) = r.Word(); break;
+          case 58: {
+            const int nAmount = (r.Word() - 0x4000) & 0x3FFF;
+            if (bNewer && RefFlag(*b, 0)) {
+              b->m_nRefId[0] = kFirstFunctionBlock + nAmount;
+            } else {
+              Par2(*b) = nAmount / 100;
+              Par2Sub(*b) = nAmount % 100;
+            }
+            break;
+          }
+          case SLOT_RESERVED: r.Skip(6); break;
+          default: r.Skip(2); break;
+        }
+      });
+    case BLOCK_TYPE_LR:
+    case BLOCK_TYPE_PR:
+    case BLOCK_TYPE_SREG:
+      return walk(b->m_nSlotCount, [&](int, int code) {
+        if (code == SLOT_PARAM) {
+          const int v = r.Word();
+          if (t == BLOCK_TYPE_PR) {
+            ParByte(*b) = v;
+          } else if (t == BLOCK_TYPE_SREG) {
+            for (int n = 0; n < 16; ++n)
+              if (v & (1 << n)) {
+                BitIndex(*b) = n;
+                break;
+              }
+          }
+        } else if (code == SLOT_RESERVED) {
+          if (t == BLOCK_TYPE_SREG && bNewer) {
+            ParWord(*b) = r.Word();
+            r.Skip(4);
+          } else {
+            r.Skip(2);
+          }
+        } else {
+          r.Skip(2);
+        }
+      });
+    case BLOCK_TYPE_MATHERR:
+      return walk(b->m_nSlotCount, [&](int, int code) {
+        switch (code) {
+          case SLOT_PARAM: {
+            const int v = r.Word();
+            if (v != 0xFFFF) b->m_nRefId[0] = kFirstFunctionBlock + v;
+            break;
+          }
+          case 58:
+            ParMode(*b) = r.Byte();
+            r.Skip(1);
+            break;
+          case 59: {
+            const int v = r.Word();
+            Par1Sub(*b) = v == 2 ? 0 : v == 3 ? 2 : 1;
+            break;
+          }
+          case SLOT_RESERVED: r.Skip(4); break;
+          default: r.Skip(2); break;
+        }
+      });
+    case BLOCK_TYPE_MSGTEXT: {
+      int nParam = 0;
+      return walk(b->m_nSlotCount, [&](int, int code) {
+        if (code == SLOT_PARAM) {
+          const int v = r.Byte();
+          if (nParam++ == 0) {
+            ParMode(*b) = v >> 7;
+            ParCount(*b) = v & 0x7F;
+          }
+        } else {
+          r.Skip(2);
+        }
+      });
+    }
+    case BLOCK_TYPE_MR:
+    case BLOCK_TYPE_MW: {
+      auto* m = dynamic_cast<CBlockMR*>(b);
+      if (!m) return Fail(_T("a Modbus block without its class."), b->m_nId);
+      const int nEntries = m->m_nSlotCount + (t == BLOCK_TYPE_MW && bNewer ? 2 : 0);
+      const BOOL bWalked = walk(nEntries, [&](int, int code) {
+        switch (code) {
+          case SLOT_PARAM:
+            ModbusParamLo(*m) = static_cast<BYTE>(r.Byte());
+            ModbusFunction(*m) = static_cast<BYTE>(r.Byte());
+            break;
+          case 82: ModbusWord(*m, 0) = static_cast<WORD>(r.Word()); break;
+          case 83: ModbusWord(*m, 1) = static_cast<WORD>(r.Word()); break;
+          case 84: ModbusWord(*m, 2) = static_cast<WORD>(r.Word()); break;
+          case 85: {
+            const int v = r.Word();
+            if (t == BLOCK_TYPE_MR && bNewer) TimeBase1(*b) = v == 0xFFFF ? 0 : v;
+            else ModbusWord(*m, 3) = static_cast<WORD>(v);
+            break;
+          }
+          case 86:
+            ModbusModeLow(*m) = r.Byte();
+            ModbusWriteMode(*m) = static_cast<BYTE>(r.Byte());
+            break;
+          case 57: {
+            const int v = r.Word();
+            TimeBase1(*b) = v == 0xFFFF ? 0 : v;
+            break;
+          }
+          default: r.Skip(2); break;
+        }
+      });
+      if (ModbusWriteMode(*m) == 0) {
+        const int n = ModbusWord(*m, 2);
+        int nArea = m->m_nReq[CBlockMR::REQ_DATA_AREA];
+        int nNumber = n;
+        if (n == 0xFFFF) nNumber = 0xFFFF;
+        else if (n >= 596) { nArea = 0; nNumber = n - 596; }
+        else if (n >= 564) { nArea = 1; nNumber = n - 564; }
+        else if (n >= 500) { nArea = 2; nNumber = n - 500; }
+        else if (n >= 384) { nArea = 0; nNumber = n - 384; }
+        else if (n >= 256) { nArea = 1; nNumber = n - 256; }
+        m->m_nReq[CBlockMR::REQ_DATA_AREA] = nArea;
+        m->m_wReq[CBlockMR::REQ_DATA_ADDRESS] = static_cast<WORD>(nNumber);
+      } else {
+        if (ModbusFunction(*m) == 5 && ModbusWord(*m, 2) == 0xFF00) ModbusWord(*m, 2) = 1;
+        m->m_strCoils[0] = CString::Formatted(_T("%X"), ModbusWord(*m, 2));
+        m->m_strCoils[1] = CString::Formatted(_T("%X"), ModbusWord(*m, 3));
+      }
+      return bWalked;
+    }
+    case BLOCK_TYPE_UDC:
+      return walk(b->m_nSlotCount, [&](int j, int code) {
+        if (j >= BLOCK_FIRST_OUTPUT) {
+          const int nNext = j + 1 < BLOCK_PIN_COUNT ? b->m_nSrcId[j + 1] : 0;
+          const int v = r.Byte();
+          switch (nNext) {
+            case 64: OptB(*b) = v; break;
+            case 60: Par1(*b) = v; break;
+            case 61: Par2(*b) = v; break;
+            case 62: Par1Sub(*b) = v; break;
+            case 63: Par2Sub(*b) = v; break;
+            default: break;
+          }
+          return;
+        }
+        int nSel = 0, nIndex = 0;
+        switch (code) {
+          case SLOT_PARAM: TimeBase2(*b) = r.Word(); break;
+          case 57: {
+            const int v = r.Word();
+            TimeBase1(*b) = v == 0xFFFF ? 0 : v;
+            break;
+          }
+          case 82:
+            if (ReadAnalogOperand(r.Word(), &nSel, &nIndex)) {
+              Par3(*b) = nSel;
+              AuxB(*b) = nIndex;
+            }
+            break;
+          case 83: Par4(*b) = r.Word(); break;
+          case 84:
+            if (ReadAnalogOperand(r.Word(), &nSel, &nIndex)) AuxA(*b) = nIndex;
+            break;
+          case 85: Par4Sub(*b) = r.Word(); break;
+          case 58: OptC(*b) = r.Byte(); break;
+          case 86: OptA(*b) = r.Byte(); break;
+          case 59: ParMode(*b) = r.Byte(); break;
+          default: r.Skip(2); break;
+        }
+      });
+    case BLOCK_TYPE_QUAD:
+      return walk(b->m_nSlotCount, [&](int, int code) {
+        switch (code) {
+          case SLOT_PARAM: Par1(*b) = r.S16(); break;
+          case 61: Par2(*b) = r.S16(); break;
+          case 62: Par3(*b) = r.S16(); break;
+          case 63: TimeBase1(*b) = r.Word(); break;
+          case 72: ParValue(*b) = HundredthsToDouble(r.DWord()); break;
+          default: r.Skip(2); break;
+        }
+      });
+    case BLOCK_TYPE_ENCODER:
+      return walk(b->m_nSlotCount, [&](int, int code) {
+        switch (code) {
+          case SLOT_PARAM: StartValue(*b) = r.DWord(); break;
+          case 70: RefOr(*b, 0, r.DWord(), Par1(*b)); break;
+          case 71: RefOr(*b, 1, r.DWord(), Par2(*b)); break;
+          case 58: Par3(*b) = r.Word(); break;
+          default: r.Skip(2); break;
+        }
+      });
+    case BLOCK_TYPE_SOFTKEY:
+      return TRUE;
+    default:
+      break;
+  }
+  if (t >= 824 && t <= 827) {
+    auto* w = dynamic_cast<CBlockWIFI*>(b);
+    if (!w) return Fail(_T("a WiFi block without its class."), b->m_nId);
+    const int nOperands = std::clamp(b->m_nInputs - 1, 0, BLOCK_MAX_INPUTS);
+    for (int nPin = 0; nPin < nOperands; ++nPin)
+      if (!DecodeOperand(b, nPin, static_cast<WORD>(r.Word()))) return FALSE;
+    const int nEnd = std::clamp(b->m_nSlotCount, 0, BLOCK_PIN_COUNT);
+    for (int j = nOperands; j < nEnd; ++j) {
+      switch (b->m_nSrcId[j]) {
+        case SLOT_RESERVED: r.Skip(2); break;
+        case SLOT_PARAM: WifiMode(*w) = r.Byte(); break;
+        case 98: {
+          const int v = r.Byte();
+          if (WifiMode(*w) == 0) WifiA(*w) = v - 1;
+          else if (WifiMode(*w) == 1) WifiA(*w) = v;
+          break;
+        }
+        case 99: WifiB(*w) = r.Byte(); break;
+        case 100: WifiC(*w) = r.Byte(); break;
+        default: r.Skip(1); break;
+      }
+    }
+    return TRUE;
+  }
+  if ((t >= 834 && t <= 847) || (t >= 849 && t <= 852) || t == 854 || t == 856 || (t >= 862 && t <= 878)) {
+    BOOL bHasRef = FALSE;
+    return walk(b->m_nSlotCount, [&](int, int code) {
+      int nSel = 0, nIndex = 0;
+      switch (code) {
+        case SLOT_PARAM:
+          if (t == 865 || t == 869 || t == 870 || (t >= 873 && t <= 878))
+            ParValue(*b) = HundredthsToDouble(r.DWord());
+          else if (t == BLOCK_TYPE_SMC || t == BLOCK_TYPE_SMCE)
+            Par1(*b) = r.Word();
+          else if (t == BLOCK_TYPE_PTO || t == BLOCK_TYPE_PTOE)
+            Par1Sub(*b) = r.Word();
+          else if (t == BLOCK_TYPE_MEM)
+            r.Skip(1);
+          else
+            RefOr(*b, 0, r.S16(), (t == BLOCK_TYPE_LOG || t == 871 || t == 872) ? TimeBase1(*b) : Par1(*b));
+          break;
+        case 72: ParValue(*b) = HundredthsToDouble(r.DWord()); break;
+        case 77: RefOr(*b, 0, r.DWord(), Par3(*b)); break;
+        case 78: RefOr(*b, 1, r.DWord(), Par2(*b)); break;
+        case 83: {
+          const int v = r.Word();
+          if (t == BLOCK_TYPE_MEM) {
+            if (bHasRef) {
+              Par1Sub(*b) = v >> 12;
+              b->m_nRefId[0] = kFirstFunctionBlock + (v & 0x0FFF);
+            }
+          } else {
+            RefOr(*b, 1, static_cast<int16_t>(v), Par2(*b));
+          }
+          break;
+        }
+        case 84: bHasRef = r.Byte() != 0; break;
+        case 85:
+          if (ReadAnalogOperand(r.Word(), &nSel, &nIndex)) {
+            Par1Sub(*b) = nSel;
+            Par2Sub(*b) = nIndex;
+          }
+          break;
+        case 95: Par1Sub(*b) = r.Word(); break;
+        default: r.Skip(2); break;
+      }
+    });
+  }
+  if (!a) return Fail(CString::Formatted(_T("B%d (type %d) lacks the class of its type."), b->m_nId - 9000, t), b->m_nId);
+  switch (t) {
+    case BLOCK_TYPE_AMUX:
+    case BLOCK_TYPE_AMATH:
+      return walk(a->m_nSlotCount, [&](int, int code) {
+        switch (code) {
+          case SLOT_PARAM: RefOr(*b, 0, r.S16(), Par1(*b)); break;
+          case 70: RefOr(*b, 1, r.S16(), Par2(*b)); break;
+          case 71: RefOr(*b, 2, r.S16(), Par3(*b)); break;
+          case 73: RefOr(*b, 3, r.S16(), Par4(*b)); break;
+          case 61: Par1Sub(*b) = r.Byte(); break;
+          case 62: Par2Sub(*b) = r.Byte(); break;
+          case 63: Par3Sub(*b) = r.Byte(); break;
+          case 64: {
+            const int v = r.Byte();
+            ParByte(*b) = v >> 6;
+            Par4Sub(*b) = (v >> 4) & 3;
+            TimeBase2(*b) = (v >> 2) & 3;
+            TimeBase1(*b) = v & 3;
+            break;
+          }
+          case 74: Decimals(*a) = r.Word(); break;
+          default: r.Skip(2); break;
+        }
+      });
+    case BLOCK_TYPE_AFILTER:
+      return walk(a->m_nSlotCount, [&](int, int code) {
+        if (code == SLOT_PARAM) TimeBase1(*b) = r.Byte() - 3;
+        else if (code == 94) r.Skip(1);
+        else r.Skip(2);
+      });
+    case BLOCK_TYPE_AVGVAL:
+      return walk(a->m_nSlotCount, [&](int, int code) {
+        if (code == SLOT_PARAM) {
+          const int v = r.Word();
+          Par1(*b) = v >> 3;
+          TimeBase1(*b) = 4 - (v & 7);
+        } else if (code == 72) {
+          Par1Sub(*b) = r.Word();
+        } else {
+          r.Skip(code == SLOT_RESERVED ? 4 : 2);
+        }
+      });
+    case BLOCK_TYPE_MAXMIN:
+      return walk(a->m_nSlotCount, [&](int, int code) {
+        if (code == SLOT_PARAM) RefOr(*b, 0, r.Word(), Par1(*b));
+        else if (code == 72) ParMode(*b) = r.Word();
+        else r.Skip(code == SLOT_RESERVED ? 4 : 2);
+      });
+    case BLOCK_TYPE_AWDOG:
+      return walk(a->m_nSlotCount, [&](int, int code) {
+        switch (code) {
+          case SLOT_PARAM:
+            if (bNewer) RefOr(*b, 0, r.S16(), ParamA(*a));
+            else ParamB(*a) = r.S16();
+            break;
+          case 72:
+            if (bNewer) RefOr(*b, 1, r.S16(), ParamB(*a));
+            else ReadGain(*a, r.S16());
+            break;
+          case 73:
+            if (bNewer) ReadGain(*a, r.S16());
+            else ReadOffset(*a, r.S16(), TRUE);
+            break;
+          case 74:
+            if (bNewer) ReadOffset(*a, r.S16(), TRUE);
+            else Decimals(*a) = r.Word();
+            break;
+          case SLOT_RESERVED:
+            if (bNewer) Decimals(*a) = r.Word();
+            r.Skip(bNewer ? 4 : 6);
+            break;
+          default: r.Skip(2); break;
+        }
+      });
+    case BLOCK_TYPE_ARAMP:
+      return walk(a->m_nSlotCount, [&](int, int code) {
+        switch (code) {
+          case SLOT_PARAM: RefOr(*b, 0, r.S16(), ParamA(*a)); break;
+          case 71: RefOr(*b, 1, r.S16(), ParamB(*a)); break;
+          case 73: ReadOffset(*a, r.S16(), FALSE); break;
+          case 72: ReadGain(*a, r.S16()); break;
+          case 76: Par2(*b) = r.S16(); break;
+          case 77: Par3(*b) = r.S16(); break;
+          case 78: Par1(*b) = r.S16(); break;
+          case SLOT_OUTPUT: Decimals(*a) = r.Word(); break;
+          case 74: r.Skip(4); break;
+          default: r.Skip(2); break;
+        }
+      });
+    case BLOCK_TYPE_PI:
+      return walk(a->m_nSlotCount, [&](int, int code) {
+        switch (code) {
+          case SLOT_PARAM: RefOr(*b, 0, r.S16(), ParamA(*a)); break;
+          case 71: RefOr(*b, 1, r.S16(), ParamB(*a)); break;
+          case 76: Kc(*a) = HundredthsToDouble(r.S16()); break;
+          case 77: {
+            const int v = r.Word() - 0x8000;
+            TiMin(*a) = v / 60;
+            TiSec(*a) = v % 60;
+            break;
+          }
+          case 89: LimitLow(*a) = r.S16(); break;
+          case 79: LimitHigh(*a) = r.S16(); break;
+          case 72: ReadGain(*a, r.S16()); break;
+          // The offset keeps the process value range read before it.
+          case SLOT_OUTPUT: Offset(*a) = r.S16(); break;
+          case 73: OutputMode(*a) = r.Byte() == '+' ? 0 : 1; break;
+          case 78: Decimals(*a) = r.Byte(); break;
+          case 74:
+            ParamSet(*a) = r.Byte();
+            r.Skip(1);
+            break;
+          default: r.Skip(2); break;
+        }
+      });
+    case BLOCK_TYPE_PWM: {
+      int nBase = 0;
+      return walk(a->m_nSlotCount, [&](int, int code) {
+        switch (code) {
+          case SLOT_PARAM: ReadTimeParam(*b, 1, r.Word(), &nBase); break;
+          case 72: ReadGain(*a, r.S16()); break;
+          case 73: ReadOffset(*a, r.S16(), FALSE); break;
+          case 89: ParamA(*a) = r.S16(); break;
+          case 79: ParamB(*a) = r.S16(); break;
+          case 95: OutputMode(*a) = r.Byte(); break;
+          case 96: Sensor(*a) = (r.Byte() + 4) % 5; break;
+          case 74: Decimals(*a) = r.Word(); break;
+          case SLOT_OUTPUT: r.Skip(4); break;
+          default: r.Skip(2); break;
+        }
+      });
+    }
+    case BLOCK_TYPE_ACOMP:
+    case BLOCK_TYPE_ATHTRG:
+    case BLOCK_TYPE_AAMP:
+    case BLOCK_TYPE_ADTRG: {
+      int nSumLow = 0;
+      return walk(a->m_nSlotCount, [&](int, int code) {
+        switch (code) {
+          case SLOT_PARAM:
+            if (bNewer) RefOr(*b, 0, r.S16(), ParamA(*a));
+            else ParamA(*a) = r.S16();
+            break;
+          case 70: ParamA(*a) = r.S16(); break;
+          case 71:
+            if (bNewer) RefOr(*b, 1, r.S16(), ParamB(*a));
+            else ParamB(*a) = r.S16();
+            break;
+          case 72: ReadGain(*a, r.S16()); break;
+          case 73: ReadOffset(*a, r.S16(), TRUE); break;
+          case 74: Decimals(*a) = r.Word(); break;
+          case 75: nSumLow = r.Word(); break;
+          case SLOT_RESERVED:
+            if (t == BLOCK_TYPE_ADTRG) {
+              const unsigned nSum = (static_cast<unsigned>(r.Word()) << 16) | static_cast<unsigned>(nSumLow);
+              ParamB(*a) = static_cast<int>(nSum - static_cast<unsigned>(ParamA(*a)));
+            } else {
+              r.Skip(t == BLOCK_TYPE_ACOMP ? 8 : 2);
+            }
+            break;
+          default: r.Skip(2); break;
+        }
+      });
+    }
+    default:
+      return Fail(CString::Formatted(_T("B%d has the type %d, which has no record."), b->m_nId - 9000, t), b->m_nId);
+  }
+}

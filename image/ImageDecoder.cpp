@@ -1,0 +1,669 @@
+// Reading an uploaded image: the output tables, the records of section J,
+// the block names, the data log and the settings; then the layout and the
+// wires of the rebuilt diagram.
+#include "image/ImageDecoder.h"
+
+#include <algorithm>
+#include <cstring>
+#include <set>
+
+#include "blocks/BlockComm.h"
+#include "blocks/BlockFactory.h"
+#include "blocks/BlockIO.h"
+#include "blocks/ConnectLine.h"
+#include "document/FenraDoc.h"
+#include "image/ImageBlockFields.h"
+#include "image/ImageChecksum.h"
+#include "image/ImageCodes.h"
+#include "image/ImageReader.h"
+#include "messagetext/core/ParamCatalogue.h"
+
+namespace {
+
+using namespace imagefields;
+
+constexpr int kFirstFunctionBlock = 9000;
+constexpr int kColumnPitch = 75;
+constexpr int kRowPitch = 55;
+constexpr int kMaxPages = 100;  // the most pages a document file keeps
+
+// Element kinds of operand words: type, number base, how many the device has.
+struct ElementKind {
+  int nType, nBase, nCount;
+};
+constexpr ElementKind kElementKinds[16] = {
+    {BLOCK_TYPE_IN, 100, 256},       {601, 1280, 4},   {602, 1000, 64},
+    {603, 1870, 1},                  {604, 2900, 1},   {BLOCK_TYPE_OUT, 600, 128},
+    {BLOCK_TYPE_FLAG, 1316, 512},    {0, 9000, 1024},  {BLOCK_TYPE_ANALOGIN, 4000, 128},
+    {BLOCK_TYPE_ANALOGOUT, 4230, 32}, {BLOCK_TYPE_ANALOGFLAG, 4288, 512}, {611, 1300, 5},
+    {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0},
+};
+
+BOOL IsOutputLike(int nType) {
+  return nType == BLOCK_TYPE_OUT || nType == BLOCK_TYPE_FLAG || nType == BLOCK_TYPE_ANALOGOUT ||
+         nType == BLOCK_TYPE_ANALOGFLAG || nType == BLOCK_TYPE_OPENX || nType == 825 || nType == 827;
+}
+
+// The element type and number of a non-function operand; FALSE when the
+// kind names nothing or the index lies outside the kind's elements.
+BOOL ElementOfOperand(WORD w, int* pType, int* pNumber, int* pIndex) {
+  const int nKind = w >> 12;
+  const int nIndex = w & 0x3FF;
+  const ElementKind& k = kElementKinds[nKind];
+  if (nKind == OPERAND_KIND_FUNCTION_BLOCK || k.nCount == 0) return FALSE;
+  if (nKind == OPERAND_KIND_LOW || nKind == OPERAND_KIND_HIGH) {
+    *pType = k.nType;
+    *pNumber = k.nBase;
+    *pIndex = 0;
+    return TRUE;
+  }
+  if (nIndex >= k.nCount) return FALSE;
+  *pType = k.nType;
+  *pNumber = k.nBase + nIndex;
+  *pIndex = nIndex;
+  return TRUE;
+}
+
+}  // namespace
+
+int ImageElementTypeOfNumber(int nId, int* pIndex) {
+  for (const ElementKind& k : kElementKinds) {
+    if (k.nCount == 0 || k.nBase == kFirstFunctionBlock) continue;
+    if (nId >= k.nBase && nId < k.nBase + k.nCount) {
+      *pIndex = nId - k.nBase;
+      return k.nType;
+    }
+  }
+  return 0;
+}
+
+// ---------------------------------------------------------------------------
+
+BOOL CDocumentWiring::ConnectInput(CBlockObj* pBlock, int nPin, CBlockObj* pSource) {
+  auto* pLine = new CConnectLineObj;
+  pLine->m_pSrcBlock = pSource;
+  pLine->m_pDstBlock = pBlock;
+  pLine->m_nSrcId = pSource->m_nId;
+  pLine->m_nDstId = pBlock->m_nId;
+  pLine->m_nSrcPin = BLOCK_FIRST_OUTPUT;
+  pLine->m_nDstPin = nPin;
+  RECT rcFrom = {}, rcTo = {};
+  m_pDoc->GetPinPoint(&rcFrom, pSource, BLOCK_FIRST_OUTPUT);
+  m_pDoc->GetPinPoint(&rcTo, pBlock, nPin);
+  pLine->m_ptStart = {(rcFrom.left + rcFrom.right) / 2, (rcFrom.top + rcFrom.bottom) / 2};
+  pLine->m_ptEnd = {(rcTo.left + rcTo.right) / 2, (rcTo.top + rcTo.bottom) / 2};
+  m_pDoc->AddLine(pLine);
+  pBlock->m_nSrcId[nPin] = pSource->m_nId;
+  pSource->m_nSrcId[BLOCK_FIRST_OUTPUT] = pBlock->m_nId;
+  return TRUE;
+}
+
+// ---------------------------------------------------------------------------
+
+CImageDecoder::CImageDecoder(CFenraCoreRule& rule, const BYTE* pSections, const BYTE* pProgram, int nProgramSize,
+                             const BYTE* pMessages, int nMessageBytes)
+    : m_rule(rule),
+      m_pSections(pSections),
+      m_pProgram(pProgram),
+      m_nProgramSize(nProgramSize),
+      m_pMessages(pMessages),
+      m_nMessageBytes(nMessageBytes) {
+  BuildOperandCodeMaps();
+}
+
+CImageDecoder::~CImageDecoder() = default;
+
+BOOL CImageDecoder::Fail(const CString& strMessage, int nBlockId) {
+  if (m_result.IsOk()) {
+    m_result.nError = ImageError::DamagedImage;
+    m_result.nBlockId = nBlockId;
+    m_result.strMessage = _T("The program read from the device is damaged: ") + strMessage;
+  }
+  return FALSE;
+}
+
+const BYTE* CImageDecoder::Section(const char* name, int* pSize) const {
+  const ImageSection* s = FindImageSection(name);
+  if (pSize) *pSize = s->wSize;
+  return m_pSections + s->wOffset;
+}
+
+CBlockObj* CImageDecoder::Find(int nId) const {
+  const auto it = m_byNumber.find(nId);
+  return it == m_byNumber.end() ? nullptr : it->second;
+}
+
+CBlockObj* CImageDecoder::Create(int nType, int nId, int nLinkId) {
+  CBlockObj* b = CreateBlockByType(nType);
+  if (!b) return nullptr;
+  m_owned.emplace_back(b);
+  b->m_nId = nId;
+  b->m_nLinkId = nLinkId;
+  m_byNumber[nId] = b;
+  if (IsOutputLike(nType) || nType == BLOCK_TYPE_DATALOG) AddRoot(b);
+  return b;
+}
+
+void CImageDecoder::AddRoot(CBlockObj* pBlock) {
+  const auto at = std::upper_bound(m_roots.begin(), m_roots.end(), pBlock,
+                                   [](const CBlockObj* a, const CBlockObj* b) { return a->m_nId < b->m_nId; });
+  m_roots.insert(at, pBlock);
+}
+
+BOOL CImageDecoder::DecodeOperand(CBlockObj* b, int nPin, WORD w) {
+  const BYTE b0 = static_cast<BYTE>(w & 0xFF);
+  const BYTE b1 = static_cast<BYTE>(w >> 8);
+  if ((b0 & b1) == 0xFF) return TRUE;
+  if (w == OPERAND_OPEN_INVERTED) {
+    b->m_bPinInvert[nPin] = 1;
+    return TRUE;
+  }
+  if ((b1 >> 4) == OPERAND_KIND_FUNCTION_BLOCK) {
+    b->m_nSrcId[nPin] = kFirstFunctionBlock + (w & 0x3FF);
+    b->m_bPinInvert[nPin] = (w & OPERAND_INVERT) ? 1 : 0;
+    if (b->m_nFirstLinkedInput < 0) b->m_nFirstLinkedInput = nPin;
+    return TRUE;
+  }
+  return DecodeElementOperand(b, nPin, w);
+}
+
+BOOL CImageDecoder::DecodeElementOperand(CBlockObj* b, int nPin, WORD w) {
+  if (w & OPERAND_INVERT) b->m_bPinInvert[nPin] = 1;
+  int nType = 0, nId = 0, nIndex = 0;
+  if (!ElementOfOperand(w, &nType, &nId, &nIndex)) {
+    return Fail(CString::Formatted(_T("the input %d of block %d names no element (operand 0x%04X)."), nPin + 1,
+                                   b->m_nId, w),
+                b->m_nId);
+  }
+  b->m_nSrcId[nPin] = nId;
+  if (!Find(nId)) {
+    CBlockObj* e = Create(nType, nId, nIndex);
+    if (!e) return Fail(_T("out of memory."));
+    e->m_nSrcId[BLOCK_FIRST_OUTPUT] = b->m_nId;
+  }
+  if (b->m_nFirstLinkedInput < 0) b->m_nFirstLinkedInput = nPin;
+  return TRUE;
+}
+
+// ---------------------------------------------------------------------------
+// Reading
+
+BOOL CImageDecoder::Read() {
+  m_bNewer = IsNewerSeries(static_cast<WORD>(Section("M1")[0] | (Section("M1")[1] << 8)));
+  if (m_bNewer) {
+    const BYTE* pC = Section("C");
+    m_nCharSet[0] = pC[4] | (pC[5] << 8);
+    m_nCharSet[1] = pC[6] | (pC[7] << 8);
+  }
+  if (!ReadIoSections()) return FALSE;
+  if (m_nProgramSize > 0 && !ReadProgram()) return FALSE;
+  if (m_bNewer && !ReadDataLog()) return FALSE;
+  if (!CheckReferences()) return FALSE;
+  ResolveMessageWidgets();
+  return m_result.IsOk();
+}
+
+BOOL CImageDecoder::ReadIoSections() {
+  static constexpr struct { const char* name; int nType, nBase, nCount; } kTables[] = {
+      {"E", BLOCK_TYPE_OUT, 600, 128},          {"F", BLOCK_TYPE_FLAG, 1316, 512},
+      {"G1", BLOCK_TYPE_ANALOGOUT, 4230, 32},   {"G2", BLOCK_TYPE_ANALOGFLAG, 4288, 512},
+      {"H", BLOCK_TYPE_OPENX, 4800, 128},
+  };
+  for (const auto& t : kTables) {
+    const BYTE* p = Section(t.name);
+    for (int k = 0; k < t.nCount; ++k) {
+      const BYTE b0 = p[2 * k];
+      const BYTE b1 = p[2 * k + 1];
+      if ((b0 & b1) == 0xFF) continue;
+      CBlockObj* e = Find(t.nBase + k);
+      if (!e) e = Create(t.nType, t.nBase + k, k);
+      if (!e) return Fail(_T("out of memory."));
+      // The tables carry no inversion.
+      const WORD w = static_cast<WORD>((b0 | (b1 << 8)) & ~OPERAND_INVERT);
+      const int nKind = b1 >> 4;
+      if (nKind >= 12) continue;  // names nothing: an open input
+      if (!DecodeOperand(e, 0, w)) return FALSE;
+      e->m_nFirstLinkedInput = 0;
+    }
+  }
+  return TRUE;
+}
+
+namespace {
+
+// The map key of a record head (function code byte c, flag byte f).
+WORD HeadKey(BYTE c, BYTE f) {
+  switch (c) {
+    case 0x23: case 0x25: case 0x38: case 0x3B: case 0x3C: case 0x47: return static_cast<WORD>(c << 8);
+    case 0x29: case 0x43: return static_cast<WORD>((c << 8) | 0xC0);
+    default: return static_cast<WORD>(c < 0x0B ? (c << 8) | f : (c << 8) | 0x40);
+  }
+}
+
+// The record length of a freshly made block of a type in a series.
+int RecordLengthOf(CBlockObj* b, BOOL bNewer) {
+  switch (b->m_nType) {
+    case BLOCK_TYPE_YT: return bNewer ? 14 : 8;
+    case BLOCK_TYPE_SREG: return bNewer ? 16 : 12;
+    case BLOCK_TYPE_MW: return bNewer ? 22 : 18;
+    case BLOCK_TYPE_SOFTKEY: return std::max<int>(b->m_wMemSize, 2);
+    default: return b->m_wMemSize;
+  }
+}
+
+// Head flag bits 7 to 2 into the block's fields (the encoder's flag byte).
+void ReadHeadFlags(CBlockObj* b, BYTE f) {
+  const int t = b->m_nType;
+  if ((t >= 300 && t <= 307) || t == 813 || t == 814 || (t >= 824 && t <= 827)) return;
+  Retentive(*b) = (f & 0x80) ? 1 : 0;
+  Protected(*b) = (f & 0x40) ? 0 : 1;
+  if (t >= 849 && t <= 852) {
+    RefFlag(*b, 1) = (f & 0x20) ? 1 : 0;
+    RefFlag(*b, 0) = (f & 0x10) ? 1 : 0;
+  } else if (t == 847) {
+    RefFlag(*b, 0) = (f & 0x20) ? 1 : 0;
+  } else {
+    for (int n = 0; n < 4; ++n) RefFlag(*b, n) = (f & (0x20 >> n)) ? 1 : 0;
+  }
+}
+
+}  // namespace
+
+BOOL CImageDecoder::ReadProgram() {
+  int nOffset = 0;
+  int nMessages = 0;
+  while (nOffset + 2 <= m_nProgramSize) {
+    const BYTE c = m_pProgram[nOffset];
+    const BYTE f = m_pProgram[nOffset + 1];
+    if ((c & f) == 0xFF) break;  // the end of the records
+    const int nId = kFirstFunctionBlock + m_nRecords;
+    if (m_nRecords >= IMAGE_MAX_FUNCTION_BLOCKS)
+      return Fail(CString::Formatted(_T("the program holds more than %d function blocks."), IMAGE_MAX_FUNCTION_BLOCKS));
+    int nType = 0;
+    if (!LookupFunctionCodeType(HeadKey(c, f), &nType))
+      return Fail(CString::Formatted(_T("B%d has the unknown function code %d (offset %d)."), m_nRecords, c, nOffset),
+                  nId);
+    CBlockObj* b = Create(nType, nId, 0);
+    if (!b) return Fail(_T("out of memory."));
+    const int nLength = RecordLengthOf(b, m_bNewer);
+    if (b->m_nType == BLOCK_TYPE_YT || b->m_nType == BLOCK_TYPE_SREG || b->m_nType == BLOCK_TYPE_MW)
+      b->m_wMemSize = static_cast<WORD>(nLength);
+    if (nLength < 2)
+      return Fail(CString::Formatted(_T("B%d (type %d) has no record length."), m_nRecords, nType), nId);
+    if (nOffset + nLength > m_nProgramSize)
+      return Fail(CString::Formatted(_T("the record of B%d runs past the end of the program."), m_nRecords), nId);
+    ReadBlockName(b, m_nRecords);
+    ReadHeadFlags(b, f);
+    CImageReader r(m_pProgram + nOffset + 2, nLength - 2);
+    if (!ReadRecord(b, r, f)) return FALSE;
+    if (r.Overflowed())
+      return Fail(CString::Formatted(_T("the settings of B%d do not fit its record."), m_nRecords), nId);
+    if (nType == BLOCK_TYPE_MSGTEXT) {
+      auto* pMsg = dynamic_cast<CBlockMSGTEXT*>(b);
+      ++nMessages;
+      if (pMsg && !(m_bNewer ? ReadMessageText(pMsg, nMessages) : ReadMessageTextOld(pMsg, nMessages))) return FALSE;
+    }
+    nOffset += nLength;
+    ++m_nRecords;
+  }
+  return TRUE;
+}
+
+void CImageDecoder::ReadBlockName(CBlockObj* b, int n) {
+  int nA = 0;
+  const BYTE* pA = Section("A", &nA);
+  const BYTE* pB = Section("B");
+  for (int k = 0; 2 * k + 1 < nA; ++k) {
+    const int nEntry = pA[2 * k] | (pA[2 * k + 1] << 8);
+    if (nEntry == 0xFFFF || nEntry > n) return;
+    if (nEntry != n) continue;
+    CString strName;
+    for (int i = 0; i < IMAGE_BLOCK_NAME_CHARS; ++i) {
+      const BYTE by = pB[IMAGE_BLOCK_NAME_CHARS * k + i];
+      if (by == 0) break;
+      const WCHAR ch = m_bNewer ? static_cast<WCHAR>(by) : static_cast<WCHAR>(DeviceCharFromCode(by));
+      if (ch == 0) break;
+      strName += ch;
+    }
+    strName.TrimRight();
+    b->m_strName = strName;
+    return;
+  }
+}
+
+BOOL CImageDecoder::ReadDataLog() {
+  const BYTE* p = Section("DL");
+  if (p[2] == 0xFF && p[3] == 0xFF) return TRUE;
+  auto* pLog = dynamic_cast<CBlockDataLog*>(Create(BLOCK_TYPE_DATALOG, DATALOG_BLOCK_NUMBER, 0));
+  if (!pLog) return Fail(_T("out of memory."));
+  if (!DecodeOperand(pLog, 0, static_cast<WORD>(p[0] | (p[1] << 8)))) return FALSE;
+  Protected(*pLog) = p[2] | (p[3] << 8);
+  const int nCount = p[4] | (p[5] << 8);
+  if (nCount > CBlockDataLog::MAX_ITEMS)
+    return Fail(CString::Formatted(_T("the data log lists %d items; a data log holds at most %d."), nCount,
+                                   CBlockDataLog::MAX_ITEMS),
+                DATALOG_BLOCK_NUMBER);
+  pLog->m_aItems.SetSize(nCount);
+  ItemCount(*pLog) = nCount;
+  for (int i = 0; i < nCount; ++i) {
+    const BYTE* q = p + IMAGE_DATALOG_HEADER + IMAGE_DATALOG_ITEM * i;
+    const int k = q[0];
+    const int w = q[2] | (q[3] << 8);
+    DataLogItem& item = pLog->m_aItems[i];
+    const auto group = [&](int nBase, int nCount, const char16_t* pszFormat, int nDiv, int nSpan) {
+      if (w >= nCount) return Fail(CString::Formatted(_T("data log item %d names element %d of kind %d."), i + 1, w, k));
+      item.m_nBlockId = nBase + w;
+      item.m_strItemText = CString::Formatted(pszFormat, w / nDiv, w % nDiv, w / nDiv, w % nDiv + nSpan);
+      return TRUE;
+    };
+    const auto analog = [&](int nBase, int nCount, int nType) {
+      if (w >= nCount) return Fail(CString::Formatted(_T("data log item %d names element %d of kind %d."), i + 1, w, k));
+      item.m_nBlockId = nBase + w;
+      CString strTitle;
+      g_blockTypeTitles.Lookup(nType, strTitle);
+      if (nType == BLOCK_TYPE_ANALOGIN) item.m_strItemText = CString::Formatted(_T("AI%d%02d%s"), w / 8, w % 8, strTitle);
+      else if (nType == BLOCK_TYPE_ANALOGOUT) item.m_strItemText = CString::Formatted(_T("AQ%d%02d%s"), w / 4, w % 4, strTitle);
+      else item.m_strItemText = CString::Formatted(_T("AM%d%s"), w, strTitle);
+      return TRUE;
+    };
+    BOOL bOk = TRUE;
+    switch (k) {
+      case 0: bOk = group(100, 256, _T("I%d%02d-I%d%02d"), 32, 7); break;
+      case 5: bOk = group(600, 128, _T("Q%d%02d-Q%d%02d"), 16, 7); break;
+      case 6:
+        if (w >= 512) return Fail(CString::Formatted(_T("data log item %d names flag %d."), i + 1, w));
+        item.m_nBlockId = 1316 + w;
+        item.m_strItemText = CString::Formatted(_T("M%d-M%d"), w, w + 7);
+        break;
+      case 7: {
+        int nType = 0;
+        if (!LookupFunctionCodeType(HeadKey(q[1], 0x40), &nType)) {
+          if (!LookupFunctionCodeType(static_cast<WORD>(q[1] << 8), &nType))
+            return Fail(CString::Formatted(_T("data log item %d names the unknown function code %d."), i + 1, q[1]));
+        }
+        item.m_nParamIndex = w >> 12;
+        item.m_nBlockId = (w & 0x0FFF) + kFirstFunctionBlock;
+        item.m_strItemText = CString::Formatted(_T("B%d%s"), w & 0x0FFF, GetBlockSectionTitle(nType));
+        const ParamCatalogueRow* pRow = FindParamCatalogueRow(nType);
+        const int nParam = pRow && item.m_nParamIndex < pRow->nValueCount && item.m_nParamIndex < 8
+                               ? pRow->anValues[item.m_nParamIndex]
+                               : -1;
+        if (nParam >= 0 && nParam < g_parameterNames.GetSize()) item.m_strParamText = g_parameterNames[nParam];
+        break;
+      }
+      case 8: bOk = analog(4000, 128, BLOCK_TYPE_ANALOGIN); break;
+      case 9: bOk = analog(4230, 32, BLOCK_TYPE_ANALOGOUT); break;
+      case 10: bOk = analog(4288, 512, BLOCK_TYPE_ANALOGFLAG); break;
+      default: break;
+    }
+    if (!bOk) return FALSE;
+  }
+  return TRUE;
+}
+
+BOOL CImageDecoder::CheckReferences() {
+  for (const auto& owned : m_owned) {
+    CBlockObj* b = owned.get();
+    for (int p = 0; p < BLOCK_MAX_INPUTS && p < b->m_nInputs; ++p) {
+      const int nSrc = b->m_nSrcId[p];
+      if (nSrc >= kFirstFunctionBlock && !Find(nSrc))
+        return Fail(CString::Formatted(_T("input %d of block %d names B%d, which the program does not have."), p + 1,
+                                       b->m_nId, nSrc - kFirstFunctionBlock),
+                    b->m_nId);
+    }
+    for (int n = 0; n < 4; ++n) {
+      const int nRef = b->m_nRefId[n];
+      if (nRef < kFirstFunctionBlock) continue;
+      b->m_pRefBlock[n] = Find(nRef);
+      if (!b->m_pRefBlock[n])
+        return Fail(CString::Formatted(_T("block %d takes a value from B%d, which the program does not have."),
+                                       b->m_nId, nRef - kFirstFunctionBlock),
+                    b->m_nId);
+    }
+    if (auto* pLog = dynamic_cast<CBlockDataLog*>(b)) {
+      for (int i = 0; i < pLog->m_aItems.GetSize(); ++i) {
+        DataLogItem& item = pLog->m_aItems[i];
+        if (item.m_nBlockId < kFirstFunctionBlock) continue;
+        item.m_pBlock = Find(item.m_nBlockId);
+        if (!item.m_pBlock)
+          return Fail(CString::Formatted(_T("the data log logs B%d, which the program does not have."),
+                                         item.m_nBlockId - kFirstFunctionBlock));
+      }
+    }
+  }
+  return TRUE;
+}
+
+// ---------------------------------------------------------------------------
+// Settings
+
+void CImageDecoder::ApplySettings(CFenraDoc* pDoc) {
+  const auto le16 = [](const BYTE* p) { return static_cast<WORD>(p[0] | (p[1] << 8)); };
+  const BYTE* pLC = Section("LC");
+  if (le16(pLC + LC_LOGO_PRESENT)) {
+    pDoc->m_bHasLogoBitmap = TRUE;
+    pDoc->m_pLogoBitmap = std::make_unique<BYTE[]>(LOGO_BITMAP_BYTES);
+    std::memcpy(pDoc->m_pLogoBitmap.get(), pLC + LC_LOGO, LOGO_BITMAP_BYTES);
+  }
+  const BYTE* pCM = Section("CM");
+  for (int nPort = 0; nPort < 3; ++nPort) {
+    const BYTE* w = pCM + 22 * nPort;
+    ComPortSettings& s = pDoc->m_comPorts[nPort];
+    s.nModel = le16(w);
+    s.nProtocol = le16(w + 2);
+    s.nDeviceAddress = le16(w + 4);
+    s.nBaudIndex = le16(w + 6);
+    s.nParity = le16(w + 8);
+    s.nDataBits = le16(w + 10);
+    s.nStopBits = le16(w + 12);
+    s.nTimeoutMs = le16(w + 14);
+    s.nPollDelayMs = le16(w + 16);
+    s.nWordOrder = le16(w + 18);
+    s.nReserved = le16(w + 20);
+    if (s.nDeviceAddress == 0) s.nModel = 2;
+  }
+  pDoc->m_bCopyProtect = le16(Section("PR"));
+  const BYTE* pRD = Section("RD");
+  pDoc->m_nRedundancy = le16(pRD);
+  pDoc->m_nSyncTime = static_cast<int>(LoadLE32(pRD + 2));
+  pDoc->m_nTempHigh = static_cast<int16_t>(le16(Section("HT")));
+  pDoc->m_nTempLow = static_cast<int16_t>(le16(Section("LT")));
+  pDoc->m_hardware.SetModel(le16(Section("M1")));
+  pDoc->m_hardware.m_wReserved1 = le16(Section("M2"));
+  pDoc->m_hardware.m_wMinFirmware = le16(Section("V1"));
+  pDoc->m_hardware.m_wReserved2 = le16(Section("V2"));
+  // Program name and password: the bytes before the first 0xFF or 0x00.
+  const auto text = [&](const char* name) {
+    int nSize = 0;
+    const BYTE* p = Section(name, &nSize);
+    CString s;
+    for (int i = 0; i < nSize && p[i] != 0xFF && p[i] != 0; ++i) s += static_cast<WCHAR>(p[i]);
+    return s;
+  };
+  pDoc->m_strProgramName = text("K");
+  pDoc->m_strPassword = text("L");
+  if (!m_bNewer) return;
+  const BYTE* pC = Section("C");
+  switch (le16(pC)) {
+    case 100: pDoc->m_nAIFilterIndex = 0; break;
+    case 200: pDoc->m_nAIFilterIndex = 1; break;
+    case 400: pDoc->m_nAIFilterIndex = 2; break;
+    case 800: pDoc->m_nAIFilterIndex = 3; break;
+    default: pDoc->m_nAIFilterIndex = 4; break;
+  }
+  pDoc->m_nTickerCharMs = le16(pC + 2);
+  pDoc->m_nTickerLineMs = le16(pC + 2) * 10;
+  pDoc->m_nCharSet1 = le16(pC + 4);
+  pDoc->m_nCharSet2 = le16(pC + 6);
+  pDoc->m_nDefaultCharSet = le16(pC + 8);
+  pDoc->m_bKeepAnalogOutputs = le16(Section("KV"));
+  const BYTE* pQT = Section("QT");
+  const BYTE* pFV = Section("FV");
+  pDoc->m_aqRangeTypes.SetSize(ANALOG_OUTPUT_SETTINGS);
+  pDoc->m_aqStopValues.SetSize(ANALOG_OUTPUT_SETTINGS);
+  for (int i = 0; i < ANALOG_OUTPUT_SETTINGS; ++i) {
+    pDoc->m_aqRangeTypes[i] = pQT[i];
+    pDoc->m_aqStopValues[i] = HundredthsToDouble(le16(pFV + 2 * i));
+  }
+  const BYTE* pRV = Section("RV");
+  for (int i = 0; i < 3; ++i) pDoc->m_nDownloadCounts[i] = le16(pRV + 2 * i);
+  pDoc->m_nLcdLanguage = pRV[6];
+  pDoc->m_nLogoTime = pRV[7];
+  pDoc->m_nContrast = (pRV[8] - 32) / 3;
+  pDoc->m_nBacklight = pRV[9];
+  pDoc->m_nAI0RangeType = pRV[16];
+  pDoc->m_nAI1RangeType = pRV[17];
+  if (m_nScopeTime >= 0) pDoc->m_nScopeTime = m_nScopeTime;
+}
+
+// ---------------------------------------------------------------------------
+// Building the document
+
+BOOL CImageDecoder::Build(CFenraDoc* pDoc, CDiagramWiring* pWiring) {
+  ApplySettings(pDoc);
+  // Every input's high-speed setting from section PW.
+  const BYTE* pPW = Section("PW");
+  for (auto& [nId, b] : m_byNumber) {
+    if (auto* pIn = dynamic_cast<CBlockIn*>(b); pIn && b->m_nType == BLOCK_TYPE_IN && nId >= 100 && nId < 356)
+      HighSpeed(*pIn) = pPW[nId - 100] == 0xFF ? 0 : pPW[nId - 100];
+  }
+  // The blocks go to the document in number order.
+  for (auto& [nId, b] : m_byNumber) {
+    b->m_pDoc = pDoc;
+    pDoc->m_blockList.AddTail(b);
+  }
+  for (auto& owned : m_owned) owned.release();
+  m_owned.clear();
+  pDoc->InvalidateNumberIndex();
+  PlaceBlocks(pDoc);
+  // Every input with a source gets its wire, drawn from the input pin to the
+  // source's output.
+  for (auto& [nId, b] : m_byNumber) {
+    const int nInputs = std::clamp(b->m_nInputs, 0, BLOCK_MAX_INPUTS);
+    for (int p = 0; p < nInputs; ++p) {
+      const int nSrc = b->m_nSrcId[p];
+      if (nSrc < 100) continue;
+      CBlockObj* s = Find(nSrc);
+      if (!s) continue;
+      b->m_nSrcId[p] = SRC_UNCONNECTED;
+      if (!pWiring->ConnectInput(b, p, s)) b->m_nSrcId[p] = nSrc;  // keeps its source without a drawn wire
+    }
+  }
+  pWiring->FinishWiring();
+  return TRUE;
+}
+
+void CImageDecoder::PlaceSource(CBlockObj* b, int* pMaxCol, int* pRow, int nPin) {
+  // An explicit stack keeps deep chains off the call stack.
+  struct Step {
+    CBlockObj* b;
+    int nPin;
+  };
+  std::vector<Step> todo{{b, nPin}};
+  while (!todo.empty()) {
+    const Step step = todo.back();
+    todo.pop_back();
+    CBlockObj* pB = step.b;
+    if (pB->m_nFirstLinkedInput < 0 || step.nPin < 0 || step.nPin >= BLOCK_MAX_INPUTS) continue;
+    CBlockObj* s = Find(pB->m_nSrcId[step.nPin]);
+    if (!s || IsOutputLike(s->m_nType) || m_cells.count(s)) continue;
+    const auto [nCol, nRow] = m_cells[pB];
+    if (pB->m_nSrcId[pB->m_nFirstLinkedInput] == s->m_nId) {
+      m_cells[s] = {nCol + 1, nRow};
+    } else {
+      ++*pRow;
+      m_cells[s] = {nCol + 1, *pRow};
+    }
+    *pMaxCol = std::max(*pMaxCol, nCol + 1);
+    // The first input's chain first, then the further inputs in order.
+    const int nInputs = std::clamp(s->m_nInputs, 0, BLOCK_MAX_INPUTS);
+    for (int q = nInputs - 1; q > s->m_nFirstLinkedInput; --q)
+      if (s->m_nSrcId[q] >= 100) todo.push_back({s, q});
+    todo.push_back({s, s->m_nFirstLinkedInput});
+  }
+}
+
+void CImageDecoder::PlaceBlocks(CFenraDoc* pDoc) {
+  int nRow = 0;
+  int nMaxCol = 1;
+  const auto placeRoot = [&](CBlockObj* r) {
+    if (m_cells.count(r)) return;
+    ++nRow;
+    m_cells[r] = {1, nRow};
+    const int nInputs = std::clamp(r->m_nInputs, 0, BLOCK_MAX_INPUTS);
+    if (r->m_nFirstLinkedInput < 0) return;
+    for (int p = r->m_nFirstLinkedInput; p < nInputs; ++p)
+      if (r->m_nSrcId[p] >= 100) PlaceSource(r, &nMaxCol, &nRow, p);
+  };
+  for (CBlockObj* r : m_roots) placeRoot(r);
+  // Blocks no root reaches (a message text, a block whose output feeds
+  // nothing) start rows of their own below.
+  for (auto& [nId, b] : m_byNumber) placeRoot(b);
+
+  const SIZE page = pDoc->m_sizePage.cx > 0 && pDoc->m_sizePage.cy > 0 ? pDoc->m_sizePage : SIZE{1024, 768};
+  int nMaxX = 0, nMaxY = 0;
+  for (auto& [pBlock, cell] : m_cells) {
+    auto* b = const_cast<CBlockObj*>(pBlock);
+    const int x = (nMaxCol - cell.first + 1) * kColumnPitch;
+    const int y = cell.second * kRowPitch;
+    b->m_ptPos = b->m_ptReserved = {x, y};
+    nMaxX = std::max(nMaxX, x + 25);
+    nMaxY = std::max(nMaxY, y + (b->m_nInputs == 4 ? 40 : 36));
+  }
+  const int nWide = std::max(nMaxX, nMaxCol * kColumnPitch);
+  const int nHigh = std::max(nMaxY, nRow * kRowPitch);
+  if (nWide >= page.cx || nHigh >= page.cy) {
+    const int nAcross = std::min(nWide / page.cx + 1, kMaxPages);
+    const int nDown = std::min(nHigh / page.cy + 1, kMaxPages);
+    pDoc->m_nPageLayout[0] = nAcross;
+    pDoc->m_nPageLayout[1] = nDown;
+    pDoc->m_rcDiagram.right = page.cx * nAcross;
+    pDoc->m_rcDiagram.bottom = page.cy * nDown;
+    pDoc->SetModifiedFlag(TRUE);
+  }
+}
+
+// ---------------------------------------------------------------------------
+
+BOOL CFenraCoreRule::SetUploadedImage(const BYTE* pSections, int nSections, const BYTE* pProgram, int nProgram,
+                                      const BYTE* pMessages, int nMessages) {
+  m_result = ImageResult{};
+  const auto refuse = [&](const CString& s) {
+    return Fail(ImageError::DamagedImage, nullptr, _T("The program read from the device cannot be used: ") + s);
+  };
+  if (!pSections || nSections != IMAGE_SECTIONS_SIZE)
+    return refuse(CString::Formatted(_T("its settings part has %d bytes instead of %d."), nSections,
+                                     IMAGE_SECTIONS_SIZE));
+  if (nProgram < 0 || nProgram > IMAGE_PROGRAM_MAX || (nProgram && !pProgram))
+    return refuse(CString::Formatted(_T("its program part has %d bytes; at most %d fit."), nProgram,
+                                     IMAGE_PROGRAM_MAX));
+  if (nMessages < 0 || nMessages % MSGTEXT_IMAGE_SIZE || nMessages > 0xFFFF * 2 || (nMessages && !pMessages))
+    return refuse(CString::Formatted(_T("its message texts have %d bytes, not a whole number of messages."),
+                                     nMessages));
+  for (auto& b : m_buf) b.clear();
+  m_msgXmitBuf.clear();
+  m_nProgramSize = nProgram;
+  m_nMsgBytes = nMessages;
+  m_buf[0].assign(pSections, pSections + nSections);
+  m_buf[1].assign(pProgram, pProgram + nProgram);
+  m_msgBuf.assign(pMessages, pMessages + nMessages);
+  return TRUE;
+}
+
+ImageResult CFenraCoreRule::DecodeImage(CFenraDoc* pDoc, CDiagramWiring* pWiring) {
+  if (!pDoc || m_buf[0].size() != IMAGE_SECTIONS_SIZE) {
+    Fail(ImageError::NoDocument, nullptr, _T("There is no program read from the device."));
+    return m_result;
+  }
+  m_pDoc = pDoc;
+  CImageDecoder decoder(*this, m_buf[0].data(), m_buf[1].data(), m_nProgramSize, m_msgBuf.data(),
+                        static_cast<int>(m_msgBuf.size()));
+  if (!decoder.Read()) {
+    m_result = decoder.GetResult();
+    return m_result;
+  }
+  CDocumentWiring documentWiring(pDoc);
+  decoder.Build(pDoc, pWiring ? pWiring : &documentWiring);
+  m_result = ImageResult{};
+  return m_result;
+}

@@ -1,0 +1,110 @@
+// The image decoder: an uploaded program image back into a function block
+// diagram. Decoding reads the whole image into blocks it owns (the
+// window-free intermediate form), checking every length, count, index and
+// operand against the image's bounds and the format's ranges; only a sound
+// image is handed to the document, laid out in columns and rows, and wired.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "image/FenraCoreRule.h"
+
+class CBlockMSGTEXT;
+class CImageReader;
+
+// How the decoder draws the wires of the rebuilt diagram. The view's wiring
+// tool is one; the document wiring below is the window-free one.
+class CDiagramWiring {
+ public:
+  virtual ~CDiagramWiring() = default;
+  // The wire from pSource's output pin to input nPin of pBlock, as if the
+  // user clicked the input and then the output. FALSE when it is refused.
+  virtual BOOL ConnectInput(CBlockObj* pBlock, int nPin, CBlockObj* pSource) = 0;
+  // After the last wire (the view marks the wires that cross blocks).
+  virtual void FinishWiring() {}
+};
+
+// Wires made directly on the document: the line from the source's output to
+// the input pin, both pin entries recording it.
+class CDocumentWiring : public CDiagramWiring {
+ public:
+  explicit CDocumentWiring(CFenraDoc* pDoc) : m_pDoc(pDoc) {}
+  BOOL ConnectInput(CBlockObj* pBlock, int nPin, CBlockObj* pSource) override;
+
+ private:
+  CFenraDoc* m_pDoc;
+};
+
+// The element type of an element number (inputs, keys, outputs, flags,
+// analog elements); 0 for another number. *pIndex: its index in its range.
+int ImageElementTypeOfNumber(int nId, int* pIndex);
+
+class CImageDecoder {
+ public:
+  CImageDecoder(CFenraCoreRule& rule, const BYTE* pSections, const BYTE* pProgram, int nProgramSize,
+                const BYTE* pMessages, int nMessageBytes);
+  ~CImageDecoder();
+
+  // Reads the image into the decoder's own blocks. FALSE with the reason in
+  // GetResult when the image is damaged.
+  BOOL Read();
+  // Hands the blocks and the settings to pDoc (a new, empty diagram), lays
+  // them out and wires them. Call only after Read succeeded.
+  BOOL Build(CFenraDoc* pDoc, CDiagramWiring* pWiring);
+
+  const ImageResult& GetResult() const { return m_result; }
+
+ private:
+  friend class CFenraCoreRule;
+  BOOL Fail(const CString& strMessage, int nBlockId = 0);
+  const BYTE* Section(const char* name, int* pSize = nullptr) const;
+  BOOL IsNewer() const { return m_bNewer; }
+
+  // Blocks.
+  CBlockObj* Find(int nId) const;
+  CBlockObj* Create(int nType, int nId, int nLinkId);
+  void AddRoot(CBlockObj* pBlock);
+  // An operand word (b0 low) into input nPin of pBlock.
+  BOOL DecodeOperand(CBlockObj* pBlock, int nPin, WORD wOperand);
+  // The element an operand names, created when missing (kind not 7).
+  BOOL DecodeElementOperand(CBlockObj* pBlock, int nPin, WORD wOperand);
+
+  // Sections.
+  BOOL ReadIoSections();
+  BOOL ReadProgram();
+  BOOL ReadRecord(CBlockObj* pBlock, CImageReader& r, BYTE f);
+  BOOL ReadDataLog();
+  void ReadBlockName(CBlockObj* pBlock, int nIndex);
+  BOOL CheckReferences();
+  void ApplySettings(CFenraDoc* pDoc);
+
+  // Message texts.
+  BOOL ReadMessageText(CBlockMSGTEXT* pMsg, int m);
+  BOOL ReadMessageWidgets(CBlockMSGTEXT* pMsg, const BYTE* pMessage, int nSet);
+  BOOL ReadMessageTextOld(CBlockMSGTEXT* pMsg, int m);
+  void ResolveMessageWidgets();
+
+  // Layout and wiring.
+  void PlaceBlocks(CFenraDoc* pDoc);
+  void PlaceSource(CBlockObj* pBlock, int* pMaxCol, int* pRow, int nPin);
+  BOOL WireInput(CDiagramWiring* pWiring, CBlockObj* pBlock, int nPin, int nDepth);
+
+  CFenraCoreRule& m_rule;
+  const BYTE* m_pSections;
+  const BYTE* m_pProgram;
+  int m_nProgramSize;
+  const BYTE* m_pMessages;
+  int m_nMessageBytes;
+  BOOL m_bNewer = FALSE;
+  int m_nCharSet[2] = {0, 0};
+  int m_nScopeTime = -1;  // from the scopes of the message texts, -1 none
+
+  std::vector<std::unique_ptr<CBlockObj>> m_owned;  // until handed to the document
+  std::map<int, CBlockObj*> m_byNumber;
+  std::vector<CBlockObj*> m_roots;  // output-like blocks, WiFi outputs, data log; by number
+  int m_nRecords = 0;
+  std::map<const CBlockObj*, std::pair<int, int>> m_cells;  // layout cell (column, row)
+  ImageResult m_result;
+};

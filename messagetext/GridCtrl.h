@@ -1,0 +1,119 @@
+// CGridCtrl: the character grid as a window. Dialog templates place it as a
+// custom control of window class "MFCGridCtrl" (control id 1123) and the
+// owner subclasses it. The window paints the cells, the double-width
+// characters, the grid lines and the widgets of the four LCD lines, and turns
+// keys, characters, mouse and clipboard commands into the rules of
+// CGridModel.
+#pragma once
+
+#include "messagetext/GridModel.h"
+#include "platform/ui/Afx.h"
+#include "platform/ui/Clipboard.h"
+
+class CView;
+
+constexpr UINT IDC_MESSAGE_GRID = 1123;
+constexpr const char16_t* GRIDCTRL_CLASSNAME = u"MFCGridCtrl";
+constexpr UINT GRID_SELECTION_TIMER = WM_LBUTTONDOWN;
+
+// Registers the window class "MFCGridCtrl" once; TRUE when it is registered.
+BOOL RegisterGridCtrlClass();
+BOOL IsGridCtrlClassRegistered();
+
+class CGridCtrl : public CWnd, public CGridModel {
+  DECLARE_DYNCREATE(CGridCtrl)
+
+ public:
+  CGridCtrl(int nRows = 0, int nCols = 0, int nFixedRows = 0, int nFixedCols = 0);
+  ~CGridCtrl() override;
+
+  // Creation as a child window (the pages subclass a template control instead).
+  BOOL Create(const RECT& rect, CWnd* pParent, UINT nID = IDC_MESSAGE_GRID, DWORD dwStyle = WS_CHILD | WS_VISIBLE);
+  BOOL SubclassDlgItem(UINT nID, CWnd* pParent);
+
+  // The view the widgets take their blocks' document and clock from, and
+  // whether they show their design (TRUE) or their LCD values.
+  void SetWidgetView(CView* pView, BOOL bDesign) {
+    m_pWidgetView = pView;
+    m_bWidgetDesign = bDesign;
+  }
+  BOOL m_bWidgetDesign = TRUE;
+
+  // ---- painting -------------------------------------------------------------
+  virtual void OnDraw(CDC* pDC);
+  void EraseBackground(CDC* pDC);
+  BOOL RedrawCell(int row, int col) override;
+  void Refresh() override;
+  COLORREF m_crGridLines = RGB(192, 192, 192);
+  COLORREF m_crGridBk;
+  BOOL m_bAllowDraw = TRUE;
+
+  // ---- geometry against the window ----------------------------------------
+  CRect GetGridClientRect() const override;
+  int GetScrollPos32(int nBar) const override;
+  BOOL SetScrollPosition(int nBar, int nPos);
+  void UpdateScrollBars() override;
+  void EnsureVisible(int row, int col) override;
+  void ScrollCellIntoView(int row, int col);
+  // Sizes the rows and columns to their contents (style 0 = m_nAutoSizeStyle).
+  void AutoSize(int nStyle = 0);
+
+  // ---- commands -------------------------------------------------------------
+  virtual void OnEditCopy();
+  virtual void OnEditCut();
+  virtual void OnEditPaste();
+  virtual void OnEditSelectAll();
+  // The text of a copy as a clipboard data source; NULL when refused.
+  virtual COleDataSource* CopySelectionToData();
+  virtual BOOL PasteData(int row, int col, COleDataObject* pData, BOOL bSelectPastedCells);
+
+  // ---- text context from the active document --------------------------------
+  void UpdateTextContext() override;
+
+  // ---- message handlers -----------------------------------------------------
+  void OnPaint() override;
+  BOOL OnEraseBkgnd(CDC*) override { return TRUE; }
+  void OnSize(UINT nType, int cx, int cy) override;
+  void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pBar) override;
+  void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pBar) override;
+  void OnTimer(UINT_PTR nIDEvent) override;
+  void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;
+  void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags) override;
+  void OnLButtonDown(UINT nFlags, CPoint pt) override;
+  void OnLButtonUp(UINT nFlags, CPoint pt) override;
+  void OnMouseMove(UINT nFlags, CPoint pt) override;
+  void OnLButtonDblClk(UINT nFlags, CPoint pt) override;
+  BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt) override;
+  BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message) override;
+  LRESULT OnSetFontMsg(WPARAM wParam, LPARAM lParam);
+  LRESULT OnGetFontMsg(WPARAM wParam, LPARAM lParam);
+
+  LRESULT SendMessageToParent(int row, int col, UINT nCode) override;
+  void OnCopyRefused() override;
+  // Lines per wheel notch.
+  int GetMouseScrollLines() const { return 3; }
+
+  // Where the outline of a dragged widget would go (its top-left corner);
+  // visible while a widget is dragged.
+  BOOL IsDraggingWidget() const { return m_pDragOutline != nullptr; }
+
+ protected:
+  DECLARE_MESSAGE_MAP()
+  void OnWidgetCreated() override;
+  void ApplyDefaultFont(const LOGFONT& lf);
+  void HandleSelectionStart(UINT nFlags, const CGridCellPos& cell);
+  void DrawWidgets(CDC* pDC);
+  void EndWidgetDrag(CPoint pt, BOOL bDrop);
+  CPoint SnapOutline(CPoint pt, CGridCellPos* pCell) const;
+  void ScrollBy(int nBar, UINT nSBCode, UINT nPos);
+
+  CView* m_pWidgetView = nullptr;
+  CFont m_gridFont;
+  CGridCellPos m_cellClickDown;
+  CPoint m_ptLastMouse, m_ptClickDown;
+  BOOL m_bLMouseButtonDown = FALSE;
+  // Widget drag: the outline follows the mouse, snapped to the cells.
+  CWidget* m_pDragOutline = nullptr;
+  CPoint m_ptDragOffset;
+  CPoint m_ptOutline{-32000, -32000};
+};

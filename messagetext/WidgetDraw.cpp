@@ -1,0 +1,260 @@
+// How a value element of a message text paints itself: in design mode a box
+// with its block family's icon, a reference label and a description line; in
+// value mode the block's value as LCD characters, one per cell.
+#include <cstring>
+
+#include "blocks/BlockObj.h"
+#include "document/FenraDoc.h"
+#include "messagetext/WidgetText.h"
+#include "messagetext/core/Widget.h"
+#include "platform/ui/Afx.h"
+
+namespace {
+
+constexpr COLORREF kIconColor = RGB(245, 217, 129);
+constexpr COLORREF kLcdBackColor = RGB(85, 157, 85);
+
+void MakeFont(CFont& font, int nHeight, int nWidth, int nWeight, const char16_t* face, BYTE pitch = DEFAULT_PITCH) {
+  font.CreateFont(nHeight, nWidth, 0, 0, nWeight, 0, 0, 0, DEFAULT_CHARSET, OUT_TT_PRECIS, 0, 0, pitch, face);
+}
+
+// The type the reference label and icon go by: the block's, or one derived
+// from the block number of an I/O without a block.
+int LabelType(const CWidget& w) {
+  if (w.m_pBlock) return w.m_pBlock->m_nType;
+  const int n = w.m_nBlockId;
+  if (n >= 4288) return 610;
+  if (n >= 4000) return 608;
+  if (n >= 1316) return 607;
+  if (n >= 1300) return 611;
+  if (n >= 1000) return 602;
+  if (n >= 600) return 605;
+  if (n >= 100) return 600;
+  return 0;
+}
+
+// Fits a text into a width by its average character width.
+CString CutToWidth(CDC* pDC, const CString& text, int nWidth) {
+  if (text.IsEmpty()) return text;
+  const CSize size = pDC->GetTextExtent(text);
+  const int nAvg = size.cx / text.GetLength();
+  if (nAvg <= 0) return text;
+  const int nKeep = std::max(0, nWidth / nAvg);
+  return nKeep < text.GetLength() ? text.Left(nKeep) : text;
+}
+
+// The caption of a block type in the icon box.
+const char16_t* IconCaption(int nType) {
+  struct Caption {
+    int nType;
+    const char16_t* psz;
+  };
+  static const Caption kCaptions[] = {
+      {400, u"ON-D"}, {401, u"OFF-D"}, {402, u"ON/OFF"}, {403, u"R-ON-D"}, {404, u"W-R"}, {405, u"E-F-W-R"},
+      {406, u"A-P-G"}, {407, u"R-G"}, {408, u"S-L-S"}, {409, u"M-F-S"}, {410, u"W-T"}, {411, u"Y-T"},
+      {412, u"AC"}, {413, u"SW"}, {800, u"U/D"}, {801, u"H-C"}, {803, u"A"}, {805, u"A"}, {810, u"Text"},
+      {815, u"A"}, {816, u"A"}, {817, u"A"}, {818, u"A"}, {819, u"~"}, {820, u"Ax"}, {821, u"Ax"},
+      {822, u"Ax"}, {823, u"E"}, {832, u"BCD"}, {833, u"BIN"}, {834, u"ROL"}, {835, u"ROR"}, {836, u"SHL"},
+      {837, u"SHR"}, {838, u"&"}, {839, u">1"}, {840, u"1"}, {841, u"&"}, {842, u">1"}, {843, u"=1"},
+      {844, u"AXIV"}, {845, u"DXIV"}, {846, u"Rand"}, {848, u"ENC"}, {849, u"SMC"}, {850, u"SMCE"},
+      {851, u"PTO"}, {852, u"PTOE"}, {853, u"SEG"}, {854, u"WTB"}, {855, u"UDC"}, {856, u"CRC"},
+      {860, u"ODD"}, {861, u"EVEN"}, {862, u"MOD"}, {863, u"REM"}, {864, u"LOG"}, {865, u"SQRT"},
+      {866, u"ABS"}, {867, u"GCD"}, {868, u"LCM"}, {869, u"POW2"}, {870, u"EXP"}, {871, u"FIX"},
+      {872, u"round"}, {873, u"SIN"}, {874, u"COS"}, {875, u"TAN"}, {876, u"COT"}, {877, u"SEC"},
+      {878, u"CSC"}, {879, u"QUAD"}, {608, u"AI"}, {610, u"AM"},
+  };
+  for (const Caption& c : kCaptions)
+    if (c.nType == nType) return c.psz;
+  return nullptr;
+}
+
+// The icon box of the block's family: a small pictogram and the caption.
+void DrawIcon(CDC* pDC, const CRect& box, int nType) {
+  pDC->FillSolidRect(&box, kIconColor);
+  const char16_t* pszCaption = IconCaption(nType);
+  if (!pszCaption) return;
+  CPen pen(PS_SOLID, 0, RGB(0, 0, 0));
+  CPen* pOldPen = pDC->SelectObject(&pen);
+  const int cx = (box.left + box.right) / 2;
+  if (nType >= 400 && nType <= 413) {
+    if (nType >= 410) {
+      // A clock face with two hands.
+      CBrush face(RGB(255, 223, 140));
+      CBrush* pOldBrush = pDC->SelectObject(&face);
+      pDC->Ellipse(cx - 7, box.top + 4, cx + 7, box.top + 18);
+      pDC->SelectObject(pOldBrush);
+      pDC->MoveTo(cx, box.top + 11);
+      pDC->LineTo(cx, box.top + 6);
+      pDC->MoveTo(cx, box.top + 11);
+      pDC->LineTo(cx + 4, box.top + 11);
+    } else {
+      // A signal edge under an arrow.
+      const int y = box.top + 14;
+      pDC->MoveTo(box.left + 2, y);
+      pDC->LineTo(cx, y);
+      pDC->LineTo(cx, y - 8);
+      pDC->LineTo(box.right - 2, y - 8);
+      pDC->MoveTo(cx - 4, box.top + 4);
+      pDC->LineTo(cx + 4, box.top + 4);
+    }
+  } else if (nType >= 800 && nType <= 823 && nType != 810) {
+    // An input curve over a pulse.
+    pDC->MoveTo(box.left + 2, box.top + 14);
+    pDC->LineTo(cx - 3, box.top + 4);
+    pDC->LineTo(cx + 3, box.top + 12);
+    pDC->LineTo(box.right - 2, box.top + 4);
+  }
+  CFont font;
+  const bool bWordOrMath = nType >= 832 && nType <= 879;
+  const bool bIo = nType == 608 || nType == 610;
+  MakeFont(font, bIo ? 14 : 12, bIo ? 8 : (CString(pszCaption).GetLength() > 4 ? 3 : 5), bWordOrMath ? FW_NORMAL : FW_NORMAL,
+           u"Arial", bWordOrMath ? DEFAULT_PITCH : FIXED_PITCH);
+  CFont* pOldFont = pDC->SelectObject(&font);
+  pDC->SetBkColor(kIconColor);
+  pDC->SetTextColor(RGB(0, 0, 0));
+  const CString caption(pszCaption);
+  const CSize size = pDC->GetTextExtent(caption);
+  const int y = bWordOrMath ? box.top + 12 : (bIo ? box.top + (36 - 14) / 3 : box.top + box.Height() / 2);
+  pDC->TextOut(cx - size.cx / 2, y, caption);
+  pDC->SelectObject(pOldFont);
+  pDC->SelectObject(pOldPen);
+}
+
+}  // namespace
+
+CString GetWidgetReferenceLabel(const CWidget& w) {
+  if (w.m_pBlock && CFenraDoc::GetBlockCategory(w.m_pBlock->m_nType) == 2)
+    return CString::Formatted(u"B%d - %s", w.m_pBlock->m_nId - 9000, w.m_strText.GetString());
+  const int n = w.m_pBlock ? w.m_pBlock->m_nId : w.m_nBlockId;
+  switch (LabelType(w)) {
+    case 600: return CString::Formatted(u"I%d%02d", (n - 100) / 32, (n - 100) % 32);
+    case 602: return CString::Formatted(u"S%d.%d", (n - 1000) / 16, (n - 1000) % 16);
+    case 605: return CString::Formatted(u"Q%d%02d", (n - 600) / 16, (n - 600) % 16);
+    case 607: return CString::Formatted(u"M%d", n - 1316);
+    case 608: return CString::Formatted(u"AI%d%02d", (n - 4000) / 8, (n - 4000) % 8);
+    case 610: return CString::Formatted(u"AM%d", n - 4288);
+    case 611: return CString::Formatted(u"F%d", n - 1300);
+    default: break;
+  }
+  if (w.m_nKind == WIDGET_GRAPH && !w.m_pBlock) return CString(u"[Graph]");
+  return CString();
+}
+
+void CWidget::Draw(CView* pView, CDC* pDC, BOOL bDesign) {
+  if (!pDC) return;
+  const CRect rc(m_rect);
+  const int nSaved = pDC->SaveDC();
+  if (bDesign) {
+    CBrush fill(m_crFill);
+    CBrush* pOldBrush = pDC->SelectObject(&fill);
+    const POINT corners[4] = {{rc.left, rc.top}, {rc.right, rc.top}, {rc.right, rc.bottom}, {rc.left, rc.bottom}};
+    pDC->Polygon(corners, 4);
+    pDC->SelectObject(pOldBrush);
+    CPen black(PS_SOLID, 0, RGB(0, 0, 0));
+    CPen* pOldPen = pDC->SelectObject(&black);
+    const int nType = LabelType(*this);
+    CFont labelFont;
+    const bool bFunctionBlock = m_pBlock && CFenraDoc::GetBlockCategory(m_pBlock->m_nType) == 2;
+    if (m_nKind == WIDGET_ONOFF) {
+      if (bFunctionBlock) MakeFont(labelFont, 10, 4, FW_BOLD, u"Arial");
+      else MakeFont(labelFont, 12, 8, FW_BOLD, u"Arial");
+    } else if (m_nKind == WIDGET_GRAPH) {
+      MakeFont(labelFont, 12, 8, FW_BOLD, u"Arial");
+    } else {
+      CRect box(rc.left, rc.top, rc.left + 25, rc.top + 36);
+      box.DeflateRect(1, 1);
+      DrawIcon(pDC, box, nType);
+      MakeFont(labelFont, 10, 4, FW_BOLD, u"Arial", VARIABLE_PITCH | FF_SWISS);
+    }
+    CFont* pOldFont = pDC->SelectObject(&labelFont);
+    pDC->SetTextColor(RGB(0, 0, 0));
+    pDC->SetBkColor(m_crFill);
+    const CString label = CutToWidth(pDC, GetWidgetReferenceLabel(*this), rc.Width() - 25);
+    const CSize labelSize = pDC->GetTextExtent(label.IsEmpty() ? CString(u"X") : label);
+    if (m_nKind == WIDGET_ONOFF) {
+      pDC->TextOut(rc.left + 2, rc.top + (rc.Height() - labelSize.cy) / 2, label);
+      CFont stateFont;
+      MakeFont(stateFont, 8, 4, FW_BOLD, u"Arial");
+      pDC->SelectObject(&stateFont);
+      CString off(u"0:"), on(u"1:");
+      for (int c = 1; c < STATE_COLUMNS; ++c) {
+        off += m_strStateText[1][c];
+        on += m_strStateText[2][c];
+      }
+      const int x = rc.left + 4 * (rc.Width() / 8), y = rc.top + (rc.Height() / 2 - labelSize.cy) / 2;
+      pDC->TextOut(x, y, off);
+      pDC->TextOut(x, y + rc.Height() / 2, on);
+      pDC->SelectObject(&labelFont);
+    } else {
+      pDC->TextOut(rc.left + 25, rc.top + 2, label);
+      CString desc;
+      if (m_nKind == WIDGET_TIME) {
+        static const char16_t* const kForms[] = {u"00", u"00:00", u"00:00:00", u"00:00:00:00"};
+        if (m_nOption >= 0 && m_nOption <= 3) desc = kForms[m_nOption];
+      } else if (m_nKind == WIDGET_GRAPH) {
+        desc = u"Graph 12 X 4";
+      } else if (m_pBlock) {
+        FormatWidgetText(m_pBlock, pView, desc, m_nParamId, m_nKind);
+      } else if (auto* pDoc = dynamic_cast<CFenraDoc*>(m_pDoc); pDoc && m_nBlockId >= 4000) {
+        if (CBlockObj* pEl = pDoc->FindLinkedBlock(m_nBlockId, m_nBlockId >= 4288 ? 705 : 702))
+          desc.Format(u"%6.1f", static_cast<double>(pEl->m_nAnalogValue));
+      }
+      CFont descFont;
+      MakeFont(descFont, -12, 0, FW_BOLD, u"Arial");
+      pDC->SelectObject(&descFont);
+      if (!desc.IsEmpty() && pDC->GetTextExtent(desc).cx != 0) desc = CutToWidth(pDC, desc, rc.Width() - 25);
+      pDC->TextOut(rc.left + 25, rc.top + 18, desc);
+      pDC->SelectObject(&labelFont);
+    }
+    pDC->SelectObject(pOldFont);
+    pDC->SelectObject(pOldPen);
+  } else {
+    const int nCells = std::max(1, m_nWidth);
+    const int cw = (rc.Width() + 1) / nCells, ch = rc.Height() + 1;
+    CFont lcdFont;
+    MakeFont(lcdFont, std::max(1, ch - 3), std::max(1, cw - 3), FW_NORMAL, u"", FIXED_PITCH);
+    CFont* pOldFont = pDC->SelectObject(&lcdFont);
+    pDC->SetBkColor(kLcdBackColor);
+    pDC->SetBkMode(OPAQUE);
+    pDC->SetTextColor(RGB(0, 0, 0));
+    CString value;
+    if (m_nKind != WIDGET_GRAPH && m_pBlock) FormatWidgetValue(m_pBlock, pView, value, m_nParamId, m_nKind);
+    if (value.GetLength() < m_nWidth) value = CString(u' ', m_nWidth - value.GetLength()) + value;
+    for (int i = 0; i < value.GetLength(); ++i) {
+      const CString one(value[i]);
+      const CSize size = pDC->GetTextExtent(one);
+      pDC->TextOut(rc.left + i * cw + (cw - size.cx) / 2, rc.top, one);
+    }
+    pDC->SelectObject(pOldFont);
+  }
+  pDC->RestoreDC(nSaved);
+}
+
+void CWidget::DrawSelected(CView* pView, CDC* pDC, BOOL bDesign) {
+  Draw(pView, pDC, bDesign);
+  DrawSelectionFrame(pDC);
+}
+
+void CWidget::DrawSelectionFrame(CDC* pDC) {
+  if (!pDC) return;
+  CPen red(PS_SOLID, 2, RGB(255, 0, 0));
+  CPen* pOld = pDC->SelectObject(&red);
+  const POINT path[5] = {{m_rect.left, m_rect.top},
+                         {m_rect.left, m_rect.bottom - 1},
+                         {m_rect.right - 1, m_rect.bottom - 1},
+                         {m_rect.right - 1, m_rect.top},
+                         {m_rect.left, m_rect.top}};
+  pDC->Polyline(path, 5);
+  pDC->SelectObject(pOld);
+}
+
+void CWidget::DrawOutline(CDC* pDC, const POINT* pTopLeft) {
+  if (!pDC || !pTopLeft) return;
+  const int nOldRop = pDC->SetROP2(R2_NOT);
+  CGdiObject* pOldBrush = pDC->SelectStockObject(NULL_BRUSH);
+  const int x = pTopLeft->x, y = pTopLeft->y, w = m_rect.right - m_rect.left, h = m_rect.bottom - m_rect.top;
+  const POINT corners[4] = {{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}};
+  pDC->Polygon(corners, 4);
+  if (auto* pBrush = dynamic_cast<CBrush*>(pOldBrush)) pDC->SelectObject(pBrush);
+  pDC->SetROP2(nOldRop);
+}

@@ -1,0 +1,104 @@
+#include "platform/ui/Clipboard.h"
+
+#include <QtCore/QMimeData>
+#include <QtGui/QClipboard>
+#include <QtGui/QGuiApplication>
+#include <cstring>
+
+#include "platform/ui/QtBridge.h"
+
+namespace {
+
+std::map<CString, UINT>& FormatTable() {
+  static std::map<CString, UINT> table;
+  return table;
+}
+
+CString FormatName(UINT cf) {
+  for (const auto& [name, id] : FormatTable())
+    if (id == cf) return name;
+  return CString();
+}
+
+QString MimeOf(UINT cf) { return QStringLiteral("application/x-fenra-format;name=") + ToQ(FormatName(cf)); }
+
+}  // namespace
+
+UINT RegisterClipboardFormat(const char16_t* lpszFormat) {
+  if (!lpszFormat || !*lpszFormat) return 0;
+  auto& table = FormatTable();
+  auto it = table.find(CString(lpszFormat));
+  if (it != table.end()) return it->second;
+  const UINT id = 0xC000 + static_cast<UINT>(table.size());
+  table.emplace(CString(lpszFormat), id);
+  return id;
+}
+
+void COleDataSource::CacheText(const CString& text) {
+  std::vector<BYTE> bytes((static_cast<size_t>(text.GetLength()) + 1) * sizeof(char16_t), 0);
+  std::memcpy(bytes.data(), text.GetString(), static_cast<size_t>(text.GetLength()) * sizeof(char16_t));
+  CacheData(CF_UNICODETEXT, std::move(bytes));
+}
+
+const std::vector<BYTE>* COleDataSource::Find(UINT cf) const {
+  auto it = m_data.find(cf);
+  return it == m_data.end() ? nullptr : &it->second;
+}
+
+void COleDataSource::SetClipboard() const {
+  auto* mime = new QMimeData;
+  for (const auto& [cf, bytes] : m_data) {
+    if (cf == CF_UNICODETEXT) {
+      CString text(reinterpret_cast<const char16_t*>(bytes.data()),
+                   static_cast<int>(bytes.size() / sizeof(char16_t)));
+      const int nZero = text.Find(u'\0');
+      mime->setText(ToQ(nZero >= 0 ? text.Left(nZero) : text));
+    } else if (!FormatName(cf).IsEmpty()) {
+      mime->setData(MimeOf(cf), QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<int>(bytes.size())));
+    }
+  }
+  QGuiApplication::clipboard()->setMimeData(mime);
+}
+
+BOOL COleDataObject::AttachClipboard() {
+  m_pSource = nullptr;
+  m_bClipboard = TRUE;
+  return TRUE;
+}
+
+BOOL COleDataObject::IsDataAvailable(UINT cf) const {
+  if (m_pSource) return m_pSource->Find(cf) != nullptr;
+  if (!m_bClipboard) return FALSE;
+  const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
+  if (!mime) return FALSE;
+  return cf == CF_UNICODETEXT ? mime->hasText() : mime->hasFormat(MimeOf(cf));
+}
+
+BOOL COleDataObject::GetData(UINT cf, std::vector<BYTE>& out) const {
+  out.clear();
+  if (m_pSource) {
+    const std::vector<BYTE>* p = m_pSource->Find(cf);
+    if (p) out = *p;
+    return p != nullptr;
+  }
+  if (!IsDataAvailable(cf)) return FALSE;
+  const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
+  if (cf == CF_UNICODETEXT) {
+    const QString text = mime->text();
+    out.resize((static_cast<size_t>(text.size()) + 1) * sizeof(char16_t), 0);
+    std::memcpy(out.data(), text.utf16(), static_cast<size_t>(text.size()) * sizeof(char16_t));
+  } else {
+    const QByteArray bytes = mime->data(MimeOf(cf));
+    out.assign(bytes.begin(), bytes.end());
+  }
+  return TRUE;
+}
+
+BOOL COleDataObject::GetText(CString& text) const {
+  std::vector<BYTE> bytes;
+  if (!GetData(CF_UNICODETEXT, bytes)) return FALSE;
+  text = CString(reinterpret_cast<const char16_t*>(bytes.data()), static_cast<int>(bytes.size() / sizeof(char16_t)));
+  const int nZero = text.Find(u'\0');
+  if (nZero >= 0) text = text.Left(nZero);
+  return TRUE;
+}

@@ -1,0 +1,43 @@
+#include "shell/WorkBox.h"
+
+#include "shell/MainFrm.h"
+#include "shell/core/Catalogue.h"
+
+IMPLEMENT_DYNCREATE(CToolboxPageView, CView)
+
+namespace {
+constexpr UINT kWorkBoxId = 101;
+constexpr UINT kCaptionButtonsBitmap = 119, kToolboxTabsBitmap = 114;
+}  // namespace
+
+void CToolboxPageView::OnDraw(CDC* pDC) {
+  CRect rc;
+  GetClientRect(&rc);
+  auto* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
+  pDC->FillSolidRect(&rc, frame ? frame->m_crFrameBackground : RGB(255, 255, 255));
+}
+
+const CRuntimeClass* ToolboxPageClass() { return RUNTIME_CLASS(CToolboxPageView); }
+
+std::vector<CString> ToolboxTabTitles(WORD wHardwareCode) {
+  std::vector<CString> titles{u"BSC", u"TMR", u"I/O", u"Misc"};
+  if ((wHardwareCode >> 8) >= 0x51) {
+    titles.push_back(u"Aux");
+    titles.push_back(u"Math");
+    titles.push_back(u"Profile");
+  }
+  return titles;
+}
+
+void CMainFrame::CreateWorkBox() {
+  m_imlCaptionButtons.Create(kCaptionButtonsBitmap, 13, 1, RGB(0, 255, 0));
+  m_imlToolboxTabs.Create(kToolboxTabsBitmap, 16, 1, RGB(0, 255, 0));
+  m_wndWorkBox.SetButtonImageList(&m_imlCaptionButtons);
+  m_wndWorkBox.Create(this, kWorkBoxId, u"WorkBox", 160, 200, WS_CHILD | WS_VISIBLE | CBRS_TOP);
+  m_wndWorkBox.SetTabImageList(&m_imlToolboxTabs);
+  for (const CString& title : ToolboxTabTitles(g_wHardwareCode)) m_wndWorkBox.AddView(title, ToolboxPageClass());
+  m_wndWorkBox.SetBarStyle(m_wndWorkBox.GetBarStyle() | CBRS_TOOLTIPS | CBRS_FLYBY | CBRS_SIZE_DYNAMIC);
+  m_wndWorkBox.EnableDocking(CBRS_ALIGN_ANY);
+  m_pWorkBox = &m_wndWorkBox;
+  DockControlBar(&m_wndWorkBox, AFX_IDW_DOCKBAR_LEFT);
+}

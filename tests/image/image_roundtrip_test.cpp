@@ -1,0 +1,48 @@
+// Encode -> decode -> encode gives the identical image: the test programs,
+// the generated reference programs of both series and seeded random ones.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "document/docfile_util.h"
+#include "ImageRoundTrip.h"
+#include "support/simulation/ReferenceProgram.h"
+
+using namespace imagetest;
+
+namespace {
+const std::filesystem::path kFuzzDir = std::filesystem::path(FENRA_TESTS_DIR) / "fuzz";
+}
+
+TEST(ImageRoundTrip, TestProgramsInBothSeries) {
+  for (const auto& f : docfile::FilesIn(kFuzzDir / "corpus")) {
+    for (const WORD wModel : {WORD(0x5188), WORD(0x2188)}) {
+      SCOPED_TRACE(f.filename().string() + (wModel == 0x5188 ? " newer" : " older"));
+      const std::vector<BYTE> bytes = docfile::ReadAll(f);
+      CFenraDoc doc;
+      CActiveDocumentScope scope(&doc);
+      ASSERT_TRUE(ReadDocumentBytes(doc, bytes.data(), bytes.size(), nullptr));
+      if (doc.IsLadder()) continue;
+      doc.m_hardware.SetModel(wModel);
+      ExpectRoundTrip(&doc);
+    }
+  }
+}
+
+// The 1024-block reference program and the program of every function block
+// family (its other blocks picked at random from a fixed seed).
+TEST(ImageRoundTrip, GeneratedProgramsInBothSeries) {
+  const struct { const char* name; void (*build)(simtest::SimDoc&); } kPrograms[] = {
+      {"reference", [](simtest::SimDoc& s) { simtest::BuildReferenceFbd(s, 1024); }},
+      {"every family", [](simtest::SimDoc& s) { simtest::BuildAllFamiliesFbd(s, 1024); }},
+  };
+  for (const auto& p : kPrograms) {
+    for (const WORD wModel : {WORD(0x5188), WORD(0x2188)}) {
+      SCOPED_TRACE(std::string(p.name) + (wModel == 0x5188 ? " newer" : " older"));
+      simtest::SimDoc sim;
+      sim.doc.m_hardware.SetModel(wModel);
+      p.build(sim);
+      ExpectRoundTrip(&sim.doc);
+    }
+  }
+}

@@ -1,0 +1,252 @@
+// The main frame's docking bars as a user meets them: the toolbox bar at the
+// left with its tabs, the information window at the bottom that follows the
+// open programs, dragged, floated, docked back, resized, closed and shown.
+#include <QtGui/QMouseEvent>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QDockWidget>
+#include <QtWidgets/QTabBar>
+
+#include "controls/SizingControlBar.h"
+#include "shell/MainFrm.h"
+#include "shell_fixture.h"
+
+namespace {
+using shelltest::Shell;
+
+constexpr UINT ID_INFO_WINDOW = 32817;
+
+class Docking : public Shell {
+ protected:
+  void SetUp() override {
+    Shell::SetUp();
+    Start();
+    Window()->resize(1000, 700);
+    Settle();
+  }
+  void Settle() {
+    for (int i = 0; i < 3; ++i) {
+      Pump();
+      m_app->RunIdle();
+    }
+  }
+  // A mouse event at a screen point, sent to the widget under it as the window system would.
+  void Mouse(QWidget* w, QEvent::Type type, CPoint screen, Qt::MouseButton button = Qt::LeftButton) {
+    QPoint global(screen.x, screen.y);
+    QPoint local = w->mapFromGlobal(global);
+    Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
+    if (type == QEvent::MouseMove) buttons = Qt::LeftButton;
+    QMouseEvent e(type, QPointF(local), QPointF(global), type == QEvent::MouseMove ? Qt::NoButton : button, buttons,
+                  Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+  }
+  void Drag(QWidget* w, CPoint from, CPoint to) {
+    Mouse(w, QEvent::MouseButtonPress, from);
+    CWnd* capture = CWnd::GetCapture();
+    QWidget* target = capture ? capture->GetClientWidget() : w;
+    Mouse(target, QEvent::MouseMove, CPoint((from.x + to.x) / 2, (from.y + to.y) / 2));
+    Mouse(target, QEvent::MouseMove, to);
+    Mouse(target, QEvent::MouseButtonRelease, to);
+    Settle();
+  }
+  CRect WindowRect(CWnd& w) {
+    CRect rc;
+    w.GetWindowRect(&rc);
+    return rc;
+  }
+  CInfoWindowBar& Info() { return Frame()->m_wndInfoBar; }
+  CCJTabCtrlBar& WorkBox() { return Frame()->m_wndWorkBox; }
+};
+
+TEST_F(Docking, WorkBoxIsDockedAtTheLeftWithOneTabPerCategory) {
+  CCJTabCtrlBar& box = WorkBox();
+  EXPECT_EQ(box.GetDockBarID(), AFX_IDW_DOCKBAR_LEFT);
+  EXPECT_TRUE(box.IsBarVisible());
+  ASSERT_EQ(box.GetTabCount(), 7);
+  const char16_t* labels[] = {u"BSC", u"TMR", u"I/O", u"Misc", u"Aux", u"Math", u"Profile"};
+  QTabBar* tabs = box.GetTabCtrl().GetTabBar();
+  ASSERT_NE(tabs, nullptr);
+  ASSERT_EQ(tabs->count(), 7);
+  for (int i = 0; i < 7; ++i) {
+    EXPECT_EQ(box.GetTabLabel(i), CString(labels[i]));
+    EXPECT_EQ(tabs->tabText(i), QString::fromUtf16(labels[i]));
+  }
+  EXPECT_TRUE(tabs->isVisible());
+  EXPECT_GT(tabs->height(), 10);
+  // The first tab's view is shown; the others are hidden and disabled.
+  EXPECT_EQ(box.GetActiveView(), box.GetView(0));
+  EXPECT_TRUE(box.GetView(0)->IsWindowVisible());
+  EXPECT_FALSE(box.GetView(1)->IsWindowVisible());
+  EXPECT_FALSE(box.GetView(1)->IsWindowEnabled());
+  EXPECT_EQ(box.GetView(-1), nullptr);
+  EXPECT_EQ(box.GetView(7), nullptr);
+  // The bar is 160 pixels wide as created.
+  EXPECT_EQ(WindowRect(box).Width(), 160);
+}
+
+// A tab chosen by the user shows its view and resets the toolbox choice.
+TEST_F(Docking, TabChangeShowsItsPageAndResetsTheToolboxChoice) {
+  CCJTabCtrlBar& box = WorkBox();
+  auto* page = dynamic_cast<CToolboxPageView*>(box.GetView(3));
+  ASSERT_NE(page, nullptr);
+  page->m_nSelectedType = 5;
+  Frame()->m_nToolboxBlockType = 9;
+  Frame()->m_nToolboxMode = 1;
+  box.GetTabCtrl().GetTabBar()->setCurrentIndex(3);   // as a click on the tab does
+  Settle();
+  EXPECT_EQ(box.GetActiveView(), page);
+  EXPECT_EQ(box.GetShownTab(), 3);
+  EXPECT_TRUE(page->IsWindowVisible());
+  EXPECT_FALSE(box.GetView(0)->IsWindowVisible());
+  EXPECT_FALSE(box.GetView(0)->IsWindowEnabled());
+  EXPECT_EQ(page->m_nCategory, 3);
+  EXPECT_EQ(page->m_nSelectedType, 0);
+  EXPECT_EQ(Frame()->m_nToolboxMode, 0);
+  EXPECT_EQ(Frame()->m_nToolboxBlockType, 0);
+}
+
+// The information window is hidden until a program opens, docked at the
+// bottom while programs are open, and hidden when the last one closes; a
+// window the user hid stays hidden.
+TEST_F(Docking, InformationWindowFollowsTheOpenPrograms) {
+  EXPECT_FALSE(Frame()->IsInfoWindowVisible());
+  Command(ID_FILE_NEW);
+  Settle();
+  EXPECT_TRUE(Frame()->IsInfoWindowVisible());
+  EXPECT_EQ(Info().GetDockBarID(), AFX_IDW_DOCKBAR_BOTTOM);
+  EXPECT_TRUE(Info().GetWidget()->isVisible());
+  Command(ID_FILE_NEW);
+  Command(ID_FILE_CLOSE);
+  EXPECT_TRUE(Frame()->IsInfoWindowVisible());
+  Command(ID_FILE_CLOSE);
+  EXPECT_FALSE(Frame()->IsInfoWindowVisible());
+  // Hidden by the View menu with a program open: closing it leaves it hidden,
+  // the next program shows it again.
+  Command(ID_FILE_NEW);
+  Command(ID_INFO_WINDOW);
+  EXPECT_FALSE(Frame()->IsInfoWindowVisible());
+  Command(ID_FILE_CLOSE);
+  EXPECT_FALSE(Frame()->IsInfoWindowVisible());
+  Command(ID_FILE_NEW);
+  EXPECT_TRUE(Frame()->IsInfoWindowVisible());
+}
+
+TEST_F(Docking, AppendedTextAppearsInOrderWithTheLastLinesInView) {
+  Command(ID_FILE_NEW);
+  for (int i = 1; i <= 30; ++i) Frame()->AppendInfoText(CString::Formatted(u"Line %d\n", i));
+  Frame()->AppendInfoText(u"DownLoad Starts...\r\n");
+  CString text = Info().m_wndEdit.GetWindowText();
+  EXPECT_EQ(text.Left(14), CString(u"Line 1\nLine 2\n"));
+  EXPECT_EQ(text.Right(27), CString(u"Line 30\nDownLoad Starts...\n"));
+  EXPECT_EQ(text.Find(u'\r'), -1);
+}
+
+// The close button hides the bar only when the press and the release are
+// both on it; the View menu brings the bar back.
+TEST_F(Docking, CloseButtonHidesTheBarAndTheViewMenuShowsIt) {
+  Command(ID_FILE_NEW);
+  Settle();
+  QWidget* w = Info().GetWidget();
+  CRect rc = WindowRect(Info());
+  CRect button = Info().m_biHide.GetRect();
+  CPoint on(rc.left + button.left + 5, rc.top + button.top + 5);
+  EXPECT_EQ(Info().SendMessage(WM_NCHITTEST, 0, MAKELPARAM(on.x, on.y)), static_cast<LRESULT>(HTCLOSE));
+  // Pressed on the button and released elsewhere: nothing.
+  Mouse(w, QEvent::MouseButtonPress, on);
+  Mouse(w, QEvent::MouseButtonRelease, CPoint(rc.left + rc.Width() / 2, rc.top + rc.Height() / 2));
+  Settle();
+  EXPECT_TRUE(Frame()->IsInfoWindowVisible());
+  Mouse(w, QEvent::MouseButtonPress, on);
+  Mouse(w, QEvent::MouseButtonRelease, on);
+  Settle();
+  EXPECT_FALSE(Frame()->IsInfoWindowVisible());
+  Command(ID_INFO_WINDOW);
+  EXPECT_TRUE(Frame()->IsInfoWindowVisible());
+}
+
+// Dragging the caption band floats the bar; a double click on the floating
+// caption docks it back at the bottom.
+TEST_F(Docking, DraggedCaptionFloatsAndDoubleClickDocksBack) {
+  Command(ID_FILE_NEW);
+  Settle();
+  QWidget* w = Info().GetWidget();
+  CRect rc = WindowRect(Info());
+  // The band is upright at the left of a bar docked at the bottom.
+  CPoint band(rc.left + 10, rc.top + rc.Height() / 2 + 10);
+  ASSERT_EQ(Info().SendMessage(WM_NCHITTEST, 0, MAKELPARAM(band.x, band.y)), static_cast<LRESULT>(HTCLIENT));
+  CRect view = Frame()->GetViewRect();
+  CPoint middle(view.left + view.Width() / 2, view.top + view.Height() / 2);
+  Drag(w, band, middle);
+  ASSERT_TRUE(Info().IsFloating());
+  EXPECT_EQ(Info().GetDockBarID(), AFX_IDW_DOCKBAR_FLOAT);
+  EXPECT_TRUE(Frame()->IsInfoWindowVisible());
+  // Floating, the band runs along the top; a double click there docks it.
+  CRect floating = WindowRect(Info());
+  CPoint top(floating.left + 20, floating.top + 10);
+  EXPECT_EQ(Info().SendMessage(WM_NCHITTEST, 0, MAKELPARAM(top.x, top.y)), static_cast<LRESULT>(HTCLIENT));
+  Mouse(Info().GetWidget(), QEvent::MouseButtonDblClick, top);
+  Settle();
+  EXPECT_EQ(Info().GetDockBarID(), AFX_IDW_DOCKBAR_BOTTOM);
+  // Docked, a double click does nothing.
+  rc = WindowRect(Info());
+  Mouse(Info().GetWidget(), QEvent::MouseButtonDblClick, CPoint(rc.left + 10, rc.top + rc.Height() / 2 + 10));
+  Settle();
+  EXPECT_EQ(Info().GetDockBarID(), AFX_IDW_DOCKBAR_BOTTOM);
+}
+
+// A bar dropped in the left docking zone docks there.
+TEST_F(Docking, BarDroppedAtTheRightEdgeDocksThere) {
+  Command(ID_FILE_NEW);
+  Settle();
+  CRect rc = WindowRect(Info());
+  CRect site = Frame()->GetDockSiteRect();
+  Drag(Info().GetWidget(), CPoint(rc.left + 10, rc.top + rc.Height() / 2 + 10),
+       CPoint(site.right - 5, site.top + site.Height() / 2));
+  EXPECT_EQ(Info().GetDockBarID(), AFX_IDW_DOCKBAR_RIGHT);
+}
+
+// The top edge of the bottom bar changes its height, never below the minimum.
+TEST_F(Docking, DraggingTheTopEdgeResizesTheBottomBarWithinItsLimits) {
+  Command(ID_FILE_NEW);
+  Settle();
+  ASSERT_TRUE(Info().m_dwSCBStyle & SZBS_EDGETOP);
+  CRect rc = WindowRect(Info());
+  int before = rc.Height();
+  CPoint edge(rc.left + rc.Width() / 2, rc.top + 3);
+  ASSERT_EQ(Info().SendMessage(WM_NCHITTEST, 0, MAKELPARAM(edge.x, edge.y)), static_cast<LRESULT>(HTTOP));
+  Drag(Info().GetWidget(), edge, CPoint(edge.x, edge.y - 60));
+  EXPECT_FALSE(Info().IsTracking());
+  EXPECT_EQ(Info().m_szHorz.cy, before + 60);
+  EXPECT_EQ(WindowRect(Info()).Height(), before + 60);
+  rc = WindowRect(Info());
+  edge = CPoint(rc.left + rc.Width() / 2, rc.top + 3);
+  Drag(Info().GetWidget(), edge, CPoint(edge.x, edge.y + 2000));
+  EXPECT_EQ(Info().m_szHorz.cy, Info().m_szMinHorz.cy);
+}
+
+// The WorkBox's sizing edge: wider by the drag, never narrower than 32, and a
+// drag whose capture is lost leaves the width alone.
+TEST_F(Docking, WorkBoxEdgeChangesItsWidth) {
+  CCJTabCtrlBar& box = WorkBox();
+  CRect rc = WindowRect(box);
+  CPoint edge(rc.right - 4, rc.top + rc.Height() / 2);
+  ASSERT_EQ(box.SendMessage(WM_NCHITTEST, 0, MAKELPARAM(edge.x, edge.y)), static_cast<LRESULT>(HTSIZE));
+  Drag(box.GetWidget(), edge, CPoint(edge.x + 40, edge.y));
+  EXPECT_EQ(box.m_sizeVertDocked.cx, 200);
+  EXPECT_EQ(WindowRect(box).Width(), 200);
+  rc = WindowRect(box);
+  edge = CPoint(rc.right - 4, rc.top + rc.Height() / 2);
+  Drag(box.GetWidget(), edge, CPoint(edge.x - 500, edge.y));
+  EXPECT_EQ(box.m_sizeVertDocked.cx, 32);
+  // Capture lost in the middle of a drag.
+  rc = WindowRect(box);
+  edge = CPoint(rc.right - 4, rc.top + rc.Height() / 2);
+  Mouse(box.GetWidget(), QEvent::MouseButtonPress, edge);
+  ASSERT_TRUE(box.m_bDragging);
+  Mouse(box.GetClientWidget(), QEvent::MouseMove, CPoint(edge.x + 100, edge.y));
+  Info().SetCapture();
+  CWnd::ReleaseCapture();
+  EXPECT_FALSE(box.m_bDragging);
+  Settle();
+  EXPECT_EQ(box.m_sizeVertDocked.cx, 32);
+}
+}  // namespace
