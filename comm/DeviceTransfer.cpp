@@ -538,6 +538,7 @@ int CDeviceTransfer::BeginUpload(UploadedImage* pImage, DWORD* pErr) {
   if (!m_link.ReadComm(reply, &length, pErr, Timeout(COMM_TIMEOUT_DEFAULT))) return 0;
   int state = 0;
   const int result = m_link.m_modbus.CheckBeginUploadReply(reply, length, &state);
+  pImage->nBeginResult = result;
   if (result != RTU_OK) {
     Info(CString(u"RTU Function Code 102->") + m_link.m_modbus.GetResultText(result) + u"\n");
     *pErr = 0;

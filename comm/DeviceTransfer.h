@@ -64,10 +64,10 @@ constexpr UINT IDS_UPLOAD_FAILED = 595;
 constexpr UINT IDS_PROGRAM_EMPTY = 596;
 constexpr UINT IDS_CLEAR_FAILED = 597;
 constexpr UINT IDS_PROJECT_SIZE = 598;
-constexpr UINT IDS_NO_BLOCKS = 601;
+constexpr UINT IDS_NO_BLOCKS_FOR_DOWNLOAD = 601;
 constexpr UINT IDS_PASSWORD_LETTERS = 602;
 constexpr UINT IDS_INTERNAL_ERROR = 604;
-constexpr UINT IDS_NOT_CONNECTED = 607;
+constexpr UINT IDS_BLOCKS_NOT_CONNECTED = 607;
 constexpr UINT IDS_WRONG_PASSWORD = 615;
 constexpr UINT IDS_CHECK_CABLE = 631;
 constexpr UINT IDS_CONFIRM_CLEAR = 633;
@@ -132,6 +132,7 @@ struct UploadedImage {
   // program is empty, -2 when the reported size cannot be an image.
   int nImageSize = 0;
   int nMessageBytes = 0;
+  int nBeginResult = 0;    // the begin reply's check result (RTU_ERR_NO_PROGRAM: nothing on the device)
   BOOL bComplete = FALSE;  // the whole exchange passed (end request ok = 1)
 };
 

@@ -344,7 +344,8 @@ BOOL CImageDecoder::ReadMessageTextOld(CBlockMSGTEXT* pMsg, int m) {
 void CImageDecoder::ResolveMessageWidgets() {
   // By index: elements made here join the list.
   for (size_t k = 0; k < m_owned.size(); ++k) {
-    auto* pMsg = dynamic_cast<CBlockMSGTEXT*>(m_owned[k].get());
+    CBlockObj* b = m_owned[k].get();
+    auto* pMsg = b->m_nType == BLOCK_TYPE_MSGTEXT ? dynamic_cast<CBlockMSGTEXT*>(b) : nullptr;
     if (!pMsg || !pMsg->m_bVisited) continue;
     for (int l = 1; l <= MSG_LINES && m_result.IsOk(); ++l) {
       for (int s = 0; s < 2; ++s) {

@@ -88,7 +88,6 @@ BOOL CImageDecoder::ReadRecord(CBlockObj* b, CImageReader& r, BYTE) {
   };
   const BOOL bNewer = m_bNewer;
   const int t = b->m_nType;
-  auto* a = dynamic_cast<CBlockAnalog*>(b);
 
   switch (t) {
     case 300: case 301: case 302: case 303: case 304: case 305: case 306: case 307:
@@ -196,11 +195,11 @@ BOOL CImageDecoder::ReadRecord(CBlockObj* b, CImageReader& r, BYTE) {
     case BLOCK_TYPE_COUNTER:
       return walk(b->m_nSlotCount, [&](int, int code) {
         switch (code) {
-          case SLOT_PARAM: RefOr(*b, 0, r.DWord(), Par1(*b)); break;
-          case 59: RefOr(*b, 1, r.DWord(), Par2(*b)); break;
+          case SLOT_PARAM: RefOr(*b, 0, r.LE24(), Par1(*b)); break;
+          case 59: RefOr(*b, 1, r.LE24(), Par2(*b)); break;
           case SLOT_RESERVED:
             if (bNewer) {
-              StartValue(*b) = r.DWord();
+              StartValue(*b) = r.LE24();
               r.Skip(4);
             } else {
               r.Skip(8);
@@ -213,14 +212,14 @@ BOOL CImageDecoder::ReadRecord(CBlockObj* b, CImageReader& r, BYTE) {
       return walk(b->m_nSlotCount, [&](int, int code) {
         switch (code) {
           case SLOT_PARAM: {
-            const int v = r.DWord();
+            const int v = r.LE24();
             Par2(*b) = v / 60;
             if (bNewer) Par2Sub(*b) = v % 60;
             break;
           }
           case 59:
             if (bNewer) {
-              const int v = r.DWord();
+              const int v = r.LE24();
               if (RefFlag(*b, 0)) {
                 b->m_nRefId[0] = kFirstFunctionBlock + (v & 0xFFFF);
               } else {
@@ -504,6 +503,7 @@ BOOL CImageDecoder::ReadRecord(CBlockObj* b, CImageReader& r, BYTE) {
       }
     });
   }
+  auto* a = dynamic_cast<CBlockAnalog*>(b);
   if (!a) return Fail(CString::Formatted(_T("B%d (type %d) lacks the class of its type."), b->m_nId - 9000, t), b->m_nId);
   switch (t) {
     case BLOCK_TYPE_AMUX:

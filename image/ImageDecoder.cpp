@@ -11,6 +11,7 @@
 #include "blocks/BlockFactory.h"
 #include "blocks/BlockIO.h"
 #include "blocks/ConnectLine.h"
+#include "document/DocFile.h"
 #include "document/FenraDoc.h"
 #include "image/ImageBlockFields.h"
 #include "image/ImageChecksum.h"
@@ -80,18 +81,19 @@ int ImageElementTypeOfNumber(int nId, int* pIndex) {
 // ---------------------------------------------------------------------------
 
 BOOL CDocumentWiring::ConnectInput(CBlockObj* pBlock, int nPin, CBlockObj* pSource) {
+  // As the view's tool draws it: from the input pin to the source's output.
+  RECT rcIn = {}, rcOut = {};
+  if (!m_pDoc->GetPinPoint(&rcIn, pBlock, nPin) || !m_pDoc->GetPinPoint(&rcOut, pSource, BLOCK_FIRST_OUTPUT))
+    return FALSE;
   auto* pLine = new CConnectLineObj;
-  pLine->m_pSrcBlock = pSource;
-  pLine->m_pDstBlock = pBlock;
-  pLine->m_nSrcId = pSource->m_nId;
-  pLine->m_nDstId = pBlock->m_nId;
-  pLine->m_nSrcPin = BLOCK_FIRST_OUTPUT;
-  pLine->m_nDstPin = nPin;
-  RECT rcFrom = {}, rcTo = {};
-  m_pDoc->GetPinPoint(&rcFrom, pSource, BLOCK_FIRST_OUTPUT);
-  m_pDoc->GetPinPoint(&rcTo, pBlock, nPin);
-  pLine->m_ptStart = {(rcFrom.left + rcFrom.right) / 2, (rcFrom.top + rcFrom.bottom) / 2};
-  pLine->m_ptEnd = {(rcTo.left + rcTo.right) / 2, (rcTo.top + rcTo.bottom) / 2};
+  pLine->m_pSrcBlock = pBlock;
+  pLine->m_pDstBlock = pSource;
+  pLine->m_nSrcId = pBlock->m_nId;
+  pLine->m_nDstId = pSource->m_nId;
+  pLine->m_nSrcPin = nPin;
+  pLine->m_nDstPin = BLOCK_FIRST_OUTPUT;
+  pLine->m_ptStart = {(rcIn.left + rcIn.right) / 2, (rcIn.top + rcIn.bottom) / 2};
+  pLine->m_ptEnd = {(rcOut.left + rcOut.right) / 2, (rcOut.top + rcOut.bottom) / 2};
   m_pDoc->AddLine(pLine);
   pBlock->m_nSrcId[nPin] = pSource->m_nId;
   pSource->m_nSrcId[BLOCK_FIRST_OUTPUT] = pBlock->m_nId;
@@ -109,6 +111,9 @@ CImageDecoder::CImageDecoder(CFenraCoreRule& rule, const BYTE* pSections, const 
       m_pMessages(pMessages),
       m_nMessageBytes(nMessageBytes) {
   BuildOperandCodeMaps();
+  // The message texts own the value elements the decoder makes: the
+  // document's class records include how the blocks free them.
+  InitDocumentClasses();
 }
 
 CImageDecoder::~CImageDecoder() = default;
@@ -129,8 +134,7 @@ const BYTE* CImageDecoder::Section(const char* name, int* pSize) const {
 }
 
 CBlockObj* CImageDecoder::Find(int nId) const {
-  const auto it = m_byNumber.find(nId);
-  return it == m_byNumber.end() ? nullptr : it->second;
+  return nId >= 0 && nId < IMAGE_NUMBER_LIMIT ? m_byNumber[static_cast<size_t>(nId)] : nullptr;
 }
 
 CBlockObj* CImageDecoder::Create(int nType, int nId, int nLinkId) {
@@ -139,7 +143,7 @@ CBlockObj* CImageDecoder::Create(int nType, int nId, int nLinkId) {
   m_owned.emplace_back(b);
   b->m_nId = nId;
   b->m_nLinkId = nLinkId;
-  m_byNumber[nId] = b;
+  m_byNumber[static_cast<size_t>(nId)] = b;
   if (IsOutputLike(nType) || nType == BLOCK_TYPE_DATALOG) AddRoot(b);
   return b;
 }
@@ -254,7 +258,7 @@ int RecordLengthOf(CBlockObj* b, BOOL bNewer) {
 // Head flag bits 7 to 2 into the block's fields (the encoder's flag byte).
 void ReadHeadFlags(CBlockObj* b, BYTE f) {
   const int t = b->m_nType;
-  if ((t >= 300 && t <= 307) || t == 813 || t == 814 || (t >= 824 && t <= 827)) return;
+  if (t == 813 || t == 814 || (t >= 824 && t <= 827)) return;
   Retentive(*b) = (f & 0x80) ? 1 : 0;
   Protected(*b) = (f & 0x40) ? 0 : 1;
   if (t >= 849 && t <= 852) {
@@ -310,9 +314,10 @@ BOOL CImageDecoder::ReadProgram() {
 }
 
 void CImageDecoder::ReadBlockName(CBlockObj* b, int n) {
-  int nA = 0;
-  const BYTE* pA = Section("A", &nA);
-  const BYTE* pB = Section("B");
+  const int nA = FindImageSection("A")->wSize;
+  if (!m_pA) m_pA = Section("A"), m_pB = Section("B");
+  const BYTE* pA = m_pA;
+  const BYTE* pB = m_pB;
   for (int k = 0; 2 * k + 1 < nA; ++k) {
     const int nEntry = pA[2 * k] | (pA[2 * k + 1] << 8);
     if (nEntry == 0xFFFF || nEntry > n) return;
@@ -420,7 +425,7 @@ BOOL CImageDecoder::CheckReferences() {
                                        b->m_nId, nRef - kFirstFunctionBlock),
                     b->m_nId);
     }
-    if (auto* pLog = dynamic_cast<CBlockDataLog*>(b)) {
+    if (auto* pLog = b->m_nType == BLOCK_TYPE_DATALOG ? dynamic_cast<CBlockDataLog*>(b) : nullptr) {
       for (int i = 0; i < pLog->m_aItems.GetSize(); ++i) {
         DataLogItem& item = pLog->m_aItems[i];
         if (item.m_nBlockId < kFirstFunctionBlock) continue;
@@ -523,22 +528,23 @@ BOOL CImageDecoder::Build(CFenraDoc* pDoc, CDiagramWiring* pWiring) {
   ApplySettings(pDoc);
   // Every input's high-speed setting from section PW.
   const BYTE* pPW = Section("PW");
-  for (auto& [nId, b] : m_byNumber) {
-    if (auto* pIn = dynamic_cast<CBlockIn*>(b); pIn && b->m_nType == BLOCK_TYPE_IN && nId >= 100 && nId < 356)
-      HighSpeed(*pIn) = pPW[nId - 100] == 0xFF ? 0 : pPW[nId - 100];
-  }
+  ForEachByNumber([&](CBlockObj* b) {
+    const int nId = b->m_nId;
+    if (b->m_nType != BLOCK_TYPE_IN || nId < 100 || nId >= 356) return;
+    if (auto* pIn = dynamic_cast<CBlockIn*>(b)) HighSpeed(*pIn) = pPW[nId - 100] == 0xFF ? 0 : pPW[nId - 100];
+  });
   // The blocks go to the document in number order.
-  for (auto& [nId, b] : m_byNumber) {
+  ForEachByNumber([&](CBlockObj* b) {
     b->m_pDoc = pDoc;
     pDoc->m_blockList.AddTail(b);
-  }
+  });
   for (auto& owned : m_owned) owned.release();
   m_owned.clear();
   pDoc->InvalidateNumberIndex();
   PlaceBlocks(pDoc);
   // Every input with a source gets its wire, drawn from the input pin to the
   // source's output.
-  for (auto& [nId, b] : m_byNumber) {
+  ForEachByNumber([&](CBlockObj* b) {
     const int nInputs = std::clamp(b->m_nInputs, 0, BLOCK_MAX_INPUTS);
     for (int p = 0; p < nInputs; ++p) {
       const int nSrc = b->m_nSrcId[p];
@@ -548,7 +554,7 @@ BOOL CImageDecoder::Build(CFenraDoc* pDoc, CDiagramWiring* pWiring) {
       b->m_nSrcId[p] = SRC_UNCONNECTED;
       if (!pWiring->ConnectInput(b, p, s)) b->m_nSrcId[p] = nSrc;  // keeps its source without a drawn wire
     }
-  }
+  });
   pWiring->FinishWiring();
   return TRUE;
 }
@@ -566,13 +572,13 @@ void CImageDecoder::PlaceSource(CBlockObj* b, int* pMaxCol, int* pRow, int nPin)
     CBlockObj* pB = step.b;
     if (pB->m_nFirstLinkedInput < 0 || step.nPin < 0 || step.nPin >= BLOCK_MAX_INPUTS) continue;
     CBlockObj* s = Find(pB->m_nSrcId[step.nPin]);
-    if (!s || IsOutputLike(s->m_nType) || m_cells.count(s)) continue;
-    const auto [nCol, nRow] = m_cells[pB];
+    if (!s || IsOutputLike(s->m_nType) || CellOf(s).first) continue;
+    const auto [nCol, nRow] = CellOf(pB);
     if (pB->m_nSrcId[pB->m_nFirstLinkedInput] == s->m_nId) {
-      m_cells[s] = {nCol + 1, nRow};
+      CellOf(s) = {nCol + 1, nRow};
     } else {
       ++*pRow;
-      m_cells[s] = {nCol + 1, *pRow};
+      CellOf(s) = {nCol + 1, *pRow};
     }
     *pMaxCol = std::max(*pMaxCol, nCol + 1);
     // The first input's chain first, then the further inputs in order.
@@ -586,10 +592,11 @@ void CImageDecoder::PlaceSource(CBlockObj* b, int* pMaxCol, int* pRow, int nPin)
 void CImageDecoder::PlaceBlocks(CFenraDoc* pDoc) {
   int nRow = 0;
   int nMaxCol = 1;
+  m_cells.assign(IMAGE_NUMBER_LIMIT, {0, 0});
   const auto placeRoot = [&](CBlockObj* r) {
-    if (m_cells.count(r)) return;
+    if (CellOf(r).first) return;
     ++nRow;
-    m_cells[r] = {1, nRow};
+    CellOf(r) = {1, nRow};
     const int nInputs = std::clamp(r->m_nInputs, 0, BLOCK_MAX_INPUTS);
     if (r->m_nFirstLinkedInput < 0) return;
     for (int p = r->m_nFirstLinkedInput; p < nInputs; ++p)
@@ -598,18 +605,18 @@ void CImageDecoder::PlaceBlocks(CFenraDoc* pDoc) {
   for (CBlockObj* r : m_roots) placeRoot(r);
   // Blocks no root reaches (a message text, a block whose output feeds
   // nothing) start rows of their own below.
-  for (auto& [nId, b] : m_byNumber) placeRoot(b);
+  ForEachByNumber(placeRoot);
 
   const SIZE page = pDoc->m_sizePage.cx > 0 && pDoc->m_sizePage.cy > 0 ? pDoc->m_sizePage : SIZE{1024, 768};
   int nMaxX = 0, nMaxY = 0;
-  for (auto& [pBlock, cell] : m_cells) {
-    auto* b = const_cast<CBlockObj*>(pBlock);
+  ForEachByNumber([&](CBlockObj* b) {
+    const auto cell = CellOf(b);
     const int x = (nMaxCol - cell.first + 1) * kColumnPitch;
     const int y = cell.second * kRowPitch;
     b->m_ptPos = b->m_ptReserved = {x, y};
     nMaxX = std::max(nMaxX, x + 25);
     nMaxY = std::max(nMaxY, y + (b->m_nInputs == 4 ? 40 : 36));
-  }
+  });
   const int nWide = std::max(nMaxX, nMaxCol * kColumnPitch);
   const int nHigh = std::max(nMaxY, nRow * kRowPitch);
   if (nWide >= page.cx || nHigh >= page.cy) {

@@ -5,7 +5,7 @@
 // image is handed to the document, laid out in columns and rows, and wired.
 #pragma once
 
-#include <map>
+#include "blocks/BlockObj.h"
 #include <memory>
 #include <vector>
 
@@ -26,8 +26,9 @@ class CDiagramWiring {
   virtual void FinishWiring() {}
 };
 
-// Wires made directly on the document: the line from the source's output to
-// the input pin, both pin entries recording it.
+// Wires made directly on the document, without a window (and without the
+// view's routes and junctions): the line from the input pin to the source's
+// output, both pin entries recording it.
 class CDocumentWiring : public CDiagramWiring {
  public:
   explicit CDocumentWiring(CFenraDoc* pDoc) : m_pDoc(pDoc) {}
@@ -102,9 +103,21 @@ class CImageDecoder {
   int m_nScopeTime = -1;  // from the scopes of the message texts, -1 none
 
   std::vector<std::unique_ptr<CBlockObj>> m_owned;  // until handed to the document
-  std::map<int, CBlockObj*> m_byNumber;
+  // By number (all numbers of the image lie below IMAGE_NUMBER_LIMIT).
+  static constexpr int IMAGE_NUMBER_LIMIT = 9000 + 1024;
+  std::vector<CBlockObj*> m_byNumber = std::vector<CBlockObj*>(IMAGE_NUMBER_LIMIT, nullptr);
+  // Calls f for each block in number order.
+  template <typename F>
+  void ForEachByNumber(F f) const {
+    for (CBlockObj* b : m_byNumber)
+      if (b) f(b);
+  }
   std::vector<CBlockObj*> m_roots;  // output-like blocks, WiFi outputs, data log; by number
   int m_nRecords = 0;
-  std::map<const CBlockObj*, std::pair<int, int>> m_cells;  // layout cell (column, row)
+  // Layout cell (column, row) by number; column 0: not placed.
+  std::vector<std::pair<int, int>> m_cells;
+  std::pair<int, int>& CellOf(const CBlockObj* b) { return m_cells[static_cast<size_t>(b->m_nId)]; }
+  const BYTE* m_pA = nullptr;  // sections A and B
+  const BYTE* m_pB = nullptr;
   ImageResult m_result;
 };

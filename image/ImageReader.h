@@ -30,6 +30,11 @@ class CImageReader {
     const unsigned lo = static_cast<unsigned>(Word());
     return static_cast<int>(lo | (static_cast<unsigned>(Word()) << 16));
   }
+  // The first three bytes of a 4-byte item, low byte first.
+  int LE24() {
+    const int v = DWord();
+    return v & 0xFFFFFF;
+  }
   void Skip(int n) {
     for (int i = 0; i < n; ++i) Byte();
   }

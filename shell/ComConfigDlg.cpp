@@ -7,7 +7,6 @@
 namespace {
 constexpr int IDC_PORTS = 1231, IDC_CONNECT = 1224, IDC_DETECT = 1225, IDC_CANCEL_BUTTON = 1014;
 constexpr int IDC_PORT_LABEL = 1075, IDC_HELP_BUTTON = 9;
-constexpr UINT IDS_CHECK_CABLE = 631;
 constexpr int kMaxPort = 256;
 }  // namespace
 

@@ -43,6 +43,24 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
   ON_UPDATE_COMMAND_UI(6020, &CMainFrame::OnUpdateFrameDisabled)
   ON_UPDATE_COMMAND_UI(6021, &CMainFrame::OnUpdateFrameDisabled)
   ON_UPDATE_COMMAND_UI(32822, &CMainFrame::OnUpdateFrameDisabled)
+  ON_COMMAND_RANGE(32806, 32806, &CMainFrame::OnTransferMenu)
+  ON_UPDATE_COMMAND_UI(32806, &CMainFrame::OnUpdateTransferMenu)
+  ON_COMMAND_RANGE(32807, 32807, &CMainFrame::OnTransferMenu)
+  ON_UPDATE_COMMAND_UI(32807, &CMainFrame::OnUpdateTransferMenu)
+  ON_COMMAND_RANGE(32798, 32798, &CMainFrame::OnTransferMenu)
+  ON_UPDATE_COMMAND_UI(32798, &CMainFrame::OnUpdateTransferMenu)
+  ON_COMMAND_RANGE(32815, 32815, &CMainFrame::OnTransferMenu)
+  ON_UPDATE_COMMAND_UI(32815, &CMainFrame::OnUpdateTransferMenu)
+  ON_COMMAND_RANGE(32853, 32853, &CMainFrame::OnTransferMenu)
+  ON_UPDATE_COMMAND_UI(32853, &CMainFrame::OnUpdateTransferMenu)
+  ON_COMMAND_RANGE(32856, 32856, &CMainFrame::OnTransferMenu)
+  ON_UPDATE_COMMAND_UI(32856, &CMainFrame::OnUpdateTransferMenu)
+  ON_COMMAND_RANGE(32820, 32820, &CMainFrame::OnTransferMenu)
+  ON_UPDATE_COMMAND_UI(32820, &CMainFrame::OnUpdateTransferMenu)
+  ON_COMMAND_RANGE(32830, 32830, &CMainFrame::OnTransferMenu)
+  ON_UPDATE_COMMAND_UI(32830, &CMainFrame::OnUpdateTransferMenu)
+  ON_COMMAND_RANGE(32794, 32794, &CMainFrame::OnTransferMenu)
+  ON_UPDATE_COMMAND_UI(32794, &CMainFrame::OnUpdateTransferMenu)
 END_MESSAGE_MAP()
 
 CMainFrame::CMainFrame() {
@@ -203,8 +221,10 @@ LRESULT CMainFrame::OnToolboxSelect(WPARAM wParam, LPARAM lParam) {
   return 0;
 }
 
-// The device transfers run here once the communication part exists.
-LRESULT CMainFrame::OnDeviceTransfer(WPARAM, LPARAM) { return 0; }
+LRESULT CMainFrame::OnDeviceTransfer(WPARAM wParam, LPARAM lParam) {
+  OnTransferCommand(wParam, lParam);
+  return 0;
+}
 
 BOOL CMainFrame::OnCommand(WPARAM wParam, LPARAM lParam) {
   // The toolbox pages "BSC" and "I/O" depend on the active document's kind and model.

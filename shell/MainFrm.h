@@ -10,7 +10,10 @@
 #include "shell/InfoWindowBar.h"
 #include "shell/WorkBox.h"
 
-class CMainFrame : public CMDIFrameWnd, public ISerialLinkHost {
+class CFenraDoc;
+class CFenraView;
+
+class CMainFrame : public CMDIFrameWnd, public ITransferHost {
   DECLARE_DYNCREATE(CMainFrame)
 
  public:
@@ -39,10 +42,34 @@ class CMainFrame : public CMDIFrameWnd, public ISerialLinkHost {
   void ShowLinkMessage(const CString& text, UINT style) override { AfxMessageBox(text, style); }
   // Appends a line (or any text) to the information window.
   void AppendInfoText(const CString& text) override { m_wndInfoBar.AppendText(text); }
-  void ReportProgress(int, int) override {}
+  void ReportProgress(int kind, int value) override;
+  // The rest of what the transfers need of the frame (MainFrmTransfer.cpp).
+  void ShowStringMessage(UINT nID, UINT style) override { AfxMessageBox(nID, style); }
+  int PromptPassword(BYTE password[8]) override { return ShowTransferDialog(2, nullptr, password); }
+  void Pause(int ms) override;
   // File/New through the main window, as the transfer operations start a new program.
   void NewDocument() { SendMessage(WM_COMMAND, ID_FILE_NEW, 0); }
   CToolBar& GetToolBar() { return m_wndToolBar; }
+
+  // ---- device transfers (MainFrmTransfer.cpp) --------------------------------
+  // Runs operation op (WM_DEVICE_TRANSFER) to its end.
+  void OnTransferCommand(WPARAM op, LPARAM flags);
+  // Creates or runs a device dialog: 2 password (modal result), 4 clock,
+  // 5 summer/winter time, 6 progress, 7 WiFi, 8 remote WiFi, 13 sets *pValue to 1.
+  int ShowTransferDialog(int kind, int* pValue, BYTE* pPassword);
+  BOOL ReadDeviceInfo(BYTE* buffer, int size, DWORD* pErr) { return m_transfer.ReadDeviceInfo(buffer, size, pErr); }
+  int DownloadProgram(CFenraDoc* pDoc);
+  int UploadProgram();
+  int ClearProgram();
+  int TransferDeviceSettings(int flags);
+  // The diagram document of the active view, or NULL.
+  CFenraDoc* GetActiveDiagram() const;
+  // The text of the information window (the transfers' result lines).
+  CString GetInfoText() const { return m_wndInfoBar.m_wndEdit.GetWindowText(); }
+  CDeviceTransfer m_transfer{m_link, this};
+  int m_nLastTransferOp = 0;
+  // Pauses of the transfers in per cent of their length (tests shorten them).
+  int m_nTransferPausePercent = 100;
 
   CStatusBar m_wndStatusBar;
   int m_nPropertiesStartPage = 0;
@@ -86,6 +113,11 @@ class CMainFrame : public CMDIFrameWnd, public ISerialLinkHost {
   LRESULT OnToolboxSelect(WPARAM wParam, LPARAM lParam);
   BOOL OnToolTipText(UINT id, NMHDR* pNotify, LRESULT* pResult);
   LRESULT OnDeviceTransfer(WPARAM wParam, LPARAM lParam);
+  void OnTransferMenu(UINT nID);
+  void OnUpdateTransferMenu(CCmdUI* pCmdUI);
+  void OnUpdateDownload(CCmdUI* pCmdUI);
+  // Opens the chosen port (asking for one first when none is chosen).
+  BOOL ConnectPort();
   void DeleteDeviceDialogs();
   BOOL CreateToolBarAndInfoBar();
   void CreateWorkBox();

@@ -25,6 +25,7 @@ class NcBarWidget : public QWidget {
   NcBarWidget(QWidget* parent, CControlBar* bar) : QWidget(parent), m_bar(bar) {
     client = new QWidget(this);
     client->setObjectName("BarClient");
+    setProperty("fenraNcFrame", true);
     setMouseTracking(true);
   }
   QWidget* client;

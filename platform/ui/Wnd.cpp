@@ -242,7 +242,10 @@ bool CWndBridge::eventFilter(QObject* obj, QEvent* ev) {
       return r;
     }
     case QEvent::Resize: {
-      if (static_cast<QObject*>(w->GetWidget()) != obj) return false;
+      // A window with a non-client frame learns its client's size once the frame placed it.
+      QObject* sized = w->GetWidget()->property("fenraNcFrame").toBool() ? static_cast<QObject*>(client)
+                                                                          : static_cast<QObject*>(w->GetWidget());
+      if (sized != obj) return false;
       QWidget* cw = client ? client : w->GetWidget();
       UINT kind = w->GetWidget()->isMaximized() ? SIZE_MAXIMIZED : SIZE_RESTORED;
       dispatch(WM_SIZE, kind, MAKELPARAM(cw->width(), cw->height()));
@@ -470,10 +473,16 @@ BOOL CWnd::Create(const char16_t* cls, const char16_t* name, DWORD style, const 
 BOOL CWnd::DestroyWindow() {
   if (!m_hWnd) return FALSE;
   QWidget* w = GetWidget();
+  if (CWnd* parent = GetParent(); parent && IsLiveWnd(parent))
+    parent->SendMessage(WM_PARENTNOTIFY, MAKEWPARAM(WM_DESTROY, GetDlgCtrlID()), reinterpret_cast<LPARAM>(m_hWnd));
+  if (!m_hWnd) return TRUE;
   SendMessage(WM_DESTROY);
   if (!m_hWnd) return TRUE;
   // Child window objects go first, innermost last to first.
-  for (QWidget* c : w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+  QList<QWidget*> children = w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+  if (QWidget* inner = GetChildContainer(); inner && inner != w && w->property("fenraNcFrame").toBool())
+    children += inner->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+  for (QWidget* c : children) {
     if (CWnd* cw = FromWidget(c)) cw->DestroyWindow();
   }
   for (const auto& kv : m_tempChildren) kv.second->Detach();

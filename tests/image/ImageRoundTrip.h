@@ -59,14 +59,16 @@ inline std::string FirstDifference(const char* name, const std::vector<BYTE>& a,
   return "";
 }
 
-// Encode -> decode -> encode gives the identical image.
-inline void ExpectRoundTrip(CFenraDoc* pDoc) {
+// Encode -> decode -> encode gives the identical image. pWiring draws the
+// rebuilt diagram's wires (NULL: on the document).
+inline void ExpectRoundTrip(CFenraDoc* pDoc, CFenraDoc* pRebuilt = nullptr, CDiagramWiring* pWiring = nullptr) {
   CString strError;
   const ImageBytes first = EncodeImage(pDoc, &strError);
   ASSERT_FALSE(first.sections.empty()) << strError.ToUtf8();
-  CFenraDoc rebuilt;
+  CFenraDoc own;
+  CFenraDoc& rebuilt = pRebuilt ? *pRebuilt : own;
   CActiveDocumentScope scope(&rebuilt);
-  const ImageResult r = DecodeInto(first, &rebuilt);
+  const ImageResult r = DecodeInto(first, &rebuilt, pWiring);
   ASSERT_TRUE(r.IsOk()) << r.strMessage.ToUtf8();
   const auto functionBlocks = [](CFenraDoc& d) {
     int n = 0;

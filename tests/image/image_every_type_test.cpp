@@ -8,11 +8,13 @@
 
 #include <array>
 #include <set>
+#include <string>
 
 #include "blocks/BlockAnalog.h"
 #include "blocks/BlockComm.h"
 #include "blocks/BlockTime.h"
 #include "image/ImageCodes.h"
+#include "ImageRoundTrip.h"
 #include "ImageTestUtil.h"
 
 using namespace imagetest;
@@ -529,6 +531,50 @@ TEST(ImageEveryType, RecordOfEachTypeInBothSeries) {
       // The record ends where its length says: the J fill follows.
       EXPECT_EQ(d.rule.GetProgram()[12 + nLength], 0xFF);
       if (b->m_nType != BLOCK_TYPE_SOFTKEY) { EXPECT_EQ(b->m_wMemSize, nLength); }
+    }
+  }
+}
+
+// The same records read the other way: each hand-written record, after three
+// NOT records, decodes into a block of its type that encodes to the same bytes.
+TEST(ImageEveryType, EachRecordDecodesToItsBlock) {
+  for (WORD model : {kOlderModel, kNewerModel}) {
+    const bool newer = model == kNewerModel;
+    for (const TypeCase& c : kCases) {
+      SCOPED_TRACE(::testing::Message() << "type " << c.nType << (newer ? " newer" : " older"));
+      const std::string expected = newer && c.newer ? c.newer : c.older;
+      ImageBytes image;
+      image.sections.assign(IMAGE_SECTIONS_SIZE, 0xFF);
+      BYTE* pM1 = image.sections.data() + FindImageSection("M1")->wOffset;
+      pM1[0] = static_cast<BYTE>(model & 0xFF);
+      pM1[1] = static_cast<BYTE>(model >> 8);
+      image.program = {0x03, 0x00, 0xFF, 0xFF, 0x03, 0x00, 0xFF, 0xFF, 0x03, 0x00, 0xFF, 0xFF};
+      for (size_t i = 0; i < expected.size(); i += 3)
+        image.program.push_back(static_cast<BYTE>(std::stoi(expected.substr(i, 2), nullptr, 16)));
+      image.program.resize(128, 0xFF);
+      CFenraDoc doc;
+      CActiveDocumentScope scope(&doc);
+      const ImageResult r = DecodeInto(image, &doc);
+      ASSERT_TRUE(r.IsOk()) << r.strMessage.ToUtf8();
+      CBlockObj* b = doc.FindBlockByNumber(9003);
+      ASSERT_NE(b, nullptr);
+      EXPECT_EQ(b->m_nType, c.nType);
+      if (c.bWirePin0 && expected.substr(6, 5) == "02 00") {
+        EXPECT_EQ(b->m_nSrcId[0], 102);  // I3, made for the operand
+        ASSERT_NE(doc.FindBlockByNumber(102), nullptr);
+      }
+      CFenraCoreRule again;
+      again.SetClock(StampClock);
+      ASSERT_TRUE(again.EncodeDocument(&doc).IsOk());
+      std::string got = Hex(again.GetProgram() + 12, static_cast<int>(expected.size() + 1) / 3);
+      // A reference flag whose block the record does not name (the older
+      // series' analog blocks keep their constants) cannot come back: the
+      // head's flag byte is compared without it.
+      const int* flags[] = {&b->m_nOptH, &b->m_nOptI, &b->m_nOptJ, &b->m_nOptK};
+      bool bUnnamedRef = false;
+      for (int n = 0; n < 4; ++n) bUnnamedRef |= *flags[n] && b->m_nRefId[n] < 0;
+      if (bUnnamedRef) got.replace(3, 2, expected.substr(3, 2));
+      EXPECT_EQ(got, expected);
     }
   }
 }

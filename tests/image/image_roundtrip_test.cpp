@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "document/docfile_util.h"
+#include "image/ViewWiring.h"
 #include "ImageRoundTrip.h"
 #include "support/simulation/ReferenceProgram.h"
 
@@ -42,7 +43,19 @@ TEST(ImageRoundTrip, GeneratedProgramsInBothSeries) {
       simtest::SimDoc sim;
       sim.doc.m_hardware.SetModel(wModel);
       p.build(sim);
-      ExpectRoundTrip(&sim.doc);
+      // The rebuilt diagram is wired through its view.
+      simtest::SimDoc rebuilt;
+      CViewWiring wiring(&rebuilt.view);
+      ExpectRoundTrip(&sim.doc, &rebuilt.doc, &wiring);
+      if (HasFailure()) return;
+      // Every input with a source has its wire, drawn from the input pin.
+      int nSourced = 0;
+      for (CObject* o : rebuilt.doc.m_blockList) {
+        auto* b = static_cast<CBlockObj*>(o);
+        for (int k = 0; k < std::min(b->m_nInputs, BLOCK_MAX_INPUTS); ++k) nSourced += b->m_nSrcId[k] >= 100;
+      }
+      EXPECT_EQ(rebuilt.doc.m_lineList.GetCount(), nSourced);
+      EXPECT_GT(nSourced, 1000);
     }
   }
 }

@@ -114,6 +114,12 @@ TEST_F(Docking, InformationWindowFollowsTheOpenPrograms) {
   EXPECT_TRUE(Frame()->IsInfoWindowVisible());
   EXPECT_EQ(Info().GetDockBarID(), AFX_IDW_DOCKBAR_BOTTOM);
   EXPECT_TRUE(Info().GetWidget()->isVisible());
+  // The text fills the bar's client area.
+  CRect client;
+  Info().GetClientRect(&client);
+  EXPECT_GT(client.Height(), 40);
+  QWidget* edit = Info().m_wndEdit.GetWidget();
+  EXPECT_EQ(edit->geometry(), QRect(0, 0, client.Width(), client.Height()));
   Command(ID_FILE_NEW);
   Command(ID_FILE_CLOSE);
   EXPECT_TRUE(Frame()->IsInfoWindowVisible());

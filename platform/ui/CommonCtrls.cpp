@@ -1,0 +1,130 @@
+#include "platform/ui/CommonCtrls.h"
+
+#include <QtGui/QGuiApplication>
+#include <QtGui/QScreen>
+#include <QtWidgets/QDateEdit>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QProgressBar>
+#include <QtWidgets/QSpinBox>
+
+namespace {
+// The placeholder widget of control nID, emptied and given a layout.
+QWidget* Placeholder(CWnd* pDialog, int nID) {
+  CWnd* ctrl = pDialog ? pDialog->GetDlgItem(nID) : nullptr;
+  QWidget* w = ctrl ? ctrl->GetWidget() : nullptr;
+  if (!w) return nullptr;
+  if (!w->layout()) {
+    auto* l = new QHBoxLayout(w);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(0);
+  }
+  return w;
+}
+}  // namespace
+
+BOOL CProgressCtrl::Attach(CWnd* pDialog, int nID) {
+  QWidget* w = Placeholder(pDialog, nID);
+  if (!w) return FALSE;
+  m_pBar = new QProgressBar(w);
+  m_pBar->setTextVisible(false);
+  m_pBar->setRange(0, 100);
+  m_pBar->setValue(0);
+  w->layout()->addWidget(m_pBar);
+  return TRUE;
+}
+
+void CProgressCtrl::SetRange(int nLower, int nUpper) {
+  if (m_pBar) m_pBar->setRange(nLower, nUpper);
+}
+
+int CProgressCtrl::SetPos(int nPos) {
+  if (!m_pBar) return 0;
+  const int old = m_pBar->value();
+  m_pBar->setValue(std::clamp(nPos, m_pBar->minimum(), m_pBar->maximum()));
+  return old;
+}
+
+int CProgressCtrl::GetPos() const { return m_pBar ? m_pBar->value() : 0; }
+
+BOOL CIPAddressCtrl::Attach(CWnd* pDialog, int nID) {
+  QWidget* w = Placeholder(pDialog, nID);
+  if (!w) return FALSE;
+  for (int i = 0; i < 4; ++i) {
+    if (i > 0) w->layout()->addWidget(new QLabel(QStringLiteral("."), w));
+    m_pFields[i] = new QSpinBox(w);
+    m_pFields[i]->setRange(0, 255);
+    m_pFields[i]->setButtonSymbols(QAbstractSpinBox::NoButtons);
+    m_pFields[i]->setAlignment(Qt::AlignCenter);
+    m_pFields[i]->setObjectName(QStringLiteral("field%1").arg(i));
+    w->layout()->addWidget(m_pFields[i]);
+  }
+  return TRUE;
+}
+
+void CIPAddressCtrl::SetAddress(BYTE a0, BYTE a1, BYTE a2, BYTE a3) {
+  const BYTE a[4] = {a0, a1, a2, a3};
+  for (int i = 0; i < 4; ++i)
+    if (m_pFields[i]) m_pFields[i]->setValue(a[i]);
+}
+
+int CIPAddressCtrl::GetAddress(BYTE& a0, BYTE& a1, BYTE& a2, BYTE& a3) const {
+  BYTE* a[4] = {&a0, &a1, &a2, &a3};
+  int n = 0;
+  for (int i = 0; i < 4; ++i) {
+    if (!m_pFields[i]) continue;
+    *a[i] = static_cast<BYTE>(m_pFields[i]->value());
+    ++n;
+  }
+  return n;
+}
+
+void CIPAddressCtrl::SetFieldRange(int nField, BYTE lower, BYTE upper) {
+  if (nField >= 0 && nField < 4 && m_pFields[nField]) m_pFields[nField]->setRange(lower, upper);
+}
+
+void CIPAddressCtrl::EnableWindow(BOOL bEnable) {
+  for (QSpinBox* f : m_pFields)
+    if (f && f->parentWidget()) f->parentWidget()->setEnabled(bEnable);
+}
+
+BOOL CDateTimeCtrl::CreateInPlaceOf(CWnd* pDialog, int nPlaceholder, std::function<void()> onChange) {
+  CWnd* ctrl = pDialog ? pDialog->GetDlgItem(nPlaceholder) : nullptr;
+  QWidget* place = ctrl ? ctrl->GetWidget() : nullptr;
+  if (!place || !place->parentWidget()) return FALSE;
+  m_pEdit = new QDateEdit(place->parentWidget());
+  m_pEdit->setGeometry(place->geometry());
+  m_pEdit->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+  m_pEdit->setCalendarPopup(true);
+  m_pEdit->setObjectName(QStringLiteral("datePicker"));
+  place->hide();
+  m_pEdit->show();
+  QObject::connect(m_pEdit, &QDateEdit::dateChanged, m_pEdit, [f = std::move(onChange)](const QDate&) {
+    if (f) f();
+  });
+  return TRUE;
+}
+
+void CDateTimeCtrl::SetTime(const SYSTEMTIME& st) {
+  if (m_pEdit) m_pEdit->setDate(QDate(st.wYear, st.wMonth, st.wDay));
+}
+
+void CDateTimeCtrl::GetTime(SYSTEMTIME& st) const {
+  if (!m_pEdit) return;
+  const QDate d = m_pEdit->date();
+  st.wYear = static_cast<WORD>(d.year());
+  st.wMonth = static_cast<WORD>(d.month());
+  st.wDay = static_cast<WORD>(d.day());
+  st.wDayOfWeek = static_cast<WORD>(d.dayOfWeek() % 7);
+}
+
+void CDateTimeCtrl::SetRange(const SYSTEMTIME& lower, const SYSTEMTIME& upper) {
+  if (m_pEdit)
+    m_pEdit->setDateRange(QDate(lower.wYear, lower.wMonth, lower.wDay), QDate(upper.wYear, upper.wMonth, upper.wDay));
+}
+
+void GetDisplaySize(int* cx, int* cy) {
+  QScreen* screen = QGuiApplication::primaryScreen();
+  *cx = screen ? screen->geometry().width() : 0;
+  *cy = screen ? screen->geometry().height() : 0;
+}

@@ -1,0 +1,61 @@
+// Common controls that dialog templates name by class and that have no Qt
+// counterpart of their own in the dialog builder: the progress bar
+// ("msctls_progress32"), the IP address control ("SysIPAddress32") and the
+// date picker ("SysDateTimePick32"). A template makes a placeholder for each;
+// Attach puts the Qt widget into the placeholder (or, for a date picker,
+// into any control whose place it takes).
+#pragma once
+
+#include <functional>
+
+#include "platform/core/SystemTime.h"
+#include "platform/ui/Wnd.h"
+
+class QProgressBar;
+class QDateEdit;
+class QSpinBox;
+
+class CProgressCtrl {
+ public:
+  // FALSE when the dialog has no control nID.
+  BOOL Attach(CWnd* pDialog, int nID);
+  BOOL IsAttached() const { return m_pBar != nullptr; }
+  void SetRange(int nLower, int nUpper);
+  int SetPos(int nPos);
+  int GetPos() const;
+
+ private:
+  QProgressBar* m_pBar = nullptr;
+};
+
+class CIPAddressCtrl {
+ public:
+  BOOL Attach(CWnd* pDialog, int nID);
+  void SetAddress(BYTE a0, BYTE a1, BYTE a2, BYTE a3);
+  // The four fields; returns the number of fields that are not blank (4).
+  int GetAddress(BYTE& a0, BYTE& a1, BYTE& a2, BYTE& a3) const;
+  void SetFieldRange(int nField, BYTE lower, BYTE upper);
+  void EnableWindow(BOOL bEnable);
+
+ private:
+  QSpinBox* m_pFields[4] = {nullptr, nullptr, nullptr, nullptr};
+};
+
+class CDateTimeCtrl {
+ public:
+  // A short-date picker in the place (and size) of control nPlaceholder,
+  // which is hidden; onChange runs after every change of the date.
+  BOOL CreateInPlaceOf(CWnd* pDialog, int nPlaceholder, std::function<void()> onChange);
+  BOOL IsAttached() const { return m_pEdit != nullptr; }
+  void SetTime(const SYSTEMTIME& st);
+  // Year, month, day and day of week (0 Sunday) of the shown date.
+  void GetTime(SYSTEMTIME& st) const;
+  void SetRange(const SYSTEMTIME& lower, const SYSTEMTIME& upper);
+
+ private:
+  QDateEdit* m_pEdit = nullptr;
+};
+
+// Width and height of the screen in pixels (0, 0 when there is none), as a
+// "DISPLAY" device context reports them.
+void GetDisplaySize(int* cx, int* cy);

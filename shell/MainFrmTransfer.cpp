@@ -1,0 +1,382 @@
+// The main frame's device transfers: the WM_DEVICE_TRANSFER dispatcher, the
+// menu commands that post it, progress reporting, the device dialogs, and the
+// download, upload and clear around the window-free sequences of
+// comm/DeviceTransfer.h.
+#include <cstring>
+
+#include "comm/time/TimeUtils.h"
+#include "document/FenraDoc.h"
+#include "editor/FenraView.h"
+#include "image/ImageChecksum.h"
+#include "shell/DownloadChecks.h"
+#include "shell/MainFrm.h"
+#include "shell/UploadDecode.h"
+#include "shell/core/AppGlobals.h"
+#include "shell/core/Catalogue.h"
+
+namespace {
+
+constexpr UINT ID_LAD_CONVERT_TO_FBD = 3015;
+
+struct MenuOp {
+  UINT nCommand;
+  int nOp;
+};
+constexpr MenuOp kMenuOps[] = {{32806, OP_UPLOAD},         {32807, OP_DOWNLOAD},     {32798, OP_CLOCK},
+                               {32815, OP_SUMMER_WINTER_READ}, {32853, OP_WIFI_READ}, {32856, OP_REMOTE_WIFI_READ},
+                               {32820, OP_CLEAR},          {32830, OP_IO_STATUS},    {32794, OP_RUN_STOP}};
+
+int OpOfCommand(UINT nID) {
+  for (const MenuOp& m : kMenuOps)
+    if (m.nCommand == nID) return m.nOp;
+  return 0;
+}
+
+// Creates the window of a modeless device dialog when it has none.
+template <typename TDialog>
+void CreateDeviceDialog(TDialog* pDlg, UINT nID) {
+  if (!pDlg || pDlg->m_hWnd) return;
+  if (pDlg->Create(nID, nullptr)) pDlg->ShowWindow(SW_SHOW);
+}
+
+}  // namespace
+
+// ---- commands --------------------------------------------------------------------
+
+void CMainFrame::OnTransferMenu(UINT nID) {
+  if (const int op = OpOfCommand(nID)) PostMessage(WM_DEVICE_TRANSFER, static_cast<WPARAM>(op), 0);
+}
+
+void CMainFrame::OnUpdateTransferMenu(CCmdUI* pCmdUI) {
+  // The download and the I/O status monitor need a program; the monitor is not built yet.
+  const UINT id = pCmdUI->m_nID;
+  if (id == 32830 || id == 32794) {
+    pCmdUI->Enable(FALSE);
+  } else if (id == 32807) {
+    pCmdUI->Enable(GetActiveDiagram() != nullptr);
+  } else {
+    pCmdUI->Enable(TRUE);
+  }
+}
+
+CFenraDoc* CMainFrame::GetActiveDiagram() const {
+  CMDIChildWnd* child = const_cast<CMainFrame*>(this)->MDIGetActive();
+  auto* view = child ? dynamic_cast<CFenraView*>(child->GetActiveView()) : nullptr;
+  return view ? view->GetDocument() : nullptr;
+}
+
+// ---- information lines and progress ---------------------------------------------------
+
+void CMainFrame::Pause(int ms) { DelayMs(ms * m_nTransferPausePercent / 100); }
+
+void CMainFrame::ReportProgress(int kind, int value) {
+  if (!m_pProgressDlg) return;
+  if (kind == 2) {
+    if (!m_pProgressDlg->m_hWnd) ShowTransferDialog(6, nullptr, nullptr);
+    if (m_pProgressDlg->HasProgressBar()) {
+      const int phase = m_nLastTransferOp == OP_DOWNLOAD || m_nLastTransferOp == OP_CLEAR ? PHASE_DOWNLOAD
+                        : m_nLastTransferOp == OP_UPLOAD                                  ? PHASE_UPLOAD
+                                                                                           : PHASE_OTHER;
+      m_pProgressDlg->SendMessage(WM_TRANSFER_PROGRESS, static_cast<WPARAM>(value), phase);
+    }
+    if (value >= 100 && m_pProgressDlg->m_hWnd) m_pProgressDlg->DestroyWindow();
+  } else if (kind == -1) {
+    if (m_pProgressDlg->HasProgressBar()) {
+      m_pProgressDlg->PostMessage(WM_TRANSFER_PROGRESS, 0, PHASE_FAILED);
+      m_pProgressDlg->DestroyWindow();
+    }
+  }
+}
+
+int CMainFrame::ShowTransferDialog(int kind, int* pValue, BYTE* pPassword) {
+  switch (kind) {
+    case 2: {
+      CPasswordDlg dlg(this);
+      const int result = static_cast<int>(dlg.DoModal());
+      if (result == IDOK && pPassword)
+        for (int i = 0; i < dlg.m_strPassword.GetLength() && i < 8; ++i)
+          pPassword[i] = static_cast<BYTE>(dlg.m_strPassword[i] & 0xFF);
+      return result;
+    }
+    case 4: CreateDeviceDialog(m_pSetClockDlg, 172); break;
+    case 5: CreateDeviceDialog(m_pSummerWinterDlg, 211); break;
+    case 6:
+      if (m_pProgressDlg && !m_pProgressDlg->m_hWnd) {
+        CreateDeviceDialog(m_pProgressDlg, 131);
+        m_pProgressDlg->SetRange(0, 100);
+      }
+      break;
+    case 7: CreateDeviceDialog(m_pWifiDlg, 543); break;
+    case 8: CreateDeviceDialog(m_pRemoteWifiDlg, 550); break;
+    case 13:
+      if (pValue) *pValue = 1;
+      return 1;
+    case 1: case 3: case 9: case 10: case 12: case 14: return 1;
+    default: break;
+  }
+  return -1;
+}
+
+// ---- the dispatcher ----------------------------------------------------------------
+
+BOOL CMainFrame::ConnectPort() {
+  if (m_nComPort == 0) OnComConfiguration();
+  if (m_nComPort == 0) return FALSE;
+  m_link.m_nComPort = m_nComPort;
+  return m_link.ConnectDevice();
+}
+
+void CMainFrame::OnTransferCommand(WPARAM wParam, LPARAM lParam) {
+  const int op = static_cast<int>(wParam);
+  if (op < 1 || op > 32) return;
+  auto connected = [this] { return ConnectPort(); };
+  auto readAndShow = [this](int flag, const char16_t* start, const char16_t* error, const char16_t* done, int kind) {
+    AppendInfoText(start);
+    const int result = TransferDeviceSettings(flag);
+    if (result == 0) {
+      AppendInfoText(error);
+      AfxMessageBox(IDS_CHECK_CABLE, MB_ICONQUESTION);
+    } else {
+      AppendInfoText(done);
+    }
+    DisconnectDevice();
+    if (result != 0) ShowTransferDialog(kind, nullptr, nullptr);
+  };
+  switch (op) {
+    case OP_DOWNLOAD: {
+      m_nLastTransferOp = op;
+      CFenraDoc* doc = GetActiveDiagram();
+      if (!doc) return;
+      CFenraDoc* converted = nullptr;
+      if (doc->IsLadder()) {
+        if (UINT failed = CheckDiagramForDownload(doc)) {
+          AfxMessageBox(failed, MB_ICONERROR);
+          return;
+        }
+        SendMessage(WM_COMMAND, ID_LAD_CONVERT_TO_FBD, 0);
+        CFenraDoc* now = GetActiveDiagram();
+        if (!now || now == doc || now->IsLadder()) return;  // no conversion
+        doc = converted = now;
+      }
+      if (UINT failed = CheckDiagramForDownload(doc)) {
+        AfxMessageBox(failed, MB_ICONERROR);
+      } else if (const int modbus = RecountDownloadCounts(doc, nullptr)) {
+        AfxMessageBox(CString::Formatted(u"Error!, Modbus Block B%d's Port Setting Should be Master, Please Check!",
+                                         modbus - FIRST_FUNCTION_BLOCK_NUMBER),
+                      MB_ICONERROR);
+      } else if (connected()) {
+        DownloadProgram(doc);
+        DisconnectDevice();
+        Pause(XFER_PAUSE_AFTER_DOWNLOAD);
+      } else {
+        return;  // the converted program stays open
+      }
+      if (converted) {
+        converted->SetModifiedFlag(FALSE);
+        SendMessage(WM_COMMAND, ID_FILE_CLOSE, 0);
+      }
+      return;
+    }
+    case OP_UPLOAD:
+      m_nLastTransferOp = op;
+      if (connected()) {
+        UploadProgram();
+        DisconnectDevice();
+      }
+      Pause(XFER_PAUSE_AFTER_UPLOAD);
+      return;
+    case OP_CLEAR:
+      m_nLastTransferOp = op;
+      if (connected()) {
+        ClearProgram();
+        DisconnectDevice();
+      }
+      return;
+    case OP_IO_STATUS:
+      m_nLastTransferOp = op;  // the I/O status monitor comes with the message-text grid
+      return;
+    case OP_WIFI_READ:
+      if (connected())
+        readAndShow(SF_WIFI_READ, u"WIFI Setup Reading Starts...\n", u"WIFI(0x83XX) Setup Reading Error!\n",
+                    u"WIFI Setup Reading Succeeds\n", 7);
+      m_nLastTransferOp = op;
+      return;
+    case OP_CLOCK:
+      ShowTransferDialog(4, nullptr, nullptr);
+      m_nLastTransferOp = op;
+      return;
+    case OP_SUMMER_WINTER_READ:
+      if (connected())
+        readAndShow(SF_SUMMER_WINTER_READ, u"Summer/Winter Time Reading Starts...\n",
+                    u"Summer/Winter Time Reading Error!\n", u"Summer/Winter Time Reading Succeeds\n", 5);
+      m_nLastTransferOp = op;
+      return;
+    case OP_SETTINGS: {
+      if (!connected()) return;
+      const int flags = static_cast<int>(lParam);
+      const int result = TransferDeviceSettings(flags);
+      struct Line {
+        int flag;
+        const char16_t* text;
+      };
+      if (result == 0) {
+        AfxMessageBox(IDS_CHECK_CABLE, MB_ICONQUESTION);
+        static const Line kSuspend[] = {{SF_CLOCK_SET, u"Clock Setting Suspend!\n"},
+                                        {SF_CLOCK_READ, u"Clock Reading Suspend!\n"},
+                                        {SF_CALIBRATION_SET, u"Clock Calibration Suspend!\n"},
+                                        {SF_CALIBRATION_READ, u"Clock Calibration Reading Suspend!\n"},
+                                        {SF_WIFI_WRITE, u"WIFI Setup Setting Suspend!\n"},
+                                        {SF_REMOTE_WIFI_WRITE, u"Remote Control WIFI(0x7461) Setup Setting Suspend!\n"}};
+        for (const Line& l : kSuspend)
+          if (flags & l.flag) {
+            AppendInfoText(l.text);
+            break;
+          }
+      } else {
+        static const Line kDone[] = {{SF_CLOCK_SET, u"Clock Setting Succeed!\n"},
+                                     {SF_CALIBRATION_SET, u"Clock Calibration Setting Succeed!\n"},
+                                     {SF_SUMMER_WINTER_WRITE, u"Summer/Winter Time Writing Succeed!\n"},
+                                     {SF_WIFI_WRITE, u"WIFI Setup Writing Succeed!\n"},
+                                     {SF_REMOTE_WIFI_WRITE, u"Remote Control WIFI Setup Writing Succeed!\n"},
+                                     {SF_CLOCK_READ, u"Clock Reading Succeeds\n"},
+                                     {SF_CALIBRATION_READ, u"Clock Calibration Reading Succeeds\n"}};
+        for (const Line& l : kDone)
+          if (flags & l.flag) {
+            AppendInfoText(l.text);
+            break;
+          }
+        if ((flags & (SF_CLOCK_READ | SF_CALIBRATION_READ)) && m_pSetClockDlg) m_pSetClockDlg->ShowReadValues();
+      }
+      DisconnectDevice();
+      m_nLastTransferOp = op;
+      return;
+    }
+    case OP_REMOTE_WIFI_READ:
+      if (connected())
+        readAndShow(SF_REMOTE_WIFI_READ, u"Remote Control WIFI Setup(0x7461) Reading Starts...\n",
+                    u"Recontrol Control WIFI(0x7461) Setup Reading Error!\n",
+                    u"Remote Control WIFI(0x7461) Setup Reading Succeeds\n", 8);
+      m_nLastTransferOp = op;
+      return;
+    case OP_REMOTE_WIFI_RESET:
+      if (connected()) {
+        m_transfer.FactoryResetRemoteWifi();
+        DisconnectDevice();
+      }
+      m_nLastTransferOp = op;
+      return;
+    case 32:
+      m_nLastTransferOp = op;
+      ShowTransferDialog(6, nullptr, nullptr);
+      return;
+    case 1: case 2: case 16: case 17: case 20: case 21: case 22:
+      m_nLastTransferOp = op;
+      return;
+    default:
+      return;
+  }
+}
+
+int CMainFrame::TransferDeviceSettings(int flags) {
+  DeviceSettings s{m_pSetClockDlg, m_pSummerWinterDlg, m_pWifiDlg, m_pRemoteWifiDlg};
+  return m_transfer.TransferDeviceSettings(flags, s);
+}
+
+// ---- download, upload, clear ----------------------------------------------------------
+
+int CMainFrame::DownloadProgram(CFenraDoc* pDoc) {
+  CFenraCoreRule rule;
+  if (!BuildDownloadImage(pDoc, &rule)) {
+    // The encoder says what it refused; the device is not touched.
+    AppendInfoText(rule.GetResult().strMessage + u"\n");
+    AfxMessageBox(IDS_INTERNAL_ERROR, MB_ICONERROR);
+    return 0;
+  }
+  DownloadImage image;
+  image.pSections = rule.GetSectionsXmit();
+  image.pProgram = rule.GetProgramXmit();
+  image.nProgramSize = rule.GetProgramSize();
+  image.pMessages = rule.GetMessagesXmit();
+  image.nMessageBytes = rule.GetMessageBytes();
+  DownloadTarget target;
+  target.bySeries = pDoc->m_hardware.GetSeries();
+  target.info.wModel = pDoc->m_hardware.m_wModel;
+  target.info.wMinVersion = pDoc->m_hardware.m_wMinFirmware;
+  target.info.wFlags = XFER_DOWNLOAD;
+  if (m_transfer.WriteProgramImage(image, target) == 0) {
+    ReportProgress(-1, 0);
+    AppendInfoText(u"DownLoad Suspend!\n");
+    AfxMessageBox(IDS_CHECK_CABLE, MB_ICONQUESTION);
+    AfxMessageBox(IDS_DOWNLOAD_FAILED, MB_ICONERROR);
+  }
+  return 1;
+}
+
+int CMainFrame::UploadProgram() {
+  UploadedImage image;
+  if (m_transfer.ReadProgramImage(&image) == 0) {
+    ReportProgress(-1, 0);
+    AppendInfoText(u"UpLoad Suspend!\n");
+    AfxMessageBox(IDS_CHECK_CABLE, MB_ICONQUESTION);
+    AfxMessageBox(IDS_UPLOAD_FAILED, MB_ICONERROR);
+    return 0;
+  }
+  if (m_transfer.m_nPasswordPrompt == 0) {
+    AfxMessageBox(IDS_WRONG_PASSWORD, MB_ICONEXCLAMATION);
+    m_transfer.m_nPasswordPrompt = 1;
+    return 0;
+  }
+  if (!image.bComplete) {
+    // Nothing half read becomes a program.
+    if (m_transfer.m_nPasswordPrompt == 2) return 0;
+    if (image.nImageSize == -2) {
+      AfxMessageBox(IDS_PROJECT_SIZE, MB_ICONEXCLAMATION);
+    } else if (image.nImageSize == -1 || image.nBeginResult == RTU_ERR_NO_PROGRAM) {
+      AfxMessageBox(IDS_PROGRAM_EMPTY, MB_ICONEXCLAMATION);
+    } else {
+      AfxMessageBox(IDS_UPLOAD_FAILED, MB_ICONERROR);
+    }
+    return 0;
+  }
+  // Back into image byte order.
+  CopyToWireOrder(image.sections.data(), image.sections.data(), image.sections.size());
+  CopyToWireOrder(image.program.data(), image.program.data(), image.program.size());
+  CopyToWireOrder(image.messages.data(), image.messages.data(), image.messages.size());
+  const BOOL showProperties = g_bShowPropertiesAtNewFile;
+  g_bShowPropertiesAtNewFile = FALSE;
+  m_nNextDiagramKind = LANGUAGE_FBD;
+  NewDocument();
+  g_bShowPropertiesAtNewFile = showProperties;
+  CMDIChildWnd* child = MDIGetActive();
+  auto* view = child ? dynamic_cast<CFenraView*>(child->GetActiveView()) : nullptr;
+  CFenraDoc* doc = view ? view->GetDocument() : nullptr;
+  if (!doc) return 0;
+  AppendInfoText(AfxLoadString(IDS_DRAWING));
+  CString error;
+  if (!DecodeUploadedImage(image, doc, view, &error)) {
+    // The new window holds nothing of the device: it goes again.
+    AppendInfoText(error + u"\n");
+    doc->SetModifiedFlag(FALSE);
+    SendMessage(WM_COMMAND, ID_FILE_CLOSE, 0);
+    AfxMessageBox(IDS_UPLOAD_FAILED, MB_ICONERROR);
+    return 0;
+  }
+  doc->m_undo.SaveSnapshot(doc);
+  g_wHardwareCode = doc->m_hardware.m_wModel;
+  AppendInfoText(AfxLoadString(IDS_DRAWN));
+  view->Invalidate();
+  return 1;
+}
+
+int CMainFrame::ClearProgram() {
+  if (AfxMessageBox(IDS_CONFIRM_CLEAR, MB_YESNO | MB_ICONQUESTION) != IDYES) return 0;
+  if (CFenraDoc* doc = GetActiveDiagram()) doc->UpdateBlockMemorySizes();
+  CFenraCoreRule rule;
+  rule.AllocImage(IMAGE_ALLOC_CLEAR, 0);
+  if (m_transfer.WriteClearImage(rule.GetClearImage(), CLEAR_IMAGE_SIZE) == 0) {
+    ReportProgress(-1, 0);
+    AppendInfoText(u"Clear Program Suspend!\n");
+    AfxMessageBox(IDS_CHECK_CABLE, MB_ICONQUESTION);
+  }
+  return 1;
+}

@@ -1,0 +1,246 @@
+// The decoder on hand-made images: the output tables and their elements,
+// the settings sections, the layout of the rebuilt diagram, and damaged
+// images, which are refused whole with a message naming what is wrong.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <initializer_list>
+
+#include "blocks/BlockComm.h"
+#include "blocks/BlockIO.h"
+#include "blocks/ConnectLine.h"
+#include "image/ImageBlockFields.h"
+#include "image/ViewWiring.h"
+#include "ImageRoundTrip.h"
+#include "ImageTestUtil.h"
+#include "support/simulation/SimTestDoc.h"
+
+using namespace imagetest;
+
+namespace {
+
+// An upload: every byte 0xFF, the model word set, a code section of 128.
+struct HandImage {
+  explicit HandImage(WORD wModel = kNewerModel) {
+    bytes.sections.assign(IMAGE_SECTIONS_SIZE, 0xFF);
+    bytes.program.assign(128, 0xFF);
+    Put("M1", 0, {static_cast<BYTE>(wModel & 0xFF), static_cast<BYTE>(wModel >> 8)});
+  }
+  void Put(const char* name, int nOffset, std::initializer_list<BYTE> b) {
+    BYTE* p = bytes.sections.data() + FindImageSection(name)->wOffset + nOffset;
+    for (BYTE v : b) *p++ = v;
+  }
+  // The next record of the code section.
+  void Code(std::initializer_list<BYTE> b) {
+    if (bytes.program.size() < nCode + b.size()) bytes.program.resize((nCode + b.size() + 127) / 128 * 128, 0xFF);
+    for (BYTE v : b) bytes.program[nCode++] = v;
+  }
+  ImageResult Decode(CFenraDoc* pDoc) { return DecodeInto(bytes, pDoc); }
+
+  ImageBytes bytes;
+  size_t nCode = 0;
+};
+
+struct Decoded {
+  CFenraDoc doc;
+  CActiveDocumentScope scope{&doc};
+  CBlockObj* Block(int nId) { return doc.FindBlockByNumber(nId); }
+};
+
+}  // namespace
+
+TEST(ImageDecode, OutputDrivenByAnInputAloneInTheProgram) {
+  HandImage image;
+  image.bytes.program.clear();  // no code section at all
+  image.Put("E", 0, {0x00, 0x00});  // Q1 <- I1
+  Decoded d;
+  ASSERT_TRUE(image.Decode(&d.doc).IsOk());
+  CBlockObj* q1 = d.Block(600);
+  CBlockObj* i1 = d.Block(100);
+  ASSERT_TRUE(q1 && i1);
+  EXPECT_EQ(q1->m_nType, BLOCK_TYPE_OUT);
+  EXPECT_EQ(i1->m_nType, BLOCK_TYPE_IN);
+  EXPECT_EQ(q1->m_nSrcId[0], 100);
+  // Q1 in column 1 at the right, I1 one column to its left, both in row 1.
+  EXPECT_EQ(q1->m_ptPos.x, 150);
+  EXPECT_EQ(q1->m_ptPos.y, 55);
+  EXPECT_EQ(i1->m_ptPos.x, 75);
+  EXPECT_EQ(i1->m_ptPos.y, 55);
+  ASSERT_EQ(d.doc.m_lineList.GetCount(), 1);
+  auto* line = static_cast<CConnectLineObj*>(d.doc.m_lineList.GetHead());
+  EXPECT_EQ(line->m_pSrcBlock, q1);  // drawn from the input
+  EXPECT_EQ(line->m_pDstBlock, i1);
+  EXPECT_EQ(d.doc.m_nPageLayout[0], 1);  // a small diagram keeps one page
+}
+
+// The same drawn through the view's wiring tool: two clicks, the input first.
+TEST(ImageDecode, WiresAreDrawnThroughTheView) {
+  HandImage image;
+  image.bytes.program.clear();
+  image.Put("E", 0, {0x00, 0x00});  // Q1 <- I1
+  simtest::SimDoc sim;
+  sim.view.m_bUndoOnConnect = TRUE;
+  {
+    CViewWiring wiring(&sim.view);
+    ASSERT_TRUE(DecodeInto(image.bytes, &sim.doc, &wiring).IsOk());
+  }
+  EXPECT_TRUE(sim.view.m_bUndoOnConnect);  // restored after the wiring
+  EXPECT_TRUE(sim.doc.m_undo.GetFolder().IsEmpty());  // and no snapshot was taken
+  CBlockObj* q1 = sim.doc.FindBlockByNumber(600);
+  CBlockObj* i1 = sim.doc.FindBlockByNumber(100);
+  ASSERT_EQ(sim.doc.m_lineList.GetCount(), 1);
+  auto* line = static_cast<CConnectLineObj*>(sim.doc.m_lineList.GetHead());
+  EXPECT_EQ(line->m_pSrcBlock, q1);
+  EXPECT_EQ(line->m_nSrcPin, 0);
+  EXPECT_EQ(line->m_pDstBlock, i1);
+  EXPECT_EQ(line->m_nDstPin, BLOCK_FIRST_OUTPUT);
+  EXPECT_EQ(q1->m_nSrcId[0], 100);
+  EXPECT_EQ(i1->m_nSrcId[BLOCK_FIRST_OUTPUT], 600);
+}
+
+TEST(ImageDecode, ElementsComeFromTablesAndOperands) {
+  HandImage image;
+  image.Put("E", 2, {0x02, 0x00});  // Q2 <- I3
+  image.Put("E", 4, {0x02, 0x00});  // Q3 <- I3: one I3 block
+  image.Put("E", 6, {0x00, 0xC0});  // Q4: kind 12 names nothing, open input
+  image.Code({0x01, 0x00, 0x02, 0x00, 0x05, 0x60, 0x00, 0xF4, 0xFF, 0xFF});  // AND: I3, M6, open inverted, open
+  Decoded d;
+  ASSERT_TRUE(image.Decode(&d.doc).IsOk());
+  int nInputs = 0;
+  for (CObject* o : d.doc.m_blockList) nInputs += static_cast<CBlockObj*>(o)->m_nType == BLOCK_TYPE_IN;
+  EXPECT_EQ(nInputs, 1);
+  EXPECT_EQ(d.Block(102)->m_nLinkId, 2);
+  ASSERT_NE(d.Block(603), nullptr);
+  EXPECT_EQ(d.Block(603)->m_nSrcId[0], SRC_UNCONNECTED);
+  CBlockObj* gate = d.Block(9000);
+  ASSERT_NE(gate, nullptr);
+  EXPECT_EQ(gate->m_nSrcId[1], 1321);  // M6, made from the operand though absent from section F
+  EXPECT_EQ(gate->m_nSrcId[2], SRC_UNCONNECTED);
+  EXPECT_EQ(gate->m_bPinInvert[2], 1);
+  EXPECT_EQ(gate->m_nFirstLinkedInput, 0);
+  EXPECT_EQ(imagefields::Protected(*gate), 1);
+}
+
+TEST(ImageDecode, SettingsSections) {
+  HandImage image;
+  image.Put("K", 0, {0x50, 0x55, 0x4D, 0x50, 0xFF});
+  image.Put("L", 0, {0x31, 0x32, 0x00});
+  image.Put("RV", 8, {53});
+  image.Put("FV", 0, {0xE8, 0x03});
+  image.Put("HT", 0, {0xEC, 0xFF});
+  image.Put("C", 0, {250, 0, 0xF4, 0x01, 1, 0, 2, 0, 0, 0});
+  image.Put("CM", 0, {1, 0, 0, 0, 0, 0});  // model 1 at address 0: model 2
+  image.Put("LC", LC_LOGO_PRESENT, {0, 0});
+  Decoded d;
+  ASSERT_TRUE(image.Decode(&d.doc).IsOk());
+  EXPECT_EQ(d.doc.m_strProgramName, CString(_T("PUMP")));
+  EXPECT_EQ(d.doc.m_strPassword, CString(_T("12")));
+  EXPECT_EQ(d.doc.m_nContrast, 7);
+  EXPECT_DOUBLE_EQ(d.doc.m_aqStopValues[0], 10.0);
+  EXPECT_EQ(d.doc.m_nTempHigh, -20);
+  EXPECT_EQ(d.doc.m_nAIFilterIndex, 4);
+  EXPECT_EQ(d.doc.m_nTickerCharMs, 500);
+  EXPECT_EQ(d.doc.m_nTickerLineMs, 5000);
+  EXPECT_EQ(d.doc.m_nCharSet1, 1);
+  EXPECT_EQ(d.doc.m_nCharSet2, 2);
+  EXPECT_EQ(d.doc.m_comPorts[0].nModel, 2);
+  EXPECT_FALSE(d.doc.m_bHasLogoBitmap);
+  EXPECT_EQ(d.doc.m_hardware.m_wModel, kNewerModel);
+}
+
+// A chain deeper than a page is wide spreads over more pages across.
+TEST(ImageDecode, DeepChainGetsMorePagesAcross) {
+  HandImage image;
+  for (int i = 0; i < 13; ++i)  // NOT gates, each fed by the one before (B0 open)
+    image.Code({0x03, 0x00, static_cast<BYTE>(i ? i - 1 : 0xFF), static_cast<BYTE>(i ? 0x70 : 0xFF)});
+  image.Put("E", 0, {12, 0x70});  // Q1 <- B12
+  Decoded d;
+  d.doc.m_sizePage = {1024, 768};
+  ASSERT_TRUE(image.Decode(&d.doc).IsOk());
+  // Q1, then B12 ... B0: 14 columns, the root at x = 14 x 75 = 1050.
+  EXPECT_EQ(d.Block(600)->m_ptPos.x, 1050);
+  EXPECT_EQ(d.Block(9000)->m_ptPos.x, 75);
+  EXPECT_EQ(d.doc.m_nPageLayout[0], 2);
+  EXPECT_EQ(d.doc.m_nPageLayout[1], 1);
+  EXPECT_TRUE(d.doc.IsModified());
+  EXPECT_EQ(d.doc.m_lineList.GetCount(), 13);
+}
+
+// Damaged images: each is refused with a message that names the damage, and
+// the document receives nothing.
+TEST(ImageDecode, DamagedImagesAreRefusedWhole) {
+  const struct {
+    const char* name;
+    std::function<void(HandImage&)> damage;
+    const char* said;
+  } kCases[] = {
+      {"unknown function code", [](HandImage& i) { i.Code({0x09, 0x40, 0, 0}); }, "unknown function code 9"},
+      {"record past the end",
+       [](HandImage& i) {
+         i.bytes.program.assign(128, 0xFF);
+         for (int k = 0; k < 120; k += 4) i.bytes.program[k] = 0x03, i.bytes.program[k + 1] = 0x00;
+         i.bytes.program[120] = 0x2B;  // a 24-byte counter at 120
+         i.bytes.program[121] = 0x40;
+       },
+       "runs past the end"},
+      {"operand naming a missing block", [](HandImage& i) { i.Code({0x03, 0x00, 0x05, 0x70}); }, "names B5"},
+      {"element index outside its kind", [](HandImage& i) { i.Code({0x03, 0x00, 0x2C, 0x01}); }, "names no element"},
+      {"two-byte records without end",  // the soft key: a record of its head only
+       [](HandImage& i) {
+         i.bytes.program.assign(IMAGE_PROGRAM_MAX, 0);
+         for (int k = 0; k < IMAGE_PROGRAM_MAX; k += 2) i.bytes.program[k] = 0x37, i.bytes.program[k + 1] = 0x40;
+       },
+       "more than 1024 function blocks"},
+      {"data log count past its section", [](HandImage& i) { i.Put("DL", 0, {0xFF, 0xFF, 0, 0, 0xFF, 0xFF}); },
+       "data log lists 65535 items"},
+      {"reference to a missing block", [](HandImage& i) { i.Code({0x21, 0x60, 0xFF, 0xFF, 0x32, 0x80, 0, 0}); },
+       "takes a value from B50"},
+      {"message texts missing from their area",
+       [](HandImage& i) {
+         i.Code({0x34, 0x40, 0xFF, 0xFF, 0x00, 0x00, 0x00, 0x00});
+         i.Code({0x34, 0x40, 0xFF, 0xFF, 0x00, 0x01, 0x01, 0x00});
+         i.bytes.messages.assign(MSGTEXT_IMAGE_SIZE, 0xFF);  // room for one message
+       },
+       "has no texts in the image"},
+      {"message element of an unknown block type",
+       [](HandImage& i) {
+         i.Code({0x34, 0x40, 0xFF, 0xFF, 0x00, 0x00, 0x00, 0x00});
+         i.bytes.messages.assign(MSGTEXT_IMAGE_SIZE, 0xFF);
+         i.bytes.messages[0] = 2;
+         i.bytes.messages[1] = 9;
+       },
+       "broken element at line 1, column 1"},
+  };
+  for (const auto& k : kCases) {
+    SCOPED_TRACE(k.name);
+    HandImage image;
+    k.damage(image);
+    Decoded d;
+    const ImageResult r = image.Decode(&d.doc);
+    ASSERT_FALSE(r.IsOk());
+    EXPECT_NE(r.strMessage.ToUtf8().find(k.said), std::string::npos) << r.strMessage.ToUtf8();
+    EXPECT_EQ(r.strMessage.ToUtf8().rfind("The program read from the device is damaged: ", 0), 0u);
+    EXPECT_TRUE(d.doc.m_blockList.IsEmpty());
+    EXPECT_TRUE(d.doc.m_lineList.IsEmpty());
+    EXPECT_TRUE(d.doc.m_strProgramName.IsEmpty());
+  }
+}
+
+TEST(ImageDecode, UploadSizesTheCodecCannotHoldAreRefused) {
+  const std::vector<BYTE> big(IMAGE_PROGRAM_MAX + 2, 0xFF);
+  const struct { const char* name; int nSections, nProgram, nMessages; const char* said; } kCases[] = {
+      {"short settings", 10238, 128, 0, "settings part has 10238 bytes"},
+      {"program too large", IMAGE_SECTIONS_SIZE, IMAGE_PROGRAM_MAX + 2, 0, "at most 24576 fit"},
+      {"negative program", IMAGE_SECTIONS_SIZE, -2, 0, "program part has -2 bytes"},
+      {"part of a message", IMAGE_SECTIONS_SIZE, 128, 1000, "not a whole number of messages"},
+  };
+  for (const auto& k : kCases) {
+    SCOPED_TRACE(k.name);
+    CFenraCoreRule rule;
+    EXPECT_FALSE(rule.SetUploadedImage(big.data(), k.nSections, big.data(), k.nProgram, big.data(), k.nMessages));
+    EXPECT_NE(rule.GetResult().strMessage.ToUtf8().find(k.said), std::string::npos)
+        << rule.GetResult().strMessage.ToUtf8();
+    CFenraDoc doc;
+    EXPECT_FALSE(rule.DecodeImage(&doc, nullptr).IsOk());
+  }
+}

@@ -1,0 +1,143 @@
+// Message texts through the image: byte layouts written by the encoder and
+// the texts and value elements the decoder rebuilds from them.
+#include <gtest/gtest.h>
+
+#include "ImageRoundTrip.h"
+#include "MessageProgram.h"
+
+using namespace imagetest;
+
+namespace {
+
+CBlockMSGTEXT* Message(CFenraDoc& doc, int nId) {
+  return dynamic_cast<CBlockMSGTEXT*>(doc.FindBlockByNumber(nId));
+}
+
+const CWidget* WidgetAt(CBlockMSGTEXT* pMsg, int nSet, int nLine, int nIndex) {
+  const auto& list = imagefields::Widgets(*pMsg, nSet, nLine);
+  return nIndex < list.GetSize() ? list[nIndex] : nullptr;
+}
+
+}  // namespace
+
+TEST(ImageMessages, NewerSeriesLayout) {
+  ImageDoc d;
+  BuildNewerMessages(d);
+  d.Encode();
+  const BYTE* m = d.rule.GetMessages();
+  ASSERT_NE(m, nullptr);
+  // Line 1 of set 1: 'T' single, degree Celsius code 21, euro 14, then the
+  // GBK bytes of 中 (D6 D0) as one word and a space word whose type stays 0xFF.
+  EXPECT_EQ(Hex(m, 6), "01 01 01 01 61 FF");
+  EXPECT_EQ(Hex(m + 256, 12), "54 00 3D 00 15 00 0E 00 D0 D6 20 00");
+  // The counter value element at column 9: code 2, function code 43, B0 at position 0.
+  EXPECT_EQ(Hex(m + 8, 4), "02 2B 00 00");
+  EXPECT_EQ(Hex(m + 15, 1), "03");  // the current time
+  EXPECT_EQ(Hex(m + 32, 4), "07 01 01 80");  // AI2 (index 1)
+  EXPECT_EQ(Hex(m + 37, 3), "0E 01 A0");     // AM2
+  EXPECT_EQ(Hex(m + 32 + 13, 2), "A9 00");    // the first bar of set 1
+  EXPECT_EQ(Hex(m + 1024, 10), "01 00 10 00 E8 03 CE FF 00 05");
+  EXPECT_EQ(Hex(m + 64, 4), "08 00 00 50");  // on/off of Q1
+  EXPECT_EQ(Hex(m + 640, 16), "62 63 64 65 66 67 68 69 42 43 44 45 46 47 48 49");
+  // Byte 27 of line 1 the ticker mode, 29 and 30 the sets enabled.
+  EXPECT_EQ(Hex(m + 27, 4), "01 00 01 01");
+  // The scope of set 2 fills lines 1-3 of its records.
+  EXPECT_EQ(Hex(m + 128, 12), "0B 00 00 00 0A 01 F4 01 0C FE 19 00");
+  EXPECT_EQ(Hex(m + 160, 2), "1B 00");
+  EXPECT_EQ(Hex(m + 192, 2), "2B 00");
+  // The graph of the second message in all four line records of set 1.
+  EXPECT_EQ(Hex(m + 1280 + 2, 3), "DD 00 05");
+  EXPECT_EQ(Hex(m + 1280 + 96 + 2, 3), "DD 03 05");
+}
+
+TEST(ImageMessages, OlderSeriesLayout) {
+  ImageDoc d(kOlderModel);
+  BuildOlderMessages(d);
+  d.Encode();
+  // Line 1: the element code 2 at column 4 (c = 3), B0, the on-delay's
+  // function code 33, position 1; the text without the covered cells.
+  EXPECT_EQ(d.Section("C", 0, 16), "02 03 00 00 21 01 00 41 42 5B 73 5B 00 00 00 00");
+  EXPECT_EQ(d.Section("C", 16, 16), "03 01 5B 5B 4F 4B 00 00 00 00 00 00 00 00 00 00");
+  EXPECT_EQ(d.Section("C", 32, 16), "01 00 50 75 6D 70 5B 5F 32 60 7B 78 5B 5B 00 00");
+  // The random generator's position is stored one higher.
+  EXPECT_EQ(d.Section("C", 48, 8), "02 00 02 00 30 01 00 65");
+}
+
+TEST(ImageMessages, RoundTripInBothSeries) {
+  {
+    ImageDoc d;
+    BuildNewerMessages(d);
+    ExpectRoundTrip(&d.doc);
+  }
+  {
+    ImageDoc d(kOlderModel);
+    BuildOlderMessages(d);
+    ExpectRoundTrip(&d.doc);
+  }
+}
+
+TEST(ImageMessages, DecodedElementsOfEveryKind) {
+  ImageDoc d;
+  BuildNewerMessages(d);
+  const ImageBytes image = EncodeImage(&d.doc);
+  CFenraDoc doc;
+  CActiveDocumentScope scope(&doc);
+  ASSERT_TRUE(DecodeInto(image, &doc).IsOk());
+  CBlockMSGTEXT* msg = Message(doc, 9002);
+  ASSERT_NE(msg, nullptr);
+  EXPECT_EQ(imagefields::Cell(*msg, 0, 1, 3), CString(u'\u2103', 1));
+  EXPECT_EQ(imagefields::Cell(*msg, 0, 1, 4), CString(u'\u20AC', 1));
+  EXPECT_EQ(imagefields::Cell(*msg, 0, 1, 5), CString(u'\u4E2D', 1));
+  EXPECT_TRUE(imagefields::Cell(*msg, 0, 1, 6).IsEmpty());
+  EXPECT_EQ(imagefields::Cell(*msg, 1, 4, 1), CString(u'\u9AD4', 1));
+  const struct { int nSet, nLine, nIndex, nKind, nBlock, nParam, nWidth; } kExpected[] = {
+      {0, 1, 0, 0, 9000, 16, 6},                 // counter value, position 0
+      {0, 1, 1, WIDGET_PARAM, 9002, 34, 8},      // the message's current time
+      {0, 2, 0, WIDGET_PARAM, 4001, 131, 4},     // AI2
+      {0, 2, 1, WIDGET_PARAM, 4289, 137, 7},     // AM2
+      {0, 2, 2, WIDGET_BAR, 9001, 29, 6},        // bar of value index 1
+      {0, 3, 0, WIDGET_ONOFF, 600, 133, 8},      // Q1's on/off text
+      {0, 4, 0, WIDGET_TIME, 9001, 28, 11},      // time
+      {1, 1, 0, WIDGET_SCOPE, 9000, 16, 12},     // scope
+      {1, 2, 0, WIDGET_POINTER, 9001, 30, 12},   // pointer
+  };
+  for (const auto& e : kExpected) {
+    SCOPED_TRACE(::testing::Message() << "set " << e.nSet << " line " << e.nLine << " #" << e.nIndex);
+    const CWidget* w = WidgetAt(msg, e.nSet, e.nLine, e.nIndex);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->m_nKind, e.nKind);
+    EXPECT_EQ(w->m_nBlockId, e.nBlock);
+    ASSERT_NE(w->m_pBlock, nullptr);
+    EXPECT_EQ(w->m_pBlock->m_nId, e.nBlock);
+    EXPECT_EQ(w->m_nParamId, e.nParam);
+    EXPECT_EQ(w->m_nWidth, e.nWidth);
+  }
+  EXPECT_EQ(WidgetAt(msg, 0, 3, 0)->m_strStateText[2][1], CString(_T("B")));
+  EXPECT_EQ(WidgetAt(msg, 1, 1, 0)->m_nOption, 25);
+  EXPECT_EQ(doc.m_nScopeTime, 25);
+  const CWidget* graph = WidgetAt(Message(doc, 9003), 0, 1, 0);
+  ASSERT_NE(graph, nullptr);
+  EXPECT_EQ(graph->m_nKind, WIDGET_GRAPH);
+  EXPECT_EQ(graph->m_nOption, 5);
+  EXPECT_EQ(imagefields::Widgets(*Message(doc, 9003), 0, 2).GetSize(), 0);  // one graph, in line 1
+}
+
+// A message block numbered before the blocks its elements show still ends
+// with every element resolved.
+TEST(ImageMessages, ElementsOfLaterBlocksAreResolved) {
+  ImageDoc d;
+  auto* msg = static_cast<CBlockMSGTEXT*>(d.Add(BLOCK_TYPE_MSGTEXT));
+  CBlockObj* counter = d.Add(BLOCK_TYPE_COUNTER);
+  CWidget* bar = AddWidget(msg, 0, 1, 1, counter, WIDGET_BAR, 16, 4);
+  bar->m_nMaxValue = 10;
+  const ImageBytes image = EncodeImage(&d.doc);
+  CFenraDoc doc;
+  CActiveDocumentScope scope(&doc);
+  ASSERT_TRUE(DecodeInto(image, &doc).IsOk());
+  CBlockMSGTEXT* back = Message(doc, 9000);
+  const CWidget* w = WidgetAt(back, 0, 1, 0);
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w->m_pBlock, doc.FindBlockByNumber(9001));
+  EXPECT_EQ(w->m_nParamId, 16);
+  EXPECT_EQ(back->m_bVisited, 0);
+}

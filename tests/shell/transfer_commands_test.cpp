@@ -1,0 +1,400 @@
+// The device transfers of the real main frame, offscreen, against the
+// simulated controller on a pseudo-terminal: the menu commands post
+// WM_DEVICE_TRANSFER, the dispatcher runs the operation, the progress dialog
+// follows it and closes, the result lines are kept, and every fault ends
+// with its error, the port released and nothing reported as success.
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "blocks/BlockComm.h"
+#include "comm/DeviceTransfer.h"
+#include "shell/DownloadChecks.h"
+#include "shell_fixture.h"
+#include "support/comm/SimController.h"
+#include "support/simulation/ReferenceProgram.h"
+#include "support/simulation/ReferenceRoutes.h"
+
+namespace {
+using namespace shelltest;
+
+constexpr int kPort = 47;
+
+std::string Narrow(const CString& s) {
+  std::string out;
+  for (int i = 0; i < s.GetLength(); ++i) out += static_cast<char>(s[i]);
+  return out;
+}
+
+class Transfers : public Shell {
+ protected:
+  void SetUp() override {
+    Shell::SetUp();
+    sim = std::make_unique<simdev::SimController>();
+    if (!sim->IsReady()) GTEST_SKIP() << "no pseudo-terminal";
+    RegisterSerialPortPath(kPort, sim->SlavePath());
+  }
+  void TearDown() override {
+    Shell::TearDown();
+    RegisterSerialPortPath(kPort, "");
+  }
+  // The application with a downloadable program of n function blocks open
+  // (a chain of gates from inputs to an output, every output wired), the port chosen.
+  void StartWithProgram(int nBlocks = 60) {
+    const fs::path file = m_dir / "program.qfb";
+    {
+      simtest::SimDoc doc;
+      CBlockObj* in1 = doc.Add(BLOCK_TYPE_IN);
+      CBlockObj* in2 = doc.Add(BLOCK_TYPE_IN);
+      CBlockObj* last = in1;
+      for (int i = 0; i < nBlocks; ++i) {
+        CBlockObj* gate = doc.Add(i % 3 == 0 ? BLOCK_TYPE_AND : i % 3 == 1 ? BLOCK_TYPE_AND + 1 : BLOCK_TYPE_AND + 2);
+        doc.Wire(last, BLOCK_FIRST_OUTPUT, gate, 0);
+        doc.Wire(in2, BLOCK_FIRST_OUTPUT, gate, 1);
+        last = gate;
+      }
+      doc.Wire(last, BLOCK_FIRST_OUTPUT, doc.Add(BLOCK_TYPE_OUT), 0);
+      simtest::RouteWires(doc.doc);
+      ASSERT_TRUE(doc.doc.OnSaveDocument(CString::FromUtf8(file.c_str())));
+    }
+    Start({CString::FromUtf8(file.c_str())});
+    ASSERT_NE(Frame()->GetActiveDiagram(), nullptr);
+    Choose();
+  }
+  void Choose() {
+    Frame()->m_nComPort = kPort;
+    Frame()->m_nTransferPausePercent = 0;
+    Frame()->m_transfer.m_nTimeoutPercent = 10;
+  }
+  bool InfoHas(const std::string& s) { return Narrow(Frame()->GetInfoText()).find(s) != std::string::npos; }
+  std::vector<std::string> Boxes() {
+    std::vector<std::string> out;
+    for (const CModalRecord& r : CTestAnswers::Shown(CModalRecord::MessageBox)) out.push_back(Narrow(r.text));
+    return out;
+  }
+  bool BoxShown(UINT id) {
+    const std::string text = Narrow(AfxLoadString(id));
+    for (const std::string& b : Boxes())
+      if (b == text) return true;
+    return false;
+  }
+  // The port is free again: another open of it succeeds.
+  bool PortReleased() {
+    if (Frame()->m_link.m_bPortOpen) return false;
+    HANDLE h = CreateFileW(CSerialLink::PortName(kPort), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0,
+                           nullptr);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    CloseHandle(h);
+    return true;
+  }
+  // The image the encoder builds of the active program, in the device's register order.
+  std::vector<BYTE> ExpectedImage() {
+    CFenraCoreRule rule;
+    EXPECT_TRUE(BuildDownloadImage(Frame()->GetActiveDiagram(), &rule));
+    std::vector<BYTE> out(rule.GetSectionsXmit(), rule.GetSectionsXmit() + 10240);
+    out.insert(out.end(), rule.GetProgramXmit(), rule.GetProgramXmit() + rule.GetProgramSize());
+    return out;
+  }
+
+  std::unique_ptr<simdev::SimController> sim;
+};
+
+TEST_F(Transfers, DownloadWritesTheEncodersImageAndFollowsWithProgress) {
+  StartWithProgram(300);
+  Command(32807);  // PC->Device
+  EXPECT_TRUE(InfoHas("DownLoad Starts...\n")) << Narrow(Frame()->GetInfoText());
+  EXPECT_TRUE(InfoHas("DownLoad Succeeds\n")) << Narrow(Frame()->GetInfoText());
+  EXPECT_TRUE(Boxes().empty()) << Boxes().front();
+  EXPECT_EQ(Frame()->m_nLastTransferOp, OP_DOWNLOAD);
+  EXPECT_EQ(Frame()->m_pProgressDlg->m_hWnd, nullptr);
+  EXPECT_TRUE(PortReleased());
+  EXPECT_EQ(sim->LastEndDownloadFlag(), 1);
+  const std::vector<BYTE> expected = ExpectedImage();
+  EXPECT_EQ(sim->ImageBytes(static_cast<int>(expected.size())), expected);
+  // The capability counters were counted for this download.
+  const CFenraDoc* doc = Frame()->GetActiveDiagram();
+  int counts[3] = {0, 0, 0};
+  for (CObject* p : doc->m_blockList) {
+    const auto* b = static_cast<const CBlockObj*>(p);
+    if (CFenraDoc::GetBlockCategory(b->m_nType) != 2) continue;
+    counts[0] += (b->m_byCaps >> 2) & 1;
+    counts[1] += (b->m_byCaps & 2) && b->m_nOptB == 0;
+    counts[2] += b->m_byCaps & 1;
+  }
+  EXPECT_EQ(std::vector<int>(doc->m_nDownloadCounts, doc->m_nDownloadCounts + 3),
+            std::vector<int>(counts, counts + 3));
+}
+
+TEST_F(Transfers, ProgressDialogShowsThePhaseAndClosesAtTheEnd) {
+  StartWithProgram();
+  Frame()->m_nLastTransferOp = OP_UPLOAD;
+  Frame()->ReportProgress(2, 40);
+  CTransferProgressDlg* dlg = Frame()->m_pProgressDlg;
+  ASSERT_NE(dlg->m_hWnd, nullptr);
+  EXPECT_EQ(Narrow(dlg->GetWindowText()), "Device->PC");
+  EXPECT_EQ(Narrow(dlg->GetDlgItemText(1127)), "UpLoading Program - 40%");
+  EXPECT_EQ(dlg->GetPos(), 40);
+  Frame()->ReportProgress(2, 100);
+  EXPECT_EQ(dlg->m_hWnd, nullptr);
+  Frame()->ReportProgress(2, 0);  // the next report makes it again
+  EXPECT_NE(dlg->m_hWnd, nullptr);
+  Frame()->ReportProgress(-1, 0);
+  EXPECT_EQ(dlg->m_hWnd, nullptr);
+}
+
+TEST_F(Transfers, DownloadFaultsEndWithTheirErrorAndThePortReleased) {
+  struct Case {
+    const char* name;
+    simdev::SimFaults faults;
+    const char* line;
+    bool failedBoxes;  // "Download PC->Device failed!" after the cable question
+  };
+  auto f = [](BYTE fn, int skip, auto set) {
+    simdev::SimFaults x;
+    x.onlyFunction = fn;
+    x.skipMatching = skip;
+    set(x);
+    return x;
+  };
+  const Case cases[] = {
+      {"no answer", f(3, 0, [](auto& x) { x.silent = true; }), "Time Out!", true},
+      {"answer cut short", f(16, 2, [](auto& x) { x.partialBytes = 3; }), "Write Data Error!\n", true},
+      {"bad CRC", f(3, 1, [](auto& x) { x.badCrc = true; }), "Check Sum Error!\n", true},
+      {"wrong slave", f(100, 0, [](auto& x) { x.wrongSlave = true; }), "Device ID Error!\nDownLoad Fails\n", false},
+      {"exception", f(16, 0, [](auto& x) { x.exceptionCode = 2; }), "Write Data Error!\n", true},
+      {"busy device", f(100, 0, [](auto& x) { x.exceptionCode = 6; }), "DownLoad Fails\n", true},
+      {"line dropped", f(0, 0, [](auto& x) { x.dropAfterRequests = 12; }), "Write Data Error!\n", true},
+      {"verify mismatch", f(0, 0, [](auto& x) { x.corruptRegister = REG_IMAGE_PART1 + 9; }),
+       "PC and Device Data Mismatch!\nVerify Data Error!\nDownLoad Fails\n", false},
+  };
+  StartWithProgram();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    sim = std::make_unique<simdev::SimController>();
+    RegisterSerialPortPath(kPort, sim->SlavePath());
+    sim->SetFaults(c.faults);
+    CTestAnswers::Reset();
+    const int before = Frame()->GetInfoText().GetLength();
+    Command(32807);
+    const std::string lines = Narrow(Frame()->GetInfoText().Mid(before));
+    EXPECT_NE(lines.find(c.line), std::string::npos) << lines;
+    EXPECT_EQ(lines.find("DownLoad Succeeds"), std::string::npos) << lines;
+    EXPECT_EQ(Frame()->m_pProgressDlg->m_hWnd, nullptr);
+    EXPECT_FALSE(Frame()->m_link.m_bPortOpen);
+    if (c.faults.dropAfterRequests < 0) EXPECT_TRUE(PortReleased());
+    EXPECT_EQ(BoxShown(IDS_DOWNLOAD_FAILED), c.failedBoxes);
+    EXPECT_EQ(BoxShown(IDS_CHECK_CABLE), c.failedBoxes);
+    EXPECT_NE(sim->LastEndDownloadFlag(), 1);
+  }
+}
+
+TEST_F(Transfers, UploadOpensNoHalfBuiltProgram) {
+  StartWithProgram();
+  Command(32807);
+  ASSERT_TRUE(InfoHas("DownLoad Succeeds\n"));
+  const int windows = Children();
+  // Cut short in the middle of the image.
+  simdev::SimFaults cut;
+  cut.onlyFunction = FC_READ_HOLDING_REGISTERS;
+  cut.skipMatching = 20;
+  cut.partialBytes = 50;
+  sim->SetFaults(cut);
+  CTestAnswers::Reset();
+  Command(32806);
+  EXPECT_TRUE(InfoHas("Read Data Error!\n"));
+  EXPECT_FALSE(InfoHas("UpLoad Succeeds"));
+  EXPECT_TRUE(BoxShown(IDS_UPLOAD_FAILED));
+  EXPECT_EQ(Children(), windows);
+  EXPECT_EQ(Frame()->m_pProgressDlg->m_hWnd, nullptr);
+  EXPECT_TRUE(PortReleased());
+}
+
+TEST_F(Transfers, ProtectedDeviceAsksThePasswordFirst) {
+  StartWithProgram();
+  Command(32807);
+  const BYTE stored[8] = {'B', 'A', 0xFF, 'C', 0xFF, 0xFF, 0xFF, 0xFF};
+  sim->SetPassword(stored);
+  const int windows = Children();
+  // A wrong password: the device refuses, no program opens.
+  CTestAnswers::Reset();
+  CTestAnswers::PushDialog([](CDialog& d) {
+    d.SetDlgItemText(1276, u"abd");  // small letters become capitals
+    EXPECT_EQ(d.GetDlgItemText(1276), CString(u"ABD"));
+    return IDOK;
+  });
+  Command(32806);
+  ASSERT_EQ(CTestAnswers::Shown(CModalRecord::Dialog).size(), 1u);
+  EXPECT_EQ(CTestAnswers::Shown(CModalRecord::Dialog)[0].type, 170u);
+  EXPECT_TRUE(BoxShown(IDS_WRONG_PASSWORD));
+  EXPECT_TRUE(InfoHas("UpLoad Fails\n"));
+  EXPECT_EQ(Children(), windows);
+  EXPECT_EQ(Frame()->m_transfer.m_nPasswordPrompt, 1);
+  // Cancelled: nothing but the line.
+  CTestAnswers::Reset();
+  CTestAnswers::PushDialog([](CDialog&) { return IDCANCEL; });
+  Command(32806);
+  EXPECT_TRUE(Boxes().empty());
+  EXPECT_EQ(Children(), windows);
+  // The right one reads the whole image.
+  CTestAnswers::Reset();
+  sim->ClearRecords();
+  CTestAnswers::PushDialog([](CDialog& d) {
+    d.SetDlgItemText(1276, u"ABC");
+    return IDOK;
+  });
+  Command(32806);
+  EXPECT_TRUE(InfoHas("UpLoad Succeeds\n"));
+  EXPECT_GT(sim->RequestCount(), 80u);
+}
+
+TEST_F(Transfers, PasswordEditTakesLettersOnly) {
+  StartWithProgram();
+  CTestAnswers::PushDialog([](CDialog& d) {
+    d.SetDlgItemText(1276, u"AB7");
+    EXPECT_EQ(d.GetDlgItemText(1276), CString());
+    return IDCANCEL;
+  });
+  BYTE password[8];
+  std::fill(std::begin(password), std::end(password), 0xFF);
+  EXPECT_EQ(Frame()->ShowTransferDialog(2, nullptr, password), IDCANCEL);
+  EXPECT_TRUE(BoxShown(IDS_PASSWORD_LETTERS));
+  EXPECT_EQ(password[0], 0xFF);
+}
+
+TEST_F(Transfers, ClearAsksThenEmptiesTheDevice) {
+  StartWithProgram();
+  Command(32807);
+  ASSERT_GT(sim->ProgramRegisters(), 0);
+  CTestAnswers::Reset();
+  CTestAnswers::PushMessageBox(IDNO);
+  Command(32820);
+  EXPECT_GT(sim->ProgramRegisters(), 0);
+  CTestAnswers::PushMessageBox(IDYES);
+  Command(32820);
+  EXPECT_TRUE(InfoHas("Clear Program and Password Succeeds\n")) << Narrow(Frame()->GetInfoText());
+  EXPECT_EQ(sim->ProgramRegisters(), 0);
+  EXPECT_TRUE(PortReleased());
+  // An upload now finds nothing.
+  CTestAnswers::Reset();
+  Command(32806);
+  EXPECT_TRUE(InfoHas("RTU Function Code 102->No program!\nUpLoad Aborts\n"));
+  EXPECT_TRUE(BoxShown(IDS_PROGRAM_EMPTY));
+}
+
+TEST_F(Transfers, ClockAndSummerWinterDialogsTalkToTheDevice) {
+  StartWithProgram();
+  Command(32798);  // the clock dialog opens without touching the device
+  CSetClockDlg* clock = Frame()->m_pSetClockDlg;
+  ASSERT_NE(clock->m_hWnd, nullptr);
+  EXPECT_EQ(sim->RequestCount(), 0u);
+  clock->SetDlgItemText(1321, u"25");  // corrected at once
+  EXPECT_EQ(clock->GetDlgItemText(1321), CString(u"23"));
+  clock->SetDlgItemText(1325, u"7");
+  clock->SendMessage(WM_COMMAND, MAKEWPARAM(1067, BN_CLICKED), 0);  // Write
+  Pump();
+  EXPECT_TRUE(InfoHas("Clock Setting Succeed!\n")) << Narrow(Frame()->GetInfoText());
+  EXPECT_EQ(sim->HoldingRegister(REG_CLOCK + 3), 23);
+  EXPECT_EQ(sim->HoldingRegister(REG_CLOCK + 4), 7);
+  sim->SetHoldingRegister(REG_CLOCK + 4, 42);
+  clock->SendMessage(WM_COMMAND, MAKEWPARAM(1071, BN_CLICKED), 0);  // Read
+  Pump();
+  EXPECT_EQ(clock->GetDlgItemText(1325), CString(u"42"));
+  EXPECT_TRUE(PortReleased());
+
+  // Summer/winter time: read, then the dialog writes what it shows.
+  Command(32815);
+  CSummerWinterTimeDlg* sw = Frame()->m_pSummerWinterDlg;
+  ASSERT_NE(sw->m_hWnd, nullptr);
+  EXPECT_TRUE(InfoHas("Summer/Winter Time Reading Succeeds\n"));
+  static_cast<CButton*>(sw->GetDlgItem(1169))->SetCheck(BST_CHECKED);
+  static_cast<CComboBox*>(sw->GetDlgItem(1208))->SetCurSel(6);
+  sw->SendMessage(WM_COMMAND, MAKEWPARAM(1208, CBN_SELCHANGE), reinterpret_cast<LPARAM>(sw->GetDlgItem(1208)->m_hWnd));
+  EXPECT_TRUE(sw->GetDlgItem(1161)->IsWindowEnabled());
+  sw->SetDlgItemText(1161, u"2");
+  sw->SetDlgItemText(1163, u"31");  // February has 28 days
+  EXPECT_EQ(sw->GetDlgItemText(1163), CString(u"28"));
+  sw->SetDlgItemText(1170, u"60");
+  sw->SendMessage(WM_COMMAND, IDOK, 0);
+  Pump();
+  EXPECT_TRUE(InfoHas("Summer/Winter Time Writing Succeed!\n")) << Narrow(Frame()->GetInfoText());
+  const std::vector<BYTE> mem = sim->SummerWinterMemory();
+  EXPECT_EQ(mem[0], 1);   // freely adjustable
+  EXPECT_EQ(mem[6], 2);   // start month
+  EXPECT_EQ(mem[8], 28);  // start day
+  EXPECT_EQ(mem[10], 60);
+}
+
+TEST_F(Transfers, WithoutAPortTheConfigurationComesFirst) {
+  StartWithProgram();
+  Frame()->m_nComPort = 0;
+  Command(32806);
+  ASSERT_EQ(CTestAnswers::Shown(CModalRecord::Dialog).size(), 1u);
+  EXPECT_EQ(CTestAnswers::Shown(CModalRecord::Dialog)[0].type, 126u);
+  EXPECT_EQ(sim->RequestCount(), 0u);
+  EXPECT_EQ(Frame()->m_nLastTransferOp, OP_UPLOAD);
+}
+
+TEST_F(Transfers, ChecksRefuseBeforeThePortIsTouched) {
+  Start();
+  Choose();
+  struct Case {
+    const char* name;
+    void (*build)(simtest::SimDoc&);
+    const char* message;
+  } cases[] = {
+      {"nothing to download", [](simtest::SimDoc&) {}, "There is not any Block(s) for DownLoading!"},
+      {"inputs only", [](simtest::SimDoc& d) { d.Add(BLOCK_TYPE_IN); }, "Blocks without connection to an Output!"},
+      {"unwired gate", [](simtest::SimDoc& d) {
+         d.Add(BLOCK_TYPE_AND);
+         d.Add(BLOCK_TYPE_OUT);
+       }, "Blocks without connection to an Output!"},
+      {"Modbus block on a slave port", [](simtest::SimDoc& d) {
+         auto* mr = static_cast<CBlockMR*>(d.Add(BLOCK_TYPE_MR));
+         auto* out = d.Add(BLOCK_TYPE_OUT);
+         d.Wire(mr, BLOCK_FIRST_OUTPUT, out, 0);
+         mr->m_nReq[CBlockMR::REQ_PORT] = 1;
+         d.doc.m_comPorts[1].nModel = 0;
+       }, "Error!, Modbus Block B0's Port Setting Should be Master, Please Check!"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path file = m_dir / "check.qfb";
+    {
+      simtest::SimDoc d;
+      c.build(d);
+      simtest::RouteWires(d.doc);
+      ASSERT_TRUE(d.doc.OnSaveDocument(CString::FromUtf8(file.c_str())));
+    }
+    ASSERT_TRUE(m_app->OpenDocumentFile(CString::FromUtf8(file.c_str())));
+    Pump();
+    CTestAnswers::Reset();
+    Command(32807);
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0], c.message);
+    EXPECT_EQ(sim->RequestCount(), 0u);
+    Frame()->GetActiveDiagram()->SetModifiedFlag(FALSE);
+    Command(ID_FILE_CLOSE);
+  }
+}
+
+TEST(DownloadLists, InsertBlockByNumberKeepsTheOrder) {
+  AfxEnsureToolkit();
+  simtest::SimDoc d;
+  CObList list;
+  std::vector<CBlockObj*> blocks;
+  for (int n : {9005, 9001, 9003, 9001, 9010}) {
+    CBlockObj* b = d.Put(BLOCK_TYPE_AND, n);
+    blocks.push_back(b);
+    InsertBlockByNumber(b, list);
+  }
+  std::vector<CBlockObj*> order;
+  for (CObject* p : list) order.push_back(static_cast<CBlockObj*>(p));
+  EXPECT_EQ(order, (std::vector<CBlockObj*>{blocks[1], blocks[3], blocks[2], blocks[0], blocks[4]}));
+  CObList all;
+  AppendBlockList(all, list);
+  AppendBlockList(all, list);
+  EXPECT_EQ(all.GetCount(), 10);
+}
+
+}  // namespace
