@@ -15,6 +15,18 @@ BEGIN_MESSAGE_MAP(CFenraView, CScrollView)
   ON_COMMAND(ID_VIEW_ZOOM_OUT, &CFenraView::OnZoomOut)
   ON_UPDATE_COMMAND_UI(ID_VIEW_ZOOM_IN, &CFenraView::OnUpdateZoomIn)
   ON_UPDATE_COMMAND_UI(ID_VIEW_ZOOM_OUT, &CFenraView::OnUpdateZoomOut)
+  ON_COMMAND(ID_TOOLBOX_SELECT, &CFenraView::OnToolboxCommand)
+  ON_COMMAND(ID_EDIT_UNDO, &CFenraView::OnEditUndo)
+  ON_COMMAND(ID_EDIT_REDO, &CFenraView::OnEditRedo)
+  ON_UPDATE_COMMAND_UI(ID_EDIT_UNDO, &CFenraView::OnUpdateEditUndo)
+  ON_UPDATE_COMMAND_UI(ID_EDIT_REDO, &CFenraView::OnUpdateEditRedo)
+  ON_COMMAND(ID_EDIT_CLEAR, &CFenraView::OnEditClear)
+  ON_UPDATE_COMMAND_UI(ID_EDIT_CLEAR, &CFenraView::OnUpdateEditClear)
+  ON_COMMAND(ID_SELECTION_MODE, &CFenraView::OnSelectionMode)
+  ON_UPDATE_COMMAND_UI(ID_SELECTION_MODE, &CFenraView::OnUpdateSelectionMode)
+  ON_COMMAND(ID_EDIT_SELECTION, &CFenraView::OnEditSelection)
+  ON_COMMAND(ID_INSERT_COMMENTS, &CFenraView::OnInsertComments)
+  ON_UPDATE_COMMAND_UI(ID_INSERT_COMMENTS, &CFenraView::OnUpdateInsertComments)
 END_MESSAGE_MAP()
 
 CFenraView::CFenraView() { FillModuleNames(); }
@@ -35,14 +47,4 @@ void CFenraView::OnInitialUpdate() {
 void CFenraView::OnUpdateSimulation(CCmdUI* pCmdUI) {
   pCmdUI->Enable(CanToggleSimulation());
   pCmdUI->SetCheck(IsSimulating());
-}
-
-void CFenraView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
-  if (nChar == VK_F3) {
-    // A wire in progress ends, in connect mode or while one is dragged out of a pin.
-    if (m_nEditMode == EDIT_MODE_CONNECT || m_bWireDrag) ResetEditState();
-    PostMessage(WM_COMMAND, ID_SIMULATION, 0);
-    return;
-  }
-  CScrollView::OnKeyDown(nChar, nRepCnt, nFlags);
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <unordered_map>
+#include <vector>
 
 #include "blocks/BlockFactory.h"
 #include "blocks/ConnectLine.h"
@@ -13,6 +14,7 @@
 #include "simulation/SimControlState.h"
 
 class CConnectLineObj;
+class CBlockComment;
 class CSimulationHost;
 
 // Edit modes (m_nEditMode).
@@ -26,6 +28,11 @@ constexpr int EDIT_MODE_COMMENT = 8;
 constexpr int EDIT_MODE_MOVE_COMMENTS = 9;
 constexpr int EDIT_MODE_CUT_JOIN = 13;
 constexpr int EDIT_MODE_SIMULATION = 100;
+
+// Command ids of the editing commands.
+constexpr UINT ID_SELECTION_MODE = 32816;   // tool button "Selection"
+constexpr UINT ID_EDIT_SELECTION = 32790;   // menu entry "Selection"
+constexpr UINT ID_INSERT_COMMENTS = 32822;  // "Insert Comments" (F9)
 
 // Command id of Simulation (F3).
 constexpr UINT ID_SIMULATION = 32802;
@@ -142,6 +149,109 @@ class CFenraView : public CScrollView {
   // a connector block, or a comment.
   BOOL CanSelectAll() const;
   void OnUpdateEditSelectAll(CCmdUI* pCmdUI);
+
+  // ======================================================================
+  // Editing with mouse and keyboard (FenraViewEdit.cpp, FenraViewMouse.cpp)
+  // ======================================================================
+  // The rules live in document/DiagramEdit.h; these members translate clicks,
+  // drags and keys into them, keep the view's selection lists and current
+  // objects in step, take the undo snapshots and repaint. All of them work on
+  // a view without a window (tests), where captures and cursors do nothing.
+
+  // Toolbox placement: checks the limits (telling the user why a block
+  // cannot be placed) and makes the block at the clamped diagram point; NULL
+  // when refused or the code has no class. The block is not yet added.
+  CBlockObj* PlaceNewBlock(int nType, CPoint& pt);
+  // FALSE (after notice 339) when the point lies outside the sheet; else TRUE
+  // with the point pulled inside the margins. pComment: a comment being placed.
+  BOOL ClampToDiagramArea(CPoint* pPoint, CBlockComment* pComment);
+  // The placing click after the clamp: place, add, snapshot. Answers the new
+  // block or NULL.
+  CBlockObj* PlaceBlockAt(CPoint pt);
+  // A new comment at the point (clamped); NULL when refused.
+  CBlockComment* CreateCommentAt(int x, int y);
+
+  // The select click: changes the selection and answers the next edit mode.
+  int SelectClick(int x, int y, UINT nFlags);
+  CBlockObj* SelectedBlockAt(CPoint pt) const;
+  CBlockObj* SelectedBlockAtWithPins(CPoint pt) const;
+  CConnectLineObj* SelectedLineAt(CPoint pt) const;
+  CBlockComment* SelectedCommentAt(CPoint pt) const;
+  BOOL IsBlockSelected(const CBlockObj* pBlock, BOOL bByNumber) const;
+  BOOL IsLineSelected(const CConnectLineObj* pLine) const;
+  BOOL IsCommentSelected(const CBlockComment* pComment) const;
+  // Selects an object alone or adds it (flag and list together).
+  void SelectObject(CBlockObj* pBlock);
+  void SelectObject(CConnectLineObj* pLine);
+  void SelectObject(CBlockComment* pComment);
+  void DeselectObject(CBlockObj* pBlock);
+  void DeselectObject(CConnectLineObj* pLine);
+  void DeselectObject(CBlockComment* pComment);
+  // The selection lists rebuilt from the objects' flags.
+  void SyncSelectionLists();
+  // Rubber band: selects what m_rcRubberBand overlaps.
+  void SelectInRect();
+  void SelectLinesBetweenSelectedBlocks(CBlockObj* pBlock);
+
+  // Moves the selection with its wires; pKey is the arrow key or NULL.
+  void MoveSelection(int dx, int dy, const UINT* pKey);
+  void MoveLineSegment(int dx, int dy, CConnectLineObj* pLine, const UINT* pKey);
+  BOOL IsNearPinEnd(int x, CConnectLineObj* pLine) const;
+  // Scrolls when a drag comes within 10 pixels of the window's edge.
+  void AutoScroll(BOOL bDragging, int x, int y);
+  // Undoes the last step when it took the selection into the sheet's margins.
+  void KeepSelectionInArea(int x, int y);
+  // At the end of a mouse move: TRUE when the move was undone (notice 339).
+  BOOL CheckMoveInsideSheet();
+
+  // Erase: deletes the selection (no snapshot of its own).
+  void DeleteSelection();
+  void OnEditClear();
+  void OnUpdateEditClear(CCmdUI* pCmdUI);
+  // Takes an undo snapshot of the document.
+  void SaveUndoSnapshot();
+  void OnEditUndo();
+  void OnEditRedo();
+  // One step back (Undo) or forward (Redo) through the history.
+  void StepHistory(BOOL bBack);
+  void OnUpdateEditUndo(CCmdUI* pCmdUI);
+  void OnUpdateEditRedo(CCmdUI* pCmdUI);
+  // After a snapshot was read back: sheet extent, scroll sizes, text slots.
+  void RefreshAfterRestore();
+
+  // Commands that switch the edit mode.
+  void OnToolboxCommand();
+  void OnSelectionMode();     // tool button "Selection"
+  void OnEditSelection();     // menu entry "Selection"
+  void OnInsertComments();
+  void OnUpdateSelectionMode(CCmdUI* pCmdUI);
+  void OnUpdateInsertComments(CCmdUI* pCmdUI);
+
+  // Mouse and keys. The wiring modes (connect, wire drag, cut/join) and the
+  // simulation clicks are extension points: see FenraViewMouse.cpp.
+  void OnLButtonDown(UINT nFlags, CPoint point) override;
+  void OnLButtonUp(UINT nFlags, CPoint point) override;
+  void OnLButtonDblClk(UINT nFlags, CPoint point) override;
+  void OnRButtonDown(UINT nFlags, CPoint point) override;
+  void OnMouseMove(UINT nFlags, CPoint point) override;
+  // Page Up/Down (-1, 1) and Ctrl+Home/End (-2, 2).
+  void ScrollVertically(int nHow);
+  // Wiring hooks of the mouse state machine: a press in the placing mode on
+  // a pin that may start a wire (TRUE when a wire was started), the presses
+  // and releases of the wiring modes, and the hover check of a pointer move.
+  BOOL StartWireInPlaceMode(CPoint pt);
+  void OnWireModeButtonDown(CPoint pt);
+  void OnWireModeButtonUp(CPoint pt);
+  void OnWireModeMouseMove(UINT nFlags, CPoint pt);
+  void CheckWireTarget(CPoint pt, CPoint ptClient);
+
+  HCURSOR m_hArrowCursor = nullptr;   // the application's arrow
+  HCURSOR m_hPlaceCursor = nullptr;   // placing a block (4509)
+  CBlockComment* CurrentComment() const;
+  // Makes the object the current one of its kind.
+  void SetCurrentObject(CBlockObj* p);
+  void SetCurrentObject(CConnectLineObj* p);
+  void SetCurrentObject(CBlockComment* p);
 
   // ======================================================================
   // Simulation (FenraViewSim.cpp)

@@ -293,6 +293,8 @@ int CFenraView::OnCreate(LPCREATESTRUCT lpcs) {
     m_hConnectCursor = pApp->LoadCursor(191);
     m_hCutJoinCursor = pApp->LoadCursor(167);
     m_hCommentCursor = pApp->LoadCursor(232);
+    m_hPlaceCursor = pApp->LoadCursor(4509);
+    m_hArrowCursor = pApp->LoadStandardCursor(IDC_ARROW);
   }
   m_pTipFont = std::make_unique<CFont>();
   m_pTipFont->CreateFont(12, 6, 0, 0, FW_DONTCARE, FALSE, FALSE, 0, DEFAULT_CHARSET, OUT_TT_PRECIS,

@@ -10,6 +10,7 @@
 #include "blocks/PowerBus.h"
 #include "document/BlockKinds.h"
 #include "document/WireRoutes.h"
+#include "document/DiagramEdit.h"
 #include "editor/FenraView.h"
 
 namespace {
@@ -524,19 +525,7 @@ void CFenraView::NormalizeDraggedRoute(CConnectLineObj* pLine) {
 }
 
 void CFenraView::ShiftLineRoute(CConnectLineObj* pLine, int dx, int dy, BOOL bInnerOnly) {
-  if (!pLine) return;
-  const int n = pLine->m_route.GetSize();
-  for (int i = 0; i < n; ++i) {
-    if (bInnerOnly && (i == 0 || i == n - 1)) continue;
-    pLine->m_route[i].x += dx;
-    pLine->m_route[i].y += dy;
-  }
-  if (!bInnerOnly) {
-    pLine->m_ptStart.x += dx;
-    pLine->m_ptStart.y += dy;
-    pLine->m_ptEnd.x += dx;
-    pLine->m_ptEnd.y += dy;
-  }
+  if (pLine) ::ShiftLineRoute(pLine, dx, dy, bInnerOnly);
 }
 
 // ---------------------------------------------------------------------------
@@ -564,15 +553,7 @@ void CFenraView::UpdateLinesAfterRenumber(int nOldId) {
 }
 
 void CFenraView::RefreshLineNumbers() {
-  CFenraDoc* pDoc = GetDocument();
-  if (!pDoc) return;
-  for (CObject* p : pDoc->m_lineList) {
-    auto* q = static_cast<CConnectLineObj*>(p);
-    // A wire that names no block at one end keeps its stored number there.
-    if (q->m_pSrcBlock) q->m_nSrcId = q->m_pSrcBlock->m_nId;
-    if (q->m_pDstBlock) q->m_nDstId = q->m_pDstBlock->m_nId;
-    if (q->m_pSrcBlock && q->m_pDstBlock) LinkPinSources(q);
-  }
+  if (CFenraDoc* pDoc = GetDocument()) ::RefreshLineNumbers(*pDoc);
 }
 
 int CFenraView::MarkLinesCrossingBlocks() {

@@ -215,8 +215,8 @@ void CMainFrame::OnNewDropDown(NMHDR* pNotify, LRESULT* pResult) {
 }
 
 LRESULT CMainFrame::OnToolboxSelect(WPARAM wParam, LPARAM lParam) {
-  m_nToolboxBlockType = static_cast<int>(lParam);
-  m_nToolboxMode = static_cast<int>(wParam);
+  m_nToolboxBlockType = g_nToolboxBlockType = static_cast<int>(lParam);
+  m_nToolboxMode = g_nToolboxMode = static_cast<int>(wParam);
   SendMessage(WM_COMMAND, ID_TOOLBOX_SELECT, 0);
   return 0;
 }

@@ -148,6 +148,8 @@ UINT RegisterWindowMessageW(const char16_t* name);
 // Private messages of this application (WM_USER range).
 constexpr UINT WM_DEVICE_TRANSFER = 0x0435;
 constexpr UINT WM_TOOLBOX_SELECT = 0x0437;
+// The command the main frame routes to the active diagram view after WM_TOOLBOX_SELECT.
+constexpr UINT ID_TOOLBOX_SELECT = 1079;
 constexpr UINT WM_TRANSFER_PROGRESS = 0x04C8;
 constexpr UINT WM_APPLY_BLOCK_PARAMS = 0x0500;
 
@@ -231,3 +233,6 @@ HCURSOR LoadStandardCursor(UINT_PTR id);
 HCURSOR SetCursor(HCURSOR cursor);   // applies to the window under the pointer
 HCURSOR GetCursor();
 BOOL GetCursorPos(POINT* pt);
+BOOL SetCursorPos(int x, int y);
+// The system's alert sound (the sound kind is not told apart).
+BOOL MessageBeep(UINT uType);

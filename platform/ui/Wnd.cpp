@@ -899,3 +899,13 @@ BOOL GetCursorPos(POINT* pt) {
   *pt = POINT{p.x(), p.y()};
   return TRUE;
 }
+
+BOOL MessageBeep(UINT) {
+  QApplication::beep();
+  return TRUE;
+}
+
+BOOL SetCursorPos(int x, int y) {
+  QCursor::setPos(x, y);
+  return TRUE;
+}

@@ -10,6 +10,11 @@ extern int g_nUILanguage;
 constexpr int UI_LANGUAGE_ENGLISH = 0;
 constexpr int UI_LANGUAGE_CHINESE = 1;
 
+// The toolbox's last choice (WM_TOOLBOX_SELECT): the edit mode the diagram
+// view takes (1 place a block, 0 select) and the block type to place.
+extern int g_nToolboxMode;
+extern int g_nToolboxBlockType;
+
 // The application's "Show at new file": new documents copy it.
 extern BOOL g_bShowPropertiesAtNewFile;
 

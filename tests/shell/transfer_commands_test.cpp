@@ -210,6 +210,31 @@ TEST_F(Transfers, UploadOpensNoHalfBuiltProgram) {
   EXPECT_TRUE(PortReleased());
 }
 
+// A downloaded program comes back as a new diagram: the same blocks, every
+// input wired, and the image it encodes to the one on the device.
+TEST_F(Transfers, UploadRebuildsTheDownloadedProgram) {
+  StartWithProgram(40);
+  const std::vector<BYTE> downloaded = ExpectedImage();
+  Command(32807);
+  ASSERT_TRUE(InfoHas("DownLoad Succeeds\n"));
+  const int windows = Children();
+  const int nBlocks = static_cast<int>(Frame()->GetActiveDiagram()->m_blockList.GetCount());
+  CTestAnswers::Reset();
+  Command(32806);
+  EXPECT_FALSE(BoxShown(IDS_UPLOAD_FAILED)) << Narrow(Frame()->GetInfoText());
+  ASSERT_EQ(Children(), windows + 1);
+  CFenraDoc* rebuilt = Frame()->GetActiveDiagram();
+  ASSERT_NE(rebuilt, nullptr);
+  EXPECT_EQ(static_cast<int>(rebuilt->m_blockList.GetCount()), nBlocks);
+  EXPECT_EQ(rebuilt->m_lineList.GetCount(), 2 * 40 + 1);
+  std::vector<BYTE> again = ExpectedImage();
+  // The download stamp is the time of each encoding.
+  const int nId = FindImageSection("ID")->wOffset;
+  std::copy(downloaded.begin() + nId, downloaded.begin() + nId + 16, again.begin() + nId);
+  std::vector<BYTE> expected = downloaded;
+  EXPECT_TRUE(std::equal(expected.begin() + 1024, expected.end(), again.begin() + 1024));
+}
+
 TEST_F(Transfers, ProtectedDeviceAsksThePasswordFirst) {
   StartWithProgram();
   Command(32807);

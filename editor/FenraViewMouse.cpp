@@ -1,0 +1,366 @@
+// The view's mouse and key handlers: the edit-mode state machine. Each
+// handler turns the client point into diagram units and dispatches on
+// m_nEditMode; the decisions are made by the editing members
+// (FenraViewEdit.cpp) and the document's rules. The wiring modes and the
+// simulation clicks go through the hooks of FenraViewWireHooks.cpp.
+#include <algorithm>
+#include <cstdlib>
+
+#include "blocks/BlockComment.h"
+#include "blocks/BlockLadder.h"
+#include "blocks/ConnectLine.h"
+#include "document/DiagramEdit.h"
+#include "editor/FenraView.h"
+#include "platform/ui/WinApp.h"
+
+namespace {
+
+constexpr UINT ID_FILE_CLOSE_COMMAND = 57602;
+constexpr UINT ID_CONNECT = 32801;
+constexpr UINT ID_CUT_JOIN = 32780;
+constexpr int kMoveStepThreshold = 10;
+
+BOOL IsWireMode(int nMode) {
+  return nMode == EDIT_MODE_CONNECT || nMode == EDIT_MODE_DRAG_WIRE || nMode == EDIT_MODE_CUT_JOIN;
+}
+
+// One kind's share of a right click outside the editing modes: a hit object
+// not yet selected becomes the whole selection; a miss clears the kind's
+// selection unless some of it is selected and bKeepOnMiss holds. TRUE on a hit.
+template <class T>
+BOOL RightClickKind(CFenraView& view, T* pHit, const CObList& selected, int nKind, bool bKeepOnMiss) {
+  if (pHit) {
+    if (!pHit->m_bSelected) {
+      view.ClearSelection(SELECTION_ALL);
+      view.SelectObject(pHit);
+    }
+    return TRUE;
+  }
+  if (selected.IsEmpty() || !bKeepOnMiss) view.ClearSelection(nKind);
+  return FALSE;
+}
+
+}  // namespace
+
+void CFenraView::OnLButtonDown(UINT nFlags, CPoint point) {
+  CFenraDoc* pDoc = GetDocument();
+  if (m_hWnd) {
+    CRect rc;
+    GetClientRect(&rc);
+    if (!rc.PtInRect(point)) return;
+    SetFocus();
+  }
+  if (!pDoc) return;
+  const CPoint pt = ClientToDiagram(point);
+  m_ptLastClick = pt;
+  switch (m_nEditMode) {
+    case EDIT_MODE_SELECT:
+      m_nEditMode = SelectClick(pt.x, pt.y, nFlags);
+      break;
+    case EDIT_MODE_PLACE: {
+      CPoint ptPlace = pt;
+      if (m_nPlaceType > 100 && !ClampToDiagramArea(&ptPlace, nullptr)) {
+        m_nEditMode = EDIT_MODE_SELECT;
+        if (m_hWnd && GetCapture() == this) ReleaseCapture();
+        break;
+      }
+      // A pin starts a wire; a block body or a wire takes no block.
+      if (StartWireInPlaceMode(ptPlace)) break;
+      if (pDoc->BlockAtPointWithPins(ptPlace) || pDoc->LineAtPoint(ptPlace)) break;
+      CBlockObj* pBlock = PlaceBlockAt(ptPlace);
+      if (pBlock && (pBlock->IsKindOf(RUNTIME_CLASS(CBlockMake)) || pBlock->IsKindOf(RUNTIME_CLASS(CBlockAContact))))
+        m_pCurBlock = pBlock;  // its operand is named on its property sheet
+      break;
+    }
+    case EDIT_MODE_COMMENT: {
+      if (pDoc->BlockAtPointWithPins(pt)) break;
+      if (CBlockComment* pComment = CreateCommentAt(pt.x, pt.y)) {
+        ClearSelection(SELECTION_ALL);
+        pDoc->AddComment(pComment);
+        SaveUndoSnapshot();
+        m_pCurBlock = nullptr;
+        m_pCurLine = nullptr;
+        m_pCurComment = nullptr;
+        InvalidateView();
+      }
+      break;
+    }
+    case EDIT_MODE_SIMULATION:
+    default:
+      if (IsWireMode(m_nEditMode) || m_nEditMode == EDIT_MODE_SIMULATION) OnWireModeButtonDown(pt);
+      break;
+  }
+  m_ptKeyRef = pt;
+}
+
+void CFenraView::OnLButtonUp(UINT nFlags, CPoint point) {
+  CFenraDoc* pDoc = GetDocument();
+  if (!pDoc) return;
+  const CPoint pt = ClientToDiagram(point);
+  const BOOL bCaptured = m_hWnd && GetCapture() == this;
+  switch (m_nEditMode) {
+    case EDIT_MODE_PLACE:
+      if (m_pCurBlock) {
+        m_pCurBlock->m_bSelected = 0;
+        m_pCurBlock = nullptr;
+      }
+      ClearSelection(SELECTION_ALL);
+      if (bCaptured) ReleaseCapture();
+      OnWireModeButtonUp(pt);
+      InvalidateView();
+      break;
+    case EDIT_MODE_MOVE_BLOCKS:
+    case EDIT_MODE_MOVE_COMMENTS: {
+      m_nEditMode = EDIT_MODE_SELECT;
+      CObList moved;
+      for (CObject* p : pDoc->m_lineList)
+        if (static_cast<CConnectLineObj*>(p)->m_bVisited) moved.AddTail(p);
+      for (CObject* p : moved) NormalizeDraggedRoute(static_cast<CConnectLineObj*>(p));
+      ValidateJunctions(moved);
+      for (CObject* p : pDoc->m_lineList) static_cast<CConnectLineObj*>(p)->m_bVisited = 0;
+      const BOOL bRestored = CheckMoveInsideSheet();
+      if (bCaptured) ReleaseCapture();
+      // One undo step when a block (or a comment) ended 10 units or more from
+      // where the drag began.
+      BOOL bBlockMoved = FALSE, bCommentMoved = FALSE, bAnyMoved = FALSE;
+      for (CObject* p : m_selBlocks) {
+        const CBlockObj* b = static_cast<CBlockObj*>(p);
+        const int dx = std::abs(b->m_ptPos.x - b->m_ptReserved.x), dy = std::abs(b->m_ptPos.y - b->m_ptReserved.y);
+        bAnyMoved |= dx || dy;
+        bBlockMoved |= dx >= kMoveStepThreshold || dy >= kMoveStepThreshold;
+      }
+      for (CObject* p : m_selComments) {
+        const CBlockComment* c = static_cast<CBlockComment*>(p);
+        const int dx = std::abs(c->m_ptPos.x - c->m_ptReserved.x), dy = std::abs(c->m_ptPos.y - c->m_ptReserved.y);
+        bAnyMoved |= dx || dy;
+        bCommentMoved |= dx >= kMoveStepThreshold || dy >= kMoveStepThreshold;
+      }
+      // A click that moved nothing leaves the document unmodified.
+      if (bAnyMoved || bRestored) pDoc->SetModifiedFlag(TRUE);
+      if (bBlockMoved) SaveUndoSnapshot();
+      if (bCommentMoved) SaveUndoSnapshot();
+      InvalidateView();
+      break;
+    }
+    case EDIT_MODE_RUBBER_BAND:
+      m_nEditMode = EDIT_MODE_SELECT;
+      if (bCaptured) ReleaseCapture();
+      InvalidateView();
+      break;
+    default:
+      if (IsWireMode(m_nEditMode) || m_nEditMode == EDIT_MODE_SIMULATION) OnWireModeButtonUp(pt);
+      break;
+  }
+  (void)nFlags;
+}
+
+void CFenraView::OnLButtonDblClk(UINT nFlags, CPoint point) {
+  // Block properties and pin inversion belong to the parameter pages and to
+  // wiring; a double click otherwise acts as a press.
+  OnLButtonDown(nFlags, point);
+}
+
+void CFenraView::OnRButtonDown(UINT nFlags, CPoint point) {
+  CFenraDoc* pDoc = GetDocument();
+  if (!pDoc) return;
+  const CPoint pt = ClientToDiagram(point);
+  m_ptLastClick = pt;
+  if (m_nEditMode == EDIT_MODE_MOVE_BLOCKS || m_nEditMode == EDIT_MODE_DRAG_WIRE) {
+    m_nEditMode = EDIT_MODE_SELECT;
+    m_bCtxBlock = m_bCtxLine = m_bCtxComment = FALSE;
+    InvalidateView();
+    return;
+  }
+  CConnectLineObj* pLine = pDoc->LineAtPoint(pt);
+  CBlockObj* pBlock = pDoc->BlockAtPoint(pt);
+  CBlockComment* pComment = pDoc->CommentAtPoint(pt);
+  if (m_nEditMode == EDIT_MODE_PLACE || IsWireMode(m_nEditMode) || m_nEditMode == EDIT_MODE_COMMENT) {
+    m_bCtxBlock = m_bCtxLine = m_bCtxComment = FALSE;
+    // The first hit of block, wire, comment: one not yet selected becomes
+    // the whole selection and the only current object.
+    auto hit = [&](auto* p, BOOL& bCtx) {
+      if (!p->m_bSelected) {
+        ClearSelection(SELECTION_ALL);
+        SelectObject(p);
+        m_pCurBlock = nullptr;
+        m_pCurLine = nullptr;
+        m_pCurComment = nullptr;
+        SetCurrentObject(p);
+      }
+      bCtx = TRUE;
+    };
+    if (pBlock) {
+      hit(pBlock, m_bCtxBlock);
+    } else if (pLine) {
+      hit(pLine, m_bCtxLine);
+    } else if (pComment) {
+      hit(pComment, m_bCtxComment);
+    } else {
+      ClearSelection(SELECTION_ALL);
+      m_pCurBlock = nullptr;
+      m_pCurLine = nullptr;
+    }
+    InvalidateView();
+    return;
+  }
+  // Wires, then blocks, then comments: each test touches its own kind. A
+  // miss keeps that kind's selection when some of it is selected and the
+  // point holds the other kind named.
+  m_pCurLine = pLine;
+  m_bCtxLine = RightClickKind(*this, pLine, m_selLines, SELECTION_WIRES, pBlock != nullptr);
+  m_pCurBlock = pBlock;
+  m_bCtxBlock = RightClickKind(*this, pBlock, m_selBlocks, SELECTION_BLOCKS, pLine != nullptr);
+  m_pCurComment = pComment;
+  m_bCtxComment = RightClickKind(*this, pComment, m_selComments, SELECTION_COMMENTS, pLine != nullptr);
+  (void)nFlags;
+  InvalidateView();
+}
+
+void CFenraView::OnMouseMove(UINT nFlags, CPoint point) {
+  if (m_nEditMode == EDIT_MODE_SIMULATION) return;
+  CFenraDoc* pDoc = GetDocument();
+  if (!pDoc) return;
+  if (m_hWnd) {
+    CRect rc;
+    GetClientRect(&rc);
+    if (point.x <= 0 || point.y <= 0 || point.x >= rc.right || point.y >= rc.bottom) {
+      if (m_hArrowCursor && ::GetCursor() != m_hArrowCursor) ::SetCursor(m_hArrowCursor);
+      return;
+    }
+  }
+  const BOOL bDragging = (m_nWireClicks && (m_nEditMode == EDIT_MODE_CONNECT || m_bWireDrag)) ||
+                         m_nEditMode == EDIT_MODE_MOVE_BLOCKS || m_nEditMode == EDIT_MODE_DRAG_WIRE ||
+                         m_nEditMode == EDIT_MODE_MOVE_COMMENTS;
+  const CPoint scroll = m_hWnd ? GetScrollPosition() : CPoint(0, 0);
+  AutoScroll(bDragging, point.x + scroll.x, point.y + scroll.y);
+  const CPoint pt = ClientToDiagram(point);
+  pDoc->SetMousePoint(pt.x, pt.y);
+  const BOOL bLeft = (nFlags & MK_LBUTTON) != 0;
+  switch (m_nEditMode) {
+    case EDIT_MODE_PLACE:
+      if (m_bWireDrag) {
+        OnWireModeMouseMove(nFlags, pt);
+      } else if (pDoc->BlockAtPoint(pt)) {
+        if (m_hArrowCursor) ::SetCursor(m_hArrowCursor);
+        if (bLeft) MoveSelection(pt.x - m_ptKeyRef.x, pt.y - m_ptKeyRef.y, nullptr);
+      } else if (m_hPlaceCursor) {
+        ::SetCursor(m_hPlaceCursor);
+      }
+      InvalidateView();
+      break;
+    case EDIT_MODE_MOVE_BLOCKS:
+    case EDIT_MODE_MOVE_COMMENTS:
+      if (bLeft) {
+        MoveSelection(pt.x - m_ptKeyRef.x, pt.y - m_ptKeyRef.y, nullptr);
+        KeepSelectionInArea(pt.x, pt.y);
+      }
+      InvalidateView();
+      break;
+    case EDIT_MODE_RUBBER_BAND:
+      if (bLeft) {
+        m_rcRubberBand.right = pt.x;
+        m_rcRubberBand.bottom = pt.y;
+        SelectInRect();
+      }
+      InvalidateView();
+      break;
+    case EDIT_MODE_COMMENT:
+      if (m_hCommentCursor) ::SetCursor(m_hCommentCursor);
+      break;
+    default:
+      if (IsWireMode(m_nEditMode)) OnWireModeMouseMove(nFlags, pt);
+      break;
+  }
+  CheckWireTarget(pt, point);
+  m_ptKeyRef = pt;
+}
+
+void CFenraView::ScrollVertically(int nHow) {
+  if (!m_hWnd) return;
+  CRect rc;
+  GetClientRect(&rc);
+  CPoint pos = GetScrollPosition();
+  const int nMax = std::max(0, static_cast<int>(m_sizeScroll.cy) - rc.Height());
+  switch (nHow) {
+    case -2: pos.y = 0; break;
+    case 2: pos.y = nMax; break;
+    default: pos.y = std::clamp(static_cast<int>(pos.y) + nHow * rc.Height(), 0, nMax); break;
+  }
+  ScrollToPosition(pos);
+  InvalidateView();
+}
+
+void CFenraView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
+  const BOOL bCtrl = GetKeyState(VK_CONTROL) < 0;
+  auto endWire = [&] {
+    if (m_nEditMode == EDIT_MODE_CONNECT || m_bWireDrag) ResetEditState();
+  };
+  auto post = [&](CWnd* pTarget, UINT nId) {
+    if (pTarget && pTarget->m_hWnd) pTarget->PostMessage(WM_COMMAND, nId, 0);
+  };
+  switch (nChar) {
+    case VK_ESCAPE:
+      if (m_nEditMode == EDIT_MODE_CONNECT || m_bWireDrag) ResetEditState();
+      else if (IsSimulating()) OnSimulation();
+      m_nEditMode = EDIT_MODE_SELECT;
+      if (m_hArrowCursor) ::SetCursor(m_hArrowCursor);
+      if (m_hWnd && GetCapture() == this) ReleaseCapture();
+      InvalidateView();
+      break;
+    case VK_PRIOR:
+      ScrollVertically(-1);
+      break;
+    case VK_NEXT:
+      ScrollVertically(1);
+      break;
+    case VK_HOME:
+      if (bCtrl) ScrollVertically(-2);
+      break;
+    case VK_END:
+      if (bCtrl) ScrollVertically(2);
+      break;
+    case VK_LEFT:
+    case VK_RIGHT:
+    case VK_UP:
+    case VK_DOWN: {
+      CPoint ref(m_ptKeyRef);
+      if (nChar == VK_LEFT) --ref.x;
+      else if (nChar == VK_RIGHT) ++ref.x;
+      else if (nChar == VK_UP) --ref.y;
+      else ++ref.y;
+      m_bKeyMoveVertical = (nChar == VK_UP || nChar == VK_DOWN) ? 1 : 0;
+      MoveSelection(ref.x - m_ptKeyRef.x, ref.y - m_ptKeyRef.y, &nChar);
+      KeepSelectionInArea(ref.x, ref.y);
+      InvalidateView();
+      m_ptKeyRef = ref;
+      // A key step changes the drawing but is no undo step of its own.
+      if (CFenraDoc* pDoc = GetDocument(); pDoc && !m_selBlocks.IsEmpty()) pDoc->SetModifiedFlag(TRUE);
+      break;
+    }
+    case VK_F3:
+      endWire();
+      post(this, ID_SIMULATION);
+      return;
+    case VK_F4:
+      if (bCtrl) {
+        endWire();
+        post(AfxGetMainWnd(), ID_FILE_CLOSE_COMMAND);
+      }
+      break;
+    case VK_F5:
+      endWire();
+      post(this, ID_CONNECT);
+      break;
+    case VK_F9:
+      endWire();
+      post(this, ID_INSERT_COMMENTS);
+      break;
+    case VK_F11:
+      endWire();
+      post(this, ID_CUT_JOIN);
+      break;
+    default:
+      break;
+  }
+  CScrollView::OnKeyDown(nChar, nRepCnt, nFlags);
+}

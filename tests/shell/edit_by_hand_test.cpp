@@ -1,0 +1,233 @@
+// Drawing a program by hand in the running application: a toolbox choice,
+// clicks on the sheet, selecting, dragging, arrow keys, Delete, Undo, Redo,
+// saving and opening again, all through synthetic mouse and key events.
+#include <QtGui/QKeyEvent>
+#include <QtGui/QMouseEvent>
+#include <QtWidgets/QAbstractScrollArea>
+
+#include "blocks/BlockObj.h"
+#include "editor/FenraView.h"
+#include "shell_fixture.h"
+
+using namespace shelltest;
+
+namespace {
+
+class EditByHand : public Shell {
+ protected:
+  void NewProgram() {
+    Start();
+    Command(ID_FILE_NEW);
+    ASSERT_NE(View(), nullptr);
+    // The sheet at its full size from the top left, at zoom 1.
+    ASSERT_EQ(Doc()->m_fZoom, 1.0f);
+  }
+  CFenraView* View() {
+    CMDIChildWnd* child = Frame()->MDIGetActive();
+    return child ? dynamic_cast<CFenraView*>(child->GetActiveView()) : nullptr;
+  }
+  CFenraDoc* Doc() { return View()->GetDocument(); }
+  QWidget* Viewport() { return qobject_cast<QAbstractScrollArea*>(View()->GetWidget())->viewport(); }
+  void Pick(int nType) { Frame()->SendMessage(WM_TOOLBOX_SELECT, 1, nType); }
+  void Mouse(QEvent::Type type, QPoint p, Qt::MouseButton button, Qt::MouseButtons buttons,
+             Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    QWidget* vp = Viewport();
+    QMouseEvent e(type, QPointF(p), vp->mapToGlobal(QPointF(p)), button, buttons, mods);
+    QApplication::sendEvent(vp, &e);
+  }
+  void Click(QPoint p, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    Mouse(QEvent::MouseButtonPress, p, Qt::LeftButton, Qt::LeftButton, mods);
+    Mouse(QEvent::MouseButtonRelease, p, Qt::LeftButton, Qt::NoButton, mods);
+  }
+  void Drag(QPoint from, QPoint to, int nSteps = 4) {
+    Mouse(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+    for (int i = 1; i <= nSteps; ++i)
+      Mouse(QEvent::MouseMove, from + (to - from) * i / nSteps, Qt::NoButton, Qt::LeftButton);
+    Mouse(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+  }
+  void Key(int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    QKeyEvent press(QEvent::KeyPress, key, mods);
+    QApplication::sendEvent(View()->GetWidget(), &press);
+    QKeyEvent release(QEvent::KeyRelease, key, mods);
+    QApplication::sendEvent(View()->GetWidget(), &release);
+    Pump();
+    m_app->RunIdle();
+  }
+  CBlockObj* Block(int nId) { return Doc()->FindBlockByNumber(nId); }
+  int Blocks() { return static_cast<int>(Doc()->m_blockList.GetCount()); }
+  std::string Bytes(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  }
+  bool MenuEnabled(UINT id) {
+    CCmdUI ui;
+    ui.m_nID = id;
+    ui.DoUpdate(View(), TRUE);
+    return ui.m_bEnabled;
+  }
+};
+
+TEST_F(EditByHand, ToolboxChoiceAndClicksPlaceNumberedBlocks) {
+  NewProgram();
+  Pick(BLOCK_TYPE_AND);
+  EXPECT_EQ(View()->m_nEditMode, EDIT_MODE_PLACE);
+  Click({200, 150});
+  ASSERT_EQ(Blocks(), 1);
+  CBlockObj* pAnd = Block(9000);
+  ASSERT_NE(pAnd, nullptr);
+  EXPECT_EQ(pAnd->m_nType, BLOCK_TYPE_AND);
+  EXPECT_EQ(pAnd->m_ptPos.x, 188);
+  EXPECT_EQ(pAnd->m_ptPos.y, 150);
+  EXPECT_TRUE(Doc()->IsModified());
+  EXPECT_TRUE(MenuEnabled(ID_EDIT_UNDO));
+  // The mode stays: a click on the block itself places nothing.
+  Click({200, 160});
+  EXPECT_EQ(Blocks(), 1);
+  Pick(BLOCK_TYPE_IN);
+  Click({80, 150});
+  Pick(BLOCK_TYPE_OUT);
+  Click({320, 150});
+  ASSERT_EQ(Blocks(), 3);
+  EXPECT_EQ(Block(100)->m_nType, BLOCK_TYPE_IN);   // I1
+  EXPECT_EQ(Block(600)->m_nType, BLOCK_TYPE_OUT);  // Q1
+
+  // A click outside the sheet is refused with the notice and ends placing.
+  CTestAnswers::Reset();
+  View()->ScrollToPosition(CPoint(0, 0));
+  const CSize total = View()->GetTotalSize();
+  if (Viewport()->width() > total.cx + 5) {
+    Click({total.cx + 3, 100});
+    EXPECT_EQ(Blocks(), 3);
+    ASSERT_FALSE(CTestAnswers::Log().empty());
+    EXPECT_TRUE(CTestAnswers::Log().back().text == u"ERROR: Block can not be placed out side of the FBD base");
+    EXPECT_EQ(View()->m_nEditMode, EDIT_MODE_SELECT);
+  }
+}
+
+TEST_F(EditByHand, FunctionBlockLimitTellsWhyAndPlacesNothing) {
+  NewProgram();
+  for (int i = 0; i < MAX_FUNCTION_BLOCKS; ++i) {
+    CBlockObj* b = CreateBlockByType(BLOCK_TYPE_NOT);
+    ASSERT_TRUE(Doc()->AddBlock(b));
+    b->m_ptPos = {2000, 2000};  // off the visible part
+  }
+  Pick(BLOCK_TYPE_AND);
+  CTestAnswers::Reset();
+  Click({200, 150});
+  EXPECT_EQ(Blocks(), MAX_FUNCTION_BLOCKS);
+  ASSERT_EQ(CTestAnswers::Log().size(), 1u);
+  EXPECT_TRUE(CTestAnswers::Log()[0].text == u"your program has taken 1024 blocks,can't  add new block");
+  EXPECT_EQ(View()->m_nEditMode, EDIT_MODE_PLACE);
+  // An input still fits.
+  Pick(BLOCK_TYPE_IN);
+  Click({80, 150});
+  EXPECT_EQ(Blocks(), MAX_FUNCTION_BLOCKS + 1);
+}
+
+TEST_F(EditByHand, SelectDragArrowDeleteUndoRedoSaveAndOpen) {
+  NewProgram();
+  Pick(BLOCK_TYPE_AND);
+  Click({200, 150});
+  Click({300, 150});
+  Pick(BLOCK_TYPE_OR);
+  Click({400, 150});
+  Key(Qt::Key_Escape);
+  ASSERT_EQ(View()->m_nEditMode, EDIT_MODE_SELECT);
+  ASSERT_EQ(Blocks(), 3);
+  CBlockObj* a = Block(9000);
+  CBlockObj* b = Block(9001);
+  CBlockObj* c = Block(9002);
+  const int nSteps = Doc()->m_undo.GetCurrentIndex();
+
+  // Click selects one block; Ctrl adds another.
+  Click({200, 160});
+  EXPECT_TRUE(a->m_bSelected);
+  Click({300, 160}, Qt::ControlModifier);
+  EXPECT_TRUE(a->m_bSelected && b->m_bSelected && !c->m_bSelected);
+  EXPECT_EQ(View()->m_selBlocks.GetCount(), 2);
+
+  // Dragging one of them moves both, as one undo step.
+  Drag({200, 160}, {240, 200});
+  EXPECT_EQ(View()->m_nEditMode, EDIT_MODE_SELECT);
+  EXPECT_EQ(a->m_ptPos.x, 228);
+  EXPECT_EQ(a->m_ptPos.y, 190);
+  EXPECT_EQ(b->m_ptPos.x, 328);
+  EXPECT_EQ(c->m_ptPos.x, 388);
+  EXPECT_EQ(Doc()->m_undo.GetCurrentIndex(), nSteps + 1);
+  // A drag of less than 10 units is no undo step.
+  Drag({240, 200}, {245, 205});
+  EXPECT_EQ(Doc()->m_undo.GetCurrentIndex(), nSteps + 1);
+
+  // The rubber band takes all three; the arrow key moves them by one.
+  Drag({150, 100}, {500, 300});
+  EXPECT_EQ(View()->m_selBlocks.GetCount(), 3);
+  const int x0 = c->m_ptPos.x;
+  Key(Qt::Key_Right);
+  EXPECT_EQ(c->m_ptPos.x, x0 + 1);
+
+  // A drag that would push the blocks off the sheet puts them back.
+  CTestAnswers::Reset();
+  const POINT before = a->m_ptPos;
+  Drag({a->m_ptPos.x + 12, a->m_ptPos.y + 10}, {a->m_ptPos.x + 12, -40}, 8);
+  EXPECT_GE(a->m_ptPos.y, 13);
+  (void)before;
+
+  // Delete: everything goes; Undo brings it back, Redo removes it again.
+  View()->OnEditSelectAll();
+  Key(Qt::Key_Delete);
+  EXPECT_EQ(Blocks(), 0);
+  EXPECT_FALSE(MenuEnabled(ID_EDIT_CLEAR));
+  Key(Qt::Key_Z, Qt::ControlModifier);
+  ASSERT_EQ(Blocks(), 3);
+  EXPECT_NE(Block(9002), nullptr);
+  EXPECT_TRUE(MenuEnabled(ID_EDIT_REDO));
+  Key(Qt::Key_Y, Qt::ControlModifier);
+  EXPECT_EQ(Blocks(), 0);
+  Key(Qt::Key_Z, Qt::ControlModifier);
+  ASSERT_EQ(Blocks(), 3);
+
+  // Save, close, open again: the file holds what was drawn, and saves back identically.
+  const fs::path path = m_dir / "drawn.qfb";
+  CTestAnswers::PushFileDialog({CString::FromUtf8(path.string())});
+  Command(ID_FILE_SAVE);
+  ASSERT_TRUE(fs::exists(path));
+  EXPECT_FALSE(Doc()->IsModified());
+  // Undo after saving marks the program modified.
+  Key(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_TRUE(Doc()->IsModified());
+  Key(Qt::Key_Y, Qt::ControlModifier);
+  Doc()->SetModifiedFlag(FALSE);
+  const std::string saved = Bytes(path);
+  Command(ID_FILE_CLOSE);
+  Pump();
+  ASSERT_EQ(Children(), 0);
+  m_app->OpenDocumentFile(CString::FromUtf8(path.string()));
+  Pump();
+  ASSERT_NE(View(), nullptr);
+  EXPECT_EQ(Blocks(), 3);
+  EXPECT_EQ(Block(9001)->m_nType, BLOCK_TYPE_AND);
+  const fs::path again = m_dir / "again.qfb";
+  ASSERT_TRUE(Doc()->OnSaveDocument(CString::FromUtf8(again.string())));
+  EXPECT_EQ(Bytes(again), saved);
+}
+
+TEST_F(EditByHand, DeleteRenumbersAndEveryBlockIsFoundByItsNewNumber) {
+  NewProgram();
+  Pick(BLOCK_TYPE_AND);
+  for (int i = 0; i < 4; ++i) Click({100 + 80 * i, 150});
+  Key(Qt::Key_Escape);
+  CBlockObj* last = Block(9003);
+  Click({100 + 80 + 5, 160});  // B1
+  ASSERT_TRUE(Block(9001)->m_bSelected);
+  Key(Qt::Key_Delete);
+  EXPECT_EQ(Blocks(), 3);
+  EXPECT_EQ(last->m_nId, 9002);
+  EXPECT_EQ(Block(9002), last);
+  EXPECT_EQ(Block(9003), nullptr);
+  // A block placed next takes the next dense number.
+  Pick(BLOCK_TYPE_OR);
+  Click({200, 300});
+  EXPECT_EQ(Block(9003)->m_nType, BLOCK_TYPE_OR);
+}
+
+}  // namespace
