@@ -331,7 +331,10 @@ void LoadDocument(CFenraDoc& d, CArchive& ar) {
         Damaged(CString::Formatted(u"the analog output settings hold %d and %u entries", d.m_aqRangeTypes.GetSize(),
                                    static_cast<unsigned>(nStops)));
       d.m_aqStopValues.SetSize(ANALOG_OUTPUT_SETTINGS);
-      for (double& v : d.m_aqStopValues) ar >> v;
+      for (double& v : d.m_aqStopValues) {
+        ar >> v;
+        if (!std::isfinite(v)) Damaged(u"a STOP value of the analog outputs is not a number");
+      }
       ar >> d.m_nLcdLanguage >> d.m_nLogoTime >> d.m_nContrast >> d.m_nBacklight >> d.m_nCharSet1 >> d.m_nCharSet2 >>
           d.m_nDefaultCharSet >> d.m_nTickerCharMs >> d.m_nTickerLineMs >> d.m_nAIFilterIndex >> d.m_nScopeTime;
       if (bInputRanges) ar >> d.m_nAI0RangeType >> d.m_nAI1RangeType;

@@ -26,6 +26,7 @@ constexpr int kFirstFunctionBlock = 9000;
 constexpr int kConnectorPartnerOffset = 2000;
 constexpr int kMaxConnectorChain = 16;
 constexpr int kAnalogOutputs = 32;
+constexpr int kContrastMax = 7;
 
 CString BlockLabel(const CBlockObj* pBlock) {
   if (!pBlock) return CString();
@@ -428,7 +429,7 @@ int CFenraCoreRule::EncodeOutputTableEntry(CBlockObj* pBlock, CFenraDoc* pDoc) {
   int nSize = 0;
   BYTE* pSection = GetSection(OutputSectionOf(pBlock->m_nType), &nSize);
   const int nIndex = pBlock->m_nLinkId;
-  if (!pSection || nIndex < 0 || 2 * nIndex + 2 > nSize) {
+  if (!pSection || nIndex < 0 || nIndex >= nSize / 2) {
     return Fail(ImageError::ElementIndex, pBlock,
                 CString::Formatted(_T("%s has the index %d, outside the device's table of %d entries."),
                                    BlockLabel(pBlock), nIndex, nSize / 2));
@@ -685,14 +686,24 @@ BOOL CFenraCoreRule::EncodeDocSettings() {
   }
   for (int i = 0; i < nRanges; ++i) pQT[i] = pDoc->m_aqRangeTypes[i];
   BYTE* pFV = GetSection("FV");
-  for (int i = 0; i < nStops; ++i)
-    StoreLE16(pFV + 2 * i, static_cast<WORD>(static_cast<int>(pDoc->m_aqStopValues[i] * 100)));
+  for (int i = 0; i < nStops; ++i) {
+    // Hundredths of a volt, the fraction cut off; a value the unsigned word
+    // cannot hold (or no number at all) is refused rather than converted.
+    const double dHundredths = pDoc->m_aqStopValues[i] * 100;
+    if (!(dHundredths >= 0.0 && dHundredths < 65536.0)) {
+      return Fail(ImageError::ValueRange, nullptr,
+                  CString::Formatted(_T("The STOP value of AQ%d cannot be stored on the device."), i + 1));
+    }
+    StoreLE16(pFV + 2 * i, static_cast<WORD>(dHundredths));
+  }
 
   BYTE* pRV = GetSection("RV");
   for (int i = 0; i < 3; ++i) StoreLE16(pRV + 2 * i, static_cast<WORD>(pDoc->m_nDownloadCounts[i]));
   pRV[6] = static_cast<BYTE>(pDoc->m_nLcdLanguage);
   pRV[7] = static_cast<BYTE>(pDoc->m_nLogoTime);
-  pRV[8] = static_cast<BYTE>(pDoc->m_nContrast * 3 + 32);
+  // The contrast settings are 0-7 (bytes 32-53); one outside is taken as the
+  // nearest setting.
+  pRV[8] = static_cast<BYTE>(std::clamp(pDoc->m_nContrast, 0, kContrastMax) * 3 + 32);
   pRV[9] = static_cast<BYTE>(pDoc->m_nBacklight);
   pRV[16] = static_cast<BYTE>(pDoc->m_nAI0RangeType);
   pRV[17] = static_cast<BYTE>(pDoc->m_nAI1RangeType);
@@ -742,7 +753,7 @@ BOOL CFenraCoreRule::EncodeDataLog(CBlockDataLog* pLog, CFenraDoc* pDoc, BYTE* p
       GetElementCode(&wCode, pBlock);
       items.Byte(0x07);
       items.Byte(wCode >> 8);
-      items.Word(item.m_nParamIndex * 4096 + (pBlock->m_nId - kFirstFunctionBlock));
+      items.WordIn(item.m_nParamIndex * 4096LL + (pBlock->m_nId - kFirstFunctionBlock));
       continue;
     }
     const int n = item.m_nBlockId;
@@ -760,6 +771,8 @@ BOOL CFenraCoreRule::EncodeDataLog(CBlockDataLog* pLog, CFenraDoc* pDoc, BYTE* p
   }
   if (head.Overflowed() || items.Overflowed())
     return Fail(ImageError::DataLogTooLarge, pLog, _T("The data log does not fit its section of the image."));
+  if (items.OutOfRange())
+    return Fail(ImageError::ValueRange, pLog, _T("An item of the data log names a value the device cannot log."));
   return TRUE;
 }
 

@@ -41,6 +41,7 @@ enum class ImageError {
   DataLogTooLarge,     // more data log items than section DL holds
   MessageText,         // a value element of a message text the image cannot hold
   DamagedImage,        // an uploaded image that cannot be read
+  ValueRange,          // a setting outside what its field of the image can hold
 };
 
 struct ImageResult {
@@ -150,8 +151,8 @@ class CFenraCoreRule : public CObject {
   };
 
   BOOL Fail(ImageError nError, const CBlockObj* pBlock, const CString& strMessage);
-  // The refusals of a record: MissingBlockClass, or RecordOverflow (no
-  // memory size when nLength < 2, else settings longer than nLength).
+  // The refusals of a record: MissingBlockClass, RecordOverflow (no memory
+  // size when nLength < 2, else settings longer than nLength), or ValueRange.
   [[gnu::cold, gnu::noinline]] BOOL FailRecord(ImageError nError, const CBlockObj* pBlock, int nLength);
   // The device series of the image: m_pDoc's, fixed while EncodeDocument runs.
   BOOL IsNewer() const { return m_bSeriesFixed ? m_bNewerFixed : IsDocumentNewer(); }

@@ -1,6 +1,9 @@
 // A bounded writer over one area of the image (a J record, a section). A
 // write that would pass the end writes nothing and marks the cursor, so that
 // the encoder can refuse the document instead of spilling into the next area.
+// A value computed from a document's fields is written through the checked
+// writers: one outside the field's range writes nothing and marks the cursor
+// as well, so that the encoder refuses the document instead of cutting it.
 #pragma once
 
 #include "platform/core/Types.h"
@@ -37,8 +40,20 @@ class CRecordCursor {
     Advance(n);
   }
 
+  // Checked writers: the value must lie in [nLow, nHigh].
+  void ByteIn(long long nValue, long long nLow = 0, long long nHigh = 0xFF) {
+    if (InRange(nValue, nLow, nHigh)) Byte(static_cast<int>(nValue)); else Skip(1);
+  }
+  void WordIn(long long nValue, long long nLow = 0, long long nHigh = 0xFFFF) {
+    if (InRange(nValue, nLow, nHigh)) Word(static_cast<int>(nValue)); else Skip(2);
+  }
+  void DWordIn(long long nValue, long long nLow = 0, long long nHigh = 0xFFFFFFFFLL) {
+    if (InRange(nValue, nLow, nHigh)) DWord(nValue); else Skip(4);
+  }
+
   int Position() const { return m_nPos; }
   BOOL Overflowed() const { return m_bOverflow; }
+  BOOL OutOfRange() const { return m_bOutOfRange; }
 
  private:
   bool Reserve(int n) {
@@ -49,9 +64,15 @@ class CRecordCursor {
     return true;
   }
   void Advance(int n) { m_nPos += n; }
+  bool InRange(long long nValue, long long nLow, long long nHigh) {
+    if (nValue >= nLow && nValue <= nHigh) return true;
+    m_bOutOfRange = true;
+    return false;
+  }
 
   BYTE* m_pData;
   int m_nSize;
   int m_nPos = 0;
   bool m_bOverflow = false;
+  bool m_bOutOfRange = false;
 };

@@ -1,6 +1,7 @@
 // The records of section J: one per function block, a function-code word and
 // a body whose layout the block's record slot list drives.
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "blocks/BlockAnalog.h"
@@ -33,14 +34,25 @@ long long Hundredths(double d) {
 }
 
 // Time word: bits 15-14 the base code (3, 2, 1 for the bases 0, 1, 2), bits
-// 13-0 the amount.
-int TimeWord(int nAmount, int nBase) { return (nAmount & 0x3FFF) | (((3 - nBase) & 3) << 14); }
+// 13-0 the amount; -1 when the amount or the base does not fit.
+constexpr int kTimeAmountMax = 0x3FFF;
+long long TimeWord(long long nAmount, int nBase) {
+  if (nAmount < 0 || nAmount > kTimeAmountMax || nBase < 0 || nBase > 2) return -1;
+  return nAmount | ((3LL - nBase) << 14);
+}
 
-int TimeAmount(int nMajor, int nMinor, int nBase) { return nBase == 2 ? nMajor * 100 + nMinor : nMajor * 60 + nMinor; }
+// Major x 60 (x 100 in base 2) + minor, computed wide: the fields of a
+// damaged document may hold any int.
+long long TimeAmount(int nMajor, int nMinor, int nBase) {
+  return static_cast<long long>(nMajor) * (nBase == 2 ? 100 : 60) + nMinor;
+}
+// A value of two fields, major x 60 + minor (hours and minutes, minutes and
+// seconds), computed wide.
+long long Sexagesimal(int nMajor, int nMinor) { return static_cast<long long>(nMajor) * 60 + nMinor; }
 
 // Time parameter n (1-4) of a block as a time word; parameters 3 and 4 take
-// parameter 2's base.
-int TimeParamWord(CBlockObj& b, int n) {
+// parameter 2's base; -1 when it does not fit the word.
+long long TimeParamWord(CBlockObj& b, int n) {
   CBlockObj* pRef = ActiveRef(b, n - 1);
   int nBase = 0;
   int nMajor = 0;
@@ -151,6 +163,11 @@ BOOL CFenraCoreRule::FailRecord(ImageError nError, const CBlockObj* pBlock, int 
                 CString::Formatted(_T("B%d (type %d) lacks the settings of its block type."), OwnIndex(pBlock),
                                    pBlock->m_nType));
   }
+  if (nError == ImageError::ValueRange) {
+    return Fail(nError, pBlock,
+                CString::Formatted(_T("A setting of B%d lies outside the range the device can store."),
+                                   OwnIndex(pBlock)));
+  }
   if (nLength < 2)
     return Fail(nError, pBlock, CString::Formatted(_T("B%d has no program memory size."), OwnIndex(pBlock)));
   return Fail(nError, pBlock,
@@ -168,6 +185,7 @@ BOOL CFenraCoreRule::EncodeBlockParams(CBlockObj* pBlock, CFenraDoc* pDoc, int n
   CRecordCursor c(pRecord + 2, nLength - 2);
   if (!EncodeRecordBody(pBlock, c)) return m_result.IsOk() ? FailRecord(ImageError::MissingBlockClass, pBlock, nLength) : FALSE;
   if (c.Overflowed()) return FailRecord(ImageError::RecordOverflow, pBlock, nLength);
+  if (c.OutOfRange()) return FailRecord(ImageError::ValueRange, pBlock, nLength);
   return TRUE;
 }
 
@@ -243,11 +261,11 @@ BOOL CFenraCoreRule::EncodeTimerRecord(CBlockObj* b, CRecordCursor& c) {
   return WalkSlots(b, RecordLength(b) / 2 - 1, c, [&](int, int code) {
     switch (code) {
       case SLOT_PARAM:
-        c.Word(nParam <= 4 ? TimeParamWord(*b, nParam) : 0);
+        c.WordIn(nParam <= 4 ? TimeParamWord(*b, nParam) : 0);
         ++nParam;
         break;
       case 58:
-        c.Byte(ParCount(*b) + 1);
+        c.ByteIn(ParCount(*b) + 1LL, -128, 255);
         c.Byte(0);
         break;
       case SLOT_RESERVED:
@@ -271,9 +289,9 @@ BOOL CFenraCoreRule::EncodeWeeklyTimerRecord(CBlockObj* b, CRecordCursor& c) {
       case SLOT_PARAM: {  // cams in turn: on time, off time
         const int nCam = std::min(nTime / 2, WT_CAM_COUNT - 1);
         if (nTime % 2 == 0)
-          c.Word(OnDisabled(*w, nCam) ? 0xFFFF : CamOn(*w, nCam, 0) * 60 + CamOn(*w, nCam, 1));
+          c.WordIn(OnDisabled(*w, nCam) ? 0xFFFF : Sexagesimal(CamOn(*w, nCam, 0), CamOn(*w, nCam, 1)));
         else
-          c.Word(OffDisabled(*w, nCam) ? 0xFFFF : CamOff(*w, nCam, 0) * 60 + CamOff(*w, nCam, 1));
+          c.WordIn(OffDisabled(*w, nCam) ? 0xFFFF : Sexagesimal(CamOff(*w, nCam, 0), CamOff(*w, nCam, 1)));
         ++nTime;
         break;
       }
@@ -323,7 +341,7 @@ BOOL CFenraCoreRule::EncodeAstroClockRecord(CBlockObj* b, CRecordCursor& c) {
 
 BOOL CFenraCoreRule::EncodeStopwatchRecord(CBlockObj* b, CRecordCursor& c) {
   return WalkSlots(b, b->m_nSlotCount, c, [&](int, int code) {
-    if (code == SLOT_PARAM) c.Word(3 - TimeBase1(*b));
+    if (code == SLOT_PARAM) c.WordIn(3LL - TimeBase1(*b));
     else if (code == SLOT_RESERVED) c.Zeros(6);
     else c.Skip(2);
   });
@@ -352,10 +370,10 @@ BOOL CFenraCoreRule::EncodeHoursCounterRecord(CBlockObj* b, CRecordCursor& c) {
   const BOOL bNewer = IsNewer();
   return WalkSlots(b, b->m_nSlotCount, c, [&](int, int code) {
     switch (code) {
-      case SLOT_PARAM: c.DWord(Par2(*b) * 60LL + (bNewer ? Par2Sub(*b) : 0)); break;
+      case SLOT_PARAM: c.DWordIn(Sexagesimal(Par2(*b), bNewer ? Par2Sub(*b) : 0)); break;
       case 59:
         if (bNewer)
-          c.DWord(RefOr(*b, 0, Par1(*b) * 60 + Par1Sub(*b)));
+          c.DWordIn(ActiveRef(*b, 0) ? RefIndex(ActiveRef(*b, 0)) : Sexagesimal(Par1(*b), Par1Sub(*b)));
         else
           c.Word(Par1(*b));
         break;
@@ -380,8 +398,7 @@ BOOL CFenraCoreRule::EncodeThresholdTriggerRecord(CBlockObj* b, CRecordCursor& c
       case 59: c.Word(Par1Sub(*b)); break;
       case 58: {
         CBlockObj* pRef = bNewer ? ActiveRef(*b, 0) : nullptr;
-        const int nAmount = pRef ? RefIndex(pRef) : Par2(*b) * 100 + Par2Sub(*b);
-        c.Word((nAmount & 0x3FFF) + 0x4000);
+        c.WordIn(TimeWord(pRef ? RefIndex(pRef) : TimeAmount(Par2(*b), Par2Sub(*b), 2), 2));
         break;
       }
       case SLOT_RESERVED:
@@ -454,7 +471,9 @@ BOOL CFenraCoreRule::EncodeAnalogMathRecord(CBlockAnalog* a, CRecordCursor& c) {
       case 61: c.Byte(Par1Sub(b)); break;
       case 62: c.Byte(Par2Sub(b)); break;
       case 63: c.Byte(Par3Sub(b)); break;
-      case 64: c.Byte(ParByte(b) * 64 + Par4Sub(b) * 16 + TimeBase2(b) * 4 + TimeBase1(b)); break;
+      case 64:
+        c.ByteIn(ParByte(b) * 64LL + Par4Sub(b) * 16LL + TimeBase2(b) * 4LL + TimeBase1(b));
+        break;
       case 74: c.Word(Decimals(*a)); break;
       case SLOT_OUTPUT:
       case SLOT_RESERVED: c.Zeros(2); break;
@@ -466,7 +485,7 @@ BOOL CFenraCoreRule::EncodeAnalogMathRecord(CBlockAnalog* a, CRecordCursor& c) {
 BOOL CFenraCoreRule::EncodeAnalogFilterRecord(CBlockAnalog* a, CRecordCursor& c) {
   return WalkSlots(a, a->m_nSlotCount, c, [&](int, int code) {
     switch (code) {
-      case SLOT_PARAM: c.Byte(TimeBase1(*a) + 3); break;
+      case SLOT_PARAM: c.ByteIn(TimeBase1(*a) + 3LL, -128, 255); break;
       case 94: c.Byte(m_nFilterCount++); break;  // the filters of one image: 0, 1, 2, ...
       case SLOT_RESERVED: c.Zeros(2); break;
       default: c.Skip(2); break;
@@ -477,7 +496,7 @@ BOOL CFenraCoreRule::EncodeAnalogFilterRecord(CBlockAnalog* a, CRecordCursor& c)
 BOOL CFenraCoreRule::EncodeAverageRecord(CBlockAnalog* a, CRecordCursor& c) {
   return WalkSlots(a, a->m_nSlotCount, c, [&](int, int code) {
     switch (code) {
-      case SLOT_PARAM: c.Word(Par1(*a) * 8 + (4 - TimeBase1(*a))); break;
+      case SLOT_PARAM: c.WordIn(Par1(*a) * 8LL + (4LL - TimeBase1(*a))); break;
       case 72: c.Word(Par1Sub(*a)); break;
       case SLOT_RESERVED: c.Zeros(4); break;
       default: c.Skip(2); break;
@@ -522,7 +541,7 @@ BOOL CFenraCoreRule::EncodePiRecord(CBlockAnalog* a, CRecordCursor& c) {
       case SLOT_PARAM: c.Word(RefOr(b, 0, ParamA(*a))); break;
       case 71: c.Word(RefOr(b, 1, ParamB(*a))); break;
       case 76: c.Word(static_cast<int>(Hundredths(Kc(*a)))); break;
-      case 77: c.Word(TiMin(*a) * 60 + TiSec(*a) + 0x8000); break;
+      case 77: c.WordIn(Sexagesimal(TiMin(*a), TiSec(*a)) + 0x8000); break;
       case 89: c.Word(LimitLow(*a)); break;
       case 79: c.Word(LimitHigh(*a)); break;
       case 72: c.Word(static_cast<int>(Hundredths(Gain(*a)))); break;
@@ -541,13 +560,13 @@ BOOL CFenraCoreRule::EncodePiRecord(CBlockAnalog* a, CRecordCursor& c) {
 BOOL CFenraCoreRule::EncodePwmRecord(CBlockAnalog* a, CRecordCursor& c) {
   return WalkSlots(a, a->m_nSlotCount, c, [&](int, int code) {
     switch (code) {
-      case SLOT_PARAM: c.Word(TimeParamWord(*a, 1)); break;
+      case SLOT_PARAM: c.WordIn(TimeParamWord(*a, 1)); break;
       case 72: c.Word(static_cast<int>(Hundredths(Gain(*a)))); break;
       case 73: c.Word(Offset(*a)); break;
       case 89: c.Word(ParamA(*a)); break;
       case 79: c.Word(ParamB(*a)); break;
       case 95: c.Byte(OutputMode(*a)); break;
-      case 96: c.Byte((Sensor(*a) + 1) % 5); break;
+      case 96: c.Byte(static_cast<int>((Sensor(*a) + 1LL) % 5)); break;
       case 74: c.Word(Decimals(*a)); break;
       case SLOT_OUTPUT: c.Zeros(4); break;
       default: c.Skip(2); break;
@@ -601,7 +620,7 @@ BOOL CFenraCoreRule::EncodeMessageRecord(CBlockObj* b, CRecordCursor& c) {
   return WalkSlots(b, b->m_nSlotCount, c, [&](int, int code) {
     if (code == SLOT_PARAM) {
       if (nParam++ == 0)
-        c.Byte(ParMode(*b) * 128 + ParCount(*b));  // acknowledge bit, priority
+        c.ByteIn(ParMode(*b) * 128LL + ParCount(*b), -128, 255);  // acknowledge bit, priority
       else
         c.Byte(std::max(GetMessageIndex(b), 0));
     } else if (code == SLOT_RESERVED) {
@@ -669,7 +688,7 @@ BOOL CFenraCoreRule::EncodeWordMathRecord(CBlockObj* b, CRecordCursor& c) {
       case 78: c.DWord(RefOr(*b, 1, Par2(*b))); break;
       case 83:
         if (t == BLOCK_TYPE_MEM)
-          c.Word(pRef0 ? Par1Sub(*b) * 4096 + RefIndex(pRef0) : 0);
+          c.WordIn(pRef0 ? Par1Sub(*b) * 4096LL + RefIndex(pRef0) : 0);
         else
           c.Word(RefOr(*b, 1, Par2(*b)));
         break;
@@ -765,10 +784,10 @@ BOOL CFenraCoreRule::EncodeWifiRecord(CBlockObj* b, CRecordCursor& c) {
     switch (b->m_nSrcId[j]) {
       case SLOT_RESERVED: c.Zeros(2); break;
       case SLOT_PARAM: c.Byte(nMode); break;
-      case 98: c.Byte(nMode == 0 ? WifiA(*w) + 1 : nMode == 1 ? WifiA(*w) : 1); break;
+      case 98: c.ByteIn(nMode == 0 ? WifiA(*w) + 1LL : nMode == 1 ? WifiA(*w) : 1, INT_MIN, 255); break;
       case 99: c.Byte(WifiB(*w)); break;
       case 100: c.Byte(WifiC(*w)); break;
-      case 101: c.Byte(nMode == 2 ? WifiB(*w) + 1 : 0); break;
+      case 101: c.ByteIn(nMode == 2 ? WifiB(*w) + 1LL : 0, INT_MIN, 255); break;
       case 58: c.Byte(0); break;
       default: c.Skip(1); break;
     }

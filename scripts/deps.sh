@@ -3,7 +3,8 @@
 set -euo pipefail
 PKGS=(build-essential cmake ninja-build ccache pkg-config libgtest-dev libgmock-dev libbenchmark-dev
       qt6-base-dev libqt6printsupport6 libmodbus-dev
-      fonts-liberation fonts-dejavu-core fonts-wqy-microhei xvfb xauth)
+      fonts-liberation fonts-dejavu-core fonts-wqy-microhei xvfb xauth
+      clang libclang-rt-14-dev)
 missing=()
 for p in "${PKGS[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

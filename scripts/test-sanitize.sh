@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Address and undefined-behaviour sanitizer run of the long simulation tests
-# (the programs holding every block family, stepped 10 000 passes) and of the
+# (the programs holding every block family, stepped 10 000 passes), of the
 # image encoder's tests (every record layout, the refusals, the replayed fuzz
-# cases). Builds the two test executables in their own build directory and
-# fails on any report.
+# cases) and of the replayed document-loading fuzz cases. Builds the three
+# test executables in their own build directory and fails on any report.
 # Conversions of out-of-range doubles to integers are checked as well: the
 # blocks saturate their results before converting them.
 set -euo pipefail
@@ -12,7 +12,7 @@ BUILD=${SANITIZE_BUILD_DIR:-build-asan}
 JOBS=${JOBS:-$(nproc)}
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g -fsanitize=float-cast-overflow" \
   -DFENRA_SANITIZE=ON -DFENRA_BUILD_BENCH=OFF >/dev/null
-cmake --build "$BUILD" -j "$JOBS" --target test_simulation test_image
+cmake --build "$BUILD" -j "$JOBS" --target test_simulation test_image test_document
 
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:halt_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1
@@ -26,6 +26,7 @@ trap 'rm -f "$log"' EXIT
 status=0
 "$BUILD/tests/test_simulation" --gtest_filter='SanitizePasses.*:AllFamiliesProgram.*' 2>&1 | tee "$log" || status=$?
 "$BUILD/tests/test_image" 2>&1 | tee -a "$log" || status=$?
+"$BUILD/tests/test_document" --gtest_filter='DocLoadFuzzReplay.*:DocFileFaultTest.*:DocFileCraftedTest.*' 2>&1 | tee -a "$log" || status=$?
 # A report that did not stop the run still fails it.
 if grep -qE 'ERROR: (Address|Leak)Sanitizer|runtime error:' "$log"; then
   echo "sanitizer report found" >&2

@@ -3,21 +3,13 @@
 #include "shell/MainFrm.h"
 #include "shell/core/Catalogue.h"
 
-IMPLEMENT_DYNCREATE(CToolboxPageView, CView)
 
 namespace {
 constexpr UINT kWorkBoxId = 101;
 constexpr UINT kCaptionButtonsBitmap = 119, kToolboxTabsBitmap = 114;
 }  // namespace
 
-void CToolboxPageView::OnDraw(CDC* pDC) {
-  CRect rc;
-  GetClientRect(&rc);
-  auto* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
-  pDC->FillSolidRect(&rc, frame ? frame->m_crFrameBackground : RGB(255, 255, 255));
-}
-
-const CRuntimeClass* ToolboxPageClass() { return RUNTIME_CLASS(CToolboxPageView); }
+const CRuntimeClass* ToolboxPageClass() { return RUNTIME_CLASS(CWorkspaceView); }
 
 std::vector<CString> ToolboxTabTitles(WORD wHardwareCode) {
   std::vector<CString> titles{u"BSC", u"TMR", u"I/O", u"Misc"};

@@ -2,23 +2,9 @@
 #pragma once
 
 #include "controls/TabCtrlBar.h"
+#include "editor/WorkspaceView.h"
 
-// The page of a WorkBox tab until the palette views fill it: an empty view in
-// the frame's background colour that remembers its category and choice.
-class CToolboxPageView : public CView, public CTabPageHook {
-  DECLARE_DYNCREATE(CToolboxPageView)
-
- public:
-  int m_nCategory = 0;
-  int m_nSelectedType = 0;
-  void OnTabShown(int nTab) override {
-    m_nCategory = nTab;
-    m_nSelectedType = 0;
-  }
-  void OnDraw(CDC* pDC) override;
-};
-
-// The view class the WorkBox makes for each tab (a CView with CTabPageHook).
+// The view class the WorkBox makes for each tab: the palette page CWorkspaceView.
 const CRuntimeClass* ToolboxPageClass();
 // The tab titles: "BSC", "TMR", "I/O", "Misc", and for series 0x51 and up
 // also "Aux", "Math", "Profile".

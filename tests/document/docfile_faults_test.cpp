@@ -1,5 +1,6 @@
 // Saving never damages the old file; loading refuses damaged, truncated and
 // crafted files with one message and leaves the document as it was.
+#include <limits>
 #include <random>
 
 #include "blocks/BlockComm.h"
@@ -243,6 +244,17 @@ TEST_F(DocFileCraftedTest, HeaderValuesOutOfRange) {
     Put(b, c.at, c.value);
     ExpectRefused(b, c.message);
   }
+}
+
+TEST_F(DocFileCraftedTest, StopValuesThatAreNoNumbers) {
+  for (double v : {std::numeric_limits<double>::quiet_NaN(), -std::numeric_limits<double>::infinity()}) {
+    doctest::TestDoc t(LANGUAGE_FBD, 0x5188);
+    t.doc.m_aqStopValues[7] = v;
+    ExpectRefused(SaveBytes(t.doc), u"STOP value");
+  }
+  doctest::TestDoc t(LANGUAGE_FBD, 0x5188);
+  t.doc.m_aqStopValues[7] = 9.5;
+  EXPECT_TRUE(LoadKeeping(SaveBytes(t.doc)));
 }
 
 // Writes a document whose lists are given as raw object sequences.

@@ -2,6 +2,8 @@
 // written past a section; the encoding state belongs to each image.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "blocks/BlockComm.h"
 #include "blocks/BlockIO.h"
 #include "ImageTestUtil.h"
@@ -149,6 +151,11 @@ TEST(ImageRefusal, SectionsThatDoNotFit) {
     d.Put(BLOCK_TYPE_OUT, 600 + 200, 200);  // index beyond section E
     EncodeExpectingRefusal(d, ImageError::ElementIndex);
     EXPECT_EQ(d.Section("F", 0, 2), "FF FF");
+  }
+  for (int nIndex : {0x41000000, INT_MAX, -1}) {
+    ImageDoc d;
+    d.Put(BLOCK_TYPE_OUT, 600, nIndex);  // an index whose word offset no int holds
+    EncodeExpectingRefusal(d, ImageError::ElementIndex);
   }
   {
     ImageDoc d;

@@ -86,7 +86,7 @@ TEST_F(Docking, WorkBoxIsDockedAtTheLeftWithOneTabPerCategory) {
 // A tab chosen by the user shows its view and resets the toolbox choice.
 TEST_F(Docking, TabChangeShowsItsPageAndResetsTheToolboxChoice) {
   CCJTabCtrlBar& box = WorkBox();
-  auto* page = dynamic_cast<CToolboxPageView*>(box.GetView(3));
+  auto* page = dynamic_cast<CWorkspaceView*>(box.GetView(3));
   ASSERT_NE(page, nullptr);
   page->m_nSelectedType = 5;
   Frame()->m_nToolboxBlockType = 9;

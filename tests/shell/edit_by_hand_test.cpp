@@ -7,6 +7,7 @@
 
 #include "blocks/BlockObj.h"
 #include "editor/FenraView.h"
+#include "editor/WorkspaceView.h"
 #include "shell_fixture.h"
 
 using namespace shelltest;
@@ -102,6 +103,45 @@ TEST_F(EditByHand, ToolboxChoiceAndClicksPlaceNumberedBlocks) {
     EXPECT_TRUE(CTestAnswers::Log().back().text == u"ERROR: Block can not be placed out side of the FBD base");
     EXPECT_EQ(View()->m_nEditMode, EDIT_MODE_SELECT);
   }
+}
+
+// The toolbox page itself: a click on its first box picks AND (red frame),
+// the next click on the sheet places it; a LAD program's page lists its own.
+TEST_F(EditByHand, PickInTheToolboxPageThenClickOnTheSheet) {
+  NewProgram();
+  auto* page = dynamic_cast<CWorkspaceView*>(Frame()->m_wndWorkBox.GetView(0));
+  ASSERT_NE(page, nullptr);
+  QWidget* w = page->GetClientWidget();
+  auto press = [&](QPoint p) {
+    QMouseEvent e(QEvent::MouseButtonPress, QPointF(p), w->mapToGlobal(QPointF(p)), Qt::LeftButton, Qt::LeftButton,
+                  Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+    QMouseEvent r(QEvent::MouseButtonRelease, QPointF(p), w->mapToGlobal(QPointF(p)), Qt::LeftButton, Qt::NoButton,
+                  Qt::NoModifier);
+    QApplication::sendEvent(w, &r);
+  };
+  press({60, 30});  // the name: nothing
+  EXPECT_EQ(page->m_nSelectedType, 0);
+  EXPECT_EQ(View()->m_nEditMode, EDIT_MODE_SELECT);
+  press({20, 30});
+  EXPECT_EQ(page->m_nSelectedType, BLOCK_TYPE_AND);
+  EXPECT_EQ(View()->m_nEditMode, EDIT_MODE_PLACE);
+  EXPECT_EQ(View()->m_nPlaceType, BLOCK_TYPE_AND);
+  Click({200, 150});
+  ASSERT_EQ(Blocks(), 1);
+  EXPECT_EQ(Block(9000)->m_nType, BLOCK_TYPE_AND);
+  // The pick stays framed after placing.
+  EXPECT_EQ(page->m_nSelectedType, BLOCK_TYPE_AND);
+
+  // A ladder program: the "BSC" page offers the edge gates only.
+  Command(ID_FILE_NEW_LADDER);
+  ASSERT_EQ(Doc()->m_nLanguage, LANGUAGE_LAD);
+  press({20, 30});
+  EXPECT_EQ(page->m_nSelectedType, BLOCK_TYPE_AND_EDGE);
+  press({20, 30 + 46});
+  EXPECT_EQ(page->m_nSelectedType, BLOCK_TYPE_NAND_EDGE);
+  press({20, 30 + 2 * 46});
+  EXPECT_EQ(page->m_nSelectedType, BLOCK_TYPE_NAND_EDGE);
 }
 
 TEST_F(EditByHand, FunctionBlockLimitTellsWhyAndPlacesNothing) {

@@ -1,0 +1,128 @@
+// Settings a damaged or hostile document may hold that no field of the image
+// can: the encoder refuses the document with a reason (or, for the LCD
+// contrast, takes the nearest setting) instead of cutting or overflowing the
+// value; the largest sound values still encode.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cmath>
+#include <functional>
+#include <limits>
+
+#include "blocks/BlockAnalog.h"
+#include "blocks/BlockComm.h"
+#include "blocks/BlockTime.h"
+#include "ImageTestUtil.h"
+#include "image/ImageBlockFields.h"
+
+using namespace imagetest;
+using namespace imagefields;
+
+namespace {
+
+struct HostileBlock {
+  const char* name;
+  int nType;
+  std::function<void(CBlockObj&)> set;
+};
+
+}  // namespace
+
+TEST(ImageValueRange, BlockSettingsOutsideTheirFieldsAreRefused) {
+  const HostileBlock kCases[] = {
+      {"on-delay hours overflow", 400, [](CBlockObj& b) { Par1(b) = INT_MAX; }},
+      {"on-delay amount past 14 bits", 400, [](CBlockObj& b) { Par1(b) = 300; TimeBase1(b) = 0; }},
+      {"on-delay negative time", 400, [](CBlockObj& b) { Par1(b) = -1; }},
+      {"on-delay base the word has no code for", 400, [](CBlockObj& b) { TimeBase1(b) = INT_MIN; }},
+      {"hundredths overflow", 400, [](CBlockObj& b) { TimeBase1(b) = 2; Par1(b) = INT_MIN; Par1Sub(b) = INT_MIN; }},
+      {"stairway parameter 3", BLOCK_TYPE_SLS, [](CBlockObj& b) { Par3(b) = INT_MAX; }},
+      {"weekly timer on time", BLOCK_TYPE_WT,
+       [](CBlockObj& b) {
+         auto& w = static_cast<CBlockTime&>(b);
+         OnDisabled(w, 1) = FALSE;
+         CamOn(w, 1, 0) = INT_MAX;
+       }},
+      {"stopwatch base", BLOCK_TYPE_SW, [](CBlockObj& b) { TimeBase1(b) = INT_MIN; }},
+      {"hours counter interval", BLOCK_TYPE_HCOUNTER, [](CBlockObj& b) { Par1(b) = INT_MAX; Par1Sub(b) = INT_MAX; }},
+      {"hours counter negative interval", BLOCK_TYPE_HCOUNTER, [](CBlockObj& b) { Par1(b) = -5; }},
+      {"threshold trigger gate time", BLOCK_TYPE_THTRG, [](CBlockObj& b) { Par2(b) = INT_MAX; }},
+      {"analog math flags", BLOCK_TYPE_AMATH, [](CBlockObj& b) { ParByte(b) = INT_MAX; }},
+      {"average samples", BLOCK_TYPE_AVGVAL, [](CBlockObj& b) { Par1(b) = INT_MAX; TimeBase1(b) = INT_MIN; }},
+      {"PI integration time", BLOCK_TYPE_PI,
+       [](CBlockObj& b) { TiMin(static_cast<CBlockAnalog&>(b)) = INT_MAX; }},
+      {"PWM period", BLOCK_TYPE_PWM, [](CBlockObj& b) { Par1(b) = INT_MIN; }},
+      {"message acknowledge and priority", BLOCK_TYPE_MSGTEXT, [](CBlockObj& b) { ParMode(b) = 1 << 24; }},
+  };
+  for (const HostileBlock& k : kCases) {
+    SCOPED_TRACE(k.name);
+    ImageDoc d;
+    d.Add(BLOCK_TYPE_AND);
+    CBlockObj* b = d.Add(k.nType);
+    k.set(*b);
+    const ImageResult r = d.rule.EncodeDocument(&d.doc);
+    EXPECT_EQ(r.nError, ImageError::ValueRange) << r.strMessage.ToUtf8();
+    EXPECT_EQ(r.nBlockId, 9001);
+    EXPECT_EQ(r.strMessage, CString(u"A setting of B1 lies outside the range the device can store."));
+  }
+}
+
+TEST(ImageValueRange, LargestSoundTimesStillEncode) {
+  ImageDoc d;
+  CBlockObj* ton = d.Add(400);
+  TimeBase1(*ton) = 2;  // seconds: 163.83 s is the largest amount
+  Par1(*ton) = 163;
+  Par1Sub(*ton) = 83;
+  CBlockObj* hc = d.Add(BLOCK_TYPE_HCOUNTER);
+  Par1(*hc) = 99999;
+  Par1Sub(*hc) = 59;
+  CBlockObj* th = d.Add(BLOCK_TYPE_THTRG);
+  Par2(*th) = 99;
+  Par2Sub(*th) = 99;
+  d.Encode();
+  EXPECT_EQ(d.Record(ton).substr(4 * 3, 5), "FF 7F");           // 0x3FFF with base code 1
+  EXPECT_EQ(d.Record(hc).substr(12 * 3, 11), "7F 8D 5B 00");  // 5 999 999 minutes
+  EXPECT_EQ(d.Record(th).substr(8 * 3, 5), "0F 67");           // 9999 + 0x4000
+}
+
+TEST(ImageValueRange, DataLogValueIndexOutsideTheItemWord) {
+  ImageDoc d;
+  CBlockObj* counter = d.Add(BLOCK_TYPE_COUNTER);
+  auto* log = static_cast<CBlockDataLog*>(d.Add(BLOCK_TYPE_DATALOG));
+  DataLogItem item;
+  item.m_nBlockId = counter->m_nId;
+  item.m_nParamIndex = INT_MAX;
+  item.m_pBlock = counter;
+  log->m_aItems.Add(item);
+  const ImageResult r = d.rule.EncodeDocument(&d.doc);
+  EXPECT_EQ(r.nError, ImageError::ValueRange);
+  EXPECT_EQ(r.strMessage, CString(u"An item of the data log names a value the device cannot log."));
+}
+
+TEST(ImageValueRange, StopValuesTheWordCannotHoldAreRefused) {
+  for (double v : {-0.01, 655.36, 3e84, -5.48612e+305, std::numeric_limits<double>::quiet_NaN(),
+                   std::numeric_limits<double>::infinity()}) {
+    SCOPED_TRACE(v);
+    ImageDoc d;
+    d.doc.m_aqStopValues[4] = v;
+    const ImageResult r = d.rule.EncodeDocument(&d.doc);
+    EXPECT_EQ(r.nError, ImageError::ValueRange);
+    EXPECT_EQ(r.strMessage, CString(u"The STOP value of AQ5 cannot be stored on the device."));
+  }
+  ImageDoc d;
+  d.doc.m_aqStopValues[0] = 0.0;
+  d.doc.m_aqStopValues[1] = 10.0;
+  d.doc.m_aqStopValues[2] = 9.999;
+  d.doc.m_aqStopValues[3] = 655.35;  // an unset word of an uploaded image
+  d.Encode();
+  EXPECT_EQ(d.Section("FV", 0, 8), "00 00 E8 03 E7 03 FF FF");
+}
+
+TEST(ImageValueRange, ContrastOutsideItsSettingsTakesTheNearest) {
+  for (const auto& [nContrast, byte] :
+       {std::pair{0, "20"}, {7, "35"}, {3, "29"}, {8, "35"}, {INT_MAX, "35"}, {-1, "20"}, {INT_MIN, "20"}}) {
+    ImageDoc d;
+    d.doc.m_nContrast = nContrast;
+    d.Encode();
+    EXPECT_EQ(d.Section("RV", 8, 1), byte) << nContrast;
+  }
+}
