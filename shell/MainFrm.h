@@ -5,6 +5,7 @@
 #pragma once
 
 #include "comm/SerialLink.h"
+#include "controls/CtrlStatusBar.h"
 #include "platform/ui/Afx.h"
 #include "shell/DeviceDialogs.h"
 #include "shell/InfoWindowBar.h"
@@ -32,7 +33,7 @@ class CMainFrame : public CMDIFrameWnd, public ITransferHost {
   void ToggleInfoWindow();
   BOOL IsInfoWindowVisible() const { return m_wndInfoBar.IsBarVisible(); }
   void SetZoomPaneText(const CString& text);
-  CStatusBar& GetStatusBar() { return m_wndStatusBar; }
+  CCtrlStatusBar& GetStatusBar() { return m_wndStatusBar; }
   // Closes the COM port and clears the link state; returns 0.
   int DisconnectDevice() { return m_link.DisconnectDevice(); }
   // Tests whether a device answers on the port (Automatic Detection).
@@ -71,7 +72,7 @@ class CMainFrame : public CMDIFrameWnd, public ITransferHost {
   // Pauses of the transfers in per cent of their length (tests shorten them).
   int m_nTransferPausePercent = 100;
 
-  CStatusBar m_wndStatusBar;
+  CCtrlStatusBar m_wndStatusBar;
   int m_nPropertiesStartPage = 0;
   int m_nOpenDocuments = 0;
   int m_nNextDiagramKind = 1;   // 1 FBD, 2 LAD

@@ -19,7 +19,7 @@ constexpr DWORD BS_PUSHBUTTON = 0, BS_DEFPUSHBUTTON = 1, BS_CHECKBOX = 2, BS_AUT
                 BS_RADIOBUTTON = 4, BS_3STATE = 5, BS_AUTO3STATE = 6, BS_GROUPBOX = 7, BS_AUTORADIOBUTTON = 9,
                 BS_OWNERDRAW = 0xB, BS_TYPEMASK = 0xF;
 constexpr DWORD SS_LEFT = 0, SS_CENTER = 1, SS_RIGHT = 2, SS_ICON = 3, SS_BLACKRECT = 4, SS_ETCHEDHORZ = 0x10,
-                SS_SUNKEN = 0x1000, SS_TYPEMASK = 0x1F;
+                SS_SUNKEN = 0x1000, SS_TYPEMASK = 0x1F, SS_LEFTNOWORDWRAP = 0xC, SS_CENTERIMAGE = 0x200;
 
 struct CDlgItemTemplate {
   CString cls;     // "STATIC", "BUTTON", "EDIT", "COMBOBOX", "LISTBOX", or a registered class name
