@@ -4,6 +4,7 @@
 // the bookkeeping of the blocks' pin source entries. None of it needs a
 // window.
 #include <algorithm>
+#include <vector>
 
 #include "blocks/BlockLadder.h"
 #include "blocks/ConnectLine.h"
@@ -559,12 +560,39 @@ void CFenraView::RefreshLineNumbers() {
 int CFenraView::MarkLinesCrossingBlocks() {
   CFenraDoc* pDoc = GetDocument();
   if (!pDoc) return 0;
-  auto crosses = [pDoc](const CConnectLineObj* q) {
+  // The block rectangles once, ordered by their left edge, so that each wire
+  // looks only at the blocks its route's extent can reach.
+  struct Box {
+    const CBlockObj* pBlock;
+    CRect rc;
+  };
+  std::vector<Box> boxes;
+  boxes.reserve(static_cast<size_t>(pDoc->m_blockList.GetCount()));
+  LONG nWidest = 0;
+  for (CObject* pb : pDoc->m_blockList) {
+    auto* b = static_cast<CBlockObj*>(pb);
+    const CRect rc(b->m_ptPos.x, b->m_ptPos.y, b->m_ptPos.x + b->m_nWidth, b->m_ptPos.y + b->m_nHeight);
+    if (rc.IsRectEmpty()) continue;  // meets no segment
+    boxes.push_back({b, rc});
+    nWidest = std::max(nWidest, rc.right - rc.left);
+  }
+  std::sort(boxes.begin(), boxes.end(), [](const Box& a, const Box& b) { return a.rc.left < b.rc.left; });
+  auto crosses = [&](const CConnectLineObj* q) {
     const int n = q->m_route.GetSize();
-    for (CObject* pb : pDoc->m_blockList) {
-      auto* b = static_cast<CBlockObj*>(pb);
-      if (b == q->m_pSrcBlock || b == q->m_pDstBlock) continue;
-      const CRect rc(b->m_ptPos.x, b->m_ptPos.y, b->m_ptPos.x + b->m_nWidth, b->m_ptPos.y + b->m_nHeight);
+    CRect extent(q->m_route[0].x, q->m_route[0].y, q->m_route[0].x + 1, q->m_route[0].y + 1);
+    for (int i = 1; i < n; ++i) {
+      extent.left = std::min(extent.left, q->m_route[i].x);
+      extent.top = std::min(extent.top, q->m_route[i].y);
+      extent.right = std::max(extent.right, q->m_route[i].x + 1);
+      extent.bottom = std::max(extent.bottom, q->m_route[i].y + 1);
+    }
+    // Blocks whose left edge lies within a block width left of the extent.
+    auto it = std::lower_bound(boxes.begin(), boxes.end(), extent.left - nWidest,
+                               [](const Box& b, LONG x) { return b.rc.left < x; });
+    for (; it != boxes.end() && it->rc.left < extent.right; ++it) {
+      const CRect& rc = it->rc;
+      if (it->pBlock == q->m_pSrcBlock || it->pBlock == q->m_pDstBlock) continue;
+      if (rc.right <= extent.left || rc.bottom <= extent.top || rc.top >= extent.bottom) continue;
       for (int i = 1; i < n; ++i) {
         const POINT a = q->m_route[i - 1], c = q->m_route[i];
         const CRect seg(std::min(a.x, c.x), std::min(a.y, c.y), std::max(a.x, c.x) + 1, std::max(a.y, c.y) + 1);

@@ -454,18 +454,11 @@ void CImageDecoder::ApplySettings(CFenraDoc* pDoc) {
   for (int nPort = 0; nPort < 3; ++nPort) {
     const BYTE* w = pCM + 22 * nPort;
     ComPortSettings& s = pDoc->m_comPorts[nPort];
-    s.nModel = le16(w);
-    s.nProtocol = le16(w + 2);
-    s.nDeviceAddress = le16(w + 4);
-    s.nBaudIndex = le16(w + 6);
-    s.nParity = le16(w + 8);
-    s.nDataBits = le16(w + 10);
-    s.nStopBits = le16(w + 12);
-    s.nTimeoutMs = le16(w + 14);
-    s.nPollDelayMs = le16(w + 16);
-    s.nWordOrder = le16(w + 18);
-    s.nReserved = le16(w + 20);
-    if (s.nDeviceAddress == 0) s.nModel = 2;
+    // The eleven words the encoder writes (the frame format is not among them).
+    int* const aFields[11] = {&s.nModel,   &s.nProtocol, &s.nDeviceAddress, &s.nBaudIndex,   &s.nParity,   &s.nDataBits,
+                              &s.nStopBits, &s.nTimeoutMs, &s.nPollDelayMs, &s.nWordOrder, &s.nReserved};
+    for (int i = 0; i < 11; ++i) *aFields[i] = le16(w + 2 * i);
+    if (s.nDeviceAddress == 0) s.nModel = 2;  // model 2 is written as 0
   }
   pDoc->m_bCopyProtect = le16(Section("PR"));
   const BYTE* pRD = Section("RD");

@@ -104,6 +104,8 @@ int CMainFrame::ShowTransferDialog(int kind, int* pValue, BYTE* pPassword) {
       if (m_pProgressDlg && !m_pProgressDlg->m_hWnd) {
         CreateDeviceDialog(m_pProgressDlg, 131);
         m_pProgressDlg->SetRange(0, 100);
+        // The transfer keeps the event loop waiting: the dialog appears now.
+        AfxShowWindowNow(m_pProgressDlg);
       }
       break;
     case 7: CreateDeviceDialog(m_pWifiDlg, 543); break;

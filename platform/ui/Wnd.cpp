@@ -12,6 +12,7 @@
 #include <QtGui/QPaintEvent>
 #include <QtGui/QScreen>
 #include <QtGui/QWheelEvent>
+#include <QtGui/QWindow>
 #include <QtWidgets/QAbstractScrollArea>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
@@ -509,6 +510,53 @@ BOOL CWnd::PostMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   QCoreApplication::postEvent(m_pState->bridge, new PostedMessage(this, message, wParam, lParam));
   AfxMarkIdleDirty();
   return TRUE;
+}
+
+namespace {
+// Holds back what must not run inside a blocking operation while the window
+// system is given its turn.
+class HoldBack : public QObject {
+ public:
+  bool eventFilter(QObject* obj, QEvent* ev) override {
+    if (ev->type() == PostedMessage::Kind()) {
+      auto* p = static_cast<PostedMessage*>(ev);
+      later.emplace_back(obj, new PostedMessage(p->wnd, p->msg, p->wParam, p->lParam));
+      return true;
+    }
+    if (ev->type() == CallEvent::Kind()) {
+      auto* c = static_cast<CallEvent*>(ev);
+      later.emplace_back(obj, new CallEvent(c->fn, c->arg));
+      return true;
+    }
+    switch (ev->type()) {
+      case QEvent::Timer: case QEvent::MouseButtonPress: case QEvent::MouseButtonRelease:
+      case QEvent::MouseButtonDblClick: case QEvent::MouseMove: case QEvent::KeyPress: case QEvent::KeyRelease:
+      case QEvent::Wheel: case QEvent::Shortcut: case QEvent::ShortcutOverride: case QEvent::ContextMenu:
+      case QEvent::Close:
+        return true;
+      default:
+        return false;
+    }
+  }
+  std::vector<std::pair<QObject*, QEvent*>> later;
+};
+}  // namespace
+
+void AfxShowWindowNow(CWnd* pWnd) {
+  QWidget* w = pWnd ? pWnd->GetWidget() : nullptr;
+  if (!w) return;
+  w->show();
+  HoldBack hold;
+  qApp->installEventFilter(&hold);
+  QElapsedTimer waited;
+  waited.start();
+  // Until the window is on the screen (the offscreen platform has it at once).
+  do {
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
+  } while (w->windowHandle() && !w->windowHandle()->isExposed() && waited.elapsed() < 300);
+  w->repaint();
+  qApp->removeEventFilter(&hold);
+  for (auto& [obj, ev] : hold.later) QCoreApplication::postEvent(obj, ev);
 }
 
 void AfxPostCall(void (*fn)(void*), void* arg) {

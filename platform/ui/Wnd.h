@@ -246,3 +246,8 @@ class CWnd : public CCmdTarget {
 QWidget* AfxGetMainWidget();
 // Runs a function later on the user-interface thread (queued, after pending events).
 void AfxPostCall(void (*fn)(void*), void* arg);
+// Shows a top-level window and lets the window system map and paint it now,
+// inside an operation that does not return to the event loop: posted
+// messages and calls wait for the loop, timer ticks and input in between are
+// dropped.
+void AfxShowWindowNow(CWnd* pWnd);

@@ -6,7 +6,9 @@
 #include <functional>
 #include <initializer_list>
 
+#include "blocks/BlockAnalog.h"
 #include "blocks/BlockComm.h"
+#include "blocks/BlockTime.h"
 #include "blocks/BlockIO.h"
 #include "blocks/ConnectLine.h"
 #include "image/ImageBlockFields.h"
@@ -243,4 +245,102 @@ TEST(ImageDecode, UploadSizesTheCodecCannotHoldAreRefused) {
     CFenraDoc doc;
     EXPECT_FALSE(rule.DecodeImage(&doc, nullptr).IsOk());
   }
+}
+
+// Values of hand-written records, read the other way from the record layouts.
+TEST(ImageDecode, RecordValues) {
+  using namespace imagefields;
+  const struct {
+    const char* name;
+    std::initializer_list<BYTE> record;
+    std::function<void(CBlockObj&)> check;
+  } kCases[] = {
+      {"on-delay of 10 s 50 (base 2)", {0x21, 0x40, 0xFF, 0xFF, 0x1A, 0x44, 0x00, 0x00},
+       [](CBlockObj& b) {
+         EXPECT_EQ(Par1(b), 10);
+         EXPECT_EQ(Par1Sub(b), 50);
+         EXPECT_EQ(TimeBase1(b), 2);
+         EXPECT_EQ(Protected(b), 0);  // bit 6 set: protection off
+       }},
+      {"weekly timer: 24:00 on, off disabled",
+       {0x24, 0x00, 0xA0, 0x05, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x41, 0, 0, 0, 0, 0},
+       [](CBlockObj& b) {
+         auto& w = static_cast<CBlockTime&>(b);
+         EXPECT_EQ(CamOn(w, 0, 0), 24);
+         EXPECT_EQ(CamOn(w, 0, 1), 0);
+         EXPECT_FALSE(OnDisabled(w, 0));
+         EXPECT_TRUE(OffDisabled(w, 0));
+         EXPECT_EQ(CamDay(w, 0, 0), 1);
+         EXPECT_EQ(CamDay(w, 0, 6), 1);
+         EXPECT_EQ(Protected(b), 1);
+       }},
+      {"counter: the fourth byte of a value is not read",
+       {0x2B, 0x40, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xA0, 0x86, 0x01, 0x7F, 0xA0, 0x86, 0x01, 0x00, 0, 0, 0, 0, 0,
+        0, 0, 0},
+       [](CBlockObj& b) {
+         EXPECT_EQ(Par1(b), 100000);
+         EXPECT_EQ(Par2(b), 100000);
+       }},
+      {"analog comparator: gain 1.50, offset -200",
+       {0x36, 0x40, 0xFF, 0xFF, 0xFF, 0xFF, 0x0A, 0x00, 0x05, 0x00, 0x96, 0x00, 0x38, 0xFF, 0x02, 0x00, 0x00, 0x80, 0,
+        0, 0, 0, 0, 0},
+       [](CBlockObj& b) {
+         auto& a = static_cast<CBlockAnalog&>(b);
+         EXPECT_DOUBLE_EQ(Gain(a), 1.5);
+         EXPECT_EQ(LimitLow(a), -200);
+         EXPECT_EQ(LimitHigh(a), 1300);
+         EXPECT_EQ(Sensor(a), 4);
+         EXPECT_EQ(ParamA(a), 10);
+         EXPECT_EQ(ParamB(a), 5);
+         EXPECT_EQ(Decimals(a), 2);
+       }},
+      {"Modbus write of function 5 with the coil's ON value, manual mode",
+       {0x3C, 0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0x01, 0x05, 0x10, 0x00, 0x01, 0x00, 0x00, 0xFF, 0x00, 0x00, 0x00, 0x01, 0x00,
+        0x00, 0xFF, 0xFF},
+       [](CBlockObj& b) {
+         auto& m = static_cast<CBlockMR&>(b);
+         EXPECT_EQ(ModbusFunction(m), 5);
+         EXPECT_EQ(ModbusWord(m, 2), 1);
+         EXPECT_EQ(m.m_strCoils[0], CString(_T("1")));
+       }},
+      {"stopwatch time base", {0x48, 0x80, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x01, 0x00, 0, 0, 0, 0, 0, 0},
+       [](CBlockObj& b) {
+         EXPECT_EQ(TimeBase1(b), 2);
+         EXPECT_EQ(Retentive(b), 1);
+       }},
+  };
+  for (const auto& k : kCases) {
+    SCOPED_TRACE(k.name);
+    HandImage image;
+    image.Code(k.record);
+    Decoded d;
+    const ImageResult r = image.Decode(&d.doc);
+    ASSERT_TRUE(r.IsOk()) << r.strMessage.ToUtf8();
+    ASSERT_NE(d.Block(9000), nullptr);
+    k.check(*d.Block(9000));
+  }
+}
+
+// Section DL: the trigger, protection and items of every kind.
+TEST(ImageDecode, DataLogSection) {
+  HandImage image;
+  image.Code({0x03, 0x00, 0x00, 0x00, 0x2B, 0x40, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 0, 0, 0, 0,
+              0, 0, 0, 0, 0, 0, 0, 0});  // B0 NOT of I1, B1 counter
+  image.Put("DL", 0, {0x00, 0x70, 0x01, 0x00, 0x04, 0x00});
+  image.Put("DL", 16, {0x00, 0xFF, 0x08, 0x00, 0x07, 0x2B, 0x01, 0x00, 0x08, 0xFF, 0x03, 0x00, 0x06, 0xFF, 0x10, 0x00});
+  Decoded d;
+  const ImageResult r = image.Decode(&d.doc);
+  ASSERT_TRUE(r.IsOk()) << r.strMessage.ToUtf8();
+  auto* log = dynamic_cast<CBlockDataLog*>(d.Block(DATALOG_BLOCK_NUMBER));
+  ASSERT_NE(log, nullptr);
+  EXPECT_EQ(log->m_nSrcId[0], 9000);
+  EXPECT_EQ(imagefields::Protected(*log), 1);
+  ASSERT_EQ(log->m_aItems.GetSize(), 4);
+  EXPECT_EQ(log->m_aItems[0].m_nBlockId, 108);
+  EXPECT_EQ(log->m_aItems[0].m_strItemText, CString(_T("I008-I015")));
+  EXPECT_EQ(log->m_aItems[1].m_nBlockId, 9001);
+  EXPECT_EQ(log->m_aItems[1].m_pBlock, d.Block(9001));
+  EXPECT_EQ(log->m_aItems[2].m_nBlockId, 4003);
+  EXPECT_EQ(log->m_aItems[3].m_nBlockId, 1332);
+  EXPECT_EQ(log->m_aItems[3].m_strItemText, CString(_T("M16-M23")));
 }

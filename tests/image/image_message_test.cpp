@@ -141,3 +141,24 @@ TEST(ImageMessages, ElementsOfLaterBlocksAreResolved) {
   EXPECT_EQ(w->m_nParamId, 16);
   EXPECT_EQ(back->m_bVisited, 0);
 }
+
+// The acknowledge bit and the priority of a message record; a priority never
+// set (-1) is written as 0xFF and comes back unset, not as priority 127.
+TEST(ImageMessages, PriorityAndAcknowledge) {
+  const struct { int nAck, nPriority; const char* byte; } kCases[] = {{0, 3, "03"}, {1, 15, "8F"}, {0, -1, "FF"}};
+  for (const auto& k : kCases) {
+    SCOPED_TRACE(k.byte);
+    ImageDoc d;
+    CBlockObj* msg = d.Add(BLOCK_TYPE_MSGTEXT);
+    imagefields::ParMode(*msg) = k.nAck;
+    imagefields::ParCount(*msg) = k.nPriority;
+    d.Encode();
+    EXPECT_EQ(Hex(d.rule.GetProgram() + 4, 1), k.byte);
+    const ImageBytes image = EncodeImage(&d.doc);
+    CFenraDoc doc;
+    CActiveDocumentScope scope(&doc);
+    ASSERT_TRUE(DecodeInto(image, &doc).IsOk());
+    EXPECT_EQ(imagefields::ParMode(*doc.FindBlockByNumber(9000)), k.nAck);
+    EXPECT_EQ(imagefields::ParCount(*doc.FindBlockByNumber(9000)), k.nPriority);
+  }
+}

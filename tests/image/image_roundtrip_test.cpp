@@ -59,3 +59,17 @@ TEST(ImageRoundTrip, GeneratedProgramsInBothSeries) {
     }
   }
 }
+
+// Programs of every family in other sizes: the blocks beyond one of each type
+// are picked at random, so each size is another program.
+TEST(ImageRoundTrip, ProgramsOfEveryFamilyInOtherSizes) {
+  for (const int nBlocks : {120, 333, 777}) {
+    for (const WORD wModel : {WORD(0x5188), WORD(0x2188)}) {
+      SCOPED_TRACE(::testing::Message() << nBlocks << (wModel == 0x5188 ? " newer" : " older"));
+      simtest::SimDoc sim;
+      sim.doc.m_hardware.SetModel(wModel);
+      simtest::BuildAllFamiliesFbd(sim, nBlocks);
+      ExpectRoundTrip(&sim.doc);
+    }
+  }
+}

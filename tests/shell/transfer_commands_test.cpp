@@ -10,6 +10,7 @@
 
 #include "blocks/BlockComm.h"
 #include "comm/DeviceTransfer.h"
+#include "image/ImageLayout.h"
 #include "shell/DownloadChecks.h"
 #include "shell_fixture.h"
 #include "support/comm/SimController.h"
@@ -25,6 +26,36 @@ std::string Narrow(const CString& s) {
   std::string out;
   for (int i = 0; i < s.GetLength(); ++i) out += static_cast<char>(s[i]);
   return out;
+}
+
+// A downloadable program: a chain of nBlocks gates from two inputs to an
+// output, every output wired.
+void WriteChainProgram(const fs::path& file, int nBlocks) {
+  simtest::SimDoc doc;
+  CBlockObj* in1 = doc.Add(BLOCK_TYPE_IN);
+  CBlockObj* in2 = doc.Add(BLOCK_TYPE_IN);
+  CBlockObj* last = in1;
+  for (int i = 0; i < nBlocks; ++i) {
+    CBlockObj* gate = doc.Add(BLOCK_TYPE_AND + i % 3);
+    gate->m_ptPos = {200 + 120 * (i % 8), 80 + 90 * (i / 8)};
+    doc.Wire(last, BLOCK_FIRST_OUTPUT, gate, 0);
+    doc.Wire(in2, BLOCK_FIRST_OUTPUT, gate, 1);
+    last = gate;
+  }
+  in2->m_ptPos = {40, 160};
+  CBlockObj* out = doc.Add(BLOCK_TYPE_OUT);
+  out->m_ptPos = {1200, 80};
+  doc.Wire(last, BLOCK_FIRST_OUTPUT, out, 0);
+  simtest::RouteWires(doc.doc);
+  ASSERT_TRUE(doc.doc.OnSaveDocument(CString::FromUtf8(file.c_str())));
+}
+
+// Writes the chain program to $FENRA_CHAIN_PROGRAM, to try transfers by hand.
+TEST(TransferPrograms, DISABLED_WriteChainProgram) {
+  AfxEnsureToolkit();
+  const char* path = std::getenv("FENRA_CHAIN_PROGRAM");
+  ASSERT_NE(path, nullptr);
+  WriteChainProgram(path, 24);
 }
 
 class Transfers : public Shell {
@@ -43,21 +74,7 @@ class Transfers : public Shell {
   // (a chain of gates from inputs to an output, every output wired), the port chosen.
   void StartWithProgram(int nBlocks = 60) {
     const fs::path file = m_dir / "program.qfb";
-    {
-      simtest::SimDoc doc;
-      CBlockObj* in1 = doc.Add(BLOCK_TYPE_IN);
-      CBlockObj* in2 = doc.Add(BLOCK_TYPE_IN);
-      CBlockObj* last = in1;
-      for (int i = 0; i < nBlocks; ++i) {
-        CBlockObj* gate = doc.Add(i % 3 == 0 ? BLOCK_TYPE_AND : i % 3 == 1 ? BLOCK_TYPE_AND + 1 : BLOCK_TYPE_AND + 2);
-        doc.Wire(last, BLOCK_FIRST_OUTPUT, gate, 0);
-        doc.Wire(in2, BLOCK_FIRST_OUTPUT, gate, 1);
-        last = gate;
-      }
-      doc.Wire(last, BLOCK_FIRST_OUTPUT, doc.Add(BLOCK_TYPE_OUT), 0);
-      simtest::RouteWires(doc.doc);
-      ASSERT_TRUE(doc.doc.OnSaveDocument(CString::FromUtf8(file.c_str())));
-    }
+    WriteChainProgram(file, nBlocks);
     Start({CString::FromUtf8(file.c_str())});
     ASSERT_NE(Frame()->GetActiveDiagram(), nullptr);
     Choose();
@@ -110,8 +127,16 @@ TEST_F(Transfers, DownloadWritesTheEncodersImageAndFollowsWithProgress) {
   EXPECT_EQ(Frame()->m_pProgressDlg->m_hWnd, nullptr);
   EXPECT_TRUE(PortReleased());
   EXPECT_EQ(sim->LastEndDownloadFlag(), 1);
-  const std::vector<BYTE> expected = ExpectedImage();
-  EXPECT_EQ(sim->ImageBytes(static_cast<int>(expected.size())), expected);
+  std::vector<BYTE> expected = ExpectedImage();
+  const std::vector<BYTE> written = sim->ImageBytes(static_cast<int>(expected.size()));
+  ASSERT_EQ(written.size(), expected.size());
+  // The download stamp is the time of each encoding, and the image checksum
+  // covers it: the second may have changed between the two.
+  const int nId = FindImageSection("ID")->wOffset;
+  std::copy(written.begin() + nId, written.begin() + nId + 16, expected.begin() + nId);
+  std::copy(written.begin() + LC_PROGRAM_CHECKSUM, written.begin() + LC_PROGRAM_CHECKSUM + 4,
+            expected.begin() + LC_PROGRAM_CHECKSUM);
+  EXPECT_EQ(written, expected);
   // The capability counters were counted for this download.
   const CFenraDoc* doc = Frame()->GetActiveDiagram();
   int counts[3] = {0, 0, 0};
@@ -124,6 +149,35 @@ TEST_F(Transfers, DownloadWritesTheEncodersImageAndFollowsWithProgress) {
   }
   EXPECT_EQ(std::vector<int>(doc->m_nDownloadCounts, doc->m_nDownloadCounts + 3),
             std::vector<int>(counts, counts + 3));
+}
+
+// The image without what differs between two encodings of one program at
+// two moments: the ID stamp and the checksums that cover it.
+std::vector<BYTE> WithoutStamp(std::vector<BYTE> wire) {
+  const ImageSection* id = FindImageSection("ID");
+  for (int i = 0; id && i < id->wSize; ++i) wire[id->wOffset + i] = 0;
+  for (int i = LC_MSGTEXT_CHECKSUM; i < LC_PROGRAM_CHECKSUM + 4; ++i) wire[i] = 0;
+  return wire;
+}
+
+TEST_F(Transfers, DownloadThenUploadGivesTheSameImage) {
+  StartWithProgram(120);
+  Command(32807);
+  ASSERT_TRUE(InfoHas("DownLoad Succeeds\n"));
+  const std::vector<BYTE> downloaded = ExpectedImage();
+  const int windows = Children();
+  CFenraDoc* original = Frame()->GetActiveDiagram();
+  Command(32806);  // Device->PC
+  EXPECT_TRUE(InfoHas("UpLoad Succeeds\n")) << Narrow(Frame()->GetInfoText());
+  EXPECT_TRUE(InfoHas("It Draws completely!\n")) << Narrow(Frame()->GetInfoText());
+  EXPECT_TRUE(Boxes().empty()) << Boxes().front();
+  ASSERT_EQ(Children(), windows + 1);
+  CFenraDoc* uploaded = Frame()->GetActiveDiagram();
+  ASSERT_NE(uploaded, original);
+  EXPECT_FALSE(uploaded->IsLadder());
+  EXPECT_EQ(uploaded->m_blockList.GetCount(), original->m_blockList.GetCount());
+  const std::vector<BYTE> again = ExpectedImage();
+  EXPECT_EQ(WithoutStamp(again), WithoutStamp(downloaded));
 }
 
 TEST_F(Transfers, ProgressDialogShowsThePhaseAndClosesAtTheEnd) {
@@ -271,6 +325,7 @@ TEST_F(Transfers, ProtectedDeviceAsksThePasswordFirst) {
   Command(32806);
   EXPECT_TRUE(InfoHas("UpLoad Succeeds\n"));
   EXPECT_GT(sim->RequestCount(), 80u);
+  EXPECT_EQ(Children(), windows + 1);
 }
 
 TEST_F(Transfers, PasswordEditTakesLettersOnly) {
@@ -420,6 +475,105 @@ TEST(DownloadLists, InsertBlockByNumberKeepsTheOrder) {
   AppendBlockList(all, list);
   AppendBlockList(all, list);
   EXPECT_EQ(all.GetCount(), 10);
+}
+
+}  // namespace
+
+namespace {
+
+class WifiTransfers : public Transfers {
+ protected:
+  void Device(BYTE type) {
+    simdev::SimConfig c;
+    c.typeByte = type;
+    sim = std::make_unique<simdev::SimController>(c);
+    RegisterSerialPortPath(kPort, sim->SlavePath());
+  }
+  static void Select(CDialog* d, int id, int index) {
+    static_cast<CComboBox*>(d->GetDlgItem(id))->SetCurSel(index);
+    d->SendMessage(WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), reinterpret_cast<LPARAM>(d->GetDlgItem(id)->m_hWnd));
+  }
+};
+
+TEST_F(WifiTransfers, WifiModuleIsReadShownCheckedAndWritten) {
+  StartWithProgram();
+  Device(DEVICE_TYPE_WIFI);
+  const char16_t* ssid = u"Plant";
+  for (int i = 0; ssid[i]; ++i) sim->SetHoldingRegister(static_cast<WORD>(9162 + i), ssid[i]);
+  sim->SetHoldingRegister(9160, 1);  // Station
+  sim->SetHoldingRegister(9267, 3);  // device ID
+  sim->SetHoldingRegister(9268, 502);
+  sim->SetHoldingRegister(9269, 200);
+  Command(32853);
+  EXPECT_TRUE(InfoHas("WIFI Setup Reading Starts...\nWIFI Setup Reading Succeeds\n")) << Narrow(Frame()->GetInfoText());
+  CWifiSetupDlg* dlg = Frame()->m_pWifiDlg;
+  ASSERT_NE(dlg->m_hWnd, nullptr);
+  EXPECT_EQ(dlg->GetDlgItemText(1448), CString(u"Plant"));
+  EXPECT_EQ(dlg->GetDlgItemText(1163), CString(u"3"));
+  EXPECT_TRUE(PortReleased());
+
+  // The mode rule: Server takes ID 0 and hides the address, Slave gives 1.
+  Select(dlg, 1317, 0);
+  EXPECT_EQ(dlg->GetDlgItemText(1163), CString(u"0"));
+  EXPECT_FALSE(dlg->GetDlgItem(1444)->IsWindowVisible());
+  Select(dlg, 1317, 4);
+  EXPECT_EQ(dlg->GetDlgItemText(1163), CString(u"1"));
+  // Station with ID 9 is refused.
+  Select(dlg, 1317, 1);
+  dlg->SetDlgItemText(1163, u"9");
+  CTestAnswers::Reset();
+  dlg->SendMessage(WM_COMMAND, IDOK, 0);
+  ASSERT_EQ(Boxes().size(), 1u);
+  EXPECT_EQ(Boxes()[0], "Please enter a Number between 1 and 7");
+  ASSERT_NE(dlg->m_hWnd, nullptr);
+  // A punctuation character cuts the SSID before it.
+  CTestAnswers::Reset();
+  dlg->SetDlgItemText(1448, u"Hall-2");
+  EXPECT_EQ(dlg->GetDlgItemText(1448), CString(u"Hall"));
+  EXPECT_EQ(Boxes(), std::vector<std::string>{"Every character must be A - Z, a - z, and 0 - 9"});
+  // Encryption off takes a short password; OK writes 113 registers and the time rule.
+  dlg->SetDlgItemText(1162, u"abc");
+  dlg->SetDlgItemText(1163, u"5");
+  sim->ClearRecords();
+  dlg->SendMessage(WM_COMMAND, IDOK, 0);
+  Pump();
+  EXPECT_EQ(dlg->m_hWnd, nullptr);
+  EXPECT_TRUE(InfoHas("WIFI Setup Writing Succeed!\n")) << Narrow(Frame()->GetInfoText());
+  EXPECT_EQ(sim->HoldingRegister(9162), u'H');
+  EXPECT_EQ(sim->HoldingRegister(9166), 0);
+  EXPECT_EQ(sim->HoldingRegister(9267), 5);
+  int singles = 0;
+  for (const auto& q : sim->Requests()) singles += q[1] == FC_WRITE_SINGLE_REGISTER;
+  EXPECT_EQ(singles, 113);
+}
+
+TEST_F(WifiTransfers, RemoteWifiDeviceIsReadWrittenAndReset) {
+  StartWithProgram();
+  Device(DEVICE_TYPE_REMOTE_WIFI);
+  Command(32856);
+  EXPECT_TRUE(InfoHas("Remote Control WIFI(0x7461) Setup Reading Succeeds\n")) << Narrow(Frame()->GetInfoText());
+  CRemoteWifiDlg* dlg = Frame()->m_pRemoteWifiDlg;
+  ASSERT_NE(dlg->m_hWnd, nullptr);
+  CTestAnswers::Reset();
+  dlg->SetDlgItemText(1167, u"127");
+  EXPECT_EQ(dlg->GetDlgItemText(1167), CString(u"12"));
+  EXPECT_EQ(Boxes(), std::vector<std::string>{"Every character must be 1 - 6"});
+  dlg->SetDlgItemText(1448, u"Crane");
+  dlg->SetDlgItemText(1163, u"4");
+  dlg->SetDlgItemText(1164, u"100");
+  dlg->SetDlgItemText(1166, u"100");
+  dlg->SendMessage(WM_COMMAND, IDOK, 0);
+  Pump();
+  EXPECT_TRUE(InfoHas("Remote Control WIFI Setup Writing Succeed!\n")) << Narrow(Frame()->GetInfoText());
+  EXPECT_NE(dlg->m_hWnd, nullptr);  // stays open
+  EXPECT_EQ(sim->HoldingRegister(0), ('r' << 8) | 'C');  // record word 0, high byte first
+  // Factory reset after the question.
+  CTestAnswers::PushMessageBox(IDYES);
+  dlg->SendMessage(WM_COMMAND, MAKEWPARAM(10, BN_CLICKED), 0);
+  Pump();
+  EXPECT_TRUE(InfoHas("Remote Control WIFI(0x7461) Factory Reset Setting Succeeds\n"));
+  EXPECT_EQ(dlg->m_hWnd, nullptr);
+  EXPECT_TRUE(PortReleased());
 }
 
 }  // namespace

@@ -561,8 +561,10 @@ void SimController::Send(const std::vector<BYTE>& reply, Clock::time_point start
     WriteAll(reply.data(), reply.size());
     return;
   }
-  // Each byte leaves when its ten bits have been on the wire.
+  // Each byte leaves when its ten bits have been on the wire; the thread
+  // wakes about every 2 ms for the bytes due by then (the last one on its time).
   const long long byteNs = 10'000'000'000LL / baud;
+  const size_t kBytesPerWake = static_cast<size_t>(std::max(1LL, 2'000'000LL / byteNs));
   size_t sent = 0;
   while (sent < reply.size() && !m_stop) {
     const long long elapsed = std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - start).count();
@@ -573,7 +575,8 @@ void SimController::Send(const std::vector<BYTE>& reply, Clock::time_point start
       }
       sent = due;
     } else {
-      std::this_thread::sleep_until(start + std::chrono::nanoseconds(byteNs * static_cast<long long>(sent + 1)));
+      const size_t next = std::min(reply.size(), sent + kBytesPerWake);
+      std::this_thread::sleep_until(start + std::chrono::nanoseconds(byteNs * static_cast<long long>(next)));
     }
   }
 }
@@ -585,6 +588,7 @@ bool SimController::WriteAll(const BYTE* data, size_t n) {
     ssize_t w = write(m_master, data + done, n - done);
     if (w > 0) {
       done += static_cast<size_t>(w);
+      m_sent += static_cast<size_t>(w);
       continue;
     }
     if (w < 0 && errno != EAGAIN && errno != EINTR) {

@@ -86,6 +86,8 @@ class SimController {
   // What arrived: every complete request frame, and every byte.
   std::vector<std::vector<BYTE>> Requests() const;
   std::vector<BYTE> ReceivedBytes() const;
+  // Bytes the controller has put on the line (replies and injected bytes).
+  size_t SentBytes() const { return m_sent; }
   size_t RequestCount() const;
   void ClearRecords();
   // Writes bytes towards the link now (stale data on the line).
@@ -124,6 +126,7 @@ class SimController {
   int m_lastEndDownloadFlag = -1;
   int m_matching = 0;  // requests the faults applied to so far (skipMatching)
   std::atomic<bool> m_dropped{false};
+  std::atomic<size_t> m_sent{0};
   std::vector<std::vector<BYTE>> m_requests;
   std::vector<BYTE> m_received;
 

@@ -59,7 +59,8 @@ int main(int argc, char** argv) {
     else if (a == "--password" && v) password = argv[++i];
     else if (a == "--fault" && v && ParseFault(argv[++i], faults)) continue;
     else {
-      std::fprintf(stderr, "usage: %s [--type N] [--firmware N] [--baud N] [--password LETTERS] [--fault NAME[:FN[:SKIP]]]\n",
+      std::fprintf(stderr, "usage: %s [--type N] [--firmware N] [--baud N] [--password LETTERS] [--fault NAME[:FN[:SKIP]]]\n"
+                   "faults: silent short badcrc wrongslave busy exception drop mismatch\n",
                    argv[0]);
       return 2;
     }
