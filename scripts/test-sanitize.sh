@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Address and undefined-behaviour sanitizer run of the long simulation tests
 # (the programs holding every block family, stepped 10 000 passes), of the
-# image encoder's tests (every record layout, the refusals, the replayed fuzz
-# cases) and of the replayed document-loading fuzz cases. Builds the three
+# image codec's tests (every record layout both ways, the refusals, damaged
+# images, the round trips, the replayed fuzz cases of encoder and decoder) and of the replayed document-loading fuzz cases. Builds the three
 # test executables in their own build directory and fails on any report.
 # Conversions of out-of-range doubles to integers are checked as well: the
 # blocks saturate their results before converting them.

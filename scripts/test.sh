@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test: first the
-# sanitizer run of the long simulation tests and the image encoder tests, then
+# sanitizer run of the long simulation tests and the image codec tests, then
 # the whole suite.
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -217,7 +217,7 @@ BOOL CDateSelectDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
 
 namespace {
 constexpr int IDC_HOUR = 1321, IDC_MINUTE = 1325, IDC_SECOND = 1332, IDC_CALIBRATION = 1322;
-constexpr int IDC_DATE_PLACE = 1160, IDC_CAL_SPIN = 1073;
+constexpr int IDC_DATE_PLACE = 1160;
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CSetClockDlg, CDialog)
@@ -247,6 +247,9 @@ BOOL CSetClockDlg::OnInitDialog() {
   m_date.SetRange(lower, upper);
   for (int id : {IDC_HOUR, IDC_MINUTE, IDC_SECOND})
     if (auto* e = static_cast<CEdit*>(GetDlgItem(id))) e->LimitText(2);
+  // The calibration is stepped with its spin; until the dialogs have spin
+  // controls it is typed in (and checked for -30 to 30 on Set).
+  if (auto* e = static_cast<CEdit*>(GetDlgItem(IDC_CALIBRATION))) e->SetReadOnly(FALSE);
   OnCurrentTime();
   return TRUE;
 }

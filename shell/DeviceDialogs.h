@@ -77,7 +77,6 @@ class CSetClockDlg : public CDialog, public ClockSettings {
   void OnChangeHour() { OnChangeTimeEdit(1321, 23); }
   void OnChangeMinute() { OnChangeTimeEdit(1325, 59); }
   void OnChangeSecond() { OnChangeTimeEdit(1332, 59); }
-  void OnCalibrationUp();
   CDateTimeCtrl m_date;
 };
 

@@ -119,6 +119,9 @@ class CMainFrame : public CMDIFrameWnd, public ITransferHost {
   void OnUpdateDownload(CCmdUI* pCmdUI);
   // Opens the chosen port (asking for one first when none is chosen).
   BOOL ConnectPort();
+  int DownloadProgramSteps(CFenraDoc* pDoc);
+  int UploadProgramSteps();
+  int ClearProgramSteps();
   void DeleteDeviceDialogs();
   BOOL CreateToolBarAndInfoBar();
   void CreateWorkBox();

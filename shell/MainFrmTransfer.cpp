@@ -3,6 +3,7 @@
 // download, upload and clear around the window-free sequences of
 // comm/DeviceTransfer.h.
 #include <cstring>
+#include <exception>
 
 #include "comm/time/TimeUtils.h"
 #include "document/FenraDoc.h"
@@ -286,7 +287,34 @@ int CMainFrame::TransferDeviceSettings(int flags) {
 
 // ---- download, upload, clear ----------------------------------------------------------
 
+namespace {
+// Runs a transfer; an exception inside it (out of memory) ends it with the
+// progress dialog closed and the operation's failure message.
+template <typename F>
+int Guarded(CMainFrame* frame, UINT nFailed, F f) {
+  try {
+    return f();
+  } catch (const std::exception&) {
+    frame->ReportProgress(-1, 0);
+    AfxMessageBox(nFailed, MB_ICONERROR);
+    return 0;
+  }
+}
+}  // namespace
+
 int CMainFrame::DownloadProgram(CFenraDoc* pDoc) {
+  return Guarded(this, IDS_DOWNLOAD_FAILED, [&] { return DownloadProgramSteps(pDoc); });
+}
+
+int CMainFrame::UploadProgram() {
+  return Guarded(this, IDS_UPLOAD_FAILED, [&] { return UploadProgramSteps(); });
+}
+
+int CMainFrame::ClearProgram() {
+  return Guarded(this, IDS_CLEAR_FAILED, [&] { return ClearProgramSteps(); });
+}
+
+int CMainFrame::DownloadProgramSteps(CFenraDoc* pDoc) {
   CFenraCoreRule rule;
   if (!BuildDownloadImage(pDoc, &rule)) {
     // The encoder says what it refused; the device is not touched.
@@ -314,7 +342,7 @@ int CMainFrame::DownloadProgram(CFenraDoc* pDoc) {
   return 1;
 }
 
-int CMainFrame::UploadProgram() {
+int CMainFrame::UploadProgramSteps() {
   UploadedImage image;
   if (m_transfer.ReadProgramImage(&image) == 0) {
     ReportProgress(-1, 0);
@@ -370,7 +398,7 @@ int CMainFrame::UploadProgram() {
   return 1;
 }
 
-int CMainFrame::ClearProgram() {
+int CMainFrame::ClearProgramSteps() {
   if (AfxMessageBox(IDS_CONFIRM_CLEAR, MB_YESNO | MB_ICONQUESTION) != IDYES) return 0;
   if (CFenraDoc* doc = GetActiveDiagram()) doc->UpdateBlockMemorySizes();
   CFenraCoreRule rule;

@@ -44,6 +44,7 @@ TEST(ImageEncodeFuzzReplay, CrashCasesDoNotCrash) {
 #include "ImageRoundTrip.h"
 #include "MessageProgram.h"
 #include "support/simulation/ReferenceProgram.h"
+#include "support/simulation/ReferenceRoutes.h"
 
 namespace {
 
@@ -119,8 +120,9 @@ TEST(ImageDecodeFuzzReplay, DISABLED_WriteCorpus) {
       CActiveDocumentScope scope(&doc);
       if (!ReadDocumentBytes(doc, bytes.data(), bytes.size(), nullptr) || doc.IsLadder()) continue;
       doc.m_hardware.SetModel(wModel);
-      write(out / (f.stem().string() + (wModel == 0x5188 ? "_newer.bin" : "_older.bin")),
-            SeedOf(imagetest::EncodeImage(&doc)));
+      const imagetest::ImageBytes image = imagetest::EncodeImage(&doc);
+      if (image.sections.empty()) continue;  // does not fit that series
+      write(out / (f.stem().string() + (wModel == 0x5188 ? "_newer.bin" : "_older.bin")), SeedOf(image));
     }
   }
   {
@@ -128,15 +130,21 @@ TEST(ImageDecodeFuzzReplay, DISABLED_WriteCorpus) {
     simtest::BuildAllFamiliesFbd(sim, 200);
     write(out / "every_family_newer.bin", SeedOf(imagetest::EncodeImage(&sim.doc)));
   }
+  // The message programs also as documents, for the loader's and the
+  // encoder's fuzzing.
   {
     imagetest::ImageDoc d;
     imagetest::BuildNewerMessages(d);
     write(out / "messages_newer.bin", SeedOf(imagetest::EncodeImage(&d.doc)));
+    simtest::RouteWires(d.doc);
+    docfile::WriteAll(kFuzzDir / "corpus" / "fbd_messages_newer.qfb", docfile::SaveBytes(d.doc));
   }
   {
     imagetest::ImageDoc d(imagetest::kOlderModel);
     imagetest::BuildOlderMessages(d);
     write(out / "messages_older.bin", SeedOf(imagetest::EncodeImage(&d.doc)));
+    simtest::RouteWires(d.doc);
+    docfile::WriteAll(kFuzzDir / "corpus" / "fbd_messages_older.qfb", docfile::SaveBytes(d.doc));
   }
   // Hazards.
   const auto hazards = kFuzzDir / "image_decode_crashes";

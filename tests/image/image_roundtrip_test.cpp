@@ -24,7 +24,15 @@ TEST(ImageRoundTrip, TestProgramsInBothSeries) {
       CActiveDocumentScope scope(&doc);
       ASSERT_TRUE(ReadDocumentBytes(doc, bytes.data(), bytes.size(), nullptr));
       if (doc.IsLadder()) continue;
+      // In the other series a program may not fit (a message text wider than
+      // the older LCD): refused with a reason, it has nothing to round-trip.
+      const bool bOwnSeries = doc.m_hardware.IsNewerSeries() == ::IsNewerSeries(wModel);
       doc.m_hardware.SetModel(wModel);
+      CString strError;
+      if (!bOwnSeries && EncodeImage(&doc, &strError).sections.empty()) {
+        EXPECT_FALSE(strError.IsEmpty());
+        continue;
+      }
       ExpectRoundTrip(&doc);
     }
   }

@@ -3,6 +3,7 @@
 // WM_DEVICE_TRANSFER, the dispatcher runs the operation, the progress dialog
 // follows it and closes, the result lines are kept, and every fault ends
 // with its error, the port released and nothing reported as success.
+#include <QtGui/QKeyEvent>
 #include <algorithm>
 #include <filesystem>
 #include <memory>
@@ -381,6 +382,13 @@ TEST_F(Transfers, ClockAndSummerWinterDialogsTalkToTheDevice) {
   Pump();
   EXPECT_EQ(clock->GetDlgItemText(1325), CString(u"42"));
   EXPECT_TRUE(PortReleased());
+  // Calibration: -12 seconds a week travels as sign and magnitude.
+  clock->SetDlgItemText(1322, u"-12");
+  clock->SendMessage(WM_COMMAND, MAKEWPARAM(1072, BN_CLICKED), 0);  // Set
+  Pump();
+  EXPECT_TRUE(InfoHas("Clock Calibration Setting Succeed!\n"));
+  EXPECT_EQ(sim->HoldingRegister(REG_CALIBRATION), 0x0001);
+  EXPECT_EQ(sim->HoldingRegister(REG_CALIBRATION + 1), 12);
 
   // Summer/winter time: read, then the dialog writes what it shows.
   Command(32815);
@@ -574,6 +582,117 @@ TEST_F(WifiTransfers, RemoteWifiDeviceIsReadWrittenAndReset) {
   EXPECT_TRUE(InfoHas("Remote Control WIFI(0x7461) Factory Reset Setting Succeeds\n"));
   EXPECT_EQ(dlg->m_hWnd, nullptr);
   EXPECT_TRUE(PortReleased());
+}
+
+}  // namespace
+
+namespace {
+
+// Ctrl+D and Ctrl+U on the diagram run the transfers (the key carries the
+// control character, as the window system delivers it).
+TEST_F(Transfers, ControlKeysOnTheDiagramStartTheTransfers) {
+  StartWithProgram();
+  CMDIChildWnd* child = Frame()->MDIGetActive();
+  ASSERT_NE(child, nullptr);
+  QWidget* view = child->GetActiveView()->GetWidget();
+  auto key = [&](int k, const char* text) {
+    QKeyEvent press(QEvent::KeyPress, k, Qt::ControlModifier, QString::fromLatin1(text));
+    QApplication::sendEvent(view, &press);
+    QKeyEvent release(QEvent::KeyRelease, k, Qt::ControlModifier, QString::fromLatin1(text));
+    QApplication::sendEvent(view, &release);
+    Pump();
+    m_app->RunIdle();
+  };
+  key(Qt::Key_D, "\x04");
+  EXPECT_TRUE(InfoHas("DownLoad Succeeds\n")) << Narrow(Frame()->GetInfoText());
+  key(Qt::Key_U, "\x15");
+  EXPECT_TRUE(InfoHas("UpLoad Succeeds\n")) << Narrow(Frame()->GetInfoText());
+}
+
+}  // namespace
+
+namespace {
+
+// The download checks on the document, without windows.
+TEST(DownloadChecks, WhatADiagramNeedsToBeDownloaded) {
+  AfxEnsureToolkit();
+  struct Case {
+    const char* name;
+    int language;
+    void (*build)(simtest::SimDoc&);
+    UINT expected;
+  } cases[] = {
+      {"empty", LANGUAGE_FBD, [](simtest::SimDoc&) {}, IDS_NO_BLOCKS_FOR_DOWNLOAD},
+      {"connector pairs only", LANGUAGE_FBD,
+       [](simtest::SimDoc& d) {
+         d.Put(BLOCK_TYPE_MALE, 20000);
+         d.Put(BLOCK_TYPE_FEMALE, 20001);
+       },
+       IDS_NO_BLOCKS_FOR_DOWNLOAD},
+      {"an output alone", LANGUAGE_FBD, [](simtest::SimDoc& d) { d.Add(BLOCK_TYPE_OUT); }, 0},
+      {"an unwired input", LANGUAGE_FBD,
+       [](simtest::SimDoc& d) {
+         d.Add(BLOCK_TYPE_IN);
+         d.Add(BLOCK_TYPE_OUT);
+       },
+       IDS_BLOCKS_NOT_CONNECTED},
+      {"input to output", LANGUAGE_FBD,
+       [](simtest::SimDoc& d) { d.Wire(d.Add(BLOCK_TYPE_IN), BLOCK_FIRST_OUTPUT, d.Add(BLOCK_TYPE_OUT), 0); }, 0},
+      {"a coil", LANGUAGE_LAD, [](simtest::SimDoc& d) { d.Put(BLOCK_TYPE_RELAYCOIL, 1, 200); }, 0},
+      {"a contact on an input, unwired", LANGUAGE_LAD,
+       [](simtest::SimDoc& d) {
+         d.Put(BLOCK_TYPE_RELAYCOIL, 1, 200);
+         d.Put(BLOCK_TYPE_MAKE, 2, 100);
+       },
+       IDS_BLOCKS_NOT_CONNECTED},
+      {"a contact on a key, unwired", LANGUAGE_LAD,
+       [](simtest::SimDoc& d) {
+         d.Put(BLOCK_TYPE_RELAYCOIL, 1, 200);
+         d.Put(BLOCK_TYPE_BREAK, 2, 21000);
+       },
+       0},
+      {"a contact on a function block with its input wired", LANGUAGE_LAD,
+       [](simtest::SimDoc& d) {
+         d.Put(BLOCK_TYPE_RELAYCOIL, 1, 200);
+         CBlockObj* c = d.Put(BLOCK_TYPE_MAKE, 2, 9000);
+         c->m_nSrcId[0] = 1;
+       },
+       0},
+      {"a contact on a function block, open on both sides", LANGUAGE_LAD,
+       [](simtest::SimDoc& d) {
+         d.Put(BLOCK_TYPE_RELAYCOIL, 1, 200);
+         d.Put(BLOCK_TYPE_MAKE, 2, 9000);
+       },
+       IDS_BLOCKS_NOT_CONNECTED},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    simtest::SimDoc d(c.language);
+    c.build(d);
+    EXPECT_EQ(CheckDiagramForDownload(&d.doc), c.expected);
+  }
+}
+
+TEST_F(Transfers, DateSelectionFillsTheSummerWinterDates) {
+  StartWithProgram();
+  CSummerWinterTimeDlg* sw = Frame()->m_pSummerWinterDlg;
+  sw->m_bActive = TRUE;
+  sw->m_nRule = 6;
+  Frame()->ShowTransferDialog(5, nullptr, nullptr);
+  ASSERT_NE(sw->m_hWnd, nullptr);
+  CTestAnswers::PushDialog([](CDialog& d) {
+    d.SendMessage(WM_COMMAND, MAKEWPARAM(1322 + 3, BN_CLICKED), 0);  // April has no 31st
+    EXPECT_FALSE(d.GetDlgItem(1334 + 30)->IsWindowEnabled());
+    d.SendMessage(WM_COMMAND, MAKEWPARAM(1322 + 9, BN_CLICKED), 0);  // October
+    EXPECT_TRUE(d.GetDlgItem(1334 + 30)->IsWindowEnabled());
+    d.SendMessage(WM_COMMAND, MAKEWPARAM(1334 + 24, BN_CLICKED), 0);  // the 25th
+    return IDOK;
+  });
+  sw->SendMessage(WM_COMMAND, MAKEWPARAM(1323, BN_CLICKED), 0);  // "..." of the end date
+  ASSERT_EQ(CTestAnswers::Shown(CModalRecord::Dialog).size(), 1u);
+  EXPECT_EQ(CTestAnswers::Shown(CModalRecord::Dialog)[0].type, 225u);
+  EXPECT_EQ(sw->GetDlgItemText(1165), CString(u"10"));
+  EXPECT_EQ(sw->GetDlgItemText(1167), CString(u"25"));
 }
 
 }  // namespace
