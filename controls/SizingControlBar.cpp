@@ -509,9 +509,10 @@ CSize CSizingControlBar::CalcFixedLayout(BOOL bStretch, BOOL bHorz) {
   std::vector<CSizingControlBar*> row = CollectRowSizingBars();
   CFrameWnd* frame = GetDockingFrame();
   if (frame && IsBarVisible() && !IsFloating() && m_bParentSizing && !row.empty() && row.front() == this) {
-    CRect view = frame->GetViewRect();
-    CRect site = frame->GetDockSiteRect();
-    int length = bHorz ? site.Width() + 2 : view.Height() - 2;
+    // Neighbouring bars overlap by 2 pixels in the row's length; the dock
+    // host puts separators between them instead.
+    int n = static_cast<int>(row.size());
+    int length = frame->GetDockRowSpace(m_nDockBarID) + 2 - 2 * n;
     if (DistributeRowLength(length, bHorz)) AlignRowBars();
   }
   m_bParentSizing = FALSE;

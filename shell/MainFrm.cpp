@@ -25,6 +25,7 @@ CFenraApp* App() { return dynamic_cast<CFenraApp*>(AfxGetApp()); }
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
+  ON_WM_ACTIVATE()
   ON_MESSAGE(WM_TOOLBOX_SELECT, &CMainFrame::OnToolboxSelect)
   ON_MESSAGE(WM_DEVICE_TRANSFER, &CMainFrame::OnDeviceTransfer)
   ON_NOTIFY(TBN_DROPDOWN, AFX_IDW_TOOLBAR, &CMainFrame::OnNewDropDown)
@@ -117,6 +118,14 @@ BOOL CMainFrame::CreateToolBarAndInfoBar() {
   }
   m_nOpenDocuments = 0;
   return ok;
+}
+
+void CMainFrame::OnActivate(UINT nState, CWnd* pOther, BOOL bMinimized) {
+  CMDIFrameWnd::OnActivate(nState, pOther, bMinimized);
+  CMDIChildWnd* child = MDIGetActive();
+  auto* view = child ? dynamic_cast<CFenraView*>(child->GetActiveView()) : nullptr;
+  if (!view || !view->IsSimulating()) return;
+  if (const MSG* msg = GetCurrentMessage()) view->SendMessage(WM_ACTIVATE, msg->wParam, msg->lParam);
 }
 
 void CMainFrame::ToggleInfoWindow() {

@@ -26,6 +26,8 @@ class CMainFrame : public CMDIFrameWnd, public ITransferHost {
   BOOL PreTranslateMessage(MSG* pMsg) override;
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   void OnDestroy() override;
+  // While the active view simulates, the frame's activation changes go on to it.
+  void OnActivate(UINT nState, CWnd* pOther, BOOL bMinimized) override;
   void OnActiveViewChanged(CView* pView) override;
   void OnDropFiles(const CStringArray& files) override;
 

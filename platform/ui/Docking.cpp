@@ -4,11 +4,14 @@
 // area, and the frame places them from their sizes (RecalcLayout).
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QScreen>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QDockWidget>
 #include <QtWidgets/QMainWindow>
 #include <QtWidgets/QMenuBar>
 #include <QtWidgets/QStatusBar>
+#include <QtWidgets/QStyle>
 #include <QtWidgets/QToolBar>
 #include <algorithm>
 
@@ -264,6 +267,11 @@ void CFrameWnd::FloatControlBar(CControlBar* pBar, CPoint point, DWORD) {
   if (!host) return;
   UINT side = pBar->GetDockBarID();
   if (side && side != AFX_IDW_DOCKBAR_FLOAT) pBar->m_nLastDockBarID = side;
+  // A place on no screen cannot show the bar: it stays at (or returns to) its side.
+  if (!QGuiApplication::screenAt(QPoint(point.x, point.y))) {
+    if (side == AFX_IDW_DOCKBAR_FLOAT || side == 0) DockControlBar(pBar, pBar->m_nLastDockBarID);
+    return;
+  }
   CSize size = pBar->CalcDynamicLayout(0, LM_HORZ | LM_MRUWIDTH);
   host->setFloating(true);
   if (size.cx > 0 && size.cy > 0) host->resize(size.cx, size.cy);
@@ -274,10 +282,15 @@ void CFrameWnd::FloatControlBar(CControlBar* pBar, CPoint point, DWORD) {
 
 void CFrameWnd::ShowControlBar(CControlBar* pBar, BOOL bShow, BOOL) {
   if (!pBar) return;
+  if (!bShow) {
+    // A bar closed while it is dragged ends the drag first.
+    if (pBar->m_pDockContext) pBar->m_pDockContext->CancelDrag();
+    if (CWnd::GetCapture() == pBar) CWnd::ReleaseCapture();
+  }
   if (QWidget* host = pBar->m_pDockHost) {
     host->setVisible(bShow);
     if (bShow && pBar->m_hWnd) pBar->GetWidget()->show();
-    if (bShow) RecalcLayout();
+    RecalcLayout();
   } else {
     pBar->ShowWindow(bShow ? SW_SHOW : SW_HIDE);
   }
@@ -322,6 +335,15 @@ CRect CFrameWnd::GetDockSiteRect() const {
     r.setBottom(std::min(r.bottom(), sb->geometry().top() - 1));
   QPoint p = mw->mapToGlobal(r.topLeft());
   return CRect(p.x(), p.y(), p.x() + r.width(), p.y() + r.height());
+}
+
+int CFrameWnd::GetDockRowSpace(UINT nDockBarID) const {
+  QMainWindow* mw = GetMainWindow();
+  if (!mw) return 0;
+  int n = static_cast<int>(GetDockedBars(nDockBarID).size());
+  int separator = mw->style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, mw);
+  int length = IsHorz(nDockBarID) ? GetDockSiteRect().Width() : GetViewRect().Height();
+  return length - separator * std::max(0, n - 1);
 }
 
 UINT CFrameWnd::DockBarAt(CPoint pt, DWORD dwAllowed) const {
@@ -377,8 +399,20 @@ void CFrameWnd::RecalcLayout(BOOL) {
     if (docks.isEmpty()) continue;
     mw->resizeDocks(docks, thickness, horz ? Qt::Vertical : Qt::Horizontal);
     if (docks.size() > 1) mw->resizeDocks(docks, lengths, horz ? Qt::Horizontal : Qt::Vertical);
+
   }
   m_bInRecalcLayout = FALSE;
+  // Each bar's frame follows its place in its row (the edges it may drag),
+  // once the window side has placed the bars.
+  AfxPostCall(
+      [](void* arg) {
+        auto* frame = static_cast<CFrameWnd*>(arg);
+        if (!IsLiveWnd(frame)) return;
+        for (UINT id : {AFX_IDW_DOCKBAR_TOP, AFX_IDW_DOCKBAR_BOTTOM, AFX_IDW_DOCKBAR_LEFT, AFX_IDW_DOCKBAR_RIGHT})
+          for (CControlBar* bar : frame->GetDockedBars(id))
+            if (IsLiveWnd(bar)) bar->RecalcNonClient();
+      },
+      this);
 }
 
 
@@ -444,6 +478,10 @@ void CDockContext::StartDrag(CPoint pt) {
 
 void CDockContext::Move(CPoint pt) {
   if (!m_pTracker || !IsLiveWnd(m_pBar)) return;
+  if (!m_pBar->IsBarVisible()) {
+    CancelDrag();
+    return;
+  }
   m_ptLast = pt;
   if (!m_bMoved && std::abs(pt.x - m_ptStart.x) < kDragThreshold && std::abs(pt.y - m_ptStart.y) < kDragThreshold) return;
   m_bMoved = TRUE;
@@ -466,6 +504,7 @@ void CDockContext::Move(CPoint pt) {
 void CDockContext::EndDrag(CPoint pt, BOOL bAccept) {
   if (!m_pTracker) return;
   Move(pt);
+  if (!m_pTracker) return;   // the drag ended while moving (the bar was closed)
   QObject* tracker = m_pTracker;
   m_pTracker = nullptr;
   tracker->deleteLater();

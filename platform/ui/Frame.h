@@ -221,6 +221,8 @@ class CFrameWnd : public CWnd {
   // space of the docking sites (the view with the docked bars around it).
   CRect GetViewRect() const;
   CRect GetDockSiteRect() const;
+  // The length a side's visible bars share, less the separators between them.
+  int GetDockRowSpace(UINT nDockBarID) const;
   // The side whose docking zone holds the screen point (AFX_IDW_DOCKBAR_*),
   // among the sides in dwAllowed; 0 when the point lies in none.
   UINT DockBarAt(CPoint point, DWORD dwAllowed) const;

@@ -536,3 +536,34 @@ TEST_F(Transfer, SettingsOfAnotherDeviceKindAreRefusedBeforeWriting) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Transfer, MessageMismatchPastTheFirstChunkGivesOnlyTheGeneralLine) {
+  simdev::SimFaults f;
+  f.corruptMessageRegister = 100;  // byte 200 of the area
+  sim->SetFaults(f);
+  Image img;
+  EXPECT_EQ(xfer.WriteProgramImage(img.Areas(), Target()), 1);
+  EXPECT_TRUE(Has("Message Text : PC and Device Data Mismatch!\n")) << host.info;
+  EXPECT_FALSE(Has("Data mismatch! The Block data's")) << host.info;
+  EXPECT_TRUE(Has("DownLoad Fails\n"));
+}
+
+TEST_F(Transfer, ImpossibleImageSizeReadsNothing) {
+  // Whole 128-byte chunks (the begin check passes), but no image is so small or so large.
+  for (WORD registers : {WORD{64}, WORD{5120}, WORD{5120 + 12288 + 64}}) {
+    SCOPED_TRACE(registers);
+    host = Host();
+    sim->ClearRecords();
+    sim->SetProgramSize(registers, 0);
+    UploadedImage up;
+    EXPECT_EQ(xfer.ReadProgramImage(&up), 1);
+    EXPECT_FALSE(up.bComplete);
+    EXPECT_EQ(up.nImageSize, -2);
+    EXPECT_TRUE(Has("UpLoad Fails\n")) << host.info;
+    EXPECT_EQ(sim->RequestCount(), 3u);  // information, begin and end: nothing read
+  }
+}
+
+}  // namespace

@@ -255,4 +255,88 @@ TEST_F(Docking, WorkBoxEdgeChangesItsWidth) {
   Settle();
   EXPECT_EQ(box.m_sizeVertDocked.cx, 32);
 }
+
+// Two sizing bars docked at one side share the row and its thickness; the
+// edge between them trades length from one to the other.
+TEST_F(Docking, TwoBarsAtOneSideShareTheRow) {
+  Command(ID_FILE_NEW);
+  Settle();
+  auto second = std::make_unique<CSizingControlBarCF>();
+  ASSERT_TRUE(second->Create(u"Second", Frame(), 5002, WS_CHILD | WS_VISIBLE | CBRS_TOP));
+  second->EnableDocking(CBRS_ALIGN_ANY);
+  Frame()->DockControlBar(second.get(), AFX_IDW_DOCKBAR_BOTTOM);
+  Settle();
+  std::vector<CControlBar*> row = Frame()->GetDockedBars(AFX_IDW_DOCKBAR_BOTTOM);
+  ASSERT_EQ(row.size(), 2u);
+  ASSERT_EQ(row[0], &Info());
+  CRect a = WindowRect(Info()), b = WindowRect(*second);
+  EXPECT_EQ(a.top, b.top);
+  EXPECT_EQ(a.Height(), b.Height());
+  EXPECT_LT(a.right, b.left + 10);
+  // The row is shared: the two lengths fill the docking site's width.
+  CRect site = Frame()->GetDockSiteRect();
+  EXPECT_GT(a.Width() + b.Width(), site.Width() - 20);
+  EXPECT_TRUE(Info().m_dwSCBStyle & SZBS_EDGERIGHT);
+  EXPECT_TRUE(second->m_dwSCBStyle & SZBS_EDGELEFT);
+  // Dragging the edge between them 30 pixels to the right.
+  int lengthA = Info().m_szHorz.cx, lengthB = second->m_szHorz.cx;
+  CPoint edge(a.right - 3, a.top + a.Height() / 2);
+  ASSERT_EQ(Info().SendMessage(WM_NCHITTEST, 0, MAKELPARAM(edge.x, edge.y)), static_cast<LRESULT>(HTRIGHT));
+  Drag(Info().GetWidget(), edge, CPoint(edge.x + 30, edge.y));
+  EXPECT_EQ(Info().m_szHorz.cx + second->m_szHorz.cx, lengthA + lengthB);
+  EXPECT_NEAR(WindowRect(Info()).Width(), a.Width() + 30, 2);
+  EXPECT_NEAR(WindowRect(*second).Width(), b.Width() - 30, 2);
+  // The mouse is held at the second bar's minimum length.
+  a = WindowRect(Info());
+  edge = CPoint(a.right - 3, a.top + a.Height() / 2);
+  Drag(Info().GetWidget(), edge, CPoint(edge.x + 5000, edge.y));
+  EXPECT_NEAR(WindowRect(*second).Width(), second->m_szMinHorz.cx, 2);
+  second->DestroyWindow();
+}
+
+// A bar closed while it is being dragged ends the drag; nothing follows the mouse.
+TEST_F(Docking, BarClosedWhileDraggedStaysClosed) {
+  Command(ID_FILE_NEW);
+  Settle();
+  CRect rc = WindowRect(Info());
+  // An edge drag.
+  CPoint edge(rc.left + rc.Width() / 2, rc.top + 3);
+  Mouse(Info().GetWidget(), QEvent::MouseButtonPress, edge);
+  ASSERT_TRUE(Info().IsTracking());
+  Command(ID_INFO_WINDOW);
+  EXPECT_FALSE(Info().IsTracking());
+  Mouse(Info().GetClientWidget(), QEvent::MouseMove, CPoint(edge.x, edge.y - 50));
+  Mouse(Info().GetClientWidget(), QEvent::MouseButtonRelease, CPoint(edge.x, edge.y - 50));
+  Settle();
+  EXPECT_FALSE(Frame()->IsInfoWindowVisible());
+  // A drag of the whole bar.
+  Command(ID_INFO_WINDOW);
+  Settle();
+  rc = WindowRect(Info());
+  CPoint band(rc.left + 10, rc.top + rc.Height() / 2 + 10);
+  Mouse(Info().GetWidget(), QEvent::MouseButtonPress, band);
+  Command(ID_INFO_WINDOW);
+  CRect view = Frame()->GetViewRect();
+  Mouse(Window(), QEvent::MouseMove, view.CenterPoint());
+  Mouse(Window(), QEvent::MouseButtonRelease, view.CenterPoint());
+  Settle();
+  EXPECT_FALSE(Frame()->IsInfoWindowVisible());
+  EXPECT_EQ(Info().GetDockBarID(), AFX_IDW_DOCKBAR_BOTTOM);
+}
+
+// A floating place on no screen is not taken: the bar stays at its side.
+TEST_F(Docking, FloatingPlaceOffTheScreensKeepsTheBarDocked) {
+  Command(ID_FILE_NEW);
+  Settle();
+  Frame()->FloatControlBar(&Info(), CPoint(-30000, -30000));
+  Settle();
+  EXPECT_EQ(Info().GetDockBarID(), AFX_IDW_DOCKBAR_BOTTOM);
+  // Floating first, then sent off the screens: back to its side.
+  Frame()->FloatControlBar(&Info(), CPoint(100, 100));
+  Settle();
+  ASSERT_TRUE(Info().IsFloating());
+  Frame()->FloatControlBar(&Info(), CPoint(40000, 40000));
+  Settle();
+  EXPECT_EQ(Info().GetDockBarID(), AFX_IDW_DOCKBAR_BOTTOM);
+}
 }  // namespace
