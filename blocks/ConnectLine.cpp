@@ -88,6 +88,39 @@ int CConnectLineObj::CountAtPoint(CFenraDoc* pDoc, int x, int y) {
   return n;
 }
 
+CLineHitIndex::CLineHitIndex(CFenraDoc* pDoc, int nTolerance) : m_nTolerance(nTolerance) {
+  if (!pDoc) return;
+  for (CObject* p : pDoc->m_lineList) {
+    auto* pLine = static_cast<CConnectLineObj*>(p);
+    if (!pLine) continue;
+    // Each segment (the first one from the start point, as the hit test
+    // takes it) files the wire under the cells of its box widened by the
+    // tolerance.
+    for (int i = 1; i < pLine->m_route.GetSize(); ++i) {
+      const POINT a = i == 1 ? pLine->m_ptStart : pLine->m_route[i - 1];
+      const POINT b = pLine->m_route[i];
+      const long long l = std::min<long long>(a.x, b.x) - nTolerance, r = std::max<long long>(a.x, b.x) + nTolerance;
+      const long long t = std::min<long long>(a.y, b.y) - nTolerance, btm = std::max<long long>(a.y, b.y) + nTolerance;
+      for (long long cy = t >> CELL_SHIFT; cy <= (btm >> CELL_SHIFT); ++cy)
+        for (long long cx = l >> CELL_SHIFT; cx <= (r >> CELL_SHIFT); ++cx) {
+          std::vector<CConnectLineObj*>& cell = m_cells[CellKey(cx, cy)];
+          if (cell.empty() || cell.back() != pLine) cell.push_back(pLine);
+        }
+    }
+  }
+}
+
+int CLineHitIndex::CountAt(int x, int y) const {
+  auto it = m_cells.find(CellKey(static_cast<long long>(x) >> CELL_SHIFT, static_cast<long long>(y) >> CELL_SHIFT));
+  if (it == m_cells.end()) return 0;
+  int n = 0;
+  for (CConnectLineObj* pLine : it->second) {
+    int nSeg = 0, nOrient = 0;
+    if (pLine->HitTestWithin(x, y, &nSeg, &nOrient, m_nTolerance)) ++n;
+  }
+  return n;
+}
+
 void CConnectLineObj::CopyFrom(const CConnectLineObj* pSrc) {
   if (!pSrc || pSrc == this) return;
   m_ptStart = pSrc->m_ptStart;

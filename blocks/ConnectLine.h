@@ -2,6 +2,9 @@
 // an orthogonal route.
 #pragma once
 
+#include <unordered_map>
+#include <vector>
+
 #include "blocks/BlockObj.h"
 
 // A free route point or junction marker has both coordinates at this value.
@@ -68,4 +71,20 @@ class CConnectLineObj : public CObject {
 
  private:
   BOOL FindSegment(int x, int y, int nTolerance, int* pSegment, int* pOrientation, const int* pFilter) const;
+};
+
+// Counts the wires passing within a tolerance of a point, as
+// CConnectLineObj::CountAtPoint does, for many points of one unchanged line
+// list: each wire is filed under the cells of a grid its segments cross, and
+// a query tests only the wires of its cell.
+class CLineHitIndex {
+ public:
+  CLineHitIndex(CFenraDoc* pDoc, int nTolerance);
+  int CountAt(int x, int y) const;
+
+ private:
+  static constexpr int CELL_SHIFT = 5;  // cells of 32 x 32 units
+  static long long CellKey(long long cx, long long cy) { return (cx << 32) ^ (cy & 0xFFFFFFFFLL); }
+  int m_nTolerance;
+  std::unordered_map<long long, std::vector<CConnectLineObj*>> m_cells;
 };

@@ -172,6 +172,22 @@ int GetPinLines(const CFenraDoc& doc, const CBlockObj* pBlock, int nPin, std::ve
   return n;
 }
 
+CPinLineMap::CPinLineMap(const CFenraDoc& doc) {
+  for (CObject* p : doc.m_lineList) {
+    CConnectLineObj* w = AsLine(p);
+    if (w->m_pSrcBlock) m_lines[{w->m_pSrcBlock, w->m_nSrcPin}].push_back(w);
+    // A wire from a pin back to the same pin is listed there once.
+    if (w->m_pDstBlock && (w->m_pDstBlock != w->m_pSrcBlock || w->m_nDstPin != w->m_nSrcPin))
+      m_lines[{w->m_pDstBlock, w->m_nDstPin}].push_back(w);
+  }
+}
+
+const std::vector<CConnectLineObj*>& CPinLineMap::At(const CBlockObj* pBlock, int nPin) const {
+  static const std::vector<CConnectLineObj*> kNone;
+  auto it = m_lines.find({pBlock, nPin});
+  return it == m_lines.end() ? kNone : it->second;
+}
+
 void ShiftLineRoute(CConnectLineObj* pLine, int dx, int dy, BOOL bInnerOnly) {
   const int n = pLine->m_route.GetSize();
   for (int i = bInnerOnly ? 1 : 0; i < (bInnerOnly ? n - 1 : n); ++i) {
@@ -235,16 +251,20 @@ void MoveLineEndWithBlock(CFenraDoc& doc, CConnectLineObj* w, BOOL bAtStart, int
 
 void MoveSelectedBlocks(CFenraDoc& doc, int dx, int dy) {
   if (dx == 0 && dy == 0) return;
-  for (CObject* p : doc.m_lineList) AsLine(p)->m_bVisited = 0;
-  std::vector<CConnectLineObj*> lines;
+  // The wires of each selected block, in line-list order, from one pass.
+  std::unordered_map<const CBlockObj*, std::vector<CConnectLineObj*>> linesOf;
+  for (CObject* p : doc.m_lineList) {
+    CConnectLineObj* w = AsLine(p);
+    w->m_bVisited = 0;
+    if (IsSelected(w->m_pSrcBlock)) linesOf[w->m_pSrcBlock].push_back(w);
+    if (IsSelected(w->m_pDstBlock) && w->m_pDstBlock != w->m_pSrcBlock) linesOf[w->m_pDstBlock].push_back(w);
+  }
   for (CObject* p : doc.m_blockList) {
     CBlockObj* b = AsBlock(p);
     if (!b->m_bSelected) continue;
     b->m_ptPos.x += dx;
     b->m_ptPos.y += dy;
-    lines.clear();
-    GetBlockLines(doc, b, &lines);
-    for (CConnectLineObj* w : lines) {
+    for (CConnectLineObj* w : linesOf[b]) {
       const BOOL bAtStart = w->m_pSrcBlock == b;
       CBlockObj* pOther = bAtStart ? w->m_pDstBlock : w->m_pSrcBlock;
       if (!IsSelected(pOther) || pOther == doc.GetPowerBus()) {
@@ -614,14 +634,13 @@ DeleteOutcome DeleteSelectedObjects(CFenraDoc& doc, BOOL* pTextSlotUsed) {
   }
 
   // 4. Pin entries of the ends that keep no wire; the wires go.
+  const CPinLineMap pinLines(doc);
   for (CConnectLineObj* w : lines) {
     const struct { CBlockObj* b; int pin; } ends[2] = {{w->m_pSrcBlock, w->m_nSrcPin}, {w->m_pDstBlock, w->m_nDstPin}};
     for (const auto& end : ends) {
       if (!end.b || end.pin < 0 || end.pin >= BLOCK_PIN_COUNT) continue;
-      std::vector<CConnectLineObj*> atPin;
-      GetPinLines(doc, end.b, end.pin, &atPin);
       bool bShared = false;
-      for (CConnectLineObj* o : atPin)
+      for (CConnectLineObj* o : pinLines.At(end.b, end.pin))
         if (o != w && !o->m_bMarked) {
           bShared = true;
           AddUnique(out.revalidate, o);
@@ -630,10 +649,13 @@ DeleteOutcome DeleteSelectedObjects(CFenraDoc& doc, BOOL* pTextSlotUsed) {
       else if (!end.b->m_bMarked) end.b->m_nSrcId[end.pin] = IsInputPin(end.pin) ? SRC_UNCONNECTED : 0;
     }
   }
-  for (CConnectLineObj* w : lines) {
-    doc.RemoveLine(w);
-    delete w;
+  // The marked wires leave the list in one pass.
+  for (POSITION pos = doc.m_lineList.GetHeadPosition(); pos;) {
+    POSITION cur = pos;
+    if (AsLine(doc.m_lineList.GetNext(pos))->m_bMarked) doc.m_lineList.RemoveAt(cur);
   }
+  if (!lines.empty()) doc.SetModifiedFlag(TRUE);
+  for (CConnectLineObj* w : lines) delete w;
   out.nLines = static_cast<int>(lines.size());
 
   // 6. The blocks, after every reference to them is cleared.

@@ -6,6 +6,8 @@
 // The diagram view calls these from its mouse and key handlers.
 #pragma once
 
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "document/FenraDoc.h"
@@ -44,6 +46,22 @@ BOOL ClampPointToDiagram(const CFenraDoc& doc, POINT* pPoint, const SIZE* pComme
 int GetBlockLines(const CFenraDoc& doc, const CBlockObj* pBlock, std::vector<CConnectLineObj*>* pLines);
 // The same for the wires with an end at one pin of the block.
 int GetPinLines(const CFenraDoc& doc, const CBlockObj* pBlock, int nPin, std::vector<CConnectLineObj*>* pLines);
+// The wires at each pin, in line-list order, for many look-ups over one
+// unchanged line list.
+class CPinLineMap {
+ public:
+  explicit CPinLineMap(const CFenraDoc& doc);
+  const std::vector<CConnectLineObj*>& At(const CBlockObj* pBlock, int nPin) const;
+
+ private:
+  struct KeyHash {
+    size_t operator()(const std::pair<const CBlockObj*, int>& k) const {
+      return std::hash<const void*>()(k.first) * 31u + static_cast<size_t>(k.second);
+    }
+  };
+  std::unordered_map<std::pair<const CBlockObj*, int>, std::vector<CConnectLineObj*>, KeyHash> m_lines;
+};
+
 // Adds (dx, dy) to every route point (bInnerOnly: all but the first and last)
 // and, without bInnerOnly, to both end points.
 void ShiftLineRoute(CConnectLineObj* pLine, int dx, int dy, BOOL bInnerOnly);

@@ -3,6 +3,7 @@
 // rules are the document's (document/DiagramEdit.h); this file keeps the
 // view's selection lists and current objects in step with them.
 #include <algorithm>
+#include <unordered_set>
 
 #include "blocks/BlockComm.h"
 #include "blocks/BlockComment.h"
@@ -393,12 +394,26 @@ void CFenraView::MoveSelection(int dx, int dy, const UINT* pKey) {
     w->m_junctions.SetSize(w->m_route.GetSize());
     for (int i = 0; i < w->m_junctions.GetSize(); ++i) w->m_junctions[i] = {ROUTE_POINT_UNUSED, ROUTE_POINT_UNUSED};
   }
+  // The dots of the wires at the moved ends' pins are worked out first and
+  // checked together afterwards (one check serves them all).
+  const CPinLineMap pinLines(*pDoc);
+  CObList check;
+  std::unordered_set<CObject*> inCheck;
   for (CObject* p : moved) {
     CConnectLineObj* w = AsLine(p);
-    if (CountPinLines(w->m_pSrcBlock, w->m_nSrcPin) > 1) UpdateJunctions(w, w->m_pSrcBlock, TRUE, w->m_nSrcPin);
-    if (CountPinLines(w->m_pDstBlock, w->m_nDstPin) > 1) UpdateJunctions(w, w->m_pDstBlock, TRUE, w->m_nDstPin);
+    for (const auto& [pBlock, nPin] : {std::pair{w->m_pSrcBlock, w->m_nSrcPin}, std::pair{w->m_pDstBlock, w->m_nDstPin}}) {
+      const std::vector<CConnectLineObj*>& atPin = pinLines.At(pBlock, nPin);
+      if (atPin.size() <= 1) continue;
+      CObList others;
+      for (CConnectLineObj* q : atPin) {
+        others.AddTail(q);
+        if (!q->m_bVisited && inCheck.insert(q).second) check.AddTail(q);
+      }
+      MarkJunctionsForList(others, w, nPin);
+    }
   }
-  ValidateJunctions(moved);
+  for (CObject* p : moved) check.AddTail(p);
+  ValidateJunctions(check);
   InvalidateView();
 }
 

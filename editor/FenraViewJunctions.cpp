@@ -1,6 +1,7 @@
 // Junction dots of pins with several wires: where the routes of two wires
 // from one pin part, the wire whose segment ends there carries a dot.
 #include <cstdlib>
+#include <memory>
 #include <vector>
 
 #include "blocks/ConnectLine.h"
@@ -81,6 +82,8 @@ int CFenraView::MarkJunctions(CConnectLineObj* pOther, CConnectLineObj* pLine, i
 
 void CFenraView::ValidateJunctions(CObList& lines) {
   CFenraDoc* pDoc = GetDocument();
+  // Made at the first dot: one pass over the wires serves every dot.
+  std::unique_ptr<CLineHitIndex> pIndex;
   for (CObject* p : lines) {
     auto* pLine = static_cast<CConnectLineObj*>(p);
     for (int j = 0; j < pLine->m_junctions.GetSize(); ++j) {
@@ -91,7 +94,8 @@ void CFenraView::ValidateJunctions(CObList& lines) {
       }
       const POINT pt = pLine->m_route[j];
       pLine->m_junctions[j] = pt;
-      if (CConnectLineObj::CountAtPoint(pDoc, pt.x, pt.y) <= 1) pLine->m_junctions[j] = kUnused;
+      if (!pIndex) pIndex = std::make_unique<CLineHitIndex>(pDoc, 1);
+      if (pIndex->CountAt(pt.x, pt.y) <= 1) pLine->m_junctions[j] = kUnused;
     }
   }
 }

@@ -2,8 +2,11 @@
 # Address and undefined-behaviour sanitizer run of the long simulation tests
 # (the programs holding every block family, stepped 10 000 passes), of the
 # image codec's tests (every record layout both ways, the refusals, damaged
-# images, the round trips, the replayed fuzz cases of encoder and decoder) and of the replayed document-loading fuzz cases. Builds the three
-# test executables in their own build directory and fails on any report.
+# images, the round trips, the replayed fuzz cases of encoder and decoder),
+# of the replayed document-loading fuzz cases and of the random editing walk
+# (place, select, drag, delete, undo, redo), a bounded number of steps. Builds
+# the four test executables in their own build directory and fails on any
+# report.
 # Conversions of out-of-range doubles to integers are checked as well: the
 # blocks saturate their results before converting them.
 set -euo pipefail
@@ -12,7 +15,7 @@ BUILD=${SANITIZE_BUILD_DIR:-build-asan}
 JOBS=${JOBS:-$(nproc)}
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g -fsanitize=float-cast-overflow" \
   -DFENRA_SANITIZE=ON -DFENRA_BUILD_BENCH=OFF >/dev/null
-cmake --build "$BUILD" -j "$JOBS" --target test_simulation test_image test_document
+cmake --build "$BUILD" -j "$JOBS" --target test_simulation test_image test_document test_editor
 
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:halt_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1
@@ -27,6 +30,7 @@ status=0
 "$BUILD/tests/test_simulation" --gtest_filter='SanitizePasses.*:AllFamiliesProgram.*' 2>&1 | tee "$log" || status=$?
 "$BUILD/tests/test_image" 2>&1 | tee -a "$log" || status=$?
 "$BUILD/tests/test_document" --gtest_filter='DocLoadFuzzReplay.*:DocFileFaultTest.*:DocFileCraftedTest.*' 2>&1 | tee -a "$log" || status=$?
+FENRA_EDIT_WALK_SEEDS=3 FENRA_EDIT_WALK_STEPS=60 "$BUILD/tests/test_editor" --gtest_filter='EditWalk.*' 2>&1 | tee -a "$log" || status=$?
 # A report that did not stop the run still fails it.
 if grep -qE 'ERROR: (Address|Leak)Sanitizer|runtime error:' "$log"; then
   echo "sanitizer report found" >&2

@@ -1,0 +1,169 @@
+// Editing the reference program (about 1024 function blocks with their
+// wires): moving a selection of 100 blocks by one grid step, deleting 100
+// selected blocks, each with its undo snapshot and the repaint, and painting
+// a full toolbox page. The counters give each as a per cent of a 16.7 ms
+// frame.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <vector>
+
+#include "document/DocFile.h"
+#include "editor/FenraView.h"
+#include "editor/WorkspaceView.h"
+#include "platform/ui/Afx.h"
+#include "platform/ui/Resource.h"
+#include "res/ResourceScripts.h"
+#include "shell/core/Catalogue.h"
+#include "support/simulation/ReferenceProgram.h"
+#include "support/simulation/ReferenceRoutes.h"
+
+namespace {
+
+constexpr double kFrameSeconds = 0.0167;
+constexpr int kClientWidth = 1600;
+constexpr int kClientHeight = 1000;
+constexpr int kSelected = 100;
+constexpr int kGridStep = 5;
+
+using Clock = std::chrono::steady_clock;
+
+void EnsureToolkit() {
+  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  AfxEnsureToolkit();
+  if (AfxLoadString(450).IsEmpty())
+    for (const char* const* p = FenraResourceScripts(); *p; ++p) AfxGetResources().LoadScript(*p, nullptr);
+}
+
+// The off-screen bitmap and window image the view paints through.
+struct Screen {
+  explicit Screen(CFenraView& view) {
+    screen.CreateCompatibleDC(nullptr);
+    screenBitmap.CreateCompatibleBitmap(&screen, kClientWidth, kClientHeight);
+    screen.SelectObject(&screenBitmap);
+    mem.CreateCompatibleDC(&screen);
+    memBitmap.CreateCompatibleBitmap(&screen, kClientWidth, kClientHeight);
+    mem.SelectObject(&memBitmap);
+    view.ApplyZoomMapping(&screen);
+    view.ApplyZoomMapping(&mem);
+  }
+  void Repaint(CFenraView& view) {
+    CRect box;
+    screen.GetClipBox(&box);
+    mem.SelectClipRgn(nullptr);
+    mem.IntersectClipRect(&box);
+    view.OnDraw(&mem);
+    screen.BitBlt(box.left, box.top, box.Width(), box.Height(), &mem, box.left, box.top, SRCCOPY);
+  }
+  CBitmap screenBitmap, memBitmap;
+  CDC screen, mem;
+};
+
+void BuildReference(simtest::SimDoc& sim) {
+  simtest::BuildReferenceFbd(sim, MAX_FUNCTION_BLOCKS);
+  simtest::RouteWires(sim.doc);
+  sim.doc.m_rcDiagram = {0, 0, 2200, 3000};
+}
+
+// Every tenth function block, up to kSelected, becomes the selection.
+void SelectSpread(CFenraView& view) {
+  view.ClearSelection(SELECTION_ALL);
+  int n = 0, nSelected = 0;
+  for (CObject* p : view.GetDocument()->m_blockList) {
+    auto* b = static_cast<CBlockObj*>(p);
+    if (CFenraDoc::GetBlockCategory(b->m_nType) != 2 || n++ % 10 || nSelected == kSelected) continue;
+    view.SelectObject(b);
+    ++nSelected;
+  }
+}
+
+void BM_EditMove(benchmark::State& state) {
+  EnsureToolkit();
+  simtest::SimDoc sim;
+  BuildReference(sim);
+  Screen screen(sim.view);
+  SelectSpread(sim.view);
+  double dMove = 0, dSnapshot = 0, dRepaint = 0;
+  int nDirection = 1;
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    sim.view.MoveSelection(kGridStep * nDirection, 0, nullptr);
+    const auto t1 = Clock::now();
+    sim.view.SaveUndoSnapshot();
+    const auto t2 = Clock::now();
+    screen.Repaint(sim.view);
+    const auto t3 = Clock::now();
+    dMove += std::chrono::duration<double>(t1 - t0).count();
+    dSnapshot += std::chrono::duration<double>(t2 - t1).count();
+    dRepaint += std::chrono::duration<double>(t3 - t2).count();
+    nDirection = -nDirection;
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["edit_move_pct_of_frame"] = (dMove + dSnapshot + dRepaint) / n / kFrameSeconds * 100.0;
+  // Its parts: the move itself, the undo snapshot, the repaint.
+  state.counters["move_only_ms"] = dMove / n * 1000.0;
+  state.counters["snapshot_ms"] = dSnapshot / n * 1000.0;
+  state.counters["repaint_ms"] = dRepaint / n * 1000.0;
+  state.counters["selected_blocks"] = static_cast<double>(sim.view.m_selBlocks.GetCount());
+  state.counters["wires"] = static_cast<double>(sim.doc.m_lineList.GetCount());
+}
+
+void BM_EditDelete(benchmark::State& state) {
+  EnsureToolkit();
+  simtest::SimDoc sim;
+  BuildReference(sim);
+  CMemFile file;
+  WriteDocument(sim.doc, file);
+  const std::vector<BYTE> bytes = file.Detach();
+  Screen screen(sim.view);
+  double dSeconds = 0;
+  for (auto _ : state) {
+    // A fresh copy of the program with its selection, untimed.
+    ReadDocumentBytes(sim.doc, bytes.data(), bytes.size(), nullptr);
+    sim.view.m_pCurBlock = nullptr;
+    sim.view.m_pCurLine = nullptr;
+    sim.view.m_pCurComment = nullptr;
+    sim.view.m_selBlocks.RemoveAll();
+    sim.view.m_selLines.RemoveAll();
+    sim.view.m_selComments.RemoveAll();
+    SelectSpread(sim.view);
+    const auto t0 = Clock::now();
+    sim.view.OnEditClear();
+    screen.Repaint(sim.view);
+    dSeconds += std::chrono::duration<double>(Clock::now() - t0).count();
+  }
+  state.counters["edit_delete_pct_of_frame"] =
+      dSeconds / static_cast<double>(state.iterations()) / kFrameSeconds * 100.0;
+  state.counters["blocks_left"] = static_cast<double>(sim.doc.m_blockList.GetCount());
+}
+
+void BM_ToolboxPaint(benchmark::State& state) {
+  EnsureToolkit();
+  InitToolboxCategories();
+  const WORD wOld = g_wHardwareCode;
+  g_wHardwareCode = 0x5201;  // the longest "Misc" page: 27 entries
+  CWorkspaceView page;
+  page.m_nCategory = 3;
+  page.m_nSelectedType = 818;
+  CDC target;
+  target.CreateCompatibleDC(nullptr);
+  CBitmap bitmap;
+  bitmap.CreateCompatibleBitmap(&target, 200, 1300);
+  target.SelectObject(&bitmap);
+  double dSeconds = 0;
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    page.OnDraw(&target);
+    dSeconds += std::chrono::duration<double>(Clock::now() - t0).count();
+  }
+  g_wHardwareCode = wOld;
+  state.counters["toolbox_paint_pct_of_frame"] =
+      dSeconds / static_cast<double>(state.iterations()) / kFrameSeconds * 100.0;
+}
+
+}  // namespace
+
+BENCHMARK(BM_EditMove)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EditDelete)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ToolboxPaint)->Unit(benchmark::kMillisecond);
