@@ -1,6 +1,9 @@
 #include "messagetext/GridCell.h"
 
 #include <cstring>
+#include <map>
+#include <memory>
+#include <string>
 
 #include "messagetext/GridModel.h"
 #include "shell/core/TextClass.h"
@@ -71,11 +74,7 @@ CFont* CGridCell::GetFontObject() const {
     const CGridCellBase* pDefault = GetDefaultCell();
     return pDefault ? pDefault->GetFontObject() : nullptr;
   }
-  // One font object for every cell with a font of its own, rebuilt on each call.
-  static CFont s_font;
-  s_font.DeleteObject();
-  s_font.CreateFontIndirect(m_pFont);
-  return &s_font;
+  return GetCachedFont(*m_pFont);
 }
 
 void CGridCell::Reset() {
@@ -179,4 +178,15 @@ void MakeDoubleWidthFont(LOGFONT* plf) {
   plf->lfOutPrecision = OUT_TT_PRECIS;
   plf->lfPitchAndFamily = FIXED_PITCH;
   std::memcpy(plf->lfFaceName, u"Arial", sizeof(u"Arial"));
+}
+
+CFont* GetCachedFont(const LOGFONT& lf) {
+  static std::map<std::string, std::unique_ptr<CFont>> cache;
+  std::string key(reinterpret_cast<const char*>(&lf), sizeof(LOGFONT));
+  auto& slot = cache[key];
+  if (!slot) {
+    slot = std::make_unique<CFont>();
+    slot->CreateFontIndirect(&lf);
+  }
+  return slot.get();
 }

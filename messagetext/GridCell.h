@@ -217,3 +217,7 @@ class CGridDefaultCell : public CGridCell {
 
 // The double-width characters' own font: Arial 20 x 16, fixed pitch.
 void MakeDoubleWidthFont(LOGFONT* plf);
+// A font object for a description, made once and kept for the program's
+// life: the grid and its widgets repaint every display cycle and would
+// otherwise build the same few fonts again on every paint.
+CFont* GetCachedFont(const LOGFONT& lf);

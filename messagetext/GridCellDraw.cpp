@@ -93,13 +93,13 @@ BOOL CGridCellBase::Draw(CDC* pDC, int row, int col, CRect rect, BOOL bEraseBkgn
   CFont* pOldFont = nullptr;
   if (!pDC->IsPrinting())
     if (CFont* pFont = GetFontObject()) pOldFont = pDC->SelectObject(pFont);
-  CFont wide;
   if (bWideLeft) {
     rect.right = 2 * rect.right - rect.left;
     LOGFONT lf;
     MakeDoubleWidthFont(&lf);
-    wide.CreateFontIndirect(&lf);
-    pDC->SelectObject(&wide);
+    CFont* pWide = GetCachedFont(lf);
+    CFont* pPrev = pDC->SelectObject(pWide);
+    if (!pOldFont) pOldFont = pPrev;
   }
   const int nMargin = static_cast<int>(GetMargin());
   rect.DeflateRect(nMargin, nMargin);

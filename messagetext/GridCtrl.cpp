@@ -44,6 +44,7 @@ BEGIN_MESSAGE_MAP(CGridCtrl, CWnd)
   ON_WM_SETCURSOR()
   ON_MESSAGE(WM_SETFONT, &CGridCtrl::OnSetFontMsg)
   ON_MESSAGE(WM_GETFONT, &CGridCtrl::OnGetFontMsg)
+  ON_MESSAGE(WM_IME_CHAR, &CGridCtrl::OnImeChar)
   ON_COMMAND(ID_EDIT_COPY, &CGridCtrl::OnEditCopy)
   ON_COMMAND(ID_EDIT_CUT, &CGridCtrl::OnEditCut)
   ON_COMMAND(ID_EDIT_PASTE, &CGridCtrl::OnEditPaste)
@@ -72,6 +73,7 @@ BOOL CGridCtrl::SubclassDlgItem(UINT nID, CWnd* pParent) {
 }
 
 void CGridCtrl::OnWidgetCreated() {
+  EnableKeyboardInput(TRUE);
   LOGFONT lf = *m_DefaultCell.GetFont();
   ApplyDefaultFont(lf);
   ModifyStyle(0, WS_EX_CLIENTEDGE);
@@ -359,6 +361,12 @@ void CGridCtrl::DrawWidgets(CDC* pDC) {
       if (w->m_bSelected) w->DrawSelected(m_pWidgetView, pDC, m_bWidgetDesign);
       else w->Draw(m_pWidgetView, pDC, m_bWidgetDesign);
     }
+  if (m_nMouseMode == GRID_MOUSE_SIZING_COL || m_nMouseMode == GRID_MOUSE_SIZING_ROW) {
+    // The boundary being dragged: a 2-pixel line across the grid.
+    CRect line = m_nMouseMode == GRID_MOUSE_SIZING_COL ? CRect(m_ptTrack.x - 1, 0, m_ptTrack.x + 1, GetGridClientRect().bottom)
+                                                       : CRect(0, m_ptTrack.y - 1, GetGridClientRect().right, m_ptTrack.y + 1);
+    pDC->InvertRect(&line);
+  }
   if (m_pDragOutline && m_ptOutline.x != -32000) {
     CPen pen(PS_SOLID, 1, RGB(0, 0, 0));
     CPen* pOld = pDC->SelectObject(&pen);
@@ -488,6 +496,11 @@ void CGridCtrl::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags) {
   if (!KeyDown(VK_CONTROL)) TypeChar(nChar);
 }
 
+LRESULT CGridCtrl::OnImeChar(WPARAM wParam, LPARAM) {
+  if (!KeyDown(VK_CONTROL)) TypeChar(static_cast<UINT>(wParam), TRUE);
+  return 0;
+}
+
 // ---- mouse ---------------------------------------------------------------------------------------
 
 void CGridCtrl::HandleSelectionStart(UINT nFlags, const CGridCellPos& cell) {
@@ -514,6 +527,16 @@ void CGridCtrl::OnLButtonDown(UINT nFlags, CPoint pt) {
   m_cellClickDown = GetCellFromPt(pt, TRUE);
   m_ptLastMouse = pt;
   if (!IsValid(m_cellClickDown)) return;
+  // On a boundary inside the headers: size that column or row.
+  int nIndex = -1;
+  if (IsOnColumnBoundary(pt, &nIndex) || IsOnRowBoundary(pt, &nIndex)) {
+    m_nMouseMode = IsOnColumnBoundary(pt) ? GRID_MOUSE_SIZING_COL : GRID_MOUSE_SIZING_ROW;
+    m_nSizingIndex = nIndex;
+    m_ptTrack = pt;
+    SetCapture();
+    Invalidate(FALSE);
+    return;
+  }
   CGridCellPos click = m_cellClickDown;
   // A second press on a selected widget prepares its drag.
   if (m_pFocusWidget && m_pFocusWidget == pPrevWidget && m_nOwnerKind != GRID_OWNER_DISPLAY) {
@@ -571,6 +594,19 @@ CPoint CGridCtrl::SnapOutline(CPoint pt, CGridCellPos* pCell) const {
 }
 
 void CGridCtrl::OnMouseMove(UINT nFlags, CPoint pt) {
+  if (m_nMouseMode == GRID_MOUSE_SIZING_COL || m_nMouseMode == GRID_MOUSE_SIZING_ROW) {
+    m_ptTrack = pt;
+    Invalidate(FALSE);
+    m_ptLastMouse = pt;
+    return;
+  }
+  if (!m_bLMouseButtonDown) {
+    m_nMouseMode = IsOnColumnBoundary(pt)   ? GRID_MOUSE_OVER_COL_BOUNDARY
+                   : IsOnRowBoundary(pt)    ? GRID_MOUSE_OVER_ROW_BOUNDARY
+                                            : GRID_MOUSE_NONE;
+    m_ptLastMouse = pt;
+    return;
+  }
   if (m_bLMouseButtonDown && m_nMouseMode == GRID_MOUSE_PREPARE_DRAG && pt != m_ptClickDown && m_pFocusWidget &&
       m_pFocusWidget->HitTest(&m_ptClickDown)) {
     const RECT r = m_pFocusWidget->m_rect;
@@ -624,6 +660,17 @@ void CGridCtrl::OnLButtonUp(UINT nFlags, CPoint pt) {
   }
   if (m_nMouseMode == GRID_MOUSE_DRAGGING) {
     EndWidgetDrag(pt, TRUE);
+  } else if (m_nMouseMode == GRID_MOUSE_SIZING_COL || m_nMouseMode == GRID_MOUSE_SIZING_ROW) {
+    const bool bCol = m_nMouseMode == GRID_MOUSE_SIZING_COL;
+    POINT origin;
+    if (pt != m_ptClickDown && !(pt.x == 0 && pt.y == 0) &&
+        GetCellTopLeft(bCol ? 0 : m_nSizingIndex, bCol ? m_nSizingIndex : 0, &origin)) {
+      // A column or row may be closed to 0 and opened again.
+      if (bCol) SetColumnWidth(m_nSizingIndex, std::max(0, static_cast<int>(pt.x - origin.x)));
+      else SetRowHeight(m_nSizingIndex, std::max(0, static_cast<int>(pt.y - origin.y)));
+    }
+    m_nSizingIndex = -1;
+    Refresh();
   } else if (m_nMouseMode == GRID_MOUSE_PREPARE_DRAG) {
     SendMessageToParent(m_cellClickDown.row, m_cellClickDown.col, NM_CLICK);
   } else {
@@ -637,13 +684,28 @@ void CGridCtrl::OnLButtonUp(UINT nFlags, CPoint pt) {
 }
 
 void CGridCtrl::OnLButtonDblClk(UINT nFlags, CPoint pt) {
-  // The widget dialogs and the value popup hook in here (their owners).
   if (!m_pFocusWidget) return;
+  if (m_bDisplayMode) {
+    CFenraDoc* pDoc = GetActiveDocument();
+    if (m_pFocusWidget->m_pBlock && WidgetOpensValuePopup(m_pFocusWidget, pDoc ? pDoc->m_hardware.GetSeries() : 0))
+      ShowValuePopup();
+  } else {
+    EditWidgetSettings(m_pFocusWidget);
+  }
   Default();
 }
 
 BOOL CGridCtrl::OnSetCursor(CWnd*, UINT, UINT) {
-  if (m_nMouseMode == GRID_MOUSE_DRAGGING) return TRUE;
+  switch (m_nMouseMode) {
+    case GRID_MOUSE_DRAGGING: return TRUE;
+    case GRID_MOUSE_OVER_ROW_BOUNDARY:
+    case GRID_MOUSE_SIZING_ROW: ::SetCursor(LoadStandardCursor(IDC_SIZENS)); return TRUE;
+    case GRID_MOUSE_OVER_COL_BOUNDARY:
+    case GRID_MOUSE_SIZING_COL: ::SetCursor(LoadStandardCursor(IDC_SIZEWE)); return TRUE;
+    default: break;
+  }
+  if (CGridCellBase* pCell = GetCell(GetCellFromPt(m_ptLastMouse, TRUE).row, GetCellFromPt(m_ptLastMouse, TRUE).col))
+    return pCell->OnSetCursor();
   ::SetCursor(LoadStandardCursor(IDC_ARROW));
   return TRUE;
 }

@@ -87,6 +87,14 @@ class CGridCtrl : public CWnd, public CGridModel {
   BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message) override;
   LRESULT OnSetFontMsg(WPARAM wParam, LPARAM lParam);
   LRESULT OnGetFontMsg(WPARAM wParam, LPARAM lParam);
+  LRESULT OnImeChar(WPARAM wParam, LPARAM lParam);
+
+  // A double click on a widget: in display mode the value popup of its
+  // block's parameter, while editing the setting dialog of its kind. The
+  // popup and the dialogs belong to the message text pages that host the
+  // grid; here nothing opens.
+  virtual BOOL ShowValuePopup() { return TRUE; }
+  virtual void EditWidgetSettings(CWidget* pWidget) {}
 
   LRESULT SendMessageToParent(int row, int col, UINT nCode) override;
   void OnCopyRefused() override;
@@ -116,4 +124,7 @@ class CGridCtrl : public CWnd, public CGridModel {
   CWidget* m_pDragOutline = nullptr;
   CPoint m_ptDragOffset;
   CPoint m_ptOutline{-32000, -32000};
+  // Sizing a column or row with the mouse: which one, and the tracking point.
+  int m_nSizingIndex = -1;
+  CPoint m_ptTrack;
 };

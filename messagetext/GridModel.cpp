@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "blocks/BlockObj.h"
 #include "shell/core/TextClass.h"
 
 namespace {
@@ -29,6 +30,49 @@ int GetWidgetLineCount(int nKind) {
   if (nKind == WIDGET_GRAPH) return 4;
   if (nKind == WIDGET_SCOPE || nKind == WIDGET_POINTER) return 3;
   return 1;
+}
+
+BOOL WidgetOpensValuePopup(const CWidget* pWidget, BYTE bySeries) {
+  if (!pWidget || !pWidget->m_pBlock) return FALSE;
+  const CBlockObj* b = pWidget->m_pBlock;
+  const int t = b->m_nType, p = pWidget->m_nParamId;
+  auto own = [b](int k) { return b->m_pRefBlock[k] == nullptr; };
+  // Parameter p opens the popup when it is one of the pairs (parameter, reference).
+  auto pairs = [&](std::initializer_list<std::pair<int, int>> list) {
+    for (const auto& [nParam, nRef] : list)
+      if (p == nParam && (nRef < 0 || own(nRef))) return TRUE;
+    return FALSE;
+  };
+  switch (t) {
+    case 400: case 403: return pairs({{4, 0}});
+    case 401: return pairs({{5, 0}});
+    case 402: return pairs({{6, 0}, {7, 1}});
+    case 404: return pairs({{7, 0}});
+    case 405: case 406: return pairs({{40, 0}, {39, 1}});
+    case 407: return pairs({{10, 0}, {11, 1}});
+    case 408: return pairs({{5, 1}});
+    case 409: return pairs({{41, 1}, {14, 0}});
+    case 410: case 411: return TRUE;
+    case 800: return !(p == 17 && !own(0)) && !(p == 18 && !own(1));
+    case 801:
+      if (!bySeries) return FALSE;
+      return bySeries < 0x51 ? p == 19 : pairs({{65, 0}});
+    case 802: return p == 37 || p == 38;
+    case 803: case 804: case 806: return pairs({{24, 0}, {68, 0}, {25, 1}, {69, 1}, {31, -1}});
+    case 807: return p == 24 || p == 31;
+    case 811: return p == 33;
+    case 815: case 816: return pairs({{71, 0}, {84, 0}, {72, 1}, {85, 1}, {73, 2}, {86, 2}, {74, 3}, {87, 3}});
+    case 822: return p == 91 || p == 92;
+    case 844: case 845: return pairs({{95, 0}, {121, 1}});
+    case 848: return !(p == 141 && !own(0)) && !(p == 142 && !own(1));
+    case 849: case 850: return pairs({{127, 0}, {126, 1}});
+    case 851: case 852: return pairs({{143, 0}, {138, 1}});
+    case 864: return pairs({{123, -1}, {122, 0}});
+    default: break;
+  }
+  const bool bWordRow = (t >= 834 && t <= 839) || (t >= 841 && t <= 843) || t == 846 || t == 854 || t == 862 ||
+                        t == 863 || t == 865 || (t >= 869 && t <= 879);
+  return bWordRow && p >= 118 && p <= 124 && own(0);
 }
 
 CGridModel::CGridModel(int nRows, int nCols, int nFixedRows, int nFixedCols) : m_pCellClass(RUNTIME_CLASS(CGridCell)) {
@@ -664,6 +708,22 @@ void CGridModel::WidenSelection(CGridCellPos& start, CGridCellPos& moving) const
   }
 }
 
+BOOL CGridModel::IsOnBoundary(CPoint pt, bool bRows, int* pIndex) const {
+  // Only inside the headers: the header column for rows, the header row for columns.
+  if ((bRows ? pt.x : pt.y) >= (bRows ? GetHeaderColumnsWidth() : GetHeaderRowsHeight())) return FALSE;
+  const CGridCellPos cell = GetCellFromPt(pt, TRUE);
+  POINT origin;
+  if (!GetCellTopLeft(cell.row, cell.col, &origin)) return FALSE;
+  const int i = bRows ? cell.row : cell.col, v = bRows ? pt.y : pt.x;
+  const int start = bRows ? origin.y : origin.x, end = start + (bRows ? GetRowHeight(i) : GetColumnWidth(i));
+  int nIndex = -1;
+  if (v - start <= m_nBoundaryTolerance && i != 0) nIndex = i - 1;
+  else if (end - v <= m_nBoundaryTolerance) nIndex = i;
+  if (nIndex < 0) return FALSE;
+  if (pIndex) *pIndex = nIndex;
+  return TRUE;
+}
+
 // ---- keyboard movement ----------------------------------------------------------------
 
 CGridCellPos CGridModel::GetMoveTarget(UINT nChar, BOOL bCtrl, BOOL bTabBack) const {
@@ -851,8 +911,15 @@ void CGridModel::ValidateAndSetCellText(int row, int col, const char16_t* text) 
   }
 }
 
-void CGridModel::TypeChar(UINT nChar) {
-  if (m_nMouseMode != GRID_MOUSE_NONE || nChar == VK_ESCAPE || (nChar == VK_TAB && m_bHandleTabKey)) return;
+void CGridModel::TypeChar(UINT nChar, BOOL bFromInputMethod) {
+  // Hovering over a header boundary is no mouse operation yet.
+  const bool bMouseBusy = m_nMouseMode != GRID_MOUSE_NONE && m_nMouseMode != GRID_MOUSE_OVER_ROW_BOUNDARY &&
+                          m_nMouseMode != GRID_MOUSE_OVER_COL_BOUNDARY;
+  if (bMouseBusy || nChar == VK_ESCAPE) return;
+  if (!bFromInputMethod && nChar == VK_TAB && m_bHandleTabKey) return;
+  // Enter and the other control characters are no characters of a text
+  // (Backspace empties the cell it lands on).
+  if (nChar < 0x20 && nChar != VK_BACK && nChar != 1) return;
   if (!IsValid(m_FocusCell)) return;
   m_bCharTyped = TRUE;
   BeginCellEdit(m_FocusCell.row, m_FocusCell.col, CPoint(-1, -1), nChar);

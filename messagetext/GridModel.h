@@ -60,6 +60,12 @@ constexpr int SB_HORZ_BAR = 0, SB_VERT_BAR = 1;
 BOOL IsSingleWidthSymbol(char16_t ch);
 // Lines a widget covers: 4 for a graph, 3 for a scope or pointer, else 1.
 int GetWidgetLineCount(int nKind);
+// Whether a double click on the widget in the simulation display opens the
+// value popup: the block's type and the widget's parameter, for parameters
+// the block keeps itself (not taken from another block). bSeries is the
+// series byte of the active diagram view's document, 0 when the active view
+// is no diagram view.
+BOOL WidgetOpensValuePopup(const CWidget* pWidget, BYTE bySeries);
 
 class CGridModel {
  public:
@@ -160,6 +166,13 @@ class CGridModel {
   void WidenSelection(CGridCellPos& start, CGridCellPos& moving) const;
   CGridCellPos m_SelectionStartCell;
 
+  // Whether a point lies on a row boundary inside the header column (or a
+  // column boundary inside the header row), within m_nBoundaryTolerance;
+  // *pIndex receives the row or column whose size the boundary ends.
+  BOOL IsOnRowBoundary(CPoint pt, int* pIndex = nullptr) const { return IsOnBoundary(pt, true, pIndex); }
+  BOOL IsOnColumnBoundary(CPoint pt, int* pIndex = nullptr) const { return IsOnBoundary(pt, false, pIndex); }
+  BOOL IsOnBoundary(CPoint pt, bool bRows, int* pIndex) const;
+
   // ---- keyboard movement -------------------------------------------------
   // The cell a movement key leads to from the focus cell (the focus cell when
   // it leads nowhere); bTabBack is Shift+Tab.
@@ -176,8 +189,9 @@ class CGridModel {
   virtual BOOL CheckCellEdit(int row, int col, const char16_t* text);
   virtual void StopEditing();
   void ValidateAndSetCellText(int row, int col, const char16_t* text);
-  // A typed character as the window hands it on (WM_CHAR).
-  void TypeChar(UINT nChar);
+  // A typed character as the window hands it on (WM_CHAR; bFromInputMethod
+  // for WM_IME_CHAR, where a Tab is a character like any other).
+  void TypeChar(UINT nChar, BOOL bFromInputMethod = FALSE);
   // Whether col of a row lies under a widget (of this or an earlier line for
   // scopes, pointers and graphs); bTwoCells also tests col + 1.
   BOOL IsCellUnderWidget(int row, int col, BOOL bTwoCells) const;

@@ -5,6 +5,7 @@
 
 #include "blocks/BlockObj.h"
 #include "document/FenraDoc.h"
+#include "messagetext/GridCell.h"
 #include "messagetext/WidgetText.h"
 #include "messagetext/core/Widget.h"
 #include "platform/ui/Afx.h"
@@ -14,8 +15,16 @@ namespace {
 constexpr COLORREF kIconColor = RGB(245, 217, 129);
 constexpr COLORREF kLcdBackColor = RGB(85, 157, 85);
 
-void MakeFont(CFont& font, int nHeight, int nWidth, int nWeight, const char16_t* face, BYTE pitch = DEFAULT_PITCH) {
-  font.CreateFont(nHeight, nWidth, 0, 0, nWeight, 0, 0, 0, DEFAULT_CHARSET, OUT_TT_PRECIS, 0, 0, pitch, face);
+CFont* MakeFont(int nHeight, int nWidth, int nWeight, const char16_t* face, BYTE pitch = DEFAULT_PITCH) {
+  LOGFONT lf;
+  lf.lfHeight = nHeight;
+  lf.lfWidth = nWidth;
+  lf.lfWeight = nWeight;
+  lf.lfCharSet = DEFAULT_CHARSET;
+  lf.lfOutPrecision = OUT_TT_PRECIS;
+  lf.lfPitchAndFamily = pitch;
+  for (int i = 0; face[i] && i < 31; ++i) lf.lfFaceName[i] = face[i];
+  return GetCachedFont(lf);
 }
 
 // The type the reference label and icon go by: the block's, or one derived
@@ -104,12 +113,11 @@ void DrawIcon(CDC* pDC, const CRect& box, int nType) {
     pDC->LineTo(cx + 3, box.top + 12);
     pDC->LineTo(box.right - 2, box.top + 4);
   }
-  CFont font;
   const bool bWordOrMath = nType >= 832 && nType <= 879;
   const bool bIo = nType == 608 || nType == 610;
-  MakeFont(font, bIo ? 14 : 12, bIo ? 8 : (CString(pszCaption).GetLength() > 4 ? 3 : 5), bWordOrMath ? FW_NORMAL : FW_NORMAL,
-           u"Arial", bWordOrMath ? DEFAULT_PITCH : FIXED_PITCH);
-  CFont* pOldFont = pDC->SelectObject(&font);
+  CFont* pFont = MakeFont(bIo ? 14 : 12, bIo ? 8 : (CString(pszCaption).GetLength() > 4 ? 3 : 5), FW_NORMAL, u"Arial",
+                          bWordOrMath ? DEFAULT_PITCH : FIXED_PITCH);
+  CFont* pOldFont = pDC->SelectObject(pFont);
   pDC->SetBkColor(kIconColor);
   pDC->SetTextColor(RGB(0, 0, 0));
   const CString caption(pszCaption);
@@ -153,29 +161,26 @@ void CWidget::Draw(CView* pView, CDC* pDC, BOOL bDesign) {
     CPen black(PS_SOLID, 0, RGB(0, 0, 0));
     CPen* pOldPen = pDC->SelectObject(&black);
     const int nType = LabelType(*this);
-    CFont labelFont;
+    CFont* pLabelFont = nullptr;
     const bool bFunctionBlock = m_pBlock && CFenraDoc::GetBlockCategory(m_pBlock->m_nType) == 2;
     if (m_nKind == WIDGET_ONOFF) {
-      if (bFunctionBlock) MakeFont(labelFont, 10, 4, FW_BOLD, u"Arial");
-      else MakeFont(labelFont, 12, 8, FW_BOLD, u"Arial");
+      pLabelFont = bFunctionBlock ? MakeFont(10, 4, FW_BOLD, u"Arial") : MakeFont(12, 8, FW_BOLD, u"Arial");
     } else if (m_nKind == WIDGET_GRAPH) {
-      MakeFont(labelFont, 12, 8, FW_BOLD, u"Arial");
+      pLabelFont = MakeFont(12, 8, FW_BOLD, u"Arial");
     } else {
       CRect box(rc.left, rc.top, rc.left + 25, rc.top + 36);
       box.DeflateRect(1, 1);
       DrawIcon(pDC, box, nType);
-      MakeFont(labelFont, 10, 4, FW_BOLD, u"Arial", VARIABLE_PITCH | FF_SWISS);
+      pLabelFont = MakeFont(10, 4, FW_BOLD, u"Arial", VARIABLE_PITCH | FF_SWISS);
     }
-    CFont* pOldFont = pDC->SelectObject(&labelFont);
+    CFont* pOldFont = pDC->SelectObject(pLabelFont);
     pDC->SetTextColor(RGB(0, 0, 0));
     pDC->SetBkColor(m_crFill);
     const CString label = CutToWidth(pDC, GetWidgetReferenceLabel(*this), rc.Width() - 25);
     const CSize labelSize = pDC->GetTextExtent(label.IsEmpty() ? CString(u"X") : label);
     if (m_nKind == WIDGET_ONOFF) {
       pDC->TextOut(rc.left + 2, rc.top + (rc.Height() - labelSize.cy) / 2, label);
-      CFont stateFont;
-      MakeFont(stateFont, 8, 4, FW_BOLD, u"Arial");
-      pDC->SelectObject(&stateFont);
+      pDC->SelectObject(MakeFont(8, 4, FW_BOLD, u"Arial"));
       CString off(u"0:"), on(u"1:");
       for (int c = 1; c < STATE_COLUMNS; ++c) {
         off += m_strStateText[1][c];
@@ -184,7 +189,7 @@ void CWidget::Draw(CView* pView, CDC* pDC, BOOL bDesign) {
       const int x = rc.left + 4 * (rc.Width() / 8), y = rc.top + (rc.Height() / 2 - labelSize.cy) / 2;
       pDC->TextOut(x, y, off);
       pDC->TextOut(x, y + rc.Height() / 2, on);
-      pDC->SelectObject(&labelFont);
+      pDC->SelectObject(pLabelFont);
     } else {
       pDC->TextOut(rc.left + 25, rc.top + 2, label);
       CString desc;
@@ -199,21 +204,16 @@ void CWidget::Draw(CView* pView, CDC* pDC, BOOL bDesign) {
         if (CBlockObj* pEl = pDoc->FindLinkedBlock(m_nBlockId, m_nBlockId >= 4288 ? 705 : 702))
           desc.Format(u"%6.1f", static_cast<double>(pEl->m_nAnalogValue));
       }
-      CFont descFont;
-      MakeFont(descFont, -12, 0, FW_BOLD, u"Arial");
-      pDC->SelectObject(&descFont);
+      pDC->SelectObject(MakeFont(-12, 0, FW_BOLD, u"Arial"));
       if (!desc.IsEmpty() && pDC->GetTextExtent(desc).cx != 0) desc = CutToWidth(pDC, desc, rc.Width() - 25);
       pDC->TextOut(rc.left + 25, rc.top + 18, desc);
-      pDC->SelectObject(&labelFont);
     }
     pDC->SelectObject(pOldFont);
     pDC->SelectObject(pOldPen);
   } else {
     const int nCells = std::max(1, m_nWidth);
     const int cw = (rc.Width() + 1) / nCells, ch = rc.Height() + 1;
-    CFont lcdFont;
-    MakeFont(lcdFont, std::max(1, ch - 3), std::max(1, cw - 3), FW_NORMAL, u"", FIXED_PITCH);
-    CFont* pOldFont = pDC->SelectObject(&lcdFont);
+    CFont* pOldFont = pDC->SelectObject(MakeFont(std::max(1, ch - 3), std::max(1, cw - 3), FW_NORMAL, u"", FIXED_PITCH));
     pDC->SetBkColor(kLcdBackColor);
     pDC->SetBkMode(OPAQUE);
     pDC->SetTextColor(RGB(0, 0, 0));

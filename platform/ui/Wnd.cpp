@@ -11,6 +11,7 @@
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPaintEvent>
 #include <QtGui/QScreen>
+#include <QtGui/QInputMethodEvent>
 #include <QtGui/QWheelEvent>
 #include <QtGui/QWindow>
 #include <QtWidgets/QAbstractScrollArea>
@@ -240,6 +241,12 @@ bool CWndBridge::eventFilter(QObject* obj, QEvent* ev) {
       bool r = m.wParam ? dispatch(m.message, m.wParam, m.lParam) : false;
       if (c.message) r = dispatch(WM_CHAR, c.wParam, c.lParam) || r;
       return r;
+    }
+    case QEvent::InputMethod: {
+      if (obj != reinterpret_cast<QObject*>(w->GetWidget()) && !isClient) return false;
+      const QString text = static_cast<QInputMethodEvent*>(ev)->commitString();
+      for (QChar ch : text) dispatch(WM_IME_CHAR, ch.unicode(), 1);
+      return !text.isEmpty();
     }
     case QEvent::Resize: {
       // A window with a non-client frame learns its client's size once the frame placed it.
@@ -713,6 +720,13 @@ int CWnd::GetWindowTextLength() const { return GetWindowText().GetLength(); }
 
 void CWnd::MoveWindow(int x, int y, int cx, int cy, BOOL) {
   if (m_hWnd) GetWidget()->setGeometry(x, y, cx, cy);
+}
+
+void CWnd::EnableKeyboardInput(BOOL bInputMethod) {
+  QWidget* w = GetWidget();
+  if (!w) return;
+  w->setFocusPolicy(Qt::StrongFocus);
+  w->setAttribute(Qt::WA_InputMethodEnabled, bInputMethod != FALSE);
 }
 
 void CWnd::GetClientRect(RECT* rc) const {

@@ -111,6 +111,10 @@ class CWnd : public CCmdTarget {
   static BOOL ReleaseCapture();
   CWnd* SetFocus();
   static CWnd* GetFocus();
+  // Lets a plain window take the keyboard focus by click and Tab, and (with
+  // bInputMethod) receive the characters an input method composes as
+  // WM_IME_CHAR, one message per character.
+  void EnableKeyboardInput(BOOL bInputMethod);
   static CWnd* GetActiveWindow();
   void SetForegroundWindow() {}
   void BringWindowToTop();

@@ -3,6 +3,11 @@
 // where a dragged widget may go.
 #include "grid_fixture.h"
 
+#include <memory>
+
+#include "blocks/BlockFactory.h"
+#include "blocks/BlockObj.h"
+
 using namespace gridtest;
 
 namespace {
@@ -425,4 +430,48 @@ TEST_F(GridTest, PlacementCheckOfAChangedWidget) {
   g.SetFocusCell(1, 7);
   g.TypeChar(kZhong);
   EXPECT_FALSE(g.CheckWidgetPlacement(bar, 7));
+}
+
+// ---- the value popup of the simulation display ---------------------------------------
+
+TEST_F(GridTest, WhichWidgetsOpenTheValuePopup) {
+  struct Case {
+    const char* name;
+    int nType, nParam;
+    int nRefSet;  // index of a reference that is set, -1 none
+    BYTE series;
+    bool bOpens;
+  };
+  const Case cases[] = {
+      {"on-delay time of its own", 400, 4, -1, 0x51, true},
+      {"on-delay time taken from a block", 400, 4, 0, 0x51, false},
+      {"on-delay current time", 400, 0, -1, 0x51, false},
+      {"on/off delay: off time with reference 1 set", 402, 7, 1, 0x51, false},
+      {"on/off delay: off time with reference 0 set", 402, 7, 0, 0x51, true},
+      {"weekly timer, any parameter", 410, 45, 0, 0x51, true},
+      {"counter, any parameter", 800, 64, -1, 0x51, true},
+      {"counter on threshold from a block", 800, 17, 0, 0x51, false},
+      {"hours counter, older series", 801, 19, -1, 0x50, true},
+      {"hours counter, newer series", 801, 19, -1, 0x51, false},
+      {"hours counter h:m, newer series", 801, 65, -1, 0x51, true},
+      {"hours counter without a diagram view", 801, 65, -1, 0, false},
+      {"comparator differential", 803, 31, 1, 0x51, true},
+      {"analog multiplexer V3 from a block", 816, 86, 2, 0x51, false},
+      {"shift register count", 836, 119, -1, 0x51, true},
+      {"shift register count from a block", 836, 119, 0, 0x51, false},
+      {"logarithm amplified", 864, 123, 0, 0x51, true},
+      {"a logic gate", 301, 0, -1, 0x51, false},
+  };
+  RegisterBlockClasses();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::unique_ptr<CBlockObj> b(CreateBlockByType(c.nType));
+    CBlockObj other;
+    if (c.nRefSet >= 0) b->m_pRefBlock[c.nRefSet] = &other;
+    CWidget w;
+    w.m_pBlock = b.get();
+    w.m_nParamId = c.nParam;
+    EXPECT_EQ(WidgetOpensValuePopup(&w, c.series) != FALSE, c.bOpens);
+  }
+  EXPECT_FALSE(WidgetOpensValuePopup(nullptr, 0x51));
 }

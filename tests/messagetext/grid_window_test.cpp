@@ -1,9 +1,12 @@
 // The grid as a window, hosted as a message text page hosts it (a header row
 // and column, four lines of 24 cells): synthetic keys, mouse and clipboard,
 // and the pixels of cells and widgets.
+#include <QtCore/QElapsedTimer>
 #include <QtGui/QClipboard>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QImage>
+#include <QtGui/QInputMethodEvent>
+#include <QtGui/QWheelEvent>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 #include <QtWidgets/QApplication>
@@ -270,60 +273,6 @@ TEST_F(GridWindowTest, ScrollsAndKeepsTheFocusCellVisible) {
   EXPECT_FALSE(h.grid->IsCellVisible(1, 1));
 }
 
-TEST(WidgetText, ExamplesOfThePart) {
-  AfxEnsureToolkit();
-  RegisterBlockClasses();
-  struct Case {
-    const char* name;
-    int nType;
-    int nParam;
-    std::function<void(CBlockObj&)> setup;
-    const char16_t* desc;
-    const char16_t* value;
-  };
-  const Case cases[] = {
-      {"on-delay 2:30 in base 1", 400, 4, [](CBlockObj& b) { b.m_nTime1Base = 1; b.m_nTime1High = 2; b.m_nTime1Low = 30; },
-       u"02:30 Minutes(..", u"02:30m"},
-      {"off-delay in base 0", 401, 5, [](CBlockObj& b) { b.m_nTime1Base = 0; b.m_nTime1High = 1; b.m_nTime1Low = 5; },
-       u"01:05 Hours(h:m)", u"01:05h"},
-      {"remaining time while idle", 400, 50, [](CBlockObj& b) { b.m_nTime1Base = 2; }, u"00:00 Seconds..", u"00:00s"},
-      {"counter start value", 800, 64, [](CBlockObj& b) { b.m_nStartValue = 42; }, u"42", u"42"},
-      {"counter thresholds", 800, 17, [](CBlockObj& b) { b.m_nTime1High = 7; }, u"7", u"7"},
-      {"comparator On, 2 decimals", 803, 24, [](CBlockObj& b) { static_cast<CBlockAnalog&>(b).m_nThreshold1 = 1234; static_cast<CBlockAnalog&>(b).m_nDecimals = 2; },
-       u"  12.34", u"  12.34"},
-      {"comparator On, 0 decimals", 803, 24, [](CBlockObj& b) { static_cast<CBlockAnalog&>(b).m_nThreshold1 = 1234; static_cast<CBlockAnalog&>(b).m_nDecimals = 0; },
-       u"  1234 ", u"  1234 "},
-      {"bad decimals leave the text empty", 803, 24, [](CBlockObj& b) { static_cast<CBlockAnalog&>(b).m_nDecimals = 7; }, u"", u""},
-      {"gain", 805, 26, [](CBlockObj& b) { static_cast<CBlockAnalog&>(b).m_dGain = 1.5; }, u" 1.50", u" 1.50"},
-      {"BCD output in hex", 832, 114, [](CBlockObj& b) { b.m_dValue = 0x12AB; }, u"0x12AB", u"0x12AB"},
-      {"encoder source", 848, 130, [](CBlockObj& b) { b.m_nTime3High = 1; }, u"I2&I3", u"I2&I3"},
-      {"stopwatch time base", 413, 80, [](CBlockObj& b) { b.m_nTime1Base = 5; }, u"ms", u"ms"},
-      {"logic gate has no text", 301, 0, [](CBlockObj&) {}, u"", u""},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    std::unique_ptr<CBlockObj> b(CreateBlockByType(c.nType));
-    ASSERT_TRUE(b);
-    c.setup(*b);
-    CString desc, value;
-    FormatWidgetText(b.get(), nullptr, desc, c.nParam, 0);
-    FormatWidgetValue(b.get(), nullptr, value, c.nParam, 0);
-    EXPECT_EQ(desc, CString(c.desc));
-    EXPECT_EQ(value, CString(c.value));
-  }
-  // The weekly timer lists Monday to Sunday.
-  std::unique_ptr<CBlockObj> wt(CreateBlockByType(410));
-  auto& t = static_cast<CBlockTime&>(*wt);
-  for (int d = 1; d <= 5; ++d) t.m_nCamDays[0][d] = 1;
-  CString days;
-  FormatWidgetText(wt.get(), nullptr, days, 15, 0);
-  EXPECT_EQ(days, CString(u"MTWTF--"));
-  // Kind texts come before the type.
-  CString bar;
-  FormatWidgetText(wt.get(), nullptr, bar, 15, WIDGET_BAR);
-  EXPECT_EQ(bar, CString(u"Bar"));
-}
-
 TEST(WidgetLabel, ReferenceLabelsOfIo) {
   struct Case {
     int nId;
@@ -336,4 +285,243 @@ TEST(WidgetLabel, ReferenceLabelsOfIo) {
     w.m_nBlockId = c.nId;
     EXPECT_EQ(GetWidgetReferenceLabel(w), CString(c.label)) << c.nId;
   }
+}
+
+// FENRA_GRID_SHOW_SECONDS=n shows a hosted grid on the display for n seconds
+// (to try it by hand, e.g. under Xvfb with xdotool); otherwise nothing.
+TEST_F(GridWindowTest, ShowForAUser) {
+  const char* pszSeconds = std::getenv("FENRA_GRID_SHOW_SECONDS");
+  if (!pszSeconds) GTEST_SKIP() << "set FENRA_GRID_SHOW_SECONDS to look at the grid";
+  CTestAnswers::Enable(false);
+  RegisterBlockClasses();
+  std::unique_ptr<CBlockObj> timer(CreateBlockByType(400));
+  timer->m_nId = 9001;
+  timer->m_nTime1Base = 1;
+  timer->m_nTime1High = 2;
+  timer->m_nTime1Low = 30;
+  Host h;
+  h.parent.MoveWindow(0, 0, 640, 260);
+  h.AddWidget(2, 3, 7, WIDGET_PARAM, timer.get(), 4)->m_strText = u"On-Delay";
+  h.AddWidget(3, 12, 8, WIDGET_TIME, timer.get(), 0);
+  h.grid->SetFocus();
+  h.grid->SetFocusCell(1, 1);
+  QElapsedTimer t;
+  t.start();
+  while (t.elapsed() < std::atoi(pszSeconds) * 1000) QApplication::processEvents(QEventLoop::AllEvents, 50);
+}
+
+namespace {
+
+// A dialog that places the grid through its template, as the message text
+// pages do, and locks its text through the edit notifications.
+constexpr UINT kGridDialog = 31901;
+
+class CGridDialog : public CDialog {
+ public:
+  CGridDialog() : CDialog(kGridDialog) {}
+  BOOL OnInitDialog() override {
+    CDialog::OnInitDialog();
+    m_grid.SubclassDlgItem(IDC_MESSAGE_GRID, this);
+    m_grid.m_nOwnerKind = GRID_OWNER_MESSAGE_PAGE;
+    m_grid.SetRowCount(kLines + 1);
+    m_grid.SetColumnCount(kColumns + 1);
+    m_grid.SetFixedRowCount(1);
+    m_grid.SetFixedColumnCount(1);
+    for (int c = 0; c <= kColumns; ++c) m_grid.SetColumnWidth(c, 20);
+    for (int r = 0; r <= kLines; ++r) m_grid.SetRowHeight(r, 24);
+    return TRUE;
+  }
+  void OnEndEdit(NMHDR* pHdr, LRESULT* pResult) {
+    ++m_nEndEdits;
+    m_nLastRow = reinterpret_cast<NM_GRIDVIEW*>(pHdr)->iRow;
+    *pResult = m_bLocked ? -1 : 0;
+  }
+  CGridCtrl m_grid;
+  BOOL m_bLocked = FALSE;
+  int m_nEndEdits = 0, m_nLastRow = -1;
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CGridDialog, CDialog)
+  ON_NOTIFY(LVN_ENDLABELEDITW, IDC_MESSAGE_GRID, &CGridDialog::OnEndEdit)
+END_MESSAGE_MAP()
+
+}  // namespace
+
+TEST_F(GridWindowTest, DialogTemplatePlacesTheGridByItsClassName) {
+  CString err;
+  ASSERT_TRUE(AfxGetResources().LoadScript(R"(
+    31901 DIALOGEX 0, 0, 320, 120 STYLE WS_POPUP | WS_CAPTION CAPTION "Grid" FONT 8, "MS Sans Serif"
+    BEGIN CONTROL "", 1123, "MFCGridCtrl", WS_TABSTOP | WS_BORDER, 7, 7, 300, 100 END
+  )", &err)) << err.ToUtf8();
+  CGridDialog dlg;  // its grid member registers the class
+  EXPECT_TRUE(IsGridCtrlClassRegistered());
+  ASSERT_TRUE(dlg.Create(kGridDialog));
+  ASSERT_TRUE(dlg.m_grid.GetSafeHwnd());
+  EXPECT_EQ(dlg.m_grid.GetDlgCtrlID(), 1123);
+  // The default cells took Arial 24 x 8 when the window was subclassed.
+  EXPECT_EQ(dlg.m_grid.m_DefaultCell.GetFont()->lfHeight, 24);
+  EXPECT_EQ(dlg.m_grid.m_DefaultCell.GetFont()->lfWidth, 8);
+  dlg.m_grid.SetFocusCell(2, 1);
+  dlg.m_grid.SendMessage(WM_CHAR, 'x', 0);
+  EXPECT_EQ(dlg.m_grid.GetItemText(2, 1), CString(u"x"));
+  EXPECT_EQ(dlg.m_nEndEdits, 1);
+  EXPECT_EQ(dlg.m_nLastRow, 2);
+  // A locked text refuses the character: it disappears and nothing is marked modified.
+  dlg.m_bLocked = TRUE;
+  dlg.m_grid.MarkModified(FALSE);
+  dlg.m_grid.SendMessage(WM_CHAR, 'y', 0);
+  EXPECT_EQ(dlg.m_grid.GetItemText(2, 2), CString());
+  EXPECT_FALSE(dlg.m_grid.m_bModified);
+  dlg.DestroyWindow();
+}
+
+TEST_F(GridWindowTest, ColumnsAndRowsSizedWithTheMouseInTheHeaders) {
+  Host h;
+  // The boundary between columns 3 and 4 in the header row.
+  const int x = 20 + 3 * kCellW - 1;
+  EXPECT_TRUE(h.grid->IsOnColumnBoundary(CPoint(x, 10)));
+  EXPECT_FALSE(h.grid->IsOnColumnBoundary(CPoint(x, 40)));  // not below the headers
+  h.Mouse(QEvent::MouseMove, QPoint(x, 10), Qt::NoButton);
+  EXPECT_EQ(h.grid->m_nMouseMode, GRID_MOUSE_OVER_COL_BOUNDARY);
+  h.Mouse(QEvent::MouseButtonPress, QPoint(x, 10), Qt::LeftButton);
+  h.Mouse(QEvent::MouseMove, QPoint(x + 16, 10), Qt::LeftButton);
+  h.Mouse(QEvent::MouseButtonRelease, QPoint(x + 16, 10), Qt::NoButton);
+  EXPECT_EQ(h.grid->GetColumnWidth(3), kCellW + 15);
+  EXPECT_EQ(h.grid->GetColumnWidth(4), kCellW);
+  // A row closed to nothing and opened again.
+  const int y = 20 + 2 * kCellH - 1;
+  h.Mouse(QEvent::MouseButtonPress, QPoint(10, y), Qt::LeftButton);
+  h.Mouse(QEvent::MouseButtonRelease, QPoint(10, 20 + kCellH - 5), Qt::NoButton);
+  EXPECT_EQ(h.grid->GetRowHeight(2), 0);
+  h.Mouse(QEvent::MouseButtonPress, QPoint(10, 20 + kCellH), Qt::LeftButton);
+  h.Mouse(QEvent::MouseButtonRelease, QPoint(10, 20 + kCellH + 30), Qt::NoButton);
+  EXPECT_EQ(h.grid->GetRowHeight(2), 30);
+}
+
+TEST_F(GridWindowTest, InputMethodCharactersAreTyped) {
+  Host h;
+  h.Click(h.CellCenter(1, 1));
+  QInputMethodEvent ime;
+  ime.setCommitString(QString(QChar(0x4E2D)) + QChar(0x6587) + "x");
+  QApplication::sendEvent(h.W(), &ime);
+  EXPECT_EQ(h.Line(1), u"\x4E2D|\x6587|x" + std::u16string(19, u'.'));
+}
+
+TEST_F(GridWindowTest, HeaderClicksSelectRowsColumnsAndAll) {
+  Host h;
+  h.Click(QPoint(20 + 2 * kCellW + 5, 10));  // header of column 3
+  EXPECT_EQ(h.grid->GetSelectionBounds(), CGridCellRange(1, 3, 4, 3));
+  h.Click(QPoint(5, 20 + kCellH + 5));  // header of line 2
+  EXPECT_EQ(h.grid->GetSelectionBounds(), CGridCellRange(2, 1, 2, 24));
+  h.Click(QPoint(5, 5));  // the corner
+  EXPECT_EQ(h.grid->GetSelectionBounds(), CGridCellRange(1, 1, 4, 24));
+  h.Click(h.CellCenter(2, 2));
+  h.Key(Qt::Key_A, QString(), Qt::ControlModifier);
+  EXPECT_EQ(h.grid->GetSelectionBounds(), CGridCellRange(1, 1, 4, 24));
+}
+
+TEST_F(GridWindowTest, KeysHomeEndTabAndDeleteInTheDisplay) {
+  Host h;
+  h.Click(h.CellCenter(2, 5));
+  h.Key(Qt::Key_End);
+  EXPECT_EQ(h.grid->GetFocusCell(), CGridCellPos(2, 24));
+  h.Key(Qt::Key_Home, QString(), Qt::ControlModifier);
+  EXPECT_EQ(h.grid->GetFocusCell(), CGridCellPos(1, 1));
+  h.Key(Qt::Key_Backtab, QString(), Qt::ShiftModifier);  // first cell of the first line: stays
+  EXPECT_EQ(h.grid->GetFocusCell(), CGridCellPos(1, 1));
+  h.Key(Qt::Key_Tab, QString("\t"));  // moves, types nothing
+  EXPECT_EQ(h.grid->GetFocusCell(), CGridCellPos(1, 2));
+  EXPECT_EQ(h.Line(1), std::u16string(24, u'.'));
+  h.Key(Qt::Key_Return, QString("\r"));  // no character of a text
+  EXPECT_EQ(h.Line(1), std::u16string(24, u'.'));
+  // Delete removes a selected widget in an editing page, not in the display.
+  CWidget* w = h.AddWidget(3, 3, 4, WIDGET_PARAM, nullptr, 16);
+  h.grid->m_nOwnerKind = GRID_OWNER_DISPLAY;
+  h.Click(QPoint(w->m_rect.left + 3, w->m_rect.top + 3));
+  h.Key(Qt::Key_Delete);
+  EXPECT_EQ(h.grid->m_arLineWidgets[2].GetSize(), 1);
+  h.grid->m_nOwnerKind = GRID_OWNER_MESSAGE_PAGE;
+  h.Key(Qt::Key_Delete);
+  EXPECT_EQ(h.grid->m_arLineWidgets[2].GetSize(), 0);
+  EXPECT_EQ(h.grid->m_pFocusWidget, nullptr);
+}
+
+TEST_F(GridWindowTest, WheelScrollsThreeLinesANotch) {
+  Host h;
+  h.grid->MoveWindow(0, 0, 20 + 24 * kCellW + 20, 20 + kCellH + 20);
+  QApplication::processEvents();
+  QWheelEvent down(QPointF(50, 50), h.W()->mapToGlobal(QPointF(50, 50)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                   Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(h.W(), &down);
+  EXPECT_EQ(h.grid->GetFirstScrolledCell(TRUE).row, 4);  // three rows down
+  QWheelEvent up(QPointF(50, 50), h.W()->mapToGlobal(QPointF(50, 50)), QPoint(), QPoint(0, 120), Qt::NoButton,
+                 Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(h.W(), &up);
+  EXPECT_EQ(h.grid->GetFirstScrolledCell(TRUE).row, 1);
+}
+
+TEST_F(GridWindowTest, FocusFrameSpansBothHalvesOfAPair) {
+  Host h;
+  h.Click(h.CellCenter(2, 5));
+  h.Key(Qt::Key_unknown, QString(QChar(0x4E2D)));
+  h.Key(Qt::Key_Left);  // back onto the pair: focused and selected
+  ASSERT_EQ(h.grid->GetFocusCell(), CGridCellPos(2, 5));
+  const QImage img = h.Grab();
+  SavePng(img, "grid_focus_pair");
+  RECT rc;
+  h.grid->GetCellRect(2, 5, &rc);
+  const QColor red(255, 0, 0);
+  // The frame's right edge lies at the right half's edge, its top runs over both halves.
+  EXPECT_EQ(img.pixelColor(rc.right + kCellW - 1, (rc.top + rc.bottom) / 2), red);
+  EXPECT_EQ(img.pixelColor(rc.right + kCellW / 2, rc.top), red);
+  EXPECT_NE(img.pixelColor(rc.right, (rc.top + rc.bottom) / 2), red);
+  // Highlighted background inside.
+  EXPECT_EQ(img.pixelColor(rc.left + 2, rc.top + 2), QColor(0, 120, 215));
+}
+
+TEST_F(GridWindowTest, FontMessageAndAutoSize) {
+  Host h;
+  CFont courier;
+  courier.CreatePointFont(100, u"Courier New");
+  h.grid->SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(&courier), TRUE);
+  // Any font: the default cells take Arial 24 x 8; their height is 3/2 of
+  // the height of " XXXXXXXXXXXX " in it, their width its width.
+  const LOGFONT* lf = h.grid->m_DefaultCell.GetFont();
+  EXPECT_EQ(lf->lfHeight, 24);
+  EXPECT_EQ(lf->lfWidth, 8);
+  EXPECT_EQ(CString(lf->lfFaceName), CString(u"Arial"));
+  CClientDC dc(nullptr);
+  CFont* pOld = dc.SelectObject(h.grid->m_DefaultCell.GetFontObject());
+  const CSize size = dc.GetTextExtent(CString(u" XXXXXXXXXXXX "));
+  dc.SelectObject(pOld);
+  EXPECT_EQ(h.grid->m_DefaultCell.GetHeight(), size.cy * 3 / 2);
+  EXPECT_EQ(h.grid->m_DefaultCell.GetWidth(), size.cx);
+  EXPECT_EQ(reinterpret_cast<CFont*>(h.grid->SendMessage(WM_GETFONT)), h.grid->m_DefaultCell.GetFontObject());
+  // AutoSize(1) measures the header row only: the other rows keep their height.
+  h.grid->SetItemText(0, 2, u"A long header");
+  h.grid->AutoSize(1);
+  EXPECT_EQ(h.grid->GetRowHeight(2), kCellH);
+  EXPECT_GT(h.grid->GetColumnWidth(2), h.grid->GetColumnWidth(3));
+}
+
+TEST_F(GridWindowTest, MouseSelectionKeepsPairsWhole) {
+  Host h;
+  h.grid->PasteText(1, 5, CString(u"\x4E2D"), FALSE);  // cells 5 and 6
+  h.grid->PasteText(2, 3, CString(u"\x56FD"), FALSE);  // cells 3 and 4 of line 2
+  // From cell 2 onto the left half of line 1's pair: the right half comes too.
+  h.Mouse(QEvent::MouseButtonPress, h.CellCenter(1, 2), Qt::LeftButton);
+  h.Mouse(QEvent::MouseMove, h.CellCenter(1, 5), Qt::LeftButton);
+  h.Mouse(QEvent::MouseButtonRelease, h.CellCenter(1, 5), Qt::NoButton);
+  EXPECT_EQ(h.grid->GetSelectionBounds(), CGridCellRange(1, 2, 1, 6));
+  // From the right of a pair down and left onto its right half: the left half comes too.
+  h.Mouse(QEvent::MouseButtonPress, h.CellCenter(1, 8), Qt::LeftButton);
+  h.Mouse(QEvent::MouseMove, h.CellCenter(2, 4), Qt::LeftButton);
+  h.Mouse(QEvent::MouseButtonRelease, h.CellCenter(2, 4), Qt::NoButton);
+  EXPECT_EQ(h.grid->GetSelectionBounds(), CGridCellRange(1, 3, 2, 8));
+  EXPECT_EQ(h.grid->GetFocusCell(), CGridCellPos(2, 3));
+  // Shift+click extends from the selection start.
+  h.Click(h.CellCenter(3, 2));
+  h.Click(h.CellCenter(4, 4), Qt::ShiftModifier);
+  EXPECT_EQ(h.grid->GetSelectionBounds(), CGridCellRange(3, 2, 4, 4));
 }

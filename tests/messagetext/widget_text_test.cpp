@@ -1,0 +1,221 @@
+// The description and LCD value texts of value elements, by block type and
+// parameter number, from the examples of the catalogue's families.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+#include "blocks/BlockAnalog.h"
+#include "blocks/BlockCounter.h"
+#include "blocks/BlockFactory.h"
+#include "blocks/BlockTime.h"
+#include "messagetext/WidgetText.h"
+#include "messagetext/core/Widget.h"
+#include "platform/ui/Afx.h"
+
+namespace {
+
+struct Case {
+  const char* name;
+  int nType;
+  int nParam;
+  std::function<void(CBlockObj&, CBlockObj& ref)> setup;
+  const char16_t* desc;
+  const char16_t* value;
+  int nKind = 0;
+};
+
+CBlockAnalog& A(CBlockObj& b) { return static_cast<CBlockAnalog&>(b); }
+
+// Makes parameter nRef + 1 of b take its value from ref.
+void Refer(CBlockObj& b, int nRef, CBlockObj& ref) {
+  int* flags[4] = {&b.m_nOptH, &b.m_nOptI, &b.m_nOptJ, &b.m_nOptK};
+  *flags[nRef] = 1;
+  b.m_pRefBlock[nRef] = &ref;
+  b.m_nRefId[nRef] = ref.m_nId;
+}
+
+class WidgetText : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    AfxEnsureToolkit();
+    RegisterBlockClasses();
+  }
+  static void Check(const Case& c) {
+    SCOPED_TRACE(c.name);
+    std::unique_ptr<CBlockObj> b(CreateBlockByType(c.nType));
+    std::unique_ptr<CBlockObj> ref(CreateBlockByType(800));
+    ASSERT_TRUE(b && ref);
+    b->m_nId = 9001;
+    ref->m_nId = 9012;
+    c.setup(*b, *ref);
+    CString desc, value;
+    FormatWidgetText(b.get(), nullptr, desc, c.nParam, c.nKind);
+    FormatWidgetValue(b.get(), nullptr, value, c.nParam, c.nKind);
+    EXPECT_EQ(desc, CString(c.desc));
+    EXPECT_EQ(value, CString(c.value));
+  }
+};
+
+auto none = [](CBlockObj&, CBlockObj&) {};
+
+}  // namespace
+
+TEST_F(WidgetText, Timers) {
+  const Case cases[] = {
+      {"on-delay 2:30 in base 1, not timing", 400, 4,
+       [](CBlockObj& b, CBlockObj&) { b.m_nTime1Base = 1; b.m_nTime1High = 2; b.m_nTime1Low = 30; },
+       u"02:30 Minutes(..", u"02:30m"},
+      {"the same referring to block 9012", 400, 4,
+       [](CBlockObj& b, CBlockObj& r) { b.m_nTime1Base = 1; b.m_nRef1Base = 1; Refer(b, 0, r); }, u"00:00 Minutes(..",
+       u"B12s"},
+      {"running base-2 timer, 1505 ms left", 400, 50,
+       [](CBlockObj& b, CBlockObj&) { b.m_nTime1Base = 2; b.m_nValueTextState = 4; b.m_dRemaining = 1505; },
+       u"01:51 Seconds..", u"01:51s"},
+      {"exactly 1500 ms left", 400, 50,
+       [](CBlockObj& b, CBlockObj&) { b.m_nTime1Base = 2; b.m_nValueTextState = 4; b.m_dRemaining = 1500; },
+       u"01:50 Seconds..", u"01:50s"},
+      {"idle", 400, 50, [](CBlockObj& b, CBlockObj&) { b.m_nTime1Base = 2; b.m_dRemaining = 1500; }, u"00:00 Seconds..",
+       u"00:00s"},
+      {"off-delay in hours", 401, 5, [](CBlockObj& b, CBlockObj&) { b.m_nTime1Base = 0; b.m_nTime1High = 1; b.m_nTime1Low = 5; },
+       u"01:05 Hours(h:m)", u"01:05h"},
+      {"on/off delay's off time is slot 2", 402, 7,
+       [](CBlockObj& b, CBlockObj&) { b.m_nValueTextState = -1; b.m_nTime2Base = 2; b.m_nTime2High = 3; b.m_nTime2Low = 4; },
+       u"03:04 Seconds..", u"03:04s"},
+      {"stairwell pre-warning period is slot 4", 408, 13,
+       [](CBlockObj& b, CBlockObj&) { b.m_nTime2Base = 1; b.m_nTime4High = 0; b.m_nTime4Low = 15; }, u"00:15 Minutes(..",
+       u"00:15m"},
+      {"random generator's max off delay", 407, 11,
+       [](CBlockObj& b, CBlockObj&) { b.m_nTime2Base = 0; b.m_nTime2High = 12; }, u"12:00 Hours(h:m)", u"12:00h"},
+      {"a timer parameter of another type", 400, 6, none, u"", u""},
+  };
+  for (const Case& c : cases) Check(c);
+}
+
+TEST_F(WidgetText, Clocks) {
+  const Case cases[] = {
+      {"weekly timer cam 2 on time", 410, 45,
+       [](CBlockObj& b, CBlockObj&) { static_cast<CBlockTime&>(b).m_nCamOn[1][0] = 7; static_cast<CBlockTime&>(b).m_nCamOn[1][1] = 30; },
+       u"07:30 Hours", u"07:30", 3},
+      {"yearly timer dates", 411, 35, [](CBlockObj& b, CBlockObj&) { b.m_nTime1High = 12; b.m_nTime1Low = 24; },
+       u"12.24 Day.Month", u"12.24 "},
+      {"yearly timer every month", 411, 36, [](CBlockObj& b, CBlockObj&) { b.m_nOptC = 1; b.m_nTime2Low = 5; },
+       u"**.05 Day.Month", u"**.05 "},
+      {"time zone 13 is -1", 412, 77, [](CBlockObj& b, CBlockObj&) { b.m_nTime2Base = 13; }, u"-1", u"-1"},
+      {"longitude", 412, 75,
+       [](CBlockObj& b, CBlockObj&) { b.m_nTime1High = 1; b.m_nTime2High = 8; b.m_nTime3High = 41; b.m_nTime4High = 5; },
+       u"", u"W8.41'5\""},
+      {"sunrise", 412, 78, none, u"00:00 Hours(h:m)", u"00:00h"},
+      {"stopwatch time base", 413, 80, [](CBlockObj& b, CBlockObj&) { b.m_nTime1Base = 5; }, u"ms", u"ms"},
+      {"stopwatch lap time has no text", 413, 82, none, u"", u""},
+  };
+  for (const Case& c : cases) Check(c);
+  // The weekly timer lists Monday to Sunday.
+  std::unique_ptr<CBlockObj> wt(CreateBlockByType(410));
+  for (int d = 1; d <= 5; ++d) static_cast<CBlockTime&>(*wt).m_nCamDays[0][d] = 1;
+  CString days, value;
+  FormatWidgetText(wt.get(), nullptr, days, 15, 0);
+  FormatWidgetValue(wt.get(), nullptr, value, 15, 0);
+  EXPECT_EQ(days, CString(u"MTWTF--"));
+  EXPECT_EQ(value, CString(u"MTWTF--"));
+}
+
+TEST_F(WidgetText, CountersAndTriggers) {
+  const Case cases[] = {
+      {"counter value while editing", 800, 16, [](CBlockObj& b, CBlockObj&) { b.m_dValue = 77.9; b.m_strValueText = u"x"; },
+       u"77", u"x"},
+      {"counter on threshold", 800, 17, [](CBlockObj& b, CBlockObj&) { b.m_nTime1High = 7; }, u"7", u"7"},
+      {"counter off threshold from a block", 800, 18,
+       [](CBlockObj& b, CBlockObj& r) { r.m_dValue = 3; Refer(b, 1, r); }, nullptr, u"B12"},
+      {"counter start value", 800, 64, [](CBlockObj& b, CBlockObj&) { b.m_nStartValue = 42; }, u"42", u"42"},
+      {"hours counter interval above 9999", 801, 19, [](CBlockObj& b, CBlockObj&) { b.m_nTime1High = 12000; }, u"9999",
+       u"12000"},
+      {"hours counter time to go", 801, 20, [](CBlockObj& b, CBlockObj&) { static_cast<CBlockHCOUNTER&>(b).m_nMn = 61; },
+       u"2", u"2"},
+      {"hours counter MN h:m", 801, 66, [](CBlockObj& b, CBlockObj&) { static_cast<CBlockHCOUNTER&>(b).m_nMn = 61; },
+       u"1:1 Hours(h:m)", u"1h:1m"},
+      {"frequency trigger gate time", 802, 23, [](CBlockObj& b, CBlockObj&) { b.m_nTime2High = 1; b.m_nTime2Low = 50; },
+       u"01:50 Seconds..", u"01:50s"},
+      {"frequency trigger thresholds", 802, 38, [](CBlockObj& b, CBlockObj&) { b.m_nTime1Low = 9; }, u"9", u"9"},
+  };
+  for (const Case& c : cases) {
+    if (!c.desc) {
+      // Only the value is fixed: the description shows the referenced value.
+      std::unique_ptr<CBlockObj> b(CreateBlockByType(c.nType)), ref(CreateBlockByType(800));
+      ref->m_nId = 9012;
+      c.setup(*b, *ref);
+      CString value;
+      FormatWidgetValue(b.get(), nullptr, value, c.nParam, 0);
+      EXPECT_EQ(value, CString(c.value)) << c.name;
+      continue;
+    }
+    Check(c);
+  }
+}
+
+TEST_F(WidgetText, AnalogFunctions) {
+  const Case cases[] = {
+      {"comparator On, 2 decimals", 803, 24,
+       [](CBlockObj& b, CBlockObj&) { A(b).m_nThreshold1 = 1234; A(b).m_nDecimals = 2; }, u"  12.34", u"  12.34"},
+      {"comparator On, 0 decimals", 803, 24,
+       [](CBlockObj& b, CBlockObj&) { A(b).m_nThreshold1 = 1234; A(b).m_nDecimals = 0; }, u"  1234 ", u"  1234 "},
+      {"decimals outside 0-3 leave it empty", 803, 24, [](CBlockObj& b, CBlockObj&) { A(b).m_nDecimals = 7; }, u"", u""},
+      {"deviation trigger adds On to Off", 807, 25,
+       [](CBlockObj& b, CBlockObj&) { A(b).m_nThreshold1 = 100; A(b).m_nThreshold2 = 20; A(b).m_nDecimals = 0; },
+       u"   120 ", u"   120 "},
+      {"deviation trigger's differential does not add", 807, 31,
+       [](CBlockObj& b, CBlockObj&) { A(b).m_nThreshold1 = 100; A(b).m_nThreshold2 = 20; A(b).m_nDecimals = 0; },
+       u"    20 ", u"    20 "},
+      {"gain", 805, 26, [](CBlockObj& b, CBlockObj&) { A(b).m_dGain = 1.5; }, u" 1.50", u" 1.50"},
+      {"offset", 805, 27, [](CBlockObj& b, CBlockObj&) { A(b).m_nOffset = -12; }, u"   -12", u"   -12"},
+      {"amplifier output", 805, 28, [](CBlockObj& b, CBlockObj&) { A(b).m_nAx = 555; A(b).m_nDecimals = 1; }, u"   55.5",
+       u"   55.5"},
+      {"PI integration time", 818, 112,
+       [](CBlockObj& b, CBlockObj&) { A(b).m_nTiMinutes = 1; A(b).m_nTiSeconds = 5; }, u"01:05m", u"01:05m"},
+      {"PI Aq", 818, 114, none, u" 0.000", u"0"},
+      {"filter samples", 820, 88, [](CBlockObj& b, CBlockObj&) { b.m_nTime1Base = 2; }, u"32", u"32"},
+      {"average sampling time", 822, 91, [](CBlockObj& b, CBlockObj&) { b.m_nTime1High = 5; b.m_nTime1Base = 1; }, u"5h",
+       u"5h"},
+      {"math error without a block", 823, 99, none, u"", u"----"},
+      {"ramp speed in the short form", 817, 107,
+       [](CBlockObj& b, CBlockObj&) { b.m_nTime1High = 25; A(b).m_nDecimals = 1; }, u"   2.5", u"   2.5"},
+  };
+  for (const Case& c : cases) Check(c);
+}
+
+TEST_F(WidgetText, WordBitAndArithmetic) {
+  const Case cases[] = {
+      {"BCD output in hex", 832, 114, [](CBlockObj& b, CBlockObj&) { b.m_dValue = 0x12AB; }, u"0x12AB", u"0x12AB"},
+      {"BIN input, not running, unsigned hex", 833, 90,
+       [](CBlockObj& b, CBlockObj&) { b.m_nValueTextState = 0; b.m_nCacheLow = -1; }, u"0xFFFF", u"0xFFFF"},
+      {"shift count kept from the last step", 836, 119,
+       [](CBlockObj& b, CBlockObj&) { b.m_nValueTextState = 0; b.m_nCacheHigh = 3; b.m_nTime1High = 9; }, u"3", u"9"},
+      {"mask in hex", 838, 120, [](CBlockObj& b, CBlockObj&) { b.m_nValueTextState = 1; b.m_nTime1High = 0x1F0; },
+       u"0x01F0", u"0x01F0"},
+      {"array mode", 844, 95, [](CBlockObj& b, CBlockObj&) { b.m_nValueTextState = 1; b.m_nTime1High = 1; }, u"Minimum",
+       u"Minimum"},
+      {"segment output", 853, 114, [](CBlockObj& b, CBlockObj&) { b.m_dValue = 0x17F; }, u"0x7F", u"0x7F"},
+      {"encoder source", 848, 130, [](CBlockObj& b, CBlockObj&) { b.m_nTime3High = 1; }, u"I2&I3", u"I2&I3"},
+      {"encoder on threshold limited", 848, 141, [](CBlockObj& b, CBlockObj&) { b.m_nTime1High = 5000000; }, u"999999",
+       u"5000000"},
+      {"CRC", 856, 129, [](CBlockObj& b, CBlockObj&) { b.m_dValue = 0x1ABCD; }, u"0xABCD", u"0xABCD"},
+      {"log base word", 864, 122, [](CBlockObj& b, CBlockObj&) { b.m_nValueTextState = 1; b.m_nTime1Base = 0; }, u"e",
+       u"e"},
+      {"amplified", 865, 123, [](CBlockObj& b, CBlockObj&) { b.m_dAmp = 2.5; }, u"2.50", u"2.50"},
+      {"logic gate has no text", 301, 0, none, u"", u""},
+  };
+  for (const Case& c : cases) Check(c);
+}
+
+TEST_F(WidgetText, KindsAndIo) {
+  const Case cases[] = {
+      {"bar", 803, 28, none, u"Bar", u"     0 ", WIDGET_BAR},
+      {"scope", 803, 28, none, u"Scope 12 X 3", u"     0 ", WIDGET_SCOPE},
+      {"pointer", 803, 28, none, u"Pointer 12 X 3", u"     0 ", WIDGET_POINTER},
+      {"graph", 803, 28, none, u"Graph 12 X 4", u"     0 ", WIDGET_GRAPH},
+      {"time widget has no description", 803, 28, none, u"", u"     0 ", WIDGET_TIME},
+      {"analog input", 608, 131, [](CBlockObj& b, CBlockObj&) { b.m_nAnalogValue = 250; }, u" 250.0", u""},
+      {"digital input", 600, 132, none, u"", u""},
+  };
+  for (const Case& c : cases) Check(c);
+}
