@@ -50,6 +50,18 @@ void BM_EvalPassLadder(benchmark::State& state) {
 }
 BENCHMARK(BM_EvalPassLadder)->Unit(benchmark::kMicrosecond);
 
+// A ladder program of parallel branches: every pass finds the inputs where
+// several wires meet and reads the OR of their blocks.
+void BM_EvalPassLadderParallel(benchmark::State& state) {
+  simtest::SimDoc sim(LANGUAGE_LAD);
+  const int n = simtest::BuildReferenceLadderParallel(sim, 1000);
+  sim.Enter();
+  RunPasses(state, sim, "eval_pass_ladder_parallel_pct_of_cycle");
+  state.counters["elements"] = n;
+  state.counters["wires"] = static_cast<double>(sim.doc.m_lineList.GetCount());
+}
+BENCHMARK(BM_EvalPassLadderParallel)->Unit(benchmark::kMicrosecond);
+
 // The reference program with many of its wires cut into connector pairs:
 // every female reads its value through the wire into its partner.
 void BM_EvalPassConnectorPairs(benchmark::State& state) {

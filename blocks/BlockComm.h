@@ -73,6 +73,13 @@ class CBlockMSGTEXT : public CBlockObj {
   int m_bDisplayFlag[4] = {1, 1, 1, 1};  // run-time flags of the message text display
   CString m_strDisplayText[3];           // run-time texts of the widget value display
   int m_nSetting[SETTINGS] = {};         // settings of the message text pages
+  // Run time only: set when the message becomes enabled; the first text of
+  // its enable time or date takes the time then and clears its flag.
+  int m_bEnableTimePending = 0;
+  int m_bEnableDatePending = 0;
+  CString m_strEnableTime;    // the LCD form: weekday, hours and minutes
+  CString m_strEnableDate;    // "%Y-%m-%d"
+  CString m_strEnableTime12;  // the description: AM/PM hh:mm:ss
 
  private:
   void ResetCells();

@@ -39,6 +39,7 @@ BOOL CBlockMSGTEXT::Simulate(CFenraView* pView) {
   } else if (nEnable == 1) {
     SetOutput(this, 1);
     if (m_nOptL != 0 && m_nOptA == 0) m_nOptA = 1;
+    m_bEnableTimePending = m_bEnableDatePending = 1;
   } else {
     SetOutput(this, m_bActive ? 1 : 0);
   }

@@ -4,6 +4,7 @@
 #include "blocks/BlockLadder.h"
 #include "blocks/ConnectLine.h"
 #include "blocks/Evaluation.h"
+#include "blocks/LadderJoins.h"
 #include "document/FenraDoc.h"
 #include "editor/FenraView.h"
 
@@ -48,7 +49,12 @@ BOOL CBlockAOutLAD::Simulate(CFenraView* pView) {
 BOOL CBlockMale::Simulate(CFenraView* pView) {
   CFenraDoc* pDoc = DocOf(this, pView);
   const int n = std::clamp(m_nInputs, 0, BLOCK_MAX_INPUTS);
+  const BOOL bLadder = pDoc && pDoc->IsLadder();
   for (int i = 0; i < n; ++i) {
+    if (const auto* pJoined = bLadder ? FindJoinedSources(pView, pDoc, this, i) : nullptr) {
+      m_nPinValue[i] = JoinedValue(*pJoined);
+      continue;
+    }
     const CBlockObj* pSrc =
         m_nSrcId[i] == SRC_UNCONNECTED || !pDoc ? nullptr : pDoc->FindBlockByNumber(m_nSrcId[i]);
     m_nPinValue[i] = pSrc ? pSrc->m_nOutput : 0;
@@ -64,14 +70,21 @@ void CBlockMale::SimulateAndDraw(CFenraView* pView, CDC* pDC) {
 BOOL CBlockFemale::Simulate(CFenraView* pView) {
   CFenraDoc* pDoc = DocOf(this, pView);
   const int nEnd = BLOCK_FIRST_OUTPUT + std::clamp(m_nOutputs, 0, BLOCK_PIN_COUNT - BLOCK_FIRST_OUTPUT);
-  // Every output pin shows the one wire into the partner connector: it is
-  // looked up once per pass, not once per pin.
+  // Every output pin shows the wire into the partner connector: it is looked
+  // up once per pass, not once per pin. In a ladder diagram where several
+  // wires meet at the partner, the OR of their blocks.
   int nWired = 0;
   if (pDoc) {
     CBlockObj* pMale = pDoc->FindBlockByNumber(m_nId - CONNECTOR_PARTNER_OFFSET);
-    const CConnectLineObj* pLine = nullptr;
-    if (pMale) pLine = pView ? pView->FindConnectorLine(pMale) : pDoc->FindConnectorLine(pMale);
-    if (pLine && pLine->m_pSrcBlock) nWired = pLine->m_pSrcBlock->m_nOutput;
+    const std::vector<CBlockObj*>* pJoined =
+        pMale && pDoc->IsLadder() ? FindJoinedSources(pView, pDoc, pMale, 0) : nullptr;
+    if (pJoined) {
+      nWired = JoinedValue(*pJoined);
+    } else {
+      const CConnectLineObj* pLine = nullptr;
+      if (pMale) pLine = pView ? pView->FindConnectorLine(pMale) : pDoc->FindConnectorLine(pMale);
+      if (pLine && pLine->m_pSrcBlock) nWired = pLine->m_pSrcBlock->m_nOutput;
+    }
   }
   for (int i = BLOCK_FIRST_OUTPUT; i < nEnd; ++i) m_nPinValue[i] = m_nPinKind[i] != PIN_NONE ? nWired : 0;
   return TRUE;

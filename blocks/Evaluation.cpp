@@ -12,6 +12,7 @@
 #include "blocks/BlockIO.h"
 #include "blocks/BlockLadder.h"
 #include "blocks/BlockTime.h"
+#include "blocks/LadderJoins.h"
 #include "comm/time/TimeUtils.h"
 #include "document/FenraDoc.h"
 #include "editor/FenraView.h"
@@ -102,6 +103,13 @@ int ParamBase(const CBlockObj* b, int nParam) {
 
 }  // namespace
 
+const std::vector<CBlockObj*>* FindJoinedSources(CFenraView* pView, CFenraDoc* pDoc, CBlockObj* pBlock, int nPin) {
+  if (pView) return pView->FindJoinedSources(pBlock, nPin);
+  if (!pDoc) return nullptr;
+  thread_local std::vector<CBlockObj*> scratch;
+  return CLadderJoins::Collect(pDoc->m_lineList, pBlock, nPin, &scratch) ? &scratch : nullptr;
+}
+
 int FindFirstLinkedInput(const CBlockObj* pBlock) {
   const int n = std::clamp(pBlock->m_nInputs, 0, BLOCK_MAX_INPUTS);
   for (int i = 0; i < n; ++i)
@@ -123,13 +131,21 @@ void CBlockObj::SetInput(int nPin, int nValue) {
 
 void CBlockObj::ReadInputs(CFenraView* pView) {
   CFenraDoc* pDoc = EvalDocument(this, pView);
+  // In a ladder diagram several wires may meet at an input (parallel
+  // branches): it reads the OR of their blocks.
+  const BOOL bLadder = pDoc && pDoc->IsLadder();
   const int n = std::clamp(m_nInputs, 0, BLOCK_MAX_INPUTS);
   for (int i = 0; i < n; ++i) {
     if (m_nPinKind[i] != PIN_DIGITAL) break;
     const int nOld = m_nPinValue[i];
-    const CBlockObj* pSrc = FindSource(pDoc, m_nSrcId[i]);
-    if (!pSrc) SetInput(i, SRC_UNCONNECTED);
-    else m_nPinValue[i] = pSrc->m_nOutput ^ m_bPinInvert[i];  // a source's value is never "open"
+    const std::vector<CBlockObj*>* pJoined = bLadder ? FindJoinedSources(pView, pDoc, this, i) : nullptr;
+    if (pJoined) {
+      m_nPinValue[i] = JoinedValue(*pJoined) ^ m_bPinInvert[i];
+    } else {
+      const CBlockObj* pSrc = FindSource(pDoc, m_nSrcId[i]);
+      if (!pSrc) SetInput(i, SRC_UNCONNECTED);
+      else m_nPinValue[i] = pSrc->m_nOutput ^ m_bPinInvert[i];  // a source's value is never "open"
+    }
     m_bPinChanged[i] = m_nPinValue[i] != nOld ? 1 : 0;
   }
 }

@@ -5,6 +5,8 @@
 // FormatTime, ...) are members of CBlockObj and live in Evaluation.cpp.
 #pragma once
 
+#include <vector>
+
 #include "blocks/BlockObj.h"
 
 // Time bases of the timer parameters (m_nTime1Base, m_nTime2Base, ...).
@@ -36,6 +38,11 @@ inline BOOL IsPauseStampClear(const SYSTEMTIME& st) { return st.wYear == 0 && st
 
 // A source entry that names a block (not an open input, not a record slot code).
 inline BOOL IsLinkedSource(int nSrcId) { return nSrcId < SRC_UNCONNECTED || nSrcId > 75; }
+
+// Ladder diagrams: the blocks wired to input nPin of pBlock when several
+// wires meet there (from the view's table of the pass), else NULL. Without a
+// view, a walk over pDoc's wires.
+const std::vector<CBlockObj*>* FindJoinedSources(CFenraView* pView, CFenraDoc* pDoc, CBlockObj* pBlock, int nPin);
 
 // Index of the first input fed by a block, -1 when there is none.
 int FindFirstLinkedInput(const CBlockObj* pBlock);

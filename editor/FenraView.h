@@ -8,6 +8,7 @@
 
 #include "blocks/BlockFactory.h"
 #include "blocks/ConnectLine.h"
+#include "blocks/LadderJoins.h"
 #include "document/FenraDoc.h"
 #include "platform/ui/View.h"
 #include "simulation/SimClock.h"
@@ -310,6 +311,11 @@ class CFenraView : public CScrollView {
   // made once for the pass, so that every receiving connector does not search
   // all wires; outside a pass the document's own search.
   CConnectLineObj* FindConnectorLine(CBlockObj* pConnector);
+  // Ladder diagrams: the blocks wired to input nPin of pBlock when several
+  // wires meet there, else NULL. Inside a drawing pass from a table made once
+  // for the pass; outside a pass (or for another document) by a walk over
+  // that document's wires.
+  const std::vector<CBlockObj*>* FindJoinedSources(CBlockObj* pBlock, int nPin);
 
   // Panels and live sheets (through the host; nothing without one).
   void UpdateInputControl(CBlockObj* pBlock);
@@ -473,6 +479,9 @@ class CFenraView : public CScrollView {
   BOOL m_bInPass = FALSE;                // a drawing pass is under way
   BOOL m_bConnectorLinesReady = FALSE;   // m_passConnectorLines is made for it
   std::unordered_map<const CBlockObj*, CConnectLineObj*> m_passConnectorLines;
+  BOOL m_bJoinsReady = FALSE;            // m_passJoins is made for the pass
+  CLadderJoins m_passJoins;
+  std::vector<CBlockObj*> m_joinScratch;  // FindJoinedSources outside a pass
 
  protected:
   DECLARE_MESSAGE_MAP()

@@ -436,6 +436,23 @@ CConnectLineObj* CFenraView::FindConnectorLine(CBlockObj* pConnector) {
   return it != m_passConnectorLines.end() ? it->second : nullptr;
 }
 
+const std::vector<CBlockObj*>* CFenraView::FindJoinedSources(CBlockObj* pBlock, int nPin) {
+  if (!pBlock) return nullptr;
+  CFenraDoc* pDoc = GetDocument();
+  if (!pDoc || pBlock->GetDocument() != pDoc || !m_bInPass) {
+    CFenraDoc* pOwn = pBlock->GetDocument() ? pBlock->GetDocument() : pDoc;
+    if (!pOwn || !CLadderJoins::Collect(pOwn->m_lineList, pBlock, nPin, &m_joinScratch)) return nullptr;
+    return &m_joinScratch;
+  }
+  if (!m_bJoinsReady) {
+    // Wires do not change during a pass: one walk over them finds every
+    // input of the pass where several meet.
+    m_passJoins.Build(pDoc->m_lineList);
+    m_bJoinsReady = TRUE;
+  }
+  return m_passJoins.Find(pBlock, nPin);
+}
+
 void CFenraView::ApplyPassStamps(CBlockObj* b, int nRunState, BOOL bClockChanged, long long nJumpMs) {
   if (nRunState == RUN_STOPPED) {
     b->m_stStart = m_stSimNow;
@@ -476,6 +493,7 @@ void CFenraView::DrawDiagram(CDC* pDC, BOOL bScreen) {
   pClock->GetSimTime(&m_stSimNow);
   m_bInPass = TRUE;
   m_bConnectorLinesReady = FALSE;
+  m_bJoinsReady = FALSE;
 
   const BOOL bClockChanged = pClock->m_bSimTimeChanged;
   long long nJumpMs = 0;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "blocks/BlockAnalog.h"
+#include "blocks/BlockComm.h"
 #include "blocks/BlockCounter.h"
 #include "blocks/BlockTime.h"
 #include "document/ActiveDocument.h"
@@ -403,21 +404,49 @@ bool FormatClocks(CBlockObj& b, CString& text, int nParam, int nKind, bool bValu
   return false;
 }
 
+CString FormatTime12(const SYSTEMTIME& st) {
+  const int h12 = st.wHour % 12 == 0 ? 12 : st.wHour % 12;
+  return CString::Formatted(u"%s %02d:%02d:%02d", st.wHour < 12 ? u"AM" : u"PM", h12, st.wMinute, st.wSecond);
+}
+
+CString FormatWeekdayTime(const SYSTEMTIME& st) {
+  static const char16_t* const kDays[] = {u"Su", u"Mo", u"Tu", u"We", u"Th", u"Fr", u"Sa"};
+  return CString::Formatted(u"%s %02d:%02d", kDays[st.wDayOfWeek % 7], st.wHour, st.wMinute);
+}
+
+CString FormatDate(const SYSTEMTIME& st) { return CString::Formatted(u"%04d-%02d-%02d", st.wYear, st.wMonth, st.wDay); }
+
+// The message text's own times: now (the simulated clock while simulating),
+// and the time and date the message was enabled, taken by the first text
+// that asks after the enable.
 bool FormatMessageText(CBlockObj& b, CView* pView, CString& text, int nParam, bool bValue) {
-  if (nParam != 34 && nParam != 1) return false;
+  if (nParam < 1 || (nParam > 3 && nParam != 34)) return false;
   SYSTEMTIME st;
   if (IsSimulating(pView)) GetActiveSimTime(&st);
   else GetLocalTime(&st);
-  if (nParam == 1) {
-    text = CString::Formatted(u"%04d-%02d-%02d", st.wYear, st.wMonth, st.wDay);
-  } else if (bValue) {
-    static const char16_t* const kDays[] = {u"Su", u"Mo", u"Tu", u"We", u"Th", u"Fr", u"Sa"};
-    text = CString::Formatted(u"%s %02d:%02d", kDays[st.wDayOfWeek % 7], st.wHour, st.wMinute);
-  } else {
-    const int h12 = st.wHour % 12 == 0 ? 12 : st.wHour % 12;
-    text = CString::Formatted(u"%s %02d:%02d:%02d", st.wHour < 12 ? u"AM" : u"PM", h12, st.wMinute, st.wSecond);
+  auto* m = dynamic_cast<CBlockMSGTEXT*>(&b);
+  switch (nParam) {
+    case 1: text = FormatDate(st); return true;
+    case 34: text = bValue ? FormatWeekdayTime(st) : FormatTime12(st); return true;
+    case 2:
+      if (!m) return false;
+      if (m->m_bEnableTimePending) {
+        m->m_bEnableTimePending = 0;
+        m->m_strEnableTime12 = FormatTime12(st);
+        m->m_strEnableTime = bValue ? FormatWeekdayTime(st) : m->m_strEnableTime12;
+      }
+      text = bValue ? m->m_strEnableTime : m->m_strEnableTime12;
+      return true;
+    case 3:
+      if (!m) return false;
+      if (m->m_bEnableDatePending) {
+        m->m_bEnableDatePending = 0;
+        m->m_strEnableDate = FormatDate(st);
+      }
+      text = m->m_strEnableDate;
+      return true;
+    default: return false;
   }
-  return true;
 }
 
 // Word, bit, device and arithmetic functions. "Running" is a step that has

@@ -475,3 +475,29 @@ TEST_F(GridTest, WhichWidgetsOpenTheValuePopup) {
   }
   EXPECT_FALSE(WidgetOpensValuePopup(nullptr, 0x51));
 }
+
+TEST_F(GridTest, HostilePastesNeverCrashOrHalveAPair) {
+  const std::u16string cases[] = {
+      std::u16string(1, 0xD800) + u"ab",              // a lone surrogate
+      u"a" + std::u16string(1, u'\0') + u"b",          // a NUL inside
+      std::u16string(100000, u'\t') + u"x",            // a huge table line
+      std::u16string(50000, u'\n'),                    // only empty lines
+      u"\x4E2D\x4E2D\x4E2D\x4E2D\x4E2D\x4E2D\x4E2D\x4E2D\x4E2D\x4E2D\x4E2D\x4E2D\x4E2D",  // more pairs than cells
+      u"\r\r\r\rA",
+      u"\xFEFF\x200B",
+  };
+  for (const std::u16string& text : cases) {
+    TestGrid g;
+    g.PasteText(1, 1, CString(text), TRUE);
+    for (int r = 1; r <= kLines; ++r)
+      for (int c = 1; c <= kColumns; ++c) {
+        // Every left half has its right half and the other way round.
+        if (g.GetItemState(r, c) & GCS_WIDE_LEFT) {
+          ASSERT_LT(c, kColumns);
+          EXPECT_TRUE(g.GetItemState(r, c + 1) & GCS_WIDE_RIGHT);
+          EXPECT_TRUE(g.GetItemText(r, c + 1).IsEmpty());
+        }
+        if (g.GetItemState(r, c) & GCS_WIDE_RIGHT) EXPECT_TRUE(g.GetItemState(r, c - 1) & GCS_WIDE_LEFT);
+      }
+  }
+}

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "blocks/BlockAnalog.h"
+#include "blocks/BlockComm.h"
 #include "blocks/BlockCounter.h"
 #include "blocks/BlockFactory.h"
 #include "blocks/BlockTime.h"
@@ -218,4 +219,27 @@ TEST_F(WidgetText, KindsAndIo) {
       {"digital input", 600, 132, none, u"", u""},
   };
   for (const Case& c : cases) Check(c);
+}
+
+TEST_F(WidgetText, MessageEnableTimeIsTakenOnce) {
+  std::unique_ptr<CBlockObj> b(CreateBlockByType(810));
+  auto& m = static_cast<CBlockMSGTEXT&>(*b);
+  CString value, desc;
+  FormatWidgetValue(b.get(), nullptr, value, 2, 0);
+  EXPECT_EQ(value, CString());  // never enabled
+  m.m_bEnableTimePending = m.m_bEnableDatePending = 1;
+  FormatWidgetValue(b.get(), nullptr, value, 2, 0);
+  EXPECT_EQ(value.GetLength(), 8);  // "Mo 12:34"
+  EXPECT_FALSE(m.m_bEnableTimePending);
+  FormatWidgetText(b.get(), nullptr, desc, 2, 0);
+  EXPECT_EQ(desc.GetLength(), 11);  // "PM 12:34:56", stored by the value's call
+  EXPECT_EQ(desc.Left(1) == u"A" || desc.Left(1) == u"P", true);
+  m.m_strEnableTime = u"kept";
+  CString again;
+  FormatWidgetValue(b.get(), nullptr, again, 2, 0);
+  EXPECT_EQ(again, CString(u"kept"));  // not taken again until the next enable
+  CString date;
+  FormatWidgetText(b.get(), nullptr, date, 3, 0);
+  EXPECT_EQ(date.GetLength(), 10);
+  EXPECT_FALSE(m.m_bEnableDatePending);
 }

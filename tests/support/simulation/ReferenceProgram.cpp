@@ -178,6 +178,33 @@ int BuildReferenceLadder(SimDoc& sim, int nElements) {
   return nCount;
 }
 
+int BuildReferenceLadderParallel(SimDoc& sim, int nElements) {
+  CPowerBusObj* bus = sim.PowerBus();
+  constexpr int kPerRung = 6;  // three parallel branches of four contacts, a break contact, a coil
+  const int nRungs = nElements / kPerRung;
+  int nCount = 0;
+  for (int i = 0; i < 24; ++i) sim.Put(BLOCK_TYPE_IN, 100 + i, 0)->m_nOutputs = 1;
+  for (int r = 0; r < nRungs; ++r) {
+    const int nCoil = 21000 + r;
+    const int nCoilLink = r % 2 == 0 ? 600 + (r / 2) % 128 : 1316 + r;
+    // (In make -- In'' make || In' make || own coil's make) -- coil r' break -- coil
+    CBlockObj* a = sim.Put(BLOCK_TYPE_MAKE, 12000 + 3 * r, 100 + r % 24);
+    CBlockObj* b = sim.Put(BLOCK_TYPE_MAKE, 12001 + 3 * r, 100 + (r * 5 + 3) % 24);
+    CBlockObj* hold = sim.Put(BLOCK_TYPE_MAKE, 12002 + 3 * r, nCoil);
+    CBlockObj* brk = sim.Put(BLOCK_TYPE_BREAK, 15000 + r, 21000 + (r * 7 + 1) % nRungs);
+    CBlockObj* series = sim.Put(BLOCK_TYPE_MAKE, 18000 + r, 100 + (r * 11 + 5) % 24);
+    CBlockObj* coil = sim.Put(BLOCK_TYPE_RELAYCOIL, nCoil, nCoilLink);
+    sim.Wire(bus, BLOCK_FIRST_OUTPUT, a, 0);
+    sim.Wire(a, BLOCK_FIRST_OUTPUT, series, 0);
+    sim.Wire(bus, BLOCK_FIRST_OUTPUT, b, 0);
+    sim.Wire(bus, BLOCK_FIRST_OUTPUT, hold, 0);
+    for (CBlockObj* c : {series, b, hold}) sim.Wire(c, BLOCK_FIRST_OUTPUT, brk, 0);
+    sim.Wire(brk, BLOCK_FIRST_OUTPUT, coil, 0);
+    nCount += kPerRung;
+  }
+  return nCount;
+}
+
 const std::vector<int>& AllFunctionBlockTypes() { return kFunctionBlockTypes; }
 
 AllFamiliesCounts BuildAllFamiliesFbd(SimDoc& sim, int nFunctionBlocks) {

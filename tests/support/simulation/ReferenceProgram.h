@@ -26,6 +26,13 @@ ReferenceCounts BuildReferenceFbd(SimDoc& sim, int nFunctionBlocks = 1000);
 // an earlier rung) -> relay coil (an output or a flag): 4 elements per rung.
 int BuildReferenceLadder(SimDoc& sim, int nElements = 1000);
 
+// Rungs with parallel branches, every connection a wire: three branches (two
+// make contacts of inputs in series, a make contact of an input, a make
+// contact of the rung's own coil: a self-holding latch) joining at a break
+// contact of another rung's coil, then the relay coil: 6 elements and 8
+// wires per rung, 24 inputs.
+int BuildReferenceLadderParallel(SimDoc& sim, int nElements = 1000);
+
 // Switches the inputs of a reference program by a pattern of the pass number.
 void DriveReferenceInputs(SimDoc& sim, int nPass);
 
