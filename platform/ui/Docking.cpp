@@ -315,6 +315,14 @@ std::vector<CControlBar*> CFrameWnd::GetDockedBars(UINT nDockBarID) const {
   return bars;
 }
 
+std::vector<CControlBar*> CFrameWnd::GetHostedBars() const {
+  std::vector<CControlBar*> bars;
+  if (QMainWindow* mw = GetMainWindow())
+    for (auto* host : mw->findChildren<DockHost*>(Qt::FindDirectChildrenOnly))
+      if (host->m_bar) bars.push_back(host->m_bar);
+  return bars;
+}
+
 CRect CFrameWnd::GetViewRect() const {
   QMainWindow* mw = GetMainWindow();
   QWidget* central = mw ? mw->centralWidget() : nullptr;

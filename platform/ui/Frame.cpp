@@ -584,12 +584,18 @@ LRESULT CFrameWnd::OnIdleUpdateCmdUI(WPARAM, LPARAM) {
 void CFrameWnd::OnUpdateCmdUIs() {
   if (!m_hWnd) return;
   if (m_pMenuShown && m_nMenuRevisionShown != CMenu::Revision()) DrawMenuBar();
+  UpdateControlBars();
+}
+
+void CFrameWnd::UpdateControlBars() {
   QWidget* c = GetContainerWidget();
   if (!c) return;
   for (QWidget* w : c->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
     if (auto* bar = dynamic_cast<CControlBar*>(FromWidget(w)); bar && bar->IsWindowVisible())
       bar->OnUpdateCmdUI(this, m_bAutoMenuEnable);
   }
+  for (CControlBar* bar : GetHostedBars())
+    if (IsLiveWnd(bar) && bar->IsWindowVisible()) bar->OnUpdateCmdUI(this, m_bAutoMenuEnable);
 }
 
 BOOL CFrameWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra) {
@@ -845,6 +851,9 @@ void CMDIFrameWnd::OnUpdateFrameTitle(BOOL bAddToTitle) {
 void CMDIFrameWnd::OnUpdateCmdUIs() {
   RefreshWindowMenu();
   CFrameWnd::OnUpdateCmdUIs();
+  // The document windows' own bars follow their frames' handlers.
+  for (CMDIChildWnd* child : std::vector<CMDIChildWnd*>(m_children))
+    if (IsLiveWnd(child) && child->m_hWnd) child->UpdateControlBars();
   OnUpdateFrameTitle(TRUE);
 }
 

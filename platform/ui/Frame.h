@@ -235,6 +235,10 @@ class CFrameWnd : public CWnd {
   void OnClose() override;
   void PostNcDestroy() override;
   void OnUpdateCmdUIs() override;
+  // Runs the update handlers of the frame's bars (docked, floating or plain).
+  void UpdateControlBars();
+  // The bars in the frame's dock hosts, docked or floating.
+  std::vector<CControlBar*> GetHostedBars() const;
   int OnCreate(LPCREATESTRUCT lpcs) override;
   virtual BOOL OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext* pContext);
   CWnd* CreateView(CCreateContext* pContext, UINT nID = AFX_IDW_PANE_FIRST);

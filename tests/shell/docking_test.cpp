@@ -146,6 +146,23 @@ TEST_F(Docking, AppendedTextAppearsInOrderWithTheLastLinesInView) {
   EXPECT_EQ(text.Find(u'\r'), -1);
 }
 
+// The frame's idle work reaches the docked bars: the caption turns active
+// while the keyboard focus is in the bar.
+TEST_F(Docking, CaptionIsActiveWhileTheFocusIsInTheBar) {
+  Command(ID_FILE_NEW);
+  Settle();
+  EXPECT_FALSE(Info().m_bActive);
+  Window()->activateWindow();
+  Info().m_wndEdit.SetFocus();
+  Settle();
+  if (CWnd::GetFocus() != &Info().m_wndEdit && QApplication::focusWidget() != Info().m_wndEdit.GetWidget())
+    GTEST_SKIP() << "no keyboard focus on this display";
+  EXPECT_TRUE(Info().m_bActive);
+  Frame()->MDIGetActive()->GetActiveView()->SetFocus();
+  Settle();
+  EXPECT_FALSE(Info().m_bActive);
+}
+
 // The close button hides the bar only when the press and the release are
 // both on it; the View menu brings the bar back.
 TEST_F(Docking, CloseButtonHidesTheBarAndTheViewMenuShowsIt) {
