@@ -505,7 +505,14 @@ BOOL ReadFromFile(CFenraDoc& doc, CFile& file, const CString& name, CString* pEr
     CArchive ar(&file, CArchive::load | CArchive::bNoFlushOnDelete, kFileBufferSize);
     ar.m_pDocument = &doc;
     doc.Serialize(ar);
+    // A document ends where its data end: bytes left over mean that a
+    // header was read wrongly and the items were not what they seemed.
+    ar.Flush();
+    const ULONGLONG nLeft = file.GetLength() - std::min(file.GetLength(), file.GetPosition());
     ar.Abort();
+    if (nLeft != 0)
+      throw CDocumentFileException(CString::Formatted(u"%d bytes are left after the end of the program",
+                                                      static_cast<int>(std::min<ULONGLONG>(nLeft, 0x7FFFFFFF))));
     return TRUE;
   } catch (const CDocumentFileException& e) {
     message = CString::Formatted(u"%s is damaged and cannot be opened: %s.", name, e.m_strReason);

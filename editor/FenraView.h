@@ -414,6 +414,12 @@ class CFenraView : public CScrollView {
   // replace the hit tests; bForce skips the refusals of invalid,
   // incompatible and looping targets and of an occupied start input.
   void ConnectPins(int x, int y, CBlockObj* pBlock, int nPin, BOOL bForce);
+  // Builds in this view's (empty) document the function block diagram that
+  // does what the ladder document does; the ladder document is not changed.
+  void ConvertLadToFbd(CFenraDoc* pLadder);
+  // The converted diagram's columns and rows, and its wires from the pin entries.
+  void LayoutConvertedDiagram();
+  void WireConvertedDiagram();
   // A wire between two pins without any check and without an undo snapshot.
   CConnectLineObj* CreateLineBetween(POINT ptStart, CBlockObj* pStart, int nStartPin, POINT ptEnd, CBlockObj* pEnd,
                                      int nEndPin);

@@ -67,6 +67,10 @@ class CMainFrame : public CMDIFrameWnd, public ITransferHost {
   int TransferDeviceSettings(int flags);
   // The diagram document of the active view, or NULL.
   CFenraDoc* GetActiveDiagram() const;
+  // Copies the program properties, hardware model and message-text settings.
+  static void CopyProgramProperties(CFenraDoc* pTarget, const CFenraDoc* pSource);
+  // LAD Convert to FBD (3015): the active ladder program as a new function block diagram.
+  void OnLadConvertToFbd();
   // The text of the information window (the transfers' result lines).
   CString GetInfoText() const { return m_wndInfoBar.m_wndEdit.GetWindowText(); }
   CDeviceTransfer m_transfer{m_link, this};
@@ -119,6 +123,7 @@ class CMainFrame : public CMDIFrameWnd, public ITransferHost {
   void OnTransferMenu(UINT nID);
   void OnUpdateTransferMenu(CCmdUI* pCmdUI);
   void OnUpdateDownload(CCmdUI* pCmdUI);
+  void OnUpdateLadConvertToFbd(CCmdUI* pCmdUI);
   // Opens the chosen port (asking for one first when none is chosen).
   BOOL ConnectPort();
   int DownloadProgramSteps(CFenraDoc* pDoc);

@@ -1,5 +1,6 @@
 // Saving never damages the old file; loading refuses damaged, truncated and
 // crafted files with one message and leaves the document as it was.
+#include <algorithm>
 #include <limits>
 #include <random>
 
@@ -362,3 +363,34 @@ TEST_F(DocFileCraftedTest, AnalogOutputSettingsMustHoldThirtyTwoEntries) {
 }
 
 }  // namespace
+
+// Bytes after the end of the document, or a string header that reads a wrong
+// length (so that the rest no longer lines up), refuse the whole file.
+TEST_F(DocFileFaultTest, DataMustEndWhereTheDocumentEnds) {
+  doctest::TestDoc t;
+  Fill(t);
+  t.doc.m_strCreator = u"Creator of the program";
+  const std::vector<BYTE> good = SaveBytes(t.doc);
+  ASSERT_TRUE(LoadKeeping(good));
+
+  for (size_t nExtra : {1u, 2u, 100u, 5000u}) {
+    std::vector<BYTE> bytes = good;
+    bytes.insert(bytes.end(), nExtra, 0);
+    CString error;
+    EXPECT_FALSE(LoadKeeping(bytes, &error)) << nExtra << " bytes appended";
+    EXPECT_NE(error.Find(u"left after the end"), -1);
+  }
+
+  // The length byte of the creator text: just before its UTF-16 characters.
+  const std::u16string text = u"Creator of the program";
+  const auto* chars = reinterpret_cast<const BYTE*>(text.data());
+  const auto it = std::search(good.begin(), good.end(), chars, chars + text.size() * 2);
+  ASSERT_NE(it, good.end());
+  const size_t nLength = static_cast<size_t>(it - good.begin()) - 1;
+  ASSERT_EQ(good[nLength], text.size());
+  for (int delta : {-3, -1, 1, 2, 40}) {
+    std::vector<BYTE> bytes = good;
+    bytes[nLength] = static_cast<BYTE>(bytes[nLength] + delta);
+    EXPECT_FALSE(LoadKeeping(bytes)) << "length changed by " << delta;
+  }
+}

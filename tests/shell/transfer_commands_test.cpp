@@ -10,7 +10,9 @@
 #include <string>
 
 #include "blocks/BlockComm.h"
+#include "blocks/PowerBus.h"
 #include "comm/DeviceTransfer.h"
+#include "document/DocFile.h"
 #include "image/ImageLayout.h"
 #include "shell/DownloadChecks.h"
 #include "shell_fixture.h"
@@ -693,6 +695,107 @@ TEST_F(Transfers, DateSelectionFillsTheSummerWinterDates) {
   EXPECT_EQ(CTestAnswers::Shown(CModalRecord::Dialog)[0].type, 225u);
   EXPECT_EQ(sw->GetDlgItemText(1165), CString(u"10"));
   EXPECT_EQ(sw->GetDlgItemText(1167), CString(u"25"));
+}
+
+}  // namespace
+
+namespace {
+using namespace shelltest;
+
+std::vector<BYTE> SaveBytes(CFenraDoc& doc) {
+  CMemFile file;
+  WriteDocument(doc, file);
+  return file.Detach();
+}
+
+// A ladder program: bus - I1 - I2 - Q1 and bus - break I3 - Q2, with properties.
+void WriteLadderProgram(const fs::path& file) {
+  simtest::SimDoc d(LANGUAGE_LAD);
+  d.doc.m_hardware.SetModel(0x5188);
+  d.doc.m_strProgramName = u"ladder";
+  d.doc.m_strCustomer = u"customer";
+  d.doc.m_comPorts[1].nBaudIndex = 5;
+  CPowerBusObj* bus = d.PowerBus();
+  bus->m_nWidth = 5;
+  bus->m_nHeight = 400;
+  CBlockObj* i1 = d.Add(BLOCK_TYPE_MAKE);
+  i1->m_nLinkId = 100;
+  CBlockObj* i2 = d.Add(BLOCK_TYPE_MAKE);
+  i2->m_nLinkId = 101;
+  CBlockObj* i3 = d.Add(BLOCK_TYPE_BREAK);
+  i3->m_nLinkId = 102;
+  CBlockObj* q1 = d.Add(BLOCK_TYPE_RELAYCOIL);
+  q1->m_nLinkId = 600;
+  CBlockObj* q2 = d.Add(BLOCK_TYPE_RELAYCOIL);
+  q2->m_nLinkId = 601;
+  int x = 40;
+  for (CBlockObj* b : {i1, i2, q1}) b->m_ptPos = {x += 60, 40};
+  x = 40;
+  for (CBlockObj* b : {i3, q2}) b->m_ptPos = {x += 60, 120};
+  d.Wire(bus, BLOCK_FIRST_OUTPUT, i1, 0);
+  d.Wire(i1, BLOCK_FIRST_OUTPUT, i2, 0);
+  d.Wire(i2, BLOCK_FIRST_OUTPUT, q1, 0);
+  d.Wire(bus, BLOCK_FIRST_OUTPUT, i3, 0);
+  d.Wire(i3, BLOCK_FIRST_OUTPUT, q2, 0);
+  simtest::RouteWires(d.doc);
+  ASSERT_TRUE(d.doc.OnSaveDocument(CString::FromUtf8(file.c_str())));
+}
+
+class LadderConversion : public Transfers {
+ protected:
+  bool Enabled(UINT id) {
+    CCmdUI ui;
+    ui.m_nID = id;
+    ui.DoUpdate(Frame(), TRUE);
+    return ui.m_bEnabled;
+  }
+  void StartWithLadder() {
+    const fs::path file = m_dir / "ladder.qld";
+    WriteLadderProgram(file);
+    Start({CString::FromUtf8(file.c_str())});
+    ASSERT_NE(Frame()->GetActiveDiagram(), nullptr);
+    ASSERT_TRUE(Frame()->GetActiveDiagram()->IsLadder());
+    Choose();
+  }
+};
+
+TEST_F(LadderConversion, CommandOpensAnEquivalentFunctionBlockDiagram) {
+  StartWithLadder();
+  CFenraDoc* ladder = Frame()->GetActiveDiagram();
+  const std::vector<BYTE> before = SaveBytes(*ladder);
+  EXPECT_TRUE(Enabled(3015));
+  const int windows = Children();
+  Command(3015);
+  ASSERT_EQ(Children(), windows + 1);
+  CFenraDoc* fbd = Frame()->GetActiveDiagram();
+  ASSERT_NE(fbd, ladder);
+  EXPECT_FALSE(fbd->IsLadder());
+  EXPECT_FALSE(Enabled(3015));  // only a ladder program converts
+  EXPECT_EQ(fbd->m_hardware.m_wModel, ladder->m_hardware.m_wModel);
+  EXPECT_EQ(fbd->m_strProgramName, CString(u"ladder"));
+  EXPECT_EQ(fbd->m_strCustomer, CString(u"customer"));
+  EXPECT_EQ(fbd->m_comPorts[1].nBaudIndex, 5);
+  EXPECT_TRUE(CTestAnswers::Shown(CModalRecord::Dialog).empty());  // no properties sheet
+  const CBlockObj* q1 = fbd->FindBlockByNumber(600);
+  const CBlockObj* q2 = fbd->FindBlockByNumber(601);
+  ASSERT_NE(q1, nullptr);
+  ASSERT_NE(q2, nullptr);
+  EXPECT_EQ(fbd->FindBlockByNumber(q1->m_nSrcId[0])->m_nType, BLOCK_TYPE_AND);
+  EXPECT_EQ(fbd->FindBlockByNumber(q2->m_nSrcId[0])->m_nType, BLOCK_TYPE_NOT);
+  EXPECT_EQ(fbd->m_lineList.GetCount(), 5);
+  EXPECT_EQ(SaveBytes(*ladder), before);  // the ladder program is unchanged
+}
+
+TEST_F(LadderConversion, LadderProgramDownloadsAsItsConversion) {
+  StartWithLadder();
+  CFenraDoc* ladder = Frame()->GetActiveDiagram();
+  const int windows = Children();
+  Command(32807);  // PC->Device
+  EXPECT_TRUE(InfoHas("DownLoad Succeeds\n")) << Narrow(Frame()->GetInfoText());
+  EXPECT_TRUE(Boxes().empty()) << Boxes().front();
+  EXPECT_EQ(sim->LastEndDownloadFlag(), 1);
+  EXPECT_EQ(Children(), windows);  // the converted program was closed again
+  EXPECT_EQ(Frame()->GetActiveDiagram(), ladder);
 }
 
 }  // namespace

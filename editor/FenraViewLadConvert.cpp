@@ -1,0 +1,345 @@
+// Turning a ladder diagram into an equivalent function block diagram: every
+// contact becomes the block of its operand, series contacts AND gates,
+// parallel branches OR gates, break contacts inverted gate inputs, inverted
+// outputs NOT gates in front of the output, coils output or flag blocks. The
+// result is laid out in columns and wired. The ladder document is not changed.
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <set>
+#include <vector>
+
+#include "blocks/BlockFactory.h"
+#include "blocks/BlockLadder.h"
+#include "blocks/ConnectLine.h"
+#include "blocks/PowerBus.h"
+#include "document/FenraDoc.h"
+#include "editor/FenraView.h"
+
+namespace {
+
+constexpr int LAYOUT_COLUMN = 75;
+constexpr int LAYOUT_ROW = 55;
+constexpr int GATE_INPUTS = 4;
+
+bool IsContact(const CBlockObj* b) { return b->m_nType == BLOCK_TYPE_MAKE || b->m_nType == BLOCK_TYPE_BREAK; }
+bool IsCoil(const CBlockObj* b) { return b->m_nType == BLOCK_TYPE_RELAYCOIL || b->m_nType == BLOCK_TYPE_INVOUT; }
+bool IsEndType(int t) {
+  return t == BLOCK_TYPE_OUT || t == BLOCK_TYPE_FLAG || t == BLOCK_TYPE_OPENX || t == 609 || t == 610;
+}
+
+// The FBD block an operand number stands for, with the base of its link number.
+struct OperandRow {
+  int nFirst, nLast, nType, nBase;
+};
+constexpr OperandRow kOperands[] = {
+    {100, 355, BLOCK_TYPE_IN, 100},       {1000, 1063, BLOCK_TYPE_SHIFT, 1000}, {1300, 1304, BLOCK_TYPE_FKEY, 1300},
+    {1870, 2869, BLOCK_TYPE_LOW, 1870},   {2900, 3899, BLOCK_TYPE_HIGH, 2900},  {600, 727, BLOCK_TYPE_OUT, 600},
+    {1316, 1827, BLOCK_TYPE_FLAG, 1316},  {4800, 4927, BLOCK_TYPE_OPENX, 4800},
+};
+const OperandRow* OperandRowOf(int n) {
+  for (const OperandRow& r : kOperands)
+    if (n >= r.nFirst && n <= r.nLast) return &r;
+  return nullptr;
+}
+
+// A signal of the FBD network: a block's output, perhaps inverted.
+struct Sig {
+  int nId = 0;
+  bool bInvert = false;
+};
+
+class LadConverter {
+ public:
+  LadConverter(CFenraView& view, CFenraDoc& dst, CFenraDoc& src) : m_view(view), m_dst(dst), m_src(src) {}
+
+  void Run() {
+    // Function blocks keep their numbers: contacts name them.
+    for (CObject* o : m_src.m_blockList) {
+      auto* b = static_cast<CBlockObj*>(o);
+      if (CFenraDoc::GetBlockCategory(b->m_nType) != 2) continue;
+      CBlockObj* c = CreateBlockByType(b->m_nType);
+      if (!c) continue;
+      b->CopyTo(c, TRUE);
+      c->m_nId = b->m_nId;
+      for (int i = 0; i < BLOCK_PIN_COUNT; ++i) c->m_nSrcId[i] = i < BLOCK_FIRST_OUTPUT ? SRC_UNCONNECTED : 0;
+      Append(c);
+      m_functionBlocks[b] = c;
+    }
+    // Outputs of the coils first, so that contacts on them find them.
+    std::vector<CBlockObj*> coils;
+    for (CObject* o : m_src.m_blockList) {
+      auto* b = static_cast<CBlockObj*>(o);
+      if (IsCoil(b)) coils.push_back(b);
+    }
+    std::set<int> fed;
+    for (CBlockObj* coil : coils) Operand(coil->m_nLinkId);
+    for (CBlockObj* coil : coils) {
+      CBlockObj* out = Operand(coil->m_nLinkId);
+      if (!out || !fed.insert(out->m_nId).second) continue;  // a second coil of one output is dropped
+      Sig s = Net(coil, 0);
+      if (coil->m_nType == BLOCK_TYPE_INVOUT) s.bInvert = !s.bInvert;
+      Feed(out, 0, s, true);
+    }
+    for (auto& [b, c] : m_functionBlocks)
+      for (int i = 0; i < b->m_nInputs && i < BLOCK_FIRST_OUTPUT; ++i)
+        if (HasWires(b, i)) Feed(c, i, Net(b, i), false);
+    // Contacts that feed nothing still give their operand block.
+    for (CObject* o : m_src.m_blockList) {
+      auto* b = static_cast<CBlockObj*>(o);
+      if (IsContact(b)) Operand(ContactOperand(b));
+    }
+    m_dst.InvalidateNumberIndex();
+  }
+
+ private:
+  void Append(CBlockObj* b) {
+    b->m_pDoc = &m_dst;
+    if (b->m_nWidth == 0) b->m_nWidth = 25;
+    if (b->m_nHeight == 0) b->m_nHeight = b->m_nInputs >= 4 ? 40 : 36;
+    m_dst.m_blockList.AddTail(b);
+    m_dst.InvalidateNumberIndex();
+  }
+
+  CBlockObj* NewGate(int nType) {
+    CBlockObj* g = CreateBlockByType(nType);
+    g->m_nWidth = 25;
+    g->m_nHeight = g->m_nInputs >= 4 ? 40 : 36;
+    for (int i = 0; i < BLOCK_FIRST_OUTPUT; ++i) g->m_nSrcId[i] = SRC_UNCONNECTED;
+    if (!m_dst.AddBlock(g)) {
+      delete g;
+      return nullptr;
+    }
+    return g;
+  }
+
+  // The block of an operand number, made once.
+  CBlockObj* Operand(int nNumber) {
+    if (nNumber >= 21000 && nNumber <= 21767)
+      if (CBlockObj* coil = m_src.FindBlockByNumber(nNumber)) nNumber = coil->m_nLinkId;
+    if (CBlockObj* b = m_dst.FindBlockByNumber(nNumber)) return b;
+    const OperandRow* row = OperandRowOf(nNumber);
+    if (!row) return nullptr;
+    CBlockObj* b = CreateBlockByType(row->nType);
+    if (!b) return nullptr;
+    b->m_nId = nNumber;
+    b->m_nLinkId = nNumber - row->nBase;
+    for (int i = 0; i < BLOCK_FIRST_OUTPUT; ++i) b->m_nSrcId[i] = SRC_UNCONNECTED;
+    Append(b);
+    return b;
+  }
+  int ContactOperand(const CBlockObj* c) const { return c->m_nLinkId; }
+
+  // The constants are made only when something reads them.
+  Sig Constant(bool bHigh) const { return {bHigh ? m_nHighId : m_nLowId, false}; }
+
+  bool HasWires(const CBlockObj* b, int nPin) const {
+    for (CObject* o : m_src.m_lineList) {
+      auto* l = static_cast<CConnectLineObj*>(o);
+      if (l->m_pDstBlock == b && l->m_nDstPin == nPin) return true;
+    }
+    return false;
+  }
+
+  // The drivers of one input: the blocks at the far ends of its wires, behind
+  // connector pairs; NULL stands for the power bus.
+  void Drivers(const CBlockObj* b, int nPin, std::vector<const CBlockObj*>* out, int nDepth = 0) {
+    if (nDepth > 64) return;
+    for (CObject* o : m_src.m_lineList) {
+      auto* l = static_cast<CConnectLineObj*>(o);
+      if (l->m_pDstBlock != b || l->m_nDstPin != nPin) continue;
+      const CBlockObj* s = l->m_pSrcBlock;
+      if (!s || s->m_nType == BLOCK_TYPE_POWERBUS || l->m_nSrcId == -1) {
+        out->push_back(nullptr);
+      } else if (s->m_nType == BLOCK_TYPE_FEMALE) {
+        if (const CBlockObj* male = m_src.FindBlockByNumber(s->m_nId - CONNECTOR_PARTNER_OFFSET))
+          Drivers(male, 0, out, nDepth + 1);
+      } else {
+        out->push_back(s);
+      }
+    }
+  }
+
+  // The signal at one input: the OR of its drivers.
+  Sig Net(const CBlockObj* b, int nPin) {
+    std::vector<const CBlockObj*> drivers;
+    Drivers(b, nPin, &drivers);
+    std::vector<Sig> sigs;
+    for (const CBlockObj* d : drivers) {
+      if (!d) return Constant(true);
+      const Sig s = Output(d);
+      if (s.nId == m_nLowId && !s.bInvert) continue;
+      if (std::none_of(sigs.begin(), sigs.end(), [&](const Sig& x) { return x.nId == s.nId && x.bInvert == s.bInvert; }))
+        sigs.push_back(s);
+    }
+    if (sigs.empty()) return Constant(false);
+    // Chains of OR gates: 4 on the first, 3 more on each further one.
+    while (sigs.size() > 1) {
+      CBlockObj* g = NewGate(BLOCK_TYPE_OR);
+      if (!g) return sigs.front();
+      const size_t n = std::min<size_t>(sigs.size(), GATE_INPUTS);
+      for (size_t i = 0; i < n; ++i) Feed(g, static_cast<int>(i), sigs[i], false);
+      sigs.erase(sigs.begin(), sigs.begin() + static_cast<long>(n));
+      sigs.insert(sigs.begin(), Sig{g->m_nId, false});
+    }
+    return sigs.front();
+  }
+
+  // The signal of an element's output.
+  Sig Output(const CBlockObj* d) {
+    if (auto it = m_memo.find(d); it != m_memo.end()) return it->second;
+    if (auto it = m_functionBlocks.find(d); it != m_functionBlocks.end()) return m_memo[d] = {it->second->m_nId, false};
+    if (!IsContact(d)) return m_memo[d] = Constant(false);
+    m_memo[d] = Constant(false);  // a loop of wires reads as open
+    CBlockObj* op = Operand(ContactOperand(d));
+    const Sig lit{op ? op->m_nId : m_nLowId, d->m_nType == BLOCK_TYPE_BREAK};
+    const Sig in = Net(d, 0);
+    Sig result;
+    if (in.nId == m_nHighId && !in.bInvert) {
+      result = lit;
+    } else if (in.nId == m_nLowId && !in.bInvert) {
+      result = Constant(false);
+    } else if (CBlockObj* g = m_dst.FindBlockByNumber(in.nId);
+               g && !in.bInvert && m_exclusiveAnds.count(g) && FreeInput(g) >= 0) {
+      Feed(g, FreeInput(g), lit, false);  // the series continues in the same AND
+      m_exclusiveAnds.erase(g);
+      result = {g->m_nId, false};
+      if (FanOut(d) == 1) m_exclusiveAnds.insert(g);
+    } else {
+      CBlockObj* a = NewGate(BLOCK_TYPE_AND);
+      if (!a) return m_memo[d] = in;
+      Feed(a, 0, in, false);
+      Feed(a, 1, lit, false);
+      result = {a->m_nId, false};
+      if (FanOut(d) == 1) m_exclusiveAnds.insert(a);
+    }
+    return m_memo[d] = result;
+  }
+
+  int FanOut(const CBlockObj* d) const {
+    int n = 0;
+    for (CObject* o : m_src.m_lineList)
+      if (static_cast<CConnectLineObj*>(o)->m_pSrcBlock == d) ++n;
+    return n;
+  }
+  static int FreeInput(const CBlockObj* g) {
+    for (int i = 0; i < g->m_nInputs && i < GATE_INPUTS; ++i)
+      if (g->m_nSrcId[i] == SRC_UNCONNECTED) return i;
+    return -1;
+  }
+
+  // Input nPin of b takes s; an output block takes an inverted signal through a NOT gate.
+  void Feed(CBlockObj* b, int nPin, Sig s, bool bThroughNot) {
+    if (s.nId == m_nHighId || s.nId == m_nLowId) Operand(s.nId);
+    if (s.bInvert && bThroughNot) {
+      CBlockObj* n = NewGate(BLOCK_TYPE_NOT);
+      if (n) {
+        n->m_nSrcId[0] = s.nId;
+        s = {n->m_nId, false};
+      }
+    }
+    b->m_nSrcId[nPin] = s.nId;
+    b->m_bPinInvert[nPin] = s.bInvert ? 1 : 0;
+  }
+
+ public:
+  int m_nHighId = 2900;
+  int m_nLowId = 1870;
+
+ private:
+  CFenraView& m_view;
+  CFenraDoc& m_dst;
+  CFenraDoc& m_src;
+  std::map<const CBlockObj*, CBlockObj*> m_functionBlocks;
+  std::map<const CBlockObj*, Sig> m_memo;
+  std::set<const CBlockObj*> m_exclusiveAnds;
+};
+
+}  // namespace
+
+void CFenraView::ConvertLadToFbd(CFenraDoc* pLadder) {
+  CFenraDoc* pDoc = GetDocument();
+  if (!pDoc || !pLadder || pDoc == pLadder) return;
+  pDoc->m_hardware = pLadder->m_hardware;
+  pDoc->m_nLanguage = LANGUAGE_FBD;
+  LadConverter(*this, *pDoc, *pLadder).Run();
+  LayoutConvertedDiagram();
+  WireConvertedDiagram();
+  pDoc->SetModifiedFlag(TRUE);
+  InvalidateView();
+}
+
+// Columns from the right: every end block starts a row in the last column,
+// its sources go one column further left, a source feeding the first
+// connected input staying in the consumer's row.
+void CFenraView::LayoutConvertedDiagram() {
+  CFenraDoc* pDoc = GetDocument();
+  if (!pDoc) return;
+  std::set<int> feeding;
+  for (CObject* o : pDoc->m_blockList) {
+    auto* b = static_cast<CBlockObj*>(o);
+    for (int i = 0; i < b->m_nInputs && i < BLOCK_FIRST_OUTPUT; ++i)
+      if (b->m_nSrcId[i] != SRC_UNCONNECTED) feeding.insert(b->m_nSrcId[i]);
+  }
+  std::vector<CBlockObj*> ends;
+  for (CObject* o : pDoc->m_blockList) {
+    auto* b = static_cast<CBlockObj*>(o);
+    b->m_ptPos = b->m_ptReserved = {-9999, -9999};
+    if (IsEndType(b->m_nType) || !feeding.count(b->m_nId)) ends.push_back(b);
+  }
+  std::stable_sort(ends.begin(), ends.end(), [](const CBlockObj* a, const CBlockObj* b) { return a->m_nId < b->m_nId; });
+  std::map<CBlockObj*, std::pair<int, int>> place;  // column, row
+  int nRows = 0, nMaxColumn = 1;
+  std::function<void(CBlockObj*)> placeSources = [&](CBlockObj* c) {
+    const auto [col, row] = place[c];
+    bool bFirst = true;
+    for (int i = 0; i < c->m_nInputs && i < BLOCK_FIRST_OUTPUT; ++i) {
+      if (c->m_nSrcId[i] == SRC_UNCONNECTED) continue;
+      CBlockObj* s = pDoc->FindBlockByNumber(c->m_nSrcId[i]);
+      const bool bFirstInput = bFirst;
+      bFirst = false;
+      if (!s || IsEndType(s->m_nType) || place.count(s)) continue;
+      place[s] = {col + 1, bFirstInput ? row : ++nRows};
+      nMaxColumn = std::max(nMaxColumn, col + 1);
+      placeSources(s);
+    }
+  };
+  for (CBlockObj* e : ends) {
+    if (place.count(e)) continue;
+    place[e] = {1, ++nRows};
+    placeSources(e);
+  }
+  int nRight = 0, nBottom = 0;
+  for (auto& [b, cr] : place) {
+    b->m_ptPos = b->m_ptReserved = {(nMaxColumn - cr.first + 1) * LAYOUT_COLUMN, cr.second * LAYOUT_ROW};
+    nRight = std::max<int>(nRight, b->m_ptPos.x + 25);
+    nBottom = std::max<int>(nBottom, b->m_ptPos.y + (b->m_nInputs >= 4 ? 40 : 36));
+  }
+  const int cx = std::max<int>(1, pDoc->m_sizePage.cx), cy = std::max<int>(1, pDoc->m_sizePage.cy);
+  const int nWide = std::max(nRight, nMaxColumn * LAYOUT_COLUMN), nHigh = std::max(nBottom, nRows * LAYOUT_ROW);
+  if (pDoc->m_sizePage.cx > 0 && pDoc->m_sizePage.cy > 0 && (nWide >= cx || nHigh >= cy)) {
+    const int nAcross = nWide / cx + 1, nDown = nHigh / cy + 1;
+    pDoc->m_rcDiagram = {0, 0, cx * nAcross, cy * nDown};
+    pDoc->SetModifiedFlag(TRUE);
+  }
+}
+
+void CFenraView::WireConvertedDiagram() {
+  CFenraDoc* pDoc = GetDocument();
+  if (!pDoc) return;
+  std::vector<CBlockObj*> blocks;
+  for (CObject* o : pDoc->m_blockList) blocks.push_back(static_cast<CBlockObj*>(o));
+  for (CBlockObj* b : blocks) {
+    for (int i = 0; i < b->m_nInputs && i < BLOCK_FIRST_OUTPUT; ++i) {
+      if (b->m_nSrcId[i] == SRC_UNCONNECTED) continue;
+      CBlockObj* s = pDoc->FindBlockByNumber(b->m_nSrcId[i]);
+      CRect rcIn, rcOut;
+      if (!s || !pDoc->GetPinPoint(&rcIn, b, i) || !pDoc->GetPinPoint(&rcOut, s, BLOCK_FIRST_OUTPUT)) continue;
+      const int nSrc = b->m_nSrcId[i];
+      const int bInvert = b->m_bPinInvert[i];
+      CreateLineBetween(rcOut.CenterPoint(), s, BLOCK_FIRST_OUTPUT, rcIn.CenterPoint(), b, i);
+      b->m_nSrcId[i] = nSrc;
+      b->m_bPinInvert[i] = bInvert;
+    }
+  }
+}

@@ -1,0 +1,279 @@
+// LAD Convert to FBD: the converted diagram's blocks and, for a set of ladder
+// programs, the same outputs as the ladder program in every cycle.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <random>
+#include <vector>
+
+#include "blocks/BlockLadder.h"
+#include "blocks/ConnectLine.h"
+#include "blocks/PowerBus.h"
+#include "support/simulation/SimTestDoc.h"
+
+using simtest::SimDoc;
+
+namespace {
+
+// A ladder program written element by element.
+class Ladder {
+ public:
+  Ladder() { sim.doc.m_nLanguage = LANGUAGE_LAD; }
+  // A make (or break) contact on input I(n + 1).
+  CBlockObj* Contact(int n, bool bBreak = false) {
+    return sim.Put(bBreak ? BLOCK_TYPE_BREAK : BLOCK_TYPE_MAKE, (bBreak ? 15000 : 12000) + m_nNext++, 100 + n);
+  }
+  // A coil (or inverted output) on output Q(n + 1).
+  CBlockObj* Coil(int n, bool bInverted = false) {
+    return sim.Put(bInverted ? BLOCK_TYPE_INVOUT : BLOCK_TYPE_RELAYCOIL, 21000 + m_nNext++, 600 + n);
+  }
+  void Wire(CBlockObj* a, CBlockObj* b) { sim.Wire(a, BLOCK_FIRST_OUTPUT, b, 0); }
+  void Bus(CBlockObj* b) { sim.Wire(sim.PowerBus(), BLOCK_FIRST_OUTPUT, b, 0); }
+  // A chain bus - c1 - c2 ... - last.
+  void Series(std::initializer_list<CBlockObj*> chain) {
+    CBlockObj* prev = nullptr;
+    for (CBlockObj* b : chain) {
+      if (prev) Wire(prev, b);
+      else Bus(b);
+      prev = b;
+    }
+  }
+
+  SimDoc sim{LANGUAGE_LAD};
+
+ private:
+  int m_nNext = 0;
+};
+
+int CountType(const CFenraDoc& doc, int nType) {
+  int n = 0;
+  for (CObject* o : doc.m_blockList)
+    if (static_cast<CBlockObj*>(o)->m_nType == nType) ++n;
+  return n;
+}
+
+// The ladder program and its conversion run with the same seeded input
+// sequence (one simulation at a time, as in the program); in every step
+// every coil's output must equal its output block's.
+void ExpectSameOutputs(Ladder& lad, unsigned seed, int nInputs, int nCycles = 60) {
+  SimDoc fbd;
+  fbd.view.ConvertLadToFbd(&lad.sim.doc);
+  std::vector<CBlockObj*> coils;
+  for (CObject* o : lad.sim.doc.m_blockList) {
+    auto* b = static_cast<CBlockObj*>(o);
+    if (b->m_nType == BLOCK_TYPE_RELAYCOIL || b->m_nType == BLOCK_TYPE_INVOUT) coils.push_back(b);
+  }
+  std::mt19937 rng(seed);
+  std::vector<std::vector<int>> inputs(nCycles, std::vector<int>(nInputs));
+  for (auto& cycle : inputs)
+    for (int& v : cycle) v = static_cast<int>(rng() & 1);
+
+  // The ladder evaluates its elements in number order, so a change can take
+  // one pass per element of a rung to reach the coil: every input step is
+  // held for one cycle and as many further passes, then the outputs compared.
+  const int nSettle = static_cast<int>(lad.sim.doc.m_blockList.GetCount());
+  std::vector<std::vector<int>> expected;
+  lad.sim.Enter();
+  for (const auto& in : inputs) {
+    for (CObject* o : lad.sim.doc.m_blockList) {
+      auto* c = static_cast<CBlockObj*>(o);
+      if (c->m_nType != BLOCK_TYPE_MAKE && c->m_nType != BLOCK_TYPE_BREAK) continue;
+      if (c->m_nLinkId < 100 || c->m_nLinkId >= 100 + nInputs) continue;
+      const int v = in[c->m_nLinkId - 100];
+      const int closed = c->m_nType == BLOCK_TYPE_BREAK ? 1 - v : v;
+      c->m_nContactState = closed;  // as a click on the input does
+      if (c->m_nPinValue[0] != 0) c->m_nOutput = closed;
+    }
+    lad.sim.Tick();
+    lad.sim.Pass(nSettle);
+    std::vector<int> outs;
+    for (CBlockObj* coil : coils) outs.push_back(coil->m_nOutput);
+    expected.push_back(outs);
+  }
+  lad.sim.Leave();
+
+  fbd.Enter();
+  for (int cycle = 0; cycle < nCycles; ++cycle) {
+    for (int n = 0; n < nInputs; ++n)
+      if (CBlockObj* b = fbd.doc.FindBlockByNumber(100 + n)) b->m_nOutput = inputs[cycle][n];
+    fbd.Tick();
+    fbd.Pass(nSettle);
+    for (size_t k = 0; k < coils.size(); ++k) {
+      const CBlockObj* out = fbd.doc.FindBlockByNumber(coils[k]->m_nLinkId);
+      ASSERT_NE(out, nullptr) << "no block for output " << coils[k]->m_nLinkId;
+      ASSERT_EQ(out->m_nOutput, expected[cycle][k])
+          << "seed " << seed << " cycle " << cycle << " output " << coils[k]->m_nLinkId << " in " << inputs[cycle][0]
+          << inputs[cycle][1] << inputs[cycle][2] << inputs[cycle][3] << " prev " << (cycle ? inputs[cycle - 1][0] : 9)
+          << (cycle ? inputs[cycle - 1][1] : 9) << (cycle ? inputs[cycle - 1][2] : 9) << (cycle ? inputs[cycle - 1][3] : 9);
+    }
+  }
+}
+
+}  // namespace
+
+TEST(LadConvert, OneRungBecomesAnInputWiredToAnOutput) {
+  Ladder lad;
+  lad.Series({lad.Contact(0), lad.Coil(0)});
+  SimDoc fbd;
+  fbd.view.ConvertLadToFbd(&lad.sim.doc);
+  EXPECT_EQ(fbd.doc.m_nLanguage, LANGUAGE_FBD);
+  const CBlockObj* in = fbd.doc.FindBlockByNumber(100);
+  const CBlockObj* out = fbd.doc.FindBlockByNumber(600);
+  ASSERT_NE(in, nullptr);
+  ASSERT_NE(out, nullptr);
+  EXPECT_EQ(in->m_nType, BLOCK_TYPE_IN);
+  EXPECT_EQ(in->m_nLinkId, 0);
+  EXPECT_EQ(out->m_nType, BLOCK_TYPE_OUT);
+  EXPECT_EQ(out->m_nSrcId[0], 100);
+  EXPECT_EQ(fbd.doc.m_blockList.GetCount(), 2);
+  ASSERT_EQ(fbd.doc.m_lineList.GetCount(), 1);
+  auto* line = static_cast<CConnectLineObj*>(fbd.doc.m_lineList.GetHead());
+  EXPECT_EQ(line->m_pSrcBlock, in);
+  EXPECT_EQ(line->m_pDstBlock, out);
+  EXPECT_LT(in->m_ptPos.x, out->m_ptPos.x);  // laid out in columns, sources to the left
+  EXPECT_EQ(in->m_ptPos.y, out->m_ptPos.y);
+  // The ladder program is unchanged.
+  EXPECT_EQ(lad.sim.doc.m_blockList.GetCount(), 2);
+  EXPECT_EQ(lad.sim.doc.m_lineList.GetCount(), 2);
+  EXPECT_EQ(lad.sim.doc.m_nLanguage, LANGUAGE_LAD);
+}
+
+TEST(LadConvert, SeriesContactsShareOneAndGateAndInputsAreShared) {
+  Ladder lad;
+  lad.Series({lad.Contact(0), lad.Contact(1), lad.Contact(2), lad.Coil(0)});
+  lad.Series({lad.Contact(0), lad.Coil(1)});  // a second contact on I1
+  SimDoc fbd;
+  fbd.view.ConvertLadToFbd(&lad.sim.doc);
+  EXPECT_EQ(CountType(fbd.doc, BLOCK_TYPE_AND), 1);
+  EXPECT_EQ(CountType(fbd.doc, BLOCK_TYPE_IN), 3);
+  const CBlockObj* q1 = fbd.doc.FindBlockByNumber(600);
+  ASSERT_NE(q1, nullptr);
+  const CBlockObj* gate = fbd.doc.FindBlockByNumber(q1->m_nSrcId[0]);
+  ASSERT_NE(gate, nullptr);
+  EXPECT_EQ(gate->m_nType, BLOCK_TYPE_AND);
+  EXPECT_EQ(gate->m_nSrcId[0], 100);
+  EXPECT_EQ(gate->m_nSrcId[1], 101);
+  EXPECT_EQ(gate->m_nSrcId[2], 102);
+  EXPECT_EQ(fbd.doc.FindBlockByNumber(601)->m_nSrcId[0], 100);
+}
+
+TEST(LadConvert, BreakContactsAndInvertedOutputs) {
+  Ladder lad;
+  lad.Series({lad.Contact(0, true), lad.Coil(0)});                    // NOT between I1 and Q1
+  lad.Series({lad.Contact(1), lad.Contact(2, true), lad.Coil(1)});    // an inverted AND input
+  CBlockObj* inv = lad.Coil(2, true);
+  lad.Bus(inv);                                                       // High - NOT - Q3
+  SimDoc fbd;
+  fbd.view.ConvertLadToFbd(&lad.sim.doc);
+  const CBlockObj* not1 = fbd.doc.FindBlockByNumber(fbd.doc.FindBlockByNumber(600)->m_nSrcId[0]);
+  ASSERT_NE(not1, nullptr);
+  EXPECT_EQ(not1->m_nType, BLOCK_TYPE_NOT);
+  EXPECT_EQ(not1->m_nSrcId[0], 100);
+  const CBlockObj* and2 = fbd.doc.FindBlockByNumber(fbd.doc.FindBlockByNumber(601)->m_nSrcId[0]);
+  ASSERT_NE(and2, nullptr);
+  EXPECT_EQ(and2->m_nType, BLOCK_TYPE_AND);
+  EXPECT_FALSE(and2->m_bPinInvert[0]);
+  EXPECT_TRUE(and2->m_bPinInvert[1]);
+  const CBlockObj* not3 = fbd.doc.FindBlockByNumber(fbd.doc.FindBlockByNumber(602)->m_nSrcId[0]);
+  ASSERT_NE(not3, nullptr);
+  EXPECT_EQ(not3->m_nType, BLOCK_TYPE_NOT);
+  EXPECT_EQ(fbd.doc.FindBlockByNumber(not3->m_nSrcId[0])->m_nType, BLOCK_TYPE_HIGH);
+}
+
+TEST(LadConvert, ParallelBranchesBecomeChainedOrGates) {
+  Ladder lad;
+  CBlockObj* q = lad.Coil(0);
+  for (int n = 0; n < 9; ++n) {
+    CBlockObj* c = lad.Contact(n);
+    lad.Bus(c);
+    lad.Wire(c, q);
+  }
+  SimDoc fbd;
+  fbd.view.ConvertLadToFbd(&lad.sim.doc);
+  EXPECT_EQ(CountType(fbd.doc, BLOCK_TYPE_OR), 3);
+  const CBlockObj* last = fbd.doc.FindBlockByNumber(fbd.doc.FindBlockByNumber(600)->m_nSrcId[0]);
+  ASSERT_NE(last, nullptr);
+  EXPECT_EQ(last->m_nType, BLOCK_TYPE_OR);
+  EXPECT_EQ(fbd.doc.FindBlockByNumber(last->m_nSrcId[0])->m_nType, BLOCK_TYPE_OR);  // the chain
+}
+
+TEST(LadConvert, ContactsWithoutInputOrConsumer) {
+  Ladder lad;
+  CBlockObj* dead = lad.Contact(0);
+  lad.Wire(dead, lad.Coil(0));  // nothing at the contact's input: Q1 reads Low
+  lad.Bus(lad.Contact(1));       // feeds nothing: still an input block
+  SimDoc fbd;
+  fbd.view.ConvertLadToFbd(&lad.sim.doc);
+  EXPECT_EQ(fbd.doc.FindBlockByNumber(fbd.doc.FindBlockByNumber(600)->m_nSrcId[0])->m_nType, BLOCK_TYPE_LOW);
+  ASSERT_NE(fbd.doc.FindBlockByNumber(101), nullptr);
+}
+
+// ---- equivalence ---------------------------------------------------------------
+
+TEST(LadConvertEquivalence, SeriesBreakAndInvertedOutputs) {
+  Ladder lad;
+  lad.Series({lad.Contact(0), lad.Contact(1), lad.Coil(0)});
+  lad.Series({lad.Contact(0, true), lad.Contact(2), lad.Contact(3, true), lad.Contact(1), lad.Contact(2),
+              lad.Coil(1, true)});
+  lad.Series({lad.Contact(3, true), lad.Coil(2)});
+  lad.Bus(lad.Coil(3, true));
+  for (unsigned seed : {1u, 2u, 3u}) ExpectSameOutputs(lad, seed, 4);
+}
+
+TEST(LadConvertEquivalence, ParallelBranchesAndConnectorPairs) {
+  Ladder lad;
+  CBlockObj* q1 = lad.Coil(0);
+  CBlockObj* a = lad.Contact(0);
+  CBlockObj* b = lad.Contact(1, true);
+  CBlockObj* c = lad.Contact(2);
+  lad.Bus(a);
+  lad.Bus(b);
+  lad.Wire(a, c);
+  lad.Wire(b, c);  // (I1 or not I2) and I3
+  lad.Wire(c, q1);
+  CBlockObj* d = lad.Contact(3);
+  lad.Bus(d);
+  lad.Wire(d, q1);  // ... or I4
+  // A connector pair carries a rung across the sheet.
+  CBlockObj* male = lad.sim.Put(BLOCK_TYPE_MALE, 5000);
+  CBlockObj* female = lad.sim.Put(BLOCK_TYPE_FEMALE, 7000);
+  CBlockObj* e = lad.Contact(4);
+  lad.Bus(e);
+  lad.Wire(e, male);
+  CBlockObj* f = lad.Contact(0, true);
+  lad.sim.Wire(female, BLOCK_FIRST_OUTPUT, f, 0);
+  lad.Wire(f, lad.Coil(1, true));
+  for (unsigned seed : {4u, 5u, 6u}) ExpectSameOutputs(lad, seed, 5);
+}
+
+// Random ladders: rungs of random series and parallel groups of contacts.
+TEST(LadConvertEquivalence, SeededRandomLadders) {
+  for (unsigned seed = 10; seed < 30; ++seed) {
+    Ladder lad;
+    std::mt19937 rng(seed);
+    const int nInputs = 6;
+    const int nRungs = 1 + static_cast<int>(rng() % 4);
+    for (int r = 0; r < nRungs; ++r) {
+      // Ends of the rung so far (NULL: the bus).
+      std::vector<CBlockObj*> ends = {nullptr};
+      const int nSteps = 1 + static_cast<int>(rng() % 4);
+      for (int s = 0; s < nSteps; ++s) {
+        const int nParallel = 1 + static_cast<int>(rng() % 3);
+        std::vector<CBlockObj*> next;
+        for (int p = 0; p < nParallel; ++p) {
+          CBlockObj* c = lad.Contact(static_cast<int>(rng() % nInputs), (rng() & 3) == 0);
+          for (CBlockObj* e : ends) {
+            if (e) lad.Wire(e, c);
+            else lad.Bus(c);
+          }
+          next.push_back(c);
+        }
+        ends = next;
+      }
+      CBlockObj* coil = lad.Coil(r, (rng() & 3) == 0);
+      for (CBlockObj* e : ends) lad.Wire(e, coil);
+    }
+    ExpectSameOutputs(lad, seed, nInputs, 40);
+    if (HasFatalFailure()) return;
+  }
+}
