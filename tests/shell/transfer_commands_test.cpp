@@ -799,3 +799,11 @@ TEST_F(LadderConversion, LadderProgramDownloadsAsItsConversion) {
 }
 
 }  // namespace
+
+// Writes the ladder program to $FENRA_LADDER_PROGRAM, to try the conversion by hand.
+TEST(TransferPrograms, DISABLED_WriteLadderProgram) {
+  AfxEnsureToolkit();
+  const char* path = std::getenv("FENRA_LADDER_PROGRAM");
+  ASSERT_NE(path, nullptr);
+  WriteLadderProgram(path);
+}
