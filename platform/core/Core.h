@@ -6,6 +6,7 @@
 #include "platform/core/Collections.h"
 #include "platform/core/File.h"
 #include "platform/core/Geometry.h"
+#include "platform/core/Locale.h"
 #include "platform/core/Object.h"
 #include "platform/core/Random.h"
 #include "platform/core/String.h"

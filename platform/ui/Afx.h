@@ -3,11 +3,13 @@
 
 #include "platform/core/Core.h"
 #include "platform/core/Document.h"
+#include "platform/ui/CommCtrl.h"
 #include "platform/ui/CommonControls.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/Frame.h"
 #include "platform/ui/Gdi.h"
 #include "platform/ui/Menu.h"
+#include "platform/ui/PropSheet.h"
 #include "platform/ui/Resource.h"
 #include "platform/ui/View.h"
 #include "platform/ui/WinApp.h"

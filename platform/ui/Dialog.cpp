@@ -69,9 +69,10 @@ void Notify(QWidget* ctrl, int code) {
 }
 
 QWidget* MakeControl(const CDlgItemTemplate& t, QWidget* parent, QButtonGroup*& group, bool& firstDefault) {
-  QWidget* w = nullptr;
+  QWidget* w = AfxMakeCommonControl(t, parent);
   DWORD type = t.style & 0xF;
-  if (t.cls == u"STATIC") {
+  if (w) {
+  } else if (t.cls == u"STATIC") {
     if ((t.style & SS_TYPEMASK) == SS_ETCHEDHORZ) {
       auto* f = new QFrame(parent);
       f->setFrameShape(QFrame::HLine);
@@ -117,15 +118,22 @@ QWidget* MakeControl(const CDlgItemTemplate& t, QWidget* parent, QButtonGroup*& 
     if (t.style & ES_MULTILINE) {
       auto* e = new QPlainTextEdit(parent);
       e->setReadOnly(t.style & ES_READONLY);
-      QObject::connect(e, &QPlainTextEdit::textChanged, e, [e] { Notify(e, EN_CHANGE); });
+      QObject::connect(e, &QPlainTextEdit::textChanged, e, [e] {
+        Notify(e, EN_UPDATE);
+        Notify(e, EN_CHANGE);
+      });
       w = e;
     } else {
       auto* e = new QLineEdit(parent);
       e->setReadOnly(t.style & ES_READONLY);
       if (t.style & ES_PASSWORD) e->setEchoMode(QLineEdit::Password);
-      if (t.style & ES_NUMBER) e->setValidator(new QIntValidator(0, 2147483647, e));
+      if (t.style & ES_NUMBER) e->setProperty("fenraNumber", true);
       e->setAlignment((t.style & ES_RIGHT) ? Qt::AlignRight : (t.style & ES_CENTER) ? Qt::AlignHCenter : Qt::AlignLeft);
-      QObject::connect(e, &QLineEdit::textChanged, e, [e] { Notify(e, EN_CHANGE); });
+      QObject::connect(e, &QLineEdit::textChanged, e, [e] {
+        Notify(e, EN_UPDATE);
+        Notify(e, EN_CHANGE);
+      });
+      AfxPrepareLineEdit(e);
       w = e;
     }
   } else if (t.cls == u"COMBOBOX") {
@@ -168,6 +176,7 @@ CDialog::~CDialog() {
 }
 
 QWidget* CDialog::CreateWidget(QWidget* parent, const CREATESTRUCT&) {
+  if (m_pChildHost) return new QWidget(m_pChildHost);   // a page inside a sheet
   return new CQtDialog(parent ? parent->window() : AfxGetMainWidget(), this);
 }
 
@@ -175,31 +184,46 @@ CRect CDialog::MapDialogRect(const RECT& r) const {
   return CRect(r.left * m_baseX / 4, r.top * m_baseY / 8, r.right * m_baseX / 4, r.bottom * m_baseY / 8);
 }
 
-BOOL CDialog::CreateFromTemplate(CWnd* pParent, bool modal) {
-  const CDlgTemplate* t = AfxGetResources().FindDialog(m_nIDTemplate);
-  if (!t) return FALSE;
-  m_bModal = modal;
+void CDialog::UseTemplateFont(const CDlgTemplate& t) {
   // The dialog font decides the dialog units.
   static thread_local std::map<std::pair<int, std::u16string>, std::pair<int, int>> cache;
-  auto key = std::make_pair(t->fontSize, t->fontFace.str());
+  auto key = std::make_pair(t.fontSize, t.fontFace.str());
   if (!cache.count(key)) {
     CFont f;
-    f.CreatePointFont(t->fontSize * 10, t->fontFace);
+    f.CreatePointFont(t.fontSize * 10, t.fontFace);
     QFontMetrics fm(f.GetQFont());
     int avg = (fm.horizontalAdvance("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz") / 26 + 1) / 2;
     cache[key] = {std::max(avg, 1), std::max(fm.height(), 1)};
   }
   m_baseX = cache[key].first;
   m_baseY = cache[key].second;
+}
+
+QWidget* AfxMakeDialogControl(const CDlgItemTemplate& t, QWidget* parent) {
+  QButtonGroup* group = nullptr;
+  bool firstDefault = true;
+  return MakeControl(t, parent, group, firstDefault);
+}
+
+BOOL CDialog::CreateFromTemplate(CWnd* pParent, bool modal) {
+  const CDlgTemplate* t = AfxGetResources().FindDialog(m_nIDTemplate);
+  if (!t) return FALSE;
+  m_bModal = modal;
+  UseTemplateFont(*t);
   if (!CWnd::CreateEx(0, nullptr, nullptr, 0, RECT{0, 0, 0, 0}, nullptr, m_nIDTemplate)) return FALSE;
-  auto* dlg = static_cast<QDialog*>(GetWidget());
-  if (pParent && pParent->m_hWnd) dlg->setParent(pParent->GetWidget()->window(), dlg->windowFlags());
+  QWidget* dlg = GetWidget();
+  if (pParent && pParent->m_hWnd && !m_pChildHost) dlg->setParent(pParent->GetWidget()->window(), dlg->windowFlags());
   CFont font;
   font.CreatePointFont(t->fontSize * 10, t->fontFace);
   dlg->setFont(font.GetQFont());
-  dlg->setWindowTitle(ToQ(t->caption));
+  m_strCaption = t->caption;
   CRect size = MapDialogRect(RECT{0, 0, t->cx, t->cy});
-  dlg->setFixedSize(size.Width(), size.Height());
+  if (m_pChildHost) {
+    dlg->resize(size.Width(), size.Height());
+  } else {
+    dlg->setWindowTitle(ToQ(t->caption));
+    dlg->setFixedSize(size.Width(), size.Height());
+  }
   QButtonGroup* group = nullptr;
   bool firstDefault = true;
   for (const CDlgItemTemplate& it : t->items) {
@@ -207,6 +231,7 @@ BOOL CDialog::CreateFromTemplate(CWnd* pParent, bool modal) {
     CRect r = MapDialogRect(RECT{it.x, it.y, it.x + it.cx, it.y + it.cy});
     if (qobject_cast<QComboBox*>(w)) r.bottom = r.top + std::max(w->sizeHint().height(), 12 * m_baseY / 8);
     w->setGeometry(r.left, r.top, r.Width(), r.Height());
+    AfxLayOutCommonControl(w);
     if (it.cls == u"BUTTON" && (it.style & 0xF) != BS_RADIOBUTTON && (it.style & 0xF) != BS_AUTORADIOBUTTON) group = nullptr;
   }
   return TRUE;
@@ -318,25 +343,19 @@ QWidget* CEdit::CreateWidget(QWidget* parent, const CREATESTRUCT& cs) {
   return w;
 }
 
-void CEdit::SetSel(int nStart, int nEnd, BOOL) {
-  if (auto* e = qobject_cast<QLineEdit*>(GetWidget())) {
-    if (nStart == 0 && nEnd == -1) e->selectAll();
-    else if (nStart == -1) e->deselect();
-    else e->setSelection(nStart, nEnd - nStart);
-  }
+void CEdit::SetSel(int nStart, int nEnd, BOOL) { SendMessage(EM_SETSEL, static_cast<WPARAM>(nStart), nEnd); }
+void CEdit::ReplaceSel(const char16_t* text, BOOL bCanUndo) {
+  SendMessage(EM_REPLACESEL, bCanUndo, reinterpret_cast<LPARAM>(text ? text : u""));
 }
-void CEdit::ReplaceSel(const char16_t* text, BOOL) {
-  if (auto* e = qobject_cast<QLineEdit*>(GetWidget())) e->insert(ToQ(text));
-  else if (auto* pe = qobject_cast<QPlainTextEdit*>(GetWidget())) pe->insertPlainText(ToQ(text));
+void CEdit::LimitText(int nChars) { SendMessage(EM_LIMITTEXT, static_cast<WPARAM>(nChars), 0); }
+UINT CEdit::GetLimitText() const { return static_cast<UINT>(const_cast<CEdit*>(this)->SendMessage(EM_GETLIMITTEXT)); }
+DWORD CEdit::GetSel() const { return static_cast<DWORD>(const_cast<CEdit*>(this)->SendMessage(EM_GETSEL)); }
+void CEdit::GetSel(int& nStart, int& nEnd) const {
+  DWORD s = GetSel();
+  nStart = LOWORD(s);
+  nEnd = HIWORD(s);
 }
-void CEdit::LimitText(int nChars) {
-  if (auto* e = qobject_cast<QLineEdit*>(GetWidget())) e->setMaxLength(nChars > 0 ? nChars : 32767);
-}
-BOOL CEdit::SetReadOnly(BOOL bReadOnly) {
-  if (auto* e = qobject_cast<QLineEdit*>(GetWidget())) e->setReadOnly(bReadOnly);
-  else if (auto* pe = qobject_cast<QPlainTextEdit*>(GetWidget())) pe->setReadOnly(bReadOnly);
-  return TRUE;
-}
+BOOL CEdit::SetReadOnly(BOOL bReadOnly) { return static_cast<BOOL>(SendMessage(EM_SETREADONLY, bReadOnly)); }
 int CEdit::GetLineCount() const {
   if (auto* pe = qobject_cast<QPlainTextEdit*>(GetWidget())) return pe->blockCount();
   return 1;
@@ -642,7 +661,13 @@ void DDV_MinMaxDouble(CDataExchange* pDX, const double& value, double minVal, do
 }
 
 void DDV_MaxChars(CDataExchange* pDX, const CString& value, int nChars) {
-  if (!pDX->m_bSaveAndValidate || value.GetLength() <= nChars) return;
+  if (!pDX->m_bSaveAndValidate) {
+    // Loading limits what can be typed into the control from now on.
+    if (auto* e = dynamic_cast<CEdit*>(pDX->m_pDlgWnd ? pDX->m_pDlgWnd->GetDlgItem(pDX->m_idLastControl) : nullptr))
+      e->LimitText(nChars);
+    return;
+  }
+  if (value.GetLength() <= nChars) return;
   AfxMessageBox(CString::Formatted(u"Please enter no more than %d characters.", nChars), MB_ICONEXCLAMATION);
   pDX->Fail();
 }

@@ -45,8 +45,12 @@ class CDialog : public CWnd {
   BOOL IsModalRunning() const { return m_bModal; }
   int GetModalResult() const { return m_nModalResult; }
   // Builds the dialog's window from its template without running it.
-  BOOL CreateFromTemplate(CWnd* pParent, bool modal);
+  virtual BOOL CreateFromTemplate(CWnd* pParent, bool modal);
+  // The template's caption (a page's tab title).
+  const CString& GetTemplateCaption() const { return m_strCaption; }
   QWidget* CreateWidget(QWidget* parent, const CREATESTRUCT& cs) override;
+  // Takes the dialog units of a template's font.
+  void UseTemplateFont(const CDlgTemplate& t);
   // Pixels of a dialog-unit rectangle with this dialog's font.
   CRect MapDialogRect(const RECT& dlu) const;
 
@@ -58,6 +62,8 @@ class CDialog : public CWnd {
   BOOL m_bModal = FALSE;
   BOOL m_bEnded = FALSE;
   int m_baseX = 6, m_baseY = 13;
+  QWidget* m_pChildHost = nullptr;   // set: the dialog is a child window of this widget (a page)
+  CString m_strCaption;
 };
 
 constexpr int BST_UNCHECKED = 0, BST_CHECKED = 1, BST_INDETERMINATE = 2;
@@ -74,12 +80,28 @@ class CButton : public CWnd {
   void SetCheck(int nCheck);
 };
 
+// An edit control. Its default processing of typing, deleting, the clipboard
+// and the EM_ messages is done at once (not left to the widget), so that a
+// handler can look at the text right after calling Default().
 class CEdit : public CWnd {
   DECLARE_DYNAMIC(CEdit)
 
  public:
   void SetSel(int nStart, int nEnd, BOOL bNoScroll = FALSE);
+  void SetSel(DWORD dwSelection, BOOL bNoScroll = FALSE) {
+    SetSel(static_cast<int>(LOWORD(dwSelection)), static_cast<int>(HIWORD(dwSelection)), bNoScroll);
+  }
+  DWORD GetSel() const;
+  void GetSel(int& nStart, int& nEnd) const;
   void ReplaceSel(const char16_t* text, BOOL bCanUndo = FALSE);
+  void Cut() { SendMessage(WM_CUT); }
+  void Copy() { SendMessage(WM_COPY); }
+  void Paste() { SendMessage(WM_PASTE); }
+  void Clear() { SendMessage(WM_CLEAR); }
+  BOOL Undo() { return static_cast<BOOL>(SendMessage(EM_UNDO)); }
+  UINT GetLimitText() const;
+  void SetLimitText(UINT nMax) { LimitText(static_cast<int>(nMax)); }
+  LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   void LimitText(int nChars);
   BOOL SetReadOnly(BOOL bReadOnly = TRUE);
   int GetLineCount() const;

@@ -11,6 +11,7 @@
 #include "platform/ui/Wnd.h"
 
 class QPaintEvent;
+class QLineEdit;
 
 inline QString ToQ(const CString& s) {
   return QString::fromUtf16(reinterpret_cast<const char16_t*>(s.GetString()), s.GetLength());
@@ -54,3 +55,17 @@ bool KeyEventToMsg(QObject* target, QEvent* ev, MSG& msg, MSG* charMsg);
 bool IsLiveWnd(const CWnd* wnd);
 // Marks that the user interface changed: idle processing will run.
 void AfxMarkIdleDirty();
+// Makes a line edit of a dialog take text only through the edit messages
+// (no dropping; its context menu sends WM_CUT, WM_PASTE, ...).
+void AfxPrepareLineEdit(QLineEdit* e);
+// Makes the widget of a dialog control from its template line (the same
+// widgets a dialog template gives); run-time Create of controls uses it.
+struct CDlgItemTemplate;
+QWidget* AfxMakeDialogControl(const CDlgItemTemplate& t, QWidget* parent);
+// The common controls of dialog templates (up-down, static bitmaps, etched
+// lines): their widget, or NULL for another class.
+QWidget* AfxMakeCommonControl(const CDlgItemTemplate& t, QWidget* parent);
+// Places a common control once its dialog has all controls (an up-down beside its buddy).
+void AfxLayOutCommonControl(QWidget* w);
+// The wrapper object of a common control's widget, or NULL.
+CWnd* AfxNewCommonControlWrapper(QWidget* w);

@@ -1,4 +1,5 @@
 #include "platform/ui/Resource.h"
+#include "platform/ui/CommCtrl.h"
 
 #include <cctype>
 #include <stdexcept>
@@ -119,7 +120,15 @@ const std::map<std::string, long long>& Symbols() {
       {"VK_DELETE", VK_DELETE}, {"VK_INSERT", VK_INSERT}, {"VK_ESCAPE", VK_ESCAPE}, {"VK_RETURN", VK_RETURN},
       {"VK_BACK", VK_BACK}, {"VK_TAB", VK_TAB}, {"VK_LEFT", VK_LEFT}, {"VK_RIGHT", VK_RIGHT}, {"VK_UP", VK_UP},
       {"VK_DOWN", VK_DOWN}, {"VK_PRIOR", VK_PRIOR}, {"VK_NEXT", VK_NEXT}, {"VK_HOME", VK_HOME}, {"VK_END", VK_END},
-      {"VK_ADD", VK_ADD}, {"VK_SUBTRACT", VK_SUBTRACT}};
+      {"VK_ADD", VK_ADD}, {"VK_SUBTRACT", VK_SUBTRACT},
+      // Common controls.
+      {"UDS_WRAP", UDS_WRAP}, {"UDS_SETBUDDYINT", UDS_SETBUDDYINT}, {"UDS_ALIGNRIGHT", UDS_ALIGNRIGHT},
+      {"UDS_ALIGNLEFT", UDS_ALIGNLEFT}, {"UDS_AUTOBUDDY", UDS_AUTOBUDDY}, {"UDS_ARROWKEYS", UDS_ARROWKEYS},
+      {"UDS_HORZ", UDS_HORZ}, {"UDS_NOTHOUSANDS", UDS_NOTHOUSANDS}, {"SS_BITMAP", SS_BITMAP},
+      {"SS_ETCHEDVERT", SS_ETCHEDVERT}, {"SS_ETCHEDFRAME", SS_ETCHEDFRAME}, {"SS_CENTERIMAGE", SS_CENTERIMAGE},
+      {"LVS_REPORT", 0x1}, {"LVS_SINGLESEL", 0x4}, {"LVS_SHOWSELALWAYS", 0x8}, {"LVS_NOSORTHEADER", 0x8000},
+      {"LVS_NOCOLUMNHEADER", 0x4000}, {"WS_EX_CLIENTEDGE", 0x200}, {"WS_EX_STATICEDGE", 0x20000},
+      {"BS_PUSHLIKE", 0x1000}, {"BS_ICON", 0x40}, {"BS_BITMAP", 0x80}, {"BS_FLAT", 0x8000}};
   return s;
 }
 

@@ -126,6 +126,25 @@ struct NCCALCSIZE_PARAMS {
   WINDOWPOS* lppos;
 };
 
+// Edit-control and clipboard messages.
+constexpr UINT WM_GETDLGCODE = 0x0087, WM_GETTEXTLENGTH = 0x000E, WM_CUT = 0x0300, WM_COPY = 0x0301,
+               WM_PASTE = 0x0302, WM_CLEAR = 0x0303, WM_UNDO = 0x0304,
+               WM_SYSCOLORCHANGE = 0x0015, WM_KEYFIRST = 0x0100, WM_KEYLAST = 0x0108, WM_NCRBUTTONDOWN = 0x00A4,
+               WM_NCRBUTTONDBLCLK = 0x00A6, WM_NCMBUTTONDOWN = 0x00A7, WM_NCMBUTTONDBLCLK = 0x00A9,
+               WM_MBUTTONDBLCLK = 0x0209, WM_CTLCOLOREDIT = 0x0133;
+constexpr UINT EM_GETSEL = 0x00B0, EM_SETSEL = 0x00B1, EM_SCROLLCARET = 0x00B7, EM_REPLACESEL = 0x00C2,
+               EM_LIMITTEXT = 0x00C5, EM_SETLIMITTEXT = 0x00C5, EM_CANUNDO = 0x00C6, EM_UNDO = 0x00C7,
+               EM_SETREADONLY = 0x00CF, EM_GETLIMITTEXT = 0x00D5;
+constexpr int EN_MAXTEXT = 0x0501;
+constexpr UINT MA_ACTIVATE = 1, MA_NOACTIVATE = 3;
+// Dialog codes (WM_GETDLGCODE).
+constexpr UINT DLGC_WANTARROWS = 0x1, DLGC_WANTTAB = 0x2, DLGC_WANTALLKEYS = 0x4, DLGC_HASSETSEL = 0x8,
+               DLGC_DEFPUSHBUTTON = 0x10, DLGC_UNDEFPUSHBUTTON = 0x20, DLGC_RADIOBUTTON = 0x40,
+               DLGC_WANTCHARS = 0x80, DLGC_STATIC = 0x100, DLGC_BUTTON = 0x2000;
+
+// A message number unique to a name, the same for every caller (0xC000 and up).
+UINT RegisterWindowMessageW(const char16_t* name);
+
 // Private messages of this application (WM_USER range).
 constexpr UINT WM_DEVICE_TRANSFER = 0x0435;
 constexpr UINT WM_TOOLBOX_SELECT = 0x0437;

@@ -164,6 +164,9 @@ bool KeyEventToMsg(QObject* target, QEvent* ev, MSG& msg, MSG* charMsg) {
       if ((ke->modifiers() & Qt::ControlModifier) && vk >= 'A' && vk <= 'Z') ch = vk - 'A' + 1;
       else if (!ke->text().isEmpty() && !alt) ch = ke->text().at(0).unicode();
       else if (vk == VK_ESCAPE) ch = 0x1B;
+      else if (vk == VK_BACK && !alt) ch = VK_BACK;
+      if (ch == 0x7F && vk == VK_DELETE) ch = 0;   // Delete is a key, not a character
+      if (vk == VK_RETURN && ch == 0x0A) ch = VK_RETURN;
     }
     if (ch) *charMsg = MSG{msg.hwnd, WM_CHAR, ch, msg.lParam, msg.time, {0, 0}};
   }
@@ -366,6 +369,7 @@ namespace {
 // A temporary wrapper is of the control's own class, so that a caller may
 // treat the window of a combo box as a CComboBox, and so on.
 std::unique_ptr<CWnd> NewWrapperFor(QWidget* w) {
+  if (CWnd* c = AfxNewCommonControlWrapper(w)) return std::unique_ptr<CWnd>(c);
   if (qobject_cast<QComboBox*>(w)) return std::make_unique<CComboBox>();
   if (qobject_cast<QListWidget*>(w)) return std::make_unique<CListBox>();
   if (qobject_cast<QLineEdit*>(w) || qobject_cast<QPlainTextEdit*>(w)) return std::make_unique<CEdit>();
@@ -600,7 +604,13 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult
   return TRUE;
 }
 
-LRESULT CWnd::DefWindowProc(UINT message, WPARAM, LPARAM) {
+LRESULT CWnd::DefWindowProc(UINT message, WPARAM, LPARAM lParam) {
+  // Setting the text is done at once, so that a handler of WM_SETTEXT can
+  // look at the stored text right after its default processing.
+  if (message == WM_SETTEXT) {
+    SetWidgetText(reinterpret_cast<const char16_t*>(lParam));
+    return TRUE;
+  }
   m_pState->callDefault = true;
   return 0;
 }
@@ -685,6 +695,11 @@ BOOL CWnd::EnableWindow(BOOL bEnable) {
 BOOL CWnd::IsWindowEnabled() const { return m_hWnd && GetWidget()->isEnabled(); }
 
 void CWnd::SetWindowText(const char16_t* text) {
+  static const char16_t empty[1] = {0};
+  SendMessage(WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text ? text : empty));
+}
+
+void CWnd::SetWidgetText(const char16_t* text) {
   QWidget* w = GetWidget();
   if (!w) return;
   QString t = ToQ(text);

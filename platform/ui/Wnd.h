@@ -68,7 +68,8 @@ class CWnd : public CCmdTarget {
   BOOL ShowWindow(int nCmdShow);
   BOOL EnableWindow(BOOL bEnable = TRUE);
   BOOL IsWindowEnabled() const;
-  void SetWindowText(const char16_t* text);
+  void SetWindowText(const char16_t* text);   // sends WM_SETTEXT
+  void SetWidgetText(const char16_t* text);   // WM_SETTEXT's default processing
   void GetWindowText(CString& text) const;
   CString GetWindowText() const;
   int GetWindowTextLength() const;
@@ -150,6 +151,10 @@ class CWnd : public CCmdTarget {
   virtual void OnNcLButtonUp(UINT nHitTest, CPoint pt) { Default(); }
   virtual void OnDropFiles(const CStringArray& files) {}
   virtual void OnMouseLeave() { Default(); }
+  // z-order only: &wndTop, &wndBottom or a sibling to go behind; with SWP_NOMOVE/NOSIZE the
+  // rectangle is ignored; SWP_SHOWWINDOW/HIDEWINDOW show or hide.
+  BOOL SetWindowPos(const CWnd* pWndInsertAfter, int x, int y, int cx, int cy, UINT nFlags);
+  static const CWnd wndTop, wndBottom, wndTopMost, wndNoTopMost;
 
   // Internal: the widget-side state (event bridge, timers, paint state).
   CWndState* State() const { return m_pState.get(); }

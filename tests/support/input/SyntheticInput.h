@@ -1,0 +1,73 @@
+// Synthetic keyboard and mouse input for window tests: the events go through
+// the toolkit to the widget, as the user's would.
+#pragma once
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QElapsedTimer>
+#include <QtGui/QKeyEvent>
+#include <QtGui/QMouseEvent>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QWidget>
+#include <functional>
+
+#include "platform/ui/Afx.h"
+
+namespace input {
+
+inline Qt::Key KeyOf(QChar c) {
+  if (c.isDigit()) return static_cast<Qt::Key>(Qt::Key_0 + c.digitValue());
+  if (c.isLetter() && c.unicode() < 128) return static_cast<Qt::Key>(Qt::Key_A + (c.toUpper().unicode() - 'A'));
+  switch (c.unicode()) {
+    case '.': return Qt::Key_Period;
+    case ',': return Qt::Key_Comma;
+    case '-': return Qt::Key_Minus;
+    case ':': return Qt::Key_Colon;
+    case ' ': return Qt::Key_Space;
+    default: return Qt::Key_unknown;
+  }
+}
+
+inline QWidget* W(CWnd* wnd) { return wnd->GetWidget(); }
+
+// Presses and releases a key (with its text) on the widget.
+inline void Key(QWidget* w, Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier, const QString& text = QString()) {
+  QKeyEvent press(QEvent::KeyPress, key, mods, text);
+  QApplication::sendEvent(w, &press);
+  QKeyEvent release(QEvent::KeyRelease, key, mods, text);
+  QApplication::sendEvent(w, &release);
+}
+inline void Key(CWnd* wnd, Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+  QString text;
+  if (key == Qt::Key_Backspace) text = QString(QChar(8));
+  Key(W(wnd), key, mods, text);
+}
+
+// Types each character of a text.
+inline void Type(QWidget* w, const QString& text) {
+  for (QChar c : text) Key(w, KeyOf(c), Qt::NoModifier, QString(c));
+}
+inline void Type(CWnd* wnd, const QString& text) { Type(W(wnd), text); }
+
+inline void Mouse(QWidget* w, QEvent::Type type, QPoint pos, Qt::MouseButton button = Qt::LeftButton) {
+  Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease || type == QEvent::MouseMove ? Qt::NoButton : Qt::MouseButtons(button);
+  QMouseEvent e(type, QPointF(pos), QPointF(w->mapToGlobal(pos)), type == QEvent::MouseMove ? Qt::NoButton : button, buttons,
+                Qt::NoModifier);
+  QApplication::sendEvent(w, &e);
+}
+inline void Click(QWidget* w, QPoint pos, Qt::MouseButton button = Qt::LeftButton) {
+  Mouse(w, QEvent::MouseButtonPress, pos, button);
+  Mouse(w, QEvent::MouseButtonRelease, pos, button);
+}
+
+// Processes events until the condition holds or the time (ms) is up.
+inline bool WaitFor(const std::function<bool()>& cond, int ms = 3000) {
+  QElapsedTimer t;
+  t.start();
+  while (!cond()) {
+    if (t.elapsed() > ms) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  }
+  return true;
+}
+
+}  // namespace input
