@@ -145,7 +145,7 @@ BOOL CFenraApp::InitInstance() {
   if (!ProcessShellCommand(cmdInfo)) return FALSE;
 
   m_hArrowCursor = LoadStandardCursor(IDC_ARROW);
-  m_hPlaceCursor = LoadStandardCursor(IDC_CROSS);
+  m_hPlaceCursor = LoadCursor(IDC_BLOCK_ARROW);
   RefreshTransferMenuTexts(frame->GetDefaultMenu(), 2, {32806, 32798}, FALSE);
   frame->ShowWindow(SW_SHOWMAXIMIZED);
   frame->UpdateWindow();

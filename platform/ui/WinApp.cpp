@@ -496,7 +496,7 @@ void CWinApp::AddToRecentFileList(const char16_t* path) {
   if (m_pRecentFileList && path && *path) m_pRecentFileList->Add(path);
 }
 
-HCURSOR CWinApp::LoadCursor(UINT) const { return ::LoadStandardCursor(IDC_CROSS); }
+HCURSOR CWinApp::LoadCursor(UINT nID) const { return ::LoadResourceCursor(nID); }
 
 // --- message boxes ------------------------------------------------------------------
 

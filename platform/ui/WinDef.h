@@ -230,6 +230,10 @@ constexpr UINT_PTR IDC_ARROW = 32512, IDC_IBEAM = 32513, IDC_WAIT = 32514, IDC_C
                    IDC_SIZEALL = 32646, IDC_SIZEWE = 32644, IDC_SIZENS = 32645, IDC_NO = 32648,
                    IDC_HAND = 32649;
 HCURSOR LoadStandardCursor(UINT_PTR id);
+// The program's own cursor resources: IDC_BLOCK_ARROW (an arrow with a small
+// block, for placing blocks); the cross for any other id.
+constexpr UINT IDC_BLOCK_ARROW = 4509;
+HCURSOR LoadResourceCursor(UINT id);
 HCURSOR SetCursor(HCURSOR cursor);   // applies to the window under the pointer
 HCURSOR GetCursor();
 BOOL GetCursorPos(POINT* pt);

@@ -16,6 +16,8 @@
 #include <QtGui/QWindow>
 #include <QtWidgets/QAbstractScrollArea>
 #include <QtWidgets/QAbstractButton>
+#include <QtGui/QPainter>
+#include <QtGui/QPixmap>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QGroupBox>
@@ -945,6 +947,26 @@ HCURSOR LoadStandardCursor(UINT_PTR id) {
     }
     rec = new CursorRec{QCursor(shape)};
   }
+  return reinterpret_cast<HCURSOR>(rec);
+}
+
+HCURSOR LoadResourceCursor(UINT id) {
+  static std::map<UINT, CursorRec*> cache;
+  auto& rec = cache[id];
+  if (rec) return reinterpret_cast<HCURSOR>(rec);
+  if (id != IDC_BLOCK_ARROW) return LoadStandardCursor(IDC_CROSS);
+  // An arrow with a small square block at its lower right, hot spot at the tip.
+  QPixmap pixmap(32, 32);
+  pixmap.fill(Qt::transparent);
+  QPainter painter(&pixmap);
+  const QPointF arrow[] = {{0, 0}, {0, 16}, {4, 12}, {7, 19}, {9, 18}, {6, 11}, {11, 11}};
+  painter.setPen(QPen(Qt::black, 1));
+  painter.setBrush(Qt::white);
+  painter.drawPolygon(arrow, 7);
+  painter.setBrush(QColor(245, 217, 129));
+  painter.drawRect(12, 14, 9, 12);
+  painter.end();
+  rec = new CursorRec{QCursor(pixmap, 0, 0)};
   return reinterpret_cast<HCURSOR>(rec);
 }
 

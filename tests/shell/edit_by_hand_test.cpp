@@ -144,6 +144,31 @@ TEST_F(EditByHand, PickInTheToolboxPageThenClickOnTheSheet) {
   EXPECT_EQ(page->m_nSelectedType, BLOCK_TYPE_NAND_EDGE);
 }
 
+// The undo steps removed behind the program's back: Undo says why and the
+// drawing stays as it is on screen; a delete of nothing changes nothing.
+TEST_F(EditByHand, UnreadableUndoStepKeepsTheDrawing) {
+  NewProgram();
+  Pick(BLOCK_TYPE_AND);
+  Click({200, 150});
+  Click({300, 150});
+  Key(Qt::Key_Escape);
+  ASSERT_EQ(Blocks(), 2);
+  const int nIndex = Doc()->m_undo.GetCurrentIndex();
+  fs::remove_all(Doc()->m_undo.GetFolder().ToUtf8());
+  CTestAnswers::Reset();
+  Key(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(Blocks(), 2);
+  EXPECT_EQ(Doc()->m_undo.GetCurrentIndex(), nIndex);
+  ASSERT_FALSE(CTestAnswers::Log().empty());
+  EXPECT_EQ(CTestAnswers::Log().back().kind, CModalRecord::MessageBox);
+
+  View()->ClearSelection(SELECTION_ALL);
+  Doc()->SetModifiedFlag(FALSE);
+  View()->OnEditClear();
+  EXPECT_EQ(Blocks(), 2);
+  EXPECT_FALSE(Doc()->IsModified());
+}
+
 TEST_F(EditByHand, FunctionBlockLimitTellsWhyAndPlacesNothing) {
   NewProgram();
   for (int i = 0; i < MAX_FUNCTION_BLOCKS; ++i) {
