@@ -1,5 +1,7 @@
 #include "shell/FenraApp.h"
 
+#include "editor/CloseAll.h"
+
 #include <unistd.h>
 
 #include <cstdio>
@@ -267,19 +269,35 @@ BOOL CFenraApp::PromptFileName(CString& fileName, UINT nIDSTitle, DWORD lFlags, 
 
 BOOL CFenraApp::SaveAllModified() {
   if (!m_pFbdTemplate) return TRUE;
+  // One dialog lists every modified program; at most 200.
+  CCloseAll dlg(nullptr);
   std::vector<CDocument*> modified;
-  for (CDocument* d : m_pFbdTemplate->GetDocuments())
-    if (d->IsModified()) modified.push_back(d);
+  for (CDocument* d : m_pFbdTemplate->GetDocuments()) {
+    if (!d->IsModified()) continue;
+    if (!dlg.AddFile(d->GetTitle())) {
+      AfxMessageBox(u"There are too much Documents to be Saved!", MB_ICONSTOP);
+      return FALSE;
+    }
+    modified.push_back(d);
+  }
   // Nothing to ask: the window may close.
   if (modified.empty()) return TRUE;
-  if (modified.size() > 200) {
-    AfxMessageBox(u"There are too much Documents to be Saved!", MB_ICONSTOP);
+  if (dlg.DoModal() != IDOK) return FALSE;
+  // Unticked programs lose their changes; ticked ones get the usual prompt.
+  std::vector<CDocument*> discarded;
+  for (size_t i = 0; i < modified.size(); ++i) {
+    if (dlg.GetSaveFlag(static_cast<int>(i))) continue;
+    modified[i]->SetModifiedFlag(FALSE);
+    discarded.push_back(modified[i]);
+  }
+  for (CDocument* d : std::vector<CDocument*>(m_pFbdTemplate->GetDocuments())) {
+    if (d->SaveModified()) continue;
+    // The application stays open: the programs given up keep their changes.
+    const auto& open = m_pFbdTemplate->GetDocuments();
+    for (CDocument* g : discarded)
+      if (std::find(open.begin(), open.end(), g) != open.end()) g->SetModifiedFlag(TRUE);
     return FALSE;
   }
-  // The selection dialog of several documents comes with the editor's dialogs;
-  // until then each modified document asks on its own.
-  for (CDocument* d : modified)
-    if (!d->SaveModified()) return FALSE;
   return TRUE;
 }
 

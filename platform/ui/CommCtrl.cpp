@@ -7,6 +7,8 @@
 #include <QtWidgets/QVBoxLayout>
 
 #include "platform/ui/Gdi.h"
+#include "platform/ui/ListCtrl.h"
+#include <QtWidgets/QHeaderView>
 #include "platform/ui/QtBridge.h"
 
 IMPLEMENT_DYNAMIC(CSpinButtonCtrl, CWnd)
@@ -77,6 +79,7 @@ UpDownWidget* UpDownOf(const CWnd* w) { return w ? dynamic_cast<UpDownWidget*>(w
 }  // namespace
 
 QWidget* AfxMakeCommonControl(const CDlgItemTemplate& t, QWidget* parent) {
+  if (t.cls == u"SYSLISTVIEW32") return AfxMakeListView(parent, t.style);
   if (t.cls == u"MSCTLS_UPDOWN32") {
     auto* w = new UpDownWidget(parent, t.style);
     if (t.style & UDS_AUTOBUDDY) {
@@ -119,6 +122,8 @@ void AfxLayOutCommonControl(QWidget* w) {
 
 CWnd* AfxNewCommonControlWrapper(QWidget* w) {
   if (dynamic_cast<UpDownWidget*>(w)) return new CSpinButtonCtrl;
+  if (AfxIsListView(w)) return new CListCtrl;
+  if (qobject_cast<QHeaderView*>(w)) return new CHeaderCtrl;
   return nullptr;
 }
 

@@ -2,6 +2,7 @@
 
 #include <QtCore/QAbstractEventDispatcher>
 #include <QtCore/QFileInfo>
+#include <QtCore/QPointer>
 #include <QtCore/QTimer>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
@@ -66,13 +67,22 @@ class CAppFilter : public QObject {
         if (chr.message && app->PreTranslateMessage(&chr)) return true;
         return false;
       }
+      case QEvent::MouseMove: {
+        // Windows hear the mouse move over them (hint windows follow it).
+        auto* me = static_cast<QMouseEvent*>(ev);
+        if (SeenBefore(ev, obj) || !qobject_cast<QWidget*>(obj)) return false;
+        CWinApp* app = AfxGetApp();
+        if (!app) return false;
+        QPoint p = me->position().toPoint(), g = me->globalPosition().toPoint();
+        MSG msg{reinterpret_cast<HWND>(obj), WM_MOUSEMOVE, 0, MAKELPARAM(p.x(), p.y()), GetTickCount(), {g.x(), g.y()}};
+        return app->PreTranslateMessage(&msg);
+      }
       case QEvent::MouseButtonPress:
       case QEvent::MouseButtonRelease: {
         auto* me = static_cast<QMouseEvent*>(ev);
         NoteInputState(me->modifiers(), me->buttons());
         g_idleDirty = true;
-        if (ev == m_lastMouse) return false;
-        m_lastMouse = ev;
+        if (SeenBefore(ev, obj)) return false;
         CWinApp* app = AfxGetApp();
         if (!app || !qobject_cast<QWidget*>(obj)) return false;
         QPoint p = me->position().toPoint();
@@ -94,7 +104,17 @@ class CAppFilter : public QObject {
   }
   QEvent* m_lastKey = nullptr;
   quint64 m_lastStamp = 0;
+  // A mouse event that propagates to the parents of its widget is seen once.
+  bool SeenBefore(QEvent* ev, QObject* obj) {
+    auto* w = qobject_cast<QWidget*>(obj);
+    bool propagated = ev == m_lastMouse && m_lastObj && w && w->isAncestorOf(qobject_cast<QWidget*>(m_lastObj.data()));
+    if (propagated) return true;
+    m_lastMouse = ev;
+    m_lastObj = obj;
+    return false;
+  }
   QEvent* m_lastMouse = nullptr;
+  QPointer<QObject> m_lastObj;
 };
 
 void InstallToolkitHooks() {

@@ -500,6 +500,12 @@ TEST_F(MainFrame, ClosingTheMainWindowAsksAboutModifiedProgramsAndCancelKeepsItR
   Command(ID_FILE_NEW);
   Command(ID_FILE_NEW_LADDER);
   GetActiveDocument()->SetModifiedFlag(TRUE);   // Diagram2, the ladder program
+  // The Close All dialog lists it; ticked, it goes through the save prompt.
+  auto tickAll = [](CDialog& d) {
+    d.SendMessage(WM_COMMAND, MAKEWPARAM(1129, BN_CLICKED), 1);
+    return IDOK;
+  };
+  CTestAnswers::PushDialog(tickAll);
   CTestAnswers::PushMessageBox(IDCANCEL);
   Frame()->SendMessage(WM_CLOSE);
   Pump();
@@ -511,6 +517,7 @@ TEST_F(MainFrame, ClosingTheMainWindowAsksAboutModifiedProgramsAndCancelKeepsItR
   EXPECT_TRUE(GetActiveDocument()->IsModified());
 
   CTestAnswers::Reset();
+  CTestAnswers::PushDialog(tickAll);
   CTestAnswers::PushMessageBox(IDNO);
   Frame()->SendMessage(WM_CLOSE);
   Pump();

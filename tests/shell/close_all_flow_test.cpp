@@ -1,0 +1,99 @@
+// Closing the application with several modified programs: one Close All
+// dialog, unticked programs discarded, ticked ones through the save prompt,
+// Cancel anywhere keeps everything.
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QTreeWidget>
+
+#include "editor/CloseAll.h"
+#include "shell_fixture.h"
+#include "support/input/SyntheticInput.h"
+
+namespace shelltest {
+namespace {
+
+class CloseAllFlow : public Shell {
+ protected:
+  // Three new programs, the first and the third modified.
+  std::vector<CDocument*> ThreeProgramsTwoModified() {
+    Start();
+    for (int i = 0; i < 3; ++i) Command(ID_FILE_NEW);
+    std::vector<CDocument*> docs = m_app->m_pFbdTemplate->GetDocuments();
+    EXPECT_EQ(docs.size(), 3u);
+    docs[0]->SetModifiedFlag(TRUE);
+    docs[2]->SetModifiedFlag(TRUE);
+    return docs;
+  }
+  // Answers the Close All dialog: ticks the given rows by clicking their box.
+  void AnswerCloseAll(std::vector<int> rows, int press, std::vector<CString>* listed = nullptr) {
+    CTestAnswers::PushDialog([rows, press, listed](CDialog& d) {
+      auto& c = static_cast<CCloseAll&>(d);
+      if (listed)
+        for (int i = 0; i < c.m_list.GetItemCount(); ++i) listed->push_back(c.m_list.GetItemText(i, 1));
+      auto* tree = qobject_cast<QTreeWidget*>(c.m_list.GetWidget());
+      for (int r : rows) {
+        CRect rc;
+        c.m_list.GetCellRect(r, 0, LVIR_BOUNDS, rc);
+        input::Click(tree->viewport(), QPoint(rc.CenterPoint().x, rc.CenterPoint().y));
+      }
+      return press;
+    });
+  }
+};
+
+TEST_F(CloseAllFlow, OneDialogListsTheModifiedProgramsAndUntickedOnesAreDiscarded) {
+  auto docs = ThreeProgramsTwoModified();
+  std::vector<CString> listed;
+  AnswerCloseAll({}, IDOK, &listed);
+  EXPECT_TRUE(m_app->SaveAllModified());
+  ASSERT_EQ(listed.size(), 2u);
+  EXPECT_EQ(listed[0], docs[0]->GetTitle());
+  EXPECT_EQ(listed[1], docs[2]->GetTitle());
+  auto dialogs = CTestAnswers::Shown(CModalRecord::Dialog);
+  ASSERT_EQ(dialogs.size(), 1u);
+  EXPECT_EQ(dialogs[0].caption, CString(u"Close All"));
+  EXPECT_TRUE(CTestAnswers::Shown(CModalRecord::MessageBox).empty());   // no further question
+  for (CDocument* d : docs) EXPECT_FALSE(d->IsModified());
+}
+
+TEST_F(CloseAllFlow, TickedProgramsGoThroughTheSavePrompt) {
+  auto docs = ThreeProgramsTwoModified();
+  AnswerCloseAll({1}, IDOK);
+  CTestAnswers::PushMessageBox(IDYES);
+  fs::path saved = m_dir / "third.qfb";
+  CTestAnswers::PushFileDialog({CString::FromUtf8(saved.string())});
+  EXPECT_TRUE(m_app->SaveAllModified());
+  auto boxes = CTestAnswers::Shown(CModalRecord::MessageBox);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text.Left(16), CString(u"Save changes to "));   // the ticked program only
+  EXPECT_TRUE(fs::exists(saved));
+  EXPECT_FALSE(docs[0]->IsModified());
+  EXPECT_FALSE(docs[2]->IsModified());
+}
+
+TEST_F(CloseAllFlow, CancelKeepsTheApplicationOpenAndEveryChange) {
+  auto docs = ThreeProgramsTwoModified();
+  AnswerCloseAll({0, 1}, IDCANCEL);
+  EXPECT_FALSE(m_app->SaveAllModified());
+  EXPECT_TRUE(docs[0]->IsModified());
+  EXPECT_TRUE(docs[2]->IsModified());
+  EXPECT_TRUE(CTestAnswers::Shown(CModalRecord::MessageBox).empty());
+  // Closing the window the same way leaves it open.
+  AnswerCloseAll({}, IDCANCEL);
+  Frame()->SendMessage(WM_CLOSE);
+  Pump();
+  ASSERT_NE(m_app->m_pMainWnd, nullptr);
+  EXPECT_EQ(Children(), 3);
+}
+
+TEST_F(CloseAllFlow, CancellingTheSavePromptLosesNoChangeOfTheUntickedPrograms) {
+  auto docs = ThreeProgramsTwoModified();
+  AnswerCloseAll({1}, IDOK);            // the first unticked, the third ticked
+  CTestAnswers::PushMessageBox(IDCANCEL);
+  EXPECT_FALSE(m_app->SaveAllModified());
+  // The program stays open, and the unticked one still counts as changed.
+  EXPECT_TRUE(docs[0]->IsModified());
+  EXPECT_TRUE(docs[2]->IsModified());
+}
+
+}  // namespace
+}  // namespace shelltest
