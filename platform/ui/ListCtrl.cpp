@@ -57,6 +57,12 @@ class CellDelegate : public QStyledItemDelegate {
     m_list->m_painter(index.row(), index.column(), dc, rc);
     p->restore();
   }
+  QSize sizeHint(const QStyleOptionViewItem& opt, const QModelIndex& index) const override {
+    // A row is as tall as a line of the list's font, with room for a check box.
+    QSize s = QStyledItemDelegate::sizeHint(opt, index);
+    s.setHeight(std::max(s.height(), m_list->fontMetrics().height() + 4));
+    return s;
+  }
   ListWidget* m_list;
 };
 

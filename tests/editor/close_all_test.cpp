@@ -51,6 +51,10 @@ TEST_F(CloseAllDialog, ListsTheProgramsUntickedAndFollowsTheClicks) {
     CRect rc;
     c.m_list.GetWindowRect(&rc);
     EXPECT_EQ(c.m_list.GetColumnWidth(0) + c.m_list.GetColumnWidth(1), rc.Width() - 4);
+    // Rows are a full text line high (the check box fits).
+    CRect cell;
+    EXPECT_TRUE(c.m_list.GetCellRect(0, 0, LVIR_BOUNDS, cell));
+    EXPECT_GE(cell.Height(), c.m_list.GetWidget()->fontMetrics().height());
     ClickCell(c.m_list, 1, 0);
     EXPECT_EQ(c.m_list.GetCheckbox(1, 0), 1);
     EXPECT_TRUE(c.GetSaveFlag(1));
