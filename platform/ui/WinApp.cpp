@@ -55,6 +55,9 @@ class CAppFilter : public QObject {
         auto* ke = static_cast<QKeyEvent*>(ev);
         NoteInputState(ke->modifiers(), QGuiApplication::mouseButtons());
         g_idleDirty = true;
+        // The window system hands a key to the top-level window first, then the
+        // same event to the focus widget: only a widget's delivery is a message.
+        if (!qobject_cast<QWidget*>(obj)) return false;
         // A key event that propagates to parents is seen once.
         if (ev == m_lastKey && ke->timestamp() == m_lastStamp) return false;
         m_lastKey = ev;

@@ -3,6 +3,7 @@
 // saving and opening again, all through synthetic mouse and key events.
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
+#include <QtGui/QWindow>
 #include <QtWidgets/QAbstractScrollArea>
 
 #include "blocks/BlockObj.h"
@@ -296,3 +297,32 @@ TEST_F(EditByHand, DeleteRenumbersAndEveryBlockIsFoundByItsNewNumber) {
 }
 
 }  // namespace
+
+// On a real display the window system hands a key to the top-level window,
+// which passes the same event on to its focus widget: a shortcut typed that
+// way reaches the commands like one sent to the view.
+TEST_F(EditByHand, ShortcutsArriveThroughTheTopLevelWindow) {
+  NewProgram();
+  Pick(BLOCK_TYPE_AND);
+  Click({200, 150});
+  Key(Qt::Key_Escape);
+  ASSERT_EQ(Blocks(), 1);
+  CFenraDoc* first = Doc();
+  QWidget* view = View()->GetWidget();
+  view->setFocus();
+  QWindow* top = view->window()->windowHandle();
+  ASSERT_NE(top, nullptr);
+  auto type = [&](Qt::Key key, const char* text) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::ControlModifier, QString::fromLatin1(text));
+    QApplication::sendEvent(top, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::ControlModifier, QString::fromLatin1(text));
+    QApplication::sendEvent(top, &release);
+    Pump();
+    m_app->RunIdle();
+  };
+  type(Qt::Key_Z, "\x1a");
+  EXPECT_EQ(Blocks(), 0) << "Ctrl+Z did not undo the placing";
+  type(Qt::Key_N, "\x0e");
+  ASSERT_NE(View(), nullptr);
+  EXPECT_NE(Doc(), first) << "Ctrl+N opened no program";
+}
