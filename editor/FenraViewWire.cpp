@@ -440,6 +440,9 @@ BOOL CFenraView::ReattachLineEnd(int x, int y, CBlockObj* pBlock, int nPin) {
     nEndPin = nPin;
     nEndId = pBlock->m_nId;
   };
+  // The wires left at the old end's pin keep their junction dots right.
+  CBlockObj* pOldEnd = bEndMoves ? pLine->m_pDstBlock : pLine->m_pSrcBlock;
+  const int nOldPin = bEndMoves ? pLine->m_nDstPin : pLine->m_nSrcPin;
   if (bEndMoves)
     moveEnd(pLine->m_ptEnd, pLine->m_ptStart, pLine->m_pDstBlock, pLine->m_nDstPin, pLine->m_nDstId,
             pLine->m_pSrcBlock);
@@ -460,6 +463,10 @@ BOOL CFenraView::ReattachLineEnd(int x, int y, CBlockObj* pBlock, int nPin) {
   const int nOtherSidePin = pLine->m_pSrcBlock == pBlock ? pLine->m_nDstPin : pLine->m_nSrcPin;
   if (CountPinLines(pNewSide, nNewSidePin) > 1) UpdateJunctions(pLine, pNewSide, FALSE, nNewSidePin);
   if (CountPinLines(pOtherSide, nOtherSidePin) >= 2) UpdateJunctions(pLine, pOtherSide, TRUE, nOtherSidePin);
+  if (pOldEnd) {
+    CObList rest;
+    if (GetPinLines(&rest, pOldEnd, nOldPin)) ValidateJunctions(rest);
+  }
   pDoc->SetModifiedFlag(TRUE);
   pDoc->m_undo.SaveSnapshot(pDoc);
   InvalidateView();

@@ -117,12 +117,7 @@ void CFenraView::FinishEndDrag(POINT pt) {
   BOOL bMoved = FALSE;
   if (WireTargetAt(pt, &pTarget, &nPin) && m_nWireTargetState == 0 && !(pOwn && IsConnectorBlock(pOwn)) &&
       !(pTarget == pOwn && nPin == nOwnPin)) {
-    CBlockObj* pOldBlock = pOwn;
     bMoved = ReattachLineEnd(pt.x, pt.y, pTarget, nPin);
-    if (bMoved && pOldBlock) {
-      CObList rest;
-      if (GetPinLines(&rest, pOldBlock, nOwnPin)) ValidateJunctions(rest);
-    }
     if (!bMoved) m_nWireTargetState = 0;
   }
   if (!bMoved && pLine->m_route.GetSize() > 0) {

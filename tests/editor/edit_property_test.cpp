@@ -1,5 +1,6 @@
 // A seeded random walk of editing by mouse and keyboard (place, select with
-// and without Ctrl, rubber band, drag, arrow keys, delete, undo, redo) over a
+// and without Ctrl, rubber band, drag, arrow keys, delete, wiring by two
+// clicks in connect mode, re-attaching a wire end, undo, redo) over a
 // program of a few hundred wired blocks, driven through the view's handlers.
 // After every step: function blocks numbered densely and uniquely from 9000,
 // every block found by its number, every wire and reference resolving, the
@@ -114,6 +115,13 @@ class EditWalk {
   }
   CPoint Centre(const CBlockObj* b) { return CPoint(b->m_ptPos.x + b->m_nWidth / 2, b->m_ptPos.y + b->m_nHeight / 2); }
   CPoint RandomPoint() { return CPoint(30 + Rand(4000), 30 + Rand(3000)); }
+  // The middle of a pin the block has.
+  bool PinCentre(CBlockObj* b, int nPin, POINT* p) {
+    RECT rc{};
+    if (!m_sim.doc.GetPinPoint(&rc, b, nPin)) return false;
+    *p = {(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
+    return true;
+  }
 
   // A new snapshot made the history's current index the step's state.
   void Record() {
@@ -126,9 +134,11 @@ class EditWalk {
     CFenraDoc& doc = m_sim.doc;
     CFenraView& view = m_sim.view;
     const int nBefore = doc.m_undo.GetCurrentIndex();
-    int nKind = Rand(10);
+    int nKind = Rand(12);
+    // Kinds 8 and 9 walk the history; every other kind edits.
+    const auto edits = [](int n) { return n < 8 || n > 9; };
     // The walk stays inside the history's 30 steps: near the top it undoes.
-    if (nKind < 8 && nBefore >= CUndoHistory::MAX_INDEX - 2) nKind = 8;
+    if (edits(nKind) && nBefore >= CUndoHistory::MAX_INDEX - 2) nKind = 8;
     std::string what;
     view.m_nEditMode = EDIT_MODE_SELECT;
     if (nKind == 0 || nKind == 1) {
@@ -177,13 +187,43 @@ class EditWalk {
       view.OnEditUndo();
       ASSERT_TRUE(Bytes(doc) == m_states[static_cast<size_t>(doc.m_undo.GetCurrentIndex())]) << "undo at step " << i;
       what = "undo";
+    } else if (nKind == 10) {
+      // An output pin clicked, then an input pin, in connect mode.
+      CBlockObj* a = RandomBlock();
+      CBlockObj* b = RandomBlock();
+      POINT pa, pb;
+      if (!a || !b || !PinCentre(a, BLOCK_FIRST_OUTPUT, &pa) || !PinCentre(b, Rand(4), &pb)) return;
+      view.m_nEditMode = EDIT_MODE_CONNECT;
+      for (const POINT& p : {pa, pb}) {
+        view.OnLButtonDown(MK_LBUTTON, CPoint(p.x, p.y));
+        view.OnLButtonUp(0, CPoint(p.x, p.y));
+      }
+      view.ResetEditState();
+      view.m_nEditMode = EDIT_MODE_SELECT;
+      what = "connect";
+    } else if (nKind == 11) {
+      // The end of a wire dragged onto another block's input pin.
+      CObList& lines = doc.m_lineList;
+      CBlockObj* b = RandomBlock();
+      const int nPin = Rand(4);
+      POINT pb;
+      if (lines.IsEmpty() || !b || !PinCentre(b, nPin, &pb)) return;
+      auto* w = static_cast<CConnectLineObj*>(lines.GetAt(lines.FindIndex(Rand(static_cast<int>(lines.GetCount())))));
+      view.m_pCurLine = w;
+      w->m_bEndDrag = 1;
+      w->m_nDragEnd = 1;
+      view.ReattachLineEnd(pb.x, pb.y, b, nPin);
+      w->m_bEndDrag = 0;
+      view.m_pCurLine = nullptr;
+      view.m_nWireTargetState = 0;
+      what = "re-attach";
     } else {
       if (!doc.m_undo.CanRedo()) return;
       view.OnEditRedo();
       ASSERT_TRUE(Bytes(doc) == m_states[static_cast<size_t>(doc.m_undo.GetCurrentIndex())]) << "redo at step " << i;
       what = "redo";
     }
-    if (nKind < 8 && doc.m_undo.GetCurrentIndex() != nBefore) {
+    if (edits(nKind) && doc.m_undo.GetCurrentIndex() != nBefore) {
       ASSERT_EQ(doc.m_undo.GetCurrentIndex(), nBefore + 1) << what << " took more than one undo step";
       Record();
     }
