@@ -467,6 +467,10 @@ BOOL CFenraView::ReattachLineEnd(int x, int y, CBlockObj* pBlock, int nPin) {
     CObList rest;
     if (GetPinLines(&rest, pOldEnd, nOldPin)) ValidateJunctions(rest);
   }
+  // The drag is over: the snapshot (and a later undo to it) holds the wire
+  // as it stays, not marked as being dragged.
+  pLine->m_bEndDrag = 0;
+  pLine->m_nDragEnd = 0;
   pDoc->SetModifiedFlag(TRUE);
   pDoc->m_undo.SaveSnapshot(pDoc);
   InvalidateView();
