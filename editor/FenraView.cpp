@@ -29,6 +29,9 @@ BEGIN_MESSAGE_MAP(CFenraView, CScrollView)
   ON_UPDATE_COMMAND_UI(ID_INSERT_COMMENTS, &CFenraView::OnUpdateInsertComments)
   ON_COMMAND(ID_CONNECT_MODE, &CFenraView::OnConnectMode)
   ON_UPDATE_COMMAND_UI(ID_CONNECT_MODE, &CFenraView::OnUpdateConnectMode)
+  ON_COMMAND(ID_FILE_PRINT, &CFenraView::OnPrintDiagram)
+  ON_COMMAND(ID_FILE_PRINT_PREVIEW, &CFenraView::OnPreviewDiagram)
+  ON_COMMAND(ID_FILE_PRINT_DIRECT, &CFenraView::OnPrintDirect)
 END_MESSAGE_MAP()
 
 CFenraView::CFenraView() { FillModuleNames(); }

@@ -88,6 +88,7 @@ BEGIN_MESSAGE_MAP(CFenraApp, CWinApp)
   ON_COMMAND(ID_FILE_NEW_LADDER, &CFenraApp::OnFileNewLadder)
   ON_COMMAND(ID_FILE_OPEN, &CFenraApp::OnFileOpen)
   ON_COMMAND(ID_APP_ABOUT_CMD, &CFenraApp::OnAppAbout)
+  ON_COMMAND(ID_FILE_PAGE_SETUP, &CFenraApp::OnFilePageSetup)
 END_MESSAGE_MAP()
 
 CFenraApp::CFenraApp() {
@@ -107,6 +108,9 @@ BOOL CFenraApp::InitInstance() {
   if (n <= 0) return FALSE;
   buf[n] = 0;
   m_strExeFolder = CString::FromUtf8(std::filesystem::path(buf).parent_path().string() + "/");
+  // The default printer's settings, switched to landscape.
+  IsDefaultPrinterLandscape();
+  SetPrintOrientation(TRUE);
   static UINT s_nextFormat = 0xC000;
   m_cfWidget = s_nextFormat++;
   SetRegistryKey(u"Local AppWizard-Generated Applications");
@@ -151,6 +155,8 @@ BOOL CFenraApp::InitInstance() {
   frame->UpdateWindow();
   return TRUE;
 }
+
+void CFenraApp::OnFilePageSetup() { DoPageSetup(); }
 
 int CFenraApp::ExitInstance() {
   SetDocumentHooks(nullptr, nullptr);
