@@ -32,6 +32,12 @@ BEGIN_MESSAGE_MAP(CFenraView, CScrollView)
   ON_COMMAND(ID_FILE_PRINT, &CFenraView::OnPrintDiagram)
   ON_COMMAND(ID_FILE_PRINT_PREVIEW, &CFenraView::OnPreviewDiagram)
   ON_COMMAND(ID_FILE_PRINT_DIRECT, &CFenraView::OnPrintDirect)
+  ON_COMMAND(ID_EDIT_COPY, &CFenraView::OnEditCopy)
+  ON_COMMAND(ID_EDIT_CUT, &CFenraView::OnEditCut)
+  ON_COMMAND(ID_EDIT_PASTE, &CFenraView::OnEditPaste)
+  ON_UPDATE_COMMAND_UI(ID_EDIT_COPY, &CFenraView::OnUpdateEditCopy)
+  ON_UPDATE_COMMAND_UI(ID_EDIT_CUT, &CFenraView::OnUpdateEditCopy)
+  ON_UPDATE_COMMAND_UI(ID_EDIT_PASTE, &CFenraView::OnUpdateEditPaste)
 END_MESSAGE_MAP()
 
 CFenraView::CFenraView() { FillModuleNames(); }
