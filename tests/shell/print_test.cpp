@@ -421,7 +421,7 @@ TEST_F(Printing, SnapshotFileInThePrivateTemporaryFolder) {
   CFenraView* view = OpenSpread(1, 1);
   ASSERT_NE(view, nullptr);
   const fs::path bmp = CCapBitmap::GetSnapshotPath().ToUtf8();
-  EXPECT_EQ(bmp.parent_path(), m_dir / "fenra");
+  ASSERT_EQ(bmp.parent_path(), m_dir / "fenra");   // never the shared folder
   { std::ofstream(bmp) << "old"; }
   PrintToPdf("pdf");
   QImage saved(QString::fromStdString(bmp.string()));
