@@ -11,6 +11,7 @@
 
 #include "document/DocFile.h"
 #include "blocks/ConnectLine.h"
+#include "bench/EditorScreen.h"
 #include "editor/FenraView.h"
 #include "editor/WorkspaceView.h"
 #include "platform/ui/Afx.h"
@@ -21,10 +22,9 @@
 #include "support/simulation/ReferenceRoutes.h"
 
 namespace {
+using benchscreen::Screen;
 
 constexpr double kFrameSeconds = 0.0167;
-constexpr int kClientWidth = 1600;
-constexpr int kClientHeight = 1000;
 constexpr int kSelected = 100;
 constexpr int kGridStep = 5;
 
@@ -37,29 +37,6 @@ void EnsureToolkit() {
     for (const char* const* p = FenraResourceScripts(); *p; ++p) AfxGetResources().LoadScript(*p, nullptr);
 }
 
-// The off-screen bitmap and window image the view paints through.
-struct Screen {
-  explicit Screen(CFenraView& view) {
-    screen.CreateCompatibleDC(nullptr);
-    screenBitmap.CreateCompatibleBitmap(&screen, kClientWidth, kClientHeight);
-    screen.SelectObject(&screenBitmap);
-    mem.CreateCompatibleDC(&screen);
-    memBitmap.CreateCompatibleBitmap(&screen, kClientWidth, kClientHeight);
-    mem.SelectObject(&memBitmap);
-    view.ApplyZoomMapping(&screen);
-    view.ApplyZoomMapping(&mem);
-  }
-  void Repaint(CFenraView& view) {
-    CRect box;
-    screen.GetClipBox(&box);
-    mem.SelectClipRgn(nullptr);
-    mem.IntersectClipRect(&box);
-    view.OnDraw(&mem);
-    screen.BitBlt(box.left, box.top, box.Width(), box.Height(), &mem, box.left, box.top, SRCCOPY);
-  }
-  CBitmap screenBitmap, memBitmap;
-  CDC screen, mem;
-};
 
 void BuildReference(simtest::SimDoc& sim) {
   simtest::BuildReferenceFbd(sim, MAX_FUNCTION_BLOCKS);
