@@ -147,8 +147,9 @@ void CComSetting::OnModelChange() {
   CComboBox* protocols = Combo(IDC_PROTOCOL);
   auto removeUdc = [&] {
     const int udc = protocols->FindStringExact(-1, u"UDC");
+    const int current = protocols->GetCurSel();
     if (udc >= 0) protocols->DeleteString(udc);
-    if (protocols->GetCurSel() < 0) protocols->SetCurSel(0);
+    if (current == udc || protocols->GetCurSel() < 0) protocols->SetCurSel(0);
   };
   if (model == COM_MODEL_SLAVE || model == COM_MODEL_MASTER) {
     if (ReadInt(this, IDC_ADDRESS) == 0) SetDlgItemText(IDC_ADDRESS, u"1");

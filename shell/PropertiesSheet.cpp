@@ -69,7 +69,16 @@ BOOL CGeneral::OnInitDialog() {
 
 CProgramComment::CProgramComment() : CPropertyPage(IDD_PROP_COMMENT) { m_psp.dwFlags |= PSP_HASHELP; }
 
-void CProgramComment::DoDataExchange(CDataExchange* pDX) { DDX_Text(pDX, 1000, m_strComment); }
+void CProgramComment::DoDataExchange(CDataExchange* pDX) {
+  // The program keeps its lines ended by CR LF, as a multi-line edit gives them.
+  CString text = m_strComment;
+  text.Replace(u"\r\n", u"\n");
+  DDX_Text(pDX, 1000, text);
+  if (!pDX->m_bSaveAndValidate) return;
+  text.Replace(u"\r\n", u"\n");
+  text.Replace(u"\n", u"\r\n");
+  m_strComment = text;
+}
 
 BOOL CProgramComment::OnInitDialog() {
   CPropertyPage::OnInitDialog();
@@ -129,8 +138,9 @@ BOOL CParameter::OnInitDialog() {
   CHintPropertyPage::OnInitDialog();
   const CFenraDoc* doc = GetPropertiesDocument();
   const BOOL bNewer = doc ? doc->IsNewerSeries() : IsNewerSeries(g_wHardwareCode);
+  m_bAnalogShown = bNewer;
   ShowControls({1190, 1232, 1235, 1196, 1234}, bNewer);
-  if (auto* keep = static_cast<CButton*>(GetDlgItem(1232)); keep && keep->IsWindowVisible() && doc) {
+  if (auto* keep = static_cast<CButton*>(GetDlgItem(1232)); keep && bNewer && doc) {
     keep->SetCheck(doc->m_bKeepAnalogOutputs ? BST_CHECKED : BST_UNCHECKED);
     if (CWnd* fixed = GetDlgItem(1235)) fixed->EnableWindow(!doc->m_bKeepAnalogOutputs);
   }
@@ -201,7 +211,7 @@ void CParameter::OnOK() {
   CFenraDoc* doc = GetPropertiesDocument();
   if (doc) {
     auto* keep = static_cast<CButton*>(GetDlgItem(1232));
-    doc->m_bKeepAnalogOutputs = keep && keep->IsWindowVisible() && keep->GetCheck() == BST_CHECKED;
+    doc->m_bKeepAnalogOutputs = keep && m_bAnalogShown && keep->GetCheck() == BST_CHECKED;
     m_strPassword = ResultingPassword(current, newText, doc->m_strPassword);
   }
   SetDlgItemText(1025, u"");

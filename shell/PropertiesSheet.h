@@ -85,6 +85,7 @@ class CParameter : public CHintPropertyPage {
   void OnFixedValues();
   void OnRangeTypes();
   BOOL m_bFiltering = FALSE;
+  BOOL m_bAnalogShown = FALSE;   // the analog output controls (newer generation)
 };
 
 class CProtect : public CHintPropertyPage {
