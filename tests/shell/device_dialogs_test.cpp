@@ -116,6 +116,14 @@ TEST_F(DeviceDialogs, WifiDialogsHintAtTheirEditsAndEnterMovesOn) {
       EXPECT_FALSE(tip.IsTipShown());
     }
   };
+  // Enter in a field goes to the next one instead of closing the dialog.
+  auto enterMoves = [](CDialog& dlg, int from, int to) {
+    dlg.GetDlgItem(from)->SetFocus();
+    ASSERT_TRUE(input::WaitFor([&] { return CWnd::GetFocus() == dlg.GetDlgItem(from); }));
+    input::Key(dlg.GetDlgItem(from)->GetWidget(), Qt::Key_Return, Qt::NoModifier, "\r");
+    EXPECT_NE(dlg.m_hWnd, nullptr);
+    EXPECT_EQ(CWnd::GetFocus(), dlg.GetDlgItem(to));
+  };
   CWifiSetupDlg wifi;
   wifi.m_nDeviceMode = 4;   // Slave: the ports are shown
   ASSERT_TRUE(wifi.Create(543));
@@ -126,12 +134,7 @@ TEST_F(DeviceDialogs, WifiDialogsHintAtTheirEditsAndEnterMovesOn) {
               {1163, u"Server:0, Station/Groups:1~7, Remote/Slave:1~255"},
               {1164, u"Number between 1 and 65535"},
               {1166, u"Number between 1 and 65535"}});
-  // Enter in the SSID goes to the next field instead of closing the dialog.
-  wifi.GetDlgItem(1448)->SetFocus();
-  ASSERT_TRUE(input::WaitFor([&] { return CWnd::GetFocus() == wifi.GetDlgItem(1448); }));
-  input::Key(wifi.GetDlgItem(1448)->GetWidget(), Qt::Key_Return, Qt::NoModifier, "\r");
-  EXPECT_NE(wifi.m_hWnd, nullptr);
-  EXPECT_EQ(CWnd::GetFocus(), wifi.GetDlgItem(1162));
+  enterMoves(wifi, 1448, 1162);
   wifi.DestroyWindow();
 
   CRemoteWifiDlg remote;
@@ -143,11 +146,7 @@ TEST_F(DeviceDialogs, WifiDialogsHintAtTheirEditsAndEnterMovesOn) {
               {1164, u"10 - 9999"},
               {1166, u"10 - 9999"},
               {1167, u"6 numerics(1 - 6) at most"}});
-  remote.GetDlgItem(1164)->SetFocus();
-  ASSERT_TRUE(input::WaitFor([&] { return CWnd::GetFocus() == remote.GetDlgItem(1164); }));
-  input::Key(remote.GetDlgItem(1164)->GetWidget(), Qt::Key_Return, Qt::NoModifier, "\r");
-  EXPECT_NE(remote.m_hWnd, nullptr);
-  EXPECT_EQ(CWnd::GetFocus(), remote.GetDlgItem(1166));
+  enterMoves(remote, 1164, 1166);
   remote.DestroyWindow();
 }
 
