@@ -14,17 +14,8 @@ struct Pairs : Scene {
     doc.m_rcDiagram = {0, 0, 1600, 1200};
     view.UpdateScrollSizes();
   }
-  POINT Pin(CBlockObj* b, int nPin) {
-    RECT rc{};
-    EXPECT_TRUE(doc.GetPinPoint(&rc, b, nPin));
-    return {(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
-  }
-  CConnectLineObj* Connect(CBlockObj* a, int na, CBlockObj* b, int nb) {
-    const POINT p = Pin(a, na), q = Pin(b, nb);
-    view.ConnectPins(p.x, p.y, nullptr, -1, FALSE);
-    view.ConnectPins(q.x, q.y, nullptr, -1, FALSE);
-    return static_cast<CConnectLineObj*>(doc.m_lineList.GetTail());
-  }
+  POINT Pin(CBlockObj* b, int nPin) { return PinCentre(b, nPin); }
+  CConnectLineObj* Connect(CBlockObj* a, int na, CBlockObj* b, int nb) { return ConnectByClicks(a, na, b, nb); }
   // A point on the wire's middle segment.
   static POINT OnWire(const CConnectLineObj* w) {
     const int i = w->m_route.GetSize() / 2;
