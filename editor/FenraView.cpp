@@ -7,6 +7,8 @@
 IMPLEMENT_DYNCREATE(CFenraView, CScrollView)
 
 BEGIN_MESSAGE_MAP(CFenraView, CScrollView)
+  ON_COMMAND(32795, &CFenraView::OnSetWireColor)
+  ON_COMMAND(32818, &CFenraView::OnSetBackgroundColor)
   ON_COMMAND(ID_SIMULATION, &CFenraView::OnSimulation)
   ON_UPDATE_COMMAND_UI(ID_SIMULATION, &CFenraView::OnUpdateSimulation)
   ON_COMMAND(ID_EDIT_SELECT_ALL, &CFenraView::OnEditSelectAll)

@@ -235,6 +235,9 @@ class CFenraView : public CScrollView {
   void OnInsertComments();
   void OnUpdateSelectionMode(CCmdUI* pCmdUI);
   void OnUpdateInsertComments(CCmdUI* pCmdUI);
+  // Options: the wire and background colours of this view, chosen in the colour chooser.
+  void OnSetWireColor();
+  void OnSetBackgroundColor();
 
   // Mouse and keys. The wiring modes (connect, wire drag, cut/join) and the
   // simulation clicks are extension points: see FenraViewMouse.cpp.
