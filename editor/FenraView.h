@@ -307,6 +307,11 @@ class CFenraView : public CScrollView {
   void DrawDiagram(CDC* pDC, BOOL bScreen);
   // One evaluation pass without drawing.
   void RunSimulationPass() { DrawDiagram(nullptr, TRUE); }
+  // One pass at once: painted when the window is shown, else evaluated
+  // without drawing.
+  void RunPassNow();
+  // Drawing passes run in simulation mode (evaluating or not).
+  long long m_nSimPassCount = 0;
   // Colour of a wire in the pass: by the value at its output end while a run
   // is started.
   COLORREF GetSimWireColor(const CConnectLineObj* pLine) const;

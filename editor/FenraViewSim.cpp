@@ -111,6 +111,15 @@ void CFenraView::InvalidateView() {
   if (GetSafeHwnd()) Invalidate(FALSE);
 }
 
+void CFenraView::RunPassNow() {
+  if (GetSafeHwnd() && IsWindowVisible()) {
+    Invalidate(FALSE);
+    UpdateWindow();
+  } else {
+    RunSimulationPass();
+  }
+}
+
 void CFenraView::UpdateInputControl(CBlockObj* pBlock) {
   if (m_pSimHost && pBlock) m_pSimHost->UpdateInputControl(pBlock);
 }
@@ -172,12 +181,14 @@ void CFenraView::EnterSimulation() {
 
 void CFenraView::LeaveSimulation() {
   CFenraDoc* pDoc = GetDocument();
+  if (GetSafeHwnd()) SetFocus();
   m_nEditMode = EDIT_MODE_SELECT;
   if (pDoc) pDoc->m_bSimulating = FALSE;
   if (g_pSimulatingView == this) g_pSimulatingView = nullptr;
 
   CSimClock* pClock = GetSimClock();
   pClock->Attach(nullptr, nullptr);
+  CloseAnalogValueWindow();
   if (m_pSimHost) m_pSimHost->OnSimulationLeft(this);
   else pClock->Stop();
   m_ownSimControl = CSimControlState();
@@ -476,7 +487,7 @@ void CFenraView::DrawDiagram(CDC* pDC, BOOL bScreen) {
   const BOOL bSim = IsSimulating();
   CSimClock* pClock = GetSimClock();
 
-  BOOL bStarted = TRUE;
+  BOOL bPowerOn = TRUE;
   int nRunState = RUN_RUNNING;
   BOOL bPower = FALSE;
   // Without a panel the view's own control state (running) stands in for it.
@@ -485,9 +496,10 @@ void CFenraView::DrawDiagram(CDC* pDC, BOOL bScreen) {
     SYSTEMTIME now;
     pClock->GetSimTime(&now);
     pControl->UpdateStepCountdown(now, FALSE);
-    bStarted = pControl->m_bStarted;
+    bPowerOn = pControl->m_bPowerOn;
     nRunState = pControl->m_nRunState;
     bPower = pControl->m_bPowerPressed;
+    ++m_nSimPassCount;
   }
   if (pDC) pDC->SetBkMode(TRANSPARENT);
   pClock->GetSimTime(&m_stSimNow);
@@ -502,7 +514,8 @@ void CFenraView::DrawDiagram(CDC* pDC, BOOL bScreen) {
     pClock->GetPrevSimTime(&prev);
     nJumpMs = GetSimNowMs() - SystemTimeToMs(&prev);
   }
-  const COLORREF crStopped = !bStarted && bPower ? kBlue : kBlack;
+  // A controller switched off while Power is held shows blue.
+  const COLORREF crStopped = !bPowerOn && bPower ? kBlue : kBlack;
 
   for (CObject* p : pDoc->m_blockList) {
     CBlockObj* b = AsBlock(p);

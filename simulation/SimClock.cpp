@@ -77,14 +77,16 @@ void CSimClock::Start(ULONGLONG nNowMs) {
   m_stPrevSimTime = m_stSimTime;
 }
 
-int CSimClock::Poll(ULONGLONG nNowMs) {
+int CSimClock::Poll(ULONGLONG nNowMs, const std::function<void(BOOL bStepping)>& afterPeriod) {
   if (!m_bRunning || nNowMs < m_nStartMs) return 0;
   const ULONGLONG nDue = (nNowMs - m_nStartMs) / SIM_CLOCK_PERIOD_MS;
   int nRun = 0;
-  while (m_nPeriodsRun < nDue) {
+  while (m_nPeriodsRun < nDue && m_bRunning) {
     ++m_nPeriodsRun;
+    const BOOL bStepping = m_pControl && m_pControl->m_nStepMode == STEP_ACTIVE;
     OnPeriod();
     ++nRun;
+    if (afterPeriod) afterPeriod(bStepping);
   }
   return nRun;
 }

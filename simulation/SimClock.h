@@ -9,6 +9,8 @@
 // runs on the one thread that also evaluates the blocks).
 #pragma once
 
+#include <functional>
+
 #include "platform/core/Core.h"
 #include "platform/core/SystemTime.h"
 
@@ -44,8 +46,11 @@ class CSimClock {
   BOOL IsRunning() const { return m_bRunning; }
 
   // Runs every whole period elapsed up to the monotonic time nNowMs (each one
-  // as OnPeriod); returns how many ran. Nothing while stopped.
-  int Poll(ULONGLONG nNowMs);
+  // as OnPeriod); returns how many ran. Nothing while stopped. After each
+  // period, afterPeriod (when given) learns whether a step was under way
+  // during it: a step's periods each get their own evaluation pass, so that
+  // a step counts exactly the passes it runs however late the timer came.
+  int Poll(ULONGLONG nNowMs, const std::function<void(BOOL bStepping)>& afterPeriod = {});
 
   // One period: the clock moves on by 25 ms (a second that reaches 1000 ms
   // carries into the date; the excess milliseconds are dropped), then, while

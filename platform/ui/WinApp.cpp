@@ -502,9 +502,21 @@ void CWinApp::AddToRecentFileList(const char16_t* path) {
 
 HCURSOR CWinApp::LoadCursor(UINT nID) const { return ::LoadResourceCursor(nID); }
 
-HICON CWinApp::LoadIcon(UINT nID) const {
+namespace {
+std::map<UINT, CIconRec*>& IconCache() {
   static std::map<UINT, CIconRec*> cache;
-  CIconRec*& rec = cache[nID];
+  return cache;
+}
+}  // namespace
+
+void AfxRegisterIconImage(UINT nID, const QImage& image) {
+  CIconRec*& rec = IconCache()[nID];
+  if (!rec) rec = new CIconRec;
+  rec->image = image;
+}
+
+HICON CWinApp::LoadIcon(UINT nID) const {
+  CIconRec*& rec = IconCache()[nID];
   if (!rec) {
     rec = new CIconRec;
     rec->image = QApplication::style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(16, 16).toImage();
