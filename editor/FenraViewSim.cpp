@@ -112,12 +112,14 @@ void CFenraView::InvalidateView() {
 }
 
 void CFenraView::RunPassNow() {
+  m_bOwnPass = TRUE;
   if (GetSafeHwnd() && IsWindowVisible()) {
     Invalidate(FALSE);
     UpdateWindow();
   } else {
     RunSimulationPass();
   }
+  m_bOwnPass = FALSE;
 }
 
 void CFenraView::UpdateInputControl(CBlockObj* pBlock) {
@@ -490,6 +492,7 @@ void CFenraView::DrawDiagram(CDC* pDC, BOOL bScreen) {
   BOOL bPowerOn = TRUE;
   int nRunState = RUN_RUNNING;
   BOOL bPower = FALSE;
+  BOOL bEvaluate = TRUE;
   // Without a panel the view's own control state (running) stands in for it.
   if (bSim) {
     CSimControlState* pControl = GetSimControl();
@@ -499,7 +502,10 @@ void CFenraView::DrawDiagram(CDC* pDC, BOOL bScreen) {
     bPowerOn = pControl->m_bPowerOn;
     nRunState = pControl->m_nRunState;
     bPower = pControl->m_bPowerPressed;
-    ++m_nSimPassCount;
+    // While a step by cycles runs, only the clock's cycles evaluate: any
+    // other repaint (the window uncovered, the focus moved) draws the state.
+    bEvaluate = !pControl->IsSteppingByCycles() || m_bOwnPass || !pDC;
+    if (bEvaluate) ++m_nSimPassCount;
   }
   if (pDC) pDC->SetBkMode(TRANSPARENT);
   pClock->GetSimTime(&m_stSimNow);
@@ -525,6 +531,13 @@ void CFenraView::DrawDiagram(CDC* pDC, BOOL bScreen) {
       else b->Draw(this, pDC, bScreen, kBlack);
       continue;
     }
+    if (!bEvaluate) {
+      if (pDC) {
+        b->Draw(this, pDC, bScreen, b->m_nOutput == 1 ? kRed : kBlue);
+        b->DrawValue(pDC, this);
+      }
+      continue;
+    }
     ApplyPassStamps(b, nRunState, bClockChanged, nJumpMs);
     if (nRunState == RUN_STOPPED) {
       if (pDC) b->Draw(this, pDC, bScreen, crStopped);
@@ -533,7 +546,7 @@ void CFenraView::DrawDiagram(CDC* pDC, BOOL bScreen) {
     }
   }
   if (m_pCurBlock && pDC) m_pCurBlock->DrawSelected(this, pDC);
-  pClock->m_bSimTimeChanged = FALSE;
+  if (bEvaluate) pClock->m_bSimTimeChanged = FALSE;
 
   if (pDC) {
     for (CObject* p : pDoc->m_lineList) {
@@ -552,7 +565,7 @@ void CFenraView::DrawDiagram(CDC* pDC, BOOL bScreen) {
     }
   }
 
-  if (bSim && nRunState != RUN_STOPPED) {
+  if (bSim && bEvaluate && nRunState != RUN_STOPPED) {
     SYSTEMTIME fresh;
     pClock->GetSimTime(&fresh);
     for (CObject* p : pDoc->m_blockList) {

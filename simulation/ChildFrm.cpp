@@ -180,9 +180,9 @@ int CChildFrame::OnSimulationTick(ULONGLONG nNowMs) {
   // step runs, each period gets its own pass at once, so that the step
   // counts exactly the passes it runs; otherwise one repaint serves all the
   // periods of this message.
-  const int nRun = m_simClock.Poll(nNowMs, [&](BOOL bStepping) {
+  const int nRun = m_simClock.Poll(nNowMs, [&](BOOL bOwnPass) {
     if (!bSim) return;
-    if (bStepping) {
+    if (bOwnPass) {
       pView->RunPassNow();
       bRepaint = FALSE;
     } else {
@@ -190,7 +190,8 @@ int CChildFrame::OnSimulationTick(ULONGLONG nNowMs) {
     }
   });
   if (nRun <= 0) return nRun;
-  if (bRepaint) pView->InvalidateView();
+  // The panels first: repainting them at once must not take the view's
+  // repaint of these periods with it.
   RefreshPanels();
   if (!m_bPanelsRedrawn) {
     m_bPanelsRedrawn = TRUE;
@@ -198,5 +199,6 @@ int CChildFrame::OnSimulationTick(ULONGLONG nNowMs) {
                               static_cast<CControlBar*>(m_pInputBar)})
       if (pBar && pBar->GetSafeHwnd()) pBar->RedrawWindow();
   }
+  if (bRepaint) pView->InvalidateView();
   return nRun;
 }

@@ -211,9 +211,9 @@ void CSimControlDlg::OnStep() {
     if (m_state.m_nStepUnit == STEP_UNIT_CYCLES) nSteps = std::max(m_editCycles.GetInt(), 0);
     else nSteps = CSimControlState::ParseStepTime(m_state.m_nStepUnit, m_editStepTime.GetNumericText());
   }
+  // The step's passes come with the clock's periods, one each.
   m_state.Step(Document(), m_pFrame ? m_pFrame->GetSimClock() : nullptr, nSteps, Now());
   RefreshFromState();
-  if (CFenraView* pView = View()) pView->InvalidateView();
 }
 
 void CSimControlDlg::OnSelchangeStepUnit() {

@@ -28,6 +28,11 @@ class CSimControlDlg : public cdxCDynamicBarDlg {
   explicit CSimControlDlg(CChildFrame* pFrame);
   ~CSimControlDlg() override;
   BOOL OnInitDialog() override;
+  // The panel answers the update of its own buttons; a control without an
+  // update handler stays enabled.
+  void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) override {
+    UpdateDialogControls(this, FALSE);
+  }
   BOOL PreTranslateMessage(MSG* pMsg) override;
 
   // The buttons.

@@ -43,6 +43,11 @@ class CSimIODlg : public cdxCDynamicBarDlg {
   CSimIODlg(UINT nIDTemplate, CChildFrame* pFrame);
   ~CSimIODlg() override;
   BOOL OnInitDialog() override;
+  // The panel answers the update of its own buttons; a control without an
+  // update handler stays enabled.
+  void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) override {
+    UpdateDialogControls(this, FALSE);
+  }
 
   // Creates one control per block the panel shows.
   void LayoutControls();
