@@ -7,6 +7,8 @@
 IMPLEMENT_DYNCREATE(CFenraView, CScrollView)
 
 BEGIN_MESSAGE_MAP(CFenraView, CScrollView)
+  ON_COMMAND(32795, &CFenraView::OnSetWireColor)
+  ON_COMMAND(32818, &CFenraView::OnSetBackgroundColor)
   ON_COMMAND(ID_SIMULATION, &CFenraView::OnSimulation)
   ON_UPDATE_COMMAND_UI(ID_SIMULATION, &CFenraView::OnUpdateSimulation)
   ON_COMMAND(ID_EDIT_SELECT_ALL, &CFenraView::OnEditSelectAll)
@@ -29,6 +31,12 @@ BEGIN_MESSAGE_MAP(CFenraView, CScrollView)
   ON_UPDATE_COMMAND_UI(ID_INSERT_COMMENTS, &CFenraView::OnUpdateInsertComments)
   ON_COMMAND(ID_CONNECT_MODE, &CFenraView::OnConnectMode)
   ON_UPDATE_COMMAND_UI(ID_CONNECT_MODE, &CFenraView::OnUpdateConnectMode)
+  ON_COMMAND(ID_EDIT_COPY, &CFenraView::OnEditCopy)
+  ON_COMMAND(ID_EDIT_CUT, &CFenraView::OnEditCut)
+  ON_COMMAND(ID_EDIT_PASTE, &CFenraView::OnEditPaste)
+  ON_UPDATE_COMMAND_UI(ID_EDIT_COPY, &CFenraView::OnUpdateEditCopy)
+  ON_UPDATE_COMMAND_UI(ID_EDIT_CUT, &CFenraView::OnUpdateEditCopy)
+  ON_UPDATE_COMMAND_UI(ID_EDIT_PASTE, &CFenraView::OnUpdateEditPaste)
 END_MESSAGE_MAP()
 
 CFenraView::CFenraView() { FillModuleNames(); }

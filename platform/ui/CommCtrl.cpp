@@ -1,6 +1,7 @@
 #include "platform/ui/CommCtrl.h"
 
 #include <QtCore/QPointer>
+#include <QtGui/QKeyEvent>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QToolButton>
@@ -12,6 +13,7 @@
 #include "platform/ui/QtBridge.h"
 
 IMPLEMENT_DYNAMIC(CSpinButtonCtrl, CWnd)
+IMPLEMENT_DYNAMIC(CToolTipCtrl, CWnd)
 
 namespace {
 const char* kIdProp = "fenraCtrlId";
@@ -37,6 +39,21 @@ class UpDownWidget : public QWidget {
   DWORD m_style;
   int m_lower = 100, m_upper = 0, m_pos = 0;   // the control's own default range is 100..0
   QPointer<QWidget> m_buddy;
+
+  // With UDS_ARROWKEYS the Up and Down keys typed in the buddy step the control.
+  void SetBuddy(QWidget* buddy) {
+    if (m_buddy) m_buddy->removeEventFilter(this);
+    m_buddy = buddy;
+    if (m_buddy && (m_style & UDS_ARROWKEYS)) m_buddy->installEventFilter(this);
+  }
+  bool eventFilter(QObject* obj, QEvent* ev) override {
+    if (obj != m_buddy || ev->type() != QEvent::KeyPress || !isEnabled()) return false;
+    auto* ke = static_cast<QKeyEvent*>(ev);
+    if (ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return false;
+    if (ke->key() != Qt::Key_Up && ke->key() != Qt::Key_Down) return false;
+    Press(ke->key() == Qt::Key_Up);
+    return true;
+  }
 
   int Clamp(int v) const { return std::clamp(v, std::min(m_lower, m_upper), std::max(m_lower, m_upper)); }
   void SetBuddyText() {
@@ -87,7 +104,7 @@ QWidget* AfxMakeCommonControl(const CDlgItemTemplate& t, QWidget* parent) {
       QWidget* prev = nullptr;
       for (QObject* o : parent->children())
         if (auto* c = qobject_cast<QWidget*>(o); c && c != w && c->property(kIdProp).isValid()) prev = c;
-      w->m_buddy = prev;
+      w->SetBuddy(prev);
     }
     return w;
   }
@@ -139,7 +156,7 @@ BOOL CSpinButtonCtrl::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, 
     QWidget* prev = nullptr;
     for (QObject* o : ud->parentWidget()->children())
       if (auto* c = qobject_cast<QWidget*>(o); c && c != ud && c->property(kIdProp).isValid()) prev = c;
-    ud->m_buddy = prev;
+    ud->SetBuddy(prev);
     ud->PlaceBesideBuddy();
   }
   return TRUE;
@@ -226,7 +243,7 @@ LRESULT CSpinButtonCtrl::DefWindowProc(UINT message, WPARAM wParam, LPARAM lPara
     }
     case UDM_SETBUDDY: {
       QWidget* old = ud->m_buddy;
-      ud->m_buddy = reinterpret_cast<QWidget*>(wParam);
+      ud->SetBuddy(reinterpret_cast<QWidget*>(wParam));
       ud->PlaceBesideBuddy();
       return reinterpret_cast<LRESULT>(old);
     }
@@ -234,5 +251,74 @@ LRESULT CSpinButtonCtrl::DefWindowProc(UINT message, WPARAM wParam, LPARAM lPara
     case UDM_SETBASE: return 10;
     case UDM_GETBASE: return 10;
     default: return CWnd::DefWindowProc(message, wParam, lParam);
+  }
+}
+
+// --- CToolTipCtrl ---------------------------------------------------------------------
+
+struct CToolTipCtrl::Tools {
+  struct Tool {
+    QPointer<QWidget> wnd;
+    UINT_PTR id;
+    CString text;
+  };
+  std::vector<Tool> list;
+  Tool* Find(CWnd* pWnd, UINT_PTR id) {
+    for (Tool& t : list)
+      if (pWnd && t.wnd == pWnd->GetWidget() && t.id == id) return &t;
+    return nullptr;
+  }
+};
+
+CToolTipCtrl::CToolTipCtrl() : m_tools(std::make_unique<Tools>()) {}
+CToolTipCtrl::~CToolTipCtrl() {
+  m_bActive = FALSE;
+  Apply();
+}
+
+BOOL CToolTipCtrl::Create(CWnd* pParentWnd, DWORD) {
+  // No window of its own: Qt shows the tips.
+  return pParentWnd != nullptr;
+}
+
+BOOL CToolTipCtrl::AddTool(CWnd* pWnd, const char16_t* lpszText, const RECT*, UINT_PTR nIDTool) {
+  if (!pWnd || !pWnd->GetWidget()) return FALSE;
+  if (Tools::Tool* t = m_tools->Find(pWnd, nIDTool)) t->text = lpszText ? lpszText : u"";
+  else m_tools->list.push_back({pWnd->GetWidget(), nIDTool, lpszText ? lpszText : u""});
+  Apply();
+  return TRUE;
+}
+
+void CToolTipCtrl::UpdateTipText(const char16_t* lpszText, CWnd* pWnd, UINT_PTR nIDTool) {
+  if (Tools::Tool* t = m_tools->Find(pWnd, nIDTool)) {
+    t->text = lpszText ? lpszText : u"";
+    Apply();
+  }
+}
+
+CString CToolTipCtrl::GetToolText(CWnd* pWnd, UINT_PTR nIDTool) const {
+  Tools::Tool* t = m_tools->Find(pWnd, nIDTool);
+  return t ? t->text : CString();
+}
+
+void CToolTipCtrl::Activate(BOOL bActivate) {
+  m_bActive = bActivate;
+  Apply();
+}
+
+int CToolTipCtrl::GetToolCount() const { return static_cast<int>(m_tools->list.size()); }
+
+int CToolTipCtrl::SetMaxTipWidth(int iWidth) {
+  int old = m_nMaxWidth;
+  m_nMaxWidth = iWidth;
+  Apply();
+  return old;
+}
+
+void CToolTipCtrl::Apply() {
+  for (const Tools::Tool& t : m_tools->list) {
+    if (!t.wnd) continue;
+    // Plain text: Qt breaks a tip only at its line feeds (the width limit is kept, not used).
+    t.wnd->setToolTip(m_bActive ? ToQ(t.text) : QString());
   }
 }

@@ -506,25 +506,12 @@ void CWinApp::AddToRecentFileList(const char16_t* path) {
 
 HCURSOR CWinApp::LoadCursor(UINT nID) const { return ::LoadResourceCursor(nID); }
 
-namespace {
-std::map<UINT, CIconRec*>& IconCache() {
-  static std::map<UINT, CIconRec*> cache;
-  return cache;
-}
-}  // namespace
-
-void AfxRegisterIconImage(UINT nID, const QImage& image) {
-  CIconRec*& rec = IconCache()[nID];
-  if (!rec) rec = new CIconRec;
-  rec->image = image;
-}
-
 HICON CWinApp::LoadIcon(UINT nID) const {
-  CIconRec*& rec = IconCache()[nID];
+  static std::map<UINT, CIconRec*> cache;
+  CIconRec*& rec = cache[nID];
   if (!rec) {
     rec = new CIconRec;
-    rec->image = QApplication::style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(16, 16).toImage();
-    if (rec->image.size() != QSize(16, 16)) rec->image = rec->image.scaled(16, 16);
+    rec->image = AfxIconResourceImage(nID);
   }
   return reinterpret_cast<HICON>(rec);
 }
