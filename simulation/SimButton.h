@@ -1,23 +1,17 @@
-// The image buttons of the simulation panels: a button that shows one icon
-// (registered by RegisterSimulationIcons) and remembers which one in its
-// user value, as the Inputs and Outputs panels read it; a held-down look for
-// the Power and clock buttons.
+// The image buttons of the simulation panels: a styled image button that
+// remembers in its user value which icon it shows (the Inputs and Outputs
+// panels read it back), and the held-down state of the Power and clock
+// buttons (push-like check boxes).
 #pragma once
 
-#include "platform/ui/Afx.h"
+#include "controls/StyledButton.h"
 
-class CSimImageButton : public CButton {
+class CSimImageButton : public CStyledButton {
  public:
-  // Shows icon nIcon and keeps its id as the user value.
-  void SetImage(UINT nIcon);
-  UINT GetUserValue() const { return m_nUserValue; }
-  void SetUserValue(UINT n) { m_nUserValue = n; }
+  // Shows icon nIcon (nIconOut: the icon at rest of a check box) and keeps
+  // nIcon as the user value.
+  void SetImage(UINT nIcon, UINT nIconOut = 0);
   // The held-down look of a push-like check box.
-  void SetDown(BOOL bDown);
-  BOOL IsDown() const { return m_bDown; }
-  void SetTooltipText(const char16_t* text);
-
- private:
-  UINT m_nUserValue = 0;
-  BOOL m_bDown = FALSE;
+  void SetDown(BOOL bDown) { SetCheck(bDown ? BST_CHECKED : BST_UNCHECKED); }
+  BOOL IsDown() const { return GetCheck() != 0; }
 };

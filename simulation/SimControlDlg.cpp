@@ -73,7 +73,7 @@ BOOL CSimControlDlg::OnInitDialog() {
   m_staticTime.SubclassDlgItem(IDC_SIM_TIME, this);
   m_comboStepUnit.SubclassDlgItem(IDC_SIM_STEP_UNIT, this);
 
-  m_btnPower.SetImage(IDI_SIM_POWER);
+  m_btnPower.SetImage(IDI_SIM_POWER_DOWN, IDI_SIM_POWER);
   m_btnPower.SetTooltipText(u"Power");
   m_btnStart.SetImage(IDI_SIM_START);
   m_btnStart.SetTooltipText(u"Start Simulation");
@@ -83,8 +83,10 @@ BOOL CSimControlDlg::OnInitDialog() {
   m_btnSuspend.SetTooltipText(u"Suspend/Resume simulation");
   m_btnStep.SetImage(IDI_SIM_STEP);
   m_btnStep.SetTooltipText(u"Perform Simulation in stepping mode");
-  m_btnClock.SetImage(IDI_SIM_CLOCK);
+  m_btnClock.SetImage(IDI_SIM_CLOCK_OPEN, IDI_SIM_CLOCK);
   m_btnClock.SetTooltipText(u"Set date/time-of-day for the simulation");
+  for (CSimImageButton* pButton : {&m_btnStart, &m_btnStop, &m_btnSuspend, &m_btnStep, &m_btnClock})
+    pButton->ShiftColor(CStyledButton::BTNST_COLOR_BK_IN, 30);
   m_btnStart.EnableWindow(FALSE);
 
   m_editCycles.SetMaxWholeDigits(4);
@@ -165,7 +167,6 @@ void CSimControlDlg::PressPowerButton() {
   if (m_state.m_bPowerPressed) return;
   m_state.PressPower(Document());
   m_btnPower.SetDown(TRUE);
-  m_btnPower.SetImage(IDI_SIM_POWER_DOWN);
   RefreshFromState();
   if (CFenraView* pView = View()) pView->InvalidateView();
 }
@@ -173,7 +174,6 @@ void CSimControlDlg::PressPowerButton() {
 void CSimControlDlg::ReleasePowerButton() {
   if (!m_state.m_bPowerPressed) return;
   m_btnPower.SetDown(FALSE);
-  m_btnPower.SetImage(IDI_SIM_POWER);
   m_state.ReleasePower(Document(), Now());
   RefreshFromState();
   if (CFenraView* pView = View()) pView->InvalidateView();
@@ -319,9 +319,8 @@ void CSimControlDlg::ShowSimTime() {
 // ---- the Set Clock dialog ------------------------------------------------------------
 
 void CSimControlDlg::OnClock() {
-  if (!m_btnClock.IsDown()) {
-    m_btnClock.SetDown(TRUE);
-    m_btnClock.SetImage(IDI_SIM_CLOCK_OPEN);
+  // The click has toggled the push-like check box.
+  if (m_btnClock.IsDown()) {
     if (!m_pClockDlg) m_pClockDlg = new CSimClockDlg(m_pFrame);
     if (!m_pClockDlg->GetSafeHwnd()) m_pClockDlg->Create(this, &m_bApplyImmediately);
     return;
@@ -331,10 +330,6 @@ void CSimControlDlg::OnClock() {
     delete m_pClockDlg;
     m_pClockDlg = nullptr;
   }
-  OnClockDialogClosed();
 }
 
-void CSimControlDlg::OnClockDialogClosed() {
-  m_btnClock.SetDown(FALSE);
-  m_btnClock.SetImage(IDI_SIM_CLOCK);
-}
+void CSimControlDlg::OnClockDialogClosed() { m_btnClock.SetDown(FALSE); }

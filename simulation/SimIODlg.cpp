@@ -178,12 +178,12 @@ CSimImageButton* CSimIODlg::AddButton(CBlockObj* pBlock, UINT nID) {
   int top, height;
   RowTopHeight(&top, &height);
   const int left = NextLeft(m_nWideWidth);
-  QWidget* w = AfxMakeDialogControl(ItemTemplate(u"BUTTON", SimPanelLabel(pBlock), nID, WS_CLIPSIBLINGS), GetWidget());
-  w->setGeometry(left, top, SIM_NARROW_WIDTH, height);
-  w->show();
   auto pButton = std::make_unique<CSimImageButton>();
-  pButton->Attach(w);
+  pButton->Create(SimPanelLabel(pBlock), WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | BS_PUSHBUTTON,
+                  CRect(left, top, left + SIM_NARROW_WIDTH, top + height), this, nID);
   pButton->SetImage(pBlock->m_nOutput == 1 ? IDI_LAMP_ON : IDI_LAMP_OFF);
+  pButton->SetAlign(CStyledButton::ST_ALIGN_VERT);
+  pButton->SetFlat(FALSE);
   Register(pButton.get());
   CSimImageButton* p = pButton.get();
   m_listControls.push_back({std::move(pButton), TRUE, FALSE, pBlock});

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <functional>
 
-#include "platform/ui/QtBridge.h"
+#include "platform/ui/Gdi.h"
 
 namespace {
 
@@ -60,15 +60,23 @@ void Clock(QPainter& p, bool bOpen) {
   p.drawLine(QPointF(8, 8), QPointF(11, 9.5));
 }
 
+// An icon resource from the drawn image (its transparent parts stay so).
+void SetIconImage(UINT nID, const QImage& image) {
+  CBitmap bitmap;
+  bitmap.CreateBitmap(image.width(), image.height(), 1, 32, nullptr);
+  if (QImage* pImage = bitmap.GetImage()) *pImage = image;
+  AfxSetIconResource(nID, bitmap, RGB(255, 0, 254));
+}
+
 }  // namespace
 
 void RegisterSimulationIcons() {
   static bool done = false;
   if (done) return;
   done = true;
-  AfxRegisterIconImage(IDI_SIM_POWER, Draw([](QPainter& p) { Power(p, QColor(0, 140, 0)); }));
-  AfxRegisterIconImage(IDI_SIM_POWER_DOWN, Draw([](QPainter& p) { Power(p, QColor(200, 0, 0)); }));
-  AfxRegisterIconImage(IDI_SIM_START, Draw([](QPainter& p) {
+  SetIconImage(IDI_SIM_POWER, Draw([](QPainter& p) { Power(p, QColor(0, 140, 0)); }));
+  SetIconImage(IDI_SIM_POWER_DOWN, Draw([](QPainter& p) { Power(p, QColor(200, 0, 0)); }));
+  SetIconImage(IDI_SIM_START, Draw([](QPainter& p) {
                          QPainterPath tri;
                          tri.moveTo(4, 2);
                          tri.lineTo(13, 8);
@@ -76,12 +84,12 @@ void RegisterSimulationIcons() {
                          tri.closeSubpath();
                          p.fillPath(tri, QColor(0, 150, 0));
                        }));
-  AfxRegisterIconImage(IDI_SIM_STOP, Draw([](QPainter& p) { p.fillRect(QRectF(3, 3, 10, 10), QColor(190, 0, 0)); }));
-  AfxRegisterIconImage(IDI_SIM_SUSPEND, Draw([](QPainter& p) {
+  SetIconImage(IDI_SIM_STOP, Draw([](QPainter& p) { p.fillRect(QRectF(3, 3, 10, 10), QColor(190, 0, 0)); }));
+  SetIconImage(IDI_SIM_SUSPEND, Draw([](QPainter& p) {
                          p.fillRect(QRectF(3, 3, 3.5, 10), QColor(0, 0, 160));
                          p.fillRect(QRectF(9.5, 3, 3.5, 10), QColor(0, 0, 160));
                        }));
-  AfxRegisterIconImage(IDI_SIM_RESUME, Draw([](QPainter& p) {
+  SetIconImage(IDI_SIM_RESUME, Draw([](QPainter& p) {
                          p.fillRect(QRectF(2, 3, 3, 10), QColor(0, 0, 160));
                          QPainterPath tri;
                          tri.moveTo(7, 3);
@@ -90,11 +98,11 @@ void RegisterSimulationIcons() {
                          tri.closeSubpath();
                          p.fillPath(tri, QColor(0, 150, 0));
                        }));
-  AfxRegisterIconImage(IDI_SIM_STEP, Draw([](QPainter& p) { Step(p, -1); }));
+  SetIconImage(IDI_SIM_STEP, Draw([](QPainter& p) { Step(p, -1); }));
   const UINT phases[4] = {IDI_SIM_STEP_1, IDI_SIM_STEP_2, IDI_SIM_STEP_3, IDI_SIM_STEP_4};
-  for (int i = 0; i < 4; ++i) AfxRegisterIconImage(phases[i], Draw([i](QPainter& p) { Step(p, i); }));
-  AfxRegisterIconImage(IDI_SIM_CLOCK, Draw([](QPainter& p) { Clock(p, false); }));
-  AfxRegisterIconImage(IDI_SIM_CLOCK_OPEN, Draw([](QPainter& p) { Clock(p, true); }));
-  AfxRegisterIconImage(IDI_LAMP_ON, Draw([](QPainter& p) { Lamp(p, QColor(240, 200, 0)); }));
-  AfxRegisterIconImage(IDI_LAMP_OFF, Draw([](QPainter& p) { Lamp(p, QColor(110, 110, 110)); }));
+  for (int i = 0; i < 4; ++i) SetIconImage(phases[i], Draw([i](QPainter& p) { Step(p, i); }));
+  SetIconImage(IDI_SIM_CLOCK, Draw([](QPainter& p) { Clock(p, false); }));
+  SetIconImage(IDI_SIM_CLOCK_OPEN, Draw([](QPainter& p) { Clock(p, true); }));
+  SetIconImage(IDI_LAMP_ON, Draw([](QPainter& p) { Lamp(p, QColor(240, 200, 0)); }));
+  SetIconImage(IDI_LAMP_OFF, Draw([](QPainter& p) { Lamp(p, QColor(110, 110, 110)); }));
 }
