@@ -7,11 +7,9 @@
 #include "blocks/BlockIO.h"
 #include "blocks/BlockLadder.h"
 #include "editor/FenraView.h"
+#include "simulation/SimCommands.h"
 
 namespace {
-
-constexpr UINT ID_CUT_JOIN = 32780, ID_DEVICE_TO_PC = 32806, ID_PC_TO_DEVICE = 32807;
-constexpr UINT ID_FILE_NEW_CMD = 57600, ID_FILE_OPEN_CMD = 57601, ID_FILE_CLOSE_CMD = 57602;
 
 inline BOOL IsA(const CObject* p, const CRuntimeClass* cls) { return p && p->IsKindOf(cls); }
 
@@ -22,10 +20,6 @@ BOOL KeepsLadderRecord(const CBlockObj* b, const CFenraDoc* pDoc) {
   if (!IsA(b, RUNTIME_CLASS(CBlockMake)) || !pDoc) return FALSE;
   LadInputSimulation rec;
   return pDoc->m_ladInputSim.Lookup(b->m_nLinkId, rec) && rec.nKind == 3;
-}
-
-void PostCommand(CWnd* pWnd, UINT nID) {
-  if (pWnd && pWnd->GetSafeHwnd()) pWnd->PostMessage(WM_COMMAND, nID, 0);
 }
 
 }  // namespace
@@ -127,11 +121,11 @@ BOOL CAnalogSliderDlg::PreTranslateMessage(MSG* pMsg) {
       case VK_F3: PostCommand(pView, ID_SIMULATION); return TRUE;
       case VK_F5: PostCommand(pView, ID_SIMULATION); PostCommand(pView, ID_CONNECT_MODE); return TRUE;
       case VK_F9: PostCommand(pView, ID_SIMULATION); PostCommand(pView, ID_INSERT_COMMENTS); return TRUE;
-      case VK_F11: PostCommand(pView, ID_SIMULATION); PostCommand(pView, ID_CUT_JOIN); return TRUE;
+      case VK_F11: PostCommand(pView, ID_SIMULATION); PostCommand(pView, ID_SIM_CUT_JOIN); return TRUE;
       case VK_F4:
         if (bCtrl) {
           PostCommand(pView, ID_SIMULATION);
-          PostCommand(AfxGetMainWnd(), ID_FILE_CLOSE_CMD);
+          PostCommand(AfxGetMainWnd(), ID_SIM_FILE_CLOSE);
           return TRUE;
         }
         break;
@@ -141,10 +135,10 @@ BOOL CAnalogSliderDlg::PreTranslateMessage(MSG* pMsg) {
     UINT nThen = 0;
     CWnd* pTarget = pView;
     switch (pMsg->wParam) {
-      case 18: nThen = ID_DEVICE_TO_PC; break;                            // Ctrl+R
-      case 23: nThen = ID_PC_TO_DEVICE; break;                            // Ctrl+W
-      case 14: nThen = ID_FILE_NEW_CMD; pTarget = AfxGetMainWnd(); break;  // Ctrl+N
-      case 15: nThen = ID_FILE_OPEN_CMD; pTarget = AfxGetMainWnd(); break; // Ctrl+O
+      case 18: nThen = ID_SIM_DEVICE_TO_PC; break;                            // Ctrl+R
+      case 23: nThen = ID_SIM_PC_TO_DEVICE; break;                            // Ctrl+W
+      case 14: nThen = ID_SIM_FILE_NEW; pTarget = AfxGetMainWnd(); break;  // Ctrl+N
+      case 15: nThen = ID_SIM_FILE_OPEN; pTarget = AfxGetMainWnd(); break; // Ctrl+O
       default: break;
     }
     if (nThen) {

@@ -4,21 +4,14 @@
 
 #include "document/FenraDoc.h"
 #include "editor/FenraView.h"
+#include "simulation/SimCommands.h"
 #include "simulation/ChildFrm.h"
 #include "simulation/SimClockDlg.h"
 #include "simulation/SimIcons.h"
 
 namespace {
 
-constexpr UINT ID_DEVICE_TO_PC = 32806, ID_PC_TO_DEVICE = 32807, ID_CUT_JOIN = 32780;
-constexpr UINT ID_FILE_NEW_CMD = 57600, ID_FILE_OPEN_CMD = 57601, ID_FILE_CLOSE_CMD = 57602;
-
 const UINT kStepImages[4] = {IDI_SIM_STEP_1, IDI_SIM_STEP_2, IDI_SIM_STEP_3, IDI_SIM_STEP_4};
-
-// Posts a command to a window (nothing when it has none).
-void PostCommand(CWnd* pWnd, UINT nID) {
-  if (pWnd && pWnd->GetSafeHwnd()) pWnd->PostMessage(WM_COMMAND, nID, 0);
-}
 
 }  // namespace
 
@@ -135,11 +128,11 @@ BOOL CSimControlDlg::PreTranslateMessage(MSG* pMsg) {
       case VK_F3: bLeave = TRUE; break;
       case VK_F5: bLeave = TRUE; nThen = ID_CONNECT_MODE; break;
       case VK_F9: bLeave = TRUE; nThen = ID_INSERT_COMMENTS; break;
-      case VK_F11: bLeave = TRUE; nThen = ID_CUT_JOIN; break;
+      case VK_F11: bLeave = TRUE; nThen = ID_SIM_CUT_JOIN; break;
       case VK_F4:
         if (bCtrl) {
           PostCommand(pView, ID_SIMULATION);
-          PostCommand(pMain, ID_FILE_CLOSE_CMD);
+          PostCommand(pMain, ID_SIM_FILE_CLOSE);
           return TRUE;
         }
         break;
@@ -153,10 +146,10 @@ BOOL CSimControlDlg::PreTranslateMessage(MSG* pMsg) {
     }
   } else if (m == WM_CHAR && GetKeyState(VK_CONTROL) < 0) {
     switch (pMsg->wParam) {
-      case 21: PostCommand(pView, ID_DEVICE_TO_PC); return TRUE;   // Ctrl+U
-      case 4: PostCommand(pView, ID_PC_TO_DEVICE); return TRUE;    // Ctrl+D
-      case 14: PostCommand(pMain, ID_FILE_NEW_CMD); return TRUE;   // Ctrl+N
-      case 15: PostCommand(pMain, ID_FILE_OPEN_CMD); return TRUE;  // Ctrl+O
+      case 21: PostCommand(pView, ID_SIM_DEVICE_TO_PC); return TRUE;   // Ctrl+U
+      case 4: PostCommand(pView, ID_SIM_PC_TO_DEVICE); return TRUE;    // Ctrl+D
+      case 14: PostCommand(pMain, ID_SIM_FILE_NEW); return TRUE;   // Ctrl+N
+      case 15: PostCommand(pMain, ID_SIM_FILE_OPEN); return TRUE;  // Ctrl+O
       default: break;
     }
   }
