@@ -37,6 +37,11 @@ BEGIN_MESSAGE_MAP(CFenraView, CScrollView)
   ON_UPDATE_COMMAND_UI(ID_EDIT_COPY, &CFenraView::OnUpdateEditCopy)
   ON_UPDATE_COMMAND_UI(ID_EDIT_CUT, &CFenraView::OnUpdateEditCopy)
   ON_UPDATE_COMMAND_UI(ID_EDIT_PASTE, &CFenraView::OnUpdateEditPaste)
+  ON_COMMAND(ID_CUT_JOIN_CONNECTION, &CFenraView::OnCutJoinConnection)
+  ON_UPDATE_COMMAND_UI(ID_CUT_JOIN_CONNECTION, &CFenraView::OnUpdateCutJoinConnection)
+  ON_COMMAND(ID_SEPARATE, &CFenraView::OnSeparate)
+  ON_COMMAND(ID_JOIN, &CFenraView::OnJoin)
+  ON_COMMAND(ID_GO_TO_PARTNER, &CFenraView::OnGoToPartner)
 END_MESSAGE_MAP()
 
 CFenraView::CFenraView() { FillModuleNames(); }
