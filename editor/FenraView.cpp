@@ -1,5 +1,7 @@
 #include "editor/FenraView.h"
 
+#include "editor/BlockSheets.h"
+
 #include <cmath>
 
 #include "document/FenraDoc.h"
@@ -29,6 +31,9 @@ BEGIN_MESSAGE_MAP(CFenraView, CScrollView)
   ON_UPDATE_COMMAND_UI(ID_INSERT_COMMENTS, &CFenraView::OnUpdateInsertComments)
   ON_COMMAND(ID_CONNECT_MODE, &CFenraView::OnConnectMode)
   ON_UPDATE_COMMAND_UI(ID_CONNECT_MODE, &CFenraView::OnUpdateConnectMode)
+  ON_COMMAND(ID_BLOCK_PROPERTIES, &CFenraView::OnBlockProperties)
+  ON_UPDATE_COMMAND_UI(ID_BLOCK_PROPERTIES, &CFenraView::OnUpdateBlockProperties)
+  ON_MESSAGE(WM_APPLY_BLOCK_PARAMS, &CFenraView::OnApplyBlockParams)
 END_MESSAGE_MAP()
 
 CFenraView::CFenraView() { FillModuleNames(); }

@@ -18,6 +18,8 @@
 class CConnectLineObj;
 class CBlockComment;
 class CSimulationHost;
+class CBlockSheetFactory;
+class CModelessBlockSheet;
 
 // Edit modes (m_nEditMode).
 constexpr int EDIT_MODE_SELECT = 0;
@@ -331,6 +333,39 @@ class CFenraView : public CScrollView {
   void GetAnalogRange(CBlockObj* pBlock, int* pMin, int* pMax);
   void UpdateSourceAnalogRanges(CBlockObj* pBlock);
   void CollectAnalogConsumers(CBlockObj* pBlock, int* pCount, BOOL bFollow);
+
+  // ======================================================================
+  // Block properties and the modeless block sheets (FenraViewProps.cpp)
+  // ======================================================================
+
+  // The parameter pages' sheets (installed at start; NULL: no sheet opens).
+  static void SetBlockSheetFactory(CBlockSheetFactory* pFactory);
+  static CBlockSheetFactory* GetBlockSheetFactory();
+  // Command 32829: the sheet of the current comment, then of the current block.
+  void OnBlockProperties();
+  void OnUpdateBlockProperties(CCmdUI* pCmdUI);
+  // A double click at pt (diagram units): the block under it becomes current
+  // and its sheet opens, or a function block's digital input is negated.
+  // TRUE when the properties command ran.
+  BOOL DoubleClick(CPoint pt);
+  // "B3 [AND]": the current block's reference and its type's title.
+  void GetBlockSheetCaption(CString& strCaption);
+  CModelessBlockSheet* FindBlockSheet(int nBlockId);
+  BOOL IsBlockSheetOpen();
+  BOOL CreateBlockSheet(const CString& strCaption);
+  BOOL ShowBlockSheet();
+  BOOL RetargetBlockSheet(int nOldId, int nNewId);
+  // A sheet whose window goes takes itself out of the lists.
+  void RemoveBlockSheet(CWnd* pSheet);
+  // Destroys every modeless sheet (leaving simulation, the view going).
+  void CloseModelessSheets();
+  // The block's open sheet shows its live value.
+  void ShowSheetValue(CBlockObj* pBlock);
+  LRESULT OnApplyBlockParams(WPARAM wParam, LPARAM lParam);
+  void RunCommentSheet();
+  void GrowDiagramToComment(const CBlockComment* pComment);
+  CModelessBlockSheet* m_pNewBlockSheet = nullptr;  // built, not yet shown
+  BOOL m_bSimCheck = FALSE;
 
   // ======================================================================
   // Pin names, hover-hint resources, editing state (FenraViewPins.cpp)

@@ -120,6 +120,7 @@ void CFenraView::UpdateOutputControl(CBlockObj* pBlock) {
 }
 
 void CFenraView::ShowCurrentValue(CBlockObj* pBlock) {
+  ShowSheetValue(pBlock);
   if (m_pSimHost && pBlock) m_pSimHost->ShowCurrentValue(pBlock);
 }
 
@@ -176,6 +177,7 @@ void CFenraView::LeaveSimulation() {
   if (pDoc) pDoc->m_bSimulating = FALSE;
   if (g_pSimulatingView == this) g_pSimulatingView = nullptr;
 
+  CloseModelessSheets();
   CSimClock* pClock = GetSimClock();
   pClock->Attach(nullptr, nullptr);
   if (m_pSimHost) m_pSimHost->OnSimulationLeft(this);

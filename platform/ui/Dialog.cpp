@@ -162,6 +162,29 @@ QWidget* MakeControl(const CDlgItemTemplate& t, QWidget* parent, QButtonGroup*& 
 }
 }  // namespace
 
+// --- controls created at run time ---------------------------------------------------
+
+namespace {
+QWidget* MakeRuntimeControl(const char16_t* cls, QWidget* parent, const CREATESTRUCT& cs, UINT nID) {
+  CDlgItemTemplate t;
+  t.cls = cls;
+  t.text = cs.lpszName ? cs.lpszName : u"";
+  t.style = static_cast<DWORD>(cs.style);
+  t.id = nID;
+  return AfxMakeDialogControl(t, parent);
+}
+}  // namespace
+
+QWidget* CStatic::CreateWidget(QWidget* parent, const CREATESTRUCT& cs) {
+  return MakeRuntimeControl(u"STATIC", parent, cs, GetDlgCtrlID());
+}
+QWidget* CButton::CreateWidget(QWidget* parent, const CREATESTRUCT& cs) {
+  return MakeRuntimeControl(u"BUTTON", parent, cs, GetDlgCtrlID());
+}
+QWidget* CComboBox::CreateWidget(QWidget* parent, const CREATESTRUCT& cs) {
+  return MakeRuntimeControl(u"COMBOBOX", parent, cs, GetDlgCtrlID());
+}
+
 // --- CDialog --------------------------------------------------------------------
 
 BEGIN_MESSAGE_MAP(CDialog, CWnd)

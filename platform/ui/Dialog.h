@@ -68,8 +68,13 @@ class CDialog : public CWnd {
 
 constexpr int BST_UNCHECKED = 0, BST_CHECKED = 1, BST_INDETERMINATE = 2;
 
+// Static texts, buttons and combo boxes created at run time (CWnd::Create
+// with the control's styles) are made as the template's controls are.
 class CStatic : public CWnd {
   DECLARE_DYNAMIC(CStatic)
+
+ public:
+  QWidget* CreateWidget(QWidget* parent, const CREATESTRUCT& cs) override;
 };
 
 class CButton : public CWnd {
@@ -78,6 +83,7 @@ class CButton : public CWnd {
  public:
   int GetCheck() const;
   void SetCheck(int nCheck);
+  QWidget* CreateWidget(QWidget* parent, const CREATESTRUCT& cs) override;
 };
 
 // An edit control. Its default processing of typing, deleting, the clipboard
@@ -133,6 +139,7 @@ class CComboBox : public CListLikeCtrl {
  public:
   void GetLBText(int index, CString& text) const { GetText(index, text); }
   int GetLBTextLen(int index) const;
+  QWidget* CreateWidget(QWidget* parent, const CREATESTRUCT& cs) override;
 };
 
 class CListBox : public CListLikeCtrl {
