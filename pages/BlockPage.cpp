@@ -95,8 +95,7 @@ void CBlockPage::CreateCurrentValueBox(int nHeight) {
   GetClientRect(&rc);
   const CRect rcBox(rc.left, rc.bottom - nHeight + 10, rc.right, rc.bottom + nHeight);
   m_pValueBox = std::make_unique<CButton>();
-  m_pValueBox->Create(nullptr, u"Current Parameter Value", WS_CHILD | WS_VISIBLE | BS_GROUPBOX, rcBox, this,
-                      IDC_VALUE_BOX);
+  m_pValueBox->Create(u"Current Parameter Value", WS_CHILD | WS_VISIBLE | BS_GROUPBOX, rcBox, this, IDC_VALUE_BOX);
   m_rcValueText = CRect(rcBox.left + nHeight / 2, rcBox.top + nHeight - 5, rcBox.right - 2 * nHeight,
                         rcBox.bottom - 7);
   m_pValueText = std::make_unique<CStatic>();

@@ -77,9 +77,9 @@ void CSpecialFunPar::CreateReferenceCombos() {
   ScreenToClient(&rcMajor);
   const DWORD dwStyle = WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST;
   CRect rcUnit(rcBase.left + rcBase.Width() / 10, rcBase.top, rcBase.right, rcBase.top + 100);
-  m_cbRefUnit[0].Create(nullptr, nullptr, dwStyle, rcUnit, this, IDC_REF_UNIT);
+  m_cbRefUnit[0].Create(dwStyle, rcUnit, this, IDC_REF_UNIT);
   CRect rcBlock(rcMajor.left, rcMajor.top, rcUnit.left - 2, rcMajor.top + 200);
-  m_cbRefBlock[0].Create(nullptr, nullptr, dwStyle, rcBlock, this, IDC_REF_BLOCK);
+  m_cbRefBlock[0].Create(dwStyle, rcBlock, this, IDC_REF_BLOCK);
   m_cbRefUnit[0].AddString(PageText(173, u"Minutes"));
   m_cbRefUnit[0].AddString(PageText(174, u"Seconds"));
   m_cbRefUnit[0].AddString(PageText(1212, u"MilliSeconds"));
