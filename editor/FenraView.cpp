@@ -34,6 +34,12 @@ BEGIN_MESSAGE_MAP(CFenraView, CScrollView)
   ON_COMMAND(ID_BLOCK_PROPERTIES, &CFenraView::OnBlockProperties)
   ON_UPDATE_COMMAND_UI(ID_BLOCK_PROPERTIES, &CFenraView::OnUpdateBlockProperties)
   ON_MESSAGE(WM_APPLY_BLOCK_PARAMS, &CFenraView::OnApplyBlockParams)
+  ON_COMMAND(ID_EDIT_COPY, &CFenraView::OnEditCopy)
+  ON_COMMAND(ID_EDIT_CUT, &CFenraView::OnEditCut)
+  ON_COMMAND(ID_EDIT_PASTE, &CFenraView::OnEditPaste)
+  ON_UPDATE_COMMAND_UI(ID_EDIT_COPY, &CFenraView::OnUpdateEditCopy)
+  ON_UPDATE_COMMAND_UI(ID_EDIT_CUT, &CFenraView::OnUpdateEditCopy)
+  ON_UPDATE_COMMAND_UI(ID_EDIT_PASTE, &CFenraView::OnUpdateEditPaste)
 END_MESSAGE_MAP()
 
 CFenraView::CFenraView() { FillModuleNames(); }
