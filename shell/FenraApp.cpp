@@ -18,6 +18,7 @@
 #include "shell/ChineseText.h"
 #include "shell/MainFrm.h"
 #include "platform/ui/Clipboard.h"
+#include "shell/Pictures.h"
 #include "shell/SimQueries.h"
 #include "shell/core/AppGlobals.h"
 #include "shell/core/Catalogue.h"
@@ -129,6 +130,7 @@ BOOL CFenraApp::InitInstance() {
     return AfxMessageBox(message, type ? type : MB_ICONEXCLAMATION);
   });
 
+  RegisterCommandPictures();
   auto* frame = new CMainFrame;
   m_pMainWnd = frame;
   if (!frame->LoadFrame(128, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE)) {

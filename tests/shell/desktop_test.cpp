@@ -4,10 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <QtWidgets/QApplication>
+#include <QtGui/QIcon>
 #include <QtWidgets/QToolButton>
 #include <filesystem>
 #include <fstream>
 
+#include "controls/SizingControlBar.h"
+#include "platform/ui/Clipboard.h"
+#include "platform/ui/CommandPictures.h"
+#include "shell/SimQueries.h"
 #include "shell/core/AstroCities.h"
 #include "shell_fixture.h"
 
@@ -172,6 +177,58 @@ TEST_F(Desktop, ChineseTextsReachTheControlsOfTheComConfigurationDialog) {
   EXPECT_EQ(connect, ChineseTextOr(1224, u"?"));
   EXPECT_EQ(detect, ChineseTextOr(1225, u"?"));
   EXPECT_EQ(cancel, ChineseTextOr(2, u"?"));   // the dialog's Cancel takes the Cancel text, not 1014's
+}
+
+// ---- pictures, cursors, queries -----------------------------------------------------
+
+// Every tool bar button shows a picture with something drawn in it; the
+// program's own commands show their embedded drawings.
+TEST_F(Desktop, EveryToolBarButtonHasAPicture) {
+  Start();
+  CToolBar& tb = Frame()->GetToolBar();
+  int buttons = 0;
+  for (int i = 0; i < tb.GetCount(); ++i) {
+    if (tb.GetItemID(i) == ID_SEPARATOR) continue;
+    ++buttons;
+    auto* btn = qobject_cast<QToolButton*>(tb.GetButtonWidget(i));
+    ASSERT_TRUE(btn) << tb.GetItemID(i);
+    QImage img = btn->icon().pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32);
+    ASSERT_FALSE(img.isNull()) << "no picture for " << tb.GetItemID(i);
+    int opaque = 0;
+    for (int y = 0; y < img.height(); ++y)
+      for (int x = 0; x < img.width(); ++x) opaque += qAlpha(img.pixel(x, y)) > 128;
+    EXPECT_GT(opaque, 12) << "empty picture for " << tb.GetItemID(i);
+  }
+  EXPECT_EQ(buttons, 24);
+  // A menu item with a picture shows it too.
+  CMenu* menu = Frame()->GetMenu();
+  ASSERT_TRUE(menu);
+  EXPECT_FALSE(GetCommandPicture(57601).isNull());
+}
+
+TEST_F(Desktop, OwnCursorsAreDrawnAndUnknownOnesAreTheCross) {
+  Start();
+  HCURSOR cross = LoadStandardCursor(IDC_CROSS);
+  for (UINT id : {IDC_BLOCK_ARROW, IDC_CUR_CONNECT, IDC_CUR_CONNECT_PIN, IDC_CUR_COMMENT, IDC_CUR_CUT_JOIN}) {
+    HCURSOR c = LoadResourceCursor(id);
+    EXPECT_NE(c, cross) << id;
+    EXPECT_EQ(c, LoadResourceCursor(id)) << id;   // loaded once
+  }
+  EXPECT_EQ(LoadResourceCursor(4711), cross);
+}
+
+TEST_F(Desktop, PowerButtonIsNotHeldWithoutASimulatingProgram) {
+  Start();
+  EXPECT_FALSE(IsSimPowerButtonDown());
+  EXPECT_FALSE(BarPowerButtonHeld());
+  Command(ID_FILE_NEW);
+  EXPECT_FALSE(IsSimPowerButtonDown());
+  Command(32802);   // simulation, no control panel yet
+  EXPECT_FALSE(IsSimPowerButtonDown());
+  // The two clipboard formats are registered by their names.
+  EXPECT_EQ(m_app->GetWidgetClipboardFormat(), RegisterClipboardFormat(u"Widget"));
+  EXPECT_EQ(g_cfZuzudovFABLogic, RegisterClipboardFormat(u"ZuzudovFABLogic"));
+  EXPECT_NE(g_cfZuzudovFABLogic, m_app->GetWidgetClipboardFormat());
 }
 
 }  // namespace
