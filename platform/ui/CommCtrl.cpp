@@ -12,6 +12,7 @@
 #include "platform/ui/QtBridge.h"
 
 IMPLEMENT_DYNAMIC(CSpinButtonCtrl, CWnd)
+IMPLEMENT_DYNAMIC(CToolTipCtrl, CWnd)
 
 namespace {
 const char* kIdProp = "fenraCtrlId";
@@ -234,5 +235,74 @@ LRESULT CSpinButtonCtrl::DefWindowProc(UINT message, WPARAM wParam, LPARAM lPara
     case UDM_SETBASE: return 10;
     case UDM_GETBASE: return 10;
     default: return CWnd::DefWindowProc(message, wParam, lParam);
+  }
+}
+
+// --- CToolTipCtrl ---------------------------------------------------------------------
+
+struct CToolTipCtrl::Tools {
+  struct Tool {
+    QPointer<QWidget> wnd;
+    UINT_PTR id;
+    CString text;
+  };
+  std::vector<Tool> list;
+  Tool* Find(CWnd* pWnd, UINT_PTR id) {
+    for (Tool& t : list)
+      if (pWnd && t.wnd == pWnd->GetWidget() && t.id == id) return &t;
+    return nullptr;
+  }
+};
+
+CToolTipCtrl::CToolTipCtrl() : m_tools(std::make_unique<Tools>()) {}
+CToolTipCtrl::~CToolTipCtrl() {
+  m_bActive = FALSE;
+  Apply();
+}
+
+BOOL CToolTipCtrl::Create(CWnd* pParentWnd, DWORD) {
+  // No window of its own: Qt shows the tips.
+  return pParentWnd != nullptr;
+}
+
+BOOL CToolTipCtrl::AddTool(CWnd* pWnd, const char16_t* lpszText, const RECT*, UINT_PTR nIDTool) {
+  if (!pWnd || !pWnd->GetWidget()) return FALSE;
+  if (Tools::Tool* t = m_tools->Find(pWnd, nIDTool)) t->text = lpszText ? lpszText : u"";
+  else m_tools->list.push_back({pWnd->GetWidget(), nIDTool, lpszText ? lpszText : u""});
+  Apply();
+  return TRUE;
+}
+
+void CToolTipCtrl::UpdateTipText(const char16_t* lpszText, CWnd* pWnd, UINT_PTR nIDTool) {
+  if (Tools::Tool* t = m_tools->Find(pWnd, nIDTool)) {
+    t->text = lpszText ? lpszText : u"";
+    Apply();
+  }
+}
+
+CString CToolTipCtrl::GetToolText(CWnd* pWnd, UINT_PTR nIDTool) const {
+  Tools::Tool* t = m_tools->Find(pWnd, nIDTool);
+  return t ? t->text : CString();
+}
+
+void CToolTipCtrl::Activate(BOOL bActivate) {
+  m_bActive = bActivate;
+  Apply();
+}
+
+int CToolTipCtrl::GetToolCount() const { return static_cast<int>(m_tools->list.size()); }
+
+int CToolTipCtrl::SetMaxTipWidth(int iWidth) {
+  int old = m_nMaxWidth;
+  m_nMaxWidth = iWidth;
+  Apply();
+  return old;
+}
+
+void CToolTipCtrl::Apply() {
+  for (const Tools::Tool& t : m_tools->list) {
+    if (!t.wnd) continue;
+    // Plain text: Qt breaks a tip only at its line feeds (the width limit is kept, not used).
+    t.wnd->setToolTip(m_bActive ? ToQ(t.text) : QString());
   }
 }

@@ -6,6 +6,8 @@
 #include "platform/ui/Dialog.h"
 #include "platform/ui/ScrollBar.h"
 
+#include <memory>
+
 constexpr DWORD UDS_WRAP = 0x1, UDS_SETBUDDYINT = 0x2, UDS_ALIGNRIGHT = 0x4, UDS_ALIGNLEFT = 0x8,
                 UDS_AUTOBUDDY = 0x10, UDS_ARROWKEYS = 0x20, UDS_HORZ = 0x40, UDS_NOTHOUSANDS = 0x80;
 constexpr UINT UDM_SETRANGE = 0x0465, UDM_GETRANGE = 0x0466, UDM_SETPOS = 0x0467, UDM_GETPOS = 0x0468,
@@ -39,4 +41,32 @@ class CSpinButtonCtrl : public CWnd {
   void Step(BOOL bUp);
   LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   QWidget* CreateWidget(QWidget* parent, const CREATESTRUCT& cs) override;
+};
+
+// The tool tip control: each tool is a window (or a rectangle of it) with a
+// text. Mapped onto Qt's own tool tips: while the control is active a tool's
+// text is its window's tool tip, shown and timed by Qt; RelayEvent has
+// nothing left to do.
+class CToolTipCtrl : public CWnd {
+  DECLARE_DYNAMIC(CToolTipCtrl)
+
+ public:
+  CToolTipCtrl();
+  ~CToolTipCtrl() override;
+  BOOL Create(CWnd* pParentWnd, DWORD dwStyle = 0);
+  BOOL AddTool(CWnd* pWnd, const char16_t* lpszText, const RECT* lpRectTool = nullptr, UINT_PTR nIDTool = 0);
+  void UpdateTipText(const char16_t* lpszText, CWnd* pWnd, UINT_PTR nIDTool = 0);
+  CString GetToolText(CWnd* pWnd, UINT_PTR nIDTool = 0) const;
+  void Activate(BOOL bActivate);
+  BOOL IsActive() const { return m_bActive; }
+  int GetToolCount() const;
+  int SetMaxTipWidth(int iWidth);
+  void RelayEvent(LPMSG lpMsg) {}
+
+ private:
+  struct Tools;
+  void Apply();
+  std::unique_ptr<Tools> m_tools;
+  BOOL m_bActive = TRUE;
+  int m_nMaxWidth = -1;
 };

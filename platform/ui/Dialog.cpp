@@ -60,12 +60,18 @@ QString LabelText(const CString& s) {
 }
 
 void Notify(QWidget* ctrl, int code) {
+  int id = ctrl->property(kIdProp).toInt();
+  WPARAM wp = MAKEWPARAM(id, code);
+  // The control's own object sees its notification first (reflection).
+  if (CWnd* self = CWnd::FromWidget(ctrl)) {
+    LRESULT r = 0;
+    if (self->OnChildNotify(WM_COMMAND, wp, reinterpret_cast<LPARAM>(ctrl), &r)) return;
+  }
   QWidget* p = ctrl->parentWidget();
   CWnd* owner = nullptr;
   for (; p && !owner; p = p->parentWidget()) owner = CWnd::FromWidget(p);
   if (!owner) return;
-  int id = ctrl->property(kIdProp).toInt();
-  owner->SendMessage(WM_COMMAND, MAKEWPARAM(id, code), reinterpret_cast<LPARAM>(ctrl));
+  owner->SendMessage(WM_COMMAND, wp, reinterpret_cast<LPARAM>(ctrl));
 }
 
 QWidget* MakeControl(const CDlgItemTemplate& t, QWidget* parent, QButtonGroup*& group, bool& firstDefault) {
@@ -89,6 +95,13 @@ QWidget* MakeControl(const CDlgItemTemplate& t, QWidget* parent, QButtonGroup*& 
   } else if (t.cls == u"BUTTON") {
     if (type == BS_GROUPBOX) {
       w = new QGroupBox(LabelText(t.text), parent);
+    } else if ((type == BS_CHECKBOX || type == BS_AUTOCHECKBOX) && (t.style & BS_PUSHLIKE)) {
+      // A push-like check box is a push button that stays down while ticked.
+      auto* b = new QPushButton(ToQ(t.text), parent);
+      b->setAutoDefault(false);
+      b->setCheckable(true);
+      QObject::connect(b, &QPushButton::clicked, b, [b] { Notify(b, BN_CLICKED); });
+      w = b;
     } else if (type == BS_CHECKBOX || type == BS_AUTOCHECKBOX || type == BS_3STATE || type == BS_AUTO3STATE) {
       auto* c = new QCheckBox(ToQ(t.text), parent);
       c->setTristate(type == BS_3STATE || type == BS_AUTO3STATE);
@@ -153,6 +166,7 @@ QWidget* MakeControl(const CDlgItemTemplate& t, QWidget* parent, QButtonGroup*& 
     w->setProperty("fenraClass", ToQ(t.cls));
   }
   w->setProperty(kIdProp, static_cast<int>(t.id));
+  w->setProperty("fenraStyle", static_cast<uint>(t.style));
   if (!(t.style & WS_VISIBLE) && t.cls != u"STATIC" && t.cls != u"BUTTON" && t.cls != u"EDIT" &&
       t.cls != u"COMBOBOX" && t.cls != u"LISTBOX") {
     // custom controls start as placeholders
@@ -307,6 +321,80 @@ void CDialog::GotoDlgCtrl(CWnd* pWnd) {
 }
 
 // --- controls ---------------------------------------------------------------------
+
+namespace {
+// The widget a run-time Create makes: the same as a dialog template's line.
+QWidget* MakeRunTimeControl(const char16_t* cls, QWidget* parent, const CREATESTRUCT& cs) {
+  CDlgItemTemplate t;
+  t.cls = cls;
+  t.text = cs.lpszName ? cs.lpszName : u"";
+  t.style = static_cast<DWORD>(cs.style);
+  QButtonGroup* group = nullptr;
+  bool firstDefault = true;
+  QWidget* w = MakeControl(t, parent, group, firstDefault);
+  w->setProperty(kIdProp, QVariant());   // CreateEx gives the id
+  return w;
+}
+}  // namespace
+
+QWidget* CButton::CreateWidget(QWidget* parent, const CREATESTRUCT& cs) {
+  return MakeRunTimeControl(u"BUTTON", parent, cs);
+}
+
+BOOL CButton::Create(const char16_t* lpszCaption, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) {
+  if (!CWnd::Create(u"BUTTON", lpszCaption, dwStyle, rect, pParentWnd, nID)) return FALSE;
+  if (!(dwStyle & WS_VISIBLE)) GetWidget()->hide();
+  return TRUE;
+}
+
+void CButton::OnPaint() {
+  auto* b = qobject_cast<QAbstractButton*>(GetWidget());
+  if ((GetStyle() & BS_TYPEMASK) != BS_OWNERDRAW || !b) {
+    Default();
+    return;
+  }
+  // Owner drawing: the button's DrawItem paints the whole item each time.
+  CPaintDC dc(this);
+  DRAWITEMSTRUCT dis{};
+  dis.CtlType = ODT_BUTTON;
+  dis.CtlID = static_cast<UINT>(GetDlgCtrlID());
+  dis.itemAction = ODA_DRAWENTIRE;
+  if (b->isDown()) dis.itemState |= ODS_SELECTED;
+  if (b->hasFocus()) dis.itemState |= ODS_FOCUS;
+  if (!b->isEnabled()) dis.itemState |= ODS_DISABLED;
+  dis.hwndItem = m_hWnd;
+  dis.hDC = &dc;
+  GetClientRect(&dis.rcItem);
+  DrawItem(&dis);
+}
+
+LRESULT CButton::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case BM_SETSTYLE:
+      ModifyStyle(0xFFFF, static_cast<DWORD>(wParam) & 0xFFFF);
+      if (QWidget* w = GetWidget()) {
+        w->setProperty("fenraStyle", static_cast<uint>(GetStyle()));
+        if (lParam) w->update();
+      }
+      return 0;
+    case BM_GETCHECK: return GetCheck();
+    case BM_SETCHECK: SetCheck(static_cast<int>(wParam)); return 0;
+    default: return CWnd::DefWindowProc(message, wParam, lParam);
+  }
+}
+
+QWidget* CComboBox::CreateWidget(QWidget* parent, const CREATESTRUCT& cs) {
+  return MakeRunTimeControl(u"COMBOBOX", parent, cs);
+}
+
+BOOL CComboBox::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) {
+  // The rectangle's height is that of the open list; the field keeps its own height.
+  if (!CWnd::Create(u"COMBOBOX", nullptr, dwStyle, rect, pParentWnd, nID)) return FALSE;
+  QWidget* w = GetWidget();
+  w->setGeometry(rect.left, rect.top, rect.right - rect.left, w->sizeHint().height());
+  if (!(dwStyle & WS_VISIBLE)) w->hide();
+  return TRUE;
+}
 
 int CButton::GetCheck() const {
   if (auto* c = qobject_cast<QCheckBox*>(GetWidget())) {

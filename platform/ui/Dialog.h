@@ -72,12 +72,43 @@ class CStatic : public CWnd {
   DECLARE_DYNAMIC(CStatic)
 };
 
+// Owner drawing of a button (BS_OWNERDRAW): what its DrawItem gets.
+constexpr UINT ODT_BUTTON = 4;
+constexpr UINT ODA_DRAWENTIRE = 0x1, ODA_SELECT = 0x2, ODA_FOCUS = 0x4;
+constexpr UINT ODS_SELECTED = 0x1, ODS_GRAYED = 0x2, ODS_DISABLED = 0x4, ODS_CHECKED = 0x8, ODS_FOCUS = 0x10,
+               ODS_DEFAULT = 0x20;
+struct DRAWITEMSTRUCT {
+  UINT CtlType;
+  UINT CtlID;
+  UINT itemID;
+  UINT itemAction;
+  UINT itemState;
+  HWND hwndItem;
+  HDC hDC;
+  RECT rcItem;
+  DWORD_PTR itemData;
+};
+using LPDRAWITEMSTRUCT = DRAWITEMSTRUCT*;
+// Button messages and notifications.
+constexpr UINT BM_GETCHECK = 0x00F0, BM_SETCHECK = 0x00F1, BM_GETSTATE = 0x00F2, BM_SETSTATE = 0x00F3,
+               BM_SETSTYLE = 0x00F4, BM_CLICK = 0x00F5;
+
 class CButton : public CWnd {
   DECLARE_DYNAMIC(CButton)
 
  public:
+  // A button made at run time, of the kind its style names (push button,
+  // check box, radio button, group box, owner-drawn).
+  BOOL Create(const char16_t* lpszCaption, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
   int GetCheck() const;
   void SetCheck(int nCheck);
+  UINT GetButtonStyle() const { return GetStyle() & 0xFFFF; }
+  void SetButtonStyle(UINT nStyle, BOOL bRedraw = TRUE) { SendMessage(BM_SETSTYLE, nStyle, bRedraw); }
+  // An owner-drawn button paints itself here, on each paint of its window.
+  virtual void DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) {}
+  void OnPaint() override;
+  LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  QWidget* CreateWidget(QWidget* parent, const CREATESTRUCT& cs) override;
 };
 
 // An edit control. Its default processing of typing, deleting, the clipboard
@@ -131,6 +162,9 @@ class CComboBox : public CListLikeCtrl {
   DECLARE_DYNAMIC(CComboBox)
 
  public:
+  // A combo box made at run time (CBS_DROPDOWNLIST, CBS_DROPDOWN, CBS_SORT).
+  BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
+  QWidget* CreateWidget(QWidget* parent, const CREATESTRUCT& cs) override;
   void GetLBText(int index, CString& text) const { GetText(index, text); }
   int GetLBTextLen(int index) const;
 };

@@ -9,7 +9,13 @@
 #include <QtGui/QPainterPath>
 #include <QtGui/QPolygon>
 #include <QtGui/QRegion>
+#include <QtGui/QIcon>
+#include <QtGui/QPixmap>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QStyle>
+#include <QtWidgets/QStyleOption>
 #include <QtWidgets/QWidget>
+#include <map>
 #include <QtGui/QGlyphRun>
 #include <QtGui/QTextLayout>
 #include <QtCore/QVarLengthArray>
@@ -1515,6 +1521,66 @@ BOOL CDC::DrawIconEx(int x, int y, HICON hIcon, int cx, int cy, UINT) {
   const QImage& img = IconRecOf(hIcon)->image;
   m_p->Apply();
   m_p->painter->drawImage(QRect(x, y, cx ? cx : img.width(), cy ? cy : img.height()), img);
+  return TRUE;
+}
+
+BOOL CDC::DrawState(CPoint pt, CSize size, HICON hIcon, UINT nFlags, CBrush*) {
+  if (!m_p->painter || !hIcon || (nFlags & 0xF) != DST_ICON) return FALSE;
+  const QImage& img = IconRecOf(hIcon)->image;
+  QRect target(pt.x, pt.y, size.cx ? size.cx : img.width(), size.cy ? size.cy : img.height());
+  m_p->Apply();
+  if (nFlags & DSS_DISABLED) {
+    // Greyed as the style greys a disabled icon.
+    QPixmap pm = QPixmap::fromImage(img);
+    QStyleOption opt;
+    m_p->painter->drawPixmap(target, QApplication::style()->generatedIconPixmap(QIcon::Disabled, pm, &opt));
+  } else {
+    m_p->painter->drawImage(target, img);
+  }
+  return TRUE;
+}
+
+namespace {
+std::map<UINT, QImage>& IconResources() {
+  static std::map<UINT, QImage> icons;
+  return icons;
+}
+}  // namespace
+
+void AfxSetIconResource(UINT nID, const CBitmap& image, COLORREF crTransparent) {
+  const QImage* src = image.GetImage();
+  if (!src) return;
+  QImage img = src->convertToFormat(QImage::Format_ARGB32);
+  const QRgb key = qRgb(GetRValue(crTransparent), GetGValue(crTransparent), GetBValue(crTransparent));
+  for (int y = 0; y < img.height(); ++y) {
+    auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
+    for (int x = 0; x < img.width(); ++x)
+      if ((line[x] & 0xFFFFFF) == (key & 0xFFFFFF)) line[x] = 0;
+  }
+  IconResources()[nID] = img;
+}
+
+BOOL AfxHasIconResource(UINT nID) { return IconResources().count(nID) != 0; }
+
+QImage AfxIconResourceImage(UINT nID) {
+  auto it = IconResources().find(nID);
+  if (it != IconResources().end()) return it->second;
+  QImage img = QApplication::style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(16, 16).toImage();
+  return img.size() == QSize(16, 16) ? img : img.scaled(16, 16);
+}
+
+HICON AfxLoadIconResource(UINT nID) {
+  if (!nID) return nullptr;
+  auto* rec = new CIconRec;
+  rec->image = AfxIconResourceImage(nID);
+  rec->owned = true;
+  return reinterpret_cast<HICON>(rec);
+}
+
+BOOL DestroyIcon(HICON hIcon) {
+  CIconRec* rec = IconRecOf(hIcon);
+  if (!rec || !rec->owned) return FALSE;   // shared icons (LoadIcon) stay
+  delete rec;
   return TRUE;
 }
 

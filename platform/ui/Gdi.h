@@ -205,6 +205,17 @@ struct ICONINFO {
 };
 BOOL GetIconInfo(HICON hIcon, ICONINFO* pInfo);
 constexpr UINT DI_NORMAL = 3;
+// Icon resources. The program ships no image files: an icon resource is an
+// image the program registers for its id at start (drawn with a CDC into a
+// bitmap; crTransparent becomes transparent). LoadIcon and AfxLoadIconResource
+// give a registered image, any other id the information icon.
+void AfxSetIconResource(UINT nID, const CBitmap& image, COLORREF crTransparent);
+BOOL AfxHasIconResource(UINT nID);
+// A new icon of the resource (0: none, NULL) that the caller destroys with DestroyIcon.
+HICON AfxLoadIconResource(UINT nID);
+BOOL DestroyIcon(HICON hIcon);
+// DrawState: what is drawn and how.
+constexpr UINT DST_ICON = 0x3, DST_BITMAP = 0x4, DSS_NORMAL = 0x0, DSS_DISABLED = 0x20;
 
 // A device context. Kinds: a paint DC of a window (CPaintDC), a client DC
 // (CClientDC: measuring; drawing outside a paint pass is not kept on Linux),
@@ -293,6 +304,9 @@ class CDC : public CObject {
   // The inner border of the region, w pixels wide and h high.
   BOOL FrameRgn(const CRgn* rgn, CBrush* brush, int w, int h);
   BOOL DrawIconEx(int x, int y, HICON hIcon, int cx, int cy, UINT nFlags = DI_NORMAL);
+  // An icon (DST_ICON) at its size, greyed with DSS_DISABLED.
+  BOOL DrawState(CPoint pt, CSize size, HICON hIcon, UINT nFlags, CBrush* pBrush = nullptr);
+  static CDC* FromHandle(HDC hDC) { return hDC; }
   void DrawFocusRect(const RECT* rc);
   COLORREF SetPixel(int x, int y, COLORREF c);
   COLORREF GetPixel(int x, int y) const;

@@ -26,7 +26,10 @@ inline COLORREF FromQColor(const QColor& c) { return RGB(c.red(), c.green(), c.b
 // The record behind an HICON: its image.
 struct CIconRec {
   QImage image;
+  bool owned = false;   // made for one owner, who destroys it (DestroyIcon)
 };
+// The image of an icon resource (the information icon for an id without one).
+QImage AfxIconResourceImage(UINT nID);
 inline CIconRec* IconRecOf(HICON h) { return reinterpret_cast<CIconRec*>(h); }
 
 inline QRect ToQRect(const RECT& r) { return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top); }

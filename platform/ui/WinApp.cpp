@@ -507,8 +507,7 @@ HICON CWinApp::LoadIcon(UINT nID) const {
   CIconRec*& rec = cache[nID];
   if (!rec) {
     rec = new CIconRec;
-    rec->image = QApplication::style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(16, 16).toImage();
-    if (rec->image.size() != QSize(16, 16)) rec->image = rec->image.scaled(16, 16);
+    rec->image = AfxIconResourceImage(nID);
   }
   return reinterpret_cast<HICON>(rec);
 }

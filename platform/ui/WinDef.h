@@ -14,6 +14,8 @@ using HICON = HCURSOR;
 struct HMENU__;
 using HMENU = HMENU__*;         // a CMenu*
 using HINSTANCE = void*;
+class CDC;
+using HDC = CDC*;               // a device context is its CDC object
 
 struct MSG {
   HWND hwnd;

@@ -338,6 +338,7 @@ BEGIN_MESSAGE_MAP(CWnd, CCmdTarget)
   ON_WM_NCLBUTTONUP()
   ON_WM_MOUSELEAVE()
   ON_WM_DROPFILES()
+  ON_WM_ENABLE()
 END_MESSAGE_MAP()
 
 CWnd::CWnd() : m_pState(std::make_unique<CWndState>()) { LiveWnds().insert(this); }
@@ -401,6 +402,8 @@ BOOL CWnd::Attach(QWidget* w) {
   m_hWnd = reinterpret_cast<HWND>(w);
   w->setProperty(kWndProp, QVariant::fromValue<void*>(this));
   m_nID = static_cast<UINT>(w->property(kIdProp).toInt());
+  // A control of a dialog template keeps its template style.
+  if (QVariant style = w->property("fenraStyle"); style.isValid()) m_dwStyle = style.toUInt();
   if (!m_pState->bridge) m_pState->bridge = new CWndBridge(this);
   w->installEventFilter(m_pState->bridge);
   if (QWidget* c = GetClientWidget(); c && c != w) c->installEventFilter(m_pState->bridge);
@@ -431,7 +434,9 @@ BOOL CWnd::SubclassDlgItem(UINT nID, CWnd* pParent) {
   for (QWidget* c : pParent->GetWidget()->findChildren<QWidget*>()) {
     if (c->property(kIdProp).toInt() == static_cast<int>(nID) && !FromWidget(c)) {
       pParent->m_tempChildren.erase(static_cast<int>(nID));
-      return Attach(c);
+      if (!Attach(c)) return FALSE;
+      PreSubclassWindow();
+      return TRUE;
     }
   }
   return FALSE;
@@ -469,7 +474,9 @@ BOOL CWnd::CreateEx(DWORD dwExStyle, const char16_t* cls, const char16_t* name, 
   QWidget* w = CreateWidget(parentWidget, cs);
   if (!w) return FALSE;
   w->setProperty(kIdProp, static_cast<int>(nID));
+  w->setProperty("fenraStyle", static_cast<uint>(m_dwStyle));
   Attach(w);
+  PreSubclassWindow();
   if (cs.lpszName) w->setWindowTitle(ToQ(cs.lpszName));
   if (cs.cx > 0 && cs.cy > 0) w->setGeometry(cs.x, cs.y, cs.cx, cs.cy);
   if (pParent)
@@ -708,6 +715,7 @@ BOOL CWnd::EnableWindow(BOOL bEnable) {
   if (!m_hWnd) return FALSE;
   BOOL was = !GetWidget()->isEnabled();
   GetWidget()->setEnabled(bEnable);
+  if ((was != FALSE) == (bEnable != FALSE)) SendMessage(WM_ENABLE, bEnable != FALSE);   // the state changed
   return was;
 }
 BOOL CWnd::IsWindowEnabled() const { return m_hWnd && GetWidget()->isEnabled(); }
@@ -925,6 +933,33 @@ CWnd* CWnd::GetFocus() {
   return nullptr;
 }
 CWnd* CWnd::GetActiveWindow() { return FromWidget(QApplication::activeWindow()); }
+
+CWnd* CWnd::WindowFromPoint(POINT pt) {
+  QWidget* w = QApplication::widgetAt(QPoint(pt.x, pt.y));
+  // The part of a control under the point stands for the control.
+  for (QWidget* c = w; c; c = c->isWindow() ? nullptr : c->parentWidget())
+    if (FromWidget(c) || c->property(kIdProp).toInt()) return FromHandle(reinterpret_cast<HWND>(c));
+  return w ? FromHandle(reinterpret_cast<HWND>(w)) : nullptr;
+}
+
+CWnd* CWnd::GetNextDlgTabItem(CWnd* pCtl, BOOL bPrevious) const {
+  QWidget* dlg = GetWidget();
+  if (!dlg) return nullptr;
+  QList<QWidget*> order;
+  for (QWidget* c = dlg->nextInFocusChain(); c && c != dlg; c = c->nextInFocusChain())
+    if (dlg->isAncestorOf(c)) order.push_back(c);
+  if (order.isEmpty()) return nullptr;
+  int start = pCtl ? static_cast<int>(order.indexOf(pCtl->GetWidget())) : -1;
+  const int n = static_cast<int>(order.size());
+  for (int k = 1; k <= n; ++k) {
+    int i = ((start < 0 ? (bPrevious ? 0 : -1) : start) + (bPrevious ? -k : k) + 2 * n) % n;
+    QWidget* c = order[i];
+    if (pCtl && c == pCtl->GetWidget()) break;
+    if (c->isEnabled() && c->isVisible() && (c->focusPolicy() & Qt::TabFocus))
+      return FromHandle(reinterpret_cast<HWND>(c));
+  }
+  return nullptr;
+}
 void CWnd::BringWindowToTop() {
   if (m_hWnd) GetWidget()->raise();
 }

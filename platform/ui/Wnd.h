@@ -45,6 +45,11 @@ class CWnd : public CCmdTarget {
   BOOL Attach(QWidget* w);
   QWidget* Detach();
   BOOL SubclassDlgItem(UINT nID, CWnd* pParent);
+  // Runs once the object owns its window, by subclassing or creation, before WM_CREATE.
+  virtual void PreSubclassWindow() {}
+  // A control's notification (WM_COMMAND) is offered to the control itself
+  // first (message reflection); TRUE keeps it from the parent.
+  virtual BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) { return FALSE; }
 
   // Messages.
   LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
@@ -120,6 +125,11 @@ class CWnd : public CCmdTarget {
   // WM_IME_CHAR, one message per character.
   void EnableKeyboardInput(BOOL bInputMethod);
   static CWnd* GetActiveWindow();
+  // The window under a screen point (its own object or a temporary wrapper), NULL for none.
+  static CWnd* WindowFromPoint(POINT pt);
+  // The control after (or before) pCtl in the tab order of this dialog that
+  // can take the focus; NULL when there is none.
+  CWnd* GetNextDlgTabItem(CWnd* pCtl, BOOL bPrevious = FALSE) const;
   void SetForegroundWindow() {}
   void BringWindowToTop();
 
@@ -154,6 +164,7 @@ class CWnd : public CCmdTarget {
   virtual void OnNcLButtonUp(UINT nHitTest, CPoint pt) { Default(); }
   virtual void OnDropFiles(const CStringArray& files) {}
   virtual void OnMouseLeave() { Default(); }
+  virtual void OnEnable(BOOL bEnable) { Default(); }
   // z-order only: &wndTop, &wndBottom or a sibling to go behind; with SWP_NOMOVE/NOSIZE the
   // rectangle is ignored; SWP_SHOWWINDOW/HIDEWINDOW show or hide.
   BOOL SetWindowPos(const CWnd* pWndInsertAfter, int x, int y, int cx, int cy, UINT nFlags);
@@ -217,6 +228,7 @@ class CWnd : public CCmdTarget {
 #define ON_WM_VSCROLL() FENRA_ON_WM(WM_VSCROLL, p->OnVScroll(LOWORD(static_cast<DWORD>(a.wParam)), HIWORD(static_cast<DWORD>(a.wParam)), reinterpret_cast<CScrollBar*>(a.lParam)); return 0)
 #define ON_WM_NCLBUTTONUP() FENRA_ON_WM(WM_NCLBUTTONUP, p->OnNcLButtonUp(static_cast<UINT>(a.wParam), pt); return 0)
 #define ON_WM_MOUSELEAVE() FENRA_ON_WM(WM_MOUSELEAVE, p->OnMouseLeave(); return 0)
+#define ON_WM_ENABLE() FENRA_ON_WM(WM_ENABLE, p->OnEnable(static_cast<BOOL>(a.wParam)); return 0)
 #define ON_WM_DROPFILES() FENRA_ON_WM(WM_DROPFILES, p->OnDropFiles(*reinterpret_cast<const CStringArray*>(a.lParam)); return 0)
 
 // Control notifications (WM_COMMAND with a notification code): void memberFxn().
