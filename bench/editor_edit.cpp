@@ -2,7 +2,7 @@
 // wires): moving a selection of 100 blocks by one grid step, deleting 100
 // selected blocks, each with its undo snapshot and the repaint, and painting
 // a full toolbox page. The counters give each as a per cent of a 16.7 ms
-// frame.
+// frame; so does copying and pasting 200 blocks with their wires.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "document/DocFile.h"
+#include "blocks/ConnectLine.h"
 #include "editor/FenraView.h"
 #include "editor/WorkspaceView.h"
 #include "platform/ui/Afx.h"
@@ -138,6 +139,60 @@ void BM_EditDelete(benchmark::State& state) {
   state.counters["blocks_left"] = static_cast<double>(sim.doc.m_blockList.GetCount());
 }
 
+// Copy and Paste of 200 function blocks with the wires among them in the
+// reference program (824 function blocks before, 1024 after the paste):
+// the records, the checks, the renumbering, the reconnection, the undo
+// snapshot and the repaint.
+void BM_CopyPaste(benchmark::State& state) {
+  constexpr int kCopied = 200;
+  EnsureToolkit();
+  simtest::SimDoc sim;
+  simtest::BuildReferenceFbd(sim, MAX_FUNCTION_BLOCKS - kCopied);
+  simtest::RouteWires(sim.doc);
+  sim.doc.m_rcDiagram = {0, 0, 2200, 3000};
+  CMemFile file;
+  WriteDocument(sim.doc, file);
+  const std::vector<BYTE> bytes = file.Detach();
+  Screen screen(sim.view);
+  double dSeconds = 0;
+  int nPasted = 0, nWires = 0;
+  for (auto _ : state) {
+    ReadDocumentBytes(sim.doc, bytes.data(), bytes.size(), nullptr);
+    sim.view.m_pCurBlock = nullptr;
+    sim.view.m_pCurLine = nullptr;
+    sim.view.m_pCurComment = nullptr;
+    sim.view.m_selBlocks.RemoveAll();
+    sim.view.m_selLines.RemoveAll();
+    sim.view.m_selComments.RemoveAll();
+    int n = 0;
+    for (CObject* p : sim.doc.m_blockList) {
+      auto* b = static_cast<CBlockObj*>(p);
+      if (CFenraDoc::GetBlockCategory(b->m_nType) != 2 || n == kCopied) continue;
+      sim.view.SelectObject(b);
+      ++n;
+    }
+    for (CObject* p : sim.doc.m_lineList) {
+      auto* w = static_cast<CConnectLineObj*>(p);
+      if (w->m_pSrcBlock && w->m_pSrcBlock->m_bSelected && w->m_pDstBlock && w->m_pDstBlock->m_bSelected)
+        sim.view.SelectObject(w);
+    }
+    sim.view.m_ptLastClick = {1200, 2000};
+    const int nBlocksBefore = sim.doc.m_blockList.GetCount();
+    const int nLinesBefore = sim.doc.m_lineList.GetCount();
+    const auto t0 = Clock::now();
+    const std::vector<BYTE> records = sim.view.CopySelection();
+    sim.view.PasteRecords(records.data(), records.size());
+    screen.Repaint(sim.view);
+    dSeconds += std::chrono::duration<double>(Clock::now() - t0).count();
+    nPasted = sim.doc.m_blockList.GetCount() - nBlocksBefore;
+    nWires = sim.doc.m_lineList.GetCount() - nLinesBefore;
+  }
+  state.counters["paste_pct_of_frame"] = dSeconds / static_cast<double>(state.iterations()) / kFrameSeconds * 100.0;
+  state.counters["pasted_blocks"] = nPasted;
+  state.counters["pasted_wires"] = nWires;
+  state.counters["function_blocks_after"] = sim.doc.CountNumberedBlocks();
+}
+
 void BM_ToolboxPaint(benchmark::State& state) {
   EnsureToolkit();
   InitToolboxCategories();
@@ -166,4 +221,5 @@ void BM_ToolboxPaint(benchmark::State& state) {
 
 BENCHMARK(BM_EditMove)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EditDelete)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CopyPaste)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ToolboxPaint)->Unit(benchmark::kMillisecond);

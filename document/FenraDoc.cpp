@@ -7,6 +7,7 @@
 #include "blocks/BlockLadder.h"
 #include "blocks/ConnectLine.h"
 #include "document/BlockKinds.h"
+#include "document/ClipboardRecords.h"
 
 // The document base has no run-time class record of its own.
 IMPLEMENT_DYNCREATE(CFenraDoc, CObject)
@@ -146,6 +147,7 @@ CFenraDoc::CFenraDoc() {
 
 CFenraDoc::~CFenraDoc() {
   if (g_onDestroy) g_onDestroy(this);
+  if (g_pClipboardSourceDoc == this) g_pClipboardSourceDoc = nullptr;
   DeleteObjects();
 }
 

@@ -29,6 +29,12 @@ BEGIN_MESSAGE_MAP(CFenraView, CScrollView)
   ON_UPDATE_COMMAND_UI(ID_INSERT_COMMENTS, &CFenraView::OnUpdateInsertComments)
   ON_COMMAND(ID_CONNECT_MODE, &CFenraView::OnConnectMode)
   ON_UPDATE_COMMAND_UI(ID_CONNECT_MODE, &CFenraView::OnUpdateConnectMode)
+  ON_COMMAND(ID_EDIT_COPY, &CFenraView::OnEditCopy)
+  ON_COMMAND(ID_EDIT_CUT, &CFenraView::OnEditCut)
+  ON_COMMAND(ID_EDIT_PASTE, &CFenraView::OnEditPaste)
+  ON_UPDATE_COMMAND_UI(ID_EDIT_COPY, &CFenraView::OnUpdateEditCopy)
+  ON_UPDATE_COMMAND_UI(ID_EDIT_CUT, &CFenraView::OnUpdateEditCopy)
+  ON_UPDATE_COMMAND_UI(ID_EDIT_PASTE, &CFenraView::OnUpdateEditPaste)
 END_MESSAGE_MAP()
 
 CFenraView::CFenraView() { FillModuleNames(); }

@@ -500,6 +500,52 @@ class CFenraView : public CScrollView {
   void OpenAnalogValueWindow(CBlockObj* pBlock);
   void CloseAnalogValueWindow();
 
+  // ======================================================================
+  // Clipboard (FenraViewClipboard.cpp). Window-free: CopySelection answers
+  // the records a copy puts on the clipboard, PasteRecords pastes them.
+  // ======================================================================
+
+  void OnEditCopy();
+  void OnEditCut();  // Copy, then Erase
+  void OnEditPaste();
+  void OnUpdateEditCopy(CCmdUI* pCmdUI);  // serves Cut too
+  void OnUpdateEditPaste(CCmdUI* pCmdUI);
+  // A block or a comment is selected and the document is not simulating.
+  BOOL CanCopy() const;
+  // The clipboard offers the view's format and the document is not simulating.
+  BOOL CanPaste() const;
+  // Copy without the clipboard: remembers the source document, completes the
+  // selected connector pairs (or drops the incomplete ones from the
+  // selection) and answers the records of the selection.
+  std::vector<BYTE> CopySelection();
+  void CompleteConnectorPairs();
+  // The whole paste of clipboard records: FALSE when refused (the user was
+  // told why, unless he declined the question), with the document unchanged.
+  BOOL PasteRecords(const BYTE* pData, size_t nSize);
+  // The steps of a paste, on the records read into the selection lists.
+  BOOL ReadClipboardArchive(const BYTE* pData, size_t nSize, CString* pError);
+  // Language and hardware checks; FALSE with the refusal's text (empty when
+  // the user declined to paste without connections).
+  BOOL PasteFromArchive(CString* pMessage, BOOL* pConnections);
+  // The notice id of the first limit the pasted blocks would exceed, 0 when none.
+  UINT CheckPasteLimits() const;
+  void ApplyPastedMemorySizes();
+  int SumPastedMemory() const;
+  int CountPastedNamedBlocks() const;
+  int CountPastedFunctionBlocks() const;
+  int CountPastedOfType(int nType) const;
+  CBlockObj* FindPastedBlock(int nId) const;
+  // Deletes what a refused paste read and selects again what was selected.
+  void DiscardPasted();
+
+  // ======================================================================
+  // Connection commands and connector pairs (FenraViewConnect.cpp)
+  // ======================================================================
+
+  // Both outer blocks of the connector's pair (the start blocks of the wires
+  // ending at the connector and at its partner) are selected.
+  BOOL IsConnectorPairCovered(CBlockObj* pConnector) const;
+
   CIconTipWnd m_tip;        // the hover hint
   CString m_strTipText;     // the last hint the target check gave
 

@@ -7,10 +7,9 @@
 #include "blocks/BlockLadder.h"
 #include "document/FenraDoc.h"
 #include "image/ImageChecksum.h"
+#include "shell/PropertiesSheet.h"
 
 namespace {
-
-LogoConverter g_logoConverter = nullptr;
 
 const CBlockObj* Block(CObject* p) { return static_cast<const CBlockObj*>(p); }
 
@@ -108,10 +107,9 @@ int RecountDownloadCounts(CFenraDoc* pDoc, int* pMessages) {
   return 0;
 }
 
-void SetLogoConverter(LogoConverter converter) { g_logoConverter = converter; }
-
 BOOL GetDownloadLogo(CFenraDoc* pDoc, BYTE logo[960]) {
-  if (g_logoConverter && g_logoConverter(pDoc, logo)) {
+  if (!pDoc->m_strLogoFile.IsEmpty() &&
+      CStartUpBmp::ConvertLogoBitmap(pDoc->m_strLogoFile, TRUE, logo) == LOGO_USABLE) {
     if (pDoc->m_bLogoInverse)
       for (int i = 0; i < LOGO_BITMAP_BYTES; ++i) logo[i] = static_cast<BYTE>(~logo[i]);
     return TRUE;

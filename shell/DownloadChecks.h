@@ -21,11 +21,11 @@ UINT CheckDiagramForDownload(const CFenraDoc* pDoc);
 // port is not a master (nothing may then be downloaded).
 int RecountDownloadCounts(CFenraDoc* pDoc, int* pMessages);
 
-// The 960-byte start-up logo of a document: from its logo file (a
-// converter the program properties install) or the logo an upload stored.
-using LogoConverter = BOOL (*)(CFenraDoc* pDoc, BYTE logo[960]);
-void SetLogoConverter(LogoConverter converter);
-// TRUE with the logo in logo when the image carries one.
+// The 960-byte start-up logo of a document: its logo file converted (and
+// inverted when the document asks for it), else the logo an upload stored
+// when the document names no file. TRUE with the logo in logo when the
+// image carries one. A logo file that is not a 108 x 64 one-bit bitmap is
+// reported and left out.
 BOOL GetDownloadLogo(CFenraDoc* pDoc, BYTE logo[960]);
 
 // Encodes the document into pRule, adds the logo and the checksums and

@@ -19,6 +19,7 @@
 #include "shell/MainFrm.h"
 #include "platform/ui/Clipboard.h"
 #include "shell/Pictures.h"
+#include "shell/SeriesIndicator.h"
 #include "shell/SimQueries.h"
 #include "shell/core/AppGlobals.h"
 #include "shell/core/Catalogue.h"
@@ -47,6 +48,15 @@ void OnDocumentConstructed(CFenraDoc* doc) {
   f->m_nNextDiagramKind = LANGUAGE_FBD;
   if (f->m_nOpenDocuments == 0) f->ToggleInfoWindow();
   ++f->m_nOpenDocuments;
+  if (!f->m_pSeriesLabel) {
+    // The status bar's series button and label, once for all documents.
+    f->m_nNewPaneIndex = 1;
+    f->m_nNewPaneKind = STATUS_KIND_SERIES_BUTTON;
+    f->AddStatusBarControl();
+    f->m_nNewPaneIndex = 2;
+    f->m_nNewPaneKind = STATUS_KIND_SERIES_LABEL;
+    f->AddStatusBarControl();
+  }
 }
 
 void OnDocumentDestroyed(CFenraDoc*) {
@@ -55,6 +65,10 @@ void OnDocumentDestroyed(CFenraDoc*) {
   if (--f->m_nOpenDocuments <= 0) {
     f->m_nOpenDocuments = 0;
     if (f->IsInfoWindowVisible()) f->ToggleInfoWindow();
+    if (f->m_pSeriesLabel) {
+      f->RemoveStatusBarControl(2);
+      f->RemoveStatusBarControl(1);
+    }
   }
 }
 }  // namespace

@@ -13,6 +13,8 @@
 
 class CFenraDoc;
 class CFenraView;
+class CSeriesButton;
+class CSeriesLabel;
 
 class CMainFrame : public CMDIFrameWnd, public ITransferHost {
   DECLARE_DYNCREATE(CMainFrame)
@@ -93,7 +95,20 @@ class CMainFrame : public CMDIFrameWnd, public ITransferHost {
   int m_nToolboxBlockType = 0;
   int m_nToolboxMode = 0;
   int m_nComPort = 0;
-  void* m_pSeriesLabel = nullptr;   // the status-bar series label, once it exists
+  // ---- program properties and the status-bar series controls (MainFrmProperties.cpp)
+  // File/Properties (32779): the active program's properties sheet.
+  void OnProperties();
+  // Creates the control m_nNewPaneKind names (4 the series button, 6 the
+  // series label) at pane m_nNewPaneIndex; RemoveStatusBarControl takes away
+  // pane 1 (the button) or 2 (the label).
+  void AddStatusBarControl();
+  void RemoveStatusBarControl(int nPane);
+  // The series label shows the active program's series text.
+  void UpdateSeriesLabel();
+  int m_nNewPaneIndex = 0;
+  int m_nNewPaneKind = 0;
+  CSeriesButton* m_pSeriesButton = nullptr;
+  CSeriesLabel* m_pSeriesLabel = nullptr;
   CToolBar m_wndToolBar;
   CInfoWindowBar m_wndInfoBar;
   // The toolbox bar: its tabs hold the palette pages (ToolboxPageClass()).
@@ -120,6 +135,8 @@ class CMainFrame : public CMDIFrameWnd, public ITransferHost {
   void OnUpdateAlwaysEnabled(CCmdUI* pCmdUI) { pCmdUI->Enable(TRUE); }
   void OnUpdateFrameDisabled(CCmdUI* pCmdUI) { pCmdUI->Enable(FALSE); }
   void OnUpdateProperties(CCmdUI* pCmdUI);
+  void OnSeriesClicked();
+  void OnUpdateSeriesPane(CCmdUI* pCmdUI);
   void OnUpdateInfoWindow(CCmdUI* pCmdUI);
   void OnInfoWindow() { ToggleInfoWindow(); }
   void OnNewDropDown(NMHDR* pNotify, LRESULT* pResult);

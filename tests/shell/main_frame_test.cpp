@@ -428,8 +428,8 @@ TEST_F(MainFrame, OpenOfSeveralFilesOpensEachProgramAndRefusesOtherKinds) {
 TEST_F(MainFrame, ZoomPaneFollowsTheActiveProgramAndNewStartsFromTheDefaultModel) {
   CountingApp* app = StartCounting();
   CStatusBar& sb = Frame()->GetStatusBar();
-  const int zoomPane = sb.CommandToIndex(ID_INDICATOR_ZOOM);
   Command(ID_FILE_NEW);
+  const int zoomPane = sb.CommandToIndex(ID_INDICATOR_ZOOM);   // after the series panes came
   CFenraDoc* first = GetActiveDocument();
   first->m_fZoom = 0.75f;
   first->m_hardware.m_wModel = 0x4180;
@@ -449,7 +449,9 @@ TEST_F(MainFrame, ZoomPaneFollowsTheActiveProgramAndNewStartsFromTheDefaultModel
   EXPECT_EQ(g_wHardwareCode, DEFAULT_HARDWARE_CODE);   // activating a window leaves the model
   Command(ID_FILE_CLOSE);
   Command(ID_FILE_CLOSE);
-  EXPECT_EQ(sb.GetPaneText(zoomPane), CString(u"Zoom:100%"));
+  // With the last program the series panes went.
+  EXPECT_EQ(sb.CommandToIndex(ID_INDICATOR_ZOOM), zoomPane - 2);
+  EXPECT_EQ(sb.GetPaneText(sb.CommandToIndex(ID_INDICATOR_ZOOM)), CString(u"Zoom:100%"));
 }
 
 // A toolbox choice is kept by the frame and passed on as a command; without

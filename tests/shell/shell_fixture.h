@@ -39,6 +39,9 @@ class Shell : public ::testing::Test {
     // test starts as a fresh program, with them empty.
     g_mapChineseMenuText.RemoveAll();
     g_mapChineseText.RemoveAll();
+    // File/New opens the program properties when this is set; the tests that
+    // want the sheet turn it on.
+    g_bShowPropertiesAtNewFile = FALSE;
   }
   void TearDown() override {
     if (m_app) {

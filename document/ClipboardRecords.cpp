@@ -1,0 +1,100 @@
+#include "document/ClipboardRecords.h"
+
+#include <new>
+
+#include "blocks/BlockComment.h"
+#include "blocks/ConnectLine.h"
+#include "blocks/PowerBus.h"
+#include "document/DocFile.h"
+#include "platform/core/Archive.h"
+
+CFenraDoc* g_pClipboardSourceDoc = nullptr;
+
+namespace {
+
+// The clipboard's archive buffer.
+constexpr int kClipboardBufferSize = 4096;
+
+void WriteRecords(CArchive& ar, const CObList& list) {
+  ar.WriteCount(static_cast<DWORD_PTR>(list.GetCount()));
+  for (CObject* p : list) ar.WriteObject(p);
+}
+
+void ReadRecords(CArchive& ar, CObList& list, const CRuntimeClass* pClass, const char16_t* what) {
+  const DWORD_PTR n = ar.ReadCount();
+  ar.CheckAvailable(static_cast<ULONGLONG>(n) * 2);
+  for (DWORD_PTR i = 0; i < n; ++i) {
+    CObject* p = ar.ReadNewObject(pClass);
+    if (!p) throw CDocumentFileException(CString::Formatted(u"the list of %s holds an empty entry", what));
+    list.AddTail(p);
+    // The power bus is never one of the pasted blocks.
+    if (p->IsKindOf(RUNTIME_CLASS(CPowerBusObj)))
+      throw CDocumentFileException(u"the blocks hold a power bus");
+  }
+}
+
+void DeleteBlocks(CObList& list) {
+  for (CObject* p : list) {
+    static_cast<CBlockObj*>(p)->m_pDoc = nullptr;
+    delete p;
+  }
+  list.RemoveAll();
+}
+
+void DeleteObjects(CObList& list) {
+  for (CObject* p : list) delete p;
+  list.RemoveAll();
+}
+
+}  // namespace
+
+std::vector<BYTE> WriteClipboardRecords(const CObList& blocks, const CObList& lines, const CObList& comments) {
+  InitDocumentClasses();
+  CMemFile file(4096);
+  CArchive ar(&file, CArchive::store | CArchive::bNoFlushOnDelete, kClipboardBufferSize);
+  WriteRecords(ar, blocks);
+  WriteRecords(ar, lines);
+  WriteRecords(ar, comments);
+  ar.Close();
+  return file.Detach();
+}
+
+BOOL ReadClipboardRecords(CFenraDoc* pSource, const BYTE* pData, size_t nSize, CObList& blocks, CObList& lines,
+                          CObList& comments, CString* pError) {
+  InitDocumentClasses();
+  CString message;
+  if (nSize > 0x7FFFFFFFu) {
+    message = u"The clipboard data are too large.";
+  } else {
+    try {
+      CMemFile file(pData, static_cast<UINT>(nSize));
+      CArchive ar(&file, CArchive::load | CArchive::bNoFlushOnDelete, kClipboardBufferSize);
+      ar.m_pDocument = pSource;
+      ReadRecords(ar, blocks, RUNTIME_CLASS(CBlockObj), u"blocks");
+      ReadRecords(ar, lines, RUNTIME_CLASS(CConnectLineObj), u"wires");
+      ReadRecords(ar, comments, RUNTIME_CLASS(CBlockComment), u"comments");
+      ar.Flush();
+      const ULONGLONG nLeft = file.GetLength() - std::min(file.GetLength(), file.GetPosition());
+      ar.Abort();
+      if (nLeft != 0)
+        throw CDocumentFileException(CString::Formatted(u"%d bytes are left after the last item",
+                                                        static_cast<int>(std::min<ULONGLONG>(nLeft, 0x7FFFFFFF))));
+      return TRUE;
+    } catch (const CDocumentFileException& e) {
+      message = u"The clipboard data are damaged and cannot be pasted: " + e.m_strReason + u".";
+    } catch (const CArchiveException& e) {
+      message = u"The clipboard data are damaged and cannot be pasted: " + e.GetErrorMessage();
+    } catch (const CException& e) {
+      message = e.GetErrorMessage();
+    } catch (const std::bad_alloc&) {
+      message = u"There is not enough memory to paste the clipboard data.";
+    } catch (const std::exception&) {
+      message = u"The clipboard data are damaged and cannot be pasted.";
+    }
+  }
+  DeleteBlocks(blocks);
+  DeleteObjects(lines);
+  DeleteObjects(comments);
+  if (pError) *pError = message;
+  return FALSE;
+}

@@ -1,0 +1,726 @@
+// Copy, Cut and Paste of the selected blocks with their wires and comments.
+// The records travel in the private clipboard format (ClipboardRecords.h);
+// a paste checks them against the target program's language, hardware and
+// limits, renumbers the blocks, reconnects the wires among them and places
+// the set at the last click. Window-free: tests copy and paste through
+// CopySelection and PasteRecords without a clipboard.
+#include <algorithm>
+#include <unordered_map>
+
+#include "blocks/BlockAnalog.h"
+#include "blocks/BlockComm.h"
+#include "blocks/BlockComment.h"
+#include "blocks/BlockIO.h"
+#include "blocks/BlockLadder.h"
+#include "blocks/ConnectLine.h"
+#include "blocks/PowerBus.h"
+#include "document/BlockKinds.h"
+#include "document/ClipboardRecords.h"
+#include "editor/FenraView.h"
+#include "platform/ui/Clipboard.h"
+#include "platform/ui/Resource.h"
+#include "platform/ui/WinApp.h"
+
+namespace {
+
+constexpr UINT IDS_TOO_MANY_BLOCKS = 336;
+constexpr UINT IDS_NO_RESOURCES = 612;
+constexpr int kMaxNamedBlocks = 256;
+// The renumbering table of one paste.
+constexpr int kMaxPastedBlocks = 3840;
+
+CBlockObj* AsBlock(CObject* p) { return static_cast<CBlockObj*>(p); }
+CConnectLineObj* AsLine(CObject* p) { return static_cast<CConnectLineObj*>(p); }
+CBlockComment* AsComment(CObject* p) { return static_cast<CBlockComment*>(p); }
+
+BOOL IsConnector(const CBlockObj* b) {
+  return b && (b->IsKindOf(RUNTIME_CLASS(CBlockMale)) || b->IsKindOf(RUNTIME_CLASS(CBlockFemale)));
+}
+int PartnerNumber(const CBlockObj* b) {
+  return b->IsKindOf(RUNTIME_CLASS(CBlockFemale)) ? b->m_nId - CONNECTOR_PARTNER_OFFSET
+                                                  : b->m_nId + CONNECTOR_PARTNER_OFFSET;
+}
+BOOL IsPowerBus(const CBlockObj* b) { return b && b->IsKindOf(RUNTIME_CLASS(CPowerBusObj)); }
+BOOL IsContactType(int t) { return t == BLOCK_TYPE_MAKE || t == BLOCK_TYPE_BREAK || t == BLOCK_TYPE_ACONTACT; }
+BOOL IsWifiType(int t) { return t >= BLOCK_TYPE_WIFIIN && t <= BLOCK_TYPE_WIFIAOUT; }
+
+template <class T>
+void AddOnce(CObList& list, T* p) {
+  if (p && !list.Find(p)) list.AddTail(p);
+}
+
+// The per-type limits of a paste: the type and the notice of its refusal.
+struct TypeLimit {
+  int nType;
+  UINT nNotice;
+};
+constexpr TypeLimit kTypeLimits[] = {
+    {600, 570}, {601, 579}, {602, 580}, {603, 583}, {604, 584}, {605, 571}, {606, 581},
+    {607, 582}, {608, 585}, {609, 586}, {610, 587}, {611, 605}, {701, 606}, {702, 616},
+    {703, 600}, {704, 600}, {705, 599}, {810, 592}, {812, 593}, {820, 624}, {911, 637},
+};
+
+// Drops the parameter references of a pasted block: each used reference is
+// cleared and the parameter it stood for reset.
+void DropReferences(CBlockObj* b) {
+  int* flags[4] = {&b->m_nOptH, &b->m_nOptI, &b->m_nOptJ, &b->m_nOptK};
+  auto* pAnalog = dynamic_cast<CBlockAnalog*>(b);
+  const int t = b->m_nType;
+  auto timeBase = [&](int i) {
+    if (i == 0) b->m_nRef1Base = 0, b->m_nTime1Low = b->m_nTime1High = 0, b->m_nTime1Base = 2;
+    else if (i == 1) b->m_nRef2Base = 0, b->m_nTime2Low = b->m_nTime2High = 0, b->m_nTime2Base = 2;
+    else if (i == 2) b->m_nTime3Low = b->m_nTime3High = 0;
+    else b->m_nTime4Low = b->m_nTime4High = 0;
+  };
+  auto highWords = [&](int i) {
+    int* high[4] = {&b->m_nTime1High, &b->m_nTime2High, &b->m_nTime3High, &b->m_nTime4High};
+    *high[i] = 0;
+  };
+  for (int i = 0; i < 4; ++i) {
+    if (!*flags[i]) continue;
+    *flags[i] = 0;
+    b->m_pRefBlock[i] = nullptr;
+    switch (t) {
+      case BLOCK_TYPE_COUNTER:
+      case BLOCK_TYPE_ARRMXIV:
+      case BLOCK_TYPE_ENCODER:
+        if (i == 0) b->m_nTime1High = 0;
+        else if (i == 1) b->m_nTime2High = t == BLOCK_TYPE_COUNTER ? 0 : 1;
+        break;
+      case BLOCK_TYPE_HCOUNTER:
+      case BLOCK_TYPE_MATHERR:
+      case BLOCK_TYPE_MEM:
+        if (i == 0) b->m_nTime1Low = b->m_nTime1High = 0;
+        break;
+      case BLOCK_TYPE_THTRG:
+        if (i == 0) b->m_nTime2Low = b->m_nTime2High = 0;
+        break;
+      case BLOCK_TYPE_PWM:
+      case BLOCK_TYPE_DPR:
+      case BLOCK_TYPE_DDR:
+      case BLOCK_TYPE_PLR:
+      case BLOCK_TYPE_CPG:
+        if (i == 0) timeBase(0);
+        break;
+      case BLOCK_TYPE_MPLR:
+      case BLOCK_TYPE_RPR:
+      case BLOCK_TYPE_APG:
+      case BLOCK_TYPE_RG:
+        if (i < 2) timeBase(i);
+        break;
+      case BLOCK_TYPE_MFS:
+        timeBase(i);
+        break;
+      case BLOCK_TYPE_SLS:
+        if (i > 0) timeBase(i);
+        break;
+      case BLOCK_TYPE_AMUX:
+      case BLOCK_TYPE_AMATH:
+        highWords(i);
+        break;
+      case BLOCK_TYPE_MAXMIN:
+        if (i == 1 && pAnalog) pAnalog->m_nThreshold2 = 0;
+        else highWords(i);
+        break;
+      case BLOCK_TYPE_ROL:
+      case BLOCK_TYPE_ROR:
+      case BLOCK_TYPE_SHL:
+      case BLOCK_TYPE_SHR:
+      case BLOCK_TYPE_RAND:
+        if (i == 0) b->m_nTime1High = 1;
+        break;
+      case BLOCK_TYPE_ANDM:
+      case BLOCK_TYPE_ORM:
+      case BLOCK_TYPE_NOTM:
+      case BLOCK_TYPE_NANDM:
+      case BLOCK_TYPE_NORM:
+      case BLOCK_TYPE_XORM:
+      case BLOCK_TYPE_ACMXIV:
+      case BLOCK_TYPE_MOD:
+      case BLOCK_TYPE_REM:
+      case BLOCK_TYPE_WORD2BIT:
+        if (i == 0) b->m_nTime1High = 0;
+        break;
+      case BLOCK_TYPE_LOG:
+      case BLOCK_TYPE_FIX:
+      case BLOCK_TYPE_ROUND:
+        if (i == 0) b->m_nTime1Base = 0;
+        break;
+      case BLOCK_TYPE_PTO:
+      case BLOCK_TYPE_PTOE:
+        if (i == 0) b->m_nTime3High = 0;
+        else if (i == 1) b->m_nTime2High = 0;
+        break;
+      case BLOCK_TYPE_SMC:
+      case BLOCK_TYPE_SMCE:
+        if (i == 0) b->m_nTime3High = 0;
+        else if (i == 1) b->m_nTime2High = 20;
+        break;
+      default:
+        if (pAnalog) {
+          if (i == 0) pAnalog->m_nThreshold1 = 0;
+          else if (i == 1) pAnalog->m_nThreshold2 = 0;
+          else highWords(i);
+        }
+        break;
+    }
+  }
+}
+
+// What a paste knows of the program it was copied from.
+struct SourceInfo {
+  const CFenraDoc* pDoc = nullptr;
+  int nLanguage = LANGUAGE_FBD;
+  WORD wModel = 0;
+  WORD wMinFirmware = 0;
+  int nCharSet1 = 0;
+  int nCharSet2 = 0;
+};
+
+SourceInfo DescribeSource(const CFenraDoc& target, const CObList& blocks) {
+  SourceInfo s;
+  if (const CFenraDoc* p = g_pClipboardSourceDoc) {
+    s.pDoc = p;
+    s.nLanguage = p->m_nLanguage;
+    s.wModel = p->m_hardware.m_wModel;
+    s.wMinFirmware = p->m_hardware.m_wMinFirmware;
+    s.nCharSet1 = p->m_nCharSet1;
+    s.nCharSet2 = p->m_nCharSet2;
+    return s;
+  }
+  // The program copied from is gone: ladder elements tell the language, and
+  // the hardware checks always run.
+  s.nLanguage = LANGUAGE_FBD;
+  for (CObject* o : blocks) {
+    const int t = AsBlock(o)->m_nType;
+    if (t >= BLOCK_TYPE_MAKE && t <= BLOCK_TYPE_AOUTLAD) s.nLanguage = LANGUAGE_LAD;
+  }
+  s.wModel = target.m_hardware.m_wModel;
+  s.wMinFirmware = 0xFFFF;
+  s.nCharSet1 = target.m_nCharSet1;
+  s.nCharSet2 = target.m_nCharSet2;
+  return s;
+}
+
+CString TypeName(int nType) {
+  CString title;
+  if (g_blockTypeTitles.Lookup(nType, title)) return u" " + title;
+  return CString();
+}
+
+// The hardware checks of one block: TRUE (with *pLanguage set) when the
+// block is not available at all; otherwise a message in *pHardware when the
+// block asks for more than the target offers.
+void CheckHardware(const CBlockObj* b, BOOL* pLanguage, CString* pHardware) {
+  const int t = b->m_nType;
+  const int nB = b->m_nId - FIRST_FUNCTION_BLOCK_NUMBER;
+  const CString name = TypeName(t);
+  if (t == BLOCK_TYPE_FKEY || t == BLOCK_TYPE_AC || t == BLOCK_TYPE_SW || (t >= 815 && t <= 879) ||
+      b->IsKindOf(RUNTIME_CLASS(CBlockDataLog)) || b->IsKindOf(RUNTIME_CLASS(CBlockMSGTEXT))) {
+    *pLanguage = TRUE;
+    return;
+  }
+  if (b->IsKindOf(RUNTIME_CLASS(CBlockShift))) {
+    if (b->m_nId - 1000 > 15)
+      *pHardware = CString::Formatted(AfxLoadString(617).GetString(), b->m_nLinkId / 16, b->m_nLinkId % 16, name);
+  } else if (b->IsKindOf(RUNTIME_CLASS(CBlockIn))) {
+    if ((b->m_nId - 100) % 32 > 15)
+      *pHardware = CString::Formatted(AfxLoadString(643).GetString(), u"I", b->m_nLinkId / 32, b->m_nLinkId % 32, name);
+  } else if (b->IsKindOf(RUNTIME_CLASS(CBlockOut))) {
+    if ((b->m_nId - 600) % 16 > 7)
+      *pHardware = CString::Formatted(AfxLoadString(643).GetString(), u"Q", b->m_nLinkId / 16, b->m_nLinkId % 16, name);
+  } else if (t == BLOCK_TYPE_WT) {
+    if (b->m_nOptD) *pHardware = CString::Formatted(AfxLoadString(625).GetString(), nB);
+  } else if (t == BLOCK_TYPE_YT) {
+    if (b->m_nOptG != 2000 || b->m_nOptF != 2099)
+      *pHardware = CString::Formatted(AfxLoadString(626).GetString(), nB, 2000, 2099);
+    else if (!b->m_nOptE)
+      *pHardware = CString::Formatted(AfxLoadString(627).GetString(), nB);
+    else if (b->m_nOptD)
+      *pHardware = CString::Formatted(AfxLoadString(625).GetString(), nB);
+  } else if (t == BLOCK_TYPE_COUNTER) {
+    if (b->m_nStartValue) *pHardware = CString::Formatted(AfxLoadString(628).GetString(), nB, name);
+  } else if (t == BLOCK_TYPE_HCOUNTER) {
+    if (b->m_nTime1Low >= 1 || b->m_nTime2Low >= 1)
+      *pHardware = CString::Formatted(AfxLoadString(630).GetString(), nB, name);
+  } else if (t == BLOCK_TYPE_AWDOG) {
+    auto* a = dynamic_cast<const CBlockAnalog*>(b);
+    if (a && a->m_nThreshold1 != a->m_nThreshold2)
+      *pHardware = CString::Formatted(AfxLoadString(629).GetString(), nB, name);
+  } else if (t == BLOCK_TYPE_SREG) {
+    if (b->m_nOptN != 0) *pHardware = CString::Formatted(AfxLoadString(622).GetString(), nB, name);
+  }
+}
+
+}  // namespace
+
+// ---- copy -----------------------------------------------------------------------
+
+BOOL CFenraView::CanCopy() const {
+  const CFenraDoc* pDoc = GetDocument();
+  return pDoc && !pDoc->m_bSimulating && (!m_selBlocks.IsEmpty() || !m_selComments.IsEmpty());
+}
+
+void CFenraView::OnUpdateEditCopy(CCmdUI* pCmdUI) { pCmdUI->Enable(CanCopy()); }
+
+void CFenraView::CompleteConnectorPairs() {
+  CFenraDoc* pDoc = GetDocument();
+  if (!pDoc) return;
+  auto partnerOf = [&](CBlockObj* c) { return pDoc->FindBlockByNumber(PartnerNumber(c)); };
+  auto takePair = [&](CBlockObj* c) {
+    CBlockObj* pPartner = partnerOf(c);
+    if (pPartner && !pPartner->m_bSelected) SelectObject(pPartner);
+    for (CBlockObj* x : {c, pPartner}) {
+      CConnectLineObj* w = x ? pDoc->FindConnectorLine(x) : nullptr;
+      if (w && !w->m_bSelected) SelectObject(w);
+    }
+  };
+  CObList blocks;
+  for (CObject* o : m_selBlocks) blocks.AddTail(o);
+  for (CObject* o : blocks) {
+    CBlockObj* c = AsBlock(o);
+    if (!IsConnector(c)) continue;
+    if (IsConnectorPairCovered(c)) takePair(c);
+    else DeselectObject(c);
+  }
+  CObList lines;
+  for (CObject* o : m_selLines) lines.AddTail(o);
+  for (CObject* o : lines) {
+    CConnectLineObj* w = AsLine(o);
+    CBlockObj* c = w->m_pDstBlock;
+    if (!IsConnector(c)) continue;
+    if (IsConnectorPairCovered(c)) {
+      if (!c->m_bSelected) SelectObject(c);
+      takePair(c);
+    } else {
+      DeselectObject(w);
+    }
+  }
+}
+
+std::vector<BYTE> CFenraView::CopySelection() {
+  g_pClipboardSourceDoc = GetDocument();
+  CompleteConnectorPairs();
+  InvalidateView();
+  return WriteClipboardRecords(m_selBlocks, m_selLines, m_selComments);
+}
+
+void CFenraView::OnEditCopy() {
+  if (!CanCopy()) return;
+  COleDataSource source;
+  source.CacheData(RegisterClipboardFormat(CLIPBOARD_FORMAT_LOGIC), CopySelection());
+  source.SetClipboard();
+}
+
+void CFenraView::OnEditCut() {
+  if (!CanCopy()) return;
+  OnEditCopy();
+  OnEditClear();
+}
+
+// ---- paste: counters over the pasted blocks -------------------------------------
+
+void CFenraView::ApplyPastedMemorySizes() {
+  const CFenraDoc* pDoc = GetDocument();
+  const bool bLarge = pDoc->m_hardware.m_wModel >= 0x5188;
+  for (CObject* o : m_selBlocks) {
+    CBlockObj* b = AsBlock(o);
+    WORD w = 0;
+    if (b->m_nType == BLOCK_TYPE_YT) w = bLarge ? 14 : 8;
+    else if (b->m_nType == BLOCK_TYPE_SREG) w = bLarge ? 16 : 12;
+    else if (b->m_nType == BLOCK_TYPE_MW) w = bLarge ? 22 : 18;
+    if (w && b->m_wMemSize != w) b->m_wMemSize = w;
+  }
+}
+
+int CFenraView::SumPastedMemory() const {
+  int n = 0;
+  for (CObject* o : m_selBlocks)
+    if (CFenraDoc::GetBlockCategory(AsBlock(o)->m_nType) == 2) n += AsBlock(o)->m_wMemSize;
+  return n;
+}
+
+int CFenraView::CountPastedNamedBlocks() const {
+  int n = 0;
+  for (CObject* o : m_selBlocks)
+    if (CFenraDoc::GetBlockCategory(AsBlock(o)->m_nType) == 2 && !AsBlock(o)->m_strName.IsEmpty()) ++n;
+  return n;
+}
+
+int CFenraView::CountPastedFunctionBlocks() const {
+  int n = 0;
+  for (CObject* o : m_selBlocks) {
+    const int id = AsBlock(o)->m_nId;
+    if (id >= FIRST_FUNCTION_BLOCK_NUMBER && id <= LAST_FUNCTION_BLOCK_NUMBER) ++n;
+  }
+  return n;
+}
+
+int CFenraView::CountPastedOfType(int nType) const {
+  int n = 0;
+  for (CObject* o : m_selBlocks)
+    if (AsBlock(o)->m_nType == nType) ++n;
+  return n;
+}
+
+CBlockObj* CFenraView::FindPastedBlock(int nId) const {
+  for (CObject* o : m_selBlocks)
+    if (AsBlock(o)->m_nId == nId) return AsBlock(o);
+  return nullptr;
+}
+
+// ---- paste: the checks ------------------------------------------------------------
+
+BOOL CFenraView::PasteFromArchive(CString* pMessage, BOOL* pConnections) {
+  const CFenraDoc* pDoc = GetDocument();
+  const SourceInfo src = DescribeSource(*pDoc, m_selBlocks);
+  *pConnections = TRUE;
+  pMessage->Empty();
+  const BOOL bWires = !m_selLines.IsEmpty();
+  auto touchesBus = [&] {
+    for (CObject* o : m_selLines)
+      if (IsPowerBus(AsLine(o)->m_pSrcBlock) || IsPowerBus(AsLine(o)->m_pDstBlock)) return TRUE;
+    return FALSE;
+  };
+  if (!pDoc->IsLadder()) {
+    if (bWires && src.nLanguage == LANGUAGE_LAD && touchesBus()) {
+      *pMessage = u"Only texts can be copied";
+      return FALSE;
+    }
+  } else if (bWires) {
+    if (src.nLanguage != LANGUAGE_LAD) {
+      if (AfxMessageBox(u"Cannot transfer connections from FBD to LAD.\nPaste the clipboard content without connections?",
+                        MB_YESNO | MB_ICONQUESTION) != IDYES)
+        return FALSE;
+      *pConnections = FALSE;
+    } else if (touchesBus()) {
+      *pMessage = u"Only texts can be copied(Line connects with Power Bus cannot be copied!)";
+      return FALSE;
+    }
+  }
+
+  const BOOL bHardwareChecks = pDoc->m_hardware.m_wMinFirmware < src.wMinFirmware;
+  CString language, hardware;
+  for (CObject* o : m_selBlocks) {
+    const CBlockObj* b = AsBlock(o);
+    const int t = b->m_nType;
+    BOOL bEntry = FALSE;
+    if (IsWifiType(t)) {
+      bEntry = src.wModel == 0x5288 && pDoc->m_hardware.m_wModel != 0x5288;
+    } else if (!pDoc->IsLadder() && t >= BLOCK_TYPE_MAKE && t <= BLOCK_TYPE_AOUTLAD) {
+      bEntry = TRUE;
+    } else if (pDoc->IsLadder() && ((t >= 600 && t <= 610) || t == 300 || t == 302 || (t >= 304 && t <= 307))) {
+      bEntry = TRUE;
+    } else if (pDoc->IsLadder() && IsContactType(t) && src.pDoc && src.pDoc->FindBlockByNumber(b->m_nLinkId) &&
+               !FindPastedBlock(b->m_nLinkId) && !pDoc->FindBlockByNumber(b->m_nLinkId)) {
+      bEntry = TRUE;
+    } else if (bHardwareChecks) {
+      CheckHardware(b, &bEntry, &hardware);
+    }
+    if (bEntry) {
+      const CString ref = src.pDoc ? src.pDoc->FormatBlockReference(b) : pDoc->FormatBlockReference(b);
+      language += u"\n-" + ref + TypeName(t);
+    }
+  }
+  if (!language.IsEmpty()) {
+    *pMessage =
+        u"Insertion is not allowed.\nThe following Blocks are not available in the current programming language:\n" +
+        language;
+    return FALSE;
+  }
+  if (!hardware.IsEmpty()) {
+    *pMessage = u"Insufficient Resources to paste the blocks.\n" + hardware;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+UINT CFenraView::CheckPasteLimits() const {
+  const CFenraDoc* pDoc = GetDocument();
+  if (m_selBlocks.GetCount() > kMaxPastedBlocks) return IDS_NO_RESOURCES;
+  if (CountPastedFunctionBlocks() + pDoc->CountNumberedBlocks() > MAX_FUNCTION_BLOCKS) return IDS_TOO_MANY_BLOCKS;
+  if (CountPastedNamedBlocks() + pDoc->CountNamedBlocks() > kMaxNamedBlocks) return IDS_NO_RESOURCES;
+  if (SumPastedMemory() + pDoc->GetUsedProgramMemory() > PROGRAM_MEMORY_LIMIT) return IDS_NO_RESOURCES;
+  auto countLinks = [&](int nFirst, int nLast) {
+    int n = 0;
+    for (CObject* o : m_selBlocks)
+      if (AsBlock(o)->m_nLinkId >= nFirst && AsBlock(o)->m_nLinkId <= nLast) ++n;
+    return n;
+  };
+  for (const TypeLimit& lim : kTypeLimits) {
+    BlockTypeTally tally;
+    tally.nType = lim.nType;
+    tally.nNewBlocks = CountPastedOfType(lim.nType);
+    if (!tally.nNewBlocks) continue;
+    if (!pDoc->CanAddBlocks(lim.nType, &tally)) return lim.nNotice;
+    if (lim.nType == BLOCK_TYPE_RELAYCOIL || lim.nType == BLOCK_TYPE_INVOUT) {
+      if (countLinks(600, 727) + tally.nLinks[0] > 128 || countLinks(1316, 1827) + tally.nLinks[1] > 512 ||
+          countLinks(4800, 4927) + tally.nLinks[2] > 128)
+        return lim.nNotice;
+    } else if (lim.nType == BLOCK_TYPE_AOUTLAD) {
+      if (countLinks(4230, 4261) + tally.nLinks[0] > 32 || countLinks(4288, 4799) + tally.nLinks[1] > 512)
+        return lim.nNotice;
+    }
+  }
+  return 0;
+}
+
+// ---- paste ------------------------------------------------------------------------------
+
+BOOL CFenraView::ReadClipboardArchive(const BYTE* pData, size_t nSize, CString* pError) {
+  return ReadClipboardRecords(g_pClipboardSourceDoc, pData, nSize, m_selBlocks, m_selLines, m_selComments, pError);
+}
+
+void CFenraView::DiscardPasted() {
+  for (CObject* o : m_selBlocks) {
+    AsBlock(o)->m_pDoc = nullptr;
+    delete o;
+  }
+  for (CObject* o : m_selLines) delete o;
+  for (CObject* o : m_selComments) delete o;
+  m_selBlocks.RemoveAll();
+  m_selLines.RemoveAll();
+  m_selComments.RemoveAll();
+  // What was selected before in the document is the selection again.
+  SyncSelectionLists();
+}
+
+BOOL CFenraView::PasteRecords(const BYTE* pData, size_t nSize) {
+  CFenraDoc* pDoc = GetDocument();
+  if (!pDoc) return FALSE;
+  InvalidateView();
+  m_selBlocks.RemoveAll();
+  m_selLines.RemoveAll();
+  m_selComments.RemoveAll();
+  CString error;
+  if (!ReadClipboardArchive(pData, nSize, &error)) {
+    SyncSelectionLists();
+    AfxMessageBox(error, MB_ICONSTOP);
+    return FALSE;
+  }
+  ApplyPastedMemorySizes();
+  BOOL bConnections = TRUE;
+  if (!PasteFromArchive(&error, &bConnections)) {
+    DiscardPasted();
+    if (!error.IsEmpty()) AfxMessageBox(error, MB_ICONINFORMATION);
+    return FALSE;
+  }
+  if (const UINT nNotice = CheckPasteLimits()) {
+    DiscardPasted();
+    CString text = AfxLoadString(nNotice);
+    if (nNotice == IDS_TOO_MANY_BLOCKS) text = CString::Formatted(text.GetString(), MAX_FUNCTION_BLOCKS);
+    AfxMessageBox(text, MB_ICONSTOP);
+    return FALSE;
+  }
+  const SourceInfo src = DescribeSource(*pDoc, m_selBlocks);
+
+  // Step 9: nothing of the document stays selected.
+  for (CObject* o : pDoc->m_blockList) AsBlock(o)->m_bSelected = 0;
+  for (CObject* o : pDoc->m_lineList) AsLine(o)->m_bSelected = 0;
+  for (CObject* o : pDoc->m_commentList) AsComment(o)->m_bSelected = 0;
+  m_pCurBlock = nullptr;
+  m_pCurLine = nullptr;
+  m_pCurComment = nullptr;
+
+  // Contacts that name a pasted coil, analog output or function block follow
+  // it to its new number.
+  const BOOL bLadder = pDoc->IsLadder();
+  for (CObject* o : m_selBlocks) {
+    CBlockObj* b = AsBlock(o);
+    b->m_pWorkBlock = nullptr;
+    const int nLink = b->m_nLinkId;
+    if (bLadder && IsContactType(b->m_nType) &&
+        ((nLink >= 21000 && nLink <= 21767) || (nLink >= 22000 && nLink <= 22543) ||
+         (nLink >= FIRST_FUNCTION_BLOCK_NUMBER && nLink <= LAST_FUNCTION_BLOCK_NUMBER)))
+      b->m_pWorkBlock = FindPastedBlock(nLink);
+  }
+
+  m_ptPasteOrigin = {0, 0};
+  auto widen = [&](POINT p) {
+    if (m_ptPasteOrigin.x == 0 && m_ptPasteOrigin.y == 0) {
+      m_ptPasteOrigin = p;
+    } else {
+      m_ptPasteOrigin.x = std::min(m_ptPasteOrigin.x, p.x);
+      m_ptPasteOrigin.y = std::min(m_ptPasteOrigin.y, p.y);
+    }
+  };
+  MarkTextSlotsInUse();
+  BOOL bRegisterUsed[4] = {};
+  for (CObject* o : pDoc->m_blockList)
+    if (AsBlock(o)->m_nType == BLOCK_TYPE_SREG && AsBlock(o)->m_nOptN >= 0 && AsBlock(o)->m_nOptN < 4)
+      bRegisterUsed[AsBlock(o)->m_nOptN] = TRUE;
+
+  std::unordered_map<int, int> renumbered;  // old number -> new number, the first pasted block's
+  std::unordered_map<int, CBlockObj*> byNewNumber;
+  CObList added;
+  for (POSITION pos = m_selBlocks.GetHeadPosition(); pos;) {
+    const POSITION at = pos;
+    CBlockObj* b = AsBlock(m_selBlocks.GetNext(pos));
+    widen(b->m_ptPos);
+    const int nOld = b->m_nId;
+    if (IsMessageTextBlock(b)) {
+      int& slot = b->m_nPulseCount;
+      if (slot < 0 || slot >= TEXT_SLOTS || m_bTextSlotUsed[slot]) {
+        slot = static_cast<int>(std::find(m_bTextSlotUsed, m_bTextSlotUsed + TEXT_SLOTS, FALSE) - m_bTextSlotUsed);
+        if (slot >= TEXT_SLOTS) slot = 0;
+      }
+      m_bTextSlotUsed[slot] = TRUE;
+    }
+    if (b->m_nType == BLOCK_TYPE_SREG) {
+      int r = 0;
+      while (r < 3 && bRegisterUsed[r]) ++r;
+      b->m_nOptN = r;
+      bRegisterUsed[r] = TRUE;
+    }
+    DropReferences(b);
+    b->m_bSelected = 1;
+    BOOL bAdded;
+    if (CFenraDoc::GetBlockCategory(b->m_nType) == 1) {
+      bAdded = pDoc->AddPastedBlock(b);
+    } else {
+      if (bLadder) {
+        if (!b->IsKindOf(RUNTIME_CLASS(CBlockFemale))) b->m_nPinKind[BLOCK_FIRST_OUTPUT] = PIN_NONE;
+      } else if (b->m_nPinKind[BLOCK_FIRST_OUTPUT] == PIN_NONE && b->m_nType != BLOCK_TYPE_WIFIOUT &&
+                 b->m_nType != BLOCK_TYPE_WIFIAOUT) {
+        b->m_nPinKind[BLOCK_FIRST_OUTPUT] = PIN_DIGITAL;
+      }
+      bAdded = pDoc->AddBlock(b);
+    }
+    if (!bAdded) {
+      // No number of its range is free (the limits are checked above, so only
+      // odd data get here): the block is left out.
+      m_selBlocks.RemoveAt(at);
+      b->m_pDoc = nullptr;
+      delete b;
+      continue;
+    }
+    added.AddTail(b);
+    renumbered.emplace(nOld, b->m_nId);
+    byNewNumber.emplace(b->m_nId, b);
+    for (int i = 0; i < BLOCK_MAX_INPUTS; ++i)
+      if (b->m_nSrcId[i] > 99) b->m_nSrcId[i] = SRC_UNCONNECTED;
+    for (int i = BLOCK_FIRST_OUTPUT; i < BLOCK_PIN_COUNT; ++i) b->m_nSrcId[i] = 0;
+    auto* pText = dynamic_cast<CBlockMSGTEXT*>(b);
+    if (pText && pDoc->m_hardware.GetSeries() > 80) {
+      auto clearWide = [](CString (&cells)[CBlockMSGTEXT::ROWS][CBlockMSGTEXT::COLUMNS]) {
+        for (int i = 0; i < 96 && i < CBlockMSGTEXT::ROWS * CBlockMSGTEXT::COLUMNS; ++i) {
+          CString& s = cells[i / CBlockMSGTEXT::COLUMNS][i % CBlockMSGTEXT::COLUMNS];
+          if (!s.IsEmpty() && s[0] >= 0x80) s.Empty();
+        }
+      };
+      if (src.nCharSet1 != pDoc->m_nCharSet1) clearWide(pText->m_strCell);
+      if (src.nCharSet2 != pDoc->m_nCharSet2) clearWide(pText->m_strCell2);
+    }
+  }
+  if (bLadder) {
+    for (CObject* o : m_selBlocks) {
+      CBlockObj* b = AsBlock(o);
+      if (b->m_pWorkBlock && b->m_nLinkId != b->m_pWorkBlock->m_nId) {
+        b->m_nLinkId = b->m_pWorkBlock->m_nId;
+        b->m_pWorkBlock = nullptr;
+      }
+    }
+  }
+
+  // Wires between two pasted blocks come along with a fresh route.
+  const BOOL bLinesToo = !added.IsEmpty() && bConnections;
+  auto pastedAt = [&](int nOld) -> CBlockObj* {
+    const auto it = renumbered.find(nOld);
+    if (it == renumbered.end()) return nullptr;
+    const auto jt = byNewNumber.find(it->second);
+    return jt == byNewNumber.end() ? nullptr : jt->second;
+  };
+  for (POSITION pos = m_selLines.GetHeadPosition(); pos;) {
+    const POSITION at = pos;
+    CConnectLineObj* w = AsLine(m_selLines.GetNext(pos));
+    CBlockObj* pStart = bLinesToo ? pastedAt(w->m_nSrcId) : nullptr;
+    CBlockObj* pEnd = bLinesToo ? pastedAt(w->m_nDstId) : nullptr;
+    RECT rs{}, re{};
+    if (!pStart || !pEnd || !pDoc->GetPinPoint(&rs, pStart, w->m_nSrcPin) ||
+        !pDoc->GetPinPoint(&re, pEnd, w->m_nDstPin)) {
+      m_selLines.RemoveAt(at);
+      delete w;
+      continue;
+    }
+    w->m_pDocument = pDoc;
+    w->m_pSrcBlock = pStart;
+    w->m_pDstBlock = pEnd;
+    w->m_nSrcId = pStart->m_nId;
+    w->m_nDstId = pEnd->m_nId;
+    const POINT a = {(rs.left + rs.right) / 2, (rs.top + rs.bottom) / 2};
+    const POINT e = {(re.left + re.right) / 2, (re.top + re.bottom) / 2};
+    const int xMid = (a.x + e.x) / 2;
+    w->m_ptStart = a;
+    w->m_ptEnd = e;
+    w->m_route.RemoveAll();
+    for (POINT p : {a, POINT{xMid, a.y}, POINT{xMid, e.y}, e}) {
+      w->m_route.Add(p);
+      m_ptPasteOrigin.x = std::min(m_ptPasteOrigin.x, p.x);
+      m_ptPasteOrigin.y = std::min(m_ptPasteOrigin.y, p.y);
+    }
+    w->m_junctions.SetSize(w->m_route.GetSize());
+    for (int i = 0; i < w->m_junctions.GetSize(); ++i) w->m_junctions[i] = {ROUTE_POINT_UNUSED, ROUTE_POINT_UNUSED};
+    w->m_bEndDrag = 0;
+    pEnd->m_nSrcId[w->m_nDstPin] = pStart->m_nId;
+    pStart->m_nSrcId[w->m_nSrcPin] = pEnd->m_nId;
+    w->m_bSelected = 1;
+    pDoc->AddLine(w);
+  }
+  for (CObject* o : m_selComments) {
+    CBlockComment* c = AsComment(o);
+    widen(c->m_ptPos);
+    c->m_bSelected = 1;
+    pDoc->AddComment(c);
+  }
+
+  // The set's top-left corner goes to the last click.
+  m_ptKeyRef = (m_ptLastClick.x == 0 && m_ptLastClick.y == 0) ? m_ptPasteOrigin : m_ptLastClick;
+  MoveSelection(m_ptLastClick.x - m_ptPasteOrigin.x, m_ptLastClick.y - m_ptPasteOrigin.y, nullptr);
+  KeepSelectionInArea(m_ptLastClick.x, m_ptLastClick.y);
+  for (CObject* o : pDoc->m_lineList) AsLine(o)->m_bVisited = 0;
+
+  // The sheet grows to hold the set.
+  LONG mx = 0, my = 0;
+  for (CObject* o : m_selBlocks) {
+    mx = std::max<LONG>(mx, AsBlock(o)->m_ptPos.x + AsBlock(o)->m_nWidth);
+    my = std::max<LONG>(my, AsBlock(o)->m_ptPos.y + AsBlock(o)->m_nHeight);
+  }
+  for (CObject* o : m_selLines)
+    for (int i = 0; i < AsLine(o)->m_route.GetSize(); ++i) {
+      mx = std::max<LONG>(mx, AsLine(o)->m_route[i].x);
+      my = std::max<LONG>(my, AsLine(o)->m_route[i].y);
+    }
+  for (CObject* o : m_selComments) {
+    mx = std::max<LONG>(mx, AsComment(o)->m_ptPos.x + AsComment(o)->m_size.cx);
+    my = std::max<LONG>(my, AsComment(o)->m_ptPos.y + AsComment(o)->m_size.cy);
+  }
+  const SIZE page = pDoc->m_sizePage;
+  if (page.cx > 0 && page.cy > 0 && (page.cx < mx || page.cy < my)) {
+    pDoc->m_nPageLayout[0] = std::max<int>(pDoc->m_nPageLayout[0], mx / page.cx + 1);
+    pDoc->m_nPageLayout[1] = std::max<int>(pDoc->m_nPageLayout[1], my / page.cy + 1);
+    pDoc->m_rcDiagram.right = pDoc->m_rcDiagram.left + page.cx * pDoc->m_nPageLayout[0];
+    pDoc->m_rcDiagram.bottom = pDoc->m_rcDiagram.top + page.cy * pDoc->m_nPageLayout[1];
+    UpdateScrollSizes();
+  }
+  SaveUndoSnapshot();
+  pDoc->SetModifiedFlag(TRUE);
+  InvalidateView();
+  return TRUE;
+}
+
+BOOL CFenraView::CanPaste() const {
+  const CFenraDoc* pDoc = GetDocument();
+  if (!pDoc || pDoc->m_bSimulating) return FALSE;
+  COleDataObject data;
+  return data.AttachClipboard() && data.IsDataAvailable(RegisterClipboardFormat(CLIPBOARD_FORMAT_LOGIC));
+}
+
+void CFenraView::OnUpdateEditPaste(CCmdUI* pCmdUI) { pCmdUI->Enable(CanPaste()); }
+
+void CFenraView::OnEditPaste() {
+  if (!CanPaste()) return;
+  COleDataObject data;
+  std::vector<BYTE> bytes;
+  if (!data.AttachClipboard() || !data.GetData(RegisterClipboardFormat(CLIPBOARD_FORMAT_LOGIC), bytes)) return;
+  PasteRecords(bytes.data(), bytes.size());
+}

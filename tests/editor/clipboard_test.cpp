@@ -1,0 +1,460 @@
+// Copy and paste without a window: the records a copy makes, the pasted
+// blocks with fresh numbers and their internal wires, the refusals by
+// language, hardware and limits, the placement at the last click, and
+// damaged clipboard data.
+#include <filesystem>
+#include <fstream>
+
+#include "blocks/BlockComment.h"
+#include "document/ClipboardRecords.h"
+#include "document/DocFile.h"
+#include "draw_fixture.h"
+#include "fuzz/paste_entry.h"
+#include "platform/ui/Resource.h"
+#include "res/ResourceScripts.h"
+
+using namespace drawtest;
+
+namespace {
+
+struct Program : Scene {
+  explicit Program(int nLanguage = LANGUAGE_FBD, WORD wModel = 0x5188) : Scene(nLanguage, wModel) {}
+  POINT Pin(CBlockObj* b, int nPin) {
+    RECT rc{};
+    EXPECT_TRUE(doc.GetPinPoint(&rc, b, nPin));
+    return {(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
+  }
+  CConnectLineObj* Connect(CBlockObj* a, int na, CBlockObj* b, int nb) {
+    const POINT p = Pin(a, na), q = Pin(b, nb);
+    view.ConnectPins(p.x, p.y, nullptr, -1, FALSE);
+    view.ConnectPins(q.x, q.y, nullptr, -1, FALSE);
+    return static_cast<CConnectLineObj*>(doc.m_lineList.GetTail());
+  }
+  void SelectAll() { view.OnEditSelectAll(); }
+  void Select(std::initializer_list<CBlockObj*> blocks) {
+    view.ClearSelection(SELECTION_ALL);
+    for (CBlockObj* b : blocks) view.SelectObject(b);
+    for (CObject* o : doc.m_lineList) {
+      auto* w = static_cast<CConnectLineObj*>(o);
+      if (w->m_pSrcBlock && w->m_pSrcBlock->m_bSelected && w->m_pDstBlock && w->m_pDstBlock->m_bSelected)
+        view.SelectObject(w);
+    }
+  }
+  BOOL Paste(const std::vector<BYTE>& bytes) { return view.PasteRecords(bytes.data(), bytes.size()); }
+  std::vector<BYTE> Saved() {
+    CMemFile f;
+    WriteDocument(doc, f);
+    return f.Detach();
+  }
+  int Blocks() const { return doc.m_blockList.GetCount(); }
+  int Lines() const { return doc.m_lineList.GetCount(); }
+};
+
+class Clipboard : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    CTestAnswers::Enable(true);
+    CTestAnswers::Reset();
+    if (AfxLoadString(612).IsEmpty())
+      for (const char* const* p = FenraResourceScripts(); *p; ++p) AfxGetResources().LoadScript(*p, nullptr);
+  }
+  void TearDown() override {
+    CTestAnswers::Reset();
+    CTestAnswers::Enable(false);
+  }
+  static std::vector<CModalRecord> Boxes() { return CTestAnswers::Shown(CModalRecord::MessageBox); }
+};
+
+// In -> AND(0), In -> AND(1), AND -> Out: five blocks, three wires.
+struct Source : Program {
+  Source() {
+    i1 = Add(BLOCK_TYPE_IN, 40, 60);
+    i2 = Add(BLOCK_TYPE_IN, 40, 140);
+    gate = Add(BLOCK_TYPE_AND, 160, 90);
+    q = Add(BLOCK_TYPE_OUT, 300, 90);
+    timer = Add(BLOCK_TYPE_DPR, 160, 220);
+    timer->m_nTime1Low = 37;
+    timer->m_strName = u"T";
+    Connect(i1, 10, gate, 0);
+    Connect(i2, 10, gate, 1);
+    Connect(gate, 10, q, 0);
+  }
+  CBlockObj *i1, *i2, *gate, *q, *timer;
+};
+
+// A block's record with what a paste may change taken out: numbers,
+// position, links, the sources of its pins as positions in its list.
+std::vector<BYTE> NormalisedRecord(CBlockObj* b, const CFenraDoc& doc) {
+  std::unique_ptr<CBlockObj> c(static_cast<CBlockObj*>(b->GetRuntimeClass()->CreateObject()));
+  CObList one, none;
+  one.AddTail(b);
+  std::vector<BYTE> bytes = WriteClipboardRecords(one, none, none);
+  CObList blocks, lines, comments;
+  EXPECT_TRUE(ReadClipboardRecords(nullptr, bytes.data(), bytes.size(), blocks, lines, comments, nullptr));
+  auto* r = static_cast<CBlockObj*>(blocks.GetHead());
+  auto indexOf = [&](int nId) {
+    int i = 0;
+    for (CObject* o : doc.m_blockList) {
+      if (static_cast<CBlockObj*>(o)->m_nId == nId) return 1000 + i;
+      ++i;
+    }
+    return nId;
+  };
+  for (int& s : r->m_nSrcId) s = indexOf(s);
+  r->m_nId = r->m_nLinkId = 0;
+  r->m_ptPos = r->m_ptReserved = {0, 0};
+  r->m_bSelected = 0;
+  std::vector<BYTE> out = WriteClipboardRecords(blocks, none, none);
+  delete r;
+  return out;
+}
+
+TEST_F(Clipboard, CopyPasteIntoAnEmptyProgramSavesTheSameBlocksButForNumbersAndPositions) {
+  Source a;
+  a.SelectAll();
+  ASSERT_TRUE(a.view.CanCopy());
+  const std::vector<BYTE> records = a.view.CopySelection();
+  EXPECT_EQ(g_pClipboardSourceDoc, &a.doc);
+
+  Program b;
+  b.Add(BLOCK_TYPE_OR, 400, 400);  // takes number 9000: the pasted ones get fresh numbers
+  b.view.m_ptLastClick = {100, 300};
+  const int nUndo = b.doc.m_undo.GetCurrentIndex();
+  ASSERT_TRUE(b.Paste(records));
+  EXPECT_TRUE(Boxes().empty());
+  EXPECT_EQ(b.doc.m_undo.GetCurrentIndex(), nUndo + 1);  // one snapshot
+  EXPECT_TRUE(b.doc.IsModified());
+  ASSERT_EQ(b.Blocks(), 6);
+  ASSERT_EQ(b.Lines(), 3);
+  EXPECT_EQ(b.view.m_selBlocks.GetCount(), 5);  // the pasted set is the selection
+  EXPECT_EQ(b.view.m_selLines.GetCount(), 3);
+
+  // Saved and read back, the pasted blocks equal the originals.
+  const std::vector<BYTE> saved = b.Saved();
+  CFenraDoc reread;
+  ASSERT_TRUE(ReadDocumentBytes(reread, saved.data(), saved.size(), nullptr));
+  ASSERT_EQ(reread.m_blockList.GetCount(), 6);
+  POSITION pa = a.doc.m_blockList.GetHeadPosition();
+  POSITION pb = reread.m_blockList.GetHeadPosition();
+  reread.m_blockList.GetNext(pb);  // the OR gate that was there
+  std::set<int> numbers;
+  while (pa && pb) {
+    auto* x = static_cast<CBlockObj*>(a.doc.m_blockList.GetNext(pa));
+    auto* y = static_cast<CBlockObj*>(reread.m_blockList.GetNext(pb));
+    EXPECT_EQ(x->m_nType, y->m_nType);
+    numbers.insert(y->m_nId);
+    // Positions differ by the move to the click point.
+    EXPECT_EQ(y->m_ptPos.x - x->m_ptPos.x, 100 - 40);
+    EXPECT_EQ(y->m_ptPos.y - x->m_ptPos.y, 300 - 60);
+    // Sources compared by place in the list: reread has one block in front.
+    std::vector<BYTE> rx = NormalisedRecord(x, a.doc);
+    CFenraDoc& d = reread;
+    auto* first = d.m_blockList.RemoveHead();
+    std::vector<BYTE> ry = NormalisedRecord(y, d);
+    d.m_blockList.AddHead(first);
+    EXPECT_EQ(rx, ry) << "block of type " << x->m_nType;
+  }
+  EXPECT_EQ(numbers.count(9000), 0u);
+  // The wires join the pasted blocks, each with a fresh four-point route.
+  for (CObject* o : reread.m_lineList) {
+    auto* w = static_cast<CConnectLineObj*>(o);
+    ASSERT_NE(w->m_pSrcBlock, nullptr);
+    ASSERT_NE(w->m_pDstBlock, nullptr);
+    EXPECT_EQ(w->m_route.GetSize(), 4);
+    EXPECT_EQ(w->m_pDstBlock->m_nSrcId[w->m_nDstPin], w->m_pSrcBlock->m_nId);
+  }
+}
+
+TEST_F(Clipboard, InputsFromOutsideTheCopyArriveUnconnected) {
+  Source a;
+  a.Select({a.gate, a.q});  // the inputs stay behind
+  ASSERT_EQ(a.view.m_selLines.GetCount(), 1);
+  const std::vector<BYTE> records = a.view.CopySelection();
+  Program b;
+  ASSERT_TRUE(b.Paste(records));
+  ASSERT_EQ(b.Blocks(), 2);
+  ASSERT_EQ(b.Lines(), 1);
+  auto* g = static_cast<CBlockObj*>(b.doc.m_blockList.GetHead());
+  auto* q = static_cast<CBlockObj*>(b.doc.m_blockList.GetTail());
+  EXPECT_EQ(g->m_nSrcId[0], SRC_UNCONNECTED);
+  EXPECT_EQ(g->m_nSrcId[1], SRC_UNCONNECTED);
+  EXPECT_EQ(q->m_nSrcId[0], g->m_nId);
+  EXPECT_EQ(g->m_nSrcId[10], q->m_nId);
+  // Without a click the set keeps its copied place.
+  EXPECT_EQ(g->m_ptPos.x, 160);
+  EXPECT_EQ(g->m_ptPos.y, 90);
+}
+
+TEST_F(Clipboard, PastingTwiceIntoTheSameProgramGivesNewNumbers) {
+  Source a;
+  a.Select({a.gate, a.q});
+  const std::vector<BYTE> records = a.view.CopySelection();
+  a.view.m_ptLastClick = {400, 300};
+  ASSERT_TRUE(a.Paste(records));
+  EXPECT_EQ(a.Blocks(), 7);
+  EXPECT_EQ(a.Lines(), 4);
+  std::set<int> ids;
+  for (CObject* o : a.doc.m_blockList) ids.insert(static_cast<CBlockObj*>(o)->m_nId);
+  EXPECT_EQ(ids.size(), 7u);
+  // Only the pasted objects are selected.
+  int nSelected = 0;
+  for (CObject* o : a.doc.m_blockList) nSelected += static_cast<CBlockObj*>(o)->m_bSelected;
+  EXPECT_EQ(nSelected, 2);
+  EXPECT_FALSE(a.gate->m_bSelected);
+}
+
+TEST_F(Clipboard, APastedSetAfterAClickFarRightGrowsThePagesAcross) {
+  Source a;
+  a.SelectAll();
+  const std::vector<BYTE> records = a.view.CopySelection();
+  Program b;
+  const int nWidth = b.doc.m_sizePage.cx;
+  b.view.m_ptLastClick = {nWidth - 50, 100};
+  ASSERT_TRUE(b.Paste(records));
+  EXPECT_EQ(b.doc.m_nPageLayout[0], 2);
+  EXPECT_EQ(b.doc.m_rcDiagram.right, 2 * nWidth);
+  auto* first = static_cast<CBlockObj*>(b.doc.m_blockList.GetHead());
+  EXPECT_EQ(first->m_ptPos.x, nWidth - 50);  // stays where it was put
+}
+
+TEST_F(Clipboard, CopyNeedsABlockOrCommentAndDropsHalfConnectorPairs) {
+  Source a;
+  a.view.ClearSelection(SELECTION_ALL);
+  a.view.SelectObject(static_cast<CConnectLineObj*>(a.doc.m_lineList.GetHead()));
+  EXPECT_FALSE(a.view.CanCopy());  // a wire alone
+  // A pair between AND and Q: copying the male with only the AND drops it.
+  CBlockObj* m = a.Add(BLOCK_TYPE_MALE, 260, 60);
+  CBlockObj* f = a.Add(BLOCK_TYPE_FEMALE, 400, 60);
+  ASSERT_EQ(f->m_nId, m->m_nId + 2000);
+  a.Wire(a.gate, 10, m, 0, {{200, 100}, {260, 65}});
+  a.Wire(a.q, 1, f, 10, {{300, 100}, {415, 65}});
+  a.Select({a.gate, m});
+  a.view.CopySelection();
+  EXPECT_FALSE(m->m_bSelected);
+  EXPECT_FALSE(a.view.m_selBlocks.Find(m));
+  // With both outer blocks the whole pair and both its wires go along.
+  a.Select({a.gate, a.q, m});
+  const std::vector<BYTE> records = a.view.CopySelection();
+  EXPECT_TRUE(f->m_bSelected);
+  EXPECT_EQ(a.view.m_selBlocks.GetCount(), 4);
+  Program b;
+  ASSERT_TRUE(b.Paste(records));
+  EXPECT_EQ(b.Blocks(), 4);
+}
+
+struct Refusal {
+  const char* name;
+  int nSourceLanguage;
+  std::vector<int> types;
+  int nTargetLanguage;
+  bool bAccepted;
+  const char16_t* text;  // start of the message, for a refusal
+};
+
+TEST_F(Clipboard, LanguageChecks) {
+  const Refusal cases[] = {
+      {"AND into LAD", LANGUAGE_FBD, {BLOCK_TYPE_AND}, LANGUAGE_LAD, false, u"Insertion is not allowed."},
+      {"AND with edge into LAD", LANGUAGE_FBD, {BLOCK_TYPE_AND_EDGE}, LANGUAGE_LAD, true, nullptr},
+      {"input into LAD", LANGUAGE_FBD, {BLOCK_TYPE_IN}, LANGUAGE_LAD, false, u"Insertion is not allowed."},
+      {"contact into FBD", LANGUAGE_LAD, {BLOCK_TYPE_MAKE}, LANGUAGE_FBD, false, u"Insertion is not allowed."},
+      {"coil into FBD", LANGUAGE_LAD, {BLOCK_TYPE_RELAYCOIL}, LANGUAGE_FBD, false, u"Insertion is not allowed."},
+      {"timer into LAD", LANGUAGE_FBD, {BLOCK_TYPE_DPR}, LANGUAGE_LAD, true, nullptr},
+  };
+  for (const Refusal& c : cases) {
+    SCOPED_TRACE(c.name);
+    CTestAnswers::Reset();
+    Program a(c.nSourceLanguage);
+    for (int t : c.types) a.Add(t, 100, 100);
+    a.SelectAll();
+    const std::vector<BYTE> records = a.view.CopySelection();
+    Program b(c.nTargetLanguage);
+    const std::vector<BYTE> before = b.Saved();
+    EXPECT_EQ(b.Paste(records), c.bAccepted);
+    if (c.bAccepted) continue;
+    EXPECT_EQ(b.Saved(), before);
+    EXPECT_TRUE(b.view.m_selBlocks.IsEmpty());
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0].text.Find(c.text), 0) << Boxes()[0].text.ToUtf8();
+  }
+}
+
+TEST_F(Clipboard, ALadderContactIsListedByItsNameInTheRefusal) {
+  Program a(LANGUAGE_LAD);
+  a.Add(BLOCK_TYPE_MAKE, 100, 100)->m_nLinkId = 101;
+  a.SelectAll();
+  const std::vector<BYTE> records = a.view.CopySelection();
+  Program b;
+  EXPECT_FALSE(b.Paste(records));
+  ASSERT_EQ(Boxes().size(), 1u);
+  EXPECT_NE(Boxes()[0].text.Find(u"\n-I"), -1) << Boxes()[0].text.ToUtf8();
+}
+
+TEST_F(Clipboard, FbdWiresIntoLadderAskFirst) {
+  Program a;
+  CBlockObj* x = a.Add(BLOCK_TYPE_AND_EDGE, 100, 100);
+  CBlockObj* y = a.Add(BLOCK_TYPE_AND_EDGE, 250, 100);
+  a.Connect(x, 10, y, 0);
+  a.SelectAll();
+  const std::vector<BYTE> records = a.view.CopySelection();
+  {
+    Program b(LANGUAGE_LAD);
+    CTestAnswers::PushMessageBox(IDNO);
+    EXPECT_FALSE(b.Paste(records));
+    EXPECT_EQ(Boxes().size(), 1u);  // the question, no second message
+    EXPECT_EQ(b.Blocks(), 0);
+  }
+  CTestAnswers::Reset();
+  {
+    Program b(LANGUAGE_LAD);
+    CTestAnswers::PushMessageBox(IDYES);
+    EXPECT_TRUE(b.Paste(records));
+    EXPECT_EQ(b.Blocks(), 2);
+    EXPECT_EQ(b.Lines(), 0);  // without connections
+  }
+}
+
+TEST_F(Clipboard, HardwareChecksRunOnlyForAnOlderTarget) {
+  Program a(LANGUAGE_FBD, 0x5188);
+  CBlockObj* c = a.Add(BLOCK_TYPE_COUNTER, 100, 100);
+  c->m_nStartValue = 5;
+  a.SelectAll();
+  const std::vector<BYTE> records = a.view.CopySelection();
+  {
+    Program same(LANGUAGE_FBD, 0x5188);
+    EXPECT_TRUE(same.Paste(records));
+  }
+  Program older(LANGUAGE_FBD, 0x1188);
+  EXPECT_FALSE(older.Paste(records));
+  ASSERT_EQ(Boxes().size(), 1u);
+  EXPECT_EQ(Boxes()[0].text.Find(u"Insufficient Resources to paste the blocks.\nB0"), 0) << Boxes()[0].text.ToUtf8();
+}
+
+TEST_F(Clipboard, LimitsOfTheTargetRefuseThePaste) {
+  Program a;
+  for (int i = 0; i < 3; ++i) a.Add(BLOCK_TYPE_AND, 40 + 60 * i, 60);
+  a.SelectAll();
+  const std::vector<BYTE> records = a.view.CopySelection();
+  Program b;
+  for (int i = 0; i < MAX_FUNCTION_BLOCKS - 2; ++i) {
+    auto* g = CreateBlockByType(BLOCK_TYPE_NOT);
+    ASSERT_TRUE(b.doc.AddBlock(g));
+  }
+  EXPECT_FALSE(b.Paste(records));
+  ASSERT_EQ(Boxes().size(), 1u);
+  EXPECT_EQ(Boxes()[0].text.ToUtf8(), "your program has taken 1024 blocks,can't  add new block");
+  EXPECT_EQ(b.Blocks(), MAX_FUNCTION_BLOCKS - 2);
+
+  // Outputs: at most 64 in the program.
+  CTestAnswers::Reset();
+  Program c;
+  c.Add(BLOCK_TYPE_OUT, 40, 60);
+  c.SelectAll();
+  const std::vector<BYTE> outs = c.view.CopySelection();
+  Program d;
+  for (int i = 0; i < 64; ++i) ASSERT_NE(d.Add(BLOCK_TYPE_OUT, 40, 20 + i), nullptr);
+  EXPECT_FALSE(d.Paste(outs));
+  ASSERT_EQ(Boxes().size(), 1u);
+  EXPECT_EQ(Boxes()[0].text.ToUtf8(), "All available Outputs are in use!");
+}
+
+TEST_F(Clipboard, ReferencesAreDroppedAndTheirParametersReset) {
+  Program a;
+  CBlockObj* src = a.Add(BLOCK_TYPE_COUNTER, 40, 60);
+  CBlockObj* t = a.Add(BLOCK_TYPE_DPR, 140, 60);
+  t->m_nOptH = 1;
+  t->m_pRefBlock[0] = src;
+  t->m_nTime1Low = 40;
+  t->m_nTime1High = 3;
+  a.Select({t});
+  const std::vector<BYTE> records = a.view.CopySelection();
+  Program b;
+  ASSERT_TRUE(b.Paste(records));
+  auto* p = static_cast<CBlockObj*>(b.doc.m_blockList.GetHead());
+  EXPECT_EQ(p->m_nOptH, 0);
+  EXPECT_EQ(p->m_pRefBlock[0], nullptr);
+  EXPECT_EQ(p->m_nTime1Low, 0);
+  EXPECT_EQ(p->m_nTime1High, 0);
+  EXPECT_EQ(p->m_nTime1Base, 2);
+}
+
+TEST_F(Clipboard, DamagedRecordsAreRefusedAndChangeNothing) {
+  Source a;
+  a.SelectAll();
+  std::vector<BYTE> records = a.view.CopySelection();
+  Program b;
+  b.Add(BLOCK_TYPE_OR, 400, 400);
+  const std::vector<BYTE> before = b.Saved();
+  std::vector<std::vector<BYTE>> damaged;
+  damaged.push_back(records);
+  damaged.back().resize(records.size() + 1, 0);  // a byte after the comments
+  damaged.push_back(std::vector<BYTE>(records.begin(), records.end() - 1));
+  damaged.push_back({});
+  damaged.push_back(records);
+  damaged.back()[0] ^= 0xFF;  // the block count
+  for (const auto& bytes : damaged) {
+    CTestAnswers::Reset();
+    EXPECT_FALSE(b.Paste(bytes));
+    EXPECT_EQ(b.Saved(), before);
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_NE(Boxes()[0].text.Find(u"clipboard data"), -1) << Boxes()[0].text.ToUtf8();
+  }
+  // A source document that has been closed does not crash a paste.
+  {
+    Program gone;
+    gone.Add(BLOCK_TYPE_AND, 40, 40);
+    gone.SelectAll();
+    records = gone.view.CopySelection();
+  }
+  EXPECT_EQ(g_pClipboardSourceDoc, nullptr);
+  EXPECT_TRUE(b.Paste(records));
+}
+
+// Every recorded crash case and seed of the paste fuzz target.
+TEST(PasteFuzzReplay, CorpusAndCrashCasesDoNotCrash) {
+  const std::filesystem::path dir = std::filesystem::path(FENRA_TESTS_DIR) / "fuzz";
+  int n = 0;
+  for (const char* sub : {"paste_corpus", "paste_crashes"}) {
+    if (!std::filesystem::exists(dir / sub)) continue;
+    for (const auto& e : std::filesystem::directory_iterator(dir / sub)) {
+      std::ifstream in(e.path(), std::ios::binary);
+      std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      EXPECT_EQ(FuzzPaste(bytes.data(), bytes.size()), 0) << e.path();
+      ++n;
+    }
+  }
+  EXPECT_GE(n, 3);
+}
+
+// Regenerates the seeds (run with --gtest_also_run_disabled_tests).
+TEST(PasteFuzzReplay, DISABLED_WriteCorpus) {
+  const std::filesystem::path out = std::filesystem::path(FENRA_TESTS_DIR) / "fuzz" / "paste_corpus";
+  std::filesystem::create_directories(out);
+  auto write = [&](const char* name, const std::vector<BYTE>& bytes) {
+    std::ofstream f(out / name, std::ios::binary);
+    f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  };
+  {
+    Source a;
+    a.SelectAll();
+    write("fbd_gates_wires.bin", FuzzPasteInput(LANGUAGE_FBD, LANGUAGE_FBD, a.view.CopySelection()));
+  }
+  {
+    Program a(LANGUAGE_LAD);
+    a.Add(BLOCK_TYPE_MAKE, 100, 100)->m_nLinkId = 101;
+    a.Add(BLOCK_TYPE_RELAYCOIL, 200, 100);
+    a.SelectAll();
+    write("lad_contact_coil.bin", FuzzPasteInput(LANGUAGE_LAD, LANGUAGE_LAD, a.view.CopySelection()));
+  }
+  {
+    Program a;
+    a.Add(BLOCK_TYPE_MSGTEXT, 100, 100);
+    a.Add(BLOCK_TYPE_SREG, 200, 100);
+    auto* c = new CBlockComment;
+    c->m_ptPos = {40, 300};
+    a.doc.AddComment(c);
+    a.SelectAll();
+    write("fbd_text_register_comment.bin", FuzzPasteInput(LANGUAGE_FBD, LANGUAGE_LAD, a.view.CopySelection()));
+  }
+}
+
+}  // namespace

@@ -1,0 +1,70 @@
+// The fuzzing entry of paste, shared by the libFuzzer target and the replay
+// test of the normal test suite. The first byte chooses the languages (bit 0:
+// the copied program is a ladder diagram, bit 1: the target is; bit 2: the
+// copied program has been closed since); the rest is the clipboard record
+// data. A paste that is accepted leaves a program that saves, reads back and
+// undoes.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+#include "blocks/BlockFactory.h"
+#include "document/ActiveDocument.h"
+#include "document/ClipboardRecords.h"
+#include "document/DocFile.h"
+#include "editor/FenraView.h"
+#include "platform/ui/WinApp.h"
+
+inline std::vector<BYTE> FuzzPasteInput(int nSourceLanguage, int nTargetLanguage, const std::vector<BYTE>& records) {
+  std::vector<BYTE> out(records.size() + 1);
+  out[0] = static_cast<BYTE>((nSourceLanguage == LANGUAGE_LAD ? 1 : 0) | (nTargetLanguage == LANGUAGE_LAD ? 2 : 0));
+  std::copy(records.begin(), records.end(), out.begin() + 1);
+  return out;
+}
+
+inline int FuzzPaste(const uint8_t* data, size_t size) {
+  static const bool bReady = [] {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    AfxEnsureToolkit();
+    InitDocumentClasses();
+    SetExceptionReporter([](const CString&, UINT) { return 1; });
+    CTestAnswers::Enable(true);
+    return true;
+  }();
+  (void)bReady;
+  if (size < 1) return 0;
+  CTestAnswers::Reset();
+  const BYTE flags = data[0];
+  CFenraDoc source;
+  source.m_bAutoDelete = FALSE;
+  source.m_nLanguage = (flags & 1) ? LANGUAGE_LAD : LANGUAGE_FBD;
+  for (int nType : {BLOCK_TYPE_AND, BLOCK_TYPE_OR}) source.AddBlock(CreateBlockByType(nType));
+  g_pClipboardSourceDoc = (flags & 4) ? nullptr : &source;
+
+  CFenraDoc target;
+  target.m_bAutoDelete = FALSE;
+  target.m_nLanguage = (flags & 2) ? LANGUAGE_LAD : LANGUAGE_FBD;
+  target.m_hardware.SetModel((flags & 8) ? 0x1188 : 0x5188);
+  CActiveDocumentScope scope(&target);
+  CFenraView view;
+  view.SetDocument(&target);
+  target.AddBlock(CreateBlockByType(BLOCK_TYPE_NOT));
+  view.m_ptLastClick = {(flags & 16) ? 300 : 0, (flags & 16) ? 200 : 0};
+  if (view.PasteRecords(data + 1, size - 1)) {
+    CMemFile file;
+    WriteDocument(target, file);
+    const std::vector<BYTE> bytes = file.Detach();
+    CFenraDoc again;
+    again.m_bAutoDelete = FALSE;
+    ReadDocumentBytes(again, bytes.data(), bytes.size(), nullptr);
+    view.OnEditUndo();
+    view.OnEditRedo();
+  }
+  view.SetDocument(nullptr);
+  g_pClipboardSourceDoc = nullptr;
+  return 0;
+}
