@@ -33,6 +33,31 @@ void ReadRecords(CArchive& ar, CObList& list, const CRuntimeClass* pClass, const
   }
 }
 
+// Places and sizes stay within a sheet of a hundred screens each way, so
+// that moving the pasted set cannot overflow.
+constexpr LONG kMaxCoordinate = 100 * 0x8000;
+
+void CheckPlace(POINT pt, SIZE size, const char16_t* what) {
+  auto within = [](LONG v) { return v >= -kMaxCoordinate && v <= kMaxCoordinate; };
+  if (!within(pt.x) || !within(pt.y) || size.cx < 0 || size.cy < 0 || size.cx > 0x8000 || size.cy > 0x8000)
+    throw CDocumentFileException(CString::Formatted(u"a %s lies outside any sheet", what));
+}
+
+void CheckPlaces(const CObList& blocks, const CObList& lines, const CObList& comments) {
+  for (CObject* p : blocks) {
+    const auto* b = static_cast<CBlockObj*>(p);
+    CheckPlace(b->m_ptPos, {b->m_nWidth, b->m_nHeight}, u"block");
+  }
+  for (CObject* p : lines) {
+    const auto* w = static_cast<CConnectLineObj*>(p);
+    for (int i = 0; i < w->m_route.GetSize(); ++i) CheckPlace(w->m_route[i], {0, 0}, u"wire");
+  }
+  for (CObject* p : comments) {
+    const auto* c = static_cast<CBlockComment*>(p);
+    CheckPlace(c->m_ptPos, c->m_size, u"comment");
+  }
+}
+
 void DeleteBlocks(CObList& list) {
   for (CObject* p : list) {
     static_cast<CBlockObj*>(p)->m_pDoc = nullptr;
@@ -73,6 +98,7 @@ BOOL ReadClipboardRecords(CFenraDoc* pSource, const BYTE* pData, size_t nSize, C
       ReadRecords(ar, blocks, RUNTIME_CLASS(CBlockObj), u"blocks");
       ReadRecords(ar, lines, RUNTIME_CLASS(CConnectLineObj), u"wires");
       ReadRecords(ar, comments, RUNTIME_CLASS(CBlockComment), u"comments");
+      CheckPlaces(blocks, lines, comments);
       ar.Flush();
       const ULONGLONG nLeft = file.GetLength() - std::min(file.GetLength(), file.GetPosition());
       ar.Abort();

@@ -7,6 +7,8 @@
 IMPLEMENT_DYNCREATE(CFenraView, CScrollView)
 
 BEGIN_MESSAGE_MAP(CFenraView, CScrollView)
+  ON_COMMAND(32795, &CFenraView::OnSetWireColor)
+  ON_COMMAND(32818, &CFenraView::OnSetBackgroundColor)
   ON_COMMAND(ID_SIMULATION, &CFenraView::OnSimulation)
   ON_UPDATE_COMMAND_UI(ID_SIMULATION, &CFenraView::OnUpdateSimulation)
   ON_COMMAND(ID_EDIT_SELECT_ALL, &CFenraView::OnEditSelectAll)
@@ -35,6 +37,11 @@ BEGIN_MESSAGE_MAP(CFenraView, CScrollView)
   ON_UPDATE_COMMAND_UI(ID_EDIT_COPY, &CFenraView::OnUpdateEditCopy)
   ON_UPDATE_COMMAND_UI(ID_EDIT_CUT, &CFenraView::OnUpdateEditCopy)
   ON_UPDATE_COMMAND_UI(ID_EDIT_PASTE, &CFenraView::OnUpdateEditPaste)
+  ON_COMMAND(ID_CUT_JOIN_CONNECTION, &CFenraView::OnCutJoinConnection)
+  ON_UPDATE_COMMAND_UI(ID_CUT_JOIN_CONNECTION, &CFenraView::OnUpdateCutJoinConnection)
+  ON_COMMAND(ID_SEPARATE, &CFenraView::OnSeparate)
+  ON_COMMAND(ID_JOIN, &CFenraView::OnJoin)
+  ON_COMMAND(ID_GO_TO_PARTNER, &CFenraView::OnGoToPartner)
 END_MESSAGE_MAP()
 
 CFenraView::CFenraView() { FillModuleNames(); }

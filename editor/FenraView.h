@@ -43,6 +43,11 @@ constexpr UINT ID_CONNECT_MODE = 32801;
 // Command ids of the View menu's zoom steps.
 constexpr UINT ID_VIEW_ZOOM_IN = 6020;
 constexpr UINT ID_VIEW_ZOOM_OUT = 6021;
+// Command ids of the connection commands.
+constexpr UINT ID_CUT_JOIN_CONNECTION = 32780;  // "Cut/Join Connection" (F11)
+constexpr UINT ID_SEPARATE = 32809;
+constexpr UINT ID_JOIN = 32787;
+constexpr UINT ID_GO_TO_PARTNER = 32850;
 
 // Kinds of ClearSelection.
 constexpr int SELECTION_ALL = 0;
@@ -230,6 +235,9 @@ class CFenraView : public CScrollView {
   void OnInsertComments();
   void OnUpdateSelectionMode(CCmdUI* pCmdUI);
   void OnUpdateInsertComments(CCmdUI* pCmdUI);
+  // Options: the wire and background colours of this view, chosen in the colour chooser.
+  void OnSetWireColor();
+  void OnSetBackgroundColor();
 
   // Mouse and keys. The wiring modes (connect, wire drag, cut/join) and the
   // simulation clicks are extension points: see FenraViewMouse.cpp.
@@ -545,6 +553,28 @@ class CFenraView : public CScrollView {
   // Both outer blocks of the connector's pair (the start blocks of the wires
   // ending at the connector and at its partner) are selected.
   BOOL IsConnectorPairCovered(CBlockObj* pConnector) const;
+  // Cut/Join Connection (F11): the cut/join mode, or back to selecting.
+  void OnCutJoinConnection();
+  void OnUpdateCutJoinConnection(CCmdUI* pCmdUI);
+  // The context menu's Seperate, Join and Go To Partner.
+  void OnSeparate();  // at m_ptLastClick
+  void OnJoin();
+  void OnGoToPartner();
+  // What Seperate does at a point: a wire is cut into a pair, a pair's wire
+  // or connector is joined again (the cut/join click).
+  void SeparateOrJoinAt(POINT pt);
+  // Cuts the current wire into a connector pair: one undo step.
+  void SeparateConnection();
+  // A connector for the current wire (not added); *pOut: the wire end its
+  // wire starts from.
+  CBlockObj* CreateConnector(int nType, POINT* pOut);
+  void PlaceConnectorFreeSpot(CBlockObj* pBlock);
+  BOOL FindFreeSpotOffset(const CBlockObj* pBlock, POINT* pOffset, int nAttempt) const;
+  BOOL ConnectorSpotTaken(const CBlockObj* pBlock, POINT offset) const;
+  // Cuts every wire that crosses a block into a connector pair; how many.
+  // One undo step for all of them.
+  int SeparateCrossingLines();
+  BOOL m_bSeparatingAll = FALSE;  // SeparateCrossingLines is at work
 
   CIconTipWnd m_tip;        // the hover hint
   CString m_strTipText;     // the last hint the target check gave

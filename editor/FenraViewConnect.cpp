@@ -1,9 +1,14 @@
 // Connector pairs: cutting a wire into a pair and joining it again, the
 // partner of a connector, the separation of wires that cross blocks, and the
 // test whether a copy takes a whole pair.
+#include <algorithm>
+
 #include "blocks/BlockLadder.h"
 #include "blocks/ConnectLine.h"
+#include "blocks/PowerBus.h"
 #include "editor/FenraView.h"
+#include "platform/ui/Resource.h"
+#include "platform/ui/WinApp.h"
 
 namespace {
 
@@ -25,4 +30,269 @@ BOOL CFenraView::IsConnectorPairCovered(CBlockObj* pConnector) const {
     if (w && w->m_pSrcBlock && w->m_pSrcBlock->m_bSelected) ++nSelected;
   }
   return nSelected == 2;
+}
+
+// ---- cutting a wire into a pair, joining it again ---------------------------------
+
+namespace {
+
+// The attempt number of each offset around a connector's first place: rows
+// are y offsets -8..8, columns x offsets 0..7, in steps of 20 units.
+constexpr int kSpotOrder[17][8] = {
+    {106, 108, 110, 112, 114, 116, 118, 134}, {79, 81, 83, 85, 87, 89, 103, 132},
+    {56, 58, 60, 62, 64, 76, 101, 130},       {37, 39, 41, 43, 53, 74, 99, 128},
+    {22, 24, 26, 34, 51, 72, 97, 126},        {11, 13, 19, 32, 49, 70, 95, 124},
+    {4, 8, 17, 30, 47, 68, 93, 122},          {1, 6, 15, 28, 45, 66, 91, 120},
+    {0, 3, 10, 21, 36, 55, 78, 105},          {2, 7, 16, 29, 46, 67, 92, 121},
+    {5, 9, 18, 31, 48, 69, 94, 123},          {12, 14, 20, 33, 50, 71, 96, 125},
+    {23, 25, 27, 35, 52, 73, 98, 127},        {38, 40, 42, 44, 54, 75, 100, 129},
+    {57, 59, 61, 63, 65, 77, 102, 131},       {80, 82, 84, 86, 88, 90, 104, 133},
+    {107, 109, 111, 113, 115, 117, 119, 135},
+};
+constexpr int kLastSpotAttempt = 135;
+constexpr int kSpotStep = 20;
+constexpr int kConnectorWidth = 15;
+constexpr int kConnectorHeight = 10;
+constexpr UINT IDS_NO_PAIR_LEFT = 612;
+
+BOOL IsConnectorBlock(const CBlockObj* b) {
+  return b && (b->IsKindOf(RUNTIME_CLASS(CBlockMale)) || b->IsKindOf(RUNTIME_CLASS(CBlockFemale)));
+}
+
+// The rectangle of a wire segment, widened by 2 across its direction.
+CRect SegmentRect(POINT a, POINT b) {
+  CRect rc(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y));
+  if (a.x == b.x) rc.InflateRect(2, 0);
+  else rc.InflateRect(0, 2);
+  return rc;
+}
+
+CRect BlockRect(const CBlockObj* b) {
+  return CRect(b->m_ptPos.x, b->m_ptPos.y, b->m_ptPos.x + b->m_nWidth, b->m_ptPos.y + b->m_nHeight);
+}
+
+BOOL Overlap(const CRect& a, const CRect& b) {
+  CRect r;
+  return r.IntersectRect(a, b);
+}
+
+}  // namespace
+
+void CFenraView::OnCutJoinConnection() {
+  if (m_nEditMode == EDIT_MODE_CUT_JOIN) {
+    m_nEditMode = EDIT_MODE_SELECT;
+  } else {
+    if (IsSimulating()) OnSimulation();
+    m_nEditMode = EDIT_MODE_CUT_JOIN;
+    if (GetSafeHwnd() && m_hCutJoinCursor) ::SetCursor(m_hCutJoinCursor);
+  }
+  InvalidateView();
+}
+
+void CFenraView::OnUpdateCutJoinConnection(CCmdUI* pCmdUI) {
+  const CFenraDoc* pDoc = GetDocument();
+  pCmdUI->Enable(pDoc && !pDoc->m_lineList.IsEmpty());
+  pCmdUI->SetCheck(m_nEditMode == EDIT_MODE_CUT_JOIN);
+}
+
+void CFenraView::OnSeparate() { SeparateOrJoinAt(m_ptLastClick); }
+
+void CFenraView::SeparateOrJoinAt(POINT pt) {
+  CFenraDoc* pDoc = GetDocument();
+  if (!pDoc) return;
+  CConnectLineObj* w = pDoc->LineAtPoint(pt);
+  if (!w) {
+    if (CBlockObj* b = pDoc->BlockAtPoint(pt)) {
+      ClearSelection(SELECTION_ALL);
+      m_pCurLine = nullptr;
+      m_pCurBlock = b;
+      SelectObject(b);
+      if (IsConnectorBlock(b)) OnJoin();
+    }
+  } else if (pDoc->IsLadder() && ((w->m_pSrcBlock && w->m_pSrcBlock->IsKindOf(RUNTIME_CLASS(CPowerBusObj))) ||
+                                  (w->m_pDstBlock && w->m_pDstBlock->IsKindOf(RUNTIME_CLASS(CPowerBusObj))))) {
+    w->m_bSelected = 0;
+  } else {
+    ClearSelection(SELECTION_ALL);
+    m_pCurBlock = nullptr;
+    m_pCurLine = w;
+    SelectObject(w);
+    if (IsConnectorBlock(w->m_pDstBlock)) OnJoin();
+    else SeparateConnection();
+  }
+  InvalidateView();
+}
+
+void CFenraView::OnJoin() {
+  CFenraDoc* pDoc = GetDocument();
+  if (!pDoc) return;
+  POINT a, b;
+  auto startOf = [&](CBlockObj* c, POINT* p) {
+    CConnectLineObj* w = c ? pDoc->FindConnectorLine(c) : nullptr;
+    if (!w) return FALSE;
+    *p = w->m_ptStart;
+    return TRUE;
+  };
+  if (m_pCurLine && IsConnectorBlock(m_pCurLine->m_pDstBlock)) {
+    a = m_pCurLine->m_ptStart;
+    if (!startOf(PartnerOf(pDoc, m_pCurLine->m_pDstBlock), &b)) return;
+    m_pCurLine = nullptr;
+  } else if (m_pCurBlock && IsConnectorBlock(m_pCurBlock)) {
+    if (!startOf(m_pCurBlock, &a) || !startOf(PartnerOf(pDoc, m_pCurBlock), &b)) return;
+    m_pCurBlock = nullptr;
+  } else {
+    return;
+  }
+  DeleteSelection();
+  ConnectPins(a.x, a.y, nullptr, -1, FALSE);
+  ConnectPins(b.x, b.y, nullptr, -1, FALSE);
+}
+
+void CFenraView::OnGoToPartner() {
+  CFenraDoc* pDoc = GetDocument();
+  if (!pDoc || !IsConnectorBlock(m_pCurBlock)) return;
+  CBlockObj* pPartner = PartnerOf(pDoc, m_pCurBlock);
+  if (!pPartner) return;
+  ClearSelection(SELECTION_ALL);
+  SelectObject(pPartner);
+  m_pCurBlock = pPartner;
+  InvalidateView();
+}
+
+CBlockObj* CFenraView::CreateConnector(int nType, POINT* pOut) {
+  CConnectLineObj* w = m_pCurLine;
+  POINT pos = {0, 0};
+  if (w) {
+    if (nType == BLOCK_TYPE_MALE) {
+      if (w->m_nSrcPin >= BLOCK_FIRST_OUTPUT) *pOut = w->m_ptStart, pos = {w->m_ptStart.x + 20, w->m_ptStart.y - 5};
+      else if (w->m_nDstPin >= BLOCK_FIRST_OUTPUT) *pOut = w->m_ptEnd, pos = {w->m_ptEnd.x + 20, w->m_ptEnd.y - 5};
+    } else {
+      if (w->m_nSrcPin < BLOCK_FIRST_OUTPUT) *pOut = w->m_ptStart, pos = {w->m_ptStart.x - 35, w->m_ptStart.y - 5};
+      else if (w->m_nDstPin < BLOCK_FIRST_OUTPUT) *pOut = w->m_ptEnd, pos = {w->m_ptEnd.x - 35, w->m_ptEnd.y - 5};
+    }
+  }
+  CBlockObj* b = nType == BLOCK_TYPE_MALE     ? static_cast<CBlockObj*>(new CBlockMale(nType))
+                 : nType == BLOCK_TYPE_FEMALE ? static_cast<CBlockObj*>(new CBlockFemale(nType))
+                                              : new CBlockObj(nType, 4);
+  b->m_ptPos = b->m_ptReserved = pos;
+  b->m_nWidth = kConnectorWidth;
+  b->m_nHeight = kConnectorHeight;
+  return b;
+}
+
+BOOL CFenraView::ConnectorSpotTaken(const CBlockObj* pBlock, POINT offset) const {
+  const CFenraDoc* pDoc = GetDocument();
+  CRect rc = BlockRect(pBlock);
+  rc.OffsetRect(kSpotStep * offset.x, kSpotStep * offset.y);
+  if (rc.left <= 0 || rc.top <= 0 || rc.left >= m_sizeScroll.cx || rc.top >= m_sizeScroll.cy ||
+      rc.right >= m_sizeScroll.cx || rc.bottom >= m_sizeScroll.cy)
+    return TRUE;
+  for (CObject* o : pDoc->m_blockList) {
+    const CBlockObj* b = static_cast<CBlockObj*>(o);
+    if (b == pBlock) continue;
+    const int nSide = IsConnectorBlock(b) ? 2 : 5;
+    CRect r = BlockRect(b);
+    r.left -= nSide;
+    r.right += nSide;
+    r.top -= 5;
+    if (Overlap(rc, r)) return TRUE;
+  }
+  for (CObject* o : pDoc->m_lineList) {
+    const CConnectLineObj* w = static_cast<CConnectLineObj*>(o);
+    for (int i = 1; i < w->m_route.GetSize(); ++i)
+      if (Overlap(rc, SegmentRect(w->m_route[i - 1], w->m_route[i]))) return TRUE;
+  }
+  return FALSE;
+}
+
+BOOL CFenraView::FindFreeSpotOffset(const CBlockObj* pBlock, POINT* pOffset, int nAttempt) const {
+  const bool bFemale = pBlock->IsKindOf(RUNTIME_CLASS(CBlockFemale));
+  for (int y = 0; y < 17; ++y)
+    for (int x = 0; x < 8; ++x)
+      if (kSpotOrder[y][x] == nAttempt) {
+        *pOffset = {bFemale ? -x : x, y - 8};
+        return TRUE;
+      }
+  return FALSE;
+}
+
+void CFenraView::PlaceConnectorFreeSpot(CBlockObj* pBlock) {
+  POINT offset = {0, 0};
+  int n = 0;
+  while (ConnectorSpotTaken(pBlock, offset)) {
+    if (++n > kLastSpotAttempt) {
+      offset = {0, 0};
+      break;
+    }
+    FindFreeSpotOffset(pBlock, &offset, n);
+  }
+  pBlock->m_ptPos.x += kSpotStep * offset.x;
+  pBlock->m_ptPos.y += kSpotStep * offset.y;
+  pBlock->m_ptReserved = pBlock->m_ptPos;
+}
+
+void CFenraView::SeparateConnection() {
+  CFenraDoc* pDoc = GetDocument();
+  if (!pDoc || !m_pCurLine) return;
+  if (!pDoc->CanAddBlocks(BLOCK_TYPE_FEMALE, nullptr) || !pDoc->CanAddBlocks(BLOCK_TYPE_MALE, nullptr)) {
+    // No numbers left for a pair: the wire stays as it is.
+    m_nEditMode = EDIT_MODE_SELECT;
+    if (GetSafeHwnd() && GetCapture() == this) ReleaseCapture();
+    AfxMessageBox(AfxLoadString(IDS_NO_PAIR_LEFT), MB_ICONSTOP);
+    return;
+  }
+  POINT ptF = {0, 0}, ptM = {0, 0};
+  CBlockObj* f = CreateConnector(BLOCK_TYPE_FEMALE, &ptF);
+  CBlockObj* m = CreateConnector(BLOCK_TYPE_MALE, &ptM);
+  DeleteSelection();
+  for (CBlockObj* b : {f, m}) {
+    PlaceConnectorFreeSpot(b);
+    pDoc->AddBlock(b);
+  }
+  m_bSnapshotAfterWire = FALSE;
+  ConnectPins(ptF.x, ptF.y, nullptr, -1, FALSE);
+  ConnectPins(f->m_ptPos.x + f->m_nWidth, f->m_ptPos.y + f->m_nHeight / 2, f, BLOCK_FIRST_OUTPUT, FALSE);
+  ConnectPins(ptM.x, ptM.y, nullptr, -1, FALSE);
+  ConnectPins(m->m_ptPos.x, m->m_ptPos.y + m->m_nHeight / 2, m, 0, FALSE);
+  m_bSnapshotAfterWire = TRUE;
+  if (!m_bSeparatingAll) SaveUndoSnapshot();
+}
+
+int CFenraView::SeparateCrossingLines() {
+  CFenraDoc* pDoc = GetDocument();
+  if (!pDoc) return 0;
+  std::vector<CConnectLineObj*> lines;
+  for (CObject* o : pDoc->m_lineList) lines.push_back(static_cast<CConnectLineObj*>(o));
+  UpdateScrollSizes();
+  int nCut = 0;
+  m_bSeparatingAll = TRUE;
+  for (CConnectLineObj* w : lines) {
+    if (!pDoc->m_lineList.Find(w)) continue;
+    BOOL bCrosses = FALSE;
+    for (int i = 1; i < w->m_route.GetSize() && !bCrosses; ++i) {
+      const CRect seg = SegmentRect(w->m_route[i - 1], w->m_route[i]);
+      for (CObject* o : pDoc->m_blockList) {
+        CRect r = BlockRect(static_cast<CBlockObj*>(o));
+        r.left -= 2;
+        r.right += 2;
+        r.top -= 5;
+        if (Overlap(seg, r)) {
+          bCrosses = TRUE;
+          break;
+        }
+      }
+    }
+    if (!bCrosses) continue;
+    ClearSelection(SELECTION_ALL);
+    m_pCurLine = w;
+    SelectObject(w);
+    SeparateConnection();
+    ++nCut;
+  }
+  m_bSeparatingAll = FALSE;
+  m_pCurLine = nullptr;
+  ClearSelection(SELECTION_ALL);
+  // The cuts are one step of whatever called for them.
+  if (nCut) SaveUndoSnapshot();
+  return nCut;
 }

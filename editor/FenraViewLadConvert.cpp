@@ -265,6 +265,7 @@ void CFenraView::ConvertLadToFbd(CFenraDoc* pLadder) {
   LadConverter(*this, *pDoc, *pLadder).Run();
   LayoutConvertedDiagram();
   WireConvertedDiagram();
+  SeparateCrossingLines();
   pDoc->SetModifiedFlag(TRUE);
   InvalidateView();
 }

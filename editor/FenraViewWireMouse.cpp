@@ -372,6 +372,7 @@ BOOL CFenraView::StartWireInPlaceMode(CPoint pt) { return WireButtonDown(0, pt);
 
 void CFenraView::OnWireModeButtonDown(CPoint pt) {
   if (IsSimulating()) SimulationButtonDown(pt);
+  else if (m_nEditMode == EDIT_MODE_CUT_JOIN) SeparateOrJoinAt(pt);
   else WireButtonDown(0, pt);
 }
 

@@ -5,6 +5,7 @@
 #include "platform/core/Document.h"
 #include "platform/ui/CommCtrl.h"
 #include "platform/ui/CommonControls.h"
+#include "platform/ui/CommonDialogs.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/Frame.h"
 #include "platform/ui/Gdi.h"

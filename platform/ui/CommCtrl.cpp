@@ -1,6 +1,7 @@
 #include "platform/ui/CommCtrl.h"
 
 #include <QtCore/QPointer>
+#include <QtGui/QKeyEvent>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QToolButton>
@@ -38,6 +39,21 @@ class UpDownWidget : public QWidget {
   DWORD m_style;
   int m_lower = 100, m_upper = 0, m_pos = 0;   // the control's own default range is 100..0
   QPointer<QWidget> m_buddy;
+
+  // With UDS_ARROWKEYS the Up and Down keys typed in the buddy step the control.
+  void SetBuddy(QWidget* buddy) {
+    if (m_buddy) m_buddy->removeEventFilter(this);
+    m_buddy = buddy;
+    if (m_buddy && (m_style & UDS_ARROWKEYS)) m_buddy->installEventFilter(this);
+  }
+  bool eventFilter(QObject* obj, QEvent* ev) override {
+    if (obj != m_buddy || ev->type() != QEvent::KeyPress || !isEnabled()) return false;
+    auto* ke = static_cast<QKeyEvent*>(ev);
+    if (ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return false;
+    if (ke->key() != Qt::Key_Up && ke->key() != Qt::Key_Down) return false;
+    Press(ke->key() == Qt::Key_Up);
+    return true;
+  }
 
   int Clamp(int v) const { return std::clamp(v, std::min(m_lower, m_upper), std::max(m_lower, m_upper)); }
   void SetBuddyText() {
@@ -88,7 +104,7 @@ QWidget* AfxMakeCommonControl(const CDlgItemTemplate& t, QWidget* parent) {
       QWidget* prev = nullptr;
       for (QObject* o : parent->children())
         if (auto* c = qobject_cast<QWidget*>(o); c && c != w && c->property(kIdProp).isValid()) prev = c;
-      w->m_buddy = prev;
+      w->SetBuddy(prev);
     }
     return w;
   }
@@ -140,7 +156,7 @@ BOOL CSpinButtonCtrl::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, 
     QWidget* prev = nullptr;
     for (QObject* o : ud->parentWidget()->children())
       if (auto* c = qobject_cast<QWidget*>(o); c && c != ud && c->property(kIdProp).isValid()) prev = c;
-    ud->m_buddy = prev;
+    ud->SetBuddy(prev);
     ud->PlaceBesideBuddy();
   }
   return TRUE;
@@ -227,7 +243,7 @@ LRESULT CSpinButtonCtrl::DefWindowProc(UINT message, WPARAM wParam, LPARAM lPara
     }
     case UDM_SETBUDDY: {
       QWidget* old = ud->m_buddy;
-      ud->m_buddy = reinterpret_cast<QWidget*>(wParam);
+      ud->SetBuddy(reinterpret_cast<QWidget*>(wParam));
       ud->PlaceBesideBuddy();
       return reinterpret_cast<LRESULT>(old);
     }

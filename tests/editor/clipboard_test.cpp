@@ -19,17 +19,8 @@ namespace {
 
 struct Program : Scene {
   explicit Program(int nLanguage = LANGUAGE_FBD, WORD wModel = 0x5188) : Scene(nLanguage, wModel) {}
-  POINT Pin(CBlockObj* b, int nPin) {
-    RECT rc{};
-    EXPECT_TRUE(doc.GetPinPoint(&rc, b, nPin));
-    return {(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
-  }
-  CConnectLineObj* Connect(CBlockObj* a, int na, CBlockObj* b, int nb) {
-    const POINT p = Pin(a, na), q = Pin(b, nb);
-    view.ConnectPins(p.x, p.y, nullptr, -1, FALSE);
-    view.ConnectPins(q.x, q.y, nullptr, -1, FALSE);
-    return static_cast<CConnectLineObj*>(doc.m_lineList.GetTail());
-  }
+  POINT Pin(CBlockObj* b, int nPin) { return PinCentre(b, nPin); }
+  CConnectLineObj* Connect(CBlockObj* a, int na, CBlockObj* b, int nb) { return ConnectByClicks(a, na, b, nb); }
   void SelectAll() { view.OnEditSelectAll(); }
   void Select(std::initializer_list<CBlockObj*> blocks) {
     view.ClearSelection(SELECTION_ALL);

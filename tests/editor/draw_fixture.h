@@ -74,6 +74,19 @@ struct Scene {
     doc.m_commentList.AddTail(c);
     return c;
   }
+  // The centre of a pin's marker.
+  POINT PinCentre(CBlockObj* b, int nPin) {
+    RECT rc{};
+    EXPECT_TRUE(doc.GetPinPoint(&rc, b, nPin)) << b->m_nType << " pin " << nPin;
+    return {(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
+  }
+  // A wire drawn with two clicks on the pins; the last wire of the list.
+  CConnectLineObj* ConnectByClicks(CBlockObj* a, int na, CBlockObj* b, int nb) {
+    const POINT p = PinCentre(a, na), q = PinCentre(b, nb);
+    view.ConnectPins(p.x, p.y, nullptr, -1, FALSE);
+    view.ConnectPins(q.x, q.y, nullptr, -1, FALSE);
+    return doc.m_lineList.IsEmpty() ? nullptr : static_cast<CConnectLineObj*>(doc.m_lineList.GetTail());
+  }
 
   CFenraDoc doc;
   CActiveDocumentScope scope;

@@ -45,6 +45,17 @@ class Ladder {
   int m_nNext = 0;
 };
 
+// The block feeding input nPin, looked up through a connector pair.
+int SourceThroughPair(const CFenraDoc& doc, const CBlockObj* b, int nPin) {
+  const int n = b->m_nSrcId[nPin];
+  const CBlockObj* s = doc.FindBlockByNumber(n);
+  if (s && s->m_nType == BLOCK_TYPE_FEMALE) {
+    const CBlockObj* m = doc.FindBlockByNumber(n - CONNECTOR_PARTNER_OFFSET);
+    return m ? m->m_nSrcId[0] : 0;
+  }
+  return n;
+}
+
 int CountType(const CFenraDoc& doc, int nType) {
   int n = 0;
   for (CObject* o : doc.m_blockList)
@@ -154,7 +165,9 @@ TEST(LadConvert, SeriesContactsShareOneAndGateAndInputsAreShared) {
   EXPECT_EQ(gate->m_nSrcId[0], 100);
   EXPECT_EQ(gate->m_nSrcId[1], 101);
   EXPECT_EQ(gate->m_nSrcId[2], 102);
-  EXPECT_EQ(fbd.doc.FindBlockByNumber(601)->m_nSrcId[0], 100);
+  // The wire from I1 to Q2 crosses the blocks between them: it has become
+  // a connector pair.
+  EXPECT_EQ(SourceThroughPair(fbd.doc, fbd.doc.FindBlockByNumber(601), 0), 100);
 }
 
 TEST(LadConvert, BreakContactsAndInvertedOutputs) {

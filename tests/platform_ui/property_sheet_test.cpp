@@ -308,6 +308,20 @@ TEST_F(Sheets, SpinStepsItsBuddyWithinTheRangeAndTellsTheDialog) {
   dlg.m_refuse = true;
   arrows[0]->click();
   EXPECT_EQ(dlg.GetDlgItemText(1000), CString(u"0"));
+  // Up and Down typed in the buddy step the control (UDS_ARROWKEYS), within the range.
+  dlg.m_refuse = false;
+  QWidget* buddy = dlg.GetDlgItem(1000)->GetWidget();
+  struct KeyCase {
+    Qt::Key key;
+    const char16_t* text;
+  } keys[] = {{Qt::Key_Up, u"1"}, {Qt::Key_Up, u"2"}, {Qt::Key_Down, u"1"}, {Qt::Key_Down, u"0"}, {Qt::Key_Down, u"0"}};
+  size_t deltasBefore = dlg.m_deltas.size();
+  for (const KeyCase& k : keys) {
+    QKeyEvent press(QEvent::KeyPress, k.key, Qt::NoModifier);
+    QApplication::sendEvent(buddy, &press);
+    EXPECT_EQ(dlg.GetDlgItemText(1000), CString(k.text)) << k.key;
+  }
+  EXPECT_EQ(dlg.m_deltas.size() - deltasBefore, 5u);   // each key asked the dialog
   // A spin without an integer buddy only moves its position.
   auto* plain = static_cast<CSpinButtonCtrl*>(dlg.GetDlgItem(1002));
   plain->SetRange(-5, 5);

@@ -524,3 +524,37 @@ TEST_F(Properties, GeneralTextsAreLimitedToSixtyCharacters) {
 }
 
 }  // namespace
+
+namespace {
+// In the Chinese interface the sheet and its pages take their texts from the
+// text map by control id (or text key), and keep English where it has none.
+TEST_F(Properties, ChineseInterfaceTranslatesTitlesButtonsAndLabels) {
+  g_nUILanguage = UI_LANGUAGE_CHINESE;
+  const std::pair<WORD, const char16_t*> texts[] = {{175, u"常规"}, {181, u"液晶设置"}, {1, u"确定"},
+                                                    {1362, u"创建者:"}, {182, u"新建时显示"}, {1128, u"当前密码:"},
+                                                    {1183, u"(从站 1~255)"}, {1373, u"资源"}};
+  for (const auto& [key, text] : texts) g_mapChineseText.SetAt(key, text);
+  QStringList tabs;
+  RunSheet([&](CPropertiesPropSh& s) {
+    auto* tw = static_cast<QTabWidget*>(s.GetTabControl()->GetWidget());
+    for (int i = 0; i < tw->count(); ++i) tabs << tw->tabText(i);
+    EXPECT_EQ(s.GetDlgItemText(IDOK), CString(u"确定"));
+    EXPECT_EQ(s.GetDlgItemText(IDCANCEL), CString(u"Cancel"));
+    EXPECT_EQ(s.m_pageGeneral.GetDlgItemText(1362), CString(u"创建者:"));
+    EXPECT_EQ(s.m_pageGeneral.GetDlgItemText(1363), CString(u"Project Name:"));
+    EXPECT_EQ(s.m_pageGeneral.GetDlgItemText(1215), CString(u"新建时显示"));
+    s.SetActivePage(&s.m_pageParameter);
+    EXPECT_EQ(s.m_pageParameter.GetDlgItemText(1128), CString(u"当前密码:"));
+    s.SetActivePage(&s.m_pageCom[0]);
+    EXPECT_EQ(s.m_pageCom[0].GetDlgItemText(1183), CString(u"(从站 1~255)"));
+    s.SetActivePage(&s.m_pageHardware);
+    EXPECT_EQ(s.m_pageHardware.GetDlgItemText(1373), CString(u"资源"));
+    return IDCANCEL;
+  });
+  g_nUILanguage = UI_LANGUAGE_ENGLISH;
+  ASSERT_EQ(tabs.size(), 9);
+  EXPECT_EQ(tabs[0], QString::fromUtf8("常规"));
+  EXPECT_EQ(tabs[7], QString::fromUtf8("液晶设置"));
+  EXPECT_EQ(tabs[8], QString("Hardware"));
+}
+}  // namespace

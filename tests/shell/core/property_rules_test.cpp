@@ -134,6 +134,22 @@ TEST(LogoConversion, ALargerInformationHeaderMovesPaletteAndPixels) {
   EXPECT_EQ(0, std::memcmp(a, b, LOGO_IMAGE_BYTES));
 }
 
+TEST(LogoConversion, DamagedHeadersAreRefusedOrReadWithinTheBuffer) {
+  // Any mutation of the header fields or length either converts within the
+  // buffer or is refused; an exact-size copy catches reads past the end.
+  unsigned seed = 12345;
+  auto next = [&] { return seed = seed * 1103515245u + 12345u; };
+  for (int i = 0; i < 3000; ++i) {
+    LogoBmp bmp;
+    for (int k = 0; k < 3; ++k) bmp.bytes[next() % 70] = static_cast<BYTE>(next() >> 16);
+    bmp.bytes.resize(next() % bmp.bytes.size() + 1);
+    std::vector<BYTE> exact(bmp.bytes);
+    BYTE image[LOGO_IMAGE_BYTES];
+    const int r = ConvertLogoBytes(exact.data(), exact.size(), image);
+    EXPECT_TRUE(r == LOGO_USABLE || r == LOGO_WRONG_FORMAT);
+  }
+}
+
 TEST(LogoConversion, FilesThatCannotBeOpenedAnswerOne) {
   namespace fs = std::filesystem;
   const fs::path dir = fs::temp_directory_path() / ("fenra-logo-" + std::to_string(::getpid()));

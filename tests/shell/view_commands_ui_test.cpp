@@ -1,5 +1,6 @@
-// Copy, Cut and Paste between two open programs in the running application,
-// through the keys and the system clipboard.
+// The view's commands in the running application, through the mouse, the
+// keys and the system clipboard: Copy, Cut and Paste between two open
+// programs, Cut/Join Connection.
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 #include <QtWidgets/QAbstractScrollArea>
@@ -119,6 +120,30 @@ TEST_F(ClipboardUi, CopyIntoASecondProgramCutRemovesTheOriginalsLadderRefuses) {
   Click({100, 400});
   Key(Qt::Key_V, Qt::ControlModifier);
   EXPECT_EQ(pFirst->m_blockList.GetCount(), 3);
+}
+
+TEST_F(ClipboardUi, CutJoinModeCutsAWireAndJoinsItAgain) {
+  Start();
+  DrawProgram();
+  auto* w = static_cast<CConnectLineObj*>(Doc()->m_lineList.GetTail());
+  const POINT a = w->m_route[1], b = w->m_route[2];
+  const QPoint onWire((a.x + b.x) / 2, (a.y + b.y) / 2);
+  Key(Qt::Key_F11);
+  EXPECT_EQ(View()->m_nEditMode, EDIT_MODE_CUT_JOIN);
+  Click(onWire);
+  EXPECT_EQ(Doc()->m_blockList.GetCount(), 5);  // the pair
+  EXPECT_EQ(Doc()->m_lineList.GetCount(), 3);
+  // A click on the male joins the pair again.
+  CBlockObj* m = Doc()->FindBlockByNumber(5000);
+  ASSERT_NE(m, nullptr);
+  Click({m->m_ptPos.x + 7, m->m_ptPos.y + 5});
+  EXPECT_EQ(Doc()->m_blockList.GetCount(), 3);
+  EXPECT_EQ(Doc()->m_lineList.GetCount(), 2);
+  Key(Qt::Key_F11);
+  EXPECT_EQ(View()->m_nEditMode, EDIT_MODE_SELECT);
+  // Undo gives the pair back, one step per cut or join.
+  Key(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(Doc()->m_blockList.GetCount(), 5);
 }
 
 }  // namespace
