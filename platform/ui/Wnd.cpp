@@ -813,6 +813,19 @@ void CWnd::InvalidateRect(const RECT* rc, BOOL) {
   if (rc) c->update(ToQRect(*rc));
   else c->update();
 }
+void CWnd::InvalidateRgn(const CRgn* pRgn, BOOL) {
+  QWidget* c = GetClientWidget();
+  if (!c) return;
+  if (pRgn) c->update(pRgn->GetQRegion());
+  else c->update();
+}
+int CWnd::GetUpdateRgn(CRgn* pRgn, BOOL) const {
+  CWndState* st = const_cast<CWnd*>(this)->State();
+  const QRegion region = st && st->paintEvent ? st->paintEvent->region() : QRegion();
+  if (!pRgn) return RGN_ERROR;
+  pRgn->CreateFromQRegion(region);
+  return region.isEmpty() ? NULLREGION : region.rectCount() == 1 ? SIMPLEREGION : COMPLEXREGION;
+}
 void CWnd::UpdateWindow() {
   if (QWidget* c = GetClientWidget()) c->repaint();
 }
