@@ -72,6 +72,17 @@ class CFenraView : public CScrollView {
 
   // Invalidates the whole client area without erasing (nothing without a window).
   void InvalidateView();
+  // Invalidates the client area over these rectangles of the diagram
+  // (diagram units), without erasing.
+  void InvalidateDiagramAreas(const std::vector<CRect>& areas);
+  // What waits to be painted since the last paint, in client pixels within
+  // rcClient (a view without a window keeps count too); the wait is over.
+  void TakePendingPaint(CRgn* pRgn, const CRect& rcClient);
+  // One paint of a region of the client area (client pixels): the diagram
+  // drawn into pMem over the region's rectangles, then copied to pTarget.
+  void PaintRegion(CDC* pTarget, CDC* pMem, const CRgn& rgn);
+  // Where the painting of a block reaches (diagram units).
+  void AddBlockPaintArea(std::vector<CRect>& areas, const CBlockObj* pBlock);
 
   COLORREF m_crBackground = RGB(180, 180, 180);
 
@@ -104,7 +115,8 @@ class CFenraView : public CScrollView {
   // Grey over the part of the clip box that the sheet does not cover.
   void FillOutsideSheet(CDC* pDC, const CRect& clip);
   // The grid of pages, the power bus of a ladder diagram.
-  void DrawPageGrid(CDC* pDC);
+  // pAreas: only those parts of the sheet are filled (a partial repaint).
+  void DrawPageGrid(CDC* pDC, const std::vector<CRect>* pAreas = nullptr);
   void DrawPageFrame(CDC* pDC, const RECT* pArea);
   // The wire being drawn, as one straight line.
   void DrawWireInProgress(CDC* pDC);
@@ -141,6 +153,14 @@ class CFenraView : public CScrollView {
   std::unique_ptr<CBitmap> m_pMemBitmap;  // bitmap of the client size
   std::unique_ptr<CDC> m_pMemDC;          // off-screen DC
   BOOL m_bMemDCReady = FALSE;
+  // Invalidated since the last paint: everything, or these client rectangles.
+  BOOL m_bPendingAll = TRUE;
+  std::vector<CRect> m_pendingAreas;
+  // The rectangles of the paint in progress (diagram units) when it paints
+  // only some of its clip box.
+  const std::vector<CRect>* m_pPaintAreas = nullptr;
+  // Measures texts for AddPaintAreas without a paint in progress.
+  std::unique_ptr<CDC> m_pMeasureDC;
   SIZE m_sizeScroll = {0, 0};        // diagram area x zoom, device pixels
   RECT m_rcRubberBand = {0, 0, 0, 0};
   CConnectLineObj m_wireDraft;       // the wire being drawn
@@ -207,6 +227,8 @@ class CFenraView : public CScrollView {
   // Moves the selection with its wires; pKey is the arrow key or NULL.
   void MoveSelection(int dx, int dy, const UINT* pKey);
   void MoveLineSegment(int dx, int dy, CConnectLineObj* pLine, const UINT* pKey);
+  // The same without the repaint.
+  void ShiftLineSegment(int dx, int dy, CConnectLineObj* pLine, const UINT* pKey);
   BOOL IsNearPinEnd(int x, CConnectLineObj* pLine) const;
   // Scrolls when a drag comes within 10 pixels of the window's edge.
   void AutoScroll(BOOL bDragging, int x, int y);

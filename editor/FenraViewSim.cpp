@@ -108,6 +108,8 @@ long long CFenraView::GetSimNowMs() {
 }
 
 void CFenraView::InvalidateView() {
+  m_bPendingAll = TRUE;
+  m_pendingAreas.clear();
   if (GetSafeHwnd()) Invalidate(FALSE);
 }
 
