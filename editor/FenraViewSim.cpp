@@ -108,6 +108,8 @@ long long CFenraView::GetSimNowMs() {
 }
 
 void CFenraView::InvalidateView() {
+  m_bPendingAll = TRUE;
+  m_pendingAreas.clear();
   if (GetSafeHwnd()) Invalidate(FALSE);
 }
 
@@ -120,6 +122,7 @@ void CFenraView::UpdateOutputControl(CBlockObj* pBlock) {
 }
 
 void CFenraView::ShowCurrentValue(CBlockObj* pBlock) {
+  ShowSheetValue(pBlock);
   if (m_pSimHost && pBlock) m_pSimHost->ShowCurrentValue(pBlock);
 }
 
@@ -176,6 +179,7 @@ void CFenraView::LeaveSimulation() {
   if (pDoc) pDoc->m_bSimulating = FALSE;
   if (g_pSimulatingView == this) g_pSimulatingView = nullptr;
 
+  CloseModelessSheets();
   CSimClock* pClock = GetSimClock();
   pClock->Attach(nullptr, nullptr);
   if (m_pSimHost) m_pSimHost->OnSimulationLeft(this);

@@ -53,6 +53,34 @@ void FillNumberCombo(CWnd* dlg, int nID, int first, int last) {
     for (int i = first; i <= last; ++i) c->AddString(CString::Formatted(u"%d", i));
 }
 
+// A spin's range and position (its buddy shows the position).
+void SetSpin(CWnd* dlg, int nID, int lower, int upper, int pos) {
+  if (auto* spin = dynamic_cast<CSpinButtonCtrl*>(dlg->GetDlgItem(nID))) {
+    spin->SetRange32(lower, upper);
+    spin->SetPos32(pos);
+  }
+}
+
+// The balloon tip of a WiFi dialog: one hint per edit.
+void AddTips(CDialog* dlg, CBalloonTip& tip, std::initializer_list<std::pair<int, CString>> tools) {
+  tip.Create(dlg);
+  for (const auto& [id, text] : tools)
+    if (CWnd* w = dlg->GetDlgItem(id)) tip.AddTool(w, text);
+}
+
+// The WiFi dialogs' pre-translation: the tip sees every message first, and
+// Enter moves to the next field as Tab does.
+BOOL WifiPreTranslate(CDialog* dlg, CBalloonTip& tip, MSG* pMsg) {
+  tip.RelayEvent(pMsg);
+  if ((pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_RETURN) ||
+      (pMsg->message == WM_CHAR && pMsg->wParam == VK_RETURN)) {
+    if (pMsg->message == WM_KEYDOWN)
+      if (CWnd* next = dlg->GetNextDlgTabItem(CWnd::GetFocus())) next->SetFocus();
+    return TRUE;
+  }
+  return FALSE;
+}
+
 void ShowControl(CWnd* dlg, int nID, BOOL bShow) {
   if (CWnd* w = dlg->GetDlgItem(nID)) w->ShowWindow(bShow ? SW_SHOW : SW_HIDE);
 }
@@ -245,12 +273,14 @@ BOOL CSetClockDlg::OnInitDialog() {
   });
   SYSTEMTIME lower{2010, 1, 0, 1, 0, 0, 1, 0}, upper{2036, 12, 0, 31, 23, 59, 59, 0};
   m_date.SetRange(lower, upper);
+  OnCurrentTime();
+  // The spins step their edits; the calibration is changed with its spin only.
+  SetSpin(this, 1075, 0, 23, m_nHour);
+  SetSpin(this, 1069, 0, 59, m_nMinute);
+  SetSpin(this, 1070, 0, 59, m_nSecond);
+  SetSpin(this, 1073, -30, 30, std::clamp(m_nCalibration, -30, 30));
   for (int id : {IDC_HOUR, IDC_MINUTE, IDC_SECOND})
     if (auto* e = static_cast<CEdit*>(GetDlgItem(id))) e->LimitText(2);
-  // The calibration is stepped with its spin; until the dialogs have spin
-  // controls it is typed in (and checked for -30 to 30 on Set).
-  if (auto* e = static_cast<CEdit*>(GetDlgItem(IDC_CALIBRATION))) e->SetReadOnly(FALSE);
-  OnCurrentTime();
   return TRUE;
 }
 
@@ -346,6 +376,11 @@ BOOL CSummerWinterTimeDlg::OnInitDialog() {
   m_nEndDay = std::clamp(m_nEndDay, 1, MonthLength(m_nEndMonth));
   m_nTimeDiff = std::clamp(m_nTimeDiff, 0, 180);
   CDialog::OnInitDialog();
+  SetSpin(this, 1162, 1, 12, m_nStartMonth);
+  SetSpin(this, 1164, 1, 31, m_nStartDay);
+  SetSpin(this, 1166, 1, 12, m_nEndMonth);
+  SetSpin(this, 1168, 1, 31, m_nEndDay);
+  SetSpin(this, 1171, 0, 180, m_nTimeDiff);
   m_bCorrecting = FALSE;
   PlaceDeviceDialog(this, -100, 2, -100);
   for (int id : {IDC_SW_START_MONTH, IDC_SW_START_DAY, IDC_SW_END_MONTH, IDC_SW_END_DAY})
@@ -460,7 +495,18 @@ BOOL CWifiSetupDlg::OnInitDialog() {
   PlaceDeviceDialog(this, -100, 6, 0);
   if (m_nAddressMode == 1) OnIpAddress(); else OnDhcp();
   ApplyModeRule();
+  CString ports;
+  ports.Format(AfxLoadString(376), 1, 65535);
+  AddTips(this, m_tip, {{IDC_WIFI_SSID, u"32 numerics or characters at most"},
+                        {IDC_WIFI_PASSWORD, u"8 numerics or characters at least"},
+                        {IDC_WIFI_ID, u"Server:0, Station/Groups:1~7, Remote/Slave:1~255"},
+                        {IDC_WIFI_LOCAL, ports},
+                        {IDC_WIFI_REMOTE, ports}});
   return TRUE;
+}
+
+BOOL CWifiSetupDlg::PreTranslateMessage(MSG* pMsg) {
+  return WifiPreTranslate(this, m_tip, pMsg) || CDialog::PreTranslateMessage(pMsg);
 }
 
 void CWifiSetupDlg::DoDataExchange(CDataExchange* pDX) {
@@ -566,7 +612,17 @@ BOOL CRemoteWifiDlg::OnInitDialog() {
   m_bFiltering = FALSE;
   ShowControl(this, IDC_RW_LED, FALSE);
   PlaceDeviceDialog(this, -100, 6, 0);
+  AddTips(this, m_tip, {{IDC_WIFI_SSID, u"32 numerics or characters at most"},
+                        {IDC_WIFI_PASSWORD, u"8 numerics or characters at least"},
+                        {IDC_WIFI_ID, u"1 - 7"},
+                        {IDC_RW_ON, u"10 - 9999"},
+                        {IDC_RW_OFF, u"10 - 9999"},
+                        {IDC_RW_KEY, u"6 numerics(1 - 6) at most"}});
   return TRUE;
+}
+
+BOOL CRemoteWifiDlg::PreTranslateMessage(MSG* pMsg) {
+  return WifiPreTranslate(this, m_tip, pMsg) || CDialog::PreTranslateMessage(pMsg);
 }
 
 void CRemoteWifiDlg::DoDataExchange(CDataExchange* pDX) {

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "comm/DeviceTransfer.h"
+#include "controls/BalloonTip.h"
 #include "platform/ui/Afx.h"
 #include "platform/ui/CommonCtrls.h"
 
@@ -122,6 +123,12 @@ class CWifiSetupDlg : public CDialog, public WifiSettings {
   void OnChangeSsid() { FilterCharacters(1448, FALSE); }
   void OnChangePassword() { FilterCharacters(1162, FALSE); }
   void FilterCharacters(int nID, BOOL bKeyDigits);
+  BOOL PreTranslateMessage(MSG* pMsg) override;
+
+ public:
+  CBalloonTip m_tip;   // hints on the edits
+
+ protected:
   CIPAddressCtrl m_ip;
   CIPAddressCtrl m_mask;
   BOOL m_bFiltering = FALSE;
@@ -143,7 +150,11 @@ class CRemoteWifiDlg : public CDialog, public RemoteWifiSettings {
   void OnChangeSsid() { OnChangeText(1448, FALSE); }
   void OnChangePassword() { OnChangeText(1162, FALSE); }
   void OnChangeKey() { OnChangeText(1167, TRUE); }
+  BOOL PreTranslateMessage(MSG* pMsg) override;
   BOOL m_bFiltering = FALSE;
+
+ public:
+  CBalloonTip m_tip;   // hints on the edits
 };
 
 // Cuts the text of edit nID at its first character outside 'A'-'Z', 'a'-'z',

@@ -148,4 +148,17 @@ void CMainFrame::OnUpdateSeriesPane(CCmdUI* pCmdUI) {
   // Switching programs, undo and redo, an upload: the label follows the active program.
   UpdateSeriesLabel();
   pCmdUI->Enable(TRUE);
+  // Panes right of the series controls change their widths (the zoom text):
+  // the controls stay over their panes.
+  for (CWnd* control : {static_cast<CWnd*>(m_pSeriesButton), static_cast<CWnd*>(m_pSeriesLabel)}) {
+    if (!control || !control->m_hWnd) continue;
+    const UINT pane = control == m_pSeriesButton ? ID_PANE_SERIES_BUTTON : ID_PANE_SERIES_LABEL;
+    CRect now;
+    control->GetWindowRect(&now);
+    m_wndStatusBar.ScreenToClient(&now);
+    if (now != m_wndStatusBar.PaneControlRect(m_wndStatusBar.CommandToIndex(pane))) {
+      m_wndStatusBar.RepositionPaneControls();
+      break;
+    }
+  }
 }

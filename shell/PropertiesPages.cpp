@@ -211,6 +211,20 @@ void CLogoPreview::OnPaint() {
       if (LogoImagePixel(m_image, x, y)) dc.SetPixel(x, y, RGB(0, 0, 0));
 }
 
+BEGIN_MESSAGE_MAP(CUploadNote, CStatic)
+  ON_WM_PAINT()
+END_MESSAGE_MAP()
+
+void CUploadNote::OnPaint() {
+  CPaintDC dc(this);
+  CRect rc;
+  GetClientRect(&rc);
+  dc.FillSolidRect(&rc, GetSysColor(COLOR_BTNFACE));
+  dc.SetBkMode(TRANSPARENT);
+  dc.SetTextColor(RGB(255, 0, 0));
+  dc.TextOut(0, 0, GetWindowText());
+}
+
 BEGIN_MESSAGE_MAP(CStartUpBmp, CHintPropertyPage)
   ON_BN_CLICKED(1322, &CStartUpBmp::OnOpen)
 END_MESSAGE_MAP()
@@ -271,6 +285,7 @@ void CStartUpBmp::ShowUploadNote() {
 BOOL CStartUpBmp::OnInitDialog() {
   CHintPropertyPage::OnInitDialog();
   m_preview.SubclassDlgItem(1226, this);
+  m_uploadNote.SubclassDlgItem(1222, this);
   const CFenraDoc* doc = GetPropertiesDocument();
   if (doc && doc->m_bHasLogoBitmap) ShowUploadNote();
   else ShowControls({1222}, FALSE);

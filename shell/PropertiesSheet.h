@@ -155,6 +155,13 @@ class CLogoPreview : public CStatic {
   void OnPaint() override;
 };
 
+// The note on logo data from an upload, in red.
+class CUploadNote : public CStatic {
+ protected:
+  DECLARE_MESSAGE_MAP()
+  void OnPaint() override;
+};
+
 class CStartUpBmp : public CHintPropertyPage {
  public:
   CStartUpBmp();
@@ -177,6 +184,7 @@ class CStartUpBmp : public CHintPropertyPage {
   int m_nLogoTime = 0;
   BOOL HasPreview() const { return m_preview.m_bHasImage; }
   CLogoPreview m_preview;
+  CUploadNote m_uploadNote;
 
  protected:
   DECLARE_MESSAGE_MAP()

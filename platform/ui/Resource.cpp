@@ -412,7 +412,14 @@ class Parser {
       c.style = SS_ICON;
       style();
     } else if (k == "CONTROL") {
-      c.text = String(); Expect(',');
+      // The text of a static bitmap or icon may be the image's resource number.
+      if (m_tok.kind == Tok::Num) {
+        c.text = CString::Formatted(u"%lld", m_tok.num);
+        Advance();
+      } else {
+        c.text = String();
+      }
+      Expect(',');
       c.id = static_cast<UINT>(Number()); Expect(',');
       c.cls = String(); Expect(',');
       c.style = static_cast<DWORD>(Number()); Expect(',');

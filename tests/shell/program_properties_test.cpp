@@ -4,6 +4,7 @@
 // status bar's series controls.
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QTreeWidget>
+#include <cstdio>
 #include <cstring>
 
 #include "blocks/BlockFactory.h"
@@ -433,6 +434,11 @@ TEST_F(Properties, HardwarePageRefusesAModelTheBlocksDoNotFitAndChangesOneTheyDo
     h.m_tree.SelectItem(h.m_hSeries);
     EXPECT_EQ(h.GetDlgItemText(1040), CString());
     EXPECT_FALSE(s.GetDlgItem(IDOK)->IsWindowEnabled());
+    // A double click on the version does nothing while OK is disabled.
+    h.m_tree.SelectItem(h.m_hVersion);
+    emit h.m_tree.GetTree()->itemDoubleClicked(h.m_hVersion, 0);
+    Pump();
+    EXPECT_EQ(s.GetModalResult(), -1);
     return IDCANCEL;
   });
   EXPECT_TRUE(okWasDisabled);
@@ -447,6 +453,9 @@ TEST_F(Properties, HardwarePageRefusesAModelTheBlocksDoNotFitAndChangesOneTheyDo
     h.m_tree.SelectItem(h.m_hVersion);
     EXPECT_TRUE(h.GetDlgItemText(1040).Find(u"Maximum Resources:") > 0);
     EXPECT_TRUE(s.GetDlgItem(IDOK)->IsWindowEnabled());
+    // A double click on the version is OK.
+    emit h.m_tree.GetTree()->itemDoubleClicked(h.m_hVersion, 0);
+    EXPECT_TRUE(input::WaitFor([&] { return s.GetModalResult() == IDOK; }));
     return IDOK;
   });
   EXPECT_EQ(d->m_hardware.m_wModel, DEFAULT_HARDWARE_CODE);
@@ -556,5 +565,24 @@ TEST_F(Properties, ChineseInterfaceTranslatesTitlesButtonsAndLabels) {
   EXPECT_EQ(tabs[0], QString::fromUtf8("常规"));
   EXPECT_EQ(tabs[7], QString::fromUtf8("液晶设置"));
   EXPECT_EQ(tabs[8], QString("Hardware"));
+}
+}  // namespace
+namespace {
+// A pane right of the series controls grows (a longer zoom text): the
+// controls move with their panes.
+TEST_F(Properties, SeriesControlsStayOverTheirPanes) {
+  CCtrlStatusBar& sb = Frame()->GetStatusBar();
+  Frame()->GetWidget()->resize(1200, 800);
+  Pump();
+  m_app->RunIdle();
+  Frame()->SetZoomPaneText(u"Zoom:100% and a much longer text");
+  Pump();
+  m_app->RunIdle();
+  for (CWnd* control : {static_cast<CWnd*>(Frame()->m_pSeriesButton), static_cast<CWnd*>(Frame()->m_pSeriesLabel)}) {
+    const UINT pane = control == Frame()->m_pSeriesButton ? ID_PANE_SERIES_BUTTON : ID_PANE_SERIES_LABEL;
+    QWidget* paneWidget = sb.GetPaneWidget(sb.CommandToIndex(pane));
+    QWidget* w = control->GetWidget();
+    EXPECT_TRUE(paneWidget->geometry().contains(w->geometry())) << pane;
+  }
 }
 }  // namespace

@@ -384,8 +384,10 @@ TEST_F(Transfers, ClockAndSummerWinterDialogsTalkToTheDevice) {
   Pump();
   EXPECT_EQ(clock->GetDlgItemText(1325), CString(u"42"));
   EXPECT_TRUE(PortReleased());
-  // Calibration: -12 seconds a week travels as sign and magnitude.
-  clock->SetDlgItemText(1322, u"-12");
+  // Calibration, stepped down with its spin: -12 seconds a week travels as sign and magnitude.
+  auto* calibration = static_cast<CSpinButtonCtrl*>(clock->GetDlgItem(1073));
+  for (int i = 0; i < 12; ++i) calibration->Step(FALSE);
+  EXPECT_EQ(clock->GetDlgItemText(1322), CString(u"-12"));
   clock->SendMessage(WM_COMMAND, MAKEWPARAM(1072, BN_CLICKED), 0);  // Set
   Pump();
   EXPECT_TRUE(InfoHas("Clock Calibration Setting Succeed!\n"));

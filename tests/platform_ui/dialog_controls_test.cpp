@@ -1,0 +1,115 @@
+// What the pages and device dialogs build beyond edits and buttons: the
+// template's list views, static bitmaps and etched lines, combo boxes and
+// buttons created at run time, and a z-order-only SetWindowPos.
+#include <gtest/gtest.h>
+
+#include <QtGui/QImage>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QFrame>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QPushButton>
+#include <filesystem>
+#include <unistd.h>
+
+#include "platform/ui/Afx.h"
+
+namespace {
+
+class CPlainDlg : public CDialog {
+ public:
+  CPlainDlg() : CDialog(9901) {}
+  std::vector<std::pair<int, int>> m_commands;   // (id, code)
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
+    if (lParam) m_commands.emplace_back(LOWORD(static_cast<DWORD>(wParam)), HIWORD(static_cast<DWORD>(wParam)));
+    return CDialog::OnCommand(wParam, lParam);
+  }
+};
+
+class DialogControls : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    AfxEnsureToolkit();
+    // A 30 x 20 bitmap resource on disk.
+    s_bmp = std::filesystem::temp_directory_path() / ("fenra-dlgctrl-" + std::to_string(::getpid()) + ".bmp");
+    QImage img(30, 20, QImage::Format_RGB32);
+    img.fill(Qt::red);
+    ASSERT_TRUE(img.save(QString::fromStdString(s_bmp.string()), "BMP"));
+    std::string script = "9902 BITMAP \"" + s_bmp.string() + R"("
+      9901 DIALOGEX 0, 0, 200, 120 CAPTION "Controls" FONT 8, "MS Sans Serif"
+      BEGIN
+        CONTROL 9902, 2001, "Static", SS_BITMAP | SS_CENTERIMAGE, 5, 5, 40, 30
+        CONTROL "", 2002, "Static", SS_ETCHEDVERT, 50, 5, 1, 30
+        CONTROL "", 2003, "Static", SS_ETCHEDFRAME, 60, 5, 30, 30
+        CONTROL "List1", 2004, "SysListView32", LVS_REPORT | LVS_SINGLESEL | WS_BORDER | WS_TABSTOP, 5, 40, 120, 60
+        CONTROL "", 2005, "msctls_updown32", UDS_ARROWKEYS, 130, 40, 10, 14
+      END)";
+    ASSERT_TRUE(AfxGetResources().LoadScript(script));
+  }
+  static void TearDownTestSuite() { std::filesystem::remove(s_bmp); }
+  void SetUp() override {
+    ASSERT_TRUE(m_dlg.Create(9901));
+    m_dlg.ShowWindow(SW_SHOW);
+  }
+  void TearDown() override { m_dlg.DestroyWindow(); }
+
+  static inline std::filesystem::path s_bmp;
+  CPlainDlg m_dlg;
+};
+
+TEST_F(DialogControls, TemplatesHoldBitmapsEtchedLinesListViewsAndSpins) {
+  auto* bitmap = qobject_cast<QLabel*>(m_dlg.GetDlgItem(2001)->GetWidget());
+  ASSERT_NE(bitmap, nullptr);
+  EXPECT_EQ(bitmap->pixmap().size(), QSize(30, 20));   // the resource named by number
+  for (int id : {2002, 2003}) EXPECT_NE(qobject_cast<QFrame*>(m_dlg.GetDlgItem(id)->GetWidget()), nullptr) << id;
+  auto* list = dynamic_cast<CListCtrl*>(m_dlg.GetDlgItem(2004));
+  ASSERT_NE(list, nullptr);
+  list->InsertColumn(0, u"Name", LVCFMT_LEFT, 80);
+  EXPECT_EQ(list->InsertItem(0, u"I1"), 0);
+  EXPECT_EQ(list->GetItemText(0, 0), CString(u"I1"));
+  EXPECT_NE(dynamic_cast<CSpinButtonCtrl*>(m_dlg.GetDlgItem(2005)), nullptr);
+}
+
+TEST_F(DialogControls, CombosAndButtonsMadeAtRunTimeBehaveAsTemplateOnes) {
+  CComboBox combo;
+  ASSERT_TRUE(combo.Create(CBS_DROPDOWNLIST | CBS_SORT | WS_CHILD | WS_VISIBLE | WS_TABSTOP, CRect(10, 10, 110, 200),
+                           &m_dlg, 3001));
+  EXPECT_EQ(m_dlg.GetDlgItem(3001), &combo);
+  EXPECT_TRUE(combo.IsWindowVisible());
+  CRect rc;
+  combo.GetClientRect(&rc);
+  EXPECT_LT(rc.Height(), 60);   // the rectangle's height is the open list's
+  combo.AddString(u"b");
+  combo.AddString(u"a");
+  CString first;
+  combo.GetLBText(0, first);
+  EXPECT_EQ(first, CString(u"a"));   // sorted
+  EXPECT_FALSE(qobject_cast<QComboBox*>(combo.GetWidget())->isEditable());
+
+  CButton check, push, hidden;
+  ASSERT_TRUE(check.Create(u"Enable", BS_AUTOCHECKBOX | WS_CHILD | WS_VISIBLE, CRect(10, 40, 110, 60), &m_dlg, 3002));
+  ASSERT_TRUE(push.Create(u"Go", BS_PUSHBUTTON | WS_CHILD | WS_VISIBLE, CRect(10, 70, 110, 90), &m_dlg, 3003));
+  ASSERT_TRUE(hidden.Create(u"Later", BS_PUSHBUTTON | WS_CHILD, CRect(10, 95, 110, 110), &m_dlg, 3004));
+  EXPECT_FALSE(hidden.IsWindowVisible());
+  EXPECT_EQ(check.GetWindowText(), CString(u"Enable"));
+  EXPECT_EQ(check.GetButtonStyle() & BS_TYPEMASK, BS_AUTOCHECKBOX);
+  check.SetCheck(BST_CHECKED);
+  EXPECT_EQ(check.GetCheck(), BST_CHECKED);
+  qobject_cast<QPushButton*>(push.GetWidget())->click();
+  ASSERT_FALSE(m_dlg.m_commands.empty());
+  EXPECT_EQ(m_dlg.m_commands.back(), std::make_pair(3003, static_cast<int>(BN_CLICKED)));
+
+  // Z-order only: the hidden button raised above the others, then sent to the bottom.
+  hidden.ShowWindow(SW_SHOW);
+  QWidget* parent = m_dlg.GetWidget();
+  auto indexOf = [&](CWnd& w) { return parent->children().indexOf(w.GetWidget()); };
+  EXPECT_TRUE(push.SetWindowPos(&CWnd::wndBottom, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE));
+  EXPECT_LT(indexOf(push), indexOf(check));
+  EXPECT_TRUE(push.SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE));
+  EXPECT_GT(indexOf(push), indexOf(hidden));
+  CRect where;
+  push.GetWindowRect(&where);
+  m_dlg.ScreenToClient(&where);
+  EXPECT_EQ(where.TopLeft(), CPoint(10, 70));   // not moved
+}
+
+}  // namespace

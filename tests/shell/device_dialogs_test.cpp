@@ -1,0 +1,153 @@
+// The device dialogs as a user meets them: the clock's and the summer/winter
+// dialog's spins (ranges, arrow keys, the calibration that only its spin
+// changes), and the WiFi dialogs' balloon tips and Enter moving to the next
+// field. The transactions behind the buttons are tested with the simulated
+// controller (transfer_commands_test.cpp).
+#include <QtWidgets/QToolButton>
+
+#include "shell/DeviceDialogs.h"
+#include "shell_fixture.h"
+#include "support/input/SyntheticInput.h"
+
+namespace {
+using shelltest::Shell;
+
+class DeviceDialogs : public Shell {
+ protected:
+  void SetUp() override {
+    Shell::SetUp();
+    Start();
+  }
+  static CSpinButtonCtrl* Spin(CDialog& dlg, int id) { return dynamic_cast<CSpinButtonCtrl*>(dlg.GetDlgItem(id)); }
+  // Clicks a spin's up or down arrow n times.
+  static void ClickArrow(CSpinButtonCtrl* spin, bool up, int n) {
+    QList<QToolButton*> arrows = spin->GetWidget()->findChildren<QToolButton*>();
+    ASSERT_EQ(arrows.size(), 2);
+    for (int i = 0; i < n; ++i) arrows[up ? 0 : 1]->click();
+  }
+  static void PressKey(CDialog& dlg, int id, Qt::Key key) {
+    QWidget* w = dlg.GetDlgItem(id)->GetWidget();
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(w, &press);
+  }
+};
+
+TEST_F(DeviceDialogs, ClockSpinsStepTheirFieldsWithinTheirRanges) {
+  CSetClockDlg clock;
+  ASSERT_TRUE(clock.Create(172));
+  struct Case {
+    int edit, spin, lower, upper;
+  } cases[] = {{1321, 1075, 0, 23}, {1325, 1069, 0, 59}, {1332, 1070, 0, 59}, {1322, 1073, -30, 30}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.edit);
+    CSpinButtonCtrl* spin = Spin(clock, c.spin);
+    ASSERT_NE(spin, nullptr);
+    EXPECT_EQ(spin->GetBuddy(), clock.GetDlgItem(c.edit));
+    int lower = 0, upper = 0;
+    spin->GetRange32(lower, upper);
+    EXPECT_EQ(std::make_pair(lower, upper), std::make_pair(c.lower, c.upper));
+    // Past either end the field stays at the end.
+    ClickArrow(spin, true, c.upper - c.lower + 3);
+    EXPECT_EQ(clock.GetDlgItemText(c.edit), CString::Formatted(u"%d", c.upper));
+    ClickArrow(spin, false, c.upper - c.lower + 3);
+    EXPECT_EQ(clock.GetDlgItemText(c.edit), CString::Formatted(u"%d", c.lower));
+    // Up and Down typed in the field step it too.
+    PressKey(clock, c.edit, Qt::Key_Up);
+    EXPECT_EQ(clock.GetDlgItemText(c.edit), CString::Formatted(u"%d", c.lower + 1));
+  }
+  // The calibration is not typed: its edit refuses keys, and Set sends what the spin shows.
+  auto* calibration = static_cast<CEdit*>(clock.GetDlgItem(1322));
+  input::Type(calibration, "5");
+  EXPECT_EQ(clock.GetDlgItemText(1322), CString(u"-29"));
+  ClickArrow(Spin(clock, 1073), true, 36);
+  ASSERT_TRUE(clock.UpdateData(TRUE));
+  EXPECT_EQ(clock.m_nCalibration, 7);
+  // A typed hour is where the spin goes on from.
+  clock.SetDlgItemText(1321, u"9");
+  ClickArrow(Spin(clock, 1075), true, 1);
+  EXPECT_EQ(clock.GetDlgItemText(1321), CString(u"10"));
+  clock.DestroyWindow();
+}
+
+TEST_F(DeviceDialogs, SummerWinterSpinsFollowTheRuleAndTheMonthLengths) {
+  CSummerWinterTimeDlg sw;
+  sw.m_bActive = TRUE;
+  sw.m_nRule = 6;   // freely adjustable
+  sw.m_nStartMonth = 3;
+  sw.m_nStartDay = 30;
+  ASSERT_TRUE(sw.Create(211));
+  CSpinButtonCtrl* month = Spin(sw, 1162);
+  ASSERT_NE(month, nullptr);
+  EXPECT_TRUE(month->IsWindowEnabled());
+  EXPECT_EQ(sw.GetDlgItemText(1161), CString(u"3"));
+  // One month down to February: the day follows the month's length.
+  ClickArrow(month, false, 1);
+  EXPECT_EQ(sw.GetDlgItemText(1161), CString(u"2"));
+  EXPECT_EQ(sw.GetDlgItemText(1163), CString(u"28"));
+  ClickArrow(Spin(sw, 1164), true, 5);
+  EXPECT_EQ(sw.GetDlgItemText(1163), CString(u"28"));
+  ClickArrow(Spin(sw, 1171), true, 200);
+  EXPECT_EQ(sw.GetDlgItemText(1170), CString(u"180"));
+  // Another rule disables the fields and their spins.
+  auto* rule = static_cast<CComboBox*>(sw.GetDlgItem(1208));
+  rule->SetCurSel(2);
+  sw.SendMessage(WM_COMMAND, MAKEWPARAM(1208, CBN_SELCHANGE), reinterpret_cast<LPARAM>(rule->m_hWnd));
+  for (int id : {1161, 1162, 1163, 1164, 1165, 1166, 1167, 1168, 1170, 1171})
+    EXPECT_FALSE(sw.GetDlgItem(id)->IsWindowEnabled()) << id;
+  sw.DestroyWindow();
+}
+
+TEST_F(DeviceDialogs, WifiDialogsHintAtTheirEditsAndEnterMovesOn) {
+  struct Hint {
+    int id;
+    const char16_t* text;
+  };
+  // Both dialogs open at the same place: one at a time.
+  auto checkHints = [](CDialog& dlg, CBalloonTip& tip, std::initializer_list<Hint> hints) {
+    tip.m_nInitialDelay = 30;
+    tip.m_nCheckPeriod = 30;
+    for (const Hint& h : hints) {
+      SCOPED_TRACE(h.id);
+      QWidget* w = dlg.GetDlgItem(h.id)->GetWidget();
+      input::Mouse(w, QEvent::MouseMove, QPoint(w->width() / 2, w->height() / 2));
+      ASSERT_TRUE(input::WaitFor([&] { return tip.IsTipShown(); }));
+      EXPECT_EQ(tip.GetToolText(tip.GetCurrentTool()), CString(h.text));
+      input::Key(w, Qt::Key_Shift);   // a key hides it
+      EXPECT_FALSE(tip.IsTipShown());
+    }
+  };
+  // Enter in a field goes to the next one instead of closing the dialog.
+  auto enterMoves = [](CDialog& dlg, int from, int to) {
+    dlg.GetDlgItem(from)->SetFocus();
+    ASSERT_TRUE(input::WaitFor([&] { return CWnd::GetFocus() == dlg.GetDlgItem(from); }));
+    input::Key(dlg.GetDlgItem(from)->GetWidget(), Qt::Key_Return, Qt::NoModifier, "\r");
+    EXPECT_NE(dlg.m_hWnd, nullptr);
+    EXPECT_EQ(CWnd::GetFocus(), dlg.GetDlgItem(to));
+  };
+  CWifiSetupDlg wifi;
+  wifi.m_nDeviceMode = 4;   // Slave: the ports are shown
+  ASSERT_TRUE(wifi.Create(543));
+  wifi.ShowWindow(SW_SHOW);
+  checkHints(wifi, wifi.m_tip,
+             {{1448, u"32 numerics or characters at most"},
+              {1162, u"8 numerics or characters at least"},
+              {1163, u"Server:0, Station/Groups:1~7, Remote/Slave:1~255"},
+              {1164, u"Number between 1 and 65535"},
+              {1166, u"Number between 1 and 65535"}});
+  enterMoves(wifi, 1448, 1162);
+  wifi.DestroyWindow();
+
+  CRemoteWifiDlg remote;
+  ASSERT_TRUE(remote.Create(550));
+  remote.ShowWindow(SW_SHOW);
+  checkHints(remote, remote.m_tip,
+             {{1448, u"32 numerics or characters at most"},
+              {1163, u"1 - 7"},
+              {1164, u"10 - 9999"},
+              {1166, u"10 - 9999"},
+              {1167, u"6 numerics(1 - 6) at most"}});
+  enterMoves(remote, 1164, 1166);
+  remote.DestroyWindow();
+}
+
+}  // namespace
