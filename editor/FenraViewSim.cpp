@@ -108,6 +108,8 @@ long long CFenraView::GetSimNowMs() {
 }
 
 void CFenraView::InvalidateView() {
+  m_bPendingAll = TRUE;
+  m_pendingAreas.clear();
   if (GetSafeHwnd()) Invalidate(FALSE);
 }
 
@@ -131,6 +133,7 @@ void CFenraView::UpdateOutputControl(CBlockObj* pBlock) {
 }
 
 void CFenraView::ShowCurrentValue(CBlockObj* pBlock) {
+  ShowSheetValue(pBlock);
   if (m_pSimHost && pBlock) m_pSimHost->ShowCurrentValue(pBlock);
 }
 
@@ -188,6 +191,7 @@ void CFenraView::LeaveSimulation() {
   if (pDoc) pDoc->m_bSimulating = FALSE;
   if (g_pSimulatingView == this) g_pSimulatingView = nullptr;
 
+  CloseModelessSheets();
   CSimClock* pClock = GetSimClock();
   pClock->Attach(nullptr, nullptr);
   CloseAnalogValueWindow();
