@@ -49,13 +49,12 @@ struct Screen {
     view.ApplyZoomMapping(&screen);
     view.ApplyZoomMapping(&mem);
   }
+  // What the view invalidated since the last repaint, painted as the view
+  // paints it in a window.
   void Repaint(CFenraView& view) {
-    CRect box;
-    screen.GetClipBox(&box);
-    mem.SelectClipRgn(nullptr);
-    mem.IntersectClipRect(&box);
-    view.OnDraw(&mem);
-    screen.BitBlt(box.left, box.top, box.Width(), box.Height(), &mem, box.left, box.top, SRCCOPY);
+    CRgn rgn;
+    view.TakePendingPaint(&rgn, CRect(0, 0, kClientWidth, kClientHeight));
+    view.PaintRegion(&screen, &mem, rgn);
   }
   CBitmap screenBitmap, memBitmap;
   CDC screen, mem;
