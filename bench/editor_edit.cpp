@@ -11,7 +11,6 @@
 
 #include "document/DocFile.h"
 #include "blocks/ConnectLine.h"
-#include "bench/EditorScreen.h"
 #include "editor/FenraView.h"
 #include "editor/WorkspaceView.h"
 #include "platform/ui/Afx.h"
@@ -22,9 +21,10 @@
 #include "support/simulation/ReferenceRoutes.h"
 
 namespace {
-using benchscreen::Screen;
 
 constexpr double kFrameSeconds = 0.0167;
+constexpr int kClientWidth = 1600;
+constexpr int kClientHeight = 1000;
 constexpr int kSelected = 100;
 constexpr int kGridStep = 5;
 
@@ -37,6 +37,28 @@ void EnsureToolkit() {
     for (const char* const* p = FenraResourceScripts(); *p; ++p) AfxGetResources().LoadScript(*p, nullptr);
 }
 
+// The off-screen bitmap and window image the view paints through.
+struct Screen {
+  explicit Screen(CFenraView& view) {
+    screen.CreateCompatibleDC(nullptr);
+    screenBitmap.CreateCompatibleBitmap(&screen, kClientWidth, kClientHeight);
+    screen.SelectObject(&screenBitmap);
+    mem.CreateCompatibleDC(&screen);
+    memBitmap.CreateCompatibleBitmap(&screen, kClientWidth, kClientHeight);
+    mem.SelectObject(&memBitmap);
+    view.ApplyZoomMapping(&screen);
+    view.ApplyZoomMapping(&mem);
+  }
+  // What the view invalidated since the last repaint, painted as the view
+  // paints it in a window.
+  void Repaint(CFenraView& view) {
+    CRgn rgn;
+    view.TakePendingPaint(&rgn, CRect(0, 0, kClientWidth, kClientHeight));
+    view.PaintRegion(&screen, &mem, rgn);
+  }
+  CBitmap screenBitmap, memBitmap;
+  CDC screen, mem;
+};
 
 void BuildReference(simtest::SimDoc& sim) {
   simtest::BuildReferenceFbd(sim, MAX_FUNCTION_BLOCKS);

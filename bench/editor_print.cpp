@@ -7,13 +7,15 @@
 #include <chrono>
 #include <cstdlib>
 
-#include "bench/EditorScreen.h"
 #include "editor/FenraView.h"
 #include "platform/ui/Afx.h"
 #include "support/simulation/ReferenceProgram.h"
 #include "support/simulation/ReferenceRoutes.h"
 
 namespace {
+
+constexpr int kClientWidth = 1600;
+constexpr int kClientHeight = 1000;
 
 using Clock = std::chrono::steady_clock;
 
@@ -27,7 +29,17 @@ void BM_PrintCaptureOverRepaint(benchmark::State& state) {
   sim.doc.m_fZoom = 1.0f;
   sim.view.UpdateScrollSizes();
 
-  benchscreen::Screen screen(sim.view);
+  // The screen: the client area and the view's off-screen bitmap.
+  CBitmap screenBitmap, memBitmap;
+  CDC screen, mem;
+  screen.CreateCompatibleDC(nullptr);
+  screenBitmap.CreateCompatibleBitmap(&screen, kClientWidth, kClientHeight);
+  screen.SelectObject(&screenBitmap);
+  mem.CreateCompatibleDC(&screen);
+  memBitmap.CreateCompatibleBitmap(&screen, kClientWidth, kClientHeight);
+  mem.SelectObject(&memBitmap);
+  sim.view.ApplyZoomMapping(&screen);
+  sim.view.ApplyZoomMapping(&mem);
 
   double dCapture = 0, dRepaint = 0;
   for (auto _ : state) {
@@ -36,7 +48,13 @@ void BM_PrintCaptureOverRepaint(benchmark::State& state) {
     dCapture += std::chrono::duration<double>(Clock::now() - t0).count();
 
     t0 = Clock::now();
-    screen.Repaint(sim.view);
+    // The whole client area, as a repaint of the window paints it.
+    CRect box;
+    screen.GetClipBox(&box);
+    mem.SelectClipRgn(nullptr);
+    mem.IntersectClipRect(&box);
+    sim.view.OnDraw(&mem);
+    screen.BitBlt(box.left, box.top, box.Width(), box.Height(), &mem, box.left, box.top, SRCCOPY);
     dRepaint += std::chrono::duration<double>(Clock::now() - t0).count();
   }
   state.counters["print_capture_over_repaint_x"] = dCapture / dRepaint;

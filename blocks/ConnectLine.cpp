@@ -1,6 +1,10 @@
 #include "blocks/ConnectLine.h"
 
 #include <algorithm>
+#include <climits>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "document/FenraDoc.h"
 
@@ -88,37 +92,54 @@ int CConnectLineObj::CountAtPoint(CFenraDoc* pDoc, int x, int y) {
   return n;
 }
 
-CLineHitIndex::CLineHitIndex(CFenraDoc* pDoc, int nTolerance) : m_nTolerance(nTolerance) {
-  if (!pDoc) return;
+std::vector<int> CountLinesAtPoints(CFenraDoc* pDoc, const std::vector<POINT>& points, int nTolerance) {
+  std::vector<int> counts(points.size(), 0);
+  if (!pDoc || points.empty()) return counts;
+  const int t = std::max(nTolerance, 0);
+  // The points by row (y: x and index) and by column (x: y and index), each
+  // sorted along its line.
+  using Line = std::vector<std::pair<int, int>>;
+  std::unordered_map<int, Line> rows, columns;
+  for (int i = 0; i < static_cast<int>(points.size()); ++i) {
+    rows[points[i].y].emplace_back(points[i].x, i);
+    columns[points[i].x].emplace_back(points[i].y, i);
+  }
+  for (auto& [key, line] : rows) std::sort(line.begin(), line.end());
+  for (auto& [key, line] : columns) std::sort(line.begin(), line.end());
+  // The last wire that tested each point: a wire counts once per point.
+  std::vector<const CConnectLineObj*> tested(points.size(), nullptr);
+  auto test = [&](CConnectLineObj* pLine, const Line& line, long long lo, long long hi) {
+    auto it = std::lower_bound(line.begin(), line.end(), std::pair<int, int>(static_cast<int>(std::max<long long>(lo, INT_MIN)), INT_MIN));
+    for (; it != line.end() && it->first <= hi; ++it) {
+      const int i = it->second;
+      if (tested[i] == pLine) continue;
+      tested[i] = pLine;
+      int nSeg = 0, nOrient = 0;
+      if (pLine->HitTestWithin(points[i].x, points[i].y, &nSeg, &nOrient, t)) ++counts[i];
+    }
+  };
   for (CObject* p : pDoc->m_lineList) {
     auto* pLine = static_cast<CConnectLineObj*>(p);
     if (!pLine) continue;
-    // Each segment (the first one from the start point, as the hit test
-    // takes it) files the wire under the cells of its box widened by the
-    // tolerance.
+    // Segments as the hit test takes them: the first from the start point;
+    // a point within the tolerance of a segment's line and span.
     for (int i = 1; i < pLine->m_route.GetSize(); ++i) {
       const POINT a = i == 1 ? pLine->m_ptStart : pLine->m_route[i - 1];
       const POINT b = pLine->m_route[i];
-      const long long l = std::min<long long>(a.x, b.x) - nTolerance, r = std::max<long long>(a.x, b.x) + nTolerance;
-      const long long t = std::min<long long>(a.y, b.y) - nTolerance, btm = std::max<long long>(a.y, b.y) + nTolerance;
-      for (long long cy = t >> CELL_SHIFT; cy <= (btm >> CELL_SHIFT); ++cy)
-        for (long long cx = l >> CELL_SHIFT; cx <= (r >> CELL_SHIFT); ++cx) {
-          std::vector<CConnectLineObj*>& cell = m_cells[CellKey(cx, cy)];
-          if (cell.empty() || cell.back() != pLine) cell.push_back(pLine);
-        }
+      if (a.y == b.y) {
+        const long long lo = static_cast<long long>(std::min(a.x, b.x)) - t, hi = static_cast<long long>(std::max(a.x, b.x)) + t;
+        for (long long y = static_cast<long long>(a.y) - t; y <= static_cast<long long>(a.y) + t; ++y)
+          if (auto row = rows.find(static_cast<int>(y)); y >= INT_MIN && y <= INT_MAX && row != rows.end()) test(pLine, row->second, lo, hi);
+      }
+      if (a.x == b.x) {
+        const long long lo = static_cast<long long>(std::min(a.y, b.y)) - t, hi = static_cast<long long>(std::max(a.y, b.y)) + t;
+        for (long long x = static_cast<long long>(a.x) - t; x <= static_cast<long long>(a.x) + t; ++x)
+          if (auto column = columns.find(static_cast<int>(x)); x >= INT_MIN && x <= INT_MAX && column != columns.end())
+            test(pLine, column->second, lo, hi);
+      }
     }
   }
-}
-
-int CLineHitIndex::CountAt(int x, int y) const {
-  auto it = m_cells.find(CellKey(static_cast<long long>(x) >> CELL_SHIFT, static_cast<long long>(y) >> CELL_SHIFT));
-  if (it == m_cells.end()) return 0;
-  int n = 0;
-  for (CConnectLineObj* pLine : it->second) {
-    int nSeg = 0, nOrient = 0;
-    if (pLine->HitTestWithin(x, y, &nSeg, &nOrient, m_nTolerance)) ++n;
-  }
-  return n;
+  return counts;
 }
 
 void CConnectLineObj::CopyFrom(const CConnectLineObj* pSrc) {

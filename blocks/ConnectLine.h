@@ -74,18 +74,8 @@ class CConnectLineObj : public CObject {
   BOOL FindSegment(int x, int y, int nTolerance, int* pSegment, int* pOrientation, const int* pFilter) const;
 };
 
-// Counts the wires passing within a tolerance of a point, as
-// CConnectLineObj::CountAtPoint does, for many points of one unchanged line
-// list: each wire is filed under the cells of a grid its segments cross, and
-// a query tests only the wires of its cell.
-class CLineHitIndex {
- public:
-  CLineHitIndex(CFenraDoc* pDoc, int nTolerance);
-  int CountAt(int x, int y) const;
-
- private:
-  static constexpr int CELL_SHIFT = 5;  // cells of 32 x 32 units
-  static long long CellKey(long long cx, long long cy) { return (cx << 32) ^ (cy & 0xFFFFFFFFLL); }
-  int m_nTolerance;
-  std::unordered_map<long long, std::vector<CConnectLineObj*>> m_cells;
-};
+// How many wires CConnectLineObj::HitTestWithin finds within nTolerance of
+// each point, as CConnectLineObj::CountAtPoint counts them, for many points
+// in one pass over the wires: each segment looks up only the points on its
+// own row or column.
+std::vector<int> CountLinesAtPoints(CFenraDoc* pDoc, const std::vector<POINT>& points, int nTolerance);

@@ -80,16 +80,17 @@ CString LadName(const CFenraDoc* pDoc, int nKey) {
 
 }  // namespace
 
-// Whether nothing the block draws (pins and markers, labels above, the
-// comment lines) can reach the clip of the pass.
-bool BlockOutsidePassClip(const CBlockObj* b, const CDC* pDC) {
+namespace {
+
+// What a block draws around its body reaches this far at most (pin markers,
+// labels and the parameter text column, up to ten lines below its pin) and
+// the comment lines above.
+CRect BlockReach(const CBlockObj* b, bool bWithName) {
   CRect bounds(b->m_ptPos.x, b->m_ptPos.y, b->m_ptPos.x + b->m_nWidth, b->m_ptPos.y + b->m_nHeight);
-  // Pin markers, labels and the parameter text column (up to ten lines
-  // below its pin) reach this far around a block.
   bounds.InflateRect(160, 40, 160, 140);
-  if (!OutsidePassClip(pDC, bounds)) return false;
+  if (!bWithName) return bounds;
   const CString strName = b->GetNameText();
-  if (strName.IsEmpty()) return true;
+  if (strName.IsEmpty()) return bounds;
   int nLines = 1, nLongest = 0;
   for (int i = 0, nStart = 0;; ++nLines) {
     i = strName.Find(u"\r\n", nStart);
@@ -100,7 +101,62 @@ bool BlockOutsidePassClip(const CBlockObj* b, const CDC* pDC) {
   }
   bounds.top -= kLabelHeight * nLines;
   bounds.right = std::max<LONG>(bounds.right, b->m_ptPos.x + 2 * kLabelHeight * nLongest);
-  return OutsidePassClip(pDC, bounds);
+  return bounds;
+}
+
+// A text drawn from (x, y) in the font selected in pDC, with a margin for
+// glyphs that reach past their advance.
+void AddText(CRect& extent, CDC* pDC, int x, int y, const CString& s) {
+  if (s.IsEmpty()) return;
+  const CSize size = pDC->GetTextExtent(s);
+  extent.UnionRect(extent, CRect(x - 3, y - 3, x + size.cx + 4, y + size.cy + 4));
+}
+
+}  // namespace
+
+// Whether nothing the block draws (pins and markers, labels above, the
+// comment lines) can reach the clip of the pass.
+bool BlockOutsidePassClip(const CBlockObj* b, CDC* pDC) {
+  if (OutsidePassClip(pDC, BlockReach(b, false)) && OutsidePassClip(pDC, BlockReach(b, true))) return true;
+  // A partial repaint looks closer: the texts as measured.
+  return PassHasAreas(pDC) && OutsidePassClip(pDC, BlockPaintExtent(b, pDC));
+}
+
+CRect BlockPaintExtent(const CBlockObj* b, CDC* pMeasure) {
+  // Ladder elements and connectors paint their own way: the pass test's reach.
+  if (b->IsKindOf(RUNTIME_CLASS(CBlockMake)) || b->IsKindOf(RUNTIME_CLASS(CBlockMale)) ||
+      b->IsKindOf(RUNTIME_CLASS(CBlockFemale)) || !pMeasure)
+    return BlockReach(b, true);
+  // Body, symbol, pin stubs, dots and markers, and the selection handles.
+  CRect extent(b->m_ptPos.x, b->m_ptPos.y, b->m_ptPos.x + b->m_nWidth, b->m_ptPos.y + b->m_nHeight);
+  extent.InflateRect(kStubLength + PIN_MARKER_SIZE + 4, PIN_MARKER_SIZE + 4);
+  CSelectionGuard guard(pMeasure);
+  pMeasure->SelectObject(LabelFont());
+  const int nIn = ClampedInputs(b);
+  if (nIn > 0 && b->m_nPinKind[nIn - 1] == PIN_PARAMETER) {
+    CStringArray lines;
+    int nLeft = 0;
+    FormatParamText(b, pMeasure, nIn - 1, kLabelCharWidth, lines, &nLeft);
+    const int yPin = b->m_ptPos.y + nIn * (b->m_nHeight / (nIn + 1)) - 3;
+    for (int k = 0; k < lines.GetSize(); ++k) AddText(extent, pMeasure, b->m_ptPos.x - nLeft, yPin + k * kLabelHeight, lines[k]);
+  }
+  const CString strLabel = b->GetNumberLabel();
+  AddText(extent, pMeasure, b->m_ptPos.x + (b->m_nWidth - kLabelCharWidth * strLabel.GetLength()) / 2,
+          b->m_ptPos.y - 4 * kLabelHeight / 3, strLabel);
+  if (b->m_bShowComment) {
+    const CString strText = b->GetNameText();
+    int nBreaks = 0;
+    for (int i = 0; (i = strText.Find(u"\r\n", i)) >= 0; i += 2) ++nBreaks;
+    int nStart = 0;
+    for (int k = 0; k <= nBreaks && !strText.IsEmpty(); ++k) {
+      int nEnd = strText.Find(u"\r\n", nStart);
+      if (nEnd < 0) nEnd = strText.GetLength();
+      AddText(extent, pMeasure, b->m_ptPos.x, b->m_ptPos.y - 2 * kLabelHeight - kLabelHeight * (nBreaks - k),
+              strText.Mid(nStart, nEnd - nStart));
+      nStart = nEnd + 2;
+    }
+  }
+  return extent;
 }
 
 int CBlockObj::GetPinY(int nPin) const {

@@ -42,14 +42,36 @@ void CConnectLineObj::Draw(CDC* pDC, COLORREF color) {
     bounds.InflateRect(6, 6);
     if (OutsidePassClip(pDC, bounds)) return;
   }
+  // A partial repaint draws the runs of segments that reach its areas: a
+  // segment that reaches none, with six units around it, paints nothing
+  // there, and no more does the joint at either of its ends.
+  const bool bPartial = PassHasAreas(pDC);
+  auto reaches = [&](int i) {
+    const POINT a = m_route[i - 1], b = m_route[i];
+    CRect rc(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y));
+    rc.InflateRect(6, 6);
+    return !OutsidePassClip(pDC, rc);
+  };
   CSelectionGuard guard(pDC);
   // 1 digital, 2 analog, 3 where a parameter pin is involved.
   const int nWidth = std::max({PinKindAt(m_pSrcBlock, m_nSrcPin), PinKindAt(m_pDstBlock, m_nDstPin), 1});
   pDC->SelectObject(SolidPen(nWidth, nWidth == PIN_ANALOG ? kBlack : color));
-  if (nCount > 1) pDC->Polyline(m_route.GetData(), nCount);
+  if (nCount > 1 && !bPartial) pDC->Polyline(m_route.GetData(), nCount);
+  for (int i = 1; bPartial && i < nCount;) {
+    if (!reaches(i)) {
+      ++i;
+      continue;
+    }
+    const int nFirst = i - 1;
+    while (i < nCount && reaches(i)) ++i;
+    pDC->Polyline(m_route.GetData() + nFirst, i - nFirst);
+  }
   const int nMarkers = std::min(nCount, static_cast<int>(m_junctions.GetSize()));
-  for (int j = 0; j < nMarkers; ++j)
-    if (IsJunctionSet(j)) DrawDot(pDC, m_route[j].x, m_route[j].y, 8, kBlack);
+  for (int j = 0; j < nMarkers; ++j) {
+    if (!IsJunctionSet(j)) continue;
+    const POINT pt = m_route[j];
+    if (!OutsidePassClip(pDC, CRect(pt.x - 5, pt.y - 5, pt.x + 5, pt.y + 5))) DrawDot(pDC, pt.x, pt.y, 8, kBlack);
+  }
 }
 
 void CConnectLineObj::DrawSelected(CDC* pDC, COLORREF color) {

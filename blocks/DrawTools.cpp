@@ -1,5 +1,6 @@
 #include "blocks/DrawTools.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -114,25 +115,77 @@ CFont* ArialSwiss(int nHeight, int nWidth, int nWeight) {
   return Font(nHeight, nWidth, nWeight, ANSI_CHARSET, OUT_DEFAULT_PRECIS, FF_SWISS, u"Arial");
 }
 
+// The rectangles of a partial pass, as a grid of cells over the clip box
+// that any of them reaches, with running sums: whether bounds reach a marked
+// cell is four look-ups, however many rectangles there are. A cell reached
+// only in part counts whole (the test may say yes where a rectangle misses
+// the bounds by less than a cell, never no where it reaches them).
+struct PassAreaIndex {
+  RECT box{};
+  int nCell = 1, nCols = 0, nRows = 0;
+  std::vector<int> sums;  // (nCols + 1) x (nRows + 1), row-major
+
+  PassAreaIndex(const RECT& rcClip, const std::vector<CRect>& areas) : box(rcClip) {
+    const long long w = std::max<long long>(1, static_cast<long long>(box.right) - box.left + 1);
+    const long long h = std::max<long long>(1, static_cast<long long>(box.bottom) - box.top + 1);
+    while (((w + nCell - 1) / nCell) * ((h + nCell - 1) / nCell) > 65536) nCell *= 2;
+    nCols = static_cast<int>((w + nCell - 1) / nCell);
+    nRows = static_cast<int>((h + nCell - 1) / nCell);
+    sums.assign(static_cast<size_t>(nCols + 1) * (nRows + 1), 0);
+    for (const CRect& a : areas) {
+      const RECT r = {std::max(a.left, box.left), std::max(a.top, box.top), std::min(a.right, box.right),
+                      std::min(a.bottom, box.bottom)};
+      if (r.left > r.right || r.top > r.bottom) continue;
+      for (int y = Row(r.top); y <= Row(r.bottom); ++y)
+        for (int x = Col(r.left); x <= Col(r.right); ++x) sums[Index(x + 1, y + 1)] = 1;
+    }
+    for (int y = 1; y <= nRows; ++y)
+      for (int x = 1; x <= nCols; ++x)
+        sums[Index(x, y)] += sums[Index(x - 1, y)] + sums[Index(x, y - 1)] - sums[Index(x - 1, y - 1)];
+  }
+  int Col(long long x) const { return static_cast<int>(std::clamp<long long>((x - box.left) / nCell, 0, nCols - 1)); }
+  int Row(long long y) const { return static_cast<int>(std::clamp<long long>((y - box.top) / nCell, 0, nRows - 1)); }
+  size_t Index(int x, int y) const { return static_cast<size_t>(y) * (nCols + 1) + x; }
+  // Bounds that lie within the box in part.
+  bool Reaches(const RECT& b) const {
+    const int x0 = Col(std::max(b.left, box.left)), x1 = Col(std::min(b.right, box.right));
+    const int y0 = Row(std::max(b.top, box.top)), y1 = Row(std::min(b.bottom, box.bottom));
+    return sums[Index(x1 + 1, y1 + 1)] - sums[Index(x0, y1 + 1)] - sums[Index(x1 + 1, y0)] + sums[Index(x0, y0)] > 0;
+  }
+};
+
 namespace {
 const CDC* g_pPassDC = nullptr;
 RECT g_rcPass = {0, 0, 0, 0};
+const PassAreaIndex* g_pPassAreas = nullptr;
 }  // namespace
 
-CPassClip::CPassClip(CDC* pDC, const RECT& rcClip) : m_pPrevDC(const_cast<CDC*>(g_pPassDC)), m_rcPrev(g_rcPass) {
+CPassClip::CPassClip(CDC* pDC, const RECT& rcClip)
+    : m_pPrevDC(const_cast<CDC*>(g_pPassDC)), m_rcPrev(g_rcPass), m_pPrevAreas(g_pPassAreas) {
   g_pPassDC = pDC;
   g_rcPass = rcClip;
+  g_pPassAreas = nullptr;
+}
+
+CPassClip::CPassClip(CDC* pDC, const RECT& rcClip, const std::vector<CRect>& areas) : CPassClip(pDC, rcClip) {
+  m_pAreas = std::make_unique<PassAreaIndex>(rcClip, areas);
+  g_pPassAreas = m_pAreas.get();
 }
 
 CPassClip::~CPassClip() {
   g_pPassDC = m_pPrevDC;
   g_rcPass = m_rcPrev;
+  g_pPassAreas = m_pPrevAreas;
 }
 
 bool OutsidePassClip(const CDC* pDC, const RECT& b) {
   if (!pDC || pDC != g_pPassDC) return false;
-  return b.right < g_rcPass.left || b.left > g_rcPass.right || b.bottom < g_rcPass.top || b.top > g_rcPass.bottom;
+  if (b.right < g_rcPass.left || b.left > g_rcPass.right || b.bottom < g_rcPass.top || b.top > g_rcPass.bottom)
+    return true;
+  return g_pPassAreas && !g_pPassAreas->Reaches(b);
 }
+
+bool PassHasAreas(const CDC* pDC) { return pDC && pDC == g_pPassDC && g_pPassAreas; }
 
 int CachedObjectCount() {
   const Cache& c = TheCache();

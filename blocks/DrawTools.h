@@ -4,6 +4,9 @@
 // back the pen, brush and font a painter found selected in the DC.
 #pragma once
 
+#include <memory>
+#include <vector>
+
 #include "platform/ui/Gdi.h"
 
 namespace drawtools {
@@ -55,9 +58,14 @@ void PaintValueBox(CDC* pDC, const RECT& box, const CString* pLine1, const CStri
 // box, diagram units). While a CPassClip is alive, painters skip objects
 // whose bounds lie wholly outside it; what they would draw there is clipped
 // away anyway. Without one, or for another DC, everything is drawn.
+struct PassAreaIndex;
+
+// A pass may also change only some rectangles of its clip box (a partial
+// repaint): then painters skip objects that reach none of them.
 class CPassClip {
  public:
   CPassClip(CDC* pDC, const RECT& rcClip);
+  CPassClip(CDC* pDC, const RECT& rcClip, const std::vector<CRect>& areas);
   ~CPassClip();
   CPassClip(const CPassClip&) = delete;
   CPassClip& operator=(const CPassClip&) = delete;
@@ -65,14 +73,24 @@ class CPassClip {
  private:
   CDC* m_pPrevDC;
   RECT m_rcPrev;
+  const PassAreaIndex* m_pPrevAreas;
+  std::unique_ptr<PassAreaIndex> m_pAreas;
 };
 // Whether bounds lie wholly outside the clip of the pass drawing on pDC.
 bool OutsidePassClip(const CDC* pDC, const RECT& bounds);
+// Whether the pass drawing on pDC changes only some rectangles of its clip
+// (then a closer look at an object's bounds can pay).
+bool PassHasAreas(const CDC* pDC);
 }  // namespace drawtools
 
 class CBlockObj;
 // The same for everything a block draws around its body.
-bool BlockOutsidePassClip(const CBlockObj* pBlock, const CDC* pDC);
+bool BlockOutsidePassClip(const CBlockObj* pBlock, CDC* pDC);
+// The area the block paints in editing, selected or not (pins and their
+// markers, inversion dots, handles, parameter text, body, symbol, number
+// label, comment lines), texts measured in pMeasure; where a repaint after
+// moving the block must reach. Smaller than what the pass test allows for.
+CRect BlockPaintExtent(const CBlockObj* pBlock, CDC* pMeasure);
 // The parameter text of a block beside parameter pin nPin: lines[k] is line
 // k (empty where there is none), *pLeft the distance of the column's left
 // edge from the block, measured with the font selected in pDC.

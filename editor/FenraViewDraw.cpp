@@ -128,6 +128,8 @@ void CFenraView::RebuildMemBitmap() {
 }
 
 void CFenraView::OnPaint() {
+  CRgn rgnUpdate;
+  GetUpdateRgn(&rgnUpdate);
   CPaintDC dc(this);
   OnPrepareDC(&dc);
   ApplyZoomMapping(&dc);
@@ -149,11 +151,17 @@ void CFenraView::OnPaint() {
     GetClientRect(&rc);
     if (m_pMemBitmap->GetSize() != CSize(std::max(1, rc.Width()), std::max(1, rc.Height()))) RebuildMemBitmap();
   }
+  m_bPendingAll = FALSE;
+  m_pendingAreas.clear();
   m_pMemDC->SetViewportOrg(dc.GetViewportOrg());
   CRect box;
   dc.GetClipBox(&box);
   if (box.IsRectEmpty()) return;
   m_pMemDC->SelectObject(m_pMemBitmap.get());
+  if (rgnUpdate.GetRects(nullptr) > 1) {
+    PaintRegion(&dc, m_pMemDC.get(), rgnUpdate);
+    return;
+  }
   m_pMemDC->SelectClipRgn(nullptr);
   m_pMemDC->IntersectClipRect(&box);
   OnDraw(m_pMemDC.get());
@@ -165,9 +173,14 @@ void CFenraView::OnDraw(CDC* pDC) {
   if (!IsActiveDiagramView() || pDC->IsPrinting()) return;
   CRect clip;
   pDC->GetClipBox(&clip);
-  FillOutsideSheet(pDC, clip);
-  CPassClip passClip(pDC, clip);
-  DrawPageGrid(pDC);
+  const std::vector<CRect> kNoAreas;
+  const std::vector<CRect>& areas = m_pPaintAreas && m_pPaintAreas->size() > 1 ? *m_pPaintAreas : kNoAreas;
+  // A partial repaint fills only its areas (the rest of the clip box is
+  // never copied to the window).
+  if (areas.empty()) FillOutsideSheet(pDC, clip);
+  for (const CRect& rc : areas) FillOutsideSheet(pDC, rc);
+  CPassClip passClip = areas.empty() ? CPassClip(pDC, clip) : CPassClip(pDC, clip, areas);
+  DrawPageGrid(pDC, areas.empty() ? nullptr : &areas);
   DrawDiagram(pDC, TRUE);
   // Edit feedback over everything else.
   if (m_nEditMode == EDIT_MODE_RUBBER_BAND) {
@@ -196,10 +209,17 @@ void CFenraView::FillOutsideSheet(CDC* pDC, const CRect& clip) {
     if (!rc.IsRectEmpty()) pDC->FillRect(&rc, Brush(kOutsideFill));
 }
 
-void CFenraView::DrawPageGrid(CDC* pDC) {
+void CFenraView::DrawPageGrid(CDC* pDC, const std::vector<CRect>* pAreas) {
   CFenraDoc* pDoc = GetDocument();
   if (!pDoc) return;
-  pDC->FillRect(&pDoc->m_rcDiagram, Brush(m_crBackground));
+  if (!pAreas) {
+    pDC->FillRect(&pDoc->m_rcDiagram, Brush(m_crBackground));
+  } else {
+    for (const CRect& rc : *pAreas) {
+      CRect fill;
+      if (fill.IntersectRect(rc, pDoc->m_rcDiagram)) pDC->FillRect(&fill, Brush(m_crBackground));
+    }
+  }
   DrawPageFrame(pDC, &pDoc->m_rcDiagram);
   if (CBlockObj* pBus = SheetPowerBus()) pBus->Draw(this, pDC, FALSE, kBlack);
 }

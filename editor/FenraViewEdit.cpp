@@ -13,6 +13,7 @@
 #include "document/BlockKinds.h"
 #include "document/DiagramEdit.h"
 #include "editor/FenraView.h"
+#include "editor/PaintAreas.h"
 #include "platform/ui/Resource.h"
 #include "platform/ui/WinApp.h"
 #include "shell/core/AppGlobals.h"
@@ -378,12 +379,29 @@ void CFenraView::SelectLinesBetweenSelectedBlocks(CBlockObj* pBlock) {
 void CFenraView::MoveSelection(int dx, int dy, const UINT* pKey) {
   CFenraDoc* pDoc = GetDocument();
   if (!pDoc || (dx == 0 && dy == 0)) return;
+  // The repaint covers where the moving blocks paint now and will paint
+  // after (a block paints the same wherever it stands) and what changes in
+  // the wires: those of the moving blocks and the others at their pins.
+  std::vector<CRect> areas;
+  for (CObject* p : pDoc->m_blockList)
+    if (AsBlock(p)->m_bSelected) AddBlockPaintArea(areas, AsBlock(p));
+  const size_t nBlockAreas = areas.size();
+  for (size_t i = 0; i < nBlockAreas; ++i) {
+    areas.push_back(areas[i]);
+    areas.back().OffsetRect(dx, dy);
+  }
+  std::vector<CWireLook> before;
+  auto selected = [](const CBlockObj* b) { return b && b->m_bSelected; };
+  for (CObject* p : pDoc->m_lineList) {
+    const CConnectLineObj* w = AsLine(p);
+    if (w->m_bSelected || selected(w->m_pSrcBlock) || selected(w->m_pDstBlock)) before.emplace_back(w);
+  }
   MoveSelectedBlocks(*pDoc, dx, dy);
   for (CObject* p : pDoc->m_lineList) {
     CConnectLineObj* w = AsLine(p);
     if (!w->m_bSelected || w->m_bVisited) continue;
     w->m_bVisited = 1;
-    MoveLineSegment(dx, dy, w, pKey);
+    ShiftLineSegment(dx, dy, w, pKey);
   }
   // The junction markers of every wire that moved are worked out afresh.
   CObList moved;
@@ -407,18 +425,28 @@ void CFenraView::MoveSelection(int dx, int dy, const UINT* pKey) {
       CObList others;
       for (CConnectLineObj* q : atPin) {
         others.AddTail(q);
-        if (!q->m_bVisited && inCheck.insert(q).second) check.AddTail(q);
+        if (!q->m_bVisited && inCheck.insert(q).second) {
+          check.AddTail(q);
+          if (!q->m_bSelected && !selected(q->m_pSrcBlock) && !selected(q->m_pDstBlock)) before.emplace_back(q);
+        }
       }
       MarkJunctionsForList(others, w, nPin);
     }
   }
   for (CObject* p : moved) check.AddTail(p);
   ValidateJunctions(check);
-  InvalidateView();
+  for (const CWireLook& look : before) AddChangedAreas(areas, look);
+  if (m_selComments.IsEmpty()) InvalidateDiagramAreas(areas);
+  else InvalidateView();
 }
 
 void CFenraView::MoveLineSegment(int dx, int dy, CConnectLineObj* pLine, const UINT* pKey) {
   if (!pLine || (dx == 0 && dy == 0)) return;
+  ShiftLineSegment(dx, dy, pLine, pKey);
+  InvalidateView();
+}
+
+void CFenraView::ShiftLineSegment(int dx, int dy, CConnectLineObj* pLine, const UINT* pKey) {
   if (m_nEditMode == EDIT_MODE_MOVE_BLOCKS && !pKey) m_bKeyMoveVertical = dx == 0 ? 1 : (dy == 0 ? 0 : -1);
   CPointArray& r = pLine->m_route;
   const int n = r.GetSize();
@@ -469,7 +497,6 @@ void CFenraView::MoveLineSegment(int dx, int dy, CConnectLineObj* pLine, const U
       moveSegment(2);
     }
   }
-  InvalidateView();
 }
 
 BOOL CFenraView::IsNearPinEnd(int x, CConnectLineObj* pLine) const {

@@ -82,8 +82,10 @@ int CFenraView::MarkJunctions(CConnectLineObj* pOther, CConnectLineObj* pLine, i
 
 void CFenraView::ValidateJunctions(CObList& lines) {
   CFenraDoc* pDoc = GetDocument();
-  // Made at the first dot: one pass over the wires serves every dot.
-  std::unique_ptr<CLineHitIndex> pIndex;
+  // A dot stays where at least two wires pass its point; one count over the
+  // wires serves every dot.
+  std::vector<std::pair<CConnectLineObj*, int>> dots;
+  std::vector<POINT> points;
   for (CObject* p : lines) {
     auto* pLine = static_cast<CConnectLineObj*>(p);
     for (int j = 0; j < pLine->m_junctions.GetSize(); ++j) {
@@ -92,10 +94,12 @@ void CFenraView::ValidateJunctions(CObList& lines) {
         pLine->m_junctions[j] = kUnused;
         continue;
       }
-      const POINT pt = pLine->m_route[j];
-      pLine->m_junctions[j] = pt;
-      if (!pIndex) pIndex = std::make_unique<CLineHitIndex>(pDoc, 1);
-      if (pIndex->CountAt(pt.x, pt.y) <= 1) pLine->m_junctions[j] = kUnused;
+      pLine->m_junctions[j] = pLine->m_route[j];
+      dots.emplace_back(pLine, j);
+      points.push_back(pLine->m_route[j]);
     }
   }
+  const std::vector<int> counts = CountLinesAtPoints(pDoc, points, 1);
+  for (size_t k = 0; k < dots.size(); ++k)
+    if (counts[k] <= 1) dots[k].first->m_junctions[dots[k].second] = kUnused;
 }

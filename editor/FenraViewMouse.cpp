@@ -11,6 +11,7 @@
 #include "blocks/ConnectLine.h"
 #include "document/DiagramEdit.h"
 #include "editor/FenraView.h"
+#include "editor/PaintAreas.h"
 #include "platform/ui/WinApp.h"
 
 namespace {
@@ -111,12 +112,18 @@ void CFenraView::OnLButtonUp(UINT nFlags, CPoint point) {
       break;
     case EDIT_MODE_MOVE_BLOCKS:
     case EDIT_MODE_MOVE_COMMENTS: {
+      const BOOL bComments = m_nEditMode == EDIT_MODE_MOVE_COMMENTS;
       m_nEditMode = EDIT_MODE_SELECT;
       CObList moved;
       for (CObject* p : pDoc->m_lineList)
         if (static_cast<CConnectLineObj*>(p)->m_bVisited) moved.AddTail(p);
+      // The moved wires' routes are tidied: repainted where they were and are.
+      std::vector<CWireLook> before;
+      for (CObject* p : moved) before.emplace_back(static_cast<CConnectLineObj*>(p));
       for (CObject* p : moved) NormalizeDraggedRoute(static_cast<CConnectLineObj*>(p));
       ValidateJunctions(moved);
+      std::vector<CRect> areas;
+      for (const CWireLook& look : before) AddChangedAreas(areas, look);
       for (CObject* p : pDoc->m_lineList) static_cast<CConnectLineObj*>(p)->m_bVisited = 0;
       const BOOL bRestored = CheckMoveInsideSheet();
       if (bCaptured) ReleaseCapture();
@@ -139,7 +146,8 @@ void CFenraView::OnLButtonUp(UINT nFlags, CPoint point) {
       if (bAnyMoved || bRestored) pDoc->SetModifiedFlag(TRUE);
       if (bBlockMoved) SaveUndoSnapshot();
       if (bCommentMoved) SaveUndoSnapshot();
-      InvalidateView();
+      if (bComments || bRestored) InvalidateView();
+      else InvalidateDiagramAreas(areas);
       break;
     }
     case EDIT_MODE_RUBBER_BAND:
@@ -155,9 +163,9 @@ void CFenraView::OnLButtonUp(UINT nFlags, CPoint point) {
 }
 
 void CFenraView::OnLButtonDblClk(UINT nFlags, CPoint point) {
-  // Block properties and pin inversion belong to the parameter pages and to
-  // wiring; a double click otherwise acts as a press.
-  OnLButtonDown(nFlags, point);
+  // The block's sheet, or a function block input negated (FenraViewProps.cpp).
+  if (GetDocument()) DoubleClick(ClientToDiagram(point));
+  (void)nFlags;
 }
 
 void CFenraView::OnRButtonDown(UINT nFlags, CPoint point) {
@@ -250,11 +258,11 @@ void CFenraView::OnMouseMove(UINT nFlags, CPoint point) {
       break;
     case EDIT_MODE_MOVE_BLOCKS:
     case EDIT_MODE_MOVE_COMMENTS:
+      // The move repaints what it changes.
       if (bLeft) {
         MoveSelection(pt.x - m_ptKeyRef.x, pt.y - m_ptKeyRef.y, nullptr);
         KeepSelectionInArea(pt.x, pt.y);
       }
-      InvalidateView();
       break;
     case EDIT_MODE_RUBBER_BAND:
       if (bLeft) {
@@ -331,7 +339,6 @@ void CFenraView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
       m_bKeyMoveVertical = (nChar == VK_UP || nChar == VK_DOWN) ? 1 : 0;
       MoveSelection(ref.x - m_ptKeyRef.x, ref.y - m_ptKeyRef.y, &nChar);
       KeepSelectionInArea(ref.x, ref.y);
-      InvalidateView();
       m_ptKeyRef = ref;
       // A key step changes the drawing but is no undo step of its own.
       if (CFenraDoc* pDoc = GetDocument(); pDoc && !m_selBlocks.IsEmpty()) pDoc->SetModifiedFlag(TRUE);

@@ -2,6 +2,8 @@
 
 #include "editor/CloseAll.h"
 
+#include "controls/SizingControlBar.h"
+
 #include <unistd.h>
 
 #include <cstdio>
@@ -15,7 +17,10 @@
 #include "res/ResourceScripts.h"
 #include "shell/ChineseText.h"
 #include "shell/MainFrm.h"
+#include "platform/ui/Clipboard.h"
+#include "shell/Pictures.h"
 #include "shell/SeriesIndicator.h"
+#include "shell/SimQueries.h"
 #include "shell/core/AppGlobals.h"
 #include "shell/core/Catalogue.h"
 #include "simulation/ChildFrm.h"
@@ -125,8 +130,8 @@ BOOL CFenraApp::InitInstance() {
   // The default printer's settings, switched to landscape.
   IsDefaultPrinterLandscape();
   SetPrintOrientation(TRUE);
-  static UINT s_nextFormat = 0xC000;
-  m_cfWidget = s_nextFormat++;
+  m_cfWidget = RegisterClipboardFormat(u"Widget");
+  SetBarPowerButtonQuery(&IsSimPowerButtonDown);
   SetRegistryKey(u"Local AppWizard-Generated Applications");
   LoadStdProfileSettings(4);
 
@@ -143,6 +148,7 @@ BOOL CFenraApp::InitInstance() {
     return AfxMessageBox(message, type ? type : MB_ICONEXCLAMATION);
   });
 
+  RegisterCommandPictures();
   auto* frame = new CMainFrame;
   m_pMainWnd = frame;
   if (!frame->LoadFrame(128, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE)) {
@@ -175,6 +181,7 @@ void CFenraApp::OnFilePageSetup() { DoPageSetup(); }
 int CFenraApp::ExitInstance() {
   SetDocumentHooks(nullptr, nullptr);
   SetExceptionReporter(nullptr);
+  SetBarPowerButtonQuery(nullptr);
   SetActiveDocument(nullptr);
   return CWinApp::ExitInstance();
 }

@@ -48,6 +48,8 @@ class CFenraApp : public CWinApp, public CAppPrinting {
 // "<config folder>/TavroProperty/" and the settings file in it.
 CString GetSettingsFolder();
 CString GetSettingsFilePath();
+// "Astro.Property" in the settings folder: the user's cities of the astronomical clock.
+CString GetAstroCityFilePath();
 // Reads the language from the settings file: 1 when it contains "zh_CN", else 0.
 // A file that exists but cannot be read gives 0 and its error in *error.
 int ReadLanguageSetting(CString* error = nullptr);

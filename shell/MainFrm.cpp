@@ -76,9 +76,11 @@ CMainFrame::CMainFrame() {
   InitBlockSectionTitles();
   InitToolboxCategories();
   m_nPropertiesStartPage = 0;
+  LoadAstroCities();
   m_nLanguage = g_nUILanguage;
 }
 CMainFrame::~CMainFrame() {
+  SaveAstroCities();
   DeleteDeviceDialogs();   // when the window never existed
   SetActiveDocument(nullptr);
 }

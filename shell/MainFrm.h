@@ -80,6 +80,12 @@ class CMainFrame : public CMDIFrameWnd, public ITransferHost {
   // Pauses of the transfers in per cent of their length (tests shorten them).
   int m_nTransferPausePercent = 100;
 
+  // The astronomical clock's city list (MainFrmAstro.cpp): built and read
+  // from the settings folder by the constructor, written by the destructor.
+  void LoadAstroCities();
+  void SaveAstroCities();
+  BOOL m_bAstroFileKept = FALSE;   // the file could not be read: left as it is at exit
+
   CCtrlStatusBar m_wndStatusBar;
   int m_nPropertiesStartPage = 0;
   int m_nOpenDocuments = 0;

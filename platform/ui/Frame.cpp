@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <set>
 
+#include "platform/ui/CommandPictures.h"
 #include "platform/ui/QtBridge.h"
 #include "platform/ui/View.h"
 #include "platform/ui/WinApp.h"
@@ -94,36 +95,6 @@ class CToolTipAsker : public QObject {
   int m_index;
 };
 
-QIcon GlyphIcon(UINT id, const CString& tip) {
-  QStyle* st = QApplication::style();
-  switch (id) {
-    case ID_FILE_NEW: return st->standardIcon(QStyle::SP_FileIcon);
-    case ID_FILE_OPEN: return st->standardIcon(QStyle::SP_DialogOpenButton);
-    case ID_FILE_SAVE: return st->standardIcon(QStyle::SP_DialogSaveButton);
-    case ID_EDIT_CLEAR: return st->standardIcon(QStyle::SP_DialogDiscardButton);
-    case ID_EDIT_UNDO: return st->standardIcon(QStyle::SP_ArrowBack);
-    case ID_EDIT_REDO: return st->standardIcon(QStyle::SP_ArrowForward);
-    default: break;
-  }
-  // Initials of the tool tip until bitmaps for the buttons exist.
-  QString label;
-  for (const QString& w : ToQ(tip).split(QRegularExpression("[^A-Za-z0-9>]+"), Qt::SkipEmptyParts)) {
-    label += w[0].toUpper();
-    if (label.size() == 2) break;
-  }
-  QPixmap pm(16, 16);
-  pm.fill(Qt::transparent);
-  QPainter p(&pm);
-  p.setPen(QColor(0, 0, 128));
-  QFont f("Liberation Sans");
-  f.setPixelSize(label.size() > 1 ? 9 : 12);
-  f.setBold(true);
-  p.setFont(f);
-  p.drawRect(0, 0, 15, 15);
-  p.drawText(QRect(0, 0, 16, 16), Qt::AlignCenter, label);
-  return QIcon(pm);
-}
-
 class CBarCmdUI : public CCmdUI {
  public:
   void Enable(BOOL on) override {
@@ -180,7 +151,7 @@ void CToolBar::Rebuild() {
     CString tip = SecondLine(str);
     QToolButton* btn = (b.style & TBSTYLE_DROPDOWN) ? new CDropToolButton(tb, this, b.id) : new QToolButton(tb);
     btn->setAutoRaise(true);
-    btn->setIcon(GlyphIcon(b.id, tip.IsEmpty() ? FirstLine(str) : tip));
+    btn->setIcon(GetCommandPicture(b.id));
     btn->setToolTip(ToQ(tip));
     btn->setProperty("fenraCtrlId", static_cast<int>(b.id));
     btn->installEventFilter(new CToolTipAsker(btn, this, static_cast<int>(&b - m_buttons.data())));

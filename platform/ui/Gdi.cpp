@@ -1492,6 +1492,37 @@ int CRgn::CombineRgn(const CRgn* a, const CRgn* b, int nMode) {
   return out.isEmpty() ? NULLREGION : out.rectCount() == 1 ? SIMPLEREGION : COMPLEXREGION;
 }
 
+BOOL CRgn::CreateFromRects(const RECT* rects, int count) {
+  // Pairwise unions, halving the list each round: a long list of small
+  // rectangles costs n log n, not the n squared of adding one at a time.
+  std::vector<QRegion> parts;
+  parts.reserve(static_cast<size_t>(std::max(count, 0)));
+  for (int i = 0; i < count; ++i) {
+    const QRect r = ToQRect(rects[i]);
+    if (!r.isEmpty()) parts.emplace_back(r);
+  }
+  while (parts.size() > 1) {
+    std::vector<QRegion> next;
+    next.reserve((parts.size() + 1) / 2);
+    for (size_t i = 0; i + 1 < parts.size(); i += 2) next.push_back(parts[i].united(parts[i + 1]));
+    if (parts.size() % 2) next.push_back(parts.back());
+    parts.swap(next);
+  }
+  m_p = std::make_unique<QRegion>(parts.empty() ? QRegion() : parts.front());
+  return TRUE;
+}
+
+int CRgn::GetRects(std::vector<RECT>* pRects) const {
+  const QRegion& r = GetQRegion();
+  if (pRects) {
+    pRects->clear();
+    for (const QRect& q : r) pRects->push_back(FromQRect(q));
+  }
+  return static_cast<int>(r.rectCount());
+}
+
+void CRgn::CreateFromQRegion(const QRegion& region) { m_p = std::make_unique<QRegion>(region); }
+
 BOOL CRgn::PtInRegion(int x, int y) const { return GetQRegion().contains(QPoint(x, y)); }
 
 int CRgn::GetRgnBox(RECT* rc) const {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "platform/ui/WinDef.h"
 
@@ -187,6 +188,11 @@ class CRgn : public CGdiObject {
   int CombineRgn(const CRgn* a, const CRgn* b, int nMode);
   BOOL PtInRegion(int x, int y) const;
   int GetRgnBox(RECT* rc) const;
+  // The region covered by the rectangles (they may overlap), and the
+  // rectangles of a region (non-overlapping, top to bottom).
+  BOOL CreateFromRects(const RECT* rects, int count);
+  int GetRects(std::vector<RECT>* pRects) const;
+  void CreateFromQRegion(const QRegion& region);
   BOOL IsNull() const override;
   const QRegion& GetQRegion() const;
 

@@ -4,6 +4,7 @@
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
 
+#include "platform/ui/CommandPictures.h"
 #include "platform/ui/QtBridge.h"
 #include "platform/ui/WinApp.h"
 
@@ -214,6 +215,7 @@ void CMenu::FillQMenu(QMenu* menu, CWnd* pOwner) const {
     QAction* a = menu->addAction(MenuText(it.text));
     UINT id = it.id;
     a->setData(static_cast<uint>(id));
+    if (QIcon picture = GetCommandPicture(id); !picture.isNull()) a->setIcon(picture);
     a->setEnabled(!(it.flags & (MF_GRAYED | MF_DISABLED)));
     if (it.flags & MF_CHECKED) { a->setCheckable(true); a->setChecked(true); }
     if (pOwner) {

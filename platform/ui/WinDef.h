@@ -233,8 +233,11 @@ constexpr UINT_PTR IDC_ARROW = 32512, IDC_IBEAM = 32513, IDC_WAIT = 32514, IDC_C
                    IDC_HAND = 32649;
 HCURSOR LoadStandardCursor(UINT_PTR id);
 // The program's own cursor resources: IDC_BLOCK_ARROW (an arrow with a small
-// block, for placing blocks); the cross for any other id.
+// block, for placing blocks), the connect cursors (191 elsewhere, 192 over a
+// pin), the comment cursor (232) and the cut/join cursor (167); the cross for
+// any other id.
 constexpr UINT IDC_BLOCK_ARROW = 4509;
+constexpr UINT IDC_CUR_CONNECT = 191, IDC_CUR_CONNECT_PIN = 192, IDC_CUR_COMMENT = 232, IDC_CUR_CUT_JOIN = 167;
 HCURSOR LoadResourceCursor(UINT id);
 HCURSOR SetCursor(HCURSOR cursor);   // applies to the window under the pointer
 HCURSOR GetCursor();

@@ -813,6 +813,19 @@ void CWnd::InvalidateRect(const RECT* rc, BOOL) {
   if (rc) c->update(ToQRect(*rc));
   else c->update();
 }
+void CWnd::InvalidateRgn(const CRgn* pRgn, BOOL) {
+  QWidget* c = GetClientWidget();
+  if (!c) return;
+  if (pRgn) c->update(pRgn->GetQRegion());
+  else c->update();
+}
+int CWnd::GetUpdateRgn(CRgn* pRgn, BOOL) const {
+  CWndState* st = const_cast<CWnd*>(this)->State();
+  const QRegion region = st && st->paintEvent ? st->paintEvent->region() : QRegion();
+  if (!pRgn) return RGN_ERROR;
+  pRgn->CreateFromQRegion(region);
+  return region.isEmpty() ? NULLREGION : region.rectCount() == 1 ? SIMPLEREGION : COMPLEXREGION;
+}
 void CWnd::UpdateWindow() {
   if (QWidget* c = GetClientWidget()) c->repaint();
 }
@@ -1003,23 +1016,88 @@ HCURSOR LoadStandardCursor(UINT_PTR id) {
   return reinterpret_cast<HCURSOR>(rec);
 }
 
+namespace {
+// The program's own cursors, drawn black on white at 32 x 32 pixels.
+void DrawCross(QPainter& p, int cx, int cy, int arm) {
+  p.setPen(QPen(Qt::white, 3));
+  p.drawLine(cx - arm, cy, cx + arm, cy);
+  p.drawLine(cx, cy - arm, cx, cy + arm);
+  p.setPen(QPen(Qt::black, 1));
+  p.drawLine(cx - arm, cy, cx + arm, cy);
+  p.drawLine(cx, cy - arm, cx, cy + arm);
+}
+
+bool DrawResourceCursor(UINT id, QPainter& p, QPoint* hot) {
+  p.setRenderHint(QPainter::Antialiasing, false);
+  switch (id) {
+    case IDC_BLOCK_ARROW: {   // an arrow with a small square block at its lower right
+      const QPointF arrow[] = {{0, 0}, {0, 16}, {4, 12}, {7, 19}, {9, 18}, {6, 11}, {11, 11}};
+      p.setPen(QPen(Qt::black, 1));
+      p.setBrush(Qt::white);
+      p.drawPolygon(arrow, 7);
+      p.setBrush(QColor(245, 217, 129));
+      p.drawRect(12, 14, 9, 12);
+      *hot = {0, 0};
+      return true;
+    }
+    case IDC_CUR_CONNECT: {   // a cross with a short wire leaving it
+      DrawCross(p, 8, 8, 7);
+      p.setPen(QPen(QColor(0, 0, 160), 2));
+      p.drawLine(11, 11, 20, 11);
+      p.drawLine(20, 11, 20, 20);
+      p.setBrush(QColor(0, 0, 160));
+      p.drawEllipse(QPoint(20, 20), 2, 2);
+      *hot = {8, 8};
+      return true;
+    }
+    case IDC_CUR_CONNECT_PIN: {   // the cross inside a ring: the pointer is on a pin
+      DrawCross(p, 8, 8, 7);
+      p.setPen(QPen(QColor(200, 0, 0), 2));
+      p.setBrush(Qt::NoBrush);
+      p.drawEllipse(QPoint(8, 8), 5, 5);
+      *hot = {8, 8};
+      return true;
+    }
+    case IDC_CUR_COMMENT: {   // a text bar with a small note
+      p.setPen(QPen(Qt::black, 1));
+      p.drawLine(2, 0, 6, 0);
+      p.drawLine(4, 0, 4, 15);
+      p.drawLine(2, 15, 6, 15);
+      p.setBrush(QColor(255, 255, 200));
+      p.drawRect(9, 9, 12, 9);
+      p.drawLine(11, 12, 19, 12);
+      p.drawLine(11, 15, 17, 15);
+      *hot = {4, 8};
+      return true;
+    }
+    case IDC_CUR_CUT_JOIN: {   // scissors
+      p.setRenderHint(QPainter::Antialiasing, true);
+      p.setPen(QPen(Qt::black, 1.5));
+      p.drawLine(QPointF(1, 1), QPointF(13, 15));
+      p.drawLine(QPointF(13, 1), QPointF(1, 15));
+      p.setBrush(Qt::white);
+      p.drawEllipse(QPointF(14, 18), 3, 3);
+      p.drawEllipse(QPointF(2, 18), 3, 3);
+      *hot = {7, 8};
+      return true;
+    }
+    default: return false;
+  }
+}
+}  // namespace
+
 HCURSOR LoadResourceCursor(UINT id) {
   static std::map<UINT, CursorRec*> cache;
   auto& rec = cache[id];
   if (rec) return reinterpret_cast<HCURSOR>(rec);
-  if (id != IDC_BLOCK_ARROW) return LoadStandardCursor(IDC_CROSS);
-  // An arrow with a small square block at its lower right, hot spot at the tip.
   QPixmap pixmap(32, 32);
   pixmap.fill(Qt::transparent);
   QPainter painter(&pixmap);
-  const QPointF arrow[] = {{0, 0}, {0, 16}, {4, 12}, {7, 19}, {9, 18}, {6, 11}, {11, 11}};
-  painter.setPen(QPen(Qt::black, 1));
-  painter.setBrush(Qt::white);
-  painter.drawPolygon(arrow, 7);
-  painter.setBrush(QColor(245, 217, 129));
-  painter.drawRect(12, 14, 9, 12);
+  QPoint hot;
+  bool drawn = DrawResourceCursor(id, painter, &hot);
   painter.end();
-  rec = new CursorRec{QCursor(pixmap, 0, 0)};
+  if (!drawn) return LoadStandardCursor(IDC_CROSS);
+  rec = new CursorRec{QCursor(pixmap, hot.x(), hot.y())};
   return reinterpret_cast<HCURSOR>(rec);
 }
 

@@ -93,6 +93,10 @@ class CWnd : public CCmdTarget {
   void ScreenToClient(RECT* rc) const;
   void Invalidate(BOOL bErase = TRUE);
   void InvalidateRect(const RECT* rc, BOOL bErase = TRUE);
+  void InvalidateRgn(const CRgn* pRgn, BOOL bErase = TRUE);
+  // The part of the client area waiting to be painted: while the window
+  // paints, the area of that paint (call it before making the paint DC).
+  int GetUpdateRgn(CRgn* pRgn, BOOL bErase = FALSE) const;
   void UpdateWindow();
   void RedrawWindow();
   CWnd* GetParent() const;

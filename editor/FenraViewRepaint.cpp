@@ -1,0 +1,174 @@
+// Repainting only what an edit changes: where blocks and wires paint, what
+// a wire's change reaches, the client area left to paint, and a paint of a
+// region through the off-screen bitmap.
+#include <algorithm>
+#include <cmath>
+
+#include "blocks/DrawTools.h"
+#include "editor/FenraView.h"
+#include "editor/PaintAreas.h"
+
+namespace {
+
+float ZoomOf(const CFenraDoc* pDoc) { return pDoc && pDoc->m_fZoom > 0 ? pDoc->m_fZoom : 1.0f; }
+
+// A wire paints each segment with its pen (up to three wide), junction dots
+// (eight across) and route handles (nine across) at its points: six units
+// around the segment hold all of it.
+constexpr int kWireReach = 6;
+
+CRect SegmentArea(POINT a, POINT b) {
+  CRect rc(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y));
+  rc.InflateRect(kWireReach, kWireReach);
+  return rc;
+}
+
+CRect PointArea(POINT a) { return SegmentArea(a, a); }
+
+bool Same(POINT a, POINT b) { return a.x == b.x && a.y == b.y; }
+
+}  // namespace
+
+void AddPaintAreas(std::vector<CRect>& areas, const CConnectLineObj* pLine) {
+  const CPointArray& r = pLine->m_route;
+  const int n = r.GetSize();
+  if (n == 1) areas.push_back(PointArea(r[0]));
+  for (int i = 0; i + 1 < n; ++i) areas.push_back(SegmentArea(r[i], r[i + 1]));
+}
+
+CWireLook::CWireLook(const CConnectLineObj* p)
+    : pLine(p), route(p->m_route.vec().begin(), p->m_route.vec().end()),
+      junctions(p->m_junctions.vec().begin(), p->m_junctions.vec().end()) {}
+
+void AddChangedAreas(std::vector<CRect>& areas, const CWireLook& before) {
+  const CConnectLineObj* w = before.pLine;
+  const CPointArray& r = w->m_route;
+  const int n = r.GetSize();
+  const std::vector<POINT>& old = before.route;
+  if (static_cast<int>(old.size()) != n) {
+    for (size_t i = 0; i + 1 < old.size(); ++i) areas.push_back(SegmentArea(old[i], old[i + 1]));
+    if (old.size() == 1) areas.push_back(PointArea(old[0]));
+    AddPaintAreas(areas, w);
+  } else {
+    for (int i = 0; i + 1 < n; ++i) {
+      const POINT a0 = old[i], a1 = old[i + 1], b0 = r[i], b1 = r[i + 1];
+      if (Same(a0, b0) && Same(a1, b1)) continue;
+      // A segment that stays on its line changes only at its ends: a
+      // straight pen paints the same pixels along the part both share.
+      const bool bRow = a0.y == a1.y && b0.y == b1.y && a0.y == b0.y;
+      const bool bColumn = a0.x == a1.x && b0.x == b1.x && a0.x == b0.x;
+      if (bRow || bColumn) {
+        if (!Same(a0, b0)) areas.push_back(SegmentArea(a0, b0));
+        if (!Same(a1, b1)) areas.push_back(SegmentArea(a1, b1));
+      } else {
+        areas.push_back(SegmentArea(a0, a1));
+        areas.push_back(SegmentArea(b0, b1));
+      }
+    }
+    if (n == 1 && !Same(old[0], r[0])) {
+      areas.push_back(PointArea(old[0]));
+      areas.push_back(PointArea(r[0]));
+    }
+  }
+  // Junction dots that came, went or moved.
+  const CPointArray& j = w->m_junctions;
+  const size_t nDots = std::max(before.junctions.size(), static_cast<size_t>(j.GetSize()));
+  const POINT kNone{ROUTE_POINT_UNUSED, ROUTE_POINT_UNUSED};
+  for (size_t k = 0; k < nDots; ++k) {
+    const POINT a = k < before.junctions.size() ? before.junctions[k] : kNone;
+    const POINT b = static_cast<int>(k) < j.GetSize() ? j[static_cast<int>(k)] : kNone;
+    if (Same(a, b)) continue;
+    // A dot is painted at its route point.
+    if (a.x != ROUTE_POINT_UNUSED && k < old.size()) areas.push_back(PointArea(old[k]));
+    if (b.x != ROUTE_POINT_UNUSED && static_cast<int>(k) < n) areas.push_back(PointArea(r[static_cast<int>(k)]));
+  }
+}
+
+void CFenraView::PaintRegion(CDC* pTarget, CDC* pMem, const CRgn& rgn) {
+  std::vector<RECT> rects;
+  if (rgn.GetRects(&rects) == 0) return;
+  // Each rectangle in diagram units, two units wider all round than its
+  // pixels: whatever reaches one of its pixels is drawn whole. Pixels of the
+  // clip box outside the areas may miss objects; they are never copied.
+  std::vector<CRect> areas;
+  CRect box;
+  for (const RECT& r : rects) {
+    CRect rc(r);
+    pMem->DPtoLP(&rc);
+    rc.NormalizeRect();
+    rc.InflateRect(2, 2);
+    areas.push_back(rc);
+    box.UnionRect(box, rc);
+  }
+  pMem->SelectClipRgn(nullptr);
+  pMem->IntersectClipRect(&box);
+  m_pPaintAreas = &areas;
+  OnDraw(pMem);
+  m_pPaintAreas = nullptr;
+  // The region's pixels, copied pixel for pixel.
+  const int nTarget = pTarget->SaveDC(), nMem = pMem->SaveDC();
+  for (CDC* pDC : {pTarget, pMem}) {
+    pDC->SetMapMode(MM_TEXT);
+    pDC->SetWindowOrg(0, 0);
+    pDC->SetViewportOrg(0, 0);
+  }
+  for (const RECT& r : rects)
+    pTarget->BitBlt(r.left, r.top, r.right - r.left, r.bottom - r.top, pMem, r.left, r.top, SRCCOPY);
+  pMem->RestoreDC(nMem);
+  pTarget->RestoreDC(nTarget);
+}
+
+void CFenraView::InvalidateDiagramAreas(const std::vector<CRect>& areas) {
+  if (areas.empty()) return;
+  // Diagram units to client pixels as the zoom mapping takes them, two
+  // pixels wider all round.
+  const double dScale = NearestInt(ZoomOf(GetDocument()) * 100.0f) / 100.0;
+  const CPoint scroll = m_hWnd ? GetScrollPosition() : CPoint(0, 0);
+  CRect client;
+  if (m_hWnd) GetClientRect(&client);
+  std::vector<RECT> rects;
+  rects.reserve(areas.size());
+  for (const CRect& a : areas) {
+    CRect rc(static_cast<int>(std::floor(a.left * dScale)) - scroll.x - 2,
+             static_cast<int>(std::floor(a.top * dScale)) - scroll.y - 2,
+             static_cast<int>(std::ceil(a.right * dScale)) - scroll.x + 3,
+             static_cast<int>(std::ceil(a.bottom * dScale)) - scroll.y + 3);
+    CRect seen;
+    if (m_hWnd && !seen.IntersectRect(rc, client)) continue;
+    rects.push_back(rc);
+  }
+  if (!m_bPendingAll) m_pendingAreas.insert(m_pendingAreas.end(), rects.begin(), rects.end());
+  if (!GetSafeHwnd() || rects.empty()) return;
+  CRgn rgn;
+  rgn.CreateFromRects(rects.data(), static_cast<int>(rects.size()));
+  InvalidateRgn(&rgn, FALSE);
+}
+
+void CFenraView::TakePendingPaint(CRgn* pRgn, const CRect& rcClient) {
+  if (m_bPendingAll) {
+    pRgn->CreateRectRgn(rcClient.left, rcClient.top, rcClient.right, rcClient.bottom);
+  } else {
+    std::vector<RECT> rects;
+    for (const CRect& rc : m_pendingAreas) {
+      CRect seen;
+      if (seen.IntersectRect(rc, rcClient)) rects.push_back(seen);
+    }
+    pRgn->CreateFromRects(rects.data(), static_cast<int>(rects.size()));
+  }
+  m_bPendingAll = FALSE;
+  m_pendingAreas.clear();
+}
+
+void CFenraView::AddBlockPaintArea(std::vector<CRect>& areas, const CBlockObj* pBlock) {
+  CDC* pMeasure = m_pMemDC.get();
+  if (!pMeasure) {
+    if (!m_pMeasureDC) {
+      m_pMeasureDC = std::make_unique<CDC>();
+      m_pMeasureDC->CreateCompatibleDC(nullptr);
+    }
+    pMeasure = m_pMeasureDC.get();
+    ApplyZoomMapping(pMeasure);
+  }
+  areas.push_back(BlockPaintExtent(pBlock, pMeasure));
+}
+

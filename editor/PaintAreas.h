@@ -1,0 +1,20 @@
+// Where wires paint, for repainting only what an edit changes (diagram units).
+#pragma once
+
+#include <vector>
+
+#include "blocks/ConnectLine.h"
+
+// Every segment of the wire with what is painted on and around it.
+void AddPaintAreas(std::vector<CRect>& areas, const CConnectLineObj* pLine);
+
+// A wire as it paints before an edit.
+struct CWireLook {
+  explicit CWireLook(const CConnectLineObj* p);
+  const CConnectLineObj* pLine;
+  std::vector<POINT> route, junctions;
+};
+// What the wire's change since `before` repaints: segments that moved (only
+// the ends of one that stays on its line) and junction dots that came, went
+// or moved.
+void AddChangedAreas(std::vector<CRect>& areas, const CWireLook& before);

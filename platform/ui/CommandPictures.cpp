@@ -1,0 +1,76 @@
+#include "platform/ui/CommandPictures.h"
+
+#include <QtCore/QStringList>
+#include <QtGui/QIcon>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+struct Picture {
+  std::vector<std::string> themeNames;
+  std::string resource;
+};
+std::map<UINT, Picture>& Pictures() {
+  static std::map<UINT, Picture> pictures;
+  return pictures;
+}
+
+QIcon FromTheme(const std::vector<std::string>& names) {
+  static bool fallbackSet = false;
+  if (!fallbackSet) {
+    fallbackSet = true;
+    // The folders of the freedesktop icon themes, when the platform did not
+    // name them (a session without a desktop).
+    QStringList paths = QIcon::themeSearchPaths();
+    QStringList dirs;
+    const QString home = QString::fromLocal8Bit(qgetenv("HOME"));
+    const QString dataHome = QString::fromLocal8Bit(qgetenv("XDG_DATA_HOME"));
+    dirs << (dataHome.isEmpty() ? home + "/.local/share" : dataHome);
+    QString dataDirs = QString::fromLocal8Bit(qgetenv("XDG_DATA_DIRS"));
+    if (dataDirs.isEmpty()) dataDirs = "/usr/local/share:/usr/share";
+    dirs << dataDirs.split(':', Qt::SkipEmptyParts);
+    for (const QString& d : dirs)
+      if (!paths.contains(d + "/icons")) paths << d + "/icons";
+    if (!home.isEmpty() && !paths.contains(home + "/.icons")) paths.prepend(home + "/.icons");
+    QIcon::setThemeSearchPaths(paths);
+    if (QIcon::fallbackThemeName().isEmpty() || QIcon::fallbackThemeName() == "hicolor")
+      QIcon::setFallbackThemeName(FALLBACK_ICON_THEME);
+    // Without a desktop (no platform theme) there is no theme at all: use the fallback.
+    if (QIcon::themeName().isEmpty()) QIcon::setThemeName(FALLBACK_ICON_THEME);
+  }
+  for (const std::string& n : names) {
+    QIcon icon = QIcon::fromTheme(QString::fromStdString(n));
+    if (!icon.isNull()) return icon;
+  }
+  // Themes that only carry symbolic pictures.
+  for (const std::string& n : names) {
+    QIcon icon = QIcon::fromTheme(QString::fromStdString(n + "-symbolic"));
+    if (!icon.isNull()) return icon;
+  }
+  return QIcon();
+}
+}  // namespace
+
+void SetCommandThemePicture(UINT id, std::initializer_list<const char*> names) {
+  Picture& p = Pictures()[id];
+  p.themeNames.assign(names.begin(), names.end());
+  p.resource.clear();
+}
+
+void SetCommandEmbeddedPicture(UINT id, const char* resourcePath) {
+  Picture& p = Pictures()[id];
+  p.themeNames.clear();
+  p.resource = resourcePath ? resourcePath : "";
+}
+
+QIcon GetCommandPicture(UINT id) {
+  auto it = Pictures().find(id);
+  if (it == Pictures().end()) return QIcon();
+  if (!it->second.resource.empty()) {
+    QIcon icon(QString::fromStdString(it->second.resource));
+    // A picture the program cannot draw (no SVG support) counts as none.
+    return icon.availableSizes().isEmpty() && icon.pixmap(16, 16).isNull() ? QIcon() : icon;
+  }
+  return FromTheme(it->second.themeNames);
+}

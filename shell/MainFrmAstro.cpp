@@ -1,0 +1,63 @@
+// The main frame's part of the astronomical clock's city list: read at
+// start, written back at exit.
+#include <filesystem>
+
+#include "platform/core/Folders.h"
+#include "shell/FenraApp.h"
+#include "shell/MainFrm.h"
+#include "shell/core/AstroCities.h"
+
+CString GetAstroCityFilePath() { return GetSettingsFolder() + u"Astro.Property"; }
+
+void CMainFrame::LoadAstroCities() {
+  ResetAstroCities(g_astroCities);
+  m_bAstroFileKept = FALSE;
+  const CString path = GetAstroCityFilePath();
+  std::string bytes;
+  try {
+    CFile file;
+    CFileException e;
+    if (!file.Open(path, CFile::modeRead | CFile::shareDenyWrite, &e)) {
+      if (e.m_cause == CFileException::fileNotFound || e.m_cause == CFileException::badPath) return;
+      throw e;
+    }
+    bytes.assign(static_cast<size_t>(file.GetLength()), '\0');
+    bytes.resize(file.Read(bytes.data(), static_cast<UINT>(bytes.size())));
+  } catch (const CException& e) {
+    // The file stays as it is: the user's cities are not thrown away at exit.
+    m_bAstroFileKept = TRUE;
+    e.ReportError();
+    return;
+  }
+  // All or nothing: a damaged file adds no city and is left as it is.
+  CAstroCityArray read;
+  int bad = ParseAstroCityFile(bytes, read);
+  if (bytes.size() % 2 != 0 || bad > 0) {
+    m_bAstroFileKept = TRUE;
+    AfxMessageBox(CString::Formatted(u"The city list %s is damaged (%d lines cannot be read). The built-in cities are "
+                                     u"used; the file is left as it is until a city is saved.",
+                                     path.GetString(), bad > 0 ? bad : 1),
+                  MB_ICONEXCLAMATION);
+    return;
+  }
+  g_astroCities.insert(g_astroCities.end(), read.begin(), read.end());
+  g_astroCities.shrink_to_fit();
+}
+
+void CMainFrame::SaveAstroCities() {
+  const bool userCities = g_astroCities.size() > ASTRO_FIXED_CITIES;
+  if (m_bAstroFileKept && !userCities) return;
+  const CString path = GetAstroCityFilePath();
+  try {
+    if (!userCities) {
+      std::error_code ec;
+      if (std::filesystem::exists(path.ToUtf8(), ec)) CFile::Remove(path);
+      return;
+    }
+    CreateFolder(GetSettingsFolder());
+    const std::string bytes = FormatAstroCityFile(g_astroCities);
+    SafeSaveFile(path, [&](CFile& f) { f.Write(bytes.data(), static_cast<UINT>(bytes.size())); });
+  } catch (const CException& e) {
+    e.ReportError();
+  }
+}

@@ -1,0 +1,12 @@
+// Small application-wide queries that other parts of the program ask.
+#pragma once
+
+#include "platform/ui/Afx.h"
+
+// TRUE while the active program simulates and the Power button of its
+// Simulation Control panel is held down (the docking bars' close buttons and
+// the information window then let a mouse release end the press).
+BOOL IsSimPowerButtonDown();
+
+// The clipboard format of the diagram's blocks, registered as "ZuzudovFABLogic".
+extern UINT g_cfZuzudovFABLogic;

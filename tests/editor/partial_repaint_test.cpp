@@ -1,0 +1,237 @@
+// Repainting only what an edit changes: after moving blocks (with their
+// wires, by mouse steps or keys, at several zooms) the window shows exactly
+// what a full repaint shows, and a block paints nothing outside the area the
+// repaint gives it.
+#include <gtest/gtest.h>
+
+#include <QtGui/QGuiApplication>
+#include <QtGui/QImage>
+#include <QtGui/QScreen>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QWidget>
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "blocks/DrawTools.h"
+#include "editor/FenraView.h"
+#include "editor/PaintAreas.h"
+#include "platform/ui/Afx.h"
+#include "support/simulation/ReferenceProgram.h"
+#include "support/simulation/ReferenceRoutes.h"
+
+namespace {
+
+constexpr int kWidth = 1000;
+constexpr int kHeight = 700;
+
+// A window's image and the view's off-screen bitmap, painted as the view
+// paints in a window: only what it invalidated since the last paint.
+struct Window {
+  explicit Window(CFenraView& view) {
+    screen.CreateCompatibleDC(nullptr);
+    screenBitmap.CreateCompatibleBitmap(&screen, kWidth, kHeight);
+    screen.SelectObject(&screenBitmap);
+    mem.CreateCompatibleDC(&screen);
+    memBitmap.CreateCompatibleBitmap(&screen, kWidth, kHeight);
+    mem.SelectObject(&memBitmap);
+    view.ApplyZoomMapping(&screen);
+    view.ApplyZoomMapping(&mem);
+  }
+  // The share of the window painted.
+  double Paint(CFenraView& view) {
+    CRgn rgn;
+    view.TakePendingPaint(&rgn, CRect(0, 0, kWidth, kHeight));
+    std::vector<RECT> rects;
+    rgn.GetRects(&rects);
+    double dArea = 0;
+    for (const RECT& r : rects) dArea += static_cast<double>(r.right - r.left) * (r.bottom - r.top);
+    view.PaintRegion(&screen, &mem, rgn);
+    return dArea / (kWidth * kHeight);
+  }
+  QImage Image() const { return screenBitmap.GetImage()->copy(); }
+  CBitmap screenBitmap, memBitmap;
+  CDC screen, mem;
+};
+
+// The first differing pixel, or "" when the images are equal.
+std::string FirstDifference(const QImage& a, const QImage& b) {
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x)
+      if (a.pixel(x, y) != b.pixel(x, y))
+        return "pixel (" + std::to_string(x) + ", " + std::to_string(y) + ") differs";
+  return "";
+}
+
+class PartialRepaint : public ::testing::TestWithParam<float> {
+ protected:
+  void SetUp() override {
+    AfxEnsureToolkit();
+    simtest::BuildAllFamiliesFbd(sim, 300);
+    simtest::RouteWires(sim.doc);
+    sim.doc.m_rcDiagram = {0, 0, 4096, 3072};
+    sim.doc.m_fZoom = GetParam();
+    sim.view.UpdateScrollSizes();
+  }
+  // Blocks of every kind across the window become the selection (with the
+  // wires between them, as the rubber band takes them).
+  void SelectSpread(int nEvery) {
+    sim.view.ClearSelection(SELECTION_ALL);
+    int n = 0;
+    for (CObject* p : sim.doc.m_blockList)
+      if (n++ % nEvery == 0) sim.view.SelectObject(static_cast<CBlockObj*>(p));
+    for (CObject* p : sim.doc.m_blockList) sim.view.SelectLinesBetweenSelectedBlocks(static_cast<CBlockObj*>(p));
+  }
+  // After the edit, the window painted in part equals a fresh full paint.
+  void ExpectSameAsFullRepaint(Window& window, const std::string& what) {
+    const double dShare = window.Paint(sim.view);
+    EXPECT_LT(dShare, 0.9) << what << ": the repaint is not partial";
+    Window fresh(sim.view);
+    fresh.Paint(sim.view);  // nothing pending: paints nothing
+    sim.view.InvalidateView();
+    fresh.Paint(sim.view);
+    EXPECT_EQ(FirstDifference(window.Image(), fresh.Image()), "") << what;
+  }
+  simtest::SimDoc sim;
+};
+
+TEST_P(PartialRepaint, MovesPaintWhatAFullRepaintPaints) {
+  Window window(sim.view);
+  window.Paint(sim.view);  // everything, the first time
+  SelectSpread(11);
+  ASSERT_GT(sim.view.m_selLines.GetCount(), 0);
+  struct Step {
+    int dx, dy;
+    UINT nKey;  // 0: a mouse step of the move mode
+  };
+  const Step steps[] = {{5, 0, 0}, {0, 5, 0}, {-5, -5, 0}, {1, 0, VK_RIGHT}, {0, 1, VK_DOWN}, {0, -1, VK_UP}};
+  for (const Step& s : steps) {
+    std::string what = "move by " + std::to_string(s.dx) + ", " + std::to_string(s.dy);
+    if (s.nKey) {
+      sim.view.m_nEditMode = EDIT_MODE_SELECT;
+      sim.view.OnKeyDown(s.nKey, 1, 0);
+      what += " (key)";
+    } else {
+      sim.view.m_nEditMode = EDIT_MODE_MOVE_BLOCKS;
+      sim.view.MoveSelection(s.dx, s.dy, nullptr);
+      sim.view.m_nEditMode = EDIT_MODE_SELECT;
+    }
+    ExpectSameAsFullRepaint(window, what);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Zooms, PartialRepaint, ::testing::Values(1.0f, 0.25f, 1.5f));
+
+// In a window: the view invalidates only what a move changes, and what the
+// window shows afterwards is what a full repaint shows.
+TEST(PartialRepaintWindow, MoveShowsWhatAFullRepaintShows) {
+  AfxEnsureToolkit();
+  simtest::SimDoc sim;
+  simtest::BuildAllFamiliesFbd(sim, 200);
+  simtest::RouteWires(sim.doc);
+  sim.doc.m_rcDiagram = {0, 0, 4096, 3072};
+  auto* pView = new CFenraView;  // deletes itself with its window
+  pView->SetDocument(&sim.doc);
+  ASSERT_TRUE(pView->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, RECT{0, 0, 900, 600}, nullptr, 1));
+  pView->OnInitialUpdate();
+  QWidget* pTop = pView->GetWidget()->window();
+  pTop->show();
+  QApplication::processEvents();
+  int n = 0;
+  for (CObject* p : sim.doc.m_blockList)
+    if (n++ % 9 == 0) pView->SelectObject(static_cast<CBlockObj*>(p));
+  pView->InvalidateView();
+  QApplication::processEvents();
+  pView->m_nEditMode = EDIT_MODE_MOVE_BLOCKS;
+  pView->MoveSelection(5, 5, nullptr);
+  pView->m_nEditMode = EDIT_MODE_SELECT;
+  QApplication::processEvents();
+  // What the window shows (its backing store), against a full repaint.
+  QWidget* pClient = pView->GetClientWidget();
+  const QPoint origin = pClient->mapTo(pTop, QPoint(0, 0));
+  const QImage shown = QGuiApplication::primaryScreen()
+                           ->grabWindow(pTop->winId(), origin.x(), origin.y(), pClient->width(), pClient->height())
+                           .toImage()
+                           .convertToFormat(QImage::Format_RGB32);
+  const QImage full = pClient->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  ASSERT_EQ(shown.size(), full.size());
+  EXPECT_EQ(FirstDifference(shown, full), "");
+  pView->DestroyWindow();
+}
+
+// Every function block kind of the program (with its parameters, comment
+// and number), selected or not: nothing it paints lies outside its area.
+TEST(PaintExtent, HoldsEverythingABlockPaints) {
+  AfxEnsureToolkit();
+  simtest::SimDoc sim;
+  simtest::BuildAllFamiliesFbd(sim, 300);
+  std::vector<CBlockObj*> blocks;
+  for (CObject* p : sim.doc.m_blockList) blocks.push_back(static_cast<CBlockObj*>(p));
+  for (CObject* p : sim.doc.m_lineList) delete p;
+  sim.doc.m_lineList.RemoveAll();
+  sim.doc.m_rcDiagram = {0, 0, 900, 700};
+  CDC dc;
+  dc.CreateCompatibleDC(nullptr);
+  CBitmap bitmap;
+  bitmap.CreateCompatibleBitmap(&dc, 900, 700);
+  dc.SelectObject(&bitmap);
+  sim.view.ApplyZoomMapping(&dc);
+  std::vector<int> seenTypes;
+  for (CBlockObj* b : blocks) {
+    if (std::find(seenTypes.begin(), seenTypes.end(), b->m_nType) != seenTypes.end()) continue;
+    seenTypes.push_back(b->m_nType);
+    b->m_ptPos = {400, 300};
+    b->m_strComment = u"Pump station\r\nlong second comment line";
+    for (int nCase = 0; nCase < 4; ++nCase) {
+      const int bSelected = nCase & 1;
+      b->m_bShowComment = nCase >> 1;
+      // Alone on the sheet: the list holds only this block.
+      sim.doc.m_blockList.RemoveAll();
+      sim.doc.m_blockList.AddTail(b);
+      b->m_bSelected = bSelected;
+      sim.view.OnDraw(&dc);
+      const QImage withBlock = bitmap.GetImage()->copy();
+      sim.doc.m_blockList.RemoveAll();
+      sim.view.OnDraw(&dc);
+      const QImage without = bitmap.GetImage()->copy();
+      const CRect extent = BlockPaintExtent(b, &dc);
+      // Rows above and below the area, and each row's parts left and right of it.
+      for (int y = 0; y < 700; ++y) {
+        const auto* a = reinterpret_cast<const QRgb*>(withBlock.constScanLine(y));
+        const auto* c = reinterpret_cast<const QRgb*>(without.constScanLine(y));
+        const bool bInside = y >= extent.top && y < extent.bottom;
+        for (int x = 0; x < 900; ++x) {
+          if (bInside && x == std::max<int>(0, extent.left)) x = std::max<int>(x, extent.right);
+          if (x < 900 && a[x] != c[x])
+            FAIL() << "type " << b->m_nType << (bSelected ? " selected" : "") << (b->m_bShowComment ? " with comment" : "")
+                   << " paints (" << x << ", " << y << ") outside its area " << extent.left << "," << extent.top << " - "
+                   << extent.right << "," << extent.bottom;
+        }
+      }
+    }
+    b->m_bSelected = 0;
+  }
+  // Back to the document, which deletes them.
+  sim.doc.m_blockList.RemoveAll();
+  for (CBlockObj* b : blocks) sim.doc.m_blockList.AddTail(b);
+  EXPECT_GT(seenTypes.size(), 40u);
+}
+
+// A wire's change repaints its moved ends and the dots that came or went,
+// not the part of a long segment that stayed.
+TEST(PaintExtent, WireChangeCoversMovedEndsOnly) {
+  CConnectLineObj w;
+  for (POINT p : {POINT{100, 100}, POINT{600, 100}, POINT{600, 300}, POINT{900, 300}}) w.m_route.Add(p);
+  w.m_junctions.SetSize(4);
+  for (int i = 0; i < 4; ++i) w.m_junctions[i] = {ROUTE_POINT_UNUSED, ROUTE_POINT_UNUSED};
+  const CWireLook before(&w);
+  w.m_route[3] = {905, 300};  // the last segment's end moves along its line
+  w.m_junctions[1] = w.m_route[1];  // a dot comes
+  std::vector<CRect> areas;
+  AddChangedAreas(areas, before);
+  ASSERT_EQ(areas.size(), 2u);
+  EXPECT_EQ(areas[0], CRect(894, 294, 911, 306));
+  EXPECT_EQ(areas[1], CRect(594, 94, 606, 106));
+}
+
+}  // namespace

@@ -1,0 +1,234 @@
+// The application on the desktop: the city list kept between runs, the
+// complete Chinese text table reaching the menus and dialogs, the pictures
+// of the tool bar, block help and the files handed over by the desktop.
+#include <gtest/gtest.h>
+
+#include <QtWidgets/QApplication>
+#include <QtGui/QIcon>
+#include <QtWidgets/QToolButton>
+#include <filesystem>
+#include <fstream>
+
+#include "controls/SizingControlBar.h"
+#include "platform/ui/Clipboard.h"
+#include "platform/ui/CommandPictures.h"
+#include "shell/SimQueries.h"
+#include "shell/core/AstroCities.h"
+#include "shell_fixture.h"
+
+namespace {
+using shelltest::Shell;
+namespace fs = std::filesystem;
+
+std::string ReadBytes(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+void WriteBytes(const fs::path& p, const std::string& bytes) {
+  fs::create_directories(p.parent_path());
+  std::ofstream(p, std::ios::binary) << bytes;
+}
+
+class Desktop : public Shell {
+ protected:
+  fs::path CityFile() { return m_dir / "TavroProperty" / "Astro.Property"; }
+  void Restart() {
+    TearDownApp();
+    Start();
+  }
+  void TearDownApp() {
+    if (!m_app) return;
+    m_app->m_pMainWnd->SendMessage(WM_CLOSE);
+    Pump();
+    m_app->ExitInstance();
+    m_app.reset();
+  }
+};
+
+AstroCity City(const char16_t* name, int lon) {
+  AstroCity c;
+  c.m_strName = name;
+  c.m_nLonDeg = lon;
+  c.m_nLatDeg = 47;
+  c.m_nTimeZone = 1;
+  return c;
+}
+
+TEST_F(Desktop, UserCitiesAreWrittenAtExitAndReadAtTheNextStart) {
+  Start();
+  ASSERT_EQ(g_astroCities.size(), 12u);   // no file: the fixed cities only
+  EXPECT_FALSE(fs::exists(CityFile()));
+  g_astroCities.push_back(City(u"Zurich", 8));
+  g_astroCities.push_back(City(u"Tokyo West", 139));
+  Restart();
+  EXPECT_EQ(fs::file_size(CityFile()), 176u);
+  ASSERT_EQ(g_astroCities.size(), 14u);
+  EXPECT_EQ(g_astroCities[12], City(u"Zurich", 8));
+  EXPECT_EQ(g_astroCities[13].m_nLonDeg, 139);
+  // Removing the user cities deletes the file at exit.
+  g_astroCities.resize(12);
+  Restart();
+  EXPECT_FALSE(fs::exists(CityFile()));
+  EXPECT_EQ(g_astroCities.size(), 12u);
+  EXPECT_TRUE(CTestAnswers::Shown(CModalRecord::MessageBox).empty());
+}
+
+TEST_F(Desktop, DamagedCityFileGivesTheBuiltInListAMessageAndIsNotOverwritten) {
+  std::string damaged = FormatAstroCityFile([] {
+    CAstroCityArray l;
+    ResetAstroCities(l);
+    l.push_back(City(u"Good", 5));
+    return l;
+  }());
+  damaged += std::string("B\0a\0d\0\n\0", 8);   // a short line
+  WriteBytes(CityFile(), damaged);
+  Start();
+  EXPECT_EQ(g_astroCities.size(), 12u);   // nothing taken half-way
+  auto shown = CTestAnswers::Shown(CModalRecord::MessageBox);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_TRUE(shown[0].text.Find(u"damaged") >= 0) << shown[0].text.ToUtf8();
+  TearDownApp();
+  EXPECT_EQ(ReadBytes(CityFile()), damaged);
+}
+
+// ---- Chinese user interface --------------------------------------------------------
+
+std::vector<WORD> ChineseKeys() {
+  std::vector<WORD> keys = {1, 2, 9};
+  for (WORD k = 132; k <= 183; ++k)
+    if (k != 147) keys.push_back(k);
+  for (WORD k : {1014, 1021, 1022, 1024, 1025, 1026, 1068, 1080, 1083, 1084, 1085, 1086, 1087, 1088, 1091, 1104,
+                 1105, 1106, 1107, 1108, 1109, 1110, 1111, 1113, 1115, 1116, 1118, 1119, 1121, 1128, 1137, 1139,
+                 1140, 1141, 1142, 1176, 1177, 1180, 1181, 1183, 1189, 1190, 1191, 1192, 1194, 1195, 1212, 1213,
+                 1215, 1217, 1224, 1225, 1238, 1239, 1245, 1295, 1322, 1326, 1327, 1330, 1401, 1423, 1546, 1547,
+                 1553, 1554, 12321})
+    keys.push_back(k);
+  for (WORD k = 1200; k <= 1208; ++k) keys.push_back(k);
+  for (WORD k = 1342; k <= 1375; ++k) keys.push_back(k);
+  for (WORD k : {32709, 32773, 32779, 32795, 32798, 32802, 32806, 32807, 32815, 32817, 32818, 32819, 32820, 32824,
+                 32829, 32830, 32834, 32835, 32852, 57609, 57632, 57634, 57635, 57637, 57642, 57643, 57644, 57650,
+                 57651, 57664, 57665, 57667, 59392, 59393, 59580})
+    keys.push_back(k);
+  for (WORD k = 57600; k <= 57607; ++k) keys.push_back(k);
+  return keys;
+}
+
+TEST_F(Desktop, ChineseTablesHoldEveryKeyInBothGroupsOnlyInChineseMode) {
+  Start();   // English: both tables stay empty
+  EXPECT_EQ(g_mapChineseText.GetCount(), 0);
+  EXPECT_EQ(g_mapChineseMenuText.GetCount(), 0);
+  TearDownApp();
+  WriteSettings(u"language=zh_CN\n");
+  Start();
+  const std::vector<WORD> keys = ChineseKeys();
+  ASSERT_EQ(keys.size(), 207u);
+  for (WORD k : keys) {
+    CString zh;
+    ASSERT_TRUE(g_mapChineseText.Lookup(k, zh)) << "no Chinese text for " << k;
+    EXPECT_FALSE(zh.IsEmpty()) << k;
+    EXPECT_LE(zh.GetLength(), 19) << k;
+  }
+  for (const char16_t* caption : {u"&File", u"&Edit", u"&View", u"&Tools", u"&Options", u"&Window", u"&Help", u"New",
+                                  u"Transfer", u"Parameter", u"Comment"}) {
+    CString zh;
+    EXPECT_TRUE(g_mapChineseMenuText.Lookup(caption, zh)) << CString(caption).ToUtf8();
+  }
+}
+
+// Every item that the menu translation names carries its Chinese text,
+// in the start menu and in the document menu.
+TEST_F(Desktop, ChineseTextsReachEveryTranslatedMenuItem) {
+  WriteSettings(u"language=zh_CN\n");
+  Start();
+  auto check = [&](CMenu* menu, std::initializer_list<UINT> ids, const char* which) {
+    ASSERT_TRUE(menu) << which;
+    for (UINT id : ids) {
+      CString text, zh;
+      if (!menu->GetMenuString(id, text, MF_BYCOMMAND)) continue;   // not in this menu
+      ASSERT_TRUE(g_mapChineseText.Lookup(static_cast<WORD>(id), zh)) << id;
+      if (id == 32798 || id == 32806 || id == 32807) continue;      // re-captioned by the transfer refresh
+      EXPECT_EQ(text, zh) << which << " " << id;
+    }
+  };
+  check(Frame()->GetMenu(), {57600, 32824, 57601, 57665, 59392, 59393, 32815, 32820, 32830, 32773, 32852, 32834, 57667,
+                             57664},
+        "start");
+  Command(ID_FILE_NEW);
+  check(Frame()->GetMenu(), {57600, 32824, 57601, 57665, 57602, 57603, 57604, 57607, 57609, 57605, 32835, 32779, 57643,
+                             57644, 57635, 57634, 57637, 57632, 57642, 32829, 32709, 59392, 59393, 59580, 32817,
+                             32815, 32820, 32830, 32802, 32773, 32852, 32795, 32818, 32834, 57650, 57651, 57667,
+                             57664},
+        "document");
+  // Every popup of the document menu bar is in Chinese.
+  for (const QString& t : MenuTitles()) EXPECT_FALSE(t.startsWith('&')) << t.toStdString();
+}
+
+TEST_F(Desktop, ChineseTextsReachTheControlsOfTheComConfigurationDialog) {
+  WriteSettings(u"language=zh_CN\n");
+  Start();
+  CString connect, detect, cancel;
+  CTestAnswers::PushDialog([&](CDialog& d) {
+    connect = d.GetDlgItemText(1224);
+    detect = d.GetDlgItemText(1225);
+    cancel = d.GetDlgItemText(1014);
+    return IDCANCEL;
+  });
+  Command(32773);
+  EXPECT_EQ(connect, ChineseTextOr(1224, u"?"));
+  EXPECT_EQ(detect, ChineseTextOr(1225, u"?"));
+  EXPECT_EQ(cancel, ChineseTextOr(2, u"?"));   // the dialog's Cancel takes the Cancel text, not 1014's
+}
+
+// ---- pictures, cursors, queries -----------------------------------------------------
+
+// Every tool bar button shows a picture with something drawn in it; the
+// program's own commands show their embedded drawings.
+TEST_F(Desktop, EveryToolBarButtonHasAPicture) {
+  Start();
+  CToolBar& tb = Frame()->GetToolBar();
+  int buttons = 0;
+  for (int i = 0; i < tb.GetCount(); ++i) {
+    if (tb.GetItemID(i) == ID_SEPARATOR) continue;
+    ++buttons;
+    auto* btn = qobject_cast<QToolButton*>(tb.GetButtonWidget(i));
+    ASSERT_TRUE(btn) << tb.GetItemID(i);
+    QImage img = btn->icon().pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32);
+    ASSERT_FALSE(img.isNull()) << "no picture for " << tb.GetItemID(i);
+    int opaque = 0;
+    for (int y = 0; y < img.height(); ++y)
+      for (int x = 0; x < img.width(); ++x) opaque += qAlpha(img.pixel(x, y)) > 128;
+    EXPECT_GT(opaque, 12) << "empty picture for " << tb.GetItemID(i);
+  }
+  EXPECT_EQ(buttons, 24);
+  // A menu item with a picture shows it too.
+  CMenu* menu = Frame()->GetMenu();
+  ASSERT_TRUE(menu);
+  EXPECT_FALSE(GetCommandPicture(57601).isNull());
+}
+
+TEST_F(Desktop, OwnCursorsAreDrawnAndUnknownOnesAreTheCross) {
+  Start();
+  HCURSOR cross = LoadStandardCursor(IDC_CROSS);
+  for (UINT id : {IDC_BLOCK_ARROW, IDC_CUR_CONNECT, IDC_CUR_CONNECT_PIN, IDC_CUR_COMMENT, IDC_CUR_CUT_JOIN}) {
+    HCURSOR c = LoadResourceCursor(id);
+    EXPECT_NE(c, cross) << id;
+    EXPECT_EQ(c, LoadResourceCursor(id)) << id;   // loaded once
+  }
+  EXPECT_EQ(LoadResourceCursor(4711), cross);
+}
+
+TEST_F(Desktop, PowerButtonIsNotHeldWithoutASimulatingProgram) {
+  Start();
+  EXPECT_FALSE(IsSimPowerButtonDown());
+  EXPECT_FALSE(BarPowerButtonHeld());
+  Command(ID_FILE_NEW);
+  EXPECT_FALSE(IsSimPowerButtonDown());
+  Command(32802);   // simulation, no control panel yet
+  EXPECT_FALSE(IsSimPowerButtonDown());
+  // The two clipboard formats are registered by their names.
+  EXPECT_EQ(m_app->GetWidgetClipboardFormat(), RegisterClipboardFormat(u"Widget"));
+  EXPECT_EQ(g_cfZuzudovFABLogic, RegisterClipboardFormat(u"ZuzudovFABLogic"));
+  EXPECT_NE(g_cfZuzudovFABLogic, m_app->GetWidgetClipboardFormat());
+}
+
+}  // namespace
