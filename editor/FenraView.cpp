@@ -47,6 +47,12 @@ BEGIN_MESSAGE_MAP(CFenraView, CScrollView)
   ON_COMMAND(ID_SEPARATE, &CFenraView::OnSeparate)
   ON_COMMAND(ID_JOIN, &CFenraView::OnJoin)
   ON_COMMAND(ID_GO_TO_PARTNER, &CFenraView::OnGoToPartner)
+  ON_COMMAND(ID_GO_TO_BLOCK, &CFenraView::OnGoToBlock)
+  ON_COMMAND(ID_PAGE_LAYOUT, &CFenraView::OnPageLayout)
+  ON_COMMAND(ID_ALIGN_VERTICALLY, &CFenraView::OnAlignVertically)
+  ON_COMMAND(ID_ALIGN_HORIZONTALLY, &CFenraView::OnAlignHorizontally)
+  ON_UPDATE_COMMAND_UI(ID_ALIGN_VERTICALLY, &CFenraView::OnUpdateAlign)
+  ON_UPDATE_COMMAND_UI(ID_ALIGN_HORIZONTALLY, &CFenraView::OnUpdateAlign)
 END_MESSAGE_MAP()
 
 CFenraView::CFenraView() { FillModuleNames(); }

@@ -50,6 +50,12 @@ constexpr UINT ID_CUT_JOIN_CONNECTION = 32780;  // "Cut/Join Connection" (F11)
 constexpr UINT ID_SEPARATE = 32809;
 constexpr UINT ID_JOIN = 32787;
 constexpr UINT ID_GO_TO_PARTNER = 32850;
+// Command ids of the view commands.
+constexpr UINT ID_GO_TO_BLOCK = 32709;
+constexpr UINT ID_PAGE_LAYOUT = 6022;
+constexpr UINT ID_ALIGN_VERTICALLY = 32854;
+constexpr UINT ID_ALIGN_HORIZONTALLY = 32855;
+
 
 // Kinds of ClearSelection.
 constexpr int SELECTION_ALL = 0;
@@ -632,6 +638,28 @@ class CFenraView : public CScrollView {
   // One undo step for all of them.
   int SeparateCrossingLines();
   BOOL m_bSeparatingAll = FALSE;  // SeparateCrossingLines is at work
+
+  // ======================================================================
+  // View commands (FenraViewCommands.cpp)
+  // ======================================================================
+
+  // Centres the block in the window and makes it the only selected block
+  // (Go To Block calls it for each choice).
+  void ScrollToBlock(int nBlock);
+  void OnGoToBlock();  // Ctrl+G
+  // Page Layout: the dialog, then the sheet of the chosen pages.
+  void OnPageLayout();
+  // Lines the selected blocks and comments up with the first selected
+  // block: 0 its x (vertically), 1 its y; one undo step when anything moved.
+  void AlignSelection(int nDirection);
+  void OnAlignVertically();
+  void OnAlignHorizontally();
+  void OnUpdateAlign(CCmdUI* pCmdUI);
+  // The popup of the context menu that the last right press calls for (an
+  // index of menu 141), -1 for none; clears what that popup leaves out.
+  int ChooseContextPopup();
+  // Shown after a right release, at the screen point.
+  void OnContextMenu(CWnd* pWnd, CPoint point);
 
   CIconTipWnd m_tip;        // the hover hint
   CString m_strTipText;     // the last hint the target check gave

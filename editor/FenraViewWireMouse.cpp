@@ -448,6 +448,12 @@ void CFenraView::OnRButtonUp(UINT nFlags, CPoint point) {
   }
   InvalidateView();
   CScrollView::OnRButtonUp(nFlags, point);
+  // The release brings up the context menu, as the system does after it.
+  if (!IsSimulating() && GetSafeHwnd()) {
+    POINT ptScreen = point;
+    ClientToScreen(&ptScreen);
+    OnContextMenu(this, ptScreen);
+  }
 }
 
 BOOL CFenraView::PreTranslateMessage(MSG* pMsg) {
