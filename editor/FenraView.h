@@ -345,6 +345,12 @@ class CFenraView : public CScrollView {
   void DrawDiagram(CDC* pDC, BOOL bScreen);
   // One evaluation pass without drawing.
   void RunSimulationPass() { DrawDiagram(nullptr, TRUE); }
+  // One pass at once: painted when the window is shown, else evaluated
+  // without drawing.
+  void RunPassNow();
+  // Evaluation passes run in simulation mode.
+  long long m_nSimPassCount = 0;
+  BOOL m_bOwnPass = FALSE;   // the pass under way is one the clock asked for
   // Colour of a wire in the pass: by the value at its output end while a run
   // is started.
   COLORREF GetSimWireColor(const CConnectLineObj* pLine) const;
