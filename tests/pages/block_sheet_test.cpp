@@ -562,3 +562,56 @@ TEST_F(SheetTest, ChineseInterfaceTitlesAndTexts) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SheetTest, DoubleClickOnAFunctionBlockInputNegatesIt) {
+  CBlockObj* g = Add(300, 200, 200);
+  CRect rcPin;
+  ASSERT_TRUE(g->GetPinRect(&rcPin, 0, PIN_MARKER_SIZE));
+  ASSERT_EQ(doc.BlockAtPoint(rcPin.CenterPoint()), nullptr) << "the pin lies outside the body";
+  pView->OnLButtonDblClk(0, rcPin.CenterPoint());
+  EXPECT_EQ(g->m_bPinInvert[0], 1);
+  pView->OnLButtonDblClk(0, rcPin.CenterPoint());
+  EXPECT_EQ(g->m_bPinInvert[0], 0);
+  EXPECT_EQ(CTestAnswers::Log().size(), 0u) << "no sheet opened";
+}
+
+TEST_F(SheetTest, TimerTimeTakenFromAnotherBlock) {
+  CBlockObj* pCounter = Add(800, 300, 100);
+  CBlockObj* t = Add(400, 100, 100);
+  ASSERT_NE(pCounter, nullptr);
+  bool bCombosShown = false, bTimeHidden = false;
+  CTestAnswers::PushDialog([&](CDialog& d) {
+    auto* page = dynamic_cast<CSpecialFunPar*>(dynamic_cast<CAllPropertySheet&>(d).m_pFamilyPage);
+    EXPECT_TRUE(page->GetDlgItem(IDC_TIME_REFERENCE)->GetWidget()->isEnabled());
+    Button(page, IDC_TIME_REFERENCE)->click();
+    bCombosShown = page->m_cbRefBlock[0].GetWidget()->isVisibleTo(page->GetWidget());
+    bTimeHidden = !page->GetDlgItem(IDC_TIME_MAJOR)->GetWidget()->isVisibleTo(page->GetWidget());
+    Choose(Combo(page, IDC_REF_UNIT), 1);  // seconds
+    return IDOK;
+  });
+  DoubleClick(t);
+  EXPECT_TRUE(bCombosShown);
+  EXPECT_TRUE(bTimeHidden);
+  EXPECT_EQ(t->m_pRefBlock[0], pCounter);
+  EXPECT_EQ(Param8(*t), 1);
+  EXPECT_EQ(Param7(*t), 1);
+  EXPECT_EQ(Param4(*t), 0);
+  EXPECT_EQ(Param5(*t), 0);
+
+  // Switched back to a constant: the time base list returns with its choice.
+  int nBases = 0;
+  CTestAnswers::PushDialog([&](CDialog& d) {
+    auto* page = dynamic_cast<CSpecialFunPar*>(dynamic_cast<CAllPropertySheet&>(d).m_pFamilyPage);
+    Button(page, IDC_TIME_REFERENCE)->click();
+    nBases = Combo(page, IDC_TIME_BASE)->count();
+    return IDOK;
+  });
+  DoubleClick(t);
+  EXPECT_EQ(nBases, 3);
+  EXPECT_EQ(t->m_pRefBlock[0], nullptr);
+  EXPECT_EQ(Param8(*t), 0);
+}
+
+}  // namespace
