@@ -1,5 +1,7 @@
 #include "editor/FenraView.h"
 
+#include "editor/BlockSheets.h"
+
 #include <cmath>
 
 #include "document/FenraDoc.h"
@@ -31,6 +33,9 @@ BEGIN_MESSAGE_MAP(CFenraView, CScrollView)
   ON_UPDATE_COMMAND_UI(ID_INSERT_COMMENTS, &CFenraView::OnUpdateInsertComments)
   ON_COMMAND(ID_CONNECT_MODE, &CFenraView::OnConnectMode)
   ON_UPDATE_COMMAND_UI(ID_CONNECT_MODE, &CFenraView::OnUpdateConnectMode)
+  ON_COMMAND(ID_BLOCK_PROPERTIES, &CFenraView::OnBlockProperties)
+  ON_UPDATE_COMMAND_UI(ID_BLOCK_PROPERTIES, &CFenraView::OnUpdateBlockProperties)
+  ON_MESSAGE(WM_APPLY_BLOCK_PARAMS, &CFenraView::OnApplyBlockParams)
   ON_COMMAND(ID_EDIT_COPY, &CFenraView::OnEditCopy)
   ON_COMMAND(ID_EDIT_CUT, &CFenraView::OnEditCut)
   ON_COMMAND(ID_EDIT_PASTE, &CFenraView::OnEditPaste)
@@ -42,6 +47,12 @@ BEGIN_MESSAGE_MAP(CFenraView, CScrollView)
   ON_COMMAND(ID_SEPARATE, &CFenraView::OnSeparate)
   ON_COMMAND(ID_JOIN, &CFenraView::OnJoin)
   ON_COMMAND(ID_GO_TO_PARTNER, &CFenraView::OnGoToPartner)
+  ON_COMMAND(ID_GO_TO_BLOCK, &CFenraView::OnGoToBlock)
+  ON_COMMAND(ID_PAGE_LAYOUT, &CFenraView::OnPageLayout)
+  ON_COMMAND(ID_ALIGN_VERTICALLY, &CFenraView::OnAlignVertically)
+  ON_COMMAND(ID_ALIGN_HORIZONTALLY, &CFenraView::OnAlignHorizontally)
+  ON_UPDATE_COMMAND_UI(ID_ALIGN_VERTICALLY, &CFenraView::OnUpdateAlign)
+  ON_UPDATE_COMMAND_UI(ID_ALIGN_HORIZONTALLY, &CFenraView::OnUpdateAlign)
 END_MESSAGE_MAP()
 
 CFenraView::CFenraView() { FillModuleNames(); }

@@ -18,6 +18,8 @@
 class CConnectLineObj;
 class CBlockComment;
 class CSimulationHost;
+class CBlockSheetFactory;
+class CModelessBlockSheet;
 
 // Edit modes (m_nEditMode).
 constexpr int EDIT_MODE_SELECT = 0;
@@ -48,6 +50,12 @@ constexpr UINT ID_CUT_JOIN_CONNECTION = 32780;  // "Cut/Join Connection" (F11)
 constexpr UINT ID_SEPARATE = 32809;
 constexpr UINT ID_JOIN = 32787;
 constexpr UINT ID_GO_TO_PARTNER = 32850;
+// Command ids of the view commands.
+constexpr UINT ID_GO_TO_BLOCK = 32709;
+constexpr UINT ID_PAGE_LAYOUT = 6022;
+constexpr UINT ID_ALIGN_VERTICALLY = 32854;
+constexpr UINT ID_ALIGN_HORIZONTALLY = 32855;
+
 
 // Kinds of ClearSelection.
 constexpr int SELECTION_ALL = 0;
@@ -337,6 +345,12 @@ class CFenraView : public CScrollView {
   void DrawDiagram(CDC* pDC, BOOL bScreen);
   // One evaluation pass without drawing.
   void RunSimulationPass() { DrawDiagram(nullptr, TRUE); }
+  // One pass at once: painted when the window is shown, else evaluated
+  // without drawing.
+  void RunPassNow();
+  // Evaluation passes run in simulation mode.
+  long long m_nSimPassCount = 0;
+  BOOL m_bOwnPass = FALSE;   // the pass under way is one the clock asked for
   // Colour of a wire in the pass: by the value at its output end while a run
   // is started.
   COLORREF GetSimWireColor(const CConnectLineObj* pLine) const;
@@ -361,6 +375,39 @@ class CFenraView : public CScrollView {
   void GetAnalogRange(CBlockObj* pBlock, int* pMin, int* pMax);
   void UpdateSourceAnalogRanges(CBlockObj* pBlock);
   void CollectAnalogConsumers(CBlockObj* pBlock, int* pCount, BOOL bFollow);
+
+  // ======================================================================
+  // Block properties and the modeless block sheets (FenraViewProps.cpp)
+  // ======================================================================
+
+  // The parameter pages' sheets (installed at start; NULL: no sheet opens).
+  static void SetBlockSheetFactory(CBlockSheetFactory* pFactory);
+  static CBlockSheetFactory* GetBlockSheetFactory();
+  // Command 32829: the sheet of the current comment, then of the current block.
+  void OnBlockProperties();
+  void OnUpdateBlockProperties(CCmdUI* pCmdUI);
+  // A double click at pt (diagram units): the block under it becomes current
+  // and its sheet opens, or a function block's digital input is negated.
+  // TRUE when the properties command ran.
+  BOOL DoubleClick(CPoint pt);
+  // "B3 [AND]": the current block's reference and its type's title.
+  void GetBlockSheetCaption(CString& strCaption);
+  CModelessBlockSheet* FindBlockSheet(int nBlockId);
+  BOOL IsBlockSheetOpen();
+  BOOL CreateBlockSheet(const CString& strCaption);
+  BOOL ShowBlockSheet();
+  BOOL RetargetBlockSheet(int nOldId, int nNewId);
+  // A sheet whose window goes takes itself out of the lists.
+  void RemoveBlockSheet(CWnd* pSheet);
+  // Destroys every modeless sheet (leaving simulation, the view going).
+  void CloseModelessSheets();
+  // The block's open sheet shows its live value.
+  void ShowSheetValue(CBlockObj* pBlock);
+  LRESULT OnApplyBlockParams(WPARAM wParam, LPARAM lParam);
+  void RunCommentSheet();
+  void GrowDiagramToComment(const CBlockComment* pComment);
+  CModelessBlockSheet* m_pNewBlockSheet = nullptr;  // built, not yet shown
+  BOOL m_bSimCheck = FALSE;
 
   // ======================================================================
   // Pin names, hover-hint resources, editing state (FenraViewPins.cpp)
@@ -597,6 +644,28 @@ class CFenraView : public CScrollView {
   // One undo step for all of them.
   int SeparateCrossingLines();
   BOOL m_bSeparatingAll = FALSE;  // SeparateCrossingLines is at work
+
+  // ======================================================================
+  // View commands (FenraViewCommands.cpp)
+  // ======================================================================
+
+  // Centres the block in the window and makes it the only selected block
+  // (Go To Block calls it for each choice).
+  void ScrollToBlock(int nBlock);
+  void OnGoToBlock();  // Ctrl+G
+  // Page Layout: the dialog, then the sheet of the chosen pages.
+  void OnPageLayout();
+  // Lines the selected blocks and comments up with the first selected
+  // block: 0 its x (vertically), 1 its y; one undo step when anything moved.
+  void AlignSelection(int nDirection);
+  void OnAlignVertically();
+  void OnAlignHorizontally();
+  void OnUpdateAlign(CCmdUI* pCmdUI);
+  // The popup of the context menu that the last right press calls for (an
+  // index of menu 141), -1 for none; clears what that popup leaves out.
+  int ChooseContextPopup();
+  // Shown after a right release, at the screen point.
+  void OnContextMenu(CWnd* pWnd, CPoint point);
 
   CIconTipWnd m_tip;        // the hover hint
   CString m_strTipText;     // the last hint the target check gave

@@ -163,9 +163,9 @@ void CFenraView::OnLButtonUp(UINT nFlags, CPoint point) {
 }
 
 void CFenraView::OnLButtonDblClk(UINT nFlags, CPoint point) {
-  // Block properties and pin inversion belong to the parameter pages and to
-  // wiring; a double click otherwise acts as a press.
-  OnLButtonDown(nFlags, point);
+  // The block's sheet, or a function block input negated (FenraViewProps.cpp).
+  if (GetDocument()) DoubleClick(ClientToDiagram(point));
+  (void)nFlags;
 }
 
 void CFenraView::OnRButtonDown(UINT nFlags, CPoint point) {

@@ -310,13 +310,7 @@ int CFenraView::OnCreate(LPCREATESTRUCT lpcs) {
 void CFenraView::OnDestroy() {
   m_hTipIcon = nullptr;
   m_pTipFont.reset();
-  auto destroy = [](CObject* p) {
-    auto* pWnd = dynamic_cast<CWnd*>(p);
-    if (pWnd && pWnd->GetSafeHwnd()) pWnd->DestroyWindow();
-  };
-  for (CObject* p : m_blockSheets) destroy(p);
-  for (CObject* p : m_ladSheets) destroy(p);
-  destroy(m_pMsgTextSheet);
+  CloseModelessSheets();
   CScrollView::OnDestroy();
 }
 

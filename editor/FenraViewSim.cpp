@@ -113,6 +113,17 @@ void CFenraView::InvalidateView() {
   if (GetSafeHwnd()) Invalidate(FALSE);
 }
 
+void CFenraView::RunPassNow() {
+  m_bOwnPass = TRUE;
+  if (GetSafeHwnd() && IsWindowVisible()) {
+    Invalidate(FALSE);
+    UpdateWindow();
+  } else {
+    RunSimulationPass();
+  }
+  m_bOwnPass = FALSE;
+}
+
 void CFenraView::UpdateInputControl(CBlockObj* pBlock) {
   if (m_pSimHost && pBlock) m_pSimHost->UpdateInputControl(pBlock);
 }
@@ -122,6 +133,7 @@ void CFenraView::UpdateOutputControl(CBlockObj* pBlock) {
 }
 
 void CFenraView::ShowCurrentValue(CBlockObj* pBlock) {
+  ShowSheetValue(pBlock);
   if (m_pSimHost && pBlock) m_pSimHost->ShowCurrentValue(pBlock);
 }
 
@@ -174,12 +186,15 @@ void CFenraView::EnterSimulation() {
 
 void CFenraView::LeaveSimulation() {
   CFenraDoc* pDoc = GetDocument();
+  if (GetSafeHwnd()) SetFocus();
   m_nEditMode = EDIT_MODE_SELECT;
   if (pDoc) pDoc->m_bSimulating = FALSE;
   if (g_pSimulatingView == this) g_pSimulatingView = nullptr;
 
+  CloseModelessSheets();
   CSimClock* pClock = GetSimClock();
   pClock->Attach(nullptr, nullptr);
+  CloseAnalogValueWindow();
   if (m_pSimHost) m_pSimHost->OnSimulationLeft(this);
   else pClock->Stop();
   m_ownSimControl = CSimControlState();
@@ -478,18 +493,23 @@ void CFenraView::DrawDiagram(CDC* pDC, BOOL bScreen) {
   const BOOL bSim = IsSimulating();
   CSimClock* pClock = GetSimClock();
 
-  BOOL bStarted = TRUE;
+  BOOL bPowerOn = TRUE;
   int nRunState = RUN_RUNNING;
   BOOL bPower = FALSE;
+  BOOL bEvaluate = TRUE;
   // Without a panel the view's own control state (running) stands in for it.
   if (bSim) {
     CSimControlState* pControl = GetSimControl();
     SYSTEMTIME now;
     pClock->GetSimTime(&now);
     pControl->UpdateStepCountdown(now, FALSE);
-    bStarted = pControl->m_bStarted;
+    bPowerOn = pControl->m_bPowerOn;
     nRunState = pControl->m_nRunState;
     bPower = pControl->m_bPowerPressed;
+    // While a step by cycles runs, only the clock's cycles evaluate: any
+    // other repaint (the window uncovered, the focus moved) draws the state.
+    bEvaluate = !pControl->IsSteppingByCycles() || m_bOwnPass || !pDC;
+    if (bEvaluate) ++m_nSimPassCount;
   }
   if (pDC) pDC->SetBkMode(TRANSPARENT);
   pClock->GetSimTime(&m_stSimNow);
@@ -504,7 +524,8 @@ void CFenraView::DrawDiagram(CDC* pDC, BOOL bScreen) {
     pClock->GetPrevSimTime(&prev);
     nJumpMs = GetSimNowMs() - SystemTimeToMs(&prev);
   }
-  const COLORREF crStopped = !bStarted && bPower ? kBlue : kBlack;
+  // A controller switched off while Power is held shows blue.
+  const COLORREF crStopped = !bPowerOn && bPower ? kBlue : kBlack;
 
   for (CObject* p : pDoc->m_blockList) {
     CBlockObj* b = AsBlock(p);
@@ -512,6 +533,13 @@ void CFenraView::DrawDiagram(CDC* pDC, BOOL bScreen) {
       if (!pDC) continue;
       if (b->m_bSelected && !pDC->IsPrinting()) b->DrawSelected(this, pDC);
       else b->Draw(this, pDC, bScreen, kBlack);
+      continue;
+    }
+    if (!bEvaluate) {
+      if (pDC) {
+        b->Draw(this, pDC, bScreen, b->m_nOutput == 1 ? kRed : kBlue);
+        b->DrawValue(pDC, this);
+      }
       continue;
     }
     ApplyPassStamps(b, nRunState, bClockChanged, nJumpMs);
@@ -522,7 +550,7 @@ void CFenraView::DrawDiagram(CDC* pDC, BOOL bScreen) {
     }
   }
   if (m_pCurBlock && pDC) m_pCurBlock->DrawSelected(this, pDC);
-  pClock->m_bSimTimeChanged = FALSE;
+  if (bEvaluate) pClock->m_bSimTimeChanged = FALSE;
 
   if (pDC) {
     for (CObject* p : pDoc->m_lineList) {
@@ -541,7 +569,7 @@ void CFenraView::DrawDiagram(CDC* pDC, BOOL bScreen) {
     }
   }
 
-  if (bSim && nRunState != RUN_STOPPED) {
+  if (bSim && bEvaluate && nRunState != RUN_STOPPED) {
     SYSTEMTIME fresh;
     pClock->GetSimTime(&fresh);
     for (CObject* p : pDoc->m_blockList) {

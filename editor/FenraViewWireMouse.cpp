@@ -354,6 +354,9 @@ void CFenraView::SimulationButtonUp(POINT pt) {
 }
 
 void CFenraView::OpenAnalogValueWindow(CBlockObj* pBlock) {
+  // A second click on the same block keeps its window.
+  if (m_pValueWnd && m_pValueWndBlock == pBlock) return;
+  CloseAnalogValueWindow();
   m_pValueWndBlock = pBlock;
   if (m_pSimHost) m_pValueWnd = m_pSimHost->OpenAnalogValueWindow(this, pBlock, GetScrollPosition());
 }
@@ -448,6 +451,12 @@ void CFenraView::OnRButtonUp(UINT nFlags, CPoint point) {
   }
   InvalidateView();
   CScrollView::OnRButtonUp(nFlags, point);
+  // The release brings up the context menu, as the system does after it.
+  if (!IsSimulating() && GetSafeHwnd()) {
+    POINT ptScreen = point;
+    ClientToScreen(&ptScreen);
+    OnContextMenu(this, ptScreen);
+  }
 }
 
 BOOL CFenraView::PreTranslateMessage(MSG* pMsg) {

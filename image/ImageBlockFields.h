@@ -1,6 +1,6 @@
 // The block fields the program image is made from, under the names the
-// image format uses, mapped onto the block model's fields. This is the one
-// place that knows which block field holds which record value; every record
+// image format uses. The record-place names come from the one map of
+// blocks/BlockFields.h; every record
 // encoder reads through these accessors (references, so that the image
 // decoder can write through the same layer).
 //
@@ -56,53 +56,47 @@
 
 #include "blocks/BlockAnalog.h"
 #include "blocks/BlockComm.h"
+#include "blocks/BlockFields.h"
 #include "blocks/BlockIO.h"
 #include "blocks/BlockObj.h"
 #include "blocks/BlockTime.h"
 
 namespace imagefields {
 
-inline int& Retentive(CBlockObj& b) { return b.m_nOptA; }
-inline int& Protected(CBlockObj& b) { return b.m_nOptB; }
+inline int& Retentive(CBlockObj& b) { return blockfields::Param2(b); }
+inline int& Protected(CBlockObj& b) { return blockfields::Param3(b); }
 
-inline int& RefFlag(CBlockObj& b, int n) {
-  switch (n) {
-    case 0: return b.m_nOptH;
-    case 1: return b.m_nOptI;
-    case 2: return b.m_nOptJ;
-    default: return b.m_nOptK;
-  }
-}
+inline int& RefFlag(CBlockObj& b, int n) { return blockfields::RefFlag(b, n); }
 // A parameter reference that is in effect: its flag is set and the block it
 // names exists. A flag without a block counts as the parameter's constant.
 inline CBlockObj* ActiveRef(CBlockObj& b, int n) { return RefFlag(b, n) ? b.m_pRefBlock[n] : nullptr; }
 
-inline int& Par1(CBlockObj& b) { return b.m_nTime1High; }
-inline int& Par1Sub(CBlockObj& b) { return b.m_nTime1Low; }
-inline int& TimeBase1(CBlockObj& b) { return b.m_nTime1Base; }
-inline int& RefTimeBase1(CBlockObj& b) { return b.m_nRef1Base; }
-inline int& Par2(CBlockObj& b) { return b.m_nTime2High; }
-inline int& Par2Sub(CBlockObj& b) { return b.m_nTime2Low; }
-inline int& TimeBase2(CBlockObj& b) { return b.m_nTime2Base; }
-inline int& RefTimeBase2(CBlockObj& b) { return b.m_nRef2Base; }
-inline int& Par3(CBlockObj& b) { return b.m_nTime3High; }
-inline int& Par3Sub(CBlockObj& b) { return b.m_nTime3Low; }
-inline int& Par4(CBlockObj& b) { return b.m_nTime4High; }
-inline int& Par4Sub(CBlockObj& b) { return b.m_nTime4Low; }
+inline int& Par1(CBlockObj& b) { return blockfields::Param5(b); }
+inline int& Par1Sub(CBlockObj& b) { return blockfields::Param4(b); }
+inline int& TimeBase1(CBlockObj& b) { return blockfields::Param6(b); }
+inline int& RefTimeBase1(CBlockObj& b) { return blockfields::Param7(b); }
+inline int& Par2(CBlockObj& b) { return blockfields::ParamArr(b, 1); }
+inline int& Par2Sub(CBlockObj& b) { return blockfields::ParamArr(b, 0); }
+inline int& TimeBase2(CBlockObj& b) { return blockfields::ParamArr(b, 2); }
+inline int& RefTimeBase2(CBlockObj& b) { return blockfields::Param15(b); }
+inline int& Par3(CBlockObj& b) { return blockfields::ParamArr(b, 6); }
+inline int& Par3Sub(CBlockObj& b) { return blockfields::ParamArr(b, 5); }
+inline int& Par4(CBlockObj& b) { return blockfields::ParamArr(b, 8); }
+inline int& Par4Sub(CBlockObj& b) { return blockfields::ParamArr(b, 7); }
 
-inline int& ParCount(CBlockObj& b) { return b.m_nPulseCount; }
-inline int& ParMode(CBlockObj& b) { return b.m_nOptL; }
-inline int& ParWord(CBlockObj& b) { return b.m_nOptN; }
-inline int& ParByte(CBlockObj& b) { return b.m_nOptO; }
-inline int& BitIndex(CBlockObj& b) { return b.m_nOptM; }
-inline int& OptA(CBlockObj& b) { return b.m_nOptC; }
-inline int& OptB(CBlockObj& b) { return b.m_nOptD; }
-inline int& OptC(CBlockObj& b) { return b.m_nOptE; }
-inline int& AuxA(CBlockObj& b) { return b.m_nOptG; }
-inline int& AuxB(CBlockObj& b) { return b.m_nOptF; }
-inline int& StartValue(CBlockObj& b) { return b.m_nStartValue; }
+inline int& ParCount(CBlockObj& b) { return blockfields::ParamArr(b, 3); }
+inline int& ParMode(CBlockObj& b) { return blockfields::ParamArr(b, 4); }
+inline int& ParWord(CBlockObj& b) { return blockfields::Param23(b); }
+inline int& ParByte(CBlockObj& b) { return blockfields::Param9(b); }
+inline int& BitIndex(CBlockObj& b) { return blockfields::ParamArr(b, 9); }
+inline int& OptA(CBlockObj& b) { return blockfields::Param1(b); }
+inline int& OptB(CBlockObj& b) { return blockfields::Param16(b); }
+inline int& OptC(CBlockObj& b) { return blockfields::Param19(b); }
+inline int& AuxA(CBlockObj& b) { return blockfields::Param17(b); }
+inline int& AuxB(CBlockObj& b) { return blockfields::Param18(b); }
+inline int& StartValue(CBlockObj& b) { return blockfields::Param20(b); }
 inline double& ParValue(CBlockObj& b) { return b.m_dAmp; }
-inline int& ItemCount(CBlockObj& b) { return b.m_nTime1High; }
+inline int& ItemCount(CBlockObj& b) { return blockfields::Param5(b); }
 
 // Analog family.
 inline int& Sensor(CBlockAnalog& b) { return b.m_nSensor; }

@@ -341,6 +341,10 @@ QWidget* CButton::CreateWidget(QWidget* parent, const CREATESTRUCT& cs) {
   return MakeRunTimeControl(u"BUTTON", parent, cs);
 }
 
+QWidget* CStatic::CreateWidget(QWidget* parent, const CREATESTRUCT& cs) {
+  return MakeRunTimeControl(u"STATIC", parent, cs);
+}
+
 BOOL CButton::Create(const char16_t* lpszCaption, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) {
   if (!CWnd::Create(u"BUTTON", lpszCaption, dwStyle, rect, pParentWnd, nID)) return FALSE;
   if (!(dwStyle & WS_VISIBLE)) GetWidget()->hide();

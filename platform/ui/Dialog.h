@@ -68,8 +68,12 @@ class CDialog : public CWnd {
 
 constexpr int BST_UNCHECKED = 0, BST_CHECKED = 1, BST_INDETERMINATE = 2;
 
+// A static text made at run time (CWnd::Create with its SS_ style).
 class CStatic : public CWnd {
   DECLARE_DYNAMIC(CStatic)
+
+ public:
+  QWidget* CreateWidget(QWidget* parent, const CREATESTRUCT& cs) override;
 };
 
 // Owner drawing of a button (BS_OWNERDRAW): what its DrawItem gets.

@@ -8,6 +8,7 @@
 #include "blocks/BlockObj.h"
 #include "blocks/ConnectLine.h"
 #include "editor/FenraView.h"
+#include "editor/ViewDialogs.h"
 #include "shell_fixture.h"
 
 using namespace shelltest;
@@ -16,7 +17,7 @@ namespace {
 
 constexpr UINT ID_FILE_NEW_LADDER = 32824;
 
-class ClipboardUi : public Shell {
+class ViewUi : public Shell {
  protected:
   CFenraView* View() {
     CMDIChildWnd* child = Frame()->MDIGetActive();
@@ -69,7 +70,7 @@ class ClipboardUi : public Shell {
   }
 };
 
-TEST_F(ClipboardUi, CopyIntoASecondProgramCutRemovesTheOriginalsLadderRefuses) {
+TEST_F(ViewUi, CopyIntoASecondProgramCutRemovesTheOriginalsLadderRefuses) {
   Start();
   DrawProgram();
   CFenraDoc* pFirst = Doc();
@@ -122,7 +123,7 @@ TEST_F(ClipboardUi, CopyIntoASecondProgramCutRemovesTheOriginalsLadderRefuses) {
   EXPECT_EQ(pFirst->m_blockList.GetCount(), 3);
 }
 
-TEST_F(ClipboardUi, CutJoinModeCutsAWireAndJoinsItAgain) {
+TEST_F(ViewUi, CutJoinModeCutsAWireAndJoinsItAgain) {
   Start();
   DrawProgram();
   auto* w = static_cast<CConnectLineObj*>(Doc()->m_lineList.GetTail());
@@ -144,6 +145,98 @@ TEST_F(ClipboardUi, CutJoinModeCutsAWireAndJoinsItAgain) {
   // Undo gives the pair back, one step per cut or join.
   Key(Qt::Key_Z, Qt::ControlModifier);
   EXPECT_EQ(Doc()->m_blockList.GetCount(), 5);
+}
+
+TEST_F(ViewUi, GoToBlockListsTheBlocksAndScrollsToTheChosenOne) {
+  Start();
+  DrawProgram();
+  CBlockObj* gate = Doc()->FindBlockByNumber(9000);
+  ASSERT_NE(gate, nullptr);
+  CString listed;
+  CTestAnswers::PushDialog([&](CDialog& d) {
+    auto* list = static_cast<CListBox*>(d.GetDlgItem(1230));
+    for (int i = 0; i < list->GetCount(); ++i) {
+      CString t;
+      list->GetText(i, t);
+      listed += t + u"|";
+    }
+    d.SetDlgItemText(1040, u"b0");  // typed: the first entry starting with B0
+    return IDCANCEL;
+  });
+  Key(Qt::Key_G, Qt::ControlModifier);
+  const auto shown = CTestAnswers::Shown(CModalRecord::Dialog);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].type, 235u);
+  EXPECT_EQ(listed.Left(2), CString(u"B0")) << listed.ToUtf8();
+  EXPECT_NE(listed.Find(u"I000"), -1) << listed.ToUtf8();
+  EXPECT_NE(listed.Find(u"Q000"), -1) << listed.ToUtf8();
+  // Cancel keeps the block selected.
+  EXPECT_TRUE(gate->m_bSelected);
+  EXPECT_EQ(View()->m_selBlocks.GetCount(), 1);
+}
+
+TEST_F(ViewUi, PageLayoutGrowsTheSheetAndRefusesToCutOffBlocks) {
+  Start();
+  DrawProgram();
+  const SIZE page = Doc()->m_sizePage;
+  CTestAnswers::PushDialog([](CDialog& d) {
+    d.SetDlgItemText(3500, u"3");
+    d.SetDlgItemText(3502, u"2");
+    return IDOK;
+  });
+  Command(6022);
+  EXPECT_EQ(Doc()->m_nPageLayout[0], 3);
+  EXPECT_EQ(Doc()->m_nPageLayout[1], 2);
+  EXPECT_EQ(Doc()->m_rcDiagram.right, 3 * page.cx);
+  EXPECT_EQ(View()->m_sizeScroll.cy, 2 * page.cy);
+  // A block on the third page: shrinking to one page across is refused.
+  CBlockObj* b = Doc()->FindBlockByNumber(9000);
+  b->m_ptPos.x = 2 * page.cx + 10;
+  CTestAnswers::Reset();
+  CTestAnswers::PushDialog([](CDialog& d) {
+    d.SetDlgItemText(3500, u"1");
+    return IDOK;
+  });
+  Command(6022);
+  EXPECT_EQ(Doc()->m_nPageLayout[0], 3);
+  const auto boxes = CTestAnswers::Shown(CModalRecord::MessageBox);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].caption.ToUtf8(), "Page Size");
+  // Typing 0 turns into 1 at once; 11 x 10 pages are refused and the dialog stays.
+  CTestAnswers::Reset();
+  CString typed;
+  CTestAnswers::PushDialog([&](CDialog& d) {
+    d.SetDlgItemText(3500, u"0");
+    typed = d.GetDlgItemText(3500);
+    d.SetDlgItemText(3500, u"11");
+    d.SetDlgItemText(3502, u"10");
+    static_cast<CPageLayoutDlg&>(d).OnOK();
+    return IDCANCEL;
+  });
+  Command(6022);
+  EXPECT_EQ(typed.ToUtf8(), "1");
+  ASSERT_EQ(CTestAnswers::Shown(CModalRecord::MessageBox).size(), 1u);
+  EXPECT_EQ(Doc()->m_nPageLayout[0], 3);
+}
+
+TEST_F(ViewUi, AlignAndTheContextMenu) {
+  Start();
+  DrawProgram();
+  CBlockObj* in = Doc()->FindBlockByNumber(100);
+  CBlockObj* gate = Doc()->FindBlockByNumber(9000);
+  gate->m_ptPos.y += 40;
+  View()->ClearSelection(SELECTION_ALL);
+  View()->SelectObject(in);
+  View()->SelectObject(gate);
+  Command(32855);  // Align Horizontally
+  EXPECT_EQ(gate->m_ptPos.y, in->m_ptPos.y);
+  // A right click on empty space offers Selection, Paste and Select All.
+  Mouse(QEvent::MouseButtonPress, {600, 500}, Qt::RightButton, Qt::RightButton);
+  Mouse(QEvent::MouseButtonRelease, {600, 500}, Qt::RightButton, Qt::NoButton);
+  Pump();
+  const auto menus = CTestAnswers::Shown(CModalRecord::PopupMenu);
+  ASSERT_EQ(menus.size(), 1u);
+  EXPECT_EQ(menus[0].text.ToUtf8(), "Selection\nPaste\nSelect All") << menus[0].text.ToUtf8();
 }
 
 }  // namespace

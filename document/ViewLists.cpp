@@ -1,0 +1,174 @@
+#include "document/ViewLists.h"
+
+#include <algorithm>
+
+#include "blocks/ConnectLine.h"
+
+namespace {
+
+CString TypeName(int nType) {
+  CString name;
+  g_blockTypeTitles.Lookup(nType, name);
+  return name;
+}
+
+struct Prefix {
+  const char16_t* psz;
+  int nBase;
+};
+
+// A ladder element named after its operand.
+GoToBlockEntry NameLadderElement(const CFenraDoc& doc, const CBlockObj* b, const CString& name) {
+  const int t = b->m_nType;
+  Prefix p = t == 702 ? Prefix{u"AI", 4000}
+             : (t == 703 || t == 704) ? Prefix{u"Q", 600}
+             : t == 705 ? Prefix{u"AQ", 4230}
+                        : Prefix{u"I", 100};
+  int L = b->m_nLinkId;
+  int D = 0;
+  bool bDot = false;
+  auto is = [t](std::initializer_list<int> types) { return std::find(types.begin(), types.end(), t) != types.end(); };
+  auto set = [&](std::initializer_list<int> types, Prefix q) {
+    if (is(types)) p = q;
+  };
+  if (L >= 22000) {
+    const CBlockObj* e = doc.FindBlockByNumber(L);
+    if (e && e->m_nLinkId >= 4288) L = e->m_nLinkId, set({702}, {u"AM", 4288}), D = 0;
+    else if (e && e->m_nLinkId >= 4230) L = e->m_nLinkId, set({702}, {u"AQ", 4230}), D = 4;
+  } else if (L >= 21000) {
+    const CBlockObj* e = doc.FindBlockByNumber(L);
+    if (e && e->m_nLinkId >= 1316) L = e->m_nLinkId, set({700, 701}, {u"M", 1316}), D = 0;
+    else if (e && e->m_nLinkId >= 600) L = e->m_nLinkId, set({700, 701}, {u"Q", 600}), D = 16;
+  } else if (L >= 9000) {
+    set({700, 701, 702}, {u"B", 9000});
+  } else if (L >= 4800) {
+    set({703}, {u"X", 4800});
+  } else if (L >= 4288) {
+    set({702, 705}, {u"AM", 4288});
+  } else if (L >= 4230) {
+    set({702, 705}, {u"AQ", 4230}), D = 4;
+  } else if (L >= 4000) {
+    set({702}, {u"AI", 4000}), D = 8;
+  } else if (L >= 2900) {
+    if (is({700, 701})) p.psz = u"High";
+    D = -1;
+  } else if (L >= 1870) {
+    if (is({700, 701})) p.psz = u"Low";
+    D = -1;
+  } else if (L >= 1316) {
+    set({700, 701, 703, 704}, {u"M", 1316});
+  } else if (L >= 1300) {
+    set({700, 701, 703, 704}, {u"F", 1300});
+  } else if (L >= 1000) {
+    set({700, 701}, {u"S", 1000}), D = 16, bDot = true;
+  } else if (L >= 600) {
+    set({700, 701, 703, 704}, {u"Q", 600}), D = 16;
+  } else if (L >= 100) {
+    set({700, 701, 703}, {u"I", 100}), D = 32;
+  }
+  const int n = L - p.nBase;
+  const CString P(p.psz);
+  GoToBlockEntry e;
+  e.nBlock = b->m_nId;
+  if (D > 0) {
+    e.strText = CString::Formatted(bDot ? u"%s%d.%02d%s" : u"%s%d%02d%s", P, n / D, n % D, name);
+    e.strKey = CString::Formatted(u"%s%d%02d%s%05d", P, n / D, n % D, name, b->m_nId);
+  } else if (D == -1) {
+    e.strText = P + name;
+    e.strKey = CString::Formatted(u"%s%s%05d", P, name, b->m_nId);
+  } else {
+    e.strText = CString::Formatted(u"%s%d%s", P, n, name);
+    e.strKey = CString::Formatted(u"%s%04d%s%05d", P, n, name, b->m_nId);
+  }
+  return e;
+}
+
+}  // namespace
+
+std::vector<GoToBlockEntry> BuildGoToBlockList(const CFenraDoc& doc) {
+  std::vector<GoToBlockEntry> list;
+  for (CObject* o : doc.m_blockList) {
+    const auto* b = static_cast<const CBlockObj*>(o);
+    const int t = b->m_nType;
+    if (t >= 900) continue;
+    const CString name = TypeName(t);
+    if (t >= 700 && t <= 705) {
+      list.push_back(NameLadderElement(doc, b, name));
+      continue;
+    }
+    struct Rule {
+      int nType;
+      const char16_t* pszPrefix;
+      int nBase;
+      int nDivisor;  // 0: one number
+    };
+    static const Rule kRules[] = {
+        {600, u"I", 100, 32},  {602, u"S", 1000, 16},  {603, u"Low", 1870, 0}, {604, u"High", 2900, 0},
+        {605, u"Q", 600, 16},  {606, u"X", 4800, 0},   {607, u"M", 1316, 0},   {608, u"AI", 4000, 8},
+        {609, u"AQ", 4230, 4}, {610, u"AM", 4288, 0},  {611, u"F", 1300, 0},
+    };
+    const Rule* r = nullptr;
+    for (const Rule& x : kRules)
+      if (x.nType == t) r = &x;
+    // Function blocks, and every type without a rule of its own (the cursor
+    // keys), are named by their block number.
+    const Rule fb = {t, u"B", FIRST_FUNCTION_BLOCK_NUMBER, 0};
+    if (!r) r = (t >= 600 && t < 700) ? nullptr : &fb;
+    GoToBlockEntry e;
+    e.nBlock = b->m_nId;
+    if (!r) {
+      e.strText = CString::Formatted(u"%d%s", b->m_nId, name);
+      e.strKey = CString::Formatted(u"~%05d", b->m_nId);
+    } else {
+      const int n = b->m_nId - r->nBase;
+      const CString P(r->pszPrefix);
+      if (r->nDivisor > 0)
+        e.strText = CString::Formatted(t == 602 ? u"%s%d.%d%s" : u"%s%d%02d%s", P, n / r->nDivisor, n % r->nDivisor, name);
+      else
+        e.strText = CString::Formatted(u"%s%d%s", P, n, name);
+      e.strKey = CString::Formatted(t == 611 ? u"%s%d%s" : u"%s%04d%s", P, n, name);
+    }
+    list.push_back(e);
+  }
+  std::stable_sort(list.begin(), list.end(), [](const GoToBlockEntry& a, const GoToBlockEntry& b) {
+    return std::u16string_view(a.strKey.GetString()) < std::u16string_view(b.strKey.GetString());
+  });
+  return list;
+}
+
+int ClampPageCount(int nPages) { return std::clamp(nPages, 1, MAX_PAGES); }
+
+BOOL IsPageProductValid(int nAcross, int nDown) {
+  return static_cast<unsigned>(nAcross) * static_cast<unsigned>(nDown) <= static_cast<unsigned>(MAX_PAGES);
+}
+
+PageLayoutFit CheckPageLayout(const CFenraDoc& doc, int nAcross, int nDown) {
+  if (nAcross >= doc.m_nPageLayout[0] && nDown >= doc.m_nPageLayout[1]) return PAGE_LAYOUT_FITS;
+  const long long W = static_cast<long long>(doc.m_sizePage.cx) * nAcross;
+  const long long H = static_cast<long long>(doc.m_sizePage.cy) * nDown;
+  for (CObject* o : doc.m_blockList) {
+    const auto* b = static_cast<const CBlockObj*>(o);
+    if (b->m_ptPos.y + b->m_nHeight >= H || b->m_ptPos.x + b->m_nWidth >= W) return PAGE_LAYOUT_CUTS_BLOCK;
+  }
+  for (CObject* o : doc.m_lineList) {
+    const auto* w = static_cast<const CConnectLineObj*>(o);
+    for (int i = 0; i < w->m_route.GetSize(); ++i)
+      if (w->m_route[i].y >= H) return PAGE_LAYOUT_CUTS_WIRE_DOWN;
+    for (int i = 0; i < w->m_route.GetSize(); ++i)
+      if (w->m_route[i].x >= W) return PAGE_LAYOUT_CUTS_BLOCK;
+  }
+  return PAGE_LAYOUT_FITS;
+}
+
+CString PageLayoutRefusalText(PageLayoutFit fit) {
+  return fit == PAGE_LAYOUT_CUTS_WIRE_DOWN ? u"There are not enough pages to contain all Block(s),so size update fail!"
+                                           : u"There are not enough pages to contain all Block(s),so size update fail!!!";
+}
+
+void ApplyPageLayout(CFenraDoc& doc, int nAcross, int nDown) {
+  doc.m_rcDiagram.right = doc.m_sizePage.cx * nAcross;
+  doc.m_rcDiagram.bottom = doc.m_sizePage.cy * nDown;
+  doc.m_nPageLayout[0] = nAcross;
+  doc.m_nPageLayout[1] = nDown;
+  doc.SetModifiedFlag(TRUE);
+}

@@ -1,0 +1,243 @@
+#include "pages/AllPropertySheet.h"
+
+#include "blocks/EvalValue.h"
+#include "editor/FenraView.h"
+#include "pages/BasicFunPage.h"
+#include "pages/BlockPage.h"
+#include "pages/BooleanPage.h"
+#include "pages/PageExchange.h"
+#include "pages/TimerPage.h"
+#include "pages/core/SheetRules.h"
+#include "shell/ChineseText.h"
+#include "shell/core/AppGlobals.h"
+
+IMPLEMENT_DYNAMIC(CAllPropertySheet, CPropertySheet)
+
+namespace {
+
+WORD g_nLastHelpKey = 0;
+
+// The height the modeless sheet gets back for its button row.
+constexpr int kButtonRowHeight = 29;
+const UINT kSheetButtons[] = {IDOK, IDCANCEL, ID_APPLY_NOW, IDHELP};
+
+CPropertyPage* NewFamilyPage(int nType) {
+  switch (sheetrules::FamilyPageOf(nType)) {
+    case sheetrules::FAMILY_BASIC: return new CBasicFunPar;
+    case sheetrules::FAMILY_TIMER1: return new CSpecialFunPar;
+    case sheetrules::FAMILY_BOOLEAN: return new CBoolean;
+    default: return nullptr;  // the comment page only, until the family's page is built
+  }
+}
+
+// The text the map holds for a key, without a menu's accelerator and
+// mnemonic ("仿真(&S)\tF3" gives "仿真").
+CString MapTitle(WORD nKey) {
+  CString s;
+  if (!g_mapChineseText.Lookup(nKey, s)) return CString();
+  int nCut = s.Find(u'\t');
+  if (nCut >= 0) s = s.Left(nCut);
+  nCut = s.Find(u"(&");
+  if (nCut >= 0) s = s.Left(nCut);
+  return s;
+}
+
+}  // namespace
+
+void ShowBlockHelpPage(WORD nKey, const char16_t* pszPage) {
+  g_nLastHelpKey = nKey;
+  (void)pszPage;
+}
+
+WORD LastBlockHelpKey() { return g_nLastHelpKey; }
+
+BEGIN_MESSAGE_MAP(CAllPropertySheet, CPropertySheet)
+  ON_WM_ACTIVATE()
+END_MESSAGE_MAP()
+
+CAllPropertySheet::CAllPropertySheet(int nType, const char16_t* pszCaption, CFenraView* pView, UINT iSelectPage)
+    : CPropertySheet(pszCaption, pView, iSelectPage), m_pView(pView), m_nBlockType(nType) {
+  m_bSimulationSheet = pView && pView->IsSimulating();
+  m_psh.dwFlags |= PSH_HASHELP;
+  if (!m_bSimulationSheet) m_psh.dwFlags |= PSH_NOAPPLYNOW;
+  m_pFamilyPage = NewFamilyPage(nType);
+  if (m_pFamilyPage) AddPage(m_pFamilyPage);
+  AddPage(&m_pageComment);
+  if (sheetrules::HasSimulationPage(nType)) {
+    m_pSimulationPage = new CSimulation;
+    m_pSimulationPage->m_nBlockType = nType;
+    AddPage(m_pSimulationPage);
+  }
+  if (g_nUILanguage == UI_LANGUAGE_CHINESE) {
+    auto setTitle = [](CPropertyPage* pPage, CString& strTitle, WORD nKey) {
+      strTitle = MapTitle(nKey);
+      if (strTitle.IsEmpty()) return;
+      pPage->m_psp.pszTitle = strTitle.GetString();
+      pPage->m_psp.dwFlags |= PSP_USETITLE;
+    };
+    if (m_pFamilyPage) setTitle(m_pFamilyPage, m_strTitles[0], 1423);
+    setTitle(&m_pageComment, m_strTitles[1], 170);
+    if (m_pSimulationPage) setTitle(m_pSimulationPage, m_strTitles[2], 32802);
+  }
+}
+
+CAllPropertySheet::~CAllPropertySheet() {
+  if (m_hWnd) DestroyWindow();
+  delete m_pFamilyPage;
+  delete m_pSimulationPage;
+}
+
+BOOL CAllPropertySheet::OnInitDialog() {
+  const BOOL bResult = CPropertySheet::OnInitDialog();
+  if (m_bSimulationSheet) {
+    // A modeless sheet ends above its buttons: it gets its button row back.
+    CRect rc;
+    GetClientRect(&rc);
+    SetWindowPos(nullptr, 0, 0, rc.Width(), rc.Height() + kButtonRowHeight,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    for (UINT nID : kSheetButtons)
+      if (CWnd* p = GetDlgItem(static_cast<int>(nID))) {
+        p->ShowWindow(SW_SHOW);
+        if (nID != ID_APPLY_NOW) p->EnableWindow(TRUE);
+      }
+    if (m_pFamilyPage) GrowForValueBox(sheetrules::CurrentValueBoxHeight(m_nBlockType));
+  }
+  const char16_t* const kTexts[] = {u"OK", u"Cancel", u"Apply", u"Help"};
+  for (int i = 0; i < 4; ++i)
+    if (CWnd* p = GetDlgItem(static_cast<int>(kSheetButtons[i]))) p->SetWindowText(kTexts[i]);
+  if (m_pFamilyPage && m_pFamilyPage->m_hWnd) {
+    CRect rcFamily;
+    m_pFamilyPage->GetWindowRect(&rcFamily);
+    m_pageComment.m_rcSize = rcFamily;
+    if (m_pSimulationPage) m_pSimulationPage->m_rcPlace = rcFamily;
+  }
+  TranslateFamilyControls();
+  if (g_nUILanguage == UI_LANGUAGE_CHINESE)
+    for (UINT nID : kSheetButtons) TranslateControl(this, nID, static_cast<WORD>(nID));
+  return bResult;
+}
+
+void CAllPropertySheet::GrowForValueBox(int nHeight) {
+  if (nHeight <= 0) return;
+  CRect rc;
+  GetClientRect(&rc);
+  SetWindowPos(nullptr, 0, 0, rc.Width(), rc.Height() + nHeight, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  if (CWnd* pTab = GetTabControl()) {
+    CRect rcTab;
+    pTab->GetClientRect(&rcTab);
+    pTab->SetWindowPos(nullptr, 0, 0, rcTab.Width(), rcTab.Height() + nHeight, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  m_rcPage.bottom += nHeight;
+  if (m_pFamilyPage && m_pFamilyPage->m_hWnd) {
+    CRect rcPage;
+    m_pFamilyPage->GetClientRect(&rcPage);
+    m_pFamilyPage->SetWindowPos(nullptr, 0, 0, rcPage.Width(), rcPage.Height() + nHeight,
+                                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  for (UINT nID : kSheetButtons) {
+    CWnd* p = GetDlgItem(static_cast<int>(nID));
+    if (!p) continue;
+    CRect rcButton;
+    p->GetWindowRect(&rcButton);
+    ScreenToClient(&rcButton);
+    p->MoveWindow(rcButton.left, rcButton.top + nHeight, rcButton.Width(), rcButton.Height());
+  }
+}
+
+void CAllPropertySheet::TranslateFamilyControls() {
+  if (!m_pFamilyPage || !m_pFamilyPage->m_hWnd) return;
+  const int t = m_nBlockType;
+  std::vector<UINT> ids;
+  if (t >= 300 && t <= 307) ids = {1371};
+  if (t == 400 || t == 401 || t == 403 || t == 404) {
+    ids = {1371, 1024, 1025, 1546};
+    // The time's group box names the timer kind in both languages.
+    const char16_t* pszEnglish = t == 401 ? u"Off-Delay" : t == 404 ? u"Off Time(TL)" : u"On-Delay";
+    CString strText = pszEnglish;
+    if (g_nUILanguage == UI_LANGUAGE_CHINESE) {
+      CString zh;
+      if (t == 404 ? g_mapChineseText.Lookup(137, zh) : g_mapChineseText.Lookup(t == 401 ? 1580 : 1579, zh))
+        strText = zh;
+    }
+    m_pFamilyPage->SetDlgItemText(IDC_TIME_GROUP, strText);
+  }
+  for (UINT nID : ids) TranslateControl(m_pFamilyPage, nID, static_cast<WORD>(nID));
+}
+
+BOOL CAllPropertySheet::OnCommand(WPARAM wParam, LPARAM lParam) {
+  const UINT nID = LOWORD(static_cast<DWORD>(wParam));
+  const int nCode = HIWORD(static_cast<DWORD>(wParam));
+  if (nID == IDHELP && nCode == BN_CLICKED) {
+    OnHelp();
+    return TRUE;
+  }
+  if (!m_bSimulationSheet) return CPropertySheet::OnCommand(wParam, lParam);
+  if (nCode != BN_CLICKED) return CDialog::OnCommand(wParam, lParam);
+  switch (nID) {
+    case IDOK:
+      OnApplyNow();
+      DestroyWindow();
+      return TRUE;
+    case IDCANCEL:
+      DestroyWindow();
+      return TRUE;
+    case ID_APPLY_NOW:
+      OnApplyNow();
+      return TRUE;
+    default: return CDialog::OnCommand(wParam, lParam);
+  }
+}
+
+BOOL CAllPropertySheet::PreTranslateMessage(MSG* pMsg) {
+  if (m_bSimulationSheet && pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_ESCAPE) {
+    DestroyWindow();
+    return TRUE;
+  }
+  return CPropertySheet::PreTranslateMessage(pMsg);
+}
+
+void CAllPropertySheet::PostNcDestroy() {
+  CPropertySheet::PostNcDestroy();
+  if (!m_bSimulationSheet || !m_bModeless) return;
+  if (m_pView) m_pView->RemoveBlockSheet(this);
+  delete this;
+}
+
+void CAllPropertySheet::OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized) {
+  Default();
+  if (m_bSimulationSheet && nState != WA_INACTIVE && pWndOther && m_pView) m_pView->CloseAnalogValueWindow();
+}
+
+void CAllPropertySheet::OnHelp() {
+  const sheetrules::HelpTopic topic = sheetrules::BlockHelpTopic(m_nBlockType);
+  ShowBlockHelpPage(topic.nKey, topic.pszPage);
+}
+
+BOOL CAllPropertySheet::ShowCurrentValue(CBlockObj* pBlock) {
+  CPropertyPage* pActive = GetActivePage();
+  if (!m_hWnd || !pActive || pActive != m_pFamilyPage) return FALSE;
+  auto* pPage = dynamic_cast<CBlockPage*>(m_pFamilyPage);
+  if (!pPage) return TRUE;
+  CString strText;
+  if (sheetrules::ShowsBlockValueText(m_nBlockType)) strText = pBlock->m_strValueText;
+  else if (!valueblock::FormatCurrentValueText(pBlock, strText)) return TRUE;
+  if (strText == pPage->m_strCurValue) return TRUE;  // painted only when it changed
+  pPage->m_strCurValue = strText;
+  pPage->ShowCurrentValue(strText);
+  return TRUE;
+}
+
+void CAllPropertySheet::OnApplyNow() {
+  CPropertyPage* pActive = GetActivePage();
+  if (pActive && pActive->m_hWnd && !pActive->UpdateData(TRUE)) return;
+  if (m_pView) {
+    m_pView->CloseAnalogValueWindow();
+    SendPageRecord(*this);
+  }
+  for (CPropertyPage* pPage : {m_pFamilyPage, static_cast<CPropertyPage*>(m_pSimulationPage),
+                               static_cast<CPropertyPage*>(&m_pageComment)})
+    if (pPage && pPage->m_hWnd) pPage->SetModified(FALSE);
+  if (m_pSimulationPage) m_pSimulationPage->m_bValueEdited = FALSE;
+  if (pActive && pActive->m_hWnd) pActive->SetFocus();
+  if (m_pView) m_pView->SaveUndoSnapshot();
+}

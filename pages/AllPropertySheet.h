@@ -1,0 +1,63 @@
+// CAllPropertySheet: the property sheet of a diagram block: the family page
+// of its type, the comment page and, for inputs, the simulation page. Modal
+// in edit mode; modeless during simulation, where OK and Apply send the
+// pages' values to the view at once (WM_APPLY_BLOCK_PARAMS) and the family
+// page shows the block's live value.
+#pragma once
+
+#include <memory>
+
+#include "editor/BlockSheets.h"
+#include "pages/CommentPage.h"
+#include "pages/SimulationPage.h"
+#include "platform/ui/PropSheet.h"
+
+class CFenraView;
+class CBlockObj;
+
+class CAllPropertySheet : public CPropertySheet, public CModelessBlockSheet {
+  DECLARE_DYNAMIC(CAllPropertySheet)
+
+ public:
+  CAllPropertySheet(int nType, const char16_t* pszCaption, CFenraView* pView, UINT iSelectPage = 0);
+  ~CAllPropertySheet() override;
+
+  CFenraView* m_pView;
+  int m_nBlockType;
+  int m_nBlockId = -1;
+  CComment m_pageComment;
+  CPropertyPage* m_pFamilyPage = nullptr;
+  CSimulation* m_pSimulationPage = nullptr;
+  // Tab titles of the Chinese interface.
+  CString m_strTitles[3];
+
+  BOOL IsSimulationSheet() const { return m_bSimulationSheet; }
+  BOOL OnInitDialog() override;
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+  BOOL PreTranslateMessage(MSG* pMsg) override;
+  void PostNcDestroy() override;
+  void OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized) override;
+  // Apply: the active page's values checked, the record sent to the view,
+  // the pages unchanged, one undo step.
+  void OnApplyNow();
+  void OnHelp();
+
+  // CModelessBlockSheet
+  int GetSheetBlockId() const override { return m_nBlockId; }
+  void SetSheetBlockId(int nId) override { m_nBlockId = nId; }
+  CWnd* GetSheetWnd() override { return this; }
+  BOOL ShowCurrentValue(CBlockObj* pBlock) override;
+
+ protected:
+  void GrowForValueBox(int nHeight);
+  void TranslateFamilyControls();
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  BOOL m_bSimulationSheet = FALSE;
+};
+
+// The help page a block type's Help opens (until the shell's help viewer is
+// there, the last request is kept for the caller to see).
+void ShowBlockHelpPage(WORD nKey, const char16_t* pszPage);
+WORD LastBlockHelpKey();

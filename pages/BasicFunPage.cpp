@@ -1,0 +1,9 @@
+#include "pages/BasicFunPage.h"
+
+IMPLEMENT_DYNAMIC(CBasicFunPar, CBlockPage)
+
+BOOL CBasicFunPar::OnInitDialog() {
+  CBlockPage::OnInitDialog();
+  ApplyNameRule();
+  return TRUE;
+}

@@ -1,0 +1,15 @@
+// CBasicFunPar: the page of the basic logic blocks (AND .. NOT): the name only.
+#pragma once
+
+#include "pages/BlockPage.h"
+
+constexpr UINT IDD_BASIC_FUNCTION_PAGE = 4566;
+
+class CBasicFunPar : public CBlockPage {
+  DECLARE_DYNAMIC(CBasicFunPar)
+
+ public:
+  CBasicFunPar() : CBlockPage(IDD_BASIC_FUNCTION_PAGE) {}
+  void DoDataExchange(CDataExchange* pDX) override { DoNameExchange(pDX); }
+  BOOL OnInitDialog() override;
+};

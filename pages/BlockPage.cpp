@@ -1,0 +1,112 @@
+#include "pages/BlockPage.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <iterator>
+
+#include "controls/BalloonTip.h"
+
+#include "editor/FenraView.h"
+#include "pages/AllPropertySheet.h"
+#include "pages/core/PageRules.h"
+#include "shell/ChineseText.h"
+#include "shell/core/AppGlobals.h"
+
+IMPLEMENT_DYNAMIC(CBlockPage, CPropertyPage)
+
+int TextToInt(const CString& strText) {
+  const std::string s = strText.ToUtf8();
+  return static_cast<int>(std::strtol(s.c_str(), nullptr, 10));
+}
+
+CString PageText(WORD nKey, const char16_t* pszEnglish) {
+  if (g_nUILanguage != UI_LANGUAGE_CHINESE) return CString(pszEnglish);
+  CString zh;
+  return g_mapChineseText.Lookup(nKey, zh) ? zh : CString(pszEnglish);
+}
+
+void SetTipText(NMTTDISPINFOW* pInfo, const CString& strText) {
+  const int n = std::min(strText.GetLength(), static_cast<int>(std::size(pInfo->szText)) - 1);
+  std::copy(strText.GetString(), strText.GetString() + n, pInfo->szText);
+  pInfo->szText[n] = 0;
+  pInfo->lpszText = pInfo->szText;
+}
+
+void TranslateControl(CWnd* pDlg, UINT nID, WORD nKey) {
+  if (g_nUILanguage != UI_LANGUAGE_CHINESE || !pDlg) return;
+  CString zh;
+  if (!g_mapChineseText.Lookup(nKey, zh)) return;
+  if (CWnd* p = pDlg->GetDlgItem(static_cast<int>(nID))) p->SetWindowText(zh);
+}
+
+BEGIN_MESSAGE_MAP(CBlockPage, CPropertyPage)
+  ON_EN_CHANGE(IDC_BLOCK_NAME, &CBlockPage::OnChangeBlockName)
+END_MESSAGE_MAP()
+
+CBlockPage::CBlockPage(UINT nIDTemplate) : CPropertyPage(nIDTemplate, 0) { m_psp.dwFlags |= PSP_HASHELP; }
+CBlockPage::~CBlockPage() = default;
+
+CAllPropertySheet* CBlockPage::GetSheet() const { return dynamic_cast<CAllPropertySheet*>(GetParent()); }
+
+CFenraView* CBlockPage::GetView() const {
+  CAllPropertySheet* pSheet = GetSheet();
+  return pSheet ? pSheet->m_pView : nullptr;
+}
+
+CFenraDoc* CBlockPage::GetDoc() const {
+  CFenraView* pView = GetView();
+  return pView ? pView->GetDocument() : nullptr;
+}
+
+BOOL CBlockPage::IsSimulating() const {
+  CFenraView* pView = GetView();
+  return pView && pView->IsSimulating();
+}
+
+void CBlockPage::ApplyNameRule() {
+  CFenraDoc* pDoc = GetDoc();
+  const int nNamed = pDoc ? pDoc->CountNamedBlocks() : 0;
+  if (CWnd* pEdit = GetDlgItem(IDC_BLOCK_NAME)) pEdit->EnableWindow(pagerules::CanEditBlockName(nNamed, m_strName));
+}
+
+void CBlockPage::DoNameExchange(CDataExchange* pDX) {
+  if (!pDX->m_bSaveAndValidate)
+    if (auto* pEdit = static_cast<CEdit*>(GetDlgItem(IDC_BLOCK_NAME))) pEdit->LimitText(pagerules::kMaxNameChars);
+  DDX_Text(pDX, IDC_BLOCK_NAME, m_strName);
+  DDV_MaxChars(pDX, m_strName, pagerules::kMaxNameChars);
+}
+
+void CBlockPage::OnChangeBlockName() {
+  CWnd* pEdit = GetDlgItem(IDC_BLOCK_NAME);
+  if (pEdit && CWnd::GetFocus() && CWnd::GetFocus()->m_hWnd == pEdit->m_hWnd) {
+    CString strText = pEdit->GetWindowText();
+    if (pagerules::FilterBlockName(strText)) {
+      auto* pNameEdit = static_cast<CEdit*>(pEdit);
+      pNameEdit->SetWindowText(strText);
+      pNameEdit->SetSel(strText.GetLength(), strText.GetLength());
+    }
+  }
+  SetModified(TRUE);
+}
+
+void CBlockPage::CreateCurrentValueBox(int nHeight) {
+  if (m_pValueBox || !m_hWnd) return;
+  CRect rc;
+  GetClientRect(&rc);
+  const CRect rcBox(rc.left, rc.bottom - nHeight + 10, rc.right, rc.bottom + nHeight);
+  m_pValueBox = std::make_unique<CButton>();
+  m_pValueBox->Create(u"Current Parameter Value", WS_CHILD | WS_VISIBLE | BS_GROUPBOX, rcBox, this, IDC_VALUE_BOX);
+  m_rcValueText = CRect(rcBox.left + nHeight / 2, rcBox.top + nHeight - 5, rcBox.right - 2 * nHeight,
+                        rcBox.bottom - 7);
+  m_pValueText = std::make_unique<CStatic>();
+  m_pValueText->Create(nullptr, u"", WS_CHILD | WS_VISIBLE | SS_LEFT, m_rcValueText, this, 0xFFFF);
+}
+
+void CBlockPage::ShowCurrentValue(const CString& strText) {
+  if (strText.IsEmpty() || !m_pValueText || !m_pValueText->GetSafeHwnd()) return;
+  m_pValueText->SetWindowText(strText);
+}
+
+CString CBlockPage::GetShownValue() const {
+  return m_pValueText && m_pValueText->GetSafeHwnd() ? m_pValueText->GetWindowText() : CString();
+}

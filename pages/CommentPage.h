@@ -1,0 +1,27 @@
+// CComment: the "Comment" page of every block sheet (and the program's
+// comment in the program properties): one multi-line text.
+#pragma once
+
+#include "platform/ui/Afx.h"
+#include "platform/ui/PropSheet.h"
+
+constexpr UINT IDD_COMMENT_PAGE = 106;
+constexpr UINT IDC_COMMENT_TEXT = 1000;
+
+class CComment : public CPropertyPage {
+  DECLARE_DYNAMIC(CComment)
+
+ public:
+  CComment();
+  // Size the text edit takes (the owning sheet's first page); empty: the
+  // template's edit, 120 pixels wider.
+  RECT m_rcSize = {0, 0, 0, 0};
+  CString m_strComment;
+
+  void DoDataExchange(CDataExchange* pDX) override;
+  BOOL OnInitDialog() override;
+
+ protected:
+  void OnChangeComment() { SetModified(TRUE); }
+  DECLARE_MESSAGE_MAP()
+};

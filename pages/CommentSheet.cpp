@@ -1,0 +1,108 @@
+#include "pages/CommentSheet.h"
+
+#include <algorithm>
+
+#include "pages/CommentPage.h"
+#include "pages/core/PageRules.h"
+
+IMPLEMENT_DYNAMIC(CInsComments, CPropertyPage)
+IMPLEMENT_DYNAMIC(CInsCommentsPropSh, CPropertySheet)
+
+namespace {
+
+LOGFONT ToLogFont(const LOGFONTW& w) {
+  LOGFONT lf;
+  lf.lfHeight = w.lfHeight;
+  lf.lfWidth = w.lfWidth;
+  lf.lfEscapement = w.lfEscapement;
+  lf.lfOrientation = w.lfOrientation;
+  lf.lfWeight = w.lfWeight;
+  lf.lfItalic = w.lfItalic;
+  lf.lfUnderline = w.lfUnderline;
+  lf.lfStrikeOut = w.lfStrikeOut;
+  lf.lfCharSet = w.lfCharSet;
+  lf.lfOutPrecision = w.lfOutPrecision;
+  lf.lfClipPrecision = w.lfClipPrecision;
+  lf.lfQuality = w.lfQuality;
+  lf.lfPitchAndFamily = w.lfPitchAndFamily;
+  std::copy(std::begin(w.lfFaceName), std::end(w.lfFaceName), lf.lfFaceName);
+  return lf;
+}
+
+}  // namespace
+
+BOOL ChooseCommentFont(CWnd* pParent, LOGFONTW& lf, COLORREF& cr) {
+  (void)pParent;
+  (void)lf;
+  (void)cr;
+  return FALSE;
+}
+
+BEGIN_MESSAGE_MAP(CInsComments, CPropertyPage)
+  ON_BN_CLICKED(IDC_COMMENT_FONT, &CInsComments::OnFont)
+END_MESSAGE_MAP()
+
+CInsComments::CInsComments() : CPropertyPage(IDD_DIAGRAM_COMMENT_PAGE, 0) {}
+
+void CInsComments::DoDataExchange(CDataExchange* pDX) { DDX_Text(pDX, IDC_COMMENT_TEXT, m_strText); }
+
+BOOL CInsComments::OnInitDialog() {
+  CPropertyPage::OnInitDialog();
+  if (CWnd* pEdit = GetDlgItem(IDC_COMMENT_TEXT)) {
+    CRect rc;
+    pEdit->GetClientRect(&rc);
+    pEdit->SetWindowPos(nullptr, 0, 0, rc.Width() + 40, rc.Height(), SWP_NOMOVE);
+  }
+  m_lfWork = m_lf;
+  m_crWork = m_crText;
+  return TRUE;
+}
+
+void CInsComments::OnFont() {
+  m_lfDialog = m_lfWork;
+  COLORREF cr = m_crWork;
+  if (!ChooseCommentFont(this, m_lfDialog, cr)) return;
+  m_lfWork = m_lfDialog;
+  m_crWork = cr;
+}
+
+void CInsComments::OnOK() {
+  m_lf = m_lfWork;
+  m_crText = m_crWork;
+  CClientDC dc(this);
+  CFont font;
+  const LOGFONT lf = ToLogFont(m_lf);
+  font.CreateFontIndirect(&lf);
+  CFont* pOld = dc.SelectObject(&font);
+  const int nLineHeight = dc.GetTextExtent(m_strText).cy;
+  int nWidth = dc.GetTextExtent(CString(u"Comment")).cx;
+  const std::vector<CString> lines = pagerules::CommentLines(m_strText);
+  m_nLines = static_cast<int>(lines.size());
+  m_nHeight = m_nLines * nLineHeight;
+  for (const CString& line : lines) nWidth = std::max<int>(nWidth, dc.GetTextExtent(line).cx);
+  m_nWidth = nWidth;
+  dc.SelectObject(pOld);
+  CPropertyPage::OnOK();
+}
+
+CInsCommentsPropSh::CInsCommentsPropSh(const char16_t* pszCaption, CWnd* pParentWnd, UINT iSelectPage)
+    : CPropertySheet(pszCaption, pParentWnd, iSelectPage) {
+  m_psh.dwFlags |= PSH_HASHELP | PSH_NOAPPLYNOW;
+  AddPage(&m_page);
+}
+
+BOOL CInsCommentsPropSh::OnInitDialog() {
+  const BOOL bResult = CPropertySheet::OnInitDialog();
+  if (CWnd* pApply = GetDlgItem(ID_APPLY_NOW)) pApply->ShowWindow(SW_HIDE);
+  if (CWnd* pHelp = GetDlgItem(IDHELP)) pHelp->EnableWindow(TRUE);
+  SetDlgItemText(IDOK, u"OK");
+  SetDlgItemText(IDCANCEL, u"Cancel");
+  SetDlgItemText(IDHELP, u"Help");
+  return bResult;
+}
+
+BOOL CInsCommentsPropSh::OnCommand(WPARAM wParam, LPARAM lParam) {
+  // Help is shown and does nothing.
+  if (LOWORD(static_cast<DWORD>(wParam)) == IDHELP) return TRUE;
+  return CPropertySheet::OnCommand(wParam, lParam);
+}

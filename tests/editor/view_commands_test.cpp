@@ -1,0 +1,156 @@
+// The view commands without a window: the Go To Block list and the scroll
+// to a block, the Page Layout rules, Align, and the choice of the context
+// menu's popup.
+#include "blocks/BlockComment.h"
+#include "document/ViewLists.h"
+#include "draw_fixture.h"
+
+using namespace drawtest;
+
+namespace {
+
+CString Title(int nType) {
+  CString s;
+  g_blockTypeTitles.Lookup(nType, s);
+  return s;
+}
+
+std::vector<std::string> Texts(const CFenraDoc& doc) {
+  std::vector<std::string> out;
+  for (const GoToBlockEntry& e : BuildGoToBlockList(doc)) out.push_back(e.strText.ToUtf8());
+  return out;
+}
+
+TEST(GoToBlock, FunctionBlocksAreOrderedByNumberAndIoBlocksNamedByOperand) {
+  Scene s;
+  auto put = [&](int nType, int nId) {
+    CBlockObj* b = CreateBlockByType(nType);
+    b->m_nId = nId;
+    b->m_pDoc = &s.doc;
+    s.doc.m_blockList.AddTail(b);
+    return b;
+  };
+  put(BLOCK_TYPE_AND, 9001);
+  put(BLOCK_TYPE_AND, 9010);
+  put(BLOCK_TYPE_AND, 9002);
+  put(BLOCK_TYPE_IN, 133);
+  put(BLOCK_TYPE_IN, 100);
+  put(BLOCK_TYPE_DATALOG, 8950);
+  const std::string a = Title(BLOCK_TYPE_AND).ToUtf8(), in = Title(BLOCK_TYPE_IN).ToUtf8();
+  EXPECT_EQ(Texts(s.doc),
+            (std::vector<std::string>{"B1" + a, "B2" + a, "B10" + a, "I000" + in, "I101" + in}));
+}
+
+TEST(GoToBlock, LadderElementsAreNamedAfterTheirOperand) {
+  Scene s(LANGUAGE_LAD);
+  auto put = [&](int nType, int nId, int nLink) {
+    CBlockObj* b = CreateBlockByType(nType);
+    b->m_nId = nId;
+    b->m_nLinkId = nLink;
+    b->m_pDoc = &s.doc;
+    s.doc.m_blockList.AddTail(b);
+  };
+  put(BLOCK_TYPE_MAKE, 12000, 105);
+  put(BLOCK_TYPE_MAKE, 12001, 1320);
+  put(BLOCK_TYPE_RELAYCOIL, 21000, 617);
+  put(BLOCK_TYPE_MAKE, 12002, 21000);  // a contact on that coil: Q101
+  const std::string mk = Title(BLOCK_TYPE_MAKE).ToUtf8(), coil = Title(BLOCK_TYPE_RELAYCOIL).ToUtf8();
+  EXPECT_EQ(Texts(s.doc), (std::vector<std::string>{"I005" + mk, "M4" + mk, "Q101" + mk, "Q101" + coil}));
+}
+
+TEST(GoToBlock, ScrollToBlockSelectsItAlone) {
+  Scene s;
+  CBlockObj* a = s.Add(BLOCK_TYPE_AND, 100, 100);
+  CBlockObj* b = s.Add(BLOCK_TYPE_OR, 300, 100);
+  s.view.SelectObject(a);
+  s.view.ScrollToBlock(b->m_nId);
+  EXPECT_FALSE(a->m_bSelected);
+  EXPECT_TRUE(b->m_bSelected);
+  EXPECT_EQ(s.view.m_selBlocks.GetCount(), 1);
+}
+
+TEST(PageLayout, CountsProductAndShrinking) {
+  EXPECT_EQ(ClampPageCount(0), 1);
+  EXPECT_EQ(ClampPageCount(-5), 1);
+  EXPECT_EQ(ClampPageCount(101), 100);
+  EXPECT_TRUE(IsPageProductValid(10, 10));
+  EXPECT_FALSE(IsPageProductValid(11, 10));
+  EXPECT_FALSE(IsPageProductValid(-1, 1));  // compared unsigned
+
+  Scene s;
+  s.doc.m_sizePage = {1024, 768};
+  ApplyPageLayout(s.doc, 3, 2);
+  EXPECT_EQ(s.doc.m_rcDiagram.right, 3072);
+  EXPECT_EQ(s.doc.m_rcDiagram.bottom, 1536);
+  s.doc.m_fZoom = 0.5f;
+  s.view.UpdateScrollSizes();
+  EXPECT_EQ(s.view.m_sizeScroll.cx, 1536);
+  EXPECT_EQ(s.view.m_sizeScroll.cy, 768);
+
+  CBlockObj* b = s.Add(BLOCK_TYPE_AND, 1500, 100);
+  EXPECT_EQ(CheckPageLayout(s.doc, 1, 2), PAGE_LAYOUT_CUTS_BLOCK);
+  EXPECT_EQ(CheckPageLayout(s.doc, 2, 2), PAGE_LAYOUT_FITS);
+  EXPECT_EQ(CheckPageLayout(s.doc, 5, 5), PAGE_LAYOUT_FITS);  // growing always fits
+  b->m_ptPos = {100, 768 - b->m_nHeight};                     // bottom edge exactly on the new height
+  EXPECT_EQ(CheckPageLayout(s.doc, 3, 1), PAGE_LAYOUT_CUTS_BLOCK);
+  b->m_ptPos = {100, 100};
+  s.Wire(b, 10, nullptr, 0, {{130, 110}, {130, 900}});
+  EXPECT_EQ(CheckPageLayout(s.doc, 3, 1), PAGE_LAYOUT_CUTS_WIRE_DOWN);
+  EXPECT_EQ(PageLayoutRefusalText(PAGE_LAYOUT_CUTS_WIRE_DOWN).ToUtf8(),
+            "There are not enough pages to contain all Block(s),so size update fail!");
+}
+
+TEST(Align, BlocksLineUpWithTheFirstInOneStep) {
+  Scene s;
+  CBlockObj* a = s.Add(BLOCK_TYPE_AND, 100, 100);
+  CBlockObj* b = s.Add(BLOCK_TYPE_OR, 140, 200);
+  CBlockObj* c = s.Add(BLOCK_TYPE_NOT, 60, 300);
+  for (CBlockObj* x : {a, b, c}) s.view.SelectObject(x);
+  const int nUndo = s.doc.m_undo.GetCurrentIndex();
+  s.view.AlignSelection(0);
+  EXPECT_EQ(b->m_ptPos.x, 100);
+  EXPECT_EQ(c->m_ptPos.x, 100);
+  EXPECT_EQ(b->m_ptPos.y, 200);
+  EXPECT_EQ(s.doc.m_undo.GetCurrentIndex(), nUndo + 1);
+  EXPECT_TRUE(a->m_bSelected && b->m_bSelected && c->m_bSelected);
+  s.view.AlignSelection(0);  // nothing to move: no step
+  EXPECT_EQ(s.doc.m_undo.GetCurrentIndex(), nUndo + 1);
+  s.view.AlignSelection(1);
+  EXPECT_EQ(b->m_ptPos.y, 100);
+  EXPECT_EQ(c->m_ptPos.y, 100);
+}
+
+TEST(ContextMenu, PopupFollowsWhatTheRightPressFound) {
+  Scene s;
+  CBlockObj* a = s.Add(BLOCK_TYPE_AND, 100, 100);
+  CBlockObj* m = s.Add(BLOCK_TYPE_MALE, 200, 100);
+  auto press = [&](BOOL bBlock, BOOL bLine, BOOL bComment) {
+    s.view.m_bCtxBlock = bBlock, s.view.m_bCtxLine = bLine, s.view.m_bCtxComment = bComment;
+  };
+  press(FALSE, FALSE, FALSE);
+  EXPECT_EQ(s.view.ChooseContextPopup(), 2);  // Selection, Paste, Select All
+  s.view.SelectObject(a);
+  s.view.m_pCurBlock = a;
+  press(TRUE, FALSE, FALSE);
+  EXPECT_EQ(s.view.ChooseContextPopup(), 0);
+  s.view.SelectObject(m);
+  EXPECT_EQ(s.view.ChooseContextPopup(), 1);  // two selected
+  s.view.ClearSelection(SELECTION_ALL);
+  s.view.SelectObject(m);
+  s.view.m_pCurBlock = m;
+  EXPECT_EQ(s.view.ChooseContextPopup(), 5);  // Go To Partner
+  s.view.m_pCurBlock = nullptr;
+  EXPECT_EQ(s.view.ChooseContextPopup(), -1);
+  // A wire that ends at a connector: Join, and no block stays selected.
+  CConnectLineObj* w = s.Wire(a, 10, m, 0, {{130, 110}, {200, 105}});
+  s.view.ClearSelection(SELECTION_ALL);
+  s.view.SelectObject(w);
+  s.view.m_pCurLine = w;
+  press(FALSE, TRUE, FALSE);
+  EXPECT_EQ(s.view.ChooseContextPopup(), 4);
+  EXPECT_TRUE(s.view.m_selBlocks.IsEmpty());
+  w->m_pDstBlock = a;
+  EXPECT_EQ(s.view.ChooseContextPopup(), 3);  // Seperate
+}
+
+}  // namespace

@@ -1,0 +1,403 @@
+// The block properties command end to end: double clicks open the block's
+// sheet (modal in edit mode, modeless with Apply during simulation), the
+// pages edit the block, OK and Apply write it with one undo step each,
+// Cancel and Esc change nothing, and leaving simulation closes the sheets.
+#include "sheet_fixture.h"
+
+#include <QtGui/QClipboard>
+#include <set>
+
+#include "pages/core/SheetRules.h"
+
+#include "blocks/BlockTime.h"
+#include "pages/BasicFunPage.h"
+#include "pages/BooleanPage.h"
+#include "pages/SimulationPage.h"
+#include "pages/TimerPage.h"
+
+using namespace blockfields;
+using sheettest::SheetTest;
+
+namespace {
+
+class BlockSheet : public SheetTest {};
+
+TEST_F(BlockSheet, OnDelayTimerSheetEditsTheTimeAndUndoRestoresIt) {
+  CBlockObj* t = Add(400, 100, 100);
+  ASSERT_NE(t, nullptr);
+  Param2(*t) = 1;  // retentive
+  Param3(*t) = 1;  // protected
+  Param4(*t) = 30;
+  Param5(*t) = 2;
+  Param6(*t) = 2;
+  pView->SaveUndoSnapshot();
+  const int nId = t->m_nId;
+
+  QString caption, groupText;
+  QStringList titles;
+  QString minorAfterTyping;
+  CTestAnswers::PushDialog([&](CDialog& d) {
+    caption = QString::fromStdU16String(d.GetWindowText().GetString());
+    titles = TabTitles(d);
+    auto& sheet = dynamic_cast<CAllPropertySheet&>(d);
+    auto* page = dynamic_cast<CSpecialFunPar*>(sheet.m_pFamilyPage);
+    EXPECT_NE(page, nullptr);
+    if (!page) return IDCANCEL;
+    groupText = QString::fromStdU16String(page->GetDlgItem(IDC_TIME_GROUP)->GetWindowText().GetString());
+    EXPECT_EQ(Combo(page, IDC_TIME_BASE)->count(), 3);
+    Choose(Combo(page, IDC_TIME_BASE), 1);  // "Minutes(m:s)"
+    TypeInto(Edit(page, IDC_TIME_MINOR), "75");
+    minorAfterTyping = Edit(page, IDC_TIME_MINOR)->text();
+    TypeInto(Edit(page, IDC_TIME_MAJOR), "10");
+    TypeInto(Edit(page, IDC_TIME_MINOR), "0");
+    return IDOK;
+  });
+  DoubleClick(t);
+  EXPECT_EQ(caption, QString("B%1 [On-Delay]").arg(nId - 9000));
+  EXPECT_EQ(titles, QStringList({"Parameter", "Comment"}));
+  EXPECT_EQ(groupText, "On-Delay");
+  EXPECT_EQ(minorAfterTyping, "59");
+
+  t = doc.FindBlockByNumber(nId);
+  EXPECT_EQ(Param5(*t), 10);
+  EXPECT_EQ(Param4(*t), 0);
+  EXPECT_EQ(Param6(*t), 1);
+  EXPECT_EQ(Param2(*t), 1) << "retentivity kept";
+  EXPECT_EQ(Param3(*t), 1) << "protection kept";
+
+  pView->OnEditUndo();
+  t = doc.FindBlockByNumber(nId);
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(Param5(*t), 2);
+  EXPECT_EQ(Param4(*t), 30);
+  EXPECT_EQ(Param6(*t), 2);
+}
+
+TEST_F(BlockSheet, CancelChangesNothingAndTakesNoUndoStep) {
+  CBlockObj* t = Add(401, 100, 100);
+  Param5(*t) = 7;
+  pView->SaveUndoSnapshot();
+  const int nSnapshots = doc.m_undo.GetCurrentIndex();
+  CTestAnswers::PushDialog([&](CDialog& d) {
+    auto* page = dynamic_cast<CAllPropertySheet&>(d).m_pFamilyPage;
+    TypeInto(Edit(page, IDC_TIME_MAJOR), "42");
+    EXPECT_EQ(QString::fromStdU16String(page->GetDlgItem(IDC_TIME_GROUP)->GetWindowText().GetString()), "Off-Delay");
+    return IDCANCEL;
+  });
+  DoubleClick(t);
+  EXPECT_EQ(Param5(*doc.FindBlockByNumber(t->m_nId)), 7);
+  EXPECT_EQ(doc.m_undo.GetCurrentIndex(), nSnapshots);
+}
+
+TEST_F(BlockSheet, MinorPartFollowsTheTimeBase) {
+  CBlockObj* t = Add(400, 100, 100);
+  Param4(*t) = 80;
+  Param6(*t) = 2;
+  QString afterHours, afterSeconds;
+  CTestAnswers::PushDialog([&](CDialog& d) {
+    auto* page = dynamic_cast<CAllPropertySheet&>(d).m_pFamilyPage;
+    Choose(Combo(page, IDC_TIME_BASE), 0);
+    afterHours = Edit(page, IDC_TIME_MINOR)->text();
+    Choose(Combo(page, IDC_TIME_BASE), 2);
+    afterSeconds = Edit(page, IDC_TIME_MINOR)->text();
+    return IDCANCEL;
+  });
+  DoubleClick(t);
+  EXPECT_EQ(afterHours, "59");
+  EXPECT_EQ(afterSeconds, "59");
+}
+
+TEST_F(BlockSheet, AndGateNameTakesEightAsciiCharactersAndTheCommentIsStored) {
+  CBlockObj* g = Add(300, 100, 100);
+  QString typed, pastedLong;
+  CTestAnswers::PushDialog([&](CDialog& d) {
+    auto& sheet = dynamic_cast<CAllPropertySheet&>(d);
+    EXPECT_NE(dynamic_cast<CBasicFunPar*>(sheet.m_pFamilyPage), nullptr);
+    QLineEdit* name = Edit(sheet.m_pFamilyPage, IDC_BLOCK_NAME);
+    d.GetWidget()->show();
+    d.GetWidget()->activateWindow();
+    name->setFocus();
+    input::WaitFor([&] { return QApplication::focusWidget() == name; }, 1000);
+    name->setText(QString::fromUtf16(u"Pümpé1"));
+    typed = name->text();
+    name->clear();
+    QApplication::clipboard()->setText("ABCDEFGHIJ");
+    static_cast<CEdit*>(sheet.m_pFamilyPage->GetDlgItem(IDC_BLOCK_NAME))->Paste();
+    pastedLong = name->text();
+    name->setText("Pump1");
+    sheet.SetActivePage(&sheet.m_pageComment);
+    auto* text = qobject_cast<QPlainTextEdit*>(sheet.m_pageComment.GetDlgItem(IDC_COMMENT_TEXT)->GetWidget());
+    text->setPlainText("feeds the tank");
+    return IDOK;
+  });
+  DoubleClick(g);
+  EXPECT_EQ(typed, "Pmp1") << "accented letters dropped";
+  EXPECT_EQ(pastedLong, "ABCDEFGH");
+  EXPECT_EQ(g->m_strName, u"Pump1");
+  EXPECT_EQ(g->m_strComment, u"feeds the tank");
+}
+
+TEST_F(BlockSheet, BooleanTruthTableIsSetOnThePageAndTheSimulationFollowsIt) {
+  CBlockObj* b = Add(830, 100, 100);
+  CTestAnswers::PushDialog([&](CDialog& d) {
+    auto* page = dynamic_cast<CAllPropertySheet&>(d).m_pFamilyPage;
+    for (int n = 0; n < 16; ++n) EXPECT_EQ(Combo(page, IDC_TRUTH_FIRST + n)->currentIndex(), 0) << n;
+    Choose(Combo(page, IDC_TRUTH_FIRST + 9), 1);  // Input1 = 1, Input4 = 1
+    return IDOK;
+  });
+  DoubleClick(b);
+  EXPECT_EQ(Param23(*b), 0x0200);
+
+  // The block's output follows row 9 of the table: inputs wired from four
+  // input blocks set to 1, 0, 0, 1.
+  CBlockObj* in[4];
+  for (int i = 0; i < 4; ++i) {
+    in[i] = Add(600, 20, 40 + 40 * i);
+    b->m_nSrcId[i] = in[i]->m_nId;
+  }
+  auto run = [&](int a, int bb, int c, int d) {
+    const int v[4] = {a, bb, c, d};
+    for (int i = 0; i < 4; ++i) in[i]->m_nOutput = v[i];
+    b->Simulate(pView);
+    return b->m_nOutput;
+  };
+  EXPECT_EQ(run(1, 0, 0, 1), 1);
+  EXPECT_EQ(run(1, 0, 0, 0), 0);
+  EXPECT_EQ(run(0, 0, 0, 0), 0);
+}
+
+TEST_F(BlockSheet, InputBlockSheetHasTheSimulationPage) {
+  CBlockObj* in = Add(600, 40, 100);
+  ASSERT_NE(in, nullptr);
+  QStringList titles;
+  bool bRangeEnabledSwitch = true, bRangeEnabledFreq = false, bValueEnabledSwitch = true;
+  CTestAnswers::PushDialog([&](CDialog& d) {
+    auto& sheet = dynamic_cast<CAllPropertySheet&>(d);
+    titles = TabTitles(d);
+    EXPECT_NE(sheet.m_pSimulationPage, nullptr);
+    if (!sheet.m_pSimulationPage) return IDCANCEL;
+    sheet.SetActivePage(sheet.m_pSimulationPage);
+    CSimulation& sim = *sheet.m_pSimulationPage;
+    qobject_cast<QAbstractButton*>(sim.GetDlgItem(IDC_SIM_SWITCH)->GetWidget())->click();
+    bValueEnabledSwitch = sim.GetDlgItem(IDC_SIM_CURRENT)->GetWidget()->isEnabled();
+    bRangeEnabledSwitch = sim.GetDlgItem(IDC_SIM_MIN)->GetWidget()->isEnabled();
+    qobject_cast<QAbstractButton*>(sim.GetDlgItem(IDC_SIM_FREQUENCY)->GetWidget())->click();
+    qobject_cast<QAbstractButton*>(sim.GetDlgItem(IDC_SIM_AUTORANGE)->GetWidget())->click();  // off
+    bRangeEnabledFreq = sim.GetDlgItem(IDC_SIM_MIN)->GetWidget()->isEnabled();
+    TypeInto(Edit(&sim, IDC_SIM_MAX), "500");
+    return IDOK;
+  });
+  DoubleClick(in);
+  EXPECT_TRUE(titles.contains("Simulation"));
+  EXPECT_TRUE(titles.contains("Comment"));
+  EXPECT_FALSE(bValueEnabledSwitch);
+  EXPECT_FALSE(bRangeEnabledSwitch);
+  EXPECT_TRUE(bRangeEnabledFreq);
+  EXPECT_EQ(Param10(*in), 3);
+  EXPECT_EQ(Param13(*in), 0);
+  EXPECT_EQ(MaxValue(*in), 500);
+}
+
+TEST_F(BlockSheet, AnalogInputSimulationValueIsHeldToItsRange) {
+  CBlockObj* ai = Add(608, 40, 100);
+  ASSERT_NE(ai, nullptr);
+  QString shown;
+  bool bKindsHidden = false;
+  CTestAnswers::PushDialog([&](CDialog& d) {
+    auto& sheet = dynamic_cast<CAllPropertySheet&>(d);
+    sheet.SetActivePage(sheet.m_pSimulationPage);
+    CSimulation& sim = *sheet.m_pSimulationPage;
+    bKindsHidden = !sim.GetDlgItem(IDC_SIM_SWITCH)->GetWidget()->isVisibleTo(sim.GetWidget());
+    qobject_cast<QAbstractButton*>(sim.GetDlgItem(IDC_SIM_AUTORANGE)->GetWidget())->click();
+    Edit(&sim, IDC_SIM_CURRENT)->setText("40000");
+    shown = Edit(&sim, IDC_SIM_CURRENT)->text();
+    return IDOK;
+  });
+  DoubleClick(ai);
+  EXPECT_TRUE(bKindsHidden);
+  EXPECT_EQ(shown, "32767");
+}
+
+TEST_F(BlockSheet, HelpOpensTheHelpPageOfTheBlockType) {
+  for (auto [nType, nKey] : {std::pair{400, 1075}, {300, 1030}, {830, 1108}, {600, 1052}, {604, 1080}}) {
+    CAllPropertySheet sheet(nType, u"x", pView, 0);
+    sheet.OnHelp();
+    EXPECT_EQ(LastBlockHelpKey(), nKey) << nType;
+  }
+}
+
+// ---- simulation ----------------------------------------------------------------
+
+class ModelessSheet : public SheetTest {};
+
+TEST_F(ModelessSheet, DoubleClickOpensOneModelessSheetWithApplyAndALiveValue) {
+  CBlockObj* t = Add(400, 100, 100);
+  Param5(*t) = 5;
+  pView->EnterSimulation();
+  DoubleClick(t);
+  ASSERT_EQ(pView->m_blockSheets.GetCount(), 1);
+  CAllPropertySheet* sheet = OpenSheet(t->m_nId);
+  ASSERT_NE(sheet, nullptr);
+  ASSERT_NE(sheet->GetSafeHwnd(), nullptr);
+  EXPECT_TRUE(sheet->IsModeless());
+  for (int nID : {IDOK, IDCANCEL, static_cast<int>(ID_APPLY_NOW), static_cast<int>(IDHELP)})
+    EXPECT_TRUE(Button(sheet, nID)->isVisibleTo(sheet->GetWidget())) << nID;
+  EXPECT_EQ(Button(sheet, ID_APPLY_NOW)->text(), "Apply");
+
+  // A second double click opens no second sheet.
+  DoubleClick(t);
+  EXPECT_EQ(pView->m_blockSheets.GetCount(), 1);
+
+  // The live value reaches the family page's box.
+  auto* page = dynamic_cast<CBlockPage*>(sheet->m_pFamilyPage);
+  ASSERT_TRUE(page->HasCurrentValueBox());
+  t->m_strValueText = u"00:03s";
+  pView->ShowCurrentValue(t);
+  EXPECT_EQ(page->GetShownValue(), u"00:03s");
+}
+
+TEST_F(ModelessSheet, ApplyChangesTheRunningTimerAtOnceWithOneUndoStep) {
+  CBlockObj* t = Add(400, 100, 100);
+  Param5(*t) = 5;
+  pView->SaveUndoSnapshot();
+  pView->EnterSimulation();
+  DoubleClick(t);
+  CAllPropertySheet* sheet = OpenSheet(t->m_nId);
+  ASSERT_NE(sheet, nullptr);
+  const int nSteps = doc.m_undo.GetCurrentIndex();
+  TypeInto(Edit(sheet->m_pFamilyPage, IDC_TIME_MAJOR), "9");
+  EXPECT_TRUE(Button(sheet, ID_APPLY_NOW)->isEnabled());
+  Button(sheet, ID_APPLY_NOW)->click();
+  EXPECT_EQ(Param5(*t), 9);
+  EXPECT_EQ(doc.m_undo.GetCurrentIndex(), nSteps + 1);
+  EXPECT_FALSE(Button(sheet, ID_APPLY_NOW)->isEnabled()) << "the pages are unchanged after Apply";
+  sheet->OnApplyNow();
+  EXPECT_EQ(doc.m_undo.GetCurrentIndex(), nSteps + 2) << "every Apply is an undo step";
+
+  // An invalid value stops the Apply: nothing changes.
+  Edit(sheet->m_pFamilyPage, IDC_TIME_MAJOR)->setText("");
+  Button(sheet, ID_APPLY_NOW)->click();
+  EXPECT_EQ(Param5(*t), 9);
+  EXPECT_EQ(doc.m_undo.GetCurrentIndex(), nSteps + 2);
+}
+
+TEST_F(ModelessSheet, OkAppliesAndClosesCancelAndEscCloseWithoutApplying) {
+  CBlockObj* a = Add(400, 100, 100);
+  CBlockObj* b = Add(401, 300, 100);
+  CBlockObj* c = Add(300, 500, 100);
+  pView->EnterSimulation();
+  DoubleClick(a);
+  DoubleClick(b);
+  DoubleClick(c);
+  ASSERT_EQ(pView->m_blockSheets.GetCount(), 3);
+
+  CAllPropertySheet* sa = OpenSheet(a->m_nId);
+  TypeInto(Edit(sa->m_pFamilyPage, IDC_TIME_MAJOR), "12");
+  Button(sa, IDOK)->click();
+  EXPECT_EQ(Param5(*a), 12);
+  EXPECT_EQ(pView->m_blockSheets.GetCount(), 2);
+  EXPECT_EQ(OpenSheet(a->m_nId), nullptr);
+
+  CAllPropertySheet* sb = OpenSheet(b->m_nId);
+  TypeInto(Edit(sb->m_pFamilyPage, IDC_TIME_MAJOR), "33");
+  Button(sb, IDCANCEL)->click();
+  EXPECT_NE(Param5(*b), 33);
+  EXPECT_EQ(pView->m_blockSheets.GetCount(), 1);
+
+  CAllPropertySheet* sc = OpenSheet(c->m_nId);
+  Edit(sc->m_pFamilyPage, IDC_BLOCK_NAME)->setText("X");
+  input::Key(sc->GetWidget(), Qt::Key_Escape);
+  EXPECT_TRUE(input::WaitFor([&] { return pView->m_blockSheets.IsEmpty(); }, 1000));
+  EXPECT_TRUE(c->m_strName.IsEmpty());
+}
+
+TEST_F(ModelessSheet, LeavingSimulationClosesEverySheet) {
+  // Real sheets take themselves out of the list as they close: every one of
+  // them must still be closed.
+  std::vector<CBlockObj*> blocks;
+  for (int i = 0; i < 4; ++i) blocks.push_back(Add(i % 2 ? 300 : 400, 60 + 120 * i, 100));
+  pView->EnterSimulation();
+  for (CBlockObj* b : blocks) DoubleClick(b);
+  ASSERT_EQ(pView->m_blockSheets.GetCount(), 4);
+  std::vector<QPointer<QWidget>> windows;
+  for (CBlockObj* b : blocks) windows.emplace_back(OpenSheet(b->m_nId)->GetWidget());
+  pView->OnSimulation();  // leaves
+  EXPECT_FALSE(pView->IsSimulating());
+  EXPECT_TRUE(pView->m_blockSheets.IsEmpty());
+  QApplication::processEvents();
+  for (auto& w : windows) EXPECT_TRUE(w.isNull() || !w->isVisible());
+}
+
+TEST_F(ModelessSheet, InputBlocksOpenNoSheetInSimulation) {
+  CBlockObj* in = Add(600, 40, 100);
+  pView->EnterSimulation();
+  DoubleClick(in);
+  EXPECT_TRUE(pView->m_blockSheets.IsEmpty());
+  EXPECT_EQ(pView->m_pCurBlock, nullptr);
+}
+
+TEST_F(ModelessSheet, BooleanApplyDrivesTheRunningBlock) {
+  CBlockObj* b = Add(830, 100, 100);
+  pView->EnterSimulation();
+  DoubleClick(b);
+  CAllPropertySheet* sheet = OpenSheet(b->m_nId);
+  ASSERT_NE(sheet, nullptr);
+  EXPECT_FALSE(dynamic_cast<CBlockPage*>(sheet->m_pFamilyPage)->HasCurrentValueBox());
+  Choose(Combo(sheet->m_pFamilyPage, IDC_TRUTH_FIRST + 0), 1);
+  Button(sheet, ID_APPLY_NOW)->click();
+  EXPECT_EQ(Param23(*b), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// Every block type that has a sheet opens one with the pages of its type:
+// the family page where it is built, then the comment page, then the
+// simulation page of the inputs. The families whose pages come later show
+// the comment page only (listed here).
+TEST_F(SheetTest, EveryBlockTypeOpensItsSheet) {
+  const std::set<sheetrules::FamilyPage> kBuilt = {sheetrules::FAMILY_BASIC, sheetrules::FAMILY_TIMER1,
+                                                   sheetrules::FAMILY_BOOLEAN};
+  std::set<int> commentOnly;
+  CPagesSheetFactory factory;
+  int nOpened = 0;
+  for (int nType = 300; nType <= 951; ++nType) {
+    std::unique_ptr<CBlockObj> b(CreateBlockByType(nType));
+    if (!b || !factory.HasBlockSheet(b.get())) continue;
+    CAllPropertySheet sheet(nType, u"sheet", pView, 0);
+    QStringList titles;
+    CTestAnswers::PushDialog([&](CDialog& d) {
+      titles = TabTitles(d);
+      return IDCANCEL;
+    });
+    sheet.DoModal();
+    ++nOpened;
+    const sheetrules::FamilyPage family = sheetrules::FamilyPageOf(nType);
+    QStringList expected;
+    if (kBuilt.count(family)) expected << "Parameter";
+    else commentOnly.insert(nType);
+    expected << "Comment";
+    if (sheetrules::HasSimulationPage(nType)) expected << "Simulation";
+    EXPECT_EQ(titles, expected) << nType;
+  }
+  EXPECT_GT(nOpened, 90);
+  // Not yet built: two-time timers, stairway and multiple function switch,
+  // weekly, yearly, astronomical clock, stopwatch family, I/O pages, counters,
+  // analog pages, relay and word pages, message texts, Modbus, WiFi, masks,
+  // arrays, memory, serial communication, quadratic equation and data log.
+  for (int nType : {402, 408, 409, 410, 411, 412, 413, 600, 800, 803, 808, 810, 813, 824, 838, 911})
+    EXPECT_TRUE(commentOnly.count(nType)) << nType;
+  for (int nType : {300, 400, 401, 403, 404, 830}) EXPECT_FALSE(commentOnly.count(nType)) << nType;
+}
+
+TEST_F(SheetTest, PlainBlocksConnectorsAndLadderElementsOpenNoBlockSheet) {
+  CPagesSheetFactory factory;
+  for (int nType : {601, 811, 900, 901, 700, 703}) {
+    std::unique_ptr<CBlockObj> b(CreateBlockByType(nType));
+    if (!b) continue;
+    EXPECT_FALSE(factory.HasBlockSheet(b.get())) << nType;
+  }
+}
+
+}  // namespace

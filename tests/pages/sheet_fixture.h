@@ -1,0 +1,110 @@
+// A program window for the block sheet tests: a document, its view with a
+// window, the program's resources and the pages' sheets installed, and
+// scripted answers for the modal sheets.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPlainTextEdit>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QTabWidget>
+
+#include "blocks/BlockFactory.h"
+#include "blocks/BlockFields.h"
+#include "document/ActiveDocument.h"
+#include "document/FenraDoc.h"
+#include "editor/FenraView.h"
+#include "pages/AllPropertySheet.h"
+#include "pages/BlockSheetFactory.h"
+#include "platform/ui/Afx.h"
+#include "res/ResourceScripts.h"
+#include "support/input/SyntheticInput.h"
+
+namespace sheettest {
+
+inline void LoadResourcesOnce() {
+  static bool loaded = false;
+  if (loaded) return;
+  loaded = true;
+  for (const char* const* p = FenraResourceScripts(); *p; ++p) AfxGetResources().LoadScript(*p, nullptr);
+}
+
+class SheetTest : public ::testing::Test {
+ protected:
+  SheetTest() : scope(&doc) {}
+  void SetUp() override {
+    AfxEnsureToolkit();
+    RegisterBlockClasses();
+    LoadResourcesOnce();
+    InstallBlockSheets();
+    CTestAnswers::Enable(true);
+    CTestAnswers::Reset();
+    doc.m_bAutoDelete = FALSE;
+    doc.m_nLanguage = LANGUAGE_FBD;
+    doc.m_hardware.SetModel(0x5188);
+    doc.m_rcDiagram = {0, 0, 1200, 900};
+    pView = new CFenraView;  // deletes itself with its window
+    pView->SetDocument(&doc);
+    ASSERT_TRUE(pView->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, RECT{0, 0, 800, 600}, nullptr, 1));
+    pView->OnInitialUpdate();
+  }
+  void TearDown() override {
+    if (pView && pView->IsSimulating()) pView->LeaveSimulation();
+    if (pView) pView->DestroyWindow();
+    QApplication::processEvents();
+    CTestAnswers::Reset();
+  }
+
+  CBlockObj* Add(int nType, int x, int y) {
+    CBlockObj* b = CreateBlockByType(nType);
+    if (!b) return nullptr;
+    if (!doc.AddBlock(b)) {
+      delete b;
+      return nullptr;
+    }
+    b->m_ptPos = {x, y};
+    if (!b->m_nWidth) SetNewBlockSize(b);
+    return b;
+  }
+  // A double click in the middle of the block.
+  void DoubleClick(CBlockObj* b) {
+    CRect rc;
+    b->GetRect(&rc);
+    pView->OnLButtonDblClk(0, rc.CenterPoint());
+  }
+  CAllPropertySheet* OpenSheet(int nId) { return dynamic_cast<CAllPropertySheet*>(pView->FindBlockSheet(nId)); }
+
+  static QTabWidget* Tabs(CDialog& d) { return d.GetWidget()->findChild<QTabWidget*>(); }
+  static QStringList TabTitles(CDialog& d) {
+    QStringList titles;
+    if (QTabWidget* t = Tabs(d))
+      for (int i = 0; i < t->count(); ++i) titles << t->tabText(i);
+    return titles;
+  }
+  static QLineEdit* Edit(CWnd* pPage, int nID) { return qobject_cast<QLineEdit*>(pPage->GetDlgItem(nID)->GetWidget()); }
+  static QComboBox* Combo(CWnd* pPage, int nID) { return qobject_cast<QComboBox*>(pPage->GetDlgItem(nID)->GetWidget()); }
+  static QPushButton* Button(CWnd* pWnd, int nID) {
+    CWnd* p = pWnd->GetDlgItem(nID);
+    return p ? qobject_cast<QPushButton*>(p->GetWidget()) : nullptr;
+  }
+  // Picks an entry of a drop-down list as the user does.
+  static void Choose(QComboBox* c, int index) {
+    c->setCurrentIndex(index);
+    emit c->activated(index);
+  }
+  static void TypeInto(QLineEdit* e, const QString& text) {
+    e->setFocus();
+    e->selectAll();
+    input::Type(e, text);
+  }
+
+  CFenraDoc doc;
+  CActiveDocumentScope scope;
+  CFenraView* pView = nullptr;
+};
+
+}  // namespace sheettest
