@@ -22,6 +22,8 @@ class CFenraApp : public CWinApp, public CAppPrinting {
 
   void OnFileNew();
   void OnFileNewLadder();
+  // Files handed over by a later start of the program (a file opened from the desktop).
+  void OpenHandedOverFiles(const std::vector<CString>& paths);
   void OnFileOpen();
   void OnAppAbout();
   // File/Page Setup.
