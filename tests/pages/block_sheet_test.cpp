@@ -7,7 +7,11 @@
 #include <QtGui/QClipboard>
 #include <set>
 
+#include "pages/CommentSheet.h"
 #include "pages/core/SheetRules.h"
+#include "platform/ui/CommonDialogs.h"
+#include "shell/ChineseText.h"
+#include "shell/core/AppGlobals.h"
 
 #include "blocks/BlockTime.h"
 #include "pages/BasicFunPage.h"
@@ -127,14 +131,14 @@ TEST_F(BlockSheet, AndGateNameTakesEightAsciiCharactersAndTheCommentIsStored) {
     name->setText("Pump1");
     sheet.SetActivePage(&sheet.m_pageComment);
     auto* text = qobject_cast<QPlainTextEdit*>(sheet.m_pageComment.GetDlgItem(IDC_COMMENT_TEXT)->GetWidget());
-    text->setPlainText("feeds the tank");
+    text->setPlainText("feeds\nthe tank");
     return IDOK;
   });
   DoubleClick(g);
   EXPECT_EQ(typed, "Pmp1") << "accented letters dropped";
   EXPECT_EQ(pastedLong, "ABCDEFGH");
   EXPECT_EQ(g->m_strName, u"Pump1");
-  EXPECT_EQ(g->m_strComment, u"feeds the tank");
+  EXPECT_EQ(g->m_strComment, u"feeds\r\nthe tank") << "lines end in CR LF";
 }
 
 TEST_F(BlockSheet, BooleanTruthTableIsSetOnThePageAndTheSimulationFollowsIt) {
@@ -398,6 +402,216 @@ TEST_F(SheetTest, PlainBlocksConnectorsAndLadderElementsOpenNoBlockSheet) {
     if (!b) continue;
     EXPECT_FALSE(factory.HasBlockSheet(b.get())) << nType;
   }
+}
+
+}  // namespace
+
+namespace {
+
+class CommentSheet : public SheetTest {
+ protected:
+  CBlockComment* AddComment(const CString& text) {
+    auto* c = new CBlockComment;
+    c->m_ptPos = {100, 100};
+    c->m_size = {60, 14};
+    c->m_strText = text;
+    doc.AddComment(c);
+    pView->m_pCurComment = c;
+    return c;
+  }
+  static QPlainTextEdit* Text(CDialog& d) {
+    auto& sheet = dynamic_cast<CInsCommentsPropSh&>(d);
+    return qobject_cast<QPlainTextEdit*>(sheet.m_page.GetDlgItem(IDC_COMMENT_TEXT)->GetWidget());
+  }
+};
+
+TEST_F(CommentSheet, TextFontAndColourAreStoredAndTheBoxIsMeasured) {
+  CBlockComment* c = AddComment(u"Comment");
+  pView->SaveUndoSnapshot();
+  const int nSteps = doc.m_undo.GetCurrentIndex();
+  QString caption;
+  CTestAnswers::PushDialog([&](CDialog& d) {
+    caption = QString::fromStdU16String(d.GetWindowText().GetString());
+    Text(d)->setPlainText("a\nbb\nccc");
+    Button(&dynamic_cast<CInsCommentsPropSh&>(d).m_page, IDC_COMMENT_FONT)->click();
+    return IDOK;
+  });
+  CTestAnswers::PushDialog([&](CDialog& d) {
+    dynamic_cast<CFontDialog&>(d).SetCurrentColor(RGB(255, 0, 0));
+    return IDOK;
+  });
+  pView->OnBlockProperties();
+  EXPECT_EQ(caption, "Property");
+  EXPECT_EQ(c->m_nLines, 3);
+  EXPECT_EQ(c->m_clrText, RGB(255, 0, 0));
+  EXPECT_GT(c->m_size.cx, 0);
+  EXPECT_EQ(c->m_size.cy % 3, 0) << "three line heights";
+  EXPECT_EQ(doc.m_undo.GetCurrentIndex(), nSteps + 1);
+}
+
+TEST_F(CommentSheet, ShortTextIsAsWideAsTheWordCommentAndCancelKeepsTheFont) {
+  CBlockComment* c = AddComment(u"Comment");
+  int nWordWidth = 0;
+  CTestAnswers::PushDialog([&](CDialog&) { return IDOK; });
+  pView->OnBlockProperties();
+  nWordWidth = c->m_size.cx;
+  CTestAnswers::PushDialog([&](CDialog& d) {
+    Text(d)->setPlainText("x");
+    return IDOK;
+  });
+  pView->OnBlockProperties();
+  EXPECT_EQ(c->m_size.cx, nWordWidth);
+
+  const LOGFONTW lfBefore = c->m_lf;
+  CTestAnswers::PushDialog([&](CDialog& d) {
+    Button(&dynamic_cast<CInsCommentsPropSh&>(d).m_page, IDC_COMMENT_FONT)->click();
+    return IDCANCEL;
+  });
+  CTestAnswers::PushDialog([&](CDialog& d) {
+    LOGFONT lf;
+    dynamic_cast<CFontDialog&>(d).GetCurrentFont(&lf);
+    lf.lfItalic = 1;
+    dynamic_cast<CFontDialog&>(d).SetCurrentFont(lf);
+    return IDOK;
+  });
+  pView->OnBlockProperties();
+  EXPECT_EQ(c->m_lf.lfItalic, lfBefore.lfItalic);
+  EXPECT_EQ(c->m_strText, u"x");
+}
+
+TEST_F(CommentSheet, EmptiedCommentIsDeletedWithoutAnUndoStep) {
+  AddComment(u"Comment");
+  pView->SaveUndoSnapshot();
+  const int nSteps = doc.m_undo.GetCurrentIndex();
+  CTestAnswers::PushDialog([&](CDialog& d) {
+    Text(d)->setPlainText("");
+    return IDOK;
+  });
+  pView->OnBlockProperties();
+  EXPECT_TRUE(doc.m_commentList.IsEmpty());
+  EXPECT_EQ(pView->m_pCurComment, nullptr);
+  EXPECT_EQ(doc.m_undo.GetCurrentIndex(), nSteps);
+}
+
+TEST_F(CommentSheet, ACommentReachingBeyondThePageAddsPages) {
+  CBlockComment* c = AddComment(u"Comment");
+  const SIZE page = doc.m_sizePage;
+  ASSERT_GT(page.cx, 0);
+  doc.m_rcDiagram = {0, 0, page.cx, page.cy};
+  c->m_ptPos = {2 * page.cx - 10, 10};
+  CTestAnswers::PushDialog([&](CDialog& d) {
+    Text(d)->setPlainText("a long line of text");
+    return IDOK;
+  });
+  pView->OnBlockProperties();
+  EXPECT_EQ(doc.m_rcDiagram.right, 3 * page.cx);
+  EXPECT_EQ(doc.m_rcDiagram.bottom, page.cy);
+}
+
+TEST_F(CommentSheet, CommentAndBlockBothCurrentOpenOneAfterTheOther) {
+  CBlockObj* g = Add(300, 300, 100);
+  AddComment(u"Comment");
+  pView->m_pCurBlock = g;
+  std::vector<UINT> shown;
+  CTestAnswers::PushDialog([&](CDialog& d) {
+    shown.push_back(1);
+    return IDOK;
+  });
+  CTestAnswers::PushDialog([&](CDialog& d) {
+    shown.push_back(2);
+    EXPECT_NE(dynamic_cast<CAllPropertySheet*>(&d), nullptr);
+    return IDCANCEL;
+  });
+  pView->OnBlockProperties();
+  EXPECT_EQ(shown, (std::vector<UINT>{1, 2}));
+}
+
+}  // namespace
+
+namespace {
+
+// In the Chinese interface the tabs, the buttons and the family page's
+// labels take the texts of the Chinese map.
+TEST_F(SheetTest, ChineseInterfaceTitlesAndTexts) {
+  const int nLanguage = g_nUILanguage;
+  g_nUILanguage = UI_LANGUAGE_CHINESE;
+  InitChineseStringTables();
+  QStringList timerTitles, inputTitles;
+  QString okText, nameLabel;
+  CTestAnswers::PushDialog([&](CDialog& d) {
+    timerTitles = TabTitles(d);
+    okText = Button(&d, IDOK)->text();
+    nameLabel = QString::fromStdU16String(
+        dynamic_cast<CAllPropertySheet&>(d).m_pFamilyPage->GetDlgItem(1371)->GetWindowText().GetString());
+    return IDCANCEL;
+  });
+  CAllPropertySheet timer(400, u"B1", pView, 0);
+  timer.DoModal();
+  CTestAnswers::PushDialog([&](CDialog& d) {
+    inputTitles = TabTitles(d);
+    return IDCANCEL;
+  });
+  CAllPropertySheet input(600, u"I1", pView, 0);
+  input.DoModal();
+  g_nUILanguage = nLanguage;
+  g_mapChineseText.RemoveAll();
+  EXPECT_EQ(timerTitles, QStringList({QString::fromUtf8("参数"), QString::fromUtf8("注释")}));
+  EXPECT_EQ(inputTitles, QStringList({QString::fromUtf8("注释"), QString::fromUtf8("仿真")}));
+  EXPECT_EQ(okText, QString::fromUtf8("确定"));
+  EXPECT_EQ(nameLabel, QString::fromUtf8("功能块名称"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SheetTest, DoubleClickOnAFunctionBlockInputNegatesIt) {
+  CBlockObj* g = Add(300, 200, 200);
+  CRect rcPin;
+  ASSERT_TRUE(g->GetPinRect(&rcPin, 0, PIN_MARKER_SIZE));
+  ASSERT_EQ(doc.BlockAtPoint(rcPin.CenterPoint()), nullptr) << "the pin lies outside the body";
+  pView->OnLButtonDblClk(0, rcPin.CenterPoint());
+  EXPECT_EQ(g->m_bPinInvert[0], 1);
+  pView->OnLButtonDblClk(0, rcPin.CenterPoint());
+  EXPECT_EQ(g->m_bPinInvert[0], 0);
+  EXPECT_EQ(CTestAnswers::Log().size(), 0u) << "no sheet opened";
+}
+
+TEST_F(SheetTest, TimerTimeTakenFromAnotherBlock) {
+  CBlockObj* pCounter = Add(800, 300, 100);
+  CBlockObj* t = Add(400, 100, 100);
+  ASSERT_NE(pCounter, nullptr);
+  bool bCombosShown = false, bTimeHidden = false;
+  CTestAnswers::PushDialog([&](CDialog& d) {
+    auto* page = dynamic_cast<CSpecialFunPar*>(dynamic_cast<CAllPropertySheet&>(d).m_pFamilyPage);
+    EXPECT_TRUE(page->GetDlgItem(IDC_TIME_REFERENCE)->GetWidget()->isEnabled());
+    Button(page, IDC_TIME_REFERENCE)->click();
+    bCombosShown = page->m_cbRefBlock[0].GetWidget()->isVisibleTo(page->GetWidget());
+    bTimeHidden = !page->GetDlgItem(IDC_TIME_MAJOR)->GetWidget()->isVisibleTo(page->GetWidget());
+    Choose(Combo(page, IDC_REF_UNIT), 1);  // seconds
+    return IDOK;
+  });
+  DoubleClick(t);
+  EXPECT_TRUE(bCombosShown);
+  EXPECT_TRUE(bTimeHidden);
+  EXPECT_EQ(t->m_pRefBlock[0], pCounter);
+  EXPECT_EQ(Param8(*t), 1);
+  EXPECT_EQ(Param7(*t), 1);
+  EXPECT_EQ(Param4(*t), 0);
+  EXPECT_EQ(Param5(*t), 0);
+
+  // Switched back to a constant: the time base list returns with its choice.
+  int nBases = 0;
+  CTestAnswers::PushDialog([&](CDialog& d) {
+    auto* page = dynamic_cast<CSpecialFunPar*>(dynamic_cast<CAllPropertySheet&>(d).m_pFamilyPage);
+    Button(page, IDC_TIME_REFERENCE)->click();
+    nBases = Combo(page, IDC_TIME_BASE)->count();
+    return IDOK;
+  });
+  DoubleClick(t);
+  EXPECT_EQ(nBases, 3);
+  EXPECT_EQ(t->m_pRefBlock[0], nullptr);
+  EXPECT_EQ(Param8(*t), 0);
 }
 
 }  // namespace
