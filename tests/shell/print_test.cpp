@@ -312,6 +312,11 @@ TEST_F(Printing, StartsLandscapeAndSetupShowsPrinterAndForm) {
     EXPECT_EQ(static_cast<CButton*>(d.GetDlgItem(IDC_HORIZONTAL))->GetCheck(), BST_CHECKED);
     EXPECT_EQ(static_cast<CButton*>(d.GetDlgItem(IDC_PAPER_A4))->GetCheck(), BST_CHECKED);
     EXPECT_EQ(static_cast<CButton*>(d.GetDlgItem(IDC_SCALE_PAGE))->GetCheck(), BST_CHECKED);
+    // The parameters check box and the title block button are never shown.
+    d.GetWidget()->show();
+    EXPECT_FALSE(d.GetDlgItem(IDC_PRINT_PARAMS)->GetWidget()->isVisible());
+    EXPECT_FALSE(d.GetDlgItem(IDC_TITLE_BLOCK)->GetWidget()->isVisible());
+    EXPECT_TRUE(d.GetDlgItem(IDOK)->GetWidget()->isVisible());
     return IDCANCEL;
   });
   Command(ID_FILE_PRINT);
@@ -505,6 +510,21 @@ TEST_F(Printing, SetupDialogKeysAndRadioSets) {
   ASSERT_EQ(r.pages.size(), 1u);
   EXPECT_LT(r.pages[0].width(), r.pages[0].height());
   EXPECT_EQ(CTestAnswers::Pending(), 0u);
+}
+
+// Writes the reference program laid out two pages across and one down to
+// $FENRA_PRINT_PROGRAM, to try printing by hand.
+TEST(PrintPrograms, DISABLED_WriteReferenceTwoPagesAcross) {
+  AfxEnsureToolkit();
+  const char* path = std::getenv("FENRA_PRINT_PROGRAM");
+  ASSERT_NE(path, nullptr);
+  simtest::SimDoc sim;
+  simtest::BuildReferenceFbd(sim, MAX_FUNCTION_BLOCKS);
+  simtest::RouteWires(sim.doc);
+  sim.doc.m_nPageLayout[0] = 2;
+  sim.doc.m_nPageLayout[1] = 1;
+  sim.doc.m_rcDiagram = {0, 0, 2 * kPageWidth, kPageHeight};
+  ASSERT_TRUE(sim.doc.OnSaveDocument(CString::FromUtf8(path)));
 }
 
 }  // namespace
