@@ -15,6 +15,8 @@
 #include "blocks/Evaluation.h"
 #include "comm/time/TimeUtils.h"
 #include "editor/FenraView.h"
+#include "controls/SizingControlBar.h"
+#include "shell/SimQueries.h"
 #include "shell_fixture.h"
 #include "simulation/AnalogSliderDlg.h"
 #include "simulation/ChildFrm.h"
@@ -200,8 +202,12 @@ TEST_F(SimPanels, StopPowerStartThenTheInputsPanelSwitchesI0AndQ0LightsWithinOne
   input::Mouse(Panel()->m_btnPower.GetWidget(), QEvent::MouseButtonPress, QPoint(3, 3));
   EXPECT_TRUE(Panel()->IsPowerButtonDown());
   EXPECT_FALSE(State().m_bPowerOn);
+  // Meanwhile the sizing bars' close buttons do not react.
+  EXPECT_TRUE(IsSimPowerButtonDown());
+  EXPECT_TRUE(BarPowerButtonHeld());
   input::Mouse(Panel()->m_btnPower.GetWidget(), QEvent::MouseButtonRelease, QPoint(3, 3));
   EXPECT_FALSE(Panel()->IsPowerButtonDown());
+  EXPECT_FALSE(IsSimPowerButtonDown());
   ClickOn(&Panel()->m_btnStart);
   EXPECT_TRUE(State().m_bStarted);
   EXPECT_TRUE(State().m_bPowerOn);
