@@ -105,7 +105,7 @@ class SimPanels : public Shell {
   }
   // The test drives the clock itself: the window timer stops, the clock goes on.
   void DriveClockByHand() {
-    Child()->KillTimer(SIM_TIMER_ID);
+    Child()->DetachSimulationTimer();
     // The periods due so far run now; from here on only Tick moves the clock.
     m_nNow = GetTickCount64();
     Child()->OnSimulationTick(m_nNow);
