@@ -15,9 +15,11 @@
 #include "editor/FenraView.h"
 #include "platform/core/Folders.h"
 #include "res/ResourceScripts.h"
+#include "shell/BlockHelp.h"
 #include "shell/ChineseText.h"
 #include "shell/MainFrm.h"
 #include "platform/ui/Clipboard.h"
+#include "platform/ui/ShellOpen.h"
 #include "shell/Pictures.h"
 #include "shell/SeriesIndicator.h"
 #include "shell/SimQueries.h"
@@ -116,6 +118,14 @@ CFenraApp::CFenraApp() {
 
 BOOL CFenraApp::InitInstance() {
   AfxEnsureToolkit();
+  // A file opened from the desktop while the program runs opens in the
+  // running program; this start then ends.
+  if (!AfxTestModeActive()) {
+    CCommandLineInfo early;
+    ParseCommandLine(early);
+    if (early.m_nShellCommand == CCommandLineInfo::FileOpen && HandOverToRunningInstance({early.m_strFileName}))
+      return FALSE;
+  }
   LoadResourcesOnce();
   // A settings file that could not be read (the application object is made
   // before the toolkit runs, so the message waits for it).
@@ -156,6 +166,7 @@ BOOL CFenraApp::InitInstance() {
     TranslateMenu(frame->GetDefaultMenu(), MenuKind::Start, 0);
   }
   frame->DragAcceptFiles(TRUE);
+  if (!AfxTestModeActive()) ListenForHandOver([this](const std::vector<CString>& paths) { OpenHandedOverFiles(paths); });
 
   CCommandLineInfo cmdInfo;
   ParseCommandLine(cmdInfo);
@@ -167,12 +178,23 @@ BOOL CFenraApp::InitInstance() {
   m_hArrowCursor = LoadStandardCursor(IDC_ARROW);
   m_hPlaceCursor = LoadCursor(IDC_BLOCK_ARROW);
   RefreshTransferMenuTexts(frame->GetDefaultMenu(), 2, {32806, 32798}, FALSE);
+  InitHelpTopicMap();
   frame->ShowWindow(SW_SHOWMAXIMIZED);
   frame->UpdateWindow();
   return TRUE;
 }
 
+void CFenraApp::OpenHandedOverFiles(const std::vector<CString>& paths) {
+  // As files named on the command line: each opens through OpenDocumentFile.
+  for (const CString& path : paths) OpenDocumentFile(path);
+  if (CWnd* main = m_pMainWnd) {
+    main->ShowWindow(SW_SHOWMAXIMIZED);
+    main->SetForegroundWindow();
+  }
+}
+
 int CFenraApp::ExitInstance() {
+  StopListeningForHandOver();
   SetDocumentHooks(nullptr, nullptr);
   SetExceptionReporter(nullptr);
   SetBarPowerButtonQuery(nullptr);

@@ -21,6 +21,8 @@ class CFenraApp : public CWinApp {
 
   void OnFileNew();
   void OnFileNewLadder();
+  // Files handed over by a later start of the program (a file opened from the desktop).
+  void OpenHandedOverFiles(const std::vector<CString>& paths);
   void OnFileOpen();
   void OnAppAbout();
   void TranslateDocumentMenu(int offset);
