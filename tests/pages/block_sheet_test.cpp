@@ -615,3 +615,58 @@ TEST_F(SheetTest, TimerTimeTakenFromAnotherBlock) {
 }
 
 }  // namespace
+
+namespace {
+
+// On the older generation the wiping relay takes no time from another block;
+// an on-delay may, from a counter or an analog comparator.
+TEST_F(SheetTest, OlderGenerationReferenceRules) {
+  doc.m_hardware.SetModel(0x5088);
+  ASSERT_FALSE(doc.IsNewerSeries());
+  Add(800, 300, 100);
+  CBlockObj* pWiping = Add(404, 100, 100);
+  CBlockObj* pOnDelay = Add(400, 100, 200);
+  bool bWipingRef = true, bOnDelayRef = false;
+  CTestAnswers::PushDialog([&](CDialog& d) {
+    CWnd* page = dynamic_cast<CAllPropertySheet&>(d).m_pFamilyPage;
+    bWipingRef = page->GetDlgItem(IDC_TIME_REFERENCE)->GetWidget()->isVisibleTo(page->GetWidget());
+    return IDCANCEL;
+  });
+  DoubleClick(pWiping);
+  CTestAnswers::PushDialog([&](CDialog& d) {
+    CWnd* page = dynamic_cast<CAllPropertySheet&>(d).m_pFamilyPage;
+    bOnDelayRef = page->GetDlgItem(IDC_TIME_REFERENCE)->GetWidget()->isVisibleTo(page->GetWidget()) &&
+                  page->GetDlgItem(IDC_TIME_REFERENCE)->GetWidget()->isEnabled();
+    return IDCANCEL;
+  });
+  DoubleClick(pOnDelay);
+  EXPECT_FALSE(bWipingRef);
+  EXPECT_TRUE(bOnDelayRef);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SheetTest, NameEditClosedToAnUnnamedBlockOnceThereAre256Names) {
+  for (int i = 0; i < 256; ++i) Add(300, 20 + (i % 16) * 40, 300 + (i / 16) * 40)->m_strName = u"N";
+  CBlockObj* pUnnamed = Add(300, 100, 100);
+  CBlockObj* pNamed = Add(300, 200, 100);
+  pNamed->m_strName = u"Named";
+  ASSERT_GE(doc.CountNamedBlocks(), 256);
+  bool bUnnamedOpen = true, bNamedOpen = false;
+  CTestAnswers::PushDialog([&](CDialog& d) {
+    bUnnamedOpen = dynamic_cast<CAllPropertySheet&>(d).m_pFamilyPage->GetDlgItem(IDC_BLOCK_NAME)->GetWidget()->isEnabled();
+    return IDCANCEL;
+  });
+  DoubleClick(pUnnamed);
+  CTestAnswers::PushDialog([&](CDialog& d) {
+    bNamedOpen = dynamic_cast<CAllPropertySheet&>(d).m_pFamilyPage->GetDlgItem(IDC_BLOCK_NAME)->GetWidget()->isEnabled();
+    return IDCANCEL;
+  });
+  DoubleClick(pNamed);
+  EXPECT_FALSE(bUnnamedOpen);
+  EXPECT_TRUE(bNamedOpen);
+}
+
+}  // namespace
