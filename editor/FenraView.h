@@ -368,6 +368,9 @@ class CFenraView : public CScrollView {
   // Panels and live sheets (through the host; nothing without one).
   void UpdateInputControl(CBlockObj* pBlock);
   void UpdateOutputControl(CBlockObj* pBlock);
+  // After a block's parameters were applied in simulation: the Inputs and
+  // Outputs panels make their controls anew.
+  void RebuildPanelControls(CBlockObj* pBlock);
   void ShowCurrentValue(CBlockObj* pBlock);
 
   // Simulated input ranges.

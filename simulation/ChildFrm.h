@@ -42,6 +42,7 @@ class CChildFrame : public CMDIChildWnd, public CSimulationHost {
   void OnSimulationLeft(CFenraView* pView) override;
   void UpdateInputControl(CBlockObj* pBlock) override;
   void UpdateOutputControl(CBlockObj* pBlock) override;
+  void RebuildPanelControls(CBlockObj* pBlock) override;
   CWnd* OpenAnalogValueWindow(CFenraView* pView, CBlockObj* pBlock, POINT ptScroll) override;
   void CloseAnalogValueWindow(CFenraView* pView, CWnd* pWnd) override;
 

@@ -462,3 +462,28 @@ TEST_F(SimPanels, EscAndF3InThePanelLeaveSimulationOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+// A digital input switched to Frequency on its simulation page shows a value
+// box once the block's parameters are applied; a value typed there is held
+// in the input's range.
+TEST_F(SimPanels, AppliedParametersRebuildTheInputsPanel) {
+  Open();
+  EnterSimulation();
+  CSimInputDlg* inputs = Child()->GetInputPanel();
+  ASSERT_NE(dynamic_cast<CSimImageButton*>(inputs->FindControl(m_in1)), nullptr);
+  m_in1->m_nOptP = 3;
+  m_in1->m_nOptR = 0;
+  m_in1->m_nMinValue = 0;
+  m_in1->m_nMaxValue = 1000;
+  View()->RebuildPanelControls(m_in1);
+  auto* box = dynamic_cast<CNumberEdit*>(inputs->FindControl(m_in1));
+  ASSERT_NE(box, nullptr);
+  box->SetFocus();
+  box->SetWindowText(u"5000");
+  EXPECT_EQ(m_in1->m_nSimValue, 1000);
+  EXPECT_EQ(inputs->GetBlocks().size(), 3u);
+}
+
+}  // namespace
