@@ -109,6 +109,7 @@ BEGIN_MESSAGE_MAP(CFenraApp, CWinApp)
   ON_COMMAND(ID_FILE_NEW_LADDER, &CFenraApp::OnFileNewLadder)
   ON_COMMAND(ID_FILE_OPEN, &CFenraApp::OnFileOpen)
   ON_COMMAND(ID_APP_ABOUT_CMD, &CFenraApp::OnAppAbout)
+  ON_COMMAND(ID_FILE_PAGE_SETUP, &CFenraApp::OnFilePageSetup)
 END_MESSAGE_MAP()
 
 CFenraApp::CFenraApp() {
@@ -136,6 +137,9 @@ BOOL CFenraApp::InitInstance() {
   if (n <= 0) return FALSE;
   buf[n] = 0;
   m_strExeFolder = CString::FromUtf8(std::filesystem::path(buf).parent_path().string() + "/");
+  // The default printer's settings, switched to landscape.
+  IsDefaultPrinterLandscape();
+  SetPrintOrientation(TRUE);
   m_cfWidget = RegisterClipboardFormat(u"Widget");
   SetBarPowerButtonQuery(&IsSimPowerButtonDown);
   SetRegistryKey(u"Local AppWizard-Generated Applications");
@@ -183,6 +187,8 @@ BOOL CFenraApp::InitInstance() {
   frame->UpdateWindow();
   return TRUE;
 }
+
+void CFenraApp::OnFilePageSetup() { DoPageSetup(); }
 
 void CFenraApp::OpenHandedOverFiles(const std::vector<CString>& paths) {
   // As files named on the command line: each opens through OpenDocumentFile.
