@@ -2,6 +2,7 @@
 // its kind, and what is taken back on OK.
 #include "document/FenraDoc.h"
 #include "messagetext/GridCtrl.h"
+#include "messagetext/IoStatusNameDlg.h"
 #include "messagetext/WidgetDialogs.h"
 
 namespace {
@@ -76,9 +77,31 @@ void CGridCtrl::EditWidgetSettings(CWidget* pWidget) {
       place(pWidget->m_nColumn, pWidget->m_nWidth);
       break;
     }
+    case WIDGET_ONOFF: {
+      CIOSN dlg;
+      dlg.m_pWidget = pWidget;
+      for (int r = 0; r < CWidget::STATE_ROWS; ++r)
+        for (int c = 0; c < CWidget::STATE_COLUMNS; ++c)
+          dlg.m_strCells[r * CWidget::STATE_COLUMNS + c] = pWidget->m_strStateText[r][c];
+      if (dlg.DoModal() != IDOK) return;
+      CString title;
+      if (pWidget->m_pBlock) {
+        if (g_blockTypeTitles.IsEmpty()) CFenraDoc::InitBlockTypeNames();
+        g_blockTypeTitles.Lookup(pWidget->m_pBlock->m_nType, title);
+      }
+      pWidget->m_strText = title;
+      if (!CheckWidgetPlacement(pWidget, pWidget->m_nColumn + pWidget->m_nWidth - 1)) {
+        place(pWidget->m_nColumn + pWidget->m_nWidth - 1, pWidget->m_nWidth);  // the notice
+        break;
+      }
+      for (int r = 1; r < CWidget::STATE_ROWS; ++r)
+        for (int c = 1; c < CWidget::STATE_COLUMNS; ++c)
+          pWidget->m_strStateText[r][c] = dlg.m_strCells[r * CWidget::STATE_COLUMNS + c];
+      ClearCellsUnderWidget(pWidget);
+      break;
+    }
     default:
-      // Parameter widgets have no dialog; the status name dialog is the
-      // message text pages' (it edits the name cells they hold).
+      // Parameter widgets have no dialog.
       return;
   }
   Refresh();

@@ -11,6 +11,7 @@
 #include "document/FenraDoc.h"
 #include "grid_fixture.h"
 #include "messagetext/GridCtrl.h"
+#include "messagetext/IoStatusNameDlg.h"
 #include "messagetext/WidgetDialogs.h"
 #include "messagetext/core/ParamCatalogue.h"
 #include "platform/ui/CommCtrl.h"
@@ -228,6 +229,68 @@ TEST_F(WidgetDialogs, TimeWidgetTakesItsUnitAndGraphItsPicture) {
   });
   grid->EditWidgetSettings(g);
   EXPECT_EQ(g->m_nOption, 12);
+}
+
+TEST(IoNameReference, TextsAndNumbersOfEachKind) {
+  struct Case {
+    int nKind, n;
+    const char16_t* text;
+  } cases[] = {{0, 133, u"I101"}, {0, 100, u"I000"}, {1, 621, u"Q105"}, {2, 1323, u"M007"},
+               {3, 1302, u"F2"},  {4, 1019, u"S1.3"}, {4, 1026, u"S1.10"}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(FormatIoNameReference(c.nKind, c.n), CString(c.text)) << c.n;
+    EXPECT_EQ(ParseIoNameReference(c.nKind, c.text), c.n) << CString(c.text).ToUtf8();
+    EXPECT_EQ(IoNameKindOfText(c.text), c.nKind);
+  }
+  EXPECT_EQ(ParseIoNameReference(IO_NAME_FUNCTION_BLOCK, FormatIoNameReference(IO_NAME_FUNCTION_BLOCK, 9012, 400)), 9012);
+}
+
+TEST_F(WidgetDialogs, StatusNameDialogListsIoTakesTheBlockAndTheNames) {
+  CBlockObj* in1 = CreateBlockByType(BLOCK_TYPE_IN);
+  ASSERT_TRUE(doc.AddBlock(in1));
+  CBlockObj* in2 = CreateBlockByType(BLOCK_TYPE_IN);
+  ASSERT_TRUE(doc.AddBlock(in2));
+  in2->m_nId = 133;  // I101, listed before the first input's I000 sorts after it
+  doc.InvalidateNumberIndex();
+  CWidget* w = AddWidget(2, 8, WIDGET_ONOFF);
+  w->m_pBlock = in2;
+  w->m_nBlockId = 133;
+  grid->SetItemText(1, 5, u"z");
+  CString listed, chosen;
+  CTestAnswers::PushDialog([&](CDialog& dlg) {
+    auto* pList = static_cast<CComboBox*>(dlg.GetDlgItem(1401));
+    for (int i = 0; i < pList->GetCount(); ++i) {
+      CString s;
+      pList->GetLBText(i, s);
+      listed += s + u";";
+    }
+    pList->GetLBText(pList->GetCurSel(), chosen);
+    auto& names = dynamic_cast<CIOSN&>(dlg);
+    names.m_grid.SetItemText(1, 1, u"X");
+    names.m_grid.SetItemText(1, 2, u"");
+    return IDOK;
+  });
+  grid->EditWidgetSettings(w);
+  EXPECT_EQ(listed, CString(u"I000;I101;"));
+  EXPECT_EQ(chosen, CString(u"I101"));  // the element's own block
+  EXPECT_EQ(w->m_nBlockId, 133);
+  EXPECT_EQ(w->m_pBlock, in2);
+  EXPECT_EQ(w->m_strStateText[1][1], CString(u"X"));
+  EXPECT_EQ(w->m_strStateText[1][2], CString(u" "));
+  EXPECT_EQ(w->m_strText, g_blockTypeTitles[BLOCK_TYPE_IN]);
+  EXPECT_TRUE(grid->GetItemText(1, 5).IsEmpty());  // the cells under it are cleared
+
+  // An empty list refuses OK and keeps the dialog open.
+  CIOSN empty;
+  ASSERT_TRUE(empty.Create(384));
+  auto* pKinds = static_cast<CComboBox*>(empty.GetDlgItem(1400));
+  pKinds->SetCurSel(3);  // no function keys in the program
+  empty.SendMessage(WM_COMMAND, MAKEWPARAM(1400, CBN_SELCHANGE), reinterpret_cast<LPARAM>(pKinds->m_hWnd));
+  CTestAnswers::PushMessageBox(IDOK);
+  empty.SendMessage(WM_COMMAND, IDOK, 0);
+  EXPECT_EQ(LastMessage(), CString(u"Invalid setting. Check I/O type and block number."));
+  EXPECT_TRUE(empty.GetSafeHwnd());
+  empty.DestroyWindow();
 }
 
 TEST(WidgetBlockEntry, NumberFromTheDigitsAfterB) {

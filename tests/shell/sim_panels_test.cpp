@@ -15,6 +15,8 @@
 #include "blocks/Evaluation.h"
 #include "comm/time/TimeUtils.h"
 #include "editor/FenraView.h"
+#include "controls/SizingControlBar.h"
+#include "shell/SimQueries.h"
 #include "shell_fixture.h"
 #include "simulation/AnalogSliderDlg.h"
 #include "simulation/ChildFrm.h"
@@ -103,7 +105,7 @@ class SimPanels : public Shell {
   }
   // The test drives the clock itself: the window timer stops, the clock goes on.
   void DriveClockByHand() {
-    Child()->KillTimer(SIM_TIMER_ID);
+    Child()->DetachSimulationTimer();
     // The periods due so far run now; from here on only Tick moves the clock.
     m_nNow = GetTickCount64();
     Child()->OnSimulationTick(m_nNow);
@@ -200,8 +202,12 @@ TEST_F(SimPanels, StopPowerStartThenTheInputsPanelSwitchesI0AndQ0LightsWithinOne
   input::Mouse(Panel()->m_btnPower.GetWidget(), QEvent::MouseButtonPress, QPoint(3, 3));
   EXPECT_TRUE(Panel()->IsPowerButtonDown());
   EXPECT_FALSE(State().m_bPowerOn);
+  // Meanwhile the sizing bars' close buttons do not react.
+  EXPECT_TRUE(IsSimPowerButtonDown());
+  EXPECT_TRUE(BarPowerButtonHeld());
   input::Mouse(Panel()->m_btnPower.GetWidget(), QEvent::MouseButtonRelease, QPoint(3, 3));
   EXPECT_FALSE(Panel()->IsPowerButtonDown());
+  EXPECT_FALSE(IsSimPowerButtonDown());
   ClickOn(&Panel()->m_btnStart);
   EXPECT_TRUE(State().m_bStarted);
   EXPECT_TRUE(State().m_bPowerOn);
