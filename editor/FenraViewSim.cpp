@@ -132,6 +132,10 @@ void CFenraView::UpdateOutputControl(CBlockObj* pBlock) {
   if (m_pSimHost && pBlock) m_pSimHost->UpdateOutputControl(pBlock);
 }
 
+void CFenraView::RebuildPanelControls(CBlockObj* pBlock) {
+  if (m_pSimHost && IsSimulating()) m_pSimHost->RebuildPanelControls(pBlock);
+}
+
 void CFenraView::ShowCurrentValue(CBlockObj* pBlock) {
   ShowSheetValue(pBlock);
   if (m_pSimHost && pBlock) m_pSimHost->ShowCurrentValue(pBlock);

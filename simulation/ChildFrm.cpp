@@ -135,6 +135,11 @@ void CChildFrame::UpdateOutputControl(CBlockObj* pBlock) {
   if (CSimOutputDlg* pPanel = GetOutputPanel(); pPanel && pPanel->GetSafeHwnd()) pPanel->UpdateOutputControl(pBlock);
 }
 
+void CChildFrame::RebuildPanelControls(CBlockObj* pBlock) {
+  if (CSimInputDlg* pPanel = GetInputPanel(); pPanel && pPanel->GetSafeHwnd()) pPanel->RebuildControls(pBlock);
+  if (CSimOutputDlg* pPanel = GetOutputPanel(); pPanel && pPanel->GetSafeHwnd()) pPanel->RebuildControls(pBlock);
+}
+
 void CChildFrame::RefreshPanels() {
   if (CSimControlDlg* pPanel = GetSimControlPanel()) pPanel->RefreshFromState();
 }

@@ -42,6 +42,7 @@ class CChildFrame : public CMDIChildWnd, public CSimulationHost {
   void OnSimulationLeft(CFenraView* pView) override;
   void UpdateInputControl(CBlockObj* pBlock) override;
   void UpdateOutputControl(CBlockObj* pBlock) override;
+  void RebuildPanelControls(CBlockObj* pBlock) override;
   CWnd* OpenAnalogValueWindow(CFenraView* pView, CBlockObj* pBlock, POINT ptScroll) override;
   void CloseAnalogValueWindow(CFenraView* pView, CWnd* pWnd) override;
 
@@ -79,6 +80,12 @@ class CChildFrame : public CMDIChildWnd, public CSimulationHost {
   void StartSimulationTimer();
   void StopSimulationTimer();
   BOOL IsSimulationTimerRunning() const { return m_nTimerId != 0; }
+  // The clock goes on without its window timer: the caller drives
+  // OnSimulationTick itself (a test with a time of its own).
+  void DetachSimulationTimer() {
+    if (m_nTimerId) KillTimer(m_nTimerId);
+    m_nTimerId = 0;
+  }
   // One timer message: runs the elapsed periods at the monotonic time nNowMs
   // and, when any ran, invalidates the active view once. Returns the number
   // of periods run.

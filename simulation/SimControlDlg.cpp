@@ -39,14 +39,18 @@ CSimControlDlg::~CSimControlDlg() {
   m_pClockDlg = nullptr;
 }
 
-CFenraView* CSimControlDlg::View() const { return m_pFrame ? m_pFrame->GetDiagramView() : nullptr; }
+CFenraView* CSimControlDlg::View() const { return m_pFrame ? m_pFrame->GetDiagramView() : m_pView; }
+CSimClock* CSimControlDlg::Clock() const {
+  CFenraView* pView = View();
+  return pView ? pView->GetSimClock() : nullptr;
+}
 CFenraDoc* CSimControlDlg::Document() const {
   CFenraView* pView = View();
   return pView ? pView->GetDocument() : nullptr;
 }
 SYSTEMTIME CSimControlDlg::Now() const {
   SYSTEMTIME t{};
-  if (m_pFrame) m_pFrame->GetSimTime(&t);
+  if (CSimClock* pClock = Clock()) pClock->GetSimTime(&t);
   return t;
 }
 
@@ -97,7 +101,7 @@ BOOL CSimControlDlg::OnInitDialog() {
   m_stTimeShown = SYSTEMTIME{};
   m_state.m_stStepStart = m_state.m_stBlink = SYSTEMTIME{};
   CString text;
-  if (m_pFrame) m_pFrame->FormatSimTime(text, FALSE, 2);
+  if (CSimClock* pClock = Clock()) pClock->FormatSimTime(text, FALSE, 2);
   m_staticTime.SetWindowText(text);
   m_staticCountdown.ShowWindow(SW_HIDE);
   m_bCountdownShown = FALSE;
@@ -205,7 +209,7 @@ void CSimControlDlg::OnStep() {
     else nSteps = CSimControlState::ParseStepTime(m_state.m_nStepUnit, m_editStepTime.GetNumericText());
   }
   // The step's passes come with the clock's periods, one each.
-  m_state.Step(Document(), m_pFrame ? m_pFrame->GetSimClock() : nullptr, nSteps, Now());
+  m_state.Step(Document(), Clock(), nSteps, Now());
   RefreshFromState();
 }
 
@@ -298,14 +302,15 @@ void CSimControlDlg::RefreshFromState() {
 }
 
 void CSimControlDlg::ShowSimTime() {
-  if (m_state.m_bPowerPressed || !m_pFrame || !m_staticTime.GetSafeHwnd()) return;
+  CSimClock* pClock = Clock();
+  if (m_state.m_bPowerPressed || !pClock || !m_staticTime.GetSafeHwnd()) return;
   const SYSTEMTIME now = Now();
   if (now.wSecond == m_stTimeShown.wSecond && now.wMinute == m_stTimeShown.wMinute &&
       now.wHour == m_stTimeShown.wHour && now.wDay == m_stTimeShown.wDay)
     return;
   m_stTimeShown = now;
   CString text;
-  m_pFrame->FormatSimTime(text, FALSE, 2);
+  pClock->FormatSimTime(text, FALSE, 2);
   m_staticTime.SetWindowText(text);
 }
 
@@ -314,6 +319,7 @@ void CSimControlDlg::ShowSimTime() {
 void CSimControlDlg::OnClock() {
   // The click has toggled the push-like check box.
   if (m_btnClock.IsDown()) {
+    if (!m_pFrame) return;
     if (!m_pClockDlg) m_pClockDlg = new CSimClockDlg(m_pFrame);
     if (!m_pClockDlg->GetSafeHwnd()) m_pClockDlg->Create(this, &m_bApplyImmediately);
     return;

@@ -14,6 +14,7 @@
 class CChildFrame;
 class CFenraDoc;
 class CFenraView;
+class CSimClock;
 class CSimClockDlg;
 
 constexpr UINT IDD_SIM_CONTROL = 4569;
@@ -74,6 +75,8 @@ class CSimControlDlg : public cdxCDynamicBarDlg {
   void OnClockDialogClosed();
 
   CSimControlState m_state;
+  // A panel outside a program window works on this view.
+  CFenraView* m_pView = nullptr;
   BOOL m_bApplyImmediately = FALSE;
   CSimClockDlg* m_pClockDlg = nullptr;
   SYSTEMTIME m_stTimeShown = {};
@@ -90,6 +93,7 @@ class CSimControlDlg : public cdxCDynamicBarDlg {
  private:
   CFenraDoc* Document() const;
   CFenraView* View() const;
+  CSimClock* Clock() const;
   SYSTEMTIME Now() const;
   void ShowRunImages();
   void MoveBy(CWnd& wnd, int dx);

@@ -109,7 +109,7 @@ CSimIODlg::CSimIODlg(UINT nIDTemplate, CChildFrame* pFrame)
 
 CSimIODlg::~CSimIODlg() { DeleteControls(); }
 
-CFenraView* CSimIODlg::View() const { return m_pFrame ? m_pFrame->GetDiagramView() : nullptr; }
+CFenraView* CSimIODlg::View() const { return m_pFrame ? m_pFrame->GetDiagramView() : m_pView; }
 CFenraDoc* CSimIODlg::Document() const {
   CFenraView* pView = View();
   return pView ? pView->GetDocument() : nullptr;

@@ -61,6 +61,8 @@ class CSimIODlg : public cdxCDynamicBarDlg {
   // The control of a block (its button, or its value box), NULL when none.
   CWnd* FindControl(const CBlockObj* pBlock) const;
 
+  // A panel outside a program window works on this view.
+  CFenraView* m_pView = nullptr;
   CButton m_btnCollapse;
   RECT m_rcClient = {};
   int m_nWideCount = 0;

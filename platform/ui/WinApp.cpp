@@ -18,6 +18,7 @@
 
 #include "platform/core/Folders.h"
 #include "platform/ui/Dialog.h"
+#include "platform/ui/Print.h"
 #include "platform/ui/QtBridge.h"
 #include "platform/ui/View.h"
 

@@ -15,6 +15,8 @@
 #include "blocks/Evaluation.h"
 #include "comm/time/TimeUtils.h"
 #include "editor/FenraView.h"
+#include "controls/SizingControlBar.h"
+#include "shell/SimQueries.h"
 #include "shell_fixture.h"
 #include "simulation/AnalogSliderDlg.h"
 #include "simulation/ChildFrm.h"
@@ -103,7 +105,7 @@ class SimPanels : public Shell {
   }
   // The test drives the clock itself: the window timer stops, the clock goes on.
   void DriveClockByHand() {
-    Child()->KillTimer(SIM_TIMER_ID);
+    Child()->DetachSimulationTimer();
     // The periods due so far run now; from here on only Tick moves the clock.
     m_nNow = GetTickCount64();
     Child()->OnSimulationTick(m_nNow);
@@ -200,8 +202,12 @@ TEST_F(SimPanels, StopPowerStartThenTheInputsPanelSwitchesI0AndQ0LightsWithinOne
   input::Mouse(Panel()->m_btnPower.GetWidget(), QEvent::MouseButtonPress, QPoint(3, 3));
   EXPECT_TRUE(Panel()->IsPowerButtonDown());
   EXPECT_FALSE(State().m_bPowerOn);
+  // Meanwhile the sizing bars' close buttons do not react.
+  EXPECT_TRUE(IsSimPowerButtonDown());
+  EXPECT_TRUE(BarPowerButtonHeld());
   input::Mouse(Panel()->m_btnPower.GetWidget(), QEvent::MouseButtonRelease, QPoint(3, 3));
   EXPECT_FALSE(Panel()->IsPowerButtonDown());
+  EXPECT_FALSE(IsSimPowerButtonDown());
   ClickOn(&Panel()->m_btnStart);
   EXPECT_TRUE(State().m_bStarted);
   EXPECT_TRUE(State().m_bPowerOn);
@@ -459,6 +465,31 @@ TEST_F(SimPanels, EscAndF3InThePanelLeaveSimulationOnce) {
     Pump();
     return !View()->IsSimulating();
   }));
+}
+
+}  // namespace
+
+namespace {
+
+// A digital input switched to Frequency on its simulation page shows a value
+// box once the block's parameters are applied; a value typed there is held
+// in the input's range.
+TEST_F(SimPanels, AppliedParametersRebuildTheInputsPanel) {
+  Open();
+  EnterSimulation();
+  CSimInputDlg* inputs = Child()->GetInputPanel();
+  ASSERT_NE(dynamic_cast<CSimImageButton*>(inputs->FindControl(m_in1)), nullptr);
+  m_in1->m_nOptP = 3;
+  m_in1->m_nOptR = 0;
+  m_in1->m_nMinValue = 0;
+  m_in1->m_nMaxValue = 1000;
+  View()->RebuildPanelControls(m_in1);
+  auto* box = dynamic_cast<CNumberEdit*>(inputs->FindControl(m_in1));
+  ASSERT_NE(box, nullptr);
+  box->SetFocus();
+  box->SetWindowText(u"5000");
+  EXPECT_EQ(m_in1->m_nSimValue, 1000);
+  EXPECT_EQ(inputs->GetBlocks().size(), 3u);
 }
 
 }  // namespace
