@@ -224,6 +224,26 @@ TEST_F(BlockSheet, AnalogInputSimulationValueIsHeldToItsRange) {
   EXPECT_EQ(shown, "32767");
 }
 
+// A narrow page (the basic functions') still gives a sheet whose buttons lie
+// whole inside it, side by side.
+TEST_F(BlockSheet, NarrowPageSheetShowsItsWholeButtonRow) {
+  CBlockObj* pAnd = Add(300, 100, 100);
+  ASSERT_NE(pAnd, nullptr);
+  std::vector<QRect> rects;
+  QRect client;
+  CTestAnswers::PushDialog([&](CDialog& d) {
+    client = d.GetWidget()->rect();
+    for (int nID : {static_cast<int>(IDOK), static_cast<int>(IDCANCEL), static_cast<int>(IDHELP)}) rects.push_back(Button(&d, nID)->geometry());
+    return IDCANCEL;
+  });
+  DoubleClick(pAnd);
+  ASSERT_EQ(rects.size(), 3u);
+  for (size_t i = 0; i < rects.size(); ++i) {
+    EXPECT_TRUE(client.contains(rects[i])) << i;
+    if (i) EXPECT_LT(rects[i - 1].right(), rects[i].left()) << i;
+  }
+}
+
 // Help on a block's sheet shows the page of the block's family in the
 // desktop's browser (here the hook stands in for the browser).
 TEST_F(BlockSheet, HelpOpensThePageOfTheBlockFamily) {
