@@ -1,5 +1,6 @@
 #include "controls/CtrlStatusBar.h"
 
+#include <QtCore/QEvent>
 #include <QtWidgets/QWidget>
 #include <algorithm>
 
@@ -8,6 +9,22 @@ constexpr int kCxEdge = 2, kCxSmIcon = 16;
 // A pane control's window, while it exists.
 CWnd* ControlWnd(const StatusPaneControl* c) { return c->widget ? CWnd::FromHandle(c->hWnd) : nullptr; }
 }  // namespace
+
+// Panes move within the bar without the bar changing size: a pane's width set
+// anew, the size grip shown or hidden once the window manager has answered.
+// The window side lays the panes out later; the controls follow each move.
+class CCtrlStatusBar::PaneWatcher : public QObject {
+ public:
+  PaneWatcher(QObject* parent, std::weak_ptr<CCtrlStatusBar*> bar) : QObject(parent), m_bar(std::move(bar)) {}
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (e->type() == QEvent::Move || e->type() == QEvent::Resize)
+      if (std::shared_ptr<CCtrlStatusBar*> bar = m_bar.lock()) (*bar)->RepositionPaneControls();
+    return QObject::eventFilter(watched, e);
+  }
+
+ private:
+  std::weak_ptr<CCtrlStatusBar*> m_bar;
+};
 
 BEGIN_MESSAGE_MAP(CCtrlStatusBar, CStatusBar)
   ON_WM_SIZE()
@@ -130,6 +147,10 @@ void CCtrlStatusBar::RepositionPaneControls() {
     int index = CommandToIndex(c->nPaneID);
     CWnd* w = ControlWnd(c);
     if (index < 0 || !w) continue;
+    if (QWidget* pane = GetPaneWidget(index); pane && GetWidget()) {
+      if (!m_pWatcher) m_pWatcher = new PaneWatcher(GetWidget(), m_self);
+      pane->installEventFilter(m_pWatcher);   // once: installing again only moves it first
+    }
     CRect rc = PaneControlRect(index);
     w->MoveWindow(rc);
     w->ShowWindow(SW_SHOW);

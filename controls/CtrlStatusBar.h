@@ -42,6 +42,8 @@ class CCtrlStatusBar : public CStatusBar {
   void OnDestroy() override;
   void FreeControls();
   void RepositionLater();
+  class PaneWatcher;
+  QPointer<QObject> m_pWatcher;   // owned by the bar's widget
   std::vector<StatusPaneControl*> m_arrPaneControls;
   BOOL m_bRepositionPosted = FALSE;
   std::shared_ptr<CCtrlStatusBar*> m_self = std::make_shared<CCtrlStatusBar*>(this);

@@ -1,6 +1,9 @@
 #include "document/DiagramEdit.h"
 
 #include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 #include "blocks/BlockAnalog.h"
 #include "blocks/BlockComm.h"
@@ -363,21 +366,27 @@ BOOL RestoreMoveOutsideSheet(CFenraDoc& doc) {
 // ---------------------------------------------------------------------------
 // Deleting
 
-void RemoveBlockReferences(CFenraDoc& doc, CBlockObj* D) {
+namespace {
+
+// Clears every reference to the blocks gone() names, in every block but pSkip:
+// clearing for several blocks at once leaves what clearing for each in turn
+// leaves (each reference's fields are set apart from the others').
+template <class Gone>
+void ClearReferences(CFenraDoc& doc, const CBlockObj* pSkip, Gone gone) {
   const BOOL bNewer = doc.IsNewerSeries();
   for (CObject* p : doc.m_blockList) {
     CBlockObj* B = AsBlock(p);
-    if (B == D) continue;
+    if (B == pSkip) continue;
     if (bNewer && B->m_nType == BLOCK_TYPE_DATALOG) {
       auto* pLog = static_cast<CBlockDataLog*>(B);
       for (int i = pLog->m_aItems.GetSize() - 1; i >= 0; --i)
-        if (pLog->m_aItems[i].m_pBlock == D) pLog->m_aItems.RemoveAt(i);
+        if (pLog->m_aItems[i].m_pBlock && gone(pLog->m_aItems[i].m_pBlock)) pLog->m_aItems.RemoveAt(i);
       pLog->m_nTime1High = pLog->m_aItems.GetSize();
       continue;
     }
     bool ref[4];
     bool any = false;
-    for (int k = 0; k < 4; ++k) any |= (ref[k] = B->m_pRefBlock[k] == D);
+    for (int k = 0; k < 4; ++k) any |= (ref[k] = B->m_pRefBlock[k] && gone(B->m_pRefBlock[k]));
     if (!any) continue;
     const int t = B->m_nType;
     auto timerRef = [&](int k) {
@@ -475,6 +484,12 @@ void RemoveBlockReferences(CFenraDoc& doc, CBlockObj* D) {
   }
 }
 
+}  // namespace
+
+void RemoveBlockReferences(CFenraDoc& doc, CBlockObj* D) {
+  ClearReferences(doc, D, [D](const CBlockObj* p) { return p == D; });
+}
+
 namespace {
 
 template <class Fn>
@@ -514,10 +529,13 @@ void RemoveWidgetsByNumber(CFenraDoc& doc, int nNumber) {
 }
 
 void RefreshWidgetNumbers(CFenraDoc& doc) {
+  std::unordered_set<const CObject*> inList;
   ForEachWidgetList(doc, [&](CBlockMSGTEXT*, CArray<CWidget*, CWidget*>& list) {
+    if (inList.empty() && list.GetSize())
+      for (CObject* p : doc.m_blockList) inList.insert(p);
     for (int i = 0; i < list.GetSize(); ++i) {
       CWidget* w = list[i];
-      if (w && w->m_pBlock && doc.m_blockList.Find(w->m_pBlock)) w->m_nBlockId = w->m_pBlock->m_nId;
+      if (w && w->m_pBlock && inList.count(w->m_pBlock)) w->m_nBlockId = w->m_pBlock->m_nId;
     }
   });
 }
@@ -658,31 +676,51 @@ DeleteOutcome DeleteSelectedObjects(CFenraDoc& doc, BOOL* pTextSlotUsed) {
   for (CConnectLineObj* w : lines) delete w;
   out.nLines = static_cast<int>(lines.size());
 
-  // 6. The blocks, after every reference to them is cleared.
+  // 6. The blocks, after every reference to them is cleared. The function
+  // blocks' references and widgets go in one pass each; the rest block by
+  // block (an I/O's widgets go with the last block of its number), and the
+  // list lets go of them all at the end.
   const BOOL bNewer = doc.IsNewerSeries();
+  std::unordered_set<const CBlockObj*> functionBlocks;
+  for (CBlockObj* b : blocks)
+    if (CFenraDoc::GetBlockCategory(b->m_nType) == 2) functionBlocks.insert(b);
+  if (!functionBlocks.empty()) {
+    auto gone = [&](const CBlockObj* p) { return functionBlocks.count(p) != 0; };
+    ClearReferences(doc, nullptr, gone);
+    RemoveWidgetsIf(doc, [&](CBlockMSGTEXT* m, CWidget* w) { return m != w->m_pBlock && gone(w->m_pBlock); });
+    out.bFunctionBlocks = TRUE;
+  }
+  std::vector<CBlockMSGTEXT*> texts;
+  for (CObject* p : doc.m_blockList)
+    if (IsMessageTextBlock(AsBlock(p))) texts.push_back(static_cast<CBlockMSGTEXT*>(p));
+  std::unordered_set<const CBlockObj*> removed;
   for (CBlockObj* b : blocks) {
-    if (CFenraDoc::GetBlockCategory(b->m_nType) == 2) {
-      RemoveBlockReferences(doc, b);
-      RemoveWidgetsOfBlock(doc, b);
-      out.bFunctionBlocks = TRUE;
-    } else if (bNewer) {
+    if (CFenraDoc::GetBlockCategory(b->m_nType) != 2 && bNewer) {
       if (IsWidgetBlockByPointer(b->m_nType)) {
         RemoveWidgetsOfBlock(doc, b);
       } else if (IsWidgetNumberRange(b->m_nLinkId)) {
         int nSame = 0;
-        for (CObject* p : doc.m_blockList) nSame += AsBlock(p)->m_nLinkId == b->m_nLinkId;
+        for (CObject* p : doc.m_blockList)
+          nSame += AsBlock(p)->m_nLinkId == b->m_nLinkId && !removed.count(AsBlock(p));
         if (nSame == 1) RemoveWidgetsByNumber(doc, b->m_nLinkId);
       }
     }
     // A widget left naming the block keeps only its number.
-    ForEachWidgetList(doc, [&](CBlockMSGTEXT*, CArray<CWidget*, CWidget*>& list) {
-      for (int i = 0; i < list.GetSize(); ++i)
-        if (list[i] && list[i]->m_pBlock == b) list[i]->m_pBlock = nullptr;
-    });
+    for (CBlockMSGTEXT* m : texts)
+      for (int i = 0; i < CBlockMSGTEXT::WIDGET_LINES; ++i)
+        for (CArray<CWidget*, CWidget*>* pList : {&m->m_aWidgets[i], &m->m_aWidgets2[i]})
+          for (int j = 0; j < pList->GetSize(); ++j)
+            if ((*pList)[j] && (*pList)[j]->m_pBlock == b) (*pList)[j]->m_pBlock = nullptr;
     if (IsMessageTextBlock(b) && pTextSlotUsed && b->m_nPulseCount >= 0 && b->m_nPulseCount < MESSAGE_TEXT_SLOTS)
       pTextSlotUsed[b->m_nPulseCount] = FALSE;
-    doc.RemoveBlock(b);
+    removed.insert(b);
   }
+  // The collected blocks, and only they, are marked.
+  for (POSITION pos = doc.m_blockList.GetHeadPosition(); pos;) {
+    POSITION cur = pos;
+    if (AsBlock(doc.m_blockList.GetNext(pos))->m_bMarked) doc.m_blockList.RemoveAt(cur);
+  }
+  if (!blocks.empty()) doc.SetModifiedFlag(TRUE);
   for (CBlockObj* b : blocks) delete b;
   out.nBlocks = static_cast<int>(blocks.size());
 
@@ -722,6 +760,7 @@ DeleteOutcome DeleteSelectedObjects(CFenraDoc& doc, BOOL* pTextSlotUsed) {
   }
   if (out.nComments) doc.SetModifiedFlag(TRUE);
   // The shared pins' wires that remain.
-  std::erase_if(out.revalidate, [&](CConnectLineObj* w) { return !doc.m_lineList.Find(w); });
+  std::unordered_set<const CObject*> lineSet(doc.m_lineList.begin(), doc.m_lineList.end());
+  std::erase_if(out.revalidate, [&](CConnectLineObj* w) { return !lineSet.count(w); });
   return out;
 }

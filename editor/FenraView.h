@@ -10,6 +10,7 @@
 #include "blocks/ConnectLine.h"
 #include "blocks/LadderJoins.h"
 #include "controls/IconTipWnd.h"
+#include "editor/CapBitmap.h"
 #include "document/FenraDoc.h"
 #include "platform/ui/View.h"
 #include "simulation/SimClock.h"
@@ -172,6 +173,35 @@ class CFenraView : public CScrollView {
   CConnectLineObj m_wireDraft;       // the wire being drawn
   COLORREF m_crWireDraft = RGB(0, 0, 0);
   POINT m_ptCursorNoWindow = {-10000, -10000};
+
+  // ======================================================================
+  // Printing (FenraViewPrint.cpp)
+  // ======================================================================
+
+  // Print (Ctrl+P): Print Setup (not right after a preview), the capture of
+  // the sheet at zoom 1.0, then the print dialog and the pages.
+  void OnPrintDiagram();
+  // Print Preview: Print Setup always, the capture, then the preview window.
+  void OnPreviewDiagram();
+  // Print direct: the last capture without asking (the sheet is captured
+  // first when nothing was captured yet).
+  void OnPrintDirect();
+  BOOL OnPreparePrinting(CPrintInfo* pInfo) override;
+  void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) override;
+  void OnPrint(CDC* pDC, CPrintInfo* pInfo) override;
+  void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo) override;
+  // Runs Print Setup; on OK its choices become the print settings.
+  BOOL AskPrintSetup();
+  // Draws the whole sheet at one unit per pixel on white, without selection
+  // marks, page grid or surround, and captures it into m_capture.
+  void CaptureDiagram();
+  // The sheet's pages: across x down.
+  int GetPrintPageCount() const;
+  // The power bus of a ladder diagram, made when missing and sized to the sheet.
+  CBlockObj* SheetPowerBus();
+
+  CCapBitmap m_capture;               // the printed picture and the print settings
+  BOOL m_bNoPrinterTold = FALSE;      // this Print already said that no printer is installed
 
   // ======================================================================
   // Selection (FenraViewSelect.cpp)
@@ -345,6 +375,12 @@ class CFenraView : public CScrollView {
   void DrawDiagram(CDC* pDC, BOOL bScreen);
   // One evaluation pass without drawing.
   void RunSimulationPass() { DrawDiagram(nullptr, TRUE); }
+  // One pass at once: painted when the window is shown, else evaluated
+  // without drawing.
+  void RunPassNow();
+  // Evaluation passes run in simulation mode.
+  long long m_nSimPassCount = 0;
+  BOOL m_bOwnPass = FALSE;   // the pass under way is one the clock asked for
   // Colour of a wire in the pass: by the value at its output end while a run
   // is started.
   COLORREF GetSimWireColor(const CConnectLineObj* pLine) const;
@@ -362,6 +398,9 @@ class CFenraView : public CScrollView {
   // Panels and live sheets (through the host; nothing without one).
   void UpdateInputControl(CBlockObj* pBlock);
   void UpdateOutputControl(CBlockObj* pBlock);
+  // After a block's parameters were applied in simulation: the Inputs and
+  // Outputs panels make their controls anew.
+  void RebuildPanelControls(CBlockObj* pBlock);
   void ShowCurrentValue(CBlockObj* pBlock);
 
   // Simulated input ranges.
@@ -458,7 +497,7 @@ class CFenraView : public CScrollView {
   CWnd* m_pBlockSheet = nullptr;          // modeless sheet being created
   CWnd* m_pLadSheet = nullptr;
   CString m_strPinNames[PIN_NAME_ROWS][PIN_NAME_COLUMNS];
-  BOOL m_bAskPrintSetup = FALSE;          // Print shows Print Setup first
+  BOOL m_bAskPrintSetup = TRUE;           // Print shows Print Setup first
   BOOL m_bPrintParams = FALSE;            // print block parameters after the program
   POINT m_ptLastClick = {0, 0};           // last left or right press, diagram units
   POINT m_ptPasteOrigin = {0, 0};         // smallest x and y of the pasted items

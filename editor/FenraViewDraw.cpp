@@ -221,13 +221,18 @@ void CFenraView::DrawPageGrid(CDC* pDC, const std::vector<CRect>* pAreas) {
     }
   }
   DrawPageFrame(pDC, &pDoc->m_rcDiagram);
-  if (pDoc->m_nLanguage != LANGUAGE_LAD) return;
+  if (CBlockObj* pBus = SheetPowerBus()) pBus->Draw(this, pDC, FALSE, kBlack);
+}
+
+CBlockObj* CFenraView::SheetPowerBus() {
+  CFenraDoc* pDoc = GetDocument();
+  if (!pDoc || pDoc->m_nLanguage != LANGUAGE_LAD) return nullptr;
   if (pDoc->m_powerBusList.IsEmpty()) pDoc->m_powerBusList.AddTail(new CPowerBusObj(BLOCK_TYPE_POWERBUS));
   auto* pBus = static_cast<CBlockObj*>(pDoc->m_powerBusList.GetHead());
   pBus->m_nWidth = 4;
   // The rail ends where the scrolled area ends.
   pBus->m_nHeight = (m_sizeScroll.cy ? m_sizeScroll.cy : pDoc->m_rcDiagram.bottom) - 4;
-  pBus->Draw(this, pDC, FALSE, kBlack);
+  return pBus;
 }
 
 void CFenraView::DrawPageFrame(CDC* pDC, const RECT* pArea) {

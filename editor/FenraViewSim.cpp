@@ -113,12 +113,27 @@ void CFenraView::InvalidateView() {
   if (GetSafeHwnd()) Invalidate(FALSE);
 }
 
+void CFenraView::RunPassNow() {
+  m_bOwnPass = TRUE;
+  if (GetSafeHwnd() && IsWindowVisible()) {
+    Invalidate(FALSE);
+    UpdateWindow();
+  } else {
+    RunSimulationPass();
+  }
+  m_bOwnPass = FALSE;
+}
+
 void CFenraView::UpdateInputControl(CBlockObj* pBlock) {
   if (m_pSimHost && pBlock) m_pSimHost->UpdateInputControl(pBlock);
 }
 
 void CFenraView::UpdateOutputControl(CBlockObj* pBlock) {
   if (m_pSimHost && pBlock) m_pSimHost->UpdateOutputControl(pBlock);
+}
+
+void CFenraView::RebuildPanelControls(CBlockObj* pBlock) {
+  if (m_pSimHost && IsSimulating()) m_pSimHost->RebuildPanelControls(pBlock);
 }
 
 void CFenraView::ShowCurrentValue(CBlockObj* pBlock) {
@@ -175,6 +190,7 @@ void CFenraView::EnterSimulation() {
 
 void CFenraView::LeaveSimulation() {
   CFenraDoc* pDoc = GetDocument();
+  if (GetSafeHwnd()) SetFocus();
   m_nEditMode = EDIT_MODE_SELECT;
   if (pDoc) pDoc->m_bSimulating = FALSE;
   if (g_pSimulatingView == this) g_pSimulatingView = nullptr;
@@ -182,6 +198,7 @@ void CFenraView::LeaveSimulation() {
   CloseModelessSheets();
   CSimClock* pClock = GetSimClock();
   pClock->Attach(nullptr, nullptr);
+  CloseAnalogValueWindow();
   if (m_pSimHost) m_pSimHost->OnSimulationLeft(this);
   else pClock->Stop();
   m_ownSimControl = CSimControlState();
@@ -480,18 +497,23 @@ void CFenraView::DrawDiagram(CDC* pDC, BOOL bScreen) {
   const BOOL bSim = IsSimulating();
   CSimClock* pClock = GetSimClock();
 
-  BOOL bStarted = TRUE;
+  BOOL bPowerOn = TRUE;
   int nRunState = RUN_RUNNING;
   BOOL bPower = FALSE;
+  BOOL bEvaluate = TRUE;
   // Without a panel the view's own control state (running) stands in for it.
   if (bSim) {
     CSimControlState* pControl = GetSimControl();
     SYSTEMTIME now;
     pClock->GetSimTime(&now);
     pControl->UpdateStepCountdown(now, FALSE);
-    bStarted = pControl->m_bStarted;
+    bPowerOn = pControl->m_bPowerOn;
     nRunState = pControl->m_nRunState;
     bPower = pControl->m_bPowerPressed;
+    // While a step by cycles runs, only the clock's cycles evaluate: any
+    // other repaint (the window uncovered, the focus moved) draws the state.
+    bEvaluate = !pControl->IsSteppingByCycles() || m_bOwnPass || !pDC;
+    if (bEvaluate) ++m_nSimPassCount;
   }
   if (pDC) pDC->SetBkMode(TRANSPARENT);
   pClock->GetSimTime(&m_stSimNow);
@@ -506,7 +528,8 @@ void CFenraView::DrawDiagram(CDC* pDC, BOOL bScreen) {
     pClock->GetPrevSimTime(&prev);
     nJumpMs = GetSimNowMs() - SystemTimeToMs(&prev);
   }
-  const COLORREF crStopped = !bStarted && bPower ? kBlue : kBlack;
+  // A controller switched off while Power is held shows blue.
+  const COLORREF crStopped = !bPowerOn && bPower ? kBlue : kBlack;
 
   for (CObject* p : pDoc->m_blockList) {
     CBlockObj* b = AsBlock(p);
@@ -514,6 +537,13 @@ void CFenraView::DrawDiagram(CDC* pDC, BOOL bScreen) {
       if (!pDC) continue;
       if (b->m_bSelected && !pDC->IsPrinting()) b->DrawSelected(this, pDC);
       else b->Draw(this, pDC, bScreen, kBlack);
+      continue;
+    }
+    if (!bEvaluate) {
+      if (pDC) {
+        b->Draw(this, pDC, bScreen, b->m_nOutput == 1 ? kRed : kBlue);
+        b->DrawValue(pDC, this);
+      }
       continue;
     }
     ApplyPassStamps(b, nRunState, bClockChanged, nJumpMs);
@@ -524,7 +554,7 @@ void CFenraView::DrawDiagram(CDC* pDC, BOOL bScreen) {
     }
   }
   if (m_pCurBlock && pDC) m_pCurBlock->DrawSelected(this, pDC);
-  pClock->m_bSimTimeChanged = FALSE;
+  if (bEvaluate) pClock->m_bSimTimeChanged = FALSE;
 
   if (pDC) {
     for (CObject* p : pDoc->m_lineList) {
@@ -543,7 +573,7 @@ void CFenraView::DrawDiagram(CDC* pDC, BOOL bScreen) {
     }
   }
 
-  if (bSim && nRunState != RUN_STOPPED) {
+  if (bSim && bEvaluate && nRunState != RUN_STOPPED) {
     SYSTEMTIME fresh;
     pClock->GetSimTime(&fresh);
     for (CObject* p : pDoc->m_blockList) {

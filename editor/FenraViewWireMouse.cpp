@@ -354,6 +354,9 @@ void CFenraView::SimulationButtonUp(POINT pt) {
 }
 
 void CFenraView::OpenAnalogValueWindow(CBlockObj* pBlock) {
+  // A second click on the same block keeps its window.
+  if (m_pValueWnd && m_pValueWndBlock == pBlock) return;
+  CloseAnalogValueWindow();
   m_pValueWndBlock = pBlock;
   if (m_pSimHost) m_pValueWnd = m_pSimHost->OpenAnalogValueWindow(this, pBlock, GetScrollPosition());
 }

@@ -94,7 +94,13 @@ class CGridCtrl : public CWnd, public CGridModel {
   // popup and the dialogs belong to the message text pages that host the
   // grid; here nothing opens.
   virtual BOOL ShowValuePopup() { return TRUE; }
-  virtual void EditWidgetSettings(CWidget* pWidget) {}
+  // While editing: the setting dialog of the widget's kind (graph, bar,
+  // scope, pointer, time); on OK its settings are taken back and a changed
+  // bar or time widget is placed again. Parameter widgets have none.
+  virtual void EditWidgetSettings(CWidget* pWidget);
+  // The number of the message text block the owner page edits (for the
+  // placement notice).
+  int m_nMessageBlockId = 9000;
 
   LRESULT SendMessageToParent(int row, int col, UINT nCode) override;
   void OnCopyRefused() override;

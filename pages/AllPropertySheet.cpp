@@ -8,14 +8,13 @@
 #include "pages/PageExchange.h"
 #include "pages/TimerPage.h"
 #include "pages/core/SheetRules.h"
+#include "shell/BlockHelp.h"
 #include "shell/ChineseText.h"
 #include "shell/core/AppGlobals.h"
 
 IMPLEMENT_DYNAMIC(CAllPropertySheet, CPropertySheet)
 
 namespace {
-
-WORD g_nLastHelpKey = 0;
 
 // The height the modeless sheet gets back for its button row.
 constexpr int kButtonRowHeight = 29;
@@ -43,13 +42,6 @@ CString MapTitle(WORD nKey) {
 }
 
 }  // namespace
-
-void ShowBlockHelpPage(WORD nKey, const char16_t* pszPage) {
-  g_nLastHelpKey = nKey;
-  (void)pszPage;
-}
-
-WORD LastBlockHelpKey() { return g_nLastHelpKey; }
 
 BEGIN_MESSAGE_MAP(CAllPropertySheet, CPropertySheet)
   ON_WM_ACTIVATE()
@@ -209,8 +201,7 @@ void CAllPropertySheet::OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized
 }
 
 void CAllPropertySheet::OnHelp() {
-  const sheetrules::HelpTopic topic = sheetrules::BlockHelpTopic(m_nBlockType);
-  ShowBlockHelpPage(topic.nKey, topic.pszPage);
+  ShowBlockTypeHelp(m_nBlockType);
 }
 
 BOOL CAllPropertySheet::ShowCurrentValue(CBlockObj* pBlock) {

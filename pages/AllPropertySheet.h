@@ -56,8 +56,3 @@ class CAllPropertySheet : public CPropertySheet, public CModelessBlockSheet {
  private:
   BOOL m_bSimulationSheet = FALSE;
 };
-
-// The help page a block type's Help opens (until the shell's help viewer is
-// there, the last request is kept for the caller to see).
-void ShowBlockHelpPage(WORD nKey, const char16_t* pszPage);
-WORD LastBlockHelpKey();

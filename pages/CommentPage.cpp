@@ -8,7 +8,17 @@ END_MESSAGE_MAP()
 
 CComment::CComment() : CPropertyPage(IDD_COMMENT_PAGE, 0) { m_psp.dwFlags |= PSP_HASHELP; }
 
-void CComment::DoDataExchange(CDataExchange* pDX) { DDX_Text(pDX, IDC_COMMENT_TEXT, m_strComment); }
+void DDX_MultiLineText(CDataExchange* pDX, int nIDC, CString& value) {
+  CString text = value;
+  text.Replace(u"\r\n", u"\n");
+  DDX_Text(pDX, nIDC, text);
+  if (!pDX->m_bSaveAndValidate) return;
+  text.Replace(u"\r\n", u"\n");
+  text.Replace(u"\n", u"\r\n");
+  value = text;
+}
+
+void CComment::DoDataExchange(CDataExchange* pDX) { DDX_MultiLineText(pDX, IDC_COMMENT_TEXT, m_strComment); }
 
 BOOL CComment::OnInitDialog() {
   CPropertyPage::OnInitDialog();

@@ -8,6 +8,10 @@
 constexpr UINT IDD_COMMENT_PAGE = 106;
 constexpr UINT IDC_COMMENT_TEXT = 1000;
 
+// A multi-line edit's text exchanged with lines ended by CR LF, as the
+// program keeps them (the edit itself breaks lines with LF).
+void DDX_MultiLineText(CDataExchange* pDX, int nIDC, CString& value);
+
 class CComment : public CPropertyPage {
   DECLARE_DYNAMIC(CComment)
 

@@ -4,38 +4,47 @@
 
 #include "pages/CommentPage.h"
 #include "pages/core/PageRules.h"
+#include "platform/ui/CommonDialogs.h"
 
 IMPLEMENT_DYNAMIC(CInsComments, CPropertyPage)
 IMPLEMENT_DYNAMIC(CInsCommentsPropSh, CPropertySheet)
 
 namespace {
 
-LOGFONT ToLogFont(const LOGFONTW& w) {
-  LOGFONT lf;
-  lf.lfHeight = w.lfHeight;
-  lf.lfWidth = w.lfWidth;
-  lf.lfEscapement = w.lfEscapement;
-  lf.lfOrientation = w.lfOrientation;
-  lf.lfWeight = w.lfWeight;
-  lf.lfItalic = w.lfItalic;
-  lf.lfUnderline = w.lfUnderline;
-  lf.lfStrikeOut = w.lfStrikeOut;
-  lf.lfCharSet = w.lfCharSet;
-  lf.lfOutPrecision = w.lfOutPrecision;
-  lf.lfClipPrecision = w.lfClipPrecision;
-  lf.lfQuality = w.lfQuality;
-  lf.lfPitchAndFamily = w.lfPitchAndFamily;
-  std::copy(std::begin(w.lfFaceName), std::end(w.lfFaceName), lf.lfFaceName);
-  return lf;
+// The two logical font records have the same fields.
+template <class TTo, class TFrom>
+TTo ConvertLogFont(const TFrom& f) {
+  TTo t{};
+  t.lfHeight = f.lfHeight;
+  t.lfWidth = f.lfWidth;
+  t.lfEscapement = f.lfEscapement;
+  t.lfOrientation = f.lfOrientation;
+  t.lfWeight = f.lfWeight;
+  t.lfItalic = f.lfItalic;
+  t.lfUnderline = f.lfUnderline;
+  t.lfStrikeOut = f.lfStrikeOut;
+  t.lfCharSet = f.lfCharSet;
+  t.lfOutPrecision = f.lfOutPrecision;
+  t.lfClipPrecision = f.lfClipPrecision;
+  t.lfQuality = f.lfQuality;
+  t.lfPitchAndFamily = f.lfPitchAndFamily;
+  std::copy(std::begin(f.lfFaceName), std::end(f.lfFaceName), t.lfFaceName);
+  return t;
 }
+LOGFONT ToLogFont(const LOGFONTW& w) { return ConvertLogFont<LOGFONT>(w); }
+LOGFONTW FromLogFont(const LOGFONT& lf) { return ConvertLogFont<LOGFONTW>(lf); }
 
 }  // namespace
 
-BOOL ChooseCommentFont(CWnd* pParent, LOGFONTW& lf, COLORREF& cr) {
-  (void)pParent;
-  (void)lf;
-  (void)cr;
-  return FALSE;
+
+BOOL ChooseCommentFont(CWnd* pParent, LOGFONTW& lfw, COLORREF& cr) {
+  LOGFONT lf = ToLogFont(lfw);
+  CFontDialog dlg(&lf, CF_SCREENFONTS | CF_EFFECTS, nullptr, pParent);
+  dlg.m_cf.rgbColors = cr;
+  if (dlg.DoModal() != IDOK) return FALSE;
+  lfw = FromLogFont(lf);
+  cr = dlg.GetColor();
+  return TRUE;
 }
 
 BEGIN_MESSAGE_MAP(CInsComments, CPropertyPage)
@@ -44,7 +53,7 @@ END_MESSAGE_MAP()
 
 CInsComments::CInsComments() : CPropertyPage(IDD_DIAGRAM_COMMENT_PAGE, 0) {}
 
-void CInsComments::DoDataExchange(CDataExchange* pDX) { DDX_Text(pDX, IDC_COMMENT_TEXT, m_strText); }
+void CInsComments::DoDataExchange(CDataExchange* pDX) { DDX_MultiLineText(pDX, IDC_COMMENT_TEXT, m_strText); }
 
 BOOL CInsComments::OnInitDialog() {
   CPropertyPage::OnInitDialog();

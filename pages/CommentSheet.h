@@ -45,6 +45,7 @@ class CInsCommentsPropSh : public CPropertySheet {
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 };
 
-// The font and colour choice of the comment page; TRUE when the user chose.
-// (The system font dialog of the shared controls.)
+// The font and colour choice of the comment page (the system font dialog
+// with effects, so colour, underline and strike-out are offered); TRUE when
+// the user chose.
 BOOL ChooseCommentFont(CWnd* pParent, LOGFONTW& lf, COLORREF& cr);

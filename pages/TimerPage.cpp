@@ -1,5 +1,7 @@
 #include "pages/TimerPage.h"
 
+#include <vector>
+
 #include "blocks/BlockTime.h"
 #include "editor/FenraView.h"
 #include "pages/core/PageRules.h"
@@ -41,6 +43,7 @@ BOOL CSpecialFunPar::OnInitDialog() {
   CreateReferenceCombos();
   ShowParameterControls();
   FillReferenceCombos();
+  UpdateTabOrder();
   if (IsSimulating()) CreateCurrentValueBox(30);
   if (m_tip.Create(this)) {
     const CString strRange = CString::Formatted(AfxLoadString(kStringNumberRange), 0, pagerules::kMaxTimePart);
@@ -176,7 +179,24 @@ void CSpecialFunPar::OnReference() {
       if (auto* pEdit = static_cast<CEdit*>(GetDlgItem(static_cast<int>(nID)))) pEdit->LimitText(2);
     FillTimeBaseCombo();
   }
+  UpdateTabOrder();
   SetModified(TRUE);
+}
+
+void CSpecialFunPar::UpdateTabOrder() {
+  std::vector<CWnd*> chain;
+  if (m_bUseRef[0]) {
+    chain = {&m_cbRefBlock[0], &m_cbRefUnit[0]};
+  } else {
+    for (UINT nID : {IDC_TIME_MAJOR, IDC_TIME_MINOR, IDC_TIME_BASE}) chain.push_back(GetDlgItem(static_cast<int>(nID)));
+  }
+  for (UINT nID : {IDC_TIME_REFERENCE, IDC_RETENTIVITY, IDC_PROTECTION}) chain.push_back(GetDlgItem(static_cast<int>(nID)));
+  CWnd* pPrev = GetDlgItem(IDC_BLOCK_NAME);
+  for (CWnd* p : chain) {
+    if (!p || !p->GetSafeHwnd()) continue;
+    if (pPrev) p->SetWindowPos(pPrev, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    pPrev = p;
+  }
 }
 
 void CSpecialFunPar::OnSelchangeReference() {

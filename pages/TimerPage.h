@@ -55,6 +55,9 @@ class CSpecialFunPar : public CBlockPage {
   void FillReferenceCombos();
   void ShowConstantControls(BOOL bShow);
   void FillTimeBaseCombo();
+  // Tab walks the name, the time field (the reference combos or the constant
+  // controls), its "Reference" button, then the check boxes.
+  void UpdateTabOrder();
   // The block named by the block combo's selected entry ("B<n>..."), or NULL.
   CBlockObj* SelectedRefBlock();
   void OnReference();

@@ -530,8 +530,9 @@ void CWifiSetupDlg::ApplyModeRule() {
   const int mode = Combo(this, IDC_WIFI_MODE) ? Combo(this, IDC_WIFI_MODE)->GetCurSel() : 0;
   const BOOL addressed = mode == 3 || mode == 4;
   EnableControl(this, IDC_WIFI_ID, mode != 0);
+  // The address and port controls go with their labels.
   for (int id : {IDC_WIFI_DHCP, IDC_WIFI_FIXED, IDC_WIFI_IP, IDC_WIFI_MASK, IDC_WIFI_PORT_GROUP, IDC_WIFI_LOCAL,
-                 IDC_WIFI_REMOTE})
+                 IDC_WIFI_REMOTE, 1446, 1447, 1452, 1453})
     ShowControl(this, id, addressed);
   int id = EditNumber(this, IDC_WIFI_ID, 0);
   if (mode == 0) {

@@ -15,9 +15,11 @@
 #include "editor/FenraView.h"
 #include "platform/core/Folders.h"
 #include "res/ResourceScripts.h"
+#include "shell/BlockHelp.h"
 #include "shell/ChineseText.h"
 #include "shell/MainFrm.h"
 #include "platform/ui/Clipboard.h"
+#include "platform/ui/ShellOpen.h"
 #include "shell/Pictures.h"
 #include "shell/SeriesIndicator.h"
 #include "shell/SimQueries.h"
@@ -107,6 +109,7 @@ BEGIN_MESSAGE_MAP(CFenraApp, CWinApp)
   ON_COMMAND(ID_FILE_NEW_LADDER, &CFenraApp::OnFileNewLadder)
   ON_COMMAND(ID_FILE_OPEN, &CFenraApp::OnFileOpen)
   ON_COMMAND(ID_APP_ABOUT_CMD, &CFenraApp::OnAppAbout)
+  ON_COMMAND(ID_FILE_PAGE_SETUP, &CFenraApp::OnFilePageSetup)
 END_MESSAGE_MAP()
 
 CFenraApp::CFenraApp() {
@@ -116,6 +119,14 @@ CFenraApp::CFenraApp() {
 
 BOOL CFenraApp::InitInstance() {
   AfxEnsureToolkit();
+  // A file opened from the desktop while the program runs opens in the
+  // running program; this start then ends.
+  if (!AfxTestModeActive()) {
+    CCommandLineInfo early;
+    ParseCommandLine(early);
+    if (early.m_nShellCommand == CCommandLineInfo::FileOpen && HandOverToRunningInstance({early.m_strFileName}))
+      return FALSE;
+  }
   LoadResourcesOnce();
   // A settings file that could not be read (the application object is made
   // before the toolkit runs, so the message waits for it).
@@ -126,6 +137,9 @@ BOOL CFenraApp::InitInstance() {
   if (n <= 0) return FALSE;
   buf[n] = 0;
   m_strExeFolder = CString::FromUtf8(std::filesystem::path(buf).parent_path().string() + "/");
+  // The default printer's settings, switched to landscape.
+  IsDefaultPrinterLandscape();
+  SetPrintOrientation(TRUE);
   m_cfWidget = RegisterClipboardFormat(u"Widget");
   SetBarPowerButtonQuery(&IsSimPowerButtonDown);
   SetRegistryKey(u"Local AppWizard-Generated Applications");
@@ -156,6 +170,7 @@ BOOL CFenraApp::InitInstance() {
     TranslateMenu(frame->GetDefaultMenu(), MenuKind::Start, 0);
   }
   frame->DragAcceptFiles(TRUE);
+  if (!AfxTestModeActive()) ListenForHandOver([this](const std::vector<CString>& paths) { OpenHandedOverFiles(paths); });
 
   CCommandLineInfo cmdInfo;
   ParseCommandLine(cmdInfo);
@@ -167,12 +182,25 @@ BOOL CFenraApp::InitInstance() {
   m_hArrowCursor = LoadStandardCursor(IDC_ARROW);
   m_hPlaceCursor = LoadCursor(IDC_BLOCK_ARROW);
   RefreshTransferMenuTexts(frame->GetDefaultMenu(), 2, {32806, 32798}, FALSE);
+  InitHelpTopicMap();
   frame->ShowWindow(SW_SHOWMAXIMIZED);
   frame->UpdateWindow();
   return TRUE;
 }
 
+void CFenraApp::OnFilePageSetup() { DoPageSetup(); }
+
+void CFenraApp::OpenHandedOverFiles(const std::vector<CString>& paths) {
+  // As files named on the command line: each opens through OpenDocumentFile.
+  for (const CString& path : paths) OpenDocumentFile(path);
+  if (CWnd* main = m_pMainWnd) {
+    main->ShowWindow(SW_SHOWMAXIMIZED);
+    main->SetForegroundWindow();
+  }
+}
+
 int CFenraApp::ExitInstance() {
+  StopListeningForHandOver();
   SetDocumentHooks(nullptr, nullptr);
   SetExceptionReporter(nullptr);
   SetBarPowerButtonQuery(nullptr);

@@ -3,9 +3,10 @@
 // prompt of Save As, saving at exit and the zoom pane at idle time.
 #pragma once
 
+#include "editor/AppPrinting.h"
 #include "platform/ui/Afx.h"
 
-class CFenraApp : public CWinApp {
+class CFenraApp : public CWinApp, public CAppPrinting {
  public:
   CFenraApp();
   BOOL InitInstance() override;
@@ -21,8 +22,12 @@ class CFenraApp : public CWinApp {
 
   void OnFileNew();
   void OnFileNewLadder();
+  // Files handed over by a later start of the program (a file opened from the desktop).
+  void OpenHandedOverFiles(const std::vector<CString>& paths);
   void OnFileOpen();
   void OnAppAbout();
+  // File/Page Setup.
+  void OnFilePageSetup();
   void TranslateDocumentMenu(int offset);
   // Writes the settings file with the language index (0 English, 1 Chinese); FALSE after an error box.
   BOOL WriteLanguageSetting(int nLanguage);
@@ -36,7 +41,6 @@ class CFenraApp : public CWinApp {
   CString m_strExeFolder;
   BOOL m_bDocMenuTranslated = FALSE;
   UINT m_cfWidget = 0;
-  BOOL m_bPrintLandscape = TRUE;
   CString m_strSettingsError;   // why the settings file could not be read, shown at start
 
  protected:

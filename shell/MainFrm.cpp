@@ -8,6 +8,7 @@
 #include "document/FenraDoc.h"
 #include "editor/FenraView.h"
 #include "shell/AIFilterDlg.h"
+#include "shell/BlockHelp.h"
 #include "shell/ComConfigDlg.h"
 #include "shell/ChineseText.h"
 #include "shell/FenraApp.h"
@@ -19,6 +20,7 @@ IMPLEMENT_DYNCREATE(CMainFrame, CMDIFrameWnd)
 namespace {
 const UINT kIndicators[] = {ID_SEPARATOR, ID_INDICATOR_ZOOM, ID_INDICATOR_CAPS, ID_INDICATOR_NUM, ID_INDICATOR_SCRL};
 constexpr UINT ID_INFO_WINDOW = 32817;
+constexpr UINT ID_HELP_CONTENTS = 57667;
 constexpr UINT ID_COM_CONFIGURATION = 32773;
 constexpr UINT ID_INFO_WINDOW_BAR = 59427;
 CFenraApp* App() { return dynamic_cast<CFenraApp*>(AfxGetApp()); }
@@ -36,6 +38,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
   ON_COMMAND(ID_LANGUAGE, &CMainFrame::OnLanguage)
   ON_COMMAND(ID_COM_CONFIGURATION, &CMainFrame::OnComConfiguration)
   ON_COMMAND(ID_INFO_WINDOW, &CMainFrame::OnInfoWindow)
+  ON_COMMAND(ID_HELP_CONTENTS, &CMainFrame::OnHelpContents)
   ON_COMMAND(32834, &CMainFrame::OnSetFrameColor)
   ON_COMMAND(3015, &CMainFrame::OnLadConvertToFbd)
   ON_UPDATE_COMMAND_UI(3015, &CMainFrame::OnUpdateLadConvertToFbd)
@@ -182,6 +185,8 @@ void CMainFrame::OnActiveViewChanged(CView* pView) {
 void CMainFrame::OnDropFiles(const CStringArray& files) {
   for (int i = 0; i < files.GetSize(); ++i) AfxGetApp()->OpenDocumentFile(files[i]);
 }
+
+void CMainFrame::OnHelpContents() { ShowBlockHelp(HELP_KEY_INPUTS); }
 
 void CMainFrame::OnFileNew() {
   if (CFenraApp* app = App()) app->OnFileNew();

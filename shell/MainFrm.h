@@ -139,6 +139,7 @@ class CMainFrame : public CMDIFrameWnd, public ITransferHost {
   void OnUpdateSeriesPane(CCmdUI* pCmdUI);
   void OnUpdateInfoWindow(CCmdUI* pCmdUI);
   void OnInfoWindow() { ToggleInfoWindow(); }
+  void OnHelpContents();   // Help/Contents: the inputs page
   void OnSetFrameColor();
   void OnNewDropDown(NMHDR* pNotify, LRESULT* pResult);
   LRESULT OnToolboxSelect(WPARAM wParam, LPARAM lParam);

@@ -1,6 +1,11 @@
 #include "simulation/ChildFrm.h"
 
+#include <QtWidgets/QDockWidget>
+#include <QtWidgets/QMainWindow>
+
 #include "editor/FenraView.h"
+#include "simulation/AnalogSliderDlg.h"
+#include "simulation/SimBars.h"
 
 IMPLEMENT_DYNCREATE(CChildFrame, CMDIChildWnd)
 
@@ -9,7 +14,10 @@ END_MESSAGE_MAP()
 
 CChildFrame::CChildFrame() = default;
 
-CChildFrame::~CChildFrame() { m_simClock.Stop(); }
+CChildFrame::~CChildFrame() {
+  m_simClock.Stop();
+  DeleteSimulationBars();
+}
 
 // Program windows are always maximised.
 BOOL CChildFrame::PreCreateWindow(CREATESTRUCT& cs) {
@@ -38,15 +46,117 @@ void CChildFrame::OnDestroy() {
     pView->DestroyWindow();
   }
   m_simClock.Attach(nullptr, nullptr);
+  DeleteSimulationBars();
   CMDIChildWnd::OnDestroy();
 }
 
+// ---- the panels ---------------------------------------------------------------------
+
+CSimControlDlg* CChildFrame::GetSimControlPanel() const { return m_pSimControlBar ? &m_pSimControlBar->m_dlg : nullptr; }
+CSimInputDlg* CChildFrame::GetInputPanel() const { return m_pInputBar ? &m_pInputBar->m_dlg : nullptr; }
+CSimOutputDlg* CChildFrame::GetOutputPanel() const { return m_pOutputBar ? &m_pOutputBar->m_dlg : nullptr; }
+
+CSimControlState* CChildFrame::GetSimControlState() {
+  return m_pSimControlBar ? &m_pSimControlBar->m_dlg.m_state : nullptr;
+}
+
 void CChildFrame::OnSimulationEntered(CFenraView*) {
+  DeleteSimulationBars();
+  m_pInputBar = new CSimInputBar(this);
+  m_pOutputBar = new CSimOutputBar(this);
+  m_pSimControlBar = new CSimControlBar(this);
+  CreateSimulationBars();
+  for (CControlBar* pBar : {static_cast<CControlBar*>(m_pInputBar), static_cast<CControlBar*>(m_pOutputBar),
+                            static_cast<CControlBar*>(m_pSimControlBar)})
+    if (pBar->GetSafeHwnd()) ShowControlBar(pBar, TRUE, FALSE);
   m_bPanelsRedrawn = FALSE;
   StartSimulationTimer();
 }
 
-void CChildFrame::OnSimulationLeft(CFenraView*) { StopSimulationTimer(); }
+void CChildFrame::OnSimulationLeft(CFenraView*) {
+  StopSimulationTimer();
+  DeleteSimulationBars();
+}
+
+int CChildFrame::CreateSimulationBars() {
+  if (!m_pSimControlBar || !m_pOutputBar || !m_pInputBar) return -1;
+  const DWORD style = WS_CHILD | WS_VISIBLE | CBRS_TOP;
+  if (!m_pSimControlBar->Create(u"Simulation", this, IDW_SIM_CONTROL_BAR, style)) return -1;
+  if (!m_pOutputBar->Create(u"Outputs", this, IDW_SIM_OUTPUT_BAR, style)) return -1;
+  if (!m_pInputBar->Create(u"Inputs", this, IDW_SIM_INPUT_BAR, style)) return -1;
+  for (CControlBar* pBar : {static_cast<CControlBar*>(m_pSimControlBar), static_cast<CControlBar*>(m_pOutputBar),
+                            static_cast<CControlBar*>(m_pInputBar)})
+    pBar->SetBarStyle(pBar->GetBarStyle() | CBRS_TOOLTIPS | CBRS_FLYBY | CBRS_SIZE_DYNAMIC);
+  m_pInputBar->EnableDocking(CBRS_ALIGN_BOTTOM);
+  m_pOutputBar->EnableDocking(CBRS_ALIGN_BOTTOM);
+  m_pSimControlBar->EnableDocking(CBRS_ALIGN_BOTTOM);
+  EnableDocking(CBRS_ALIGN_ANY);
+  DockControlBar(m_pInputBar, AFX_IDW_DOCKBAR_BOTTOM);
+  DockBarBeside(m_pOutputBar, m_pInputBar);
+  DockBarBeside(m_pSimControlBar, m_pOutputBar);
+  return 1;
+}
+
+void CChildFrame::DockBarBeside(CControlBar* pBar, CControlBar* pBeside) {
+  if (!pBar || !pBeside) return;
+  const UINT nSide = pBeside->GetDockBarID();
+  const BOOL bHorz = nSide == AFX_IDW_DOCKBAR_TOP || nSide == AFX_IDW_DOCKBAR_BOTTOM || nSide == 0;
+  DockControlBar(pBar, nSide && nSide != AFX_IDW_DOCKBAR_FLOAT ? nSide : AFX_IDW_DOCKBAR_BOTTOM);
+  // The row keeps it directly after the other bar.
+  auto* pHost = qobject_cast<QDockWidget*>(pBar->GetDockHost());
+  auto* pAfter = qobject_cast<QDockWidget*>(pBeside->GetDockHost());
+  if (QMainWindow* mw = GetMainWindow(); mw && pHost && pAfter)
+    mw->splitDockWidget(pAfter, pHost, bHorz ? Qt::Horizontal : Qt::Vertical);
+  RecalcLayout();
+}
+
+void CChildFrame::DeleteSimulationBars() {
+  // The clock must not reach a panel that is going.
+  if (m_simClock.GetControlState() && m_pSimControlBar &&
+      m_simClock.GetControlState() == &m_pSimControlBar->m_dlg.m_state)
+    m_simClock.Attach(nullptr, nullptr);
+  for (CControlBar* pBar : {static_cast<CControlBar*>(m_pSimControlBar), static_cast<CControlBar*>(m_pOutputBar),
+                            static_cast<CControlBar*>(m_pInputBar)})
+    if (pBar && pBar->GetSafeHwnd() && GetSafeHwnd()) ShowControlBar(pBar, FALSE, FALSE);
+  delete m_pSimControlBar;
+  delete m_pOutputBar;
+  delete m_pInputBar;
+  m_pSimControlBar = nullptr;
+  m_pOutputBar = nullptr;
+  m_pInputBar = nullptr;
+  if (GetSafeHwnd()) RecalcLayout();
+}
+
+void CChildFrame::UpdateInputControl(CBlockObj* pBlock) {
+  if (CSimInputDlg* pPanel = GetInputPanel(); pPanel && pPanel->GetSafeHwnd()) pPanel->UpdateInputControl(pBlock);
+}
+
+void CChildFrame::UpdateOutputControl(CBlockObj* pBlock) {
+  if (CSimOutputDlg* pPanel = GetOutputPanel(); pPanel && pPanel->GetSafeHwnd()) pPanel->UpdateOutputControl(pBlock);
+}
+
+void CChildFrame::RebuildPanelControls(CBlockObj* pBlock) {
+  if (CSimInputDlg* pPanel = GetInputPanel(); pPanel && pPanel->GetSafeHwnd()) pPanel->RebuildControls(pBlock);
+  if (CSimOutputDlg* pPanel = GetOutputPanel(); pPanel && pPanel->GetSafeHwnd()) pPanel->RebuildControls(pBlock);
+}
+
+void CChildFrame::RefreshPanels() {
+  if (CSimControlDlg* pPanel = GetSimControlPanel()) pPanel->RefreshFromState();
+}
+
+CWnd* CChildFrame::OpenAnalogValueWindow(CFenraView* pView, CBlockObj* pBlock, POINT ptScroll) {
+  auto* pDlg = new CAnalogSliderDlg(ptScroll.x, ptScroll.y, pView, pBlock);
+  if (!pDlg->CreateBeside()) {
+    delete pDlg;
+    return nullptr;
+  }
+  return pDlg;
+}
+
+void CChildFrame::CloseAnalogValueWindow(CFenraView*, CWnd* pWnd) {
+  // The window deletes itself once it is destroyed.
+  if (pWnd && pWnd->GetSafeHwnd()) pWnd->DestroyWindow();
+}
 
 void CChildFrame::StartSimulationTimer() {
   m_simClock.Start(GetTickCount64());
@@ -68,11 +178,32 @@ void CChildFrame::OnTimer(UINT_PTR nIDEvent) {
 }
 
 int CChildFrame::OnSimulationTick(ULONGLONG nNowMs) {
-  // Each period moves the clock on by 25 ms and counts cycle steps.
-  const int nRun = m_simClock.Poll(nNowMs);
+  CFenraView* pView = GetDiagramView();
+  const BOOL bSim = pView && pView->IsSimulating();
+  BOOL bRepaint = FALSE;
+  // Each period moves the clock on by 25 ms and counts cycle steps. While a
+  // step runs, each period gets its own pass at once, so that the step
+  // counts exactly the passes it runs; otherwise one repaint serves all the
+  // periods of this message.
+  const int nRun = m_simClock.Poll(nNowMs, [&](BOOL bOwnPass) {
+    if (!bSim) return;
+    if (bOwnPass) {
+      pView->RunPassNow();
+      bRepaint = FALSE;
+    } else {
+      bRepaint = TRUE;
+    }
+  });
   if (nRun <= 0) return nRun;
-  if (CFenraView* pView = GetDiagramView(); pView && pView->IsSimulating()) pView->InvalidateView();
-  // The panels repaint here once they exist.
-  m_bPanelsRedrawn = TRUE;
+  // The panels first: repainting them at once must not take the view's
+  // repaint of these periods with it.
+  RefreshPanels();
+  if (!m_bPanelsRedrawn) {
+    m_bPanelsRedrawn = TRUE;
+    for (CControlBar* pBar : {static_cast<CControlBar*>(m_pSimControlBar), static_cast<CControlBar*>(m_pOutputBar),
+                              static_cast<CControlBar*>(m_pInputBar)})
+      if (pBar && pBar->GetSafeHwnd()) pBar->RedrawWindow();
+  }
+  if (bRepaint) pView->InvalidateView();
   return nRun;
 }

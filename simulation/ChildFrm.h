@@ -3,9 +3,9 @@
 // a 25 ms window timer on the user-interface thread: every timer message runs
 // each whole period that elapsed on the monotonic clock (late messages catch
 // up, none is counted twice) and repaints the diagram view, whose repaint
-// evaluates the blocks. The Simulation Control, Outputs and Inputs panels are
-// not built yet: until they are, the view runs on its own control state
-// (running, no stepping).
+// evaluates the blocks. In simulation mode it docks the Inputs, Outputs and
+// Simulation Control panels in its bottom row; the Simulation Control
+// panel's state is the run and step state of the simulation.
 #pragma once
 
 #include "platform/ui/Afx.h"
@@ -13,6 +13,12 @@
 #include "simulation/SimHost.h"
 
 class CFenraView;
+class CSimControlBar;
+class CSimOutputBar;
+class CSimInputBar;
+class CSimControlDlg;
+class CSimInputDlg;
+class CSimOutputDlg;
 
 // Window timer id of the simulation clock.
 constexpr UINT_PTR SIM_TIMER_ID = 0x5100;
@@ -31,9 +37,33 @@ class CChildFrame : public CMDIChildWnd, public CSimulationHost {
 
   // CSimulationHost
   CSimClock* GetSimClock() override { return &m_simClock; }
-  CSimControlState* GetSimControlState() override { return nullptr; }
+  CSimControlState* GetSimControlState() override;
   void OnSimulationEntered(CFenraView* pView) override;
   void OnSimulationLeft(CFenraView* pView) override;
+  void UpdateInputControl(CBlockObj* pBlock) override;
+  void UpdateOutputControl(CBlockObj* pBlock) override;
+  void RebuildPanelControls(CBlockObj* pBlock) override;
+  CWnd* OpenAnalogValueWindow(CFenraView* pView, CBlockObj* pBlock, POINT ptScroll) override;
+  void CloseAnalogValueWindow(CFenraView* pView, CWnd* pWnd) override;
+
+  // The panels (NULL outside simulation mode).
+  CSimControlBar* m_pSimControlBar = nullptr;
+  CSimOutputBar* m_pOutputBar = nullptr;
+  CSimInputBar* m_pInputBar = nullptr;
+  CSimControlDlg* GetSimControlPanel() const;
+  CSimInputDlg* GetInputPanel() const;
+  CSimOutputDlg* GetOutputPanel() const;
+  // Creates the three bars (constructed by the caller) and docks them in
+  // the bottom row: Inputs, Outputs, Simulation Control. -1 when a bar's
+  // window cannot be created, else 1.
+  int CreateSimulationBars();
+  // Docks pBar in the row of pBeside, directly after it.
+  void DockBarBeside(CControlBar* pBar, CControlBar* pBeside);
+  // Hides and deletes the three bars.
+  void DeleteSimulationBars();
+  // The panels show what the clock, the drawing pass and the blocks changed.
+  void RefreshPanels();
+  CFenraView* GetDiagramView() const;
 
   // The frame's simulated clock, as the blocks, the panels and the drawing
   // pass read and set it.
@@ -50,6 +80,12 @@ class CChildFrame : public CMDIChildWnd, public CSimulationHost {
   void StartSimulationTimer();
   void StopSimulationTimer();
   BOOL IsSimulationTimerRunning() const { return m_nTimerId != 0; }
+  // The clock goes on without its window timer: the caller drives
+  // OnSimulationTick itself (a test with a time of its own).
+  void DetachSimulationTimer() {
+    if (m_nTimerId) KillTimer(m_nTimerId);
+    m_nTimerId = 0;
+  }
   // One timer message: runs the elapsed periods at the monotonic time nNowMs
   // and, when any ran, invalidates the active view once. Returns the number
   // of periods run.
@@ -62,8 +98,6 @@ class CChildFrame : public CMDIChildWnd, public CSimulationHost {
   DECLARE_MESSAGE_MAP()
 
  private:
-  CFenraView* GetDiagramView() const;
-
   CSimClock m_simClock;
   UINT_PTR m_nTimerId = 0;
 };

@@ -77,20 +77,23 @@ void CSimClock::Start(ULONGLONG nNowMs) {
   m_stPrevSimTime = m_stSimTime;
 }
 
-int CSimClock::Poll(ULONGLONG nNowMs) {
+int CSimClock::Poll(ULONGLONG nNowMs, const std::function<void(BOOL bOwnPass)>& afterPeriod) {
   if (!m_bRunning || nNowMs < m_nStartMs) return 0;
   const ULONGLONG nDue = (nNowMs - m_nStartMs) / SIM_CLOCK_PERIOD_MS;
   int nRun = 0;
-  while (m_nPeriodsRun < nDue) {
+  while (m_nPeriodsRun < nDue && m_bRunning) {
     ++m_nPeriodsRun;
-    OnPeriod();
+    const BOOL bTimeStep =
+        m_pControl && m_pControl->m_nStepMode == STEP_ACTIVE && m_pControl->m_nStepUnit != STEP_UNIT_CYCLES;
+    const BOOL bCounted = OnPeriod();
     ++nRun;
+    if (afterPeriod) afterPeriod(bTimeStep || bCounted);
   }
   return nRun;
 }
 
-void CSimClock::OnPeriod() {
-  if (!m_pControl) return;
+BOOL CSimClock::OnPeriod() {
+  if (!m_pControl) return FALSE;
   m_stSimTime.wMilliseconds = static_cast<WORD>(m_stSimTime.wMilliseconds + SIM_CLOCK_PERIOD_MS);
   if (m_stSimTime.wMilliseconds >= 1000) {
     m_stSimTime.wSecond = static_cast<WORD>(m_stSimTime.wSecond + 1);
@@ -103,7 +106,8 @@ void CSimClock::OnPeriod() {
     const long long nSince = SystemTimeToMs(&m_stSimTime) - SystemTimeToMs(&m_stLastCycleStep);
     if (nSince >= SIM_CLOCK_PERIOD_MS) {
       m_stLastCycleStep = m_stSimTime;
-      m_pControl->OnClockTick(m_pDoc, m_stSimTime);
+      return m_pControl->OnClockTick(m_pDoc, m_stSimTime);
     }
   }
+  return FALSE;
 }

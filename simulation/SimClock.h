@@ -9,6 +9,8 @@
 // runs on the one thread that also evaluates the blocks).
 #pragma once
 
+#include <functional>
+
 #include "platform/core/Core.h"
 #include "platform/core/SystemTime.h"
 
@@ -44,15 +46,20 @@ class CSimClock {
   BOOL IsRunning() const { return m_bRunning; }
 
   // Runs every whole period elapsed up to the monotonic time nNowMs (each one
-  // as OnPeriod); returns how many ran. Nothing while stopped.
-  int Poll(ULONGLONG nNowMs);
+  // as OnPeriod); returns how many ran. Nothing while stopped. After each
+  // period, afterPeriod (when given) learns whether the period needs an
+  // evaluation pass of its own: one that counted a cycle of a step by
+  // cycles, or any period of a step by time. So a step runs exactly its
+  // passes however late and bunched the timer messages come.
+  int Poll(ULONGLONG nNowMs, const std::function<void(BOOL bOwnPass)>& afterPeriod = {});
 
   // One period: the clock moves on by 25 ms (a second that reaches 1000 ms
   // carries into the date; the excess milliseconds are dropped), then, while
   // the attached control state steps by cycles and at least 25 ms passed since
   // the last cycle step, one cycle step on the attached document. Nothing
   // without an attached control state (simulation mode off).
-  void OnPeriod();
+  // TRUE when the period counted a cycle of a step by cycles.
+  BOOL OnPeriod();
 
   // What a period works on: the Simulation Control state and the document
   // (both NULL outside simulation mode).

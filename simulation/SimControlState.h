@@ -8,6 +8,8 @@
 #include "platform/core/SystemTime.h"
 
 class CFenraDoc;
+class CBlockObj;
+class CSimClock;
 
 constexpr int RUN_STOPPED = 0;
 constexpr int RUN_SUSPENDED = 1;
@@ -71,6 +73,40 @@ class CSimControlState {
 
   // The Step button's animation: every 300 ms of simulated time the next phase.
   void AdvanceBlink(const SYSTEMTIME& now);
+  // The Step button's image while a step runs: the phase last shown (0-3).
+  int GetBlinkImagePhase() const { return (m_nBlinkPhase + 3) % 4; }
+
+  // ---- the panel's buttons (the panel calls these, then shows the result) ----
+
+  // Start: started and powered, running, no stepping; the hours counters
+  // that count take now as the start of their period, the threshold
+  // triggers clear their frequency.
+  void Start(CFenraDoc* pDoc, const SYSTEMTIME& now);
+  // Stop: stopped, stepping possible; every block but the inputs, analog
+  // outputs and analog flags is reset (ResetBlockRunState).
+  void Stop(CFenraDoc* pDoc);
+  // Suspend (from running) or Resume; answers the new run state. Resuming
+  // moves the start stamps of the function blocks so that their elapsed
+  // times go on from where they stood.
+  int SuspendResume(CFenraDoc* pDoc, const SYSTEMTIME& now);
+  // Step: starts a step of nSteps (cycles, or the units of ParseStepTime)
+  // when stepping is possible, else ends the running step by hand. Answers
+  // the new step state. The clock's last cycle step is set to now.
+  int Step(CFenraDoc* pDoc, CSimClock* pClock, int nSteps, const SYSTEMTIME& now);
+  // The Power button pressed and released. Pressed while powered: the run
+  // and step states are saved and the program stands still. Pressed while
+  // stopped: the pins are kept and cleared (the diagram shows a switched-off
+  // controller). Released: the saved states come back; a controller powered
+  // again restarts its blocks as after a power-up.
+  void PressPower(CFenraDoc* pDoc);
+  void ReleasePower(CFenraDoc* pDoc, const SYSTEMTIME& now);
+
+  // What is left of a step by time, from the digits of the "##:##" field
+  // (01:30 gives 130): hundredths for "s", seconds for "m", minutes for "h".
+  static int ParseStepTime(int nUnit, const CString& strDigits);
+  // A block loses its run state as when the program stops: a retentive block
+  // keeps its elapsed value, the others start from zero.
+  static void ResetBlockRunState(CFenraDoc* pDoc, CBlockObj* pBlock);
 
  private:
   void EndStep();

@@ -32,6 +32,9 @@ class CSimulationHost {
   // the block's simulated state; a block without a control is passed over.
   virtual void UpdateInputControl(CBlockObj* pBlock) {}
   virtual void UpdateOutputControl(CBlockObj* pBlock) {}
+  // The block's parameters were applied during simulation: the Inputs and
+  // Outputs panels make their controls anew (an input may now be a value box).
+  virtual void RebuildPanelControls(CBlockObj* pBlock) {}
   // The block's open modeless parameter sheet shows its current value.
   virtual void ShowCurrentValue(CBlockObj* pBlock) {}
   // The analog value window of a simulated input, opened by a click on the

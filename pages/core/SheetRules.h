@@ -55,11 +55,4 @@ BOOL ShowsBlockValueText(int nType);
 // How much taller the family page and the sheet grow for the box (0: none).
 int CurrentValueBoxHeight(int nType);
 
-// The help key of a type and the help page it opens.
-struct HelpTopic {
-  WORD nKey;
-  const char16_t* pszPage;
-};
-HelpTopic BlockHelpTopic(int nType);
-
 }  // namespace sheetrules

@@ -11,6 +11,7 @@
 #include "platform/ui/Gdi.h"
 #include "platform/ui/ListCtrl.h"
 #include "platform/ui/Menu.h"
+#include "platform/ui/Print.h"
 #include "platform/ui/PropSheet.h"
 #include "platform/ui/Resource.h"
 #include "platform/ui/View.h"

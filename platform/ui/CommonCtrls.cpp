@@ -3,9 +3,11 @@
 #include <QtGui/QGuiApplication>
 #include <QtGui/QScreen>
 #include <QtWidgets/QDateEdit>
+#include <QtWidgets/QTimeEdit>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QProgressBar>
+#include <QtWidgets/QSlider>
 #include <QtWidgets/QSpinBox>
 
 namespace {
@@ -88,29 +90,46 @@ void CIPAddressCtrl::EnableWindow(BOOL bEnable) {
     if (f && f->parentWidget()) f->parentWidget()->setEnabled(bEnable);
 }
 
-BOOL CDateTimeCtrl::CreateInPlaceOf(CWnd* pDialog, int nPlaceholder, std::function<void()> onChange) {
+BOOL CDateTimeCtrl::CreateInPlaceOf(CWnd* pDialog, int nPlaceholder, std::function<void()> onChange,
+                                    BOOL bTimeFormat) {
   CWnd* ctrl = pDialog ? pDialog->GetDlgItem(nPlaceholder) : nullptr;
   QWidget* place = ctrl ? ctrl->GetWidget() : nullptr;
   if (!place || !place->parentWidget()) return FALSE;
-  m_pEdit = new QDateEdit(place->parentWidget());
+  m_bTimeFormat = bTimeFormat;
+  if (bTimeFormat) {
+    m_pEdit = new QTimeEdit(place->parentWidget());
+    m_pEdit->setDisplayFormat(QStringLiteral("HH:mm:ss"));
+    m_pEdit->setObjectName(QStringLiteral("timePicker"));
+  } else {
+    m_pEdit = new QDateEdit(place->parentWidget());
+    m_pEdit->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    m_pEdit->setCalendarPopup(true);
+    m_pEdit->setObjectName(QStringLiteral("datePicker"));
+  }
   m_pEdit->setGeometry(place->geometry());
-  m_pEdit->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-  m_pEdit->setCalendarPopup(true);
-  m_pEdit->setObjectName(QStringLiteral("datePicker"));
   place->hide();
   m_pEdit->show();
-  QObject::connect(m_pEdit, &QDateEdit::dateChanged, m_pEdit, [f = std::move(onChange)](const QDate&) {
+  QObject::connect(m_pEdit, &QDateTimeEdit::dateTimeChanged, m_pEdit, [f = std::move(onChange)](const QDateTime&) {
     if (f) f();
   });
   return TRUE;
 }
 
 void CDateTimeCtrl::SetTime(const SYSTEMTIME& st) {
-  if (m_pEdit) m_pEdit->setDate(QDate(st.wYear, st.wMonth, st.wDay));
+  if (!m_pEdit) return;
+  if (m_bTimeFormat) m_pEdit->setTime(QTime(st.wHour, st.wMinute, st.wSecond));
+  else m_pEdit->setDate(QDate(st.wYear, st.wMonth, st.wDay));
 }
 
 void CDateTimeCtrl::GetTime(SYSTEMTIME& st) const {
   if (!m_pEdit) return;
+  if (m_bTimeFormat) {
+    const QTime t = m_pEdit->time();
+    st.wHour = static_cast<WORD>(t.hour());
+    st.wMinute = static_cast<WORD>(t.minute());
+    st.wSecond = static_cast<WORD>(t.second());
+    return;
+  }
   const QDate d = m_pEdit->date();
   st.wYear = static_cast<WORD>(d.year());
   st.wMonth = static_cast<WORD>(d.month());
@@ -122,6 +141,45 @@ void CDateTimeCtrl::SetRange(const SYSTEMTIME& lower, const SYSTEMTIME& upper) {
   if (m_pEdit)
     m_pEdit->setDateRange(QDate(lower.wYear, lower.wMonth, lower.wDay), QDate(upper.wYear, upper.wMonth, upper.wDay));
 }
+
+BOOL CSliderCtrl::CreateInPlaceOf(CWnd* pDialog, int nPlaceholder) {
+  CWnd* ctrl = pDialog ? pDialog->GetDlgItem(nPlaceholder) : nullptr;
+  QWidget* place = ctrl ? ctrl->GetWidget() : nullptr;
+  if (!place || !place->parentWidget()) return FALSE;
+  m_pSlider = new QSlider(Qt::Horizontal, place->parentWidget());
+  m_pSlider->setGeometry(place->geometry());
+  m_pSlider->setObjectName(QStringLiteral("trackbar"));
+  m_pSlider->setTickPosition(QSlider::NoTicks);
+  place->hide();
+  m_pSlider->show();
+  HWND hPlace = ctrl->m_hWnd;
+  HWND hDialog = pDialog->m_hWnd;
+  QObject::connect(m_pSlider, &QSlider::actionTriggered, m_pSlider, [this, hPlace, hDialog](int) {
+    // The position the action moves to (valueChanged follows the action).
+    CWnd* dlg = CWnd::FromHandle(hDialog);
+    if (dlg)
+      dlg->SendMessage(WM_HSCROLL, MAKEWPARAM(TB_THUMBTRACK, static_cast<WORD>(m_pSlider->sliderPosition())),
+                       reinterpret_cast<LPARAM>(CWnd::FromHandle(hPlace)));
+  });
+  return TRUE;
+}
+
+void CSliderCtrl::SetRange(int nMin, int nMax, BOOL) {
+  if (m_pSlider) m_pSlider->setRange(nMin, nMax);
+}
+int CSliderCtrl::GetRangeMin() const { return m_pSlider ? m_pSlider->minimum() : 0; }
+int CSliderCtrl::GetRangeMax() const { return m_pSlider ? m_pSlider->maximum() : 0; }
+void CSliderCtrl::SetPos(int nPos) {
+  if (m_pSlider) m_pSlider->setValue(nPos);
+}
+int CSliderCtrl::GetPos() const { return m_pSlider ? m_pSlider->sliderPosition() : 0; }
+void CSliderCtrl::SetLineSize(int nSize) {
+  if (m_pSlider) m_pSlider->setSingleStep(nSize);
+}
+void CSliderCtrl::SetPageSize(int nSize) {
+  if (m_pSlider) m_pSlider->setPageStep(nSize);
+}
+int CSliderCtrl::GetPageSize() const { return m_pSlider ? m_pSlider->pageStep() : 0; }
 
 void GetDisplaySize(int* cx, int* cy) {
   QScreen* screen = QGuiApplication::primaryScreen();

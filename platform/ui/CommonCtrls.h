@@ -12,8 +12,9 @@
 #include "platform/ui/Wnd.h"
 
 class QProgressBar;
-class QDateEdit;
+class QDateTimeEdit;
 class QSpinBox;
+class QSlider;
 
 class CProgressCtrl {
  public:
@@ -43,17 +44,43 @@ class CIPAddressCtrl {
 
 class CDateTimeCtrl {
  public:
-  // A short-date picker in the place (and size) of control nPlaceholder,
-  // which is hidden; onChange runs after every change of the date.
-  BOOL CreateInPlaceOf(CWnd* pDialog, int nPlaceholder, std::function<void()> onChange);
+  // A short-date picker (bTimeFormat: a time picker, hours, minutes and
+  // seconds) in the place (and size) of control nPlaceholder, which is
+  // hidden; onChange runs after every change of the date (or time).
+  BOOL CreateInPlaceOf(CWnd* pDialog, int nPlaceholder, std::function<void()> onChange, BOOL bTimeFormat = FALSE);
   BOOL IsAttached() const { return m_pEdit != nullptr; }
   void SetTime(const SYSTEMTIME& st);
-  // Year, month, day and day of week (0 Sunday) of the shown date.
+  // Year, month, day and day of week (0 Sunday) of the shown date; a time
+  // picker fills hour, minute and second instead.
   void GetTime(SYSTEMTIME& st) const;
   void SetRange(const SYSTEMTIME& lower, const SYSTEMTIME& upper);
 
  private:
-  QDateEdit* m_pEdit = nullptr;
+  QDateTimeEdit* m_pEdit = nullptr;
+  BOOL m_bTimeFormat = FALSE;
+};
+
+// The trackbar ("msctls_trackbar32"): a horizontal slider in the place of
+// the template's control; a move by the user is reported to the dialog as
+// WM_HSCROLL (TB_THUMBTRACK with the position, lParam the placeholder window).
+constexpr UINT TB_THUMBTRACK = 5;
+
+class CSliderCtrl {
+ public:
+  BOOL CreateInPlaceOf(CWnd* pDialog, int nPlaceholder);
+  BOOL IsAttached() const { return m_pSlider != nullptr; }
+  void SetRange(int nMin, int nMax, BOOL bRedraw = FALSE);
+  int GetRangeMin() const;
+  int GetRangeMax() const;
+  void SetPos(int nPos);
+  int GetPos() const;
+  void SetLineSize(int nSize);
+  void SetPageSize(int nSize);
+  int GetPageSize() const;
+  QSlider* GetSlider() const { return m_pSlider; }
+
+ private:
+  QSlider* m_pSlider = nullptr;
 };
 
 // Width and height of the screen in pixels (0, 0 when there is none), as a

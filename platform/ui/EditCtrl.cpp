@@ -254,7 +254,11 @@ BOOL CWnd::SetWindowPos(const CWnd* pAfter, int x, int y, int cx, int cy, UINT n
   if (!(nFlags & SWP_NOZORDER) && pAfter) {
     if (pAfter == &wndTop || pAfter == &wndTopMost) w->raise();
     else if (pAfter == &wndBottom) w->lower();
-    else if (pAfter->GetWidget() && pAfter->GetWidget()->parentWidget() == w->parentWidget()) w->stackUnder(pAfter->GetWidget());
+    else if (pAfter->GetWidget() && pAfter->GetWidget()->parentWidget() == w->parentWidget()) {
+      // Behind a sibling is also next after it in the tab order.
+      w->stackUnder(pAfter->GetWidget());
+      QWidget::setTabOrder(pAfter->GetWidget(), w);
+    }
   }
   if (!(nFlags & SWP_NOMOVE)) w->move(x, y);
   if (!(nFlags & SWP_NOSIZE)) w->resize(std::max(cx, 0), std::max(cy, 0));

@@ -661,7 +661,11 @@ BOOL CDC::CreateCompatibleDC(CDC*) {
 
 int CDC::GetDeviceCaps(int index) const {
   switch (index) {
-    case LOGPIXELSX: case LOGPIXELSY: return 96;
+    case LOGPIXELSX: case LOGPIXELSY:
+      // A printer's resolution; the screen's 96 dots per inch otherwise.
+      if (m_p->painter && m_p->painter->device() && m_p->painter->device()->devType() == QInternal::Printer)
+        return index == LOGPIXELSX ? m_p->painter->device()->logicalDpiX() : m_p->painter->device()->logicalDpiY();
+      return 96;
     case HORZRES: return m_p->deviceRect.width() > 1 ? m_p->deviceRect.width() : 1920;
     case VERTRES: return m_p->deviceRect.height() > 1 ? m_p->deviceRect.height() : 1080;
     case BITSPIXEL: return 32;
@@ -1282,6 +1286,7 @@ int CDC::DrawText(const CString& text, RECT* rc, UINT format) {
   if (format & DT_EXPANDTABS) flags |= Qt::TextExpandTabs;
   QRectF r = RectF(rc->left, rc->top, rc->right, rc->bottom);
   if (format & DT_END_ELLIPSIS) s = fm.elidedText(s, Qt::ElideRight, r.width());
+  else if (format & DT_PATH_ELLIPSIS) s = fm.elidedText(s, Qt::ElideMiddle, r.width());
   QRectF bound = fm.boundingRect(r, flags, s);
   if (format & DT_CALCRECT) {
     rc->right = rc->left + static_cast<LONG>(std::ceil(bound.width()));

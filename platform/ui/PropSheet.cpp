@@ -340,7 +340,11 @@ BOOL CPropertySheet::CreateFromTemplate(CWnd* pParent, bool modal) {
   CRect page = MapDialogRect(RECT{0, 0, cx, cy});
   int mx = MapDialogRect(RECT{0, 0, 7, 7}).right, my = MapDialogRect(RECT{0, 0, 7, 7}).bottom;
   int tabH = tabs->tabBar()->sizeHint().height();
-  CRect tabRect(mx, my, mx + page.Width() + 8, my + tabH + page.Height() + 8);
+  CRect unit = MapDialogRect(RECT{0, 0, 50, 14});
+  int gap = MapDialogRect(RECT{0, 0, 4, 4}).right;
+  // Narrow pages: the sheet is at least as wide as its whole button row.
+  const int rowWidth = 4 * unit.Width() + 3 * gap;
+  CRect tabRect(mx, my, mx + std::max(page.Width() + 8, rowWidth), my + tabH + page.Height() + 8);
   tabs->setGeometry(ToQRect(tabRect));
   m_rcPage = CRect(tabRect.left + 4, tabRect.top + tabH + 4, tabRect.left + 4 + page.Width(), tabRect.top + tabH + 4 + page.Height());
   QObject::connect(tabs, &QTabWidget::currentChanged, tabs, [this](int index) {
@@ -358,8 +362,6 @@ BOOL CPropertySheet::CreateFromTemplate(CWnd* pParent, bool modal) {
                          {IDCANCEL, u"Cancel", BS_PUSHBUTTON, true},
                          {ID_APPLY_NOW, u"&Apply", BS_PUSHBUTTON, !(m_psh.dwFlags & PSH_NOAPPLYNOW)},
                          {IDHELP, u"Help", BS_PUSHBUTTON, (m_psh.dwFlags & PSH_HASHELP) != 0}};
-  CRect unit = MapDialogRect(RECT{0, 0, 50, 14});
-  int gap = MapDialogRect(RECT{0, 0, 4, 4}).right;
   int shown = 0;
   for (const Btn& b : buttons) shown += b.shown;
   int x = tabRect.right - shown * unit.Width() - (shown - 1) * gap;

@@ -17,6 +17,8 @@ QScrollBar* FindBar(CWnd* pWnd, int nBar, bool bCreate) {
   if (!bCreate) return nullptr;
   auto* bar = new QScrollBar(nBar == SB_HORZ ? Qt::Horizontal : Qt::Vertical, w);
   bar->setObjectName(kBarNames[nBar]);
+  bar->setRange(0, 0);   // a new bar has no range and no page
+  bar->setPageStep(0);
   bar->hide();
   const UINT msg = nBar == SB_HORZ ? WM_HSCROLL : WM_VSCROLL;
   // The window moves the bar itself: the bar's own step is taken back.
@@ -51,10 +53,13 @@ BOOL SetWndScrollInfo(CWnd* pWnd, int nBar, const SCROLLINFO* pInfo) {
   QScrollBar* bar = FindBar(pWnd, nBar, true);
   if (!bar || !pInfo) return FALSE;
   const QSignalBlocker block(bar);
-  if (pInfo->fMask & SIF_RANGE) bar->setRange(pInfo->nMin, std::max(pInfo->nMin, pInfo->nMax - static_cast<int>(pInfo->nPage) + 1));
-  if (pInfo->fMask & SIF_PAGE) {
-    bar->setPageStep(static_cast<int>(pInfo->nPage));
-    if (!(pInfo->fMask & SIF_RANGE)) bar->setMaximum(std::max(bar->minimum(), bar->maximum()));
+  // The bar keeps the last position (nMax - nPage + 1); what is not given stays.
+  const int nMin = (pInfo->fMask & SIF_RANGE) ? pInfo->nMin : bar->minimum();
+  const int nMax = (pInfo->fMask & SIF_RANGE) ? pInfo->nMax : bar->maximum() + std::max(bar->pageStep() - 1, 0);
+  const int nPage = (pInfo->fMask & SIF_PAGE) ? static_cast<int>(pInfo->nPage) : bar->pageStep();
+  if (pInfo->fMask & (SIF_RANGE | SIF_PAGE)) {
+    bar->setPageStep(nPage);
+    bar->setRange(nMin, std::max(nMin, nMax - std::max(nPage - 1, 0)));
   }
   if (pInfo->fMask & SIF_POS) bar->setValue(pInfo->nPos);
   return TRUE;
@@ -64,7 +69,7 @@ BOOL GetWndScrollInfo(CWnd* pWnd, int nBar, SCROLLINFO* pInfo) {
   QScrollBar* bar = FindBar(pWnd, nBar, false);
   if (!bar || !pInfo) return FALSE;
   pInfo->nMin = bar->minimum();
-  pInfo->nMax = bar->maximum() + bar->pageStep() - 1;
+  pInfo->nMax = bar->maximum() + std::max(bar->pageStep() - 1, 0);
   pInfo->nPage = static_cast<UINT>(bar->pageStep());
   pInfo->nPos = bar->value();
   pInfo->nTrackPos = bar->sliderPosition();

@@ -8,6 +8,7 @@
 #include "platform/ui/Gdi.h"
 
 class CPrintInfo;
+class QPrinter;
 
 class CView : public CWnd {
   DECLARE_DYNAMIC(CView)
@@ -25,6 +26,22 @@ class CView : public CWnd {
   virtual void OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView) {}
   virtual void OnActivateFrame(UINT nState, CFrameWnd* pFrame) {}
 
+  // Printing (Print.cpp): the framework's print loop over the application's
+  // printer. OnFilePrint asks with the print dialog (DoPreparePrinting) and
+  // prints; OnFilePrintDirect prints without asking; OnFilePrintPreview
+  // opens the preview window, whose Print button sends ID_FILE_PRINT to the
+  // main window.
+  virtual BOOL OnPreparePrinting(CPrintInfo* pInfo) { return DoPreparePrinting(pInfo); }
+  virtual void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) {}
+  virtual void OnPrint(CDC* pDC, CPrintInfo* pInfo) { OnDraw(pDC); }
+  virtual void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo) {}
+  BOOL DoPreparePrinting(CPrintInfo* pInfo);
+  void OnFilePrint();
+  void OnFilePrintDirect();
+  void OnFilePrintPreview();
+  // The pages of one run into a printer that is ready (also the preview's).
+  BOOL PrintPages(QPrinter* pPrinter, CPrintInfo* pInfo);
+
   BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra) override;
   int OnCreate(LPCREATESTRUCT lpcs) override;
   void OnPaint() override;
@@ -35,6 +52,7 @@ class CView : public CWnd {
  protected:
   DECLARE_MESSAGE_MAP()
   CDocument* m_pDocument = nullptr;
+  BOOL m_bPrintDirect = FALSE;   // the run under way was asked for without the dialog
 };
 
 // The views of a document (the document class itself has no window side).

@@ -18,6 +18,7 @@
 
 #include "platform/core/Folders.h"
 #include "platform/ui/Dialog.h"
+#include "platform/ui/Print.h"
 #include "platform/ui/QtBridge.h"
 #include "platform/ui/View.h"
 
@@ -110,13 +111,17 @@ class CAppFilter : public QObject {
   // A mouse event that propagates to the parents of its widget is seen once.
   bool SeenBefore(QEvent* ev, QObject* obj) {
     auto* w = qobject_cast<QWidget*>(obj);
-    bool propagated = ev == m_lastMouse && m_lastObj && w && w->isAncestorOf(qobject_cast<QWidget*>(m_lastObj.data()));
+    // A press and the release after it may reuse one address: the type tells them apart.
+    bool propagated = ev == m_lastMouse && ev->type() == m_lastMouseType && m_lastObj && w &&
+                      w->isAncestorOf(qobject_cast<QWidget*>(m_lastObj.data()));
     if (propagated) return true;
     m_lastMouse = ev;
+    m_lastMouseType = ev->type();
     m_lastObj = obj;
     return false;
   }
   QEvent* m_lastMouse = nullptr;
+  QEvent::Type m_lastMouseType = QEvent::None;
   QPointer<QObject> m_lastObj;
 };
 

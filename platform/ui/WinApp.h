@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "platform/ui/Wnd.h"
@@ -11,6 +12,7 @@
 class CDocTemplate;
 class CDialog;
 class CFileDialog;
+class CPrinterSettings;
 
 constexpr UINT OFN_READONLY = 0x1, OFN_OVERWRITEPROMPT = 0x2, OFN_HIDEREADONLY = 0x4, OFN_NOCHANGEDIR = 0x8,
                OFN_ALLOWMULTISELECT = 0x200, OFN_PATHMUSTEXIST = 0x800, OFN_FILEMUSTEXIST = 0x1000,
@@ -96,6 +98,10 @@ class CWinApp : public CCmdTarget {
   virtual void AddToRecentFileList(const char16_t* path);
   CRecentFileList* m_pRecentFileList = nullptr;
 
+  // The application's printer settings: the default printer's, loaded on
+  // first use (a PDF file's when no printer is installed). Never NULL.
+  CPrinterSettings* GetPrinterDeviceDefaults();
+
   HCURSOR LoadStandardCursor(UINT_PTR id) const { return ::LoadStandardCursor(id); }
   HCURSOR LoadCursor(UINT nID) const;
   // An icon of the resources, 16 by 16 (the style's information icon).
@@ -106,6 +112,7 @@ class CWinApp : public CCmdTarget {
   DECLARE_MESSAGE_MAP()
   CString m_strAppName;
   std::vector<CDocTemplate*> m_templates;
+  std::unique_ptr<CPrinterSettings> m_pPrinterSettings;
 };
 
 CWinApp* AfxGetApp();

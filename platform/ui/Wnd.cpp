@@ -1124,3 +1124,11 @@ BOOL SetCursorPos(int x, int y) {
   QCursor::setPos(x, y);
   return TRUE;
 }
+
+void CWnd::SetForegroundWindow() {
+  if (QWidget* w = GetWidget()) {
+    QWidget* top = w->window();
+    top->raise();
+    top->activateWindow();
+  }
+}

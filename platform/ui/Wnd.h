@@ -134,7 +134,7 @@ class CWnd : public CCmdTarget {
   // The control after (or before) pCtl in the tab order of this dialog that
   // can take the focus; NULL when there is none.
   CWnd* GetNextDlgTabItem(CWnd* pCtl, BOOL bPrevious = FALSE) const;
-  void SetForegroundWindow() {}
+  void SetForegroundWindow();   // raises and activates the top-level window
   void BringWindowToTop();
 
   int MessageBox(const char16_t* text, const char16_t* caption = nullptr, UINT type = MB_OK);

@@ -6,6 +6,7 @@
 #include <QtGui/QImage>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMainWindow>
+#include <QtWidgets/QStatusBar>
 #include <QtWidgets/QWidget>
 
 #include "controls/CtrlStatusBar.h"
@@ -115,6 +116,45 @@ TEST_F(StatusBar, ControlsStayOverTheirPanesAndGoWithThem) {
   EXPECT_FALSE(m_bar->RemovePane(ID_SEPARATOR));
   EXPECT_FALSE(m_bar->RemovePane(7001));
   EXPECT_EQ(m_bar->GetCount(), 1);
+}
+
+// Panes move without the bar changing size (a pane's width set anew, the
+// size grip coming or going): the controls move with them.
+TEST_F(StatusBar, ControlsFollowPanesThatMoveWithinTheBar) {
+  CWnd* label = MakeControl(115);
+  CWnd* button = MakeControl(110);
+  ASSERT_TRUE(m_bar->AddPaneControl(label->m_hWnd, 7001, TRUE));
+  ASSERT_TRUE(m_bar->AddPaneControl(button->m_hWnd, 7002, FALSE));
+  Pump();
+  auto* sb = qobject_cast<QStatusBar*>(m_bar->GetWidget());
+  ASSERT_NE(sb, nullptr);
+  const QSize size = sb->size();  // its width stays
+  for (bool grip : {false, true, false}) {
+    const int before = m_bar->GetPaneWidget(2)->x();
+    sb->setSizeGripEnabled(grip);
+    Pump();
+    ASSERT_EQ(sb->width(), size.width());
+    EXPECT_NE(m_bar->GetPaneWidget(2)->x(), before) << grip;
+    EXPECT_EQ(Geometry(label), m_bar->PaneControlRect(1)) << grip;
+    EXPECT_EQ(Geometry(button), m_bar->PaneControlRect(2)) << grip;
+  }
+  // A pane that changes width (the zoom text) moves the panes left of it.
+  for (int width : {200, 20}) {
+    const int before = m_bar->GetPaneWidget(1)->x();
+    m_bar->SetPaneInfo(2, 7002, SBPS_NORMAL, width);
+    Pump();
+    EXPECT_NE(m_bar->GetPaneWidget(1)->x(), before) << width;
+    EXPECT_EQ(Geometry(label), m_bar->PaneControlRect(1)) << width;
+    EXPECT_EQ(Geometry(button), m_bar->PaneControlRect(2)) << width;
+  }
+  // Every control lies within its pane's frame.
+  for (int i = 1; i < 3; ++i) {
+    CRect pane, control = Geometry(i == 1 ? label : button);
+    m_bar->GetItemRect(i, &pane);
+    CRect both;
+    both.IntersectRect(pane, control);
+    EXPECT_EQ(both, control) << i;
+  }
 }
 
 TEST(EmbossStatic, FormatFollowsTheStaticStyle) {

@@ -9,6 +9,7 @@
 #include "blocks/BlockComment.h"
 #include "blocks/ConnectLine.h"
 #include "document/DiagramEdit.h"
+#include "messagetext/core/Widget.h"
 
 using namespace doctest;
 
@@ -239,6 +240,55 @@ TEST(EditDelete, FunctionBlocksRenumberDenselyAndEveryReferenceFollows) {
   EXPECT_EQ(log->m_nTime1High, 1);
   EXPECT_EQ(log->m_aItems[0].m_nBlockId, 9002);
   EXPECT_TRUE(log->m_aItems[0].m_strItemText.Left(2) == u"B2");
+}
+
+// Several blocks deleted together: each reference and widget goes as it would
+// if they were deleted one by one, and what stays follows the new numbers.
+TEST(EditDelete, SeveralBlocksAtOnceClearEveryReferenceAndWidget) {
+  TestDoc t(LANGUAGE_FBD, 0x5288);
+  ASSERT_TRUE(t.doc.IsNewerSeries());
+  CBlockObj* in1 = At(t, BLOCK_TYPE_IN, 20, 20);
+  CBlockObj* in2 = At(t, BLOCK_TYPE_IN, 20, 120);
+  CBlockObj* b0 = At(t, BLOCK_TYPE_AND, 100, 20);
+  CBlockObj* b1 = At(t, BLOCK_TYPE_COUNTER, 200, 20);
+  CBlockObj* b2 = At(t, BLOCK_TYPE_OR, 300, 20);
+  auto* cmp = static_cast<CBlockAnalog*>(At(t, BLOCK_TYPE_ACOMP, 400, 20));
+  BOOL slots[MESSAGE_TEXT_SLOTS] = {};
+  auto* text = static_cast<CBlockMSGTEXT*>(MakeToolboxBlock(t.doc, BLOCK_TYPE_MSGTEXT, {100, 200}, slots));
+  ASSERT_TRUE(t.doc.AddBlock(text));
+  // The comparator takes both thresholds from blocks that go.
+  cmp->m_pRefBlock[0] = b1;
+  cmp->m_pRefBlock[1] = b2;
+  cmp->m_nOptH = cmp->m_nOptI = 1;
+  cmp->m_nThreshold1 = 11;
+  cmp->m_nThreshold2 = 22;
+  auto widget = [&](CBlockObj* pBlock) {
+    auto* w = new CWidget(0, 0, 4, 1, RGB(0, 0, 0));
+    w->m_pBlock = pBlock;
+    w->m_nBlockId = pBlock->m_nId;
+    text->m_aWidgets[0].Add(w);
+    return w;
+  };
+  for (CBlockObj* b : {b1, in1, b2}) widget(b);
+  CWidget* keepIn = widget(in2);
+  CWidget* keepCmp = widget(cmp);
+  for (CBlockObj* b : {b1, b2, in1}) b->m_bSelected = 1;
+  const DeleteOutcome out = DeleteSelectedObjects(t.doc, slots);
+  EXPECT_EQ(out.nBlocks, 3);
+  EXPECT_EQ(t.doc.m_blockList.GetCount(), 4);
+  for (int k = 0; k < 2; ++k) EXPECT_EQ(cmp->m_pRefBlock[k], nullptr) << k;
+  EXPECT_EQ(cmp->m_nThreshold1, 0);
+  EXPECT_EQ(cmp->m_nThreshold2, 0);
+  EXPECT_EQ(cmp->m_nOptH, 0);
+  EXPECT_EQ(cmp->m_nOptI, 0);
+  // Only the widgets of the blocks that stay are left, with their new numbers.
+  ASSERT_EQ(text->m_aWidgets[0].GetSize(), 2);
+  EXPECT_EQ(text->m_aWidgets[0][0], keepIn);
+  EXPECT_EQ(text->m_aWidgets[0][1], keepCmp);
+  EXPECT_EQ(keepCmp->m_nBlockId, cmp->m_nId);
+  EXPECT_EQ(cmp->m_nId, 9001);
+  for (CBlockObj* b : {in2, b0, static_cast<CBlockObj*>(cmp), static_cast<CBlockObj*>(text)})
+    EXPECT_EQ(t.doc.FindBlockByNumber(b->m_nId), b);
 }
 
 TEST(EditDelete, WiresAtSharedPinsKeepTheSourceEntryAndNothingSelectedChangesNothing) {

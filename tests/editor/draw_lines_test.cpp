@@ -136,8 +136,8 @@ TEST(DrawLines, ConnectorPairShowsArrowsAndTheSourceReference) {
 
 namespace {
 
-// With the run stopped blocks and wires are black, or
-// blue while the Power button is held before the run was ever started.
+// With the run stopped blocks and wires are black, or blue while the Power
+// button is held on a controller that is switched off.
 TEST(DrawLines, StoppedRunDrawsBlackOrBlueWithPowerHeld) {
   Scene s;
   CBlockObj* pHigh = s.Add(BLOCK_TYPE_HIGH, 50, 100);
@@ -148,7 +148,7 @@ TEST(DrawLines, StoppedRunDrawsBlackOrBlueWithPowerHeld) {
   CSimControlState* pControl = s.view.GetSimControl();
   pControl->m_nRunState = RUN_STOPPED;
   const struct {
-    BOOL bStarted, bPower;
+    BOOL bPowerOn, bPower;
     COLORREF color;
   } cases[] = {
       {FALSE, TRUE, kBlue},
@@ -156,11 +156,11 @@ TEST(DrawLines, StoppedRunDrawsBlackOrBlueWithPowerHeld) {
       {TRUE, TRUE, kBlack},
   };
   for (const auto& c : cases) {
-    pControl->m_bStarted = c.bStarted;
+    pControl->m_bPowerOn = c.bPowerOn;
     pControl->m_bPowerPressed = c.bPower;
     Image img(s.view, 400, 200);
-    EXPECT_EQ(img.At(120, y), c.color) << c.bStarted << c.bPower;                    // the wire
-    EXPECT_EQ(img.At(250, pOr->m_ptPos.y + 30), c.color) << c.bStarted << c.bPower;  // the OR's frame
+    EXPECT_EQ(img.At(120, y), c.color) << c.bPowerOn << c.bPower;                    // the wire
+    EXPECT_EQ(img.At(250, pOr->m_ptPos.y + 30), c.color) << c.bPowerOn << c.bPower;  // the OR's frame
   }
 }
 

@@ -55,7 +55,7 @@ TEST_F(SimColours, StartedRunColoursByStateStoppedRunInBlackOrPowerBlue) {
   struct Case {
     const char* pszName;
     int nRunState;
-    BOOL bStarted, bPowerPressed;
+    BOOL bPowerOn, bPowerPressed;
     int nInput;
     COLORREF crExpected;
   } const cases[] = {
@@ -63,23 +63,38 @@ TEST_F(SimColours, StartedRunColoursByStateStoppedRunInBlackOrPowerBlue) {
       {"running, off", RUN_RUNNING, TRUE, FALSE, 0, kBlue},
       {"suspended, on", RUN_SUSPENDED, TRUE, FALSE, 1, kRed},
       {"stopped", RUN_STOPPED, TRUE, FALSE, 1, kBlack},
-      {"stopped, Power held after a start", RUN_STOPPED, TRUE, TRUE, 1, kBlack},
-      {"stopped, Power held before any start", RUN_STOPPED, FALSE, TRUE, 1, kBlue},
+      {"stopped, powered, Power held", RUN_STOPPED, TRUE, TRUE, 1, kBlack},
+      {"stopped, switched off, Power held", RUN_STOPPED, FALSE, TRUE, 1, kBlue},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.pszName);
     // Let the output follow the input with a running pass first.
     Control()->m_nRunState = RUN_RUNNING;
-    Control()->m_bStarted = TRUE;
+    Control()->m_bPowerOn = TRUE;
     Control()->m_bPowerPressed = FALSE;
     in->m_nOutput = c.nInput;
     Pass();
     Control()->m_nRunState = c.nRunState;
-    Control()->m_bStarted = c.bStarted;
+    Control()->m_bPowerOn = c.bPowerOn;
     Control()->m_bPowerPressed = c.bPowerPressed;
     EXPECT_EQ(Pass(), c.crExpected);
     EXPECT_EQ(out->m_crLast, c.crExpected);
   }
+}
+
+// Power pressed on a stopped program: the press starts the program (started
+// flag set) but the controller stays switched off, and the diagram is blue
+// until the button comes up.
+TEST_F(SimColours, PowerPressedOnAStoppedProgramShowsBlue) {
+  in->m_nOutput = 1;
+  Pass();
+  Control()->Stop(nullptr);
+  Control()->PressPower(nullptr);
+  ASSERT_TRUE(Control()->m_bStarted);
+  ASSERT_FALSE(Control()->m_bPowerOn);
+  EXPECT_EQ(Pass(), kBlue);
+  Control()->ReleasePower(nullptr, SYSTEMTIME{});
+  EXPECT_EQ(Pass(), kBlack);
 }
 
 }  // namespace

@@ -7,7 +7,13 @@
 #include <QtGui/QClipboard>
 #include <set>
 
+#include "pages/CommentSheet.h"
 #include "pages/core/SheetRules.h"
+#include "platform/ui/CommonDialogs.h"
+#include "platform/ui/ShellOpen.h"
+#include "shell/BlockHelp.h"
+#include "shell/ChineseText.h"
+#include "shell/core/AppGlobals.h"
 
 #include "blocks/BlockTime.h"
 #include "pages/BasicFunPage.h"
@@ -127,14 +133,14 @@ TEST_F(BlockSheet, AndGateNameTakesEightAsciiCharactersAndTheCommentIsStored) {
     name->setText("Pump1");
     sheet.SetActivePage(&sheet.m_pageComment);
     auto* text = qobject_cast<QPlainTextEdit*>(sheet.m_pageComment.GetDlgItem(IDC_COMMENT_TEXT)->GetWidget());
-    text->setPlainText("feeds the tank");
+    text->setPlainText("feeds\nthe tank");
     return IDOK;
   });
   DoubleClick(g);
   EXPECT_EQ(typed, "Pmp1") << "accented letters dropped";
   EXPECT_EQ(pastedLong, "ABCDEFGH");
   EXPECT_EQ(g->m_strName, u"Pump1");
-  EXPECT_EQ(g->m_strComment, u"feeds the tank");
+  EXPECT_EQ(g->m_strComment, u"feeds\r\nthe tank") << "lines end in CR LF";
 }
 
 TEST_F(BlockSheet, BooleanTruthTableIsSetOnThePageAndTheSimulationFollowsIt) {
@@ -218,11 +224,61 @@ TEST_F(BlockSheet, AnalogInputSimulationValueIsHeldToItsRange) {
   EXPECT_EQ(shown, "32767");
 }
 
-TEST_F(BlockSheet, HelpOpensTheHelpPageOfTheBlockType) {
-  for (auto [nType, nKey] : {std::pair{400, 1075}, {300, 1030}, {830, 1108}, {600, 1052}, {604, 1080}}) {
+// A narrow page (the basic functions') still gives a sheet whose buttons lie
+// whole inside it, side by side.
+TEST_F(BlockSheet, NarrowPageSheetShowsItsWholeButtonRow) {
+  CBlockObj* pAnd = Add(300, 100, 100);
+  ASSERT_NE(pAnd, nullptr);
+  std::vector<QRect> rects;
+  QRect client;
+  CTestAnswers::PushDialog([&](CDialog& d) {
+    client = d.GetWidget()->rect();
+    for (int nID : {static_cast<int>(IDOK), static_cast<int>(IDCANCEL), static_cast<int>(IDHELP)}) rects.push_back(Button(&d, nID)->geometry());
+    return IDCANCEL;
+  });
+  DoubleClick(pAnd);
+  ASSERT_EQ(rects.size(), 3u);
+  for (size_t i = 0; i < rects.size(); ++i) {
+    EXPECT_TRUE(client.contains(rects[i])) << i;
+    if (i) EXPECT_LT(rects[i - 1].right(), rects[i].left()) << i;
+  }
+}
+
+// Help on a block's sheet shows the page of the block's family in the
+// desktop's browser (here the hook stands in for the browser).
+TEST_F(BlockSheet, HelpOpensThePageOfTheBlockFamily) {
+  InitHelpTopicMap();
+  std::vector<CString> opened;
+  SetShellOpenHook([&](const CString& path) {
+    opened.push_back(path);
+    return TRUE;
+  });
+  CBlockObj* t = Add(400, 100, 100);
+  ASSERT_NE(t, nullptr);
+  CTestAnswers::PushDialog([&](CDialog& d) {
+    Button(&d, IDHELP)->click();
+    return IDCANCEL;
+  });
+  DoubleClick(t);
+  SetShellOpenHook(nullptr);
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(opened[0], GetHelpPagePath(HelpKeyOfBlockType(400)));
+  EXPECT_TRUE(opened[0].Right(13) == u"/On_Delay.htm") << opened[0].ToUtf8();
+
+  // Each family opens its own page; a type without one opens the inputs page.
+  for (auto [nType, page] : {std::pair{300, u"/AND.htm"}, {830, u"/Boolean function.htm"}, {600, u"/Inputs.htm"},
+                             {604, u"/Permanent logical levels.htm"}}) {
+    opened.clear();
+    SetShellOpenHook([&](const CString& path) {
+      opened.push_back(path);
+      return TRUE;
+    });
     CAllPropertySheet sheet(nType, u"x", pView, 0);
     sheet.OnHelp();
-    EXPECT_EQ(LastBlockHelpKey(), nKey) << nType;
+    SetShellOpenHook(nullptr);
+    ASSERT_EQ(opened.size(), 1u) << nType;
+    const CString want(page);
+    EXPECT_TRUE(opened[0].Right(want.GetLength()) == want) << opened[0].ToUtf8();
   }
 }
 
@@ -398,6 +454,307 @@ TEST_F(SheetTest, PlainBlocksConnectorsAndLadderElementsOpenNoBlockSheet) {
     if (!b) continue;
     EXPECT_FALSE(factory.HasBlockSheet(b.get())) << nType;
   }
+}
+
+}  // namespace
+
+namespace {
+
+class CommentSheet : public SheetTest {
+ protected:
+  CBlockComment* AddComment(const CString& text) {
+    auto* c = new CBlockComment;
+    c->m_ptPos = {100, 100};
+    c->m_size = {60, 14};
+    c->m_strText = text;
+    doc.AddComment(c);
+    pView->m_pCurComment = c;
+    return c;
+  }
+  static QPlainTextEdit* Text(CDialog& d) {
+    auto& sheet = dynamic_cast<CInsCommentsPropSh&>(d);
+    return qobject_cast<QPlainTextEdit*>(sheet.m_page.GetDlgItem(IDC_COMMENT_TEXT)->GetWidget());
+  }
+};
+
+TEST_F(CommentSheet, TextFontAndColourAreStoredAndTheBoxIsMeasured) {
+  CBlockComment* c = AddComment(u"Comment");
+  pView->SaveUndoSnapshot();
+  const int nSteps = doc.m_undo.GetCurrentIndex();
+  QString caption;
+  CTestAnswers::PushDialog([&](CDialog& d) {
+    caption = QString::fromStdU16String(d.GetWindowText().GetString());
+    Text(d)->setPlainText("a\nbb\nccc");
+    Button(&dynamic_cast<CInsCommentsPropSh&>(d).m_page, IDC_COMMENT_FONT)->click();
+    return IDOK;
+  });
+  CTestAnswers::PushDialog([&](CDialog& d) {
+    dynamic_cast<CFontDialog&>(d).SetCurrentColor(RGB(255, 0, 0));
+    return IDOK;
+  });
+  pView->OnBlockProperties();
+  EXPECT_EQ(caption, "Property");
+  EXPECT_EQ(c->m_nLines, 3);
+  EXPECT_EQ(c->m_clrText, RGB(255, 0, 0));
+  EXPECT_GT(c->m_size.cx, 0);
+  EXPECT_EQ(c->m_size.cy % 3, 0) << "three line heights";
+  EXPECT_EQ(doc.m_undo.GetCurrentIndex(), nSteps + 1);
+}
+
+TEST_F(CommentSheet, ShortTextIsAsWideAsTheWordCommentAndCancelKeepsTheFont) {
+  CBlockComment* c = AddComment(u"Comment");
+  int nWordWidth = 0;
+  CTestAnswers::PushDialog([&](CDialog&) { return IDOK; });
+  pView->OnBlockProperties();
+  nWordWidth = c->m_size.cx;
+  CTestAnswers::PushDialog([&](CDialog& d) {
+    Text(d)->setPlainText("x");
+    return IDOK;
+  });
+  pView->OnBlockProperties();
+  EXPECT_EQ(c->m_size.cx, nWordWidth);
+
+  const LOGFONTW lfBefore = c->m_lf;
+  CTestAnswers::PushDialog([&](CDialog& d) {
+    Button(&dynamic_cast<CInsCommentsPropSh&>(d).m_page, IDC_COMMENT_FONT)->click();
+    return IDCANCEL;
+  });
+  CTestAnswers::PushDialog([&](CDialog& d) {
+    LOGFONT lf;
+    dynamic_cast<CFontDialog&>(d).GetCurrentFont(&lf);
+    lf.lfItalic = 1;
+    dynamic_cast<CFontDialog&>(d).SetCurrentFont(lf);
+    return IDOK;
+  });
+  pView->OnBlockProperties();
+  EXPECT_EQ(c->m_lf.lfItalic, lfBefore.lfItalic);
+  EXPECT_EQ(c->m_strText, u"x");
+}
+
+TEST_F(CommentSheet, EmptiedCommentIsDeletedWithoutAnUndoStep) {
+  AddComment(u"Comment");
+  pView->SaveUndoSnapshot();
+  const int nSteps = doc.m_undo.GetCurrentIndex();
+  CTestAnswers::PushDialog([&](CDialog& d) {
+    Text(d)->setPlainText("");
+    return IDOK;
+  });
+  pView->OnBlockProperties();
+  EXPECT_TRUE(doc.m_commentList.IsEmpty());
+  EXPECT_EQ(pView->m_pCurComment, nullptr);
+  EXPECT_EQ(doc.m_undo.GetCurrentIndex(), nSteps);
+}
+
+TEST_F(CommentSheet, ACommentReachingBeyondThePageAddsPages) {
+  CBlockComment* c = AddComment(u"Comment");
+  const SIZE page = doc.m_sizePage;
+  ASSERT_GT(page.cx, 0);
+  doc.m_rcDiagram = {0, 0, page.cx, page.cy};
+  c->m_ptPos = {2 * page.cx - 10, 10};
+  CTestAnswers::PushDialog([&](CDialog& d) {
+    Text(d)->setPlainText("a long line of text");
+    return IDOK;
+  });
+  pView->OnBlockProperties();
+  EXPECT_EQ(doc.m_rcDiagram.right, 3 * page.cx);
+  EXPECT_EQ(doc.m_rcDiagram.bottom, page.cy);
+}
+
+TEST_F(CommentSheet, CommentAndBlockBothCurrentOpenOneAfterTheOther) {
+  CBlockObj* g = Add(300, 300, 100);
+  AddComment(u"Comment");
+  pView->m_pCurBlock = g;
+  std::vector<UINT> shown;
+  CTestAnswers::PushDialog([&](CDialog& d) {
+    shown.push_back(1);
+    return IDOK;
+  });
+  CTestAnswers::PushDialog([&](CDialog& d) {
+    shown.push_back(2);
+    EXPECT_NE(dynamic_cast<CAllPropertySheet*>(&d), nullptr);
+    return IDCANCEL;
+  });
+  pView->OnBlockProperties();
+  EXPECT_EQ(shown, (std::vector<UINT>{1, 2}));
+}
+
+}  // namespace
+
+namespace {
+
+// In the Chinese interface the tabs, the buttons and the family page's
+// labels take the texts of the Chinese map.
+TEST_F(SheetTest, ChineseInterfaceTitlesAndTexts) {
+  const int nLanguage = g_nUILanguage;
+  g_nUILanguage = UI_LANGUAGE_CHINESE;
+  InitChineseStringTables();
+  QStringList timerTitles, inputTitles;
+  QString okText, nameLabel;
+  CTestAnswers::PushDialog([&](CDialog& d) {
+    timerTitles = TabTitles(d);
+    okText = Button(&d, IDOK)->text();
+    nameLabel = QString::fromStdU16String(
+        dynamic_cast<CAllPropertySheet&>(d).m_pFamilyPage->GetDlgItem(1371)->GetWindowText().GetString());
+    return IDCANCEL;
+  });
+  CAllPropertySheet timer(400, u"B1", pView, 0);
+  timer.DoModal();
+  CTestAnswers::PushDialog([&](CDialog& d) {
+    inputTitles = TabTitles(d);
+    return IDCANCEL;
+  });
+  CAllPropertySheet input(600, u"I1", pView, 0);
+  input.DoModal();
+  g_nUILanguage = nLanguage;
+  g_mapChineseText.RemoveAll();
+  EXPECT_EQ(timerTitles, QStringList({QString::fromUtf8("参数"), QString::fromUtf8("注释")}));
+  EXPECT_EQ(inputTitles, QStringList({QString::fromUtf8("注释"), QString::fromUtf8("仿真")}));
+  EXPECT_EQ(okText, QString::fromUtf8("确定"));
+  EXPECT_EQ(nameLabel, QString::fromUtf8("功能块名称"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SheetTest, DoubleClickOnAFunctionBlockInputNegatesIt) {
+  CBlockObj* g = Add(300, 200, 200);
+  CRect rcPin;
+  ASSERT_TRUE(g->GetPinRect(&rcPin, 0, PIN_MARKER_SIZE));
+  ASSERT_EQ(doc.BlockAtPoint(rcPin.CenterPoint()), nullptr) << "the pin lies outside the body";
+  pView->OnLButtonDblClk(0, rcPin.CenterPoint());
+  EXPECT_EQ(g->m_bPinInvert[0], 1);
+  pView->OnLButtonDblClk(0, rcPin.CenterPoint());
+  EXPECT_EQ(g->m_bPinInvert[0], 0);
+  EXPECT_EQ(CTestAnswers::Log().size(), 0u) << "no sheet opened";
+}
+
+TEST_F(SheetTest, TimerTimeTakenFromAnotherBlock) {
+  CBlockObj* pCounter = Add(800, 300, 100);
+  CBlockObj* t = Add(400, 100, 100);
+  ASSERT_NE(pCounter, nullptr);
+  bool bCombosShown = false, bTimeHidden = false;
+  CTestAnswers::PushDialog([&](CDialog& d) {
+    auto* page = dynamic_cast<CSpecialFunPar*>(dynamic_cast<CAllPropertySheet&>(d).m_pFamilyPage);
+    EXPECT_TRUE(page->GetDlgItem(IDC_TIME_REFERENCE)->GetWidget()->isEnabled());
+    Button(page, IDC_TIME_REFERENCE)->click();
+    bCombosShown = page->m_cbRefBlock[0].GetWidget()->isVisibleTo(page->GetWidget());
+    bTimeHidden = !page->GetDlgItem(IDC_TIME_MAJOR)->GetWidget()->isVisibleTo(page->GetWidget());
+    Choose(Combo(page, IDC_REF_UNIT), 1);  // seconds
+    return IDOK;
+  });
+  DoubleClick(t);
+  EXPECT_TRUE(bCombosShown);
+  EXPECT_TRUE(bTimeHidden);
+  EXPECT_EQ(t->m_pRefBlock[0], pCounter);
+  EXPECT_EQ(Param8(*t), 1);
+  EXPECT_EQ(Param7(*t), 1);
+  EXPECT_EQ(Param4(*t), 0);
+  EXPECT_EQ(Param5(*t), 0);
+
+  // Switched back to a constant: the time base list returns with its choice.
+  int nBases = 0;
+  CTestAnswers::PushDialog([&](CDialog& d) {
+    auto* page = dynamic_cast<CSpecialFunPar*>(dynamic_cast<CAllPropertySheet&>(d).m_pFamilyPage);
+    Button(page, IDC_TIME_REFERENCE)->click();
+    nBases = Combo(page, IDC_TIME_BASE)->count();
+    return IDOK;
+  });
+  DoubleClick(t);
+  EXPECT_EQ(nBases, 3);
+  EXPECT_EQ(t->m_pRefBlock[0], nullptr);
+  EXPECT_EQ(Param8(*t), 0);
+}
+
+// Tab from the name walks the time field, its "Reference" button and the check
+// boxes; with the time taken from a block, the block and unit lists stand in
+// for the time's own controls.
+TEST_F(SheetTest, TabWalksTheTimerFieldsInOrder) {
+  Add(800, 300, 100);
+  CBlockObj* t = Add(400, 100, 100);
+  ASSERT_NE(t, nullptr);
+  std::vector<int> constant, referenced;
+  auto walk = [](CWnd* page) {
+    std::vector<int> ids;
+    QWidget* w = page->GetDlgItem(IDC_BLOCK_NAME)->GetWidget();
+    w->setFocus(Qt::TabFocusReason);
+    for (int i = 0; i < 7 && w; ++i) {
+      ids.push_back(CWnd::FromHandle(reinterpret_cast<HWND>(w))->GetDlgCtrlID());
+      input::Key(w, Qt::Key_Tab);
+      QWidget* next = w->window()->focusWidget();
+      w = next == w ? nullptr : next;
+    }
+    return ids;
+  };
+  CTestAnswers::PushDialog([&](CDialog& d) {
+    auto* page = dynamic_cast<CSpecialFunPar*>(dynamic_cast<CAllPropertySheet&>(d).m_pFamilyPage);
+    constant = walk(page);
+    Button(page, IDC_TIME_REFERENCE)->click();
+    referenced = walk(page);
+    return IDCANCEL;
+  });
+  DoubleClick(t);
+  const std::vector<int> kConstant = {1266, 1550, 1549, 1548, 1546, 1024, 1025};
+  const std::vector<int> kReferenced = {1266, 104, 102, 1546, 1024, 1025};
+  ASSERT_GE(constant.size(), kConstant.size());
+  EXPECT_EQ(std::vector<int>(constant.begin(), constant.begin() + 7), kConstant);
+  ASSERT_GE(referenced.size(), kReferenced.size());
+  EXPECT_EQ(std::vector<int>(referenced.begin(), referenced.begin() + 6), kReferenced);
+}
+
+}  // namespace
+
+namespace {
+
+// On the older generation the wiping relay takes no time from another block;
+// an on-delay may, from a counter or an analog comparator.
+TEST_F(SheetTest, OlderGenerationReferenceRules) {
+  doc.m_hardware.SetModel(0x5088);
+  ASSERT_FALSE(doc.IsNewerSeries());
+  Add(800, 300, 100);
+  CBlockObj* pWiping = Add(404, 100, 100);
+  CBlockObj* pOnDelay = Add(400, 100, 200);
+  bool bWipingRef = true, bOnDelayRef = false;
+  CTestAnswers::PushDialog([&](CDialog& d) {
+    CWnd* page = dynamic_cast<CAllPropertySheet&>(d).m_pFamilyPage;
+    bWipingRef = page->GetDlgItem(IDC_TIME_REFERENCE)->GetWidget()->isVisibleTo(page->GetWidget());
+    return IDCANCEL;
+  });
+  DoubleClick(pWiping);
+  CTestAnswers::PushDialog([&](CDialog& d) {
+    CWnd* page = dynamic_cast<CAllPropertySheet&>(d).m_pFamilyPage;
+    bOnDelayRef = page->GetDlgItem(IDC_TIME_REFERENCE)->GetWidget()->isVisibleTo(page->GetWidget()) &&
+                  page->GetDlgItem(IDC_TIME_REFERENCE)->GetWidget()->isEnabled();
+    return IDCANCEL;
+  });
+  DoubleClick(pOnDelay);
+  EXPECT_FALSE(bWipingRef);
+  EXPECT_TRUE(bOnDelayRef);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SheetTest, NameEditClosedToAnUnnamedBlockOnceThereAre256Names) {
+  for (int i = 0; i < 256; ++i) Add(300, 20 + (i % 16) * 40, 300 + (i / 16) * 40)->m_strName = u"N";
+  CBlockObj* pUnnamed = Add(300, 100, 100);
+  CBlockObj* pNamed = Add(300, 200, 100);
+  pNamed->m_strName = u"Named";
+  ASSERT_GE(doc.CountNamedBlocks(), 256);
+  bool bUnnamedOpen = true, bNamedOpen = false;
+  CTestAnswers::PushDialog([&](CDialog& d) {
+    bUnnamedOpen = dynamic_cast<CAllPropertySheet&>(d).m_pFamilyPage->GetDlgItem(IDC_BLOCK_NAME)->GetWidget()->isEnabled();
+    return IDCANCEL;
+  });
+  DoubleClick(pUnnamed);
+  CTestAnswers::PushDialog([&](CDialog& d) {
+    bNamedOpen = dynamic_cast<CAllPropertySheet&>(d).m_pFamilyPage->GetDlgItem(IDC_BLOCK_NAME)->GetWidget()->isEnabled();
+    return IDCANCEL;
+  });
+  DoubleClick(pNamed);
+  EXPECT_FALSE(bUnnamedOpen);
+  EXPECT_TRUE(bNamedOpen);
 }
 
 }  // namespace

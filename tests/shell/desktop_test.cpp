@@ -4,14 +4,24 @@
 #include <gtest/gtest.h>
 
 #include <QtWidgets/QApplication>
+#include <QtCore/QMimeData>
+#include <QtCore/QUrl>
+#include <QtGui/QDropEvent>
 #include <QtGui/QIcon>
 #include <QtWidgets/QToolButton>
 #include <filesystem>
+#include <atomic>
+#include <chrono>
 #include <fstream>
+#include <map>
+#include <set>
+#include <thread>
 
 #include "controls/SizingControlBar.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/CommandPictures.h"
+#include "platform/ui/ShellOpen.h"
+#include "shell/BlockHelp.h"
 #include "shell/SimQueries.h"
 #include "shell/core/AstroCities.h"
 #include "shell_fixture.h"
@@ -179,6 +189,39 @@ TEST_F(Desktop, ChineseTextsReachTheControlsOfTheComConfigurationDialog) {
   EXPECT_EQ(cancel, ChineseTextOr(2, u"?"));   // the dialog's Cancel takes the Cancel text, not 1014's
 }
 
+// The program properties pages take the table's texts under their control ids.
+TEST_F(Desktop, ChineseTextsReachThePropertiesPages) {
+  WriteSettings(u"language=zh_CN\n");
+  Start();
+  g_bShowPropertiesAtNewFile = FALSE;
+  Command(ID_FILE_NEW);
+  std::vector<std::pair<int, CString>> seen;   // control id, text
+  CTestAnswers::PushDialog([&](CDialog& d) {
+    auto& sheet = dynamic_cast<CPropertySheet&>(d);
+    const std::map<int, std::vector<int>> pages = {
+        {0, {1362, 1363, 1364, 1365, 1366, 1367, 1177}}, {2, {1368, 1191, 1192}},
+        {3, {1368, 1375, 1190, 1194, 1195}},              {4, {1368, 1181, 1183, 1189, 1200}},
+        {7, {1368, 1176, 1322, 1401, 1374}},              {8, {1372, 1373}}};
+    for (const auto& [index, controls] : pages) {
+      if (index >= sheet.GetPageCount()) continue;
+      sheet.SetActivePage(index);
+      CPropertyPage* page = sheet.GetActivePage();
+      for (int id : controls)
+        if (CWnd* c = page->GetDlgItem(id)) seen.push_back({id, c->GetWindowText()});
+    }
+    return IDCANCEL;
+  });
+  Command(ID_FILE_PROPERTIES);
+  g_bShowPropertiesAtNewFile = TRUE;
+  std::set<int> ids;
+  for (const auto& [id, text] : seen) {
+    ids.insert(id);
+    EXPECT_EQ(text.ToUtf8(), ChineseTextOr(static_cast<WORD>(id), u"?").ToUtf8()) << id;
+  }
+  for (int id : {1362, 1367, 1177, 1368, 1191, 1375, 1190, 1194, 1181, 1200, 1176, 1322, 1401, 1374, 1372, 1373})
+    EXPECT_TRUE(ids.count(id)) << "no control " << id;
+}
+
 // ---- pictures, cursors, queries -----------------------------------------------------
 
 // Every tool bar button shows a picture with something drawn in it; the
@@ -229,6 +272,138 @@ TEST_F(Desktop, PowerButtonIsNotHeldWithoutASimulatingProgram) {
   EXPECT_EQ(m_app->GetWidgetClipboardFormat(), RegisterClipboardFormat(u"Widget"));
   EXPECT_EQ(g_cfZuzudovFABLogic, RegisterClipboardFormat(u"ZuzudovFABLogic"));
   EXPECT_NE(g_cfZuzudovFABLogic, m_app->GetWidgetClipboardFormat());
+}
+
+// ---- block help -----------------------------------------------------------------
+
+class Help : public Desktop {
+ protected:
+  void SetUp() override {
+    Desktop::SetUp();
+    SetShellOpenHook([this](const CString& path) {
+      m_opened.push_back(path);
+      return TRUE;
+    });
+  }
+  void TearDown() override {
+    SetShellOpenHook(nullptr);
+    Desktop::TearDown();
+  }
+  std::vector<CString> m_opened;
+};
+
+TEST_F(Help, EveryPageExistsInBothLanguagesAndBlocksFindTheirFamilyPage) {
+  Start();
+  EXPECT_EQ(g_mapHelpTopics.GetCount(), 106);
+  struct Case {
+    int type;
+    const char16_t* page;
+  } cases[] = {{300, u"AND.htm"},       {600, u"Inputs.htm"},  {601, u"Inputs.htm"},
+               {607, u"Flags.htm"},     {610, u"Flags.htm"},   {604, u"Permanent logical levels.htm"},
+               {412, u"Astronomical clock.htm"}, {850, u"Stepping Motor Control _ Edge.htm"},
+               {827, u"Wifi Analog Write.htm"},  {9999, u"Inputs.htm"}};
+  for (const Case& c : cases) {
+    CString page;
+    ASSERT_TRUE(g_mapHelpTopics.Lookup(HelpKeyOfBlockType(c.type), page)) << c.type;
+    EXPECT_EQ(page, CString(c.page)) << c.type;
+  }
+  for (WORD key = 1000; key <= 1116; ++key) {
+    CString page;
+    if (!g_mapHelpTopics.Lookup(key, page)) continue;
+    for (const char* lang : {"en", "zh"}) {
+      fs::path file = fs::path(FENRA_TESTS_DIR) / ".." / "res" / "help" / lang / page.ToUtf8();
+      EXPECT_TRUE(fs::is_regular_file(file)) << file;
+      EXPECT_GT(fs::file_size(file), 300u) << file;
+    }
+  }
+}
+
+TEST_F(Help, HelpOnABlockAndHelpContentsOpenThePagesInTheInterfaceLanguage) {
+  Start();
+  ShowBlockTypeHelp(300);
+  Command(57667);   // Help/Contents
+  ASSERT_EQ(m_opened.size(), 2u);
+  EXPECT_TRUE(m_opened[0].Right(11) == CString(u"/en/AND.htm")) << m_opened[0].ToUtf8();
+  EXPECT_TRUE(fs::is_regular_file(m_opened[0].ToUtf8()));
+  EXPECT_TRUE(m_opened[1].Right(14) == CString(u"/en/Inputs.htm")) << m_opened[1].ToUtf8();
+  TearDownApp();
+  WriteSettings(u"language=zh_CN\n");
+  Start();
+  ShowBlockTypeHelp(401);
+  ASSERT_EQ(m_opened.size(), 3u);
+  EXPECT_TRUE(m_opened[2].Right(17) == CString(u"/zh/Off-Delay.htm")) << m_opened[2].ToUtf8();
+  std::ifstream in(m_opened[2].ToUtf8());
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("关断延时"), std::string::npos);
+  EXPECT_TRUE(CTestAnswers::Shown(CModalRecord::MessageBox).empty());
+}
+
+TEST_F(Help, MissingPageGivesTheMessageAndOpensNothing) {
+  Start();
+  // A help folder beside the program that lacks the page.
+  fs::create_directories(m_dir / "exe" / "help" / "en");
+  std::ofstream(m_dir / "exe" / "help" / "en" / "Inputs.htm") << "<html></html>";
+  m_app->m_strExeFolder = CString::FromUtf8((m_dir / "exe").string() + "/");
+  CTestAnswers::PushMessageBox(IDOK);
+  ShowBlockTypeHelp(300);
+  EXPECT_TRUE(m_opened.empty());
+  auto shown = CTestAnswers::Shown(CModalRecord::MessageBox);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].text, CString::FromUtf8("Can't Find " + (m_dir / "exe" / "help" / "en" / "AND.htm").string() +
+                                             ", Please Check!"));
+  Command(57667);   // the inputs page is there
+  EXPECT_EQ(m_opened.size(), 1u);
+}
+
+// ---- files from the desktop ---------------------------------------------------------
+
+TEST_F(Desktop, FilesHandedOverByALaterStartOpenInTheRunningProgram) {
+  setenv("FENRA_INSTANCE", ("fenra-test-" + std::to_string(::getpid())).c_str(), 1);
+  EXPECT_FALSE(HandOverToRunningInstance({u"/nowhere/a.qfb"}, 300));   // nothing runs
+  std::vector<CString> received;
+  ASSERT_TRUE(ListenForHandOver([&](const std::vector<CString>& paths) { received = paths; }));
+  BOOL taken = FALSE;
+  std::atomic<bool> done = false;
+  std::thread later([&] {
+    taken = HandOverToRunningInstance({u"/tmp/one.qfb", u"two.qld"}, 3000);
+    done = true;
+  });
+  for (int i = 0; i < 500 && !done; ++i) {
+    QApplication::processEvents();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  later.join();
+  Pump();
+  StopListeningForHandOver();
+  unsetenv("FENRA_INSTANCE");
+  EXPECT_TRUE(taken);
+  ASSERT_EQ(received.size(), 2u);
+  EXPECT_EQ(received[0], CString(u"/tmp/one.qfb"));
+  EXPECT_EQ(received[1], CString::FromUtf8(fs::current_path().string() + "/two.qld"));   // made absolute
+}
+
+TEST_F(Desktop, HandedOverAndDroppedFilesOpenAsProgramWindows) {
+  Start();
+  Command(ID_FILE_NEW);
+  const CString path = CString::FromUtf8((m_dir / "saved.qfb").string());
+  CTestAnswers::PushFileDialog({path});
+  Command(ID_FILE_SAVE_AS);
+  Command(ID_FILE_CLOSE);
+  ASSERT_EQ(Children(), 0);
+  ASSERT_TRUE(fs::exists(m_dir / "saved.qfb"));
+  m_app->OpenHandedOverFiles({path});
+  EXPECT_EQ(Children(), 1);
+  Command(ID_FILE_CLOSE);
+  // Dropped on the main window.
+  QMimeData mime;
+  mime.setUrls({QUrl::fromLocalFile(QString::fromStdString((m_dir / "saved.qfb").string()))});
+  QDropEvent drop(QPointF(50, 50), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+  QDragEnterEvent enter(QPoint(50, 50), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(Window(), &enter);
+  EXPECT_TRUE(enter.isAccepted());
+  QApplication::sendEvent(Window(), &drop);
+  Pump();
+  EXPECT_EQ(Children(), 1);
 }
 
 }  // namespace

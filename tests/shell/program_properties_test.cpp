@@ -509,7 +509,6 @@ TEST_F(Properties, ShowAtNewFileOpensTheSheetUntilItIsCleared) {
   bool shown = false;
   CTestAnswers::PushDialog([&](CDialog& d) {
     shown = true;
-    d.GetDlgItem(0);   // the General page is the active one
     auto& s = dynamic_cast<CPropertiesPropSh&>(d);
     static_cast<CButton*>(s.m_pageGeneral.GetDlgItem(1215))->SetCheck(BST_UNCHECKED);
     return IDOK;

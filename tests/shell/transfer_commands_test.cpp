@@ -527,9 +527,11 @@ TEST_F(WifiTransfers, WifiModuleIsReadShownCheckedAndWritten) {
   // The mode rule: Server takes ID 0 and hides the address, Slave gives 1.
   Select(dlg, 1317, 0);
   EXPECT_EQ(dlg->GetDlgItemText(1163), CString(u"0"));
-  EXPECT_FALSE(dlg->GetDlgItem(1444)->IsWindowVisible());
+  for (int id : {1444, 1445, 1446, 1447, 1164, 1166, 1452, 1453})   // the controls and their labels
+    EXPECT_FALSE(dlg->GetDlgItem(id)->IsWindowVisible()) << id;
   Select(dlg, 1317, 4);
   EXPECT_EQ(dlg->GetDlgItemText(1163), CString(u"1"));
+  EXPECT_TRUE(dlg->GetDlgItem(1446)->IsWindowVisible());   // Slave: the address is shown again
   // Station with ID 9 is refused.
   Select(dlg, 1317, 1);
   dlg->SetDlgItemText(1163, u"9");

@@ -118,21 +118,3 @@ TEST(SheetRules, FamilyPagesAndBoxesByType) {
   }
 }
 
-TEST(SheetRules, HelpTopicOfEachType) {
-  using namespace sheetrules;
-  struct Case {
-    int type;
-    WORD key;
-    const char16_t* page;
-  } cases[] = {
-      {300, 1030, u"AND.htm"},           {400, 1075, u"On_Delay.htm"},
-      {603, 1080, u"Permanent logical levels.htm"}, {604, 1080, u"Permanent logical levels.htm"},
-      {600, 1052, u"Inputs.htm"},        {601, 1052, u"Inputs.htm"},   {811, 1052, u"Inputs.htm"},
-      {830, 1108, u"Boolean function.htm"}, {911, 1042, u"Data Log.htm"}, {875, 1000, u"TAN.htm"},
-  };
-  for (const Case& c : cases) {
-    const HelpTopic t = BlockHelpTopic(c.type);
-    EXPECT_EQ(t.nKey, c.key) << c.type;
-    EXPECT_EQ(CString(t.pszPage), CString(c.page)) << c.type;
-  }
-}

@@ -2,6 +2,9 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
+#include <sched.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -235,6 +238,13 @@ void SimController::InjectBytes(const std::vector<BYTE>& bytes) { WriteAll(bytes
 // --- Thread ---------------------------------------------------------------------
 
 void SimController::Run() {
+  // The device has a processor of its own: its bytes leave on time however
+  // busy this machine is. The thread sleeps without timer slack and, where the
+  // system allows it, at a real-time priority (it only ever waits or writes).
+  prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
+  sched_param param{};
+  param.sched_priority = 1;
+  pthread_setschedparam(pthread_self(), SCHED_FIFO, &param);   // refused without the right: no matter
   BYTE buf[512];
   while (!m_stop) {
     if (m_dropped) {
@@ -355,7 +365,9 @@ void SimController::Serve(const std::vector<BYTE>& request, Clock::time_point ar
       }
     }
   }
-  Send(reply, Clock::now());
+  // The reply's bytes are due from the moment the request ended on the wire:
+  // a late wake-up of this thread (a loaded machine) does not move them later.
+  Send(reply, replyStart);
 }
 
 std::vector<BYTE> SimController::Answer(const std::vector<BYTE>& q) {

@@ -58,7 +58,9 @@ class SimController {
   void SetFaults(const SimFaults& faults);
   void ClearFaults() { SetFaults(SimFaults()); }
   // Paces received requests and sent replies at this baud rate (10 bits a
-  // byte); 0 sends at once.
+  // byte); 0 sends at once. A reply starts when the request's last byte
+  // would have arrived and each of its bytes leaves when due from then: a
+  // late wake-up of the device's thread on a busy machine does not delay it.
   void SetBaudRate(int baud);
 
   // Device state.

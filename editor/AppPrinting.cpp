@@ -1,0 +1,42 @@
+#include "editor/AppPrinting.h"
+
+#include "document/FenraDoc.h"
+#include "platform/ui/Print.h"
+#include "platform/ui/View.h"
+
+BOOL CAppPrinting::HasDefaultPrinter() {
+  CString name = CPrinterSettings::GetSystemDefaultPrinter();
+  name.Trim();
+  return !name.IsEmpty();
+}
+
+BOOL CAppPrinting::IsDefaultPrinterLandscape() {
+  return AfxGetPrinterSettings()->GetOrientation() == DMORIENT_LANDSCAPE;
+}
+
+CString CAppPrinting::GetDefaultPrinterName() { return AfxGetPrinterSettings()->GetDeviceName(); }
+
+CString CAppPrinting::GetDefaultPrinterFormName() { return AfxGetPrinterSettings()->GetFormName(); }
+
+void CAppPrinting::SetPrintOrientation(BOOL bLandscape) {
+  AfxGetPrinterSettings()->SetOrientation(bLandscape ? DMORIENT_LANDSCAPE : DMORIENT_PORTRAIT);
+  m_bPrintLandscape = bLandscape;
+}
+
+void CAppPrinting::DoPageSetup() {
+  if (!HasDefaultPrinter()) AfxMessageBox(IDS_NO_PRINTER, MB_ICONINFORMATION | MB_OK);
+  CPageSetupDialog dlg(PSD_MARGINS, AfxGetMainWnd());
+  if (dlg.DoModal() != IDOK) return;
+  RECT rcMargins;
+  dlg.GetMargins(&rcMargins, nullptr);
+  if (CWinApp* pApp = AfxGetApp())
+    for (CDocTemplate* pTemplate : pApp->GetDocTemplates())
+      for (CDocument* pDoc : pTemplate->GetDocuments())
+        if (auto* pFenra = dynamic_cast<CFenraDoc*>(pDoc)) pFenra->m_rcPrintMargins = rcMargins;
+}
+
+CAppPrinting* AppPrinting() {
+  if (auto* pApp = dynamic_cast<CAppPrinting*>(AfxGetApp())) return pApp;
+  static CAppPrinting s_printing;
+  return &s_printing;
+}

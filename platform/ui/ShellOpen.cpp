@@ -1,0 +1,110 @@
+#include "platform/ui/ShellOpen.h"
+
+#include <QtCore/QUrl>
+#include <QtGui/QDesktopServices>
+
+#include "platform/core/Folders.h"
+#include "platform/ui/QtBridge.h"
+#include "platform/ui/WinApp.h"
+
+namespace {
+std::function<BOOL(const CString&)>& Hook() {
+  static std::function<BOOL(const CString&)> hook;
+  return hook;
+}
+}  // namespace
+
+void SetShellOpenHook(std::function<BOOL(const CString&)> hook) { Hook() = std::move(hook); }
+
+BOOL ShellOpenFile(const CString& path) {
+  if (Hook()) return Hook()(path);
+  if (AfxTestModeActive()) return TRUE;   // tests never start a browser
+  return QDesktopServices::openUrl(QUrl::fromLocalFile(ToQ(path))) ? TRUE : FALSE;
+}
+
+// --- one running program ------------------------------------------------------------
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include <QtCore/QDir>
+#include <QtCore/QFileInfo>
+#include <QtNetwork/QLocalServer>
+#include <QtNetwork/QLocalSocket>
+
+namespace {
+QLocalServer*& Server() {
+  static QLocalServer* server = nullptr;
+  return server;
+}
+}  // namespace
+
+CString ShellInstanceName() {
+  if (const char* name = std::getenv("FENRA_INSTANCE"); name && *name) return CString::FromUtf8(name);
+  // A socket in the user's private temporary folder.
+  return GetUserTempFolder() + u"instance.sock";
+}
+
+BOOL HandOverToRunningInstance(const std::vector<CString>& paths, int timeoutMs) {
+  QLocalSocket socket;
+  socket.connectToServer(ToQ(ShellInstanceName()));
+  if (!socket.waitForConnected(timeoutMs)) return FALSE;
+  // One path a line (UTF-8), then an empty line; the program answers "ok".
+  QByteArray request;
+  for (const CString& p : paths) request += QFileInfo(ToQ(p)).absoluteFilePath().toUtf8() + '\n';
+  request += '\n';
+  socket.write(request);
+  if (!socket.waitForBytesWritten(timeoutMs)) return FALSE;
+  QByteArray answer;
+  while (!answer.contains('\n') && socket.waitForReadyRead(timeoutMs)) answer += socket.readAll();
+  return answer.startsWith("ok") ? TRUE : FALSE;
+}
+
+BOOL ListenForHandOver(std::function<void(const std::vector<CString>&)> open) {
+  StopListeningForHandOver();
+  auto* server = new QLocalServer(qApp);
+  server->setSocketOptions(QLocalServer::UserAccessOption);
+  const QString name = ToQ(ShellInstanceName());
+  if (!server->listen(name)) {
+    // A socket left by a program that ended without closing it: take it over
+    // unless a program still answers there.
+    QLocalSocket probe;
+    probe.connectToServer(name);
+    if (probe.waitForConnected(500)) {
+      delete server;
+      return FALSE;
+    }
+    QLocalServer::removeServer(name);
+    if (!server->listen(name)) {
+      delete server;
+      return FALSE;
+    }
+  }
+  Server() = server;
+  QObject::connect(server, &QLocalServer::newConnection, server, [server, open] {
+    while (QLocalSocket* s = server->nextPendingConnection()) {
+      QObject::connect(s, &QLocalSocket::disconnected, s, &QObject::deleteLater);
+      auto buffer = std::make_shared<QByteArray>();
+      QObject::connect(s, &QLocalSocket::readyRead, s, [s, open, buffer] {
+        *buffer += s->readAll();
+        if (!buffer->contains("\n\n") && *buffer != "\n") return;
+        std::vector<CString> paths;
+        for (const QByteArray& line : buffer->split('\n'))
+          if (!line.isEmpty()) paths.push_back(FromQ(QString::fromUtf8(line)));
+        buffer->clear();
+        s->write("ok\n");
+        s->flush();
+        open(paths);
+      });
+    }
+  });
+  return TRUE;
+}
+
+void StopListeningForHandOver() {
+  delete Server();
+  Server() = nullptr;
+}

@@ -1,0 +1,29 @@
+// Opening a file with the desktop's program for it (a web page in the
+// browser), as the shell would open a double-clicked file.
+#pragma once
+
+#include <functional>
+
+#include "platform/core/String.h"
+
+// Asks the desktop to open the file; FALSE when it could not. In test mode
+// (or with a hook installed) the request only goes to the hook.
+BOOL ShellOpenFile(const CString& path);
+// Replaces the desktop for tests: the hook gets each path and gives the result.
+void SetShellOpenHook(std::function<BOOL(const CString&)> hook);
+
+// One running program per user: a later start that names files hands them
+// over to the running program (a local socket named by ShellInstanceName)
+// and ends, as a double-clicked file opens in the running program.
+#include <vector>
+
+// "instance.sock" in the user's private temporary folder, or $FENRA_INSTANCE
+// when set (tests, several sessions).
+CString ShellInstanceName();
+// Sends the paths (made absolute) to the running program and waits for its
+// answer; TRUE when it took them, FALSE when none runs or it did not answer.
+BOOL HandOverToRunningInstance(const std::vector<CString>& paths, int timeoutMs = 3000);
+// Takes hand-overs from later starts: each set of paths arrives through
+// `open` on the user-interface thread. FALSE when another program listens.
+BOOL ListenForHandOver(std::function<void(const std::vector<CString>&)> open);
+void StopListeningForHandOver();

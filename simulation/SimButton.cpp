@@ -1,0 +1,6 @@
+#include "simulation/SimButton.h"
+
+void CSimImageButton::SetImage(UINT nIcon, UINT nIconOut) {
+  SetUserValue(nIcon);
+  SetIcon(nIcon, nIconOut);
+}

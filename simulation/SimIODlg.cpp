@@ -1,0 +1,384 @@
+#include "simulation/SimIODlg.h"
+
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QWidget>
+#include <algorithm>
+
+#include "blocks/BlockIO.h"
+#include "blocks/BlockLadder.h"
+#include "editor/FenraView.h"
+#include "platform/ui/QtBridge.h"
+#include "simulation/ChildFrm.h"
+#include "simulation/SimIcons.h"
+
+namespace {
+
+inline CBlockObj* AsBlock(CObject* p) { return static_cast<CBlockObj*>(p); }
+inline BOOL IsA(const CObject* p, const CRuntimeClass* cls) { return p && p->IsKindOf(cls); }
+BOOL InRange(int n, int lo, int hi) { return n >= lo && n <= hi; }
+
+constexpr int IN_FIRST = 100, IN_LAST = 115, FKEY_FIRST = 1300, FKEY_LAST = 1304, AI_FIRST = 4000, AI_LAST = 4007;
+constexpr int Q_FIRST = 600, Q_LAST = 607, AQ_FIRST = 4230, AQ_LAST = 4233;
+
+// The number that names a block on the panels: its own, or a ladder
+// contact's operand.
+int PanelNumber(const CBlockObj* b) {
+  return IsA(b, RUNTIME_CLASS(CBlockMake)) || IsA(b, RUNTIME_CLASS(CBlockAContact)) ? b->m_nLinkId : b->m_nId;
+}
+
+void InsertByNumber(std::vector<CBlockObj*>& list, CBlockObj* b) {
+  const int n = PanelNumber(b);
+  auto it = std::find_if(list.begin(), list.end(), [n](const CBlockObj* o) { return PanelNumber(o) > n; });
+  list.insert(it, b);
+}
+
+CDlgItemTemplate ItemTemplate(const char16_t* cls, const CString& text, UINT nID, DWORD style) {
+  CDlgItemTemplate t;
+  t.cls = cls;
+  t.text = text;
+  t.id = nID;
+  t.style = style | WS_CHILD | WS_VISIBLE;
+  return t;
+}
+
+}  // namespace
+
+CString SimPanelLabel(const CBlockObj* b) {
+  if (!b) return CString();
+  const int n = PanelNumber(b);
+  if (InRange(n, AI_FIRST, AI_LAST)) return CString::Formatted(u"AI%d", n - AI_FIRST);
+  if (InRange(n, FKEY_FIRST, FKEY_LAST)) return CString::Formatted(u"F%d", n - FKEY_FIRST);
+  if (InRange(n, IN_FIRST, IN_LAST)) return CString::Formatted(u"I%d", n - IN_FIRST);
+  if (InRange(n, AQ_FIRST, AQ_LAST)) return CString::Formatted(u"AQ%d", n - AQ_FIRST);
+  if (InRange(n, Q_FIRST, Q_LAST)) return CString::Formatted(u"Q%d", n - Q_FIRST);
+  return CString();
+}
+
+BOOL ShowsValueBox(const CBlockObj* b) {
+  if (IsA(b, RUNTIME_CLASS(CBlockAnalogIn)) || IsA(b, RUNTIME_CLASS(CBlockAContact))) return TRUE;
+  return b && b->m_nOptP == 3 && !IsA(b, RUNTIME_CLASS(CBlockMake));
+}
+
+void CollectSimInputBlocks(CFenraDoc* pDoc, std::vector<CBlockObj*>& blocks) {
+  blocks.clear();
+  if (!pDoc) return;
+  std::vector<CBlockObj*> listI, listF, listA;
+  if (!pDoc->IsLadder()) {
+    for (CObject* p : pDoc->m_blockList) {
+      CBlockObj* b = AsBlock(p);
+      if (IsA(b, RUNTIME_CLASS(CBlockIn)) && InRange(b->m_nId, IN_FIRST, IN_LAST)) InsertByNumber(listI, b);
+      else if (IsA(b, RUNTIME_CLASS(CBlockAnalogIn)) && InRange(b->m_nId, AI_FIRST, AI_LAST)) InsertByNumber(listA, b);
+      else if (IsA(b, RUNTIME_CLASS(CBlockFKey))) InsertByNumber(listF, b);
+    }
+  } else {
+    for (CObject* p : pDoc->m_blockList) {
+      CBlockObj* b = AsBlock(p);
+      if (!IsA(b, RUNTIME_CLASS(CBlockMake)) && !IsA(b, RUNTIME_CLASS(CBlockAContact))) continue;
+      const int n = b->m_nLinkId;
+      std::vector<CBlockObj*>* pList = InRange(n, IN_FIRST, IN_LAST)         ? &listI
+                                       : InRange(n, FKEY_FIRST, FKEY_LAST) ? &listF
+                                       : InRange(n, AI_FIRST, AI_LAST)     ? &listA
+                                                                           : nullptr;
+      if (!pList) continue;
+      if (std::any_of(pList->begin(), pList->end(), [n](const CBlockObj* o) { return o->m_nLinkId == n; })) continue;
+      InsertByNumber(*pList, b);
+    }
+  }
+  blocks.insert(blocks.end(), listA.begin(), listA.end());
+  blocks.insert(blocks.end(), listF.begin(), listF.end());
+  blocks.insert(blocks.end(), listI.begin(), listI.end());
+}
+
+void CollectSimOutputBlocks(CFenraDoc* pDoc, std::vector<CBlockObj*>& blocks) {
+  blocks.clear();
+  if (!pDoc) return;
+  std::vector<CBlockObj*> listQ, listAQ;
+  for (CObject* p : pDoc->m_blockList) {
+    CBlockObj* b = AsBlock(p);
+    if (IsA(b, RUNTIME_CLASS(CBlockOut)) && InRange(b->m_nId, Q_FIRST, Q_LAST)) InsertByNumber(listQ, b);
+    else if (IsA(b, RUNTIME_CLASS(CBlockAnalogOut)) && InRange(b->m_nId, AQ_FIRST, AQ_LAST)) InsertByNumber(listAQ, b);
+  }
+  blocks.insert(blocks.end(), listAQ.begin(), listAQ.end());
+  blocks.insert(blocks.end(), listQ.begin(), listQ.end());
+}
+
+// ---- the common part of both panels ------------------------------------------------
+
+CSimIODlg::CSimIODlg(UINT nIDTemplate, CChildFrame* pFrame)
+    : cdxCDynamicBarDlg(nIDTemplate, nullptr, 3, 2), m_pFrame(pFrame) {}
+
+CSimIODlg::~CSimIODlg() { DeleteControls(); }
+
+CFenraView* CSimIODlg::View() const { return m_pFrame ? m_pFrame->GetDiagramView() : m_pView; }
+CFenraDoc* CSimIODlg::Document() const {
+  CFenraView* pView = View();
+  return pView ? pView->GetDocument() : nullptr;
+}
+
+BOOL CSimIODlg::OnInitDialog() {
+  cdxCDynamicBarDlg::OnInitDialog();
+  RegisterSimulationIcons();
+  m_btnCollapse.SubclassDlgItem(IDC_SIM_COLLAPSE, this);
+  GetClientRect(&m_rcClient);
+  LayoutControls();
+  return TRUE;
+}
+
+void CSimIODlg::LayoutControls() {
+  CollectBlocks();
+  if (m_listBlocks.empty()) return;
+  m_nWideCount = m_nNarrowCount = 0;
+  for (CBlockObj* b : m_listBlocks) AddBlockControl(b);
+}
+
+void CSimIODlg::DeleteControls() {
+  m_listBlocks.clear();
+  for (Control& c : m_listControls) {
+    if (c.pWnd && c.pWnd->GetSafeHwnd()) {
+      RemoveControl(c.pWnd->m_hWnd);
+      c.pWnd->DestroyWindow();
+    }
+  }
+  m_listControls.clear();
+  // The "<<" button stays; the engine forgets the rest.
+  RemoveAllControls();
+}
+
+void CSimIODlg::RebuildControls(CBlockObj*) {
+  DeleteControls();
+  LayoutControls();
+}
+
+CWnd* CSimIODlg::FindControl(const CBlockObj* pBlock) const {
+  for (const Control& c : m_listControls)
+    if (c.pBlock == pBlock && !c.bLabel) return c.pWnd.get();
+  return nullptr;
+}
+
+int CSimIODlg::NextLeft(int nWideWidth) const {
+  CRect rc(0, 0, 0, 0);
+  if (QWidget* w = m_btnCollapse.GetWidget()) rc = FromQRect(w->geometry());
+  return rc.right + m_nWideCount * nWideWidth + m_nNarrowCount * SIM_NARROW_WIDTH;
+}
+
+void CSimIODlg::RowTopHeight(int* pTop, int* pHeight) const {
+  QWidget* w = m_btnCollapse.GetWidget();
+  *pTop = w ? w->y() : 0;
+  *pHeight = w ? w->height() : 40;
+}
+
+void CSimIODlg::Register(CWnd* pWnd) {
+  int8_t l, r, t, b;
+  LayoutModeToPercents(0, l, r);
+  LayoutModeToPercents(2, t, b);
+  AddControl(pWnd->m_hWnd, l, t, r, b, CSize(0, 0), FALSE);
+}
+
+CSimImageButton* CSimIODlg::AddButton(CBlockObj* pBlock, UINT nID) {
+  int top, height;
+  RowTopHeight(&top, &height);
+  const int left = NextLeft(m_nWideWidth);
+  auto pButton = std::make_unique<CSimImageButton>();
+  pButton->Create(SimPanelLabel(pBlock), WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | BS_PUSHBUTTON,
+                  CRect(left, top, left + SIM_NARROW_WIDTH, top + height), this, nID);
+  pButton->SetImage(pBlock->m_nOutput == 1 ? IDI_LAMP_ON : IDI_LAMP_OFF);
+  pButton->SetAlign(CStyledButton::ST_ALIGN_VERT);
+  pButton->SetFlat(FALSE);
+  Register(pButton.get());
+  CSimImageButton* p = pButton.get();
+  m_listControls.push_back({std::move(pButton), TRUE, FALSE, pBlock});
+  ++m_nNarrowCount;
+  return p;
+}
+
+CWnd* CSimIODlg::AddValueColumn(CBlockObj* pBlock, UINT nID, int nWidth, BOOL bReadOnly) {
+  int top, height;
+  RowTopHeight(&top, &height);
+  const int left = NextLeft(nWidth);
+  const int half = height / 2;
+  // The label first: it names the block for the edit after it.
+  QWidget* label =
+      AfxMakeDialogControl(ItemTemplate(u"STATIC", SimPanelLabel(pBlock), IDC_SIM_LABEL, SS_CENTER), GetWidget());
+  label->setGeometry(left, top + half + 1, nWidth, height - half - 1);
+  label->show();
+  auto pLabel = std::make_unique<CStatic>();
+  pLabel->Attach(label);
+  Register(pLabel.get());
+  m_listControls.push_back({std::move(pLabel), FALSE, TRUE, pBlock});
+
+  std::unique_ptr<CWnd> pEdit;
+  const DWORD style = ES_RIGHT | WS_BORDER | (bReadOnly ? ES_READONLY : 0);
+  QWidget* edit = AfxMakeDialogControl(ItemTemplate(u"EDIT", CString(), nID, style), GetWidget());
+  edit->setGeometry(left, top, nWidth, half);
+  edit->show();
+  const int nValue = bReadOnly ? pBlock->m_nAnalogValue : pBlock->m_nSimValue;
+  if (bReadOnly) {
+    pEdit = std::make_unique<CEdit>();
+    pEdit->Attach(edit);
+  } else {
+    auto pNumber = std::make_unique<CNumberEdit>(5, 0);
+    pNumber->Attach(edit);
+    pNumber->AllowNegative(TRUE);
+    pEdit = std::move(pNumber);
+  }
+  pEdit->SetWindowText(CString::Formatted(u"%d", nValue));
+  Register(pEdit.get());
+  CWnd* p = pEdit.get();
+  m_listControls.push_back({std::move(pEdit), FALSE, FALSE, pBlock});
+  ++m_nWideCount;
+  return p;
+}
+
+void CSimIODlg::RedrawPanel() {
+  if (QWidget* w = GetWidget()) w->update();
+}
+
+// ---- the Inputs panel --------------------------------------------------------------
+
+BEGIN_MESSAGE_MAP(CSimInputDlg, CSimIODlg)
+  ON_BN_CLICKED(IDC_SIM_INPUT, &CSimInputDlg::OnInputButton)
+  ON_BN_CLICKED(IDC_SIM_FKEY, &CSimInputDlg::OnInputButton)
+  ON_CONTROL(EN_UPDATE, IDC_SIM_INPUT, &CSimInputDlg::OnValueEditUpdate)
+  ON_CONTROL(EN_UPDATE, IDC_SIM_ANALOG_INPUT, &CSimInputDlg::OnValueEditUpdate)
+  ON_CONTROL(EN_UPDATE, IDC_SIM_FKEY, &CSimInputDlg::OnValueEditUpdate)
+END_MESSAGE_MAP()
+
+BOOL CSimInputDlg::OnInitDialog() {
+  CSimIODlg::OnInitDialog();
+  m_btnCollapse.SetWindowText(u"<<");
+  return TRUE;
+}
+
+void CSimInputDlg::CollectBlocks() { CollectSimInputBlocks(Document(), m_listBlocks); }
+
+void CSimInputDlg::AddBlockControl(CBlockObj* b) {
+  const int n = PanelNumber(b);
+  const UINT nID = InRange(n, AI_FIRST, AI_LAST) ? IDC_SIM_ANALOG_INPUT
+                   : InRange(n, FKEY_FIRST, FKEY_LAST) ? IDC_SIM_FKEY
+                                                       : IDC_SIM_INPUT;
+  if (ShowsValueBox(b)) AddValueColumn(b, nID, SIM_INPUT_WIDE_WIDTH, FALSE);
+  else AddButton(b, nID);
+}
+
+void CSimInputDlg::RebuildControls(CBlockObj* pBlock) {
+  CSimIODlg::RebuildControls(pBlock);
+  if (pBlock) UpdateInputControl(pBlock);
+}
+
+void CSimInputDlg::UpdateInputControl(CBlockObj* pBlock) {
+  for (Control& c : m_listControls) {
+    if (c.pBlock != pBlock || c.bLabel) continue;
+    if (c.bButton) {
+      auto* pButton = static_cast<CSimImageButton*>(c.pWnd.get());
+      if (pBlock->m_nOutput == 1 && pButton->GetUserValue() == IDI_LAMP_OFF) pButton->SetImage(IDI_LAMP_ON);
+      else if (pBlock->m_nOutput == 0 && pButton->GetUserValue() == IDI_LAMP_ON) pButton->SetImage(IDI_LAMP_OFF);
+    } else if (!c.pWnd->GetWidget()->hasFocus()) {
+      // The box the user is typing into keeps the typed text.
+      c.pWnd->SetWindowText(CString::Formatted(u"%d", pBlock->m_nSimValue));
+    }
+    return;
+  }
+}
+
+CBlockObj* CSimInputDlg::BlockOfButton(HWND hWnd) const {
+  for (const Control& c : m_listControls)
+    if (c.bButton && c.pWnd && c.pWnd->m_hWnd == hWnd) return const_cast<CBlockObj*>(c.pBlock);
+  return nullptr;
+}
+
+void CSimInputDlg::ToggleInput(CBlockObj* b) {
+  if (!b) return;
+  CFenraView* pView = View();
+  // Inputs switch while the program runs, as on the diagram.
+  if (pView) {
+    const CSimControlState* pControl = pView->GetSimControl();
+    if (pControl->m_nRunState != RUN_RUNNING || pControl->m_nStepMode == STEP_ACTIVE) return;
+  }
+  b->m_nOutput = (b->m_nOutput & 1) ^ 1;
+  b->m_nPinValue[0] = b->m_nOutput;
+  b->m_bPinChanged[BLOCK_FIRST_OUTPUT] = 1;
+  UpdateInputControl(b);
+  if (pView) pView->InvalidateView();
+}
+
+void CSimInputDlg::OnInputButton() {
+  CFenraDoc* pDoc = Document();
+  if (!pDoc || pDoc->IsLadder()) return;
+  const MSG* pMsg = GetCurrentMessage();
+  CBlockObj* b = pMsg ? BlockOfButton(reinterpret_cast<HWND>(pMsg->lParam)) : nullptr;
+  // Push buttons act on press and release (PreTranslateMessage).
+  if (b && b->m_nOptP == 0) ToggleInput(b);
+}
+
+BOOL CSimInputDlg::PreTranslateMessage(MSG* pMsg) {
+  if (pMsg->message == WM_LBUTTONDOWN || pMsg->message == WM_LBUTTONUP) {
+    CBlockObj* b = BlockOfButton(pMsg->hwnd);
+    CFenraDoc* pDoc = Document();
+    if (b && pDoc && !pDoc->IsLadder() && (b->m_nOptP == 1 || b->m_nOptP == 2)) {
+      CFenraView* pView = View();
+      const CSimControlState* pControl = pView ? pView->GetSimControl() : nullptr;
+      if (pControl && (pControl->m_nRunState != RUN_RUNNING || pControl->m_nStepMode == STEP_ACTIVE)) return TRUE;
+      const BOOL bDown = pMsg->message == WM_LBUTTONDOWN;
+      const int nValue = (b->m_nOptP == 1) == static_cast<bool>(bDown) ? 1 : 0;
+      b->m_nOutput = nValue;
+      b->m_nPinValue[0] = nValue;
+      b->m_bPinChanged[BLOCK_FIRST_OUTPUT] = 1;
+      UpdateInputControl(b);
+      if (pView) pView->InvalidateView();
+      return TRUE;
+    }
+  }
+  return CSimIODlg::PreTranslateMessage(pMsg);
+}
+
+void CSimInputDlg::OnValueEditUpdate() {
+  CFenraDoc* pDoc = Document();
+  if (!pDoc || pDoc->IsLadder()) return;
+  for (Control& c : m_listControls) {
+    if (c.bButton || c.bLabel || !c.pWnd->GetWidget()->hasFocus()) continue;
+    auto* b = const_cast<CBlockObj*>(c.pBlock);
+    auto* pEdit = static_cast<CNumberEdit*>(c.pWnd.get());
+    const int nValue = pEdit->GetInt();
+    if (nValue == b->m_nSimValue) return;
+    b->m_nSimValue = nValue;
+    if (IsA(b, RUNTIME_CLASS(CBlockIn))) static_cast<CBlockIn*>(b)->m_nShownValue = nValue;
+    else if (IsA(b, RUNTIME_CLASS(CBlockFKey))) static_cast<CBlockFKey*>(b)->m_nShownValue = nValue;
+    else if (IsA(b, RUNTIME_CLASS(CBlockAnalogIn))) static_cast<CBlockAnalogIn*>(b)->m_nShownValue = nValue;
+    if (CFenraView* pView = View()) {
+      pView->UpdateAnalogInputRange(b);
+      pView->InvalidateView();
+    }
+    return;
+  }
+}
+
+// ---- the Outputs panel -------------------------------------------------------------
+
+BEGIN_MESSAGE_MAP(CSimOutputDlg, CSimIODlg)
+END_MESSAGE_MAP()
+
+void CSimOutputDlg::CollectBlocks() { CollectSimOutputBlocks(Document(), m_listBlocks); }
+
+void CSimOutputDlg::AddBlockControl(CBlockObj* b) {
+  if (IsA(b, RUNTIME_CLASS(CBlockAnalogOut))) AddValueColumn(b, IDC_SIM_ANALOG_OUTPUT, SIM_OUTPUT_WIDE_WIDTH, TRUE);
+  else AddButton(b, IDC_SIM_OUTPUT);
+}
+
+void CSimOutputDlg::RebuildControls(CBlockObj* pBlock) {
+  CSimIODlg::RebuildControls(pBlock);
+  if (pBlock) UpdateOutputControl(pBlock);
+}
+
+void CSimOutputDlg::UpdateOutputControl(CBlockObj* pBlock) {
+  for (Control& c : m_listControls) {
+    if (c.pBlock != pBlock || c.bLabel) continue;
+    if (c.bButton) {
+      auto* pLamp = static_cast<CSimImageButton*>(c.pWnd.get());
+      const UINT nImage = pBlock->m_nOutput == 1 ? IDI_LAMP_ON : IDI_LAMP_OFF;
+      if (pLamp->GetUserValue() != nImage) pLamp->SetImage(nImage);
+    } else {
+      c.pWnd->SetWindowText(CString::Formatted(u"%d", pBlock->m_nAnalogValue));
+    }
+    return;
+  }
+}

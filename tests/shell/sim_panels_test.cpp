@@ -1,0 +1,517 @@
+// The simulation panels in the real program window: F3 docks Inputs,
+// Outputs and Simulation Control in the bottom row; the panel's buttons
+// start, stop, suspend and step the program; inputs switch from the Inputs
+// panel and outputs light on the Outputs panel; the Set Clock dialog sets the
+// simulated time; the analog value slider sets an analog input.
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QDockWidget>
+#include <QtWidgets/QSlider>
+#include <cstdlib>
+
+#include "blocks/BlockFactory.h"
+#include "blocks/BlockIO.h"
+#include "blocks/BlockTime.h"
+#include "blocks/BlockTypes.h"
+#include "blocks/Evaluation.h"
+#include "comm/time/TimeUtils.h"
+#include "editor/FenraView.h"
+#include "controls/SizingControlBar.h"
+#include "shell/SimQueries.h"
+#include "shell_fixture.h"
+#include "simulation/AnalogSliderDlg.h"
+#include "simulation/ChildFrm.h"
+#include "simulation/SimBars.h"
+#include "simulation/SimClockDlg.h"
+#include "simulation/SimIcons.h"
+#include "support/input/SyntheticInput.h"
+#include "support/simulation/ReferenceRoutes.h"
+#include "support/simulation/SimTestDoc.h"
+
+namespace {
+using shelltest::Shell;
+namespace fs = std::filesystem;
+
+// I0 -> AND -> Q0; I1 -> on-delay of 10 s -> Q1; a weekly timer on Mondays
+// from 07:00 to 08:00 -> Q2; AI0 unwired.
+void WritePanelProgram(const fs::path& file) {
+  simtest::SimDoc doc;
+  CBlockObj* in0 = doc.Add(BLOCK_TYPE_IN);
+  CBlockObj* in1 = doc.Add(BLOCK_TYPE_IN);
+  CBlockObj* ai = doc.Add(BLOCK_TYPE_ANALOGIN);
+  CBlockObj* gate = doc.Add(BLOCK_TYPE_AND);
+  CBlockObj* delay = doc.Add(BLOCK_TYPE_DPR);
+  auto* weekly = static_cast<CBlockTime*>(doc.Add(BLOCK_TYPE_WT));
+  CBlockObj* q0 = doc.Add(BLOCK_TYPE_OUT);
+  CBlockObj* q1 = doc.Add(BLOCK_TYPE_OUT);
+  CBlockObj* q2 = doc.Add(BLOCK_TYPE_OUT);
+  in0->m_ptPos = {60, 60};
+  in1->m_ptPos = {60, 160};
+  ai->m_ptPos = {60, 260};
+  gate->m_ptPos = {220, 60};
+  delay->m_ptPos = {220, 160};
+  weekly->m_ptPos = {220, 260};
+  q0->m_ptPos = {400, 60};
+  q1->m_ptPos = {400, 160};
+  q2->m_ptPos = {400, 260};
+  delay->m_nTime1Low = 1000, delay->m_nTime1High = 0, delay->m_nTime1Base = TIME_BASE_S;
+  weekly->m_nCamDays[0][1] = 1;   // Monday
+  weekly->m_nCamOn[0][0] = 7, weekly->m_nCamOn[0][1] = 0;
+  weekly->m_nCamOff[0][0] = 8, weekly->m_nCamOff[0][1] = 0;
+  weekly->m_bCamOnDisabled[0] = weekly->m_bCamOffDisabled[0] = 0;
+  doc.Wire(in0, BLOCK_FIRST_OUTPUT, gate, 0);
+  doc.Wire(gate, BLOCK_FIRST_OUTPUT, q0, 0);
+  doc.Wire(in1, BLOCK_FIRST_OUTPUT, delay, 0);
+  doc.Wire(delay, BLOCK_FIRST_OUTPUT, q1, 0);
+  doc.Wire(weekly, BLOCK_FIRST_OUTPUT, q2, 0);
+  simtest::RouteWires(doc.doc);
+  ASSERT_TRUE(doc.doc.OnSaveDocument(CString::FromUtf8(file.c_str())));
+}
+
+// Writes the program to $FENRA_SIM_PROGRAM, to try the panels by hand.
+TEST(SimPanelPrograms, DISABLED_WritePanelProgram) {
+  AfxEnsureToolkit();
+  const char* path = std::getenv("FENRA_SIM_PROGRAM");
+  ASSERT_NE(path, nullptr);
+  WritePanelProgram(path);
+}
+
+class SimPanels : public Shell {
+ protected:
+  void Open() {
+    const fs::path file = m_dir / "panels.fbd";
+    WritePanelProgram(file);
+    Start({CString::FromUtf8(file.c_str())});
+    ASSERT_NE(View(), nullptr);
+    CFenraDoc* doc = View()->GetDocument();
+    for (CObject* p : doc->m_blockList) {
+      auto* b = static_cast<CBlockObj*>(p);
+      if (b->m_nType == BLOCK_TYPE_IN) (b->m_nId == 100 ? m_in0 : m_in1) = b;
+      if (b->m_nType == BLOCK_TYPE_AND) m_gate = b;
+      if (b->m_nType == BLOCK_TYPE_DPR) m_delay = static_cast<CBlockTime*>(b);
+      if (b->m_nType == BLOCK_TYPE_WT) m_weekly = b;
+      if (b->m_nType == BLOCK_TYPE_ANALOGIN) m_ai = b;
+      if (b->m_nType == BLOCK_TYPE_OUT) (b->m_nId == 600 ? m_q0 : b->m_nId == 601 ? m_q1 : m_q2) = b;
+    }
+    ASSERT_TRUE(m_in0 && m_in1 && m_gate && m_delay && m_weekly && m_ai && m_q0 && m_q1 && m_q2);
+  }
+  CChildFrame* Child() { return dynamic_cast<CChildFrame*>(Frame()->MDIGetActive()); }
+  CFenraView* View() { return Child() ? dynamic_cast<CFenraView*>(Child()->GetActiveView()) : nullptr; }
+  CSimControlDlg* Panel() { return Child()->GetSimControlPanel(); }
+  CSimControlState& State() { return Panel()->m_state; }
+  void EnterSimulation() {
+    Command(ID_SIMULATION);
+    ASSERT_TRUE(View()->IsSimulating());
+    ASSERT_NE(Panel(), nullptr);
+  }
+  // The test drives the clock itself: the window timer stops, the clock goes on.
+  void DriveClockByHand() {
+    Child()->DetachSimulationTimer();
+    // The periods due so far run now; from here on only Tick moves the clock.
+    m_nNow = GetTickCount64();
+    Child()->OnSimulationTick(m_nNow);
+  }
+  int Tick(int nMs) {
+    m_nNow += static_cast<ULONGLONG>(nMs);
+    return Child()->OnSimulationTick(m_nNow);
+  }
+  long long SimMs() {
+    SYSTEMTIME t;
+    Child()->GetSimTime(&t);
+    return SystemTimeToMs(&t);
+  }
+  // A click as the user gives it: the buttons' enabled states are current.
+  void ClickOn(CWnd* pWnd) {
+    m_app->RunIdle();
+    QWidget* w = pWnd->GetWidget();
+    ASSERT_NE(w, nullptr);
+    input::Click(w, w->rect().center());
+    Pump();
+  }
+  void SetSimTime(int y, int mo, int d, int h, int mi, int s) {
+    const SYSTEMTIME t = simtest::MakeTime(y, mo, d, h, mi, s);
+    Child()->SetSimTime(&t);
+  }
+
+  CBlockObj *m_in0 = nullptr, *m_in1 = nullptr, *m_gate = nullptr, *m_weekly = nullptr, *m_ai = nullptr;
+  CBlockObj *m_q0 = nullptr, *m_q1 = nullptr, *m_q2 = nullptr;
+  CBlockTime* m_delay = nullptr;
+  ULONGLONG m_nNow = 0;
+};
+
+TEST_F(SimPanels, F3DocksInputsOutputsAndControlInTheBottomRowAndLeavingRemovesThem) {
+  Open();
+  CFenraDoc* doc = View()->GetDocument();
+  std::vector<std::pair<int, POINT>> before;
+  for (CObject* p : doc->m_blockList) before.push_back({static_cast<CBlockObj*>(p)->m_nId, static_cast<CBlockObj*>(p)->m_ptPos});
+  const int nLines = doc->m_lineList.GetCount();
+
+  EnterSimulation();
+  CChildFrame* child = Child();
+  ASSERT_TRUE(child->m_pInputBar && child->m_pOutputBar && child->m_pSimControlBar);
+  EXPECT_EQ(child->m_pSimControlBar->GetDlgCtrlID(), 59424);
+  EXPECT_EQ(child->m_pOutputBar->GetDlgCtrlID(), 59425);
+  EXPECT_EQ(child->m_pInputBar->GetDlgCtrlID(), 59426);
+  ASSERT_TRUE(input::WaitFor([&] {
+    Pump();
+    auto x = [](CControlBar* b) { return b->GetDockHost()->mapToGlobal(QPoint(0, 0)).x(); };
+    return child->m_pInputBar->IsBarVisible() && x(child->m_pInputBar) < x(child->m_pOutputBar) &&
+           x(child->m_pOutputBar) < x(child->m_pSimControlBar);
+  }));
+  for (CControlBar* bar : {static_cast<CControlBar*>(child->m_pInputBar), static_cast<CControlBar*>(child->m_pOutputBar),
+                           static_cast<CControlBar*>(child->m_pSimControlBar)})
+    EXPECT_EQ(bar->GetDockBarID(), AFX_IDW_DOCKBAR_BOTTOM);
+  // The Inputs panel holds a value column for AI0, then buttons I0 and I1;
+  // the Outputs panel three lamps.
+  CSimInputDlg* inputs = child->GetInputPanel();
+  ASSERT_EQ(inputs->GetBlocks().size(), 3u);
+  EXPECT_EQ(inputs->GetBlocks()[0], m_ai);
+  EXPECT_EQ(inputs->GetBlocks()[1], m_in0);
+  EXPECT_EQ(inputs->GetBlocks()[2], m_in1);
+  EXPECT_EQ(inputs->FindControl(m_in0)->GetWindowText(), CString(u"I0"));
+  EXPECT_EQ(child->GetOutputPanel()->GetBlocks().size(), 3u);
+  // The panel starts running and shows the simulated time of day.
+  EXPECT_EQ(State().m_nRunState, RUN_RUNNING);
+  EXPECT_FALSE(Panel()->m_staticTime.GetWindowText().IsEmpty());
+
+  Command(ID_SIMULATION);
+  EXPECT_FALSE(View()->IsSimulating());
+  EXPECT_EQ(child->m_pInputBar, nullptr);
+  EXPECT_EQ(child->m_pOutputBar, nullptr);
+  EXPECT_EQ(child->m_pSimControlBar, nullptr);
+  EXPECT_TRUE(child->GetDockedBars(AFX_IDW_DOCKBAR_BOTTOM).empty());
+  // The diagram is as it was, in evaluation order.
+  EXPECT_EQ(doc->m_lineList.GetCount(), nLines);
+  ASSERT_EQ(doc->m_blockList.GetCount(), static_cast<int>(before.size()));
+  for (const auto& [nId, pt] : before) {
+    CBlockObj* b = doc->FindBlockByNumber(nId);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->m_ptPos.x, pt.x);
+    EXPECT_EQ(b->m_ptPos.y, pt.y);
+    EXPECT_EQ(b->m_nOutput, 0);
+  }
+}
+
+TEST_F(SimPanels, StopPowerStartThenTheInputsPanelSwitchesI0AndQ0LightsWithinOneCycle) {
+  Open();
+  EnterSimulation();
+  DriveClockByHand();
+  // Stop, then Power pressed and released, then Start.
+  ClickOn(&Panel()->m_btnStop);
+  EXPECT_EQ(State().m_nRunState, RUN_STOPPED);
+  EXPECT_FALSE(State().m_bStarted);
+  input::Mouse(Panel()->m_btnPower.GetWidget(), QEvent::MouseButtonPress, QPoint(3, 3));
+  EXPECT_TRUE(Panel()->IsPowerButtonDown());
+  EXPECT_FALSE(State().m_bPowerOn);
+  // Meanwhile the sizing bars' close buttons do not react.
+  EXPECT_TRUE(IsSimPowerButtonDown());
+  EXPECT_TRUE(BarPowerButtonHeld());
+  input::Mouse(Panel()->m_btnPower.GetWidget(), QEvent::MouseButtonRelease, QPoint(3, 3));
+  EXPECT_FALSE(Panel()->IsPowerButtonDown());
+  EXPECT_FALSE(IsSimPowerButtonDown());
+  ClickOn(&Panel()->m_btnStart);
+  EXPECT_TRUE(State().m_bStarted);
+  EXPECT_TRUE(State().m_bPowerOn);
+  EXPECT_EQ(State().m_nRunState, RUN_RUNNING);
+  Tick(25);
+  EXPECT_EQ(m_q0->m_nOutput, 0);
+
+  CSimInputDlg* inputs = Child()->GetInputPanel();
+  CSimOutputDlg* outputs = Child()->GetOutputPanel();
+  auto* lamp = static_cast<CSimImageButton*>(outputs->FindControl(m_q0));
+  auto* button = static_cast<CSimImageButton*>(inputs->FindControl(m_in0));
+  ASSERT_TRUE(lamp && button);
+  EXPECT_EQ(lamp->GetUserValue(), IDI_LAMP_OFF);
+  ClickOn(button);
+  EXPECT_EQ(m_in0->m_nOutput, 1);
+  EXPECT_EQ(button->GetUserValue(), IDI_LAMP_ON);
+  // One period: the repaint evaluates the diagram.
+  Tick(25);
+  View()->UpdateWindow();
+  EXPECT_EQ(m_gate->m_nOutput, 1);
+  EXPECT_EQ(m_q0->m_nOutput, 1);
+  EXPECT_EQ(lamp->GetUserValue(), IDI_LAMP_ON);
+  ClickOn(button);
+  Tick(25);
+  View()->UpdateWindow();
+  EXPECT_EQ(m_q0->m_nOutput, 0);
+  EXPECT_EQ(lamp->GetUserValue(), IDI_LAMP_OFF);
+}
+
+TEST_F(SimPanels, SuspendFreezesTheProgramAndResumeKeepsTheTimersElapsedTime) {
+  Open();
+  EnterSimulation();
+  DriveClockByHand();
+  m_in1->m_nOutput = 1;
+  m_in1->m_bPinChanged[BLOCK_FIRST_OUTPUT] = 1;
+  for (int i = 0; i < 40; ++i) {
+    Tick(25);
+    View()->UpdateWindow();
+  }
+  ASSERT_TRUE(m_delay->m_bTiming);
+  const double elapsed = m_delay->m_dValue;
+  EXPECT_GT(elapsed, 500);
+  ClickOn(&Panel()->m_btnSuspend);
+  EXPECT_EQ(State().m_nRunState, RUN_SUSPENDED);
+  EXPECT_EQ(Panel()->m_btnSuspend.GetUserValue(), IDI_SIM_RESUME);
+  // Suspended: a click on I0 changes nothing, and the delay stands still.
+  ClickOn(Child()->GetInputPanel()->FindControl(m_in0));
+  for (int i = 0; i < 80; ++i) {
+    Tick(25);
+    View()->UpdateWindow();
+  }
+  EXPECT_EQ(m_in0->m_nOutput, 0);
+  EXPECT_EQ(m_q0->m_nOutput, 0);
+  EXPECT_NEAR(m_delay->m_dValue, elapsed, 25);
+  ClickOn(&Panel()->m_btnSuspend);
+  EXPECT_EQ(State().m_nRunState, RUN_RUNNING);
+  Tick(25);
+  View()->UpdateWindow();
+  // Resumed from where it stood, not from the two suspended seconds later.
+  EXPECT_NEAR(m_delay->m_dValue, elapsed + 25, 30);
+  EXPECT_EQ(m_q1->m_nOutput, 0);
+}
+
+// Timer messages arrive late and bunched: the step still runs exactly its
+// passes, one per cycle, and adds 10 ms per cycle to the running delay.
+TEST_F(SimPanels, StepOfTenCyclesRunsExactlyTenPassesWhateverTheTimerJitter) {
+  Open();
+  EnterSimulation();
+  DriveClockByHand();
+  m_in1->m_nOutput = 1;
+  m_in1->m_bPinChanged[BLOCK_FIRST_OUTPUT] = 1;
+  for (int i = 0; i < 4; ++i) {
+    Tick(25);
+    View()->UpdateWindow();
+  }
+  ClickOn(&Panel()->m_btnSuspend);
+  ASSERT_EQ(State().m_nStepMode, STEP_READY);
+  Panel()->m_editCycles.SetWindowText(u"10");
+  const double offset = m_delay->m_dElapsedOffset;
+  m_app->RunIdle();
+  Pump();   // repaints asked for before the step are done
+  const long long passes = View()->m_nSimPassCount;
+  ClickOn(&Panel()->m_btnStep);
+  ASSERT_EQ(State().m_nStepMode, STEP_ACTIVE);
+  EXPECT_TRUE(Panel()->IsCountdownShown());
+  std::vector<CString> shown;
+  const int jitter[] = {3, 70, 1, 0, 130, 26, 24, 75, 2, 51};
+  for (int i = 0; i < 100 && State().m_nStepMode == STEP_ACTIVE; ++i) {
+    Tick(jitter[i % 10]);
+    const CString text = Panel()->m_staticCountdown.GetWindowText();
+    if (shown.empty() || shown.back() != text) shown.push_back(text);
+  }
+  EXPECT_EQ(State().m_nStepMode, STEP_READY);
+  EXPECT_EQ(State().m_nRunState, RUN_SUSPENDED);
+  EXPECT_EQ(View()->m_nSimPassCount - passes, 10);
+  EXPECT_DOUBLE_EQ(m_delay->m_dElapsedOffset - offset, 100.0);
+  // The countdown went down to 1, and no number was skipped for long.
+  ASSERT_FALSE(shown.empty());
+  EXPECT_EQ(shown.back(), CString(u"1"));
+  EXPECT_EQ(Panel()->m_btnStep.GetUserValue(), IDI_SIM_STEP);
+}
+
+TEST_F(SimPanels, StepOfTwoSecondsRunsEightyCyclesOfSimulatedTime) {
+  Open();
+  EnterSimulation();
+  DriveClockByHand();
+  SetSimTime(2024, 3, 4, 13, 7, 9);   // on the 25 ms grid
+  ClickOn(&Panel()->m_btnSuspend);
+  Panel()->m_comboStepUnit.SetCurSel(STEP_UNIT_SECONDS);
+  Panel()->OnSelchangeStepUnit();
+  EXPECT_TRUE(Panel()->m_editStepTime.IsWindowVisible());
+  Panel()->m_editStepTime.SetWindowText(u"02:00");
+  m_app->RunIdle();
+  Pump();   // repaints asked for before the step are done
+  const long long passes = View()->m_nSimPassCount;
+  ClickOn(&Panel()->m_btnStep);
+  ASSERT_EQ(State().m_nStepMode, STEP_ACTIVE);
+  const long long start = SystemTimeToMs(&State().m_stStepStart);
+  EXPECT_EQ(State().m_nStepsLeft, 200);
+  const int jitter[] = {40, 7, 100, 25, 0, 61, 13, 250};
+  for (int i = 0; i < 400 && State().m_nStepMode == STEP_ACTIVE; ++i) Tick(jitter[i % 8]);
+  ASSERT_EQ(State().m_nStepMode, STEP_READY);
+  EXPECT_EQ(SystemTimeToMs(&State().m_stStepStart) - start, 2000);
+  EXPECT_EQ(View()->m_nSimPassCount - passes, 80);
+  EXPECT_EQ(Panel()->m_staticCountdown.GetWindowText(), CString(u"00:00s"));
+}
+
+TEST_F(SimPanels, SetClockDialogSetsTheDateAndTheWeeklyTimerSwitchesOneSecondLater) {
+  Open();
+  EnterSimulation();
+  DriveClockByHand();
+  ClickOn(&Panel()->m_btnClock);
+  CSimClockDlg* dlg = Panel()->m_pClockDlg;
+  ASSERT_NE(dlg, nullptr);
+  ASSERT_NE(dlg->GetSafeHwnd(), nullptr);
+  SYSTEMTIME t = simtest::MakeTime(2024, 3, 4, 6, 59, 59);   // a Monday
+  dlg->m_date.SetTime(t);
+  dlg->m_time.SetTime(t);
+  // Not applied until Apply while "Apply values immediately" is off.
+  SYSTEMTIME now;
+  Child()->GetSimTime(&now);
+  EXPECT_NE(now.wYear * 10000 + now.wMonth * 100 + now.wDay == 20240304 && now.wHour == 6, true);
+  ClickOn(dlg->GetDlgItem(IDC_CLOCK_APPLY));
+  Child()->GetSimTime(&now);
+  EXPECT_EQ(now.wYear, 2024);
+  EXPECT_EQ(now.wMonth, 3);
+  EXPECT_EQ(now.wDay, 4);
+  EXPECT_EQ(now.wDayOfWeek, 1);
+  EXPECT_EQ(now.wHour, 6);
+  EXPECT_EQ(now.wMinute, 59);
+  EXPECT_EQ(now.wSecond, 59);
+  EXPECT_EQ(dlg->GetDlgItemText(IDC_CLOCK_TEXT), CString(u"Monday, March 4, 2024 6:59:59 AM"));
+  Tick(25);
+  View()->UpdateWindow();
+  EXPECT_EQ(m_q2->m_nOutput, 0);
+  for (int i = 0; i < 40; ++i) {
+    Tick(25);
+    View()->UpdateWindow();
+  }
+  EXPECT_EQ(m_weekly->m_nOutput, 1);
+  EXPECT_EQ(m_q2->m_nOutput, 1);
+  // OK closes the dialog and the clock button comes up.
+  ClickOn(dlg->GetDlgItem(IDOK));
+  EXPECT_EQ(dlg->GetSafeHwnd(), nullptr);
+  EXPECT_FALSE(Panel()->m_btnClock.IsDown());
+}
+
+TEST_F(SimPanels, AnalogInputClickOpensTheSliderWithinItsRangeAndEscOrF3CloseIt) {
+  Open();
+  EnterSimulation();
+  DriveClockByHand();
+  CFenraView* view = View();
+  QWidget* canvas = view->GetClientWidget();
+  const CPoint scroll = view->GetScrollPosition();
+  const QPoint at(m_ai->m_ptPos.x + 5 - scroll.x, m_ai->m_ptPos.y + 5 - scroll.y);
+  input::Click(canvas, at);
+  Pump();
+  auto* slider = dynamic_cast<CAnalogSliderDlg*>(view->m_pValueWnd);
+  ASSERT_NE(slider, nullptr);
+  ASSERT_TRUE(slider->m_slider.IsAttached());
+  EXPECT_EQ(slider->m_slider.GetRangeMin(), 0);
+  EXPECT_EQ(slider->m_slider.GetRangeMax(), 1000);
+  EXPECT_EQ(slider->m_slider.GetPageSize(), 100);
+  EXPECT_EQ(slider->GetDlgItemText(IDC_SLIDER_MIN), CString(u"0"));
+  EXPECT_EQ(slider->GetDlgItemText(IDC_SLIDER_MAX), CString(u"1000"));
+  // A second click keeps the one window.
+  input::Click(canvas, at);
+  Pump();
+  EXPECT_EQ(view->m_pValueWnd, slider);
+  // Dragging: the program sees the value.
+  slider->m_slider.GetSlider()->triggerAction(QAbstractSlider::SliderPageStepAdd);
+  slider->m_slider.GetSlider()->triggerAction(QAbstractSlider::SliderPageStepAdd);
+  EXPECT_EQ(m_ai->m_nSimValue, 200);
+  Tick(25);
+  view->UpdateWindow();
+  EXPECT_EQ(m_ai->m_nAnalogValue, 200);
+  // Esc closes it.
+  input::Key(slider->m_slider.GetSlider(), Qt::Key_Escape);
+  Pump();
+  EXPECT_EQ(view->m_pValueWnd, nullptr);
+  // Opened again; F3 leaves simulation and closes it with the panels.
+  input::Click(canvas, at);
+  Pump();
+  ASSERT_NE(view->m_pValueWnd, nullptr);
+  Command(ID_SIMULATION);
+  EXPECT_EQ(view->m_pValueWnd, nullptr);
+  EXPECT_EQ(Child()->m_pSimControlBar, nullptr);
+  EXPECT_EQ(m_ai->m_nAnalogValue, 0);
+}
+
+TEST_F(SimPanels, StepFieldsRefuseLettersAndSignsAndAnEmptyCountStepsZeroCycles) {
+  Open();
+  EnterSimulation();
+  DriveClockByHand();
+  ClickOn(&Panel()->m_btnSuspend);
+  CNumberEdit& cycles = Panel()->m_editCycles;
+  cycles.SetWindowText(u"");
+  cycles.SetFocus();
+  input::Type(&cycles, "-ab12345");
+  EXPECT_EQ(cycles.GetWindowText(), CString(u"1234"));
+  CMaskEdit& time = Panel()->m_editStepTime;
+  time.SetWindowText(u"");
+  time.SetFocus();
+  input::Type(&time, "x9z");
+  EXPECT_EQ(time.GetNumericText().Find(u'x'), -1);
+  // An empty count steps zero cycles: the step ends at the first cycle.
+  cycles.SetWindowText(u"");
+  m_app->RunIdle();
+  Pump();   // repaints asked for before the step are done
+  const long long passes = View()->m_nSimPassCount;
+  ClickOn(&Panel()->m_btnStep);
+  EXPECT_EQ(cycles.GetWindowText(), CString(u"0"));
+  ASSERT_EQ(State().m_nStepMode, STEP_ACTIVE);
+  Tick(25);
+  EXPECT_EQ(State().m_nStepMode, STEP_READY);
+  EXPECT_EQ(State().m_nRunState, RUN_SUSPENDED);
+  EXPECT_EQ(View()->m_nSimPassCount - passes, 1);
+}
+
+TEST_F(SimPanels, EscAndF3InThePanelLeaveSimulationOnce) {
+  Open();
+  EnterSimulation();
+  Panel()->m_editCycles.SetFocus();
+  input::Key(&Panel()->m_editCycles, Qt::Key_F3);
+  ASSERT_TRUE(input::WaitFor([&] {
+    Pump();
+    return !View()->IsSimulating();
+  }));
+  Pump();
+  EXPECT_FALSE(View()->IsSimulating());
+  EnterSimulation();
+  Panel()->m_editCycles.SetFocus();
+  input::Key(&Panel()->m_editCycles, Qt::Key_Escape);
+  ASSERT_TRUE(input::WaitFor([&] {
+    Pump();
+    return !View()->IsSimulating();
+  }));
+}
+
+}  // namespace
+
+namespace {
+
+// A digital input switched to Frequency on its simulation page shows a value
+// box once the block's parameters are applied; a value typed there is held
+// in the input's range.
+TEST_F(SimPanels, AppliedParametersRebuildTheInputsPanel) {
+  Open();
+  EnterSimulation();
+  CSimInputDlg* inputs = Child()->GetInputPanel();
+  ASSERT_NE(dynamic_cast<CSimImageButton*>(inputs->FindControl(m_in1)), nullptr);
+  m_in1->m_nOptP = 3;
+  m_in1->m_nOptR = 0;
+  m_in1->m_nMinValue = 0;
+  m_in1->m_nMaxValue = 1000;
+  View()->RebuildPanelControls(m_in1);
+  auto* box = dynamic_cast<CNumberEdit*>(inputs->FindControl(m_in1));
+  ASSERT_NE(box, nullptr);
+  box->SetFocus();
+  box->SetWindowText(u"5000");
+  EXPECT_EQ(m_in1->m_nSimValue, 1000);
+  EXPECT_EQ(inputs->GetBlocks().size(), 3u);
+}
+
+}  // namespace
+
+namespace {
+
+// In Chinese the Set Clock dialog shows Chinese texts; the panels stay English.
+TEST_F(SimPanels, SetClockDialogInChinese) {
+  Open();
+  EnterSimulation();
+  const int nLanguage = g_nUILanguage;
+  g_nUILanguage = UI_LANGUAGE_CHINESE;
+  ClickOn(&Panel()->m_btnClock);
+  g_nUILanguage = nLanguage;
+  CSimClockDlg* dlg = Panel()->m_pClockDlg;
+  ASSERT_NE(dlg, nullptr);
+  EXPECT_EQ(dlg->GetWindowText(), CString(u"设置时钟"));
+  EXPECT_EQ(dlg->GetDlgItemText(IDC_CLOCK_APPLY_NOW), CString(u"立即应用设置值"));
+  EXPECT_EQ(dlg->GetDlgItemText(IDC_CLOCK_APPLY), CString(u"应用"));
+  EXPECT_EQ(Panel()->GetWindowText(), CString(u"Simulation Control"));
+  ClickOn(&Panel()->m_btnClock);
+  EXPECT_EQ(Panel()->m_pClockDlg, nullptr);
+}
+
+}  // namespace
