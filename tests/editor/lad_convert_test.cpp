@@ -10,6 +10,7 @@
 #include "blocks/BlockLadder.h"
 #include "blocks/ConnectLine.h"
 #include "blocks/PowerBus.h"
+#include "document/DocFile.h"
 #include "messagetext/core/Widget.h"
 #include "support/simulation/SimTestDoc.h"
 
@@ -359,6 +360,7 @@ TEST(LadConvert, AnalogContactsAndAnalogOutputElements) {
 }
 
 TEST(LadConvert, MessageWidgetsAndReferencesPointAtTheNewBlocks) {
+  InitDocumentClasses();  // message texts copy their widgets
   Ladder lad;
   auto* text = static_cast<CBlockMSGTEXT*>(lad.sim.Put(BLOCK_TYPE_MSGTEXT, 9000));
   CBlockObj* counter = lad.sim.Put(BLOCK_TYPE_COUNTER, 9001);
