@@ -512,6 +512,32 @@ TEST_F(Printing, SetupDialogKeysAndRadioSets) {
   EXPECT_EQ(CTestAnswers::Pending(), 0u);
 }
 
+// "Setup..." opens Page Setup with the dialog's orientation; what is chosen
+// there comes back into the dialog, and its margins reach the program.
+TEST_F(Printing, SetupButtonRunsPageSetupAndReadsItBack) {
+  InstallPrinter();
+  CFenraView* view = OpenSpread(1, 1);
+  ASSERT_NE(view, nullptr);
+  bool bVertical = false;
+  CTestAnswers::PushDialog([&](CDialog& d) {
+    static_cast<QAbstractButton*>(d.GetDlgItem(IDC_PRINT_SETUP_BUTTON)->GetWidget())->click();
+    bVertical = static_cast<CButton*>(d.GetDlgItem(IDC_VERTICAL))->GetCheck() == BST_CHECKED;
+    return IDCANCEL;
+  });
+  CTestAnswers::PushDialog([](CDialog& d) {
+    // It opens with the setup dialog's orientation.
+    EXPECT_TRUE(AppPrinting()->IsDefaultPrinterLandscape());
+    auto& setup = static_cast<CPageSetupDialog&>(d);
+    setup.SetOrientation(DMORIENT_PORTRAIT);
+    setup.SetMargins(RECT{1000, 1000, 1000, 1000});
+    return IDOK;
+  });
+  Command(ID_FILE_PRINT);
+  EXPECT_EQ(CTestAnswers::Pending(), 0u);
+  EXPECT_TRUE(bVertical);
+  EXPECT_EQ(CRect(view->GetDocument()->m_rcPrintMargins), CRect(1000, 1000, 1000, 1000));
+}
+
 // Print direct prints the last picture again without any dialog, to where
 // the last print went; before anything was captured it captures first.
 TEST_F(Printing, PrintDirectReprintsTheLastPictureWithoutAsking) {
