@@ -9,6 +9,7 @@
 #include "blocks/BlockObj.h"
 #include "editor/FenraView.h"
 #include "editor/WorkspaceView.h"
+#include "shell/core/Catalogue.h"
 #include "shell_fixture.h"
 
 using namespace shelltest;
@@ -325,4 +326,47 @@ TEST_F(EditByHand, ShortcutsArriveThroughTheTopLevelWindow) {
   type(Qt::Key_N, "\x0e");
   ASSERT_NE(View(), nullptr);
   EXPECT_NE(Doc(), first) << "Ctrl+N opened no program";
+}
+
+namespace {
+// The window system hands a mouse event to the top-level window, which passes
+// one event of its own per step to the widget under the pointer; a quick
+// click's press and release come one right after the other.
+void SendToWindow(QWindow* top, QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
+  QMouseEvent e(type, QPointF(at), top->mapToGlobal(QPointF(at)), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                buttons, Qt::NoModifier);
+  QApplication::sendEvent(top, &e);
+}
+void QuickClick(QWidget* target, QPoint p) {
+  QWindow* top = target->window()->windowHandle();
+  ASSERT_NE(top, nullptr);
+  const QPoint at = target->mapTo(target->window(), p);
+  SendToWindow(top, QEvent::MouseMove, at, Qt::NoButton);
+  SendToWindow(top, QEvent::MouseButtonPress, at, Qt::LeftButton);
+  SendToWindow(top, QEvent::MouseButtonRelease, at, Qt::NoButton);
+}
+}  // namespace
+
+TEST_F(EditByHand, QuickClicksThroughTheTopLevelWindowPickAndPlace) {
+  NewProgram();
+  auto* page = dynamic_cast<CWorkspaceView*>(Frame()->m_wndWorkBox.GetView(0));
+  ASSERT_NE(page, nullptr);
+  Frame()->GetWidget()->show();
+  Pump();
+  QWidget* box = page->GetClientWidget();
+  const CRect nor = CWorkspaceView::GetEntryRect(5);
+  QuickClick(box, {nor.CenterPoint().x, nor.CenterPoint().y});
+  Pump();
+  EXPECT_EQ(page->m_nSelectedType, static_cast<int>(g_arrToolboxGates[5]));
+  EXPECT_EQ(View()->m_nEditMode, EDIT_MODE_PLACE);
+  QuickClick(Viewport(), {200, 150});
+  Pump();
+  ASSERT_EQ(Blocks(), 1);
+  const CRect andBox = CWorkspaceView::GetEntryRect(0);
+  QuickClick(box, {andBox.CenterPoint().x, andBox.CenterPoint().y});
+  Pump();
+  EXPECT_EQ(page->m_nSelectedType, BLOCK_TYPE_AND);
+  QuickClick(Viewport(), {320, 150});
+  Pump();
+  EXPECT_EQ(Blocks(), 2);
 }
