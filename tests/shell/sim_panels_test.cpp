@@ -339,6 +339,10 @@ TEST_F(SimPanels, SetClockDialogSetsTheDateAndTheWeeklyTimerSwitchesOneSecondLat
   Open();
   EnterSimulation();
   DriveClockByHand();
+  // The applied time keeps the date picker's milliseconds, which it takes from
+  // the clock when it opens: start from a whole second, not the wall clock's.
+  const SYSTEMTIME whole = simtest::MakeTime(2024, 3, 1, 12, 0, 0);
+  Child()->SetSimTime(&whole);
   ClickOn(&Panel()->m_btnClock);
   CSimClockDlg* dlg = Panel()->m_pClockDlg;
   ASSERT_NE(dlg, nullptr);
@@ -359,6 +363,7 @@ TEST_F(SimPanels, SetClockDialogSetsTheDateAndTheWeeklyTimerSwitchesOneSecondLat
   EXPECT_EQ(now.wHour, 6);
   EXPECT_EQ(now.wMinute, 59);
   EXPECT_EQ(now.wSecond, 59);
+  EXPECT_EQ(now.wMilliseconds, 0);
   EXPECT_EQ(dlg->GetDlgItemText(IDC_CLOCK_TEXT), CString(u"Monday, March 4, 2024 6:59:59 AM"));
   Tick(25);
   View()->UpdateWindow();
