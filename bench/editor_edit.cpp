@@ -9,8 +9,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "document/DocFile.h"
 #include "blocks/ConnectLine.h"
+#include "document/DocFile.h"
 #include "editor/FenraView.h"
 #include "editor/WorkspaceView.h"
 #include "platform/ui/Afx.h"
@@ -145,6 +145,9 @@ void BM_EditDelete(benchmark::State& state) {
 void BM_CopyPaste(benchmark::State& state) {
   constexpr int kCopied = 200;
   EnsureToolkit();
+  // A refusal would show a message box: it is logged instead.
+  CTestAnswers::Enable(true);
+  CTestAnswers::Reset();
   simtest::SimDoc sim;
   simtest::BuildReferenceFbd(sim, MAX_FUNCTION_BLOCKS - kCopied);
   simtest::RouteWires(sim.doc);
@@ -166,7 +169,11 @@ void BM_CopyPaste(benchmark::State& state) {
     int n = 0;
     for (CObject* p : sim.doc.m_blockList) {
       auto* b = static_cast<CBlockObj*>(p);
-      if (CFenraDoc::GetBlockCategory(b->m_nType) != 2 || n == kCopied) continue;
+      // Message texts, shift registers and analog filters have program-wide
+      // limits that the reference program uses up.
+      const bool bLimited = b->m_nType == BLOCK_TYPE_MSGTEXT || b->m_nType == BLOCK_TYPE_SREG ||
+                            b->m_nType == BLOCK_TYPE_AFILTER;
+      if (CFenraDoc::GetBlockCategory(b->m_nType) != 2 || bLimited || n == kCopied) continue;
       sim.view.SelectObject(b);
       ++n;
     }
@@ -186,6 +193,8 @@ void BM_CopyPaste(benchmark::State& state) {
     nPasted = sim.doc.m_blockList.GetCount() - nBlocksBefore;
     nWires = sim.doc.m_lineList.GetCount() - nLinesBefore;
   }
+  for (const CModalRecord& r : CTestAnswers::Log()) state.SetLabel(r.text.ToUtf8());
+  CTestAnswers::Enable(false);
   state.counters["paste_pct_of_frame"] = dSeconds / static_cast<double>(state.iterations()) / kFrameSeconds * 100.0;
   state.counters["pasted_blocks"] = nPasted;
   state.counters["pasted_wires"] = nWires;

@@ -4,7 +4,8 @@
 //    mandated 5 s pause, verifies, end) over its floor: the bytes that
 //    crossed the line at 11520 bytes a second plus the pause.
 //  - upload_s_over_floor: the upload with the image decoded into a new
-//    diagram, over the bytes that crossed the line at 11520 bytes a second.
+//    diagram, over the bytes that crossed the line at 11520 bytes a second
+//    (upload_read_s: the reading alone, without the decoding).
 // The image is the generated reference program of 1024 function blocks of
 // every family, with its message texts.
 #include <benchmark/benchmark.h>
@@ -150,6 +151,7 @@ void BM_UploadAndDecode(benchmark::State& state) {
     const auto start = Clock::now();
     UploadedImage image;
     const int result = line.xfer.ReadProgramImage(&image);
+    const double readSeconds = std::chrono::duration<double>(Clock::now() - start).count();
     CopyToWireOrder(image.sections.data(), image.sections.data(), image.sections.size());
     CopyToWireOrder(image.program.data(), image.program.data(), image.program.size());
     CopyToWireOrder(image.messages.data(), image.messages.data(), image.messages.size());
@@ -170,6 +172,7 @@ void BM_UploadAndDecode(benchmark::State& state) {
     const double floor =
         static_cast<double>(line.sim.ReceivedBytes().size() + line.sim.SentBytes() - sentBefore) / kLineBytesPerSecond;
     state.counters["upload_s"] = seconds;
+    state.counters["upload_read_s"] = readSeconds;
     state.counters["upload_floor_s"] = floor;
     state.counters["upload_s_over_floor"] = seconds / floor;
   }

@@ -91,6 +91,11 @@ BOOL CExtListCtrl::DeleteItem(int nItem) {
   return CListCtrl::DeleteItem(nItem);
 }
 
+BOOL CExtListCtrl::DeleteAllItems() {
+  for (int i = 0; i < GetItemCount(); ++i) FreeRecords(i);
+  return CListCtrl::DeleteAllItems();
+}
+
 BOOL CExtListCtrl::SetCheckbox(int nItem, int nSubItem, int nCheck) {
   if (nItem < 0 || nItem >= GetItemCount() || nSubItem < 0 || nSubItem >= GetColumnCount()) return FALSE;
   ListCellData* cells = Cells(nItem);

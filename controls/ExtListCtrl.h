@@ -35,6 +35,7 @@ class CExtListCtrl : public CListCtrl {
   int InsertItem(int nItem, const char16_t* text);
   BOOL SetItemText(int nItem, int nSubItem, const char16_t* text);
   BOOL DeleteItem(int nItem);
+  BOOL DeleteAllItems();
   BOOL SetCheckbox(int nItem, int nSubItem, int nCheck);
   int GetCheckbox(int nItem, int nSubItem) const;   // -1 when the cell has none
   BOOL SetCurSel(int nItem);

@@ -2,6 +2,7 @@
 // partner of a connector, the separation of wires that cross blocks, and the
 // test whether a copy takes a whole pair.
 #include <algorithm>
+#include <vector>
 
 #include "blocks/BlockLadder.h"
 #include "blocks/ConnectLine.h"
@@ -180,29 +181,47 @@ CBlockObj* CFenraView::CreateConnector(int nType, POINT* pOut) {
   return b;
 }
 
-BOOL CFenraView::ConnectorSpotTaken(const CBlockObj* pBlock, POINT offset) const {
-  const CFenraDoc* pDoc = GetDocument();
-  CRect rc = BlockRect(pBlock);
-  rc.OffsetRect(kSpotStep * offset.x, kSpotStep * offset.y);
-  if (rc.left <= 0 || rc.top <= 0 || rc.left >= m_sizeScroll.cx || rc.top >= m_sizeScroll.cy ||
-      rc.right >= m_sizeScroll.cx || rc.bottom >= m_sizeScroll.cy)
-    return TRUE;
-  for (CObject* o : pDoc->m_blockList) {
+namespace {
+
+// What a connector must not overlap: the blocks (other than itself), each
+// widened by 2 (connectors) or 5 to the sides and by 5 upwards, and the
+// wire segments.
+std::vector<CRect> SpotObstacles(const CFenraDoc& doc, const CBlockObj* pBlock) {
+  std::vector<CRect> rects;
+  rects.reserve(static_cast<size_t>(doc.m_blockList.GetCount() + 4 * doc.m_lineList.GetCount()));
+  for (CObject* o : doc.m_blockList) {
     const CBlockObj* b = static_cast<CBlockObj*>(o);
     if (b == pBlock) continue;
-    const int nSide = IsConnectorBlock(b) ? 2 : 5;
+    const int nSide = b->m_nType == BLOCK_TYPE_MALE || b->m_nType == BLOCK_TYPE_FEMALE ? 2 : 5;
     CRect r = BlockRect(b);
     r.left -= nSide;
     r.right += nSide;
     r.top -= 5;
-    if (Overlap(rc, r)) return TRUE;
+    rects.push_back(r);
   }
-  for (CObject* o : pDoc->m_lineList) {
+  for (CObject* o : doc.m_lineList) {
     const CConnectLineObj* w = static_cast<CConnectLineObj*>(o);
-    for (int i = 1; i < w->m_route.GetSize(); ++i)
-      if (Overlap(rc, SegmentRect(w->m_route[i - 1], w->m_route[i]))) return TRUE;
+    for (int i = 1; i < w->m_route.GetSize(); ++i) rects.push_back(SegmentRect(w->m_route[i - 1], w->m_route[i]));
   }
+  return rects;
+}
+
+BOOL SpotTaken(const CRect& rcBlock, POINT offset, SIZE sizeScroll, const std::vector<CRect>& obstacles) {
+  CRect rc = rcBlock;
+  rc.OffsetRect(kSpotStep * offset.x, kSpotStep * offset.y);
+  if (rc.left <= 0 || rc.top <= 0 || rc.left >= sizeScroll.cx || rc.top >= sizeScroll.cy || rc.right >= sizeScroll.cx ||
+      rc.bottom >= sizeScroll.cy)
+    return TRUE;
+  for (const CRect& r : obstacles)
+    if (rc.left < r.right && r.left < rc.right && rc.top < r.bottom && r.top < rc.bottom) return TRUE;
   return FALSE;
+}
+
+}  // namespace
+
+BOOL CFenraView::ConnectorSpotTaken(const CBlockObj* pBlock, POINT offset) const {
+  const CFenraDoc* pDoc = GetDocument();
+  return SpotTaken(BlockRect(pBlock), offset, m_sizeScroll, SpotObstacles(*pDoc, pBlock));
 }
 
 BOOL CFenraView::FindFreeSpotOffset(const CBlockObj* pBlock, POINT* pOffset, int nAttempt) const {
@@ -219,7 +238,9 @@ BOOL CFenraView::FindFreeSpotOffset(const CBlockObj* pBlock, POINT* pOffset, int
 void CFenraView::PlaceConnectorFreeSpot(CBlockObj* pBlock) {
   POINT offset = {0, 0};
   int n = 0;
-  while (ConnectorSpotTaken(pBlock, offset)) {
+  const std::vector<CRect> obstacles = SpotObstacles(*GetDocument(), pBlock);
+  const CRect rcBlock = BlockRect(pBlock);
+  while (SpotTaken(rcBlock, offset, m_sizeScroll, obstacles)) {
     if (++n > kLastSpotAttempt) {
       offset = {0, 0};
       break;

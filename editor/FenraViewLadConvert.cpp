@@ -9,12 +9,14 @@
 #include <set>
 #include <vector>
 
+#include "blocks/BlockComm.h"
 #include "blocks/BlockFactory.h"
 #include "blocks/BlockLadder.h"
 #include "blocks/ConnectLine.h"
 #include "blocks/PowerBus.h"
 #include "document/FenraDoc.h"
 #include "editor/FenraView.h"
+#include "messagetext/core/Widget.h"
 
 namespace {
 
@@ -23,7 +25,12 @@ constexpr int LAYOUT_ROW = 55;
 constexpr int GATE_INPUTS = 4;
 
 bool IsContact(const CBlockObj* b) { return b->m_nType == BLOCK_TYPE_MAKE || b->m_nType == BLOCK_TYPE_BREAK; }
-bool IsCoil(const CBlockObj* b) { return b->m_nType == BLOCK_TYPE_RELAYCOIL || b->m_nType == BLOCK_TYPE_INVOUT; }
+bool IsAnalogContact(const CBlockObj* b) { return b->m_nType == BLOCK_TYPE_ACONTACT; }
+// Coils, inverted outputs and analog output elements: the elements that
+// write an operand.
+bool IsCoil(const CBlockObj* b) {
+  return b->m_nType == BLOCK_TYPE_RELAYCOIL || b->m_nType == BLOCK_TYPE_INVOUT || b->m_nType == BLOCK_TYPE_AOUTLAD;
+}
 bool IsEndType(int t) {
   return t == BLOCK_TYPE_OUT || t == BLOCK_TYPE_FLAG || t == BLOCK_TYPE_OPENX || t == 609 || t == 610;
 }
@@ -36,6 +43,8 @@ constexpr OperandRow kOperands[] = {
     {100, 355, BLOCK_TYPE_IN, 100},       {1000, 1063, BLOCK_TYPE_SHIFT, 1000}, {1300, 1304, BLOCK_TYPE_FKEY, 1300},
     {1870, 2869, BLOCK_TYPE_LOW, 1870},   {2900, 3899, BLOCK_TYPE_HIGH, 2900},  {600, 727, BLOCK_TYPE_OUT, 600},
     {1316, 1827, BLOCK_TYPE_FLAG, 1316},  {4800, 4927, BLOCK_TYPE_OPENX, 4800},
+    {4000, 4127, BLOCK_TYPE_ANALOGIN, 4000}, {4230, 4261, BLOCK_TYPE_ANALOGOUT, 4230},
+    {4288, 4799, BLOCK_TYPE_ANALOGFLAG, 4288},
 };
 const OperandRow* OperandRowOf(int n) {
   for (const OperandRow& r : kOperands)
@@ -87,9 +96,35 @@ class LadConverter {
     // Contacts that feed nothing still give their operand block.
     for (CObject* o : m_src.m_blockList) {
       auto* b = static_cast<CBlockObj*>(o);
-      if (IsContact(b)) Operand(ContactOperand(b));
+      if (IsContact(b) || IsAnalogContact(b)) Operand(ContactOperand(b));
     }
     m_dst.InvalidateNumberIndex();
+    RepointCopies();
+  }
+
+  // The copied function blocks still point at blocks of the ladder program:
+  // their references and message-text widgets take the blocks of the same
+  // numbers in the new program; a widget whose block it does not hold goes
+  // (a graph widget names no block and stays).
+  void RepointCopies() {
+    for (auto& [b, c] : m_functionBlocks) {
+      for (CBlockObj*& pRef : c->m_pRefBlock)
+        if (pRef) pRef = m_dst.FindBlockByNumber(pRef->m_nId);
+      auto* pText = dynamic_cast<CBlockMSGTEXT*>(c);
+      if (!pText) continue;
+      auto repoint = [&](CArray<CWidget*, CWidget*>& widgets) {
+        for (int i = widgets.GetSize() - 1; i >= 0; --i) {
+          CWidget* w = widgets[i];
+          w->m_pBlock = m_dst.FindBlockByNumber(w->m_nBlockId);
+          if (w->m_pBlock || w->m_nKind == WIDGET_GRAPH) continue;
+          delete w;
+          widgets.RemoveAt(i);
+        }
+      };
+      for (auto& widgets : pText->m_aWidgets) repoint(widgets);
+      if (m_dst.m_hardware.GetSeries() > 80)
+        for (auto& widgets : pText->m_aWidgets2) repoint(widgets);
+    }
   }
 
  private:
@@ -115,7 +150,7 @@ class LadConverter {
 
   // The block of an operand number, made once.
   CBlockObj* Operand(int nNumber) {
-    if (nNumber >= 21000 && nNumber <= 21767)
+    if ((nNumber >= 21000 && nNumber <= 21767) || (nNumber >= 22000 && nNumber <= 22543))
       if (CBlockObj* coil = m_src.FindBlockByNumber(nNumber)) nNumber = coil->m_nLinkId;
     if (CBlockObj* b = m_dst.FindBlockByNumber(nNumber)) return b;
     const OperandRow* row = OperandRowOf(nNumber);
@@ -189,6 +224,11 @@ class LadConverter {
   Sig Output(const CBlockObj* d) {
     if (auto it = m_memo.find(d); it != m_memo.end()) return it->second;
     if (auto it = m_functionBlocks.find(d); it != m_functionBlocks.end()) return m_memo[d] = {it->second->m_nId, false};
+    // An analog contact gives its operand's value, whatever feeds it.
+    if (IsAnalogContact(d)) {
+      CBlockObj* op = Operand(ContactOperand(d));
+      return m_memo[d] = op ? Sig{op->m_nId, false} : Constant(false);
+    }
     if (!IsContact(d)) return m_memo[d] = Constant(false);
     m_memo[d] = Constant(false);  // a loop of wires reads as open
     CBlockObj* op = Operand(ContactOperand(d));

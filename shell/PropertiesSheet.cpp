@@ -158,8 +158,9 @@ BOOL CParameter::OnInitDialog() {
   m_balloon.AddTool(GetDlgItem(1026), u"Letters form A to Z.");
   const CString syncHint = NumberHint(SYNC_TIME_MIN, SYNC_TIME_MAX);
   m_balloon.AddTool(GetDlgItem(1041), syncHint);
-  TranslateControls({1368, 1127, 1128, 1129, 1130, 1191, 1192, 1193, 1131, 1190, 1232, 1235, 1196, 1234, 1197,
-                     1194, 1195});
+  // 1190, 1194 and 1195 are keyed to the Protect page's texts (temperature
+  // group, "High", "Low"): here they keep their English texts.
+  TranslateControls({1368, 1127, 1128, 1129, 1130, 1191, 1192, 1193, 1131, 1232, 1235, 1196, 1234, 1197});
   return TRUE;
 }
 

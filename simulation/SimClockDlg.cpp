@@ -3,6 +3,8 @@
 #include <ctime>
 
 #include "comm/time/TimeUtils.h"
+#include "platform/ui/Resource.h"
+#include "shell/core/AppGlobals.h"
 #include "simulation/ChildFrm.h"
 #include "simulation/SimControlDlg.h"
 
@@ -25,8 +27,26 @@ BOOL CSimClockDlg::Create(CSimControlDlg* pOwner, BOOL* pApplyImmediately) {
   return TRUE;
 }
 
+// In Chinese the caption and the control texts, by their English text.
+void CSimClockDlg::TranslateTexts() {
+  if (g_nUILanguage != UI_LANGUAGE_CHINESE) return;
+  const auto& pairs = AfxGetResources().TextPairs("zh_CN");
+  auto chinese = [&pairs](const CString& english, CString* pOut) {
+    const auto it = pairs.find(english);
+    if (it == pairs.end()) return false;
+    *pOut = it->second;
+    return true;
+  };
+  CString text;
+  if (chinese(GetWindowText(), &text)) SetWindowText(text);
+  for (UINT nID : {1201u, 1202u, static_cast<UINT>(IDC_CLOCK_APPLY_NOW), static_cast<UINT>(IDC_CLOCK_APPLY),
+                   static_cast<UINT>(IDOK), static_cast<UINT>(IDCANCEL)})
+    if (chinese(GetDlgItemText(static_cast<int>(nID)), &text)) SetDlgItemText(static_cast<int>(nID), text);
+}
+
 BOOL CSimClockDlg::OnInitDialog() {
   CDialog::OnInitDialog();
+  TranslateTexts();
   m_date.CreateInPlaceOf(this, IDC_CLOCK_DATE, [this] { OnDateTimeChange(); });
   m_time.CreateInPlaceOf(this, IDC_CLOCK_TIME, [this] { OnDateTimeChange(); }, TRUE);
   SYSTEMTIME now{};

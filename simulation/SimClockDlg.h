@@ -48,6 +48,7 @@ class CSimClockDlg : public CDialog {
  private:
   void ShowLongTime();
   void Close();
+  void TranslateTexts();
 
   CChildFrame* m_pFrame;
   CSimControlDlg* m_pOwner = nullptr;

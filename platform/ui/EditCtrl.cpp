@@ -95,6 +95,8 @@ LRESULT LineEditMessage(CEdit* wnd, QLineEdit* e, UINT message, WPARAM wParam, L
       else if (CWnd* p = wnd->GetParent()) p->SendMessage(WM_COMMAND, MAKEWPARAM(wnd->GetDlgCtrlID(), EN_MAXTEXT), reinterpret_cast<LPARAM>(wnd->m_hWnd));
       return 0;
     }
+    case WM_IME_CHAR:   // a character an input method committed: typed like any other
+      return wnd->SendMessage(WM_CHAR, wParam, lParam);
     case WM_KEYDOWN: {
       bool shift = GetKeyState(VK_SHIFT) < 0, ctrl = GetKeyState(VK_CONTROL) < 0;
       switch (wParam) {
@@ -194,6 +196,9 @@ LRESULT PlainEditMessage(QPlainTextEdit* e, UINT message, WPARAM wParam, LPARAM 
       return static_cast<LRESULT>(MAKELPARAM(c.selectionStart(), c.selectionEnd()));
     }
     case EM_REPLACESEL: e->insertPlainText(ToQ(reinterpret_cast<const char16_t*>(lParam))); return 0;
+    case WM_IME_CHAR:
+      if (!e->isReadOnly()) e->insertPlainText(QString(QChar(static_cast<char16_t>(wParam))));
+      return 0;
     case EM_SETREADONLY: e->setReadOnly(wParam != 0); return TRUE;
     case EM_LIMITTEXT: return 0;
     case WM_PASTE: e->paste(); return 0;

@@ -3,6 +3,7 @@
 #include <QtCore/QUrl>
 #include <QtGui/QDesktopServices>
 
+#include "platform/core/Folders.h"
 #include "platform/ui/QtBridge.h"
 #include "platform/ui/WinApp.h"
 
@@ -43,7 +44,8 @@ QLocalServer*& Server() {
 
 CString ShellInstanceName() {
   if (const char* name = std::getenv("FENRA_INSTANCE"); name && *name) return CString::FromUtf8(name);
-  return CString::FromUtf8("fenra-" + std::to_string(::getuid()));
+  // A socket in the user's private temporary folder.
+  return GetUserTempFolder() + u"instance.sock";
 }
 
 BOOL HandOverToRunningInstance(const std::vector<CString>& paths, int timeoutMs) {

@@ -4,6 +4,8 @@
 
 #include <QtGui/QClipboard>
 #include <QtGui/QGuiApplication>
+#include <QtGui/QInputMethodEvent>
+#include <QtWidgets/QApplication>
 
 #include "controls/NumberEdit.h"
 #include "support/input/SyntheticInput.h"
@@ -243,6 +245,35 @@ TEST_F(Edits, MaskFieldKeepsItsPattern) {
   EXPECT_EQ(m.GetWindowText(), CString(u"12:34"));
   m.SetWindowText(u"a1");
   EXPECT_EQ(m.GetWindowText(), CString(u""));
+}
+
+}  // namespace
+
+namespace {
+
+// Text committed by an input method (a dead key, a compose sequence, Chinese
+// input) goes through the same filter as typed characters, and reaches a
+// plain edit.
+TEST_F(Edits, InputMethodTextIsFilteredLikeTypedText) {
+  auto dlg = Open();
+  auto commit = [](CWnd& w, const QString& text) {
+    QInputMethodEvent e;
+    e.setCommitString(text);
+    QApplication::sendEvent(w.GetWidget(), &e);
+  };
+  Put(dlg->m_number, u"1", 1);
+  commit(dlg->m_number, QStringLiteral("2a3"));
+  EXPECT_EQ(dlg->m_number.GetWindowText(), CString(u"123"));
+  CEdit plain;
+  ASSERT_TRUE(plain.CWnd::Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, RECT{5, 60, 100, 75}, dlg.get(), 1010));
+  commit(plain, QString::fromUtf16(u"\u00e9\u4e2d"));
+  EXPECT_EQ(plain.GetWindowText(), CString(u"\u00e9\u4e2d"));
+  plain.DestroyWindow();
+  CEdit lines;
+  ASSERT_TRUE(lines.CWnd::Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE | ES_MULTILINE, RECT{5, 60, 100, 90}, dlg.get(), 1011));
+  commit(lines, QString::fromUtf16(u"\u4e2d"));
+  EXPECT_EQ(lines.GetWindowText(), CString(u"\u4e2d"));
+  lines.DestroyWindow();
 }
 
 }  // namespace

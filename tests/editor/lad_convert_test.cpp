@@ -6,9 +6,12 @@
 #include <random>
 #include <vector>
 
+#include "blocks/BlockComm.h"
 #include "blocks/BlockLadder.h"
 #include "blocks/ConnectLine.h"
 #include "blocks/PowerBus.h"
+#include "document/DocFile.h"
+#include "messagetext/core/Widget.h"
 #include "support/simulation/SimTestDoc.h"
 
 using simtest::SimDoc;
@@ -66,7 +69,8 @@ int CountType(const CFenraDoc& doc, int nType) {
 // The ladder program and its conversion run with the same seeded input
 // sequence (one simulation at a time, as in the program); in every step
 // every coil's output must equal its output block's.
-void ExpectSameOutputs(Ladder& lad, unsigned seed, int nInputs, int nCycles = 60) {
+// Answers how many times an output of the ladder program was on.
+int ExpectSameOutputs(Ladder& lad, unsigned seed, int nInputs, int nCycles = 60) {
   SimDoc fbd;
   fbd.view.ConvertLadToFbd(&lad.sim.doc);
   std::vector<CBlockObj*> coils;
@@ -84,6 +88,7 @@ void ExpectSameOutputs(Ladder& lad, unsigned seed, int nInputs, int nCycles = 60
   // held for one cycle and as many further passes, then the outputs compared.
   const int nSettle = static_cast<int>(lad.sim.doc.m_blockList.GetCount());
   std::vector<std::vector<int>> expected;
+  int nOn = 0;
   lad.sim.Enter();
   for (const auto& in : inputs) {
     for (CObject* o : lad.sim.doc.m_blockList) {
@@ -98,7 +103,7 @@ void ExpectSameOutputs(Ladder& lad, unsigned seed, int nInputs, int nCycles = 60
     lad.sim.Tick();
     lad.sim.Pass(nSettle);
     std::vector<int> outs;
-    for (CBlockObj* coil : coils) outs.push_back(coil->m_nOutput);
+    for (CBlockObj* coil : coils) outs.push_back(coil->m_nOutput), nOn += coil->m_nOutput;
     expected.push_back(outs);
   }
   lad.sim.Leave();
@@ -111,13 +116,16 @@ void ExpectSameOutputs(Ladder& lad, unsigned seed, int nInputs, int nCycles = 60
     fbd.Pass(nSettle);
     for (size_t k = 0; k < coils.size(); ++k) {
       const CBlockObj* out = fbd.doc.FindBlockByNumber(coils[k]->m_nLinkId);
-      ASSERT_NE(out, nullptr) << "no block for output " << coils[k]->m_nLinkId;
-      ASSERT_EQ(out->m_nOutput, expected[cycle][k])
+      if (!out) ADD_FAILURE() << "no block for output " << coils[k]->m_nLinkId;
+      if (!out) return nOn;
+      if (out->m_nOutput != expected[cycle][k]) ADD_FAILURE()
           << "seed " << seed << " cycle " << cycle << " output " << coils[k]->m_nLinkId << " in " << inputs[cycle][0]
           << inputs[cycle][1] << inputs[cycle][2] << inputs[cycle][3] << " prev " << (cycle ? inputs[cycle - 1][0] : 9)
           << (cycle ? inputs[cycle - 1][1] : 9) << (cycle ? inputs[cycle - 1][2] : 9) << (cycle ? inputs[cycle - 1][3] : 9);
+      if (out->m_nOutput != expected[cycle][k]) return nOn;
     }
   }
+  return nOn;
 }
 
 }  // namespace
@@ -289,4 +297,94 @@ TEST(LadConvertEquivalence, SeededRandomLadders) {
     ExpectSameOutputs(lad, seed, nInputs, 40);
     if (HasFatalFailure()) return;
   }
+}
+
+namespace {
+
+// A latching relay (set on input 0, reset on input 1) inside a ladder
+// program: contacts set and reset it, a contact on it drives a coil.
+void LatchingRung(Ladder& lad, int nSet, int nReset, int nCoil) {
+  static int nNext = 0;
+  CBlockObj* lr = lad.sim.Put(BLOCK_TYPE_LR, 9000 + nNext++);
+  lr->m_nSrcId[0] = lr->m_nSrcId[1] = SRC_UNCONNECTED;
+  CBlockObj* s = lad.Contact(nSet);
+  CBlockObj* r = lad.Contact(nReset, true);
+  lad.Bus(s);
+  lad.sim.Wire(s, BLOCK_FIRST_OUTPUT, lr, 0);
+  lad.Bus(r);
+  lad.sim.Wire(r, BLOCK_FIRST_OUTPUT, lr, 1);
+  CBlockObj* on = lad.sim.Put(BLOCK_TYPE_MAKE, 12500 + nNext, lr->m_nId);
+  lad.Series({on, lad.Coil(nCoil)});
+}
+
+}  // namespace
+
+TEST(LadConvertEquivalence, SetAndResetThroughALatchingRelay) {
+  Ladder lad;
+  LatchingRung(lad, 0, 1, 0);
+  LatchingRung(lad, 2, 0, 1);
+  lad.Series({lad.Contact(3), lad.Coil(2)});
+  EXPECT_GT(ExpectSameOutputs(lad, 7, 4, 60), 20);
+  // The relays' own outputs are on in some cycles too.
+  int nLatched = 0;
+  for (CObject* o : lad.sim.doc.m_blockList)
+    if (static_cast<CBlockObj*>(o)->m_nType == BLOCK_TYPE_LR) ++nLatched;
+  EXPECT_EQ(nLatched, 2);
+}
+
+TEST(LadConvert, AnalogContactsAndAnalogOutputElements) {
+  Ladder lad;
+  CBlockObj* ai = lad.sim.Put(BLOCK_TYPE_ACONTACT, 18000, 4000);  // AI1
+  CBlockObj* aq = lad.sim.Put(BLOCK_TYPE_AOUTLAD, 22000, 4230);   // AQ1
+  lad.Bus(ai);
+  lad.Wire(ai, aq);
+  CBlockObj* onAq = lad.sim.Put(BLOCK_TYPE_ACONTACT, 18001, 22000);  // reads AQ1
+  CBlockObj* am = lad.sim.Put(BLOCK_TYPE_AOUTLAD, 22001, 4288);      // AM1
+  lad.Wire(onAq, am);
+  SimDoc fbd;
+  fbd.view.ConvertLadToFbd(&lad.sim.doc);
+  const CBlockObj* in = fbd.doc.FindBlockByNumber(4000);
+  const CBlockObj* out = fbd.doc.FindBlockByNumber(4230);
+  const CBlockObj* flag = fbd.doc.FindBlockByNumber(4288);
+  ASSERT_NE(in, nullptr);
+  ASSERT_NE(out, nullptr);
+  ASSERT_NE(flag, nullptr);
+  EXPECT_EQ(in->m_nType, BLOCK_TYPE_ANALOGIN);
+  EXPECT_EQ(out->m_nType, BLOCK_TYPE_ANALOGOUT);
+  EXPECT_EQ(flag->m_nType, BLOCK_TYPE_ANALOGFLAG);
+  EXPECT_EQ(out->m_nLinkId, 0);
+  EXPECT_EQ(SourceThroughPair(fbd.doc, out, 0), 4000);
+  EXPECT_EQ(SourceThroughPair(fbd.doc, flag, 0), 4230);
+  EXPECT_EQ(CountType(fbd.doc, BLOCK_TYPE_ACONTACT), 0);
+  EXPECT_EQ(CountType(fbd.doc, BLOCK_TYPE_AOUTLAD), 0);
+}
+
+TEST(LadConvert, MessageWidgetsAndReferencesPointAtTheNewBlocks) {
+  InitDocumentClasses();  // message texts copy their widgets
+  Ladder lad;
+  auto* text = static_cast<CBlockMSGTEXT*>(lad.sim.Put(BLOCK_TYPE_MSGTEXT, 9000));
+  CBlockObj* counter = lad.sim.Put(BLOCK_TYPE_COUNTER, 9001);
+  CBlockObj* timer = lad.sim.Put(BLOCK_TYPE_DPR, 9002);
+  timer->m_nOptH = 1;
+  timer->m_pRefBlock[0] = counter;
+  auto widget = [&](int nBlock, int nKind) {
+    auto* w = new CWidget(0, 0, 10, 8, 0);
+    w->m_nBlockId = nBlock;
+    w->m_pBlock = lad.sim.doc.FindBlockByNumber(nBlock);
+    w->m_nKind = nKind;
+    text->m_aWidgets[0].Add(w);
+  };
+  widget(9001, WIDGET_PARAM);
+  widget(9005, WIDGET_PARAM);  // names no block of the program
+  widget(-1, WIDGET_GRAPH);
+  SimDoc fbd;
+  fbd.doc.m_hardware.SetModel(0x5188);
+  fbd.view.ConvertLadToFbd(&lad.sim.doc);
+  auto* copy = dynamic_cast<CBlockMSGTEXT*>(fbd.doc.FindBlockByNumber(9000));
+  ASSERT_NE(copy, nullptr);
+  ASSERT_EQ(copy->m_aWidgets[0].GetSize(), 2);
+  EXPECT_EQ(copy->m_aWidgets[0][0]->m_pBlock, fbd.doc.FindBlockByNumber(9001));
+  EXPECT_NE(copy->m_aWidgets[0][0]->m_pBlock, nullptr);
+  EXPECT_EQ(copy->m_aWidgets[0][1]->m_nKind, WIDGET_GRAPH);
+  EXPECT_EQ(fbd.doc.FindBlockByNumber(9002)->m_pRefBlock[0], fbd.doc.FindBlockByNumber(9001));
 }

@@ -13,6 +13,8 @@
 #include <atomic>
 #include <chrono>
 #include <fstream>
+#include <map>
+#include <set>
 #include <thread>
 
 #include "controls/SizingControlBar.h"
@@ -185,6 +187,39 @@ TEST_F(Desktop, ChineseTextsReachTheControlsOfTheComConfigurationDialog) {
   EXPECT_EQ(connect, ChineseTextOr(1224, u"?"));
   EXPECT_EQ(detect, ChineseTextOr(1225, u"?"));
   EXPECT_EQ(cancel, ChineseTextOr(2, u"?"));   // the dialog's Cancel takes the Cancel text, not 1014's
+}
+
+// The program properties pages take the table's texts under their control ids.
+TEST_F(Desktop, ChineseTextsReachThePropertiesPages) {
+  WriteSettings(u"language=zh_CN\n");
+  Start();
+  g_bShowPropertiesAtNewFile = FALSE;
+  Command(ID_FILE_NEW);
+  std::vector<std::pair<int, CString>> seen;   // control id, text
+  CTestAnswers::PushDialog([&](CDialog& d) {
+    auto& sheet = dynamic_cast<CPropertySheet&>(d);
+    const std::map<int, std::vector<int>> pages = {
+        {0, {1362, 1363, 1364, 1365, 1366, 1367, 1177}}, {2, {1368, 1191, 1192}},
+        {3, {1368, 1375, 1190, 1194, 1195}},              {4, {1368, 1181, 1183, 1189, 1200}},
+        {7, {1368, 1176, 1322, 1401, 1374}},              {8, {1372, 1373}}};
+    for (const auto& [index, controls] : pages) {
+      if (index >= sheet.GetPageCount()) continue;
+      sheet.SetActivePage(index);
+      CPropertyPage* page = sheet.GetActivePage();
+      for (int id : controls)
+        if (CWnd* c = page->GetDlgItem(id)) seen.push_back({id, c->GetWindowText()});
+    }
+    return IDCANCEL;
+  });
+  Command(ID_FILE_PROPERTIES);
+  g_bShowPropertiesAtNewFile = TRUE;
+  std::set<int> ids;
+  for (const auto& [id, text] : seen) {
+    ids.insert(id);
+    EXPECT_EQ(text.ToUtf8(), ChineseTextOr(static_cast<WORD>(id), u"?").ToUtf8()) << id;
+  }
+  for (int id : {1362, 1367, 1177, 1368, 1191, 1375, 1190, 1194, 1181, 1200, 1176, 1322, 1401, 1374, 1372, 1373})
+    EXPECT_TRUE(ids.count(id)) << "no control " << id;
 }
 
 // ---- pictures, cursors, queries -----------------------------------------------------

@@ -312,6 +312,11 @@ TEST_F(Printing, StartsLandscapeAndSetupShowsPrinterAndForm) {
     EXPECT_EQ(static_cast<CButton*>(d.GetDlgItem(IDC_HORIZONTAL))->GetCheck(), BST_CHECKED);
     EXPECT_EQ(static_cast<CButton*>(d.GetDlgItem(IDC_PAPER_A4))->GetCheck(), BST_CHECKED);
     EXPECT_EQ(static_cast<CButton*>(d.GetDlgItem(IDC_SCALE_PAGE))->GetCheck(), BST_CHECKED);
+    // The parameters check box and the title block button are never shown.
+    d.GetWidget()->show();
+    EXPECT_FALSE(d.GetDlgItem(IDC_PRINT_PARAMS)->GetWidget()->isVisible());
+    EXPECT_FALSE(d.GetDlgItem(IDC_TITLE_BLOCK)->GetWidget()->isVisible());
+    EXPECT_TRUE(d.GetDlgItem(IDOK)->GetWidget()->isVisible());
     return IDCANCEL;
   });
   Command(ID_FILE_PRINT);
@@ -505,6 +510,86 @@ TEST_F(Printing, SetupDialogKeysAndRadioSets) {
   ASSERT_EQ(r.pages.size(), 1u);
   EXPECT_LT(r.pages[0].width(), r.pages[0].height());
   EXPECT_EQ(CTestAnswers::Pending(), 0u);
+}
+
+// "Setup..." opens Page Setup with the dialog's orientation; what is chosen
+// there comes back into the dialog, and its margins reach the program.
+TEST_F(Printing, SetupButtonRunsPageSetupAndReadsItBack) {
+  InstallPrinter();
+  CFenraView* view = OpenSpread(1, 1);
+  ASSERT_NE(view, nullptr);
+  bool bVertical = false;
+  CTestAnswers::PushDialog([&](CDialog& d) {
+    static_cast<QAbstractButton*>(d.GetDlgItem(IDC_PRINT_SETUP_BUTTON)->GetWidget())->click();
+    bVertical = static_cast<CButton*>(d.GetDlgItem(IDC_VERTICAL))->GetCheck() == BST_CHECKED;
+    return IDCANCEL;
+  });
+  CTestAnswers::PushDialog([](CDialog& d) {
+    // It opens with the setup dialog's orientation.
+    EXPECT_TRUE(AppPrinting()->IsDefaultPrinterLandscape());
+    auto& setup = static_cast<CPageSetupDialog&>(d);
+    setup.SetOrientation(DMORIENT_PORTRAIT);
+    setup.SetMargins(RECT{1000, 1000, 1000, 1000});
+    return IDOK;
+  });
+  Command(ID_FILE_PRINT);
+  EXPECT_EQ(CTestAnswers::Pending(), 0u);
+  EXPECT_TRUE(bVertical);
+  EXPECT_EQ(CRect(view->GetDocument()->m_rcPrintMargins), CRect(1000, 1000, 1000, 1000));
+}
+
+// Print direct prints the last picture again without any dialog, to where
+// the last print went; before anything was captured it captures first.
+TEST_F(Printing, PrintDirectReprintsTheLastPictureWithoutAsking) {
+  InstallPrinter();
+  CFenraView* view = OpenSpread(2, 1);
+  ASSERT_NE(view, nullptr);
+  Command(ID_FILE_PRINT_DIRECT);   // nowhere to print yet: the print dialog asks
+  EXPECT_FALSE(view->m_capture.IsNull());
+  EXPECT_EQ(CTestAnswers::Shown(CModalRecord::Dialog).size(), 1u);
+  const Raster first = PrintToPdf("pdf");
+  ASSERT_EQ(first.pages.size(), 2u);
+  const fs::path pdf = m_dir / "pdf" / "out.pdf";
+  fs::remove(pdf);
+  CTestAnswers::Reset();
+  Command(ID_FILE_PRINT_DIRECT);
+  EXPECT_TRUE(CTestAnswers::Shown(CModalRecord::Dialog).empty());
+  ASSERT_TRUE(fs::exists(pdf));
+  const fs::path dir = m_dir / "direct";
+  fs::create_directories(dir);
+  ExpectTiles(Rasterise(pdf, dir), view, 2, 1);
+}
+
+// A ladder diagram's picture has its power bus, in black.
+TEST_F(Printing, LadderPictureShowsThePowerBus) {
+  InstallPrinter();
+  AfxEnsureToolkit();
+  m_sim = std::make_unique<simtest::SimDoc>(LANGUAGE_LAD);
+  simtest::BuildReferenceLadder(*m_sim, 40);
+  CFenraView* view = Open(*m_sim, 1, 1);
+  ASSERT_NE(view, nullptr);
+  PrintToPdf("pdf");
+  const QImage* pic = view->m_capture.GetImage();
+  ASSERT_NE(pic, nullptr);
+  int nBlack = 0;
+  for (int y = POWER_BUS_Y + 2; y < kPageHeight - 10; ++y) nBlack += pic->pixel(POWER_BUS_X, y) == qRgb(0, 0, 0);
+  // Rung joins cross it here and there.
+  EXPECT_GT(nBlack, (kPageHeight - 12 - POWER_BUS_Y) * 9 / 10);
+}
+
+// Writes the reference program laid out two pages across and one down to
+// $FENRA_PRINT_PROGRAM, to try printing by hand.
+TEST(PrintPrograms, DISABLED_WriteReferenceTwoPagesAcross) {
+  AfxEnsureToolkit();
+  const char* path = std::getenv("FENRA_PRINT_PROGRAM");
+  ASSERT_NE(path, nullptr);
+  simtest::SimDoc sim;
+  simtest::BuildReferenceFbd(sim, MAX_FUNCTION_BLOCKS);
+  simtest::RouteWires(sim.doc);
+  sim.doc.m_nPageLayout[0] = 2;
+  sim.doc.m_nPageLayout[1] = 1;
+  sim.doc.m_rcDiagram = {0, 0, 2 * kPageWidth, kPageHeight};
+  ASSERT_TRUE(sim.doc.OnSaveDocument(CString::FromUtf8(path)));
 }
 
 }  // namespace

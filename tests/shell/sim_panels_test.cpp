@@ -498,3 +498,25 @@ TEST_F(SimPanels, AppliedParametersRebuildTheInputsPanel) {
 }
 
 }  // namespace
+
+namespace {
+
+// In Chinese the Set Clock dialog shows Chinese texts; the panels stay English.
+TEST_F(SimPanels, SetClockDialogInChinese) {
+  Open();
+  EnterSimulation();
+  const int nLanguage = g_nUILanguage;
+  g_nUILanguage = UI_LANGUAGE_CHINESE;
+  ClickOn(&Panel()->m_btnClock);
+  g_nUILanguage = nLanguage;
+  CSimClockDlg* dlg = Panel()->m_pClockDlg;
+  ASSERT_NE(dlg, nullptr);
+  EXPECT_EQ(dlg->GetWindowText(), CString(u"设置时钟"));
+  EXPECT_EQ(dlg->GetDlgItemText(IDC_CLOCK_APPLY_NOW), CString(u"立即应用设置值"));
+  EXPECT_EQ(dlg->GetDlgItemText(IDC_CLOCK_APPLY), CString(u"应用"));
+  EXPECT_EQ(Panel()->GetWindowText(), CString(u"Simulation Control"));
+  ClickOn(&Panel()->m_btnClock);
+  EXPECT_EQ(Panel()->m_pClockDlg, nullptr);
+}
+
+}  // namespace
