@@ -137,6 +137,13 @@ void CMainFrame::OnActivate(UINT nState, CWnd* pOther, BOOL bMinimized) {
   CMDIChildWnd* child = MDIGetActive();
   auto* view = child ? dynamic_cast<CFenraView*>(child->GetActiveView()) : nullptr;
   if (!view || !view->IsSimulating()) return;
+  // Back from the analog value window or a property sheet: the value window closes.
+  if (nState != WA_INACTIVE && pOther && (pOther == view->m_pValueWnd || dynamic_cast<CPropertySheet*>(pOther))) {
+    view->CloseAnalogValueWindow();
+    return;
+  }
+  // Another application took the activation: the value window closes.
+  if (nState == WA_INACTIVE && !pOther) view->CloseAnalogValueWindow();
   if (const MSG* msg = GetCurrentMessage()) view->SendMessage(WM_ACTIVATE, msg->wParam, msg->lParam);
 }
 

@@ -28,7 +28,8 @@ class CMainFrame : public CMDIFrameWnd, public ITransferHost {
   BOOL PreTranslateMessage(MSG* pMsg) override;
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   void OnDestroy() override;
-  // While the active view simulates, the frame's activation changes go on to it.
+  // While the active view simulates, the frame's activation changes go on to it;
+  // losing the activation, or getting it back from a sheet, closes the analog value window.
   void OnActivate(UINT nState, CWnd* pOther, BOOL bMinimized) override;
   void OnActiveViewChanged(CView* pView) override;
   void OnDropFiles(const CStringArray& files) override;

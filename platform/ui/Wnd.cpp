@@ -3,6 +3,7 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QMimeData>
+#include <QtCore/QPointer>
 #include <QtGui/QCloseEvent>
 #include <QtGui/QCursor>
 #include <QtGui/QDragEnterEvent>
@@ -286,7 +287,24 @@ bool CWndBridge::eventFilter(QObject* obj, QEvent* ev) {
     case QEvent::WindowDeactivate:
       if (static_cast<QObject*>(w->GetWidget()) == obj) {
         AfxMarkIdleDirty();
-        dispatch(WM_ACTIVATE, ev->type() == QEvent::WindowActivate ? WA_ACTIVE : WA_INACTIVE, 0);
+        // lParam: the other window, the one losing (or taking) the activation.
+        // The toolkit may tell the old window before or after the new one, and
+        // tells child windows too (they get no other window).
+        static QPointer<QWidget> s_active, s_left;
+        QWidget* self = w->GetWidget();
+        QWidget* other = nullptr;
+        if (!self->isWindow()) {
+        } else if (ev->type() == QEvent::WindowActivate) {
+          other = s_active && s_active != self ? s_active.data() : s_left != self ? s_left.data() : nullptr;
+          s_active = self;
+          s_left = nullptr;
+        } else {
+          other = QApplication::activeWindow() != self ? QApplication::activeWindow() : nullptr;
+          if (s_active == self) s_active = nullptr;
+          s_left = self;
+        }
+        dispatch(WM_ACTIVATE, ev->type() == QEvent::WindowActivate ? WA_ACTIVE : WA_INACTIVE,
+                 reinterpret_cast<LPARAM>(other));
       }
       return false;
     case QEvent::DragEnter: {

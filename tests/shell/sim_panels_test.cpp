@@ -3,10 +3,13 @@
 // start, stop, suspend and step the program; inputs switch from the Inputs
 // panel and outputs light on the Outputs panel; the Set Clock dialog sets the
 // simulated time; the analog value slider sets an analog input.
+#include <QtGui/QWindow>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QDockWidget>
 #include <QtWidgets/QSlider>
 #include <cstdlib>
+#include <functional>
+#include <vector>
 
 #include "blocks/BlockFactory.h"
 #include "blocks/BlockIO.h"
@@ -379,6 +382,74 @@ TEST_F(SimPanels, SetClockDialogSetsTheDateAndTheWeeklyTimerSwitchesOneSecondLat
   ClickOn(dlg->GetDlgItem(IDOK));
   EXPECT_EQ(dlg->GetSafeHwnd(), nullptr);
   EXPECT_FALSE(Panel()->m_btnClock.IsDown());
+}
+
+// A mouse event given to the top-level window at a point of the widget: the
+// toolkit routes it as the window system's would, presses keeping the mouse.
+static void WindowMouse(QWidget* w, QEvent::Type type, QPoint pos) {
+  QWidget* top = w->window();
+  ASSERT_NE(top->windowHandle(), nullptr);
+  const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(Qt::LeftButton);
+  QMouseEvent e(type, QPointF(w->mapTo(top, pos)), QPointF(w->mapToGlobal(pos)), Qt::LeftButton, held, Qt::NoModifier);
+  QApplication::sendEvent(top->windowHandle(), &e);
+}
+
+TEST_F(SimPanels, APowerHoldEndsWhereverTheButtonIsLetGo) {
+  Open();
+  EnterSimulation();
+  DriveClockByHand();
+  ClickOn(&Panel()->m_btnStop);
+  // Let go over the view's edge, over the main window's edge, over the panel.
+  const std::vector<std::pair<const char*, std::function<QWidget*()>>> places = {
+      {"view", [&] { return View()->GetWidget(); }},
+      {"main window", [&] { return Frame()->GetWidget(); }},
+      {"panel", [&] { return Panel()->GetWidget(); }},
+  };
+  for (const auto& [name, where] : places) {
+    SCOPED_TRACE(name);
+    QWidget* power = Panel()->m_btnPower.GetWidget();
+    WindowMouse(power, QEvent::MouseButtonPress, QPoint(3, 3));
+    ASSERT_TRUE(Panel()->IsPowerButtonDown());
+    WindowMouse(where(), QEvent::MouseButtonRelease, QPoint(1, 1));
+    Pump();
+    EXPECT_FALSE(Panel()->IsPowerButtonDown());
+    EXPECT_FALSE(IsSimPowerButtonDown());
+  }
+}
+
+TEST_F(SimPanels, TheSliderClosesWhenTheAppLosesActivationOrTheMainWindowTakesItBack) {
+  Open();
+  EnterSimulation();
+  DriveClockByHand();
+  CFenraView* view = View();
+  const CPoint scroll = view->GetScrollPosition();
+  const QPoint at(m_ai->m_ptPos.x + 5 - scroll.x, m_ai->m_ptPos.y + 5 - scroll.y);
+  auto open = [&] {
+    input::Click(view->GetClientWidget(), at);
+    Pump();
+    return view->m_pValueWnd != nullptr;
+  };
+  // The slider takes the activation from the main window and stays.
+  ASSERT_TRUE(open());
+  QWidget* slider = view->m_pValueWnd->GetWidget();
+  ASSERT_TRUE(input::WaitFor([&] { return QApplication::activeWindow() == slider; }));
+  EXPECT_NE(view->m_pValueWnd, nullptr);
+  // The main window takes it back: the slider closes.
+  Window()->activateWindow();
+  EXPECT_TRUE(input::WaitFor([&] { return view->m_pValueWnd == nullptr; }));
+  // Another application takes the activation from the main window.
+  ASSERT_TRUE(open());
+  Frame()->SendMessage(WM_ACTIVATE, WA_INACTIVE, 0);
+  EXPECT_EQ(view->m_pValueWnd, nullptr);
+  // Back from a property sheet.
+  ASSERT_TRUE(open());
+  CPropertySheet sheet(u"Sheet");
+  Frame()->OnActivate(WA_ACTIVE, &sheet, FALSE);
+  EXPECT_EQ(view->m_pValueWnd, nullptr);
+  // Back from another application: the slider stays.
+  ASSERT_TRUE(open());
+  Frame()->SendMessage(WM_ACTIVATE, WA_ACTIVE, 0);
+  EXPECT_NE(view->m_pValueWnd, nullptr);
 }
 
 TEST_F(SimPanels, AnalogInputClickOpensTheSliderWithinItsRangeAndEscOrF3CloseIt) {
