@@ -16,6 +16,7 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QScrollBar>
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -72,6 +73,15 @@ void Notify(QWidget* ctrl, int code) {
   for (; p && !owner; p = p->parentWidget()) owner = CWnd::FromWidget(p);
   if (!owner) return;
   owner->SendMessage(WM_COMMAND, wp, reinterpret_cast<LPARAM>(ctrl));
+}
+
+// The tick box or round button and the gap before the caption are wider here
+// than the template's sizes allow for: a check box or radio button whose
+// caption would be cut grows to the right, as far as the dialog reaches.
+void FitCaptionWidth(QWidget* w, int nRoom) {
+  if (!qobject_cast<QCheckBox*>(w) && !qobject_cast<QRadioButton*>(w)) return;
+  const int nNeed = w->sizeHint().width();
+  if (nNeed > w->width() && nRoom > w->width()) w->resize(std::min(nNeed, nRoom), w->height());
 }
 
 QWidget* MakeControl(const CDlgItemTemplate& t, QWidget* parent, QButtonGroup*& group, bool& firstDefault) {
@@ -245,6 +255,7 @@ BOOL CDialog::CreateFromTemplate(CWnd* pParent, bool modal) {
     CRect r = MapDialogRect(RECT{it.x, it.y, it.x + it.cx, it.y + it.cy});
     if (qobject_cast<QComboBox*>(w)) r.bottom = r.top + std::max(w->sizeHint().height(), 12 * m_baseY / 8);
     w->setGeometry(r.left, r.top, r.Width(), r.Height());
+    FitCaptionWidth(w, dlg->width() - r.left);
     AfxLayOutCommonControl(w);
     if (it.cls == u"BUTTON" && (it.style & 0xF) != BS_RADIOBUTTON && (it.style & 0xF) != BS_AUTORADIOBUTTON) group = nullptr;
   }

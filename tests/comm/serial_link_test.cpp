@@ -79,6 +79,7 @@ class SerialLinkTest : public ::testing::Test {
   BOOL Exchange(const BYTE* frame, int n, WORD* expected, int timeoutMs) {
     reply.assign(256, 0);
     err = 0;
+    sending = Clock::now();
     if (!link.WriteComm(frame, static_cast<WORD>(n), &err)) {
       return FALSE;
     }
@@ -99,7 +100,8 @@ class SerialLinkTest : public ::testing::Test {
   CSerialLink link{&host};
   Bytes reply;
   DWORD err = 0;
-  Clock::time_point started;
+  Clock::time_point sending;  // before the request is written
+  Clock::time_point started;  // when the read starts
 };
 
 TEST_F(SerialLinkTest, ReadsTheDeviceInformation) {
@@ -286,23 +288,34 @@ TEST_F(SerialLinkTest, ShortReplyOfAnotherFunctionIsNotAccepted) {
 // The controller paces its bytes at a real baud rate: the read follows them
 // to the end, and a deadline that falls while the reply is still on the wire
 // ends the read with what has arrived.
+// The read follows the paced bytes and ends with the last one, not at its
+// deadline; a deadline that falls while the reply is on the wire ends the read
+// with the head but without the CRC. The upper bounds leave a busy scheduler
+// a second of slack and still catch a read that waits out its deadline or
+// the whole slow reply.
 TEST_F(SerialLinkTest, PacedReplyTakesItsWireTime) {
   sim->SetBaudRate(9600);
   BYTE frame[RTU_MAX_FRAME];
   const int n = link.m_modbus.BuildRequest(REG_IMAGE_PART1, 64, frame, FC_READ_HOLDING_REGISTERS);
   constexpr int kReply = 133;
   const long long wireMs = (n + kReply) * 10 * 1000 / 9600;  // 146 ms
+  constexpr int kLongDeadlineMs = 4000;
   WORD len = kReply;
-  ASSERT_TRUE(Exchange(frame, n, &len, 1000)) << err;
-  const long long elapsed = MsSince(started);
-  EXPECT_GE(elapsed, wireMs - 2);
-  EXPECT_LT(elapsed, wireMs + 300);
+  ASSERT_TRUE(Exchange(frame, n, &len, kLongDeadlineMs)) << err;
+  // The device hears the request no sooner than it is written; the read may
+  // start later than that when the scheduler is busy.
+  EXPECT_GE(MsSince(sending), wireMs - 2);
+  EXPECT_LT(MsSince(started), wireMs + 1000);
   EXPECT_EQ(link.m_modbus.CheckReadReply(reply.data(), len, FC_READ_HOLDING_REGISTERS), RTU_OK);
 
-  sim->SetBaudRate(2400);  // 590 ms on the wire
+  // At 1200 baud the head is in after 92 ms, the CRC only after 1175 ms.
+  sim->SetBaudRate(1200);
+  const long long slowReplyMs = kReply * 10 * 1000 / 1200;  // 1108 ms
   len = kReply;
-  EXPECT_FALSE(Exchange(frame, n, &len, 100));
-  EXPECT_LT(MsSince(started), 450);
+  EXPECT_FALSE(Exchange(frame, n, &len, 300));
+  const long long ended = MsSince(started);
+  EXPECT_GE(ended, 300);
+  EXPECT_LT(ended, slowReplyMs);
   EXPECT_EQ(err, COMM_ERR_TIMEOUT);
   EXPECT_EQ(reply[2], 128);     // the head has arrived
   EXPECT_EQ(reply[kReply - 1], 0);  // the CRC has not

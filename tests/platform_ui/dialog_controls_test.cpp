@@ -42,6 +42,9 @@ class DialogControls : public ::testing::Test {
         CONTROL "", 2003, "Static", SS_ETCHEDFRAME, 60, 5, 30, 30
         CONTROL "List1", 2004, "SysListView32", LVS_REPORT | LVS_SINGLESEL | WS_BORDER | WS_TABSTOP, 5, 40, 120, 60
         CONTROL "", 2005, "msctls_updown32", UDS_ARROWKEYS, 130, 40, 10, 14
+        AUTOCHECKBOX "Select all documents to save", 2006, 5, 104, 98, 14
+        AUTORADIOBUTTON "Show at Device Inversely", 2007, 150, 5, 40, 10
+        AUTOCHECKBOX "On", 2008, 150, 20, 40, 10
       END)";
     ASSERT_TRUE(AfxGetResources().LoadScript(script));
   }
@@ -110,6 +113,26 @@ TEST_F(DialogControls, CombosAndButtonsMadeAtRunTimeBehaveAsTemplateOnes) {
   push.GetWindowRect(&where);
   m_dlg.ScreenToClient(&where);
   EXPECT_EQ(where.TopLeft(), CPoint(10, 70));   // not moved
+}
+
+// The tick box and its gap are wider than the template's sizes allow for: a
+// caption that would be cut widens its button, never past the dialog's edge,
+// and a caption that fits keeps the template's width.
+TEST_F(DialogControls, CheckBoxAndRadioCaptionsAreNotCut) {
+  const int nDialogWidth = m_dlg.GetWidget()->width();
+  auto rectOf = [&](int id) {
+    CRect rc;
+    m_dlg.GetDlgItem(id)->GetWindowRect(&rc);
+    m_dlg.ScreenToClient(&rc);
+    return rc;
+  };
+  const CRect save = rectOf(2006);
+  EXPECT_GE(save.Width(), m_dlg.GetDlgItem(2006)->GetWidget()->sizeHint().width());
+  EXPECT_EQ(save.TopLeft(), m_dlg.MapDialogRect(RECT{5, 104, 103, 118}).TopLeft());
+  const CRect inverse = rectOf(2007);
+  EXPECT_LE(inverse.right, nDialogWidth);
+  EXPECT_GT(inverse.Width(), m_dlg.MapDialogRect(RECT{0, 0, 40, 10}).Width());
+  EXPECT_EQ(rectOf(2008).Width(), m_dlg.MapDialogRect(RECT{0, 0, 40, 10}).Width());
 }
 
 }  // namespace

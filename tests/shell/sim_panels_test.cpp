@@ -112,6 +112,11 @@ class SimPanels : public Shell {
     // The periods due so far run now; from here on only Tick moves the clock.
     m_nNow = GetTickCount64();
     Child()->OnSimulationTick(m_nNow);
+    // A whole second, not the wall clock's milliseconds: a period that
+    // carries into the next second drops the excess, so where the clock
+    // starts decides which tick counts a cycle or turns a second.
+    const SYSTEMTIME whole = simtest::MakeTime(2024, 3, 1, 12, 0, 0);
+    Child()->SetSimTime(&whole);
   }
   int Tick(int nMs) {
     m_nNow += static_cast<ULONGLONG>(nMs);
@@ -362,6 +367,7 @@ TEST_F(SimPanels, SetClockDialogSetsTheDateAndTheWeeklyTimerSwitchesOneSecondLat
   EXPECT_EQ(now.wHour, 6);
   EXPECT_EQ(now.wMinute, 59);
   EXPECT_EQ(now.wSecond, 59);
+  EXPECT_EQ(now.wMilliseconds, 0);  // the date picker's, taken from the clock
   EXPECT_EQ(dlg->GetDlgItemText(IDC_CLOCK_TEXT), CString(u"Monday, March 4, 2024 6:59:59 AM"));
   Tick(25);
   View()->UpdateWindow();
