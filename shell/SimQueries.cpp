@@ -6,6 +6,7 @@
 #include "simulation/SimControlState.h"
 
 UINT g_cfZuzudovFABLogic = RegisterClipboardFormat(u"ZuzudovFABLogic");
+UINT g_cfZuzudovFAB = RegisterClipboardFormat(u"ZuzudovFAB");
 
 BOOL IsSimPowerButtonDown() {
   auto* main = dynamic_cast<CMDIFrameWnd*>(AfxGetMainWnd());

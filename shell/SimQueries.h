@@ -10,3 +10,5 @@ BOOL IsSimPowerButtonDown();
 
 // The clipboard format of the diagram's blocks, registered as "ZuzudovFABLogic".
 extern UINT g_cfZuzudovFABLogic;
+// A second format, "ZuzudovFAB", registered beside it and carrying nothing.
+extern UINT g_cfZuzudovFAB;

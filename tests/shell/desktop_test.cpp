@@ -268,10 +268,12 @@ TEST_F(Desktop, PowerButtonIsNotHeldWithoutASimulatingProgram) {
   EXPECT_FALSE(IsSimPowerButtonDown());
   Command(32802);   // simulation, no control panel yet
   EXPECT_FALSE(IsSimPowerButtonDown());
-  // The two clipboard formats are registered by their names.
+  // The clipboard formats are registered by their names, each its own.
   EXPECT_EQ(m_app->GetWidgetClipboardFormat(), RegisterClipboardFormat(u"Widget"));
   EXPECT_EQ(g_cfZuzudovFABLogic, RegisterClipboardFormat(u"ZuzudovFABLogic"));
+  EXPECT_EQ(g_cfZuzudovFAB, RegisterClipboardFormat(u"ZuzudovFAB"));
   EXPECT_NE(g_cfZuzudovFABLogic, m_app->GetWidgetClipboardFormat());
+  EXPECT_NE(g_cfZuzudovFAB, g_cfZuzudovFABLogic);
 }
 
 // ---- block help -----------------------------------------------------------------
