@@ -10,9 +10,9 @@
 #include <QtWidgets/QSlider>
 #include <QtWidgets/QSpinBox>
 
-namespace {
-// The placeholder widget of control nID, emptied and given a layout.
-QWidget* Placeholder(CWnd* pDialog, int nID) {
+#include "platform/ui/QtBridge.h"
+
+QWidget* AfxControlPlaceholder(CWnd* pDialog, int nID) {
   CWnd* ctrl = pDialog ? pDialog->GetDlgItem(nID) : nullptr;
   QWidget* w = ctrl ? ctrl->GetWidget() : nullptr;
   if (!w) return nullptr;
@@ -23,10 +23,9 @@ QWidget* Placeholder(CWnd* pDialog, int nID) {
   }
   return w;
 }
-}  // namespace
 
 BOOL CProgressCtrl::Attach(CWnd* pDialog, int nID) {
-  QWidget* w = Placeholder(pDialog, nID);
+  QWidget* w = AfxControlPlaceholder(pDialog, nID);
   if (!w) return FALSE;
   m_pBar = new QProgressBar(w);
   m_pBar->setTextVisible(false);
@@ -50,7 +49,7 @@ int CProgressCtrl::SetPos(int nPos) {
 int CProgressCtrl::GetPos() const { return m_pBar ? m_pBar->value() : 0; }
 
 BOOL CIPAddressCtrl::Attach(CWnd* pDialog, int nID) {
-  QWidget* w = Placeholder(pDialog, nID);
+  QWidget* w = AfxControlPlaceholder(pDialog, nID);
   if (!w) return FALSE;
   for (int i = 0; i < 4; ++i) {
     if (i > 0) w->layout()->addWidget(new QLabel(QStringLiteral("."), w));

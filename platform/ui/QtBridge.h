@@ -79,3 +79,6 @@ QWidget* AfxMakeCommonControl(const CDlgItemTemplate& t, QWidget* parent);
 void AfxLayOutCommonControl(QWidget* w);
 // The wrapper object of a common control's widget, or NULL.
 CWnd* AfxNewCommonControlWrapper(QWidget* w);
+// The placeholder widget of control nID of a dialog, given a margin-less
+// layout when it has none, for a control that Attach puts into it; or NULL.
+QWidget* AfxControlPlaceholder(CWnd* pDialog, int nID);

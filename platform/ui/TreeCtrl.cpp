@@ -1,19 +1,13 @@
 #include "platform/ui/TreeCtrl.h"
 
-#include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QTreeWidget>
 
 #include "platform/ui/QtBridge.h"
 
 BOOL CTreeCtrl::Attach(CWnd* pDialog, int nID) {
-  CWnd* ctrl = pDialog ? pDialog->GetDlgItem(nID) : nullptr;
-  QWidget* place = ctrl ? ctrl->GetWidget() : nullptr;
+  QWidget* place = AfxControlPlaceholder(pDialog, nID);
   if (!place) return FALSE;
-  if (!place->layout()) {
-    auto* l = new QHBoxLayout(place);
-    l->setContentsMargins(0, 0, 0, 0);
-  }
   m_pTree = new QTreeWidget(place);
   m_pTree->setHeaderHidden(true);
   m_pTree->setColumnCount(1);
