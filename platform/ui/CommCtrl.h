@@ -58,7 +58,6 @@ class CToolTipCtrl : public CWnd {
   void UpdateTipText(const char16_t* lpszText, CWnd* pWnd, UINT_PTR nIDTool = 0);
   CString GetToolText(CWnd* pWnd, UINT_PTR nIDTool = 0) const;
   void Activate(BOOL bActivate);
-  BOOL IsActive() const { return m_bActive; }
   int GetToolCount() const;
   int SetMaxTipWidth(int iWidth);
   void RelayEvent(LPMSG lpMsg) {}

@@ -62,11 +62,7 @@ class CFontDialog : public CDialog {
   CString GetFaceName() const { return CString(m_lf.lfFaceName); }
   int GetSize() const { return m_cf.iPointSize; }
   COLORREF GetColor() const { return m_cf.rgbColors; }
-  int GetWeight() const { return m_lf.lfWeight; }
   BOOL IsBold() const { return m_lf.lfWeight >= FW_SEMIBOLD; }
-  BOOL IsItalic() const { return m_lf.lfItalic; }
-  BOOL IsUnderline() const { return m_lf.lfUnderline; }
-  BOOL IsStrikeOut() const { return m_lf.lfStrikeOut; }
   // What the open dialog shows (what OK would choose): a font and, with CF_EFFECTS, its colour.
   void SetCurrentFont(const LOGFONT& lf);
   void SetCurrentColor(COLORREF clr);

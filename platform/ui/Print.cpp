@@ -111,10 +111,6 @@ void CPrintDialog::SetOutputFileName(const CString& path) {
   AfxGetPrinterSettings()->GetPrinter()->setOutputFileName(ToQ(path));
 }
 
-CString CPrintDialog::GetOutputFileName() const {
-  return FromQ(AfxGetPrinterSettings()->GetPrinter()->outputFileName());
-}
-
 void CPrintDialog::SetPageRange(UINT nFrom, UINT nTo) {
   m_pd.Flags |= PD_PAGENUMS;
   m_pd.nFromPage = nFrom;

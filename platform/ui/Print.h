@@ -61,14 +61,10 @@ class CPrintDialog : public CDialog {
     DWORD Flags = PD_ALLPAGES;
     UINT nFromPage = 1, nToPage = 0xFFFF, nMinPage = 1, nMaxPage = 0xFFFF;
   } m_pd;
-  BOOL PrintAll() const { return !(m_pd.Flags & PD_PAGENUMS); }
   BOOL PrintRange() const { return (m_pd.Flags & PD_PAGENUMS) != 0; }
-  int GetFromPage() const { return static_cast<int>(m_pd.nFromPage); }
-  int GetToPage() const { return static_cast<int>(m_pd.nToPage); }
   // The file the pages go to (a PDF); empty for the printer. A test's answer
   // sets it, or a page range, before it presses OK.
   void SetOutputFileName(const CString& path);
-  CString GetOutputFileName() const;
   void SetPageRange(UINT nFrom, UINT nTo);
 };
 

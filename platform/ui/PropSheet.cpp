@@ -42,10 +42,6 @@ LRESULT CPropertyPage::QuerySiblings(WPARAM wParam, LPARAM lParam) {
   return sheet ? sheet->SendMessage(PSM_QUERYSIBLINGS, wParam, lParam) : 0;
 }
 
-void CPropertyPage::CancelToClose() {
-  if (CWnd* sheet = GetParent()) sheet->SendMessage(PSM_CANCELTOCLOSE);
-}
-
 BOOL CPropertyPage::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
   auto* hdr = reinterpret_cast<NMHDR*>(lParam);
   if (hdr && hdr->code >= PSN_QUERYCANCEL && hdr->code <= PSN_SETACTIVE) {

@@ -46,7 +46,6 @@ class CPropertyPage : public CDialog {
   void SetModified(BOOL bChanged = TRUE);
   // Sends PSM_QUERYSIBLINGS to every created page until one answers non-zero.
   LRESULT QuerySiblings(WPARAM wParam, LPARAM lParam);
-  void CancelToClose();
   BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
   // The tab text: the title set with PSP_USETITLE, the caption string, or the template's caption.
   CString GetTabTitle() const;
