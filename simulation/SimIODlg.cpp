@@ -1,6 +1,5 @@
 #include "simulation/SimIODlg.h"
 
-#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QWidget>
 #include <algorithm>
 
@@ -227,10 +226,6 @@ CWnd* CSimIODlg::AddValueColumn(CBlockObj* pBlock, UINT nID, int nWidth, BOOL bR
   m_listControls.push_back({std::move(pEdit), FALSE, FALSE, pBlock});
   ++m_nWideCount;
   return p;
-}
-
-void CSimIODlg::RedrawPanel() {
-  if (QWidget* w = GetWidget()) w->update();
 }
 
 // ---- the Inputs panel --------------------------------------------------------------

@@ -86,7 +86,6 @@ class CSimIODlg : public cdxCDynamicBarDlg {
   // A value column: an edit (upper half) and a label (lower half).
   CWnd* AddValueColumn(CBlockObj* pBlock, UINT nID, int nWidth, BOOL bReadOnly);
   void Register(CWnd* pWnd);
-  void RedrawPanel();
 
   CChildFrame* m_pFrame;
   std::vector<CBlockObj*> m_listBlocks;
