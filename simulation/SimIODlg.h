@@ -118,6 +118,11 @@ class CSimInputDlg : public CSimIODlg {
 
  private:
   CBlockObj* BlockOfButton(HWND hWnd) const;
+  // Whether a click switches an input now: while the program runs and no
+  // step is under way.
+  BOOL InputsSwitch() const;
+  // Sets a switch's input and shows it on the panel and the diagram.
+  void SetInput(CBlockObj* pBlock, int nValue);
 };
 
 class CSimOutputDlg : public CSimIODlg {
