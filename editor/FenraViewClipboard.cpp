@@ -33,9 +33,6 @@ CBlockObj* AsBlock(CObject* p) { return static_cast<CBlockObj*>(p); }
 CConnectLineObj* AsLine(CObject* p) { return static_cast<CConnectLineObj*>(p); }
 CBlockComment* AsComment(CObject* p) { return static_cast<CBlockComment*>(p); }
 
-BOOL IsConnector(const CBlockObj* b) {
-  return b && (b->IsKindOf(RUNTIME_CLASS(CBlockMale)) || b->IsKindOf(RUNTIME_CLASS(CBlockFemale)));
-}
 int PartnerNumber(const CBlockObj* b) {
   return b->IsKindOf(RUNTIME_CLASS(CBlockFemale)) ? b->m_nId - CONNECTOR_PARTNER_OFFSET
                                                   : b->m_nId + CONNECTOR_PARTNER_OFFSET;
@@ -279,7 +276,7 @@ void CFenraView::CompleteConnectorPairs() {
   for (CObject* o : m_selBlocks) blocks.AddTail(o);
   for (CObject* o : blocks) {
     CBlockObj* c = AsBlock(o);
-    if (!IsConnector(c)) continue;
+    if (!IsConnectorBlock(c)) continue;
     if (IsConnectorPairCovered(c)) takePair(c);
     else DeselectObject(c);
   }
@@ -288,7 +285,7 @@ void CFenraView::CompleteConnectorPairs() {
   for (CObject* o : lines) {
     CConnectLineObj* w = AsLine(o);
     CBlockObj* c = w->m_pDstBlock;
-    if (!IsConnector(c)) continue;
+    if (!c || !IsConnectorBlock(c)) continue;
     if (IsConnectorPairCovered(c)) {
       if (!c->m_bSelected) SelectObject(c);
       takePair(c);

@@ -7,6 +7,7 @@
 #include "blocks/BlockLadder.h"
 #include "blocks/ConnectLine.h"
 #include "blocks/PowerBus.h"
+#include "document/BlockKinds.h"
 #include "editor/FenraView.h"
 #include "platform/ui/Resource.h"
 #include "platform/ui/WinApp.h"
@@ -55,10 +56,6 @@ constexpr int kSpotStep = 20;
 constexpr int kConnectorWidth = 15;
 constexpr int kConnectorHeight = 10;
 constexpr UINT IDS_NO_PAIR_LEFT = 612;
-
-BOOL IsConnectorBlock(const CBlockObj* b) {
-  return b && (b->IsKindOf(RUNTIME_CLASS(CBlockMale)) || b->IsKindOf(RUNTIME_CLASS(CBlockFemale)));
-}
 
 // The rectangle of a wire segment, widened by 2 across its direction.
 CRect SegmentRect(POINT a, POINT b) {
@@ -118,7 +115,7 @@ void CFenraView::SeparateOrJoinAt(POINT pt) {
     m_pCurBlock = nullptr;
     m_pCurLine = w;
     SelectObject(w);
-    if (IsConnectorBlock(w->m_pDstBlock)) OnJoin();
+    if (w->m_pDstBlock && IsConnectorBlock(w->m_pDstBlock)) OnJoin();
     else SeparateConnection();
   }
   InvalidateView();
@@ -134,7 +131,7 @@ void CFenraView::OnJoin() {
     *p = w->m_ptStart;
     return TRUE;
   };
-  if (m_pCurLine && IsConnectorBlock(m_pCurLine->m_pDstBlock)) {
+  if (m_pCurLine && m_pCurLine->m_pDstBlock && IsConnectorBlock(m_pCurLine->m_pDstBlock)) {
     a = m_pCurLine->m_ptStart;
     if (!startOf(PartnerOf(pDoc, m_pCurLine->m_pDstBlock), &b)) return;
     m_pCurLine = nullptr;
@@ -151,7 +148,7 @@ void CFenraView::OnJoin() {
 
 void CFenraView::OnGoToPartner() {
   CFenraDoc* pDoc = GetDocument();
-  if (!pDoc || !IsConnectorBlock(m_pCurBlock)) return;
+  if (!pDoc || !m_pCurBlock || !IsConnectorBlock(m_pCurBlock)) return;
   CBlockObj* pPartner = PartnerOf(pDoc, m_pCurBlock);
   if (!pPartner) return;
   ClearSelection(SELECTION_ALL);

@@ -27,13 +27,16 @@ CRect PointArea(POINT a) { return SegmentArea(a, a); }
 
 bool Same(POINT a, POINT b) { return a.x == b.x && a.y == b.y; }
 
+// Where a route paints: its single point, or each of its segments.
+void AddRouteAreas(std::vector<CRect>& areas, const std::vector<POINT>& r) {
+  if (r.size() == 1) areas.push_back(PointArea(r[0]));
+  for (size_t i = 0; i + 1 < r.size(); ++i) areas.push_back(SegmentArea(r[i], r[i + 1]));
+}
+
 }  // namespace
 
 void AddPaintAreas(std::vector<CRect>& areas, const CConnectLineObj* pLine) {
-  const CPointArray& r = pLine->m_route;
-  const int n = r.GetSize();
-  if (n == 1) areas.push_back(PointArea(r[0]));
-  for (int i = 0; i + 1 < n; ++i) areas.push_back(SegmentArea(r[i], r[i + 1]));
+  AddRouteAreas(areas, pLine->m_route.vec());
 }
 
 CWireLook::CWireLook(const CConnectLineObj* p)
@@ -46,9 +49,8 @@ void AddChangedAreas(std::vector<CRect>& areas, const CWireLook& before) {
   const int n = r.GetSize();
   const std::vector<POINT>& old = before.route;
   if (static_cast<int>(old.size()) != n) {
-    for (size_t i = 0; i + 1 < old.size(); ++i) areas.push_back(SegmentArea(old[i], old[i + 1]));
-    if (old.size() == 1) areas.push_back(PointArea(old[0]));
-    AddPaintAreas(areas, w);
+    AddRouteAreas(areas, old);
+    AddRouteAreas(areas, r.vec());
   } else {
     for (int i = 0; i + 1 < n; ++i) {
       const POINT a0 = old[i], a1 = old[i + 1], b0 = r[i], b1 = r[i + 1];

@@ -10,7 +10,6 @@
 IMPLEMENT_DYNAMIC(CSimulation, CPropertyPage)
 
 namespace {
-constexpr UINT kStringNumberRange = 376;
 const UINT kKindButtons[] = {IDC_SIM_SWITCH, IDC_SIM_MAKE, IDC_SIM_BREAK, IDC_SIM_FREQUENCY};
 const UINT kRangeControls[] = {IDC_SIM_MIN_LABEL, IDC_SIM_MIN, IDC_SIM_MIN_SPIN,
                                IDC_SIM_MAX_LABEL, IDC_SIM_MAX, IDC_SIM_MAX_SPIN};
@@ -70,7 +69,7 @@ BOOL CSimulation::OnInitDialog() {
   UpdateRangeControls(m_bAutoRange);
   if (m_tip.Create(this)) {
     const int nHintLow = IsAnalog() ? m_nHintLow : 0, nHintHigh = IsAnalog() ? m_nHintHigh : nHigh;
-    const CString strRange = CString::Formatted(AfxLoadString(kStringNumberRange), nHintLow, nHintHigh);
+    const CString strRange = RangeHint(nHintLow, nHintHigh);
     m_tip.AddTool(GetDlgItem(IDC_SIM_MIN), strRange);
     m_tip.AddTool(GetDlgItem(IDC_SIM_MAX), strRange);
     m_tip.AddTool(GetDlgItem(IDC_SIM_CURRENT), LPSTR_TEXTCALLBACK);
@@ -145,7 +144,7 @@ BOOL CSimulation::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
     CWnd* pMax = GetDlgItem(IDC_SIM_MAX);
     pagerules::SimValueHintBounds(pMin ? TextToInt(pMin->GetWindowText()) : 0,
                                   pMax ? TextToInt(pMax->GetWindowText()) : 0, &nLow, &nHigh);
-    SetTipText(pInfo, CString::Formatted(AfxLoadString(kStringNumberRange), nLow, nHigh));
+    SetTipText(pInfo, RangeHint(nLow, nHigh));
   }
   return CPropertyPage::OnNotify(wParam, lParam, pResult);
 }

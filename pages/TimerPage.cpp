@@ -10,7 +10,6 @@
 IMPLEMENT_DYNAMIC(CSpecialFunPar, CBlockPage)
 
 namespace {
-constexpr UINT kStringNumberRange = 376;
 const UINT kConstantControls[] = {IDC_TIME_MAJOR, IDC_SPIN_MAJOR, IDC_TIME_SEPARATOR, IDC_TIME_MINOR, IDC_SPIN_MINOR,
                                   IDC_TIME_BASE};
 }  // namespace
@@ -46,7 +45,7 @@ BOOL CSpecialFunPar::OnInitDialog() {
   UpdateTabOrder();
   if (IsSimulating()) CreateCurrentValueBox(30);
   if (m_tip.Create(this)) {
-    const CString strRange = CString::Formatted(AfxLoadString(kStringNumberRange), 0, pagerules::kMaxTimePart);
+    const CString strRange = RangeHint(0, pagerules::kMaxTimePart);
     m_tip.AddTool(GetDlgItem(IDC_TIME_MAJOR), strRange);
     m_tip.AddTool(GetDlgItem(IDC_TIME_MINOR), LPSTR_TEXTCALLBACK);
   }
@@ -64,7 +63,7 @@ BOOL CSpecialFunPar::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
     auto* pInfo = reinterpret_cast<NMTTDISPINFOW*>(lParam);
     auto* pBase = static_cast<CComboBox*>(GetDlgItem(IDC_TIME_BASE));
     const int nSel = pBase ? pBase->GetCurSel() : -1;
-    SetTipText(pInfo, CString::Formatted(AfxLoadString(kStringNumberRange), 0, pagerules::MaxMinorPart(nSel)));
+    SetTipText(pInfo, RangeHint(0, pagerules::MaxMinorPart(nSel)));
   }
   return CBlockPage::OnNotify(wParam, lParam, pResult);
 }

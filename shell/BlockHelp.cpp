@@ -168,12 +168,10 @@ void ShowBlockHelp(WORD key) {
   // A key without a page shows the folder's index: the inputs page.
   CString path = GetHelpPagePath(key);
   if (path.Right(1) == u"/") path += u"Inputs.htm";
+  // A missing page and one that would not open get the same message.
   std::error_code ec;
-  if (!std::filesystem::is_regular_file(path.ToUtf8(), ec)) {
+  if (!std::filesystem::is_regular_file(path.ToUtf8(), ec) || !ShellOpenFile(path))
     AfxMessageBox(CString::Formatted(u"Can't Find %s, Please Check!", path.GetString()), MB_OK);
-    return;
-  }
-  if (!ShellOpenFile(path)) AfxMessageBox(CString::Formatted(u"Can't Find %s, Please Check!", path.GetString()), MB_OK);
 }
 
 void ShowBlockTypeHelp(int nType) { ShowBlockHelp(HelpKeyOfBlockType(nType)); }

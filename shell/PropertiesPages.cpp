@@ -7,9 +7,6 @@
 #include "shell/core/Catalogue.h"
 
 namespace {
-constexpr UINT IDS_NUMBER_BETWEEN = 376;
-CString NumberHint(int lo, int hi) { return CString::Formatted(AfxLoadString(IDS_NUMBER_BETWEEN), lo, hi); }
-
 void FillCombo(CComboBox* c, const std::vector<CString>& items) {
   if (!c) return;
   c->ResetContent();

@@ -11,9 +11,9 @@ namespace {
 constexpr UINT IDS_NUMBER_BETWEEN = 376;
 constexpr int kTextMax = 60;
 CFenraDoc* g_pPropertiesDoc = nullptr;
+}  // namespace
 
 CString NumberHint(int lo, int hi) { return CString::Formatted(AfxLoadString(IDS_NUMBER_BETWEEN), lo, hi); }
-}  // namespace
 
 const char16_t* const g_strComPageTitles[3] = {u"COM0", u"COM1", u"COM2"};
 

@@ -116,10 +116,16 @@ BOOL IsHoursCounterCounting(const CBlockObj* b) {
          b->m_nPinValue[2] == 0;
 }
 
-void StampCountingHoursCounter(CBlockObj* b, const SYSTEMTIME& now) {
-  auto* h = static_cast<CBlockHCOUNTER*>(b);
-  h->m_stEnable = now;
-  h->m_nOtMark = h->m_nOt;
+// When the program (re)starts: a counting hours counter counts on from now,
+// a frequency trigger measures afresh.
+void RestartMeasuring(CBlockObj* b, const SYSTEMTIME& now) {
+  if (IsHoursCounterCounting(b)) {
+    auto* h = static_cast<CBlockHCOUNTER*>(b);
+    h->m_stEnable = now;
+    h->m_nOtMark = h->m_nOt;
+  } else if (IsA(b, RUNTIME_CLASS(CBlockTHTRG))) {
+    static_cast<CBlockTHTRG*>(b)->m_nFrequency = 0;
+  }
 }
 
 // Pins that carry a value: inputs up to m_nInputs or the parameter slot,
@@ -147,11 +153,7 @@ void CSimControlState::Start(CFenraDoc* pDoc, const SYSTEMTIME& now) {
   m_bStepDisplayChanged = TRUE;
   m_stStepStart = now;
   if (!pDoc) return;
-  for (CObject* p : pDoc->m_blockList) {
-    CBlockObj* b = AsBlock(p);
-    if (IsHoursCounterCounting(b)) StampCountingHoursCounter(b, now);
-    else if (IsA(b, RUNTIME_CLASS(CBlockTHTRG))) static_cast<CBlockTHTRG*>(b)->m_nFrequency = 0;
-  }
+  for (CObject* p : pDoc->m_blockList) RestartMeasuring(AsBlock(p), now);
 }
 
 void CSimControlState::Stop(CFenraDoc* pDoc) {
@@ -276,8 +278,7 @@ void CSimControlState::ReleasePower(CFenraDoc* pDoc, const SYSTEMTIME& now) {
         b->m_nOutput = 0;
         continue;
       }
-      if (IsHoursCounterCounting(b)) StampCountingHoursCounter(b, now);
-      else if (IsA(b, RUNTIME_CLASS(CBlockTHTRG))) static_cast<CBlockTHTRG*>(b)->m_nFrequency = 0;
+      RestartMeasuring(b, now);
       ResetBlockRunState(pDoc, b);
     }
     return;

@@ -1,6 +1,5 @@
 #include "simulation/SimIODlg.h"
 
-#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QWidget>
 #include <algorithm>
 
@@ -229,10 +228,6 @@ CWnd* CSimIODlg::AddValueColumn(CBlockObj* pBlock, UINT nID, int nWidth, BOOL bR
   return p;
 }
 
-void CSimIODlg::RedrawPanel() {
-  if (QWidget* w = GetWidget()) w->update();
-}
-
 // ---- the Inputs panel --------------------------------------------------------------
 
 BEGIN_MESSAGE_MAP(CSimInputDlg, CSimIODlg)
@@ -286,19 +281,23 @@ CBlockObj* CSimInputDlg::BlockOfButton(HWND hWnd) const {
   return nullptr;
 }
 
-void CSimInputDlg::ToggleInput(CBlockObj* b) {
-  if (!b) return;
-  CFenraView* pView = View();
+BOOL CSimInputDlg::InputsSwitch() const {
   // Inputs switch while the program runs, as on the diagram.
-  if (pView) {
-    const CSimControlState* pControl = pView->GetSimControl();
-    if (pControl->m_nRunState != RUN_RUNNING || pControl->m_nStepMode == STEP_ACTIVE) return;
-  }
-  b->m_nOutput = (b->m_nOutput & 1) ^ 1;
-  b->m_nPinValue[0] = b->m_nOutput;
+  CFenraView* pView = View();
+  const CSimControlState* pControl = pView ? pView->GetSimControl() : nullptr;
+  return !pControl || (pControl->m_nRunState == RUN_RUNNING && pControl->m_nStepMode != STEP_ACTIVE);
+}
+
+void CSimInputDlg::SetInput(CBlockObj* b, int nValue) {
+  b->m_nOutput = nValue;
+  b->m_nPinValue[0] = nValue;
   b->m_bPinChanged[BLOCK_FIRST_OUTPUT] = 1;
   UpdateInputControl(b);
-  if (pView) pView->InvalidateView();
+  if (CFenraView* pView = View()) pView->InvalidateView();
+}
+
+void CSimInputDlg::ToggleInput(CBlockObj* b) {
+  if (b && InputsSwitch()) SetInput(b, (b->m_nOutput & 1) ^ 1);
 }
 
 void CSimInputDlg::OnInputButton() {
@@ -315,16 +314,9 @@ BOOL CSimInputDlg::PreTranslateMessage(MSG* pMsg) {
     CBlockObj* b = BlockOfButton(pMsg->hwnd);
     CFenraDoc* pDoc = Document();
     if (b && pDoc && !pDoc->IsLadder() && (b->m_nOptP == 1 || b->m_nOptP == 2)) {
-      CFenraView* pView = View();
-      const CSimControlState* pControl = pView ? pView->GetSimControl() : nullptr;
-      if (pControl && (pControl->m_nRunState != RUN_RUNNING || pControl->m_nStepMode == STEP_ACTIVE)) return TRUE;
+      if (!InputsSwitch()) return TRUE;
       const BOOL bDown = pMsg->message == WM_LBUTTONDOWN;
-      const int nValue = (b->m_nOptP == 1) == static_cast<bool>(bDown) ? 1 : 0;
-      b->m_nOutput = nValue;
-      b->m_nPinValue[0] = nValue;
-      b->m_bPinChanged[BLOCK_FIRST_OUTPUT] = 1;
-      UpdateInputControl(b);
-      if (pView) pView->InvalidateView();
+      SetInput(b, (b->m_nOptP == 1) == static_cast<bool>(bDown) ? 1 : 0);
       return TRUE;
     }
   }

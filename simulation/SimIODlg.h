@@ -86,7 +86,6 @@ class CSimIODlg : public cdxCDynamicBarDlg {
   // A value column: an edit (upper half) and a label (lower half).
   CWnd* AddValueColumn(CBlockObj* pBlock, UINT nID, int nWidth, BOOL bReadOnly);
   void Register(CWnd* pWnd);
-  void RedrawPanel();
 
   CChildFrame* m_pFrame;
   std::vector<CBlockObj*> m_listBlocks;
@@ -118,6 +117,11 @@ class CSimInputDlg : public CSimIODlg {
 
  private:
   CBlockObj* BlockOfButton(HWND hWnd) const;
+  // Whether a click switches an input now: while the program runs and no
+  // step is under way.
+  BOOL InputsSwitch() const;
+  // Sets a switch's input and shows it on the panel and the diagram.
+  void SetInput(CBlockObj* pBlock, int nValue);
 };
 
 class CSimOutputDlg : public CSimIODlg {

@@ -75,13 +75,18 @@ void Notify(QWidget* ctrl, int code) {
   owner->SendMessage(WM_COMMAND, wp, reinterpret_cast<LPARAM>(ctrl));
 }
 
-// The tick box or round button and the gap before the caption are wider here
-// than the template's sizes allow for: a check box or radio button whose
-// caption would be cut grows to the right, as far as the dialog reaches.
-void FitCaptionWidth(QWidget* w, int nRoom) {
+// The tick box or round button and the gap before the caption are larger here
+// than the template's sizes allow for: a check box or radio button whose box
+// would be clipped grows to its height, about its middle, and one whose caption
+// would be cut grows to the right, as far as the dialog reaches.
+void FitTickBoxButton(QWidget* w, int nRoom) {
   if (!qobject_cast<QCheckBox*>(w) && !qobject_cast<QRadioButton*>(w)) return;
-  const int nNeed = w->sizeHint().width();
-  if (nNeed > w->width() && nRoom > w->width()) w->resize(std::min(nNeed, nRoom), w->height());
+  const QSize need = w->sizeHint();
+  if (need.height() > w->height()) {
+    const int nGrow = need.height() - w->height();
+    w->setGeometry(w->x(), w->y() - nGrow / 2, w->width(), need.height());
+  }
+  if (need.width() > w->width() && nRoom > w->width()) w->resize(std::min(need.width(), nRoom), w->height());
 }
 
 QWidget* MakeControl(const CDlgItemTemplate& t, QWidget* parent, QButtonGroup*& group, bool& firstDefault) {
@@ -255,7 +260,7 @@ BOOL CDialog::CreateFromTemplate(CWnd* pParent, bool modal) {
     CRect r = MapDialogRect(RECT{it.x, it.y, it.x + it.cx, it.y + it.cy});
     if (qobject_cast<QComboBox*>(w)) r.bottom = r.top + std::max(w->sizeHint().height(), 12 * m_baseY / 8);
     w->setGeometry(r.left, r.top, r.Width(), r.Height());
-    FitCaptionWidth(w, dlg->width() - r.left);
+    FitTickBoxButton(w, dlg->width() - r.left);
     AfxLayOutCommonControl(w);
     if (it.cls == u"BUTTON" && (it.style & 0xF) != BS_RADIOBUTTON && (it.style & 0xF) != BS_AUTORADIOBUTTON) group = nullptr;
   }

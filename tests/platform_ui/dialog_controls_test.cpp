@@ -8,6 +8,7 @@
 #include <QtWidgets/QFrame>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
+#include <cstdlib>
 #include <filesystem>
 #include <unistd.h>
 
@@ -45,6 +46,7 @@ class DialogControls : public ::testing::Test {
         AUTOCHECKBOX "Select all documents to save", 2006, 5, 104, 98, 14
         AUTORADIOBUTTON "Show at Device Inversely", 2007, 150, 5, 40, 10
         AUTOCHECKBOX "On", 2008, 150, 20, 40, 10
+        AUTOCHECKBOX "Low", 2009, 150, 35, 40, 6
       END)";
     ASSERT_TRUE(AfxGetResources().LoadScript(script));
   }
@@ -133,6 +135,18 @@ TEST_F(DialogControls, CheckBoxAndRadioCaptionsAreNotCut) {
   EXPECT_LE(inverse.right, nDialogWidth);
   EXPECT_GT(inverse.Width(), m_dlg.MapDialogRect(RECT{0, 0, 40, 10}).Width());
   EXPECT_EQ(rectOf(2008).Width(), m_dlg.MapDialogRect(RECT{0, 0, 40, 10}).Width());
+}
+
+// A check box lower than the toolkit's tick box would show the box clipped to
+// two lines: it grows to its own height about its template middle.
+TEST_F(DialogControls, LowCheckBoxesShowTheirWholeTickBox) {
+  CRect rc;
+  m_dlg.GetDlgItem(2009)->GetWindowRect(&rc);
+  m_dlg.ScreenToClient(&rc);
+  const CRect templ = m_dlg.MapDialogRect(RECT{150, 35, 190, 41});
+  EXPECT_GE(rc.Height(), m_dlg.GetDlgItem(2009)->GetWidget()->sizeHint().height());
+  EXPECT_LE(std::abs((rc.top + rc.bottom) - (templ.top + templ.bottom)), 1);
+  EXPECT_EQ(rc.left, templ.left);
 }
 
 }  // namespace
