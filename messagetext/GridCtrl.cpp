@@ -637,10 +637,20 @@ void CGridCtrl::OnLButtonUp(UINT nFlags, CPoint pt) {
     m_nSizingIndex = -1;
     Refresh();
   } else if (m_nMouseMode == GRID_MOUSE_PREPARE_DRAG) {
-    // A press on a selected cell without a drag: the selection goes.
+    // A press on a selected cell without a drag: the selection goes, and
+    // the pressed cell becomes the focus cell and the selection, as after
+    // any click (a reset alone would leave no cell to type into).
     SendMessageToParent(m_cellClickDown.row, m_cellClickDown.col, NM_CLICK);
     SendMessageToParent(m_cellClickDown.row, m_cellClickDown.col, LVN_ITEMCHANGING);
     ResetSelectedRange();
+    CGridCellPos click = m_cellClickDown;
+    if (GetItemState(click.row, click.col) & GCS_WIDE_RIGHT) --click.col;
+    if (IsValid(click) && click.row >= m_nFixedRows && click.col >= m_nFixedCols) {
+      SetFocusCell(click);
+      m_SelectionStartCell = click;
+      const bool bPair = (GetItemState(click.row, click.col) & GCS_WIDE_LEFT) && click.col + 1 < m_nCols;
+      SetSelectedRange(click.row, click.col, click.row, bPair ? click.col + 1 : click.col);
+    }
     SendMessageToParent(m_FocusCell.row, m_FocusCell.col, LVN_ITEMCHANGED);
   } else {
     SendMessageToParent(m_FocusCell.row, m_FocusCell.col, LVN_ITEMCHANGED);
