@@ -20,15 +20,6 @@ constexpr char16_t kZhong = 0x4E2D;
 
 std::u16string Dots(int n) { return std::u16string(n, u'.'); }
 
-class GridDragTest : public GridTest {
- protected:
-  void SetUp() override {
-    CTestAnswers::Enable(true);
-    CTestAnswers::Reset();
-  }
-  void TearDown() override { CTestAnswers::Reset(); }
-};
-
 // Fills line 1 of a grid with "ab", a pair and "c", and selects its first
 // four cells.
 void FillAndSelect(Host& h) {
@@ -46,7 +37,7 @@ void PressAndMove(Host& h, QPoint from) {
 
 }  // namespace
 
-TEST_F(GridDragTest, CellTextDraggedToAnotherGridMovesOrCopies) {
+TEST_F(GridWindowTest, CellTextDraggedToAnotherGridMovesOrCopies) {
   struct Case {
     const char* name;
     Qt::KeyboardModifiers mods;
@@ -83,7 +74,7 @@ TEST_F(GridDragTest, CellTextDraggedToAnotherGridMovesOrCopies) {
   }
 }
 
-TEST_F(GridDragTest, RefusedTextDropsLeaveTheSource) {
+TEST_F(GridWindowTest, RefusedTextDropsLeaveTheSource) {
   struct Case {
     const char* name;
     int row, col;  // of the target grid
@@ -112,7 +103,7 @@ TEST_F(GridDragTest, RefusedTextDropsLeaveTheSource) {
   }
 }
 
-TEST_F(GridDragTest, TextOfAnotherProgramIsPastedWhereItIsDropped) {
+TEST_F(GridWindowTest, TextOfAnotherProgramIsPastedWhereItIsDropped) {
   Host b;
   b.EnableDragAndDrop();
   QMimeData mime;
@@ -128,7 +119,7 @@ TEST_F(GridDragTest, TextOfAnotherProgramIsPastedWhereItIsDropped) {
   EXPECT_EQ(b.Line(4), Dots(kColumns));
 }
 
-TEST_F(GridDragTest, DraggedTextTravelsAsPlainTextForOtherPrograms) {
+TEST_F(GridWindowTest, DraggedTextTravelsAsPlainTextForOtherPrograms) {
   Host a;
   a.EnableDragAndDrop();
   FillAndSelect(a);
@@ -143,7 +134,7 @@ TEST_F(GridDragTest, DraggedTextTravelsAsPlainTextForOtherPrograms) {
   EXPECT_FALSE(a.grid->GetItemState(4, 20) & GCS_DROPHILITED) << "a cancelled drag leaves no mark";
 }
 
-TEST_F(GridDragTest, NoDragWithDragAndDropOff) {
+TEST_F(GridWindowTest, NoDragWithDragAndDropOff) {
   // Off (the grid's default): a press on a selected cell and a move widen
   // the selection, as in any other grid.
   Host a;
@@ -156,7 +147,7 @@ TEST_F(GridDragTest, NoDragWithDragAndDropOff) {
   EXPECT_EQ(a.grid->GetSelectionBounds(), CGridCellRange(1, 1, 2, 2));
 }
 
-TEST_F(GridDragTest, ClickOnASelectedCellWithoutADragSelectsJustThatCell) {
+TEST_F(GridWindowTest, ClickOnASelectedCellWithoutADragSelectsJustThatCell) {
   Host a;
   a.EnableDragAndDrop();
   FillAndSelect(a);
@@ -173,7 +164,7 @@ TEST_F(GridDragTest, ClickOnASelectedCellWithoutADragSelectsJustThatCell) {
   EXPECT_EQ(a.grid->GetFocusCell(), CGridCellPos(1, 3));
 }
 
-TEST_F(GridDragTest, RowDragModeTakesNoTextAndTheSourceKeepsIt) {
+TEST_F(GridWindowTest, RowDragModeTakesNoTextAndTheSourceKeepsIt) {
   // Row-drag mode is on until the owner turns it off; its drops reorder rows
   // of a mode this program never uses, so no text arrives and none is lost.
   Host a, b;
@@ -188,7 +179,7 @@ TEST_F(GridDragTest, RowDragModeTakesNoTextAndTheSourceKeepsIt) {
   EXPECT_EQ(b.Line(2), Dots(kColumns));
 }
 
-TEST_F(GridDragTest, WidgetDragAlongItsLines) {
+TEST_F(GridWindowTest, WidgetDragAlongItsLines) {
   struct Case {
     const char* name;
     int nKind, nWidth;
@@ -245,7 +236,7 @@ TEST_F(GridDragTest, WidgetDragAlongItsLines) {
   }
 }
 
-TEST_F(GridDragTest, WidgetFormatIsTakenOnlyByTheGridThatStartedTheDrag) {
+TEST_F(GridWindowTest, WidgetFormatIsTakenOnlyByTheGridThatStartedTheDrag) {
   Host a, b;
   a.EnableDragAndDrop();
   b.EnableDragAndDrop();

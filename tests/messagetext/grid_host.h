@@ -101,4 +101,14 @@ class Host {
   std::unique_ptr<CGridCtrl> grid;
 };
 
+// Message boxes answered by the test.
+class GridWindowTest : public GridTest {
+ protected:
+  void SetUp() override {
+    CTestAnswers::Enable(true);
+    CTestAnswers::Reset();
+  }
+  void TearDown() override { CTestAnswers::Reset(); }
+};
+
 }  // namespace gridtest

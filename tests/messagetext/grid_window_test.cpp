@@ -33,15 +33,6 @@ void SavePng(const QImage& img, const char* name) {
   if (const char* dir = std::getenv("FENRA_DRAW_PNG_DIR")) img.save(QString(dir) + "/" + name + ".png");
 }
 
-class GridWindowTest : public GridTest {
- protected:
-  void SetUp() override {
-    CTestAnswers::Enable(true);
-    CTestAnswers::Reset();
-  }
-  void TearDown() override { CTestAnswers::Reset(); }
-};
-
 }  // namespace
 
 TEST_F(GridWindowTest, TypingWithKeysAndClicks) {
