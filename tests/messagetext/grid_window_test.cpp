@@ -85,19 +85,7 @@ class Host {
     return s;
   }
   CWidget* AddWidget(int nLine, int nColumn, int nWidth, int nKind, CBlockObj* pBlock, int nParam) {
-    auto* w = new CWidget(0, 0, 0, 0, RGB(190, 220, 255));
-    w->m_nLine = nLine;
-    w->m_nColumn = nColumn;
-    w->m_nWidth = nWidth;
-    w->m_nKind = nKind;
-    w->m_pBlock = pBlock;
-    w->m_nBlockId = pBlock ? pBlock->m_nId : -1;
-    w->m_nParamId = nParam;
-    RECT rc;
-    grid->GetCellRangeRect(CGridCellRange(nLine, nColumn, nLine + GetWidgetLineCount(nKind) - 1, nColumn + nWidth - 1), &rc);
-    w->m_rect = rc;
-    grid->AddWidget(w);
-    return w;
+    return AddGridWidget(*grid, nLine, nColumn, nWidth, nKind, pBlock, nParam);
   }
 
   CWnd parent;
