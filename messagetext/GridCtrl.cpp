@@ -45,6 +45,7 @@ BEGIN_MESSAGE_MAP(CGridCtrl, CWnd)
   ON_MESSAGE(WM_SETFONT, &CGridCtrl::OnSetFontMsg)
   ON_MESSAGE(WM_GETFONT, &CGridCtrl::OnGetFontMsg)
   ON_MESSAGE(WM_IME_CHAR, &CGridCtrl::OnImeChar)
+  ON_MESSAGE(WM_CAPTURECHANGED, &CGridCtrl::OnCaptureChanged)
   ON_COMMAND(ID_EDIT_COPY, &CGridCtrl::OnEditCopy)
   ON_COMMAND(ID_EDIT_CUT, &CGridCtrl::OnEditCut)
   ON_COMMAND(ID_EDIT_PASTE, &CGridCtrl::OnEditPaste)
@@ -58,7 +59,9 @@ CGridCtrl::CGridCtrl(int nRows, int nCols, int nFixedRows, int nFixedCols)
 
 CGridCtrl::~CGridCtrl() {
   CloseValuePopup(FALSE);
+  m_DropTarget.Revoke();
   delete m_pDragOutline;
+  DeleteWidget(m_pDroppedWidget);
   DeleteAllWidgets();
   if (m_hWnd) DestroyWindow();
 }
@@ -75,6 +78,7 @@ BOOL CGridCtrl::SubclassDlgItem(UINT nID, CWnd* pParent) {
 
 void CGridCtrl::OnWidgetCreated() {
   EnableKeyboardInput(TRUE);
+  m_DropTarget.Register(this);
   LOGFONT lf = *m_DefaultCell.GetFont();
   ApplyDefaultFont(lf);
   ModifyStyle(0, WS_EX_CLIENTEDGE);
@@ -379,6 +383,7 @@ void CGridCtrl::DrawWidgets(CDC* pDC) {
 // ---- size and scrolling ---------------------------------------------------------------------
 
 void CGridCtrl::OnSize(UINT nType, int cx, int cy) {
+  m_DropTarget.Register(this);
   StopEditing();
   Default();
   LayoutWndScrollBars(this);
@@ -541,22 +546,23 @@ void CGridCtrl::OnLButtonDown(UINT nFlags, CPoint pt) {
     return;
   }
   CGridCellPos click = m_cellClickDown;
-  // A second press on a selected widget prepares its drag.
-  if (m_pFocusWidget && m_pFocusWidget == pPrevWidget && m_nOwnerKind != GRID_OWNER_DISPLAY) {
-    m_nMouseMode = GRID_MOUSE_PREPARE_DRAG;
-    SetCapture();
-    return;
-  }
   HandleSelectionStart(nFlags, click);
   if (GetItemState(click.row, click.col) & GCS_WIDE_RIGHT) --click.col;
-  if (IsCellSelected(click.row, click.col) && (nFlags & MK_CONTROL)) {
+  // A press on a selected cell (a widget's cell after a first click on the
+  // widget) prepares a drag; with Ctrl it deselects the cell.
+  if (IsCellSelected(click.row, click.col)) {
     SetFocusCell(click);
-    SetItemState(click.row, click.col, GetItemState(click.row, click.col) & ~GCS_SELECTED);
-    RedrawCell(click.row, click.col);
-    return;
+    if (nFlags & MK_CONTROL) {
+      SetItemState(click.row, click.col, GetItemState(click.row, click.col) & ~GCS_SELECTED);
+      RedrawCell(click.row, click.col);
+      return;
+    }
+    if (m_bAllowDragAndDrop) m_nMouseMode = GRID_MOUSE_PREPARE_DRAG;
+  } else if (click.row >= m_nFixedRows && click.col >= m_nFixedCols) {
+    SetFocusCell(click);
   }
-  if (click.row >= m_nFixedRows && click.col >= m_nFixedCols) SetFocusCell(click);
   SetCapture();
+  if (m_nMouseMode == GRID_MOUSE_PREPARE_DRAG) return;
   SendMessageToParent(click.row, click.col, LVN_ITEMCHANGING);
   m_PrevSelectedCells.RemoveAll();
   if (nFlags & MK_CONTROL) {
@@ -584,18 +590,6 @@ void CGridCtrl::OnLButtonDown(UINT nFlags, CPoint pt) {
   }
 }
 
-CPoint CGridCtrl::SnapOutline(CPoint pt, CGridCellPos* pCell) const {
-  CGridCellPos cell = GetCellFromPt(pt, TRUE);
-  if (!IsValid(cell)) cell = CGridCellPos(std::max(0, std::min(m_nRows - 1, cell.row)), std::max(0, std::min(m_nCols - 1, cell.col)));
-  RECT rc{0, 0, 0, 0};
-  GetCellRect(cell.row, cell.col, &rc);
-  CPoint corner(rc.left, rc.top);
-  const int nWidth = m_pFocusWidget ? m_pFocusWidget->m_nWidth : 1;
-  if (cell.col >= m_nCols - nWidth) corner.x -= (cell.col + nWidth - m_nCols) * GetColumnWidth(1);
-  if (pCell) *pCell = cell;
-  return corner;
-}
-
 void CGridCtrl::OnMouseMove(UINT nFlags, CPoint pt) {
   if (m_nMouseMode == GRID_MOUSE_SIZING_COL || m_nMouseMode == GRID_MOUSE_SIZING_ROW) {
     m_ptTrack = pt;
@@ -610,20 +604,8 @@ void CGridCtrl::OnMouseMove(UINT nFlags, CPoint pt) {
     m_ptLastMouse = pt;
     return;
   }
-  if (m_bLMouseButtonDown && m_nMouseMode == GRID_MOUSE_PREPARE_DRAG && pt != m_ptClickDown && m_pFocusWidget &&
-      m_pFocusWidget->HitTest(&m_ptClickDown)) {
-    const RECT r = m_pFocusWidget->m_rect;
-    delete m_pDragOutline;
-    m_pDragOutline = new CWidget(r.left, r.top, r.right - r.left, r.bottom - r.top, m_pFocusWidget->m_crFill);
-    m_ptDragOffset = CPoint(m_ptClickDown.x - r.left, m_ptClickDown.y - r.top);
-    m_nMouseMode = GRID_MOUSE_DRAGGING;
-  }
-  if (m_nMouseMode == GRID_MOUSE_DRAGGING && m_pDragOutline) {
-    const CPoint corner = SnapOutline(pt, nullptr);
-    if (corner != m_ptOutline) {
-      m_ptOutline = corner;
-      Invalidate(FALSE);
-    }
+  if (m_nMouseMode == GRID_MOUSE_PREPARE_DRAG && IsValid(m_cellClickDown)) {
+    if (pt != m_ptClickDown) StartDrag(pt);
   } else if (m_bLMouseButtonDown && IsValid(m_cellClickDown) &&
              (m_nMouseMode == GRID_MOUSE_SELECT_CELLS || m_nMouseMode == GRID_MOUSE_SELECT_ROWS ||
               m_nMouseMode == GRID_MOUSE_SELECT_COLS)) {
@@ -641,29 +623,13 @@ void CGridCtrl::OnMouseMove(UINT nFlags, CPoint pt) {
   m_ptLastMouse = pt;
 }
 
-void CGridCtrl::EndWidgetDrag(CPoint pt, BOOL bDrop) {
-  CWidget* pWidget = m_pFocusWidget;
-  delete m_pDragOutline;
-  m_pDragOutline = nullptr;
-  m_ptOutline = CPoint(-32000, -32000);
-  if (bDrop && pWidget) {
-    CGridCellPos cell;
-    SnapOutline(pt, &cell);
-    if (!MoveWidget(pWidget, cell.row, cell.col))
-      AfxMessageBox(u"Can't insert the selected Object at this position", MB_ICONEXCLAMATION);
-  }
-  Refresh();
-}
-
 void CGridCtrl::OnLButtonUp(UINT nFlags, CPoint pt) {
   m_bLMouseButtonDown = FALSE;
   if (GetCapture() == this) {
     ReleaseCapture();
     KillTimer(GRID_SELECTION_TIMER);
   }
-  if (m_nMouseMode == GRID_MOUSE_DRAGGING) {
-    EndWidgetDrag(pt, TRUE);
-  } else if (m_nMouseMode == GRID_MOUSE_SIZING_COL || m_nMouseMode == GRID_MOUSE_SIZING_ROW) {
+  if (m_nMouseMode == GRID_MOUSE_SIZING_COL || m_nMouseMode == GRID_MOUSE_SIZING_ROW) {
     const bool bCol = m_nMouseMode == GRID_MOUSE_SIZING_COL;
     POINT origin;
     if (pt != m_ptClickDown && !(pt.x == 0 && pt.y == 0) &&
@@ -675,7 +641,21 @@ void CGridCtrl::OnLButtonUp(UINT nFlags, CPoint pt) {
     m_nSizingIndex = -1;
     Refresh();
   } else if (m_nMouseMode == GRID_MOUSE_PREPARE_DRAG) {
+    // A press on a selected cell without a drag: the selection goes, and
+    // the pressed cell becomes the focus cell and the selection, as after
+    // any click (a reset alone would leave no cell to type into).
     SendMessageToParent(m_cellClickDown.row, m_cellClickDown.col, NM_CLICK);
+    SendMessageToParent(m_cellClickDown.row, m_cellClickDown.col, LVN_ITEMCHANGING);
+    ResetSelectedRange();
+    CGridCellPos click = m_cellClickDown;
+    if (GetItemState(click.row, click.col) & GCS_WIDE_RIGHT) --click.col;
+    if (IsValid(click) && click.row >= m_nFixedRows && click.col >= m_nFixedCols) {
+      SetFocusCell(click);
+      m_SelectionStartCell = click;
+      const bool bPair = (GetItemState(click.row, click.col) & GCS_WIDE_LEFT) && click.col + 1 < m_nCols;
+      SetSelectedRange(click.row, click.col, click.row, bPair ? click.col + 1 : click.col);
+    }
+    SendMessageToParent(m_FocusCell.row, m_FocusCell.col, LVN_ITEMCHANGED);
   } else {
     SendMessageToParent(m_FocusCell.row, m_FocusCell.col, LVN_ITEMCHANGED);
     SendMessageToParent(m_cellClickDown.row, m_cellClickDown.col, NM_CLICK);

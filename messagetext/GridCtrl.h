@@ -9,9 +9,11 @@
 #include "messagetext/GridModel.h"
 #include "platform/ui/Afx.h"
 #include "platform/ui/Clipboard.h"
+#include "platform/ui/DragDrop.h"
 
 class CView;
 class CMsgTxtDetail;
+class CGridCtrl;
 
 constexpr UINT IDC_MESSAGE_GRID = 1123;
 constexpr const char16_t* GRIDCTRL_CLASSNAME = u"MFCGridCtrl";
@@ -20,6 +22,26 @@ constexpr UINT GRID_SELECTION_TIMER = WM_LBUTTONDOWN;
 // Registers the window class "MFCGridCtrl" once; TRUE when it is registered.
 BOOL RegisterGridCtrlClass();
 BOOL IsGridCtrlClassRegistered();
+
+// The grid's drop target: drags over the grid go to its drag operations;
+// any other window gets DROPEFFECT_NONE.
+class CGridDropTarget : public COleDropTarget {
+ public:
+  // Once per target; FALSE when the registration failed.
+  BOOL Register(CGridCtrl* pGridCtrl);
+  void Revoke() override;
+  BOOL IsRegistered() const { return m_bRegistered; }
+
+  DROPEFFECT OnDragEnter(CWnd* pWnd, COleDataObject* pDataObject, DWORD dwKeyState, CPoint point) override;
+  DROPEFFECT OnDragOver(CWnd* pWnd, COleDataObject* pDataObject, DWORD dwKeyState, CPoint point) override;
+  void OnDragLeave(CWnd* pWnd) override;
+  BOOL OnDrop(CWnd* pWnd, COleDataObject* pDataObject, DROPEFFECT dropEffect, CPoint point) override;
+  DROPEFFECT OnDragScroll(CWnd* pWnd, DWORD dwKeyState, CPoint point) override;
+
+ private:
+  CGridCtrl* m_pGridCtrl = nullptr;
+  BOOL m_bRegistered = FALSE;
+};
 
 class CGridCtrl : public CWnd, public CGridModel {
   DECLARE_DYNCREATE(CGridCtrl)
@@ -68,6 +90,18 @@ class CGridCtrl : public CWnd, public CGridModel {
   virtual COleDataSource* CopySelectionToData();
   virtual BOOL PasteData(int row, int col, COleDataObject* pData, BOOL bSelectPastedCells);
 
+  // ---- drag and drop ------------------------------------------------------
+  // Starts the drag of the focused widget (pressed on) or of the selected
+  // cells' text, once the mouse moves after a press on a selected cell.
+  virtual void StartDrag(CPoint point);
+  virtual DROPEFFECT OnDragEnter(COleDataObject* pDataObject, DWORD dwKeyState, CPoint point);
+  virtual DROPEFFECT OnDragOver(COleDataObject* pDataObject, DWORD dwKeyState, CPoint point);
+  virtual void OnDragLeave();
+  virtual BOOL OnDrop(COleDataObject* pDataObject, DROPEFFECT dropEffect, CPoint point);
+  // The "Widget" format of a widget drag (registered by the application at
+  // start-up under that name).
+  static UINT GetWidgetFormat();
+
   // ---- text context from the active document --------------------------------
   void UpdateTextContext() override;
 
@@ -113,9 +147,10 @@ class CGridCtrl : public CWnd, public CGridModel {
   // Lines per wheel notch.
   int GetMouseScrollLines() const { return 3; }
 
-  // Where the outline of a dragged widget would go (its top-left corner);
-  // visible while a widget is dragged.
+  // Whether a dragged widget's outline follows the mouse over this grid.
   BOOL IsDraggingWidget() const { return m_pDragOutline != nullptr; }
+  CPoint GetDragOutlinePos() const { return m_ptOutline; }
+  LRESULT OnCaptureChanged(WPARAM wParam, LPARAM lParam);
 
  protected:
   DECLARE_MESSAGE_MAP()
@@ -123,8 +158,10 @@ class CGridCtrl : public CWnd, public CGridModel {
   void ApplyDefaultFont(const LOGFONT& lf);
   void HandleSelectionStart(UINT nFlags, const CGridCellPos& cell);
   void DrawWidgets(CDC* pDC);
-  void EndWidgetDrag(CPoint pt, BOOL bDrop);
-  CPoint SnapOutline(CPoint pt, CGridCellPos* pCell) const;
+  BOOL IsWidgetDragData(COleDataObject* pDataObject) const;
+  DROPEFFECT WidgetDragOver(CPoint point, DWORD dwKeyState);
+  void RemoveDragOutline();
+  void SetDropHighlight(const CGridCellPos& cell);
   void ScrollBy(int nBar, UINT nSBCode, UINT nPos);
 
   CView* m_pWidgetView = nullptr;
@@ -132,10 +169,18 @@ class CGridCtrl : public CWnd, public CGridModel {
   CGridCellPos m_cellClickDown;
   CPoint m_ptLastMouse, m_ptClickDown;
   BOOL m_bLMouseButtonDown = FALSE;
-  // Widget drag: the outline follows the mouse, snapped to the cells.
+  // Drag and drop: the drop target (registered with the first size), the
+  // outline of a dragged widget that follows the mouse snapped to the cells,
+  // the widget a drop prepared for the drag's source, the last drag-over
+  // cell of a text drag.
+  CGridDropTarget m_DropTarget;
   CWidget* m_pDragOutline = nullptr;
+  CWidget* m_pDroppedWidget = nullptr;
   CPoint m_ptDragOffset;
   CPoint m_ptOutline{-32000, -32000};
+  CPoint m_ptLastDrag;
+  BOOL m_bWidgetDrag = FALSE;
+  CGridCellPos m_LastDragOverCell;
   // Sizing a column or row with the mouse: which one, and the tracking point.
   int m_nSizingIndex = -1;
   CPoint m_ptTrack;

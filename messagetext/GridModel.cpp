@@ -1223,6 +1223,67 @@ BOOL CGridModel::MoveWidget(CWidget* pWidget, int row, int col) {
   return TRUE;
 }
 
+CPoint CGridModel::GetDragOutlineCorner(const CWidget* pWidget, CPoint pt, CGridCellPos* pCell) const {
+  // Past the last column or row (or before the first) the outline stays at
+  // the nearest cell.
+  CGridCellPos cell = GetCellFromPt(pt, TRUE);
+  if (cell.col < 0) cell.col = pt.x >= GetHeaderColumnsWidth() ? m_nCols - 1 : 0;
+  if (cell.row < 0) cell.row = pt.y >= GetHeaderRowsHeight() ? m_nRows - 1 : 0;
+  RECT rc{0, 0, 0, 0};
+  GetCellRect(cell.row, cell.col, &rc);
+  CPoint corner(rc.left, rc.top);
+  const int nWidth = pWidget ? pWidget->m_nWidth : 1;
+  if (cell.col >= m_nCols - nWidth) corner.x -= (cell.col + nWidth - m_nCols) * GetColumnWidth(1);
+  if (pCell) *pCell = cell;
+  return corner;
+}
+
+CWidget* CGridModel::PrepareDroppedWidget(const CWidget* pWidget, int row, int col) {
+  CRect rc;
+  if (!CheckWidgetDrop(pWidget, row, col, &rc)) return nullptr;
+  auto* pDropped = new CWidget;
+  pWidget->CopyTo(pDropped);
+  pDropped->m_nLine = row;
+  pDropped->m_nColumn = col;
+  pDropped->m_rect = rc;
+  ClearCellsUnderWidget(pDropped);
+  Refresh();
+  return pDropped;
+}
+
+void CGridModel::TakeOverDroppedWidget(CWidget* pDragged, CWidget* pDropped, BOOL bMove) {
+  if (!pDropped) return;
+  if (bMove && pDragged) {
+    for (CObArray& list : m_arLineWidgets)
+      for (int i = list.GetSize() - 1; i >= 0; --i)
+        if (list[i] == pDragged) list.RemoveAt(i);
+    if (m_pFocusWidget == pDragged) m_pFocusWidget = nullptr;
+    DeleteWidget(pDragged);
+  }
+  if (pDropped->m_nLine < 1 || pDropped->m_nLine > GRID_LCD_LINES) {
+    DeleteWidget(pDropped);
+    return;
+  }
+  for (CObject* p : m_arLineWidgets[pDropped->m_nLine - 1]) {
+    auto* w = static_cast<CWidget*>(p);
+    if (w && w->m_nLine == pDropped->m_nLine && w->m_nColumn == pDropped->m_nColumn) {
+      w->m_bSelected = TRUE;
+      m_pFocusWidget = w;
+      DeleteWidget(pDropped);
+      return;
+    }
+  }
+  if (m_pFocusWidget) m_pFocusWidget->m_bSelected = FALSE;
+  pDropped->m_bSelected = TRUE;
+  m_arLineWidgets[pDropped->m_nLine - 1].Add(pDropped);
+  m_pFocusWidget = pDropped;
+}
+
+BOOL CGridModel::IsTextDropTarget(int row, int col, BOOL bHasText) const {
+  if (!m_bAllowDragAndDrop || !IsValid(row, col) || row < m_nFixedRows || col < m_nFixedCols) return FALSE;
+  return m_bDragRowMode || (m_bEditable && bHasText && IsCellEditable(row, col));
+}
+
 BOOL CGridModel::CheckWidgetPlacement(const CWidget* pWidget, int nTestCol) const {
   if (!pWidget || pWidget->m_nLine < 1 || pWidget->m_nLine > GRID_LCD_LINES) return FALSE;
   for (CObject* p : m_arLineWidgets[pWidget->m_nLine - 1]) {

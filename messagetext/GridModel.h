@@ -245,6 +245,21 @@ class CGridModel {
   // Moves a widget to (row, col) if CheckWidgetDrop allows it: clears the
   // cells under its new place; FALSE when refused (nothing changes).
   BOOL MoveWidget(CWidget* pWidget, int row, int col);
+  // The top-left corner of a dragged widget's outline for the mouse at pt:
+  // the corner of the cell under pt (header cells allowed), pulled left so
+  // that the outline ends at the last column; pCell receives that cell.
+  CPoint GetDragOutlineCorner(const CWidget* pWidget, CPoint pt, CGridCellPos* pCell) const;
+  // A dragged widget dropped with its first cell at (row, col): NULL where
+  // CheckWidgetDrop refuses; otherwise a new copy at that place (line,
+  // column, rectangle) for the drag's source to take over, and the cells of
+  // its first line under it emptied.
+  CWidget* PrepareDroppedWidget(const CWidget* pWidget, int row, int col);
+  // The drag's source takes the dropped copy over (owning it from now on):
+  // after a move the dragged widget goes. The copy joins its line and
+  // becomes the focus widget, unless a widget already sits at its line and
+  // column: that one is then selected and focused, and the copy deleted.
+  // NULL pDropped (nothing was dropped here) changes nothing.
+  void TakeOverDroppedWidget(CWidget* pDragged, CWidget* pDropped, BOOL bMove);
   // Placement check of a changed bar, on/off or time widget: nLastCol the
   // tested column (bar and on/off: its last column; time: its first).
   BOOL CheckWidgetPlacement(const CWidget* pWidget, int nTestCol) const;
@@ -255,6 +270,21 @@ class CGridModel {
   virtual LRESULT SendMessageToParent(int row, int col, UINT nCode) { return 0; }
   virtual BOOL RedrawCell(int row, int col) { return TRUE; }
   virtual void EnsureVisible(int row, int col) {}
+
+  // ---- drag and drop -----------------------------------------------------
+  // Dragging cell text and widgets (off at construction; the message text
+  // pages switch it on); row-drag mode (on at construction; the pages switch
+  // it off); reordering columns by dragging a header (off).
+  void EnableDragAndDrop(BOOL bAllow = TRUE) { m_bAllowDragAndDrop = bAllow; }
+  BOOL GetDragAndDrop() const { return m_bAllowDragAndDrop; }
+  void EnableDragRowMode(BOOL bEnable = TRUE) { m_bDragRowMode = bEnable; }
+  BOOL GetDragRowMode() const { return m_bDragRowMode; }
+  void EnableColumnReorder(BOOL bEnable = TRUE) { m_bAllowColumnReorder = bEnable; }
+  BOOL GetColumnReorder() const { return m_bAllowColumnReorder; }
+  // Whether dragged text may be dropped on a cell: drag and drop on, an
+  // editable grid and cell, and text in the drag (in row-drag mode any
+  // non-fixed cell).
+  BOOL IsTextDropTarget(int row, int col, BOOL bHasText) const;
 
   // Settings and flags.
   BOOL m_bEditable = TRUE;
@@ -290,4 +320,7 @@ class CGridModel {
   mutable CGridCellPos m_TopLeftCache;
   CRect m_rcClient{0, 0, 0, 0};
   int m_nHScrollPos = 0, m_nVScrollPos = 0;
+  BOOL m_bAllowDragAndDrop = FALSE;
+  BOOL m_bDragRowMode = TRUE;
+  BOOL m_bAllowColumnReorder = FALSE;
 };

@@ -45,7 +45,7 @@ const std::vector<BYTE>* COleDataSource::Find(UINT cf) const {
   return it == m_data.end() ? nullptr : &it->second;
 }
 
-void COleDataSource::SetClipboard() const {
+QMimeData* COleDataSource::CreateMimeData() const {
   auto* mime = new QMimeData;
   for (const auto& [cf, bytes] : m_data) {
     if (cf == CF_UNICODETEXT) {
@@ -57,19 +57,25 @@ void COleDataSource::SetClipboard() const {
       mime->setData(MimeOf(cf), QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<int>(bytes.size())));
     }
   }
-  QGuiApplication::clipboard()->setMimeData(mime);
+  return mime;
 }
 
+void COleDataSource::SetClipboard() const { QGuiApplication::clipboard()->setMimeData(CreateMimeData()); }
+
 BOOL COleDataObject::AttachClipboard() {
-  m_pSource = nullptr;
+  Release();
   m_bClipboard = TRUE;
   return TRUE;
 }
 
+const QMimeData* COleDataObject::Mime() const {
+  if (m_pMime) return m_pMime;
+  return m_bClipboard ? QGuiApplication::clipboard()->mimeData() : nullptr;
+}
+
 BOOL COleDataObject::IsDataAvailable(UINT cf) const {
   if (m_pSource) return m_pSource->Find(cf) != nullptr;
-  if (!m_bClipboard) return FALSE;
-  const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
+  const QMimeData* mime = Mime();
   if (!mime) return FALSE;
   return cf == CF_UNICODETEXT ? mime->hasText() : mime->hasFormat(MimeOf(cf));
 }
@@ -82,7 +88,7 @@ BOOL COleDataObject::GetData(UINT cf, std::vector<BYTE>& out) const {
     return p != nullptr;
   }
   if (!IsDataAvailable(cf)) return FALSE;
-  const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
+  const QMimeData* mime = Mime();
   if (cf == CF_UNICODETEXT) {
     const QString text = mime->text();
     out.resize((static_cast<size_t>(text.size()) + 1) * sizeof(char16_t), 0);

@@ -59,6 +59,8 @@ struct CWndState {
 UINT VirtualKeyFromQt(int qtKey);
 // Records the modifier and button state of the last input event for GetKeyState.
 void NoteInputState(Qt::KeyboardModifiers mods, Qt::MouseButtons buttons);
+// The MK_ flags of buttons and modifiers.
+WPARAM MouseFlags(Qt::MouseButtons b, Qt::KeyboardModifiers m);
 // Translates a key event into the message Windows would queue, for PreTranslateMessage.
 bool KeyEventToMsg(QObject* target, QEvent* ev, MSG& msg, MSG* charMsg);
 // The live window objects (posted messages to dead ones are dropped).

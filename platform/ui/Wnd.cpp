@@ -85,6 +85,8 @@ class CallReceiver : public QObject {
   }
 };
 
+}  // namespace
+
 WPARAM MouseFlags(Qt::MouseButtons b, Qt::KeyboardModifiers m) {
   WPARAM f = 0;
   if (b & Qt::LeftButton) f |= MK_LBUTTON;
@@ -94,7 +96,6 @@ WPARAM MouseFlags(Qt::MouseButtons b, Qt::KeyboardModifiers m) {
   if (m & Qt::ControlModifier) f |= MK_CONTROL;
   return f;
 }
-}  // namespace
 
 bool IsLiveWnd(const CWnd* wnd) { return wnd && LiveWnds().count(wnd); }
 

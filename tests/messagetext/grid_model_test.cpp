@@ -420,6 +420,140 @@ TEST_F(GridTest, MovedWidgetTakesItsCellsAndLine) {
   EXPECT_EQ(w->m_nColumn, 4);
 }
 
+TEST_F(GridTest, DroppedWidgetIsACopyPreparedAtItsNewPlace) {
+  TestGrid g;
+  g.PasteText(2, 1, CString(u"abcdefgh"), FALSE);
+  CWidget* w = g.Widget(1, 1, 3);
+  w->m_nParamId = 16;
+  std::unique_ptr<CWidget> dropped(g.PrepareDroppedWidget(w, 2, 4));
+  ASSERT_NE(dropped, nullptr);
+  EXPECT_NE(dropped.get(), w);
+  EXPECT_EQ(dropped->m_nLine, 2);
+  EXPECT_EQ(dropped->m_nColumn, 4);
+  EXPECT_EQ(dropped->m_nWidth, 3);
+  EXPECT_EQ(dropped->m_nParamId, 16);
+  EXPECT_EQ(CRect(dropped->m_rect), CRect(80, 60, 139, 89));
+  EXPECT_EQ(g.Line(2), u"abc...gh" + Dots(16));
+  // The dragged widget stays where it was until the source takes the copy.
+  EXPECT_EQ(w->m_nLine, 1);
+  EXPECT_EQ(g.m_arLineWidgets[1].GetSize(), 0);
+
+  // A refused drop prepares nothing and leaves the cells.
+  g.SetFocusCell(3, 6);
+  g.TypeChar(kZhong);  // cells 6 and 7
+  EXPECT_EQ(g.PrepareDroppedWidget(w, 3, 4), nullptr);  // its last column on the pair's left half
+  EXPECT_EQ(g.PrepareDroppedWidget(w, 3, 7), nullptr);  // its first column on the right half
+  EXPECT_EQ(g.Line(3), Dots(5) + std::u16string(1, kZhong) + u"|" + Dots(17));
+}
+
+TEST_F(GridTest, SourceTakesTheDroppedWidgetOver) {
+  struct Case {
+    const char* name;
+    int nDropCol;
+    BOOL bMove;
+    int nWidgets;      // on line 1 afterwards
+    bool bOriginalStays;
+    bool bFocusIsCopy;
+  };
+  const Case cases[] = {
+      {"moved along the line", 8, TRUE, 2, false, true},
+      {"moved onto its own place", 2, TRUE, 2, false, true},
+      {"copied elsewhere", 8, FALSE, 3, true, true},
+      {"copied onto its own place: no twin", 2, FALSE, 2, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestGrid g;
+    CWidget* w = g.Widget(1, 2, 3);
+    CWidget* other = g.Widget(1, 14, 2);
+    g.PickWidget(CPoint(w->m_rect.left + 1, w->m_rect.top + 1));
+    ASSERT_EQ(g.m_pFocusWidget, w);
+    CWidget* dropped = g.PrepareDroppedWidget(w, 1, c.nDropCol);
+    ASSERT_NE(dropped, nullptr);
+    g.TakeOverDroppedWidget(w, dropped, c.bMove);
+    EXPECT_EQ(g.m_arLineWidgets[0].GetSize(), c.nWidgets);
+    bool bOriginal = false, bCopy = false;
+    for (CObject* p : g.m_arLineWidgets[0]) {
+      bOriginal |= p == w;
+      bCopy |= p == dropped;
+    }
+    EXPECT_EQ(bOriginal, c.bOriginalStays);
+    EXPECT_EQ(bCopy, c.bFocusIsCopy);
+    ASSERT_NE(g.m_pFocusWidget, nullptr);
+    EXPECT_EQ(g.m_pFocusWidget == dropped, c.bFocusIsCopy);
+    EXPECT_TRUE(g.m_pFocusWidget->m_bSelected);
+    EXPECT_EQ(g.m_pFocusWidget->m_nColumn, c.nDropCol);
+    EXPECT_FALSE(other->m_bSelected);
+  }
+  // Nothing dropped on this grid (another program took the data): the
+  // dragged widget stays.
+  TestGrid g;
+  CWidget* w = g.Widget(2, 2, 3);
+  g.m_pFocusWidget = w;
+  g.TakeOverDroppedWidget(w, nullptr, TRUE);
+  ASSERT_EQ(g.m_arLineWidgets[1].GetSize(), 1);
+  EXPECT_EQ(g.m_arLineWidgets[1][0], w);
+  EXPECT_EQ(g.m_pFocusWidget, w);
+}
+
+TEST_F(GridTest, DragOutlineSnapsToTheCellAndEndsAtTheLastColumn) {
+  struct Case {
+    CPoint pt;
+    int nWidth;
+    CPoint corner;
+    CGridCellPos cell;
+  };
+  const Case cases[] = {
+      {CPoint(205, 45), 4, CPoint(200, 30), CGridCellPos(1, 10)},  // inside cell (1, 10)
+      {CPoint(429, 95), 4, CPoint(420, 90), CGridCellPos(3, 21)},  // ends at the last column
+      {CPoint(441, 95), 4, CPoint(420, 90), CGridCellPos(3, 22)},  // pulled left one column
+      {CPoint(495, 95), 4, CPoint(420, 90), CGridCellPos(3, 24)},  // pulled left three
+      {CPoint(5, 5), 2, CPoint(0, 0), CGridCellPos(0, 0)},          // header cells count
+      {CPoint(900, 95), 1, CPoint(480, 90), CGridCellPos(3, 24)},  // right of the cells: the last column
+      {CPoint(45, 700), 1, CPoint(40, 120), CGridCellPos(4, 2)},   // below the cells: the last row
+  };
+  TestGrid g;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.pt.x << "," << c.pt.y);
+    CWidget* w = g.Widget(1, 1, c.nWidth);
+    CGridCellPos cell;
+    EXPECT_EQ(g.GetDragOutlineCorner(w, c.pt, &cell), c.corner);
+    EXPECT_EQ(cell, c.cell);
+  }
+}
+
+TEST_F(GridTest, WhereDraggedTextMayBeDropped) {
+  struct Case {
+    const char* name;
+    BOOL bDragAndDrop, bRowMode, bEditable, bHasText;
+    int row, col;
+    bool bTarget;
+  };
+  const Case cases[] = {
+      {"an editable cell", TRUE, FALSE, TRUE, TRUE, 2, 5, true},
+      {"drag and drop off", FALSE, FALSE, TRUE, TRUE, 2, 5, false},
+      {"no text in the drag", TRUE, FALSE, TRUE, FALSE, 2, 5, false},
+      {"a grid that is not editable", TRUE, FALSE, FALSE, TRUE, 2, 5, false},
+      {"a read-only cell", TRUE, FALSE, TRUE, TRUE, 3, 3, false},
+      {"a header cell", TRUE, FALSE, TRUE, TRUE, 0, 5, false},
+      {"outside the grid", TRUE, FALSE, TRUE, TRUE, 2, 25, false},
+      {"row-drag mode: any non-fixed cell", TRUE, TRUE, FALSE, FALSE, 3, 3, true},
+      {"row-drag mode: not a header", TRUE, TRUE, TRUE, TRUE, 2, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestGrid g;
+    EXPECT_FALSE(g.GetDragAndDrop());  // off and in row-drag mode at construction
+    EXPECT_TRUE(g.GetDragRowMode());
+    EXPECT_FALSE(g.GetColumnReorder());
+    g.SetItemState(3, 3, g.GetItemState(3, 3) | GCS_READONLY);
+    g.EnableDragAndDrop(c.bDragAndDrop);
+    g.EnableDragRowMode(c.bRowMode);
+    g.m_bEditable = c.bEditable;
+    EXPECT_EQ(g.IsTextDropTarget(c.row, c.col, c.bHasText) != FALSE, c.bTarget);
+  }
+}
+
 TEST_F(GridTest, PlacementCheckOfAChangedWidget) {
   TestGrid g;
   CWidget* bar = g.Widget(1, 2, 4, WIDGET_BAR);

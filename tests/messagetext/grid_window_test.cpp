@@ -18,6 +18,8 @@
 #include "blocks/BlockFactory.h"
 #include "blocks/BlockObj.h"
 #include "grid_fixture.h"
+#include "grid_host.h"
+#include "tests/platform_ui/drag_script.h"
 #include "messagetext/GridCtrl.h"
 #include "blocks/BlockAnalog.h"
 #include "blocks/BlockTime.h"
@@ -27,83 +29,9 @@ namespace {
 
 using namespace gridtest;
 
-constexpr int kCellW = 24, kCellH = 36;
-
-class Host {
- public:
-  Host() {
-    parent.CreateEx(0, nullptr, u"host", WS_OVERLAPPED, RECT{0, 0, 700, 260}, nullptr, 0);
-    grid = std::make_unique<CGridCtrl>(kLines + 1, kColumns + 1, 1, 1);
-    grid->m_nOwnerKind = GRID_OWNER_MESSAGE_PAGE;
-    grid->Create(RECT{0, 0, 20 + kColumns * kCellW + 4, 20 + kLines * kCellH + 4}, &parent, IDC_MESSAGE_GRID);
-    grid->SetColumnWidth(0, 20);
-    grid->SetRowHeight(0, 20);
-    for (int c = 1; c <= kColumns; ++c) grid->SetColumnWidth(c, kCellW);
-    for (int r = 1; r <= kLines; ++r) grid->SetRowHeight(r, kCellH);
-    for (int c = 1; c <= kColumns; ++c) grid->SetItemText(0, c, CString::Formatted(u"%d", c));
-    for (int r = 1; r <= kLines; ++r) grid->SetItemText(r, 0, CString::Formatted(u"%d", r));
-    grid->MarkModified(FALSE);
-    parent.ShowWindow(SW_SHOW);
-    QApplication::processEvents();
-  }
-  ~Host() {
-    grid.reset();
-    parent.DestroyWindow();
-  }
-  QWidget* W() const { return grid->GetWidget(); }
-  void Key(int qtKey, const QString& text = QString(), Qt::KeyboardModifiers mods = Qt::NoModifier) {
-    QKeyEvent press(QEvent::KeyPress, qtKey, mods, text);
-    QApplication::sendEvent(W(), &press);
-    QKeyEvent release(QEvent::KeyRelease, qtKey, mods, text);
-    QApplication::sendEvent(W(), &release);
-  }
-  void Type(const QString& text) {
-    for (QChar ch : text) Key(ch.isLetter() ? Qt::Key_A : Qt::Key_unknown, QString(ch));
-  }
-  void Mouse(QEvent::Type type, QPoint p, Qt::MouseButtons buttons, Qt::KeyboardModifiers mods = Qt::NoModifier) {
-    QMouseEvent ev(type, QPointF(p), W()->mapToGlobal(QPointF(p)),
-                   type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, mods);
-    QApplication::sendEvent(W(), &ev);
-  }
-  void Click(QPoint p, Qt::KeyboardModifiers mods = Qt::NoModifier) {
-    Mouse(QEvent::MouseButtonPress, p, Qt::LeftButton, mods);
-    Mouse(QEvent::MouseButtonRelease, p, Qt::NoButton, mods);
-  }
-  QPoint CellCenter(int row, int col) const {
-    RECT rc;
-    grid->GetCellRect(row, col, &rc);
-    return QPoint((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2);
-  }
-  QImage Grab() const { return W()->grab().toImage(); }
-  std::u16string Line(int row) const {
-    std::u16string s;
-    for (int c = 1; c <= kColumns; ++c) {
-      if (grid->GetItemState(row, c) & GCS_WIDE_RIGHT) s += u'|';
-      else if (grid->GetItemText(row, c).IsEmpty()) s += u'.';
-      else s += grid->GetItemText(row, c).str();
-    }
-    return s;
-  }
-  CWidget* AddWidget(int nLine, int nColumn, int nWidth, int nKind, CBlockObj* pBlock, int nParam) {
-    return AddGridWidget(*grid, nLine, nColumn, nWidth, nKind, pBlock, nParam);
-  }
-
-  CWnd parent;
-  std::unique_ptr<CGridCtrl> grid;
-};
-
 void SavePng(const QImage& img, const char* name) {
   if (const char* dir = std::getenv("FENRA_DRAW_PNG_DIR")) img.save(QString(dir) + "/" + name + ".png");
 }
-
-class GridWindowTest : public GridTest {
- protected:
-  void SetUp() override {
-    CTestAnswers::Enable(true);
-    CTestAnswers::Reset();
-  }
-  void TearDown() override { CTestAnswers::Reset(); }
-};
 
 }  // namespace
 
@@ -162,25 +90,42 @@ TEST_F(GridWindowTest, CopyTouchingAWidgetIsRefused) {
 
 TEST_F(GridWindowTest, WidgetDragSnapsAndIsRefusedOverAnother) {
   Host h;
+  h.EnableDragAndDrop();
   CWidget* w = h.AddWidget(1, 2, 3, WIDGET_PARAM, nullptr, 16);
   h.AddWidget(1, 12, 3, WIDGET_PARAM, nullptr, 16);
   const QPoint grab(w->m_rect.left + 5, w->m_rect.top + 5);
-  h.Click(grab);  // selects it
+  h.Click(grab);  // selects it and its cell
   ASSERT_EQ(h.grid->m_pFocusWidget, w);
-  h.Mouse(QEvent::MouseButtonPress, grab, Qt::LeftButton);
-  h.Mouse(QEvent::MouseMove, h.CellCenter(1, 6), Qt::LeftButton);
-  EXPECT_TRUE(h.grid->IsDraggingWidget());
-  h.Mouse(QEvent::MouseMove, h.CellCenter(1, 7) + QPoint(3, 4), Qt::LeftButton);
-  h.Mouse(QEvent::MouseButtonRelease, h.CellCenter(1, 7) + QPoint(3, 4), Qt::NoButton);
-  EXPECT_EQ(w->m_nColumn, 7);
-  EXPECT_EQ(w->m_rect.left, 20 + 6 * kCellW);  // snapped to the cell
+  bool bOutlineShown = false;
+  {
+    dragtest::DragScript drag({{h.DropWidget(), h.CellCenter(1, 6)},
+                               {h.DropWidget(), h.CellCenter(1, 7) + QPoint(3, 4),
+                                Qt::NoModifier, [&] { bOutlineShown = h.grid->IsDraggingWidget(); }}});
+    h.Mouse(QEvent::MouseButtonPress, grab, Qt::LeftButton);
+    h.Mouse(QEvent::MouseMove, grab + QPoint(40, 0), Qt::LeftButton);
+    EXPECT_EQ(drag.result, DROPEFFECT_MOVE);
+  }
+  EXPECT_TRUE(bOutlineShown);
+  EXPECT_FALSE(h.grid->IsDraggingWidget());
+  // The moved widget is the drop's copy; it keeps the focus.
+  CWidget* moved = h.grid->m_pFocusWidget;
+  ASSERT_NE(moved, nullptr);
+  EXPECT_EQ(h.grid->m_arLineWidgets[0].GetSize(), 2);
+  EXPECT_EQ(moved->m_nColumn, 7);
+  EXPECT_EQ(moved->m_rect.left, 20 + 6 * kCellW);  // snapped to the cell
   // Onto the other widget: refused with the message, nothing moves.
   CTestAnswers::PushMessageBox(IDOK);
-  const QPoint grab2(w->m_rect.left + 5, w->m_rect.top + 5);
-  h.Mouse(QEvent::MouseButtonPress, grab2, Qt::LeftButton);
-  h.Mouse(QEvent::MouseMove, h.CellCenter(1, 11), Qt::LeftButton);
-  h.Mouse(QEvent::MouseButtonRelease, h.CellCenter(1, 11), Qt::NoButton);
-  EXPECT_EQ(w->m_nColumn, 7);
+  const QPoint grab2(moved->m_rect.left + 5, moved->m_rect.top + 5);
+  h.Click(grab2);
+  {
+    dragtest::DragScript drag({{h.DropWidget(), h.CellCenter(1, 11)}});
+    h.Mouse(QEvent::MouseButtonPress, grab2, Qt::LeftButton);
+    h.Mouse(QEvent::MouseMove, h.CellCenter(1, 11), Qt::LeftButton);
+    EXPECT_EQ(drag.nDrags, 1);
+    EXPECT_EQ(drag.result, DROPEFFECT_NONE);
+  }
+  EXPECT_EQ(h.grid->m_pFocusWidget, moved);
+  EXPECT_EQ(moved->m_nColumn, 7);
   ASSERT_FALSE(CTestAnswers::Log().empty());
   EXPECT_EQ(CTestAnswers::Log().back().text, CString(u"Can't insert the selected Object at this position"));
 }

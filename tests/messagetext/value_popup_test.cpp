@@ -12,6 +12,7 @@
 #include "blocks/BlockObj.h"
 #include "blocks/BlockTime.h"
 #include "grid_fixture.h"
+#include "grid_host.h"
 #include "image/ImageBlockFields.h"
 #include "messagetext/GridCtrl.h"
 #include "messagetext/ValuePopup.h"
@@ -21,8 +22,6 @@ namespace {
 
 using namespace gridtest;
 using namespace imagefields;
-
-constexpr int kCellW = 24, kCellH = 36;
 
 class ValuePopupWindow : public ::testing::Test {
  protected:
@@ -34,18 +33,12 @@ class ValuePopupWindow : public ::testing::Test {
   void SetUp() override {
     CTestAnswers::Enable(true);
     CTestAnswers::Reset();
-    parent.CreateEx(0, nullptr, u"display", WS_OVERLAPPED, RECT{0, 0, 700, 260}, nullptr, 0);
-    grid = std::make_unique<CGridCtrl>(kLines + 1, kColumns + 1, 1, 1);
-    grid->m_nOwnerKind = GRID_OWNER_DISPLAY;
-    grid->m_bDisplayMode = TRUE;
-    grid->Create(RECT{0, 0, 20 + kColumns * kCellW + 4, 20 + kLines * kCellH + 4}, &parent, IDC_MESSAGE_GRID);
-    SizeAsAPage(*grid, kCellW, kCellH);
-    parent.ShowWindow(SW_SHOW);
-    QApplication::processEvents();
+    host = std::make_unique<Host>();
+    host->grid->m_nOwnerKind = GRID_OWNER_DISPLAY;
+    host->grid->m_bDisplayMode = TRUE;
   }
   void TearDown() override {
-    grid.reset();
-    parent.DestroyWindow();
+    host.reset();
     QApplication::processEvents();
     CTestAnswers::Reset();
   }
@@ -54,22 +47,17 @@ class ValuePopupWindow : public ::testing::Test {
     return blocks.back().get();
   }
   CWidget* AddWidget(int nLine, int nColumn, int nWidth, CBlockObj* pBlock, int nParam, int nKind = 0) {
-    return AddGridWidget(*grid, nLine, nColumn, nWidth, nKind, pBlock, nParam);
-  }
-  void Mouse(QEvent::Type type, QPoint p, Qt::MouseButtons buttons) {
-    QWidget* w = grid->GetWidget();
-    QMouseEvent ev(type, QPointF(p), w->mapToGlobal(QPointF(p)), Qt::LeftButton, buttons, Qt::NoModifier);
-    QApplication::sendEvent(w, &ev);
+    return AddGridWidget(*host->grid, nLine, nColumn, nWidth, nKind, pBlock, nParam);
   }
   static QPoint Inside(const CWidget* w) { return QPoint(w->m_rect.left + 3, w->m_rect.top + 3); }
   void Press(const CWidget* w) {
-    Mouse(QEvent::MouseButtonPress, Inside(w), Qt::LeftButton);
-    Mouse(QEvent::MouseButtonRelease, Inside(w), Qt::NoButton);
+    host->Mouse(QEvent::MouseButtonPress, Inside(w), Qt::LeftButton);
+    host->Mouse(QEvent::MouseButtonRelease, Inside(w), Qt::NoButton);
   }
   void DoubleClick(const CWidget* w) {
     Press(w);
-    Mouse(QEvent::MouseButtonDblClick, Inside(w), Qt::LeftButton);
-    Mouse(QEvent::MouseButtonRelease, Inside(w), Qt::NoButton);
+    host->Mouse(QEvent::MouseButtonDblClick, Inside(w), Qt::LeftButton);
+    host->Mouse(QEvent::MouseButtonRelease, Inside(w), Qt::NoButton);
     QApplication::processEvents();
   }
   // A key typed into a control of the popup, as the window system delivers it.
@@ -91,11 +79,10 @@ class ValuePopupWindow : public ::testing::Test {
   void Clear(CEdit* pEdit) {
     while (pEdit->GetWindowTextLength() > 0) Key(pEdit, Qt::Key_Backspace, QString(QChar(8)));
   }
-  CMsgTxtDetail* Popup() const { return grid->m_pValuePopup; }
+  CMsgTxtDetail* Popup() const { return host->grid->m_pValuePopup; }
 
   CWinApp app{u"value popup test"};
-  CWnd parent;
-  std::unique_ptr<CGridCtrl> grid;
+  std::unique_ptr<Host> host;
   std::vector<std::unique_ptr<CBlockObj>> blocks;
   ulong stamp = 1000;
 };
@@ -109,7 +96,7 @@ TEST_F(ValuePopupWindow, DoubleClickOpensItOverTheElementAndEnterWritesTheBlock)
   ASSERT_NE(p, nullptr);
   // Laid exactly over the element.
   const QRect geometry = p->GetWidget()->geometry();
-  EXPECT_EQ(geometry.topLeft(), grid->GetWidget()->mapToGlobal(QPoint(w->m_rect.left, w->m_rect.top)));
+  EXPECT_EQ(geometry.topLeft(), host->grid->GetWidget()->mapToGlobal(QPoint(w->m_rect.left, w->m_rect.top)));
   EXPECT_EQ(geometry.width(), w->m_rect.right - w->m_rect.left);
   EXPECT_EQ(geometry.height(), w->m_rect.bottom - w->m_rect.top);
   EXPECT_TRUE(p->GetWidget()->isVisible());
@@ -194,7 +181,7 @@ TEST_F(ValuePopupWindow, APressOnAnotherElementAppliesTheEntry) {
   ASSERT_NE(Popup(), nullptr);
   Clear(Popup()->m_pEditValue);
   Type(Popup()->m_pEditValue, "7");
-  grid.reset();
+  host->grid.reset();
   QApplication::processEvents();
   EXPECT_NE(Par1(*timer), 7);
 }

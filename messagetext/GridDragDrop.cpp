@@ -1,0 +1,244 @@
+// Drag and drop of the grid: a widget moved along the LCD lines of its own
+// grid (the "Widget" format), and cell text dragged between grids and to and
+// from other programs (plain Unicode text).
+#include <cstring>
+#include <utility>
+
+#include "messagetext/GridCtrl.h"
+
+namespace {
+
+// The "Widget" block: 8 bytes nobody reads, the press point's offset from
+// the widget's top-left corner (two int32) and the widget's fill colour.
+constexpr size_t WIDGET_BLOCK_SIZE = 20;
+
+void PutInt32(std::vector<BYTE>& block, size_t offset, std::uint32_t value) {
+  for (size_t i = 0; i < 4; ++i) block[offset + i] = static_cast<BYTE>(value >> (8 * i));
+}
+
+std::uint32_t GetInt32(const std::vector<BYTE>& block, size_t offset) {
+  std::uint32_t value = 0;
+  for (size_t i = 0; i < 4; ++i) value |= static_cast<std::uint32_t>(block[offset + i]) << (8 * i);
+  return value;
+}
+
+DROPEFFECT EffectForKeys(DWORD dwKeyState) {
+  return (dwKeyState & MK_CONTROL) ? DROPEFFECT_COPY : DROPEFFECT_MOVE;
+}
+
+}  // namespace
+
+// ---- the drop target -------------------------------------------------------------------
+
+BOOL CGridDropTarget::Register(CGridCtrl* pGridCtrl) {
+  static bool s_bRegistering = false;
+  if (m_bRegistered || s_bRegistering || !pGridCtrl || !pGridCtrl->m_hWnd) return m_bRegistered;
+  s_bRegistering = true;
+  m_pGridCtrl = pGridCtrl;
+  m_bRegistered = COleDropTarget::Register(pGridCtrl);
+  s_bRegistering = false;
+  return m_bRegistered;
+}
+
+void CGridDropTarget::Revoke() {
+  m_bRegistered = FALSE;
+  COleDropTarget::Revoke();
+}
+
+DROPEFFECT CGridDropTarget::OnDragEnter(CWnd* pWnd, COleDataObject* pDataObject, DWORD dwKeyState, CPoint point) {
+  if (!m_pGridCtrl || pWnd != m_pGridCtrl) return DROPEFFECT_NONE;
+  return m_pGridCtrl->OnDragEnter(pDataObject, dwKeyState, point);
+}
+
+DROPEFFECT CGridDropTarget::OnDragOver(CWnd* pWnd, COleDataObject* pDataObject, DWORD dwKeyState, CPoint point) {
+  if (!m_pGridCtrl || pWnd != m_pGridCtrl) return DROPEFFECT_NONE;
+  return m_pGridCtrl->OnDragOver(pDataObject, dwKeyState, point);
+}
+
+void CGridDropTarget::OnDragLeave(CWnd* pWnd) {
+  if (m_pGridCtrl && pWnd == m_pGridCtrl) m_pGridCtrl->OnDragLeave();
+}
+
+BOOL CGridDropTarget::OnDrop(CWnd* pWnd, COleDataObject* pDataObject, DROPEFFECT dropEffect, CPoint point) {
+  if (!m_pGridCtrl || pWnd != m_pGridCtrl) return FALSE;
+  return m_pGridCtrl->OnDrop(pDataObject, dropEffect, point);
+}
+
+// The grid scrolls by its selection timer, never here.
+DROPEFFECT CGridDropTarget::OnDragScroll(CWnd* pWnd, DWORD dwKeyState, CPoint) {
+  if (!m_pGridCtrl || pWnd != m_pGridCtrl) return DROPEFFECT_NONE;
+  return EffectForKeys(dwKeyState);
+}
+
+// ---- the drag source ---------------------------------------------------------------------
+
+UINT CGridCtrl::GetWidgetFormat() { return RegisterClipboardFormat(u"Widget"); }
+
+void CGridCtrl::StartDrag(CPoint point) {
+  if (!m_bAllowDragAndDrop) return;
+  // What is dragged is decided where the button went down: a first move
+  // that already left the widget still drags the widget.
+  const CPoint ptPress = m_ptClickDown;
+  if (m_pFocusWidget && m_pFocusWidget->HitTest(&ptPress)) {
+    m_bWidgetDrag = TRUE;
+    std::vector<BYTE> block(WIDGET_BLOCK_SIZE, 0);
+    PutInt32(block, 8, static_cast<std::uint32_t>(ptPress.x - m_pFocusWidget->m_rect.left));
+    PutInt32(block, 12, static_cast<std::uint32_t>(ptPress.y - m_pFocusWidget->m_rect.top));
+    PutInt32(block, 16, m_pFocusWidget->m_crFill);
+    COleDataSource source;
+    source.CacheData(GetWidgetFormat(), std::move(block));
+    m_nMouseMode = GRID_MOUSE_DRAGGING;
+    m_bLMouseButtonDown = FALSE;
+    const DROPEFFECT result = source.DoDragDrop(DROPEFFECT_COPY | DROPEFFECT_MOVE);
+    CWidget* pDropped = std::exchange(m_pDroppedWidget, nullptr);
+    // Only a drop on this grid prepares a widget; without one (a drop that
+    // another program claimed) the dragged widget stays.
+    if (result & (DROPEFFECT_MOVE | DROPEFFECT_COPY))
+      TakeOverDroppedWidget(m_pFocusWidget, pDropped, (result & DROPEFFECT_MOVE) != 0);
+    else
+      DeleteWidget(pDropped);
+    RemoveDragOutline();
+    m_bWidgetDrag = FALSE;
+    m_nMouseMode = GRID_MOUSE_NONE;
+    Refresh();
+    return;
+  }
+  // Cell text: a copy that is refused (a widget in the way) starts no drag.
+  COleDataSource* pSource = CopySelectionToData();
+  if (!pSource) {
+    m_nMouseMode = GRID_MOUSE_NONE;
+    return;
+  }
+  const CGridCellRange range = GetSelectionBounds();
+  SendMessageToParent(range.minRow, range.minCol, LVN_BEGINDRAG);
+  m_nMouseMode = GRID_MOUSE_DRAGGING;
+  m_bLMouseButtonDown = FALSE;
+  const DROPEFFECT result = pSource->DoDragDrop(DROPEFFECT_COPY | DROPEFFECT_MOVE);
+  if (result & DROPEFFECT_MOVE) ClearSelectedCells();
+  m_nMouseMode = GRID_MOUSE_NONE;
+  delete pSource;
+}
+
+// ---- the drop side -----------------------------------------------------------------------
+
+BOOL CGridCtrl::IsWidgetDragData(COleDataObject* pDataObject) const {
+  return pDataObject && pDataObject->IsDataAvailable(GetWidgetFormat());
+}
+
+void CGridCtrl::RemoveDragOutline() {
+  if (!m_pDragOutline) return;
+  delete m_pDragOutline;
+  m_pDragOutline = nullptr;
+  m_ptOutline = CPoint(-32000, -32000);
+  Invalidate(FALSE);
+}
+
+void CGridCtrl::SetDropHighlight(const CGridCellPos& cell) {
+  if (cell == m_LastDragOverCell) return;
+  if (IsValid(m_LastDragOverCell)) {
+    SetItemState(m_LastDragOverCell.row, m_LastDragOverCell.col,
+                 GetItemState(m_LastDragOverCell.row, m_LastDragOverCell.col) & ~GCS_DROPHILITED);
+    RedrawCell(m_LastDragOverCell.row, m_LastDragOverCell.col);
+  }
+  m_LastDragOverCell = cell;
+  if (IsValid(cell)) {
+    SetItemState(cell.row, cell.col, GetItemState(cell.row, cell.col) | GCS_DROPHILITED);
+    RedrawCell(cell.row, cell.col);
+  }
+}
+
+DROPEFFECT CGridCtrl::WidgetDragOver(CPoint point, DWORD dwKeyState) {
+  if (point != m_ptLastDrag) {
+    CGridCellPos cell;
+    const CPoint corner = GetDragOutlineCorner(m_pFocusWidget, point, &cell);
+    RECT rc{0, 0, 0, 0};
+    GetCellRect(cell.row, cell.col, &rc);
+    m_ptDragOffset = CPoint(point.x - rc.left, point.y - rc.top);
+    if (corner != m_ptOutline) {
+      m_ptOutline = corner;
+      Invalidate(FALSE);
+    }
+    m_ptLastDrag = point;
+  }
+  return EffectForKeys(dwKeyState);
+}
+
+DROPEFFECT CGridCtrl::OnDragEnter(COleDataObject* pDataObject, DWORD dwKeyState, CPoint point) {
+  if (IsWidgetDragData(pDataObject)) {
+    // Only the grid that started the widget drag takes it.
+    if (!m_bWidgetDrag || !m_pFocusWidget) return DROPEFFECT_NONE;
+    std::vector<BYTE> block;
+    if (!pDataObject->GetData(GetWidgetFormat(), block) || block.size() < WIDGET_BLOCK_SIZE) return DROPEFFECT_NONE;
+    m_ptDragOffset = CPoint(static_cast<int>(GetInt32(block, 8)), static_cast<int>(GetInt32(block, 12)));
+    const COLORREF crFill = GetInt32(block, 16);
+    const CGridCellPos cell = GetCellFromPt(point, TRUE);
+    const int nLines = GetWidgetLineCount(m_pFocusWidget->m_nKind);
+    RECT rc{0, 0, 0, 0};
+    GetCellRangeRect(CGridCellRange(cell.row, cell.col, cell.row + nLines - 1, cell.col + m_pFocusWidget->m_nWidth - 1), &rc);
+    if (rc.right <= rc.left) rc = m_pFocusWidget->m_rect;
+    delete m_pDragOutline;
+    m_pDragOutline = new CWidget(rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top, crFill);
+    m_ptOutline = CPoint(-32000, -32000);
+    m_ptLastDrag = point;
+    return EffectForKeys(dwKeyState);
+  }
+  return OnDragOver(pDataObject, dwKeyState, point);
+}
+
+DROPEFFECT CGridCtrl::OnDragOver(COleDataObject* pDataObject, DWORD dwKeyState, CPoint point) {
+  if (IsWidgetDragData(pDataObject)) {
+    if (!m_bWidgetDrag || !m_pDragOutline) return DROPEFFECT_NONE;
+    return WidgetDragOver(point, dwKeyState);
+  }
+  const CGridCellPos cell = GetCellFromPt(point);
+  if (!IsTextDropTarget(cell.row, cell.col, pDataObject && pDataObject->IsDataAvailable(CF_UNICODETEXT))) {
+    SetDropHighlight(CGridCellPos());
+    return DROPEFFECT_NONE;
+  }
+  SetDropHighlight(cell);
+  return EffectForKeys(dwKeyState);
+}
+
+void CGridCtrl::OnDragLeave() {
+  if (m_bWidgetDrag) RemoveDragOutline();
+  SetDropHighlight(CGridCellPos());
+}
+
+BOOL CGridCtrl::OnDrop(COleDataObject* pDataObject, DROPEFFECT dropEffect, CPoint point) {
+  if (IsWidgetDragData(pDataObject)) {
+    if (!m_bWidgetDrag || !m_pFocusWidget) return FALSE;
+    RemoveDragOutline();
+    std::vector<BYTE> block;
+    pDataObject->GetData(GetWidgetFormat(), block);
+    CGridCellPos cell;
+    GetDragOutlineCorner(m_pFocusWidget, point, &cell);
+    RECT rc{0, 0, 0, 0};
+    GetCellRect(cell.row, cell.col, &rc);
+    m_ptDragOffset = CPoint(point.x - rc.left, point.y - rc.top);
+    CWidget* pDropped = PrepareDroppedWidget(m_pFocusWidget, cell.row, cell.col);
+    if (!pDropped) {
+      AfxMessageBox(u"Can't insert the selected Object at this position", MB_ICONEXCLAMATION);
+      return FALSE;
+    }
+    DeleteWidget(m_pDroppedWidget);
+    m_pDroppedWidget = pDropped;
+    Refresh();
+    return TRUE;
+  }
+  m_nMouseMode = GRID_MOUSE_NONE;
+  SetDropHighlight(CGridCellPos());
+  const CGridCellPos cell = GetCellFromPt(point);
+  if (!IsTextDropTarget(cell.row, cell.col, pDataObject && pDataObject->IsDataAvailable(CF_UNICODETEXT))) return FALSE;
+  // Row-drag mode reorders rows in a virtual mode this program never uses:
+  // the drop takes nothing, so the source keeps its text.
+  if (m_bDragRowMode) return FALSE;
+  return PasteData(cell.row, cell.col, pDataObject, FALSE);
+}
+
+LRESULT CGridCtrl::OnCaptureChanged(WPARAM, LPARAM lParam) {
+  if (reinterpret_cast<HWND>(lParam) != m_hWnd) {
+    KillTimer(GRID_SELECTION_TIMER);
+    if (m_nMouseMode == GRID_MOUSE_DRAGGING) m_nMouseMode = GRID_MOUSE_NONE;
+  }
+  return 0;
+}
