@@ -63,6 +63,7 @@ TEST_F(GridWindowTest, CellTextDraggedToAnotherGridMovesOrCopies) {
                       }}});
     PressAndMove(a, a.CellCenter(1, 2));
     ASSERT_EQ(drag.nDrags, 1);
+    EXPECT_EQ(a.parent.Last(LVN_BEGINDRAG), CGridCellPos(1, 1)) << "the owner hears of the drag";
     EXPECT_EQ(drag.text, QString("a\tb\t") + QChar(kZhong) + "\t");
     EXPECT_EQ(drag.result, c.effect);
     EXPECT_TRUE(nHilited) << "the cell under the drag is marked";
@@ -206,8 +207,13 @@ TEST_F(GridWindowTest, WidgetDragAlongItsLines) {
     ASSERT_EQ(h.grid->m_pFocusWidget, w);
     if (c.effect == DROPEFFECT_NONE) CTestAnswers::PushMessageBox(IDOK);
     CPoint outline;
+    QImage during;
+    const QImage before = h.Grab();
     DragScript drag({{h.DropWidget(), h.CellCenter(c.row, c.col) + QPoint(5, 5), c.mods},
-                     {h.DropWidget(), h.CellCenter(c.row, c.col), c.mods, [&] { outline = h.grid->GetDragOutlinePos(); }}});
+                     {h.DropWidget(), h.CellCenter(c.row, c.col), c.mods, [&] {
+                        outline = h.grid->GetDragOutlinePos();
+                        during = h.Grab();
+                      }}});
     PressAndMove(h, grab);
     ASSERT_EQ(drag.nDrags, 1);
     EXPECT_EQ(drag.result, c.effect);
@@ -215,6 +221,14 @@ TEST_F(GridWindowTest, WidgetDragAlongItsLines) {
     h.grid->GetCellRect(c.row, c.col, &cell);
     const int nPull = std::max(0, c.col + c.nWidth - (kColumns + 1)) * kCellW;
     EXPECT_EQ(outline, CPoint(cell.left - nPull, cell.top)) << "the outline snaps to the cell";
+    // The outline inverts what it crosses: dark along its left edge.
+    int nDarkBefore = 0, nDarkDuring = 0;
+    for (int y = outline.y + 3; y < outline.y + kCellH - 3; ++y) {
+      nDarkBefore += before.pixelColor(outline.x, y).lightness() < 110;
+      nDarkDuring += during.pixelColor(outline.x, y).lightness() < 110;
+    }
+    EXPECT_EQ(nDarkBefore, 0);
+    EXPECT_GT(nDarkDuring, kCellH / 2);
     EXPECT_FALSE(h.grid->IsDraggingWidget());
     CWidget* f = h.grid->m_pFocusWidget;
     ASSERT_NE(f, nullptr);

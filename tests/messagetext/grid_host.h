@@ -10,6 +10,7 @@
 #include <QtWidgets/QWidget>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "blocks/BlockObj.h"
 #include "grid_fixture.h"
@@ -18,6 +19,23 @@
 namespace gridtest {
 
 constexpr int kCellW = 24, kCellH = 36;
+
+// The grid's owner: records the notifications the grid sends it.
+class CRecordingOwner : public CWnd {
+ public:
+  BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override {
+    const auto* nm = reinterpret_cast<const NM_GRIDVIEW*>(lParam);
+    notes.push_back(*nm);
+    return CWnd::OnNotify(wParam, lParam, pResult);
+  }
+  // The cell of the last notification with a code; (-1, -1) when none came.
+  CGridCellPos Last(UINT nCode) const {
+    for (auto it = notes.rbegin(); it != notes.rend(); ++it)
+      if (it->hdr.code == nCode) return CGridCellPos(it->iRow, it->iColumn);
+    return CGridCellPos();
+  }
+  std::vector<NM_GRIDVIEW> notes;
+};
 
 class Host {
  public:
@@ -82,7 +100,7 @@ class Host {
     return AddGridWidget(*grid, nLine, nColumn, nWidth, nKind, pBlock, nParam);
   }
 
-  CWnd parent;
+  CRecordingOwner parent;
   std::unique_ptr<CGridCtrl> grid;
 };
 
