@@ -58,6 +58,7 @@ CGridCtrl::CGridCtrl(int nRows, int nCols, int nFixedRows, int nFixedCols)
 }
 
 CGridCtrl::~CGridCtrl() {
+  CloseValuePopup(FALSE);
   m_DropTarget.Revoke();
   delete m_pDragOutline;
   DeleteWidget(m_pDroppedWidget);
@@ -523,7 +524,10 @@ void CGridCtrl::HandleSelectionStart(UINT nFlags, const CGridCellPos& cell) {
 }
 
 void CGridCtrl::OnLButtonDown(UINT nFlags, CPoint pt) {
+  CWidget* pPrevWidget = m_pFocusWidget;
   PickWidget(pt);
+  // Another widget picked: the open value popup takes its entry and goes.
+  if (m_pValuePopup && m_pFocusWidget != pPrevWidget) CloseValuePopup(TRUE);
   Invalidate(TRUE);
   SetFocus();
   m_ptClickDown = pt;

@@ -12,6 +12,7 @@
 #include "platform/ui/DragDrop.h"
 
 class CView;
+class CMsgTxtDetail;
 class CGridCtrl;
 
 constexpr UINT IDC_MESSAGE_GRID = 1123;
@@ -124,10 +125,15 @@ class CGridCtrl : public CWnd, public CGridModel {
   LRESULT OnImeChar(WPARAM wParam, LPARAM lParam);
 
   // A double click on a widget: in display mode the value popup of its
-  // block's parameter, while editing the setting dialog of its kind. The
-  // popup and the dialogs belong to the message text pages that host the
-  // grid; here nothing opens.
-  virtual BOOL ShowValuePopup() { return TRUE; }
+  // block's parameter (ValuePopup.cpp), laid over the widget; at most one is
+  // open. TRUE.
+  virtual BOOL ShowValuePopup();
+  // Closes the value popup: its closing step with the flag (TRUE takes the
+  // entry into the block), then its window goes.
+  void CloseValuePopup(int flag);
+  CMsgTxtDetail* m_pValuePopup = nullptr;
+  // The view set with SetWidgetView (the value popup's diagram view).
+  CView* GetWidgetView() const { return m_pWidgetView; }
   // While editing: the setting dialog of the widget's kind (graph, bar,
   // scope, pointer, time); on OK its settings are taken back and a changed
   // bar or time widget is placed again. Parameter widgets have none.

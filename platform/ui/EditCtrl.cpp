@@ -90,6 +90,9 @@ LRESULT LineEditMessage(CEdit* wnd, QLineEdit* e, UINT message, WPARAM wParam, L
         return 0;
       }
       if (!IsPrintable(ch) || e->isReadOnly()) return 0;
+      // ES_UPPERCASE: letters go in as capitals.
+      if ((wnd->GetStyle() | e->property("fenraStyle").toUInt()) & ES_UPPERCASE)
+        ch = QChar(static_cast<char16_t>(ch)).toUpper().unicode();
       QString in = Admissible(e, QString(QChar(static_cast<char16_t>(ch))));
       if (!in.isEmpty()) InsertAtSelection(e, in);
       else if (CWnd* p = wnd->GetParent()) p->SendMessage(WM_COMMAND, MAKEWPARAM(wnd->GetDlgCtrlID(), EN_MAXTEXT), reinterpret_cast<LPARAM>(wnd->m_hWnd));

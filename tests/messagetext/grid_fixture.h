@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "blocks/BlockObj.h"
 #include "messagetext/GridModel.h"
 #include "platform/ui/Afx.h"
 
@@ -58,6 +59,34 @@ class TestGrid : public CGridModel {
     return w;
   }
 };
+
+// Sizes a grid as the pages do: a 20-pixel header row and column, and cells
+// of cw x ch pixels.
+inline void SizeAsAPage(CGridModel& grid, int cw, int ch) {
+  grid.SetColumnWidth(0, 20);
+  grid.SetRowHeight(0, 20);
+  for (int c = 1; c <= kColumns; ++c) grid.SetColumnWidth(c, cw);
+  for (int r = 1; r <= kLines; ++r) grid.SetRowHeight(r, ch);
+}
+
+// A widget of a kind on the cells from (nLine, nColumn), nWidth wide, showing
+// parameter nParam of the block; the grid owns it.
+inline CWidget* AddGridWidget(CGridModel& grid, int nLine, int nColumn, int nWidth, int nKind, CBlockObj* pBlock,
+                              int nParam) {
+  auto* w = new CWidget(0, 0, 0, 0, RGB(190, 220, 255));
+  w->m_nLine = nLine;
+  w->m_nColumn = nColumn;
+  w->m_nWidth = nWidth;
+  w->m_nKind = nKind;
+  w->m_pBlock = pBlock;
+  w->m_nBlockId = pBlock ? pBlock->m_nId : -1;
+  w->m_nParamId = nParam;
+  RECT rc;
+  grid.GetCellRangeRect(CGridCellRange(nLine, nColumn, nLine + GetWidgetLineCount(nKind) - 1, nColumn + nWidth - 1), &rc);
+  w->m_rect = rc;
+  grid.AddWidget(w);
+  return w;
+}
 
 class GridTest : public ::testing::Test {
  protected:

@@ -44,10 +44,7 @@ class Host {
     grid = std::make_unique<CGridCtrl>(kLines + 1, kColumns + 1, 1, 1);
     grid->m_nOwnerKind = GRID_OWNER_MESSAGE_PAGE;
     grid->Create(RECT{0, 0, 20 + kColumns * kCellW + 4, 20 + kLines * kCellH + 4}, &parent, IDC_MESSAGE_GRID);
-    grid->SetColumnWidth(0, 20);
-    grid->SetRowHeight(0, 20);
-    for (int c = 1; c <= kColumns; ++c) grid->SetColumnWidth(c, kCellW);
-    for (int r = 1; r <= kLines; ++r) grid->SetRowHeight(r, kCellH);
+    SizeAsAPage(*grid, kCellW, kCellH);
     for (int c = 1; c <= kColumns; ++c) grid->SetItemText(0, c, CString::Formatted(u"%d", c));
     for (int r = 1; r <= kLines; ++r) grid->SetItemText(r, 0, CString::Formatted(u"%d", r));
     grid->MarkModified(FALSE);
@@ -100,19 +97,7 @@ class Host {
     return s;
   }
   CWidget* AddWidget(int nLine, int nColumn, int nWidth, int nKind, CBlockObj* pBlock, int nParam) {
-    auto* w = new CWidget(0, 0, 0, 0, RGB(190, 220, 255));
-    w->m_nLine = nLine;
-    w->m_nColumn = nColumn;
-    w->m_nWidth = nWidth;
-    w->m_nKind = nKind;
-    w->m_pBlock = pBlock;
-    w->m_nBlockId = pBlock ? pBlock->m_nId : -1;
-    w->m_nParamId = nParam;
-    RECT rc;
-    grid->GetCellRangeRect(CGridCellRange(nLine, nColumn, nLine + GetWidgetLineCount(nKind) - 1, nColumn + nWidth - 1), &rc);
-    w->m_rect = rc;
-    grid->AddWidget(w);
-    return w;
+    return AddGridWidget(*grid, nLine, nColumn, nWidth, nKind, pBlock, nParam);
   }
 
   CRecordingOwner parent;
