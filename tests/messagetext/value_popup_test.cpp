@@ -262,3 +262,26 @@ TEST_F(ValuePopupWindow, WordMaskTakesCapitalsAndHexadecimal) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ValuePopupWindow, RealignFollowsTheElementWhileTheGridShowsIt) {
+  CBlockObj* b = Block(802);
+  CWidget* w = AddWidget(3, 4, 4, b, 37);
+  DoubleClick(w);
+  CMsgTxtDetail* p = Popup();
+  ASSERT_NE(p, nullptr);
+  host->parent.MoveWindow(40, 30, 700, 260);
+  QApplication::processEvents();
+  p->Realign();
+  const QPoint over = host->grid->GetWidget()->mapToGlobal(QPoint(w->m_rect.left, w->m_rect.top));
+  EXPECT_EQ(p->GetWidget()->geometry().topLeft(), over);
+  // Elements replaced under the popup: it stays where it is.
+  host->grid->DeleteAllWidgets();
+  host->parent.MoveWindow(0, 0, 700, 260);
+  QApplication::processEvents();
+  p->Realign();
+  EXPECT_EQ(p->GetWidget()->geometry().topLeft(), over);
+}
+
+}  // namespace
