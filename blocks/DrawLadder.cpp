@@ -5,6 +5,7 @@
 #include "blocks/BlockLadder.h"
 #include "blocks/ConnectLine.h"
 #include "blocks/DrawTools.h"
+#include "document/BlockKinds.h"
 #include "document/FenraDoc.h"
 #include "editor/FenraView.h"
 
@@ -128,7 +129,7 @@ void CBlockMale::Draw(CFenraView* pView, CDC* pDC, BOOL bScreen, COLORREF color)
   pDC->MoveTo(x, y);
   pDC->LineTo(x - 5, y);
   CString strLabel;
-  if (const CConnectLineObj* pLine = LineEndingAt(pView, this, m_nId + CONNECTOR_PARTNER_OFFSET))
+  if (const CConnectLineObj* pLine = LineEndingAt(pView, this, ConnectorPartnerNumber(this)))
     strLabel.Format(u"%s/%d", DocOf(this)->FormatBlockReference(pLine->m_pSrcBlock), pLine->m_nSrcPin);
   DrawConnectorLabel(this, pDC, strLabel);
 }
@@ -142,7 +143,7 @@ void CBlockFemale::Draw(CFenraView* pView, CDC* pDC, BOOL bScreen, COLORREF colo
   pDC->MoveTo(x, y);
   pDC->LineTo(x + 5, y);
   CString strLabel;
-  if (const CConnectLineObj* pLine = LineEndingAt(pView, this, m_nId - CONNECTOR_PARTNER_OFFSET))
+  if (const CConnectLineObj* pLine = LineEndingAt(pView, this, ConnectorPartnerNumber(this)))
     strLabel = DocOf(this)->FormatBlockReference(pLine->m_pSrcBlock);
   DrawConnectorLabel(this, pDC, strLabel);
 }

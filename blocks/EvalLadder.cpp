@@ -75,7 +75,7 @@ BOOL CBlockFemale::Simulate(CFenraView* pView) {
   // wires meet at the partner, the OR of their blocks.
   int nWired = 0;
   if (pDoc) {
-    CBlockObj* pMale = pDoc->FindBlockByNumber(m_nId - CONNECTOR_PARTNER_OFFSET);
+    CBlockObj* pMale = pDoc->FindConnectorPartner(this);
     const std::vector<CBlockObj*>* pJoined =
         pMale && pDoc->IsLadder() ? FindJoinedSources(pView, pDoc, pMale, 0) : nullptr;
     if (pJoined) {

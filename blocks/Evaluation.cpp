@@ -289,7 +289,7 @@ void CBlockObj::FindFeedbackLoop(CFenraView* pView, CBlockObj* pFrom, int nPin, 
     CBlockObj* s = pDoc->FindBlockByNumber(b->m_nSrcId[pin]);
     if (s && s->IsKindOf(RUNTIME_CLASS(CBlockFemale))) {
       ++*pDepth;
-      s = pDoc->FindBlockByNumber(s->m_nId - CONNECTOR_PARTNER_OFFSET);
+      s = pDoc->FindConnectorPartner(s);
     }
     return s;
   };
@@ -326,7 +326,7 @@ CBlockObj* CBlockObj::FindLoopSource(CFenraView* pView) {
   CBlockObj* b = FindSource(pDoc, m_nSrcId[0]);
   while (b) {
     if (b->IsKindOf(RUNTIME_CLASS(CBlockFemale))) {
-      CBlockObj* pMale = pDoc->FindBlockByNumber(b->m_nId - CONNECTOR_PARTNER_OFFSET);
+      CBlockObj* pMale = pDoc->FindConnectorPartner(b);
       if (!pMale || !marks.Mark(b)) return nullptr;
       b = FindSource(pDoc, pMale->m_nSrcId[0]);
       continue;

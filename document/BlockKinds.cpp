@@ -42,6 +42,12 @@ BOOL IsOlderSeriesReferenceBlock(const CBlockObj* b) {
 
 BOOL IsConnectorBlock(const CObject* p) { return Is(CBlockMale, p) || Is(CBlockFemale, p); }
 
+int ConnectorPartnerNumber(const CObject* p) {
+  if (Is(CBlockMale, p)) return static_cast<const CBlockObj*>(p)->m_nId + CONNECTOR_PARTNER_OFFSET;
+  if (Is(CBlockFemale, p)) return static_cast<const CBlockObj*>(p)->m_nId - CONNECTOR_PARTNER_OFFSET;
+  return 0;
+}
+
 void ResetPastedInputOption(CBlockObj* pBlock) {
   if (Is(CBlockIn, pBlock)) static_cast<CBlockIn*>(pBlock)->m_nInputOption = 0;
 }

@@ -40,5 +40,9 @@ BOOL IsAnalogFilterBlock(const CBlockObj* pBlock);
 // analog threshold trigger, analog amplifier.
 BOOL IsOlderSeriesReferenceBlock(const CBlockObj* pBlock);
 BOOL IsConnectorBlock(const CObject* pObject);
+// The number of the other end of a connector pair: a sending end's partner is
+// numbered CONNECTOR_PARTNER_OFFSET above it, a receiving end's as far below.
+// 0 for a block that is no connector.
+int ConnectorPartnerNumber(const CObject* pConnector);
 // A pasted input's page option goes back to 0.
 void ResetPastedInputOption(CBlockObj* pBlock);

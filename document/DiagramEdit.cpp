@@ -611,8 +611,7 @@ DeleteOutcome DeleteSelectedObjects(CFenraDoc& doc, BOOL* pTextSlotUsed) {
     CBlockObj* b = AsBlock(p);
     if (!b->m_bSelected) continue;
     Collect(blocks, b);
-    if (b->m_nType == BLOCK_TYPE_FEMALE) Collect(blocks, doc.FindBlockByNumber(b->m_nId - 2000));
-    else if (b->m_nType == BLOCK_TYPE_MALE) Collect(blocks, doc.FindBlockByNumber(b->m_nId + 2000));
+    Collect(blocks, doc.FindConnectorPartner(b));
   }
   // 2. A ladder contact cannot outlive its coil, input or function block.
   if (doc.IsLadder()) {
@@ -640,7 +639,7 @@ DeleteOutcome DeleteSelectedObjects(CFenraDoc& doc, BOOL* pTextSlotUsed) {
       CBlockObj* e = w->m_pDstBlock;
       if (e && IsConnectorBlock(e) && !e->m_bSelected) {
         Collect(blocks, e);
-        CBlockObj* partner = doc.FindBlockByNumber(e->m_nType == BLOCK_TYPE_MALE ? e->m_nId + 2000 : e->m_nId - 2000);
+        CBlockObj* partner = doc.FindConnectorPartner(e);
         Collect(blocks, partner);
         if (CConnectLineObj* pw = partner ? doc.FindConnectorLine(partner) : nullptr; pw && !pw->m_bMarked) {
           pw->m_bMarked = 1;

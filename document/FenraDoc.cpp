@@ -583,6 +583,11 @@ CConnectLineObj* CFenraDoc::FindConnectorLine(CBlockObj* pConnector) const {
   return nullptr;
 }
 
+CBlockObj* CFenraDoc::FindConnectorPartner(const CBlockObj* pConnector) const {
+  const int nPartner = pConnector ? ConnectorPartnerNumber(pConnector) : 0;
+  return nPartner ? FindBlockByNumber(nPartner) : nullptr;
+}
+
 CBlockObj* CFenraDoc::BlockAtPoint(POINT pt) const {
   for (CObject* pObj : m_blockList) {
     CBlockObj* b = AsBlock(pObj);

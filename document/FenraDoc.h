@@ -169,6 +169,9 @@ class CFenraDoc : public CDocument {
   // callers still check m_nLinkId (a contact may have been relinked since).
   const std::vector<CBlockObj*>* FindLinkedContacts(int nLinkId) const;
   CConnectLineObj* FindConnectorLine(CBlockObj* pConnector) const;
+  // The other end of a connector pair; NULL for a block that is no connector
+  // or whose partner is missing.
+  CBlockObj* FindConnectorPartner(const CBlockObj* pConnector) const;
   CBlockObj* BlockAtPoint(POINT pt) const;
   CBlockObj* BlockAtPointWithPins(POINT pt) const;
   CBlockComment* CommentAtPoint(POINT pt) const;

@@ -1,6 +1,5 @@
 #include "editor/CapBitmap.h"
 
-#include <QtGui/QImage>
 #include <algorithm>
 #include <cstring>
 
@@ -28,25 +27,16 @@ void PutDword(std::vector<BYTE>& out, size_t at, DWORD d) {
 }
 
 // Header, colour table (none) and rows of a bitmap.
-std::vector<BYTE> PackedDIB(const QImage& image, int* pBitsOffset) {
-  const int nWidth = image.width(), nHeight = image.height();
-  const int nRow = ((nWidth * kBitCount + 31) / 32) * 4;
-  std::vector<BYTE> dib(static_cast<size_t>(kInfoHeaderSize) + static_cast<size_t>(nRow) * nHeight, 0);
+std::vector<BYTE> PackedDIB(const CBitmap& bitmap, int* pBitsOffset) {
+  const CSize size = bitmap.GetSize();
+  std::vector<BYTE> dib(kInfoHeaderSize, 0);
   PutDword(dib, 0, kInfoHeaderSize);
-  PutDword(dib, 4, static_cast<DWORD>(nWidth));
-  PutDword(dib, 8, static_cast<DWORD>(nHeight));
+  PutDword(dib, 4, static_cast<DWORD>(size.cx));
+  PutDword(dib, 8, static_cast<DWORD>(size.cy));
   PutWord(dib, 12, 1);
   PutWord(dib, 14, kBitCount);
-  const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
-  for (int y = 0; y < nHeight; ++y) {
-    const uchar* src = rgb.constScanLine(y);
-    BYTE* dst = dib.data() + kInfoHeaderSize + static_cast<size_t>(nRow) * (nHeight - 1 - y);
-    for (int x = 0; x < nWidth; ++x) {
-      dst[3 * x] = src[3 * x + 2];
-      dst[3 * x + 1] = src[3 * x + 1];
-      dst[3 * x + 2] = src[3 * x];
-    }
-  }
+  const std::vector<BYTE> rows = bitmap.GetDIBits24();
+  dib.insert(dib.end(), rows.begin(), rows.end());
   if (pBitsOffset) *pBitsOffset = kInfoHeaderSize;
   return dib;
 }
@@ -76,13 +66,13 @@ void CCapBitmap::Capture(CDC* pDC, const RECT& rcArea) {
 
 std::vector<BYTE> CCapBitmap::CreateDIB(int* pBitsOffset) const {
   if (IsNull()) return {};
-  return PackedDIB(*GetImage(), pBitsOffset);
+  return PackedDIB(*this, pBitsOffset);
 }
 
 BOOL CCapBitmap::SaveBmpFile(const CBitmap* pBitmap, const CString& strPath) {
   if (!pBitmap || pBitmap->IsNull()) return FALSE;
   int nOffset = 0;
-  const std::vector<BYTE> dib = PackedDIB(*pBitmap->GetImage(), &nOffset);
+  const std::vector<BYTE> dib = PackedDIB(*pBitmap, &nOffset);
   std::vector<BYTE> head(kFileHeaderSize, 0);
   head[0] = 'B';
   head[1] = 'M';

@@ -33,10 +33,6 @@ CBlockObj* AsBlock(CObject* p) { return static_cast<CBlockObj*>(p); }
 CConnectLineObj* AsLine(CObject* p) { return static_cast<CConnectLineObj*>(p); }
 CBlockComment* AsComment(CObject* p) { return static_cast<CBlockComment*>(p); }
 
-int PartnerNumber(const CBlockObj* b) {
-  return b->IsKindOf(RUNTIME_CLASS(CBlockFemale)) ? b->m_nId - CONNECTOR_PARTNER_OFFSET
-                                                  : b->m_nId + CONNECTOR_PARTNER_OFFSET;
-}
 BOOL IsPowerBus(const CBlockObj* b) { return b && b->IsKindOf(RUNTIME_CLASS(CPowerBusObj)); }
 BOOL IsContactType(int t) { return t == BLOCK_TYPE_MAKE || t == BLOCK_TYPE_BREAK || t == BLOCK_TYPE_ACONTACT; }
 BOOL IsWifiType(int t) { return t >= BLOCK_TYPE_WIFIIN && t <= BLOCK_TYPE_WIFIAOUT; }
@@ -263,9 +259,8 @@ void CFenraView::OnUpdateEditCopy(CCmdUI* pCmdUI) { pCmdUI->Enable(CanCopy()); }
 void CFenraView::CompleteConnectorPairs() {
   CFenraDoc* pDoc = GetDocument();
   if (!pDoc) return;
-  auto partnerOf = [&](CBlockObj* c) { return pDoc->FindBlockByNumber(PartnerNumber(c)); };
   auto takePair = [&](CBlockObj* c) {
-    CBlockObj* pPartner = partnerOf(c);
+    CBlockObj* pPartner = pDoc->FindConnectorPartner(c);
     if (pPartner && !pPartner->m_bSelected) SelectObject(pPartner);
     for (CBlockObj* x : {c, pPartner}) {
       CConnectLineObj* w = x ? pDoc->FindConnectorLine(x) : nullptr;

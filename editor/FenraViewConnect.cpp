@@ -12,20 +12,10 @@
 #include "platform/ui/Resource.h"
 #include "platform/ui/WinApp.h"
 
-namespace {
-
-CBlockObj* PartnerOf(const CFenraDoc* pDoc, const CBlockObj* c) {
-  if (c->IsKindOf(RUNTIME_CLASS(CBlockFemale))) return pDoc->FindBlockByNumber(c->m_nId - CONNECTOR_PARTNER_OFFSET);
-  if (c->IsKindOf(RUNTIME_CLASS(CBlockMale))) return pDoc->FindBlockByNumber(c->m_nId + CONNECTOR_PARTNER_OFFSET);
-  return nullptr;
-}
-
-}  // namespace
-
 BOOL CFenraView::IsConnectorPairCovered(CBlockObj* pConnector) const {
   const CFenraDoc* pDoc = GetDocument();
   if (!pDoc || !pConnector || m_selBlocks.IsEmpty()) return FALSE;
-  CBlockObj* pPartner = PartnerOf(pDoc, pConnector);
+  CBlockObj* pPartner = pDoc->FindConnectorPartner(pConnector);
   int nSelected = 0;
   for (CBlockObj* c : {pConnector, pPartner}) {
     CConnectLineObj* w = c ? pDoc->FindConnectorLine(c) : nullptr;
@@ -133,10 +123,10 @@ void CFenraView::OnJoin() {
   };
   if (m_pCurLine && m_pCurLine->m_pDstBlock && IsConnectorBlock(m_pCurLine->m_pDstBlock)) {
     a = m_pCurLine->m_ptStart;
-    if (!startOf(PartnerOf(pDoc, m_pCurLine->m_pDstBlock), &b)) return;
+    if (!startOf(pDoc->FindConnectorPartner(m_pCurLine->m_pDstBlock), &b)) return;
     m_pCurLine = nullptr;
   } else if (m_pCurBlock && IsConnectorBlock(m_pCurBlock)) {
-    if (!startOf(m_pCurBlock, &a) || !startOf(PartnerOf(pDoc, m_pCurBlock), &b)) return;
+    if (!startOf(m_pCurBlock, &a) || !startOf(pDoc->FindConnectorPartner(m_pCurBlock), &b)) return;
     m_pCurBlock = nullptr;
   } else {
     return;
@@ -149,7 +139,7 @@ void CFenraView::OnJoin() {
 void CFenraView::OnGoToPartner() {
   CFenraDoc* pDoc = GetDocument();
   if (!pDoc || !m_pCurBlock || !IsConnectorBlock(m_pCurBlock)) return;
-  CBlockObj* pPartner = PartnerOf(pDoc, m_pCurBlock);
+  CBlockObj* pPartner = pDoc->FindConnectorPartner(m_pCurBlock);
   if (!pPartner) return;
   ClearSelection(SELECTION_ALL);
   SelectObject(pPartner);

@@ -187,7 +187,7 @@ class LadConverter {
       if (!s || s->m_nType == BLOCK_TYPE_POWERBUS || l->m_nSrcId == -1) {
         out->push_back(nullptr);
       } else if (s->m_nType == BLOCK_TYPE_FEMALE) {
-        if (const CBlockObj* male = m_src.FindBlockByNumber(s->m_nId - CONNECTOR_PARTNER_OFFSET))
+        if (const CBlockObj* male = m_src.FindConnectorPartner(s))
           Drivers(male, 0, out, nDepth + 1);
       } else {
         out->push_back(s);

@@ -139,11 +139,7 @@ class WireIndex {
   // The wire behind a connector pair: for a male the wire into its female,
   // for a female the wire into its male; NULL when the partner has none.
   CConnectLineObj* Behind(const CBlockObj* pConnector) const {
-    int nPartner;
-    if (IsMale(pConnector)) nPartner = pConnector->m_nId + 2000;
-    else if (IsFemale(pConnector)) nPartner = pConnector->m_nId - 2000;
-    else return nullptr;
-    CBlockObj* pPartner = m_pDoc->FindBlockByNumber(nPartner);
+    CBlockObj* pPartner = m_pDoc->FindConnectorPartner(pConnector);
     if (!pPartner) return nullptr;
     auto it = m_intoBlock.find(pPartner);
     return it == m_intoBlock.end() ? nullptr : it->second;
@@ -438,14 +434,14 @@ BOOL CFenraView::AreConnectorsCompatible(CBlockObj* pOut, CBlockObj* pIn, int nP
   auto resolve = [&](CBlockObj*& p) {
     if (!pDoc) return;
     if (IsMale(p)) {
-      CConnectLineObj* w = pDoc->FindConnectorLine(pDoc->FindBlockByNumber(p->m_nId + 2000));
+      CConnectLineObj* w = pDoc->FindConnectorLine(pDoc->FindConnectorPartner(p));
       if (w && w->m_pSrcBlock) {
         p = w->m_pSrcBlock;
         const int t = p->m_nType;
         if (t == 806 || t == 818 || t == 821 || t == 822) nPin = w->m_nSrcPin;
       }
     } else if (IsFemale(p)) {
-      CConnectLineObj* w = pDoc->FindConnectorLine(pDoc->FindBlockByNumber(p->m_nId - 2000));
+      CConnectLineObj* w = pDoc->FindConnectorLine(pDoc->FindConnectorPartner(p));
       if (w && w->m_pSrcBlock) p = w->m_pSrcBlock;
     }
   };

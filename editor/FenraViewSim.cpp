@@ -658,10 +658,10 @@ void CFenraView::CollectAnalogConsumers(CBlockObj* pStart, int* pCount, BOOL bFo
     work.pop_back();
     if (!b) continue;
     if (IsA(b, RUNTIME_CLASS(CBlockFemale))) {
-      CBlockObj* pMale = pDoc->FindBlockByNumber(b->m_nId - CONNECTOR_PARTNER_OFFSET);
+      CBlockObj* pMale = pDoc->FindConnectorPartner(b);
       b = pMale && pMale->m_nSrcId[0] != SRC_UNCONNECTED ? pDoc->FindBlockByNumber(pMale->m_nSrcId[0]) : nullptr;
     } else if (IsA(b, RUNTIME_CLASS(CBlockMale))) {
-      CBlockObj* pFemale = pDoc->FindBlockByNumber(b->m_nId + CONNECTOR_PARTNER_OFFSET);
+      CBlockObj* pFemale = pDoc->FindConnectorPartner(b);
       b = pFemale ? pDoc->FindBlockByNumber(pFemale->m_nSrcId[BLOCK_FIRST_OUTPUT]) : nullptr;
     }
     if (!b || !IsAnalogWalkBlock(b)) continue;
@@ -821,7 +821,7 @@ void CFenraView::UpdateSourceAnalogRanges(CBlockObj* pChanged) {
       visited.push_back(b);
       pLast = b;
       if (IsA(b, RUNTIME_CLASS(CBlockFemale))) {
-        CBlockObj* pMale = pDoc->FindBlockByNumber(b->m_nId - CONNECTOR_PARTNER_OFFSET);
+        CBlockObj* pMale = pDoc->FindConnectorPartner(b);
         b = pMale ? sourceOf(pMale, 0) : nullptr;
       } else if (IsA(b, RUNTIME_CLASS(CBlockAnalogIn))) {
         UpdateAnalogInputRange(b);

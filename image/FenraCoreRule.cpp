@@ -23,7 +23,6 @@ namespace {
 using namespace imagefields;
 
 constexpr int kFirstFunctionBlock = 9000;
-constexpr int kConnectorPartnerOffset = 2000;
 constexpr int kMaxConnectorChain = 16;
 constexpr int kAnalogOutputs = 32;
 constexpr int kContrastMax = 7;
@@ -542,13 +541,8 @@ CBlockObj* CFenraCoreRule::ResolveSource(CBlockObj* pSource, BOOL* pOpen) {
   *pOpen = FALSE;
   for (int nStep = 0; pSource && nStep < kMaxConnectorChain; ++nStep) {
     if (pSource->m_nType != BLOCK_TYPE_MALE && pSource->m_nType != BLOCK_TYPE_FEMALE) return pSource;
-    int nPartner = 0;
-    if (pSource->IsKindOf(RUNTIME_CLASS(CBlockMale)))
-      nPartner = pSource->m_nId + kConnectorPartnerOffset;
-    else if (pSource->IsKindOf(RUNTIME_CLASS(CBlockFemale)))
-      nPartner = pSource->m_nId - kConnectorPartnerOffset;
-    else
-      return pSource;
+    const int nPartner = ConnectorPartnerNumber(pSource);
+    if (!nPartner) return pSource;
     CBlockObj* pPartner = FindBlock(nPartner);
     CConnectLineObj* pLine = FindConnectorLine(pPartner);
     pSource = pLine ? pLine->m_pSrcBlock : nullptr;

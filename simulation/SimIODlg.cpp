@@ -1,12 +1,10 @@
 #include "simulation/SimIODlg.h"
 
-#include <QtWidgets/QWidget>
 #include <algorithm>
 
 #include "blocks/BlockIO.h"
 #include "blocks/BlockLadder.h"
 #include "editor/FenraView.h"
-#include "platform/ui/QtBridge.h"
 #include "simulation/ChildFrm.h"
 #include "simulation/SimIcons.h"
 
@@ -29,15 +27,6 @@ void InsertByNumber(std::vector<CBlockObj*>& list, CBlockObj* b) {
   const int n = PanelNumber(b);
   auto it = std::find_if(list.begin(), list.end(), [n](const CBlockObj* o) { return PanelNumber(o) > n; });
   list.insert(it, b);
-}
-
-CDlgItemTemplate ItemTemplate(const char16_t* cls, const CString& text, UINT nID, DWORD style) {
-  CDlgItemTemplate t;
-  t.cls = cls;
-  t.text = text;
-  t.id = nID;
-  t.style = style | WS_CHILD | WS_VISIBLE;
-  return t;
 }
 
 }  // namespace
@@ -154,16 +143,22 @@ CWnd* CSimIODlg::FindControl(const CBlockObj* pBlock) const {
   return nullptr;
 }
 
-int CSimIODlg::NextLeft(int nWideWidth) const {
+CRect CSimIODlg::CollapseButtonRect() const {
   CRect rc(0, 0, 0, 0);
-  if (QWidget* w = m_btnCollapse.GetWidget()) rc = FromQRect(w->geometry());
-  return rc.right + m_nWideCount * nWideWidth + m_nNarrowCount * SIM_NARROW_WIDTH;
+  if (!m_btnCollapse.m_hWnd) return rc;
+  m_btnCollapse.GetWindowRect(&rc);
+  ScreenToClient(&rc);
+  return rc;
+}
+
+int CSimIODlg::NextLeft(int nWideWidth) const {
+  return CollapseButtonRect().right + m_nWideCount * nWideWidth + m_nNarrowCount * SIM_NARROW_WIDTH;
 }
 
 void CSimIODlg::RowTopHeight(int* pTop, int* pHeight) const {
-  QWidget* w = m_btnCollapse.GetWidget();
-  *pTop = w ? w->y() : 0;
-  *pHeight = w ? w->height() : 40;
+  const CRect rc = CollapseButtonRect();
+  *pTop = m_btnCollapse.m_hWnd ? rc.top : 0;
+  *pHeight = m_btnCollapse.m_hWnd ? rc.Height() : 40;
 }
 
 void CSimIODlg::Register(CWnd* pWnd) {
@@ -196,30 +191,25 @@ CWnd* CSimIODlg::AddValueColumn(CBlockObj* pBlock, UINT nID, int nWidth, BOOL bR
   const int left = NextLeft(nWidth);
   const int half = height / 2;
   // The label first: it names the block for the edit after it.
-  QWidget* label =
-      AfxMakeDialogControl(ItemTemplate(u"STATIC", SimPanelLabel(pBlock), IDC_SIM_LABEL, SS_CENTER), GetWidget());
-  label->setGeometry(left, top + half + 1, nWidth, height - half - 1);
-  label->show();
   auto pLabel = std::make_unique<CStatic>();
-  pLabel->Attach(label);
+  AfxCreateDlgItem(pLabel.get(), u"STATIC", SimPanelLabel(pBlock), WS_CHILD | WS_VISIBLE | SS_CENTER,
+                   CRect(left, top + half + 1, left + nWidth, top + height), this, IDC_SIM_LABEL);
   Register(pLabel.get());
   m_listControls.push_back({std::move(pLabel), FALSE, TRUE, pBlock});
 
   std::unique_ptr<CWnd> pEdit;
-  const DWORD style = ES_RIGHT | WS_BORDER | (bReadOnly ? ES_READONLY : 0);
-  QWidget* edit = AfxMakeDialogControl(ItemTemplate(u"EDIT", CString(), nID, style), GetWidget());
-  edit->setGeometry(left, top, nWidth, half);
-  edit->show();
+  const DWORD style = WS_CHILD | WS_VISIBLE | ES_RIGHT | WS_BORDER | (bReadOnly ? ES_READONLY : 0);
   const int nValue = bReadOnly ? pBlock->m_nAnalogValue : pBlock->m_nSimValue;
+  CNumberEdit* pNumber = nullptr;
   if (bReadOnly) {
     pEdit = std::make_unique<CEdit>();
-    pEdit->Attach(edit);
   } else {
-    auto pNumber = std::make_unique<CNumberEdit>(5, 0);
-    pNumber->Attach(edit);
-    pNumber->AllowNegative(TRUE);
-    pEdit = std::move(pNumber);
+    auto pOwned = std::make_unique<CNumberEdit>(5, 0);
+    pNumber = pOwned.get();
+    pEdit = std::move(pOwned);
   }
+  AfxCreateDlgItem(pEdit.get(), u"EDIT", u"", style, CRect(left, top, left + nWidth, top + half), this, nID);
+  if (pNumber) pNumber->AllowNegative(TRUE);
   pEdit->SetWindowText(CString::Formatted(u"%d", nValue));
   Register(pEdit.get());
   CWnd* p = pEdit.get();
@@ -267,7 +257,7 @@ void CSimInputDlg::UpdateInputControl(CBlockObj* pBlock) {
       auto* pButton = static_cast<CSimImageButton*>(c.pWnd.get());
       if (pBlock->m_nOutput == 1 && pButton->GetUserValue() == IDI_LAMP_OFF) pButton->SetImage(IDI_LAMP_ON);
       else if (pBlock->m_nOutput == 0 && pButton->GetUserValue() == IDI_LAMP_ON) pButton->SetImage(IDI_LAMP_OFF);
-    } else if (!c.pWnd->GetWidget()->hasFocus()) {
+    } else if (GetFocus() != c.pWnd.get()) {
       // The box the user is typing into keeps the typed text.
       c.pWnd->SetWindowText(CString::Formatted(u"%d", pBlock->m_nSimValue));
     }
@@ -327,7 +317,7 @@ void CSimInputDlg::OnValueEditUpdate() {
   CFenraDoc* pDoc = Document();
   if (!pDoc || pDoc->IsLadder()) return;
   for (Control& c : m_listControls) {
-    if (c.bButton || c.bLabel || !c.pWnd->GetWidget()->hasFocus()) continue;
+    if (c.bButton || c.bLabel || GetFocus() != c.pWnd.get()) continue;
     auto* b = const_cast<CBlockObj*>(c.pBlock);
     auto* pEdit = static_cast<CNumberEdit*>(c.pWnd.get());
     const int nValue = pEdit->GetInt();

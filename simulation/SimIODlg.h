@@ -79,6 +79,8 @@ class CSimIODlg : public cdxCDynamicBarDlg {
   virtual void AddBlockControl(CBlockObj* pBlock) = 0;
   CFenraView* View() const;
   CFenraDoc* Document() const;
+  // Where the "<<" button stands in the panel: the columns start right of it, on its row.
+  CRect CollapseButtonRect() const;
   // The left edge of the next control, and the row's top and height.
   int NextLeft(int nWideWidth) const;
   void RowTopHeight(int* pTop, int* pHeight) const;

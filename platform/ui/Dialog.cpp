@@ -234,6 +234,20 @@ QWidget* AfxMakeDialogControl(const CDlgItemTemplate& t, QWidget* parent) {
   return MakeControl(t, parent, group, firstDefault);
 }
 
+BOOL AfxCreateDlgItem(CWnd* pWnd, const char16_t* lpszClass, const char16_t* lpszText, DWORD dwStyle, const RECT& rc,
+                      CWnd* pParent, UINT nID) {
+  if (!pWnd || pWnd->m_hWnd || !pParent || !pParent->GetChildContainer()) return FALSE;
+  CDlgItemTemplate t;
+  t.cls = lpszClass;
+  t.text = lpszText ? lpszText : u"";
+  t.id = nID;
+  t.style = dwStyle;
+  QWidget* w = AfxMakeDialogControl(t, pParent->GetChildContainer());
+  w->setGeometry(ToQRect(rc));
+  if (dwStyle & WS_VISIBLE) w->show();
+  return pWnd->Attach(w);
+}
+
 BOOL CDialog::CreateFromTemplate(CWnd* pParent, bool modal) {
   const CDlgTemplate* t = AfxGetResources().FindDialog(m_nIDTemplate);
   if (!t) return FALSE;

@@ -68,6 +68,14 @@ class CDialog : public CWnd {
 
 constexpr int BST_UNCHECKED = 0, BST_CHECKED = 1, BST_INDETERMINATE = 2;
 
+// Makes control nID of pParent at run time the way a dialog template's line
+// of class lpszClass makes it (its text and style: an "EDIT" right-aligned by
+// ES_RIGHT, a "STATIC" centred by SS_CENTER, ...), at rc in pParent's client
+// pixels, shown when the style has WS_VISIBLE, and attaches pWnd to it: a
+// wrapper of any class (a number edit, say) gets the template's widget.
+BOOL AfxCreateDlgItem(CWnd* pWnd, const char16_t* lpszClass, const char16_t* lpszText, DWORD dwStyle, const RECT& rc,
+                      CWnd* pParent, UINT nID);
+
 // A static text made at run time (CWnd::Create with its SS_ style).
 class CStatic : public CWnd {
   DECLARE_DYNAMIC(CStatic)

@@ -320,6 +320,24 @@ BOOL CBitmap::LoadBitmap(UINT nID) {
 
 CSize CBitmap::GetSize() const { return m_pImage ? CSize(m_pImage->width(), m_pImage->height()) : CSize(); }
 
+std::vector<BYTE> CBitmap::GetDIBits24() const {
+  if (!m_pImage) return {};
+  const QImage rgb = m_pImage->convertToFormat(QImage::Format_RGB888);
+  const int nWidth = rgb.width(), nHeight = rgb.height();
+  const size_t nRow = static_cast<size_t>((nWidth * 24 + 31) / 32) * 4;
+  std::vector<BYTE> rows(nRow * static_cast<size_t>(nHeight), 0);
+  for (int y = 0; y < nHeight; ++y) {
+    const uchar* src = rgb.constScanLine(y);
+    BYTE* dst = rows.data() + nRow * static_cast<size_t>(nHeight - 1 - y);
+    for (int x = 0; x < nWidth; ++x) {
+      dst[3 * x] = src[3 * x + 2];
+      dst[3 * x + 1] = src[3 * x + 1];
+      dst[3 * x + 2] = src[3 * x];
+    }
+  }
+  return rows;
+}
+
 // --- device context -----------------------------------------------------------------
 
 struct CDCSaved {

@@ -162,6 +162,10 @@ class CBitmap : public CGdiObject {
   CSize GetSize() const;
   BOOL IsNull() const override;
   QImage* GetImage() const;
+  // The pixels as a 24-bit device-independent bitmap keeps them (what
+  // GetDIBits gives for a 24-bit header of positive height): blue, green,
+  // red, each row padded to 4 bytes, the bottom row first. Empty when null.
+  std::vector<BYTE> GetDIBits24() const;
 
  protected:
   void Reset() override;

@@ -5,6 +5,7 @@
 #include "DocTestUtil.h"
 #include "blocks/BlockComment.h"
 #include "blocks/ConnectLine.h"
+#include "document/BlockKinds.h"
 
 using doctest::TestDoc;
 
@@ -591,6 +592,24 @@ TEST_F(WireFixture, ConnectorLineEndsAtTheConnector) {
   EXPECT_EQ(t.doc.FindConnectorLine(female), nullptr);  // its wire starts there
   EXPECT_EQ(t.doc.FindConnectorLine(b), nullptr);       // not a connector
   EXPECT_EQ(t.doc.FindConnectorLine(nullptr), nullptr);
+}
+
+TEST(ConnectorPartner, EndsOfAPairFindEachOther) {
+  TestDoc t;
+  CBlockObj* male = t.Put(BLOCK_TYPE_MALE, 5003);
+  CBlockObj* female = t.Put(BLOCK_TYPE_FEMALE, 7003);
+  CBlockObj* lonely = t.Put(BLOCK_TYPE_MALE, 5004);  // its female was never placed
+  CBlockObj* flag = t.Put(BLOCK_TYPE_FLAG, 1316);
+  t.Put(BLOCK_TYPE_FLAG, 3316);  // numbered as if it were the flag's partner
+  EXPECT_EQ(ConnectorPartnerNumber(male), 7003);
+  EXPECT_EQ(ConnectorPartnerNumber(female), 5003);
+  EXPECT_EQ(ConnectorPartnerNumber(lonely), 7004);
+  EXPECT_EQ(ConnectorPartnerNumber(flag), 0);
+  EXPECT_EQ(t.doc.FindConnectorPartner(male), female);
+  EXPECT_EQ(t.doc.FindConnectorPartner(female), male);
+  EXPECT_EQ(t.doc.FindConnectorPartner(lonely), nullptr);
+  EXPECT_EQ(t.doc.FindConnectorPartner(flag), nullptr);
+  EXPECT_EQ(t.doc.FindConnectorPartner(nullptr), nullptr);
 }
 
 TEST_F(WireFixture, RemoveLineOnlyUnlinks) {

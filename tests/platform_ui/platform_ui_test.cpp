@@ -261,6 +261,25 @@ TEST_F(Toolkit, MemoryDcFollowsGdiRectangleRules) {
   EXPECT_EQ(dc2.GetPixel(9, 9), RGB(0, 0, 255));
 }
 
+TEST_F(Toolkit, BitmapRowsComeBottomFirstInBlueGreenRedPaddedToFourBytes) {
+  CDC dc;
+  ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
+  CBitmap bmp;
+  EXPECT_TRUE(bmp.GetDIBits24().empty());
+  bmp.CreateCompatibleBitmap(&dc, 3, 2);   // 9 bytes a row, padded to 12
+  dc.SelectObject(&bmp);
+  dc.SetPixel(0, 0, RGB(1, 2, 3));
+  dc.SetPixel(2, 0, RGB(4, 5, 6));
+  dc.SetPixel(0, 1, RGB(7, 8, 9));
+  dc.SetPixel(1, 1, RGB(10, 11, 12));
+  dc.SetPixel(2, 1, RGB(13, 14, 15));
+  const std::vector<BYTE> expected = {
+      9, 8, 7, 12, 11, 10, 15, 14, 13, 0, 0, 0,  // the bottom row first
+      3, 2, 1, 0,  0,  0,  6,  5,  4,  0, 0, 0,  // the top row; (1,0) stayed black
+  };
+  EXPECT_EQ(bmp.GetDIBits24(), expected);
+}
+
 TEST_F(Toolkit, IsotropicMappingKeepsUnitsSquare) {
   CDC dc;
   dc.CreateCompatibleDC(nullptr);

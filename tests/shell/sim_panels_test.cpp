@@ -6,6 +6,8 @@
 #include <QtGui/QWindow>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QDockWidget>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QSlider>
 #include <cstdlib>
 #include <functional>
@@ -567,6 +569,35 @@ TEST_F(SimPanels, AppliedParametersRebuildTheInputsPanel) {
   box->SetWindowText(u"5000");
   EXPECT_EQ(m_in1->m_nSimValue, 1000);
   EXPECT_EQ(inputs->GetBlocks().size(), 3u);
+}
+
+// The Inputs panel's columns stand side by side from the right edge of its
+// "<<" button: a wide value column per analog input (its right-aligned box
+// above its centred label), then a narrow button per switch.
+TEST_F(SimPanels, InputsPanelColumnsStandInARowRightOfTheCollapseButton) {
+  Open();
+  EnterSimulation();
+  CSimInputDlg* inputs = Child()->GetInputPanel();
+  const QRect button = inputs->m_btnCollapse.GetWidget()->geometry();
+  QWidget* i0 = inputs->FindControl(m_in0)->GetWidget();
+  QWidget* i1 = inputs->FindControl(m_in1)->GetWidget();
+  auto* box = qobject_cast<QLineEdit*>(inputs->FindControl(m_ai)->GetWidget());
+  ASSERT_NE(box, nullptr);
+  QLabel* label = nullptr;
+  for (QLabel* l : inputs->GetWidget()->findChildren<QLabel*>())
+    if (l->text() == "AI0") label = l;
+  ASSERT_NE(label, nullptr);
+  const QRect row = i0->geometry();
+  ASSERT_GT(row.height(), 1);
+  const int left = button.x() + button.width(), half = row.height() / 2;
+  EXPECT_EQ(box->geometry(), QRect(left, row.y(), SIM_INPUT_WIDE_WIDTH, half));
+  EXPECT_EQ(label->geometry(), QRect(left, row.y() + half + 1, SIM_INPUT_WIDE_WIDTH, row.height() - half - 1));
+  EXPECT_EQ(row, QRect(left + SIM_INPUT_WIDE_WIDTH, row.y(), SIM_NARROW_WIDTH, row.height()));
+  EXPECT_EQ(i1->geometry(), row.translated(SIM_NARROW_WIDTH, 0));
+  EXPECT_TRUE(box->isVisibleTo(inputs->GetWidget()));
+  EXPECT_TRUE(label->isVisibleTo(inputs->GetWidget()));
+  EXPECT_EQ(box->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+  EXPECT_EQ(label->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
 }
 
 }  // namespace
