@@ -227,6 +227,20 @@ TEST_F(ValuePopupWindow, WeeklyTimerDisableBoxTogglesWithSpaceAndFreesTheTime) {
   EXPECT_EQ(p->m_pCheck[0]->GetCheck(), BST_UNCHECKED);  // toggled once
   EXPECT_TRUE(p->m_pEditValue->IsWindowEnabled());
   EXPECT_TRUE(p->m_pEditMinor->IsWindowEnabled());
+  // A click while the box has the focus toggles it, wherever it lands.
+  {
+    QWidget* target = p->m_pEditMinor->GetWidget();
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(2, 2), target->mapToGlobal(QPointF(2, 2)), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(2, 2), target->mapToGlobal(QPointF(2, 2)), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &release);
+  }
+  EXPECT_EQ(p->m_pCheck[0]->GetCheck(), BST_CHECKED);
+  EXPECT_FALSE(p->m_pEditValue->IsWindowEnabled());
+  Key(p->m_pCheck[0], Qt::Key_Space, " ");
+  EXPECT_EQ(p->m_pCheck[0]->GetCheck(), BST_UNCHECKED);
   Clear(p->m_pEditValue);
   Type(p->m_pEditValue, "24");
   CTestAnswers::PushMessageBox(IDOK);
