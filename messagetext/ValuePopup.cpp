@@ -75,6 +75,11 @@ BOOL CMsgTxtDetail::OnInitDialog() {
 
 void CMsgTxtDetail::Realign() {
   if (!m_pWidget || !m_pGrid || !m_pGrid->m_hWnd) return;
+  // Only over an element the grid still shows (its lists may have been replaced).
+  bool bShown = false;
+  for (const CObArray& list : m_pGrid->m_arLineWidgets)
+    for (const CObject* p : list) bShown = bShown || p == m_pWidget;
+  if (!bShown) return;
   RECT rc = m_pWidget->m_rect;
   m_pGrid->ClientToScreen(&rc);
   SetWindowPos(nullptr, rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top, SWP_NOZORDER);

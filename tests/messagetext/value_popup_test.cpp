@@ -227,6 +227,20 @@ TEST_F(ValuePopupWindow, WeeklyTimerDisableBoxTogglesWithSpaceAndFreesTheTime) {
   EXPECT_EQ(p->m_pCheck[0]->GetCheck(), BST_UNCHECKED);  // toggled once
   EXPECT_TRUE(p->m_pEditValue->IsWindowEnabled());
   EXPECT_TRUE(p->m_pEditMinor->IsWindowEnabled());
+  // A click while the box has the focus toggles it, wherever it lands.
+  {
+    QWidget* target = p->m_pEditMinor->GetWidget();
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(2, 2), target->mapToGlobal(QPointF(2, 2)), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(2, 2), target->mapToGlobal(QPointF(2, 2)), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &release);
+  }
+  EXPECT_EQ(p->m_pCheck[0]->GetCheck(), BST_CHECKED);
+  EXPECT_FALSE(p->m_pEditValue->IsWindowEnabled());
+  Key(p->m_pCheck[0], Qt::Key_Space, " ");
+  EXPECT_EQ(p->m_pCheck[0]->GetCheck(), BST_UNCHECKED);
   Clear(p->m_pEditValue);
   Type(p->m_pEditValue, "24");
   CTestAnswers::PushMessageBox(IDOK);
@@ -259,6 +273,29 @@ TEST_F(ValuePopupWindow, WordMaskTakesCapitalsAndHexadecimal) {
   EXPECT_EQ(pEdit->GetWindowText(), CString(u"1F"));
   Key(pEdit, Qt::Key_Return, "\r");
   EXPECT_EQ(Par1(*b), 31);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ValuePopupWindow, RealignFollowsTheElementWhileTheGridShowsIt) {
+  CBlockObj* b = Block(802);
+  CWidget* w = AddWidget(3, 4, 4, b, 37);
+  DoubleClick(w);
+  CMsgTxtDetail* p = Popup();
+  ASSERT_NE(p, nullptr);
+  host->parent.MoveWindow(40, 30, 700, 260);
+  QApplication::processEvents();
+  p->Realign();
+  const QPoint over = host->grid->GetWidget()->mapToGlobal(QPoint(w->m_rect.left, w->m_rect.top));
+  EXPECT_EQ(p->GetWidget()->geometry().topLeft(), over);
+  // Elements replaced under the popup: it stays where it is.
+  host->grid->DeleteAllWidgets();
+  host->parent.MoveWindow(0, 0, 700, 260);
+  QApplication::processEvents();
+  p->Realign();
+  EXPECT_EQ(p->GetWidget()->geometry().topLeft(), over);
 }
 
 }  // namespace
