@@ -180,6 +180,9 @@ class CGridCtrl : public CWnd, public CGridModel {
   CPoint m_ptOutline{-32000, -32000};
   CPoint m_ptLastDrag;
   BOOL m_bWidgetDrag = FALSE;
+  // This grid drags its selected cells' text; a move that stays within the
+  // grid empties the source cells itself and clears the flag.
+  BOOL m_bTextDrag = FALSE;
   CGridCellPos m_LastDragOverCell;
   // Sizing a column or row with the mouse: which one, and the tracking point.
   int m_nSizingIndex = -1;

@@ -3,6 +3,7 @@
 // from other programs (plain Unicode text).
 #include <cstring>
 #include <utility>
+#include <vector>
 
 #include "messagetext/GridCtrl.h"
 
@@ -113,8 +114,10 @@ void CGridCtrl::StartDrag(CPoint point) {
   SendMessageToParent(range.minRow, range.minCol, LVN_BEGINDRAG);
   m_nMouseMode = GRID_MOUSE_DRAGGING;
   m_bLMouseButtonDown = FALSE;
+  m_bTextDrag = TRUE;
   const DROPEFFECT result = pSource->DoDragDrop(DROPEFFECT_COPY | DROPEFFECT_MOVE);
-  if (result & DROPEFFECT_MOVE) ClearSelectedCells();
+  if ((result & DROPEFFECT_MOVE) && m_bTextDrag) ClearSelectedCells();
+  m_bTextDrag = FALSE;
   m_nMouseMode = GRID_MOUSE_NONE;
   delete pSource;
 }
@@ -232,7 +235,17 @@ BOOL CGridCtrl::OnDrop(COleDataObject* pDataObject, DROPEFFECT dropEffect, CPoin
   // Row-drag mode reorders rows in a virtual mode this program never uses:
   // the drop takes nothing, so the source keeps its text.
   if (m_bDragRowMode) return FALSE;
-  return PasteData(cell.row, cell.col, pDataObject, FALSE);
+  if (!m_bTextDrag || !(dropEffect & DROPEFFECT_MOVE)) return PasteData(cell.row, cell.col, pDataObject, FALSE);
+  // The grid's own text moved within it: the paste (which may overwrite some
+  // of the source cells, and replaces the selection) goes first, then the
+  // source cells it did not write are emptied.
+  std::vector<CGridCellPos> source = GetSelectedCells();
+  if (!PasteData(cell.row, cell.col, pDataObject, TRUE)) return FALSE;
+  const CGridCellRange pasted = GetSelectionBounds();
+  std::erase_if(source, [&](const CGridCellPos& p) { return pasted.InRange(p.row, p.col); });
+  ClearCells(source);
+  m_bTextDrag = FALSE;
+  return TRUE;
 }
 
 LRESULT CGridCtrl::OnCaptureChanged(WPARAM, LPARAM lParam) {

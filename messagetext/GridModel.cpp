@@ -938,8 +938,7 @@ int CGridModel::GetPasteCharSetCode() const {
 
 // ---- clipboard text ---------------------------------------------------------------------
 
-void CGridModel::ClearSelectedCells() {
-  if (!m_bEditable) return;
+std::vector<CGridCellPos> CGridModel::GetSelectedCells() const {
   std::vector<CGridCellPos> cells;
   POSITION pos = m_SelectedCells.GetStartPosition();
   while (pos) {
@@ -948,6 +947,13 @@ void CGridModel::ClearSelectedCells() {
     m_SelectedCells.GetNextAssoc(pos, key, cell);
     cells.push_back(cell);
   }
+  return cells;
+}
+
+void CGridModel::ClearSelectedCells() { ClearCells(GetSelectedCells()); }
+
+void CGridModel::ClearCells(const std::vector<CGridCellPos>& cells) {
+  if (!m_bEditable) return;
   for (const CGridCellPos& cell : cells) {
     const UINT state = GetItemState(cell.row, cell.col);
     // A double-width character goes as a whole, whichever half was selected.

@@ -210,6 +210,10 @@ class CGridModel {
 
   // ---- clipboard text ----------------------------------------------------
   void ClearSelectedCells();
+  // Empties the cells (a double-width character as a whole, whichever half
+  // is given).
+  void ClearCells(const std::vector<CGridCellPos>& cells);
+  std::vector<CGridCellPos> GetSelectedCells() const;
   // The selected cells as text (a tab between cells, CR LF between lines).
   // FALSE when nothing is selected or a widget is in the way (refused: the
   // owner is told through OnCopyRefused).
