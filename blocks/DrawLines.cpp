@@ -86,23 +86,7 @@ void CConnectLineObj::DrawSelected(CDC* pDC, COLORREF color) {
 
 void CBlockComment::Draw(CDC* pDC) {
   if (!pDC) return;
-  LOGFONT lf;
-  lf.lfHeight = m_lf.lfHeight;
-  lf.lfWidth = m_lf.lfWidth;
-  lf.lfEscapement = m_lf.lfEscapement;
-  lf.lfOrientation = m_lf.lfOrientation;
-  lf.lfWeight = m_lf.lfWeight;
-  lf.lfItalic = m_lf.lfItalic;
-  lf.lfUnderline = m_lf.lfUnderline;
-  lf.lfStrikeOut = m_lf.lfStrikeOut;
-  lf.lfCharSet = m_lf.lfCharSet;
-  lf.lfOutPrecision = m_lf.lfOutPrecision;
-  lf.lfClipPrecision = m_lf.lfClipPrecision;
-  lf.lfQuality = m_lf.lfQuality;
-  lf.lfPitchAndFamily = m_lf.lfPitchAndFamily;
-  for (int i = 0; i < LF_FACESIZE; ++i) lf.lfFaceName[i] = static_cast<char16_t>(m_lf.lfFaceName[i]);
-  lf.lfFaceName[LF_FACESIZE - 1] = 0;
-  CFont* pOld = pDC->SelectObject(FontIndirect(lf));
+  CFont* pOld = pDC->SelectObject(FontIndirect(ToLogFont(m_lf)));
   pDC->SetTextColor(m_clrText);
   if (m_nLines != 0) {
     const int x = m_ptPos.x;

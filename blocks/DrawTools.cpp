@@ -1,5 +1,7 @@
 #include "blocks/DrawTools.h"
 
+#include "blocks/BlockComment.h"
+
 #include <algorithm>
 #include <memory>
 #include <string>
@@ -78,6 +80,36 @@ CFont* FontIndirect(const LOGFONT& lf) {
   fonts.push_back(std::move(e));
   return p;
 }
+
+namespace {
+
+// The two logical font records have the same fields.
+template <class TTo, class TFrom>
+TTo ConvertLogFont(const TFrom& f) {
+  TTo t{};
+  t.lfHeight = f.lfHeight;
+  t.lfWidth = f.lfWidth;
+  t.lfEscapement = f.lfEscapement;
+  t.lfOrientation = f.lfOrientation;
+  t.lfWeight = f.lfWeight;
+  t.lfItalic = f.lfItalic;
+  t.lfUnderline = f.lfUnderline;
+  t.lfStrikeOut = f.lfStrikeOut;
+  t.lfCharSet = f.lfCharSet;
+  t.lfOutPrecision = f.lfOutPrecision;
+  t.lfClipPrecision = f.lfClipPrecision;
+  t.lfQuality = f.lfQuality;
+  t.lfPitchAndFamily = f.lfPitchAndFamily;
+  static_assert(sizeof(TTo::lfFaceName) == LF_FACESIZE * 2 && sizeof(TFrom::lfFaceName) == LF_FACESIZE * 2);
+  std::copy_n(f.lfFaceName, LF_FACESIZE - 1, t.lfFaceName);
+  t.lfFaceName[LF_FACESIZE - 1] = 0;
+  return t;
+}
+
+}  // namespace
+
+LOGFONT ToLogFont(const LOGFONTW& lfw) { return ConvertLogFont<LOGFONT>(lfw); }
+LOGFONTW FromLogFont(const LOGFONT& lf) { return ConvertLogFont<LOGFONTW>(lf); }
 
 CFont* Font(int nHeight, int nWidth, int nWeight, BYTE nCharSet, BYTE nOutPrecision, BYTE nPitchAndFamily,
             const char16_t* pszFace) {

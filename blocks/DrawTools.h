@@ -9,6 +9,8 @@
 
 #include "platform/ui/Gdi.h"
 
+struct LOGFONTW;
+
 namespace drawtools {
 
 // Colours of the diagram.
@@ -42,6 +44,10 @@ CFont* ArialFixed(int nHeight, int nWidth, int nWeight = FW_NORMAL);
 CFont* ArialSwiss(int nHeight, int nWidth, int nWeight = FW_NORMAL);
 // A font described by a LOGFONT (comment boxes); owned by the cache.
 CFont* FontIndirect(const LOGFONT& lf);
+// A comment's stored font as the drawing layer describes it, and back: the
+// same fields, the face name cut to end within its LF_FACESIZE characters.
+LOGFONT ToLogFont(const LOGFONTW& lfw);
+LOGFONTW FromLogFont(const LOGFONT& lf);
 
 // How many pens, brushes and fonts the cache holds (tests).
 int CachedObjectCount();

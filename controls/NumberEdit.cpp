@@ -17,6 +17,11 @@ bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 bool IsPrintable(UINT c) { return c >= 0x20 && c != 0x7F && std::iswprint(static_cast<wint_t>(c)); }
 }  // namespace
 
+CString RangeHint(int nLow, int nHigh) {
+  constexpr UINT kStringNumberRange = 376;
+  return CString::Formatted(AfxLoadString(kStringNumberRange), nLow, nHigh);
+}
+
 // --- CFilterEdit --------------------------------------------------------------------
 
 BEGIN_MESSAGE_MAP(CFilterEdit, CEdit)

@@ -10,6 +10,9 @@
 
 class CEditFilter;
 
+// The tip "Number between nLow and nHigh" (string 376) of a number edit.
+CString RangeHint(int nLow, int nHigh);
+
 class CFilterEdit : public CEdit {
   DECLARE_DYNAMIC(CFilterEdit)
 

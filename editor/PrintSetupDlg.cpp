@@ -107,9 +107,6 @@ void CPrintSetupDlg::ReadPrinterSettings() {
 
 BOOL CPrintSetupDlg::OnInitDialog() {
   CDialog::OnInitDialog();
-  // Never shown: the block parameters are not printed, the title block has no use.
-  for (int nID : {IDC_PRINT_PARAMS, IDC_TITLE_BLOCK})
-    if (CWnd* pCtrl = GetDlgItem(nID)) pCtrl->ShowWindow(SW_HIDE);
   CAppPrinting* pApp = AppPrinting();
   m_btnHorizontal.SetCheck(BST_CHECKED);
   m_btnVertical.SetCheck(BST_UNCHECKED);

@@ -25,7 +25,6 @@ constexpr UINT IDC_WIDGET_LENGTH_LABEL = 1416;
 constexpr UINT IDC_WIDGET_LENGTH_GROUP = 1417;
 constexpr UINT IDC_WIDGET_LENGTH_UNIT = 1278;
 constexpr UINT IDC_WIDGET_TIME_BASE = 1277;
-constexpr UINT IDS_NUMBER_BETWEEN = 376;
 constexpr int kValueLimit = 32767;
 
 CComboBox* Combo(CWnd* pDlg, UINT nId) { return static_cast<CComboBox*>(pDlg->GetDlgItem(nId)); }
@@ -141,7 +140,7 @@ BOOL CBarGraphDlg::OnInitDialog() {
   for (UINT nSpin : {IDC_WIDGET_MIN_SPIN, IDC_WIDGET_MAX_SPIN})
     if (auto* pSpin = static_cast<CSpinButtonCtrl*>(GetDlgItem(nSpin))) pSpin->SetRange32(-32768, kValueLimit);
   m_tip.Create(this);
-  const CString range = CString::Formatted(AfxLoadString(IDS_NUMBER_BETWEEN).GetString(), -32768, kValueLimit);
+  const CString range = RangeHint(-32768, kValueLimit);
   m_tip.AddTool(GetDlgItem(IDC_WIDGET_MIN), range);
   m_tip.AddTool(GetDlgItem(IDC_WIDGET_MAX), range);
   auto show = [&](UINT nId, BOOL bShow) {
@@ -164,7 +163,7 @@ BOOL CBarGraphDlg::OnInitDialog() {
     if (auto* pSpin = static_cast<CSpinButtonCtrl*>(GetDlgItem(IDC_WIDGET_LENGTH_SPIN))) pSpin->SetRange32(2, 12);
     if (auto* pEdit = static_cast<CEdit*>(GetDlgItem(IDC_WIDGET_LENGTH))) pEdit->SetLimitText(2);
     m_tip.AddTool(GetDlgItem(IDC_WIDGET_LENGTH),
-                  CString::Formatted(AfxLoadString(IDS_NUMBER_BETWEEN).GetString(), 2, 12));
+                  RangeHint(2, 12));
     show(IDC_WIDGET_LENGTH_UNIT, FALSE);
   }
   UpdateData(FALSE);

@@ -32,11 +32,6 @@ void SetTipText(NMTTDISPINFOW* pInfo, const CString& strText) {
   pInfo->lpszText = pInfo->szText;
 }
 
-CString RangeHint(int nLow, int nHigh) {
-  constexpr UINT kStringNumberRange = 376;
-  return CString::Formatted(AfxLoadString(kStringNumberRange), nLow, nHigh);
-}
-
 void TranslateControl(CWnd* pDlg, UINT nID, WORD nKey) {
   if (g_nUILanguage != UI_LANGUAGE_CHINESE || !pDlg) return;
   CString zh;

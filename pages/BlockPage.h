@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "controls/NumberEdit.h"
 #include "platform/ui/Afx.h"
 #include "platform/ui/PropSheet.h"
 
@@ -27,8 +28,6 @@ CString PageText(WORD nKey, const char16_t* pszEnglish);
 // The text a balloon tip asked its owner for.
 struct NMTTDISPINFOW;
 void SetTipText(NMTTDISPINFOW* pInfo, const CString& strText);
-// The tip "a number between nLow and nHigh" of an edit box.
-CString RangeHint(int nLow, int nHigh);
 // Sets a control's text from the Chinese map by key (Chinese interface
 // only; a missing key keeps the text).
 void TranslateControl(CWnd* pDlg, UINT nID, WORD nKey);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "blocks/DrawTools.h"
 #include "pages/CommentPage.h"
 #include "pages/core/PageRules.h"
 #include "platform/ui/CommonDialogs.h"
@@ -9,33 +10,8 @@
 IMPLEMENT_DYNAMIC(CInsComments, CPropertyPage)
 IMPLEMENT_DYNAMIC(CInsCommentsPropSh, CPropertySheet)
 
-namespace {
-
-// The two logical font records have the same fields.
-template <class TTo, class TFrom>
-TTo ConvertLogFont(const TFrom& f) {
-  TTo t{};
-  t.lfHeight = f.lfHeight;
-  t.lfWidth = f.lfWidth;
-  t.lfEscapement = f.lfEscapement;
-  t.lfOrientation = f.lfOrientation;
-  t.lfWeight = f.lfWeight;
-  t.lfItalic = f.lfItalic;
-  t.lfUnderline = f.lfUnderline;
-  t.lfStrikeOut = f.lfStrikeOut;
-  t.lfCharSet = f.lfCharSet;
-  t.lfOutPrecision = f.lfOutPrecision;
-  t.lfClipPrecision = f.lfClipPrecision;
-  t.lfQuality = f.lfQuality;
-  t.lfPitchAndFamily = f.lfPitchAndFamily;
-  std::copy(std::begin(f.lfFaceName), std::end(f.lfFaceName), t.lfFaceName);
-  return t;
-}
-LOGFONT ToLogFont(const LOGFONTW& w) { return ConvertLogFont<LOGFONT>(w); }
-LOGFONTW FromLogFont(const LOGFONT& lf) { return ConvertLogFont<LOGFONTW>(lf); }
-
-}  // namespace
-
+using drawtools::FromLogFont;
+using drawtools::ToLogFont;
 
 BOOL ChooseCommentFont(CWnd* pParent, LOGFONTW& lfw, COLORREF& cr) {
   LOGFONT lf = ToLogFont(lfw);

@@ -4,7 +4,6 @@
 #include "shell/PropertiesSheet.h"
 
 namespace {
-constexpr UINT IDS_NUMBER_BETWEEN = 376;
 constexpr double kStopMin = 0.0, kStopMax = 10.0;
 }  // namespace
 
@@ -18,7 +17,7 @@ void CFixedValueDlg::DoDataExchange(CDataExchange* pDX) {
 BOOL CFixedValueDlg::OnInitDialog() {
   CDialog::OnInitDialog();
   m_balloon.Create(this);
-  const CString tip = CString::Formatted(AfxLoadString(IDS_NUMBER_BETWEEN) + u"V", 0, 10);
+  const CString tip = RangeHint(0, 10) + u"V";
   const CFenraDoc* doc = GetPropertiesDocument();
   for (int i = 0; i < AQ_ENTRY_COUNT; ++i) {
     CNumberEdit& e = m_edit[i];

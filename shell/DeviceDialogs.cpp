@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "comm/time/TimeUtils.h"
+#include "controls/NumberEdit.h"
 
 namespace {
 
@@ -495,8 +496,7 @@ BOOL CWifiSetupDlg::OnInitDialog() {
   PlaceDeviceDialog(this, -100, 6, 0);
   if (m_nAddressMode == 1) OnIpAddress(); else OnDhcp();
   ApplyModeRule();
-  CString ports;
-  ports.Format(AfxLoadString(376), 1, 65535);
+  const CString ports = RangeHint(1, 65535);
   AddTips(this, m_tip, {{IDC_WIFI_SSID, u"32 numerics or characters at most"},
                         {IDC_WIFI_PASSWORD, u"8 numerics or characters at least"},
                         {IDC_WIFI_ID, u"Server:0, Station/Groups:1~7, Remote/Slave:1~255"},
@@ -577,9 +577,7 @@ void CWifiSetupDlg::OnOK() {
     return refuse(u"Enter 8 numerics or characters at least!", IDC_WIFI_PASSWORD);
   const int maxId = m_nDeviceMode == 1 || m_nDeviceMode == 2 ? 7 : m_nDeviceMode >= 3 ? 255 : 0;
   if (maxId > 0 && (m_nDeviceId < 1 || m_nDeviceId > maxId)) {
-    CString range;
-    range.Format(AfxLoadString(376), 1, maxId);
-    return refuse(CString(u"Please enter a ") + range, IDC_WIFI_ID);
+    return refuse(CString(u"Please enter a ") + RangeHint(1, maxId), IDC_WIFI_ID);
   }
   m_ip.GetAddress(m_abyIp[0], m_abyIp[1], m_abyIp[2], m_abyIp[3]);
   m_mask.GetAddress(m_abyMask[0], m_abyMask[1], m_abyMask[2], m_abyMask[3]);

@@ -106,9 +106,9 @@ BOOL CComSetting::OnInitDialog() {
   m_nFrameFormat = sel >= 0 ? sel : 0;
   m_bAdjusting = FALSE;
   m_balloon.Create(this);
-  m_balloon.AddTool(GetDlgItem(IDC_DELAY), NumberHint(0, COM_DELAY_MAX));
-  m_balloon.AddTool(GetDlgItem(IDC_ADDRESS), NumberHint(1, COM_ADDRESS_MAX));
-  m_balloon.AddTool(GetDlgItem(IDC_TIMEOUT), NumberHint(COM_TIMEOUT_MIN, COM_DELAY_MAX));
+  m_balloon.AddTool(GetDlgItem(IDC_DELAY), RangeHint(0, COM_DELAY_MAX));
+  m_balloon.AddTool(GetDlgItem(IDC_ADDRESS), RangeHint(1, COM_ADDRESS_MAX));
+  m_balloon.AddTool(GetDlgItem(IDC_TIMEOUT), RangeHint(COM_TIMEOUT_MIN, COM_DELAY_MAX));
   TranslateControls({1368, 1181, 1182, 1183, 1184, 1185, 1186, 1187, 1188, 1189, 1198, 1199, 1200});
   return TRUE;
 }

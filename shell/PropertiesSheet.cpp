@@ -8,12 +8,9 @@
 #include "shell/ChineseText.h"
 
 namespace {
-constexpr UINT IDS_NUMBER_BETWEEN = 376;
 constexpr int kTextMax = 60;
 CFenraDoc* g_pPropertiesDoc = nullptr;
 }  // namespace
-
-CString NumberHint(int lo, int hi) { return CString::Formatted(AfxLoadString(IDS_NUMBER_BETWEEN), lo, hi); }
 
 const char16_t* const g_strComPageTitles[3] = {u"COM0", u"COM1", u"COM2"};
 
@@ -156,7 +153,7 @@ BOOL CParameter::OnInitDialog() {
   m_balloon.Create(this);
   m_balloon.AddTool(GetDlgItem(1025), u"Letters form A to Z.");
   m_balloon.AddTool(GetDlgItem(1026), u"Letters form A to Z.");
-  const CString syncHint = NumberHint(SYNC_TIME_MIN, SYNC_TIME_MAX);
+  const CString syncHint = RangeHint(SYNC_TIME_MIN, SYNC_TIME_MAX);
   m_balloon.AddTool(GetDlgItem(1041), syncHint);
   // 1190, 1194 and 1195 are keyed to the Protect page's texts (temperature
   // group, "High", "Low"): here they keep their English texts.
@@ -255,7 +252,7 @@ void CProtect::ClampEdit(CIntNumberEdit& edit) {
 BOOL CProtect::OnInitDialog() {
   CHintPropertyPage::OnInitDialog();
   m_balloon.Create(this);
-  const CString hint = NumberHint(TEMPERATURE_MIN, TEMPERATURE_MAX);
+  const CString hint = RangeHint(TEMPERATURE_MIN, TEMPERATURE_MAX);
   m_balloon.AddTool(GetDlgItem(1278), hint);
   m_balloon.AddTool(GetDlgItem(1279), hint);
   TranslateControls({1368, 1375, 1190, 1194, 1195});

@@ -24,8 +24,6 @@ constexpr UINT IDD_PROP_GENERAL = 4573, IDD_PROP_COMMENT = 106, IDD_PROP_PARAMET
 // The document the pages work on: the active program (the sheet sets it).
 CFenraDoc* GetPropertiesDocument();
 void SetPropertiesDocument(CFenraDoc* pDoc);
-// The hint "a number between lo and hi" of the sheet's edit boxes.
-CString NumberHint(int lo, int hi);
 
 // A page with a balloon tip that sees every message first.
 class CHintPropertyPage : public CPropertyPage {

@@ -182,10 +182,6 @@ QWidget* MakeControl(const CDlgItemTemplate& t, QWidget* parent, QButtonGroup*& 
   }
   w->setProperty(kIdProp, static_cast<int>(t.id));
   w->setProperty("fenraStyle", static_cast<uint>(t.style));
-  if (!(t.style & WS_VISIBLE) && t.cls != u"STATIC" && t.cls != u"BUTTON" && t.cls != u"EDIT" &&
-      t.cls != u"COMBOBOX" && t.cls != u"LISTBOX") {
-    // custom controls start as placeholders
-  }
   if (t.style & WS_DISABLED) w->setEnabled(false);
   return w;
 }
@@ -276,6 +272,7 @@ BOOL CDialog::CreateFromTemplate(CWnd* pParent, bool modal) {
     w->setGeometry(r.left, r.top, r.Width(), r.Height());
     FitTickBoxButton(w, dlg->width() - r.left);
     AfxLayOutCommonControl(w);
+    if (!(it.style & WS_VISIBLE)) w->hide();   // NOT WS_VISIBLE: hidden until shown
     if (it.cls == u"BUTTON" && (it.style & 0xF) != BS_RADIOBUTTON && (it.style & 0xF) != BS_AUTORADIOBUTTON) group = nullptr;
   }
   return TRUE;

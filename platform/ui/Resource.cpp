@@ -162,9 +162,9 @@ class Parser {
     if (m_tok.kind == Tok::End) Fail("missing END");
     return false;
   }
-  // A number or an expression of numbers and symbols joined by '|' (NOT x clears x).
-  long long Number() {
-    long long v = 0;
+  // A number or an expression of numbers and symbols joined by '|' over a
+  // default value (NOT x clears x, also from the default).
+  long long Number(long long v = 0) {
     do {
       bool neg = false;
       if (IsId("NOT")) { neg = true; Advance(); }
@@ -366,6 +366,8 @@ class Parser {
     std::string k = m_tok.text;
     Advance();
     CDlgItemTemplate c;
+    // Every control is a visible child unless its style says NOT WS_VISIBLE.
+    constexpr DWORD kChild = WS_CHILD | WS_VISIBLE;
     auto rect = [&] {
       c.x = static_cast<int>(Number()); Expect(',');
       c.y = static_cast<int>(Number()); Expect(',');
@@ -382,26 +384,27 @@ class Parser {
       rect();
     };
     auto style = [&] {
-      if (Accept(',')) c.style |= static_cast<DWORD>(Number());
+      if (Accept(',')) c.style = static_cast<DWORD>(Number(c.style));
       if (Accept(',')) Number();  // extended style
     };
     if (k == "LTEXT" || k == "RTEXT" || k == "CTEXT") {
       c.cls = u"STATIC";
       textIdRect();
-      c.style = k == "RTEXT" ? SS_RIGHT : k == "CTEXT" ? SS_CENTER : SS_LEFT;
+      c.style = kChild | (k == "RTEXT" ? SS_RIGHT : k == "CTEXT" ? SS_CENTER : SS_LEFT);
       style();
     } else if (k == "PUSHBUTTON" || k == "DEFPUSHBUTTON" || k == "CHECKBOX" || k == "AUTOCHECKBOX" ||
                k == "RADIOBUTTON" || k == "AUTORADIOBUTTON" || k == "GROUPBOX" || k == "STATE3" || k == "AUTO3STATE") {
       c.cls = u"BUTTON";
       textIdRect();
-      c.style = k == "DEFPUSHBUTTON" ? BS_DEFPUSHBUTTON : k == "CHECKBOX" ? BS_CHECKBOX
-                : k == "AUTOCHECKBOX" ? BS_AUTOCHECKBOX : k == "RADIOBUTTON" ? BS_RADIOBUTTON
-                : k == "AUTORADIOBUTTON" ? BS_AUTORADIOBUTTON : k == "GROUPBOX" ? BS_GROUPBOX
-                : k == "STATE3" ? BS_3STATE : k == "AUTO3STATE" ? BS_AUTO3STATE : BS_PUSHBUTTON;
+      c.style = kChild | (k == "DEFPUSHBUTTON" ? BS_DEFPUSHBUTTON : k == "CHECKBOX" ? BS_CHECKBOX
+                          : k == "AUTOCHECKBOX" ? BS_AUTOCHECKBOX : k == "RADIOBUTTON" ? BS_RADIOBUTTON
+                          : k == "AUTORADIOBUTTON" ? BS_AUTORADIOBUTTON : k == "GROUPBOX" ? BS_GROUPBOX
+                          : k == "STATE3" ? BS_3STATE : k == "AUTO3STATE" ? BS_AUTO3STATE : BS_PUSHBUTTON);
       style();
     } else if (k == "EDITTEXT" || k == "COMBOBOX" || k == "LISTBOX") {
       c.cls = k == "EDITTEXT" ? u"EDIT" : k == "COMBOBOX" ? u"COMBOBOX" : u"LISTBOX";
       idRect();
+      c.style = kChild;
       style();
     } else if (k == "ICON") {
       c.cls = u"STATIC";
@@ -411,7 +414,7 @@ class Parser {
       c.x = static_cast<int>(Number()); Expect(',');
       c.y = static_cast<int>(Number());
       if (Accept(',')) { c.cx = static_cast<int>(Number()); Expect(','); c.cy = static_cast<int>(Number()); }
-      c.style = SS_ICON;
+      c.style = kChild | SS_ICON;
       style();
     } else if (k == "CONTROL") {
       // The text of a static bitmap or icon may be the image's resource number.
@@ -424,7 +427,7 @@ class Parser {
       Expect(',');
       c.id = static_cast<UINT>(Number()); Expect(',');
       c.cls = String(); Expect(',');
-      c.style = static_cast<DWORD>(Number()); Expect(',');
+      c.style = static_cast<DWORD>(Number(kChild)); Expect(',');
       rect();
       if (Accept(',')) Number();
       c.cls.MakeUpper();

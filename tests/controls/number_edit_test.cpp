@@ -276,4 +276,17 @@ TEST_F(Edits, InputMethodTextIsFilteredLikeTypedText) {
   lines.DestroyWindow();
 }
 
+// Every edit's range tip comes from string 376 with the low end first, a
+// negative end kept as typed.
+TEST(RangeHint, FillsTheNumberBetweenStringLowEndFirst) {
+  AfxEnsureToolkit();
+  ASSERT_TRUE(AfxGetResources().LoadScript(R"(
+    STRINGTABLE
+    BEGIN
+      376 "Number between %d and %d"
+    END)"));
+  EXPECT_EQ(RangeHint(1, 65535), CString(u"Number between 1 and 65535"));
+  EXPECT_EQ(RangeHint(-32768, 32767), CString(u"Number between -32768 and 32767"));
+}
+
 }  // namespace

@@ -2,6 +2,12 @@
 // comment boxes; the ladder power bus; wire colours in simulation.
 #include "draw_fixture.h"
 
+#include <cstddef>
+#include <cstring>
+#include <tuple>
+
+#include "blocks/DrawTools.h"
+
 using namespace drawtest;
 
 namespace {
@@ -100,6 +106,27 @@ TEST(DrawLines, CommentBoxLinesFontsAndColours) {
   Image sel(s.view, 300, 300);
   EXPECT_EQ(sel.At(102, 152), kRed);   // handle on (x, y)
   EXPECT_EQ(sel.At(218, 168), kRed);   // handle on (x + w, y + h)
+}
+
+// The comment's stored font and the drawing layer's carry the same fields
+// both ways; a face name that fills the record is cut to end within it.
+TEST(DrawLines, CommentFontConvertsBothWaysAndCutsAFullFaceName) {
+  LOGFONTW w{};
+  w.lfHeight = -17, w.lfWidth = 9, w.lfEscapement = 30, w.lfOrientation = 45, w.lfWeight = 700;
+  w.lfItalic = 1, w.lfUnderline = 2, w.lfStrikeOut = 3, w.lfCharSet = 134, w.lfOutPrecision = 4;
+  w.lfClipPrecision = 5, w.lfQuality = 6, w.lfPitchAndFamily = 0x31;
+  for (WCHAR& ch : w.lfFaceName) ch = u'F';
+  const LOGFONT lf = drawtools::ToLogFont(w);
+  EXPECT_EQ(std::tie(lf.lfHeight, lf.lfWidth, lf.lfEscapement, lf.lfOrientation, lf.lfWeight),
+            std::tie(w.lfHeight, w.lfWidth, w.lfEscapement, w.lfOrientation, w.lfWeight));
+  EXPECT_EQ(std::tie(lf.lfItalic, lf.lfUnderline, lf.lfStrikeOut, lf.lfCharSet, lf.lfOutPrecision,
+                     lf.lfClipPrecision, lf.lfQuality, lf.lfPitchAndFamily),
+            std::tie(w.lfItalic, w.lfUnderline, w.lfStrikeOut, w.lfCharSet, w.lfOutPrecision, w.lfClipPrecision,
+                     w.lfQuality, w.lfPitchAndFamily));
+  EXPECT_EQ(CString(lf.lfFaceName), CString(std::u16string(LF_FACESIZE - 1, u'F')));
+  const LOGFONTW back = drawtools::FromLogFont(lf);
+  EXPECT_EQ(std::memcmp(&back, &w, offsetof(LOGFONTW, lfFaceName)), 0);
+  EXPECT_EQ(CString(back.lfFaceName), CString(lf.lfFaceName));
 }
 
 TEST(DrawLines, LadderDiagramGetsItsPowerBusAtTheNextRepaint) {

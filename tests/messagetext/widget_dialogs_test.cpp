@@ -189,12 +189,16 @@ TEST_F(WidgetDialogs, ScopeShowsTheProgramsScopeTimeAndPointerHidesTheLength) {
   EXPECT_EQ(scope.GetDlgItemText(1137), CString(u"25"));
   EXPECT_FALSE(scope.GetDlgItem(1137)->IsWindowEnabled());
   EXPECT_FALSE(scope.GetDlgItem(1138)->IsWindowVisible());
+  // The unit "(10ms)" starts hidden in the template; the scope shows it.
+  scope.ShowWindow(SW_SHOW);
+  EXPECT_TRUE(scope.GetDlgItem(1278)->IsWindowVisible());
   scope.DestroyWindow();
   CBarGraphDlg pointer;
   pointer.m_nKind = WIDGET_POINTER;
   ASSERT_TRUE(pointer.Create(382));
   EXPECT_EQ(pointer.GetWindowText(), CString(u"Pointer setting"));
-  for (UINT nId : {1416u, 1417u, 1137u, 1138u}) EXPECT_FALSE(pointer.GetDlgItem(nId)->IsWindowVisible()) << nId;
+  pointer.ShowWindow(SW_SHOW);
+  for (UINT nId : {1416u, 1417u, 1137u, 1138u, 1278u}) EXPECT_FALSE(pointer.GetDlgItem(nId)->IsWindowVisible()) << nId;
   pointer.DestroyWindow();
 }
 

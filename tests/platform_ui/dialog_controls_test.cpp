@@ -47,6 +47,9 @@ class DialogControls : public ::testing::Test {
         AUTORADIOBUTTON "Show at Device Inversely", 2007, 150, 5, 40, 10
         AUTOCHECKBOX "On", 2008, 150, 20, 40, 10
         AUTOCHECKBOX "Low", 2009, 150, 35, 40, 6
+        LTEXT "10 ms", 2010, 150, 50, 40, 8, NOT WS_VISIBLE
+        CONTROL "Hidden", 2011, "Button", BS_AUTOCHECKBOX | NOT WS_VISIBLE | WS_TABSTOP, 150, 60, 40, 10
+        PUSHBUTTON "Later", 2012, 150, 75, 40, 14, NOT WS_VISIBLE
       END)";
     ASSERT_TRUE(AfxGetResources().LoadScript(script));
   }
@@ -147,6 +150,26 @@ TEST_F(DialogControls, LowCheckBoxesShowTheirWholeTickBox) {
   EXPECT_GE(rc.Height(), m_dlg.GetDlgItem(2009)->GetWidget()->sizeHint().height());
   EXPECT_LE(std::abs((rc.top + rc.bottom) - (templ.top + templ.bottom)), 1);
   EXPECT_EQ(rc.left, templ.left);
+}
+
+// A template control with NOT WS_VISIBLE starts hidden, and says so in its
+// style, until the program shows it; NOT clears that one bit only.
+TEST_F(DialogControls, NotVisibleTemplateControlsStartHiddenUntilShown) {
+  for (int id : {2010, 2011, 2012}) {
+    CWnd* p = m_dlg.GetDlgItem(id);
+    ASSERT_NE(p, nullptr) << id;
+    EXPECT_FALSE(p->IsWindowVisible()) << id;
+    EXPECT_EQ(p->GetStyle() & (WS_CHILD | WS_VISIBLE), WS_CHILD) << id;
+  }
+  for (int id : {2004, 2006, 2008}) {
+    EXPECT_TRUE(m_dlg.GetDlgItem(id)->IsWindowVisible()) << id;
+    EXPECT_EQ(m_dlg.GetDlgItem(id)->GetStyle() & (WS_CHILD | WS_VISIBLE), WS_CHILD | WS_VISIBLE) << id;
+  }
+  const DWORD check = m_dlg.GetDlgItem(2011)->GetStyle();
+  EXPECT_EQ(check & BS_TYPEMASK, BS_AUTOCHECKBOX);
+  EXPECT_EQ(check & WS_TABSTOP, WS_TABSTOP);
+  m_dlg.GetDlgItem(2012)->ShowWindow(SW_SHOW);
+  EXPECT_TRUE(m_dlg.GetDlgItem(2012)->IsWindowVisible());
 }
 
 }  // namespace
