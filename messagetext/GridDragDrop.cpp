@@ -218,7 +218,7 @@ BOOL CGridCtrl::OnDrop(COleDataObject* pDataObject, DROPEFFECT dropEffect, CPoin
     RECT rc{0, 0, 0, 0};
     GetCellRect(cell.row, cell.col, &rc);
     m_ptDragOffset = CPoint(point.x - rc.left, point.y - rc.top);
-    CWidget* pDropped = PrepareDroppedWidget(m_pFocusWidget, cell.row, cell.col);
+    CWidget* pDropped = PrepareDroppedWidget(m_pFocusWidget, cell.row, cell.col, (dropEffect & DROPEFFECT_COPY) != 0);
     if (!pDropped) {
       AfxMessageBox(u"Can't insert the selected Object at this position", MB_ICONEXCLAMATION);
       return FALSE;

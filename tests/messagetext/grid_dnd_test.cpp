@@ -228,6 +228,8 @@ TEST_F(GridWindowTest, WidgetDragAlongItsLines) {
   const Case cases[] = {
       {"moved to line 3", WIDGET_PARAM, 4, 3, 10, Qt::NoModifier, DROPEFFECT_MOVE},
       {"copied with Ctrl", WIDGET_PARAM, 4, 1, 10, Qt::ControlModifier, DROPEFFECT_COPY},
+      {"copied with Ctrl over the original", WIDGET_PARAM, 4, 1, 4, Qt::ControlModifier, DROPEFFECT_NONE},
+      {"moved over its own place", WIDGET_PARAM, 4, 1, 4, Qt::NoModifier, DROPEFFECT_MOVE},
       {"past the end of the line", WIDGET_PARAM, 4, 1, 22, Qt::NoModifier, DROPEFFECT_NONE},
       {"cutting a pair", WIDGET_PARAM, 4, 4, 5, Qt::NoModifier, DROPEFFECT_NONE},
       {"scope onto line 2", WIDGET_SCOPE, 8, 2, 3, Qt::NoModifier, DROPEFFECT_MOVE},
