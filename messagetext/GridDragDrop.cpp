@@ -31,44 +31,32 @@ DROPEFFECT EffectForKeys(DWORD dwKeyState) {
 
 // ---- the drop target -------------------------------------------------------------------
 
-BOOL CGridDropTarget::Register(CGridCtrl* pGridCtrl) {
-  static bool s_bRegistering = false;
-  if (m_bRegistered || s_bRegistering || !pGridCtrl || !pGridCtrl->m_hWnd) return m_bRegistered;
-  s_bRegistering = true;
-  m_pGridCtrl = pGridCtrl;
-  m_bRegistered = COleDropTarget::Register(pGridCtrl);
-  s_bRegistering = false;
-  return m_bRegistered;
-}
-
-void CGridDropTarget::Revoke() {
-  m_bRegistered = FALSE;
-  COleDropTarget::Revoke();
+CGridCtrl* CGridDropTarget::Grid(CWnd* pWnd) const {
+  return pWnd && pWnd == GetRegisteredWindow() ? dynamic_cast<CGridCtrl*>(pWnd) : nullptr;
 }
 
 DROPEFFECT CGridDropTarget::OnDragEnter(CWnd* pWnd, COleDataObject* pDataObject, DWORD dwKeyState, CPoint point) {
-  if (!m_pGridCtrl || pWnd != m_pGridCtrl) return DROPEFFECT_NONE;
-  return m_pGridCtrl->OnDragEnter(pDataObject, dwKeyState, point);
+  CGridCtrl* pGrid = Grid(pWnd);
+  return pGrid ? pGrid->OnDragEnter(pDataObject, dwKeyState, point) : DROPEFFECT_NONE;
 }
 
 DROPEFFECT CGridDropTarget::OnDragOver(CWnd* pWnd, COleDataObject* pDataObject, DWORD dwKeyState, CPoint point) {
-  if (!m_pGridCtrl || pWnd != m_pGridCtrl) return DROPEFFECT_NONE;
-  return m_pGridCtrl->OnDragOver(pDataObject, dwKeyState, point);
+  CGridCtrl* pGrid = Grid(pWnd);
+  return pGrid ? pGrid->OnDragOver(pDataObject, dwKeyState, point) : DROPEFFECT_NONE;
 }
 
 void CGridDropTarget::OnDragLeave(CWnd* pWnd) {
-  if (m_pGridCtrl && pWnd == m_pGridCtrl) m_pGridCtrl->OnDragLeave();
+  if (CGridCtrl* pGrid = Grid(pWnd)) pGrid->OnDragLeave();
 }
 
 BOOL CGridDropTarget::OnDrop(CWnd* pWnd, COleDataObject* pDataObject, DROPEFFECT dropEffect, CPoint point) {
-  if (!m_pGridCtrl || pWnd != m_pGridCtrl) return FALSE;
-  return m_pGridCtrl->OnDrop(pDataObject, dropEffect, point);
+  CGridCtrl* pGrid = Grid(pWnd);
+  return pGrid && pGrid->OnDrop(pDataObject, dropEffect, point);
 }
 
 // The grid scrolls by its selection timer, never here.
 DROPEFFECT CGridDropTarget::OnDragScroll(CWnd* pWnd, DWORD dwKeyState, CPoint) {
-  if (!m_pGridCtrl || pWnd != m_pGridCtrl) return DROPEFFECT_NONE;
-  return EffectForKeys(dwKeyState);
+  return Grid(pWnd) ? EffectForKeys(dwKeyState) : DROPEFFECT_NONE;
 }
 
 // ---- the drag source ---------------------------------------------------------------------
