@@ -383,7 +383,6 @@ void CGridCtrl::DrawWidgets(CDC* pDC) {
 // ---- size and scrolling ---------------------------------------------------------------------
 
 void CGridCtrl::OnSize(UINT nType, int cx, int cy) {
-  m_DropTarget.Register(this);
   StopEditing();
   Default();
   LayoutWndScrollBars(this);

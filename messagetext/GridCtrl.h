@@ -23,15 +23,11 @@ constexpr UINT GRID_SELECTION_TIMER = WM_LBUTTONDOWN;
 BOOL RegisterGridCtrlClass();
 BOOL IsGridCtrlClassRegistered();
 
-// The grid's drop target: drags over the grid go to its drag operations;
-// any other window gets DROPEFFECT_NONE.
+// The grid's drop target (registered by the grid when its window is made):
+// drags over the grid go to its drag operations; any other window gets
+// DROPEFFECT_NONE.
 class CGridDropTarget : public COleDropTarget {
  public:
-  // Once per target; FALSE when the registration failed.
-  BOOL Register(CGridCtrl* pGridCtrl);
-  void Revoke() override;
-  BOOL IsRegistered() const { return m_bRegistered; }
-
   DROPEFFECT OnDragEnter(CWnd* pWnd, COleDataObject* pDataObject, DWORD dwKeyState, CPoint point) override;
   DROPEFFECT OnDragOver(CWnd* pWnd, COleDataObject* pDataObject, DWORD dwKeyState, CPoint point) override;
   void OnDragLeave(CWnd* pWnd) override;
@@ -39,8 +35,8 @@ class CGridDropTarget : public COleDropTarget {
   DROPEFFECT OnDragScroll(CWnd* pWnd, DWORD dwKeyState, CPoint point) override;
 
  private:
-  CGridCtrl* m_pGridCtrl = nullptr;
-  BOOL m_bRegistered = FALSE;
+  // The registered grid when pWnd is it, else NULL.
+  CGridCtrl* Grid(CWnd* pWnd) const;
 };
 
 class CGridCtrl : public CWnd, public CGridModel {
@@ -169,7 +165,7 @@ class CGridCtrl : public CWnd, public CGridModel {
   CGridCellPos m_cellClickDown;
   CPoint m_ptLastMouse, m_ptClickDown;
   BOOL m_bLMouseButtonDown = FALSE;
-  // Drag and drop: the drop target (registered with the first size), the
+  // Drag and drop: the drop target, the
   // outline of a dragged widget that follows the mouse snapped to the cells,
   // the widget a drop prepared for the drag's source, the last drag-over
   // cell of a text drag.
@@ -180,6 +176,9 @@ class CGridCtrl : public CWnd, public CGridModel {
   CPoint m_ptOutline{-32000, -32000};
   CPoint m_ptLastDrag;
   BOOL m_bWidgetDrag = FALSE;
+  // This grid drags its selected cells' text; a move that stays within the
+  // grid empties the source cells itself and clears the flag.
+  BOOL m_bTextDrag = FALSE;
   CGridCellPos m_LastDragOverCell;
   // Sizing a column or row with the mouse: which one, and the tracking point.
   int m_nSizingIndex = -1;

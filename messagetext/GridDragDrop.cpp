@@ -3,6 +3,7 @@
 // from other programs (plain Unicode text).
 #include <cstring>
 #include <utility>
+#include <vector>
 
 #include "messagetext/GridCtrl.h"
 
@@ -30,44 +31,32 @@ DROPEFFECT EffectForKeys(DWORD dwKeyState) {
 
 // ---- the drop target -------------------------------------------------------------------
 
-BOOL CGridDropTarget::Register(CGridCtrl* pGridCtrl) {
-  static bool s_bRegistering = false;
-  if (m_bRegistered || s_bRegistering || !pGridCtrl || !pGridCtrl->m_hWnd) return m_bRegistered;
-  s_bRegistering = true;
-  m_pGridCtrl = pGridCtrl;
-  m_bRegistered = COleDropTarget::Register(pGridCtrl);
-  s_bRegistering = false;
-  return m_bRegistered;
-}
-
-void CGridDropTarget::Revoke() {
-  m_bRegistered = FALSE;
-  COleDropTarget::Revoke();
+CGridCtrl* CGridDropTarget::Grid(CWnd* pWnd) const {
+  return pWnd && pWnd == GetRegisteredWindow() ? dynamic_cast<CGridCtrl*>(pWnd) : nullptr;
 }
 
 DROPEFFECT CGridDropTarget::OnDragEnter(CWnd* pWnd, COleDataObject* pDataObject, DWORD dwKeyState, CPoint point) {
-  if (!m_pGridCtrl || pWnd != m_pGridCtrl) return DROPEFFECT_NONE;
-  return m_pGridCtrl->OnDragEnter(pDataObject, dwKeyState, point);
+  CGridCtrl* pGrid = Grid(pWnd);
+  return pGrid ? pGrid->OnDragEnter(pDataObject, dwKeyState, point) : DROPEFFECT_NONE;
 }
 
 DROPEFFECT CGridDropTarget::OnDragOver(CWnd* pWnd, COleDataObject* pDataObject, DWORD dwKeyState, CPoint point) {
-  if (!m_pGridCtrl || pWnd != m_pGridCtrl) return DROPEFFECT_NONE;
-  return m_pGridCtrl->OnDragOver(pDataObject, dwKeyState, point);
+  CGridCtrl* pGrid = Grid(pWnd);
+  return pGrid ? pGrid->OnDragOver(pDataObject, dwKeyState, point) : DROPEFFECT_NONE;
 }
 
 void CGridDropTarget::OnDragLeave(CWnd* pWnd) {
-  if (m_pGridCtrl && pWnd == m_pGridCtrl) m_pGridCtrl->OnDragLeave();
+  if (CGridCtrl* pGrid = Grid(pWnd)) pGrid->OnDragLeave();
 }
 
 BOOL CGridDropTarget::OnDrop(CWnd* pWnd, COleDataObject* pDataObject, DROPEFFECT dropEffect, CPoint point) {
-  if (!m_pGridCtrl || pWnd != m_pGridCtrl) return FALSE;
-  return m_pGridCtrl->OnDrop(pDataObject, dropEffect, point);
+  CGridCtrl* pGrid = Grid(pWnd);
+  return pGrid && pGrid->OnDrop(pDataObject, dropEffect, point);
 }
 
 // The grid scrolls by its selection timer, never here.
 DROPEFFECT CGridDropTarget::OnDragScroll(CWnd* pWnd, DWORD dwKeyState, CPoint) {
-  if (!m_pGridCtrl || pWnd != m_pGridCtrl) return DROPEFFECT_NONE;
-  return EffectForKeys(dwKeyState);
+  return Grid(pWnd) ? EffectForKeys(dwKeyState) : DROPEFFECT_NONE;
 }
 
 // ---- the drag source ---------------------------------------------------------------------
@@ -113,8 +102,10 @@ void CGridCtrl::StartDrag(CPoint point) {
   SendMessageToParent(range.minRow, range.minCol, LVN_BEGINDRAG);
   m_nMouseMode = GRID_MOUSE_DRAGGING;
   m_bLMouseButtonDown = FALSE;
+  m_bTextDrag = TRUE;
   const DROPEFFECT result = pSource->DoDragDrop(DROPEFFECT_COPY | DROPEFFECT_MOVE);
-  if (result & DROPEFFECT_MOVE) ClearSelectedCells();
+  if ((result & DROPEFFECT_MOVE) && m_bTextDrag) ClearSelectedCells();
+  m_bTextDrag = FALSE;
   m_nMouseMode = GRID_MOUSE_NONE;
   delete pSource;
 }
@@ -215,7 +206,7 @@ BOOL CGridCtrl::OnDrop(COleDataObject* pDataObject, DROPEFFECT dropEffect, CPoin
     RECT rc{0, 0, 0, 0};
     GetCellRect(cell.row, cell.col, &rc);
     m_ptDragOffset = CPoint(point.x - rc.left, point.y - rc.top);
-    CWidget* pDropped = PrepareDroppedWidget(m_pFocusWidget, cell.row, cell.col);
+    CWidget* pDropped = PrepareDroppedWidget(m_pFocusWidget, cell.row, cell.col, (dropEffect & DROPEFFECT_COPY) != 0);
     if (!pDropped) {
       AfxMessageBox(u"Can't insert the selected Object at this position", MB_ICONEXCLAMATION);
       return FALSE;
@@ -232,7 +223,17 @@ BOOL CGridCtrl::OnDrop(COleDataObject* pDataObject, DROPEFFECT dropEffect, CPoin
   // Row-drag mode reorders rows in a virtual mode this program never uses:
   // the drop takes nothing, so the source keeps its text.
   if (m_bDragRowMode) return FALSE;
-  return PasteData(cell.row, cell.col, pDataObject, FALSE);
+  if (!m_bTextDrag || !(dropEffect & DROPEFFECT_MOVE)) return PasteData(cell.row, cell.col, pDataObject, FALSE);
+  // The grid's own text moved within it: the paste (which may overwrite some
+  // of the source cells, and replaces the selection) goes first, then the
+  // source cells it did not write are emptied.
+  std::vector<CGridCellPos> source = GetSelectedCells();
+  if (!PasteData(cell.row, cell.col, pDataObject, TRUE)) return FALSE;
+  const CGridCellRange pasted = GetSelectionBounds();
+  std::erase_if(source, [&](const CGridCellPos& p) { return pasted.InRange(p.row, p.col); });
+  ClearCells(source);
+  m_bTextDrag = FALSE;
+  return TRUE;
 }
 
 LRESULT CGridCtrl::OnCaptureChanged(WPARAM, LPARAM lParam) {

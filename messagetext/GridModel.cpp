@@ -938,8 +938,7 @@ int CGridModel::GetPasteCharSetCode() const {
 
 // ---- clipboard text ---------------------------------------------------------------------
 
-void CGridModel::ClearSelectedCells() {
-  if (!m_bEditable) return;
+std::vector<CGridCellPos> CGridModel::GetSelectedCells() const {
   std::vector<CGridCellPos> cells;
   POSITION pos = m_SelectedCells.GetStartPosition();
   while (pos) {
@@ -948,6 +947,13 @@ void CGridModel::ClearSelectedCells() {
     m_SelectedCells.GetNextAssoc(pos, key, cell);
     cells.push_back(cell);
   }
+  return cells;
+}
+
+void CGridModel::ClearSelectedCells() { ClearCells(GetSelectedCells()); }
+
+void CGridModel::ClearCells(const std::vector<CGridCellPos>& cells) {
+  if (!m_bEditable) return;
   for (const CGridCellPos& cell : cells) {
     const UINT state = GetItemState(cell.row, cell.col);
     // A double-width character goes as a whole, whichever half was selected.
@@ -1172,7 +1178,7 @@ CWidget* CGridModel::PickWidget(CPoint pt) {
   return m_pFocusWidget;
 }
 
-BOOL CGridModel::CheckWidgetDrop(const CWidget* pWidget, int row, int col, CRect* pNewRect) const {
+BOOL CGridModel::CheckWidgetDrop(const CWidget* pWidget, int row, int col, CRect* pNewRect, BOOL bCopy) const {
   if (!pWidget) return FALSE;
   const int nLines = GetWidgetLineCount(pWidget->m_nKind);
   if ((nLines == 3 && row > 2) || (nLines == 4 && row > 1)) return FALSE;
@@ -1185,10 +1191,11 @@ BOOL CGridModel::CheckWidgetDrop(const CWidget* pWidget, int row, int col, CRect
   if (!GetCellRangeRect(CGridCellRange(row, col, row + nLines - 1, nLast), &rc)) return FALSE;
   const CRect rcNew(rc);
   const int nHalfRow = GetRowHeight(1) / 2;
+  const bool bItselfInTheWay = bCopy && (row != pWidget->m_nLine || col != pWidget->m_nColumn);
   for (const CObArray& list : m_arLineWidgets)
     for (CObject* p : list) {
       const auto* w = static_cast<const CWidget*>(p);
-      if (!w || w == pWidget) continue;
+      if (!w || (w == pWidget && !bItselfInTheWay)) continue;
       CRect overlap;
       if (overlap.IntersectRect(rcNew, w->m_rect) && overlap.Height() >= nHalfRow) return FALSE;
     }
@@ -1238,9 +1245,9 @@ CPoint CGridModel::GetDragOutlineCorner(const CWidget* pWidget, CPoint pt, CGrid
   return corner;
 }
 
-CWidget* CGridModel::PrepareDroppedWidget(const CWidget* pWidget, int row, int col) {
+CWidget* CGridModel::PrepareDroppedWidget(const CWidget* pWidget, int row, int col, BOOL bCopy) {
   CRect rc;
-  if (!CheckWidgetDrop(pWidget, row, col, &rc)) return nullptr;
+  if (!CheckWidgetDrop(pWidget, row, col, &rc, bCopy)) return nullptr;
   auto* pDropped = new CWidget;
   pWidget->CopyTo(pDropped);
   pDropped->m_nLine = row;

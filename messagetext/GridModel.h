@@ -210,6 +210,10 @@ class CGridModel {
 
   // ---- clipboard text ----------------------------------------------------
   void ClearSelectedCells();
+  // Empties the cells (a double-width character as a whole, whichever half
+  // is given).
+  void ClearCells(const std::vector<CGridCellPos>& cells);
+  std::vector<CGridCellPos> GetSelectedCells() const;
   // The selected cells as text (a tab between cells, CR LF between lines).
   // FALSE when nothing is selected or a widget is in the way (refused: the
   // owner is told through OnCopyRefused).
@@ -240,8 +244,10 @@ class CGridModel {
   CWidget* PickWidget(CPoint pt);
   // Where a widget may go with its first cell at (row, col): inside the LCD
   // lines, over no other widget (by at least half a row), cutting no pair.
-  // pNewRect receives the pixel rectangle of the new cell area.
-  BOOL CheckWidgetDrop(const CWidget* pWidget, int row, int col, CRect* pNewRect) const;
+  // A copy (bCopy: the widget stays) may not cover the widget itself either,
+  // unless it lands on the widget's own place. pNewRect receives the pixel
+  // rectangle of the new cell area.
+  BOOL CheckWidgetDrop(const CWidget* pWidget, int row, int col, CRect* pNewRect, BOOL bCopy = FALSE) const;
   // Moves a widget to (row, col) if CheckWidgetDrop allows it: clears the
   // cells under its new place; FALSE when refused (nothing changes).
   BOOL MoveWidget(CWidget* pWidget, int row, int col);
@@ -249,11 +255,11 @@ class CGridModel {
   // the corner of the cell under pt (header cells allowed), pulled left so
   // that the outline ends at the last column; pCell receives that cell.
   CPoint GetDragOutlineCorner(const CWidget* pWidget, CPoint pt, CGridCellPos* pCell) const;
-  // A dragged widget dropped with its first cell at (row, col): NULL where
-  // CheckWidgetDrop refuses; otherwise a new copy at that place (line,
-  // column, rectangle) for the drag's source to take over, and the cells of
-  // its first line under it emptied.
-  CWidget* PrepareDroppedWidget(const CWidget* pWidget, int row, int col);
+  // A dragged widget dropped with its first cell at (row, col), moved or
+  // copied (bCopy): NULL where CheckWidgetDrop refuses; otherwise a new copy
+  // at that place (line, column, rectangle) for the drag's source to take
+  // over, and the cells of its first line under it emptied.
+  CWidget* PrepareDroppedWidget(const CWidget* pWidget, int row, int col, BOOL bCopy = FALSE);
   // The drag's source takes the dropped copy over (owning it from now on):
   // after a move the dragged widget goes. The copy joins its line and
   // becomes the focus widget, unless a widget already sits at its line and

@@ -16,8 +16,6 @@ namespace {
 
 constexpr DWORD NF_AUTO_DECIMAL = 0x2000;
 
-bool IsWeeklyTimeParam(int p) { return p == 42 || p == 43 || p == 45 || p == 46 || p == 48 || p == 49; }
-
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CMsgTxtDetail, CDialog)
@@ -237,10 +235,8 @@ BOOL CMsgTxtDetail::PreTranslateMessage(MSG* pMsg) {
   if ((bKey && pMsg->wParam == VK_SPACE) || pMsg->message == WM_LBUTTONDOWN || pMsg->message == WM_LBUTTONDBLCLK) {
     // The weekly timer's disable box toggles while it has the focus, wherever
     // the click lands; the time fields follow it.
-    if (m_pGrid) m_pWidget = m_pGrid->m_pFocusWidget;
     CWnd* pFocus = CWnd::GetFocus();
-    if (m_pWidget && m_pWidget->m_pBlock && m_pWidget->m_pBlock->m_nType == 410 &&
-        IsWeeklyTimeParam(m_pWidget->m_nParamId) && m_pCheck[0] && m_pCheck[0]->m_hWnd && pFocus &&
+    if (HasWeeklyDisableBox(m_target) && m_pCheck[0] && m_pCheck[0]->m_hWnd && pFocus &&
         pFocus->m_hWnd == m_pCheck[0]->m_hWnd) {
       const BOOL bSet = m_pCheck[0]->GetCheck() != BST_CHECKED;
       m_pCheck[0]->SetCheck(bSet ? BST_CHECKED : BST_UNCHECKED);

@@ -538,6 +538,10 @@ const ValuePopupControl* ValuePopupLayout::Find(UINT nId) const {
 
 int WeeklyTimerCam(int nKind) { return nKind >= 0 && nKind <= 8 ? nKind / 3 : 0; }
 
+BOOL HasWeeklyDisableBox(const ValuePopupTarget& t) {
+  return t.pBlock && t.pBlock->m_nType == 410 && IsWeeklyTime(t.nParam);
+}
+
 ValuePopupLayout BuildValuePopupLayout(const ValuePopupTarget& t) {
   CLayoutBuilder builder(t);
   if (t.pBlock && t.nWidth > 0) builder.Build();

@@ -82,6 +82,9 @@ ValuePopupLayout BuildValuePopupLayout(const ValuePopupTarget& t);
 
 // The cam (0-2) of a weekly timer element by its list position.
 int WeeklyTimerCam(int nKind);
+// Whether the element is a weekly timer's on or off time: its popup's first
+// check box is then the disable box.
+BOOL HasWeeklyDisableBox(const ValuePopupTarget& t);
 
 // What the controls hold when the popup closes.
 struct ValuePopupEntry {

@@ -75,6 +75,43 @@ TEST_F(GridWindowTest, CellTextDraggedToAnotherGridMovesOrCopies) {
   }
 }
 
+TEST_F(GridWindowTest, CellTextDraggedWithinItsGridMovesOrCopies) {
+  // "abcd" on line 1, its first three cells selected and dragged (pressed
+  // on the second) to another place of the same grid.
+  struct Case {
+    const char* name;
+    int row, col;  // where the drag is dropped
+    Qt::KeyboardModifiers mods;
+    DROPEFFECT effect;
+    std::u16string line1, line3;
+  };
+  const Case cases[] = {
+      {"moved along the line", 1, 6, Qt::NoModifier, DROPEFFECT_MOVE, u"...d.abc" + Dots(16), Dots(kColumns)},
+      {"moved one cell on, over its own cells", 1, 2, Qt::NoModifier, DROPEFFECT_MOVE, u".abc" + Dots(20),
+       Dots(kColumns)},
+      {"dropped back where it was", 1, 1, Qt::NoModifier, DROPEFFECT_MOVE, u"abcd" + Dots(20), Dots(kColumns)},
+      {"moved to another line", 3, 1, Qt::NoModifier, DROPEFFECT_MOVE, u"...d" + Dots(20), u"abc" + Dots(21)},
+      {"copied with Ctrl", 1, 6, Qt::ControlModifier, DROPEFFECT_COPY, u"abcd.abc" + Dots(16), Dots(kColumns)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Host a;
+    a.EnableDragAndDrop();
+    a.grid->PasteText(1, 1, CString(u"abcd"), FALSE);
+    a.grid->SetSelectedRange(1, 1, 1, 3);
+    DragScript drag({{a.DropWidget(), a.CellCenter(c.row, c.col), c.mods}});
+    PressAndMove(a, a.CellCenter(1, 2));
+    ASSERT_EQ(drag.nDrags, 1);
+    EXPECT_EQ(drag.result, c.effect);
+    EXPECT_EQ(a.Line(1), c.line1);
+    EXPECT_EQ(a.Line(3), c.line3);
+    if (c.effect == DROPEFFECT_MOVE) {
+      EXPECT_EQ(a.grid->GetSelectionBounds(), CGridCellRange(c.row, c.col, c.row, c.col + 2))
+          << "the moved text stays selected";
+    }
+  }
+}
+
 TEST_F(GridWindowTest, RefusedTextDropsLeaveTheSource) {
   struct Case {
     const char* name;
@@ -191,6 +228,8 @@ TEST_F(GridWindowTest, WidgetDragAlongItsLines) {
   const Case cases[] = {
       {"moved to line 3", WIDGET_PARAM, 4, 3, 10, Qt::NoModifier, DROPEFFECT_MOVE},
       {"copied with Ctrl", WIDGET_PARAM, 4, 1, 10, Qt::ControlModifier, DROPEFFECT_COPY},
+      {"copied with Ctrl over the original", WIDGET_PARAM, 4, 1, 4, Qt::ControlModifier, DROPEFFECT_NONE},
+      {"moved over its own place", WIDGET_PARAM, 4, 1, 4, Qt::NoModifier, DROPEFFECT_MOVE},
       {"past the end of the line", WIDGET_PARAM, 4, 1, 22, Qt::NoModifier, DROPEFFECT_NONE},
       {"cutting a pair", WIDGET_PARAM, 4, 4, 5, Qt::NoModifier, DROPEFFECT_NONE},
       {"scope onto line 2", WIDGET_SCOPE, 8, 2, 3, Qt::NoModifier, DROPEFFECT_MOVE},

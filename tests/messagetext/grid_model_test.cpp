@@ -468,7 +468,7 @@ TEST_F(GridTest, SourceTakesTheDroppedWidgetOver) {
     CWidget* other = g.Widget(1, 14, 2);
     g.PickWidget(CPoint(w->m_rect.left + 1, w->m_rect.top + 1));
     ASSERT_EQ(g.m_pFocusWidget, w);
-    CWidget* dropped = g.PrepareDroppedWidget(w, 1, c.nDropCol);
+    CWidget* dropped = g.PrepareDroppedWidget(w, 1, c.nDropCol, !c.bMove);
     ASSERT_NE(dropped, nullptr);
     g.TakeOverDroppedWidget(w, dropped, c.bMove);
     EXPECT_EQ(g.m_arLineWidgets[0].GetSize(), c.nWidgets);
