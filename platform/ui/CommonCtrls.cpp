@@ -116,12 +116,14 @@ BOOL CDateTimeCtrl::CreateInPlaceOf(CWnd* pDialog, int nPlaceholder, std::functi
 
 void CDateTimeCtrl::SetTime(const SYSTEMTIME& st) {
   if (!m_pEdit) return;
+  m_wMilliseconds = st.wMilliseconds < 1000 ? st.wMilliseconds : 0;
   if (m_bTimeFormat) m_pEdit->setTime(QTime(st.wHour, st.wMinute, st.wSecond));
   else m_pEdit->setDate(QDate(st.wYear, st.wMonth, st.wDay));
 }
 
 void CDateTimeCtrl::GetTime(SYSTEMTIME& st) const {
   if (!m_pEdit) return;
+  st.wMilliseconds = m_wMilliseconds;
   if (m_bTimeFormat) {
     const QTime t = m_pEdit->time();
     st.wHour = static_cast<WORD>(t.hour());

@@ -49,15 +49,18 @@ class CDateTimeCtrl {
   // hidden; onChange runs after every change of the date (or time).
   BOOL CreateInPlaceOf(CWnd* pDialog, int nPlaceholder, std::function<void()> onChange, BOOL bTimeFormat = FALSE);
   BOOL IsAttached() const { return m_pEdit != nullptr; }
+  // The milliseconds are kept with the shown date (or time), not shown.
   void SetTime(const SYSTEMTIME& st);
   // Year, month, day and day of week (0 Sunday) of the shown date; a time
-  // picker fills hour, minute and second instead.
+  // picker fills hour, minute and second instead. Both give the milliseconds
+  // last set.
   void GetTime(SYSTEMTIME& st) const;
   void SetRange(const SYSTEMTIME& lower, const SYSTEMTIME& upper);
 
  private:
   QDateTimeEdit* m_pEdit = nullptr;
   BOOL m_bTimeFormat = FALSE;
+  WORD m_wMilliseconds = 0;
 };
 
 // The trackbar ("msctls_trackbar32"): a horizontal slider in the place of

@@ -386,6 +386,29 @@ TEST_F(SimPanels, SetClockDialogSetsTheDateAndTheWeeklyTimerSwitchesOneSecondLat
   EXPECT_FALSE(Panel()->m_btnClock.IsDown());
 }
 
+// The applied time takes its milliseconds from the date picker, as set into
+// it; the time picker gives the hour, minute and second.
+TEST_F(SimPanels, SetClockDialogAppliesTheDatePickersMilliseconds) {
+  Open();
+  EnterSimulation();
+  DriveClockByHand();
+  ClickOn(&Panel()->m_btnClock);
+  CSimClockDlg* dlg = Panel()->m_pClockDlg;
+  ASSERT_NE(dlg, nullptr);
+  SYSTEMTIME date = simtest::MakeTime(2024, 3, 4, 0, 0, 0);
+  date.wMilliseconds = 500;
+  SYSTEMTIME time = simtest::MakeTime(2024, 3, 4, 10, 20, 30);
+  time.wMilliseconds = 125;
+  dlg->m_date.SetTime(date);
+  dlg->m_time.SetTime(time);
+  ClickOn(dlg->GetDlgItem(IDC_CLOCK_APPLY));
+  SYSTEMTIME now;
+  Child()->GetSimTime(&now);
+  EXPECT_EQ(now.wHour * 10000 + now.wMinute * 100 + now.wSecond, 102030);
+  EXPECT_EQ(now.wMilliseconds, 500);
+  ClickOn(dlg->GetDlgItem(IDCANCEL));
+}
+
 // A mouse event given to the top-level window at a point of the widget: the
 // toolkit routes it as the window system's would, presses keeping the mouse.
 static void WindowMouse(QWidget* w, QEvent::Type type, QPoint pos) {
