@@ -137,6 +137,15 @@ class SimPanels : public Shell {
     input::Click(w, w->rect().center());
     Pump();
   }
+  // Simulation on a clock driven by hand, and the Set Clock dialog open.
+  CSimClockDlg* OpenClockDialog() {
+    Open();
+    EnterSimulation();
+    DriveClockByHand();
+    ClickOn(&Panel()->m_btnClock);
+    CSimClockDlg* dlg = Panel()->m_pClockDlg;
+    return dlg && dlg->GetSafeHwnd() ? dlg : nullptr;
+  }
   void SetSimTime(int y, int mo, int d, int h, int mi, int s) {
     const SYSTEMTIME t = simtest::MakeTime(y, mo, d, h, mi, s);
     Child()->SetSimTime(&t);
@@ -346,13 +355,8 @@ TEST_F(SimPanels, StepOfTwoSecondsRunsEightyCyclesOfSimulatedTime) {
 }
 
 TEST_F(SimPanels, SetClockDialogSetsTheDateAndTheWeeklyTimerSwitchesOneSecondLater) {
-  Open();
-  EnterSimulation();
-  DriveClockByHand();
-  ClickOn(&Panel()->m_btnClock);
-  CSimClockDlg* dlg = Panel()->m_pClockDlg;
+  CSimClockDlg* dlg = OpenClockDialog();
   ASSERT_NE(dlg, nullptr);
-  ASSERT_NE(dlg->GetSafeHwnd(), nullptr);
   SYSTEMTIME t = simtest::MakeTime(2024, 3, 4, 6, 59, 59);   // a Monday
   dlg->m_date.SetTime(t);
   dlg->m_time.SetTime(t);
@@ -389,11 +393,7 @@ TEST_F(SimPanels, SetClockDialogSetsTheDateAndTheWeeklyTimerSwitchesOneSecondLat
 // The applied time takes its milliseconds from the date picker, as set into
 // it; the time picker gives the hour, minute and second.
 TEST_F(SimPanels, SetClockDialogAppliesTheDatePickersMilliseconds) {
-  Open();
-  EnterSimulation();
-  DriveClockByHand();
-  ClickOn(&Panel()->m_btnClock);
-  CSimClockDlg* dlg = Panel()->m_pClockDlg;
+  CSimClockDlg* dlg = OpenClockDialog();
   ASSERT_NE(dlg, nullptr);
   SYSTEMTIME date = simtest::MakeTime(2024, 3, 4, 0, 0, 0);
   date.wMilliseconds = 500;
