@@ -16,6 +16,8 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QScrollBar>
+#include <QtWidgets/QStyle>
+#include <QtWidgets/QStyleOptionComboBox>
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
@@ -485,6 +487,43 @@ void CEdit::LineScroll(int nLines, int) {
 }
 
 namespace {
+
+// A dialog's combo box whose closed field would cut the text of an entry (our
+// fonts run wider than the templates' fonts) takes the room it lacks from the
+// free space on its row: first to the right, then to the left, never over
+// another control, the frame of a group box around it or the dialog's edge.
+// Controls that already overlap it (alternates shown in its place) do not count.
+void FitComboFieldToText(QComboBox* c, const QString& text) {
+  QWidget* parent = c->parentWidget();
+  if (!parent || !dynamic_cast<CDialog*>(CWnd::FromWidget(parent))) return;
+  QStyleOptionComboBox opt;
+  opt.initFrom(c);
+  opt.editable = c->isEditable();
+  opt.frame = c->hasFrame();
+  const QRect field = c->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, c);
+  // The label is drawn one pixel inside the field on each side.
+  const int nNeed = QFontMetrics(c->font()).horizontalAdvance(text) - (field.width() - 2);
+  if (nNeed <= 0) return;
+  constexpr int kGap = 3;
+  const QRect rc = c->geometry();
+  int nLeftLimit = kGap, nRightLimit = parent->width() - kGap;
+  for (QObject* o : parent->children()) {
+    auto* w = qobject_cast<QWidget*>(o);
+    if (!w || w == c || w->isWindow()) continue;
+    const QRect r = w->geometry();
+    if (qobject_cast<QGroupBox*>(w) && r.contains(rc)) {
+      nLeftLimit = std::max(nLeftLimit, r.left() + kGap);
+      nRightLimit = std::min(nRightLimit, r.left() + r.width() - kGap);
+    } else if (!r.intersects(rc) && r.top() < rc.top() + rc.height() && rc.top() < r.top() + r.height()) {
+      if (r.left() >= rc.left() + rc.width()) nRightLimit = std::min(nRightLimit, r.left() - kGap);
+      else if (r.left() + r.width() <= rc.left()) nLeftLimit = std::max(nLeftLimit, r.left() + r.width() + kGap);
+    }
+  }
+  const int nRight = std::clamp(nRightLimit - (rc.left() + rc.width()), 0, nNeed);
+  const int nLeft = std::clamp(rc.left() - nLeftLimit, 0, nNeed - nRight);
+  if (nLeft + nRight > 0) c->setGeometry(rc.left() - nLeft, rc.top(), rc.width() + nLeft + nRight, rc.height());
+}
+
 struct ListAccess {
   QComboBox* combo = nullptr;
   QListWidget* list = nullptr;
@@ -498,8 +537,12 @@ struct ListAccess {
     return combo ? combo->property("fenraSorted").toBool() : list ? list->property("fenraSorted").toBool() : false;
   }
   void Insert(int i, const QString& s) {
-    if (combo) combo->insertItem(i, s);
-    else if (list) list->insertItem(i, s);
+    if (combo) {
+      combo->insertItem(i, s);
+      FitComboFieldToText(combo, s);
+    } else if (list) {
+      list->insertItem(i, s);
+    }
   }
 };
 }  // namespace

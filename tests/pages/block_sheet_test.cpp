@@ -5,6 +5,9 @@
 #include "sheet_fixture.h"
 
 #include <QtGui/QClipboard>
+#include <QtGui/QFontMetrics>
+#include <QtWidgets/QStyle>
+#include <QtWidgets/QStyleOptionComboBox>
 #include <set>
 
 #include "pages/CommentSheet.h"
@@ -111,6 +114,33 @@ TEST_F(BlockSheet, MinorPartFollowsTheTimeBase) {
   DoubleClick(t);
   EXPECT_EQ(afterHours, "59");
   EXPECT_EQ(afterSeconds, "59");
+}
+
+// The time base box shows its longest entry "Seconds(s:1/100s)" whole in its
+// closed field, and keeps clear of the minor part's arrows, the Reference
+// button and the frame of its group.
+TEST_F(BlockSheet, TimeBaseFieldShowsEveryEntryWholeWithinItsRow) {
+  CBlockObj* t = Add(400, 100, 100);
+  CTestAnswers::PushDialog([&](CDialog& d) {
+    auto* page = dynamic_cast<CAllPropertySheet&>(d).m_pFamilyPage;
+    QComboBox* c = Combo(page, IDC_TIME_BASE);
+    EXPECT_EQ(c->count(), 3);
+    for (int i = 0; i < c->count(); ++i) {
+      c->setCurrentIndex(i);
+      QStyleOptionComboBox opt;
+      opt.initFrom(c);
+      const QRect field = c->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, c);
+      EXPECT_LE(QFontMetrics(c->font()).horizontalAdvance(c->itemText(i)), field.width() - 2)
+          << c->itemText(i).toStdString();
+    }
+    const QRect box = c->geometry();
+    auto geometry = [&](UINT nID) { return page->GetDlgItem(static_cast<int>(nID))->GetWidget()->geometry(); };
+    EXPECT_TRUE(geometry(IDC_TIME_GROUP).contains(box));
+    EXPECT_FALSE(box.intersects(geometry(IDC_SPIN_MINOR)));
+    EXPECT_FALSE(box.intersects(geometry(IDC_TIME_REFERENCE)));
+    return IDCANCEL;
+  });
+  DoubleClick(t);
 }
 
 TEST_F(BlockSheet, AndGateNameTakesEightAsciiCharactersAndTheCommentIsStored) {

@@ -8,6 +8,8 @@
 #include <QtWidgets/QFrame>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QStyle>
+#include <QtWidgets/QStyleOptionComboBox>
 #include <cstdlib>
 #include <filesystem>
 #include <unistd.h>
@@ -170,6 +172,45 @@ TEST_F(DialogControls, NotVisibleTemplateControlsStartHiddenUntilShown) {
   EXPECT_EQ(check & WS_TABSTOP, WS_TABSTOP);
   m_dlg.GetDlgItem(2012)->ShowWindow(SW_SHOW);
   EXPECT_TRUE(m_dlg.GetDlgItem(2012)->IsWindowVisible());
+}
+
+// A combo box whose closed field would cut an entry takes the room it lacks
+// from its row: to the right first, then to the left, never over a neighbour;
+// an entry that fits leaves it as the template made it.
+TEST(DialogCombos, ClosedFieldGrowsIntoTheFreeRoomOfItsRow) {
+  AfxEnsureToolkit();
+  ASSERT_TRUE(AfxGetResources().LoadScript(R"(
+    9903 DIALOGEX 0, 0, 200, 60 CAPTION "Combos" FONT 8, "MS Sans Serif"
+    BEGIN
+      COMBOBOX 3101, 5, 5, 40, 60, CBS_DROPDOWNLIST
+      PUSHBUTTON "Go", 3102, 150, 5, 40, 14
+      LTEXT "Label", 3103, 5, 30, 30, 8
+      COMBOBOX 3104, 40, 28, 40, 60, CBS_DROPDOWNLIST
+      PUSHBUTTON "X", 3105, 82, 28, 20, 14
+    END)"));
+  CDialog dlg(9903);
+  ASSERT_TRUE(dlg.Create(9903));
+  auto* roomy = static_cast<CComboBox*>(dlg.GetDlgItem(3101));
+  auto* tight = static_cast<CComboBox*>(dlg.GetDlgItem(3104));
+  auto rect = [&](int id) { return dlg.GetDlgItem(id)->GetWidget()->geometry(); };
+  const QRect roomyBefore = rect(3101), tightBefore = rect(3104);
+  roomy->AddString(u"ab");
+  EXPECT_EQ(rect(3101), roomyBefore);
+  const char16_t* kLong = u"Seconds(s:1/100s) and then some";
+  roomy->AddString(kLong);
+  auto* q = qobject_cast<QComboBox*>(roomy->GetWidget());
+  QStyleOptionComboBox opt;
+  opt.initFrom(q);
+  const QRect field = q->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, q);
+  EXPECT_EQ(rect(3101).left(), roomyBefore.left());
+  EXPECT_GE(field.width() - 2, QFontMetrics(q->font()).horizontalAdvance(QString::fromUtf16(kLong)));
+  EXPECT_FALSE(rect(3101).intersects(rect(3102)));
+  tight->AddString(kLong);
+  EXPECT_GT(rect(3104).width(), tightBefore.width());
+  EXPECT_LT(rect(3104).left(), tightBefore.left());   // the right side was full first
+  EXPECT_FALSE(rect(3104).intersects(rect(3103)));
+  EXPECT_FALSE(rect(3104).intersects(rect(3105)));
+  dlg.DestroyWindow();
 }
 
 }  // namespace
