@@ -548,7 +548,8 @@ void CGridCtrl::OnLButtonDown(UINT nFlags, CPoint pt) {
   HandleSelectionStart(nFlags, click);
   if (GetItemState(click.row, click.col) & GCS_WIDE_RIGHT) --click.col;
   // A press on a selected cell (a widget's cell after a first click on the
-  // widget) prepares a drag; with Ctrl it deselects the cell.
+  // widget) prepares a drag; with Ctrl it deselects the cell; with Shift it
+  // sets the selection's end as anywhere else.
   if (IsCellSelected(click.row, click.col)) {
     SetFocusCell(click);
     if (nFlags & MK_CONTROL) {
@@ -556,7 +557,7 @@ void CGridCtrl::OnLButtonDown(UINT nFlags, CPoint pt) {
       RedrawCell(click.row, click.col);
       return;
     }
-    if (m_bAllowDragAndDrop) m_nMouseMode = GRID_MOUSE_PREPARE_DRAG;
+    if (m_bAllowDragAndDrop && !(nFlags & MK_SHIFT)) m_nMouseMode = GRID_MOUSE_PREPARE_DRAG;
   } else if (click.row >= m_nFixedRows && click.col >= m_nFixedCols) {
     SetFocusCell(click);
   }

@@ -172,7 +172,6 @@ class CGridCtrl : public CWnd, public CGridModel {
   CGridDropTarget m_DropTarget;
   CWidget* m_pDragOutline = nullptr;
   CWidget* m_pDroppedWidget = nullptr;
-  CPoint m_ptDragOffset;
   CPoint m_ptOutline{-32000, -32000};
   CPoint m_ptLastDrag;
   BOOL m_bWidgetDrag = FALSE;

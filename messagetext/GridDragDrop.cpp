@@ -10,7 +10,8 @@
 namespace {
 
 // The "Widget" block: 8 bytes nobody reads, the press point's offset from
-// the widget's top-left corner (two int32) and the widget's fill colour.
+// the widget's top-left corner (two int32, not read either: the outline
+// snaps to the cell under the mouse) and the widget's fill colour.
 constexpr size_t WIDGET_BLOCK_SIZE = 20;
 
 void PutInt32(std::vector<BYTE>& block, size_t offset, std::uint32_t value) {
@@ -140,11 +141,7 @@ void CGridCtrl::SetDropHighlight(const CGridCellPos& cell) {
 
 DROPEFFECT CGridCtrl::WidgetDragOver(CPoint point, DWORD dwKeyState) {
   if (point != m_ptLastDrag) {
-    CGridCellPos cell;
-    const CPoint corner = GetDragOutlineCorner(m_pFocusWidget, point, &cell);
-    RECT rc{0, 0, 0, 0};
-    GetCellRect(cell.row, cell.col, &rc);
-    m_ptDragOffset = CPoint(point.x - rc.left, point.y - rc.top);
+    const CPoint corner = GetDragOutlineCorner(m_pFocusWidget, point, nullptr);
     if (corner != m_ptOutline) {
       m_ptOutline = corner;
       Invalidate(FALSE);
@@ -160,7 +157,6 @@ DROPEFFECT CGridCtrl::OnDragEnter(COleDataObject* pDataObject, DWORD dwKeyState,
     if (!m_bWidgetDrag || !m_pFocusWidget) return DROPEFFECT_NONE;
     std::vector<BYTE> block;
     if (!pDataObject->GetData(GetWidgetFormat(), block) || block.size() < WIDGET_BLOCK_SIZE) return DROPEFFECT_NONE;
-    m_ptDragOffset = CPoint(static_cast<int>(GetInt32(block, 8)), static_cast<int>(GetInt32(block, 12)));
     const COLORREF crFill = GetInt32(block, 16);
     const CGridCellPos cell = GetCellFromPt(point, TRUE);
     const int nLines = GetWidgetLineCount(m_pFocusWidget->m_nKind);
@@ -199,13 +195,8 @@ BOOL CGridCtrl::OnDrop(COleDataObject* pDataObject, DROPEFFECT dropEffect, CPoin
   if (IsWidgetDragData(pDataObject)) {
     if (!m_bWidgetDrag || !m_pFocusWidget) return FALSE;
     RemoveDragOutline();
-    std::vector<BYTE> block;
-    pDataObject->GetData(GetWidgetFormat(), block);
     CGridCellPos cell;
     GetDragOutlineCorner(m_pFocusWidget, point, &cell);
-    RECT rc{0, 0, 0, 0};
-    GetCellRect(cell.row, cell.col, &rc);
-    m_ptDragOffset = CPoint(point.x - rc.left, point.y - rc.top);
     CWidget* pDropped = PrepareDroppedWidget(m_pFocusWidget, cell.row, cell.col, (dropEffect & DROPEFFECT_COPY) != 0);
     if (!pDropped) {
       AfxMessageBox(u"Can't insert the selected Object at this position", MB_ICONEXCLAMATION);

@@ -202,6 +202,26 @@ TEST_F(GridWindowTest, ClickOnASelectedCellWithoutADragSelectsJustThatCell) {
   EXPECT_EQ(a.grid->GetFocusCell(), CGridCellPos(1, 3));
 }
 
+TEST_F(GridWindowTest, ShiftClickOnASelectedCellMovesTheSelectionsEnd) {
+  // With drag and drop on, a Shift press inside the selection still sets
+  // the selection's far end from its anchor, as outside it; no drag starts.
+  Host a;
+  a.EnableDragAndDrop();
+  FillAndSelect(a);
+  DragScript drag({{a.DropWidget(), a.CellCenter(3, 3)}});
+  a.Click(a.CellCenter(1, 1));
+  a.Click(a.CellCenter(1, 6), Qt::ShiftModifier);
+  ASSERT_EQ(a.grid->GetSelectionBounds(), CGridCellRange(1, 1, 1, 6));
+  a.Click(a.CellCenter(1, 2), Qt::ShiftModifier);
+  EXPECT_EQ(a.grid->GetSelectionBounds(), CGridCellRange(1, 1, 1, 2));
+  a.Mouse(QEvent::MouseButtonPress, a.CellCenter(1, 1), Qt::LeftButton, Qt::ShiftModifier);
+  a.Mouse(QEvent::MouseMove, a.CellCenter(1, 1) + QPoint(6, 3), Qt::LeftButton, Qt::ShiftModifier);
+  a.Mouse(QEvent::MouseButtonRelease, a.CellCenter(1, 1) + QPoint(6, 3), Qt::NoButton, Qt::ShiftModifier);
+  EXPECT_EQ(drag.nDrags, 0);
+  EXPECT_EQ(a.grid->GetSelectionBounds(), CGridCellRange(1, 1, 1, 1));
+  EXPECT_EQ(a.Line(1), u"ab\x4E2D|c" + Dots(19));
+}
+
 TEST_F(GridWindowTest, RowDragModeTakesNoTextAndTheSourceKeepsIt) {
   // Row-drag mode is on until the owner turns it off; its drops reorder rows
   // of a mode this program never uses, so no text arrives and none is lost.
