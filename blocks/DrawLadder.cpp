@@ -5,7 +5,6 @@
 #include "blocks/BlockLadder.h"
 #include "blocks/ConnectLine.h"
 #include "blocks/DrawTools.h"
-#include "document/BlockKinds.h"
 #include "document/FenraDoc.h"
 #include "editor/FenraView.h"
 
@@ -17,12 +16,11 @@ constexpr int kRungY = 18;
 
 CFenraDoc* DocOf(const CBlockObj* b) { return b->GetDocument(); }
 
-// The reference text of the start block of the wire that ends at the
-// connector numbered nNumber; empty when there is no such connector, wire or block.
-const CConnectLineObj* LineEndingAt(CFenraView* pView, const CBlockObj* pConnector, int nNumber) {
+// The wire that ends at the connector's partner, with its start block; NULL
+// when there is no such partner, wire or block.
+const CConnectLineObj* LineIntoPartner(CFenraView* pView, const CBlockObj* pConnector) {
   CFenraDoc* pDoc = DocOf(pConnector);
-  if (!pDoc) return nullptr;
-  CBlockObj* pPartner = pDoc->FindBlockByNumber(nNumber);
+  CBlockObj* pPartner = pDoc ? pDoc->FindConnectorPartner(pConnector) : nullptr;
   if (!pPartner) return nullptr;
   // Inside a drawing pass the view answers from a table made once for the pass.
   const CConnectLineObj* pLine = pView ? pView->FindConnectorLine(pPartner) : pDoc->FindConnectorLine(pPartner);
@@ -129,7 +127,7 @@ void CBlockMale::Draw(CFenraView* pView, CDC* pDC, BOOL bScreen, COLORREF color)
   pDC->MoveTo(x, y);
   pDC->LineTo(x - 5, y);
   CString strLabel;
-  if (const CConnectLineObj* pLine = LineEndingAt(pView, this, ConnectorPartnerNumber(this)))
+  if (const CConnectLineObj* pLine = LineIntoPartner(pView, this))
     strLabel.Format(u"%s/%d", DocOf(this)->FormatBlockReference(pLine->m_pSrcBlock), pLine->m_nSrcPin);
   DrawConnectorLabel(this, pDC, strLabel);
 }
@@ -143,7 +141,7 @@ void CBlockFemale::Draw(CFenraView* pView, CDC* pDC, BOOL bScreen, COLORREF colo
   pDC->MoveTo(x, y);
   pDC->LineTo(x + 5, y);
   CString strLabel;
-  if (const CConnectLineObj* pLine = LineEndingAt(pView, this, ConnectorPartnerNumber(this)))
+  if (const CConnectLineObj* pLine = LineIntoPartner(pView, this))
     strLabel = DocOf(this)->FormatBlockReference(pLine->m_pSrcBlock);
   DrawConnectorLabel(this, pDC, strLabel);
 }
