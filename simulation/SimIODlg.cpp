@@ -157,7 +157,7 @@ int CSimIODlg::NextLeft(int nWideWidth) const {
 
 void CSimIODlg::RowTopHeight(int* pTop, int* pHeight) const {
   const CRect rc = CollapseButtonRect();
-  *pTop = m_btnCollapse.m_hWnd ? rc.top : 0;
+  *pTop = rc.top;
   *pHeight = m_btnCollapse.m_hWnd ? rc.Height() : 40;
 }
 
