@@ -492,7 +492,8 @@ namespace {
 // fonts run wider than the templates' fonts) takes the room it lacks from the
 // free space on its row: first to the right, then to the left, never over
 // another control, the frame of a group box around it or the dialog's edge.
-// Controls that already overlap it (alternates shown in its place) do not count.
+// A shown control that reaches under it holds it on the side it reaches out
+// of; a hidden one (an alternate shown in its place) does not count.
 void FitComboFieldToText(QComboBox* c, const QString& text) {
   QWidget* parent = c->parentWidget();
   if (!parent || !dynamic_cast<CDialog*>(CWnd::FromWidget(parent))) return;
@@ -514,9 +515,15 @@ void FitComboFieldToText(QComboBox* c, const QString& text) {
     if (qobject_cast<QGroupBox*>(w) && r.contains(rc)) {
       nLeftLimit = std::max(nLeftLimit, r.left() + kGap);
       nRightLimit = std::min(nRightLimit, r.left() + r.width() - kGap);
-    } else if (!r.intersects(rc) && r.top() < rc.top() + rc.height() && rc.top() < r.top() + r.height()) {
-      if (r.left() >= rc.left() + rc.width()) nRightLimit = std::min(nRightLimit, r.left() - kGap);
+    } else if (r.top() < rc.top() + rc.height() && rc.top() < r.top() + r.height()) {
+      const int nRightEdge = rc.left() + rc.width();
+      if (r.left() >= nRightEdge) nRightLimit = std::min(nRightLimit, r.left() - kGap);
       else if (r.left() + r.width() <= rc.left()) nLeftLimit = std::max(nLeftLimit, r.left() + r.width() + kGap);
+      else if (w->isVisibleTo(parent)) {
+        // A shown control reaching under the field holds the side it reaches out of.
+        if (r.left() < rc.left()) nLeftLimit = std::max(nLeftLimit, rc.left());
+        if (r.left() + r.width() > nRightEdge) nRightLimit = std::min(nRightLimit, nRightEdge);
+      }
     }
   }
   const int nRight = std::clamp(nRightLimit - (rc.left() + rc.width()), 0, nNeed);

@@ -213,4 +213,34 @@ TEST(DialogCombos, ClosedFieldGrowsIntoTheFreeRoomOfItsRow) {
   dlg.DestroyWindow();
 }
 
+// Shown controls that reach under the closed field hold it on their side: a
+// label running under its left end and a button under its right end keep
+// what they show. A hidden control there (an alternate shown in its place)
+// leaves it free to grow.
+TEST(DialogCombos, ClosedFieldNeverGrowsFurtherOverAControlItReachesInto) {
+  AfxEnsureToolkit();
+  ASSERT_TRUE(AfxGetResources().LoadScript(R"(
+    9904 DIALOGEX 0, 0, 200, 60 CAPTION "Combos" FONT 8, "MS Sans Serif"
+    BEGIN
+      LTEXT "Name:", 3201, 5, 7, 40, 8
+      COMBOBOX 3202, 40, 5, 60, 60, CBS_DROPDOWNLIST
+      PUSHBUTTON "Go", 3203, 98, 5, 40, 14
+      COMBOBOX 3204, 40, 30, 60, 60, CBS_DROPDOWNLIST
+      EDITTEXT 3205, 60, 30, 60, 12, NOT WS_VISIBLE
+    END)"));
+  CDialog dlg(9904);
+  ASSERT_TRUE(dlg.Create(9904));
+  auto rect = [&](int id) { return dlg.GetDlgItem(id)->GetWidget()->geometry(); };
+  const QRect hemmedBefore = rect(3202), freeBefore = rect(3204);
+  ASSERT_TRUE(hemmedBefore.intersects(rect(3201)));
+  ASSERT_TRUE(hemmedBefore.intersects(rect(3203)));
+  ASSERT_GT(rect(3205).right(), freeBefore.right());
+  const char16_t* kLong = u"Seconds(s:1/100s) and then some";
+  static_cast<CComboBox*>(dlg.GetDlgItem(3202))->AddString(kLong);
+  static_cast<CComboBox*>(dlg.GetDlgItem(3204))->AddString(kLong);
+  EXPECT_EQ(rect(3202), hemmedBefore);
+  EXPECT_GT(rect(3204).width(), freeBefore.width());
+  dlg.DestroyWindow();
+}
+
 }  // namespace
