@@ -104,6 +104,83 @@ TEST_F(Docking, TabChangeShowsItsPageAndResetsTheToolboxChoice) {
   EXPECT_EQ(Frame()->m_nToolboxBlockType, 0);
 }
 
+// Where the opaque pixels of a picture appear, unchanged, inside an area of a
+// screenshot; (-1, -1) when nowhere.
+QPoint FindPicture(const QImage& shot, const QImage& picture, const QRect& area) {
+  for (int y = area.top(); y + picture.height() <= area.bottom() + 1; ++y)
+    for (int x = area.left(); x + picture.width() <= area.right() + 1; ++x) {
+      bool same = true;
+      for (int py = 0; py < picture.height() && same; ++py)
+        for (int px = 0; px < picture.width() && same; ++px) {
+          QRgb p = picture.pixel(px, py);
+          same = qAlpha(p) == 0 || (shot.pixel(x + px, y + py) & 0xFFFFFF) == (p & 0xFFFFFF);
+        }
+      if (same) return QPoint(x, y);
+    }
+  return QPoint(-1, -1);
+}
+
+int OpaquePixels(const QImage& picture) {
+  int n = 0;
+  for (int y = 0; y < picture.height(); ++y)
+    for (int x = 0; x < picture.width(); ++x) n += qAlpha(picture.pixel(x, y)) == 255;
+  return n;
+}
+
+// The WorkBox's image strips are whole images of their list's width, each
+// with something drawn on a see-through background.
+TEST_F(Docking, WorkBoxImageStripsCutIntoWholePicturesWithSeeThroughBackground) {
+  const struct {
+    UINT bitmap;
+    CImageList* list;
+    int cx;
+  } strips[] = {{114, &Frame()->m_imlToolboxTabs, 16}, {119, &Frame()->m_imlCaptionButtons, 13}};
+  for (const auto& s : strips) {
+    CBitmap strip;
+    ASSERT_TRUE(strip.LoadBitmap(s.bitmap)) << s.bitmap;
+    EXPECT_EQ(strip.GetSize().cx % s.cx, 0) << s.bitmap;
+    ASSERT_GT(s.list->GetImageCount(), 0) << s.bitmap;
+    EXPECT_EQ(s.list->GetImageCount(), strip.GetSize().cx / s.cx) << s.bitmap;
+    for (int i = 0; i < s.list->GetImageCount(); ++i) {
+      QImage picture = s.list->GetPixmap(i)->toImage().convertToFormat(QImage::Format_ARGB32);
+      EXPECT_EQ(picture.width(), s.cx);
+      const int opaque = OpaquePixels(picture);
+      EXPECT_GT(opaque, 12) << s.bitmap << " image " << i;
+      EXPECT_LT(opaque, picture.width() * picture.height() * 3 / 4) << s.bitmap << " image " << i;
+    }
+  }
+}
+
+// Every tab shows its own picture (image i of bitmap 114 on tab i, one image
+// per tab), drawn unchanged in the tab row with no mask colour left.
+TEST_F(Docking, EveryWorkBoxTabShowsItsOwnPicture) {
+  CCJTabCtrlBar& box = WorkBox();
+  QTabBar* tabs = box.GetTabCtrl().GetTabBar();
+  ASSERT_EQ(box.GetTabCount(), 7);
+  CImageList& images = Frame()->m_imlToolboxTabs;
+  ASSERT_EQ(images.GetImageCount(), box.GetTabCount());
+  std::vector<QImage> pictures;
+  for (int i = 0; i < box.GetTabCount(); ++i) {
+    pictures.push_back(images.GetPixmap(i)->toImage().convertToFormat(QImage::Format_ARGB32));
+    for (int j = 0; j < i; ++j) EXPECT_NE(pictures[i], pictures[j]) << "tabs " << j << " and " << i;
+    EXPECT_FALSE(tabs->tabIcon(i).isNull()) << i;
+  }
+  // The row is too narrow for all tabs: each is scrolled into view as its
+  // choice does.
+  for (int i = box.GetTabCount() - 1; i >= 0; --i) {
+    tabs->setCurrentIndex(i);
+    Settle();
+    const QImage shot = tabs->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRect tab = tabs->tabRect(i);
+    ASSERT_TRUE(shot.rect().contains(tab)) << i;
+    EXPECT_NE(FindPicture(shot, pictures[static_cast<size_t>(i)], tab), QPoint(-1, -1)) << "tab " << i;
+    int green = 0;
+    for (int y = tab.top(); y <= tab.bottom(); ++y)
+      for (int x = tab.left(); x <= tab.right(); ++x) green += (shot.pixel(x, y) & 0xFFFFFF) == 0x00FF00;
+    EXPECT_EQ(green, 0) << "tab " << i;
+  }
+}
+
 // The information window is hidden until a program opens, docked at the
 // bottom while programs are open, and hidden when the last one closes; a
 // window the user hid stays hidden.
