@@ -242,7 +242,7 @@ BOOL AfxCreateDlgItem(CWnd* pWnd, const char16_t* lpszClass, const char16_t* lps
   t.style = dwStyle;
   QWidget* w = AfxMakeDialogControl(t, pParent->GetChildContainer());
   w->setGeometry(ToQRect(rc));
-  if (dwStyle & WS_VISIBLE) w->show();
+  w->setVisible((dwStyle & WS_VISIBLE) != 0);   // hidden stays hidden when the dialog shows
   return pWnd->Attach(w);
 }
 

@@ -12,6 +12,7 @@
 #include <QtWidgets/QStyleOptionComboBox>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <unistd.h>
 
 #include "platform/ui/Afx.h"
@@ -240,6 +241,31 @@ TEST(DialogCombos, ClosedFieldNeverGrowsFurtherOverAControlItReachesInto) {
   static_cast<CComboBox*>(dlg.GetDlgItem(3204))->AddString(kLong);
   EXPECT_EQ(rect(3202), hemmedBefore);
   EXPECT_GT(rect(3204).width(), freeBefore.width());
+  dlg.DestroyWindow();
+}
+
+// A control made at run time by AfxCreateDlgItem before its dialog is shown
+// comes up with the dialog only when its style has WS_VISIBLE.
+TEST(DialogItemsAtRunTime, OnlyVisibleStylesShowWithTheDialog) {
+  AfxEnsureToolkit();
+  ASSERT_TRUE(AfxGetResources().LoadScript(R"(
+    9905 DIALOGEX 0, 0, 200, 60 CAPTION "Run time" FONT 8, "MS Sans Serif"
+    BEGIN
+    END)"));
+  CDialog dlg(9905);
+  ASSERT_TRUE(dlg.Create(9905));
+  const struct {
+    DWORD dwStyle;
+    BOOL bShown;
+  } cases[] = {{WS_CHILD | WS_VISIBLE, TRUE}, {WS_CHILD, FALSE}};
+  std::vector<std::unique_ptr<CStatic>> labels;
+  for (const auto& c : cases) {
+    labels.push_back(std::make_unique<CStatic>());
+    ASSERT_TRUE(AfxCreateDlgItem(labels.back().get(), u"STATIC", u"Label", c.dwStyle | SS_CENTER,
+                                 CRect(10, 10, 90, 30), &dlg, 3301 + static_cast<UINT>(labels.size())));
+  }
+  dlg.ShowWindow(SW_SHOW);
+  for (size_t i = 0; i < labels.size(); ++i) EXPECT_EQ(labels[i]->IsWindowVisible(), cases[i].bShown) << i;
   dlg.DestroyWindow();
 }
 
