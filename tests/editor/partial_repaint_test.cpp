@@ -234,4 +234,28 @@ TEST(PaintExtent, WireChangeCoversMovedEndsOnly) {
   EXPECT_EQ(areas[1], CRect(594, 94, 606, 106));
 }
 
+// Moving the pointer in a wiring mode repaints the view, so that the pin
+// marker drawn under the pointer does not stay behind where it was.
+TEST(PartialRepaintWindow, PointerMovesInWiringModesRepaint) {
+  AfxEnsureToolkit();
+  simtest::SimDoc sim(LANGUAGE_LAD);
+  CBlockObj* pContact = sim.Add(BLOCK_TYPE_MAKE);
+  ASSERT_NE(pContact, nullptr);
+  pContact->m_ptPos = {100, 100};
+  CRect rcPin;
+  ASSERT_TRUE(pContact->GetPinRect(&rcPin, 0, PIN_MARKER_SIZE));
+  const CRect rcClient(0, 0, kWidth, kHeight);
+  for (int nMode : {EDIT_MODE_PLACE, EDIT_MODE_CONNECT, EDIT_MODE_DRAG_WIRE}) {
+    sim.view.m_nEditMode = nMode;
+    for (POINT pt : {rcPin.CenterPoint(), CPoint(400, 400)}) {
+      CRgn before;
+      sim.view.TakePendingPaint(&before, rcClient);
+      sim.view.OnMouseMove(0, pt);
+      CRgn pending;
+      sim.view.TakePendingPaint(&pending, rcClient);
+      EXPECT_TRUE(pending.PtInRegion(rcPin.CenterPoint().x, rcPin.CenterPoint().y)) << "mode " << nMode << " at " << pt.x << "," << pt.y;
+    }
+  }
+}
+
 }  // namespace
