@@ -1,5 +1,8 @@
 // File commands on real files: New, Save As, Close, Open, the command line,
 // damaged files and the save question when a modified program closes.
+#include <QtGui/QGuiApplication>
+#include <QtGui/QImage>
+#include <QtGui/QScreen>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMdiSubWindow>
 #include <fstream>
@@ -217,6 +220,34 @@ TEST_F(ShellFiles, FailedSaveIsReportedAndKeepsTheProgramModified) {
   EXPECT_TRUE(GetActiveDocument()->IsModified());
   EXPECT_TRUE(GetActiveDocument()->GetPathName().IsEmpty());
   EXPECT_EQ(Children(), 1);
+}
+
+TEST_F(ShellFiles, ToolboxPageRepaintsForAProgramHandedOver) {
+  Start();
+  Command(ID_FILE_NEW_LADDER);
+  AddBlocks(GetActiveDocument(), {BLOCK_TYPE_MAKE});
+  SaveAs(PathOf("handed.qld"));
+  Command(ID_FILE_CLOSE);
+  ASSERT_EQ(Children(), 0);
+  CWnd* pPage = Frame()->m_wndWorkBox.GetView(0);
+  ASSERT_TRUE(pPage && pPage->GetSafeHwnd());
+  ASSERT_TRUE(pPage->IsWindowVisible());
+  Pump();
+  m_app->OpenHandedOverFiles({PathOf("handed.qld")});
+  Pump();
+  ASSERT_NE(GetActiveDocument(), nullptr);
+  EXPECT_EQ(GetActiveDocument()->m_nLanguage, LANGUAGE_LAD);
+  // What the window shows of the page (its backing store) against a fresh paint.
+  QWidget* pClient = pPage->GetClientWidget();
+  QWidget* pTop = pClient->window();
+  const QPoint origin = pClient->mapTo(pTop, QPoint(0, 0));
+  const QImage shown = QGuiApplication::primaryScreen()
+                           ->grabWindow(pTop->winId(), origin.x(), origin.y(), pClient->width(), pClient->height())
+                           .toImage()
+                           .convertToFormat(QImage::Format_RGB32);
+  const QImage fresh = pClient->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  ASSERT_EQ(shown.size(), fresh.size());
+  EXPECT_TRUE(shown == fresh) << "the page still shows what it showed without a document";
 }
 
 }  // namespace
