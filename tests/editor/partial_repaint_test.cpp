@@ -17,6 +17,7 @@
 #include "editor/FenraView.h"
 #include "editor/PaintAreas.h"
 #include "platform/ui/Afx.h"
+#include "support/input/SyntheticInput.h"
 #include "support/simulation/ReferenceProgram.h"
 #include "support/simulation/ReferenceRoutes.h"
 
@@ -148,12 +149,7 @@ TEST(PartialRepaintWindow, MoveShowsWhatAFullRepaintShows) {
   QApplication::processEvents();
   // What the window shows (its backing store), against a full repaint.
   QWidget* pClient = pView->GetClientWidget();
-  const QPoint origin = pClient->mapTo(pTop, QPoint(0, 0));
-  const QImage shown = QGuiApplication::primaryScreen()
-                           ->grabWindow(pTop->winId(), origin.x(), origin.y(), pClient->width(), pClient->height())
-                           .toImage()
-                           .convertToFormat(QImage::Format_RGB32);
-  const QImage full = pClient->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  const QImage shown = input::ShownImage(pClient), full = input::FreshImage(pClient);
   ASSERT_EQ(shown.size(), full.size());
   EXPECT_EQ(FirstDifference(shown, full), "");
   pView->DestroyWindow();

@@ -1,8 +1,6 @@
 // File commands on real files: New, Save As, Close, Open, the command line,
 // damaged files and the save question when a modified program closes.
-#include <QtGui/QGuiApplication>
 #include <QtGui/QImage>
-#include <QtGui/QScreen>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMdiSubWindow>
 #include <fstream>
@@ -12,6 +10,7 @@
 #include "blocks/BlockFactory.h"
 #include "blocks/BlockTypes.h"
 #include "shell_fixture.h"
+#include "support/input/SyntheticInput.h"
 
 namespace {
 using shelltest::Shell;
@@ -237,15 +236,8 @@ TEST_F(ShellFiles, ToolboxPageRepaintsForAProgramHandedOver) {
   Pump();
   ASSERT_NE(GetActiveDocument(), nullptr);
   EXPECT_EQ(GetActiveDocument()->m_nLanguage, LANGUAGE_LAD);
-  // What the window shows of the page (its backing store) against a fresh paint.
   QWidget* pClient = pPage->GetClientWidget();
-  QWidget* pTop = pClient->window();
-  const QPoint origin = pClient->mapTo(pTop, QPoint(0, 0));
-  const QImage shown = QGuiApplication::primaryScreen()
-                           ->grabWindow(pTop->winId(), origin.x(), origin.y(), pClient->width(), pClient->height())
-                           .toImage()
-                           .convertToFormat(QImage::Format_RGB32);
-  const QImage fresh = pClient->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  const QImage shown = input::ShownImage(pClient), fresh = input::FreshImage(pClient);
   ASSERT_EQ(shown.size(), fresh.size());
   EXPECT_TRUE(shown == fresh) << "the page still shows what it showed without a document";
 }
