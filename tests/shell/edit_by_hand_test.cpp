@@ -5,6 +5,7 @@
 #include <QtGui/QMouseEvent>
 #include <QtGui/QWindow>
 #include <QtWidgets/QAbstractScrollArea>
+#include <QtWidgets/QScrollBar>
 
 #include "blocks/BlockObj.h"
 #include "editor/FenraView.h"
@@ -276,6 +277,24 @@ TEST_F(EditByHand, SelectDragArrowDeleteUndoRedoSaveAndOpen) {
   const fs::path again = m_dir / "again.qfb";
   ASSERT_TRUE(Doc()->OnSaveDocument(CString::FromUtf8(again.string())));
   EXPECT_EQ(Bytes(again), saved);
+}
+
+// A smaller window scrolls over the whole sheet: its scroll range is worked
+// out for the window's new size.
+TEST_F(EditByHand, ResizedWindowScrollsOverTheWholeSheet) {
+  NewProgram();
+  auto* area = qobject_cast<QAbstractScrollArea*>(View()->GetWidget());
+  const int nSheet = area->verticalScrollBar()->maximum() + Viewport()->height();
+  ASSERT_EQ(nSheet, View()->GetTotalSize().cy);
+  for (int nHeight : {nSheet / 5, nSheet / 2}) {
+    Frame()->MDIGetActive()->GetWidget()->resize(600, nHeight);
+    Pump();
+    CRect rc;
+    View()->GetClientRect(&rc);
+    EXPECT_EQ(area->verticalScrollBar()->maximum(), nSheet - rc.Height()) << nHeight;
+    View()->ScrollToPosition(CPoint(0, nSheet));
+    EXPECT_EQ(View()->GetScrollPosition().y, nSheet - rc.Height()) << nHeight;
+  }
 }
 
 TEST_F(EditByHand, DeleteRenumbersAndEveryBlockIsFoundByItsNewNumber) {
