@@ -269,4 +269,29 @@ TEST(DialogItemsAtRunTime, OnlyVisibleStylesShowWithTheDialog) {
   dlg.DestroyWindow();
 }
 
+// A dialog's window font is its template's font, as a control that paints
+// its own text asks its dialog for it (GetFont of the parent); without it the
+// text came out in the bold system font, taller than the template's line.
+TEST(DialogFont, TheDialogAnswersWithItsTemplateFont) {
+  AfxEnsureToolkit();
+  ASSERT_TRUE(AfxGetResources().LoadScript(R"(
+    9906 DIALOGEX 0, 0, 200, 60 CAPTION "Font" FONT 8, "Times New Roman"
+    BEGIN
+      LTEXT "", 3401, 10, 10, 140, 8
+    END)"));
+  for (bool modeless : {true, false}) {
+    CDialog dlg(9906);
+    ASSERT_TRUE(modeless ? dlg.Create(9906) : dlg.CreateFromTemplate(nullptr, true));
+    CFont* pFont = dlg.GetFont();
+    ASSERT_NE(pFont, nullptr) << modeless;
+    LOGFONT lf{};
+    ASSERT_GT(pFont->GetLogFont(&lf), 0);
+    EXPECT_EQ(std::u16string(lf.lfFaceName), u"Times New Roman");
+    EXPECT_EQ(lf.lfHeight, -11);   // 8 points at 96 dots per inch
+    EXPECT_EQ(lf.lfWeight, FW_NORMAL);
+    EXPECT_EQ(dlg.GetWidget()->font().family(), pFont->GetQFont().family());
+    dlg.DestroyWindow();
+  }
+}
+
 }  // namespace
