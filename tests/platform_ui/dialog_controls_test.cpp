@@ -273,7 +273,6 @@ TEST(DialogItemsAtRunTime, OnlyVisibleStylesShowWithTheDialog) {
   dlg.DestroyWindow();
 }
 
-
 // A dialog's window font is its template's font, as a control that paints
 // its own text asks its dialog for it (GetFont of the parent); without it the
 // text came out in the bold system font, taller than the template's line.
