@@ -29,6 +29,29 @@ void InsertByNumber(std::vector<CBlockObj*>& list, CBlockObj* b) {
   list.insert(it, b);
 }
 
+// An input's value box. While the user types, it keeps the typed text even
+// where the block holds the value in its range; once the focus leaves it, it
+// shows the value the block took.
+class CSimValueEdit : public CNumberEdit {
+ public:
+  explicit CSimValueEdit(const CBlockObj* pBlock) : CNumberEdit(5, 0), m_pBlock(pBlock) {}
+
+ private:
+  LRESULT OnFocusLeft(WPARAM wParam, LPARAM) {
+    CFilterEdit::OnKillFocus(CWnd::FromHandle(reinterpret_cast<HWND>(wParam)));
+    const CString strValue = CString::Formatted(u"%d", m_pBlock->m_nSimValue);
+    if (m_hWnd && GetWindowText() != strValue) SetWindowText(strValue);
+    return 0;
+  }
+
+  const CBlockObj* m_pBlock;
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CSimValueEdit, CNumberEdit)
+  ON_MESSAGE(WM_KILLFOCUS, &CSimValueEdit::OnFocusLeft)
+END_MESSAGE_MAP()
+
 }  // namespace
 
 CString SimPanelLabel(const CBlockObj* b) {
@@ -204,7 +227,7 @@ CWnd* CSimIODlg::AddValueColumn(CBlockObj* pBlock, UINT nID, int nWidth, BOOL bR
   if (bReadOnly) {
     pEdit = std::make_unique<CEdit>();
   } else {
-    auto pOwned = std::make_unique<CNumberEdit>(5, 0);
+    auto pOwned = std::make_unique<CSimValueEdit>(pBlock);
     pNumber = pOwned.get();
     pEdit = std::move(pOwned);
   }

@@ -112,6 +112,9 @@ QWidget* MakeControl(const CDlgItemTemplate& t, QWidget* parent, QButtonGroup*& 
   } else if (t.cls == u"BUTTON") {
     if (type == BS_GROUPBOX) {
       w = new QGroupBox(LabelText(t.text), parent);
+      // A group box only frames its neighbours: a click inside it goes to the
+      // control under it, wherever the box stands in the stacking order.
+      w->setAttribute(Qt::WA_TransparentForMouseEvents);
     } else if ((type == BS_CHECKBOX || type == BS_AUTOCHECKBOX) && (t.style & BS_PUSHLIKE)) {
       // A push-like check box is a push button that stays down while ticked.
       auto* b = new QPushButton(ToQ(t.text), parent);

@@ -732,6 +732,31 @@ TEST_F(SheetTest, TabWalksTheTimerFieldsInOrder) {
   EXPECT_EQ(std::vector<int>(referenced.begin(), referenced.begin() + 6), kReferenced);
 }
 
+// The page re-chains its fields behind the name edit, which leaves the time
+// group's frame stacked above them; a click must still reach each field
+// rather than the frame around it.
+TEST_F(SheetTest, ClickInsideTheTimeGroupReachesTheFieldUnderIt) {
+  CBlockObj* t = Add(400, 100, 100);
+  ASSERT_NE(t, nullptr);
+  std::vector<std::pair<int, int>> hits;  // control id, id of the control the click reaches
+  CTestAnswers::PushDialog([&](CDialog& d) {
+    auto* page = dynamic_cast<CSpecialFunPar*>(dynamic_cast<CAllPropertySheet&>(d).m_pFamilyPage);
+    if (!page) return IDCANCEL;
+    QWidget* pageWidget = page->GetWidget();
+    for (UINT nID : {IDC_TIME_MAJOR, IDC_SPIN_MAJOR, IDC_TIME_MINOR, IDC_SPIN_MINOR, IDC_TIME_BASE}) {
+      QWidget* w = page->GetDlgItem(static_cast<int>(nID))->GetWidget();
+      QWidget* hit = pageWidget->childAt(w->mapTo(pageWidget, w->rect().center()));
+      while (hit && hit->parentWidget() != pageWidget) hit = hit->parentWidget();
+      CWnd* pHit = hit ? CWnd::FromHandle(reinterpret_cast<HWND>(hit)) : nullptr;
+      hits.emplace_back(static_cast<int>(nID), pHit ? pHit->GetDlgCtrlID() : -1);
+    }
+    return IDCANCEL;
+  });
+  DoubleClick(t);
+  ASSERT_EQ(hits.size(), 5u);
+  for (auto [nID, nHit] : hits) EXPECT_EQ(nHit, nID) << "a click on control " << nID;
+}
+
 }  // namespace
 
 namespace {

@@ -594,6 +594,33 @@ TEST_F(SimPanels, AppliedParametersRebuildTheInputsPanel) {
   EXPECT_EQ(inputs->GetBlocks().size(), 3u);
 }
 
+// A value typed into an analog input's box is held in the input's range; the
+// box keeps the typed text while the user types and shows the value the block
+// took once the focus leaves it.
+TEST_F(SimPanels, ValueBoxShowsTheHeldValueOnceTheUserLeavesIt) {
+  Open();
+  EnterSimulation();
+  DriveClockByHand();
+  m_ai->m_nMinValue = 0;
+  m_ai->m_nMaxValue = 1000;
+  auto* box = qobject_cast<QLineEdit*>(Child()->GetInputPanel()->FindControl(m_ai)->GetWidget());
+  ASSERT_NE(box, nullptr);
+  box->window()->activateWindow();
+  box->setFocus();
+  ASSERT_TRUE(input::WaitFor([&] { return box->hasFocus(); }));
+  box->selectAll();
+  input::Type(box, "5000");
+  Tick(25);
+  EXPECT_EQ(m_ai->m_nSimValue, 1000);
+  EXPECT_EQ(box->text(), "5000") << "the box being typed into keeps the typed text";
+
+  View()->SetFocus();
+  ASSERT_TRUE(input::WaitFor([&] { return !box->hasFocus(); }));
+  Tick(25);
+  EXPECT_EQ(box->text(), "1000");
+  EXPECT_EQ(m_ai->m_nSimValue, 1000);
+}
+
 // The Inputs panel's columns stand side by side from the right edge of its
 // "<<" button: a wide value column per analog input (its right-aligned box
 // above its centred label), then a narrow button per switch.
