@@ -894,7 +894,13 @@ void CMDIChildWnd::OnUpdateFrameTitle(BOOL bAddToTitle) {
 BOOL CMDIChildWnd::DestroyWindow() {
   if (!m_hWnd) return FALSE;
   CMDIFrameWnd* frame = m_pMDIFrame;
+  const BOOL bWasMaximized = IsMaximized();
   if (QWidget* sub = GetWidget()) sub->hide();
-  if (frame && IsLiveWnd(frame)) frame->OnChildDestroyed(this);
+  if (frame && IsLiveWnd(frame)) {
+    frame->OnChildDestroyed(this);
+    // The window that comes forward in place of a maximised one is maximised too.
+    CMDIChildWnd* next = frame->MDIGetActive();
+    if (bWasMaximized && next && next != this) next->MDIMaximize();
+  }
   return CFrameWnd::DestroyWindow();
 }

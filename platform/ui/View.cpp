@@ -87,8 +87,21 @@ void CView::PostNcDestroy() { delete this; }
 
 // --- scroll view ------------------------------------------------------------------
 
+namespace {
+// A scroll view's keys are its own: what its handlers leave to the default
+// does not scroll, as the arrows, Page Up/Down, Home and End of the area
+// would on top of what the view did with them.
+class ScrollViewArea : public QAbstractScrollArea {
+ public:
+  using QAbstractScrollArea::QAbstractScrollArea;
+
+ protected:
+  void keyPressEvent(QKeyEvent* e) override { QWidget::keyPressEvent(e); }
+};
+}  // namespace
+
 QWidget* CScrollView::CreateWidget(QWidget* parent, const CREATESTRUCT&) {
-  auto* area = new QAbstractScrollArea(parent);
+  auto* area = new ScrollViewArea(parent);
   area->viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
   area->viewport()->setMouseTracking(true);
   area->setFocusPolicy(Qt::StrongFocus);

@@ -255,9 +255,10 @@ bool CWndBridge::eventFilter(QObject* obj, QEvent* ev) {
       return !text.isEmpty();
     }
     case QEvent::Resize: {
-      // A window with a non-client frame learns its client's size once the frame placed it.
-      QObject* sized = w->GetWidget()->property("fenraNcFrame").toBool() ? static_cast<QObject*>(client)
-                                                                          : static_cast<QObject*>(w->GetWidget());
+      // A window learns its client's size once the client has it: the client
+      // of a non-client frame once the frame placed it, a scroll area's
+      // viewport once the area laid it out beside its scroll bars.
+      QObject* sized = client ? static_cast<QObject*>(client) : static_cast<QObject*>(w->GetWidget());
       if (sized != obj) return false;
       QWidget* cw = client ? client : w->GetWidget();
       UINT kind = w->GetWidget()->isMaximized() ? SIZE_MAXIMIZED : SIZE_RESTORED;

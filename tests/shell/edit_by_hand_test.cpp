@@ -5,6 +5,7 @@
 #include <QtGui/QMouseEvent>
 #include <QtGui/QWindow>
 #include <QtWidgets/QAbstractScrollArea>
+#include <QtWidgets/QScrollBar>
 
 #include "blocks/BlockObj.h"
 #include "editor/FenraView.h"
@@ -276,6 +277,59 @@ TEST_F(EditByHand, SelectDragArrowDeleteUndoRedoSaveAndOpen) {
   const fs::path again = m_dir / "again.qfb";
   ASSERT_TRUE(Doc()->OnSaveDocument(CString::FromUtf8(again.string())));
   EXPECT_EQ(Bytes(again), saved);
+}
+
+// A smaller window scrolls over the whole sheet: its scroll range is worked
+// out for the window's new size.
+TEST_F(EditByHand, ResizedWindowScrollsOverTheWholeSheet) {
+  NewProgram();
+  auto* area = qobject_cast<QAbstractScrollArea*>(View()->GetWidget());
+  const int nSheet = area->verticalScrollBar()->maximum() + Viewport()->height();
+  ASSERT_EQ(nSheet, View()->GetTotalSize().cy);
+  for (int nHeight : {nSheet / 5, nSheet / 2}) {
+    Frame()->MDIGetActive()->GetWidget()->resize(600, nHeight);
+    Pump();
+    CRect rc;
+    View()->GetClientRect(&rc);
+    EXPECT_EQ(area->verticalScrollBar()->maximum(), nSheet - rc.Height()) << nHeight;
+    View()->ScrollToPosition(CPoint(0, nSheet));
+    EXPECT_EQ(View()->GetScrollPosition().y, nSheet - rc.Height()) << nHeight;
+  }
+}
+
+// The keys the view handles itself do only what the view does with them: an
+// arrow key moves the selection and leaves the sheet where it is, Page Down
+// scrolls by one window height, not more.
+TEST_F(EditByHand, ArrowAndPageKeysDoNotScrollTheSheetBesideTheirOwnAction) {
+  NewProgram();
+  Pick(BLOCK_TYPE_AND);
+  Click({300, 200});
+  Key(Qt::Key_Escape);
+  // A window a fifth of the sheet's height high, so that two pages fit below.
+  Frame()->MDIGetActive()->GetWidget()->resize(600, View()->GetTotalSize().cy / 5);
+  Pump();
+  View()->ScrollToPosition(CPoint(100, 100));
+  Pump();
+  ASSERT_EQ(View()->GetScrollPosition(), CPoint(100, 100));
+  CBlockObj* a = Block(9000);
+  const QPoint body(a->m_ptPos.x - 100 + a->m_nWidth / 2, a->m_ptPos.y - 100 + a->m_nHeight / 2);
+  Click(body);
+  ASSERT_TRUE(a->m_bSelected);
+  const POINT p0 = a->m_ptPos;
+  struct Case { int key; int dx, dy; };
+  for (const Case& c : {Case{Qt::Key_Right, 1, 0}, Case{Qt::Key_Left, 0, 0}, Case{Qt::Key_Down, 0, 1}, Case{Qt::Key_Up, 0, 0}}) {
+    Key(c.key);
+    EXPECT_EQ(a->m_ptPos.x, p0.x + c.dx) << c.key;
+    EXPECT_EQ(a->m_ptPos.y, p0.y + c.dy) << c.key;
+    EXPECT_EQ(View()->GetScrollPosition(), CPoint(100, 100)) << c.key;
+  }
+  CRect rc;
+  View()->GetClientRect(&rc);
+  ASSERT_LT(100 + 2 * rc.Height(), View()->GetTotalSize().cy - rc.Height());
+  Key(Qt::Key_PageDown);
+  EXPECT_EQ(View()->GetScrollPosition(), CPoint(100, 100 + rc.Height()));
+  Key(Qt::Key_PageUp);
+  EXPECT_EQ(View()->GetScrollPosition(), CPoint(100, 100));
 }
 
 TEST_F(EditByHand, DeleteRenumbersAndEveryBlockIsFoundByItsNewNumber) {

@@ -529,6 +529,26 @@ TEST_F(MainFrame, ClosingTheMainWindowAsksAboutModifiedProgramsAndCancelKeepsItR
 }
 
 // The main window fills the screen's work area when it is shown.
+// Closing the program in front brings the next one forward maximised, as
+// program windows always are, with the whole document menu.
+TEST_F(MainFrame, ClosingTheFrontProgramLeavesTheNextOneMaximised) {
+  Start();
+  Command(ID_FILE_NEW);
+  Command(ID_FILE_NEW_LADDER);
+  Command(ID_FILE_NEW);
+  ASSERT_EQ(Children(), 3);
+  const QStringList menus = MenuTitles();
+  ASSERT_EQ(menus.value(0), "&File");
+  for (int nLeft : {2, 1}) {
+    Command(ID_FILE_CLOSE);
+    Pump();
+    ASSERT_EQ(Children(), nLeft);
+    ASSERT_NE(Frame()->MDIGetActive(), nullptr);
+    EXPECT_TRUE(Frame()->MDIGetActive()->IsMaximized()) << nLeft;
+    EXPECT_EQ(MenuTitles(), menus) << nLeft;
+  }
+}
+
 TEST_F(MainFrame, MainWindowFillsTheScreen) {
   Start();
   QScreen* screen = Window()->screen();
