@@ -241,10 +241,14 @@ void CSimControlDlg::MoveBy(CWnd& wnd, int dx) {
 void CSimControlDlg::ShowCountdown(int nCmdShow) {
   QWidget* cycles = m_editCycles.GetWidget();
   const int w = cycles ? cycles->width() : 0;
+  // The countdown takes the step fields' place: both fields (the cycles and
+  // the time) stand aside with the controls after them, so that neither is
+  // left under the countdown.
   if (nCmdShow == SW_SHOW) {
     if (m_bCountdownShown) return;
     for (CWnd* c : {static_cast<CWnd*>(&m_btnClock), static_cast<CWnd*>(&m_staticTime),
-                    static_cast<CWnd*>(&m_comboStepUnit), static_cast<CWnd*>(&m_editCycles)})
+                    static_cast<CWnd*>(&m_comboStepUnit), static_cast<CWnd*>(&m_editCycles),
+                    static_cast<CWnd*>(&m_editStepTime)})
       MoveBy(*c, w);
     m_staticCountdown.ShowWindow(SW_SHOW);
     m_bCountdownShown = TRUE;
@@ -253,8 +257,9 @@ void CSimControlDlg::ShowCountdown(int nCmdShow) {
     if (!m_bCountdownShown) return;
     m_staticCountdown.ShowWindow(SW_HIDE);
     m_editStepTime.ShowWindow(SW_HIDE);
-    for (CWnd* c : {static_cast<CWnd*>(&m_editCycles), static_cast<CWnd*>(&m_comboStepUnit),
-                    static_cast<CWnd*>(&m_staticTime), static_cast<CWnd*>(&m_btnClock)})
+    for (CWnd* c : {static_cast<CWnd*>(&m_editCycles), static_cast<CWnd*>(&m_editStepTime),
+                    static_cast<CWnd*>(&m_comboStepUnit), static_cast<CWnd*>(&m_staticTime),
+                    static_cast<CWnd*>(&m_btnClock)})
       MoveBy(*c, -w);
     m_bCountdownShown = FALSE;
   }

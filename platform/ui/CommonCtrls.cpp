@@ -5,7 +5,9 @@
 #include <QtWidgets/QDateEdit>
 #include <QtWidgets/QTimeEdit>
 #include <QtWidgets/QHBoxLayout>
+#include <QtGui/QKeyEvent>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QProgressBar>
 #include <QtWidgets/QSlider>
 #include <QtWidgets/QSpinBox>
@@ -48,6 +50,37 @@ int CProgressCtrl::SetPos(int nPos) {
 
 int CProgressCtrl::GetPos() const { return m_pBar ? m_pBar->value() : 0; }
 
+namespace {
+// Typing an address runs through the four fields: a '.' (or a space) ends a
+// field that holds digits, and a third digit ends it too; either moves to the
+// next field with its text selected.
+class CIPFieldKeys : public QObject {
+ public:
+  CIPFieldKeys(QSpinBox* field, QSpinBox* next) : QObject(field), m_pField(field), m_pNext(next) {
+    if (auto* edit = field->findChild<QLineEdit*>())
+      QObject::connect(edit, &QLineEdit::textEdited, this, [this, edit](const QString& text) {
+        if (text.size() >= 3 && edit->cursorPosition() == text.size()) Advance();
+      });
+  }
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() != QEvent::KeyPress) return false;
+    const auto* k = static_cast<QKeyEvent*>(e);
+    if (k->key() != Qt::Key_Period && k->key() != Qt::Key_Space) return false;
+    if (!m_pField->cleanText().isEmpty()) Advance();
+    return true;
+  }
+
+ private:
+  void Advance() {
+    if (!m_pNext) return;
+    m_pNext->setFocus(Qt::TabFocusReason);
+    m_pNext->selectAll();
+  }
+  QSpinBox* m_pField;
+  QSpinBox* m_pNext;
+};
+}  // namespace
+
 BOOL CIPAddressCtrl::Attach(CWnd* pDialog, int nID) {
   QWidget* w = AfxControlPlaceholder(pDialog, nID);
   if (!w) return FALSE;
@@ -60,6 +93,7 @@ BOOL CIPAddressCtrl::Attach(CWnd* pDialog, int nID) {
     m_pFields[i]->setObjectName(QStringLiteral("field%1").arg(i));
     w->layout()->addWidget(m_pFields[i]);
   }
+  for (int i = 0; i < 4; ++i) m_pFields[i]->installEventFilter(new CIPFieldKeys(m_pFields[i], i < 3 ? m_pFields[i + 1] : nullptr));
   return TRUE;
 }
 

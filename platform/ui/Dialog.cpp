@@ -257,9 +257,10 @@ BOOL CDialog::CreateFromTemplate(CWnd* pParent, bool modal) {
   if (!CWnd::CreateEx(0, nullptr, nullptr, 0, RECT{0, 0, 0, 0}, nullptr, m_nIDTemplate)) return FALSE;
   QWidget* dlg = GetWidget();
   if (pParent && pParent->m_hWnd && !m_pChildHost) dlg->setParent(pParent->GetWidget()->window(), dlg->windowFlags());
-  CFont font;
-  font.CreatePointFont(t->fontSize * 10, t->fontFace);
-  dlg->setFont(font.GetQFont());
+  // The template's font is the dialog's font, as its controls and painting ask for it.
+  m_fontTemplate.DeleteObject();
+  m_fontTemplate.CreatePointFont(t->fontSize * 10, t->fontFace);
+  SetFont(&m_fontTemplate, FALSE);
   m_strCaption = t->caption;
   CRect size = MapDialogRect(RECT{0, 0, t->cx, t->cy});
   if (m_pChildHost) {

@@ -64,6 +64,7 @@ class CDialog : public CWnd {
   int m_baseX = 6, m_baseY = 13;
   QWidget* m_pChildHost = nullptr;   // set: the dialog is a child window of this widget (a page)
   CString m_strCaption;
+  CFont m_fontTemplate;   // the template's font: the dialog's window font (GetFont)
 };
 
 constexpr int BST_UNCHECKED = 0, BST_CHECKED = 1, BST_INDETERMINATE = 2;

@@ -26,6 +26,7 @@ BOOL ShellOpenFile(const CString& path) {
 
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -44,8 +45,18 @@ QLocalServer*& Server() {
 
 CString ShellInstanceName() {
   if (const char* name = std::getenv("FENRA_INSTANCE"); name && *name) return CString::FromUtf8(name);
-  // A socket in the user's private temporary folder.
-  return GetUserTempFolder() + u"instance.sock";
+  // A socket in the user's private temporary folder, one for each display:
+  // a file opened on one desktop never lands in a window on another. The
+  // screen number after the display's '.' is the same desktop.
+  std::string display;
+  if (const char* w = std::getenv("WAYLAND_DISPLAY"); w && *w) display = w;
+  else if (const char* x = std::getenv("DISPLAY"); x && *x) display = x;
+  const size_t colon = display.rfind(':');
+  if (const size_t dot = display.find('.', colon == std::string::npos ? 0 : colon); colon != std::string::npos && dot != std::string::npos)
+    display.erase(dot);
+  for (char& c : display)
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+  return GetUserTempFolder() + (display.empty() ? CString(u"instance.sock") : CString::FromUtf8("instance-" + display + ".sock"));
 }
 
 BOOL HandOverToRunningInstance(const std::vector<CString>& paths, int timeoutMs) {

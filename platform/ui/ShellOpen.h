@@ -17,8 +17,8 @@ void SetShellOpenHook(std::function<BOOL(const CString&)> hook);
 // and ends, as a double-clicked file opens in the running program.
 #include <vector>
 
-// "instance.sock" in the user's private temporary folder, or $FENRA_INSTANCE
-// when set (tests, several sessions).
+// "instance-<display>.sock" in the user's private temporary folder (one
+// running program per display), or $FENRA_INSTANCE when set (tests).
 CString ShellInstanceName();
 // Sends the paths (made absolute) to the running program and waits for its
 // answer; TRUE when it took them, FALSE when none runs or it did not answer.

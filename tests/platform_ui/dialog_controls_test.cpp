@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QtGui/QImage>
+#include <QtGui/QKeyEvent>
+#include <QtWidgets/QAbstractSpinBox>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QFrame>
 #include <QtWidgets/QLabel>
@@ -16,6 +19,7 @@
 #include <unistd.h>
 
 #include "platform/ui/Afx.h"
+#include "platform/ui/CommonCtrls.h"
 
 namespace {
 
@@ -267,6 +271,80 @@ TEST(DialogItemsAtRunTime, OnlyVisibleStylesShowWithTheDialog) {
   dlg.ShowWindow(SW_SHOW);
   for (size_t i = 0; i < labels.size(); ++i) EXPECT_EQ(labels[i]->IsWindowVisible(), cases[i].bShown) << i;
   dlg.DestroyWindow();
+}
+
+// A dialog's window font is its template's font, as a control that paints
+// its own text asks its dialog for it (GetFont of the parent); without it the
+// text came out in the bold system font, taller than the template's line.
+TEST(DialogFont, TheDialogAnswersWithItsTemplateFont) {
+  AfxEnsureToolkit();
+  ASSERT_TRUE(AfxGetResources().LoadScript(R"(
+    9906 DIALOGEX 0, 0, 200, 60 CAPTION "Font" FONT 8, "Times New Roman"
+    BEGIN
+      LTEXT "", 3401, 10, 10, 140, 8
+    END)"));
+  for (bool modeless : {true, false}) {
+    CDialog dlg(9906);
+    ASSERT_TRUE(modeless ? dlg.Create(9906) : dlg.CreateFromTemplate(nullptr, true));
+    CFont* pFont = dlg.GetFont();
+    ASSERT_NE(pFont, nullptr) << modeless;
+    LOGFONT lf{};
+    ASSERT_GT(pFont->GetLogFont(&lf), 0);
+    EXPECT_EQ(std::u16string(lf.lfFaceName), u"Times New Roman");
+    EXPECT_EQ(lf.lfHeight, -11);   // 8 points at 96 dots per inch
+    EXPECT_EQ(lf.lfWeight, FW_NORMAL);
+    EXPECT_EQ(dlg.GetWidget()->font().family(), pFont->GetQFont().family());
+    dlg.DestroyWindow();
+  }
+}
+
+// Typing an address into the IP address control: '.' (or a space) ends a
+// field, so does its third digit. Before, the dots were refused and
+// "10.1.2.3" became 101.0.0.0.
+TEST(DialogIpAddress, TypedDotsAndThirdDigitsMoveToTheNextField) {
+  AfxEnsureToolkit();
+  ASSERT_TRUE(AfxGetResources().LoadScript(R"(
+    9907 DIALOGEX 0, 0, 200, 60 CAPTION "Address" FONT 8, "MS Sans Serif"
+    BEGIN
+      CONTROL "", 3501, "SysIPAddress32", WS_TABSTOP, 10, 10, 100, 13
+    END)"));
+  const struct {
+    const char* typed;
+    BYTE want[4];
+  } cases[] = {
+      {"10.1.2.3", {10, 1, 2, 3}},
+      {"192168001020", {192, 168, 1, 20}},
+      {".7.8.9", {0, 7, 8, 9}},   // the shown 0 is kept
+      {"255 0 0 1", {255, 0, 0, 1}},
+  };
+  for (const auto& c : cases) {
+    CDialog dlg(9907);
+    ASSERT_TRUE(dlg.Create(9907));
+    CIPAddressCtrl ip;
+    ASSERT_TRUE(ip.Attach(&dlg, 3501));
+    ip.SetAddress(0, 0, 0, 0);
+    dlg.ShowWindow(SW_SHOW);
+    QApplication::setActiveWindow(dlg.GetWidget());
+    QApplication::processEvents();
+    QWidget* first = dlg.GetDlgItem(3501)->GetWidget()->findChild<QWidget*>(QStringLiteral("field0"));
+    ASSERT_NE(first, nullptr);
+    first->setFocus();
+    static_cast<QAbstractSpinBox*>(first)->selectAll();
+    ASSERT_EQ(QApplication::focusWidget(), first);
+    for (const char* p = c.typed; *p; ++p) {
+      QWidget* target = QApplication::focusWidget();
+      ASSERT_NE(target, nullptr);
+      const int key = *p == '.' ? Qt::Key_Period : *p == ' ' ? Qt::Key_Space : Qt::Key_0 + (*p - '0');
+      QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(QChar(*p)));
+      QApplication::sendEvent(target, &press);
+      QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(QChar(*p)));
+      QApplication::sendEvent(target, &release);
+    }
+    BYTE a[4] = {};
+    ip.GetAddress(a[0], a[1], a[2], a[3]);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(a[i], c.want[i]) << c.typed << " field " << i;
+    dlg.DestroyWindow();
+  }
 }
 
 }  // namespace

@@ -14,6 +14,8 @@
 #include <chrono>
 #include <fstream>
 #include <map>
+#include <optional>
+#include <tuple>
 #include <set>
 #include <thread>
 
@@ -382,6 +384,38 @@ TEST_F(Desktop, FilesHandedOverByALaterStartOpenInTheRunningProgram) {
   ASSERT_EQ(received.size(), 2u);
   EXPECT_EQ(received[0], CString(u"/tmp/one.qfb"));
   EXPECT_EQ(received[1], CString::FromUtf8(fs::current_path().string() + "/two.qld"));   // made absolute
+}
+
+// One running program per display: a file started on one desktop never
+// lands in a program on another (it did: one socket served every display).
+TEST(DesktopInstance, EachDisplayHasItsOwnRunningProgram) {
+  auto env = [](const char* name) -> std::optional<std::string> {
+    const char* v = std::getenv(name);
+    return v ? std::optional<std::string>(v) : std::nullopt;
+  };
+  const auto saved = std::make_tuple(env("FENRA_INSTANCE"), env("DISPLAY"), env("WAYLAND_DISPLAY"));
+  unsetenv("FENRA_INSTANCE");
+  auto nameFor = [](const char* wayland, const char* x) {
+    if (wayland) setenv("WAYLAND_DISPLAY", wayland, 1); else unsetenv("WAYLAND_DISPLAY");
+    if (x) setenv("DISPLAY", x, 1); else unsetenv("DISPLAY");
+    return ShellInstanceName();
+  };
+  const CString x74 = nameFor(nullptr, ":74");
+  EXPECT_NE(x74, nameFor(nullptr, ":75"));
+  EXPECT_EQ(x74, nameFor(nullptr, ":74.0"));   // another screen of the same display
+  EXPECT_NE(nameFor(nullptr, "host:74"), x74);
+  EXPECT_NE(nameFor("wayland-0", ":74"), nameFor("wayland-1", ":74"));   // Wayland decides
+  EXPECT_EQ(x74.Find(u'/' ), 0) << "the socket lies in the private folder";
+  EXPECT_EQ(nameFor(nullptr, ":74/../x").Find(u".."), -1);
+  EXPECT_EQ(nameFor(nullptr, nullptr).Right(13), CString(u"instance.sock"));
+  setenv("FENRA_INSTANCE", "given", 1);
+  EXPECT_EQ(nameFor(nullptr, ":74"), CString(u"given"));
+  auto restore = [](const char* name, const std::optional<std::string>& v) {
+    if (v) setenv(name, v->c_str(), 1); else unsetenv(name);
+  };
+  restore("FENRA_INSTANCE", std::get<0>(saved));
+  restore("DISPLAY", std::get<1>(saved));
+  restore("WAYLAND_DISPLAY", std::get<2>(saved));
 }
 
 TEST_F(Desktop, HandedOverAndDroppedFilesOpenAsProgramWindows) {

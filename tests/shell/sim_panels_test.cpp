@@ -354,6 +354,40 @@ TEST_F(SimPanels, StepOfTwoSecondsRunsEightyCyclesOfSimulatedTime) {
   EXPECT_EQ(Panel()->m_staticCountdown.GetWindowText(), CString(u"00:00s"));
 }
 
+// While the countdown stands at the step fields' place, the field of either
+// unit stands beside it, never under it; once the program runs on (Resume)
+// both fields are back where they began.
+TEST_F(SimPanels, TheCountdownNeverCoversTheStepField) {
+  Open();
+  EnterSimulation();
+  DriveClockByHand();
+  CSimControlDlg* panel = Panel();
+  QWidget* countdown = panel->m_staticCountdown.GetWidget();
+  QWidget* cycles = panel->m_editCycles.GetWidget();
+  QWidget* time = panel->m_editStepTime.GetWidget();
+  const QRect cyclesAtRest = cycles->geometry(), timeAtRest = time->geometry();
+  ClickOn(&panel->m_btnSuspend);
+  for (int nUnit : {STEP_UNIT_SECONDS, STEP_UNIT_CYCLES}) {
+    panel->m_comboStepUnit.SetCurSel(nUnit);
+    panel->OnSelchangeStepUnit();
+    QWidget* field = nUnit == STEP_UNIT_CYCLES ? cycles : time;
+    field == cycles ? panel->m_editCycles.SetWindowText(u"2") : panel->m_editStepTime.SetWindowText(u"00:10");
+    ClickOn(&panel->m_btnStep);
+    ASSERT_EQ(State().m_nStepMode, STEP_ACTIVE);
+    for (int i = 0; i < 40 && State().m_nStepMode == STEP_ACTIVE; ++i) Tick(25);
+    ASSERT_EQ(State().m_nStepMode, STEP_READY) << "unit " << nUnit;
+    // The step has ended: the countdown still shows, the field takes input again.
+    EXPECT_TRUE(countdown->isVisibleTo(panel->GetWidget()));
+    EXPECT_TRUE(field->isVisibleTo(panel->GetWidget())) << "unit " << nUnit;
+    EXPECT_FALSE(countdown->geometry().intersects(field->geometry())) << "unit " << nUnit;
+  }
+  ClickOn(&panel->m_btnSuspend);
+  ASSERT_EQ(State().m_nRunState, RUN_RUNNING);
+  EXPECT_FALSE(countdown->isVisibleTo(panel->GetWidget()));
+  EXPECT_EQ(cycles->geometry(), cyclesAtRest);
+  EXPECT_EQ(time->geometry(), timeAtRest);
+}
+
 TEST_F(SimPanels, SetClockDialogSetsTheDateAndTheWeeklyTimerSwitchesOneSecondLater) {
   CSimClockDlg* dlg = OpenClockDialog();
   ASSERT_NE(dlg, nullptr);
