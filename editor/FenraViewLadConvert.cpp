@@ -52,6 +52,21 @@ const OperandRow* OperandRowOf(int n) {
   return nullptr;
 }
 
+// A wire of the ladder program seen from its signal: the output (or power
+// bus) end and the input end, whichever end the user began it at.
+struct WireEnds {
+  const CBlockObj* pOut = nullptr;
+  int nOutId = 0;
+  const CBlockObj* pIn = nullptr;
+  int nInPin = -1;
+};
+WireEnds EndsOf(const CConnectLineObj* l) {
+  // An end on an input pin is the input end; the bus and outputs give.
+  const bool bStartIsInput = l->m_nSrcPin >= 0 && l->m_nSrcPin < BLOCK_FIRST_OUTPUT && l->m_nSrcId != -1;
+  if (bStartIsInput) return {l->m_pDstBlock, l->m_nDstId, l->m_pSrcBlock, l->m_nSrcPin};
+  return {l->m_pSrcBlock, l->m_nSrcId, l->m_pDstBlock, l->m_nDstPin};
+}
+
 // A signal of the FBD network: a block's output, perhaps inverted.
 struct Sig {
   int nId = 0;
@@ -170,8 +185,8 @@ class LadConverter {
 
   bool HasWires(const CBlockObj* b, int nPin) const {
     for (CObject* o : m_src.m_lineList) {
-      auto* l = static_cast<CConnectLineObj*>(o);
-      if (l->m_pDstBlock == b && l->m_nDstPin == nPin) return true;
+      const WireEnds e = EndsOf(static_cast<CConnectLineObj*>(o));
+      if (e.pIn == b && e.nInPin == nPin) return true;
     }
     return false;
   }
@@ -181,10 +196,10 @@ class LadConverter {
   void Drivers(const CBlockObj* b, int nPin, std::vector<const CBlockObj*>* out, int nDepth = 0) {
     if (nDepth > 64) return;
     for (CObject* o : m_src.m_lineList) {
-      auto* l = static_cast<CConnectLineObj*>(o);
-      if (l->m_pDstBlock != b || l->m_nDstPin != nPin) continue;
-      const CBlockObj* s = l->m_pSrcBlock;
-      if (!s || s->m_nType == BLOCK_TYPE_POWERBUS || l->m_nSrcId == -1) {
+      const WireEnds e = EndsOf(static_cast<CConnectLineObj*>(o));
+      if (e.pIn != b || e.nInPin != nPin) continue;
+      const CBlockObj* s = e.pOut;
+      if (!s || s->m_nType == BLOCK_TYPE_POWERBUS || e.nOutId == -1) {
         out->push_back(nullptr);
       } else if (s->m_nType == BLOCK_TYPE_FEMALE) {
         if (const CBlockObj* male = m_src.FindConnectorPartner(s))
@@ -259,7 +274,7 @@ class LadConverter {
   int FanOut(const CBlockObj* d) const {
     int n = 0;
     for (CObject* o : m_src.m_lineList)
-      if (static_cast<CConnectLineObj*>(o)->m_pSrcBlock == d) ++n;
+      if (EndsOf(static_cast<CConnectLineObj*>(o)).pOut == d) ++n;
     return n;
   }
   static int FreeInput(const CBlockObj* g) {

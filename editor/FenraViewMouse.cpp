@@ -277,6 +277,8 @@ void CFenraView::OnMouseMove(UINT nFlags, CPoint point) {
       break;
     default:
       if (IsWireMode(m_nEditMode)) OnWireModeMouseMove(nFlags, pt);
+      // The pin marker under the pointer moves with it.
+      if (m_nEditMode == EDIT_MODE_CONNECT || m_nEditMode == EDIT_MODE_DRAG_WIRE) InvalidateView();
       break;
   }
   CheckWireTarget(pt, point);

@@ -187,6 +187,14 @@ void CMainFrame::SetZoomPaneText(const CString& text) {
 void CMainFrame::OnActiveViewChanged(CView* pView) {
   auto* view = dynamic_cast<CFenraView*>(pView);
   SetActiveDocument(view ? view->GetDocument() : nullptr);
+  // Also when a document comes by another way than a command (a file handed
+  // over, or a page painted while a sheet of the new document was open).
+  InvalidateDocumentToolboxPages();
+}
+
+void CMainFrame::InvalidateDocumentToolboxPages() {
+  for (int tab : {0, 2})
+    if (CWnd* page = m_wndWorkBox.GetView(tab); page && page->GetSafeHwnd()) page->Invalidate(TRUE);
 }
 
 void CMainFrame::OnDropFiles(const CStringArray& files) {
@@ -260,10 +268,8 @@ BOOL CMainFrame::OnCommand(WPARAM wParam, LPARAM lParam) {
   // The toolbox pages "BSC" and "I/O" depend on the active document's kind and model.
   UINT id = LOWORD(static_cast<DWORD>(wParam));
   if (id >= AFX_IDM_FIRST_MDICHILD || id == ID_FILE_NEW || id == ID_FILE_NEW_LADDER || id == ID_FILE_CLOSE ||
-      id == SC_CLOSE) {
-    for (int tab : {0, 2})
-      if (CWnd* page = m_wndWorkBox.GetView(tab)) page->Invalidate(TRUE);
-  }
+      id == SC_CLOSE)
+    InvalidateDocumentToolboxPages();
   return CMDIFrameWnd::OnCommand(wParam, lParam);
 }
 

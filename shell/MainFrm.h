@@ -129,6 +129,8 @@ class CMainFrame : public CMDIFrameWnd, public ITransferHost {
 
  protected:
   DECLARE_MESSAGE_MAP()
+  // The toolbox pages "BSC" and "I/O" show what the active document's kind and model offer.
+  void InvalidateDocumentToolboxPages();
   void OnFileNew();
   void OnFileNewLadder();
   void OnLanguage();

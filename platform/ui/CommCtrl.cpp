@@ -114,6 +114,7 @@ QWidget* AfxMakeCommonControl(const CDlgItemTemplate& t, QWidget* parent) {
       auto* f = new QFrame(parent);
       f->setFrameShape(kind == SS_ETCHEDVERT ? QFrame::VLine : QFrame::Box);
       f->setFrameShadow(QFrame::Sunken);
+      f->setAttribute(Qt::WA_TransparentForMouseEvents);
       return f;
     }
     if (kind == SS_BITMAP) {

@@ -319,7 +319,13 @@ void CWinApp::RunIdle() {
 BOOL CWinApp::PreTranslateMessage(MSG* pMsg) {
   QWidget* w = reinterpret_cast<QWidget*>(pMsg->hwnd);
   CWnd* target = nullptr;
-  for (; w && !target; w = w->parentWidget()) target = CWnd::FromWidget(w);
+  for (; w && !target; w = w->parentWidget()) {
+    target = CWnd::FromWidget(w);
+    // A window of the toolkit's own (a standard dialog, a popup) handles its
+    // messages itself, as a modal dialog's loop would: none reaches the
+    // windows behind it (the frame's accelerators above all).
+    if (!target && w->isWindow()) return FALSE;
+  }
   for (CWnd* c = target; c; c = c->GetParent())
     if (c->PreTranslateMessage(pMsg)) return TRUE;
   return FALSE;

@@ -4,6 +4,7 @@
 
 #include <map>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "blocks/BlockComm.h"
@@ -118,10 +119,14 @@ int ExpectSameOutputs(Ladder& lad, unsigned seed, int nInputs, int nCycles = 60)
       const CBlockObj* out = fbd.doc.FindBlockByNumber(coils[k]->m_nLinkId);
       if (!out) ADD_FAILURE() << "no block for output " << coils[k]->m_nLinkId;
       if (!out) return nOn;
+      auto bits = [&](int c) {
+        std::string t;
+        for (int v : inputs[static_cast<size_t>(c)]) t += static_cast<char>('0' + v);
+        return t;
+      };
       if (out->m_nOutput != expected[cycle][k]) ADD_FAILURE()
-          << "seed " << seed << " cycle " << cycle << " output " << coils[k]->m_nLinkId << " in " << inputs[cycle][0]
-          << inputs[cycle][1] << inputs[cycle][2] << inputs[cycle][3] << " prev " << (cycle ? inputs[cycle - 1][0] : 9)
-          << (cycle ? inputs[cycle - 1][1] : 9) << (cycle ? inputs[cycle - 1][2] : 9) << (cycle ? inputs[cycle - 1][3] : 9);
+          << "seed " << seed << " cycle " << cycle << " output " << coils[k]->m_nLinkId << " in " << bits(cycle)
+          << " prev " << (cycle ? bits(cycle - 1) : std::string("-"));
       if (out->m_nOutput != expected[cycle][k]) return nOn;
     }
   }
@@ -265,6 +270,34 @@ TEST(LadConvertEquivalence, ParallelBranchesAndConnectorPairs) {
   lad.sim.Wire(female, BLOCK_FIRST_OUTPUT, f, 0);
   lad.Wire(f, lad.Coil(1, true));
   for (unsigned seed : {4u, 5u, 6u}) ExpectSameOutputs(lad, seed, 5);
+}
+
+// Wires begun at their input end (an input to the bus, a coil's input to a
+// contact's output) and a connector pair as cutting a wire leaves it, its
+// female's wire begun at the coil: the conversion reads every wire from its
+// output end, so the result is the same program.
+TEST(LadConvertEquivalence, WiresDrawnFromTheirInputEnds) {
+  Ladder lad;
+  auto back = [&](CBlockObj* pIn, CBlockObj* pOut) { lad.sim.Wire(pIn, 0, pOut, BLOCK_FIRST_OUTPUT); };
+  CBlockObj* a = lad.Contact(0);
+  CBlockObj* b = lad.Contact(1, true);
+  CBlockObj* q1 = lad.Coil(0);
+  back(a, lad.sim.PowerBus());
+  back(b, a);
+  back(q1, b);  // I1 and not I2
+  CBlockObj* c = lad.Contact(2, true);
+  CBlockObj* male = lad.sim.Put(BLOCK_TYPE_MALE, 5000);
+  CBlockObj* female = lad.sim.Put(BLOCK_TYPE_FEMALE, 7000);
+  CBlockObj* q2 = lad.Coil(1, true);
+  lad.Bus(c);
+  lad.Wire(c, male);
+  back(q2, female);  // not (not I3), across the pair
+  for (unsigned seed : {8u, 9u}) ExpectSameOutputs(lad, seed, 3);
+
+  SimDoc fbd;
+  fbd.view.ConvertLadToFbd(&lad.sim.doc);
+  ASSERT_NE(fbd.doc.FindBlockByNumber(601), nullptr);
+  EXPECT_EQ(CountType(fbd.doc, BLOCK_TYPE_LOW), 0) << "no contact or coil read as unfed";
 }
 
 // Random ladders: rungs of random series and parallel groups of contacts.

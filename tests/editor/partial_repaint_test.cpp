@@ -4,9 +4,7 @@
 // repaint gives it.
 #include <gtest/gtest.h>
 
-#include <QtGui/QGuiApplication>
 #include <QtGui/QImage>
-#include <QtGui/QScreen>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QWidget>
 #include <algorithm>
@@ -17,6 +15,7 @@
 #include "editor/FenraView.h"
 #include "editor/PaintAreas.h"
 #include "platform/ui/Afx.h"
+#include "support/input/SyntheticInput.h"
 #include "support/simulation/ReferenceProgram.h"
 #include "support/simulation/ReferenceRoutes.h"
 
@@ -148,12 +147,7 @@ TEST(PartialRepaintWindow, MoveShowsWhatAFullRepaintShows) {
   QApplication::processEvents();
   // What the window shows (its backing store), against a full repaint.
   QWidget* pClient = pView->GetClientWidget();
-  const QPoint origin = pClient->mapTo(pTop, QPoint(0, 0));
-  const QImage shown = QGuiApplication::primaryScreen()
-                           ->grabWindow(pTop->winId(), origin.x(), origin.y(), pClient->width(), pClient->height())
-                           .toImage()
-                           .convertToFormat(QImage::Format_RGB32);
-  const QImage full = pClient->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  const QImage shown = input::ShownImage(pClient), full = input::FreshImage(pClient);
   ASSERT_EQ(shown.size(), full.size());
   EXPECT_EQ(FirstDifference(shown, full), "");
   pView->DestroyWindow();
@@ -232,6 +226,30 @@ TEST(PaintExtent, WireChangeCoversMovedEndsOnly) {
   ASSERT_EQ(areas.size(), 2u);
   EXPECT_EQ(areas[0], CRect(894, 294, 911, 306));
   EXPECT_EQ(areas[1], CRect(594, 94, 606, 106));
+}
+
+// Moving the pointer in a wiring mode repaints the view, so that the pin
+// marker drawn under the pointer does not stay behind where it was.
+TEST(PartialRepaintWindow, PointerMovesInWiringModesRepaint) {
+  AfxEnsureToolkit();
+  simtest::SimDoc sim(LANGUAGE_LAD);
+  CBlockObj* pContact = sim.Add(BLOCK_TYPE_MAKE);
+  ASSERT_NE(pContact, nullptr);
+  pContact->m_ptPos = {100, 100};
+  CRect rcPin;
+  ASSERT_TRUE(pContact->GetPinRect(&rcPin, 0, PIN_MARKER_SIZE));
+  const CRect rcClient(0, 0, kWidth, kHeight);
+  for (int nMode : {EDIT_MODE_PLACE, EDIT_MODE_CONNECT, EDIT_MODE_DRAG_WIRE}) {
+    sim.view.m_nEditMode = nMode;
+    for (POINT pt : {rcPin.CenterPoint(), CPoint(400, 400)}) {
+      CRgn before;
+      sim.view.TakePendingPaint(&before, rcClient);
+      sim.view.OnMouseMove(0, pt);
+      CRgn pending;
+      sim.view.TakePendingPaint(&pending, rcClient);
+      EXPECT_TRUE(pending.PtInRegion(rcPin.CenterPoint().x, rcPin.CenterPoint().y)) << "mode " << nMode << " at " << pt.x << "," << pt.y;
+    }
+  }
 }
 
 }  // namespace

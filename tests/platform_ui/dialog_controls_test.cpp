@@ -348,3 +348,36 @@ TEST(DialogIpAddress, TypedDotsAndThirdDigitsMoveToTheNextField) {
 }
 
 }  // namespace
+
+namespace {
+
+// A group box or an etched frame is drawn around controls but takes no
+// clicks: an edit inside it is reached by the mouse even when it sits below
+// the frame in the stacking (a page re-chaining its tab order puts it there).
+TEST(DialogFrames, ClicksInsideAFrameReachTheControlUnderIt) {
+  AfxEnsureToolkit();
+  ASSERT_TRUE(AfxGetResources().LoadScript(R"(
+    9906 DIALOGEX 0, 0, 200, 120 CAPTION "Frames" FONT 8, "MS Sans Serif"
+    BEGIN
+      EDITTEXT 3401, 5, 5, 60, 14, WS_TABSTOP
+      GROUPBOX "Time", 3402, 2, 30, 190, 40
+      EDITTEXT 3403, 10, 45, 40, 14, ES_NUMBER | WS_TABSTOP
+      CONTROL "", 3404, "Static", SS_ETCHEDFRAME, 2, 75, 190, 40
+      EDITTEXT 3405, 10, 90, 40, 14, WS_TABSTOP
+    END)"));
+  CDialog dlg(9906);
+  ASSERT_TRUE(dlg.Create(9906));
+  dlg.ShowWindow(SW_SHOW);
+  CWnd* pFirst = dlg.GetDlgItem(3401);
+  for (int nEdit : {3403, 3405}) {
+    CWnd* pEdit = dlg.GetDlgItem(nEdit);
+    // Behind the first edit, which lies below both frames.
+    ASSERT_TRUE(pEdit->SetWindowPos(pFirst, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE));
+    QWidget* w = pEdit->GetWidget();
+    QWidget* top = w->window();
+    EXPECT_EQ(top->childAt(w->mapTo(top, w->rect().center())), w) << nEdit;
+  }
+  dlg.DestroyWindow();
+}
+
+}  // namespace

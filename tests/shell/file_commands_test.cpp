@@ -1,5 +1,6 @@
 // File commands on real files: New, Save As, Close, Open, the command line,
 // damaged files and the save question when a modified program closes.
+#include <QtGui/QImage>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMdiSubWindow>
 #include <fstream>
@@ -9,6 +10,7 @@
 #include "blocks/BlockFactory.h"
 #include "blocks/BlockTypes.h"
 #include "shell_fixture.h"
+#include "support/input/SyntheticInput.h"
 
 namespace {
 using shelltest::Shell;
@@ -217,6 +219,27 @@ TEST_F(ShellFiles, FailedSaveIsReportedAndKeepsTheProgramModified) {
   EXPECT_TRUE(GetActiveDocument()->IsModified());
   EXPECT_TRUE(GetActiveDocument()->GetPathName().IsEmpty());
   EXPECT_EQ(Children(), 1);
+}
+
+TEST_F(ShellFiles, ToolboxPageRepaintsForAProgramHandedOver) {
+  Start();
+  Command(ID_FILE_NEW_LADDER);
+  AddBlocks(GetActiveDocument(), {BLOCK_TYPE_MAKE});
+  SaveAs(PathOf("handed.qld"));
+  Command(ID_FILE_CLOSE);
+  ASSERT_EQ(Children(), 0);
+  CWnd* pPage = Frame()->m_wndWorkBox.GetView(0);
+  ASSERT_TRUE(pPage && pPage->GetSafeHwnd());
+  ASSERT_TRUE(pPage->IsWindowVisible());
+  Pump();
+  m_app->OpenHandedOverFiles({PathOf("handed.qld")});
+  Pump();
+  ASSERT_NE(GetActiveDocument(), nullptr);
+  EXPECT_EQ(GetActiveDocument()->m_nLanguage, LANGUAGE_LAD);
+  QWidget* pClient = pPage->GetClientWidget();
+  const QImage shown = input::ShownImage(pClient), fresh = input::FreshImage(pClient);
+  ASSERT_EQ(shown.size(), fresh.size());
+  EXPECT_TRUE(shown == fresh) << "the page still shows what it showed without a document";
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 #include <QtWidgets/QAbstractScrollArea>
+#include <QtWidgets/QDialog>
+#include <QtWidgets/QLineEdit>
 
 #include "blocks/BlockObj.h"
 #include "blocks/ConnectLine.h"
@@ -237,6 +239,33 @@ TEST_F(ViewUi, AlignAndTheContextMenu) {
   const auto menus = CTestAnswers::Shown(CModalRecord::PopupMenu);
   ASSERT_EQ(menus.size(), 1u);
   EXPECT_EQ(menus[0].text.ToUtf8(), "Selection\nPaste\nSelect All") << menus[0].text.ToUtf8();
+}
+
+// Keys typed into a window of the toolkit's own (Page Setup, the file
+// dialog, Print Preview) stay in that window: the program's accelerators do
+// not reach through it. Before, Ctrl+A and Ctrl+X in such a dialog's field
+// selected and cut every block of the program behind it.
+TEST_F(ViewUi, KeysInAToolkitDialogNeverReachTheProgramsAccelerators) {
+  Start();
+  DrawProgram();
+  QDialog dialog(Frame()->GetWidget()->window());
+  auto* edit = new QLineEdit(QStringLiteral("12.5"), &dialog);
+  dialog.show();
+  for (int key : {Qt::Key_A, Qt::Key_X}) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::ControlModifier);
+    QApplication::sendEvent(edit, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::ControlModifier);
+    QApplication::sendEvent(edit, &release);
+    Pump();
+  }
+  EXPECT_EQ(View()->m_selBlocks.GetCount(), 0);
+  EXPECT_EQ(Doc()->m_blockList.GetCount(), 3);
+  EXPECT_EQ(Doc()->m_lineList.GetCount(), 2);
+  EXPECT_TRUE(edit->text().isEmpty()) << "the field's own Select All and Cut";
+  dialog.hide();
+  // The program's own keys still work in its window.
+  Key(Qt::Key_A, Qt::ControlModifier);
+  EXPECT_EQ(View()->m_selBlocks.GetCount(), 3);
 }
 
 }  // namespace

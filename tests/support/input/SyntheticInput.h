@@ -4,8 +4,11 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QElapsedTimer>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QImage>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
+#include <QtGui/QScreen>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QWidget>
 #include <functional>
@@ -69,5 +72,17 @@ inline bool WaitFor(const std::function<bool()>& cond, int ms = 3000) {
   }
   return true;
 }
+
+// What the window shows of a widget (its backing store, nothing painted
+// anew), and what a fresh paint of it gives, to tell stale pixels.
+inline QImage ShownImage(QWidget* w) {
+  QWidget* top = w->window();
+  const QPoint origin = w->mapTo(top, QPoint(0, 0));
+  return QGuiApplication::primaryScreen()
+      ->grabWindow(top->winId(), origin.x(), origin.y(), w->width(), w->height())
+      .toImage()
+      .convertToFormat(QImage::Format_RGB32);
+}
+inline QImage FreshImage(QWidget* w) { return w->grab().toImage().convertToFormat(QImage::Format_RGB32); }
 
 }  // namespace input
