@@ -224,10 +224,7 @@ void CFenraApp::TranslateDocumentMenu(int offset) {
   if (g_nUILanguage != UI_LANGUAGE_CHINESE || m_bDocMenuTranslated || !m_pFbdTemplate) return;
   CMenu* menu = m_pFbdTemplate->GetSharedMenu();
   // The document window's system menu, when present, takes position 0.
-  if (menu && menu->GetMenuItemCount() > 0 && menu->GetSubMenu(0) && menu->GetSubMenu(0)->GetMenuItemID(0) == 0xF120)
-    offset = 1;
-  else
-    offset = 0;
+  offset = HasMdiSystemMenu(menu) ? 1 : 0;
   TranslateMenu(menu, MenuKind::Document, offset);
   m_bDocMenuTranslated = TRUE;
 }

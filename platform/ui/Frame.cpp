@@ -485,7 +485,7 @@ void CFrameWnd::DrawMenuBar() {
   if (!mw || GetParentFrame()) return;
   QMenuBar* bar = mw->menuBar();
   int first = 0;
-  if (auto* mdi = dynamic_cast<CMDIFrameWnd*>(this); mdi && mdi->m_pSysMenuHost == m_pMenuShown && m_pMenuShown) first = 1;
+  if (dynamic_cast<CMDIFrameWnd*>(this) && HasMdiSystemMenu(m_pMenuShown)) first = 1;
   if (m_pMenuShown) m_pMenuShown->FillMenuBar(bar, this, first);
   else bar->clear();
   m_nMenuRevisionShown = CMenu::Revision();
@@ -740,11 +740,13 @@ void CMDIFrameWnd::MDINext() {
 }
 
 namespace {
+constexpr UINT kSysMenuFirstCommand = 0xF120;   // "&Restore"
+
 // The maximised document window's system menu, at position 0 of the menu bar.
 CMenu MakeSystemMenu() {
   CMenu m;
   m.CreatePopupMenu();
-  m.AppendMenu(MF_STRING, 0xF120, u"&Restore");
+  m.AppendMenu(MF_STRING, kSysMenuFirstCommand, u"&Restore");
   m.AppendMenu(MF_STRING, 0xF010, u"&Move");
   m.AppendMenu(MF_STRING, 0xF000, u"&Size");
   m.AppendMenu(MF_STRING, 0xF020, u"Mi&nimize");
@@ -757,17 +759,26 @@ CMenu MakeSystemMenu() {
 }
 }  // namespace
 
+BOOL HasMdiSystemMenu(CMenu* pMenu) {
+  CMenu* first = pMenu && pMenu->GetMenuItemCount() > 0 ? pMenu->GetSubMenu(0) : nullptr;
+  return first && first->GetMenuItemCount() > 0 && first->GetMenuItemID(0) == kSysMenuFirstCommand;
+}
+
 void CMDIFrameWnd::UpdateMenuForChild() {
   CMDIChildWnd* child = MDIGetActive();
   CMenu* menu = child && child->GetSharedMenu() ? child->GetSharedMenu() : &m_menuDefault;
   bool wantSys = child && menu != &m_menuDefault;
+  // The popup is taken out of the menu that carries it only where it really is
+  // at the front: the menu's own first popup (File) is never taken instead.
   if (m_pSysMenuHost && (!wantSys || m_pSysMenuHost != menu)) {
-    m_pSysMenuHost->RemoveMenu(0, MF_BYPOSITION);
+    if (HasMdiSystemMenu(m_pSysMenuHost)) m_pSysMenuHost->RemoveMenu(0, MF_BYPOSITION);
     m_pSysMenuHost = nullptr;
   }
-  if (wantSys && !m_pSysMenuHost) {
-    CMenu sys = MakeSystemMenu();
-    menu->InsertMenu(0, MF_BYPOSITION | MF_POPUP, reinterpret_cast<UINT_PTR>(&sys), u"");
+  if (wantSys) {
+    if (!HasMdiSystemMenu(menu)) {
+      CMenu sys = MakeSystemMenu();
+      menu->InsertMenu(0, MF_BYPOSITION | MF_POPUP, reinterpret_cast<UINT_PTR>(&sys), u"");
+    }
     m_pSysMenuHost = menu;
   }
   m_pMenuShown = menu;

@@ -315,6 +315,10 @@ class CMDIFrameWnd : public CFrameWnd {
   friend class CFrameWnd;
 };
 
+// TRUE when the menu's first entry is a maximised document window's system
+// popup (which the menu bar does not show as a title of its own).
+BOOL HasMdiSystemMenu(CMenu* pMenu);
+
 class CMDIChildWnd : public CFrameWnd {
   DECLARE_DYNCREATE(CMDIChildWnd)
 

@@ -123,6 +123,37 @@ TEST_F(Shell, ClosingAModifiedProgramAsksAndCancelKeepsIt) {
   EXPECT_EQ(MenuTitles().size(), 5);
 }
 
+// The menu bar hides the document window's system popup at the front of a
+// document menu. Should that popup ever be missing there, the frame must not
+// hide or remove the menu's own first popup (File) in its place.
+TEST_F(Shell, FileMenuStaysWhenTheDocumentSystemPopupIsNotAtTheFront) {
+  Start();
+  Command(ID_FILE_NEW);
+  Command(ID_FILE_NEW_LADDER);
+  ASSERT_EQ(Children(), 2);
+  CMenu* ladderMenu = Frame()->GetMenu();
+  ASSERT_TRUE(HasMdiSystemMenu(ladderMenu));
+  const int nItems = ladderMenu->GetMenuItemCount();
+  const QStringList titles = MenuTitles();
+  ASSERT_EQ(titles.first(), QString("&File"));
+
+  ladderMenu->RemoveMenu(0, MF_BYPOSITION);   // the popup is lost from outside
+  Frame()->DrawMenuBar();
+  EXPECT_EQ(MenuTitles(), titles);
+
+  Command(ID_FILE_CLOSE);   // the function block program comes forward
+  ASSERT_EQ(Children(), 1);
+  EXPECT_EQ(MenuTitles().first(), QString("&File"));
+  EXPECT_TRUE(HasMdiSystemMenu(Frame()->GetMenu()));
+  if (Frame()->GetMenu() != ladderMenu)
+    EXPECT_EQ(ladderMenu->GetMenuItemCount(), nItems - 1) << "the ladder menu kept all its own popups";
+
+  Command(ID_FILE_NEW_LADDER);
+  EXPECT_EQ(Frame()->GetMenu(), ladderMenu);
+  EXPECT_EQ(ladderMenu->GetMenuItemCount(), nItems);
+  EXPECT_EQ(MenuTitles(), titles);
+}
+
 TEST_F(Shell, ClosingWithNothingModifiedAsksNothing) {
   Start();
   Command(ID_FILE_NEW);
