@@ -91,6 +91,11 @@ void FitTickBoxButton(QWidget* w, int nRoom) {
   if (need.width() > w->width() && nRoom > w->width()) w->resize(std::min(need.width(), nRoom), w->height());
 }
 
+// The average character width of a font, as dialog units measure it.
+int AverageCharWidth(const QFontMetrics& fm) {
+  return (fm.horizontalAdvance("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz") / 26 + 1) / 2;
+}
+
 QWidget* MakeControl(const CDlgItemTemplate& t, QWidget* parent, QButtonGroup*& group, bool& firstDefault) {
   QWidget* w = AfxMakeCommonControl(t, parent);
   DWORD type = t.style & 0xF;
@@ -151,6 +156,9 @@ QWidget* MakeControl(const CDlgItemTemplate& t, QWidget* parent, QButtonGroup*& 
     if (t.style & ES_MULTILINE) {
       auto* e = new QPlainTextEdit(parent);
       e->setReadOnly(t.style & ES_READONLY);
+      // A multi-line edit has a tab stop every 32 dialog units of its font:
+      // eight average characters.
+      e->setTabStopDistance(8 * AverageCharWidth(QFontMetrics(e->font())));
       QObject::connect(e, &QPlainTextEdit::textChanged, e, [e] {
         Notify(e, EN_UPDATE);
         Notify(e, EN_CHANGE);
@@ -222,7 +230,7 @@ void CDialog::UseTemplateFont(const CDlgTemplate& t) {
     CFont f;
     f.CreatePointFont(t.fontSize * 10, t.fontFace);
     QFontMetrics fm(f.GetQFont());
-    int avg = (fm.horizontalAdvance("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz") / 26 + 1) / 2;
+    int avg = AverageCharWidth(fm);
     cache[key] = {std::max(avg, 1), std::max(fm.height(), 1)};
   }
   m_baseX = cache[key].first;

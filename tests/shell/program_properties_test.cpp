@@ -2,6 +2,11 @@
 // the document's values, the checks of each page, OK as one undo step and
 // Cancel as nothing, the logo file, the hardware model change, and the
 // status bar's series controls.
+#include <QtGui/QAbstractTextDocumentLayout>
+#include <QtGui/QTextBlock>
+#include <QtGui/QTextDocument>
+#include <QtGui/QTextLayout>
+#include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QTreeWidget>
 #include <cstdio>
@@ -466,6 +471,37 @@ TEST_F(Properties, HardwarePageRefusesAModelTheBlocksDoNotFitAndChangesOneTheyDo
   Command(ID_EDIT_UNDO);
   EXPECT_EQ(Doc()->m_hardware.m_wModel, 0x5288);
   EXPECT_EQ(Frame()->m_pSeriesLabel->GetWindowText(), CString(u"Not QLX Series"));
+}
+
+// The resources text lines up its values with tabs; a line with a number for
+// its value stays one line in the box, as the edit's tab stops are those of a
+// multi-line edit (eight average characters), not the toolkit's wider default.
+// ("Unlimited", behind four tabs, is as long as the box is wide.)
+TEST_F(Properties, HardwareResourcesLinesDoNotWrapAtTheirTabs) {
+  QStringList wrapped;
+  int nLines = 0;
+  RunSheet([&](CPropertiesPropSh& s) {
+    CSelectHardware& h = s.m_pageHardware;
+    s.SetActivePage(&h);
+    h.m_tree.SelectItem(h.m_hVersion);
+    auto* edit = qobject_cast<QPlainTextEdit*>(h.GetDlgItem(1040)->GetWidget());
+    EXPECT_NE(edit, nullptr);
+    if (!edit) return IDCANCEL;
+    s.GetWidget()->show();   // the box wraps its lines at its width once shown
+    EXPECT_TRUE(input::WaitFor([&] { return edit->isVisible(); }));
+    QTextDocument* doc = edit->document();
+    bool bResources = false;
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
+      if (b.text().startsWith("Maximum Resources:")) bResources = true;
+      if (!bResources || !b.text().contains('\t') || b.text().endsWith("Unlimited")) continue;
+      doc->documentLayout()->blockBoundingRect(b);   // lays the block out
+      ++nLines;
+      if (b.layout()->lineCount() != 1) wrapped << b.text();
+    }
+    return IDCANCEL;
+  });
+  EXPECT_EQ(nLines, 12);
+  EXPECT_TRUE(wrapped.isEmpty()) << wrapped.join(" | ").toStdString();
 }
 
 TEST_F(Properties, SeriesButtonOpensTheHardwarePageAndTheLabelFollowsTheActiveProgram) {
