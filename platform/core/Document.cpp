@@ -13,8 +13,9 @@ BEGIN_MESSAGE_MAP(CDocument, CCmdTarget)
   ON_COMMAND(57604, &CDocument::OnFileSaveAs)
 END_MESSAGE_MAP()
 
-void CDocument::SetPathName(const CString& path, BOOL /*addToRecent*/) {
+void CDocument::SetPathName(const CString& path, BOOL addToRecent) {
   m_strPathName = path;
+  if (addToRecent && !path.IsEmpty() && g_docHost) g_docHost->AddRecentFile(path);
   int slash = path.ReverseFind(u'/');
   CString name = slash >= 0 ? path.Mid(slash + 1) : path;
   SetTitle(name);

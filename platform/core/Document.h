@@ -37,6 +37,8 @@ class CDocumentHost {
   // Closes the document's windows and releases the document afterwards.
   virtual void CloseDocumentWindows(CDocument* doc) = 0;
   virtual void DocumentClosed(CDocument* doc) = 0;
+  // A document took a file name that belongs in the recent-file list.
+  virtual void AddRecentFile(const CString& path) { (void)path; }
 };
 void SetDocumentHost(CDocumentHost* host);
 CDocumentHost* GetDocumentHost();

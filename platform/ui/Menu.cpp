@@ -26,6 +26,23 @@ class CMenuCmdUI : public CCmdUI {
   void SetText(const char16_t* text) override { m_action->setText(ToQ(text)); }
   QAction* m_action;
 };
+
+// The recent-file item stands for the application's recent files, one item
+// each ("&1 path", ...); with none it stays as the template has it.
+bool AddRecentFiles(QMenu* menu, CWnd* pOwner) {
+  CWinApp* app = AfxGetApp();
+  CRecentFileList* files = app ? app->m_pRecentFileList : nullptr;
+  if (!files || files->GetSize() == 0) return false;
+  for (int i = 0; i < files->GetSize() && i <= static_cast<int>(ID_FILE_MRU_FILE16 - ID_FILE_MRU_FILE1); ++i) {
+    const UINT id = ID_FILE_MRU_FILE1 + static_cast<UINT>(i);
+    QAction* a = menu->addAction(MenuText(files->GetDisplayName(i)));
+    a->setData(static_cast<uint>(id));
+    QObject::connect(a, &QAction::triggered, a, [pOwner, id] {
+      if (IsLiveWnd(pOwner)) pOwner->PostMessage(WM_COMMAND, id, 0);
+    });
+  }
+  return true;
+}
 }  // namespace
 
 unsigned CMenu::Revision() { return g_revision; }
@@ -212,6 +229,7 @@ void CMenu::FillQMenu(QMenu* menu, CWnd* pOwner) const {
       sub->setEnabled(!(it.flags & (MF_GRAYED | MF_DISABLED)));
       continue;
     }
+    if (it.id == ID_FILE_MRU_FILE1 && pOwner && AddRecentFiles(menu, pOwner)) continue;
     QAction* a = menu->addAction(MenuText(it.text));
     UINT id = it.id;
     a->setData(static_cast<uint>(id));

@@ -267,8 +267,7 @@ CDocument* CDocTemplate::OpenDocumentFile(const char16_t* lpszPathName, BOOL bMa
       frame->DestroyWindow();   // its view was the document's last: the document closes too
       return nullptr;
     }
-    doc->SetPathName(lpszPathName);
-    if (CWinApp* app = AfxGetApp()) app->AddToRecentFileList(lpszPathName);
+    doc->SetPathName(lpszPathName);   // which also enters the recent-file list
   }
   InitialUpdateFrame(frame, doc, bMakeVisible);
   return doc;
@@ -311,6 +310,9 @@ class CFrameworkDocumentHost : public CDocumentHost {
       if (IsLiveWnd(f)) f->DestroyWindow();
     // Views without a frame (none normally) leave the document now.
     for (CView* v : AfxGetDocumentViews(doc)) v->SetDocument(nullptr);
+  }
+  void AddRecentFile(const CString& path) override {
+    if (CWinApp* app = AfxGetApp()) app->AddToRecentFileList(path);
   }
   void DocumentClosed(CDocument* doc) override {
     if (CDocTemplate* t = doc->GetDocTemplate()) t->RemoveDocument(doc);

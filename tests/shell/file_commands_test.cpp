@@ -2,6 +2,8 @@
 // damaged files and the save question when a modified program closes.
 #include <QtGui/QImage>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QMenuBar>
 #include <QtWidgets/QMdiSubWindow>
 #include <fstream>
 #include <string>
@@ -240,6 +242,28 @@ TEST_F(ShellFiles, ToolboxPageRepaintsForAProgramHandedOver) {
   const QImage shown = input::ShownImage(pClient), fresh = input::FreshImage(pClient);
   ASSERT_EQ(shown.size(), fresh.size());
   EXPECT_TRUE(shown == fresh) << "the page still shows what it showed without a document";
+}
+
+// A saved program is listed under File by its path as the first recent
+// file; choosing that item opens it again.
+TEST_F(ShellFiles, FileMenuListsTheRecentFilesAndReopensOne) {
+  Start();
+  Command(ID_FILE_NEW_LADDER);
+  AddBlocks(GetActiveDocument(), {BLOCK_TYPE_MAKE});
+  SaveAs(PathOf("recent.qld"));
+  Command(ID_FILE_CLOSE);
+  ASSERT_EQ(Children(), 0);
+  QMenu* file = Window()->menuBar()->actions().value(0)->menu();
+  ASSERT_NE(file, nullptr);
+  emit file->aboutToShow();
+  QStringList texts;
+  for (QAction* a : file->actions()) texts << a->text();
+  EXPECT_TRUE(texts.contains(QString::fromStdU16String((u"&1 " + PathOf("recent.qld")).GetString())))
+      << texts.join(" | ").toStdString();
+  EXPECT_FALSE(texts.contains("Recent File"));
+  Command(ID_FILE_MRU_FILE1);
+  ASSERT_EQ(Children(), 1);
+  EXPECT_EQ(GetActiveDocument()->GetPathName(), PathOf("recent.qld"));
 }
 
 }  // namespace
