@@ -589,8 +589,9 @@ BOOL CFenraView::PasteRecords(const BYTE* pData, size_t nSize) {
     added.AddTail(b);
     renumbered.emplace(nOld, b->m_nId);
     byNewNumber.emplace(b->m_nId, b);
+    // Sources are block numbers, or the power bus; the pasted wires set them again.
     for (int i = 0; i < BLOCK_MAX_INPUTS; ++i)
-      if (b->m_nSrcId[i] > 99) b->m_nSrcId[i] = SRC_UNCONNECTED;
+      if (b->m_nSrcId[i] > 99 || b->m_nSrcId[i] == POWER_BUS_NUMBER) b->m_nSrcId[i] = SRC_UNCONNECTED;
     for (int i = BLOCK_FIRST_OUTPUT; i < BLOCK_PIN_COUNT; ++i) b->m_nSrcId[i] = 0;
     auto* pText = dynamic_cast<CBlockMSGTEXT*>(b);
     if (pText && pDoc->m_hardware.GetSeries() > 80) {

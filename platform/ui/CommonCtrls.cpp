@@ -53,28 +53,37 @@ int CProgressCtrl::GetPos() const { return m_pBar ? m_pBar->value() : 0; }
 namespace {
 // Typing an address runs through the four fields: a '.' (or a space) ends a
 // field that holds digits, and a third digit ends it too; either moves to the
-// next field with its text selected.
+// next field with its text selected. A '.' typed right after a third digit
+// moved on is the same field end and stays where it is.
+constexpr const char* kEnteredByDigits = "fenraEnteredByDigits";
+
 class CIPFieldKeys : public QObject {
  public:
   CIPFieldKeys(QSpinBox* field, QSpinBox* next) : QObject(field), m_pField(field), m_pNext(next) {
     if (auto* edit = field->findChild<QLineEdit*>())
       QObject::connect(edit, &QLineEdit::textEdited, this, [this, edit](const QString& text) {
-        if (text.size() >= 3 && edit->cursorPosition() == text.size()) Advance();
+        m_pField->setProperty(kEnteredByDigits, false);
+        if (text.size() >= 3 && edit->cursorPosition() == text.size())
+          // After the spin box has taken the key: the third digit stays in this field.
+          QMetaObject::invokeMethod(this, [this] { Advance(true); }, Qt::QueuedConnection);
       });
   }
   bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::FocusOut) m_pField->setProperty(kEnteredByDigits, false);
     if (e->type() != QEvent::KeyPress) return false;
     const auto* k = static_cast<QKeyEvent*>(e);
     if (k->key() != Qt::Key_Period && k->key() != Qt::Key_Space) return false;
-    if (!m_pField->cleanText().isEmpty()) Advance();
+    if (m_pField->property(kEnteredByDigits).toBool()) m_pField->setProperty(kEnteredByDigits, false);
+    else if (!m_pField->cleanText().isEmpty()) Advance(false);
     return true;
   }
 
  private:
-  void Advance() {
+  void Advance(bool bByDigits) {
     if (!m_pNext) return;
     m_pNext->setFocus(Qt::TabFocusReason);
     m_pNext->selectAll();
+    m_pNext->setProperty(kEnteredByDigits, bByDigits);
   }
   QSpinBox* m_pField;
   QSpinBox* m_pNext;

@@ -176,6 +176,31 @@ TEST_F(Clipboard, InputsFromOutsideTheCopyArriveUnconnected) {
   EXPECT_EQ(g->m_ptPos.y, 90);
 }
 
+// A rung copied without the power bus: the pasted contact is fed by no
+// wire, so it is not fed by the bus either (it would pass power unwired).
+TEST_F(Clipboard, ALadderContactCopiedWithoutItsBusWireArrivesUnconnected) {
+  Program a(LANGUAGE_LAD);
+  CBlockObj* c = a.Add(BLOCK_TYPE_MAKE, 100, 100);
+  CBlockObj* coil = a.Add(BLOCK_TYPE_RELAYCOIL, 250, 100);
+  c->m_nSrcId[0] = POWER_BUS_NUMBER;  // as the wire from the bus leaves it
+  ASSERT_NE(a.Connect(c, 10, coil, 0), nullptr);
+  a.Select({c, coil});
+  const std::vector<BYTE> records = a.view.CopySelection();
+  Program b(LANGUAGE_LAD);
+  ASSERT_TRUE(b.Paste(records));
+  ASSERT_EQ(b.Blocks(), 2);
+  ASSERT_EQ(b.Lines(), 1);
+  CBlockObj* pc = nullptr;
+  CBlockObj* pcoil = nullptr;
+  for (CObject* o : b.doc.m_blockList) {
+    auto* x = static_cast<CBlockObj*>(o);
+    (x->m_nType == BLOCK_TYPE_MAKE ? pc : pcoil) = x;
+  }
+  ASSERT_TRUE(pc && pcoil);
+  EXPECT_EQ(pc->m_nSrcId[0], SRC_UNCONNECTED);
+  EXPECT_EQ(pcoil->m_nSrcId[0], pc->m_nId);
+}
+
 TEST_F(Clipboard, PastingTwiceIntoTheSameProgramGivesNewNumbers) {
   Source a;
   a.Select({a.gate, a.q});

@@ -314,6 +314,7 @@ TEST(DialogIpAddress, TypedDotsAndThirdDigitsMoveToTheNextField) {
   } cases[] = {
       {"10.1.2.3", {10, 1, 2, 3}},
       {"192168001020", {192, 168, 1, 20}},
+      {"192.168.1.20", {192, 168, 1, 20}},   // a dot right after a third digit is not a second move
       {".7.8.9", {0, 7, 8, 9}},   // the shown 0 is kept
       {"255 0 0 1", {255, 0, 0, 1}},
   };
@@ -339,6 +340,7 @@ TEST(DialogIpAddress, TypedDotsAndThirdDigitsMoveToTheNextField) {
       QApplication::sendEvent(target, &press);
       QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(QChar(*p)));
       QApplication::sendEvent(target, &release);
+      QApplication::processEvents();
     }
     BYTE a[4] = {};
     ip.GetAddress(a[0], a[1], a[2], a[3]);

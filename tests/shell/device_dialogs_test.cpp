@@ -5,6 +5,7 @@
 // controller (transfer_commands_test.cpp).
 #include <QtWidgets/QToolButton>
 
+#include "res/ResourceScripts.h"
 #include "shell/DeviceDialogs.h"
 #include "shell_fixture.h"
 #include "support/input/SyntheticInput.h"
@@ -148,6 +149,24 @@ TEST_F(DeviceDialogs, WifiDialogsHintAtTheirEditsAndEnterMovesOn) {
               {1167, u"6 numerics(1 - 6) at most"}});
   enterMoves(remote, 1164, 1166);
   remote.DestroyWindow();
+}
+
+// The device dialogs end a small margin below their lowest control, as the
+// rest do: the summer/winter time dialog had an empty band of a quarter of
+// its height below "Time difference".
+TEST(DeviceDialogTemplates, NoEmptyBandBelowTheLowestControl) {
+  AfxEnsureToolkit();
+  if (!AfxGetResources().FindDialog(211))
+    for (const char* const* p = FenraResourceScripts(); *p; ++p) AfxGetResources().LoadScript(*p, nullptr);
+  for (UINT id : {131u, 170u, 172u, 211u, 225u, 543u, 550u}) {
+    const CDlgTemplate* t = AfxGetResources().FindDialog(id);
+    ASSERT_NE(t, nullptr) << id;
+    int lowest = 0;
+    for (const CDlgItemTemplate& it : t->items)
+      if (it.cls != u"COMBOBOX") lowest = std::max(lowest, it.y + it.cy);   // a combo's height holds its list
+    EXPECT_LE(t->cy - lowest, 12) << "dialog " << id;
+    EXPECT_GE(t->cy - lowest, 4) << "dialog " << id;
+  }
 }
 
 }  // namespace
