@@ -341,6 +341,9 @@ BOOL CFenraView::SimulationButtonDown(POINT pt) {
 }
 
 void CFenraView::SimulationButtonUp(POINT pt) {
+  // The capture a press on empty space took ends with the button, so that the
+  // next press reaches the window under the pointer (a panel's button).
+  if (GetSafeHwnd() && CWnd::GetCapture() == this) CWnd::ReleaseCapture();
   CFenraDoc* pDoc = GetDocument();
   CBlockObj* pBlock = pDoc ? pDoc->BlockAtPoint(pt) : nullptr;
   if (!pBlock || !(dynamic_cast<CBlockIn*>(pBlock) || dynamic_cast<CBlockFKey*>(pBlock))) return;

@@ -81,6 +81,9 @@ void CComConfigDlg::OnDetect() {
   if (button) {
     button->SetWindowText(CString::Formatted(u"COM%d", port));
     button->EnableWindow(FALSE);
+    // The test blocks until the device answers or the time-out passes: show
+    // the busy button now, not after it.
+    button->UpdateWindow();
   }
   DWORD err = 0;
   auto* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd());

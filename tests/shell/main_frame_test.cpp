@@ -9,6 +9,7 @@
 #include <QtCore/QTimer>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QScreen>
+#include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
@@ -261,10 +262,24 @@ TEST_F(MainFrame, ComConfigurationListsFreePortsAndKeepsTheChoice) {
   // check the link; the button is back as it was and the choice unchanged.
   CString detectText;
   BOOL detectEnabled = FALSE;
+  // What the button shows on the screen while the port is tested: it is
+  // painted as "COM3", disabled, before the wait (it showed nothing of it).
+  struct CPaintWatch : QObject {
+    std::vector<std::pair<QString, bool>> painted;
+    bool eventFilter(QObject* o, QEvent* e) override {
+      if (e->type() == QEvent::Paint)
+        if (auto* b = qobject_cast<QAbstractButton*>(o)) painted.emplace_back(b->text(), b->isEnabled());
+      return false;
+    }
+  } watch;
   CTestAnswers::PushDialog([&](CDialog& d) {
     choose(d, u"COM3");
     CTestAnswers::PushMessageBox(IDOK);
+    d.GetWidget()->show();
+    QApplication::processEvents();
+    d.GetDlgItem(1225)->GetWidget()->installEventFilter(&watch);
     click(d, 1225);
+    d.GetDlgItem(1225)->GetWidget()->removeEventFilter(&watch);
     detectText = d.GetDlgItemText(1225);
     detectEnabled = d.GetDlgItem(1225)->IsWindowEnabled();
     return IDCANCEL;
@@ -276,6 +291,8 @@ TEST_F(MainFrame, ComConfigurationListsFreePortsAndKeepsTheChoice) {
   EXPECT_EQ(boxes[0].type & 0xF0, static_cast<UINT>(MB_ICONQUESTION));
   EXPECT_EQ(detectText, CString(u"Automatic Detection"));
   EXPECT_TRUE(detectEnabled);
+  EXPECT_NE(std::find(watch.painted.begin(), watch.painted.end(), std::make_pair(QStringLiteral("COM3"), false)),
+            watch.painted.end());
   EXPECT_EQ(Frame()->m_nComPort, 12);
   CloseHandle(held);
 }

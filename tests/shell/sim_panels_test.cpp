@@ -476,6 +476,27 @@ TEST_F(SimPanels, APowerHoldEndsWhereverTheButtonIsLetGo) {
   }
 }
 
+// A click on empty diagram space during simulation ends with the button:
+// the panels' buttons take the next click, as they did before it.
+TEST_F(SimPanels, AClickOnEmptyDiagramSpaceLeavesThePanelsWorking) {
+  Open();
+  EnterSimulation();
+  DriveClockByHand();
+  QWidget* client = View()->GetClientWidget();
+  const QPoint empty(client->width() - 5, client->height() - 5);
+  ASSERT_EQ(View()->GetDocument()->BlockAtPoint(View()->ClientToDiagram(CPoint(empty.x(), empty.y()))), nullptr);
+  WindowMouse(client, QEvent::MouseButtonPress, empty);
+  WindowMouse(client, QEvent::MouseButtonRelease, empty);
+  Pump();
+  EXPECT_EQ(CWnd::GetCapture(), nullptr);
+  m_app->RunIdle();
+  QWidget* stop = Panel()->m_btnStop.GetWidget();
+  WindowMouse(stop, QEvent::MouseButtonPress, stop->rect().center());
+  WindowMouse(stop, QEvent::MouseButtonRelease, stop->rect().center());
+  Pump();
+  EXPECT_EQ(State().m_nRunState, RUN_STOPPED);
+}
+
 TEST_F(SimPanels, TheSliderClosesWhenTheAppLosesActivationOrTheMainWindowTakesItBack) {
   Open();
   EnterSimulation();
