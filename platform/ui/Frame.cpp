@@ -369,7 +369,21 @@ BEGIN_MESSAGE_MAP(CFrameWnd, CWnd)
   ON_MESSAGE(WM_SETMESSAGESTRING, &CFrameWnd::OnSetMessageString)
   ON_MESSAGE(WM_IDLEUPDATECMDUI, &CFrameWnd::OnIdleUpdateCmdUI)
   ON_UPDATE_COMMAND_UI_RANGE(ID_INDICATOR_CAPS, ID_INDICATOR_SCRL, &CFrameWnd::OnUpdateKeyIndicator)
+  ON_COMMAND_RANGE(ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR, &CFrameWnd::OnBarCheck)
+  ON_UPDATE_COMMAND_UI_RANGE(ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR, &CFrameWnd::OnUpdateControlBarMenu)
 END_MESSAGE_MAP()
+
+void CFrameWnd::OnBarCheck(UINT nID) {
+  CFrameWnd* frame = GetTopLevelFrame();
+  if (CControlBar* bar = frame ? frame->GetControlBar(nID) : nullptr) frame->ShowControlBar(bar, !bar->IsBarVisible(), FALSE);
+}
+
+void CFrameWnd::OnUpdateControlBarMenu(CCmdUI* pCmdUI) {
+  CFrameWnd* frame = GetTopLevelFrame();
+  CControlBar* bar = frame ? frame->GetControlBar(pCmdUI->m_nID) : nullptr;
+  pCmdUI->Enable(bar != nullptr);
+  pCmdUI->SetCheck(bar && bar->IsBarVisible());
+}
 
 CFrameWnd::CFrameWnd() = default;
 CFrameWnd::~CFrameWnd() {

@@ -256,6 +256,10 @@ class CFrameWnd : public CWnd {
   LRESULT OnIdleUpdateCmdUI(WPARAM, LPARAM);
   // The lock-key panes stay empty: the lock state is not known on every display.
   void OnUpdateKeyIndicator(CCmdUI* pCmdUI) { pCmdUI->Enable(FALSE); }
+  // View/Toolbar and View/Status Bar: the main frame's bar of that id is shown
+  // or hidden; its menu entry is ticked while the bar shows.
+  void OnBarCheck(UINT nID);
+  void OnUpdateControlBarMenu(CCmdUI* pCmdUI);
   DECLARE_MESSAGE_MAP()
   CView* m_pViewActive = nullptr;
   CString m_strTitle;

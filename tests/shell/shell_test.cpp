@@ -154,6 +154,33 @@ TEST_F(Shell, FileMenuStaysWhenTheDocumentSystemPopupIsNotAtTheFront) {
   EXPECT_EQ(MenuTitles(), titles);
 }
 
+// View/Toolbar and View/Status Bar hide and show their bars, with and without
+// a program open, and their menu entries are ticked while the bar shows.
+TEST_F(Shell, ViewMenuHidesAndShowsTheToolbarAndTheStatusBar) {
+  Start();
+  auto state = [this](UINT id) {
+    CCmdUI ui;
+    ui.m_nID = id;
+    ui.DoUpdate(Frame(), TRUE);
+    return std::pair<BOOL, int>(ui.m_bEnabled, ui.m_nCheck);
+  };
+  for (const bool bProgram : {false, true}) {
+    if (bProgram) Command(ID_FILE_NEW);
+    for (const auto& [id, bar] : {std::pair<UINT, CControlBar*>{ID_VIEW_TOOLBAR, &Frame()->GetToolBar()},
+                                  std::pair<UINT, CControlBar*>{ID_VIEW_STATUS_BAR, &Frame()->GetStatusBar()}}) {
+      SCOPED_TRACE(testing::Message() << "command " << id << (bProgram ? " with a program" : " without"));
+      ASSERT_TRUE(bar->IsBarVisible());
+      EXPECT_EQ(state(id), std::make_pair(TRUE, 1));
+      Command(id);
+      EXPECT_FALSE(bar->IsBarVisible());
+      EXPECT_EQ(state(id), std::make_pair(TRUE, 0));
+      Command(id);
+      EXPECT_TRUE(bar->IsBarVisible());
+      EXPECT_EQ(state(id), std::make_pair(TRUE, 1));
+    }
+  }
+}
+
 TEST_F(Shell, ClosingWithNothingModifiedAsksNothing) {
   Start();
   Command(ID_FILE_NEW);
