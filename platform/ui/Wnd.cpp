@@ -258,11 +258,9 @@ bool CWndBridge::eventFilter(QObject* obj, QEvent* ev) {
       // A window learns its client's size once the client has it: the client
       // of a non-client frame once the frame placed it, a scroll area's
       // viewport once the area laid it out beside its scroll bars.
-      QObject* sized = client ? static_cast<QObject*>(client) : static_cast<QObject*>(w->GetWidget());
-      if (sized != obj) return false;
-      QWidget* cw = client ? client : w->GetWidget();
+      if (!isClient) return false;
       UINT kind = w->GetWidget()->isMaximized() ? SIZE_MAXIMIZED : SIZE_RESTORED;
-      dispatch(WM_SIZE, kind, MAKELPARAM(cw->width(), cw->height()));
+      dispatch(WM_SIZE, kind, MAKELPARAM(client->width(), client->height()));
       return false;
     }
     case QEvent::FocusIn:
