@@ -27,20 +27,34 @@ class CMenuCmdUI : public CCmdUI {
   QAction* m_action;
 };
 
+// A command item: its text, picture and state, kept up to date through the
+// owner's update handlers, and its command posted to the owner when chosen.
+void AddCommandItem(QMenu* menu, const CString& text, UINT id, UINT flags, CWnd* pOwner) {
+  QAction* a = menu->addAction(MenuText(text));
+  a->setData(static_cast<uint>(id));
+  if (QIcon picture = GetCommandPicture(id); !picture.isNull()) a->setIcon(picture);
+  a->setEnabled(!(flags & (MF_GRAYED | MF_DISABLED)));
+  if (flags & MF_CHECKED) { a->setCheckable(true); a->setChecked(true); }
+  if (!pOwner) return;
+  CMenuCmdUI ui(a);
+  ui.m_nID = id;
+  ui.DoUpdate(pOwner, TRUE);
+  QObject::connect(a, &QAction::triggered, a, [pOwner, id] {
+    if (IsLiveWnd(pOwner)) pOwner->PostMessage(WM_COMMAND, id, 0);
+  });
+  QObject::connect(a, &QAction::hovered, a, [pOwner, id] {
+    if (IsLiveWnd(pOwner)) pOwner->SendMessage(WM_SETMESSAGESTRING, id, 0);
+  });
+}
+
 // The recent-file item stands for the application's recent files, one item
 // each ("&1 path", ...); with none it stays as the template has it.
 bool AddRecentFiles(QMenu* menu, CWnd* pOwner) {
   CWinApp* app = AfxGetApp();
   CRecentFileList* files = app ? app->m_pRecentFileList : nullptr;
   if (!files || files->GetSize() == 0) return false;
-  for (int i = 0; i < files->GetSize() && i <= static_cast<int>(ID_FILE_MRU_FILE16 - ID_FILE_MRU_FILE1); ++i) {
-    const UINT id = ID_FILE_MRU_FILE1 + static_cast<UINT>(i);
-    QAction* a = menu->addAction(MenuText(files->GetDisplayName(i)));
-    a->setData(static_cast<uint>(id));
-    QObject::connect(a, &QAction::triggered, a, [pOwner, id] {
-      if (IsLiveWnd(pOwner)) pOwner->PostMessage(WM_COMMAND, id, 0);
-    });
-  }
+  for (int i = 0; i < files->GetSize() && i <= static_cast<int>(ID_FILE_MRU_FILE16 - ID_FILE_MRU_FILE1); ++i)
+    AddCommandItem(menu, files->GetDisplayName(i), ID_FILE_MRU_FILE1 + static_cast<UINT>(i), 0, pOwner);
   return true;
 }
 }  // namespace
@@ -230,23 +244,7 @@ void CMenu::FillQMenu(QMenu* menu, CWnd* pOwner) const {
       continue;
     }
     if (it.id == ID_FILE_MRU_FILE1 && pOwner && AddRecentFiles(menu, pOwner)) continue;
-    QAction* a = menu->addAction(MenuText(it.text));
-    UINT id = it.id;
-    a->setData(static_cast<uint>(id));
-    if (QIcon picture = GetCommandPicture(id); !picture.isNull()) a->setIcon(picture);
-    a->setEnabled(!(it.flags & (MF_GRAYED | MF_DISABLED)));
-    if (it.flags & MF_CHECKED) { a->setCheckable(true); a->setChecked(true); }
-    if (pOwner) {
-      CMenuCmdUI ui(a);
-      ui.m_nID = id;
-      ui.DoUpdate(pOwner, TRUE);
-      QObject::connect(a, &QAction::triggered, a, [pOwner, id] {
-        if (IsLiveWnd(pOwner)) pOwner->PostMessage(WM_COMMAND, id, 0);
-      });
-      QObject::connect(a, &QAction::hovered, a, [pOwner, id] {
-        if (IsLiveWnd(pOwner)) pOwner->SendMessage(WM_SETMESSAGESTRING, id, 0);
-      });
-    }
+    AddCommandItem(menu, it.text, it.id, it.flags, pOwner);
   }
 }
 
