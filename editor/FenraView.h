@@ -82,6 +82,9 @@ class CFenraView : public CScrollView {
   // Invalidates the client area over these rectangles of the diagram
   // (diagram units), without erasing.
   void InvalidateDiagramAreas(const std::vector<CRect>& areas);
+  // The pointer moved to pt (diagram units) in a wiring mode: the pin markers
+  // it left and the ones it reached repaint, when they differ.
+  void RepaintPointerPinMarkers(CPoint pt);
   // What waits to be painted since the last paint, in client pixels within
   // rcClient (a view without a window keeps count too); the wait is over.
   void TakePendingPaint(CRgn* pRgn, const CRect& rcClient);
@@ -492,6 +495,7 @@ class CFenraView : public CScrollView {
   HCURSOR m_hCutJoinCursor = nullptr;     // cut/join (167)
   HCURSOR m_hCommentCursor = nullptr;     // placing a comment (232)
   POINT m_ptKeyRef = {0, 0};              // last pointer position, diagram units
+  CRect m_rcPointerMarkers;               // pin markers under the pointer (diagram units)
   int m_nDragSegment = 0;                 // wire segment being dragged
   int m_bKeyMoveVertical = 0;             // 0 vertical, 1 horizontal, -1 inner points
   CWnd* m_pBlockSheet = nullptr;          // modeless sheet being created

@@ -278,7 +278,7 @@ void CFenraView::OnMouseMove(UINT nFlags, CPoint point) {
     default:
       if (IsWireMode(m_nEditMode)) OnWireModeMouseMove(nFlags, pt);
       // The pin marker under the pointer moves with it.
-      if (m_nEditMode == EDIT_MODE_CONNECT || m_nEditMode == EDIT_MODE_DRAG_WIRE) InvalidateView();
+      if (m_nEditMode == EDIT_MODE_CONNECT || m_nEditMode == EDIT_MODE_DRAG_WIRE) RepaintPointerPinMarkers(pt);
       break;
   }
   CheckWireTarget(pt, point);

@@ -120,6 +120,30 @@ void CFenraView::PaintRegion(CDC* pTarget, CDC* pMem, const CRgn& rgn) {
   pTarget->RestoreDC(nTarget);
 }
 
+void CFenraView::RepaintPointerPinMarkers(CPoint pt) {
+  // A pin shows its marker while the pointer is on the marker's rectangle
+  // (as the paint maps it to pixels: a unit of slack holds the rounding).
+  CRect rcNow;
+  if (const CFenraDoc* pDoc = GetDocument()) {
+    for (CObject* p : pDoc->m_blockList) {
+      const auto* b = static_cast<const CBlockObj*>(p);
+      for (int nPin = 0; nPin < BLOCK_PIN_COUNT; ++nPin) {
+        CRect rc;
+        if (!b->GetPinRect(&rc, nPin, PIN_MARKER_SIZE)) continue;
+        CRect rcHit = rc;
+        rcHit.InflateRect(1, 1);
+        if (rcHit.PtInRect(pt)) rcNow.UnionRect(rcNow, rc);
+      }
+    }
+  }
+  if (rcNow == m_rcPointerMarkers) return;
+  std::vector<CRect> areas;
+  for (const CRect& rc : {m_rcPointerMarkers, rcNow})
+    if (!rc.IsRectEmpty()) areas.push_back(rc);
+  m_rcPointerMarkers = rcNow;
+  InvalidateDiagramAreas(areas);
+}
+
 void CFenraView::InvalidateDiagramAreas(const std::vector<CRect>& areas) {
   if (areas.empty()) return;
   // Diagram units to client pixels as the zoom mapping takes them, two

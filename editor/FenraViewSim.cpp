@@ -110,6 +110,8 @@ long long CFenraView::GetSimNowMs() {
 void CFenraView::InvalidateView() {
   m_bPendingAll = TRUE;
   m_pendingAreas.clear();
+  // The whole paint draws the markers under the pointer afresh.
+  m_rcPointerMarkers.SetRectEmpty();
   if (GetSafeHwnd()) Invalidate(FALSE);
 }
 

@@ -252,4 +252,43 @@ TEST(PartialRepaintWindow, PointerMovesInWiringModesRepaint) {
   }
 }
 
+// In the wiring modes a move repaints the pin markers it leaves or reaches,
+// not the whole diagram: a move that changes no marker repaints nothing.
+TEST(PartialRepaintWindow, PointerMovesRepaintOnlyTheMarkersTheyChange) {
+  AfxEnsureToolkit();
+  simtest::SimDoc sim(LANGUAGE_LAD);
+  CBlockObj* pContact = sim.Add(BLOCK_TYPE_MAKE);
+  ASSERT_NE(pContact, nullptr);
+  pContact->m_ptPos = {100, 100};
+  CRect rcPin;
+  ASSERT_TRUE(pContact->GetPinRect(&rcPin, 0, PIN_MARKER_SIZE));
+  const CPoint ptPin = rcPin.CenterPoint();
+  const CPoint ptFar(800, 600);
+  const CRect rcClient(0, 0, kWidth, kHeight);
+  struct Move {
+    CPoint from, to;
+    bool bPinRepaints;
+  };
+  const Move kMoves[] = {
+      {CPoint(400, 400), CPoint(420, 410), false},   // empty space to empty space
+      {CPoint(400, 400), ptPin, true},               // onto the pin
+      {ptPin, ptPin + CPoint(1, 1), false},          // about on the same pin
+      {ptPin, CPoint(400, 400), true},               // off the pin
+  };
+  for (int nMode : {EDIT_MODE_CONNECT, EDIT_MODE_DRAG_WIRE}) {
+    sim.view.m_nEditMode = nMode;
+    for (const Move& m : kMoves) {
+      sim.view.OnMouseMove(0, m.from);
+      CRgn before;
+      sim.view.TakePendingPaint(&before, rcClient);
+      sim.view.OnMouseMove(0, m.to);
+      CRgn pending;
+      sim.view.TakePendingPaint(&pending, rcClient);
+      EXPECT_FALSE(pending.PtInRegion(ptFar.x, ptFar.y)) << "mode " << nMode << " to " << m.to.x << "," << m.to.y;
+      EXPECT_EQ(pending.PtInRegion(ptPin.x, ptPin.y) != FALSE, m.bPinRepaints)
+          << "mode " << nMode << " from " << m.from.x << "," << m.from.y << " to " << m.to.x << "," << m.to.y;
+    }
+  }
+}
+
 }  // namespace
