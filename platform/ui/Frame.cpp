@@ -1,5 +1,6 @@
 #include "platform/ui/Frame.h"
 
+#include <QtGui/QIcon>
 #include <QtGui/QPainter>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
@@ -418,6 +419,10 @@ BOOL CFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentW
   LoadAccelTable(nIDResource);
   if (!CreateEx(0, nullptr, m_strTitle, dwDefaultStyle, RECT{0, 0, 0, 0}, pParentWnd, 0, pContext)) return FALSE;
   if (!pParentWnd && m_menuDefault.IsCreated()) SetMenu(&m_menuDefault);
+  // The main frame's ICON resource is the program's icon: every window of the
+  // program (the document windows too) shows it.
+  if (const CString icon = AfxGetResources().IconFile(nIDResource); !pParentWnd && !icon.IsEmpty())
+    QApplication::setWindowIcon(QIcon(ToQ(icon)));
   OnUpdateFrameTitle(TRUE);
   return TRUE;
 }

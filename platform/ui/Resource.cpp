@@ -190,7 +190,8 @@ class Parser {
   void Run(CResources& res, std::map<std::string, std::map<UINT, CString>>& strings,
            std::map<std::string, std::map<CString, CString>>& pairs, std::map<UINT, CDlgTemplate>& dialogs,
            std::map<UINT, CMenuTemplateItem>& menus, std::map<UINT, std::vector<ACCEL>>& accels,
-           std::map<UINT, CToolBarTemplate>& toolbars, std::map<UINT, CString>& bitmaps) {
+           std::map<UINT, CToolBarTemplate>& toolbars, std::map<UINT, CString>& bitmaps,
+           std::map<UINT, CString>& icons) {
     std::string language;
     while (m_tok.kind != Tok::End) {
       if (IsId("LANGUAGE")) {
@@ -259,6 +260,7 @@ class Parser {
       } else if (kind == "BITMAP" || kind == "CURSOR" || kind == "ICON") {
         CString file = String();
         if (kind == "BITMAP") bitmaps[id] = file;
+        if (kind == "ICON") icons[id] = file;
       } else {
         Fail("unknown resource kind " + kind);
       }
@@ -446,7 +448,7 @@ class Parser {
 BOOL CResources::LoadScript(const std::string& utf8, CString* error) {
   try {
     Parser p(utf8);
-    p.Run(*this, m_strings, m_pairs, m_dialogs, m_menus, m_accels, m_toolbars, m_bitmaps);
+    p.Run(*this, m_strings, m_pairs, m_dialogs, m_menus, m_accels, m_toolbars, m_bitmaps, m_icons);
   } catch (const std::exception& e) {
     if (error) *error = CString::FromUtf8(e.what());
     return FALSE;
@@ -462,6 +464,7 @@ void CResources::Clear() {
   m_accels.clear();
   m_toolbars.clear();
   m_bitmaps.clear();
+  m_icons.clear();
 }
 
 BOOL CResources::LoadString(UINT id, CString& out, const char* language) const {
@@ -504,6 +507,11 @@ const CToolBarTemplate* CResources::FindToolBar(UINT id) const {
 CString CResources::BitmapFile(UINT id) const {
   auto it = m_bitmaps.find(id);
   return it == m_bitmaps.end() ? CString() : it->second;
+}
+
+CString CResources::IconFile(UINT id) const {
+  auto it = m_icons.find(id);
+  return it == m_icons.end() ? CString() : it->second;
 }
 
 CResources& AfxGetResources() {

@@ -79,6 +79,7 @@ class CResources {
   const std::vector<ACCEL>* FindAccelerators(UINT id) const;
   const CToolBarTemplate* FindToolBar(UINT id) const;
   CString BitmapFile(UINT id) const;
+  CString IconFile(UINT id) const;
 
  private:
   std::map<std::string, std::map<UINT, CString>> m_strings;
@@ -88,6 +89,7 @@ class CResources {
   std::map<UINT, std::vector<ACCEL>> m_accels;
   std::map<UINT, CToolBarTemplate> m_toolbars;
   std::map<UINT, CString> m_bitmaps;
+  std::map<UINT, CString> m_icons;
 };
 
 CResources& AfxGetResources();

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <QtGui/QIcon>
+#include <QtGui/QImage>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMainWindow>
 #include <QtWidgets/QMdiArea>
@@ -145,8 +147,9 @@ TEST_F(Shell, FileMenuStaysWhenTheDocumentSystemPopupIsNotAtTheFront) {
   ASSERT_EQ(Children(), 1);
   EXPECT_EQ(MenuTitles().first(), QString("&File"));
   EXPECT_TRUE(HasMdiSystemMenu(Frame()->GetMenu()));
-  if (Frame()->GetMenu() != ladderMenu)
+  if (Frame()->GetMenu() != ladderMenu) {
     EXPECT_EQ(ladderMenu->GetMenuItemCount(), nItems - 1) << "the ladder menu kept all its own popups";
+  }
 
   Command(ID_FILE_NEW_LADDER);
   EXPECT_EQ(Frame()->GetMenu(), ladderMenu);
@@ -179,6 +182,18 @@ TEST_F(Shell, ViewMenuHidesAndShowsTheToolbarAndTheStatusBar) {
       EXPECT_EQ(state(id), std::make_pair(TRUE, 1));
     }
   }
+}
+
+// The program's windows show its own icon, the document windows too (the
+// toolkit's logo otherwise sits at the front of a maximised program's menu bar).
+TEST_F(Shell, EveryWindowShowsTheProgramsIcon) {
+  Start();
+  Command(ID_FILE_NEW);
+  const QImage expected = QIcon(":/pictures/fenra.svg").pixmap(32, 32).toImage();
+  ASSERT_FALSE(expected.isNull());
+  EXPECT_EQ(Window()->windowIcon().pixmap(32, 32).toImage(), expected);
+  auto* sub = Frame()->GetMdiArea()->subWindowList().front();
+  EXPECT_EQ(sub->windowIcon().pixmap(32, 32).toImage(), expected);
 }
 
 TEST_F(Shell, ClosingWithNothingModifiedAsksNothing) {
