@@ -56,6 +56,10 @@ CSimControlDlg* CChildFrame::GetSimControlPanel() const { return m_pSimControlBa
 CSimInputDlg* CChildFrame::GetInputPanel() const { return m_pInputBar ? &m_pInputBar->m_dlg : nullptr; }
 CSimOutputDlg* CChildFrame::GetOutputPanel() const { return m_pOutputBar ? &m_pOutputBar->m_dlg : nullptr; }
 
+std::array<CControlBar*, 3> CChildFrame::SimulationBars() const {
+  return {m_pSimControlBar, m_pOutputBar, m_pInputBar};
+}
+
 CSimControlState* CChildFrame::GetSimControlState() {
   return m_pSimControlBar ? &m_pSimControlBar->m_dlg.m_state : nullptr;
 }
@@ -66,9 +70,10 @@ void CChildFrame::OnSimulationEntered(CFenraView*) {
   m_pOutputBar = new CSimOutputBar(this);
   m_pSimControlBar = new CSimControlBar(this);
   CreateSimulationBars();
-  for (CControlBar* pBar : {static_cast<CControlBar*>(m_pInputBar), static_cast<CControlBar*>(m_pOutputBar),
-                            static_cast<CControlBar*>(m_pSimControlBar)})
-    if (pBar->GetSafeHwnd()) ShowControlBar(pBar, TRUE, FALSE);
+  // Shown in their row's order: Inputs, Outputs, Simulation Control.
+  const auto bars = SimulationBars();
+  for (auto it = bars.rbegin(); it != bars.rend(); ++it)
+    if ((*it)->GetSafeHwnd()) ShowControlBar(*it, TRUE, FALSE);
   m_bPanelsRedrawn = FALSE;
   StartSimulationTimer();
 }
@@ -84,8 +89,7 @@ int CChildFrame::CreateSimulationBars() {
   if (!m_pSimControlBar->Create(u"Simulation", this, IDW_SIM_CONTROL_BAR, style)) return -1;
   if (!m_pOutputBar->Create(u"Outputs", this, IDW_SIM_OUTPUT_BAR, style)) return -1;
   if (!m_pInputBar->Create(u"Inputs", this, IDW_SIM_INPUT_BAR, style)) return -1;
-  for (CControlBar* pBar : {static_cast<CControlBar*>(m_pSimControlBar), static_cast<CControlBar*>(m_pOutputBar),
-                            static_cast<CControlBar*>(m_pInputBar)})
+  for (CControlBar* pBar : SimulationBars())
     pBar->SetBarStyle(pBar->GetBarStyle() | CBRS_TOOLTIPS | CBRS_FLYBY | CBRS_SIZE_DYNAMIC);
   m_pInputBar->EnableDocking(CBRS_ALIGN_BOTTOM);
   m_pOutputBar->EnableDocking(CBRS_ALIGN_BOTTOM);
@@ -112,11 +116,9 @@ void CChildFrame::DockBarBeside(CControlBar* pBar, CControlBar* pBeside) {
 
 void CChildFrame::DeleteSimulationBars() {
   // The clock must not reach a panel that is going.
-  if (m_simClock.GetControlState() && m_pSimControlBar &&
-      m_simClock.GetControlState() == &m_pSimControlBar->m_dlg.m_state)
+  if (m_pSimControlBar && m_simClock.GetControlState() == &m_pSimControlBar->m_dlg.m_state)
     m_simClock.Attach(nullptr, nullptr);
-  for (CControlBar* pBar : {static_cast<CControlBar*>(m_pSimControlBar), static_cast<CControlBar*>(m_pOutputBar),
-                            static_cast<CControlBar*>(m_pInputBar)})
+  for (CControlBar* pBar : SimulationBars())
     if (pBar && pBar->GetSafeHwnd() && GetSafeHwnd()) ShowControlBar(pBar, FALSE, FALSE);
   delete m_pSimControlBar;
   delete m_pOutputBar;
@@ -200,8 +202,7 @@ int CChildFrame::OnSimulationTick(ULONGLONG nNowMs) {
   RefreshPanels();
   if (!m_bPanelsRedrawn) {
     m_bPanelsRedrawn = TRUE;
-    for (CControlBar* pBar : {static_cast<CControlBar*>(m_pSimControlBar), static_cast<CControlBar*>(m_pOutputBar),
-                              static_cast<CControlBar*>(m_pInputBar)})
+    for (CControlBar* pBar : SimulationBars())
       if (pBar && pBar->GetSafeHwnd()) pBar->RedrawWindow();
   }
   if (bRepaint) pView->InvalidateView();

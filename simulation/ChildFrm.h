@@ -8,6 +8,8 @@
 // panel's state is the run and step state of the simulation.
 #pragma once
 
+#include <array>
+
 #include "platform/ui/Afx.h"
 #include "simulation/SimClock.h"
 #include "simulation/SimHost.h"
@@ -61,6 +63,9 @@ class CChildFrame : public CMDIChildWnd, public CSimulationHost {
   void DockBarBeside(CControlBar* pBar, CControlBar* pBeside);
   // Hides and deletes the three bars.
   void DeleteSimulationBars();
+  // The three bars (each NULL outside simulation mode): Simulation Control,
+  // Outputs, Inputs.
+  std::array<CControlBar*, 3> SimulationBars() const;
   // The panels show what the clock, the drawing pass and the blocks changed.
   void RefreshPanels();
   CFenraView* GetDiagramView() const;
