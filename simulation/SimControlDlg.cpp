@@ -9,12 +9,6 @@
 #include "simulation/SimClockDlg.h"
 #include "simulation/SimIcons.h"
 
-namespace {
-
-const UINT kStepImages[4] = {IDI_SIM_STEP_1, IDI_SIM_STEP_2, IDI_SIM_STEP_3, IDI_SIM_STEP_4};
-
-}  // namespace
-
 BEGIN_MESSAGE_MAP(CSimControlDlg, cdxCDynamicBarDlg)
   ON_BN_CLICKED(IDC_SIM_POWER, &CSimControlDlg::OnPower)
   ON_BN_CLICKED(IDC_SIM_START, &CSimControlDlg::OnStart)
@@ -281,7 +275,7 @@ void CSimControlDlg::ShowRunImages() {
   const UINT nSuspend = m_state.m_nRunState == RUN_SUSPENDED ? IDI_SIM_RESUME : IDI_SIM_SUSPEND;
   if (m_btnSuspend.GetUserValue() != nSuspend) m_btnSuspend.SetImage(nSuspend);
   const UINT nStep = m_state.m_nStepMode == STEP_ACTIVE && m_state.m_nBlinkPhase > 0
-                         ? kStepImages[m_state.GetBlinkImagePhase()]
+                         ? kSimStepPhaseImages[m_state.GetBlinkImagePhase()]
                          : IDI_SIM_STEP;
   if (m_btnStep.GetUserValue() != nStep) m_btnStep.SetImage(nStep);
 }

@@ -99,8 +99,7 @@ void RegisterSimulationIcons() {
                          p.fillPath(tri, QColor(0, 150, 0));
                        }));
   SetIconImage(IDI_SIM_STEP, Draw([](QPainter& p) { Step(p, -1); }));
-  const UINT phases[4] = {IDI_SIM_STEP_1, IDI_SIM_STEP_2, IDI_SIM_STEP_3, IDI_SIM_STEP_4};
-  for (int i = 0; i < 4; ++i) SetIconImage(phases[i], Draw([i](QPainter& p) { Step(p, i); }));
+  for (int i = 0; i < 4; ++i) SetIconImage(kSimStepPhaseImages[i], Draw([i](QPainter& p) { Step(p, i); }));
   SetIconImage(IDI_SIM_CLOCK, Draw([](QPainter& p) { Clock(p, false); }));
   SetIconImage(IDI_SIM_CLOCK_OPEN, Draw([](QPainter& p) { Clock(p, true); }));
   SetIconImage(IDI_LAMP_ON, Draw([](QPainter& p) { Lamp(p, QColor(240, 200, 0)); }));

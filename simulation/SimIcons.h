@@ -12,5 +12,8 @@ constexpr UINT IDI_SIM_START = 176, IDI_SIM_STOP = 177, IDI_SIM_RESUME = 184, ID
                IDI_SIM_STEP_2 = 196, IDI_SIM_STEP_1 = 197, IDI_SIM_STEP_4 = 198, IDI_SIM_STEP_3 = 199,
                IDI_SIM_STEP = 200, IDI_LAMP_ON = 204, IDI_LAMP_OFF = 209;
 
+// The Step button's images while a step runs, in the order of its phases.
+constexpr UINT kSimStepPhaseImages[4] = {IDI_SIM_STEP_1, IDI_SIM_STEP_2, IDI_SIM_STEP_3, IDI_SIM_STEP_4};
+
 // Registers the images once; later calls do nothing.
 void RegisterSimulationIcons();
