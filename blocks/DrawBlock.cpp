@@ -82,6 +82,22 @@ CString LadName(const CFenraDoc* pDoc, int nKey) {
 
 namespace {
 
+// Calls fn(nTop, strLine) for each line of a block's name text at the top
+// DrawName gives it: the last line two line heights above the block, each
+// earlier one a line higher. Empty lines are passed too; they keep their place.
+template <class Fn>
+void ForEachNameLine(const CBlockObj* b, const CString& strText, int nLineHeight, Fn fn) {
+  int nBreaks = 0;
+  for (int i = 0; (i = strText.Find(u"\r\n", i)) >= 0; i += 2) ++nBreaks;
+  int nStart = 0;
+  for (int k = 0; k <= nBreaks; ++k) {
+    int nEnd = strText.Find(u"\r\n", nStart);
+    if (nEnd < 0) nEnd = strText.GetLength();
+    fn(b->m_ptPos.y - 2 * nLineHeight - nLineHeight * (nBreaks - k), strText.Mid(nStart, nEnd - nStart));
+    nStart = nEnd + 2;
+  }
+}
+
 // What a block draws around its body reaches this far at most (pin markers,
 // labels and the parameter text column, up to ten lines below its pin) and
 // the comment lines above.
@@ -91,14 +107,11 @@ CRect BlockReach(const CBlockObj* b, bool bWithName) {
   if (!bWithName) return bounds;
   const CString strName = b->GetNameText();
   if (strName.IsEmpty()) return bounds;
-  int nLines = 1, nLongest = 0;
-  for (int i = 0, nStart = 0;; ++nLines) {
-    i = strName.Find(u"\r\n", nStart);
-    const int nEnd = i < 0 ? strName.GetLength() : i;
-    nLongest = std::max(nLongest, nEnd - nStart);
-    if (i < 0) break;
-    nStart = i + 2;
-  }
+  int nLines = 0, nLongest = 0;
+  ForEachNameLine(b, strName, kLabelHeight, [&](int, const CString& strLine) {
+    ++nLines;
+    nLongest = std::max(nLongest, strLine.GetLength());
+  });
   bounds.top -= kLabelHeight * nLines;
   bounds.right = std::max<LONG>(bounds.right, b->m_ptPos.x + 2 * kLabelHeight * nLongest);
   return bounds;
@@ -143,19 +156,9 @@ CRect BlockPaintExtent(const CBlockObj* b, CDC* pMeasure) {
   const CString strLabel = b->GetNumberLabel();
   AddText(extent, pMeasure, b->m_ptPos.x + (b->m_nWidth - kLabelCharWidth * strLabel.GetLength()) / 2,
           b->m_ptPos.y - 4 * kLabelHeight / 3, strLabel);
-  if (b->m_bShowComment) {
-    const CString strText = b->GetNameText();
-    int nBreaks = 0;
-    for (int i = 0; (i = strText.Find(u"\r\n", i)) >= 0; i += 2) ++nBreaks;
-    int nStart = 0;
-    for (int k = 0; k <= nBreaks && !strText.IsEmpty(); ++k) {
-      int nEnd = strText.Find(u"\r\n", nStart);
-      if (nEnd < 0) nEnd = strText.GetLength();
-      AddText(extent, pMeasure, b->m_ptPos.x, b->m_ptPos.y - 2 * kLabelHeight - kLabelHeight * (nBreaks - k),
-              strText.Mid(nStart, nEnd - nStart));
-      nStart = nEnd + 2;
-    }
-  }
+  if (b->m_bShowComment)
+    ForEachNameLine(b, b->GetNameText(), kLabelHeight,
+                    [&](int nTop, const CString& strLine) { AddText(extent, pMeasure, b->m_ptPos.x, nTop, strLine); });
   return extent;
 }
 
@@ -288,17 +291,9 @@ void CBlockObj::DrawName(CDC* pDC, int* pLineHeight) {
   if (!m_bShowComment || !pDC) return;
   const CString strText = GetNameText();
   if (strText.IsEmpty()) return;
-  const int nLineHeight = pLineHeight ? *pLineHeight : kLabelHeight;
-  int nBreaks = 0;
-  for (int i = 0; (i = strText.Find(u"\r\n", i)) >= 0; i += 2) ++nBreaks;
-  int nStart = 0;
-  for (int k = 0; k <= nBreaks; ++k) {
-    int nEnd = strText.Find(u"\r\n", nStart);
-    if (nEnd < 0) nEnd = strText.GetLength();
-    const int nTop = m_ptPos.y - 2 * nLineHeight - nLineHeight * (nBreaks - k);
-    if (nEnd > nStart) pDC->TextOut(m_ptPos.x, nTop, strText.Mid(nStart, nEnd - nStart));
-    nStart = nEnd + 2;
-  }
+  ForEachNameLine(this, strText, pLineHeight ? *pLineHeight : kLabelHeight, [&](int nTop, const CString& strLine) {
+    if (!strLine.IsEmpty()) pDC->TextOut(m_ptPos.x, nTop, strLine);
+  });
 }
 
 void CBlockObj::Draw(CFenraView* pView, CDC* pDC, BOOL bScreen, COLORREF color) {

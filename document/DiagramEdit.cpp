@@ -492,17 +492,19 @@ void RemoveBlockReferences(CFenraDoc& doc, CBlockObj* D) {
 
 namespace {
 
+// fn(m, list) for each widget list of the message text m.
+template <class Fn>
+void ForEachWidgetListOf(CBlockMSGTEXT* m, Fn& fn) {
+  for (int i = 0; i < CBlockMSGTEXT::WIDGET_LINES; ++i) {
+    fn(m, m->m_aWidgets[i]);
+    fn(m, m->m_aWidgets2[i]);
+  }
+}
+
 template <class Fn>
 void ForEachWidgetList(CFenraDoc& doc, Fn fn) {
-  for (CObject* p : doc.m_blockList) {
-    CBlockObj* b = AsBlock(p);
-    if (!IsMessageTextBlock(b)) continue;
-    auto* m = static_cast<CBlockMSGTEXT*>(b);
-    for (int i = 0; i < CBlockMSGTEXT::WIDGET_LINES; ++i) {
-      fn(m, m->m_aWidgets[i]);
-      fn(m, m->m_aWidgets2[i]);
-    }
-  }
+  for (CObject* p : doc.m_blockList)
+    if (IsMessageTextBlock(AsBlock(p))) ForEachWidgetListOf(static_cast<CBlockMSGTEXT*>(p), fn);
 }
 
 template <class Pred>
@@ -705,11 +707,11 @@ DeleteOutcome DeleteSelectedObjects(CFenraDoc& doc, BOOL* pTextSlotUsed) {
       }
     }
     // A widget left naming the block keeps only its number.
-    for (CBlockMSGTEXT* m : texts)
-      for (int i = 0; i < CBlockMSGTEXT::WIDGET_LINES; ++i)
-        for (CArray<CWidget*, CWidget*>* pList : {&m->m_aWidgets[i], &m->m_aWidgets2[i]})
-          for (int j = 0; j < pList->GetSize(); ++j)
-            if ((*pList)[j] && (*pList)[j]->m_pBlock == b) (*pList)[j]->m_pBlock = nullptr;
+    auto forget = [b](CBlockMSGTEXT*, CArray<CWidget*, CWidget*>& list) {
+      for (int i = 0; i < list.GetSize(); ++i)
+        if (list[i] && list[i]->m_pBlock == b) list[i]->m_pBlock = nullptr;
+    };
+    for (CBlockMSGTEXT* m : texts) ForEachWidgetListOf(m, forget);
     if (IsMessageTextBlock(b) && pTextSlotUsed && b->m_nPulseCount >= 0 && b->m_nPulseCount < MESSAGE_TEXT_SLOTS)
       pTextSlotUsed[b->m_nPulseCount] = FALSE;
     removed.insert(b);

@@ -179,7 +179,7 @@ std::vector<CRect> SpotObstacles(const CFenraDoc& doc, const CBlockObj* pBlock) 
   for (CObject* o : doc.m_blockList) {
     const CBlockObj* b = static_cast<CBlockObj*>(o);
     if (b == pBlock) continue;
-    const int nSide = b->m_nType == BLOCK_TYPE_MALE || b->m_nType == BLOCK_TYPE_FEMALE ? 2 : 5;
+    const int nSide = IsConnectorBlock(b) ? 2 : 5;
     CRect r = BlockRect(b);
     r.left -= nSide;
     r.right += nSide;

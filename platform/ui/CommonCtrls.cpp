@@ -132,11 +132,27 @@ void CIPAddressCtrl::EnableWindow(BOOL bEnable) {
     if (f && f->parentWidget()) f->parentWidget()->setEnabled(bEnable);
 }
 
+namespace {
+// The widget of a dialog's placeholder control nID, for a control made at run
+// time to stand in; null without one (or without a parent to put it in).
+QWidget* InPlaceTarget(CWnd* pDialog, int nID) {
+  CWnd* ctrl = pDialog ? pDialog->GetDlgItem(nID) : nullptr;
+  QWidget* place = ctrl ? ctrl->GetWidget() : nullptr;
+  return place && place->parentWidget() ? place : nullptr;
+}
+
+// w takes the placeholder's rectangle and shows in its stead.
+void ShowInPlaceOf(QWidget* w, QWidget* place) {
+  w->setGeometry(place->geometry());
+  place->hide();
+  w->show();
+}
+}  // namespace
+
 BOOL CDateTimeCtrl::CreateInPlaceOf(CWnd* pDialog, int nPlaceholder, std::function<void()> onChange,
                                     BOOL bTimeFormat) {
-  CWnd* ctrl = pDialog ? pDialog->GetDlgItem(nPlaceholder) : nullptr;
-  QWidget* place = ctrl ? ctrl->GetWidget() : nullptr;
-  if (!place || !place->parentWidget()) return FALSE;
+  QWidget* place = InPlaceTarget(pDialog, nPlaceholder);
+  if (!place) return FALSE;
   m_bTimeFormat = bTimeFormat;
   if (bTimeFormat) {
     m_pEdit = new QTimeEdit(place->parentWidget());
@@ -148,9 +164,7 @@ BOOL CDateTimeCtrl::CreateInPlaceOf(CWnd* pDialog, int nPlaceholder, std::functi
     m_pEdit->setCalendarPopup(true);
     m_pEdit->setObjectName(QStringLiteral("datePicker"));
   }
-  m_pEdit->setGeometry(place->geometry());
-  place->hide();
-  m_pEdit->show();
+  ShowInPlaceOf(m_pEdit, place);
   QObject::connect(m_pEdit, &QDateTimeEdit::dateTimeChanged, m_pEdit, [f = std::move(onChange)](const QDateTime&) {
     if (f) f();
   });
@@ -187,16 +201,13 @@ void CDateTimeCtrl::SetRange(const SYSTEMTIME& lower, const SYSTEMTIME& upper) {
 }
 
 BOOL CSliderCtrl::CreateInPlaceOf(CWnd* pDialog, int nPlaceholder) {
-  CWnd* ctrl = pDialog ? pDialog->GetDlgItem(nPlaceholder) : nullptr;
-  QWidget* place = ctrl ? ctrl->GetWidget() : nullptr;
-  if (!place || !place->parentWidget()) return FALSE;
+  QWidget* place = InPlaceTarget(pDialog, nPlaceholder);
+  if (!place) return FALSE;
   m_pSlider = new QSlider(Qt::Horizontal, place->parentWidget());
-  m_pSlider->setGeometry(place->geometry());
   m_pSlider->setObjectName(QStringLiteral("trackbar"));
   m_pSlider->setTickPosition(QSlider::NoTicks);
-  place->hide();
-  m_pSlider->show();
-  HWND hPlace = ctrl->m_hWnd;
+  ShowInPlaceOf(m_pSlider, place);
+  HWND hPlace = pDialog->GetDlgItem(nPlaceholder)->m_hWnd;
   HWND hDialog = pDialog->m_hWnd;
   QObject::connect(m_pSlider, &QSlider::actionTriggered, m_pSlider, [this, hPlace, hDialog](int) {
     // The position the action moves to (valueChanged follows the action).

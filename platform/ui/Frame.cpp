@@ -1,7 +1,6 @@
 #include "platform/ui/Frame.h"
 
 #include <QtGui/QIcon>
-#include <QtGui/QPainter>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMainWindow>

@@ -1114,8 +1114,9 @@ HCURSOR LoadResourceCursor(UINT id) {
   QPoint hot;
   bool drawn = DrawResourceCursor(id, painter, &hot);
   painter.end();
-  if (!drawn) return LoadStandardCursor(IDC_CROSS);
-  rec = new CursorRec{QCursor(pixmap, hot.x(), hot.y())};
+  // An id the program draws no cursor for is the cross, kept like the others.
+  rec = drawn ? new CursorRec{QCursor(pixmap, hot.x(), hot.y())}
+              : reinterpret_cast<CursorRec*>(LoadStandardCursor(IDC_CROSS));
   return reinterpret_cast<HCURSOR>(rec);
 }
 
