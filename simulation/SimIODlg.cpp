@@ -160,10 +160,15 @@ void CSimIODlg::RebuildControls(CBlockObj*) {
   LayoutControls();
 }
 
-CWnd* CSimIODlg::FindControl(const CBlockObj* pBlock) const {
+const CSimIODlg::Control* CSimIODlg::FindEntry(const CBlockObj* pBlock) const {
   for (const Control& c : m_listControls)
-    if (c.pBlock == pBlock && !c.bLabel) return c.pWnd.get();
+    if (c.pBlock == pBlock && !c.bLabel) return &c;
   return nullptr;
+}
+
+CWnd* CSimIODlg::FindControl(const CBlockObj* pBlock) const {
+  const Control* c = FindEntry(pBlock);
+  return c ? c->pWnd.get() : nullptr;
 }
 
 CRect CSimIODlg::CollapseButtonRect() const {
@@ -274,17 +279,15 @@ void CSimInputDlg::RebuildControls(CBlockObj* pBlock) {
 }
 
 void CSimInputDlg::UpdateInputControl(CBlockObj* pBlock) {
-  for (Control& c : m_listControls) {
-    if (c.pBlock != pBlock || c.bLabel) continue;
-    if (c.bButton) {
-      auto* pButton = static_cast<CSimImageButton*>(c.pWnd.get());
-      if (pBlock->m_nOutput == 1 && pButton->GetUserValue() == IDI_LAMP_OFF) pButton->SetImage(IDI_LAMP_ON);
-      else if (pBlock->m_nOutput == 0 && pButton->GetUserValue() == IDI_LAMP_ON) pButton->SetImage(IDI_LAMP_OFF);
-    } else if (GetFocus() != c.pWnd.get()) {
-      // The box the user is typing into keeps the typed text.
-      c.pWnd->SetWindowText(CString::Formatted(u"%d", pBlock->m_nSimValue));
-    }
-    return;
+  const Control* c = FindEntry(pBlock);
+  if (!c) return;
+  if (c->bButton) {
+    auto* pButton = static_cast<CSimImageButton*>(c->pWnd.get());
+    if (pBlock->m_nOutput == 1 && pButton->GetUserValue() == IDI_LAMP_OFF) pButton->SetImage(IDI_LAMP_ON);
+    else if (pBlock->m_nOutput == 0 && pButton->GetUserValue() == IDI_LAMP_ON) pButton->SetImage(IDI_LAMP_OFF);
+  } else if (GetFocus() != c->pWnd.get()) {
+    // The box the user is typing into keeps the typed text.
+    c->pWnd->SetWindowText(CString::Formatted(u"%d", pBlock->m_nSimValue));
   }
 }
 
@@ -375,15 +378,13 @@ void CSimOutputDlg::RebuildControls(CBlockObj* pBlock) {
 }
 
 void CSimOutputDlg::UpdateOutputControl(CBlockObj* pBlock) {
-  for (Control& c : m_listControls) {
-    if (c.pBlock != pBlock || c.bLabel) continue;
-    if (c.bButton) {
-      auto* pLamp = static_cast<CSimImageButton*>(c.pWnd.get());
-      const UINT nImage = pBlock->m_nOutput == 1 ? IDI_LAMP_ON : IDI_LAMP_OFF;
-      if (pLamp->GetUserValue() != nImage) pLamp->SetImage(nImage);
-    } else {
-      c.pWnd->SetWindowText(CString::Formatted(u"%d", pBlock->m_nAnalogValue));
-    }
-    return;
+  const Control* c = FindEntry(pBlock);
+  if (!c) return;
+  if (c->bButton) {
+    auto* pLamp = static_cast<CSimImageButton*>(c->pWnd.get());
+    const UINT nImage = pBlock->m_nOutput == 1 ? IDI_LAMP_ON : IDI_LAMP_OFF;
+    if (pLamp->GetUserValue() != nImage) pLamp->SetImage(nImage);
+  } else {
+    c->pWnd->SetWindowText(CString::Formatted(u"%d", pBlock->m_nAnalogValue));
   }
 }

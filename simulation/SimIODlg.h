@@ -75,6 +75,8 @@ class CSimIODlg : public cdxCDynamicBarDlg {
     BOOL bLabel = FALSE;
     const CBlockObj* pBlock = nullptr;
   };
+  // The entry of a block's control (not its label), NULL when none.
+  const Control* FindEntry(const CBlockObj* pBlock) const;
   virtual void CollectBlocks() = 0;
   virtual void AddBlockControl(CBlockObj* pBlock) = 0;
   CFenraView* View() const;
