@@ -119,14 +119,13 @@ CFenraApp::CFenraApp() {
 
 BOOL CFenraApp::InitInstance() {
   AfxEnsureToolkit();
+  CCommandLineInfo cmdInfo;
+  ParseCommandLine(cmdInfo);
   // A file opened from the desktop while the program runs opens in the
   // running program; this start then ends.
-  if (!AfxTestModeActive()) {
-    CCommandLineInfo early;
-    ParseCommandLine(early);
-    if (early.m_nShellCommand == CCommandLineInfo::FileOpen && HandOverToRunningInstance({early.m_strFileName}))
-      return FALSE;
-  }
+  if (!AfxTestModeActive() && cmdInfo.m_nShellCommand == CCommandLineInfo::FileOpen &&
+      HandOverToRunningInstance({cmdInfo.m_strFileName}))
+    return FALSE;
   LoadResourcesOnce();
   // A settings file that could not be read (the application object is made
   // before the toolkit runs, so the message waits for it).
@@ -172,8 +171,6 @@ BOOL CFenraApp::InitInstance() {
   frame->DragAcceptFiles(TRUE);
   if (!AfxTestModeActive()) ListenForHandOver([this](const std::vector<CString>& paths) { OpenHandedOverFiles(paths); });
 
-  CCommandLineInfo cmdInfo;
-  ParseCommandLine(cmdInfo);
   if (cmdInfo.m_bRunEmbedded || cmdInfo.m_bRunAutomated) return TRUE;
   // No empty document at start.
   if (cmdInfo.m_nShellCommand == CCommandLineInfo::FileNew) cmdInfo.m_nShellCommand = CCommandLineInfo::FileNothing;
