@@ -1,8 +1,5 @@
 #include "simulation/ChildFrm.h"
 
-#include <QtWidgets/QDockWidget>
-#include <QtWidgets/QMainWindow>
-
 #include "editor/FenraView.h"
 #include "simulation/AnalogSliderDlg.h"
 #include "simulation/SimBars.h"
@@ -101,18 +98,7 @@ int CChildFrame::CreateSimulationBars() {
   return 1;
 }
 
-void CChildFrame::DockBarBeside(CControlBar* pBar, CControlBar* pBeside) {
-  if (!pBar || !pBeside) return;
-  const UINT nSide = pBeside->GetDockBarID();
-  const BOOL bHorz = nSide == AFX_IDW_DOCKBAR_TOP || nSide == AFX_IDW_DOCKBAR_BOTTOM || nSide == 0;
-  DockControlBar(pBar, nSide && nSide != AFX_IDW_DOCKBAR_FLOAT ? nSide : AFX_IDW_DOCKBAR_BOTTOM);
-  // The row keeps it directly after the other bar.
-  auto* pHost = qobject_cast<QDockWidget*>(pBar->GetDockHost());
-  auto* pAfter = qobject_cast<QDockWidget*>(pBeside->GetDockHost());
-  if (QMainWindow* mw = GetMainWindow(); mw && pHost && pAfter)
-    mw->splitDockWidget(pAfter, pHost, bHorz ? Qt::Horizontal : Qt::Vertical);
-  RecalcLayout();
-}
+void CChildFrame::DockBarBeside(CControlBar* pBar, CControlBar* pBeside) { DockControlBarAfter(pBar, pBeside); }
 
 void CChildFrame::DeleteSimulationBars() {
   // The clock must not reach a panel that is going.

@@ -260,6 +260,20 @@ void CFrameWnd::DockControlBar(CControlBar* pBar, UINT nDockBarID, const RECT*) 
   RecalcLayout();
 }
 
+void CFrameWnd::DockControlBarAfter(CControlBar* pBar, CControlBar* pAfter) {
+  if (!pBar || !pAfter) return;
+  UINT nSide = pAfter->GetDockBarID();
+  if (nSide == 0 || nSide == AFX_IDW_DOCKBAR_FLOAT) nSide = AFX_IDW_DOCKBAR_BOTTOM;
+  DockControlBar(pBar, nSide);
+  auto* host = qobject_cast<QDockWidget*>(pBar->m_pDockHost);
+  auto* after = qobject_cast<QDockWidget*>(pAfter->m_pDockHost);
+  QMainWindow* mw = GetMainWindow();
+  if (!mw || !host || !after || after->isFloating()) return;
+  const bool bHorz = nSide == AFX_IDW_DOCKBAR_TOP || nSide == AFX_IDW_DOCKBAR_BOTTOM;
+  mw->splitDockWidget(after, host, bHorz ? Qt::Horizontal : Qt::Vertical);
+  RecalcLayout();
+}
+
 void CFrameWnd::FloatControlBar(CControlBar* pBar, CPoint point, DWORD) {
   if (!pBar || !pBar->m_hWnd) return;
   if (!pBar->m_pDockHost) DockControlBar(pBar, 0);

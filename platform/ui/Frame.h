@@ -209,6 +209,9 @@ class CFrameWnd : public CWnd {
   DWORD GetDockSides() const { return m_dwDockSides; }
   // Docks the bar at a side (0: the first side its style and the frame allow).
   void DockControlBar(CControlBar* pBar, UINT nDockBarID = 0, const RECT* lpRect = nullptr);
+  // Docks pBar in the row of pAfter (a docked bar), directly after it: to its
+  // right in a top or bottom row, below it in a left or right one.
+  void DockControlBarAfter(CControlBar* pBar, CControlBar* pAfter);
   // Floats the bar with its floating window's top-left corner at the screen point.
   void FloatControlBar(CControlBar* pBar, CPoint point, DWORD dwStyle = CBRS_ALIGN_TOP);
   void ShowControlBar(CControlBar* pBar, BOOL bShow, BOOL bDelay);
