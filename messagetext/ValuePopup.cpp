@@ -45,12 +45,6 @@ void CMsgTxtDetail::PostNcDestroy() {
 
 BOOL CMsgTxtDetail::OnInitDialog() {
   CDialog::OnInitDialog();
-  // A borderless window without a caption, sized to its element.
-  if (QWidget* w = GetWidget()) {
-    w->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
-    w->setMinimumSize(0, 0);
-    w->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-  }
   m_pWidget = m_pGrid ? m_pGrid->m_pFocusWidget : nullptr;
   if (!m_pWidget) return TRUE;
   const RECT& r = m_pWidget->m_rect;

@@ -62,7 +62,6 @@ BOOL CAnalogSliderDlg::CreateBeside() {
 
 BOOL CAnalogSliderDlg::OnInitDialog() {
   CDialog::OnInitDialog();
-  if (QWidget* w = GetWidget()) w->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
   SetDlgItemText(IDC_SLIDER_MIN, m_strMin);
   SetDlgItemText(IDC_SLIDER_MAX, m_strMax);
   m_slider.CreateInPlaceOf(this, IDC_SLIDER);

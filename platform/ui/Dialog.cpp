@@ -273,6 +273,11 @@ BOOL CDialog::CreateFromTemplate(CWnd* pParent, bool modal) {
   CRect size = MapDialogRect(RECT{0, 0, t->cx, t->cy});
   if (m_pChildHost) {
     dlg->resize(size.Width(), size.Height());
+  } else if ((t->style & WS_POPUP) && (t->style & WS_CAPTION) != WS_CAPTION) {
+    // A pop-up without a caption (a small window laid over what it edits) is a
+    // frameless tool window that its code sizes and places.
+    dlg->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
+    dlg->resize(size.Width(), size.Height());
   } else {
     dlg->setWindowTitle(ToQ(t->caption));
     dlg->setFixedSize(size.Width(), size.Height());

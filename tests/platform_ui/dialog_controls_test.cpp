@@ -298,6 +298,31 @@ TEST(DialogFont, TheDialogAnswersWithItsTemplateFont) {
   }
 }
 
+// A pop-up template without a caption is a frameless tool window that its
+// code may size (the value popup laid over a cell range, the analog slider);
+// a captioned dialog keeps its template size.
+TEST(DialogWindowKind, CaptionlessPopupsAreFramelessAndSizedByTheirCode) {
+  AfxEnsureToolkit();
+  ASSERT_TRUE(AfxGetResources().LoadScript(R"(
+    9907 DIALOGEX 0, 0, 158, 16 STYLE WS_POPUP | WS_VISIBLE FONT 8, "MS Sans Serif"
+    BEGIN
+    END
+    9908 DIALOGEX 0, 0, 158, 16 STYLE WS_POPUP | WS_CAPTION CAPTION "Titled" FONT 8, "MS Sans Serif"
+    BEGIN
+    END)"));
+  for (const auto& [nId, bPopup] : {std::pair<UINT, bool>{9907, true}, std::pair<UINT, bool>{9908, false}}) {
+    SCOPED_TRACE(nId);
+    CDialog dlg(nId);
+    ASSERT_TRUE(dlg.Create(nId));
+    QWidget* w = dlg.GetWidget();
+    EXPECT_EQ(w->windowFlags().testFlag(Qt::FramelessWindowHint), bPopup);
+    const QSize before = w->size();
+    dlg.SetWindowPos(nullptr, 10, 10, 300, 40, SWP_NOZORDER);
+    EXPECT_EQ(w->size(), bPopup ? QSize(300, 40) : before);
+    dlg.DestroyWindow();
+  }
+}
+
 // Typing an address into the IP address control: '.' (or a space) ends a
 // field, so does its third digit. Before, the dots were refused and
 // "10.1.2.3" became 101.0.0.0.
