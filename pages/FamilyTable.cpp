@@ -2,6 +2,7 @@
 
 #include "pages/BasicFunPage.h"
 #include "pages/BooleanPage.h"
+#include "pages/Timer2Page.h"
 #include "pages/TimerPage.h"
 #include "pages/core/SheetRules.h"
 
@@ -9,6 +10,7 @@ CBlockPage* NewFamilyPage(int nType) {
   switch (sheetrules::FamilyPageOf(nType)) {
     case sheetrules::FAMILY_BASIC: return new CBasicFunPar;
     case sheetrules::FAMILY_TIMER1: return new CSpecialFunPar;
+    case sheetrules::FAMILY_TIMER2: return new CSpecialFunPar2;
     case sheetrules::FAMILY_BOOLEAN: return new CBoolean;
     default: return nullptr;
   }
