@@ -10,12 +10,15 @@
 #include <QtGui/QImage>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QWidget>
+#include <cstdlib>
+#include <string>
 
 #include "blocks/BlockAnalog.h"
 #include "blocks/BlockComm.h"
 #include "editor/MessageTextSheet.h"
 #include "messagetext/MsgTextDisplay.h"
 #include "res/ResourceScripts.h"
+#include "support/simulation/ReferenceRoutes.h"
 #include "support/simulation/SimTestDoc.h"
 
 namespace {
@@ -207,6 +210,50 @@ TEST_F(MessageDisplay, WithoutADisplayFactoryNothingOpens) {
   Switch(i1, 1);
   EXPECT_EQ(sim.view.m_pMsgTextSheet, nullptr);
   InstallMessageTextDisplay();
+}
+
+}  // namespace
+
+namespace {
+
+// Writes to $FENRA_MESSAGE_PROGRAM a program to try the display by hand: I1
+// enables "LOW" (priority 1) showing the input value of an amplifier fed by
+// AI1, I2 enables "HIGH" (priority 3).
+TEST(MessageDisplayPrograms, DISABLED_WriteMessageProgram) {
+  AfxEnsureToolkit();
+  const char* path = std::getenv("FENRA_MESSAGE_PROGRAM");
+  ASSERT_NE(path, nullptr);
+  SimDoc sim;
+  auto place = [&](int nType, int x, int y) {
+    CBlockObj* b = sim.Add(nType);
+    b->m_ptPos = {x, y};
+    return b;
+  };
+  CBlockObj* i1 = place(BLOCK_TYPE_IN, 40, 60);
+  CBlockObj* i2 = place(BLOCK_TYPE_IN, 40, 200);
+  CBlockObj* ai = place(BLOCK_TYPE_ANALOGIN, 40, 340);
+  auto* amp = static_cast<CBlockAnalog*>(place(805, 240, 340));
+  auto* low = static_cast<CBlockMSGTEXT*>(place(BLOCK_TYPE_MSGTEXT, 240, 60));
+  auto* high = static_cast<CBlockMSGTEXT*>(place(BLOCK_TYPE_MSGTEXT, 240, 200));
+  low->m_nPulseCount = 1;
+  high->m_nPulseCount = 3;
+  const char16_t* lowText = u"LOW  Ax=";
+  const char16_t* highText = u"HIGH ALARM";
+  for (int c = 0; lowText[c]; ++c) low->m_strCell[1][c + 1] = CString(std::u16string(1, lowText[c]).c_str());
+  for (int c = 0; highText[c]; ++c) high->m_strCell[1][c + 1] = CString(std::u16string(1, highText[c]).c_str());
+  sim.Wire(i1, BLOCK_FIRST_OUTPUT, low, 0);
+  sim.Wire(i2, BLOCK_FIRST_OUTPUT, high, 0);
+  sim.Wire(ai, BLOCK_FIRST_OUTPUT, amp, 0);
+  auto* w = new CWidget(0, 0, 0, 0, RGB(190, 220, 255));
+  w->m_nLine = 1;
+  w->m_nColumn = 9;
+  w->m_nWidth = 4;
+  w->m_pBlock = amp;
+  w->m_nBlockId = amp->m_nId;
+  w->m_nParamId = 28;
+  low->m_aWidgets[0].Add(w);
+  simtest::RouteWires(sim.doc);
+  ASSERT_TRUE(sim.doc.OnSaveDocument(CString::FromUtf8(path)));
 }
 
 }  // namespace
