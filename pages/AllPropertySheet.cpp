@@ -5,6 +5,8 @@
 #include "pages/BasicFunPage.h"
 #include "pages/BlockPage.h"
 #include "pages/BooleanPage.h"
+#include "pages/MessageTextExchange.h"
+#include "pages/MessageTextPage.h"
 #include "pages/PageExchange.h"
 #include "pages/TimerPage.h"
 #include "pages/core/SheetRules.h"
@@ -20,8 +22,9 @@ namespace {
 constexpr int kButtonRowHeight = 29;
 const UINT kSheetButtons[] = {IDOK, IDCANCEL, ID_APPLY_NOW, IDHELP};
 
-CPropertyPage* NewFamilyPage(int nType) {
+CPropertyPage* NewFamilyPage(int nType, CFenraView* pView) {
   switch (sheetrules::FamilyPageOf(nType)) {
+    case sheetrules::FAMILY_MESSAGE: return NewMessageTextPage(pView);
     case sheetrules::FAMILY_BASIC: return new CBasicFunPar;
     case sheetrules::FAMILY_TIMER1: return new CSpecialFunPar;
     case sheetrules::FAMILY_BOOLEAN: return new CBoolean;
@@ -52,7 +55,7 @@ CAllPropertySheet::CAllPropertySheet(int nType, const char16_t* pszCaption, CFen
   m_bSimulationSheet = pView && pView->IsSimulating();
   m_psh.dwFlags |= PSH_HASHELP;
   if (!m_bSimulationSheet) m_psh.dwFlags |= PSH_NOAPPLYNOW;
-  m_pFamilyPage = NewFamilyPage(nType);
+  m_pFamilyPage = NewFamilyPage(nType, pView);
   if (m_pFamilyPage) AddPage(m_pFamilyPage);
   AddPage(&m_pageComment);
   if (sheetrules::HasSimulationPage(nType)) {
@@ -104,6 +107,10 @@ BOOL CAllPropertySheet::OnInitDialog() {
     if (m_pSimulationPage) m_pSimulationPage->m_rcPlace = rcFamily;
   }
   TranslateFamilyControls();
+  if (dynamic_cast<CMessageTexts_New*>(m_pFamilyPage)) {
+    CClientDC dc(this);
+    StackSheetButtons(*this, dc.GetDeviceCaps(VERTRES));
+  }
   if (g_nUILanguage == UI_LANGUAGE_CHINESE)
     for (UINT nID : kSheetButtons) TranslateControl(this, nID, static_cast<WORD>(nID));
   return bResult;
@@ -153,6 +160,9 @@ void CAllPropertySheet::TranslateFamilyControls() {
     }
     m_pFamilyPage->SetDlgItemText(IDC_TIME_GROUP, strText);
   }
+  if (t == 810)
+    ids = dynamic_cast<CMessageTexts*>(m_pFamilyPage) ? std::vector<UINT>{1371, 1025, 1353, 1068, 1354, 1352, 1121, 1084}
+                                                       : std::vector<UINT>{1371, 1025, 1353, 1068, 1354, 1352, 1121, 1423};
   for (UINT nID : ids) TranslateControl(m_pFamilyPage, nID, static_cast<WORD>(nID));
 }
 

@@ -9,6 +9,7 @@
 #include "pages/AllPropertySheet.h"
 #include "pages/BasicFunPage.h"
 #include "pages/BooleanPage.h"
+#include "pages/MessageTextExchange.h"
 #include "pages/ParamRecords.h"
 #include "pages/TimerPage.h"
 
@@ -58,6 +59,7 @@ void CopyBlockToSheet(CFenraView* pView, CBlockObj* pBlock, CAllPropertySheet& s
     pBool->m_wTruthTable = Param23(b);
     pBool->m_bProtection = Param3(b);
   }
+  CopyMessageBlockToPage(pView, pBlock, sheet.m_pFamilyPage);
   if (sheet.m_pSimulationPage) CopySimulationIn(b, *sheet.m_pSimulationPage);
 }
 
@@ -78,6 +80,7 @@ void CopySheetToBlock(CAllPropertySheet& sheet, CBlockObj* pBlock) {
     Param23(b) = pBool->m_wTruthTable;
     Param3(b) = pBool->m_bProtection;
   }
+  CopyMessagePageToBlock(sheet.m_pView, sheet.m_pFamilyPage, pBlock);
   if (sheet.m_pSimulationPage) CopySimulationOut(*sheet.m_pSimulationPage, b);
 }
 
@@ -109,6 +112,14 @@ void SendPageRecord(CAllPropertySheet& sheet) {
       } else if (auto* pPage = dynamic_cast<CBlockPage*>(sheet.m_pFamilyPage)) {
         r.strName = pPage->m_strName;
       }
+      pView->SendMessage(WM_APPLY_BLOCK_PARAMS, nType, reinterpret_cast<LPARAM>(&r));
+      return;
+    }
+    case ParamRecordKind::Message: {
+      MessageParamRecord r;
+      r.nBlockId = nBlockId;
+      r.strComment = sheet.m_pageComment.m_strComment;
+      FillMessageRecord(sheet.m_pFamilyPage, r);
       pView->SendMessage(WM_APPLY_BLOCK_PARAMS, nType, reinterpret_cast<LPARAM>(&r));
       return;
     }
@@ -151,6 +162,7 @@ int PageRecordBlockId(int nType, LPARAM lRecord) {
   switch (RecordKindOf(nType)) {
     case ParamRecordKind::Block: return reinterpret_cast<const BlockParamRecord*>(lRecord)->nBlockId;
     case ParamRecordKind::Misc: return reinterpret_cast<const MiscParamRecord*>(lRecord)->nBlockId;
+    case ParamRecordKind::Message: return reinterpret_cast<const MessageParamRecord*>(lRecord)->nBlockId;
     default: return reinterpret_cast<const IoParamRecord*>(lRecord)->nBlockId;
   }
 }
@@ -175,6 +187,9 @@ void ApplyPageRecord(CFenraView* pView, CBlockObj* pBlock, int nType, LPARAM lRe
       }
       return;
     }
+    case ParamRecordKind::Message:
+      ApplyMessageRecord(pView, pBlock, *reinterpret_cast<const MessageParamRecord*>(lRecord));
+      return;
     case ParamRecordKind::Misc: {
       const auto& r = *reinterpret_cast<const MiscParamRecord*>(lRecord);
       b.m_strComment = r.strComment;

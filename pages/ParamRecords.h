@@ -56,3 +56,20 @@ struct IoParamRecord {
   int nSimKind = 3;
   CString strIoText2;
 };
+
+class CMessageTexts;
+class CMessageTexts_New;
+
+// The message text block (810): number, name, priority, the two flags, the
+// comment, the page of the series and the newer page's fourteen settings.
+struct MessageParamRecord {
+  int nBlockId = -1;
+  CString strName;
+  int nPriority = 0;
+  int nAcknowledge = 0;
+  int nProtection = 0;
+  CString strComment;
+  CMessageTexts* pOlderPage = nullptr;
+  CMessageTexts_New* pNewerPage = nullptr;
+  int nSettings[14] = {};
+};
