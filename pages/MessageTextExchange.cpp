@@ -1,12 +1,10 @@
-#include "pages/MessageTextExchange.h"
-
 #include "blocks/BlockComm.h"
 #include "blocks/BlockFields.h"
 #include "document/FenraDoc.h"
 #include "editor/FenraView.h"
 #include "pages/AllPropertySheet.h"
 #include "pages/MessageTextPage.h"
-#include "pages/ParamRecords.h"
+#include "shell/ChineseText.h"
 
 using namespace blockfields;
 
@@ -25,15 +23,6 @@ void SetPriority(CFenraView* pView, CBlockObj& b, int nPriority) {
   if (pView && nPriority >= 0 && nPriority < 16) pView->m_bPriorityUsed[nPriority] = 1;
 }
 
-void CopyCommonIn(CBlockObj& b, CMessageTextPageBase& page, CFenraView* pView) {
-  page.m_strBlockName = b.m_strName;
-  page.m_nPriority = ParamArr(b, 3);
-  page.m_bAcknowledge = ParamArr(b, 4);
-  page.m_bProtection = Param3(b);
-  page.m_nBlockId = b.m_nId;
-  page.m_pView = pView;
-}
-
 // The non-fixed cells (rows 1-4, columns 1-24) of both sets.
 void CopyNewerCellsOut(const CMessageTexts_New& page, CBlockMSGTEXT& msg) {
   for (int r = 1; r < kRows; ++r)
@@ -45,81 +34,100 @@ void CopyNewerCellsOut(const CMessageTexts_New& page, CBlockMSGTEXT& msg) {
 
 }  // namespace
 
-CPropertyPage* NewMessageTextPage(CFenraView* pView) {
-  CFenraDoc* pDoc = pView ? pView->GetDocument() : nullptr;
+CBlockPage* NewMessageTextPage(const CFenraDoc* pDoc) {
   if (pDoc && pDoc->m_hardware.GetSeries() < 0x51) return new CMessageTexts;
   return new CMessageTexts_New;
 }
 
-BOOL CopyMessageBlockToPage(CFenraView* pView, CBlockObj* pBlock, CPropertyPage* pPage) {
-  auto* pMsg = dynamic_cast<CBlockMSGTEXT*>(pBlock);
-  if (!pMsg) return FALSE;
-  if (auto* pNew = dynamic_cast<CMessageTexts_New*>(pPage)) {
-    CopyCommonIn(*pBlock, *pNew, pView);
-    for (int r = 0; r < kRows; ++r)
-      for (int c = 0; c < kCols; ++c) {
-        pNew->m_strCells1[r][c] = pMsg->m_strCell[r][c];
-        pNew->m_strCells2[r][c] = pMsg->m_strCell2[r][c];
-      }
-    pNew->SetSettings(pMsg->m_nSetting);
-    return TRUE;
-  }
-  if (auto* pOld = dynamic_cast<CMessageTexts*>(pPage)) {
-    CopyCommonIn(*pBlock, *pOld, pView);
-    for (int r = 0; r < kRows; ++r)
-      for (int c = 0; c < kOldCols; ++c) pOld->m_strCells1[r][c] = pMsg->m_strCell[r][c];
-    return TRUE;
-  }
-  return FALSE;
+// ---- the fields both pages share ----------------------------------------------------
+
+void CMessageTextPageBase::CopyFromBlock(CBlockObj& b) {
+  m_nPriority = ParamArr(b, 3);
+  m_bAcknowledge = ParamArr(b, 4);
+  m_bProtection = Param3(b);
 }
 
-BOOL CopyMessagePageToBlock(CFenraView* pView, CPropertyPage* pPage, CBlockObj* pBlock) {
-  auto* pMsg = dynamic_cast<CBlockMSGTEXT*>(pBlock);
-  auto* pBase = dynamic_cast<CMessageTextPageBase*>(pPage);
-  if (!pMsg || !pBase) return FALSE;
-  pBlock->m_strName = pBase->m_strBlockName;
-  SetPriority(pView, *pBlock, pBase->m_nPriority);
-  ParamArr(*pBlock, 4) = pBase->m_bAcknowledge;
-  Param3(*pBlock) = pBase->m_bProtection;
-  if (auto* pNew = dynamic_cast<CMessageTexts_New*>(pPage)) {
-    CopyNewerCellsOut(*pNew, *pMsg);
-    pNew->GetSettings(pMsg->m_nSetting);
-  } else if (auto* pOld = dynamic_cast<CMessageTexts*>(pPage)) {
-    for (int r = 0; r < kRows; ++r)
-      for (int c = 0; c < kOldCols; ++c) pMsg->m_strCell[r][c] = pOld->m_strCells1[r][c];
-  }
-  return TRUE;
+void CMessageTextPageBase::CopyToBlock(CBlockObj& b) {
+  SetPriority(m_pView, b, m_nPriority);
+  ParamArr(b, 4) = m_bAcknowledge;
+  Param3(b) = m_bProtection;
 }
 
-BOOL FillMessageRecord(CPropertyPage* pPage, MessageParamRecord& r) {
-  auto* pBase = dynamic_cast<CMessageTextPageBase*>(pPage);
-  if (!pBase) return FALSE;
-  r.strName = pBase->m_strBlockName;
-  r.nPriority = pBase->m_nPriority;
-  r.nAcknowledge = pBase->m_bAcknowledge;
-  r.nProtection = pBase->m_bProtection;
-  if (auto* pNew = dynamic_cast<CMessageTexts_New*>(pPage)) {
-    pNew->TakeGridIntoMembers();
-    pNew->GetSettings(r.nSettings);
-    r.pNewerPage = pNew;
-  } else {
-    r.pOlderPage = dynamic_cast<CMessageTexts*>(pPage);
-  }
-  return TRUE;
-}
+// ---- the newer page --------------------------------------------------------------------
 
-void ApplyMessageRecord(CFenraView* pView, CBlockObj* pBlock, const MessageParamRecord& r) {
-  auto* pMsg = dynamic_cast<CBlockMSGTEXT*>(pBlock);
+void CMessageTexts_New::CopyFromBlock(CBlockObj& b) {
+  CMessageTextPageBase::CopyFromBlock(b);
+  auto* pMsg = dynamic_cast<CBlockMSGTEXT*>(&b);
   if (!pMsg) return;
-  pBlock->m_strName = r.strName;
-  SetPriority(pView, *pBlock, r.nPriority);
-  if (r.nAcknowledge != ParamArr(*pBlock, 4)) {
-    Param2(*pBlock) = r.nAcknowledge && pBlock->m_nOutput ? 1 : 0;
-    ParamArr(*pBlock, 4) = r.nAcknowledge;
+  for (int r = 0; r < kRows; ++r)
+    for (int c = 0; c < kCols; ++c) {
+      m_strCells1[r][c] = pMsg->m_strCell[r][c];
+      m_strCells2[r][c] = pMsg->m_strCell2[r][c];
+    }
+  SetSettings(pMsg->m_nSetting);
+}
+
+void CMessageTexts_New::CopyToBlock(CBlockObj& b) {
+  CMessageTextPageBase::CopyToBlock(b);
+  auto* pMsg = dynamic_cast<CBlockMSGTEXT*>(&b);
+  if (!pMsg) return;
+  CopyNewerCellsOut(*this, *pMsg);
+  GetSettings(pMsg->m_nSetting);
+}
+
+std::unique_ptr<CPageRecord> CMessageTexts_New::NewRecord() {
+  auto r = std::make_unique<CMessageRecord>();
+  TakeGridIntoMembers();
+  r->nPriority = m_nPriority;
+  r->nAcknowledge = m_bAcknowledge;
+  r->nProtection = m_bProtection;
+  GetSettings(r->nSettings);
+  r->pNewerPage = this;
+  return r;
+}
+
+void CMessageTexts_New::TranslateControls() { TranslateIds({1371, 1025, 1353, 1068, 1354, 1352, 1121, 1423}); }
+
+// ---- the older page --------------------------------------------------------------------
+
+void CMessageTexts::CopyFromBlock(CBlockObj& b) {
+  CMessageTextPageBase::CopyFromBlock(b);
+  if (auto* pMsg = dynamic_cast<CBlockMSGTEXT*>(&b))
+    for (int r = 0; r < kRows; ++r)
+      for (int c = 0; c < kOldCols; ++c) m_strCells1[r][c] = pMsg->m_strCell[r][c];
+}
+
+void CMessageTexts::CopyToBlock(CBlockObj& b) {
+  CMessageTextPageBase::CopyToBlock(b);
+  if (auto* pMsg = dynamic_cast<CBlockMSGTEXT*>(&b))
+    for (int r = 0; r < kRows; ++r)
+      for (int c = 0; c < kOldCols; ++c) pMsg->m_strCell[r][c] = m_strCells1[r][c];
+}
+
+std::unique_ptr<CPageRecord> CMessageTexts::NewRecord() {
+  auto r = std::make_unique<CMessageRecord>();
+  r->nPriority = m_nPriority;
+  r->nAcknowledge = m_bAcknowledge;
+  r->nProtection = m_bProtection;
+  r->pOlderPage = this;
+  return r;
+}
+
+void CMessageTexts::TranslateControls() { TranslateIds({1371, 1025, 1353, 1068, 1354, 1352, 1121, 1084}); }
+
+// ---- Apply in simulation ---------------------------------------------------------------
+
+BOOL CMessageRecord::FitsBlock(const CBlockObj& b) const { return dynamic_cast<const CBlockMSGTEXT*>(&b) != nullptr; }
+
+void CMessageRecord::ApplyFields(CFenraView* pView, CBlockObj& b) const {
+  auto* pMsg = static_cast<CBlockMSGTEXT*>(&b);
+  SetPriority(pView, b, nPriority);
+  if (nAcknowledge != ParamArr(b, 4)) {
+    Param2(b) = nAcknowledge && b.m_nOutput ? 1 : 0;
+    ParamArr(b, 4) = nAcknowledge;
   }
-  Param3(*pBlock) = r.nProtection;
-  pBlock->m_strComment = r.strComment;
-  if (CMessageTexts* pOld = r.pOlderPage) {
+  Param3(b) = nProtection;
+  if (CMessageTexts* pOld = pOlderPage) {
     // The older page's grid as it stands, and its elements that refer to a block.
     const CGridCtrl& grid = pOld->m_Grid;
     for (int row = 0; row < grid.GetRowCount() && row < kRows; ++row)
@@ -135,7 +143,7 @@ void ApplyMessageRecord(CFenraView* pView, CBlockObj* pBlock, const MessageParam
           pMsg->m_aWidgets[k].Add(copy);
         }
     }
-  } else if (CMessageTexts_New* pNew = r.pNewerPage) {
+  } else if (CMessageTexts_New* pNew = pNewerPage) {
     CopyNewerCellsOut(*pNew, *pMsg);
     for (int nSet = 0; nSet < 2; ++nSet) {
       CArray<CWidget*, CWidget*>* pTo = nSet == 0 ? pMsg->m_aWidgets : pMsg->m_aWidgets2;
@@ -153,7 +161,7 @@ void ApplyMessageRecord(CFenraView* pView, CBlockObj* pBlock, const MessageParam
         }
       }
     }
-    for (int i = 0; i < CBlockMSGTEXT::SETTINGS; ++i) pMsg->m_nSetting[i] = r.nSettings[i];
+    for (int i = 0; i < CBlockMSGTEXT::SETTINGS; ++i) pMsg->m_nSetting[i] = nSettings[i];
   }
 }
 

@@ -14,7 +14,6 @@
 #include "messagetext/MessageInsert.h"
 #include "messagetext/WidgetDialogs.h"
 #include "messagetext/core/ParamCatalogue.h"
-#include "pages/core/PageRules.h"
 #include "platform/ui/Clipboard.h"
 #include "shell/AIFilterDlg.h"
 #include "shell/core/Catalogue.h"
@@ -22,10 +21,8 @@
 
 namespace {
 
-constexpr UINT IDC_NAME = 1266;
 constexpr UINT IDC_PRIORITY = 1118;
 constexpr UINT IDC_ACKNOWLEDGE = 1068;
-constexpr UINT IDC_PROTECTION = 1025;
 constexpr UINT IDC_BLOCK_LIST = 1120;
 constexpr UINT IDC_PARAM_LIST = 1122;
 constexpr UINT IDC_GENERAL_LIST = 1124;
@@ -61,11 +58,9 @@ void CopyWidgetList(const CObArray& from, CObArray& to) {
 
 // ---- shared --------------------------------------------------------------------------------
 
-IMPLEMENT_DYNAMIC(CMessageTextPageBase, CPropertyPage)
+IMPLEMENT_DYNAMIC(CMessageTextPageBase, CBlockPage)
 
-CMessageTextPageBase::CMessageTextPageBase(UINT nTemplate) : CPropertyPage(nTemplate) {
-  m_psp.dwFlags |= PSP_HASHELP;
-}
+CMessageTextPageBase::CMessageTextPageBase(UINT nTemplate) : CBlockPage(nTemplate) {}
 
 CMessageTextPageBase::~CMessageTextPageBase() {
   for (CObArray* sets : {m_Grid.m_arLineWidgets, m_Grid.m_arLineWidgetsCS1, m_Grid.m_arLineWidgetsCS2})
@@ -105,13 +100,10 @@ BOOL CMessageTextPageBase::ListsBlock(const CBlockObj* b, BOOL bOlderSeries) {
 CGridCellPos CMessageTextPageBase::InsertTarget() const { return InsertTargetCell(m_Grid, m_Grid.GetClickDownCell()); }
 
 void CMessageTextPageBase::DoDataExchange(CDataExchange* pDX) {
-  CPropertyPage::DoDataExchange(pDX);
+  CBlockPage::DoDataExchange(pDX);
+  DoNameExchange(pDX);
   DDX_Check(pDX, IDC_ACKNOWLEDGE, m_bAcknowledge);
   DDX_Check(pDX, IDC_PROTECTION, m_bProtection);
-  if (!pDX->m_bSaveAndValidate)
-    if (auto* pEdit = static_cast<CEdit*>(GetDlgItem(IDC_NAME))) pEdit->LimitText(pagerules::kMaxNameChars);
-  DDX_Text(pDX, IDC_NAME, m_strBlockName);
-  DDV_MaxChars(pDX, m_strBlockName, pagerules::kMaxNameChars);
   // The priority: the list's entries spell the numbers.
   auto* pList = static_cast<CComboBox*>(GetDlgItem(IDC_PRIORITY));
   if (pList && pDX->m_bSaveAndValidate) {
@@ -153,7 +145,8 @@ void CMessageTextPageBase::ReadGrid(CString* pCells, int nColumns, int nFirstRow
 }
 
 BOOL CMessageTextPageBase::OnInitDialog() {
-  CPropertyPage::OnInitDialog();
+  CBlockPage::OnInitDialog();
+  m_pView = GetView();
   CRect rc;
   GetClientRect(&rc);
   m_sizeClient = CSize(rc.Width(), rc.Height());
@@ -194,7 +187,7 @@ void CMessageTextPageBase::FillLists() {
     pGeneral->ResetContent();
     for (int i = 0; i < 4 && i < g_parameterNames.GetSize(); ++i) pGeneral->AddString(g_parameterNames[i]);
   }
-  EnableControl(IDC_NAME, pagerules::CanEditBlockName(pDoc->CountNamedBlocks(), m_strBlockName));
+  ApplyNameRule();
 }
 
 void CMessageTextPageBase::LoadWidgets(CArray<CWidget*, CWidget*>* pFrom, CObArray* pTo, BOOL bBlocksOnly) {
@@ -296,18 +289,6 @@ BOOL CMessageTextPageBase::GetChosenParameter(CBlockObj** ppBlock, int* pParamId
   return TRUE;
 }
 
-void CMessageTextPageBase::OnChangeBlockName() {
-  CWnd* pEdit = GetDlgItem(IDC_NAME);
-  if (pEdit && CWnd::GetFocus() && CWnd::GetFocus()->m_hWnd == pEdit->m_hWnd) {
-    CString strText = pEdit->GetWindowText();
-    if (pagerules::FilterBlockName(strText)) {
-      pEdit->SetWindowText(strText);
-      static_cast<CEdit*>(pEdit)->SetSel(strText.GetLength(), strText.GetLength());
-    }
-  }
-  SetModified(TRUE);
-}
-
 BOOL CMessageTextPageBase::IsChecked(UINT nId) const {
   const auto* p = static_cast<const CButton*>(GetDlgItem(static_cast<int>(nId)));
   return p && p->GetCheck() == BST_CHECKED;
@@ -328,7 +309,7 @@ void CMessageTextPageBase::ShowRefusal() const {
 void CMessageTextPageBase::AddTips(std::initializer_list<UINT> ids) {
   for (UINT nId : ids) {
     const CString text = AfxLoadString(nId);
-    if (CWnd* p = GetDlgItem(static_cast<int>(nId)); p && !text.IsEmpty()) m_BalloonTip.AddTool(p, text);
+    if (CWnd* p = GetDlgItem(static_cast<int>(nId)); p && !text.IsEmpty() && m_tip.GetSafeHwnd()) m_tip.AddTool(p, text);
   }
 }
 
@@ -336,9 +317,6 @@ BOOL CMessageTextPageBase::OnCommand(WPARAM wParam, LPARAM lParam) {
   const UINT nId = LOWORD(wParam);
   const UINT nCode = HIWORD(wParam);
   switch (nId) {
-    case IDC_NAME:
-      if (nCode == EN_CHANGE) OnChangeBlockName();
-      return CPropertyPage::OnCommand(wParam, lParam);
     case IDC_ACKNOWLEDGE:
     case IDC_PROTECTION:
       if (nCode == BN_CLICKED) SetModified(TRUE);
@@ -360,7 +338,7 @@ BOOL CMessageTextPageBase::OnCommand(WPARAM wParam, LPARAM lParam) {
     case ID_EDIT_COPY: m_Grid.OnEditCopy(); return TRUE;
     case ID_EDIT_CUT: m_Grid.OnEditCut(); return TRUE;
     case ID_EDIT_PASTE: m_Grid.OnEditPaste(); return TRUE;
-    default: return CPropertyPage::OnCommand(wParam, lParam);
+    default: return CBlockPage::OnCommand(wParam, lParam);
   }
 }
 
@@ -371,11 +349,10 @@ BOOL CMessageTextPageBase::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResu
     *pResult = (pHdr->code == LVN_BEGINLABELEDITW || pHdr->code == LVN_ENDLABELEDITW) ? 0 : 1;
     return TRUE;
   }
-  return CPropertyPage::OnNotify(wParam, lParam, pResult);
+  return CBlockPage::OnNotify(wParam, lParam, pResult);
 }
 
 BOOL CMessageTextPageBase::PreTranslateMessage(MSG* pMsg) {
-  if (m_BalloonTip.m_hWnd && pMsg->message >= WM_MOUSEMOVE && pMsg->message <= 0x020A) m_BalloonTip.RelayEvent(pMsg);
   if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_RETURN) {
     // Enter moves on like Tab and never closes the sheet.
     CWnd* pFocus = CWnd::GetFocus();
@@ -386,7 +363,7 @@ BOOL CMessageTextPageBase::PreTranslateMessage(MSG* pMsg) {
     }
     return TRUE;
   }
-  return CPropertyPage::PreTranslateMessage(pMsg);
+  return CBlockPage::PreTranslateMessage(pMsg);
 }
 
 void CMessageTextPageBase::OnSize(UINT nType, int cx, int cy) {

@@ -10,21 +10,23 @@
 #include <memory>
 #include <vector>
 
-#include "controls/BalloonTip.h"
 #include "controls/StyledButton.h"
 #include "messagetext/GridCtrl.h"
 #include "messagetext/SpecialChars.h"
-#include "platform/ui/Afx.h"
-#include "platform/ui/PropSheet.h"
+#include "pages/BlockPage.h"
+#include "pages/PageRecord.h"
 
+class CAllPropertySheet;
 class CBlockMSGTEXT;
 class CBlockObj;
 class CFenraDoc;
 class CFenraView;
+class CMessageTexts;
+class CMessageTexts_New;
 
 // What the two pages share: the common fields, the lists of blocks,
 // parameters and free priorities, the grid and its elements.
-class CMessageTextPageBase : public CPropertyPage {
+class CMessageTextPageBase : public CBlockPage {
   DECLARE_DYNAMIC(CMessageTextPageBase)
 
  public:
@@ -34,10 +36,13 @@ class CMessageTextPageBase : public CPropertyPage {
   BOOL m_bAcknowledge = FALSE;
   BOOL m_bProtection = FALSE;
   int m_nPriority = 0;
-  CString m_strBlockName;
-  int m_nBlockId = 0;
-  // The diagram view the page lists the document's blocks from (NULL: none).
+  // The diagram view the page lists the document's blocks from (the
+  // sheet's, taken when the window is made; NULL: none).
   CFenraView* m_pView = nullptr;
+
+  // The sheet's hooks: the fields both series share (MessageTextExchange.cpp).
+  void CopyFromBlock(CBlockObj& b) override;
+  void CopyToBlock(CBlockObj& b) override;
 
   CGridCtrl m_Grid;
   CBlockObj* m_pTargetBlock = nullptr;
@@ -75,7 +80,6 @@ class CMessageTextPageBase : public CPropertyPage {
   void FillLists();
   void OnSelchangeBlockList();
   void OnSelchangeParamList(UINT nList);
-  void OnChangeBlockName();
   // Copies a block's widget lists (those that refer to a block only, when bBlocksOnly).
   void LoadWidgets(CArray<CWidget*, CWidget*>* pFrom, CObArray* pTo, BOOL bBlocksOnly);
   void StoreWidgets(const CObArray* pFrom, CArray<CWidget*, CWidget*>* pTo, BOOL bBlocksOnly);
@@ -89,7 +93,6 @@ class CMessageTextPageBase : public CPropertyPage {
   void SetChecked(UINT nId, BOOL bCheck) const;
   void EnableControl(UINT nId, BOOL bEnable) const;
 
-  CBalloonTip m_BalloonTip;
   CSize m_sizeClient{-1, -1};
   // The page's controls (for the move on a resize).
   std::vector<UINT> m_controlIds;
@@ -113,6 +116,10 @@ class CMessageTexts_New : public CMessageTextPageBase, public CSpecialCharsOwner
   CSpecialChars* m_pSpecialChars = nullptr;
 
   BOOL IsOlderSeries() const override { return FALSE; }
+  void CopyFromBlock(CBlockObj& b) override;
+  void CopyToBlock(CBlockObj& b) override;
+  std::unique_ptr<CPageRecord> NewRecord() override;
+  void TranslateControls() override;
   // The fourteen settings of the block, in its order.
   void GetSettings(int* pSettings) const;
   void SetSettings(const int* pSettings);
@@ -172,6 +179,10 @@ class CMessageTexts : public CMessageTextPageBase {
 
   CString m_strCells1[5][13];
   BOOL IsOlderSeries() const override { return TRUE; }
+  void CopyFromBlock(CBlockObj& b) override;
+  void CopyToBlock(CBlockObj& b) override;
+  std::unique_ptr<CPageRecord> NewRecord() override;
+  void TranslateControls() override;
 
  protected:
   BOOL OnInitDialog() override;
@@ -184,3 +195,27 @@ class CMessageTexts : public CMessageTextPageBase {
 // entries stay NULL); the copies are unselected.
 void CopyWidgetList(const CObArray& from, CObArray& to);
 void ClearWidgetList(CObArray& list);
+
+// The record of Apply in simulation: the fields both pages share, the page
+// itself (its cells and elements are read from it), and the newer page's
+// fourteen settings.
+class CMessageRecord : public CPageRecord {
+ public:
+  int nPriority = 0;
+  int nAcknowledge = 0;
+  int nProtection = 0;
+  CMessageTexts* pOlderPage = nullptr;
+  CMessageTexts_New* pNewerPage = nullptr;
+  int nSettings[14] = {};
+
+ protected:
+  BOOL FitsBlock(const CBlockObj& b) const override;
+  void ApplyFields(CFenraView* pView, CBlockObj& b) const override;
+};
+
+// The page of the document's series: the older page below series 'Q'.
+CBlockPage* NewMessageTextPage(const CFenraDoc* pDoc);
+// The tall-sheet layout: a sheet taller than the screen height nScreen is cut
+// off at the top of its OK button and its OK, Cancel and Apply buttons stand
+// in a new column at its right.
+void StackSheetButtons(CAllPropertySheet& sheet, int nScreenHeight);

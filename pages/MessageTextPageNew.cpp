@@ -120,7 +120,7 @@ BOOL CMessageTexts_New::OnInitDialog() {
     m_btnPointer.SetIcon(420);
     m_btnPointer.SetFlat(FALSE, FALSE);
   }
-  m_BalloonTip.Create(this);
+  CreateTip();
   AddTips({1118, 1068, 1122, 1124, 1121, IDC_SCS, IDC_BAR, IDC_AI, IDC_ONOFF, IDC_TIME, IDC_AM, IDC_SCOPE, IDC_POINTER,
            IDC_GRAPH});
   return TRUE;
@@ -253,7 +253,7 @@ void CMessageTexts_New::OnOK() {
     StoreWidgets(StoreOf(1 - j), j == 0 ? pMsg->m_aWidgets2 : pMsg->m_aWidgets, FALSE);
   }
   ReadTickerControls(j);
-  CPropertyPage::OnOK();
+  CBlockPage::OnOK();
 }
 
 BOOL CMessageTexts_New::PreTranslateMessage(MSG* pMsg) {

@@ -34,7 +34,7 @@ BOOL CMessageTexts::OnInitDialog() {
     for (int k = 0; k < GRID_LCD_LINES; ++k) CopyWidgetList(m_Grid.m_arLineWidgetsCS1[k], m_Grid.m_arLineWidgets[k]);
     m_Grid.Invalidate();
   }
-  m_BalloonTip.Create(this);
+  CreateTip();
   AddTips({1118, 1068, 1122, 1124, 1121});
   return TRUE;
 }
@@ -69,5 +69,5 @@ void CMessageTexts::OnOK() {
   DropUnplacedWidgets();
   ReadGrid(&m_strCells1[0][0], 13, 0, 0);
   if (CBlockMSGTEXT* pMsg = MessageBlock()) StoreWidgets(m_Grid.m_arLineWidgets, pMsg->m_aWidgets, TRUE);
-  CPropertyPage::OnOK();
+  CBlockPage::OnOK();
 }

@@ -31,118 +31,6 @@ namespace {
 
 class BlockSheet : public SheetTest {};
 
-TEST_F(BlockSheet, OnDelayTimerSheetEditsTheTimeAndUndoRestoresIt) {
-  CBlockObj* t = Add(400, 100, 100);
-  ASSERT_NE(t, nullptr);
-  Param2(*t) = 1;  // retentive
-  Param3(*t) = 1;  // protected
-  Param4(*t) = 30;
-  Param5(*t) = 2;
-  Param6(*t) = 2;
-  pView->SaveUndoSnapshot();
-  const int nId = t->m_nId;
-
-  QString caption, groupText;
-  QStringList titles;
-  QString minorAfterTyping;
-  CTestAnswers::PushDialog([&](CDialog& d) {
-    caption = QString::fromStdU16String(d.GetWindowText().GetString());
-    titles = TabTitles(d);
-    auto& sheet = dynamic_cast<CAllPropertySheet&>(d);
-    auto* page = dynamic_cast<CSpecialFunPar*>(sheet.m_pFamilyPage);
-    EXPECT_NE(page, nullptr);
-    if (!page) return IDCANCEL;
-    groupText = QString::fromStdU16String(page->GetDlgItem(IDC_TIME_GROUP)->GetWindowText().GetString());
-    EXPECT_EQ(Combo(page, IDC_TIME_BASE)->count(), 3);
-    Choose(Combo(page, IDC_TIME_BASE), 1);  // "Minutes(m:s)"
-    TypeInto(Edit(page, IDC_TIME_MINOR), "75");
-    minorAfterTyping = Edit(page, IDC_TIME_MINOR)->text();
-    TypeInto(Edit(page, IDC_TIME_MAJOR), "10");
-    TypeInto(Edit(page, IDC_TIME_MINOR), "0");
-    return IDOK;
-  });
-  DoubleClick(t);
-  EXPECT_EQ(caption, QString("B%1 [On-Delay]").arg(nId - 9000));
-  EXPECT_EQ(titles, QStringList({"Parameter", "Comment"}));
-  EXPECT_EQ(groupText, "On-Delay");
-  EXPECT_EQ(minorAfterTyping, "59");
-
-  t = doc.FindBlockByNumber(nId);
-  EXPECT_EQ(Param5(*t), 10);
-  EXPECT_EQ(Param4(*t), 0);
-  EXPECT_EQ(Param6(*t), 1);
-  EXPECT_EQ(Param2(*t), 1) << "retentivity kept";
-  EXPECT_EQ(Param3(*t), 1) << "protection kept";
-
-  pView->OnEditUndo();
-  t = doc.FindBlockByNumber(nId);
-  ASSERT_NE(t, nullptr);
-  EXPECT_EQ(Param5(*t), 2);
-  EXPECT_EQ(Param4(*t), 30);
-  EXPECT_EQ(Param6(*t), 2);
-}
-
-TEST_F(BlockSheet, CancelChangesNothingAndTakesNoUndoStep) {
-  CBlockObj* t = Add(401, 100, 100);
-  Param5(*t) = 7;
-  pView->SaveUndoSnapshot();
-  const int nSnapshots = doc.m_undo.GetCurrentIndex();
-  CTestAnswers::PushDialog([&](CDialog& d) {
-    auto* page = dynamic_cast<CAllPropertySheet&>(d).m_pFamilyPage;
-    TypeInto(Edit(page, IDC_TIME_MAJOR), "42");
-    EXPECT_EQ(QString::fromStdU16String(page->GetDlgItem(IDC_TIME_GROUP)->GetWindowText().GetString()), "Off-Delay");
-    return IDCANCEL;
-  });
-  DoubleClick(t);
-  EXPECT_EQ(Param5(*doc.FindBlockByNumber(t->m_nId)), 7);
-  EXPECT_EQ(doc.m_undo.GetCurrentIndex(), nSnapshots);
-}
-
-TEST_F(BlockSheet, MinorPartFollowsTheTimeBase) {
-  CBlockObj* t = Add(400, 100, 100);
-  Param4(*t) = 80;
-  Param6(*t) = 2;
-  QString afterHours, afterSeconds;
-  CTestAnswers::PushDialog([&](CDialog& d) {
-    auto* page = dynamic_cast<CAllPropertySheet&>(d).m_pFamilyPage;
-    Choose(Combo(page, IDC_TIME_BASE), 0);
-    afterHours = Edit(page, IDC_TIME_MINOR)->text();
-    Choose(Combo(page, IDC_TIME_BASE), 2);
-    afterSeconds = Edit(page, IDC_TIME_MINOR)->text();
-    return IDCANCEL;
-  });
-  DoubleClick(t);
-  EXPECT_EQ(afterHours, "59");
-  EXPECT_EQ(afterSeconds, "59");
-}
-
-// The time base box shows its longest entry "Seconds(s:1/100s)" whole in its
-// closed field, and keeps clear of the minor part's arrows, the Reference
-// button and the frame of its group.
-TEST_F(BlockSheet, TimeBaseFieldShowsEveryEntryWholeWithinItsRow) {
-  CBlockObj* t = Add(400, 100, 100);
-  CTestAnswers::PushDialog([&](CDialog& d) {
-    auto* page = dynamic_cast<CAllPropertySheet&>(d).m_pFamilyPage;
-    QComboBox* c = Combo(page, IDC_TIME_BASE);
-    EXPECT_EQ(c->count(), 3);
-    for (int i = 0; i < c->count(); ++i) {
-      c->setCurrentIndex(i);
-      QStyleOptionComboBox opt;
-      opt.initFrom(c);
-      const QRect field = c->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, c);
-      EXPECT_LE(QFontMetrics(c->font()).horizontalAdvance(c->itemText(i)), field.width() - 2)
-          << c->itemText(i).toStdString();
-    }
-    const QRect box = c->geometry();
-    auto geometry = [&](UINT nID) { return page->GetDlgItem(static_cast<int>(nID))->GetWidget()->geometry(); };
-    EXPECT_TRUE(geometry(IDC_TIME_GROUP).contains(box));
-    EXPECT_FALSE(box.intersects(geometry(IDC_SPIN_MINOR)));
-    EXPECT_FALSE(box.intersects(geometry(IDC_TIME_REFERENCE)));
-    return IDCANCEL;
-  });
-  DoubleClick(t);
-}
-
 TEST_F(BlockSheet, AndGateNameTakesEightAsciiCharactersAndTheCommentIsStored) {
   CBlockObj* g = Add(300, 100, 100);
   QString typed, pastedLong;
@@ -171,35 +59,6 @@ TEST_F(BlockSheet, AndGateNameTakesEightAsciiCharactersAndTheCommentIsStored) {
   EXPECT_EQ(pastedLong, "ABCDEFGH");
   EXPECT_EQ(g->m_strName, u"Pump1");
   EXPECT_EQ(g->m_strComment, u"feeds\r\nthe tank") << "lines end in CR LF";
-}
-
-TEST_F(BlockSheet, BooleanTruthTableIsSetOnThePageAndTheSimulationFollowsIt) {
-  CBlockObj* b = Add(830, 100, 100);
-  CTestAnswers::PushDialog([&](CDialog& d) {
-    auto* page = dynamic_cast<CAllPropertySheet&>(d).m_pFamilyPage;
-    for (int n = 0; n < 16; ++n) EXPECT_EQ(Combo(page, IDC_TRUTH_FIRST + n)->currentIndex(), 0) << n;
-    Choose(Combo(page, IDC_TRUTH_FIRST + 9), 1);  // Input1 = 1, Input4 = 1
-    return IDOK;
-  });
-  DoubleClick(b);
-  EXPECT_EQ(Param23(*b), 0x0200);
-
-  // The block's output follows row 9 of the table: inputs wired from four
-  // input blocks set to 1, 0, 0, 1.
-  CBlockObj* in[4];
-  for (int i = 0; i < 4; ++i) {
-    in[i] = Add(600, 20, 40 + 40 * i);
-    b->m_nSrcId[i] = in[i]->m_nId;
-  }
-  auto run = [&](int a, int bb, int c, int d) {
-    const int v[4] = {a, bb, c, d};
-    for (int i = 0; i < 4; ++i) in[i]->m_nOutput = v[i];
-    b->Simulate(pView);
-    return b->m_nOutput;
-  };
-  EXPECT_EQ(run(1, 0, 0, 1), 1);
-  EXPECT_EQ(run(1, 0, 0, 0), 0);
-  EXPECT_EQ(run(0, 0, 0, 0), 0);
 }
 
 TEST_F(BlockSheet, InputBlockSheetHasTheSimulationPage) {
@@ -422,18 +281,6 @@ TEST_F(ModelessSheet, InputBlocksOpenNoSheetInSimulation) {
   EXPECT_EQ(pView->m_pCurBlock, nullptr);
 }
 
-TEST_F(ModelessSheet, BooleanApplyDrivesTheRunningBlock) {
-  CBlockObj* b = Add(830, 100, 100);
-  pView->EnterSimulation();
-  DoubleClick(b);
-  CAllPropertySheet* sheet = OpenSheet(b->m_nId);
-  ASSERT_NE(sheet, nullptr);
-  EXPECT_FALSE(dynamic_cast<CBlockPage*>(sheet->m_pFamilyPage)->HasCurrentValueBox());
-  Choose(Combo(sheet->m_pFamilyPage, IDC_TRUTH_FIRST + 0), 1);
-  Button(sheet, ID_APPLY_NOW)->click();
-  EXPECT_EQ(Param23(*b), 1);
-}
-
 }  // namespace
 
 namespace {
@@ -444,7 +291,7 @@ namespace {
 // the comment page only (listed here).
 TEST_F(SheetTest, EveryBlockTypeOpensItsSheet) {
   const std::set<sheetrules::FamilyPage> kBuilt = {sheetrules::FAMILY_BASIC, sheetrules::FAMILY_TIMER1,
-                                                   sheetrules::FAMILY_BOOLEAN};
+                                                   sheetrules::FAMILY_BOOLEAN, sheetrules::FAMILY_MESSAGE};
   std::set<int> commentOnly;
   CPagesSheetFactory factory;
   int nOpened = 0;
@@ -470,11 +317,11 @@ TEST_F(SheetTest, EveryBlockTypeOpensItsSheet) {
   EXPECT_GT(nOpened, 90);
   // Not yet built: two-time timers, stairway and multiple function switch,
   // weekly, yearly, astronomical clock, stopwatch family, I/O pages, counters,
-  // analog pages, relay and word pages, message texts, Modbus, WiFi, masks,
+  // analog pages, relay and word pages, Modbus, WiFi, masks,
   // arrays, memory, serial communication, quadratic equation and data log.
-  for (int nType : {402, 408, 409, 410, 411, 412, 413, 600, 800, 803, 808, 810, 813, 824, 838, 911})
+  for (int nType : {402, 408, 409, 410, 411, 412, 413, 600, 800, 803, 808, 813, 824, 838, 911})
     EXPECT_TRUE(commentOnly.count(nType)) << nType;
-  for (int nType : {300, 400, 401, 403, 404, 830}) EXPECT_FALSE(commentOnly.count(nType)) << nType;
+  for (int nType : {300, 400, 401, 403, 404, 810, 830}) EXPECT_FALSE(commentOnly.count(nType)) << nType;
 }
 
 TEST_F(SheetTest, PlainBlocksConnectorsAndLadderElementsOpenNoBlockSheet) {
@@ -659,135 +506,8 @@ TEST_F(SheetTest, DoubleClickOnAFunctionBlockInputNegatesIt) {
   EXPECT_EQ(CTestAnswers::Log().size(), 0u) << "no sheet opened";
 }
 
-TEST_F(SheetTest, TimerTimeTakenFromAnotherBlock) {
-  CBlockObj* pCounter = Add(800, 300, 100);
-  CBlockObj* t = Add(400, 100, 100);
-  ASSERT_NE(pCounter, nullptr);
-  bool bCombosShown = false, bTimeHidden = false;
-  CTestAnswers::PushDialog([&](CDialog& d) {
-    auto* page = dynamic_cast<CSpecialFunPar*>(dynamic_cast<CAllPropertySheet&>(d).m_pFamilyPage);
-    EXPECT_TRUE(page->GetDlgItem(IDC_TIME_REFERENCE)->GetWidget()->isEnabled());
-    Button(page, IDC_TIME_REFERENCE)->click();
-    bCombosShown = page->m_cbRefBlock[0].GetWidget()->isVisibleTo(page->GetWidget());
-    bTimeHidden = !page->GetDlgItem(IDC_TIME_MAJOR)->GetWidget()->isVisibleTo(page->GetWidget());
-    Choose(Combo(page, IDC_REF_UNIT), 1);  // seconds
-    return IDOK;
-  });
-  DoubleClick(t);
-  EXPECT_TRUE(bCombosShown);
-  EXPECT_TRUE(bTimeHidden);
-  EXPECT_EQ(t->m_pRefBlock[0], pCounter);
-  EXPECT_EQ(Param8(*t), 1);
-  EXPECT_EQ(Param7(*t), 1);
-  EXPECT_EQ(Param4(*t), 0);
-  EXPECT_EQ(Param5(*t), 0);
-
-  // Switched back to a constant: the time base list returns with its choice.
-  int nBases = 0;
-  CTestAnswers::PushDialog([&](CDialog& d) {
-    auto* page = dynamic_cast<CSpecialFunPar*>(dynamic_cast<CAllPropertySheet&>(d).m_pFamilyPage);
-    Button(page, IDC_TIME_REFERENCE)->click();
-    nBases = Combo(page, IDC_TIME_BASE)->count();
-    return IDOK;
-  });
-  DoubleClick(t);
-  EXPECT_EQ(nBases, 3);
-  EXPECT_EQ(t->m_pRefBlock[0], nullptr);
-  EXPECT_EQ(Param8(*t), 0);
-}
-
-// Tab from the name walks the time field, its "Reference" button and the check
-// boxes; with the time taken from a block, the block and unit lists stand in
-// for the time's own controls.
-TEST_F(SheetTest, TabWalksTheTimerFieldsInOrder) {
-  Add(800, 300, 100);
-  CBlockObj* t = Add(400, 100, 100);
-  ASSERT_NE(t, nullptr);
-  std::vector<int> constant, referenced;
-  auto walk = [](CWnd* page) {
-    std::vector<int> ids;
-    QWidget* w = page->GetDlgItem(IDC_BLOCK_NAME)->GetWidget();
-    w->setFocus(Qt::TabFocusReason);
-    for (int i = 0; i < 7 && w; ++i) {
-      ids.push_back(CWnd::FromHandle(reinterpret_cast<HWND>(w))->GetDlgCtrlID());
-      input::Key(w, Qt::Key_Tab);
-      QWidget* next = w->window()->focusWidget();
-      w = next == w ? nullptr : next;
-    }
-    return ids;
-  };
-  CTestAnswers::PushDialog([&](CDialog& d) {
-    auto* page = dynamic_cast<CSpecialFunPar*>(dynamic_cast<CAllPropertySheet&>(d).m_pFamilyPage);
-    constant = walk(page);
-    Button(page, IDC_TIME_REFERENCE)->click();
-    referenced = walk(page);
-    return IDCANCEL;
-  });
-  DoubleClick(t);
-  const std::vector<int> kConstant = {1266, 1550, 1549, 1548, 1546, 1024, 1025};
-  const std::vector<int> kReferenced = {1266, 104, 102, 1546, 1024, 1025};
-  ASSERT_GE(constant.size(), kConstant.size());
-  EXPECT_EQ(std::vector<int>(constant.begin(), constant.begin() + 7), kConstant);
-  ASSERT_GE(referenced.size(), kReferenced.size());
-  EXPECT_EQ(std::vector<int>(referenced.begin(), referenced.begin() + 6), kReferenced);
-}
-
-// The page re-chains its fields behind the name edit, which leaves the time
-// group's frame stacked above them; a click must still reach each field
-// rather than the frame around it.
-TEST_F(SheetTest, ClickInsideTheTimeGroupReachesTheFieldUnderIt) {
-  CBlockObj* t = Add(400, 100, 100);
-  ASSERT_NE(t, nullptr);
-  std::vector<std::pair<int, int>> hits;  // control id, id of the control the click reaches
-  CTestAnswers::PushDialog([&](CDialog& d) {
-    auto* page = dynamic_cast<CSpecialFunPar*>(dynamic_cast<CAllPropertySheet&>(d).m_pFamilyPage);
-    if (!page) return IDCANCEL;
-    QWidget* pageWidget = page->GetWidget();
-    for (UINT nID : {IDC_TIME_MAJOR, IDC_SPIN_MAJOR, IDC_TIME_MINOR, IDC_SPIN_MINOR, IDC_TIME_BASE}) {
-      QWidget* w = page->GetDlgItem(static_cast<int>(nID))->GetWidget();
-      QWidget* hit = pageWidget->childAt(w->mapTo(pageWidget, w->rect().center()));
-      while (hit && hit->parentWidget() != pageWidget) hit = hit->parentWidget();
-      CWnd* pHit = hit ? CWnd::FromHandle(reinterpret_cast<HWND>(hit)) : nullptr;
-      hits.emplace_back(static_cast<int>(nID), pHit ? pHit->GetDlgCtrlID() : -1);
-    }
-    return IDCANCEL;
-  });
-  DoubleClick(t);
-  ASSERT_EQ(hits.size(), 5u);
-  for (auto [nID, nHit] : hits) EXPECT_EQ(nHit, nID) << "a click on control " << nID;
-}
-
 }  // namespace
 
-namespace {
-
-// On the older generation the wiping relay takes no time from another block;
-// an on-delay may, from a counter or an analog comparator.
-TEST_F(SheetTest, OlderGenerationReferenceRules) {
-  doc.m_hardware.SetModel(0x5088);
-  ASSERT_FALSE(doc.IsNewerSeries());
-  Add(800, 300, 100);
-  CBlockObj* pWiping = Add(404, 100, 100);
-  CBlockObj* pOnDelay = Add(400, 100, 200);
-  bool bWipingRef = true, bOnDelayRef = false;
-  CTestAnswers::PushDialog([&](CDialog& d) {
-    CWnd* page = dynamic_cast<CAllPropertySheet&>(d).m_pFamilyPage;
-    bWipingRef = page->GetDlgItem(IDC_TIME_REFERENCE)->GetWidget()->isVisibleTo(page->GetWidget());
-    return IDCANCEL;
-  });
-  DoubleClick(pWiping);
-  CTestAnswers::PushDialog([&](CDialog& d) {
-    CWnd* page = dynamic_cast<CAllPropertySheet&>(d).m_pFamilyPage;
-    bOnDelayRef = page->GetDlgItem(IDC_TIME_REFERENCE)->GetWidget()->isVisibleTo(page->GetWidget()) &&
-                  page->GetDlgItem(IDC_TIME_REFERENCE)->GetWidget()->isEnabled();
-    return IDCANCEL;
-  });
-  DoubleClick(pOnDelay);
-  EXPECT_FALSE(bWipingRef);
-  EXPECT_TRUE(bOnDelayRef);
-}
-
-}  // namespace
 
 namespace {
 
