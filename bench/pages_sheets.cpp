@@ -10,6 +10,7 @@
 #include <cstdlib>
 
 #include "blocks/BlockComm.h"
+#include "messagetext/core/Widget.h"
 #include "blocks/BlockFields.h"
 #include "editor/FenraView.h"
 #include "pages/AllPropertySheet.h"
