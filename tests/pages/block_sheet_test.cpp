@@ -306,7 +306,7 @@ TEST_F(SheetTest, EveryBlockTypeOpensItsSheet) {
     sheet.DoModal();
     ++nOpened;
     // The family table says which families have their page.
-    std::unique_ptr<CBlockPage> pPage(NewFamilyPage(nType));
+    std::unique_ptr<CBlockPage> pPage(NewFamilyPage(nType, &doc));
     QStringList expected;
     if (pPage) expected << "Parameter";
     else commentOnly.insert(nType);
@@ -315,7 +315,7 @@ TEST_F(SheetTest, EveryBlockTypeOpensItsSheet) {
     EXPECT_EQ(titles, expected) << nType;
   }
   EXPECT_GT(nOpened, 90);
-  for (int nType : {300, 400, 401, 403, 404, 830}) EXPECT_FALSE(commentOnly.count(nType)) << nType;
+  for (int nType : {300, 400, 401, 402, 403, 404, 405, 406, 407, 810, 830}) EXPECT_FALSE(commentOnly.count(nType)) << nType;
 }
 
 TEST_F(SheetTest, PlainBlocksConnectorsAndLadderElementsOpenNoBlockSheet) {
