@@ -12,7 +12,7 @@ class CBlockODD : public CBlockObj {
  public:
   CBlockODD();
   explicit CBlockODD(int nType);
-  BOOL Simulate(CFenraView* pView) override;
+  BOOL Simulate(CSimContext* pView) override;
 };
 
 class CBlockEVEN : public CBlockObj {
@@ -21,7 +21,7 @@ class CBlockEVEN : public CBlockObj {
  public:
   CBlockEVEN();
   explicit CBlockEVEN(int nType);
-  BOOL Simulate(CFenraView* pView) override;
+  BOOL Simulate(CSimContext* pView) override;
 };
 
 class CBlockMOD : public CBlockObj {
@@ -30,7 +30,7 @@ class CBlockMOD : public CBlockObj {
  public:
   CBlockMOD();
   explicit CBlockMOD(int nType);
-  BOOL Simulate(CFenraView* pView) override;
+  BOOL Simulate(CSimContext* pView) override;
   void SimulateAndDraw(CFenraView* pView, CDC* pDC) override;
   void DrawValue(CDC* pDC, CFenraView* pView) override;
 };
@@ -41,7 +41,7 @@ class CBlockREM : public CBlockObj {
  public:
   CBlockREM();
   explicit CBlockREM(int nType);
-  BOOL Simulate(CFenraView* pView) override;
+  BOOL Simulate(CSimContext* pView) override;
   void SimulateAndDraw(CFenraView* pView, CDC* pDC) override;
   void DrawValue(CDC* pDC, CFenraView* pView) override;
 };
@@ -52,7 +52,7 @@ class CBlockLOG : public CBlockObj {
  public:
   CBlockLOG();
   explicit CBlockLOG(int nType);
-  BOOL Simulate(CFenraView* pView) override;
+  BOOL Simulate(CSimContext* pView) override;
   void SimulateAndDraw(CFenraView* pView, CDC* pDC) override;
   void DrawValue(CDC* pDC, CFenraView* pView) override;
 };
@@ -63,7 +63,7 @@ class CBlockSQRT : public CBlockObj {
  public:
   CBlockSQRT();
   explicit CBlockSQRT(int nType);
-  BOOL Simulate(CFenraView* pView) override;
+  BOOL Simulate(CSimContext* pView) override;
   void SimulateAndDraw(CFenraView* pView, CDC* pDC) override;
   void DrawValue(CDC* pDC, CFenraView* pView) override;
 };
@@ -74,7 +74,7 @@ class CBlockABS : public CBlockObj {
  public:
   CBlockABS();
   explicit CBlockABS(int nType);
-  BOOL Simulate(CFenraView* pView) override;
+  BOOL Simulate(CSimContext* pView) override;
   void SimulateAndDraw(CFenraView* pView, CDC* pDC) override;
   void DrawValue(CDC* pDC, CFenraView* pView) override;
 };
@@ -85,7 +85,7 @@ class CBlockGCD : public CBlockObj {
  public:
   CBlockGCD();
   explicit CBlockGCD(int nType);
-  BOOL Simulate(CFenraView* pView) override;
+  BOOL Simulate(CSimContext* pView) override;
   void SimulateAndDraw(CFenraView* pView, CDC* pDC) override;
   void DrawValue(CDC* pDC, CFenraView* pView) override;
 };
@@ -96,7 +96,7 @@ class CBlockLCM : public CBlockObj {
  public:
   CBlockLCM();
   explicit CBlockLCM(int nType);
-  BOOL Simulate(CFenraView* pView) override;
+  BOOL Simulate(CSimContext* pView) override;
   void SimulateAndDraw(CFenraView* pView, CDC* pDC) override;
   void DrawValue(CDC* pDC, CFenraView* pView) override;
 };
@@ -107,7 +107,7 @@ class CBlockPOW2 : public CBlockObj {
  public:
   CBlockPOW2();
   explicit CBlockPOW2(int nType);
-  BOOL Simulate(CFenraView* pView) override;
+  BOOL Simulate(CSimContext* pView) override;
   void SimulateAndDraw(CFenraView* pView, CDC* pDC) override;
   void DrawValue(CDC* pDC, CFenraView* pView) override;
 };
@@ -118,7 +118,7 @@ class CBlockEXP : public CBlockObj {
  public:
   CBlockEXP();
   explicit CBlockEXP(int nType);
-  BOOL Simulate(CFenraView* pView) override;
+  BOOL Simulate(CSimContext* pView) override;
   void SimulateAndDraw(CFenraView* pView, CDC* pDC) override;
   void DrawValue(CDC* pDC, CFenraView* pView) override;
 };
@@ -129,7 +129,7 @@ class CBlockFIX : public CBlockObj {
  public:
   CBlockFIX();
   explicit CBlockFIX(int nType);
-  BOOL Simulate(CFenraView* pView) override;
+  BOOL Simulate(CSimContext* pView) override;
   void SimulateAndDraw(CFenraView* pView, CDC* pDC) override;
   void DrawValue(CDC* pDC, CFenraView* pView) override;
 };
@@ -140,7 +140,7 @@ class CBlockROUND : public CBlockObj {
  public:
   CBlockROUND();
   explicit CBlockROUND(int nType);
-  BOOL Simulate(CFenraView* pView) override;
+  BOOL Simulate(CSimContext* pView) override;
   void SimulateAndDraw(CFenraView* pView, CDC* pDC) override;
   void DrawValue(CDC* pDC, CFenraView* pView) override;
 };
@@ -151,7 +151,7 @@ class CBlockSIN : public CBlockObj {
  public:
   CBlockSIN();
   explicit CBlockSIN(int nType);
-  BOOL Simulate(CFenraView* pView) override;
+  BOOL Simulate(CSimContext* pView) override;
   void SimulateAndDraw(CFenraView* pView, CDC* pDC) override;
   void DrawValue(CDC* pDC, CFenraView* pView) override;
 };
@@ -162,7 +162,7 @@ class CBlockCOS : public CBlockObj {
  public:
   CBlockCOS();
   explicit CBlockCOS(int nType);
-  BOOL Simulate(CFenraView* pView) override;
+  BOOL Simulate(CSimContext* pView) override;
   void SimulateAndDraw(CFenraView* pView, CDC* pDC) override;
   void DrawValue(CDC* pDC, CFenraView* pView) override;
 };
@@ -173,7 +173,7 @@ class CBlockTAN : public CBlockObj {
  public:
   CBlockTAN();
   explicit CBlockTAN(int nType);
-  BOOL Simulate(CFenraView* pView) override;
+  BOOL Simulate(CSimContext* pView) override;
   void SimulateAndDraw(CFenraView* pView, CDC* pDC) override;
   void DrawValue(CDC* pDC, CFenraView* pView) override;
 };
@@ -184,7 +184,7 @@ class CBlockCOT : public CBlockObj {
  public:
   CBlockCOT();
   explicit CBlockCOT(int nType);
-  BOOL Simulate(CFenraView* pView) override;
+  BOOL Simulate(CSimContext* pView) override;
   void SimulateAndDraw(CFenraView* pView, CDC* pDC) override;
   void DrawValue(CDC* pDC, CFenraView* pView) override;
 };
@@ -195,7 +195,7 @@ class CBlockSEC : public CBlockObj {
  public:
   CBlockSEC();
   explicit CBlockSEC(int nType);
-  BOOL Simulate(CFenraView* pView) override;
+  BOOL Simulate(CSimContext* pView) override;
   void SimulateAndDraw(CFenraView* pView, CDC* pDC) override;
   void DrawValue(CDC* pDC, CFenraView* pView) override;
 };
@@ -206,7 +206,7 @@ class CBlockCSC : public CBlockObj {
  public:
   CBlockCSC();
   explicit CBlockCSC(int nType);
-  BOOL Simulate(CFenraView* pView) override;
+  BOOL Simulate(CSimContext* pView) override;
   void SimulateAndDraw(CFenraView* pView, CDC* pDC) override;
   void DrawValue(CDC* pDC, CFenraView* pView) override;
 };
@@ -217,7 +217,7 @@ class CBlockQUAD : public CBlockObj {
  public:
   CBlockQUAD();
   explicit CBlockQUAD(int nType);
-  BOOL Simulate(CFenraView* pView) override;
+  BOOL Simulate(CSimContext* pView) override;
   void SimulateAndDraw(CFenraView* pView, CDC* pDC) override;
   void DrawValue(CDC* pDC, CFenraView* pView) override;
 

@@ -22,7 +22,7 @@ class CBlockCOUNTER : public CBlockObj {
   explicit CBlockCOUNTER(int nType);
 
   // One step, its drawing with the count text, and the count strip (EvalCounter.cpp).
-  BOOL Simulate(CFenraView* pView) override;
+  BOOL Simulate(CSimContext* pView) override;
   void SimulateAndDraw(CFenraView* pView, CDC* pDC) override;
   void DrawValue(CDC* pDC, CFenraView* pView) override;
   // The count as the strip shows it ("%6ld").
@@ -38,7 +38,7 @@ class CBlockHCOUNTER : public CBlockObj {
   explicit CBlockHCOUNTER(int nType);
 
   // One step and the three-line strip MI, MN, OT (EvalCounter.cpp).
-  BOOL Simulate(CFenraView* pView) override;
+  BOOL Simulate(CSimContext* pView) override;
   void SimulateAndDraw(CFenraView* pView, CDC* pDC) override;
   void DrawValue(CDC* pDC, CFenraView* pView) override;
   void FormatValueLines(CString lines[3]) const;
@@ -59,7 +59,7 @@ class CBlockTHTRG : public CBlockObj {
   explicit CBlockTHTRG(int nType);
 
   // One step and the two-line strip: frequency and elapsed gate time (EvalCounter.cpp).
-  BOOL Simulate(CFenraView* pView) override;
+  BOOL Simulate(CSimContext* pView) override;
   void SimulateAndDraw(CFenraView* pView, CDC* pDC) override;
   void DrawValue(CDC* pDC, CFenraView* pView) override;
   void FormatValueLines(CString lines[2]) const;
@@ -67,7 +67,7 @@ class CBlockTHTRG : public CBlockObj {
   double GetGateMs();
 
   // Gate time test; TRUE when the gate time is over. nWhich is not used.
-  virtual BOOL UpdateTimeParam(CFenraView* pView, int nWhich);
+  virtual BOOL UpdateTimeParam(CSimContext* pView, int nWhich);
 
   int m_nFrequency = 0;    // pulses counted in the last complete gate time
   int m_nPulses = 0;       // pulses counted in the running gate time

@@ -13,7 +13,7 @@ class CBlockMake : public CBlockObj {
   explicit CBlockMake(int nType);
   ~CBlockMake() override;
   void Draw(CFenraView* pView, CDC* pDC, BOOL bScreen, COLORREF color) override;
-  BOOL Simulate(CFenraView* pView) override;
+  BOOL Simulate(CSimContext* pView) override;
 };
 
 // Break contact: passes its input while its operand is off.
@@ -33,7 +33,7 @@ class CBlockAContact : public CBlockObj {
   CBlockAContact();
   explicit CBlockAContact(int nType);
   ~CBlockAContact() override;
-  BOOL Simulate(CFenraView* pView) override;
+  BOOL Simulate(CSimContext* pView) override;
 };
 
 // Relay coil: writes the signal that reaches it into its operand.
@@ -44,7 +44,7 @@ class CBlockRelayCoil : public CBlockObj {
   CBlockRelayCoil();
   explicit CBlockRelayCoil(int nType);
   ~CBlockRelayCoil() override;
-  BOOL Simulate(CFenraView* pView) override;
+  BOOL Simulate(CSimContext* pView) override;
 };
 
 // Inverted output (negated coil).
@@ -64,7 +64,7 @@ class CBlockAOutLAD : public CBlockObj {
   CBlockAOutLAD();
   explicit CBlockAOutLAD(int nType);
   ~CBlockAOutLAD() override;
-  BOOL Simulate(CFenraView* pView) override;
+  BOOL Simulate(CSimContext* pView) override;
 };
 
 // Sending end of a connector pair; its partner female is numbered + 2000.
@@ -74,7 +74,7 @@ class CBlockMale : public CBlockObj {
  public:
   CBlockMale();
   explicit CBlockMale(int nType);
-  BOOL Simulate(CFenraView* pView) override;
+  BOOL Simulate(CSimContext* pView) override;
   void SimulateAndDraw(CFenraView* pView, CDC* pDC) override;
   void Draw(CFenraView* pView, CDC* pDC, BOOL bScreen, COLORREF color) override;
   virtual void DrawConnectorSymbol(CDC* pDC, int nUnused);
@@ -87,7 +87,7 @@ class CBlockFemale : public CBlockObj {
  public:
   CBlockFemale();
   explicit CBlockFemale(int nType);
-  BOOL Simulate(CFenraView* pView) override;
+  BOOL Simulate(CSimContext* pView) override;
   void Draw(CFenraView* pView, CDC* pDC, BOOL bScreen, COLORREF color) override;
   virtual void DrawConnectorSymbol(CDC* pDC, int nUnused);
 };

@@ -1,6 +1,7 @@
 #include "blocks/BlockObj.h"
 
 #include "blocks/BlockLadder.h"
+#include "blocks/SimContext.h"
 #include "document/ActiveDocument.h"
 #include "document/DocFile.h"
 #include "document/FenraDoc.h"
@@ -74,7 +75,7 @@ CBlockObj::~CBlockObj() = default;
 CFenraDoc* CBlockObj::GetDocument() const { return m_pDoc ? m_pDoc : GetActiveDocument(); }
 
 
-BOOL CBlockObj::Simulate(CFenraView* pView) { return TRUE; }
+BOOL CBlockObj::Simulate(CSimContext* pView) { return TRUE; }
 
 void CBlockObj::CopyTo(CBlockObj* pDest, BOOL bWithGeometry) {
   if (!pDest || pDest == this) return;
@@ -188,7 +189,7 @@ void CBlockObj::CopyTo(CBlockObj* pDest, BOOL bWithGeometry) {
 // Draw, DrawSelected, DrawOutputState and DrawBody: DrawBlock.cpp.
 
 void CBlockObj::SimulateAndDraw(CFenraView* pView, CDC* pDC) {
-  Simulate(pView);
+  Simulate(SimContextOf(pView));
   if (pDC) Draw(pView, pDC, TRUE, m_nOutput == 1 ? RGB(255, 0, 0) : RGB(0, 0, 255));
 }
 

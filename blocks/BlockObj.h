@@ -5,6 +5,7 @@
 #include "platform/core/Core.h"
 
 class CFenraView;
+class CSimContext;
 class CFenraDoc;
 class CDC;
 class CArchive;
@@ -37,13 +38,13 @@ class CBlockObj : public CObject {
 
   // Virtual operations, in the order of the block table.
   void Serialize(CArchive& ar) override;
-  virtual BOOL Simulate(CFenraView* pView);
-  virtual BOOL IsTimeElapsed(CFenraView* pView, double dMs);
-  virtual BOOL IsIntervalElapsed(CFenraView* pView, int nMs);
-  virtual void ReadInputs(CFenraView* pView);
+  virtual BOOL Simulate(CSimContext* pView);
+  virtual BOOL IsTimeElapsed(CSimContext* pView, double dMs);
+  virtual BOOL IsIntervalElapsed(CSimContext* pView, int nMs);
+  virtual void ReadInputs(CSimContext* pView);
   virtual void SetInput(int nPin, int nValue);
   virtual int EvaluateLogic(int* pAcc, int nOp);
-  virtual void FindFeedbackLoop(CFenraView* pView, CBlockObj* pFrom, int nPin, int* pDepth);
+  virtual void FindFeedbackLoop(CSimContext* pView, CBlockObj* pFrom, int nPin, int* pDepth);
   virtual void CopyTo(CBlockObj* pDest, BOOL bWithGeometry);
   virtual void Draw(CFenraView* pView, CDC* pDC, BOOL bScreen, COLORREF color);
   virtual void DrawSelected(CFenraView* pView, CDC* pDC);
@@ -52,7 +53,7 @@ class CBlockObj : public CObject {
   virtual void SimulateAndDraw(CFenraView* pView, CDC* pDC);
   virtual void DrawOutputState(CFenraView* pView, CDC* pDC);
   virtual void DrawValue(CDC* pDC, CFenraView* pView);
-  virtual void FormatTime(CFenraView* pView, CString& strText);
+  virtual void FormatTime(CSimContext* pView, CString& strText);
   virtual void UpdateContacts();
   virtual void DrawBody(CDC* pDC, COLORREF color, BOOL bFrame);
   virtual void GetRefValue(CBlockObj* pSrc, double* pValue);
@@ -75,7 +76,7 @@ class CBlockObj : public CObject {
   // first inputs (a receiving connector stands for its sending partner's
   // source), the first analog-family block met; NULL when the chain ends or
   // runs in a circle without one.
-  CBlockObj* FindLoopSource(CFenraView* pView);
+  CBlockObj* FindLoopSource(CSimContext* pView);
 
   // ---- drawing (DrawBlock.cpp, DrawSymbols.cpp) ------------------------------
   // The symbol inside the body, by the block's family.

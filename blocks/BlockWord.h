@@ -12,7 +12,7 @@ class CBlockBoolean : public CBlockObj {
  public:
   CBlockBoolean();
   explicit CBlockBoolean(int nType);
-  BOOL Simulate(CFenraView* pView) override;
+  BOOL Simulate(CSimContext* pView) override;
 };
 
 class CBlockTDT : public CBlockObj {
@@ -21,7 +21,7 @@ class CBlockTDT : public CBlockObj {
  public:
   CBlockTDT();
   explicit CBlockTDT(int nType);
-  BOOL Simulate(CFenraView* pView) override;
+  BOOL Simulate(CSimContext* pView) override;
   void SimulateAndDraw(CFenraView* pView, CDC* pDC) override;
   void DrawValue(CDC* pDC, CFenraView* pView) override;
 };
@@ -32,7 +32,7 @@ class CBlockBCD : public CBlockObj {
  public:
   CBlockBCD();
   explicit CBlockBCD(int nType);
-  BOOL Simulate(CFenraView* pView) override;
+  BOOL Simulate(CSimContext* pView) override;
   void SimulateAndDraw(CFenraView* pView, CDC* pDC) override;
   void DrawValue(CDC* pDC, CFenraView* pView) override;
 };
@@ -43,7 +43,7 @@ class CBlockBIN : public CBlockObj {
  public:
   CBlockBIN();
   explicit CBlockBIN(int nType);
-  BOOL Simulate(CFenraView* pView) override;
+  BOOL Simulate(CSimContext* pView) override;
   void SimulateAndDraw(CFenraView* pView, CDC* pDC) override;
   void DrawValue(CDC* pDC, CFenraView* pView) override;
 };
@@ -54,7 +54,7 @@ class CBlockROL : public CBlockObj {
  public:
   CBlockROL();
   explicit CBlockROL(int nType);
-  BOOL Simulate(CFenraView* pView) override;
+  BOOL Simulate(CSimContext* pView) override;
   void SimulateAndDraw(CFenraView* pView, CDC* pDC) override;
   void DrawValue(CDC* pDC, CFenraView* pView) override;
 };
@@ -65,7 +65,7 @@ class CBlockROR : public CBlockObj {
  public:
   CBlockROR();
   explicit CBlockROR(int nType);
-  BOOL Simulate(CFenraView* pView) override;
+  BOOL Simulate(CSimContext* pView) override;
   void SimulateAndDraw(CFenraView* pView, CDC* pDC) override;
   void DrawValue(CDC* pDC, CFenraView* pView) override;
 };
@@ -76,7 +76,7 @@ class CBlockSHL : public CBlockObj {
  public:
   CBlockSHL();
   explicit CBlockSHL(int nType);
-  BOOL Simulate(CFenraView* pView) override;
+  BOOL Simulate(CSimContext* pView) override;
   void SimulateAndDraw(CFenraView* pView, CDC* pDC) override;
   void DrawValue(CDC* pDC, CFenraView* pView) override;
 };
@@ -87,7 +87,7 @@ class CBlockSHR : public CBlockObj {
  public:
   CBlockSHR();
   explicit CBlockSHR(int nType);
-  BOOL Simulate(CFenraView* pView) override;
+  BOOL Simulate(CSimContext* pView) override;
   void SimulateAndDraw(CFenraView* pView, CDC* pDC) override;
   void DrawValue(CDC* pDC, CFenraView* pView) override;
 };
@@ -98,7 +98,7 @@ class CBlockANDM : public CBlockObj {
  public:
   CBlockANDM();
   explicit CBlockANDM(int nType);
-  BOOL Simulate(CFenraView* pView) override;
+  BOOL Simulate(CSimContext* pView) override;
   void SimulateAndDraw(CFenraView* pView, CDC* pDC) override;
   void DrawValue(CDC* pDC, CFenraView* pView) override;
 };
@@ -109,7 +109,7 @@ class CBlockORM : public CBlockObj {
  public:
   CBlockORM();
   explicit CBlockORM(int nType);
-  BOOL Simulate(CFenraView* pView) override;
+  BOOL Simulate(CSimContext* pView) override;
   void SimulateAndDraw(CFenraView* pView, CDC* pDC) override;
   void DrawValue(CDC* pDC, CFenraView* pView) override;
 };
@@ -120,7 +120,7 @@ class CBlockNOTM : public CBlockObj {
  public:
   CBlockNOTM();
   explicit CBlockNOTM(int nType);
-  BOOL Simulate(CFenraView* pView) override;
+  BOOL Simulate(CSimContext* pView) override;
   void SimulateAndDraw(CFenraView* pView, CDC* pDC) override;
   void DrawValue(CDC* pDC, CFenraView* pView) override;
 };
@@ -131,7 +131,7 @@ class CBlockNANDM : public CBlockObj {
  public:
   CBlockNANDM();
   explicit CBlockNANDM(int nType);
-  BOOL Simulate(CFenraView* pView) override;
+  BOOL Simulate(CSimContext* pView) override;
   void SimulateAndDraw(CFenraView* pView, CDC* pDC) override;
   void DrawValue(CDC* pDC, CFenraView* pView) override;
 };
@@ -142,7 +142,7 @@ class CBlockNORM : public CBlockObj {
  public:
   CBlockNORM();
   explicit CBlockNORM(int nType);
-  BOOL Simulate(CFenraView* pView) override;
+  BOOL Simulate(CSimContext* pView) override;
   void SimulateAndDraw(CFenraView* pView, CDC* pDC) override;
   void DrawValue(CDC* pDC, CFenraView* pView) override;
 };
@@ -153,7 +153,7 @@ class CBlockXORM : public CBlockObj {
  public:
   CBlockXORM();
   explicit CBlockXORM(int nType);
-  BOOL Simulate(CFenraView* pView) override;
+  BOOL Simulate(CSimContext* pView) override;
   void SimulateAndDraw(CFenraView* pView, CDC* pDC) override;
   void DrawValue(CDC* pDC, CFenraView* pView) override;
 };
@@ -164,7 +164,7 @@ class CBlockARRMXIV : public CBlockObj {
  public:
   CBlockARRMXIV();
   explicit CBlockARRMXIV(int nType);
-  BOOL Simulate(CFenraView* pView) override;
+  BOOL Simulate(CSimContext* pView) override;
   void SimulateAndDraw(CFenraView* pView, CDC* pDC) override;
   void DrawValue(CDC* pDC, CFenraView* pView) override;
 };
@@ -175,7 +175,7 @@ class CBlockACMXIV : public CBlockObj {
  public:
   CBlockACMXIV();
   explicit CBlockACMXIV(int nType);
-  BOOL Simulate(CFenraView* pView) override;
+  BOOL Simulate(CSimContext* pView) override;
   void SimulateAndDraw(CFenraView* pView, CDC* pDC) override;
   void DrawValue(CDC* pDC, CFenraView* pView) override;
 };
@@ -186,7 +186,7 @@ class CBlockRAND : public CBlockObj {
  public:
   CBlockRAND();
   explicit CBlockRAND(int nType);
-  BOOL Simulate(CFenraView* pView) override;
+  BOOL Simulate(CSimContext* pView) override;
   void SimulateAndDraw(CFenraView* pView, CDC* pDC) override;
   void DrawValue(CDC* pDC, CFenraView* pView) override;
 };
@@ -197,5 +197,5 @@ class CBlockMEM : public CBlockObj {
  public:
   CBlockMEM();
   explicit CBlockMEM(int nType);
-  BOOL Simulate(CFenraView* pView) override;
+  BOOL Simulate(CSimContext* pView) override;
 };

@@ -4,34 +4,19 @@
 // blocks compute nothing (the default step).
 #include "blocks/BlockComm.h"
 #include "blocks/EvalValue.h"
-#include "editor/FenraView.h"
+#include "blocks/SimContext.h"
 
 using valueblock::SetOutput;
 
-namespace {
 
-// TEMPORARY until the view offers CFenraView::UpdateMessageTextDisplay (which
-// runs the message text blocks and keeps their display): while the view lacks
-// it, the block steps itself here. Once the view has it, it is called instead.
-template <class TView>
-auto UpdateMessageDisplay(TView* pView, CBlockMSGTEXT*, int) -> decltype(pView->UpdateMessageTextDisplay(), void()) {
-  pView->UpdateMessageTextDisplay();
-}
-template <class TView>
-void UpdateMessageDisplay(TView* pView, CBlockMSGTEXT* pBlock, long) {
-  pBlock->Simulate(pView);
-}
-
-}  // namespace
-
-BOOL CBlockDataLog::Simulate(CFenraView* pView) {
+BOOL CBlockDataLog::Simulate(CSimContext* pView) {
   ReadInputs(pView);
   return TRUE;
 }
 
 // Pins: 0 enable. An acknowledged message (m_bActive) stays on after the
 // enable input falls.
-BOOL CBlockMSGTEXT::Simulate(CFenraView* pView) {
+BOOL CBlockMSGTEXT::Simulate(CSimContext* pView) {
   ReadInputs(pView);
   const int nEnable = m_nPinValue[0];
   if (!m_bPinChanged[0]) {
@@ -47,15 +32,13 @@ BOOL CBlockMSGTEXT::Simulate(CFenraView* pView) {
 }
 
 void CBlockMSGTEXT::SimulateAndDraw(CFenraView* pView, CDC* pDC) {
-  if (pView)
-    UpdateMessageDisplay(pView, this, 0);
-  else
-    Simulate(pView);
+  CSimContext* pContext = SimContextOf(pView);
+  if (!pContext || !pContext->UpdateMessageTextDisplay()) Simulate(pContext);
   if (pDC) Draw(pView, pDC, TRUE, m_nOutput == 1 ? RGB(255, 0, 0) : RGB(0, 0, 255));
 }
 
 // Pins: 0 enable, 1 reset.
-BOOL CBlockMR::Simulate(CFenraView* pView) {
+BOOL CBlockMR::Simulate(CSimContext* pView) {
   ReadInputs(pView);
   SetOutput(this, m_nPinValue[1] == 1 ? 0 : m_nPinValue[0]);
   return TRUE;

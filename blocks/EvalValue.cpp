@@ -5,7 +5,7 @@
 
 #include "blocks/BlockTypes.h"
 #include "blocks/DrawTools.h"
-#include "editor/FenraView.h"
+#include "blocks/SimContext.h"
 
 namespace valueblock {
 
@@ -181,17 +181,17 @@ void DrawValueBox(const CBlockObj* pBlock, CDC* pDC) {
 }
 
 void SimulateAndDrawValue(CBlockObj* pBlock, CFenraView* pView, CDC* pDC) {
-  pBlock->Simulate(pView);
+  pBlock->Simulate(SimContextOf(pView));
   pBlock->Draw(pView, pDC, TRUE, 0);
   pBlock->DrawValue(pDC, pView);
-  if (pView) pView->ShowCurrentValue(pBlock);
+  if (pView) SimContextOf(pView)->ShowCurrentValue(pBlock);
 }
 
 void SimulateAndDrawValueOnOff(CBlockObj* pBlock, CFenraView* pView, CDC* pDC) {
-  pBlock->Simulate(pView);
+  pBlock->Simulate(SimContextOf(pView));
   pBlock->Draw(pView, pDC, TRUE, pBlock->m_nOutput == 1 ? RGB(255, 0, 0) : RGB(0, 0, 255));
   pBlock->DrawValue(pDC, pView);
-  if (pView) pView->ShowCurrentValue(pBlock);
+  if (pView) SimContextOf(pView)->ShowCurrentValue(pBlock);
 }
 
 }  // namespace valueblock

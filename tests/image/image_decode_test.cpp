@@ -12,7 +12,7 @@
 #include "blocks/BlockIO.h"
 #include "blocks/ConnectLine.h"
 #include "image/ImageBlockFields.h"
-#include "image/ViewWiring.h"
+#include "editor/ViewWiring.h"
 #include "ImageRoundTrip.h"
 #include "ImageTestUtil.h"
 #include "support/simulation/SimTestDoc.h"

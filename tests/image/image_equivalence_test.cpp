@@ -10,7 +10,7 @@
 #include <map>
 #include <vector>
 
-#include "image/ViewWiring.h"
+#include "editor/ViewWiring.h"
 #include "ImageRoundTrip.h"
 #include "ImageTestUtil.h"
 #include "support/simulation/ReferenceProgram.h"

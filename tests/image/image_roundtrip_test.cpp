@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "document/docfile_util.h"
-#include "image/ViewWiring.h"
+#include "editor/ViewWiring.h"
 #include "ImageRoundTrip.h"
 #include "support/simulation/ReferenceProgram.h"
 

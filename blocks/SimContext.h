@@ -1,0 +1,64 @@
+// CSimContext: what a block's simulation step asks of the window that runs
+// the evaluation pass: the document, the simulated time and clock, the run
+// state, the panels and the live value of an open sheet, the message text
+// display, and the pass's tables of wires. The diagram view implements it
+// and passes itself to every step; a step without a context (NULL) reads the
+// active document's clock and runs as if the clock counted.
+#pragma once
+
+#include <vector>
+
+#include "platform/core/Core.h"
+
+class CBlockObj;
+class CConnectLineObj;
+class CFenraDoc;
+class CFenraView;
+
+class CSimContext {
+ public:
+  virtual ~CSimContext() = default;
+
+  // The document whose blocks the pass evaluates.
+  virtual CFenraDoc* GetDocument() const = 0;
+
+  // ---- simulated time ----------------------------------------------------
+  // "Now" of the simulated clock, read afresh.
+  virtual SYSTEMTIME* GetSimTime(SYSTEMTIME* pTime) = 0;
+  // "Now" of the running pass: every time test of the pass compares against it.
+  virtual const SYSTEMTIME& GetSimNow() const = 0;
+  // GetSimNow in milliseconds.
+  virtual long long GetSimNowMs() = 0;
+  // The clock's date and time as text (the clock's own formats).
+  virtual void FormatSimTime(CString& strText, BOOL bShortMonth, int nMode) = 0;
+
+  // ---- run state ---------------------------------------------------------
+  // The simulated clock advances: running without stepping, or a step of a
+  // time unit under way.
+  virtual BOOL IsClockCounting() = 0;
+  // The run goes on without stepping, or a step of any unit (cycles too) is
+  // under way.
+  virtual BOOL IsRunningOrStepping() = 0;
+
+  // ---- what the window shows -------------------------------------------
+  // The Inputs panel control / Outputs panel indicator of one block follows
+  // the block's simulated state.
+  virtual void UpdateInputControl(CBlockObj* pBlock) = 0;
+  virtual void UpdateOutputControl(CBlockObj* pBlock) = 0;
+  // The block's open parameter sheet shows its current value.
+  virtual void ShowCurrentValue(CBlockObj* pBlock) = 0;
+  // The message text display runs the message text blocks and keeps what it
+  // shows. FALSE while the window has no such display: each message text
+  // block then steps itself.
+  virtual BOOL UpdateMessageTextDisplay() { return FALSE; }
+
+  // ---- the pass's tables ---------------------------------------------------
+  // The wire that ends at a connector block (the first in list order).
+  virtual CConnectLineObj* FindConnectorLine(CBlockObj* pConnector) = 0;
+  // Ladder diagrams: the blocks wired to input nPin of pBlock when several
+  // wires meet there, else NULL.
+  virtual const std::vector<CBlockObj*>* FindJoinedSources(CBlockObj* pBlock, int nPin) = 0;
+};
+
+// The diagram view as the context of its blocks' steps (defined by the view).
+CSimContext* SimContextOf(CFenraView* pView);
