@@ -22,8 +22,8 @@ class CBlockAnalog : public CBlockObj {
   BOOL Simulate(CSimContext* pView) override;
   // The step, the block in its colours, the value strip under it and the
   // live value of its open parameter sheet. pDC may be NULL (no window).
-  void SimulateAndDraw(CFenraView* pView, CDC* pDC) override;
-  void DrawValue(CDC* pDC, CFenraView* pView) override;
+  void SimulateAndDraw(CSimContext* pView, CDC* pDC) override;
+  void DrawValue(CDC* pDC, CSimContext* pView) override;
 
   // The average value block's sampling timer.
   virtual BOOL IsSampleDue(CSimContext* pView);

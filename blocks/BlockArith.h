@@ -31,8 +31,8 @@ class CBlockMOD : public CBlockObj {
   CBlockMOD();
   explicit CBlockMOD(int nType);
   BOOL Simulate(CSimContext* pView) override;
-  void SimulateAndDraw(CFenraView* pView, CDC* pDC) override;
-  void DrawValue(CDC* pDC, CFenraView* pView) override;
+  void SimulateAndDraw(CSimContext* pView, CDC* pDC) override;
+  void DrawValue(CDC* pDC, CSimContext* pView) override;
 };
 
 class CBlockREM : public CBlockObj {
@@ -42,8 +42,8 @@ class CBlockREM : public CBlockObj {
   CBlockREM();
   explicit CBlockREM(int nType);
   BOOL Simulate(CSimContext* pView) override;
-  void SimulateAndDraw(CFenraView* pView, CDC* pDC) override;
-  void DrawValue(CDC* pDC, CFenraView* pView) override;
+  void SimulateAndDraw(CSimContext* pView, CDC* pDC) override;
+  void DrawValue(CDC* pDC, CSimContext* pView) override;
 };
 
 class CBlockLOG : public CBlockObj {
@@ -53,8 +53,8 @@ class CBlockLOG : public CBlockObj {
   CBlockLOG();
   explicit CBlockLOG(int nType);
   BOOL Simulate(CSimContext* pView) override;
-  void SimulateAndDraw(CFenraView* pView, CDC* pDC) override;
-  void DrawValue(CDC* pDC, CFenraView* pView) override;
+  void SimulateAndDraw(CSimContext* pView, CDC* pDC) override;
+  void DrawValue(CDC* pDC, CSimContext* pView) override;
 };
 
 class CBlockSQRT : public CBlockObj {
@@ -64,8 +64,8 @@ class CBlockSQRT : public CBlockObj {
   CBlockSQRT();
   explicit CBlockSQRT(int nType);
   BOOL Simulate(CSimContext* pView) override;
-  void SimulateAndDraw(CFenraView* pView, CDC* pDC) override;
-  void DrawValue(CDC* pDC, CFenraView* pView) override;
+  void SimulateAndDraw(CSimContext* pView, CDC* pDC) override;
+  void DrawValue(CDC* pDC, CSimContext* pView) override;
 };
 
 class CBlockABS : public CBlockObj {
@@ -75,8 +75,8 @@ class CBlockABS : public CBlockObj {
   CBlockABS();
   explicit CBlockABS(int nType);
   BOOL Simulate(CSimContext* pView) override;
-  void SimulateAndDraw(CFenraView* pView, CDC* pDC) override;
-  void DrawValue(CDC* pDC, CFenraView* pView) override;
+  void SimulateAndDraw(CSimContext* pView, CDC* pDC) override;
+  void DrawValue(CDC* pDC, CSimContext* pView) override;
 };
 
 class CBlockGCD : public CBlockObj {
@@ -86,8 +86,8 @@ class CBlockGCD : public CBlockObj {
   CBlockGCD();
   explicit CBlockGCD(int nType);
   BOOL Simulate(CSimContext* pView) override;
-  void SimulateAndDraw(CFenraView* pView, CDC* pDC) override;
-  void DrawValue(CDC* pDC, CFenraView* pView) override;
+  void SimulateAndDraw(CSimContext* pView, CDC* pDC) override;
+  void DrawValue(CDC* pDC, CSimContext* pView) override;
 };
 
 class CBlockLCM : public CBlockObj {
@@ -97,8 +97,8 @@ class CBlockLCM : public CBlockObj {
   CBlockLCM();
   explicit CBlockLCM(int nType);
   BOOL Simulate(CSimContext* pView) override;
-  void SimulateAndDraw(CFenraView* pView, CDC* pDC) override;
-  void DrawValue(CDC* pDC, CFenraView* pView) override;
+  void SimulateAndDraw(CSimContext* pView, CDC* pDC) override;
+  void DrawValue(CDC* pDC, CSimContext* pView) override;
 };
 
 class CBlockPOW2 : public CBlockObj {
@@ -108,8 +108,8 @@ class CBlockPOW2 : public CBlockObj {
   CBlockPOW2();
   explicit CBlockPOW2(int nType);
   BOOL Simulate(CSimContext* pView) override;
-  void SimulateAndDraw(CFenraView* pView, CDC* pDC) override;
-  void DrawValue(CDC* pDC, CFenraView* pView) override;
+  void SimulateAndDraw(CSimContext* pView, CDC* pDC) override;
+  void DrawValue(CDC* pDC, CSimContext* pView) override;
 };
 
 class CBlockEXP : public CBlockObj {
@@ -119,8 +119,8 @@ class CBlockEXP : public CBlockObj {
   CBlockEXP();
   explicit CBlockEXP(int nType);
   BOOL Simulate(CSimContext* pView) override;
-  void SimulateAndDraw(CFenraView* pView, CDC* pDC) override;
-  void DrawValue(CDC* pDC, CFenraView* pView) override;
+  void SimulateAndDraw(CSimContext* pView, CDC* pDC) override;
+  void DrawValue(CDC* pDC, CSimContext* pView) override;
 };
 
 class CBlockFIX : public CBlockObj {
@@ -130,8 +130,8 @@ class CBlockFIX : public CBlockObj {
   CBlockFIX();
   explicit CBlockFIX(int nType);
   BOOL Simulate(CSimContext* pView) override;
-  void SimulateAndDraw(CFenraView* pView, CDC* pDC) override;
-  void DrawValue(CDC* pDC, CFenraView* pView) override;
+  void SimulateAndDraw(CSimContext* pView, CDC* pDC) override;
+  void DrawValue(CDC* pDC, CSimContext* pView) override;
 };
 
 class CBlockROUND : public CBlockObj {
@@ -141,8 +141,8 @@ class CBlockROUND : public CBlockObj {
   CBlockROUND();
   explicit CBlockROUND(int nType);
   BOOL Simulate(CSimContext* pView) override;
-  void SimulateAndDraw(CFenraView* pView, CDC* pDC) override;
-  void DrawValue(CDC* pDC, CFenraView* pView) override;
+  void SimulateAndDraw(CSimContext* pView, CDC* pDC) override;
+  void DrawValue(CDC* pDC, CSimContext* pView) override;
 };
 
 class CBlockSIN : public CBlockObj {
@@ -152,8 +152,8 @@ class CBlockSIN : public CBlockObj {
   CBlockSIN();
   explicit CBlockSIN(int nType);
   BOOL Simulate(CSimContext* pView) override;
-  void SimulateAndDraw(CFenraView* pView, CDC* pDC) override;
-  void DrawValue(CDC* pDC, CFenraView* pView) override;
+  void SimulateAndDraw(CSimContext* pView, CDC* pDC) override;
+  void DrawValue(CDC* pDC, CSimContext* pView) override;
 };
 
 class CBlockCOS : public CBlockObj {
@@ -163,8 +163,8 @@ class CBlockCOS : public CBlockObj {
   CBlockCOS();
   explicit CBlockCOS(int nType);
   BOOL Simulate(CSimContext* pView) override;
-  void SimulateAndDraw(CFenraView* pView, CDC* pDC) override;
-  void DrawValue(CDC* pDC, CFenraView* pView) override;
+  void SimulateAndDraw(CSimContext* pView, CDC* pDC) override;
+  void DrawValue(CDC* pDC, CSimContext* pView) override;
 };
 
 class CBlockTAN : public CBlockObj {
@@ -174,8 +174,8 @@ class CBlockTAN : public CBlockObj {
   CBlockTAN();
   explicit CBlockTAN(int nType);
   BOOL Simulate(CSimContext* pView) override;
-  void SimulateAndDraw(CFenraView* pView, CDC* pDC) override;
-  void DrawValue(CDC* pDC, CFenraView* pView) override;
+  void SimulateAndDraw(CSimContext* pView, CDC* pDC) override;
+  void DrawValue(CDC* pDC, CSimContext* pView) override;
 };
 
 class CBlockCOT : public CBlockObj {
@@ -185,8 +185,8 @@ class CBlockCOT : public CBlockObj {
   CBlockCOT();
   explicit CBlockCOT(int nType);
   BOOL Simulate(CSimContext* pView) override;
-  void SimulateAndDraw(CFenraView* pView, CDC* pDC) override;
-  void DrawValue(CDC* pDC, CFenraView* pView) override;
+  void SimulateAndDraw(CSimContext* pView, CDC* pDC) override;
+  void DrawValue(CDC* pDC, CSimContext* pView) override;
 };
 
 class CBlockSEC : public CBlockObj {
@@ -196,8 +196,8 @@ class CBlockSEC : public CBlockObj {
   CBlockSEC();
   explicit CBlockSEC(int nType);
   BOOL Simulate(CSimContext* pView) override;
-  void SimulateAndDraw(CFenraView* pView, CDC* pDC) override;
-  void DrawValue(CDC* pDC, CFenraView* pView) override;
+  void SimulateAndDraw(CSimContext* pView, CDC* pDC) override;
+  void DrawValue(CDC* pDC, CSimContext* pView) override;
 };
 
 class CBlockCSC : public CBlockObj {
@@ -207,8 +207,8 @@ class CBlockCSC : public CBlockObj {
   CBlockCSC();
   explicit CBlockCSC(int nType);
   BOOL Simulate(CSimContext* pView) override;
-  void SimulateAndDraw(CFenraView* pView, CDC* pDC) override;
-  void DrawValue(CDC* pDC, CFenraView* pView) override;
+  void SimulateAndDraw(CSimContext* pView, CDC* pDC) override;
+  void DrawValue(CDC* pDC, CSimContext* pView) override;
 };
 
 class CBlockQUAD : public CBlockObj {
@@ -218,8 +218,8 @@ class CBlockQUAD : public CBlockObj {
   CBlockQUAD();
   explicit CBlockQUAD(int nType);
   BOOL Simulate(CSimContext* pView) override;
-  void SimulateAndDraw(CFenraView* pView, CDC* pDC) override;
-  void DrawValue(CDC* pDC, CFenraView* pView) override;
+  void SimulateAndDraw(CSimContext* pView, CDC* pDC) override;
+  void DrawValue(CDC* pDC, CSimContext* pView) override;
 
  private:
   // The root x of y = A x^2 + B x + C on the side that Dir picks.

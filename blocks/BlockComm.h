@@ -58,7 +58,7 @@ class CBlockMSGTEXT : public CBlockObj {
   // One step, run by the message text display (EvalComm.cpp).
   BOOL Simulate(CSimContext* pView) override;
   // Lets the view update the message text display, then draws the block.
-  void SimulateAndDraw(CFenraView* pView, CDC* pDC) override;
+  void SimulateAndDraw(CSimContext* pView, CDC* pDC) override;
   // The record holds the cells and settings; the widgets are stored in the
   // document's own widget section.
   void Serialize(CArchive& ar) override;

@@ -89,8 +89,8 @@ class CBlockAnalogIn : public CBlockObj {
   CBlockAnalogIn();
   explicit CBlockAnalogIn(int nType);
   BOOL Simulate(CSimContext* pView) override;
-  void SimulateAndDraw(CFenraView* pView, CDC* pDC) override;
-  void DrawValue(CDC* pDC, CFenraView* pView) override;
+  void SimulateAndDraw(CSimContext* pView, CDC* pDC) override;
+  void DrawValue(CDC* pDC, CSimContext* pView) override;
 
   int m_nShownValue = 0;
 };

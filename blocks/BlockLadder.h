@@ -12,7 +12,8 @@ class CBlockMake : public CBlockObj {
   CBlockMake();
   explicit CBlockMake(int nType);
   ~CBlockMake() override;
-  void Draw(CFenraView* pView, CDC* pDC, BOOL bScreen, COLORREF color) override;
+  // The contact's own drawing, which CBlockObj::Draw chooses (drawing/).
+  void Draw(CSimContext* pView, CDC* pDC, BOOL bScreen, COLORREF color);
   BOOL Simulate(CSimContext* pView) override;
 };
 
@@ -75,9 +76,10 @@ class CBlockMale : public CBlockObj {
   CBlockMale();
   explicit CBlockMale(int nType);
   BOOL Simulate(CSimContext* pView) override;
-  void SimulateAndDraw(CFenraView* pView, CDC* pDC) override;
-  void Draw(CFenraView* pView, CDC* pDC, BOOL bScreen, COLORREF color) override;
-  virtual void DrawConnectorSymbol(CDC* pDC, int nUnused);
+  void SimulateAndDraw(CSimContext* pView, CDC* pDC) override;
+  // The connector's own drawing, which CBlockObj::Draw chooses (drawing/).
+  void Draw(CSimContext* pView, CDC* pDC, BOOL bScreen, COLORREF color);
+  void DrawConnectorSymbol(CDC* pDC, int nUnused);
 };
 
 // Receiving end of a connector pair; its partner male is numbered - 2000.
@@ -88,8 +90,9 @@ class CBlockFemale : public CBlockObj {
   CBlockFemale();
   explicit CBlockFemale(int nType);
   BOOL Simulate(CSimContext* pView) override;
-  void Draw(CFenraView* pView, CDC* pDC, BOOL bScreen, COLORREF color) override;
-  virtual void DrawConnectorSymbol(CDC* pDC, int nUnused);
+  // The connector's own drawing, which CBlockObj::Draw chooses (drawing/).
+  void Draw(CSimContext* pView, CDC* pDC, BOOL bScreen, COLORREF color);
+  void DrawConnectorSymbol(CDC* pDC, int nUnused);
 };
 
 // Difference between the numbers of the two ends of a connector pair.

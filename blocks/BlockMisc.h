@@ -22,8 +22,8 @@ class CBlockSEG : public CBlockObj {
   CBlockSEG();
   explicit CBlockSEG(int nType);
   BOOL Simulate(CSimContext* pView) override;
-  void SimulateAndDraw(CFenraView* pView, CDC* pDC) override;
-  void DrawValue(CDC* pDC, CFenraView* pView) override;
+  void SimulateAndDraw(CSimContext* pView, CDC* pDC) override;
+  void DrawValue(CDC* pDC, CSimContext* pView) override;
 };
 
 class CBlockWORD2BIT : public CBlockObj {
@@ -51,6 +51,6 @@ class CBlockCRC16 : public CBlockObj {
   CBlockCRC16();
   explicit CBlockCRC16(int nType);
   BOOL Simulate(CSimContext* pView) override;
-  void SimulateAndDraw(CFenraView* pView, CDC* pDC) override;
-  void DrawValue(CDC* pDC, CFenraView* pView) override;
+  void SimulateAndDraw(CSimContext* pView, CDC* pDC) override;
+  void DrawValue(CDC* pDC, CSimContext* pView) override;
 };

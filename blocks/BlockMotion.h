@@ -13,8 +13,8 @@ class CBlockENCODER : public CBlockObj {
 
   // One step, its drawing and the count strip (EvalMotion.cpp).
   BOOL Simulate(CSimContext* pView) override;
-  void SimulateAndDraw(CFenraView* pView, CDC* pDC) override;
-  void DrawValue(CDC* pDC, CFenraView* pView) override;
+  void SimulateAndDraw(CSimContext* pView, CDC* pDC) override;
+  void DrawValue(CDC* pDC, CSimContext* pView) override;
   // The count as the strip shows it ("%-7ld").
   void FormatValueText(CString& strText) const;
 };

@@ -24,10 +24,10 @@ class CBlockTime : public CBlockObj {
   virtual int ResolveTimeParam(int bFirst);
 
   // One step and the value strip under the block (TimeEval.cpp).
-  void SimulateAndDraw(CFenraView* pView, CDC* pDC) override;
+  void SimulateAndDraw(CSimContext* pView, CDC* pDC) override;
   // The value strip: the value text on pale yellow under the block, one and a
   // half block widths long, three for the yearly timer (EvalCalendar.cpp).
-  void DrawValue(CDC* pDC, CFenraView* pView) override;
+  void DrawValue(CDC* pDC, CSimContext* pView) override;
 
   // Run state (not stored).
   int m_bTiming = 0;  // a timed phase is running
@@ -111,7 +111,7 @@ class CBlockSW : public CBlockTime {
   CBlockSW();
   explicit CBlockSW(int nType);
   BOOL Simulate(CSimContext* pView) override;
-  void SimulateAndDraw(CFenraView* pView, CDC* pDC) override;
+  void SimulateAndDraw(CSimContext* pView, CDC* pDC) override;
 };
 
 // 405 edge-triggered wiping relay.

@@ -22,8 +22,8 @@ class CBlockTDT : public CBlockObj {
   CBlockTDT();
   explicit CBlockTDT(int nType);
   BOOL Simulate(CSimContext* pView) override;
-  void SimulateAndDraw(CFenraView* pView, CDC* pDC) override;
-  void DrawValue(CDC* pDC, CFenraView* pView) override;
+  void SimulateAndDraw(CSimContext* pView, CDC* pDC) override;
+  void DrawValue(CDC* pDC, CSimContext* pView) override;
 };
 
 class CBlockBCD : public CBlockObj {
@@ -33,8 +33,8 @@ class CBlockBCD : public CBlockObj {
   CBlockBCD();
   explicit CBlockBCD(int nType);
   BOOL Simulate(CSimContext* pView) override;
-  void SimulateAndDraw(CFenraView* pView, CDC* pDC) override;
-  void DrawValue(CDC* pDC, CFenraView* pView) override;
+  void SimulateAndDraw(CSimContext* pView, CDC* pDC) override;
+  void DrawValue(CDC* pDC, CSimContext* pView) override;
 };
 
 class CBlockBIN : public CBlockObj {
@@ -44,8 +44,8 @@ class CBlockBIN : public CBlockObj {
   CBlockBIN();
   explicit CBlockBIN(int nType);
   BOOL Simulate(CSimContext* pView) override;
-  void SimulateAndDraw(CFenraView* pView, CDC* pDC) override;
-  void DrawValue(CDC* pDC, CFenraView* pView) override;
+  void SimulateAndDraw(CSimContext* pView, CDC* pDC) override;
+  void DrawValue(CDC* pDC, CSimContext* pView) override;
 };
 
 class CBlockROL : public CBlockObj {
@@ -55,8 +55,8 @@ class CBlockROL : public CBlockObj {
   CBlockROL();
   explicit CBlockROL(int nType);
   BOOL Simulate(CSimContext* pView) override;
-  void SimulateAndDraw(CFenraView* pView, CDC* pDC) override;
-  void DrawValue(CDC* pDC, CFenraView* pView) override;
+  void SimulateAndDraw(CSimContext* pView, CDC* pDC) override;
+  void DrawValue(CDC* pDC, CSimContext* pView) override;
 };
 
 class CBlockROR : public CBlockObj {
@@ -66,8 +66,8 @@ class CBlockROR : public CBlockObj {
   CBlockROR();
   explicit CBlockROR(int nType);
   BOOL Simulate(CSimContext* pView) override;
-  void SimulateAndDraw(CFenraView* pView, CDC* pDC) override;
-  void DrawValue(CDC* pDC, CFenraView* pView) override;
+  void SimulateAndDraw(CSimContext* pView, CDC* pDC) override;
+  void DrawValue(CDC* pDC, CSimContext* pView) override;
 };
 
 class CBlockSHL : public CBlockObj {
@@ -77,8 +77,8 @@ class CBlockSHL : public CBlockObj {
   CBlockSHL();
   explicit CBlockSHL(int nType);
   BOOL Simulate(CSimContext* pView) override;
-  void SimulateAndDraw(CFenraView* pView, CDC* pDC) override;
-  void DrawValue(CDC* pDC, CFenraView* pView) override;
+  void SimulateAndDraw(CSimContext* pView, CDC* pDC) override;
+  void DrawValue(CDC* pDC, CSimContext* pView) override;
 };
 
 class CBlockSHR : public CBlockObj {
@@ -88,8 +88,8 @@ class CBlockSHR : public CBlockObj {
   CBlockSHR();
   explicit CBlockSHR(int nType);
   BOOL Simulate(CSimContext* pView) override;
-  void SimulateAndDraw(CFenraView* pView, CDC* pDC) override;
-  void DrawValue(CDC* pDC, CFenraView* pView) override;
+  void SimulateAndDraw(CSimContext* pView, CDC* pDC) override;
+  void DrawValue(CDC* pDC, CSimContext* pView) override;
 };
 
 class CBlockANDM : public CBlockObj {
@@ -99,8 +99,8 @@ class CBlockANDM : public CBlockObj {
   CBlockANDM();
   explicit CBlockANDM(int nType);
   BOOL Simulate(CSimContext* pView) override;
-  void SimulateAndDraw(CFenraView* pView, CDC* pDC) override;
-  void DrawValue(CDC* pDC, CFenraView* pView) override;
+  void SimulateAndDraw(CSimContext* pView, CDC* pDC) override;
+  void DrawValue(CDC* pDC, CSimContext* pView) override;
 };
 
 class CBlockORM : public CBlockObj {
@@ -110,8 +110,8 @@ class CBlockORM : public CBlockObj {
   CBlockORM();
   explicit CBlockORM(int nType);
   BOOL Simulate(CSimContext* pView) override;
-  void SimulateAndDraw(CFenraView* pView, CDC* pDC) override;
-  void DrawValue(CDC* pDC, CFenraView* pView) override;
+  void SimulateAndDraw(CSimContext* pView, CDC* pDC) override;
+  void DrawValue(CDC* pDC, CSimContext* pView) override;
 };
 
 class CBlockNOTM : public CBlockObj {
@@ -121,8 +121,8 @@ class CBlockNOTM : public CBlockObj {
   CBlockNOTM();
   explicit CBlockNOTM(int nType);
   BOOL Simulate(CSimContext* pView) override;
-  void SimulateAndDraw(CFenraView* pView, CDC* pDC) override;
-  void DrawValue(CDC* pDC, CFenraView* pView) override;
+  void SimulateAndDraw(CSimContext* pView, CDC* pDC) override;
+  void DrawValue(CDC* pDC, CSimContext* pView) override;
 };
 
 class CBlockNANDM : public CBlockObj {
@@ -132,8 +132,8 @@ class CBlockNANDM : public CBlockObj {
   CBlockNANDM();
   explicit CBlockNANDM(int nType);
   BOOL Simulate(CSimContext* pView) override;
-  void SimulateAndDraw(CFenraView* pView, CDC* pDC) override;
-  void DrawValue(CDC* pDC, CFenraView* pView) override;
+  void SimulateAndDraw(CSimContext* pView, CDC* pDC) override;
+  void DrawValue(CDC* pDC, CSimContext* pView) override;
 };
 
 class CBlockNORM : public CBlockObj {
@@ -143,8 +143,8 @@ class CBlockNORM : public CBlockObj {
   CBlockNORM();
   explicit CBlockNORM(int nType);
   BOOL Simulate(CSimContext* pView) override;
-  void SimulateAndDraw(CFenraView* pView, CDC* pDC) override;
-  void DrawValue(CDC* pDC, CFenraView* pView) override;
+  void SimulateAndDraw(CSimContext* pView, CDC* pDC) override;
+  void DrawValue(CDC* pDC, CSimContext* pView) override;
 };
 
 class CBlockXORM : public CBlockObj {
@@ -154,8 +154,8 @@ class CBlockXORM : public CBlockObj {
   CBlockXORM();
   explicit CBlockXORM(int nType);
   BOOL Simulate(CSimContext* pView) override;
-  void SimulateAndDraw(CFenraView* pView, CDC* pDC) override;
-  void DrawValue(CDC* pDC, CFenraView* pView) override;
+  void SimulateAndDraw(CSimContext* pView, CDC* pDC) override;
+  void DrawValue(CDC* pDC, CSimContext* pView) override;
 };
 
 class CBlockARRMXIV : public CBlockObj {
@@ -165,8 +165,8 @@ class CBlockARRMXIV : public CBlockObj {
   CBlockARRMXIV();
   explicit CBlockARRMXIV(int nType);
   BOOL Simulate(CSimContext* pView) override;
-  void SimulateAndDraw(CFenraView* pView, CDC* pDC) override;
-  void DrawValue(CDC* pDC, CFenraView* pView) override;
+  void SimulateAndDraw(CSimContext* pView, CDC* pDC) override;
+  void DrawValue(CDC* pDC, CSimContext* pView) override;
 };
 
 class CBlockACMXIV : public CBlockObj {
@@ -176,8 +176,8 @@ class CBlockACMXIV : public CBlockObj {
   CBlockACMXIV();
   explicit CBlockACMXIV(int nType);
   BOOL Simulate(CSimContext* pView) override;
-  void SimulateAndDraw(CFenraView* pView, CDC* pDC) override;
-  void DrawValue(CDC* pDC, CFenraView* pView) override;
+  void SimulateAndDraw(CSimContext* pView, CDC* pDC) override;
+  void DrawValue(CDC* pDC, CSimContext* pView) override;
 };
 
 class CBlockRAND : public CBlockObj {
@@ -187,8 +187,8 @@ class CBlockRAND : public CBlockObj {
   CBlockRAND();
   explicit CBlockRAND(int nType);
   BOOL Simulate(CSimContext* pView) override;
-  void SimulateAndDraw(CFenraView* pView, CDC* pDC) override;
-  void DrawValue(CDC* pDC, CFenraView* pView) override;
+  void SimulateAndDraw(CSimContext* pView, CDC* pDC) override;
+  void DrawValue(CDC* pDC, CSimContext* pView) override;
 };
 
 class CBlockMEM : public CBlockObj {

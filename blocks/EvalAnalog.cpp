@@ -399,8 +399,8 @@ BOOL CBlockAnalog::EvaluatePostfix(const CStringArray& postfix, CStringStack& st
 
 // ---- drawing and texts ----------------------------------------------------------------
 
-void CBlockAnalog::SimulateAndDraw(CFenraView* pView, CDC* pDC) {
-  Simulate(SimContextOf(pView));
+void CBlockAnalog::SimulateAndDraw(CSimContext* pView, CDC* pDC) {
+  Simulate(pView);
   const CRuntimeClass* pClass = GetRuntimeClass();
   const bool bSwitching = pClass == RUNTIME_CLASS(CBlockACOMP) || pClass == RUNTIME_CLASS(CBlockATHTRG) ||
                           pClass == RUNTIME_CLASS(CBlockAWDOG) || pClass == RUNTIME_CLASS(CBlockADTRG);
@@ -410,7 +410,7 @@ void CBlockAnalog::SimulateAndDraw(CFenraView* pView, CDC* pDC) {
     m_nValueTextState = -1;
   }
   DrawValue(pDC, pView);
-  if (pView) SimContextOf(pView)->ShowCurrentValue(this);
+  if (pView) pView->ShowCurrentValue(this);
 }
 
 int CBlockAnalog::GetValueLines(CRect* pRect, CString* pLine1, CString* pLine2) const {
@@ -444,7 +444,7 @@ int CBlockAnalog::GetValueLines(CRect* pRect, CString* pLine1, CString* pLine2) 
   return bTwoLines ? 2 : 1;
 }
 
-void CBlockAnalog::DrawValue(CDC* pDC, CFenraView* pView) {
+void CBlockAnalog::DrawValue(CDC* pDC, CSimContext* pView) {
   if (!pDC) return;
   CRect rc;
   CString strLine1;

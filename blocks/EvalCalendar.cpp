@@ -215,7 +215,7 @@ BOOL CBlockYT::Simulate(CSimContext* pView) {
 
 // ---- value strip of the timer family ----------------------------------------------
 
-void CBlockTime::DrawValue(CDC* pDC, CFenraView* pView) {
+void CBlockTime::DrawValue(CDC* pDC, CSimContext* pView) {
   if (!pDC) return;
   const double dWidths = IsKindOf(RUNTIME_CLASS(CBlockYT)) ? 3.0 : 1.5;
   const int x = m_ptPos.x;

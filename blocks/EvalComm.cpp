@@ -31,9 +31,8 @@ BOOL CBlockMSGTEXT::Simulate(CSimContext* pView) {
   return TRUE;
 }
 
-void CBlockMSGTEXT::SimulateAndDraw(CFenraView* pView, CDC* pDC) {
-  CSimContext* pContext = SimContextOf(pView);
-  if (!pContext || !pContext->UpdateMessageTextDisplay()) Simulate(pContext);
+void CBlockMSGTEXT::SimulateAndDraw(CSimContext* pView, CDC* pDC) {
+  if (!pView || !pView->UpdateMessageTextDisplay()) Simulate(pView);
   if (pDC) Draw(pView, pDC, TRUE, m_nOutput == 1 ? RGB(255, 0, 0) : RGB(0, 0, 255));
 }
 

@@ -78,11 +78,11 @@ int CountThresholdOutput(double dValue, int nOn, int nOff, int nOutput) {
   return nOn <= dValue && dValue < nOff ? 1 : 0;
 }
 
-void SimulateAndDrawCountValue(CBlockObj* pBlock, CFenraView* pView, CDC* pDC) {
-  pBlock->Simulate(SimContextOf(pView));
+void SimulateAndDrawCountValue(CBlockObj* pBlock, CSimContext* pView, CDC* pDC) {
+  pBlock->Simulate(pView);
   if (pDC) pBlock->Draw(pView, pDC, TRUE, pBlock->m_nOutput == 1 ? kColourOn : kColourOff);
   pBlock->DrawValue(pDC, pView);
-  if (pView) SimContextOf(pView)->ShowCurrentValue(pBlock);
+  if (pView) pView->ShowCurrentValue(pBlock);
 }
 
 // ---- up/down counter ------------------------------------------------------------------
@@ -116,18 +116,18 @@ BOOL CBlockCOUNTER::Simulate(CSimContext* pView) {
 
 void CBlockCOUNTER::FormatValueText(CString& strText) const { strText.Format(u"%6ld", static_cast<long>(ToInt(m_dValue))); }
 
-void CBlockCOUNTER::SimulateAndDraw(CFenraView* pView, CDC* pDC) {
-  Simulate(SimContextOf(pView));
+void CBlockCOUNTER::SimulateAndDraw(CSimContext* pView, CDC* pDC) {
+  Simulate(pView);
   if (pDC) Draw(pView, pDC, TRUE, m_nOutput == 1 ? kColourOn : kColourOff);
   if (m_strValueText.IsEmpty() || m_nValueTextState < -1 || m_nValueTextState > 3) {
     FormatValueText(m_strValueText);
     m_nValueTextState = -1;
   }
   DrawValue(pDC, pView);
-  if (pView) SimContextOf(pView)->ShowCurrentValue(this);
+  if (pView) pView->ShowCurrentValue(this);
 }
 
-void CBlockCOUNTER::DrawValue(CDC* pDC, CFenraView* pView) {
+void CBlockCOUNTER::DrawValue(CDC* pDC, CSimContext* pView) {
   DrawValueStrip(pDC, StripRect(this, 3, 1), &m_strValueText, nullptr);
 }
 
@@ -216,9 +216,9 @@ void CBlockHCOUNTER::FormatValueLines(CString lines[3]) const {
   lines[2].Format(u"OT=%5ldh%2ldm", static_cast<long>(m_nOt / 60), static_cast<long>(m_nOt % 60));
 }
 
-void CBlockHCOUNTER::SimulateAndDraw(CFenraView* pView, CDC* pDC) { SimulateAndDrawCountValue(this, pView, pDC); }
+void CBlockHCOUNTER::SimulateAndDraw(CSimContext* pView, CDC* pDC) { SimulateAndDrawCountValue(this, pView, pDC); }
 
-void CBlockHCOUNTER::DrawValue(CDC* pDC, CFenraView* pView) {
+void CBlockHCOUNTER::DrawValue(CDC* pDC, CSimContext* pView) {
   if (!pDC) return;
   CString lines[3];
   FormatValueLines(lines);
@@ -281,9 +281,9 @@ void CBlockTHTRG::FormatValueLines(CString lines[2]) const {
   lines[1].Format(u"%02d:%02d%s", t / 100, t % 100, u"s");
 }
 
-void CBlockTHTRG::SimulateAndDraw(CFenraView* pView, CDC* pDC) { SimulateAndDrawCountValue(this, pView, pDC); }
+void CBlockTHTRG::SimulateAndDraw(CSimContext* pView, CDC* pDC) { SimulateAndDrawCountValue(this, pView, pDC); }
 
-void CBlockTHTRG::DrawValue(CDC* pDC, CFenraView* pView) {
+void CBlockTHTRG::DrawValue(CDC* pDC, CSimContext* pView) {
   if (!pDC) return;
   CString lines[2];
   FormatValueLines(lines);

@@ -3,11 +3,10 @@
 #include <algorithm>
 
 #include "blocks/BlockIO.h"
-#include "blocks/DrawTools.h"
+#include "blocks/BlockPainter.h"
 #include "blocks/Evaluation.h"
-#include "document/FenraDoc.h"
 #include "blocks/SimContext.h"
-#include "platform/ui/Gdi.h"
+#include "document/FenraDoc.h"
 #include "shell/core/AppGlobals.h"
 
 namespace {
@@ -52,8 +51,7 @@ void StepPanelInput(CBlockObj* b, int* pShown, CSimContext* pView) {
 // The value strip under a block: a light-yellow box with up to two lines of
 // text in the 12 x 6 fixed-pitch font.
 void DrawValueStrip(CDC* pDC, const RECT& box, const CString* pLine1, const CString* pLine2) {
-  // The value box of the diagram, with its cached font.
-  drawtools::PaintValueBox(pDC, box, pLine1, pLine2);
+  if (CBlockPainter* pPainter = GetBlockPainter()) pPainter->DrawValueStrip(pDC, box, pLine1, pLine2);
 }
 
 BOOL CBlockIn::Simulate(CSimContext* pView) {
@@ -111,12 +109,12 @@ BOOL CBlockAnalogIn::Simulate(CSimContext* pView) {
   return TRUE;
 }
 
-void CBlockAnalogIn::SimulateAndDraw(CFenraView* pView, CDC* pDC) {
+void CBlockAnalogIn::SimulateAndDraw(CSimContext* pView, CDC* pDC) {
   CBlockObj::SimulateAndDraw(pView, pDC);
   DrawValue(pDC, pView);
 }
 
-void CBlockAnalogIn::DrawValue(CDC* pDC, CFenraView* pView) {
+void CBlockAnalogIn::DrawValue(CDC* pDC, CSimContext* pView) {
   if (!pDC) return;
   const int nTop = m_ptPos.y + m_nHeight + 2;
   const RECT box = {m_ptPos.x, nTop, m_ptPos.x + static_cast<int>(1.5 * m_nWidth),

@@ -62,9 +62,9 @@ BOOL CBlockMale::Simulate(CSimContext* pView) {
   return TRUE;
 }
 
-void CBlockMale::SimulateAndDraw(CFenraView* pView, CDC* pDC) {
-  Simulate(SimContextOf(pView));
-  if (pDC) Draw(pView, pDC, TRUE, m_nPinValue[0] == 1 ? RGB(255, 0, 0) : RGB(0, 0, 255));
+void CBlockMale::SimulateAndDraw(CSimContext* pView, CDC* pDC) {
+  Simulate(pView);
+  if (pDC) CBlockObj::Draw(pView, pDC, TRUE, m_nPinValue[0] == 1 ? RGB(255, 0, 0) : RGB(0, 0, 255));
 }
 
 BOOL CBlockFemale::Simulate(CSimContext* pView) {

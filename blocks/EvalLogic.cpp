@@ -169,13 +169,13 @@ BOOL CBlockTDT::Simulate(CSimContext* pView) {
   return TRUE;
 }
 
-void CBlockTDT::SimulateAndDraw(CFenraView* pView, CDC* pDC) {
+void CBlockTDT::SimulateAndDraw(CSimContext* pView, CDC* pDC) {
   CBlockObj::SimulateAndDraw(pView, pDC);
   DrawValue(pDC, pView);
-  if (pView) SimContextOf(pView)->ShowCurrentValue(this);
+  if (pView) pView->ShowCurrentValue(this);
 }
 
-void CBlockTDT::DrawValue(CDC* pDC, CFenraView* pView) {
+void CBlockTDT::DrawValue(CDC* pDC, CSimContext* pView) {
   if (!pDC) return;
   const RECT box = {m_ptPos.x, m_ptPos.y + m_nHeight + 2, m_ptPos.x + 3 * m_nWidth, m_ptPos.y + m_nHeight + 14};
   DrawValueStrip(pDC, box, m_strValueText.IsEmpty() ? nullptr : &m_strValueText, nullptr);

@@ -88,7 +88,7 @@ BOOL CBlockCRC16::Simulate(CSimContext* pView) {
 }
 
 // The segment display is drawn in its on/off colours, the CRC block in black.
-void CBlockSEG::SimulateAndDraw(CFenraView* pView, CDC* pDC) { SimulateAndDrawValueOnOff(this, pView, pDC); }
-void CBlockSEG::DrawValue(CDC* pDC, CFenraView* pView) { DrawValueBox(this, pDC); }
+void CBlockSEG::SimulateAndDraw(CSimContext* pView, CDC* pDC) { SimulateAndDrawValueOnOff(this, pView, pDC); }
+void CBlockSEG::DrawValue(CDC* pDC, CSimContext* pView) { DrawValueBox(this, pDC); }
 
 FENRA_VALUE_BLOCK_DISPLAY(CBlockCRC16)

@@ -134,9 +134,9 @@ void CBlockENCODER::FormatValueText(CString& strText) const {
   strText.Format(u"%-7ld", static_cast<long>(std::clamp<long long>(n, INT32_MIN, INT32_MAX)));
 }
 
-void CBlockENCODER::SimulateAndDraw(CFenraView* pView, CDC* pDC) { SimulateAndDrawCountValue(this, pView, pDC); }
+void CBlockENCODER::SimulateAndDraw(CSimContext* pView, CDC* pDC) { SimulateAndDrawCountValue(this, pView, pDC); }
 
-void CBlockENCODER::DrawValue(CDC* pDC, CFenraView* pView) {
+void CBlockENCODER::DrawValue(CDC* pDC, CSimContext* pView) {
   if (!pDC) return;
   CString strText;
   FormatValueText(strText);

@@ -1,9 +1,10 @@
 // CSimContext: what a block's simulation step asks of the window that runs
 // the evaluation pass: the document, the simulated time and clock, the run
 // state, the panels and the live value of an open sheet, the message text
-// display, and the pass's tables of wires. The diagram view implements it
-// and passes itself to every step; a step without a context (NULL) reads the
-// active document's clock and runs as if the clock counted.
+// display, the pass's tables of wires, and the editing state that the
+// drawing shows. The diagram view implements it and passes itself to every
+// step and every drawing; a step without a context (NULL) reads the active
+// document's clock and runs as if the clock counted.
 #pragma once
 
 #include <vector>
@@ -13,7 +14,6 @@
 class CBlockObj;
 class CConnectLineObj;
 class CFenraDoc;
-class CFenraView;
 
 class CSimContext {
  public:
@@ -58,7 +58,12 @@ class CSimContext {
   // Ladder diagrams: the blocks wired to input nPin of pBlock when several
   // wires meet there, else NULL.
   virtual const std::vector<CBlockObj*>* FindJoinedSources(CBlockObj* pBlock, int nPin) = 0;
-};
 
-// The diagram view as the context of its blocks' steps (defined by the view).
-CSimContext* SimContextOf(CFenraView* pView);
+  // ---- the editing state the drawing shows ---------------------------------
+  virtual BOOL IsSimulating() const = 0;
+  // Pin markers follow the mouse cursor: while placing or connecting, or
+  // while the end of the cursor's line (the wire being dragged) moves.
+  virtual BOOL ShowsPinMarkers() const = 0;
+  // The mouse cursor in the window's client coordinates.
+  virtual CPoint GetCursorClientPos() const = 0;
+};

@@ -195,14 +195,14 @@ int CBlockTime::ResolveTimeParam(int bFirst) {
   return 4;
 }
 
-void CBlockTime::SimulateAndDraw(CFenraView* pView, CDC* pDC) {
-  Simulate(SimContextOf(pView));
+void CBlockTime::SimulateAndDraw(CSimContext* pView, CDC* pDC) {
+  Simulate(pView);
   Draw(pView, pDC, TRUE, m_nOutput == 1 ? kColourOn : kColourOff);
   if (!IsKindOf(RUNTIME_CLASS(CBlockWT))) {
-    UpdateValueText(SimContextOf(pView));
+    UpdateValueText(pView);
     DrawValue(pDC, pView);
   }
-  if (pView) SimContextOf(pView)->ShowCurrentValue(this);
+  if (pView) pView->ShowCurrentValue(this);
 }
 
 void CBlockTime::UpdateValueText(CSimContext* pView) {
@@ -753,10 +753,10 @@ BOOL CBlockSW::Simulate(CSimContext* pView) {
   return TRUE;
 }
 
-void CBlockSW::SimulateAndDraw(CFenraView* pView, CDC* pDC) {
-  Simulate(SimContextOf(pView));
+void CBlockSW::SimulateAndDraw(CSimContext* pView, CDC* pDC) {
+  Simulate(pView);
   Draw(pView, pDC, TRUE, 0);  // black, whatever the output
-  UpdateValueText(SimContextOf(pView));
+  UpdateValueText(pView);
   DrawValue(pDC, pView);
-  if (pView) SimContextOf(pView)->ShowCurrentValue(this);
+  if (pView) pView->ShowCurrentValue(this);
 }

@@ -155,7 +155,7 @@ class CFenraView : public CScrollView, public CSimContext {
   CPoint ClientToDiagram(CPoint ptClient);
   // The mouse cursor in client coordinates (m_ptCursorNoWindow for a view
   // without a window).
-  CPoint GetCursorClientPos() const;
+  CPoint GetCursorClientPos() const override;
   // Whether this view is the active view of the main window's active frame
   // (a view of a program without a main window always is).
   BOOL IsActiveDiagramView() const;
@@ -360,7 +360,8 @@ class CFenraView : public CScrollView, public CSimContext {
   BOOL IsClockCounting() override { return GetSimControl()->IsClockCounting(); }
   BOOL IsRunningOrStepping() override;
 
-  BOOL IsSimulating() const { return m_nEditMode == EDIT_MODE_SIMULATION; }
+  BOOL IsSimulating() const override { return m_nEditMode == EDIT_MODE_SIMULATION; }
+  BOOL ShowsPinMarkers() const override;
 
   // Simulation (F3): enters simulation mode, or leaves it in simulation mode.
   void OnSimulation();

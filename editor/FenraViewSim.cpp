@@ -113,8 +113,6 @@ BOOL CFenraView::IsRunningOrStepping() {
          pControl->m_nStepMode == STEP_ACTIVE;
 }
 
-CSimContext* SimContextOf(CFenraView* pView) { return pView; }
-
 void CFenraView::InvalidateView() {
   m_bPendingAll = TRUE;
   m_pendingAreas.clear();

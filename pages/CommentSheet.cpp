@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "blocks/DrawTools.h"
+#include "drawing/DrawTools.h"
 #include "pages/CommentPage.h"
 #include "pages/core/PageRules.h"
 #include "platform/ui/CommonDialogs.h"

@@ -428,7 +428,7 @@ TEST(EvalWord, StepsWithoutAWindowDrawNothingAndKeepTheirValue) {
   CBlockObj* p = d.Add(BLOCK_TYPE_SHL);
   d.Feed(p, 0, 3);
   p->m_nTime1High = 2;
-  p->SimulateAndDraw(nullptr, nullptr);
+  p->SimulateAndDraw(d.view, nullptr);
   EXPECT_EQ(p->m_dValue, 12);
   EXPECT_EQ(p->m_nOutput, 0);
 }

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "editor/ViewWiring.h"
-#include "ImageRoundTrip.h"
-#include "ImageTestUtil.h"
+#include "image/ImageRoundTrip.h"
+#include "image/ImageTestUtil.h"
 #include "support/simulation/ReferenceProgram.h"
 
 using namespace imagetest;

@@ -13,8 +13,8 @@
 #include "blocks/ConnectLine.h"
 #include "image/ImageBlockFields.h"
 #include "editor/ViewWiring.h"
-#include "ImageRoundTrip.h"
-#include "ImageTestUtil.h"
+#include "image/ImageRoundTrip.h"
+#include "image/ImageTestUtil.h"
 #include "support/simulation/SimTestDoc.h"
 
 using namespace imagetest;

@@ -6,7 +6,7 @@
 
 #include "document/docfile_util.h"
 #include "editor/ViewWiring.h"
-#include "ImageRoundTrip.h"
+#include "image/ImageRoundTrip.h"
 #include "support/simulation/ReferenceProgram.h"
 
 using namespace imagetest;
