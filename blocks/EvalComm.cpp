@@ -8,7 +8,6 @@
 
 using valueblock::SetOutput;
 
-
 BOOL CBlockDataLog::Simulate(CSimContext* pView) {
   ReadInputs(pView);
   return TRUE;
@@ -32,7 +31,11 @@ BOOL CBlockMSGTEXT::Simulate(CSimContext* pView) {
 }
 
 void CBlockMSGTEXT::SimulateAndDraw(CSimContext* pView, CDC* pDC) {
-  if (!pView || !pView->UpdateMessageTextDisplay()) Simulate(pView);
+  // The view runs every message text block and keeps the display in step.
+  if (pView)
+    pView->UpdateMessageTextDisplay();
+  else
+    Simulate(pView);
   if (pDC) Draw(pView, pDC, TRUE, m_nOutput == 1 ? RGB(255, 0, 0) : RGB(0, 0, 255));
 }
 

@@ -47,10 +47,9 @@ class CSimContext {
   virtual void UpdateOutputControl(CBlockObj* pBlock) = 0;
   // The block's open parameter sheet shows its current value.
   virtual void ShowCurrentValue(CBlockObj* pBlock) = 0;
-  // The message text display runs the message text blocks and keeps what it
-  // shows. FALSE while the window has no such display: each message text
-  // block then steps itself.
-  virtual BOOL UpdateMessageTextDisplay() { return FALSE; }
+  // The window runs every message text block and keeps its message text
+  // display in step.
+  virtual void UpdateMessageTextDisplay() = 0;
 
   // ---- the pass's tables ---------------------------------------------------
   // The wire that ends at a connector block (the first in list order).
