@@ -23,7 +23,7 @@
 #include "document/docfile_util.h"
 #include "image/FenraCoreRule.h"
 #include "image/ImageBlockFields.h"
-#include "image/ViewWiring.h"
+#include "editor/ViewWiring.h"
 #include "messagetext/core/Widget.h"
 #include "support/simulation/ReferenceProgram.h"
 

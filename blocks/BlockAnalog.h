@@ -19,24 +19,24 @@ class CBlockAnalog : public CBlockObj {
 
   // ---- simulation (EvalAnalog.cpp) -----------------------------------------
   // One step of whichever family member this is; always TRUE.
-  BOOL Simulate(CFenraView* pView) override;
+  BOOL Simulate(CSimContext* pView) override;
   // The step, the block in its colours, the value strip under it and the
   // live value of its open parameter sheet. pDC may be NULL (no window).
-  void SimulateAndDraw(CFenraView* pView, CDC* pDC) override;
-  void DrawValue(CDC* pDC, CFenraView* pView) override;
+  void SimulateAndDraw(CSimContext* pView, CDC* pDC) override;
+  void DrawValue(CDC* pDC, CSimContext* pView) override;
 
   // The average value block's sampling timer.
-  virtual BOOL IsSampleDue(CFenraView* pView);
+  virtual BOOL IsSampleDue(CSimContext* pView);
 
   // An input value through gain and offset: a first decimal of 5 or more
   // moves one unit away from zero; held within -32767..32767.
   int Scale(int nValue) const;
   // The analog amplifier in a feedback loop: the scaled output value of the
   // first analog block up its chain of first inputs (0 when there is none).
-  int ReadLoopInput(CFenraView* pView);
+  int ReadLoopInput(CSimContext* pView);
   // The mathematical instruction's formula into m_nAQ. FALSE when the formula
   // could not be evaluated (a stack ran full or empty): m_nAQ is then 0.
-  BOOL EvaluateFormula(CFenraView* pView);
+  BOOL EvaluateFormula(CSimContext* pView);
   // Infix tokens (up to the first empty one) to postfix order. FALSE when the
   // stack ran full or the brackets do not pair.
   static BOOL ToPostfix(const CStringArray& infix, CStringArray& postfix, CStringStack& stack);

@@ -12,7 +12,7 @@ class CBlockODD : public CBlockObj {
  public:
   CBlockODD();
   explicit CBlockODD(int nType);
-  BOOL Simulate(CFenraView* pView) override;
+  BOOL Simulate(CSimContext* pView) override;
 };
 
 class CBlockEVEN : public CBlockObj {
@@ -21,7 +21,7 @@ class CBlockEVEN : public CBlockObj {
  public:
   CBlockEVEN();
   explicit CBlockEVEN(int nType);
-  BOOL Simulate(CFenraView* pView) override;
+  BOOL Simulate(CSimContext* pView) override;
 };
 
 class CBlockMOD : public CBlockObj {
@@ -30,9 +30,9 @@ class CBlockMOD : public CBlockObj {
  public:
   CBlockMOD();
   explicit CBlockMOD(int nType);
-  BOOL Simulate(CFenraView* pView) override;
-  void SimulateAndDraw(CFenraView* pView, CDC* pDC) override;
-  void DrawValue(CDC* pDC, CFenraView* pView) override;
+  BOOL Simulate(CSimContext* pView) override;
+  void SimulateAndDraw(CSimContext* pView, CDC* pDC) override;
+  void DrawValue(CDC* pDC, CSimContext* pView) override;
 };
 
 class CBlockREM : public CBlockObj {
@@ -41,9 +41,9 @@ class CBlockREM : public CBlockObj {
  public:
   CBlockREM();
   explicit CBlockREM(int nType);
-  BOOL Simulate(CFenraView* pView) override;
-  void SimulateAndDraw(CFenraView* pView, CDC* pDC) override;
-  void DrawValue(CDC* pDC, CFenraView* pView) override;
+  BOOL Simulate(CSimContext* pView) override;
+  void SimulateAndDraw(CSimContext* pView, CDC* pDC) override;
+  void DrawValue(CDC* pDC, CSimContext* pView) override;
 };
 
 class CBlockLOG : public CBlockObj {
@@ -52,9 +52,9 @@ class CBlockLOG : public CBlockObj {
  public:
   CBlockLOG();
   explicit CBlockLOG(int nType);
-  BOOL Simulate(CFenraView* pView) override;
-  void SimulateAndDraw(CFenraView* pView, CDC* pDC) override;
-  void DrawValue(CDC* pDC, CFenraView* pView) override;
+  BOOL Simulate(CSimContext* pView) override;
+  void SimulateAndDraw(CSimContext* pView, CDC* pDC) override;
+  void DrawValue(CDC* pDC, CSimContext* pView) override;
 };
 
 class CBlockSQRT : public CBlockObj {
@@ -63,9 +63,9 @@ class CBlockSQRT : public CBlockObj {
  public:
   CBlockSQRT();
   explicit CBlockSQRT(int nType);
-  BOOL Simulate(CFenraView* pView) override;
-  void SimulateAndDraw(CFenraView* pView, CDC* pDC) override;
-  void DrawValue(CDC* pDC, CFenraView* pView) override;
+  BOOL Simulate(CSimContext* pView) override;
+  void SimulateAndDraw(CSimContext* pView, CDC* pDC) override;
+  void DrawValue(CDC* pDC, CSimContext* pView) override;
 };
 
 class CBlockABS : public CBlockObj {
@@ -74,9 +74,9 @@ class CBlockABS : public CBlockObj {
  public:
   CBlockABS();
   explicit CBlockABS(int nType);
-  BOOL Simulate(CFenraView* pView) override;
-  void SimulateAndDraw(CFenraView* pView, CDC* pDC) override;
-  void DrawValue(CDC* pDC, CFenraView* pView) override;
+  BOOL Simulate(CSimContext* pView) override;
+  void SimulateAndDraw(CSimContext* pView, CDC* pDC) override;
+  void DrawValue(CDC* pDC, CSimContext* pView) override;
 };
 
 class CBlockGCD : public CBlockObj {
@@ -85,9 +85,9 @@ class CBlockGCD : public CBlockObj {
  public:
   CBlockGCD();
   explicit CBlockGCD(int nType);
-  BOOL Simulate(CFenraView* pView) override;
-  void SimulateAndDraw(CFenraView* pView, CDC* pDC) override;
-  void DrawValue(CDC* pDC, CFenraView* pView) override;
+  BOOL Simulate(CSimContext* pView) override;
+  void SimulateAndDraw(CSimContext* pView, CDC* pDC) override;
+  void DrawValue(CDC* pDC, CSimContext* pView) override;
 };
 
 class CBlockLCM : public CBlockObj {
@@ -96,9 +96,9 @@ class CBlockLCM : public CBlockObj {
  public:
   CBlockLCM();
   explicit CBlockLCM(int nType);
-  BOOL Simulate(CFenraView* pView) override;
-  void SimulateAndDraw(CFenraView* pView, CDC* pDC) override;
-  void DrawValue(CDC* pDC, CFenraView* pView) override;
+  BOOL Simulate(CSimContext* pView) override;
+  void SimulateAndDraw(CSimContext* pView, CDC* pDC) override;
+  void DrawValue(CDC* pDC, CSimContext* pView) override;
 };
 
 class CBlockPOW2 : public CBlockObj {
@@ -107,9 +107,9 @@ class CBlockPOW2 : public CBlockObj {
  public:
   CBlockPOW2();
   explicit CBlockPOW2(int nType);
-  BOOL Simulate(CFenraView* pView) override;
-  void SimulateAndDraw(CFenraView* pView, CDC* pDC) override;
-  void DrawValue(CDC* pDC, CFenraView* pView) override;
+  BOOL Simulate(CSimContext* pView) override;
+  void SimulateAndDraw(CSimContext* pView, CDC* pDC) override;
+  void DrawValue(CDC* pDC, CSimContext* pView) override;
 };
 
 class CBlockEXP : public CBlockObj {
@@ -118,9 +118,9 @@ class CBlockEXP : public CBlockObj {
  public:
   CBlockEXP();
   explicit CBlockEXP(int nType);
-  BOOL Simulate(CFenraView* pView) override;
-  void SimulateAndDraw(CFenraView* pView, CDC* pDC) override;
-  void DrawValue(CDC* pDC, CFenraView* pView) override;
+  BOOL Simulate(CSimContext* pView) override;
+  void SimulateAndDraw(CSimContext* pView, CDC* pDC) override;
+  void DrawValue(CDC* pDC, CSimContext* pView) override;
 };
 
 class CBlockFIX : public CBlockObj {
@@ -129,9 +129,9 @@ class CBlockFIX : public CBlockObj {
  public:
   CBlockFIX();
   explicit CBlockFIX(int nType);
-  BOOL Simulate(CFenraView* pView) override;
-  void SimulateAndDraw(CFenraView* pView, CDC* pDC) override;
-  void DrawValue(CDC* pDC, CFenraView* pView) override;
+  BOOL Simulate(CSimContext* pView) override;
+  void SimulateAndDraw(CSimContext* pView, CDC* pDC) override;
+  void DrawValue(CDC* pDC, CSimContext* pView) override;
 };
 
 class CBlockROUND : public CBlockObj {
@@ -140,9 +140,9 @@ class CBlockROUND : public CBlockObj {
  public:
   CBlockROUND();
   explicit CBlockROUND(int nType);
-  BOOL Simulate(CFenraView* pView) override;
-  void SimulateAndDraw(CFenraView* pView, CDC* pDC) override;
-  void DrawValue(CDC* pDC, CFenraView* pView) override;
+  BOOL Simulate(CSimContext* pView) override;
+  void SimulateAndDraw(CSimContext* pView, CDC* pDC) override;
+  void DrawValue(CDC* pDC, CSimContext* pView) override;
 };
 
 class CBlockSIN : public CBlockObj {
@@ -151,9 +151,9 @@ class CBlockSIN : public CBlockObj {
  public:
   CBlockSIN();
   explicit CBlockSIN(int nType);
-  BOOL Simulate(CFenraView* pView) override;
-  void SimulateAndDraw(CFenraView* pView, CDC* pDC) override;
-  void DrawValue(CDC* pDC, CFenraView* pView) override;
+  BOOL Simulate(CSimContext* pView) override;
+  void SimulateAndDraw(CSimContext* pView, CDC* pDC) override;
+  void DrawValue(CDC* pDC, CSimContext* pView) override;
 };
 
 class CBlockCOS : public CBlockObj {
@@ -162,9 +162,9 @@ class CBlockCOS : public CBlockObj {
  public:
   CBlockCOS();
   explicit CBlockCOS(int nType);
-  BOOL Simulate(CFenraView* pView) override;
-  void SimulateAndDraw(CFenraView* pView, CDC* pDC) override;
-  void DrawValue(CDC* pDC, CFenraView* pView) override;
+  BOOL Simulate(CSimContext* pView) override;
+  void SimulateAndDraw(CSimContext* pView, CDC* pDC) override;
+  void DrawValue(CDC* pDC, CSimContext* pView) override;
 };
 
 class CBlockTAN : public CBlockObj {
@@ -173,9 +173,9 @@ class CBlockTAN : public CBlockObj {
  public:
   CBlockTAN();
   explicit CBlockTAN(int nType);
-  BOOL Simulate(CFenraView* pView) override;
-  void SimulateAndDraw(CFenraView* pView, CDC* pDC) override;
-  void DrawValue(CDC* pDC, CFenraView* pView) override;
+  BOOL Simulate(CSimContext* pView) override;
+  void SimulateAndDraw(CSimContext* pView, CDC* pDC) override;
+  void DrawValue(CDC* pDC, CSimContext* pView) override;
 };
 
 class CBlockCOT : public CBlockObj {
@@ -184,9 +184,9 @@ class CBlockCOT : public CBlockObj {
  public:
   CBlockCOT();
   explicit CBlockCOT(int nType);
-  BOOL Simulate(CFenraView* pView) override;
-  void SimulateAndDraw(CFenraView* pView, CDC* pDC) override;
-  void DrawValue(CDC* pDC, CFenraView* pView) override;
+  BOOL Simulate(CSimContext* pView) override;
+  void SimulateAndDraw(CSimContext* pView, CDC* pDC) override;
+  void DrawValue(CDC* pDC, CSimContext* pView) override;
 };
 
 class CBlockSEC : public CBlockObj {
@@ -195,9 +195,9 @@ class CBlockSEC : public CBlockObj {
  public:
   CBlockSEC();
   explicit CBlockSEC(int nType);
-  BOOL Simulate(CFenraView* pView) override;
-  void SimulateAndDraw(CFenraView* pView, CDC* pDC) override;
-  void DrawValue(CDC* pDC, CFenraView* pView) override;
+  BOOL Simulate(CSimContext* pView) override;
+  void SimulateAndDraw(CSimContext* pView, CDC* pDC) override;
+  void DrawValue(CDC* pDC, CSimContext* pView) override;
 };
 
 class CBlockCSC : public CBlockObj {
@@ -206,9 +206,9 @@ class CBlockCSC : public CBlockObj {
  public:
   CBlockCSC();
   explicit CBlockCSC(int nType);
-  BOOL Simulate(CFenraView* pView) override;
-  void SimulateAndDraw(CFenraView* pView, CDC* pDC) override;
-  void DrawValue(CDC* pDC, CFenraView* pView) override;
+  BOOL Simulate(CSimContext* pView) override;
+  void SimulateAndDraw(CSimContext* pView, CDC* pDC) override;
+  void DrawValue(CDC* pDC, CSimContext* pView) override;
 };
 
 class CBlockQUAD : public CBlockObj {
@@ -217,9 +217,9 @@ class CBlockQUAD : public CBlockObj {
  public:
   CBlockQUAD();
   explicit CBlockQUAD(int nType);
-  BOOL Simulate(CFenraView* pView) override;
-  void SimulateAndDraw(CFenraView* pView, CDC* pDC) override;
-  void DrawValue(CDC* pDC, CFenraView* pView) override;
+  BOOL Simulate(CSimContext* pView) override;
+  void SimulateAndDraw(CSimContext* pView, CDC* pDC) override;
+  void DrawValue(CDC* pDC, CSimContext* pView) override;
 
  private:
   // The root x of y = A x^2 + B x + C on the side that Dir picks.

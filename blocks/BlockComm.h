@@ -25,7 +25,7 @@ class CBlockDataLog : public CBlockObj {
   CBlockDataLog();
   explicit CBlockDataLog(int nType);
   // Reads the trigger input; logging is the device's (EvalComm.cpp).
-  BOOL Simulate(CFenraView* pView) override;
+  BOOL Simulate(CSimContext* pView) override;
   void Serialize(CArchive& ar) override;
   // After loading: sizes the items to m_nTime1High once more and points every
   // item whose text begins with "B" at the block its first int numbers.
@@ -56,9 +56,9 @@ class CBlockMSGTEXT : public CBlockObj {
   explicit CBlockMSGTEXT(int nType);
   ~CBlockMSGTEXT() override;
   // One step, run by the message text display (EvalComm.cpp).
-  BOOL Simulate(CFenraView* pView) override;
+  BOOL Simulate(CSimContext* pView) override;
   // Lets the view update the message text display, then draws the block.
-  void SimulateAndDraw(CFenraView* pView, CDC* pDC) override;
+  void SimulateAndDraw(CSimContext* pView, CDC* pDC) override;
   // The record holds the cells and settings; the widgets are stored in the
   // document's own widget section.
   void Serialize(CArchive& ar) override;
@@ -100,7 +100,7 @@ class CBlockMR : public CBlockObj {
   // nType: 813 (read) or 814 (write).
   explicit CBlockMR(int nType);
   // The output follows the enable input; the reset input holds it at 0 (EvalComm.cpp).
-  BOOL Simulate(CFenraView* pView) override;
+  BOOL Simulate(CSimContext* pView) override;
   void Serialize(CArchive& ar) override;
 
   void CopyTo(CBlockObj* pDest, BOOL bWithGeometry) override;

@@ -38,8 +38,9 @@ class CBlockComment : public CObject {
   CBlockComment& operator=(const CBlockComment&) = delete;
 
   void Serialize(CArchive& ar) override;
-  virtual void Draw(CDC* pDC);
-  virtual void DrawSelected(CDC* pDC);
+  // Drawing (drawing/DrawLines.cpp).
+  void Draw(CDC* pDC);
+  void DrawSelected(CDC* pDC);
 
   POINT m_ptPos = {0, 0};
   POINT m_ptReserved = {0, 0};

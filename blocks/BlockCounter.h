@@ -11,7 +11,7 @@ int CountThresholdOutput(double dValue, int nOn, int nOff, int nOutput);
 
 // The drawing step of a block with a value strip: Simulate, the block in red
 // (output 1) or blue, its strip, then the live value on its open sheet.
-void SimulateAndDrawCountValue(CBlockObj* pBlock, CFenraView* pView, CDC* pDC);
+void SimulateAndDrawCountValue(CBlockObj* pBlock, CSimContext* pView, CDC* pDC);
 
 // 800 up/down counter: R, Cnt, Dir, Par. The count is m_dValue.
 class CBlockCOUNTER : public CBlockObj {
@@ -22,9 +22,9 @@ class CBlockCOUNTER : public CBlockObj {
   explicit CBlockCOUNTER(int nType);
 
   // One step, its drawing with the count text, and the count strip (EvalCounter.cpp).
-  BOOL Simulate(CFenraView* pView) override;
-  void SimulateAndDraw(CFenraView* pView, CDC* pDC) override;
-  void DrawValue(CDC* pDC, CFenraView* pView) override;
+  BOOL Simulate(CSimContext* pView) override;
+  void SimulateAndDraw(CSimContext* pView, CDC* pDC) override;
+  void DrawValue(CDC* pDC, CSimContext* pView) override;
   // The count as the strip shows it ("%6ld").
   void FormatValueText(CString& strText) const;
 };
@@ -38,9 +38,9 @@ class CBlockHCOUNTER : public CBlockObj {
   explicit CBlockHCOUNTER(int nType);
 
   // One step and the three-line strip MI, MN, OT (EvalCounter.cpp).
-  BOOL Simulate(CFenraView* pView) override;
-  void SimulateAndDraw(CFenraView* pView, CDC* pDC) override;
-  void DrawValue(CDC* pDC, CFenraView* pView) override;
+  BOOL Simulate(CSimContext* pView) override;
+  void SimulateAndDraw(CSimContext* pView, CDC* pDC) override;
+  void DrawValue(CDC* pDC, CSimContext* pView) override;
   void FormatValueLines(CString lines[3]) const;
 
   int m_nMiTarget = 0;          // last computed maintenance target
@@ -59,15 +59,15 @@ class CBlockTHTRG : public CBlockObj {
   explicit CBlockTHTRG(int nType);
 
   // One step and the two-line strip: frequency and elapsed gate time (EvalCounter.cpp).
-  BOOL Simulate(CFenraView* pView) override;
-  void SimulateAndDraw(CFenraView* pView, CDC* pDC) override;
-  void DrawValue(CDC* pDC, CFenraView* pView) override;
+  BOOL Simulate(CSimContext* pView) override;
+  void SimulateAndDraw(CSimContext* pView, CDC* pDC) override;
+  void DrawValue(CDC* pDC, CSimContext* pView) override;
   void FormatValueLines(CString lines[2]) const;
   // The gate time in ms: the referenced value (at least 0) or the constant.
   double GetGateMs();
 
   // Gate time test; TRUE when the gate time is over. nWhich is not used.
-  virtual BOOL UpdateTimeParam(CFenraView* pView, int nWhich);
+  virtual BOOL UpdateTimeParam(CSimContext* pView, int nWhich);
 
   int m_nFrequency = 0;    // pulses counted in the last complete gate time
   int m_nPulses = 0;       // pulses counted in the running gate time

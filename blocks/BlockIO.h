@@ -17,7 +17,7 @@ class CBlockIn : public CBlockObj {
   CBlockIn();
   explicit CBlockIn(int nType);
   void Serialize(CArchive& ar) override;
-  BOOL Simulate(CFenraView* pView) override;
+  BOOL Simulate(CSimContext* pView) override;
 
   int m_nShownValue = 0;   // value last passed to the Inputs panel
   int m_nInputOption = 0;  // parameter of the input's page; stored
@@ -30,7 +30,7 @@ class CBlockShift : public CBlockObj {
  public:
   CBlockShift();
   explicit CBlockShift(int nType);
-  BOOL Simulate(CFenraView* pView) override;
+  BOOL Simulate(CSimContext* pView) override;
 };
 
 // Constant low.
@@ -58,7 +58,7 @@ class CBlockOut : public CBlockObj {
  public:
   CBlockOut();
   explicit CBlockOut(int nType);
-  BOOL Simulate(CFenraView* pView) override;
+  BOOL Simulate(CSimContext* pView) override;
 };
 
 // Open connector: an input that goes nowhere.
@@ -68,7 +68,7 @@ class CBlockOpenX : public CBlockObj {
  public:
   CBlockOpenX();
   explicit CBlockOpenX(int nType);
-  BOOL Simulate(CFenraView* pView) override;
+  BOOL Simulate(CSimContext* pView) override;
 };
 
 // Flag (memory bit).
@@ -78,7 +78,7 @@ class CBlockFlag : public CBlockObj {
  public:
   CBlockFlag();
   explicit CBlockFlag(int nType);
-  BOOL Simulate(CFenraView* pView) override;
+  BOOL Simulate(CSimContext* pView) override;
 };
 
 // Analog input.
@@ -88,9 +88,9 @@ class CBlockAnalogIn : public CBlockObj {
  public:
   CBlockAnalogIn();
   explicit CBlockAnalogIn(int nType);
-  BOOL Simulate(CFenraView* pView) override;
-  void SimulateAndDraw(CFenraView* pView, CDC* pDC) override;
-  void DrawValue(CDC* pDC, CFenraView* pView) override;
+  BOOL Simulate(CSimContext* pView) override;
+  void SimulateAndDraw(CSimContext* pView, CDC* pDC) override;
+  void DrawValue(CDC* pDC, CSimContext* pView) override;
 
   int m_nShownValue = 0;
 };
@@ -102,7 +102,7 @@ class CBlockAnalogOut : public CBlockObj {
  public:
   CBlockAnalogOut();
   explicit CBlockAnalogOut(int nType);
-  BOOL Simulate(CFenraView* pView) override;
+  BOOL Simulate(CSimContext* pView) override;
 };
 
 // Analog flag.
@@ -112,7 +112,7 @@ class CBlockAnalogFlag : public CBlockObj {
  public:
   CBlockAnalogFlag();
   explicit CBlockAnalogFlag(int nType);
-  BOOL Simulate(CFenraView* pView) override;
+  BOOL Simulate(CSimContext* pView) override;
 };
 
 // Function key of the device.
@@ -122,7 +122,7 @@ class CBlockFKey : public CBlockObj {
  public:
   CBlockFKey();
   explicit CBlockFKey(int nType);
-  BOOL Simulate(CFenraView* pView) override;
+  BOOL Simulate(CSimContext* pView) override;
 
   int m_nShownValue = 0;
 };

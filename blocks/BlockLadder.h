@@ -12,8 +12,9 @@ class CBlockMake : public CBlockObj {
   CBlockMake();
   explicit CBlockMake(int nType);
   ~CBlockMake() override;
-  void Draw(CFenraView* pView, CDC* pDC, BOOL bScreen, COLORREF color) override;
-  BOOL Simulate(CFenraView* pView) override;
+  // The contact's own drawing, which CBlockObj::Draw chooses (drawing/).
+  void Draw(CSimContext* pView, CDC* pDC, BOOL bScreen, COLORREF color);
+  BOOL Simulate(CSimContext* pView) override;
 };
 
 // Break contact: passes its input while its operand is off.
@@ -33,7 +34,7 @@ class CBlockAContact : public CBlockObj {
   CBlockAContact();
   explicit CBlockAContact(int nType);
   ~CBlockAContact() override;
-  BOOL Simulate(CFenraView* pView) override;
+  BOOL Simulate(CSimContext* pView) override;
 };
 
 // Relay coil: writes the signal that reaches it into its operand.
@@ -44,7 +45,7 @@ class CBlockRelayCoil : public CBlockObj {
   CBlockRelayCoil();
   explicit CBlockRelayCoil(int nType);
   ~CBlockRelayCoil() override;
-  BOOL Simulate(CFenraView* pView) override;
+  BOOL Simulate(CSimContext* pView) override;
 };
 
 // Inverted output (negated coil).
@@ -64,7 +65,7 @@ class CBlockAOutLAD : public CBlockObj {
   CBlockAOutLAD();
   explicit CBlockAOutLAD(int nType);
   ~CBlockAOutLAD() override;
-  BOOL Simulate(CFenraView* pView) override;
+  BOOL Simulate(CSimContext* pView) override;
 };
 
 // Sending end of a connector pair; its partner female is numbered + 2000.
@@ -74,10 +75,11 @@ class CBlockMale : public CBlockObj {
  public:
   CBlockMale();
   explicit CBlockMale(int nType);
-  BOOL Simulate(CFenraView* pView) override;
-  void SimulateAndDraw(CFenraView* pView, CDC* pDC) override;
-  void Draw(CFenraView* pView, CDC* pDC, BOOL bScreen, COLORREF color) override;
-  virtual void DrawConnectorSymbol(CDC* pDC, int nUnused);
+  BOOL Simulate(CSimContext* pView) override;
+  void SimulateAndDraw(CSimContext* pView, CDC* pDC) override;
+  // The connector's own drawing, which CBlockObj::Draw chooses (drawing/).
+  void Draw(CSimContext* pView, CDC* pDC, BOOL bScreen, COLORREF color);
+  void DrawConnectorSymbol(CDC* pDC, int nUnused);
 };
 
 // Receiving end of a connector pair; its partner male is numbered - 2000.
@@ -87,9 +89,10 @@ class CBlockFemale : public CBlockObj {
  public:
   CBlockFemale();
   explicit CBlockFemale(int nType);
-  BOOL Simulate(CFenraView* pView) override;
-  void Draw(CFenraView* pView, CDC* pDC, BOOL bScreen, COLORREF color) override;
-  virtual void DrawConnectorSymbol(CDC* pDC, int nUnused);
+  BOOL Simulate(CSimContext* pView) override;
+  // The connector's own drawing, which CBlockObj::Draw chooses (drawing/).
+  void Draw(CSimContext* pView, CDC* pDC, BOOL bScreen, COLORREF color);
+  void DrawConnectorSymbol(CDC* pDC, int nUnused);
 };
 
 // Difference between the numbers of the two ends of a connector pair.

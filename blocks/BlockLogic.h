@@ -12,7 +12,7 @@ class CBlockLogic : public CBlockObj {
   CBlockLogic();
   explicit CBlockLogic(int nType);
   void Serialize(CArchive& ar) override;
-  BOOL Simulate(CFenraView* pView) override;
+  BOOL Simulate(CSimContext* pView) override;
 
   int m_nEvalMode = 1;  // stored
 };
@@ -24,7 +24,7 @@ class CBlockLR : public CBlockObj {
  public:
   CBlockLR();
   explicit CBlockLR(int nType);
-  BOOL Simulate(CFenraView* pView) override;
+  BOOL Simulate(CSimContext* pView) override;
 };
 
 // Pulse relay: 0 trigger, 1 set, 2 reset, 3 Par.
@@ -34,7 +34,7 @@ class CBlockPR : public CBlockObj {
  public:
   CBlockPR();
   explicit CBlockPR(int nType);
-  BOOL Simulate(CFenraView* pView) override;
+  BOOL Simulate(CSimContext* pView) override;
 };
 
 // Shift register: 0 data in, 1 shift trigger, 2 direction, 3 Par.
@@ -45,5 +45,5 @@ class CBlockSREG : public CBlockObj {
  public:
   CBlockSREG();
   explicit CBlockSREG(int nType);
-  BOOL Simulate(CFenraView* pView) override;
+  BOOL Simulate(CSimContext* pView) override;
 };

@@ -21,9 +21,9 @@ class CBlockSEG : public CBlockObj {
  public:
   CBlockSEG();
   explicit CBlockSEG(int nType);
-  BOOL Simulate(CFenraView* pView) override;
-  void SimulateAndDraw(CFenraView* pView, CDC* pDC) override;
-  void DrawValue(CDC* pDC, CFenraView* pView) override;
+  BOOL Simulate(CSimContext* pView) override;
+  void SimulateAndDraw(CSimContext* pView, CDC* pDC) override;
+  void DrawValue(CDC* pDC, CSimContext* pView) override;
 };
 
 class CBlockWORD2BIT : public CBlockObj {
@@ -32,7 +32,7 @@ class CBlockWORD2BIT : public CBlockObj {
  public:
   CBlockWORD2BIT();
   explicit CBlockWORD2BIT(int nType);
-  BOOL Simulate(CFenraView* pView) override;
+  BOOL Simulate(CSimContext* pView) override;
 };
 
 class CBlockUDC : public CBlockObj {
@@ -41,7 +41,7 @@ class CBlockUDC : public CBlockObj {
  public:
   CBlockUDC();
   explicit CBlockUDC(int nType);
-  BOOL Simulate(CFenraView* pView) override;
+  BOOL Simulate(CSimContext* pView) override;
 };
 
 class CBlockCRC16 : public CBlockObj {
@@ -50,7 +50,7 @@ class CBlockCRC16 : public CBlockObj {
  public:
   CBlockCRC16();
   explicit CBlockCRC16(int nType);
-  BOOL Simulate(CFenraView* pView) override;
-  void SimulateAndDraw(CFenraView* pView, CDC* pDC) override;
-  void DrawValue(CDC* pDC, CFenraView* pView) override;
+  BOOL Simulate(CSimContext* pView) override;
+  void SimulateAndDraw(CSimContext* pView, CDC* pDC) override;
+  void DrawValue(CDC* pDC, CSimContext* pView) override;
 };

@@ -12,9 +12,9 @@ class CBlockENCODER : public CBlockObj {
   explicit CBlockENCODER(int nType);
 
   // One step, its drawing and the count strip (EvalMotion.cpp).
-  BOOL Simulate(CFenraView* pView) override;
-  void SimulateAndDraw(CFenraView* pView, CDC* pDC) override;
-  void DrawValue(CDC* pDC, CFenraView* pView) override;
+  BOOL Simulate(CSimContext* pView) override;
+  void SimulateAndDraw(CSimContext* pView, CDC* pDC) override;
+  void DrawValue(CDC* pDC, CSimContext* pView) override;
   // The count as the strip shows it ("%-7ld").
   void FormatValueText(CString& strText) const;
 };
@@ -27,7 +27,7 @@ class CBlockSMC : public CBlockObj {
   explicit CBlockSMC(int nType);
 
   // The output follows En (EvalMotion.cpp).
-  BOOL Simulate(CFenraView* pView) override;
+  BOOL Simulate(CSimContext* pView) override;
 };
 
 class CBlockSMCE : public CBlockObj {
@@ -38,9 +38,9 @@ class CBlockSMCE : public CBlockObj {
   explicit CBlockSMCE(int nType);
 
   // A Trg edge starts the pulse train, R stops it (EvalMotion.cpp).
-  BOOL Simulate(CFenraView* pView) override;
+  BOOL Simulate(CSimContext* pView) override;
   // TRUE when the running pulse train has taken its whole time.
-  virtual BOOL IsPulseTrainOver(CFenraView* pView);
+  virtual BOOL IsPulseTrainOver(CSimContext* pView);
   // The time the whole pulse train takes, in ms.
   double GetTrainMs();
 };
@@ -53,7 +53,7 @@ class CBlockPTO : public CBlockObj {
   explicit CBlockPTO(int nType);
 
   // The output follows En (EvalMotion.cpp).
-  BOOL Simulate(CFenraView* pView) override;
+  BOOL Simulate(CSimContext* pView) override;
 };
 
 class CBlockPTOE : public CBlockObj {
@@ -64,9 +64,9 @@ class CBlockPTOE : public CBlockObj {
   explicit CBlockPTOE(int nType);
 
   // A Trg edge starts the pulse train, R stops it (EvalMotion.cpp).
-  BOOL Simulate(CFenraView* pView) override;
+  BOOL Simulate(CSimContext* pView) override;
   // TRUE when the running pulse train has taken its whole time.
-  virtual BOOL IsPulseTrainOver(CFenraView* pView);
+  virtual BOOL IsPulseTrainOver(CSimContext* pView);
   // The time the whole pulse train takes, in ms.
   double GetTrainMs();
 };

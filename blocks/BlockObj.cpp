@@ -1,6 +1,8 @@
 #include "blocks/BlockObj.h"
 
 #include "blocks/BlockLadder.h"
+#include "blocks/BlockPainter.h"
+#include "blocks/SimContext.h"
 #include "document/ActiveDocument.h"
 #include "document/DocFile.h"
 #include "document/FenraDoc.h"
@@ -74,7 +76,7 @@ CBlockObj::~CBlockObj() = default;
 CFenraDoc* CBlockObj::GetDocument() const { return m_pDoc ? m_pDoc : GetActiveDocument(); }
 
 
-BOOL CBlockObj::Simulate(CFenraView* pView) { return TRUE; }
+BOOL CBlockObj::Simulate(CSimContext* pView) { return TRUE; }
 
 void CBlockObj::CopyTo(CBlockObj* pDest, BOOL bWithGeometry) {
   if (!pDest || pDest == this) return;
@@ -185,14 +187,24 @@ void CBlockObj::CopyTo(CBlockObj* pDest, BOOL bWithGeometry) {
   }
 }
 
-// Draw, DrawSelected, DrawOutputState and DrawBody: DrawBlock.cpp.
+namespace {
+CBlockPainter* g_pBlockPainter = nullptr;
+}  // namespace
 
-void CBlockObj::SimulateAndDraw(CFenraView* pView, CDC* pDC) {
+void SetBlockPainter(CBlockPainter* pPainter) { g_pBlockPainter = pPainter; }
+CBlockPainter* GetBlockPainter() { return g_pBlockPainter; }
+
+void CBlockObj::Draw(CSimContext* pView, CDC* pDC, BOOL bScreen, COLORREF color) {
+  if (!pDC) return;
+  if (CBlockPainter* pPainter = GetBlockPainter()) pPainter->DrawBlock(this, pView, pDC, bScreen, color);
+}
+
+void CBlockObj::SimulateAndDraw(CSimContext* pView, CDC* pDC) {
   Simulate(pView);
   if (pDC) Draw(pView, pDC, TRUE, m_nOutput == 1 ? RGB(255, 0, 0) : RGB(0, 0, 255));
 }
 
-void CBlockObj::DrawValue(CDC* pDC, CFenraView* pView) {}
+void CBlockObj::DrawValue(CDC* pDC, CSimContext* pView) {}
 
 void CBlockObj::UpdateContacts() {
   CFenraDoc* pDoc = GetDocument();

@@ -4,7 +4,7 @@
 #include "blocks/BlockTypes.h"
 #include "platform/core/Core.h"
 
-class CFenraView;
+class CSimContext;
 class CFenraDoc;
 class CDC;
 class CArchive;
@@ -37,24 +37,20 @@ class CBlockObj : public CObject {
 
   // Virtual operations, in the order of the block table.
   void Serialize(CArchive& ar) override;
-  virtual BOOL Simulate(CFenraView* pView);
-  virtual BOOL IsTimeElapsed(CFenraView* pView, double dMs);
-  virtual BOOL IsIntervalElapsed(CFenraView* pView, int nMs);
-  virtual void ReadInputs(CFenraView* pView);
+  virtual BOOL Simulate(CSimContext* pView);
+  virtual BOOL IsTimeElapsed(CSimContext* pView, double dMs);
+  virtual BOOL IsIntervalElapsed(CSimContext* pView, int nMs);
+  virtual void ReadInputs(CSimContext* pView);
   virtual void SetInput(int nPin, int nValue);
   virtual int EvaluateLogic(int* pAcc, int nOp);
-  virtual void FindFeedbackLoop(CFenraView* pView, CBlockObj* pFrom, int nPin, int* pDepth);
+  virtual void FindFeedbackLoop(CSimContext* pView, CBlockObj* pFrom, int nPin, int* pDepth);
   virtual void CopyTo(CBlockObj* pDest, BOOL bWithGeometry);
-  virtual void Draw(CFenraView* pView, CDC* pDC, BOOL bScreen, COLORREF color);
-  virtual void DrawSelected(CFenraView* pView, CDC* pDC);
   // One step and its drawing. In a pass without a window pDC is NULL: the
   // step runs and keeps its texts, nothing is drawn.
-  virtual void SimulateAndDraw(CFenraView* pView, CDC* pDC);
-  virtual void DrawOutputState(CFenraView* pView, CDC* pDC);
-  virtual void DrawValue(CDC* pDC, CFenraView* pView);
-  virtual void FormatTime(CFenraView* pView, CString& strText);
+  virtual void SimulateAndDraw(CSimContext* pView, CDC* pDC);
+  virtual void DrawValue(CDC* pDC, CSimContext* pView);
+  virtual void FormatTime(CSimContext* pView, CString& strText);
   virtual void UpdateContacts();
-  virtual void DrawBody(CDC* pDC, COLORREF color, BOOL bFrame);
   virtual void GetRefValue(CBlockObj* pSrc, double* pValue);
 
   // Evaluation helpers shared by the block families (Evaluation.cpp).
@@ -75,9 +71,20 @@ class CBlockObj : public CObject {
   // first inputs (a receiving connector stands for its sending partner's
   // source), the first analog-family block met; NULL when the chain ends or
   // runs in a circle without one.
-  CBlockObj* FindLoopSource(CFenraView* pView);
+  CBlockObj* FindLoopSource(CSimContext* pView);
 
-  // ---- drawing (DrawBlock.cpp, DrawSymbols.cpp) ------------------------------
+  // ---- drawing ----------------------------------------------------------------
+  // The block in colour, through the painter the drawing library installs
+  // (blocks/BlockPainter.h); nothing without one, or without pDC. The block's
+  // class chooses the drawing: the ladder contacts, the connectors and the
+  // power rail have their own, every other block DrawStandard's.
+  void Draw(CSimContext* pView, CDC* pDC, BOOL bScreen, COLORREF color);
+  // The members below are defined by the drawing library (drawing/); only
+  // the drawing side and the view call them.
+  void DrawStandard(CSimContext* pView, CDC* pDC, BOOL bScreen, COLORREF color);
+  void DrawSelected(CSimContext* pView, CDC* pDC);
+  void DrawOutputState(CSimContext* pView, CDC* pDC);
+  void DrawBody(CDC* pDC, COLORREF color, BOOL bFrame);
   // The symbol inside the body, by the block's family.
   void DrawSymbol(CDC* pDC);
   // The comment lines above the block, *pLineHeight apart.
@@ -86,7 +93,7 @@ class CBlockObj : public CObject {
   void DrawParamText(CDC* pDC, int nPin, int nSpacing, int nCharWidth, int nCharHeight);
   // Whether the mouse cursor lies in the marker rectangle of pin nPin, with
   // pDC's mapping from diagram units to the view's client area.
-  BOOL IsMouseOverPin(CFenraView* pView, int nPin, CDC* pDC);
+  BOOL IsMouseOverPin(CSimContext* pView, int nPin, CDC* pDC);
   // Four 8 x 8 handles on the corners: top-left, bottom-left, bottom-right, top-right.
   void GetHandleRects(CRect rects[4]) const;
   void DrawSelectionHandles(CDC* pDC);

@@ -18,16 +18,16 @@ class CBlockTime : public CBlockObj {
 
   // Elapsed-time test against parameter 1 (nWhich 1) or 2 (nWhich 2); TRUE
   // when the time is over.
-  virtual BOOL UpdateTimeParam(CFenraView* pView, int nWhich);
+  virtual BOOL UpdateTimeParam(CSimContext* pView, int nWhich);
   // Brings the shown value up to date with parameter 1 (bFirst non-zero) or
   // parameter 2; 0 or 1 for an unchanged parameter, 4 for a changed one.
   virtual int ResolveTimeParam(int bFirst);
 
   // One step and the value strip under the block (TimeEval.cpp).
-  void SimulateAndDraw(CFenraView* pView, CDC* pDC) override;
+  void SimulateAndDraw(CSimContext* pView, CDC* pDC) override;
   // The value strip: the value text on pale yellow under the block, one and a
   // half block widths long, three for the yearly timer (EvalCalendar.cpp).
-  void DrawValue(CDC* pDC, CFenraView* pView) override;
+  void DrawValue(CDC* pDC, CSimContext* pView) override;
 
   // Run state (not stored).
   int m_bTiming = 0;  // a timed phase is running
@@ -47,13 +47,13 @@ class CBlockTime : public CBlockObj {
   double RefParamValue(int nParam);  // value of reference n (1-4)
   double ParamLimitMs(int nParam);   // parameter 1 or 2 in ms, referenced or constant
   BOOL ParamIsNonZero(int nParam);   // a pulse or pause width of parameter 1 or 2 is set
-  void StampStart(CFenraView* pView);
-  void StartTiming(CFenraView* pView);  // a timed phase begins now
+  void StampStart(CSimContext* pView);
+  void StartTiming(CSimContext* pView);  // a timed phase begins now
   void EndTiming(int nOutput);          // the timed phase is over: offset cleared, output set
-  void Restart(CFenraView* pView);
+  void Restart(CSimContext* pView);
   void StopTiming();  // elapsed time, offset and timing flag cleared
   void ChangeOutput(int nValue);
-  void UpdateValueText(CFenraView* pView);
+  void UpdateValueText(CSimContext* pView);
   // Off-delay, pre-warning time and pre-warning period in ms (parameters 2-4).
   void GetWarningTimes(double* pT, double* pTW, double* pTWL);
 };
@@ -77,7 +77,7 @@ class CBlockTime : public CBlockObj {
    public:                                        \
     class_name();                                 \
     explicit class_name(int nType);               \
-    BOOL Simulate(CFenraView* pView) override;    \
+    BOOL Simulate(CSimContext* pView) override;    \
   };
 
 FENRA_DECLARE_TIMER_BLOCK(CBlockDPR)   // 400 on-delay
@@ -98,7 +98,7 @@ class CBlockYT : public CBlockTime {
  public:
   CBlockYT();
   explicit CBlockYT(int nType);
-  BOOL Simulate(CFenraView* pView) override;
+  BOOL Simulate(CSimContext* pView) override;
   // The output the dates give at the simulated time st (EvalCalendar.cpp).
   int StateAt(const SYSTEMTIME& st) const;
 };
@@ -110,8 +110,8 @@ class CBlockSW : public CBlockTime {
  public:
   CBlockSW();
   explicit CBlockSW(int nType);
-  BOOL Simulate(CFenraView* pView) override;
-  void SimulateAndDraw(CFenraView* pView, CDC* pDC) override;
+  BOOL Simulate(CSimContext* pView) override;
+  void SimulateAndDraw(CSimContext* pView, CDC* pDC) override;
 };
 
 // 405 edge-triggered wiping relay.
@@ -121,7 +121,7 @@ class CBlockRPR : public CBlockTime {
  public:
   CBlockRPR();
   explicit CBlockRPR(int nType);
-  BOOL Simulate(CFenraView* pView) override;
+  BOOL Simulate(CSimContext* pView) override;
 
   int m_nPulseIndex = -1;  // pulses finished in the running sequence; -1 at the trigger
   int m_nPulseTotal = 0;   // pulse-cycle count taken at the trigger
@@ -134,7 +134,7 @@ class CBlockAPG : public CBlockTime {
  public:
   CBlockAPG();
   explicit CBlockAPG(int nType);
-  BOOL Simulate(CFenraView* pView) override;
+  BOOL Simulate(CSimContext* pView) override;
 
   int m_bStoppedInPulse = 0;  // the enable fell during the pulse phase (else the pause)
 };
@@ -147,9 +147,9 @@ class CBlockRG : public CBlockTime {
   CBlockRG();
   explicit CBlockRG(int nType);
 
-  BOOL Simulate(CFenraView* pView) override;
+  BOOL Simulate(CSimContext* pView) override;
   // nWhich non-zero: the drawn on-delay, else the drawn off-delay.
-  BOOL UpdateTimeParam(CFenraView* pView, int nWhich) override;
+  BOOL UpdateTimeParam(CSimContext* pView, int nWhich) override;
   // Draws the on-delay (bOn) or the off-delay below the largest delay.
   void PickDelay(BOOL bOn);
 
@@ -167,9 +167,9 @@ class CBlockSLS : public CBlockTime {
  public:
   CBlockSLS();
   explicit CBlockSLS(int nType);
-  BOOL Simulate(CFenraView* pView) override;
+  BOOL Simulate(CSimContext* pView) override;
   // TRUE when the pre-warning switches the light (off, then on again).
-  BOOL CheckPrewarning(CFenraView* pView, int nTrigger);
+  BOOL CheckPrewarning(CSimContext* pView, int nTrigger);
 
   BYTE m_byWarn = 0;  // pre-warning stage 0, 1, 2
 };
@@ -181,7 +181,7 @@ class CBlockMFS : public CBlockTime {
  public:
   CBlockMFS();
   explicit CBlockMFS(int nType);
-  BOOL Simulate(CFenraView* pView) override;
+  BOOL Simulate(CSimContext* pView) override;
   // TRUE when the pre-warning switches the light (off, then on again).
   BOOL CheckPrewarning(int nTrigger);
 
@@ -199,7 +199,7 @@ class CBlockWT : public CBlockTime {
   explicit CBlockWT(int nType);
 
   // One step: the output from the cams and the simulated time (EvalCalendar.cpp).
-  BOOL Simulate(CFenraView* pView) override;
+  BOOL Simulate(CSimContext* pView) override;
   // The output the cams give on day nDay (0 = Sunday) at minute nMinute of that day.
   int StateAt(int nDay, int nMinute) const;
 

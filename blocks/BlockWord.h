@@ -12,7 +12,7 @@ class CBlockBoolean : public CBlockObj {
  public:
   CBlockBoolean();
   explicit CBlockBoolean(int nType);
-  BOOL Simulate(CFenraView* pView) override;
+  BOOL Simulate(CSimContext* pView) override;
 };
 
 class CBlockTDT : public CBlockObj {
@@ -21,9 +21,9 @@ class CBlockTDT : public CBlockObj {
  public:
   CBlockTDT();
   explicit CBlockTDT(int nType);
-  BOOL Simulate(CFenraView* pView) override;
-  void SimulateAndDraw(CFenraView* pView, CDC* pDC) override;
-  void DrawValue(CDC* pDC, CFenraView* pView) override;
+  BOOL Simulate(CSimContext* pView) override;
+  void SimulateAndDraw(CSimContext* pView, CDC* pDC) override;
+  void DrawValue(CDC* pDC, CSimContext* pView) override;
 };
 
 class CBlockBCD : public CBlockObj {
@@ -32,9 +32,9 @@ class CBlockBCD : public CBlockObj {
  public:
   CBlockBCD();
   explicit CBlockBCD(int nType);
-  BOOL Simulate(CFenraView* pView) override;
-  void SimulateAndDraw(CFenraView* pView, CDC* pDC) override;
-  void DrawValue(CDC* pDC, CFenraView* pView) override;
+  BOOL Simulate(CSimContext* pView) override;
+  void SimulateAndDraw(CSimContext* pView, CDC* pDC) override;
+  void DrawValue(CDC* pDC, CSimContext* pView) override;
 };
 
 class CBlockBIN : public CBlockObj {
@@ -43,9 +43,9 @@ class CBlockBIN : public CBlockObj {
  public:
   CBlockBIN();
   explicit CBlockBIN(int nType);
-  BOOL Simulate(CFenraView* pView) override;
-  void SimulateAndDraw(CFenraView* pView, CDC* pDC) override;
-  void DrawValue(CDC* pDC, CFenraView* pView) override;
+  BOOL Simulate(CSimContext* pView) override;
+  void SimulateAndDraw(CSimContext* pView, CDC* pDC) override;
+  void DrawValue(CDC* pDC, CSimContext* pView) override;
 };
 
 class CBlockROL : public CBlockObj {
@@ -54,9 +54,9 @@ class CBlockROL : public CBlockObj {
  public:
   CBlockROL();
   explicit CBlockROL(int nType);
-  BOOL Simulate(CFenraView* pView) override;
-  void SimulateAndDraw(CFenraView* pView, CDC* pDC) override;
-  void DrawValue(CDC* pDC, CFenraView* pView) override;
+  BOOL Simulate(CSimContext* pView) override;
+  void SimulateAndDraw(CSimContext* pView, CDC* pDC) override;
+  void DrawValue(CDC* pDC, CSimContext* pView) override;
 };
 
 class CBlockROR : public CBlockObj {
@@ -65,9 +65,9 @@ class CBlockROR : public CBlockObj {
  public:
   CBlockROR();
   explicit CBlockROR(int nType);
-  BOOL Simulate(CFenraView* pView) override;
-  void SimulateAndDraw(CFenraView* pView, CDC* pDC) override;
-  void DrawValue(CDC* pDC, CFenraView* pView) override;
+  BOOL Simulate(CSimContext* pView) override;
+  void SimulateAndDraw(CSimContext* pView, CDC* pDC) override;
+  void DrawValue(CDC* pDC, CSimContext* pView) override;
 };
 
 class CBlockSHL : public CBlockObj {
@@ -76,9 +76,9 @@ class CBlockSHL : public CBlockObj {
  public:
   CBlockSHL();
   explicit CBlockSHL(int nType);
-  BOOL Simulate(CFenraView* pView) override;
-  void SimulateAndDraw(CFenraView* pView, CDC* pDC) override;
-  void DrawValue(CDC* pDC, CFenraView* pView) override;
+  BOOL Simulate(CSimContext* pView) override;
+  void SimulateAndDraw(CSimContext* pView, CDC* pDC) override;
+  void DrawValue(CDC* pDC, CSimContext* pView) override;
 };
 
 class CBlockSHR : public CBlockObj {
@@ -87,9 +87,9 @@ class CBlockSHR : public CBlockObj {
  public:
   CBlockSHR();
   explicit CBlockSHR(int nType);
-  BOOL Simulate(CFenraView* pView) override;
-  void SimulateAndDraw(CFenraView* pView, CDC* pDC) override;
-  void DrawValue(CDC* pDC, CFenraView* pView) override;
+  BOOL Simulate(CSimContext* pView) override;
+  void SimulateAndDraw(CSimContext* pView, CDC* pDC) override;
+  void DrawValue(CDC* pDC, CSimContext* pView) override;
 };
 
 class CBlockANDM : public CBlockObj {
@@ -98,9 +98,9 @@ class CBlockANDM : public CBlockObj {
  public:
   CBlockANDM();
   explicit CBlockANDM(int nType);
-  BOOL Simulate(CFenraView* pView) override;
-  void SimulateAndDraw(CFenraView* pView, CDC* pDC) override;
-  void DrawValue(CDC* pDC, CFenraView* pView) override;
+  BOOL Simulate(CSimContext* pView) override;
+  void SimulateAndDraw(CSimContext* pView, CDC* pDC) override;
+  void DrawValue(CDC* pDC, CSimContext* pView) override;
 };
 
 class CBlockORM : public CBlockObj {
@@ -109,9 +109,9 @@ class CBlockORM : public CBlockObj {
  public:
   CBlockORM();
   explicit CBlockORM(int nType);
-  BOOL Simulate(CFenraView* pView) override;
-  void SimulateAndDraw(CFenraView* pView, CDC* pDC) override;
-  void DrawValue(CDC* pDC, CFenraView* pView) override;
+  BOOL Simulate(CSimContext* pView) override;
+  void SimulateAndDraw(CSimContext* pView, CDC* pDC) override;
+  void DrawValue(CDC* pDC, CSimContext* pView) override;
 };
 
 class CBlockNOTM : public CBlockObj {
@@ -120,9 +120,9 @@ class CBlockNOTM : public CBlockObj {
  public:
   CBlockNOTM();
   explicit CBlockNOTM(int nType);
-  BOOL Simulate(CFenraView* pView) override;
-  void SimulateAndDraw(CFenraView* pView, CDC* pDC) override;
-  void DrawValue(CDC* pDC, CFenraView* pView) override;
+  BOOL Simulate(CSimContext* pView) override;
+  void SimulateAndDraw(CSimContext* pView, CDC* pDC) override;
+  void DrawValue(CDC* pDC, CSimContext* pView) override;
 };
 
 class CBlockNANDM : public CBlockObj {
@@ -131,9 +131,9 @@ class CBlockNANDM : public CBlockObj {
  public:
   CBlockNANDM();
   explicit CBlockNANDM(int nType);
-  BOOL Simulate(CFenraView* pView) override;
-  void SimulateAndDraw(CFenraView* pView, CDC* pDC) override;
-  void DrawValue(CDC* pDC, CFenraView* pView) override;
+  BOOL Simulate(CSimContext* pView) override;
+  void SimulateAndDraw(CSimContext* pView, CDC* pDC) override;
+  void DrawValue(CDC* pDC, CSimContext* pView) override;
 };
 
 class CBlockNORM : public CBlockObj {
@@ -142,9 +142,9 @@ class CBlockNORM : public CBlockObj {
  public:
   CBlockNORM();
   explicit CBlockNORM(int nType);
-  BOOL Simulate(CFenraView* pView) override;
-  void SimulateAndDraw(CFenraView* pView, CDC* pDC) override;
-  void DrawValue(CDC* pDC, CFenraView* pView) override;
+  BOOL Simulate(CSimContext* pView) override;
+  void SimulateAndDraw(CSimContext* pView, CDC* pDC) override;
+  void DrawValue(CDC* pDC, CSimContext* pView) override;
 };
 
 class CBlockXORM : public CBlockObj {
@@ -153,9 +153,9 @@ class CBlockXORM : public CBlockObj {
  public:
   CBlockXORM();
   explicit CBlockXORM(int nType);
-  BOOL Simulate(CFenraView* pView) override;
-  void SimulateAndDraw(CFenraView* pView, CDC* pDC) override;
-  void DrawValue(CDC* pDC, CFenraView* pView) override;
+  BOOL Simulate(CSimContext* pView) override;
+  void SimulateAndDraw(CSimContext* pView, CDC* pDC) override;
+  void DrawValue(CDC* pDC, CSimContext* pView) override;
 };
 
 class CBlockARRMXIV : public CBlockObj {
@@ -164,9 +164,9 @@ class CBlockARRMXIV : public CBlockObj {
  public:
   CBlockARRMXIV();
   explicit CBlockARRMXIV(int nType);
-  BOOL Simulate(CFenraView* pView) override;
-  void SimulateAndDraw(CFenraView* pView, CDC* pDC) override;
-  void DrawValue(CDC* pDC, CFenraView* pView) override;
+  BOOL Simulate(CSimContext* pView) override;
+  void SimulateAndDraw(CSimContext* pView, CDC* pDC) override;
+  void DrawValue(CDC* pDC, CSimContext* pView) override;
 };
 
 class CBlockACMXIV : public CBlockObj {
@@ -175,9 +175,9 @@ class CBlockACMXIV : public CBlockObj {
  public:
   CBlockACMXIV();
   explicit CBlockACMXIV(int nType);
-  BOOL Simulate(CFenraView* pView) override;
-  void SimulateAndDraw(CFenraView* pView, CDC* pDC) override;
-  void DrawValue(CDC* pDC, CFenraView* pView) override;
+  BOOL Simulate(CSimContext* pView) override;
+  void SimulateAndDraw(CSimContext* pView, CDC* pDC) override;
+  void DrawValue(CDC* pDC, CSimContext* pView) override;
 };
 
 class CBlockRAND : public CBlockObj {
@@ -186,9 +186,9 @@ class CBlockRAND : public CBlockObj {
  public:
   CBlockRAND();
   explicit CBlockRAND(int nType);
-  BOOL Simulate(CFenraView* pView) override;
-  void SimulateAndDraw(CFenraView* pView, CDC* pDC) override;
-  void DrawValue(CDC* pDC, CFenraView* pView) override;
+  BOOL Simulate(CSimContext* pView) override;
+  void SimulateAndDraw(CSimContext* pView, CDC* pDC) override;
+  void DrawValue(CDC* pDC, CSimContext* pView) override;
 };
 
 class CBlockMEM : public CBlockObj {
@@ -197,5 +197,5 @@ class CBlockMEM : public CBlockObj {
  public:
   CBlockMEM();
   explicit CBlockMEM(int nType);
-  BOOL Simulate(CFenraView* pView) override;
+  BOOL Simulate(CSimContext* pView) override;
 };

@@ -10,7 +10,7 @@
 #include "blocks/Evaluation.h"
 #include "comm/time/TimeUtils.h"
 #include "document/ActiveDocument.h"
-#include "editor/FenraView.h"
+#include "blocks/SimContext.h"
 #include "pages/core/StringStack.h"
 
 namespace {
@@ -65,8 +65,8 @@ int OperatorPriority(const CString& s) {
 }
 
 // "Now" of the running pass.
-void PassNow(CFenraView* pView, SYSTEMTIME* pst) {
-  if (pView) *pst = pView->m_stSimNow;
+void PassNow(CSimContext* pView, SYSTEMTIME* pst) {
+  if (pView) *pst = pView->GetSimNow();
   else GetActiveSimTime(pst);
 }
 
@@ -141,7 +141,7 @@ void UpdateDisplayCache(CBlockAnalog* p, int nInA, int nInB, int nHigh, int nLow
 
 // ---- the step ---------------------------------------------------------------------
 
-BOOL CBlockAnalog::Simulate(CFenraView* pView) {
+BOOL CBlockAnalog::Simulate(CSimContext* pView) {
   const CRuntimeClass* pClass = GetRuntimeClass();
 
   if (pClass == RUNTIME_CLASS(CBlockACOMP)) {
@@ -287,7 +287,7 @@ BOOL CBlockAnalog::Simulate(CFenraView* pView) {
   return TRUE;
 }
 
-int CBlockAnalog::ReadLoopInput(CFenraView* pView) {
+int CBlockAnalog::ReadLoopInput(CSimContext* pView) {
   CBlockObj* pSrc = FindLoopSource(pView);
   const int nValue = pSrc && pSrc->IsKindOf(RUNTIME_CLASS(CBlockAnalog)) ? static_cast<CBlockAnalog*>(pSrc)->m_nAQ : 0;
   m_nAQ = Scale(nValue);
@@ -305,16 +305,16 @@ int CBlockAnalog::GetSampleIntervalMs() const {
   return Hold(nMs, 0, INT_MAX);
 }
 
-BOOL CBlockAnalog::IsSampleDue(CFenraView* pView) {
+BOOL CBlockAnalog::IsSampleDue(CSimContext* pView) {
   if (!IsPauseStampClear(m_stPause)) return FALSE;
-  if (pView && pView->GetSimControl()->IsClockCounting())
+  if (pView && pView->IsClockCounting())
     m_dValue = static_cast<double>(pView->GetSimNowMs() - SystemTimeToMs(&m_stStart));
   return m_dElapsedOffset + m_dValue >= GetSampleIntervalMs() ? TRUE : FALSE;
 }
 
 // ---- mathematical instruction ------------------------------------------------------
 
-BOOL CBlockAnalog::EvaluateFormula(CFenraView* pView) {
+BOOL CBlockAnalog::EvaluateFormula(CSimContext* pView) {
   CString strText;
   CStringArray infix;
   CStringArray postfix;
@@ -399,7 +399,7 @@ BOOL CBlockAnalog::EvaluatePostfix(const CStringArray& postfix, CStringStack& st
 
 // ---- drawing and texts ----------------------------------------------------------------
 
-void CBlockAnalog::SimulateAndDraw(CFenraView* pView, CDC* pDC) {
+void CBlockAnalog::SimulateAndDraw(CSimContext* pView, CDC* pDC) {
   Simulate(pView);
   const CRuntimeClass* pClass = GetRuntimeClass();
   const bool bSwitching = pClass == RUNTIME_CLASS(CBlockACOMP) || pClass == RUNTIME_CLASS(CBlockATHTRG) ||
@@ -444,7 +444,7 @@ int CBlockAnalog::GetValueLines(CRect* pRect, CString* pLine1, CString* pLine2) 
   return bTwoLines ? 2 : 1;
 }
 
-void CBlockAnalog::DrawValue(CDC* pDC, CFenraView* pView) {
+void CBlockAnalog::DrawValue(CDC* pDC, CSimContext* pView) {
   if (!pDC) return;
   CRect rc;
   CString strLine1;

@@ -106,7 +106,7 @@ BOOL StepDigits(CBlockObj* p, Magnitude magnitude) {
 
 // ---- parity ----------------------------------------------------------------
 
-BOOL CBlockODD::Simulate(CFenraView* pView) {
+BOOL CBlockODD::Simulate(CSimContext* pView) {
   m_nValueTextState = -1;
   const int x = ReadWordInput(this, 0);
   CompareOperands(this, x);
@@ -114,7 +114,7 @@ BOOL CBlockODD::Simulate(CFenraView* pView) {
   return m_nValueTextState;
 }
 
-BOOL CBlockEVEN::Simulate(CFenraView* pView) {
+BOOL CBlockEVEN::Simulate(CSimContext* pView) {
   m_nValueTextState = -1;
   const int x = ReadWordInput(this, 0);
   CompareOperands(this, x);
@@ -125,18 +125,18 @@ BOOL CBlockEVEN::Simulate(CFenraView* pView) {
 // ---- modulo and remainder ---------------------------------------------------
 
 // MOD: the remainder with the sign of the divisor.
-BOOL CBlockMOD::Simulate(CFenraView* pView) {
+BOOL CBlockMOD::Simulate(CSimContext* pView) {
   return StepDivision(this, [](int x, int b, int r) { return (x > 0) == (b > 0) ? r : (r != 0 ? b + r : 0); });
 }
 
 // REM: the remainder with the sign of the dividend.
-BOOL CBlockREM::Simulate(CFenraView* pView) {
+BOOL CBlockREM::Simulate(CSimContext* pView) {
   return StepDivision(this, [](int, int, int r) { return r; });
 }
 
 // ---- logarithm, root and absolute value -----------------------------------------
 
-BOOL CBlockLOG::Simulate(CFenraView* pView) {
+BOOL CBlockLOG::Simulate(CSimContext* pView) {
   m_nValueTextState = -1;
   const int x = ReadWordInput(this, 0);
   double d = 0.0;
@@ -152,14 +152,14 @@ BOOL CBlockLOG::Simulate(CFenraView* pView) {
   }
 }
 
-BOOL CBlockSQRT::Simulate(CFenraView* pView) {
+BOOL CBlockSQRT::Simulate(CSimContext* pView) {
   const int x = BeginAmplified(this);
   if (x < 0) return StoreTruncated(this, -1.0);
   if (x == 0) return StoreTruncated(this, 0.0);
   return StoreTruncated(this, m_dAmp * std::sqrt(static_cast<double>(x)));
 }
 
-BOOL CBlockABS::Simulate(CFenraView* pView) {
+BOOL CBlockABS::Simulate(CSimContext* pView) {
   m_nValueTextState = -1;
   const int x = ReadWordInput(this, 0);
   CompareOperands(this, x);
@@ -169,7 +169,7 @@ BOOL CBlockABS::Simulate(CFenraView* pView) {
 
 // ---- GCD and LCM -------------------------------------------------------------
 
-BOOL CBlockGCD::Simulate(CFenraView* pView) {
+BOOL CBlockGCD::Simulate(CSimContext* pView) {
   m_nValueTextState = -1;
   const int x1 = ReadWordInput(this, 0);
   const int x2 = ReadWordInput(this, 1);
@@ -178,7 +178,7 @@ BOOL CBlockGCD::Simulate(CFenraView* pView) {
   return m_nValueTextState;
 }
 
-BOOL CBlockLCM::Simulate(CFenraView* pView) {
+BOOL CBlockLCM::Simulate(CSimContext* pView) {
   m_nValueTextState = -1;
   const int x1 = ReadWordInput(this, 0);
   const int x2 = ReadWordInput(this, 1);
@@ -194,7 +194,7 @@ BOOL CBlockLCM::Simulate(CFenraView* pView) {
 
 // ---- powers: the saturated result keeps its fraction ----------------------------
 
-BOOL CBlockPOW2::Simulate(CFenraView* pView) {
+BOOL CBlockPOW2::Simulate(CSimContext* pView) {
   const int x = BeginAmplified(this);
   if (x >= 15) m_dValue = SignedLimit(m_dAmp);
   else if (x <= -15) m_dValue = 0.0;
@@ -202,7 +202,7 @@ BOOL CBlockPOW2::Simulate(CFenraView* pView) {
   return m_nValueTextState;
 }
 
-BOOL CBlockEXP::Simulate(CFenraView* pView) {
+BOOL CBlockEXP::Simulate(CSimContext* pView) {
   const int x = BeginAmplified(this);
   if (x >= 11) m_dValue = SignedLimit(m_dAmp);
   else if (x <= -11) m_dValue = 0.0;
@@ -213,12 +213,12 @@ BOOL CBlockEXP::Simulate(CFenraView* pView) {
 // ---- cutting and rounding decimal digits -------------------------------------------
 
 // FIX: the last n digits cut toward zero.
-BOOL CBlockFIX::Simulate(CFenraView* pView) {
+BOOL CBlockFIX::Simulate(CSimContext* pView) {
   return StepDigits(this, [](int m, int p) { return m < p ? 0 : m - m % p; });
 }
 
 // ROUND: halves go away from zero.
-BOOL CBlockROUND::Simulate(CFenraView* pView) {
+BOOL CBlockROUND::Simulate(CSimContext* pView) {
   return StepDigits(this, [](int m, int p) {
     if (m >= p) return m - m % p + (m % p >= p / 2 ? p : 0);
     return m >= p / 2 ? p : 0;
@@ -227,37 +227,37 @@ BOOL CBlockROUND::Simulate(CFenraView* pView) {
 
 // ---- trigonometric functions of degrees -------------------------------------------
 
-BOOL CBlockSIN::Simulate(CFenraView* pView) {
+BOOL CBlockSIN::Simulate(CSimContext* pView) {
   const int x = BeginAmplified(this);
   if (IsMultipleOf180(x)) return StoreTruncated(this, 0.0);
   return StoreTruncated(this, m_dAmp * std::sin(x * kDegToRad));
 }
 
-BOOL CBlockCOS::Simulate(CFenraView* pView) {
+BOOL CBlockCOS::Simulate(CSimContext* pView) {
   const int x = BeginAmplified(this);
   if (IsOddMultipleOf90(x)) return StoreTruncated(this, 0.0);
   return StoreTruncated(this, m_dAmp * std::cos(x * kDegToRad));
 }
 
-BOOL CBlockTAN::Simulate(CFenraView* pView) {
+BOOL CBlockTAN::Simulate(CSimContext* pView) {
   const int x = BeginAmplified(this);
   if (IsOddMultipleOf90(x)) return StoreTruncated(this, 32767.0);
   return StoreTruncated(this, m_dAmp * std::tan(x * kDegToRad));
 }
 
-BOOL CBlockCOT::Simulate(CFenraView* pView) {
+BOOL CBlockCOT::Simulate(CSimContext* pView) {
   const int x = BeginAmplified(this);
   if (IsMultipleOf180(x)) return StoreTruncated(this, 32767.0);
   return StoreTruncated(this, m_dAmp / std::tan(x * kDegToRad));
 }
 
-BOOL CBlockSEC::Simulate(CFenraView* pView) {
+BOOL CBlockSEC::Simulate(CSimContext* pView) {
   const int x = BeginAmplified(this);
   if (IsOddMultipleOf90(x)) return StoreTruncated(this, 32767.0);
   return StoreTruncated(this, m_dAmp / std::cos(x * kDegToRad));
 }
 
-BOOL CBlockCSC::Simulate(CFenraView* pView) {
+BOOL CBlockCSC::Simulate(CSimContext* pView) {
   const int x = BeginAmplified(this);
   if (IsMultipleOf180(x)) return StoreTruncated(this, 32767.0);
   return StoreTruncated(this, m_dAmp / std::sin(x * kDegToRad));
@@ -282,7 +282,7 @@ double CBlockQUAD::SolveRoot(int nY) const {
   }
 }
 
-BOOL CBlockQUAD::Simulate(CFenraView* pView) {
+BOOL CBlockQUAD::Simulate(CSimContext* pView) {
   ReadInputs(pView);
   m_bPinChanged[0] = 0;
   double x = 0.0;

@@ -9,14 +9,14 @@
 #include "blocks/Evaluation.h"
 #include "comm/time/TimeUtils.h"
 #include "document/ActiveDocument.h"
-#include "editor/FenraView.h"
+#include "blocks/SimContext.h"
 
 namespace {
 
 constexpr int kMinutesPerDay = 24 * 60;
 
 // The simulated time of the step: the frame's clock, else the active window's.
-void ReadSimTime(CFenraView* pView, SYSTEMTIME* pst) {
+void ReadSimTime(CSimContext* pView, SYSTEMTIME* pst) {
   if (pView)
     pView->GetSimTime(pst);
   else
@@ -168,7 +168,7 @@ int CBlockWT::StateAt(int nDay, int nMinute) const {
   return nState;
 }
 
-BOOL CBlockWT::Simulate(CFenraView* pView) {
+BOOL CBlockWT::Simulate(CSimContext* pView) {
   SYSTEMTIME now;
   ReadSimTime(pView, &now);
   valueblock::SetOutput(this, StateAt(DayOfWeek(now), now.wHour * 60 + now.wMinute));
@@ -205,7 +205,7 @@ int CBlockYT::StateAt(const SYSTEMTIME& st) const {
   return n >= on || n < off ? 1 : 0;  // the period runs over the new year
 }
 
-BOOL CBlockYT::Simulate(CFenraView* pView) {
+BOOL CBlockYT::Simulate(CSimContext* pView) {
   m_nValueTextState = -3;  // the date text follows the clock in every pass
   SYSTEMTIME now;
   ReadSimTime(pView, &now);
@@ -215,7 +215,7 @@ BOOL CBlockYT::Simulate(CFenraView* pView) {
 
 // ---- value strip of the timer family ----------------------------------------------
 
-void CBlockTime::DrawValue(CDC* pDC, CFenraView* pView) {
+void CBlockTime::DrawValue(CDC* pDC, CSimContext* pView) {
   if (!pDC) return;
   const double dWidths = IsKindOf(RUNTIME_CLASS(CBlockYT)) ? 3.0 : 1.5;
   const int x = m_ptPos.x;

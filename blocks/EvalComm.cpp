@@ -4,18 +4,18 @@
 // blocks compute nothing (the default step).
 #include "blocks/BlockComm.h"
 #include "blocks/EvalValue.h"
-#include "editor/FenraView.h"
+#include "blocks/SimContext.h"
 
 using valueblock::SetOutput;
 
-BOOL CBlockDataLog::Simulate(CFenraView* pView) {
+BOOL CBlockDataLog::Simulate(CSimContext* pView) {
   ReadInputs(pView);
   return TRUE;
 }
 
 // Pins: 0 enable. An acknowledged message (m_bActive) stays on after the
 // enable input falls.
-BOOL CBlockMSGTEXT::Simulate(CFenraView* pView) {
+BOOL CBlockMSGTEXT::Simulate(CSimContext* pView) {
   ReadInputs(pView);
   const int nEnable = m_nPinValue[0];
   if (!m_bPinChanged[0]) {
@@ -30,7 +30,7 @@ BOOL CBlockMSGTEXT::Simulate(CFenraView* pView) {
   return TRUE;
 }
 
-void CBlockMSGTEXT::SimulateAndDraw(CFenraView* pView, CDC* pDC) {
+void CBlockMSGTEXT::SimulateAndDraw(CSimContext* pView, CDC* pDC) {
   // The view runs every message text block and keeps the display in step.
   if (pView)
     pView->UpdateMessageTextDisplay();
@@ -40,7 +40,7 @@ void CBlockMSGTEXT::SimulateAndDraw(CFenraView* pView, CDC* pDC) {
 }
 
 // Pins: 0 enable, 1 reset.
-BOOL CBlockMR::Simulate(CFenraView* pView) {
+BOOL CBlockMR::Simulate(CSimContext* pView) {
   ReadInputs(pView);
   SetOutput(this, m_nPinValue[1] == 1 ? 0 : m_nPinValue[0]);
   return TRUE;

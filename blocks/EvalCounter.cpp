@@ -10,7 +10,7 @@
 #include "comm/time/TimeUtils.h"
 #include "document/ActiveDocument.h"
 #include "document/FenraDoc.h"
-#include "editor/FenraView.h"
+#include "blocks/SimContext.h"
 
 using valueblock::ClampRefValue;
 using valueblock::ReadRefValue;
@@ -37,7 +37,7 @@ int ToInt(double d) {
 }
 
 // The frame's simulated time, read afresh (stamps and "now" of a step).
-void ReadSimTime(CFenraView* pView, SYSTEMTIME* pst) {
+void ReadSimTime(CSimContext* pView, SYSTEMTIME* pst) {
   if (pView)
     pView->GetSimTime(pst);
   else
@@ -45,7 +45,7 @@ void ReadSimTime(CFenraView* pView, SYSTEMTIME* pst) {
 }
 
 // The simulated time of the running pass in ms.
-long long PassNowMs(CFenraView* pView) {
+long long PassNowMs(CSimContext* pView) {
   if (pView) return pView->GetSimNowMs();
   SYSTEMTIME st;
   GetActiveSimTime(&st);
@@ -54,11 +54,9 @@ long long PassNowMs(CFenraView* pView) {
 
 // The counting blocks measure time while the run goes on without stepping,
 // or while a step of any unit (cycles too) is under way.
-BOOL IsCountingTime(CFenraView* pView) {
+BOOL IsCountingTime(CSimContext* pView) {
   if (!pView) return TRUE;
-  const CSimControlState* pControl = pView->GetSimControl();
-  return (pControl->m_nRunState == RUN_RUNNING && pControl->m_nStepMode == STEP_NONE) ||
-         pControl->m_nStepMode == STEP_ACTIVE;
+  return pView->IsRunningOrStepping();
 }
 
 // The value strip of a block: from (x, y + h + 2), nLines lines of 12 units,
@@ -80,7 +78,7 @@ int CountThresholdOutput(double dValue, int nOn, int nOff, int nOutput) {
   return nOn <= dValue && dValue < nOff ? 1 : 0;
 }
 
-void SimulateAndDrawCountValue(CBlockObj* pBlock, CFenraView* pView, CDC* pDC) {
+void SimulateAndDrawCountValue(CBlockObj* pBlock, CSimContext* pView, CDC* pDC) {
   pBlock->Simulate(pView);
   if (pDC) pBlock->Draw(pView, pDC, TRUE, pBlock->m_nOutput == 1 ? kColourOn : kColourOff);
   pBlock->DrawValue(pDC, pView);
@@ -89,7 +87,7 @@ void SimulateAndDrawCountValue(CBlockObj* pBlock, CFenraView* pView, CDC* pDC) {
 
 // ---- up/down counter ------------------------------------------------------------------
 
-BOOL CBlockCOUNTER::Simulate(CFenraView* pView) {
+BOOL CBlockCOUNTER::Simulate(CSimContext* pView) {
   ReadInputs(pView);
   double d = 0.0;
   const int nOn = ReadRefValue(this, 0, &d) ? ClampRefValue(d, 0, kCounterLimit) : m_nTime1High;
@@ -118,7 +116,7 @@ BOOL CBlockCOUNTER::Simulate(CFenraView* pView) {
 
 void CBlockCOUNTER::FormatValueText(CString& strText) const { strText.Format(u"%6ld", static_cast<long>(ToInt(m_dValue))); }
 
-void CBlockCOUNTER::SimulateAndDraw(CFenraView* pView, CDC* pDC) {
+void CBlockCOUNTER::SimulateAndDraw(CSimContext* pView, CDC* pDC) {
   Simulate(pView);
   if (pDC) Draw(pView, pDC, TRUE, m_nOutput == 1 ? kColourOn : kColourOff);
   if (m_strValueText.IsEmpty() || m_nValueTextState < -1 || m_nValueTextState > 3) {
@@ -129,7 +127,7 @@ void CBlockCOUNTER::SimulateAndDraw(CFenraView* pView, CDC* pDC) {
   if (pView) pView->ShowCurrentValue(this);
 }
 
-void CBlockCOUNTER::DrawValue(CDC* pDC, CFenraView* pView) {
+void CBlockCOUNTER::DrawValue(CDC* pDC, CSimContext* pView) {
   DrawValueStrip(pDC, StripRect(this, 3, 1), &m_strValueText, nullptr);
 }
 
@@ -138,7 +136,7 @@ void CBlockCOUNTER::DrawValue(CDC* pDC, CFenraView* pView) {
 // Pins: 0 R, 1 En, 2 reset-all. Times are whole minutes; maintenance
 // interval and OT start that a file carries out of range are held within
 // 0..9999 h 59 min and 0..99999 h.
-BOOL CBlockHCOUNTER::Simulate(CFenraView* pView) {
+BOOL CBlockHCOUNTER::Simulate(CSimContext* pView) {
   ReadInputs(pView);
 
   double d = 0.0;
@@ -218,9 +216,9 @@ void CBlockHCOUNTER::FormatValueLines(CString lines[3]) const {
   lines[2].Format(u"OT=%5ldh%2ldm", static_cast<long>(m_nOt / 60), static_cast<long>(m_nOt % 60));
 }
 
-void CBlockHCOUNTER::SimulateAndDraw(CFenraView* pView, CDC* pDC) { SimulateAndDrawCountValue(this, pView, pDC); }
+void CBlockHCOUNTER::SimulateAndDraw(CSimContext* pView, CDC* pDC) { SimulateAndDrawCountValue(this, pView, pDC); }
 
-void CBlockHCOUNTER::DrawValue(CDC* pDC, CFenraView* pView) {
+void CBlockHCOUNTER::DrawValue(CDC* pDC, CSimContext* pView) {
   if (!pDC) return;
   CString lines[3];
   FormatValueLines(lines);
@@ -237,7 +235,7 @@ double CBlockTHTRG::GetGateMs() {
   return 10.0 * (100.0 * m_nTime2High + m_nTime2Low);
 }
 
-BOOL CBlockTHTRG::UpdateTimeParam(CFenraView* pView, int) {
+BOOL CBlockTHTRG::UpdateTimeParam(CSimContext* pView, int) {
   if (!IsPauseStampClear(m_stPause)) return FALSE;
   if (IsCountingTime(pView)) m_dValue = static_cast<double>(PassNowMs(pView) - SystemTimeToMs(&m_stStart));
   const double dLimit = GetGateMs();
@@ -249,7 +247,7 @@ BOOL CBlockTHTRG::UpdateTimeParam(CFenraView* pView, int) {
 }
 
 // Pins: 0 pulse input. On and Off are the frequency thresholds.
-BOOL CBlockTHTRG::Simulate(CFenraView* pView) {
+BOOL CBlockTHTRG::Simulate(CSimContext* pView) {
   ReadInputs(pView);
   if (IsRising(this, 0) && m_nPulses < INT_MAX) ++m_nPulses;
   if (!m_bGateRunning || UpdateTimeParam(pView, 0)) {
@@ -283,9 +281,9 @@ void CBlockTHTRG::FormatValueLines(CString lines[2]) const {
   lines[1].Format(u"%02d:%02d%s", t / 100, t % 100, u"s");
 }
 
-void CBlockTHTRG::SimulateAndDraw(CFenraView* pView, CDC* pDC) { SimulateAndDrawCountValue(this, pView, pDC); }
+void CBlockTHTRG::SimulateAndDraw(CSimContext* pView, CDC* pDC) { SimulateAndDrawCountValue(this, pView, pDC); }
 
-void CBlockTHTRG::DrawValue(CDC* pDC, CFenraView* pView) {
+void CBlockTHTRG::DrawValue(CDC* pDC, CSimContext* pView) {
   if (!pDC) return;
   CString lines[2];
   FormatValueLines(lines);

@@ -3,16 +3,15 @@
 #include <algorithm>
 
 #include "blocks/BlockIO.h"
-#include "blocks/DrawTools.h"
+#include "blocks/BlockPainter.h"
 #include "blocks/Evaluation.h"
+#include "blocks/SimContext.h"
 #include "document/FenraDoc.h"
-#include "editor/FenraView.h"
-#include "platform/ui/Gdi.h"
 #include "shell/core/AppGlobals.h"
 
 namespace {
 
-CFenraDoc* DocOf(CBlockObj* b, CFenraView* pView) {
+CFenraDoc* DocOf(CBlockObj* b, CSimContext* pView) {
   if (b->m_pDoc) return b->m_pDoc;
   return pView ? pView->GetDocument() : b->GetDocument();
 }
@@ -28,14 +27,14 @@ int SourceOutput(CBlockObj* b, CFenraDoc* pDoc, int nPin) {
 
 // Inputs of an open connector or a flag (and the male connector): each takes
 // its source's output.
-void CopySourceOutputs(CBlockObj* b, CFenraView* pView) {
+void CopySourceOutputs(CBlockObj* b, CSimContext* pView) {
   CFenraDoc* pDoc = DocOf(b, pView);
   const int n = std::clamp(b->m_nInputs, 0, BLOCK_MAX_INPUTS);
   for (int i = 0; i < n; ++i) b->m_nPinValue[i] = SourceOutput(b, pDoc, i);
 }
 
 // Input-like blocks set by the Inputs panel: the panel control follows.
-void StepPanelInput(CBlockObj* b, int* pShown, CFenraView* pView) {
+void StepPanelInput(CBlockObj* b, int* pShown, CSimContext* pView) {
   if (b->m_nOptP == 3) {
     if (*pShown != b->m_nSimValue) {
       *pShown = b->m_nSimValue;
@@ -52,21 +51,20 @@ void StepPanelInput(CBlockObj* b, int* pShown, CFenraView* pView) {
 // The value strip under a block: a light-yellow box with up to two lines of
 // text in the 12 x 6 fixed-pitch font.
 void DrawValueStrip(CDC* pDC, const RECT& box, const CString* pLine1, const CString* pLine2) {
-  // The value box of the diagram, with its cached font.
-  drawtools::PaintValueBox(pDC, box, pLine1, pLine2);
+  if (CBlockPainter* pPainter = GetBlockPainter()) pPainter->DrawValueStrip(pDC, box, pLine1, pLine2);
 }
 
-BOOL CBlockIn::Simulate(CFenraView* pView) {
+BOOL CBlockIn::Simulate(CSimContext* pView) {
   StepPanelInput(this, &m_nShownValue, pView);
   return TRUE;
 }
 
-BOOL CBlockFKey::Simulate(CFenraView* pView) {
+BOOL CBlockFKey::Simulate(CSimContext* pView) {
   StepPanelInput(this, &m_nShownValue, pView);
   return TRUE;
 }
 
-BOOL CBlockShift::Simulate(CFenraView* pView) {
+BOOL CBlockShift::Simulate(CSimContext* pView) {
   const int nBit = m_nId - 1000;
   const int nRegister = nBit / 16;
   int nValue = 0;
@@ -75,7 +73,7 @@ BOOL CBlockShift::Simulate(CFenraView* pView) {
   return TRUE;
 }
 
-BOOL CBlockOut::Simulate(CFenraView* pView) {
+BOOL CBlockOut::Simulate(CSimContext* pView) {
   const int nValue = SourceOutput(this, DocOf(this, pView), 0);
   m_nPinValue[0] = nValue;
   if (nValue != m_nOutput) {
@@ -87,12 +85,12 @@ BOOL CBlockOut::Simulate(CFenraView* pView) {
   return TRUE;
 }
 
-BOOL CBlockOpenX::Simulate(CFenraView* pView) {
+BOOL CBlockOpenX::Simulate(CSimContext* pView) {
   CopySourceOutputs(this, pView);
   return TRUE;
 }
 
-BOOL CBlockFlag::Simulate(CFenraView* pView) {
+BOOL CBlockFlag::Simulate(CSimContext* pView) {
   CopySourceOutputs(this, pView);
   int nValue = 0;
   const int n = std::clamp(m_nInputs, 0, BLOCK_MAX_INPUTS);
@@ -101,7 +99,7 @@ BOOL CBlockFlag::Simulate(CFenraView* pView) {
   return TRUE;
 }
 
-BOOL CBlockAnalogIn::Simulate(CFenraView* pView) {
+BOOL CBlockAnalogIn::Simulate(CSimContext* pView) {
   if (m_nShownValue != m_nSimValue) {
     m_nShownValue = m_nSimValue;
     m_bPinChanged[BLOCK_FIRST_OUTPUT] = 1;
@@ -111,12 +109,12 @@ BOOL CBlockAnalogIn::Simulate(CFenraView* pView) {
   return TRUE;
 }
 
-void CBlockAnalogIn::SimulateAndDraw(CFenraView* pView, CDC* pDC) {
+void CBlockAnalogIn::SimulateAndDraw(CSimContext* pView, CDC* pDC) {
   CBlockObj::SimulateAndDraw(pView, pDC);
   DrawValue(pDC, pView);
 }
 
-void CBlockAnalogIn::DrawValue(CDC* pDC, CFenraView* pView) {
+void CBlockAnalogIn::DrawValue(CDC* pDC, CSimContext* pView) {
   if (!pDC) return;
   const int nTop = m_ptPos.y + m_nHeight + 2;
   const RECT box = {m_ptPos.x, nTop, m_ptPos.x + static_cast<int>(1.5 * m_nWidth),
@@ -126,7 +124,7 @@ void CBlockAnalogIn::DrawValue(CDC* pDC, CFenraView* pView) {
   DrawValueStrip(pDC, box, &sim, m_nAnalogValue >= 0 ? &raw : nullptr);
 }
 
-BOOL CBlockAnalogOut::Simulate(CFenraView* pView) {
+BOOL CBlockAnalogOut::Simulate(CSimContext* pView) {
   if (TakeAnalogInput(this)) {
     if (pView) pView->UpdateOutputControl(this);
     m_bPinChanged[0] = 0;
@@ -134,7 +132,7 @@ BOOL CBlockAnalogOut::Simulate(CFenraView* pView) {
   return TRUE;
 }
 
-BOOL CBlockAnalogFlag::Simulate(CFenraView* pView) {
+BOOL CBlockAnalogFlag::Simulate(CSimContext* pView) {
   TakeAnalogInput(this);  // the changed flag stays set
   return TRUE;
 }

@@ -6,18 +6,18 @@
 #include "blocks/Evaluation.h"
 #include "blocks/LadderJoins.h"
 #include "document/FenraDoc.h"
-#include "editor/FenraView.h"
+#include "blocks/SimContext.h"
 
 namespace {
 
-CFenraDoc* DocOf(CBlockObj* b, CFenraView* pView) {
+CFenraDoc* DocOf(CBlockObj* b, CSimContext* pView) {
   if (b->m_pDoc) return b->m_pDoc;
   return pView ? pView->GetDocument() : b->GetDocument();
 }
 
 }  // namespace
 
-BOOL CBlockMake::Simulate(CFenraView* pView) {
+BOOL CBlockMake::Simulate(CSimContext* pView) {
   ReadInputs(pView);
   if (!m_bPinChanged[0]) return FALSE;
   m_nOutput = m_nContactState ? m_nPinValue[0] : 0;
@@ -25,12 +25,12 @@ BOOL CBlockMake::Simulate(CFenraView* pView) {
   return TRUE;
 }
 
-BOOL CBlockAContact::Simulate(CFenraView* pView) {
+BOOL CBlockAContact::Simulate(CSimContext* pView) {
   if (m_nSrcId[0] != SRC_UNCONNECTED) ReadInputs(pView);
   return FALSE;
 }
 
-BOOL CBlockRelayCoil::Simulate(CFenraView* pView) {
+BOOL CBlockRelayCoil::Simulate(CSimContext* pView) {
   ReadInputs(pView);
   if (m_nLinkId >= 4800 && m_nLinkId <= 4927) return TRUE;  // open connector X
   if (!m_bPinChanged[0] && m_nValueTextState >= -1 && m_nValueTextState <= 3) return TRUE;
@@ -41,12 +41,12 @@ BOOL CBlockRelayCoil::Simulate(CFenraView* pView) {
   return TRUE;
 }
 
-BOOL CBlockAOutLAD::Simulate(CFenraView* pView) {
+BOOL CBlockAOutLAD::Simulate(CSimContext* pView) {
   TakeAnalogInput(this);
   return TRUE;
 }
 
-BOOL CBlockMale::Simulate(CFenraView* pView) {
+BOOL CBlockMale::Simulate(CSimContext* pView) {
   CFenraDoc* pDoc = DocOf(this, pView);
   const int n = std::clamp(m_nInputs, 0, BLOCK_MAX_INPUTS);
   const BOOL bLadder = pDoc && pDoc->IsLadder();
@@ -62,12 +62,12 @@ BOOL CBlockMale::Simulate(CFenraView* pView) {
   return TRUE;
 }
 
-void CBlockMale::SimulateAndDraw(CFenraView* pView, CDC* pDC) {
+void CBlockMale::SimulateAndDraw(CSimContext* pView, CDC* pDC) {
   Simulate(pView);
-  if (pDC) Draw(pView, pDC, TRUE, m_nPinValue[0] == 1 ? RGB(255, 0, 0) : RGB(0, 0, 255));
+  if (pDC) CBlockObj::Draw(pView, pDC, TRUE, m_nPinValue[0] == 1 ? RGB(255, 0, 0) : RGB(0, 0, 255));
 }
 
-BOOL CBlockFemale::Simulate(CFenraView* pView) {
+BOOL CBlockFemale::Simulate(CSimContext* pView) {
   CFenraDoc* pDoc = DocOf(this, pView);
   const int nEnd = BLOCK_FIRST_OUTPUT + std::clamp(m_nOutputs, 0, BLOCK_PIN_COUNT - BLOCK_FIRST_OUTPUT);
   // Every output pin shows the wire into the partner connector: it is looked

@@ -8,7 +8,7 @@
 #include "blocks/BlockWord.h"
 #include "blocks/Evaluation.h"
 #include "document/FenraDoc.h"
-#include "editor/FenraView.h"
+#include "blocks/SimContext.h"
 #include "shell/core/AppGlobals.h"
 
 namespace {
@@ -33,7 +33,7 @@ constexpr int OP_AND = 1, OP_OR = 2, OP_XOR = 4;
 
 }  // namespace
 
-BOOL CBlockLogic::Simulate(CFenraView* pView) {
+BOOL CBlockLogic::Simulate(CSimContext* pView) {
   ReadInputs(pView);
   const int nInputs = LogicInputCount(this);
   int acc = 1;
@@ -87,14 +87,14 @@ BOOL CBlockLogic::Simulate(CFenraView* pView) {
   return TRUE;
 }
 
-BOOL CBlockLR::Simulate(CFenraView* pView) {
+BOOL CBlockLR::Simulate(CSimContext* pView) {
   ReadInputs(pView);
   if (m_nPinValue[1] == 1) SetOutput(this, 0);          // reset wins
   else if (m_nPinValue[0] == 1) SetOutput(this, 1);
   return TRUE;
 }
 
-BOOL CBlockPR::Simulate(CFenraView* pView) {
+BOOL CBlockPR::Simulate(CSimContext* pView) {
   ReadInputs(pView);
   const BOOL bSet = m_nPinValue[1] == 1;
   const BOOL bReset = m_nPinValue[2] == 1;
@@ -111,7 +111,7 @@ BOOL CBlockPR::Simulate(CFenraView* pView) {
   return TRUE;
 }
 
-BOOL CBlockSREG::Simulate(CFenraView* pView) {
+BOOL CBlockSREG::Simulate(CSimContext* pView) {
   ReadInputs(pView);
   if (!(m_bPinChanged[1] && m_nPinValue[1] == 1)) return TRUE;
   const int nReg = m_nOptN >= 0 && m_nOptN < SHIFT_REGISTER_COUNT ? m_nOptN : 0;
@@ -140,7 +140,7 @@ BOOL CBlockSREG::Simulate(CFenraView* pView) {
   return TRUE;
 }
 
-BOOL CBlockBoolean::Simulate(CFenraView* pView) {
+BOOL CBlockBoolean::Simulate(CSimContext* pView) {
   ReadInputs(pView);
   const int nInputs = std::min(LogicInputCount(this), 4);
   int nIndex = 0;
@@ -150,7 +150,7 @@ BOOL CBlockBoolean::Simulate(CFenraView* pView) {
   return TRUE;
 }
 
-BOOL CBlockTDT::Simulate(CFenraView* pView) {
+BOOL CBlockTDT::Simulate(CSimContext* pView) {
   ReadInputs(pView);
   if (m_bPinChanged[1]) {
     if (m_nPinValue[1] == 1) {
@@ -161,7 +161,7 @@ BOOL CBlockTDT::Simulate(CFenraView* pView) {
   }
   if (m_bPinChanged[0]) {
     if (m_nPinValue[1] == 0 && m_nPinValue[0] == 1) {
-      if (pView) pView->GetSimClock()->FormatSimTime(m_strValueText, FALSE, 3);
+      if (pView) pView->FormatSimTime(m_strValueText, FALSE, 3);
       SetOutput(this, 1);
     }
     m_bPinChanged[0] = 0;
@@ -169,13 +169,13 @@ BOOL CBlockTDT::Simulate(CFenraView* pView) {
   return TRUE;
 }
 
-void CBlockTDT::SimulateAndDraw(CFenraView* pView, CDC* pDC) {
+void CBlockTDT::SimulateAndDraw(CSimContext* pView, CDC* pDC) {
   CBlockObj::SimulateAndDraw(pView, pDC);
   DrawValue(pDC, pView);
   if (pView) pView->ShowCurrentValue(this);
 }
 
-void CBlockTDT::DrawValue(CDC* pDC, CFenraView* pView) {
+void CBlockTDT::DrawValue(CDC* pDC, CSimContext* pView) {
   if (!pDC) return;
   const RECT box = {m_ptPos.x, m_ptPos.y + m_nHeight + 2, m_ptPos.x + 3 * m_nWidth, m_ptPos.y + m_nHeight + 14};
   DrawValueStrip(pDC, box, m_strValueText.IsEmpty() ? nullptr : &m_strValueText, nullptr);

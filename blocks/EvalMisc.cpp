@@ -22,7 +22,7 @@ constexpr int kAnalogFlagCount = 512;
 
 }  // namespace
 
-BOOL CBlockSEG::Simulate(CFenraView* pView) {
+BOOL CBlockSEG::Simulate(CSimContext* pView) {
   ReadInputs(pView);
   m_bPinChanged[0] = 0;
   const int nCode = m_nPinValue[0] == 1 ? kSegmentCodes[ReadWordInput(this, 1) & 15] : 0;
@@ -32,7 +32,7 @@ BOOL CBlockSEG::Simulate(CFenraView* pView) {
 
 // A constant bit number outside 0..15 (possible only from a file) is held
 // within that range like a referenced one.
-BOOL CBlockWORD2BIT::Simulate(CFenraView* pView) {
+BOOL CBlockWORD2BIT::Simulate(CSimContext* pView) {
   m_nValueTextState = -1;
   const int w = ReadWordInput(this, 0);
   double d = 0.0;
@@ -43,7 +43,7 @@ BOOL CBlockWORD2BIT::Simulate(CFenraView* pView) {
 }
 
 // On the PC the block only follows its enable input; no frame is sent.
-BOOL CBlockUDC::Simulate(CFenraView* pView) {
+BOOL CBlockUDC::Simulate(CSimContext* pView) {
   ReadInputs(pView);
   if (m_bPinChanged[0]) {
     SetOutput(this, m_nPinValue[0]);
@@ -54,7 +54,7 @@ BOOL CBlockUDC::Simulate(CFenraView* pView) {
 
 // The count is held within 0..512 words: a negative count (from a file, or a
 // start beyond its area) reads no data, and no area holds more than 512.
-BOOL CBlockCRC16::Simulate(CFenraView* pView) {
+BOOL CBlockCRC16::Simulate(CSimContext* pView) {
   ReadInputs(pView);
   int nResult = 0;
   if (m_nPinValue[0] != 0) {
@@ -88,7 +88,7 @@ BOOL CBlockCRC16::Simulate(CFenraView* pView) {
 }
 
 // The segment display is drawn in its on/off colours, the CRC block in black.
-void CBlockSEG::SimulateAndDraw(CFenraView* pView, CDC* pDC) { SimulateAndDrawValueOnOff(this, pView, pDC); }
-void CBlockSEG::DrawValue(CDC* pDC, CFenraView* pView) { DrawValueBox(this, pDC); }
+void CBlockSEG::SimulateAndDraw(CSimContext* pView, CDC* pDC) { SimulateAndDrawValueOnOff(this, pView, pDC); }
+void CBlockSEG::DrawValue(CDC* pDC, CSimContext* pView) { DrawValueBox(this, pDC); }
 
 FENRA_VALUE_BLOCK_DISPLAY(CBlockCRC16)

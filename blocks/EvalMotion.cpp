@@ -13,7 +13,7 @@
 #include "comm/time/TimeUtils.h"
 #include "document/ActiveDocument.h"
 #include "document/FenraDoc.h"
-#include "editor/FenraView.h"
+#include "blocks/SimContext.h"
 
 using valueblock::ClampRefValue;
 using valueblock::ReadRefValue;
@@ -41,7 +41,7 @@ double PulseParam(CBlockObj* b, int nRef, int nConstant) {
 }
 
 // The level-started step: the output follows En (pin 0).
-void StepLevelStarted(CBlockObj* b, CFenraView* pView) {
+void StepLevelStarted(CBlockObj* b, CSimContext* pView) {
   b->ReadInputs(pView);
   if (b->m_bPinChanged[0]) {
     SetOutput(b, b->m_nPinValue[0]);
@@ -52,7 +52,7 @@ void StepLevelStarted(CBlockObj* b, CFenraView* pView) {
 // The edge-started step: a Trg edge starts the pulse train, R stops it, and
 // the output falls when the train has taken its time.
 template <class TBlock>
-void StepEdgeStarted(TBlock* b, CFenraView* pView) {
+void StepEdgeStarted(TBlock* b, CSimContext* pView) {
   b->ReadInputs(pView);
   if (b->m_bPinChanged[kPinReset]) {
     if (b->m_nPinValue[kPinReset] == 1 && b->m_nOutput == 1) SetOutput(b, 0);
@@ -76,9 +76,9 @@ void StepEdgeStarted(TBlock* b, CFenraView* pView) {
 
 // Whether the running train has taken dTrainMs; m_dValue follows the
 // simulated time while the clock counts.
-BOOL TrainOver(CBlockObj* b, CFenraView* pView, double dTrainMs) {
+BOOL TrainOver(CBlockObj* b, CSimContext* pView, double dTrainMs) {
   if (!IsPauseStampClear(b->m_stPause)) return FALSE;
-  if (!pView || pView->GetSimControl()->IsClockCounting()) {
+  if (!pView || pView->IsClockCounting()) {
     long long nNow;
     if (pView) {
       nNow = pView->GetSimNowMs();
@@ -100,7 +100,7 @@ BOOL TrainOver(CBlockObj* b, CFenraView* pView, double dTrainMs) {
 
 // Pins: 0 R. The edge memories of the two source pairs are the values of
 // pins 2 and 3, which are no inputs.
-BOOL CBlockENCODER::Simulate(CFenraView* pView) {
+BOOL CBlockENCODER::Simulate(CSimContext* pView) {
   ReadInputs(pView);
   double d = 0.0;
   const int nOn = ReadRefValue(this, 0, &d) ? ClampRefValue(d, -kEncoderLimit, kEncoderLimit) : m_nTime1High;
@@ -134,9 +134,9 @@ void CBlockENCODER::FormatValueText(CString& strText) const {
   strText.Format(u"%-7ld", static_cast<long>(std::clamp<long long>(n, INT32_MIN, INT32_MAX)));
 }
 
-void CBlockENCODER::SimulateAndDraw(CFenraView* pView, CDC* pDC) { SimulateAndDrawCountValue(this, pView, pDC); }
+void CBlockENCODER::SimulateAndDraw(CSimContext* pView, CDC* pDC) { SimulateAndDrawCountValue(this, pView, pDC); }
 
-void CBlockENCODER::DrawValue(CDC* pDC, CFenraView* pView) {
+void CBlockENCODER::DrawValue(CDC* pDC, CSimContext* pView) {
   if (!pDC) return;
   CString strText;
   FormatValueText(strText);
@@ -147,22 +147,22 @@ void CBlockENCODER::DrawValue(CDC* pDC, CFenraView* pView) {
 
 // ---- stepping motor control and pulse train output -------------------------------------
 
-BOOL CBlockSMC::Simulate(CFenraView* pView) {
+BOOL CBlockSMC::Simulate(CSimContext* pView) {
   StepLevelStarted(this, pView);
   return TRUE;
 }
 
-BOOL CBlockPTO::Simulate(CFenraView* pView) {
+BOOL CBlockPTO::Simulate(CSimContext* pView) {
   StepLevelStarted(this, pView);
   return TRUE;
 }
 
-BOOL CBlockSMCE::Simulate(CFenraView* pView) {
+BOOL CBlockSMCE::Simulate(CSimContext* pView) {
   StepEdgeStarted(this, pView);
   return TRUE;
 }
 
-BOOL CBlockPTOE::Simulate(CFenraView* pView) {
+BOOL CBlockPTOE::Simulate(CSimContext* pView) {
   StepEdgeStarted(this, pView);
   return TRUE;
 }
@@ -181,6 +181,6 @@ double CBlockPTOE::GetTrainMs() {
   return (n * q) * 0.02;
 }
 
-BOOL CBlockSMCE::IsPulseTrainOver(CFenraView* pView) { return TrainOver(this, pView, GetTrainMs()); }
+BOOL CBlockSMCE::IsPulseTrainOver(CSimContext* pView) { return TrainOver(this, pView, GetTrainMs()); }
 
-BOOL CBlockPTOE::IsPulseTrainOver(CFenraView* pView) { return TrainOver(this, pView, GetTrainMs()); }
+BOOL CBlockPTOE::IsPulseTrainOver(CSimContext* pView) { return TrainOver(this, pView, GetTrainMs()); }

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "blocks/BlockTypes.h"
-#include "blocks/DrawTools.h"
-#include "editor/FenraView.h"
+#include "blocks/Evaluation.h"
+#include "blocks/SimContext.h"
 
 namespace valueblock {
 
@@ -177,17 +177,17 @@ void DrawValueBox(const CBlockObj* pBlock, CDC* pDC) {
   CRect rc;
   CString strText;
   if (!pDC || !GetValueBox(pBlock, &rc, strText)) return;
-  drawtools::PaintValueBox(pDC, rc, &strText, nullptr);
+  DrawValueStrip(pDC, rc, &strText, nullptr);
 }
 
-void SimulateAndDrawValue(CBlockObj* pBlock, CFenraView* pView, CDC* pDC) {
+void SimulateAndDrawValue(CBlockObj* pBlock, CSimContext* pView, CDC* pDC) {
   pBlock->Simulate(pView);
   pBlock->Draw(pView, pDC, TRUE, 0);
   pBlock->DrawValue(pDC, pView);
   if (pView) pView->ShowCurrentValue(pBlock);
 }
 
-void SimulateAndDrawValueOnOff(CBlockObj* pBlock, CFenraView* pView, CDC* pDC) {
+void SimulateAndDrawValueOnOff(CBlockObj* pBlock, CSimContext* pView, CDC* pDC) {
   pBlock->Simulate(pView);
   pBlock->Draw(pView, pDC, TRUE, pBlock->m_nOutput == 1 ? RGB(255, 0, 0) : RGB(0, 0, 255));
   pBlock->DrawValue(pDC, pView);

@@ -56,15 +56,15 @@ BOOL FormatCurrentValueText(const CBlockObj* pBlock, CString& strText);
 void DrawValueBox(const CBlockObj* pBlock, CDC* pDC);
 // The value-block drawing step: Simulate, the block in black, its value box,
 // then the live value on its open sheet.
-void SimulateAndDrawValue(CBlockObj* pBlock, CFenraView* pView, CDC* pDC);
+void SimulateAndDrawValue(CBlockObj* pBlock, CSimContext* pView, CDC* pDC);
 // The same with the block in its on/off colours (red when the output is 1).
-void SimulateAndDrawValueOnOff(CBlockObj* pBlock, CFenraView* pView, CDC* pDC);
+void SimulateAndDrawValueOnOff(CBlockObj* pBlock, CSimContext* pView, CDC* pDC);
 
 }  // namespace valueblock
 
 // The value-block SimulateAndDraw and DrawValue of a class that shows its value.
 #define FENRA_VALUE_BLOCK_DISPLAY(class_name)                               \
-  void class_name::SimulateAndDraw(CFenraView* pView, CDC* pDC) {           \
+  void class_name::SimulateAndDraw(CSimContext* pView, CDC* pDC) {           \
     valueblock::SimulateAndDrawValue(this, pView, pDC);                     \
   }                                                                         \
-  void class_name::DrawValue(CDC* pDC, CFenraView* pView) { valueblock::DrawValueBox(this, pDC); }
+  void class_name::DrawValue(CDC* pDC, CSimContext* pView) { valueblock::DrawValueBox(this, pDC); }

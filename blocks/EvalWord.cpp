@@ -55,7 +55,7 @@ unsigned U16(int x) { return static_cast<unsigned>(x) & 0xFFFFu; }
 
 // ---- BCD and BIN: recomputed only when the input changed -------------------
 
-BOOL CBlockBCD::Simulate(CFenraView* pView) {
+BOOL CBlockBCD::Simulate(CSimContext* pView) {
   m_nValueTextState = -1;
   const int x = ReadWordInput(this, 0);
   if (CompareOperands(this, x)) {
@@ -65,7 +65,7 @@ BOOL CBlockBCD::Simulate(CFenraView* pView) {
   return m_nValueTextState;
 }
 
-BOOL CBlockBIN::Simulate(CFenraView* pView) {
+BOOL CBlockBIN::Simulate(CSimContext* pView) {
   m_nValueTextState = -1;
   const int x = ReadWordInput(this, 0);
   if (CompareOperands(this, x)) m_dValue = x < 0 ? 0 : BcdToBin(x);
@@ -74,61 +74,61 @@ BOOL CBlockBIN::Simulate(CFenraView* pView) {
 
 // ---- rotation and shift ----------------------------------------------------
 
-BOOL CBlockROL::Simulate(CFenraView* pView) {
+BOOL CBlockROL::Simulate(CSimContext* pView) {
   const int n = ReadBitCount(this);
   return StepWord(this, n, [n](int x) { return static_cast<long long>((U16(x) << n) | (U16(x) >> (16 - n))); });
 }
 
-BOOL CBlockROR::Simulate(CFenraView* pView) {
+BOOL CBlockROR::Simulate(CSimContext* pView) {
   const int n = ReadBitCount(this);
   return StepWord(this, n, [n](int x) { return static_cast<long long>((U16(x) >> n) | (U16(x) << (16 - n))); });
 }
 
-BOOL CBlockSHL::Simulate(CFenraView* pView) {
+BOOL CBlockSHL::Simulate(CSimContext* pView) {
   const int n = ReadBitCount(this);
   return StepWord(this, n, [n](int x) { return static_cast<long long>(U16(x) << n); });
 }
 
 // Arithmetic shift: the sign bit of the 16-bit word is copied in from the left.
-BOOL CBlockSHR::Simulate(CFenraView* pView) {
+BOOL CBlockSHR::Simulate(CSimContext* pView) {
   const int n = ReadBitCount(this);
   return StepWord(this, n, [n](int x) { return static_cast<long long>(x >> n); });
 }
 
 // ---- masks -------------------------------------------------------------------
 
-BOOL CBlockANDM::Simulate(CFenraView* pView) {
+BOOL CBlockANDM::Simulate(CSimContext* pView) {
   const int m = ReadMask(this);
   return StepWord(this, m, [m](int x) { return static_cast<long long>(x & m); });
 }
 
-BOOL CBlockORM::Simulate(CFenraView* pView) {
+BOOL CBlockORM::Simulate(CSimContext* pView) {
   const int m = ReadMask(this);
   return StepWord(this, m, [m](int x) { return static_cast<long long>(x | m); });
 }
 
-BOOL CBlockNOTM::Simulate(CFenraView* pView) {
+BOOL CBlockNOTM::Simulate(CSimContext* pView) {
   return StepWord(this, 0, [](int x) { return static_cast<long long>(~x); });
 }
 
-BOOL CBlockNANDM::Simulate(CFenraView* pView) {
+BOOL CBlockNANDM::Simulate(CSimContext* pView) {
   const int m = ReadMask(this);
   return StepWord(this, m, [m](int x) { return static_cast<long long>(~(x & m)); });
 }
 
-BOOL CBlockNORM::Simulate(CFenraView* pView) {
+BOOL CBlockNORM::Simulate(CSimContext* pView) {
   const int m = ReadMask(this);
   return StepWord(this, m, [m](int x) { return static_cast<long long>(~(x | m)); });
 }
 
-BOOL CBlockXORM::Simulate(CFenraView* pView) {
+BOOL CBlockXORM::Simulate(CSimContext* pView) {
   const int m = ReadMask(this);
   return StepWord(this, m, [m](int x) { return static_cast<long long>(x ^ m); });
 }
 
 // ---- max/min/average -----------------------------------------------------------
 
-BOOL CBlockACMXIV::Simulate(CFenraView* pView) {
+BOOL CBlockACMXIV::Simulate(CSimContext* pView) {
   m_nValueTextState = -1;
   const int nMode = ReadMode(this);
   const int ax = ReadWordInput(this, 0);
@@ -145,7 +145,7 @@ BOOL CBlockACMXIV::Simulate(CFenraView* pView) {
   return m_nValueTextState;
 }
 
-BOOL CBlockARRMXIV::Simulate(CFenraView* pView) {
+BOOL CBlockARRMXIV::Simulate(CSimContext* pView) {
   constexpr int kMaxCount = 32;
   double d = 0.0;
   const int nMode = ReadMode(this);
@@ -206,7 +206,7 @@ BOOL CBlockARRMXIV::Simulate(CFenraView* pView) {
 
 // ---- random number and memory ----------------------------------------------------
 
-BOOL CBlockRAND::Simulate(CFenraView* pView) {
+BOOL CBlockRAND::Simulate(CSimContext* pView) {
   CrtSrand(static_cast<UINT>(CrtRand()));
   double d = 0.0;
   // A bound below 1 from a file would divide by zero: it is held within 1..32767.
@@ -215,7 +215,7 @@ BOOL CBlockRAND::Simulate(CFenraView* pView) {
   return TRUE;
 }
 
-BOOL CBlockMEM::Simulate(CFenraView* pView) {
+BOOL CBlockMEM::Simulate(CSimContext* pView) {
   ReadInputs(pView);
   if (m_bPinChanged[0]) {
     if (m_nPinValue[0] == 1) {

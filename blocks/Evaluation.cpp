@@ -15,9 +15,7 @@
 #include "blocks/LadderJoins.h"
 #include "comm/time/TimeUtils.h"
 #include "document/FenraDoc.h"
-#include "editor/FenraView.h"
-#include "simulation/SimClock.h"
-#include "simulation/SimControlState.h"
+#include "blocks/SimContext.h"
 
 const TimeBase TimeBaseTable[TIME_BASE_COUNT] = {
     {60000, 60, 1, u'h'},
@@ -28,7 +26,7 @@ const TimeBase TimeBaseTable[TIME_BASE_COUNT] = {
 namespace {
 
 // The document a step works on: the block's own, else the view's.
-CFenraDoc* EvalDocument(const CBlockObj* pBlock, CFenraView* pView) {
+CFenraDoc* EvalDocument(const CBlockObj* pBlock, CSimContext* pView) {
   if (pBlock->m_pDoc) return pBlock->m_pDoc;
   return pView ? pView->GetDocument() : pBlock->GetDocument();
 }
@@ -48,11 +46,11 @@ short LowWord(double d) {
 
 short LowWord(int n) { return static_cast<short>(static_cast<uint16_t>(static_cast<unsigned>(n) & 0xFFFF)); }
 
-int MsBetween(CFenraView* pView, const SYSTEMTIME& from) {
+int MsBetween(CSimContext* pView, const SYSTEMTIME& from) {
   return static_cast<int>(pView->GetSimNowMs() - SystemTimeToMs(&from));
 }
 
-BOOL ClockCounts(CFenraView* pView) { return pView && pView->GetSimControl()->IsClockCounting(); }
+BOOL ClockCounts(CSimContext* pView) { return pView && pView->IsClockCounting(); }
 
 // Marks of a graph walk kept in CBlockObj::m_bVisited; the previous values
 // are put back afterwards, so the editor's own marks are not disturbed.
@@ -103,7 +101,7 @@ int ParamBase(const CBlockObj* b, int nParam) {
 
 }  // namespace
 
-const std::vector<CBlockObj*>* FindJoinedSources(CFenraView* pView, CFenraDoc* pDoc, CBlockObj* pBlock, int nPin) {
+const std::vector<CBlockObj*>* FindJoinedSources(CSimContext* pView, CFenraDoc* pDoc, CBlockObj* pBlock, int nPin) {
   if (pView) return pView->FindJoinedSources(pBlock, nPin);
   if (!pDoc) return nullptr;
   thread_local std::vector<CBlockObj*> scratch;
@@ -129,7 +127,7 @@ void CBlockObj::SetInput(int nPin, int nValue) {
   m_nPinValue[nPin] = nValue ^ m_bPinInvert[nPin];
 }
 
-void CBlockObj::ReadInputs(CFenraView* pView) {
+void CBlockObj::ReadInputs(CSimContext* pView) {
   CFenraDoc* pDoc = EvalDocument(this, pView);
   // In a ladder diagram several wires may meet at an input (parallel
   // branches): it reads the OR of their blocks.
@@ -196,7 +194,7 @@ void CBlockObj::GetInputValue(short* pValue, int nPin) {
 
 // ---- simulated time -----------------------------------------------------------------
 
-BOOL CBlockObj::IsTimeElapsed(CFenraView* pView, double dMs) {
+BOOL CBlockObj::IsTimeElapsed(CSimContext* pView, double dMs) {
   if (pView && IsPauseStampClear(m_stPause)) {
     if (ClockCounts(pView)) m_bRestampStart = 0;
     m_dValue = static_cast<double>(pView->GetSimNowMs() - SystemTimeToMs(&m_stStart));
@@ -204,7 +202,7 @@ BOOL CBlockObj::IsTimeElapsed(CFenraView* pView, double dMs) {
   return m_dValue >= dMs ? TRUE : FALSE;
 }
 
-BOOL CBlockObj::IsIntervalElapsed(CFenraView* pView, int nMs) {
+BOOL CBlockObj::IsIntervalElapsed(CSimContext* pView, int nMs) {
   if (!pView || !IsPauseStampClear(m_stPause)) return nMs >= 0 ? TRUE : FALSE;
   m_bRestampStart2 = 0;
   // Only the low 32 bits of the difference count.
@@ -228,9 +226,9 @@ void CBlockObj::SplitTime(double dMs, int nBase, int* pHigh, int* pLow, BOOL bRo
   if (pLow) *pLow = nLow;
 }
 
-void CBlockObj::FormatTime(CFenraView* pView, CString& strText) {
+void CBlockObj::FormatTime(CSimContext* pView, CString& strText) {
   if (m_nType == BLOCK_TYPE_WT || m_nType == BLOCK_TYPE_YT) {
-    if (pView) pView->GetSimClock()->FormatSimTime(strText, m_nType == BLOCK_TYPE_YT, m_nType == BLOCK_TYPE_WT ? 0 : 1);
+    if (pView) pView->FormatSimTime(strText, m_nType == BLOCK_TYPE_YT, m_nType == BLOCK_TYPE_WT ? 0 : 1);
     return;
   }
   int nBase;
@@ -274,7 +272,7 @@ void CBlockObj::GetRefValue(CBlockObj* pSrc, double* pValue) {
   }
 }
 
-void CBlockObj::FindFeedbackLoop(CFenraView* pView, CBlockObj* pFrom, int nPin, int* pDepth) {
+void CBlockObj::FindFeedbackLoop(CSimContext* pView, CBlockObj* pFrom, int nPin, int* pDepth) {
   if (m_bLoopFound || !pFrom || pFrom->m_nFirstLinkedInput < 0) return;
   CFenraDoc* pDoc = EvalDocument(this, pView);
   if (!pDoc) return;
@@ -319,7 +317,7 @@ void CBlockObj::FindFeedbackLoop(CFenraView* pView, CBlockObj* pFrom, int nPin, 
   m_bLoopFound = 0;
 }
 
-CBlockObj* CBlockObj::FindLoopSource(CFenraView* pView) {
+CBlockObj* CBlockObj::FindLoopSource(CSimContext* pView) {
   CFenraDoc* pDoc = EvalDocument(this, pView);
   if (!pDoc) return nullptr;
   CWalkMarks marks;

@@ -16,7 +16,8 @@ class CPowerBusObj : public CBlockHigh {
  public:
   CPowerBusObj();
   explicit CPowerBusObj(int nType);
-  void Draw(CFenraView* pView, CDC* pDC, BOOL bScreen, COLORREF color) override;
+  // The rail's own drawing, which CBlockObj::Draw chooses (drawing/).
+  void Draw(CSimContext* pView, CDC* pDC, BOOL bScreen, COLORREF color);
 
  private:
   void SetBusDefaults();

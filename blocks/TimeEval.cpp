@@ -6,7 +6,7 @@
 #include "blocks/Evaluation.h"
 #include "comm/time/TimeUtils.h"
 #include "document/ActiveDocument.h"
-#include "editor/FenraView.h"
+#include "blocks/SimContext.h"
 #include "platform/core/Random.h"
 
 const RefTimeLimit RefTimeTable[3] = {{5999, 60000}, {5999, 1000}, {99990, 1}};
@@ -58,7 +58,7 @@ long long MsOf(const SYSTEMTIME& st) { return SystemTimeToMs(&st); }
 
 // Simulated time of the running pass, in ms: every time test of a pass
 // compares with it.
-long long PassNowMs(CFenraView* pView) {
+long long PassNowMs(CSimContext* pView) {
   if (pView) return pView->GetSimNowMs();
   SYSTEMTIME st;
   GetActiveSimTime(&st);
@@ -66,12 +66,12 @@ long long PassNowMs(CFenraView* pView) {
 }
 
 // Simulated ms from a start stamp to the running pass.
-double MsSince(CFenraView* pView, const SYSTEMTIME& stStart) {
+double MsSince(CSimContext* pView, const SYSTEMTIME& stStart) {
   return static_cast<double>(PassNowMs(pView) - MsOf(stStart));
 }
 
 // The frame's simulated time, read afresh, for start stamps.
-void GetFrameSimTime(CFenraView* pView, SYSTEMTIME* pst) {
+void GetFrameSimTime(CSimContext* pView, SYSTEMTIME* pst) {
   if (pView)
     pView->GetSimTime(pst);
   else
@@ -79,7 +79,7 @@ void GetFrameSimTime(CFenraView* pView, SYSTEMTIME* pst) {
 }
 
 // The run measures time: running without stepping, or stepping by a time unit.
-BOOL IsSimClockCounting(CFenraView* pView) { return !pView || pView->GetSimControl()->IsClockCounting(); }
+BOOL IsSimClockCounting(CSimContext* pView) { return !pView || pView->IsClockCounting(); }
 
 // The pre-warning stages of the stairway lighting and multiple function
 // switches, once the off-delay has reached D = T - T! (at once when D < 0):
@@ -122,12 +122,12 @@ BOOL CBlockTime::ParamIsNonZero(int nParam) {
   return nParam == 1 ? m_nTime1Low + m_nTime1High > 0 : m_nTime2Low + m_nTime2High > 0;
 }
 
-void CBlockTime::StampStart(CFenraView* pView) {
+void CBlockTime::StampStart(CSimContext* pView) {
   GetFrameSimTime(pView, &m_stStart);
   m_bRestampStart = 1;
 }
 
-void CBlockTime::StartTiming(CFenraView* pView) {
+void CBlockTime::StartTiming(CSimContext* pView) {
   m_bTiming = 1;
   StampStart(pView);
 }
@@ -138,7 +138,7 @@ void CBlockTime::EndTiming(int nOutput) {
   ChangeOutput(nOutput);
 }
 
-void CBlockTime::Restart(CFenraView* pView) {
+void CBlockTime::Restart(CSimContext* pView) {
   StampStart(pView);
   m_dValue = 0.0;
   m_dElapsedOffset = 0.0;
@@ -156,7 +156,7 @@ void CBlockTime::ChangeOutput(int nValue) {
   if (IsLadderDocument(GetDocument())) UpdateContacts();
 }
 
-BOOL CBlockTime::UpdateTimeParam(CFenraView* pView, int nWhich) {
+BOOL CBlockTime::UpdateTimeParam(CSimContext* pView, int nWhich) {
   if (IsPaused()) return FALSE;
   if (IsSimClockCounting(pView)) m_dValue = MsSince(pView, m_stStart) + m_dElapsedOffset;
   const double dLimit = ParamLimitMs(nWhich);
@@ -195,7 +195,7 @@ int CBlockTime::ResolveTimeParam(int bFirst) {
   return 4;
 }
 
-void CBlockTime::SimulateAndDraw(CFenraView* pView, CDC* pDC) {
+void CBlockTime::SimulateAndDraw(CSimContext* pView, CDC* pDC) {
   Simulate(pView);
   Draw(pView, pDC, TRUE, m_nOutput == 1 ? kColourOn : kColourOff);
   if (!IsKindOf(RUNTIME_CLASS(CBlockWT))) {
@@ -205,7 +205,7 @@ void CBlockTime::SimulateAndDraw(CFenraView* pView, CDC* pDC) {
   if (pView) pView->ShowCurrentValue(this);
 }
 
-void CBlockTime::UpdateValueText(CFenraView* pView) {
+void CBlockTime::UpdateValueText(CSimContext* pView) {
   if (m_strValueText.IsEmpty() || m_nValueTextState < -1 || m_nValueTextState > 3) {
     FormatTime(pView, m_strValueText);
     m_nValueTextState = -1;
@@ -214,7 +214,7 @@ void CBlockTime::UpdateValueText(CFenraView* pView) {
 
 // ---- on-delay ------------------------------------------------------------------
 
-BOOL CBlockDPR::Simulate(CFenraView* pView) {
+BOOL CBlockDPR::Simulate(CSimContext* pView) {
   ReadInputs(pView);
   const int nTrigger = m_nPinValue[0];
   if (m_bPinChanged[0]) {
@@ -238,7 +238,7 @@ BOOL CBlockDPR::Simulate(CFenraView* pView) {
 
 // ---- off-delay -----------------------------------------------------------------
 
-BOOL CBlockDDR::Simulate(CFenraView* pView) {
+BOOL CBlockDDR::Simulate(CSimContext* pView) {
   ReadInputs(pView);
   const int nTrigger = m_nPinValue[0];
   const int nReset = m_nPinValue[1];
@@ -277,7 +277,7 @@ BOOL CBlockDDR::Simulate(CFenraView* pView) {
 
 // ---- on-/off-delay ---------------------------------------------------------------
 
-BOOL CBlockMPLR::Simulate(CFenraView* pView) {
+BOOL CBlockMPLR::Simulate(CSimContext* pView) {
   ReadInputs(pView);
   const int nTrigger = m_nPinValue[0];
   if (m_bPinChanged[0]) {
@@ -323,7 +323,7 @@ BOOL CBlockMPLR::Simulate(CFenraView* pView) {
 
 // ---- retentive on-delay ------------------------------------------------------------
 
-BOOL CBlockPLR::Simulate(CFenraView* pView) {
+BOOL CBlockPLR::Simulate(CSimContext* pView) {
   ReadInputs(pView);
   const int nTrigger = m_nPinValue[0];
   const BOOL bResetChanged = m_bPinChanged[1];
@@ -351,7 +351,7 @@ BOOL CBlockPLR::Simulate(CFenraView* pView) {
 
 // ---- wiping relay --------------------------------------------------------------------
 
-BOOL CBlockCPG::Simulate(CFenraView* pView) {
+BOOL CBlockCPG::Simulate(CSimContext* pView) {
   ReadInputs(pView);
   const int nTrigger = m_nPinValue[0];
   if (m_bPinChanged[0]) {
@@ -376,7 +376,7 @@ BOOL CBlockCPG::Simulate(CFenraView* pView) {
 
 // ---- edge-triggered wiping relay ------------------------------------------------------
 
-BOOL CBlockRPR::Simulate(CFenraView* pView) {
+BOOL CBlockRPR::Simulate(CSimContext* pView) {
   ReadInputs(pView);
   const BOOL bResetChanged = m_bPinChanged[1];
   if (m_nPinValue[1]) {
@@ -436,7 +436,7 @@ BOOL CBlockRPR::Simulate(CFenraView* pView) {
 
 // ---- asynchronous pulse generator ------------------------------------------------------
 
-BOOL CBlockAPG::Simulate(CFenraView* pView) {
+BOOL CBlockAPG::Simulate(CSimContext* pView) {
   ReadInputs(pView);
   const int nEnable = m_nPinValue[0];
   const int nInvert = m_nPinValue[1];
@@ -513,7 +513,7 @@ void CBlockRG::PickDelay(BOOL bOn) {
   }
 }
 
-BOOL CBlockRG::UpdateTimeParam(CFenraView* pView, int nWhich) {
+BOOL CBlockRG::UpdateTimeParam(CSimContext* pView, int nWhich) {
   if (IsPaused()) return FALSE;
   if (IsSimClockCounting(pView)) m_dValue = MsSince(pView, m_stStart);
   const double dLimit = nWhich ? 10.0 * (100.0 * m_nOnSeconds + m_nOnHundredths)
@@ -527,7 +527,7 @@ BOOL CBlockRG::UpdateTimeParam(CFenraView* pView, int nWhich) {
   return bOver;
 }
 
-BOOL CBlockRG::Simulate(CFenraView* pView) {
+BOOL CBlockRG::Simulate(CSimContext* pView) {
   ReadInputs(pView);
   if (m_bPinChanged[0]) {
     if (m_nPinValue[0]) {
@@ -579,7 +579,7 @@ void CBlockTime::GetWarningTimes(double* pT, double* pTW, double* pTWL) {
                          : TimeValueMs(m_nTime4Low, m_nTime4High, nBase);
 }
 
-BOOL CBlockSLS::CheckPrewarning(CFenraView* pView, int nTrigger) {
+BOOL CBlockSLS::CheckPrewarning(CSimContext* pView, int nTrigger) {
   if (nTrigger == 1 || !m_bTiming) return FALSE;
   double dT, dTW, dTWL;
   GetWarningTimes(&dT, &dTW, &dTWL);
@@ -589,7 +589,7 @@ BOOL CBlockSLS::CheckPrewarning(CFenraView* pView, int nTrigger) {
   return StepPrewarning(&m_byWarn, dD, m_dValue, bLightBack);
 }
 
-BOOL CBlockSLS::Simulate(CFenraView* pView) {
+BOOL CBlockSLS::Simulate(CSimContext* pView) {
   ReadInputs(pView);
   const int nTrigger = m_nPinValue[0];
   if (m_bPinChanged[0]) {
@@ -640,7 +640,7 @@ BOOL CBlockMFS::CheckPrewarning(int nTrigger) {
   return StepPrewarning(&m_byWarn, dD, m_dValue, bLightBack);
 }
 
-BOOL CBlockMFS::Simulate(CFenraView* pView) {
+BOOL CBlockMFS::Simulate(CSimContext* pView) {
   ReadInputs(pView);
   const int nTrigger = m_nPinValue[0];
   const int nReset = m_nPinValue[1];
@@ -748,12 +748,12 @@ BOOL CBlockMFS::Simulate(CFenraView* pView) {
 // ---- stopwatch ---------------------------------------------------------------------------
 
 // The stopwatch computes nothing on the PC: it reads its inputs only.
-BOOL CBlockSW::Simulate(CFenraView* pView) {
+BOOL CBlockSW::Simulate(CSimContext* pView) {
   ReadInputs(pView);
   return TRUE;
 }
 
-void CBlockSW::SimulateAndDraw(CFenraView* pView, CDC* pDC) {
+void CBlockSW::SimulateAndDraw(CSimContext* pView, CDC* pDC) {
   Simulate(pView);
   Draw(pView, pDC, TRUE, 0);  // black, whatever the output
   UpdateValueText(pView);

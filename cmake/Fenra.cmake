@@ -1,8 +1,13 @@
-# fenra_library(<target> DEPS <targets...> [QT])
-# Globs every .cpp of the calling folder (not its sub-folders) into one static library.
+# fenra_library(<target> DEPS <targets...> [EXCLUDE <files...>] [QT])
+# Globs every .cpp of the calling folder (not its sub-folders) into one static
+# library, but the files named after EXCLUDE (which another library of the
+# folder builds).
 function(fenra_library target)
-  cmake_parse_arguments(ARG "QT" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "QT" "" "DEPS;EXCLUDE" ${ARGN})
   file(GLOB _srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  foreach(_file IN LISTS ARG_EXCLUDE)
+    list(REMOVE_ITEM _srcs ${CMAKE_CURRENT_SOURCE_DIR}/${_file})
+  endforeach()
   if(NOT _srcs)
     add_library(${target} INTERFACE)
     target_include_directories(${target} INTERFACE ${CMAKE_SOURCE_DIR})

@@ -5,7 +5,9 @@
 #include <cmath>
 
 #include "blocks/BlockFields.h"
+#include "blocks/BlockPainter.h"
 #include "document/FenraDoc.h"
+#include "drawing/DiagramPainter.h"
 
 IMPLEMENT_DYNCREATE(CFenraView, CScrollView)
 
@@ -59,7 +61,11 @@ BEGIN_MESSAGE_MAP(CFenraView, CScrollView)
   ON_UPDATE_COMMAND_UI(ID_ALIGN_HORIZONTALLY, &CFenraView::OnUpdateAlign)
 END_MESSAGE_MAP()
 
-CFenraView::CFenraView() { FillModuleNames(); }
+CFenraView::CFenraView() {
+  // The diagram's blocks draw through the drawing library's painter.
+  SetBlockPainter(DiagramPainter());
+  FillModuleNames();
+}
 CFenraView::~CFenraView() = default;
 
 CFenraDoc* CFenraView::GetDocument() const { return dynamic_cast<CFenraDoc*>(m_pDocument); }

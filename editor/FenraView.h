@@ -9,6 +9,7 @@
 #include "blocks/BlockFactory.h"
 #include "blocks/ConnectLine.h"
 #include "blocks/LadderJoins.h"
+#include "blocks/SimContext.h"
 #include "controls/IconTipWnd.h"
 #include "editor/CapBitmap.h"
 #include "document/FenraDoc.h"
@@ -66,14 +67,14 @@ constexpr int SELECTION_WIRES = 1;
 constexpr int SELECTION_BLOCKS = 2;
 constexpr int SELECTION_COMMENTS = 3;
 
-class CFenraView : public CScrollView {
+class CFenraView : public CScrollView, public CSimContext {
   DECLARE_DYNCREATE(CFenraView)
 
  public:
   CFenraView();
   ~CFenraView() override;
 
-  CFenraDoc* GetDocument() const;
+  CFenraDoc* GetDocument() const override;
 
   void OnInitialUpdate() override;
   void OnDraw(CDC* pDC) override;
@@ -160,7 +161,7 @@ class CFenraView : public CScrollView {
   CPoint ClientToDiagram(CPoint ptClient);
   // The mouse cursor in client coordinates (m_ptCursorNoWindow for a view
   // without a window).
-  CPoint GetCursorClientPos() const;
+  CPoint GetCursorClientPos() const override;
   // Whether this view is the active view of the main window's active frame
   // (a view of a program without a main window always is).
   BOOL IsActiveDiagramView() const;
@@ -355,11 +356,18 @@ class CFenraView : public CScrollView {
   CSimControlState* GetSimControl();
   BOOL HasSimControlPanel();
   // "Now" of the simulated clock (the frame's, read afresh).
-  SYSTEMTIME* GetSimTime(SYSTEMTIME* pTime) { return GetSimClock()->GetSimTime(pTime); }
+  SYSTEMTIME* GetSimTime(SYSTEMTIME* pTime) override { return GetSimClock()->GetSimTime(pTime); }
+  const SYSTEMTIME& GetSimNow() const override { return m_stSimNow; }
   // m_stSimNow in milliseconds (SystemTimeToMs), computed once per value.
-  long long GetSimNowMs();
+  long long GetSimNowMs() override;
+  void FormatSimTime(CString& strText, BOOL bShortMonth, int nMode) override {
+    GetSimClock()->FormatSimTime(strText, bShortMonth, nMode);
+  }
+  BOOL IsClockCounting() override { return GetSimControl()->IsClockCounting(); }
+  BOOL IsRunningOrStepping() override;
 
-  BOOL IsSimulating() const { return m_nEditMode == EDIT_MODE_SIMULATION; }
+  BOOL IsSimulating() const override { return m_nEditMode == EDIT_MODE_SIMULATION; }
+  BOOL ShowsPinMarkers() const override;
 
   // Simulation (F3): enters simulation mode, or leaves it in simulation mode.
   void OnSimulation();
@@ -397,20 +405,20 @@ class CFenraView : public CScrollView {
   // CFenraDoc::FindConnectorLine answers). Inside a drawing pass from a table
   // made once for the pass, so that every receiving connector does not search
   // all wires; outside a pass the document's own search.
-  CConnectLineObj* FindConnectorLine(CBlockObj* pConnector);
+  CConnectLineObj* FindConnectorLine(CBlockObj* pConnector) override;
   // Ladder diagrams: the blocks wired to input nPin of pBlock when several
   // wires meet there, else NULL. Inside a drawing pass from a table made once
   // for the pass; outside a pass (or for another document) by a walk over
   // that document's wires.
-  const std::vector<CBlockObj*>* FindJoinedSources(CBlockObj* pBlock, int nPin);
+  const std::vector<CBlockObj*>* FindJoinedSources(CBlockObj* pBlock, int nPin) override;
 
   // Panels and live sheets (through the host; nothing without one).
-  void UpdateInputControl(CBlockObj* pBlock);
-  void UpdateOutputControl(CBlockObj* pBlock);
+  void UpdateInputControl(CBlockObj* pBlock) override;
+  void UpdateOutputControl(CBlockObj* pBlock) override;
   // After a block's parameters were applied in simulation: the Inputs and
   // Outputs panels make their controls anew.
   void RebuildPanelControls(CBlockObj* pBlock);
-  void ShowCurrentValue(CBlockObj* pBlock);
+  void ShowCurrentValue(CBlockObj* pBlock) override;
 
   // Simulated input ranges.
   void UpdateAnalogInputRange(CBlockObj* pBlock);
@@ -464,7 +472,7 @@ class CFenraView : public CScrollView {
   // Runs the message text blocks: the first that switches on opens the
   // display (or brings its page forward); when one switches off, the
   // display moves to the highest message still on, or closes with none on.
-  void UpdateMessageTextDisplay();
+  void UpdateMessageTextDisplay() override;
   // The open display sheet, NULL when there is none.
   CMessageTextSheet* GetMessageTextSheet() const;
   BOOL m_bSimCheck = FALSE;

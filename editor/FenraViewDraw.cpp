@@ -2,7 +2,7 @@
 // page grid, scrolling and zooming, and pointer positions in diagram units.
 #include <cmath>
 
-#include "blocks/DrawTools.h"
+#include "drawing/DrawTools.h"
 #include "blocks/PowerBus.h"
 #include "editor/FenraView.h"
 #include "platform/ui/WinApp.h"
@@ -91,6 +91,11 @@ CPoint CFenraView::ClientToDiagram(CPoint ptClient) {
   const CPoint pos = GetScrollPosition();
   // Conversion to int truncates toward zero.
   return CPoint(static_cast<int>((ptClient.x + pos.x) / fZoom), static_cast<int>((ptClient.y + pos.y) / fZoom));
+}
+
+BOOL CFenraView::ShowsPinMarkers() const {
+  if (m_nEditMode == EDIT_MODE_PLACE || m_nEditMode == EDIT_MODE_CONNECT) return TRUE;
+  return m_nEditMode == EDIT_MODE_DRAG_WIRE && m_pCurLine && m_pCurLine->m_bEndDrag;
 }
 
 CPoint CFenraView::GetCursorClientPos() const {

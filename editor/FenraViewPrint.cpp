@@ -1,6 +1,6 @@
 // Printing the diagram: Print, Print Preview and print direct capture the
 // whole sheet at zoom 1.0 as one picture and print one tile of it per page.
-#include "blocks/DrawTools.h"
+#include "drawing/DrawTools.h"
 #include "editor/AppPrinting.h"
 #include "editor/FenraView.h"
 #include "editor/PrintSetupDlg.h"

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "blocks/DrawTools.h"
+#include "drawing/DrawTools.h"
 #include "editor/FenraView.h"
 #include "editor/PaintAreas.h"
 

@@ -107,6 +107,12 @@ long long CFenraView::GetSimNowMs() {
   return m_nSimNowMs;
 }
 
+BOOL CFenraView::IsRunningOrStepping() {
+  const CSimControlState* pControl = GetSimControl();
+  return (pControl->m_nRunState == RUN_RUNNING && pControl->m_nStepMode == STEP_NONE) ||
+         pControl->m_nStepMode == STEP_ACTIVE;
+}
+
 void CFenraView::InvalidateView() {
   m_bPendingAll = TRUE;
   m_pendingAreas.clear();

@@ -2,7 +2,7 @@
 // name, drawn in page coordinates by CWorkspaceView::DrawCategory.
 #include <initializer_list>
 
-#include "blocks/DrawTools.h"
+#include "drawing/DrawTools.h"
 #include "document/FenraDoc.h"
 #include "editor/WorkspaceView.h"
 

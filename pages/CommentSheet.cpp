@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "blocks/DrawTools.h"
 #include "controls/CommentPage.h"
+#include "drawing/DrawTools.h"
 #include "pages/core/PageRules.h"
 #include "platform/ui/CommonDialogs.h"
 

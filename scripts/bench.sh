@@ -36,4 +36,19 @@ for k, v in seen.items():
 PY
   rm -f "$out"
 done
+
+# model_build_s: a clean Release build of the model layer's libraries alone
+# (see README "Layers") on 2 cores, without the compiler cache.
+MODEL_BUILD=${MODEL_BUILD_DIR:-build-model-time}
+rm -rf "$MODEL_BUILD"
+CCACHE_DISABLE=1 cmake -S . -B "$MODEL_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DFENRA_BUILD_BENCH=OFF >/dev/null
+start=$(date +%s.%N)
+if CCACHE_DISABLE=1 cmake --build "$MODEL_BUILD" -j 2 --target platform_core comm_time comm shell_core pages_core messagetext_core blocks document image >/dev/null; then
+  end=$(date +%s.%N)
+  python3 -c "print(f'model_build_s: {$end - $start:.4g}')"
+else
+  echo "model layer build failed" >&2
+  status=1
+fi
+rm -rf "$MODEL_BUILD"
 exit $status

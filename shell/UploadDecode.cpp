@@ -1,7 +1,7 @@
 #include "shell/UploadDecode.h"
 
 #include "image/FenraCoreRule.h"
-#include "image/ViewWiring.h"
+#include "editor/ViewWiring.h"
 
 BOOL DecodeUploadedImage(const UploadedImage& image, CFenraDoc* pDoc, CFenraView* pView, CString* pError) {
   CFenraCoreRule rule;

@@ -11,6 +11,7 @@
 #include "blocks/BlockFactory.h"
 #include "blocks/BlockIO.h"
 #include "blocks/EvalValue.h"
+#include "blocks/SimContext.h"
 #include "document/ActiveDocument.h"
 #include "document/FenraDoc.h"
 
@@ -66,7 +67,7 @@ struct EvalDoc {
 
   CFenraDoc doc;
   CActiveDocumentScope scope;
-  CFenraView* view = nullptr;  // steps need no window
+  CSimContext* view = nullptr;  // steps need no window
 };
 
 inline CString BoxText(const CBlockObj* p) {

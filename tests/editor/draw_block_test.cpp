@@ -3,7 +3,7 @@
 // simulation colours, and the labels of I/O-like and ladder elements.
 #include "draw_fixture.h"
 
-#include "blocks/DrawTools.h"
+#include "drawing/DrawTools.h"
 
 using namespace drawtest;
 

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <tuple>
 
-#include "blocks/DrawTools.h"
+#include "drawing/DrawTools.h"
 
 using namespace drawtest;
 

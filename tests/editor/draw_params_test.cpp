@@ -5,7 +5,7 @@
 
 #include "blocks/BlockComm.h"
 #include "blocks/BlockTime.h"
-#include "blocks/DrawTools.h"
+#include "drawing/DrawTools.h"
 
 using namespace drawtest;
 

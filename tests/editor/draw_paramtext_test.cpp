@@ -12,7 +12,7 @@
 
 #include "blocks/BlockAnalog.h"
 #include "blocks/BlockComm.h"
-#include "blocks/DrawTools.h"
+#include "drawing/DrawTools.h"
 #include "shell/core/Catalogue.h"
 
 using namespace drawtest;

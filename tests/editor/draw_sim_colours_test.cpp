@@ -2,6 +2,8 @@
 // the run is started, black (or blue while the Power button is held before a
 // start) while it is stopped.
 #include "blocks/BlockIO.h"
+#include "blocks/BlockPainter.h"
+#include "drawing/DiagramPainter.h"
 #include "draw_fixture.h"
 #include "simulation/SimControlState.h"
 
@@ -12,17 +14,26 @@ using namespace drawtest;
 class RecordingOut : public CBlockOut {
  public:
   RecordingOut() : CBlockOut(BLOCK_TYPE_OUT) {}
-  void Draw(CFenraView* pView, CDC* pDC, BOOL bScreen, COLORREF color) override {
-    m_crLast = color;
-    CBlockOut::Draw(pView, pDC, bScreen, color);
-  }
   COLORREF m_crLast = RGB(1, 2, 3);
+};
+
+// The diagram's painter, noting the colour each recording block is drawn in.
+class RecordingPainter : public CBlockPainter {
+ public:
+  void DrawBlock(CBlockObj* pBlock, CSimContext* pView, CDC* pDC, BOOL bScreen, COLORREF color) override {
+    if (auto* p = dynamic_cast<RecordingOut*>(pBlock)) p->m_crLast = color;
+    DiagramPainter()->DrawBlock(pBlock, pView, pDC, bScreen, color);
+  }
+  void DrawValueStrip(CDC* pDC, const RECT& box, const CString* pLine1, const CString* pLine2) override {
+    DiagramPainter()->DrawValueStrip(pDC, box, pLine1, pLine2);
+  }
 };
 
 struct SimColours : ::testing::Test {
   Scene scene;
   CBlockObj* in = nullptr;
   RecordingOut* out = new RecordingOut;
+  RecordingPainter painter;
   CBitmap bitmap;
   CDC dc;
 
@@ -37,10 +48,14 @@ struct SimColours : ::testing::Test {
     bitmap.CreateCompatibleBitmap(&dc, 300, 160);
     dc.SelectObject(&bitmap);
     scene.view.ApplyZoomMapping(&dc);
+    SetBlockPainter(&painter);
     scene.view.OnSimulation();
     ASSERT_TRUE(scene.view.IsSimulating());
   }
-  void TearDown() override { scene.view.OnSimulation(); }
+  void TearDown() override {
+    scene.view.OnSimulation();
+    SetBlockPainter(DiagramPainter());
+  }
 
   CSimControlState* Control() { return scene.view.GetSimControl(); }
   // One pass drawn on a white sheet; answers the wire's colour.

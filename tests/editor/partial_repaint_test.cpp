@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "blocks/DrawTools.h"
+#include "drawing/DrawTools.h"
 #include "editor/FenraView.h"
 #include "editor/PaintAreas.h"
 #include "platform/ui/Afx.h"

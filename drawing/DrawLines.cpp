@@ -3,7 +3,7 @@
 
 #include "blocks/BlockComment.h"
 #include "blocks/ConnectLine.h"
-#include "blocks/DrawTools.h"
+#include "drawing/DrawTools.h"
 #include "blocks/PowerBus.h"
 
 using namespace drawtools;
@@ -118,7 +118,7 @@ void CBlockComment::DrawSelected(CDC* pDC) {
   }
 }
 
-void CPowerBusObj::Draw(CFenraView* pView, CDC* pDC, BOOL bScreen, COLORREF color) {
+void CPowerBusObj::Draw(CSimContext* pView, CDC* pDC, BOOL bScreen, COLORREF color) {
   if (!pDC) return;
   CSelectionGuard guard(pDC);
   pDC->SelectObject(SolidPen(4, color));

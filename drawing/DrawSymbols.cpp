@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "blocks/BlockObj.h"
-#include "blocks/DrawTools.h"
+#include "drawing/DrawTools.h"
 #include "document/FenraDoc.h"
 
 using namespace drawtools;

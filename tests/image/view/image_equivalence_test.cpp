@@ -10,9 +10,9 @@
 #include <map>
 #include <vector>
 
-#include "image/ViewWiring.h"
-#include "ImageRoundTrip.h"
-#include "ImageTestUtil.h"
+#include "editor/ViewWiring.h"
+#include "image/ImageRoundTrip.h"
+#include "image/ImageTestUtil.h"
 #include "support/simulation/ReferenceProgram.h"
 
 using namespace imagetest;

@@ -4,9 +4,9 @@
 
 #include "blocks/BlockLadder.h"
 #include "blocks/ConnectLine.h"
-#include "blocks/DrawTools.h"
+#include "drawing/DrawTools.h"
 #include "document/FenraDoc.h"
-#include "editor/FenraView.h"
+#include "blocks/SimContext.h"
 
 using namespace drawtools;
 
@@ -18,7 +18,7 @@ CFenraDoc* DocOf(const CBlockObj* b) { return b->GetDocument(); }
 
 // The wire that ends at the connector's partner, with its start block; NULL
 // when there is no such partner, wire or block.
-const CConnectLineObj* LineIntoPartner(CFenraView* pView, const CBlockObj* pConnector) {
+const CConnectLineObj* LineIntoPartner(CSimContext* pView, const CBlockObj* pConnector) {
   CFenraDoc* pDoc = DocOf(pConnector);
   CBlockObj* pPartner = pDoc ? pDoc->FindConnectorPartner(pConnector) : nullptr;
   if (!pPartner) return nullptr;
@@ -34,16 +34,11 @@ void DrawConnectorLabel(CBlockObj* b, CDC* pDC, const CString& strLabel) {
   pDC->SelectObject(pOld);
 }
 
-bool PinMarkersShown(const CFenraView* pView) {
-  if (!pView) return false;
-  const int nMode = pView->m_nEditMode;
-  if (nMode == EDIT_MODE_PLACE || nMode == EDIT_MODE_CONNECT) return true;
-  return nMode == EDIT_MODE_DRAG_WIRE && pView->m_pCurLine && pView->m_pCurLine->m_bEndDrag;
-}
+bool PinMarkersShown(const CSimContext* pView) { return pView && pView->ShowsPinMarkers(); }
 
 }  // namespace
 
-void CBlockMake::Draw(CFenraView* pView, CDC* pDC, BOOL bScreen, COLORREF color) {
+void CBlockMake::Draw(CSimContext* pView, CDC* pDC, BOOL bScreen, COLORREF color) {
   if (!pDC || BlockOutsidePassClip(this, pDC)) return;
   CSelectionGuard guard(pDC);
   CPen* pFramePen = SolidPen(1, color);
@@ -87,7 +82,7 @@ void CBlockMake::Draw(CFenraView* pView, CDC* pDC, BOOL bScreen, COLORREF color)
   }
   pDC->SelectObject(pFramePen);
 
-  const bool bSim = pView && pView->m_nEditMode == EDIT_MODE_SIMULATION;
+  const bool bSim = pView && pView->IsSimulating();
   if (bSim) DrawBody(pDC, m_nContactState ? kRed : kBlue, TRUE);
   else DrawBody(pDC, color, FALSE);
   DrawSymbol(pDC);
@@ -117,7 +112,7 @@ void CBlockFemale::DrawConnectorSymbol(CDC* pDC, int) {
   pDC->Polygon(pts, 6);
 }
 
-void CBlockMale::Draw(CFenraView* pView, CDC* pDC, BOOL bScreen, COLORREF color) {
+void CBlockMale::Draw(CSimContext* pView, CDC* pDC, BOOL bScreen, COLORREF color) {
   if (!pDC) return;
   CSelectionGuard guard(pDC);
   pDC->SelectObject(SolidPen(1, kBlack));
@@ -132,7 +127,7 @@ void CBlockMale::Draw(CFenraView* pView, CDC* pDC, BOOL bScreen, COLORREF color)
   DrawConnectorLabel(this, pDC, strLabel);
 }
 
-void CBlockFemale::Draw(CFenraView* pView, CDC* pDC, BOOL bScreen, COLORREF color) {
+void CBlockFemale::Draw(CSimContext* pView, CDC* pDC, BOOL bScreen, COLORREF color) {
   if (!pDC) return;
   CSelectionGuard guard(pDC);
   pDC->SelectObject(SolidPen(1, kBlack));

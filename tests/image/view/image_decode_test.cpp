@@ -12,9 +12,9 @@
 #include "blocks/BlockIO.h"
 #include "blocks/ConnectLine.h"
 #include "image/ImageBlockFields.h"
-#include "image/ViewWiring.h"
-#include "ImageRoundTrip.h"
-#include "ImageTestUtil.h"
+#include "editor/ViewWiring.h"
+#include "image/ImageRoundTrip.h"
+#include "image/ImageTestUtil.h"
 #include "support/simulation/SimTestDoc.h"
 
 using namespace imagetest;

@@ -41,8 +41,8 @@ TEST(ImageEncodeFuzzReplay, CrashCasesDoNotCrash) {
 // The image decoder's seeds, crash cases and hazard files.
 
 #include "fuzz/image_decode_entry.h"
-#include "ImageRoundTrip.h"
-#include "MessageProgram.h"
+#include "image/ImageRoundTrip.h"
+#include "image/MessageProgram.h"
 #include "support/simulation/ReferenceProgram.h"
 #include "support/simulation/ReferenceRoutes.h"
 

@@ -5,9 +5,9 @@
 
 #include "blocks/BlockLadder.h"
 #include "blocks/ConnectLine.h"
-#include "blocks/DrawTools.h"
+#include "drawing/DrawTools.h"
 #include "document/FenraDoc.h"
-#include "editor/FenraView.h"
+#include "blocks/SimContext.h"
 
 using namespace drawtools;
 
@@ -20,14 +20,8 @@ constexpr int kLabelCharWidth = 6;
 int ClampedInputs(const CBlockObj* b) { return std::clamp(b->m_nInputs, 0, BLOCK_MAX_INPUTS); }
 int ClampedOutputs(const CBlockObj* b) { return std::clamp(b->m_nOutputs, 0, BLOCK_PIN_COUNT - BLOCK_FIRST_OUTPUT); }
 
-int EditModeOf(const CFenraView* pView) { return pView ? pView->m_nEditMode : EDIT_MODE_SELECT; }
-
-// Whether pin markers follow the cursor in this edit mode.
-bool ShowsPinMarkers(const CFenraView* pView) {
-  const int nMode = EditModeOf(pView);
-  if (nMode == EDIT_MODE_PLACE || nMode == EDIT_MODE_CONNECT) return true;
-  return nMode == EDIT_MODE_DRAG_WIRE && pView->m_pCurLine && pView->m_pCurLine->m_bEndDrag;
-}
+bool IsSimulating(const CSimContext* pView) { return pView && pView->IsSimulating(); }
+bool ShowsPinMarkers(const CSimContext* pView) { return pView && pView->ShowsPinMarkers(); }
 
 // Inputs that already have a source show no marker: every such input in a
 // function block diagram, only those of the analog comparators, triggers,
@@ -43,7 +37,7 @@ bool MarkerExempt(const CBlockObj* b, int nPin) {
   return t == BLOCK_TYPE_AWDOG && nPin == 1;
 }
 
-void DrawPinMarker(CBlockObj* b, CFenraView* pView, CDC* pDC, int nPin, CPen* pFramePen) {
+void DrawPinMarker(CBlockObj* b, CSimContext* pView, CDC* pDC, int nPin, CPen* pFramePen) {
   CRect rc;
   if (!b->GetPinRect(&rc, nPin, PIN_MARKER_SIZE)) return;
   if (!b->IsMouseOverPin(pView, nPin, pDC)) return;
@@ -296,14 +290,14 @@ void CBlockObj::DrawName(CDC* pDC, int* pLineHeight) {
   });
 }
 
-void CBlockObj::Draw(CFenraView* pView, CDC* pDC, BOOL bScreen, COLORREF color) {
+void CBlockObj::DrawStandard(CSimContext* pView, CDC* pDC, BOOL bScreen, COLORREF color) {
   if (!pDC || BlockOutsidePassClip(this, pDC)) return;
   CSelectionGuard guard(pDC);
   CPen* pFramePen = SolidPen(1, color);
   pDC->SelectObject(pFramePen);
   pDC->SelectObject(LabelFont());
 
-  const BOOL bSim = EditModeOf(pView) == EDIT_MODE_SIMULATION;
+  const BOOL bSim = IsSimulating(pView);
   const bool bMarkers = ShowsPinMarkers(pView);
   const int nIn = ClampedInputs(this);
   const int nOut = ClampedOutputs(this);
@@ -358,14 +352,14 @@ void CBlockObj::Draw(CFenraView* pView, CDC* pDC, BOOL bScreen, COLORREF color) 
   DrawName(pDC, &nLineHeight);
 }
 
-void CBlockObj::DrawSelected(CFenraView* pView, CDC* pDC) {
+void CBlockObj::DrawSelected(CSimContext* pView, CDC* pDC) {
   COLORREF color = kBlack;
-  if (EditModeOf(pView) == EDIT_MODE_SIMULATION) color = m_nOutput == 1 ? kRed : kBlue;
+  if (IsSimulating(pView)) color = m_nOutput == 1 ? kRed : kBlue;
   Draw(pView, pDC, TRUE, color);
   DrawSelectionHandles(pDC);
 }
 
-void CBlockObj::DrawOutputState(CFenraView* pView, CDC* pDC) { Draw(pView, pDC, TRUE, kBlack); }
+void CBlockObj::DrawOutputState(CSimContext* pView, CDC* pDC) { Draw(pView, pDC, TRUE, kBlack); }
 
 void CBlockObj::DrawBody(CDC* pDC, COLORREF color, BOOL bFrame) {
   if (!pDC) return;
@@ -393,7 +387,7 @@ void CBlockObj::DrawSymbol(CDC* pDC) {
   else if (t == BLOCK_TYPE_DATALOG) DrawDataLogSymbol(pDC);
 }
 
-BOOL CBlockObj::IsMouseOverPin(CFenraView* pView, int nPin, CDC* pDC) {
+BOOL CBlockObj::IsMouseOverPin(CSimContext* pView, int nPin, CDC* pDC) {
   if (!pView || !pDC) return FALSE;
   CRect rc;
   if (!GetPinRect(&rc, nPin, PIN_MARKER_SIZE)) return FALSE;

@@ -7,7 +7,7 @@
 #include "blocks/BlockAnalog.h"
 #include "blocks/BlockComm.h"
 #include "blocks/BlockTime.h"
-#include "blocks/DrawTools.h"
+#include "drawing/DrawTools.h"
 #include "document/FenraDoc.h"
 
 using namespace drawtools;

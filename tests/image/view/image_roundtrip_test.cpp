@@ -5,8 +5,8 @@
 #include <filesystem>
 
 #include "document/docfile_util.h"
-#include "image/ViewWiring.h"
-#include "ImageRoundTrip.h"
+#include "editor/ViewWiring.h"
+#include "image/ImageRoundTrip.h"
 #include "support/simulation/ReferenceProgram.h"
 
 using namespace imagetest;

@@ -1,4 +1,4 @@
-#include "blocks/DrawTools.h"
+#include "drawing/DrawTools.h"
 
 #include "blocks/BlockComment.h"
 
