@@ -255,37 +255,21 @@ int RecordLengthOf(CBlockObj* b, BOOL bNewer) {
   }
 }
 
-// The bits of the head's flag byte that a block type's record carries: 7
-// retentive, 6 protection off, 5 to 2 the four reference flags. A bit the
-// type does not carry leaves the new block's own value.
-BYTE HeadFlagBits(int t) {
-  if ((t >= 300 && t <= 307) || (t >= 400 && t <= 409) || (t >= 830 && t <= 846) || (t >= 849 && t <= 854) ||
-      t == 856 || (t >= 860 && t <= 878))
-    return 0xFC;
-  switch (t) {
-    case 410: case 411: case 412: case 810: case 820: case 855: case 879: return 0x40;
-    case 413: case 811: case 822: return 0xC0;
-    case 800: case 806: case 818: case 848: return 0xF0;
-    case 801: case 819: return 0x60;
-    case 802: case 803: case 804: case 805: case 807: case 817: return 0x70;
-    case 808: case 809: case 812: return 0x80;
-    case 815: case 816: return 0x7C;
-    case 821: case 823: case 847: return 0xE0;
-    default: return 0;  // Modbus and WiFi blocks: no flags
-  }
-}
-
 // Head flag bits 7 to 2 into the block's fields (the encoder's flag byte).
+// Every bit the encoder writes is read back, so an upload gives the program
+// that was downloaded.
 void ReadHeadFlags(CBlockObj* b, BYTE f) {
   const int t = b->m_nType;
-  const BYTE bits = HeadFlagBits(t);
-  if (bits & 0x80) Retentive(*b) = (f & 0x80) ? 1 : 0;
-  if (t == 801) Retentive(*b) = 1;  // the hours counter always keeps its count
-  if (bits & 0x40) Protected(*b) = (f & 0x40) ? 0 : 1;
-  const bool bSwapped = t >= 849 && t <= 852;  // bits 5 and 4 name references 1 and 0
-  for (int n = 0; n < 4; ++n) {
-    const BYTE bit = static_cast<BYTE>(0x20 >> n);
-    if (bits & bit) RefFlag(*b, bSwapped && n < 2 ? 1 - n : n) = (f & bit) ? 1 : 0;
+  if (t == 813 || t == 814 || (t >= 824 && t <= 827)) return;
+  Retentive(*b) = (f & 0x80) ? 1 : 0;
+  Protected(*b) = (f & 0x40) ? 0 : 1;
+  if (t >= 849 && t <= 852) {
+    RefFlag(*b, 1) = (f & 0x20) ? 1 : 0;
+    RefFlag(*b, 0) = (f & 0x10) ? 1 : 0;
+  } else if (t == 847) {
+    RefFlag(*b, 0) = (f & 0x20) ? 1 : 0;
+  } else {
+    for (int n = 0; n < 4; ++n) RefFlag(*b, n) = (f & (0x20 >> n)) ? 1 : 0;
   }
 }
 

@@ -311,7 +311,10 @@ struct Rungs : Program {
     for (int k = 0; k < n; ++k) {
       CBlockObj* in = Add(BLOCK_TYPE_IN, 40, 60 + 100 * k);
       CBlockObj* q = Add(BLOCK_TYPE_OUT, 600, 60 + 100 * k);
-      view.m_pCurLine = Connect(in, 10, q, 0);
+      CConnectLineObj* w = Connect(in, 10, q, 0);
+      view.ClearSelection(SELECTION_ALL);
+      view.m_pCurLine = w;
+      view.SelectObject(w);
       view.SeparateConnection();
     }
     for (CObject* o : doc.m_blockList) {

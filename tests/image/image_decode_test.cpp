@@ -5,11 +5,9 @@
 
 #include <functional>
 #include <initializer_list>
-#include <memory>
 
 #include "blocks/BlockAnalog.h"
 #include "blocks/BlockComm.h"
-#include "blocks/BlockFactory.h"
 #include "blocks/BlockTime.h"
 #include "blocks/BlockIO.h"
 #include "blocks/ConnectLine.h"
@@ -320,43 +318,6 @@ TEST(ImageDecode, RecordValues) {
     ASSERT_TRUE(r.IsOk()) << r.strMessage.ToUtf8();
     ASSERT_NE(d.Block(9000), nullptr);
     k.check(*d.Block(9000));
-  }
-}
-
-// Each block type's record carries only some of the head's flag bits; the
-// others leave the new block's own values, whatever the byte holds. The
-// hours counter always keeps its count.
-TEST(ImageDecode, HeadFlagsAreReadForTheBitsTheTypeCarries) {
-  using namespace imagefields;
-  const struct {
-    const char* name;
-    int nType;
-    std::initializer_list<BYTE> head;
-    int nRetentive, nProtected;  // -1: the new block's own value
-    int nRef[4];
-  } kCases[] = {
-      {"weekly timer: protection only", 410, {0x24, 0xBC}, -1, 1, {-1, -1, -1, -1}},
-      {"hours counter: protection and reference 1, always retentive", 801, {0x29, 0x3C}, 1, 1, {1, -1, -1, -1}},
-      {"hours counter with bit 7 set", 801, {0x29, 0xC0}, 1, 0, {0, -1, -1, -1}},
-      {"switch: retentivity only", 808, {0x25, 0xBC}, 1, -1, {-1, -1, -1, -1}},
-      {"on-delay: every bit", 400, {0x21, 0xA4}, 1, 1, {1, 0, 0, 1}},
-  };
-  for (const auto& k : kCases) {
-    SCOPED_TRACE(k.name);
-    HandImage image;
-    image.Code(k.head);
-    Decoded d;
-    const ImageResult r = image.Decode(&d.doc);
-    ASSERT_TRUE(r.IsOk()) << r.strMessage.ToUtf8();
-    CBlockObj* b = d.Block(9000);
-    ASSERT_NE(b, nullptr);
-    ASSERT_EQ(b->m_nType, k.nType);
-    std::unique_ptr<CBlockObj> fresh(CreateBlockByType(k.nType));
-    ASSERT_NE(fresh, nullptr);
-    EXPECT_EQ(Retentive(*b), k.nRetentive < 0 ? Retentive(*fresh) : k.nRetentive);
-    EXPECT_EQ(Protected(*b), k.nProtected < 0 ? Protected(*fresh) : k.nProtected);
-    for (int n = 0; n < 4; ++n)
-      EXPECT_EQ(RefFlag(*b, n), k.nRef[n] < 0 ? RefFlag(*fresh, n) : k.nRef[n]) << "reference " << n;
   }
 }
 

@@ -169,8 +169,9 @@ bool InkNear(const QImage& img, int x, int y) {
   return false;
 }
 
-// An arc from the left end of an ellipse to its right end takes its upper
-// half counter-clockwise (the default) and its lower half clockwise; ArcTo
+// An arc from the left end of an ellipse to its right end takes its lower
+// half counter-clockwise (the default: nine, six, three o'clock) and its
+// upper half clockwise; ArcTo
 // joins it to the current position and moves that to the arc's end.
 TEST(GdiArcs, TheArcDirectionChoosesTheHalf) {
   AfxEnsureToolkit();
@@ -182,7 +183,7 @@ TEST(GdiArcs, TheArcDirectionChoosesTheHalf) {
     EXPECT_EQ(s.dc.GetArcDirection(), nDirection);
     s.dc.MoveTo(10, 100);
     s.dc.ArcTo(20, 20, 100, 80, 20, 50, 100, 50);  // centre (60, 50), from the left end to the right end
-    const bool bUpper = nDirection == AD_COUNTERCLOCKWISE;
+    const bool bUpper = nDirection == AD_CLOCKWISE;
     EXPECT_EQ(InkNear(s.image(), 60, 21), bUpper) << nDirection;
     EXPECT_EQ(InkNear(s.image(), 60, 79), !bUpper) << nDirection;
     EXPECT_TRUE(InkNear(s.image(), 15, 75));  // the joining line from (10, 100) to (20, 50)
