@@ -9,6 +9,14 @@
 #include <type_traits>
 
 #include "platform/core/Archive.h"
+#include "platform/core/Collections.h"
+
+// The largest sheet is this many pages across and down, each page at most a
+// screen (below 0x8000 units a side): no diagram holds a coordinate beyond
+// MAX_DIAGRAM_COORDINATE either way, so sums and differences of coordinates
+// stay far inside an int.
+constexpr int MAX_SHEET_PAGES = 100;
+constexpr LONG MAX_DIAGRAM_COORDINATE = MAX_SHEET_PAGES * 0x8000;
 
 // Largest number of points a stored wire route may have.
 constexpr int MAX_ROUTE_POINTS = 4096;
@@ -24,6 +32,18 @@ CString ArchiveFileName(CArchive& ar);
 inline void CheckRecordRange(CArchive& ar, const char16_t* pszWhat, long long nValue, long long nMin,
                              long long nMax) {
   if (nValue < nMin || nValue > nMax) ThrowBadRecord(ar, pszWhat, nValue);
+}
+
+// Throws unless both coordinates of the point lie on the largest sheet.
+inline void CheckRecordPoint(CArchive& ar, const char16_t* pszWhat, const POINT& pt) {
+  CheckRecordRange(ar, pszWhat, pt.x, -MAX_DIAGRAM_COORDINATE, MAX_DIAGRAM_COORDINATE);
+  CheckRecordRange(ar, pszWhat, pt.y, -MAX_DIAGRAM_COORDINATE, MAX_DIAGRAM_COORDINATE);
+}
+
+// Throws unless 0 <= cx, cy <= MAX_DIAGRAM_COORDINATE (the size of a block or comment).
+inline void CheckRecordSize(CArchive& ar, const char16_t* pszWhat, long long cx, long long cy) {
+  CheckRecordRange(ar, pszWhat, cx, 0, MAX_DIAGRAM_COORDINATE);
+  CheckRecordRange(ar, pszWhat, cy, 0, MAX_DIAGRAM_COORDINATE);
 }
 
 // Reads a collection count; it must lie in nMin..nMax and the archive must

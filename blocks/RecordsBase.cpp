@@ -110,6 +110,8 @@ void CBlockObj::Serialize(CArchive& ar) {
   ar >> m_nType;
   CheckTypeAgainstClass(ar, this);
   ReadIntRun(ar, m_ptPos.x, m_ptPos.y, m_ptReserved.x, m_ptReserved.y, m_nWidth, m_nHeight, m_nId);
+  CheckRecordPoint(ar, u"block position", m_ptPos);
+  CheckRecordSize(ar, u"block size", m_nWidth, m_nHeight);
   m_bShowComment = ReadWord(ar);
   ReadInts(ar, m_nSrcId, BLOCK_PIN_COUNT);
   ar >> m_strText >> m_nLinkId >> m_strName >> m_wMemSize >> m_strComment;

@@ -27,6 +27,11 @@ void CConnectLineObj::Serialize(CArchive& ar) {
   // A route runs from the start to the end, so it has two points at least;
   // there is a junction marker per route point, and never fewer than six.
   ReadPointArray(ar, m_route, u"wire route points", 2, MAX_ROUTE_POINTS);
+  // The route arithmetic of the editor adds and subtracts these: a point off
+  // every sheet is damage, never a place to draw.
+  CheckRecordPoint(ar, u"wire start coordinate", m_ptStart);
+  CheckRecordPoint(ar, u"wire end coordinate", m_ptEnd);
+  for (const POINT& pt : m_route) CheckRecordPoint(ar, u"wire route coordinate", pt);
   ReadPointArray(ar, m_junctions, u"wire junctions", 0, std::max(LINE_JUNCTION_SLOTS, m_route.GetSize()));
 
   // The blocks precede the wires in every archive, so the ends can be found
@@ -61,6 +66,8 @@ void CBlockComment::Serialize(CArchive& ar) {
   int nColor = 0;
   ar >> m_ptPos >> m_ptReserved >> m_size >> m_strText >> m_nLines >> nColor;
   m_clrText = static_cast<COLORREF>(nColor);
+  CheckRecordPoint(ar, u"comment position", m_ptPos);
+  CheckRecordSize(ar, u"comment size", m_size.cx, m_size.cy);
   ar >> m_lf.lfHeight >> m_lf.lfWidth >> m_lf.lfEscapement >> m_lf.lfOrientation >> m_lf.lfWeight;
   ar >> m_lf.lfItalic >> m_lf.lfUnderline >> m_lf.lfStrikeOut >> m_lf.lfCharSet >> m_lf.lfOutPrecision >>
       m_lf.lfClipPrecision >> m_lf.lfQuality >> m_lf.lfPitchAndFamily;

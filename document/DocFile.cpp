@@ -19,6 +19,7 @@
 #include "blocks/BlockWord.h"
 #include "blocks/ConnectLine.h"
 #include "blocks/PowerBus.h"
+#include "blocks/Records.h"
 #include "document/ActiveDocument.h"
 #include "messagetext/core/Widget.h"
 #include "platform/core/Archive.h"
@@ -33,11 +34,8 @@ constexpr BYTE kSignatureMark = 'U';
 constexpr BYTE kSignatureFill = 0xAA;
 // The model an old file without a hardware part is taken to be.
 constexpr WORD kOldFileModel = 0x1188;
-constexpr int kMaxPages = 100;
 constexpr float kMinZoom = 0.25f;
 constexpr float kMaxZoom = 4.0f;
-// The sheet is whole pages of at most a screen's width or height each.
-constexpr LONG kMaxDiagramExtent = kMaxPages * 0x8000;
 // Widget lines of both character sets of a message text block.
 constexpr int kWidgetArrays = 2 * CBlockMSGTEXT::WIDGET_LINES;
 
@@ -274,15 +272,15 @@ void LoadDocument(CFenraDoc& d, CArchive& ar) {
 
   ar >> d.m_nReserved2;
   for (int& n : d.m_nPageLayout) ar >> n;
-  if (d.m_nPageLayout[0] < 1 || d.m_nPageLayout[0] > kMaxPages || d.m_nPageLayout[1] < 1 ||
-      d.m_nPageLayout[1] > kMaxPages)
+  if (d.m_nPageLayout[0] < 1 || d.m_nPageLayout[0] > MAX_SHEET_PAGES || d.m_nPageLayout[1] < 1 ||
+      d.m_nPageLayout[1] > MAX_SHEET_PAGES)
     Damaged(CString::Formatted(u"the sheet is %d pages across and %d pages down", d.m_nPageLayout[0],
                                d.m_nPageLayout[1]));
   ar >> d.m_strReserved1 >> d.m_strReserved2 >> d.m_nReserved1 >> d.m_strReserved3 >> d.m_strReserved4 >>
       d.m_strReserved5;
   ar >> d.m_rcDiagram >> d.m_nLanguage;
   const RECT& rc = d.m_rcDiagram;
-  const auto inSheet = [](LONG v) { return v >= -kMaxDiagramExtent && v <= kMaxDiagramExtent; };
+  const auto inSheet = [](LONG v) { return v >= -MAX_DIAGRAM_COORDINATE && v <= MAX_DIAGRAM_COORDINATE; };
   if (!inSheet(rc.left) || !inSheet(rc.top) || !inSheet(rc.right) || !inSheet(rc.bottom) || rc.right < rc.left ||
       rc.bottom < rc.top)
     Damaged(CString::Formatted(u"the diagram area (%d, %d, %d, %d) is not a sheet of pages", rc.left, rc.top,

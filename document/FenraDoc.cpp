@@ -285,6 +285,31 @@ BOOL CFenraDoc::AddPastedBlock(CBlockObj* pBlock) {
   return TRUE;
 }
 
+BOOL CFenraDoc::AddConnectorPair(CBlockObj* pMale, CBlockObj* pFemale) {
+  if (!pMale || !pFemale || GetNumberingClass(pMale) != NumberingClass::Male ||
+      GetNumberingClass(pFemale) != NumberingClass::Female)
+    return FALSE;
+  const NumberRange range = RangeForType(BLOCK_TYPE_MALE, IsNewerSeries());
+  std::vector<char> taken(static_cast<size_t>(range.nCount), 0);
+  for (CObject* pObj : m_blockList) {
+    const CBlockObj* pOther = AsBlock(pObj);
+    const NumberingClass cls = GetNumberingClass(pOther);
+    int nOffset = -1;
+    if (cls == NumberingClass::Male) nOffset = pOther->m_nId - range.nFirst;
+    else if (cls == NumberingClass::Female) nOffset = pOther->m_nId - CONNECTOR_PARTNER_OFFSET - range.nFirst;
+    if (nOffset >= 0 && nOffset < range.nCount) taken[static_cast<size_t>(nOffset)] = 1;
+  }
+  const auto freeSlot = std::find(taken.begin(), taken.end(), 0);
+  if (freeSlot == taken.end()) return FALSE;
+  const int i = static_cast<int>(freeSlot - taken.begin());
+  pMale->m_nId = range.nFirst + i;
+  pFemale->m_nId = pMale->m_nId + CONNECTOR_PARTNER_OFFSET;
+  pMale->m_nLinkId = pFemale->m_nLinkId = i;
+  AppendBlock(pMale);
+  AppendBlock(pFemale);
+  return TRUE;
+}
+
 BOOL CFenraDoc::RemoveBlock(CBlockObj* pBlock) {
   POSITION pos = pBlock ? m_blockList.Find(pBlock) : nullptr;
   if (!pos) return FALSE;

@@ -135,6 +135,11 @@ class CFenraDoc : public CDocument {
   // The paste's add: an I/O-like block keeps a free number, else is numbered
   // as by AddBlock (ladder contacts keep their operand). Same result as AddBlock.
   BOOL AddPastedBlock(CBlockObj* pBlock);
+  // Numbers a sending and a receiving connector as one pair (the receiving
+  // end CONNECTOR_PARTNER_OFFSET above the sending one, at the lowest number
+  // free for both) and appends both. FALSE, and neither is added, when no
+  // such pair of numbers is free.
+  BOOL AddConnectorPair(CBlockObj* pMale, CBlockObj* pFemale);
   // Unlinks a block from the block list (not deleted); modified. FALSE when absent.
   BOOL RemoveBlock(CBlockObj* pBlock);
   // Gives a block of the list another number, keeping the number index right.

@@ -15,7 +15,18 @@
 namespace {
 
 constexpr int kOlderBaudLimit = 10;   // baud indexes from here exist only in the newer generation
+constexpr int kBaudCount = 13;        // entries of the newer generation's baud list
 constexpr int kBaud9600 = 3;
+// Entries of the LCD lists: device language, logo time, contrast, backlight.
+constexpr int kLcdLanguages = 10, kLogoTimes = 4, kContrasts = 8, kBacklights = 2;
+
+// A list index the page could not show (no entry selected: -1, or beyond
+// the list) keeps what the document holds, or the first entry when that is
+// no entry either; the program image must never get an index off its list.
+int KeptIndex(int nValue, int nStored, int nCount) {
+  if (nValue >= 0 && nValue < nCount) return nValue;
+  return nStored >= 0 && nStored < nCount ? nStored : 0;
+}
 constexpr int kYearOn = 2000, kYearOff = 2099;
 constexpr int kSlotModbusWriteData = 57, kSlotModbusWriteEnd = 53;
 
@@ -148,11 +159,20 @@ void StoreProgramProperties(CFenraDoc* d, const ProgramPropertyValues& v) {
   for (int i = 0; i < 3; ++i) {
     ComPortSettings c = v.com[i];
     c.nReserved = d->m_comPorts[i].nReserved;   // never shown, never changed
+    c.nBaudIndex = KeptIndex(c.nBaudIndex, d->m_comPorts[i].nBaudIndex, kBaudCount);
     if (!bNewer && c.nBaudIndex >= kOlderBaudLimit) c.nBaudIndex = kBaud9600;
     d->m_comPorts[i] = c;
   }
-  if (bNewer) ForEachNewerField(*d, v, store);
-  else d->m_nLcdLanguage = d->m_nLogoTime = d->m_nContrast = d->m_nBacklight;
+  if (bNewer) {
+    ProgramPropertyValues kept = v;
+    kept.nLcdLanguage = KeptIndex(v.nLcdLanguage, d->m_nLcdLanguage, kLcdLanguages);
+    kept.nLogoTime = KeptIndex(v.nLogoTime, d->m_nLogoTime, kLogoTimes);
+    kept.nContrast = KeptIndex(v.nContrast, d->m_nContrast, kContrasts);
+    kept.nBacklight = KeptIndex(v.nBacklight, d->m_nBacklight, kBacklights);
+    ForEachNewerField(*d, kept, store);
+  } else {
+    d->m_nLcdLanguage = d->m_nLogoTime = d->m_nContrast = d->m_nBacklight;
+  }
 }
 
 WORD HardwareItemModelCode(int nItemData) {

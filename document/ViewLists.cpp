@@ -143,9 +143,13 @@ BOOL IsPageProductValid(int nAcross, int nDown) {
 }
 
 PageLayoutFit CheckPageLayout(const CFenraDoc& doc, int nAcross, int nDown) {
-  if (nAcross >= doc.m_nPageLayout[0] && nDown >= doc.m_nPageLayout[1]) return PAGE_LAYOUT_FITS;
   const long long W = static_cast<long long>(doc.m_sizePage.cx) * nAcross;
   const long long H = static_cast<long long>(doc.m_sizePage.cy) * nDown;
+  // Compared with the area itself, not the stored counts: a sheet of an older
+  // file may be larger than its counts say.
+  if (nAcross >= doc.m_nPageLayout[0] && nDown >= doc.m_nPageLayout[1] && W >= doc.m_rcDiagram.right &&
+      H >= doc.m_rcDiagram.bottom)
+    return PAGE_LAYOUT_FITS;
   for (CObject* o : doc.m_blockList) {
     const auto* b = static_cast<const CBlockObj*>(o);
     if (b->m_ptPos.y + b->m_nHeight >= H || b->m_ptPos.x + b->m_nWidth >= W) return PAGE_LAYOUT_CUTS_BLOCK;
@@ -171,4 +175,20 @@ void ApplyPageLayout(CFenraDoc& doc, int nAcross, int nDown) {
   doc.m_nPageLayout[0] = nAcross;
   doc.m_nPageLayout[1] = nDown;
   doc.SetModifiedFlag(TRUE);
+}
+
+BOOL PagesToHold(const CFenraDoc& doc, long long nRight, long long nBottom, int* pAcross, int* pDown) {
+  const auto pages = [](long long nExtent, LONG nPage, int nCount, LONG nArea) -> long long {
+    long long n = std::max<long long>(nCount, 1);
+    if (nPage <= 0) return n;
+    n = std::max<long long>(n, std::min<long long>(nArea / nPage, MAX_PAGES));
+    if (nExtent > nPage) n = std::max(n, nExtent / nPage + 1);
+    return n;
+  };
+  const long long nAcross = pages(nRight, doc.m_sizePage.cx, doc.m_nPageLayout[0], doc.m_rcDiagram.right);
+  const long long nDown = pages(nBottom, doc.m_sizePage.cy, doc.m_nPageLayout[1], doc.m_rcDiagram.bottom);
+  if (nAcross > MAX_PAGES || nDown > MAX_PAGES) return FALSE;
+  *pAcross = static_cast<int>(nAcross);
+  *pDown = static_cast<int>(nDown);
+  return TRUE;
 }

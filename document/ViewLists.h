@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "blocks/Records.h"
 #include "document/FenraDoc.h"
 
 // ---- Go To Block ---------------------------------------------------------------
@@ -21,7 +22,7 @@ std::vector<GoToBlockEntry> BuildGoToBlockList(const CFenraDoc& doc);
 
 // ---- Page Layout ---------------------------------------------------------------
 
-constexpr int MAX_PAGES = 100;
+constexpr int MAX_PAGES = MAX_SHEET_PAGES;
 
 // A typed page count held within 1..100 (text that is no number reads as 0).
 int ClampPageCount(int nPages);
@@ -34,9 +35,14 @@ enum PageLayoutFit {
   PAGE_LAYOUT_CUTS_WIRE_DOWN,  // a wire point beyond the new height
 };
 // Whether the document's blocks and wires fit on a sheet of the counts; a
-// sheet that does not shrink in either direction always fits.
+// sheet that is not smaller than the diagram area either way always fits.
 PageLayoutFit CheckPageLayout(const CFenraDoc& doc, int nAcross, int nDown);
 // The message of a refusal.
 CString PageLayoutRefusalText(PageLayoutFit fit);
-// Stores the counts and sizes the diagram area to them; modified.
+// Stores the counts and sizes the diagram area to them; modified. Every
+// change of the sheet goes through here, so the two never drift apart.
 void ApplyPageLayout(CFenraDoc& doc, int nAcross, int nDown);
+// The pages across and down of a sheet that reaches to nRight and nBottom
+// (diagram units), never fewer than the sheet has; FALSE when that takes
+// more than MAX_PAGES either way (a file of such a sheet would not open).
+BOOL PagesToHold(const CFenraDoc& doc, long long nRight, long long nBottom, int* pAcross, int* pDown);

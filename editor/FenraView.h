@@ -200,6 +200,8 @@ class CFenraView : public CScrollView, public CSimContext {
   void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) override;
   void OnPrint(CDC* pDC, CPrintInfo* pInfo) override;
   void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo) override;
+  // The one view timer (printing's one-shot timer 8) is stopped when it fires.
+  void OnTimer(UINT_PTR nIDEvent) override;
   // Runs Print Setup; on OK its choices become the print settings.
   BOOL AskPrintSetup();
   // Draws the whole sheet at one unit per pixel on white, without selection
@@ -566,7 +568,9 @@ class CFenraView : public CScrollView, public CSimContext {
   void ConnectPins(int x, int y, CBlockObj* pBlock, int nPin, BOOL bForce);
   // Builds in this view's (empty) document the function block diagram that
   // does what the ladder document does; the ladder document is not changed.
-  void ConvertLadToFbd(CFenraDoc* pLadder);
+  // FALSE, with a message and this document left empty, when a gate the
+  // ladder needs finds no function-block number.
+  BOOL ConvertLadToFbd(CFenraDoc* pLadder);
   // The converted diagram's columns and rows, and its wires from the pin entries.
   void LayoutConvertedDiagram();
   void WireConvertedDiagram();
@@ -683,6 +687,8 @@ class CFenraView : public CScrollView, public CSimContext {
   CBlockObj* FindPastedBlock(int nId) const;
   // Deletes what a refused paste read and selects again what was selected.
   void DiscardPasted();
+  // Takes the pasted objects (the selection lists) out of the document again.
+  void TakeBackPasted();
 
   // ======================================================================
   // Connection commands and connector pairs (FenraViewConnect.cpp)

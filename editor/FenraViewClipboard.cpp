@@ -6,6 +6,7 @@
 // CopySelection and PasteRecords without a clipboard.
 #include <algorithm>
 #include <unordered_map>
+#include <vector>
 
 #include "blocks/BlockAnalog.h"
 #include "blocks/BlockComm.h"
@@ -16,6 +17,7 @@
 #include "blocks/PowerBus.h"
 #include "document/BlockKinds.h"
 #include "document/ClipboardRecords.h"
+#include "document/ViewLists.h"
 #include "editor/FenraView.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/Resource.h"
@@ -24,6 +26,7 @@
 namespace {
 
 constexpr UINT IDS_TOO_MANY_BLOCKS = 336;
+constexpr UINT IDS_OUTSIDE_SHEET = 339;
 constexpr UINT IDS_NO_RESOURCES = 612;
 constexpr int kMaxNamedBlocks = 256;
 // The renumbering table of one paste.
@@ -477,6 +480,16 @@ void CFenraView::DiscardPasted() {
   SyncSelectionLists();
 }
 
+void CFenraView::TakeBackPasted() {
+  CFenraDoc* pDoc = GetDocument();
+  for (CObject* o : m_selBlocks) pDoc->RemoveBlock(AsBlock(o));
+  for (CObject* o : m_selLines) pDoc->RemoveLine(AsLine(o));
+  for (CObject* o : m_selComments)
+    if (POSITION pos = pDoc->m_commentList.Find(o)) pDoc->m_commentList.RemoveAt(pos);
+  pDoc->InvalidateNumberIndex();
+  MarkTextSlotsInUse();
+}
+
 BOOL CFenraView::PasteRecords(const BYTE* pData, size_t nSize) {
   CFenraDoc* pDoc = GetDocument();
   if (!pDoc) return FALSE;
@@ -505,6 +518,16 @@ BOOL CFenraView::PasteRecords(const BYTE* pData, size_t nSize) {
     return FALSE;
   }
   const SourceInfo src = DescribeSource(*pDoc, m_selBlocks);
+
+  // What is selected now is selected again when the set does not fit the sheet.
+  const BOOL bWasModified = pDoc->IsModified();
+  std::vector<BOOL*> wasSelected;
+  for (CObject* o : pDoc->m_blockList)
+    if (AsBlock(o)->m_bSelected) wasSelected.push_back(&AsBlock(o)->m_bSelected);
+  for (CObject* o : pDoc->m_lineList)
+    if (AsLine(o)->m_bSelected) wasSelected.push_back(&AsLine(o)->m_bSelected);
+  for (CObject* o : pDoc->m_commentList)
+    if (AsComment(o)->m_bSelected) wasSelected.push_back(&AsComment(o)->m_bSelected);
 
   // Step 9: nothing of the document stays selected.
   for (CObject* o : pDoc->m_blockList) AsBlock(o)->m_bSelected = 0;
@@ -545,11 +568,32 @@ BOOL CFenraView::PasteRecords(const BYTE* pData, size_t nSize) {
   std::unordered_map<int, int> renumbered;  // old number -> new number, the first pasted block's
   std::unordered_map<int, CBlockObj*> byNewNumber;
   CObList added;
+  // A connector and its pasted partner are numbered together when the first
+  // of the two comes, whatever the order of the list: numbered one by one
+  // they could each pair with another pasted connector.
+  std::unordered_map<const CBlockObj*, int> oldNumber;
+  std::unordered_map<int, CBlockObj*> pastedConnector;  // by old number
+  for (CObject* o : m_selBlocks) {
+    oldNumber.emplace(AsBlock(o), AsBlock(o)->m_nId);
+    if (IsConnectorBlock(AsBlock(o))) pastedConnector.emplace(AsBlock(o)->m_nId, AsBlock(o));
+  }
+  std::unordered_map<const CBlockObj*, BOOL> pairAdded;  // the partner numbered first: whether it went in
+  auto addConnector = [&](CBlockObj* b) -> BOOL {
+    if (const auto it = pairAdded.find(b); it != pairAdded.end()) return it->second;
+    const auto jt = pastedConnector.find(ConnectorPartnerNumber(b));
+    CBlockObj* pPartner = jt == pastedConnector.end() ? nullptr : jt->second;
+    if (!pPartner || pairAdded.count(pPartner) || pPartner->GetRuntimeClass() == b->GetRuntimeClass())
+      return pDoc->AddBlock(b);
+    const BOOL bMale = GetNumberingClass(b) == NumberingClass::Male;
+    const BOOL bAdded = bMale ? pDoc->AddConnectorPair(b, pPartner) : pDoc->AddConnectorPair(pPartner, b);
+    pairAdded.emplace(pPartner, bAdded);  // the partner's own turn in the list comes later
+    return bAdded;
+  };
   for (POSITION pos = m_selBlocks.GetHeadPosition(); pos;) {
     const POSITION at = pos;
     CBlockObj* b = AsBlock(m_selBlocks.GetNext(pos));
     widen(b->m_ptPos);
-    const int nOld = b->m_nId;
+    const int nOld = oldNumber[b];
     if (IsMessageTextBlock(b)) {
       int& slot = b->m_nPulseCount;
       if (slot < 0 || slot >= TEXT_SLOTS || m_bTextSlotUsed[slot]) {
@@ -576,7 +620,7 @@ BOOL CFenraView::PasteRecords(const BYTE* pData, size_t nSize) {
                  b->m_nType != BLOCK_TYPE_WIFIAOUT) {
         b->m_nPinKind[BLOCK_FIRST_OUTPUT] = PIN_DIGITAL;
       }
-      bAdded = pDoc->AddBlock(b);
+      bAdded = IsConnectorBlock(b) ? addConnector(b) : pDoc->AddBlock(b);
     }
     if (!bAdded) {
       // No number of its range is free (the limits are checked above, so only
@@ -689,10 +733,19 @@ BOOL CFenraView::PasteRecords(const BYTE* pData, size_t nSize) {
   }
   const SIZE page = pDoc->m_sizePage;
   if (page.cx > 0 && page.cy > 0 && (page.cx < mx || page.cy < my)) {
-    pDoc->m_nPageLayout[0] = std::max<int>(pDoc->m_nPageLayout[0], mx / page.cx + 1);
-    pDoc->m_nPageLayout[1] = std::max<int>(pDoc->m_nPageLayout[1], my / page.cy + 1);
-    pDoc->m_rcDiagram.right = pDoc->m_rcDiagram.left + page.cx * pDoc->m_nPageLayout[0];
-    pDoc->m_rcDiagram.bottom = pDoc->m_rcDiagram.top + page.cy * pDoc->m_nPageLayout[1];
+    int nAcross = 0, nDown = 0;
+    if (!PagesToHold(*pDoc, mx, my, &nAcross, &nDown)) {
+      // Past the largest sheet the program would not open again: the pasted
+      // set goes and the document is as it was.
+      TakeBackPasted();
+      for (BOOL* p : wasSelected) *p = 1;
+      DiscardPasted();
+      pDoc->SetModifiedFlag(bWasModified);
+      InvalidateView();
+      AfxMessageBox(AfxLoadString(IDS_OUTSIDE_SHEET), MB_ICONSTOP);
+      return FALSE;
+    }
+    ApplyPageLayout(*pDoc, nAcross, nDown);
     UpdateScrollSizes();
   }
   SaveUndoSnapshot();

@@ -8,6 +8,7 @@
 #include "blocks/ConnectLine.h"
 #include "blocks/PowerBus.h"
 #include "document/BlockKinds.h"
+#include "document/DocFile.h"
 #include "editor/FenraView.h"
 #include "platform/ui/Resource.h"
 #include "platform/ui/WinApp.h"
@@ -131,9 +132,21 @@ void CFenraView::OnJoin() {
   } else {
     return;
   }
+  // The pair goes only for the wire that replaces it: when that wire is
+  // refused (a loop, a ladder pin rule) the document is given back as it was.
+  CMemFile before;
+  WriteDocument(*pDoc, before);
+  const BOOL bWasModified = pDoc->IsModified();
   DeleteSelection();
+  const int nLines = pDoc->m_lineList.GetCount();
   ConnectPins(a.x, a.y, nullptr, -1, FALSE);
   ConnectPins(b.x, b.y, nullptr, -1, FALSE);
+  if (pDoc->m_lineList.GetCount() > nLines) return;
+  ResetEditState();
+  const std::vector<BYTE> bytes = before.Detach();
+  ReadDocumentBytes(*pDoc, bytes.data(), bytes.size(), nullptr);
+  pDoc->SetModifiedFlag(bWasModified);
+  RefreshAfterRestore();
 }
 
 void CFenraView::OnGoToPartner() {

@@ -15,14 +15,18 @@
 #include "blocks/ConnectLine.h"
 #include "blocks/PowerBus.h"
 #include "document/FenraDoc.h"
+#include "document/ViewLists.h"
 #include "editor/FenraView.h"
 #include "messagetext/core/Widget.h"
+#include "platform/ui/Resource.h"
+#include "platform/ui/WinApp.h"
 
 namespace {
 
 constexpr int LAYOUT_COLUMN = 75;
 constexpr int LAYOUT_ROW = 55;
 constexpr int GATE_INPUTS = 4;
+constexpr UINT IDS_TOO_MANY_BLOCKS = 336;
 
 bool IsContact(const CBlockObj* b) { return b->m_nType == BLOCK_TYPE_MAKE || b->m_nType == BLOCK_TYPE_BREAK; }
 bool IsAnalogContact(const CBlockObj* b) { return b->m_nType == BLOCK_TYPE_ACONTACT; }
@@ -117,6 +121,10 @@ class LadConverter {
     RepointCopies();
   }
 
+  // Whether a gate could not be made (no function-block number left): the
+  // diagram lacks a gate and must not be kept.
+  bool Failed() const { return m_bFailed; }
+
   // The copied function blocks still point at blocks of the ladder program:
   // their references and message-text widgets take the blocks of the same
   // numbers in the new program; a widget whose block it does not hold goes
@@ -153,11 +161,16 @@ class LadConverter {
 
   CBlockObj* NewGate(int nType) {
     CBlockObj* g = CreateBlockByType(nType);
+    if (!g) {
+      m_bFailed = true;
+      return nullptr;
+    }
     g->m_nWidth = 25;
     g->m_nHeight = g->m_nInputs >= 4 ? 40 : 36;
     for (int i = 0; i < BLOCK_FIRST_OUTPUT; ++i) g->m_nSrcId[i] = SRC_UNCONNECTED;
     if (!m_dst.AddBlock(g)) {
       delete g;
+      m_bFailed = true;
       return nullptr;
     }
     return g;
@@ -308,21 +321,34 @@ class LadConverter {
   std::map<const CBlockObj*, CBlockObj*> m_functionBlocks;
   std::map<const CBlockObj*, Sig> m_memo;
   std::set<const CBlockObj*> m_exclusiveAnds;
+  bool m_bFailed = false;
 };
 
 }  // namespace
 
-void CFenraView::ConvertLadToFbd(CFenraDoc* pLadder) {
+BOOL CFenraView::ConvertLadToFbd(CFenraDoc* pLadder) {
   CFenraDoc* pDoc = GetDocument();
-  if (!pDoc || !pLadder || pDoc == pLadder) return;
+  if (!pDoc || !pLadder || pDoc == pLadder) return FALSE;
   pDoc->m_hardware = pLadder->m_hardware;
   pDoc->m_nLanguage = LANGUAGE_FBD;
-  LadConverter(*this, *pDoc, *pLadder).Run();
+  LadConverter converter(*this, *pDoc, *pLadder);
+  converter.Run();
+  if (converter.Failed()) {
+    // A gate the ladder needs has no number left: the half-made diagram goes
+    // (the ladder program is only read).
+    pDoc->DeleteContents();
+    pDoc->SetModifiedFlag(FALSE);
+    InvalidateView();
+    AfxMessageBox(CString::Formatted(AfxLoadString(IDS_TOO_MANY_BLOCKS).GetString(), MAX_FUNCTION_BLOCKS),
+                  MB_ICONSTOP);
+    return FALSE;
+  }
   LayoutConvertedDiagram();
   WireConvertedDiagram();
   SeparateCrossingLines();
   pDoc->SetModifiedFlag(TRUE);
   InvalidateView();
+  return TRUE;
 }
 
 // Columns from the right: every end block starts a row in the last column,
@@ -374,9 +400,8 @@ void CFenraView::LayoutConvertedDiagram() {
   const int cx = std::max<int>(1, pDoc->m_sizePage.cx), cy = std::max<int>(1, pDoc->m_sizePage.cy);
   const int nWide = std::max(nRight, nMaxColumn * LAYOUT_COLUMN), nHigh = std::max(nBottom, nRows * LAYOUT_ROW);
   if (pDoc->m_sizePage.cx > 0 && pDoc->m_sizePage.cy > 0 && (nWide >= cx || nHigh >= cy)) {
-    const int nAcross = nWide / cx + 1, nDown = nHigh / cy + 1;
-    pDoc->m_rcDiagram = {0, 0, cx * nAcross, cy * nDown};
-    pDoc->SetModifiedFlag(TRUE);
+    // The page counts go with the area (a layout past the largest sheet is held to it).
+    ApplyPageLayout(*pDoc, std::min(nWide / cx + 1, MAX_PAGES), std::min(nHigh / cy + 1, MAX_PAGES));
   }
 }
 

@@ -123,3 +123,8 @@ void CFenraView::OnEndPrinting(CDC*, CPrintInfo*) {
   // Printing the block parameters after the program is offered but prints nothing.
   if (m_bAskPrintSetup && m_bPrintParams && m_hWnd) SetTimer(kPrintParamsTimer, 100);
 }
+
+void CFenraView::OnTimer(UINT_PTR nIDEvent) {
+  KillTimer(nIDEvent);
+  CScrollView::OnTimer(nIDEvent);
+}

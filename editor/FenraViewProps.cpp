@@ -11,6 +11,7 @@
 #include "blocks/BlockIO.h"
 #include "blocks/BlockLadder.h"
 #include "blocks/EvalValue.h"
+#include "document/ViewLists.h"
 #include "editor/BlockSheets.h"
 #include "editor/FenraView.h"
 #include "platform/ui/PropSheet.h"
@@ -158,13 +159,14 @@ void CFenraView::GrowDiagramToComment(const CBlockComment* pComment) {
   CFenraDoc* pDoc = GetDocument();
   const int cx = pDoc->m_sizePage.cx, cy = pDoc->m_sizePage.cy;
   if (cx <= 0 || cy <= 0) return;
-  const int nRight = pComment->m_ptPos.x + pComment->m_size.cx;
-  const int nBottom = pComment->m_ptPos.y + pComment->m_size.cy;
+  const long long nRight = static_cast<long long>(pComment->m_ptPos.x) + pComment->m_size.cx;
+  const long long nBottom = static_cast<long long>(pComment->m_ptPos.y) + pComment->m_size.cy;
   if (nRight <= cx && nBottom <= cy) return;
-  const int nAcross = std::max<int>(pDoc->m_rcDiagram.right / cx, nRight / cx + 1);
-  const int nDown = std::max<int>(pDoc->m_rcDiagram.bottom / cy, nBottom / cy + 1);
-  pDoc->m_rcDiagram.right = pDoc->m_rcDiagram.left + nAcross * cx;
-  pDoc->m_rcDiagram.bottom = pDoc->m_rcDiagram.top + nDown * cy;
+  // The page counts grow with the area; a comment reaching past the largest
+  // sheet leaves the sheet as it is.
+  int nAcross = 0, nDown = 0;
+  if (!PagesToHold(*pDoc, nRight, nBottom, &nAcross, &nDown)) return;
+  ApplyPageLayout(*pDoc, nAcross, nDown);
   UpdateScrollSizes();
 }
 

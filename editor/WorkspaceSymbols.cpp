@@ -243,8 +243,12 @@ void DrawMiscSymbol(CDC* pDC, int x, int y, int nType) {
     case 804: Line(pDC, x + 7, y + 14, x + 14, y + 7), Text(pDC, x + 14, y + 5, u"A"), Pulse(pDC, x, y); break;
     case 805: LetterA(pDC, x, y), OutputArrow(pDC, x, y); break;
     case 806:
-      pDC->Arc(x + 3, y + 6, x + 12, y + 18, x + 3, y + 14, x + 12, y + 12);
-      pDC->Arc(x + 12, y + 6, x + 22, y + 18, x + 12, y + 12, x + 22, y + 9);
+      // A wave: down through a clockwise arc, up through a counter-clockwise one.
+      pDC->MoveTo(x + 3, y + 12);
+      pDC->SetArcDirection(AD_CLOCKWISE);
+      pDC->ArcTo(x + 3, y + 6, x + 12, y + 18, x + 3, y + 14, x + 12, y + 12);
+      pDC->SetArcDirection(AD_COUNTERCLOCKWISE);
+      pDC->ArcTo(x + 12, y + 6, x + 22, y + 18, x + 12, y + 12, x + 22, y + 9);
       TwinPulse(pDC, x, y);
       break;
     case 807:

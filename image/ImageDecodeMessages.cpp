@@ -68,7 +68,7 @@ void SetValueFromCode(CWidget* w, int nType, int nCode) {
 
 }  // namespace
 
-BOOL CImageDecoder::ReadMessageText(CBlockMSGTEXT* pMsg, int m) {
+BOOL CImageDecoder::DecodeMessageText(CBlockMSGTEXT* pMsg, int m) {
   if (m_nMessageBytes == 0) return TRUE;  // the image carries no texts
   if (static_cast<long long>(m) * MSGTEXT_IMAGE_SIZE > m_nMessageBytes)
     return Fail(CString::Formatted(_T("the message text B%d has no texts in the image (%d bytes of texts)."),
@@ -105,10 +105,10 @@ BOOL CImageDecoder::ReadMessageText(CBlockMSGTEXT* pMsg, int m) {
       }
     }
   }
-  return ReadMessageWidgets(pMsg, pMessage, 0) && ReadMessageWidgets(pMsg, pMessage, 1);
+  return DecodeMessageWidgets(pMsg, pMessage, 0) && DecodeMessageWidgets(pMsg, pMessage, 1);
 }
 
-BOOL CImageDecoder::ReadMessageWidgets(CBlockMSGTEXT* pMsg, const BYTE* pMessage, int s) {
+BOOL CImageDecoder::DecodeMessageWidgets(CBlockMSGTEXT* pMsg, const BYTE* pMessage, int s) {
   const BYTE* pOnOff = pMessage + MSG_ONOFF_TEXTS + MSG_ONOFF_SET * s;
   const BYTE* pBars = pMessage + MSG_BARS + MSG_BAR_SET * s;
   int nOnOff = 0, nBars = 0;
@@ -276,7 +276,7 @@ BOOL CImageDecoder::ReadMessageWidgets(CBlockMSGTEXT* pMsg, const BYTE* pMessage
   return TRUE;
 }
 
-BOOL CImageDecoder::ReadMessageTextOld(CBlockMSGTEXT* pMsg, int m) {
+BOOL CImageDecoder::DecodeMessageTextOld(CBlockMSGTEXT* pMsg, int m) {
   int nSize = 0;
   const BYTE* pC = Section("C", &nSize);
   if (m * IMAGE_OLD_MESSAGE_BYTES > nSize)

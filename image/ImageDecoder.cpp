@@ -199,15 +199,15 @@ BOOL CImageDecoder::Read() {
     m_nCharSet[0] = pC[4] | (pC[5] << 8);
     m_nCharSet[1] = pC[6] | (pC[7] << 8);
   }
-  if (!ReadIoSections()) return FALSE;
-  if (m_nProgramSize > 0 && !ReadProgram()) return FALSE;
-  if (m_bNewer && !ReadDataLog()) return FALSE;
+  if (!DecodeIoSections()) return FALSE;
+  if (m_nProgramSize > 0 && !DecodeProgram()) return FALSE;
+  if (m_bNewer && !DecodeDataLog()) return FALSE;
   if (!CheckReferences()) return FALSE;
   ResolveMessageWidgets();
   return m_result.IsOk();
 }
 
-BOOL CImageDecoder::ReadIoSections() {
+BOOL CImageDecoder::DecodeIoSections() {
   static constexpr struct { const char* name; int nType, nBase, nCount; } kTables[] = {
       {"E", BLOCK_TYPE_OUT, 600, 128},          {"F", BLOCK_TYPE_FLAG, 1316, 512},
       {"G1", BLOCK_TYPE_ANALOGOUT, 4230, 32},   {"G2", BLOCK_TYPE_ANALOGFLAG, 4288, 512},
@@ -256,6 +256,8 @@ int RecordLengthOf(CBlockObj* b, BOOL bNewer) {
 }
 
 // Head flag bits 7 to 2 into the block's fields (the encoder's flag byte).
+// Every bit the encoder writes is read back, so an upload gives the program
+// that was downloaded.
 void ReadHeadFlags(CBlockObj* b, BYTE f) {
   const int t = b->m_nType;
   if (t == 813 || t == 814 || (t >= 824 && t <= 827)) return;
@@ -273,7 +275,7 @@ void ReadHeadFlags(CBlockObj* b, BYTE f) {
 
 }  // namespace
 
-BOOL CImageDecoder::ReadProgram() {
+BOOL CImageDecoder::DecodeProgram() {
   int nOffset = 0;
   int nMessages = 0;
   while (nOffset + 2 <= m_nProgramSize) {
@@ -305,7 +307,7 @@ BOOL CImageDecoder::ReadProgram() {
     if (nType == BLOCK_TYPE_MSGTEXT) {
       auto* pMsg = dynamic_cast<CBlockMSGTEXT*>(b);
       ++nMessages;
-      if (pMsg && !(m_bNewer ? ReadMessageText(pMsg, nMessages) : ReadMessageTextOld(pMsg, nMessages))) return FALSE;
+      if (pMsg && !(m_bNewer ? DecodeMessageText(pMsg, nMessages) : DecodeMessageTextOld(pMsg, nMessages))) return FALSE;
     }
     nOffset += nLength;
     ++m_nRecords;
@@ -336,7 +338,7 @@ void CImageDecoder::ReadBlockName(CBlockObj* b, int n) {
   }
 }
 
-BOOL CImageDecoder::ReadDataLog() {
+BOOL CImageDecoder::DecodeDataLog() {
   const BYTE* p = Section("DL");
   if (p[2] == 0xFF && p[3] == 0xFF) return TRUE;
   auto* pLog = dynamic_cast<CBlockDataLog*>(Create(BLOCK_TYPE_DATALOG, DATALOG_BLOCK_NUMBER, 0));
@@ -442,7 +444,7 @@ BOOL CImageDecoder::CheckReferences() {
 // ---------------------------------------------------------------------------
 // Settings
 
-void CImageDecoder::ApplySettings(CFenraDoc* pDoc) {
+void CImageDecoder::DecodeDocSettings(CFenraDoc* pDoc) {
   const auto le16 = [](const BYTE* p) { return static_cast<WORD>(p[0] | (p[1] << 8)); };
   const BYTE* pLC = Section("LC");
   if (le16(pLC + LC_LOGO_PRESENT)) {
@@ -470,16 +472,8 @@ void CImageDecoder::ApplySettings(CFenraDoc* pDoc) {
   pDoc->m_hardware.m_wReserved1 = le16(Section("M2"));
   pDoc->m_hardware.m_wMinFirmware = le16(Section("V1"));
   pDoc->m_hardware.m_wReserved2 = le16(Section("V2"));
-  // Program name and password: the bytes before the first 0xFF or 0x00.
-  const auto text = [&](const char* name) {
-    int nSize = 0;
-    const BYTE* p = Section(name, &nSize);
-    CString s;
-    for (int i = 0; i < nSize && p[i] != 0xFF && p[i] != 0; ++i) s += static_cast<WCHAR>(p[i]);
-    return s;
-  };
-  pDoc->m_strProgramName = text("K");
-  pDoc->m_strPassword = text("L");
+  pDoc->m_strProgramName = DecodeProgramNameOrPassword(10);
+  pDoc->m_strPassword = DecodeProgramNameOrPassword(11);
   if (!m_bNewer) return;
   const BYTE* pC = Section("C");
   switch (le16(pC)) {
@@ -514,11 +508,16 @@ void CImageDecoder::ApplySettings(CFenraDoc* pDoc) {
   if (m_nScopeTime >= 0) pDoc->m_nScopeTime = m_nScopeTime;
 }
 
-// ---------------------------------------------------------------------------
-// Building the document
+CString CImageDecoder::DecodeProgramNameOrPassword(int nSection) const {
+  // The bytes before the first 0xFF or 0x00.
+  int nSize = 0;
+  const BYTE* p = Section(nSection == 10 ? "K" : "L", &nSize);
+  CString s;
+  for (int i = 0; i < nSize && p[i] != 0xFF && p[i] != 0; ++i) s += static_cast<WCHAR>(p[i]);
+  return s;
+}
 
-BOOL CImageDecoder::Build(CFenraDoc* pDoc, CDiagramWiring* pWiring) {
-  ApplySettings(pDoc);
+void CImageDecoder::DecodeHighSpeedInputs() {
   // Every input's high-speed setting from section PW.
   const BYTE* pPW = Section("PW");
   ForEachByNumber([&](CBlockObj* b) {
@@ -526,6 +525,14 @@ BOOL CImageDecoder::Build(CFenraDoc* pDoc, CDiagramWiring* pWiring) {
     if (b->m_nType != BLOCK_TYPE_IN || nId < 100 || nId >= 356) return;
     if (auto* pIn = dynamic_cast<CBlockIn*>(b)) HighSpeed(*pIn) = pPW[nId - 100] == 0xFF ? 0 : pPW[nId - 100];
   });
+}
+
+// ---------------------------------------------------------------------------
+// Building the document
+
+BOOL CImageDecoder::Build(CFenraDoc* pDoc, CDiagramWiring* pWiring) {
+  DecodeDocSettings(pDoc);
+  DecodeHighSpeedInputs();
   // The blocks go to the document in number order.
   ForEachByNumber([&](CBlockObj* b) {
     b->m_pDoc = pDoc;

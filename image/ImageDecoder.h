@@ -73,18 +73,21 @@ class CImageDecoder {
   BOOL DecodeElementOperand(CBlockObj* pBlock, int nPin, WORD wOperand);
 
   // Sections.
-  BOOL ReadIoSections();
-  BOOL ReadProgram();
+  BOOL DecodeIoSections();
+  BOOL DecodeProgram();
   BOOL ReadRecord(CBlockObj* pBlock, CImageReader& r, BYTE f);
-  BOOL ReadDataLog();
+  BOOL DecodeDataLog();
   void ReadBlockName(CBlockObj* pBlock, int nIndex);
   BOOL CheckReferences();
-  void ApplySettings(CFenraDoc* pDoc);
+  void DecodeDocSettings(CFenraDoc* pDoc);
+  // Section K (10, the program name) or L (11, the password) as text.
+  CString DecodeProgramNameOrPassword(int nSection) const;
+  void DecodeHighSpeedInputs();
 
   // Message texts.
-  BOOL ReadMessageText(CBlockMSGTEXT* pMsg, int m);
-  BOOL ReadMessageWidgets(CBlockMSGTEXT* pMsg, const BYTE* pMessage, int nSet);
-  BOOL ReadMessageTextOld(CBlockMSGTEXT* pMsg, int m);
+  BOOL DecodeMessageText(CBlockMSGTEXT* pMsg, int m);
+  BOOL DecodeMessageWidgets(CBlockMSGTEXT* pMsg, const BYTE* pMessage, int nSet);
+  BOOL DecodeMessageTextOld(CBlockMSGTEXT* pMsg, int m);
   void ResolveMessageWidgets();
 
   // Layout and wiring.

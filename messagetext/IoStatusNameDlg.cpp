@@ -85,6 +85,8 @@ void CIOSN::DoDataExchange(CDataExchange* pDX) {
 BOOL CIOSN::OnInitDialog() {
   CDialog::OnInitDialog();
   m_grid.SubclassDlgItem(IDC_MESSAGE_GRID, this);
+  m_grid.EnableDragAndDrop(TRUE);
+  m_grid.m_DefaultCell.SetBackColour(RGB(255, 255, 224));
   m_grid.m_bEditable = TRUE;
   m_grid.ClearGrid();
   m_grid.SetRowCount(CWidget::STATE_ROWS);

@@ -66,10 +66,14 @@ void OnDocumentDestroyed(CFenraDoc*) {
   if (!f) return;
   if (--f->m_nOpenDocuments <= 0) {
     f->m_nOpenDocuments = 0;
-    if (f->IsInfoWindowVisible()) f->ToggleInfoWindow();
-    if (f->m_pSeriesLabel) {
-      f->RemoveStatusBarControl(2);
-      f->RemoveStatusBarControl(1);
+    // A window the user had hidden stays hidden, and the series controls stay
+    // for the next document.
+    if (f->IsInfoWindowVisible()) {
+      f->ToggleInfoWindow();
+      if (f->m_pSeriesLabel) {
+        f->RemoveStatusBarControl(2);
+        f->RemoveStatusBarControl(1);
+      }
     }
   }
 }

@@ -16,7 +16,8 @@ int CInfoWindowBar::OnCreate(LPCREATESTRUCT lpcs) {
   if (!m_wndEdit.CreateEx(WS_EX_CLIENTEDGE, nullptr, nullptr,
                           WS_CHILD | WS_VISIBLE | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN, rc, this, kEditId))
     return -1;
-  if (!m_font.CreatePointFont(80, u"MS Sans Serif")) return -1;
+  // The system's font for controls; a small sans serif where there is none.
+  if (!m_font.CreateStockObject(DEFAULT_GUI_FONT) && !m_font.CreatePointFont(80, u"MS Sans Serif")) return -1;
   m_wndEdit.SetFont(&m_font, TRUE);
   return 0;
 }

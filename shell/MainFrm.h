@@ -11,6 +11,7 @@
 #include "shell/InfoWindowBar.h"
 #include "shell/WorkBox.h"
 
+class CChildFrame;
 class CFenraDoc;
 class CFenraView;
 class CSeriesButton;
@@ -145,6 +146,11 @@ class CMainFrame : public CMDIFrameWnd, public ITransferHost {
   void OnUpdateSeriesPane(CCmdUI* pCmdUI);
   void OnUpdateInfoWindow(CCmdUI* pCmdUI);
   void OnInfoWindow() { ToggleInfoWindow(); }
+  // View/Simulation Bar, Outputs Bar, Inputs Bar (MainFrmSimBars.cpp).
+  static constexpr UINT ID_VIEW_SIM_BAR = 59580, ID_VIEW_OUTPUT_BAR = 32812, ID_VIEW_INPUT_BAR = 32813;
+  CControlBar* ActiveSimulationBar(UINT nID, CChildFrame** ppFrame);
+  void OnSimulationBar(UINT nID);
+  void OnUpdateSimulationBar(CCmdUI* pCmdUI);
   void OnHelpContents();   // Help/Contents: the inputs page
   void OnSetFrameColor();
   void OnNewDropDown(NMHDR* pNotify, LRESULT* pResult);

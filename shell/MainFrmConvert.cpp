@@ -36,7 +36,12 @@ void CMainFrame::OnLadConvertToFbd() {
   CFenraDoc* doc = view ? view->GetDocument() : nullptr;
   if (!doc || doc == ladder) return;
   CopyProgramProperties(doc, ladder);
-  view->ConvertLadToFbd(ladder);
+  // A ladder whose gates find no numbers left gives no diagram: its empty
+  // window goes again, with nothing to save.
+  if (!view->ConvertLadToFbd(ladder)) {
+    doc->SetModifiedFlag(FALSE);
+    doc->OnCloseDocument();
+  }
 }
 
 void CMainFrame::CopyProgramProperties(CFenraDoc* pTarget, const CFenraDoc* pSource) {

@@ -13,6 +13,16 @@ void FillCombo(CComboBox* c, const std::vector<CString>& items) {
   for (const CString& s : items) c->AddString(s);
 }
 
+// A list without a selection (hidden and never filled, or not offering the
+// stored index) leaves the member as it was: -1 is no setting.
+void DDX_CBIndexSelected(CDataExchange* pDX, int nIDC, int& index) {
+  if (pDX->m_bSaveAndValidate) {
+    const auto* c = static_cast<const CComboBox*>(pDX->m_pDlgWnd->GetDlgItem(nIDC));
+    if (!c || c->GetCurSel() < 0) return;
+  }
+  DDX_CBIndex(pDX, nIDC, index);
+}
+
 int ReadInt(const CWnd* page, int nID) {
   const CString t = page->GetDlgItemText(nID);
   long long v = 0;
@@ -79,7 +89,7 @@ void CComSetting::DoDataExchange(CDataExchange* pDX) {
   DDX_CBIndex(pDX, IDC_PROTOCOL, m_nProtocol);
   DDX_Text(pDX, IDC_ADDRESS, m_nDeviceAddress);
   DDV_MinMaxInt(pDX, m_nDeviceAddress, 0, COM_ADDRESS_MAX);
-  DDX_CBIndex(pDX, IDC_BAUD, m_nBaudIndex);
+  DDX_CBIndexSelected(pDX, IDC_BAUD, m_nBaudIndex);
   DDX_CBIndex(pDX, IDC_FRAME, m_nFrameFormat);
   DDX_Text(pDX, IDC_TIMEOUT, m_nTimeout);
   DDV_MinMaxInt(pDX, m_nTimeout, COM_TIMEOUT_MIN, COM_DELAY_MAX);
@@ -232,10 +242,10 @@ void CStartUpBmp::DoDataExchange(CDataExchange* pDX) {
   DDX_Text(pDX, 1046, m_strLogoFile);
   DDV_MaxChars(pDX, m_strLogoFile, 255);
   DDX_Check(pDX, 1401, m_bLogoInverse);
-  DDX_CBIndex(pDX, 1378, m_nBacklight);
-  DDX_CBIndex(pDX, 1375, m_nDeviceLanguage);
-  DDX_CBIndex(pDX, 1377, m_nContrast);
-  DDX_CBIndex(pDX, 1376, m_nLogoTime);
+  DDX_CBIndexSelected(pDX, 1378, m_nBacklight);
+  DDX_CBIndexSelected(pDX, 1375, m_nDeviceLanguage);
+  DDX_CBIndexSelected(pDX, 1377, m_nContrast);
+  DDX_CBIndexSelected(pDX, 1376, m_nLogoTime);
 }
 
 int CStartUpBmp::ConvertLogoBitmap(const CString& path, BOOL bConvert, BYTE* pBuffer) {

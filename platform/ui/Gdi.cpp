@@ -386,7 +386,7 @@ struct CDCState {
   CBrush* brush = nullptr;
   CFont* font = nullptr;
   COLORREF text = RGB(0, 0, 0), bk = RGB(255, 255, 255);
-  int bkMode = OPAQUE, mapMode = MM_TEXT, rop2 = R2_COPYPEN;
+  int bkMode = OPAQUE, mapMode = MM_TEXT, rop2 = R2_COPYPEN, arcDirection = AD_COUNTERCLOCKWISE;
   UINT align = TA_LEFT | TA_TOP;
   CPoint wOrg, vOrg, cur;
   CSize wExt{1, 1}, vExt{1, 1};
@@ -1087,14 +1087,48 @@ double AngleOf(const QRectF& rc, int x, int y) {
 }
 }  // namespace
 
+int CDC::SetArcDirection(int nDirection) {
+  if (nDirection != AD_COUNTERCLOCKWISE && nDirection != AD_CLOCKWISE) return 0;
+  const int nOld = m_p->arcDirection;
+  m_p->arcDirection = nDirection;
+  return nOld;
+}
+
+int CDC::GetArcDirection() const { return m_p->arcDirection; }
+
 BOOL CDC::Arc(int l, int t, int r, int b, int x3, int y3, int x4, int y4) {
   Prep pr(m_p.get(), false);
   if (!pr.p) return TRUE;
   QRectF rc = RectF(l, t, r, b);
   double a1 = AngleOf(rc, x3, y3), a2 = AngleOf(rc, x4, y4);
+  // Angles count counter-clockwise on the screen; a clockwise arc runs the
+  // other way round from the same start.
   double span = a2 - a1;
-  if (span <= 0) span += 360;
+  if (m_p->arcDirection == AD_CLOCKWISE) {
+    if (span >= 0) span -= 360;
+  } else if (span <= 0) {
+    span += 360;
+  }
   pr.p->drawArc(rc, static_cast<int>(a1 * 16), static_cast<int>(span * 16));
+  return TRUE;
+}
+
+BOOL CDC::ArcTo(int l, int t, int r, int b, int x3, int y3, int x4, int y4) {
+  // The line from the current position to the arc's start, the arc, and the
+  // current position at its end: the points where the radials through
+  // (x3, y3) and (x4, y4) meet the ellipse.
+  const double cx = (l + r) / 2.0, cy = (t + b) / 2.0, rx = std::abs(r - l) / 2.0, ry = std::abs(b - t) / 2.0;
+  const auto onEllipse = [&](int x, int y) {
+    const double dx = x - cx, dy = y - cy;
+    const double k = (dx == 0 && dy == 0) || rx == 0 || ry == 0
+                         ? 0
+                         : 1.0 / std::sqrt(dx * dx / (rx * rx) + dy * dy / (ry * ry));
+    return CPoint(static_cast<int>(std::lround(cx + dx * k)), static_cast<int>(std::lround(cy + dy * k)));
+  };
+  const CPoint start = onEllipse(x3, y3), end = onEllipse(x4, y4);
+  LineTo(start.x, start.y);
+  Arc(l, t, r, b, x3, y3, x4, y4);
+  m_p->cur = end;
   return TRUE;
 }
 

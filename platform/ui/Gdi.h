@@ -62,6 +62,7 @@ constexpr int COLOR_WINDOW = 5, COLOR_WINDOWTEXT = 8, COLOR_HIGHLIGHT = 13, COLO
               COLOR_GRADIENTACTIVECAPTION = 27, COLOR_GRADIENTINACTIVECAPTION = 28, COLOR_SCROLLBAR = 0;
 COLORREF GetSysColor(int index);
 // Device capabilities.
+constexpr int AD_COUNTERCLOCKWISE = 1, AD_CLOCKWISE = 2;
 constexpr int HORZRES = 8, VERTRES = 10, LOGPIXELSX = 88, LOGPIXELSY = 90, BITSPIXEL = 12, PLANES = 14;
 
 struct LOGFONT {
@@ -300,7 +301,13 @@ class CDC : public CObject {
   BOOL RoundRect(int l, int t, int r, int b, int w, int h);
   BOOL Ellipse(int l, int t, int r, int b);
   BOOL Ellipse(const RECT* rc) { return Ellipse(rc->left, rc->top, rc->right, rc->bottom); }
+  // Arcs run counter-clockwise unless SetArcDirection(AD_CLOCKWISE) says
+  // otherwise; SetArcDirection answers the old direction (0 for a bad one).
+  int SetArcDirection(int nDirection);
+  int GetArcDirection() const;
   BOOL Arc(int l, int t, int r, int b, int x3, int y3, int x4, int y4);
+  // Arc joined by a line from the current position, which moves to the arc's end.
+  BOOL ArcTo(int l, int t, int r, int b, int x3, int y3, int x4, int y4);
   BOOL Pie(int l, int t, int r, int b, int x3, int y3, int x4, int y4);
   BOOL Polygon(const POINT* pts, int count);
   BOOL Polyline(const POINT* pts, int count);

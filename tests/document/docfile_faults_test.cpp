@@ -1,12 +1,14 @@
 // Saving never damages the old file; loading refuses damaged, truncated and
 // crafted files with one message and leaves the document as it was.
 #include <algorithm>
+#include <functional>
 #include <limits>
 #include <random>
 
 #include "blocks/BlockComm.h"
 #include "blocks/BlockComment.h"
 #include "blocks/ConnectLine.h"
+#include "blocks/Records.h"
 #include "blocks/records_bytes.h"
 #include "document/docfile_util.h"
 #include "messagetext/core/Widget.h"
@@ -272,6 +274,38 @@ TEST_F(DocFileCraftedTest, StopValuesThatAreNoNumbers) {
   doctest::TestDoc t(LANGUAGE_FBD, 0x5188);
   t.doc.m_aqStopValues[7] = 9.5;
   EXPECT_TRUE(LoadKeeping(SaveBytes(t.doc)));
+}
+
+// Wire ends, route points, block and comment places and sizes off the
+// largest sheet would overflow the route arithmetic of the editor: the file
+// is refused. The edge of the largest sheet itself still loads.
+TEST_F(DocFileCraftedTest, CoordinatesNoSheetHoldsAreRefused) {
+  constexpr LONG kEdge = MAX_DIAGRAM_COORDINATE;
+  struct Case {
+    const char16_t* what;
+    std::function<void(CBlockObj*, CConnectLineObj*, CBlockComment*, LONG)> set;
+  } cases[] = {
+      {u"wire route coordinate", [](CBlockObj*, CConnectLineObj* w, CBlockComment*, LONG v) { w->m_route[1].x = v; }},
+      {u"wire route coordinate", [](CBlockObj*, CConnectLineObj* w, CBlockComment*, LONG v) { w->m_route[0].y = -v; }},
+      {u"wire start coordinate", [](CBlockObj*, CConnectLineObj* w, CBlockComment*, LONG v) { w->m_ptStart.x = v; }},
+      {u"wire end coordinate", [](CBlockObj*, CConnectLineObj* w, CBlockComment*, LONG v) { w->m_ptEnd.y = -v; }},
+      {u"block position", [](CBlockObj* b, CConnectLineObj*, CBlockComment*, LONG v) { b->m_ptPos.y = v; }},
+      {u"block size", [](CBlockObj* b, CConnectLineObj*, CBlockComment*, LONG v) { b->m_nWidth = v; }},
+      {u"comment position", [](CBlockObj*, CConnectLineObj*, CBlockComment* c, LONG v) { c->m_ptPos.x = -v; }},
+      {u"comment size", [](CBlockObj*, CConnectLineObj*, CBlockComment* c, LONG v) { c->m_size.cy = v; }},
+  };
+  for (const Case& c : cases) {
+    for (LONG v : {kEdge, kEdge + 1, LONG{842137661}, std::numeric_limits<LONG>::max()}) {
+      doctest::TestDoc t;
+      Fill(t);
+      c.set(static_cast<CBlockObj*>(t.doc.m_blockList.GetHead()),
+            static_cast<CConnectLineObj*>(t.doc.m_lineList.GetHead()),
+            static_cast<CBlockComment*>(t.doc.m_commentList.GetHead()), v);
+      const std::vector<BYTE> bytes = SaveBytes(t.doc);
+      if (v == kEdge) EXPECT_TRUE(LoadKeeping(bytes)) << CString(c.what).ToUtf8();
+      else ExpectRefused(bytes, c.what);
+    }
+  }
 }
 
 // Writes a document whose lists are given as raw object sequences.

@@ -68,6 +68,40 @@ TEST(ProgramPropertyValues, OlderGenerationKeepsItsBacklightAndSlowBaudRates) {
   EXPECT_EQ(d.m_nAI0RangeType, 1);   // unchanged
 }
 
+// A list the page could not select in (the LCD lists of an older program
+// switched to the newer model while the page was open, an older port's
+// baud index without an entry) reads as -1: the document keeps its value.
+TEST(ProgramPropertyValues, AnIndexNoListOffersKeepsTheStoredValue) {
+  TestDoc t(LANGUAGE_FBD, 0x2188);
+  CFenraDoc& d = t.doc;
+  d.m_nBacklight = 1;
+  d.m_nLcdLanguage = d.m_nLogoTime = d.m_nContrast = 1;
+  d.m_comPorts[0].nBaudIndex = 11;
+  d.m_comPorts[1].nBaudIndex = 5;
+  ProgramPropertyValues v = LoadProgramProperties(&d);
+  v.nLcdLanguage = v.nLogoTime = v.nContrast = v.nBacklight = -1;
+  v.com[0].nBaudIndex = -1;
+  v.com[1].nBaudIndex = -1;
+  v.com[2].nBaudIndex = 40;
+  d.m_comPorts[2].nBaudIndex = -7;   // damaged: the first entry
+  d.m_hardware.SetModel(0x5188);   // the Hardware page's choice comes first
+  StoreProgramProperties(&d, v);
+  EXPECT_EQ(d.m_nLcdLanguage, 1);
+  EXPECT_EQ(d.m_nLogoTime, 1);
+  EXPECT_EQ(d.m_nContrast, 1);
+  EXPECT_EQ(d.m_nBacklight, 1);
+  EXPECT_EQ(d.m_comPorts[0].nBaudIndex, 11);
+  EXPECT_EQ(d.m_comPorts[1].nBaudIndex, 5);
+  EXPECT_EQ(d.m_comPorts[2].nBaudIndex, 0);
+
+  TestDoc older(LANGUAGE_FBD, 0x1188);
+  older.doc.m_comPorts[0].nBaudIndex = 12;
+  v = LoadProgramProperties(&older.doc);
+  v.com[0].nBaudIndex = -1;
+  StoreProgramProperties(&older.doc, v);
+  EXPECT_EQ(older.doc.m_comPorts[0].nBaudIndex, 3);   // kept, and 921600 is 9600 there
+}
+
 TEST(HardwareChoice, ItemsAndWhenTheCheckRuns) {
   EXPECT_EQ(HardwareItemModelCode(HARDWARE_ITEM_VERSION), DEFAULT_HARDWARE_CODE);
   EXPECT_EQ(HardwareItemModelCode(7), 0x5288);

@@ -2,12 +2,16 @@
 // blocks with fresh numbers and their internal wires, the refusals by
 // language, hardware and limits, the placement at the last click, and
 // damaged clipboard data.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "blocks/BlockComment.h"
 #include "document/ClipboardRecords.h"
 #include "document/DocFile.h"
+#include "document/ViewLists.h"
 #include "draw_fixture.h"
 #include "fuzz/paste_entry.h"
 #include "platform/ui/Resource.h"
@@ -233,6 +237,48 @@ TEST_F(Clipboard, APastedSetAfterAClickFarRightGrowsThePagesAcross) {
   EXPECT_EQ(first->m_ptPos.x, nWidth - 50);  // stays where it was put
 }
 
+// A sheet opens with at most 100 pages across and down: a paste that would
+// grow it further is refused with nothing changed; up to that it grows and
+// the saved program opens again.
+TEST_F(Clipboard, APasteCannotGrowTheSheetPastWhatOpens) {
+  Source a;
+  a.SelectAll();
+  const std::vector<BYTE> records = a.view.CopySelection();
+  for (const bool bRight : {true, false}) {
+    Program b;
+    const SIZE page = b.doc.m_sizePage;
+    ApplyPageLayout(b.doc, bRight ? 100 : 1, bRight ? 1 : 100);
+    CBlockObj* keep = b.Add(BLOCK_TYPE_OR, 10, 10);
+    b.view.SelectObject(keep);
+    b.doc.SetModifiedFlag(FALSE);
+    const std::vector<BYTE> before = b.Saved();
+    const int nUndo = b.doc.m_undo.GetCurrentIndex();
+    CTestAnswers::Reset();
+    const auto at = [&](int nPage) {
+      return bRight ? POINT{nPage * page.cx - 50, 100} : POINT{100, nPage * page.cy - 50};
+    };
+    b.view.m_ptLastClick = at(100);  // the set would reach into page 101
+    EXPECT_FALSE(b.Paste(records)) << (bRight ? "right" : "bottom");
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0].text, AfxLoadString(339));
+    EXPECT_EQ(b.Saved(), before);
+    EXPECT_FALSE(b.doc.IsModified());
+    EXPECT_EQ(b.doc.m_undo.GetCurrentIndex(), nUndo);
+    EXPECT_EQ(b.Blocks(), 1);
+    EXPECT_EQ(b.view.m_selBlocks.GetCount(), 1);  // the selection is as it was
+    EXPECT_TRUE(keep->m_bSelected);
+
+    b.view.m_ptLastClick = at(99);  // reaches into page 100
+    ASSERT_TRUE(b.Paste(records));
+    EXPECT_EQ(b.doc.m_nPageLayout[bRight ? 0 : 1], 100);
+    EXPECT_EQ(bRight ? b.doc.m_rcDiagram.right : b.doc.m_rcDiagram.bottom, 100 * (bRight ? page.cx : page.cy));
+    const std::vector<BYTE> saved = b.Saved();
+    CFenraDoc reread;
+    CString error;
+    EXPECT_TRUE(ReadDocumentBytes(reread, saved.data(), saved.size(), &error)) << error.ToUtf8();
+  }
+}
+
 TEST_F(Clipboard, CopyNeedsABlockOrCommentAndDropsHalfConnectorPairs) {
   Source a;
   a.view.ClearSelection(SELECTION_ALL);
@@ -256,6 +302,105 @@ TEST_F(Clipboard, CopyNeedsABlockOrCommentAndDropsHalfConnectorPairs) {
   Program b;
   ASSERT_TRUE(b.Paste(records));
   EXPECT_EQ(b.Blocks(), 4);
+}
+
+// N rungs, each an input wired to an output through a connector pair cut
+// from the wire as the editor cuts it; rung k lies at y = 60 + 100 k.
+struct Rungs : Program {
+  explicit Rungs(int n) {
+    for (int k = 0; k < n; ++k) {
+      CBlockObj* in = Add(BLOCK_TYPE_IN, 40, 60 + 100 * k);
+      CBlockObj* q = Add(BLOCK_TYPE_OUT, 600, 60 + 100 * k);
+      CConnectLineObj* w = Connect(in, 10, q, 0);
+      view.ClearSelection(SELECTION_ALL);
+      view.m_pCurLine = w;
+      view.SelectObject(w);
+      view.SeparateConnection();
+    }
+    for (CObject* o : doc.m_blockList) {
+      auto* b = static_cast<CBlockObj*>(o);
+      if (b->m_nType == BLOCK_TYPE_MALE) males.push_back(b);
+      else if (b->m_nType == BLOCK_TYPE_FEMALE) females.push_back(b);
+      else (b->m_nType == BLOCK_TYPE_IN ? ins : outs).push_back(b);
+    }
+  }
+  std::vector<CBlockObj*> males, females, ins, outs;
+};
+
+// Rung of an input or output block: its place from the top.
+int RungOf(const CBlockObj* b) { return (b->m_ptPos.y - 60) / 100; }
+
+// Simulates the program with one input on at a time: which outputs follow
+// each input, as rung numbers (out[k] = the rung whose output input k drives).
+std::vector<int> Follows(Program& p) {
+  std::vector<CBlockObj*> ins(8, nullptr), outs(8, nullptr);
+  int n = 0;
+  for (CObject* o : p.doc.m_blockList) {
+    auto* b = static_cast<CBlockObj*>(o);
+    if (b->m_nType == BLOCK_TYPE_IN) ins[RungOf(b)] = b, ++n;
+    if (b->m_nType == BLOCK_TYPE_OUT) outs[RungOf(b)] = b;
+  }
+  std::vector<int> result;
+  p.view.OnSimulation();
+  for (int k = 0; k < n; ++k) {
+    for (int j = 0; j < n; ++j) ins[j]->m_nOutput = j == k;
+    for (int i = 0; i < 3; ++i) p.view.RunSimulationPass();
+    int nLit = -1;
+    for (int j = 0; j < n; ++j)
+      if (outs[j] && outs[j]->m_nOutput) nLit = nLit < 0 ? j : 99;
+    result.push_back(nLit);
+  }
+  p.view.OnSimulation();
+  return result;
+}
+
+// Pasted connector pairs join what the copied ones joined, whatever order
+// the selection lists them in and whichever end of a pair was picked.
+TEST_F(Clipboard, PastedConnectorPairsKeepTheirPartnersInEverySelectionOrder) {
+  for (int n : {2, 3}) {
+    std::vector<int> expected(static_cast<size_t>(n));
+    for (int k = 0; k < n; ++k) expected[static_cast<size_t>(k)] = k;
+    {
+      Rungs a(n);
+      ASSERT_EQ(static_cast<int>(a.males.size()), n);
+      ASSERT_EQ(Follows(a), expected);
+    }
+    // Every order of every end of every pair; and every order of one end of
+    // each pair, the other end taken along by the copy.
+    std::vector<int> order(static_cast<size_t>(2 * n));
+    for (int i = 0; i < 2 * n; ++i) order[static_cast<size_t>(i)] = i;
+    auto check = [&](const std::vector<int>& picked) {
+      Rungs a(n);
+      std::vector<CBlockObj*> sel(a.ins.begin(), a.ins.end());
+      sel.insert(sel.end(), a.outs.begin(), a.outs.end());
+      for (int i : picked) sel.push_back(i < n ? a.males[static_cast<size_t>(i)] : a.females[static_cast<size_t>(i - n)]);
+      a.view.ClearSelection(SELECTION_ALL);
+      for (CBlockObj* b : sel) a.view.SelectObject(b);
+      for (CObject* o : a.doc.m_lineList) {
+        auto* w = static_cast<CConnectLineObj*>(o);
+        if (w->m_pSrcBlock->m_bSelected && w->m_pDstBlock->m_bSelected) a.view.SelectObject(w);
+      }
+      const std::vector<BYTE> records = a.view.CopySelection();
+      ASSERT_EQ(a.view.m_selBlocks.GetCount(), 4 * n);
+      Program b;
+      ASSERT_TRUE(b.Paste(records));
+      ASSERT_EQ(b.Blocks(), 4 * n);
+      std::string text;
+      for (int i : picked) text += (i < n ? "M" : "F") + std::to_string(i % n) + " ";
+      EXPECT_EQ(Follows(b), expected) << n << " pairs, selected " << text;
+    };
+    do {
+      check(order);
+    } while (std::next_permutation(order.begin(), order.end()));
+    for (int ends = 0; ends < (1 << n); ++ends) {
+      std::vector<int> one;
+      for (int k = 0; k < n; ++k) one.push_back((ends >> k) & 1 ? k + n : k);
+      std::sort(one.begin(), one.end());
+      do {
+        check(one);
+      } while (std::next_permutation(one.begin(), one.end()));
+    }
+  }
 }
 
 struct Refusal {

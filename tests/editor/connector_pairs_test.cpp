@@ -3,6 +3,7 @@
 // either side, Go To Partner, the ladder power bus, and the separation of
 // wires that cross blocks.
 #include "blocks/BlockLadder.h"
+#include "document/DocFile.h"
 #include "draw_fixture.h"
 
 using namespace drawtest;
@@ -95,6 +96,36 @@ TEST(ConnectorPairs, JoiningFromEitherConnectorGivesTheSameWire) {
     EXPECT_EQ(s.doc.m_blockList.GetCount(), 2) << nType;
     ASSERT_EQ(s.doc.m_lineList.GetCount(), 1);
     ExpectJoined(static_cast<CConnectLineObj*>(s.doc.m_lineList.GetHead()), a, o, 1);
+  }
+}
+
+// A join whose wire is refused (here it would close a loop that runs
+// through the pair) leaves the pair and its wires as they were.
+TEST(ConnectorPairs, ARefusedJoinKeepsThePair) {
+  Pairs s;
+  CBlockObj* a = s.Add(BLOCK_TYPE_AND, 150, 80);
+  CBlockObj* o = s.Add(BLOCK_TYPE_OR, 400, 160);
+  CConnectLineObj* w = s.Connect(a, 10, o, 0);
+  s.view.m_ptLastClick = Pairs::OnWire(w);
+  s.view.OnSeparate();
+  s.Wire(o, 10, a, 0, {s.Pin(o, 10), s.Pin(a, 0)});  // back from the OR, as a file may hold it
+  auto bytes = [&] {
+    CMemFile f;
+    WriteDocument(s.doc, f);
+    return f.Detach();
+  };
+  const std::vector<BYTE> before = bytes();
+  const int nUndo = s.doc.m_undo.GetCurrentIndex();
+  for (int nType : {BLOCK_TYPE_MALE, BLOCK_TYPE_FEMALE}) {
+    CBlockObj* c = s.OfType(nType);
+    ASSERT_NE(c, nullptr);
+    s.view.m_ptLastClick = {c->m_ptPos.x + 7, c->m_ptPos.y + 5};
+    s.view.OnSeparate();
+    EXPECT_NE(s.OfType(BLOCK_TYPE_MALE), nullptr) << nType;
+    EXPECT_NE(s.OfType(BLOCK_TYPE_FEMALE), nullptr) << nType;
+    EXPECT_EQ(s.doc.m_lineList.GetCount(), 3);
+    EXPECT_EQ(bytes(), before);
+    EXPECT_EQ(s.doc.m_undo.GetCurrentIndex(), nUndo);
   }
 }
 

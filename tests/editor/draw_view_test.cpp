@@ -138,6 +138,16 @@ TEST_F(DrawViewWindow, ZoomKeepsTheCentreAndGoesToTheCornerFromBelowOne) {
   EXPECT_EQ(pView->GetScrollPosition(), CPoint(0, 0));
 }
 
+// Printing with the block parameters ticked starts a one-shot timer: when
+// it fires the view stops it, or it would fire for the life of the view.
+TEST_F(DrawViewWindow, ThePrintTimerIsStoppedWhenItFires) {
+  pView->m_bAskPrintSetup = TRUE;
+  pView->m_bPrintParams = TRUE;
+  pView->OnEndPrinting(nullptr, nullptr);
+  pView->SendMessage(WM_TIMER, 8, 0);
+  EXPECT_FALSE(pView->KillTimer(8)) << "the timer still runs";
+}
+
 TEST_F(DrawViewWindow, InactiveViewKeepsItsLastImage) {
   CBlockObj* b = s.Add(BLOCK_TYPE_AND, 100, 100);
   QImage before = Grab();

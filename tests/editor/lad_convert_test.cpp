@@ -12,6 +12,9 @@
 #include "blocks/ConnectLine.h"
 #include "blocks/PowerBus.h"
 #include "document/DocFile.h"
+#include "platform/ui/Resource.h"
+#include "platform/ui/WinApp.h"
+#include "res/ResourceScripts.h"
 #include "messagetext/core/Widget.h"
 #include "support/simulation/SimTestDoc.h"
 
@@ -160,6 +163,64 @@ TEST(LadConvert, OneRungBecomesAnInputWiredToAnOutput) {
   EXPECT_EQ(lad.sim.doc.m_blockList.GetCount(), 2);
   EXPECT_EQ(lad.sim.doc.m_lineList.GetCount(), 2);
   EXPECT_EQ(lad.sim.doc.m_nLanguage, LANGUAGE_LAD);
+}
+
+// The bytes of a document as it would be saved.
+std::vector<BYTE> Saved(CFenraDoc& doc) {
+  CMemFile f;
+  WriteDocument(doc, f);
+  return f.Detach();
+}
+
+// Two contacts in series need an AND gate: with no function-block number
+// left the conversion is refused with a message, the new diagram stays empty
+// and the ladder program is as it was; with one number left it converts.
+TEST(LadConvert, NoNumberLeftForAGateRefusesTheConversion) {
+  CTestAnswers::Enable(true);
+  if (AfxLoadString(336).IsEmpty())
+    for (const char* const* p = FenraResourceScripts(); *p; ++p) AfxGetResources().LoadScript(*p, nullptr);
+  for (const bool bOneLeft : {false, true}) {
+    SCOPED_TRACE(bOneLeft ? "one number left" : "no number left");
+    CTestAnswers::Reset();
+    Ladder lad;
+    for (int n = FIRST_FUNCTION_BLOCK_NUMBER; n <= LAST_FUNCTION_BLOCK_NUMBER - (bOneLeft ? 1 : 0); ++n)
+      lad.sim.Put(BLOCK_TYPE_DPR, n);
+    lad.Series({lad.Contact(0), lad.Contact(1), lad.Coil(0)});
+    const std::vector<BYTE> before = Saved(lad.sim.doc);
+    SimDoc fbd;
+    const BOOL bConverted = fbd.view.ConvertLadToFbd(&lad.sim.doc);
+    EXPECT_EQ(Saved(lad.sim.doc), before);
+    const std::vector<CModalRecord> boxes = CTestAnswers::Shown(CModalRecord::MessageBox);
+    if (bOneLeft) {
+      EXPECT_TRUE(bConverted);
+      EXPECT_TRUE(boxes.empty());
+      EXPECT_EQ(CountType(fbd.doc, BLOCK_TYPE_AND), 1);
+      const CBlockObj* out = fbd.doc.FindBlockByNumber(600);
+      ASSERT_NE(out, nullptr);
+      EXPECT_EQ(out->m_nSrcId[0], LAST_FUNCTION_BLOCK_NUMBER);
+    } else {
+      EXPECT_FALSE(bConverted);
+      ASSERT_EQ(boxes.size(), 1u);
+      EXPECT_NE(boxes[0].text.Find(u"1024"), -1) << boxes[0].text.ToUtf8();
+      EXPECT_TRUE(fbd.doc.m_blockList.IsEmpty());
+      EXPECT_TRUE(fbd.doc.m_lineList.IsEmpty());
+      EXPECT_FALSE(fbd.doc.IsModified());
+    }
+  }
+  CTestAnswers::Reset();
+  CTestAnswers::Enable(false);
+}
+
+// A layout taller than a page grows the sheet and its page counts together.
+TEST(LadConvert, ATallLayoutGrowsThePageCountsWithTheSheet) {
+  Ladder lad;
+  for (int i = 0; i < 30; ++i) lad.Series({lad.Contact(i % 16), lad.Coil(i)});
+  SimDoc fbd;
+  fbd.doc.m_sizePage = {1024, 768};
+  ASSERT_TRUE(fbd.view.ConvertLadToFbd(&lad.sim.doc));
+  EXPECT_GT(fbd.doc.m_nPageLayout[1], 1);
+  EXPECT_EQ(fbd.doc.m_rcDiagram.bottom, 768 * fbd.doc.m_nPageLayout[1]);
+  EXPECT_EQ(fbd.doc.m_rcDiagram.right, 1024 * fbd.doc.m_nPageLayout[0]);
 }
 
 TEST(LadConvert, SeriesContactsShareOneAndGateAndInputsAreShared) {

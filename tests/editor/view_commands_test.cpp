@@ -100,6 +100,34 @@ TEST(PageLayout, CountsProductAndShrinking) {
             "There are not enough pages to contain all Block(s),so size update fail!");
 }
 
+// Growing the sheet to a comment moves the page counts with it, so Page
+// Layout cannot shrink the sheet under what lies on the grown pages; nor
+// can it under a sheet of an older file that is larger than its counts.
+TEST(PageLayout, TheCountsFollowTheSheetAndGuardWhatLiesOnIt) {
+  Scene s;
+  s.doc.m_sizePage = {1024, 768};
+  ApplyPageLayout(s.doc, 1, 1);
+  auto* c = new CBlockComment;
+  c->m_ptPos = {900, 700};
+  c->m_size = {300, 200};
+  s.doc.AddComment(c);
+  s.view.GrowDiagramToComment(c);
+  EXPECT_EQ(s.doc.m_nPageLayout[0], 2);
+  EXPECT_EQ(s.doc.m_nPageLayout[1], 2);
+  EXPECT_EQ(s.doc.m_rcDiagram.right, 2048);
+  EXPECT_EQ(s.doc.m_rcDiagram.bottom, 1536);
+  s.Add(BLOCK_TYPE_AND, 1500, 1000);
+  EXPECT_EQ(CheckPageLayout(s.doc, 1, 1), PAGE_LAYOUT_CUTS_BLOCK);
+  EXPECT_EQ(CheckPageLayout(s.doc, 2, 2), PAGE_LAYOUT_FITS);
+
+  Scene older;
+  older.doc.m_sizePage = {1024, 768};
+  older.doc.m_rcDiagram = {0, 0, 3072, 768};  // as saved, with counts of 1 x 1
+  older.Add(BLOCK_TYPE_AND, 2500, 100);
+  EXPECT_EQ(CheckPageLayout(older.doc, 1, 1), PAGE_LAYOUT_CUTS_BLOCK);
+  EXPECT_EQ(CheckPageLayout(older.doc, 3, 1), PAGE_LAYOUT_FITS);
+}
+
 TEST(Align, BlocksLineUpWithTheFirstInOneStep) {
   Scene s;
   CBlockObj* a = s.Add(BLOCK_TYPE_AND, 100, 100);

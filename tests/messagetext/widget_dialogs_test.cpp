@@ -287,6 +287,9 @@ TEST_F(WidgetDialogs, StatusNameDialogListsIoTakesTheBlockAndTheNames) {
   // An empty list refuses OK and keeps the dialog open.
   CIOSN empty;
   ASSERT_TRUE(empty.Create(384));
+  // The name grid takes dropped text, on a light yellow ground where no cell says otherwise.
+  EXPECT_TRUE(empty.m_grid.GetDragAndDrop());
+  EXPECT_EQ(empty.m_grid.m_DefaultCell.GetBackColour(), RGB(255, 255, 224));
   auto* pKinds = static_cast<CComboBox*>(empty.GetDlgItem(1400));
   pKinds->SetCurSel(3);  // no function keys in the program
   empty.SendMessage(WM_COMMAND, MAKEWPARAM(1400, CBN_SELCHANGE), reinterpret_cast<LPARAM>(pKinds->m_hWnd));

@@ -158,3 +158,40 @@ TEST(GdiLines, TextDrawsAsQtWithAndWithoutBackgroundAndAlignment) {
 }
 
 } // namespace
+
+namespace {
+
+// Whether any pixel of a small box around (x, y) is not white.
+bool InkNear(const QImage& img, int x, int y) {
+  for (int dy = -2; dy <= 2; ++dy)
+    for (int dx = -2; dx <= 2; ++dx)
+      if (QColor(img.pixel(x + dx, y + dy)) != QColor(Qt::white)) return true;
+  return false;
+}
+
+// An arc from the left end of an ellipse to its right end takes its lower
+// half counter-clockwise (the default: nine, six, three o'clock) and its
+// upper half clockwise; ArcTo
+// joins it to the current position and moves that to the arc's end.
+TEST(GdiArcs, TheArcDirectionChoosesTheHalf) {
+  AfxEnsureToolkit();
+  for (const int nDirection : {AD_COUNTERCLOCKWISE, AD_CLOCKWISE}) {
+    Surface s;
+    CPen pen(PS_SOLID, 1, RGB(0, 0, 0));
+    s.dc.SelectObject(&pen);
+    if (nDirection == AD_CLOCKWISE) EXPECT_EQ(s.dc.SetArcDirection(nDirection), AD_COUNTERCLOCKWISE);
+    EXPECT_EQ(s.dc.GetArcDirection(), nDirection);
+    s.dc.MoveTo(10, 100);
+    s.dc.ArcTo(20, 20, 100, 80, 20, 50, 100, 50);  // centre (60, 50), from the left end to the right end
+    const bool bUpper = nDirection == AD_CLOCKWISE;
+    EXPECT_EQ(InkNear(s.image(), 60, 21), bUpper) << nDirection;
+    EXPECT_EQ(InkNear(s.image(), 60, 79), !bUpper) << nDirection;
+    EXPECT_TRUE(InkNear(s.image(), 15, 75));  // the joining line from (10, 100) to (20, 50)
+    EXPECT_EQ(s.dc.GetCurrentPosition(), CPoint(100, 50));
+  }
+  Surface s;
+  EXPECT_EQ(s.dc.SetArcDirection(7), 0);  // no such direction: unchanged
+  EXPECT_EQ(s.dc.GetArcDirection(), AD_COUNTERCLOCKWISE);
+}
+
+}  // namespace

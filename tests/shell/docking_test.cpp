@@ -204,13 +204,25 @@ TEST_F(Docking, InformationWindowFollowsTheOpenPrograms) {
   EXPECT_FALSE(Frame()->IsInfoWindowVisible());
   // Hidden by the View menu with a program open: closing it leaves it hidden,
   // the next program shows it again.
+  // The series controls of the status bar go with the window: they stay then.
+  EXPECT_EQ(Frame()->m_pSeriesLabel, nullptr);
   Command(ID_FILE_NEW);
+  ASSERT_NE(Frame()->m_pSeriesLabel, nullptr);
   Command(ID_INFO_WINDOW);
   EXPECT_FALSE(Frame()->IsInfoWindowVisible());
   Command(ID_FILE_CLOSE);
   EXPECT_FALSE(Frame()->IsInfoWindowVisible());
+  EXPECT_NE(Frame()->m_pSeriesLabel, nullptr);
   Command(ID_FILE_NEW);
   EXPECT_TRUE(Frame()->IsInfoWindowVisible());
+  // Its text is in the system's font for controls.
+  LOGFONT lf{}, gui{};
+  Info().m_font.GetLogFont(&lf);
+  CFont stock;
+  ASSERT_TRUE(stock.CreateStockObject(DEFAULT_GUI_FONT));
+  stock.GetLogFont(&gui);
+  EXPECT_EQ(CString(lf.lfFaceName), CString(gui.lfFaceName));
+  EXPECT_EQ(lf.lfHeight, gui.lfHeight);
 }
 
 TEST_F(Docking, AppendedTextAppearsInOrderWithTheLastLinesInView) {

@@ -210,6 +210,42 @@ TEST_F(SimPanels, F3DocksInputsOutputsAndControlInTheBottomRowAndLeavingRemovesT
   }
 }
 
+// A panel closed with its caption button comes back from the View menu,
+// whose item is checked while its panel shows and disabled outside simulation.
+TEST_F(SimPanels, TheViewMenuShowsAClosedPanelAgain) {
+  Open();
+  auto update = [&](UINT nID) {
+    CCmdUI ui;
+    ui.m_nID = nID;
+    ui.DoUpdate(Frame(), TRUE);
+    return std::pair<BOOL, int>(ui.m_bEnabled, ui.m_nCheck);
+  };
+  EXPECT_FALSE(update(59580).first);
+  EnterSimulation();
+  CChildFrame* child = Child();
+  const std::pair<UINT, CControlBar*> items[] = {
+      {59580, child->m_pSimControlBar}, {32812, child->m_pOutputBar}, {32813, child->m_pInputBar}};
+  for (const auto& [nID, bar] : items) {
+    SCOPED_TRACE(nID);
+    ASSERT_TRUE(input::WaitFor([&] {
+      Pump();
+      return bar->IsBarVisible();
+    }));
+    EXPECT_EQ(update(nID), std::make_pair(TRUE, 1));
+    child->ShowControlBar(bar, FALSE, FALSE);  // as the caption's close button does
+    Pump();
+    EXPECT_EQ(update(nID), std::make_pair(TRUE, 0));
+    Command(nID);
+    EXPECT_TRUE(bar->IsBarVisible());
+    Command(nID);
+    EXPECT_FALSE(bar->IsBarVisible());
+    Command(nID);
+    EXPECT_TRUE(bar->IsBarVisible());
+  }
+  Command(ID_SIMULATION);
+  EXPECT_EQ(update(32813), std::make_pair(FALSE, 0));
+}
+
 TEST_F(SimPanels, StopPowerStartThenTheInputsPanelSwitchesI0AndQ0LightsWithinOneCycle) {
   Open();
   EnterSimulation();
