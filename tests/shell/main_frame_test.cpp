@@ -19,6 +19,7 @@
 #include "blocks/BlockFactory.h"
 #include "blocks/BlockTypes.h"
 #include "editor/FenraView.h"
+#include "editor/WorkspaceView.h"
 #include "platform/core/SerialPort.h"
 #include "shell/AIFilterDlg.h"
 #include "shell/ChineseText.h"
@@ -93,6 +94,80 @@ TEST_F(MainFrame, ToolBarFollowsUpdateHandlersAtIdleTimeWithoutPolling) {
   EXPECT_GE(runs, 2);
   Wait(300);
   EXPECT_LE(app->m_nIdleRuns, runs + 1);
+}
+
+// Every tool bar button shows what its update handler says, enabled and
+// checked, in each state of the program: nothing open (no handler: disabled,
+// not pressed), a program, its simulation, and the program closed while it
+// simulates. The idle work runs as the event loop waits, not on a test's call.
+TEST_F(MainFrame, EveryToolButtonFollowsItsUpdateHandlerInEveryState) {
+  StartCounting();
+  auto expectFollows = [&](const char* state) {
+    Wait(50);
+    CToolBar& bar = Frame()->GetToolBar();
+    for (int i = 0; i < bar.GetCount(); ++i) {
+      const UINT id = bar.GetItemID(i);
+      auto* button = qobject_cast<QToolButton*>(bar.GetButtonWidget(i));
+      if (id == ID_SEPARATOR || !button) continue;
+      CCmdUI probe;
+      probe.m_nID = id;
+      probe.DoUpdate(Frame(), TRUE);
+      EXPECT_EQ(button->isEnabled(), probe.m_bEnabled != FALSE) << state << ": command " << id;
+      EXPECT_EQ(button->isChecked(), probe.m_nCheck != 0) << state << ": command " << id;
+    }
+  };
+  expectFollows("nothing open");
+  EXPECT_FALSE(Button(ID_EDIT_CUT)->isEnabled());
+  EXPECT_FALSE(Button(32780)->isEnabled());   // Cut/Join Connection
+  Frame()->SendMessage(WM_COMMAND, ID_FILE_NEW, 0);
+  CFenraDoc* doc = GetActiveDocument();
+  ASSERT_NE(doc, nullptr);
+  ASSERT_TRUE(doc->AddBlock(CreateBlockByType(BLOCK_TYPE_IN)));
+  expectFollows("a program");
+  Frame()->SendMessage(WM_COMMAND, ID_SIMULATION, 0);
+  expectFollows("simulation");
+  EXPECT_TRUE(Button(ID_SIMULATION)->isChecked());
+  doc->SetModifiedFlag(FALSE);
+  Frame()->SendMessage(WM_COMMAND, ID_FILE_CLOSE, 0);
+  Pump();
+  ASSERT_EQ(Children(), 0);
+  expectFollows("closed while simulating");
+  EXPECT_FALSE(Button(ID_SIMULATION)->isChecked());
+  EXPECT_FALSE(Button(ID_SIMULATION)->isEnabled());
+}
+
+// The toolbox shows every name whole at the window's first size, in both
+// languages: its pages are as wide as the longest name reaches.
+TEST_F(MainFrame, WorkBoxPagesAreWideEnoughForTheirLongestName) {
+  for (const char16_t* settings : {u"language=en_US\n", u"language=zh_CN\n"}) {
+    WriteSettings(settings);
+    g_mapChineseText.RemoveAll();
+    Start();
+    Wait(50);
+    auto* page = dynamic_cast<CWorkspaceView*>(Frame()->m_wndWorkBox.GetView(0));
+    ASSERT_NE(page, nullptr);
+    CClientDC dc(page);
+    const int nWidest = page->GetWidestEntryRight(&dc);
+    EXPECT_GT(nWidest, 150);
+    CRect rc;
+    page->GetClientRect(&rc);
+    EXPECT_GE(rc.Width(), nWidest) << ::testing::PrintToString(std::u16string(settings));
+    // Every tab shows whole within the tab bar.
+    CTabCtrl& tabs = Frame()->m_wndWorkBox.GetTabCtrl();
+    CRect bar;
+    tabs.GetClientRect(&bar);
+    ASSERT_EQ(tabs.GetItemCount(), 7);
+    for (int i = 0; i < tabs.GetItemCount(); ++i) {
+      CRect tab;
+      ASSERT_TRUE(tabs.GetItemRect(i, &tab));
+      EXPECT_GE(tab.left, bar.left) << i;
+      EXPECT_LE(tab.right, bar.right) << i;
+    }
+    Frame()->SendMessage(WM_CLOSE);
+    m_app->ExitInstance();
+    m_app.reset();
+    Pump();
+  }
 }
 
 // The message pane shows the prompt of the menu item or tool button under
