@@ -1,6 +1,5 @@
 // The palette's own small symbols: every entry's box, pictogram, label and
 // name, drawn in page coordinates by CWorkspaceView::DrawCategory.
-#include <algorithm>
 #include <initializer_list>
 
 #include "blocks/DrawTools.h"
@@ -18,12 +17,6 @@ constexpr int kBoxWidth = 25;
 constexpr int kBoxHeight = 36;
 
 CFont* BaseFont() { return ArialSwiss(14, 8); }
-
-// A name begins this far right of its box.
-constexpr int kNameGap = 5;
-// The series whose pages list the most entries: the newer one, and the
-// WiFi one with its own special functions.
-constexpr BYTE kNamesSeries = 0x51, kWifiNamesSeries = 0x52;
 
 // A chain of points relative to the box's top-left corner.
 void Poly(CDC* pDC, int x, int y, std::initializer_list<POINT> pts) {
@@ -377,25 +370,6 @@ void CWorkspaceView::DrawEntryBox(CDC* pDC, const CRect& rc, BOOL bOutline) {
   pDC->FillRect(&fill, Brush(kEntryFill));
 }
 
-int CWorkspaceView::GetWidestEntryRight(CDC* pDC) {
-  const int nShown = m_nCategory;
-  CFont* pOld = pDC->SelectObject(BaseFont());
-  int nRight = 0;
-  for (int c = 0; c < CATEGORIES; ++c) {
-    m_nCategory = c;
-    for (int nLanguage : {LANGUAGE_FBD, LANGUAGE_LAD})
-      for (BYTE bySeries : {kNamesSeries, kWifiNamesSeries}) {
-        const int n = static_cast<int>(GetEntryTypes(c, nLanguage, bySeries).size());
-        for (int i = 0; i < n; ++i)
-          nRight = std::max(nRight, static_cast<int>(GetEntryRect(i).right + kNameGap +
-                                                     pDC->GetTextExtent(GetEntryName(i, nLanguage, bySeries)).cx));
-      }
-  }
-  pDC->SelectObject(pOld);
-  m_nCategory = nShown;
-  return nRight;
-}
-
 void CWorkspaceView::DrawCategory(CDC* pDC, int nLanguage) {
   int nProgramLanguage;
   BYTE bySeries;
@@ -439,6 +413,6 @@ void CWorkspaceView::DrawCategory(CDC* pDC, int nLanguage) {
       default: break;
     }
     const int top = nNameTop >= 0 ? y + nNameTop : y + (kBoxHeight - nLabelHeight) / 2;
-    pDC->TextOut(rc.right + kNameGap, top, GetEntryName(i, nLanguage, bySeries));
+    pDC->TextOut(rc.right + 5, top, GetEntryName(i, nLanguage, bySeries));
   }
 }

@@ -39,10 +39,6 @@ class CWorkspaceView : public CScrollView, public CTabPageHook {
 
   // Draws the page's column (the category's drawer) in page coordinates.
   void DrawCategory(CDC* pDC, int nLanguage);
-  // How far right the longest name of any page reaches (page coordinates),
-  // over both diagram kinds and the newer series: the width a page needs so
-  // that no name is cut.
-  int GetWidestEntryRight(CDC* pDC);
   // The outlined (bOutline) box of an entry with its fill.
   static void DrawEntryBox(CDC* pDC, const CRect& rc, BOOL bOutline);
 

@@ -160,6 +160,4 @@ class CMainFrame : public CMDIFrameWnd, public ITransferHost {
   void DeleteDeviceDialogs();
   BOOL CreateToolBarAndInfoBar();
   void CreateWorkBox();
-  // The toolbox is as wide as its longest name needs.
-  void FitWorkBoxWidth();
 };

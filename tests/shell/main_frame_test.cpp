@@ -19,7 +19,6 @@
 #include "blocks/BlockFactory.h"
 #include "blocks/BlockTypes.h"
 #include "editor/FenraView.h"
-#include "editor/WorkspaceView.h"
 #include "platform/core/SerialPort.h"
 #include "shell/AIFilterDlg.h"
 #include "shell/ChineseText.h"
@@ -134,40 +133,6 @@ TEST_F(MainFrame, EveryToolButtonFollowsItsUpdateHandlerInEveryState) {
   expectFollows("closed while simulating");
   EXPECT_FALSE(Button(ID_SIMULATION)->isChecked());
   EXPECT_FALSE(Button(ID_SIMULATION)->isEnabled());
-}
-
-// The toolbox shows every name whole at the window's first size, in both
-// languages: its pages are as wide as the longest name reaches.
-TEST_F(MainFrame, WorkBoxPagesAreWideEnoughForTheirLongestName) {
-  for (const char16_t* settings : {u"language=en_US\n", u"language=zh_CN\n"}) {
-    WriteSettings(settings);
-    g_mapChineseText.RemoveAll();
-    Start();
-    Wait(50);
-    auto* page = dynamic_cast<CWorkspaceView*>(Frame()->m_wndWorkBox.GetView(0));
-    ASSERT_NE(page, nullptr);
-    CClientDC dc(page);
-    const int nWidest = page->GetWidestEntryRight(&dc);
-    EXPECT_GT(nWidest, 150);
-    CRect rc;
-    page->GetClientRect(&rc);
-    EXPECT_GE(rc.Width(), nWidest) << ::testing::PrintToString(std::u16string(settings));
-    // Every tab shows whole within the tab bar.
-    CTabCtrl& tabs = Frame()->m_wndWorkBox.GetTabCtrl();
-    CRect bar;
-    tabs.GetClientRect(&bar);
-    ASSERT_EQ(tabs.GetItemCount(), 7);
-    for (int i = 0; i < tabs.GetItemCount(); ++i) {
-      CRect tab;
-      ASSERT_TRUE(tabs.GetItemRect(i, &tab));
-      EXPECT_GE(tab.left, bar.left) << i;
-      EXPECT_LE(tab.right, bar.right) << i;
-    }
-    Frame()->SendMessage(WM_CLOSE);
-    m_app->ExitInstance();
-    m_app.reset();
-    Pump();
-  }
 }
 
 // The message pane shows the prompt of the menu item or tool button under

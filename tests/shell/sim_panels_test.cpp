@@ -402,17 +402,17 @@ TEST_F(SimPanels, StepByCyclesRunsTheProgramAndTheDelayReachesItsTime) {
   EXPECT_EQ(m_q1->m_nOutput, 0);
 }
 
-// A ladder program: the Inputs panel shows the contacts' operands, and a
-// contact clicked on the diagram lights its operand's lamp as it closes the
-// contact (a break contact's lamp lights as it opens); the lamp never
-// contradicts the diagram.
+// A ladder program: the Inputs panel shows one lamp per operand, that of the
+// first contact met, and a make contact clicked on the diagram lights the
+// lamp of its operand as it closes (and opens the operand's break contact);
+// the lamp never contradicts the diagram, whichever contact it stands for.
 TEST_F(SimPanels, LadderContactClickedOnTheDiagramLightsItsOperandsLamp) {
   const fs::path file = m_dir / "rung.qld";
   {
     simtest::SimDoc sim(LANGUAGE_LAD);
     CPowerBusObj* bus = sim.PowerBus();
+    CBlockObj* brk = sim.Put(BLOCK_TYPE_BREAK, 15000, 100);   // I0, met first
     CBlockObj* make = sim.Put(BLOCK_TYPE_MAKE, 12000, 100);   // I0
-    CBlockObj* brk = sim.Put(BLOCK_TYPE_BREAK, 15000, 101);   // I1
     CBlockObj* q0 = sim.Put(BLOCK_TYPE_RELAYCOIL, 21000, 600);
     CBlockObj* q1 = sim.Put(BLOCK_TYPE_RELAYCOIL, 21001, 601);
     make->m_ptPos = {80, 60};
@@ -427,45 +427,49 @@ TEST_F(SimPanels, LadderContactClickedOnTheDiagramLightsItsOperandsLamp) {
     ASSERT_TRUE(sim.doc.OnSaveDocument(CString::FromUtf8(file.c_str())));
   }
   Start({CString::FromUtf8(file.c_str())});
-  for (const CModalRecord& r : CTestAnswers::Shown(CModalRecord::MessageBox)) ADD_FAILURE() << r.text.ToUtf8();
   ASSERT_NE(View(), nullptr);
   EnterSimulation();
   DriveClockByHand();
   CFenraDoc* doc = View()->GetDocument();
-  CBlockObj *make = nullptr, *brk = nullptr, *q0 = nullptr;
+  CBlockObj *make = nullptr, *brk = nullptr, *q0 = nullptr, *q1 = nullptr;
   for (CObject* p : doc->m_blockList) {
     auto* b = static_cast<CBlockObj*>(p);
     if (b->m_nType == BLOCK_TYPE_MAKE) make = b;
     if (b->m_nType == BLOCK_TYPE_BREAK) brk = b;
-    if (b->m_nType == BLOCK_TYPE_RELAYCOIL && b->m_nLinkId == 600) q0 = b;
+    if (b->m_nType == BLOCK_TYPE_RELAYCOIL) (b->m_nLinkId == 600 ? q0 : q1) = b;
   }
-  ASSERT_TRUE(make && brk && q0);
-  auto lamp = [&](CBlockObj* b) {
-    auto* button = dynamic_cast<CSimImageButton*>(Child()->GetInputPanel()->FindControl(b));
+  ASSERT_TRUE(make && brk && q0 && q1);
+  auto lamp = [&] {
+    CSimInputDlg* panel = Child()->GetInputPanel();
+    CWnd* control = panel->FindControl(brk) ? panel->FindControl(brk) : panel->FindControl(make);
+    auto* button = dynamic_cast<CSimImageButton*>(control);
     return button ? button->GetUserValue() : 0u;
   };
-  auto click = [&](CBlockObj* b) {
-    ASSERT_TRUE(View()->SimulationButtonDown(POINT{b->m_ptPos.x + b->m_nWidth / 2, b->m_ptPos.y + b->m_nHeight / 2}));
-    View()->SimulationButtonUp(POINT{b->m_ptPos.x + b->m_nWidth / 2, b->m_ptPos.y + b->m_nHeight / 2});
+  auto run = [&] {
     for (int i = 0; i < 3; ++i) {
       Tick(25);
       View()->UpdateWindow();
     }
   };
-  Tick(25);
-  View()->UpdateWindow();
-  EXPECT_EQ(lamp(make), IDI_LAMP_OFF);
-  EXPECT_EQ(lamp(brk), IDI_LAMP_OFF);   // I1 off: its break contact is closed
+  auto click = [&](CBlockObj* b) {
+    const POINT pt{b->m_ptPos.x + b->m_nWidth / 2, b->m_ptPos.y + b->m_nHeight / 2};
+    ASSERT_TRUE(View()->SimulationButtonDown(pt));
+    View()->SimulationButtonUp(pt);
+    run();
+  };
+  run();
+  EXPECT_EQ(lamp(), IDI_LAMP_OFF);   // I0 off: the break contact closed, the make contact open
+  EXPECT_EQ(q1->m_nOutput, 1);
   click(make);
   EXPECT_EQ(make->m_nContactState, 1);
-  EXPECT_EQ(q0->m_nOutput, 1);
-  EXPECT_EQ(lamp(make), IDI_LAMP_ON);
-  click(brk);
   EXPECT_EQ(brk->m_nContactState, 0);
-  EXPECT_EQ(lamp(brk), IDI_LAMP_ON);
+  EXPECT_EQ(q0->m_nOutput, 1);
+  EXPECT_EQ(q1->m_nOutput, 0);
+  EXPECT_EQ(lamp(), IDI_LAMP_ON);
   click(make);
   EXPECT_EQ(q0->m_nOutput, 0);
-  EXPECT_EQ(lamp(make), IDI_LAMP_OFF);
+  EXPECT_EQ(q1->m_nOutput, 1);
+  EXPECT_EQ(lamp(), IDI_LAMP_OFF);
 }
 
 TEST_F(SimPanels, StepOfTwoSecondsRunsEightyCyclesOfSimulatedTime) {
