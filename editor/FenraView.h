@@ -21,6 +21,8 @@ class CBlockComment;
 class CSimulationHost;
 class CBlockSheetFactory;
 class CModelessBlockSheet;
+class CMessageTextSheet;
+class CMessageTextSheetFactory;
 
 // Edit modes (m_nEditMode).
 constexpr int EDIT_MODE_SELECT = 0;
@@ -97,6 +99,10 @@ class CFenraView : public CScrollView {
   COLORREF m_crBackground = RGB(180, 180, 180);
 
   int m_nEditMode = EDIT_MODE_SELECT;
+  // Entry p is 1 while a message text block of the document has priority p
+  // (rebuilt from the blocks at the first update; the block sheet keeps it).
+  int m_bPriorityUsed[16] = {};
+  void RebuildPriorityUsed();
   int m_nWireClicks = 0;
   BOOL m_bWireDrag = FALSE;
   COLORREF m_crWire = RGB(0, 0, 0);
@@ -443,6 +449,24 @@ class CFenraView : public CScrollView {
   void RunCommentSheet();
   void GrowDiagramToComment(const CBlockComment* pComment);
   CModelessBlockSheet* m_pNewBlockSheet = nullptr;  // built, not yet shown
+
+  // ======================================================================
+  // The message text display of the simulation (FenraViewMessageTexts.cpp)
+  // ======================================================================
+
+  // The display sheets (installed at start; NULL: no display opens).
+  static void SetMessageTextSheetFactory(CMessageTextSheetFactory* pFactory);
+  // A new display sheet in m_pMsgTextSheet, without a window yet; FALSE when
+  // one exists already (or none can be made).
+  BOOL CreateMessageTextSheet(const CString& strCaption);
+  // Makes the window of the sheet just created; on failure the sheet goes.
+  BOOL ShowMessageTextSheet();
+  // Runs the message text blocks: the first that switches on opens the
+  // display (or brings its page forward); when one switches off, the
+  // display moves to the highest message still on, or closes with none on.
+  void UpdateMessageTextDisplay();
+  // The open display sheet, NULL when there is none.
+  CMessageTextSheet* GetMessageTextSheet() const;
   BOOL m_bSimCheck = FALSE;
 
   // ======================================================================

@@ -327,6 +327,7 @@ BOOL CFenraView::SimulationButtonDown(POINT pt) {
         UpdateInputControl(b);
       }
     }
+    UpdateMessageTextDisplay();
     InvalidateView();
     return TRUE;
   }
