@@ -1,6 +1,7 @@
 #include "controls/DynamicDialog.h"
 
 #include <QtWidgets/QWidget>
+#include <algorithm>
 
 IMPLEMENT_DYNAMIC(cdxCDynamicDialog, CDialog)
 IMPLEMENT_DYNAMIC(cdxCDynamicChildDlg, cdxCDynamicDialog)
@@ -108,7 +109,12 @@ int cdxCDynamicBar::OnCreate(LPCREATESTRUCT lpcs) {
     CalcClientInset(rc, id);
     CSize size(initial.cx - rc.Width(), initial.cy - rc.Height());
     if (id == AFX_IDW_DOCKBAR_FLOAT) m_szFloat = m_szMinFloat = size;
-    else if (id == AFX_IDW_DOCKBAR_TOP) m_szHorz = m_szMinHorz = size;
+    else if (id == AFX_IDW_DOCKBAR_TOP) {
+      // Docked at the top or bottom, the bar is tall enough for its caption
+      // up its side.
+      size.cy = std::max(static_cast<int>(size.cy), CaptionFitHeight() - rc.Height());
+      m_szHorz = m_szMinHorz = size;
+    }
     else m_szVert = m_szMinVert = size;
   }
   m_dwSCBStyle = keep;

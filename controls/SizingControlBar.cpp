@@ -663,12 +663,42 @@ void CSizingControlBarCF::OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHnd
   }
 }
 
+namespace {
+
+// The caption font: 8.5 points of the caption face, turned to run upwards
+// along the side of a bar docked at the top or bottom.
+BOOL CreateCaptionFont(CFont& font, CDC* pDC, const CString& face, bool bUpwards) {
+  LOGFONT lf{};
+  lf.lfHeight = -MulDiv(MulDiv(85, 96, pDC->GetDeviceCaps(LOGPIXELSX)), pDC->GetDeviceCaps(LOGPIXELSY), 720);
+  lf.lfWeight = FW_NORMAL;
+  lf.lfEscapement = bUpwards ? 900 : 0;
+  lf.lfOrientation = lf.lfEscapement;
+  std::copy_n(face.GetString(), std::min(face.GetLength(), 31), lf.lfFaceName);
+  return font.CreateFontIndirect(&lf);
+}
+
+// The band starts this far below the client's top (under the close button);
+// the text ends this far above the band's bottom, and keeps a little room.
+constexpr int kBandTopOffset = 14, kTextBottomGap = 3, kTextEndRoom = 3;
+
+}  // namespace
+
+int CSizingControlBarCF::CaptionFitHeight() {
+  CClientDC dc(this);
+  CFont font;
+  if (!CreateCaptionFont(font, &dc, m_sFontFace, false)) return 0;
+  CFont* pOld = dc.SelectObject(&font);
+  const int nLength = dc.GetTextExtent(GetWindowText()).cx;
+  dc.SelectObject(pOld);
+  return kBandTopOffset + kTextBottomGap + nLength + kTextEndRoom;
+}
+
 CRect CSizingControlBarCF::CaptionBandRect(const CRect& rcClient) const {
   CRect band;
   if (IsDockedHorizontally()) {
     band.left = rcClient.left - 13;
     band.right = band.left + 11;
-    band.top = m_biHide.GetRect().top + 14;
+    band.top = m_biHide.GetRect().top + kBandTopOffset;
     band.bottom = rcClient.bottom;
     band.InflateRect(1, 0);
   } else {
@@ -709,20 +739,14 @@ void CSizingControlBarCF::PaintGripper(CDC* pDC, const CRect& rcClient) {
     }
   }
   CFont font;
-  LOGFONT lf{};
-  lf.lfHeight = -MulDiv(MulDiv(85, 96, pDC->GetDeviceCaps(LOGPIXELSX)), pDC->GetDeviceCaps(LOGPIXELSY), 720);
-  lf.lfWeight = FW_NORMAL;
-  lf.lfEscapement = horz ? 900 : 0;
-  lf.lfOrientation = lf.lfEscapement;
-  std::copy_n(m_sFontFace.GetString(), std::min(m_sFontFace.GetLength(), 31), lf.lfFaceName);
-  if (font.CreateFontIndirect(&lf)) {
+  if (CreateCaptionFont(font, pDC, m_sFontFace, horz)) {
     CFont* oldFont = pDC->SelectObject(&font);
     COLORREF oldColor = pDC->SetTextColor(GetSysColor(m_bActive ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT));
     int oldMode = pDC->SetBkMode(TRANSPARENT);
     CString title = GetWindowText();
     int saved = pDC->SaveDC();
     pDC->IntersectClipRect(&band);
-    if (horz) pDC->ExtTextOut(band.left - 1, band.bottom - 3, 0, &band, title);
+    if (horz) pDC->ExtTextOut(band.left - 1, band.bottom - kTextBottomGap, 0, &band, title);
     else pDC->ExtTextOut(band.left + 3, band.top - 1, 0, &band, title);
     pDC->RestoreDC(saved);
     pDC->SetBkMode(oldMode);

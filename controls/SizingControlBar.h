@@ -159,6 +159,9 @@ class CSizingControlBarCF : public CSizingControlBarG {
   void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) override;
   // The caption band of the client rectangle (window coordinates).
   CRect CaptionBandRect(const CRect& rcClient) const;
+  // The smallest client height of a bar docked at the top or bottom whose
+  // caption, drawn up its side, shows whole.
+  int CaptionFitHeight();
 
   BOOL m_bActive = FALSE;
   CString m_sFontFace;

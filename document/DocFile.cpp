@@ -264,12 +264,10 @@ class LoadTimeStamp {
   const SYSTEMTIME* m_pOuter;
 };
 
-void LoadDocument(CFenraDoc& d, CArchive& ar) {
-  const LoadTimeStamp stamp;
+// Reads the header up to the diagram kind: the part that tells a program
+// file from any other file. Whatever fails there means it is not one.
+void LoadHeader(CFenraDoc& d, CArchive& ar) {
   ar.ReadExact(d.m_signature, SIGNATURE_BYTES);
-  const bool bHardwarePart = d.m_signature[0] == kSignatureMark;
-  const bool bInputRanges = d.m_signature[1] == kSignatureMark;
-
   ar >> d.m_nReserved2;
   for (int& n : d.m_nPageLayout) ar >> n;
   if (d.m_nPageLayout[0] < 1 || d.m_nPageLayout[0] > MAX_SHEET_PAGES || d.m_nPageLayout[1] < 1 ||
@@ -288,6 +286,20 @@ void LoadDocument(CFenraDoc& d, CArchive& ar) {
   if (d.m_nLanguage != LANGUAGE_FBD && d.m_nLanguage != LANGUAGE_LAD)
     Damaged(CString::Formatted(u"the diagram kind %d is neither a function block nor a ladder diagram",
                                d.m_nLanguage));
+}
+
+void LoadDocument(CFenraDoc& d, CArchive& ar) {
+  const LoadTimeStamp stamp;
+  try {
+    LoadHeader(d, ar);
+  } catch (const CDocumentFileException& e) {
+    throw CDocumentFileException(e.m_strReason, TRUE);
+  } catch (const CArchiveException& e) {
+    if (e.m_cause != CArchiveException::endOfFile) throw;
+    throw CDocumentFileException(e.GetErrorMessage(), TRUE);
+  }
+  const bool bHardwarePart = d.m_signature[0] == kSignatureMark;
+  const bool bInputRanges = d.m_signature[1] == kSignatureMark;
   const bool bLadder = d.m_nLanguage == LANGUAGE_LAD;
   ar >> d.m_strProgramName >> d.m_strPassword >> d.m_fZoom;
   if (!std::isfinite(d.m_fZoom) || d.m_fZoom < kMinZoom || d.m_fZoom > kMaxZoom)
@@ -504,7 +516,8 @@ BOOL ReadFromFile(CFenraDoc& doc, CFile& file, const CString& name, CString* pEr
                                                       static_cast<int>(std::min<ULONGLONG>(nLeft, 0x7FFFFFFF))));
     return TRUE;
   } catch (const CDocumentFileException& e) {
-    message = CString::Formatted(u"%s is damaged and cannot be opened: %s.", name, e.m_strReason);
+    if (e.m_bNotAProgram) message = CString::Formatted(u"%s is not a program file.", name);
+    else message = CString::Formatted(u"%s is damaged and cannot be opened: %s.", name, e.m_strReason);
   } catch (const CException& e) {
     message = e.GetErrorMessage();
   } catch (const std::bad_alloc&) {

@@ -11,11 +11,14 @@
 // A file that can be read but does not describe a sound document.
 class CDocumentFileException : public CException {
  public:
-  explicit CDocumentFileException(const CString& reason) : m_strReason(reason) {}
+  explicit CDocumentFileException(const CString& reason, BOOL bNotAProgram = FALSE)
+      : m_strReason(reason), m_bNotAProgram(bNotAProgram) {}
   CString GetErrorMessage() const override { return m_strReason; }
   using CException::GetErrorMessage;
 
   CString m_strReason;
+  // The data do not begin as a program does: it is some other file.
+  BOOL m_bNotAProgram;
 };
 
 // Registers the stored classes (blocks, wires, comments, widgets) and lets

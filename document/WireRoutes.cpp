@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 
 #include "document/FenraDoc.h"
 
@@ -32,14 +33,20 @@ void AddPinStub(CConnectLineObj* pLine, BOOL bAtStart, int nDirection) {
   const POINT N = route[nb];
   const POINT Q = route[bAtStart ? n - 1 : 0];
 
-  const int nYd = std::abs(Q.y - E.y) >= 80 ? (Q.y + E.y) / 2 : std::max(Q.y, E.y) + 50;
+  // A damaged file's points may lie at the ends of int: the sums are taken
+  // in 64 bits and the results held within int.
+  auto toInt = [](long long v) {
+    return static_cast<int>(std::clamp<long long>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+  };
+  const long long qy = Q.y, ey = E.y, ex = E.x, nx = N.x;
+  const int nYd = toInt(std::llabs(qy - ey) >= 80 ? (qy + ey) / 2 : std::max(qy, ey) + 50);
   int nXs;
   if (nDirection == PIN_DIR_OUTPUT) {
-    if (N.x > E.x + 5) return;  // already leaves to the right
-    nXs = E.x + 10;
+    if (nx > ex + 5) return;  // already leaves to the right
+    nXs = toInt(ex + 10);
   } else if (nDirection == PIN_DIR_INPUT) {
-    if (N.x < E.x - 5) return;  // already enters from the left
-    nXs = E.x - 10;
+    if (nx < ex - 5) return;  // already enters from the left
+    nXs = toInt(ex - 10);
   } else {
     return;
   }

@@ -5,9 +5,10 @@
 #include "platform/ui/View.h"
 
 BOOL CAppPrinting::HasDefaultPrinter() {
+  // The PDF file printer counts: the pages can go to a file.
   CString name = CPrinterSettings::GetSystemDefaultPrinter();
   name.Trim();
-  return !name.IsEmpty();
+  return !name.IsEmpty() || CPrinterSettings::CanPrintToFile();
 }
 
 BOOL CAppPrinting::IsDefaultPrinterLandscape() {

@@ -11,7 +11,8 @@ constexpr UINT IDS_NO_PRINTER = 950;
 class CAppPrinting {
  public:
   virtual ~CAppPrinting() = default;
-  // TRUE when the print service has a default printer.
+  // TRUE when the program can print: the print service has a default
+  // printer, or the pages can go to a PDF file.
   BOOL HasDefaultPrinter();
   BOOL IsDefaultPrinterLandscape();
   CString GetDefaultPrinterName();

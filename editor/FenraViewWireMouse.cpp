@@ -318,10 +318,13 @@ BOOL CFenraView::SimulationButtonDown(POINT pt) {
         b->m_nOutput = nClosed ? b->m_nPinValue[0] : 0;
       };
       setContact(pBlock, nState);
+      UpdateInputControl(pBlock);
       for (CObject* p : pDoc->m_blockList) {
         auto* b = static_cast<CBlockObj*>(p);
         if (b == pBlock || b->m_nLinkId != pBlock->m_nLinkId) continue;
         setContact(b, b->m_nType == pBlock->m_nType ? nState : !nState);
+        // The panel's lamp of the operand may be this contact's.
+        UpdateInputControl(b);
       }
     }
     UpdateMessageTextDisplay();

@@ -36,7 +36,7 @@ void SetTipText(NMTTDISPINFOW* pInfo, const CString& strText) {
 void TranslateControl(CWnd* pDlg, UINT nID, WORD nKey) {
   if (g_nUILanguage != UI_LANGUAGE_CHINESE || !pDlg) return;
   CString zh;
-  if (!g_mapChineseText.Lookup(nKey, zh)) return;
+  if (!LookupChineseText(pDlg, nKey, zh)) return;
   if (CWnd* p = pDlg->GetDlgItem(static_cast<int>(nID))) p->SetWindowText(zh);
 }
 

@@ -179,8 +179,8 @@ PINS.update({"Inv": ("Invert: 1 inverts the output", "取反：为1时输出取�
              "PV": ("Actual (process) value", "实际值（过程值）")})
 PARAMS.update({"Mask": ("Mask: which bits take part", "掩码：参与运算的位")})
 
-LABELS = {"en": ("Inputs", "Outputs", "Parameters", "Every block also has a comment page.", "Block help", "none"),
-          "zh": ("输入", "输出", "参数", "每个块还有注释页。", "块帮助", "无")}
+LABELS = {"en": ("Inputs", "Outputs", "Parameters", "Every block also has a comment page.", "BrevantEditor Help: blocks", "none"),
+          "zh": ("输入", "输出", "参数", "每个块还有注释页。", "BrevantEditor 帮助：功能块", "无")}
 
 def write(root):
     assert len(P) == 106, len(P)

@@ -15,6 +15,13 @@ CString ChineseTextOr(WORD key, const CString& english) {
   return g_mapChineseText.Lookup(key, zh) ? zh : english;
 }
 
+BOOL LookupChineseText(const CWnd* pDialog, WORD key, CString& zh) {
+  if (g_nUILanguage == UI_LANGUAGE_CHINESE)
+    if (const auto* d = dynamic_cast<const CDialog*>(pDialog); d && d->GetTemplateID())
+      if (AfxGetResources().LoadDialogText(d->GetTemplateID(), key, zh, "zh_CN")) return TRUE;
+  return g_mapChineseText.Lookup(key, zh);
+}
+
 namespace {
 const UINT kStartItems[] = {57600, 32824, 57601, 57665, 59392, 59393, 32806, 32798,
                             32815, 32820, 32830, 32773, 32852, 32834, 57667, 57664};
@@ -49,7 +56,7 @@ void TranslateDialogTexts(CWnd* dlg) {
   if (!dlg || !dlg->m_hWnd || g_nUILanguage != UI_LANGUAGE_CHINESE) return;
   for (const auto& [id, zh] : AfxGetResources().StringTable("zh_CN")) {
     CString text;
-    if (!g_mapChineseText.Lookup(static_cast<WORD>(id), text)) continue;
+    if (!LookupChineseText(dlg, static_cast<WORD>(id), text)) continue;
     if (CWnd* c = dlg->GetDlgItem(static_cast<int>(id))) c->SetWindowText(text);
   }
 }

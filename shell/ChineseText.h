@@ -14,6 +14,10 @@ extern CMap<WORD, WORD, CString, const CString&> g_mapChineseText;
 void InitChineseStringTables();
 // The Chinese text of a key, or the given English text when there is none.
 CString ChineseTextOr(WORD key, const CString& english);
+// The Chinese text of a key in one dialog or page: the dialog's own text of
+// that key where its template has one (a key that names another text in
+// other dialogs), else the table's. FALSE when neither has the key.
+BOOL LookupChineseText(const CWnd* pDialog, WORD key, CString& zh);
 // Which menu TranslateMenus re-captions.
 enum class MenuKind { Start, Document };
 // Re-captions the popups (positions offset..) and the items of a menu.

@@ -38,6 +38,7 @@ void LoadResourcesOnce() {
     CString err;
     if (!AfxGetResources().LoadScript(*s, &err)) std::fprintf(stderr, "resources: %s\n", err.ToUtf8().c_str());
   }
+  for (const std::string& again : AfxGetResources().Redefinitions()) std::fprintf(stderr, "resources: %s\n", again.c_str());
 }
 
 CMainFrame* MainFrame() { return dynamic_cast<CMainFrame*>(AfxGetMainWnd()); }
@@ -273,7 +274,8 @@ void CFenraApp::OnFileOpen() {
         if (OpenDocumentFile(path)) ++opened;
       } else {
         CString msg;
-        msg.Format(AfxLoadString(IDS_BAD_FILE_TYPE), appName.GetString(), ext.GetString());
+        msg.Format(ChineseTextOr(IDS_BAD_FILE_TYPE, AfxLoadString(IDS_BAD_FILE_TYPE)), appName.GetString(),
+                   ext.GetString());
         AfxMessageBox(msg, MB_ICONINFORMATION);
       }
     }

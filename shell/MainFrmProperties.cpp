@@ -10,11 +10,15 @@
 #include "platform/core/File.h"
 #include "shell/FenraApp.h"
 #include "shell/MainFrm.h"
+#include "shell/ChineseText.h"
 #include "shell/PropertiesSheet.h"
 #include "shell/SeriesIndicator.h"
 #include "shell/core/Catalogue.h"
 
 namespace {
+
+// The Chinese text of the sheet's caption "Properties".
+constexpr WORD kPropertiesCaptionKey = 184;
 
 // The document as its file would hold it, to tell whether the sheet changed anything.
 std::vector<BYTE> DocumentBytes(CFenraDoc* pDoc) {
@@ -50,7 +54,9 @@ void CMainFrame::OnProperties() {
   rangeTypes.Copy(doc->m_aqRangeTypes);
   const WORD oldModel = doc->m_hardware.m_wModel;
 
-  CPropertiesPropSh sheet(u"Properties", nullptr, 0);
+  const CString caption = g_nUILanguage == UI_LANGUAGE_CHINESE ? ChineseTextOr(kPropertiesCaptionKey, u"Properties")
+                                                                 : CString(u"Properties");
+  CPropertiesPropSh sheet(caption.GetString(), nullptr, 0);
   sheet.LoadPages(LoadProgramProperties(doc));
   if (m_nPropertiesStartPage == 1) sheet.SetActivePage(&sheet.m_pageHardware);
   else if (m_nPropertiesStartPage == 2) sheet.SetActivePage(&sheet.m_pageParameter);

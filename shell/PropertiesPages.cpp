@@ -322,7 +322,7 @@ BOOL CStartUpBmp::OnInitDialog() {
       if (c) c->SetCurSel(*combos[i].second);
     }
   }
-  TranslateControls({1368, 1176, 1322, 1401, 1374});
+  TranslateControls({1368, 1176, 1372, 1322, 1401, 1374, 1177, 1178, 1179, 1180});
   return TRUE;
 }
 

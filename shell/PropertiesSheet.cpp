@@ -28,8 +28,10 @@ BOOL CHintPropertyPage::PreTranslateMessage(MSG* pMsg) {
 
 void CHintPropertyPage::TranslateControls(std::initializer_list<int> ids) {
   if (g_nUILanguage != UI_LANGUAGE_CHINESE) return;
-  for (int id : ids)
-    if (GetDlgItem(id)) SetDlgItemText(id, ChineseTextOr(static_cast<WORD>(id), GetDlgItemText(id)));
+  for (int id : ids) {
+    CString zh;
+    if (GetDlgItem(id) && LookupChineseText(this, static_cast<WORD>(id), zh)) SetDlgItemText(id, zh);
+  }
 }
 
 void CHintPropertyPage::ShowControls(std::initializer_list<int> ids, BOOL bShow) {
@@ -128,9 +130,9 @@ BOOL CParameter::OnInitDialog() {
   m_balloon.AddTool(GetDlgItem(1026), u"Letters form A to Z.");
   const CString syncHint = RangeHint(SYNC_TIME_MIN, SYNC_TIME_MAX);
   m_balloon.AddTool(GetDlgItem(1041), syncHint);
-  // 1190, 1194 and 1195 are keyed to the Protect page's texts (temperature
-  // group, "High", "Low"): here they keep their English texts.
-  TranslateControls({1368, 1127, 1128, 1129, 1130, 1191, 1192, 1193, 1131, 1232, 1235, 1196, 1234, 1197});
+  // 1190 and 1194 are keyed to the Protect page's texts (temperature group,
+  // "High"): this page's own texts replace them.
+  TranslateControls({1368, 1127, 1128, 1129, 1130, 1191, 1192, 1193, 1131, 1190, 1232, 1235, 1196, 1234, 1197, 1194});
   return TRUE;
 }
 

@@ -1,5 +1,6 @@
 #include "simulation/SimControlDlg.h"
 
+#include <QtWidgets/QComboBox>
 #include <QtWidgets/QWidget>
 
 #include "document/FenraDoc.h"
@@ -86,6 +87,7 @@ BOOL CSimControlDlg::OnInitDialog() {
   m_editCycles.SetWindowText(u"1");
   for (const char16_t* unit : {u"Cycles", u"s", u"m", u"h"}) m_comboStepUnit.AddString(unit);
   m_comboStepUnit.SetCurSel(STEP_UNIT_CYCLES);
+  FitStepUnitBox();
   UpdateStepControls();
   m_editStepTime.SetMask(u"##:##");
   m_editStepTime.SetWindowText(u"01:00");
@@ -230,6 +232,16 @@ void CSimControlDlg::UpdateStepControls() {
 
 void CSimControlDlg::MoveBy(CWnd& wnd, int dx) {
   if (QWidget* w = wnd.GetWidget()) w->move(w->x() + dx, w->y());
+}
+
+void CSimControlDlg::FitStepUnitBox() {
+  auto* combo = qobject_cast<QComboBox*>(m_comboStepUnit.GetWidget());
+  if (!combo) return;
+  const int nMore = combo->sizeHint().width() - combo->width();
+  if (nMore <= 0) return;
+  combo->resize(combo->width() + nMore, combo->height());
+  MoveBy(m_staticTime, nMore);
+  MoveBy(m_btnClock, nMore);
 }
 
 void CSimControlDlg::ShowCountdown(int nCmdShow) {

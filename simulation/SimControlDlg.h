@@ -97,6 +97,9 @@ class CSimControlDlg : public cdxCDynamicBarDlg {
   SYSTEMTIME Now() const;
   void ShowRunImages();
   void MoveBy(CWnd& wnd, int dx);
+  // The unit box takes the width of its longest entry ("Cycles"); the time
+  // display and the clock button after it move right by what it gained.
+  void FitStepUnitBox();
 
   CChildFrame* m_pFrame;
   BOOL m_bCountdownShown = FALSE;

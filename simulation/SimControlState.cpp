@@ -49,7 +49,7 @@ BOOL CSimControlState::OnClockTick(CFenraDoc* pDoc, const SYSTEMTIME& now) {
         const BOOL bSecondPhaseCounts =
             !pTimer->IsKindOf(RUNTIME_CLASS(CBlockRPR)) && !pTimer->IsKindOf(RUNTIME_CLASS(CBlockRG));
         if (pTimer->m_bTiming || (pTimer->m_nPhase && bSecondPhaseCounts))
-          pTimer->m_dElapsedOffset += CYCLE_STEP_TIMER_MS;
+          pTimer->m_dValue += CYCLE_STEP_TIMER_MS;
       }
     }
   }

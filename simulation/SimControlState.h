@@ -61,7 +61,9 @@ class CSimControlState {
   // One cycle of a step by cycles, called by the clock's period when at least
   // 25 ms of simulated time passed since the last cycle step. Counts a cycle
   // when 25 ms passed since m_stStepStart and cycles are left: adds 10 ms to
-  // the elapsed offset of every timer of pDoc that is timing (or, except the
+  // the elapsed time (m_dValue) of every timer of pDoc that is timing, which
+  // the timers do not measure from the clock while a step by cycles runs
+  // (or, except the
   // edge-triggered wiping relay and the random generator, in its second
   // phase). A step whose count is 0 ends: the run stands suspended. TRUE when
   // a cycle was counted (the view needs a repaint).

@@ -196,6 +196,18 @@ void CSimIODlg::Register(CWnd* pWnd) {
   AddControl(pWnd->m_hWnd, l, t, r, b, CSize(0, 0), FALSE);
 }
 
+namespace {
+
+// What a lamp shows: an input or output is on; a ladder contact stands for
+// its operand, on while a make contact is closed or a break contact open.
+BOOL LampOn(const CBlockObj* b) {
+  if (b->IsKindOf(RUNTIME_CLASS(CBlockMake)))
+    return b->IsKindOf(RUNTIME_CLASS(CBlockBreak)) ? !b->m_nContactState : b->m_nContactState != 0;
+  return b->m_nOutput == 1;
+}
+
+}  // namespace
+
 CSimImageButton* CSimIODlg::AddButton(CBlockObj* pBlock, UINT nID) {
   int top, height;
   RowTopHeight(&top, &height);
@@ -203,7 +215,7 @@ CSimImageButton* CSimIODlg::AddButton(CBlockObj* pBlock, UINT nID) {
   auto pButton = std::make_unique<CSimImageButton>();
   pButton->Create(SimPanelLabel(pBlock), WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | BS_PUSHBUTTON,
                   CRect(left, top, left + SIM_NARROW_WIDTH, top + height), this, nID);
-  pButton->SetImage(pBlock->m_nOutput == 1 ? IDI_LAMP_ON : IDI_LAMP_OFF);
+  pButton->SetImage(LampOn(pBlock) ? IDI_LAMP_ON : IDI_LAMP_OFF);
   pButton->SetAlign(CStyledButton::ST_ALIGN_VERT);
   pButton->SetFlat(FALSE);
   Register(pButton.get());
@@ -283,8 +295,9 @@ void CSimInputDlg::UpdateInputControl(CBlockObj* pBlock) {
   if (!c) return;
   if (c->bButton) {
     auto* pButton = static_cast<CSimImageButton*>(c->pWnd.get());
-    if (pBlock->m_nOutput == 1 && pButton->GetUserValue() == IDI_LAMP_OFF) pButton->SetImage(IDI_LAMP_ON);
-    else if (pBlock->m_nOutput == 0 && pButton->GetUserValue() == IDI_LAMP_ON) pButton->SetImage(IDI_LAMP_OFF);
+    const BOOL bOn = LampOn(pBlock);
+    if (bOn && pButton->GetUserValue() == IDI_LAMP_OFF) pButton->SetImage(IDI_LAMP_ON);
+    else if (!bOn && pButton->GetUserValue() == IDI_LAMP_ON) pButton->SetImage(IDI_LAMP_OFF);
   } else if (GetFocus() != c->pWnd.get()) {
     // The box the user is typing into keeps the typed text.
     c->pWnd->SetWindowText(CString::Formatted(u"%d", pBlock->m_nSimValue));

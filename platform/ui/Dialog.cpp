@@ -111,8 +111,12 @@ QWidget* MakeControl(const CDlgItemTemplate& t, QWidget* parent, QButtonGroup*& 
     } else {
       auto* l = new QLabel(LabelText(t.text), parent);
       DWORD align = t.style & SS_TYPEMASK;
-      l->setAlignment((align == SS_CENTER ? Qt::AlignHCenter : align == SS_RIGHT ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop);
-      l->setWordWrap(true);
+      // SS_CENTERIMAGE centres a text vertically, on one line.
+      const bool bMiddle = (t.style & SS_CENTERIMAGE) != 0;
+
+      l->setAlignment((align == SS_CENTER ? Qt::AlignHCenter : align == SS_RIGHT ? Qt::AlignRight : Qt::AlignLeft) |
+                      (bMiddle ? Qt::AlignVCenter : Qt::AlignTop));
+      l->setWordWrap(!bMiddle);
       if (t.style & SS_SUNKEN) l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
       w = l;
     }

@@ -428,6 +428,10 @@ void CFrameWnd::RecalcLayout(BOOL) {
       lengths << (horz ? s.cx : s.cy);
     }
     if (docks.isEmpty()) continue;
+    // The bars of a side form one row of one thickness: the thickest bar's,
+    // so that none is cut.
+    const int nRowThickness = *std::max_element(thickness.begin(), thickness.end());
+    for (int& t : thickness) t = nRowThickness;
     mw->resizeDocks(docks, thickness, horz ? Qt::Vertical : Qt::Horizontal);
     if (docks.size() > 1) mw->resizeDocks(docks, lengths, horz ? Qt::Horizontal : Qt::Vertical);
 

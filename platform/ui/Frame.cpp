@@ -224,7 +224,9 @@ void CToolBar::OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) {
     ui.m_nID = b.id;
     ui.m_nIndex = static_cast<UINT>(i);
     ui.widget = b.widget;
-    ui.DoUpdate(pTarget, bDisableIfNoHndler);
+    // A command that no update handler answers is not pressed either: a
+    // button a closed window's handler had checked does not stay down.
+    if (!ui.DoUpdate(pTarget, bDisableIfNoHndler)) ui.SetCheck(0);
   }
 }
 

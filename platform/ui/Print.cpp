@@ -17,6 +17,7 @@
 namespace {
 
 std::optional<CString> g_overridePrinter;
+std::optional<BOOL> g_overrideCanPrintToFile;
 
 const char16_t kPdfDevice[] = u"Print to File (PDF)";
 
@@ -65,6 +66,13 @@ CString CPrinterSettings::GetSystemDefaultPrinter() {
 void CPrinterSettings::OverrideSystemDefaultPrinter(const CString* pName) {
   if (pName) g_overridePrinter = *pName;
   else g_overridePrinter.reset();
+}
+
+BOOL CPrinterSettings::CanPrintToFile() { return g_overrideCanPrintToFile.value_or(TRUE); }
+
+void CPrinterSettings::OverrideCanPrintToFile(const BOOL* pCan) {
+  if (pCan) g_overrideCanPrintToFile = *pCan;
+  else g_overrideCanPrintToFile.reset();
 }
 
 CString CPrinterSettings::GetDeviceName() const {

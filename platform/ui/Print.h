@@ -30,6 +30,10 @@ class CPrinterSettings {
   // Tests: a stand-in for the print service's default printer (NULL: ask
   // the print service again).
   static void OverrideSystemDefaultPrinter(const CString* pName);
+  // Whether the pages can go to a PDF file (the PDF file printer, which the
+  // print dialog always offers); tests may say it cannot (NULL: it can).
+  static BOOL CanPrintToFile();
+  static void OverrideCanPrintToFile(const BOOL* pCan);
 
   // The printer's name; "Print to File (PDF)" when the pages go to a file.
   CString GetDeviceName() const;

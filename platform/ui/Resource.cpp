@@ -193,7 +193,8 @@ class Parser {
            std::map<std::string, std::map<CString, CString>>& pairs, std::map<UINT, CDlgTemplate>& dialogs,
            std::map<UINT, CMenuTemplateItem>& menus, std::map<UINT, std::vector<ACCEL>>& accels,
            std::map<UINT, CToolBarTemplate>& toolbars, std::map<UINT, CString>& bitmaps,
-           std::map<UINT, CString>& icons) {
+           std::map<UINT, CString>& icons,
+           std::map<std::string, std::map<UINT, std::map<UINT, CString>>>& dialogTexts) {
     std::string language;
     while (m_tok.kind != Tok::End) {
       if (IsId("LANGUAGE")) {
@@ -210,8 +211,29 @@ class Parser {
         Begin();
         auto& table = strings[language];
         while (!AtEnd()) {
+          const int line = m_tok.line;
           UINT id = static_cast<UINT>(Number());
           Accept(',');
+          if (table.count(id)) res.NoteRedefinition("line " + std::to_string(line) + ": string " + std::to_string(id) +
+                                                    (language.empty() ? std::string() : " (" + language + ")") +
+                                                    " is defined again");
+          table[id] = String();
+        }
+        continue;
+      }
+      if (IsId("DIALOGTEXTS")) {
+        Advance();
+        const UINT dialog = static_cast<UINT>(Number());
+        SkipOptions();
+        Begin();
+        auto& table = dialogTexts[language][dialog];
+        while (!AtEnd()) {
+          const int line = m_tok.line;
+          UINT id = static_cast<UINT>(Number());
+          Accept(',');
+          if (table.count(id))
+            res.NoteRedefinition("line " + std::to_string(line) + ": text " + std::to_string(id) + " of dialog " +
+                                 std::to_string(dialog) + " is defined again");
           table[id] = String();
         }
         continue;
@@ -229,9 +251,15 @@ class Parser {
       }
       // "<id> KIND ..."
       if (m_tok.kind != Tok::Num) Fail("expected a resource id or STRINGTABLE");
+      const int line = m_tok.line;
       UINT id = static_cast<UINT>(Number());
       if (m_tok.kind != Tok::Id) Fail("expected a resource kind");
       std::string kind = m_tok.text;
+      const bool again = ((kind == "MENU" || kind == "MENUEX") && menus.count(id)) ||
+                         ((kind == "DIALOG" || kind == "DIALOGEX") && dialogs.count(id)) ||
+                         (kind == "ACCELERATORS" && accels.count(id)) || (kind == "TOOLBAR" && toolbars.count(id));
+      if (again) res.NoteRedefinition("line " + std::to_string(line) + ": " + kind + " " + std::to_string(id) +
+                                      " is defined again");
       Advance();
       if (kind == "MENU" || kind == "MENUEX") {
         CMenuTemplateItem bar;
@@ -267,7 +295,6 @@ class Parser {
         Fail("unknown resource kind " + kind);
       }
     }
-    (void)res;
   }
 
  private:
@@ -450,7 +477,7 @@ class Parser {
 BOOL CResources::LoadScript(const std::string& utf8, CString* error) {
   try {
     Parser p(utf8);
-    p.Run(*this, m_strings, m_pairs, m_dialogs, m_menus, m_accels, m_toolbars, m_bitmaps, m_icons);
+    p.Run(*this, m_strings, m_pairs, m_dialogs, m_menus, m_accels, m_toolbars, m_bitmaps, m_icons, m_dialogTexts);
   } catch (const std::exception& e) {
     if (error) *error = CString::FromUtf8(e.what());
     return FALSE;
@@ -460,6 +487,8 @@ BOOL CResources::LoadScript(const std::string& utf8, CString* error) {
 
 void CResources::Clear() {
   m_strings.clear();
+  m_dialogTexts.clear();
+  m_redefinitions.clear();
   m_pairs.clear();
   m_dialogs.clear();
   m_menus.clear();
@@ -488,6 +517,17 @@ const std::map<CString, CString>& CResources::TextPairs(const char* language) co
   static const std::map<CString, CString> empty;
   auto t = m_pairs.find(language ? language : "");
   return t == m_pairs.end() ? empty : t->second;
+}
+
+BOOL CResources::LoadDialogText(UINT dialog, UINT id, CString& out, const char* language) const {
+  auto t = m_dialogTexts.find(language ? language : "");
+  if (t == m_dialogTexts.end()) return FALSE;
+  auto d = t->second.find(dialog);
+  if (d == t->second.end()) return FALSE;
+  auto it = d->second.find(id);
+  if (it == d->second.end()) return FALSE;
+  out = it->second;
+  return TRUE;
 }
 
 const CDlgTemplate* CResources::FindDialog(UINT id) const {

@@ -74,6 +74,13 @@ class CResources {
   const std::map<UINT, CString>& StringTable(const char* language = nullptr) const;
   // Pairs of a text block (MENUTEXTS): English caption -> translated caption.
   const std::map<CString, CString>& TextPairs(const char* language) const;
+  // A dialog's own text of a key (a DIALOGTEXTS block of that dialog), for a
+  // key whose text in that dialog differs from the language's string table.
+  BOOL LoadDialogText(UINT dialog, UINT id, CString& out, const char* language) const;
+  // Every string or dialog text that a script defined once more (one line
+  // each): the later text replaced the earlier one.
+  const std::vector<std::string>& Redefinitions() const { return m_redefinitions; }
+  void NoteRedefinition(std::string what) { m_redefinitions.push_back(std::move(what)); }
   const CDlgTemplate* FindDialog(UINT id) const;
   const CMenuTemplateItem* FindMenu(UINT id) const;   // the menu bar: its children are the popups
   const std::vector<ACCEL>* FindAccelerators(UINT id) const;
@@ -84,6 +91,9 @@ class CResources {
  private:
   std::map<std::string, std::map<UINT, CString>> m_strings;
   std::map<std::string, std::map<CString, CString>> m_pairs;
+  // language -> dialog -> key -> text
+  std::map<std::string, std::map<UINT, std::map<UINT, CString>>> m_dialogTexts;
+  std::vector<std::string> m_redefinitions;
   std::map<UINT, CDlgTemplate> m_dialogs;
   std::map<UINT, CMenuTemplateItem> m_menus;
   std::map<UINT, std::vector<ACCEL>> m_accels;

@@ -430,12 +430,25 @@ BOOL CWinApp::ProcessShellCommand(CCommandLineInfo& info) {
   }
 }
 
-void CWinApp::SetRegistryKey(const char16_t* key) { m_strRegistryKey = key ? key : u""; }
+void CWinApp::SetRegistryKey(const char16_t* key) {
+  m_strRegistryKey = key ? key : u"";
+  if (m_strRegistryKey.IsEmpty()) return;
+  // Earlier versions kept the profile in a folder named after the registry
+  // key: it moves to the application's folder once.
+  namespace fs = std::filesystem;
+  const fs::path oldFolder = fs::path((GetUserConfigFolder() + m_strRegistryKey).ToUtf8());
+  const fs::path oldFile = oldFolder / (GetAppName() + u".ini").ToUtf8();
+  const fs::path newFile = fs::path(GetProfilePath().ToUtf8());
+  std::error_code ec;
+  if (oldFile == newFile || !fs::is_regular_file(oldFile, ec) || fs::exists(newFile, ec)) return;
+  fs::create_directories(newFile.parent_path(), ec);
+  fs::rename(oldFile, newFile, ec);
+  if (!ec) fs::remove(oldFolder, ec);   // only when nothing else is left in it
+}
 
 CString CWinApp::GetProfilePath() const {
-  CString folder = GetUserConfigFolder();
-  if (!m_strRegistryKey.IsEmpty()) folder += m_strRegistryKey + u"/";
-  return folder + GetAppName() + u".ini";
+  const CString app = GetAppName();
+  return GetUserConfigFolder() + app + u"/" + app + u".ini";
 }
 
 CString CWinApp::GetProfileString(const char16_t* section, const char16_t* entry, const char16_t* def) {

@@ -86,7 +86,9 @@ class CWinApp : public CCmdTarget {
   void ParseCommandLine(CCommandLineInfo& info);
   BOOL ProcessShellCommand(CCommandLineInfo& info);
 
-  // Profile: an INI file "<config folder>/<registry key>/<application name>.ini".
+  // Profile: an INI file "<config folder>/<application name>/<application name>.ini".
+  // Setting the registry key moves a profile of earlier versions, kept in
+  // "<config folder>/<registry key>/", into that folder.
   void SetRegistryKey(const char16_t* key);
   CString GetProfilePath() const;
   void LoadStdProfileSettings(UINT nMaxMRU = 4);

@@ -250,11 +250,14 @@ TEST_F(DocFileCraftedTest, HeaderValuesOutOfRange) {
     int value;
     const char16_t* message;
   } cases[] = {
-      {kPagesAt, 0, u"pages"},     {kPagesAt + 4, 101, u"pages"}, {kLanguageAt, 3, u"diagram kind"},
-      {kLanguageAt, 0, u"diagram kind"},
-      {kLanguageAt - 8, 0x7FFFFFFF, u"diagram area"},       // right
-      {kLanguageAt - 16, -0x7FFFFFFF, u"diagram area"},     // left
-      {kLanguageAt - 4, -1, u"diagram area"},               // bottom above top
+      // What fails before the diagram kind is read: not a program at all.
+      {kPagesAt, 0, u"is not a program file"},
+      {kPagesAt + 4, 101, u"is not a program file"},
+      {kLanguageAt, 3, u"is not a program file"},
+      {kLanguageAt, 0, u"is not a program file"},
+      {kLanguageAt - 8, 0x7FFFFFFF, u"is not a program file"},     // right of the diagram area
+      {kLanguageAt - 16, -0x7FFFFFFF, u"is not a program file"},   // left
+      {kLanguageAt - 4, -1, u"is not a program file"},             // bottom above top
       {kLanguageAt + 4 + 8, 0x7FC00000, u"zoom"},  // NaN
       {kLanguageAt + 4 + 8, 0x41200000, u"zoom"},  // 10.0
   };
@@ -263,6 +266,28 @@ TEST_F(DocFileCraftedTest, HeaderValuesOutOfRange) {
     Put(b, c.at, c.value);
     ExpectRefused(b, c.message);
   }
+}
+
+// Other files given a program's name: a text, nothing, a picture. A program
+// cut off after its header is damaged, not another kind of file.
+TEST_F(DocFileCraftedTest, OtherFilesAreNotProgramFiles) {
+  const std::string text = "This is a plain text file.\nIt was renamed to .qfb by mistake.\n";
+  const std::string longText(4000, 'x');
+  const BYTE png[] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+  const std::vector<std::vector<BYTE>> others = {
+      {text.begin(), text.end()}, {}, {longText.begin(), longText.end()}, {std::begin(png), std::end(png)}};
+  for (const std::vector<BYTE>& b : others) {
+    CString error;
+    EXPECT_FALSE(LoadKeeping(b, &error));
+    EXPECT_NE(error.Find(u"is not a program file"), -1) << error.ToUtf8();
+  }
+  doctest::TestDoc t;
+  std::vector<BYTE> cut = SaveBytes(t.doc);
+  cut.resize(kLanguageAt + 10);
+  CString error;
+  EXPECT_FALSE(LoadKeeping(cut, &error));
+  EXPECT_EQ(error.Find(u"is not a program file"), -1) << error.ToUtf8();
+  EXPECT_NE(error.Find(u"incomplete or damaged"), -1) << error.ToUtf8();
 }
 
 TEST_F(DocFileCraftedTest, StopValuesThatAreNoNumbers) {

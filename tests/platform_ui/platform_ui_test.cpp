@@ -12,6 +12,7 @@
 #include <QtWidgets/QApplication>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 #include "platform/ui/Afx.h"
 
@@ -224,6 +225,24 @@ TEST_F(Toolkit, ResourceScriptsParseMenusAcceleratorsDialogsAndStrings) {
   EXPECT_EQ(d->items[0].cls, CString(u"EDIT"));
   EXPECT_EQ(d->items[1].style & 0xF, BS_DEFPUSHBUTTON);
   EXPECT_EQ(d->items[2].cls, CString(u"MSCTLS_TRACKBAR32"));
+
+  EXPECT_TRUE(res.Redefinitions().empty());
+
+  // A key defined again replaces the earlier text and is noted with its line,
+  // within one script as across scripts; a dialog's own texts are apart.
+  ASSERT_TRUE(res.LoadScript("LANGUAGE zh_CN\nSTRINGTABLE BEGIN\n 7 \"again\"\nEND\n"
+                             "DIALOGTEXTS 9\nBEGIN\n 7 \"own\"\n 7 \"own2\"\nEND\n"
+                             "9 DIALOGEX 0, 0, 10, 10 BEGIN END", &err)) << err.ToUtf8();
+  ASSERT_EQ(res.Redefinitions().size(), 3u);
+  EXPECT_EQ(res.Redefinitions()[0], "line 3: string 7 (zh_CN) is defined again");
+  EXPECT_EQ(res.Redefinitions()[1], "line 8: text 7 of dialog 9 is defined again");
+  EXPECT_EQ(res.Redefinitions()[2], "line 10: DIALOGEX 9 is defined again");
+  ASSERT_TRUE(res.LoadDialogText(9, 7, s, "zh_CN"));
+  EXPECT_EQ(s, CString(u"own2"));
+  ASSERT_TRUE(res.LoadString(7, s, "zh_CN"));
+  EXPECT_EQ(s, CString(u"again"));
+  EXPECT_FALSE(res.LoadDialogText(9, 8, s, "zh_CN"));
+  EXPECT_FALSE(res.LoadDialogText(9, 7, s, nullptr));   // no English text of the dialog
 
   // Errors name their line.
   EXPECT_FALSE(res.LoadScript("STRINGTABLE BEGIN\n 1 \"ok\"\n 2 oops\nEND", &err));
@@ -463,7 +482,8 @@ TEST_F(Toolkit, ProfileKeepsRecentFilesInAnIniFileUnderTheConfigFolder) {
   {
     CWinApp app(u"ProfileTest");
     app.SetRegistryKey(u"Key");
-    EXPECT_EQ(app.GetProfilePath().ToUtf8(), (dir / "Key" / "ProfileTest.ini").string());
+    // A folder named after the program, not after the registry key.
+    EXPECT_EQ(app.GetProfilePath().ToUtf8(), (dir / "ProfileTest" / "ProfileTest.ini").string());
     app.LoadStdProfileSettings(4);
     for (const char16_t* f : {u"/p/1.qfb", u"/p/2.qfb", u"/p/3.qfb", u"/p/4.qfb", u"/p/5.qfb", u"/p/2.qfb"})
       app.AddToRecentFileList(f);
@@ -477,7 +497,27 @@ TEST_F(Toolkit, ProfileKeepsRecentFilesInAnIniFileUnderTheConfigFolder) {
   EXPECT_EQ((*app.m_pRecentFileList)[0], CString(u"/p/2.qfb"));
   EXPECT_EQ((*app.m_pRecentFileList)[3], CString(u"/p/3.qfb"));
   EXPECT_EQ(app.GetProfileInt(u"Other", u"n", 0), 42u);
+  EXPECT_FALSE(std::filesystem::exists(dir / "Key"));
   std::filesystem::remove_all(dir);
+}
+
+// A profile that an earlier version kept under the registry key's folder is
+// taken over once, with its recent files.
+TEST_F(Toolkit, ProfileOfTheRegistryKeyFolderMovesIntoTheProgramsFolder) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("fenra-ui-move-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  setenv("XDG_CONFIG_HOME", dir.c_str(), 1);
+  fs::create_directories(dir / "Old Key");
+  std::ofstream(dir / "Old Key" / "MoveTest.ini") << "[Recent File List]\nFile1=/p/kept.qfb\n";
+  CWinApp app(u"MoveTest");
+  app.SetRegistryKey(u"Old Key");
+  EXPECT_TRUE(fs::is_regular_file(dir / "MoveTest" / "MoveTest.ini"));
+  EXPECT_FALSE(fs::exists(dir / "Old Key"));
+  app.LoadStdProfileSettings(4);
+  ASSERT_EQ(app.m_pRecentFileList->GetSize(), 1);
+  EXPECT_EQ((*app.m_pRecentFileList)[0], CString(u"/p/kept.qfb"));
+  fs::remove_all(dir);
 }
 
 }  // namespace

@@ -8,6 +8,9 @@
 #include <QtCore/QUrl>
 #include <QtGui/QDropEvent>
 #include <QtGui/QIcon>
+#include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QGroupBox>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QToolButton>
 #include <filesystem>
 #include <atomic>
@@ -23,6 +26,7 @@
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/CommandPictures.h"
 #include "platform/ui/ShellOpen.h"
+#include "res/ResourceScripts.h"
 #include "shell/BlockHelp.h"
 #include "shell/SimQueries.h"
 #include "shell/core/AstroCities.h"
@@ -219,10 +223,91 @@ TEST_F(Desktop, ChineseTextsReachThePropertiesPages) {
   std::set<int> ids;
   for (const auto& [id, text] : seen) {
     ids.insert(id);
-    EXPECT_EQ(text.ToUtf8(), ChineseTextOr(static_cast<WORD>(id), u"?").ToUtf8()) << id;
+    EXPECT_FALSE(text.IsEmpty()) << id;
+    EXPECT_NE(text.ToUtf8().find_first_of("\xE4\xE5\xE6\xE7\xE8\xE9"), std::string::npos) << id << " " << text.ToUtf8();
   }
   for (int id : {1362, 1367, 1177, 1368, 1191, 1375, 1190, 1194, 1181, 1200, 1176, 1322, 1401, 1374, 1372, 1373})
     EXPECT_TRUE(ids.count(id)) << "no control " << id;
+}
+
+// Nothing a user reads on the program properties sheet stays English in the
+// Chinese interface: the caption, every page's labels, group boxes, check
+// boxes and buttons (names of things such as "COM0" or "AQ0" excepted).
+TEST_F(Desktop, ChineseInterfaceLeavesNoEnglishLabelOnThePropertiesSheet) {
+  WriteSettings(u"language=zh_CN\n");
+  Start();
+  g_bShowPropertiesAtNewFile = FALSE;
+  Command(ID_FILE_NEW);
+  // "o" and "C" beside the temperatures stand for the degree sign.
+  const std::set<QString> names = {"AI1", "bps", "ms", "LCD", "COM0", "COM1", "COM2", "RTU", "o", "C"};
+  auto english = [&](const QString& raw) {
+    QString text = raw;
+    text.remove('&');
+    text = text.trimmed();
+    if (text.isEmpty() || names.count(text)) return false;
+    for (QChar c : text)
+      if (c.unicode() >= 0x3000) return false;   // has Chinese
+    for (QChar c : text)
+      if (c.isLetter()) return true;
+    return false;
+  };
+  std::vector<std::string> left;
+  CString caption;
+  CTestAnswers::PushDialog([&](CDialog& d) {
+    auto& sheet = dynamic_cast<CPropertySheet&>(d);
+    caption = sheet.GetWindowText();
+    for (int index = 0; index < sheet.GetPageCount(); ++index) {
+      sheet.SetActivePage(index);
+      CPropertyPage* page = sheet.GetActivePage();
+      QWidget* w = page->GetWidget();
+      for (QLabel* l : w->findChildren<QLabel*>())
+        if (l->isVisibleTo(w) && english(l->text())) left.push_back(std::to_string(index) + ": " + l->text().toStdString());
+      for (QAbstractButton* b : w->findChildren<QAbstractButton*>())
+        if (b->isVisibleTo(w) && english(b->text())) left.push_back(std::to_string(index) + ": " + b->text().toStdString());
+      for (QGroupBox* g : w->findChildren<QGroupBox*>())
+        if (g->isVisibleTo(w) && english(g->title())) left.push_back(std::to_string(index) + ": " + g->title().toStdString());
+    }
+    return IDCANCEL;
+  });
+  Command(ID_FILE_PROPERTIES);
+  g_bShowPropertiesAtNewFile = TRUE;
+  EXPECT_FALSE(english(QString::fromStdU16String(caption.GetString()))) << caption.ToUtf8();
+  EXPECT_TRUE(left.empty()) << ::testing::PrintToString(left);
+}
+
+// Each string, dialog text, dialog, menu, accelerator table and tool bar of
+// the program is defined once per language: a second definition would
+// silently replace the first in whichever script is read later.
+TEST(ResourceScripts, EveryKeyIsDefinedOnce) {
+  CResources res;
+  for (const char* const* p = FenraResourceScripts(); *p; ++p) {
+    CString error;
+    ASSERT_TRUE(res.LoadScript(*p, &error)) << error.ToUtf8();
+  }
+  EXPECT_TRUE(res.Redefinitions().empty()) << ::testing::PrintToString(res.Redefinitions());
+  // The input simulation page has its own texts for keys that name other
+  // things elsewhere; the table keeps the others' texts.
+  CString sim, shared;
+  ASSERT_TRUE(res.LoadDialogText(4567, 1116, sim, "zh_CN"));
+  ASSERT_TRUE(res.LoadString(1116, shared, "zh_CN"));
+  EXPECT_EQ(sim, CString(u"开关"));
+  EXPECT_EQ(shared, CString(u"小数位数"));
+  ASSERT_TRUE(res.LoadString(1579, shared, "zh_CN"));
+  EXPECT_EQ(shared, CString(u"接通延时定时器"));
+  ASSERT_TRUE(res.LoadString(1580, shared, "zh_CN"));
+  EXPECT_EQ(shared, CString(u"关断延时定时器"));
+}
+
+// The file-open error box speaks Chinese in the Chinese interface.
+TEST_F(Desktop, ChineseInterfaceRefusesAnotherKindOfFileInChinese) {
+  WriteSettings(u"language=zh_CN\n");
+  Start();
+  CTestAnswers::PushFileDialog({CString::FromUtf8((m_dir / "A.TXT").string())});
+  CTestAnswers::PushMessageBox(IDOK);
+  Command(ID_FILE_OPEN);
+  auto boxes = CTestAnswers::Shown(CModalRecord::MessageBox);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, CString(u"BrevantEditor 无法打开此类型的文件 .TXT"));
 }
 
 // ---- pictures, cursors, queries -----------------------------------------------------
@@ -321,6 +406,28 @@ TEST_F(Help, EveryPageExistsInBothLanguagesAndBlocksFindTheirFamilyPage) {
       EXPECT_GT(fs::file_size(file), 300u) << file;
     }
   }
+}
+
+// The program has one name: what its windows say is what the desktop entry,
+// the README and every help page say.
+TEST_F(Help, TheDesktopEntryReadmeAndHelpPagesNameTheProgramAsItsWindowsDo) {
+  Start();
+  const std::string name = Window()->windowTitle().toStdString();
+  ASSERT_EQ(name, AfxLoadString(128).ToUtf8());
+  const fs::path source = fs::path(FENRA_TESTS_DIR) / "..";
+  auto read = [](const fs::path& file) {
+    std::ifstream in(file);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  };
+  EXPECT_NE(read(source / "res" / "desktop" / "fenra.desktop").find("\nName=" + name + "\n"), std::string::npos);
+  EXPECT_EQ(read(source / "README.md").rfind("# " + name + "\n", 0), 0u);
+  int pages = 0;
+  for (const char* lang : {"en", "zh"})
+    for (const auto& entry : fs::directory_iterator(source / "res" / "help" / lang)) {
+      ++pages;
+      EXPECT_NE(read(entry.path()).find(name), std::string::npos) << entry.path();
+    }
+  EXPECT_GT(pages, 200);
 }
 
 TEST_F(Help, HelpOnABlockAndHelpContentsOpenThePagesInTheInterfaceLanguage) {

@@ -28,6 +28,7 @@ const TipCase kTips[] = {
     {32780, u"Cut/Join Connection"},
     {6022, u"Page Layout"},
     {3015, u"LAD Convert to FBD"},
+    {32802, u"Simulation   F3"},
     {32855, u"Align Horizontally"},
     {32807, u"PC->Device   Ctrl+D\nPC->Device"},
     {32806, u"Device->PC   Ctrl+U\nDevice->PC"},
@@ -119,7 +120,7 @@ TEST_F(FrameExtras, ToolTipTextAnswersUnknownIdsZeroAndTheSimulationWarning) {
   EXPECT_TRUE(AskTip(0, tip));
   EXPECT_EQ(tip, CString());
   EXPECT_TRUE(AskTip(32802, tip));
-  EXPECT_EQ(tip, CString(u"Simulation"));
+  EXPECT_EQ(tip, CString(u"Simulation   F3"));
 
   // While some window simulates, the Simulation button warns instead.
   Command(ID_FILE_NEW);

@@ -95,6 +95,46 @@ TEST_F(MainFrame, ToolBarFollowsUpdateHandlersAtIdleTimeWithoutPolling) {
   EXPECT_LE(app->m_nIdleRuns, runs + 1);
 }
 
+// Every tool bar button shows what its update handler says, enabled and
+// checked, in each state of the program: nothing open (no handler: disabled,
+// not pressed), a program, its simulation, and the program closed while it
+// simulates. The idle work runs as the event loop waits, not on a test's call.
+TEST_F(MainFrame, EveryToolButtonFollowsItsUpdateHandlerInEveryState) {
+  StartCounting();
+  auto expectFollows = [&](const char* state) {
+    Wait(50);
+    CToolBar& bar = Frame()->GetToolBar();
+    for (int i = 0; i < bar.GetCount(); ++i) {
+      const UINT id = bar.GetItemID(i);
+      auto* button = qobject_cast<QToolButton*>(bar.GetButtonWidget(i));
+      if (id == ID_SEPARATOR || !button) continue;
+      CCmdUI probe;
+      probe.m_nID = id;
+      probe.DoUpdate(Frame(), TRUE);
+      EXPECT_EQ(button->isEnabled(), probe.m_bEnabled != FALSE) << state << ": command " << id;
+      EXPECT_EQ(button->isChecked(), probe.m_nCheck != 0) << state << ": command " << id;
+    }
+  };
+  expectFollows("nothing open");
+  EXPECT_FALSE(Button(ID_EDIT_CUT)->isEnabled());
+  EXPECT_FALSE(Button(32780)->isEnabled());   // Cut/Join Connection
+  Frame()->SendMessage(WM_COMMAND, ID_FILE_NEW, 0);
+  CFenraDoc* doc = GetActiveDocument();
+  ASSERT_NE(doc, nullptr);
+  ASSERT_TRUE(doc->AddBlock(CreateBlockByType(BLOCK_TYPE_IN)));
+  expectFollows("a program");
+  Frame()->SendMessage(WM_COMMAND, ID_SIMULATION, 0);
+  expectFollows("simulation");
+  EXPECT_TRUE(Button(ID_SIMULATION)->isChecked());
+  doc->SetModifiedFlag(FALSE);
+  Frame()->SendMessage(WM_COMMAND, ID_FILE_CLOSE, 0);
+  Pump();
+  ASSERT_EQ(Children(), 0);
+  expectFollows("closed while simulating");
+  EXPECT_FALSE(Button(ID_SIMULATION)->isChecked());
+  EXPECT_FALSE(Button(ID_SIMULATION)->isEnabled());
+}
+
 // The message pane shows the prompt of the menu item or tool button under
 // use, and "Ready" again once the menu closes or the button is let go.
 TEST_F(MainFrame, PromptsInTheMessagePaneGiveWayToReady) {

@@ -120,6 +120,7 @@ class Printing : public Shell {
   void TearDown() override {
     m_sim.reset();
     CPrinterSettings::OverrideSystemDefaultPrinter(nullptr);
+    CPrinterSettings::OverrideCanPrintToFile(nullptr);
     Shell::TearDown();
     unsetenv("XDG_RUNTIME_DIR");
   }
@@ -263,11 +264,35 @@ QPrintPreviewDialog* OpenPreview() {
   return nullptr;
 }
 
-// Without a printer: File/Print says so once and still prints to the PDF
-// file; Print Preview says so when it prepares and still shows the pages;
-// Page Setup says so and still sets up the PDF's pages.
-TEST_F(Printing, WithoutAPrinterTheUserIsToldAndPdfIsStillOffered) {
+// Without a printer of the print service the PDF file printer prints: File/
+// Print, Print Preview and Page Setup work without a "No printer" message.
+TEST_F(Printing, WithoutAPrinterThePdfFilePrinterPrintsWithoutAMessage) {
   NoPrinter();
+  CFenraView* view = OpenSpread(2, 1);
+  ASSERT_NE(view, nullptr);
+  EXPECT_TRUE(m_app->HasDefaultPrinter());
+  const Raster r = PrintToPdf("pdf");
+  ExpectTiles(r, view, 2, 1);
+  CTestAnswers::Reset();
+  AnswerSetup();
+  Command(ID_FILE_PRINT_PREVIEW);
+  QPrintPreviewDialog* preview = OpenPreview();
+  ASSERT_NE(preview, nullptr);
+  preview->close();
+  Pump();
+  CTestAnswers::Reset();
+  CTestAnswers::PushDialog([](CDialog&) { return IDOK; });
+  Command(ID_FILE_PAGE_SETUP);
+  EXPECT_EQ(NoPrinterMessages(), 0);
+}
+
+// Where nothing can print, not even to a file: File/Print says so once and
+// still offers the print dialog; Print Preview says so when it prepares and
+// still shows the pages; Page Setup says so and still sets up the pages.
+TEST_F(Printing, WhereNothingCanPrintTheUserIsToldOnce) {
+  NoPrinter();
+  const BOOL cannot = FALSE;
+  CPrinterSettings::OverrideCanPrintToFile(&cannot);
   CFenraView* view = OpenSpread(2, 1);
   ASSERT_NE(view, nullptr);
   EXPECT_FALSE(m_app->HasDefaultPrinter());

@@ -246,6 +246,37 @@ TEST_F(SimPanels, TheViewMenuShowsAClosedPanelAgain) {
   EXPECT_EQ(update(32813), std::make_pair(FALSE, 0));
 }
 
+// What the panels say shows whole: each bar is tall enough for its caption
+// up its side, the unit box is as wide as "Cycles" needs and stands clear of
+// the time display, whose text sits at the buttons' middle.
+TEST_F(SimPanels, PanelTextsShowWhole) {
+  Open();
+  EnterSimulation();
+  CChildFrame* child = Child();
+  ASSERT_TRUE(input::WaitFor([&] {
+    Pump();
+    return child->m_pSimControlBar->IsBarVisible();
+  }));
+  for (CSizingControlBarCF* bar : {static_cast<CSizingControlBarCF*>(child->m_pInputBar),
+                                   static_cast<CSizingControlBarCF*>(child->m_pOutputBar),
+                                   static_cast<CSizingControlBarCF*>(child->m_pSimControlBar)}) {
+    CRect rc;
+    bar->GetClientRect(&rc);
+    EXPECT_GE(rc.Height(), bar->CaptionFitHeight()) << bar->GetWindowText().ToUtf8();
+    EXPECT_GT(bar->CaptionFitHeight(), 30) << bar->GetWindowText().ToUtf8();
+  }
+  QWidget* combo = Panel()->m_comboStepUnit.GetWidget();
+  QWidget* time = Panel()->m_staticTime.GetWidget();
+  QWidget* clock = Panel()->m_btnClock.GetWidget();
+  EXPECT_GE(combo->width(), combo->sizeHint().width());
+  EXPECT_LT(combo->geometry().right(), time->geometry().left());
+  EXPECT_LT(time->geometry().right(), clock->geometry().left());
+  auto* label = qobject_cast<QLabel*>(time);
+  ASSERT_NE(label, nullptr);
+  EXPECT_TRUE(label->alignment() & Qt::AlignVCenter);
+  EXPECT_EQ(time->geometry().center().y(), Panel()->m_btnStep.GetWidget()->geometry().center().y());
+}
+
 TEST_F(SimPanels, StopPowerStartThenTheInputsPanelSwitchesI0AndQ0LightsWithinOneCycle) {
   Open();
   EnterSimulation();
@@ -341,7 +372,7 @@ TEST_F(SimPanels, StepOfTenCyclesRunsExactlyTenPassesWhateverTheTimerJitter) {
   ClickOn(&Panel()->m_btnSuspend);
   ASSERT_EQ(State().m_nStepMode, STEP_READY);
   Panel()->m_editCycles.SetWindowText(u"10");
-  const double offset = m_delay->m_dElapsedOffset;
+  const double elapsed = m_delay->m_dValue;
   m_app->RunIdle();
   Pump();   // repaints asked for before the step are done
   const long long passes = View()->m_nSimPassCount;
@@ -358,11 +389,123 @@ TEST_F(SimPanels, StepOfTenCyclesRunsExactlyTenPassesWhateverTheTimerJitter) {
   EXPECT_EQ(State().m_nStepMode, STEP_READY);
   EXPECT_EQ(State().m_nRunState, RUN_SUSPENDED);
   EXPECT_EQ(View()->m_nSimPassCount - passes, 10);
-  EXPECT_DOUBLE_EQ(m_delay->m_dElapsedOffset - offset, 100.0);
+  EXPECT_DOUBLE_EQ(m_delay->m_dValue - elapsed, 100.0);
   // The countdown went down to 1, and no number was skipped for long.
   ASSERT_FALSE(shown.empty());
   EXPECT_EQ(shown.back(), CString(u"1"));
   EXPECT_EQ(Panel()->m_btnStep.GetUserValue(), IDI_SIM_STEP);
+}
+
+// A step by cycles runs the program: each cycle adds 10 ms to the running
+// delay, whose time shows, and the delay switches its output when its time is
+// reached during the step; the same from a stopped program.
+TEST_F(SimPanels, StepByCyclesRunsTheProgramAndTheDelayReachesItsTime) {
+  Open();
+  EnterSimulation();
+  DriveClockByHand();
+  m_in1->m_nOutput = 1;
+  m_in1->m_bPinChanged[BLOCK_FIRST_OUTPUT] = 1;
+  for (int i = 0; i < 12; ++i) {
+    Tick(25);
+    View()->UpdateWindow();
+  }
+  ClickOn(&Panel()->m_btnSuspend);
+  ASSERT_EQ(State().m_nRunState, RUN_SUSPENDED);
+  const double before = m_delay->m_dValue;
+  const CString textBefore = m_delay->m_strValueText;
+  ASSERT_GT(before, 200);
+  auto stepCycles = [&](const char16_t* count) {
+    Panel()->m_editCycles.SetWindowText(count);
+    ClickOn(&Panel()->m_btnStep);
+    ASSERT_EQ(State().m_nStepMode, STEP_ACTIVE);
+    for (int i = 0; i < 3000 && State().m_nStepMode == STEP_ACTIVE; ++i) Tick(25);
+    ASSERT_EQ(State().m_nStepMode, STEP_READY);
+    EXPECT_EQ(State().m_nRunState, RUN_SUSPENDED);
+  };
+  stepCycles(u"200");
+  EXPECT_DOUBLE_EQ(m_delay->m_dValue, before + 2000);
+  EXPECT_NE(m_delay->m_strValueText, textBefore);
+  EXPECT_EQ(m_q1->m_nOutput, 0);
+  stepCycles(u"800");   // past the 10 s of the delay
+  EXPECT_EQ(m_q1->m_nOutput, 1);
+
+  ClickOn(&Panel()->m_btnStop);
+  ASSERT_EQ(State().m_nRunState, RUN_STOPPED);
+  EXPECT_EQ(m_q1->m_nOutput, 0);
+  stepCycles(u"100");
+  EXPECT_TRUE(m_delay->m_bTiming);
+  EXPECT_NEAR(m_delay->m_dValue, 1000, 10);   // the first cycle may start the delay
+  EXPECT_EQ(m_q1->m_nOutput, 0);
+}
+
+// A ladder program: the Inputs panel shows one lamp per operand, that of the
+// first contact met, and a make contact clicked on the diagram lights the
+// lamp of its operand as it closes (and opens the operand's break contact);
+// the lamp never contradicts the diagram, whichever contact it stands for.
+TEST_F(SimPanels, LadderContactClickedOnTheDiagramLightsItsOperandsLamp) {
+  const fs::path file = m_dir / "rung.qld";
+  {
+    simtest::SimDoc sim(LANGUAGE_LAD);
+    CPowerBusObj* bus = sim.PowerBus();
+    CBlockObj* brk = sim.Put(BLOCK_TYPE_BREAK, 15000, 100);   // I0, met first
+    CBlockObj* make = sim.Put(BLOCK_TYPE_MAKE, 12000, 100);   // I0
+    CBlockObj* q0 = sim.Put(BLOCK_TYPE_RELAYCOIL, 21000, 600);
+    CBlockObj* q1 = sim.Put(BLOCK_TYPE_RELAYCOIL, 21001, 601);
+    make->m_ptPos = {80, 60};
+    brk->m_ptPos = {80, 160};
+    q0->m_ptPos = {300, 60};
+    q1->m_ptPos = {300, 160};
+    sim.Wire(bus, BLOCK_FIRST_OUTPUT, make, 0);
+    sim.Wire(make, BLOCK_FIRST_OUTPUT, q0, 0);
+    sim.Wire(bus, BLOCK_FIRST_OUTPUT, brk, 0);
+    sim.Wire(brk, BLOCK_FIRST_OUTPUT, q1, 0);
+    simtest::RouteWires(sim.doc);
+    ASSERT_TRUE(sim.doc.OnSaveDocument(CString::FromUtf8(file.c_str())));
+  }
+  Start({CString::FromUtf8(file.c_str())});
+  ASSERT_NE(View(), nullptr);
+  EnterSimulation();
+  DriveClockByHand();
+  CFenraDoc* doc = View()->GetDocument();
+  CBlockObj *make = nullptr, *brk = nullptr, *q0 = nullptr, *q1 = nullptr;
+  for (CObject* p : doc->m_blockList) {
+    auto* b = static_cast<CBlockObj*>(p);
+    if (b->m_nType == BLOCK_TYPE_MAKE) make = b;
+    if (b->m_nType == BLOCK_TYPE_BREAK) brk = b;
+    if (b->m_nType == BLOCK_TYPE_RELAYCOIL) (b->m_nLinkId == 600 ? q0 : q1) = b;
+  }
+  ASSERT_TRUE(make && brk && q0 && q1);
+  auto lamp = [&] {
+    CSimInputDlg* panel = Child()->GetInputPanel();
+    CWnd* control = panel->FindControl(brk) ? panel->FindControl(brk) : panel->FindControl(make);
+    auto* button = dynamic_cast<CSimImageButton*>(control);
+    return button ? button->GetUserValue() : 0u;
+  };
+  auto run = [&] {
+    for (int i = 0; i < 3; ++i) {
+      Tick(25);
+      View()->UpdateWindow();
+    }
+  };
+  auto click = [&](CBlockObj* b) {
+    const POINT pt{b->m_ptPos.x + b->m_nWidth / 2, b->m_ptPos.y + b->m_nHeight / 2};
+    ASSERT_TRUE(View()->SimulationButtonDown(pt));
+    View()->SimulationButtonUp(pt);
+    run();
+  };
+  run();
+  EXPECT_EQ(lamp(), IDI_LAMP_OFF);   // I0 off: the break contact closed, the make contact open
+  EXPECT_EQ(q1->m_nOutput, 1);
+  click(make);
+  EXPECT_EQ(make->m_nContactState, 1);
+  EXPECT_EQ(brk->m_nContactState, 0);
+  EXPECT_EQ(q0->m_nOutput, 1);
+  EXPECT_EQ(q1->m_nOutput, 0);
+  EXPECT_EQ(lamp(), IDI_LAMP_ON);
+  click(make);
+  EXPECT_EQ(q0->m_nOutput, 0);
+  EXPECT_EQ(q1->m_nOutput, 1);
+  EXPECT_EQ(lamp(), IDI_LAMP_OFF);
 }
 
 TEST_F(SimPanels, StepOfTwoSecondsRunsEightyCyclesOfSimulatedTime) {

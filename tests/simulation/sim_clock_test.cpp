@@ -136,14 +136,14 @@ TEST(CycleStepping, CountsCyclesAndEndsSuspended) {
     clock.OnPeriod();
     EXPECT_EQ(control.m_nStepsLeft, 2 - i);
   }
-  EXPECT_DOUBLE_EQ(timing->m_dElapsedOffset, 30);
-  EXPECT_DOUBLE_EQ(phase->m_dElapsedOffset, 30);
-  EXPECT_DOUBLE_EQ(rprPhase->m_dElapsedOffset, 0);  // its phase does not count
-  EXPECT_DOUBLE_EQ(idle->m_dElapsedOffset, 0);
+  EXPECT_DOUBLE_EQ(timing->m_dValue, 30);
+  EXPECT_DOUBLE_EQ(phase->m_dValue, 30);
+  EXPECT_DOUBLE_EQ(rprPhase->m_dValue, 0);  // its phase does not count
+  EXPECT_DOUBLE_EQ(idle->m_dValue, 0);
   EXPECT_EQ(control.m_nStepMode, STEP_READY);
   EXPECT_EQ(control.m_nRunState, RUN_SUSPENDED);
   clock.OnPeriod();
-  EXPECT_DOUBLE_EQ(timing->m_dElapsedOffset, 30);
+  EXPECT_DOUBLE_EQ(timing->m_dValue, 30);
 }
 
 TEST(CycleStepping, ZeroCyclesEndAtTheFirstTickAndABackwardClockPausesCycles) {

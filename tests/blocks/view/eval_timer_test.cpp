@@ -387,8 +387,8 @@ TEST(TimerEval, SuspendedRunFreezesTimersAndResumeSkipsThePause) {
 }
 
 // Stepping by cycles: the run does not measure the clock, each counted cycle
-// adds 10 ms to a running timer, and the added time counts once the run
-// measures again.
+// adds 10 ms to the elapsed time of a running timer at once, and resuming
+// goes on from the time it shows.
 TEST(TimerEval, CycleStepsAddTenMillisecondsToRunningTimers) {
   TimerRig rig(BLOCK_TYPE_DPR);
   CBlockTime* p = rig.Timer();
@@ -403,18 +403,16 @@ TEST(TimerEval, CycleStepsAddTenMillisecondsToRunningTimers) {
   for (int i = 0; i < 3; ++i) {
     rig.Tick();
     rig.Pass();
-    EXPECT_DOUBLE_EQ(p->m_dElapsedOffset, 10.0 * (i + 1));
-    EXPECT_DOUBLE_EQ(p->m_dValue, 100.0);
+    EXPECT_DOUBLE_EQ(p->m_dValue, 100.0 + 10.0 * (i + 1));
   }
   EXPECT_EQ(pControl->m_nRunState, RUN_SUSPENDED);  // the step has ended
-  pControl->m_nRunState = RUN_RUNNING;
-  pControl->m_nStepMode = STEP_NONE;
-  rig.Tick();
-  rig.Pass();
   SYSTEMTIME now;
   rig.Clock()->GetSimTime(&now);
-  EXPECT_DOUBLE_EQ(p->m_dValue, static_cast<double>(SystemTimeToMs(&now) - SystemTimeToMs(&p->m_stStart)) + 30.0);
-  EXPECT_GT(p->m_dValue, 130.0);
+  pControl->SuspendResume(rig.View()->GetDocument(), now);
+  ASSERT_EQ(pControl->m_nRunState, RUN_RUNNING);
+  rig.Tick();
+  rig.Pass();
+  EXPECT_DOUBLE_EQ(p->m_dValue, 130.0 + 25.0);
 }
 
 // The user setting the simulated clock forwards or back between two passes
@@ -493,8 +491,9 @@ TEST(TimerEval, CycleStepsCountTheSecondPhaseExceptForRprAndRg) {
     pControl->m_nStepsLeft = 5;
     rig.Pass();
     p->m_nPhase = 1;
+    const double dBefore = p->m_dValue;
     rig.Tick();
-    EXPECT_DOUBLE_EQ(p->m_dElapsedOffset, nType == BLOCK_TYPE_SLS ? 10.0 : 0.0) << nType;
+    EXPECT_DOUBLE_EQ(p->m_dValue - dBefore, nType == BLOCK_TYPE_SLS ? 10.0 : 0.0) << nType;
   }
 }
 
