@@ -291,7 +291,7 @@ namespace {
 // the comment page only (listed here).
 TEST_F(SheetTest, EveryBlockTypeOpensItsSheet) {
   const std::set<sheetrules::FamilyPage> kBuilt = {sheetrules::FAMILY_BASIC, sheetrules::FAMILY_TIMER1,
-                                                   sheetrules::FAMILY_BOOLEAN};
+                                                   sheetrules::FAMILY_BOOLEAN, sheetrules::FAMILY_MESSAGE};
   std::set<int> commentOnly;
   CPagesSheetFactory factory;
   int nOpened = 0;
@@ -317,11 +317,11 @@ TEST_F(SheetTest, EveryBlockTypeOpensItsSheet) {
   EXPECT_GT(nOpened, 90);
   // Not yet built: two-time timers, stairway and multiple function switch,
   // weekly, yearly, astronomical clock, stopwatch family, I/O pages, counters,
-  // analog pages, relay and word pages, message texts, Modbus, WiFi, masks,
+  // analog pages, relay and word pages, Modbus, WiFi, masks,
   // arrays, memory, serial communication, quadratic equation and data log.
-  for (int nType : {402, 408, 409, 410, 411, 412, 413, 600, 800, 803, 808, 810, 813, 824, 838, 911})
+  for (int nType : {402, 408, 409, 410, 411, 412, 413, 600, 800, 803, 808, 813, 824, 838, 911})
     EXPECT_TRUE(commentOnly.count(nType)) << nType;
-  for (int nType : {300, 400, 401, 403, 404, 830}) EXPECT_FALSE(commentOnly.count(nType)) << nType;
+  for (int nType : {300, 400, 401, 403, 404, 810, 830}) EXPECT_FALSE(commentOnly.count(nType)) << nType;
 }
 
 TEST_F(SheetTest, PlainBlocksConnectorsAndLadderElementsOpenNoBlockSheet) {
