@@ -42,6 +42,22 @@ int IoAreasOfView(int nView, int areas[4]) {
   return 4;
 }
 
+int TakeAreaReply(const CModBus& modbus, const IoPollBlock& block, const BYTE* reply, int length,
+                  std::vector<BYTE>& values, int* pReceived) {
+  const int result = modbus.CheckReadReply(reply, length, block.function);
+  if (result != RTU_OK) return result;
+  // A passing reply carries exactly the data of one request; a count that
+  // would overrun the area (or add nothing) is refused all the same.
+  const int count = reply[2];
+  const int received = *pReceived;
+  if (count <= 0 || received + count > block.nKeptBytes || 3 + count > length ||
+      static_cast<int>(values.size()) < block.nKeptBytes)
+    return RTU_ERR_LENGTH;
+  std::memcpy(values.data() + received, reply + 3, static_cast<size_t>(count));
+  *pReceived = received + count;
+  return RTU_OK;
+}
+
 // ---- the grid --------------------------------------------------------------------
 
 void IoAreaCells(int nArea, const BYTE* data, int n, std::vector<IoCellValue>& cells) {
@@ -183,20 +199,11 @@ BOOL CIoMonitorPoll::ReadArea(int nArea, const IoPollSettings& settings, DWORD* 
       read = m_link.ReadComm(reply, &length, pErr, timeout);
     }
     if (!read) return FALSE;
-    const int result = modbus.CheckReadReply(reply, length, block.function);
-    if (result > 0) {
+    const int result = TakeAreaReply(modbus, block, reply, length, values, &received);
+    if (result != RTU_OK) {
       if (m_pHost) m_pHost->AppendInfoText(modbus.GetResultText(result) + u"\n");
       return FALSE;
     }
-    // A passing reply carries exactly the data of one request; a count that
-    // would overrun the area (or add nothing) is refused all the same.
-    const int count = reply[2];
-    if (count <= 0 || received + count > block.nKeptBytes || 3 + count > length) {
-      if (m_pHost) m_pHost->AppendInfoText(modbus.GetResultText(RTU_ERR_LENGTH) + u"\n");
-      return FALSE;
-    }
-    std::memcpy(values.data() + received, reply + 3, static_cast<size_t>(count));
-    received += count;
     const bool last = received >= block.nKeptBytes;
     if (m_pHost && (block.nWait == IO_WAIT_EVERY || (block.nWait == IO_WAIT_BETWEEN && !last)))
       m_pHost->Pause(settings.nPollDelayMs);

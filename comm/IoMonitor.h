@@ -72,6 +72,14 @@ struct IoCellValue {
 // area's kept bytes).
 void IoAreaCells(int nArea, const BYTE* data, int n, std::vector<IoCellValue>& cells);
 
+// Takes the reply of one request of an area (length bytes as read) into the
+// area's bytes: the reply check against the request's function, then its
+// data appended at *pReceived. RTU_OK, or the check's result (RTU_ERR_LENGTH
+// also for a byte count that adds nothing or would overrun the area);
+// nothing is taken then.
+int TakeAreaReply(const CModBus& modbus, const IoPollBlock& block, const BYTE* reply, int length,
+                  std::vector<BYTE>& values, int* pReceived);
+
 // The grid of a view: its size, header texts and cell colours.
 struct IoGridShape {
   int nRows;

@@ -252,3 +252,60 @@ TEST(IoMonitorGrid, ShortOrMissingDataPlacesOnlyWhatArrived) {
 }
 
 }  // namespace
+
+// ---- the fuzz target's seeds and crash cases --------------------------------------------
+
+#include <filesystem>
+#include <fstream>
+
+#include "fuzz/io_poll_entry.h"
+
+namespace {
+
+TEST(IoPollFuzzReplay, CorpusAndCrashCasesDoNotCrash) {
+  const std::filesystem::path dir = std::filesystem::path(FENRA_TESTS_DIR) / "fuzz";
+  int n = 0;
+  for (const char* sub : {"io_poll_corpus", "io_poll_crashes"}) {
+    if (!std::filesystem::exists(dir / sub)) continue;
+    for (const auto& e : std::filesystem::directory_iterator(dir / sub)) {
+      std::ifstream in(e.path(), std::ios::binary);
+      std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      EXPECT_EQ(FuzzIoPollReplies(bytes.data(), bytes.size()), 0) << e.path();
+      ++n;
+    }
+  }
+  EXPECT_GE(n, 3);
+}
+
+// A reply whose byte count would run past its area is refused before a byte is taken.
+TEST(IoPollFuzzReplay, ARepliedCountBeyondTheAreaIsRefused) {
+  CModBus modbus;
+  const IoPollBlock& block = kIoPollBlocks[IO_AREA_INPUTS];
+  std::vector<BYTE> values(static_cast<size_t>(block.nKeptBytes), 0);
+  int received = 24;
+  const std::vector<uint8_t> reply = FuzzIoReply(0, block.function, 16, 0xFF);
+  EXPECT_EQ(TakeAreaReply(modbus, block, reply.data(), static_cast<int>(reply.size()), values, &received), RTU_ERR_LENGTH);
+  EXPECT_EQ(received, 24);
+  received = 16;
+  EXPECT_EQ(TakeAreaReply(modbus, block, reply.data(), static_cast<int>(reply.size()), values, &received), RTU_OK);
+  EXPECT_EQ(received, 32);
+}
+
+// Regenerates the seeds (run with --gtest_also_run_disabled_tests).
+TEST(IoPollFuzzReplay, DISABLED_WriteCorpus) {
+  const std::filesystem::path out = std::filesystem::path(FENRA_TESTS_DIR) / "fuzz" / "io_poll_corpus";
+  std::filesystem::create_directories(out);
+  const struct {
+    const char* name;
+    int view;
+    uint8_t slave, fill;
+  } seeds[] = {{"io_all_on.bin", VIEW_IO, 0, 0xFF}, {"io_slave5.bin", VIEW_IO, 5, 0x5A},
+               {"flags.bin", VIEW_FLAGS, 0, 0x81}, {"analog_flags.bin", VIEW_ANALOG_FLAGS, 7, 0x80}};
+  for (const auto& s : seeds) {
+    const std::vector<uint8_t> bytes = FuzzIoPollInput(s.view, s.slave, s.fill);
+    std::ofstream f(out / s.name, std::ios::binary);
+    f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  }
+}
+
+}  // namespace

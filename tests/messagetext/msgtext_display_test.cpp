@@ -217,8 +217,8 @@ TEST_F(MessageDisplay, WithoutADisplayFactoryNothingOpens) {
 namespace {
 
 // Writes to $FENRA_MESSAGE_PROGRAM a program to try the display by hand: I1
-// enables "LOW" (priority 1) showing the input value of an amplifier fed by
-// AI1, I2 enables "HIGH" (priority 3).
+// enables "LOW" (priority 1) showing on its second line the input value of
+// an amplifier fed by AI1, I2 enables "HIGH" (priority 3).
 TEST(MessageDisplayPrograms, DISABLED_WriteMessageProgram) {
   AfxEnsureToolkit();
   const char* path = std::getenv("FENRA_MESSAGE_PROGRAM");
@@ -237,7 +237,7 @@ TEST(MessageDisplayPrograms, DISABLED_WriteMessageProgram) {
   auto* high = static_cast<CBlockMSGTEXT*>(place(BLOCK_TYPE_MSGTEXT, 240, 200));
   low->m_nPulseCount = 1;
   high->m_nPulseCount = 3;
-  const char16_t* lowText = u"LOW  Ax=";
+  const char16_t* lowText = u"LOW  Ax:";
   const char16_t* highText = u"HIGH ALARM";
   for (int c = 0; lowText[c]; ++c) low->m_strCell[1][c + 1] = CString(std::u16string(1, lowText[c]).c_str());
   for (int c = 0; highText[c]; ++c) high->m_strCell[1][c + 1] = CString(std::u16string(1, highText[c]).c_str());
@@ -245,13 +245,13 @@ TEST(MessageDisplayPrograms, DISABLED_WriteMessageProgram) {
   sim.Wire(i2, BLOCK_FIRST_OUTPUT, high, 0);
   sim.Wire(ai, BLOCK_FIRST_OUTPUT, amp, 0);
   auto* w = new CWidget(0, 0, 0, 0, RGB(190, 220, 255));
-  w->m_nLine = 1;
-  w->m_nColumn = 9;
-  w->m_nWidth = 4;
+  w->m_nLine = 2;
+  w->m_nColumn = 1;
+  w->m_nWidth = GetParameterWidth(28);
   w->m_pBlock = amp;
   w->m_nBlockId = amp->m_nId;
   w->m_nParamId = 28;
-  low->m_aWidgets[0].Add(w);
+  low->m_aWidgets[1].Add(w);
   simtest::RouteWires(sim.doc);
   ASSERT_TRUE(sim.doc.OnSaveDocument(CString::FromUtf8(path)));
 }
