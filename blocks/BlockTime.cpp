@@ -118,6 +118,8 @@ CBlockSLS::CBlockSLS(int) : CBlockTime(BLOCK_TYPE_SLS, 2) {
   SetBlockSlotCodes(this, {{1, SLOT_PARAM}, {2, SLOT_PARAM}, {3, SLOT_PARAM}, {4, SLOT_RESERVED}}, 0);
   m_wMemSize = 12;
   m_nTime1Base = 1;  // minutes
+  m_nTime2Base = 2;  // T in seconds
+  m_nOptL = 1;       // the standard pre-warning values
   m_nTime3Low = 15;  // pre-warning time, in the units of parameter 2
   m_nTime4Low = 1;   // pre-warning period, likewise
 }

@@ -3,6 +3,7 @@
 #include "pages/BasicFunPage.h"
 #include "pages/BooleanPage.h"
 #include "pages/MessageTextPage.h"
+#include "pages/StairwayPage.h"
 #include "pages/Timer2Page.h"
 #include "pages/TimerPage.h"
 #include "pages/core/SheetRules.h"
@@ -12,6 +13,7 @@ CBlockPage* NewFamilyPage(int nType, const CFenraDoc* pDoc) {
     case sheetrules::FAMILY_BASIC: return new CBasicFunPar;
     case sheetrules::FAMILY_TIMER1: return new CSpecialFunPar;
     case sheetrules::FAMILY_TIMER2: return new CSpecialFunPar2;
+    case sheetrules::FAMILY_STAIRWAY: return new CSpecialPar3;
     case sheetrules::FAMILY_BOOLEAN: return new CBoolean;
     case sheetrules::FAMILY_MESSAGE: return NewMessageTextPage(pDoc);
     default: return nullptr;

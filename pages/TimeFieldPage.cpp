@@ -175,6 +175,7 @@ void CTimeFieldPage::UpdateTabOrder() {
         if (nID) chain.push_back(GetDlgItem(static_cast<int>(nID)));
     }
     if (f.m_ids.nButton) chain.push_back(GetDlgItem(static_cast<int>(f.m_ids.nButton)));
+    for (UINT nID : m_afterFieldTabIds[i]) chain.push_back(GetDlgItem(static_cast<int>(nID)));
   }
   for (UINT nID : m_tailTabIds) chain.push_back(GetDlgItem(static_cast<int>(nID)));
   ChainTabOrder(GetDlgItem(IDC_BLOCK_NAME), chain);

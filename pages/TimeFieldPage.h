@@ -78,8 +78,10 @@ class CTimeFieldPage : public CBlockPage {
   void TimeForRecord(int i, int& nMinor, int& nMajor, int& nBase, int& nUnit);
 
  protected:
-  // Controls after the time fields in the tab order.
+  // Controls after the time fields in the tab order, and after field i's
+  // "Reference" button.
   std::vector<UINT> m_tailTabIds;
+  std::vector<UINT> m_afterFieldTabIds[kMaxTimeFields];
   // TRUE: a field counts as referenced by its block (the one-time timer);
   // FALSE: by its flag.
   BOOL m_bRefByBlock = FALSE;
