@@ -31,6 +31,8 @@
 
 #include <array>
 
+#include "blocks/BlockAnalog.h"
+#include "blocks/BlockComm.h"
 #include "blocks/BlockObj.h"
 
 namespace blockfields {
@@ -86,6 +88,50 @@ inline int& RefFlag(CBlockObj& b, int n) {
     default: return Param22(b);
   }
 }
+
+// ---- the analog family's part, under the names of its record places -----------
+inline int& AnalogPar1(CBlockAnalog& b) { return b.m_nSensor; }
+inline int& AnalogPar2(CBlockAnalog& b) { return b.m_nRangeMin; }
+inline int& AnalogPar3(CBlockAnalog& b) { return b.m_nRangeMax; }
+inline double& AnalogDPar1(CBlockAnalog& b) { return b.m_dGain; }
+inline int& AnalogPar4(CBlockAnalog& b) { return b.m_nOffset; }
+inline int& AnalogPar5(CBlockAnalog& b) { return b.m_nThreshold1; }
+inline int& AnalogPar6(CBlockAnalog& b) { return b.m_nThreshold2; }
+inline int& AnalogPar7(CBlockAnalog& b) { return b.m_nDecimals; }
+inline int& AnalogPar8(CBlockAnalog& b) { return b.m_nUnit; }
+inline int& AnalogPar9(CBlockAnalog& b) { return b.m_nResolution; }
+inline int& AnalogPar10(CBlockAnalog& b) { return b.m_nPiSet; }
+inline double& AnalogDPar2(CBlockAnalog& b) { return b.m_dKC; }
+inline int& AnalogPar11(CBlockAnalog& b) { return b.m_nTiCheck; }
+inline int& AnalogPar12(CBlockAnalog& b) { return b.m_nTiMinutes; }
+inline int& AnalogPar13(CBlockAnalog& b) { return b.m_nTiSeconds; }
+inline int& AnalogPar14(CBlockAnalog& b) { return b.m_nOption2; }
+// The two run-time values a sheet copies in and back (not stored): the
+// output value and the block's second value (AWDOG's reference, AVGVAL's
+// sample count).
+inline int& CurValue1(CBlockAnalog& b) { return b.m_nAQ; }
+inline int& CurValue2(CBlockAnalog& b) { return b.m_nAnalogState; }
+
+// ---- the Modbus read/write blocks -----------------------------------------------------
+inline BYTE& SlaveAddr(CBlockMR& b) { return b.m_byReq[CBlockMR::REQ_SLAVE]; }
+inline BYTE& Command(CBlockMR& b) { return b.m_byReq[CBlockMR::REQ_COMMAND]; }
+inline BYTE& Function(CBlockMR& b) { return b.m_byReq[CBlockMR::REQ_FUNCTION]; }
+inline BYTE& WriteMode(CBlockMR& b) { return b.m_byReq[CBlockMR::REQ_WRITE_MODE]; }
+inline int& Port(CBlockMR& b) { return b.m_nReq[CBlockMR::REQ_PORT]; }
+inline int& DataArea(CBlockMR& b) { return b.m_nReq[CBlockMR::REQ_DATA_AREA]; }
+inline WORD& RegAddr(CBlockMR& b) { return b.m_wReq[CBlockMR::REQ_REGISTER]; }
+inline WORD& Count(CBlockMR& b) { return b.m_wReq[CBlockMR::REQ_COUNT]; }
+inline WORD& Data1(CBlockMR& b) { return b.m_wReq[CBlockMR::REQ_DATA1]; }
+inline WORD& Data2(CBlockMR& b) { return b.m_wReq[CBlockMR::REQ_DATA2]; }
+inline WORD& DataAddr(CBlockMR& b) { return b.m_wReq[CBlockMR::REQ_DATA_ADDRESS]; }
+inline CString& StrData1(CBlockMR& b) { return b.m_strCoils[0]; }
+inline CString& StrData2(CBlockMR& b) { return b.m_strCoils[1]; }
+
+// ---- the WiFi blocks ---------------------------------------------------------------------
+inline int& WifiMode(CBlockWIFI& b) { return b.m_nWifi[CBlockWIFI::WIFI_MODE]; }
+inline int& WifiId(CBlockWIFI& b) { return b.m_nWifi[CBlockWIFI::WIFI_ID]; }
+inline int& WifiBlockKind(CBlockWIFI& b) { return b.m_nWifi[CBlockWIFI::WIFI_KIND]; }
+inline int& WifiBlockIndex(CBlockWIFI& b) { return b.m_nWifi[CBlockWIFI::WIFI_BLOCK]; }
 
 // Every entry with its place in the record: the index of the int among the
 // record's ints that follow the block's two reserved ints after the output count (the first part, up to

@@ -8,22 +8,6 @@
 
 using valueblock::SetOutput;
 
-namespace {
-
-// TEMPORARY until the view offers CFenraView::UpdateMessageTextDisplay (which
-// runs the message text blocks and keeps their display): while the view lacks
-// it, the block steps itself here. Once the view has it, it is called instead.
-template <class TView>
-auto UpdateMessageDisplay(TView* pView, CBlockMSGTEXT*, int) -> decltype(pView->UpdateMessageTextDisplay(), void()) {
-  pView->UpdateMessageTextDisplay();
-}
-template <class TView>
-void UpdateMessageDisplay(TView* pView, CBlockMSGTEXT* pBlock, long) {
-  pBlock->Simulate(pView);
-}
-
-}  // namespace
-
 BOOL CBlockDataLog::Simulate(CFenraView* pView) {
   ReadInputs(pView);
   return TRUE;
@@ -47,8 +31,9 @@ BOOL CBlockMSGTEXT::Simulate(CFenraView* pView) {
 }
 
 void CBlockMSGTEXT::SimulateAndDraw(CFenraView* pView, CDC* pDC) {
+  // The view runs every message text block and keeps the display in step.
   if (pView)
-    UpdateMessageDisplay(pView, this, 0);
+    pView->UpdateMessageTextDisplay();
   else
     Simulate(pView);
   if (pDC) Draw(pView, pDC, TRUE, m_nOutput == 1 ? RGB(255, 0, 0) : RGB(0, 0, 255));

@@ -21,6 +21,8 @@ class CBlockComment;
 class CSimulationHost;
 class CBlockSheetFactory;
 class CModelessBlockSheet;
+class CMessageTextSheet;
+class CMessageTextSheetFactory;
 
 // Edit modes (m_nEditMode).
 constexpr int EDIT_MODE_SELECT = 0;
@@ -443,6 +445,24 @@ class CFenraView : public CScrollView {
   void RunCommentSheet();
   void GrowDiagramToComment(const CBlockComment* pComment);
   CModelessBlockSheet* m_pNewBlockSheet = nullptr;  // built, not yet shown
+
+  // ======================================================================
+  // The message text display of the simulation (FenraViewMessageTexts.cpp)
+  // ======================================================================
+
+  // The display sheets (installed at start; NULL: no display opens).
+  static void SetMessageTextSheetFactory(CMessageTextSheetFactory* pFactory);
+  // A new display sheet in m_pMsgTextSheet, without a window yet; FALSE when
+  // one exists already (or none can be made).
+  BOOL CreateMessageTextSheet(const CString& strCaption);
+  // Makes the window of the sheet just created; on failure the sheet goes.
+  BOOL ShowMessageTextSheet();
+  // Runs the message text blocks: the first that switches on opens the
+  // display (or brings its page forward); when one switches off, the
+  // display moves to the highest message still on, or closes with none on.
+  void UpdateMessageTextDisplay();
+  // The open display sheet, NULL when there is none.
+  CMessageTextSheet* GetMessageTextSheet() const;
   BOOL m_bSimCheck = FALSE;
 
   // ======================================================================

@@ -324,6 +324,7 @@ BOOL CFenraView::SimulationButtonDown(POINT pt) {
         setContact(b, b->m_nType == pBlock->m_nType ? nState : !nState);
       }
     }
+    UpdateMessageTextDisplay();
     InvalidateView();
     return TRUE;
   }

@@ -5,6 +5,7 @@
 
 #include "document/ActiveDocument.h"
 #include "document/FenraDoc.h"
+#include "messagetext/MsgTextDisplay.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/ScrollBar.h"
 
@@ -359,12 +360,14 @@ void CGridCtrl::DrawWidgets(CDC* pDC) {
   if (m_nOwnerKind != GRID_OWNER_MESSAGE_PAGE && m_nOwnerKind != GRID_OWNER_MESSAGE_PAGE_OLD &&
       m_nOwnerKind != GRID_OWNER_DISPLAY)
     return;
+  // The simulation's display pages share one choice ("Details").
+  const BOOL bDesign = m_nOwnerKind == GRID_OWNER_DISPLAY ? g_bDisplayDesign : m_bWidgetDesign;
   for (CObArray& list : m_arLineWidgets)
     for (CObject* p : list) {
       auto* w = static_cast<CWidget*>(p);
       if (!w) continue;
-      if (w->m_bSelected) w->DrawSelected(m_pWidgetView, pDC, m_bWidgetDesign);
-      else w->Draw(m_pWidgetView, pDC, m_bWidgetDesign);
+      if (w->m_bSelected) w->DrawSelected(m_pWidgetView, pDC, bDesign);
+      else w->Draw(m_pWidgetView, pDC, bDesign);
     }
   if (m_nMouseMode == GRID_MOUSE_SIZING_COL || m_nMouseMode == GRID_MOUSE_SIZING_ROW) {
     // The boundary being dragged: a 2-pixel line across the grid.

@@ -2,11 +2,9 @@
 
 #include "blocks/EvalValue.h"
 #include "editor/FenraView.h"
-#include "pages/BasicFunPage.h"
 #include "pages/BlockPage.h"
-#include "pages/BooleanPage.h"
+#include "pages/FamilyTable.h"
 #include "pages/PageExchange.h"
-#include "pages/TimerPage.h"
 #include "pages/core/SheetRules.h"
 #include "shell/BlockHelp.h"
 #include "shell/ChineseText.h"
@@ -19,15 +17,6 @@ namespace {
 // The height the modeless sheet gets back for its button row.
 constexpr int kButtonRowHeight = 29;
 const UINT kSheetButtons[] = {IDOK, IDCANCEL, ID_APPLY_NOW, IDHELP};
-
-CPropertyPage* NewFamilyPage(int nType) {
-  switch (sheetrules::FamilyPageOf(nType)) {
-    case sheetrules::FAMILY_BASIC: return new CBasicFunPar;
-    case sheetrules::FAMILY_TIMER1: return new CSpecialFunPar;
-    case sheetrules::FAMILY_BOOLEAN: return new CBoolean;
-    default: return nullptr;  // the comment page only, until the family's page is built
-  }
-}
 
 // The text the map holds for a key, without a menu's accelerator and
 // mnemonic ("仿真(&S)\tF3" gives "仿真").
@@ -53,7 +42,10 @@ CAllPropertySheet::CAllPropertySheet(int nType, const char16_t* pszCaption, CFen
   m_psh.dwFlags |= PSH_HASHELP;
   if (!m_bSimulationSheet) m_psh.dwFlags |= PSH_NOAPPLYNOW;
   m_pFamilyPage = NewFamilyPage(nType);
-  if (m_pFamilyPage) AddPage(m_pFamilyPage);
+  if (m_pFamilyPage) {
+    m_pFamilyPage->m_nBlockType = nType;
+    AddPage(m_pFamilyPage);
+  }
   AddPage(&m_pageComment);
   if (sheetrules::HasSimulationPage(nType)) {
     m_pSimulationPage = new CSimulation;
@@ -103,7 +95,7 @@ BOOL CAllPropertySheet::OnInitDialog() {
     m_pageComment.m_rcSize = rcFamily;
     if (m_pSimulationPage) m_pSimulationPage->m_rcPlace = rcFamily;
   }
-  TranslateFamilyControls();
+  if (m_pFamilyPage && m_pFamilyPage->m_hWnd) m_pFamilyPage->TranslateControls();
   if (g_nUILanguage == UI_LANGUAGE_CHINESE)
     for (UINT nID : kSheetButtons) TranslateControl(this, nID, static_cast<WORD>(nID));
   return bResult;
@@ -134,26 +126,6 @@ void CAllPropertySheet::GrowForValueBox(int nHeight) {
     ScreenToClient(&rcButton);
     p->MoveWindow(rcButton.left, rcButton.top + nHeight, rcButton.Width(), rcButton.Height());
   }
-}
-
-void CAllPropertySheet::TranslateFamilyControls() {
-  if (!m_pFamilyPage || !m_pFamilyPage->m_hWnd) return;
-  const int t = m_nBlockType;
-  std::vector<UINT> ids;
-  if (t >= 300 && t <= 307) ids = {1371};
-  if (t == 400 || t == 401 || t == 403 || t == 404) {
-    ids = {1371, 1024, 1025, 1546};
-    // The time's group box names the timer kind in both languages.
-    const char16_t* pszEnglish = t == 401 ? u"Off-Delay" : t == 404 ? u"Off Time(TL)" : u"On-Delay";
-    CString strText = pszEnglish;
-    if (g_nUILanguage == UI_LANGUAGE_CHINESE) {
-      CString zh;
-      if (t == 404 ? g_mapChineseText.Lookup(137, zh) : g_mapChineseText.Lookup(t == 401 ? 1580 : 1579, zh))
-        strText = zh;
-    }
-    m_pFamilyPage->SetDlgItemText(IDC_TIME_GROUP, strText);
-  }
-  for (UINT nID : ids) TranslateControl(m_pFamilyPage, nID, static_cast<WORD>(nID));
 }
 
 BOOL CAllPropertySheet::OnCommand(WPARAM wParam, LPARAM lParam) {
@@ -207,8 +179,7 @@ void CAllPropertySheet::OnHelp() {
 BOOL CAllPropertySheet::ShowCurrentValue(CBlockObj* pBlock) {
   CPropertyPage* pActive = GetActivePage();
   if (!m_hWnd || !pActive || pActive != m_pFamilyPage) return FALSE;
-  auto* pPage = dynamic_cast<CBlockPage*>(m_pFamilyPage);
-  if (!pPage) return TRUE;
+  CBlockPage* pPage = m_pFamilyPage;
   CString strText;
   if (sheetrules::ShowsBlockValueText(m_nBlockType)) strText = pBlock->m_strValueText;
   else if (!valueblock::FormatCurrentValueText(pBlock, strText)) return TRUE;
@@ -225,7 +196,7 @@ void CAllPropertySheet::OnApplyNow() {
     m_pView->CloseAnalogValueWindow();
     SendPageRecord(*this);
   }
-  for (CPropertyPage* pPage : {m_pFamilyPage, static_cast<CPropertyPage*>(m_pSimulationPage),
+  for (CPropertyPage* pPage : {static_cast<CPropertyPage*>(m_pFamilyPage), static_cast<CPropertyPage*>(m_pSimulationPage),
                                static_cast<CPropertyPage*>(&m_pageComment)})
     if (pPage && pPage->m_hWnd) pPage->SetModified(FALSE);
   if (m_pSimulationPage) m_pSimulationPage->m_bValueEdited = FALSE;

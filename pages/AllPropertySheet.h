@@ -8,12 +8,13 @@
 #include <memory>
 
 #include "editor/BlockSheets.h"
-#include "pages/CommentPage.h"
+#include "controls/CommentPage.h"
 #include "pages/SimulationPage.h"
 #include "platform/ui/PropSheet.h"
 
 class CFenraView;
 class CBlockObj;
+class CBlockPage;
 
 class CAllPropertySheet : public CPropertySheet, public CModelessBlockSheet {
   DECLARE_DYNAMIC(CAllPropertySheet)
@@ -26,7 +27,7 @@ class CAllPropertySheet : public CPropertySheet, public CModelessBlockSheet {
   int m_nBlockType;
   int m_nBlockId = -1;
   CComment m_pageComment;
-  CPropertyPage* m_pFamilyPage = nullptr;
+  CBlockPage* m_pFamilyPage = nullptr;
   CSimulation* m_pSimulationPage = nullptr;
   // Tab titles of the Chinese interface.
   CString m_strTitles[3];
@@ -50,7 +51,6 @@ class CAllPropertySheet : public CPropertySheet, public CModelessBlockSheet {
 
  protected:
   void GrowForValueBox(int nHeight);
-  void TranslateFamilyControls();
   DECLARE_MESSAGE_MAP()
 
  private:

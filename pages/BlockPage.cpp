@@ -8,6 +8,7 @@
 
 #include "editor/FenraView.h"
 #include "pages/AllPropertySheet.h"
+#include "pages/PageRecord.h"
 #include "pages/core/PageRules.h"
 #include "shell/ChineseText.h"
 #include "shell/core/AppGlobals.h"
@@ -89,15 +90,63 @@ void CBlockPage::OnChangeBlockName() {
   SetModified(TRUE);
 }
 
+void CBlockPage::CopyFromBlock(CBlockObj&) {}
+void CBlockPage::CopyToBlock(CBlockObj&) {}
+std::unique_ptr<CPageRecord> CBlockPage::NewRecord() { return std::make_unique<CPageRecord>(); }
+void CBlockPage::TranslateControls() {}
+CString CBlockPage::GetTipText(UINT) { return CString(); }
+
+void CBlockPage::ShowIds(std::initializer_list<UINT> ids, BOOL bShow) {
+  for (UINT nID : ids)
+    if (CWnd* p = GetDlgItem(static_cast<int>(nID))) p->ShowWindow(bShow ? SW_SHOW : SW_HIDE);
+}
+
+void CBlockPage::EnableIds(std::initializer_list<UINT> ids, BOOL bEnable) {
+  for (UINT nID : ids)
+    if (CWnd* p = GetDlgItem(static_cast<int>(nID))) p->EnableWindow(bEnable);
+}
+
+void CBlockPage::TranslateIds(std::initializer_list<UINT> ids) {
+  for (UINT nID : ids) TranslateControl(this, nID, static_cast<WORD>(nID));
+}
+
+BOOL CBlockPage::CreateTip() { return m_tip.GetSafeHwnd() || m_tip.Create(this); }
+
+void CBlockPage::AddRangeTip(UINT nID, int nLow, int nHigh) {
+  if (CWnd* p = GetDlgItem(static_cast<int>(nID)); p && m_tip.GetSafeHwnd()) m_tip.AddTool(p, RangeHint(nLow, nHigh));
+}
+
+void CBlockPage::AddQueryTip(UINT nID) {
+  if (CWnd* p = GetDlgItem(static_cast<int>(nID)); p && m_tip.GetSafeHwnd()) m_tip.AddTool(p, LPSTR_TEXTCALLBACK);
+}
+
+BOOL CBlockPage::PreTranslateMessage(MSG* pMsg) {
+  if (m_tip.GetSafeHwnd()) m_tip.RelayEvent(pMsg);
+  return CPropertyPage::PreTranslateMessage(pMsg);
+}
+
+BOOL CBlockPage::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+  auto* pHdr = reinterpret_cast<NMHDR*>(lParam);
+  if (pHdr && pHdr->code == TTN_GETDISPINFOW)
+    SetTipText(reinterpret_cast<NMTTDISPINFOW*>(lParam), GetTipText(static_cast<UINT>(pHdr->idFrom)));
+  return CPropertyPage::OnNotify(wParam, lParam, pResult);
+}
+
 void CBlockPage::CreateCurrentValueBox(int nHeight) {
   if (m_pValueBox || !m_hWnd) return;
   CRect rc;
   GetClientRect(&rc);
-  const CRect rcBox(rc.left, rc.bottom - nHeight + 10, rc.right, rc.bottom + nHeight);
+  CRect rcBox(rc.left, rc.bottom - nHeight + 10, rc.right, rc.bottom + nHeight);
+  if (m_nValueBox == ValueBox::Short) rcBox.bottom = rc.bottom + nHeight - 5;
+  if (m_nValueBox == ValueBox::Low) {
+    rcBox.top = rc.bottom - nHeight + 30;
+    rcBox.bottom = rc.bottom + nHeight + 20;
+  }
   m_pValueBox = std::make_unique<CButton>();
   m_pValueBox->Create(u"Current Parameter Value", WS_CHILD | WS_VISIBLE | BS_GROUPBOX, rcBox, this, IDC_VALUE_BOX);
   m_rcValueText = CRect(rcBox.left + nHeight / 2, rcBox.top + nHeight - 5, rcBox.right - 2 * nHeight,
                         rcBox.bottom - 7);
+  if (m_nValueBox == ValueBox::Inset) m_rcValueText.DeflateRect(1, 1);
   m_pValueText = std::make_unique<CStatic>();
   m_pValueText->Create(nullptr, u"", WS_CHILD | WS_VISIBLE | SS_LEFT, m_rcValueText, this, 0xFFFF);
 }

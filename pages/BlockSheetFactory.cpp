@@ -50,10 +50,10 @@ BOOL CPagesSheetFactory::RunCommentSheet(CFenraView* pView, const CBlockComment*
   return TRUE;
 }
 
-int CPagesSheetFactory::RecordBlockId(int nType, LPARAM lRecord) { return PageRecordBlockId(nType, lRecord); }
+int CPagesSheetFactory::RecordBlockId(int, LPARAM lRecord) { return PageRecordBlockId(lRecord); }
 
-void CPagesSheetFactory::ApplyBlockParams(CFenraView* pView, CBlockObj* pBlock, int nType, LPARAM lRecord) {
-  ApplyPageRecord(pView, pBlock, nType, lRecord);
+void CPagesSheetFactory::ApplyBlockParams(CFenraView* pView, CBlockObj* pBlock, int, LPARAM lRecord) {
+  ApplyPageRecord(pView, pBlock, lRecord);
 }
 
 void InstallBlockSheets() {

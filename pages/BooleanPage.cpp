@@ -1,8 +1,36 @@
 #include "pages/BooleanPage.h"
 
+#include "blocks/BlockFields.h"
+#include "blocks/BlockWord.h"
 #include "pages/core/PageRules.h"
 
+using namespace blockfields;
+
 IMPLEMENT_DYNAMIC(CBoolean, CBlockPage)
+
+void CBoolean::CopyFromBlock(CBlockObj& b) {
+  m_wTruthTable = Param23(b);
+  m_bProtection = Param3(b);
+}
+
+void CBoolean::CopyToBlock(CBlockObj& b) {
+  Param23(b) = m_wTruthTable;
+  Param3(b) = m_bProtection;
+}
+
+std::unique_ptr<CPageRecord> CBoolean::NewRecord() {
+  auto r = std::make_unique<CBooleanRecord>();
+  r->nProtection = m_bProtection;
+  r->nTruthTable = m_wTruthTable;
+  return r;
+}
+
+BOOL CBooleanRecord::FitsBlock(const CBlockObj& b) const { return dynamic_cast<const CBlockBoolean*>(&b) != nullptr; }
+
+void CBooleanRecord::ApplyFields(CFenraView*, CBlockObj& b) const {
+  Param23(b) = nTruthTable;
+  Param3(b) = nProtection;
+}
 
 BEGIN_MESSAGE_MAP(CBoolean, CBlockPage)
   ON_BN_CLICKED(IDC_PROTECTION, &CBoolean::OnChanged)

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "blocks/DrawTools.h"
-#include "pages/CommentPage.h"
+#include "controls/CommentPage.h"
 #include "pages/core/PageRules.h"
 #include "platform/ui/CommonDialogs.h"
 

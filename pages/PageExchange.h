@@ -1,6 +1,6 @@
-// What the properties command copies between a block and its sheet's pages,
-// what OK writes back, and the live records of Apply: the sheet side fills a
-// record from the pages, the view side writes it into the block.
+// What every block sheet exchanges with its block, whatever the family: the
+// name, the comment, the reference permission and the input simulation
+// values. The family page's own fields go through its hooks (CBlockPage).
 #pragma once
 
 #include "platform/ui/Afx.h"
@@ -13,9 +13,9 @@ class CFenraView;
 void CopyBlockToSheet(CFenraView* pView, CBlockObj* pBlock, CAllPropertySheet& sheet);
 // OK of the modal sheet: the pages' values into the block.
 void CopySheetToBlock(CAllPropertySheet& sheet, CBlockObj* pBlock);
-// Apply of the modeless sheet: fills the type's record from the pages and
-// sends it to the view.
+// Apply of the modeless sheet: the family page's record, completed with the
+// frame's fields, sent to the view.
 void SendPageRecord(CAllPropertySheet& sheet);
-// The view's side: the record of type nType into the block.
-void ApplyPageRecord(CFenraView* pView, CBlockObj* pBlock, int nType, LPARAM lRecord);
-int PageRecordBlockId(int nType, LPARAM lRecord);
+// The view's side: the record into the block, and the number it carries.
+void ApplyPageRecord(CFenraView* pView, CBlockObj* pBlock, LPARAM lRecord);
+int PageRecordBlockId(LPARAM lRecord);

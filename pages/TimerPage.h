@@ -4,10 +4,8 @@
 // protection.
 #pragma once
 
-#include "controls/BalloonTip.h"
-#include "pages/BlockPage.h"
-
-class CBlockObj;
+#include "pages/PageRecord.h"
+#include "pages/TimeFieldPage.h"
 
 constexpr UINT IDD_TIMER1_PAGE = 4565;
 constexpr UINT IDC_TIME_GROUP = 1007;
@@ -21,48 +19,31 @@ constexpr UINT IDC_SPIN_MINOR = 1551;
 constexpr UINT IDC_REF_UNIT = 102;
 constexpr UINT IDC_REF_BLOCK = 104;
 
-class CSpecialFunPar : public CBlockPage {
+class CSpecialFunPar : public CTimeFieldPage {
   DECLARE_DYNAMIC(CSpecialFunPar)
 
  public:
-  CSpecialFunPar() : CBlockPage(IDD_TIMER1_PAGE) {}
+  CSpecialFunPar();
 
-  BOOL m_bProtection = FALSE;
-  BOOL m_bRetentivity = FALSE;
-  int m_nMajor[1] = {0};
-  int m_nMinor[1] = {0};
-  int m_nTimeBase[1] = {2};
-  BOOL m_bUseRef[1] = {FALSE};
-  int m_nRefUnit[1] = {0};
-  CBlockObj* m_pRefBlock[1] = {nullptr};
-  CComboBox m_cbRefUnit[1];
-  CComboBox m_cbRefBlock[1];
-  int m_nMaxValue = 99;
-  CBalloonTip m_tip;
-
-  void DoDataExchange(CDataExchange* pDX) override;
-  BOOL OnInitDialog() override;
-  void OnOK() override;
-  BOOL PreTranslateMessage(MSG* pMsg) override;
-  BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
-
-  // The unit combo's selection (0 when it has none).
-  int GetRefUnitSelection() const;
+  void CopyFromBlock(CBlockObj& b) override;
+  void CopyToBlock(CBlockObj& b) override;
+  std::unique_ptr<CPageRecord> NewRecord() override;
+  void TranslateControls() override;
 
  protected:
-  void CreateReferenceCombos();
-  void ShowParameterControls();
-  void FillReferenceCombos();
-  void ShowConstantControls(BOOL bShow);
-  void FillTimeBaseCombo();
-  // Tab walks the name, the time field (the reference combos or the constant
-  // controls), its "Reference" button, then the check boxes.
-  void UpdateTabOrder();
-  // The block named by the block combo's selected entry ("B<n>..."), or NULL.
-  CBlockObj* SelectedRefBlock();
-  void OnReference();
-  void OnSelchangeReference();
-  void OnSelchangeTimeBase();
-  void OnUpdateMinor();
-  DECLARE_MESSAGE_MAP()
+  // The older generation's wiping relay takes no time from another block.
+  BOOL OfferReferences() override;
+};
+
+// The one-time timers' live record.
+class CTimer1Record : public CPageRecord {
+ public:
+  int nProtection = 0, nRetentivity = 0;
+  int nMinor = 0, nMajor = 0, nBase = 2;
+  int nRefUnit = 0, nRefFlag = 0;
+  CBlockObj* pRef = nullptr;
+
+ protected:
+  BOOL FitsBlock(const CBlockObj& b) const override;
+  void ApplyFields(CFenraView* pView, CBlockObj& b) const override;
 };

@@ -1,5 +1,6 @@
 #include "shell/ComConfigDlg.h"
 
+#include "comm/SerialLink.h"
 #include "platform/core/SerialPort.h"
 #include "shell/ChineseText.h"
 #include "shell/MainFrm.h"
@@ -9,6 +10,24 @@ constexpr int IDC_PORTS = 1231, IDC_CONNECT = 1224, IDC_DETECT = 1225, IDC_CANCE
 constexpr int IDC_PORT_LABEL = 1075, IDC_HELP_BUTTON = 9;
 constexpr int kMaxPort = 256;
 }  // namespace
+
+void FillOpenablePorts(CComboBox* pPorts, int nSelect) {
+  if (!pPorts) return;
+  for (int n = 1; n <= kMaxPort; ++n) {
+    HANDLE h = CreateFileW(CSerialLink::PortName(n), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (h == INVALID_HANDLE_VALUE) continue;
+    CloseHandle(h);
+    pPorts->AddString(CString::Formatted(u"COM%d", n));
+  }
+  const int sel = nSelect != -1 ? pPorts->FindStringExact(-1, CString::Formatted(u"COM%d", nSelect)) : CB_ERR;
+  pPorts->SetCurSel(sel != CB_ERR ? sel : 0);
+}
+
+int PortNumberOfEntry(const CString& text) {
+  int n = 0;
+  for (int i = 3; i < text.GetLength() && text[i] >= u'0' && text[i] <= u'9'; ++i) n = n * 10 + (text[i] - u'0');
+  return n;
+}
 
 BEGIN_MESSAGE_MAP(CComConfigDlg, CDialog)
   ON_CBN_SELCHANGE(IDC_PORTS, &CComConfigDlg::OnSelChange)
@@ -26,19 +45,8 @@ BOOL CComConfigDlg::OnInitDialog() {
                                           {IDC_CANCEL_BUTTON, 2}, {IDC_HELP_BUTTON, 9}};
     for (const auto& [id, key] : texts) SetDlgItemText(id, ChineseTextOr(key, GetDlgItemText(id)));
   }
-  auto* ports = static_cast<CComboBox*>(GetDlgItem(IDC_PORTS));
-  if (!ports) return TRUE;
   // Only the ports that can be opened now: absent ones and ports in use are left out.
-  for (int n = 1; n <= kMaxPort; ++n) {
-    CString name;
-    name.Format(n < 10 ? u"COM%d" : u"\\\\.\\COM%d", n);
-    HANDLE h = CreateFileW(name, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (h == INVALID_HANDLE_VALUE) continue;
-    CloseHandle(h);
-    ports->AddString(CString::Formatted(u"COM%d", n));
-  }
-  int sel = m_nComPort != -1 ? ports->FindStringExact(-1, CString::Formatted(u"COM%d", m_nComPort)) : CB_ERR;
-  ports->SetCurSel(sel != CB_ERR ? sel : 0);
+  FillOpenablePorts(static_cast<CComboBox*>(GetDlgItem(IDC_PORTS)), m_nComPort);
   return TRUE;
 }
 
@@ -48,10 +56,7 @@ int CComConfigDlg::SelectedPort() const {
   if (sel == CB_ERR) return -1;
   CString text;
   ports->GetLBText(sel, text);
-  // The number after "COM", read as far as it has digits.
-  int n = 0;
-  for (int i = 3; i < text.GetLength() && text[i] >= u'0' && text[i] <= u'9'; ++i) n = n * 10 + (text[i] - u'0');
-  return n;
+  return PortNumberOfEntry(text);
 }
 
 void CComConfigDlg::OnSelChange() {

@@ -6,6 +6,14 @@
 
 #include "platform/ui/Afx.h"
 
+// Fills the list with "COM<n>" for every port n (1-256) that can be opened
+// now (absent ones and ports in use are left out) and selects the entry of
+// port nSelect, else the first.
+void FillOpenablePorts(CComboBox* pPorts, int nSelect);
+// The number after the first three characters of a port entry ("COM12": 12),
+// read as far as it has digits; 0 when it has none.
+int PortNumberOfEntry(const CString& text);
+
 class CComConfigDlg : public CDialog {
  public:
   explicit CComConfigDlg(CWnd* pParent = nullptr);

@@ -10,6 +10,7 @@
 #include "editor/FenraView.h"
 #include "image/ImageChecksum.h"
 #include "shell/DownloadChecks.h"
+#include "shell/IoStatusDlg.h"
 #include "shell/MainFrm.h"
 #include "shell/UploadDecode.h"
 #include "shell/core/AppGlobals.h"
@@ -49,9 +50,9 @@ void CMainFrame::OnTransferMenu(UINT nID) {
 }
 
 void CMainFrame::OnUpdateTransferMenu(CCmdUI* pCmdUI) {
-  // The download and the I/O status monitor need a program; the monitor is not built yet.
+  // The download needs a program; Run/Stop has no device operation.
   const UINT id = pCmdUI->m_nID;
-  if (id == 32830 || id == 32794) {
+  if (id == 32794) {
     pCmdUI->Enable(FALSE);
   } else if (id == 32807) {
     pCmdUI->Enable(GetActiveDiagram() != nullptr);
@@ -195,9 +196,12 @@ void CMainFrame::OnTransferCommand(WPARAM wParam, LPARAM lParam) {
         DisconnectDevice();
       }
       return;
-    case OP_IO_STATUS:
-      m_nLastTransferOp = op;  // the I/O status monitor comes with the message-text grid
+    case OP_IO_STATUS: {
+      m_nLastTransferOp = op;
+      CIOStatus dlg(this);
+      dlg.DoModal();
       return;
+    }
     case OP_WIFI_READ:
       if (connected())
         readAndShow(SF_WIFI_READ, u"WIFI Setup Reading Starts...\n", u"WIFI(0x83XX) Setup Reading Error!\n",

@@ -62,33 +62,6 @@ BOOL CGeneral::OnInitDialog() {
   return TRUE;
 }
 
-// ---- Comment ----------------------------------------------------------------------------
-
-CProgramComment::CProgramComment() : CPropertyPage(IDD_PROP_COMMENT) { m_psp.dwFlags |= PSP_HASHELP; }
-
-void CProgramComment::DoDataExchange(CDataExchange* pDX) {
-  // The program keeps its lines ended by CR LF, as a multi-line edit gives them.
-  CString text = m_strComment;
-  text.Replace(u"\r\n", u"\n");
-  DDX_Text(pDX, 1000, text);
-  if (!pDX->m_bSaveAndValidate) return;
-  text.Replace(u"\r\n", u"\n");
-  text.Replace(u"\n", u"\r\n");
-  m_strComment = text;
-}
-
-BOOL CProgramComment::OnInitDialog() {
-  CPropertyPage::OnInitDialog();
-  CWnd* edit = GetDlgItem(1000);
-  if (!edit) return TRUE;
-  CRect rc;
-  edit->GetWindowRect(&rc);
-  ScreenToClient(&rc);
-  if (!m_rcSize.IsRectEmpty()) edit->MoveWindow(rc.left, rc.top, m_rcSize.Width() - 25, m_rcSize.Height() - 20);
-  else edit->MoveWindow(rc.left, rc.top, rc.Width() + 120, rc.Height());
-  return TRUE;
-}
-
 // ---- Parameter --------------------------------------------------------------------------
 
 BEGIN_MESSAGE_MAP(CParameter, CHintPropertyPage)

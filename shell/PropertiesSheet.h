@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "controls/BalloonTip.h"
+#include "controls/CommentPage.h"
 #include "controls/NumberEdit.h"
 #include "document/ProgramProperties.h"
 #include "platform/ui/Afx.h"
@@ -49,15 +50,8 @@ class CGeneral : public CHintPropertyPage {
   BOOL m_bShowAtNewFile = TRUE;
 };
 
-// The program comment: one multi-line text sized to the sheet's page area.
-class CProgramComment : public CPropertyPage {
- public:
-  CProgramComment();
-  void DoDataExchange(CDataExchange* pDX) override;
-  BOOL OnInitDialog() override;
-  CRect m_rcSize;        // the placement rectangle (screen), empty: the template's size widened
-  CString m_strComment;
-};
+// The program comment: the block sheets' comment page.
+using CProgramComment = CComment;
 
 class CParameter : public CHintPropertyPage {
  public:

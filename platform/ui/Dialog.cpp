@@ -16,6 +16,7 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QScrollBar>
+#include <QtWidgets/QSizeGrip>
 #include <QtWidgets/QStyle>
 #include <QtWidgets/QStyleOptionComboBox>
 #include <algorithm>
@@ -24,6 +25,7 @@
 #include <cstdlib>
 
 #include "platform/ui/QtBridge.h"
+#include "platform/ui/ScrollBarStyles.h"
 #include "platform/ui/WinApp.h"
 
 IMPLEMENT_DYNAMIC(CDialog, CWnd)
@@ -183,6 +185,8 @@ QWidget* MakeControl(const CDlgItemTemplate& t, QWidget* parent, QButtonGroup*& 
     c->setProperty("fenraSorted", static_cast<bool>(t.style & CBS_SORT));
     QObject::connect(c, &QComboBox::activated, c, [c](int) { Notify(c, CBN_SELCHANGE); });
     w = c;
+  } else if (t.cls == u"SCROLLBAR" && (t.style & SBS_SIZEGRIP)) {
+    w = new QSizeGrip(parent);
   } else if (t.cls == u"LISTBOX") {
     auto* l = new QListWidget(parent);
     l->setProperty("fenraSorted", static_cast<bool>(t.style & LBS_SORT));
@@ -280,7 +284,17 @@ BOOL CDialog::CreateFromTemplate(CWnd* pParent, bool modal) {
     dlg->resize(size.Width(), size.Height());
   } else {
     dlg->setWindowTitle(ToQ(t->caption));
-    dlg->setFixedSize(size.Width(), size.Height());
+    // A size grip among the controls makes the dialog resizable from its
+    // template size up; any other dialog keeps its size.
+    const bool grip = std::any_of(t->items.begin(), t->items.end(), [](const CDlgItemTemplate& it) {
+      return it.cls == u"SCROLLBAR" && (it.style & SBS_SIZEGRIP);
+    });
+    if (grip) {
+      dlg->setMinimumSize(size.Width(), size.Height());
+      dlg->resize(size.Width(), size.Height());
+    } else {
+      dlg->setFixedSize(size.Width(), size.Height());
+    }
   }
   QButtonGroup* group = nullptr;
   bool firstDefault = true;

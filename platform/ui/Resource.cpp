@@ -1,5 +1,6 @@
 #include "platform/ui/Resource.h"
 #include "platform/ui/CommCtrl.h"
+#include "platform/ui/ScrollBarStyles.h"
 
 #include <cctype>
 #include <stdexcept>
@@ -115,6 +116,7 @@ const std::map<std::string, long long>& Symbols() {
       {"BS_AUTORADIOBUTTON", BS_AUTORADIOBUTTON}, {"BS_GROUPBOX", BS_GROUPBOX}, {"BS_3STATE", BS_3STATE},
       {"BS_AUTO3STATE", BS_AUTO3STATE}, {"BS_OWNERDRAW", BS_OWNERDRAW}, {"SS_LEFT", SS_LEFT}, {"SS_CENTER", SS_CENTER},
       {"SS_RIGHT", SS_RIGHT}, {"SS_ICON", SS_ICON}, {"SS_BLACKRECT", SS_BLACKRECT}, {"SS_ETCHEDHORZ", SS_ETCHEDHORZ},
+      {"SBS_SIZEGRIP", SBS_SIZEGRIP}, {"SBS_SIZEBOXBOTTOMRIGHTALIGN", SBS_SIZEBOXBOTTOMRIGHTALIGN},
       {"SS_SUNKEN", SS_SUNKEN}, {"IDOK", IDOK}, {"IDCANCEL", IDCANCEL}, {"IDC_STATIC", -1}, {"IDYES", IDYES}, {"IDNO", IDNO},
       {"VK_F1", VK_F1}, {"VK_F2", VK_F2}, {"VK_F3", VK_F3}, {"VK_F4", VK_F4}, {"VK_F5", VK_F5}, {"VK_F6", VK_F6},
       {"VK_F7", VK_F7}, {"VK_F8", VK_F8}, {"VK_F9", VK_F9}, {"VK_F10", VK_F10}, {"VK_F11", VK_F11}, {"VK_F12", VK_F12},

@@ -1,5 +1,6 @@
-// CComment: the "Comment" page of every block sheet (and the program's
-// comment in the program properties): one multi-line text.
+// CComment: the "Comment" page of every block sheet and of the program
+// properties (there named CProgramComment): one multi-line text, sized to the
+// sheet's first page, kept with lines ended by CR LF.
 #pragma once
 
 #include "platform/ui/Afx.h"
@@ -19,7 +20,7 @@ class CComment : public CPropertyPage {
   CComment();
   // Size the text edit takes (the owning sheet's first page); empty: the
   // template's edit, 120 pixels wider.
-  RECT m_rcSize = {0, 0, 0, 0};
+  CRect m_rcSize;
   CString m_strComment;
 
   void DoDataExchange(CDataExchange* pDX) override;

@@ -1,4 +1,4 @@
-#include "pages/CommentPage.h"
+#include "controls/CommentPage.h"
 
 IMPLEMENT_DYNAMIC(CComment, CPropertyPage)
 
@@ -27,7 +27,7 @@ BOOL CComment::OnInitDialog() {
   CRect rc;
   pEdit->GetWindowRect(&rc);
   ScreenToClient(&rc);
-  const CRect size(m_rcSize);
+  const CRect& size = m_rcSize;
   if (size.IsRectEmpty())
     pEdit->SetWindowPos(nullptr, rc.left, rc.top, rc.Width() + 120, rc.Height(), SWP_NOMOVE | SWP_SHOWWINDOW);
   else

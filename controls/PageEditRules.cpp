@@ -1,0 +1,44 @@
+#include "controls/PageEditRules.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace editrules {
+
+char16_t HexKey(char16_t ch) {
+  if ((ch >= u'0' && ch <= u'9') || (ch >= u'A' && ch <= u'F') || ch < 0x20) return ch;
+  if (ch >= u'a' && ch <= u'f') return static_cast<char16_t>(ch - u'a' + u'A');
+  return 0;
+}
+
+CString HexTextOf(const CString& strText) {
+  std::u16string out;
+  for (int i = 0; i < strText.GetLength(); ++i) {
+    const char16_t c = HexKey(strText[i]);
+    if (c >= 0x20) out.push_back(c);
+  }
+  return CString(out.c_str());
+}
+
+double ClampValue(double dValue, double dLow, double dHigh) {
+  if (std::isnan(dValue)) return dLow;
+  return std::clamp(dValue, dLow, dHigh);
+}
+
+double StepHundredths(double dValue, int nDelta, double dLow, double dHigh) {
+  const double dHundredths = std::round(dValue * 100.0) + nDelta;
+  return ClampValue(dHundredths / 100.0, dLow, dHigh);
+}
+
+int SpinPositionOf(double dValue) {
+  const double d = std::trunc(dValue * 100.0);
+  const long long n = std::isfinite(d) ? static_cast<long long>(std::clamp(d, -2147483648.0, 2147483647.0)) : 0;
+  return static_cast<short>(static_cast<unsigned short>(n & 0xFFFF));
+}
+
+CString DecimalsPreview(int nDecimals) {
+  static const char16_t* const kPreview[] = {u"+12345", u"+1234.5", u"+123.45", u"+12.345"};
+  return nDecimals >= 0 && nDecimals <= 3 ? CString(kPreview[nDecimals]) : CString();
+}
+
+}  // namespace editrules

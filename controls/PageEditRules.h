@@ -1,0 +1,30 @@
+// The rules of the edits the block pages share, without a window: the
+// hexadecimal entry's keys and text, the amplification's 0.01 steps and
+// bounds, and the decimals preview.
+#pragma once
+
+#include "platform/core/Core.h"
+
+namespace editrules {
+
+// A typed character in a hexadecimal entry: digits and A-F stay, a-f become
+// A-F, control characters (backspace, the clipboard keys) pass; 0 for any
+// other character, which is refused.
+char16_t HexKey(char16_t ch);
+// A text pasted or set: its hexadecimal digits in upper case, everything
+// else dropped.
+CString HexTextOf(const CString& strText);
+
+// The amplification after one spin step of nDelta (0.01 per unit), held to
+// dLow..dHigh and rounded to hundredths.
+double StepHundredths(double dValue, int nDelta, double dLow, double dHigh);
+// A typed value held to dLow..dHigh.
+double ClampValue(double dValue, double dLow, double dHigh);
+// The spin position of a value: value x 100, truncated, then to 16 bits.
+int SpinPositionOf(double dValue);
+
+// The decimals preview: "+12345" for 0 decimals, "+1234.5" for 1, "+123.45"
+// for 2, "+12.345" for 3; empty for anything else.
+CString DecimalsPreview(int nDecimals);
+
+}  // namespace editrules

@@ -1,0 +1,45 @@
+#include "controls/PageEdits.h"
+
+#include "controls/PageEditRules.h"
+#include "platform/ui/CommCtrl.h"
+
+IMPLEMENT_DYNAMIC(CHexEdit, CFilterEdit)
+IMPLEMENT_DYNAMIC(CAmplificationEdit, CNumberEdit)
+
+CString CHexFilter::GetValidText() const { return editrules::HexTextOf(m_pEdit->GetText()); }
+
+void CHexFilter::OnChar(UINT nChar, UINT, UINT) {
+  if (IsReadOnly()) return;
+  const char16_t c = editrules::HexKey(static_cast<char16_t>(nChar));
+  if (!c) return;
+  if (c == static_cast<char16_t>(nChar)) {
+    InsertAndRevalidate();
+    return;
+  }
+  const char16_t text[2] = {c, 0};
+  m_pEdit->ReplaceSel(text, TRUE);
+}
+
+void CAmplificationEdit::Setup(CWnd* pSpin, double dLow, double dHigh, int nWholeDigits) {
+  m_dLow = dLow;
+  m_dHigh = dHigh;
+  SetMaxWholeDigits(nWholeDigits);
+  SetMaxDecimals(2);
+  AllowNegative(dLow < 0);
+  ModifyFlags(NF_AUTO_DECIMAL_POINT, 0);
+  if (auto* p = dynamic_cast<CSpinButtonCtrl*>(pSpin)) {
+    p->SetRange32(static_cast<int>(dLow), static_cast<int>(dHigh));
+    p->SetPos32(editrules::SpinPositionOf(GetDouble()));
+  }
+}
+
+void CAmplificationEdit::OnSpinDelta(int nDelta) {
+  SetDouble(editrules::StepHundredths(GetDouble(), nDelta, m_dLow, m_dHigh));
+}
+
+void CAmplificationEdit::HoldToRange() {
+  if (!GetSafeHwnd() || !CWnd::GetFocus() || CWnd::GetFocus()->m_hWnd != m_hWnd) return;
+  const double d = GetDouble();
+  const double dHeld = editrules::ClampValue(d, m_dLow, m_dHigh);
+  if (dHeld != d) SetDouble(dHeld);
+}

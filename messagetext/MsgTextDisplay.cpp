@@ -1,0 +1,311 @@
+#include "messagetext/MsgTextDisplay.h"
+
+#include <algorithm>
+
+#include "blocks/BlockComm.h"
+#include "document/FenraDoc.h"
+#include "editor/FenraView.h"
+#include "messagetext/ValuePopup.h"
+#include "shell/core/TextClass.h"
+
+BOOL g_bDisplayDesign = TRUE;
+
+namespace {
+
+constexpr int kPriorityCaptions = 31;
+
+constexpr COLORREF kLcdBack = RGB(85, 157, 85);
+constexpr COLORREF kLcdText = RGB(255, 0, 0);
+
+class CDisplayFactory : public CMessageTextSheetFactory {
+ public:
+  CMessageTextSheet* NewMessageTextSheet(CFenraView* pView, const CString& strCaption) override {
+    return new CAllDisplayMsgTxts(strCaption, pView, 0);
+  }
+};
+
+}  // namespace
+
+const CString& PriorityCaption(int nPriority) {
+  static const std::vector<CString> captions = [] {
+    std::vector<CString> v;
+    for (int i = 0; i < kPriorityCaptions; ++i) v.push_back(CString::Formatted(u"%d", i));
+    return v;
+  }();
+  static const CString unset(u"-");
+  return nPriority >= 0 && nPriority < kPriorityCaptions ? captions[static_cast<size_t>(nPriority)] : unset;
+}
+
+void InstallMessageTextDisplay() {
+  static CDisplayFactory factory;
+  PriorityCaption(0);
+  CFenraView::SetMessageTextSheetFactory(&factory);
+}
+
+// ---- the page ---------------------------------------------------------------------------
+
+BEGIN_MESSAGE_MAP(CMsgTxtDisplay, CPropertyPage)
+  ON_BN_CLICKED(IDC_DISPLAY_DETAILS, &CMsgTxtDisplay::OnDetails)
+  ON_COMMAND(ID_EDIT_COPY, &CMsgTxtDisplay::OnEditCopy)
+  ON_COMMAND(ID_EDIT_CUT, &CMsgTxtDisplay::OnEditCut)
+  ON_COMMAND(ID_EDIT_PASTE, &CMsgTxtDisplay::OnEditPaste)
+END_MESSAGE_MAP()
+
+CMsgTxtDisplay::CMsgTxtDisplay(CFenraView* pView) : CPropertyPage(IDD_MSGTEXT_DISPLAY), m_pView(pView) {}
+
+CMsgTxtDisplay::~CMsgTxtDisplay() {
+  if (m_hWnd) DestroyWindow();
+}
+
+BOOL CMsgTxtDisplay::OnInitDialog() {
+  CPropertyPage::OnInitDialog();
+  CRect rc;
+  GetClientRect(&rc);
+  m_sizeClient = CSize(rc.Width(), rc.Height());
+  m_Grid.SubclassDlgItem(IDC_MESSAGE_GRID, this);
+  m_Grid.m_nOwnerKind = GRID_OWNER_DISPLAY;
+  m_Grid.EnableDragAndDrop(FALSE);
+  m_Grid.m_DefaultCell.SetBackColour(RGB(255, 255, 224));
+
+  m_Grid.ClearGrid();
+  m_Grid.m_bEditable = FALSE;
+  m_Grid.SetRowCount(ROWS);
+  m_Grid.SetColumnCount(COLUMNS);
+  m_Grid.SetFixedRowCount(1);
+  m_Grid.SetFixedColumnCount(1);
+  for (int r = 0; r < ROWS; ++r)
+    for (int c = 0; c < COLUMNS; ++c) {
+      CGridItem item;
+      item.row = r;
+      item.col = c;
+      item.mask = GIM_TEXT | GIM_BKCLR | GIM_FGCLR;
+      item.strText = m_strCells[r][c];
+      item.crBkClr = kLcdBack;
+      item.crFgClr = kLcdText;
+      m_Grid.SetItem(&item);
+    }
+  // A double-width character keeps its pair of cells (a last column cut in
+  // half shows nothing of it).
+  for (int r = 1; r < ROWS; ++r)
+    for (int c = 1; c < COLUMNS; ++c) {
+      const CString& t = m_strCells[r][c];
+      if (t.IsEmpty() || t[0] < 0x80 || ClassifyTextChar(t[0]) != 1) continue;
+      if (c + 1 < COLUMNS) {
+        m_Grid.SetItemState(r, c, m_Grid.GetItemState(r, c) | GCS_WIDE_LEFT);
+        m_Grid.SetItemState(r, c + 1, m_Grid.GetItemState(r, c + 1) | GCS_WIDE_RIGHT);
+        ++c;
+      } else {
+        m_Grid.SetItemText(r, c, u"");
+      }
+    }
+  m_Grid.AutoSize();
+
+  m_Grid.m_bEnableSelection = TRUE;
+  m_Grid.EnableColumnReorder(FALSE);
+  m_Grid.EnableDragRowMode(FALSE);
+  m_Grid.SetFocusCell(1, 1);
+  m_Grid.SetSelectedRange(1, 1, 1, 1);
+  m_Grid.SetRowHeight(0, 0);
+  m_Grid.SetColumnWidth(0, 0);
+  m_Grid.ExpandToFit(FALSE);
+
+  if (m_pView) {
+    InitParameterNames();
+    CFenraDoc* pDoc = m_pView->GetDocument();
+    if (auto* pBlock = pDoc ? dynamic_cast<CBlockMSGTEXT*>(pDoc->FindBlockByNumber(m_nBlockId)) : nullptr)
+      CopyWidgets(pBlock);
+    SetTimer(TIMER_MSG_REFRESH, MSG_REFRESH_MS);
+  }
+  m_Grid.SetWidgetView(m_pView, g_bDisplayDesign);
+  m_Grid.m_bDisplayMode = TRUE;
+  return TRUE;
+}
+
+void CMsgTxtDisplay::CopyWidgets(CBlockMSGTEXT* pBlock) {
+  for (int line = 0; line < CBlockMSGTEXT::WIDGET_LINES; ++line) {
+    const auto& source = pBlock->m_aWidgets[line];
+    for (CObArray* lists : {m_Grid.m_arLineWidgetsCS1, m_Grid.m_arLineWidgets}) {
+      CObArray& list = lists[line];
+      list.SetSize(source.GetSize());
+      for (INT_PTR i = 0; i < source.GetSize(); ++i) {
+        const CWidget* pSource = source[i];
+        if (!pSource) continue;
+        auto* pCopy = new CWidget();
+        pSource->CopyTo(pCopy);
+        pCopy->m_bSelected = FALSE;
+        // Over the cells of this grid: its line and columns, cut at the
+        // twelfth character.
+        const int nLines = GetWidgetLineCount(pCopy->m_nKind);
+        const int nLast = std::min(pCopy->m_nColumn + std::max(pCopy->m_nWidth, 1) - 1, COLUMNS - 1);
+        RECT rc;
+        if (m_Grid.GetCellRangeRect(CGridCellRange(pCopy->m_nLine, pCopy->m_nColumn,
+                                                   std::min(pCopy->m_nLine + nLines - 1, ROWS - 1), nLast),
+                                    &rc))
+          pCopy->m_rect = rc;
+        else
+          pCopy->m_rect = RECT{0, 0, 0, 0};  // beyond the twelve characters: nothing shows
+        list.SetAt(i, pCopy);
+      }
+    }
+  }
+}
+
+void CMsgTxtDisplay::OnTimer(UINT_PTR nIDEvent) {
+  if (nIDEvent != TIMER_MSG_REFRESH) {
+    CPropertyPage::OnTimer(nIDEvent);
+    return;
+  }
+  m_Grid.Invalidate(TRUE);
+}
+
+void CMsgTxtDisplay::OnDetails() {
+  if (m_Grid.m_pValuePopup) m_Grid.CloseValuePopup(FALSE);
+  else g_bDisplayDesign = !g_bDisplayDesign;
+  m_Grid.Invalidate(TRUE);
+}
+
+BOOL CMsgTxtDisplay::PreTranslateMessage(MSG* pMsg) {
+  if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_RETURN) {
+    // Enter moves on as Tab does; it never applies or closes anything.
+    CWnd* pFocus = CWnd::GetFocus();
+    if (pFocus == &m_Grid) {
+      m_Grid.SendMessage(WM_KEYDOWN, VK_TAB, pMsg->lParam);
+    } else if (CWnd* pNext = GetNextDlgTabItem(pFocus)) {
+      pNext->SetFocus();
+    }
+    return TRUE;
+  }
+  return CPropertyPage::PreTranslateMessage(pMsg);
+}
+
+BOOL CMsgTxtDisplay::OnKillActive() {
+  if (m_Grid.m_pValuePopup) m_Grid.CloseValuePopup(FALSE);
+  return CPropertyPage::OnKillActive();
+}
+
+void CMsgTxtDisplay::OnDestroy() {
+  CPropertyPage::OnDestroy();
+  KillTimer(TIMER_MSG_REFRESH);
+  if (m_Grid.m_pValuePopup) m_Grid.CloseValuePopup(FALSE);
+}
+
+// ---- the sheet --------------------------------------------------------------------------
+
+CAllDisplayMsgTxts::CAllDisplayMsgTxts(const char16_t* pszCaption, CFenraView* pView, UINT nFirstPage)
+    : CPropertySheet(pszCaption, nullptr, nFirstPage), m_pView(pView) {
+  BuildPages();
+}
+
+CAllDisplayMsgTxts::~CAllDisplayMsgTxts() {
+  m_bDestructing = TRUE;
+  if (m_hWnd) DestroyWindow();
+  for (int i = GetPageCount() - 1; i >= 0; --i) {
+    CPropertyPage* pPage = GetPage(i);
+    RemovePage(i);
+    delete pPage;
+  }
+}
+
+std::vector<CBlockMSGTEXT*> CAllDisplayMsgTxts::MessagesByPriority(CFenraView* pView) {
+  std::vector<CBlockMSGTEXT*> list;
+  CFenraDoc* pDoc = pView ? pView->GetDocument() : nullptr;
+  if (!pDoc) return list;
+  for (CObject* p : pDoc->m_blockList) {
+    auto* pMsg = dynamic_cast<CBlockMSGTEXT*>(p);
+    if (!pMsg) continue;
+    // Before the first listed block of a higher priority.
+    auto it = std::find_if(list.begin(), list.end(),
+                           [&](const CBlockMSGTEXT* q) { return q->m_nPulseCount > pMsg->m_nPulseCount; });
+    list.insert(it, pMsg);
+  }
+  return list;
+}
+
+void CAllDisplayMsgTxts::BuildPages() {
+  for (CBlockMSGTEXT* pMsg : MessagesByPriority(m_pView)) {
+    auto* pPage = new CMsgTxtDisplay(m_pView);
+    pPage->m_nBlockId = pMsg->m_nId;
+    for (int r = 0; r < CMsgTxtDisplay::ROWS; ++r)
+      for (int c = 0; c < CMsgTxtDisplay::COLUMNS; ++c) pPage->m_strCells[r][c] = pMsg->m_strCell[r][c];
+    pPage->m_psp.dwFlags |= PSP_USETITLE;
+    pPage->m_psp.pszTitle = PriorityCaption(pMsg->m_nPulseCount).GetString();
+    AddPage(pPage);
+    m_pCurPage = pPage;
+  }
+}
+
+CBlockMSGTEXT* CAllDisplayMsgTxts::MessageOf(const CMsgTxtDisplay* pPage) const {
+  CFenraDoc* pDoc = m_pView ? m_pView->GetDocument() : nullptr;
+  return pDoc && pPage ? dynamic_cast<CBlockMSGTEXT*>(pDoc->FindBlockByNumber(pPage->m_nBlockId)) : nullptr;
+}
+
+BOOL CAllDisplayMsgTxts::CreateSheetWindow(CFenraView* pView) {
+  return Create(pView, static_cast<DWORD>(-1), 0);
+}
+
+BOOL CAllDisplayMsgTxts::OnInitDialog() {
+  CPropertySheet::OnInitDialog();
+  // Every enabled message's page in turn: the last in priority order stays in front.
+  for (int i = 0; i < GetPageCount(); ++i) {
+    CBlockMSGTEXT* pMsg = MessageOf(GetDisplayPage(i));
+    if (pMsg && pMsg->m_nPinValue[0] != 0) SetActivePage(i);
+  }
+  return TRUE;
+}
+
+void CAllDisplayMsgTxts::ShowTopMessage(int nChange, int nBlockId) {
+  // The highest priority on (or awaiting acknowledgement); a later page wins a tie.
+  int nFound = 0, nTop = 0;
+  for (int i = 0; i < GetPageCount(); ++i) {
+    CBlockMSGTEXT* pMsg = MessageOf(GetDisplayPage(i));
+    if (!pMsg || (pMsg->m_nOutput == 0 && pMsg->m_nOptA == 0)) continue;
+    if (pMsg->m_nPulseCount >= nTop) {
+      nTop = pMsg->m_nPulseCount;
+      nFound = i;
+    }
+  }
+  CFenraDoc* pDoc = m_pView ? m_pView->GetDocument() : nullptr;
+  auto* pChanged = pDoc ? dynamic_cast<CBlockMSGTEXT*>(pDoc->FindBlockByNumber(nBlockId)) : nullptr;
+  if (!pChanged || nFound >= GetPageCount()) return;
+  if (nChange == 1) {
+    if (pChanged->m_nPulseCount == nTop) SetActivePage(nFound);
+  } else if (nChange == 2 && pChanged->m_nOptA == 0) {
+    auto* pActive = static_cast<CMsgTxtDisplay*>(GetActivePage());
+    if (pActive && pActive->m_nBlockId == nBlockId) SetActivePage(nFound);
+  }
+}
+
+BOOL CAllDisplayMsgTxts::CloseValuePopups() {
+  for (int i = 0; i < GetPageCount(); ++i) {
+    CMsgTxtDisplay* pPage = GetDisplayPage(i);
+    if (pPage->m_hWnd && pPage->m_Grid.m_pValuePopup) {
+      pPage->m_Grid.CloseValuePopup(FALSE);
+      return TRUE;
+    }
+  }
+  return FALSE;
+}
+
+BOOL CAllDisplayMsgTxts::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+  CloseValuePopups();
+  return CPropertySheet::OnNotify(wParam, lParam, pResult);
+}
+
+void CAllDisplayMsgTxts::OnMove(int x, int y) {
+  CPropertySheet::OnMove(x, y);
+  m_pCurPage = static_cast<CMsgTxtDisplay*>(GetActivePage());
+  if (m_pCurPage && m_pCurPage->m_hWnd && m_pCurPage->m_Grid.m_pValuePopup && m_pCurPage->m_Grid.m_pFocusWidget)
+    m_pCurPage->m_Grid.m_pValuePopup->Realign();
+}
+
+void CAllDisplayMsgTxts::OnActivate(UINT nState, CWnd* pOther, BOOL bMinimized) {
+  CPropertySheet::OnActivate(nState, pOther, bMinimized);
+  if (nState == WA_INACTIVE || !m_pView || !m_pView->IsSimulating() || !pOther) return;
+  if (pOther == m_pView->m_pValueWnd || dynamic_cast<CPropertySheet*>(pOther)) m_pView->CloseAnalogValueWindow();
+}
+
+void CAllDisplayMsgTxts::PostNcDestroy() {
+  CPropertySheet::PostNcDestroy();
+  if (m_pView && m_pView->m_pMsgTextSheet == this) m_pView->m_pMsgTextSheet = nullptr;
+  if (IsModeless() && !m_bDestructing) delete this;
+}

@@ -1,0 +1,101 @@
+// The message text display of the simulation: the modeless "Message texts"
+// sheet (CAllDisplayMsgTxts) imitates the controller's LCD with one
+// read-only page (CMsgTxtDisplay, dialog 102) per message text of the
+// program, in priority order, each tab captioned with the priority. A page
+// shows the first twelve characters of the four lines of its message's first
+// character set with the value elements drawn over them and repaints every
+// 53 ms, so live values follow the simulation; "Details" switches every page
+// between the elements' descriptions and their values, and a double click on
+// an element opens its value popup. The diagram view owns the sheet through
+// CMessageTextSheet (editor/MessageTextSheet.h).
+#pragma once
+
+#include <vector>
+
+#include "editor/MessageTextSheet.h"
+#include "messagetext/GridCtrl.h"
+#include "platform/ui/Afx.h"
+#include "platform/ui/PropSheet.h"
+
+class CBlockMSGTEXT;
+class CFenraView;
+class CAllDisplayMsgTxts;
+
+constexpr UINT IDD_MSGTEXT_DISPLAY = 102;
+constexpr UINT IDC_DISPLAY_DETAILS = 1322;
+constexpr UINT TIMER_MSG_REFRESH = 2;
+constexpr UINT MSG_REFRESH_MS = 53;
+
+// How every display page draws its elements: TRUE the framed descriptions,
+// FALSE the current values ("Details" toggles it; TRUE at start).
+extern BOOL g_bDisplayDesign;
+
+// The tab caption of a priority: "0" ... "30"; "-" for a priority never set.
+const CString& PriorityCaption(int nPriority);
+
+// Installs the display sheets into the diagram view (at program start).
+void InstallMessageTextDisplay();
+
+class CMsgTxtDisplay : public CPropertyPage {
+ public:
+  static constexpr int ROWS = 5;
+  static constexpr int COLUMNS = 13;
+
+  explicit CMsgTxtDisplay(CFenraView* pView);
+  ~CMsgTxtDisplay() override;
+
+  BOOL OnInitDialog() override;
+  BOOL PreTranslateMessage(MSG* pMsg) override;
+  void OnTimer(UINT_PTR nIDEvent) override;
+  void OnDestroy() override;
+  // Leaving the page (a tab change) closes its value popup.
+  BOOL OnKillActive() override;
+  void OnDetails();
+  void OnEditCopy() { m_Grid.OnEditCopy(); }
+  void OnEditCut() { m_Grid.OnEditCut(); }
+  void OnEditPaste() { m_Grid.OnEditPaste(); }
+
+  int m_nBlockId = 0;
+  CString m_strCells[ROWS][COLUMNS];
+  CGridCtrl m_Grid;
+  CFenraView* m_pView = nullptr;
+  CSize m_sizeClient;
+
+ protected:
+  DECLARE_MESSAGE_MAP()
+  // The message's first-set elements, twice: the grid's set-1 store and its
+  // shown set, each copy placed over the cells of its line and columns.
+  void CopyWidgets(CBlockMSGTEXT* pBlock);
+};
+
+class CAllDisplayMsgTxts : public CPropertySheet, public CMessageTextSheet {
+ public:
+  CAllDisplayMsgTxts(const char16_t* pszCaption, CFenraView* pView, UINT nFirstPage = 0);
+  ~CAllDisplayMsgTxts() override;
+
+  // CMessageTextSheet
+  CWnd* GetSheetWnd() override { return this; }
+  BOOL CreateSheetWindow(CFenraView* pView) override;
+  void ShowTopMessage(int nChange, int nBlockId) override;
+
+  BOOL OnInitDialog() override;
+  BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+  void OnMove(int x, int y) override;
+  void OnActivate(UINT nState, CWnd* pOther, BOOL bMinimized) override;
+  void PostNcDestroy() override;
+
+  // The message blocks of the document in priority order (equal priorities
+  // keep document order).
+  static std::vector<CBlockMSGTEXT*> MessagesByPriority(CFenraView* pView);
+  CMsgTxtDisplay* GetDisplayPage(int i) const { return static_cast<CMsgTxtDisplay*>(GetPage(i)); }
+
+  CFenraView* m_pView = nullptr;
+  CMsgTxtDisplay* m_pCurPage = nullptr;
+
+ protected:
+  void BuildPages();
+  CBlockMSGTEXT* MessageOf(const CMsgTxtDisplay* pPage) const;
+  // Closes the first open value popup of the pages; TRUE when one was open.
+  BOOL CloseValuePopups();
+  BOOL m_bDestructing = FALSE;
+};

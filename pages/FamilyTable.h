@@ -1,0 +1,9 @@
+// The family table: which page class serves a block type's family. The one
+// place a new family is added (pages/README.md).
+#pragma once
+
+class CBlockPage;
+
+// A new page for the family of block type nType; NULL when the family has no
+// page yet (its sheet holds the comment page only).
+CBlockPage* NewFamilyPage(int nType);

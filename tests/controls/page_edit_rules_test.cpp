@@ -1,0 +1,51 @@
+// The shared page edits' rules: hexadecimal keys and text, the 0.01 steps of
+// the amplification, and the decimals preview.
+#include <gtest/gtest.h>
+
+#include "controls/PageEditRules.h"
+
+using namespace editrules;
+
+TEST(PageEditRules, HexEntryKeepsHexDigitsInUpperCase) {
+  struct Case {
+    char16_t in, out;
+  } keys[] = {{u'0', u'0'}, {u'9', u'9'}, {u'A', u'A'}, {u'F', u'F'}, {u'a', u'A'}, {u'f', u'F'},
+              {u'g', 0},    {u'G', 0},    {u' ', 0},    {u'-', 0},    {u'x', 0},    {0x08, 0x08},
+              {0x16, 0x16}, {u'\u00e9', 0}};
+  for (const Case& c : keys) EXPECT_EQ(HexKey(c.in), c.out) << static_cast<int>(c.in);
+  struct Text {
+    const char16_t *in, *out;
+  } texts[] = {{u"1a2B", u"1A2B"}, {u"0x7f", u"07F"}, {u" ff\r\n", u"FF"}, {u"", u""}, {u"zz", u""}};
+  for (const Text& t : texts) EXPECT_EQ(HexTextOf(t.in), CString(t.out)) << CString(t.in).ToUtf8();
+}
+
+TEST(PageEditRules, AmplificationStepsByHundredthsWithinItsRange) {
+  struct Case {
+    double value;
+    int delta;
+    double out;
+  } cases[] = {{1.0, 1, 1.01},        {1.0, -1, 0.99},        {0.0, -1, -0.01},     {9999.99, 1, 10000.0},
+               {10000.0, 1, 10000.0}, {-10000.0, -5, -10000.0}, {0.1, 2, 0.12}};
+  for (const Case& c : cases) EXPECT_DOUBLE_EQ(StepHundredths(c.value, c.delta, -10000.0, 10000.0), c.out) << c.value;
+  EXPECT_DOUBLE_EQ(StepHundredths(99.99, 1, 0.0, 99.99), 99.99);
+  EXPECT_DOUBLE_EQ(StepHundredths(0.0, -1, 0.0, 99.99), 0.0);
+  EXPECT_DOUBLE_EQ(ClampValue(12345.0, -10000.0, 10000.0), 10000.0);
+  EXPECT_DOUBLE_EQ(ClampValue(-20000.0, -10000.0, 10000.0), -10000.0);
+  EXPECT_DOUBLE_EQ(ClampValue(0.5, -10000.0, 10000.0), 0.5);
+}
+
+TEST(PageEditRules, SpinPositionIsTheHundredthsIn16Bits) {
+  struct Case {
+    double value;
+    int pos;
+  } cases[] = {{1.0, 100}, {-1.0, -100}, {1.239, 123}, {327.67, 32767}, {327.68, -32768}, {10000.0, 16960}, {0.0, 0}};
+  for (const Case& c : cases) EXPECT_EQ(SpinPositionOf(c.value), c.pos) << c.value;
+}
+
+TEST(PageEditRules, DecimalsPreviewShowsWhereThePointGoes) {
+  struct Case {
+    int decimals;
+    const char16_t* text;
+  } cases[] = {{0, u"+12345"}, {1, u"+1234.5"}, {2, u"+123.45"}, {3, u"+12.345"}, {4, u""}, {-1, u""}};
+  for (const Case& c : cases) EXPECT_EQ(DecimalsPreview(c.decimals), CString(c.text)) << c.decimals;
+}

@@ -1,0 +1,259 @@
+// The message text display of the simulation, offscreen, over a diagram view
+// in simulation mode: the pages in priority order with their tabs, the
+// display opening, moving to the highest message on and closing as inputs
+// switch the messages, the 53 ms refresh of a value element, "Details", and
+// leaving simulation closing it.
+#include <gtest/gtest.h>
+
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QPointer>
+#include <QtGui/QImage>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QWidget>
+#include <cstdlib>
+#include <string>
+
+#include "blocks/BlockAnalog.h"
+#include "blocks/BlockComm.h"
+#include "editor/MessageTextSheet.h"
+#include "messagetext/MsgTextDisplay.h"
+#include "res/ResourceScripts.h"
+#include "support/simulation/ReferenceRoutes.h"
+#include "support/simulation/SimTestDoc.h"
+
+namespace {
+
+using simtest::SimDoc;
+
+class MessageDisplay : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    AfxEnsureToolkit();
+    if (!AfxGetResources().FindDialog(IDD_MSGTEXT_DISPLAY))
+      for (const char* const* p = FenraResourceScripts(); *p; ++p) AfxGetResources().LoadScript(*p, nullptr);
+    InstallMessageTextDisplay();
+  }
+  void SetUp() override {
+    CTestAnswers::Enable(true);
+    CTestAnswers::Reset();
+    g_bDisplayDesign = TRUE;
+  }
+  void TearDown() override {
+    if (sim.view.m_pMsgTextSheet) sim.view.m_pMsgTextSheet->DestroyWindow();
+    QApplication::processEvents();
+    g_bDisplayDesign = TRUE;
+  }
+  // A message of the priority whose enable input is a new input block; its
+  // first line reads text.
+  CBlockMSGTEXT* Message(int nPriority, const char16_t* text, CBlockObj** ppInput = nullptr) {
+    auto* pMsg = static_cast<CBlockMSGTEXT*>(sim.Add(BLOCK_TYPE_MSGTEXT));
+    pMsg->m_nPulseCount = nPriority;
+    const CString line(text);
+    for (int c = 0; c < line.GetLength() && c + 1 < CBlockMSGTEXT::COLUMNS; ++c)
+      pMsg->m_strCell[1][c + 1] = CString(line.Mid(c, 1));
+    CBlockObj* pIn = sim.Add(BLOCK_TYPE_IN);
+    sim.Wire(pIn, BLOCK_FIRST_OUTPUT, pMsg, 0);
+    if (ppInput) *ppInput = pIn;
+    return pMsg;
+  }
+  // Switches an input as a click on it does, then runs a pass.
+  void Switch(CBlockObj* pIn, int nValue) {
+    pIn->m_nOutput = nValue;
+    pIn->m_nPinValue[0] = nValue;
+    pIn->m_bPinChanged[BLOCK_FIRST_OUTPUT] = 1;
+    sim.Pass();
+  }
+  CAllDisplayMsgTxts* Sheet() { return dynamic_cast<CAllDisplayMsgTxts*>(sim.view.m_pMsgTextSheet); }
+  int FrontBlock() {
+    CAllDisplayMsgTxts* pSheet = Sheet();
+    auto* pPage = pSheet ? static_cast<CMsgTxtDisplay*>(pSheet->GetActivePage()) : nullptr;
+    return pPage ? pPage->m_nBlockId : -1;
+  }
+  static QImage Grab(CMsgTxtDisplay* pPage) { return pPage->m_Grid.GetWidget()->grab().toImage(); }
+
+  SimDoc sim;
+};
+
+TEST_F(MessageDisplay, PagesFollowPriorityWithTheirTabs) {
+  CBlockMSGTEXT* a = Message(5, u"A");
+  CBlockMSGTEXT* b = Message(1, u"B");
+  CBlockMSGTEXT* c = Message(5, u"C");
+  CBlockMSGTEXT* never = Message(-1, u"N");
+  sim.Enter();
+  CAllDisplayMsgTxts sheet(u"Message texts", &sim.view);
+  ASSERT_EQ(sheet.GetPageCount(), 4);
+  const int order[] = {never->m_nId, b->m_nId, a->m_nId, c->m_nId};
+  const char16_t* tabs[] = {u"-", u"1", u"5", u"5"};
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(sheet.GetDisplayPage(i)->m_nBlockId, order[i]) << i;
+    EXPECT_EQ(sheet.GetDisplayPage(i)->GetTabTitle(), CString(tabs[i])) << i;
+  }
+  EXPECT_EQ(sheet.GetDisplayPage(2)->m_strCells[1][1], CString(u"A"));
+  EXPECT_EQ(PriorityCaption(30), CString(u"30"));
+  EXPECT_EQ(PriorityCaption(31), CString(u"-"));
+}
+
+TEST_F(MessageDisplay, EnableChangesOpenMoveAndCloseTheDisplay) {
+  CBlockObj *i1 = nullptr, *i2 = nullptr, *i3 = nullptr;
+  CBlockMSGTEXT* low = Message(1, u"LOW", &i1);
+  CBlockMSGTEXT* high = Message(3, u"HIGH", &i2);
+  CBlockMSGTEXT* twin = Message(3, u"TWIN", &i3);
+  sim.Enter();
+  sim.Pass();
+  EXPECT_EQ(sim.view.m_pMsgTextSheet, nullptr) << "no message on, no display";
+
+  Switch(i1, 1);
+  ASSERT_NE(Sheet(), nullptr);
+  ASSERT_NE(Sheet()->GetSafeHwnd(), nullptr);
+  EXPECT_EQ(Sheet()->GetPageCount(), 3);
+  EXPECT_EQ(FrontBlock(), low->m_nId);
+
+  Switch(i2, 1);
+  EXPECT_EQ(FrontBlock(), high->m_nId) << "the higher priority comes to the front";
+  Switch(i3, 1);
+  EXPECT_EQ(FrontBlock(), twin->m_nId) << "of equal priorities the later page wins";
+
+  Switch(i3, 0);
+  EXPECT_EQ(FrontBlock(), high->m_nId);
+  Switch(i2, 0);
+  EXPECT_EQ(FrontBlock(), low->m_nId) << "back to the message still on";
+  Switch(i2, 1);
+  Switch(i1, 0);
+  EXPECT_EQ(FrontBlock(), high->m_nId) << "a message going off behind the front page moves nothing";
+
+  QPointer<QWidget> window = Sheet()->GetWidget();
+  Switch(i2, 0);
+  EXPECT_EQ(sim.view.m_pMsgTextSheet, nullptr) << "the last message off closes the display";
+  QApplication::processEvents();
+  EXPECT_TRUE(window.isNull() || !window->isVisible());
+
+  // Closed by the user, it opens again at the next switch-on.
+  Switch(i1, 1);
+  ASSERT_NE(Sheet(), nullptr);
+  Sheet()->DestroyWindow();
+  EXPECT_EQ(sim.view.m_pMsgTextSheet, nullptr);
+  Switch(i1, 0);
+  Switch(i1, 1);
+  EXPECT_NE(Sheet(), nullptr);
+}
+
+TEST_F(MessageDisplay, AValueElementIsRepaintedEveryCycle) {
+  CBlockObj* i1 = nullptr;
+  CBlockMSGTEXT* msg = Message(0, u"Ax=", &i1);
+  auto* amp = static_cast<CBlockAnalog*>(sim.Add(805));
+  auto* w = new CWidget(0, 0, 0, 0, RGB(190, 220, 255));
+  w->m_nLine = 1;
+  w->m_nColumn = 5;
+  w->m_nWidth = 6;
+  w->m_nKind = WIDGET_PARAM;
+  w->m_pBlock = amp;
+  w->m_nBlockId = amp->m_nId;
+  w->m_nParamId = 28;  // the amplifier's input value
+  msg->m_aWidgets[0].Add(w);
+  sim.Enter();
+  Switch(i1, 1);
+  ASSERT_NE(Sheet(), nullptr);
+  CMsgTxtDisplay* page = static_cast<CMsgTxtDisplay*>(Sheet()->GetActivePage());
+  ASSERT_NE(page, nullptr);
+  ASSERT_EQ(page->m_Grid.m_arLineWidgets[0].GetSize(), 1);
+  auto* shown = static_cast<CWidget*>(page->m_Grid.m_arLineWidgets[0][0]);
+  ASSERT_NE(shown, w) << "the page draws copies";
+  RECT cells;
+  ASSERT_TRUE(page->m_Grid.GetCellRangeRect(CGridCellRange(1, 5, 1, 10), &cells));
+  EXPECT_EQ(CRect(shown->m_rect), CRect(cells)) << "placed over its own cells of this grid";
+
+  page->OnDetails();  // values
+  EXPECT_FALSE(g_bDisplayDesign);
+  amp->m_nAx = 100;
+  const QImage before = Grab(page);
+  amp->m_nAx = 987;
+  // The refresh timer repaints the grid by itself: wait for the new value.
+  QElapsedTimer t;
+  t.start();
+  int paints = 0;
+  struct Counter : QObject {
+    int* n;
+    explicit Counter(int* p) : n(p) {}
+    bool eventFilter(QObject*, QEvent* e) override {
+      if (e->type() == QEvent::Paint) ++*n;
+      return false;
+    }
+  } counter(&paints);
+  page->m_Grid.GetWidget()->installEventFilter(&counter);
+  while (paints < 3 && t.elapsed() < 3000) QApplication::processEvents(QEventLoop::AllEvents, 10);
+  page->m_Grid.GetWidget()->removeEventFilter(&counter);
+  EXPECT_GE(paints, 3) << "repainted from its timer";
+  EXPECT_NE(Grab(page), before) << "the new value is drawn";
+
+  page->OnDetails();
+  EXPECT_TRUE(g_bDisplayDesign) << "Details switches back to the descriptions";
+}
+
+TEST_F(MessageDisplay, LeavingSimulationClosesTheDisplay) {
+  CBlockObj* i1 = nullptr;
+  Message(2, u"X", &i1);
+  sim.Enter();
+  Switch(i1, 1);
+  ASSERT_NE(Sheet(), nullptr);
+  QPointer<QWidget> window = Sheet()->GetWidget();
+  sim.Leave();
+  EXPECT_EQ(sim.view.m_pMsgTextSheet, nullptr);
+  QApplication::processEvents();
+  EXPECT_TRUE(window.isNull() || !window->isVisible());
+}
+
+TEST_F(MessageDisplay, WithoutADisplayFactoryNothingOpens) {
+  CBlockObj* i1 = nullptr;
+  Message(2, u"X", &i1);
+  sim.Enter();
+  CFenraView::SetMessageTextSheetFactory(nullptr);
+  Switch(i1, 1);
+  EXPECT_EQ(sim.view.m_pMsgTextSheet, nullptr);
+  InstallMessageTextDisplay();
+}
+
+}  // namespace
+
+namespace {
+
+// Writes to $FENRA_MESSAGE_PROGRAM a program to try the display by hand: I1
+// enables "LOW" (priority 1) showing the input value of an amplifier fed by
+// AI1, I2 enables "HIGH" (priority 3).
+TEST(MessageDisplayPrograms, DISABLED_WriteMessageProgram) {
+  AfxEnsureToolkit();
+  const char* path = std::getenv("FENRA_MESSAGE_PROGRAM");
+  ASSERT_NE(path, nullptr);
+  SimDoc sim;
+  auto place = [&](int nType, int x, int y) {
+    CBlockObj* b = sim.Add(nType);
+    b->m_ptPos = {x, y};
+    return b;
+  };
+  CBlockObj* i1 = place(BLOCK_TYPE_IN, 40, 60);
+  CBlockObj* i2 = place(BLOCK_TYPE_IN, 40, 200);
+  CBlockObj* ai = place(BLOCK_TYPE_ANALOGIN, 40, 340);
+  auto* amp = static_cast<CBlockAnalog*>(place(805, 240, 340));
+  auto* low = static_cast<CBlockMSGTEXT*>(place(BLOCK_TYPE_MSGTEXT, 240, 60));
+  auto* high = static_cast<CBlockMSGTEXT*>(place(BLOCK_TYPE_MSGTEXT, 240, 200));
+  low->m_nPulseCount = 1;
+  high->m_nPulseCount = 3;
+  const char16_t* lowText = u"LOW  Ax=";
+  const char16_t* highText = u"HIGH ALARM";
+  for (int c = 0; lowText[c]; ++c) low->m_strCell[1][c + 1] = CString(std::u16string(1, lowText[c]).c_str());
+  for (int c = 0; highText[c]; ++c) high->m_strCell[1][c + 1] = CString(std::u16string(1, highText[c]).c_str());
+  sim.Wire(i1, BLOCK_FIRST_OUTPUT, low, 0);
+  sim.Wire(i2, BLOCK_FIRST_OUTPUT, high, 0);
+  sim.Wire(ai, BLOCK_FIRST_OUTPUT, amp, 0);
+  auto* w = new CWidget(0, 0, 0, 0, RGB(190, 220, 255));
+  w->m_nLine = 1;
+  w->m_nColumn = 9;
+  w->m_nWidth = 4;
+  w->m_pBlock = amp;
+  w->m_nBlockId = amp->m_nId;
+  w->m_nParamId = 28;
+  low->m_aWidgets[0].Add(w);
+  simtest::RouteWires(sim.doc);
+  ASSERT_TRUE(sim.doc.OnSaveDocument(CString::FromUtf8(path)));
+}
+
+}  // namespace
