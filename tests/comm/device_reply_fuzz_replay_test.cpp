@@ -17,14 +17,16 @@ TEST(DeviceReplyFuzzReplay, SoundRepliesCarryEveryOperationThrough) {
   struct Case {
     int op;
     int flags;
-    bool lastOk;  // download and clear: verified; upload: decoded
-  } cases[] = {{0, 0, true}, {1, 0, true}, {3, 0, true}, {4, 0, false}, {5, 0, false}, {6, 0, false}, {7, 0, false}};
+    bool lastOk;  // download and clear: verified
+    int result;
+  } cases[] = {{0, 0, true, 1},  {1, 0, true, 1},  {3, 0, true, 1},  {4, 0, false, 2}, {5, 0, false, 2},
+               {6, 0, false, 2}, {7, 0, false, 2}, {8, 0, false, 1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.op);
     const auto input = FuzzDeviceInput(c.op, c.flags, 0, {});
     fuzzdev::Outcome out;
     FuzzDeviceReplies(input.data(), input.size(), &out);
-    EXPECT_EQ(out.nResult, c.op >= 4 ? 2 : 1);
+    EXPECT_EQ(out.nResult, c.result);
     EXPECT_EQ(out.bLastOk, c.lastOk);
     EXPECT_GT(out.nExchanges, 0);
   }

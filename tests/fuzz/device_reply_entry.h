@@ -5,7 +5,8 @@
 //
 // The bytes: the operation (0 download of the newer series, 1 of an older
 // one, 2 upload, 3 clear, 4 clock and calibration, 5 summer/winter time,
-// 6 WiFi module, 7 remote WiFi device and its factory reset); the device
+// 6 WiFi module, 7 remote WiFi device and its factory reset, 8 two poll
+// cycles of the I/O status monitor in the view of the type byte % 3); the device
 // flags (bit 0 a password is set, bit 1 the user types it right, bit 2 the
 // user cancels, bit 3 the device reports the type byte that follows instead
 // of the right one); that type byte; the 2-byte length of the reply script;
@@ -33,6 +34,7 @@
 #include <vector>
 
 #include "comm/DeviceTransfer.h"
+#include "comm/IoMonitor.h"
 #include "document/ActiveDocument.h"
 #include "document/FenraDoc.h"
 #include "image/FenraCoreRule.h"
@@ -156,6 +158,27 @@ class Host : public ITransferHost {
   bool m_bCancel = false;
 };
 
+// What the I/O status monitor shows: every value lands in a cell of the
+// view's grid, and an area is never longer than it keeps.
+class MonitorSink : public IIoMonitorSink {
+ public:
+  explicit MonitorSink(int nView) : m_nView(nView) {}
+  void ShowDeviceTime(unsigned hour, unsigned minute, unsigned second) override {
+    if (hour > 0xFFFF || minute > 0xFFFF || second > 0xFFFF) __builtin_trap();
+  }
+  void ShowAreaValues(int nArea, const BYTE* data, int n) override {
+    if (nArea < 0 || nArea >= IO_AREA_COUNT || n < 0 || n > kIoPollBlocks[nArea].nKeptBytes) __builtin_trap();
+    std::vector<IoCellValue> cells;
+    IoAreaCells(nArea, data, n, cells);
+    const IoGridShape shape = IoGridLayout(m_nView);
+    for (const IoCellValue& c : cells)
+      if (c.row < 1 || c.row >= shape.nRows || c.col < 1 || c.col >= shape.nCols || c.value > 0xFFFF) __builtin_trap();
+  }
+
+ private:
+  int m_nView;
+};
+
 // An image of recognisable bytes for a download.
 struct DownloadBytes {
   std::vector<BYTE> sections, program, messages;
@@ -214,7 +237,7 @@ inline int FuzzDeviceReplies(const uint8_t* data, size_t size, fuzzdev::Outcome*
   using namespace fuzzdev;
   Outcome outcome;
   if (size < 5) return 0;
-  const int op = data[0] & 7;
+  const int op = data[0] % 9;
   const int flags = data[1];
   const size_t scriptSize = std::min<size_t>(data[3] | (data[4] << 8), size - 5);
   const uint8_t* script = data + 5;
@@ -301,6 +324,18 @@ inline int FuzzDeviceReplies(const uint8_t* data, size_t size, fuzzdev::Outcome*
         rule.AllocImage(IMAGE_ALLOC_CLEAR, 0);
         const int r = outcome.nResult = xfer.WriteClearImage(rule.GetClearImage(), CLEAR_IMAGE_SIZE);
         Check(r == 0 || r == 1);
+        break;
+      }
+      case 8: {
+        const int nView = data[2] % 3;
+        CIoMonitorPoll poll(link, &host);
+        poll.m_nTimeoutPercent = 0;
+        IoPollSettings settings;
+        settings.bySlave = static_cast<BYTE>(flags & 0xF0 ? 0 : 1);
+        settings.nView = nView;
+        MonitorSink sink(nView);
+        for (int cycle = 0; cycle < 2; ++cycle) outcome.nResult = poll.PollCycle(settings, &sink);
+        Check(link.m_modbus.GetSlaveAddress() == 0);  // back at the transfers' address
         break;
       }
       default: {

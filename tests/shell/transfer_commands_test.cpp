@@ -144,7 +144,7 @@ TEST_F(Transfers, DownloadWritesTheEncodersImageAndFollowsWithProgress) {
   const int nId = FindImageSection("ID")->wOffset;
   EXPECT_EQ(std::string(written.begin() + nId, written.begin() + nId + 16), "DL20240309074502");
   EXPECT_EQ(std::vector<BYTE>(written.begin() + LC_PROGRAM_CHECKSUM, written.begin() + LC_PROGRAM_CHECKSUM + 4),
-            (std::vector<BYTE>{0, 0, 0, 0}));
+            (std::vector<BYTE>{0xB9, 0x73, 0x82, 0xEC}));
   // The capability counters were counted for this download.
   const CFenraDoc* doc = Frame()->GetActiveDiagram();
   int counts[3] = {0, 0, 0};
