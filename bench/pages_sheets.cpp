@@ -9,6 +9,8 @@
 #include <chrono>
 #include <cstdlib>
 
+#include "blocks/BlockComm.h"
+#include "messagetext/core/Widget.h"
 #include "blocks/BlockFields.h"
 #include "editor/FenraView.h"
 #include "pages/AllPropertySheet.h"
@@ -94,6 +96,56 @@ void LiveApply(benchmark::State& state) {
   sim.view.CloseModelessSheets();
 }
 BENCHMARK(LiveApply)->Unit(benchmark::kMillisecond)->Iterations(50);
+
+// Opening the page of a message text block that holds text in both
+// character sets and eight value elements, in the same program, as a per
+// cent of a 16.7 ms frame.
+void MessageTextPageOpen(benchmark::State& state) {
+  EnsureToolkit();
+  simtest::SimDoc sim;
+  simtest::BuildReferenceFbd(sim, MAX_FUNCTION_BLOCKS - 1);
+  simtest::RouteWires(sim.doc);
+  sim.doc.m_rcDiagram = {0, 0, 2200, 3000};
+  sim.doc.m_hardware.SetModel(0x5188);
+  auto* pMsg = dynamic_cast<CBlockMSGTEXT*>(sim.Add(810));
+  if (!pMsg) {
+    state.SkipWithError("no message text could be placed");
+    return;
+  }
+  pMsg->m_ptPos = {40, 40};
+  pMsg->m_nSetting[2] = 1;
+  for (int r = 1; r <= 4; ++r)
+    for (int c = 1; c <= 6; ++c) {
+      pMsg->m_strCell[r][c] = CString(static_cast<char16_t>(u'A' + c), 1);
+      pMsg->m_strCell2[r][c] = CString(static_cast<char16_t>(u'a' + c), 1);
+    }
+  // Eight elements: a parameter of a block on each line of each set.
+  CBlockObj* pTarget = sim.doc.FindBlockByNumber(9001);
+  for (int nSet = 0; nSet < 2; ++nSet)
+    for (int k = 0; k < 4; ++k) {
+      auto* w = new CWidget(0, 0, 0, 0, 0x808080);
+      w->m_nLine = k + 1;
+      w->m_nColumn = 10;
+      w->m_nWidth = 6;
+      w->m_nKind = 0;
+      w->m_pBlock = pTarget;
+      w->m_nBlockId = pTarget ? pTarget->m_nId : 9001;
+      (nSet == 0 ? pMsg->m_aWidgets : pMsg->m_aWidgets2)[k].Add(w);
+    }
+  double dSeconds = 0;
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    CAllPropertySheet sheet(pMsg->m_nType, u"B1 [Message texts]", &sim.view, 0);
+    CopyBlockToSheet(&sim.view, pMsg, sheet);
+    CTestAnswers::PushDialog([](CDialog&) { return IDCANCEL; });
+    sheet.DoModal();
+    dSeconds += std::chrono::duration<double>(Clock::now() - t0).count();
+  }
+  CTestAnswers::Reset();
+  state.counters["msgtext_page_open_pct_of_frame"] =
+      dSeconds / static_cast<double>(state.iterations()) / kFrameSeconds * 100.0;
+}
+BENCHMARK(MessageTextPageOpen)->Unit(benchmark::kMillisecond)->Iterations(30);
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "blocks/BlockFields.h"
 #include "document/FenraDoc.h"
 
 IMPLEMENT_DYNCREATE(CFenraView, CScrollView)
@@ -68,6 +69,18 @@ void CFenraView::OnInitialUpdate() {
   CScrollView::OnInitialUpdate();
   LoadPinNames();
   MarkTextSlotsInUse();
+  RebuildPriorityUsed();
+}
+
+void CFenraView::RebuildPriorityUsed() {
+  for (int& used : m_bPriorityUsed) used = 0;
+  CFenraDoc* pDoc = GetDocument();
+  if (!pDoc) return;
+  for (CObject* p : pDoc->m_blockList) {
+    auto* b = static_cast<CBlockObj*>(p);
+    const int nPriority = blockfields::ParamArr(*b, 3);
+    if (b->m_nType == 810 && nPriority >= 0 && nPriority < 16) m_bPriorityUsed[nPriority] = 1;
+  }
 }
 
 // UpdateScrollSizes, OnDraw and the painting: FenraViewDraw.cpp.

@@ -99,6 +99,10 @@ class CFenraView : public CScrollView {
   COLORREF m_crBackground = RGB(180, 180, 180);
 
   int m_nEditMode = EDIT_MODE_SELECT;
+  // Entry p is 1 while a message text block of the document has priority p
+  // (rebuilt from the blocks at the first update; the block sheet keeps it).
+  int m_bPriorityUsed[16] = {};
+  void RebuildPriorityUsed();
   int m_nWireClicks = 0;
   BOOL m_bWireDrag = FALSE;
   COLORREF m_crWire = RGB(0, 0, 0);

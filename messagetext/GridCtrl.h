@@ -140,6 +140,8 @@ class CGridCtrl : public CWnd, public CGridModel {
 
   LRESULT SendMessageToParent(int row, int col, UINT nCode) override;
   void OnCopyRefused() override;
+  // The cell of the last left-button press (invalid before the first).
+  CGridCellPos GetClickDownCell() const { return m_cellClickDown; }
   // Lines per wheel notch.
   int GetMouseScrollLines() const { return 3; }
 

@@ -6,6 +6,7 @@
 #include "blocks/BlockTypes.h"
 #include "document/ActiveDocument.h"
 #include "document/FenraDoc.h"
+#include "messagetext/SpecialChars.h"
 #include "messagetext/core/ParamCatalogue.h"
 #include "platform/ui/CommCtrl.h"
 #include "platform/ui/Resource.h"
@@ -247,6 +248,7 @@ CGraphDlg::CGraphDlg(CWnd* pParent) : CDialog(385, pParent) {}
 
 BOOL CGraphDlg::OnInitDialog() {
   CDialog::OnInitDialog();
+  RegisterMessagePictures();
   for (int i = 0; i <= PICTURES; ++i) {
     const UINT nId = i < PICTURES ? FIRST_PICTURE_BUTTON + i : PREVIEW_BUTTON;
     if (!m_buttons[i].SubclassDlgItem(nId, this)) continue;

@@ -4,6 +4,7 @@
 #include "editor/FenraView.h"
 #include "pages/BlockPage.h"
 #include "pages/FamilyTable.h"
+#include "pages/MessageTextPage.h"
 #include "pages/PageExchange.h"
 #include "pages/core/SheetRules.h"
 #include "shell/BlockHelp.h"
@@ -41,7 +42,7 @@ CAllPropertySheet::CAllPropertySheet(int nType, const char16_t* pszCaption, CFen
   m_bSimulationSheet = pView && pView->IsSimulating();
   m_psh.dwFlags |= PSH_HASHELP;
   if (!m_bSimulationSheet) m_psh.dwFlags |= PSH_NOAPPLYNOW;
-  m_pFamilyPage = NewFamilyPage(nType);
+  m_pFamilyPage = NewFamilyPage(nType, pView ? pView->GetDocument() : nullptr);
   if (m_pFamilyPage) {
     m_pFamilyPage->m_nBlockType = nType;
     AddPage(m_pFamilyPage);
@@ -96,6 +97,10 @@ BOOL CAllPropertySheet::OnInitDialog() {
     if (m_pSimulationPage) m_pSimulationPage->m_rcPlace = rcFamily;
   }
   if (m_pFamilyPage && m_pFamilyPage->m_hWnd) m_pFamilyPage->TranslateControls();
+  if (dynamic_cast<CMessageTexts_New*>(m_pFamilyPage)) {
+    CClientDC dc(this);
+    StackSheetButtons(*this, dc.GetDeviceCaps(VERTRES));
+  }
   if (g_nUILanguage == UI_LANGUAGE_CHINESE)
     for (UINT nID : kSheetButtons) TranslateControl(this, nID, static_cast<WORD>(nID));
   return bResult;

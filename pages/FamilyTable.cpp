@@ -2,14 +2,18 @@
 
 #include "pages/BasicFunPage.h"
 #include "pages/BooleanPage.h"
+#include "pages/MessageTextPage.h"
+#include "pages/Timer2Page.h"
 #include "pages/TimerPage.h"
 #include "pages/core/SheetRules.h"
 
-CBlockPage* NewFamilyPage(int nType) {
+CBlockPage* NewFamilyPage(int nType, const CFenraDoc* pDoc) {
   switch (sheetrules::FamilyPageOf(nType)) {
     case sheetrules::FAMILY_BASIC: return new CBasicFunPar;
     case sheetrules::FAMILY_TIMER1: return new CSpecialFunPar;
+    case sheetrules::FAMILY_TIMER2: return new CSpecialFunPar2;
     case sheetrules::FAMILY_BOOLEAN: return new CBoolean;
+    case sheetrules::FAMILY_MESSAGE: return NewMessageTextPage(pDoc);
     default: return nullptr;
   }
 }

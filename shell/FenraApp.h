@@ -59,6 +59,7 @@ int ReadLanguageSetting(CString* error = nullptr);
 constexpr UINT ID_FILE_NEW_LADDER = 32824;
 constexpr UINT ID_LANGUAGE = 32852;
 constexpr UINT ID_FILE_PROPERTIES = 32779;
+constexpr UINT ID_MESSAGE_TEXT_SETTINGS = 32835;
 constexpr UINT ID_INDICATOR_ZOOM = 59135;
 constexpr UINT IDS_APP_NAME = 128;
 constexpr UINT IDR_FBDTYPE = 129;

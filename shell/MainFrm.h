@@ -99,6 +99,9 @@ class CMainFrame : public CMDIFrameWnd, public ITransferHost {
   // ---- program properties and the status-bar series controls (MainFrmProperties.cpp)
   // File/Properties (32779): the active program's properties sheet.
   void OnProperties();
+  // File/Message Text Settings: the active document's message text settings.
+  void OnMessageTextSettings();
+  void OnUpdateMessageTextSettings(CCmdUI* pCmdUI);
   // Creates the control m_nNewPaneKind names (4 the series button, 6 the
   // series label) at pane m_nNewPaneIndex; RemoveStatusBarControl takes away
   // pane 1 (the button) or 2 (the label).

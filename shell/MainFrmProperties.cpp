@@ -5,6 +5,7 @@
 #include "document/FenraDoc.h"
 #include "document/ProgramProperties.h"
 #include "editor/FenraView.h"
+#include "messagetext/MsgTxtSettingDlg.h"
 #include "platform/core/Archive.h"
 #include "platform/core/File.h"
 #include "shell/FenraApp.h"
@@ -76,6 +77,25 @@ void CMainFrame::OnProperties() {
   if (DocumentBytes(doc) != before) {
     doc->SetModifiedFlag(TRUE);
     doc->m_undo.SaveSnapshot(doc);
+  }
+}
+
+void CMainFrame::OnUpdateMessageTextSettings(CCmdUI* pCmdUI) {
+  CFenraView* view = ActiveDiagramView(this);
+  pCmdUI->Enable(g_wHardwareCode >= 0x5188 && view && !view->IsSimulating());
+}
+
+void CMainFrame::OnMessageTextSettings() {
+  CFenraView* view = ActiveDiagramView(this);
+  CFenraDoc* doc = view ? view->GetDocument() : nullptr;
+  if (!doc || view->IsSimulating()) return;
+  const std::vector<BYTE> before = DocumentBytes(doc);
+  if (!RunMessageTextSettings(doc)) return;
+  // One undo step for the settings and the cells a changed set removed.
+  if (DocumentBytes(doc) != before) {
+    doc->SetModifiedFlag(TRUE);
+    doc->m_undo.SaveSnapshot(doc);
+    view->Invalidate(TRUE);
   }
 }
 

@@ -11,6 +11,7 @@
 #include <set>
 
 #include "pages/CommentSheet.h"
+#include "pages/FamilyTable.h"
 #include "pages/core/SheetRules.h"
 #include "platform/ui/CommonDialogs.h"
 #include "platform/ui/ShellOpen.h"
@@ -288,10 +289,8 @@ namespace {
 // Every block type that has a sheet opens one with the pages of its type:
 // the family page where it is built, then the comment page, then the
 // simulation page of the inputs. The families whose pages come later show
-// the comment page only (listed here).
+// the comment page only.
 TEST_F(SheetTest, EveryBlockTypeOpensItsSheet) {
-  const std::set<sheetrules::FamilyPage> kBuilt = {sheetrules::FAMILY_BASIC, sheetrules::FAMILY_TIMER1,
-                                                   sheetrules::FAMILY_BOOLEAN};
   std::set<int> commentOnly;
   CPagesSheetFactory factory;
   int nOpened = 0;
@@ -306,22 +305,17 @@ TEST_F(SheetTest, EveryBlockTypeOpensItsSheet) {
     });
     sheet.DoModal();
     ++nOpened;
-    const sheetrules::FamilyPage family = sheetrules::FamilyPageOf(nType);
+    // The family table says which families have their page.
+    std::unique_ptr<CBlockPage> pPage(NewFamilyPage(nType, &doc));
     QStringList expected;
-    if (kBuilt.count(family)) expected << "Parameter";
+    if (pPage) expected << "Parameter";
     else commentOnly.insert(nType);
     expected << "Comment";
     if (sheetrules::HasSimulationPage(nType)) expected << "Simulation";
     EXPECT_EQ(titles, expected) << nType;
   }
   EXPECT_GT(nOpened, 90);
-  // Not yet built: two-time timers, stairway and multiple function switch,
-  // weekly, yearly, astronomical clock, stopwatch family, I/O pages, counters,
-  // analog pages, relay and word pages, message texts, Modbus, WiFi, masks,
-  // arrays, memory, serial communication, quadratic equation and data log.
-  for (int nType : {402, 408, 409, 410, 411, 412, 413, 600, 800, 803, 808, 810, 813, 824, 838, 911})
-    EXPECT_TRUE(commentOnly.count(nType)) << nType;
-  for (int nType : {300, 400, 401, 403, 404, 830}) EXPECT_FALSE(commentOnly.count(nType)) << nType;
+  for (int nType : {300, 400, 401, 402, 403, 404, 405, 406, 407, 810, 830}) EXPECT_FALSE(commentOnly.count(nType)) << nType;
 }
 
 TEST_F(SheetTest, PlainBlocksConnectorsAndLadderElementsOpenNoBlockSheet) {

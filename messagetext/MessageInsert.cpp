@@ -1,0 +1,154 @@
+#include "messagetext/MessageInsert.h"
+
+#include "platform/core/Core.h"
+#include "document/FenraDoc.h"
+
+namespace {
+
+constexpr int kOlderLastColumn = 12;
+
+BOOL CutsWideCharacter(const CGridModel& grid, int row, int col, int nLast) {
+  return (grid.GetItemState(row, nLast) & GCS_WIDE_LEFT) || (grid.GetItemState(row, col) & GCS_WIDE_RIGHT);
+}
+
+BOOL OverlapsDisplayed(const CGridModel& grid, const CRect& rc) {
+  const int nHalfRow = grid.GetRowHeight(1) / 2;
+  for (const CObArray& list : grid.m_arLineWidgets)
+    for (CObject* p : list) {
+      const auto* w = static_cast<const CWidget*>(p);
+      if (!w) continue;
+      CRect overlap;
+      if (overlap.IntersectRect(rc, w->m_rect) && overlap.Height() >= nHalfRow) return TRUE;
+    }
+  return FALSE;
+}
+
+}  // namespace
+
+InsertRefusal CheckElementPlacement(const CGridModel& grid, int nKind, int row, int col, int nWidth, CRect* pRect) {
+  const int nLines = GetWidgetLineCount(nKind);
+  if (row < 1 || row > GRID_LCD_LINES || col < 1 || nWidth < 1) return INSERT_OFF_LCD;
+  if (col + nWidth > grid.GetColumnCount()) return INSERT_PAST_LINE;
+  if ((nLines == 3 && row > 2) || (nLines == 4 && row > 1)) return INSERT_TOO_LOW;
+  const int nLast = col + nWidth - 1;
+  RECT rc{0, 0, 0, 0};
+  grid.GetCellRangeRect(CGridCellRange(row, col, row + nLines - 1, nLast), &rc);
+  if (OverlapsDisplayed(grid, CRect(rc))) return INSERT_OVERLAP;
+  // A bar, scope or pointer is tested on each of its lines, the others on
+  // their first line only.
+  const bool bEveryLine = nKind == WIDGET_BAR || nKind == WIDGET_SCOPE || nKind == WIDGET_POINTER;
+  for (int r = row; r < row + (bEveryLine ? nLines : 1); ++r)
+    if (CutsWideCharacter(grid, r, col, nLast)) return INSERT_CUTS_WIDE;
+  if (pRect) *pRect = rc;
+  return INSERT_OK;
+}
+
+InsertRefusal CheckOlderElementPlacement(const CGridModel& grid, int row, int col, int nWidth, CRect* pRect) {
+  if (row < 1 || row > GRID_LCD_LINES || col < 1 || nWidth < 1) return INSERT_OFF_LCD;
+  for (CObject* p : grid.m_arLineWidgets[row - 1])
+    if (p) return INSERT_LINE_TAKEN;
+  if (col + nWidth > kOlderLastColumn + 1) return INSERT_PAST_LINE;
+  RECT rc{0, 0, 0, 0};
+  grid.GetCellRangeRect(CGridCellRange(row, col, row, col + nWidth - 1), &rc);
+  if (pRect) *pRect = rc;
+  return INSERT_OK;
+}
+
+CString PlacementRefusedText(int nMessageBlockId) {
+  return CString::Formatted(u"Can't insert the selected Object at this position B%d [Message Texts]",
+                            nMessageBlockId - 9000);
+}
+
+int CountDisplayedWidgets(const CGridModel& grid, int nKind) {
+  int n = 0;
+  for (const CObArray& list : grid.m_arLineWidgets)
+    for (CObject* p : list)
+      if (p && static_cast<const CWidget*>(p)->m_nKind == nKind) ++n;
+  return n;
+}
+
+CString WidgetLimitText(const CGridModel& grid, int nKind) {
+  const int n = CountDisplayedWidgets(grid, nKind);
+  const char16_t* pszWhat = nullptr;
+  int nLimit = 0;
+  switch (nKind) {
+    case WIDGET_BAR: nLimit = 8, pszWhat = u"bar graphs"; break;
+    case WIDGET_SCOPE: nLimit = 2, pszWhat = u"scopes"; break;
+    case WIDGET_POINTER: nLimit = 2, pszWhat = u"pointers"; break;
+    case WIDGET_TIME:
+      return n >= 8 ? CString(u"Maximun 8 scale times can be used in one message text.") : CString();
+    case WIDGET_GRAPH:
+      return n >= 2 ? CString::Formatted(u"Maximun %d graphs can be used in one message text.", 2) : CString();
+    default: return CString();
+  }
+  if (n < nLimit) return CString();
+  return CString::Formatted(u"Maximun %d %s can be used in one message text.", nLimit, pszWhat);
+}
+
+COLORREF NewElementFill(int nKind) {
+  switch (nKind) {
+    case WIDGET_ONOFF: return 0xC0C0C0;
+    case WIDGET_TIME: return 0xC0C080;
+    case WIDGET_BAR:
+    case WIDGET_SCOPE:
+    case WIDGET_POINTER:
+    case WIDGET_GRAPH: return 0xFF8080;
+    default: return 0x808080;
+  }
+}
+
+CString ParameterElementText(int nParamId) {
+  switch (nParamId) {
+    case 12: return u"Pre-warning time";
+    case 13: return u"Pre-warning period";
+    case 19: return u"Maintenance...";
+    case 30: return u"Ax(Amplified) - Ay...";
+    case 33: return u"...";
+    case 37: return u"On...";
+    case 38: return u"Off...";
+    case 77: return u"Time Z";
+    default:
+      if (g_parameterNames.GetSize() == 0) InitParameterNames();
+      return nParamId >= 0 && nParamId < g_parameterNames.GetSize() ? g_parameterNames[nParamId] : CString();
+  }
+}
+
+CWidget* CreateElementAt(CGridModel& grid, int nKind, int row, int col, int nWidth, const CRect& rc) {
+  auto* w = new CWidget(rc.left, rc.top, rc.Width(), rc.Height(), NewElementFill(nKind));
+  w->m_nLine = row;
+  w->m_nColumn = col;
+  w->m_nWidth = nWidth;
+  w->m_nKind = nKind;
+  w->m_bSelected = TRUE;
+  if (!grid.AddWidget(w)) {
+    delete w;
+    return nullptr;
+  }
+  grid.m_pFocusWidget = w;
+  for (int c = col; c < col + nWidth; ++c) {
+    grid.SetItemText(row, c, u"");
+    const UINT state = grid.GetItemState(row, c);
+    if (state & GCS_WIDE_LEFT) grid.SetItemState(row, c, state & ~GCS_WIDE_LEFT);
+    else if (state & GCS_WIDE_RIGHT) grid.SetItemState(row, c, state & ~GCS_WIDE_RIGHT);
+  }
+  grid.Refresh();
+  return w;
+}
+
+BOOL InsertSpecialCharAt(CGridModel& grid, int row, int col, char16_t ch) {
+  if (row < 1 || row > GRID_LCD_LINES || !grid.IsValid(row, col)) return FALSE;
+  for (CObject* p : grid.m_arLineWidgets[row - 1]) {
+    const auto* w = static_cast<const CWidget*>(p);
+    if (w && w->m_nColumn <= col && col < w->m_nColumn + w->m_nWidth) return FALSE;
+  }
+  if (grid.GetItemState(row, col) & (GCS_WIDE_LEFT | GCS_WIDE_RIGHT)) return FALSE;
+  const char16_t text[2] = {ch, 0};
+  grid.SetItemText(row, col, text);
+  grid.RedrawCell(row, col);
+  return TRUE;
+}
+
+CGridCellPos InsertTargetCell(const CGridModel& grid, const CGridCellPos& cellClickDown) {
+  const CGridCellPos focus = grid.GetFocusCell();
+  return grid.IsValid(focus) ? focus : cellClickDown;
+}
