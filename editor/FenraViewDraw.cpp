@@ -121,9 +121,26 @@ void CFenraView::RebuildMemBitmap() {
   // The DC lets go of the old bitmap before it is replaced.
   CRect rc;
   GetClientRect(&rc);
+  std::unique_ptr<CBitmap> pOld = std::move(m_pMemBitmap);
   m_pMemDC->CreateCompatibleDC(nullptr);
   m_pMemBitmap = std::make_unique<CBitmap>();
-  m_pMemBitmap->CreateCompatibleBitmap(m_pMemDC.get(), std::max(1, rc.Width()), std::max(1, rc.Height()));
+  const int cx = std::max(1, rc.Width()), cy = std::max(1, rc.Height());
+  m_pMemBitmap->CreateCompatibleBitmap(m_pMemDC.get(), cx, cy);
+  // A view that is not active does not draw: its new bitmap starts with the
+  // last image (the window was only resized, by Cascade, Tile or Restore),
+  // grey outside the sheet where the window grew, never blank (black).
+  CBitmap* pPrev = m_pMemDC->SelectObject(m_pMemBitmap.get());
+  m_pMemDC->FillSolidRect(0, 0, cx, cy, RGB(128, 128, 128));
+  if (pOld) {
+    CDC from;
+    from.CreateCompatibleDC(nullptr);
+    CBitmap* pPrevFrom = from.SelectObject(pOld.get());
+    const CSize size = pOld->GetSize();
+    m_pMemDC->BitBlt(0, 0, std::min(cx, static_cast<int>(size.cx)), std::min(cy, static_cast<int>(size.cy)), &from, 0, 0,
+                     SRCCOPY);
+    from.SelectObject(pPrevFrom);
+  }
+  m_pMemDC->SelectObject(pPrev);
   ApplyZoomMapping(m_pMemDC.get());
 }
 

@@ -34,8 +34,10 @@ void CInsComments::DoDataExchange(CDataExchange* pDX) { DDX_MultiLineText(pDX, I
 BOOL CInsComments::OnInitDialog() {
   CPropertyPage::OnInitDialog();
   if (CWnd* pEdit = GetDlgItem(IDC_COMMENT_TEXT)) {
+    // The window's own size (its client area lies inside the frame and the
+    // scroll bars): 40 pixels wider, as high as it is.
     CRect rc;
-    pEdit->GetClientRect(&rc);
+    pEdit->GetWindowRect(&rc);
     pEdit->SetWindowPos(nullptr, 0, 0, rc.Width() + 40, rc.Height(), SWP_NOMOVE);
   }
   m_lfWork = m_lf;

@@ -168,10 +168,19 @@ void ShowBlockHelp(WORD key) {
   // A key without a page shows the folder's index: the inputs page.
   CString path = GetHelpPagePath(key);
   if (path.Right(1) == u"/") path += u"Inputs.htm";
-  // A missing page and one that would not open get the same message.
   std::error_code ec;
-  if (!std::filesystem::is_regular_file(path.ToUtf8(), ec) || !ShellOpenFile(path))
+  if (!std::filesystem::is_regular_file(path.ToUtf8(), ec)) {
     AfxMessageBox(CString::Formatted(u"Can't Find %s, Please Check!", path.GetString()), MB_OK);
+    return;
+  }
+  // The page is there, but the desktop may have no program to show it.
+  auto noViewer = [path] {
+    AfxMessageBox(CString::Formatted(u"No web browser could be started to show the help page %s. "
+                                     u"Please install a web browser.",
+                                     path.GetString()),
+                  MB_OK | MB_ICONEXCLAMATION);
+  };
+  if (!ShellOpenFile(path, noViewer)) noViewer();
 }
 
 void ShowBlockTypeHelp(int nType) { ShowBlockHelp(HelpKeyOfBlockType(nType)); }

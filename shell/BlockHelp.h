@@ -22,7 +22,8 @@ CString GetHelpFolder();
 // The file shown for a help key (the folder and the key's page name).
 CString GetHelpPagePath(WORD key);
 // Shows the page of a help key in the desktop's browser; a missing file gives
-// "Can't Find <path>, Please Check!".
+// "Can't Find <path>, Please Check!", a page that no browser could show
+// says that no browser could be started.
 void ShowBlockHelp(WORD key);
 // Help on a block: the page of the block type's family.
 void ShowBlockTypeHelp(int nType);

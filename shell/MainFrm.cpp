@@ -195,8 +195,9 @@ void CMainFrame::OnActiveViewChanged(CView* pView) {
 }
 
 void CMainFrame::InvalidateDocumentToolboxPages() {
-  for (int tab : {0, 2})
-    if (CWnd* page = m_wndWorkBox.GetView(tab); page && page->GetSafeHwnd()) page->Invalidate(TRUE);
+  // The shown page too: every page's list follows the active program's series.
+  for (CWnd* page : {m_wndWorkBox.GetView(0), m_wndWorkBox.GetView(2), m_wndWorkBox.GetActiveView()})
+    if (page && page->GetSafeHwnd()) page->Invalidate(TRUE);
 }
 
 void CMainFrame::OnDropFiles(const CStringArray& files) {

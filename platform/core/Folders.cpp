@@ -55,3 +55,16 @@ BOOL CreateFolder(const CString& path) {
   std::filesystem::create_directories(p, ec);
   return std::filesystem::is_directory(p, ec) ? TRUE : FALSE;
 }
+
+BOOL AfxComparePath(const CString& path1, const CString& path2) {
+  if (path1.IsEmpty() || path2.IsEmpty()) return FALSE;
+  const std::string a = path1.ToUtf8(), b = path2.ToUtf8();
+  if (a == b) return TRUE;
+  struct stat sa, sb;
+  if (::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0)
+    return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+  std::error_code ec1, ec2;
+  const auto na = std::filesystem::absolute(a, ec1).lexically_normal();
+  const auto nb = std::filesystem::absolute(b, ec2).lexically_normal();
+  return !ec1 && !ec2 && na == nb;
+}

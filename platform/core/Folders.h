@@ -14,3 +14,8 @@ CString GetUserTempFolder();
 
 // Creates a folder (and its parents); TRUE when it exists afterwards.
 BOOL CreateFolder(const CString& path);
+
+// TRUE when the two paths name one file: the same file on disk, whatever the
+// spelling (relative, "." and "..", a symbolic or hard link); for a path
+// that does not exist, the same absolute path once "." and ".." are taken out.
+BOOL AfxComparePath(const CString& path1, const CString& path2);

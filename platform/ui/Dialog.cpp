@@ -158,6 +158,8 @@ QWidget* MakeControl(const CDlgItemTemplate& t, QWidget* parent, QButtonGroup*& 
     if (t.style & ES_MULTILINE) {
       auto* e = new QPlainTextEdit(parent);
       e->setReadOnly(t.style & ES_READONLY);
+      // Its lines wrap at its width unless it scrolls sideways.
+      if (t.style & (ES_AUTOHSCROLL | WS_HSCROLL)) e->setLineWrapMode(QPlainTextEdit::NoWrap);
       // A multi-line edit has a tab stop every 32 dialog units of its font:
       // eight average characters.
       e->setTabStopDistance(8 * AverageCharWidth(QFontMetrics(e->font())));

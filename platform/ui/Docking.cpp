@@ -101,6 +101,15 @@ class NcBarWidget : public QWidget {
   CControlBar* m_bar;
 };
 
+// The empty title bar of a dock host: no size at all (a plain widget's
+// size hint of -1 would give the host a negative minimum height).
+class NoTitleBar : public QWidget {
+ public:
+  using QWidget::QWidget;
+  QSize sizeHint() const override { return QSize(0, 0); }
+  QSize minimumSizeHint() const override { return QSize(0, 0); }
+};
+
 // The dock host of one bar. It has no title bar of its own, refuses to be
 // closed by the window system (a close request leaves a bar in place) and
 // tells the bar when it moves between sides, floats or is shown.
@@ -108,7 +117,7 @@ class DockHost : public QDockWidget {
  public:
   DockHost(QMainWindow* mw, CControlBar* bar) : QDockWidget(mw), m_bar(bar) {
     setObjectName("DockHost");
-    setTitleBarWidget(new QWidget(this));
+    setTitleBarWidget(new NoTitleBar(this));
     setFeatures(QDockWidget::DockWidgetFloatable);
     setAllowedAreas(Qt::AllDockWidgetAreas);
     connect(this, &QDockWidget::dockLocationChanged, this, [this] { Changed(); });

@@ -637,6 +637,10 @@ void CFrameWnd::PostNcDestroy() {
 
 BEGIN_MESSAGE_MAP(CMDIFrameWnd, CFrameWnd)
   ON_UPDATE_COMMAND_UI_RANGE(AFX_IDM_FIRST_MDICHILD, 0xFFFF, &CMDIFrameWnd::OnUpdateWindowEntry)
+  ON_COMMAND_RANGE(ID_WINDOW_ARRANGE, ID_WINDOW_TILE_VERT, &CMDIFrameWnd::OnMDIWindowCmd)
+  ON_UPDATE_COMMAND_UI_RANGE(ID_WINDOW_ARRANGE, ID_WINDOW_TILE_VERT, &CMDIFrameWnd::OnUpdateMDIWindowCmd)
+  ON_COMMAND_RANGE(SC_SIZE, SC_RESTORE, &CMDIFrameWnd::OnChildSysCommand)
+  ON_UPDATE_COMMAND_UI_RANGE(SC_SIZE, SC_RESTORE, &CMDIFrameWnd::OnUpdateChildSysCommand)
 END_MESSAGE_MAP()
 
 namespace {
@@ -709,6 +713,8 @@ QWidget* CMDIFrameWnd::CreateWidget(QWidget* parent, const CREATESTRUCT& cs) {
   m_pArea->setViewMode(QMdiArea::SubWindowView);
   m_pArea->setObjectName("MdiArea");
   mw->setCentralWidget(m_pArea);
+  // Ctrl+Tab is the frame's (the next document window), not the area's.
+  AfxPutAppFilterFirst();
   QObject::connect(m_pArea, &QMdiArea::subWindowActivated, mw, [this](QMdiSubWindow* sub) {
     if (!sub) return;
     if (auto* child = dynamic_cast<CMDIChildWnd*>(FromWidget(sub))) MDIActivate(child);
@@ -750,11 +756,137 @@ void CMDIFrameWnd::MDIActivate(CWnd* pWnd) {
   AfxMarkIdleDirty();
 }
 
-void CMDIFrameWnd::MDINext() {
-  if (m_children.size() < 2) return;
+void CMDIFrameWnd::MDINext() { MDIStep(+1); }
+void CMDIFrameWnd::MDIPrev() { MDIStep(-1); }
+
+void CMDIFrameWnd::MDIStep(int nStep) {
+  const int n = static_cast<int>(m_children.size());
+  if (n < 2) return;
   auto it = std::find(m_children.begin(), m_children.end(), m_pActiveChild);
-  size_t i = it == m_children.end() ? 0 : static_cast<size_t>(it - m_children.begin()) + 1;
-  MDIActivate(m_children[i % m_children.size()]);
+  int i = it == m_children.end() ? 0 : static_cast<int>(it - m_children.begin());
+  MDIActivate(m_children[static_cast<size_t>(((i + nStep) % n + n) % n)]);
+}
+
+namespace {
+// The space a document window takes below the one before it when windows
+// are cascaded: its title bar.
+int CascadeStep(QMdiArea* area) {
+  return area->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, area) + 4;
+}
+}  // namespace
+
+CRect CMDIFrameWnd::GetDefaultChildRect(int nIndex) const {
+  const QSize area = m_pArea ? m_pArea->viewport()->size() : QSize();
+  const int step = m_pArea ? CascadeStep(m_pArea) : 24;
+  // Each new window one title bar lower and further right, the places
+  // repeating after a third of the area's height; every window the same size.
+  const int places = std::max(1, area.height() / (3 * step));
+  const int offset = step * (nIndex % (places + 1));
+  const int cx = std::max(area.width() - step * places, 200), cy = std::max(area.height() - step * places, 150);
+  return CRect(offset, offset, offset + cx, offset + cy);
+}
+
+void CMDIFrameWnd::MDICascade() {
+  if (!m_pArea || m_children.empty()) return;
+  // The active window ends in front.
+  std::vector<CMDIChildWnd*> order;
+  for (CMDIChildWnd* c : m_children)
+    if (c != m_pActiveChild) order.push_back(c);
+  if (m_pActiveChild && IsLiveWnd(m_pActiveChild)) order.push_back(m_pActiveChild);
+  const QSize area = m_pArea->viewport()->size();
+  const int step = CascadeStep(m_pArea);
+  const int n = static_cast<int>(order.size());
+  const int places = std::max(1, std::min(n - 1, area.height() / (3 * step)));
+  const int cx = std::max(area.width() - step * places, 200), cy = std::max(area.height() - step * places, 150);
+  for (int i = 0; i < n; ++i) {
+    const int offset = step * (i % (places + 1));
+    order[static_cast<size_t>(i)]->MDIPlace(CRect(offset, offset, offset + cx, offset + cy));
+  }
+  if (m_pActiveChild) m_pActiveChild->MDIActivate();
+}
+
+void CMDIFrameWnd::MDITile(BOOL bVertical) {
+  if (!m_pArea || m_children.empty()) return;
+  // Rows of windows (columns for a vertical tiling), as many as the square
+  // root of their number, the last ones taking the space left over.
+  const QSize area = m_pArea->viewport()->size();
+  const int n = static_cast<int>(m_children.size());
+  int lines = 1;
+  while ((lines + 1) * (lines + 1) <= n) ++lines;
+  if (n <= 3) lines = n;   // up to three windows each get a whole line
+  int placed = 0;
+  for (int line = 0; line < lines; ++line) {
+    const int inLine = (n - placed) / (lines - line);
+    for (int k = 0; k < inLine; ++k, ++placed) {
+      CRect rc;
+      if (!bVertical) {   // one above the other
+        const int top = area.height() * line / lines, bottom = area.height() * (line + 1) / lines;
+        rc = CRect(area.width() * k / inLine, top, area.width() * (k + 1) / inLine, bottom);
+      } else {            // side by side
+        const int left = area.width() * line / lines, right = area.width() * (line + 1) / lines;
+        rc = CRect(left, area.height() * k / inLine, right, area.height() * (k + 1) / inLine);
+      }
+      m_children[static_cast<size_t>(placed)]->MDIPlace(rc);
+    }
+  }
+  if (m_pActiveChild) m_pActiveChild->MDIActivate();
+}
+
+void CMDIFrameWnd::OnMDIWindowCmd(UINT nID) {
+  AfxMarkIdleDirty();
+  switch (nID) {
+    case ID_WINDOW_CASCADE: MDICascade(); break;
+    case ID_WINDOW_TILE_HORZ: MDITile(FALSE); break;
+    case ID_WINDOW_TILE_VERT: MDITile(TRUE); break;
+    case ID_WINDOW_ARRANGE:
+      if (m_pArea) {
+        // Minimised windows line up along the bottom of the area.
+        const QSize area = m_pArea->viewport()->size();
+        int x = 0;
+        for (CMDIChildWnd* c : m_children) {
+          auto* sub = qobject_cast<QMdiSubWindow*>(c->GetWidget());
+          if (!sub || !sub->isMinimized()) continue;
+          sub->move(x, area.height() - sub->height());
+          x += sub->width();
+        }
+      }
+      break;
+    default: break;
+  }
+}
+
+void CMDIFrameWnd::OnUpdateMDIWindowCmd(CCmdUI* pCmdUI) { pCmdUI->Enable(MDIGetActive() != nullptr); }
+
+void CMDIFrameWnd::OnChildSysCommand(UINT nID) {
+  CMDIChildWnd* child = MDIGetActive();
+  if (!child) return;
+  AfxMarkIdleDirty();
+  auto* sub = qobject_cast<QMdiSubWindow*>(child->GetWidget());
+  switch (nID) {
+    case SC_RESTORE: child->MDIRestore(); break;
+    case SC_MAXIMIZE: child->MDIMaximize(); break;
+    case SC_MINIMIZE: if (sub) sub->showMinimized(); break;
+    case SC_NEXTWINDOW: MDINext(); break;
+    case SC_PREVWINDOW: MDIPrev(); break;
+    case SC_CLOSE: child->SendMessage(WM_CLOSE); break;
+    default: break;
+  }
+}
+
+void CMDIFrameWnd::OnUpdateChildSysCommand(CCmdUI* pCmdUI) {
+  CMDIChildWnd* child = MDIGetActive();
+  auto* sub = child ? qobject_cast<QMdiSubWindow*>(child->GetWidget()) : nullptr;
+  BOOL enable = FALSE;
+  if (sub) switch (pCmdUI->m_nID) {
+      case SC_RESTORE: enable = sub->isMaximized() || sub->isMinimized(); break;
+      case SC_MAXIMIZE: enable = !sub->isMaximized(); break;
+      case SC_MINIMIZE: enable = !sub->isMinimized(); break;
+      case SC_NEXTWINDOW:
+      case SC_PREVWINDOW: enable = m_children.size() > 1; break;
+      case SC_CLOSE: enable = TRUE; break;
+      default: break;   // moving and sizing by keys: the mouse does both
+    }
+  pCmdUI->Enable(enable);
 }
 
 namespace {
@@ -828,6 +960,13 @@ BOOL CMDIFrameWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra) {
 }
 
 BOOL CMDIFrameWnd::PreTranslateMessage(MSG* pMsg) {
+  // Ctrl+F6 and Ctrl+Tab go to the next document window, with Shift to the one before.
+  if (pMsg->message == WM_KEYDOWN && (pMsg->wParam == VK_F6 || pMsg->wParam == VK_TAB) &&
+      (GetKeyState(VK_CONTROL) & 0x8000) && !(GetKeyState(VK_MENU) & 0x8000) && MDIGetActive()) {
+    if (GetKeyState(VK_SHIFT) & 0x8000) MDIPrev();
+    else MDINext();
+    return TRUE;
+  }
   if (pMsg->message >= WM_KEYDOWN && pMsg->message <= WM_SYSKEYUP) {
     CMDIChildWnd* child = MDIGetActive();
     if (child && child->TranslateAccelerator(pMsg)) return TRUE;
@@ -867,6 +1006,17 @@ QWidget* CMDIChildWnd::CreateWidget(QWidget*, const CREATESTRUCT& cs) {
   m_pInner->setWindowFlags(Qt::Widget);
   sub->setWidget(m_pInner);
   m_pMDIFrame->GetMdiArea()->addSubWindow(sub);
+  // A window restored for the first time (by its Restore, or by the area
+  // when another window comes forward) takes its default place, not the
+  // size it had before it was first shown maximised.
+  QObject::connect(sub, &QMdiSubWindow::windowStateChanged, sub, [this, sub](Qt::WindowStates, Qt::WindowStates now) {
+    if (!IsLiveWnd(this) || !m_hWnd || m_bPlaced || !IsLiveWnd(m_pMDIFrame) || !sub->isVisible() ||
+        (now & (Qt::WindowMaximized | Qt::WindowMinimized)))
+      return;
+    const auto& children = m_pMDIFrame->m_children;
+    const auto it = std::find(children.begin(), children.end(), this);
+    MDIPlace(m_pMDIFrame->GetDefaultChildRect(static_cast<int>(it - children.begin())));
+  });
   return sub;
 }
 
@@ -899,12 +1049,36 @@ void CMDIChildWnd::MDIMaximize() {
   if (auto* sub = qobject_cast<QMdiSubWindow*>(GetWidget())) sub->showMaximized();
 }
 
+void CMDIChildWnd::MDIRestore() {
+  if (auto* sub = qobject_cast<QMdiSubWindow*>(GetWidget())) sub->showNormal();
+}
+
+void CMDIChildWnd::MDIPlace(const CRect& rc) {
+  auto* sub = qobject_cast<QMdiSubWindow*>(GetWidget());
+  if (!sub) return;
+  m_bPlaced = TRUE;
+  if (sub->isMaximized() || sub->isMinimized()) sub->showNormal();
+  sub->setGeometry(rc.left, rc.top, rc.Width(), rc.Height());
+  sub->raise();
+}
+
 void CMDIChildWnd::ActivateFrame(int nCmdShow) {
   auto* sub = qobject_cast<QMdiSubWindow*>(GetWidget());
   if (!sub) return;
-  // Document windows are always maximised.
-  if (nCmdShow == SW_HIDE) sub->hide();
-  else sub->showMaximized();
+  if (nCmdShow == SW_HIDE) {
+    sub->hide();
+    return;
+  }
+  if (nCmdShow == -1 && sub->isVisible()) {
+    // A window shown already keeps its state; a minimised one comes back.
+    if (sub->isMinimized()) sub->showNormal();
+  } else {
+    // A new document window is maximised, as the others are, unless the
+    // user has arranged them.
+    CMDIChildWnd* active = m_pMDIFrame ? m_pMDIFrame->MDIGetActive() : nullptr;
+    if (active && active != this && !active->IsMaximized()) sub->show();
+    else sub->showMaximized();
+  }
   MDIActivate();
 }
 

@@ -285,7 +285,19 @@ class CMDIFrameWnd : public CFrameWnd {
  public:
   CMDIChildWnd* MDIGetActive(BOOL* pbMaximized = nullptr) const;
   void MDIActivate(CWnd* pWndActivate);
+  // Ctrl+F6 / Ctrl+Tab: the next document window (in the order they were
+  // opened), and with Shift the one before.
   void MDINext();
+  void MDIPrev();
+  // Window/Cascade: the windows overlap, each one title bar lower, the
+  // active one in front. Window/Tile: they share the area without overlapping,
+  // one above the other (or, bVertical, side by side), in lines of about
+  // the square root of their number.
+  void MDICascade();
+  void MDITile(BOOL bVertical);
+  // Where document window nIndex goes when it is first restored: cascaded by
+  // its index, the same size for every window (area coordinates).
+  CRect GetDefaultChildRect(int nIndex) const;
   CFrameWnd* GetActiveFrame() override;
   std::vector<CMDIChildWnd*> GetChildFrames() const;
   QMdiArea* GetMdiArea() const { return m_pArea; }
@@ -314,12 +326,20 @@ class CMDIFrameWnd : public CFrameWnd {
   // document window (at most nine), the active one checked; changed only when they differ.
   void RefreshWindowMenu();
   void OnUpdateWindowEntry(CCmdUI* pCmdUI);
+  // The Window menu's arrangement commands, and the active document window's
+  // system menu (Restore, Minimize, Maximize, Close, Next).
+  void OnMDIWindowCmd(UINT nID);
+  void OnUpdateMDIWindowCmd(CCmdUI* pCmdUI);
+  void OnChildSysCommand(UINT nID);
+  void OnUpdateChildSysCommand(CCmdUI* pCmdUI);
+  void MDIStep(int nStep);
   DECLARE_MESSAGE_MAP()
   QMdiArea* m_pArea = nullptr;
   CMDIChildWnd* m_pActiveChild = nullptr;
   std::vector<CMDIChildWnd*> m_children;   // creation order
   CMenu* m_pSysMenuHost = nullptr;          // the menu that carries the child's system popup
   friend class CFrameWnd;
+  friend class CMDIChildWnd;
 };
 
 // TRUE when the menu's first entry is a maximised document window's system
@@ -334,6 +354,9 @@ class CMDIChildWnd : public CFrameWnd {
   CMDIFrameWnd* GetMDIFrame() const { return m_pMDIFrame; }
   void MDIActivate();
   void MDIMaximize();
+  void MDIRestore();
+  // Shows the window restored, at rc (area coordinates), in front.
+  void MDIPlace(const CRect& rc);
   void MDIDestroy() { DestroyWindow(); }
   BOOL IsMaximized() const;
   void ActivateFrame(int nCmdShow = -1) override;
@@ -351,4 +374,5 @@ class CMDIChildWnd : public CFrameWnd {
   CMDIFrameWnd* m_pMDIFrame = nullptr;
   CMenu* m_pSharedMenu = nullptr;
   QMainWindow* m_pInner = nullptr;
+  BOOL m_bPlaced = FALSE;   // restored once: the area keeps its place since
 };

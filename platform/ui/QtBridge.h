@@ -67,6 +67,10 @@ bool KeyEventToMsg(QObject* target, QEvent* ev, MSG& msg, MSG* charMsg);
 bool IsLiveWnd(const CWnd* wnd);
 // Marks that the user interface changed: idle processing will run.
 void AfxMarkIdleDirty();
+// Makes the application's own event filter (pre-translation) the first one
+// again: a toolkit window that filters the application's events itself (the
+// document area takes Ctrl+Tab) installs its filter later, in front of ours.
+void AfxPutAppFilterFirst();
 // Makes a line edit of a dialog take text only through the edit messages
 // (no dropping; its context menu sends WM_CUT, WM_PASTE, ...).
 void AfxPrepareLineEdit(QLineEdit* e);

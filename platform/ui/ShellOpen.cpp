@@ -1,7 +1,7 @@
 #include "platform/ui/ShellOpen.h"
 
-#include <QtCore/QUrl>
-#include <QtGui/QDesktopServices>
+#include <QtCore/QProcess>
+#include <QtCore/QStandardPaths>
 
 #include "platform/core/Folders.h"
 #include "platform/ui/QtBridge.h"
@@ -16,10 +16,35 @@ std::function<BOOL(const CString&)>& Hook() {
 
 void SetShellOpenHook(std::function<BOOL(const CString&)> hook) { Hook() = std::move(hook); }
 
-BOOL ShellOpenFile(const CString& path) {
+BOOL ShellOpenFile(const CString& path, std::function<void()> failed) {
   if (Hook()) return Hook()(path);
   if (AfxTestModeActive()) return TRUE;   // tests never start a browser
-  return QDesktopServices::openUrl(QUrl::fromLocalFile(ToQ(path))) ? TRUE : FALSE;
+  return ShellRunOpener(path, std::move(failed));
+}
+
+BOOL ShellRunOpener(const CString& path, std::function<void()> failed) {
+  QString opener;
+  for (const char* name : {"xdg-open", "sensible-browser"})
+    if (opener = QStandardPaths::findExecutable(QString::fromLatin1(name)); !opener.isEmpty()) break;
+  if (opener.isEmpty()) return FALSE;
+  // The opener may run the viewer in the foreground until the user closes
+  // it; it ends at once with an error when there is no viewer. It belongs
+  // to no object that would end it with the program: the viewer outlives us.
+  auto* process = new QProcess;
+  process->setProgram(opener);
+  process->setArguments({ToQ(path)});
+  process->setStandardOutputFile(QProcess::nullDevice());
+  process->setStandardErrorFile(QProcess::nullDevice());
+  QObject::connect(process, &QProcess::finished, process, [process, failed](int code, QProcess::ExitStatus status) {
+    if ((status != QProcess::NormalExit || code != 0) && failed) failed();
+    process->deleteLater();
+  });
+  process->start();
+  if (!process->waitForStarted(5000)) {
+    delete process;
+    return FALSE;
+  }
+  return TRUE;
 }
 
 // --- one running program ------------------------------------------------------------

@@ -6,11 +6,18 @@
 
 #include "platform/core/String.h"
 
-// Asks the desktop to open the file; FALSE when it could not. In test mode
-// (or with a hook installed) the request only goes to the hook.
-BOOL ShellOpenFile(const CString& path);
-// Replaces the desktop for tests: the hook gets each path and gives the result.
+// Asks the desktop to open the file; FALSE when no program to open it could
+// be started. A program that starts and then reports that it could not open
+// the file (the desktop has no viewer for it) calls `failed` afterwards, on
+// the user-interface thread. In test mode (or with a hook installed) the
+// request only goes to the hook.
+BOOL ShellOpenFile(const CString& path, std::function<void()> failed = nullptr);
+// Replaces the desktop for tests: the hook gets each path and gives the
+// result (FALSE: no viewer could be started).
 void SetShellOpenHook(std::function<BOOL(const CString&)> hook);
+// What ShellOpenFile does outside tests: runs the desktop's opener
+// ("xdg-open", else "sensible-browser", looked up in PATH) on the file.
+BOOL ShellRunOpener(const CString& path, std::function<void()> failed);
 
 // One running program per user: a later start that names files hands them
 // over to the running program (a local socket named by ShellInstanceName)

@@ -6,6 +6,7 @@
 #include <map>
 #include <set>
 
+#include "platform/core/Folders.h"
 #include "platform/ui/QtBridge.h"
 #include "platform/ui/WinApp.h"
 
@@ -243,7 +244,29 @@ void CDocTemplate::SetDefaultTitle(CDocument* pDoc) {
   pDoc->SetTitle(CString::Formatted(u"%s%u", name.GetString(), m_nUntitledCount + 1));
 }
 
+CDocument* AfxFindOpenDocument(const char16_t* lpszPathName) {
+  if (!lpszPathName || !*lpszPathName) return nullptr;
+  std::vector<CDocTemplate*> templates;
+  if (CWinApp* app = AfxGetApp()) templates = app->GetDocTemplates();
+  for (CDocTemplate* t : templates)
+    for (CDocument* d : t->GetDocuments())
+      if (AfxComparePath(d->GetPathName(), lpszPathName)) return d;
+  return nullptr;
+}
+
+void AfxActivateDocumentFrame(CDocument* pDoc) {
+  std::vector<CView*> views = AfxGetDocumentViews(pDoc);
+  CFrameWnd* frame = views.empty() ? nullptr : views.front()->GetParentFrame();
+  if (frame && IsLiveWnd(frame)) frame->ActivateFrame();
+}
+
 CDocument* CDocTemplate::OpenDocumentFile(const char16_t* lpszPathName, BOOL bMakeVisible) {
+  // A file is open once: asked again, its window comes to the front, so
+  // two windows never edit (and save over) one file.
+  if (CDocument* open = AfxFindOpenDocument(lpszPathName)) {
+    AfxActivateDocumentFrame(open);
+    return open;
+  }
   CDocument* doc = CreateNewDocument();
   if (!doc) return nullptr;
   BOOL autoDelete = doc->m_bAutoDelete;

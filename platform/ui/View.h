@@ -119,5 +119,11 @@ class CMultiDocTemplate : public CDocTemplate {
   using CDocTemplate::CDocTemplate;
 };
 
+// The document that has the file open (through any template), or NULL: one
+// file is open in one document at most.
+CDocument* AfxFindOpenDocument(const char16_t* lpszPathName);
+// Brings the window of a document to the front.
+void AfxActivateDocumentFrame(CDocument* pDoc);
+
 // Installs the framework's document host (file prompt, save question, closing).
 void AfxInstallDocumentHost();

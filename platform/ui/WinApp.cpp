@@ -126,11 +126,14 @@ class CAppFilter : public QObject {
   QPointer<QObject> m_lastObj;
 };
 
+CAppFilter* g_appFilter = nullptr;
+
 void InstallToolkitHooks() {
   static bool done = false;
   if (done || !QCoreApplication::instance()) return;
   done = true;
-  qApp->installEventFilter(new CAppFilter);
+  g_appFilter = new CAppFilter;
+  qApp->installEventFilter(g_appFilter);
   // Idle time: when the event loop is about to wait, run the idle updates once
   // if anything changed since the last run (a zero-timeout timer, no polling).
   QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, qApp, [] {
@@ -147,6 +150,12 @@ void InstallToolkitHooks() {
 
 std::string Utf8(const char16_t* s) { return CString(s ? s : u"").ToUtf8(); }
 }  // namespace
+
+void AfxPutAppFilterFirst() {
+  if (!g_appFilter || !qApp) return;
+  qApp->removeEventFilter(g_appFilter);
+  qApp->installEventFilter(g_appFilter);
+}
 
 void AfxMarkIdleDirty() { g_idleDirty = true; }
 
@@ -295,14 +304,6 @@ void CWinApp::AddDocTemplate(CDocTemplate* pTemplate) { m_templates.push_back(pT
 
 CDocument* CWinApp::OpenDocumentFile(const char16_t* lpszFileName) {
   CString path(lpszFileName);
-  // A file that is open already is activated instead of opened twice.
-  for (CDocTemplate* t : m_templates)
-    for (CDocument* d : t->GetDocuments())
-      if (!d->GetPathName().IsEmpty() && d->GetPathName() == path) {
-        for (CView* v : AfxGetDocumentViews(d))
-          if (auto* f = dynamic_cast<CMDIChildWnd*>(v->GetParentFrame())) f->MDIActivate();
-        return d;
-      }
   CDocTemplate* best = nullptr;
   for (CDocTemplate* t : m_templates)
     if (t->MatchesExtension(path)) { best = t; break; }

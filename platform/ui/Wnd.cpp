@@ -707,12 +707,25 @@ int CWnd::SetWindowRgn(const CRgn* pRgn, BOOL bRedraw) {
   return 1;
 }
 
+namespace {
+// A window hidden or disabled while it (or a child) has the keyboard focus
+// takes the focus with it; the toolkit would hand it to the next widget of
+// the window, which may belong to another document and activate that one.
+void DropFocusFrom(QWidget* w) {
+  QWidget* f = QApplication::focusWidget();
+  if (f && (f == w || w->isAncestorOf(f))) f->clearFocus();
+}
+}  // namespace
+
 BOOL CWnd::ShowWindow(int nCmdShow) {
   if (!m_hWnd) return FALSE;
   QWidget* w = GetWidget();
   BOOL was = w->isVisible();
   switch (nCmdShow) {
-    case SW_HIDE: w->hide(); break;
+    case SW_HIDE:
+      DropFocusFrom(w);
+      w->hide();
+      break;
     case SW_SHOWMAXIMIZED:
       // A top-level window shown maximised for the first time also takes the
       // screen's work area itself: without a window manager (a bare X server)
@@ -732,6 +745,7 @@ BOOL CWnd::ShowWindow(int nCmdShow) {
 BOOL CWnd::EnableWindow(BOOL bEnable) {
   if (!m_hWnd) return FALSE;
   BOOL was = !GetWidget()->isEnabled();
+  if (!bEnable) DropFocusFrom(GetWidget());
   GetWidget()->setEnabled(bEnable);
   if ((was != FALSE) == (bEnable != FALSE)) SendMessage(WM_ENABLE, bEnable != FALSE);   // the state changed
   return was;

@@ -372,6 +372,26 @@ TEST_F(CommentSheet, TextFontAndColourAreStoredAndTheBoxIsMeasured) {
   EXPECT_EQ(doc.m_undo.GetCurrentIndex(), nSteps + 1);
 }
 
+// The text is edited in the page's large box (164 x 122 dialog units, 40
+// pixels wider), whose lines do not wrap: a long line scrolls sideways.
+TEST_F(CommentSheet, TextIsEditedInALargeBoxWhoseLinesDoNotWrap) {
+  AddComment(u"Comment");
+  QSize size, expected;
+  QPlainTextEdit::LineWrapMode wrap = QPlainTextEdit::WidgetWidth;
+  CTestAnswers::PushDialog([&](CDialog& d) {
+    QPlainTextEdit* e = Text(d);
+    const CRect rc = dynamic_cast<CInsCommentsPropSh&>(d).m_page.MapDialogRect(RECT{0, 0, 164, 122});
+    expected = QSize(rc.Width() + 40, rc.Height());
+    size = e->size();
+    wrap = e->lineWrapMode();
+    return IDCANCEL;
+  });
+  pView->OnBlockProperties();
+  EXPECT_EQ(size, expected);
+  EXPECT_GT(expected.height(), 150);
+  EXPECT_EQ(wrap, QPlainTextEdit::NoWrap);
+}
+
 TEST_F(CommentSheet, ShortTextIsAsWideAsTheWordCommentAndCancelKeepsTheFont) {
   CBlockComment* c = AddComment(u"Comment");
   int nWordWidth = 0;

@@ -27,6 +27,7 @@
 #include "shell/SimQueries.h"
 #include "shell/core/AstroCities.h"
 #include "shell_fixture.h"
+#include "support/input/SyntheticInput.h"
 
 namespace {
 using shelltest::Shell;
@@ -364,6 +365,48 @@ TEST_F(Help, MissingPageGivesTheMessageAndOpensNothing) {
                                              ", Please Check!"));
   Command(57667);   // the inputs page is there
   EXPECT_EQ(m_opened.size(), 1u);
+}
+
+// A page that is there but that no browser can show says so; it is not
+// reported as missing.
+TEST_F(Help, PageThatNoBrowserCanShowSaysSo) {
+  Start();
+  SetShellOpenHook([](const CString&) { return FALSE; });
+  CTestAnswers::PushMessageBox(IDOK);
+  Command(57667);   // Help/Contents
+  auto shown = CTestAnswers::Shown(CModalRecord::MessageBox);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].text.Find(u"Can't Find"), -1) << shown[0].text.ToUtf8();
+  EXPECT_NE(shown[0].text.Find(u"No web browser could be started"), -1) << shown[0].text.ToUtf8();
+  EXPECT_NE(shown[0].text.Find(u"Inputs.htm"), -1);
+}
+
+// The desktop's opener: none in the search path fails at once; one that
+// ends with an error (no browser) reports it afterwards; one that shows
+// the page reports nothing.
+TEST_F(Desktop, OpenerThatCannotShowAPageIsReported) {
+  AfxEnsureToolkit();
+  const fs::path bin = m_dir / "bin";
+  fs::create_directories(bin);
+  const std::string savedPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+  auto opener = [&](const char* body) {
+    const fs::path script = bin / "xdg-open";
+    std::ofstream(script) << "#!/bin/sh\n" << body << "\n";
+    fs::permissions(script, fs::perms::owner_all);
+  };
+  setenv("PATH", bin.c_str(), 1);
+  bool failed = false;
+  EXPECT_FALSE(ShellRunOpener(u"/nowhere/page.htm", [&] { failed = true; }));
+  opener("exit 3");
+  EXPECT_TRUE(ShellRunOpener(u"/nowhere/page.htm", [&] { failed = true; }));
+  EXPECT_TRUE(input::WaitFor([&] { return failed; }, 5000));
+  failed = false;
+  opener(("echo \"$1\" > " + (bin / "shown").string()).c_str());
+  EXPECT_TRUE(ShellRunOpener(u"/nowhere/page.htm", [&] { failed = true; }));
+  EXPECT_TRUE(input::WaitFor([&] { return fs::exists(bin / "shown"); }, 5000));
+  QApplication::processEvents();
+  EXPECT_FALSE(failed);
+  setenv("PATH", savedPath.c_str(), 1);
 }
 
 // ---- files from the desktop ---------------------------------------------------------

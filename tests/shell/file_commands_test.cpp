@@ -6,6 +6,7 @@
 #include <QtWidgets/QMenuBar>
 #include <QtWidgets/QMdiSubWindow>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -173,6 +174,65 @@ TEST_F(ShellFiles, ProgramNamedOnTheCommandLineOpensMaximised) {
   EXPECT_EQ(doc->m_blockList.GetCount(), 2);
   EXPECT_TRUE(Window()->windowTitle().contains("start.qld")) << Window()->windowTitle().toStdString();
   EXPECT_TRUE(CTestAnswers::Log().empty());
+}
+
+// A file is open in one window at most. Opened again, by any way a file is
+// opened, its window comes to the front with the changes not yet saved;
+// a second window saving over the first's changes is not possible.
+TEST_F(ShellFiles, FileOpenAlreadyComesToTheFrontInsteadOfOpeningTwice) {
+  Start();
+  Command(ID_FILE_NEW);
+  AddBlocks(GetActiveDocument(), {BLOCK_TYPE_IN});
+  const CString path = PathOf("once.qfb");
+  SaveAs(path);
+  CFenraDoc* doc = GetActiveDocument();
+  CMDIChildWnd* window = Frame()->MDIGetActive();
+  AddBlocks(doc, {BLOCK_TYPE_AND});   // changed, not saved
+  fs::create_directories(m_dir / "sub");
+  fs::create_symlink(m_dir / "once.qfb", m_dir / "link.qfb");
+  const CString spelledOtherwise = PathOf("sub/../once.qfb");
+  const CString relative = CString::FromUtf8(fs::relative(m_dir / "once.qfb").string());
+
+  struct Way {
+    const char* name;
+    std::function<void()> open;
+  } ways[] = {
+      {"File/Open", [&] { Open(path); }},
+      {"File/Open, another spelling", [&] { Open(spelledOtherwise); }},
+      {"File/Open, a link to it", [&] { Open(PathOf("link.qfb")); }},
+      {"recent file", [&] { Command(ID_FILE_MRU_FILE1); }},
+      {"command line", [&] {
+         CCommandLineInfo info;
+         info.m_nShellCommand = CCommandLineInfo::FileOpen;
+         info.m_strFileName = relative;
+         m_app->ProcessShellCommand(info);
+       }},
+      {"handed over by a later start", [&] { m_app->OpenHandedOverFiles({path}); }},
+      {"dropped on the window", [&] {
+         CStringArray files;
+         files.Add(path);
+         Frame()->OnDropFiles(files);
+       }},
+  };
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.name);
+    Command(ID_FILE_NEW);   // another program in front
+    ASSERT_NE(Frame()->MDIGetActive(), window);
+    way.open();
+    Pump();
+    m_app->RunIdle();
+    EXPECT_EQ(Frame()->MDIGetActive(), window);
+    EXPECT_EQ(GetActiveDocument(), doc);
+    EXPECT_EQ(m_app->m_pFbdTemplate->GetDocuments().size(), 2u);
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_EQ(doc->m_blockList.GetCount(), 2);
+    EXPECT_TRUE(CTestAnswers::Shown(CModalRecord::MessageBox).empty());
+    // The other program goes again.
+    Command(AFX_IDM_FIRST_MDICHILD + 1);
+    GetActiveDocument()->SetModifiedFlag(FALSE);
+    Command(ID_FILE_CLOSE);
+    ASSERT_EQ(Children(), 1);
+  }
 }
 
 // Closing a modified program asks; Yes saves it, to its file or, for a
