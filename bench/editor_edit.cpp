@@ -118,6 +118,7 @@ void BM_EditDelete(benchmark::State& state) {
   const std::vector<BYTE> bytes = file.Detach();
   Screen screen(sim.view);
   double dSeconds = 0;
+  int nBefore = 0, nSelected = 0;
   for (auto _ : state) {
     // A fresh copy of the program with its selection, untimed.
     ReadDocumentBytes(sim.doc, bytes.data(), bytes.size(), nullptr);
@@ -128,10 +129,17 @@ void BM_EditDelete(benchmark::State& state) {
     sim.view.m_selLines.RemoveAll();
     sim.view.m_selComments.RemoveAll();
     SelectSpread(sim.view);
+    nBefore = sim.doc.m_blockList.GetCount();
+    nSelected = sim.view.m_selBlocks.GetCount();
     const auto t0 = Clock::now();
     sim.view.OnEditClear();
     screen.Repaint(sim.view);
     dSeconds += std::chrono::duration<double>(Clock::now() - t0).count();
+  }
+  // A delete that took nothing away would time nothing.
+  if (nSelected == 0 || sim.doc.m_blockList.GetCount() != nBefore - nSelected) {
+    state.SkipWithError("the selected blocks were not deleted");
+    return;
   }
   state.counters["edit_delete_pct_of_frame"] =
       dSeconds / static_cast<double>(state.iterations()) / kFrameSeconds * 100.0;
@@ -157,7 +165,7 @@ void BM_CopyPaste(benchmark::State& state) {
   const std::vector<BYTE> bytes = file.Detach();
   Screen screen(sim.view);
   double dSeconds = 0;
-  int nPasted = 0, nWires = 0;
+  int nPasted = 0, nWires = 0, nCopiedLast = -1;
   for (auto _ : state) {
     ReadDocumentBytes(sim.doc, bytes.data(), bytes.size(), nullptr);
     sim.view.m_pCurBlock = nullptr;
@@ -191,10 +199,17 @@ void BM_CopyPaste(benchmark::State& state) {
     screen.Repaint(sim.view);
     dSeconds += std::chrono::duration<double>(Clock::now() - t0).count();
     nPasted = sim.doc.m_blockList.GetCount() - nBlocksBefore;
+    nCopiedLast = n;
     nWires = sim.doc.m_lineList.GetCount() - nLinesBefore;
   }
   for (const CModalRecord& r : CTestAnswers::Log()) state.SetLabel(r.text.ToUtf8());
+  const bool bRefused = !CTestAnswers::Log().empty();
   CTestAnswers::Enable(false);
+  // A refused paste would time only the refusal.
+  if (bRefused || nPasted != nCopiedLast) {
+    state.SkipWithError("the paste did not add the copied blocks");
+    return;
+  }
   state.counters["paste_pct_of_frame"] = dSeconds / static_cast<double>(state.iterations()) / kFrameSeconds * 100.0;
   state.counters["pasted_blocks"] = nPasted;
   state.counters["pasted_wires"] = nWires;

@@ -87,6 +87,19 @@ void BM_DecodeImage(benchmark::State& state) {
       decodeNoViewUs = std::min(decodeNoViewUs, FastestUs(2, decodeNoView));
     }
   }
+  // A decode or load that fails would time nothing: each must have worked.
+  {
+    simtest::SimDoc rebuilt;
+    CViewWiring wiring(&rebuilt.view);
+    simtest::SimDoc loaded;
+    if (!rule.DecodeImage(&rebuilt.doc, &wiring).IsOk() ||
+        rebuilt.doc.m_blockList.GetCount() != sim.doc.m_blockList.GetCount() ||
+        !ReadDocumentBytes(loaded.doc, file.data(), file.size(), nullptr) ||
+        loaded.doc.m_blockList.GetCount() != sim.doc.m_blockList.GetCount()) {
+      state.SkipWithError("decode or load did not give the program back");
+      return;
+    }
+  }
   state.counters["decode_us"] = decodeUs;
   state.counters["load_us"] = loadUs;
   state.counters["decode_over_load_x"] = decodeUs / loadUs;

@@ -95,10 +95,10 @@ RECT CCapBitmap::GetPageTile(const RECT& rcArea, UINT nPage, UINT nLastPage) con
   const int nTileWidth = (rcArea.right - rcArea.left) / nAcross;
   const int nTileHeight = nAreaHeight / nDown;
   const int nIndex = static_cast<int>(nPage) - 1;
-  const int x = nTileWidth * (nIndex % nAcross);
+  const int x = rcArea.left + nTileWidth * (nIndex % nAcross);
   // Counted in tiles from the bottom edge, as the rows of the picture's file run.
   const int yFromBottom = nTileHeight * ((static_cast<int>(nLastPage) - static_cast<int>(nPage)) / nAcross);
-  const int y = nAreaHeight - yFromBottom - nTileHeight;
+  const int y = rcArea.top + nAreaHeight - yFromBottom - nTileHeight;
   return RECT{x, y, x + nTileWidth, y + nTileHeight};
 }
 

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Builds the benchmarks in Release and runs them all. Each figure an issue
-# names is printed as one line "name: value".
+# names is printed as one line "name: value". The soak figure
+# soak_rss_growth_pct comes from a bounded run of 30 000 passes here;
+# scripts/soak.sh runs the full 200 000 and the leak check.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh

@@ -25,6 +25,7 @@
 #include "shell/SimQueries.h"
 #include "shell/core/AppGlobals.h"
 #include "shell/core/Catalogue.h"
+#include "shell/core/LanguageSetting.h"
 #include "simulation/ChildFrm.h"
 
 namespace {
@@ -84,9 +85,9 @@ CString GetSettingsFolder() { return GetUserConfigFolder() + u"TavroProperty/"; 
 CString GetSettingsFilePath() { return GetSettingsFolder() + u"TavroEditor.ini"; }
 
 int ReadLanguageSetting(CString* error) {
-  // The whole file as UTF-16LE text up to its first NUL; a missing file (or
-  // folder) is English without a word, any other failure is reported.
-  std::u16string text;
+  // A missing file (or folder) is English without a word, any other failure
+  // is reported.
+  std::string bytes;
   try {
     CFile file;
     CFileException e;
@@ -94,19 +95,13 @@ int ReadLanguageSetting(CString* error) {
       if (e.m_cause != CFileException::fileNotFound && e.m_cause != CFileException::badPath) throw e;
       return UI_LANGUAGE_ENGLISH;
     }
-    std::string bytes(static_cast<size_t>(file.GetLength()), '\0');
+    bytes.assign(static_cast<size_t>(file.GetLength()), '\0');
     bytes.resize(file.Read(bytes.data(), static_cast<UINT>(bytes.size())));
-    for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
-      char16_t c = static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
-                                         (static_cast<unsigned char>(bytes[i + 1]) << 8));
-      if (c == 0) break;
-      text += c;
-    }
   } catch (const CException& e) {
     if (error) *error = e.GetErrorMessage();
     return UI_LANGUAGE_ENGLISH;
   }
-  return text.find(u"zh_CN") != std::u16string::npos ? UI_LANGUAGE_CHINESE : UI_LANGUAGE_ENGLISH;
+  return LanguageFromSettingsBytes(bytes);
 }
 
 BEGIN_MESSAGE_MAP(CFenraApp, CWinApp)

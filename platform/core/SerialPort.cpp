@@ -35,6 +35,8 @@ struct Port {
   std::string path;  // canonical device path, for the exclusive-open check
   COMMTIMEOUTS timeouts;
   DWORD eventMask = 0;
+  ISerialPortScript* script = nullptr;  // a port played in process: no fd
+  DCB scriptDcb;
 };
 
 struct PortTable {
@@ -42,6 +44,7 @@ struct PortTable {
   std::map<std::intptr_t, std::shared_ptr<Port>> ports;
   std::set<std::string> openPaths;
   std::map<int, std::string> registered;
+  std::map<int, ISerialPortScript*> scripts;
   std::intptr_t nextHandle = 0x100;
 };
 
@@ -246,6 +249,42 @@ std::string SerialPortDevicePath(int portNumber) {
   return devices[static_cast<size_t>(portNumber) - 1];
 }
 
+void RegisterSerialPortScript(int portNumber, ISerialPortScript* script) {
+  PortTable& t = Table();
+  std::lock_guard<std::mutex> lock(t.mutex);
+  if (script) {
+    t.scripts[portNumber] = script;
+  } else {
+    t.scripts.erase(portNumber);
+  }
+}
+
+namespace {
+// The port of a registered script; INVALID_HANDLE_VALUE with no error when
+// none is registered for the number.
+HANDLE OpenScript(int number) {
+  PortTable& t = Table();
+  std::lock_guard<std::mutex> lock(t.mutex);
+  t_lastError = ERROR_SUCCESS;
+  auto it = number > 0 ? t.scripts.find(number) : t.scripts.end();
+  if (it == t.scripts.end()) {
+    return INVALID_HANDLE_VALUE;
+  }
+  const std::string path = "script:" + std::to_string(number);
+  if (t.openPaths.count(path)) {
+    t_lastError = ERROR_ACCESS_DENIED;
+    return INVALID_HANDLE_VALUE;
+  }
+  auto port = std::make_shared<Port>();
+  port->script = it->second;
+  port->path = path;
+  std::intptr_t h = t.nextHandle++;
+  t.ports[h] = port;
+  t.openPaths.insert(path);
+  return reinterpret_cast<HANDLE>(h);
+}
+}  // namespace
+
 HANDLE CreateFileW(LPCWSTR name, DWORD access, DWORD share, void* security, DWORD creation, DWORD flags,
                    HANDLE templateFile) {
   if (share != 0 || creation != OPEN_EXISTING || (access & (GENERIC_READ | GENERIC_WRITE)) == 0) {
@@ -253,6 +292,9 @@ HANDLE CreateFileW(LPCWSTR name, DWORD access, DWORD share, void* security, DWOR
     return INVALID_HANDLE_VALUE;
   }
   int number = PortNumberFromName(name);
+  if (HANDLE scripted = OpenScript(number); scripted != INVALID_HANDLE_VALUE || t_lastError != ERROR_SUCCESS) {
+    return scripted;
+  }
   std::string path = number > 0 ? SerialPortDevicePath(number) : std::string();
   if (path.empty()) {
     t_lastError = ERROR_FILE_NOT_FOUND;
@@ -317,6 +359,9 @@ BOOL CloseHandle(HANDLE h) {
     t.ports.erase(it);
     t.openPaths.erase(port->path);
   }
+  if (port->script) {
+    return TRUE;
+  }
   ioctl(port->fd, TIOCNXCL);
   close(port->fd);  // also releases the lock
   port->fd = -1;
@@ -330,6 +375,10 @@ BOOL GetCommState(HANDLE h, DCB* dcb) {
   }
   if (!dcb || dcb->DCBlength < sizeof(DCB)) {
     return Fail(ERROR_INVALID_PARAMETER);
+  }
+  if (port->script) {
+    *dcb = port->scriptDcb;
+    return TRUE;
   }
   termios2 tio{};
   if (!GetTermios(port->fd, &tio)) {
@@ -372,6 +421,10 @@ BOOL SetCommState(HANDLE h, const DCB* dcb) {
       dcb->StopBits > TWOSTOPBITS || (dcb->StopBits == ONE5STOPBITS && dcb->ByteSize != 5) ||
       (dcb->StopBits == TWOSTOPBITS && dcb->ByteSize == 5)) {
     return Fail(ERROR_INVALID_PARAMETER);
+  }
+  if (port->script) {
+    port->scriptDcb = *dcb;
+    return TRUE;
   }
   termios2 tio{};
   if (!GetTermios(port->fd, &tio)) {
@@ -465,7 +518,7 @@ BOOL PurgeComm(HANDLE h, DWORD flags) {
   // CLEAR flags drop the queued bytes.
   bool rx = (flags & PURGE_RXCLEAR) != 0;
   bool tx = (flags & PURGE_TXCLEAR) != 0;
-  if (rx || tx) {
+  if ((rx || tx) && !port->script) {
     int which = rx && tx ? TCIOFLUSH : rx ? TCIFLUSH : TCOFLUSH;
     if (ioctl(port->fd, TCFLSH, which) != 0) {
       return Fail(ErrnoToError(errno, ERROR_GEN_FAILURE));
@@ -487,6 +540,9 @@ BOOL EscapeCommFunction(HANDLE h, DWORD function) {
     case SETRTS: bits = TIOCM_RTS; request = TIOCMBIS; break;
     case CLRRTS: bits = TIOCM_RTS; request = TIOCMBIC; break;
     default: return Fail(ERROR_INVALID_PARAMETER);
+  }
+  if (port->script) {
+    return TRUE;
   }
   if (ioctl(port->fd, request, &bits) != 0) {
     // A device without modem lines (a pseudo-terminal) has no DTR to set.
@@ -511,10 +567,10 @@ BOOL ClearCommError(HANDLE h, DWORD* errors, COMSTAT* stat) {
   if (stat) {
     int in = 0;
     int out = 0;
-    if (ioctl(port->fd, FIONREAD, &in) != 0) {
+    if (port->script || ioctl(port->fd, FIONREAD, &in) != 0) {
       in = 0;
     }
-    if (ioctl(port->fd, TIOCOUTQ, &out) != 0) {
+    if (port->script || ioctl(port->fd, TIOCOUTQ, &out) != 0) {
       out = 0;
     }
     stat->fFlags = 0;
@@ -534,6 +590,14 @@ BOOL ReadFile(HANDLE h, LPVOID buffer, DWORD toRead, DWORD* read, void* overlapp
   }
   if (!buffer && toRead > 0) {
     return Fail(ERROR_INVALID_PARAMETER);
+  }
+  if (port->script) {
+    const DWORD got = toRead > 0 ? std::min(port->script->Read(static_cast<BYTE*>(buffer), toRead), toRead) : 0;
+    if (read) {
+      *read = got;
+    }
+    t_lastError = ERROR_SUCCESS;
+    return TRUE;
   }
   const COMMTIMEOUTS to = port->timeouts;
   const bool immediate = to.ReadIntervalTimeout == MAXDWORD && to.ReadTotalTimeoutMultiplier == 0 &&
@@ -606,6 +670,16 @@ BOOL WriteFile(HANDLE h, LPCVOID buffer, DWORD toWrite, DWORD* written, void* ov
   }
   if (!buffer && toWrite > 0) {
     return Fail(ERROR_INVALID_PARAMETER);
+  }
+  if (port->script) {
+    if (!port->script->Write(static_cast<const BYTE*>(buffer), toWrite)) {
+      return Fail(ERROR_WRITE_FAULT);
+    }
+    if (written) {
+      *written = toWrite;
+    }
+    t_lastError = ERROR_SUCCESS;
+    return TRUE;
   }
   const COMMTIMEOUTS to = port->timeouts;
   const unsigned long long totalMs =

@@ -172,3 +172,18 @@ std::vector<std::string> ListSerialDevices();
 // Maps "COM<n>" to a device path (tests: a pseudo-terminal); an empty path
 // removes the mapping.
 void RegisterSerialPortPath(int portNumber, const std::string& devicePath);
+
+// A port played by code in this process (the fuzzing of device replies): no
+// device, no waiting. What is written goes to Write; a read takes what Read
+// gives at once, and fewer bytes than asked is a time-out as on a line.
+class ISerialPortScript {
+ public:
+  virtual ~ISerialPortScript() = default;
+  // FALSE: the write fails (ERROR_WRITE_FAULT).
+  virtual BOOL Write(const BYTE* data, DWORD n) = 0;
+  // Up to max bytes into buffer; the count given.
+  virtual DWORD Read(BYTE* buffer, DWORD max) = 0;
+};
+// "COM<n>" opens the script while it is registered (before any path); null
+// removes it. The script must outlive the ports opened on it.
+void RegisterSerialPortScript(int portNumber, ISerialPortScript* script);

@@ -17,6 +17,7 @@
 #include <sstream>
 
 #include "platform/core/Folders.h"
+#include "platform/core/IniFile.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/Print.h"
 #include "platform/ui/QtBridge.h"
@@ -145,47 +146,6 @@ void InstallToolkitHooks() {
     });
   });
   AfxInstallDocumentHost();
-}
-
-// --- INI profile ---
-using IniData = std::vector<std::pair<std::string, std::vector<std::pair<std::string, std::string>>>>;
-
-IniData ReadIni(const std::string& path) {
-  IniData data;
-  std::ifstream in(path);
-  std::string line;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.empty() || line[0] == ';') continue;
-    if (line[0] == '[') {
-      size_t end = line.find(']');
-      data.push_back({line.substr(1, end == std::string::npos ? std::string::npos : end - 1), {}});
-      continue;
-    }
-    size_t eq = line.find('=');
-    if (eq == std::string::npos || data.empty()) continue;
-    data.back().second.push_back({line.substr(0, eq), line.substr(eq + 1)});
-  }
-  return data;
-}
-
-// Written whole through a temporary file and a rename: a failed write leaves the old file.
-bool WriteIni(const std::string& path, const IniData& data) {
-  std::error_code ec;
-  std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
-  std::string tmp = path + ".tmp";
-  {
-    std::ofstream out(tmp, std::ios::trunc);
-    if (!out) return false;
-    for (const auto& sec : data) {
-      out << '[' << sec.first << "]\n";
-      for (const auto& kv : sec.second) out << kv.first << '=' << kv.second << '\n';
-      out << '\n';
-    }
-    if (!out.flush()) return false;
-  }
-  std::filesystem::rename(tmp, path, ec);
-  return !ec;
 }
 
 std::string Utf8(const char16_t* s) { return CString(s ? s : u"").ToUtf8(); }
@@ -462,8 +422,10 @@ CString CWinApp::GetProfileString(const char16_t* section, const char16_t* entry
 
 BOOL CWinApp::WriteProfileString(const char16_t* section, const char16_t* entry, const char16_t* value) {
   std::string path = GetProfilePath().ToUtf8();
-  IniData data = ReadIni(path);
   std::string s = Utf8(section);
+  // A line break would end the line early: the rest would become lines of their own.
+  if (!IniTextFits(s) || (entry && !IniTextFits(Utf8(entry))) || (value && !IniTextFits(Utf8(value)))) return FALSE;
+  IniData data = ReadIni(path);
   auto sec = std::find_if(data.begin(), data.end(), [&](const auto& x) { return x.first == s; });
   if (!entry) {  // NULL entry removes the section
     if (sec != data.end()) data.erase(sec);

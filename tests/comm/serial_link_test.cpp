@@ -3,6 +3,7 @@
 // time-out handling, purging, raw bytes, opening and closing.
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
 #include <time.h>
 
 #include <atomic>
@@ -659,8 +660,13 @@ TEST(SerialPortNames, RegisteredPathsComeFirstAndUnknownNamesFail) {
   HANDLE h = CreateFileW(u"COM77", GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
   EXPECT_EQ(h, INVALID_HANDLE_VALUE);
   EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
+  // Without the mapping: the environment's name, else nothing (no machine has 77 serial devices).
   RegisterSerialPortPath(77, "");
-  EXPECT_EQ(SerialPortDevicePath(77), SerialPortDevicePath(77));  // stable
+  setenv("FENRA_COM77", "/dev/ttyNamedOutside", 1);
+  EXPECT_EQ(SerialPortDevicePath(77), "/dev/ttyNamedOutside");
+  unsetenv("FENRA_COM77");
+  ASSERT_LT(ListSerialDevices().size(), 77u);
+  EXPECT_EQ(SerialPortDevicePath(77), "");
 
   const auto devices = ListSerialDevices();
   for (size_t i = 0; i < devices.size() && i < 4; ++i) {

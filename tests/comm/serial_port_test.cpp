@@ -7,6 +7,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -217,6 +218,65 @@ TEST_F(SerialPortTest, SharingAndOtherCreationModesAreRefused) {
   EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
   EXPECT_EQ(CreateFileW(u"COM21", GENERIC_READ | GENERIC_WRITE, 0, nullptr, 2, 0, nullptr), INVALID_HANDLE_VALUE);
   EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
+}
+
+}  // namespace
+
+namespace {
+
+// A port played in process: what is written arrives, a read takes what the
+// script gives at once, and the port is as exclusive as a device.
+class EchoScript : public ISerialPortScript {
+ public:
+  BOOL Write(const BYTE* data, DWORD n) override {
+    if (bFail) return FALSE;
+    written.assign(data, data + n);
+    pending = written;
+    return TRUE;
+  }
+  DWORD Read(BYTE* buffer, DWORD max) override {
+    const DWORD n = std::min<DWORD>(max, static_cast<DWORD>(pending.size()));
+    std::copy(pending.begin(), pending.begin() + n, buffer);
+    pending.erase(pending.begin(), pending.begin() + n);
+    return n;
+  }
+  std::vector<BYTE> written, pending;
+  bool bFail = false;
+};
+
+TEST(ScriptedPort, WritesReachTheScriptAndReadsTakeItsBytes) {
+  EchoScript script;
+  RegisterSerialPortScript(88, &script);
+  HANDLE h = CreateFileW(u"\\\\.\\COM88", GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(h, INVALID_HANDLE_VALUE);
+  EXPECT_EQ(CreateFileW(u"COM88", GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr),
+            INVALID_HANDLE_VALUE);
+  EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
+  DCB dcb;
+  ASSERT_TRUE(GetCommState(h, &dcb));
+  dcb.BaudRate = 115200;
+  EXPECT_TRUE(SetCommState(h, &dcb));
+  ASSERT_TRUE(GetCommState(h, &dcb));
+  EXPECT_EQ(dcb.BaudRate, 115200u);
+  const BYTE frame[3] = {1, 2, 3};
+  DWORD n = 0;
+  ASSERT_TRUE(WriteFile(h, frame, 3, &n, nullptr));
+  EXPECT_EQ(n, 3u);
+  EXPECT_EQ(script.written, (std::vector<BYTE>{1, 2, 3}));
+  BYTE got[8] = {};
+  ASSERT_TRUE(ReadFile(h, got, 8, &n, nullptr));   // fewer than asked: a time-out, not an error
+  EXPECT_EQ(n, 3u);
+  EXPECT_EQ(got[2], 3);
+  script.bFail = true;
+  EXPECT_FALSE(WriteFile(h, frame, 3, &n, nullptr));
+  EXPECT_EQ(GetLastError(), ERROR_WRITE_FAULT);
+  EXPECT_TRUE(CloseHandle(h));
+  RegisterSerialPortScript(88, nullptr);
+  RegisterSerialPortPath(88, "/dev/null-not-there");
+  EXPECT_EQ(CreateFileW(u"COM88", GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr),
+            INVALID_HANDLE_VALUE);
+  EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
+  RegisterSerialPortPath(88, "");
 }
 
 }  // namespace

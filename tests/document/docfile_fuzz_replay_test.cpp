@@ -8,6 +8,7 @@
 #include "blocks/ConnectLine.h"
 #include "document/docfile_util.h"
 #include "fuzz/doc_load_entry.h"
+#include "fuzz/replay_files.h"
 #include "messagetext/core/Widget.h"
 
 namespace {
@@ -26,12 +27,7 @@ TEST(DocLoadFuzzReplay, CorpusFilesLoad) {
   }
 }
 
-TEST(DocLoadFuzzReplay, CrashCasesDoNotCrash) {
-  for (const auto& f : docfile::FilesIn(kFuzzDir / "crashes")) {
-    const std::vector<BYTE> bytes = docfile::ReadAll(f);
-    EXPECT_EQ(FuzzDocumentLoad(bytes.data(), bytes.size()), 0) << f;
-  }
-}
+TEST(DocLoadFuzzReplay, CrashCasesDoNotCrash) { fuzzreplay::Replay("crashes", 0, FuzzDocumentLoad); }
 
 // The seed files: small documents of each kind this system writes.
 TEST(DocLoadFuzzReplay, DISABLED_WriteCorpus) {

@@ -14,6 +14,7 @@
 #include "document/ViewLists.h"
 #include "draw_fixture.h"
 #include "fuzz/paste_entry.h"
+#include "fuzz/replay_files.h"
 #include "platform/ui/Resource.h"
 #include "res/ResourceScripts.h"
 
@@ -572,18 +573,8 @@ TEST_F(Clipboard, DamagedRecordsAreRefusedAndChangeNothing) {
 
 // Every recorded crash case and seed of the paste fuzz target.
 TEST(PasteFuzzReplay, CorpusAndCrashCasesDoNotCrash) {
-  const std::filesystem::path dir = std::filesystem::path(FENRA_TESTS_DIR) / "fuzz";
-  int n = 0;
-  for (const char* sub : {"paste_corpus", "paste_crashes"}) {
-    if (!std::filesystem::exists(dir / sub)) continue;
-    for (const auto& e : std::filesystem::directory_iterator(dir / sub)) {
-      std::ifstream in(e.path(), std::ios::binary);
-      std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-      EXPECT_EQ(FuzzPaste(bytes.data(), bytes.size()), 0) << e.path();
-      ++n;
-    }
-  }
-  EXPECT_GE(n, 3);
+  fuzzreplay::Replay("paste_corpus", 3, FuzzPaste);
+  fuzzreplay::Replay("paste_crashes", 2, FuzzPaste);
 }
 
 // Regenerates the seeds (run with --gtest_also_run_disabled_tests).

@@ -304,7 +304,7 @@ TEST(LadConvertEquivalence, SeriesBreakAndInvertedOutputs) {
               lad.Coil(1, true)});
   lad.Series({lad.Contact(3, true), lad.Coil(2)});
   lad.Bus(lad.Coil(3, true));
-  for (unsigned seed : {1u, 2u, 3u}) ExpectSameOutputs(lad, seed, 4);
+  for (unsigned seed : {1u, 2u, 3u}) EXPECT_GT(ExpectSameOutputs(lad, seed, 4), 0) << "no output ever on, seed " << seed;
 }
 
 TEST(LadConvertEquivalence, ParallelBranchesAndConnectorPairs) {
@@ -330,7 +330,7 @@ TEST(LadConvertEquivalence, ParallelBranchesAndConnectorPairs) {
   CBlockObj* f = lad.Contact(0, true);
   lad.sim.Wire(female, BLOCK_FIRST_OUTPUT, f, 0);
   lad.Wire(f, lad.Coil(1, true));
-  for (unsigned seed : {4u, 5u, 6u}) ExpectSameOutputs(lad, seed, 5);
+  for (unsigned seed : {4u, 5u, 6u}) EXPECT_GT(ExpectSameOutputs(lad, seed, 5), 0) << "no output ever on, seed " << seed;
 }
 
 // Wires begun at their input end (an input to the bus, a coil's input to a
@@ -353,7 +353,7 @@ TEST(LadConvertEquivalence, WiresDrawnFromTheirInputEnds) {
   lad.Bus(c);
   lad.Wire(c, male);
   back(q2, female);  // not (not I3), across the pair
-  for (unsigned seed : {8u, 9u}) ExpectSameOutputs(lad, seed, 3);
+  for (unsigned seed : {8u, 9u}) EXPECT_GT(ExpectSameOutputs(lad, seed, 3), 0) << "no output ever on, seed " << seed;
 
   SimDoc fbd;
   fbd.view.ConvertLadToFbd(&lad.sim.doc);
@@ -388,7 +388,7 @@ TEST(LadConvertEquivalence, SeededRandomLadders) {
       CBlockObj* coil = lad.Coil(r, (rng() & 3) == 0);
       for (CBlockObj* e : ends) lad.Wire(e, coil);
     }
-    ExpectSameOutputs(lad, seed, nInputs, 40);
+    EXPECT_GT(ExpectSameOutputs(lad, seed, nInputs, 40), 0) << "no output ever on, seed " << seed;
     if (HasFatalFailure()) return;
   }
 }

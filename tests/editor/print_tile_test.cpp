@@ -33,12 +33,16 @@ TEST(PrintTiles, PagesRunLeftToRightThenDown) {
   }
 }
 
-// A page range (pages 3 to 4 of 2 x 2) still picks each page's own tile.
-TEST(PrintTiles, TileDependsOnThePageNotOnTheRangePrinted) {
+// An area that does not start at the picture's corner: each tile lies within it.
+TEST(PrintTiles, TilesLieWithinAnAreaAwayFromTheOrigin) {
   CCapBitmap cap;
   cap.m_nPagesAcross = 2;
   cap.m_nPagesDown = 2;
-  EXPECT_EQ(CRect(cap.GetPageTile(RECT{0, 0, 200, 100}, 3, 4)), CRect(0, 50, 100, 100));
+  const RECT area{40, 30, 240, 130};
+  EXPECT_EQ(CRect(cap.GetPageTile(area, 1, 4)), CRect(40, 30, 140, 80));
+  EXPECT_EQ(CRect(cap.GetPageTile(area, 2, 4)), CRect(140, 30, 240, 80));
+  EXPECT_EQ(CRect(cap.GetPageTile(area, 3, 4)), CRect(40, 80, 140, 130));
+  EXPECT_EQ(CRect(cap.GetPageTile(area, 4, 4)), CRect(140, 80, 240, 130));
 }
 
 }  // namespace

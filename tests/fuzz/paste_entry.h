@@ -60,7 +60,11 @@ inline int FuzzPaste(const uint8_t* data, size_t size) {
     const std::vector<BYTE> bytes = file.Detach();
     CFenraDoc again;
     again.m_bAutoDelete = FALSE;
-    ReadDocumentBytes(again, bytes.data(), bytes.size(), nullptr);
+    // What was saved reads back, with every block and wire.
+    if (!ReadDocumentBytes(again, bytes.data(), bytes.size(), nullptr) ||
+        again.m_blockList.GetCount() != target.m_blockList.GetCount() ||
+        again.m_lineList.GetCount() != target.m_lineList.GetCount())
+      __builtin_trap();
     view.OnEditUndo();
     view.OnEditRedo();
   }

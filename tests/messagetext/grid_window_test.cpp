@@ -1,7 +1,6 @@
 // The grid as a window, hosted as a message text page hosts it (a header row
 // and column, four lines of 24 cells): synthetic keys, mouse and clipboard,
 // and the pixels of cells and widgets.
-#include <QtCore/QElapsedTimer>
 #include <QtGui/QClipboard>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QImage>
@@ -218,29 +217,6 @@ TEST(WidgetLabel, ReferenceLabelsOfIo) {
     w.m_nBlockId = c.nId;
     EXPECT_EQ(GetWidgetReferenceLabel(w), CString(c.label)) << c.nId;
   }
-}
-
-// FENRA_GRID_SHOW_SECONDS=n shows a hosted grid on the display for n seconds
-// (to try it by hand, e.g. under Xvfb with xdotool); otherwise nothing.
-TEST_F(GridWindowTest, ShowForAUser) {
-  const char* pszSeconds = std::getenv("FENRA_GRID_SHOW_SECONDS");
-  if (!pszSeconds) GTEST_SKIP() << "set FENRA_GRID_SHOW_SECONDS to look at the grid";
-  CTestAnswers::Enable(false);
-  RegisterBlockClasses();
-  std::unique_ptr<CBlockObj> timer(CreateBlockByType(400));
-  timer->m_nId = 9001;
-  timer->m_nTime1Base = 1;
-  timer->m_nTime1High = 2;
-  timer->m_nTime1Low = 30;
-  Host h;
-  h.parent.MoveWindow(0, 0, 640, 260);
-  h.AddWidget(2, 3, 7, WIDGET_PARAM, timer.get(), 4)->m_strText = u"On-Delay";
-  h.AddWidget(3, 12, 8, WIDGET_TIME, timer.get(), 0);
-  h.grid->SetFocus();
-  h.grid->SetFocusCell(1, 1);
-  QElapsedTimer t;
-  t.start();
-  while (t.elapsed() < std::atoi(pszSeconds) * 1000) QApplication::processEvents(QEventLoop::AllEvents, 50);
 }
 
 namespace {

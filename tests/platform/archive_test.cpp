@@ -638,18 +638,23 @@ TEST_F(ArchiveTest, EveryTruncationAndRandomDamageIsRefusedCleanly) {
     good = Store([&](CArchive& ar) { list.Serialize(ar); });
     for (CObject* p : list) delete p;
   }
+  // TRUE when the archive was refused.
   auto read = [](const std::vector<BYTE>& data) {
     CMemFile file(data.data(), static_cast<UINT>(data.size()));
     CArchive ar(&file, CArchive::load);
     CObList list;
+    bool refused = false;
     try {
       list.Serialize(ar);
     } catch (const CArchiveException&) {
+      refused = true;
     }
     for (CObject* p : list) delete p;
+    return refused;
   };
+  EXPECT_FALSE(read(good));
   for (size_t n = 0; n < good.size(); ++n) {
-    read(std::vector<BYTE>(good.begin(), good.begin() + static_cast<long>(n)));
+    EXPECT_TRUE(read(std::vector<BYTE>(good.begin(), good.begin() + static_cast<long>(n)))) << "cut at " << n;
     ASSERT_EQ(CTestItem::s_live, 0) << "cut at " << n;
   }
   unsigned seed = 12345;

@@ -191,9 +191,9 @@ TEST_F(Desktop, ChineseTextsReachTheControlsOfTheComConfigurationDialog) {
     return IDCANCEL;
   });
   Command(32773);
-  EXPECT_EQ(connect, ChineseTextOr(1224, u"?"));
-  EXPECT_EQ(detect, ChineseTextOr(1225, u"?"));
-  EXPECT_EQ(cancel, ChineseTextOr(2, u"?"));   // the dialog's Cancel takes the Cancel text, not 1014's
+  EXPECT_EQ(connect.ToUtf8(), "连接设备");
+  EXPECT_EQ(detect.ToUtf8(), "自动检测");
+  EXPECT_EQ(cancel.ToUtf8(), "取消");   // the dialog's Cancel takes the Cancel text, not 1014's
 }
 
 // The program properties pages take the table's texts under their control ids.
@@ -220,11 +220,17 @@ TEST_F(Desktop, ChineseTextsReachThePropertiesPages) {
   });
   Command(ID_FILE_PROPERTIES);
   g_bShowPropertiesAtNewFile = TRUE;
+  const std::map<int, std::string> kTexts = {
+      {1362, "创建者:"}, {1363, "项目名称:"}, {1364, "安装名称:"}, {1365, "客户:"}, {1366, "图号:"},
+      {1367, "审核:"}, {1177, "版本:"}, {1368, "此数据随用户程序传送到设备。"}, {1191, "程序密码(TD共用)"},
+      {1192, "冗余"}, {1375, "复制保护"}, {1190, "温度保护点"}, {1194, "高"}, {1195, "低"}, {1181, "型号"},
+      {1183, "(从站功能 1~255)"}, {1189, "毫秒"}, {1200, "数据寄存器顺序"}, {1176, "公司标志:"}, {1322, "打开"},
+      {1401, "在设备上反色显示"}, {1374, "预览"}, {1372, "选择硬件:"}, {1373, "资源"}};
   std::set<int> ids;
   for (const auto& [id, text] : seen) {
     ids.insert(id);
-    EXPECT_FALSE(text.IsEmpty()) << id;
-    EXPECT_NE(text.ToUtf8().find_first_of("\xE4\xE5\xE6\xE7\xE8\xE9"), std::string::npos) << id << " " << text.ToUtf8();
+    ASSERT_TRUE(kTexts.count(id)) << id;
+    EXPECT_EQ(text.ToUtf8(), kTexts.at(id)) << id;
   }
   for (int id : {1362, 1367, 1177, 1368, 1191, 1375, 1190, 1194, 1181, 1200, 1176, 1322, 1401, 1374, 1372, 1373})
     EXPECT_TRUE(ids.count(id)) << "no control " << id;

@@ -9,6 +9,7 @@
 #include "controls/SizingControlBar.h"
 #include "shell/MainFrm.h"
 #include "shell_fixture.h"
+#include "support/input/SyntheticInput.h"
 
 namespace {
 using shelltest::Shell;
@@ -241,11 +242,14 @@ TEST_F(Docking, CaptionIsActiveWhileTheFocusIsInTheBar) {
   Command(ID_FILE_NEW);
   Settle();
   EXPECT_FALSE(Info().m_bActive);
+  // The offscreen platform activates a window on request: the focus then
+  // follows SetFocus at once.
   Window()->activateWindow();
+  ASSERT_TRUE(input::WaitFor([&] { return QApplication::activeWindow() == Window(); })) << "the frame was not activated";
   Info().m_wndEdit.SetFocus();
+  ASSERT_TRUE(input::WaitFor([&] { return CWnd::GetFocus() == &Info().m_wndEdit; }))
+      << "SetFocus did not give the edit the keyboard focus";
   Settle();
-  if (CWnd::GetFocus() != &Info().m_wndEdit && QApplication::focusWidget() != Info().m_wndEdit.GetWidget())
-    GTEST_SKIP() << "no keyboard focus on this display";
   EXPECT_TRUE(Info().m_bActive);
   Frame()->MDIGetActive()->GetActiveView()->SetFocus();
   Settle();

@@ -15,6 +15,7 @@
 #include <QtWidgets/QMenuBar>
 #include <QtWidgets/QToolButton>
 #include <algorithm>
+#include <functional>
 
 #include "blocks/BlockFactory.h"
 #include "blocks/BlockTypes.h"
@@ -29,11 +30,20 @@ namespace {
 using shelltest::Shell;
 namespace fs = std::filesystem;
 
-// Lets the event loop wait for ms milliseconds, as it does between inputs.
-void Wait(int ms) {
+// Lets the event loop wait, as it does between inputs, until the condition
+// holds or ms milliseconds have passed; whether it holds.
+bool WaitUntil(const std::function<bool()>& cond, int ms = 3000) {
+  if (cond()) return true;
   QEventLoop loop;
-  QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+  QElapsedTimer elapsed;
+  elapsed.start();
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+    if (cond() || elapsed.elapsed() >= ms) loop.quit();
+  });
+  poll.start(5);
   loop.exec();
+  return cond();
 }
 
 class CountingApp : public CFenraApp {
@@ -80,19 +90,18 @@ class MainFrame : public Shell {
 // again while nothing happens.
 TEST_F(MainFrame, ToolBarFollowsUpdateHandlersAtIdleTimeWithoutPolling) {
   CountingApp* app = StartCounting();
-  Wait(50);
+  ASSERT_TRUE(WaitUntil([&] { return app->m_nIdleRuns >= 1; })) << "the idle work never ran";
   ASSERT_TRUE(Button(ID_FILE_SAVE));
   EXPECT_FALSE(Button(ID_FILE_SAVE)->isEnabled());   // no program: nothing handles Save
   EXPECT_TRUE(Button(ID_FILE_NEW)->isEnabled());
   EXPECT_EQ(Frame()->GetStatusBar().GetPaneText(1), CString(u"Zoom:100%"));
 
   Frame()->SendMessage(WM_COMMAND, ID_FILE_NEW, 0);
-  Wait(50);
-  EXPECT_TRUE(Button(ID_FILE_SAVE)->isEnabled());
+  EXPECT_TRUE(WaitUntil([&] { return Button(ID_FILE_SAVE)->isEnabled(); }));
   const int runs = app->m_nIdleRuns;
   EXPECT_GE(runs, 2);
-  Wait(300);
-  EXPECT_LE(app->m_nIdleRuns, runs + 1);
+  // Nothing happens now: the idle work must not start running over and over.
+  EXPECT_FALSE(WaitUntil([&] { return app->m_nIdleRuns > runs + 1; }, 300)) << app->m_nIdleRuns - runs;
 }
 
 // Every tool bar button shows what its update handler says, enabled and

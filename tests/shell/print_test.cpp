@@ -153,10 +153,12 @@ class Printing : public Shell {
     BuildSpreadProgram(*m_sim, 120, nAcross, nDown);
     return Open(*m_sim, nAcross, nDown);
   }
-  // Answers the print dialog: the pages go to this PDF file.
-  static void AnswerPrintToPdf(const fs::path& pdf) {
-    CTestAnswers::PushDialog([pdf](CDialog& d) {
-      static_cast<CPrintDialog&>(d).SetOutputFileName(CString::FromUtf8(pdf.c_str()));
+  // Answers the print dialog: the pages (all, or from to to) go to this PDF file.
+  static void AnswerPrintToPdf(const fs::path& pdf, UINT nFrom = 0, UINT nTo = 0) {
+    CTestAnswers::PushDialog([pdf, nFrom, nTo](CDialog& d) {
+      auto& dlg = static_cast<CPrintDialog&>(d);
+      dlg.SetOutputFileName(CString::FromUtf8(pdf.c_str()));
+      if (nFrom) dlg.SetPageRange(nFrom, nTo);
       return IDOK;
     });
   }
@@ -178,11 +180,11 @@ class Printing : public Shell {
     return n;
   }
   // Prints through File/Print with Print Setup answered; the rasterised pages.
-  Raster PrintToPdf(const std::string& name, bool bSetupAsked = true) {
+  Raster PrintToPdf(const std::string& name, bool bSetupAsked = true, UINT nFrom = 0, UINT nTo = 0) {
     const fs::path dir = m_dir / name;
     fs::create_directories(dir);
     if (bSetupAsked) AnswerSetup();
-    AnswerPrintToPdf(dir / "out.pdf");
+    AnswerPrintToPdf(dir / "out.pdf", nFrom, nTo);
     Command(ID_FILE_PRINT);
     EXPECT_EQ(CTestAnswers::Pending(), 0u);
     if (!fs::exists(dir / "out.pdf")) {
@@ -191,13 +193,13 @@ class Printing : public Shell {
     }
     return Rasterise(dir / "out.pdf", dir);
   }
-  // Every page: landscape, and its picture the tile of the view's drawing
-  // that belongs to it (left to right, top to bottom).
-  void ExpectTiles(const Raster& r, CFenraView* view, int nAcross, int nDown) {
-    ASSERT_EQ(static_cast<int>(r.pages.size()), nAcross * nDown);
+  // Every page printed (from page nFirst on): landscape, and its picture the
+  // tile of the view's drawing that belongs to it (left to right, top to bottom).
+  void ExpectTiles(const Raster& r, CFenraView* view, int nAcross, int nDown, int nFirst = 1) {
+    ASSERT_EQ(static_cast<int>(r.pages.size()), nAcross * nDown - (nFirst - 1));
     const QImage drawing = ViewDrawing(view);
-    for (int p = 0; p < nAcross * nDown; ++p) {
-      const QImage& page = r.pages[static_cast<size_t>(p)];
+    for (int p = nFirst - 1; p < nAcross * nDown; ++p) {
+      const QImage& page = r.pages[static_cast<size_t>(p - (nFirst - 1))];
       EXPECT_GT(page.width(), page.height()) << "page " << p + 1 << " is not landscape";
       const QImage tile = drawing.copy((p % nAcross) * kPageWidth, (p / nAcross) * kPageHeight, kPageWidth, kPageHeight);
       EXPECT_LT(WorstCellDifference(page, tile, page.rect()), kSameTile) << "page " << p + 1;
@@ -237,6 +239,16 @@ INSTANTIATE_TEST_SUITE_P(Layouts, PrintLayouts,
                          [](const auto& info) {
                            return std::to_string(info.param.nAcross) + "x" + std::to_string(info.param.nDown);
                          });
+
+// Pages 3 to 4 of 2 x 2: the two pages printed are the bottom row's tiles,
+// not the first two tiles of the sheet.
+TEST_F(Printing, APageRangePrintsThoseTiles) {
+  InstallPrinter();
+  CFenraView* view = OpenSpread(2, 2);
+  ASSERT_NE(view, nullptr);
+  const Raster r = PrintToPdf("range", true, 3, 4);
+  ExpectTiles(r, view, 2, 2, 3);
+}
 
 // The reference program (1024 function blocks) two pages across: two pages,
 // the first its diagram, the second the empty rest of the sheet.

@@ -14,6 +14,7 @@
 #include "comm/DeviceTransfer.h"
 #include "document/DocFile.h"
 #include "image/ImageLayout.h"
+#include "platform/core/SystemTime.h"
 #include "shell/DownloadChecks.h"
 #include "shell_fixture.h"
 #include "support/comm/SimController.h"
@@ -121,6 +122,11 @@ class Transfers : public Shell {
 };
 
 TEST_F(Transfers, DownloadWritesTheEncodersImageAndFollowsWithProgress) {
+  // A fixed clock: the download stamp and the checksum that covers it are known bytes.
+  SetLocalTimeSource([](SYSTEMTIME* st) { *st = SYSTEMTIME{2024, 3, 6, 9, 7, 45, 2, 0}; });
+  struct Restore {
+    ~Restore() { SetLocalTimeSource({}); }
+  } restore;
   StartWithProgram(300);
   Command(32807);  // PC->Device
   EXPECT_TRUE(InfoHas("DownLoad Starts...\n")) << Narrow(Frame()->GetInfoText());
@@ -130,16 +136,15 @@ TEST_F(Transfers, DownloadWritesTheEncodersImageAndFollowsWithProgress) {
   EXPECT_EQ(Frame()->m_pProgressDlg->m_hWnd, nullptr);
   EXPECT_TRUE(PortReleased());
   EXPECT_EQ(sim->LastEndDownloadFlag(), 1);
-  std::vector<BYTE> expected = ExpectedImage();
+  const std::vector<BYTE> expected = ExpectedImage();
   const std::vector<BYTE> written = sim->ImageBytes(static_cast<int>(expected.size()));
   ASSERT_EQ(written.size(), expected.size());
-  // The download stamp is the time of each encoding, and the image checksum
-  // covers it: the second may have changed between the two.
-  const int nId = FindImageSection("ID")->wOffset;
-  std::copy(written.begin() + nId, written.begin() + nId + 16, expected.begin() + nId);
-  std::copy(written.begin() + LC_PROGRAM_CHECKSUM, written.begin() + LC_PROGRAM_CHECKSUM + 4,
-            expected.begin() + LC_PROGRAM_CHECKSUM);
   EXPECT_EQ(written, expected);
+  // The stamp of 2024-03-09 07:45:02 and the checksum over the image, as the device holds them.
+  const int nId = FindImageSection("ID")->wOffset;
+  EXPECT_EQ(std::string(written.begin() + nId, written.begin() + nId + 16), "DL20240309074502");
+  EXPECT_EQ(std::vector<BYTE>(written.begin() + LC_PROGRAM_CHECKSUM, written.begin() + LC_PROGRAM_CHECKSUM + 4),
+            (std::vector<BYTE>{0xB9, 0x73, 0x82, 0xEC}));
   // The capability counters were counted for this download.
   const CFenraDoc* doc = Frame()->GetActiveDiagram();
   int counts[3] = {0, 0, 0};

@@ -7,6 +7,7 @@
 
 #include "document/docfile_util.h"
 #include "fuzz/image_encode_entry.h"
+#include "fuzz/replay_files.h"
 
 namespace {
 
@@ -30,12 +31,7 @@ TEST(ImageEncodeFuzzReplay, CorpusDocumentsEncodeInBothSeries) {
   }
 }
 
-TEST(ImageEncodeFuzzReplay, CrashCasesDoNotCrash) {
-  for (const auto& f : docfile::FilesIn(kFuzzDir / "image_crashes")) {
-    const std::vector<BYTE> bytes = docfile::ReadAll(f);
-    EXPECT_EQ(FuzzImageEncode(bytes.data(), bytes.size()), 0) << f;
-  }
-}
+TEST(ImageEncodeFuzzReplay, CrashCasesDoNotCrash) { fuzzreplay::Replay("image_crashes", 3, FuzzImageEncode); }
 
 // ---------------------------------------------------------------------------
 // The image decoder's seeds, crash cases and hazard files.
@@ -83,12 +79,7 @@ TEST(ImageDecodeFuzzReplay, SeedsDecodeAndEncodeAgain) {
   }
 }
 
-TEST(ImageDecodeFuzzReplay, CrashCasesDoNotCrash) {
-  for (const auto& f : docfile::FilesIn(kFuzzDir / "image_decode_crashes")) {
-    const std::vector<BYTE> bytes = docfile::ReadAll(f);
-    EXPECT_EQ(FuzzImageDecode(bytes.data(), bytes.size()), 0) << f;
-  }
-}
+TEST(ImageDecodeFuzzReplay, CrashCasesDoNotCrash) { fuzzreplay::Replay("image_decode_crashes", 4, FuzzImageDecode); }
 
 TEST(ImageDecodeFuzzReplay, HazardFilesAreRefusedWithTheirReason) {
   for (const auto& h : kHazards) {

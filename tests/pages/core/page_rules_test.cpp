@@ -63,7 +63,11 @@ TEST(PageRules, TruthTableRowsAndBits) {
   EXPECT_EQ(TruthRowInput(9, 4), 1);
   EXPECT_EQ(SetTruthBit(0, 9, TRUE), 0x0200);
   EXPECT_EQ(SetTruthBit(0x10200, 9, FALSE), 0x10000) << "bits above 15 are kept";
-  for (int n = 0; n < 16; ++n) EXPECT_EQ(TruthBit(0xA5A5, n), (0xA5A5 >> n) & 1);
+  // 0xA5A5: rows 0, 2, 5, 7, 8, 10, 13 and 15 are on.
+  const int kRows[16] = {1, 0, 1, 0, 0, 1, 0, 1, 1, 0, 1, 0, 0, 1, 0, 1};
+  for (int n = 0; n < 16; ++n) EXPECT_EQ(TruthBit(0xA5A5, n), kRows[n]) << "row " << n;
+  EXPECT_EQ(TruthBit(0x18000, 15), 1) << "bits above 15 are not rows";
+  EXPECT_EQ(TruthBit(0x10000, 0), 0);
 }
 
 TEST(PageRules, SimulationPageControls) {

@@ -90,6 +90,9 @@ SimController::SimController(const SimConfig& config)
   m_holding[REG_DEVICE_INFO] = static_cast<WORD>((config.typeByte << 8) | config.typeByte2);
   m_holding[REG_DEVICE_INFO + 1] = config.firmware;
   m_holding[REG_DEVICE_INFO + 2] = 0x0001;
+  if (!config.line) {
+    return;
+  }
 
   m_master = posix_openpt(O_RDWR | O_NOCTTY);
   if (m_master < 0) {
@@ -123,6 +126,26 @@ SimController::~SimController() {
   if (m_master >= 0) {
     close(m_master);
   }
+}
+
+std::vector<BYTE> SimController::Reply(const std::vector<BYTE>& request) {
+  {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_requests.push_back(request);
+  }
+  if (request.size() < 4 || !CModBus::HasValidCrc(request.data(), static_cast<int>(request.size())) ||
+      (request[0] != 0 && request[0] != m_config.address)) {
+    return {};
+  }
+  return Answer(request);
+}
+
+void SimController::SetImage(const std::vector<BYTE>& image, const std::vector<BYTE>& messages) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  for (size_t i = 0; i + 1 < image.size() && REG_IMAGE_PART1 + i / 2 < m_holding.size(); i += 2)
+    m_holding[REG_IMAGE_PART1 + i / 2] = static_cast<WORD>((image[i] << 8) | image[i + 1]);
+  for (size_t i = 0; i + 1 < messages.size() && i / 2 < m_message.size(); i += 2)
+    m_message[i / 2] = static_cast<WORD>((messages[i] << 8) | messages[i + 1]);
 }
 
 void SimController::SetFaults(const SimFaults& faults) {

@@ -41,6 +41,7 @@ struct SimConfig {
   BYTE typeByte2 = 0x02;     // byte after it in the device information
   WORD firmware = 0xC200;    // firmware version of the begin replies
   BYTE address = 1;          // own slave address; address 0 is answered too
+  bool line = true;          // false: no pseudo-terminal and no thread; Reply() answers in process
 };
 
 class SimController {
@@ -54,6 +55,14 @@ class SimController {
   const std::string& SlavePath() const { return m_slavePath; }
   // False when no pseudo-terminal could be made (the tests then skip).
   bool IsReady() const { return m_master >= 0; }
+
+  // The answer to one request frame, without the faults and the timing of a
+  // line (a controller made with line false; the request is recorded). Empty
+  // when the device would not answer (a damaged request, another address).
+  std::vector<BYTE> Reply(const std::vector<BYTE>& request);
+  // Device memory from image bytes in wire order: the image registers from
+  // 35840 on and the message-text registers from 0.
+  void SetImage(const std::vector<BYTE>& image, const std::vector<BYTE>& messages);
 
   void SetFaults(const SimFaults& faults);
   void ClearFaults() { SetFaults(SimFaults()); }
