@@ -261,7 +261,7 @@ TEST_F(Clipboard, APasteCannotGrowTheSheetPastWhatOpens) {
     b.view.m_ptLastClick = at(100);  // the set would reach into page 101
     EXPECT_FALSE(b.Paste(records)) << (bRight ? "right" : "bottom");
     ASSERT_EQ(Boxes().size(), 1u);
-    EXPECT_EQ(Boxes()[0].text, AfxLoadString(339));
+    EXPECT_EQ(Boxes()[0].text, PageLayoutRefusalText(PAGE_LAYOUT_CUTS_BLOCK));
     EXPECT_EQ(b.Saved(), before);
     EXPECT_FALSE(b.doc.IsModified());
     EXPECT_EQ(b.doc.m_undo.GetCurrentIndex(), nUndo);

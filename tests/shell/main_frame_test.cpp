@@ -110,8 +110,10 @@ TEST_F(MainFrame, ToolBarFollowsUpdateHandlersAtIdleTimeWithoutPolling) {
 // simulates. The idle work runs as the event loop waits, not on a test's call.
 TEST_F(MainFrame, EveryToolButtonFollowsItsUpdateHandlerInEveryState) {
   StartCounting();
-  auto expectFollows = [&](const char* state) {
-    Wait(50);
+  // Whether every button agrees with its handler; with a state, each one
+  // that does not is reported.
+  auto follows = [&](const char* state) {
+    bool all = true;
     CToolBar& bar = Frame()->GetToolBar();
     for (int i = 0; i < bar.GetCount(); ++i) {
       const UINT id = bar.GetItemID(i);
@@ -120,9 +122,19 @@ TEST_F(MainFrame, EveryToolButtonFollowsItsUpdateHandlerInEveryState) {
       CCmdUI probe;
       probe.m_nID = id;
       probe.DoUpdate(Frame(), TRUE);
-      EXPECT_EQ(button->isEnabled(), probe.m_bEnabled != FALSE) << state << ": command " << id;
-      EXPECT_EQ(button->isChecked(), probe.m_nCheck != 0) << state << ": command " << id;
+      const bool same = button->isEnabled() == (probe.m_bEnabled != FALSE) &&
+                        button->isChecked() == (probe.m_nCheck != 0);
+      if (state) {
+        EXPECT_EQ(button->isEnabled(), probe.m_bEnabled != FALSE) << state << ": command " << id;
+        EXPECT_EQ(button->isChecked(), probe.m_nCheck != 0) << state << ": command " << id;
+      }
+      all = all && same;
     }
+    return all;
+  };
+  auto expectFollows = [&](const char* state) {
+    WaitUntil([&] { return follows(nullptr); });
+    follows(state);
   };
   expectFollows("nothing open");
   EXPECT_FALSE(Button(ID_EDIT_CUT)->isEnabled());
