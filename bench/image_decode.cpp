@@ -26,6 +26,7 @@
 #include "editor/ViewWiring.h"
 #include "messagetext/core/Widget.h"
 #include "support/simulation/ReferenceProgram.h"
+#include "support/simulation/ReferenceRoutes.h"
 
 namespace {
 
@@ -50,6 +51,7 @@ double FastestUs(int n, F f) {
 void BM_DecodeImage(benchmark::State& state) {
   simtest::SimDoc sim;
   simtest::BuildAllFamiliesFbd(sim, MAX_FUNCTION_BLOCKS);
+  simtest::RouteWires(sim.doc);  // a saved wire has its route: the file must load
   CFenraCoreRule encoder;
   encoder.SetClock([](SYSTEMTIME* st) { *st = SYSTEMTIME{2024, 1, 1, 1, 0, 0, 0, 0}; });
   if (!encoder.EncodeDocument(&sim.doc).IsOk()) {
@@ -87,13 +89,15 @@ void BM_DecodeImage(benchmark::State& state) {
       decodeNoViewUs = std::min(decodeNoViewUs, FastestUs(2, decodeNoView));
     }
   }
-  // A decode or load that fails would time nothing: each must have worked.
+  // A decode or load that fails would time nothing: each must have worked
+  // (the decode gives back every function block; connectors and the like
+  // are not in the image).
   {
     simtest::SimDoc rebuilt;
     CViewWiring wiring(&rebuilt.view);
     simtest::SimDoc loaded;
     if (!rule.DecodeImage(&rebuilt.doc, &wiring).IsOk() ||
-        rebuilt.doc.m_blockList.GetCount() != sim.doc.m_blockList.GetCount() ||
+        rebuilt.doc.CountNumberedBlocks() != sim.doc.CountNumberedBlocks() ||
         !ReadDocumentBytes(loaded.doc, file.data(), file.size(), nullptr) ||
         loaded.doc.m_blockList.GetCount() != sim.doc.m_blockList.GetCount()) {
       state.SkipWithError("decode or load did not give the program back");
