@@ -7,7 +7,7 @@
 #include <cmath>
 #include <functional>
 
-#include "messagetext/SpecialChars.h"
+#include "messagetext/CharacterPalette.h"
 #include "platform/ui/Gdi.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "blocks/BlockTypes.h"
 #include "document/ActiveDocument.h"
 #include "document/FenraDoc.h"
-#include "messagetext/SpecialChars.h"
+#include "messagetext/CharacterPalette.h"
 #include "messagetext/core/ParamCatalogue.h"
 #include "platform/ui/CommCtrl.h"
 #include "platform/ui/Resource.h"

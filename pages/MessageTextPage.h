@@ -12,7 +12,7 @@
 
 #include "controls/StyledButton.h"
 #include "messagetext/GridCtrl.h"
-#include "messagetext/SpecialChars.h"
+#include "messagetext/CharacterPalette.h"
 #include "pages/BlockPage.h"
 #include "pages/PageRecord.h"
 

@@ -7,7 +7,7 @@
 
 #include "blocks/BlockComm.h"
 #include "image/FenraCoreRule.h"
-#include "messagetext/SpecialChars.h"
+#include "messagetext/CharacterPalette.h"
 #include "pages/MessageTextPage.h"
 #include "platform/core/Archive.h"
 #include "platform/core/File.h"

@@ -1,4 +1,4 @@
-#include "messagetext/SpecialChars.h"
+#include "messagetext/CharacterPalette.h"
 
 const char16_t CSpecialChars::kChars[BUTTONS] = {u'\u20AC', u'\u2109', u'\u2103', u'\u25BA', u'\u25C4',
                                                  u'\u25BC', u'\u25B2', u'\u00B1', u'\u2551', u'\u25A0'};
