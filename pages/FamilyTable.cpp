@@ -1,8 +1,10 @@
 #include "pages/FamilyTable.h"
 
+#include "pages/AnalogComparatorPage.h"
 #include "pages/BasicFunPage.h"
 #include "pages/BooleanPage.h"
 #include "pages/MessageTextPage.h"
+#include "pages/PiPage.h"
 #include "pages/StairwayPage.h"
 #include "pages/Timer2Page.h"
 #include "pages/TimerPage.h"
@@ -16,6 +18,8 @@ CBlockPage* NewFamilyPage(int nType, const CFenraDoc* pDoc) {
     case sheetrules::FAMILY_STAIRWAY: return new CSpecialPar3;
     case sheetrules::FAMILY_BOOLEAN: return new CBoolean;
     case sheetrules::FAMILY_MESSAGE: return NewMessageTextPage(pDoc);
+    case sheetrules::FAMILY_ANALOG: return new CAnalogComparator;
+    case sheetrules::FAMILY_PI: return new CPI;
     default: return nullptr;
   }
 }

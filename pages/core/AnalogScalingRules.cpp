@@ -177,18 +177,16 @@ BOOL AnalogScaling::SensorChanged(int nNew) {
 
 void AnalogScaling::SyncRangeFromClampedRange() {
   if (InRange(nCalcMax, kScaleRangeLow, kScaleRangeHigh) && InRange(nCalcMin, kScaleRangeLow, kScaleRangeHigh)) return;
-  if (nSensor != SENSOR_PT100) {
-    double gain = 0.0;
-    if (nSensor == SENSOR_4_20MA) {
-      gain = (nMax - nMin) * 0.00125;
-      SetOffset(Trunc(nMax - gain * 1000.0));
-    } else {
-      gain = (nMax - nOffset) * 0.001;
-    }
-    SetGain(gain);
-    nGain100 = GainSpinPosition(dGain);
-  }
   nCalcMax = nCalcMin = 0;
+  if (nSensor == SENSOR_PT100) return;
+  // The gain of the held range, in hundredths as the program image keeps
+  // it; a dropped digit leaves the range to follow that gain.
+  const BOOL b420 = nSensor == SENSOR_4_20MA;
+  const HundredthsGain g = GainToHundredths(b420 ? (nMax - nMin) * 0.00125 : (nMax - nOffset) * 0.001);
+  SetGain(g.dGain);
+  nGain100 = GainSpinPosition(dGain);
+  if (b420) SetOffset(Trunc(nMax - dGain * 1000.0));
+  nGainRest = g.nRest;
 }
 
 void AnalogScaling::SyncRangeFromGain() {
@@ -204,6 +202,7 @@ void AnalogScaling::SyncRangeFromGain() {
     } else {
       if (!InRange(nCalcOffset, kScaleOffsetLow, kScaleOffsetHigh)) SetMin(nOffset);
       SetMax(max);
+      nCalcMin = 0;
     }
     nCalcMax = max;
   }
@@ -213,11 +212,13 @@ void AnalogScaling::SyncRangeFromGain() {
 }
 
 void AnalogScaling::Sync() {
-  SyncRangeFromClampedRange();
-  SyncRangeFromGain();
-  // A range recomputed from the gain that its edits held once more: the
-  // gain follows the held range, so that what is stored agrees.
-  SyncRangeFromClampedRange();
+  // A range recomputed from the gain may be held by its edits once more; the
+  // gain then follows the held range again, each time nearer to zero, until
+  // range, gain and offset agree.
+  for (int i = 0; i < 4; ++i) {
+    SyncRangeFromClampedRange();
+    SyncRangeFromGain();
+  }
   ClearPending();
 }
 

@@ -233,3 +233,21 @@ TEST(AnalogScalingRules, Pt100DefaultsByUnitAndResolution) {
 }
 
 }  // namespace
+
+namespace {
+
+// A range held at its bottom gives a gain in thousandths: the stored gain is
+// in hundredths (as the program image keeps it) and the range follows it.
+TEST(AnalogScalingRules, SettledGainIsInHundredthsAndTheRangeFollows) {
+  AnalogScaling s = Scaling(SENSOR_0_10V, -9995, -10005, -0.01, -9995);
+  s.nCalcMax = -10005;
+  s.nMax = -10000;
+  s.Sync();
+  EXPECT_DOUBLE_EQ(s.dGain, 0.0);
+  EXPECT_EQ(s.nMin, -9995);
+  EXPECT_EQ(s.nMax, -9995);
+  EXPECT_EQ(s.nOffset, -9995);
+  EXPECT_EQ(s.nGain100, 0);
+}
+
+}  // namespace
