@@ -2,6 +2,7 @@
 
 #include "pages/BasicFunPage.h"
 #include "pages/BooleanPage.h"
+#include "pages/IoPage.h"
 #include "pages/MessageTextPage.h"
 #include "pages/StairwayPage.h"
 #include "pages/Timer2Page.h"
@@ -15,6 +16,8 @@ CBlockPage* NewFamilyPage(int nType, const CFenraDoc* pDoc) {
     case sheetrules::FAMILY_TIMER2: return new CSpecialFunPar2;
     case sheetrules::FAMILY_STAIRWAY: return new CSpecialPar3;
     case sheetrules::FAMILY_BOOLEAN: return new CBoolean;
+    case sheetrules::FAMILY_CONSTANTS_IO: return new CConstantsIOPar;
+    case sheetrules::FAMILY_CONSTANTS: return new CConstantsPar;
     case sheetrules::FAMILY_MESSAGE: return NewMessageTextPage(pDoc);
     default: return nullptr;
   }
