@@ -9,6 +9,6 @@ TEST(MiscRules, ShiftIndexListOffersFreeRegistersAndItsOwn) {
     int own;
     std::vector<int> others, offered;
   } cases[] = {{1, {0}, {1, 2, 3}},      {0, {}, {0, 1, 2, 3}},    {3, {0, 1, 2}, {3}},
-               {1, {1}, {1, 2, 3}},      {2, {0, 1, 3, 7, -1}, {2}}, {9, {0}, {1, 2, 3}}};
+               {1, {1}, {0, 1, 2, 3}},      {2, {0, 1, 3, 7, -1}, {2}}, {9, {0}, {1, 2, 3}}};
   for (const Case& c : cases) EXPECT_EQ(pagerules::FreeShiftIndexes(c.own, c.others), c.offered) << c.own;
 }
