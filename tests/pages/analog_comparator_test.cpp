@@ -33,6 +33,19 @@ namespace {
 class AnalogComparatorPage : public SheetTest {
  protected:
   CBlockAnalog* AddAnalog(int nType, int x = 200, int y = 100) { return static_cast<CBlockAnalog*>(Add(nType, x, y)); }
+  // A wire from an analog input's output to the block's first input.
+  void WireInput(CBlockObj* pInput, CBlockObj* pBlock) {
+    auto* pLine = new CConnectLineObj;
+    pLine->m_pSrcBlock = pInput;
+    pLine->m_pDstBlock = pBlock;
+    pLine->m_nSrcId = pInput->m_nId;
+    pLine->m_nDstId = pBlock->m_nId;
+    pLine->m_nSrcPin = BLOCK_FIRST_OUTPUT;
+    pLine->m_nDstPin = 0;
+    pBlock->m_nSrcId[0] = pInput->m_nId;
+    pInput->m_nSrcId[BLOCK_FIRST_OUTPUT] = pBlock->m_nId;
+    doc.AddLine(pLine);
+  }
   static QPoint Place(CWnd* page, UINT nID) { return page->GetDlgItem(static_cast<int>(nID))->GetWidget()->pos(); }
   static void Click(CWnd* page, UINT nID) {
     qobject_cast<QAbstractButton*>(page->GetDlgItem(static_cast<int>(nID))->GetWidget())->click();
@@ -273,16 +286,7 @@ TEST_F(AnalogComparatorPage, ThresholdTakesAReferencedBlock) {
 TEST_F(AnalogComparatorPage, LiveApplyChangesTheRunningBlockAndTheInputRange) {
   CBlockObj* ai = Add(608, 50, 100);
   CBlockAnalog* a = AddAnalog(803);
-  auto* pLine = new CConnectLineObj;
-  pLine->m_pSrcBlock = ai;
-  pLine->m_pDstBlock = a;
-  pLine->m_nSrcId = ai->m_nId;
-  pLine->m_nDstId = a->m_nId;
-  pLine->m_nSrcPin = BLOCK_FIRST_OUTPUT;
-  pLine->m_nDstPin = 0;
-  a->m_nSrcId[0] = ai->m_nId;
-  ai->m_nSrcId[BLOCK_FIRST_OUTPUT] = a->m_nId;
-  doc.AddLine(pLine);
+  WireInput(ai, a);
   pView->SaveUndoSnapshot();
   pView->EnterSimulation();
   DoubleClick(a);
@@ -377,14 +381,7 @@ TEST_F(AnalogComparatorPage, FeedingInputsSimulationPageHintsTheComparatorsRange
   CBlockAnalog* a = AddAnalog(803);
   a->m_nRangeMin = -200;
   a->m_nRangeMax = 1800;
-  auto* pLine = new CConnectLineObj;
-  pLine->m_pSrcBlock = ai;
-  pLine->m_pDstBlock = a;
-  pLine->m_nSrcId = ai->m_nId;
-  pLine->m_nDstId = a->m_nId;
-  pLine->m_nSrcPin = BLOCK_FIRST_OUTPUT;
-  pLine->m_nDstPin = 0;
-  doc.AddLine(pLine);
+  WireInput(ai, a);
   QString hint, typed;
   CTestAnswers::PushDialog([&](CDialog& d) {
     auto& sheet = dynamic_cast<CAllPropertySheet&>(d);
