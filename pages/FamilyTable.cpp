@@ -4,6 +4,7 @@
 #include "pages/ArrayPage.h"
 #include "pages/BasicFunPage.h"
 #include "pages/BooleanPage.h"
+#include "pages/IoPage.h"
 #include "pages/MaskPage.h"
 #include "pages/MaxMinPage.h"
 #include "pages/MessageTextPage.h"
@@ -21,6 +22,8 @@ CBlockPage* NewFamilyPage(int nType, const CFenraDoc* pDoc) {
     case sheetrules::FAMILY_TIMER2: return new CSpecialFunPar2;
     case sheetrules::FAMILY_STAIRWAY: return new CSpecialPar3;
     case sheetrules::FAMILY_BOOLEAN: return new CBoolean;
+    case sheetrules::FAMILY_CONSTANTS_IO: return new CConstantsIOPar;
+    case sheetrules::FAMILY_CONSTANTS: return new CConstantsPar;
     case sheetrules::FAMILY_MAXMIN: return new CMaxMin;
     case sheetrules::FAMILY_MASK: return new CMask;
     case sheetrules::FAMILY_ARRAY: return new CARRMXIV;
