@@ -11,6 +11,7 @@
 #include "pages/MessageTextPage.h"
 #include "pages/MiscRelayPage.h"
 #include "pages/PiPage.h"
+#include "pages/QuadPage.h"
 #include "pages/StairwayPage.h"
 #include "pages/Timer2Page.h"
 #include "pages/TimerPage.h"
@@ -33,6 +34,7 @@ CBlockPage* NewFamilyPage(int nType, const CFenraDoc* pDoc) {
     case sheetrules::FAMILY_MESSAGE: return NewMessageTextPage(pDoc);
     case sheetrules::FAMILY_ANALOG: return new CAnalogComparator;
     case sheetrules::FAMILY_PI: return new CPI;
+    case sheetrules::FAMILY_QUAD: return new CQUAD;
     default: return nullptr;
   }
 }
