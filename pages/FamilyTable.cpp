@@ -6,6 +6,7 @@
 #include "pages/StairwayPage.h"
 #include "pages/Timer2Page.h"
 #include "pages/TimerPage.h"
+#include "pages/WifiPage.h"
 #include "pages/core/SheetRules.h"
 
 CBlockPage* NewFamilyPage(int nType, const CFenraDoc* pDoc) {
@@ -16,6 +17,7 @@ CBlockPage* NewFamilyPage(int nType, const CFenraDoc* pDoc) {
     case sheetrules::FAMILY_STAIRWAY: return new CSpecialPar3;
     case sheetrules::FAMILY_BOOLEAN: return new CBoolean;
     case sheetrules::FAMILY_MESSAGE: return NewMessageTextPage(pDoc);
+    case sheetrules::FAMILY_WIFI: return new CWIFI;
     default: return nullptr;
   }
 }
