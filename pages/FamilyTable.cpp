@@ -1,8 +1,13 @@
 #include "pages/FamilyTable.h"
 
+#include "pages/AnalogComparatorPage.h"
+#include "pages/ArrayPage.h"
 #include "pages/BasicFunPage.h"
 #include "pages/BooleanPage.h"
+#include "pages/MaskPage.h"
+#include "pages/MaxMinPage.h"
 #include "pages/MessageTextPage.h"
+#include "pages/PiPage.h"
 #include "pages/StairwayPage.h"
 #include "pages/Timer2Page.h"
 #include "pages/TimerPage.h"
@@ -16,8 +21,13 @@ CBlockPage* NewFamilyPage(int nType, const CFenraDoc* pDoc) {
     case sheetrules::FAMILY_TIMER2: return new CSpecialFunPar2;
     case sheetrules::FAMILY_STAIRWAY: return new CSpecialPar3;
     case sheetrules::FAMILY_BOOLEAN: return new CBoolean;
+    case sheetrules::FAMILY_MAXMIN: return new CMaxMin;
+    case sheetrules::FAMILY_MASK: return new CMask;
+    case sheetrules::FAMILY_ARRAY: return new CARRMXIV;
     case sheetrules::FAMILY_MESSAGE: return NewMessageTextPage(pDoc);
     case sheetrules::FAMILY_WIFI: return new CWIFI;
+    case sheetrules::FAMILY_ANALOG: return new CAnalogComparator;
+    case sheetrules::FAMILY_PI: return new CPI;
     default: return nullptr;
   }
 }
