@@ -4,10 +4,14 @@
 #include "pages/ArrayPage.h"
 #include "pages/BasicFunPage.h"
 #include "pages/BooleanPage.h"
+#include "pages/IoPage.h"
 #include "pages/MaskPage.h"
 #include "pages/MaxMinPage.h"
+#include "pages/MemPage.h"
 #include "pages/MessageTextPage.h"
+#include "pages/MiscRelayPage.h"
 #include "pages/PiPage.h"
+#include "pages/QuadPage.h"
 #include "pages/StairwayPage.h"
 #include "pages/Timer2Page.h"
 #include "pages/TimerPage.h"
@@ -21,13 +25,18 @@ CBlockPage* NewFamilyPage(int nType, const CFenraDoc* pDoc) {
     case sheetrules::FAMILY_TIMER2: return new CSpecialFunPar2;
     case sheetrules::FAMILY_STAIRWAY: return new CSpecialPar3;
     case sheetrules::FAMILY_BOOLEAN: return new CBoolean;
+    case sheetrules::FAMILY_CONSTANTS_IO: return new CConstantsIOPar;
+    case sheetrules::FAMILY_CONSTANTS: return new CConstantsPar;
     case sheetrules::FAMILY_MAXMIN: return new CMaxMin;
     case sheetrules::FAMILY_MASK: return new CMask;
     case sheetrules::FAMILY_ARRAY: return new CARRMXIV;
+    case sheetrules::FAMILY_MISC: return new CMiscRelay;
+    case sheetrules::FAMILY_MEM: return new CMEM;
     case sheetrules::FAMILY_MESSAGE: return NewMessageTextPage(pDoc);
     case sheetrules::FAMILY_WIFI: return new CWIFI;
     case sheetrules::FAMILY_ANALOG: return new CAnalogComparator;
     case sheetrules::FAMILY_PI: return new CPI;
+    case sheetrules::FAMILY_QUAD: return new CQUAD;
     default: return nullptr;
   }
 }

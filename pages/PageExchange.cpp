@@ -5,6 +5,7 @@
 #include "pages/AllPropertySheet.h"
 #include "pages/BlockPage.h"
 #include "pages/PageRecord.h"
+#include "pages/core/IoRules.h"
 
 using namespace blockfields;
 
@@ -25,6 +26,8 @@ void CopyBlockToSheet(CFenraView* pView, CBlockObj* pBlock, CAllPropertySheet& s
     pSim->m_nMinimum = MinValue(b);
     pSim->m_nMaximum = MaxValue(b);
     pSim->m_nKind = Param10(b);
+    // An analog input's hint names the range of the blocks it feeds.
+    if (pSim->IsAnalog() && pView) pView->GetAnalogRange(pBlock, &pSim->m_nHintLow, &pSim->m_nHintHigh);
   }
 }
 
@@ -40,7 +43,10 @@ void CopySheetToBlock(CAllPropertySheet& sheet, CBlockObj* pBlock) {
     Param14(b) = pSim->m_nCurrent;
     MinValue(b) = pSim->m_nMinimum;
     MaxValue(b) = pSim->m_nMaximum;
-    if (!pSim->IsAnalog()) Param10(b) = pSim->m_nKind;
+    if (!pSim->IsAnalog()) {
+      Param10(b) = pSim->m_nKind;
+      pagerules::NormaliseDigitalSimValues(Param13(b), Param10(b), &Param14(b), &MinValue(b), &MaxValue(b));
+    }
   }
 }
 

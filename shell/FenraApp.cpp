@@ -173,6 +173,7 @@ BOOL CFenraApp::InitInstance() {
     InitChineseStringTables();
     TranslateMenu(frame->GetDefaultMenu(), MenuKind::Start, 0);
   }
+  frame->FitWorkBoxToNames();
   frame->DragAcceptFiles(TRUE);
   if (!AfxTestModeActive()) ListenForHandOver([this](const std::vector<CString>& paths) { OpenHandedOverFiles(paths); });
 
