@@ -173,7 +173,7 @@ BOOL CFenraView::PaintSimulationPass(CDC* pTarget, CDC* pMem, const CRect& rcCli
   DrawDiagram(pMem, TRUE);
   m_bRecordOnly = FALSE;
 
-  std::vector<CRect> areas;
+  std::vector<CRect> areas, wireAreas;
   m_nPassChangedBlocks = m_nPassChangedWires = 0;
   const bool bSameShape = m_prevLooks.size() == m_passLooks.size() && m_prevWireLooks.size() == m_passWireLooks.size();
   if (bSameShape) {
@@ -190,7 +190,7 @@ BOOL CFenraView::PaintSimulationPass(CDC* pTarget, CDC* pMem, const CRect& rcCli
     for (CObject* p : pDoc->m_lineList) {
       if (m_passWireLooks[i] != m_prevWireLooks[i]) {
         ++m_nPassChangedWires;
-        AddPaintAreas(areas, static_cast<CConnectLineObj*>(p));
+        AddPaintAreas(wireAreas, static_cast<CConnectLineObj*>(p));
       }
       ++i;
     }
@@ -198,17 +198,26 @@ BOOL CFenraView::PaintSimulationPass(CDC* pTarget, CDC* pMem, const CRect& rcCli
     areas.push_back(pDoc->m_rcDiagram);
   }
   // The client pixels of those areas, with what else waits to be painted:
-  // five pixels more all round, as the glyphs of the small zooms reach a
-  // few pixels past their measured extent.
+  // two pixels more all round, five around blocks, as the glyphs of the
+  // small zooms reach a few pixels past their measured extent.
   std::vector<RECT> rects(extraRects.begin(), extraRects.end());
-  for (CRect rc : areas) {
+  auto addPixels = [&](CRect rc, int nMore) {
     pMem->LPtoDP(&rc);
     rc.NormalizeRect();
-    rc.InflateRect(5, 5, 6, 6);
+    rc.InflateRect(nMore, nMore, nMore + 1, nMore + 1);
     CRect seen;
     if (seen.IntersectRect(rc, rcClient)) rects.push_back(seen);
+  };
+  for (const CRect& rc : areas) addPixels(rc, 5);
+  for (const CRect& rc : wireAreas) addPixels(rc, 2);
+  if (!rects.empty()) {
+    // Each pixel once: the rectangles overlap where neighbours changed.
+    CRgn rgn;
+    rgn.CreateFromRects(rects.data(), static_cast<int>(rects.size()));
+    rects.clear();
+    rgn.GetRects(&rects);
+    RepaintPassRects(pTarget, pMem, rcClient, rects);
   }
-  if (!rects.empty()) RepaintPassRects(pTarget, pMem, rcClient, rects);
   NotePassPicture(pMem, rcClient);
   return TRUE;
 }
