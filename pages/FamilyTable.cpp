@@ -7,7 +7,9 @@
 #include "pages/IoPage.h"
 #include "pages/MaskPage.h"
 #include "pages/MaxMinPage.h"
+#include "pages/MemPage.h"
 #include "pages/MessageTextPage.h"
+#include "pages/MiscRelayPage.h"
 #include "pages/PiPage.h"
 #include "pages/QuadPage.h"
 #include "pages/RampPage.h"
@@ -28,6 +30,8 @@ CBlockPage* NewFamilyPage(int nType, const CFenraDoc* pDoc) {
     case sheetrules::FAMILY_MAXMIN: return new CMaxMin;
     case sheetrules::FAMILY_MASK: return new CMask;
     case sheetrules::FAMILY_ARRAY: return new CARRMXIV;
+    case sheetrules::FAMILY_MISC: return new CMiscRelay;
+    case sheetrules::FAMILY_MEM: return new CMEM;
     case sheetrules::FAMILY_MESSAGE: return NewMessageTextPage(pDoc);
     case sheetrules::FAMILY_ANALOG: return new CAnalogComparator;
     case sheetrules::FAMILY_PI: return new CPI;
