@@ -16,6 +16,7 @@
 #include "pages/StairwayPage.h"
 #include "pages/Timer2Page.h"
 #include "pages/TimerPage.h"
+#include "pages/WifiPage.h"
 #include "pages/core/SheetRules.h"
 
 CBlockPage* NewFamilyPage(int nType, const CFenraDoc* pDoc) {
@@ -33,6 +34,7 @@ CBlockPage* NewFamilyPage(int nType, const CFenraDoc* pDoc) {
     case sheetrules::FAMILY_MISC: return new CMiscRelay;
     case sheetrules::FAMILY_MEM: return new CMEM;
     case sheetrules::FAMILY_MESSAGE: return NewMessageTextPage(pDoc);
+    case sheetrules::FAMILY_WIFI: return new CWIFI;
     case sheetrules::FAMILY_ANALOG: return new CAnalogComparator;
     case sheetrules::FAMILY_PI: return new CPI;
     case sheetrules::FAMILY_QUAD: return new CQUAD;
