@@ -317,15 +317,16 @@ BOOL CFenraView::FindFreeSpotOffset(const CBlockObj* pBlock, POINT* pOffset, int
 void CFenraView::PlaceConnectorFreeSpot(CBlockObj* pBlock) {
   POINT offset = {0, 0};
   int n = 0;
-  // The attempts look up the obstacles near them.
-  CRectIndex obstacles;
-  for (const CRect& r : SpotObstacles(*GetDocument(), pBlock)) obstacles.Add(r);
+  // Every attempt lies within 7 steps across and 8 up or down: only the
+  // obstacles that reach that window can take a spot.
   const CRect rcBlock = BlockRect(pBlock);
-  auto taken = [&](POINT at) {
-    CRect rc;
-    return !SpotInArea(rcBlock, at, m_sizeScroll, &rc) || obstacles.Any(rc, SpotOverlaps);
-  };
-  while (taken(offset)) {
+  CRect rcWindow = rcBlock;
+  rcWindow.NormalizeRect();
+  rcWindow.InflateRect(kSpotStep * 7 + 1, kSpotStep * 8 + 1);
+  std::vector<CRect> near;
+  for (const CRect& r : SpotObstacles(*GetDocument(), pBlock))
+    if (SpotOverlaps(rcWindow, r)) near.push_back(r);
+  while (SpotTaken(rcBlock, offset, m_sizeScroll, near)) {
     if (++n > kLastSpotAttempt) {
       offset = {0, 0};
       break;
