@@ -2,8 +2,7 @@
 // once, the operand chosen by typing or from the list, Cancel, Undo, the
 // name and the simulation settings kept per operand, save and reopen, the
 // program a download sends, the rung simulated pass by pass, the live
-// Apply, and the
-// geometry in both languages.
+// Apply, and the geometry in both languages.
 #include "sheet_fixture.h"
 
 #include <set>
