@@ -2,8 +2,11 @@
 
 #include "pages/BasicFunPage.h"
 #include "pages/BooleanPage.h"
+#include "pages/CounterPage.h"
+#include "pages/HoursCounterPage.h"
 #include "pages/MessageTextPage.h"
 #include "pages/StairwayPage.h"
+#include "pages/ThresholdPage.h"
 #include "pages/Timer2Page.h"
 #include "pages/TimerPage.h"
 #include "pages/core/SheetRules.h"
@@ -15,6 +18,9 @@ CBlockPage* NewFamilyPage(int nType, const CFenraDoc* pDoc) {
     case sheetrules::FAMILY_TIMER2: return new CSpecialFunPar2;
     case sheetrules::FAMILY_STAIRWAY: return new CSpecialPar3;
     case sheetrules::FAMILY_BOOLEAN: return new CBoolean;
+    case sheetrules::FAMILY_COUNTER: return new CUpDownCounter;
+    case sheetrules::FAMILY_HOURS: return new CHoursCounter;
+    case sheetrules::FAMILY_THRESHOLD: return new CThresholdTrigger;
     case sheetrules::FAMILY_MESSAGE: return NewMessageTextPage(pDoc);
     default: return nullptr;
   }
