@@ -5,6 +5,7 @@
 #include "pages/CounterPage.h"
 #include "pages/HoursCounterPage.h"
 #include "pages/MessageTextPage.h"
+#include "pages/MultiSwitchPage.h"
 #include "pages/StairwayPage.h"
 #include "pages/ThresholdPage.h"
 #include "pages/Timer2Page.h"
@@ -17,6 +18,7 @@ CBlockPage* NewFamilyPage(int nType, const CFenraDoc* pDoc) {
     case sheetrules::FAMILY_TIMER1: return new CSpecialFunPar;
     case sheetrules::FAMILY_TIMER2: return new CSpecialFunPar2;
     case sheetrules::FAMILY_STAIRWAY: return new CSpecialPar3;
+    case sheetrules::FAMILY_MULTISWITCH: return new CSpecialPar4;
     case sheetrules::FAMILY_BOOLEAN: return new CBoolean;
     case sheetrules::FAMILY_COUNTER: return new CUpDownCounter;
     case sheetrules::FAMILY_HOURS: return new CHoursCounter;

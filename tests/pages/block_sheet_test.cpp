@@ -315,7 +315,7 @@ TEST_F(SheetTest, EveryBlockTypeOpensItsSheet) {
     EXPECT_EQ(titles, expected) << nType;
   }
   EXPECT_GT(nOpened, 90);
-  for (int nType : {300, 400, 401, 402, 403, 404, 405, 406, 407, 408, 800, 801, 802, 810, 830, 848}) EXPECT_FALSE(commentOnly.count(nType)) << nType;
+  for (int nType : {300, 400, 401, 402, 403, 404, 405, 406, 407, 408, 409, 800, 801, 802, 810, 830, 848}) EXPECT_FALSE(commentOnly.count(nType)) << nType;
 }
 
 TEST_F(SheetTest, PlainBlocksConnectorsAndLadderElementsOpenNoBlockSheet) {
