@@ -48,7 +48,13 @@ LRESULT CFilterEdit::OnSetText(WPARAM, LPARAM lParam) {
 LRESULT CFilterEdit::OnPaste(WPARAM, LPARAM) {
   int s, e;
   GetSel(s, e);
+  const CString before = GetWindowText();
   Default();
+  if (!AcceptsPaste(GetWindowText())) {
+    SetWindowText(before);
+    SendMessage(EM_SETSEL, static_cast<WPARAM>(s), e);
+    return 0;
+  }
   CString valid = GetValidText();
   if (valid != GetWindowText()) {
     SetWindowText(valid);

@@ -23,6 +23,9 @@ class CFilterEdit : public CEdit {
   virtual CString GetValidText() const { return GetText(); }
   CString GetText() const { return GetWindowText(); }
   void SetText(const CString& text) { SetWindowText(text); }
+  // Whether a paste that leaves this text is taken; a refused paste leaves
+  // the field as it was.
+  virtual BOOL AcceptsPaste(const CString& strResult) const { return TRUE; }
 
   void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags) override;
   void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;

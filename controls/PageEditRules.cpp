@@ -20,6 +20,14 @@ CString HexTextOf(const CString& strText) {
   return CString(out.c_str());
 }
 
+BOOL IsHexText(const CString& strText) {
+  for (int i = 0; i < strText.GetLength(); ++i) {
+    const char16_t c = HexKey(strText[i]);
+    if (c < 0x20) return FALSE;
+  }
+  return TRUE;
+}
+
 double ClampValue(double dValue, double dLow, double dHigh) {
   if (std::isnan(dValue)) return dLow;
   return std::clamp(dValue, dLow, dHigh);

@@ -14,6 +14,8 @@ char16_t HexKey(char16_t ch);
 // A text pasted or set: its hexadecimal digits in upper case, everything
 // else dropped.
 CString HexTextOf(const CString& strText);
+// TRUE when every character of the text is a hexadecimal digit (either case).
+BOOL IsHexText(const CString& strText);
 
 // The amplification after one spin step of nDelta (0.01 per unit), held to
 // dLow..dHigh and rounded to hundredths.

@@ -20,6 +20,8 @@ void CHexFilter::OnChar(UINT nChar, UINT, UINT) {
   m_pEdit->ReplaceSel(text, TRUE);
 }
 
+BOOL CHexEdit::AcceptsPaste(const CString& strResult) const { return editrules::IsHexText(strResult); }
+
 void CAmplificationEdit::Setup(CWnd* pSpin, double dLow, double dHigh, int nWholeDigits) {
   m_dLow = dLow;
   m_dHigh = dHigh;

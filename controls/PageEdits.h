@@ -19,6 +19,9 @@ class CHexEdit : public CFilterEdit, public CHexFilter {
   CHexEdit() : CHexFilter(this) {}
   CString GetValidText() const override { return CHexFilter::GetValidText(); }
   void Refilter() override { CFilterEdit::Refilter(); }
+  // A paste holding anything but hexadecimal digits is refused whole, as
+  // typing refuses each such character.
+  BOOL AcceptsPaste(const CString& strResult) const override;
 
  protected:
   CEditFilter* Filter() override { return this; }

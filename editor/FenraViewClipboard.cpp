@@ -5,7 +5,6 @@
 // the set at the last click. Window-free: tests copy and paste through
 // CopySelection and PasteRecords without a clipboard.
 #include <algorithm>
-#include <climits>
 #include <unordered_map>
 #include <vector>
 
@@ -27,7 +26,6 @@
 namespace {
 
 constexpr UINT IDS_TOO_MANY_BLOCKS = 336;
-constexpr UINT IDS_OUTSIDE_SHEET = 339;
 constexpr UINT IDS_NO_RESOURCES = 612;
 constexpr int kMaxNamedBlocks = 256;
 // The renumbering table of one paste.
@@ -247,40 +245,6 @@ void CheckHardware(const CBlockObj* b, BOOL* pLanguage, CString* pHardware) {
   } else if (t == BLOCK_TYPE_SREG) {
     if (b->m_nOptN != 0) *pHardware = CString::Formatted(AfxLoadString(622).GetString(), nB, name);
   }
-}
-
-// Whether the pasted set, its top-left corner put at the click (where it
-// stays when the click is at the origin), needs no more pages across or down
-// than a program may have: a larger sheet could be saved but never opened.
-bool PastedSetFitsTheSheet(const CObList& blocks, const CObList& lines, const CObList& comments, POINT click,
-                           SIZE page) {
-  if (page.cx <= 0 || page.cy <= 0) return true;
-  long long x0 = LLONG_MAX, y0 = LLONG_MAX, x1 = 0, y1 = 0;
-  auto span = [&](long long l, long long t, long long r, long long b) {
-    x0 = std::min(x0, l);
-    y0 = std::min(y0, t);
-    x1 = std::max(x1, r);
-    y1 = std::max(y1, b);
-  };
-  for (CObject* o : blocks) {
-    const auto* b = static_cast<const CBlockObj*>(o);
-    span(b->m_ptPos.x, b->m_ptPos.y, static_cast<long long>(b->m_ptPos.x) + b->m_nWidth,
-         static_cast<long long>(b->m_ptPos.y) + b->m_nHeight);
-  }
-  for (CObject* o : lines) {
-    const auto* w = static_cast<const CConnectLineObj*>(o);
-    for (int i = 0; i < w->m_route.GetSize(); ++i) span(w->m_route[i].x, w->m_route[i].y, w->m_route[i].x, w->m_route[i].y);
-  }
-  for (CObject* o : comments) {
-    const auto* c = static_cast<const CBlockComment*>(o);
-    span(c->m_ptPos.x, c->m_ptPos.y, static_cast<long long>(c->m_ptPos.x) + c->m_size.cx,
-         static_cast<long long>(c->m_ptPos.y) + c->m_size.cy);
-  }
-  if (x0 == LLONG_MAX) return true;
-  const bool moved = click.x != 0 || click.y != 0;
-  const long long right = moved ? click.x + (x1 - x0) : x1;
-  const long long bottom = moved ? click.y + (y1 - y0) : y1;
-  return right / page.cx + 1 <= MAX_PAGES && bottom / page.cy + 1 <= MAX_PAGES;
 }
 
 }  // namespace
@@ -552,11 +516,6 @@ BOOL CFenraView::PasteRecords(const BYTE* pData, size_t nSize) {
     AfxMessageBox(text, MB_ICONSTOP);
     return FALSE;
   }
-  if (!PastedSetFitsTheSheet(m_selBlocks, m_selLines, m_selComments, m_ptLastClick, pDoc->m_sizePage)) {
-    DiscardPasted();
-    AfxMessageBox(PageLayoutRefusalText(PAGE_LAYOUT_CUTS_BLOCK), MB_ICONSTOP);
-    return FALSE;
-  }
   const SourceInfo src = DescribeSource(*pDoc, m_selBlocks);
 
   // What is selected now is selected again when the set does not fit the sheet.
@@ -782,7 +741,7 @@ BOOL CFenraView::PasteRecords(const BYTE* pData, size_t nSize) {
       DiscardPasted();
       pDoc->SetModifiedFlag(bWasModified);
       InvalidateView();
-      AfxMessageBox(AfxLoadString(IDS_OUTSIDE_SHEET), MB_ICONSTOP);
+      AfxMessageBox(PageLayoutRefusalText(PAGE_LAYOUT_CUTS_BLOCK), MB_ICONSTOP);
       return FALSE;
     }
     ApplyPageLayout(*pDoc, nAcross, nDown);

@@ -22,6 +22,8 @@ BOOL CPagesSheetFactory::RunBlockSheet(CFenraView* pView, CBlockObj* pBlock, con
   CopyBlockToSheet(pView, pBlock, sheet);
   if (sheet.DoModal() != IDOK) return FALSE;
   CopySheetToBlock(sheet, pBlock);
+  // A block that scales an analog input gives the inputs that feed it its range.
+  if (pView) pView->UpdateSourceAnalogRanges(pBlock);
   if (sheet.m_pSimulationPage && pView && dynamic_cast<CBlockAnalogIn*>(pBlock)) pView->UpdateAnalogInputRange(pBlock);
   return TRUE;
 }

@@ -1,11 +1,16 @@
 #include "pages/FamilyTable.h"
 
+#include "pages/AnalogComparatorPage.h"
+#include "pages/ArrayPage.h"
 #include "pages/BasicFunPage.h"
 #include "pages/BooleanPage.h"
 #include "pages/CounterPage.h"
 #include "pages/HoursCounterPage.h"
+#include "pages/MaskPage.h"
+#include "pages/MaxMinPage.h"
 #include "pages/MessageTextPage.h"
 #include "pages/MultiSwitchPage.h"
+#include "pages/PiPage.h"
 #include "pages/StairwayPage.h"
 #include "pages/ThresholdPage.h"
 #include "pages/Timer2Page.h"
@@ -23,7 +28,12 @@ CBlockPage* NewFamilyPage(int nType, const CFenraDoc* pDoc) {
     case sheetrules::FAMILY_COUNTER: return new CUpDownCounter;
     case sheetrules::FAMILY_HOURS: return new CHoursCounter;
     case sheetrules::FAMILY_THRESHOLD: return new CThresholdTrigger;
+    case sheetrules::FAMILY_MAXMIN: return new CMaxMin;
+    case sheetrules::FAMILY_MASK: return new CMask;
+    case sheetrules::FAMILY_ARRAY: return new CARRMXIV;
     case sheetrules::FAMILY_MESSAGE: return NewMessageTextPage(pDoc);
+    case sheetrules::FAMILY_ANALOG: return new CAnalogComparator;
+    case sheetrules::FAMILY_PI: return new CPI;
     default: return nullptr;
   }
 }

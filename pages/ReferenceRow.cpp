@@ -116,6 +116,25 @@ void CReferenceRow::AppendTabChain(CWnd* pPage, std::vector<CWnd*>& chain,
   chain.push_back(pPage->GetDlgItem(static_cast<int>(m_ids.nButton)));
 }
 
+void CReferenceRow::Setup(CWnd* pPage, CFenraDoc* pDoc, int nBlockId, BOOL bCanReference, const CRect* pComboRect) {
+  CreateCombo(pPage, pComboRect ? *pComboRect : DefaultComboRect(pPage, m_ids));
+  Fill(pDoc, nBlockId);
+  ShowForm(pPage, m_bUseRef);
+  if (CWnd* pButton = pPage->GetDlgItem(static_cast<int>(m_ids.nButton))) pButton->EnableWindow(bCanReference);
+}
+
+BOOL CReferenceRow::OnCommand(CWnd* pPage, CFenraDoc* pDoc, UINT nID, int nCode) {
+  if (nID == m_ids.nButton && nCode == BN_CLICKED) {
+    Toggle(pPage, pDoc);
+    return TRUE;
+  }
+  if (nID == m_ids.nCombo && nCode == CBN_SELCHANGE) {
+    TakeSelection(pDoc);
+    return TRUE;
+  }
+  return FALSE;
+}
+
 void ChainTabOrder(CWnd* pAfter, const std::vector<CWnd*>& chain) {
   CWnd* pPrev = pAfter;
   for (CWnd* p : chain) {

@@ -75,6 +75,14 @@ class CReferenceRow {
   // Appends the row's tab stops: the combo or the constant's edit(s), then
   // the "Reference" button.
   void AppendTabChain(CWnd* pPage, std::vector<CWnd*>& chain, std::initializer_list<UINT> constantStops = {}) const;
+
+  // The whole set-up of a page's row: the combo made (on the default
+  // rectangle unless one is given) and filled, the form that m_bUseRef says
+  // shown, "Reference" enabled by bCanReference.
+  void Setup(CWnd* pPage, CFenraDoc* pDoc, int nBlockId, BOOL bCanReference, const CRect* pComboRect = nullptr);
+  // A command for the row: a "Reference" click toggles, a new selection of
+  // the combo is taken. TRUE when the command was the row's.
+  BOOL OnCommand(CWnd* pPage, CFenraDoc* pDoc, UINT nID, int nCode);
 };
 
 // Re-chains the tab order behind a control: each window of the chain after

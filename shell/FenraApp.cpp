@@ -12,6 +12,7 @@
 
 #include "document/ActiveDocument.h"
 #include "document/FenraDoc.h"
+#include "platform/ui/CommonCtrls.h"
 #include "editor/FenraView.h"
 #include "platform/core/Folders.h"
 #include "res/ResourceScripts.h"
@@ -127,6 +128,10 @@ BOOL CFenraApp::InitInstance() {
       HandOverToRunningInstance({cmdInfo.m_strFileName}))
     return FALSE;
   LoadResourcesOnce();
+  // A new program's page is the screen's size.
+  int cxScreen = 0, cyScreen = 0;
+  GetDisplaySize(&cxScreen, &cyScreen);
+  if (cxScreen > 0 && cyScreen > 0) SetDocumentDisplaySize(cxScreen, cyScreen);
   // A settings file that could not be read (the application object is made
   // before the toolkit runs, so the message waits for it).
   if (!m_strSettingsError.IsEmpty()) AfxMessageBox(m_strSettingsError, MB_ICONEXCLAMATION);

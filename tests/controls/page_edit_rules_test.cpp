@@ -17,6 +17,10 @@ TEST(PageEditRules, HexEntryKeepsHexDigitsInUpperCase) {
     const char16_t *in, *out;
   } texts[] = {{u"1a2B", u"1A2B"}, {u"0x7f", u"07F"}, {u" ff\r\n", u"FF"}, {u"", u""}, {u"zz", u""}};
   for (const Text& t : texts) EXPECT_EQ(HexTextOf(t.in), CString(t.out)) << CString(t.in).ToUtf8();
+  // A paste is taken only when every character is a digit.
+  EXPECT_TRUE(IsHexText(u"beEF09"));
+  EXPECT_TRUE(IsHexText(u""));
+  for (const char16_t* bad : {u"1G", u"0x7f", u" ff", u"12\n", u"-1"}) EXPECT_FALSE(IsHexText(bad)) << CString(bad).ToUtf8();
 }
 
 TEST(PageEditRules, AmplificationStepsByHundredthsWithinItsRange) {

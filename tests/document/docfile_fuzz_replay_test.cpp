@@ -27,7 +27,7 @@ TEST(DocLoadFuzzReplay, CorpusFilesLoad) {
   }
 }
 
-TEST(DocLoadFuzzReplay, CrashCasesDoNotCrash) { fuzzreplay::Replay("crashes", 0, FuzzDocumentLoad); }
+TEST(DocLoadFuzzReplay, CrashCasesDoNotCrash) { fuzzreplay::Replay("crashes", 3, FuzzDocumentLoad); }
 
 // The seed files: small documents of each kind this system writes.
 TEST(DocLoadFuzzReplay, DISABLED_WriteCorpus) {

@@ -19,9 +19,12 @@
 #include "document/FenraDoc.h"
 #include "editor/FenraView.h"
 #include "pages/AllPropertySheet.h"
+#include "pages/BlockPage.h"
 #include "pages/BlockSheetFactory.h"
 #include "platform/ui/Afx.h"
 #include "res/ResourceScripts.h"
+#include "shell/ChineseText.h"
+#include "shell/core/AppGlobals.h"
 #include "support/input/SyntheticInput.h"
 
 namespace sheettest {
@@ -95,6 +98,48 @@ class SheetTest : public ::testing::Test {
   static void Choose(QComboBox* c, int index) {
     c->setCurrentIndex(index);
     emit c->activated(index);
+  }
+  // The family page of a sheet, whether a control of it is shown, its text.
+  static CWnd* FamilyPage(CDialog& d) { return dynamic_cast<CAllPropertySheet&>(d).m_pFamilyPage; }
+  static bool Shown(CWnd* page, UINT nID) {
+    return page->GetDlgItem(static_cast<int>(nID))->GetWidget()->isVisibleTo(page->GetWidget());
+  }
+  static QString Text(CWnd* page, UINT nID) {
+    return QString::fromStdU16String(page->GetDlgItem(static_cast<int>(nID))->GetWindowText().GetString());
+  }
+  // Runs the check in the English and then in the Chinese interface (" en",
+  // " zh" to tell them apart), the language restored afterwards.
+  template <typename Fn>
+  static void InBothLanguages(Fn check) {
+    const int nLanguage = g_nUILanguage;
+    for (int nUi : {UI_LANGUAGE_ENGLISH, UI_LANGUAGE_CHINESE}) {
+      g_nUILanguage = nUi;
+      if (nUi == UI_LANGUAGE_CHINESE) InitChineseStringTables();
+      check(std::string(nUi == UI_LANGUAGE_CHINESE ? " zh" : " en"));
+    }
+    g_nUILanguage = nLanguage;
+    g_mapChineseText.RemoveAll();
+  }
+  // The page geometry of each type in both languages, then once more after
+  // a click on each shown button of the list (the "Reference" buttons).
+  template <typename Expect>
+  void ExpectTypesGeometry(std::initializer_list<int> types, std::initializer_list<UINT> buttons, Expect expect) {
+    InBothLanguages([&](const std::string& lang) {
+      for (int type : types) {
+        CBlockObj* b = Add(type, 100, 100);
+        CTestAnswers::PushDialog([&](CDialog& d) {
+          const std::string what = std::to_string(type) + lang;
+          expect(FamilyPage(d), what.c_str());
+          for (UINT nID : buttons)
+            if (Shown(FamilyPage(d), nID)) Button(FamilyPage(d), static_cast<int>(nID))->click();
+          expect(FamilyPage(d), (what + " clicked").c_str());
+          return IDCANCEL;
+        });
+        DoubleClick(b);
+        doc.RemoveBlock(b);
+        delete b;
+      }
+    });
   }
   static void TypeInto(QLineEdit* e, const QString& text) {
     e->setFocus();

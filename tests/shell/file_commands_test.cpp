@@ -12,6 +12,7 @@
 
 #include "blocks/BlockFactory.h"
 #include "blocks/BlockTypes.h"
+#include "platform/ui/CommonCtrls.h"
 #include "shell_fixture.h"
 #include "support/input/SyntheticInput.h"
 
@@ -106,6 +107,24 @@ TEST_F(ShellFiles, SavedProgramOpensAgainWithItsNameKindAndBlocks) {
     EXPECT_TRUE(ChildTitle().contains(c.file)) << ChildTitle().toStdString();
     EXPECT_TRUE(Frame()->GetMdiArea()->subWindowList().front()->isMaximized());
     EXPECT_TRUE(CTestAnswers::Shown(CModalRecord::MessageBox).empty());
+    Command(ID_FILE_CLOSE);
+    QApplication::processEvents();
+  }
+}
+
+// A new program of either kind has one page the size of the screen.
+TEST_F(ShellFiles, ANewProgramsPageIsTheScreensSize) {
+  Start();
+  int cx = 0, cy = 0;
+  GetDisplaySize(&cx, &cy);
+  ASSERT_GT(cx, 0);
+  for (UINT command : {ID_FILE_NEW, ID_FILE_NEW_LADDER}) {
+    Command(command);
+    CFenraDoc* doc = GetActiveDocument();
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(doc->m_sizePage.cx, cx) << command;
+    EXPECT_EQ(doc->m_sizePage.cy, cy) << command;
+    EXPECT_EQ(CRect(doc->m_rcDiagram), CRect(0, 0, cx, cy)) << command;
     Command(ID_FILE_CLOSE);
     QApplication::processEvents();
   }

@@ -15,6 +15,7 @@
 #include "document/DocFile.h"
 #include "image/ImageLayout.h"
 #include "platform/core/SystemTime.h"
+#include "platform/ui/CommonCtrls.h"
 #include "shell/DownloadChecks.h"
 #include "shell_fixture.h"
 #include "support/comm/SimController.h"
@@ -289,6 +290,11 @@ TEST_F(Transfers, UploadRebuildsTheDownloadedProgram) {
   ASSERT_NE(rebuilt, nullptr);
   EXPECT_EQ(static_cast<int>(rebuilt->m_blockList.GetCount()), nBlocks);
   EXPECT_EQ(rebuilt->m_lineList.GetCount(), 2 * 40 + 1);
+  // Its page is a new program's: the screen's size.
+  int cx = 0, cy = 0;
+  GetDisplaySize(&cx, &cy);
+  EXPECT_EQ(rebuilt->m_sizePage.cx, cx);
+  EXPECT_EQ(rebuilt->m_sizePage.cy, cy);
   std::vector<BYTE> again = ExpectedImage();
   // The download stamp is the time of each encoding.
   const int nId = FindImageSection("ID")->wOffset;

@@ -1,0 +1,17 @@
+// The hexadecimal texts of the word pages (masks, Modbus data, the serial
+// frame's characters): a text's value and a value's text.
+#pragma once
+
+#include "platform/core/Core.h"
+
+namespace pagerules {
+
+// The value of a text read right to left, digit i worth 16 to the power i,
+// '0'-'9' and 'A'-'F' (either case); only the last four digits count, so
+// the value keeps 16 bits. Other characters count 0.
+WORD HexValue(const CString& strText);
+// The value as upper-case hexadecimal text, padded with "0" to nDigits
+// digits ("%X" for 0).
+CString HexText(unsigned nValue, int nDigits = 0);
+
+}  // namespace pagerules
