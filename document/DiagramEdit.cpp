@@ -542,6 +542,42 @@ void RefreshWidgetNumbers(CFenraDoc& doc) {
   });
 }
 
+void UpdateLinesAfterRenumber(CFenraDoc& doc, int nOldId) {
+  auto isFunctionNumber = [](int n) { return n >= FIRST_FUNCTION_BLOCK_NUMBER && n <= LAST_FUNCTION_BLOCK_NUMBER; };
+  for (CObject* p : doc.m_lineList) {
+    auto* q = static_cast<CConnectLineObj*>(p);
+    if (q->m_nSrcId == nOldId && q->m_pSrcBlock) {
+      q->m_nSrcId = q->m_pSrcBlock->m_nId;
+      if (q->m_pDstBlock)
+        q->m_pDstBlock->m_nSrcId[q->m_nDstPin] =
+            !isFunctionNumber(q->m_nSrcId) ? q->m_nSrcId : q->m_pSrcBlock->m_nSrcId[q->m_nSrcPin];
+    }
+    if (q->m_nDstId == nOldId && q->m_pDstBlock) {
+      q->m_nDstId = q->m_pDstBlock->m_nId;
+      if (q->m_pSrcBlock)
+        q->m_pSrcBlock->m_nSrcId[q->m_nSrcPin] =
+            !isFunctionNumber(q->m_nDstId) ? q->m_nDstId : q->m_pDstBlock->m_nSrcId[q->m_nDstPin];
+    }
+  }
+}
+
+int RenumberIoBlock(CFenraDoc& doc, CBlockObj* pBlock, int nNewId, int nIndex, const CString& strText) {
+  if (!pBlock) return -1;
+  pBlock->m_nLinkId = nIndex;
+  pBlock->m_strText = strText;
+  const int nOldId = pBlock->m_nId;
+  if (nOldId == nNewId) return -1;
+  doc.RenumberBlock(pBlock, nNewId);
+  UpdateLinesAfterRenumber(doc, nOldId);
+  // The elements showing the block keep showing it under its new number.
+  ForEachWidgetList(doc, [&](CBlockMSGTEXT*, CArray<CWidget*, CWidget*>& list) {
+    for (CWidget* w : list)
+      if (w && (w->m_pBlock == pBlock || (!w->m_pBlock && w->m_nBlockId == nOldId))) w->m_nBlockId = nNewId;
+  });
+  doc.SetModifiedFlag(TRUE);
+  return nOldId;
+}
+
 void RenumberFunctionBlocks(CFenraDoc& doc) {
   int n = 0;
   CBlockDataLog* pLog = nullptr;

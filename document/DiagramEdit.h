@@ -118,6 +118,15 @@ void RemoveBlockReferences(CFenraDoc& doc, CBlockObj* pDeleted);
 void RemoveWidgetsOfBlock(CFenraDoc& doc, CBlockObj* pBlock);
 void RemoveWidgetsByNumber(CFenraDoc& doc, int nNumber);
 void RefreshWidgetNumbers(CFenraDoc& doc);
+// After a block got another number: the wires that named the old number, and
+// the pin entries at their other ends, take the new one.
+void UpdateLinesAfterRenumber(CFenraDoc& doc, int nOldId);
+// Gives an I/O block (an input, output, flag, key, open connector or shift
+// register bit) the number nNewId, the index nIndex within its type and the
+// number text strText; its wires, the pin entries they feed and the
+// message-text elements that show it follow. The old number; -1 when the
+// number stayed (the index and text are written all the same).
+int RenumberIoBlock(CFenraDoc& doc, CBlockObj* pBlock, int nNewId, int nIndex, const CString& strText);
 // Numbers the function blocks 9000 + n in list order; wires, pin entries and
 // data-log items follow.
 void RenumberFunctionBlocks(CFenraDoc& doc);

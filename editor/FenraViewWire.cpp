@@ -530,24 +530,7 @@ void CFenraView::ShiftLineRoute(CConnectLineObj* pLine, int dx, int dy, BOOL bIn
 // Stored numbers
 
 void CFenraView::UpdateLinesAfterRenumber(int nOldId) {
-  CFenraDoc* pDoc = GetDocument();
-  if (!pDoc) return;
-  auto isFunctionNumber = [](int n) { return n >= FIRST_FUNCTION_BLOCK_NUMBER && n <= LAST_FUNCTION_BLOCK_NUMBER; };
-  for (CObject* p : pDoc->m_lineList) {
-    auto* q = static_cast<CConnectLineObj*>(p);
-    if (q->m_nSrcId == nOldId && q->m_pSrcBlock) {
-      q->m_nSrcId = q->m_pSrcBlock->m_nId;
-      if (q->m_pDstBlock)
-        q->m_pDstBlock->m_nSrcId[q->m_nDstPin] =
-            !isFunctionNumber(q->m_nSrcId) ? q->m_nSrcId : q->m_pSrcBlock->m_nSrcId[q->m_nSrcPin];
-    }
-    if (q->m_nDstId == nOldId && q->m_pDstBlock) {
-      q->m_nDstId = q->m_pDstBlock->m_nId;
-      if (q->m_pSrcBlock)
-        q->m_pSrcBlock->m_nSrcId[q->m_nSrcPin] =
-            !isFunctionNumber(q->m_nDstId) ? q->m_nDstId : q->m_pDstBlock->m_nSrcId[q->m_nDstPin];
-    }
-  }
+  if (CFenraDoc* pDoc = GetDocument()) ::UpdateLinesAfterRenumber(*pDoc, nOldId);
 }
 
 void CFenraView::RefreshLineNumbers() {

@@ -6,6 +6,7 @@
 #include "pages/BooleanPage.h"
 #include "pages/CounterPage.h"
 #include "pages/HoursCounterPage.h"
+#include "pages/IoPage.h"
 #include "pages/MaskPage.h"
 #include "pages/MaxMinPage.h"
 #include "pages/MessageTextPage.h"
@@ -28,6 +29,8 @@ CBlockPage* NewFamilyPage(int nType, const CFenraDoc* pDoc) {
     case sheetrules::FAMILY_COUNTER: return new CUpDownCounter;
     case sheetrules::FAMILY_HOURS: return new CHoursCounter;
     case sheetrules::FAMILY_THRESHOLD: return new CThresholdTrigger;
+    case sheetrules::FAMILY_CONSTANTS_IO: return new CConstantsIOPar;
+    case sheetrules::FAMILY_CONSTANTS: return new CConstantsPar;
     case sheetrules::FAMILY_MAXMIN: return new CMaxMin;
     case sheetrules::FAMILY_MASK: return new CMask;
     case sheetrules::FAMILY_ARRAY: return new CARRMXIV;

@@ -5,6 +5,7 @@
 #include "pages/AllPropertySheet.h"
 #include "pages/BlockPage.h"
 #include "pages/PageRecord.h"
+#include "pages/core/IoRules.h"
 
 using namespace blockfields;
 
@@ -40,7 +41,10 @@ void CopySheetToBlock(CAllPropertySheet& sheet, CBlockObj* pBlock) {
     Param14(b) = pSim->m_nCurrent;
     MinValue(b) = pSim->m_nMinimum;
     MaxValue(b) = pSim->m_nMaximum;
-    if (!pSim->IsAnalog()) Param10(b) = pSim->m_nKind;
+    if (!pSim->IsAnalog()) {
+      Param10(b) = pSim->m_nKind;
+      pagerules::NormaliseDigitalSimValues(Param13(b), Param10(b), &Param14(b), &MinValue(b), &MaxValue(b));
+    }
   }
 }
 

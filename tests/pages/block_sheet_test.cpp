@@ -499,7 +499,7 @@ TEST_F(SheetTest, ChineseInterfaceTitlesAndTexts) {
   g_nUILanguage = nLanguage;
   g_mapChineseText.RemoveAll();
   EXPECT_EQ(timerTitles, QStringList({QString::fromUtf8("参数"), QString::fromUtf8("注释")}));
-  EXPECT_EQ(inputTitles, QStringList({QString::fromUtf8("注释"), QString::fromUtf8("仿真")}));
+  EXPECT_EQ(inputTitles, QStringList({QString::fromUtf8("参数"), QString::fromUtf8("注释"), QString::fromUtf8("仿真")}));
   EXPECT_EQ(okText, QString::fromUtf8("确定"));
   EXPECT_EQ(nameLabel, QString::fromUtf8("功能块名称"));
 }

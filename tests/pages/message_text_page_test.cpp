@@ -40,15 +40,6 @@ void TypeAt(CMessageTextPageBase* page, int row, int col, const QString& text) {
   input::Type(&page->m_Grid, text);
 }
 
-std::vector<BYTE> Saved(CFenraDoc& d) {
-  CMemFile file;
-  CArchive ar(&file, CArchive::store);
-  ar.m_pDocument = &d;
-  d.Serialize(ar);
-  ar.Close();
-  return file.Detach();
-}
-
 std::vector<BYTE> MessageImage(CFenraDoc& d) {
   CFenraCoreRule rule;
   EXPECT_TRUE(rule.EncodeDocument(&d).IsOk());
@@ -142,17 +133,11 @@ TEST_F(MessagePage, TextElementsAndSpecialCharacterAreKeptAndUndone) {
   EXPECT_EQ(shown, CString(u"T\u2103"));
 
   // Saved and read again: byte-exact, and the same program image.
-  const std::vector<BYTE> bytes = Saved(doc);
+  const std::vector<BYTE> bytes = sheettest::Saved(doc);
   CFenraDoc again;
   again.m_bAutoDelete = FALSE;
-  {
-    CMemFile file(const_cast<BYTE*>(bytes.data()), static_cast<UINT>(bytes.size()));
-    CArchive ar(&file, CArchive::load);
-    ar.m_pDocument = &again;
-    again.Serialize(ar);
-    ar.Close();
-  }
-  EXPECT_EQ(Saved(again), bytes);
+  sheettest::Load(again, bytes);
+  EXPECT_EQ(sheettest::Saved(again), bytes);
   EXPECT_EQ(MessageImage(again), MessageImage(doc));
 
   // Undo takes the whole edit back.

@@ -12,6 +12,7 @@
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTabWidget>
+#include <vector>
 
 #include "blocks/BlockFactory.h"
 #include "blocks/BlockFields.h"
@@ -34,6 +35,23 @@ inline void LoadResourcesOnce() {
   if (loaded) return;
   loaded = true;
   for (const char* const* p = FenraResourceScripts(); *p; ++p) AfxGetResources().LoadScript(*p, nullptr);
+}
+
+// A document's file bytes, and a document read from them.
+inline std::vector<BYTE> Saved(CFenraDoc& d) {
+  CMemFile file;
+  CArchive ar(&file, CArchive::store);
+  ar.m_pDocument = &d;
+  d.Serialize(ar);
+  ar.Close();
+  return file.Detach();
+}
+inline void Load(CFenraDoc& d, const std::vector<BYTE>& bytes) {
+  CMemFile file(const_cast<BYTE*>(bytes.data()), static_cast<UINT>(bytes.size()));
+  CArchive ar(&file, CArchive::load);
+  ar.m_pDocument = &d;
+  d.Serialize(ar);
+  ar.Close();
 }
 
 class SheetTest : public ::testing::Test {
