@@ -15,6 +15,7 @@
 class CFenraView;
 class CBlockObj;
 class CBlockPage;
+class CWeeklyCams1;
 
 class CAllPropertySheet : public CPropertySheet, public CModelessBlockSheet {
   DECLARE_DYNAMIC(CAllPropertySheet)
@@ -29,8 +30,11 @@ class CAllPropertySheet : public CPropertySheet, public CModelessBlockSheet {
   CComment m_pageComment;
   CBlockPage* m_pFamilyPage = nullptr;
   CSimulation* m_pSimulationPage = nullptr;
+  // The weekly timer's three cam pages, after its General page.
+  CWeeklyCams1* m_pCamPage[3] = {};
   // Tab titles of the Chinese interface.
   CString m_strTitles[3];
+  CString m_strCamTitles[3];
 
   BOOL IsSimulationSheet() const { return m_bSimulationSheet; }
   BOOL OnInitDialog() override;

@@ -2,6 +2,7 @@
 
 #include "pages/AnalogComparatorPage.h"
 #include "pages/ArrayPage.h"
+#include "pages/AstroPage.h"
 #include "pages/BasicFunPage.h"
 #include "pages/BooleanPage.h"
 #include "pages/CounterPage.h"
@@ -16,6 +17,8 @@
 #include "pages/ThresholdPage.h"
 #include "pages/Timer2Page.h"
 #include "pages/TimerPage.h"
+#include "pages/WeeklyPage.h"
+#include "pages/YearlyPage.h"
 #include "pages/core/SheetRules.h"
 
 CBlockPage* NewFamilyPage(int nType, const CFenraDoc* pDoc) {
@@ -25,6 +28,9 @@ CBlockPage* NewFamilyPage(int nType, const CFenraDoc* pDoc) {
     case sheetrules::FAMILY_TIMER2: return new CSpecialFunPar2;
     case sheetrules::FAMILY_STAIRWAY: return new CSpecialPar3;
     case sheetrules::FAMILY_MULTISWITCH: return new CSpecialPar4;
+    case sheetrules::FAMILY_WEEKLY: return new CWeeklyGeneral;
+    case sheetrules::FAMILY_YEARLY: return new CYearlyTimer;
+    case sheetrules::FAMILY_ASTRO: return new CAstroClock;
     case sheetrules::FAMILY_BOOLEAN: return new CBoolean;
     case sheetrules::FAMILY_COUNTER: return new CUpDownCounter;
     case sheetrules::FAMILY_HOURS: return new CHoursCounter;
