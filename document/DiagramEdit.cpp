@@ -563,6 +563,9 @@ void UpdateLinesAfterRenumber(CFenraDoc& doc, int nOldId) {
 
 int RenumberIoBlock(CFenraDoc& doc, CBlockObj* pBlock, int nNewId, int nIndex, const CString& strText) {
   if (!pBlock) return -1;
+  // A number another block holds (taken while this block's page was open)
+  // is refused: two blocks never share a number.
+  if (const CBlockObj* pHolder = doc.FindBlockByNumber(nNewId); pHolder && pHolder != pBlock) return -1;
   pBlock->m_nLinkId = nIndex;
   pBlock->m_strText = strText;
   const int nOldId = pBlock->m_nId;

@@ -125,7 +125,8 @@ void UpdateLinesAfterRenumber(CFenraDoc& doc, int nOldId);
 // register bit) the number nNewId, the index nIndex within its type and the
 // number text strText; its wires, the pin entries they feed and the
 // message-text elements that show it follow. The old number; -1 when the
-// number stayed (the index and text are written all the same).
+// number stayed (the index and text are written all the same) or another
+// block holds the new one (nothing is written then).
 int RenumberIoBlock(CFenraDoc& doc, CBlockObj* pBlock, int nNewId, int nIndex, const CString& strText);
 // Numbers the function blocks 9000 + n in list order; wires, pin entries and
 // data-log items follow.

@@ -645,6 +645,9 @@ class CFenraView : public CScrollView, public CSimContext {
   // Simulation clicks: switching, pressing and setting inputs. The press
   // answers FALSE when refused because the run is not running.
   BOOL SimulationButtonDown(POINT pt);
+  // Switches the input a ladder contact stands on: the contact and every
+  // other contact on its operand (a break contact the other way).
+  void SwitchLadderContact(CBlockObj* pContact);
   void SimulationButtonUp(POINT pt);
   // The analog value window of a simulated input (made by the simulation host).
   void OpenAnalogValueWindow(CBlockObj* pBlock);

@@ -623,6 +623,7 @@ void CFenraView::RefreshAfterRestore() {
 
 void CFenraView::OnToolboxCommand() {
   const CFenraDoc* pDoc = GetDocument();
+  if (pDoc && pDoc->m_bBusy) return;
   if (pDoc && pDoc->m_bSimulating && IsSimulating()) OnSimulation();
   m_nEditMode = g_nToolboxMode;
   if (m_nEditMode == EDIT_MODE_PLACE) {

@@ -1,5 +1,6 @@
 // The palette's own small symbols: every entry's box, pictogram, label and
 // name, drawn in page coordinates by CWorkspaceView::DrawCategory.
+#include <algorithm>
 #include <initializer_list>
 
 #include "drawing/DrawTools.h"
@@ -419,4 +420,33 @@ void CWorkspaceView::DrawCategory(CDC* pDC, int nLanguage) {
     const int top = nNameTop >= 0 ? y + nNameTop : y + (kBoxHeight - nLabelHeight) / 2;
     pDC->TextOut(rc.right + 5, top, GetEntryName(i, nLanguage, bySeries));
   }
+}
+
+int CWorkspaceView::GetWidestNameRight() {
+  // Measured as the page draws: on a bitmap of the screen's kind.
+  CClientDC screen(this);
+  CDC mem;
+  mem.CreateCompatibleDC(&screen);
+  CBitmap bitmap;
+  bitmap.CreateCompatibleBitmap(&screen, 8, 8);
+  CBitmap* pOld = mem.SelectObject(&bitmap);
+  CDC* pDC = &mem;
+  CFont* pOldFont = pDC->SelectObject(BaseFont());
+  const int nShown = m_nCategory;
+  int nRight = 0;
+  for (int c = 0; c < CATEGORIES; ++c) {
+    m_nCategory = c;
+    for (int nLanguage : {LANGUAGE_FBD, LANGUAGE_LAD})
+      for (BYTE bySeries : {BYTE{0x11}, BYTE{0x51}}) {
+        const size_t n = GetEntryTypes(c, nLanguage, bySeries).size();
+        for (size_t i = 0; i < n; ++i) {
+          const int k = static_cast<int>(i);
+          nRight = std::max(nRight, GetEntryRect(k).right + 5 + pDC->GetTextExtent(GetEntryName(k, nLanguage, bySeries)).cx);
+        }
+      }
+  }
+  m_nCategory = nShown;
+  pDC->SelectObject(pOldFont);
+  mem.SelectObject(pOld);
+  return nRight;
 }

@@ -37,6 +37,9 @@ class CWorkspaceView : public CScrollView, public CTabPageHook {
   // The active program's diagram kind (1 FBD, 2 LAD) and series byte.
   static void GetActiveProgram(int* pLanguage, BYTE* pSeries);
 
+  // The right end of the widest name any page shows (page coordinates), in
+  // the interface language, for both diagram kinds and both series.
+  int GetWidestNameRight();
   // Draws the page's column (the category's drawer) in page coordinates.
   void DrawCategory(CDC* pDC, int nLanguage);
   // The outlined (bOutline) box of an entry with its fill.

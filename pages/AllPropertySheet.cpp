@@ -34,6 +34,40 @@ CString MapTitle(WORD nKey) {
 
 }  // namespace
 
+void RestoreModelessButtonRow(CPropertySheet& sheet) {
+  CRect rc;
+  sheet.GetClientRect(&rc);
+  sheet.SetWindowPos(nullptr, 0, 0, rc.Width(), rc.Height() + kButtonRowHeight,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  for (UINT nID : kSheetButtons)
+    if (CWnd* p = sheet.GetDlgItem(static_cast<int>(nID))) {
+      p->ShowWindow(SW_SHOW);
+      if (nID != ID_APPLY_NOW) p->EnableWindow(TRUE);
+    }
+}
+
+void SetEnglishSheetButtons(CPropertySheet& sheet) {
+  const char16_t* const kTexts[] = {u"OK", u"Cancel", u"Apply", u"Help"};
+  for (int i = 0; i < 4; ++i)
+    if (CWnd* p = sheet.GetDlgItem(static_cast<int>(kSheetButtons[i]))) p->SetWindowText(kTexts[i]);
+}
+
+BOOL HandleModelessButton(CPropertySheet& sheet, UINT nID, const std::function<void()>& apply) {
+  switch (nID) {
+    case IDOK:
+      apply();
+      sheet.DestroyWindow();
+      return TRUE;
+    case IDCANCEL:
+      sheet.DestroyWindow();
+      return TRUE;
+    case ID_APPLY_NOW:
+      apply();
+      return TRUE;
+    default: return FALSE;
+  }
+}
+
 BEGIN_MESSAGE_MAP(CAllPropertySheet, CPropertySheet)
   ON_WM_ACTIVATE()
 END_MESSAGE_MAP()
@@ -89,21 +123,10 @@ CAllPropertySheet::~CAllPropertySheet() {
 BOOL CAllPropertySheet::OnInitDialog() {
   const BOOL bResult = CPropertySheet::OnInitDialog();
   if (m_bSimulationSheet) {
-    // A modeless sheet ends above its buttons: it gets its button row back.
-    CRect rc;
-    GetClientRect(&rc);
-    SetWindowPos(nullptr, 0, 0, rc.Width(), rc.Height() + kButtonRowHeight,
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    for (UINT nID : kSheetButtons)
-      if (CWnd* p = GetDlgItem(static_cast<int>(nID))) {
-        p->ShowWindow(SW_SHOW);
-        if (nID != ID_APPLY_NOW) p->EnableWindow(TRUE);
-      }
+    RestoreModelessButtonRow(*this);
     if (m_pFamilyPage) GrowForValueBox(sheetrules::CurrentValueBoxHeight(m_nBlockType));
   }
-  const char16_t* const kTexts[] = {u"OK", u"Cancel", u"Apply", u"Help"};
-  for (int i = 0; i < 4; ++i)
-    if (CWnd* p = GetDlgItem(static_cast<int>(kSheetButtons[i]))) p->SetWindowText(kTexts[i]);
+  SetEnglishSheetButtons(*this);
   if (m_pFamilyPage && m_pFamilyPage->m_hWnd) {
     CRect rcFamily;
     m_pFamilyPage->GetWindowRect(&rcFamily);
@@ -155,20 +178,8 @@ BOOL CAllPropertySheet::OnCommand(WPARAM wParam, LPARAM lParam) {
     return TRUE;
   }
   if (!m_bSimulationSheet) return CPropertySheet::OnCommand(wParam, lParam);
-  if (nCode != BN_CLICKED) return CDialog::OnCommand(wParam, lParam);
-  switch (nID) {
-    case IDOK:
-      OnApplyNow();
-      DestroyWindow();
-      return TRUE;
-    case IDCANCEL:
-      DestroyWindow();
-      return TRUE;
-    case ID_APPLY_NOW:
-      OnApplyNow();
-      return TRUE;
-    default: return CDialog::OnCommand(wParam, lParam);
-  }
+  if (nCode == BN_CLICKED && HandleModelessButton(*this, nID, [this] { OnApplyNow(); })) return TRUE;
+  return CDialog::OnCommand(wParam, lParam);
 }
 
 BOOL CAllPropertySheet::PreTranslateMessage(MSG* pMsg) {

@@ -5,6 +5,7 @@
 // page shows the block's live value.
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "editor/BlockSheets.h"
@@ -16,6 +17,16 @@ class CFenraView;
 class CBlockObj;
 class CBlockPage;
 class CWeeklyCams1;
+
+// What the block sheet and the ladder element sheet share.
+// A modeless sheet ends above its buttons: it gets its button row back,
+// with OK, Cancel and Help enabled.
+void RestoreModelessButtonRow(CPropertySheet& sheet);
+// The button texts "OK", "Cancel", "Apply" and "Help".
+void SetEnglishSheetButtons(CPropertySheet& sheet);
+// OK (applies, then closes), Cancel (closes) and Apply of a modeless
+// sheet; FALSE for any other command.
+BOOL HandleModelessButton(CPropertySheet& sheet, UINT nID, const std::function<void()>& apply);
 
 class CAllPropertySheet : public CPropertySheet, public CModelessBlockSheet {
   DECLARE_DYNAMIC(CAllPropertySheet)

@@ -105,13 +105,7 @@ void CAnalogScalingPage::InitScaling() {
     m_scale.SetSensorDefaults();
     WriteEdits();
   }
-  if (CreateTip()) {
-    AddRangeTip(IDC_RANGE_MIN, pagerules::kScaleRangeLow, pagerules::kScaleRangeHigh);
-    AddRangeTip(IDC_RANGE_MAX, pagerules::kScaleRangeLow, pagerules::kScaleRangeHigh);
-    AddRangeTip(IDC_OFFSET, pagerules::kScaleOffsetLow, pagerules::kScaleOffsetHigh);
-    AddRangeTip(IDC_DECIMALS, 0, 3);
-    AddQueryTip(IDC_GAIN);
-  }
+  if (CreateTip()) AddRangeTip(IDC_DECIMALS, 0, 3);
   LayoutForSensor();
 
   m_editGain.SetMaxWholeDigits(2);
@@ -288,6 +282,17 @@ void CAnalogScalingPage::LayoutForSensor() {
     CWnd* pMoved = GetDlgItem(static_cast<int>(kParameterIds[i]));
     if (pMoved && savedRect(bNone ? kRangeIds[i] : kParameterIds[i], &rc))
       pMoved->MoveWindow(rc.left, rc.top, rc.Width(), rc.Height(), TRUE);
+  }
+  // The hints lie where their controls are now; a hidden control has none.
+  if (!m_tip.GetSafeHwnd()) return;
+  for (UINT nID : {IDC_RANGE_MIN, IDC_RANGE_MAX, IDC_GAIN, IDC_OFFSET}) {
+    CWnd* p = GetDlgItem(static_cast<int>(nID));
+    if (!p) continue;
+    m_tip.RemoveTool(p);
+    if (bNone && (nID == IDC_RANGE_MIN || nID == IDC_RANGE_MAX)) continue;
+    if (nID == IDC_GAIN) AddQueryTip(nID);
+    else if (nID == IDC_OFFSET) AddRangeTip(nID, pagerules::kScaleOffsetLow, pagerules::kScaleOffsetHigh);
+    else AddRangeTip(nID, pagerules::kScaleRangeLow, pagerules::kScaleRangeHigh);
   }
 }
 

@@ -142,6 +142,10 @@ void CBlockPage::CreateCurrentValueBox(int nHeight) {
     rcBox.top = rc.bottom - nHeight + 30;
     rcBox.bottom = rc.bottom + nHeight + 20;
   }
+  if (m_nValueBox == ValueBox::Inside) {
+    rcBox.top = rc.bottom - 2 * nHeight;
+    rcBox.bottom = rc.bottom - 5;
+  }
   m_pValueBox = std::make_unique<CButton>();
   m_pValueBox->Create(u"Current Parameter Value", WS_CHILD | WS_VISIBLE | BS_GROUPBOX, rcBox, this, IDC_VALUE_BOX);
   m_rcValueText = CRect(rcBox.left + nHeight / 2, rcBox.top + nHeight - 5, rcBox.right - 2 * nHeight,

@@ -74,6 +74,7 @@ class CBlockPage : public CPropertyPage {
     Short,     // bottom B + h - 5
     Low,       // B - h + 30 .. B + h + 20
     Inset,     // as Standard, the text kept 1 pixel inside its rectangle
+    Inside,    // B - 2h .. B - 5: within a page the sheet does not grow for
   };
   ValueBox m_nValueBox = ValueBox::Standard;
 

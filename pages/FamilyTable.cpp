@@ -10,14 +10,18 @@
 #include "pages/IoPage.h"
 #include "pages/MaskPage.h"
 #include "pages/MaxMinPage.h"
+#include "pages/MemPage.h"
 #include "pages/MessageTextPage.h"
+#include "pages/MiscRelayPage.h"
 #include "pages/MultiSwitchPage.h"
 #include "pages/PiPage.h"
+#include "pages/QuadPage.h"
 #include "pages/StairwayPage.h"
 #include "pages/ThresholdPage.h"
 #include "pages/Timer2Page.h"
 #include "pages/TimerPage.h"
 #include "pages/WeeklyPage.h"
+#include "pages/WifiPage.h"
 #include "pages/YearlyPage.h"
 #include "pages/core/SheetRules.h"
 
@@ -40,9 +44,13 @@ CBlockPage* NewFamilyPage(int nType, const CFenraDoc* pDoc) {
     case sheetrules::FAMILY_MAXMIN: return new CMaxMin;
     case sheetrules::FAMILY_MASK: return new CMask;
     case sheetrules::FAMILY_ARRAY: return new CARRMXIV;
+    case sheetrules::FAMILY_MISC: return new CMiscRelay;
+    case sheetrules::FAMILY_MEM: return new CMEM;
     case sheetrules::FAMILY_MESSAGE: return NewMessageTextPage(pDoc);
+    case sheetrules::FAMILY_WIFI: return new CWIFI;
     case sheetrules::FAMILY_ANALOG: return new CAnalogComparator;
     case sheetrules::FAMILY_PI: return new CPI;
+    case sheetrules::FAMILY_QUAD: return new CQUAD;
     default: return nullptr;
   }
 }

@@ -26,6 +26,8 @@ void CopyBlockToSheet(CFenraView* pView, CBlockObj* pBlock, CAllPropertySheet& s
     pSim->m_nMinimum = MinValue(b);
     pSim->m_nMaximum = MaxValue(b);
     pSim->m_nKind = Param10(b);
+    // An analog input's hint names the range of the blocks it feeds.
+    if (pSim->IsAnalog() && pView) pView->GetAnalogRange(pBlock, &pSim->m_nHintLow, &pSim->m_nHintHigh);
   }
 }
 

@@ -35,6 +35,11 @@ END_MESSAGE_MAP()
 CSimulation::CSimulation() : CPropertyPage(IDD_SIMULATION_PAGE, 0) { m_psp.dwFlags |= PSP_HASHELP; }
 
 void CSimulation::DoDataExchange(CDataExchange* pDX) {
+  if (!m_editValue[0].m_hWnd) {
+    DDX_Control(pDX, IDC_SIM_CURRENT, m_editValue[0]);
+    DDX_Control(pDX, IDC_SIM_MIN, m_editValue[1]);
+    DDX_Control(pDX, IDC_SIM_MAX, m_editValue[2]);
+  }
   DDX_Check(pDX, IDC_SIM_AUTORANGE, m_bAutoRange);
   DDX_Text(pDX, IDC_SIM_CURRENT, m_nCurrent);
   DDX_Text(pDX, IDC_SIM_MIN, m_nMinimum);
@@ -49,8 +54,13 @@ BOOL CSimulation::OnInitDialog() {
   const int nHigh = IsAnalog() ? pagerules::kMaxAnalogSimValue : pagerules::kMaxDigitalSimValue;
   for (UINT nID : {IDC_SIM_CURRENT_SPIN, IDC_SIM_MIN_SPIN, IDC_SIM_MAX_SPIN})
     if (auto* pSpin = static_cast<CSpinButtonCtrl*>(GetDlgItem(static_cast<int>(nID)))) pSpin->SetRange32(nLow, nHigh);
-  for (UINT nID : {IDC_SIM_CURRENT, IDC_SIM_MIN, IDC_SIM_MAX})
-    if (auto* pEdit = static_cast<CEdit*>(GetDlgItem(static_cast<int>(nID)))) pEdit->LimitText(IsAnalog() ? 6 : 4);
+  // Whole numbers only: four digits for a digital input, five with a sign
+  // for an analog one.
+  for (CIntNumberEdit& e : m_editValue) {
+    e.SetMaxWholeDigits(IsAnalog() ? 5 : 4);
+    e.AllowNegative(IsAnalog());
+    e.LimitText(IsAnalog() ? 6 : 4);
+  }
   if (IsAnalog()) {
     m_nKind = pagerules::SIMKIND_FREQUENCY;
     for (UINT nID : kKindButtons)

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "controls/BalloonTip.h"
+#include "controls/NumberEdit.h"
 #include "platform/ui/Afx.h"
 #include "platform/ui/PropSheet.h"
 
@@ -27,9 +28,12 @@ class CSimulation : public CPropertyPage {
   int m_nMaximum = 0;
   int m_nKind = 3;
   RECT m_rcPlace = {0, 0, 0, 0};
-  // Bounds of an analog input's hint (from the blocks it feeds).
+  // Bounds of an analog input's hint (the range of the blocks it feeds,
+  // set by the sheet's creator).
   int m_nHintLow = -32767, m_nHintHigh = 32767;
   CBalloonTip m_tip;
+  // The current value, minimum and maximum.
+  CIntNumberEdit m_editValue[3];
 
   BOOL IsAnalog() const { return m_nBlockType == 608 || m_nBlockType == 702; }
   void DoDataExchange(CDataExchange* pDX) override;

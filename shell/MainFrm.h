@@ -37,6 +37,9 @@ class CMainFrame : public CMDIFrameWnd, public ITransferHost {
 
   // The information window (shown while documents are open).
   void ToggleInfoWindow();
+  // Widens the docked WorkBox so that the longest name of its pages shows
+  // whole in the interface language (never narrower than it was made).
+  void FitWorkBoxToNames();
   BOOL IsInfoWindowVisible() const { return m_wndInfoBar.IsBarVisible(); }
   void SetZoomPaneText(const CString& text);
   CCtrlStatusBar& GetStatusBar() { return m_wndStatusBar; }

@@ -2,6 +2,8 @@
 
 #include "shell/MainFrm.h"
 #include "shell/core/Catalogue.h"
+#include "editor/WorkspaceView.h"
+#include "platform/ui/CommonCtrls.h"
 
 
 namespace {
@@ -32,4 +34,15 @@ void CMainFrame::CreateWorkBox() {
   m_wndWorkBox.EnableDocking(CBRS_ALIGN_ANY);
   m_pWorkBox = &m_wndWorkBox;
   DockControlBar(&m_wndWorkBox, AFX_IDW_DOCKBAR_LEFT);
+}
+
+void CMainFrame::FitWorkBoxToNames() {
+  auto* page = dynamic_cast<CWorkspaceView*>(m_wndWorkBox.GetView(0));
+  if (!page || !page->m_hWnd || !m_wndWorkBox.IsDockedLeftRight()) return;
+  // The bar docked at a side keeps 23 pixels around its page; the page has a
+  // one-pixel frame and its vertical scroll bar.
+  const int nWidth = page->GetWidestNameRight() + 6 + 23 + 2 + GetSystemMetrics(SM_CXVSCROLL);
+  if (nWidth <= m_wndWorkBox.m_sizeVertDocked.cx) return;
+  m_wndWorkBox.m_sizeVertDocked.cx = nWidth;
+  RecalcLayout();
 }

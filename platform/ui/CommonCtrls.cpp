@@ -2,7 +2,9 @@
 
 #include <QtGui/QGuiApplication>
 #include <QtGui/QScreen>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QDateEdit>
+#include <QtWidgets/QStyle>
 #include <QtWidgets/QTimeEdit>
 #include <QtWidgets/QHBoxLayout>
 #include <QtGui/QKeyEvent>
@@ -235,6 +237,16 @@ void CSliderCtrl::SetPageSize(int nSize) {
   if (m_pSlider) m_pSlider->setPageStep(nSize);
 }
 int CSliderCtrl::GetPageSize() const { return m_pSlider ? m_pSlider->pageStep() : 0; }
+
+int GetSystemMetrics(int nIndex) {
+  int cx = 0, cy = 0;
+  switch (nIndex) {
+    case SM_CXSCREEN: GetDisplaySize(&cx, &cy); return cx;
+    case SM_CYSCREEN: GetDisplaySize(&cx, &cy); return cy;
+    case SM_CXVSCROLL: return QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    default: return 0;
+  }
+}
 
 void GetDisplaySize(int* cx, int* cy) {
   QScreen* screen = QGuiApplication::primaryScreen();

@@ -89,3 +89,8 @@ class CSliderCtrl {
 // Width and height of the screen in pixels (0, 0 when there is none), as a
 // "DISPLAY" device context reports them.
 void GetDisplaySize(int* cx, int* cy);
+
+// The system measures a layout needs: the screen's size and the width of a
+// vertical scroll bar as the style draws it (0 for any other index).
+constexpr int SM_CXSCREEN = 0, SM_CYSCREEN = 1, SM_CXVSCROLL = 2;
+int GetSystemMetrics(int nIndex);

@@ -450,7 +450,12 @@ QWidget* CWnd::Detach() {
 BOOL CWnd::SubclassDlgItem(UINT nID, CWnd* pParent) {
   if (!pParent || !pParent->m_hWnd) return FALSE;
   for (QWidget* c : pParent->GetWidget()->findChildren<QWidget*>()) {
-    if (c->property(kIdProp).toInt() == static_cast<int>(nID) && !FromWidget(c)) {
+    if (c->property(kIdProp).toInt() != static_cast<int>(nID)) continue;
+    // A temporary wrapper handed out before gives way to the permanent object.
+    auto it = pParent->m_tempChildren.find(static_cast<int>(nID));
+    if (CWnd* pHeld = FromWidget(c); pHeld && it != pParent->m_tempChildren.end() && it->second.get() == pHeld)
+      pHeld->Detach();
+    if (!FromWidget(c)) {
       pParent->m_tempChildren.erase(static_cast<int>(nID));
       if (!Attach(c)) return FALSE;
       PreSubclassWindow();

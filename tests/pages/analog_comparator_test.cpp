@@ -15,6 +15,7 @@
 #include "page_controls.h"
 #include "page_geometry.h"
 #include "pages/AnalogComparatorPage.h"
+#include "pages/SimulationPage.h"
 #include "platform/ui/CommCtrl.h"
 #include "shell/ChineseText.h"
 #include "shell/core/AppGlobals.h"
@@ -32,6 +33,19 @@ namespace {
 class AnalogComparatorPage : public SheetTest {
  protected:
   CBlockAnalog* AddAnalog(int nType, int x = 200, int y = 100) { return static_cast<CBlockAnalog*>(Add(nType, x, y)); }
+  // A wire from an analog input's output to the block's first input.
+  void WireInput(CBlockObj* pInput, CBlockObj* pBlock) {
+    auto* pLine = new CConnectLineObj;
+    pLine->m_pSrcBlock = pInput;
+    pLine->m_pDstBlock = pBlock;
+    pLine->m_nSrcId = pInput->m_nId;
+    pLine->m_nDstId = pBlock->m_nId;
+    pLine->m_nSrcPin = BLOCK_FIRST_OUTPUT;
+    pLine->m_nDstPin = 0;
+    pBlock->m_nSrcId[0] = pInput->m_nId;
+    pInput->m_nSrcId[BLOCK_FIRST_OUTPUT] = pBlock->m_nId;
+    doc.AddLine(pLine);
+  }
   static QPoint Place(CWnd* page, UINT nID) { return page->GetDlgItem(static_cast<int>(nID))->GetWidget()->pos(); }
   static void Click(CWnd* page, UINT nID) {
     qobject_cast<QAbstractButton*>(page->GetDlgItem(static_cast<int>(nID))->GetWidget())->click();
@@ -272,16 +286,7 @@ TEST_F(AnalogComparatorPage, ThresholdTakesAReferencedBlock) {
 TEST_F(AnalogComparatorPage, LiveApplyChangesTheRunningBlockAndTheInputRange) {
   CBlockObj* ai = Add(608, 50, 100);
   CBlockAnalog* a = AddAnalog(803);
-  auto* pLine = new CConnectLineObj;
-  pLine->m_pSrcBlock = ai;
-  pLine->m_pDstBlock = a;
-  pLine->m_nSrcId = ai->m_nId;
-  pLine->m_nDstId = a->m_nId;
-  pLine->m_nSrcPin = BLOCK_FIRST_OUTPUT;
-  pLine->m_nDstPin = 0;
-  a->m_nSrcId[0] = ai->m_nId;
-  ai->m_nSrcId[BLOCK_FIRST_OUTPUT] = a->m_nId;
-  doc.AddLine(pLine);
+  WireInput(ai, a);
   pView->SaveUndoSnapshot();
   pView->EnterSimulation();
   DoubleClick(a);
@@ -331,6 +336,71 @@ TEST_F(AnalogComparatorPage, PageKeepsItsGeometryInBothLanguages) {
   }
   g_nUILanguage = nLanguage;
   g_mapChineseText.RemoveAll();
+}
+
+}  // namespace
+
+namespace {
+
+// The hints follow the controls: with "No sensor" the gain's hint lies where
+// the gain now is, and the hidden range has none.
+TEST_F(AnalogComparatorPage, HintsFollowTheMovedControls) {
+  CBlockAnalog* a = AddAnalog(803);
+  QString atGain, atOffset, atMaximumAgain;
+  CTestAnswers::PushDialog([&](CDialog& d) {
+    auto* page = dynamic_cast<CBlockPage*>(FamilyPage(d));
+    sheettest::FocusField(Edit(page, IDC_BLOCK_NAME));
+    Choose(Combo(page, IDC_SENSOR), pagerules::SENSOR_NONE);
+    auto centre = [&](UINT nID) {
+      CRect rc;
+      page->GetDlgItem(static_cast<int>(nID))->GetWindowRect(&rc);
+      page->ScreenToClient(&rc);
+      return rc.CenterPoint();
+    };
+    if (CBalloonTipTool* t = page->m_tip.ToolFromPoint(centre(IDC_GAIN))) atGain = QString::fromStdU16String(page->m_tip.GetToolText(t).GetString());
+    if (CBalloonTipTool* t = page->m_tip.ToolFromPoint(centre(IDC_OFFSET))) atOffset = QString::fromStdU16String(page->m_tip.GetToolText(t).GetString());
+    Choose(Combo(page, IDC_SENSOR), pagerules::SENSOR_0_10V);
+    if (CBalloonTipTool* t = page->m_tip.ToolFromPoint(centre(IDC_RANGE_MAX))) atMaximumAgain = QString::fromStdU16String(page->m_tip.GetToolText(t).GetString());
+    return IDCANCEL;
+  });
+  DoubleClick(a);
+  EXPECT_EQ(atGain, "Number between -10.00 and 10.00");
+  EXPECT_EQ(atOffset, "Number between -10000 and 10000");
+  EXPECT_EQ(atMaximumAgain, "Number between -10000 and 20000");
+}
+
+}  // namespace
+
+namespace {
+
+// The input simulation page of an analog input that feeds a comparator:
+// its range hint is the comparator's measurement range, and its value
+// fields take whole numbers only.
+TEST_F(AnalogComparatorPage, FeedingInputsSimulationPageHintsTheComparatorsRange) {
+  CBlockObj* ai = Add(608, 50, 100);
+  CBlockAnalog* a = AddAnalog(803);
+  a->m_nRangeMin = -200;
+  a->m_nRangeMax = 1800;
+  WireInput(ai, a);
+  QString hint, typed;
+  CTestAnswers::PushDialog([&](CDialog& d) {
+    auto& sheet = dynamic_cast<CAllPropertySheet&>(d);
+    sheet.SetActivePage(sheet.m_pSimulationPage);
+    CSimulation& sim = *sheet.m_pSimulationPage;
+    qobject_cast<QAbstractButton*>(sim.GetDlgItem(IDC_SIM_AUTORANGE)->GetWidget())->click();  // off
+    sheettest::FocusField(Edit(&sim, IDC_SIM_CURRENT));
+    CRect rc;
+    sim.GetDlgItem(IDC_SIM_MIN)->GetWindowRect(&rc);
+    sim.ScreenToClient(&rc);
+    if (CBalloonTipTool* t = sim.m_tip.ToolFromPoint(rc.CenterPoint()))
+      hint = QString::fromStdU16String(sim.m_tip.GetToolText(t).GetString());
+    sheettest::TypeFocused(Edit(&sim, IDC_SIM_MAX), "-1x2.5");
+    typed = Edit(&sim, IDC_SIM_MAX)->text();
+    return IDCANCEL;
+  });
+  DoubleClick(ai);
+  EXPECT_EQ(hint, "Number between -200 and 1800");
+  EXPECT_EQ(typed, "-125");
 }
 
 }  // namespace

@@ -297,6 +297,7 @@ TEST_F(SheetTest, EveryBlockTypeOpensItsSheet) {
   for (int nType = 300; nType <= 951; ++nType) {
     std::unique_ptr<CBlockObj> b(CreateBlockByType(nType));
     if (!b || !factory.HasBlockSheet(b.get())) continue;
+    if (nType >= 700 && nType <= 705) continue;  // the ladder element sheet (ladder_test.cpp)
     CAllPropertySheet sheet(nType, u"sheet", pView, 0);
     QStringList titles;
     CTestAnswers::PushDialog([&](CDialog& d) {
@@ -319,12 +320,12 @@ TEST_F(SheetTest, EveryBlockTypeOpensItsSheet) {
   for (int nType : {300, 400, 401, 402, 403, 404, 405, 406, 407, 408, 409, 410, 411, 412, 800, 801, 802, 810, 830, 848}) EXPECT_FALSE(commentOnly.count(nType)) << nType;
 }
 
-TEST_F(SheetTest, PlainBlocksConnectorsAndLadderElementsOpenNoBlockSheet) {
+TEST_F(SheetTest, PlainBlocksAndConnectorsOpenNoSheetLadderElementsTheirOwn) {
   CPagesSheetFactory factory;
-  for (int nType : {601, 811, 900, 901, 700, 703}) {
+  for (int nType : {601, 811, 900, 901, 700, 701, 702, 703, 704, 705}) {
     std::unique_ptr<CBlockObj> b(CreateBlockByType(nType));
     if (!b) continue;
-    EXPECT_FALSE(factory.HasBlockSheet(b.get())) << nType;
+    EXPECT_EQ(factory.HasBlockSheet(b.get()), nType >= 700 && nType <= 705) << nType;
   }
 }
 

@@ -11,6 +11,7 @@
 #include "pages/AllPropertySheet.h"
 #include "pages/BlockSheetFactory.h"
 #include "pages/IoPage.h"
+#include "shell/PropertiesSheet.h"
 #include "shell/shell_fixture.h"
 #include "simulation/ChildFrm.h"
 #include "simulation/SimIODlg.h"
@@ -79,6 +80,36 @@ TEST_F(IoPanel, RenumberedInputShowsItsNewNumberOnTheInputsPanel) {
   auto* wire = static_cast<CConnectLineObj*>(doc->m_lineList.GetHead());
   EXPECT_EQ(wire->m_nSrcId, 105);
   EXPECT_EQ(gate->m_nSrcId[0], 105);
+}
+
+// The analog output's two buttons open the program properties on their
+// Parameter page, where the outputs' STOP values and range types are set.
+TEST_F(IoPanel, AnalogOutputButtonsOpenTheProgramPropertiesOnTheParameterPage) {
+  InstallBlockSheets();
+  Start();
+  Command(ID_FILE_NEW);
+  CFenraView* view = View();
+  ASSERT_NE(view, nullptr);
+  CBlockObj* aq = Add(view->GetDocument(), 609, 100, 100);
+  for (UINT nButton : {IDC_AQ_STOP_VALUES, IDC_AQ_RANGE_TYPES}) {
+    bool bParameterPage = false;
+    int nPropertiesRuns = 0;
+    CTestAnswers::PushDialog([&](CDialog& d) {
+      CWnd* page = dynamic_cast<CAllPropertySheet&>(d).m_pFamilyPage;
+      qobject_cast<QPushButton*>(page->GetDlgItem(static_cast<int>(nButton))->GetWidget())->click();
+      return IDCANCEL;
+    });
+    CTestAnswers::PushDialog([&](CDialog& d) {
+      auto& props = dynamic_cast<CPropertiesPropSh&>(d);
+      ++nPropertiesRuns;
+      bParameterPage = props.GetActivePage() == &props.m_pageParameter;
+      return IDCANCEL;
+    });
+    view->m_pCurBlock = aq;
+    view->OnBlockProperties();
+    EXPECT_EQ(nPropertiesRuns, 1) << nButton;
+    EXPECT_TRUE(bParameterPage) << nButton;
+  }
 }
 
 }  // namespace

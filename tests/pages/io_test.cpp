@@ -301,6 +301,7 @@ TEST_F(IoPage, NumberPageOffersFreeNumbersOfTheType) {
   QString selected, hint;
   EditPage(m1, [&](CWnd* page) {
     QComboBox* c = Combo(page, IDC_IO_NUMBER);
+    EXPECT_FALSE(c->isEditable()) << "a typed number could be one another flag uses";
     flags = Entries(c);
     selected = c->currentText();
     hint = QString::fromStdU16String(page->GetDlgItem(IDC_M511_HINT)->GetWindowText().GetString());
@@ -375,6 +376,32 @@ TEST_F(IoPage, LiveApplyRenumbersTheRunningInputAndRetitlesTheSheet) {
   EXPECT_EQ(MinValue(*in1), 0);
   EXPECT_EQ(MaxValue(*in1), 9999);
   EXPECT_EQ(in1->m_nOutput, 0);
+}
+
+// Two open sheets choosing the same free number: the first Apply takes it,
+// the second is refused and its input keeps its number, so no two blocks
+// ever share one.
+TEST_F(IoPage, ANumberTakenWhileASheetWasOpenIsRefused) {
+  BuildProgram();
+  pView->EnterSimulation();
+  CAllPropertySheet* sheets[2] = {};
+  CBlockObj* inputs[2] = {in0, in1};
+  for (int i = 0; i < 2; ++i) {
+    pView->m_pCurBlock = inputs[i];
+    pView->OnBlockProperties();
+    sheets[i] = OpenSheet(inputs[i]->m_nId);
+    ASSERT_NE(sheets[i], nullptr);
+    QComboBox* n = Combo(sheets[i]->m_pFamilyPage, IDC_IO_NUMBER);
+    EXPECT_FALSE(n->isEditable()) << "numbers are picked, never typed";
+    Choose(n, n->findText("I7"));
+  }
+  const CString strTextBefore = in1->m_strText;
+  for (CAllPropertySheet* s : sheets) Button(s, ID_APPLY_NOW)->click();
+  EXPECT_EQ(in0->m_nId, 107);
+  EXPECT_EQ(in1->m_nId, 101);
+  EXPECT_EQ(in1->m_strText, strTextBefore);
+  EXPECT_EQ(wire->m_nSrcId, 101);
+  EXPECT_EQ(OpenSheet(101), sheets[1]);
 }
 
 TEST_F(IoPage, GeometryOfEveryTypeInBothLanguages) {

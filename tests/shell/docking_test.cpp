@@ -56,6 +56,15 @@ class Docking : public Shell {
   }
   CInfoWindowBar& Info() { return Frame()->m_wndInfoBar; }
   CCJTabCtrlBar& WorkBox() { return Frame()->m_wndWorkBox; }
+  // Every page's names end inside the page's client area (left of its scroll
+  // bar), where a user can read them.
+  void ExpectEveryNameShowsWhole() {
+    auto* page = dynamic_cast<CWorkspaceView*>(WorkBox().GetView(0));
+    ASSERT_NE(page, nullptr);
+    CRect client;
+    page->GetClientRect(&client);
+    EXPECT_GT(client.Width(), page->GetWidestNameRight());
+  }
 };
 
 TEST_F(Docking, WorkBoxIsDockedAtTheLeftWithOneTabPerCategory) {
@@ -80,8 +89,27 @@ TEST_F(Docking, WorkBoxIsDockedAtTheLeftWithOneTabPerCategory) {
   EXPECT_FALSE(box.GetView(1)->IsWindowEnabled());
   EXPECT_EQ(box.GetView(-1), nullptr);
   EXPECT_EQ(box.GetView(7), nullptr);
-  // The bar is 160 pixels wide as created.
-  EXPECT_EQ(WindowRect(box).Width(), 160);
+  // The bar is at least 160 pixels wide as created, and wide enough for the
+  // longest name of its pages.
+  EXPECT_GE(WindowRect(box).Width(), 160);
+  ExpectEveryNameShowsWhole();
+}
+
+// In Chinese the names are longer: the bar grows to show them whole too.
+class DockingChinese : public Docking {
+ protected:
+  void SetUp() override {
+    Shell::SetUp();
+    WriteSettings(u"language=zh_CN\n");
+    Start();
+    Window()->resize(1000, 700);
+    Settle();
+  }
+};
+
+TEST_F(DockingChinese, WorkBoxShowsTheLongestNameWhole) {
+  ASSERT_EQ(g_nUILanguage, UI_LANGUAGE_CHINESE);
+  ExpectEveryNameShowsWhole();
 }
 
 // A tab chosen by the user shows its view and resets the toolbox choice.
@@ -346,9 +374,10 @@ TEST_F(Docking, WorkBoxEdgeChangesItsWidth) {
   CRect rc = WindowRect(box);
   CPoint edge(rc.right - 4, rc.top + rc.Height() / 2);
   ASSERT_EQ(box.SendMessage(WM_NCHITTEST, 0, MAKELPARAM(edge.x, edge.y)), static_cast<LRESULT>(HTSIZE));
+  const int nWidth = rc.Width();
   Drag(box.GetWidget(), edge, CPoint(edge.x + 40, edge.y));
-  EXPECT_EQ(box.m_sizeVertDocked.cx, 200);
-  EXPECT_EQ(WindowRect(box).Width(), 200);
+  EXPECT_EQ(box.m_sizeVertDocked.cx, nWidth + 40);
+  EXPECT_EQ(WindowRect(box).Width(), nWidth + 40);
   rc = WindowRect(box);
   edge = CPoint(rc.right - 4, rc.top + rc.Height() / 2);
   Drag(box.GetWidget(), edge, CPoint(edge.x - 500, edge.y));

@@ -216,7 +216,7 @@ TEST_F(ReferenceWindow, ZoomCommandsOfTheViewMenuStepTheWindow) {
   CRect rc;
   view->GetClientRect(&rc);
   EXPECT_EQ(img.width(), rc.Width());
-  for (const QPoint& pt : {QPoint(rc.right - 1, rc.bottom - 1), QPoint(rc.right - 1, 400), QPoint(600, rc.bottom - 1)})
+  for (const QPoint& pt : {QPoint(rc.right - 1, rc.bottom - 1), QPoint(rc.right - 1, 400), QPoint(rc.Width() / 2, rc.bottom - 1)})
     EXPECT_EQ(QColor(img.pixel(pt)), QColor(128, 128, 128)) << pt.x() << "," << pt.y();
   frame->SendMessage(WM_COMMAND, ID_VIEW_ZOOM_IN, 0);
   EXPECT_FLOAT_EQ(doc->m_fZoom, 0.5f);
