@@ -16,6 +16,7 @@
 #include "pages/MultiSwitchPage.h"
 #include "pages/PiPage.h"
 #include "pages/QuadPage.h"
+#include "pages/RampPage.h"
 #include "pages/StairwayPage.h"
 #include "pages/ThresholdPage.h"
 #include "pages/Timer2Page.h"
@@ -51,6 +52,7 @@ CBlockPage* NewFamilyPage(int nType, const CFenraDoc* pDoc) {
     case sheetrules::FAMILY_ANALOG: return new CAnalogComparator;
     case sheetrules::FAMILY_PI: return new CPI;
     case sheetrules::FAMILY_QUAD: return new CQUAD;
+    case sheetrules::FAMILY_ARAMP: return new CARAMP;
     default: return nullptr;
   }
 }
