@@ -23,6 +23,7 @@
 #include "document/ActiveDocument.h"
 #include "messagetext/core/Widget.h"
 #include "platform/core/Archive.h"
+#include "platform/core/CoreText.h"
 
 namespace {
 
@@ -516,14 +517,14 @@ BOOL ReadFromFile(CFenraDoc& doc, CFile& file, const CString& name, CString* pEr
                                                       static_cast<int>(std::min<ULONGLONG>(nLeft, 0x7FFFFFFF))));
     return TRUE;
   } catch (const CDocumentFileException& e) {
-    if (e.m_bNotAProgram) message = CString::Formatted(u"%s is not a program file.", name);
-    else message = CString::Formatted(u"%s is damaged and cannot be opened: %s.", name, e.m_strReason);
+    if (e.m_bNotAProgram) message = CString::Formatted(CoreText(coretext::DOC_NOT_A_PROGRAM).GetString(), name);
+    else message = CString::Formatted(CoreText(coretext::DOC_DAMAGED_BECAUSE).GetString(), name, e.m_strReason);
   } catch (const CException& e) {
     message = e.GetErrorMessage();
   } catch (const std::bad_alloc&) {
-    message = CString::Formatted(u"There is not enough memory to open %s.", name);
+    message = CString::Formatted(CoreText(coretext::DOC_NO_MEMORY_TO_OPEN).GetString(), name);
   } catch (const std::exception&) {
-    message = CString::Formatted(u"%s is damaged and cannot be opened.", name);
+    message = CString::Formatted(CoreText(coretext::DOC_DAMAGED).GetString(), name);
   }
   old.GiveBack();
   if (pError) *pError = message;
@@ -572,11 +573,11 @@ BOOL ReadDocumentFile(CFenraDoc& doc, const CString& path, CString* pError) {
 
 BOOL ReadDocumentBytes(CFenraDoc& doc, const BYTE* pData, size_t nSize, CString* pError) {
   if (nSize > 0x7FFFFFFFu) {
-    if (pError) *pError = u"The data are too large to be a document.";
+    if (pError) *pError = CoreText(coretext::DOC_DATA_TOO_LARGE);
     return FALSE;
   }
   CMemFile file(pData, static_cast<UINT>(nSize));
-  return ReadFromFile(doc, file, u"The document", pError);
+  return ReadFromFile(doc, file, CoreText(coretext::DOC_THE_DOCUMENT), pError);
 }
 
 void WriteDocument(CFenraDoc& doc, CFile& file) {
@@ -593,7 +594,7 @@ BOOL WriteDocumentFile(CFenraDoc& doc, const CString& path, CString* pError) {
   } catch (const CException& e) {
     if (pError) *pError = e.GetErrorMessage();
   } catch (const std::bad_alloc&) {
-    if (pError) *pError = CString::Formatted(u"There is not enough memory to save \"%s\".", DisplayName(path));
+    if (pError) *pError = CString::Formatted(CoreText(coretext::DOC_NO_MEMORY_TO_SAVE).GetString(), DisplayName(path));
   }
   return FALSE;
 }

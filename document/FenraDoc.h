@@ -268,6 +268,9 @@ class CFenraDoc : public CDocument {
   int m_nAI1RangeType = 0;
   ComPortSettings m_comPorts[3];
   CHardwareInfo m_hardware;
+  // Set while the document must take no toolbox commands and no double
+  // clicks (a modal property sheet of its view is open); not stored.
+  BOOL m_bBusy = FALSE;
   CMap<int, int, CString, const CString&> m_ladNames;
   CMap<int, int, LadInputSimulation, const LadInputSimulation&> m_ladInputSim;
   CObList m_powerBusList;

@@ -69,8 +69,12 @@ void CFenraView::OnLButtonDown(UINT nFlags, CPoint point) {
       if (StartWireInPlaceMode(ptPlace)) break;
       if (pDoc->BlockAtPointWithPins(ptPlace) || pDoc->LineAtPoint(ptPlace)) break;
       CBlockObj* pBlock = PlaceBlockAt(ptPlace);
-      if (pBlock && (pBlock->IsKindOf(RUNTIME_CLASS(CBlockMake)) || pBlock->IsKindOf(RUNTIME_CLASS(CBlockAContact))))
-        m_pCurBlock = pBlock;  // its operand is named on its property sheet
+      if (pBlock && (pBlock->IsKindOf(RUNTIME_CLASS(CBlockMake)) || pBlock->IsKindOf(RUNTIME_CLASS(CBlockAContact)))) {
+        // A new contact's sheet opens at once, so that its operand is named.
+        m_pCurBlock = pBlock;
+        if (m_hWnd && GetCapture() == this) ReleaseCapture();
+        OnBlockProperties();
+      }
       break;
     }
     case EDIT_MODE_COMMENT: {

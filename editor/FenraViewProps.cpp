@@ -66,8 +66,9 @@ void CFenraView::GetBlockSheetCaption(CString& strCaption) {
 }
 
 CModelessBlockSheet* CFenraView::FindBlockSheet(int nBlockId) {
-  for (CObject* p : m_blockSheets)
-    if (CModelessBlockSheet* pSheet = AsBlockSheet(p); pSheet && pSheet->GetSheetBlockId() == nBlockId) return pSheet;
+  for (CObList* pList : {&m_blockSheets, &m_ladSheets})
+    for (CObject* p : *pList)
+      if (CModelessBlockSheet* pSheet = AsBlockSheet(p); pSheet && pSheet->GetSheetBlockId() == nBlockId) return pSheet;
   return nullptr;
 }
 
@@ -90,7 +91,9 @@ BOOL CFenraView::ShowBlockSheet() {
     delete pSheet;
     return FALSE;
   }
-  m_blockSheets.AddTail(pSheetWnd);
+  // The sheets of ladder contacts and coils are kept apart.
+  const BOOL bLadder = m_pCurBlock && m_pCurBlock->m_nType >= 700 && m_pCurBlock->m_nType <= 705;
+  (bLadder ? m_ladSheets : m_blockSheets).AddTail(pSheetWnd);
   return TRUE;
 }
 
@@ -185,7 +188,14 @@ void CFenraView::OnBlockProperties() {
   GetBlockSheetCaption(strCaption);
   if (g_pBlockSheetFactory && g_pBlockSheetFactory->HasBlockSheet(m_pCurBlock)) {
     if (!IsSimulating()) {
-      if (g_pBlockSheetFactory->RunBlockSheet(this, m_pCurBlock, strCaption)) SaveUndoSnapshot();
+      // While the modal sheet runs, the document takes no toolbox commands
+      // and no double clicks.
+      CFenraDoc* pDoc = GetDocument();
+      const BOOL bWasBusy = pDoc && pDoc->m_bBusy;
+      if (pDoc) pDoc->m_bBusy = TRUE;
+      const BOOL bOk = g_pBlockSheetFactory->RunBlockSheet(this, m_pCurBlock, strCaption);
+      if (pDoc) pDoc->m_bBusy = bWasBusy;
+      if (bOk) SaveUndoSnapshot();
     } else if (CreateBlockSheet(strCaption)) {
       CBlockObj* pBlock = m_pCurBlock;
       if (ShowBlockSheet()) ShowSheetValue(pBlock);
@@ -197,7 +207,7 @@ void CFenraView::OnBlockProperties() {
 
 BOOL CFenraView::DoubleClick(CPoint pt) {
   CFenraDoc* pDoc = GetDocument();
-  if (!pDoc) return FALSE;
+  if (!pDoc || pDoc->m_bBusy) return FALSE;
   CBlockObj* pBlock = pDoc->BlockAtPoint(pt);
   m_pCurBlock = pBlock;
   if (IsSimulating() && pBlock) {

@@ -286,6 +286,25 @@ void CFenraView::OnUpdateConnectMode(CCmdUI* pCmdUI) {
 // ---------------------------------------------------------------------------
 // Operating inputs in simulation
 
+void CFenraView::SwitchLadderContact(CBlockObj* pContact) {
+  CFenraDoc* pDoc = GetDocument();
+  if (!pDoc || !pContact) return;
+  const int nState = pContact->m_nContactState ? 0 : 1;
+  auto setContact = [](CBlockObj* b, int nClosed) {
+    b->m_nContactState = nClosed;
+    b->m_nOutput = nClosed ? b->m_nPinValue[0] : 0;
+  };
+  setContact(pContact, nState);
+  UpdateInputControl(pContact);
+  for (CObject* p : pDoc->m_blockList) {
+    auto* b = static_cast<CBlockObj*>(p);
+    if (b == pContact || b->m_nLinkId != pContact->m_nLinkId) continue;
+    setContact(b, b->m_nType == pContact->m_nType ? nState : !nState);
+    // The panel's lamp of the operand may be this contact's.
+    UpdateInputControl(b);
+  }
+}
+
 BOOL CFenraView::SimulationButtonDown(POINT pt) {
   CFenraDoc* pDoc = GetDocument();
   if (!pDoc) return FALSE;
@@ -312,20 +331,7 @@ BOOL CFenraView::SimulationButtonDown(POINT pt) {
       pBlock->m_bPinChanged[BLOCK_FIRST_OUTPUT] = 1;
       UpdateInputControl(pBlock);
     } else {
-      const int nState = pBlock->m_nContactState ? 0 : 1;
-      auto setContact = [](CBlockObj* b, int nClosed) {
-        b->m_nContactState = nClosed;
-        b->m_nOutput = nClosed ? b->m_nPinValue[0] : 0;
-      };
-      setContact(pBlock, nState);
-      UpdateInputControl(pBlock);
-      for (CObject* p : pDoc->m_blockList) {
-        auto* b = static_cast<CBlockObj*>(p);
-        if (b == pBlock || b->m_nLinkId != pBlock->m_nLinkId) continue;
-        setContact(b, b->m_nType == pBlock->m_nType ? nState : !nState);
-        // The panel's lamp of the operand may be this contact's.
-        UpdateInputControl(b);
-      }
+      SwitchLadderContact(pBlock);
     }
     UpdateMessageTextDisplay();
     InvalidateView();

@@ -6,6 +6,7 @@
 #include "pages/FamilyTable.h"
 #include "pages/MessageTextPage.h"
 #include "pages/PageExchange.h"
+#include "pages/WeeklyPage.h"
 #include "pages/core/SheetRules.h"
 #include "shell/BlockHelp.h"
 #include "shell/ChineseText.h"
@@ -33,6 +34,40 @@ CString MapTitle(WORD nKey) {
 
 }  // namespace
 
+void RestoreModelessButtonRow(CPropertySheet& sheet) {
+  CRect rc;
+  sheet.GetClientRect(&rc);
+  sheet.SetWindowPos(nullptr, 0, 0, rc.Width(), rc.Height() + kButtonRowHeight,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  for (UINT nID : kSheetButtons)
+    if (CWnd* p = sheet.GetDlgItem(static_cast<int>(nID))) {
+      p->ShowWindow(SW_SHOW);
+      if (nID != ID_APPLY_NOW) p->EnableWindow(TRUE);
+    }
+}
+
+void SetEnglishSheetButtons(CPropertySheet& sheet) {
+  const char16_t* const kTexts[] = {u"OK", u"Cancel", u"Apply", u"Help"};
+  for (int i = 0; i < 4; ++i)
+    if (CWnd* p = sheet.GetDlgItem(static_cast<int>(kSheetButtons[i]))) p->SetWindowText(kTexts[i]);
+}
+
+BOOL HandleModelessButton(CPropertySheet& sheet, UINT nID, const std::function<void()>& apply) {
+  switch (nID) {
+    case IDOK:
+      apply();
+      sheet.DestroyWindow();
+      return TRUE;
+    case IDCANCEL:
+      sheet.DestroyWindow();
+      return TRUE;
+    case ID_APPLY_NOW:
+      apply();
+      return TRUE;
+    default: return FALSE;
+  }
+}
+
 BEGIN_MESSAGE_MAP(CAllPropertySheet, CPropertySheet)
   ON_WM_ACTIVATE()
 END_MESSAGE_MAP()
@@ -47,6 +82,15 @@ CAllPropertySheet::CAllPropertySheet(int nType, const char16_t* pszCaption, CFen
     m_pFamilyPage->m_nBlockType = nType;
     AddPage(m_pFamilyPage);
   }
+  if (auto* pGeneral = dynamic_cast<CWeeklyGeneral*>(m_pFamilyPage)) {
+    for (int i = 0; i < 3; ++i) {
+      m_pCamPage[i] = new CWeeklyCams1;
+      m_pCamPage[i]->m_nBlockType = nType;
+      m_pCamPage[i]->m_pGeneral = pGeneral;
+      pGeneral->m_pCams[i] = m_pCamPage[i];
+      AddPage(m_pCamPage[i]);
+    }
+  }
   AddPage(&m_pageComment);
   if (sheetrules::HasSimulationPage(nType)) {
     m_pSimulationPage = new CSimulation;
@@ -60,7 +104,10 @@ CAllPropertySheet::CAllPropertySheet(int nType, const char16_t* pszCaption, CFen
       pPage->m_psp.pszTitle = strTitle.GetString();
       pPage->m_psp.dwFlags |= PSP_USETITLE;
     };
-    if (m_pFamilyPage) setTitle(m_pFamilyPage, m_strTitles[0], 1423);
+    if (m_pFamilyPage) setTitle(m_pFamilyPage, m_strTitles[0], m_pCamPage[0] ? 175 : 1423);
+    const WORD kCamKeys[3] = {146, 148, 149};
+    for (int i = 0; i < 3; ++i)
+      if (m_pCamPage[i]) setTitle(m_pCamPage[i], m_strCamTitles[i], kCamKeys[i]);
     setTitle(&m_pageComment, m_strTitles[1], 170);
     if (m_pSimulationPage) setTitle(m_pSimulationPage, m_strTitles[2], 32802);
   }
@@ -70,26 +117,16 @@ CAllPropertySheet::~CAllPropertySheet() {
   if (m_hWnd) DestroyWindow();
   delete m_pFamilyPage;
   delete m_pSimulationPage;
+  for (CWeeklyCams1* pCam : m_pCamPage) delete pCam;
 }
 
 BOOL CAllPropertySheet::OnInitDialog() {
   const BOOL bResult = CPropertySheet::OnInitDialog();
   if (m_bSimulationSheet) {
-    // A modeless sheet ends above its buttons: it gets its button row back.
-    CRect rc;
-    GetClientRect(&rc);
-    SetWindowPos(nullptr, 0, 0, rc.Width(), rc.Height() + kButtonRowHeight,
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    for (UINT nID : kSheetButtons)
-      if (CWnd* p = GetDlgItem(static_cast<int>(nID))) {
-        p->ShowWindow(SW_SHOW);
-        if (nID != ID_APPLY_NOW) p->EnableWindow(TRUE);
-      }
+    RestoreModelessButtonRow(*this);
     if (m_pFamilyPage) GrowForValueBox(sheetrules::CurrentValueBoxHeight(m_nBlockType));
   }
-  const char16_t* const kTexts[] = {u"OK", u"Cancel", u"Apply", u"Help"};
-  for (int i = 0; i < 4; ++i)
-    if (CWnd* p = GetDlgItem(static_cast<int>(kSheetButtons[i]))) p->SetWindowText(kTexts[i]);
+  SetEnglishSheetButtons(*this);
   if (m_pFamilyPage && m_pFamilyPage->m_hWnd) {
     CRect rcFamily;
     m_pFamilyPage->GetWindowRect(&rcFamily);
@@ -141,20 +178,8 @@ BOOL CAllPropertySheet::OnCommand(WPARAM wParam, LPARAM lParam) {
     return TRUE;
   }
   if (!m_bSimulationSheet) return CPropertySheet::OnCommand(wParam, lParam);
-  if (nCode != BN_CLICKED) return CDialog::OnCommand(wParam, lParam);
-  switch (nID) {
-    case IDOK:
-      OnApplyNow();
-      DestroyWindow();
-      return TRUE;
-    case IDCANCEL:
-      DestroyWindow();
-      return TRUE;
-    case ID_APPLY_NOW:
-      OnApplyNow();
-      return TRUE;
-    default: return CDialog::OnCommand(wParam, lParam);
-  }
+  if (nCode == BN_CLICKED && HandleModelessButton(*this, nID, [this] { OnApplyNow(); })) return TRUE;
+  return CDialog::OnCommand(wParam, lParam);
 }
 
 BOOL CAllPropertySheet::PreTranslateMessage(MSG* pMsg) {
@@ -183,10 +208,16 @@ void CAllPropertySheet::OnHelp() {
 
 BOOL CAllPropertySheet::ShowCurrentValue(CBlockObj* pBlock) {
   CPropertyPage* pActive = GetActivePage();
-  if (!m_hWnd || !pActive || pActive != m_pFamilyPage) return FALSE;
-  CBlockPage* pPage = m_pFamilyPage;
+  if (!m_hWnd || !pActive) return FALSE;
+  // The family page shows the box; the weekly timer's cam pages do instead.
+  CBlockPage* pPage = nullptr;
+  if (pActive == m_pFamilyPage && !m_pCamPage[0]) pPage = m_pFamilyPage;
+  for (CWeeklyCams1* pCam : m_pCamPage)
+    if (pCam && pActive == pCam) pPage = pCam;
+  if (!pPage) return FALSE;
   CString strText;
-  if (sheetrules::ShowsBlockValueText(m_nBlockType)) strText = pBlock->m_strValueText;
+  if (sheetrules::ShowsTimeText(m_nBlockType)) pBlock->FormatTime(m_pView, strText);
+  else if (sheetrules::ShowsBlockValueText(m_nBlockType)) strText = pBlock->m_strValueText;
   else if (!valueblock::FormatCurrentValueText(pBlock, strText)) return TRUE;
   if (strText == pPage->m_strCurValue) return TRUE;  // painted only when it changed
   pPage->m_strCurValue = strText;
@@ -201,9 +232,8 @@ void CAllPropertySheet::OnApplyNow() {
     m_pView->CloseAnalogValueWindow();
     SendPageRecord(*this);
   }
-  for (CPropertyPage* pPage : {static_cast<CPropertyPage*>(m_pFamilyPage), static_cast<CPropertyPage*>(m_pSimulationPage),
-                               static_cast<CPropertyPage*>(&m_pageComment)})
-    if (pPage && pPage->m_hWnd) pPage->SetModified(FALSE);
+  for (int i = 0; i < GetPageCount(); ++i)
+    if (CPropertyPage* pPage = GetPage(i); pPage && pPage->m_hWnd) pPage->SetModified(FALSE);
   if (m_pSimulationPage) m_pSimulationPage->m_bValueEdited = FALSE;
   if (pActive && pActive->m_hWnd) pActive->SetFocus();
   if (m_pView) m_pView->SaveUndoSnapshot();

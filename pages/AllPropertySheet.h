@@ -5,6 +5,7 @@
 // page shows the block's live value.
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "editor/BlockSheets.h"
@@ -15,6 +16,17 @@
 class CFenraView;
 class CBlockObj;
 class CBlockPage;
+class CWeeklyCams1;
+
+// What the block sheet and the ladder element sheet share.
+// A modeless sheet ends above its buttons: it gets its button row back,
+// with OK, Cancel and Help enabled.
+void RestoreModelessButtonRow(CPropertySheet& sheet);
+// The button texts "OK", "Cancel", "Apply" and "Help".
+void SetEnglishSheetButtons(CPropertySheet& sheet);
+// OK (applies, then closes), Cancel (closes) and Apply of a modeless
+// sheet; FALSE for any other command.
+BOOL HandleModelessButton(CPropertySheet& sheet, UINT nID, const std::function<void()>& apply);
 
 class CAllPropertySheet : public CPropertySheet, public CModelessBlockSheet {
   DECLARE_DYNAMIC(CAllPropertySheet)
@@ -29,8 +41,11 @@ class CAllPropertySheet : public CPropertySheet, public CModelessBlockSheet {
   CComment m_pageComment;
   CBlockPage* m_pFamilyPage = nullptr;
   CSimulation* m_pSimulationPage = nullptr;
+  // The weekly timer's three cam pages, after its General page.
+  CWeeklyCams1* m_pCamPage[3] = {};
   // Tab titles of the Chinese interface.
   CString m_strTitles[3];
+  CString m_strCamTitles[3];
 
   BOOL IsSimulationSheet() const { return m_bSimulationSheet; }
   BOOL OnInitDialog() override;

@@ -5,19 +5,27 @@
 #include "editor/FenraView.h"
 #include "pages/AllPropertySheet.h"
 #include "pages/CommentSheet.h"
+#include "pages/LadderSheet.h"
 #include "pages/PageExchange.h"
 
 BOOL CPagesSheetFactory::HasBlockSheet(CBlockObj* pBlock) {
   if (!pBlock) return FALSE;
   // Blocks without a sheet: the cursor keys and 811 (plain blocks), the
-  // connector pairs and the power bus; the ladder contacts and coils have
-  // a sheet of their own.
+  // connector pairs and the power bus.
   if (pBlock->GetRuntimeClass() == RUNTIME_CLASS(CBlockObj)) return FALSE;
   const int t = pBlock->m_nType;
-  return !(t == 900 || t == 901 || t == 951 || (t >= 700 && t <= 705));
+  return !(t == 900 || t == 901 || t == 951);
 }
 
+namespace {
+
+// The ladder contacts and coils have a sheet of their own.
+BOOL IsLadderElement(const CBlockObj* pBlock) { return pBlock->m_nType >= 700 && pBlock->m_nType <= 705; }
+
+}  // namespace
+
 BOOL CPagesSheetFactory::RunBlockSheet(CFenraView* pView, CBlockObj* pBlock, const CString& strCaption) {
+  if (IsLadderElement(pBlock)) return RunLadderSheet(pView, pBlock, strCaption);
   CAllPropertySheet sheet(pBlock->m_nType, strCaption, pView, 0);
   CopyBlockToSheet(pView, pBlock, sheet);
   if (sheet.DoModal() != IDOK) return FALSE;
@@ -30,6 +38,7 @@ BOOL CPagesSheetFactory::RunBlockSheet(CFenraView* pView, CBlockObj* pBlock, con
 
 CModelessBlockSheet* CPagesSheetFactory::NewModelessBlockSheet(CFenraView* pView, CBlockObj* pBlock,
                                                                const CString& strCaption) {
+  if (IsLadderElement(pBlock)) return NewLadderSheet(pView, pBlock, strCaption);
   auto* pSheet = new CAllPropertySheet(pBlock->m_nType, strCaption, pView, 0);
   pSheet->m_nBlockId = pBlock->m_nId;
   CopyBlockToSheet(pView, pBlock, *pSheet);
@@ -55,6 +64,11 @@ BOOL CPagesSheetFactory::RunCommentSheet(CFenraView* pView, const CBlockComment*
 int CPagesSheetFactory::RecordBlockId(int, LPARAM lRecord) { return PageRecordBlockId(lRecord); }
 
 void CPagesSheetFactory::ApplyBlockParams(CFenraView* pView, CBlockObj* pBlock, int, LPARAM lRecord) {
+  if (pagerules::IsLadderElementNumber(pBlock->m_nId)) {
+    if (const auto* pLadder = dynamic_cast<const CLadderRecord*>(reinterpret_cast<const CPageRecord*>(lRecord)))
+      ApplyLadderRecord(pView, pBlock, *pLadder);
+    return;
+  }
   ApplyPageRecord(pView, pBlock, lRecord);
 }
 

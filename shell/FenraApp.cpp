@@ -14,6 +14,7 @@
 #include "document/FenraDoc.h"
 #include "platform/ui/CommonCtrls.h"
 #include "editor/FenraView.h"
+#include "platform/core/CoreText.h"
 #include "platform/core/Folders.h"
 #include "res/ResourceScripts.h"
 #include "shell/BlockHelp.h"
@@ -173,6 +174,9 @@ BOOL CFenraApp::InitInstance() {
     InitChineseStringTables();
     TranslateMenu(frame->GetDefaultMenu(), MenuKind::Start, 0);
   }
+  // The file and loading errors the model words, in the interface language.
+  for (UINT nId : CoreTextIds())
+    SetCoreText(nId, g_nUILanguage == UI_LANGUAGE_CHINESE ? ChineseTextOr(static_cast<WORD>(nId), CString()) : CString());
   frame->FitWorkBoxToNames();
   frame->DragAcceptFiles(TRUE);
   if (!AfxTestModeActive()) ListenForHandOver([this](const std::vector<CString>& paths) { OpenHandedOverFiles(paths); });

@@ -331,9 +331,20 @@ void CSimInputDlg::ToggleInput(CBlockObj* b) {
 
 void CSimInputDlg::OnInputButton() {
   CFenraDoc* pDoc = Document();
-  if (!pDoc || pDoc->IsLadder()) return;
+  if (!pDoc) return;
   const MSG* pMsg = GetCurrentMessage();
   CBlockObj* b = pMsg ? BlockOfButton(reinterpret_cast<HWND>(pMsg->lParam)) : nullptr;
+  if (pDoc->IsLadder()) {
+    // The button of a digital operand switches the contacts on it, as a
+    // click on a make contact does on the diagram.
+    CFenraView* pView = View();
+    if (b && pView && InputsSwitch() && b->IsKindOf(RUNTIME_CLASS(CBlockMake))) {
+      pView->SwitchLadderContact(b);
+      pView->UpdateMessageTextDisplay();
+      pView->InvalidateView();
+    }
+    return;
+  }
   // Push buttons act on press and release (PreTranslateMessage).
   if (b && b->m_nOptP == 0) ToggleInput(b);
 }

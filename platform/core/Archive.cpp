@@ -4,6 +4,7 @@
 
 #include "platform/core/CodePage.h"
 #include "platform/core/Collections.h"
+#include "platform/core/CoreText.h"
 
 namespace {
 
@@ -25,21 +26,22 @@ constexpr UINT kEightBitCodePage = CP_GBK;
 // Exception
 
 CString CArchiveException::GetErrorMessage() const {
-  CString name = m_strFileName.IsEmpty() ? CString(u"the data") : u"\"" + m_strFileName + u"\"";
-  CString msg;
+  using namespace coretext;
+  CString name = m_strFileName.IsEmpty() ? CoreText(ARCHIVE_UNNAMED) : u"\"" + m_strFileName + u"\"";
+  UINT nText;
   switch (m_cause) {
-    case none: msg = u"No error occurred."; break;
-    case readOnly: msg.Format(u"Cannot write to %s: it was opened for reading.", name); break;
-    case endOfFile: msg.Format(u"Unexpected end of %s: the file is incomplete or damaged.", name); break;
-    case writeOnly: msg.Format(u"Cannot read from %s: it was opened for writing.", name); break;
-    case badIndex: msg.Format(u"%s contains an invalid object reference: the file is damaged.", name); break;
-    case badClass: msg.Format(u"%s contains an object of an unknown or unexpected type.", name); break;
-    case badSchema:
-      msg.Format(u"%s contains an object in a format this version of the program cannot read.", name);
-      break;
-    case bufferFull: msg = u"The archive buffer is full."; break;
-    default: msg.Format(u"An unexpected error occurred while reading or writing %s.", name); break;
+    case none: nText = ARCHIVE_NONE; break;
+    case readOnly: nText = ARCHIVE_READ_ONLY; break;
+    case endOfFile: nText = ARCHIVE_END_OF_FILE; break;
+    case writeOnly: nText = ARCHIVE_WRITE_ONLY; break;
+    case badIndex: nText = ARCHIVE_BAD_INDEX; break;
+    case badClass: nText = ARCHIVE_BAD_CLASS; break;
+    case badSchema: nText = ARCHIVE_BAD_SCHEMA; break;
+    case bufferFull: nText = ARCHIVE_BUFFER_FULL; break;
+    default: nText = ARCHIVE_OTHER; break;
   }
+  const CString fmt = CoreText(nText);
+  CString msg = fmt.Find(u"%s") >= 0 ? CString::Formatted(fmt.GetString(), name) : fmt;
   if (!m_strDetail.IsEmpty()) msg += u" (" + m_strDetail + u")";
   return msg;
 }

@@ -14,6 +14,8 @@
 #include <mutex>
 #include <random>
 
+#include "platform/core/CoreText.h"
+
 // ---------------------------------------------------------------------------
 // Exceptions
 
@@ -93,26 +95,28 @@ void CFileException::ThrowErrno(int err, const CString& fileName) {
 }
 
 CString CFileException::GetErrorMessage() const {
-  CString name = m_strFileName.IsEmpty() ? CString(u"an unnamed file") : u"\"" + m_strFileName + u"\"";
-  const char16_t* fmt;
+  using namespace coretext;
+  CString name = m_strFileName.IsEmpty() ? CoreText(FILE_UNNAMED) : u"\"" + m_strFileName + u"\"";
+  UINT nText;
   switch (m_cause) {
-    case none: fmt = u"No error occurred with %s."; break;
-    case fileNotFound: fmt = u"The file %s was not found."; break;
-    case badPath: fmt = u"All or part of the path of %s is invalid."; break;
-    case tooManyOpenFiles: fmt = u"%s could not be opened: too many files are open."; break;
-    case accessDenied: fmt = u"Access to %s was denied."; break;
-    case invalidFile: fmt = u"An invalid file handle was used with %s."; break;
-    case removeCurrentDir: fmt = u"The current folder cannot be removed (%s)."; break;
-    case directoryFull: fmt = u"There are no more folder entries for %s."; break;
-    case badSeek: fmt = u"An error occurred while setting the position in %s."; break;
-    case hardIO: fmt = u"A hardware input/output error occurred while accessing %s."; break;
-    case sharingViolation: fmt = u"%s is in use by another program."; break;
-    case lockViolation: fmt = u"A locked region of %s could not be accessed."; break;
-    case diskFull: fmt = u"The disk is full: %s could not be written completely."; break;
-    case endOfFile: fmt = u"The end of %s was reached unexpectedly."; break;
-    default: fmt = u"An error occurred while accessing %s."; break;
+    case none: nText = FILE_NONE; break;
+    case fileNotFound: nText = FILE_NOT_FOUND; break;
+    case badPath: nText = FILE_BAD_PATH; break;
+    case tooManyOpenFiles: nText = FILE_TOO_MANY_OPEN; break;
+    case accessDenied: nText = FILE_ACCESS_DENIED; break;
+    case invalidFile: nText = FILE_INVALID_HANDLE; break;
+    case removeCurrentDir: nText = FILE_REMOVE_CURRENT_DIR; break;
+    case directoryFull: nText = FILE_DIRECTORY_FULL; break;
+    case badSeek: nText = FILE_BAD_SEEK; break;
+    case hardIO: nText = FILE_HARD_IO; break;
+    case sharingViolation: nText = FILE_SHARING; break;
+    case lockViolation: nText = FILE_LOCK; break;
+    case diskFull: nText = FILE_DISK_FULL; break;
+    case endOfFile: nText = FILE_END_OF_FILE; break;
+    default: nText = FILE_OTHER; break;
   }
-  CString msg = CString::Formatted(fmt, name);
+  const CString fmt = CoreText(nText);
+  CString msg = CString::Formatted(fmt.GetString(), name);
   if (m_cause == genericException && m_lOsError > 0)
     msg += u" (" + CString::FromUtf8(std::strerror(static_cast<int>(m_lOsError))) + u")";
   return msg;

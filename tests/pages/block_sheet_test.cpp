@@ -297,6 +297,7 @@ TEST_F(SheetTest, EveryBlockTypeOpensItsSheet) {
   for (int nType = 300; nType <= 951; ++nType) {
     std::unique_ptr<CBlockObj> b(CreateBlockByType(nType));
     if (!b || !factory.HasBlockSheet(b.get())) continue;
+    if (nType >= 700 && nType <= 705) continue;  // the ladder element sheet (ladder_test.cpp)
     CAllPropertySheet sheet(nType, u"sheet", pView, 0);
     QStringList titles;
     CTestAnswers::PushDialog([&](CDialog& d) {
@@ -308,22 +309,23 @@ TEST_F(SheetTest, EveryBlockTypeOpensItsSheet) {
     // The family table says which families have their page.
     std::unique_ptr<CBlockPage> pPage(NewFamilyPage(nType, &doc));
     QStringList expected;
-    if (pPage) expected << "Parameter";
+    if (pPage && nType == 410) expected << "General" << "Cams" << "Cams" << "Cams";
+    else if (pPage) expected << "Parameter";
     else commentOnly.insert(nType);
     expected << "Comment";
     if (sheetrules::HasSimulationPage(nType)) expected << "Simulation";
     EXPECT_EQ(titles, expected) << nType;
   }
   EXPECT_GT(nOpened, 90);
-  for (int nType : {300, 400, 401, 402, 403, 404, 405, 406, 407, 810, 830}) EXPECT_FALSE(commentOnly.count(nType)) << nType;
+  for (int nType : {300, 400, 401, 402, 403, 404, 405, 406, 407, 408, 409, 410, 411, 412, 800, 801, 802, 810, 830, 848}) EXPECT_FALSE(commentOnly.count(nType)) << nType;
 }
 
-TEST_F(SheetTest, PlainBlocksConnectorsAndLadderElementsOpenNoBlockSheet) {
+TEST_F(SheetTest, PlainBlocksAndConnectorsOpenNoSheetLadderElementsTheirOwn) {
   CPagesSheetFactory factory;
-  for (int nType : {601, 811, 900, 901, 700, 703}) {
+  for (int nType : {601, 811, 900, 901, 700, 701, 702, 703, 704, 705}) {
     std::unique_ptr<CBlockObj> b(CreateBlockByType(nType));
     if (!b) continue;
-    EXPECT_FALSE(factory.HasBlockSheet(b.get())) << nType;
+    EXPECT_EQ(factory.HasBlockSheet(b.get()), nType >= 700 && nType <= 705) << nType;
   }
 }
 

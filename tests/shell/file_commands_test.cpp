@@ -12,6 +12,7 @@
 
 #include "blocks/BlockFactory.h"
 #include "blocks/BlockTypes.h"
+#include "platform/core/CoreText.h"
 #include "platform/ui/CommonCtrls.h"
 #include "shell_fixture.h"
 #include "support/input/SyntheticInput.h"
@@ -171,6 +172,52 @@ TEST_F(ShellFiles, DamagedFileShowsOneMessageAndOpensNoWindow) {
   Open(PathOf("missing.qfb"), IDOK);
   EXPECT_EQ(CTestAnswers::Shown(CModalRecord::MessageBox).size(), 1u);
   EXPECT_EQ(Children(), 0);
+}
+
+// In Chinese the messages about a file that does not open are Chinese, and
+// an English start afterwards has them in English again.
+TEST_F(ShellFiles, FileErrorsSpeakTheInterfaceLanguage) {
+  std::ofstream(m_dir / "noise.qfb", std::ios::binary) << std::string(300, '\x7f');
+  struct Case {
+    const char16_t* settings;
+    const char* file;
+    const char16_t* want;
+  } cases[] = {
+      {u"language=zh_CN\n", "noise.qfb", u"\"noise.qfb\" 不是程序文件。"},
+      {u"language=zh_CN\n", "missing.qfb", u"找不到文件 \""},
+      {u"language=en_US\n", "noise.qfb", u"\"noise.qfb\" is not a program file."},
+      {u"language=en_US\n", "missing.qfb", u"The file \""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    WriteSettings(c.settings);
+    Start();
+    CTestAnswers::Reset();
+    Open(PathOf(c.file), IDOK);
+    const auto boxes = CTestAnswers::Shown(CModalRecord::MessageBox);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text.Find(c.want), 0) << boxes[0].text.ToUtf8();
+    TearDownApp();
+  }
+}
+
+// Each Chinese file text keeps the English one's places for names, in order.
+TEST_F(ShellFiles, ChineseFileTextsKeepTheirNamePlaces) {
+  WriteSettings(u"language=zh_CN\n");
+  Start();
+  for (UINT nId : CoreTextIds()) {
+    const CString english = CoreTextEnglish(nId), chinese = CoreText(nId);
+    EXPECT_NE(chinese, english) << nId;
+    auto places = [](const CString& t) {
+      int n = 0;
+      for (int at = t.Find(u'%'); at >= 0; at = t.Find(u'%', at + 1)) {
+        ++n;
+        EXPECT_EQ(t.Mid(at, 2), CString(u"%s"));
+      }
+      return n;
+    };
+    EXPECT_EQ(places(chinese), places(english)) << nId;
+  }
 }
 
 TEST_F(ShellFiles, ProgramNamedOnTheCommandLineOpensMaximised) {

@@ -44,6 +44,12 @@ class Shell : public ::testing::Test {
     g_bShowPropertiesAtNewFile = FALSE;
   }
   void TearDown() override {
+    TearDownApp();
+    fs::remove_all(m_dir);
+  }
+  // Ends the running program as a user closing it would, so that a test can
+  // start another one.
+  void TearDownApp() {
     if (m_app) {
       if (CWnd* w = m_app->m_pMainWnd) {
         for (CDocTemplate* t : m_app->GetDocTemplates())
@@ -54,7 +60,6 @@ class Shell : public ::testing::Test {
       m_app.reset();
     }
     QApplication::processEvents();
-    fs::remove_all(m_dir);
   }
   void WriteSettings(const std::u16string& text) {
     fs::create_directories(m_dir / "TavroProperty");

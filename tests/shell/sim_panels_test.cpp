@@ -439,9 +439,10 @@ TEST_F(SimPanels, StepByCyclesRunsTheProgramAndTheDelayReachesItsTime) {
 }
 
 // A ladder program: the Inputs panel shows one lamp per operand, that of the
-// first contact met, and a make contact clicked on the diagram lights the
-// lamp of its operand as it closes (and opens the operand's break contact);
-// the lamp never contradicts the diagram, whichever contact it stands for.
+// first contact met, and a make contact clicked on the diagram, or the
+// operand's button, lights the lamp of its operand as it closes (and opens
+// the operand's break contact); the lamp never contradicts the diagram,
+// whichever contact it stands for.
 TEST_F(SimPanels, LadderContactClickedOnTheDiagramLightsItsOperandsLamp) {
   const fs::path file = m_dir / "rung.qld";
   {
@@ -506,6 +507,16 @@ TEST_F(SimPanels, LadderContactClickedOnTheDiagramLightsItsOperandsLamp) {
   EXPECT_EQ(q0->m_nOutput, 0);
   EXPECT_EQ(q1->m_nOutput, 1);
   EXPECT_EQ(lamp(), IDI_LAMP_OFF);
+  // The operand's button on the panel switches its contacts the same way
+  // (a break contact alone on an input is switched from there only).
+  CSimInputDlg* panel = Child()->GetInputPanel();
+  ClickOn(panel->FindControl(brk) ? panel->FindControl(brk) : panel->FindControl(make));
+  run();
+  EXPECT_EQ(make->m_nContactState, 1);
+  EXPECT_EQ(brk->m_nContactState, 0);
+  EXPECT_EQ(q0->m_nOutput, 1);
+  EXPECT_EQ(q1->m_nOutput, 0);
+  EXPECT_EQ(lamp(), IDI_LAMP_ON);
 }
 
 TEST_F(SimPanels, StepOfTwoSecondsRunsEightyCyclesOfSimulatedTime) {

@@ -1,0 +1,76 @@
+#include "platform/core/CoreText.h"
+
+#include <map>
+
+namespace {
+
+struct Entry {
+  UINT nId;
+  const char16_t* english;
+};
+
+using namespace coretext;
+constexpr Entry kEnglish[] = {
+    {FILE_NONE, u"No error occurred with %s."},
+    {FILE_NOT_FOUND, u"The file %s was not found."},
+    {FILE_BAD_PATH, u"All or part of the path of %s is invalid."},
+    {FILE_TOO_MANY_OPEN, u"%s could not be opened: too many files are open."},
+    {FILE_ACCESS_DENIED, u"Access to %s was denied."},
+    {FILE_INVALID_HANDLE, u"An invalid file handle was used with %s."},
+    {FILE_REMOVE_CURRENT_DIR, u"The current folder cannot be removed (%s)."},
+    {FILE_DIRECTORY_FULL, u"There are no more folder entries for %s."},
+    {FILE_BAD_SEEK, u"An error occurred while setting the position in %s."},
+    {FILE_HARD_IO, u"A hardware input/output error occurred while accessing %s."},
+    {FILE_SHARING, u"%s is in use by another program."},
+    {FILE_LOCK, u"A locked region of %s could not be accessed."},
+    {FILE_DISK_FULL, u"The disk is full: %s could not be written completely."},
+    {FILE_END_OF_FILE, u"The end of %s was reached unexpectedly."},
+    {FILE_OTHER, u"An error occurred while accessing %s."},
+    {FILE_UNNAMED, u"an unnamed file"},
+    {ARCHIVE_NONE, u"No error occurred."},
+    {ARCHIVE_READ_ONLY, u"Cannot write to %s: it was opened for reading."},
+    {ARCHIVE_END_OF_FILE, u"Unexpected end of %s: the file is incomplete or damaged."},
+    {ARCHIVE_WRITE_ONLY, u"Cannot read from %s: it was opened for writing."},
+    {ARCHIVE_BAD_INDEX, u"%s contains an invalid object reference: the file is damaged."},
+    {ARCHIVE_BAD_CLASS, u"%s contains an object of an unknown or unexpected type."},
+    {ARCHIVE_BAD_SCHEMA, u"%s contains an object in a format this version of the program cannot read."},
+    {ARCHIVE_BUFFER_FULL, u"The archive buffer is full."},
+    {ARCHIVE_OTHER, u"An unexpected error occurred while reading or writing %s."},
+    {ARCHIVE_UNNAMED, u"the data"},
+    {DOC_NOT_A_PROGRAM, u"%s is not a program file."},
+    {DOC_DAMAGED_BECAUSE, u"%s is damaged and cannot be opened: %s."},
+    {DOC_DAMAGED, u"%s is damaged and cannot be opened."},
+    {DOC_NO_MEMORY_TO_OPEN, u"There is not enough memory to open %s."},
+    {DOC_NO_MEMORY_TO_SAVE, u"There is not enough memory to save \"%s\"."},
+    {DOC_DATA_TOO_LARGE, u"The data are too large to be a document."},
+    {DOC_THE_DOCUMENT, u"The document"},
+};
+
+std::map<UINT, CString>& Set() {
+  static std::map<UINT, CString> texts;
+  return texts;
+}
+
+}  // namespace
+
+const char16_t* CoreTextEnglish(UINT nId) {
+  for (const Entry& e : kEnglish)
+    if (e.nId == nId) return e.english;
+  return u"";
+}
+
+CString CoreText(UINT nId) {
+  const auto it = Set().find(nId);
+  return it != Set().end() ? it->second : CString(CoreTextEnglish(nId));
+}
+
+std::vector<UINT> CoreTextIds() {
+  std::vector<UINT> ids;
+  for (const Entry& e : kEnglish) ids.push_back(e.nId);
+  return ids;
+}
+
+void SetCoreText(UINT nId, const CString& text) {
+  if (text.IsEmpty()) Set().erase(nId);
+  else Set()[nId] = text;
+}
