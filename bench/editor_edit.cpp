@@ -1,6 +1,7 @@
 // Editing the reference program (about 1024 function blocks with their
 // wires): moving a selection of 100 blocks by one grid step, deleting 100
-// selected blocks, each with its undo snapshot and the repaint, and painting
+// selected blocks, each with its undo snapshot and the repaint (and moving
+// every block of the program with one arrow key), and painting
 // a full toolbox page. The counters give each as a per cent of a 16.7 ms
 // frame; so does copying and pasting 200 blocks with their wires.
 #include <benchmark/benchmark.h>
@@ -60,6 +61,25 @@ struct Screen {
   CDC screen, mem;
 };
 
+// The times of moves: the move itself, its undo snapshot, the repaint.
+struct MoveTimes {
+  template <class Move>
+  void Step(CFenraView& view, Screen& screen, Move move) {
+    const auto t0 = Clock::now();
+    move();
+    const auto t1 = Clock::now();
+    view.SaveUndoSnapshot();
+    const auto t2 = Clock::now();
+    screen.Repaint(view);
+    const auto t3 = Clock::now();
+    dMove += std::chrono::duration<double>(t1 - t0).count();
+    dSnapshot += std::chrono::duration<double>(t2 - t1).count();
+    dRepaint += std::chrono::duration<double>(t3 - t2).count();
+  }
+  double Total() const { return dMove + dSnapshot + dRepaint; }
+  double dMove = 0, dSnapshot = 0, dRepaint = 0;
+};
+
 void BuildReference(simtest::SimDoc& sim) {
   simtest::BuildReferenceFbd(sim, MAX_FUNCTION_BLOCKS);
   simtest::RouteWires(sim.doc);
@@ -84,29 +104,45 @@ void BM_EditMove(benchmark::State& state) {
   BuildReference(sim);
   Screen screen(sim.view);
   SelectSpread(sim.view);
-  double dMove = 0, dSnapshot = 0, dRepaint = 0;
+  MoveTimes times;
   int nDirection = 1;
   for (auto _ : state) {
-    const auto t0 = Clock::now();
-    sim.view.MoveSelection(kGridStep * nDirection, 0, nullptr);
-    const auto t1 = Clock::now();
-    sim.view.SaveUndoSnapshot();
-    const auto t2 = Clock::now();
-    screen.Repaint(sim.view);
-    const auto t3 = Clock::now();
-    dMove += std::chrono::duration<double>(t1 - t0).count();
-    dSnapshot += std::chrono::duration<double>(t2 - t1).count();
-    dRepaint += std::chrono::duration<double>(t3 - t2).count();
+    times.Step(sim.view, screen, [&] { sim.view.MoveSelection(kGridStep * nDirection, 0, nullptr); });
     nDirection = -nDirection;
   }
   const double n = static_cast<double>(state.iterations());
-  state.counters["edit_move_pct_of_frame"] = (dMove + dSnapshot + dRepaint) / n / kFrameSeconds * 100.0;
+  state.counters["edit_move_pct_of_frame"] = times.Total() / n / kFrameSeconds * 100.0;
   // Its parts: the move itself, the undo snapshot, the repaint.
-  state.counters["move_only_ms"] = dMove / n * 1000.0;
-  state.counters["snapshot_ms"] = dSnapshot / n * 1000.0;
-  state.counters["repaint_ms"] = dRepaint / n * 1000.0;
+  state.counters["move_only_ms"] = times.dMove / n * 1000.0;
+  state.counters["snapshot_ms"] = times.dSnapshot / n * 1000.0;
+  state.counters["repaint_ms"] = times.dRepaint / n * 1000.0;
   state.counters["selected_blocks"] = static_cast<double>(sim.view.m_selBlocks.GetCount());
   state.counters["wires"] = static_cast<double>(sim.doc.m_lineList.GetCount());
+}
+
+// Every block of the reference program selected (Select All), one arrow key
+// moves them all: the move, its undo snapshot and the repaint of what it
+// changed, as a per cent of a frame.
+void BM_EditMoveAll(benchmark::State& state) {
+  EnsureToolkit();
+  simtest::SimDoc sim;
+  BuildReference(sim);
+  sim.view.UpdateScrollSizes();
+  Screen screen(sim.view);
+  sim.view.OnEditSelectAll();
+  screen.Repaint(sim.view);
+  MoveTimes times;
+  UINT nKey = VK_RIGHT;
+  for (auto _ : state) {
+    times.Step(sim.view, screen, [&] { sim.view.OnKeyDown(nKey, 1, 0); });
+    nKey = nKey == VK_RIGHT ? VK_LEFT : VK_RIGHT;
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["edit_move_all_pct_of_frame"] = times.Total() / n / kFrameSeconds * 100.0;
+  state.counters["move_all_only_ms"] = times.dMove / n * 1000.0;
+  state.counters["move_all_snapshot_ms"] = times.dSnapshot / n * 1000.0;
+  state.counters["move_all_repaint_ms"] = times.dRepaint / n * 1000.0;
+  state.counters["move_all_selected_blocks"] = static_cast<double>(sim.view.m_selBlocks.GetCount());
 }
 
 void BM_EditDelete(benchmark::State& state) {
@@ -243,6 +279,7 @@ void BM_ToolboxPaint(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_EditMove)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EditMoveAll)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EditDelete)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CopyPaste)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ToolboxPaint)->Unit(benchmark::kMillisecond);

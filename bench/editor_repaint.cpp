@@ -1,8 +1,9 @@
 // Repainting the reference program (about 1024 function blocks and their
 // wires) the way the view paints: the whole diagram into the off-screen
 // bitmap, clipped to the client area, then the blit to the window; once in
-// editing and once in a running simulation, where the repaint evaluates the
-// blocks too. The counters give one repaint as a per cent of the 25 ms
+// editing and once in a running simulation, where each pass the clock asks
+// for evaluates the blocks and repaints what it changed over the picture of
+// the last pass. The counters give one repaint as a per cent of the 25 ms
 // simulation cycle. In simulation the three simulation panels are open
 // beside the view and updated as in a program window.
 #include <benchmark/benchmark.h>
@@ -10,6 +11,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <memory>
+#include <string>
 
 #include <QtGui/QImage>
 #include <QtWidgets/QWidget>
@@ -102,10 +104,26 @@ void RepaintReference(benchmark::State& state, float fZoom, const char* pszCount
 
   double dSeconds = 0;
   int nPass = 0;
+  long long nChangedBlocks = 0, nChangedWires = 0;
+  const CRect client(0, 0, kClientWidth, kClientHeight);
+  if (bSimulate) {
+    // The first pass paints everything: the picture later passes paint over.
+    sim.view.InvalidatePass();
+    sim.view.PaintPending(&screen, &mem, client);
+  }
   for (auto _ : state) {
     if (bSimulate) {
       simtest::DriveReferenceInputs(sim, nPass++);
       sim.clock()->OnPeriod();
+      // A pass as the clock asks for it: what it changed is painted.
+      const auto t0 = std::chrono::steady_clock::now();
+      sim.view.InvalidatePass();
+      sim.view.PaintPending(&screen, &mem, client);
+      pPanels->Refresh();
+      dSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+      nChangedBlocks += sim.view.m_nPassChangedBlocks;
+      nChangedWires += sim.view.m_nPassChangedWires;
+      continue;
     }
     const auto t0 = std::chrono::steady_clock::now();
     CRect box;
@@ -114,7 +132,6 @@ void RepaintReference(benchmark::State& state, float fZoom, const char* pszCount
     mem.IntersectClipRect(&box);
     sim.view.OnDraw(&mem);
     screen.BitBlt(box.left, box.top, box.Width(), box.Height(), &mem, box.left, box.top, SRCCOPY);
-    if (pPanels) pPanels->Refresh();
     dSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   }
   // FENRA_REPAINT_IMAGE=prefix saves the last repaint as prefix<counter>.png
@@ -124,6 +141,17 @@ void RepaintReference(benchmark::State& state, float fZoom, const char* pszCount
   state.counters[pszCounter] = dSeconds / static_cast<double>(state.iterations()) / kCycleSeconds * 100.0;
   state.counters["function_blocks"] = counts.nFunctionBlocks;
   state.counters["wires"] = static_cast<double>(sim.doc.m_lineList.GetCount());
+  if (bSimulate) {
+    // The activity: the share of all blocks (and of the wires) whose drawing
+    // a pass changed, on average.
+    const double n = static_cast<double>(state.iterations());
+    const std::string strCounter(pszCounter);
+    const std::string strZoom = strCounter.substr(strCounter.rfind('_'));
+    state.counters["sim_changed_blocks_pct" + strZoom] =
+        nChangedBlocks / n / static_cast<double>(sim.doc.m_blockList.GetCount()) * 100.0;
+    state.counters["sim_changed_wires_pct" + strZoom] =
+        nChangedWires / n / static_cast<double>(sim.doc.m_lineList.GetCount()) * 100.0;
+  }
 }
 
 void BM_RepaintZoom100(benchmark::State& state) { RepaintReference(state, 1.0f, "repaint_pct_of_cycle_zoom100"); }

@@ -50,6 +50,11 @@ int MarginPixels(int nPixelsPerInch, LONG nHundredthsMm) {
 CString CCapBitmap::GetSnapshotPath() { return GetUserTempFolder() + u"123.bmp"; }
 
 void CCapBitmap::Capture(CDC* pDC, const RECT& rcArea) {
+  CopyPicture(pDC, rcArea);
+  WriteSnapshot();
+}
+
+void CCapBitmap::CopyPicture(CDC* pDC, const RECT& rcArea) {
   // An earlier picture goes first.
   DeleteObject();
   m_nCapWidth = rcArea.right - rcArea.left;
@@ -61,7 +66,12 @@ void CCapBitmap::Capture(CDC* pDC, const RECT& rcArea) {
     mem.SelectObject(this);
     mem.BitBlt(0, 0, m_nCapWidth, m_nCapHeight, pDC, rcArea.left, rcArea.top, SRCCOPY);
   }
-  if (!SaveBmpFile(this, GetSnapshotPath())) AfxMessageBox(u"Save print bitmap failed!", MB_ICONSTOP | MB_OK);
+}
+
+BOOL CCapBitmap::WriteSnapshot() {
+  if (SaveBmpFile(this, GetSnapshotPath())) return TRUE;
+  AfxMessageBox(u"Save print bitmap failed!", MB_ICONSTOP | MB_OK);
+  return FALSE;
 }
 
 std::vector<BYTE> CCapBitmap::CreateDIB(int* pBitsOffset) const {

@@ -19,6 +19,10 @@ class CCapBitmap : public CBitmap {
   // one is replaced) and writes the snapshot file; a snapshot that cannot be
   // written is reported, the picture stays usable.
   void Capture(CDC* pDC, const RECT& rcArea);
+  // The two halves of Capture: the copy, and the snapshot file written from
+  // the picture (reported when it cannot be written; FALSE then).
+  void CopyPicture(CDC* pDC, const RECT& rcArea);
+  BOOL WriteSnapshot();
   // The picture as a device-independent bitmap: the 40-byte header, the
   // colour table (none for 24 bits) and the pixel rows, bottom row first.
   // *pBitsOffset receives where the rows begin.

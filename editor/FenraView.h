@@ -12,6 +12,7 @@
 #include "blocks/SimContext.h"
 #include "controls/IconTipWnd.h"
 #include "editor/CapBitmap.h"
+#include "editor/PassLooks.h"
 #include "document/FenraDoc.h"
 #include "platform/ui/View.h"
 #include "simulation/SimClock.h"
@@ -96,6 +97,30 @@ class CFenraView : public CScrollView, public CSimContext {
   void PaintRegion(CDC* pTarget, CDC* pMem, const CRgn& rgn);
   // Where the painting of a block reaches (diagram units).
   void AddBlockPaintArea(std::vector<CRect>& areas, const CBlockObj* pBlock);
+  // The DC that measures texts as the paint maps them.
+  CDC* MeasureDC();
+
+  // ---- simulation passes over a picture of the last one (FenraViewPassPaint.cpp)
+  // The clock asks for a pass: the window repaints, and the pass repaints
+  // only what its evaluation changed when the picture of the last pass is
+  // still what the window shows.
+  void InvalidatePass();
+  // A paint of what waits, as the window paints it (for a view without a
+  // window too): a pass asked for paints over the last pass's picture when
+  // it can, else everything waiting is painted, through pMem, into pTarget.
+  void PaintPending(CDC* pTarget, CDC* pMem, const CRect& rcClient);
+  // One pass painted over the last pass's picture in pMem: the blocks whose
+  // drawing changed and the wires whose signal changed, with whatever lies
+  // under or over them, and extraRects (client pixels); copied to pTarget.
+  // FALSE, with nothing done, when there is no such picture (a full paint is
+  // needed: the first pass, or zoom, scrolling, colours, page layout or the
+  // diagram changed since).
+  BOOL PaintSimulationPass(CDC* pTarget, CDC* pMem, const CRect& rcClient, const std::vector<CRect>& extraRects);
+  // Whether the next pass can paint over the picture of the last one.
+  BOOL HasPassPicture() const;
+  // What the last pass painted over the picture.
+  int m_nPassChangedBlocks = 0;
+  int m_nPassChangedWires = 0;
 
   COLORREF m_crBackground = RGB(180, 180, 180);
 
@@ -205,8 +230,11 @@ class CFenraView : public CScrollView, public CSimContext {
   // Runs Print Setup; on OK its choices become the print settings.
   BOOL AskPrintSetup();
   // Draws the whole sheet at one unit per pixel on white, without selection
-  // marks, page grid or surround, and captures it into m_capture.
+  // marks, page grid or surround, and captures it into m_capture with its
+  // snapshot file.
   void CaptureDiagram();
+  // The drawing and the copy into m_capture alone (no snapshot file).
+  void DrawCapture();
   // The sheet's pages: across x down.
   int GetPrintPageCount() const;
   // The power bus of a ladder diagram, made when missing and sized to the sheet.
@@ -400,6 +428,49 @@ class CFenraView : public CScrollView, public CSimContext {
   // Evaluation passes run in simulation mode.
   long long m_nSimPassCount = 0;
   BOOL m_bOwnPass = FALSE;   // the pass under way is one the clock asked for
+  // What the pass paints over: the view and diagram state its picture was
+  // painted for (bValid FALSE: no picture).
+  struct CPassPicture {
+    BOOL bValid = FALSE;
+    float fZoom = 0;
+    CPoint ptOrigin;
+    CRect rcClient, rcDiagram;
+    COLORREF crBackground = 0, crWire = 0;
+    CSize sizePage;
+    int nPagesAcross = 0, nPagesDown = 0, nBlocks = 0, nLines = 0, nComments = 0;
+    const CBlockObj* pCurBlock = nullptr;
+    WORD wHardware = 0;
+    bool operator==(const CPassPicture& o) const;
+  };
+  CPassPicture PassPictureKey(CDC* pMem, const CRect& rcClient) const;
+  // After a paint of the whole client area: its picture serves the next pass
+  // when the paint drew a noted simulation pass.
+  void NotePassPicture(CDC* pMem, const CRect& rcClient);
+  // The last pass drawn again from its notes over these client rectangles
+  // (it evaluates nothing), copied to pTarget.
+  void RepaintPassRects(CDC* pTarget, CDC* pMem, const CRect& rcClient, const std::vector<RECT>& rects);
+  // The bitmap a pass is drawn into before its rectangles go into the picture.
+  std::unique_ptr<CBitmap> m_pPassScratch;
+  std::unique_ptr<CDC> m_pPassScratchDC;
+  // These client rectangles of pSource copied to pTarget, pixel for pixel.
+  static void CopyRects(CDC* pTarget, CDC* pSource, const std::vector<RECT>& rects);
+  // The blocks as the pass noted them, where the paint in progress reaches.
+  void ReplayPassBlocks(CDC* pDC);
+  // Where block nIndex of the list paints (kept while the picture lasts).
+  const CRect& PassBlockExtent(size_t nIndex, const CBlockObj* pBlock);
+  // The wires of the pass: colour and selection.
+  void DrawPassLines(CDC* pDC, BOOL bSim, int nRunState, COLORREF crStopped);
+  CPassPicture m_passPicture;
+  CPassPicture m_extentsKey;    // the picture m_passExtents were measured for
+  BOOL m_bPassPending = FALSE;  // the clock asked for a pass
+  BOOL m_bPassNoted = FALSE;    // the last drawing pass noted every block's look
+  BOOL m_bRecordOnly = FALSE;   // the pass notes the looks and draws nothing
+  BOOL m_bReplayPass = FALSE;   // the drawing shows the noted looks, evaluating nothing
+  int m_nPassRunState = 0;
+  COLORREF m_crPassStopped = 0;
+  std::vector<CPassLook> m_passLooks, m_prevLooks;
+  std::vector<DWORD> m_passWireLooks, m_prevWireLooks;
+  std::vector<std::pair<const CBlockObj*, CRect>> m_passExtents;
   // Colour of a wire in the pass: by the value at its output end while a run
   // is started.
   COLORREF GetSimWireColor(const CConnectLineObj* pLine) const;

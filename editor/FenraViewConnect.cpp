@@ -2,6 +2,7 @@
 // partner of a connector, the separation of wires that cross blocks, and the
 // test whether a copy takes a whole pair.
 #include <algorithm>
+#include <unordered_map>
 #include <vector>
 
 #include "blocks/BlockLadder.h"
@@ -63,6 +64,73 @@ CRect BlockRect(const CBlockObj* b) {
 BOOL Overlap(const CRect& a, const CRect& b) {
   CRect r;
   return r.IntersectRect(a, b);
+}
+
+// Rectangles found by where they lie: each is listed in every cell of a grid
+// that it reaches (one too large for that is tried always), so that a test
+// against thousands of them looks at the few nearby.
+class CRectIndex {
+ public:
+  void Add(const CRect& rc) {
+    const int nId = static_cast<int>(m_rects.size());
+    m_rects.push_back(rc);
+    const Cells c = CellsOf(rc);
+    if (c.Count() > kMaxCells) {
+      m_large.push_back(nId);
+      return;
+    }
+    for (long long y = c.y0; y <= c.y1; ++y)
+      for (long long x = c.x0; x <= c.x1; ++x) m_cells[Key(x, y)].push_back(nId);
+  }
+  // Whether hits(rc, r) holds for a rectangle r of the index (each near rc is tried).
+  template <class Hits>
+  bool Any(const CRect& rc, Hits hits) const {
+    for (int nId : m_large)
+      if (hits(rc, m_rects[static_cast<size_t>(nId)])) return true;
+    const Cells c = CellsOf(rc);
+    if (c.Count() > kMaxCells) {
+      for (const CRect& r : m_rects)
+        if (hits(rc, r)) return true;
+      return false;
+    }
+    for (long long y = c.y0; y <= c.y1; ++y)
+      for (long long x = c.x0; x <= c.x1; ++x) {
+        const auto it = m_cells.find(Key(x, y));
+        if (it == m_cells.end()) continue;
+        for (int nId : it->second)
+          if (hits(rc, m_rects[static_cast<size_t>(nId)])) return true;
+      }
+    return false;
+  }
+
+ private:
+  static constexpr long long kCell = 64;
+  static constexpr long long kMaxCells = 1024;
+  struct Cells {
+    long long x0, y0, x1, y1;
+    long long Count() const { return (x1 - x0 + 1) * (y1 - y0 + 1); }
+  };
+  static long long Floor(long long v) { return v >= 0 ? v / kCell : -((-v + kCell - 1) / kCell); }
+  // Every cell the rectangle touches, its edges included.
+  static Cells CellsOf(const CRect& rc) {
+    const long long l = std::min(rc.left, rc.right), r = std::max(rc.left, rc.right);
+    const long long t = std::min(rc.top, rc.bottom), b = std::max(rc.top, rc.bottom);
+    return {Floor(l), Floor(t), Floor(r), Floor(b)};
+  }
+  static long long Key(long long x, long long y) { return (y << 32) ^ (x & 0xFFFFFFFFLL); }
+  std::vector<CRect> m_rects;
+  std::vector<int> m_large;
+  std::unordered_map<long long, std::vector<int>> m_cells;
+};
+
+// What a wire segment must not reach for the wire to stay whole: a block
+// widened by 2 to the left and right and by 5 upwards.
+CRect CrossingArea(const CBlockObj* b) {
+  CRect r = BlockRect(b);
+  r.left -= 2;
+  r.right += 2;
+  r.top -= 5;
+  return r;
 }
 
 }  // namespace
@@ -206,14 +274,25 @@ std::vector<CRect> SpotObstacles(const CFenraDoc& doc, const CBlockObj* pBlock) 
   return rects;
 }
 
-BOOL SpotTaken(const CRect& rcBlock, POINT offset, SIZE sizeScroll, const std::vector<CRect>& obstacles) {
+bool SpotOverlaps(const CRect& rc, const CRect& r) {
+  return rc.left < r.right && r.left < rc.right && rc.top < r.bottom && r.top < rc.bottom;
+}
+
+// The connector's rectangle moved by 20 x offset, or FALSE when that lies
+// outside the scrolled area.
+BOOL SpotInArea(const CRect& rcBlock, POINT offset, SIZE sizeScroll, CRect* pSpot) {
   CRect rc = rcBlock;
   rc.OffsetRect(kSpotStep * offset.x, kSpotStep * offset.y);
-  if (rc.left <= 0 || rc.top <= 0 || rc.left >= sizeScroll.cx || rc.top >= sizeScroll.cy || rc.right >= sizeScroll.cx ||
-      rc.bottom >= sizeScroll.cy)
-    return TRUE;
+  *pSpot = rc;
+  return !(rc.left <= 0 || rc.top <= 0 || rc.left >= sizeScroll.cx || rc.top >= sizeScroll.cy ||
+           rc.right >= sizeScroll.cx || rc.bottom >= sizeScroll.cy);
+}
+
+BOOL SpotTaken(const CRect& rcBlock, POINT offset, SIZE sizeScroll, const std::vector<CRect>& obstacles) {
+  CRect rc;
+  if (!SpotInArea(rcBlock, offset, sizeScroll, &rc)) return TRUE;
   for (const CRect& r : obstacles)
-    if (rc.left < r.right && r.left < rc.right && rc.top < r.bottom && r.top < rc.bottom) return TRUE;
+    if (SpotOverlaps(rc, r)) return TRUE;
   return FALSE;
 }
 
@@ -238,9 +317,15 @@ BOOL CFenraView::FindFreeSpotOffset(const CBlockObj* pBlock, POINT* pOffset, int
 void CFenraView::PlaceConnectorFreeSpot(CBlockObj* pBlock) {
   POINT offset = {0, 0};
   int n = 0;
-  const std::vector<CRect> obstacles = SpotObstacles(*GetDocument(), pBlock);
+  // The attempts look up the obstacles near them.
+  CRectIndex obstacles;
+  for (const CRect& r : SpotObstacles(*GetDocument(), pBlock)) obstacles.Add(r);
   const CRect rcBlock = BlockRect(pBlock);
-  while (SpotTaken(rcBlock, offset, m_sizeScroll, obstacles)) {
+  auto taken = [&](POINT at) {
+    CRect rc;
+    return !SpotInArea(rcBlock, at, m_sizeScroll, &rc) || obstacles.Any(rc, SpotOverlaps);
+  };
+  while (taken(offset)) {
     if (++n > kLastSpotAttempt) {
       offset = {0, 0};
       break;
@@ -287,28 +372,30 @@ int CFenraView::SeparateCrossingLines() {
   UpdateScrollSizes();
   int nCut = 0;
   m_bSeparatingAll = TRUE;
+  // The blocks' areas are looked up by place; the connectors each cut adds
+  // join them (a block list only grows here: the cuts delete wires).
+  CRectIndex blocks;
+  int nIndexed = 0;
+  auto indexNewBlocks = [&] {
+    int n = 0;
+    for (CObject* o : pDoc->m_blockList)
+      if (n++ >= nIndexed) blocks.Add(CrossingArea(static_cast<CBlockObj*>(o)));
+    nIndexed = n;
+  };
+  indexNewBlocks();
   for (CConnectLineObj* w : lines) {
     if (!pDoc->m_lineList.Find(w)) continue;
     BOOL bCrosses = FALSE;
-    for (int i = 1; i < w->m_route.GetSize() && !bCrosses; ++i) {
-      const CRect seg = SegmentRect(w->m_route[i - 1], w->m_route[i]);
-      for (CObject* o : pDoc->m_blockList) {
-        CRect r = BlockRect(static_cast<CBlockObj*>(o));
-        r.left -= 2;
-        r.right += 2;
-        r.top -= 5;
-        if (Overlap(seg, r)) {
-          bCrosses = TRUE;
-          break;
-        }
-      }
-    }
+    for (int i = 1; i < w->m_route.GetSize() && !bCrosses; ++i)
+      bCrosses = blocks.Any(SegmentRect(w->m_route[i - 1], w->m_route[i]),
+                            [](const CRect& a, const CRect& b) { return Overlap(a, b) != FALSE; });
     if (!bCrosses) continue;
     ClearSelection(SELECTION_ALL);
     m_pCurLine = w;
     SelectObject(w);
     SeparateConnection();
     ++nCut;
+    indexNewBlocks();
   }
   m_bSeparatingAll = FALSE;
   m_pCurLine = nullptr;

@@ -173,13 +173,22 @@ void CFenraView::OnPaint() {
     GetClientRect(&rc);
     if (m_pMemBitmap->GetSize() != CSize(std::max(1, rc.Width()), std::max(1, rc.Height()))) RebuildMemBitmap();
   }
+  const BOOL bPass = m_bPassPending && !m_bPendingAll;
+  m_bPassPending = FALSE;
   m_bPendingAll = FALSE;
-  m_pendingAreas.clear();
+  std::vector<CRect> pending;
+  pending.swap(m_pendingAreas);
   m_pMemDC->SetViewportOrg(dc.GetViewportOrg());
   CRect box;
   dc.GetClipBox(&box);
   if (box.IsRectEmpty()) return;
   m_pMemDC->SelectObject(m_pMemBitmap.get());
+  CRect client;
+  GetClientRect(&client);
+  // A pass the clock asked for paints over the picture of the last one:
+  // only what it changed (and what else waits) is copied to the window,
+  // the window keeps the rest.
+  if (bPass && PaintSimulationPass(&dc, m_pMemDC.get(), client, pending)) return;
   if (rgnUpdate.GetRects(nullptr) > 1) {
     PaintRegion(&dc, m_pMemDC.get(), rgnUpdate);
     return;
@@ -188,6 +197,13 @@ void CFenraView::OnPaint() {
   m_pMemDC->IntersectClipRect(&box);
   OnDraw(m_pMemDC.get());
   dc.BitBlt(box.left, box.top, box.Width(), box.Height(), m_pMemDC.get(), box.left, box.top, SRCCOPY);
+  // The whole client painted: its picture serves the next pass.
+  CRect rcPainted = box;
+  m_pMemDC->LPtoDP(&rcPainted);
+  rcPainted.NormalizeRect();
+  CRect rcCovered;
+  rcCovered.IntersectRect(rcPainted, client);
+  if (rcCovered == client) NotePassPicture(m_pMemDC.get(), client);
 }
 
 void CFenraView::OnDraw(CDC* pDC) {
@@ -196,7 +212,9 @@ void CFenraView::OnDraw(CDC* pDC) {
   CRect clip;
   pDC->GetClipBox(&clip);
   const std::vector<CRect> kNoAreas;
-  const std::vector<CRect>& areas = m_pPaintAreas && m_pPaintAreas->size() > 1 ? *m_pPaintAreas : kNoAreas;
+  // (A pass drawn again from its notes culls by its areas, even by one.)
+  const std::vector<CRect>& areas =
+      m_pPaintAreas && (m_pPaintAreas->size() > 1 || m_bReplayPass) ? *m_pPaintAreas : kNoAreas;
   // A partial repaint fills only its areas (the rest of the clip box is
   // never copied to the window).
   if (areas.empty()) FillOutsideSheet(pDC, clip);

@@ -22,6 +22,8 @@ namespace {
 
 constexpr UINT IDS_TOO_MANY_BLOCKS = 336;
 constexpr UINT IDS_OUTSIDE_SHEET = 339;
+// Above this many selected blocks a move repaints the whole view.
+constexpr int kMaxMoveAreaBlocks = 200;
 
 CBlockObj* AsBlock(CObject* p) { return static_cast<CBlockObj*>(p); }
 CConnectLineObj* AsLine(CObject* p) { return static_cast<CConnectLineObj*>(p); }
@@ -381,20 +383,25 @@ void CFenraView::MoveSelection(int dx, int dy, const UINT* pKey) {
   if (!pDoc || (dx == 0 && dy == 0)) return;
   // The repaint covers where the moving blocks paint now and will paint
   // after (a block paints the same wherever it stands) and what changes in
-  // the wires: those of the moving blocks and the others at their pins.
+  // the wires: those of the moving blocks and the others at their pins. A
+  // large selection repaints everything: one full repaint costs less than
+  // measuring and joining the areas of hundreds of blocks.
+  const bool bWhole = !m_selComments.IsEmpty() || m_selBlocks.GetCount() > kMaxMoveAreaBlocks;
   std::vector<CRect> areas;
-  for (CObject* p : pDoc->m_blockList)
-    if (AsBlock(p)->m_bSelected) AddBlockPaintArea(areas, AsBlock(p));
-  const size_t nBlockAreas = areas.size();
-  for (size_t i = 0; i < nBlockAreas; ++i) {
-    areas.push_back(areas[i]);
-    areas.back().OffsetRect(dx, dy);
-  }
   std::vector<CWireLook> before;
   auto selected = [](const CBlockObj* b) { return b && b->m_bSelected; };
-  for (CObject* p : pDoc->m_lineList) {
-    const CConnectLineObj* w = AsLine(p);
-    if (w->m_bSelected || selected(w->m_pSrcBlock) || selected(w->m_pDstBlock)) before.emplace_back(w);
+  if (!bWhole) {
+    for (CObject* p : pDoc->m_blockList)
+      if (AsBlock(p)->m_bSelected) AddBlockPaintArea(areas, AsBlock(p));
+    const size_t nBlockAreas = areas.size();
+    for (size_t i = 0; i < nBlockAreas; ++i) {
+      areas.push_back(areas[i]);
+      areas.back().OffsetRect(dx, dy);
+    }
+    for (CObject* p : pDoc->m_lineList) {
+      const CConnectLineObj* w = AsLine(p);
+      if (w->m_bSelected || selected(w->m_pSrcBlock) || selected(w->m_pDstBlock)) before.emplace_back(w);
+    }
   }
   MoveSelectedBlocks(*pDoc, dx, dy);
   for (CObject* p : pDoc->m_lineList) {
@@ -427,7 +434,8 @@ void CFenraView::MoveSelection(int dx, int dy, const UINT* pKey) {
         others.AddTail(q);
         if (!q->m_bVisited && inCheck.insert(q).second) {
           check.AddTail(q);
-          if (!q->m_bSelected && !selected(q->m_pSrcBlock) && !selected(q->m_pDstBlock)) before.emplace_back(q);
+          if (!bWhole && !q->m_bSelected && !selected(q->m_pSrcBlock) && !selected(q->m_pDstBlock))
+            before.emplace_back(q);
         }
       }
       MarkJunctionsForList(others, w, nPin);
@@ -436,8 +444,8 @@ void CFenraView::MoveSelection(int dx, int dy, const UINT* pKey) {
   for (CObject* p : moved) check.AddTail(p);
   ValidateJunctions(check);
   for (const CWireLook& look : before) AddChangedAreas(areas, look);
-  if (m_selComments.IsEmpty()) InvalidateDiagramAreas(areas);
-  else InvalidateView();
+  if (bWhole) InvalidateView();
+  else InvalidateDiagramAreas(areas);
 }
 
 void CFenraView::MoveLineSegment(int dx, int dy, CConnectLineObj* pLine, const UINT* pKey) {

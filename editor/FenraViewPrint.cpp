@@ -28,6 +28,11 @@ BOOL CFenraView::AskPrintSetup() {
 }
 
 void CFenraView::CaptureDiagram() {
+  DrawCapture();
+  if (GetDocument()) m_capture.WriteSnapshot();
+}
+
+void CFenraView::DrawCapture() {
   CFenraDoc* pDoc = GetDocument();
   if (!pDoc) return;
   CDC screen;
@@ -48,7 +53,7 @@ void CFenraView::CaptureDiagram() {
   m_pCurBlock = nullptr;
   DrawDiagram(&mem, FALSE);
   m_pCurBlock = pCurrent;
-  m_capture.Capture(&mem, rcArea);
+  m_capture.CopyPicture(&mem, rcArea);
 }
 
 void CFenraView::OnPrintDiagram() {

@@ -108,16 +108,7 @@ void CFenraView::PaintRegion(CDC* pTarget, CDC* pMem, const CRgn& rgn) {
   OnDraw(pMem);
   m_pPaintAreas = nullptr;
   // The region's pixels, copied pixel for pixel.
-  const int nTarget = pTarget->SaveDC(), nMem = pMem->SaveDC();
-  for (CDC* pDC : {pTarget, pMem}) {
-    pDC->SetMapMode(MM_TEXT);
-    pDC->SetWindowOrg(0, 0);
-    pDC->SetViewportOrg(0, 0);
-  }
-  for (const RECT& r : rects)
-    pTarget->BitBlt(r.left, r.top, r.right - r.left, r.bottom - r.top, pMem, r.left, r.top, SRCCOPY);
-  pMem->RestoreDC(nMem);
-  pTarget->RestoreDC(nTarget);
+  CopyRects(pTarget, pMem, rects);
 }
 
 void CFenraView::RepaintPointerPinMarkers(CPoint pt) {
@@ -185,16 +176,17 @@ void CFenraView::TakePendingPaint(CRgn* pRgn, const CRect& rcClient) {
   m_pendingAreas.clear();
 }
 
-void CFenraView::AddBlockPaintArea(std::vector<CRect>& areas, const CBlockObj* pBlock) {
-  CDC* pMeasure = m_pMemDC.get();
-  if (!pMeasure) {
-    if (!m_pMeasureDC) {
-      m_pMeasureDC = std::make_unique<CDC>();
-      m_pMeasureDC->CreateCompatibleDC(nullptr);
-    }
-    pMeasure = m_pMeasureDC.get();
-    ApplyZoomMapping(pMeasure);
+CDC* CFenraView::MeasureDC() {
+  if (CDC* pMem = m_pMemDC.get()) return pMem;
+  if (!m_pMeasureDC) {
+    m_pMeasureDC = std::make_unique<CDC>();
+    m_pMeasureDC->CreateCompatibleDC(nullptr);
   }
-  areas.push_back(BlockPaintExtent(pBlock, pMeasure));
+  ApplyZoomMapping(m_pMeasureDC.get());
+  return m_pMeasureDC.get();
+}
+
+void CFenraView::AddBlockPaintArea(std::vector<CRect>& areas, const CBlockObj* pBlock) {
+  areas.push_back(BlockPaintExtent(pBlock, MeasureDC()));
 }
 

@@ -3,6 +3,7 @@
 // the ranges of the simulated analog inputs.
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "blocks/BlockAnalog.h"
@@ -124,7 +125,7 @@ void CFenraView::InvalidateView() {
 void CFenraView::RunPassNow() {
   m_bOwnPass = TRUE;
   if (GetSafeHwnd() && IsWindowVisible()) {
-    Invalidate(FALSE);
+    InvalidatePass();
     UpdateWindow();
   } else {
     RunSimulationPass();
@@ -503,6 +504,18 @@ void CFenraView::DrawDiagram(CDC* pDC, BOOL bScreen) {
   CFenraDoc* pDoc = GetDocument();
   if (!pDoc) return;
   const BOOL bSim = IsSimulating();
+  if (m_bReplayPass) {
+    // The last pass again as it was drawn, where the paint reaches.
+    if (!pDC) return;
+    pDC->SetBkMode(TRANSPARENT);
+    ReplayPassBlocks(pDC);
+    if (m_pCurBlock) m_pCurBlock->DrawSelected(this, pDC);
+    DrawPassLines(pDC, bSim, m_nPassRunState, m_crPassStopped);
+    return;
+  }
+  // Any other pass leaves the window's picture behind; the paint that shows
+  // all of this one notes the picture again.
+  m_passPicture.bValid = FALSE;
   CSimClock* pClock = GetSimClock();
 
   BOOL bPowerOn = TRUE;
@@ -539,8 +552,24 @@ void CFenraView::DrawDiagram(CDC* pDC, BOOL bScreen) {
   // A controller switched off while Power is held shows blue.
   const COLORREF crStopped = !bPowerOn && bPower ? kBlue : kBlack;
 
+  // A screen pass notes what every block draws, so that the next pass can
+  // repaint only what changes; a pass that only notes draws nothing itself.
+  const BOOL bNote = bSim && bScreen && pDC && !pDC->IsPrinting();
+  m_bPassNoted = bNote;
+  CPassRecorder recorder(m_passLooks, m_bRecordOnly ? nullptr : GetBlockPainter());
+  std::optional<CPainterScope> recording;
+  if (bNote) {
+    m_passLooks.resize(static_cast<size_t>(pDoc->m_blockList.GetCount()));
+    for (CPassLook& look : m_passLooks) look.nUsed = 0;
+    recording.emplace(&recorder);
+    m_nPassRunState = nRunState;
+    m_crPassStopped = crStopped;
+  }
+
+  size_t nIndex = 0;
   for (CObject* p : pDoc->m_blockList) {
     CBlockObj* b = AsBlock(p);
+    recorder.SetCurrent(nIndex++);
     if (!bSim) {
       if (!pDC) continue;
       if (b->m_bSelected && !pDC->IsPrinting()) b->DrawSelected(this, pDC);
@@ -561,25 +590,22 @@ void CFenraView::DrawDiagram(CDC* pDC, BOOL bScreen) {
       b->SimulateAndDraw(this, pDC);
     }
   }
-  if (m_pCurBlock && pDC) m_pCurBlock->DrawSelected(this, pDC);
+  recorder.SetCurrent(static_cast<size_t>(-1));
+  recording.reset();
+  CDC* pDraw = m_bRecordOnly ? nullptr : pDC;
+  if (m_pCurBlock && pDraw) m_pCurBlock->DrawSelected(this, pDraw);
   if (bEvaluate) pClock->m_bSimTimeChanged = FALSE;
 
-  if (pDC) {
+  if (bNote) {
+    // The wires as the pass colours them.
+    m_passWireLooks.clear();
     for (CObject* p : pDoc->m_lineList) {
       auto* pLine = static_cast<CConnectLineObj*>(p);
-      COLORREF cr = m_crWire;
-      if (bSim) cr = nRunState == RUN_STOPPED ? crStopped : GetSimWireColor(pLine);
-      if (pLine->m_bSelected) pLine->DrawSelected(pDC, cr);
-      else pLine->Draw(pDC, cr);
-    }
-    if (bSim && pDoc->IsLadder())
-      if (CBlockObj* pBus = pDoc->GetPowerBus()) pBus->Draw(this, pDC, FALSE, kRed);
-    for (CObject* p : pDoc->m_commentList) {
-      auto* pComment = static_cast<CBlockComment*>(p);
-      if (pComment->m_bSelected) pComment->DrawSelected(pDC);
-      else pComment->Draw(pDC);
+      const COLORREF cr = nRunState == RUN_STOPPED ? crStopped : GetSimWireColor(pLine);
+      m_passWireLooks.push_back(cr | (pLine->m_bSelected ? 0x80000000u : 0u));
     }
   }
+  if (pDraw) DrawPassLines(pDraw, bSim, nRunState, crStopped);
 
   if (bSim && bEvaluate && nRunState != RUN_STOPPED) {
     SYSTEMTIME fresh;
@@ -597,6 +623,24 @@ void CFenraView::DrawDiagram(CDC* pDC, BOOL bScreen) {
     }
   }
   m_bInPass = FALSE;
+}
+
+void CFenraView::DrawPassLines(CDC* pDC, BOOL bSim, int nRunState, COLORREF crStopped) {
+  CFenraDoc* pDoc = GetDocument();
+  for (CObject* p : pDoc->m_lineList) {
+    auto* pLine = static_cast<CConnectLineObj*>(p);
+    COLORREF cr = m_crWire;
+    if (bSim) cr = nRunState == RUN_STOPPED ? crStopped : GetSimWireColor(pLine);
+    if (pLine->m_bSelected) pLine->DrawSelected(pDC, cr);
+    else pLine->Draw(pDC, cr);
+  }
+  if (bSim && pDoc->IsLadder())
+    if (CBlockObj* pBus = pDoc->GetPowerBus()) pBus->Draw(this, pDC, FALSE, kRed);
+  for (CObject* p : pDoc->m_commentList) {
+    auto* pComment = static_cast<CBlockComment*>(p);
+    if (pComment->m_bSelected) pComment->DrawSelected(pDC);
+    else pComment->Draw(pDC);
+  }
 }
 
 // ---- simulated input ranges -----------------------------------------------------

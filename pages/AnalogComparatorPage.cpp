@@ -56,21 +56,8 @@ BOOL CAnalogComparator::OnInitDialog() {
   m_scale.ClearPending();
   const pagerules::ComparatorRows rows = pagerules::ComparatorRowsOf(m_nBlockType, IsNewer());
 
-  // The block lists lie over their rows: from the label to one and a half
-  // spin widths past the spin.
   for (int i = 0; i < 2; ++i) {
-    CWnd* pLabel = GetDlgItem(static_cast<int>(kRowIds[i].nLabel));
-    CWnd* pButton = GetDlgItem(static_cast<int>(kRowIds[i].nButton));
-    CWnd* pSpin = GetDlgItem(static_cast<int>(kRowIds[i].nSpin));
-    if (!pLabel || !pButton || !pSpin) continue;
-    CRect rcLabel, rcButton, rcSpin;
-    pLabel->GetWindowRect(&rcLabel);
-    pButton->GetWindowRect(&rcButton);
-    pSpin->GetWindowRect(&rcSpin);
-    ScreenToClient(&rcLabel);
-    ScreenToClient(&rcButton);
-    ScreenToClient(&rcSpin);
-    m_ref[i].CreateCombo(this, CRect(rcLabel.left, rcButton.top, rcSpin.right + rcSpin.Width() * 3 / 2, rcLabel.top + 100));
+    CreateRowCombo(m_ref[i]);
     if (rows.bReferences) {
       m_ref[i].Fill(GetDoc(), m_nBlockId);
     } else if (m_ref[i].m_cbBlock.GetSafeHwnd()) {
@@ -132,36 +119,19 @@ void CAnalogComparator::UpdateTabOrder() {
   ChainTabOrder(GetDlgItem(IDC_DECIMALS), chain);
 }
 
-void CAnalogComparator::OnReference(int i) {
-  m_ref[i].Toggle(this, GetDoc());
+void CAnalogComparator::AfterReferenceToggle() {
   ShowThresholdControls();
   UpdateTabOrder();
-  SetModified(TRUE);
 }
 
 BOOL CAnalogComparator::OnCommand(WPARAM wParam, LPARAM lParam) {
   const UINT nID = LOWORD(static_cast<DWORD>(wParam));
   const int nCode = HIWORD(static_cast<DWORD>(wParam));
+  if (OnReferenceCommand(m_ref, nID, nCode)) return TRUE;
   for (int i = 0; i < 2; ++i) {
-    if (nCode == BN_CLICKED && nID == kRowIds[i].nButton) {
-      OnReference(i);
-      return TRUE;
-    }
-    if (nCode == CBN_SELCHANGE && nID == kRowIds[i].nCombo) {
-      m_ref[i].TakeSelection(GetDoc());
-      SetModified(TRUE);
-      return TRUE;
-    }
     if (nID == kRowIds[i].nEdit && nCode == EN_UPDATE) {
       const pagerules::ComparatorRows rows = pagerules::ComparatorRowsOf(m_nBlockType, IsNewer());
-      const CString strText = GetDlgItemText(static_cast<int>(nID));
-      const int n = TextToInt(strText);
-      const int nHeld = std::clamp(n, rows.nLow, rows.nHigh);
-      if (nHeld != n) {
-        const CString strHeld = CString::Formatted(u"%d", nHeld);
-        SetDlgItemText(static_cast<int>(nID), strHeld);
-        m_editThreshold[i].SetSel(strHeld.GetLength(), strHeld.GetLength());
-      }
+      HoldIntEdit(nID, rows.nLow, rows.nHigh);
       return TRUE;
     }
     if (nID == kRowIds[i].nEdit && nCode == EN_CHANGE) {
@@ -200,10 +170,7 @@ void CAnalogComparator::CopyFromBlock(CBlockObj& b) {
   m_nCurValue2 = CurValue2(*a);
   m_bProtection = Param3(b) != 0;
   m_bRetentive = Param2(b) != 0;
-  for (int i = 0; i < 2; ++i) {
-    m_ref[i].m_pRefBlock = b.m_pRefBlock[i];
-    m_ref[i].m_bUseRef = b.m_pRefBlock[i] != nullptr;
-  }
+  CopyReferencesFromBlock(m_ref, b);
 }
 
 void CAnalogComparator::CopyToBlock(CBlockObj& b) {
@@ -215,24 +182,15 @@ void CAnalogComparator::CopyToBlock(CBlockObj& b) {
   CurValue1(*a) = m_nCurValue1;
   Param3(b) = m_bProtection;
   Param2(b) = m_bRetentive;
-  Param8(b) = m_ref[0].m_bUseRef;
-  b.m_pRefBlock[0] = m_ref[0].m_pRefBlock;
-  Param12(b) = m_ref[1].m_bUseRef;
-  b.m_pRefBlock[1] = m_ref[1].m_pRefBlock;
+  CopyReferencesToBlock(m_ref, b);
 }
 
 std::unique_ptr<CPageRecord> CAnalogComparator::NewRecord() {
   SyncRangeAndGain();
   auto r = std::make_unique<CComparatorRecord>();
-  FillScaling(*r);
-  r->nThreshold1 = m_ref[0].m_pRefBlock ? 0 : m_nThreshold1;
-  r->nThreshold2 = m_ref[1].m_pRefBlock ? 0 : m_nThreshold2;
-  r->nProtection = m_bProtection;
   r->nRetentivity = m_bRetentive;
-  FillReferences(*r, m_ref);
-  r->nCurValue1 = m_nCurValue1;
-  r->nCurValue2 = m_nCurValue2;
-  ApplyScalingLive(*r);
+  FillRecord(*r, m_ref[0].m_pRefBlock ? 0 : m_nThreshold1, m_ref[1].m_pRefBlock ? 0 : m_nThreshold2, m_bProtection,
+             m_ref, m_nCurValue1, m_nCurValue2);
   return r;
 }
 

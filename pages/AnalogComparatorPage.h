@@ -46,7 +46,7 @@ class CAnalogComparator : public CAnalogScalingPage {
   BOOL IsNewer() const;
   void ShowThresholdControls();
   void UpdateTabOrder();
-  void OnReference(int i);
+  void AfterReferenceToggle() override;
   CIntNumberEdit m_editThreshold[2];
 };
 

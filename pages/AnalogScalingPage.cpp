@@ -358,6 +358,21 @@ void CAnalogScalingPage::ApplyScalingLive(CAnalogRecord& r) {
   r.nCurValue2 = blockfields::CurValue2(*a);
 }
 
+void CAnalogScalingPage::CreateRowCombo(CReferenceRow& row) {
+  CWnd* pLabel = GetDlgItem(static_cast<int>(row.m_ids.nLabel));
+  CWnd* pButton = GetDlgItem(static_cast<int>(row.m_ids.nButton));
+  CWnd* pSpin = GetDlgItem(static_cast<int>(row.m_ids.nSpin));
+  if (!pLabel || !pButton || !pSpin) return;
+  CRect rcLabel, rcButton, rcSpin;
+  pLabel->GetWindowRect(&rcLabel);
+  pButton->GetWindowRect(&rcButton);
+  pSpin->GetWindowRect(&rcSpin);
+  ScreenToClient(&rcLabel);
+  ScreenToClient(&rcButton);
+  ScreenToClient(&rcSpin);
+  row.CreateCombo(this, CRect(rcLabel.left, rcButton.top, rcSpin.right + rcSpin.Width() * 3 / 2, rcLabel.top + 100));
+}
+
 void CAnalogScalingPage::TranslateScaling() {
   TranslateIds({IDC_SENSOR_LABEL, IDC_RANGE_GROUP, IDC_RANGE_MIN_LABEL, IDC_RANGE_MAX_LABEL, IDC_PARAMETER_GROUP,
                 IDC_GAIN_LABEL, IDC_OFFSET_LABEL, IDC_UNIT_GROUP, IDC_CELSIUS, IDC_FAHRENHEIT, IDC_RESOLUTION_GROUP});
@@ -369,6 +384,59 @@ void CAnalogScalingPage::FillReferences(CAnalogRecord& r, const CReferenceRow (&
     r.nRefFlag[i] = rows[i].m_bUseRef;
     r.pRef[i] = rows[i].m_pRefBlock;
   }
+}
+
+void CAnalogScalingPage::FillRecord(CAnalogRecord& r, int nValue1, int nValue2, BOOL bProtection,
+                                    const CReferenceRow (&rows)[2], int nCurValue1, int nCurValue2) {
+  FillScaling(r);
+  r.nThreshold1 = nValue1;
+  r.nThreshold2 = nValue2;
+  r.nProtection = bProtection;
+  FillReferences(r, rows);
+  r.nCurValue1 = nCurValue1;
+  r.nCurValue2 = nCurValue2;
+  ApplyScalingLive(r);
+}
+
+void CAnalogScalingPage::CopyReferencesFromBlock(CReferenceRow (&rows)[2], const CBlockObj& b) {
+  for (int i = 0; i < 2; ++i) {
+    rows[i].m_pRefBlock = b.m_pRefBlock[i];
+    rows[i].m_bUseRef = b.m_pRefBlock[i] != nullptr;
+  }
+}
+
+void CAnalogScalingPage::CopyReferencesToBlock(const CReferenceRow (&rows)[2], CBlockObj& b) {
+  blockfields::Param8(b) = rows[0].m_bUseRef;
+  b.m_pRefBlock[0] = rows[0].m_pRefBlock;
+  blockfields::Param12(b) = rows[1].m_bUseRef;
+  b.m_pRefBlock[1] = rows[1].m_pRefBlock;
+}
+
+BOOL CAnalogScalingPage::OnReferenceCommand(CReferenceRow (&rows)[2], UINT nID, int nCode) {
+  for (CReferenceRow& row : rows) {
+    if (nCode == BN_CLICKED && nID == row.m_ids.nButton) {
+      row.Toggle(this, GetDoc());
+      AfterReferenceToggle();
+    } else if (nCode == CBN_SELCHANGE && nID == row.m_ids.nCombo) {
+      row.TakeSelection(GetDoc());
+    } else {
+      continue;
+    }
+    SetModified(TRUE);
+    return TRUE;
+  }
+  return FALSE;
+}
+
+void CAnalogScalingPage::HoldIntEdit(UINT nID, int nLow, int nHigh) {
+  const CString strText = GetDlgItemText(static_cast<int>(nID));
+  if (strText.IsEmpty() || strText == u"-") return;
+  const int n = TextToInt(strText);
+  const int nHeld = std::clamp(n, nLow, nHigh);
+  if (nHeld == n) return;
+  const CString strHeld = CString::Formatted(u"%d", nHeld);
+  SetDlgItemText(static_cast<int>(nID), strHeld);
+  if (auto* p = static_cast<CEdit*>(GetDlgItem(static_cast<int>(nID)))) p->SetSel(strHeld.GetLength(), strHeld.GetLength());
 }
 
 void CAnalogRecord::ApplyCommon(CBlockAnalog& a) const {

@@ -75,10 +75,31 @@ class CAnalogScalingPage : public CBlockPage {
   void FillScaling(CAnalogRecord& r) const;
   // The first two references into the record.
   static void FillReferences(CAnalogRecord& r, const CReferenceRow (&rows)[2]);
+  // A record of the page's values: the scaling, the two values of the
+  // reference rows, the protection, the references and the run-time
+  // values, the running block given the scaling at once (simulation).
+  void FillRecord(CAnalogRecord& r, int nValue1, int nValue2, BOOL bProtection, const CReferenceRow (&rows)[2],
+                  int nCurValue1, int nCurValue2);
+  // The two reference rows from the block's first two references, and back
+  // with their in-use flags.
+  static void CopyReferencesFromBlock(CReferenceRow (&rows)[2], const CBlockObj& b);
+  static void CopyReferencesToBlock(const CReferenceRow (&rows)[2], CBlockObj& b);
+  // A "Reference" click or a block chosen in a row's list: the row follows,
+  // then AfterReferenceToggle; FALSE when the command is no row's.
+  BOOL OnReferenceCommand(CReferenceRow (&rows)[2], UINT nID, int nCode);
+  // After a row switched between its value and its block list.
+  virtual void AfterReferenceToggle() {}
+  // EN_UPDATE of a whole-number edit: a value outside the range becomes the
+  // bound (an empty field or a lone sign is left to the typing).
+  void HoldIntEdit(UINT nID, int nLow, int nHigh);
   // Simulation: the running block takes the scaling at once and the inputs
   // that feed it their new ranges; the record then carries its run-time
   // values.
   void ApplyScalingLive(CAnalogRecord& r);
+  // The block list of a reference row over the row: from the label's left
+  // edge to one and a half spin widths past the spin, level with the
+  // "Reference" button.
+  void CreateRowCombo(CReferenceRow& row);
   // The group's Chinese texts.
   void TranslateScaling();
 

@@ -172,35 +172,14 @@ void CPI::OnIntegration() {
   SetModified(TRUE);
 }
 
-void CPI::ClampInt(UINT nID, int nLow, int nHigh) {
-  const int n = TextToInt(GetDlgItemText(static_cast<int>(nID)));
-  const int nHeld = std::clamp(n, nLow, nHigh);
-  if (nHeld == n) return;
-  const CString strHeld = CString::Formatted(u"%d", nHeld);
-  SetDlgItemText(static_cast<int>(nID), strHeld);
-  if (auto* p = static_cast<CEdit*>(GetDlgItem(static_cast<int>(nID)))) p->SetSel(strHeld.GetLength(), strHeld.GetLength());
-}
-
 BOOL CPI::OnCommand(WPARAM wParam, LPARAM lParam) {
   const UINT nID = LOWORD(static_cast<DWORD>(wParam));
   const int nCode = HIWORD(static_cast<DWORD>(wParam));
-  for (int i = 0; i < 2; ++i) {
-    if (nCode == BN_CLICKED && nID == kRowIds[i].nButton) {
-      m_ref[i].Toggle(this, GetDoc());
-      UpdateTabOrder();
-      SetModified(TRUE);
-      return TRUE;
-    }
-    if (nCode == CBN_SELCHANGE && nID == kRowIds[i].nCombo) {
-      m_ref[i].TakeSelection(GetDoc());
-      SetModified(TRUE);
-      return TRUE;
-    }
-  }
+  if (OnReferenceCommand(m_ref, nID, nCode)) return TRUE;
   if (nCode == EN_UPDATE) {
     switch (nID) {
-      case IDC_PI_SP: ClampInt(nID, kSetValueLow, kSetValueHigh); return TRUE;
-      case IDC_PI_MQ: ClampInt(nID, kManualLow, kManualHigh); return TRUE;
+      case IDC_PI_SP: HoldIntEdit(nID, kSetValueLow, kSetValueHigh); return TRUE;
+      case IDC_PI_MQ: HoldIntEdit(nID, kManualLow, kManualHigh); return TRUE;
       case IDC_PI_KC: m_editKC.HoldToRange(); return TRUE;
       default: break;
     }
@@ -266,10 +245,7 @@ void CPI::CopyFromBlock(CBlockObj& b) {
   m_nCurValue2 = CurValue2(*a);
   m_bProtect = Param3(b) != 0;
   m_bRetentive = Param2(b) != 0;
-  for (int i = 0; i < 2; ++i) {
-    m_ref[i].m_pRefBlock = b.m_pRefBlock[i];
-    m_ref[i].m_bUseRef = b.m_pRefBlock[i] != nullptr;
-  }
+  CopyReferencesFromBlock(m_ref, b);
 }
 
 void CPI::CopyToBlock(CBlockObj& b) {
@@ -286,10 +262,7 @@ void CPI::CopyToBlock(CBlockObj& b) {
   a->m_nOption2 = m_nDirection;
   Param2(b) = m_bRetentive;
   Param3(b) = m_bProtect;
-  Param8(b) = m_ref[0].m_bUseRef;
-  b.m_pRefBlock[0] = m_ref[0].m_pRefBlock;
-  Param12(b) = m_ref[1].m_bUseRef;
-  b.m_pRefBlock[1] = m_ref[1].m_pRefBlock;
+  CopyReferencesToBlock(m_ref, b);
 }
 
 std::unique_ptr<CPageRecord> CPI::NewRecord() {
@@ -297,21 +270,14 @@ std::unique_ptr<CPageRecord> CPI::NewRecord() {
   for (CReferenceRow& row : m_ref)
     if (!row.m_bUseRef) row.m_pRefBlock = nullptr;
   auto r = std::make_unique<CPiRecord>();
-  FillScaling(*r);
-  r->nThreshold1 = m_nSetValue;
-  r->nThreshold2 = m_nManualOutput;
-  r->nProtection = m_bProtect;
   r->nRetentivity = m_bRetentive;
-  FillReferences(*r, m_ref);
   r->nParamSet = m_nParamSet;
   r->dKC = m_dKC;
   r->nTiCheck = m_bIntegration;
   r->nTiMinutes = m_nTIMinutes;
   r->nTiSeconds = m_nTISeconds;
   r->nDirection = m_nDirection;
-  r->nCurValue1 = m_nCurValue1;
-  r->nCurValue2 = m_nCurValue2;
-  ApplyScalingLive(*r);
+  FillRecord(*r, m_nSetValue, m_nManualOutput, m_bProtect, m_ref, m_nCurValue1, m_nCurValue2);
   return r;
 }
 

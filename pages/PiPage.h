@@ -68,7 +68,7 @@ class CPI : public CAnalogScalingPage {
   void OnSelchangeParamSet();
   void OnIntegration();
   void UpdateTabOrder();
-  void ClampInt(UINT nID, int nLow, int nHigh);
+  void AfterReferenceToggle() override { UpdateTabOrder(); }
   CAmplificationEdit m_editKC;
   CIntNumberEdit m_editSP, m_editMq;
 };

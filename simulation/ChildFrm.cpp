@@ -191,6 +191,6 @@ int CChildFrame::OnSimulationTick(ULONGLONG nNowMs) {
     for (CControlBar* pBar : SimulationBars())
       if (pBar && pBar->GetSafeHwnd()) pBar->RedrawWindow();
   }
-  if (bRepaint) pView->InvalidateView();
+  if (bRepaint) pView->InvalidatePass();
   return nRun;
 }

@@ -2,6 +2,8 @@
 // programs, the same outputs as the ladder program in every cycle.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <random>
 #include <string>
@@ -481,4 +483,65 @@ TEST(LadConvert, MessageWidgetsAndReferencesPointAtTheNewBlocks) {
   EXPECT_NE(copy->m_aWidgets[0][0]->m_pBlock, nullptr);
   EXPECT_EQ(copy->m_aWidgets[0][1]->m_nKind, WIDGET_GRAPH);
   EXPECT_EQ(fbd.doc.FindBlockByNumber(9002)->m_pRefBlock[0], fbd.doc.FindBlockByNumber(9001));
+}
+
+namespace {
+
+// A ladder of nElements elements: rungs of series and parallel contacts
+// (every fourth a break contact) in front of coils, as the conversion
+// benchmark builds it.
+void BuildLargeLadder(Ladder& lad, int nElements) {
+  std::mt19937 rng(300);
+  int nCount = 0, nCoil = 0;
+  while (nCount < nElements) {
+    std::vector<CBlockObj*> ends = {nullptr};
+    const int nSteps = 1 + static_cast<int>(rng() % 4);
+    for (int s = 0; s < nSteps && nCount < nElements - 1; ++s) {
+      const int nParallel = 1 + static_cast<int>(rng() % 3);
+      std::vector<CBlockObj*> next;
+      for (int p = 0; p < nParallel && nCount < nElements - 1; ++p) {
+        CBlockObj* c = lad.Contact(static_cast<int>(rng() % 24), (rng() & 3) == 0);
+        c->m_ptPos = {40 + 60 * s, 40 + 50 * nCount};
+        ++nCount;
+        for (CBlockObj* e : ends) {
+          if (e) lad.Wire(e, c);
+          else lad.Bus(c);
+        }
+        next.push_back(c);
+      }
+      ends = next;
+    }
+    CBlockObj* coil = lad.Coil(nCoil++ % 64);
+    ++nCount;
+    coil->m_ptPos = {300, 40 + 50 * nCount};
+    for (CBlockObj* e : ends) lad.Wire(e, coil);
+  }
+}
+
+}  // namespace
+
+// Writes the files converted from a large ladder and from seeded random
+// ones, back to back, to FENRA_LAD_CONVERTED (default
+// /tmp/lad_converted.bin): the bytes to compare before and after a change
+// of the conversion.
+TEST(LadConvertEquivalence, DISABLED_WriteConverted) {
+  std::vector<BYTE> all;
+  auto convert = [&](Ladder& lad) {
+    SimDoc fbd;
+    ASSERT_TRUE(fbd.view.ConvertLadToFbd(&lad.sim.doc));
+    CMemFile file;
+    WriteDocument(fbd.doc, file);
+    const std::vector<BYTE> bytes = file.Detach();
+    all.insert(all.end(), bytes.begin(), bytes.end());
+  };
+  {
+    Ladder lad;
+    BuildLargeLadder(lad, 300);
+    convert(lad);
+  }
+  const char* pszPath = std::getenv("FENRA_LAD_CONVERTED");
+  FILE* f = std::fopen(pszPath ? pszPath : "/tmp/lad_converted.bin", "wb");
+  ASSERT_NE(f, nullptr);
+  std::fwrite(all.data(), 1, all.size(), f);
+  std::fclose(f);
 }

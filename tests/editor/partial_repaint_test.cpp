@@ -14,6 +14,7 @@
 #include "drawing/DrawTools.h"
 #include "editor/FenraView.h"
 #include "editor/PaintAreas.h"
+#include "paint_window.h"
 #include "platform/ui/Afx.h"
 #include "support/input/SyntheticInput.h"
 #include "support/simulation/ReferenceProgram.h"
@@ -26,17 +27,8 @@ constexpr int kHeight = 700;
 
 // A window's image and the view's off-screen bitmap, painted as the view
 // paints in a window: only what it invalidated since the last paint.
-struct Window {
-  explicit Window(CFenraView& view) {
-    screen.CreateCompatibleDC(nullptr);
-    screenBitmap.CreateCompatibleBitmap(&screen, kWidth, kHeight);
-    screen.SelectObject(&screenBitmap);
-    mem.CreateCompatibleDC(&screen);
-    memBitmap.CreateCompatibleBitmap(&screen, kWidth, kHeight);
-    mem.SelectObject(&memBitmap);
-    view.ApplyZoomMapping(&screen);
-    view.ApplyZoomMapping(&mem);
-  }
+struct Window : drawtest::OffscreenWindow {
+  explicit Window(CFenraView& view) : OffscreenWindow(view, kWidth, kHeight) {}
   // The share of the window painted.
   double Paint(CFenraView& view) {
     CRgn rgn;
@@ -48,19 +40,9 @@ struct Window {
     view.PaintRegion(&screen, &mem, rgn);
     return dArea / (kWidth * kHeight);
   }
-  QImage Image() const { return screenBitmap.GetImage()->copy(); }
-  CBitmap screenBitmap, memBitmap;
-  CDC screen, mem;
 };
 
-// The first differing pixel, or "" when the images are equal.
-std::string FirstDifference(const QImage& a, const QImage& b) {
-  for (int y = 0; y < a.height(); ++y)
-    for (int x = 0; x < a.width(); ++x)
-      if (a.pixel(x, y) != b.pixel(x, y))
-        return "pixel (" + std::to_string(x) + ", " + std::to_string(y) + ") differs";
-  return "";
-}
+using drawtest::FirstDifference;
 
 class PartialRepaint : public ::testing::TestWithParam<float> {
  protected:

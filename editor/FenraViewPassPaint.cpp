@@ -1,0 +1,338 @@
+// Simulation passes painted over a picture of the last one: the pass notes
+// what each block's step draws, compares it with the last pass and repaints
+// only the blocks and wires that changed, with whatever lies over or under
+// them, exactly as a full repaint would paint those pixels.
+#include <algorithm>
+#include <cmath>
+
+#include "blocks/ConnectLine.h"
+#include "drawing/DrawTools.h"
+#include "editor/FenraView.h"
+#include "editor/PaintAreas.h"
+#include "editor/PassLooks.h"
+
+using drawtools::OutsidePassClip;
+
+// ---- pass looks --------------------------------------------------------------------
+
+bool CPassOp::operator==(const CPassOp& o) const {
+  if (pBlock != o.pBlock) return false;
+  if (pBlock)
+    return bScreen == o.bScreen && color == o.color && nContactState == o.nContactState &&
+           std::equal(std::begin(pinValue), std::end(pinValue), std::begin(o.pinValue));
+  return box.left == o.box.left && box.top == o.box.top && box.right == o.box.right && box.bottom == o.box.bottom &&
+         nLines == o.nLines && (!(nLines & 1) || line1 == o.line1) && (!(nLines & 2) || line2 == o.line2);
+}
+
+bool CPassLook::operator==(const CPassLook& o) const {
+  if (nUsed != o.nUsed) return false;
+  for (size_t i = 0; i < nUsed; ++i)
+    if (!(ops[i] == o.ops[i])) return false;
+  return true;
+}
+
+CRect StripReach(const CPassOp& op) {
+  // Two lines of up to 24 units a character (twice the value font's).
+  CRect rc(op.box);
+  rc.NormalizeRect();
+  const int nLongest = std::max((op.nLines & 1) ? op.line1.GetLength() : 0, (op.nLines & 2) ? op.line2.GetLength() : 0);
+  rc.UnionRect(rc, CRect(op.box.left - 4, op.box.top - 4, op.box.left + 24 * nLongest + 8, op.box.top + 48));
+  return rc;
+}
+
+CRect StripPaintExtent(const CPassOp& op, CDC* pMeasure) {
+  CRect rc = StripReach(op);
+  // The texts from the box's corner, one line apart, in the value font (as
+  // measured, with a margin for glyphs that reach past their advance).
+  drawtools::CSelectionGuard guard(pMeasure);
+  pMeasure->SelectObject(drawtools::FixedFont(12, 6));
+  const CString* lines[2] = {(op.nLines & 1) ? &op.line1 : nullptr, (op.nLines & 2) ? &op.line2 : nullptr};
+  for (int k = 0; k < 2; ++k) {
+    if (!lines[k] || lines[k]->IsEmpty()) continue;
+    const CSize size = pMeasure->GetTextExtent(*lines[k]);
+    const int y = op.box.top + 12 * k;
+    rc.UnionRect(rc, CRect(op.box.left - 3, y - 3, op.box.left + size.cx + 4, y + size.cy + 4));
+  }
+  rc.InflateRect(2, 2);
+  return rc;
+}
+
+CPassOp* CPassRecorder::Next() {
+  if (m_nCurrent >= m_looks.size()) return nullptr;
+  CPassLook& look = m_looks[m_nCurrent];
+  if (look.nUsed == look.ops.size()) look.ops.emplace_back();
+  return &look.ops[look.nUsed++];
+}
+
+void CPassRecorder::DrawBlock(CBlockObj* pBlock, CSimContext* pView, CDC* pDC, BOOL bScreen, COLORREF color) {
+  if (CPassOp* op = Next()) {
+    op->pBlock = pBlock;
+    op->bScreen = bScreen;
+    op->color = color;
+    op->nContactState = pBlock->m_nContactState;
+    std::copy(std::begin(pBlock->m_nPinValue), std::end(pBlock->m_nPinValue), op->pinValue);
+  }
+  if (m_pForward) m_pForward->DrawBlock(pBlock, pView, pDC, bScreen, color);
+}
+
+void CPassRecorder::DrawValueStrip(CDC* pDC, const RECT& box, const CString* pLine1, const CString* pLine2) {
+  if (CPassOp* op = Next()) {
+    op->pBlock = nullptr;
+    op->box = box;
+    op->nLines = (pLine1 ? 1 : 0) | (pLine2 ? 2 : 0);
+    if (pLine1 && op->line1 != *pLine1) op->line1 = *pLine1;
+    if (pLine2 && op->line2 != *pLine2) op->line2 = *pLine2;
+  }
+  if (m_pForward) m_pForward->DrawValueStrip(pDC, box, pLine1, pLine2);
+}
+
+CLookState::CLookState(const CPassOp& op) : m_pBlock(op.pBlock), m_nContactState(op.pBlock->m_nContactState) {
+  std::copy(std::begin(m_pBlock->m_nPinValue), std::end(m_pBlock->m_nPinValue), m_pinValue);
+  m_pBlock->m_nContactState = op.nContactState;
+  std::copy(std::begin(op.pinValue), std::end(op.pinValue), m_pBlock->m_nPinValue);
+}
+
+CLookState::~CLookState() {
+  m_pBlock->m_nContactState = m_nContactState;
+  std::copy(std::begin(m_pinValue), std::end(m_pinValue), m_pBlock->m_nPinValue);
+}
+
+// ---- the view -----------------------------------------------------------------------
+
+CFenraView::CPassPicture CFenraView::PassPictureKey(CDC* pMem, const CRect& rcClient) const {
+  CPassPicture key;
+  const CFenraDoc* pDoc = GetDocument();
+  key.bValid = TRUE;
+  key.fZoom = pDoc ? pDoc->m_fZoom : 0.0f;
+  key.ptOrigin = pMem->GetViewportOrg();
+  key.rcClient = rcClient;
+  key.crBackground = m_crBackground;
+  key.crWire = m_crWire;
+  if (pDoc) {
+    key.rcDiagram = pDoc->m_rcDiagram;
+    key.sizePage = pDoc->m_sizePage;
+    key.nPagesAcross = pDoc->m_nPageLayout[0];
+    key.nPagesDown = pDoc->m_nPageLayout[1];
+    key.nBlocks = pDoc->m_blockList.GetCount();
+    key.nLines = pDoc->m_lineList.GetCount();
+    key.nComments = pDoc->m_commentList.GetCount();
+    key.wHardware = pDoc->m_hardware.m_wModel;
+  }
+  key.pCurBlock = m_pCurBlock;
+  return key;
+}
+
+bool CFenraView::CPassPicture::operator==(const CPassPicture& o) const {
+  return bValid == o.bValid && fZoom == o.fZoom && ptOrigin == o.ptOrigin && rcClient == o.rcClient &&
+         crBackground == o.crBackground && crWire == o.crWire && rcDiagram == o.rcDiagram &&
+         sizePage == o.sizePage && nPagesAcross == o.nPagesAcross && nPagesDown == o.nPagesDown &&
+         nBlocks == o.nBlocks && nLines == o.nLines && nComments == o.nComments && pCurBlock == o.pCurBlock &&
+         wHardware == o.wHardware;
+}
+
+void CFenraView::NotePassPicture(CDC* pMem, const CRect& rcClient) {
+  if (!m_bPassNoted || !IsSimulating()) {
+    m_passPicture = CPassPicture();
+    return;
+  }
+  m_passPicture = PassPictureKey(pMem, rcClient);
+  // The blocks' areas hold while zoom, mapping and diagram stay.
+  if (!(m_passPicture == m_extentsKey)) {
+    m_passExtents.clear();
+    m_extentsKey = m_passPicture;
+  }
+}
+
+BOOL CFenraView::HasPassPicture() const { return m_passPicture.bValid; }
+
+void CFenraView::InvalidatePass() {
+  m_bPassPending = TRUE;
+  if (GetSafeHwnd()) Invalidate(FALSE);
+}
+
+const CRect& CFenraView::PassBlockExtent(size_t nIndex, const CBlockObj* pBlock) {
+  if (m_passExtents.size() <= nIndex) m_passExtents.resize(nIndex + 1, {nullptr, CRect()});
+  auto& entry = m_passExtents[nIndex];
+  if (entry.first != pBlock) {
+    std::vector<CRect> areas;
+    AddBlockPaintArea(areas, pBlock);
+    entry = {pBlock, areas.front()};
+  }
+  return entry.second;
+}
+
+BOOL CFenraView::PaintSimulationPass(CDC* pTarget, CDC* pMem, const CRect& rcClient,
+                                     const std::vector<CRect>& extraRects) {
+  CFenraDoc* pDoc = GetDocument();
+  if (!pDoc || !IsSimulating() || !m_passPicture.bValid || !IsActiveDiagramView()) return FALSE;
+  if (!(PassPictureKey(pMem, rcClient) == m_passPicture)) return FALSE;
+  // The pass itself: every step runs and notes what it draws.
+  std::swap(m_prevLooks, m_passLooks);
+  std::swap(m_prevWireLooks, m_passWireLooks);
+  m_bRecordOnly = TRUE;
+  DrawDiagram(pMem, TRUE);
+  m_bRecordOnly = FALSE;
+
+  std::vector<CRect> areas, wireAreas;
+  m_nPassChangedBlocks = m_nPassChangedWires = 0;
+  const bool bSameShape = m_prevLooks.size() == m_passLooks.size() && m_prevWireLooks.size() == m_passWireLooks.size();
+  if (bSameShape) {
+    for (size_t i = 0; i < m_passLooks.size(); ++i) {
+      if (m_passLooks[i] == m_prevLooks[i]) continue;
+      ++m_nPassChangedBlocks;
+      for (const CPassLook* pLook : {&m_prevLooks[i], &m_passLooks[i]})
+        for (size_t k = 0; k < pLook->nUsed; ++k) {
+          const CPassOp& op = pLook->ops[k];
+          areas.push_back(op.pBlock ? PassBlockExtent(i, op.pBlock) : StripPaintExtent(op, MeasureDC()));
+        }
+    }
+    size_t i = 0;
+    for (CObject* p : pDoc->m_lineList) {
+      if (m_passWireLooks[i] != m_prevWireLooks[i]) {
+        ++m_nPassChangedWires;
+        AddPaintAreas(wireAreas, static_cast<CConnectLineObj*>(p));
+      }
+      ++i;
+    }
+  } else {
+    areas.push_back(pDoc->m_rcDiagram);
+  }
+  // The client pixels of those areas, with what else waits to be painted:
+  // two pixels more all round, five around blocks, as the glyphs of the
+  // small zooms reach a few pixels past their measured extent.
+  std::vector<RECT> rects(extraRects.begin(), extraRects.end());
+  auto addPixels = [&](CRect rc, int nMore) {
+    pMem->LPtoDP(&rc);
+    rc.NormalizeRect();
+    rc.InflateRect(nMore, nMore, nMore + 1, nMore + 1);
+    CRect seen;
+    if (seen.IntersectRect(rc, rcClient)) rects.push_back(seen);
+  };
+  for (const CRect& rc : areas) addPixels(rc, 5);
+  for (const CRect& rc : wireAreas) addPixels(rc, 2);
+  if (!rects.empty()) {
+    // Each pixel once: the rectangles overlap where neighbours changed.
+    CRgn rgn;
+    rgn.CreateFromRects(rects.data(), static_cast<int>(rects.size()));
+    rects.clear();
+    rgn.GetRects(&rects);
+    RepaintPassRects(pTarget, pMem, rcClient, rects);
+  }
+  NotePassPicture(pMem, rcClient);
+  return TRUE;
+}
+
+void CFenraView::RepaintPassRects(CDC* pTarget, CDC* pMem, const CRect& rcClient, const std::vector<RECT>& rects) {
+  // The pass is drawn into a scratch bitmap under the clip a full repaint
+  // has (the whole client area: wide pens and clipped lines come out
+  // exactly as there), each object that reaches a rectangle drawn whole;
+  // then only the rectangles go into the picture and to the window. In
+  // diagram units each rectangle is wider all round by two units and six
+  // pixels, so that whatever reaches one of its pixels is drawn, glyphs
+  // that reach past their measured extent included.
+  const CSize size(std::max<LONG>(1, rcClient.right), std::max<LONG>(1, rcClient.bottom));
+  if (!m_pPassScratchDC) {
+    m_pPassScratchDC = std::make_unique<CDC>();
+    m_pPassScratchDC->CreateCompatibleDC(pMem);
+  }
+  if (!m_pPassScratch || m_pPassScratch->GetSize() != size) {
+    auto pBitmap = std::make_unique<CBitmap>();
+    pBitmap->CreateCompatibleBitmap(pMem, size.cx, size.cy);
+    m_pPassScratchDC->SelectObject(pBitmap.get());
+    m_pPassScratch = std::move(pBitmap);
+  }
+  CDC* pScratch = m_pPassScratchDC.get();
+  ApplyZoomMapping(pScratch);
+  pScratch->SetViewportOrg(pMem->GetViewportOrg());
+  pScratch->SelectClipRgn(nullptr);
+  CRect box;
+  pScratch->GetClipBox(&box);
+  pScratch->IntersectClipRect(&box);
+
+  const CFenraDoc* pDoc = GetDocument();
+  const float fZoom = pDoc && pDoc->m_fZoom > 0 ? pDoc->m_fZoom : 1.0f;
+  const int nMargin = 2 + static_cast<int>(std::ceil(6.0f / fZoom));
+  std::vector<CRect> areas;
+  for (const RECT& r : rects) {
+    CRect rc(r);
+    pScratch->DPtoLP(&rc);
+    rc.NormalizeRect();
+    rc.InflateRect(nMargin, nMargin);
+    areas.push_back(rc);
+  }
+  m_pPaintAreas = &areas;
+  m_bReplayPass = TRUE;
+  OnDraw(pScratch);
+  m_bReplayPass = FALSE;
+  m_pPaintAreas = nullptr;
+  CopyRects(pMem, pScratch, rects);
+  CopyRects(pTarget, pMem, rects);
+}
+
+void CFenraView::CopyRects(CDC* pTarget, CDC* pSource, const std::vector<RECT>& rects) {
+  const int nTarget = pTarget->SaveDC(), nSource = pSource->SaveDC();
+  for (CDC* pDC : {pTarget, pSource}) {
+    pDC->SetMapMode(MM_TEXT);
+    pDC->SetWindowOrg(0, 0);
+    pDC->SetViewportOrg(0, 0);
+  }
+  for (const RECT& r : rects)
+    pTarget->BitBlt(r.left, r.top, r.right - r.left, r.bottom - r.top, pSource, r.left, r.top, SRCCOPY);
+  pSource->RestoreDC(nSource);
+  pTarget->RestoreDC(nTarget);
+}
+
+void CFenraView::ReplayPassBlocks(CDC* pDC) {
+  CFenraDoc* pDoc = GetDocument();
+  CBlockPainter* pPainter = GetBlockPainter();
+  if (!pDoc || !pPainter) return;
+  size_t i = 0;
+  for (CObject* p : pDoc->m_blockList) {
+    (void)p;
+    if (i >= m_passLooks.size()) break;
+    const CPassLook& look = m_passLooks[i];
+    for (size_t k = 0; k < look.nUsed; ++k) {
+      const CPassOp& op = look.ops[k];
+      if (op.pBlock) {
+        if (OutsidePassClip(pDC, PassBlockExtent(i, op.pBlock))) continue;
+        CLookState state(op);
+        pPainter->DrawBlock(op.pBlock, this, pDC, op.bScreen, op.color);
+      } else if (!OutsidePassClip(pDC, StripReach(op))) {
+        pPainter->DrawValueStrip(pDC, op.box, (op.nLines & 1) ? &op.line1 : nullptr,
+                                 (op.nLines & 2) ? &op.line2 : nullptr);
+      }
+    }
+    ++i;
+  }
+}
+
+void CFenraView::PaintPending(CDC* pTarget, CDC* pMem, const CRect& rcClient) {
+  const BOOL bPass = m_bPassPending;
+  m_bPassPending = FALSE;
+  if (bPass && !m_bPendingAll) {
+    std::vector<CRect> extra;
+    for (const CRect& rc : m_pendingAreas) {
+      CRect seen;
+      if (seen.IntersectRect(rc, rcClient)) extra.push_back(seen);
+    }
+    if (PaintSimulationPass(pTarget, pMem, rcClient, extra)) {
+      m_pendingAreas.clear();
+      return;
+    }
+  }
+  if (bPass || m_bPendingAll) {
+    m_bPendingAll = FALSE;
+    m_pendingAreas.clear();
+    pMem->SelectClipRgn(nullptr);
+    CRect box;
+    pMem->GetClipBox(&box);
+    pMem->IntersectClipRect(&box);
+    OnDraw(pMem);
+    CopyRects(pTarget, pMem, {RECT(rcClient)});
+    NotePassPicture(pMem, rcClient);
+    return;
+  }
+  CRgn rgn;
+  TakePendingPaint(&rgn, rcClient);
+  PaintRegion(pTarget, pMem, rgn);
+}

@@ -1,0 +1,196 @@
+// Simulation passes repaint only what their evaluation changed over the
+// picture of the last pass: after every pass the window shows exactly what a
+// full repaint of the same pass shows, at several zooms, with timers running,
+// analog values changing and a block marked as the current one; and what
+// changes the picture (colours, page layout, zoom, scrolling) makes the next
+// pass paint everything.
+#include <gtest/gtest.h>
+
+#include <QtGui/QImage>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QWidget>
+#include <string>
+#include <vector>
+
+#include "blocks/BlockTime.h"
+#include "editor/FenraView.h"
+#include "paint_window.h"
+#include "platform/ui/Afx.h"
+#include "support/input/SyntheticInput.h"
+#include "support/simulation/ReferenceProgram.h"
+#include "support/simulation/ReferenceRoutes.h"
+
+namespace {
+
+using drawtest::FirstDifference;
+
+constexpr int kWidth = 1000;
+constexpr int kHeight = 700;
+
+// A window's image and the view's off-screen bitmap, painted as the view
+// paints in a window.
+struct Window : drawtest::OffscreenWindow {
+  explicit Window(CFenraView& view) : OffscreenWindow(view, kWidth, kHeight) {}
+  void Paint(CFenraView& view) { view.PaintPending(&screen, &mem, CRect(0, 0, kWidth, kHeight)); }
+};
+
+// A program of every block family in simulation; the on-delay timer nearest
+// the top left corner (in view at every zoom) is the current block.
+struct SimRun {
+  simtest::SimDoc sim;
+  CBlockObj* pTimer = nullptr;
+
+  explicit SimRun(float fZoom) {
+    simtest::BuildAllFamiliesFbd(sim, 300);
+    simtest::RouteWires(sim.doc);
+    sim.doc.m_rcDiagram = {0, 0, 4096, 3072};
+    sim.doc.m_fZoom = fZoom;
+    sim.view.UpdateScrollSizes();
+    sim.Enter();
+    for (CObject* p : sim.doc.m_blockList) {
+      auto* b = static_cast<CBlockObj*>(p);
+      if (b->m_nType == BLOCK_TYPE_DPR &&
+          (!pTimer || b->m_ptPos.x + b->m_ptPos.y < pTimer->m_ptPos.x + pTimer->m_ptPos.y))
+        pTimer = b;
+    }
+    sim.view.m_pCurBlock = pTimer;
+  }
+  ~SimRun() { sim.Leave(); }
+  // The inputs of pass nPass, then 25 ms of the clock.
+  void Step(int nPass) {
+    simtest::DriveReferenceInputs(sim, nPass);
+    simtest::DriveReferenceAnalogInputs(sim, nPass);
+    sim.clock()->OnPeriod();
+  }
+  // The last pass drawn whole again (it evaluates nothing) into the window.
+  void DrawLastPassWhole(Window& window) {
+    sim.view.RepaintPassRects(&window.screen, &window.mem, CRect(0, 0, kWidth, kHeight), {RECT{0, 0, kWidth, kHeight}});
+  }
+};
+
+class SimPassRepaint : public ::testing::TestWithParam<float> {
+ protected:
+  void SetUp() override { AfxEnsureToolkit(); }
+};
+
+// Every fourth pass the view is told to repaint everything (the pass then
+// draws each block as its step runs); the others paint over the picture.
+// After each, the window equals the pass drawn whole from what its steps
+// noted: so the passes painted in part equal full repaints, and the whole
+// drawing from the notes equals the drawing the steps make.
+TEST_P(SimPassRepaint, EveryPassShowsWhatAFullRepaintShows) {
+  SimRun run(GetParam());
+  ASSERT_NE(run.pTimer, nullptr);
+  Window shown(run.sim.view), whole(run.sim.view);
+  const int nBlocks = run.sim.doc.m_blockList.GetCount();
+  int nPartialPasses = 0, nPassesWithChanges = 0;
+  bool bTimerText = false;
+  for (int nPass = 0; nPass < 24; ++nPass) {
+    const std::string what = "pass " + std::to_string(nPass);
+    // Colours and page layout changed without a word to the view: its
+    // picture no longer holds.
+    if (nPass == 9) run.sim.view.m_crBackground = RGB(200, 220, 200);
+    if (nPass == 15) run.sim.doc.m_nPageLayout[0] = 2;
+    const bool bFull = nPass % 4 == 0;
+    run.Step(nPass);
+    const BOOL bPicture = run.sim.view.HasPassPicture();
+    if (bFull) run.sim.view.InvalidateView();
+    run.sim.view.InvalidatePass();
+    shown.Paint(run.sim.view);
+    run.DrawLastPassWhole(whole);
+    ASSERT_EQ(FirstDifference(shown.Image(), whole.Image()), "") << what << (bFull ? " (full)" : "");
+    if (!bFull && bPicture && nPass != 9 && nPass != 15) {
+      ++nPartialPasses;
+      EXPECT_LT(run.sim.view.m_nPassChangedBlocks, nBlocks / 2) << what;
+      if (run.sim.view.m_nPassChangedBlocks > 0) ++nPassesWithChanges;
+    }
+    bTimerText = bTimerText || !run.pTimer->m_strValueText.IsEmpty();
+  }
+  // Every pass but the full ones and those after an unannounced change
+  // painted over the last one's picture, and most of them changed something.
+  EXPECT_EQ(nPartialPasses, 16);
+  EXPECT_GT(nPassesWithChanges, 12);
+  EXPECT_TRUE(bTimerText);
+}
+
+INSTANTIATE_TEST_SUITE_P(Zooms, SimPassRepaint, ::testing::Values(1.0f, 0.25f, 1.5f));
+
+// Zoom and scrolling end the picture: the next pass cannot paint over it
+// and paints everything; so does a pass that drew nothing.
+TEST(SimPassPicture, EndsWithZoomScrollingAndPassesWithoutDrawing) {
+  AfxEnsureToolkit();
+  SimRun run(1.0f);
+  Window window(run.sim.view);
+  const CRect client(0, 0, kWidth, kHeight);
+  const std::vector<CRect> none;
+  int nPass = 0;
+  auto pass = [&] {
+    run.Step(nPass++);
+    run.sim.view.InvalidatePass();
+    window.Paint(run.sim.view);
+    return run.sim.view.HasPassPicture();
+  };
+  ASSERT_TRUE(pass());
+  run.Step(nPass++);
+  EXPECT_TRUE(run.sim.view.PaintSimulationPass(&window.screen, &window.mem, client, none));
+  // Zoom: the mapping of the off-screen bitmap changes with it.
+  run.sim.doc.m_fZoom = 0.5f;
+  run.sim.view.ApplyZoomMapping(&window.mem);
+  run.sim.view.ApplyZoomMapping(&window.screen);
+  run.Step(nPass++);
+  EXPECT_FALSE(run.sim.view.PaintSimulationPass(&window.screen, &window.mem, client, none));
+  ASSERT_TRUE(pass());
+  // Scrolling: the bitmap's origin moves.
+  window.mem.SetViewportOrg(-40, -30);
+  window.screen.SetViewportOrg(-40, -30);
+  run.Step(nPass++);
+  EXPECT_FALSE(run.sim.view.PaintSimulationPass(&window.screen, &window.mem, client, none));
+  ASSERT_TRUE(pass());
+  // A pass without drawing (a view without a window) leaves the picture behind.
+  run.sim.view.RunSimulationPass();
+  EXPECT_FALSE(run.sim.view.HasPassPicture());
+}
+
+// In a window: passes the clock asks for paint only what changed, and the
+// window shows the whole picture of each pass.
+TEST(SimPassRepaintWindow, ShowsWhatAFullRepaintShows) {
+  AfxEnsureToolkit();
+  simtest::SimDoc sim;
+  simtest::BuildAllFamiliesFbd(sim, 200);
+  simtest::RouteWires(sim.doc);
+  sim.doc.m_rcDiagram = {0, 0, 4096, 3072};
+  auto* pView = new CFenraView;  // deletes itself with its window
+  pView->SetDocument(&sim.doc);
+  ASSERT_TRUE(pView->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, RECT{0, 0, 900, 600}, nullptr, 1));
+  pView->OnInitialUpdate();
+  QWidget* pTop = pView->GetWidget()->window();
+  pTop->show();
+  pView->OnSimulation();
+  QApplication::processEvents();
+  ASSERT_TRUE(pView->HasPassPicture());
+  int nPartial = 0;
+  for (int nPass = 0; nPass < 8; ++nPass) {
+    for (CObject* p : sim.doc.m_blockList) {
+      auto* b = static_cast<CBlockObj*>(p);
+      if (b->m_nType != BLOCK_TYPE_IN) continue;
+      b->m_nOutput = (b->m_nId + nPass) % 3 == 0;
+      b->m_bPinChanged[BLOCK_FIRST_OUTPUT] = 1;
+    }
+    pView->GetSimClock()->OnPeriod();
+    pView->InvalidatePass();
+    QApplication::processEvents();
+    if (pView->m_nPassChangedBlocks > 0) ++nPartial;
+    // The window keeps what the pass did not paint: it shows the whole
+    // picture of the pass (which equals a full repaint, above). Another
+    // paint to compare with would run another pass.
+    QWidget* pClient = pView->GetClientWidget();
+    const QImage shown = input::ShownImage(pClient);
+    const QImage picture = pView->m_pMemBitmap->GetImage()->convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(FirstDifference(shown, picture.copy(0, 0, shown.width(), shown.height())), "") << "pass " << nPass;
+  }
+  EXPECT_GT(nPartial, 0);
+  pView->OnSimulation();
+  pView->DestroyWindow();
+}
+
+}  // namespace
