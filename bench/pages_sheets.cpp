@@ -150,3 +150,41 @@ BENCHMARK(MessageTextPageOpen)->Unit(benchmark::kMillisecond)->Iterations(30);
 }  // namespace
 
 BENCHMARK_MAIN();
+
+// Opening the weekly timer's sheet in the same program, all five pages
+// initialised (General, the three cams, the comment), as a per cent of a
+// 16.7 ms frame.
+void WeeklySheetOpen(benchmark::State& state) {
+  EnsureToolkit();
+  simtest::SimDoc sim;
+  simtest::BuildReferenceFbd(sim, MAX_FUNCTION_BLOCKS - 1);
+  simtest::RouteWires(sim.doc);
+  sim.doc.m_rcDiagram = {0, 0, 2200, 3000};
+  sim.doc.m_hardware.SetModel(0x5188);
+  CBlockObj* pWeekly = sim.Add(410);
+  if (!pWeekly) {
+    state.SkipWithError("no weekly timer could be placed");
+    return;
+  }
+  pWeekly->m_ptPos = {40, 40};
+  double dSeconds = 0;
+  int nPages = 0;
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    CAllPropertySheet sheet(pWeekly->m_nType, u"B1 [Weekly Timer]", &sim.view, 0);
+    CopyBlockToSheet(&sim.view, pWeekly, sheet);
+    CTestAnswers::PushDialog([&nPages](CDialog& d) {
+      auto& s = dynamic_cast<CAllPropertySheet&>(d);
+      nPages = s.GetPageCount();
+      for (int i = 1; i < nPages; ++i) s.SetActivePage(i);
+      return IDCANCEL;
+    });
+    sheet.DoModal();
+    dSeconds += std::chrono::duration<double>(Clock::now() - t0).count();
+  }
+  CTestAnswers::Reset();
+  if (nPages != 5) state.SkipWithError("the weekly timer's sheet has not five pages");
+  state.counters["sheet_open_weekly_pct_of_frame"] =
+      dSeconds / static_cast<double>(state.iterations()) / kFrameSeconds * 100.0;
+}
+BENCHMARK(WeeklySheetOpen)->Unit(benchmark::kMillisecond)->Iterations(50);

@@ -151,6 +151,8 @@ CBlockWT::CBlockWT(int) : CBlockTime(BLOCK_TYPE_WT, 3) {
                     0);
   m_wMemSize = 20;
   m_byCaps = kCapsCalendar;
+  // A new weekly timer's cams neither switch on nor off.
+  for (int nCam = 0; nCam < WT_CAM_COUNT; ++nCam) m_bCamOnDisabled[nCam] = m_bCamOffDisabled[nCam] = 1;
 }
 
 void CBlockWT::CopyTo(CBlockObj* pDest, BOOL bWithGeometry) {

@@ -6,6 +6,7 @@
 #include "pages/FamilyTable.h"
 #include "pages/MessageTextPage.h"
 #include "pages/PageExchange.h"
+#include "pages/WeeklyPage.h"
 #include "pages/core/SheetRules.h"
 #include "shell/BlockHelp.h"
 #include "shell/ChineseText.h"
@@ -81,6 +82,15 @@ CAllPropertySheet::CAllPropertySheet(int nType, const char16_t* pszCaption, CFen
     m_pFamilyPage->m_nBlockType = nType;
     AddPage(m_pFamilyPage);
   }
+  if (auto* pGeneral = dynamic_cast<CWeeklyGeneral*>(m_pFamilyPage)) {
+    for (int i = 0; i < 3; ++i) {
+      m_pCamPage[i] = new CWeeklyCams1;
+      m_pCamPage[i]->m_nBlockType = nType;
+      m_pCamPage[i]->m_pGeneral = pGeneral;
+      pGeneral->m_pCams[i] = m_pCamPage[i];
+      AddPage(m_pCamPage[i]);
+    }
+  }
   AddPage(&m_pageComment);
   if (sheetrules::HasSimulationPage(nType)) {
     m_pSimulationPage = new CSimulation;
@@ -94,7 +104,10 @@ CAllPropertySheet::CAllPropertySheet(int nType, const char16_t* pszCaption, CFen
       pPage->m_psp.pszTitle = strTitle.GetString();
       pPage->m_psp.dwFlags |= PSP_USETITLE;
     };
-    if (m_pFamilyPage) setTitle(m_pFamilyPage, m_strTitles[0], 1423);
+    if (m_pFamilyPage) setTitle(m_pFamilyPage, m_strTitles[0], m_pCamPage[0] ? 175 : 1423);
+    const WORD kCamKeys[3] = {146, 148, 149};
+    for (int i = 0; i < 3; ++i)
+      if (m_pCamPage[i]) setTitle(m_pCamPage[i], m_strCamTitles[i], kCamKeys[i]);
     setTitle(&m_pageComment, m_strTitles[1], 170);
     if (m_pSimulationPage) setTitle(m_pSimulationPage, m_strTitles[2], 32802);
   }
@@ -104,6 +117,7 @@ CAllPropertySheet::~CAllPropertySheet() {
   if (m_hWnd) DestroyWindow();
   delete m_pFamilyPage;
   delete m_pSimulationPage;
+  for (CWeeklyCams1* pCam : m_pCamPage) delete pCam;
 }
 
 BOOL CAllPropertySheet::OnInitDialog() {
@@ -194,10 +208,16 @@ void CAllPropertySheet::OnHelp() {
 
 BOOL CAllPropertySheet::ShowCurrentValue(CBlockObj* pBlock) {
   CPropertyPage* pActive = GetActivePage();
-  if (!m_hWnd || !pActive || pActive != m_pFamilyPage) return FALSE;
-  CBlockPage* pPage = m_pFamilyPage;
+  if (!m_hWnd || !pActive) return FALSE;
+  // The family page shows the box; the weekly timer's cam pages do instead.
+  CBlockPage* pPage = nullptr;
+  if (pActive == m_pFamilyPage && !m_pCamPage[0]) pPage = m_pFamilyPage;
+  for (CWeeklyCams1* pCam : m_pCamPage)
+    if (pCam && pActive == pCam) pPage = pCam;
+  if (!pPage) return FALSE;
   CString strText;
-  if (sheetrules::ShowsBlockValueText(m_nBlockType)) strText = pBlock->m_strValueText;
+  if (sheetrules::ShowsTimeText(m_nBlockType)) pBlock->FormatTime(m_pView, strText);
+  else if (sheetrules::ShowsBlockValueText(m_nBlockType)) strText = pBlock->m_strValueText;
   else if (!valueblock::FormatCurrentValueText(pBlock, strText)) return TRUE;
   if (strText == pPage->m_strCurValue) return TRUE;  // painted only when it changed
   pPage->m_strCurValue = strText;
@@ -212,9 +232,8 @@ void CAllPropertySheet::OnApplyNow() {
     m_pView->CloseAnalogValueWindow();
     SendPageRecord(*this);
   }
-  for (CPropertyPage* pPage : {static_cast<CPropertyPage*>(m_pFamilyPage), static_cast<CPropertyPage*>(m_pSimulationPage),
-                               static_cast<CPropertyPage*>(&m_pageComment)})
-    if (pPage && pPage->m_hWnd) pPage->SetModified(FALSE);
+  for (int i = 0; i < GetPageCount(); ++i)
+    if (CPropertyPage* pPage = GetPage(i); pPage && pPage->m_hWnd) pPage->SetModified(FALSE);
   if (m_pSimulationPage) m_pSimulationPage->m_bValueEdited = FALSE;
   if (pActive && pActive->m_hWnd) pActive->SetFocus();
   if (m_pView) m_pView->SaveUndoSnapshot();

@@ -16,6 +16,7 @@
 class CFenraView;
 class CBlockObj;
 class CBlockPage;
+class CWeeklyCams1;
 
 // What the block sheet and the ladder element sheet share.
 // A modeless sheet ends above its buttons: it gets its button row back,
@@ -40,8 +41,11 @@ class CAllPropertySheet : public CPropertySheet, public CModelessBlockSheet {
   CComment m_pageComment;
   CBlockPage* m_pFamilyPage = nullptr;
   CSimulation* m_pSimulationPage = nullptr;
+  // The weekly timer's three cam pages, after its General page.
+  CWeeklyCams1* m_pCamPage[3] = {};
   // Tab titles of the Chinese interface.
   CString m_strTitles[3];
+  CString m_strCamTitles[3];
 
   BOOL IsSimulationSheet() const { return m_bSimulationSheet; }
   BOOL OnInitDialog() override;

@@ -2,21 +2,28 @@
 
 #include "pages/AnalogComparatorPage.h"
 #include "pages/ArrayPage.h"
+#include "pages/AstroPage.h"
 #include "pages/BasicFunPage.h"
 #include "pages/BooleanPage.h"
+#include "pages/CounterPage.h"
+#include "pages/HoursCounterPage.h"
 #include "pages/IoPage.h"
 #include "pages/MaskPage.h"
 #include "pages/MaxMinPage.h"
 #include "pages/MemPage.h"
 #include "pages/MessageTextPage.h"
 #include "pages/MiscRelayPage.h"
+#include "pages/MultiSwitchPage.h"
 #include "pages/PiPage.h"
 #include "pages/QuadPage.h"
 #include "pages/RampPage.h"
 #include "pages/StairwayPage.h"
+#include "pages/ThresholdPage.h"
 #include "pages/Timer2Page.h"
 #include "pages/TimerPage.h"
+#include "pages/WeeklyPage.h"
 #include "pages/WifiPage.h"
+#include "pages/YearlyPage.h"
 #include "pages/core/SheetRules.h"
 
 CBlockPage* NewFamilyPage(int nType, const CFenraDoc* pDoc) {
@@ -25,7 +32,14 @@ CBlockPage* NewFamilyPage(int nType, const CFenraDoc* pDoc) {
     case sheetrules::FAMILY_TIMER1: return new CSpecialFunPar;
     case sheetrules::FAMILY_TIMER2: return new CSpecialFunPar2;
     case sheetrules::FAMILY_STAIRWAY: return new CSpecialPar3;
+    case sheetrules::FAMILY_MULTISWITCH: return new CSpecialPar4;
+    case sheetrules::FAMILY_WEEKLY: return new CWeeklyGeneral;
+    case sheetrules::FAMILY_YEARLY: return new CYearlyTimer;
+    case sheetrules::FAMILY_ASTRO: return new CAstroClock;
     case sheetrules::FAMILY_BOOLEAN: return new CBoolean;
+    case sheetrules::FAMILY_COUNTER: return new CUpDownCounter;
+    case sheetrules::FAMILY_HOURS: return new CHoursCounter;
+    case sheetrules::FAMILY_THRESHOLD: return new CThresholdTrigger;
     case sheetrules::FAMILY_CONSTANTS_IO: return new CConstantsIOPar;
     case sheetrules::FAMILY_CONSTANTS: return new CConstantsPar;
     case sheetrules::FAMILY_MAXMIN: return new CMaxMin;

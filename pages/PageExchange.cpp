@@ -1,5 +1,7 @@
 #include "pages/PageExchange.h"
 
+#include <utility>
+
 #include "blocks/BlockFields.h"
 #include "editor/FenraView.h"
 #include "pages/AllPropertySheet.h"
@@ -26,6 +28,9 @@ void CopyBlockToSheet(CFenraView* pView, CBlockObj* pBlock, CAllPropertySheet& s
     pSim->m_nMinimum = MinValue(b);
     pSim->m_nMaximum = MaxValue(b);
     pSim->m_nKind = Param10(b);
+    // The running input's sheet shows its range the right way round.
+    if (!pSim->IsAnalog() && pView && pView->IsSimulating() && pSim->m_nMinimum > pSim->m_nMaximum)
+      std::swap(pSim->m_nMinimum, pSim->m_nMaximum);
     // An analog input's hint names the range of the blocks it feeds.
     if (pSim->IsAnalog() && pView) pView->GetAnalogRange(pBlock, &pSim->m_nHintLow, &pSim->m_nHintHigh);
   }

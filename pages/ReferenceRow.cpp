@@ -35,6 +35,18 @@ CRect CReferenceRow::DefaultComboRect(CWnd* pPage, const ReferenceRowIds& ids) {
   return CRect(rcEdit.left, rcEdit.top, rcButton.left - 2, rcEdit.top + 200);
 }
 
+CRect CReferenceRow::SpanComboRect(CWnd* pPage, UINT nFrom, UINT nTo, int nHeight) {
+  CWnd* pFrom = pPage->GetDlgItem(static_cast<int>(nFrom));
+  CWnd* pTo = pPage->GetDlgItem(static_cast<int>(nTo));
+  if (!pFrom || !pTo) return CRect();
+  CRect rcFrom, rcTo;
+  pFrom->GetWindowRect(&rcFrom);
+  pTo->GetWindowRect(&rcTo);
+  pPage->ScreenToClient(&rcFrom);
+  pPage->ScreenToClient(&rcTo);
+  return CRect(rcFrom.left, rcFrom.top, rcTo.right, rcFrom.top + nHeight);
+}
+
 void CReferenceRow::CreateCombo(CWnd* pPage, const CRect& rc) {
   if (m_cbBlock.GetSafeHwnd()) return;
   m_cbBlock.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, rc, pPage, m_ids.nCombo);

@@ -49,6 +49,9 @@ class CReferenceRow {
   // The combo on the common rectangle: the value edit's left and top, the
   // "Reference" button's left - 2, the edit's top + 200.
   static CRect DefaultComboRect(CWnd* pPage, const ReferenceRowIds& ids);
+  // The combo from a control's top-left corner to another's right edge,
+  // nHeight high (empty when either control is missing).
+  static CRect SpanComboRect(CWnd* pPage, UINT nFrom, UINT nTo, int nHeight);
   void CreateCombo(CWnd* pPage, const CRect& rc);
   // Empties the combo, fills it with the blocks other than nBlockId that
   // may be referenced, and selects the referenced block's entry.

@@ -24,27 +24,36 @@ const TimeBlockFields kFields[3] = {
      nullptr, 3},
 };
 
-// The standard-values test on a block's own fields: sets the flag when T!
-// and T!L are unreferenced and hold the standard values of T's index.
-void MarkStandardWarning(CBlockObj& b) {
-  if (ParamArr(b, 4) != 0 || b.m_pRefBlock[2] || b.m_pRefBlock[3]) return;
-  const int nIndex = b.m_pRefBlock[1] ? Param15(b) : ParamArr(b, 2);
-  if (pagerules::IsStandardWarning(nIndex, ParamArr(b, 5), ParamArr(b, 6), ParamArr(b, 7), ParamArr(b, 8)))
-    ParamArr(b, 4) = 1;
-}
-
 }  // namespace
 
+void CStairwayRecord::MarkStandardWarning(CBlockObj& b) const {
+  if (ParamArr(b, 4) != 0 || b.m_pRefBlock[2] || b.m_pRefBlock[3]) return;
+  const int nIndex = b.m_pRefBlock[1] ? Param15(b) : ParamArr(b, 2);
+  const pagerules::StandardWarning std = StandardOf(nIndex);
+  if (pagerules::IsWarning(std, ParamArr(b, 5), ParamArr(b, 6), ParamArr(b, 7), ParamArr(b, 8))) ParamArr(b, 4) = 1;
+}
+
+pagerules::StandardWarning CStairwayRecord::StandardOf(int nIndex) const { return pagerules::StandardWarningOf(nIndex); }
+
+pagerules::StandardWarning CSpecialPar3::StandardOf(int nIndex) const { return pagerules::StandardWarningOf(nIndex); }
+
+const TimeBlockFields& CSpecialPar3::FieldOf(int i) const { return kFields[i]; }
+
 CSpecialPar3::CSpecialPar3()
-    : CTimeFieldPage(IDD_STAIRWAY_PAGE,
-                     {{IDC_SLS_T_GROUP, IDC_SLS_T_MAJOR, 1018, 1186, IDC_SLS_T_MINOR, 1020, IDC_SLS_T_BASE,
-                       IDC_SLS_T_REFERENCE, IDC_SLS_T_UNIT, IDC_SLS_T_BLOCK, 0},
-                      {1013, IDC_WARN_MAJOR, IDC_WARN_SPIN_MAJOR, 1185, IDC_WARN_MINOR, IDC_WARN_SPIN_MINOR, 0,
-                       IDC_WARN_REFERENCE, 0, IDC_WARN_BLOCK, 0},
-                      {1031, IDC_PERIOD_MAJOR, IDC_PERIOD_SPIN_MAJOR, 1187, IDC_PERIOD_MINOR, IDC_PERIOD_SPIN_MINOR, 0,
-                       IDC_PERIOD_REFERENCE, 0, IDC_PERIOD_BLOCK, 0}}) {
-  m_tailTabIds = {IDC_RETENTIVITY, IDC_PROTECTION};
+    : CSpecialPar3(IDD_STAIRWAY_PAGE,
+                   {{IDC_SLS_T_GROUP, IDC_SLS_T_MAJOR, 1018, 1186, IDC_SLS_T_MINOR, 1020, IDC_SLS_T_BASE,
+                     IDC_SLS_T_REFERENCE, IDC_SLS_T_UNIT, IDC_SLS_T_BLOCK, 0},
+                    {1013, IDC_WARN_MAJOR, IDC_WARN_SPIN_MAJOR, 1185, IDC_WARN_MINOR, IDC_WARN_SPIN_MINOR, 0,
+                     IDC_WARN_REFERENCE, 0, IDC_WARN_BLOCK, 0},
+                    {1031, IDC_PERIOD_MAJOR, IDC_PERIOD_SPIN_MAJOR, 1187, IDC_PERIOD_MINOR, IDC_PERIOD_SPIN_MINOR, 0,
+                     IDC_PERIOD_REFERENCE, 0, IDC_PERIOD_BLOCK, 0}},
+                   1) {
   m_afterFieldTabIds[0] = {IDC_STD_WARNING};
+}
+
+CSpecialPar3::CSpecialPar3(UINT nIDTemplate, std::initializer_list<TimeFieldIds> fields, int nWarnField)
+    : CTimeFieldPage(nIDTemplate, fields), m_nWarnField(nWarnField) {
+  m_tailTabIds = {IDC_RETENTIVITY, IDC_PROTECTION};
   m_bRefillBaseOnToggle = FALSE;
   m_bDropRefsNotOffered = TRUE;
   m_nValueBox = ValueBox::Low;
@@ -61,7 +70,7 @@ BOOL CSpecialPar3::OnInitDialog() {
   // the referenced value's unit.
   const UINT kLabels[2] = {IDC_WARN_UNIT_LABEL, IDC_PERIOD_UNIT_LABEL};
   for (int k = 0; k < 2; ++k) {
-    CComboBox& cb = m_time[k + 1].m_ref.m_cbBlock;
+    CComboBox& cb = m_time[m_nWarnField + k].m_ref.m_cbBlock;
     CWnd* pLabel = GetDlgItem(static_cast<int>(kLabels[k]));
     if (!cb.GetSafeHwnd() || !pLabel) continue;
     CRect rcCombo, rcLabel;
@@ -81,7 +90,7 @@ BOOL CSpecialPar3::OfferReferences() {
   return !pDoc || pDoc->IsNewerSeries();
 }
 
-const TimeBlockFields* CSpecialPar3::LiveResetFields(int i) const { return &kFields[i]; }
+const TimeBlockFields* CSpecialPar3::LiveResetFields(int i) const { return &FieldOf(i); }
 
 int CSpecialPar3::TimeIndex() {
   if (m_time[0].m_ref.m_bUseRef) return m_time[0].m_cbUnit.GetSafeHwnd() ? m_time[0].m_cbUnit.GetCurSel() : -1;
@@ -97,7 +106,7 @@ void CSpecialPar3::UpdateUnitLabels() {
   for (int k = 0; k < 2; ++k) {
     WORD nKey = 0;
     const char16_t* pszEnglish = nullptr;
-    if (pagerules::WarningUnitLabel(nIndex, m_time[k + 1].m_ref.m_bUseRef, &nKey, &pszEnglish))
+    if (pagerules::WarningUnitLabel(nIndex, m_time[m_nWarnField + k].m_ref.m_bUseRef, &nKey, &pszEnglish))
       SetDlgItemText(kLabels[k], PageText(nKey, pszEnglish));
   }
 }
@@ -120,13 +129,13 @@ void CSpecialPar3::OnStandardValues() {
                                                           IDC_WARN_SPIN_MINOR, IDC_PERIOD_MAJOR, IDC_PERIOD_SPIN_MAJOR,
                                                           IDC_PERIOD_MINOR, IDC_PERIOD_SPIN_MINOR};
   if (m_bStdWarning) {
-    for (int i = 1; i <= 2; ++i)
+    for (int i = m_nWarnField; i <= m_nWarnField + 1; ++i)
       if (m_time[i].m_ref.m_bUseRef) OnReference(i);
-    const pagerules::StandardWarning s = pagerules::StandardWarningOf(TimeIndex());
-    m_time[1].m_nMinor = s.nWarnMinor;
-    m_time[1].m_nMajor = 0;
-    m_time[2].m_nMinor = s.nPeriodMinor;
-    m_time[2].m_nMajor = 0;
+    const pagerules::StandardWarning s = StandardOf(TimeIndex());
+    m_time[m_nWarnField].m_nMinor = s.nWarnMinor;
+    m_time[m_nWarnField].m_nMajor = 0;
+    m_time[m_nWarnField + 1].m_nMinor = s.nPeriodMinor;
+    m_time[m_nWarnField + 1].m_nMajor = 0;
     SetDlgItemText(IDC_WARN_MAJOR, u"0");
     SetDlgItemText(IDC_WARN_MINOR, CString::Formatted(u"%d", s.nWarnMinor));
     SetDlgItemText(IDC_PERIOD_MAJOR, u"0");
@@ -175,7 +184,7 @@ BOOL CSpecialPar3::OnCommand(WPARAM wParam, LPARAM lParam) {
 void CSpecialPar3::OnOK() {
   // The time fields' own normalisation runs in CTimeFieldPage::OnOK; the
   // standard-values test looks at the values it leaves.
-  for (int i = 0; i < 3; ++i) {
+  for (int i = 0; i < m_nTimeFields; ++i) {
     CTimeField& f = m_time[i];
     if (f.m_ref.m_bUseRef) {
       f.m_nMinor = f.m_nMajor = 0;
@@ -183,9 +192,10 @@ void CSpecialPar3::OnOK() {
       f.m_ref.m_pRefBlock = nullptr;
     }
   }
-  if (!m_time[1].m_ref.m_pRefBlock && !m_time[2].m_ref.m_pRefBlock &&
-      pagerules::IsStandardWarning(TimeIndex(), m_time[1].m_nMinor, m_time[1].m_nMajor, m_time[2].m_nMinor,
-                                   m_time[2].m_nMajor)) {
+  const CTimeField& w = m_time[m_nWarnField];
+  const CTimeField& l = m_time[m_nWarnField + 1];
+  if (!w.m_ref.m_pRefBlock && !l.m_ref.m_pRefBlock &&
+      pagerules::IsWarning(StandardOf(TimeIndex()), w.m_nMinor, w.m_nMajor, l.m_nMinor, l.m_nMajor)) {
     m_bStdWarning = TRUE;
     if (auto* pBox = static_cast<CButton*>(GetDlgItem(IDC_STD_WARNING))) pBox->SetCheck(BST_CHECKED);
   }
@@ -206,50 +216,58 @@ void CSpecialPar3::CopyFromBlock(CBlockObj& b) {
   m_bRetentivity = Param2(b);
   m_bProtection = Param3(b);
   m_bStdWarning = ParamArr(b, 4);
-  for (int i = 0; i < 3; ++i) {
+  for (int i = 0; i < m_nTimeFields; ++i) {
     CTimeField& f = m_time[i];
-    f.m_nMinor = kFields[i].minor(b);
-    f.m_nMajor = kFields[i].major(b);
-    f.m_ref.m_pRefBlock = b.m_pRefBlock[kFields[i].nRefSlot];
+    const TimeBlockFields& k = FieldOf(i);
+    f.m_nMinor = k.minor(b);
+    f.m_nMajor = k.major(b);
+    if (k.base) f.m_nTimeBase = k.base(b);
+    if (k.unit) f.m_nRefUnit = k.unit(b);
+    f.m_ref.m_pRefBlock = b.m_pRefBlock[k.nRefSlot];
     f.m_ref.m_bUseRef = f.m_ref.m_pRefBlock != nullptr;
   }
-  m_time[0].m_nTimeBase = ParamArr(b, 2);
-  m_time[0].m_nRefUnit = Param15(b);
 }
 
 void CSpecialPar3::CopyToBlock(CBlockObj& b) {
   Param2(b) = m_bRetentivity;
   Param3(b) = m_bProtection;
   ParamArr(b, 4) = m_bStdWarning;
-  for (int i = 0; i < 3; ++i) {
+  for (int i = 0; i < m_nTimeFields; ++i) {
     const CTimeField& f = m_time[i];
-    kFields[i].minor(b) = f.m_nMinor;
-    kFields[i].major(b) = f.m_nMajor;
-    kFields[i].flag(b) = f.m_ref.m_bUseRef;
-    b.m_pRefBlock[kFields[i].nRefSlot] = f.m_ref.m_pRefBlock;
+    const TimeBlockFields& k = FieldOf(i);
+    k.minor(b) = f.m_nMinor;
+    k.major(b) = f.m_nMajor;
+    if (k.base) k.base(b) = f.m_nTimeBase;
+    if (k.unit) k.unit(b) = f.m_nRefUnit;
+    k.flag(b) = f.m_ref.m_bUseRef;
+    b.m_pRefBlock[k.nRefSlot] = f.m_ref.m_pRefBlock;
   }
-  ParamArr(b, 2) = m_time[0].m_nTimeBase;
-  Param15(b) = m_time[0].m_nRefUnit;
 }
 
 std::unique_ptr<CPageRecord> CSpecialPar3::NewRecord() {
   auto r = std::make_unique<CStairwayRecord>();
+  FillRecord(*r);
+  return r;
+}
+
+void CSpecialPar3::FillRecord(CStairwayRecord& rec) {
+  CStairwayRecord* r = &rec;
   r->nProtection = m_bProtection;
   r->nRetentivity = m_bRetentivity;
   TimeForRecord(0, r->nMinor, r->nMajor, r->nBase, r->nRefUnit);
   r->nRefFlag = m_time[0].m_ref.m_bUseRef;
   r->pRef = m_time[0].m_ref.m_pRefBlock;
   r->nStdWarning = m_bStdWarning;
-  const BOOL bWarnRef = m_time[1].IsReferenced(), bPeriodRef = m_time[2].IsReferenced();
-  r->nWarnMinor = bWarnRef ? 0 : m_time[1].m_nMinor;
-  r->nWarnMajor = bWarnRef ? 0 : m_time[1].m_nMajor;
-  r->nWarnFlag = m_time[1].m_ref.m_bUseRef;
-  r->pWarnRef = m_time[1].m_ref.m_pRefBlock;
-  r->nPeriodMinor = bPeriodRef ? 0 : m_time[2].m_nMinor;
-  r->nPeriodMajor = bPeriodRef ? 0 : m_time[2].m_nMajor;
-  r->nPeriodFlag = m_time[2].m_ref.m_bUseRef;
-  r->pPeriodRef = m_time[2].m_ref.m_pRefBlock;
-  return r;
+  const CTimeField& w = m_time[m_nWarnField];
+  const CTimeField& l = m_time[m_nWarnField + 1];
+  r->nWarnMinor = w.IsReferenced() ? 0 : w.m_nMinor;
+  r->nWarnMajor = w.IsReferenced() ? 0 : w.m_nMajor;
+  r->nWarnFlag = w.m_ref.m_bUseRef;
+  r->pWarnRef = w.m_ref.m_pRefBlock;
+  r->nPeriodMinor = l.IsReferenced() ? 0 : l.m_nMinor;
+  r->nPeriodMajor = l.IsReferenced() ? 0 : l.m_nMajor;
+  r->nPeriodFlag = l.m_ref.m_bUseRef;
+  r->pPeriodRef = l.m_ref.m_pRefBlock;
 }
 
 BOOL CStairwayRecord::FitsBlock(const CBlockObj& b) const { return dynamic_cast<const CBlockSLS*>(&b) != nullptr; }

@@ -7,6 +7,9 @@
 
 #include "pages/PageRecord.h"
 #include "pages/TimeFieldPage.h"
+#include "pages/core/StairwayRules.h"
+
+class CStairwayRecord;
 
 constexpr UINT IDD_STAIRWAY_PAGE = 4553;
 constexpr UINT IDC_SLS_T_GROUP = 1015;
@@ -38,6 +41,8 @@ class CSpecialPar3 : public CTimeFieldPage {
  public:
   CSpecialPar3();
   BOOL m_bStdWarning = TRUE;
+  // The index of T! in m_time; T!L follows it.
+  int m_nWarnField = 1;
 
   void DoDataExchange(CDataExchange* pDX) override;
   BOOL OnInitDialog() override;
@@ -62,10 +67,19 @@ class CSpecialPar3 : public CTimeFieldPage {
   // standard values follow.
   void OnSelchangeTimeIndex(UINT nCombo);
   void HoldMinorParts();
+  // The standard T! and T!L of a T time index.
+  virtual pagerules::StandardWarning StandardOf(int nIndex) const;
+  // Where time i lives in the block.
+  virtual const TimeBlockFields& FieldOf(int i) const;
+  // The record's T, T! and T!L and the check boxes.
+  void FillRecord(CStairwayRecord& r);
+  // A page of the same shape with more times (the multiple function switch).
+  CSpecialPar3(UINT nIDTemplate, std::initializer_list<TimeFieldIds> fields, int nWarnField);
 };
 
 // The stairway lighting switch's live record.
 class CStairwayRecord : public CPageRecord {
+ public:
  public:
   int nProtection = 0, nRetentivity = 0;
   int nMinor = 0, nMajor = 0, nBase = 2, nRefUnit = 0, nRefFlag = 0;
@@ -79,4 +93,8 @@ class CStairwayRecord : public CPageRecord {
  protected:
   BOOL FitsBlock(const CBlockObj& b) const override;
   void ApplyFields(CFenraView* pView, CBlockObj& b) const override;
+  virtual pagerules::StandardWarning StandardOf(int nIndex) const;
+  // Sets the block's standard flag when T! and T!L are unreferenced and hold
+  // the standard values of T's index.
+  void MarkStandardWarning(CBlockObj& b) const;
 };

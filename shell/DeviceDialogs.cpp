@@ -4,6 +4,7 @@
 
 #include "comm/time/TimeUtils.h"
 #include "controls/NumberEdit.h"
+#include "shell/core/DateRules.h"
 
 namespace {
 
@@ -207,36 +208,39 @@ constexpr int IDC_FIRST_MONTH = 1322, IDC_FIRST_DAY = 1334;
 
 BOOL CDateSelectDlg::OnInitDialog() {
   CDialog::OnInitDialog();
-  ShowDate();
+  CRect rc;
+  GetWindowRect(&rc);
+  SetWindowPos(nullptr, rc.left, rc.top + 150, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  UpdateDayButtons(m_bFirstDate ? m_nMonth1 : m_nMonth2, m_bFirstDate ? m_nDay1 : m_nDay2);
   return TRUE;
 }
 
-void CDateSelectDlg::ShowDate() {
-  const int month = m_bFirstDate ? m_nMonth1 : m_nMonth2;
-  const int day = m_bFirstDate ? m_nDay1 : m_nDay2;
-  for (int m = 1; m <= 12; ++m)
-    SetDlgItemText(IDC_FIRST_MONTH + m - 1, m == month ? CString::Formatted(u"[%d]", m) : CString::Formatted(u"%d", m));
-  const int length = month == 2 && m_bAllowDay29 ? 29 : MonthLength(month);
-  for (int d = 1; d <= 31; ++d) {
-    SetDlgItemText(IDC_FIRST_DAY + d - 1, d == day ? CString::Formatted(u"[%d]", d) : CString::Formatted(u"%d", d));
-    EnableControl(this, IDC_FIRST_DAY + d - 1, d <= length);
+void CDateSelectDlg::UpdateDayButtons(int nMonth, int nDay) {
+  for (int d = 29; d <= 31; ++d)
+    EnableControl(this, IDC_FIRST_DAY + d - 1, daterules::DayButtonEnabled(nMonth, nDay, d, m_bAllowDay29));
+  EnableControl(this, IDOK, daterules::IsDayOfMonth(nMonth, nDay, m_bAllowDay29));
+}
+
+void CDateSelectDlg::OnDateButton(UINT nID) {
+  int& month = m_bFirstDate ? m_nMonth1 : m_nMonth2;
+  int& day = m_bFirstDate ? m_nDay1 : m_nDay2;
+  const int id = static_cast<int>(nID);
+  if (id >= IDC_FIRST_DAY) {
+    if (day >= 1 && day <= 31) SetDlgItemText(IDC_FIRST_DAY + day - 1, daterules::DateButtonText(day, FALSE));
+    day = id - IDC_FIRST_DAY + 1;
+    SetDlgItemText(id, daterules::DateButtonText(day, TRUE));
+  } else {
+    if (month >= 1 && month <= 12) SetDlgItemText(IDC_FIRST_MONTH + month - 1, daterules::DateButtonText(month, FALSE));
+    month = id - IDC_FIRST_MONTH + 1;
+    SetDlgItemText(id, daterules::DateButtonText(month, TRUE));
   }
+  UpdateDayButtons(month, day);
 }
 
 BOOL CDateSelectDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
   const int id = LOWORD(wParam);
-  int& month = m_bFirstDate ? m_nMonth1 : m_nMonth2;
-  int& day = m_bFirstDate ? m_nDay1 : m_nDay2;
-  if (id >= IDC_FIRST_MONTH && id < IDC_FIRST_MONTH + 12) {
-    month = id - IDC_FIRST_MONTH + 1;
-    const int length = month == 2 && m_bAllowDay29 ? 29 : MonthLength(month);
-    day = std::min(day, length);
-    ShowDate();
-    return TRUE;
-  }
-  if (id >= IDC_FIRST_DAY && id < IDC_FIRST_DAY + 31) {
-    day = id - IDC_FIRST_DAY + 1;
-    ShowDate();
+  if (HIWORD(wParam) == BN_CLICKED && id >= IDC_FIRST_MONTH && id < IDC_FIRST_DAY + 31) {
+    OnDateButton(static_cast<UINT>(id));
     return TRUE;
   }
   return CDialog::OnCommand(wParam, lParam);
@@ -447,6 +451,7 @@ void CSummerWinterTimeDlg::SelectDate(BOOL bStart) {
   const int dayID = bStart ? IDC_SW_START_DAY : IDC_SW_END_DAY;
   CDateSelectDlg dlg(this);
   dlg.m_bFirstDate = bStart;
+  dlg.m_bAllowDay29 = FALSE;
   int& month = bStart ? dlg.m_nMonth1 : dlg.m_nMonth2;
   int& day = bStart ? dlg.m_nDay1 : dlg.m_nDay2;
   month = std::clamp(EditNumber(this, monthID, 1), 1, 12);

@@ -43,6 +43,10 @@ class CPasswordDlg : public CDialog {
   void OnChangePassword();
 };
 
+// The date selection ("..." of a date): a month and a day picked with
+// buttons, for the first or the second date of the caller. The chosen
+// buttons show an asterisk; OK is refused while the date is no day of its
+// month (29 February counts when m_bAllowDay29).
 class CDateSelectDlg : public CDialog {
  public:
   explicit CDateSelectDlg(CWnd* pParent = nullptr) : CDialog(225, pParent) {}
@@ -54,7 +58,10 @@ class CDateSelectDlg : public CDialog {
 
  protected:
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
-  void ShowDate();
+  // A month (1322-1333) or day (1334-1364) button.
+  void OnDateButton(UINT nID);
+  // The day buttons and OK for the edited date.
+  void UpdateDayButtons(int nMonth, int nDay);
 };
 
 class CSetClockDlg : public CDialog, public ClockSettings {

@@ -70,6 +70,8 @@ BOOL ShowsBlockValueText(int nType) {
   return In(nType, 400, 409) || OneOf(nType, {411, 800, 848, 803, 804, 805, 815, 816});
 }
 
+BOOL ShowsTimeText(int nType) { return OneOf(nType, {410, 412, 413, 823}); }
+
 int CurrentValueBoxHeight(int nType) {
   if (!HasCurrentValueBox(nType)) return 0;
   return nType == 408 || nType == 409 ? 50 : 30;

@@ -52,6 +52,10 @@ BOOL HasCurrentValueBox(int nType);
 // The live value of the type is the block's own value text (timers,
 // counters, comparators, amplifier, mathematical instruction, multiplexer).
 BOOL ShowsBlockValueText(int nType);
+// The live value of the type is its time text (the weekly and yearly
+// timers' simulated clock, the astronomical clock, the stopwatch, the
+// mathematic instruction error detection).
+BOOL ShowsTimeText(int nType);
 // How much taller the family page and the sheet grow for the box (0: none).
 int CurrentValueBoxHeight(int nType);
 

@@ -5,7 +5,10 @@ namespace pagerules {
 StandardWarning StandardWarningOf(int nIndex) { return nIndex == 2 ? StandardWarning{75, 5} : StandardWarning{15, 1}; }
 
 BOOL IsStandardWarning(int nIndex, int nWarnMinor, int nWarnMajor, int nPeriodMinor, int nPeriodMajor) {
-  const StandardWarning s = StandardWarningOf(nIndex);
+  return IsWarning(StandardWarningOf(nIndex), nWarnMinor, nWarnMajor, nPeriodMinor, nPeriodMajor);
+}
+
+BOOL IsWarning(const StandardWarning& s, int nWarnMinor, int nWarnMajor, int nPeriodMinor, int nPeriodMajor) {
   return nWarnMajor == 0 && nPeriodMajor == 0 && nWarnMinor == s.nWarnMinor && nPeriodMinor == s.nPeriodMinor;
 }
 

@@ -15,6 +15,11 @@ struct StandardWarning {
 // The standard values of a T time index: 15 and 1 under hours and minutes
 // (and with no index), 75 and 5 under seconds.
 StandardWarning StandardWarningOf(int nIndex);
+// TRUE when T! and T!L are the given standard values.
+BOOL IsWarning(const StandardWarning& s, int nWarnMinor, int nWarnMajor, int nPeriodMinor, int nPeriodMajor);
+// The multiple function switch's standard values: no pre-warning, whatever
+// the time index.
+inline StandardWarning NoWarning(int) { return {0, 0}; }
 // TRUE when T! and T!L are the standard values of the index.
 BOOL IsStandardWarning(int nIndex, int nWarnMinor, int nWarnMajor, int nPeriodMinor, int nPeriodMajor);
 // The unit label of a pre-warning time at the T time index: the reference

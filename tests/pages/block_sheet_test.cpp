@@ -309,14 +309,15 @@ TEST_F(SheetTest, EveryBlockTypeOpensItsSheet) {
     // The family table says which families have their page.
     std::unique_ptr<CBlockPage> pPage(NewFamilyPage(nType, &doc));
     QStringList expected;
-    if (pPage) expected << "Parameter";
+    if (pPage && nType == 410) expected << "General" << "Cams" << "Cams" << "Cams";
+    else if (pPage) expected << "Parameter";
     else commentOnly.insert(nType);
     expected << "Comment";
     if (sheetrules::HasSimulationPage(nType)) expected << "Simulation";
     EXPECT_EQ(titles, expected) << nType;
   }
   EXPECT_GT(nOpened, 90);
-  for (int nType : {300, 400, 401, 402, 403, 404, 405, 406, 407, 810, 830}) EXPECT_FALSE(commentOnly.count(nType)) << nType;
+  for (int nType : {300, 400, 401, 402, 403, 404, 405, 406, 407, 408, 409, 410, 411, 412, 800, 801, 802, 810, 830, 848}) EXPECT_FALSE(commentOnly.count(nType)) << nType;
 }
 
 TEST_F(SheetTest, PlainBlocksAndConnectorsOpenNoSheetLadderElementsTheirOwn) {

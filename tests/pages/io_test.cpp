@@ -337,11 +337,15 @@ TEST_F(IoPage, NumberPageOffersFreeNumbersOfTheType) {
 // values are made whole.
 TEST_F(IoPage, LiveApplyRenumbersTheRunningInputAndRetitlesTheSheet) {
   BuildProgram();
+  MinValue(*in1) = 500;
+  MaxValue(*in1) = 20;
   pView->EnterSimulation();
   pView->m_pCurBlock = in1;
   pView->OnBlockProperties();  // inputs open their sheet from the menu in simulation
   CAllPropertySheet* sheet = OpenSheet(101);
   ASSERT_NE(sheet, nullptr);
+  EXPECT_EQ(sheet->m_pSimulationPage->m_nMinimum, 20) << "the range shown the right way round";
+  EXPECT_EQ(sheet->m_pSimulationPage->m_nMaximum, 500);
   const int nSnapshots = doc.m_undo.GetCurrentIndex();
   CWnd* page = sheet->m_pFamilyPage;
   QComboBox* m = Combo(page, IDC_IO_MODULE);

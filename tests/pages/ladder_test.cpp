@@ -1,9 +1,11 @@
 // The sheet of the ladder contacts and coils: a placed contact opens it at
 // once, the operand chosen by typing or from the list, Cancel, Undo, the
 // name and the simulation settings kept per operand, save and reopen, the
-// rung simulated pass by pass, the live Apply, and the
-// geometry in both languages.
+// program a download sends, the rung simulated pass by pass, the live
+// Apply, and the geometry in both languages.
 #include "sheet_fixture.h"
+
+#include <set>
 
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QListWidget>
@@ -11,6 +13,7 @@
 
 #include "blocks/BlockLadder.h"
 #include "blocks/ConnectLine.h"
+#include "image/FenraCoreRule.h"
 #include "page_geometry.h"
 #include "pages/LadderSheet.h"
 #include "shell/ChineseText.h"
@@ -35,6 +38,29 @@ void Load(CFenraDoc& d, const std::vector<BYTE>& bytes) {
   ar.m_pDocument = &d;
   d.Serialize(ar);
   ar.Close();
+}
+
+// The program as a download sends it: the ladder converted to a function
+// block diagram, its blocks' numbers and the encoded program.
+struct ConvertedProgram {
+  std::set<int> numbers;
+  std::vector<BYTE> image;
+};
+ConvertedProgram Convert(CFenraDoc& ladder) {
+  CFenraDoc fbd;
+  fbd.m_bAutoDelete = FALSE;
+  fbd.m_nLanguage = LANGUAGE_FBD;
+  fbd.m_hardware.SetModel(ladder.m_hardware.m_wModel);
+  CFenraView view;
+  view.SetDocument(&fbd);
+  ConvertedProgram r;
+  EXPECT_TRUE(view.ConvertLadToFbd(&ladder));
+  for (CObject* p : fbd.m_blockList) r.numbers.insert(static_cast<CBlockObj*>(p)->m_nId);
+  CFenraCoreRule rule;
+  EXPECT_TRUE(rule.EncodeDocument(&fbd).IsOk());
+  if (const BYTE* pProgram = rule.GetProgram()) r.image.assign(pProgram, pProgram + rule.GetProgramSize());
+  view.SetDocument(nullptr);
+  return r;
 }
 
 class LadderSheet : public SheetTest {
@@ -149,6 +175,15 @@ TEST_F(LadderSheet, APlacedContactOpensItsSheetAndTheRungDrivesItsCoilPassByPass
   Wire(bus, BLOCK_FIRST_OUTPUT, make, 0);
   Wire(make, BLOCK_FIRST_OUTPUT, brk, 0);
   Wire(brk, BLOCK_FIRST_OUTPUT, coil, 0);
+  // The downloaded program reads I3 and I4 and writes Q2.
+  const ConvertedProgram program = Convert(doc);
+  EXPECT_TRUE(program.numbers.count(103) && program.numbers.count(104) && program.numbers.count(602));
+  EXPECT_FALSE(program.numbers.count(100));
+  make->m_nLinkId = 105;
+  const ConvertedProgram onI5 = Convert(doc);
+  EXPECT_TRUE(onI5.numbers.count(105));
+  EXPECT_NE(onI5.image, program.image);
+  make->m_nLinkId = 103;
   pView->EnterSimulation();
   auto pass = [&] {
     for (int i = 0; i < 3; ++i) pView->RunSimulationPass();
