@@ -7,6 +7,7 @@
 IMPLEMENT_DYNAMIC(CSizingControlBar, CControlBar)
 IMPLEMENT_DYNAMIC(CSizingControlBarG, CSizingControlBar)
 IMPLEMENT_DYNAMIC(CSizingControlBarCF, CSizingControlBarG)
+IMPLEMENT_DYNCREATE(CSCBMiniDockFrameWnd, CMiniDockFrameWnd)
 
 namespace {
 BOOL (*g_powerQuery)() = nullptr;
@@ -754,4 +755,22 @@ void CSizingControlBarCF::PaintGripper(CDC* pDC, const CRect& rcClient) {
     pDC->SelectObject(oldFont);
   }
   m_biHide.Paint(pDC);
+}
+
+// ---- the floating frame ------------------------------------------------------------------------
+
+BEGIN_MESSAGE_MAP(CSCBMiniDockFrameWnd, CMiniDockFrameWnd)
+  ON_WM_SIZE()
+END_MESSAGE_MAP()
+
+CSizingControlBar* CSCBMiniDockFrameWnd::GetSizingBar() const {
+  return dynamic_cast<CSizingControlBar*>(GetFloatingBar());
+}
+
+// The frame has no border of its own: its client area is the bar's window.
+void CSCBMiniDockFrameWnd::OnSize(UINT nType, int cx, int cy) {
+  CSizingControlBar* pBar = GetSizingBar();
+  if (pBar && pBar->IsBarVisible() && cx >= pBar->m_szMinFloat.cx && cy >= pBar->m_szMinFloat.cy)
+    pBar->m_szFloat = CSize(cx, cy);
+  CMiniDockFrameWnd::OnSize(nType, cx, cy);
 }

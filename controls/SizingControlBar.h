@@ -123,6 +123,22 @@ class CSizingControlBar : public CControlBar {
   void ApplyWindowSize();
 };
 
+// The floating frame of sizing bars: the bar's own gripper and close button
+// take the caption's place, the frame is sized at its edges and corners, and
+// the size the user gives it is the bar's floating size, which the bar takes
+// again each time it floats.
+class CSCBMiniDockFrameWnd : public CMiniDockFrameWnd {
+  DECLARE_DYNCREATE(CSCBMiniDockFrameWnd)
+
+ public:
+  // The sizing bar the frame carries, else NULL.
+  CSizingControlBar* GetSizingBar() const;
+
+ protected:
+  void OnSize(UINT nType, int cx, int cy) override;
+  DECLARE_MESSAGE_MAP()
+};
+
 // The close button of the gripper band: state and place (no window of its own).
 class CSizingBarCloseButton {
  public:

@@ -813,6 +813,10 @@ class CFenraView : public CScrollView, public CSimContext {
   // The popup of the context menu that the last right press calls for (an
   // index of menu 141), -1 for none; clears what that popup leaves out.
   int ChooseContextPopup();
+  // Makes the Edit items of that popup owner-drawn (the main window paints
+  // them with their pictures): Paste in the empty-space popup, Cut, Copy and
+  // Delete in the selection popups, Delete in the wire and connector popups.
+  static void MarkEditItemsOwnerDrawn(CMenu* pPopup, int nPopup);
   // Shown after a right release, at the screen point.
   void OnContextMenu(CWnd* pWnd, CPoint point);
 

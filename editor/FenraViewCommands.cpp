@@ -1,5 +1,6 @@
 // The view's commands: Go To Block, Page Layout, Align and the context menu.
 #include <algorithm>
+#include <vector>
 
 #include "blocks/BlockComment.h"
 #include "blocks/BlockLadder.h"
@@ -124,6 +125,17 @@ int CFenraView::ChooseContextPopup() {
   return POPUP_CLIP;
 }
 
+void CFenraView::MarkEditItemsOwnerDrawn(CMenu* pPopup, int nPopup) {
+  std::vector<UINT> ids;
+  switch (nPopup) {
+    case POPUP_EDIT2: ids = {ID_EDIT_PASTE}; break;
+    case POPUP_EDIT:
+    case POPUP_EDIT1: ids = {ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_CLEAR}; break;
+    default: ids = {ID_EDIT_CLEAR}; break;
+  }
+  for (UINT id : ids) pPopup->ModifyMenu(id, MF_BYCOMMAND | MF_OWNERDRAW, id);
+}
+
 void CFenraView::OnContextMenu(CWnd* pWnd, CPoint point) {
   (void)pWnd;
   if (m_tip.GetSafeHwnd()) m_tip.ShowTip(CString(), nullptr);
@@ -133,6 +145,7 @@ void CFenraView::OnContextMenu(CWnd* pWnd, CPoint point) {
   if (!menu.LoadMenu(IDR_CONTEXT_MENU)) return;
   CMenu* pPopup = menu.GetSubMenu(nPopup);
   if (!pPopup) return;
+  MarkEditItemsOwnerDrawn(pPopup, nPopup);
   CWnd* pOwner = AfxGetMainWnd() ? AfxGetMainWnd() : this;
   pPopup->TrackPopupMenu(TPM_RIGHTBUTTON, point.x, point.y, pOwner);
 }

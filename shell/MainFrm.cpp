@@ -28,6 +28,8 @@ CFenraApp* App() { return dynamic_cast<CFenraApp*>(AfxGetApp()); }
 
 BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
   ON_WM_ACTIVATE()
+  ON_WM_DRAWITEM()
+  ON_WM_MEASUREITEM()
   ON_MESSAGE(WM_TOOLBOX_SELECT, &CMainFrame::OnToolboxSelect)
   ON_MESSAGE(WM_DEVICE_TRANSFER, &CMainFrame::OnDeviceTransfer)
   ON_NOTIFY(TBN_DROPDOWN, AFX_IDW_TOOLBAR, &CMainFrame::OnNewDropDown)
@@ -350,4 +352,77 @@ BOOL CMainFrame::PreTranslateMessage(MSG* pMsg) {
     if (m == WM_KEYDOWN && k == VK_F1 && !ctrl && !shift && !alt) return TRUE;
   }
   return CMDIFrameWnd::PreTranslateMessage(pMsg);
+}
+
+namespace {
+// The diagram context menu's owner-drawn Edit items: command, picture, text.
+struct EditItem {
+  UINT id, bitmap;
+  const char16_t* text;
+};
+const EditItem* FindEditItem(int nIDCtl, UINT nCtlType, UINT nItemID) {
+  static const EditItem kItems[] = {{ID_EDIT_CUT, 156, u"Cut             Ctrl+X"},
+                                    {ID_EDIT_COPY, 159, u"Copy          Ctrl+C"},
+                                    {ID_EDIT_PASTE, 162, u"Paste          Ctrl+V"},
+                                    {ID_EDIT_CLEAR, 163, u"Delete         Delete"}};
+  if (nIDCtl != 0 || nCtlType != ODT_MENU) return nullptr;
+  for (const EditItem& e : kItems)
+    if (e.id == nItemID) return &e;
+  return nullptr;
+}
+// The text drawn: the Chinese interface shows the item's Chinese caption with its shortcut.
+CString EditItemText(const EditItem& item) {
+  CString text = ChineseTextOr(static_cast<WORD>(item.id), CString(item.text));
+  if (text != CString(item.text)) {
+    const int amp = text.Find(u"(&");
+    if (amp >= 0) text = text.Left(amp) + text.Mid(amp + 4);
+    text.Replace(u"\t", u"      ");
+  }
+  return text;
+}
+constexpr int kPictureLeft = 4, kPictureGap = 8, kPictureSize = 16, kTextRight = 12;
+}  // namespace
+
+void CMainFrame::OnMeasureItem(int nIDCtl, LPMEASUREITEMSTRUCT lpMIS) {
+  const EditItem* item = lpMIS ? FindEditItem(nIDCtl, lpMIS->CtlType, lpMIS->itemID) : nullptr;
+  if (!item) {
+    CMDIFrameWnd::OnMeasureItem(nIDCtl, lpMIS);
+    return;
+  }
+  CClientDC dc(this);
+  const CSize text = dc.GetTextExtent(EditItemText(*item));
+  const UINT width = static_cast<UINT>(kPictureLeft + kPictureSize + kPictureGap + text.cx + kTextRight);
+  lpMIS->itemWidth = std::max(lpMIS->itemWidth, width);
+  lpMIS->itemHeight = std::max(lpMIS->itemHeight, static_cast<UINT>(std::max<int>(kPictureSize + 4, text.cy + 4)));
+}
+
+void CMainFrame::OnDrawItem(int nIDCtl, LPDRAWITEMSTRUCT lpDIS) {
+  const EditItem* item = lpDIS ? FindEditItem(nIDCtl, lpDIS->CtlType, lpDIS->itemID) : nullptr;
+  if (!item) {
+    CMDIFrameWnd::OnDrawItem(nIDCtl, lpDIS);
+    return;
+  }
+  CDC* pDC = lpDIS->hDC;
+  CBitmap bitmap;
+  bitmap.LoadBitmap(item->bitmap);
+  const CFenraDoc* pDoc = ::GetActiveDocument();
+  // A simulating program edits nothing; an item its handler disabled looks disabled too.
+  const BOOL bDisabled = (pDoc && pDoc->m_bSimulating) || (lpDIS->itemState & (ODS_GRAYED | ODS_DISABLED));
+  const BOOL bSelected = !bDisabled && (lpDIS->itemState & ODS_SELECTED);
+  const CRect rc(lpDIS->rcItem);
+  pDC->FillSolidRect(&rc, GetSysColor(bSelected ? COLOR_HIGHLIGHT : COLOR_MENU));
+  const CSize size = bitmap.GetSize();
+  const int nTop = rc.top + (rc.Height() - size.cy) / 2;
+  if (!bitmap.IsNull()) {
+    CDC memDC;
+    memDC.CreateCompatibleDC(pDC);
+    CBitmap* pOld = memDC.SelectObject(&bitmap);
+    pDC->TransparentBlt(rc.left + kPictureLeft, nTop, size.cx, size.cy, &memDC, 0, 0, size.cx, size.cy, RGB(0, 255, 0));
+    memDC.SelectObject(pOld);
+  }
+  const CString text = EditItemText(*item);
+  pDC->SetTextColor(GetSysColor(bDisabled ? COLOR_GRAYTEXT : bSelected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+  pDC->SetBkColor(GetSysColor(bSelected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
+  const int nTextHeight = pDC->GetTextExtent(text).cy;
+  pDC->TextOut(rc.left + kPictureLeft + size.cx + kPictureGap, nTop + (size.cy - nTextHeight) / 2 + 2, text);
 }

@@ -34,6 +34,11 @@ class CMainFrame : public CMDIFrameWnd, public ITransferHost {
   void OnActivate(UINT nState, CWnd* pOther, BOOL bMinimized) override;
   void OnActiveViewChanged(CView* pView) override;
   void OnDropFiles(const CStringArray& files) override;
+  // The owner-drawn Edit items of the diagram's context menu (Cut, Copy,
+  // Paste, Delete): picture, text and the state colours.
+  void OnDrawItem(int nIDCtl, LPDRAWITEMSTRUCT lpDIS) override;
+  // Their width: picture, gap and text.
+  void OnMeasureItem(int nIDCtl, LPMEASUREITEMSTRUCT lpMIS) override;
 
   // The information window (shown while documents are open).
   void ToggleInfoWindow();

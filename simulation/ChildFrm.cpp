@@ -1,6 +1,7 @@
 #include "simulation/ChildFrm.h"
 
 #include "editor/FenraView.h"
+#include "controls/SizingControlBar.h"
 #include "simulation/AnalogSliderDlg.h"
 #include "simulation/SimBars.h"
 
@@ -92,6 +93,7 @@ int CChildFrame::CreateSimulationBars() {
   m_pOutputBar->EnableDocking(CBRS_ALIGN_BOTTOM);
   m_pSimControlBar->EnableDocking(CBRS_ALIGN_BOTTOM);
   EnableDocking(CBRS_ALIGN_ANY);
+  m_pFloatingFrameClass = RUNTIME_CLASS(CSCBMiniDockFrameWnd);
   DockControlBar(m_pInputBar, AFX_IDW_DOCKBAR_BOTTOM);
   DockBarBeside(m_pOutputBar, m_pInputBar);
   DockBarBeside(m_pSimControlBar, m_pOutputBar);

@@ -85,23 +85,6 @@ class CStatic : public CWnd {
   QWidget* CreateWidget(QWidget* parent, const CREATESTRUCT& cs) override;
 };
 
-// Owner drawing of a button (BS_OWNERDRAW): what its DrawItem gets.
-constexpr UINT ODT_BUTTON = 4;
-constexpr UINT ODA_DRAWENTIRE = 0x1, ODA_SELECT = 0x2, ODA_FOCUS = 0x4;
-constexpr UINT ODS_SELECTED = 0x1, ODS_GRAYED = 0x2, ODS_DISABLED = 0x4, ODS_CHECKED = 0x8, ODS_FOCUS = 0x10,
-               ODS_DEFAULT = 0x20;
-struct DRAWITEMSTRUCT {
-  UINT CtlType;
-  UINT CtlID;
-  UINT itemID;
-  UINT itemAction;
-  UINT itemState;
-  HWND hwndItem;
-  HDC hDC;
-  RECT rcItem;
-  DWORD_PTR itemData;
-};
-using LPDRAWITEMSTRUCT = DRAWITEMSTRUCT*;
 // Button messages and notifications.
 constexpr UINT BM_GETCHECK = 0x00F0, BM_SETCHECK = 0x00F1, BM_GETSTATE = 0x00F2, BM_SETSTATE = 0x00F3,
                BM_SETSTYLE = 0x00F4, BM_CLICK = 0x00F5;

@@ -12,6 +12,7 @@
 #include <QtWidgets/QMenuBar>
 #include <QtWidgets/QStatusBar>
 #include <QtWidgets/QStyle>
+#include <memory>
 #include <QtWidgets/QToolBar>
 #include <algorithm>
 
@@ -123,6 +124,9 @@ class DockHost : public QDockWidget {
     connect(this, &QDockWidget::dockLocationChanged, this, [this] { Changed(); });
     connect(this, &QDockWidget::topLevelChanged, this, [this] { Changed(); });
   }
+  ~DockHost() override {
+    if (m_frame) m_frame->Detach();
+  }
   void Changed() {
     if (!IsLiveWnd(m_bar) || !m_bar->m_hWnd) return;
     WINDOWPOS wp{m_bar->m_hWnd, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER};
@@ -130,6 +134,9 @@ class DockHost : public QDockWidget {
     m_bar->RecalcNonClient();
   }
   CControlBar* m_bar;
+  // The floating frame object (of the docking frame's floating frame class),
+  // made when the bar first floats: this host is its window.
+  std::unique_ptr<CMiniDockFrameWnd> m_frame;
 
  protected:
   void closeEvent(QCloseEvent* e) override { e->ignore(); }
@@ -296,6 +303,15 @@ void CFrameWnd::FloatControlBar(CControlBar* pBar, CPoint point, DWORD) {
     return;
   }
   CSize size = pBar->CalcDynamicLayout(0, LM_HORZ | LM_MRUWIDTH);
+  if (!host->m_frame) {
+    const CRuntimeClass* pClass = m_pFloatingFrameClass ? m_pFloatingFrameClass : RUNTIME_CLASS(CMiniDockFrameWnd);
+    std::unique_ptr<CObject> object(pClass->CreateObject());
+    if (auto* frame = dynamic_cast<CMiniDockFrameWnd*>(object.get())) {
+      object.release();
+      host->m_frame.reset(frame);
+      frame->Attach(host);
+    }
+  }
   host->setFloating(true);
   if (size.cx > 0 && size.cy > 0) host->resize(size.cx, size.cy);
   host->move(point.x, point.y);
@@ -568,4 +584,16 @@ void CDockContext::ToggleDocking() {
     m_pBar->GetWindowRect(&rc);
     frame->FloatControlBar(m_pBar, CPoint(rc.left, rc.top));
   }
+}
+
+IMPLEMENT_DYNCREATE(CMiniDockFrameWnd, CWnd)
+
+CControlBar* CMiniDockFrameWnd::GetFloatingBar() const {
+  auto* host = dynamic_cast<DockHost*>(GetWidget());
+  return host && host->isFloating() ? host->m_bar : nullptr;
+}
+
+CMiniDockFrameWnd* CControlBar::GetFloatingFrame() const {
+  auto* host = static_cast<DockHost*>(m_pDockHost);
+  return host && host->isFloating() ? host->m_frame.get() : nullptr;
 }

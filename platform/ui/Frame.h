@@ -66,6 +66,19 @@ class CDockContext {
   QObject* m_pTracker = nullptr;
 };
 
+class CControlBar;
+
+// The small window a floating bar sits in: the bar's dock host while it
+// floats. It has no caption of its own (the bar draws its gripper), is sized
+// at its edges and corners, and hears WM_SIZE when the user sizes it.
+class CMiniDockFrameWnd : public CWnd {
+  DECLARE_DYNCREATE(CMiniDockFrameWnd)
+
+ public:
+  // The bar it carries while that floats.
+  CControlBar* GetFloatingBar() const;
+};
+
 class CControlBar : public CWnd {
   DECLARE_DYNAMIC(CControlBar)
 
@@ -98,6 +111,8 @@ class CControlBar : public CWnd {
   void RecalcNonClient();   // as SetWindowPos with SWP_FRAMECHANGED
   void RedrawNonClient();   // as WM_NCPAINT sent at once
   QWidget* GetDockHost() const;
+  // The floating frame that carries the bar while it floats, else NULL.
+  CMiniDockFrameWnd* GetFloatingFrame() const;
 
   QWidget* CreateWidget(QWidget* parent, const CREATESTRUCT& cs) override;
   QWidget* GetClientWidget() const override;
@@ -272,6 +287,11 @@ class CFrameWnd : public CWnd {
   UINT m_nIDAccel = 0;
   CString m_strIdleMessage;
   DWORD m_dwDockSides = 0;
+ public:
+  // The class of the floating frames of this frame's bars (a CMiniDockFrameWnd
+  // kind); NULL: CMiniDockFrameWnd itself.
+  const CRuntimeClass* m_pFloatingFrameClass = nullptr;
+ protected:
   BOOL m_bInRecalcLayout = FALSE;
   BOOL m_bLayoutPosted = FALSE;
   friend class CMDIFrameWnd;

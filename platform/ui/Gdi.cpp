@@ -586,6 +586,18 @@ void CDCState::SetGdiBrush(const CBrush* brush) {
 }
 
 namespace {
+// The image with the pixels of one colour made fully transparent.
+QImage KeyedOut(const QImage& src, COLORREF crTransparent) {
+  QImage img = src.convertToFormat(QImage::Format_ARGB32);
+  const QRgb key = qRgb(GetRValue(crTransparent), GetGValue(crTransparent), GetBValue(crTransparent));
+  for (int y = 0; y < img.height(); ++y) {
+    auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
+    for (int x = 0; x < img.width(); ++x)
+      if ((line[x] & 0xFFFFFF) == (key & 0xFFFFFF)) line[x] = 0;
+  }
+  return img;
+}
+
 QPainter::CompositionMode RopMode(DWORD rop) {
   switch (rop) {
     case SRCAND: return QPainter::RasterOp_SourceAndDestination;
@@ -1405,6 +1417,16 @@ BOOL CDC::StretchBlt(int x, int y, int w, int h, CDC* src, int xSrc, int ySrc, i
   return TRUE;
 }
 
+BOOL CDC::TransparentBlt(int x, int y, int w, int h, CDC* src, int xSrc, int ySrc, int wSrc, int hSrc,
+                         UINT crTransparent) {
+  QPainter* p = m_p->painter;
+  if (!p || !src || !src->m_p->image) return FALSE;
+  m_p->Apply();
+  const QRect source = src->m_p->Transform().mapRect(RectF(xSrc, ySrc, xSrc + wSrc, ySrc + hSrc)).toAlignedRect();
+  p->drawImage(RectF(x, y, x + w, y + h), KeyedOut(src->m_p->image->copy(source), crTransparent));
+  return TRUE;
+}
+
 BOOL CDC::PatBlt(int x, int y, int w, int h, DWORD rop) {
   QPainter* p = m_p->painter;
   if (!p) return FALSE;
@@ -1638,14 +1660,7 @@ std::map<UINT, QImage>& IconResources() {
 void AfxSetIconResource(UINT nID, const CBitmap& image, COLORREF crTransparent) {
   const QImage* src = image.GetImage();
   if (!src) return;
-  QImage img = src->convertToFormat(QImage::Format_ARGB32);
-  const QRgb key = qRgb(GetRValue(crTransparent), GetGValue(crTransparent), GetBValue(crTransparent));
-  for (int y = 0; y < img.height(); ++y) {
-    auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
-    for (int x = 0; x < img.width(); ++x)
-      if ((line[x] & 0xFFFFFF) == (key & 0xFFFFFF)) line[x] = 0;
-  }
-  IconResources()[nID] = img;
+  IconResources()[nID] = KeyedOut(*src, crTransparent);
 }
 
 BOOL AfxHasIconResource(UINT nID) { return IconResources().count(nID) != 0; }

@@ -343,6 +343,9 @@ class CDC : public CObject {
   BOOL BitBlt(int x, int y, int w, int h, CDC* src, int xSrc, int ySrc, DWORD rop);
   BOOL StretchBlt(int x, int y, int w, int h, CDC* src, int xSrc, int ySrc, int wSrc, int hSrc, DWORD rop);
   BOOL PatBlt(int x, int y, int w, int h, DWORD rop);
+  // Copies the source's pixels except those of the colour crTransparent, which leave the target as it was.
+  BOOL TransparentBlt(int x, int y, int w, int h, CDC* src, int xSrc, int ySrc, int wSrc, int hSrc,
+                      UINT crTransparent);
   void DrawBitmap(CBitmap* bmp, int x, int y);  // convenience for icons and tool images
 
   // Clipping.

@@ -1,10 +1,17 @@
 #include "platform/ui/Menu.h"
 
+#include <algorithm>
+
 #include <QtGui/QAction>
+#include <QtGui/QFontMetrics>
+#include <QtGui/QPaintEvent>
+#include <QtGui/QPainter>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
+#include <QtWidgets/QStyle>
 
 #include "platform/ui/CommandPictures.h"
+#include "platform/ui/Gdi.h"
 #include "platform/ui/QtBridge.h"
 #include "platform/ui/WinApp.h"
 
@@ -27,6 +34,65 @@ class CMenuCmdUI : public CCmdUI {
   QAction* m_action;
 };
 
+constexpr const char* kOwnerDrawn = "fenraOwnerDrawn";
+
+// A popup whose owner-drawn items (MF_OWNERDRAW) its owner window measures
+// (WM_MEASUREITEM: the menu is as wide as the widest answer needs) and paints:
+// each such item's rectangle goes to the owner as WM_DRAWITEM (ODT_MENU, the
+// command as item id, ODS_SELECTED while highlighted, ODS_GRAYED and
+// ODS_DISABLED when disabled) after the menu painted it as a plain item, so
+// an owner that draws nothing leaves the plain look.
+class OwnerDrawMenu : public QMenu {
+ public:
+  OwnerDrawMenu(CWnd* pOwner, QWidget* parent) : QMenu(parent), m_pOwner(pOwner) {}
+
+ // Asks the owner how wide an owner-drawn item is (WM_MEASUREITEM, preset
+  // to the menu's measure of its text) and widens the menu to that.
+  void Measure(QAction* a) {
+    if (!m_pOwner || !IsLiveWnd(m_pOwner)) return;
+    const QFontMetrics fm = fontMetrics();
+    MEASUREITEMSTRUCT mis{};
+    mis.CtlType = ODT_MENU;
+    mis.itemID = a->data().toUInt();
+    mis.itemWidth = static_cast<UINT>(fm.horizontalAdvance(a->text()));
+    mis.itemHeight = static_cast<UINT>(fm.height());
+    m_pOwner->SendMessage(WM_MEASUREITEM, 0, reinterpret_cast<LPARAM>(&mis));
+    const int margins = 2 * (style()->pixelMetric(QStyle::PM_MenuPanelWidth, nullptr, this) +
+                             style()->pixelMetric(QStyle::PM_MenuHMargin, nullptr, this));
+    setMinimumWidth(std::max(minimumWidth(), static_cast<int>(mis.itemWidth) + margins));
+  }
+
+ protected:
+  void paintEvent(QPaintEvent* e) override {
+    QMenu::paintEvent(e);
+    if (!m_pOwner || !IsLiveWnd(m_pOwner)) return;
+    QPainter painter(this);
+    for (QAction* a : actions()) {
+      if (!a->property(kOwnerDrawn).toBool()) continue;
+      const QRect r = actionGeometry(a);
+      if (!e->rect().intersects(r)) continue;
+      painter.save();
+      painter.setClipRect(r);
+      CDC dc;
+      dc.AttachPainter(&painter);
+      DRAWITEMSTRUCT dis{};
+      dis.CtlType = ODT_MENU;
+      dis.itemID = a->data().toUInt();
+      dis.itemAction = ODA_DRAWENTIRE;
+      if (a == activeAction()) dis.itemState |= ODS_SELECTED;
+      if (!a->isEnabled()) dis.itemState |= ODS_GRAYED | ODS_DISABLED;
+      dis.hDC = &dc;
+      dis.rcItem = RECT{r.left(), r.top(), r.right() + 1, r.bottom() + 1};
+      m_pOwner->SendMessage(WM_DRAWITEM, 0, reinterpret_cast<LPARAM>(&dis));
+      dc.AttachPainter(nullptr);
+      painter.restore();
+    }
+  }
+
+ private:
+  CWnd* m_pOwner;
+};
+
 // A command item: its text, picture and state, kept up to date through the
 // owner's update handlers, and its command posted to the owner when chosen.
 void AddCommandItem(QMenu* menu, const CString& text, UINT id, UINT flags, CWnd* pOwner) {
@@ -34,6 +100,10 @@ void AddCommandItem(QMenu* menu, const CString& text, UINT id, UINT flags, CWnd*
   a->setData(static_cast<uint>(id));
   if (QIcon picture = GetCommandPicture(id); !picture.isNull()) a->setIcon(picture);
   a->setEnabled(!(flags & (MF_GRAYED | MF_DISABLED)));
+  if (flags & MF_OWNERDRAW) {
+    a->setProperty(kOwnerDrawn, true);
+    if (auto* od = dynamic_cast<OwnerDrawMenu*>(menu)) od->Measure(a);
+  }
   if (flags & MF_CHECKED) { a->setCheckable(true); a->setChecked(true); }
   if (!pOwner) return;
   CMenuCmdUI ui(a);
@@ -192,7 +262,9 @@ BOOL CMenu::ModifyMenu(UINT nPosOrId, UINT nFlags, UINT_PTR nIDNewItem, const ch
   } else {
     it->id = static_cast<UINT>(nIDNewItem);
     it->flags = nFlags & ~MF_BYPOSITION;
-    it->text = text ? CString(text) : CString();
+    // An owner-drawn item's last argument is its owner's data, not a text: the
+    // item keeps its text, by which the menu is laid out and read.
+    if (!(nFlags & MF_OWNERDRAW)) it->text = text ? CString(text) : CString();
   }
   Touch();
   return TRUE;
@@ -225,6 +297,8 @@ UINT CMenu::CheckMenuItem(UINT nIDOrPos, UINT nCheck) {
   return old;
 }
 
+QMenu* CMenu::NewQMenu(CWnd* pDrawOwner, QWidget* parent) { return new OwnerDrawMenu(pDrawOwner, parent); }
+
 void CMenu::FillQMenu(QMenu* menu, CWnd* pOwner) const {
   menu->clear();
   for (const Item& it : m_items) {
@@ -233,7 +307,9 @@ void CMenu::FillQMenu(QMenu* menu, CWnd* pOwner) const {
       continue;
     }
     if (it.popup) {
-      QMenu* sub = menu->addMenu(MenuText(it.text));
+      QMenu* sub = NewQMenu(pOwner, menu);
+      sub->setTitle(MenuText(it.text));
+      menu->addMenu(sub);
       const CMenu* model = it.popup.get();
       unsigned rev = g_revision;
       // A menu changed since this was built may have lost the model: the frame rebuilds then.
@@ -253,7 +329,9 @@ void CMenu::FillMenuBar(QMenuBar* bar, CWnd* pOwner, int firstPos) const {
   for (size_t i = static_cast<size_t>(firstPos); i < m_items.size(); ++i) {
     const Item& it = m_items[i];
     if (it.popup) {
-      QMenu* sub = bar->addMenu(MenuText(it.text));
+      QMenu* sub = NewQMenu(pOwner, bar);
+      sub->setTitle(MenuText(it.text));
+      bar->addMenu(sub);
       const CMenu* model = it.popup.get();
       unsigned rev = g_revision;
       // A menu changed since this was built may have lost the model: the frame rebuilds then.
@@ -283,7 +361,7 @@ BOOL CMenu::TrackPopupMenu(UINT nFlags, int x, int y, CWnd* pOwner, const RECT*)
     for (const Item& it : m_items) texts.push_back(it.text);
     chosen = AfxTestTakeMenuChoice(texts);
   } else {
-    QMenu menu(pOwner ? pOwner->GetWidget() : nullptr);
+    OwnerDrawMenu menu(pOwner, pOwner ? pOwner->GetWidget() : nullptr);
     FillQMenu(&menu, nullptr);
     // Update state through the owner without sending the command from the action.
     for (QAction* a : menu.actions()) {

@@ -12,6 +12,7 @@
 class CWnd;
 class QMenu;
 class QMenuBar;
+class QWidget;
 
 constexpr UINT TPM_LEFTALIGN = 0, TPM_CENTERALIGN = 4, TPM_RIGHTALIGN = 8, TPM_LEFTBUTTON = 0,
                TPM_RIGHTBUTTON = 2, TPM_RETURNCMD = 0x100, TPM_NONOTIFY = 0x80;
@@ -67,6 +68,8 @@ class CMenu : public CObject {
   // Qt side: fills a QMenu with this menu's items; commands go to pOwner
   // after its update handlers ran (disabled items are greyed).
   void FillQMenu(QMenu* menu, CWnd* pOwner) const;
+  // A Qt popup whose owner-drawn items pDrawOwner paints (WM_DRAWITEM).
+  static QMenu* NewQMenu(CWnd* pDrawOwner, QWidget* parent);
   void FillMenuBar(QMenuBar* bar, CWnd* pOwner, int firstPos = 0) const;
 
  private:

@@ -169,6 +169,10 @@ class CWnd : public CCmdTarget {
   virtual void OnDropFiles(const CStringArray& files) {}
   virtual void OnMouseLeave() { Default(); }
   virtual void OnEnable(BOOL bEnable) { Default(); }
+  // An owner-drawn item of a menu this window owns (nIDCtl 0, ODT_MENU) asks to be painted.
+  virtual void OnDrawItem(int nIDCtl, LPDRAWITEMSTRUCT lpDrawItemStruct) { Default(); }
+  // ... and to be measured before the menu shows.
+  virtual void OnMeasureItem(int nIDCtl, LPMEASUREITEMSTRUCT lpMeasureItemStruct) { Default(); }
   // z-order only: &wndTop, &wndBottom or a sibling to go behind; with SWP_NOMOVE/NOSIZE the
   // rectangle is ignored; SWP_SHOWWINDOW/HIDEWINDOW show or hide.
   BOOL SetWindowPos(const CWnd* pWndInsertAfter, int x, int y, int cx, int cy, UINT nFlags);
@@ -232,6 +236,8 @@ class CWnd : public CCmdTarget {
 #define ON_WM_VSCROLL() FENRA_ON_WM(WM_VSCROLL, p->OnVScroll(LOWORD(static_cast<DWORD>(a.wParam)), HIWORD(static_cast<DWORD>(a.wParam)), reinterpret_cast<CScrollBar*>(a.lParam)); return 0)
 #define ON_WM_NCLBUTTONUP() FENRA_ON_WM(WM_NCLBUTTONUP, p->OnNcLButtonUp(static_cast<UINT>(a.wParam), pt); return 0)
 #define ON_WM_MOUSELEAVE() FENRA_ON_WM(WM_MOUSELEAVE, p->OnMouseLeave(); return 0)
+#define ON_WM_DRAWITEM() FENRA_ON_WM(WM_DRAWITEM, p->OnDrawItem(static_cast<int>(a.wParam), reinterpret_cast<LPDRAWITEMSTRUCT>(a.lParam)); return 0)
+#define ON_WM_MEASUREITEM() FENRA_ON_WM(WM_MEASUREITEM, p->OnMeasureItem(static_cast<int>(a.wParam), reinterpret_cast<LPMEASUREITEMSTRUCT>(a.lParam)); return 0)
 #define ON_WM_ENABLE() FENRA_ON_WM(WM_ENABLE, p->OnEnable(static_cast<BOOL>(a.wParam)); return 0)
 #define ON_WM_DROPFILES() FENRA_ON_WM(WM_DROPFILES, p->OnDropFiles(*reinterpret_cast<const CStringArray*>(a.lParam)); return 0)
 

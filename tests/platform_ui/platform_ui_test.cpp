@@ -7,12 +7,16 @@
 #include <QtGui/QImage>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QWidget>
 #include <QtCore/QThread>
 #include <QtWidgets/QApplication>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <utility>
+#include <vector>
 
 #include "platform/ui/Afx.h"
 
@@ -278,6 +282,87 @@ TEST_F(Toolkit, MemoryDcFollowsGdiRectangleRules) {
   dc2.BitBlt(0, 0, 10, 10, &dc, 0, 0, SRCCOPY);
   dc2.SetViewportOrg(0, 0);
   EXPECT_EQ(dc2.GetPixel(9, 9), RGB(0, 0, 255));
+}
+
+TEST_F(Toolkit, TransparentBltLeavesTheKeyColourUnpainted) {
+  CDC src;
+  ASSERT_TRUE(src.CreateCompatibleDC(nullptr));
+  CBitmap picture;
+  picture.CreateCompatibleBitmap(&src, 4, 1);
+  src.SelectObject(&picture);
+  src.FillSolidRect(0, 0, 4, 1, RGB(0, 255, 0));
+  src.SetPixel(1, 0, RGB(200, 10, 10));
+  CDC dst;
+  dst.CreateCompatibleDC(nullptr);
+  CBitmap target;
+  target.CreateCompatibleBitmap(&dst, 6, 1);
+  dst.SelectObject(&target);
+  dst.FillSolidRect(0, 0, 6, 1, RGB(1, 2, 3));
+  ASSERT_TRUE(dst.TransparentBlt(2, 0, 4, 1, &src, 0, 0, 4, 1, RGB(0, 255, 0)));
+  EXPECT_EQ(dst.GetPixel(2, 0), RGB(1, 2, 3));
+  EXPECT_EQ(dst.GetPixel(3, 0), RGB(200, 10, 10));
+  EXPECT_EQ(dst.GetPixel(4, 0), RGB(1, 2, 3));
+}
+
+// A menu owner that paints its owner-drawn items red, black while highlighted.
+class CMenuOwner : public CWnd {
+ public:
+  std::vector<std::pair<UINT, UINT>> m_drawn;  // item id, state
+  void OnDrawItem(int nIDCtl, LPDRAWITEMSTRUCT lpDIS) override {
+    if (nIDCtl != 0 || lpDIS->CtlType != ODT_MENU) return;
+    m_drawn.emplace_back(lpDIS->itemID, lpDIS->itemState);
+    lpDIS->hDC->FillSolidRect(&lpDIS->rcItem, (lpDIS->itemState & ODS_SELECTED) ? RGB(0, 0, 0) : RGB(255, 0, 0));
+  }
+  void OnMeasureItem(int nIDCtl, LPMEASUREITEMSTRUCT lpMIS) override {
+    if (nIDCtl == 0 && lpMIS->CtlType == ODT_MENU && lpMIS->itemID == ID_CMD_B) lpMIS->itemWidth = 300;
+  }
+  DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(CMenuOwner, CWnd)
+  ON_WM_DRAWITEM()
+  ON_WM_MEASUREITEM()
+END_MESSAGE_MAP()
+
+TEST_F(Toolkit, OwnerDrawnMenuItemsArePaintedByTheirOwner) {
+  CMenuOwner owner;
+  ASSERT_TRUE(owner.CreateEx(0, u"STATIC", u"", WS_POPUP, RECT{0, 0, 50, 50}, nullptr, 0));
+  CMenu menu;
+  menu.CreatePopupMenu();
+  menu.AppendMenu(MF_STRING, ID_CMD_A, u"Plain item");
+  menu.AppendMenu(MF_STRING, ID_CMD_B, u"Drawn item");
+  menu.AppendMenu(MF_STRING | MF_GRAYED, ID_CMD_B + 1, u"Drawn, disabled");
+  // Marking an item owner-drawn keeps its text, by which it is measured.
+  menu.ModifyMenu(ID_CMD_B, MF_BYCOMMAND | MF_OWNERDRAW, ID_CMD_B);
+  menu.ModifyMenu(ID_CMD_B + 1, MF_BYCOMMAND | MF_OWNERDRAW | MF_GRAYED, ID_CMD_B + 1);
+  CString text;
+  menu.GetMenuString(ID_CMD_B, text, MF_BYCOMMAND);
+  EXPECT_EQ(text, CString(u"Drawn item"));
+
+  std::unique_ptr<QMenu> q(CMenu::NewQMenu(&owner, nullptr));
+  menu.FillQMenu(q.get(), nullptr);
+  q->adjustSize();
+  const QList<QAction*> actions = q->actions();
+  ASSERT_EQ(actions.size(), 3);
+  // The menu is as wide as its owner measured the widest drawn item.
+  EXPECT_GE(q->actionGeometry(actions[1]).width(), 300);
+  const QImage plain = q->grab().toImage();
+  ASSERT_EQ(owner.m_drawn.size(), 2u);
+  EXPECT_EQ(owner.m_drawn[0], std::make_pair(ID_CMD_B, 0u));
+  EXPECT_EQ(owner.m_drawn[1], std::make_pair(ID_CMD_B + 1, ODS_GRAYED | ODS_DISABLED));
+  const QPoint plainAt = q->actionGeometry(actions[0]).center();
+  const QPoint drawnAt = q->actionGeometry(actions[1]).center();
+  EXPECT_NE(plain.pixelColor(plainAt), QColor(255, 0, 0));
+  EXPECT_EQ(plain.pixelColor(drawnAt), QColor(255, 0, 0));
+
+  // The highlighted item is drawn selected.
+  owner.m_drawn.clear();
+  q->setActiveAction(actions[1]);
+  const QImage highlighted = q->grab().toImage();
+  ASSERT_FALSE(owner.m_drawn.empty());
+  EXPECT_EQ(owner.m_drawn[0], std::make_pair(ID_CMD_B, ODS_SELECTED));
+  EXPECT_EQ(highlighted.pixelColor(drawnAt), QColor(0, 0, 0));
+  q.reset();
+  owner.DestroyWindow();
 }
 
 TEST_F(Toolkit, BitmapRowsComeBottomFirstInBlueGreenRedPaddedToFourBytes) {

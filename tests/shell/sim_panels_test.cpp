@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "blocks/BlockFactory.h"
+#include "controls/SizingControlBar.h"
 #include "blocks/BlockIO.h"
 #include "blocks/BlockTime.h"
 #include "blocks/BlockTypes.h"
@@ -244,6 +245,44 @@ TEST_F(SimPanels, TheViewMenuShowsAClosedPanelAgain) {
   }
   Command(ID_SIMULATION);
   EXPECT_EQ(update(32813), std::make_pair(FALSE, 0));
+}
+
+// A panel floats in a floating frame of the sizing bars' own kind, which
+// carries it; the size the user gives the floating window is the size the
+// panel floats with again after it was docked in between.
+TEST_F(SimPanels, AFloatedPanelKeepsTheSizeItWasGivenWhenFloatedAgain) {
+  Open();
+  EnterSimulation();
+  CChildFrame* child = Child();
+  auto* bar = static_cast<CSizingControlBar*>(child->m_pOutputBar);
+  ASSERT_TRUE(input::WaitFor([&] {
+    Pump();
+    return bar->IsBarVisible();
+  }));
+  const CRect view = child->GetViewRect();
+  const CPoint at(view.left + 40, view.top + 40);
+  child->FloatControlBar(bar, at);
+  Pump();
+  ASSERT_TRUE(bar->IsFloating());
+  auto* frame = dynamic_cast<CSCBMiniDockFrameWnd*>(bar->GetFloatingFrame());
+  ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(frame->GetSizingBar(), bar);
+  // The user sizes the floating window.
+  QWidget* window = bar->GetDockHost();
+  const QSize given(window->width() + 57, window->height() + 23);
+  window->resize(given);
+  Pump();
+  EXPECT_EQ(bar->m_szFloat, CSize(given.width(), given.height()));
+  child->DockControlBar(bar, AFX_IDW_DOCKBAR_BOTTOM);
+  Pump();
+  ASSERT_FALSE(bar->IsFloating());
+  EXPECT_EQ(bar->GetFloatingFrame(), nullptr);
+  child->FloatControlBar(bar, at);
+  Pump();
+  ASSERT_TRUE(bar->IsFloating());
+  EXPECT_EQ(window->size(), given);
+  EXPECT_EQ(bar->GetFloatingFrame(), frame);
+  Command(ID_SIMULATION);
 }
 
 // What the panels say shows whole: each bar is tall enough for its caption

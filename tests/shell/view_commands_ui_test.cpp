@@ -6,6 +6,9 @@
 #include <QtWidgets/QAbstractScrollArea>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMenu>
+#include <memory>
+#include <vector>
 
 #include "blocks/BlockObj.h"
 #include "blocks/ConnectLine.h"
@@ -239,6 +242,78 @@ TEST_F(ViewUi, AlignAndTheContextMenu) {
   const auto menus = CTestAnswers::Shown(CModalRecord::PopupMenu);
   ASSERT_EQ(menus.size(), 1u);
   EXPECT_EQ(menus[0].text.ToUtf8(), "Selection\nPaste\nSelect All") << menus[0].text.ToUtf8();
+}
+
+// The Edit items of the diagram's context menu are painted by the main
+// window: their picture on the left, their text, the highlight colour when
+// selected, and grey text while the program simulates.
+TEST_F(ViewUi, TheContextMenusEditItemsArePaintedWithTheirPictures) {
+  Start();
+  DrawProgram();
+  struct Case {
+    int nPopup;
+    std::vector<UINT> drawn;
+  };
+  const Case cases[] = {{0, {ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_CLEAR}},
+                        {1, {ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_CLEAR}},
+                        {2, {ID_EDIT_PASTE}},
+                        {3, {ID_EDIT_CLEAR}},
+                        {4, {ID_EDIT_CLEAR}},
+                        {5, {ID_EDIT_CLEAR}}};
+  for (const Case& c : cases) {
+    CMenu menu;
+    ASSERT_TRUE(menu.LoadMenu(141));
+    CMenu* pPopup = menu.GetSubMenu(c.nPopup);
+    CFenraView::MarkEditItemsOwnerDrawn(pPopup, c.nPopup);
+    std::vector<UINT> drawn;
+    for (int i = 0; i < pPopup->GetMenuItemCount(); ++i)
+      if (pPopup->GetMenuState(static_cast<UINT>(i), MF_BYPOSITION) & MF_OWNERDRAW)
+        drawn.push_back(pPopup->GetMenuItemID(i));
+    EXPECT_EQ(drawn, c.drawn) << "popup " << c.nPopup;
+  }
+
+  CMenu menu;
+  ASSERT_TRUE(menu.LoadMenu(141));
+  CMenu* pPopup = menu.GetSubMenu(1);  // Cut, Copy, Delete, Select All
+  CFenraView::MarkEditItemsOwnerDrawn(pPopup, 1);
+  std::unique_ptr<QMenu> q(CMenu::NewQMenu(Frame(), nullptr));
+  pPopup->FillQMenu(q.get(), nullptr);
+  q->adjustSize();
+  QAction* cut = q->actions().at(0);
+  const QRect item = q->actionGeometry(cut);
+  // The item is as wide as its picture and whole text need.
+  MEASUREITEMSTRUCT mis{ODT_MENU, 0, ID_EDIT_CUT, 0, 0, 0};
+  Frame()->SendMessage(WM_MEASUREITEM, 0, reinterpret_cast<LPARAM>(&mis));
+  EXPECT_GT(mis.itemWidth, 4u + 16u + 8u);
+  EXPECT_GE(static_cast<UINT>(item.width()), mis.itemWidth);
+  auto count = [&](const QImage& img, COLORREF c) {
+    const QColor want(GetRValue(c), GetGValue(c), GetBValue(c));
+    int n = 0;
+    for (int y = item.top(); y <= item.bottom(); ++y)
+      for (int x = item.left() + 28; x <= item.right(); ++x) n += img.pixelColor(x, y) == want;
+    return n;
+  };
+  // The picture: 16 pixels 4 from the left, vertically centred, not the menu colour.
+  const QImage plain = q->grab().toImage();
+  const QPoint centre(item.left() + 4 + 8, item.center().y());
+  const COLORREF menuColour = GetSysColor(COLOR_MENU);
+  EXPECT_NE(plain.pixelColor(centre), QColor(GetRValue(menuColour), GetGValue(menuColour), GetBValue(menuColour)));
+  EXPECT_GT(count(plain, GetSysColor(COLOR_WINDOWTEXT)), 0);
+  EXPECT_EQ(count(plain, GetSysColor(COLOR_GRAYTEXT)), 0);
+
+  q->setActiveAction(cut);
+  const QImage selected = q->grab().toImage();
+  const COLORREF hl = GetSysColor(COLOR_HIGHLIGHT);
+  EXPECT_EQ(selected.pixelColor(item.left() + 1, item.top() + 1), QColor(GetRValue(hl), GetGValue(hl), GetBValue(hl)));
+  EXPECT_GT(count(selected, GetSysColor(COLOR_HIGHLIGHTTEXT)), 0);
+
+  Doc()->m_bSimulating = TRUE;
+  const QImage simulating = q->grab().toImage();
+  Doc()->m_bSimulating = FALSE;
+  EXPECT_GT(count(simulating, GetSysColor(COLOR_GRAYTEXT)), 0);
+  EXPECT_EQ(count(simulating, GetSysColor(COLOR_WINDOWTEXT)), 0);
+  EXPECT_EQ(simulating.pixelColor(item.left() + 1, item.top() + 1),
+            QColor(GetRValue(menuColour), GetGValue(menuColour), GetBValue(menuColour)));
 }
 
 // Keys typed into a window of the toolkit's own (Page Setup, the file
