@@ -1,8 +1,10 @@
 #include "pages/FamilyTable.h"
 
 #include "pages/AnalogComparatorPage.h"
+#include "pages/AnalogMathPage.h"
 #include "pages/ArrayPage.h"
 #include "pages/AstroPage.h"
+#include "pages/AverageValuePage.h"
 #include "pages/BasicFunPage.h"
 #include "pages/BooleanPage.h"
 #include "pages/CounterPage.h"
@@ -15,6 +17,7 @@
 #include "pages/MiscRelayPage.h"
 #include "pages/MultiSwitchPage.h"
 #include "pages/PiPage.h"
+#include "pages/PwmPage.h"
 #include "pages/QuadPage.h"
 #include "pages/RampPage.h"
 #include "pages/StairwayPage.h"
@@ -53,6 +56,9 @@ CBlockPage* NewFamilyPage(int nType, const CFenraDoc* pDoc) {
     case sheetrules::FAMILY_PI: return new CPI;
     case sheetrules::FAMILY_QUAD: return new CQUAD;
     case sheetrules::FAMILY_ARAMP: return new CARAMP;
+    case sheetrules::FAMILY_AMATH: return new CAMathMux;
+    case sheetrules::FAMILY_PWM: return new CPWM;
+    case sheetrules::FAMILY_AVGVAL: return new CAVGVAL;
     default: return nullptr;
   }
 }
