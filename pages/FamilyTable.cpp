@@ -1,8 +1,10 @@
 #include "pages/FamilyTable.h"
 
 #include "pages/AnalogComparatorPage.h"
+#include "pages/AnalogMathPage.h"
 #include "pages/ArrayPage.h"
 #include "pages/AstroPage.h"
+#include "pages/AverageValuePage.h"
 #include "pages/BasicFunPage.h"
 #include "pages/BooleanPage.h"
 #include "pages/CounterPage.h"
@@ -16,6 +18,7 @@
 #include "pages/MiscRelayPage.h"
 #include "pages/MultiSwitchPage.h"
 #include "pages/PiPage.h"
+#include "pages/PwmPage.h"
 #include "pages/QuadPage.h"
 #include "pages/RampPage.h"
 #include "pages/StairwayPage.h"
@@ -57,6 +60,9 @@ CBlockPage* NewFamilyPage(int nType, const CFenraDoc* pDoc) {
     case sheetrules::FAMILY_ARAMP: return new CARAMP;
     case sheetrules::FAMILY_STOPWATCH: return new CStopWatch;
     case sheetrules::FAMILY_MATHERR: return new CMathErr;
+    case sheetrules::FAMILY_AMATH: return new CAMathMux;
+    case sheetrules::FAMILY_PWM: return new CPWM;
+    case sheetrules::FAMILY_AVGVAL: return new CAVGVAL;
     default: return nullptr;
   }
 }
