@@ -13,6 +13,7 @@
 #include "pages/MemPage.h"
 #include "pages/MessageTextPage.h"
 #include "pages/MiscRelayPage.h"
+#include "pages/ModbusPage.h"
 #include "pages/MultiSwitchPage.h"
 #include "pages/PiPage.h"
 #include "pages/QuadPage.h"
@@ -47,6 +48,7 @@ CBlockPage* NewFamilyPage(int nType, const CFenraDoc* pDoc) {
     case sheetrules::FAMILY_ARRAY: return new CARRMXIV;
     case sheetrules::FAMILY_MISC: return new CMiscRelay;
     case sheetrules::FAMILY_MEM: return new CMEM;
+    case sheetrules::FAMILY_MODBUS: return new CModbusPropPage;
     case sheetrules::FAMILY_MESSAGE: return NewMessageTextPage(pDoc);
     case sheetrules::FAMILY_WIFI: return new CWIFI;
     case sheetrules::FAMILY_ANALOG: return new CAnalogComparator;
