@@ -22,6 +22,7 @@
 #include "pages/ThresholdPage.h"
 #include "pages/Timer2Page.h"
 #include "pages/TimerPage.h"
+#include "pages/UdcPage.h"
 #include "pages/WeeklyPage.h"
 #include "pages/WifiPage.h"
 #include "pages/YearlyPage.h"
@@ -51,6 +52,7 @@ CBlockPage* NewFamilyPage(int nType, const CFenraDoc* pDoc) {
     case sheetrules::FAMILY_MODBUS: return new CModbusPropPage;
     case sheetrules::FAMILY_MESSAGE: return NewMessageTextPage(pDoc);
     case sheetrules::FAMILY_WIFI: return new CWIFI;
+    case sheetrules::FAMILY_UDC: return new CUDC;
     case sheetrules::FAMILY_ANALOG: return new CAnalogComparator;
     case sheetrules::FAMILY_PI: return new CPI;
     case sheetrules::FAMILY_QUAD: return new CQUAD;
