@@ -6,6 +6,7 @@
 #include "pages/BasicFunPage.h"
 #include "pages/BooleanPage.h"
 #include "pages/CounterPage.h"
+#include "pages/DataLogPage.h"
 #include "pages/HoursCounterPage.h"
 #include "pages/IoPage.h"
 #include "pages/MaskPage.h"
@@ -53,6 +54,7 @@ CBlockPage* NewFamilyPage(int nType, const CFenraDoc* pDoc) {
     case sheetrules::FAMILY_MESSAGE: return NewMessageTextPage(pDoc);
     case sheetrules::FAMILY_WIFI: return new CWIFI;
     case sheetrules::FAMILY_UDC: return new CUDC;
+    case sheetrules::FAMILY_DATALOG: return new CDataLog;
     case sheetrules::FAMILY_ANALOG: return new CAnalogComparator;
     case sheetrules::FAMILY_PI: return new CPI;
     case sheetrules::FAMILY_QUAD: return new CQUAD;
