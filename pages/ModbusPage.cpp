@@ -7,6 +7,7 @@
 #include "pages/core/HexRules.h"
 #include "pages/core/ModbusRules.h"
 #include "shell/ChineseText.h"
+#include "shell/core/AppGlobals.h"
 
 using namespace blockfields;
 
@@ -25,7 +26,14 @@ CButton* Coil(CDialog* pDlg, int n) { return static_cast<CButton*>(pDlg->GetDlgI
 
 BOOL CSetCoilState::OnInitDialog() {
   CDialog::OnInitDialog();
-  TranslateDialogTexts(this);
+  // Chinese interface: the dialog's own texts, under the controls' ids and,
+  // for the caption, the dialog's.
+  if (g_nUILanguage == UI_LANGUAGE_CHINESE) {
+    CString strCaption;
+    if (LookupChineseText(this, static_cast<WORD>(IDD_COIL_STATE), strCaption)) SetWindowText(strCaption);
+    for (int n = 0; n < 32; ++n) TranslateControl(this, IDC_COIL_FIRST + n, static_cast<WORD>(IDC_COIL_FIRST + n));
+    for (UINT nID : {static_cast<UINT>(IDOK), static_cast<UINT>(IDCANCEL)}) TranslateControl(this, nID, static_cast<WORD>(nID));
+  }
   const WORD wWords[2] = {pagerules::HexValue(m_strData1), pagerules::HexValue(m_strData2)};
   for (int n = 0; n < 32; ++n) {
     CButton* pCoil = Coil(this, n);

@@ -260,6 +260,12 @@ TEST_F(ModbusPage, PageAndCoilDialogKeepTheirGeometryInBothLanguages) {
       sheettest::ExpectPageGeometry(page, ("814 manual" + lang).c_str());
       CTestAnswers::PushDialog([&](CDialog& coils) {
         sheettest::ExpectPageGeometry(&coils, ("223" + lang).c_str());
+        if (lang == " zh") {
+          // Every coil speaks Chinese, not only those whose id the shared table knows.
+          for (int n = 0; n < 32; ++n)
+            EXPECT_TRUE(CoilBox(coils, n)->text().startsWith(QString::fromUtf8("线圈"))) << n;
+          EXPECT_EQ(coils.GetWindowText(), CString(u"设置线圈状态"));
+        }
         return IDCANCEL;
       });
       Button(page, IDC_MB_CONFIG)->click();
