@@ -179,8 +179,9 @@ BOOL CModbusPropPage::OnInitDialog() {
       pCommand->AddString(pagerules::ModbusCommandText(m_nBlockType, n));
   }
   FillAreas(m_nCommand);
+  // Unlike the other pages, this one leaves the name open past 256 named
+  // blocks.
   CBlockPage::OnInitDialog();
-  ApplyNameRule();
   for (UINT nID : {IDC_MB_SLAVE, IDC_MB_REGISTER, IDC_MB_COUNT, IDC_MB_DATA_ADDRESS})
     if (auto* pEdit = static_cast<CEdit*>(GetDlgItem(static_cast<int>(nID))))
       pEdit->LimitText(nID == IDC_MB_REGISTER ? 5 : 3);

@@ -222,6 +222,24 @@ TEST_F(ModbusPage, CoilStateDialogSetsTheCoilsTheCommandWrites) {
   EXPECT_EQ(Data1(*b), 0) << "a single coil keeps bit 0 of 0x12";
 }
 
+TEST_F(ModbusPage, NameStaysOpenPastTheNamedBlocksLimit) {
+  for (int n = 0; n < 256; ++n) {
+    CBlockObj* named = Add(808, 10 + n % 16 * 60, 200 + n / 16 * 40);
+    ASSERT_NE(named, nullptr);
+    named->m_strName = CString::Formatted(u"N%d", n);
+  }
+  CBlockMR* b = AddModbus(813, 1100, 100);
+  bool bNameEnabled = false;
+  CTestAnswers::PushDialog([&](CDialog& d) {
+    bNameEnabled = Enabled(FamilyPage(d), IDC_BLOCK_NAME);
+    TypeInto(Edit(FamilyPage(d), IDC_BLOCK_NAME), "Poll");
+    return IDOK;
+  });
+  DoubleClick(b);
+  EXPECT_TRUE(bNameEnabled);
+  EXPECT_EQ(b->m_strName, CString(u"Poll"));
+}
+
 TEST_F(ModbusPage, LiveApplyChangesTheRunningRequestOneUndoStep) {
   CBlockMR* b = AddModbus(813);
   pView->SaveUndoSnapshot();
