@@ -11,6 +11,7 @@
 #include "pages/HoursCounterPage.h"
 #include "pages/IoPage.h"
 #include "pages/MaskPage.h"
+#include "pages/MathErrPage.h"
 #include "pages/MaxMinPage.h"
 #include "pages/MemPage.h"
 #include "pages/MessageTextPage.h"
@@ -21,6 +22,7 @@
 #include "pages/QuadPage.h"
 #include "pages/RampPage.h"
 #include "pages/StairwayPage.h"
+#include "pages/StopWatchPage.h"
 #include "pages/ThresholdPage.h"
 #include "pages/Timer2Page.h"
 #include "pages/TimerPage.h"
@@ -56,6 +58,8 @@ CBlockPage* NewFamilyPage(int nType, const CFenraDoc* pDoc) {
     case sheetrules::FAMILY_PI: return new CPI;
     case sheetrules::FAMILY_QUAD: return new CQUAD;
     case sheetrules::FAMILY_ARAMP: return new CARAMP;
+    case sheetrules::FAMILY_STOPWATCH: return new CStopWatch;
+    case sheetrules::FAMILY_MATHERR: return new CMathErr;
     case sheetrules::FAMILY_AMATH: return new CAMathMux;
     case sheetrules::FAMILY_PWM: return new CPWM;
     case sheetrules::FAMILY_AVGVAL: return new CAVGVAL;
