@@ -10,6 +10,7 @@
 #include "image/ImageRoundTrip.h"
 #include "page_controls.h"
 #include "page_geometry.h"
+#include "page_probe.h"
 #include "pages/AnalogMathPage.h"
 
 using namespace blockfields;

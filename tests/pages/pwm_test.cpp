@@ -9,6 +9,7 @@
 #include "image/ImageRoundTrip.h"
 #include "page_controls.h"
 #include "page_geometry.h"
+#include "page_probe.h"
 #include "pages/PwmPage.h"
 #include "pages/core/PageRules.h"
 #include "pages/core/PwmRules.h"
