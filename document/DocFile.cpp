@@ -265,16 +265,14 @@ void ReadWidgets(CArchive& ar, CBlockMSGTEXT* pText, bool bEightArrays) {
   }
 }
 
-thread_local const SYSTEMTIME* t_pLoadStamp = nullptr;
-
 // The clock is read once for all the blocks of a document being read.
 class LoadTimeStamp {
  public:
-  LoadTimeStamp() : m_pOuter(t_pLoadStamp) {
+  LoadTimeStamp() : m_pOuter(GetLoadTimeStamp()) {
     GetActiveSimTime(&m_stamp);
-    t_pLoadStamp = &m_stamp;
+    SetLoadTimeStamp(&m_stamp);
   }
-  ~LoadTimeStamp() { t_pLoadStamp = m_pOuter; }
+  ~LoadTimeStamp() { SetLoadTimeStamp(m_pOuter); }
   LoadTimeStamp(const LoadTimeStamp&) = delete;
   LoadTimeStamp& operator=(const LoadTimeStamp&) = delete;
 
@@ -552,8 +550,6 @@ BOOL ReadFromFile(CFenraDoc& doc, CFile& file, const CString& name, CString* pEr
 }  // namespace
 
 // ---------------------------------------------------------------------------
-
-const SYSTEMTIME* GetLoadTimeStamp() { return t_pLoadStamp; }
 
 void InitDocumentClasses() {
   static std::once_flag once;

@@ -448,7 +448,7 @@ CConnectLineObj* CFenraView::FindConnectorLine(CBlockObj* pConnector) {
   CFenraDoc* pDoc = GetDocument();
   // A connector of another document (or outside a pass): that document's search.
   if (!pDoc || pConnector->GetDocument() != pDoc || !m_bInPass) {
-    CFenraDoc* pOwn = pConnector->GetDocument() ? pConnector->GetDocument() : pDoc;
+    CBlockDocument* pOwn = pConnector->GetDocument() ? pConnector->GetDocument() : pDoc;
     return pOwn ? pOwn->FindConnectorLine(pConnector) : nullptr;
   }
   if (!m_bConnectorLinesReady) {
@@ -470,8 +470,8 @@ const std::vector<CBlockObj*>* CFenraView::FindJoinedSources(CBlockObj* pBlock, 
   if (!pBlock) return nullptr;
   CFenraDoc* pDoc = GetDocument();
   if (!pDoc || pBlock->GetDocument() != pDoc || !m_bInPass) {
-    CFenraDoc* pOwn = pBlock->GetDocument() ? pBlock->GetDocument() : pDoc;
-    if (!pOwn || !CLadderJoins::Collect(pOwn->m_lineList, pBlock, nPin, &m_joinScratch)) return nullptr;
+    CBlockDocument* pOwn = pBlock->GetDocument() ? pBlock->GetDocument() : pDoc;
+    if (!pOwn || !CLadderJoins::Collect(pOwn->GetLineList(), pBlock, nPin, &m_joinScratch)) return nullptr;
     return &m_joinScratch;
   }
   if (!m_bJoinsReady) {

@@ -8,6 +8,7 @@
 #include "pages/BasicFunPage.h"
 #include "pages/BooleanPage.h"
 #include "pages/CounterPage.h"
+#include "pages/DataLogPage.h"
 #include "pages/HoursCounterPage.h"
 #include "pages/IoPage.h"
 #include "pages/MaskPage.h"
@@ -16,6 +17,7 @@
 #include "pages/MemPage.h"
 #include "pages/MessageTextPage.h"
 #include "pages/MiscRelayPage.h"
+#include "pages/ModbusPage.h"
 #include "pages/MultiSwitchPage.h"
 #include "pages/PiPage.h"
 #include "pages/PwmPage.h"
@@ -26,6 +28,7 @@
 #include "pages/ThresholdPage.h"
 #include "pages/Timer2Page.h"
 #include "pages/TimerPage.h"
+#include "pages/UdcPage.h"
 #include "pages/WeeklyPage.h"
 #include "pages/WifiPage.h"
 #include "pages/YearlyPage.h"
@@ -52,8 +55,11 @@ CBlockPage* NewFamilyPage(int nType, const CFenraDoc* pDoc) {
     case sheetrules::FAMILY_ARRAY: return new CARRMXIV;
     case sheetrules::FAMILY_MISC: return new CMiscRelay;
     case sheetrules::FAMILY_MEM: return new CMEM;
+    case sheetrules::FAMILY_MODBUS: return new CModbusPropPage;
     case sheetrules::FAMILY_MESSAGE: return NewMessageTextPage(pDoc);
     case sheetrules::FAMILY_WIFI: return new CWIFI;
+    case sheetrules::FAMILY_UDC: return new CUDC;
+    case sheetrules::FAMILY_DATALOG: return new CDataLog;
     case sheetrules::FAMILY_ANALOG: return new CAnalogComparator;
     case sheetrules::FAMILY_PI: return new CPI;
     case sheetrules::FAMILY_QUAD: return new CQUAD;

@@ -10,6 +10,7 @@
 #include "image/ImageRoundTrip.h"
 #include "page_controls.h"
 #include "page_geometry.h"
+#include "page_probe.h"
 #include "pages/AnalogMathPage.h"
 
 using namespace blockfields;
@@ -182,6 +183,32 @@ TEST_F(AMathPage, LiveApplyChangesTheRunningBlock) {
   EXPECT_EQ(ParamArr(*a, 2), pagerules::PRIORITY_L);
   EXPECT_EQ(ParamArr(*a, 7), pagerules::PRIORITY_M);
   EXPECT_EQ(doc.m_undo.GetCurrentIndex(), nSteps + 1);
+}
+
+// Tab goes through each value (its edit or its block list) and its
+// "Reference", then the operator and priority under it; the multiplexer has
+// no operators.
+TEST_F(AMathPage, TabOrderFollowsTheValuesAndTheirForms) {
+  Add(800, 400, 100);
+  CBlockAnalog* math = AddMath(815);
+  CBlockAnalog* mux = AddMath(816, 200, 300);
+  std::vector<int> constant, referenced, multiplexer;
+  CTestAnswers::PushDialog([&](CDialog& d) {
+    CWnd* page = FamilyPage(d);
+    constant = sheettest::TabWalk(page, IDC_BLOCK_NAME, 6);
+    Button(page, kMathValueIds[0].nButton)->click();
+    referenced = sheettest::TabWalk(page, IDC_BLOCK_NAME, 3);
+    return IDCANCEL;
+  });
+  DoubleClick(math);
+  CTestAnswers::PushDialog([&](CDialog& d) {
+    multiplexer = sheettest::TabWalk(FamilyPage(d), kMathValueIds[3].nEdit, 4);
+    return IDCANCEL;
+  });
+  DoubleClick(mux);
+  EXPECT_EQ(constant, (std::vector<int>{1266, 1252, 1254, 1257, 1083, 1262}));
+  EXPECT_EQ(referenced, (std::vector<int>{1266, 104, 1254}));
+  EXPECT_EQ(multiplexer, (std::vector<int>{1276, 1278, 1096, 1025}));
 }
 
 TEST_F(AMathPage, PageKeepsItsGeometryInBothLanguages) {

@@ -9,6 +9,7 @@
 #include "image/ImageRoundTrip.h"
 #include "page_controls.h"
 #include "page_geometry.h"
+#include "page_probe.h"
 #include "pages/PwmPage.h"
 #include "pages/core/PageRules.h"
 #include "pages/core/PwmRules.h"
@@ -164,6 +165,24 @@ TEST_F(PwmPage, LiveApplyTakesTheUnitChosenNow) {
   EXPECT_EQ(Param8(*a), 1);
   EXPECT_EQ(Param7(*a), pagerules::REFUNIT_SECONDS);
   EXPECT_EQ(doc.m_undo.GetCurrentIndex(), nSteps + 1);
+}
+
+// After the high-speed output Tab goes through the period's fields and
+// time base, or its block and unit lists, then "Reference".
+TEST_F(PwmPage, TabOrderFollowsThePeriodsForm) {
+  Add(800, 400, 100);
+  CBlockAnalog* a = AddPwm();
+  std::vector<int> constant, referenced;
+  CTestAnswers::PushDialog([&](CDialog& d) {
+    CWnd* page = FamilyPage(d);
+    constant = sheettest::TabWalk(page, IDC_PWM_HIGH_SPEED_OUT, 5);
+    Button(page, IDC_PWM_PERIOD_REFERENCE)->click();
+    referenced = sheettest::TabWalk(page, IDC_PWM_HIGH_SPEED_OUT, 4);
+    return IDCANCEL;
+  });
+  DoubleClick(a);
+  EXPECT_EQ(constant, (std::vector<int>{1325, 1550, 1549, 1548, 1546}));
+  EXPECT_EQ(referenced, (std::vector<int>{1325, 104, 102, 1546}));
 }
 
 TEST_F(PwmPage, PageKeepsItsGeometryInBothLanguages) {
