@@ -107,9 +107,15 @@ void RepaintReference(benchmark::State& state, float fZoom, const char* pszCount
   long long nChangedBlocks = 0, nChangedWires = 0;
   const CRect client(0, 0, kClientWidth, kClientHeight);
   if (bSimulate) {
-    // The first pass paints everything: the picture later passes paint over.
-    sim.view.InvalidatePass();
-    sim.view.PaintPending(&screen, &mem, client);
+    // The first pass paints everything: the picture later passes paint
+    // over; the second draws that picture without its wires once, which
+    // later passes keep up to date (as after any full repaint).
+    for (int n = 0; n < 2; ++n) {
+      simtest::DriveReferenceInputs(sim, nPass++);
+      sim.clock()->OnPeriod();
+      sim.view.InvalidatePass();
+      sim.view.PaintPending(&screen, &mem, client);
+    }
   }
   for (auto _ : state) {
     if (bSimulate) {

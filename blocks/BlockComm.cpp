@@ -1,8 +1,7 @@
 #include "blocks/BlockComm.h"
 
+#include "blocks/BlockDocument.h"
 #include "blocks/BlockMisc.h"
-#include "document/ActiveDocument.h"
-#include "document/FenraDoc.h"
 
 IMPLEMENT_SERIAL(CBlockDataLog, CBlockObj, 1 | VERSIONABLE_SCHEMA)
 IMPLEMENT_SERIAL(CBlockMSGTEXT, CBlockObj, 1 | VERSIONABLE_SCHEMA)
@@ -23,7 +22,7 @@ PFN_WIDGET_DELETE g_pfnDeleteWidget = nullptr;
 // The series that decides what a copy carries: the active document's, else
 // that of either block's own document; with none at all, everything.
 BOOL IsNewerSeriesFor(const CBlockObj* pSrc, const CBlockObj* pDest) {
-  CFenraDoc* pDoc = GetActiveDocument();
+  CBlockDocument* pDoc = GetActiveBlockDocument();
   if (!pDoc) pDoc = pDest->m_pDoc ? pDest->m_pDoc : pSrc->m_pDoc;
   return !pDoc || GetDocumentSeries(pDoc) >= SERIES_NEWER;  // no document: nothing is lost
 }
@@ -63,8 +62,8 @@ CBlockMSGTEXT::CBlockMSGTEXT(int) : CBlockObj(BLOCK_TYPE_MSGTEXT, 3) {
   ResetCells();
 
   // The default character set exists on the newer series only.
-  CFenraDoc* pDoc = GetActiveDocument();
-  m_nSetting[0] = (pDoc && GetDocumentSeries(pDoc) >= SERIES_NEWER) ? pDoc->m_nDefaultCharSet : 0;
+  CBlockDocument* pDoc = GetActiveBlockDocument();
+  m_nSetting[0] = (pDoc && GetDocumentSeries(pDoc) >= SERIES_NEWER) ? pDoc->GetDefaultCharSet() : 0;
   m_nSetting[1] = m_nSetting[0] == 0 ? 1 : 0;
   m_nSetting[2] = m_nSetting[0] == 0 ? 0 : 1;
 }

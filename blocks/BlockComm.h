@@ -29,7 +29,7 @@ class CBlockDataLog : public CBlockObj {
   void Serialize(CArchive& ar) override;
   // After loading: sizes the items to m_nTime1High once more and points every
   // item whose text begins with "B" at the block its first int numbers.
-  void ResolveItems(CFenraDoc* pDoc);
+  void ResolveItems(CBlockDocument* pDoc);
 
   // The item count is also kept in m_nTime1High; the two stay equal.
   CArray<DataLogItem> m_aItems;

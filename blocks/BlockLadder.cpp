@@ -2,7 +2,7 @@
 
 #include <initializer_list>
 
-#include "document/FenraDoc.h"
+#include "blocks/BlockDocument.h"
 
 IMPLEMENT_SERIAL(CBlockMake, CBlockObj, VERSIONABLE_SCHEMA | 1)
 IMPLEMENT_SERIAL(CBlockBreak, CBlockMake, VERSIONABLE_SCHEMA | 1)
@@ -27,20 +27,20 @@ struct LinkRange {
 // still in the block list (the document deleting all its contents) it counts
 // itself, so the name stays.
 void ReleaseLadderName(const CBlockObj* pElement, std::initializer_list<LinkRange> owned) {
-  CFenraDoc* pDoc = pElement->m_pDoc;
+  CBlockDocument* pDoc = pElement->m_pDoc;
   if (!pDoc) return;
   const int nLink = pElement->m_nLinkId;
   bool bOwned = false;
   for (const LinkRange& r : owned)
     if (nLink >= r.nFirst && nLink <= r.nLast) bOwned = true;
   if (!bOwned) return;
-  CBlockList& list = pDoc->m_blockList;
+  const CObList& list = pDoc->GetBlockList();
   if (list.Find(const_cast<CBlockObj*>(pElement))) return;
   for (POSITION pos = list.GetHeadPosition(); pos;) {
     const CBlockObj* pBlock = static_cast<const CBlockObj*>(list.GetNext(pos));
     if (pBlock && pBlock->m_nLinkId == nLink) return;
   }
-  pDoc->m_ladNames.RemoveKey(nLink);
+  pDoc->RemoveLadderName(nLink);
 }
 
 }  // namespace

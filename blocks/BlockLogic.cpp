@@ -1,8 +1,7 @@
 #include "blocks/BlockLogic.h"
 
+#include "blocks/BlockDocument.h"
 #include "blocks/BlockIO.h"
-#include "document/ActiveDocument.h"
-#include "document/FenraDoc.h"
 
 IMPLEMENT_SERIAL(CBlockLogic, CBlockObj, VERSIONABLE_SCHEMA | 1)
 IMPLEMENT_SERIAL(CBlockLR, CBlockObj, VERSIONABLE_SCHEMA | 1)
@@ -76,11 +75,12 @@ CBlockSREG::CBlockSREG(int nType) : CBlockObj(nType, 4) {
 
   // The newer series has four registers: take the first one no other shift
   // register of the document uses (all taken: register 0).
-  CFenraDoc* pDoc = GetActiveDocument();
+  CBlockDocument* pDoc = GetActiveBlockDocument();
   if (!pDoc || GetDocumentSeries(pDoc) < SERIES_NEWER) return;
   bool used[SHIFT_REGISTER_COUNT] = {false, false, false, false};
-  for (POSITION pos = pDoc->m_blockList.GetHeadPosition(); pos;) {
-    const CBlockObj* pBlock = static_cast<const CBlockObj*>(pDoc->m_blockList.GetNext(pos));
+  const CObList& list = pDoc->GetBlockList();
+  for (POSITION pos = list.GetHeadPosition(); pos;) {
+    const CBlockObj* pBlock = static_cast<const CBlockObj*>(list.GetNext(pos));
     if (pBlock && pBlock != this && pBlock->m_nType == BLOCK_TYPE_SREG && pBlock->m_nOptN >= 0 &&
         pBlock->m_nOptN < SHIFT_REGISTER_COUNT)
       used[pBlock->m_nOptN] = true;

@@ -1,20 +1,18 @@
 #include "blocks/BlockObj.h"
 
+#include "blocks/BlockDocument.h"
 #include "blocks/BlockLadder.h"
 #include "blocks/BlockPainter.h"
 #include "blocks/SimContext.h"
-#include "document/ActiveDocument.h"
-#include "document/DocFile.h"
-#include "document/FenraDoc.h"
 #include "shell/core/Catalogue.h"
 
 IMPLEMENT_SERIAL(CBlockObj, CObject, 0)
 
-BOOL IsLadderDocument(const CFenraDoc* pDoc) { return pDoc && pDoc->m_nLanguage == LANGUAGE_LAD; }
+BOOL IsLadderDocument(const CBlockDocument* pDoc) { return pDoc && pDoc->IsLadder(); }
 
 // Without a document the series is that of the model new documents take.
-BYTE GetDocumentSeries(const CFenraDoc* pDoc) {
-  return pDoc ? HIBYTE(pDoc->m_hardware.m_wModel) : SeriesByteOf(g_wHardwareCode);
+BYTE GetDocumentSeries(const CBlockDocument* pDoc) {
+  return pDoc ? pDoc->GetHardwareSeries() : SeriesByteOf(g_wHardwareCode);
 }
 
 namespace {
@@ -68,12 +66,12 @@ CBlockObj::CBlockObj(int nType, int nInputs) {
   const int nIn = nInputs < 0 ? 0 : (nInputs > BLOCK_MAX_INPUTS ? BLOCK_MAX_INPUTS : nInputs);
   for (int i = 0; i < nIn; ++i) m_nSrcId[i] = SRC_UNCONNECTED;
   m_nSrcId[BLOCK_FIRST_OUTPUT] = 0;
-  if (IsLadderDocument(GetActiveDocument())) ApplyLadderOutputRule(this, BLOCK_FIRST_OUTPUT, BLOCK_PIN_COUNT);
+  if (IsLadderDocument(GetActiveBlockDocument())) ApplyLadderOutputRule(this, BLOCK_FIRST_OUTPUT, BLOCK_PIN_COUNT);
 }
 
 CBlockObj::~CBlockObj() = default;
 
-CFenraDoc* CBlockObj::GetDocument() const { return m_pDoc ? m_pDoc : GetActiveDocument(); }
+CBlockDocument* CBlockObj::GetDocument() const { return m_pDoc ? m_pDoc : GetActiveBlockDocument(); }
 
 
 BOOL CBlockObj::Simulate(CSimContext* pView) { return TRUE; }
@@ -115,7 +113,7 @@ void CBlockObj::CopyTo(CBlockObj* pDest, BOOL bWithGeometry) {
 
   // Class extras exist only on the newer series. Without any document the
   // extras are copied, so that nothing is lost.
-  CFenraDoc* pDoc = GetActiveDocument();
+  CBlockDocument* pDoc = GetActiveBlockDocument();
   if (!pDoc) pDoc = pDest->m_pDoc ? pDest->m_pDoc : m_pDoc;
   if (!pDoc || GetDocumentSeries(pDoc) >= SERIES_NEWER) {
     switch (m_nType) {
@@ -207,7 +205,7 @@ void CBlockObj::SimulateAndDraw(CSimContext* pView, CDC* pDC) {
 void CBlockObj::DrawValue(CDC* pDC, CSimContext* pView) {}
 
 void CBlockObj::UpdateContacts() {
-  CFenraDoc* pDoc = GetDocument();
+  CBlockDocument* pDoc = GetDocument();
   if (!pDoc) return;
   const int nOutput = m_nOutput;
   // Only the contacts naming this block, from the document's index.
@@ -276,7 +274,7 @@ int CBlockObj::HitTest(CPoint pt) const {
   return -1;
 }
 
-void CBlockObj::ReloadPinKinds(CFenraDoc* pDoc) {
+void CBlockObj::ReloadPinKinds(CBlockDocument* pDoc) {
   const int nIn = m_nInputs < 0 ? 0 : (m_nInputs > BLOCK_MAX_INPUTS ? BLOCK_MAX_INPUTS : m_nInputs);
   int nOut = m_nOutputs < 0 ? 0 : m_nOutputs;
   if (nOut > BLOCK_PIN_COUNT - BLOCK_FIRST_OUTPUT) nOut = BLOCK_PIN_COUNT - BLOCK_FIRST_OUTPUT;

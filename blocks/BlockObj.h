@@ -5,7 +5,7 @@
 #include "platform/core/Core.h"
 
 class CSimContext;
-class CFenraDoc;
+class CBlockDocument;
 class CDC;
 class CArchive;
 
@@ -19,8 +19,8 @@ constexpr BYTE SERIES_NEWER = 0x51;  // 'Q'
 
 // Diagram kind and hardware series of a document (NULL: a function block
 // diagram of the newer series).
-BOOL IsLadderDocument(const CFenraDoc* pDoc);
-BYTE GetDocumentSeries(const CFenraDoc* pDoc);
+BOOL IsLadderDocument(const CBlockDocument* pDoc);
+BYTE GetDocumentSeries(const CBlockDocument* pDoc);
 
 class CBlockObj : public CObject {
   DECLARE_SERIAL(CBlockObj)
@@ -117,12 +117,12 @@ class CBlockObj : public CObject {
 
   // Re-derives the kinds of the existing pins from the pin-kind table and the
   // diagram kind of pDoc (NULL: function block diagram).
-  void ReloadPinKinds(CFenraDoc* pDoc);
+  void ReloadPinKinds(CBlockDocument* pDoc);
 
   // After loading: references 1..nCount (m_nRefId) become block pointers
   // through pDoc's lookup by number; a number below 9000 or one that names no
   // block gives NULL and clears that parameter's reference flag.
-  void ResolveReferences(CFenraDoc* pDoc, int nCount = 4);
+  void ResolveReferences(CBlockDocument* pDoc, int nCount = 4);
 
   // Geometry: the block rectangle; the marker rectangle of a pin (FALSE and an
   // empty rectangle for a pin the block does not have); what lies under a
@@ -133,7 +133,7 @@ class CBlockObj : public CObject {
 
   // The document this block belongs to (set by the document when it adds the
   // block), else the active one.
-  CFenraDoc* GetDocument() const;
+  CBlockDocument* GetDocument() const;
 
   // Operand memory (not stored, not copied).
   int m_nCacheHigh = 0;
@@ -238,5 +238,5 @@ class CBlockObj : public CObject {
   int& m_nOutput = m_nPinValue[BLOCK_FIRST_OUTPUT];
 
   // Owning document; set by the document when it adds the block.
-  CFenraDoc* m_pDoc = nullptr;
+  CBlockDocument* m_pDoc = nullptr;
 };

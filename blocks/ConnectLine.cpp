@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "document/FenraDoc.h"
+#include "blocks/BlockDocument.h"
 
 IMPLEMENT_SERIAL(CConnectLineObj, CObject, 0)
 
@@ -71,28 +71,28 @@ BOOL CConnectLineObj::HitTestWithin(int x, int y, int* pSegment, int* pOrientati
   return FindSegment(x, y, nTolerance, pSegment, pOrientation, nullptr);
 }
 
-CConnectLineObj* CConnectLineObj::FindAtPoint(CFenraDoc* pDoc, POINT pt) {
+CConnectLineObj* CConnectLineObj::FindAtPoint(CBlockDocument* pDoc, POINT pt) {
   if (!pDoc) return nullptr;
-  for (POSITION pos = pDoc->m_lineList.GetHeadPosition(); pos;) {
-    CConnectLineObj* pLine = static_cast<CConnectLineObj*>(pDoc->m_lineList.GetNext(pos));
+  for (POSITION pos = pDoc->GetLineList().GetHeadPosition(); pos;) {
+    CConnectLineObj* pLine = static_cast<CConnectLineObj*>(pDoc->GetLineList().GetNext(pos));
     int nSeg = 0, nOrient = 0;
     if (pLine && pLine->HitTest(pt.x, pt.y, &nSeg, &nOrient, nullptr)) return pLine;
   }
   return nullptr;
 }
 
-int CConnectLineObj::CountAtPoint(CFenraDoc* pDoc, int x, int y) {
+int CConnectLineObj::CountAtPoint(CBlockDocument* pDoc, int x, int y) {
   if (!pDoc) return 0;
   int n = 0;
-  for (POSITION pos = pDoc->m_lineList.GetHeadPosition(); pos;) {
-    CConnectLineObj* pLine = static_cast<CConnectLineObj*>(pDoc->m_lineList.GetNext(pos));
+  for (POSITION pos = pDoc->GetLineList().GetHeadPosition(); pos;) {
+    CConnectLineObj* pLine = static_cast<CConnectLineObj*>(pDoc->GetLineList().GetNext(pos));
     int nSeg = 0, nOrient = 0;
     if (pLine && pLine->HitTestWithin(x, y, &nSeg, &nOrient, 1)) ++n;
   }
   return n;
 }
 
-std::vector<int> CountLinesAtPoints(CFenraDoc* pDoc, const std::vector<POINT>& points, int nTolerance) {
+std::vector<int> CountLinesAtPoints(CBlockDocument* pDoc, const std::vector<POINT>& points, int nTolerance) {
   std::vector<int> counts(points.size(), 0);
   if (!pDoc || points.empty()) return counts;
   const int t = std::max(nTolerance, 0);
@@ -118,7 +118,7 @@ std::vector<int> CountLinesAtPoints(CFenraDoc* pDoc, const std::vector<POINT>& p
       if (pLine->HitTestWithin(points[i].x, points[i].y, &nSeg, &nOrient, t)) ++counts[i];
     }
   };
-  for (CObject* p : pDoc->m_lineList) {
+  for (CObject* p : pDoc->GetLineList()) {
     auto* pLine = static_cast<CConnectLineObj*>(p);
     if (!pLine) continue;
     // Segments as the hit test takes them: the first from the start point;

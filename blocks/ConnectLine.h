@@ -30,7 +30,7 @@ class CConnectLineObj : public CObject {
   // diagram a missing end becomes the power bus). FALSE when an end is left
   // without a block (NULL): such a wire is kept and drawn, and every user of
   // wires allows for the NULL end.
-  BOOL ResolveEnds(CFenraDoc* pDoc);
+  BOOL ResolveEnds(CBlockDocument* pDoc);
   void Draw(CDC* pDC, COLORREF color);
   void DrawSelected(CDC* pDC, COLORREF color);
 
@@ -42,9 +42,9 @@ class CConnectLineObj : public CObject {
   BOOL HitTestWithin(int x, int y, int* pSegment, int* pOrientation, int nTolerance);
 
   // First wire of the document passing within 4 of pt, or NULL.
-  static CConnectLineObj* FindAtPoint(CFenraDoc* pDoc, POINT pt);
+  static CConnectLineObj* FindAtPoint(CBlockDocument* pDoc, POINT pt);
   // Number of wires of the document passing within 1 of (x, y).
-  static int CountAtPoint(CFenraDoc* pDoc, int x, int y);
+  static int CountAtPoint(CBlockDocument* pDoc, int x, int y);
 
   // Copies ends, block pointers and numbers, pins, m_nFlag and the route.
   void CopyFrom(const CConnectLineObj* pSrc);
@@ -60,7 +60,7 @@ class CConnectLineObj : public CObject {
   CPointArray m_route;
   CBlockObj* m_pSrcBlock = nullptr;
   CBlockObj* m_pDstBlock = nullptr;
-  CFenraDoc* m_pDocument = nullptr;
+  CBlockDocument* m_pDocument = nullptr;
   int m_bMarked = 0;
   int m_bVisited = 0;
   int m_bSelected = 0;
@@ -78,4 +78,4 @@ class CConnectLineObj : public CObject {
 // each point, as CConnectLineObj::CountAtPoint counts them, for many points
 // in one pass over the wires: each segment looks up only the points on its
 // own row or column.
-std::vector<int> CountLinesAtPoints(CFenraDoc* pDoc, const std::vector<POINT>& points, int nTolerance);
+std::vector<int> CountLinesAtPoints(CBlockDocument* pDoc, const std::vector<POINT>& points, int nTolerance);

@@ -7,10 +7,10 @@
 #include <cmath>
 
 #include "blocks/BlockAnalog.h"
+#include "blocks/BlockDocument.h"
 #include "blocks/Evaluation.h"
-#include "comm/time/TimeUtils.h"
-#include "document/ActiveDocument.h"
 #include "blocks/SimContext.h"
+#include "comm/time/TimeUtils.h"
 #include "pages/core/StringStack.h"
 
 namespace {

@@ -4,12 +4,12 @@
 // astronomical clock computes nothing on the PC (the default step).
 #include <algorithm>
 
+#include "blocks/BlockDocument.h"
 #include "blocks/BlockTime.h"
 #include "blocks/EvalValue.h"
 #include "blocks/Evaluation.h"
-#include "comm/time/TimeUtils.h"
-#include "document/ActiveDocument.h"
 #include "blocks/SimContext.h"
+#include "comm/time/TimeUtils.h"
 
 namespace {
 

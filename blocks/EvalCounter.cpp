@@ -4,13 +4,12 @@
 #include <climits>
 
 #include "blocks/BlockCounter.h"
+#include "blocks/BlockDocument.h"
 #include "blocks/BlockIO.h"
 #include "blocks/EvalValue.h"
 #include "blocks/Evaluation.h"
-#include "comm/time/TimeUtils.h"
-#include "document/ActiveDocument.h"
-#include "document/FenraDoc.h"
 #include "blocks/SimContext.h"
+#include "comm/time/TimeUtils.h"
 
 using valueblock::ClampRefValue;
 using valueblock::ReadRefValue;
@@ -252,7 +251,7 @@ BOOL CBlockTHTRG::Simulate(CSimContext* pView) {
   if (IsRising(this, 0) && m_nPulses < INT_MAX) ++m_nPulses;
   if (!m_bGateRunning || UpdateTimeParam(pView, 0)) {
     // A frequency input of the Inputs panel gives its pulses per second.
-    CFenraDoc* pDoc = GetDocument();
+    CBlockDocument* pDoc = GetDocument();
     const CBlockObj* pSrc = pDoc && m_nSrcId[0] != SRC_UNCONNECTED ? pDoc->FindBlockByNumber(m_nSrcId[0]) : nullptr;
     if (m_bGateRunning && pSrc && pSrc->IsKindOf(RUNTIME_CLASS(CBlockIn)) && pSrc->m_nOptP == 3)
       m_nPulses = ToInt(pSrc->m_nSimValue * GetGateMs() * 0.001);

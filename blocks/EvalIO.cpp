@@ -2,23 +2,23 @@
 // shift register bits.
 #include <algorithm>
 
+#include "blocks/BlockDocument.h"
 #include "blocks/BlockIO.h"
 #include "blocks/BlockPainter.h"
 #include "blocks/Evaluation.h"
 #include "blocks/SimContext.h"
-#include "document/FenraDoc.h"
 #include "shell/core/AppGlobals.h"
 
 namespace {
 
-CFenraDoc* DocOf(CBlockObj* b, CSimContext* pView) {
+CBlockDocument* DocOf(CBlockObj* b, CSimContext* pView) {
   if (b->m_pDoc) return b->m_pDoc;
   return pView ? pView->GetDocument() : b->GetDocument();
 }
 
 // The output of the block feeding input nPin; 0 when the input is open or
 // its source is missing. No inversion.
-int SourceOutput(CBlockObj* b, CFenraDoc* pDoc, int nPin) {
+int SourceOutput(CBlockObj* b, CBlockDocument* pDoc, int nPin) {
   const int nSrc = b->m_nSrcId[nPin];
   if (nSrc == SRC_UNCONNECTED || !pDoc) return 0;
   const CBlockObj* pSrc = pDoc->FindBlockByNumber(nSrc);
@@ -28,7 +28,7 @@ int SourceOutput(CBlockObj* b, CFenraDoc* pDoc, int nPin) {
 // Inputs of an open connector or a flag (and the male connector): each takes
 // its source's output.
 void CopySourceOutputs(CBlockObj* b, CSimContext* pView) {
-  CFenraDoc* pDoc = DocOf(b, pView);
+  CBlockDocument* pDoc = DocOf(b, pView);
   const int n = std::clamp(b->m_nInputs, 0, BLOCK_MAX_INPUTS);
   for (int i = 0; i < n; ++i) b->m_nPinValue[i] = SourceOutput(b, pDoc, i);
 }

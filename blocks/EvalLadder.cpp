@@ -1,16 +1,16 @@
 // One simulation step of the ladder elements and of the connector pair.
 #include <algorithm>
 
+#include "blocks/BlockDocument.h"
 #include "blocks/BlockLadder.h"
 #include "blocks/ConnectLine.h"
 #include "blocks/Evaluation.h"
 #include "blocks/LadderJoins.h"
-#include "document/FenraDoc.h"
 #include "blocks/SimContext.h"
 
 namespace {
 
-CFenraDoc* DocOf(CBlockObj* b, CSimContext* pView) {
+CBlockDocument* DocOf(CBlockObj* b, CSimContext* pView) {
   if (b->m_pDoc) return b->m_pDoc;
   return pView ? pView->GetDocument() : b->GetDocument();
 }
@@ -47,7 +47,7 @@ BOOL CBlockAOutLAD::Simulate(CSimContext* pView) {
 }
 
 BOOL CBlockMale::Simulate(CSimContext* pView) {
-  CFenraDoc* pDoc = DocOf(this, pView);
+  CBlockDocument* pDoc = DocOf(this, pView);
   const int n = std::clamp(m_nInputs, 0, BLOCK_MAX_INPUTS);
   const BOOL bLadder = pDoc && pDoc->IsLadder();
   for (int i = 0; i < n; ++i) {
@@ -68,7 +68,7 @@ void CBlockMale::SimulateAndDraw(CSimContext* pView, CDC* pDC) {
 }
 
 BOOL CBlockFemale::Simulate(CSimContext* pView) {
-  CFenraDoc* pDoc = DocOf(this, pView);
+  CBlockDocument* pDoc = DocOf(this, pView);
   const int nEnd = BLOCK_FIRST_OUTPUT + std::clamp(m_nOutputs, 0, BLOCK_PIN_COUNT - BLOCK_FIRST_OUTPUT);
   // Every output pin shows the wire into the partner connector: it is looked
   // up once per pass, not once per pin. In a ladder diagram where several

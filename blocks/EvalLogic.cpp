@@ -2,12 +2,12 @@
 // shift register, the Boolean function and the trigger date time block.
 #include <algorithm>
 
+#include "blocks/BlockDocument.h"
 #include "blocks/BlockIO.h"
 #include "blocks/BlockLadder.h"
 #include "blocks/BlockLogic.h"
 #include "blocks/BlockWord.h"
 #include "blocks/Evaluation.h"
-#include "document/FenraDoc.h"
 #include "blocks/SimContext.h"
 #include "shell/core/AppGlobals.h"
 
@@ -121,10 +121,10 @@ BOOL CBlockSREG::Simulate(CSimContext* pView) {
   else reg = static_cast<WORD>((reg >> 1) | (data << 15));
   SetOutput(this, IsBitSet(reg, m_nOptM & 15) ? 1 : 0);
 
-  CFenraDoc* pDoc = GetDocument();
+  CBlockDocument* pDoc = GetDocument();
   if (!IsLadderDocument(pDoc)) return TRUE;
   const int nFirst = 1000 + 16 * nReg;
-  for (CObject* pObj : pDoc->m_blockList) {
+  for (CObject* pObj : pDoc->GetBlockList()) {
     auto* b = static_cast<CBlockObj*>(pObj);
     if (b->m_nLinkId < nFirst || b->m_nLinkId > nFirst + 15) continue;
     const int nBit = IsBitSet(reg, b->m_nLinkId - nFirst) ? 1 : 0;

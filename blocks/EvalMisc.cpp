@@ -2,11 +2,11 @@
 // UDC communication and CRC blocks.
 #include <array>
 
+#include "blocks/BlockDocument.h"
 #include "blocks/BlockIO.h"
 #include "blocks/BlockMisc.h"
 #include "blocks/EvalValue.h"
 #include "comm/ModBus.h"
-#include "document/FenraDoc.h"
 
 using namespace valueblock;
 
@@ -70,10 +70,11 @@ BOOL CBlockCRC16::Simulate(CSimContext* pView) {
 
     std::array<BYTE, 2 * kAnalogFlagCount> data{};
     int nWords = 0;
-    CFenraDoc* pDoc = GetDocument();
+    CBlockDocument* pDoc = GetDocument();
     if (pDoc && nCount > 0) {
-      for (POSITION pos = pDoc->m_blockList.GetHeadPosition(); pos && nWords < nCount;) {
-        CBlockObj* pBlock = static_cast<CBlockObj*>(pDoc->m_blockList.GetNext(pos));
+      const CObList& list = pDoc->GetBlockList();
+      for (POSITION pos = list.GetHeadPosition(); pos && nWords < nCount;) {
+        CBlockObj* pBlock = static_cast<CBlockObj*>(list.GetNext(pos));
         if (!pBlock || pBlock->m_nId < nFirst || pBlock->m_nId > nLast) continue;
         if (!pBlock->IsKindOf(RUNTIME_CLASS(CBlockAnalogFlag))) continue;
         data[2 * nWords] = static_cast<BYTE>(pBlock->m_nAnalogValue & 0xFF);

@@ -7,13 +7,12 @@
 #include <cstdint>
 
 #include "blocks/BlockCounter.h"
+#include "blocks/BlockDocument.h"
 #include "blocks/BlockMotion.h"
 #include "blocks/EvalValue.h"
 #include "blocks/Evaluation.h"
-#include "comm/time/TimeUtils.h"
-#include "document/ActiveDocument.h"
-#include "document/FenraDoc.h"
 #include "blocks/SimContext.h"
+#include "comm/time/TimeUtils.h"
 
 using valueblock::ClampRefValue;
 using valueblock::ReadRefValue;
@@ -114,7 +113,7 @@ BOOL CBlockENCODER::Simulate(CSimContext* pView) {
 
   const int nPair = m_nTime3High == 0 ? 0 : 1;
   int& nMemory = m_nPinValue[2 + nPair];
-  CFenraDoc* pDoc = GetDocument();
+  CBlockDocument* pDoc = GetDocument();
   const CBlockObj* pA = pDoc ? pDoc->FindBlockByNumber(kEncoderPairFirst[nPair]) : nullptr;
   const CBlockObj* pB = pDoc ? pDoc->FindBlockByNumber(kEncoderPairFirst[nPair] + 1) : nullptr;
   if (pA && pB && pA->m_nOutput && pB->m_nOutput) {

@@ -4,10 +4,10 @@
 // memory block.
 #include <array>
 
+#include "blocks/BlockDocument.h"
 #include "blocks/BlockIO.h"
 #include "blocks/BlockWord.h"
 #include "blocks/EvalValue.h"
-#include "document/FenraDoc.h"
 #include "platform/core/Random.h"
 
 using namespace valueblock;
@@ -174,9 +174,10 @@ BOOL CBlockARRMXIV::Simulate(CSimContext* pView) {
 
   std::array<int, kMaxCount> entries{};
   int nFilled = 0;
-  if (CFenraDoc* pDoc = GetDocument()) {
-    for (POSITION pos = pDoc->m_blockList.GetHeadPosition(); pos && nFilled < nCount;) {
-      CBlockObj* pBlock = static_cast<CBlockObj*>(pDoc->m_blockList.GetNext(pos));
+  if (CBlockDocument* pDoc = GetDocument()) {
+    const CObList& list = pDoc->GetBlockList();
+    for (POSITION pos = list.GetHeadPosition(); pos && nFilled < nCount;) {
+      CBlockObj* pBlock = static_cast<CBlockObj*>(list.GetNext(pos));
       if (pBlock && pBlock->m_nId >= nFirst && pBlock->m_nId <= nLast && pBlock->IsKindOf(pClass))
         entries[nFilled++] = pBlock->m_nAnalogValue;
     }

@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "blocks/BlockAnalog.h"
+#include "blocks/BlockDocument.h"
 #include "blocks/BlockCounter.h"
 #include "blocks/BlockIO.h"
 #include "blocks/BlockLadder.h"
 #include "blocks/BlockTime.h"
 #include "blocks/LadderJoins.h"
 #include "comm/time/TimeUtils.h"
-#include "document/FenraDoc.h"
 #include "blocks/SimContext.h"
 
 const TimeBase TimeBaseTable[TIME_BASE_COUNT] = {
@@ -26,12 +26,12 @@ const TimeBase TimeBaseTable[TIME_BASE_COUNT] = {
 namespace {
 
 // The document a step works on: the block's own, else the view's.
-CFenraDoc* EvalDocument(const CBlockObj* pBlock, CSimContext* pView) {
+CBlockDocument* EvalDocument(const CBlockObj* pBlock, CSimContext* pView) {
   if (pBlock->m_pDoc) return pBlock->m_pDoc;
   return pView ? pView->GetDocument() : pBlock->GetDocument();
 }
 
-CBlockObj* FindSource(CFenraDoc* pDoc, int nSrcId) {
+CBlockObj* FindSource(CBlockDocument* pDoc, int nSrcId) {
   if (!pDoc || nSrcId == SRC_UNCONNECTED) return nullptr;
   return pDoc->FindBlockByNumber(nSrcId);
 }
@@ -101,11 +101,11 @@ int ParamBase(const CBlockObj* b, int nParam) {
 
 }  // namespace
 
-const std::vector<CBlockObj*>* FindJoinedSources(CSimContext* pView, CFenraDoc* pDoc, CBlockObj* pBlock, int nPin) {
+const std::vector<CBlockObj*>* FindJoinedSources(CSimContext* pView, CBlockDocument* pDoc, CBlockObj* pBlock, int nPin) {
   if (pView) return pView->FindJoinedSources(pBlock, nPin);
   if (!pDoc) return nullptr;
   thread_local std::vector<CBlockObj*> scratch;
-  return CLadderJoins::Collect(pDoc->m_lineList, pBlock, nPin, &scratch) ? &scratch : nullptr;
+  return CLadderJoins::Collect(pDoc->GetLineList(), pBlock, nPin, &scratch) ? &scratch : nullptr;
 }
 
 int FindFirstLinkedInput(const CBlockObj* pBlock) {
@@ -128,7 +128,7 @@ void CBlockObj::SetInput(int nPin, int nValue) {
 }
 
 void CBlockObj::ReadInputs(CSimContext* pView) {
-  CFenraDoc* pDoc = EvalDocument(this, pView);
+  CBlockDocument* pDoc = EvalDocument(this, pView);
   // In a ladder diagram several wires may meet at an input (parallel
   // branches): it reads the OR of their blocks.
   const BOOL bLadder = pDoc && pDoc->IsLadder();
@@ -169,7 +169,7 @@ void CBlockObj::GetInputValue(short* pValue, int nPin) {
   if (!pValue) return;
   *pValue = 0;
   if (nPin < 0 || nPin >= BLOCK_MAX_INPUTS) return;
-  CFenraDoc* pDoc = EvalDocument(this, nullptr);
+  CBlockDocument* pDoc = EvalDocument(this, nullptr);
   CBlockObj* pSrc = FindSource(pDoc, m_nSrcId[nPin]);
   if (!pSrc) return;
   if (pSrc->IsKindOf(RUNTIME_CLASS(CBlockAnalog))) {
@@ -274,7 +274,7 @@ void CBlockObj::GetRefValue(CBlockObj* pSrc, double* pValue) {
 
 void CBlockObj::FindFeedbackLoop(CSimContext* pView, CBlockObj* pFrom, int nPin, int* pDepth) {
   if (m_bLoopFound || !pFrom || pFrom->m_nFirstLinkedInput < 0) return;
-  CFenraDoc* pDoc = EvalDocument(this, pView);
+  CBlockDocument* pDoc = EvalDocument(this, pView);
   if (!pDoc) return;
   int nDummy = 0;
   if (!pDepth) pDepth = &nDummy;
@@ -318,7 +318,7 @@ void CBlockObj::FindFeedbackLoop(CSimContext* pView, CBlockObj* pFrom, int nPin,
 }
 
 CBlockObj* CBlockObj::FindLoopSource(CSimContext* pView) {
-  CFenraDoc* pDoc = EvalDocument(this, pView);
+  CBlockDocument* pDoc = EvalDocument(this, pView);
   if (!pDoc) return nullptr;
   CWalkMarks marks;
   CBlockObj* b = FindSource(pDoc, m_nSrcId[0]);
@@ -377,8 +377,8 @@ int CBlockObj::Lcm(int a, int b) {
 void CBlockObj::FormatFormulaText(CString& strText, CStringArray& tokens) {
   if (m_nType != BLOCK_TYPE_AMATH || !IsKindOf(RUNTIME_CLASS(CBlockAnalog))) return;
   const auto* pMath = static_cast<const CBlockAnalog*>(this);
-  const CFenraDoc* pDoc = GetDocument();
-  const BOOL bLive = pDoc && pDoc->m_bSimulating;
+  const CBlockDocument* pDoc = GetDocument();
+  const BOOL bLive = pDoc && pDoc->IsSimulating();
   const int values[4] = {bLive ? pMath->m_nOperand[0] : m_nTime1High, bLive ? pMath->m_nOperand[1] : m_nTime2High,
                          bLive ? pMath->m_nOperand[2] : m_nTime3High, bLive ? pMath->m_nOperand[3] : m_nTime4High};
   static const char16_t kOps[] = u"+-*/";

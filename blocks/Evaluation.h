@@ -42,7 +42,7 @@ inline BOOL IsLinkedSource(int nSrcId) { return nSrcId < SRC_UNCONNECTED || nSrc
 // Ladder diagrams: the blocks wired to input nPin of pBlock when several
 // wires meet there (from the view's table of the pass), else NULL. Without a
 // view, a walk over pDoc's wires.
-const std::vector<CBlockObj*>* FindJoinedSources(CSimContext* pView, CFenraDoc* pDoc, CBlockObj* pBlock, int nPin);
+const std::vector<CBlockObj*>* FindJoinedSources(CSimContext* pView, CBlockDocument* pDoc, CBlockObj* pBlock, int nPin);
 
 // Index of the first input fed by a block, -1 when there is none.
 int FindFirstLinkedInput(const CBlockObj* pBlock);

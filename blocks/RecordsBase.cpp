@@ -4,12 +4,12 @@
 #include <array>
 #include <cstddef>
 
+#include "blocks/BlockDocument.h"
 #include "blocks/BlockFactory.h"
 #include "blocks/BlockIO.h"
 #include "blocks/BlockLogic.h"
 #include "blocks/BlockObj.h"
 #include "blocks/Records.h"
-#include "document/FenraDoc.h"
 
 // ---- shared record helpers ---------------------------------------------------
 
@@ -153,7 +153,7 @@ void CBlockObj::Serialize(CArchive& ar) {
   }
 }
 
-void CBlockObj::ResolveReferences(CFenraDoc* pDoc, int nCount) {
+void CBlockObj::ResolveReferences(CBlockDocument* pDoc, int nCount) {
   int* const pFlag[4] = {&m_nOptH, &m_nOptI, &m_nOptJ, &m_nOptK};
   if (nCount > 4) nCount = 4;
   for (int i = 0; i < nCount; ++i) {

@@ -5,9 +5,9 @@
 
 #include "blocks/BlockAnalog.h"
 #include "blocks/BlockComm.h"
+#include "blocks/BlockDocument.h"
 #include "blocks/BlockTime.h"
 #include "blocks/Records.h"
-#include "document/FenraDoc.h"
 
 namespace {
 
@@ -81,7 +81,7 @@ void CBlockDataLog::Serialize(CArchive& ar) {
   }
 }
 
-void CBlockDataLog::ResolveItems(CFenraDoc* pDoc) {
+void CBlockDataLog::ResolveItems(CBlockDocument* pDoc) {
   const int nCount = m_nTime1High < 0 ? 0 : (m_nTime1High > MAX_ITEMS ? MAX_ITEMS : m_nTime1High);
   m_aItems.SetSize(nCount);
   for (int i = 0; i < m_aItems.GetSize(); ++i) {

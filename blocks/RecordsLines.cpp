@@ -5,10 +5,11 @@
 #include <string_view>
 
 #include "blocks/BlockComment.h"
+#include "blocks/BlockDocument.h"
 #include "blocks/ConnectLine.h"
 #include "blocks/Records.h"
-#include "document/FenraDoc.h"
 #include "platform/core/CodePage.h"
+#include "platform/core/Document.h"
 
 // ---- wires ------------------------------------------------------------------------
 
@@ -37,10 +38,10 @@ void CConnectLineObj::Serialize(CArchive& ar) {
   // The blocks precede the wires in every archive, so the ends can be found
   // now. A paste resolves what is left from its own number table; a file's
   // wire whose end names no block keeps that end NULL.
-  ResolveEnds(dynamic_cast<CFenraDoc*>(ar.m_pDocument));
+  ResolveEnds(dynamic_cast<CBlockDocument*>(ar.m_pDocument));
 }
 
-BOOL CConnectLineObj::ResolveEnds(CFenraDoc* pDoc) {
+BOOL CConnectLineObj::ResolveEnds(CBlockDocument* pDoc) {
   m_pDocument = pDoc;
   m_pSrcBlock = pDoc ? pDoc->FindBlockByNumber(m_nSrcId) : nullptr;
   m_pDstBlock = pDoc ? pDoc->FindBlockByNumber(m_nDstId) : nullptr;

@@ -13,14 +13,14 @@
 
 class CBlockObj;
 class CConnectLineObj;
-class CFenraDoc;
+class CBlockDocument;
 
 class CSimContext {
  public:
   virtual ~CSimContext() = default;
 
   // The document whose blocks the pass evaluates.
-  virtual CFenraDoc* GetDocument() const = 0;
+  virtual CBlockDocument* GetDocument() const = 0;
 
   // ---- simulated time ----------------------------------------------------
   // "Now" of the simulated clock, read afresh.

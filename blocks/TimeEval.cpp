@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "blocks/BlockDocument.h"
 #include "blocks/Evaluation.h"
-#include "comm/time/TimeUtils.h"
-#include "document/ActiveDocument.h"
 #include "blocks/SimContext.h"
+#include "comm/time/TimeUtils.h"
 #include "platform/core/Random.h"
 
 const RefTimeLimit RefTimeTable[3] = {{5999, 60000}, {5999, 1000}, {99990, 1}};

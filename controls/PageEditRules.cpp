@@ -38,10 +38,10 @@ double StepHundredths(double dValue, int nDelta, double dLow, double dHigh) {
   return ClampValue(dHundredths / 100.0, dLow, dHigh);
 }
 
-int SpinPositionOf(double dValue) {
+int SpinPositionOf(double dValue, int nLow, int nHigh) {
   const double d = std::trunc(dValue * 100.0);
-  const long long n = std::isfinite(d) ? static_cast<long long>(std::clamp(d, -2147483648.0, 2147483647.0)) : 0;
-  return static_cast<short>(static_cast<unsigned short>(n & 0xFFFF));
+  if (!std::isfinite(d)) return std::clamp(0, nLow, nHigh);
+  return static_cast<int>(std::clamp(d, static_cast<double>(nLow), static_cast<double>(nHigh)));
 }
 
 CString DecimalsPreview(int nDecimals) {

@@ -22,8 +22,9 @@ BOOL IsHexText(const CString& strText);
 double StepHundredths(double dValue, int nDelta, double dLow, double dHigh);
 // A typed value held to dLow..dHigh.
 double ClampValue(double dValue, double dLow, double dHigh);
-// The spin position of a value: value x 100, truncated, then to 16 bits.
-int SpinPositionOf(double dValue);
+// The spin position of a value: value x 100, truncated and held to the
+// spin's range nLow..nHigh (a value beyond the range never wraps round).
+int SpinPositionOf(double dValue, int nLow, int nHigh);
 
 // The decimals preview: "+12345" for 0 decimals, "+1234.5" for 1, "+123.45"
 // for 2, "+12.345" for 3; empty for anything else.

@@ -30,8 +30,9 @@ void CAmplificationEdit::Setup(CWnd* pSpin, double dLow, double dHigh, int nWhol
   AllowNegative(dLow < 0);
   ModifyFlags(NF_AUTO_DECIMAL_POINT, 0);
   if (auto* p = dynamic_cast<CSpinButtonCtrl*>(pSpin)) {
-    p->SetRange32(static_cast<int>(dLow), static_cast<int>(dHigh));
-    p->SetPos32(editrules::SpinPositionOf(GetDouble()));
+    const int nLow = static_cast<int>(dLow), nHigh = static_cast<int>(dHigh);
+    p->SetRange32(nLow, nHigh);
+    p->SetPos32(editrules::SpinPositionOf(GetDouble(), nLow, nHigh));
   }
 }
 

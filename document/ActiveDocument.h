@@ -1,23 +1,16 @@
-// The one way block code reaches "the active view's document" and the
-// simulated clock of the active program window. The shell sets both from the
-// active view; tests set them directly. Blocks also remember their own
-// document, so the active one is consulted only where no block context exists
-// (construction, copying).
+// "The active view's document" and the simulated clock of the active program
+// window. The shell sets both from the active view; tests set them directly.
+// The blocks reach the same document through CBlockDocument
+// (blocks/BlockDocument.h), where the clock also lives.
 #pragma once
 
-#include <functional>
-
-#include "platform/core/SystemTime.h"
+#include "blocks/BlockDocument.h"
 
 class CFenraDoc;
 
+// Setting it also sets the blocks' active document (GetActiveBlockDocument).
 CFenraDoc* GetActiveDocument();
 void SetActiveDocument(CFenraDoc* doc);
-
-// The simulated date and time of the active program window. Without one
-// (no window, a file read at start-up) this is the computer's local time.
-void GetActiveSimTime(SYSTEMTIME* st);
-void SetActiveSimClock(std::function<void(SYSTEMTIME*)> clock);
 
 // Sets the active document for a scope and restores the previous one.
 class CActiveDocumentScope {

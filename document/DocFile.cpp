@@ -127,6 +127,24 @@ void ReadList(CArchive& ar, TList& list, const CRuntimeClass* pClass, const char
   }
 }
 
+// Reads a map of the ladder so that it lists its entries as the file does,
+// and so stores the same bytes again: a map read entry by entry lists the
+// entries that share a bucket the other way round (a new entry goes to the
+// head of its bucket), and inserting them once more in that order turns them
+// back.
+template <typename VALUE, typename ARG_VALUE>
+void ReadMapInStoredOrder(CArchive& ar, CMap<int, int, VALUE, ARG_VALUE>& map) {
+  CMap<int, int, VALUE, ARG_VALUE> read;
+  read.Serialize(ar);
+  map.RemoveAll();
+  for (POSITION p = read.GetStartPosition(); p;) {
+    int nKey = 0;
+    VALUE value{};
+    read.GetNextAssoc(p, nKey, value);
+    map.SetAt(nKey, value);
+  }
+}
+
 // The records check their own counts and indexes, and the block record
 // that its class is the one its type code is built as (a plain CBlockObj for
 // a type without a class of its own). The power bus is such a block too, yet
@@ -247,16 +265,14 @@ void ReadWidgets(CArchive& ar, CBlockMSGTEXT* pText, bool bEightArrays) {
   }
 }
 
-thread_local const SYSTEMTIME* t_pLoadStamp = nullptr;
-
 // The clock is read once for all the blocks of a document being read.
 class LoadTimeStamp {
  public:
-  LoadTimeStamp() : m_pOuter(t_pLoadStamp) {
+  LoadTimeStamp() : m_pOuter(GetLoadTimeStamp()) {
     GetActiveSimTime(&m_stamp);
-    t_pLoadStamp = &m_stamp;
+    SetLoadTimeStamp(&m_stamp);
   }
-  ~LoadTimeStamp() { t_pLoadStamp = m_pOuter; }
+  ~LoadTimeStamp() { SetLoadTimeStamp(m_pOuter); }
   LoadTimeStamp(const LoadTimeStamp&) = delete;
   LoadTimeStamp& operator=(const LoadTimeStamp&) = delete;
 
@@ -319,8 +335,8 @@ void LoadDocument(CFenraDoc& d, CArchive& ar) {
   }
   ReadList(ar, d.m_commentList, RUNTIME_CLASS(CBlockComment), u"comments");
   if (bLadder) {
-    d.m_ladNames.Serialize(ar);
-    d.m_ladInputSim.Serialize(ar);
+    ReadMapInStoredOrder(ar, d.m_ladNames);
+    ReadMapInStoredOrder(ar, d.m_ladInputSim);
   }
 
   if (bHardwarePart) {
@@ -534,8 +550,6 @@ BOOL ReadFromFile(CFenraDoc& doc, CFile& file, const CString& name, CString* pEr
 }  // namespace
 
 // ---------------------------------------------------------------------------
-
-const SYSTEMTIME* GetLoadTimeStamp() { return t_pLoadStamp; }
 
 void InitDocumentClasses() {
   static std::once_flag once;

@@ -25,11 +25,6 @@ class CDocumentFileException : public CException {
 // message text blocks copy and free their widgets. Safe to call repeatedly.
 void InitDocumentClasses();
 
-// While a document is being read, the one reading of the clock its blocks
-// take as their start stamps; NULL at any other time (blocks then read the
-// clock themselves).
-const SYSTEMTIME* GetLoadTimeStamp();
-
 // Reads a document from a file or from bytes. On failure the document is
 // unchanged and *pError (may be NULL) holds one message for the user.
 BOOL ReadDocumentFile(CFenraDoc& doc, const CString& path, CString* pError);

@@ -554,6 +554,10 @@ CBlockObj* CFenraDoc::LookupIndex(int nId) const {
   return nullptr;
 }
 
+CFenraDoc* GetOwnerDocument(const CBlockObj* pBlock) {
+  return pBlock ? dynamic_cast<CFenraDoc*>(pBlock->m_pDoc) : nullptr;
+}
+
 CBlockObj* CFenraDoc::GetPowerBus() const {
   return m_powerBusList.IsEmpty() ? nullptr : AsBlock(m_powerBusList.GetHead());
 }

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "blocks/BlockDocument.h"
 #include "blocks/BlockObj.h"
 #include "document/UndoHistory.h"
 #include "platform/core/Core.h"
@@ -23,9 +24,7 @@ class CBlockComment;
 constexpr int LANGUAGE_FBD = 1;
 constexpr int LANGUAGE_LAD = 2;
 
-// Function blocks are numbered 9000 + n; the data log is 8950.
-constexpr int FIRST_FUNCTION_BLOCK_NUMBER = 9000;
-constexpr int LAST_FUNCTION_BLOCK_NUMBER = 10999;
+// Function blocks are numbered 9000 + n (blocks/BlockDocument.h); the data log is 8950.
 constexpr int DATALOG_BLOCK_NUMBER = 8950;
 // Program-wide limits of function blocks checked before a block is placed.
 constexpr int MAX_FUNCTION_BLOCKS = 1024;
@@ -99,7 +98,8 @@ class CBlockList : public CObList {
   unsigned m_nVersion = 0;
 };
 
-class CFenraDoc : public CDocument {
+// The blocks see it as their CBlockDocument.
+class CFenraDoc final : public CDocument, public CBlockDocument {
   DECLARE_DYNCREATE(CFenraDoc)
 
  public:
@@ -166,17 +166,17 @@ class CFenraDoc : public CDocument {
 
   // ---- lookups ------------------------------------------------------------
   // First match: in a ladder diagram the power bus, then the block list in order.
-  CBlockObj* FindBlockByNumber(int nId) const;
+  CBlockObj* FindBlockByNumber(int nId) const override;
   CBlockObj* FindLinkedBlock(int nLinkId, int nType) const;
   // The make and break contacts of the list whose m_nLinkId was nLinkId when
   // the contact index was built, in list order (NULL when none). The index is
   // rebuilt after the list changes, RenumberBlock or InvalidateNumberIndex;
   // callers still check m_nLinkId (a contact may have been relinked since).
-  const std::vector<CBlockObj*>* FindLinkedContacts(int nLinkId) const;
-  CConnectLineObj* FindConnectorLine(CBlockObj* pConnector) const;
+  const std::vector<CBlockObj*>* FindLinkedContacts(int nLinkId) const override;
+  CConnectLineObj* FindConnectorLine(CBlockObj* pConnector) const override;
   // The other end of a connector pair; NULL for a block that is no connector
   // or whose partner is missing.
-  CBlockObj* FindConnectorPartner(const CBlockObj* pConnector) const;
+  CBlockObj* FindConnectorPartner(const CBlockObj* pConnector) const override;
   CBlockObj* BlockAtPoint(POINT pt) const;
   CBlockObj* BlockAtPointWithPins(POINT pt) const;
   CBlockComment* CommentAtPoint(POINT pt) const;
@@ -185,10 +185,23 @@ class CFenraDoc : public CDocument {
   BOOL GetPinPoint(RECT* pRect, CBlockObj* pBlock, int nPin) const;
   void SetMousePoint(int x, int y) { m_ptMouse = {x, y}; }
   BOOL HasDuplicateLine(CConnectLineObj* pLine, CBlockObj* pBlock, int nPin) const;
-  CBlockObj* GetPowerBus() const;
+  CBlockObj* GetPowerBus() const override;
 
-  BOOL IsLadder() const { return m_nLanguage == LANGUAGE_LAD; }
+  BOOL IsLadder() const override { return m_nLanguage == LANGUAGE_LAD; }
   BOOL IsNewerSeries() const { return m_hardware.IsNewerSeries(); }
+
+  // ---- what the blocks ask besides (CBlockDocument) -------------------------
+  const CObList& GetBlockList() const override { return m_blockList; }
+  const CObList& GetLineList() const override { return m_lineList; }
+  BYTE GetHardwareSeries() const override { return m_hardware.GetSeries(); }
+  BOOL IsSimulating() const override { return m_bSimulating; }
+  int GetDefaultCharSet() const override { return m_nDefaultCharSet; }
+  CString GetLadderName(int nLinkId) const override {
+    CString s;
+    m_ladNames.Lookup(nLinkId, s);
+    return s;
+  }
+  void RemoveLadderName(int nLinkId) override { m_ladNames.RemoveKey(nLinkId); }
 
   // ---- wire routes --------------------------------------------------------
   // Moves one end of a wire to (x, y) and reshapes its route; nDirection is 2
@@ -198,7 +211,7 @@ class CFenraDoc : public CDocument {
 
   // ---- names --------------------------------------------------------------
   // Short reference of a block ("B3", "I012", "AM5", "High").
-  CString FormatBlockReference(const CBlockObj* pBlock) const;
+  CString FormatBlockReference(const CBlockObj* pBlock) const override;
   // Fills g_blockTypeTitles for the current user-interface language.
   static void InitBlockTypeNames();
   // The lines ("B%d%s") of the function blocks a parameter may reference, and
@@ -319,6 +332,10 @@ class CFenraDoc : public CDocument {
   mutable int m_nContactIndexCount = -1;
   mutable bool m_bContactIndexStale = true;
 };
+
+// The program document a block was added to (its m_pDoc), or NULL: the
+// blocks know it only as their CBlockDocument.
+CFenraDoc* GetOwnerDocument(const CBlockObj* pBlock);
 
 // Type titles ("[On-Delay]") by type code, filled by every document constructor.
 extern CMap<int, int, CString, const CString&> g_blockTypeTitles;

@@ -29,8 +29,8 @@ bool ShowsPinMarkers(const CSimContext* pView) { return pView && pView->ShowsPin
 // in a ladder diagram.
 bool MarkerExempt(const CBlockObj* b, int nPin) {
   if (nPin >= BLOCK_FIRST_OUTPUT || b->m_nSrcId[nPin] == SRC_UNCONNECTED) return false;
-  const CFenraDoc* pDoc = b->GetDocument();
-  if (!pDoc || pDoc->m_nLanguage == LANGUAGE_FBD) return true;
+  const CBlockDocument* pDoc = b->GetDocument();
+  if (!pDoc || !pDoc->IsLadder()) return true;
   const int t = b->m_nType;
   if (t == BLOCK_TYPE_ACOMP || t == BLOCK_TYPE_ATHTRG || t == BLOCK_TYPE_AAMP || t == BLOCK_TYPE_ADTRG) return true;
   if (b->IsKindOf(RUNTIME_CLASS(CBlockAOutLAD))) return true;
@@ -66,11 +66,7 @@ const IoPrefix kIoPrefixes[] = {
 bool InRange(int v, int lo, int hi) { return v >= lo && v <= hi; }
 
 // The entry of the LAD name map for nKey; empty when there is none.
-CString LadName(const CFenraDoc* pDoc, int nKey) {
-  CString s;
-  if (pDoc) pDoc->m_ladNames.Lookup(nKey, s);
-  return s;
-}
+CString LadName(const CBlockDocument* pDoc, int nKey) { return pDoc ? pDoc->GetLadderName(nKey) : CString(); }
 
 }  // namespace
 
@@ -203,7 +199,7 @@ CString CBlockObj::GetLadderLabel() const {
   if (v >= 21000) {
     // A coil or analog output element stands between: its own operand decides.
     // A number that names no block leaves the default prefix alone.
-    const CFenraDoc* pDoc = GetDocument();
+    const CBlockDocument* pDoc = GetDocument();
     const CBlockObj* pLinked = pDoc ? pDoc->FindBlockByNumber(v) : nullptr;
     if (!pLinked) return CString(pszPrefix);
     const bool bAnalogLink = v >= 22000;
@@ -255,7 +251,7 @@ CString CBlockObj::GetLadderLabel() const {
 
 CString CBlockObj::GetNameText() const {
   if (!m_bShowComment) return CString();
-  const CFenraDoc* pDoc = GetDocument();
+  const CBlockDocument* pDoc = GetDocument();
   const int v = m_nLinkId;
   // A link to a coil or analog output element (lo..hi) shows that element's
   // operand name, a link to a function block its comment. A number that

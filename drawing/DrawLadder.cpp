@@ -14,12 +14,12 @@ namespace {
 
 constexpr int kRungY = 18;
 
-CFenraDoc* DocOf(const CBlockObj* b) { return b->GetDocument(); }
+CBlockDocument* DocOf(const CBlockObj* b) { return b->GetDocument(); }
 
 // The wire that ends at the connector's partner, with its start block; NULL
 // when there is no such partner, wire or block.
 const CConnectLineObj* LineIntoPartner(CSimContext* pView, const CBlockObj* pConnector) {
-  CFenraDoc* pDoc = DocOf(pConnector);
+  CBlockDocument* pDoc = DocOf(pConnector);
   CBlockObj* pPartner = pDoc ? pDoc->FindConnectorPartner(pConnector) : nullptr;
   if (!pPartner) return nullptr;
   // Inside a drawing pass the view answers from a table made once for the pass.

@@ -162,6 +162,8 @@ class CFenraView : public CScrollView, public CSimContext {
   void DrawPageFrame(CDC* pDC, const RECT* pArea);
   // The wire being drawn, as one straight line.
   void DrawWireInProgress(CDC* pDC);
+  // The rubber band or the wire being drawn.
+  void DrawEditFeedback(CDC* pDC);
   // MM_ISOTROPIC with window extent 100 x 100 and viewport extent
   // R(zoom x 100); returns the previous map mode.
   int ApplyZoomMapping(CDC* pDC);
@@ -449,15 +451,39 @@ class CFenraView : public CScrollView, public CSimContext {
   // The last pass drawn again from its notes over these client rectangles
   // (it evaluates nothing), copied to pTarget.
   void RepaintPassRects(CDC* pTarget, CDC* pMem, const CRect& rcClient, const std::vector<RECT>& rects);
-  // The bitmap a pass is drawn into before its rectangles go into the picture.
-  std::unique_ptr<CBitmap> m_pPassScratch;
-  std::unique_ptr<CDC> m_pPassScratchDC;
+  // The same over the picture under the wires: underRects where blocks
+  // changed, rects (which hold them) where anything did.
+  void RepaintPassLayers(CDC* pTarget, CDC* pMem, const CRect& rcClient, const std::vector<RECT>& underRects,
+                         const std::vector<RECT>& rects);
+  // A bitmap of the client's size with its DC, mapped as pMem.
+  struct CPassSurface {
+    std::unique_ptr<CBitmap> pBitmap;  // first, so that the DC lets go of it first
+    std::unique_ptr<CDC> pDC;
+    BOOL bValid = FALSE;               // it holds a picture
+  };
+  CDC* PassSurface(CPassSurface& surface, CDC* pMem, const CRect& rcClient);
+  // The diagram areas whose drawing reaches these client rectangles.
+  std::vector<CRect> PassAreas(CDC* pDC, const std::vector<RECT>& rects) const;
+  // The last pass from its notes, where pAreas reach (NULL: everywhere),
+  // without its wires when bUnderWires.
+  void ReplayPass(CDC* pDC, const std::vector<CRect>* pAreas, BOOL bUnderWires);
+  // The bitmap a pass is drawn into before its rectangles go into the
+  // picture; the picture of the last pass under its wires.
+  CPassSurface m_passScratch, m_passUnder;
+  BOOL m_bReplayUnderWires = FALSE;
   // These client rectangles of pSource copied to pTarget, pixel for pixel.
   static void CopyRects(CDC* pTarget, CDC* pSource, const std::vector<RECT>& rects);
   // The blocks as the pass noted them, where the paint in progress reaches.
   void ReplayPassBlocks(CDC* pDC);
   // Where block nIndex of the list paints (kept while the picture lasts).
-  const CRect& PassBlockExtent(size_t nIndex, const CBlockObj* pBlock);
+  struct CPassExtent {
+    const CBlockObj* pBlock = nullptr;
+    CRect rcPaint;
+  };
+  const CPassExtent& PassBlockExtent(size_t nIndex, const CBlockObj* pBlock);
+  // Where the change of block nIndex's look from `before` to `now` paints:
+  // the strips that changed, the block if its own drawing changed.
+  void AddLookChangeAreas(std::vector<CRect>& areas, size_t nIndex, const CPassLook& before, const CPassLook& now);
   // The wires of the pass: colour and selection.
   void DrawPassLines(CDC* pDC, BOOL bSim, int nRunState, COLORREF crStopped);
   CPassPicture m_passPicture;
@@ -470,7 +496,7 @@ class CFenraView : public CScrollView, public CSimContext {
   COLORREF m_crPassStopped = 0;
   std::vector<CPassLook> m_passLooks, m_prevLooks;
   std::vector<DWORD> m_passWireLooks, m_prevWireLooks;
-  std::vector<std::pair<const CBlockObj*, CRect>> m_passExtents;
+  std::vector<CPassExtent> m_passExtents;
   // Colour of a wire in the pass: by the value at its output end while a run
   // is started.
   COLORREF GetSimWireColor(const CConnectLineObj* pLine) const;

@@ -222,7 +222,11 @@ void CFenraView::OnDraw(CDC* pDC) {
   CPassClip passClip = areas.empty() ? CPassClip(pDC, clip) : CPassClip(pDC, clip, areas);
   DrawPageGrid(pDC, areas.empty() ? nullptr : &areas);
   DrawDiagram(pDC, TRUE);
-  // Edit feedback over everything else.
+  if (!m_bReplayUnderWires) DrawEditFeedback(pDC);
+}
+
+void CFenraView::DrawEditFeedback(CDC* pDC) {
+  // Over everything else.
   if (m_nEditMode == EDIT_MODE_RUBBER_BAND) {
     CRect rc(m_rcRubberBand);
     rc.NormalizeRect();

@@ -11,6 +11,7 @@
 #include "editor/PaintAreas.h"
 #include "editor/PassLooks.h"
 
+using drawtools::CPassClip;
 using drawtools::OutsidePassClip;
 
 // ---- pass looks --------------------------------------------------------------------
@@ -150,15 +151,30 @@ void CFenraView::InvalidatePass() {
   if (GetSafeHwnd()) Invalidate(FALSE);
 }
 
-const CRect& CFenraView::PassBlockExtent(size_t nIndex, const CBlockObj* pBlock) {
-  if (m_passExtents.size() <= nIndex) m_passExtents.resize(nIndex + 1, {nullptr, CRect()});
-  auto& entry = m_passExtents[nIndex];
-  if (entry.first != pBlock) {
+const CFenraView::CPassExtent& CFenraView::PassBlockExtent(size_t nIndex, const CBlockObj* pBlock) {
+  if (m_passExtents.size() <= nIndex) m_passExtents.resize(nIndex + 1);
+  CPassExtent& entry = m_passExtents[nIndex];
+  if (entry.pBlock != pBlock) {
     std::vector<CRect> areas;
     AddBlockPaintArea(areas, pBlock);
     entry = {pBlock, areas.front()};
   }
-  return entry.second;
+  return entry;
+}
+
+void CFenraView::AddLookChangeAreas(std::vector<CRect>& areas, size_t nIndex, const CPassLook& before,
+                                    const CPassLook& now) {
+  // The same calls for the same blocks and strips: only those that changed
+  // paint (a block's area is the same before and after).
+  bool bSameCalls = before.nUsed == now.nUsed;
+  for (size_t k = 0; bSameCalls && k < now.nUsed; ++k) bSameCalls = before.ops[k].pBlock == now.ops[k].pBlock;
+  for (const CPassLook* pLook : {&before, &now})
+    for (size_t k = 0; k < pLook->nUsed; ++k) {
+      const CPassOp& op = pLook->ops[k];
+      if (bSameCalls && before.ops[k] == now.ops[k]) continue;
+      if (!op.pBlock) areas.push_back(StripPaintExtent(op, MeasureDC()));
+      else if (!bSameCalls || pLook == &now) areas.push_back(PassBlockExtent(nIndex, op.pBlock).rcPaint);
+    }
 }
 
 BOOL CFenraView::PaintSimulationPass(CDC* pTarget, CDC* pMem, const CRect& rcClient,
@@ -180,17 +196,16 @@ BOOL CFenraView::PaintSimulationPass(CDC* pTarget, CDC* pMem, const CRect& rcCli
     for (size_t i = 0; i < m_passLooks.size(); ++i) {
       if (m_passLooks[i] == m_prevLooks[i]) continue;
       ++m_nPassChangedBlocks;
-      for (const CPassLook* pLook : {&m_prevLooks[i], &m_passLooks[i]})
-        for (size_t k = 0; k < pLook->nUsed; ++k) {
-          const CPassOp& op = pLook->ops[k];
-          areas.push_back(op.pBlock ? PassBlockExtent(i, op.pBlock) : StripPaintExtent(op, MeasureDC()));
-        }
+      AddLookChangeAreas(areas, i, m_prevLooks[i], m_passLooks[i]);
     }
     size_t i = 0;
     for (CObject* p : pDoc->m_lineList) {
-      if (m_passWireLooks[i] != m_prevWireLooks[i]) {
+      const DWORD nChange = m_passWireLooks[i] ^ m_prevWireLooks[i];
+      if (nChange) {
         ++m_nPassChangedWires;
-        AddPaintAreas(wireAreas, static_cast<CConnectLineObj*>(p));
+        // A wire that only changed colour repaints where its pen paints.
+        if (nChange & kWireSelected) AddPaintAreas(wireAreas, static_cast<CConnectLineObj*>(p));
+        else AddPenAreas(wireAreas, static_cast<CConnectLineObj*>(p));
       }
       ++i;
     }
@@ -199,72 +214,128 @@ BOOL CFenraView::PaintSimulationPass(CDC* pTarget, CDC* pMem, const CRect& rcCli
   }
   // The client pixels of those areas, with what else waits to be painted:
   // two pixels more all round, five around blocks, as the glyphs of the
-  // small zooms reach a few pixels past their measured extent.
-  std::vector<RECT> rects(extraRects.begin(), extraRects.end());
-  auto addPixels = [&](CRect rc, int nMore) {
+  // small zooms reach a few pixels past their measured extent. The blocks'
+  // pixels change under the wires, the wires' over everything.
+  std::vector<RECT> underRects(extraRects.begin(), extraRects.end()), wireRects;
+  auto addPixels = [&](std::vector<RECT>& rects, CRect rc, int nMore) {
     pMem->LPtoDP(&rc);
     rc.NormalizeRect();
     rc.InflateRect(nMore, nMore, nMore + 1, nMore + 1);
     CRect seen;
     if (seen.IntersectRect(rc, rcClient)) rects.push_back(seen);
   };
-  for (const CRect& rc : areas) addPixels(rc, 5);
-  for (const CRect& rc : wireAreas) addPixels(rc, 2);
-  if (!rects.empty()) {
-    // Each pixel once: the rectangles overlap where neighbours changed.
+  for (const CRect& rc : areas) addPixels(underRects, rc, 5);
+  for (const CRect& rc : wireAreas) addPixels(wireRects, rc, 2);
+  // Each pixel once: the rectangles overlap where neighbours changed.
+  auto disjoint = [](std::vector<RECT>& rects) {
+    if (rects.empty()) return;
     CRgn rgn;
     rgn.CreateFromRects(rects.data(), static_cast<int>(rects.size()));
     rects.clear();
     rgn.GetRects(&rects);
-    RepaintPassRects(pTarget, pMem, rcClient, rects);
-  }
+  };
+  std::vector<RECT> rects(underRects);
+  rects.insert(rects.end(), wireRects.begin(), wireRects.end());
+  disjoint(underRects);
+  disjoint(rects);
+  if (!rects.empty()) RepaintPassLayers(pTarget, pMem, rcClient, underRects, rects);
   NotePassPicture(pMem, rcClient);
   return TRUE;
 }
 
-void CFenraView::RepaintPassRects(CDC* pTarget, CDC* pMem, const CRect& rcClient, const std::vector<RECT>& rects) {
-  // The pass is drawn into a scratch bitmap under the clip a full repaint
-  // has (the whole client area: wide pens and clipped lines come out
-  // exactly as there), each object that reaches a rectangle drawn whole;
-  // then only the rectangles go into the picture and to the window. In
-  // diagram units each rectangle is wider all round by two units and six
-  // pixels, so that whatever reaches one of its pixels is drawn, glyphs
-  // that reach past their measured extent included.
+CDC* CFenraView::PassSurface(CPassSurface& surface, CDC* pMem, const CRect& rcClient) {
   const CSize size(std::max<LONG>(1, rcClient.right), std::max<LONG>(1, rcClient.bottom));
-  if (!m_pPassScratchDC) {
-    m_pPassScratchDC = std::make_unique<CDC>();
-    m_pPassScratchDC->CreateCompatibleDC(pMem);
+  if (!surface.pDC) {
+    surface.pDC = std::make_unique<CDC>();
+    surface.pDC->CreateCompatibleDC(pMem);
   }
-  if (!m_pPassScratch || m_pPassScratch->GetSize() != size) {
+  if (!surface.pBitmap || surface.pBitmap->GetSize() != size) {
     auto pBitmap = std::make_unique<CBitmap>();
     pBitmap->CreateCompatibleBitmap(pMem, size.cx, size.cy);
-    m_pPassScratchDC->SelectObject(pBitmap.get());
-    m_pPassScratch = std::move(pBitmap);
+    surface.pDC->SelectObject(pBitmap.get());
+    surface.pBitmap = std::move(pBitmap);
+    surface.bValid = FALSE;
   }
-  CDC* pScratch = m_pPassScratchDC.get();
-  ApplyZoomMapping(pScratch);
-  pScratch->SetViewportOrg(pMem->GetViewportOrg());
-  pScratch->SelectClipRgn(nullptr);
+  // The clip a full repaint has (the whole client area: wide pens and
+  // clipped lines come out exactly as there).
+  CDC* pDC = surface.pDC.get();
+  ApplyZoomMapping(pDC);
+  pDC->SetViewportOrg(pMem->GetViewportOrg());
+  pDC->SelectClipRgn(nullptr);
   CRect box;
-  pScratch->GetClipBox(&box);
-  pScratch->IntersectClipRect(&box);
+  pDC->GetClipBox(&box);
+  pDC->IntersectClipRect(&box);
+  return pDC;
+}
 
+std::vector<CRect> CFenraView::PassAreas(CDC* pDC, const std::vector<RECT>& rects) const {
+  // In diagram units each rectangle is wider all round by two units and six
+  // pixels, so that whatever reaches one of its pixels is drawn, glyphs
+  // that reach past their measured extent included.
   const CFenraDoc* pDoc = GetDocument();
   const float fZoom = pDoc && pDoc->m_fZoom > 0 ? pDoc->m_fZoom : 1.0f;
   const int nMargin = 2 + static_cast<int>(std::ceil(6.0f / fZoom));
   std::vector<CRect> areas;
+  areas.reserve(rects.size());
   for (const RECT& r : rects) {
     CRect rc(r);
-    pScratch->DPtoLP(&rc);
+    pDC->DPtoLP(&rc);
     rc.NormalizeRect();
     rc.InflateRect(nMargin, nMargin);
     areas.push_back(rc);
   }
-  m_pPaintAreas = &areas;
+  return areas;
+}
+
+void CFenraView::ReplayPass(CDC* pDC, const std::vector<CRect>* pAreas, BOOL bUnderWires) {
+  m_pPaintAreas = pAreas;
   m_bReplayPass = TRUE;
-  OnDraw(pScratch);
+  m_bReplayUnderWires = bUnderWires;
+  OnDraw(pDC);
+  m_bReplayUnderWires = FALSE;
   m_bReplayPass = FALSE;
   m_pPaintAreas = nullptr;
+}
+
+void CFenraView::RepaintPassRects(CDC* pTarget, CDC* pMem, const CRect& rcClient, const std::vector<RECT>& rects) {
+  // The pass is drawn into a scratch bitmap, each object that reaches a
+  // rectangle drawn whole; then only the rectangles go into the picture and
+  // to the window.
+  CDC* pScratch = PassSurface(m_passScratch, pMem, rcClient);
+  const std::vector<CRect> areas = PassAreas(pScratch, rects);
+  ReplayPass(pScratch, &areas, FALSE);
+  CopyRects(pMem, pScratch, rects);
+  CopyRects(pTarget, pMem, rects);
+}
+
+void CFenraView::RepaintPassLayers(CDC* pTarget, CDC* pMem, const CRect& rcClient,
+                                   const std::vector<RECT>& underRects, const std::vector<RECT>& rects) {
+  // The picture under the wires follows the blocks that changed: drawn
+  // whole once after any other drawing, then in their rectangles, through
+  // the scratch bitmap as above.
+  CDC* pUnder = PassSurface(m_passUnder, pMem, rcClient);
+  CDC* pScratch = PassSurface(m_passScratch, pMem, rcClient);
+  if (!m_passUnder.bValid) {
+    ReplayPass(pUnder, nullptr, TRUE);
+    m_passUnder.bValid = TRUE;
+  } else if (!underRects.empty()) {
+    const std::vector<CRect> areas = PassAreas(pScratch, underRects);
+    ReplayPass(pScratch, &areas, TRUE);
+    CopyRects(pUnder, pScratch, underRects);
+  }
+  // The wires over it, in every rectangle that changed.
+  CopyRects(pScratch, pUnder, rects);
+  {
+    const std::vector<CRect> areas = PassAreas(pScratch, rects);
+    CRect clip;
+    pScratch->GetClipBox(&clip);
+    CPassClip passClip(pScratch, clip, areas);
+    pScratch->SetBkMode(TRANSPARENT);
+    m_bReplayPass = TRUE;
+    DrawPassLines(pScratch, IsSimulating(), m_nPassRunState, m_crPassStopped);
+    m_bReplayPass = FALSE;
+    DrawEditFeedback(pScratch);
+  }
   CopyRects(pMem, pScratch, rects);
   CopyRects(pTarget, pMem, rects);
 }
@@ -294,7 +365,7 @@ void CFenraView::ReplayPassBlocks(CDC* pDC) {
     for (size_t k = 0; k < look.nUsed; ++k) {
       const CPassOp& op = look.ops[k];
       if (op.pBlock) {
-        if (OutsidePassClip(pDC, PassBlockExtent(i, op.pBlock))) continue;
+        if (OutsidePassClip(pDC, PassBlockExtent(i, op.pBlock).rcPaint)) continue;
         CLookState state(op);
         pPainter->DrawBlock(op.pBlock, this, pDC, op.bScreen, op.color);
       } else if (!OutsidePassClip(pDC, StripReach(op))) {

@@ -17,9 +17,12 @@ float ZoomOf(const CFenraDoc* pDoc) { return pDoc && pDoc->m_fZoom > 0 ? pDoc->m
 // around the segment hold all of it.
 constexpr int kWireReach = 6;
 
-CRect SegmentArea(POINT a, POINT b) {
+// Its pen alone (up to three wide): two units.
+constexpr int kPenReach = 2;
+
+CRect SegmentArea(POINT a, POINT b, int nReach = kWireReach) {
   CRect rc(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y));
-  rc.InflateRect(kWireReach, kWireReach);
+  rc.InflateRect(nReach, nReach);
   return rc;
 }
 
@@ -28,15 +31,19 @@ CRect PointArea(POINT a) { return SegmentArea(a, a); }
 bool Same(POINT a, POINT b) { return a.x == b.x && a.y == b.y; }
 
 // Where a route paints: its single point, or each of its segments.
-void AddRouteAreas(std::vector<CRect>& areas, const std::vector<POINT>& r) {
-  if (r.size() == 1) areas.push_back(PointArea(r[0]));
-  for (size_t i = 0; i + 1 < r.size(); ++i) areas.push_back(SegmentArea(r[i], r[i + 1]));
+void AddRouteAreas(std::vector<CRect>& areas, const std::vector<POINT>& r, int nReach = kWireReach) {
+  if (r.size() == 1) areas.push_back(SegmentArea(r[0], r[0], nReach));
+  for (size_t i = 0; i + 1 < r.size(); ++i) areas.push_back(SegmentArea(r[i], r[i + 1], nReach));
 }
 
 }  // namespace
 
 void AddPaintAreas(std::vector<CRect>& areas, const CConnectLineObj* pLine) {
   AddRouteAreas(areas, pLine->m_route.vec());
+}
+
+void AddPenAreas(std::vector<CRect>& areas, const CConnectLineObj* pLine) {
+  AddRouteAreas(areas, pLine->m_route.vec(), kPenReach);
 }
 
 CWireLook::CWireLook(const CConnectLineObj* p)

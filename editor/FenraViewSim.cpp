@@ -448,7 +448,7 @@ CConnectLineObj* CFenraView::FindConnectorLine(CBlockObj* pConnector) {
   CFenraDoc* pDoc = GetDocument();
   // A connector of another document (or outside a pass): that document's search.
   if (!pDoc || pConnector->GetDocument() != pDoc || !m_bInPass) {
-    CFenraDoc* pOwn = pConnector->GetDocument() ? pConnector->GetDocument() : pDoc;
+    CBlockDocument* pOwn = pConnector->GetDocument() ? pConnector->GetDocument() : pDoc;
     return pOwn ? pOwn->FindConnectorLine(pConnector) : nullptr;
   }
   if (!m_bConnectorLinesReady) {
@@ -470,8 +470,8 @@ const std::vector<CBlockObj*>* CFenraView::FindJoinedSources(CBlockObj* pBlock, 
   if (!pBlock) return nullptr;
   CFenraDoc* pDoc = GetDocument();
   if (!pDoc || pBlock->GetDocument() != pDoc || !m_bInPass) {
-    CFenraDoc* pOwn = pBlock->GetDocument() ? pBlock->GetDocument() : pDoc;
-    if (!pOwn || !CLadderJoins::Collect(pOwn->m_lineList, pBlock, nPin, &m_joinScratch)) return nullptr;
+    CBlockDocument* pOwn = pBlock->GetDocument() ? pBlock->GetDocument() : pDoc;
+    if (!pOwn || !CLadderJoins::Collect(pOwn->GetLineList(), pBlock, nPin, &m_joinScratch)) return nullptr;
     return &m_joinScratch;
   }
   if (!m_bJoinsReady) {
@@ -510,12 +510,13 @@ void CFenraView::DrawDiagram(CDC* pDC, BOOL bScreen) {
     pDC->SetBkMode(TRANSPARENT);
     ReplayPassBlocks(pDC);
     if (m_pCurBlock) m_pCurBlock->DrawSelected(this, pDC);
-    DrawPassLines(pDC, bSim, m_nPassRunState, m_crPassStopped);
+    if (!m_bReplayUnderWires) DrawPassLines(pDC, bSim, m_nPassRunState, m_crPassStopped);
     return;
   }
   // Any other pass leaves the window's picture behind; the paint that shows
   // all of this one notes the picture again.
   m_passPicture.bValid = FALSE;
+  if (!m_bRecordOnly) m_passUnder.bValid = FALSE;
   CSimClock* pClock = GetSimClock();
 
   BOOL bPowerOn = TRUE;
@@ -602,7 +603,7 @@ void CFenraView::DrawDiagram(CDC* pDC, BOOL bScreen) {
     for (CObject* p : pDoc->m_lineList) {
       auto* pLine = static_cast<CConnectLineObj*>(p);
       const COLORREF cr = nRunState == RUN_STOPPED ? crStopped : GetSimWireColor(pLine);
-      m_passWireLooks.push_back(cr | (pLine->m_bSelected ? 0x80000000u : 0u));
+      m_passWireLooks.push_back(cr | (pLine->m_bSelected ? kWireSelected : 0u));
     }
   }
   if (pDraw) DrawPassLines(pDraw, bSim, nRunState, crStopped);
@@ -627,10 +628,15 @@ void CFenraView::DrawDiagram(CDC* pDC, BOOL bScreen) {
 
 void CFenraView::DrawPassLines(CDC* pDC, BOOL bSim, int nRunState, COLORREF crStopped) {
   CFenraDoc* pDoc = GetDocument();
+  // A pass drawn again from its notes takes the colours it noted.
+  const bool bNoted = m_bReplayPass && bSim && m_passWireLooks.size() == static_cast<size_t>(pDoc->m_lineList.GetCount());
+  size_t nIndex = 0;
   for (CObject* p : pDoc->m_lineList) {
     auto* pLine = static_cast<CConnectLineObj*>(p);
     COLORREF cr = m_crWire;
-    if (bSim) cr = nRunState == RUN_STOPPED ? crStopped : GetSimWireColor(pLine);
+    if (bNoted) cr = m_passWireLooks[nIndex] & ~kWireSelected;
+    else if (bSim) cr = nRunState == RUN_STOPPED ? crStopped : GetSimWireColor(pLine);
+    ++nIndex;
     if (pLine->m_bSelected) pLine->DrawSelected(pDC, cr);
     else pLine->Draw(pDC, cr);
   }

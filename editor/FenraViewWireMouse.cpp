@@ -449,6 +449,9 @@ void CFenraView::CheckWireTarget(CPoint pt, CPoint ptClient) {
   const CString text = CheckWireTargetText(pt);
   m_strTipText = text;
   if (text.IsEmpty() || !GetSafeHwnd()) return;
+  // While a block's sheet runs the pointer rests on the sheet, not on the
+  // block behind it: a hint would show over the sheet and stay after it.
+  if (const CFenraDoc* pDoc = GetDocument(); pDoc && pDoc->m_bBusy) return;
   POINT ptScreen = ptClient;
   ClientToScreen(&ptScreen);
   m_tip.ShowTip(text, &ptScreen);

@@ -7,6 +7,9 @@
 
 // Every segment of the wire with what is painted on and around it.
 void AddPaintAreas(std::vector<CRect>& areas, const CConnectLineObj* pLine);
+// Where the wire's pen paints: all that a change of its colour changes
+// (junction dots are black, route handles keep their colours).
+void AddPenAreas(std::vector<CRect>& areas, const CConnectLineObj* pLine);
 
 // A wire as it paints before an edit.
 struct CWireLook {

@@ -8,6 +8,9 @@
 #include "blocks/BlockObj.h"
 #include "blocks/BlockPainter.h"
 
+// A wire's look in a pass: its colour, with this bit when it is selected.
+constexpr DWORD kWireSelected = 0x80000000u;
+
 // One painter call of a block's step, with the state its drawing reads.
 struct CPassOp {
   CBlockObj* pBlock = nullptr;  // the block drawn; NULL for a value strip
@@ -30,6 +33,7 @@ struct CPassLook {
 
 // Where a value strip paints: its box and its texts (measured in pMeasure),
 // which may run past it; StripReach without measuring, more widely.
+// A strip that changed repaints its extent before and after.
 CRect StripPaintExtent(const CPassOp& op, CDC* pMeasure);
 CRect StripReach(const CPassOp& op);
 

@@ -2,12 +2,14 @@
 // with its block family's icon, a reference label and a description line; in
 // value mode the block's value as LCD characters, one per cell.
 #include <cstring>
+#include <vector>
 
 #include "blocks/BlockObj.h"
 #include "document/FenraDoc.h"
 #include "messagetext/GridCell.h"
 #include "messagetext/WidgetText.h"
 #include "messagetext/core/Widget.h"
+#include "messagetext/core/WidgetIcon.h"
 #include "platform/ui/Afx.h"
 
 namespace {
@@ -52,80 +54,43 @@ CString CutToWidth(CDC* pDC, const CString& text, int nWidth) {
   return nKeep < text.GetLength() ? text.Left(nKeep) : text;
 }
 
-// The caption of a block type in the icon box.
-const char16_t* IconCaption(int nType) {
-  struct Caption {
-    int nType;
-    const char16_t* psz;
-  };
-  static const Caption kCaptions[] = {
-      {400, u"ON-D"}, {401, u"OFF-D"}, {402, u"ON/OFF"}, {403, u"R-ON-D"}, {404, u"W-R"}, {405, u"E-F-W-R"},
-      {406, u"A-P-G"}, {407, u"R-G"}, {408, u"S-L-S"}, {409, u"M-F-S"}, {410, u"W-T"}, {411, u"Y-T"},
-      {412, u"AC"}, {413, u"SW"}, {800, u"U/D"}, {801, u"H-C"}, {803, u"A"}, {805, u"A"}, {810, u"Text"},
-      {815, u"A"}, {816, u"A"}, {817, u"A"}, {818, u"A"}, {819, u"~"}, {820, u"Ax"}, {821, u"Ax"},
-      {822, u"Ax"}, {823, u"E"}, {832, u"BCD"}, {833, u"BIN"}, {834, u"ROL"}, {835, u"ROR"}, {836, u"SHL"},
-      {837, u"SHR"}, {838, u"&"}, {839, u">1"}, {840, u"1"}, {841, u"&"}, {842, u">1"}, {843, u"=1"},
-      {844, u"AXIV"}, {845, u"DXIV"}, {846, u"Rand"}, {848, u"ENC"}, {849, u"SMC"}, {850, u"SMCE"},
-      {851, u"PTO"}, {852, u"PTOE"}, {853, u"SEG"}, {854, u"WTB"}, {855, u"UDC"}, {856, u"CRC"},
-      {860, u"ODD"}, {861, u"EVEN"}, {862, u"MOD"}, {863, u"REM"}, {864, u"LOG"}, {865, u"SQRT"},
-      {866, u"ABS"}, {867, u"GCD"}, {868, u"LCM"}, {869, u"POW2"}, {870, u"EXP"}, {871, u"FIX"},
-      {872, u"round"}, {873, u"SIN"}, {874, u"COS"}, {875, u"TAN"}, {876, u"COT"}, {877, u"SEC"},
-      {878, u"CSC"}, {879, u"QUAD"}, {608, u"AI"}, {610, u"AM"},
-  };
-  for (const Caption& c : kCaptions)
-    if (c.nType == nType) return c.psz;
-  return nullptr;
-}
-
 // The icon box of the block's family: a small pictogram and the caption.
 void DrawIcon(CDC* pDC, const CRect& box, int nType) {
   pDC->FillSolidRect(&box, kIconColor);
-  const char16_t* pszCaption = IconCaption(nType);
-  if (!pszCaption) return;
+  const WidgetIcon icon = WidgetIconOf(nType);
+  if (icon.IsEmpty()) return;
+  const int nSaved = pDC->SaveDC();
+  pDC->IntersectClipRect(&box);
   CPen pen(PS_SOLID, 0, RGB(0, 0, 0));
   CPen* pOldPen = pDC->SelectObject(&pen);
-  const int cx = (box.left + box.right) / 2;
-  if (nType >= 400 && nType <= 413) {
-    if (nType >= 410) {
-      // A clock face with two hands.
-      CBrush face(RGB(255, 223, 140));
-      CBrush* pOldBrush = pDC->SelectObject(&face);
-      pDC->Ellipse(cx - 7, box.top + 4, cx + 7, box.top + 18);
-      pDC->SelectObject(pOldBrush);
-      pDC->MoveTo(cx, box.top + 11);
-      pDC->LineTo(cx, box.top + 6);
-      pDC->MoveTo(cx, box.top + 11);
-      pDC->LineTo(cx + 4, box.top + 11);
-    } else {
-      // A signal edge under an arrow.
-      const int y = box.top + 14;
-      pDC->MoveTo(box.left + 2, y);
-      pDC->LineTo(cx, y);
-      pDC->LineTo(cx, y - 8);
-      pDC->LineTo(box.right - 2, y - 8);
-      pDC->MoveTo(cx - 4, box.top + 4);
-      pDC->LineTo(cx + 4, box.top + 4);
-    }
-  } else if (nType >= 800 && nType <= 823 && nType != 810) {
-    // An input curve over a pulse.
-    pDC->MoveTo(box.left + 2, box.top + 14);
-    pDC->LineTo(cx - 3, box.top + 4);
-    pDC->LineTo(cx + 3, box.top + 12);
-    pDC->LineTo(box.right - 2, box.top + 4);
+  const CPoint origin(box.left, box.top);
+  for (const std::vector<CPoint>& line : icon.lines) {
+    std::vector<POINT> pts;
+    for (const CPoint& p : line) pts.push_back({origin.x + p.x, origin.y + p.y});
+    pDC->Polyline(pts.data(), static_cast<int>(pts.size()));
   }
-  const bool bWordOrMath = nType >= 832 && nType <= 879;
-  const bool bIo = nType == 608 || nType == 610;
-  CFont* pFont = MakeFont(bIo ? 14 : 12, bIo ? 8 : (CString(pszCaption).GetLength() > 4 ? 3 : 5), FW_NORMAL, u"Arial",
-                          bWordOrMath ? DEFAULT_PITCH : FIXED_PITCH);
-  CFont* pOldFont = pDC->SelectObject(pFont);
+  CBrush face(RGB(255, 223, 140));
+  CBrush* pOldBrush = pDC->SelectObject(&face);
+  for (CRect rc : icon.faces) {
+    rc.OffsetRect(origin.x, origin.y);
+    pDC->Ellipse(&rc);
+  }
+  pDC->SelectObject(pOldBrush);
   pDC->SetBkColor(kIconColor);
   pDC->SetTextColor(RGB(0, 0, 0));
-  const CString caption(pszCaption);
-  const CSize size = pDC->GetTextExtent(caption);
-  const int y = bWordOrMath ? box.top + 12 : (bIo ? box.top + (36 - 14) / 3 : box.top + box.Height() / 2);
-  pDC->TextOut(cx - size.cx / 2, y, caption);
-  pDC->SelectObject(pOldFont);
+  CFont* pOldFont = nullptr;
+  for (const IconText& t : icon.texts) {
+    const IconFont& f = t.font;
+    CFont* pFont = MakeFont(f.nHeight, f.nWidth, f.nWeight ? f.nWeight : FW_NORMAL, f.pszFace,
+                            f.bFixed ? FIXED_PITCH : DEFAULT_PITCH);
+    CFont* pPrev = pDC->SelectObject(pFont);
+    if (!pOldFont) pOldFont = pPrev;
+    const int x = t.bCentred ? t.x - pDC->GetTextExtent(t.text).cx / 2 : t.x;
+    pDC->TextOut(origin.x + x, origin.y + t.y, t.text);
+  }
+  if (pOldFont) pDC->SelectObject(pOldFont);
   pDC->SelectObject(pOldPen);
+  pDC->RestoreDC(nSaved);
 }
 
 }  // namespace

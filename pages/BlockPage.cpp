@@ -96,6 +96,14 @@ std::unique_ptr<CPageRecord> CBlockPage::NewRecord() { return std::make_unique<C
 void CBlockPage::TranslateControls() {}
 CString CBlockPage::GetTipText(UINT) { return CString(); }
 
+void CBlockPage::HoldEditNumber(UINT nID, const std::function<int(int)>& hold) {
+  CWnd* pEdit = GetDlgItem(static_cast<int>(nID));
+  if (!pEdit) return;
+  const int n = TextToInt(pEdit->GetWindowText());
+  const int nHeld = hold(n);
+  if (nHeld != n) pEdit->SetWindowText(CString::Formatted(u"%d", nHeld));
+}
+
 void CBlockPage::ShowIds(std::initializer_list<UINT> ids, BOOL bShow) {
   for (UINT nID : ids)
     if (CWnd* p = GetDlgItem(static_cast<int>(nID))) p->ShowWindow(bShow ? SW_SHOW : SW_HIDE);

@@ -6,6 +6,7 @@
 // fields with the block and to build its live record (pages/README.md).
 #pragma once
 
+#include <functional>
 #include <initializer_list>
 #include <memory>
 
@@ -101,6 +102,9 @@ class CBlockPage : public CPropertyPage {
   void OnChanged() { SetModified(TRUE); }
   void DoNameExchange(CDataExchange* pDX);
 
+  // The number in an edit held by the rule: the held value is written back
+  // when it differs from the typed one.
+  void HoldEditNumber(UINT nID, const std::function<int(int)>& hold);
   // Shows or hides, enables or disables every control of a list.
   void ShowIds(std::initializer_list<UINT> ids, BOOL bShow);
   void EnableIds(std::initializer_list<UINT> ids, BOOL bEnable);

@@ -61,8 +61,8 @@ void CIoPageBase::CopyToBlock(CBlockObj& b) {
   const int nIndex = pagerules::ParseIndex(b.m_nType, m_strNumber, ModuleText());
   if (!t || nIndex < 0) return;  // an empty list chose nothing: the block keeps its number
   m_nIndex = nIndex;
-  if (b.m_pDoc) {
-    RenumberIoBlock(*b.m_pDoc, &b, t->nBase + nIndex, nIndex, m_strNumber);
+  if (CFenraDoc* pDoc = GetOwnerDocument(&b)) {
+    RenumberIoBlock(*pDoc, &b, t->nBase + nIndex, nIndex, m_strNumber);
   } else {
     b.m_nId = t->nBase + nIndex;
     b.m_nLinkId = nIndex;
@@ -341,7 +341,7 @@ void CIoRecord::ApplyFields(CFenraView* pView, CBlockObj& b) const {
   const int nIndex = pagerules::ParseIndex(nType, strNumber, strModule);
   int nOldId = -1;
   if (t && nIndex >= 0) {
-    if (b.m_pDoc) nOldId = RenumberIoBlock(*b.m_pDoc, &b, t->nBase + nIndex, nIndex, strNumber);
+    if (CFenraDoc* pDoc = GetOwnerDocument(&b)) nOldId = RenumberIoBlock(*pDoc, &b, t->nBase + nIndex, nIndex, strNumber);
   }
   if (nOldId < 0 && Param10(b) == nOldKind) return;
   if (nOldId >= 0 && pView) pView->RetargetBlockSheet(nOldId, b.m_nId);

@@ -29,7 +29,7 @@ class DocTypeNames : public LadTypeNames {
 
 CFenraDoc* DocOf(CFenraView* pView, const CBlockObj* pBlock) {
   if (CFenraDoc* pDoc = pView ? pView->GetDocument() : nullptr) return pDoc;
-  return pBlock ? pBlock->m_pDoc : nullptr;
+  return GetOwnerDocument(pBlock);
 }
 
 // The settings the document keeps for an input operand; a new operand

@@ -86,7 +86,11 @@ std::unique_ptr<CPageRecord> CMessageTexts_New::NewRecord() {
   return r;
 }
 
-void CMessageTexts_New::TranslateControls() { TranslateIds({1371, 1025, 1353, 1068, 1354, 1352, 1121, 1423}); }
+void CMessageTexts_New::TranslateControls() {
+  TranslateIds({1371, 1355, 1353, 1068, 1356, 1232, 1233, 1357, 1382, 1383, 1234, 1236, 1237, 1238, 1352, 1402,
+                1121, 1354, 1423, 1025, 1026});
+  ShowCharSetNames();
+}
 
 // ---- the older page --------------------------------------------------------------------
 

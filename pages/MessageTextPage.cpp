@@ -14,6 +14,7 @@
 #include "messagetext/MessageInsert.h"
 #include "messagetext/WidgetDialogs.h"
 #include "messagetext/core/ParamCatalogue.h"
+#include "pages/core/MessageTextRules.h"
 #include "platform/ui/Clipboard.h"
 #include "shell/AIFilterDlg.h"
 #include "shell/core/Catalogue.h"
@@ -369,17 +370,22 @@ BOOL CMessageTextPageBase::PreTranslateMessage(MSG* pMsg) {
 void CMessageTextPageBase::OnSize(UINT nType, int cx, int cy) {
   Default();
   if (cx < 2 || cy < 2 || m_sizeClient.cx < 0) return;
-  const int dx = cx - m_sizeClient.cx;
+  const int dx = cx - m_sizeClient.cx, dy = cy - m_sizeClient.cy;
   m_sizeClient = CSize(cx, cy);
-  if (dx == 0) return;
-  // The controls keep their sizes and follow the right edge.
+  if (dx == 0 && dy == 0) return;
   for (UINT nId : m_controlIds) {
     CWnd* p = GetDlgItem(static_cast<int>(nId));
     if (!p) continue;
     CRect rc;
     p->GetWindowRect(&rc);
     ScreenToClient(&rc);
-    p->MoveWindow(rc.left + dx, rc.top, rc.Width(), rc.Height());
+    if (nId == IDC_MESSAGE_GRID && IsOlderSeries()) {
+      rc = pagerules::ResizedOlderGrid(rc, dx, dy);
+      p->MoveWindow(rc.left, rc.top, rc.Width(), rc.Height());
+      continue;
+    }
+    // The controls keep their sizes and follow the right edge.
+    if (dx != 0) p->MoveWindow(rc.left + dx, rc.top, rc.Width(), rc.Height());
   }
   (void)nType;
 }

@@ -120,6 +120,8 @@ class CMessageTexts_New : public CMessageTextPageBase, public CSpecialCharsOwner
   void CopyToBlock(CBlockObj& b) override;
   std::unique_ptr<CPageRecord> NewRecord() override;
   void TranslateControls() override;
+  // The character set radios with the names of the document's two sets.
+  void ShowCharSetNames();
   // The fourteen settings of the block, in its order.
   void GetSettings(int* pSettings) const;
   void SetSettings(const int* pSettings);

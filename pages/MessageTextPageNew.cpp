@@ -5,6 +5,7 @@
 #include "editor/FenraView.h"
 #include "messagetext/MessageInsert.h"
 #include "pages/MessageTextPage.h"
+#include "shell/ChineseText.h"
 #include "shell/core/TextClass.h"
 
 namespace {
@@ -31,6 +32,18 @@ CString CharSetName(int nCode) {
 }  // namespace
 
 IMPLEMENT_DYNCREATE(CMessageTexts_New, CMessageTextPageBase)
+
+void CMessageTexts_New::ShowCharSetNames() {
+  const CFenraDoc* pDoc = Document();
+  if (!pDoc) return;
+  CString set1(u"Character set1:"), set2(u"Character set2:");
+  if (g_nUILanguage == UI_LANGUAGE_CHINESE) {
+    LookupChineseText(this, IDC_SET1, set1);
+    LookupChineseText(this, IDC_SET2, set2);
+  }
+  SetDlgItemText(IDC_SET1, set1 + CharSetName(pDoc->m_nCharSet1));
+  SetDlgItemText(IDC_SET2, set2 + CharSetName(pDoc->m_nCharSet2));
+}
 
 CMessageTexts_New::CMessageTexts_New() : CMessageTextPageBase(4596) {
   m_controlIds.assign(std::begin(kNewControls), std::end(kNewControls));
@@ -105,10 +118,7 @@ BOOL CMessageTexts_New::OnInitDialog() {
   }
   if (!m_bCharSetEnabled[0]) EnableControl(IDC_SET1, FALSE);
   else if (!m_bCharSetEnabled[1]) EnableControl(IDC_SET2, FALSE);
-  if (CFenraDoc* pDoc = Document()) {
-    SetDlgItemText(IDC_SET1, u"Character set1:" + CharSetName(pDoc->m_nCharSet1));
-    SetDlgItemText(IDC_SET2, u"Character set2:" + CharSetName(pDoc->m_nCharSet2));
-  }
+  ShowCharSetNames();
   SetDlgItemText(IDC_SCS, u"\u2103");
   SetDlgItemText(IDC_BAR, u"\u2584");
   RegisterMessagePictures();

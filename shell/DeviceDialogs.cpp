@@ -208,8 +208,18 @@ constexpr int IDC_FIRST_MONTH = 1322, IDC_FIRST_DAY = 1334;
 
 BOOL CDateSelectDlg::OnInitDialog() {
   CDialog::OnInitDialog();
+  // 150 pixels below the default place of a dialog: centred over the window
+  // of its owner (a dialog not yet shown has no place of its own).
   CRect rc;
   GetWindowRect(&rc);
+  CWnd* pOwner = m_pParentWnd;
+  while (pOwner && pOwner->GetParent()) pOwner = pOwner->GetParent();
+  if (pOwner && pOwner->GetSafeHwnd()) {
+    CRect rcOwner;
+    pOwner->GetWindowRect(&rcOwner);
+    const CPoint centre = rcOwner.CenterPoint(), own = rc.CenterPoint();
+    rc.OffsetRect(centre.x - own.x, centre.y - own.y);
+  }
   SetWindowPos(nullptr, rc.left, rc.top + 150, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   UpdateDayButtons(m_bFirstDate ? m_nMonth1 : m_nMonth2, m_bFirstDate ? m_nDay1 : m_nDay2);
   return TRUE;

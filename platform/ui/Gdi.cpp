@@ -20,6 +20,7 @@
 #include <QtGui/QTextLayout>
 #include <QtCore/QVarLengthArray>
 #include <cmath>
+#include <cstring>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -1403,10 +1404,41 @@ BOOL CDC::BitBlt(int x, int y, int w, int h, CDC* src, int xSrc, int ySrc, DWORD
   return StretchBlt(x, y, w, h, src, xSrc, ySrc, w, h, rop);
 }
 
+namespace {
+
+// Opaque 32-bit pixels copied one to one between bitmaps, row by row: what
+// the painter's copy of the image gives, without its set-up for each call.
+// False where it does not apply (another format, a scale, a source rectangle
+// reaching outside its bitmap, a clip that is not a known rectangle).
+bool CopyPixelsDirect(const CDCState& dst, const CDCState& src, int x, int y, int w, int h, int xSrc, int ySrc) {
+  const std::optional<DirectPixels> px = dst.Direct();
+  if (!px || w <= 0 || h <= 0 || !src.pixels || !src.image || !dst.image) return false;
+  if (src.image->format() != QImage::Format_RGB32 || dst.image->format() != QImage::Format_RGB32) return false;
+  const POINT d[2] = {{x, y}, {x + w, y + h}}, s[2] = {{xSrc, ySrc}, {xSrc + w, ySrc + h}};
+  QPoint dd[2], sd[2];
+  if (!dst.DevicePixels(d, 2, dd) || !src.DevicePixels(s, 2, sd)) return false;
+  const QPoint size = dd[1] - dd[0];
+  if (size != sd[1] - sd[0] || size.x() <= 0 || size.y() <= 0) return false;
+  if (!src.image->rect().contains(QRect(sd[0], QSize(size.x(), size.y())))) return false;
+  const QRect t = QRect(dd[0], QSize(size.x(), size.y())) & px->clip;
+  if (t.isEmpty()) return true;
+  const QPoint shift = sd[0] - dd[0];
+  const size_t nBytes = static_cast<size_t>(t.width()) * sizeof(QRgb);
+  for (int row = t.top(); row <= t.bottom(); ++row)
+    std::memmove(px->bits + row * px->stride + t.left() * static_cast<qsizetype>(sizeof(QRgb)),
+                src.pixels + (row + shift.y()) * src.stride + (t.left() + shift.x()) * static_cast<qsizetype>(sizeof(QRgb)),
+                nBytes);
+  return true;
+}
+
+}  // namespace
+
 BOOL CDC::StretchBlt(int x, int y, int w, int h, CDC* src, int xSrc, int ySrc, int wSrc, int hSrc, DWORD rop) {
   QPainter* p = m_p->painter;
   if (!p) return FALSE;
   if (!src || !src->m_p->image) return PatBlt(x, y, w, h, rop);
+  if (rop == SRCCOPY && w == wSrc && h == hSrc && src != this && CopyPixelsDirect(*m_p, *src->m_p, x, y, w, h, xSrc, ySrc))
+    return TRUE;
   m_p->Apply();
   QTransform st = src->m_p->Transform();
   QRectF source = st.mapRect(RectF(xSrc, ySrc, xSrc + wSrc, ySrc + hSrc));

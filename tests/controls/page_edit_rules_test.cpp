@@ -2,6 +2,8 @@
 // the amplification, and the decimals preview.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "controls/PageEditRules.h"
 
 using namespace editrules;
@@ -38,12 +40,18 @@ TEST(PageEditRules, AmplificationStepsByHundredthsWithinItsRange) {
   EXPECT_DOUBLE_EQ(ClampValue(0.5, -10000.0, 10000.0), 0.5);
 }
 
-TEST(PageEditRules, SpinPositionIsTheHundredthsIn16Bits) {
+// Above 327.67 the hundredths no longer fit 16 bits: the position stays at
+// the range's end instead of wrapping to the other side.
+TEST(PageEditRules, SpinPositionIsTheHundredthsHeldToTheRange) {
   struct Case {
     double value;
     int pos;
-  } cases[] = {{1.0, 100}, {-1.0, -100}, {1.239, 123}, {327.67, 32767}, {327.68, -32768}, {10000.0, 16960}, {0.0, 0}};
-  for (const Case& c : cases) EXPECT_EQ(SpinPositionOf(c.value), c.pos) << c.value;
+  } cases[] = {{1.0, 100},       {-1.0, -100},     {1.239, 123},       {99.99, 9999},   {100.0, 10000},
+               {327.68, 10000},  {10000.0, 10000}, {-327.68, -10000},  {-10000.0, -10000}, {0.0, 0}};
+  for (const Case& c : cases) EXPECT_EQ(SpinPositionOf(c.value, -10000, 10000), c.pos) << c.value;
+  EXPECT_EQ(SpinPositionOf(0.5, 0, 10000), 50);
+  EXPECT_EQ(SpinPositionOf(-3.0, 0, 10000), 0);
+  EXPECT_EQ(SpinPositionOf(std::nan(""), 0, 10000), 0);
 }
 
 TEST(PageEditRules, DecimalsPreviewShowsWhereThePointGoes) {

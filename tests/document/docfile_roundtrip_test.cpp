@@ -181,6 +181,38 @@ TEST_F(DocFileRoundTripTest, LadderPowerBusMapsAndRailWiresSurvive) {
   EXPECT_EQ(SaveBytes(*back), bytes);
 }
 
+// A ladder program opened and saved again writes the file it was opened
+// from: inputs I1 to I11 share a bucket of the operand maps, whose entries
+// must keep their order through a load.
+TEST_F(DocFileRoundTripTest, ReopenedLadderProgramSavesTheSameBytes) {
+  doctest::TestDoc t(LANGUAGE_LAD, 0x5188);
+  CFenraDoc& doc = t.doc;
+  CBlockObj* bus = t.AddPowerBus();
+  CBlockObj* pLeft = bus;
+  int x = 60;
+  for (auto [nType, nLink] : {std::pair{BLOCK_TYPE_MAKE, 103}, {BLOCK_TYPE_BREAK, 104}, {BLOCK_TYPE_MAKE, 101},
+                              {BLOCK_TYPE_RELAYCOIL, 602}}) {
+    CBlockObj* b = t.Add(nType);
+    ASSERT_TRUE(b) << nType;
+    b->m_nLinkId = nLink;
+    b->m_ptPos = {x, 40};
+    x += 80;
+    AddWire(doc, pLeft, BLOCK_FIRST_OUTPUT, b, 0, 4);
+    pLeft = b;
+  }
+  for (int nLink : {101, 103, 104, 602}) doc.m_ladNames.SetAt(nLink, CString::Formatted(u"name %d", nLink));
+  for (int nLink : {104, 101, 103}) doc.m_ladInputSim.SetAt(nLink, LadInputSimulation{0, nLink, 0, 0, nLink % 3});
+
+  const std::vector<BYTE> first = SaveBytes(doc);
+  auto once = SaveAndOpen(doc);
+  EXPECT_EQ(SaveBytes(*once), first);
+  auto twice = SaveAndOpen(*once);
+  EXPECT_EQ(SaveBytes(*twice), first);
+  CString name;
+  ASSERT_TRUE(twice->m_ladNames.Lookup(104, name));
+  EXPECT_EQ(name, CString(u"name 104"));
+}
+
 // ---------------------------------------------------------------------------
 // Files of the older forms, written here item by item.
 

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "blocks/BlockFactory.h"
 #include "blocks/BlockObj.h"
@@ -187,6 +188,36 @@ TEST_F(GridWindowTest, WidgetsDrawInDesignAndValueMode) {
   EXPECT_EQ(inkInCell(1), 0);
   EXPECT_EQ(inkInCell(2), 0);
   for (int c = 3; c <= 6; ++c) EXPECT_GT(inkInCell(c), 0) << c;
+}
+
+// Each block type's icon: a pictogram over its caption on the icon colour,
+// different for an on delay and an off delay; a type without an icon keeps
+// the plain box.
+TEST_F(GridWindowTest, WidgetIconsShowTheBlocksFunction) {
+  AfxEnsureToolkit();
+  RegisterBlockClasses();
+  std::unique_ptr<CBlockObj> onDelay(CreateBlockByType(400)), offDelay(CreateBlockByType(401));
+  onDelay->m_nId = 9001;
+  offDelay->m_nId = 9002;
+  Host h;
+  h.AddWidget(1, 1, 8, WIDGET_PARAM, onDelay.get(), 4);
+  h.AddWidget(2, 1, 8, WIDGET_PARAM, offDelay.get(), 5);
+  h.grid->Invalidate();
+  const QImage img = h.Grab();
+  SavePng(img, "grid_widget_icons");
+  // The icon box of line k: 23 x 34 pixels one pixel inside the widget's corner.
+  auto ink = [&](int nLine, int yFrom, int yTo) {
+    std::vector<QPoint> dark;
+    for (int x = 21; x < 21 + 23; ++x)
+      for (int y = 20 + (nLine - 1) * kCellH + 1 + yFrom; y < 20 + (nLine - 1) * kCellH + 1 + yTo; ++y)
+        if (img.pixelColor(x, y).lightness() < 80) dark.push_back(QPoint(x, y - (nLine - 1) * kCellH));
+    return dark;
+  };
+  const auto onPicture = ink(1, 0, 17), offPicture = ink(2, 0, 17);
+  EXPECT_GT(onPicture.size(), 10u);
+  EXPECT_GT(offPicture.size(), 10u);
+  EXPECT_NE(onPicture, offPicture);
+  EXPECT_GT(ink(1, 18, 33).size(), 5u);  // the caption
 }
 
 TEST_F(GridWindowTest, ScrollsAndKeepsTheFocusCellVisible) {

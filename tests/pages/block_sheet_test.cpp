@@ -62,6 +62,27 @@ TEST_F(BlockSheet, AndGateNameTakesEightAsciiCharactersAndTheCommentIsStored) {
   EXPECT_EQ(g->m_strComment, u"feeds\r\nthe tank") << "lines end in CR LF";
 }
 
+// The pointer resting on the block behind a running sheet arms no hover
+// hint: the hint would show over the sheet and stay after it.
+TEST_F(BlockSheet, NoHoverHintIsArmedWhileTheSheetRuns) {
+  CBlockObj* q = Add(605, 100, 100);
+  CRect rc;
+  q->GetRect(&rc);
+  const CPoint onBlock = rc.CenterPoint();
+  UINT_PTR nTimerWhileOpen = 1;
+  CTestAnswers::PushDialog([&](CDialog&) {
+    pView->OnMouseMove(0, onBlock);
+    nTimerWhileOpen = pView->m_tip.GetTimerId();
+    return IDCANCEL;
+  });
+  DoubleClick(q);
+  EXPECT_EQ(CTestAnswers::Pending(), 0u) << "the sheet ran";
+  EXPECT_EQ(nTimerWhileOpen, 0u);
+
+  pView->OnMouseMove(0, onBlock);
+  EXPECT_NE(pView->m_tip.GetTimerId(), 0u) << "with no sheet the same rest arms the hint";
+}
+
 TEST_F(BlockSheet, InputBlockSheetHasTheSimulationPage) {
   CBlockObj* in = Add(600, 40, 100);
   ASSERT_NE(in, nullptr);

@@ -3,15 +3,23 @@
 // refusals, the older series' page, and what OK, undo, saving and the
 // program image keep of it.
 #include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QComboBox>
+#include <algorithm>
+#include <functional>
+#include <string>
 #include <QtWidgets/QListWidget>
 
 #include "blocks/BlockComm.h"
 #include "image/FenraCoreRule.h"
 #include "messagetext/CharacterPalette.h"
+#include "messagetext/IoStatusNameDlg.h"
+#include "messagetext/core/ParamCatalogue.h"
 #include "pages/MessageTextPage.h"
 #include "platform/core/Archive.h"
 #include "platform/core/File.h"
 #include "sheet_fixture.h"
+#include "page_geometry.h"
+#include "tests/image/ImageRoundTrip.h"
 
 namespace {
 
@@ -38,6 +46,44 @@ void TypeAt(CMessageTextPageBase* page, int row, int col, const QString& text) {
   page->m_Grid.SetSelectedRange(row, col, row, col);
   page->m_Grid.SetFocus();
   input::Type(&page->m_Grid, text);
+}
+
+// Picks block entry i in an element dialog's block list, as the user does.
+void PickBlock(CDialog& d, int i) {
+  auto* pBlocks = static_cast<CComboBox*>(d.GetDlgItem(1331));
+  pBlocks->SetCurSel(i);
+  d.SendMessage(WM_COMMAND, MAKEWPARAM(1331, CBN_SELCHANGE), reinterpret_cast<LPARAM>(pBlocks->m_hWnd));
+}
+
+// A bar, scope or pointer dialog that takes the first block, with a range.
+std::function<int(CDialog&)> GraphicDialog(int nMin, int nMax) {
+  return [nMin, nMax](CDialog& d) {
+    PickBlock(d, 0);
+    d.SetDlgItemText(1133, CString::Formatted(u"%d", nMin));
+    d.SetDlgItemText(1135, CString::Formatted(u"%d", nMax));
+    return IDOK;
+  };
+}
+
+CString LastMessage() {
+  const auto shown = CTestAnswers::Shown(CModalRecord::MessageBox);
+  return shown.empty() ? CString() : shown.back().text;
+}
+
+int ElementCount(const CGridCtrl& grid) {
+  int n = 0;
+  for (const CObArray& l : grid.m_arLineWidgets) n += static_cast<int>(l.GetSize());
+  return n;
+}
+
+// "Temp:" on line 1 followed by an analog input (the AI dialog answers),
+// and a bar graph on line 3 (the bar dialog answers).
+void WriteTemperatureLines(CMessageTextPageBase* page) {
+  TypeAt(page, 1, 1, "Temp:");
+  page->m_Grid.SetFocusCell(1, 6);
+  Click(page, 1394);
+  page->m_Grid.SetFocusCell(3, 1);
+  Click(page, 1396);
 }
 
 std::vector<BYTE> MessageImage(CFenraDoc& d) {
@@ -79,11 +125,7 @@ TEST_F(MessagePage, TextElementsAndSpecialCharacterAreKeptAndUndone) {
     EXPECT_NE(page, nullptr);
     if (!page) return IDCANCEL;
     EXPECT_EQ(page->m_Grid.GetColumnCount(), 25);
-    TypeAt(page, 1, 1, "Temp:");
-    page->m_Grid.SetFocusCell(1, 6);
-    Click(page, 1394);  // AI
-    page->m_Grid.SetFocusCell(3, 1);
-    Click(page, 1396);  // Bar
+    WriteTemperatureLines(page);
     page->m_Grid.SetFocusCell(1, 12);
     Click(page, 1395);  // special characters
     EXPECT_NE(page->m_pSpecialChars, nullptr);
@@ -246,6 +288,362 @@ TEST_F(MessagePage, OlderSeriesHasOneParameterPerLine) {
   const auto shown = CTestAnswers::Shown(CModalRecord::MessageBox);
   ASSERT_FALSE(shown.empty());
   EXPECT_EQ(shown.back().text, CString::Formatted(u"Can't insert the selected Object at this position B%d [Message Texts]", msg->m_nId - 9000));
+}
+
+}  // namespace
+
+namespace {
+
+// The status name, scale time and analog flag buttons through their dialogs:
+// each element takes its block, its width, its colour and the dialog's choices.
+TEST_F(MessagePage, StatusNameScaleTimeAndFlagTakeTheirDialogsChoices) {
+  CBlockObj* am = Add(610, 100, 500);
+  ASSERT_NE(am, nullptr);
+  CString counterEntry;
+  CTestAnswers::PushDialog([&](CDialog& d) {
+    auto* page = PageOf<CMessageTexts_New>(d);
+    if (!page) return IDCANCEL;
+    page->m_Grid.SetFocusCell(1, 1);
+    Click(page, 1398);  // ON/OFF
+    page->m_Grid.SetFocusCell(2, 3);
+    Click(page, 1399);  // 00:00
+    TypeAt(page, 3, 1, "abcdefghij");
+    page->m_Grid.SetFocusCell(3, 2);
+    Click(page, 1397);  // AM
+    EXPECT_EQ(ElementCount(page->m_Grid), 3);
+    EXPECT_TRUE(page->m_Grid.GetItemText(3, 2).IsEmpty());  // under the flag's value
+    EXPECT_EQ(page->m_Grid.GetItemText(3, 1), CString(u"a"));
+    return IDOK;
+  });
+  CTestAnswers::PushDialog([&](CDialog& d) {  // status names: the counter, "LO"/"HI"
+    auto* pKinds = static_cast<CComboBox*>(d.GetDlgItem(1400));
+    pKinds->SetCurSel(IO_NAME_FUNCTION_BLOCK);
+    d.SendMessage(WM_COMMAND, MAKEWPARAM(1400, CBN_SELCHANGE), reinterpret_cast<LPARAM>(pKinds->m_hWnd));
+    auto* pList = static_cast<CComboBox*>(d.GetDlgItem(1401));
+    counterEntry = FormatIoNameReference(IO_NAME_FUNCTION_BLOCK, counter->m_nId, counter->m_nType);
+    pList->SetCurSel(pList->FindStringExact(-1, counterEntry));
+    auto& names = dynamic_cast<CIOSN&>(d);
+    EXPECT_EQ(names.m_grid.GetItemText(1, 1) + names.m_grid.GetItemText(1, 2) + names.m_grid.GetItemText(1, 3),
+              CString(u"OFF"));
+    names.m_grid.SetItemText(1, 1, u"L");
+    names.m_grid.SetItemText(2, 3, u"!");
+    return IDOK;
+  });
+  CTestAnswers::PushDialog([](CDialog& d) {  // scale time: the counter, in minutes
+    PickBlock(d, 0);
+    static_cast<CComboBox*>(d.GetDlgItem(1277))->SetCurSel(TIME_UNIT_MINUTES);
+    return IDOK;
+  });
+  CTestAnswers::PushDialog([](CDialog&) { return IDOK; });  // the first analog flag
+  DoubleClick(msg);
+  ASSERT_EQ(WidgetCount(msg->m_aWidgets), 3);
+
+  const CWidget* names = msg->m_aWidgets[0][0];
+  EXPECT_EQ(names->m_nKind, WIDGET_ONOFF);
+  EXPECT_EQ(names->m_nWidth, 8);  // a function block's names
+  EXPECT_EQ(names->m_crFill, COLORREF(0xC0C0C0));
+  EXPECT_EQ(names->m_pBlock, counter);
+  EXPECT_EQ(names->m_strText, g_blockTypeTitles[counter->m_nType]);
+  EXPECT_EQ(names->m_strStateText[1][1] + names->m_strStateText[1][2] + names->m_strStateText[1][3], CString(u"LFF"));
+  EXPECT_EQ(names->m_strStateText[2][1] + names->m_strStateText[2][2] + names->m_strStateText[2][3], CString(u"ON!"));
+
+  const CWidget* time = msg->m_aWidgets[1][0];
+  EXPECT_EQ(time->m_nKind, WIDGET_TIME);
+  EXPECT_EQ(time->m_nColumn, 3);
+  EXPECT_EQ(time->m_nWidth, 11);
+  EXPECT_EQ(time->m_crFill, COLORREF(0xC0C080));
+  EXPECT_EQ(time->m_pBlock, counter);
+  EXPECT_EQ(time->m_nOption, TIME_UNIT_MINUTES);
+  EXPECT_EQ(time->m_nValueIndex, 0);
+  EXPECT_EQ(time->m_nParamId, GetGraphicParams(counter->m_nType)[0]);
+
+  const CWidget* flag = msg->m_aWidgets[2][0];
+  EXPECT_EQ(flag->m_nKind, 0);
+  EXPECT_EQ(flag->m_pBlock, am);
+  EXPECT_EQ(flag->m_nBlockId, am->m_nId);
+  EXPECT_EQ(flag->m_nParamId, 137);
+  EXPECT_EQ(flag->m_nWidth, GetParameterWidth(137));
+  EXPECT_EQ(msg->m_strCell[3][1], CString(u"a"));
+  EXPECT_TRUE(msg->m_strCell[3][2].IsEmpty());
+}
+
+// Scopes and pointers cover three lines, end on line 4 at the latest, count
+// against their limit in the set on display only, and keep the dialog's range.
+TEST_F(MessagePage, ScopesAndPointersTakeThreeLinesAndTheirLimit) {
+  doc.m_nScopeTime = 40;
+  CString limitMessage, refusedAtLine3, refusedOverlap;
+  CTestAnswers::PushDialog([&](CDialog& d) {
+    auto* page = PageOf<CMessageTexts_New>(d);
+    if (!page) return IDCANCEL;
+    page->m_Grid.SetFocusCell(3, 1);
+    Click(page, 1400);  // a scope on line 3 would pass line 4
+    refusedAtLine3 = LastMessage();
+    EXPECT_EQ(ElementCount(page->m_Grid), 0);
+    page->m_Grid.SetFocusCell(2, 1);
+    Click(page, 1400);
+    page->m_Grid.SetFocusCell(2, 13);
+    Click(page, 1400);
+    EXPECT_EQ(ElementCount(page->m_Grid), 2);
+    Click(page, 1400);  // the third scope: no dialog
+    limitMessage = LastMessage();
+    page->m_Grid.SetFocusCell(1, 7);
+    Click(page, 1401);  // a pointer over both scopes
+    refusedOverlap = LastMessage();
+    EXPECT_EQ(ElementCount(page->m_Grid), 2);
+    // The second set has its own limit.
+    Click(page, 1233);
+    Click(page, 1381);
+    page->m_Grid.SetFocusCell(1, 13);
+    Click(page, 1401);
+    page->m_Grid.SetFocusCell(2, 1);
+    Click(page, 1400);
+    EXPECT_EQ(ElementCount(page->m_Grid), 2);
+    return IDOK;
+  });
+  CTestAnswers::PushDialog(GraphicDialog(0, 100));    // refused at line 3
+  CTestAnswers::PushDialog(GraphicDialog(-5, 50));    // scope at (2, 1)
+  CTestAnswers::PushDialog(GraphicDialog(0, 200));    // scope at (2, 13)
+  CTestAnswers::PushDialog(GraphicDialog(0, 100));    // refused pointer
+  CTestAnswers::PushDialog(GraphicDialog(10, 90));    // pointer of set 2
+  CTestAnswers::PushDialog(GraphicDialog(0, 100));    // scope of set 2
+  DoubleClick(msg);
+  const CString refusal = CString::Formatted(u"Can't insert the selected Object at this position B%d [Message Texts]", msg->m_nId - 9000);
+  EXPECT_EQ(refusedAtLine3, refusal);
+  EXPECT_EQ(refusedOverlap, refusal);
+  EXPECT_EQ(limitMessage, CString(u"Maximun 2 scopes can be used in one message text."));
+
+  ASSERT_EQ(WidgetCount(msg->m_aWidgets), 2);
+  ASSERT_EQ(msg->m_aWidgets[1].GetSize(), 2);
+  const CWidget* scope = msg->m_aWidgets[1][0];
+  EXPECT_EQ(scope->m_nKind, WIDGET_SCOPE);
+  EXPECT_EQ(scope->m_nLine, 2);
+  EXPECT_EQ(scope->m_nWidth, 12);
+  EXPECT_EQ(scope->m_crFill, COLORREF(0xFF8080));
+  EXPECT_EQ(scope->m_nOption, 40);  // the program's scope time
+  EXPECT_EQ(scope->m_nMinValue, -5);
+  EXPECT_EQ(scope->m_nMaxValue, 50);
+  EXPECT_EQ(msg->m_aWidgets[1][1]->m_nColumn, 13);
+  ASSERT_EQ(WidgetCount(msg->m_aWidgets2), 2);
+  const CWidget* pointer = msg->m_aWidgets2[0][0];
+  EXPECT_EQ(pointer->m_nKind, WIDGET_POINTER);
+  EXPECT_EQ(pointer->m_nColumn, 13);
+  EXPECT_EQ(pointer->m_nWidth, 12);
+  EXPECT_EQ(pointer->m_pBlock, counter);
+  EXPECT_EQ(pointer->m_nMinValue, 10);
+  EXPECT_EQ(pointer->m_nMaxValue, 90);
+  EXPECT_EQ(msg->m_aWidgets2[1][0]->m_nKind, WIDGET_SCOPE);
+}
+
+// Apply during simulation writes the page into the running message at once
+// (cells, elements of both sets, flags and settings), one undo step each.
+TEST_F(MessagePage, ApplyInSimulationChangesTheRunningMessage) {
+  pView->SaveUndoSnapshot();
+  pView->EnterSimulation();
+  msg->m_nOutput = 1;
+  DoubleClick(msg);
+  CAllPropertySheet* sheet = OpenSheet(msg->m_nId);
+  ASSERT_NE(sheet, nullptr);
+  auto* page = dynamic_cast<CMessageTexts_New*>(sheet->m_pFamilyPage);
+  ASSERT_NE(page, nullptr);
+  const int nSteps = doc.m_undo.GetCurrentIndex();
+  TypeAt(page, 1, 1, "Hot");
+  page->m_Grid.SetFocusCell(1, 13);
+  ASSERT_NE(page->InsertGraph(5), nullptr);
+  Click(page, 1068);  // acknowledge
+  Button(sheet, ID_APPLY_NOW)->click();
+  EXPECT_EQ(msg->m_strCell[1][1] + msg->m_strCell[1][2] + msg->m_strCell[1][3], CString(u"Hot"));
+  ASSERT_EQ(WidgetCount(msg->m_aWidgets), 1);
+  EXPECT_EQ(msg->m_aWidgets[0][0]->m_nKind, WIDGET_GRAPH);
+  EXPECT_EQ(msg->m_aWidgets[0][0]->m_nOption, 5);
+  EXPECT_FALSE(msg->m_aWidgets[0][0]->m_bSelected);
+  EXPECT_EQ(ParamArr(*msg, 4), 1);
+  EXPECT_EQ(Param2(*msg), 1);  // acknowledged while the output is on
+  EXPECT_EQ(doc.m_undo.GetCurrentIndex(), nSteps + 1);
+
+  // The second set, applied: the first keeps its cells and its graph.
+  Click(page, 1233);
+  Click(page, 1381);
+  TypeAt(page, 4, 24, "x");
+  Button(sheet, ID_APPLY_NOW)->click();
+  EXPECT_EQ(msg->m_strCell2[4][24], CString(u"x"));
+  EXPECT_EQ(msg->m_strCell[1][1], CString(u"H"));
+  EXPECT_EQ(WidgetCount(msg->m_aWidgets), 1);
+  EXPECT_EQ(WidgetCount(msg->m_aWidgets2), 0);
+  EXPECT_EQ(msg->m_nSetting[0], 1);
+  EXPECT_EQ(msg->m_nSetting[2], 1);
+  EXPECT_EQ(doc.m_undo.GetCurrentIndex(), nSteps + 2);
+}
+
+// A wider and taller page: the controls keep their sizes and follow the
+// right edge; the older page's grid grows with the page instead.
+TEST_F(MessagePage, ResizingMovesControlsRightAndGrowsTheOlderGrid) {
+  for (const WORD nModel : {WORD(0x5188), WORD(0x4188)}) {
+    doc.m_hardware.SetModel(nModel);
+    CTestAnswers::PushDialog([&](CDialog& d) {
+      CWnd* page = FamilyPage(d);
+      const bool bOlder = nModel == 0x4188;
+      auto rectOf = [&](int nId) {
+        CRect rc;
+        page->GetDlgItem(nId)->GetWindowRect(&rc);
+        page->ScreenToClient(&rc);
+        return rc;
+      };
+      const CRect name = rectOf(1266), grid = rectOf(1123), list = rectOf(1120);
+      CRect rcPage;
+      page->GetClientRect(&rcPage);
+      page->SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(rcPage.Width() + 40, rcPage.Height() + 30));
+      EXPECT_EQ(rectOf(1266).left, name.left + 40) << nModel;
+      EXPECT_EQ(rectOf(1266).Size(), name.Size());
+      EXPECT_EQ(rectOf(1120), CRect(list.left + 40, list.top, list.right + 40, list.bottom));
+      if (bOlder) EXPECT_EQ(rectOf(1123), CRect(grid.left, grid.top, grid.right + 40, grid.bottom + 30));
+      else EXPECT_EQ(rectOf(1123), CRect(grid.left + 40, grid.top, grid.right + 40, grid.bottom));
+      return IDCANCEL;
+    });
+    DoubleClick(msg);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// What the program image keeps of a message: the character cells of both
+// sets (a blank and an empty cell alike), the ticker and enable settings and
+// every element with its place and value (the image tells parameter elements
+// by their parameter and holds a bar's length as its width only).
+struct MessageContent {
+  std::vector<std::u16string> cells;
+  std::vector<int> settings;
+  std::vector<std::string> elements;
+  bool operator==(const MessageContent&) const = default;
+};
+
+MessageContent ContentOf(const CBlockMSGTEXT& m) {
+  MessageContent c;
+  for (int r = 1; r <= 4; ++r) {
+    std::u16string line1, line2;
+    for (int col = 1; col <= 24; ++col) {
+      line1 += m.m_strCell[r][col].IsEmpty() ? u" " : m.m_strCell[r][col].GetString();
+      line2 += m.m_strCell2[r][col].IsEmpty() ? u" " : m.m_strCell2[r][col].GetString();
+    }
+    c.cells.push_back(line1);
+    c.cells.push_back(line2);
+  }
+  c.settings.assign(m.m_nSetting + 1, m.m_nSetting + 13);
+  for (int nSet = 0; nSet < 2; ++nSet)
+    for (int k = 0; k < 4; ++k)
+      for (const CWidget* w : (nSet == 0 ? m.m_aWidgets : m.m_aWidgets2)[k]) {
+        if (!w) continue;
+        std::string e = std::to_string(nSet) + " line " + std::to_string(w->m_nLine) + " col " +
+                        std::to_string(w->m_nColumn) + " kind " + (w->m_nKind >= WIDGET_PARAM ? std::string("parameter") : std::to_string(w->m_nKind)) +
+                        " width " + std::to_string(w->m_nWidth) + " block " + std::to_string(w->m_nBlockId) +
+                        " param " + std::to_string(w->m_nParamId) + " option " +
+                        (w->m_nKind == WIDGET_BAR ? std::string("-") : std::to_string(w->m_nOption)) + " range " +
+                        std::to_string(w->m_nMinValue) + ".." + std::to_string(w->m_nMaxValue);
+        c.elements.push_back(e);
+      }
+  std::sort(c.elements.begin(), c.elements.end());
+  return c;
+}
+
+CBlockMSGTEXT* FirstMessage(CFenraDoc& d) {
+  for (CObject* o : d.m_blockList)
+    if (auto* m = dynamic_cast<CBlockMSGTEXT*>(o)) return m;
+  return nullptr;
+}
+
+// A message written on the page, saved and read again, encoded into the
+// program image and decoded: the same cells, settings and elements.
+TEST_F(MessagePage, EditedMessageSurvivesFileAndProgramImage) {
+  CTestAnswers::PushDialog([&](CDialog& d) {
+    auto* page = PageOf<CMessageTexts_New>(d);
+    if (!page) return IDCANCEL;
+    WriteTemperatureLines(page);
+    page->m_Grid.SetFocusCell(4, 1);
+    Click(page, 1399);  // scale time
+    Click(page, 1236);  // line 2 of set 1 ticks
+    Click(page, 1233);
+    Click(page, 1381);
+    TypeAt(page, 1, 1, QString::fromUtf16(u"\u6E29\u5EA6 OK"));
+    page->m_Grid.SetFocusCell(1, 13);
+    EXPECT_NE(page->InsertGraph(7), nullptr);
+    Click(page, 1383);  // set 2 line by line
+    Click(page, 1234);
+    return IDOK;
+  });
+  CTestAnswers::PushDialog([](CDialog&) { return IDOK; });  // the first analog input
+  CTestAnswers::PushDialog([](CDialog& d) {
+    PickBlock(d, 0);
+    d.SetDlgItemText(1133, u"-20");
+    d.SetDlgItemText(1135, u"300");
+    d.SetDlgItemText(1137, u"6");
+    return IDOK;
+  });
+  CTestAnswers::PushDialog([](CDialog& d) {
+    PickBlock(d, 0);
+    static_cast<CComboBox*>(d.GetDlgItem(1277))->SetCurSel(TIME_UNIT_SECONDS);
+    return IDOK;
+  });
+  DoubleClick(msg);
+  const MessageContent edited = ContentOf(*msg);
+  ASSERT_EQ(edited.elements.size(), 4u);
+  ASSERT_EQ(msg->m_strCell2[1][1], CString(u"\u6E29"));
+
+  const std::vector<BYTE> bytes = sheettest::Saved(doc);
+  CFenraDoc reopened;
+  reopened.m_bAutoDelete = FALSE;
+  sheettest::Load(reopened, bytes);
+  ASSERT_NE(FirstMessage(reopened), nullptr);
+  EXPECT_EQ(ContentOf(*FirstMessage(reopened)), edited);
+
+  CString strError;
+  const imagetest::ImageBytes image = imagetest::EncodeImage(&reopened, &strError);
+  ASSERT_FALSE(image.messages.empty()) << strError.ToUtf8();
+  CFenraDoc decoded;
+  decoded.m_bAutoDelete = FALSE;
+  CActiveDocumentScope decodedScope(&decoded);
+  const ImageResult r = imagetest::DecodeInto(image, &decoded);
+  ASSERT_TRUE(r.IsOk()) << r.strMessage.ToUtf8();
+  ASSERT_NE(FirstMessage(decoded), nullptr);
+  const MessageContent back = ContentOf(*FirstMessage(decoded));
+  EXPECT_EQ(back.cells, edited.cells);
+  EXPECT_EQ(back.settings, edited.settings);
+  EXPECT_EQ(back.elements, edited.elements);
+}
+
+}  // namespace
+
+namespace {
+
+// Both pages in both languages: nothing cut, overlapped or outside, and the
+// Chinese page names its own controls (its keys mean other things elsewhere).
+TEST_F(MessagePage, PagesKeepTheirGeometryAndTextsInBothLanguages) {
+  for (const int nCode : {0, 2}) {
+    doc.m_nCharSet1 = nCode;
+    doc.m_nCharSet2 = 0;
+    for (const WORD nModel : {WORD(0x5188), WORD(0x4188)}) {
+      doc.m_hardware.SetModel(nModel);
+      InBothLanguages([&](const std::string& lang) {
+        const std::string what = (nModel == 0x4188 ? "older" : "newer") + lang + " set code " + std::to_string(nCode);
+        CTestAnswers::PushDialog([&](CDialog& d) {
+          CWnd* page = FamilyPage(d);
+          ExpectPageGeometry(page, what.c_str());
+          if (lang == " zh") {
+            EXPECT_EQ(Text(page, 1354), QString::fromUtf16(u"\u529F\u80FD\u5757")) << what;  // "Block"
+            if (nModel == 0x5188) {
+              EXPECT_TRUE(Text(page, 1380).startsWith(QString::fromUtf16(u"\u5B57\u7B26\u96C6" "1:"))) << what;
+              EXPECT_TRUE(Text(page, 1381).endsWith("Simplfied Chinese")) << what;
+            }
+          } else if (nModel == 0x5188) {
+            EXPECT_EQ(Text(page, 1381), QString("Character set2:Simplfied Chinese")) << what;
+            EXPECT_EQ(Text(page, 1354), QString("Block")) << what;
+          }
+          return IDCANCEL;
+        });
+        DoubleClick(msg);
+      });
+    }
+  }
 }
 
 }  // namespace

@@ -34,7 +34,8 @@ inline QString Text(CWnd* page, UINT nID) {
 }
 inline bool Enabled(CWnd* page, UINT nID) { return page->GetDlgItem(static_cast<int>(nID))->GetWidget()->isEnabled(); }
 inline bool Shown(CWnd* page, UINT nID) {
-  return page->GetDlgItem(static_cast<int>(nID))->GetWidget()->isVisibleTo(page->GetWidget());
+  CWnd* p = page->GetDlgItem(static_cast<int>(nID));
+  return p && p->GetWidget()->isVisibleTo(page->GetWidget());
 }
 inline void Spin(CWnd* page, UINT nID, BOOL bUp) {
   static_cast<CSpinButtonCtrl*>(page->GetDlgItem(static_cast<int>(nID)))->Step(bUp);

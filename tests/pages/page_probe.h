@@ -1,5 +1,6 @@
-// What a page test reads off a control: its text, whether it shows and
-// whether it takes input; and the tab walk from a control.
+// What a page test reads off a control besides its text and state
+// (page_controls.h): a check box or radio button, and the tab walk from a
+// control.
 #pragma once
 
 #include <vector>
@@ -7,20 +8,13 @@
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QWidget>
 
+#include "page_controls.h"
 #include "page_geometry.h"
 #include "platform/ui/Afx.h"
 #include "support/input/SyntheticInput.h"
 
 namespace sheettest {
 
-inline QString Text(CWnd* page, UINT nID) {
-  return QString::fromStdU16String(page->GetDlgItem(static_cast<int>(nID))->GetWindowText().GetString());
-}
-inline bool Shown(CWnd* page, UINT nID) {
-  CWnd* p = page->GetDlgItem(static_cast<int>(nID));
-  return p && p->GetWidget()->isVisibleTo(page->GetWidget());
-}
-inline bool Enabled(CWnd* page, UINT nID) { return page->GetDlgItem(static_cast<int>(nID))->GetWidget()->isEnabled(); }
 // A check box or radio button of the page.
 inline QAbstractButton* Box(CWnd* page, UINT nID) {
   return qobject_cast<QAbstractButton*>(page->GetDlgItem(static_cast<int>(nID))->GetWidget());

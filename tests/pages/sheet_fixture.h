@@ -26,6 +26,7 @@
 #include "res/ResourceScripts.h"
 #include "shell/ChineseText.h"
 #include "shell/core/AppGlobals.h"
+#include "shell/core/Catalogue.h"
 #include "support/input/SyntheticInput.h"
 
 namespace sheettest {
@@ -168,6 +169,20 @@ class SheetTest : public ::testing::Test {
   CFenraDoc doc;
   CActiveDocumentScope scope;
   CFenraView* pView = nullptr;
+};
+
+// A sheet test whose block lists name each block with its type's title
+// ("B2[Up/Down Counter]"), as the running program's lists do.
+class TitledSheetTest : public SheetTest {
+ protected:
+  void SetUp() override {
+    SheetTest::SetUp();
+    InitBlockSectionTitles();
+  }
+  void TearDown() override {
+    g_mapBlockSectionTitles.RemoveAll();
+    SheetTest::TearDown();
+  }
 };
 
 }  // namespace sheettest

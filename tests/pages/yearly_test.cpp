@@ -179,6 +179,29 @@ TEST_F(YearlyPage, DateSelectionRefusesImpossibleDates) {
   EXPECT_EQ(ParamArr(*y, 0), 20);
 }
 
+// The date selection opens 150 pixels below where a dialog of the sheet
+// opens by default, centred over the sheet, not at the screen's edge.
+TEST_F(YearlyPage, DateSelectionOpensBelowTheCentreOfItsSheet) {
+  CBlockObj* y = Add(411, 100, 100);
+  CRect rcSheet, rcDates;
+  CTestAnswers::PushDialog([&](CDialog& d) {
+    CYearlyTimer* page = Page(d);
+    d.GetWidget()->move(300, 200);
+    d.GetWindowRect(&rcSheet);
+    CTestAnswers::PushDialog([&](CDialog& dates) {
+      dates.GetWindowRect(&rcDates);
+      return IDCANCEL;
+    });
+    Button(page, IDC_YT_ON_DATE)->click();
+    return IDCANCEL;
+  });
+  DoubleClick(y);
+  ASSERT_FALSE(rcSheet.IsRectEmpty());
+  ASSERT_FALSE(rcDates.IsRectEmpty());
+  EXPECT_NEAR(rcDates.CenterPoint().x, rcSheet.CenterPoint().x, 1);
+  EXPECT_NEAR(rcDates.top, rcSheet.CenterPoint().y - rcDates.Height() / 2 + 150, 1);
+}
+
 TEST_F(YearlyPage, ApplyInSimulationChangesTheRunningTimer) {
   CBlockObj* y = Add(411, 100, 100);
   pView->SaveUndoSnapshot();

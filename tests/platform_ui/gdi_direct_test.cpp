@@ -328,4 +328,37 @@ TEST(GdiDirect, ClipsSavedAndRestoredAndClearedAreKept) {
   EXPECT_TRUE(SamePixels(s.image(), ref.Done()));
 }
 
+
+TEST(GdiDirect, CopiesBetweenBitmapsMatchQtUnderEveryMappingAndClip) {
+  // A patterned bitmap (every pixel its own colour) copied in rectangles,
+  // some reaching past its edges, into a white one under each mapping and
+  // clip: the pixels a painter's copy of the image gives.
+  AfxEnsureToolkit();
+  CDC source;
+  source.CreateCompatibleDC(nullptr);
+  CBitmap sourceBitmap;
+  sourceBitmap.CreateCompatibleBitmap(&source, kWidth, kHeight);
+  source.SelectObject(&sourceBitmap);
+  QImage& pattern = *sourceBitmap.GetImage();
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x) pattern.setPixel(x, y, qRgb(x * 2, y * 3, (x * 7 + y * 5) % 256));
+  const QPoint sourceOrigin(-3, 2);
+  source.SetViewportOrg(sourceOrigin.x(), sourceOrigin.y());
+  std::mt19937 rng(5);
+  std::uniform_int_distribution<int> coord(-20, 110), size(1, 60);
+  for (const Mapping& mapping : kMappings) {
+    Surface s(mapping);
+    Reference ref(mapping);
+    ref.painter.setCompositionMode(QPainter::CompositionMode_Source);
+    for (int i = 0; i < 24; ++i) {
+      const int x = coord(rng), y = coord(rng), w = size(rng), h = size(rng);
+      const int xSrc = coord(rng) / 2, ySrc = coord(rng) / 2;
+      s.dc.BitBlt(x, y, w, h, &source, xSrc, ySrc, SRCCOPY);
+      ref.painter.drawImage(QRectF(x, y, w, h), pattern,
+                            QRectF(xSrc + sourceOrigin.x(), ySrc + sourceOrigin.y(), w, h));
+    }
+    EXPECT_TRUE(SamePixels(s.image(), ref.Done())) << Describe(mapping);
+  }
+}
+
 }  // namespace

@@ -1,0 +1,126 @@
+#include "pages/core/ModbusRules.h"
+
+#include <algorithm>
+
+#include "pages/core/HexRules.h"
+
+namespace pagerules {
+
+namespace {
+
+const char16_t* const kReadCommands[kModbusCommands] = {u"01 Read Coils(0x)", u"02 Read Discrete Input(1x)",
+                                                        u"03 Read Holding Registers(4x)",
+                                                        u"04 Read Input Registers(3x)"};
+const char16_t* const kWriteCommands[kModbusCommands] = {u"05 Write Single Coil", u"06 Write Single Register",
+                                                         u"15 Write Multiple Coils", u"16 Write Multiple Registers"};
+const BYTE kWriteFunctions[kModbusCommands] = {5, 6, 15, 16};
+
+const ModbusArea kBitAreas[] = {{u"M", 384, 511}, {u"Q", 256, 127}, {u"I", 0, 255}};
+const ModbusArea kWordAreas[] = {{u"AM", 596, 511}, {u"AQ", 564, 31}, {u"AI", 500, 63}};
+
+BOOL IsCommand(int nCommand) { return nCommand >= 0 && nCommand < kModbusCommands; }
+
+}  // namespace
+
+const char16_t* ModbusCommandText(int nType, int nCommand) {
+  if (!IsCommand(nCommand)) return u"";
+  return nType == 814 ? kWriteCommands[nCommand] : kReadCommands[nCommand];
+}
+
+BYTE ModbusFunctionOf(int nType, int nCommand) {
+  if (!IsCommand(nCommand)) return 0;
+  return nType == 814 ? kWriteFunctions[nCommand] : static_cast<BYTE>(nCommand + 1);
+}
+
+int ModbusCommandOf(int nFunction) {
+  switch (nFunction) {
+    case 1: case 5: return 0;
+    case 2: case 6: return 1;
+    case 3: case 15: return 2;
+    case 4: case 16: return 3;
+    default: return -1;
+  }
+}
+
+BOOL IsModbusBitCommand(int nType, int nCommand) {
+  return nType == 814 ? nCommand == 0 || nCommand == 2 : nCommand == 0 || nCommand == 1;
+}
+
+BOOL IsModbusFixedCount(int nType, int nCommand) { return nType == 814 && (nCommand == 0 || nCommand == 1); }
+
+const ModbusArea* ModbusAreas(int nType, int nCommand, int* pCount) {
+  // The write block may also send the inputs (I, AI); the read block only
+  // fills flags and outputs.
+  *pCount = nType == 814 ? 3 : 2;
+  return IsModbusBitCommand(nType, nCommand) ? kBitAreas : kWordAreas;
+}
+
+int ModbusDataAddressBound(int nType, int nCommand, int nArea) {
+  int nCount = 0;
+  const ModbusArea* pAreas = ModbusAreas(nType, nCommand, &nCount);
+  return nArea >= 0 && nArea < nCount ? pAreas[nArea].nHighest : 1;
+}
+
+int ModbusCountMax(int nType, int nCommand) {
+  if (nType == 814) {
+    switch (nCommand) {
+      case 2: return 32;
+      case 3: return 2;
+      default: return 1;
+    }
+  }
+  return nCommand == 0 || nCommand == 1 ? 128 : 32;
+}
+
+int ClampModbusCount(int nType, int nCommand, int nCount) {
+  return std::clamp(nCount, 1, ModbusCountMax(nType, nCommand));
+}
+
+void ComputeModbusDataWords(const ModbusRequestData& r, WORD* pData1, WORD* pData2) {
+  *pData1 = 0;
+  *pData2 = 0;
+  if (r.nWriteMode == 0) {
+    int nCount = 0;
+    const ModbusArea* pAreas = ModbusAreas(r.nType, r.nCommand, &nCount);
+    if (r.nArea >= 0 && r.nArea < nCount) *pData1 = static_cast<WORD>(r.nDataAddr + pAreas[r.nArea].nBase);
+    return;
+  }
+  const WORD wFirst = HexValue(r.strData1);
+  const WORD wSecond = HexValue(r.strData2);
+  const auto lowBits = [](WORD w, int n) { return static_cast<WORD>(n >= 16 ? w : w & ((1u << std::max(n, 0)) - 1)); };
+  switch (r.nFunction) {
+    case 5:
+    case 15:
+      if (r.nCount > 16) {
+        *pData1 = wFirst;
+        *pData2 = lowBits(wSecond, r.nCount - 16);
+      } else {
+        *pData1 = lowBits(wFirst, r.nCount);
+      }
+      break;
+    case 6: *pData1 = wFirst; break;
+    case 16:
+      *pData1 = wFirst;
+      if (r.nCount >= 2) *pData2 = wSecond;
+      break;
+    default: break;
+  }
+}
+
+BOOL IsCoilSettable(int nCommand, int nCount, int nCoil) {
+  if (nCommand == 0) return nCoil == 0;
+  return nCoil < nCount;
+}
+
+void CoilTexts(const BOOL abCoil[32], int nCount, CString* pData1, CString* pData2) {
+  unsigned nFirst = 0, nSecond = 0;
+  for (int n = 0; n < nCount && n < 32; ++n) {
+    const unsigned nBit = abCoil[n] ? 1u : 0u;
+    if (n < 16) nFirst |= nBit << n;
+    else nSecond |= nBit << (n - 16);
+  }
+  *pData1 = HexText(nFirst);
+  *pData2 = HexText(nSecond);
+}
+
+}  // namespace pagerules

@@ -1,0 +1,70 @@
+// The rules of the Modbus read and write blocks' page (813, 814): the
+// commands and their function codes, the local data areas of each command
+// kind, the count's range per command, the data words a request carries,
+// and the coils of the coil state dialog.
+#pragma once
+
+#include "platform/core/Core.h"
+
+namespace pagerules {
+
+constexpr int kModbusCommands = 4;
+
+// The four command texts of a type (index = command).
+const char16_t* ModbusCommandText(int nType, int nCommand);
+// The function code of a command: 814 sends 5, 6, 15, 16; 813 index + 1.
+BYTE ModbusFunctionOf(int nType, int nCommand);
+// The command index a stored function code stands for (1 or 5 give 0, 2 or
+// 6 give 1, 3 or 15 give 2, 4 or 16 give 3); -1 for any other code.
+int ModbusCommandOf(int nFunction);
+// Bit commands (coils, discrete inputs): 813 indexes 0 and 1, 814 indexes 0
+// and 2; the others are register commands.
+BOOL IsModbusBitCommand(int nType, int nCommand);
+// 814's single-coil and single-register writes carry exactly one value.
+BOOL IsModbusFixedCount(int nType, int nCommand);
+// Coil writes (function 5 or 15) may be set bit by bit in the coil dialog.
+inline BOOL IsModbusCoilWrite(int nType, int nCommand) { return nType == 814 && (nCommand == 0 || nCommand == 2); }
+
+// One local data area: its name, the device address of its element 0 and
+// the highest data address it has.
+struct ModbusArea {
+  const char16_t* pszName;
+  int nBase;
+  int nHighest;
+};
+// The areas a command offers, in list order; their number in *pCount.
+const ModbusArea* ModbusAreas(int nType, int nCommand, int* pCount);
+// The highest data address of the area at nArea of the command's list; 1
+// when there is no such area.
+int ModbusDataAddressBound(int nType, int nCommand, int nArea);
+
+// The count's upper bound for a command (the lower bound is 1): 813 coils
+// and inputs 128, registers 32; 814 multiple coils 32, multiple registers
+// 2, the single writes 1.
+int ModbusCountMax(int nType, int nCommand);
+// A typed count held to 1..ModbusCountMax.
+int ClampModbusCount(int nType, int nCommand, int nCount);
+
+// The two data words of a request. Auto (nWriteMode 0): word 1 is the
+// local device address (data address + area base), word 2 is 0. Manual:
+// from the two hexadecimal texts by function code (coil writes keep the
+// count's bits only).
+struct ModbusRequestData {
+  int nType = 813;
+  int nCommand = 0;
+  int nFunction = 0;
+  int nWriteMode = 0;
+  int nArea = 0;
+  int nDataAddr = 0;
+  int nCount = 1;
+  CString strData1 = u"0";
+  CString strData2 = u"0";
+};
+void ComputeModbusDataWords(const ModbusRequestData& r, WORD* pData1, WORD* pData2);
+
+// The coil state dialog: whether coil n (0..31) may be set for the command
+// and count; the two words as "%X" texts from the coils' states.
+BOOL IsCoilSettable(int nCommand, int nCount, int nCoil);
+void CoilTexts(const BOOL abCoil[32], int nCount, CString* pData1, CString* pData2);
+
+}  // namespace pagerules
