@@ -125,7 +125,10 @@ BOOL CPropPageLadIO::OnInitDialog() {
   m_entries = BuildLadOperandList(m_nType, m_nBlockId, m_pDoc && m_pDoc->IsNewerSeries(), m_blocks, DocTypeNames());
   for (const LadOperandEntry& e : m_entries) pList->AddString(e.strText);
   const CString strCurrent = LadOperandText(m_nLinkId, m_blocks);
-  if (strCurrent.IsEmpty() || pList->SelectString(-1, strCurrent) < 0) pList->SetCurSel(0);
+  // The current operand's entry is selected and scrolled to the top; else the first entry.
+  const int nFound = strCurrent.IsEmpty() ? -1 : pList->SelectString(-1, strCurrent);
+  if (nFound >= 0) pList->SetTopIndex(nFound);
+  else pList->SetCurSel(0);
   return TRUE;
 }
 

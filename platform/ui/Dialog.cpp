@@ -672,6 +672,26 @@ int CListLikeCtrl::SelectString(int start, const char16_t* text) {
   return i;
 }
 
+int CListLikeCtrl::SetTopIndex(int index) {
+  ListAccess a(this);
+  if (index < 0 || index >= a.Count()) return LB_ERR;
+  if (a.combo) {
+    if (QAbstractItemView* view = a.combo->view()) view->scrollTo(view->model()->index(index, 0), QAbstractItemView::PositionAtTop);
+  } else {
+    a.list->scrollToItem(a.list->item(index), QAbstractItemView::PositionAtTop);
+  }
+  return 0;
+}
+
+int CListLikeCtrl::GetTopIndex() const {
+  ListAccess a(this);
+  if (a.Count() == 0) return 0;
+  QAbstractItemView* view = a.combo ? a.combo->view() : a.list;
+  if (!view) return 0;
+  const QModelIndex top = view->indexAt(QPoint(1, 1));
+  return top.isValid() ? top.row() : 0;
+}
+
 int CListLikeCtrl::SetItemData(int index, DWORD_PTR data) {
   ListAccess a(this);
   if (index < 0 || index >= a.Count()) return CB_ERR;

@@ -150,6 +150,10 @@ class CListLikeCtrl : public CWnd {
   int FindString(int start, const char16_t* text) const;       // prefix, case-insensitive
   int FindStringExact(int start, const char16_t* text) const;
   int SelectString(int start, const char16_t* text);
+  // The entry shown first (list boxes; a drop-down's list): scrolls so that
+  // the entry is at the top, as far as the list can scroll.
+  int SetTopIndex(int index);
+  int GetTopIndex() const;
   int SetItemData(int index, DWORD_PTR data);
   DWORD_PTR GetItemData(int index) const;
 };

@@ -252,13 +252,20 @@ TEST_F(LadderSheet, CancelKeepsTheOperandAndAContactOnAFlagReadsItsCoil) {
     return IDCANCEL;
   });
   DoubleClick(coil2);
+  int nCurrent = -1, nTop = -1;
   CTestAnswers::PushDialog([&](CDialog& d) {
-    bHasX = !List(Sheet(d))->findItems("X0[", Qt::MatchStartsWith).isEmpty();
+    QListWidget* list = List(Sheet(d));
+    bHasX = !list->findItems("X0[", Qt::MatchStartsWith).isEmpty();
+    nCurrent = list->currentRow();
+    nTop = static_cast<CListBox*>(Sheet(d).m_pLadPage->GetDlgItem(static_cast<int>(IDC_LAD_LIST)))->GetTopIndex();
     return IDCANCEL;
   });
   DoubleClick(coil);
   EXPECT_FALSE(bHasM12);
   EXPECT_FALSE(bHasX);
+  // The operand's entry, far down the list, is selected and scrolled to the top.
+  EXPECT_GT(nCurrent, 10);
+  EXPECT_EQ(nTop, nCurrent);
 }
 
 // The comment page names the operand the sheet was opened for; the
