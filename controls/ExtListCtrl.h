@@ -50,6 +50,7 @@ class CExtListCtrl : public CListCtrl {
 
   void OnLButtonDown(UINT nFlags, CPoint pt) override;
   void OnDestroy() override;
+  void PreSubclassWindow() override;
 
   CXHeaderCtrl m_header;
   BOOL m_bHeaderHooked = FALSE;

@@ -237,6 +237,22 @@ BOOL CFont::CreateFontIndirect(const LOGFONT* lf) {
   return TRUE;
 }
 
+BOOL CFont::CreateFromQFont(const QFont& font) {
+  auto d = std::make_unique<CFontData>();
+  d->font = font;
+  d->lf = LOGFONT{};
+  d->lf.lfHeight = font.pixelSize() > 0 ? -font.pixelSize() : -std::lround(font.pointSizeF() * 96.0 / 72.0);
+  d->lf.lfWeight = static_cast<LONG>(font.weight());
+  d->lf.lfItalic = font.italic();
+  d->lf.lfUnderline = font.underline();
+  d->lf.lfStrikeOut = font.strikeOut();
+  const std::u16string face = font.family().toStdU16String();
+  std::copy_n(face.begin(), std::min<size_t>(face.size(), std::size(d->lf.lfFaceName) - 1), d->lf.lfFaceName);
+  d->Measure();
+  m_p = std::move(d);
+  return TRUE;
+}
+
 BOOL CFont::IsFamilyInstalled(const char16_t* face) {
   return face && QFontDatabase::families().contains(QString::fromUtf16(face), Qt::CaseInsensitive);
 }

@@ -138,6 +138,8 @@ class CFont : public CGdiObject {
   // nPointSize in tenths of a point.
   BOOL CreatePointFont(int nPointSize, const char16_t* lpszFaceName, CDC* pDC = nullptr);
   int GetLogFont(LOGFONT* lf) const;
+  // The font a widget shows its text in, as a DC draws with it.
+  BOOL CreateFromQFont(const QFont& font);
   BOOL IsNull() const override;
   const QFont& GetQFont() const;
   // The font with its metrics and measured texts (never null).

@@ -53,6 +53,12 @@ class CellDelegate : public QStyledItemDelegate {
     p->save();
     CDC dc;
     dc.AttachPainter(p);
+    // The cells are drawn in the list's own font, as its texts are measured.
+    if (m_font.IsNull() || m_fontOf != m_list->font()) {
+      m_fontOf = m_list->font();
+      m_font.CreateFromQFont(m_fontOf);
+    }
+    dc.SelectObject(&m_font);
     CRect rc = FromQRect(opt.rect);
     m_list->m_painter(index.row(), index.column(), dc, rc);
     p->restore();
@@ -64,6 +70,8 @@ class CellDelegate : public QStyledItemDelegate {
     return s;
   }
   ListWidget* m_list;
+  mutable QFont m_fontOf;
+  mutable CFont m_font;
 };
 
 ListWidget* ListOf(const CWnd* w) { return w ? dynamic_cast<ListWidget*>(w->GetWidget()) : nullptr; }
