@@ -12,6 +12,7 @@
 #include <QtWidgets/QMenuBar>
 #include <filesystem>
 #include <fstream>
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -27,8 +28,11 @@ namespace fs = std::filesystem;
 class Shell : public ::testing::Test {
  protected:
   void SetUp() override {
-    m_dir = fs::temp_directory_path() / ("fenra-shell-" + std::to_string(::getpid()) + "-" +
-                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    // A parameterised test's name holds a slash: one folder per test, all of
+    // it removed at the end.
+    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::replace(name.begin(), name.end(), '/', '_');
+    m_dir = fs::temp_directory_path() / ("fenra-shell-" + std::to_string(::getpid()) + "-" + name);
     fs::remove_all(m_dir);
     fs::create_directories(m_dir);
     setenv("XDG_CONFIG_HOME", m_dir.c_str(), 1);
