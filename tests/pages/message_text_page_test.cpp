@@ -475,7 +475,8 @@ TEST_F(MessagePage, ApplyInSimulationChangesTheRunningMessage) {
 }
 
 // A wider and taller page: the controls keep their sizes and follow the
-// right edge; the older page's grid grows with the page instead.
+// right edge, the size grip its corner; the older page's grid grows with the
+// page instead.
 TEST_F(MessagePage, ResizingMovesControlsRightAndGrowsTheOlderGrid) {
   for (const WORD nModel : {WORD(0x5188), WORD(0x4188)}) {
     doc.m_hardware.SetModel(nModel);
@@ -488,15 +489,26 @@ TEST_F(MessagePage, ResizingMovesControlsRightAndGrowsTheOlderGrid) {
         page->ScreenToClient(&rc);
         return rc;
       };
-      const CRect name = rectOf(1266), grid = rectOf(1123), list = rectOf(1120);
+      const CRect name = rectOf(1266), grid = rectOf(1123), list = rectOf(1120), grip = rectOf(1126);
       CRect rcPage;
       page->GetClientRect(&rcPage);
+      // The size grip sits in the bottom right corner, hidden until the page is sized.
+      EXPECT_FALSE(Shown(page, 1126)) << nModel;
+      EXPECT_GT(grip.left, grid.right - 10);
       page->SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(rcPage.Width() + 40, rcPage.Height() + 30));
       EXPECT_EQ(rectOf(1266).left, name.left + 40) << nModel;
       EXPECT_EQ(rectOf(1266).Size(), name.Size());
       EXPECT_EQ(rectOf(1120), CRect(list.left + 40, list.top, list.right + 40, list.bottom));
       if (bOlder) EXPECT_EQ(rectOf(1123), CRect(grid.left, grid.top, grid.right + 40, grid.bottom + 30));
       else EXPECT_EQ(rectOf(1123), CRect(grid.left + 40, grid.top, grid.right + 40, grid.bottom));
+      EXPECT_EQ(rectOf(1126), CRect(grip.left + 40, grip.top + 30, grip.right + 40, grip.bottom + 30));
+      EXPECT_TRUE(Shown(page, 1126));
+      // Maximised, the grip goes; a size below 2 pixels changes nothing.
+      page->SendMessage(WM_SIZE, SIZE_MAXIMIZED, MAKELPARAM(rcPage.Width() + 40, rcPage.Height() + 30));
+      EXPECT_FALSE(Shown(page, 1126));
+      page->SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(1, 1));
+      EXPECT_FALSE(Shown(page, 1126));
+      EXPECT_EQ(rectOf(1126).TopLeft(), CPoint(grip.left + 40, grip.top + 30));
       return IDCANCEL;
     });
     DoubleClick(msg);
