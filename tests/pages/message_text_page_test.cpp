@@ -2,7 +2,9 @@
 // block sheet: typing, inserting value elements, the two character sets, the
 // refusals, the older series' page, and what OK, undo, saving and the
 // program image keep of it.
+#include <QtGui/QMouseEvent>
 #include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
 #include <algorithm>
 #include <functional>
@@ -513,6 +515,33 @@ TEST_F(MessagePage, ResizingMovesControlsRightAndGrowsTheOlderGrid) {
     });
     DoubleClick(msg);
   }
+}
+
+// The page's grip marks the corner only: a drag on it leaves the sheet, the
+// page and its controls where they are.
+TEST_F(MessagePage, DraggingTheSizeGripLeavesTheSheetAsItIs) {
+  CTestAnswers::PushDialog([&](CDialog& d) {
+    CWnd* page = FamilyPage(d);
+    CRect rcPage;
+    page->GetClientRect(&rcPage);
+    page->SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(rcPage.Width(), rcPage.Height()));
+    EXPECT_TRUE(Shown(page, 1126));
+    QWidget* grip = page->GetDlgItem(1126)->GetWidget();
+    const QSize sheet = d.GetWidget()->size(), pageSize = page->GetWidget()->size();
+    const QPoint at = grip->rect().center();
+    auto send = [&](QEvent::Type type, QPoint pos, Qt::MouseButtons held) {
+      QMouseEvent e(type, QPointF(pos), QPointF(grip->mapToGlobal(pos)), Qt::LeftButton, held, Qt::NoModifier);
+      QApplication::sendEvent(grip, &e);
+    };
+    send(QEvent::MouseButtonPress, at, Qt::LeftButton);
+    send(QEvent::MouseMove, at + QPoint(60, 40), Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, at + QPoint(60, 40), Qt::NoButton);
+    QApplication::processEvents();
+    EXPECT_EQ(d.GetWidget()->size(), sheet);
+    EXPECT_EQ(page->GetWidget()->size(), pageSize);
+    return IDCANCEL;
+  });
+  DoubleClick(msg);
 }
 
 }  // namespace
