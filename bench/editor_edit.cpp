@@ -122,20 +122,39 @@ void BM_EditMove(benchmark::State& state) {
 
 // Every block of the reference program selected (Select All), one arrow key
 // moves them all: the move, its undo snapshot and the repaint of what it
-// changed, as a per cent of a frame.
+// changed, as a per cent of a frame. The outputs and flags, which the
+// reference program leaves on top of each other at (0, 0), stand in a column
+// of their own right of the function blocks: a selection in the margins of
+// the sheet would be stepped back at once.
 void BM_EditMoveAll(benchmark::State& state) {
   EnsureToolkit();
   simtest::SimDoc sim;
-  BuildReference(sim);
+  simtest::BuildReferenceFbd(sim, MAX_FUNCTION_BLOCKS);
+  int nPlaced = 0;
+  for (CObject* p : sim.doc.m_blockList) {
+    auto* b = static_cast<CBlockObj*>(p);
+    if (b->m_ptPos.x == 0 && b->m_ptPos.y == 0) b->m_ptPos = {2120, 20 + 45 * nPlaced++};
+  }
+  simtest::RouteWires(sim.doc);
+  sim.doc.m_rcDiagram = {0, 0, 2200, 3000};
   sim.view.UpdateScrollSizes();
   Screen screen(sim.view);
   sim.view.OnEditSelectAll();
   screen.Repaint(sim.view);
   MoveTimes times;
   UINT nKey = VK_RIGHT;
+  const POINT ptFirst = static_cast<const CBlockObj*>(sim.doc.m_blockList.GetHead())->m_ptPos;
+  int nSteps = 0;
   for (auto _ : state) {
     times.Step(sim.view, screen, [&] { sim.view.OnKeyDown(nKey, 1, 0); });
+    nSteps += nKey == VK_RIGHT ? 1 : -1;
     nKey = nKey == VK_RIGHT ? VK_LEFT : VK_RIGHT;
+  }
+  // A step taken back (or none) would time two moves (or none) per key.
+  const CBlockObj* pFirst = static_cast<const CBlockObj*>(sim.doc.m_blockList.GetHead());
+  if (pFirst->m_ptPos.x != ptFirst.x + nSteps) {
+    state.SkipWithError("the arrow keys did not move the selection");
+    return;
   }
   const double n = static_cast<double>(state.iterations());
   state.counters["edit_move_all_pct_of_frame"] = times.Total() / n / kFrameSeconds * 100.0;

@@ -1,8 +1,6 @@
 #include "blocks/ConnectLine.h"
 
 #include <algorithm>
-#include <climits>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -92,34 +90,80 @@ int CConnectLineObj::CountAtPoint(CBlockDocument* pDoc, int x, int y) {
   return n;
 }
 
+namespace {
+
+// Points on lines (rows by y, or columns by x), each line's points sorted
+// along it. A line is found by its key in a table when the keys lie close
+// together (as a diagram's do), else by a binary search.
+class CPointLines {
+ public:
+  struct Entry {
+    int nKey, nAlong, nIndex;
+  };
+  explicit CPointLines(std::vector<Entry> entries) : m_entries(std::move(entries)) {
+    std::sort(m_entries.begin(), m_entries.end(), [](const Entry& a, const Entry& b) {
+      return a.nKey != b.nKey ? a.nKey < b.nKey : (a.nAlong != b.nAlong ? a.nAlong < b.nAlong : a.nIndex < b.nIndex);
+    });
+    if (m_entries.empty()) return;
+    m_nLow = m_entries.front().nKey;
+    const long long nSpan = static_cast<long long>(m_entries.back().nKey) - m_nLow + 1;
+    if (nSpan > 4 * static_cast<long long>(m_entries.size()) + 4096) return;
+    m_starts.assign(static_cast<size_t>(nSpan) + 1, 0);
+    for (const Entry& e : m_entries) ++m_starts[static_cast<size_t>(e.nKey - m_nLow) + 1];
+    for (size_t k = 1; k < m_starts.size(); ++k) m_starts[k] += m_starts[k - 1];
+  }
+  // The points of the line with the key whose places along it lie in
+  // [lo, hi], in order.
+  template <class Visit>
+  void ForEach(long long nKey, long long lo, long long hi, Visit visit) const {
+    if (m_entries.empty() || nKey < m_nLow || nKey > m_entries.back().nKey) return;
+    const Entry *first, *last;
+    if (!m_starts.empty()) {
+      first = m_entries.data() + m_starts[static_cast<size_t>(nKey - m_nLow)];
+      last = m_entries.data() + m_starts[static_cast<size_t>(nKey - m_nLow) + 1];
+    } else {
+      auto [b, e] = std::equal_range(m_entries.begin(), m_entries.end(), Entry{static_cast<int>(nKey), 0, 0},
+                                     [](const Entry& a, const Entry& b) { return a.nKey < b.nKey; });
+      first = m_entries.data() + (b - m_entries.begin());
+      last = m_entries.data() + (e - m_entries.begin());
+    }
+    const Entry* it = std::lower_bound(first, last, lo, [](const Entry& a, long long v) { return a.nAlong < v; });
+    for (; it != last && it->nAlong <= hi; ++it) visit(it->nIndex);
+  }
+
+ private:
+  std::vector<Entry> m_entries;
+  int m_nLow = 0;
+  std::vector<int> m_starts;  // per key from m_nLow: where its entries start
+};
+
+}  // namespace
+
 std::vector<int> CountLinesAtPoints(CBlockDocument* pDoc, const std::vector<POINT>& points, int nTolerance) {
   std::vector<int> counts(points.size(), 0);
   if (!pDoc || points.empty()) return counts;
   const int t = std::max(nTolerance, 0);
   // The points by row (y: x and index) and by column (x: y and index), each
   // sorted along its line.
-  using Line = std::vector<std::pair<int, int>>;
-  std::unordered_map<int, Line> rows, columns;
+  std::vector<CPointLines::Entry> byRow, byColumn;
+  byRow.reserve(points.size());
+  byColumn.reserve(points.size());
   for (int i = 0; i < static_cast<int>(points.size()); ++i) {
-    rows[points[i].y].emplace_back(points[i].x, i);
-    columns[points[i].x].emplace_back(points[i].y, i);
+    byRow.push_back({points[i].y, points[i].x, i});
+    byColumn.push_back({points[i].x, points[i].y, i});
   }
-  for (auto& [key, line] : rows) std::sort(line.begin(), line.end());
-  for (auto& [key, line] : columns) std::sort(line.begin(), line.end());
+  const CPointLines rows(std::move(byRow)), columns(std::move(byColumn));
   // The last wire that tested each point: a wire counts once per point.
   std::vector<const CConnectLineObj*> tested(points.size(), nullptr);
-  auto test = [&](CConnectLineObj* pLine, const Line& line, long long lo, long long hi) {
-    auto it = std::lower_bound(line.begin(), line.end(), std::pair<int, int>(static_cast<int>(std::max<long long>(lo, INT_MIN)), INT_MIN));
-    for (; it != line.end() && it->first <= hi; ++it) {
-      const int i = it->second;
-      if (tested[i] == pLine) continue;
-      tested[i] = pLine;
-      int nSeg = 0, nOrient = 0;
-      if (pLine->HitTestWithin(points[i].x, points[i].y, &nSeg, &nOrient, t)) ++counts[i];
-    }
+  CConnectLineObj* pLine = nullptr;
+  auto test = [&](int i) {
+    if (tested[i] == pLine) return;
+    tested[i] = pLine;
+    int nSeg = 0, nOrient = 0;
+    if (pLine->HitTestWithin(points[i].x, points[i].y, &nSeg, &nOrient, t)) ++counts[i];
   };
   for (CObject* p : pDoc->GetLineList()) {
-    auto* pLine = static_cast<CConnectLineObj*>(p);
+    pLine = static_cast<CConnectLineObj*>(p);
     if (!pLine) continue;
     // Segments as the hit test takes them: the first from the start point;
     // a point within the tolerance of a segment's line and span.
@@ -128,14 +172,12 @@ std::vector<int> CountLinesAtPoints(CBlockDocument* pDoc, const std::vector<POIN
       const POINT b = pLine->m_route[i];
       if (a.y == b.y) {
         const long long lo = static_cast<long long>(std::min(a.x, b.x)) - t, hi = static_cast<long long>(std::max(a.x, b.x)) + t;
-        for (long long y = static_cast<long long>(a.y) - t; y <= static_cast<long long>(a.y) + t; ++y)
-          if (auto row = rows.find(static_cast<int>(y)); y >= INT_MIN && y <= INT_MAX && row != rows.end()) test(pLine, row->second, lo, hi);
+        for (long long y = static_cast<long long>(a.y) - t; y <= static_cast<long long>(a.y) + t; ++y) rows.ForEach(y, lo, hi, test);
       }
       if (a.x == b.x) {
         const long long lo = static_cast<long long>(std::min(a.y, b.y)) - t, hi = static_cast<long long>(std::max(a.y, b.y)) + t;
         for (long long x = static_cast<long long>(a.x) - t; x <= static_cast<long long>(a.x) + t; ++x)
-          if (auto column = columns.find(static_cast<int>(x)); x >= INT_MIN && x <= INT_MAX && column != columns.end())
-            test(pLine, column->second, lo, hi);
+          columns.ForEach(x, lo, hi, test);
       }
     }
   }

@@ -32,7 +32,9 @@ class CConnectLineObj : public CObject {
   // wires allows for the NULL end.
   BOOL ResolveEnds(CBlockDocument* pDoc);
   void Draw(CDC* pDC, COLORREF color);
-  void DrawSelected(CDC* pDC, COLORREF color);
+  // The wire with a handle at each route point; pHidden (may be NULL) holds a
+  // flag per route point whose handle is left out (another paints it over).
+  void DrawSelected(CDC* pDC, COLORREF color, const char* pHidden = nullptr);
 
   // The route segment under (x, y) with a tolerance of 4: *pSegment is the
   // index of the segment's end point, *pOrientation 0 vertical, 1 horizontal,
@@ -82,4 +84,10 @@ class CConnectLineObj : public CObject {
 // each point, as CConnectLineObj::CountAtPoint counts them, for many points
 // in one pass over the wires: each segment looks up only the points on its
 // own row or column.
+// For the route handles that DrawSelected draws on the selected wires of the
+// list, one flag each in that order (wire by wire, point by point): set where
+// a later handle stands on the same point. A handle paints the same pixels on
+// the same point whatever its colour, so only the last one there shows.
+std::vector<char> FindHiddenRouteHandles(const CObList& lines);
+
 std::vector<int> CountLinesAtPoints(CBlockDocument* pDoc, const std::vector<POINT>& points, int nTolerance);

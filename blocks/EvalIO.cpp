@@ -11,11 +11,6 @@
 
 namespace {
 
-CBlockDocument* DocOf(CBlockObj* b, CSimContext* pView) {
-  if (b->m_pDoc) return b->m_pDoc;
-  return pView ? pView->GetDocument() : b->GetDocument();
-}
-
 // The output of the block feeding input nPin; 0 when the input is open or
 // its source is missing. No inversion.
 int SourceOutput(CBlockObj* b, CBlockDocument* pDoc, int nPin) {
@@ -28,7 +23,7 @@ int SourceOutput(CBlockObj* b, CBlockDocument* pDoc, int nPin) {
 // Inputs of an open connector or a flag (and the male connector): each takes
 // its source's output.
 void CopySourceOutputs(CBlockObj* b, CSimContext* pView) {
-  CBlockDocument* pDoc = DocOf(b, pView);
+  CBlockDocument* pDoc = EvalDocument(b, pView);
   const int n = std::clamp(b->m_nInputs, 0, BLOCK_MAX_INPUTS);
   for (int i = 0; i < n; ++i) b->m_nPinValue[i] = SourceOutput(b, pDoc, i);
 }
@@ -74,7 +69,7 @@ BOOL CBlockShift::Simulate(CSimContext* pView) {
 }
 
 BOOL CBlockOut::Simulate(CSimContext* pView) {
-  const int nValue = SourceOutput(this, DocOf(this, pView), 0);
+  const int nValue = SourceOutput(this, EvalDocument(this, pView), 0);
   m_nPinValue[0] = nValue;
   if (nValue != m_nOutput) {
     m_nOutput = nValue;

@@ -8,15 +8,6 @@
 #include "blocks/LadderJoins.h"
 #include "blocks/SimContext.h"
 
-namespace {
-
-CBlockDocument* DocOf(CBlockObj* b, CSimContext* pView) {
-  if (b->m_pDoc) return b->m_pDoc;
-  return pView ? pView->GetDocument() : b->GetDocument();
-}
-
-}  // namespace
-
 BOOL CBlockMake::Simulate(CSimContext* pView) {
   ReadInputs(pView);
   if (!m_bPinChanged[0]) return FALSE;
@@ -47,7 +38,7 @@ BOOL CBlockAOutLAD::Simulate(CSimContext* pView) {
 }
 
 BOOL CBlockMale::Simulate(CSimContext* pView) {
-  CBlockDocument* pDoc = DocOf(this, pView);
+  CBlockDocument* pDoc = EvalDocument(this, pView);
   const int n = std::clamp(m_nInputs, 0, BLOCK_MAX_INPUTS);
   const BOOL bLadder = pDoc && pDoc->IsLadder();
   for (int i = 0; i < n; ++i) {
@@ -68,7 +59,7 @@ void CBlockMale::SimulateAndDraw(CSimContext* pView, CDC* pDC) {
 }
 
 BOOL CBlockFemale::Simulate(CSimContext* pView) {
-  CBlockDocument* pDoc = DocOf(this, pView);
+  CBlockDocument* pDoc = EvalDocument(this, pView);
   const int nEnd = BLOCK_FIRST_OUTPUT + std::clamp(m_nOutputs, 0, BLOCK_PIN_COUNT - BLOCK_FIRST_OUTPUT);
   // Every output pin shows the wire into the partner connector: it is looked
   // up once per pass, not once per pin. In a ladder diagram where several

@@ -23,13 +23,12 @@ const TimeBase TimeBaseTable[TIME_BASE_COUNT] = {
     {10, 100, 10, u's'},
 };
 
-namespace {
-
-// The document a step works on: the block's own, else the view's.
 CBlockDocument* EvalDocument(const CBlockObj* pBlock, CSimContext* pView) {
   if (pBlock->m_pDoc) return pBlock->m_pDoc;
   return pView ? pView->GetDocument() : pBlock->GetDocument();
 }
+
+namespace {
 
 CBlockObj* FindSource(CBlockDocument* pDoc, int nSrcId) {
   if (!pDoc || nSrcId == SRC_UNCONNECTED) return nullptr;

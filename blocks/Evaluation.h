@@ -47,6 +47,9 @@ const std::vector<CBlockObj*>* FindJoinedSources(CSimContext* pView, CBlockDocum
 // Index of the first input fed by a block, -1 when there is none.
 int FindFirstLinkedInput(const CBlockObj* pBlock);
 
+// The document a step works on: the block's own, else the view's.
+CBlockDocument* EvalDocument(const CBlockObj* pBlock, CSimContext* pView);
+
 // The value strip under a block: a light-yellow box with up to two lines of
 // text (12 units apart) in the 12 x 6 fixed-pitch font. Nothing without a DC.
 void DrawValueStrip(CDC* pDC, const RECT& box, const CString* pLine1, const CString* pLine2);

@@ -40,6 +40,14 @@ void CAmplificationEdit::OnSpinDelta(int nDelta) {
   SetDouble(editrules::StepHundredths(GetDouble(), nDelta, m_dLow, m_dHigh));
 }
 
+BOOL CAmplificationEdit::HandleSpinNotify(UINT nSpinId, LPARAM lParam, LRESULT* pResult) {
+  auto* pHdr = reinterpret_cast<NMHDR*>(lParam);
+  if (!pHdr || pHdr->code != UDN_DELTAPOS || pHdr->idFrom != nSpinId) return FALSE;
+  OnSpinDelta(reinterpret_cast<NMUPDOWN*>(lParam)->iDelta);
+  *pResult = 0;
+  return TRUE;
+}
+
 void CAmplificationEdit::HoldToRange() {
   if (!GetSafeHwnd() || !CWnd::GetFocus() || CWnd::GetFocus()->m_hWnd != m_hWnd) return;
   const double d = GetDouble();

@@ -40,6 +40,9 @@ class CAmplificationEdit : public CNumberEdit {
   void Setup(CWnd* pSpin, double dLow, double dHigh, int nWholeDigits = 5);
   // UDN_DELTAPOS of the spin: the value moved by nDelta hundredths.
   void OnSpinDelta(int nDelta);
+  // A page's WM_NOTIFY: TRUE (with *pResult 0) when it was the step of the
+  // spin nSpinId, which then moved the value.
+  BOOL HandleSpinNotify(UINT nSpinId, LPARAM lParam, LRESULT* pResult);
   // EN_UPDATE: the value held to the range while the edit has the focus.
   void HoldToRange();
 

@@ -6,7 +6,7 @@
 #include "blocks/BlockLadder.h"
 #include "blocks/ConnectLine.h"
 #include "drawing/DrawTools.h"
-#include "document/FenraDoc.h"
+#include "blocks/BlockDocument.h"
 #include "blocks/SimContext.h"
 
 using namespace drawtools;
@@ -408,6 +408,7 @@ void CBlockObj::DrawSelectionHandles(CDC* pDC) {
   CRect rects[4];
   GetHandleRects(rects);
   for (const CRect& rc : rects) {
+    if (OutsidePassClip(pDC, CRect(rc.left - 2, rc.top - 2, rc.right + 2, rc.bottom + 2))) continue;
     const POINT pts[4] = {{rc.left, rc.top}, {rc.left, rc.bottom}, {rc.right, rc.bottom}, {rc.right, rc.top}};
     pDC->Polygon(pts, 4);
   }

@@ -8,7 +8,7 @@
 #include "blocks/BlockComm.h"
 #include "blocks/BlockTime.h"
 #include "drawing/DrawTools.h"
-#include "document/FenraDoc.h"
+#include "blocks/BlockDocument.h"
 
 using namespace drawtools;
 

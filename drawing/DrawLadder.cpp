@@ -5,7 +5,7 @@
 #include "blocks/BlockLadder.h"
 #include "blocks/ConnectLine.h"
 #include "drawing/DrawTools.h"
-#include "document/FenraDoc.h"
+#include "blocks/BlockDocument.h"
 #include "blocks/SimContext.h"
 
 using namespace drawtools;

@@ -1,5 +1,7 @@
 // Drawing of wires, comment boxes and the ladder power bus.
 #include <algorithm>
+#include <unordered_set>
+#include <vector>
 
 #include "blocks/BlockComment.h"
 #include "blocks/ConnectLine.h"
@@ -26,18 +28,27 @@ void DrawRouteHandle(CDC* pDC, POINT pt, COLORREF fill) {
   pDC->LineTo(pt.x - 4, pt.y - 4);
 }
 
-}  // namespace
+// Whether the handle on a route point paints over every pixel that a
+// junction dot on that point paints: without zoom and at half size (larger
+// handles leave a ring between their frame and their fill, smaller ones
+// and those between pixels miss the dot's edge).
+bool HandlesCoverDots(const CDC* pDC) {
+  if (pDC->GetMapMode() == MM_TEXT) return true;
+  const CSize w = pDC->GetWindowExt(), v = pDC->GetViewportExt();
+  return w.cx > 0 && w.cx == w.cy && v.cx == v.cy && (v.cx == w.cx || 2 * v.cx == w.cx);
+}
 
-void CConnectLineObj::Draw(CDC* pDC, COLORREF color) {
-  if (!pDC) return;
-  const int nCount = static_cast<int>(m_route.GetSize());
+// The wire's route and, with bDots, its junction dots.
+void DrawRoute(CConnectLineObj& w, CDC* pDC, COLORREF color, bool bDots) {
+  const CPointArray& route = w.m_route;
+  const int nCount = static_cast<int>(route.GetSize());
   if (nCount > 0) {
-    CRect bounds(m_route[0].x, m_route[0].y, m_route[0].x, m_route[0].y);
+    CRect bounds(route[0].x, route[0].y, route[0].x, route[0].y);
     for (int i = 1; i < nCount; ++i) {
-      bounds.left = std::min(bounds.left, m_route[i].x);
-      bounds.right = std::max(bounds.right, m_route[i].x);
-      bounds.top = std::min(bounds.top, m_route[i].y);
-      bounds.bottom = std::max(bounds.bottom, m_route[i].y);
+      bounds.left = std::min(bounds.left, route[i].x);
+      bounds.right = std::max(bounds.right, route[i].x);
+      bounds.top = std::min(bounds.top, route[i].y);
+      bounds.bottom = std::max(bounds.bottom, route[i].y);
     }
     bounds.InflateRect(6, 6);
     if (OutsidePassClip(pDC, bounds)) return;
@@ -47,16 +58,16 @@ void CConnectLineObj::Draw(CDC* pDC, COLORREF color) {
   // there, and no more does the joint at either of its ends.
   const bool bPartial = PassHasAreas(pDC);
   auto reaches = [&](int i) {
-    const POINT a = m_route[i - 1], b = m_route[i];
+    const POINT a = route[i - 1], b = route[i];
     CRect rc(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y));
     rc.InflateRect(6, 6);
     return !OutsidePassClip(pDC, rc);
   };
   CSelectionGuard guard(pDC);
   // 1 digital, 2 analog, 3 where a parameter pin is involved.
-  const int nWidth = std::max({PinKindAt(m_pSrcBlock, m_nSrcPin), PinKindAt(m_pDstBlock, m_nDstPin), 1});
+  const int nWidth = std::max({PinKindAt(w.m_pSrcBlock, w.m_nSrcPin), PinKindAt(w.m_pDstBlock, w.m_nDstPin), 1});
   pDC->SelectObject(SolidPen(nWidth, nWidth == PIN_ANALOG ? kBlack : color));
-  if (nCount > 1 && !bPartial) pDC->Polyline(m_route.GetData(), nCount);
+  if (nCount > 1 && !bPartial) pDC->Polyline(route.GetData(), nCount);
   for (int i = 1; bPartial && i < nCount;) {
     if (!reaches(i)) {
       ++i;
@@ -64,24 +75,53 @@ void CConnectLineObj::Draw(CDC* pDC, COLORREF color) {
     }
     const int nFirst = i - 1;
     while (i < nCount && reaches(i)) ++i;
-    pDC->Polyline(m_route.GetData() + nFirst, i - nFirst);
+    pDC->Polyline(route.GetData() + nFirst, i - nFirst);
   }
-  const int nMarkers = std::min(nCount, static_cast<int>(m_junctions.GetSize()));
+  const int nMarkers = bDots ? std::min(nCount, static_cast<int>(w.m_junctions.GetSize())) : 0;
   for (int j = 0; j < nMarkers; ++j) {
-    if (!IsJunctionSet(j)) continue;
-    const POINT pt = m_route[j];
+    if (!w.IsJunctionSet(j)) continue;
+    const POINT pt = route[j];
     if (!OutsidePassClip(pDC, CRect(pt.x - 5, pt.y - 5, pt.x + 5, pt.y + 5))) DrawDot(pDC, pt.x, pt.y, 8, kBlack);
   }
 }
 
-void CConnectLineObj::DrawSelected(CDC* pDC, COLORREF color) {
+}  // namespace
+
+void CConnectLineObj::Draw(CDC* pDC, COLORREF color) {
+  if (pDC) DrawRoute(*this, pDC, color, true);
+}
+
+std::vector<char> FindHiddenRouteHandles(const CObList& lines) {
+  std::vector<POINT> points;
+  for (CObject* p : lines) {
+    const auto* w = static_cast<const CConnectLineObj*>(p);
+    if (w->m_bSelected) points.insert(points.end(), w->m_route.vec().begin(), w->m_route.vec().end());
+  }
+  std::vector<char> hidden(points.size(), 0);
+  std::unordered_set<unsigned long long> later;
+  later.reserve(points.size());
+  for (size_t k = points.size(); k-- > 0;) {
+    const unsigned long long key = static_cast<unsigned long long>(static_cast<unsigned>(points[k].x)) << 32 |
+                                   static_cast<unsigned>(points[k].y);
+    hidden[k] = !later.insert(key).second;
+  }
+  return hidden;
+}
+
+void CConnectLineObj::DrawSelected(CDC* pDC, COLORREF color, const char* pHidden) {
   if (!pDC) return;
-  Draw(pDC, color);
+  // Each dot lies on a route point, under the handle drawn there next (or
+  // under a later one on the same point).
+  DrawRoute(*this, pDC, color, !HandlesCoverDots(pDC));
   CSelectionGuard guard(pDC);
   pDC->SelectObject(SolidPen(1, kBlack));
   const int nCount = static_cast<int>(m_route.GetSize());
-  for (int i = 0; i < nCount; ++i)
-    DrawRouteHandle(pDC, m_route[i], i == 0 || i == nCount - 1 ? kBlue : kRed);
+  for (int i = 0; i < nCount; ++i) {
+    // A handle paints from 4 units before its point to 5 after it.
+    const POINT pt = m_route[i];
+    if ((pHidden && pHidden[i]) || OutsidePassClip(pDC, CRect(pt.x - 6, pt.y - 6, pt.x + 6, pt.y + 6))) continue;
+    DrawRouteHandle(pDC, pt, i == 0 || i == nCount - 1 ? kBlue : kRed);
+  }
 }
 
 void CBlockComment::Draw(CDC* pDC) {

@@ -4,7 +4,7 @@
 
 #include "blocks/BlockObj.h"
 #include "drawing/DrawTools.h"
-#include "document/FenraDoc.h"
+#include "blocks/BlockDocument.h"
 
 using namespace drawtools;
 

@@ -630,15 +630,21 @@ void CFenraView::DrawPassLines(CDC* pDC, BOOL bSim, int nRunState, COLORREF crSt
   CFenraDoc* pDoc = GetDocument();
   // A pass drawn again from its notes takes the colours it noted.
   const bool bNoted = m_bReplayPass && bSim && m_passWireLooks.size() == static_cast<size_t>(pDoc->m_lineList.GetCount());
-  size_t nIndex = 0;
+  // Of the handles that selected wires draw on one point only the last shows.
+  const std::vector<char> hidden = FindHiddenRouteHandles(pDoc->m_lineList);
+  size_t nIndex = 0, nHandle = 0;
   for (CObject* p : pDoc->m_lineList) {
     auto* pLine = static_cast<CConnectLineObj*>(p);
     COLORREF cr = m_crWire;
     if (bNoted) cr = m_passWireLooks[nIndex] & ~kWireSelected;
     else if (bSim) cr = nRunState == RUN_STOPPED ? crStopped : GetSimWireColor(pLine);
     ++nIndex;
-    if (pLine->m_bSelected) pLine->DrawSelected(pDC, cr);
-    else pLine->Draw(pDC, cr);
+    if (pLine->m_bSelected) {
+      pLine->DrawSelected(pDC, cr, hidden.data() + nHandle);
+      nHandle += static_cast<size_t>(pLine->m_route.GetSize());
+    } else {
+      pLine->Draw(pDC, cr);
+    }
   }
   if (bSim && pDoc->IsLadder())
     if (CBlockObj* pBus = pDoc->GetPowerBus()) pBus->Draw(this, pDC, FALSE, kRed);

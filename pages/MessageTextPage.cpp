@@ -28,6 +28,7 @@ constexpr UINT IDC_BLOCK_LIST = 1120;
 constexpr UINT IDC_PARAM_LIST = 1122;
 constexpr UINT IDC_GENERAL_LIST = 1124;
 constexpr UINT IDC_INSERT = 1121;
+constexpr UINT IDC_SIZE_GRIP = 1126;
 constexpr COLORREF kLcdBack = 0x559D55;
 constexpr int kRows = 5;
 
@@ -372,20 +373,17 @@ void CMessageTextPageBase::OnSize(UINT nType, int cx, int cy) {
   if (cx < 2 || cy < 2 || m_sizeClient.cx < 0) return;
   const int dx = cx - m_sizeClient.cx, dy = cy - m_sizeClient.cy;
   m_sizeClient = CSize(cx, cy);
-  if (dx == 0 && dy == 0) return;
   for (UINT nId : m_controlIds) {
     CWnd* p = GetDlgItem(static_cast<int>(nId));
-    if (!p) continue;
+    if (!p || (dx == 0 && dy == 0)) continue;
     CRect rc;
     p->GetWindowRect(&rc);
     ScreenToClient(&rc);
-    if (nId == IDC_MESSAGE_GRID && IsOlderSeries()) {
-      rc = pagerules::ResizedOlderGrid(rc, dx, dy);
-      p->MoveWindow(rc.left, rc.top, rc.Width(), rc.Height());
-      continue;
-    }
-    // The controls keep their sizes and follow the right edge.
-    if (dx != 0) p->MoveWindow(rc.left + dx, rc.top, rc.Width(), rc.Height());
+    if (nId == IDC_MESSAGE_GRID && IsOlderSeries()) rc = pagerules::ResizedOlderGrid(rc, dx, dy);
+    else if (nId == IDC_SIZE_GRIP) rc.OffsetRect(dx, dy);   // the grip keeps to the bottom right corner
+    else rc.OffsetRect(dx, 0);                               // the others keep their sizes and follow the right edge
+    p->MoveWindow(rc.left, rc.top, rc.Width(), rc.Height());
   }
-  (void)nType;
+  // The grip shows once the page has been sized, unless it is maximised.
+  if (CWnd* pGrip = GetDlgItem(IDC_SIZE_GRIP)) pGrip->ShowWindow(nType == SIZE_MAXIMIZED ? SW_HIDE : SW_SHOW);
 }

@@ -7,7 +7,7 @@
 
 namespace {
 constexpr UINT kOldControls[] = {1371, 1266, 1353, 1118, 1068, 1354, 1120, 1352, 1123,
-                                 1121, 1084, 1122, 1124, 1025};
+                                 1121, 1084, 1122, 1124, 1025, 1126};
 }  // namespace
 
 IMPLEMENT_DYNCREATE(CMessageTexts, CMessageTextPageBase)

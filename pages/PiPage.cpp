@@ -209,11 +209,8 @@ BOOL CPI::OnCommand(WPARAM wParam, LPARAM lParam) {
 }
 
 BOOL CPI::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
-  auto* pHdr = reinterpret_cast<NMHDR*>(lParam);
-  if (pHdr && pHdr->code == UDN_DELTAPOS && pHdr->idFrom == IDC_PI_KC_SPIN) {
-    m_editKC.OnSpinDelta(reinterpret_cast<NMUPDOWN*>(lParam)->iDelta);
+  if (m_editKC.HandleSpinNotify(IDC_PI_KC_SPIN, lParam, pResult)) {
     SetModified(TRUE);
-    *pResult = 0;
     return TRUE;
   }
   return CAnalogScalingPage::OnNotify(wParam, lParam, pResult);

@@ -85,11 +85,8 @@ BOOL CQUAD::OnCommand(WPARAM wParam, LPARAM lParam) {
 }
 
 BOOL CQUAD::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
-  auto* pHdr = reinterpret_cast<NMHDR*>(lParam);
-  if (pHdr && pHdr->code == UDN_DELTAPOS && pHdr->idFrom == IDC_QUAD_AMPLIFICATION_SPIN) {
-    m_editAmplification.OnSpinDelta(reinterpret_cast<NMUPDOWN*>(lParam)->iDelta);
+  if (m_editAmplification.HandleSpinNotify(IDC_QUAD_AMPLIFICATION_SPIN, lParam, pResult)) {
     SetModified(TRUE);
-    *pResult = 0;
     return TRUE;
   }
   return CBlockPage::OnNotify(wParam, lParam, pResult);

@@ -312,6 +312,8 @@ BOOL CDialog::CreateFromTemplate(CWnd* pParent, bool modal) {
     FitTickBoxButton(w, dlg->width() - r.left);
     AfxLayOutCommonControl(w);
     if (!(it.style & WS_VISIBLE)) w->hide();   // NOT WS_VISIBLE: hidden until shown
+    // A page's grip only marks its corner: its sheet keeps its size.
+    if (m_pChildHost && qobject_cast<QSizeGrip*>(w)) w->setEnabled(false);
     if (it.cls == u"BUTTON" && (it.style & 0xF) != BS_RADIOBUTTON && (it.style & 0xF) != BS_AUTORADIOBUTTON) group = nullptr;
   }
   return TRUE;

@@ -474,16 +474,48 @@ struct CDCState {
   // scales, by positive factors, and moves), or false.
   bool DevicePoints(const POINT* pts, int count, QPointF* out) const {
     // As QTransform maps a point: scale times coordinate plus offset.
-    const double sx = Sx(), sy = Sy();
-    if (sx <= 0 || sy <= 0) return false;
-    const double dx = vOrg.x - wOrg.x * sx, dy = vOrg.y - wOrg.y * sy;
+    const Mapping& m = Map();
+    if (m.sx <= 0 || m.sy <= 0) return false;
     for (int i = 0; i < count; ++i) {
-      const double x = sx * pts[i].x + dx, y = sy * pts[i].y + dy;
-      const double fx = x * 64, fy = y * 64;
-      if (fx != std::floor(fx) || fy != std::floor(fy) || std::fabs(x) > 1e6 || std::fabs(y) > 1e6) return false;
+      const double x = m.sx * pts[i].x + m.dx, y = m.sy * pts[i].y + m.dy;
+      if (std::fabs(x) > 1e6 || std::fabs(y) > 1e6) return false;
+      if (!m.bGrid) {
+        const double fx = x * 64, fy = y * 64;
+        if (fx != std::floor(fx) || fy != std::floor(fy)) return false;
+      }
       out[i] = QPointF(x, y);
     }
     return true;
+  }
+
+  // The scale and offset of the mapping, worked out again only when the
+  // mapping mode, an origin or an extent changes. bGrid: every whole
+  // logical point lands on a multiple of 1/64 of a pixel (the scales and
+  // offsets are such multiples; the products and sums stay exact).
+  struct Mapping {
+    int mapMode = -1;
+    CPoint wOrg, vOrg;
+    CSize wExt, vExt;
+    double sx = 1, sy = 1, dx = 0, dy = 0;
+    bool bGrid = false;
+  };
+  mutable Mapping mapping;
+  const Mapping& Map() const {
+    Mapping& m = mapping;
+    if (m.mapMode == mapMode && m.wOrg == wOrg && m.vOrg == vOrg && m.wExt == wExt && m.vExt == vExt) return m;
+    m.mapMode = mapMode;
+    m.wOrg = wOrg;
+    m.vOrg = vOrg;
+    m.wExt = wExt;
+    m.vExt = vExt;
+    m.sx = Sx();
+    m.sy = Sy();
+    m.dx = vOrg.x - wOrg.x * m.sx;
+    m.dy = vOrg.y - wOrg.y * m.sy;
+    auto onGrid = [](double v) { return std::isfinite(v) && v * 64 == std::floor(v * 64) && std::fabs(v) < 1e9; };
+    m.bGrid = onGrid(m.sx) && onGrid(m.sy) && onGrid(m.dx) && onGrid(m.dy) && std::fabs(m.sx) <= 1024 &&
+              std::fabs(m.sy) <= 1024;
+    return m;
   }
 
   double Sx() const { return mapMode == MM_TEXT ? 1.0 : static_cast<double>(vExt.cx) / (wExt.cx ? wExt.cx : 1); }

@@ -149,9 +149,11 @@ TEST_F(SerialLinkTest, LateReplyWithinTheTimeOutCompletes) {
   WithFaults([](simdev::SimFaults& f) { f.replyDelayMs = 150; });
   WORD len = 0;
   EXPECT_TRUE(ReadInfo(2000, &len)) << err;
-  const long long elapsed = MsSince(started);
-  EXPECT_GE(elapsed, 140);
-  EXPECT_LT(elapsed, 1000);  // returns with the reply, not at the time-out
+  // The device counts its delay from the request's arrival, which may come
+  // before the write returns on a loaded machine: the lower bound is taken
+  // from before the write.
+  EXPECT_GE(MsSince(sending), 140);
+  EXPECT_LT(MsSince(started), 1000);  // returns with the reply, not at the time-out
   EXPECT_EQ(link.m_modbus.CheckReadReply(reply.data(), len, FC_READ_HOLDING_REGISTERS), RTU_OK);
 }
 

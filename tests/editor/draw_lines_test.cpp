@@ -2,13 +2,17 @@
 // comment boxes; the ladder power bus; wire colours in simulation.
 #include "draw_fixture.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <memory>
 #include <cstring>
 #include <tuple>
 
 #include "drawing/DrawTools.h"
+#include "paint_window.h"
 
 using namespace drawtest;
+using drawtest::FirstDifference;
 
 namespace {
 
@@ -66,6 +70,75 @@ TEST(DrawLines, SelectedWireShowsSquaresOnItsRoutePoints) {
   EXPECT_EQ(img.At(192, 122), kRed);    // inner points
   EXPECT_EQ(img.At(192, 160), kRed);
   EXPECT_EQ(img.At(126, 116), kBlack);  // outline from (x - 4, y - 4)
+}
+
+// Handles on one point paint the same pixels whatever their colour: leaving
+// out those that a later handle stands on changes no pixel, at any zoom,
+// where a handle only near another (or a wire between them) is kept.
+TEST(DrawLines, HandlesUnderLaterHandlesAreLeftOutWithoutChangingAPixel) {
+  Scene s;
+  CBlockObj* a = s.Add(BLOCK_TYPE_OR, 100, 100);   // output 10 at y 120
+  CBlockObj* b = s.Add(BLOCK_TYPE_AND, 250, 90);
+  CBlockObj* c = s.Add(BLOCK_TYPE_AND, 250, 150);
+  CBlockObj* d = s.Add(BLOCK_TYPE_AND, 250, 210);
+  // Three wires from one output along one trunk; drawn between them, one
+  // that crosses the trunk's corner with handles three units beside it.
+  s.Wire(a, 10, b, 0, {{130, 120}, {190, 120}, {190, 98}, {245, 98}});
+  s.Wire(b, 10, d, 1, {{280, 98}, {193, 98}, {193, 123}, {160, 123}, {160, 226}, {245, 226}});
+  s.Wire(a, 10, c, 0, {{130, 120}, {190, 120}, {190, 158}, {245, 158}});
+  s.Wire(a, 10, d, 0, {{130, 120}, {190, 120}, {190, 218}, {245, 218}});
+  for (CObject* p : s.doc.m_lineList) static_cast<CConnectLineObj*>(p)->m_bSelected = 1;
+  const std::vector<char> hidden = FindHiddenRouteHandles(s.doc.m_lineList);
+  ASSERT_EQ(hidden.size(), 18u);
+  // The start and the trunk corner of the first and the third wire.
+  EXPECT_EQ(std::count(hidden.begin(), hidden.end(), 1), 4);
+  EXPECT_TRUE(hidden[0] && hidden[1] && hidden[10] && hidden[11]);
+  for (float fZoom : {1.0f, 0.25f, 1.5f}) {
+    s.doc.m_fZoom = fZoom;
+    auto paint = [&](bool bLeaveOut) {
+      auto img = std::make_unique<Image>(s.view, 500, 400);
+      img->dc.FillSolidRect(-10, -10, 2000, 2000, kSheet);
+      size_t k = 0;
+      for (CObject* p : s.doc.m_lineList) {
+        auto* w = static_cast<CConnectLineObj*>(p);
+        w->DrawSelected(&img->dc, kBlack, bLeaveOut ? hidden.data() + k : nullptr);
+        k += static_cast<size_t>(w->m_route.GetSize());
+      }
+      return img->bitmap.GetImage()->copy();
+    };
+    const QImage all = paint(false), lessened = paint(true);
+    EXPECT_EQ(FirstDifference(all, lessened), "") << "zoom " << fZoom;
+  }
+}
+
+// A selected wire paints its junction dots as before, or leaves out those
+// that its handles paint over whole (without zoom and at half size): at
+// every zoom step of the view and every place of a point within a pixel,
+// the wire with a dot on its point paints what the dot and then the wire
+// without it paint (over many colours, where a blended edge would show).
+TEST(DrawLines, SelectedWirePaintsItsDotsOrHandlesOverThem) {
+  Scene s;
+  CConnectLineObj* w = s.Wire(nullptr, 10, nullptr, 0, {{40, 40}});
+  w->m_bSelected = 1;
+  const POINT kNone{ROUTE_POINT_UNUSED, ROUTE_POINT_UNUSED};
+  for (int nQuarters = 1; nQuarters <= 16; ++nQuarters) {
+    s.doc.m_fZoom = nQuarters / 4.0f;
+    for (int nPlace = 0; nPlace < 16; ++nPlace) {
+      const POINT pt{40 + nPlace % 4, 40 + nPlace / 4};
+      w->m_route[0] = pt;
+      auto paint = [&](bool bDotOfTheWire) {
+        Image img(s.view, 240, 240);
+        img.dc.FillSolidRect(0, 0, 100, 100, kSheet);
+        for (int k = 0; k < 12; ++k) img.dc.FillSolidRect(30 + 2 * k, 30, 1, 30, RGB(20 * k, 255 - 20 * k, 90));
+        if (!bDotOfTheWire) drawtools::DrawDot(&img.dc, pt.x, pt.y, 8, kBlack);
+        w->m_junctions[0] = bDotOfTheWire ? pt : kNone;
+        w->DrawSelected(&img.dc, kBlack);
+        return img.bitmap.GetImage()->copy();
+      };
+      EXPECT_EQ(FirstDifference(paint(true), paint(false)), "") << "zoom " << nQuarters << "/4, point " << pt.x << ","
+                                                               << pt.y;
+    }
+  }
 }
 
 TEST(DrawLines, WireColoursInSimulationFollowTheOutputEnd) {

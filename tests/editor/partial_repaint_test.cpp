@@ -101,6 +101,33 @@ TEST_P(PartialRepaint, MovesPaintWhatAFullRepaintPaints) {
   }
 }
 
+// Everything selected (Select All) and moved by the arrow keys: the window
+// shows what a full repaint of the moved diagram shows, dots and handles
+// included, and the keys move every block by one unit each.
+TEST_P(PartialRepaint, MovingEverythingPaintsWhatAFullRepaintPaints) {
+  Window window(sim.view);
+  sim.view.OnEditSelectAll();
+  window.Paint(sim.view);
+  ASSERT_EQ(sim.view.m_selBlocks.GetCount(), sim.doc.m_blockList.GetCount());
+  auto* pFirst = static_cast<CBlockObj*>(sim.doc.m_blockList.GetHead());
+  const POINT ptStart = pFirst->m_ptPos;
+  int nDots = 0;
+  for (UINT nKey : {VK_RIGHT, VK_DOWN, VK_LEFT}) {
+    sim.view.OnKeyDown(nKey, 1, 0);
+    window.Paint(sim.view);
+    Window fresh(sim.view);
+    sim.view.InvalidateView();
+    fresh.Paint(sim.view);
+    EXPECT_EQ(FirstDifference(window.Image(), fresh.Image()), "") << "key " << nKey;
+  }
+  for (CObject* p : sim.doc.m_lineList)
+    for (int j = 0; j < static_cast<CConnectLineObj*>(p)->m_junctions.GetSize(); ++j)
+      nDots += static_cast<CConnectLineObj*>(p)->IsJunctionSet(j) ? 1 : 0;
+  EXPECT_GT(nDots, 0);
+  EXPECT_EQ(pFirst->m_ptPos.x, ptStart.x);
+  EXPECT_EQ(pFirst->m_ptPos.y, ptStart.y + 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(Zooms, PartialRepaint, ::testing::Values(1.0f, 0.25f, 1.5f));
 
 // In a window: the view invalidates only what a move changes, and what the

@@ -2,6 +2,11 @@
 // look like) and the hit tests of blocks, the power bus and wires.
 #include "draw_fixture.h"
 
+#include <vector>
+
+#include "support/simulation/ReferenceProgram.h"
+#include "support/simulation/ReferenceRoutes.h"
+
 using namespace drawtest;
 
 namespace {
@@ -227,6 +232,52 @@ TEST(HitTest, WireSegmentsTolerancesAndCounts) {
   EXPECT_EQ(CConnectLineObj::CountAtPoint(&s.doc, 160, 152), 1);
   EXPECT_EQ(CConnectLineObj::CountAtPoint(&s.doc, 162, 150), 1);
   EXPECT_EQ(CConnectLineObj::CountAtPoint(&s.doc, 170, 140), 0);
+}
+
+// Counting the wires at many points in one pass gives each point what
+// CountAtPoint gives it: on and beside the route points of a routed program
+// (tolerances 1 and 4), and with wires far apart, at the ends of the
+// coordinate range.
+TEST(HitTest, CountsAtManyPointsAreThoseOfEachPoint) {
+  simtest::SimDoc sim;
+  simtest::BuildReferenceFbd(sim, 120);
+  simtest::RouteWires(sim.doc);
+  std::vector<POINT> points;
+  for (CObject* p : sim.doc.m_lineList) {
+    const auto* w = static_cast<const CConnectLineObj*>(p);
+    for (int i = 0; i < w->m_route.GetSize(); i += 2)
+      for (int d : {-2, -1, 0, 1, 5})
+        points.push_back({w->m_route[i].x + d, w->m_route[i].y + (d == 5 ? 0 : -d)});
+  }
+  ASSERT_GT(points.size(), 2000u);
+  auto expectCounts = [&](CFenraDoc& doc, const std::vector<POINT>& pts, const char* what) {
+    for (int t : {1, 4}) {
+      const std::vector<int> counts = CountLinesAtPoints(&doc, pts, t);
+      ASSERT_EQ(counts.size(), pts.size());
+      int nDiffering = 0, nSeveral = 0;
+      for (size_t k = 0; k < pts.size(); ++k) {
+        int n = 0;
+        for (CObject* p : doc.m_lineList) {
+          int nSeg = 0, nOrient = 0;
+          n += static_cast<CConnectLineObj*>(p)->HitTestWithin(pts[k].x, pts[k].y, &nSeg, &nOrient, t) ? 1 : 0;
+        }
+        if (t == 1) EXPECT_EQ(n, CConnectLineObj::CountAtPoint(&doc, pts[k].x, pts[k].y));
+        nDiffering += counts[k] != n;
+        nSeveral += n > 1;
+      }
+      EXPECT_EQ(nDiffering, 0) << what << ", tolerance " << t;
+      EXPECT_GT(nSeveral, 0) << what << ", tolerance " << t;
+    }
+  };
+  expectCounts(sim.doc, points, "routed program");
+
+  Scene s;
+  const int kFar = 2000000000;
+  s.Wire(nullptr, 10, nullptr, 0, {{-kFar, 5}, {-kFar, 40}, {30, 40}});
+  s.Wire(nullptr, 10, nullptr, 0, {{-kFar, 40}, {kFar, 40}, {kFar, -kFar}});
+  s.Wire(nullptr, 10, nullptr, 0, {{kFar, -kFar}, {kFar, 40}});
+  expectCounts(s.doc, {{-kFar, 40}, {-kFar + 1, 39}, {30, 40}, {31, 41}, {kFar, 40}, {kFar, -kFar}, {kFar - 1, 0}, {0, 0}},
+               "far apart");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QGroupBox>
 #include <QtWidgets/QLineEdit>
 
 #include "blocks/BlockComm.h"
@@ -10,6 +11,7 @@
 #include "messagetext/MsgTxtSettingDlg.h"
 #include "res/ResourceScripts.h"
 #include "support/input/SyntheticInput.h"
+#include "tests/pages/page_geometry.h"
 
 namespace {
 
@@ -92,6 +94,49 @@ TEST_F(MessageSettingsDialog, RefusedTickerTimeKeepsMessagesWhole) {
   EXPECT_EQ(boxes[0].text, CString(u"Please enter an integer number between 100 and 1000 with an interval of 100."));
   EXPECT_EQ(msg->m_strCell[1][2], CString(u"\u6E29"));
   EXPECT_EQ(doc.m_nCharSet1, 0);
+}
+
+// Every description of the two character sets shows whole, each on its own
+// line inside the "Supporting Language" frame and clear of its edges as the
+// other frames keep their controls; nothing in the dialog is cut or overlaps.
+TEST_F(MessageSettingsDialog, CharacterSetDescriptionsSitInsideTheirFrame) {
+  for (const int nSet : {0, 1, 2}) {
+    CTestAnswers::PushDialog([&](CDialog& d) {
+      for (const auto& [nCombo, nIndex] : {std::pair{1339, nSet}, std::pair{1340, 2 - nSet}}) {
+        Combo(d, nCombo)->setFocus();
+        Choose(Combo(d, nCombo), nIndex);
+      }
+      const std::string what = "sets " + std::to_string(nSet) + ", " + std::to_string(2 - nSet);
+      sheettest::ExpectPageGeometry(&d, what.c_str());
+      QWidget* cs1 = d.GetDlgItem(1382)->GetWidget();
+      EXPECT_EQ(QString::fromStdU16String(d.GetDlgItemText(1382).GetString()).left(2), nSet == 0 ? "SC" : nSet == 1 ? "TC" : "Ot");
+      QWidget* cs2 = d.GetDlgItem(1383)->GetWidget();
+      QGroupBox* frame = nullptr;
+      for (QGroupBox* g : d.GetWidget()->findChildren<QGroupBox*>())
+        if (g->title() == "Supporting Language") frame = g;
+      if (!frame) {
+        ADD_FAILURE() << "no Supporting Language frame";
+        return IDCANCEL;
+      }
+      // The margin the ticker frame keeps below its last field.
+      const QRect ticker = d.GetDlgItem(1551)->GetWidget()->geometry();
+      QGroupBox* tickerFrame = nullptr;
+      for (QGroupBox* g : d.GetWidget()->findChildren<QGroupBox*>())
+        if (g->geometry().contains(ticker)) tickerFrame = g;
+      if (!tickerFrame) {
+        ADD_FAILURE() << "no frame around the ticker fields";
+        return IDCANCEL;
+      }
+      const int nMargin = tickerFrame->geometry().bottom() - ticker.bottom();
+      const QRect box = frame->geometry();
+      const int nTitle = frame->fontMetrics().height();
+      EXPECT_GE(cs1->geometry().top(), box.top() + nTitle) << what << ": CS1 under the frame's title";
+      EXPECT_GE(box.bottom() - cs2->geometry().bottom(), nMargin) << what << ": CS2 above the frame's edge";
+      EXPECT_LT(box.bottom(), d.GetDlgItem(IDOK)->GetWidget()->geometry().top()) << what;
+      return IDCANCEL;
+    });
+    EXPECT_FALSE(RunMessageTextSettings(&doc));
+  }
 }
 
 }  // namespace

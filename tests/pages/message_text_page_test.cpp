@@ -2,7 +2,9 @@
 // block sheet: typing, inserting value elements, the two character sets, the
 // refusals, the older series' page, and what OK, undo, saving and the
 // program image keep of it.
+#include <QtGui/QMouseEvent>
 #include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
 #include <algorithm>
 #include <functional>
@@ -475,7 +477,8 @@ TEST_F(MessagePage, ApplyInSimulationChangesTheRunningMessage) {
 }
 
 // A wider and taller page: the controls keep their sizes and follow the
-// right edge; the older page's grid grows with the page instead.
+// right edge, the size grip its corner; the older page's grid grows with the
+// page instead.
 TEST_F(MessagePage, ResizingMovesControlsRightAndGrowsTheOlderGrid) {
   for (const WORD nModel : {WORD(0x5188), WORD(0x4188)}) {
     doc.m_hardware.SetModel(nModel);
@@ -488,19 +491,57 @@ TEST_F(MessagePage, ResizingMovesControlsRightAndGrowsTheOlderGrid) {
         page->ScreenToClient(&rc);
         return rc;
       };
-      const CRect name = rectOf(1266), grid = rectOf(1123), list = rectOf(1120);
+      const CRect name = rectOf(1266), grid = rectOf(1123), list = rectOf(1120), grip = rectOf(1126);
       CRect rcPage;
       page->GetClientRect(&rcPage);
+      // The size grip sits in the bottom right corner, hidden until the page is sized.
+      EXPECT_FALSE(Shown(page, 1126)) << nModel;
+      EXPECT_GT(grip.left, grid.right - 10);
       page->SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(rcPage.Width() + 40, rcPage.Height() + 30));
       EXPECT_EQ(rectOf(1266).left, name.left + 40) << nModel;
       EXPECT_EQ(rectOf(1266).Size(), name.Size());
       EXPECT_EQ(rectOf(1120), CRect(list.left + 40, list.top, list.right + 40, list.bottom));
       if (bOlder) EXPECT_EQ(rectOf(1123), CRect(grid.left, grid.top, grid.right + 40, grid.bottom + 30));
       else EXPECT_EQ(rectOf(1123), CRect(grid.left + 40, grid.top, grid.right + 40, grid.bottom));
+      EXPECT_EQ(rectOf(1126), CRect(grip.left + 40, grip.top + 30, grip.right + 40, grip.bottom + 30));
+      EXPECT_TRUE(Shown(page, 1126));
+      // Maximised, the grip goes; a size below 2 pixels changes nothing.
+      page->SendMessage(WM_SIZE, SIZE_MAXIMIZED, MAKELPARAM(rcPage.Width() + 40, rcPage.Height() + 30));
+      EXPECT_FALSE(Shown(page, 1126));
+      page->SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(1, 1));
+      EXPECT_FALSE(Shown(page, 1126));
+      EXPECT_EQ(rectOf(1126).TopLeft(), CPoint(grip.left + 40, grip.top + 30));
       return IDCANCEL;
     });
     DoubleClick(msg);
   }
+}
+
+// The page's grip marks the corner only: a drag on it leaves the sheet, the
+// page and its controls where they are.
+TEST_F(MessagePage, DraggingTheSizeGripLeavesTheSheetAsItIs) {
+  CTestAnswers::PushDialog([&](CDialog& d) {
+    CWnd* page = FamilyPage(d);
+    CRect rcPage;
+    page->GetClientRect(&rcPage);
+    page->SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(rcPage.Width(), rcPage.Height()));
+    EXPECT_TRUE(Shown(page, 1126));
+    QWidget* grip = page->GetDlgItem(1126)->GetWidget();
+    const QSize sheet = d.GetWidget()->size(), pageSize = page->GetWidget()->size();
+    const QPoint at = grip->rect().center();
+    auto send = [&](QEvent::Type type, QPoint pos, Qt::MouseButtons held) {
+      QMouseEvent e(type, QPointF(pos), QPointF(grip->mapToGlobal(pos)), Qt::LeftButton, held, Qt::NoModifier);
+      QApplication::sendEvent(grip, &e);
+    };
+    send(QEvent::MouseButtonPress, at, Qt::LeftButton);
+    send(QEvent::MouseMove, at + QPoint(60, 40), Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, at + QPoint(60, 40), Qt::NoButton);
+    QApplication::processEvents();
+    EXPECT_EQ(d.GetWidget()->size(), sheet);
+    EXPECT_EQ(page->GetWidget()->size(), pageSize);
+    return IDCANCEL;
+  });
+  DoubleClick(msg);
 }
 
 }  // namespace
