@@ -22,37 +22,37 @@ BOOL CConnectLineObj::IsJunctionSet(int nIndex) const {
   return !(p.x == ROUTE_POINT_UNUSED && p.y == ROUTE_POINT_UNUSED);
 }
 
+BOOL CConnectLineObj::SegmentHitRect(int i, int t, RECT* pRect) const {
+  const int nCount = m_route.GetSize();
+  const POINT a = (i == 1) ? m_ptStart : m_route[i - 1];
+  const POINT b = m_route[i];
+  if (a.x == b.x) {
+    *pRect = {a.x - t, std::min(a.y, b.y), a.x + t, std::max(a.y, b.y)};
+    return TRUE;
+  }
+  if (a.y != b.y) return FALSE;
+  int left = std::min(a.x, b.x), right = std::max(a.x, b.x);
+  if (nCount == 2 || i == 1 || i == 3 || i == nCount - 1) {
+    left -= t;
+    right += t;
+  }
+  *pRect = {left, a.y - t, right, a.y + t};
+  return TRUE;
+}
+
 BOOL CConnectLineObj::FindSegment(int x, int y, int t, int* pSegment, int* pOrientation,
                                   const int* pFilter) const {
   const int nCount = m_route.GetSize();
   const bool bOnlySegment3 = pFilter && nCount == 6 && pFilter[0] == 0 && pFilter[1] != 0;
   for (int i = 1; i < nCount; ++i) {
+    RECT rc;
+    if (!SegmentHitRect(i, t, &rc)) continue;
     const POINT a = (i == 1) ? m_ptStart : m_route[i - 1];
     const POINT b = m_route[i];
-    int left, right, top, bottom, orientation;
-    if (a.x == b.x) {
-      left = a.x - t;
-      right = a.x + t;
-      top = std::min(a.y, b.y);
-      bottom = std::max(a.y, b.y);
-      orientation = 0;
-    } else if (a.y == b.y) {
-      left = std::min(a.x, b.x);
-      right = std::max(a.x, b.x);
-      if (nCount == 2 || i == 1 || i == 3 || i == nCount - 1) {
-        left -= t;
-        right += t;
-      }
-      top = a.y - t;
-      bottom = a.y + t;
-      orientation = 1;
-    } else {
-      // Wiring never builds slanted segments; such a segment is not hit.
-      continue;
-    }
+    int orientation = a.x == b.x ? 0 : 1;
     if (i == 1 || (b.x == m_ptEnd.x && b.y == m_ptEnd.y)) orientation = -1;
     // A rectangle holds its left and top edges, not its right and bottom ones.
-    if (x < left || x >= right || y < top || y >= bottom) continue;
+    if (x < rc.left || x >= rc.right || y < rc.top || y >= rc.bottom) continue;
     if (bOnlySegment3 && i != 3) continue;
     if (pSegment) *pSegment = i;
     if (pOrientation) *pOrientation = orientation;

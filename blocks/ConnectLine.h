@@ -42,6 +42,10 @@ class CConnectLineObj : public CObject {
   // {0, non-zero} that restricts a six-point route to its segment 3.
   BOOL HitTest(int x, int y, int* pSegment, int* pOrientation, const int* pFilter);
   BOOL HitTestWithin(int x, int y, int* pSegment, int* pOrientation, int nTolerance);
+  // The area in which the hit tests find segment i (1 .. route size - 1)
+  // with the tolerance: left and top edges included, right and bottom ones
+  // not. FALSE for a slanted segment, which is never hit.
+  BOOL SegmentHitRect(int i, int nTolerance, RECT* pRect) const;
 
   // First wire of the document passing within 4 of pt, or NULL.
   static CConnectLineObj* FindAtPoint(CBlockDocument* pDoc, POINT pt);

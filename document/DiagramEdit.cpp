@@ -176,12 +176,23 @@ int GetPinLines(const CFenraDoc& doc, const CBlockObj* pBlock, int nPin, std::ve
 }
 
 CPinLineMap::CPinLineMap(const CFenraDoc& doc) {
-  for (CObject* p : doc.m_lineList) {
-    CConnectLineObj* w = AsLine(p);
-    if (w->m_pSrcBlock) m_lines[{w->m_pSrcBlock, w->m_nSrcPin}].push_back(w);
-    // A wire from a pin back to the same pin is listed there once.
-    if (w->m_pDstBlock && (w->m_pDstBlock != w->m_pSrcBlock || w->m_nDstPin != w->m_nSrcPin))
-      m_lines[{w->m_pDstBlock, w->m_nDstPin}].push_back(w);
+  for (CObject* p : doc.m_lineList) Add(AsLine(p));
+}
+
+void CPinLineMap::Add(CConnectLineObj* w) {
+  if (w->m_pSrcBlock) m_lines[{w->m_pSrcBlock, w->m_nSrcPin}].push_back(w);
+  // A wire from a pin back to the same pin is listed there once.
+  if (w->m_pDstBlock && (w->m_pDstBlock != w->m_pSrcBlock || w->m_nDstPin != w->m_nSrcPin))
+    m_lines[{w->m_pDstBlock, w->m_nDstPin}].push_back(w);
+}
+
+void CPinLineMap::Remove(const CConnectLineObj* w) {
+  const std::pair<const CBlockObj*, int> keys[2] = {{w->m_pSrcBlock, w->m_nSrcPin}, {w->m_pDstBlock, w->m_nDstPin}};
+  for (const auto& key : keys) {
+    auto it = m_lines.find(key);
+    if (it == m_lines.end()) continue;
+    std::vector<CConnectLineObj*>& v = it->second;
+    v.erase(std::remove(v.begin(), v.end(), w), v.end());
   }
 }
 

@@ -52,6 +52,10 @@ class CPinLineMap {
  public:
   explicit CPinLineMap(const CFenraDoc& doc);
   const std::vector<CConnectLineObj*>& At(const CBlockObj* pBlock, int nPin) const;
+  // A wire that joins the line list after the map was made (at its end),
+  // and a wire that leaves it.
+  void Add(CConnectLineObj* w);
+  void Remove(const CConnectLineObj* w);
 
  private:
   struct KeyHash {

@@ -25,6 +25,7 @@ class CBlockSheetFactory;
 class CModelessBlockSheet;
 class CMessageTextSheet;
 class CMessageTextSheetFactory;
+class CCrossingCuts;
 
 // Edit modes (m_nEditMode).
 constexpr int EDIT_MODE_SELECT = 0;
@@ -850,9 +851,21 @@ class CFenraView : public CScrollView, public CSimContext {
   CString m_strTipText;     // the last hint the target check gave
 
  private:
+  friend class CCrossingCuts;
   // Wiring steps (FenraViewWire.cpp).
   void CompleteWire(BOOL bForce);
   void FinishNewLine(CConnectLineObj* pLine, BOOL bReroute);
+  // What a pass over many wires keeps current while it changes them, so
+  // that the wiring steps look there instead of over every wire: the wires
+  // at a pin (in line-list order) and how many wires pass each point
+  // (within 1 unit). GetPinLines and ValidateJunctions ask it while set.
+  class CWireLookup {
+   public:
+    virtual ~CWireLookup() = default;
+    virtual const std::vector<CConnectLineObj*>& LinesAt(const CBlockObj* pBlock, int nPin) const = 0;
+    virtual std::vector<int> CountLinesAt(const std::vector<POINT>& points) const = 0;
+  };
+  const CWireLookup* m_pWireLookup = nullptr;
   // The arrow cursor and no capture (nothing without a window).
   void RestoreArrowCursor();
   BOOL IsOnWireStart(POINT pt) const;

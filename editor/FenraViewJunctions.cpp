@@ -99,7 +99,8 @@ void CFenraView::ValidateJunctions(CObList& lines) {
       points.push_back(pLine->m_route[j]);
     }
   }
-  const std::vector<int> counts = CountLinesAtPoints(pDoc, points, 1);
+  const std::vector<int> counts =
+      m_pWireLookup ? m_pWireLookup->CountLinesAt(points) : CountLinesAtPoints(pDoc, points, 1);
   for (size_t k = 0; k < dots.size(); ++k)
     if (counts[k] <= 1) dots[k].first->m_junctions[dots[k].second] = kUnused;
 }

@@ -107,6 +107,12 @@ int CFenraView::GetBlockLines(CPtrArray* pLines, CBlockObj* pBlock) const {
 int CFenraView::GetPinLines(CObList* pLines, CBlockObj* pBlock, int nPin) const {
   const CFenraDoc* pDoc = GetDocument();
   if (!pDoc || !pBlock) return 0;
+  if (m_pWireLookup) {
+    const std::vector<CConnectLineObj*>& lines = m_pWireLookup->LinesAt(pBlock, nPin);
+    if (pLines)
+      for (CConnectLineObj* q : lines) pLines->AddTail(q);
+    return static_cast<int>(lines.size());
+  }
   int n = 0;
   for (CObject* p : pDoc->m_lineList) {
     auto* q = static_cast<CConnectLineObj*>(p);

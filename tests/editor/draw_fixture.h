@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "blocks/BlockFactory.h"
 #include "blocks/BlockComment.h"
@@ -17,6 +18,7 @@
 #include "blocks/ConnectLine.h"
 #include "blocks/PowerBus.h"
 #include "document/ActiveDocument.h"
+#include "document/DocFile.h"
 #include "document/FenraDoc.h"
 #include "editor/FenraView.h"
 #include "platform/ui/Afx.h"
@@ -86,6 +88,13 @@ struct Scene {
     view.ConnectPins(p.x, p.y, nullptr, -1, FALSE);
     view.ConnectPins(q.x, q.y, nullptr, -1, FALSE);
     return doc.m_lineList.IsEmpty() ? nullptr : static_cast<CConnectLineObj*>(doc.m_lineList.GetTail());
+  }
+
+  // The document's bytes as they would be saved.
+  std::vector<BYTE> Saved() {
+    CMemFile file;
+    WriteDocument(doc, file);
+    return file.Detach();
   }
 
   CFenraDoc doc;

@@ -363,34 +363,44 @@ TEST(LadConvertEquivalence, WiresDrawnFromTheirInputEnds) {
   EXPECT_EQ(CountType(fbd.doc, BLOCK_TYPE_LOW), 0) << "no contact or coil read as unfed";
 }
 
+namespace {
+
+// A ladder of up to four rungs of random series and parallel groups of
+// contacts on six inputs, in front of coils (every fourth contact a break
+// contact, every fourth coil an inverted output).
+void BuildRandomLadder(Ladder& lad, unsigned seed) {
+  std::mt19937 rng(seed);
+  const int nRungs = 1 + static_cast<int>(rng() % 4);
+  for (int r = 0; r < nRungs; ++r) {
+    // Ends of the rung so far (NULL: the bus).
+    std::vector<CBlockObj*> ends = {nullptr};
+    const int nSteps = 1 + static_cast<int>(rng() % 4);
+    for (int s = 0; s < nSteps; ++s) {
+      const int nParallel = 1 + static_cast<int>(rng() % 3);
+      std::vector<CBlockObj*> next;
+      for (int p = 0; p < nParallel; ++p) {
+        CBlockObj* c = lad.Contact(static_cast<int>(rng() % 6), (rng() & 3) == 0);
+        for (CBlockObj* e : ends) {
+          if (e) lad.Wire(e, c);
+          else lad.Bus(c);
+        }
+        next.push_back(c);
+      }
+      ends = next;
+    }
+    CBlockObj* coil = lad.Coil(r, (rng() & 3) == 0);
+    for (CBlockObj* e : ends) lad.Wire(e, coil);
+  }
+}
+
+}  // namespace
+
 // Random ladders: rungs of random series and parallel groups of contacts.
 TEST(LadConvertEquivalence, SeededRandomLadders) {
   for (unsigned seed = 10; seed < 30; ++seed) {
     Ladder lad;
-    std::mt19937 rng(seed);
-    const int nInputs = 6;
-    const int nRungs = 1 + static_cast<int>(rng() % 4);
-    for (int r = 0; r < nRungs; ++r) {
-      // Ends of the rung so far (NULL: the bus).
-      std::vector<CBlockObj*> ends = {nullptr};
-      const int nSteps = 1 + static_cast<int>(rng() % 4);
-      for (int s = 0; s < nSteps; ++s) {
-        const int nParallel = 1 + static_cast<int>(rng() % 3);
-        std::vector<CBlockObj*> next;
-        for (int p = 0; p < nParallel; ++p) {
-          CBlockObj* c = lad.Contact(static_cast<int>(rng() % nInputs), (rng() & 3) == 0);
-          for (CBlockObj* e : ends) {
-            if (e) lad.Wire(e, c);
-            else lad.Bus(c);
-          }
-          next.push_back(c);
-        }
-        ends = next;
-      }
-      CBlockObj* coil = lad.Coil(r, (rng() & 3) == 0);
-      for (CBlockObj* e : ends) lad.Wire(e, coil);
-    }
-    EXPECT_GT(ExpectSameOutputs(lad, seed, nInputs, 40), 0) << "no output ever on, seed " << seed;
+    BuildRandomLadder(lad, seed);
+    EXPECT_GT(ExpectSameOutputs(lad, seed, 6, 40), 0) << "no output ever on, seed " << seed;
     if (HasFatalFailure()) return;
   }
 }
@@ -514,31 +524,92 @@ void BuildLargeLadder(Ladder& lad, int nElements) {
     CBlockObj* coil = lad.Coil(nCoil++ % 64);
     ++nCount;
     coil->m_ptPos = {300, 40 + 50 * nCount};
-    for (CBlockObj* e : ends) lad.Wire(e, coil);
+    for (CBlockObj* e : ends) {
+      if (e) lad.Wire(e, coil);
+      else lad.Bus(coil);
+    }
   }
+}
+
+// The files converted from large ladders and from the seeded random ones,
+// each with its name.
+std::vector<std::pair<std::string, std::vector<BYTE>>> ConvertedFiles() {
+  std::vector<std::pair<std::string, std::vector<BYTE>>> files;
+  auto convert = [&](const std::string& name, Ladder& lad) {
+    SimDoc fbd;
+    if (!fbd.view.ConvertLadToFbd(&lad.sim.doc)) ADD_FAILURE() << name << " not converted";
+    CMemFile file;
+    WriteDocument(fbd.doc, file);
+    files.emplace_back(name, file.Detach());
+  };
+  for (const int nElements : {300, 1000}) {
+    Ladder lad;
+    BuildLargeLadder(lad, nElements);
+    convert("ladder" + std::to_string(nElements), lad);
+  }
+  for (unsigned seed = 10; seed < 30; ++seed) {
+    Ladder lad;
+    BuildRandomLadder(lad, seed);
+    convert("random" + std::to_string(seed), lad);
+  }
+  return files;
+}
+
+// 64-bit FNV-1a.
+unsigned long long Digest(const std::vector<BYTE>& bytes) {
+  unsigned long long h = 14695981039346656037ull;
+  for (BYTE b : bytes) h = (h ^ b) * 1099511628211ull;
+  return h;
+}
+
+std::string Hex(unsigned long long v) {
+  char text[20];
+  std::snprintf(text, sizeof text, "%016llx", v);
+  return text;
 }
 
 }  // namespace
 
-// Writes the files converted from a large ladder and from seeded random
-// ones, back to back, to FENRA_LAD_CONVERTED (default
+// The converted files are byte for byte those of the conversion that cut
+// its crossing wires one wiring step at a time (digests of the files it wrote).
+TEST(LadConvertEquivalence, ConvertedFilesKeepTheirBytes) {
+  const std::map<std::string, std::string> expected = {
+      {"ladder300", "136f7d5bb7764215"},
+      {"ladder1000", "fffcf1a6ac5ca2d5"},
+      {"random10", "c67b8050c6817acb"},
+      {"random11", "9276dbcd8d74562d"},
+      {"random12", "2dcb0d1782705b5b"},
+      {"random13", "e7b264e4c8a68d48"},
+      {"random14", "c01439c252843fd5"},
+      {"random15", "0a50603c74b31085"},
+      {"random16", "7c75fbaac64f6899"},
+      {"random17", "8fe5b37eba6f118a"},
+      {"random18", "7ef2e1f7c54c11f7"},
+      {"random19", "ae5aa4282a902110"},
+      {"random20", "564ed06f3c65169e"},
+      {"random21", "110702fce0e9cf59"},
+      {"random22", "659cfd22b44dc2e2"},
+      {"random23", "a7cc2381f1a635b2"},
+      {"random24", "c0fdfc160f44d232"},
+      {"random25", "1b26849553bb1b5c"},
+      {"random26", "8b568e45d6af5180"},
+      {"random27", "d134540332e3be75"},
+      {"random28", "b4d785c4078db3fd"},
+      {"random29", "aa92f996623df1db"},
+  };
+  for (const auto& [name, bytes] : ConvertedFiles()) {
+    const auto it = expected.find(name);
+    ASSERT_NE(it, expected.end()) << name;
+    EXPECT_EQ(Hex(Digest(bytes)), it->second) << name;
+  }
+}
+
+// Writes the converted files back to back to FENRA_LAD_CONVERTED (default
 // /tmp/lad_converted.bin): the bytes to compare before and after a change
 // of the conversion.
 TEST(LadConvertEquivalence, DISABLED_WriteConverted) {
   std::vector<BYTE> all;
-  auto convert = [&](Ladder& lad) {
-    SimDoc fbd;
-    ASSERT_TRUE(fbd.view.ConvertLadToFbd(&lad.sim.doc));
-    CMemFile file;
-    WriteDocument(fbd.doc, file);
-    const std::vector<BYTE> bytes = file.Detach();
-    all.insert(all.end(), bytes.begin(), bytes.end());
-  };
-  {
-    Ladder lad;
-    BuildLargeLadder(lad, 300);
-    convert(lad);
-  }
+  for (const auto& [name, bytes] : ConvertedFiles()) all.insert(all.end(), bytes.begin(), bytes.end());
   const char* pszPath = std::getenv("FENRA_LAD_CONVERTED");
   FILE* f = std::fopen(pszPath ? pszPath : "/tmp/lad_converted.bin", "wb");
   ASSERT_NE(f, nullptr);
