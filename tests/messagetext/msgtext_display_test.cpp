@@ -218,12 +218,16 @@ namespace {
 
 // Writes to $FENRA_MESSAGE_PROGRAM a program to try the display by hand: I1
 // enables "LOW" (priority 1) showing on its second line the input value of
-// an amplifier fed by AI1, I2 enables "HIGH" (priority 3).
+// an amplifier fed by AI1, I2 enables "HIGH" (priority 3). With
+// $FENRA_MESSAGE_PROGRAM_MODEL (hexadecimal, e.g. 4188) the program is of
+// that model.
 TEST(MessageDisplayPrograms, DISABLED_WriteMessageProgram) {
   AfxEnsureToolkit();
   const char* path = std::getenv("FENRA_MESSAGE_PROGRAM");
   ASSERT_NE(path, nullptr);
   SimDoc sim;
+  if (const char* model = std::getenv("FENRA_MESSAGE_PROGRAM_MODEL"))
+    sim.doc.m_hardware.SetModel(static_cast<WORD>(std::strtoul(model, nullptr, 16)));
   auto place = [&](int nType, int x, int y) {
     CBlockObj* b = sim.Add(nType);
     b->m_ptPos = {x, y};
