@@ -157,17 +157,25 @@ int CBlockObj::GetPinY(int nPin) const {
   return m_ptPos.y + (nPin - BLOCK_FIRST_OUTPUT + 1) * (m_nHeight / (ClampedOutputs(this) + 1));
 }
 
+namespace {
+// A number's place after its base; a number no program holds (from a damaged
+// file or clipboard) wraps instead of overflowing.
+int NumberAfter(int nId, int nBase) {
+  return static_cast<int>(static_cast<unsigned>(nId) - static_cast<unsigned>(nBase));
+}
+}  // namespace
+
 CString CBlockObj::GetNumberLabel() const {
   CString strLabel;
   const int t = m_nType;
   const CString strNamePart = m_strName.IsEmpty() ? CString() : CString(u" ") + m_strName;
   if (InRange(t, 300, 599) || InRange(t, 800, 910)) {
-    strLabel.Format(u"B%d%s", m_nId - 9000, strNamePart);
+    strLabel.Format(u"B%d%s", NumberAfter(m_nId, 9000), strNamePart);
   } else if (InRange(t, 911, 999)) {
-    strLabel.Format(u"L%d%s", m_nId - 8950, strNamePart);
+    strLabel.Format(u"L%d%s", NumberAfter(m_nId, 8950), strNamePart);
   } else if (InRange(t, 600, 611)) {
     const IoPrefix& e = kIoPrefixes[t - 600];
-    const int n = m_nId - e.nBase;
+    const int n = NumberAfter(m_nId, e.nBase);
     if (e.nDivisor) strLabel.Format(e.pszFormat, e.pszPrefix, n / e.nDivisor, n % e.nDivisor);
     else strLabel.Format(e.pszFormat, e.pszPrefix, n);
   } else if (InRange(t, 700, 705)) {
