@@ -246,7 +246,7 @@ CString CBlockObj::GetLadderLabel() const {
   }
 
   CString strLabel;
-  const int n = v - nBase;
+  const int n = NumberAfter(v, nBase);
   if (nDivisor) {
     strLabel.Format(InRange(v, 1000, 1063) ? u"%s%d.%d" : u"%s%d%02d", pszPrefix, n / nDivisor, n % nDivisor);
   } else if (InRange(v, 1870, 3899)) {
