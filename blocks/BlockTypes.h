@@ -25,6 +25,13 @@ constexpr int SRC_UNCONNECTED = 52;  // input without a wire
 constexpr int SLOT_RESERVED = 53;    // parameter word without an editable parameter
 constexpr int SLOT_PARAM = 55;       // the block's main parameter word / "Par" pseudo-input
 
+// A block number's place after the first number of its range (nId - nBase).
+// A number no program holds (from a damaged file or clipboard) wraps instead
+// of overflowing.
+constexpr int NumberAfter(int nId, int nBase) {
+  return static_cast<int>(static_cast<unsigned>(nId) - static_cast<unsigned>(nBase));
+}
+
 // Capability bits (m_byCaps, default 15).
 constexpr BYTE BLOCK_CAP_VALUE_REF = 0x01;    // value may serve as a parameter reference
 constexpr BYTE BLOCK_CAP_DATA_SOURCE = 0x08;  // may be picked by the memory block and the data log

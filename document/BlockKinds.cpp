@@ -44,7 +44,7 @@ BOOL IsConnectorBlock(const CObject* p) { return Is(CBlockMale, p) || Is(CBlockF
 
 int ConnectorPartnerNumber(const CObject* p) {
   if (Is(CBlockMale, p)) return static_cast<const CBlockObj*>(p)->m_nId + CONNECTOR_PARTNER_OFFSET;
-  if (Is(CBlockFemale, p)) return static_cast<const CBlockObj*>(p)->m_nId - CONNECTOR_PARTNER_OFFSET;
+  if (Is(CBlockFemale, p)) return NumberAfter(static_cast<const CBlockObj*>(p)->m_nId, CONNECTOR_PARTNER_OFFSET);
   return 0;
 }
 

@@ -173,7 +173,7 @@ CString LadderReference(const CFenraDoc& doc, int nType, int nLink) {
 }
 
 void AppendBlockLine(CStringArray& lines, const CBlockObj* b) {
-  lines.Add(CString::Formatted(u"B%d%s", b->m_nId - FIRST_FUNCTION_BLOCK_NUMBER, GetBlockSectionTitle(b->m_nType)));
+  lines.Add(CString::Formatted(u"B%d%s", NumberAfter(b->m_nId, FIRST_FUNCTION_BLOCK_NUMBER), GetBlockSectionTitle(b->m_nType)));
 }
 
 }  // namespace

@@ -210,7 +210,7 @@ BOOL CFenraDoc::NumberBlock(CBlockObj* pBlock, BOOL bPasted) {
       bShares = pOther->m_nType == pBlock->m_nType;
       if (bShares && cls == NumberingClass::AOutLad) analogLinks.Note(pOther->m_nLinkId);
     }
-    const int nOffset = pOther->m_nId - range.nFirst;
+    const int nOffset = NumberAfter(pOther->m_nId, range.nFirst);
     if (bShares && nOffset >= 0 && nOffset < range.nCount) taken[static_cast<size_t>(nOffset)] = 1;
   }
 
@@ -295,8 +295,9 @@ BOOL CFenraDoc::AddConnectorPair(CBlockObj* pMale, CBlockObj* pFemale) {
     const CBlockObj* pOther = AsBlock(pObj);
     const NumberingClass cls = GetNumberingClass(pOther);
     int nOffset = -1;
-    if (cls == NumberingClass::Male) nOffset = pOther->m_nId - range.nFirst;
-    else if (cls == NumberingClass::Female) nOffset = pOther->m_nId - CONNECTOR_PARTNER_OFFSET - range.nFirst;
+    if (cls == NumberingClass::Male) nOffset = NumberAfter(pOther->m_nId, range.nFirst);
+    else if (cls == NumberingClass::Female)
+      nOffset = NumberAfter(NumberAfter(pOther->m_nId, CONNECTOR_PARTNER_OFFSET), range.nFirst);
     if (nOffset >= 0 && nOffset < range.nCount) taken[static_cast<size_t>(nOffset)] = 1;
   }
   const auto freeSlot = std::find(taken.begin(), taken.end(), 0);

@@ -120,7 +120,7 @@ std::vector<GoToBlockEntry> BuildGoToBlockList(const CFenraDoc& doc) {
       e.strText = CString::Formatted(u"%d%s", b->m_nId, name);
       e.strKey = CString::Formatted(u"~%05d", b->m_nId);
     } else {
-      const int n = b->m_nId - r->nBase;
+      const int n = NumberAfter(b->m_nId, r->nBase);
       const CString P(r->pszPrefix);
       if (r->nDivisor > 0)
         e.strText = CString::Formatted(t == 602 ? u"%s%d.%d%s" : u"%s%d%02d%s", P, n / r->nDivisor, n % r->nDivisor, name);

@@ -157,14 +157,6 @@ int CBlockObj::GetPinY(int nPin) const {
   return m_ptPos.y + (nPin - BLOCK_FIRST_OUTPUT + 1) * (m_nHeight / (ClampedOutputs(this) + 1));
 }
 
-namespace {
-// A number's place after its base; a number no program holds (from a damaged
-// file or clipboard) wraps instead of overflowing.
-int NumberAfter(int nId, int nBase) {
-  return static_cast<int>(static_cast<unsigned>(nId) - static_cast<unsigned>(nBase));
-}
-}  // namespace
-
 CString CBlockObj::GetNumberLabel() const {
   CString strLabel;
   const int t = m_nType;

@@ -19,7 +19,7 @@ const char16_t* RefUnit(int nBase) { return nBase == 0 ? u"m" : nBase == 1 ? u"s
 const char16_t* BaseUnit(int nBase) { return nBase == 0 ? u"h" : nBase == 1 ? u"m" : nBase == 2 ? u"s" : u"ms"; }
 const char16_t* SpanUnit(int nBase) { return nBase == 0 ? u"d" : nBase == 1 ? u"h" : nBase == 2 ? u"m" : u"s"; }
 
-int RefNumber(const CBlockObj* p) { return p->m_nId - 9000; }
+int RefNumber(const CBlockObj* p) { return NumberAfter(p->m_nId, 9000); }
 
 CString Fmt(const char16_t* pszFormat, auto... args) { return CString::Formatted(pszFormat, args...); }
 

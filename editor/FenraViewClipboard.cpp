@@ -208,7 +208,7 @@ CString TypeName(int nType) {
 // block asks for more than the target offers.
 void CheckHardware(const CBlockObj* b, BOOL* pLanguage, CString* pHardware) {
   const int t = b->m_nType;
-  const int nB = b->m_nId - FIRST_FUNCTION_BLOCK_NUMBER;
+  const int nB = NumberAfter(b->m_nId, FIRST_FUNCTION_BLOCK_NUMBER);
   const CString name = TypeName(t);
   if (t == BLOCK_TYPE_FKEY || t == BLOCK_TYPE_AC || t == BLOCK_TYPE_SW || (t >= 815 && t <= 879) ||
       b->IsKindOf(RUNTIME_CLASS(CBlockDataLog)) || b->IsKindOf(RUNTIME_CLASS(CBlockMSGTEXT))) {
@@ -216,13 +216,13 @@ void CheckHardware(const CBlockObj* b, BOOL* pLanguage, CString* pHardware) {
     return;
   }
   if (b->IsKindOf(RUNTIME_CLASS(CBlockShift))) {
-    if (b->m_nId - 1000 > 15)
+    if (NumberAfter(b->m_nId, 1000) > 15)
       *pHardware = CString::Formatted(AfxLoadString(617).GetString(), b->m_nLinkId / 16, b->m_nLinkId % 16, name);
   } else if (b->IsKindOf(RUNTIME_CLASS(CBlockIn))) {
-    if ((b->m_nId - 100) % 32 > 15)
+    if (NumberAfter(b->m_nId, 100) % 32 > 15)
       *pHardware = CString::Formatted(AfxLoadString(643).GetString(), u"I", b->m_nLinkId / 32, b->m_nLinkId % 32, name);
   } else if (b->IsKindOf(RUNTIME_CLASS(CBlockOut))) {
-    if ((b->m_nId - 600) % 16 > 7)
+    if (NumberAfter(b->m_nId, 600) % 16 > 7)
       *pHardware = CString::Formatted(AfxLoadString(643).GetString(), u"Q", b->m_nLinkId / 16, b->m_nLinkId % 16, name);
   } else if (t == BLOCK_TYPE_WT) {
     if (b->m_nOptD) *pHardware = CString::Formatted(AfxLoadString(625).GetString(), nB);

@@ -574,7 +574,7 @@ TEST_F(Clipboard, DamagedRecordsAreRefusedAndChangeNothing) {
 // Every recorded crash case and seed of the paste fuzz target.
 TEST(PasteFuzzReplay, CorpusAndCrashCasesDoNotCrash) {
   fuzzreplay::Replay("paste_corpus", 3, FuzzPaste);
-  fuzzreplay::Replay("paste_crashes", 3, FuzzPaste);
+  fuzzreplay::Replay("paste_crashes", 4, FuzzPaste);
 }
 
 // Regenerates the seeds (run with --gtest_also_run_disabled_tests).
