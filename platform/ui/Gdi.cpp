@@ -109,6 +109,7 @@ struct CFontData {
     QList<QGlyphRun> runs;
     double ascent = 0;
     std::vector<gdistamp::Stamp> stamps;  // the text's coverage where it was drawn on bitmaps
+    std::vector<gdistamp::Placement> seen;  // where it was drawn once, by the painter
   };
   // Whether stamps blend as the painter draws this font, by scale and hints.
   std::vector<gdistamp::BlendCheck> blendChecks;
@@ -383,17 +384,24 @@ struct DirectPixels {
 
   // Fills a rectangle of device pixels, clipped, with an opaque colour.
   void Fill(const QRect& r, QRgb c) const {
-    const QRect d = r & clip;
-    if (d.isEmpty()) return;
-    if (d.width() == 1) {  // a run down
-      uchar* p = bits + d.top() * stride + d.left() * static_cast<qsizetype>(sizeof(QRgb));
-      for (int n = d.height(); n > 0; --n, p += stride) *reinterpret_cast<QRgb*>(p) = c;
+    // The clip by hand (QRect's intersection is not inlined).
+    const int l = std::max(r.left(), clip.left()), t = std::max(r.top(), clip.top());
+    const int rr = std::min(r.right(), clip.right()), b = std::min(r.bottom(), clip.bottom());
+    if (l > rr || t > b) return;
+    if (l == rr) {  // a run down
+      uchar* p = bits + t * stride + l * static_cast<qsizetype>(sizeof(QRgb));
+      for (int n = b - t + 1; n > 0; --n, p += stride) *reinterpret_cast<QRgb*>(p) = c;
       return;
     }
-    for (int y = d.top(); y <= d.bottom(); ++y) {
-      QRgb* row = reinterpret_cast<QRgb*>(bits + y * stride) + d.left();
-      std::fill(row, row + d.width(), c);
+    for (int y = t; y <= b; ++y) {
+      QRgb* row = reinterpret_cast<QRgb*>(bits + y * stride) + l;
+      std::fill(row, row + (rr - l + 1), c);
     }
+  }
+  // One pixel, where the clip has it.
+  void Set(int x, int y, QRgb c) const {
+    if (x >= clip.left() && x <= clip.right() && y >= clip.top() && y <= clip.bottom())
+      reinterpret_cast<QRgb*>(bits + y * stride)[x] = c;
   }
 };
 
@@ -999,9 +1007,9 @@ struct RunTarget {
   std::optional<DirectPixels> px;
   QPainter* painter = nullptr;
   QPoint origin;
-  void Fill(const QRect& r, const QColor& c) const {
-    if (px) px->Fill(r, c.rgba());
-    else painter->fillRect(r.translated(-origin), c);
+  void Fill(const QRect& r, QRgb c) const {
+    if (px) px->Fill(r, c);
+    else painter->fillRect(r.translated(-origin), QColor::fromRgb(c));
   }
 };
 std::optional<RunTarget> RunTargetOf(CDCState* s) {
@@ -1011,11 +1019,11 @@ std::optional<RunTarget> RunTargetOf(CDCState* s) {
   s->SetComposition(QPainter::CompositionMode_SourceOver);
   return RunTarget{std::nullopt, s->painter, QPoint(s->vOrg.x - s->wOrg.x, s->vOrg.y - s->wOrg.y)};
 }
-void DrawRuns(const RunTarget& t, const QRect& surface, const QPointF* dev, int count, bool bClosed, const QColor& c) {
+void DrawRuns(const RunTarget& t, const QRect& surface, const QPointF* dev, int count, bool bClosed, QRgb c) {
   const int nSegments = bClosed ? count : count - 1;
   for (int i = 0; i < nSegments; ++i) {
     const QPointF& a = dev[i];
-    const QPointF& b = dev[(i + 1) % count];
+    const QPointF& b = dev[i + 1 < count ? i + 1 : 0];
     if (a.y() == b.y()) {
       const int x0 = Round(std::min(a.x(), b.x())), x1 = Round(std::max(a.x(), b.x()));
       t.Fill(QRect(x0, Floor(a.y()), x1 - x0, 1), c);
@@ -1025,10 +1033,12 @@ void DrawRuns(const RunTarget& t, const QRect& surface, const QPointF* dev, int 
     }
   }
   for (int i = bClosed ? 0 : 1; i < nSegments; ++i) {
-    const QPointF& b = dev[(i + 1) % count];
+    const QPointF& b = dev[i + 1 < count ? i + 1 : 0];
     const bool bClipped = b.x() < surface.left() - 1 || b.x() > surface.right() + 2 || b.y() < surface.top() - 1 ||
                           b.y() > surface.bottom() + 2;
-    if (!bClipped) t.Fill(QRect(Floor(dev[i].x()), Floor(dev[i].y()), 1, 1), c);
+    if (bClipped) continue;
+    if (t.px) t.px->Set(Floor(dev[i].x()), Floor(dev[i].y()), c);
+    else t.Fill(QRect(Floor(dev[i].x()), Floor(dev[i].y()), 1, 1), c);
   }
 }
 // A polyline, or a line (bLine), drawn as runs; false where that does not apply.
@@ -1038,7 +1048,7 @@ bool LineAsRuns(CDCState* s, const POINT* pts, int count, bool bLine) {
   if (!s->DevicePoints(pts, count, dev.data()) || !RightAngleRuns(dev.data(), count, false, bLine)) return false;
   const std::optional<RunTarget> t = RunTargetOf(s);
   if (!t) return false;
-  DrawRuns(*t, s->deviceRect, dev.data(), count, false, ToQColor(s->pen->m_crColor));
+  DrawRuns(*t, s->deviceRect, dev.data(), count, false, ToQRgb(s->pen->m_crColor));
   return true;
 }
 // A rectangle given as a polygon, filled with a solid brush or none and
@@ -1063,8 +1073,8 @@ bool RectangleAsRuns(CDCState* s, const POINT* pts, int count) {
   if (!bFrame && (half(l) || half(r) || half(t) || half(b))) return false;
   const std::optional<RunTarget> target = RunTargetOf(s);
   if (!target) return false;
-  if (bFill) target->Fill(QRect(QPoint(Round(l), Round(t)), QPoint(Round(r) - 1, Round(b) - 1)), ToQColor(brush->m_crColor));
-  if (bFrame) DrawRuns(*target, s->deviceRect, dev, 4, true, ToQColor(pen->m_crColor));
+  if (bFill) target->Fill(QRect(QPoint(Round(l), Round(t)), QPoint(Round(r) - 1, Round(b) - 1)), ToQRgb(brush->m_crColor));
+  if (bFrame) DrawRuns(*target, s->deviceRect, dev, 4, true, ToQRgb(pen->m_crColor));
   return true;
 }
 // Rectangles filled with a solid brush: whole device pixels, written directly.
@@ -1075,7 +1085,7 @@ bool FillDirect(CDCState* s, int l, int t, int r, int b, COLORREF c) {
   if (!px || !s->DevicePixels(corners, 2, d)) return false;
   const QRect rc(QPoint(std::min(d[0].x(), d[1].x()), std::min(d[0].y(), d[1].y())),
                  QSize(std::abs(d[1].x() - d[0].x()), std::abs(d[1].y() - d[0].y())));
-  if (!rc.isEmpty()) px->Fill(rc, ToQColor(c).rgba());
+  if (!rc.isEmpty()) px->Fill(rc, ToQRgb(c));
   return true;
 }
 bool IsSolid(const CBrush* b) { return b && !b->m_bHollow && b->m_nHatch < 0; }
@@ -1113,6 +1123,13 @@ bool StampText(CDCState* st, CFontData& fd, CFontData::Glyphs& g, const QString&
   for (const gdistamp::Stamp& stamp : g.stamps)
     if (stamp.place == spot->place) pStamp = &stamp;
   if (!pStamp) {
+    // A text drawn once (a value that changes on every pass) is left to the
+    // painter: a stamp pays from the second time on.
+    if (std::find(g.seen.begin(), g.seen.end(), spot->place) == g.seen.end()) {
+      if (g.seen.size() >= 8) g.seen.clear();
+      g.seen.push_back(spot->place);
+      return false;
+    }
     const gdistamp::Drawing draw = [&g](QPainter& p, const QColor& c) {
       p.setPen(c);
       for (const QGlyphRun& run : g.runs) p.drawGlyphRun(QPointF(0, 0), run);
@@ -1140,7 +1157,7 @@ bool StampText(CDCState* st, CFontData& fd, CFontData::Glyphs& g, const QString&
     pStamp = &g.stamps.back();
   }
   if (!pStamp->usable) return false;
-  gdistamp::Blend(*pStamp, spot->px.bits, spot->px.stride, spot->px.clip, spot->origin, ToQColor(st->text).rgb());
+  gdistamp::Blend(*pStamp, spot->px.bits, spot->px.stride, spot->px.clip, spot->origin, ToQRgb(st->text));
   return true;
 }
 
@@ -1174,7 +1191,7 @@ bool StampEllipse(CDCState* st, int l, int t, int r, int b) {
   }
   if (!it->stamp.usable) return false;
   gdistamp::Blend(it->stamp, spot->px.bits, spot->px.stride, spot->px.clip, spot->origin,
-                  ToQColor(st->brush->m_crColor).rgb());
+                  ToQRgb(st->brush->m_crColor));
   return true;
 }
 }  // namespace

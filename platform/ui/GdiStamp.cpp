@@ -111,6 +111,23 @@ namespace {
 void BlendPixels(const Stamp& stamp, uchar* bits, qsizetype stride, const QRect& clip, QPoint origin, QRgb c) {
   if (stamp.spans.empty() || !stamp.box.translated(origin).intersects(clip)) return;
   c |= 0xff000000u;
+  // The colour times every coverage, kept for the next drawings in the
+  // last few colours.
+  struct Table {
+    QRgb colour = 0;
+    QRgb times[256];
+  };
+  static Table tables[4];
+  static unsigned nNext = 0;
+  const QRgb* table = nullptr;
+  for (const Table& t : tables)
+    if (t.colour == c) table = t.times;
+  if (!table) {
+    Table& t = tables[nNext++ % 4];
+    for (uint a = 0; a < 256; ++a) t.times[a] = ByteMul(c, a);
+    t.colour = c;
+    table = t.times;
+  }
   // Layer by layer, as the painter blends one glyph over the other.
   for (const Stamp::Span& span : stamp.spans) {
     const int y = origin.y() + span.y;
@@ -125,12 +142,7 @@ void BlendPixels(const Stamp& stamp, uchar* bits, qsizetype stride, const QRect&
     QRgb* row = reinterpret_cast<QRgb*>(bits + y * stride);
     for (int x = x0; x < x1; ++x, ++cov) {
       const uint a = *cov;
-      if (a == 255) {
-        row[x] = c;
-      } else {
-        const QRgb s = ByteMul(c, a);
-        row[x] = s + ByteMul(row[x], 255 - a);
-      }
+      row[x] = a == 255 ? c : table[a] + ByteMul(row[x], 255 - a);
     }
   }
 }
