@@ -1001,7 +1001,7 @@ bool RightAngleRuns(const QPointF* dev, int count, bool bClosed, bool bLine = fa
   bool bPrevAcross = false;
   for (int i = 0; i < nSegments; ++i) {
     const QPointF& a = dev[i];
-    const QPointF& b = dev[(i + 1) % count];
+    const QPointF& b = dev[i + 1 < count ? i + 1 : 0];
     const double dx = std::fabs(b.x() - a.x()), dy = std::fabs(b.y() - a.y());
     if ((dx != 0 && dy != 0) || dx + dy < (bLine ? 1.0 / 64 : 2)) return false;
     const bool bAcross = dy == 0;

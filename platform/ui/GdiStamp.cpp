@@ -129,7 +129,10 @@ Stamp Render(const std::vector<Drawing>& layers, double width, double height, co
 
 namespace {
 void BlendPixels(const Stamp& stamp, uchar* bits, qsizetype stride, const QRect& clip, QPoint origin, QRgb c) {
-  if (stamp.spans.empty() || !stamp.box.translated(origin).intersects(clip)) return;
+  const QRect& b = stamp.box;
+  if (stamp.spans.empty() || b.left() + origin.x() > clip.right() || b.right() + origin.x() < clip.left() ||
+      b.top() + origin.y() > clip.bottom() || b.bottom() + origin.y() < clip.top())
+    return;
   c |= 0xff000000u;
   // The colour times every coverage, kept for the next drawings in the
   // last few colours.
