@@ -125,6 +125,20 @@ bool BlockOutsidePassClip(const CBlockObj* b, CDC* pDC) {
   return PassHasAreas(pDC) && OutsidePassClip(pDC, BlockPaintExtent(b, pDC));
 }
 
+CRect BlockLookExtent(const CBlockObj* b) {
+  // Ladder elements and connectors paint their own way; a parameter text
+  // shows values of the run.
+  const int nIn = ClampedInputs(b);
+  if (b->IsKindOf(RUNTIME_CLASS(CBlockMake)) || b->IsKindOf(RUNTIME_CLASS(CBlockMale)) ||
+      b->IsKindOf(RUNTIME_CLASS(CBlockFemale)) || (nIn > 0 && b->m_nPinKind[nIn - 1] == PIN_PARAMETER))
+    return CRect();
+  // The frame, the symbol that its pen draws, pin stubs, inversion dots and
+  // markers: the texts around the block keep their colours.
+  CRect extent(b->m_ptPos.x, b->m_ptPos.y, b->m_ptPos.x + b->m_nWidth, b->m_ptPos.y + b->m_nHeight);
+  extent.InflateRect(kStubLength + PIN_MARKER_SIZE + 4, PIN_MARKER_SIZE + 4);
+  return extent;
+}
+
 CRect BlockPaintExtent(const CBlockObj* b, CDC* pMeasure) {
   // Ladder elements and connectors paint their own way: the pass test's reach.
   if (b->IsKindOf(RUNTIME_CLASS(CBlockMake)) || b->IsKindOf(RUNTIME_CLASS(CBlockMale)) ||

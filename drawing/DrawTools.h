@@ -97,6 +97,11 @@ bool BlockOutsidePassClip(const CBlockObj* pBlock, CDC* pDC);
 // label, comment lines), texts measured in pMeasure; where a repaint after
 // moving the block must reach. Smaller than what the pass test allows for.
 CRect BlockPaintExtent(const CBlockObj* pBlock, CDC* pMeasure);
+// Where a change of the block's colour, pin values or contact state alone
+// (its look in a simulation pass) can change its paint: within its paint
+// extent, without the texts around it. Empty where that is not known so
+// closely (ladder elements, connectors, blocks with a parameter text).
+CRect BlockLookExtent(const CBlockObj* pBlock);
 // The parameter text of a block beside parameter pin nPin: lines[k] is line
 // k (empty where there is none), *pLeft the distance of the column's left
 // edge from the block, measured with the font selected in pDC.

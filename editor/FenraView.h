@@ -480,11 +480,14 @@ class CFenraView : public CScrollView, public CSimContext {
   struct CPassExtent {
     const CBlockObj* pBlock = nullptr;
     CRect rcPaint;
+    CRect rcLook;  // where a change of its colours alone shows
   };
   const CPassExtent& PassBlockExtent(size_t nIndex, const CBlockObj* pBlock);
   // Where the change of block nIndex's look from `before` to `now` paints:
-  // the strips that changed, the block if its own drawing changed.
-  void AddLookChangeAreas(std::vector<CRect>& areas, size_t nIndex, const CPassLook& before, const CPassLook& now);
+  // the strips that changed, the block if its own drawing changed (into
+  // lookAreas where only its colours did: no texts of its own reach past it).
+  void AddLookChangeAreas(std::vector<CRect>& areas, std::vector<CRect>& lookAreas, size_t nIndex,
+                          const CPassLook& before, const CPassLook& now);
   // The wires of the pass: colour and selection.
   void DrawPassLines(CDC* pDC, BOOL bSim, int nRunState, COLORREF crStopped);
   CPassPicture m_passPicture;

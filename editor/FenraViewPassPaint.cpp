@@ -157,23 +157,31 @@ const CFenraView::CPassExtent& CFenraView::PassBlockExtent(size_t nIndex, const 
   if (entry.pBlock != pBlock) {
     std::vector<CRect> areas;
     AddBlockPaintArea(areas, pBlock);
-    entry = {pBlock, areas.front()};
+    entry = {pBlock, areas.front(), BlockLookExtent(pBlock)};
   }
   return entry;
 }
 
-void CFenraView::AddLookChangeAreas(std::vector<CRect>& areas, size_t nIndex, const CPassLook& before,
-                                    const CPassLook& now) {
+void CFenraView::AddLookChangeAreas(std::vector<CRect>& areas, std::vector<CRect>& lookAreas, size_t nIndex,
+                                    const CPassLook& before, const CPassLook& now) {
   // The same calls for the same blocks and strips: only those that changed
-  // paint (a block's area is the same before and after).
+  // paint (a block's area is the same before and after), a block drawn as
+  // before but in other colours only where its colours show.
   bool bSameCalls = before.nUsed == now.nUsed;
   for (size_t k = 0; bSameCalls && k < now.nUsed; ++k) bSameCalls = before.ops[k].pBlock == now.ops[k].pBlock;
   for (const CPassLook* pLook : {&before, &now})
     for (size_t k = 0; k < pLook->nUsed; ++k) {
       const CPassOp& op = pLook->ops[k];
       if (bSameCalls && before.ops[k] == now.ops[k]) continue;
-      if (!op.pBlock) areas.push_back(StripPaintExtent(op, MeasureDC()));
-      else if (!bSameCalls || pLook == &now) areas.push_back(PassBlockExtent(nIndex, op.pBlock).rcPaint);
+      if (!op.pBlock) {
+        areas.push_back(StripPaintExtent(op, MeasureDC()));
+      } else if (!bSameCalls) {
+        areas.push_back(PassBlockExtent(nIndex, op.pBlock).rcPaint);
+      } else if (pLook == &now) {
+        const CPassExtent& extent = PassBlockExtent(nIndex, op.pBlock);
+        if (before.ops[k].bScreen == op.bScreen && !extent.rcLook.IsRectEmpty()) lookAreas.push_back(extent.rcLook);
+        else areas.push_back(extent.rcPaint);
+      }
     }
 }
 
@@ -189,14 +197,14 @@ BOOL CFenraView::PaintSimulationPass(CDC* pTarget, CDC* pMem, const CRect& rcCli
   DrawDiagram(pMem, TRUE);
   m_bRecordOnly = FALSE;
 
-  std::vector<CRect> areas, wireAreas;
+  std::vector<CRect> areas, lookAreas, wireAreas;
   m_nPassChangedBlocks = m_nPassChangedWires = 0;
   const bool bSameShape = m_prevLooks.size() == m_passLooks.size() && m_prevWireLooks.size() == m_passWireLooks.size();
   if (bSameShape) {
     for (size_t i = 0; i < m_passLooks.size(); ++i) {
       if (m_passLooks[i] == m_prevLooks[i]) continue;
       ++m_nPassChangedBlocks;
-      AddLookChangeAreas(areas, i, m_prevLooks[i], m_passLooks[i]);
+      AddLookChangeAreas(areas, lookAreas, i, m_prevLooks[i], m_passLooks[i]);
     }
     size_t i = 0;
     for (CObject* p : pDoc->m_lineList) {
@@ -213,9 +221,10 @@ BOOL CFenraView::PaintSimulationPass(CDC* pTarget, CDC* pMem, const CRect& rcCli
     areas.push_back(pDoc->m_rcDiagram);
   }
   // The client pixels of those areas, with what else waits to be painted:
-  // two pixels more all round, five around blocks, as the glyphs of the
-  // small zooms reach a few pixels past their measured extent. The blocks'
-  // pixels change under the wires, the wires' over everything.
+  // two pixels more all round, five around blocks drawn anew, as the glyphs
+  // of the small zooms reach a few pixels past their measured extent (a
+  // change of colours alone draws no text of its own). The blocks' pixels
+  // change under the wires, the wires' over everything.
   std::vector<RECT> underRects(extraRects.begin(), extraRects.end()), wireRects;
   auto addPixels = [&](std::vector<RECT>& rects, CRect rc, int nMore) {
     pMem->LPtoDP(&rc);
@@ -225,6 +234,7 @@ BOOL CFenraView::PaintSimulationPass(CDC* pTarget, CDC* pMem, const CRect& rcCli
     if (seen.IntersectRect(rc, rcClient)) rects.push_back(seen);
   };
   for (const CRect& rc : areas) addPixels(underRects, rc, 5);
+  for (const CRect& rc : lookAreas) addPixels(underRects, rc, 2);
   for (const CRect& rc : wireAreas) addPixels(wireRects, rc, 2);
   // Each pixel once: the rectangles overlap where neighbours changed.
   auto disjoint = [](std::vector<RECT>& rects) {
