@@ -120,6 +120,7 @@ void AddText(CRect& extent, CDC* pDC, int x, int y, const CString& s) {
 // Whether nothing the block draws (pins and markers, labels above, the
 // comment lines) can reach the clip of the pass.
 bool BlockOutsidePassClip(const CBlockObj* b, CDC* pDC) {
+  if (PassReaches(pDC, b)) return false;
   if (OutsidePassClip(pDC, BlockReach(b, false)) && OutsidePassClip(pDC, BlockReach(b, true))) return true;
   // A partial repaint looks closer: the texts as measured.
   return PassHasAreas(pDC) && OutsidePassClip(pDC, BlockPaintExtent(b, pDC));

@@ -219,6 +219,26 @@ bool OutsidePassClip(const CDC* pDC, const RECT& b) {
 
 bool PassHasAreas(const CDC* pDC) { return pDC && pDC == g_pPassDC && g_pPassAreas; }
 
+namespace {
+const CDC* g_pReachedDC = nullptr;
+const CBlockObj* g_pReachedBlock = nullptr;
+}  // namespace
+
+CPassReached::CPassReached(const CDC* pDC, const CBlockObj* pBlock)
+    : m_pPrevDC(g_pReachedDC), m_pPrevBlock(g_pReachedBlock) {
+  g_pReachedDC = pDC;
+  g_pReachedBlock = pBlock;
+}
+
+CPassReached::~CPassReached() {
+  g_pReachedDC = m_pPrevDC;
+  g_pReachedBlock = m_pPrevBlock;
+}
+
+bool PassReaches(const CDC* pDC, const CBlockObj* pBlock) {
+  return pDC && pBlock && pDC == g_pReachedDC && pBlock == g_pReachedBlock;
+}
+
 int CachedObjectCount() {
   const Cache& c = TheCache();
   return static_cast<int>(c.pens.size() + c.brushes.size() + c.fonts.size());

@@ -10,6 +10,7 @@
 #include "platform/ui/Gdi.h"
 
 struct LOGFONTW;
+class CBlockObj;
 
 namespace drawtools {
 
@@ -87,6 +88,22 @@ bool OutsidePassClip(const CDC* pDC, const RECT& bounds);
 // Whether the pass drawing on pDC changes only some rectangles of its clip
 // (then a closer look at an object's bounds can pay).
 bool PassHasAreas(const CDC* pDC);
+
+// While alive, the pass drawing on pDC takes pBlock for one that reaches it
+// (its caller measured so already): the block's painter measures no more.
+class CPassReached {
+ public:
+  CPassReached(const CDC* pDC, const CBlockObj* pBlock);
+  ~CPassReached();
+  CPassReached(const CPassReached&) = delete;
+  CPassReached& operator=(const CPassReached&) = delete;
+
+ private:
+  const CDC* m_pPrevDC;
+  const CBlockObj* m_pPrevBlock;
+};
+// Whether the pass drawing on pDC has been told that pBlock reaches it.
+bool PassReaches(const CDC* pDC, const CBlockObj* pBlock);
 }  // namespace drawtools
 
 class CBlockObj;

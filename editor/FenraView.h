@@ -453,9 +453,10 @@ class CFenraView : public CScrollView, public CSimContext {
   // (it evaluates nothing), copied to pTarget.
   void RepaintPassRects(CDC* pTarget, CDC* pMem, const CRect& rcClient, const std::vector<RECT>& rects);
   // The same over the picture under the wires: underRects where blocks
-  // changed, rects (which hold them) where anything did.
+  // changed, wireRects (apart from them) where only wires did.
   void RepaintPassLayers(CDC* pTarget, CDC* pMem, const CRect& rcClient, const std::vector<RECT>& underRects,
-                         const std::vector<RECT>& rects);
+                         const std::vector<RECT>& wireRects);
+  std::vector<RECT> m_passRects;  // both, kept from pass to pass
   // A bitmap of the client's size with its DC, mapped as pMem.
   struct CPassSurface {
     std::unique_ptr<CBitmap> pBitmap;  // first, so that the DC lets go of it first

@@ -236,19 +236,20 @@ BOOL CFenraView::PaintSimulationPass(CDC* pTarget, CDC* pMem, const CRect& rcCli
   for (const CRect& rc : areas) addPixels(underRects, rc, 5);
   for (const CRect& rc : lookAreas) addPixels(underRects, rc, 2);
   for (const CRect& rc : wireAreas) addPixels(wireRects, rc, 2);
-  // Each pixel once: the rectangles overlap where neighbours changed.
-  auto disjoint = [](std::vector<RECT>& rects) {
-    if (rects.empty()) return;
-    CRgn rgn;
-    rgn.CreateFromRects(rects.data(), static_cast<int>(rects.size()));
-    rects.clear();
-    rgn.GetRects(&rects);
-  };
-  std::vector<RECT> rects(underRects);
-  rects.insert(rects.end(), wireRects.begin(), wireRects.end());
-  disjoint(underRects);
-  disjoint(rects);
-  if (!rects.empty()) RepaintPassLayers(pTarget, pMem, rcClient, underRects, rects);
+  // Each pixel once: the blocks' rectangles overlap where neighbours
+  // changed; the wires' rectangles count where the blocks' do not.
+  CRgn underRgn;
+  if (!underRects.empty()) {
+    underRgn.CreateFromRects(underRects.data(), static_cast<int>(underRects.size()));
+    underRgn.GetRects(&underRects);
+  }
+  if (!wireRects.empty()) {
+    CRgn wireRgn, wireOnly;
+    wireRgn.CreateFromRects(wireRects.data(), static_cast<int>(wireRects.size()));
+    if (!underRects.empty()) wireOnly.CombineRgn(&wireRgn, &underRgn, RGN_DIFF);
+    (underRects.empty() ? wireRgn : wireOnly).GetRects(&wireRects);
+  }
+  if (!underRects.empty() || !wireRects.empty()) RepaintPassLayers(pTarget, pMem, rcClient, underRects, wireRects);
   NotePassPicture(pMem, rcClient);
   return TRUE;
 }
@@ -319,22 +320,28 @@ void CFenraView::RepaintPassRects(CDC* pTarget, CDC* pMem, const CRect& rcClient
 }
 
 void CFenraView::RepaintPassLayers(CDC* pTarget, CDC* pMem, const CRect& rcClient,
-                                   const std::vector<RECT>& underRects, const std::vector<RECT>& rects) {
+                                   const std::vector<RECT>& underRects, const std::vector<RECT>& wireRects) {
   // The picture under the wires follows the blocks that changed: drawn
   // whole once after any other drawing, then in their rectangles, through
-  // the scratch bitmap as above.
+  // the scratch bitmap as above (which then holds it there).
   CDC* pUnder = PassSurface(m_passUnder, pMem, rcClient);
   CDC* pScratch = PassSurface(m_passScratch, pMem, rcClient);
+  std::vector<RECT>& rects = m_passRects;
+  rects.assign(underRects.begin(), underRects.end());
+  rects.insert(rects.end(), wireRects.begin(), wireRects.end());
   if (!m_passUnder.bValid) {
     ReplayPass(pUnder, nullptr, TRUE);
     m_passUnder.bValid = TRUE;
-  } else if (!underRects.empty()) {
-    const std::vector<CRect> areas = PassAreas(pScratch, underRects);
-    ReplayPass(pScratch, &areas, TRUE);
-    CopyRects(pUnder, pScratch, underRects);
+    CopyRects(pScratch, pUnder, rects);
+  } else {
+    if (!underRects.empty()) {
+      const std::vector<CRect> areas = PassAreas(pScratch, underRects);
+      ReplayPass(pScratch, &areas, TRUE);
+      CopyRects(pUnder, pScratch, underRects);
+    }
+    CopyRects(pScratch, pUnder, wireRects);
   }
   // The wires over it, in every rectangle that changed.
-  CopyRects(pScratch, pUnder, rects);
   {
     const std::vector<CRect> areas = PassAreas(pScratch, rects);
     CRect clip;
@@ -377,6 +384,7 @@ void CFenraView::ReplayPassBlocks(CDC* pDC) {
       if (op.pBlock) {
         if (OutsidePassClip(pDC, PassBlockExtent(i, op.pBlock).rcPaint)) continue;
         CLookState state(op);
+        drawtools::CPassReached reached(pDC, op.pBlock);
         pPainter->DrawBlock(op.pBlock, this, pDC, op.bScreen, op.color);
       } else if (!OutsidePassClip(pDC, StripReach(op))) {
         pPainter->DrawValueStrip(pDC, op.box, (op.nLines & 1) ? &op.line1 : nullptr,
