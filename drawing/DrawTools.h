@@ -88,6 +88,10 @@ bool OutsidePassClip(const CDC* pDC, const RECT& bounds);
 // Whether the pass drawing on pDC changes only some rectangles of its clip
 // (then a closer look at an object's bounds can pay).
 bool PassHasAreas(const CDC* pDC);
+// Whether a text drawn from (x, y) in the font selected in pDC lies wholly
+// outside the rectangles of a partial pass on pDC, measured as
+// BlockPaintExtent measures a block's texts (false without rectangles).
+bool TextOutsidePassClip(CDC* pDC, int x, int y, const CString& s);
 
 // While alive, the pass drawing on pDC takes pBlock for one that reaches it
 // (its caller measured so already): the block's painter measures no more.

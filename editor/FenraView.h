@@ -465,7 +465,7 @@ class CFenraView : public CScrollView, public CSimContext {
   };
   CDC* PassSurface(CPassSurface& surface, CDC* pMem, const CRect& rcClient);
   // The diagram areas whose drawing reaches these client rectangles.
-  std::vector<CRect> PassAreas(CDC* pDC, const std::vector<RECT>& rects) const;
+  std::vector<CRect> PassAreas(CDC* pDC, const std::vector<RECT>& rects, int nPixels = 6) const;
   // The last pass from its notes, where pAreas reach (NULL: everywhere),
   // without its wires when bUnderWires.
   void ReplayPass(CDC* pDC, const std::vector<CRect>* pAreas, BOOL bUnderWires);

@@ -279,13 +279,13 @@ CDC* CFenraView::PassSurface(CPassSurface& surface, CDC* pMem, const CRect& rcCl
   return pDC;
 }
 
-std::vector<CRect> CFenraView::PassAreas(CDC* pDC, const std::vector<RECT>& rects) const {
-  // In diagram units each rectangle is wider all round by two units and six
-  // pixels, so that whatever reaches one of its pixels is drawn, glyphs
-  // that reach past their measured extent included.
+std::vector<CRect> CFenraView::PassAreas(CDC* pDC, const std::vector<RECT>& rects, int nPixels) const {
+  // In diagram units each rectangle is wider all round by two units and
+  // nPixels, so that whatever reaches one of its pixels is drawn (glyphs
+  // that reach past their measured extent included, with six pixels).
   const CFenraDoc* pDoc = GetDocument();
   const float fZoom = pDoc && pDoc->m_fZoom > 0 ? pDoc->m_fZoom : 1.0f;
-  const int nMargin = 2 + static_cast<int>(std::ceil(6.0f / fZoom));
+  const int nMargin = 2 + static_cast<int>(std::ceil(nPixels / fZoom));
   std::vector<CRect> areas;
   areas.reserve(rects.size());
   for (const RECT& r : rects) {
@@ -343,7 +343,8 @@ void CFenraView::RepaintPassLayers(CDC* pTarget, CDC* pMem, const CRect& rcClien
   }
   // The wires over it, in every rectangle that changed.
   {
-    const std::vector<CRect> areas = PassAreas(pScratch, rects);
+    // (Wires, dots and handles reach no further than their own bounds.)
+    const std::vector<CRect> areas = PassAreas(pScratch, rects, 1);
     CRect clip;
     pScratch->GetClipBox(&clip);
     CPassClip passClip(pScratch, clip, areas);
