@@ -152,12 +152,28 @@ CFont* ArialSwiss(int nHeight, int nWidth, int nWeight) {
 // cell is four look-ups, however many rectangles there are. A cell reached
 // only in part counts whole (the test may say yes where a rectangle misses
 // the bounds by less than a cell, never no where it reaches them).
+namespace {
+// The grids of indexes that ended, for the next ones (an index lives for one
+// repaint, many a second).
+std::vector<std::vector<int>>& SpareGrids() {
+  static std::vector<std::vector<int>> spare;
+  return spare;
+}
+}  // namespace
+
 struct PassAreaIndex {
   RECT box{};
   int nCell = 1, nCols = 0, nRows = 0;
   std::vector<int> sums;  // (nCols + 1) x (nRows + 1), row-major
 
+  ~PassAreaIndex() { SpareGrids().push_back(std::move(sums)); }
+  PassAreaIndex(const PassAreaIndex&) = delete;
+  PassAreaIndex& operator=(const PassAreaIndex&) = delete;
   PassAreaIndex(const RECT& rcClip, const std::vector<CRect>& areas) : box(rcClip) {
+    if (!SpareGrids().empty()) {
+      sums = std::move(SpareGrids().back());
+      SpareGrids().pop_back();
+    }
     const long long w = std::max<long long>(1, static_cast<long long>(box.right) - box.left + 1);
     const long long h = std::max<long long>(1, static_cast<long long>(box.bottom) - box.top + 1);
     while (((w + nCell - 1) / nCell) * ((h + nCell - 1) / nCell) > 65536) nCell *= 2;

@@ -456,7 +456,11 @@ class CFenraView : public CScrollView, public CSimContext {
   // changed, wireRects (apart from them) where only wires did.
   void RepaintPassLayers(CDC* pTarget, CDC* pMem, const CRect& rcClient, const std::vector<RECT>& underRects,
                          const std::vector<RECT>& wireRects);
-  std::vector<RECT> m_passRects;  // both, kept from pass to pass
+  // The lists a pass works with, kept from pass to pass.
+  struct CPassLists {
+    std::vector<CRect> areas, lookAreas, wireAreas, passAreas;
+    std::vector<RECT> underRects, wireRects, rects;
+  } m_passLists;
   // A bitmap of the client's size with its DC, mapped as pMem.
   struct CPassSurface {
     std::unique_ptr<CBitmap> pBitmap;  // first, so that the DC lets go of it first
@@ -465,7 +469,8 @@ class CFenraView : public CScrollView, public CSimContext {
   };
   CDC* PassSurface(CPassSurface& surface, CDC* pMem, const CRect& rcClient);
   // The diagram areas whose drawing reaches these client rectangles.
-  std::vector<CRect> PassAreas(CDC* pDC, const std::vector<RECT>& rects, int nPixels = 6) const;
+  // (A list of the view's, until the next call.)
+  const std::vector<CRect>& PassAreas(CDC* pDC, const std::vector<RECT>& rects, int nPixels = 6);
   // The last pass from its notes, where pAreas reach (NULL: everywhere),
   // without its wires when bUnderWires.
   void ReplayPass(CDC* pDC, const std::vector<CRect>* pAreas, BOOL bUnderWires);

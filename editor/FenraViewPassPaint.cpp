@@ -197,7 +197,13 @@ BOOL CFenraView::PaintSimulationPass(CDC* pTarget, CDC* pMem, const CRect& rcCli
   DrawDiagram(pMem, TRUE);
   m_bRecordOnly = FALSE;
 
-  std::vector<CRect> areas, lookAreas, wireAreas;
+  // (The lists are kept from pass to pass.)
+  std::vector<CRect>& areas = m_passLists.areas;
+  std::vector<CRect>& lookAreas = m_passLists.lookAreas;
+  std::vector<CRect>& wireAreas = m_passLists.wireAreas;
+  areas.clear();
+  lookAreas.clear();
+  wireAreas.clear();
   m_nPassChangedBlocks = m_nPassChangedWires = 0;
   const bool bSameShape = m_prevLooks.size() == m_passLooks.size() && m_prevWireLooks.size() == m_passWireLooks.size();
   if (bSameShape) {
@@ -225,7 +231,10 @@ BOOL CFenraView::PaintSimulationPass(CDC* pTarget, CDC* pMem, const CRect& rcCli
   // of the small zooms reach a few pixels past their measured extent (a
   // change of colours alone draws no text of its own). The blocks' pixels
   // change under the wires, the wires' over everything.
-  std::vector<RECT> underRects(extraRects.begin(), extraRects.end()), wireRects;
+  std::vector<RECT>& underRects = m_passLists.underRects;
+  std::vector<RECT>& wireRects = m_passLists.wireRects;
+  underRects.assign(extraRects.begin(), extraRects.end());
+  wireRects.clear();
   auto addPixels = [&](std::vector<RECT>& rects, CRect rc, int nMore) {
     pMem->LPtoDP(&rc);
     rc.NormalizeRect();
@@ -279,15 +288,15 @@ CDC* CFenraView::PassSurface(CPassSurface& surface, CDC* pMem, const CRect& rcCl
   return pDC;
 }
 
-std::vector<CRect> CFenraView::PassAreas(CDC* pDC, const std::vector<RECT>& rects, int nPixels) const {
+const std::vector<CRect>& CFenraView::PassAreas(CDC* pDC, const std::vector<RECT>& rects, int nPixels) {
   // In diagram units each rectangle is wider all round by two units and
   // nPixels, so that whatever reaches one of its pixels is drawn (glyphs
   // that reach past their measured extent included, with six pixels).
   const CFenraDoc* pDoc = GetDocument();
   const float fZoom = pDoc && pDoc->m_fZoom > 0 ? pDoc->m_fZoom : 1.0f;
   const int nMargin = 2 + static_cast<int>(std::ceil(nPixels / fZoom));
-  std::vector<CRect> areas;
-  areas.reserve(rects.size());
+  std::vector<CRect>& areas = m_passLists.passAreas;
+  areas.clear();
   for (const RECT& r : rects) {
     CRect rc(r);
     pDC->DPtoLP(&rc);
@@ -313,7 +322,7 @@ void CFenraView::RepaintPassRects(CDC* pTarget, CDC* pMem, const CRect& rcClient
   // rectangle drawn whole; then only the rectangles go into the picture and
   // to the window.
   CDC* pScratch = PassSurface(m_passScratch, pMem, rcClient);
-  const std::vector<CRect> areas = PassAreas(pScratch, rects);
+  const std::vector<CRect>& areas = PassAreas(pScratch, rects);
   ReplayPass(pScratch, &areas, FALSE);
   CopyRects(pMem, pScratch, rects);
   CopyRects(pTarget, pMem, rects);
@@ -326,7 +335,7 @@ void CFenraView::RepaintPassLayers(CDC* pTarget, CDC* pMem, const CRect& rcClien
   // the scratch bitmap as above (which then holds it there).
   CDC* pUnder = PassSurface(m_passUnder, pMem, rcClient);
   CDC* pScratch = PassSurface(m_passScratch, pMem, rcClient);
-  std::vector<RECT>& rects = m_passRects;
+  std::vector<RECT>& rects = m_passLists.rects;
   rects.assign(underRects.begin(), underRects.end());
   rects.insert(rects.end(), wireRects.begin(), wireRects.end());
   if (!m_passUnder.bValid) {
@@ -335,7 +344,7 @@ void CFenraView::RepaintPassLayers(CDC* pTarget, CDC* pMem, const CRect& rcClien
     CopyRects(pScratch, pUnder, rects);
   } else {
     if (!underRects.empty()) {
-      const std::vector<CRect> areas = PassAreas(pScratch, underRects);
+      const std::vector<CRect>& areas = PassAreas(pScratch, underRects);
       ReplayPass(pScratch, &areas, TRUE);
       CopyRects(pUnder, pScratch, underRects);
     }
@@ -344,7 +353,7 @@ void CFenraView::RepaintPassLayers(CDC* pTarget, CDC* pMem, const CRect& rcClien
   // The wires over it, in every rectangle that changed.
   {
     // (Wires, dots and handles reach no further than their own bounds.)
-    const std::vector<CRect> areas = PassAreas(pScratch, rects, 1);
+    const std::vector<CRect>& areas = PassAreas(pScratch, rects, 1);
     CRect clip;
     pScratch->GetClipBox(&clip);
     CPassClip passClip(pScratch, clip, areas);
