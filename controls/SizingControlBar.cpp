@@ -250,10 +250,16 @@ LRESULT CSizingControlBar::OnWindowPosChanged(WPARAM, LPARAM) {
   return 0;
 }
 
-// The floating window takes the bar's floating size.
+// The floating window takes the bar's floating size and may not be sized
+// below its minimum; docked, the bar's length is its row's to share, so the
+// floating minimum does not go with it into the row.
 void CSizingControlBar::ApplyWindowSize() {
   QWidget* host = GetDockHost();
-  if (!host || !IsFloating()) return;
+  if (!host) return;
+  if (!IsFloating()) {
+    host->setMinimumSize(0, 0);
+    return;
+  }
   CSize s = CalcDynamicLayout(0, LM_HORZ | LM_MRUWIDTH);
   if (host->width() != s.cx || host->height() != s.cy) host->resize(s.cx, s.cy);
   host->setMinimumSize(m_szMinFloat.cx, m_szMinFloat.cy);
@@ -403,7 +409,7 @@ std::vector<CSizingControlBar*> CSizingControlBar::CollectRowSizingBars() const 
   std::vector<CSizingControlBar*> row;
   CFrameWnd* frame = GetDockingFrame();
   if (!frame || IsFloating()) return row;
-  for (CControlBar* b : frame->GetDockedBars(m_nDockBarID))
+  for (CControlBar* b : frame->GetDockRow(this))
     if (auto* s = dynamic_cast<CSizingControlBar*>(b)) row.push_back(s);
   return row;
 }
@@ -513,7 +519,7 @@ CSize CSizingControlBar::CalcFixedLayout(BOOL bStretch, BOOL bHorz) {
     // Neighbouring bars overlap by 2 pixels in the row's length; the dock
     // host puts separators between them instead.
     int n = static_cast<int>(row.size());
-    int length = frame->GetDockRowSpace(m_nDockBarID) + 2 - 2 * n;
+    int length = frame->GetDockRowSpace(this) + 2 - 2 * n;
     if (DistributeRowLength(length, bHorz)) AlignRowBars();
   }
   m_bParentSizing = FALSE;
@@ -552,6 +558,9 @@ BOOL CSizingControlBar::DistributeRowLength(int nLength, BOOL bHorz) {
     (bHorz ? sz.cy : sz.cx) = row[i].thickness;
     bars[i]->m_bKeepSize = row[i].keepSize;
   }
+  // The bars from the break on start a new row.
+  if (r.breakAt > 0 && r.breakAt < static_cast<int>(bars.size()))
+    if (CFrameWnd* frame = GetDockingFrame()) frame->BreakDockRow(bars[static_cast<size_t>(r.breakAt)]);
   return r.aligned;
 }
 

@@ -15,6 +15,7 @@
 #include <memory>
 #include <QtWidgets/QToolBar>
 #include <algorithm>
+#include <map>
 
 #include "platform/ui/Frame.h"
 #include "platform/ui/Gdi.h"
@@ -134,6 +135,11 @@ class DockHost : public QDockWidget {
     m_bar->RecalcNonClient();
   }
   CControlBar* m_bar;
+  // The host's place at its side: its row (rows in the order they were made)
+  // and its order along the row. A floating host keeps the place it left,
+  // which the toolkit keeps for it too.
+  int m_nRow = 0;
+  int m_nPos = 0;
   // The floating frame object (of the docking frame's floating frame class),
   // made when the bar first floats: this host is its window.
   std::unique_ptr<CMiniDockFrameWnd> m_frame;
@@ -178,6 +184,44 @@ DWORD AlignOf(UINT id) {
 }
 bool IsHorz(UINT id) { return id == AFX_IDW_DOCKBAR_TOP || id == AFX_IDW_DOCKBAR_BOTTOM; }
 constexpr int kDockZone = 24;   // pixels inside a side's edge that dock a dragged bar there
+
+// The hosts docked at a side (not floating), row by row and along each row;
+// only the shown ones when bShownOnly.
+std::vector<DockHost*> SideHosts(QMainWindow* mw, Qt::DockWidgetArea area, bool bShownOnly) {
+  std::vector<DockHost*> hosts;
+  for (auto* host : mw->findChildren<DockHost*>(Qt::FindDirectChildrenOnly)) {
+    if (!host->m_bar || host->isFloating() || mw->dockWidgetArea(host) != area) continue;
+    if (bShownOnly && host->isHidden()) continue;
+    hosts.push_back(host);
+  }
+  std::stable_sort(hosts.begin(), hosts.end(), [](const DockHost* a, const DockHost* b) {
+    return a->m_nRow != b->m_nRow ? a->m_nRow < b->m_nRow : a->m_nPos < b->m_nPos;
+  });
+  return hosts;
+}
+
+// Puts the host into the toolkit's layout right after another host of its row.
+void PlaceAfter(QMainWindow* mw, DockHost* after, DockHost* host, bool bHorz) {
+  const bool bShown = !host->isHidden();
+  mw->removeDockWidget(host);
+  mw->splitDockWidget(after, host, bHorz ? Qt::Horizontal : Qt::Vertical);
+  host->setVisible(bShown);
+}
+
+// Docks the host at the end of the last row of a side.
+void PlaceAtEnd(QMainWindow* mw, DockHost* host, UINT nDockBarID) {
+  std::vector<DockHost*> others = SideHosts(mw, AreaOf(nDockBarID), false);
+  others.erase(std::remove(others.begin(), others.end(), host), others.end());
+  if (others.empty()) {
+    mw->addDockWidget(AreaOf(nDockBarID), host);
+    host->m_nRow = host->m_nPos = 0;
+    return;
+  }
+  DockHost* last = others.back();
+  PlaceAfter(mw, last, host, IsHorz(nDockBarID));
+  host->m_nRow = last->m_nRow;
+  host->m_nPos = last->m_nPos + 1;
+}
 }  // namespace
 
 // --- control bar ------------------------------------------------------------------
@@ -268,8 +312,12 @@ void CFrameWnd::DockControlBar(CControlBar* pBar, UINT nDockBarID, const RECT*) 
     host->setWidget(pBar->GetWidget());
     pBar->GetWidget()->show();
   }
+  // A floating bar docked back at the side it came from takes its old place
+  // in that side's row again (the toolkit keeps the place while it floats);
+  // else it goes to the end of the side's row.
+  const bool bWasFloating = host->isFloating();
   host->setFloating(false);
-  mw->addDockWidget(AreaOf(nDockBarID), host);
+  if (!bWasFloating || mw->dockWidgetArea(host) != AreaOf(nDockBarID)) PlaceAtEnd(mw, host, nDockBarID);
   pBar->m_nLastDockBarID = nDockBarID;
   host->setVisible(wasVisible);
   host->Changed();
@@ -280,13 +328,23 @@ void CFrameWnd::DockControlBarAfter(CControlBar* pBar, CControlBar* pAfter) {
   if (!pBar || !pAfter) return;
   UINT nSide = pAfter->GetDockBarID();
   if (nSide == 0 || nSide == AFX_IDW_DOCKBAR_FLOAT) nSide = AFX_IDW_DOCKBAR_BOTTOM;
+  // The bars are laid out once the bar has its place beside pAfter.
+  const BOOL bInLayout = m_bInRecalcLayout;
+  m_bInRecalcLayout = TRUE;
   DockControlBar(pBar, nSide);
-  auto* host = qobject_cast<QDockWidget*>(pBar->m_pDockHost);
-  auto* after = qobject_cast<QDockWidget*>(pAfter->m_pDockHost);
+  m_bInRecalcLayout = bInLayout;
+  auto* host = static_cast<DockHost*>(pBar->m_pDockHost);
+  auto* after = static_cast<DockHost*>(pAfter->m_pDockHost);
   QMainWindow* mw = GetMainWindow();
-  if (!mw || !host || !after || after->isFloating()) return;
-  const bool bHorz = nSide == AFX_IDW_DOCKBAR_TOP || nSide == AFX_IDW_DOCKBAR_BOTTOM;
-  mw->splitDockWidget(after, host, bHorz ? Qt::Horizontal : Qt::Vertical);
+  if (!mw || !host || !after || host == after || after->isFloating()) {
+    RecalcLayout();
+    return;
+  }
+  for (DockHost* other : SideHosts(mw, AreaOf(nSide), false))
+    if (other != host && other->m_nRow == after->m_nRow && other->m_nPos > after->m_nPos) ++other->m_nPos;
+  PlaceAfter(mw, after, host, IsHorz(nSide));
+  host->m_nRow = after->m_nRow;
+  host->m_nPos = after->m_nPos + 1;
   RecalcLayout();
 }
 
@@ -317,6 +375,8 @@ void CFrameWnd::FloatControlBar(CControlBar* pBar, CPoint point, DWORD) {
   host->move(point.x, point.y);
   host->show();
   host->Changed();
+  // The bars left docked keep their sizes: their rows close up.
+  RecalcLayout();
 }
 
 void CFrameWnd::ShowControlBar(CControlBar* pBar, BOOL bShow, BOOL) {
@@ -338,20 +398,62 @@ void CFrameWnd::ShowControlBar(CControlBar* pBar, BOOL bShow, BOOL) {
 
 std::vector<CControlBar*> CFrameWnd::GetDockedBars(UINT nDockBarID) const {
   std::vector<CControlBar*> bars;
-  QMainWindow* mw = GetMainWindow();
-  if (!mw) return bars;
-  Qt::DockWidgetArea area = AreaOf(nDockBarID);
-  for (auto* host : mw->findChildren<DockHost*>(Qt::FindDirectChildrenOnly)) {
-    if (!host->m_bar || host->isFloating() || host->isHidden() || mw->dockWidgetArea(host) != area) continue;
-    bars.push_back(host->m_bar);
-  }
-  bool horz = IsHorz(nDockBarID);
-  std::stable_sort(bars.begin(), bars.end(), [horz](CControlBar* a, CControlBar* b) {
-    QWidget* ha = a->m_pDockHost;
-    QWidget* hb = b->m_pDockHost;
-    return horz ? ha->x() < hb->x() : ha->y() < hb->y();
-  });
+  if (QMainWindow* mw = GetMainWindow())
+    for (DockHost* host : SideHosts(mw, AreaOf(nDockBarID), true)) bars.push_back(host->m_bar);
   return bars;
+}
+
+std::vector<std::vector<CControlBar*>> CFrameWnd::GetDockRows(UINT nDockBarID) const {
+  std::vector<std::vector<CControlBar*>> rows;
+  QMainWindow* mw = GetMainWindow();
+  if (!mw) return rows;
+  int nRow = 0;
+  for (DockHost* host : SideHosts(mw, AreaOf(nDockBarID), true)) {
+    if (rows.empty() || host->m_nRow != nRow) rows.emplace_back();
+    nRow = host->m_nRow;
+    rows.back().push_back(host->m_bar);
+  }
+  return rows;
+}
+
+std::vector<CControlBar*> CFrameWnd::GetDockRow(const CControlBar* pBar) const {
+  const UINT nSide = pBar ? pBar->GetDockBarID() : 0;
+  if (nSide == 0 || nSide == AFX_IDW_DOCKBAR_FLOAT) return {};
+  for (std::vector<CControlBar*>& row : GetDockRows(nSide))
+    if (std::find(row.begin(), row.end(), pBar) != row.end()) return row;
+  return {};
+}
+
+void CFrameWnd::BreakDockRow(CControlBar* pBar) {
+  QMainWindow* mw = GetMainWindow();
+  auto* host = pBar ? static_cast<DockHost*>(pBar->m_pDockHost) : nullptr;
+  const UINT nSide = pBar ? pBar->GetDockBarID() : 0;
+  if (!mw || !host || nSide == 0 || nSide == AFX_IDW_DOCKBAR_FLOAT) return;
+  const std::vector<DockHost*> side = SideHosts(mw, AreaOf(nSide), false);
+  std::vector<DockHost*> moving;
+  for (DockHost* other : side)
+    if (other->m_nRow == host->m_nRow && other->m_nPos >= host->m_nPos) moving.push_back(other);
+  if (moving.size() == side.size()) return;   // the bar already starts its side's only row
+  const int nNewRow = side.back()->m_nRow + 1;
+
+  // The toolkit starts a new row of a side when a dock is added across the
+  // side's rows; the rest of the row follows it.
+  const bool bHorz = IsHorz(nSide);
+  for (size_t i = 0; i < moving.size(); ++i) {
+    DockHost* h = moving[i];
+    const bool bShown = !h->isHidden();
+    if (i == 0) {
+      mw->removeDockWidget(h);
+      mw->addDockWidget(AreaOf(nSide), h, bHorz ? Qt::Vertical : Qt::Horizontal);
+      h->setVisible(bShown);
+    } else {
+      PlaceAfter(mw, moving[i - 1], h, bHorz);
+    }
+    h->m_nRow = nNewRow;
+    h->m_nPos = static_cast<int>(i);
+  }
+  ++m_nDockRowBreaks;
+  for (DockHost* h : moving) h->Changed();
 }
 
 std::vector<CControlBar*> CFrameWnd::GetHostedBars() const {
@@ -384,10 +486,11 @@ CRect CFrameWnd::GetDockSiteRect() const {
   return CRect(p.x(), p.y(), p.x() + r.width(), p.y() + r.height());
 }
 
-int CFrameWnd::GetDockRowSpace(UINT nDockBarID) const {
+int CFrameWnd::GetDockRowSpace(const CControlBar* pBar) const {
   QMainWindow* mw = GetMainWindow();
-  if (!mw) return 0;
-  int n = static_cast<int>(GetDockedBars(nDockBarID).size());
+  if (!mw || !pBar) return 0;
+  const UINT nDockBarID = pBar->GetDockBarID();
+  int n = static_cast<int>(GetDockRow(pBar).size());
   int separator = mw->style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, mw);
   int length = IsHorz(nDockBarID) ? GetDockSiteRect().Width() : GetViewRect().Height();
   return length - separator * std::max(0, n - 1);
@@ -431,26 +534,35 @@ void CFrameWnd::RecalcLayout(BOOL) {
   if (!mw || m_bInRecalcLayout) return;
   m_bInRecalcLayout = TRUE;
   for (UINT id : {AFX_IDW_DOCKBAR_TOP, AFX_IDW_DOCKBAR_BOTTOM, AFX_IDW_DOCKBAR_LEFT, AFX_IDW_DOCKBAR_RIGHT}) {
-    std::vector<CControlBar*> bars = GetDockedBars(id);
-    if (bars.empty()) continue;
-    bool horz = IsHorz(id);
-    QList<QDockWidget*> docks;
-    QList<int> thickness, lengths;
-    for (CControlBar* bar : bars) {
-      if (!IsLiveWnd(bar)) continue;
-      CSize s = bar->CalcDynamicLayout(-1, horz ? (LM_HORZ | LM_HORZDOCK) : LM_VERTDOCK);
-      docks << static_cast<QDockWidget*>(bar->m_pDockHost);
-      thickness << (horz ? s.cy : s.cx);
-      lengths << (horz ? s.cx : s.cy);
+    const bool horz = IsHorz(id);
+    // The bars' sizes; a bar that breaks its row (its row is too short for
+    // the bars' least lengths) moves bars to a new row, whose sizes are
+    // asked for again.
+    std::map<CControlBar*, CSize> sizes;
+    for (size_t nPass = 0; nPass <= GetDockedBars(id).size(); ++nPass) {
+      const int nBreaks = m_nDockRowBreaks;
+      sizes.clear();
+      for (CControlBar* bar : GetDockedBars(id))
+        if (IsLiveWnd(bar)) sizes[bar] = bar->CalcDynamicLayout(-1, horz ? (LM_HORZ | LM_HORZDOCK) : LM_VERTDOCK);
+      if (nBreaks == m_nDockRowBreaks) break;
     }
-    if (docks.isEmpty()) continue;
-    // The bars of a side form one row of one thickness: the thickest bar's,
-    // so that none is cut.
-    const int nRowThickness = *std::max_element(thickness.begin(), thickness.end());
-    for (int& t : thickness) t = nRowThickness;
-    mw->resizeDocks(docks, thickness, horz ? Qt::Vertical : Qt::Horizontal);
-    if (docks.size() > 1) mw->resizeDocks(docks, lengths, horz ? Qt::Horizontal : Qt::Vertical);
-
+    for (const std::vector<CControlBar*>& row : GetDockRows(id)) {
+      QList<QDockWidget*> docks;
+      QList<int> thickness, lengths;
+      for (CControlBar* bar : row) {
+        auto it = sizes.find(bar);
+        if (it == sizes.end()) continue;
+        docks << static_cast<QDockWidget*>(bar->m_pDockHost);
+        thickness << (horz ? it->second.cy : it->second.cx);
+        lengths << (horz ? it->second.cx : it->second.cy);
+      }
+      if (docks.isEmpty()) continue;
+      // A row has one thickness: its thickest bar's, so that none is cut.
+      const int nRowThickness = *std::max_element(thickness.begin(), thickness.end());
+      for (int& t : thickness) t = nRowThickness;
+      mw->resizeDocks(docks, thickness, horz ? Qt::Vertical : Qt::Horizontal);
+      if (docks.size() > 1) mw->resizeDocks(docks, lengths, horz ? Qt::Horizontal : Qt::Vertical);
+    }
   }
   m_bInRecalcLayout = FALSE;
   // Each bar's frame follows its place in its row (the edges it may drag),

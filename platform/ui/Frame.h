@@ -233,14 +233,23 @@ class CFrameWnd : public CWnd {
   // Lays the docked bars out again from their sizes (CalcDynamicLayout).
   void RecalcLayout(BOOL bNotify = TRUE);
   void DelayRecalcLayout(BOOL bNotify = TRUE);
-  // The visible bars docked at a side, in row order (left to right, top to bottom).
+  // The visible bars docked at a side, row by row, each row in its order
+  // (left to right, top to bottom).
   std::vector<CControlBar*> GetDockedBars(UINT nDockBarID) const;
+  // The same bars one row at a time, rows in the order they were made.
+  std::vector<std::vector<CControlBar*>> GetDockRows(UINT nDockBarID) const;
+  // The visible bars of a docked bar's row, in order (empty when it floats).
+  std::vector<CControlBar*> GetDockRow(const CControlBar* pBar) const;
+  // Starts a new row of the bar's side with the bar and the bars after it
+  // in its row (a row break before the bar).
+  void BreakDockRow(CControlBar* pBar);
   // Screen rectangles: the space the frame leaves for its view, and the
   // space of the docking sites (the view with the docked bars around it).
   CRect GetViewRect() const;
   CRect GetDockSiteRect() const;
-  // The length a side's visible bars share, less the separators between them.
-  int GetDockRowSpace(UINT nDockBarID) const;
+  // The length the visible bars of a docked bar's row share, less the
+  // separators between them.
+  int GetDockRowSpace(const CControlBar* pBar) const;
   // The side whose docking zone holds the screen point (AFX_IDW_DOCKBAR_*),
   // among the sides in dwAllowed; 0 when the point lies in none.
   UINT DockBarAt(CPoint point, DWORD dwAllowed) const;
@@ -294,6 +303,7 @@ class CFrameWnd : public CWnd {
  protected:
   BOOL m_bInRecalcLayout = FALSE;
   BOOL m_bLayoutPosted = FALSE;
+  int m_nDockRowBreaks = 0;   // row breaks made so far (a layout that made one lays out again)
   friend class CMDIFrameWnd;
 };
 

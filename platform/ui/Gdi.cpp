@@ -19,12 +19,14 @@
 #include <QtGui/QGlyphRun>
 #include <QtGui/QTextLayout>
 #include <QtCore/QVarLengthArray>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <optional>
 #include <unordered_map>
 #include <vector>
 
+#include "platform/ui/GdiStamp.h"
 #include "platform/ui/QtBridge.h"
 #include "platform/ui/Resource.h"
 
@@ -106,7 +108,11 @@ struct CFontData {
   struct Glyphs {
     QList<QGlyphRun> runs;
     double ascent = 0;
+    std::vector<gdistamp::Stamp> stamps;  // the text's coverage where it was drawn on bitmaps
+    std::vector<gdistamp::Placement> seen;  // where it was drawn once, by the painter
   };
+  // Whether stamps blend as the painter draws this font, by scale and hints.
+  std::vector<gdistamp::BlendCheck> blendChecks;
   std::unordered_map<QString, Glyphs, TextHash> glyphs;
 
   void Measure() {
@@ -125,7 +131,7 @@ struct CFontData {
   // The glyphs of a one-line left-to-right text (nullptr for others: control
   // characters, line separators, right-to-left scripts and direction marks
   // are drawn as text, with Qt's full treatment).
-  const Glyphs* GlyphsOf(const QString& s) {
+  Glyphs* GlyphsOf(const QString& s) {
     for (QChar c : s) {
       const char16_t u = c.unicode();
       if (u < 0x20 || (u >= 0x7F && u <= 0x9F) || (u >= 0x0590 && u <= 0x08FF) || (u >= 0x200E && u <= 0x200F) ||
@@ -378,17 +384,24 @@ struct DirectPixels {
 
   // Fills a rectangle of device pixels, clipped, with an opaque colour.
   void Fill(const QRect& r, QRgb c) const {
-    const QRect d = r & clip;
-    if (d.isEmpty()) return;
-    if (d.width() == 1) {  // a run down
-      uchar* p = bits + d.top() * stride + d.left() * static_cast<qsizetype>(sizeof(QRgb));
-      for (int n = d.height(); n > 0; --n, p += stride) *reinterpret_cast<QRgb*>(p) = c;
+    // The clip by hand (QRect's intersection is not inlined).
+    const int l = std::max(r.left(), clip.left()), t = std::max(r.top(), clip.top());
+    const int rr = std::min(r.right(), clip.right()), b = std::min(r.bottom(), clip.bottom());
+    if (l > rr || t > b) return;
+    if (l == rr) {  // a run down
+      uchar* p = bits + t * stride + l * static_cast<qsizetype>(sizeof(QRgb));
+      for (int n = b - t + 1; n > 0; --n, p += stride) *reinterpret_cast<QRgb*>(p) = c;
       return;
     }
-    for (int y = d.top(); y <= d.bottom(); ++y) {
-      QRgb* row = reinterpret_cast<QRgb*>(bits + y * stride) + d.left();
-      std::fill(row, row + d.width(), c);
+    for (int y = t; y <= b; ++y) {
+      QRgb* row = reinterpret_cast<QRgb*>(bits + y * stride) + l;
+      std::fill(row, row + (rr - l + 1), c);
     }
+  }
+  // One pixel, where the clip has it.
+  void Set(int x, int y, QRgb c) const {
+    if (x >= clip.left() && x <= clip.right() && y >= clip.top() && y <= clip.bottom())
+      reinterpret_cast<QRgb*>(bits + y * stride)[x] = c;
   }
 };
 
@@ -463,7 +476,9 @@ struct CDCState {
   bool DevicePixels(const POINT* pts, int count, QPoint* out) const {
     for (int i = 0; i < count; ++i) {
       QPointF d;
-      if (!DevicePoints(&pts[i], 1, &d) || d.x() != std::floor(d.x()) || d.y() != std::floor(d.y())) return false;
+      // (Within a million pixels: whole when the cast keeps them.)
+      if (!DevicePoints(&pts[i], 1, &d) || d.x() != static_cast<int>(d.x()) || d.y() != static_cast<int>(d.y()))
+        return false;
       out[i] = QPoint(static_cast<int>(d.x()), static_cast<int>(d.y()));
     }
     return true;
@@ -961,8 +976,13 @@ namespace {
 // except where the run leaving it ends more than a pixel beyond the surface
 // (the stroker clips that run and forgets the joining pixel). Closed
 // outlines treat their first point as a corner too.
-int Floor(double v) { return static_cast<int>(std::floor(v)); }
-int Round(double v) { return static_cast<int>(std::floor(v + 0.5)); }
+// For device points within a million pixels (DevicePoints holds them there):
+// the cast truncates toward zero, one less below it for negative fractions.
+inline int Floor(double v) {
+  const int i = static_cast<int>(v);
+  return i - (v < i);
+}
+inline int Round(double v) { return Floor(v + 0.5); }
 
 bool SolidHairline(const CDCState* s) {
   const CPen* pen = s->pen;
@@ -994,9 +1014,9 @@ struct RunTarget {
   std::optional<DirectPixels> px;
   QPainter* painter = nullptr;
   QPoint origin;
-  void Fill(const QRect& r, const QColor& c) const {
-    if (px) px->Fill(r, c.rgba());
-    else painter->fillRect(r.translated(-origin), c);
+  void Fill(const QRect& r, QRgb c) const {
+    if (px) px->Fill(r, c);
+    else painter->fillRect(r.translated(-origin), QColor::fromRgb(c));
   }
 };
 std::optional<RunTarget> RunTargetOf(CDCState* s) {
@@ -1006,11 +1026,11 @@ std::optional<RunTarget> RunTargetOf(CDCState* s) {
   s->SetComposition(QPainter::CompositionMode_SourceOver);
   return RunTarget{std::nullopt, s->painter, QPoint(s->vOrg.x - s->wOrg.x, s->vOrg.y - s->wOrg.y)};
 }
-void DrawRuns(const RunTarget& t, const QRect& surface, const QPointF* dev, int count, bool bClosed, const QColor& c) {
+void DrawRuns(const RunTarget& t, const QRect& surface, const QPointF* dev, int count, bool bClosed, QRgb c) {
   const int nSegments = bClosed ? count : count - 1;
   for (int i = 0; i < nSegments; ++i) {
     const QPointF& a = dev[i];
-    const QPointF& b = dev[(i + 1) % count];
+    const QPointF& b = dev[i + 1 < count ? i + 1 : 0];
     if (a.y() == b.y()) {
       const int x0 = Round(std::min(a.x(), b.x())), x1 = Round(std::max(a.x(), b.x()));
       t.Fill(QRect(x0, Floor(a.y()), x1 - x0, 1), c);
@@ -1020,10 +1040,12 @@ void DrawRuns(const RunTarget& t, const QRect& surface, const QPointF* dev, int 
     }
   }
   for (int i = bClosed ? 0 : 1; i < nSegments; ++i) {
-    const QPointF& b = dev[(i + 1) % count];
+    const QPointF& b = dev[i + 1 < count ? i + 1 : 0];
     const bool bClipped = b.x() < surface.left() - 1 || b.x() > surface.right() + 2 || b.y() < surface.top() - 1 ||
                           b.y() > surface.bottom() + 2;
-    if (!bClipped) t.Fill(QRect(Floor(dev[i].x()), Floor(dev[i].y()), 1, 1), c);
+    if (bClipped) continue;
+    if (t.px) t.px->Set(Floor(dev[i].x()), Floor(dev[i].y()), c);
+    else t.Fill(QRect(Floor(dev[i].x()), Floor(dev[i].y()), 1, 1), c);
   }
 }
 // A polyline, or a line (bLine), drawn as runs; false where that does not apply.
@@ -1033,7 +1055,7 @@ bool LineAsRuns(CDCState* s, const POINT* pts, int count, bool bLine) {
   if (!s->DevicePoints(pts, count, dev.data()) || !RightAngleRuns(dev.data(), count, false, bLine)) return false;
   const std::optional<RunTarget> t = RunTargetOf(s);
   if (!t) return false;
-  DrawRuns(*t, s->deviceRect, dev.data(), count, false, ToQColor(s->pen->m_crColor));
+  DrawRuns(*t, s->deviceRect, dev.data(), count, false, ToQRgb(s->pen->m_crColor));
   return true;
 }
 // A rectangle given as a polygon, filled with a solid brush or none and
@@ -1058,8 +1080,8 @@ bool RectangleAsRuns(CDCState* s, const POINT* pts, int count) {
   if (!bFrame && (half(l) || half(r) || half(t) || half(b))) return false;
   const std::optional<RunTarget> target = RunTargetOf(s);
   if (!target) return false;
-  if (bFill) target->Fill(QRect(QPoint(Round(l), Round(t)), QPoint(Round(r) - 1, Round(b) - 1)), ToQColor(brush->m_crColor));
-  if (bFrame) DrawRuns(*target, s->deviceRect, dev, 4, true, ToQColor(pen->m_crColor));
+  if (bFill) target->Fill(QRect(QPoint(Round(l), Round(t)), QPoint(Round(r) - 1, Round(b) - 1)), ToQRgb(brush->m_crColor));
+  if (bFrame) DrawRuns(*target, s->deviceRect, dev, 4, true, ToQRgb(pen->m_crColor));
   return true;
 }
 // Rectangles filled with a solid brush: whole device pixels, written directly.
@@ -1070,10 +1092,115 @@ bool FillDirect(CDCState* s, int l, int t, int r, int b, COLORREF c) {
   if (!px || !s->DevicePixels(corners, 2, d)) return false;
   const QRect rc(QPoint(std::min(d[0].x(), d[1].x()), std::min(d[0].y(), d[1].y())),
                  QSize(std::abs(d[1].x() - d[0].x()), std::abs(d[1].y() - d[0].y())));
-  if (!rc.isEmpty()) px->Fill(rc, ToQColor(c).rgba());
+  if (!rc.isEmpty()) px->Fill(rc, ToQRgb(c));
   return true;
 }
 bool IsSolid(const CBrush* b) { return b && !b->m_bHollow && b->m_nHatch < 0; }
+}  // namespace
+
+namespace {
+// Where a drawing from logical point at would be blended from a stamp (see
+// GdiStamp.h): the bitmap's pixels, the device pixel of the point and its
+// placement; nothing where the painter draws.
+struct StampSpot {
+  DirectPixels px;
+  QPoint origin;
+  gdistamp::Placement place;
+};
+std::optional<StampSpot> StampSpotOf(CDCState* st, QPointF at, int extraHints = 0) {
+  const std::optional<DirectPixels> px = st->Direct();
+  if (!px || !st->image || st->image->format() != QImage::Format_RGB32 || st->rop2 != R2_COPYPEN) return std::nullopt;
+  const CDCState::Mapping& m = st->Map();
+  if (m.sx <= 0 || m.sy <= 0) return std::nullopt;
+  const double x = m.sx * at.x() + m.dx, y = m.sy * at.y() + m.dy;
+  if (!(std::fabs(x) < 1e6) || !(std::fabs(y) < 1e6)) return std::nullopt;
+  const int left = Floor(x), top = Floor(y);
+  const int hints = static_cast<int>(st->painter->renderHints().toInt()) | extraHints;
+  return StampSpot{*px, QPoint(left, top), {m.sx, m.sy, x - left, y - top, hints}};
+}
+
+// A text blended into a 32-bit bitmap from its stamp; false where the
+// painter draws it.
+bool StampText(CDCState* st, CFontData& fd, CFontData::Glyphs& g, const QString& text, QPointF at) {
+  const std::optional<StampSpot> spot = StampSpotOf(st, at);
+  // Large texts may be filled as outlines, glyphs together: the painter
+  // draws those.
+  if (!spot || spot->place.sy * (fd.ascent + fd.descent) > 48) return false;
+  const gdistamp::Stamp* pStamp = nullptr;
+  for (const gdistamp::Stamp& stamp : g.stamps)
+    if (stamp.place == spot->place) pStamp = &stamp;
+  if (!pStamp) {
+    // A text drawn once (a value that changes on every pass) is left to the
+    // painter: a stamp pays from the second time on.
+    if (std::find(g.seen.begin(), g.seen.end(), spot->place) == g.seen.end()) {
+      if (g.seen.size() >= 8) g.seen.clear();
+      g.seen.push_back(spot->place);
+      return false;
+    }
+    const gdistamp::Drawing draw = [&g](QPainter& p, const QColor& c) {
+      p.setPen(c);
+      for (const QGlyphRun& run : g.runs) p.drawGlyphRun(QPointF(0, 0), run);
+    };
+    // One layer a glyph: where glyphs share a pixel the painter blends one
+    // over the other.
+    std::vector<gdistamp::Drawing> layers;
+    for (const QGlyphRun& run : g.runs) {
+      const QList<quint32> indexes = run.glyphIndexes();
+      const QList<QPointF> positions = run.positions();
+      for (qsizetype k = 0; k < indexes.size() && k < positions.size(); ++k) {
+        QGlyphRun glyph = run;
+        glyph.setGlyphIndexes({indexes[k]});
+        glyph.setPositions({positions[k]});
+        layers.push_back([glyph](QPainter& p, const QColor& c) {
+          p.setPen(c);
+          p.drawGlyphRun(QPointF(0, 0), glyph);
+        });
+      }
+    }
+    gdistamp::Stamp stamp = gdistamp::Render(layers, fd.Width(text), g.ascent + fd.descent, spot->place);
+    if (!gdistamp::BlendChecked(fd.blendChecks, draw, stamp)) stamp.usable = false;
+    if (g.stamps.size() >= 8) g.stamps.clear();  // bounded: a text seldom stands at many fractions
+    g.stamps.push_back(std::move(stamp));
+    pStamp = &g.stamps.back();
+  }
+  if (!pStamp->usable) return false;
+  gdistamp::Blend(*pStamp, spot->px.bits, spot->px.stride, spot->px.clip, spot->origin, ToQRgb(st->text));
+  return true;
+}
+
+// An ellipse filled with a solid brush and no frame (the diagram's dots),
+// blended from its stamp; false where the painter draws it.
+bool StampEllipse(CDCState* st, int l, int t, int r, int b) {
+  const CPen* pen = st->pen;
+  if (!pen || pen->m_nStyle != PS_NULL || !IsSolid(st->brush) || r <= l || b <= t || r - l > 256 || b - t > 256)
+    return false;
+  const std::optional<StampSpot> spot = StampSpotOf(st, QPointF(l, t), QPainter::Antialiasing);
+  if (!spot) return false;
+  struct Dot {
+    int w, h;
+    gdistamp::Stamp stamp;
+  };
+  static std::vector<Dot> dots;
+  static std::vector<gdistamp::BlendCheck> checks;
+  const int w = r - l, h = b - t;
+  auto it = std::find_if(dots.begin(), dots.end(),
+                         [&](const Dot& d) { return d.w == w && d.h == h && d.stamp.place == spot->place; });
+  if (it == dots.end()) {
+    const gdistamp::Drawing draw = [w, h](QPainter& p, const QColor& c) {
+      p.setPen(Qt::NoPen);
+      p.setBrush(c);
+      p.drawEllipse(QRectF(0, 0, w - 1, h - 1));
+    };
+    gdistamp::Stamp stamp = gdistamp::Render({draw}, w, h, spot->place);
+    if (!gdistamp::BlendChecked(checks, draw, stamp)) stamp.usable = false;
+    if (dots.size() >= 64) dots.clear();
+    it = dots.insert(dots.end(), {w, h, std::move(stamp)});
+  }
+  if (!it->stamp.usable) return false;
+  gdistamp::Blend(it->stamp, spot->px.bits, spot->px.stride, spot->px.clip, spot->origin,
+                  ToQRgb(st->brush->m_crColor));
+  return true;
+}
 }  // namespace
 
 CPoint CDC::MoveTo(int x, int y) {
@@ -1115,6 +1242,7 @@ BOOL CDC::RoundRect(int l, int t, int r, int b, int w, int h) {
 }
 
 BOOL CDC::Ellipse(int l, int t, int r, int b) {
+  if (StampEllipse(m_p.get(), l, t, r, b)) return TRUE;
   Prep pr(m_p.get());
   if (pr.p) {
     pr.p->setRenderHint(QPainter::Antialiasing, true);
@@ -1352,17 +1480,22 @@ BOOL CDC::ExtTextOut(int x, int y, UINT options, const RECT* rc, const CString& 
     p->restore();
   } else {
     if (bOpaque && !s.isEmpty()) p->fillRect(QRectF(x + dx, y + dy - fd.ascent, w, h), ToQColor(m_p->bk));
-    m_p->SetTextPen(m_p->text);
     // Plain texts are drawn from their laid-out glyphs, shaped once, at any
     // scale (the transform applies to the glyphs as it does to the text). A
     // line feed at the end of a text draws nothing: the text without it has
     // the same glyphs. Glyph runs carry their own font: the painter's is
     // set only for texts drawn as text.
     const qsizetype nPlain = s.endsWith(QChar(u'\n')) ? s.size() - 1 : s.size();
-    const CFontData::Glyphs* g = fd.GlyphsOf(nPlain == s.size() ? s : QString::fromRawData(s.constData(), nPlain));
+    const QString plain = nPlain == s.size() ? s : QString::fromRawData(s.constData(), nPlain);
+    CFontData::Glyphs* g = fd.GlyphsOf(plain);
     if (g) {
-      for (const QGlyphRun& run : g->runs) p->drawGlyphRun(QPointF(x + dx, y + dy - g->ascent), run);
+      const QPointF at(x + dx, y + dy - g->ascent);
+      if (!StampText(m_p.get(), fd, *g, plain, at)) {
+        m_p->SetTextPen(m_p->text);
+        for (const QGlyphRun& run : g->runs) p->drawGlyphRun(at, run);
+      }
     } else {
+      m_p->SetTextPen(m_p->text);
       m_p->SetFont(fd.font);
       p->drawText(QPointF(x + dx, y + dy), s);
     }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/ui/Afx.h"
+#include "platform/ui/GdiStamp.h"
 
 namespace {
 
@@ -296,6 +297,82 @@ TEST(GdiDirect, TextsInAlternatingFontsMatchQtDrawingEachInItsFont) {
                          QString::fromUtf16(text.GetString(), text.GetLength()));
   }
   EXPECT_TRUE(SamePixels(s.image(), ref.Done()));
+}
+
+// Stripes of many colours under texts and dots, so that their blend is
+// tried over every kind of background; the same on both surfaces.
+void Stripes(Surface& s, Reference& ref) {
+  for (int i = 0; i < 24; ++i) {
+    const COLORREF c = RGB((i * 67) & 255, (i * 29 + 40) & 255, (i * 113) & 255);
+    s.dc.FillSolidRect(-40 + 13 * i, -40, 13, 400, c);
+    ref.painter.fillRect(QRect(-40 + 13 * i, -40, 13, 400), QColor(GetRValue(c), GetGValue(c), GetBValue(c)));
+  }
+}
+
+TEST(GdiDirect, TextsBlendedFromTheirStampsMatchQtUnderEveryMappingAlignmentAndClip) {
+  // Each text is drawn twice: the first time its coverage is rendered, the
+  // second time it comes from the store; both must be the painter's pixels.
+  AfxEnsureToolkit();
+  CFont fixed, marked;
+  fixed.CreateFont(12, 6, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, OUT_TT_PRECIS, 0, 0, FIXED_PITCH, u"Arial");
+  marked.CreateFont(-15, 0, 0, 0, FW_BOLD, 1, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, u"Times New Roman");
+  const char16_t* texts[] = {u"B12 Q1", u"\u22651 20\u00B0C \u00C4", u"\u6a21\u62df 7", u"Wj"};
+  const long long nBefore = gdistamp::BlendCount();
+  for (const Mapping& mapping : kMappings)
+    for (UINT align : {UINT(TA_LEFT | TA_TOP), UINT(TA_CENTER | TA_TOP), UINT(TA_RIGHT | TA_BASELINE)}) {
+      Surface s(mapping);
+      Reference ref(mapping);
+      Stripes(s, ref);
+      s.dc.SetBkMode(TRANSPARENT);
+      s.dc.SetTextAlign(align);
+      for (int i = 0; i < 8; ++i) {
+        CFont& font = i % 2 ? marked : fixed;
+        const QFont& q = font.GetQFont();
+        const QFontMetricsF fm(q);
+        const CString text(texts[i % 4]);
+        const QString qtext = QString::fromUtf16(text.GetString(), text.GetLength());
+        const COLORREF c = i % 3 ? RGB(0, 0, 255) : RGB(200, 30, 90 + i);
+        // Logical points: some fall between pixels at the small zooms.
+        const int x = 30 + 9 * (i % 4) + i / 4, y = 6 + 15 * (i % 4) + i / 2;
+        s.dc.SelectObject(&font);
+        s.dc.SetTextColor(c);
+        s.dc.TextOut(x, y, text);
+        const double w = fm.horizontalAdvance(qtext);
+        const double dx = (align & TA_CENTER) == TA_CENTER ? -w / 2 : (align & TA_RIGHT) ? -w : 0;
+        const double dy = (align & TA_BASELINE) == TA_BASELINE ? 0 : fm.ascent();
+        ref.painter.setFont(q);
+        ref.painter.setPen(QColor(GetRValue(c), GetGValue(c), GetBValue(c)));
+        ref.painter.drawText(QPointF(x + dx, y + dy), qtext);
+      }
+      EXPECT_TRUE(SamePixels(s.image(), ref.Done())) << Describe(mapping) << " align " << align;
+    }
+  EXPECT_GT(gdistamp::BlendCount(), nBefore) << "no text came from a stamp";
+}
+
+TEST(GdiDirect, DotsBlendedFromTheirStampsMatchQtUnderEveryMappingAndClip) {
+  AfxEnsureToolkit();
+  const long long nBefore = gdistamp::BlendCount();
+  for (const Mapping& mapping : kMappings) {
+    Surface s(mapping);
+    Reference ref(mapping);
+    Stripes(s, ref);
+    CPen none(PS_NULL, 1, 0);
+    s.dc.SelectObject(&none);
+    ref.painter.setPen(Qt::NoPen);
+    ref.painter.setRenderHint(QPainter::Antialiasing, true);
+    for (int i = 0; i < 24; ++i) {
+      const int d = 2 + i % 8;  // diameters of the diagram's dots and more
+      const int x = 5 + 11 * (i % 8) + i / 8, y = 8 + 19 * (i / 8) + i % 3;
+      const COLORREF c = i % 2 ? RGB(255, 0, 0) : RGB(0, 0, 255);
+      CBrush brush(c);
+      s.dc.SelectObject(&brush);
+      s.dc.Ellipse(x, y, x + d + 1, y + d + 1);
+      ref.painter.setBrush(QColor(GetRValue(c), GetGValue(c), GetBValue(c)));
+      ref.painter.drawEllipse(QRectF(x, y, d, d));
+    }
+    EXPECT_TRUE(SamePixels(s.image(), ref.Done())) << Describe(mapping);
+  }
+  EXPECT_GT(gdistamp::BlendCount(), nBefore) << "no dot came from a stamp";
 }
 
 TEST(GdiDirect, ClipsSavedAndRestoredAndClearedAreKept) {

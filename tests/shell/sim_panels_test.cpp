@@ -285,6 +285,72 @@ TEST_F(SimPanels, AFloatedPanelKeepsTheSizeItWasGivenWhenFloatedAgain) {
   Command(ID_SIMULATION);
 }
 
+// The panels show whole in a window of the usual sizes: where the row is too
+// short for the panels' least lengths, the panels after the break start a
+// new row. A panel floated and docked back (dragged to the bottom, or its
+// floating window double-clicked) takes its place again and leaves every
+// panel whole: each control of each panel lies inside the part of its bar
+// that shows.
+TEST_F(SimPanels, PanelsShowWholeAlsoAfterOneIsFloatedAndDockedBack) {
+  Open();
+  auto wholeControls = [&](CControlBar* bar, std::string& why) {
+    QWidget* host = bar->GetDockHost();
+    QWidget* client = bar->GetClientWidget();
+    const QRect shown = client->rect()
+                            .intersected(QRect(client->mapFrom(host, QPoint(0, 0)), host->size()))
+                            .intersected(QRect(client->mapFrom(Window(), QPoint(0, 0)), Window()->size()));
+    for (QWidget* w : client->findChildren<QWidget*>()) {
+      if (!w->isVisibleTo(client) || w->parentWidget()->inherits("QAbstractSpinBox")) continue;
+      const QRect r(w->mapTo(client, QPoint(0, 0)), w->size());
+      if (!shown.contains(r)) {
+        why = bar->GetWindowText().ToUtf8() + ": a " + w->metaObject()->className() + " " + std::to_string(r.width()) +
+              " wide at " + std::to_string(r.x()) + " in the " + std::to_string(shown.width()) + " shown";
+        return false;
+      }
+    }
+    return true;
+  };
+  auto allWhole = [&](std::string& why) {
+    for (CControlBar* bar : Child()->SimulationBars())
+      if (!bar->IsBarVisible() || !wholeControls(bar, why)) return false;
+    return true;
+  };
+  for (const QSize size : {QSize(1280, 1024), QSize(1920, 1080)}) {
+    SCOPED_TRACE(std::to_string(size.width()) + "x" + std::to_string(size.height()));
+    Window()->showNormal();
+    Window()->setGeometry(QRect(QPoint(0, 0), size));
+    EnterSimulation();
+    CChildFrame* child = Child();
+    std::string why;
+    EXPECT_TRUE(input::WaitFor([&] {
+      Pump();
+      return allWhole(why);
+    })) << why;
+    const std::pair<const char*, std::function<void(CControlBar*)>> dockings[] = {
+        {"dragged back", [&](CControlBar* bar) { child->DockControlBar(bar, AFX_IDW_DOCKBAR_BOTTOM); }},
+        {"double-clicked", [&](CControlBar* bar) { bar->m_pDockContext->ToggleDocking(); }},
+    };
+    for (CControlBar* bar : {static_cast<CControlBar*>(child->m_pInputBar), static_cast<CControlBar*>(child->m_pOutputBar)}) {
+      for (const auto& [how, dockBack] : dockings) {
+        SCOPED_TRACE(bar->GetWindowText().ToUtf8() + " " + how);
+        const std::vector<CControlBar*> row = child->GetDockRow(bar);
+        const CRect view = child->GetViewRect();
+        child->FloatControlBar(bar, CPoint(view.left + 40, view.top + 40));
+        Pump();
+        ASSERT_TRUE(bar->IsFloating());
+        dockBack(bar);
+        EXPECT_TRUE(input::WaitFor([&] {
+          Pump();
+          return !bar->IsFloating() && allWhole(why);
+        })) << why;
+        EXPECT_EQ(bar->GetDockBarID(), AFX_IDW_DOCKBAR_BOTTOM);
+        EXPECT_EQ(child->GetDockRow(bar), row);
+      }
+    }
+    Command(ID_SIMULATION);
+  }
+}
+
 // What the panels say shows whole: each bar is tall enough for its caption
 // up its side, the unit box is as wide as "Cycles" needs and stands clear of
 // the time display, whose text sits at the buttons' middle.

@@ -1,0 +1,192 @@
+#include "platform/ui/GdiStamp.h"
+
+#include <QtGui/QImage>
+#include <QtGui/QPainter>
+#include <algorithm>
+#include <cmath>
+
+namespace gdistamp {
+
+namespace {
+
+// x times a / 255 in every byte, rounded as the painter's blends round.
+inline QRgb ByteMul(QRgb x, uint a) {
+  uint t = (x & 0xff00ff) * a;
+  t = (t + ((t >> 8) & 0xff00ff) + 0x800080) >> 8;
+  t &= 0xff00ff;
+  x = ((x >> 8) & 0xff00ff) * a;
+  x = (x + ((x >> 8) & 0xff00ff) + 0x800080);
+  x &= 0xff00ff00;
+  return x | t;
+}
+
+// A surface kept for rendering coverage: one image, its painter open while
+// the image is large enough.
+struct Scratch {
+  QImage image;
+  std::unique_ptr<QPainter> painter;
+  ~Scratch() {
+    if (painter) painter->end();
+  }
+  QPainter& Ready(int w, int h) {
+    if (!painter || image.width() < w || image.height() < h) {
+      if (painter) painter->end();
+      painter.reset();
+      image = QImage(std::max(w, std::max(image.width(), 256)), std::max(h, std::max(image.height(), 64)),
+                     QImage::Format_RGB32);
+      painter = std::make_unique<QPainter>(&image);
+    }
+    return *painter;
+  }
+};
+
+long long g_nBlends = 0;
+
+Scratch& TheScratch() {
+  static Scratch s;
+  return s;
+}
+
+// A margin for ink outside the advance and line height: overhangs of bold
+// and italic glyphs, accents.
+int Pad(const Placement& place, double height) { return 3 + static_cast<int>(std::ceil(place.sy * height / 2)); }
+
+void DrawAt(QPainter& p, const Drawing& draw, const Placement& place, QPointF origin, QColor color) {
+  p.setRenderHints(QPainter::RenderHints::fromInt(~0), false);
+  p.setRenderHints(QPainter::RenderHints::fromInt(place.hints), true);
+  p.setTransform(QTransform(place.sx, 0, 0, place.sy, origin.x() + place.fx, origin.y() + place.fy));
+  draw(p, color);
+  p.resetTransform();
+}
+
+}  // namespace
+
+Stamp Render(const std::vector<Drawing>& layers, double width, double height, const Placement& place) {
+  Stamp stamp;
+  stamp.place = place;
+  if (!(place.sx > 0) || !(place.sy > 0) || place.sx > 64 || place.sy > 64 || !(width >= 0) || !(height >= 0) ||
+      width > 4096 || height > 4096)
+    return stamp;
+  const int pad = Pad(place, height);
+  const int w = static_cast<int>(std::ceil(place.sx * width)) + 2 * pad + 2;
+  const int h = static_cast<int>(std::ceil(place.sy * height)) + 2 * pad + 2;
+  if (static_cast<long long>(w) * h > 4'000'000) return stamp;
+  Scratch& scratch = TheScratch();
+  for (const Drawing& draw : layers) {
+    QPainter& p = scratch.Ready(w, h);
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    p.setClipping(false);
+    p.resetTransform();
+    p.fillRect(QRect(0, 0, w, h), Qt::black);
+    DrawAt(p, draw, place, QPointF(pad, pad), Qt::white);
+    // The layer's inked runs, grey only (the same coverage in every
+    // channel); ink on the margin's edge may reach beyond it: the painter
+    // draws such a drawing.
+    const QImage& image = scratch.image;
+    for (int y = 0; y < h; ++y) {
+      const QRgb* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+      for (int x = 0; x < w;) {
+        if (!(row[x] & 0xffffff)) {
+          ++x;
+          continue;
+        }
+        if (x == 0 || y == 0 || y == h - 1) return stamp;
+        const int x0 = x;
+        for (; x < w && (row[x] & 0xffffff); ++x) {
+          const QRgb v = row[x];
+          if (qRed(v) != qGreen(v) || qGreen(v) != qBlue(v)) return stamp;
+          stamp.coverage.push_back(static_cast<uchar>(qBlue(v)));
+        }
+        if (x == w) return stamp;
+        stamp.spans.push_back({y - pad, x0 - pad, x - x0, stamp.coverage.size() - static_cast<size_t>(x - x0)});
+        stamp.box |= QRect(x0 - pad, y - pad, x - x0, 1);
+      }
+    }
+  }
+  stamp.usable = true;
+  return stamp;
+}
+
+namespace {
+void BlendPixels(const Stamp& stamp, uchar* bits, qsizetype stride, const QRect& clip, QPoint origin, QRgb c) {
+  if (stamp.spans.empty() || !stamp.box.translated(origin).intersects(clip)) return;
+  c |= 0xff000000u;
+  // The colour times every coverage, kept for the next drawings in the
+  // last few colours.
+  struct Table {
+    QRgb colour = 0;
+    QRgb times[256];
+  };
+  static Table tables[4];
+  static unsigned nNext = 0;
+  const QRgb* table = nullptr;
+  for (const Table& t : tables)
+    if (t.colour == c) table = t.times;
+  if (!table) {
+    Table& t = tables[nNext++ % 4];
+    for (uint a = 0; a < 256; ++a) t.times[a] = ByteMul(c, a);
+    t.colour = c;
+    table = t.times;
+  }
+  // Layer by layer, as the painter blends one glyph over the other.
+  for (const Stamp::Span& span : stamp.spans) {
+    const int y = origin.y() + span.y;
+    if (y < clip.top() || y > clip.bottom()) continue;
+    int x0 = origin.x() + span.x;
+    const int x1 = std::min(x0 + span.n, clip.right() + 1);  // excluded
+    const uchar* cov = stamp.coverage.data() + span.offset;
+    if (x0 < clip.left()) {
+      cov += clip.left() - x0;
+      x0 = clip.left();
+    }
+    QRgb* row = reinterpret_cast<QRgb*>(bits + y * stride);
+    for (int x = x0; x < x1; ++x, ++cov) {
+      const uint a = *cov;
+      row[x] = a == 255 ? c : table[a] + ByteMul(row[x], 255 - a);
+    }
+  }
+}
+}  // namespace
+
+void Blend(const Stamp& stamp, uchar* bits, qsizetype stride, const QRect& clip, QPoint origin, QRgb c) {
+  ++g_nBlends;
+  BlendPixels(stamp, bits, stride, clip, origin, c);
+}
+
+bool BlendsAsPainter(const Drawing& draw, const Stamp& stamp) {
+  if (!stamp.usable) return false;
+  if (stamp.spans.empty()) return true;
+  // The stamp's area with a margin, over a background of many colours.
+  const int margin = 2;
+  const QPoint origin = QPoint(margin, margin) - stamp.box.topLeft();
+  const int w = stamp.box.width() + 2 * margin, h = stamp.box.height() + 2 * margin;
+  QImage background(w, h, QImage::Format_RGB32);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      background.setPixel(x, y, qRgb((x * 37 + y * 11) & 255, (y * 53 + 90) & 255, ((x + y) * 91) & 255));
+  for (const QRgb c : {qRgb(0, 0, 255), qRgb(200, 120, 41), qRgb(255, 255, 255), qRgb(0, 0, 0)}) {
+    QImage byPainter = background.copy();
+    {
+      QPainter p(&byPainter);
+      DrawAt(p, draw, stamp.place, origin, QColor(c));
+    }
+    QImage byStamp = background.copy();
+    BlendPixels(stamp, byStamp.bits(), byStamp.bytesPerLine(), byStamp.rect(), origin, c);
+    if (byPainter != byStamp) return false;
+  }
+  return true;
+}
+
+long long BlendCount() { return g_nBlends; }
+
+bool BlendChecked(std::vector<BlendCheck>& checks, const Drawing& draw, const Stamp& stamp) {
+  const Placement& place = stamp.place;
+  auto check = std::find_if(checks.begin(), checks.end(), [&](const BlendCheck& c) {
+    return c.sx == place.sx && c.sy == place.sy && c.hints == place.hints;
+  });
+  if (check != checks.end()) return check->same;
+  if (!stamp.usable || stamp.spans.empty()) return true;
+  return checks.insert(checks.end(), {place.sx, place.sy, place.hints, BlendsAsPainter(draw, stamp)})->same;
+}
+
+}  // namespace gdistamp
