@@ -476,7 +476,9 @@ struct CDCState {
   bool DevicePixels(const POINT* pts, int count, QPoint* out) const {
     for (int i = 0; i < count; ++i) {
       QPointF d;
-      if (!DevicePoints(&pts[i], 1, &d) || d.x() != std::floor(d.x()) || d.y() != std::floor(d.y())) return false;
+      // (Within a million pixels: whole when the cast keeps them.)
+      if (!DevicePoints(&pts[i], 1, &d) || d.x() != static_cast<int>(d.x()) || d.y() != static_cast<int>(d.y()))
+        return false;
       out[i] = QPoint(static_cast<int>(d.x()), static_cast<int>(d.y()));
     }
     return true;
@@ -974,8 +976,13 @@ namespace {
 // except where the run leaving it ends more than a pixel beyond the surface
 // (the stroker clips that run and forgets the joining pixel). Closed
 // outlines treat their first point as a corner too.
-int Floor(double v) { return static_cast<int>(std::floor(v)); }
-int Round(double v) { return static_cast<int>(std::floor(v + 0.5)); }
+// For device points within a million pixels (DevicePoints holds them there):
+// the cast truncates toward zero, one less below it for negative fractions.
+inline int Floor(double v) {
+  const int i = static_cast<int>(v);
+  return i - (v < i);
+}
+inline int Round(double v) { return Floor(v + 0.5); }
 
 bool SolidHairline(const CDCState* s) {
   const CPen* pen = s->pen;
@@ -1107,9 +1114,9 @@ std::optional<StampSpot> StampSpotOf(CDCState* st, QPointF at, int extraHints = 
   if (m.sx <= 0 || m.sy <= 0) return std::nullopt;
   const double x = m.sx * at.x() + m.dx, y = m.sy * at.y() + m.dy;
   if (!(std::fabs(x) < 1e6) || !(std::fabs(y) < 1e6)) return std::nullopt;
-  const double left = std::floor(x), top = std::floor(y);
+  const int left = Floor(x), top = Floor(y);
   const int hints = static_cast<int>(st->painter->renderHints().toInt()) | extraHints;
-  return StampSpot{*px, QPoint(static_cast<int>(left), static_cast<int>(top)), {m.sx, m.sy, x - left, y - top, hints}};
+  return StampSpot{*px, QPoint(left, top), {m.sx, m.sy, x - left, y - top, hints}};
 }
 
 // A text blended into a 32-bit bitmap from its stamp; false where the
