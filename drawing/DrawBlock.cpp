@@ -120,9 +120,24 @@ void AddText(CRect& extent, CDC* pDC, int x, int y, const CString& s) {
 // Whether nothing the block draws (pins and markers, labels above, the
 // comment lines) can reach the clip of the pass.
 bool BlockOutsidePassClip(const CBlockObj* b, CDC* pDC) {
+  if (PassReaches(pDC, b)) return false;
   if (OutsidePassClip(pDC, BlockReach(b, false)) && OutsidePassClip(pDC, BlockReach(b, true))) return true;
   // A partial repaint looks closer: the texts as measured.
   return PassHasAreas(pDC) && OutsidePassClip(pDC, BlockPaintExtent(b, pDC));
+}
+
+CRect BlockLookExtent(const CBlockObj* b) {
+  // Ladder elements and connectors paint their own way; a parameter text
+  // shows values of the run.
+  const int nIn = ClampedInputs(b);
+  if (b->IsKindOf(RUNTIME_CLASS(CBlockMake)) || b->IsKindOf(RUNTIME_CLASS(CBlockMale)) ||
+      b->IsKindOf(RUNTIME_CLASS(CBlockFemale)) || (nIn > 0 && b->m_nPinKind[nIn - 1] == PIN_PARAMETER))
+    return CRect();
+  // The frame, the symbol that its pen draws, pin stubs, inversion dots and
+  // markers: the texts around the block keep their colours.
+  CRect extent(b->m_ptPos.x, b->m_ptPos.y, b->m_ptPos.x + b->m_nWidth, b->m_ptPos.y + b->m_nHeight);
+  extent.InflateRect(kStubLength + PIN_MARKER_SIZE + 4, PIN_MARKER_SIZE + 4);
+  return extent;
 }
 
 CRect BlockPaintExtent(const CBlockObj* b, CDC* pMeasure) {
@@ -282,7 +297,7 @@ void CBlockObj::DrawName(CDC* pDC, int* pLineHeight) {
   const CString strText = GetNameText();
   if (strText.IsEmpty()) return;
   ForEachNameLine(this, strText, pLineHeight ? *pLineHeight : kLabelHeight, [&](int nTop, const CString& strLine) {
-    if (!strLine.IsEmpty()) pDC->TextOut(m_ptPos.x, nTop, strLine);
+    if (!strLine.IsEmpty() && !TextOutsidePassClip(pDC, m_ptPos.x, nTop, strLine)) pDC->TextOut(m_ptPos.x, nTop, strLine);
   });
 }
 
@@ -298,6 +313,11 @@ void CBlockObj::DrawStandard(CSimContext* pView, CDC* pDC, BOOL bScreen, COLORRE
   const int nIn = ClampedInputs(this);
   const int nOut = ClampedOutputs(this);
   const int nRight = m_ptPos.x + m_nWidth;
+  // A partial repaint draws the parts that reach it: each within its part
+  // of the block's paint extent (the texts measured as there).
+  const bool bPartial = PassHasAreas(pDC);
+  CRect core(m_ptPos.x, m_ptPos.y, nRight, m_ptPos.y + m_nHeight);
+  core.InflateRect(kStubLength + PIN_MARKER_SIZE + 4, PIN_MARKER_SIZE + 4);
 
   // Pins.
   for (int i = 0; i < BLOCK_FIRST_OUTPUT + nOut; ++i) {
@@ -307,6 +327,11 @@ void CBlockObj::DrawStandard(CSimContext* pView, CDC* pDC, BOOL bScreen, COLORRE
     if (nKind == PIN_NONE) continue;
     const bool bInput = i < BLOCK_FIRST_OUTPUT;
     const int y = GetPinY(i);
+    // The stub, its dot and its marker.
+    if (bPartial && !bMarkers &&
+        OutsidePassClip(pDC, bInput ? CRect(core.left, y - 8, m_ptPos.x + 5, y + 8)
+                                    : CRect(nRight - 5, y - 8, core.right, y + 8)))
+      continue;
     if (nKind == PIN_PARAMETER) pDC->SelectObject(SolidPen(0, kParamColor));
     else if (nKind == PIN_ANALOG) pDC->SelectObject(SolidPen(2, kBlack));
     else if (bSim) pDC->SelectObject(SolidPen(nKind % 3, m_nPinValue[i] ? kRed : kBlue));
@@ -335,15 +360,17 @@ void CBlockObj::DrawStandard(CSimContext* pView, CDC* pDC, BOOL bScreen, COLORRE
   const bool bBlackFrame = t == BLOCK_TYPE_OPENX || t == BLOCK_TYPE_ANALOGIN || t == BLOCK_TYPE_ANALOGOUT ||
                            t == BLOCK_TYPE_ANALOGFLAG;
   const bool bLadder = InRange(t, 700, 705);
-  DrawBody(pDC, bBlackFrame ? kBlack : color, bLadder && !bSim ? FALSE : TRUE);
-  DrawSymbol(pDC);
+  if (!bPartial || !OutsidePassClip(pDC, core)) {
+    DrawBody(pDC, bBlackFrame ? kBlack : color, bLadder && !bSim ? FALSE : TRUE);
+    DrawSymbol(pDC);
+  }
 
   // Number label, centred on 6-unit character cells, and the comment lines.
   pDC->SelectObject(LabelFont());
   const CString strLabel = GetNumberLabel();
-  if (!strLabel.IsEmpty())
-    pDC->TextOut(m_ptPos.x + (m_nWidth - kLabelCharWidth * strLabel.GetLength()) / 2,
-                 m_ptPos.y - 4 * kLabelHeight / 3, strLabel);
+  const int xLabel = m_ptPos.x + (m_nWidth - kLabelCharWidth * strLabel.GetLength()) / 2;
+  const int yLabel = m_ptPos.y - 4 * kLabelHeight / 3;
+  if (!strLabel.IsEmpty() && !TextOutsidePassClip(pDC, xLabel, yLabel, strLabel)) pDC->TextOut(xLabel, yLabel, strLabel);
   int nLineHeight = kLabelHeight;
   DrawName(pDC, &nLineHeight);
 }

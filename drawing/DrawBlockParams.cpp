@@ -587,6 +587,7 @@ void CBlockObj::DrawParamText(CDC* pDC, int nPin, int nSpacing, int nCharWidth, 
   const int x = m_ptPos.x - column.nLeft;
   const int yPin = m_ptPos.y + (nPin + 1) * nSpacing - 3;
   for (const auto& [k, text] : column.lines)
-    if (!text.IsEmpty()) pDC->TextOut(x, yPin + k * nCharHeight, text);
+    if (!text.IsEmpty() && !TextOutsidePassClip(pDC, x, yPin + k * nCharHeight, text))
+      pDC->TextOut(x, yPin + k * nCharHeight, text);
   pDC->SetTextColor(crOld);
 }

@@ -159,12 +159,28 @@ CFont* ArialSwiss(int nHeight, int nWidth, int nWeight) {
 // cell is four look-ups, however many rectangles there are. A cell reached
 // only in part counts whole (the test may say yes where a rectangle misses
 // the bounds by less than a cell, never no where it reaches them).
+namespace {
+// The grids of indexes that ended, for the next ones (an index lives for one
+// repaint, many a second).
+std::vector<std::vector<int>>& SpareGrids() {
+  static std::vector<std::vector<int>> spare;
+  return spare;
+}
+}  // namespace
+
 struct PassAreaIndex {
   RECT box{};
   int nCell = 1, nCols = 0, nRows = 0;
   std::vector<int> sums;  // (nCols + 1) x (nRows + 1), row-major
 
+  ~PassAreaIndex() { SpareGrids().push_back(std::move(sums)); }
+  PassAreaIndex(const PassAreaIndex&) = delete;
+  PassAreaIndex& operator=(const PassAreaIndex&) = delete;
   PassAreaIndex(const RECT& rcClip, const std::vector<CRect>& areas) : box(rcClip) {
+    if (!SpareGrids().empty()) {
+      sums = std::move(SpareGrids().back());
+      SpareGrids().pop_back();
+    }
     const long long w = std::max<long long>(1, static_cast<long long>(box.right) - box.left + 1);
     const long long h = std::max<long long>(1, static_cast<long long>(box.bottom) - box.top + 1);
     while (((w + nCell - 1) / nCell) * ((h + nCell - 1) / nCell) > 65536) nCell *= 2;
@@ -225,6 +241,32 @@ bool OutsidePassClip(const CDC* pDC, const RECT& b) {
 }
 
 bool PassHasAreas(const CDC* pDC) { return pDC && pDC == g_pPassDC && g_pPassAreas; }
+
+bool TextOutsidePassClip(CDC* pDC, int x, int y, const CString& s) {
+  if (!PassHasAreas(pDC) || s.IsEmpty()) return false;
+  const CSize size = pDC->GetTextExtent(s);
+  return OutsidePassClip(pDC, CRect(x - 3, y - 3, x + size.cx + 4, y + size.cy + 4));
+}
+
+namespace {
+const CDC* g_pReachedDC = nullptr;
+const CBlockObj* g_pReachedBlock = nullptr;
+}  // namespace
+
+CPassReached::CPassReached(const CDC* pDC, const CBlockObj* pBlock)
+    : m_pPrevDC(g_pReachedDC), m_pPrevBlock(g_pReachedBlock) {
+  g_pReachedDC = pDC;
+  g_pReachedBlock = pBlock;
+}
+
+CPassReached::~CPassReached() {
+  g_pReachedDC = m_pPrevDC;
+  g_pReachedBlock = m_pPrevBlock;
+}
+
+bool PassReaches(const CDC* pDC, const CBlockObj* pBlock) {
+  return pDC && pBlock && pDC == g_pReachedDC && pBlock == g_pReachedBlock;
+}
 
 int CachedObjectCount() {
   const Cache& c = TheCache();

@@ -10,6 +10,7 @@
 #include "platform/ui/Gdi.h"
 
 struct LOGFONTW;
+class CBlockObj;
 
 namespace drawtools {
 
@@ -87,6 +88,26 @@ bool OutsidePassClip(const CDC* pDC, const RECT& bounds);
 // Whether the pass drawing on pDC changes only some rectangles of its clip
 // (then a closer look at an object's bounds can pay).
 bool PassHasAreas(const CDC* pDC);
+// Whether a text drawn from (x, y) in the font selected in pDC lies wholly
+// outside the rectangles of a partial pass on pDC, measured as
+// BlockPaintExtent measures a block's texts (false without rectangles).
+bool TextOutsidePassClip(CDC* pDC, int x, int y, const CString& s);
+
+// While alive, the pass drawing on pDC takes pBlock for one that reaches it
+// (its caller measured so already): the block's painter measures no more.
+class CPassReached {
+ public:
+  CPassReached(const CDC* pDC, const CBlockObj* pBlock);
+  ~CPassReached();
+  CPassReached(const CPassReached&) = delete;
+  CPassReached& operator=(const CPassReached&) = delete;
+
+ private:
+  const CDC* m_pPrevDC;
+  const CBlockObj* m_pPrevBlock;
+};
+// Whether the pass drawing on pDC has been told that pBlock reaches it.
+bool PassReaches(const CDC* pDC, const CBlockObj* pBlock);
 }  // namespace drawtools
 
 class CBlockObj;
@@ -97,6 +118,11 @@ bool BlockOutsidePassClip(const CBlockObj* pBlock, CDC* pDC);
 // label, comment lines), texts measured in pMeasure; where a repaint after
 // moving the block must reach. Smaller than what the pass test allows for.
 CRect BlockPaintExtent(const CBlockObj* pBlock, CDC* pMeasure);
+// Where a change of the block's colour, pin values or contact state alone
+// (its look in a simulation pass) can change its paint: within its paint
+// extent, without the texts around it. Empty where that is not known so
+// closely (ladder elements, connectors, blocks with a parameter text).
+CRect BlockLookExtent(const CBlockObj* pBlock);
 // The parameter text of a block beside parameter pin nPin: lines[k] is line
 // k (empty where there is none), *pLeft the distance of the column's left
 // edge from the block, measured with the font selected in pDC.

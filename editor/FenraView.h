@@ -453,9 +453,14 @@ class CFenraView : public CScrollView, public CSimContext {
   // (it evaluates nothing), copied to pTarget.
   void RepaintPassRects(CDC* pTarget, CDC* pMem, const CRect& rcClient, const std::vector<RECT>& rects);
   // The same over the picture under the wires: underRects where blocks
-  // changed, rects (which hold them) where anything did.
+  // changed, wireRects (apart from them) where only wires did.
   void RepaintPassLayers(CDC* pTarget, CDC* pMem, const CRect& rcClient, const std::vector<RECT>& underRects,
-                         const std::vector<RECT>& rects);
+                         const std::vector<RECT>& wireRects);
+  // The lists a pass works with, kept from pass to pass.
+  struct CPassLists {
+    std::vector<CRect> areas, lookAreas, wireAreas, passAreas;
+    std::vector<RECT> underRects, wireRects, rects;
+  } m_passLists;
   // A bitmap of the client's size with its DC, mapped as pMem.
   struct CPassSurface {
     std::unique_ptr<CBitmap> pBitmap;  // first, so that the DC lets go of it first
@@ -464,7 +469,8 @@ class CFenraView : public CScrollView, public CSimContext {
   };
   CDC* PassSurface(CPassSurface& surface, CDC* pMem, const CRect& rcClient);
   // The diagram areas whose drawing reaches these client rectangles.
-  std::vector<CRect> PassAreas(CDC* pDC, const std::vector<RECT>& rects) const;
+  // (A list of the view's, until the next call.)
+  const std::vector<CRect>& PassAreas(CDC* pDC, const std::vector<RECT>& rects, int nPixels = 6);
   // The last pass from its notes, where pAreas reach (NULL: everywhere),
   // without its wires when bUnderWires.
   void ReplayPass(CDC* pDC, const std::vector<CRect>* pAreas, BOOL bUnderWires);
@@ -480,11 +486,14 @@ class CFenraView : public CScrollView, public CSimContext {
   struct CPassExtent {
     const CBlockObj* pBlock = nullptr;
     CRect rcPaint;
+    CRect rcLook;  // where a change of its colours alone shows
   };
   const CPassExtent& PassBlockExtent(size_t nIndex, const CBlockObj* pBlock);
   // Where the change of block nIndex's look from `before` to `now` paints:
-  // the strips that changed, the block if its own drawing changed.
-  void AddLookChangeAreas(std::vector<CRect>& areas, size_t nIndex, const CPassLook& before, const CPassLook& now);
+  // the strips that changed, the block if its own drawing changed (into
+  // lookAreas where only its colours did: no texts of its own reach past it).
+  void AddLookChangeAreas(std::vector<CRect>& areas, std::vector<CRect>& lookAreas, size_t nIndex,
+                          const CPassLook& before, const CPassLook& now);
   // The wires of the pass: colour and selection.
   void DrawPassLines(CDC* pDC, BOOL bSim, int nRunState, COLORREF crStopped);
   CPassPicture m_passPicture;

@@ -157,23 +157,31 @@ const CFenraView::CPassExtent& CFenraView::PassBlockExtent(size_t nIndex, const 
   if (entry.pBlock != pBlock) {
     std::vector<CRect> areas;
     AddBlockPaintArea(areas, pBlock);
-    entry = {pBlock, areas.front()};
+    entry = {pBlock, areas.front(), BlockLookExtent(pBlock)};
   }
   return entry;
 }
 
-void CFenraView::AddLookChangeAreas(std::vector<CRect>& areas, size_t nIndex, const CPassLook& before,
-                                    const CPassLook& now) {
+void CFenraView::AddLookChangeAreas(std::vector<CRect>& areas, std::vector<CRect>& lookAreas, size_t nIndex,
+                                    const CPassLook& before, const CPassLook& now) {
   // The same calls for the same blocks and strips: only those that changed
-  // paint (a block's area is the same before and after).
+  // paint (a block's area is the same before and after), a block drawn as
+  // before but in other colours only where its colours show.
   bool bSameCalls = before.nUsed == now.nUsed;
   for (size_t k = 0; bSameCalls && k < now.nUsed; ++k) bSameCalls = before.ops[k].pBlock == now.ops[k].pBlock;
   for (const CPassLook* pLook : {&before, &now})
     for (size_t k = 0; k < pLook->nUsed; ++k) {
       const CPassOp& op = pLook->ops[k];
       if (bSameCalls && before.ops[k] == now.ops[k]) continue;
-      if (!op.pBlock) areas.push_back(StripPaintExtent(op, MeasureDC()));
-      else if (!bSameCalls || pLook == &now) areas.push_back(PassBlockExtent(nIndex, op.pBlock).rcPaint);
+      if (!op.pBlock) {
+        areas.push_back(StripPaintExtent(op, MeasureDC()));
+      } else if (!bSameCalls) {
+        areas.push_back(PassBlockExtent(nIndex, op.pBlock).rcPaint);
+      } else if (pLook == &now) {
+        const CPassExtent& extent = PassBlockExtent(nIndex, op.pBlock);
+        if (before.ops[k].bScreen == op.bScreen && !extent.rcLook.IsRectEmpty()) lookAreas.push_back(extent.rcLook);
+        else areas.push_back(extent.rcPaint);
+      }
     }
 }
 
@@ -189,14 +197,20 @@ BOOL CFenraView::PaintSimulationPass(CDC* pTarget, CDC* pMem, const CRect& rcCli
   DrawDiagram(pMem, TRUE);
   m_bRecordOnly = FALSE;
 
-  std::vector<CRect> areas, wireAreas;
+  // (The lists are kept from pass to pass.)
+  std::vector<CRect>& areas = m_passLists.areas;
+  std::vector<CRect>& lookAreas = m_passLists.lookAreas;
+  std::vector<CRect>& wireAreas = m_passLists.wireAreas;
+  areas.clear();
+  lookAreas.clear();
+  wireAreas.clear();
   m_nPassChangedBlocks = m_nPassChangedWires = 0;
   const bool bSameShape = m_prevLooks.size() == m_passLooks.size() && m_prevWireLooks.size() == m_passWireLooks.size();
   if (bSameShape) {
     for (size_t i = 0; i < m_passLooks.size(); ++i) {
       if (m_passLooks[i] == m_prevLooks[i]) continue;
       ++m_nPassChangedBlocks;
-      AddLookChangeAreas(areas, i, m_prevLooks[i], m_passLooks[i]);
+      AddLookChangeAreas(areas, lookAreas, i, m_prevLooks[i], m_passLooks[i]);
     }
     size_t i = 0;
     for (CObject* p : pDoc->m_lineList) {
@@ -213,10 +227,14 @@ BOOL CFenraView::PaintSimulationPass(CDC* pTarget, CDC* pMem, const CRect& rcCli
     areas.push_back(pDoc->m_rcDiagram);
   }
   // The client pixels of those areas, with what else waits to be painted:
-  // two pixels more all round, five around blocks, as the glyphs of the
-  // small zooms reach a few pixels past their measured extent. The blocks'
-  // pixels change under the wires, the wires' over everything.
-  std::vector<RECT> underRects(extraRects.begin(), extraRects.end()), wireRects;
+  // two pixels more all round, five around blocks drawn anew, as the glyphs
+  // of the small zooms reach a few pixels past their measured extent (a
+  // change of colours alone draws no text of its own). The blocks' pixels
+  // change under the wires, the wires' over everything.
+  std::vector<RECT>& underRects = m_passLists.underRects;
+  std::vector<RECT>& wireRects = m_passLists.wireRects;
+  underRects.assign(extraRects.begin(), extraRects.end());
+  wireRects.clear();
   auto addPixels = [&](std::vector<RECT>& rects, CRect rc, int nMore) {
     pMem->LPtoDP(&rc);
     rc.NormalizeRect();
@@ -225,20 +243,22 @@ BOOL CFenraView::PaintSimulationPass(CDC* pTarget, CDC* pMem, const CRect& rcCli
     if (seen.IntersectRect(rc, rcClient)) rects.push_back(seen);
   };
   for (const CRect& rc : areas) addPixels(underRects, rc, 5);
+  for (const CRect& rc : lookAreas) addPixels(underRects, rc, 2);
   for (const CRect& rc : wireAreas) addPixels(wireRects, rc, 2);
-  // Each pixel once: the rectangles overlap where neighbours changed.
-  auto disjoint = [](std::vector<RECT>& rects) {
-    if (rects.empty()) return;
-    CRgn rgn;
-    rgn.CreateFromRects(rects.data(), static_cast<int>(rects.size()));
-    rects.clear();
-    rgn.GetRects(&rects);
-  };
-  std::vector<RECT> rects(underRects);
-  rects.insert(rects.end(), wireRects.begin(), wireRects.end());
-  disjoint(underRects);
-  disjoint(rects);
-  if (!rects.empty()) RepaintPassLayers(pTarget, pMem, rcClient, underRects, rects);
+  // Each pixel once: the blocks' rectangles overlap where neighbours
+  // changed; the wires' rectangles count where the blocks' do not.
+  CRgn underRgn;
+  if (!underRects.empty()) {
+    underRgn.CreateFromRects(underRects.data(), static_cast<int>(underRects.size()));
+    underRgn.GetRects(&underRects);
+  }
+  if (!wireRects.empty()) {
+    CRgn wireRgn, wireOnly;
+    wireRgn.CreateFromRects(wireRects.data(), static_cast<int>(wireRects.size()));
+    if (!underRects.empty()) wireOnly.CombineRgn(&wireRgn, &underRgn, RGN_DIFF);
+    (underRects.empty() ? wireRgn : wireOnly).GetRects(&wireRects);
+  }
+  if (!underRects.empty() || !wireRects.empty()) RepaintPassLayers(pTarget, pMem, rcClient, underRects, wireRects);
   NotePassPicture(pMem, rcClient);
   return TRUE;
 }
@@ -268,15 +288,15 @@ CDC* CFenraView::PassSurface(CPassSurface& surface, CDC* pMem, const CRect& rcCl
   return pDC;
 }
 
-std::vector<CRect> CFenraView::PassAreas(CDC* pDC, const std::vector<RECT>& rects) const {
-  // In diagram units each rectangle is wider all round by two units and six
-  // pixels, so that whatever reaches one of its pixels is drawn, glyphs
-  // that reach past their measured extent included.
+const std::vector<CRect>& CFenraView::PassAreas(CDC* pDC, const std::vector<RECT>& rects, int nPixels) {
+  // In diagram units each rectangle is wider all round by two units and
+  // nPixels, so that whatever reaches one of its pixels is drawn (glyphs
+  // that reach past their measured extent included, with six pixels).
   const CFenraDoc* pDoc = GetDocument();
   const float fZoom = pDoc && pDoc->m_fZoom > 0 ? pDoc->m_fZoom : 1.0f;
-  const int nMargin = 2 + static_cast<int>(std::ceil(6.0f / fZoom));
-  std::vector<CRect> areas;
-  areas.reserve(rects.size());
+  const int nMargin = 2 + static_cast<int>(std::ceil(nPixels / fZoom));
+  std::vector<CRect>& areas = m_passLists.passAreas;
+  areas.clear();
   for (const RECT& r : rects) {
     CRect rc(r);
     pDC->DPtoLP(&rc);
@@ -302,31 +322,38 @@ void CFenraView::RepaintPassRects(CDC* pTarget, CDC* pMem, const CRect& rcClient
   // rectangle drawn whole; then only the rectangles go into the picture and
   // to the window.
   CDC* pScratch = PassSurface(m_passScratch, pMem, rcClient);
-  const std::vector<CRect> areas = PassAreas(pScratch, rects);
+  const std::vector<CRect>& areas = PassAreas(pScratch, rects);
   ReplayPass(pScratch, &areas, FALSE);
   CopyRects(pMem, pScratch, rects);
   CopyRects(pTarget, pMem, rects);
 }
 
 void CFenraView::RepaintPassLayers(CDC* pTarget, CDC* pMem, const CRect& rcClient,
-                                   const std::vector<RECT>& underRects, const std::vector<RECT>& rects) {
+                                   const std::vector<RECT>& underRects, const std::vector<RECT>& wireRects) {
   // The picture under the wires follows the blocks that changed: drawn
   // whole once after any other drawing, then in their rectangles, through
-  // the scratch bitmap as above.
+  // the scratch bitmap as above (which then holds it there).
   CDC* pUnder = PassSurface(m_passUnder, pMem, rcClient);
   CDC* pScratch = PassSurface(m_passScratch, pMem, rcClient);
+  std::vector<RECT>& rects = m_passLists.rects;
+  rects.assign(underRects.begin(), underRects.end());
+  rects.insert(rects.end(), wireRects.begin(), wireRects.end());
   if (!m_passUnder.bValid) {
     ReplayPass(pUnder, nullptr, TRUE);
     m_passUnder.bValid = TRUE;
-  } else if (!underRects.empty()) {
-    const std::vector<CRect> areas = PassAreas(pScratch, underRects);
-    ReplayPass(pScratch, &areas, TRUE);
-    CopyRects(pUnder, pScratch, underRects);
+    CopyRects(pScratch, pUnder, rects);
+  } else {
+    if (!underRects.empty()) {
+      const std::vector<CRect>& areas = PassAreas(pScratch, underRects);
+      ReplayPass(pScratch, &areas, TRUE);
+      CopyRects(pUnder, pScratch, underRects);
+    }
+    CopyRects(pScratch, pUnder, wireRects);
   }
   // The wires over it, in every rectangle that changed.
-  CopyRects(pScratch, pUnder, rects);
   {
-    const std::vector<CRect> areas = PassAreas(pScratch, rects);
+    // (Wires, dots and handles reach no further than their own bounds.)
+    const std::vector<CRect>& areas = PassAreas(pScratch, rects, 1);
     CRect clip;
     pScratch->GetClipBox(&clip);
     CPassClip passClip(pScratch, clip, areas);
@@ -367,6 +394,7 @@ void CFenraView::ReplayPassBlocks(CDC* pDC) {
       if (op.pBlock) {
         if (OutsidePassClip(pDC, PassBlockExtent(i, op.pBlock).rcPaint)) continue;
         CLookState state(op);
+        drawtools::CPassReached reached(pDC, op.pBlock);
         pPainter->DrawBlock(op.pBlock, this, pDC, op.bScreen, op.color);
       } else if (!OutsidePassClip(pDC, StripReach(op))) {
         pPainter->DrawValueStrip(pDC, op.box, (op.nLines & 1) ? &op.line1 : nullptr,

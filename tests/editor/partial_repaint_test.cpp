@@ -220,6 +220,75 @@ TEST(PaintExtent, HoldsEverythingABlockPaints) {
   EXPECT_GT(seenTypes.size(), 40u);
 }
 
+// In simulation a block whose colour, pin values or contact state alone
+// change (red and blue, a stopped program's black, every pin high or low)
+// paints differently only within its look extent, at every zoom the view
+// has: the pass repaints no more than that for it.
+TEST(PaintExtent, LookChangeStaysInItsLookExtent) {
+  AfxEnsureToolkit();
+  simtest::SimDoc sim;
+  simtest::BuildAllFamiliesFbd(sim, 300);
+  sim.doc.m_rcDiagram = {0, 0, 900, 700};
+  sim.Enter();
+  CDC dc;
+  dc.CreateCompatibleDC(nullptr);
+  CBitmap bitmap;
+  bitmap.CreateCompatibleBitmap(&dc, 900, 700);
+  dc.SelectObject(&bitmap);
+  struct Look {
+    COLORREF color;
+    int nPins, nContact;
+  };
+  const Look looks[] = {{RGB(255, 0, 0), 1, 1}, {RGB(0, 0, 255), 0, 0}, {RGB(0, 0, 0), 0, 1}, {RGB(0, 0, 255), 1, 0}};
+  std::vector<int> seenTypes;
+  int nLooked = 0;
+  for (float fZoom : {1.0f, 0.25f, 1.5f}) {
+    sim.doc.m_fZoom = fZoom;
+    sim.view.ApplyZoomMapping(&dc);
+    seenTypes.clear();
+    for (CObject* p : sim.doc.m_blockList) {
+      auto* b = static_cast<CBlockObj*>(p);
+      if (std::find(seenTypes.begin(), seenTypes.end(), b->m_nType) != seenTypes.end()) continue;
+      seenTypes.push_back(b->m_nType);
+      if (BlockLookExtent(b).IsRectEmpty()) continue;
+      ++nLooked;
+      const POINT ptWas = b->m_ptPos;
+      b->m_ptPos = {200, 150};
+      const int nContactWas = b->m_nContactState;
+      int pinsWas[BLOCK_PIN_COUNT];
+      std::copy(std::begin(b->m_nPinValue), std::end(b->m_nPinValue), pinsWas);
+      std::vector<QImage> images;
+      for (const Look& look : looks) {
+        const CRect rcAll(0, 0, 900 * 4, 700 * 4);
+        dc.FillSolidRect(&rcAll, RGB(255, 255, 255));
+        std::fill(std::begin(b->m_nPinValue), std::end(b->m_nPinValue), look.nPins);
+        b->m_nContactState = look.nContact;
+        GetBlockPainter()->DrawBlock(b, &sim.view, &dc, TRUE, look.color);
+        images.push_back(bitmap.GetImage()->copy());
+      }
+      b->m_nContactState = nContactWas;
+      std::copy(std::begin(pinsWas), std::end(pinsWas), b->m_nPinValue);
+      CRect extent = BlockLookExtent(b);
+      dc.LPtoDP(&extent);
+      extent.NormalizeRect();
+      extent.InflateRect(2, 2, 3, 3);
+      for (size_t k = 1; k < images.size(); ++k)
+        for (int y = 0; y < 700; ++y) {
+          const auto* a = reinterpret_cast<const QRgb*>(images[0].constScanLine(y));
+          const auto* c = reinterpret_cast<const QRgb*>(images[k].constScanLine(y));
+          for (int x = 0; x < 900; ++x)
+            if (a[x] != c[x] && !extent.PtInRect(CPoint(x, y)))
+              FAIL() << "type " << b->m_nType << " at zoom " << fZoom << " changes (" << x << ", " << y
+                     << ") outside its look extent " << extent.left << "," << extent.top << " - " << extent.right
+                     << "," << extent.bottom << " (look " << k << ")";
+        }
+      b->m_ptPos = ptWas;
+    }
+  }
+  EXPECT_GT(nLooked, 20);
+  sim.Leave();
+}
+
 // A wire's change repaints its moved ends and the dots that came or went,
 // not the part of a long segment that stayed.
 TEST(PaintExtent, WireChangeCoversMovedEndsOnly) {
