@@ -1,9 +1,5 @@
 #include "controls/ExtListCtrl.h"
 
-#include <QtWidgets/QHeaderView>
-#include <QtWidgets/QStyleOptionHeader>
-#include <QtWidgets/QTreeWidget>
-
 IMPLEMENT_DYNAMIC(CXHeaderCtrl, CHeaderCtrl)
 IMPLEMENT_DYNAMIC(CExtListCtrl, CListCtrl)
 
@@ -23,43 +19,15 @@ CExtListCtrl::~CExtListCtrl() {
     for (int i = 0; i < GetItemCount(); ++i) FreeRecords(i);
 }
 
-namespace {
-QTreeWidget* TreeOf(const CWnd* w) { return w ? qobject_cast<QTreeWidget*>(w->GetWidget()) : nullptr; }
-
-// The header's captions are centred whatever their column's alignment (which
-// still aligns the column's cells).
-class CentredHeader : public QHeaderView {
- public:
-  explicit CentredHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {}
-
- protected:
-  void initStyleOptionForIndex(QStyleOptionHeader* option, int logicalIndex) const override {
-    QHeaderView::initStyleOptionForIndex(option, logicalIndex);
-    option->textAlignment = Qt::AlignCenter;
-  }
-};
-}  // namespace
-
 void CExtListCtrl::HookHeader() {
   if (m_bHeaderHooked || !m_hWnd) return;
-  QTreeWidget* tree = TreeOf(this);
-  if (!tree) return;
+  CHeaderCtrl* header = GetHeaderCtrl();
+  if (!header) return;
   m_bHeaderHooked = TRUE;
   // The flat header with blue, centred captions.
-  QHeaderView* old = tree->header();
-  auto* header = new CentredHeader(tree);
-  header->setStretchLastSection(old->stretchLastSection());
-  header->setSectionsClickable(old->sectionsClickable());
-  QList<int> widths;
-  for (int i = 0; i < old->count(); ++i) widths << old->sectionSize(i);
-  tree->setHeader(header);
-  for (int i = 0; i < widths.size(); ++i) header->resizeSection(i, widths[i]);
-  tree->header()->setStyleSheet(
-      QStringLiteral("QHeaderView::section { color: rgb(0,0,255); background: palette(button); border: none;"
-                     " border-right: 1px solid palette(mid); padding: 0 6px; }"));
-  tree->header()->setDefaultAlignment(Qt::AlignCenter);
+  header->SetFlatCaptions(RGB(0, 0, 255));
   SetCellPainter([this](int row, int col, CDC& dc, const CRect& rc) { DrawCell(row, col, dc, rc); });
-  tree->setProperty("fenraEmptyText", QStringLiteral("There are no items to show in this view."));
+  SetEmptyText(u"There are no items to show in this view.");
 }
 
 void CExtListCtrl::PreSubclassWindow() {

@@ -48,13 +48,20 @@ CPen* Pen(int nStyle, int nWidth, COLORREF color) {
   if (nStyle == PS_NULL) return NullPen();
   const unsigned long long key = (static_cast<unsigned long long>(nStyle & 0xFF) << 56) |
                                  (static_cast<unsigned long long>(nWidth & 0xFFFFFF) << 32) | color;
+  // The pens asked for last, by a few bits of their key, before the table
+  // (a repaint asks thousands of times for a handful of pens).
+  struct Recent {
+    unsigned long long key = 0;
+    CPen* pen = nullptr;
+  };
+  static Recent recent[8];
+  Recent& r = recent[(key ^ (key >> 5) ^ (key >> 13) ^ (key >> 32)) & 7];
+  if (r.pen && r.key == key) return r.pen;
   auto& pens = TheCache().pens;
   auto it = pens.find(key);
-  if (it != pens.end()) return it->second.get();
-  auto pen = std::make_unique<CPen>(nStyle, nWidth, color);
-  CPen* p = pen.get();
-  pens.emplace(key, std::move(pen));
-  return p;
+  if (it == pens.end()) it = pens.emplace(key, std::make_unique<CPen>(nStyle, nWidth, color)).first;
+  r = {key, it->second.get()};
+  return r.pen;
 }
 
 CPen* SolidPen(int nWidth, COLORREF color) { return Pen(PS_SOLID, nWidth, color); }

@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <cwchar>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -393,10 +394,11 @@ struct DirectPixels {
       for (int n = b - t + 1; n > 0; --n, p += stride) *reinterpret_cast<QRgb*>(p) = c;
       return;
     }
-    for (int y = t; y <= b; ++y) {
-      QRgb* row = reinterpret_cast<QRgb*>(bits + y * stride) + l;
-      std::fill(row, row + (rr - l + 1), c);
-    }
+    // Rows through the C library's fill of 32-bit units (wide stores on
+    // any processor it finds).
+    static_assert(sizeof(wchar_t) == sizeof(QRgb));
+    for (int y = t; y <= b; ++y)
+      std::wmemset(reinterpret_cast<wchar_t*>(bits + y * stride) + l, static_cast<wchar_t>(c), rr - l + 1);
   }
   // One pixel, where the clip has it.
   void Set(int x, int y, QRgb c) const {
@@ -999,7 +1001,7 @@ bool RightAngleRuns(const QPointF* dev, int count, bool bClosed, bool bLine = fa
   bool bPrevAcross = false;
   for (int i = 0; i < nSegments; ++i) {
     const QPointF& a = dev[i];
-    const QPointF& b = dev[(i + 1) % count];
+    const QPointF& b = dev[i + 1 < count ? i + 1 : 0];
     const double dx = std::fabs(b.x() - a.x()), dy = std::fabs(b.y() - a.y());
     if ((dx != 0 && dy != 0) || dx + dy < (bLine ? 1.0 / 64 : 2)) return false;
     const bool bAcross = dy == 0;

@@ -4,6 +4,10 @@
 #include <QtGui/QPainter>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace gdistamp {
 
@@ -72,6 +76,23 @@ Stamp Render(const std::vector<Drawing>& layers, double width, double height, co
   const int h = static_cast<int>(std::ceil(place.sy * height)) + 2 * pad + 2;
   if (static_cast<long long>(w) * h > 4'000'000) return stamp;
   Scratch& scratch = TheScratch();
+  // Layers whose ink shares no pixel blend as one: their coverage goes into
+  // one plane, kept as a run a row from its first inked pixel to its last
+  // (no coverage between leaves a pixel as it is).
+  std::vector<uchar> plane(static_cast<size_t>(w) * h, 0), layer(static_cast<size_t>(w) * h);
+  auto flush = [&] {
+    for (int y = 0; y < h; ++y) {
+      const uchar* row = plane.data() + static_cast<size_t>(y) * w;
+      int first = 0, last = w - 1;
+      while (first < w && !row[first]) ++first;
+      if (first == w) continue;
+      while (!row[last]) --last;
+      stamp.spans.push_back({y - pad, first - pad, last - first + 1, stamp.coverage.size()});
+      stamp.coverage.insert(stamp.coverage.end(), row + first, row + last + 1);
+      stamp.box |= QRect(first - pad, y - pad, last - first + 1, 1);
+    }
+    std::fill(plane.begin(), plane.end(), 0);
+  };
   for (const Drawing& draw : layers) {
     QPainter& p = scratch.Ready(w, h);
     p.setCompositionMode(QPainter::CompositionMode_SourceOver);
@@ -79,37 +100,39 @@ Stamp Render(const std::vector<Drawing>& layers, double width, double height, co
     p.resetTransform();
     p.fillRect(QRect(0, 0, w, h), Qt::black);
     DrawAt(p, draw, place, QPointF(pad, pad), Qt::white);
-    // The layer's inked runs, grey only (the same coverage in every
-    // channel); ink on the margin's edge may reach beyond it: the painter
-    // draws such a drawing.
+    // The layer's coverage, grey only (the same in every channel); ink on
+    // the margin's edge may reach beyond it: the painter draws such a
+    // drawing.
     const QImage& image = scratch.image;
+    bool bShared = false;
     for (int y = 0; y < h; ++y) {
       const QRgb* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-      for (int x = 0; x < w;) {
-        if (!(row[x] & 0xffffff)) {
-          ++x;
-          continue;
-        }
-        if (x == 0 || y == 0 || y == h - 1) return stamp;
-        const int x0 = x;
-        for (; x < w && (row[x] & 0xffffff); ++x) {
-          const QRgb v = row[x];
-          if (qRed(v) != qGreen(v) || qGreen(v) != qBlue(v)) return stamp;
-          stamp.coverage.push_back(static_cast<uchar>(qBlue(v)));
-        }
-        if (x == w) return stamp;
-        stamp.spans.push_back({y - pad, x0 - pad, x - x0, stamp.coverage.size() - static_cast<size_t>(x - x0)});
-        stamp.box |= QRect(x0 - pad, y - pad, x - x0, 1);
+      uchar* out = layer.data() + static_cast<size_t>(y) * w;
+      const uchar* under = plane.data() + static_cast<size_t>(y) * w;
+      for (int x = 0; x < w; ++x) {
+        const QRgb v = row[x];
+        out[x] = static_cast<uchar>(qBlue(v));
+        if (!(v & 0xffffff)) continue;
+        if (x == 0 || y == 0 || x == w - 1 || y == h - 1) return stamp;
+        if (qRed(v) != qGreen(v) || qGreen(v) != qBlue(v)) return stamp;
+        bShared = bShared || under[x];
       }
     }
+    if (bShared) flush();
+    for (size_t i = 0; i < layer.size(); ++i)
+      if (layer[i]) plane[i] = layer[i];
   }
+  flush();
   stamp.usable = true;
   return stamp;
 }
 
 namespace {
 void BlendPixels(const Stamp& stamp, uchar* bits, qsizetype stride, const QRect& clip, QPoint origin, QRgb c) {
-  if (stamp.spans.empty() || !stamp.box.translated(origin).intersects(clip)) return;
+  const QRect& b = stamp.box;
+  if (stamp.spans.empty() || b.left() + origin.x() > clip.right() || b.right() + origin.x() < clip.left() ||
+      b.top() + origin.y() > clip.bottom() || b.bottom() + origin.y() < clip.top())
+    return;
   c |= 0xff000000u;
   // The colour times every coverage, kept for the next drawings in the
   // last few colours.
@@ -140,7 +163,32 @@ void BlendPixels(const Stamp& stamp, uchar* bits, qsizetype stride, const QRect&
       x0 = clip.left();
     }
     QRgb* row = reinterpret_cast<QRgb*>(bits + y * stride);
-    for (int x = x0; x < x1; ++x, ++cov) {
+    int x = x0;
+#if defined(__SSE2__)
+    // Four pixels at a time, in 16-bit lanes: the same products and the same
+    // rounding as ByteMul (a product of two bytes plus its high byte plus
+    // 128 stays below 65 536).
+    const __m128i zero = _mm_setzero_si128(), k255 = _mm_set1_epi16(255), k128 = _mm_set1_epi16(128);
+    const __m128i colour = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(c)), zero);
+    auto times = [&](__m128i v, __m128i a) {
+      const __m128i t = _mm_mullo_epi16(v, a);
+      return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), k128), 8);
+    };
+    for (; x + 4 <= x1; x += 4, cov += 4) {
+      int four;
+      std::memcpy(&four, cov, 4);
+      __m128i a = _mm_cvtsi32_si128(four);
+      a = _mm_unpacklo_epi8(a, a);
+      a = _mm_unpacklo_epi16(a, a);  // each pixel's coverage in its four bytes
+      const __m128i aLow = _mm_unpacklo_epi8(a, zero), aHigh = _mm_unpackhi_epi8(a, zero);
+      const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x));
+      const __m128i low = _mm_add_epi16(times(colour, aLow), times(_mm_unpacklo_epi8(d, zero), _mm_sub_epi16(k255, aLow)));
+      const __m128i high =
+          _mm_add_epi16(times(colour, aHigh), times(_mm_unpackhi_epi8(d, zero), _mm_sub_epi16(k255, aHigh)));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x), _mm_packus_epi16(low, high));
+    }
+#endif
+    for (; x < x1; ++x, ++cov) {
       const uint a = *cov;
       row[x] = a == 255 ? c : table[a] + ByteMul(row[x], 255 - a);
     }

@@ -34,8 +34,10 @@ struct Placement {
 };
 
 // The coverage of one drawing at one placement, in layers drawn one over
-// the other (a text's glyphs), as inked runs of rows from the device pixel
-// of its origin (the floor of the origin).
+// the other (a text's glyphs, where they share pixels), as runs of rows
+// from the device pixel of its origin (the floor of the origin): each from
+// the row's first inked pixel to its last (a pixel of no coverage between
+// keeps its colour).
 struct Stamp {
   Placement place;
   struct Span {

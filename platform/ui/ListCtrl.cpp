@@ -2,6 +2,7 @@
 
 #include <QtGui/QPainter>
 #include <QtWidgets/QHeaderView>
+#include <QtWidgets/QStyleOptionHeader>
 #include <QtWidgets/QStyledItemDelegate>
 #include <QtWidgets/QTreeWidget>
 
@@ -15,10 +16,26 @@ IMPLEMENT_DYNAMIC(CHeaderCtrl, CWnd)
 namespace {
 constexpr int kDataRole = Qt::UserRole + 1;
 
+// The column header of a list; its captions may be centred whatever their
+// column's alignment (SetFlatCaptions).
+class ListHeader : public QHeaderView {
+ public:
+  explicit ListHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {}
+  bool m_bCentred = false;
+
+ protected:
+  void initStyleOptionForIndex(QStyleOptionHeader* option, int logicalIndex) const override {
+    QHeaderView::initStyleOptionForIndex(option, logicalIndex);
+    if (m_bCentred) option->textAlignment = Qt::AlignCenter;
+  }
+};
+
 class ListWidget : public QTreeWidget {
  public:
   ListWidget(QWidget* parent, DWORD style) : QTreeWidget(parent) {
     setProperty("fenraClass", QStringLiteral("SYSLISTVIEW32"));
+    // The header's columns are not dragged into another order.
+    setHeader(new ListHeader(this));
     setRootIsDecorated(false);
     setItemsExpandable(false);
     setUniformRowHeights(true);
@@ -31,17 +48,17 @@ class ListWidget : public QTreeWidget {
     if (!(style & WS_BORDER)) setFrameShape(QFrame::NoFrame);
   }
   std::function<void(int, int, CDC&, const CRect&)> m_painter;
+  QString m_strEmpty;   // what an empty list says
 
  protected:
   void paintEvent(QPaintEvent* e) override {
     QTreeWidget::paintEvent(e);
     // An empty list may say so, 10 pixels below its header.
-    QString empty = property("fenraEmptyText").toString();
-    if (topLevelItemCount() || empty.isEmpty()) return;
+    if (topLevelItemCount() || m_strEmpty.isEmpty()) return;
     QPainter p(viewport());
     QRect r = viewport()->rect().adjusted(0, 10, 0, 0);
     p.fillRect(r, palette().base());
-    p.drawText(r, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, empty);
+    p.drawText(r, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, m_strEmpty);
   }
 };
 
@@ -120,6 +137,18 @@ CString CHeaderCtrl::GetItemText(int i) const {
   QHeaderView* h = HeaderOf(this);
   auto* tree = h ? qobject_cast<QTreeWidget*>(h->parentWidget()) : nullptr;
   return tree && i >= 0 && i < h->count() ? FromQ(tree->headerItem()->text(i)) : CString();
+}
+
+void CHeaderCtrl::SetFlatCaptions(COLORREF clrText) {
+  auto* h = dynamic_cast<ListHeader*>(GetWidget());
+  if (!h) return;
+  h->m_bCentred = true;
+  h->setDefaultAlignment(Qt::AlignCenter);
+  h->setStyleSheet(QStringLiteral("QHeaderView::section { color: rgb(%1,%2,%3); background: palette(button); border: none;"
+                                  " border-right: 1px solid palette(mid); padding: 0 6px; }")
+                       .arg(GetRValue(clrText))
+                       .arg(GetGValue(clrText))
+                       .arg(GetBValue(clrText)));
 }
 
 CImageList* CHeaderCtrl::SetImageList(CImageList* pList) {
@@ -266,6 +295,13 @@ DWORD CListCtrl::SetExtendedStyle(DWORD dwNewStyle) {
   m_dwExStyle = dwNewStyle;
   if (ListWidget* l = ListOf(this)) l->setMouseTracking(true);
   return old;
+}
+
+void CListCtrl::SetEmptyText(const char16_t* text) {
+  if (ListWidget* l = ListOf(this)) {
+    l->m_strEmpty = ToQ(text);
+    l->viewport()->update();
+  }
 }
 
 CHeaderCtrl* CListCtrl::GetHeaderCtrl() const {

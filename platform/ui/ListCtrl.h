@@ -32,6 +32,10 @@ class CHeaderCtrl : public CWnd {
   CString GetItemText(int nIndex) const;
   CImageList* SetImageList(CImageList* pList);
   CImageList* GetImageList() const { return m_pImages; }
+  // Flat sections (no raised edges, a line between them) whose captions are
+  // drawn in clrText and centred whatever their column's alignment, which
+  // still aligns the column's cells.
+  void SetFlatCaptions(COLORREF clrText);
 
  protected:
   CImageList* m_pImages = nullptr;
@@ -67,6 +71,8 @@ class CListCtrl : public CWnd {
   // Paints every cell through fn (row, column, dc, cell rectangle in the
   // painter's coordinates); used by controls that draw their cells themselves.
   void SetCellPainter(std::function<void(int, int, CDC&, const CRect&)> fn);
+  // The text the list shows below its header while it has no row (none by default).
+  void SetEmptyText(const char16_t* text);
   QWidget* CreateWidget(QWidget* parent, const CREATESTRUCT& cs) override;
 
  protected:

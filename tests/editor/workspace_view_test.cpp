@@ -5,6 +5,7 @@
 #include "platform/ui/Resource.h"
 #include "res/ResourceScripts.h"
 #include "shell/core/Catalogue.h"
+#include "support/gdi/MemorySurface.h"
 
 using namespace drawtest;
 
@@ -68,12 +69,9 @@ TEST_F(Palette, PageDrawsFilledBoxesTheRedFrameOfThePickAndNames) {
   CWorkspaceView page;
   page.m_nCategory = 0;
   page.m_nSelectedType = 301;
-  CDC dc;
-  dc.CreateCompatibleDC(nullptr);
-  CBitmap bitmap;
-  bitmap.CreateCompatibleBitmap(&dc, 160, 420);
-  dc.SelectObject(&bitmap);
-  dc.FillSolidRect(0, 0, 160, 420, RGB(255, 255, 255));
+  gditest::MemorySurface surface(160, 420, RGB(255, 255, 255));
+  CDC& dc = surface.dc;
+  CBitmap& bitmap = surface.bitmap;
   page.DrawCategory(&dc, LANGUAGE_FBD);
   if (const char* dir = std::getenv("FENRA_DRAW_PNG_DIR"))
     bitmap.GetImage()->save(QString::fromUtf8((std::string(dir) + "/palette_bsc.png").c_str()));

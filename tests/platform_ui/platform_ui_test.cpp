@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/ui/Afx.h"
+#include "support/gdi/MemorySurface.h"
 
 namespace {
 
@@ -256,11 +257,9 @@ TEST_F(Toolkit, ResourceScriptsParseMenusAcceleratorsDialogsAndStrings) {
 // --- drawing ---
 
 TEST_F(Toolkit, MemoryDcFollowsGdiRectangleRules) {
-  CDC dc;
-  ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
-  CBitmap bmp;
-  bmp.CreateCompatibleBitmap(&dc, 20, 20);
-  dc.SelectObject(&bmp);
+  gditest::MemorySurface surface(20, 20);
+  ASSERT_TRUE(surface.created);
+  CDC& dc = surface.dc;
   RECT all{0, 0, 20, 20};
   dc.FillSolidRect(&all, RGB(255, 255, 255));
   CPen pen(PS_SOLID, 1, RGB(255, 0, 0));
@@ -273,11 +272,8 @@ TEST_F(Toolkit, MemoryDcFollowsGdiRectangleRules) {
   EXPECT_EQ(dc.GetPixel(8, 8), RGB(255, 255, 255));
   EXPECT_EQ(dc.GetPixel(4, 4), RGB(0, 0, 255));
   // Copy through BitBlt with the viewport moved.
-  CDC dc2;
-  dc2.CreateCompatibleDC(nullptr);
-  CBitmap bmp2;
-  bmp2.CreateCompatibleBitmap(&dc2, 20, 20);
-  dc2.SelectObject(&bmp2);
+  gditest::MemorySurface copy(20, 20);
+  CDC& dc2 = copy.dc;
   dc2.SetViewportOrg(5, 5);
   dc2.BitBlt(0, 0, 10, 10, &dc, 0, 0, SRCCOPY);
   dc2.SetViewportOrg(0, 0);
@@ -285,19 +281,12 @@ TEST_F(Toolkit, MemoryDcFollowsGdiRectangleRules) {
 }
 
 TEST_F(Toolkit, TransparentBltLeavesTheKeyColourUnpainted) {
-  CDC src;
-  ASSERT_TRUE(src.CreateCompatibleDC(nullptr));
-  CBitmap picture;
-  picture.CreateCompatibleBitmap(&src, 4, 1);
-  src.SelectObject(&picture);
-  src.FillSolidRect(0, 0, 4, 1, RGB(0, 255, 0));
+  gditest::MemorySurface picture(4, 1, RGB(0, 255, 0));
+  ASSERT_TRUE(picture.created);
+  CDC& src = picture.dc;
   src.SetPixel(1, 0, RGB(200, 10, 10));
-  CDC dst;
-  dst.CreateCompatibleDC(nullptr);
-  CBitmap target;
-  target.CreateCompatibleBitmap(&dst, 6, 1);
-  dst.SelectObject(&target);
-  dst.FillSolidRect(0, 0, 6, 1, RGB(1, 2, 3));
+  gditest::MemorySurface target(6, 1, RGB(1, 2, 3));
+  CDC& dst = target.dc;
   ASSERT_TRUE(dst.TransparentBlt(2, 0, 4, 1, &src, 0, 0, 4, 1, RGB(0, 255, 0)));
   EXPECT_EQ(dst.GetPixel(2, 0), RGB(1, 2, 3));
   EXPECT_EQ(dst.GetPixel(3, 0), RGB(200, 10, 10));
@@ -366,12 +355,11 @@ TEST_F(Toolkit, OwnerDrawnMenuItemsArePaintedByTheirOwner) {
 }
 
 TEST_F(Toolkit, BitmapRowsComeBottomFirstInBlueGreenRedPaddedToFourBytes) {
-  CDC dc;
-  ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
-  CBitmap bmp;
-  EXPECT_TRUE(bmp.GetDIBits24().empty());
-  bmp.CreateCompatibleBitmap(&dc, 3, 2);   // 9 bytes a row, padded to 12
-  dc.SelectObject(&bmp);
+  EXPECT_TRUE(CBitmap().GetDIBits24().empty());
+  gditest::MemorySurface surface(3, 2);   // 9 bytes a row, padded to 12
+  ASSERT_TRUE(surface.created);
+  CDC& dc = surface.dc;
+  CBitmap& bmp = surface.bitmap;
   dc.SetPixel(0, 0, RGB(1, 2, 3));
   dc.SetPixel(2, 0, RGB(4, 5, 6));
   dc.SetPixel(0, 1, RGB(7, 8, 9));
