@@ -247,17 +247,7 @@ BOOL CFenraView::PaintSimulationPass(CDC* pTarget, CDC* pMem, const CRect& rcCli
   for (const CRect& rc : wireAreas) addPixels(wireRects, rc, 2);
   // Each pixel once: the blocks' rectangles overlap where neighbours
   // changed; the wires' rectangles count where the blocks' do not.
-  CRgn underRgn;
-  if (!underRects.empty()) {
-    underRgn.CreateFromRects(underRects.data(), static_cast<int>(underRects.size()));
-    underRgn.GetRects(&underRects);
-  }
-  if (!wireRects.empty()) {
-    CRgn wireRgn, wireOnly;
-    wireRgn.CreateFromRects(wireRects.data(), static_cast<int>(wireRects.size()));
-    if (!underRects.empty()) wireOnly.CombineRgn(&wireRgn, &underRgn, RGN_DIFF);
-    (underRects.empty() ? wireRgn : wireOnly).GetRects(&wireRects);
-  }
+  SplitPassRects(underRects, wireRects);
   if (!underRects.empty() || !wireRects.empty()) RepaintPassLayers(pTarget, pMem, rcClient, underRects, wireRects);
   NotePassPicture(pMem, rcClient);
   return TRUE;

@@ -3,6 +3,8 @@
 // region through the off-screen bitmap.
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "drawing/DrawTools.h"
 #include "editor/FenraView.h"
@@ -90,6 +92,114 @@ void AddChangedAreas(std::vector<CRect>& areas, const CWireLook& before) {
     // A dot is painted at its route point.
     if (a.x != ROUTE_POINT_UNUSED && k < old.size()) areas.push_back(PointArea(old[k]));
     if (b.x != ROUTE_POINT_UNUSED && static_cast<int>(k) < n) areas.push_back(PointArea(r[static_cast<int>(k)]));
+  }
+}
+
+namespace {
+
+using Span = std::pair<LONG, LONG>;  // columns [first, second)
+
+// The spans of the rectangles listed, sorted and joined where they meet.
+void JoinSpans(const std::vector<RECT>& rects, const std::vector<size_t>& active, std::vector<Span>& spans) {
+  spans.clear();
+  for (size_t i : active) spans.emplace_back(rects[i].left, rects[i].right);
+  std::sort(spans.begin(), spans.end());
+  size_t n = 0;
+  for (const Span& s : spans) {
+    if (n > 0 && s.first <= spans[n - 1].second) spans[n - 1].second = std::max(spans[n - 1].second, s.second);
+    else spans[n++] = s;
+  }
+  spans.resize(n);
+}
+
+// spans without the columns of cut (both sorted and disjoint).
+void CutSpans(std::vector<Span>& spans, const std::vector<Span>& cut) {
+  static std::vector<Span> kept;
+  kept.clear();
+  size_t k = 0;
+  for (Span s : spans) {
+    while (k < cut.size() && cut[k].second <= s.first) ++k;
+    for (size_t j = k; j < cut.size() && cut[j].first < s.second; ++j) {
+      if (cut[j].first > s.first) kept.emplace_back(s.first, cut[j].first);
+      s.first = std::max(s.first, cut[j].second);
+    }
+    if (s.first < s.second) kept.push_back(s);
+  }
+  spans.swap(kept);
+}
+
+// The rectangles of one list as bands: a band whose spans equal those of
+// the band just above it lengthens that band's rectangles.
+struct BandWriter {
+  std::vector<RECT>& out;
+  std::vector<Span> last;
+  size_t nLastFirst = 0;  // where the last band's rectangles begin in out
+  LONG nLastBottom = 0;
+  void Add(LONG top, LONG bottom, const std::vector<Span>& spans) {
+    if (!spans.empty() && spans == last && top == nLastBottom && nLastFirst < out.size()) {
+      for (size_t i = nLastFirst; i < out.size(); ++i) out[i].bottom = bottom;
+    } else if (!spans.empty()) {
+      nLastFirst = out.size();
+      for (const Span& s : spans) out.push_back({s.first, top, s.second, bottom});
+      last = spans;
+    } else {
+      last.clear();
+    }
+    nLastBottom = bottom;
+  }
+};
+
+}  // namespace
+
+void SplitPassRects(std::vector<RECT>& under, std::vector<RECT>& over) {
+  // The lists kept from call to call (a simulation pass makes one).
+  static std::vector<RECT> in[2];
+  static std::vector<size_t> order[2], active[2];
+  static std::vector<LONG> edges;
+  static std::vector<Span> spans[2], joined;  // joined: the spans of over, before the cut
+  edges.clear();
+  for (int k = 0; k < 2; ++k) {
+    in[k].clear();
+    for (const RECT& r : k == 0 ? under : over)
+      if (r.left < r.right && r.top < r.bottom) in[k].push_back(r);
+    order[k].resize(in[k].size());
+    for (size_t i = 0; i < in[k].size(); ++i) order[k][i] = i;
+    std::sort(order[k].begin(), order[k].end(), [k](size_t a, size_t b) { return in[k][a].top < in[k][b].top; });
+    active[k].clear();
+    for (const RECT& r : in[k]) {
+      edges.push_back(r.top);
+      edges.push_back(r.bottom);
+    }
+  }
+  for (auto* p : {&spans[0], &spans[1], &joined}) p->clear();
+  std::sort(edges.begin(), edges.end());
+  edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+  under.clear();
+  over.clear();
+  BandWriter writers[2] = {{under}, {over}};
+  size_t next[2] = {0, 0};
+  for (size_t e = 0; e + 1 < edges.size(); ++e) {
+    const LONG top = edges[e], bottom = edges[e + 1];
+    bool bChanged = false;
+    for (int k = 0; k < 2; ++k) {
+      // The rectangles over this band (their spans again where they changed).
+      auto& act = active[k];
+      const size_t nBefore = act.size();
+      act.erase(std::remove_if(act.begin(), act.end(), [&](size_t i) { return in[k][i].bottom <= top; }), act.end());
+      bool bList = act.size() != nBefore;
+      while (next[k] < order[k].size() && in[k][order[k][next[k]]].top <= top) {
+        act.push_back(order[k][next[k]++]);
+        bList = true;
+      }
+      if (bList) JoinSpans(in[k], act, k == 0 ? spans[0] : joined);
+      bChanged = bChanged || bList;
+    }
+    if (bChanged) {
+      spans[1] = joined;
+      CutSpans(spans[1], spans[0]);
+    }
+    writers[0].Add(top, bottom, spans[0]);
+    writers[1].Add(top, bottom, spans[1]);
   }
 }
 

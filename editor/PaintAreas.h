@@ -21,3 +21,9 @@ struct CWireLook {
 // the ends of one that stays on its line) and junction dots that came, went
 // or moved.
 void AddChangedAreas(std::vector<CRect>& areas, const CWireLook& before);
+
+// Two lists of client rectangles (which may overlap) with each pixel once:
+// `under` made disjoint, `over` made disjoint and without the pixels of
+// `under`; both as bands from top to bottom, each band's rectangles from
+// left to right, bands with the same columns joined.
+void SplitPassRects(std::vector<RECT>& under, std::vector<RECT>& over);

@@ -289,6 +289,49 @@ TEST(PaintExtent, LookChangeStaysInItsLookExtent) {
   sim.Leave();
 }
 
+// The rectangles a simulation pass repaints, each pixel once: the blocks'
+// own, and the wires' where the blocks' are not, with the pixels of every
+// rectangle given (overlapping, touching, nested, empty, one list empty).
+TEST(PaintExtent, PassRectanglesCoverEachPixelOnce) {
+  constexpr int kSize = 120;
+  unsigned seed = 7;
+  auto next = [&](int n) {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<LONG>((seed >> 16) % static_cast<unsigned>(n));
+  };
+  for (int nCase = 0; nCase < 60; ++nCase) {
+    std::vector<RECT> lists[2];
+    for (auto& list : lists) {
+      const int n = nCase % 7 == 3 && &list == &lists[0] ? 0 : static_cast<int>(next(25));
+      for (int i = 0; i < n; ++i) {
+        const LONG x = next(kSize), y = next(kSize);
+        list.push_back({x, y, x + next(kSize / 3), y + next(kSize / 3)});
+      }
+    }
+    const std::vector<RECT> given[2] = {lists[0], lists[1]};
+    SplitPassRects(lists[0], lists[1]);
+    std::vector<int> wanted(kSize * 2 * kSize * 2, 0), got(wanted.size(), 0);
+    auto paint = [&](std::vector<int>& pixels, const RECT& r, int nMark) {
+      for (LONG y = r.top; y < r.bottom; ++y)
+        for (LONG x = r.left; x < r.right; ++x) pixels[y * 2 * kSize + x] |= nMark;
+    };
+    for (const RECT& r : given[1]) paint(wanted, r, 2);
+    for (const RECT& r : given[0]) paint(wanted, r, 1);
+    for (int& p : wanted) p = p & 1 ? 1 : p;  // a block's pixel is the blocks' only
+    for (int k = 0; k < 2; ++k)
+      for (const RECT& r : lists[k]) {
+        ASSERT_TRUE(r.left < r.right && r.top < r.bottom) << "case " << nCase;
+        for (LONG y = r.top; y < r.bottom; ++y)
+          for (LONG x = r.left; x < r.right; ++x) {
+            int& p = got[y * 2 * kSize + x];
+            ASSERT_EQ(p, 0) << "case " << nCase << ": (" << x << ", " << y << ") twice";
+            p = k + 1;
+          }
+      }
+    ASSERT_EQ(got, wanted) << "case " << nCase;
+  }
+}
+
 // A wire's change repaints its moved ends and the dots that came or went,
 // not the part of a long segment that stayed.
 TEST(PaintExtent, WireChangeCoversMovedEndsOnly) {
