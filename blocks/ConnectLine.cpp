@@ -16,12 +16,6 @@ CConnectLineObj::~CConnectLineObj() = default;
 
 // Draw and DrawSelected: DrawLines.cpp.
 
-BOOL CConnectLineObj::IsJunctionSet(int nIndex) const {
-  if (nIndex < 0 || nIndex >= m_junctions.GetSize()) return FALSE;
-  const POINT& p = m_junctions[nIndex];
-  return !(p.x == ROUTE_POINT_UNUSED && p.y == ROUTE_POINT_UNUSED);
-}
-
 BOOL CConnectLineObj::SegmentHitRect(int i, int t, RECT* pRect) const {
   const int nCount = m_route.GetSize();
   const POINT a = (i == 1) ? m_ptStart : m_route[i - 1];

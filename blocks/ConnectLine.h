@@ -55,7 +55,11 @@ class CConnectLineObj : public CObject {
   // Copies ends, block pointers and numbers, pins, m_nFlag and the route.
   void CopyFrom(const CConnectLineObj* pSrc);
 
-  BOOL IsJunctionSet(int nIndex) const;
+  BOOL IsJunctionSet(int nIndex) const {
+    if (nIndex < 0 || nIndex >= m_junctions.GetSize()) return FALSE;
+    const POINT& p = m_junctions[nIndex];
+    return !(p.x == ROUTE_POINT_UNUSED && p.y == ROUTE_POINT_UNUSED);
+  }
 
   POINT m_ptStart = {0, 0};
   POINT m_ptEnd = {0, 0};
