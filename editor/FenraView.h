@@ -459,8 +459,12 @@ class CFenraView : public CScrollView, public CSimContext {
   // The lists a pass works with, kept from pass to pass.
   struct CPassLists {
     std::vector<CRect> areas, lookAreas, wireAreas, passAreas;
-    std::vector<RECT> underRects, wireRects, rects;
+    std::vector<RECT> underRects, wireRects, rects, joined;
   } m_passLists;
+  // The rectangles (bands from top to bottom, as SplitPassRects makes them)
+  // for a copy from a bitmap whose pixels all hold: those of a band close
+  // together joined, in joined.
+  static const std::vector<RECT>& JoinedForCopy(const std::vector<RECT>& rects, std::vector<RECT>& joined);
   // A bitmap of the client's size with its DC, mapped as pMem.
   struct CPassSurface {
     std::unique_ptr<CBitmap> pBitmap;  // first, so that the DC lets go of it first

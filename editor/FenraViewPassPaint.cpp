@@ -338,7 +338,9 @@ void CFenraView::RepaintPassLayers(CDC* pTarget, CDC* pMem, const CRect& rcClien
       ReplayPass(pScratch, &areas, TRUE);
       CopyRects(pUnder, pScratch, underRects);
     }
-    CopyRects(pScratch, pUnder, wireRects);
+    // (Where the scratch holds the new picture under the wires, the
+    // picture has it too: a copy may take more than the rectangles.)
+    CopyRects(pScratch, pUnder, JoinedForCopy(wireRects, m_passLists.joined));
   }
   // The wires over it, in every rectangle that changed.
   {
@@ -354,7 +356,23 @@ void CFenraView::RepaintPassLayers(CDC* pTarget, CDC* pMem, const CRect& rcClien
     DrawEditFeedback(pScratch);
   }
   CopyRects(pMem, pScratch, rects);
-  CopyRects(pTarget, pMem, rects);
+  // The picture is whole: its copy to the window may take more.
+  CopyRects(pTarget, pMem, JoinedForCopy(rects, m_passLists.joined));
+}
+
+const std::vector<RECT>& CFenraView::JoinedForCopy(const std::vector<RECT>& rects, std::vector<RECT>& joined) {
+  // Rectangles of one band a few pixels apart are one copy: a copy costs
+  // about as much to start as to take 32 more pixels of each row.
+  constexpr LONG kGap = 32;
+  joined.clear();
+  for (const RECT& r : rects) {
+    RECT* pLast = joined.empty() ? nullptr : &joined.back();
+    if (pLast && pLast->top == r.top && pLast->bottom == r.bottom && r.left >= pLast->right && r.left - pLast->right <= kGap)
+      pLast->right = r.right;
+    else
+      joined.push_back(r);
+  }
+  return joined;
 }
 
 void CFenraView::CopyRects(CDC* pTarget, CDC* pSource, const std::vector<RECT>& rects) {
