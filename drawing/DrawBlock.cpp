@@ -126,6 +126,13 @@ bool BlockOutsidePassClip(const CBlockObj* b, CDC* pDC) {
   return PassHasAreas(pDC) && OutsidePassClip(pDC, BlockPaintExtent(b, pDC));
 }
 
+// Body, symbol, pin stubs, dots and markers, and the selection handles.
+static CRect BlockCoreExtent(const CBlockObj* b) {
+  CRect extent(b->m_ptPos.x, b->m_ptPos.y, b->m_ptPos.x + b->m_nWidth, b->m_ptPos.y + b->m_nHeight);
+  extent.InflateRect(kStubLength + PIN_MARKER_SIZE + 4, PIN_MARKER_SIZE + 4);
+  return extent;
+}
+
 CRect BlockLookExtent(const CBlockObj* b) {
   // Ladder elements and connectors paint their own way; a parameter text
   // shows values of the run.
@@ -135,9 +142,7 @@ CRect BlockLookExtent(const CBlockObj* b) {
     return CRect();
   // The frame, the symbol that its pen draws, pin stubs, inversion dots and
   // markers: the texts around the block keep their colours.
-  CRect extent(b->m_ptPos.x, b->m_ptPos.y, b->m_ptPos.x + b->m_nWidth, b->m_ptPos.y + b->m_nHeight);
-  extent.InflateRect(kStubLength + PIN_MARKER_SIZE + 4, PIN_MARKER_SIZE + 4);
-  return extent;
+  return BlockCoreExtent(b);
 }
 
 CRect BlockPaintExtent(const CBlockObj* b, CDC* pMeasure) {
@@ -145,9 +150,7 @@ CRect BlockPaintExtent(const CBlockObj* b, CDC* pMeasure) {
   if (b->IsKindOf(RUNTIME_CLASS(CBlockMake)) || b->IsKindOf(RUNTIME_CLASS(CBlockMale)) ||
       b->IsKindOf(RUNTIME_CLASS(CBlockFemale)) || !pMeasure)
     return BlockReach(b, true);
-  // Body, symbol, pin stubs, dots and markers, and the selection handles.
-  CRect extent(b->m_ptPos.x, b->m_ptPos.y, b->m_ptPos.x + b->m_nWidth, b->m_ptPos.y + b->m_nHeight);
-  extent.InflateRect(kStubLength + PIN_MARKER_SIZE + 4, PIN_MARKER_SIZE + 4);
+  CRect extent = BlockCoreExtent(b);
   CSelectionGuard guard(pMeasure);
   pMeasure->SelectObject(LabelFont());
   const int nIn = ClampedInputs(b);
@@ -316,8 +319,7 @@ void CBlockObj::DrawStandard(CSimContext* pView, CDC* pDC, BOOL bScreen, COLORRE
   // A partial repaint draws the parts that reach it: each within its part
   // of the block's paint extent (the texts measured as there).
   const bool bPartial = PassHasAreas(pDC);
-  CRect core(m_ptPos.x, m_ptPos.y, nRight, m_ptPos.y + m_nHeight);
-  core.InflateRect(kStubLength + PIN_MARKER_SIZE + 4, PIN_MARKER_SIZE + 4);
+  const CRect core = BlockCoreExtent(this);
 
   // Pins.
   for (int i = 0; i < BLOCK_FIRST_OUTPUT + nOut; ++i) {
