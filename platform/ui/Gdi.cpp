@@ -87,9 +87,11 @@ BOOL CBrush::CreateHatchBrush(int hatch, COLORREF color) {
 
 // Texts measured and drawn are short labels asked for again and again: a
 // plain FNV-1a hash over their UTF-16 units costs far less per lookup than
-// the general string hash, and spreads them as well.
+// the general string hash, and spreads them as well. (Not noexcept: so the
+// maps keep each entry's hash, and a lookup neither hashes the entries it
+// passes again nor compares texts of other hashes.)
 struct TextHash {
-  size_t operator()(const QString& s) const noexcept {
+  size_t operator()(const QString& s) const {
     uint64_t h = 0xcbf29ce484222325ULL;
     for (const QChar c : s) h = (h ^ c.unicode()) * 0x100000001b3ULL;
     return static_cast<size_t>(h);

@@ -4,9 +4,11 @@
 #include <QtGui/QPainter>
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#include <immintrin.h>
 #endif
 
 namespace gdistamp {
@@ -128,6 +130,44 @@ Stamp Render(const std::vector<Drawing>& layers, double width, double height, co
 }
 
 namespace {
+
+#if defined(__SSE2__) && defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define FENRA_BLEND_AVX2 1
+// Eight pixels at a time where the processor has AVX2, as the four below:
+// row[x .. x1) blended, up to the last whole eight; returns where it ended.
+__attribute__((target("avx2"))) inline __m256i Times(__m256i v, __m256i a) {
+  const __m256i t = _mm256_mullo_epi16(v, a);
+  return _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(t, _mm256_srli_epi16(t, 8)), _mm256_set1_epi16(128)), 8);
+}
+
+__attribute__((target("avx2"))) int BlendEights(QRgb* row, const uchar* cov, int x, int x1, QRgb c) {
+  const __m256i zero = _mm256_setzero_si256(), k255 = _mm256_set1_epi16(255);
+  const __m256i solid = _mm256_set1_epi32(static_cast<int>(c));
+  const __m256i colour = _mm256_unpacklo_epi8(solid, zero);
+  for (; x + 8 <= x1; x += 8, cov += 8) {
+    uint64_t eight;
+    std::memcpy(&eight, cov, 8);
+    if (eight == 0) continue;
+    if (eight == ~uint64_t{0}) {
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + x), solid);
+      continue;
+    }
+    const __m128i bytes = _mm_cvtsi64_si128(static_cast<long long>(eight));
+    const __m128i pairs = _mm_unpacklo_epi8(bytes, bytes);
+    // Each pixel's coverage in its four bytes; pixels 0-3 in the low lane.
+    const __m256i a = _mm256_set_m128i(_mm_unpackhi_epi16(pairs, pairs), _mm_unpacklo_epi16(pairs, pairs));
+    const __m256i aLow = _mm256_unpacklo_epi8(a, zero), aHigh = _mm256_unpackhi_epi8(a, zero);
+    const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + x));
+    const __m256i low =
+        _mm256_add_epi16(Times(colour, aLow), Times(_mm256_unpacklo_epi8(d, zero), _mm256_sub_epi16(k255, aLow)));
+    const __m256i high =
+        _mm256_add_epi16(Times(colour, aHigh), Times(_mm256_unpackhi_epi8(d, zero), _mm256_sub_epi16(k255, aHigh)));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + x), _mm256_packus_epi16(low, high));
+  }
+  return x;
+}
+#endif
+
 void BlendPixels(const Stamp& stamp, uchar* bits, qsizetype stride, const QRect& clip, QPoint origin, QRgb c) {
   const QRect& b = stamp.box;
   if (stamp.spans.empty() || b.left() + origin.x() > clip.right() || b.right() + origin.x() < clip.left() ||
@@ -164,6 +204,13 @@ void BlendPixels(const Stamp& stamp, uchar* bits, qsizetype stride, const QRect&
     }
     QRgb* row = reinterpret_cast<QRgb*>(bits + y * stride);
     int x = x0;
+#if defined(FENRA_BLEND_AVX2)
+    static const bool bAvx2 = __builtin_cpu_supports("avx2");
+    if (bAvx2 && x1 - x >= 8) {
+      x = BlendEights(row, cov, x, x1, c);
+      cov += x - x0;
+    }
+#endif
 #if defined(__SSE2__)
     // Four pixels at a time, in 16-bit lanes: the same products and the same
     // rounding as ByteMul (a product of two bytes plus its high byte plus
@@ -174,10 +221,17 @@ void BlendPixels(const Stamp& stamp, uchar* bits, qsizetype stride, const QRect&
       const __m128i t = _mm_mullo_epi16(v, a);
       return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), k128), 8);
     };
+    const __m128i solid = _mm_set1_epi32(static_cast<int>(c));
     for (; x + 4 <= x1; x += 4, cov += 4) {
-      int four;
+      uint32_t four;
       std::memcpy(&four, cov, 4);
-      __m128i a = _mm_cvtsi32_si128(four);
+      // Between strokes and inside them the blend is the pixel or the colour.
+      if (four == 0) continue;
+      if (four == 0xffffffffu) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x), solid);
+        continue;
+      }
+      __m128i a = _mm_cvtsi32_si128(static_cast<int>(four));
       a = _mm_unpacklo_epi8(a, a);
       a = _mm_unpacklo_epi16(a, a);  // each pixel's coverage in its four bytes
       const __m128i aLow = _mm_unpacklo_epi8(a, zero), aHigh = _mm_unpackhi_epi8(a, zero);

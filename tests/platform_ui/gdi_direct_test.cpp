@@ -439,3 +439,61 @@ TEST(GdiDirect, CopiesBetweenBitmapsMatchQtUnderEveryMappingAndClip) {
 }
 
 }  // namespace
+
+namespace {
+
+// One channel of a coverage blend, rounded as the painter rounds it.
+uint BlendChannel(uint src, uint dst, uint a) {
+  auto times = [](uint v, uint k) {
+    const uint t = v * k;
+    return (t + (t >> 8) + 0x80) >> 8;
+  };
+  return times(src, a) + times(dst, 255 - a);
+}
+
+}  // namespace
+
+// A stamp's coverage blended onto a bitmap: every pixel as its own
+// coverage says, whether it goes eight, four or one at a time (runs of no
+// coverage, of full coverage, and mixed ones; spans cut by the clip at every
+// offset).
+TEST(GdiDirect, StampCoverageBlendsEveryPixelAsItsCoverageSays) {
+  gdistamp::Stamp stamp;
+  std::mt19937 random(7);
+  for (int y = 0; y < 6; ++y) {
+    const int n = 13 + 9 * y;
+    stamp.spans.push_back({y, 2, n, stamp.coverage.size()});
+    for (int x = 0; x < n; ++x) {
+      const int part = (x / 8 + y) % 4;
+      stamp.coverage.push_back(part == 0 ? 0 : part == 1 ? 255 : static_cast<uchar>(random() & 0xff));
+    }
+    stamp.box |= QRect(2, y, n, 1);
+  }
+  stamp.usable = true;
+  const QRgb colour = qRgb(200, 30, 120);
+  for (int nClipLeft = 0; nClipLeft < 12; ++nClipLeft) {
+    QImage image(80, 10, QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) image.setPixel(x, y, qRgb(x * 3, y * 20, (x * y) & 255));
+    const QImage before = image.copy();
+    const QRect clip(nClipLeft, 0, 70 - nClipLeft, 10);
+    const QPoint origin(1, 2);
+    gdistamp::Blend(stamp, image.bits(), image.bytesPerLine(), clip, origin, colour);
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) {
+        QRgb expected = before.pixel(x, y);
+        const int sy = y - origin.y();
+        if (sy >= 0 && sy < static_cast<int>(stamp.spans.size()) && clip.contains(x, y)) {
+          const gdistamp::Stamp::Span& span = stamp.spans[static_cast<size_t>(sy)];
+          const int sx = x - origin.x() - span.x;
+          if (sx >= 0 && sx < span.n) {
+            const uint a = stamp.coverage[span.offset + static_cast<size_t>(sx)];
+            expected = qRgb(BlendChannel(qRed(colour), qRed(expected), a),
+                            BlendChannel(qGreen(colour), qGreen(expected), a),
+                            BlendChannel(qBlue(colour), qBlue(expected), a));
+          }
+        }
+        ASSERT_EQ(image.pixel(x, y), expected) << "clip from " << nClipLeft << ", pixel " << x << ", " << y;
+      }
+  }
+}
