@@ -202,6 +202,8 @@ BOOL CView::PrintPages(QPrinter* pPrinter, CPrintInfo* pInfo) {
   QPainter painter;
   if (!painter.begin(pPrinter)) return FALSE;
   painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+  // Bitmaps go to the page as they are (a PDF would keep them as JPEG).
+  painter.setRenderHint(QPainter::LosslessImageRendering, true);
   BOOL bDone = FALSE;
   {
     CDC dc;

@@ -13,6 +13,9 @@
 #include <QtWidgets/QAbstractButton>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
 
 #include "editor/AppPrinting.h"
 #include "editor/FenraView.h"
@@ -239,6 +242,19 @@ INSTANTIATE_TEST_SUITE_P(Layouts, PrintLayouts,
                          [](const auto& info) {
                            return std::to_string(info.param.nAcross) + "x" + std::to_string(info.param.nDown);
                          });
+
+// A page's picture goes into the PDF without loss: no JPEG smears the thin
+// lines and small texts of the diagram.
+TEST_F(Printing, PagesKeepThePicturesPixelsWithoutLoss) {
+  InstallPrinter();
+  CFenraView* view = OpenSpread(1, 1);
+  ASSERT_NE(view, nullptr);
+  PrintToPdf("lossless");
+  std::ifstream in(m_dir / "lossless" / "out.pdf", std::ios::binary);
+  const std::string pdf((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(pdf.find("/Subtype /Image"), std::string::npos);
+  EXPECT_EQ(pdf.find("/DCTDecode"), std::string::npos);
+}
 
 // Pages 3 to 4 of 2 x 2: the two pages printed are the bottom row's tiles,
 // not the first two tiles of the sheet.
