@@ -9,9 +9,12 @@
 #include <QtGui/QImage>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QWidget>
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "blocks/BlockComment.h"
 #include "blocks/BlockTime.h"
 #include "editor/FenraView.h"
 #include "paint_window.h"
@@ -34,15 +37,54 @@ struct Window : drawtest::OffscreenWindow {
   void Paint(CFenraView& view) { view.PaintPending(&screen, &mem, CRect(0, 0, kWidth, kHeight)); }
 };
 
-// A program of every block family in simulation; the on-delay timer nearest
-// the top left corner (in view at every zoom) is the current block.
+// A program of every block family in simulation, with junction dots where
+// wires of one output part; the on-delay timer nearest the top left corner
+// (in view at every zoom) is the current block, a wire from an input is
+// selected and another lies under a comment.
 struct SimRun {
   simtest::SimDoc sim;
   CBlockObj* pTimer = nullptr;
+  CConnectLineObj* pSelected = nullptr;
 
   explicit SimRun(float fZoom) {
     simtest::BuildAllFamiliesFbd(sim, 300);
     simtest::RouteWires(sim.doc);
+    // Junction dots where wires from one output part.
+    for (CObject* p : sim.doc.m_lineList) {
+      auto* w = static_cast<CConnectLineObj*>(p);
+      sim.view.UpdateJunctions(w, w->m_pSrcBlock, TRUE, w->m_nSrcPin);
+    }
+    // Of the wires from inputs (which change colour as the inputs switch)
+    // with bends and without dots, the two nearest the top left corner: one
+    // selected, one under a comment.
+    std::vector<CConnectLineObj*> fromInputs;
+    for (CObject* p : sim.doc.m_lineList) {
+      auto* w = static_cast<CConnectLineObj*>(p);
+      bool bDots = false;
+      for (int j = 0; j < w->m_junctions.GetSize(); ++j) bDots = bDots || w->IsJunctionSet(j);
+      if (w->m_pSrcBlock && w->m_pSrcBlock->m_nType == BLOCK_TYPE_IN && w->m_route.GetSize() >= 4 && !bDots)
+        fromInputs.push_back(w);
+    }
+    auto corner = [](const CConnectLineObj* w) { return w->m_route[1].x + w->m_route[1].y; };
+    std::sort(fromInputs.begin(), fromInputs.end(),
+              [&](const CConnectLineObj* a, const CConnectLineObj* b) { return corner(a) < corner(b); });
+    EXPECT_GE(fromInputs.size(), 2u);
+    if (fromInputs.size() >= 2) {
+      pSelected = fromInputs[0];
+      // (Over the middle of its longest segment, away from the blocks.)
+      const CPointArray& r = fromInputs[1]->m_route;
+      int nLongest = 1;
+      for (int k = 1; k < r.GetSize(); ++k)
+        if (std::abs(r[k].x - r[k - 1].x) + std::abs(r[k].y - r[k - 1].y) >
+            std::abs(r[nLongest].x - r[nLongest - 1].x) + std::abs(r[nLongest].y - r[nLongest - 1].y))
+          nLongest = k;
+      const POINT a = r[nLongest - 1], b = r[nLongest];
+      auto* pComment = new CBlockComment;
+      pComment->m_ptPos = {(a.x + b.x) / 2 - 20, (a.y + b.y) / 2 - 8};
+      pComment->m_size = {60, 16};
+      pComment->m_strText = u"Pump";
+      sim.doc.AddComment(pComment);
+    }
     sim.doc.m_rcDiagram = {0, 0, 4096, 3072};
     sim.doc.m_fZoom = fZoom;
     sim.view.UpdateScrollSizes();
@@ -54,6 +96,8 @@ struct SimRun {
         pTimer = b;
     }
     sim.view.m_pCurBlock = pTimer;
+    // (Entering simulation ends any selection.)
+    if (pSelected) pSelected->m_bSelected = 1;
   }
   ~SimRun() { sim.Leave(); }
   // The inputs of pass nPass, then 25 ms of the clock.
@@ -111,6 +155,12 @@ TEST_P(SimPassRepaint, EveryPassShowsWhatAFullRepaintShows) {
   EXPECT_EQ(nPartialPasses, 16);
   EXPECT_GT(nPassesWithChanges, 12);
   EXPECT_TRUE(bTimerText);
+  // Some wires have junction dots.
+  int nDots = 0;
+  for (CObject* p : run.sim.doc.m_lineList)
+    for (int j = 0; j < static_cast<CConnectLineObj*>(p)->m_junctions.GetSize(); ++j)
+      nDots += static_cast<CConnectLineObj*>(p)->IsJunctionSet(j) ? 1 : 0;
+  EXPECT_GT(nDots, 10);
 }
 
 INSTANTIATE_TEST_SUITE_P(Zooms, SimPassRepaint, ::testing::Values(1.0f, 0.25f, 1.5f));
