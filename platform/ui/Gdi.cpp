@@ -20,6 +20,7 @@
 #include <QtGui/QTextLayout>
 #include <QtCore/QVarLengthArray>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <cwchar>
@@ -98,6 +99,36 @@ struct TextHash {
   }
 };
 
+// The entries of a text map found last, by the text's hash, in front of the
+// map: a slot costs no division and no walk along a bucket. It points into
+// the map's nodes, which stay where they are until the map is cleared (then
+// so is this); a copy starts empty.
+template <typename V>
+class RecentTexts {
+ public:
+  RecentTexts() = default;
+  RecentTexts(const RecentTexts&) {}
+  RecentTexts& operator=(const RecentTexts&) {
+    Clear();
+    return *this;
+  }
+  V* Find(size_t nHash, const QString& s) const {
+    const Slot& slot = m_slots[nHash % kSlots];
+    return slot.pKey && slot.nHash == nHash && *slot.pKey == s ? slot.pValue : nullptr;
+  }
+  void Note(size_t nHash, const QString* pKey, V* pValue) { m_slots[nHash % kSlots] = {nHash, pKey, pValue}; }
+  void Clear() { m_slots.fill({}); }
+
+ private:
+  static constexpr size_t kSlots = 4096;
+  struct Slot {
+    size_t nHash = 0;
+    const QString* pKey = nullptr;
+    V* pValue = nullptr;
+  };
+  std::array<Slot, kSlots> m_slots{};
+};
+
 // A font with what text output asks of it on every call: its metrics and
 // the advance widths of the texts drawn with it (the diagram repaints the
 // same labels 25 times a second).
@@ -117,6 +148,8 @@ struct CFontData {
   // Whether stamps blend as the painter draws this font, by scale and hints.
   std::vector<gdistamp::BlendCheck> blendChecks;
   std::unordered_map<QString, Glyphs, TextHash> glyphs;
+  RecentTexts<double> recentWidths;
+  RecentTexts<Glyphs> recentGlyphs;
 
   void Measure() {
     metrics.emplace(font);
@@ -124,12 +157,19 @@ struct CFontData {
     descent = metrics->descent();
   }
   double Width(const QString& s) {
+    const size_t nHash = TextHash()(s);
+    if (const double* p = recentWidths.Find(nHash, s)) return *p;
     auto it = widths.find(s);
-    if (it != widths.end()) return it->second;
-    const double w = metrics->horizontalAdvance(s);
-    if (widths.size() >= 4096) widths.clear();   // bounded: texts of values change while simulating
-    widths.emplace(QString(s.constData(), s.size()), w);  // a copy: s may borrow the caller's buffer
-    return w;
+    if (it == widths.end()) {
+      const double w = metrics->horizontalAdvance(s);
+      if (widths.size() >= 4096) {  // bounded: texts of values change while simulating
+        widths.clear();
+        recentWidths.Clear();
+      }
+      it = widths.emplace(QString(s.constData(), s.size()), w).first;  // a copy: s may borrow the caller's buffer
+    }
+    recentWidths.Note(nHash, &it->first, &it->second);
+    return it->second;
   }
   // The glyphs of a one-line left-to-right text (nullptr for others: control
   // characters, line separators, right-to-left scripts and direction marks
@@ -141,16 +181,24 @@ struct CFontData {
           (u >= 0x2028 && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069) || (u >= 0xFB1D && u <= 0xFEFF) || c.isSurrogate())
         return nullptr;
     }
+    const size_t nHash = TextHash()(s);
+    if (Glyphs* p = recentGlyphs.Find(nHash, s)) return p;
     auto it = glyphs.find(s);
-    if (it != glyphs.end()) return &it->second;
-    QTextLayout layout(s, font);
-    layout.beginLayout();
-    QTextLine line = layout.createLine();
-    layout.endLayout();
-    if (!line.isValid()) return nullptr;
-    Glyphs g{layout.glyphRuns(), line.ascent()};
-    if (glyphs.size() >= 4096) glyphs.clear();
-    return &glyphs.emplace(QString(s.constData(), s.size()), std::move(g)).first->second;
+    if (it == glyphs.end()) {
+      QTextLayout layout(s, font);
+      layout.beginLayout();
+      QTextLine line = layout.createLine();
+      layout.endLayout();
+      if (!line.isValid()) return nullptr;
+      Glyphs g{layout.glyphRuns(), line.ascent()};
+      if (glyphs.size() >= 4096) {
+        glyphs.clear();
+        recentGlyphs.Clear();
+      }
+      it = glyphs.emplace(QString(s.constData(), s.size()), std::move(g)).first;
+    }
+    recentGlyphs.Note(nHash, &it->first, &it->second);
+    return &it->second;
   }
 };
 

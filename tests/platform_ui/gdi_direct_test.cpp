@@ -299,6 +299,47 @@ TEST(GdiDirect, TextsInAlternatingFontsMatchQtDrawingEachInItsFont) {
   EXPECT_TRUE(SamePixels(s.image(), ref.Done()));
 }
 
+// More texts than a font keeps (its tables start again, and the texts
+// found last share their places): every text still measures and draws as
+// Qt measures and draws it, asked for again in another order.
+TEST(GdiDirect, TextsKeepTheirWidthsAndGlyphsPastWhatAFontKeeps) {
+  AfxEnsureToolkit();
+  CFont font;
+  font.CreateFont(-12, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, u"Arial");
+  const QFontMetricsF metrics(font.GetQFont());
+  const Mapping mapping{100, {0, 0}, std::nullopt};
+  Surface s(mapping);
+  s.dc.SelectObject(&font);
+  s.dc.SetBkMode(TRANSPARENT);
+  auto text = [](int n) {
+    CString t;
+    t.Format(u"B%d", n);
+    return t;
+  };
+  constexpr int kTexts = 9000;
+  for (int round = 0; round < 2; ++round)
+    for (int k = 0; k < kTexts; ++k) {
+      const int n = round == 0 ? k : (k * 7919) % kTexts;
+      const CString t = text(n);
+      const QString q = QString::fromUtf16(t.GetString(), t.GetLength());
+      ASSERT_EQ(s.dc.GetTextExtent(t).cx, static_cast<LONG>(std::ceil(metrics.horizontalAdvance(q))))
+          << t.ToUtf8() << " in round " << round;
+      if (n % 1000 != 7) continue;
+      // Drawn again where Qt draws it: the same pixels.
+      Surface again(mapping);
+      again.dc.SelectObject(&font);
+      again.dc.SetBkMode(TRANSPARENT);
+      Reference ref(mapping);
+      again.dc.TextOut(3, 5, t);
+      again.dc.TextOut(3, 25, t);  // (the second from its stamp)
+      ref.painter.setFont(font.GetQFont());
+      ref.painter.setPen(Qt::black);
+      ref.painter.drawText(QPointF(3, 5 + metrics.ascent()), q);
+      ref.painter.drawText(QPointF(3, 25 + metrics.ascent()), q);
+      ASSERT_TRUE(SamePixels(again.image(), ref.Done())) << t.ToUtf8() << " in round " << round;
+    }
+}
+
 // Stripes of many colours under texts and dots, so that their blend is
 // tried over every kind of background; the same on both surfaces.
 void Stripes(Surface& s, Reference& ref) {
