@@ -107,12 +107,9 @@ CRect BlockReach(const CBlockObj* b, bool bWithName) {
   return bounds;
 }
 
-// A text drawn from (x, y) in the font selected in pDC, with a margin for
-// glyphs that reach past their advance.
+// A text drawn from (x, y) in the font selected in pDC.
 void AddText(CRect& extent, CDC* pDC, int x, int y, const CString& s) {
-  if (s.IsEmpty()) return;
-  const CSize size = pDC->GetTextExtent(s);
-  extent.UnionRect(extent, CRect(x - 3, y - 3, x + size.cx + 4, y + size.cy + 4));
+  if (!s.IsEmpty()) extent.UnionRect(extent, TextPaintExtent(pDC, x, y, s));
 }
 
 }  // namespace
@@ -126,6 +123,12 @@ bool BlockOutsidePassClip(const CBlockObj* b, CDC* pDC) {
   return PassHasAreas(pDC) && OutsidePassClip(pDC, BlockPaintExtent(b, pDC));
 }
 
+// Ladder elements and connectors, which paint their own way.
+static bool PaintsItsOwnWay(const CBlockObj* b) {
+  return b->IsKindOf(RUNTIME_CLASS(CBlockMake)) || b->IsKindOf(RUNTIME_CLASS(CBlockMale)) ||
+         b->IsKindOf(RUNTIME_CLASS(CBlockFemale));
+}
+
 // Body, symbol, pin stubs, dots and markers, and the selection handles.
 static CRect BlockCoreExtent(const CBlockObj* b) {
   CRect extent(b->m_ptPos.x, b->m_ptPos.y, b->m_ptPos.x + b->m_nWidth, b->m_ptPos.y + b->m_nHeight);
@@ -137,9 +140,7 @@ CRect BlockLookExtent(const CBlockObj* b) {
   // Ladder elements and connectors paint their own way; a parameter text
   // shows values of the run.
   const int nIn = ClampedInputs(b);
-  if (b->IsKindOf(RUNTIME_CLASS(CBlockMake)) || b->IsKindOf(RUNTIME_CLASS(CBlockMale)) ||
-      b->IsKindOf(RUNTIME_CLASS(CBlockFemale)) || (nIn > 0 && b->m_nPinKind[nIn - 1] == PIN_PARAMETER))
-    return CRect();
+  if (PaintsItsOwnWay(b) || (nIn > 0 && b->m_nPinKind[nIn - 1] == PIN_PARAMETER)) return CRect();
   // The frame, the symbol that its pen draws, pin stubs, inversion dots and
   // markers: the texts around the block keep their colours.
   return BlockCoreExtent(b);
@@ -147,9 +148,7 @@ CRect BlockLookExtent(const CBlockObj* b) {
 
 CRect BlockPaintExtent(const CBlockObj* b, CDC* pMeasure) {
   // Ladder elements and connectors paint their own way: the pass test's reach.
-  if (b->IsKindOf(RUNTIME_CLASS(CBlockMake)) || b->IsKindOf(RUNTIME_CLASS(CBlockMale)) ||
-      b->IsKindOf(RUNTIME_CLASS(CBlockFemale)) || !pMeasure)
-    return BlockReach(b, true);
+  if (PaintsItsOwnWay(b) || !pMeasure) return BlockReach(b, true);
   CRect extent = BlockCoreExtent(b);
   CSelectionGuard guard(pMeasure);
   pMeasure->SelectObject(LabelFont());

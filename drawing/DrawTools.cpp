@@ -242,10 +242,14 @@ bool OutsidePassClip(const CDC* pDC, const RECT& b) {
 
 bool PassHasAreas(const CDC* pDC) { return pDC && pDC == g_pPassDC && g_pPassAreas; }
 
+CRect TextPaintExtent(CDC* pDC, int x, int y, const CString& s) {
+  const CSize size = pDC->GetTextExtent(s);
+  return CRect(x - 3, y - 3, x + size.cx + 4, y + size.cy + 4);
+}
+
 bool TextOutsidePassClip(CDC* pDC, int x, int y, const CString& s) {
   if (!PassHasAreas(pDC) || s.IsEmpty()) return false;
-  const CSize size = pDC->GetTextExtent(s);
-  return OutsidePassClip(pDC, CRect(x - 3, y - 3, x + size.cx + 4, y + size.cy + 4));
+  return OutsidePassClip(pDC, TextPaintExtent(pDC, x, y, s));
 }
 
 namespace {

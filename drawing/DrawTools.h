@@ -88,9 +88,12 @@ bool OutsidePassClip(const CDC* pDC, const RECT& bounds);
 // Whether the pass drawing on pDC changes only some rectangles of its clip
 // (then a closer look at an object's bounds can pay).
 bool PassHasAreas(const CDC* pDC);
+// Where a text drawn from (x, y) in the font selected in pDC paints: its
+// measured extent with a margin for glyphs that reach past their advance.
+CRect TextPaintExtent(CDC* pDC, int x, int y, const CString& s);
 // Whether a text drawn from (x, y) in the font selected in pDC lies wholly
 // outside the rectangles of a partial pass on pDC, measured as
-// BlockPaintExtent measures a block's texts (false without rectangles).
+// TextPaintExtent (false without rectangles).
 bool TextOutsidePassClip(CDC* pDC, int x, int y, const CString& s);
 
 // While alive, the pass drawing on pDC takes pBlock for one that reaches it

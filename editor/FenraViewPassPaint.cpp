@@ -43,17 +43,13 @@ CRect StripReach(const CPassOp& op) {
 
 CRect StripPaintExtent(const CPassOp& op, CDC* pMeasure) {
   CRect rc = StripReach(op);
-  // The texts from the box's corner, one line apart, in the value font (as
-  // measured, with a margin for glyphs that reach past their advance).
+  // The texts from the box's corner, one line apart, in the value font.
   drawtools::CSelectionGuard guard(pMeasure);
   pMeasure->SelectObject(drawtools::FixedFont(12, 6));
   const CString* lines[2] = {(op.nLines & 1) ? &op.line1 : nullptr, (op.nLines & 2) ? &op.line2 : nullptr};
-  for (int k = 0; k < 2; ++k) {
-    if (!lines[k] || lines[k]->IsEmpty()) continue;
-    const CSize size = pMeasure->GetTextExtent(*lines[k]);
-    const int y = op.box.top + 12 * k;
-    rc.UnionRect(rc, CRect(op.box.left - 3, y - 3, op.box.left + size.cx + 4, y + size.cy + 4));
-  }
+  for (int k = 0; k < 2; ++k)
+    if (lines[k] && !lines[k]->IsEmpty())
+      rc.UnionRect(rc, drawtools::TextPaintExtent(pMeasure, op.box.left, op.box.top + 12 * k, *lines[k]));
   rc.InflateRect(2, 2);
   return rc;
 }
