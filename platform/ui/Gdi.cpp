@@ -99,33 +99,51 @@ struct TextHash {
   }
 };
 
-// The entries of a text map found last, by the text's hash, in front of the
-// map: a slot costs no division and no walk along a bucket. It points into
-// the map's nodes, which stay where they are until the map is cleared (then
-// so is this); a copy starts empty.
+// A table of what is kept for texts, bounded (texts of values change on
+// every pass while simulating). The entries found last sit in front of it,
+// by the text's hash: a slot costs no division and no walk along a bucket.
+// The slots point into the map's nodes, which stay where they are until the
+// map is cleared (then so are they); a copy starts empty.
 template <typename V>
-class RecentTexts {
+class TextTable {
  public:
-  RecentTexts() = default;
-  RecentTexts(const RecentTexts&) {}
-  RecentTexts& operator=(const RecentTexts&) {
+  TextTable() = default;
+  TextTable(const TextTable&) {}
+  TextTable& operator=(const TextTable&) {
     Clear();
     return *this;
   }
-  V* Find(size_t nHash, const QString& s) const {
-    const Slot& slot = m_slots[nHash % kSlots];
-    return slot.pKey && slot.nHash == nHash && *slot.pKey == s ? slot.pValue : nullptr;
+  // The entry for s, made by make() (a std::optional<V>) when missing;
+  // nullptr when make() gives none.
+  template <typename Make>
+  V* Get(const QString& s, Make make) {
+    const size_t nHash = TextHash()(s);
+    Slot& slot = m_slots[nHash % kSlots];
+    if (slot.pKey && slot.nHash == nHash && *slot.pKey == s) return slot.pValue;
+    auto it = m_map.find(s);
+    if (it == m_map.end()) {
+      std::optional<V> value = make();
+      if (!value) return nullptr;
+      if (m_map.size() >= kEntries) Clear();
+      it = m_map.emplace(QString(s.constData(), s.size()), std::move(*value)).first;  // a copy: s may borrow the caller's buffer
+    }
+    slot = {nHash, &it->first, &it->second};
+    return &it->second;
   }
-  void Note(size_t nHash, const QString* pKey, V* pValue) { m_slots[nHash % kSlots] = {nHash, pKey, pValue}; }
-  void Clear() { m_slots.fill({}); }
 
  private:
+  void Clear() {
+    m_map.clear();
+    m_slots.fill({});
+  }
+  static constexpr size_t kEntries = 4096;
   static constexpr size_t kSlots = 4096;
   struct Slot {
     size_t nHash = 0;
     const QString* pKey = nullptr;
     V* pValue = nullptr;
   };
+  std::unordered_map<QString, V, TextHash> m_map;
   std::array<Slot, kSlots> m_slots{};
 };
 
@@ -137,7 +155,7 @@ struct CFontData {
   LOGFONT lf;
   std::optional<QFontMetricsF> metrics;
   double ascent = 0, descent = 0;
-  std::unordered_map<QString, double, TextHash> widths;
+  TextTable<double> widths;
   // Laid-out glyphs of plain texts drawn at scale 1, from their top left.
   struct Glyphs {
     QList<QGlyphRun> runs;
@@ -147,9 +165,7 @@ struct CFontData {
   };
   // Whether stamps blend as the painter draws this font, by scale and hints.
   std::vector<gdistamp::BlendCheck> blendChecks;
-  std::unordered_map<QString, Glyphs, TextHash> glyphs;
-  RecentTexts<double> recentWidths;
-  RecentTexts<Glyphs> recentGlyphs;
+  TextTable<Glyphs> glyphs;
 
   void Measure() {
     metrics.emplace(font);
@@ -157,19 +173,7 @@ struct CFontData {
     descent = metrics->descent();
   }
   double Width(const QString& s) {
-    const size_t nHash = TextHash()(s);
-    if (const double* p = recentWidths.Find(nHash, s)) return *p;
-    auto it = widths.find(s);
-    if (it == widths.end()) {
-      const double w = metrics->horizontalAdvance(s);
-      if (widths.size() >= 4096) {  // bounded: texts of values change while simulating
-        widths.clear();
-        recentWidths.Clear();
-      }
-      it = widths.emplace(QString(s.constData(), s.size()), w).first;  // a copy: s may borrow the caller's buffer
-    }
-    recentWidths.Note(nHash, &it->first, &it->second);
-    return it->second;
+    return *widths.Get(s, [&] { return std::optional<double>(metrics->horizontalAdvance(s)); });
   }
   // The glyphs of a one-line left-to-right text (nullptr for others: control
   // characters, line separators, right-to-left scripts and direction marks
@@ -181,24 +185,14 @@ struct CFontData {
           (u >= 0x2028 && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069) || (u >= 0xFB1D && u <= 0xFEFF) || c.isSurrogate())
         return nullptr;
     }
-    const size_t nHash = TextHash()(s);
-    if (Glyphs* p = recentGlyphs.Find(nHash, s)) return p;
-    auto it = glyphs.find(s);
-    if (it == glyphs.end()) {
+    return glyphs.Get(s, [&]() -> std::optional<Glyphs> {
       QTextLayout layout(s, font);
       layout.beginLayout();
       QTextLine line = layout.createLine();
       layout.endLayout();
-      if (!line.isValid()) return nullptr;
-      Glyphs g{layout.glyphRuns(), line.ascent()};
-      if (glyphs.size() >= 4096) {
-        glyphs.clear();
-        recentGlyphs.Clear();
-      }
-      it = glyphs.emplace(QString(s.constData(), s.size()), std::move(g)).first;
-    }
-    recentGlyphs.Note(nHash, &it->first, &it->second);
-    return &it->second;
+      if (!line.isValid()) return std::nullopt;
+      return Glyphs{layout.glyphRuns(), line.ascent()};
+    });
   }
 };
 
