@@ -94,4 +94,10 @@ class CConnectLineObj : public CObject {
 // the same point whatever its colour, so only the last one there shows.
 std::vector<char> FindHiddenRouteHandles(const CObList& lines);
 
+// The width of the pen a wire draws its route with: 1 digital, 2 analog, 3
+// where a parameter pin is involved. Analog wires draw black whatever the
+// colour they are given.
+int WirePenWidth(const CConnectLineObj& w);
+bool WireTakesColour(const CConnectLineObj& w);
+
 std::vector<int> CountLinesAtPoints(CBlockDocument* pDoc, const std::vector<POINT>& points, int nTolerance);

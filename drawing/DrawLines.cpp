@@ -64,9 +64,7 @@ void DrawRoute(CConnectLineObj& w, CDC* pDC, COLORREF color, bool bDots) {
     return !OutsidePassClip(pDC, rc);
   };
   CSelectionGuard guard(pDC);
-  // 1 digital, 2 analog, 3 where a parameter pin is involved.
-  const int nWidth = std::max({PinKindAt(w.m_pSrcBlock, w.m_nSrcPin), PinKindAt(w.m_pDstBlock, w.m_nDstPin), 1});
-  pDC->SelectObject(SolidPen(nWidth, nWidth == PIN_ANALOG ? kBlack : color));
+  pDC->SelectObject(SolidPen(WirePenWidth(w), WireTakesColour(w) ? color : kBlack));
   if (nCount > 1 && !bPartial) pDC->Polyline(route.GetData(), nCount);
   for (int i = 1; bPartial && i < nCount;) {
     if (!reaches(i)) {
@@ -86,6 +84,12 @@ void DrawRoute(CConnectLineObj& w, CDC* pDC, COLORREF color, bool bDots) {
 }
 
 }  // namespace
+
+int WirePenWidth(const CConnectLineObj& w) {
+  return std::max({PinKindAt(w.m_pSrcBlock, w.m_nSrcPin), PinKindAt(w.m_pDstBlock, w.m_nDstPin), 1});
+}
+
+bool WireTakesColour(const CConnectLineObj& w) { return WirePenWidth(w) != PIN_ANALOG; }
 
 void CConnectLineObj::Draw(CDC* pDC, COLORREF color) {
   if (pDC) DrawRoute(*this, pDC, color, true);

@@ -459,7 +459,7 @@ class CFenraView : public CScrollView, public CSimContext {
   // The lists a pass works with, kept from pass to pass.
   struct CPassLists {
     std::vector<CRect> areas, lookAreas, wireAreas, passAreas;
-    std::vector<RECT> underRects, wireRects, rects, joined;
+    std::vector<RECT> underRects, wireRects, wirePixels, rects, joined;
   } m_passLists;
   // The rectangles (bands from top to bottom, as SplitPassRects makes them)
   // for a copy from a bitmap whose pixels all hold: those of a band close

@@ -42,8 +42,14 @@ CRect StripReach(const CPassOp& op) {
 }
 
 CRect StripPaintExtent(const CPassOp& op, CDC* pMeasure) {
-  CRect rc = StripReach(op);
-  // The texts from the box's corner, one line apart, in the value font.
+  // The box and the texts from its corner, one line apart, in the value font;
+  // below full size the font shrinks less than the zoom and its glyphs reach
+  // past their measured extent: as far as StripReach allows there.
+  CRect rc(op.box);
+  rc.NormalizeRect();
+  CSize unit(100, 100);
+  pMeasure->LPtoDP(&unit);
+  if (unit.cx < 100) rc = StripReach(op);
   drawtools::CSelectionGuard guard(pMeasure);
   pMeasure->SelectObject(drawtools::FixedFont(12, 6));
   const CString* lines[2] = {(op.nLines & 1) ? &op.line1 : nullptr, (op.nLines & 2) ? &op.line2 : nullptr};
@@ -197,6 +203,8 @@ BOOL CFenraView::PaintSimulationPass(CDC* pTarget, CDC* pMem, const CRect& rcCli
   std::vector<CRect>& areas = m_passLists.areas;
   std::vector<CRect>& lookAreas = m_passLists.lookAreas;
   std::vector<CRect>& wireAreas = m_passLists.wireAreas;
+  std::vector<RECT>& wirePixels = m_passLists.wirePixels;
+  wirePixels.clear();
   areas.clear();
   lookAreas.clear();
   wireAreas.clear();
@@ -214,8 +222,9 @@ BOOL CFenraView::PaintSimulationPass(CDC* pTarget, CDC* pMem, const CRect& rcCli
       if (nChange) {
         ++m_nPassChangedWires;
         // A wire that only changed colour repaints where its pen paints.
-        if (nChange & kWireSelected) AddPaintAreas(wireAreas, static_cast<CConnectLineObj*>(p));
-        else AddPenAreas(wireAreas, static_cast<CConnectLineObj*>(p));
+        auto* pLine = static_cast<CConnectLineObj*>(p);
+        if (nChange & kWireSelected) AddPaintAreas(wireAreas, pLine);
+        else if (!AddPenPixels(wirePixels, pLine, pMem, rcClient)) AddPenAreas(wireAreas, pLine);
       }
       ++i;
     }
@@ -241,6 +250,7 @@ BOOL CFenraView::PaintSimulationPass(CDC* pTarget, CDC* pMem, const CRect& rcCli
   for (const CRect& rc : areas) addPixels(underRects, rc, 5);
   for (const CRect& rc : lookAreas) addPixels(underRects, rc, 2);
   for (const CRect& rc : wireAreas) addPixels(wireRects, rc, 2);
+  wireRects.insert(wireRects.end(), wirePixels.begin(), wirePixels.end());
   // Each pixel once: the blocks' rectangles overlap where neighbours
   // changed; the wires' rectangles count where the blocks' do not.
   SplitPassRects(underRects, wireRects);

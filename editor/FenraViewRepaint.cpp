@@ -48,6 +48,20 @@ void AddPenAreas(std::vector<CRect>& areas, const CConnectLineObj* pLine) {
   AddRouteAreas(areas, pLine->m_route.vec(), kPenReach);
 }
 
+bool AddPenPixels(std::vector<RECT>& rects, const CConnectLineObj* pLine, const CDC* pDC, const RECT& rcClient) {
+  if (!WireTakesColour(*pLine)) return true;
+  if (WirePenWidth(*pLine) > 1) return false;
+  const std::vector<POINT>& route = pLine->m_route.vec();
+  for (size_t i = 0; i + 1 < route.size(); ++i) {
+    POINT ends[2] = {route[i], route[i + 1]};
+    pDC->LPtoDP(ends, 2);
+    CRect rc(std::min(ends[0].x, ends[1].x) - 1, std::min(ends[0].y, ends[1].y) - 1,
+             std::max(ends[0].x, ends[1].x) + 2, std::max(ends[0].y, ends[1].y) + 2);
+    if (rc.IntersectRect(rc, CRect(rcClient))) rects.push_back(rc);
+  }
+  return true;
+}
+
 CWireLook::CWireLook(const CConnectLineObj* p)
     : pLine(p), route(p->m_route.vec().begin(), p->m_route.vec().end()),
       junctions(p->m_junctions.vec().begin(), p->m_junctions.vec().end()) {}

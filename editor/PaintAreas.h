@@ -10,6 +10,11 @@ void AddPaintAreas(std::vector<CRect>& areas, const CConnectLineObj* pLine);
 // Where the wire's pen paints: all that a change of its colour changes
 // (junction dots are black, route handles keep their colours).
 void AddPenAreas(std::vector<CRect>& areas, const CConnectLineObj* pLine);
+// The same in the client pixels of pDC (those within rcClient), where that
+// is known closely: a one-pixel pen paints along each segment's pixels, a
+// pixel either way for the rounding of the mapping; an analog wire, black
+// whatever its colour, nowhere. False for other pens (then AddPenAreas).
+bool AddPenPixels(std::vector<RECT>& rects, const CConnectLineObj* pLine, const CDC* pDC, const RECT& rcClient);
 
 // A wire as it paints before an edit.
 struct CWireLook {

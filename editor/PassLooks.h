@@ -32,7 +32,8 @@ struct CPassLook {
 };
 
 // Where a value strip paints: its box and its texts (measured in pMeasure),
-// which may run past it; StripReach without measuring, more widely.
+// which may run past it; StripReach without measuring, more widely (a quick
+// test of whether the strip can reach a rectangle).
 // A strip that changed repaints its extent before and after.
 CRect StripPaintExtent(const CPassOp& op, CDC* pMeasure);
 CRect StripReach(const CPassOp& op);
