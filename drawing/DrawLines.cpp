@@ -64,7 +64,8 @@ void DrawRoute(CConnectLineObj& w, CDC* pDC, COLORREF color, bool bDots) {
     return !OutsidePassClip(pDC, rc);
   };
   CSelectionGuard guard(pDC);
-  pDC->SelectObject(SolidPen(WirePenWidth(w), WireTakesColour(w) ? color : kBlack));
+  const int nWidth = WirePenWidth(w);
+  pDC->SelectObject(SolidPen(nWidth, nWidth != PIN_ANALOG ? color : kBlack));
   if (nCount > 1 && !bPartial) pDC->Polyline(route.GetData(), nCount);
   for (int i = 1; bPartial && i < nCount;) {
     if (!reaches(i)) {

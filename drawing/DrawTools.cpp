@@ -170,7 +170,7 @@ std::vector<std::vector<int>>& SpareGrids() {
 
 struct PassAreaIndex {
   RECT box{};
-  int nCell = 1, nCols = 0, nRows = 0;
+  int nShift = 0, nCols = 0, nRows = 0;  // cells of 1 << nShift units
   std::vector<int> sums;  // (nCols + 1) x (nRows + 1), row-major
 
   ~PassAreaIndex() { SpareGrids().push_back(std::move(sums)); }
@@ -183,9 +183,10 @@ struct PassAreaIndex {
     }
     const long long w = std::max<long long>(1, static_cast<long long>(box.right) - box.left + 1);
     const long long h = std::max<long long>(1, static_cast<long long>(box.bottom) - box.top + 1);
-    while (((w + nCell - 1) / nCell) * ((h + nCell - 1) / nCell) > 65536) nCell *= 2;
-    nCols = static_cast<int>((w + nCell - 1) / nCell);
-    nRows = static_cast<int>((h + nCell - 1) / nCell);
+    auto cells = [this](long long n) { return (n + (1LL << nShift) - 1) >> nShift; };
+    while (cells(w) * cells(h) > 65536) ++nShift;
+    nCols = static_cast<int>(cells(w));
+    nRows = static_cast<int>(cells(h));
     sums.assign(static_cast<size_t>(nCols + 1) * (nRows + 1), 0);
     for (const CRect& a : areas) {
       const RECT r = {std::max(a.left, box.left), std::max(a.top, box.top), std::min(a.right, box.right),
@@ -198,8 +199,9 @@ struct PassAreaIndex {
       for (int x = 1; x <= nCols; ++x)
         sums[Index(x, y)] += sums[Index(x - 1, y)] + sums[Index(x, y - 1)] - sums[Index(x - 1, y - 1)];
   }
-  int Col(long long x) const { return static_cast<int>(std::clamp<long long>((x - box.left) / nCell, 0, nCols - 1)); }
-  int Row(long long y) const { return static_cast<int>(std::clamp<long long>((y - box.top) / nCell, 0, nRows - 1)); }
+  // (Callers keep x and y within the box.)
+  int Col(long long x) const { return static_cast<int>(std::clamp<long long>((x - box.left) >> nShift, 0, nCols - 1)); }
+  int Row(long long y) const { return static_cast<int>(std::clamp<long long>((y - box.top) >> nShift, 0, nRows - 1)); }
   size_t Index(int x, int y) const { return static_cast<size_t>(y) * (nCols + 1) + x; }
   // Bounds that lie within the box in part.
   bool Reaches(const RECT& b) const {

@@ -520,6 +520,15 @@ struct CDCState {
   // Logical points on whole device pixels (through a transform that only
   // scales, by positive factors, and moves), or false.
   bool DevicePixels(const POINT* pts, int count, QPoint* out) const {
+    if (const Mapping& m = Map(); m.bShift) {
+      // (Within a million pixels, as below.)
+      for (int i = 0; i < count; ++i) {
+        const long long x = static_cast<long long>(pts[i].x) + m.ix, y = static_cast<long long>(pts[i].y) + m.iy;
+        if (x > 1000000 || x < -1000000 || y > 1000000 || y < -1000000) return false;
+        out[i] = QPoint(static_cast<int>(x), static_cast<int>(y));
+      }
+      return true;
+    }
     for (int i = 0; i < count; ++i) {
       QPointF d;
       // (Within a million pixels: whole when the cast keeps them.)
@@ -559,6 +568,9 @@ struct CDCState {
     CSize wExt, vExt;
     double sx = 1, sy = 1, dx = 0, dy = 0;
     bool bGrid = false;
+    // No scale and whole offsets: a point moves by (ix, iy) pixels.
+    bool bShift = false;
+    int ix = 0, iy = 0;
   };
   mutable Mapping mapping;
   const Mapping& Map() const {
@@ -576,6 +588,10 @@ struct CDCState {
     auto onGrid = [](double v) { return std::isfinite(v) && v * 64 == std::floor(v * 64) && std::fabs(v) < 1e9; };
     m.bGrid = onGrid(m.sx) && onGrid(m.sy) && onGrid(m.dx) && onGrid(m.dy) && std::fabs(m.sx) <= 1024 &&
               std::fabs(m.sy) <= 1024;
+    m.bShift = m.sx == 1 && m.sy == 1 && std::fabs(m.dx) < 1e6 && std::fabs(m.dy) < 1e6 &&
+               m.dx == std::floor(m.dx) && m.dy == std::floor(m.dy);
+    m.ix = m.bShift ? static_cast<int>(m.dx) : 0;
+    m.iy = m.bShift ? static_cast<int>(m.dy) : 0;
     return m;
   }
 
@@ -1646,14 +1662,17 @@ bool CopyPixelsDirect(const CDCState& dst, const CDCState& src, int x, int y, in
   if (!dst.DevicePixels(d, 2, dd) || !src.DevicePixels(s, 2, sd)) return false;
   const QPoint size = dd[1] - dd[0];
   if (size != sd[1] - sd[0] || size.x() <= 0 || size.y() <= 0) return false;
-  if (!src.image->rect().contains(QRect(sd[0], QSize(size.x(), size.y())))) return false;
-  const QRect t = QRect(dd[0], QSize(size.x(), size.y())) & px->clip;
-  if (t.isEmpty()) return true;
+  // (Rectangles by hand: QRect's tests and intersection are not inlined.)
+  if (sd[0].x() < 0 || sd[0].y() < 0 || sd[1].x() > src.image->width() || sd[1].y() > src.image->height())
+    return false;
+  const int l = std::max(dd[0].x(), px->clip.left()), t = std::max(dd[0].y(), px->clip.top());
+  const int r = std::min(dd[1].x() - 1, px->clip.right()), b = std::min(dd[1].y() - 1, px->clip.bottom());
+  if (l > r || t > b) return true;
   const QPoint shift = sd[0] - dd[0];
-  const size_t nBytes = static_cast<size_t>(t.width()) * sizeof(QRgb);
-  for (int row = t.top(); row <= t.bottom(); ++row)
-    std::memmove(px->bits + row * px->stride + t.left() * static_cast<qsizetype>(sizeof(QRgb)),
-                src.pixels + (row + shift.y()) * src.stride + (t.left() + shift.x()) * static_cast<qsizetype>(sizeof(QRgb)),
+  const size_t nBytes = static_cast<size_t>(r - l + 1) * sizeof(QRgb);
+  for (int row = t; row <= b; ++row)
+    std::memmove(px->bits + row * px->stride + l * static_cast<qsizetype>(sizeof(QRgb)),
+                src.pixels + (row + shift.y()) * src.stride + (l + shift.x()) * static_cast<qsizetype>(sizeof(QRgb)),
                 nBytes);
   return true;
 }
