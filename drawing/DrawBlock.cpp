@@ -146,6 +146,21 @@ CRect BlockLookExtent(const CBlockObj* b) {
   return BlockCoreExtent(b);
 }
 
+CRect BlockLookExtentBesideText(const CBlockObj* b) { return PaintsItsOwnWay(b) ? CRect() : BlockCoreExtent(b); }
+
+CString BlockParamText(const CBlockObj* b, CDC* pMeasure) {
+  const int nIn = ClampedInputs(b);
+  if (nIn == 0 || b->m_nPinKind[nIn - 1] != PIN_PARAMETER || !pMeasure) return CString();
+  CSelectionGuard guard(pMeasure);
+  pMeasure->SelectObject(LabelFont());
+  CStringArray lines;
+  int nLeft = 0;
+  FormatParamText(b, pMeasure, nIn - 1, kLabelCharWidth, lines, &nLeft);
+  CString text = CString::Formatted(u"%d", nLeft);
+  for (int k = 0; k < lines.GetSize(); ++k) text += u"\n" + lines[k];
+  return text;
+}
+
 CRect BlockPaintExtent(const CBlockObj* b, CDC* pMeasure) {
   // Ladder elements and connectors paint their own way: the pass test's reach.
   if (PaintsItsOwnWay(b) || !pMeasure) return BlockReach(b, true);

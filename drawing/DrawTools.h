@@ -126,6 +126,12 @@ CRect BlockPaintExtent(const CBlockObj* pBlock, CDC* pMeasure);
 // extent, without the texts around it. Empty where that is not known so
 // closely (ladder elements, connectors, blocks with a parameter text).
 CRect BlockLookExtent(const CBlockObj* pBlock);
+// The same for a block with a parameter text while that text stays as it is
+// (it keeps its own colour); empty for ladder elements and connectors.
+CRect BlockLookExtentBesideText(const CBlockObj* pBlock);
+// The block's parameter text as it draws it now, its lines and the column's
+// place in one string (empty without one), measured in pMeasure.
+CString BlockParamText(const CBlockObj* pBlock, CDC* pMeasure);
 // The parameter text of a block beside parameter pin nPin: lines[k] is line
 // k (empty where there is none), *pLeft the distance of the column's left
 // edge from the block, measured with the font selected in pDC.

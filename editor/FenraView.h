@@ -491,6 +491,7 @@ class CFenraView : public CScrollView, public CSimContext {
     const CBlockObj* pBlock = nullptr;
     CRect rcPaint;
     CRect rcLook;  // where a change of its colours alone shows
+    CRect rcCore;  // the same beside a parameter text that stays as it is
   };
   const CPassExtent& PassBlockExtent(size_t nIndex, const CBlockObj* pBlock);
   // Where the change of block nIndex's look from `before` to `now` paints:
@@ -511,6 +512,16 @@ class CFenraView : public CScrollView, public CSimContext {
   std::vector<CPassLook> m_passLooks, m_prevLooks;
   std::vector<DWORD> m_passWireLooks, m_prevWireLooks;
   std::vector<CPassExtent> m_passExtents;
+  // The parameter texts the picture shows, where known (block by block, as
+  // last repainted whole); a full drawing forgets them.
+  struct CShownText {
+    const CBlockObj* pBlock = nullptr;
+    CString text;
+  };
+  std::vector<CShownText> m_shownTexts;
+  // Whether block nIndex's parameter text is as the picture shows it; if
+  // not (or not known), the picture is to show it as it is now.
+  bool ParamTextAsShown(size_t nIndex, const CBlockObj* pBlock);
   // Colour of a wire in the pass: by the value at its output end while a run
   // is started.
   COLORREF GetSimWireColor(const CConnectLineObj* pLine) const;

@@ -142,6 +142,7 @@ void CFenraView::NotePassPicture(CDC* pMem, const CRect& rcClient) {
   // The blocks' areas hold while zoom, mapping and diagram stay.
   if (!(m_passPicture == m_extentsKey)) {
     m_passExtents.clear();
+    m_shownTexts.clear();
     m_extentsKey = m_passPicture;
   }
 }
@@ -159,9 +160,20 @@ const CFenraView::CPassExtent& CFenraView::PassBlockExtent(size_t nIndex, const 
   if (entry.pBlock != pBlock) {
     std::vector<CRect> areas;
     AddBlockPaintArea(areas, pBlock);
-    entry = {pBlock, areas.front(), BlockLookExtent(pBlock)};
+    const CRect rcLook = BlockLookExtent(pBlock);
+    entry = {pBlock, areas.front(), rcLook, rcLook.IsRectEmpty() ? BlockLookExtentBesideText(pBlock) : CRect()};
   }
   return entry;
+}
+
+bool CFenraView::ParamTextAsShown(size_t nIndex, const CBlockObj* pBlock) {
+  if (m_shownTexts.size() <= nIndex) m_shownTexts.resize(nIndex + 1);
+  CShownText& shown = m_shownTexts[nIndex];
+  CString text = BlockParamText(pBlock, MeasureDC());
+  if (shown.pBlock == pBlock && shown.text == text) return true;
+  shown.pBlock = pBlock;
+  shown.text = std::move(text);
+  return false;
 }
 
 void CFenraView::AddLookChangeAreas(std::vector<CRect>& areas, std::vector<CRect>& lookAreas, size_t nIndex,
@@ -181,7 +193,10 @@ void CFenraView::AddLookChangeAreas(std::vector<CRect>& areas, std::vector<CRect
         areas.push_back(PassBlockExtent(nIndex, op.pBlock).rcPaint);
       } else if (pLook == &now) {
         const CPassExtent& extent = PassBlockExtent(nIndex, op.pBlock);
-        if (before.ops[k].bScreen == op.bScreen && !extent.rcLook.IsRectEmpty()) lookAreas.push_back(extent.rcLook);
+        const bool bSameScreen = before.ops[k].bScreen == op.bScreen;
+        if (bSameScreen && !extent.rcLook.IsRectEmpty()) lookAreas.push_back(extent.rcLook);
+        else if (bSameScreen && !extent.rcCore.IsRectEmpty() && ParamTextAsShown(nIndex, op.pBlock))
+          lookAreas.push_back(extent.rcCore);
         else areas.push_back(extent.rcPaint);
       }
     }

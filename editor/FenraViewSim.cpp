@@ -516,7 +516,10 @@ void CFenraView::DrawDiagram(CDC* pDC, BOOL bScreen) {
   // Any other pass leaves the window's picture behind; the paint that shows
   // all of this one notes the picture again.
   m_passPicture.bValid = FALSE;
-  if (!m_bRecordOnly) m_passUnder.bValid = FALSE;
+  if (!m_bRecordOnly) {
+    m_passUnder.bValid = FALSE;
+    m_shownTexts.clear();
+  }
   CSimClock* pClock = GetSimClock();
 
   BOOL bPowerOn = TRUE;
