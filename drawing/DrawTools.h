@@ -122,9 +122,10 @@ bool BlockOutsidePassClip(const CBlockObj* pBlock, CDC* pDC);
 // moving the block must reach. Smaller than what the pass test allows for.
 CRect BlockPaintExtent(const CBlockObj* pBlock, CDC* pMeasure);
 // Where a change of the block's colour, pin values or contact state alone
-// (its look in a simulation pass) can change its paint: within its paint
-// extent, without the texts around it. Empty where that is not known so
-// closely (ladder elements, connectors, blocks with a parameter text).
+// (its look in a simulation pass) can change its paint while no pin markers
+// show: its body, symbol, pin stubs and dots, without the texts around it.
+// Empty where that is not known so closely (ladder elements, connectors,
+// blocks with a parameter text).
 CRect BlockLookExtent(const CBlockObj* pBlock);
 // The same for a block with a parameter text while that text stays as it is
 // (it keeps its own colour); empty for ladder elements and connectors.

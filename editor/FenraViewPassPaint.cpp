@@ -193,7 +193,8 @@ void CFenraView::AddLookChangeAreas(std::vector<CRect>& areas, std::vector<CRect
         areas.push_back(PassBlockExtent(nIndex, op.pBlock).rcPaint);
       } else if (pLook == &now) {
         const CPassExtent& extent = PassBlockExtent(nIndex, op.pBlock);
-        const bool bSameScreen = before.ops[k].bScreen == op.bScreen;
+        // (Pin markers, while they show, take the block's colour.)
+        const bool bSameScreen = before.ops[k].bScreen == op.bScreen && !ShowsPinMarkers();
         if (bSameScreen && !extent.rcLook.IsRectEmpty()) lookAreas.push_back(extent.rcLook);
         else if (bSameScreen && !extent.rcCore.IsRectEmpty() && ParamTextAsShown(nIndex, op.pBlock))
           lookAreas.push_back(extent.rcCore);
