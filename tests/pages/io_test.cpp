@@ -31,6 +31,9 @@ namespace {
 
 std::vector<BYTE> ProgramImage(CFenraDoc& d) {
   CFenraCoreRule rule;
+  // The image carries the time it was made, to the second: a fixed time, so
+  // that images of one program made a moment apart are equal.
+  rule.SetClock([](SYSTEMTIME* st) { *st = SYSTEMTIME{2024, 1, 1, 1, 0, 0, 0, 0}; });
   EXPECT_TRUE(rule.EncodeDocument(&d).IsOk());
   std::vector<BYTE> image;
   if (const BYTE* p = rule.GetSections()) image.assign(p, p + IMAGE_SECTIONS_SIZE);
