@@ -136,25 +136,15 @@ static CRect BlockCoreExtent(const CBlockObj* b) {
   return extent;
 }
 
-// The body with the symbol inside it, the pin stubs and their inversion
-// dots: all that the block's colours, pin values and contact state change
-// (the texts around it keep their colours; pin markers, in the frame's
-// colour, show only while a block is placed or a wire drawn).
-static CRect BlockColourExtent(const CBlockObj* b) {
+CRect BlockLookExtent(const CBlockObj* b) {
+  if (PaintsItsOwnWay(b)) return CRect();
+  // The body with the symbol inside it, the pin stubs and their inversion
+  // dots: the texts around it keep their colours; pin markers, in the
+  // frame's colour, show only while a block is placed or a wire drawn.
   CRect extent(b->m_ptPos.x, b->m_ptPos.y, b->m_ptPos.x + b->m_nWidth, b->m_ptPos.y + b->m_nHeight);
   extent.InflateRect(kStubLength + 2, 2);
   return extent;
 }
-
-CRect BlockLookExtent(const CBlockObj* b) {
-  // Ladder elements and connectors paint their own way; a parameter text
-  // may change with a block's settings.
-  const int nIn = ClampedInputs(b);
-  if (PaintsItsOwnWay(b) || (nIn > 0 && b->m_nPinKind[nIn - 1] == PIN_PARAMETER)) return CRect();
-  return BlockColourExtent(b);
-}
-
-CRect BlockLookExtentBesideText(const CBlockObj* b) { return PaintsItsOwnWay(b) ? CRect() : BlockColourExtent(b); }
 
 CString BlockParamText(const CBlockObj* b, CDC* pMeasure) {
   const int nIn = ClampedInputs(b);

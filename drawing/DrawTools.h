@@ -123,13 +123,10 @@ bool BlockOutsidePassClip(const CBlockObj* pBlock, CDC* pDC);
 CRect BlockPaintExtent(const CBlockObj* pBlock, CDC* pMeasure);
 // Where a change of the block's colour, pin values or contact state alone
 // (its look in a simulation pass) can change its paint while no pin markers
-// show: its body, symbol, pin stubs and dots, without the texts around it.
-// Empty where that is not known so closely (ladder elements, connectors,
-// blocks with a parameter text).
+// show and its parameter text (in a colour of its own) stays as it is: its
+// body, symbol, pin stubs and dots, without the texts around it. Empty
+// where that is not known so closely (ladder elements, connectors).
 CRect BlockLookExtent(const CBlockObj* pBlock);
-// The same for a block with a parameter text while that text stays as it is
-// (it keeps its own colour); empty for ladder elements and connectors.
-CRect BlockLookExtentBesideText(const CBlockObj* pBlock);
 // The block's parameter text as it draws it now, its lines and the column's
 // place in one string (empty without one), measured in pMeasure.
 CString BlockParamText(const CBlockObj* pBlock, CDC* pMeasure);

@@ -491,7 +491,6 @@ class CFenraView : public CScrollView, public CSimContext {
     const CBlockObj* pBlock = nullptr;
     CRect rcPaint;
     CRect rcLook;  // where a change of its colours alone shows
-    CRect rcCore;  // the same beside a parameter text that stays as it is
   };
   const CPassExtent& PassBlockExtent(size_t nIndex, const CBlockObj* pBlock);
   // Where the change of block nIndex's look from `before` to `now` paints:
@@ -519,8 +518,9 @@ class CFenraView : public CScrollView, public CSimContext {
     CString text;
   };
   std::vector<CShownText> m_shownTexts;
-  // Whether block nIndex's parameter text is as the picture shows it; if
-  // not (or not known), the picture is to show it as it is now.
+  // Whether block nIndex's parameter text (if it has one) is as the
+  // picture shows it; if not (or not known), the picture is to show it as
+  // it is now.
   bool ParamTextAsShown(size_t nIndex, const CBlockObj* pBlock);
   // Colour of a wire in the pass: by the value at its output end while a run
   // is started.

@@ -160,16 +160,16 @@ const CFenraView::CPassExtent& CFenraView::PassBlockExtent(size_t nIndex, const 
   if (entry.pBlock != pBlock) {
     std::vector<CRect> areas;
     AddBlockPaintArea(areas, pBlock);
-    const CRect rcLook = BlockLookExtent(pBlock);
-    entry = {pBlock, areas.front(), rcLook, rcLook.IsRectEmpty() ? BlockLookExtentBesideText(pBlock) : CRect()};
+    entry = {pBlock, areas.front(), BlockLookExtent(pBlock)};
   }
   return entry;
 }
 
 bool CFenraView::ParamTextAsShown(size_t nIndex, const CBlockObj* pBlock) {
+  CString text = BlockParamText(pBlock, MeasureDC());
+  if (text.IsEmpty()) return true;
   if (m_shownTexts.size() <= nIndex) m_shownTexts.resize(nIndex + 1);
   CShownText& shown = m_shownTexts[nIndex];
-  CString text = BlockParamText(pBlock, MeasureDC());
   if (shown.pBlock == pBlock && shown.text == text) return true;
   shown.pBlock = pBlock;
   shown.text = std::move(text);
@@ -195,10 +195,10 @@ void CFenraView::AddLookChangeAreas(std::vector<CRect>& areas, std::vector<CRect
         const CPassExtent& extent = PassBlockExtent(nIndex, op.pBlock);
         // (Pin markers, while they show, take the block's colour.)
         const bool bSameScreen = before.ops[k].bScreen == op.bScreen && !ShowsPinMarkers();
-        if (bSameScreen && !extent.rcLook.IsRectEmpty()) lookAreas.push_back(extent.rcLook);
-        else if (bSameScreen && !extent.rcCore.IsRectEmpty() && ParamTextAsShown(nIndex, op.pBlock))
-          lookAreas.push_back(extent.rcCore);
-        else areas.push_back(extent.rcPaint);
+        if (bSameScreen && !extent.rcLook.IsRectEmpty() && ParamTextAsShown(nIndex, op.pBlock))
+          lookAreas.push_back(extent.rcLook);
+        else
+          areas.push_back(extent.rcPaint);
       }
     }
 }
