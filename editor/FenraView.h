@@ -459,7 +459,10 @@ class CFenraView : public CScrollView, public CSimContext {
   // The lists a pass works with, kept from pass to pass.
   struct CPassLists {
     std::vector<CRect> areas, lookAreas, wireAreas, passAreas;
-    std::vector<RECT> underRects, wireRects, wirePixels, rects, joined;
+    std::vector<RECT> underRects, wireRects, wirePixels, rects, joined, recoloured, drawn;
+    std::vector<CDC::CPixelRun> runs;
+    std::vector<size_t> recolouredWires;
+    std::vector<COLORREF> palette;
   } m_passLists;
   // The rectangles (bands from top to bottom, as SplitPassRects makes them)
   // for a copy from a bitmap whose pixels all hold: those of a band close
@@ -481,6 +484,24 @@ class CFenraView : public CScrollView, public CSimContext {
   // The bitmap a pass is drawn into before its rectangles go into the
   // picture; the picture of the last pass under its wires.
   CPassSurface m_passScratch, m_passUnder;
+  // Which wire each pixel of the picture shows (PassWireId: a one-pixel
+  // wire's pen drew it last), kPassNoWire (no wire) or kPassMixed (a dot, a
+  // comment or anything else over the wires): a wire whose colour alone
+  // changed takes its new colour in its own pixels of the picture, with no
+  // drawing. Not kept while edit feedback shows.
+  CPassSurface m_passIds;
+  static constexpr COLORREF kPassNoWire = RGB(255, 255, 255), kPassMixed = RGB(0, 0, 0);
+  static COLORREF PassWireId(size_t nIndex) { return static_cast<COLORREF>(nIndex + 1); }
+  void BuildPassIds(CDC* pMem, const CRect& rcClient);
+  BOOL ShowsEditFeedback() const;
+  // Of each wire, from the picture of which wire shows where: its own
+  // pixels, and where anything else lies over its pen.
+  struct CWirePixels {
+    std::vector<RECT> own, covered;
+  };
+  std::vector<CWirePixels> m_passWirePixels;
+  // The colour of each wire's own pixels, by PassWireId.
+  const std::vector<COLORREF>& PassWirePalette();
   BOOL m_bReplayUnderWires = FALSE;
   // These client rectangles of pSource copied to pTarget, pixel for pixel.
   static void CopyRects(CDC* pTarget, CDC* pSource, const std::vector<RECT>& rects);

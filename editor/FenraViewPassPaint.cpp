@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "blocks/BlockComment.h"
 #include "blocks/ConnectLine.h"
 #include "drawing/DrawTools.h"
 #include "editor/FenraView.h"
@@ -224,6 +225,8 @@ BOOL CFenraView::PaintSimulationPass(CDC* pTarget, CDC* pMem, const CRect& rcCli
   areas.clear();
   lookAreas.clear();
   wireAreas.clear();
+  std::vector<RECT>& recoloured = m_passLists.recoloured;
+  recoloured.clear();
   m_nPassChangedBlocks = m_nPassChangedWires = 0;
   const bool bSameShape = m_prevLooks.size() == m_passLooks.size() && m_prevWireLooks.size() == m_passWireLooks.size();
   if (bSameShape) {
@@ -233,16 +236,39 @@ BOOL CFenraView::PaintSimulationPass(CDC* pTarget, CDC* pMem, const CRect& rcCli
       AddLookChangeAreas(areas, lookAreas, i, m_prevLooks[i], m_passLooks[i]);
     }
     size_t i = 0;
+    const bool bIds = m_passIds.bValid && m_passUnder.bValid && !ShowsEditFeedback();
+    std::vector<size_t>& recolouredWires = m_passLists.recolouredWires;
+    recolouredWires.clear();
     for (CObject* p : pDoc->m_lineList) {
       const DWORD nChange = m_passWireLooks[i] ^ m_prevWireLooks[i];
       if (nChange) {
         ++m_nPassChangedWires;
-        // A wire that only changed colour repaints where its pen paints.
+        // A wire that only changed colour repaints where its pen paints, or
+        // takes its colour in its own pixels.
         auto* pLine = static_cast<CConnectLineObj*>(p);
-        if (nChange & kWireSelected) AddPaintAreas(wireAreas, pLine);
-        else if (!AddPenPixels(wirePixels, pLine, pMem, rcClient)) AddPenAreas(wireAreas, pLine);
+        if (nChange & kWireSelected) {
+          AddPaintAreas(wireAreas, pLine);
+          m_passIds.bValid = FALSE;
+        } else if (bIds && i < m_passWirePixels.size() && WirePenWidth(*pLine) == 1) {
+          recolouredWires.push_back(i);
+          const CWirePixels& own = m_passWirePixels[i];
+          recoloured.insert(recoloured.end(), own.own.begin(), own.own.end());
+          wirePixels.insert(wirePixels.end(), own.covered.begin(), own.covered.end());
+        } else if (!AddPenPixels(wirePixels, pLine, pMem, rcClient)) {
+          AddPenAreas(wireAreas, pLine);
+        }
       }
       ++i;
+    }
+    // Those that take their new colour in their own pixels.
+    if (!recolouredWires.empty()) {
+      const int nSaved = pMem->SaveDC();
+      pMem->SetMapMode(MM_TEXT);
+      pMem->SetWindowOrg(0, 0);
+      pMem->SetViewportOrg(0, 0);
+      for (size_t k : recolouredWires)
+        for (const RECT& rc : m_passWirePixels[k].own) pMem->FillSolidRect(&rc, m_passWireLooks[k] & ~kWireSelected);
+      pMem->RestoreDC(nSaved);
     }
   } else {
     areas.push_back(pDoc->m_rcDiagram);
@@ -271,8 +297,131 @@ BOOL CFenraView::PaintSimulationPass(CDC* pTarget, CDC* pMem, const CRect& rcCli
   // changed; the wires' rectangles count where the blocks' do not.
   SplitPassRects(underRects, wireRects);
   if (!underRects.empty() || !wireRects.empty()) RepaintPassLayers(pTarget, pMem, rcClient, underRects, wireRects);
+  if (!recoloured.empty()) CopyRects(pTarget, pMem, recoloured);
+  if (!m_passIds.bValid && m_passUnder.bValid) BuildPassIds(pMem, rcClient);
   NotePassPicture(pMem, rcClient);
   return TRUE;
+}
+
+BOOL CFenraView::ShowsEditFeedback() const {
+  return m_nEditMode == EDIT_MODE_RUBBER_BAND || m_nEditMode == EDIT_MODE_CONNECT || m_bWireDrag;
+}
+
+namespace {
+
+// Where a comment paints: its lines' texts and its handles.
+CRect CommentPaintExtent(const CBlockComment* pComment, CDC* pMeasure) {
+  const POINT pos = pComment->m_ptPos;
+  CRect rc(pos.x - 6, pos.y - 6, pos.x + pComment->m_size.cx + 7, pos.y + pComment->m_size.cy + 7);
+  drawtools::CSelectionGuard guard(pMeasure);
+  pMeasure->SelectObject(drawtools::FontIndirect(drawtools::ToLogFont(pComment->m_lf)));
+  const CString& text = pComment->m_strText;
+  const int nLines = std::max(1, pComment->m_nLines);
+  int nStart = 0, k = 0;
+  for (int nEnd; nStart < text.GetLength(); nStart = nEnd + 2, ++k) {
+    nEnd = text.Find(u"\r\n", nStart);
+    if (nEnd < 0) nEnd = text.GetLength();
+    rc.UnionRect(rc, drawtools::TextPaintExtent(pMeasure, pos.x, pos.y + pComment->m_size.cy * k / nLines,
+                                                text.Mid(nStart, nEnd - nStart)));
+  }
+  return rc;
+}
+
+}  // namespace
+
+void CFenraView::BuildPassIds(CDC* pMem, const CRect& rcClient) {
+  CFenraDoc* pDoc = GetDocument();
+  m_passIds.bValid = FALSE;
+  if (!pDoc || ShowsEditFeedback() || m_passWireLooks.size() != static_cast<size_t>(pDoc->m_lineList.GetCount()) ||
+      m_passWireLooks.size() + 1 >= kPassNoWire)
+    return;
+  CDC* pIds = PassSurface(m_passIds, pMem, rcClient);
+  {
+    const int nSaved = pIds->SaveDC();
+    pIds->SetMapMode(MM_TEXT);
+    pIds->SetWindowOrg(0, 0);
+    pIds->SetViewportOrg(0, 0);
+    pIds->FillSolidRect(0, 0, rcClient.right, rcClient.bottom, kPassNoWire);
+    pIds->RestoreDC(nSaved);
+  }
+  // Each wire of a one-pixel pen in its own colour, in the order the
+  // picture draws them; its dots (black, blended), its handles when
+  // selected and everything drawn over the wires mixed, a few pixels wider
+  // all round.
+  const float fZoom = pDoc->m_fZoom > 0 ? pDoc->m_fZoom : 1.0f;
+  const int nMargin = 6 + static_cast<int>(std::ceil(3 / fZoom));
+  size_t nIndex = 0;
+  for (CObject* p : pDoc->m_lineList) {
+    auto* pLine = static_cast<CConnectLineObj*>(p);
+    // (A selected wire is mixed, with its handles; so is a wider pen, which
+    // below full size blends into what lies under it.)
+    const int nPoints = pLine->m_route.GetSize();
+    if (const int nWidth = WirePenWidth(*pLine); nWidth > 1) {
+      for (int j = 1; j < nPoints; ++j) {
+        const POINT a = pLine->m_route[j - 1], b = pLine->m_route[j];
+        CRect rc(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x) + 1, std::max(a.y, b.y) + 1);
+        rc.InflateRect(nWidth + nMargin, nWidth + nMargin);
+        pIds->FillSolidRect(&rc, kPassMixed);
+      }
+    } else {
+      pLine->Draw(pIds, pLine->m_bSelected ? kPassMixed : PassWireId(nIndex));
+    }
+    ++nIndex;
+    for (int j = 0; j < nPoints; ++j) {
+      if (!pLine->m_bSelected && !pLine->IsJunctionSet(j)) continue;
+      const POINT pt = pLine->m_route[j];
+      const CRect rc(pt.x - nMargin, pt.y - nMargin, pt.x + nMargin + 1, pt.y + nMargin + 1);
+      pIds->FillSolidRect(&rc, kPassMixed);
+    }
+  }
+  std::vector<CRect> over;
+  if (pDoc->IsLadder())
+    if (CBlockObj* pBus = pDoc->GetPowerBus())
+      over.emplace_back(pBus->m_ptPos.x - 4, pBus->m_ptPos.y - 4, pBus->m_ptPos.x + 5, pBus->m_nHeight + 5);
+  for (CObject* p : pDoc->m_commentList) over.push_back(CommentPaintExtent(static_cast<CBlockComment*>(p), pIds));
+  for (CRect rc : over) {
+    rc.InflateRect(nMargin, nMargin);
+    pIds->FillSolidRect(&rc, kPassMixed);
+  }
+  // Each wire's own pixels as rectangles: its runs across, and down where
+  // one-pixel runs lie one under the other.
+  const size_t nLines = m_passWireLooks.size();
+  m_passWirePixels.assign(nLines, {});
+  std::vector<CDC::CPixelRun>& runs = m_passLists.runs;
+  runs.clear();
+  pIds->GetPixelRuns(rcClient, kPassNoWire, runs);
+  for (const CDC::CPixelRun& run : runs) {
+    if (run.color == kPassMixed || run.color > nLines) continue;
+    std::vector<RECT>& own = m_passWirePixels[run.color - 1].own;
+    bool bJoined = false;
+    for (size_t k = own.size(); run.right - run.left == 1 && k-- > 0 && k + 4 >= own.size();)
+      if (own[k].left == run.left && own[k].right == run.right && own[k].bottom == run.y) {
+        ++own[k].bottom;
+        bJoined = true;
+        break;
+      }
+    if (!bJoined) own.push_back({run.left, run.y, run.right, run.y + 1});
+  }
+  // Where anything else lies over a wire's pen, a change of its colour
+  // repaints.
+  std::vector<RECT> pen;
+  nIndex = 0;
+  for (CObject* p : pDoc->m_lineList) {
+    pen.clear();
+    AddPenPixels(pen, static_cast<CConnectLineObj*>(p), pIds, rcClient);
+    for (const RECT& rc : pen)
+      if (pIds->CountPixels(rc, kPassMixed) != 0) m_passWirePixels[nIndex].covered.push_back(rc);
+    ++nIndex;
+  }
+  m_passIds.bValid = TRUE;
+}
+
+const std::vector<COLORREF>& CFenraView::PassWirePalette() {
+  std::vector<COLORREF>& palette = m_passLists.palette;
+  palette.resize(m_passWireLooks.size() + 1);
+  palette[0] = kPassMixed;
+  for (size_t i = 0; i < m_passWireLooks.size(); ++i) palette[i + 1] = m_passWireLooks[i] & ~kWireSelected;
+  return palette;
 }
 
 CDC* CFenraView::PassSurface(CPassSurface& surface, CDC* pMem, const CRect& rcClient) {
@@ -353,31 +502,40 @@ void CFenraView::RepaintPassLayers(CDC* pTarget, CDC* pMem, const CRect& rcClien
   if (!m_passUnder.bValid) {
     ReplayPass(pUnder, nullptr, TRUE);
     m_passUnder.bValid = TRUE;
-    CopyRects(pScratch, pUnder, rects);
+  } else if (!underRects.empty()) {
+    const std::vector<CRect>& areas = PassAreas(pScratch, underRects);
+    ReplayPass(pScratch, &areas, TRUE);
+    CopyRects(pUnder, pScratch, underRects);
+  }
+  // The wires over it: where the picture of which wire shows where holds
+  // only wires, their colours over it; elsewhere drawn.
+  std::vector<RECT>& drawn = m_passLists.drawn;
+  drawn.clear();
+  if (m_passIds.bValid && !ShowsEditFeedback()) {
+    CDC* pIds = m_passIds.pDC.get();
+    const std::vector<COLORREF>& palette = PassWirePalette();
+    for (const RECT& rc : rects)
+      if (pMem->CopyKeyed(rc, pUnder, pIds, palette.data(), static_cast<int>(palette.size()), kPassMixed) < 0)
+        drawn.push_back(rc);
   } else {
-    if (!underRects.empty()) {
-      const std::vector<CRect>& areas = PassAreas(pScratch, underRects);
-      ReplayPass(pScratch, &areas, TRUE);
-      CopyRects(pUnder, pScratch, underRects);
-    }
-    // (Where the scratch holds the new picture under the wires, the
-    // picture has it too: a copy may take more than the rectangles.)
-    CopyRects(pScratch, pUnder, JoinedForCopy(wireRects, m_passLists.joined));
+    drawn = rects;
   }
-  // The wires over it, in every rectangle that changed.
-  {
+  if (!drawn.empty()) {
+    CopyRects(pScratch, pUnder, JoinedForCopy(drawn, m_passLists.joined));
     // (Wires, dots and handles reach no further than their own bounds.)
-    const std::vector<CRect>& areas = PassAreas(pScratch, rects, 1);
-    CRect clip;
-    pScratch->GetClipBox(&clip);
-    CPassClip passClip(pScratch, clip, areas);
-    pScratch->SetBkMode(TRANSPARENT);
-    m_bReplayPass = TRUE;
-    DrawPassLines(pScratch, IsSimulating(), m_nPassRunState, m_crPassStopped);
-    m_bReplayPass = FALSE;
-    DrawEditFeedback(pScratch);
+    const std::vector<CRect>& areas = PassAreas(pScratch, drawn, 1);
+    {
+      CRect clip;
+      pScratch->GetClipBox(&clip);
+      CPassClip passClip(pScratch, clip, areas);
+      pScratch->SetBkMode(TRANSPARENT);
+      m_bReplayPass = TRUE;
+      DrawPassLines(pScratch, IsSimulating(), m_nPassRunState, m_crPassStopped);
+      m_bReplayPass = FALSE;
+      DrawEditFeedback(pScratch);
+    }
+    CopyRects(pMem, pScratch, drawn);
   }
-  CopyRects(pMem, pScratch, rects);
   // The picture is whole: its copy to the window may take more.
   CopyRects(pTarget, pMem, JoinedForCopy(rects, m_passLists.joined));
 }

@@ -518,6 +518,7 @@ void CFenraView::DrawDiagram(CDC* pDC, BOOL bScreen) {
   m_passPicture.bValid = FALSE;
   if (!m_bRecordOnly) {
     m_passUnder.bValid = FALSE;
+    m_passIds.bValid = FALSE;
     m_shownTexts.clear();
   }
   CSimClock* pClock = GetSimClock();

@@ -16,6 +16,9 @@
 #include <QtWidgets/QStyleOption>
 #include <QtWidgets/QWidget>
 #include <map>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <QtGui/QGlyphRun>
 #include <QtGui/QTextLayout>
 #include <QtCore/QVarLengthArray>
@@ -1703,6 +1706,99 @@ BOOL CDC::TransparentBlt(int x, int y, int w, int h, CDC* src, int xSrc, int ySr
   const QRect source = src->m_p->Transform().mapRect(RectF(xSrc, ySrc, xSrc + wSrc, ySrc + hSrc)).toAlignedRect();
   p->drawImage(RectF(x, y, x + w, y + h), KeyedOut(src->m_p->image->copy(source), crTransparent));
   return TRUE;
+}
+
+namespace {
+
+// rc within the 32-bit bitmap of s, or empty (none there, or no such bitmap).
+QRect BitmapPixels(const CDCState& s, const RECT& rc) {
+  if (!s.pixels || !s.image || s.image->format() != QImage::Format_RGB32) return {};
+  const int l = std::max<int>(rc.left, 0), t = std::max<int>(rc.top, 0);
+  const int r = std::min<int>(rc.right, s.image->width()), b = std::min<int>(rc.bottom, s.image->height());
+  return l < r && t < b ? QRect(l, t, r - l, b - t) : QRect();
+}
+
+// Pixels compared without their alpha byte.
+constexpr QRgb kRgbBits = 0xFFFFFFu;
+
+// Row y of a memory DC's 32-bit bitmap.
+const QRgb* PixelRow(const CDCState& s, int y) { return reinterpret_cast<const QRgb*>(s.pixels + y * s.stride); }
+
+int CountRow(const QRgb* row, int n, QRgb want) {
+  int i = 0, nFound = 0;
+#if defined(__SSE2__)
+  const __m128i rgb = _mm_set1_epi32(static_cast<int>(kRgbBits)), w = _mm_set1_epi32(static_cast<int>(want));
+  for (; i + 4 <= n; i += 4) {
+    const __m128i k = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + i)), rgb);
+    nFound += __builtin_popcount(static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(k, w)))));
+  }
+#endif
+  for (; i < n; ++i) nFound += (row[i] & kRgbBits) == want;
+  return nFound;
+}
+
+}  // namespace
+
+BOOL CDC::GetPixelRuns(const RECT& rc, COLORREF crSkip, std::vector<CPixelRun>& runs) const {
+  if (!m_p->pixels || !m_p->image || m_p->image->format() != QImage::Format_RGB32) return FALSE;
+  const QRect area = BitmapPixels(*m_p, rc);
+  if (area.isEmpty()) return TRUE;
+  const QRgb skip = ToQRgb(crSkip) & kRgbBits;
+  for (int y = area.top(); y <= area.bottom(); ++y) {
+    const QRgb* row = PixelRow(*m_p, y);
+    for (int x = area.left(); x <= area.right();) {
+      const QRgb c = row[x] & kRgbBits;
+      int x1 = x + 1;
+      while (x1 <= area.right() && (row[x1] & kRgbBits) == c) ++x1;
+      if (c != skip) runs.push_back({y, x, x1, RGB(qRed(c), qGreen(c), qBlue(c))});
+      x = x1;
+    }
+  }
+  return TRUE;
+}
+
+int CDC::CopyKeyed(const RECT& rc, const CDC* src, const CDC* key, const COLORREF* palette, int nPalette,
+                   COLORREF crStop) {
+  const std::optional<DirectPixels> px = m_p->Direct();
+  if (!px || !src || !key || !m_p->image || m_p->image->format() != QImage::Format_RGB32) return -1;
+  for (const CDC* p : {src, key}) {
+    const CDCState& k = *p->m_p;
+    if (!k.pixels || !k.image || k.image->format() != QImage::Format_RGB32 || k.image->size() != m_p->image->size())
+      return -1;
+  }
+  const QRect area = BitmapPixels(*m_p, rc).intersected(px->clip);
+  if (area.isEmpty()) return 0;
+  const QRgb stop = ToQRgb(crStop) & kRgbBits;
+  int n = 0;
+  for (int y = area.top(); y <= area.bottom(); ++y) {
+    const QRgb* from = PixelRow(*src->m_p, y);
+    const QRgb* keys = PixelRow(*key->m_p, y);
+    auto* out = reinterpret_cast<QRgb*>(px->bits + y * px->stride);
+    for (int x = area.left(); x <= area.right(); ++x) {
+      const QRgb k = keys[x] & kRgbBits;
+      // (A key read as a colour reference: red lowest.)
+      const unsigned c = qRed(k) | qGreen(k) << 8 | qBlue(k) << 16;
+      if (k == stop) return -1;
+      if (c < static_cast<unsigned>(nPalette)) {
+        out[x] = ToQRgb(palette[c]);
+        ++n;
+      } else {
+        out[x] = from[x];
+      }
+    }
+  }
+  return n;
+}
+
+int CDC::CountPixels(const RECT& rc, COLORREF cr) const {
+  if (!m_p->pixels || !m_p->image || m_p->image->format() != QImage::Format_RGB32) return -1;
+  const QRect area = BitmapPixels(*m_p, rc);
+  if (area.isEmpty()) return 0;
+  const QRgb want = ToQRgb(cr) & kRgbBits;
+  int n = 0;
+  for (int y = area.top(); y <= area.bottom(); ++y)
+    n += CountRow(PixelRow(*m_p, y) + area.left(), area.width(), want);
+  return n;
 }
 
 BOOL CDC::PatBlt(int x, int y, int w, int h, DWORD rop) {

@@ -349,6 +349,26 @@ class CDC : public CObject {
   BOOL TransparentBlt(int x, int y, int w, int h, CDC* src, int xSrc, int ySrc, int wSrc, int hSrc,
                       UINT crTransparent);
   void DrawBitmap(CBitmap* bmp, int x, int y);  // convenience for icons and tool images
+  // Pixels read and written in bulk (memory DCs over 32-bit bitmaps of one
+  // size; rectangles in device pixels whatever the mapping).
+  // The runs of one colour in the rows of rc (within the bitmap), left to
+  // right and top to bottom, but for those of crSkip; false where this is
+  // not such a DC.
+  struct CPixelRun {
+    int y, left, right;  // the pixels [left, right) of row y
+    COLORREF color;
+  };
+  BOOL GetPixelRuns(const RECT& rc, COLORREF crSkip, std::vector<CPixelRun>& runs) const;
+  // The number of device pixels of rc (within the bitmap) of the colour cr;
+  // -1 where this is not such a DC.
+  int CountPixels(const RECT& rc, COLORREF cr) const;
+  // The pixels of rc (within this DC's clip) copied from src, but where the
+  // pixel of key at the same place, read as a number c, is below nPalette:
+  // those take palette[c]. The number taken from the palette; -1 where a
+  // key pixel of rc is crStop (then rc may be copied in part) or the DCs
+  // do not allow it.
+  int CopyKeyed(const RECT& rc, const CDC* src, const CDC* key, const COLORREF* palette, int nPalette,
+                COLORREF crStop);
 
   // Clipping.
   int GetClipBox(RECT* rc) const;

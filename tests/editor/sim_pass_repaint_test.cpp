@@ -30,6 +30,22 @@ using drawtest::FirstDifference;
 constexpr int kWidth = 1000;
 constexpr int kHeight = 700;
 
+// A comment of the size and text given centred on the longest segment of a
+// route of two points or more.
+void AddCommentAcross(CFenraDoc& doc, const CPointArray& r, SIZE size, const char16_t* pszText, int nLines) {
+  auto length = [&](int k) { return std::abs(r[k].x - r[k - 1].x) + std::abs(r[k].y - r[k - 1].y); };
+  int nLongest = 1;
+  for (int k = 2; k < r.GetSize(); ++k)
+    if (length(k) > length(nLongest)) nLongest = k;
+  const POINT a = r[nLongest - 1], b = r[nLongest];
+  auto* pComment = new CBlockComment;
+  pComment->m_ptPos = {(a.x + b.x - size.cx) / 2, (a.y + b.y - size.cy) / 2};
+  pComment->m_size = size;
+  pComment->m_strText = pszText;
+  pComment->m_nLines = nLines;
+  doc.AddComment(pComment);
+}
+
 // A window's image and the view's off-screen bitmap, painted as the view
 // paints in a window.
 struct Window : drawtest::OffscreenWindow {
@@ -72,18 +88,7 @@ struct SimRun {
     if (fromInputs.size() >= 2) {
       pSelected = fromInputs[0];
       // (Over the middle of its longest segment, away from the blocks.)
-      const CPointArray& r = fromInputs[1]->m_route;
-      int nLongest = 1;
-      for (int k = 1; k < r.GetSize(); ++k)
-        if (std::abs(r[k].x - r[k - 1].x) + std::abs(r[k].y - r[k - 1].y) >
-            std::abs(r[nLongest].x - r[nLongest - 1].x) + std::abs(r[nLongest].y - r[nLongest - 1].y))
-          nLongest = k;
-      const POINT a = r[nLongest - 1], b = r[nLongest];
-      auto* pComment = new CBlockComment;
-      pComment->m_ptPos = {(a.x + b.x) / 2 - 20, (a.y + b.y) / 2 - 8};
-      pComment->m_size = {60, 16};
-      pComment->m_strText = u"Pump";
-      sim.doc.AddComment(pComment);
+      AddCommentAcross(sim.doc, fromInputs[1]->m_route, {60, 16}, u"Pump", 1);
     }
     sim.doc.m_rcDiagram = {0, 0, 4096, 3072};
     sim.doc.m_fZoom = fZoom;
@@ -164,6 +169,49 @@ TEST_P(SimPassRepaint, EveryPassShowsWhatAFullRepaintShows) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Zooms, SimPassRepaint, ::testing::Values(1.0f, 0.25f, 1.5f));
+
+// What lies over the wires stays over them when they change colour: comments
+// across wires that change with the inputs. No wire is selected, so the
+// wires' colours go into their own pixels wherever nothing lies over them.
+class SimPassOverWires : public ::testing::TestWithParam<float> {
+ protected:
+  void SetUp() override { AfxEnsureToolkit(); }
+};
+
+TEST_P(SimPassOverWires, CommentsStayOverTheWires) {
+  const float fZoom = GetParam();
+  simtest::SimDoc sim;
+  simtest::BuildAllFamiliesFbd(sim, 120);
+  simtest::RouteWires(sim.doc);
+  // A comment across the longest segment of every third wire.
+  int nComments = 0, nWire = 0;
+  for (CObject* p : sim.doc.m_lineList) {
+    const CPointArray& r = static_cast<CConnectLineObj*>(p)->m_route;
+    if (nWire++ % 3 != 0 || r.GetSize() < 2) continue;
+    AddCommentAcross(sim.doc, r, {40, 14}, u"Ib\r\nlk", 2);
+    ++nComments;
+  }
+  ASSERT_GT(nComments, 10);
+  sim.doc.m_rcDiagram = {0, 0, 4096, 3072};
+  sim.doc.m_fZoom = fZoom;
+  sim.view.UpdateScrollSizes();
+  sim.Enter();
+  Window shown(sim.view), whole(sim.view);
+  int nChangedWires = 0;
+  for (int nPass = 0; nPass < 12; ++nPass) {
+    simtest::DriveReferenceInputs(sim, nPass);
+    sim.clock()->OnPeriod();
+    sim.view.InvalidatePass();
+    shown.Paint(sim.view);
+    sim.view.RepaintPassRects(&whole.screen, &whole.mem, CRect(0, 0, kWidth, kHeight), {RECT{0, 0, kWidth, kHeight}});
+    ASSERT_EQ(FirstDifference(shown.Image(), whole.Image()), "") << "pass " << nPass;
+    if (nPass > 1) nChangedWires += sim.view.m_nPassChangedWires;
+  }
+  EXPECT_GT(nChangedWires, 20);
+  sim.Leave();
+}
+
+INSTANTIATE_TEST_SUITE_P(Zooms, SimPassOverWires, ::testing::Values(1.0f, 0.25f, 1.5f));
 
 // Zoom and scrolling end the picture: the next pass cannot paint over it
 // and paints everything; so does a pass that drew nothing.

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <optional>
 #include <random>
+#include <tuple>
 #include <vector>
 
 #include "platform/ui/Afx.h"
@@ -537,4 +538,65 @@ TEST(GdiDirect, StampCoverageBlendsEveryPixelAsItsCoverageSays) {
         ASSERT_EQ(image.pixel(x, y), expected) << "clip from " << nClipLeft << ", pixel " << x << ", " << y;
       }
   }
+}
+
+// Pixels read and written in bulk, in device pixels whatever the mapping: a
+// key bitmap of numbered runs (with a stop colour in one place) drives a
+// copy that takes a palette's colours for the numbers below the palette's
+// size and the source's pixels for the rest, within the target's clip.
+TEST(GdiDirect, KeyedCopiesTakeThePaletteWhereTheKeySaysAndRunsReadTheKey) {
+  AfxEnsureToolkit();
+  const Mapping zoomed{25, {6, 2}, std::nullopt};
+  Surface key(zoomed), source(zoomed), target(zoomed);
+  const COLORREF kNone = RGB(255, 255, 255), kStop = RGB(0, 0, 0);
+  // Numbers 1 and 2 across row 3, number 2 down column 40 (rows 5 to 9),
+  // number 7 (beyond the palette) at row 11, the stop colour at (60, 20).
+  // (Drawn in device pixels.)
+  for (Surface* p : {&key, &source}) {
+    p->dc.SetMapMode(MM_TEXT);
+    p->dc.SetViewportOrg(0, 0);
+  }
+  auto put = [&](int l, int t, int r, int b, COLORREF c) { key.dc.FillSolidRect(l, t, r - l, b - t, c); };
+  put(10, 3, 20, 4, 1);
+  put(20, 3, 25, 4, 2);
+  put(40, 5, 41, 10, 2);
+  put(30, 11, 34, 12, 7);
+  put(60, 20, 61, 21, kStop);
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x) source.dc.FillSolidRect(x, y, 1, 1, RGB(x, y, 9));
+
+  std::vector<CDC::CPixelRun> runs;
+  ASSERT_TRUE(key.dc.GetPixelRuns(RECT{0, 0, kWidth, 12}, kNone, runs));
+  const std::vector<std::tuple<int, int, int, COLORREF>> expected = {
+      {3, 10, 20, 1}, {3, 20, 25, 2}, {5, 40, 41, 2}, {6, 40, 41, 2}, {7, 40, 41, 2},
+      {8, 40, 41, 2}, {9, 40, 41, 2}, {11, 30, 34, 7}};
+  ASSERT_EQ(runs.size(), expected.size());
+  for (size_t i = 0; i < runs.size(); ++i)
+    EXPECT_EQ(std::make_tuple(runs[i].y, runs[i].left, runs[i].right, runs[i].color), expected[i]) << i;
+  EXPECT_EQ(key.dc.CountPixels(RECT{0, 0, kWidth, kHeight}, 2), 10);
+  EXPECT_EQ(key.dc.CountPixels(RECT{-5, -5, 500, 500}, kStop), 1);
+
+  const COLORREF palette[3] = {RGB(1, 1, 1), RGB(200, 0, 0), RGB(0, 0, 200)};
+  EXPECT_EQ(target.dc.CopyKeyed(RECT{0, 0, kWidth, 16}, &source.dc, &key.dc, palette, 3, kStop), 20);
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x) {
+      const QRgb k = key.image().pixel(x, y) & 0xFFFFFF;
+      QRgb want = qRgb(255, 255, 255);  // as filled: outside the rectangle
+      if (y < 16) want = k == 0x010000 ? qRgb(200, 0, 0) : k == 0x020000 ? qRgb(0, 0, 200) : qRgb(x, y, 9);
+      ASSERT_EQ(target.image().pixel(x, y), want) << x << ", " << y;
+    }
+  // The stop colour in the rectangle: no answer but -1.
+  EXPECT_EQ(target.dc.CopyKeyed(RECT{50, 16, 70, 30}, &source.dc, &key.dc, palette, 3, kStop), -1);
+  // Within the target's clip only.
+  Surface clipped(Mapping{100, {0, 0}, QRect(QPoint(0, 0), QPoint(15, kHeight))});
+  EXPECT_EQ(clipped.dc.CopyKeyed(RECT{0, 0, kWidth, 8}, &source.dc, &key.dc, palette, 3, kStop), 5);
+  EXPECT_EQ(clipped.image().pixel(12, 3), qRgb(200, 0, 0));
+  EXPECT_EQ(clipped.image().pixel(20, 3), qRgb(255, 255, 255));
+  // Bitmaps of other sizes do not go together.
+  CDC other;
+  CBitmap otherBitmap;
+  other.CreateCompatibleDC(nullptr);
+  otherBitmap.CreateCompatibleBitmap(&other, 10, 10);
+  other.SelectObject(&otherBitmap);
+  EXPECT_EQ(other.CopyKeyed(RECT{0, 0, 10, 10}, &source.dc, &key.dc, palette, 3, kStop), -1);
 }
