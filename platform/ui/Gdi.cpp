@@ -1769,23 +1769,40 @@ int CDC::CopyKeyed(const RECT& rc, const CDC* src, const CDC* key, const COLORRE
   const QRect area = BitmapPixels(*m_p, rc).intersected(px->clip);
   if (area.isEmpty()) return 0;
   const QRgb stop = ToQRgb(crStop) & kRgbBits;
+  // Each row copied whole, then the pixels whose keys are not white (the
+  // key of most) looked at one by one, four keys at a time.
+  const bool bWhiteCopies = kRgbBits != stop && static_cast<unsigned>(nPalette) <= kRgbBits;
+  const size_t nBytes = static_cast<size_t>(area.width()) * sizeof(QRgb);
   int n = 0;
   for (int y = area.top(); y <= area.bottom(); ++y) {
-    const QRgb* from = PixelRow(*src->m_p, y);
     const QRgb* keys = PixelRow(*key->m_p, y);
-    auto* out = reinterpret_cast<QRgb*>(px->bits + y * px->stride);
-    for (int x = area.left(); x <= area.right(); ++x) {
-      const QRgb k = keys[x] & kRgbBits;
-      // (A key read as a colour reference: red lowest.)
-      const unsigned c = qRed(k) | qGreen(k) << 8 | qBlue(k) << 16;
-      if (k == stop) return -1;
-      if (c < static_cast<unsigned>(nPalette)) {
-        out[x] = ToQRgb(palette[c]);
-        ++n;
-      } else {
-        out[x] = from[x];
+    QRgb* out = reinterpret_cast<QRgb*>(px->bits + y * px->stride);
+    std::memcpy(out + area.left(), PixelRow(*src->m_p, y) + area.left(), nBytes);
+    int x = area.left();
+    auto look = [&](int xEnd) {
+      for (; x < xEnd; ++x) {
+        const QRgb k = keys[x] & kRgbBits;
+        if (k == stop) return false;
+        // (A key read as a colour reference: red lowest.)
+        const unsigned c = qRed(k) | qGreen(k) << 8 | qBlue(k) << 16;
+        if (c < static_cast<unsigned>(nPalette)) {
+          out[x] = ToQRgb(palette[c]);
+          ++n;
+        }
+      }
+      return true;
+    };
+#if defined(__SSE2__)
+    if (bWhiteCopies) {
+      const __m128i rgb = _mm_set1_epi32(static_cast<int>(kRgbBits));
+      while (x + 3 <= area.right()) {
+        const __m128i k = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(keys + x)), rgb);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(k, rgb)) == 0xFFFF) x += 4;
+        else if (!look(x + 4)) return -1;
       }
     }
+#endif
+    if (!look(area.right() + 1)) return -1;
   }
   return n;
 }
