@@ -4,6 +4,7 @@
 #pragma once
 
 #include <unordered_map>
+#include <array>
 #include <vector>
 
 #include "blocks/BlockFactory.h"
@@ -69,6 +70,25 @@ constexpr int SELECTION_WIRES = 1;
 constexpr int SELECTION_BLOCKS = 2;
 constexpr int SELECTION_COMMENTS = 3;
 
+// The picture under the wires of a block's look area (client pixels) and
+// the key of the looks that drew it.
+struct CLookSprite {
+  unsigned long long nKey = 0;
+  CRect rc;
+  std::vector<DWORD> pixels;
+};
+// A value strip of a pass: its block, what it shows and where it paints.
+struct CPassStrip {
+  size_t nBlock;
+  unsigned long long nHash;
+  CRect rcPaint;
+};
+struct CLookSpriteMiss {
+  size_t nBlock;
+  unsigned long long nKey;
+  CRect rc;
+};
+
 class CFenraView : public CScrollView, public CSimContext {
   DECLARE_DYNCREATE(CFenraView)
 
@@ -122,6 +142,7 @@ class CFenraView : public CScrollView, public CSimContext {
   // What the last pass painted over the picture.
   int m_nPassChangedBlocks = 0;
   int m_nPassChangedWires = 0;
+  int m_nPassLookSprites = 0;  // look areas put in from their sprites
 
   COLORREF m_crBackground = RGB(180, 180, 180);
 
@@ -461,8 +482,11 @@ class CFenraView : public CScrollView, public CSimContext {
     std::vector<CRect> areas, lookAreas, wireAreas, passAreas;
     std::vector<RECT> underRects, wireRects, wirePixels, rects, joined, recoloured, drawn;
     std::vector<CDC::CPixelRun> runs;
-    std::vector<size_t> recolouredWires;
+    std::vector<size_t> recolouredWires, lookBlocks;
     std::vector<COLORREF> palette;
+    std::vector<CPassStrip> strips;
+    std::vector<const CLookSprite*> spriteHits;
+    std::vector<CLookSpriteMiss> spriteMisses;
   } m_passLists;
   // The rectangles (bands from top to bottom, as SplitPassRects makes them)
   // for a copy from a bitmap whose pixels all hold: those of a band close
@@ -502,6 +526,29 @@ class CFenraView : public CScrollView, public CSimContext {
   std::vector<CWirePixels> m_passWirePixels;
   // The colour of each wire's own pixels, by PassWireId.
   const std::vector<COLORREF>& PassWirePalette();
+  // Pictures under the wires of blocks' look areas, kept by what drew them
+  // (a block whose colours alone changed takes its look area from one
+  // instead of drawing it again): a few for each block, the last used
+  // first. They last while the picture's mapping and diagram do.
+  static constexpr size_t kLookSprites = 4;
+  std::vector<std::array<CLookSprite, kLookSprites>> m_lookSprites;
+  // Block by block, the paint areas' cells of a grid over the diagram.
+  std::vector<std::vector<size_t>> m_passGrid;
+  CRect m_rcPassGrid;
+  int m_nPassGridColumns = 0;
+  std::vector<unsigned long long> m_lookHashes;  // of m_passLooks in the pass, 0: not yet
+  unsigned long long LookHash(size_t nIndex);
+  // What the picture under the wires shows in the client rectangle rc (the
+  // look area of block nIndex): the looks of the blocks and strips whose
+  // drawing reaches it.
+  unsigned long long LookAreaKey(size_t nIndex, const CRect& rc, CDC* pMem);
+  // The look areas of lookAreas (blocks lookBlocks) as client rectangles,
+  // into underRects where they are drawn, or the sprite that holds them.
+  void TakeLookAreas(CDC* pMem, const CRect& rcClient, std::vector<RECT>& underRects);
+  // After the picture under the wires is drawn: the sprites put in (their
+  // rectangles added to rects), the areas just drawn kept.
+  void PutLookSprites(CDC* pUnder, CDC* pScratch, std::vector<RECT>& rects);
+  void ForgetLookSprites();
   BOOL m_bReplayUnderWires = FALSE;
   // These client rectangles of pSource copied to pTarget, pixel for pixel.
   static void CopyRects(CDC* pTarget, CDC* pSource, const std::vector<RECT>& rects);

@@ -144,6 +144,7 @@ void CFenraView::NotePassPicture(CDC* pMem, const CRect& rcClient) {
   if (!(m_passPicture == m_extentsKey)) {
     m_passExtents.clear();
     m_shownTexts.clear();
+    ForgetLookSprites();
     m_extentsKey = m_passPicture;
   }
 }
@@ -196,10 +197,12 @@ void CFenraView::AddLookChangeAreas(std::vector<CRect>& areas, std::vector<CRect
         const CPassExtent& extent = PassBlockExtent(nIndex, op.pBlock);
         // (Pin markers, while they show, take the block's colour.)
         const bool bSameScreen = before.ops[k].bScreen == op.bScreen && !ShowsPinMarkers();
-        if (bSameScreen && !extent.rcLook.IsRectEmpty() && ParamTextAsShown(nIndex, op.pBlock))
+        if (bSameScreen && !extent.rcLook.IsRectEmpty() && ParamTextAsShown(nIndex, op.pBlock)) {
           lookAreas.push_back(extent.rcLook);
-        else
+          m_passLists.lookBlocks.push_back(nIndex);
+        } else {
           areas.push_back(extent.rcPaint);
+        }
       }
     }
 }
@@ -224,10 +227,11 @@ BOOL CFenraView::PaintSimulationPass(CDC* pTarget, CDC* pMem, const CRect& rcCli
   wirePixels.clear();
   areas.clear();
   lookAreas.clear();
+  m_passLists.lookBlocks.clear();
   wireAreas.clear();
   std::vector<RECT>& recoloured = m_passLists.recoloured;
   recoloured.clear();
-  m_nPassChangedBlocks = m_nPassChangedWires = 0;
+  m_nPassChangedBlocks = m_nPassChangedWires = m_nPassLookSprites = 0;
   const bool bSameShape = m_prevLooks.size() == m_passLooks.size() && m_prevWireLooks.size() == m_passWireLooks.size();
   if (bSameShape) {
     for (size_t i = 0; i < m_passLooks.size(); ++i) {
@@ -290,13 +294,14 @@ BOOL CFenraView::PaintSimulationPass(CDC* pTarget, CDC* pMem, const CRect& rcCli
     if (seen.IntersectRect(rc, rcClient)) rects.push_back(seen);
   };
   for (const CRect& rc : areas) addPixels(underRects, rc, 5);
-  for (const CRect& rc : lookAreas) addPixels(underRects, rc, 2);
+  TakeLookAreas(pMem, rcClient, underRects);
   for (const CRect& rc : wireAreas) addPixels(wireRects, rc, 2);
   wireRects.insert(wireRects.end(), wirePixels.begin(), wirePixels.end());
   // Each pixel once: the blocks' rectangles overlap where neighbours
   // changed; the wires' rectangles count where the blocks' do not.
   SplitPassRects(underRects, wireRects);
-  if (!underRects.empty() || !wireRects.empty()) RepaintPassLayers(pTarget, pMem, rcClient, underRects, wireRects);
+  if (!underRects.empty() || !wireRects.empty() || !m_passLists.spriteHits.empty())
+    RepaintPassLayers(pTarget, pMem, rcClient, underRects, wireRects);
   if (!recoloured.empty()) CopyRects(pTarget, pMem, recoloured);
   if (!m_passIds.bValid && m_passUnder.bValid) BuildPassIds(pMem, rcClient);
   NotePassPicture(pMem, rcClient);
@@ -507,6 +512,8 @@ void CFenraView::RepaintPassLayers(CDC* pTarget, CDC* pMem, const CRect& rcClien
     ReplayPass(pScratch, &areas, TRUE);
     CopyRects(pUnder, pScratch, underRects);
   }
+  // Look areas from their sprites, and those just drawn kept.
+  PutLookSprites(pUnder, pScratch, rects);
   // The wires over it: where the picture of which wire shows where holds
   // only wires, their colours over it; elsewhere drawn.
   std::vector<RECT>& drawn = m_passLists.drawn;

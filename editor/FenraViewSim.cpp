@@ -519,6 +519,7 @@ void CFenraView::DrawDiagram(CDC* pDC, BOOL bScreen) {
   if (!m_bRecordOnly) {
     m_passUnder.bValid = FALSE;
     m_passIds.bValid = FALSE;
+    ForgetLookSprites();
     m_shownTexts.clear();
   }
   CSimClock* pClock = GetSimClock();

@@ -1739,6 +1739,30 @@ int CountRow(const QRgb* row, int n, QRgb want) {
 
 }  // namespace
 
+BOOL CDC::GetPixels(const RECT& rc, std::vector<DWORD>& pixels) const {
+  const QRect area = BitmapPixels(*m_p, rc);
+  if (area.isEmpty() || area != QRect(QPoint(rc.left, rc.top), QPoint(rc.right - 1, rc.bottom - 1))) return FALSE;
+  static_assert(sizeof(DWORD) == sizeof(QRgb));
+  pixels.resize(static_cast<size_t>(area.width()) * static_cast<size_t>(area.height()));
+  for (int y = area.top(); y <= area.bottom(); ++y)
+    std::memcpy(pixels.data() + static_cast<size_t>(y - area.top()) * area.width(), PixelRow(*m_p, y) + area.left(),
+                static_cast<size_t>(area.width()) * sizeof(QRgb));
+  return TRUE;
+}
+
+BOOL CDC::SetPixels(const RECT& rc, const std::vector<DWORD>& pixels) {
+  const std::optional<DirectPixels> px = m_p->Direct();
+  const QRect area = BitmapPixels(*m_p, rc);
+  if (!px || area.isEmpty() || area != QRect(QPoint(rc.left, rc.top), QPoint(rc.right - 1, rc.bottom - 1)) ||
+      !px->clip.contains(area) || pixels.size() != static_cast<size_t>(area.width()) * static_cast<size_t>(area.height()))
+    return FALSE;
+  for (int y = area.top(); y <= area.bottom(); ++y)
+    std::memcpy(px->bits + y * px->stride + area.left() * static_cast<qsizetype>(sizeof(QRgb)),
+                pixels.data() + static_cast<size_t>(y - area.top()) * area.width(),
+                static_cast<size_t>(area.width()) * sizeof(QRgb));
+  return TRUE;
+}
+
 BOOL CDC::GetPixelRuns(const RECT& rc, COLORREF crSkip, std::vector<CPixelRun>& runs) const {
   if (!m_p->pixels || !m_p->image || m_p->image->format() != QImage::Format_RGB32) return FALSE;
   const QRect area = BitmapPixels(*m_p, rc);

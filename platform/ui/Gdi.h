@@ -359,6 +359,10 @@ class CDC : public CObject {
     COLORREF color;
   };
   BOOL GetPixelRuns(const RECT& rc, COLORREF crSkip, std::vector<CPixelRun>& runs) const;
+  // The pixels of rc as the bitmap keeps them, row by row, and back: false
+  // where rc is not all within the bitmap (and, to set, this DC's clip).
+  BOOL GetPixels(const RECT& rc, std::vector<DWORD>& pixels) const;
+  BOOL SetPixels(const RECT& rc, const std::vector<DWORD>& pixels);
   // The number of device pixels of rc (within the bitmap) of the colour cr;
   // -1 where this is not such a DC.
   int CountPixels(const RECT& rc, COLORREF cr) const;

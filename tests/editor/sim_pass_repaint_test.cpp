@@ -168,6 +168,27 @@ TEST_P(SimPassRepaint, EveryPassShowsWhatAFullRepaintShows) {
   EXPECT_GT(nDots, 10);
 }
 
+// A block whose colours go back and forth takes its look area from what the
+// picture showed there before, while the looks of all else drawn there are
+// as they were then: over many passes without a full repaint, each pass
+// still equals the pass drawn whole, and many look areas came from before.
+TEST_P(SimPassRepaint, LookAreasPutInAgainShowWhatAFullRepaintShows) {
+  SimRun run(GetParam());
+  Window shown(run.sim.view), whole(run.sim.view);
+  int nPutIn = 0, nChanged = 0;
+  for (int nPass = 0; nPass < 30; ++nPass) {
+    run.Step(nPass);
+    run.sim.view.InvalidatePass();
+    shown.Paint(run.sim.view);
+    run.DrawLastPassWhole(whole);
+    ASSERT_EQ(FirstDifference(shown.Image(), whole.Image()), "") << "pass " << nPass;
+    nPutIn += run.sim.view.m_nPassLookSprites;
+    nChanged += run.sim.view.m_nPassChangedBlocks;
+  }
+  // (Fewer blocks show at 150 %.)
+  EXPECT_GE(nPutIn, GetParam() > 1 ? 5 : 100) << nChanged;
+}
+
 INSTANTIATE_TEST_SUITE_P(Zooms, SimPassRepaint, ::testing::Values(1.0f, 0.25f, 1.5f));
 
 // What lies over the wires stays over them when they change colour: comments

@@ -543,7 +543,8 @@ TEST(GdiDirect, StampCoverageBlendsEveryPixelAsItsCoverageSays) {
 // Pixels read and written in bulk, in device pixels whatever the mapping: a
 // key bitmap of numbered runs (with a stop colour in one place) drives a
 // copy that takes a palette's colours for the numbers below the palette's
-// size and the source's pixels for the rest, within the target's clip.
+// size and the source's pixels for the rest, within the target's clip; a
+// rectangle's pixels go out and back in.
 TEST(GdiDirect, KeyedCopiesTakeThePaletteWhereTheKeySaysAndRunsReadTheKey) {
   AfxEnsureToolkit();
   const Mapping zoomed{25, {6, 2}, std::nullopt};
@@ -592,6 +593,17 @@ TEST(GdiDirect, KeyedCopiesTakeThePaletteWhereTheKeySaysAndRunsReadTheKey) {
   EXPECT_EQ(clipped.dc.CopyKeyed(RECT{0, 0, kWidth, 8}, &source.dc, &key.dc, palette, 3, kStop), 5);
   EXPECT_EQ(clipped.image().pixel(12, 3), qRgb(200, 0, 0));
   EXPECT_EQ(clipped.image().pixel(20, 3), qRgb(255, 255, 255));
+  // A rectangle's pixels read and put back elsewhere; none beyond the
+  // bitmap, nor into a clip that does not hold them all.
+  std::vector<DWORD> pixels;
+  ASSERT_TRUE(source.dc.GetPixels(RECT{4, 5, 10, 8}, pixels));
+  ASSERT_EQ(pixels.size(), 18u);
+  EXPECT_EQ(pixels[7] & 0xFFFFFF, qRgb(5, 6, 9) & 0xFFFFFF);
+  ASSERT_TRUE(target.dc.SetPixels(RECT{60, 40, 66, 43}, pixels));
+  EXPECT_EQ(target.image().pixel(61, 41), qRgb(5, 6, 9));
+  EXPECT_FALSE(source.dc.GetPixels(RECT{90, 5, 100, 8}, pixels));
+  EXPECT_FALSE(clipped.dc.SetPixels(RECT{10, 0, 16, 3}, pixels));
+  EXPECT_FALSE(target.dc.SetPixels(RECT{60, 40, 66, 44}, pixels));
   // Bitmaps of other sizes do not go together.
   CDC other;
   CBitmap otherBitmap;
