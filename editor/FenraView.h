@@ -87,6 +87,7 @@ struct CLookSpriteMiss {
   size_t nBlock;
   unsigned long long nKey;
   CRect rc;
+  std::vector<DWORD> pixels;
 };
 
 class CFenraView : public CScrollView, public CSimContext {
@@ -506,8 +507,8 @@ class CFenraView : public CScrollView, public CSimContext {
   // without its wires when bUnderWires.
   void ReplayPass(CDC* pDC, const std::vector<CRect>* pAreas, BOOL bUnderWires);
   // The bitmap a pass is drawn into before its rectangles go into the
-  // picture; the picture of the last pass under its wires.
-  CPassSurface m_passScratch, m_passUnder;
+  // picture.
+  CPassSurface m_passScratch;
   // Which wire each pixel of the picture shows (PassWireId: a one-pixel
   // wire's pen drew it last), kPassNoWire (no wire) or kPassMixed (a dot, a
   // comment or anything else over the wires): a wire whose colour alone
@@ -545,9 +546,10 @@ class CFenraView : public CScrollView, public CSimContext {
   // The look areas of lookAreas (blocks lookBlocks) as client rectangles,
   // into underRects where they are drawn, or the sprite that holds them.
   void TakeLookAreas(CDC* pMem, const CRect& rcClient, std::vector<RECT>& underRects);
-  // After the picture under the wires is drawn: the sprites put in (their
-  // rectangles added to rects), the areas just drawn kept.
-  void PutLookSprites(CDC* pUnder, CDC* pScratch, std::vector<RECT>& rects);
+  // After the picture under the wires is drawn in the scratch bitmap: the
+  // look areas just drawn noted; after the pass, kept.
+  void KeepLookSprites(CDC* pScratch);
+  void StoreLookSprites();
   void ForgetLookSprites();
   BOOL m_bReplayUnderWires = FALSE;
   // These client rectangles of pSource copied to pTarget, pixel for pixel.

@@ -240,7 +240,7 @@ BOOL CFenraView::PaintSimulationPass(CDC* pTarget, CDC* pMem, const CRect& rcCli
       AddLookChangeAreas(areas, lookAreas, i, m_prevLooks[i], m_passLooks[i]);
     }
     size_t i = 0;
-    const bool bIds = m_passIds.bValid && m_passUnder.bValid && !ShowsEditFeedback();
+    const bool bIds = m_passIds.bValid && !ShowsEditFeedback();
     std::vector<size_t>& recolouredWires = m_passLists.recolouredWires;
     recolouredWires.clear();
     for (CObject* p : pDoc->m_lineList) {
@@ -303,7 +303,7 @@ BOOL CFenraView::PaintSimulationPass(CDC* pTarget, CDC* pMem, const CRect& rcCli
   if (!underRects.empty() || !wireRects.empty() || !m_passLists.spriteHits.empty())
     RepaintPassLayers(pTarget, pMem, rcClient, underRects, wireRects);
   if (!recoloured.empty()) CopyRects(pTarget, pMem, recoloured);
-  if (!m_passIds.bValid && m_passUnder.bValid) BuildPassIds(pMem, rcClient);
+  if (!m_passIds.bValid) BuildPassIds(pMem, rcClient);
   NotePassPicture(pMem, rcClient);
   return TRUE;
 }
@@ -496,39 +496,43 @@ void CFenraView::RepaintPassRects(CDC* pTarget, CDC* pMem, const CRect& rcClient
 
 void CFenraView::RepaintPassLayers(CDC* pTarget, CDC* pMem, const CRect& rcClient,
                                    const std::vector<RECT>& underRects, const std::vector<RECT>& wireRects) {
-  // The picture under the wires follows the blocks that changed: drawn
-  // whole once after any other drawing, then in their rectangles, through
-  // the scratch bitmap as above (which then holds it there).
-  CDC* pUnder = PassSurface(m_passUnder, pMem, rcClient);
+  // The picture under the wires in the scratch bitmap, drawn where blocks
+  // changed and where wires lie under anything else; look areas kept from
+  // earlier passes put in as they are.
   CDC* pScratch = PassSurface(m_passScratch, pMem, rcClient);
   std::vector<RECT>& rects = m_passLists.rects;
   rects.assign(underRects.begin(), underRects.end());
   rects.insert(rects.end(), wireRects.begin(), wireRects.end());
-  if (!m_passUnder.bValid) {
-    ReplayPass(pUnder, nullptr, TRUE);
-    m_passUnder.bValid = TRUE;
-  } else if (!underRects.empty()) {
-    const std::vector<CRect>& areas = PassAreas(pScratch, underRects);
+  if (!rects.empty()) {
+    const std::vector<CRect>& areas = PassAreas(pScratch, rects);
     ReplayPass(pScratch, &areas, TRUE);
-    CopyRects(pUnder, pScratch, underRects);
   }
-  // Look areas from their sprites, and those just drawn kept.
-  PutLookSprites(pUnder, pScratch, rects);
+  KeepLookSprites(pScratch);
   // The wires over it: where the picture of which wire shows where holds
   // only wires, their colours over it; elsewhere drawn.
   std::vector<RECT>& drawn = m_passLists.drawn;
   drawn.clear();
-  if (m_passIds.bValid && !ShowsEditFeedback()) {
-    CDC* pIds = m_passIds.pDC.get();
-    const std::vector<COLORREF>& palette = PassWirePalette();
-    for (const RECT& rc : rects)
-      if (pMem->CopyKeyed(rc, pUnder, pIds, palette.data(), static_cast<int>(palette.size()), kPassMixed) < 0)
-        drawn.push_back(rc);
-  } else {
-    drawn = rects;
+  const bool bIds = m_passIds.bValid && !ShowsEditFeedback();
+  CDC* pIds = m_passIds.pDC.get();
+  const std::vector<COLORREF>& palette = PassWirePalette();
+  const int nPalette = static_cast<int>(palette.size());
+  for (const RECT& rc : rects)
+    if (!bIds || pMem->CopyKeyed(rc, pScratch, pIds, palette.data(), nPalette, kPassMixed) < 0) drawn.push_back(rc);
+  std::vector<RECT> lost;
+  for (const CLookSprite* pSprite : m_passLists.spriteHits) {
+    rects.push_back(pSprite->rc);
+    if (bIds && pMem->CopyKeyed(pSprite->rc, pSprite->pixels, pIds, palette.data(), nPalette, kPassMixed) >= 0)
+      continue;
+    drawn.push_back(pSprite->rc);
+    if (!pScratch->SetPixels(pSprite->rc, pSprite->pixels)) lost.push_back(pSprite->rc);
+  }
+  if (!lost.empty()) {
+    // (Not expected: the scratch bitmap has the client's size. Those areas
+    // are drawn.)
+    const std::vector<CRect>& areas = PassAreas(pScratch, lost);
+    ReplayPass(pScratch, &areas, TRUE);
   }
   if (!drawn.empty()) {
-    CopyRects(pScratch, pUnder, JoinedForCopy(drawn, m_passLists.joined));
     // (Wires, dots and handles reach no further than their own bounds.)
     const std::vector<CRect>& areas = PassAreas(pScratch, drawn, 1);
     {
@@ -545,6 +549,7 @@ void CFenraView::RepaintPassLayers(CDC* pTarget, CDC* pMem, const CRect& rcClien
   }
   // The picture is whole: its copy to the window may take more.
   CopyRects(pTarget, pMem, JoinedForCopy(rects, m_passLists.joined));
+  StoreLookSprites();
 }
 
 const std::vector<RECT>& CFenraView::JoinedForCopy(const std::vector<RECT>& rects, std::vector<RECT>& joined) {

@@ -124,7 +124,7 @@ void CFenraView::TakeLookAreas(CDC* pMem, const CRect& rcClient, std::vector<REC
   const std::vector<size_t>& lookBlocks = m_passLists.lookBlocks;
   m_passLists.spriteHits.clear();
   m_passLists.spriteMisses.clear();
-  const bool bSprites = m_passUnder.bValid && lookBlocks.size() == lookAreas.size();
+  const bool bSprites = lookBlocks.size() == lookAreas.size();
   if (bSprites) {
     // This pass's looks, and its strips where they reach.
     m_lookHashes.assign(m_passLooks.size(), 0);
@@ -159,37 +159,32 @@ void CFenraView::TakeLookAreas(CDC* pMem, const CRect& rcClient, std::vector<REC
         m_passLists.spriteHits.push_back(&sprites[0]);
         continue;
       }
-      m_passLists.spriteMisses.push_back({i, nKey, seen});
+      m_passLists.spriteMisses.push_back({i, nKey, seen, {}});
     }
     underRects.push_back(seen);
   }
 }
 
-void CFenraView::PutLookSprites(CDC* pUnder, CDC* pScratch, std::vector<RECT>& rects) {
+void CFenraView::KeepLookSprites(CDC* pScratch) {
+  // (Kept apart until the pass has put in the sprites it found.)
+  for (CLookSpriteMiss& miss : m_passLists.spriteMisses)
+    if (!pScratch->GetPixels(miss.rc, miss.pixels)) miss.pixels.clear();
+}
+
+void CFenraView::StoreLookSprites() {
   m_nPassLookSprites = static_cast<int>(m_passLists.spriteHits.size());
-  std::vector<RECT> drawn;
-  for (const CLookSprite* pSprite : m_passLists.spriteHits) {
-    rects.push_back(pSprite->rc);
-    if (!pUnder->SetPixels(pSprite->rc, pSprite->pixels)) drawn.push_back(pSprite->rc);
-  }
-  if (!drawn.empty()) {
-    // (Not expected: the picture has the client's size and no clip. Those
-    // areas are drawn, and the sprites forgotten.)
-    const std::vector<CRect>& areas = PassAreas(pScratch, drawn);
-    ReplayPass(pScratch, &areas, TRUE);
-    CopyRects(pUnder, pScratch, drawn);
-    ForgetLookSprites();
-    return;
-  }
-  for (const CLookSpriteMiss& miss : m_passLists.spriteMisses) {
+  m_passLists.spriteHits.clear();
+  for (CLookSpriteMiss& miss : m_passLists.spriteMisses) {
+    if (miss.nBlock >= m_lookSprites.size()) break;
     // (In place of the one used longest ago.)
     std::array<CLookSprite, kLookSprites>& sprites = m_lookSprites[miss.nBlock];
     std::rotate(sprites.begin(), sprites.end() - 1, sprites.end());
     CLookSprite& sprite = sprites[0];
     sprite.nKey = miss.nKey;
     sprite.rc = miss.rc;
-    if (!pUnder->GetPixels(miss.rc, sprite.pixels)) sprite.pixels.clear();
+    sprite.pixels.swap(miss.pixels);
   }
+  m_passLists.spriteMisses.clear();
 }
 
 void CFenraView::ForgetLookSprites() {

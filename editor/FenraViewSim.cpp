@@ -517,7 +517,6 @@ void CFenraView::DrawDiagram(CDC* pDC, BOOL bScreen) {
   // all of this one notes the picture again.
   m_passPicture.bValid = FALSE;
   if (!m_bRecordOnly) {
-    m_passUnder.bValid = FALSE;
     m_passIds.bValid = FALSE;
     ForgetLookSprites();
     m_shownTexts.clear();

@@ -1751,13 +1751,12 @@ BOOL CDC::GetPixels(const RECT& rc, std::vector<DWORD>& pixels) const {
 }
 
 BOOL CDC::SetPixels(const RECT& rc, const std::vector<DWORD>& pixels) {
-  const std::optional<DirectPixels> px = m_p->Direct();
   const QRect area = BitmapPixels(*m_p, rc);
-  if (!px || area.isEmpty() || area != QRect(QPoint(rc.left, rc.top), QPoint(rc.right - 1, rc.bottom - 1)) ||
-      !px->clip.contains(area) || pixels.size() != static_cast<size_t>(area.width()) * static_cast<size_t>(area.height()))
+  if (area.isEmpty() || area != QRect(QPoint(rc.left, rc.top), QPoint(rc.right - 1, rc.bottom - 1)) ||
+      pixels.size() != static_cast<size_t>(area.width()) * static_cast<size_t>(area.height()))
     return FALSE;
   for (int y = area.top(); y <= area.bottom(); ++y)
-    std::memcpy(px->bits + y * px->stride + area.left() * static_cast<qsizetype>(sizeof(QRgb)),
+    std::memcpy(m_p->pixels + y * m_p->stride + area.left() * static_cast<qsizetype>(sizeof(QRgb)),
                 pixels.data() + static_cast<size_t>(y - area.top()) * area.width(),
                 static_cast<size_t>(area.width()) * sizeof(QRgb));
   return TRUE;
@@ -1781,17 +1780,14 @@ BOOL CDC::GetPixelRuns(const RECT& rc, COLORREF crSkip, std::vector<CPixelRun>& 
   return TRUE;
 }
 
-int CDC::CopyKeyed(const RECT& rc, const CDC* src, const CDC* key, const COLORREF* palette, int nPalette,
-                   COLORREF crStop) {
-  const std::optional<DirectPixels> px = m_p->Direct();
-  if (!px || !src || !key || !m_p->image || m_p->image->format() != QImage::Format_RGB32) return -1;
-  for (const CDC* p : {src, key}) {
-    const CDCState& k = *p->m_p;
-    if (!k.pixels || !k.image || k.image->format() != QImage::Format_RGB32 || k.image->size() != m_p->image->size())
-      return -1;
-  }
-  const QRect area = BitmapPixels(*m_p, rc).intersected(px->clip);
-  if (area.isEmpty()) return 0;
+namespace {
+
+// The rows of area (within out's bitmap and clip and key's bitmap) copied
+// from the rows sourceRow gives, but where key's pixel reads as an index of
+// the palette: the number taken from the palette, -1 at a key of crStop.
+template <typename SourceRow>
+int CopyKeyedRows(const DirectPixels& out, const CDCState& key, const QRect& area, SourceRow sourceRow,
+                  const COLORREF* palette, int nPalette, COLORREF crStop) {
   const QRgb stop = ToQRgb(crStop) & kRgbBits;
   // Each row copied whole, then the pixels whose keys are not white (the
   // key of most) looked at one by one, four keys at a time.
@@ -1799,9 +1795,9 @@ int CDC::CopyKeyed(const RECT& rc, const CDC* src, const CDC* key, const COLORRE
   const size_t nBytes = static_cast<size_t>(area.width()) * sizeof(QRgb);
   int n = 0;
   for (int y = area.top(); y <= area.bottom(); ++y) {
-    const QRgb* keys = PixelRow(*key->m_p, y);
-    QRgb* out = reinterpret_cast<QRgb*>(px->bits + y * px->stride);
-    std::memcpy(out + area.left(), PixelRow(*src->m_p, y) + area.left(), nBytes);
+    const QRgb* keys = PixelRow(key, y);
+    QRgb* row = reinterpret_cast<QRgb*>(out.bits + y * out.stride);
+    std::memcpy(row + area.left(), sourceRow(y), nBytes);
     int x = area.left();
     auto look = [&](int xEnd) {
       for (; x < xEnd; ++x) {
@@ -1810,7 +1806,7 @@ int CDC::CopyKeyed(const RECT& rc, const CDC* src, const CDC* key, const COLORRE
         // (A key read as a colour reference: red lowest.)
         const unsigned c = qRed(k) | qGreen(k) << 8 | qBlue(k) << 16;
         if (c < static_cast<unsigned>(nPalette)) {
-          out[x] = ToQRgb(palette[c]);
+          row[x] = ToQRgb(palette[c]);
           ++n;
         }
       }
@@ -1829,6 +1825,38 @@ int CDC::CopyKeyed(const RECT& rc, const CDC* src, const CDC* key, const COLORRE
     if (!look(area.right() + 1)) return -1;
   }
   return n;
+}
+
+bool SameSizeBitmap(const CDCState& a, const CDCState& b) {
+  return a.pixels && a.image && a.image->format() == QImage::Format_RGB32 && b.image && a.image->size() == b.image->size();
+}
+
+}  // namespace
+
+int CDC::CopyKeyed(const RECT& rc, const CDC* src, const CDC* key, const COLORREF* palette, int nPalette,
+                   COLORREF crStop) {
+  const std::optional<DirectPixels> px = m_p->Direct();
+  if (!px || !src || !key || !m_p->image || m_p->image->format() != QImage::Format_RGB32 ||
+      !SameSizeBitmap(*src->m_p, *m_p) || !SameSizeBitmap(*key->m_p, *m_p))
+    return -1;
+  const QRect area = BitmapPixels(*m_p, rc).intersected(px->clip);
+  if (area.isEmpty()) return 0;
+  const CDCState& source = *src->m_p;
+  return CopyKeyedRows(*px, *key->m_p, area, [&](int y) { return PixelRow(source, y) + area.left(); }, palette,
+                       nPalette, crStop);
+}
+
+int CDC::CopyKeyed(const RECT& rc, const std::vector<DWORD>& source, const CDC* key, const COLORREF* palette,
+                   int nPalette, COLORREF crStop) {
+  const std::optional<DirectPixels> px = m_p->Direct();
+  const QRect area = BitmapPixels(*m_p, rc);
+  if (!px || !key || !m_p->image || m_p->image->format() != QImage::Format_RGB32 || !SameSizeBitmap(*key->m_p, *m_p) ||
+      area.isEmpty() || area != QRect(QPoint(rc.left, rc.top), QPoint(rc.right - 1, rc.bottom - 1)) ||
+      !px->clip.contains(area) || source.size() != static_cast<size_t>(area.width()) * static_cast<size_t>(area.height()))
+    return -1;
+  return CopyKeyedRows(*px, *key->m_p, area,
+                       [&](int y) { return reinterpret_cast<const QRgb*>(source.data()) + static_cast<size_t>(y - area.top()) * area.width(); },
+                       palette, nPalette, crStop);
 }
 
 int CDC::CountPixels(const RECT& rc, COLORREF cr) const {

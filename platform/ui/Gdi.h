@@ -359,8 +359,8 @@ class CDC : public CObject {
     COLORREF color;
   };
   BOOL GetPixelRuns(const RECT& rc, COLORREF crSkip, std::vector<CPixelRun>& runs) const;
-  // The pixels of rc as the bitmap keeps them, row by row, and back: false
-  // where rc is not all within the bitmap (and, to set, this DC's clip).
+  // The pixels of rc as the bitmap keeps them, row by row, and back
+  // (whatever the clip): false where rc is not all within the bitmap.
   BOOL GetPixels(const RECT& rc, std::vector<DWORD>& pixels) const;
   BOOL SetPixels(const RECT& rc, const std::vector<DWORD>& pixels);
   // The number of device pixels of rc (within the bitmap) of the colour cr;
@@ -373,6 +373,10 @@ class CDC : public CObject {
   // do not allow it.
   int CopyKeyed(const RECT& rc, const CDC* src, const CDC* key, const COLORREF* palette, int nPalette,
                 COLORREF crStop);
+  // The same from the pixels of rc as GetPixels gives them (-1 also where
+  // rc is not all within the bitmap and this DC's clip).
+  int CopyKeyed(const RECT& rc, const std::vector<DWORD>& source, const CDC* key, const COLORREF* palette,
+                int nPalette, COLORREF crStop);
 
   // Clipping.
   int GetClipBox(RECT* rc) const;

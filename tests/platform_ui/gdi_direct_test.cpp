@@ -593,8 +593,8 @@ TEST(GdiDirect, KeyedCopiesTakeThePaletteWhereTheKeySaysAndRunsReadTheKey) {
   EXPECT_EQ(clipped.dc.CopyKeyed(RECT{0, 0, kWidth, 8}, &source.dc, &key.dc, palette, 3, kStop), 5);
   EXPECT_EQ(clipped.image().pixel(12, 3), qRgb(200, 0, 0));
   EXPECT_EQ(clipped.image().pixel(20, 3), qRgb(255, 255, 255));
-  // A rectangle's pixels read and put back elsewhere; none beyond the
-  // bitmap, nor into a clip that does not hold them all.
+  // A rectangle's pixels read and put back elsewhere, whatever the clip;
+  // none beyond the bitmap.
   std::vector<DWORD> pixels;
   ASSERT_TRUE(source.dc.GetPixels(RECT{4, 5, 10, 8}, pixels));
   ASSERT_EQ(pixels.size(), 18u);
@@ -602,7 +602,8 @@ TEST(GdiDirect, KeyedCopiesTakeThePaletteWhereTheKeySaysAndRunsReadTheKey) {
   ASSERT_TRUE(target.dc.SetPixels(RECT{60, 40, 66, 43}, pixels));
   EXPECT_EQ(target.image().pixel(61, 41), qRgb(5, 6, 9));
   EXPECT_FALSE(source.dc.GetPixels(RECT{90, 5, 100, 8}, pixels));
-  EXPECT_FALSE(clipped.dc.SetPixels(RECT{10, 0, 16, 3}, pixels));
+  ASSERT_TRUE(clipped.dc.SetPixels(RECT{10, 0, 16, 3}, pixels));
+  EXPECT_EQ(clipped.image().pixel(15, 2), qRgb(9, 7, 9));
   EXPECT_FALSE(target.dc.SetPixels(RECT{60, 40, 66, 44}, pixels));
   // Bitmaps of other sizes do not go together.
   CDC other;
