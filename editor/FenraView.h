@@ -483,7 +483,7 @@ class CFenraView : public CScrollView, public CSimContext {
     std::vector<CRect> areas, lookAreas, wireAreas, passAreas;
     std::vector<RECT> underRects, wireRects, wirePixels, rects, joined, recoloured, drawn;
     std::vector<CDC::CPixelRun> runs;
-    std::vector<size_t> recolouredWires, lookBlocks;
+    std::vector<size_t> recolouredWires, lookBlocks, hitBlocks;
     std::vector<COLORREF> palette;
     std::vector<CPassStrip> strips;
     std::vector<const CLookSprite*> spriteHits;

@@ -123,6 +123,7 @@ void CFenraView::TakeLookAreas(CDC* pMem, const CRect& rcClient, std::vector<REC
   std::vector<CRect>& lookAreas = m_passLists.lookAreas;
   const std::vector<size_t>& lookBlocks = m_passLists.lookBlocks;
   m_passLists.spriteHits.clear();
+  m_passLists.hitBlocks.clear();
   m_passLists.spriteMisses.clear();
   const bool bSprites = lookBlocks.size() == lookAreas.size();
   if (bSprites) {
@@ -147,16 +148,14 @@ void CFenraView::TakeLookAreas(CDC* pMem, const CRect& rcClient, std::vector<REC
     if (bSprites) {
       const size_t i = lookBlocks[k];
       const unsigned long long nKey = LookAreaKey(i, seen, pMem);
-      std::array<CLookSprite, kLookSprites>& sprites = m_lookSprites[i];
-      // (The one found goes first.)
-      for (size_t n = 1; n < sprites.size(); ++n)
-        if (sprites[n].nKey == nKey && sprites[n].rc == seen) {
-          std::rotate(sprites.begin(), sprites.begin() + static_cast<std::ptrdiff_t>(n),
-                      sprites.begin() + static_cast<std::ptrdiff_t>(n) + 1);
-          break;
-        }
-      if (sprites[0].nKey == nKey && sprites[0].rc == seen && !sprites[0].pixels.empty()) {
-        m_passLists.spriteHits.push_back(&sprites[0]);
+      // (Their order changes only after the pass.)
+      const std::array<CLookSprite, kLookSprites>& sprites = m_lookSprites[i];
+      const auto found = std::find_if(sprites.begin(), sprites.end(), [&](const CLookSprite& sprite) {
+        return sprite.nKey == nKey && sprite.rc == seen && !sprite.pixels.empty();
+      });
+      if (found != sprites.end()) {
+        m_passLists.spriteHits.push_back(&*found);
+        m_passLists.hitBlocks.push_back(i);
         continue;
       }
       m_passLists.spriteMisses.push_back({i, nKey, seen, {}});
@@ -173,7 +172,18 @@ void CFenraView::KeepLookSprites(CDC* pScratch) {
 
 void CFenraView::StoreLookSprites() {
   m_nPassLookSprites = static_cast<int>(m_passLists.spriteHits.size());
+  // Those put in go first, by their keys (the pointers move with them).
+  std::vector<std::pair<unsigned long long, CRect>> used;
+  for (const CLookSprite* pSprite : m_passLists.spriteHits) used.emplace_back(pSprite->nKey, pSprite->rc);
+  for (size_t k = 0; k < used.size() && m_passLists.hitBlocks[k] < m_lookSprites.size(); ++k) {
+    std::array<CLookSprite, kLookSprites>& sprites = m_lookSprites[m_passLists.hitBlocks[k]];
+    const auto found = std::find_if(sprites.begin(), sprites.end(), [&](const CLookSprite& sprite) {
+      return sprite.nKey == used[k].first && sprite.rc == used[k].second;
+    });
+    if (found != sprites.end()) std::rotate(sprites.begin(), found, found + 1);
+  }
   m_passLists.spriteHits.clear();
+  m_passLists.hitBlocks.clear();
   for (CLookSpriteMiss& miss : m_passLists.spriteMisses) {
     if (miss.nBlock >= m_lookSprites.size()) break;
     // (In place of the one used longest ago.)
