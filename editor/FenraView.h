@@ -83,6 +83,7 @@ struct CPassStrip {
   unsigned long long nHash;
   CRect rcPaint;
 };
+// A look area a pass draws, to be kept after it.
 struct CLookSpriteMiss {
   size_t nBlock;
   unsigned long long nKey;
@@ -533,7 +534,8 @@ class CFenraView : public CScrollView, public CSimContext {
   // first. They last while the picture's mapping and diagram do.
   static constexpr size_t kLookSprites = 4;
   std::vector<std::array<CLookSprite, kLookSprites>> m_lookSprites;
-  // Block by block, the paint areas' cells of a grid over the diagram.
+  // Cell by cell of a grid over the diagram, the blocks whose paint areas
+  // reach the cell.
   std::vector<std::vector<size_t>> m_passGrid;
   CRect m_rcPassGrid;
   int m_nPassGridColumns = 0;
