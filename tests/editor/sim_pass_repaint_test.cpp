@@ -172,11 +172,15 @@ TEST_P(SimPassRepaint, EveryPassShowsWhatAFullRepaintShows) {
 // picture showed there before, while the looks of all else drawn there are
 // as they were then: over many passes without a full repaint, each pass
 // still equals the pass drawn whole, and many look areas came from before.
+// The selected wire is let go and selected again on the way (the picture of
+// which wire shows where follows).
 TEST_P(SimPassRepaint, LookAreasPutInAgainShowWhatAFullRepaintShows) {
   SimRun run(GetParam());
+  ASSERT_NE(run.pSelected, nullptr);
   Window shown(run.sim.view), whole(run.sim.view);
   int nPutIn = 0, nChanged = 0;
   for (int nPass = 0; nPass < 30; ++nPass) {
+    if (nPass == 10 || nPass == 20) run.pSelected->m_bSelected = nPass == 20;
     run.Step(nPass);
     run.sim.view.InvalidatePass();
     shown.Paint(run.sim.view);
