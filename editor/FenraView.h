@@ -552,7 +552,10 @@ class CFenraView : public CScrollView, public CSimContext {
   // look areas just drawn noted; after the pass, kept.
   void KeepLookSprites(CDC* pScratch);
   void StoreLookSprites();
-  void ForgetLookSprites();
+  // What is known of the picture's looks (shown parameter texts, kept look
+  // areas and the grid they are keyed by) forgotten: after a full drawing,
+  // or when the picture's mapping or diagram changes.
+  void ForgetShownLooks();
   BOOL m_bReplayUnderWires = FALSE;
   // These client rectangles of pSource copied to pTarget, pixel for pixel.
   static void CopyRects(CDC* pTarget, CDC* pSource, const std::vector<RECT>& rects);

@@ -15,6 +15,28 @@
 using drawtools::CPassClip;
 using drawtools::OutsidePassClip;
 
+namespace {
+
+// A DC drawing in device pixels (client pixels of the view's bitmaps) for
+// its lifetime, its mapping put back at the end.
+class CDevicePixelsScope {
+ public:
+  explicit CDevicePixelsScope(CDC* pDC) : m_pDC(pDC), m_nSaved(pDC->SaveDC()) {
+    pDC->SetMapMode(MM_TEXT);
+    pDC->SetWindowOrg(0, 0);
+    pDC->SetViewportOrg(0, 0);
+  }
+  ~CDevicePixelsScope() { m_pDC->RestoreDC(m_nSaved); }
+  CDevicePixelsScope(const CDevicePixelsScope&) = delete;
+  CDevicePixelsScope& operator=(const CDevicePixelsScope&) = delete;
+
+ private:
+  CDC* m_pDC;
+  int m_nSaved;
+};
+
+}  // namespace
+
 // ---- pass looks --------------------------------------------------------------------
 
 bool CPassOp::operator==(const CPassOp& o) const {
@@ -143,8 +165,7 @@ void CFenraView::NotePassPicture(CDC* pMem, const CRect& rcClient) {
   // The blocks' areas hold while zoom, mapping and diagram stay.
   if (!(m_passPicture == m_extentsKey)) {
     m_passExtents.clear();
-    m_shownTexts.clear();
-    ForgetLookSprites();
+    ForgetShownLooks();
     m_extentsKey = m_passPicture;
   }
 }
@@ -266,13 +287,9 @@ BOOL CFenraView::PaintSimulationPass(CDC* pTarget, CDC* pMem, const CRect& rcCli
     }
     // Those that take their new colour in their own pixels.
     if (!recolouredWires.empty()) {
-      const int nSaved = pMem->SaveDC();
-      pMem->SetMapMode(MM_TEXT);
-      pMem->SetWindowOrg(0, 0);
-      pMem->SetViewportOrg(0, 0);
+      CDevicePixelsScope devicePixels(pMem);
       for (size_t k : recolouredWires)
         for (const RECT& rc : m_passWirePixels[k].own) pMem->FillSolidRect(&rc, m_passWireLooks[k] & ~kWireSelected);
-      pMem->RestoreDC(nSaved);
     }
   } else {
     areas.push_back(pDoc->m_rcDiagram);
@@ -342,12 +359,8 @@ void CFenraView::BuildPassIds(CDC* pMem, const CRect& rcClient) {
     return;
   CDC* pIds = PassSurface(m_passIds, pMem, rcClient);
   {
-    const int nSaved = pIds->SaveDC();
-    pIds->SetMapMode(MM_TEXT);
-    pIds->SetWindowOrg(0, 0);
-    pIds->SetViewportOrg(0, 0);
+    CDevicePixelsScope devicePixels(pIds);
     pIds->FillSolidRect(0, 0, rcClient.right, rcClient.bottom, kPassNoWire);
-    pIds->RestoreDC(nSaved);
   }
   // Each wire of a one-pixel pen in its own colour, in the order the
   // picture draws them; its dots (black, blended), its handles when
@@ -514,7 +527,8 @@ void CFenraView::RepaintPassLayers(CDC* pTarget, CDC* pMem, const CRect& rcClien
   drawn.clear();
   const bool bIds = m_passIds.bValid && !ShowsEditFeedback();
   CDC* pIds = m_passIds.pDC.get();
-  const std::vector<COLORREF>& palette = PassWirePalette();
+  static const std::vector<COLORREF> kNoPalette;
+  const std::vector<COLORREF>& palette = bIds ? PassWirePalette() : kNoPalette;
   const int nPalette = static_cast<int>(palette.size());
   for (const RECT& rc : rects)
     if (!bIds || pMem->CopyKeyed(rc, pScratch, pIds, palette.data(), nPalette, kPassMixed) < 0) drawn.push_back(rc);
@@ -568,16 +582,9 @@ const std::vector<RECT>& CFenraView::JoinedForCopy(const std::vector<RECT>& rect
 }
 
 void CFenraView::CopyRects(CDC* pTarget, CDC* pSource, const std::vector<RECT>& rects) {
-  const int nTarget = pTarget->SaveDC(), nSource = pSource->SaveDC();
-  for (CDC* pDC : {pTarget, pSource}) {
-    pDC->SetMapMode(MM_TEXT);
-    pDC->SetWindowOrg(0, 0);
-    pDC->SetViewportOrg(0, 0);
-  }
+  CDevicePixelsScope target(pTarget), source(pSource);
   for (const RECT& r : rects)
     pTarget->BitBlt(r.left, r.top, r.right - r.left, r.bottom - r.top, pSource, r.left, r.top, SRCCOPY);
-  pSource->RestoreDC(nSource);
-  pTarget->RestoreDC(nTarget);
 }
 
 void CFenraView::ReplayPassBlocks(CDC* pDC) {

@@ -197,7 +197,8 @@ void CFenraView::StoreLookSprites() {
   m_passLists.spriteMisses.clear();
 }
 
-void CFenraView::ForgetLookSprites() {
+void CFenraView::ForgetShownLooks() {
+  m_shownTexts.clear();
   m_lookSprites.clear();
   m_passGrid.clear();
 }

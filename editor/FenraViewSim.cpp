@@ -518,8 +518,7 @@ void CFenraView::DrawDiagram(CDC* pDC, BOOL bScreen) {
   m_passPicture.bValid = FALSE;
   if (!m_bRecordOnly) {
     m_passIds.bValid = FALSE;
-    ForgetLookSprites();
-    m_shownTexts.clear();
+    ForgetShownLooks();
   }
   CSimClock* pClock = GetSimClock();
 
