@@ -11,6 +11,7 @@
 #include "blocks/BlockIO.h"
 #include "blocks/BlockLadder.h"
 #include "blocks/EvalValue.h"
+#include "document/DocFile.h"
 #include "document/ViewLists.h"
 #include "editor/BlockSheets.h"
 #include "editor/FenraView.h"
@@ -44,6 +45,26 @@ void CloseSheetList(CObList& list) {
     if (pWnd && pWnd->GetSafeHwnd()) pWnd->DestroyWindow();
     if (!list.IsEmpty() && list.GetHead() == pHead) list.RemoveHead();
   }
+}
+
+// The document as it would be saved; empty when it cannot be written (the
+// caller then takes it as changed).
+std::vector<BYTE> DocumentBytes(CFenraDoc& doc) {
+  try {
+    CMemFile file(4096);
+    WriteDocument(doc, file);
+    return file.Detach();
+  } catch (const CException&) {
+  } catch (const std::bad_alloc&) {
+  }
+  return {};
+}
+
+// A sheet's OK or Apply marks the document modified when it changed what a
+// save would write, as placing, moving and wiring do: closing then asks
+// before the change is lost. An OK that changed nothing leaves the flag.
+void MarkModifiedIfChanged(CFenraDoc& doc, const std::vector<BYTE>& before) {
+  if (before.empty() || DocumentBytes(doc) != before) doc.SetModifiedFlag(TRUE);
 }
 
 }  // namespace
@@ -193,8 +214,10 @@ void CFenraView::OnBlockProperties() {
       CFenraDoc* pDoc = GetDocument();
       const BOOL bWasBusy = pDoc && pDoc->m_bBusy;
       if (pDoc) pDoc->m_bBusy = TRUE;
+      const std::vector<BYTE> before = pDoc ? DocumentBytes(*pDoc) : std::vector<BYTE>();
       const BOOL bOk = g_pBlockSheetFactory->RunBlockSheet(this, m_pCurBlock, strCaption);
       if (pDoc) pDoc->m_bBusy = bWasBusy;
+      if (bOk && pDoc) MarkModifiedIfChanged(*pDoc, before);
       if (bOk) SaveUndoSnapshot();
     } else if (CreateBlockSheet(strCaption)) {
       CBlockObj* pBlock = m_pCurBlock;
@@ -255,7 +278,11 @@ LRESULT CFenraView::OnApplyBlockParams(WPARAM wParam, LPARAM lParam) {
     if (pTarget) pTarget->m_nValueTextState = -2;  // the value text is rebuilt at the next drawing
     m_pCurBlock = pTarget;
   }
-  if (pTarget) g_pBlockSheetFactory->ApplyBlockParams(this, pTarget, nType, lParam);
+  if (pTarget) {
+    const std::vector<BYTE> before = DocumentBytes(*pDoc);
+    g_pBlockSheetFactory->ApplyBlockParams(this, pTarget, nType, lParam);
+    MarkModifiedIfChanged(*pDoc, before);
+  }
   if (IsSimulating()) m_pCurBlock = pSaved;
   InvalidateView();
   return 0;

@@ -193,6 +193,8 @@ void CTimeFieldPage::OnReference(int i) {
     if (auto* pTime = dynamic_cast<CBlockTime*>(pRunning)) pTime->m_bTiming = 0;
     pRunning->m_nRefId[pFields->nRefSlot] = -1;
     pRunning->m_pRefBlock[pFields->nRefSlot] = nullptr;
+    // The running block changed before any Apply: closing the program asks.
+    pDoc->SetModifiedFlag(TRUE);
   }
   if (f.m_ref.Toggle(this, pDoc)) {
     if (f.m_cbUnit.GetSafeHwnd()) f.m_cbUnit.ShowWindow(SW_SHOW);

@@ -101,6 +101,7 @@ TEST_F(MultiSwitchPage, ApplyInSimulationAndTheLiveResetOfTL) {
   Param8(*m) = 1;
   Param6(*m) = 2;
   pView->SaveUndoSnapshot();
+  doc.SetModifiedFlag(FALSE);  // as saved
   pView->EnterSimulation();
   DoubleClick(m);
   CAllPropertySheet* sheet = OpenSheet(m->m_nId);
@@ -109,6 +110,7 @@ TEST_F(MultiSwitchPage, ApplyInSimulationAndTheLiveResetOfTL) {
   Choose(Combo(page, IDC_SLS_T_BASE), 0);
   Button(page, IDC_MFS_TL_REFERENCE)->click();
   EXPECT_EQ(m->m_pRefBlock[0], nullptr) << "the running block forgets the block at once";
+  EXPECT_TRUE(doc.IsModified()) << "a change of the program even if the sheet is then cancelled";
   EXPECT_EQ(Param8(*m), 0);
   EXPECT_EQ(Param6(*m), 2) << "TL's own time base, not T's";
   const int nSteps = doc.m_undo.GetCurrentIndex();
