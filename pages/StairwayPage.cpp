@@ -98,7 +98,12 @@ int CSpecialPar3::TimeIndex() {
   return pBase ? pBase->GetCurSel() : -1;
 }
 
-int CSpecialPar3::GoverningSelection(int) { return TimeIndex(); }
+// T, T! and T!L follow the T time index; a time with a base of its own (the
+// multiple function switch's TL) follows its own combo.
+int CSpecialPar3::GoverningSelection(int i) {
+  if (i > 0 && m_time[i].m_ids.nBase) return CTimeFieldPage::GoverningSelection(i);
+  return TimeIndex();
+}
 
 void CSpecialPar3::UpdateUnitLabels() {
   const int nIndex = TimeIndex();

@@ -5,6 +5,7 @@
 // languages.
 #include "sheet_fixture.h"
 
+#include "controls/NumberEdit.h"
 #include "page_probe.h"
 #include "pages/MultiSwitchPage.h"
 #include "shell/ChineseText.h"
@@ -70,8 +71,47 @@ TEST_F(MultiSwitchPage, TimesAndStandardValuesAreStoredAndUndone) {
   EXPECT_EQ(ParamArr(*m, 5), 4);
 }
 
-// T's time base holds T's, T!'s and T!L's minor parts, TL's its own.
+// T's time base governs T's, T!'s and T!L's minor parts, TL's combo TL's
+// alone: while typing, in the hint and when a base changes, over both bases.
 TEST_F(MultiSwitchPage, EachTimeBaseHoldsTheMinorPartsItGoverns) {
+  struct Case {
+    int nTBase, nTLBase;
+    const char* typed;  // T, TL, T!, T!L after typing 80, 75, 80, 80 with both bases set
+    int nTLHintMax;  // the hint of TL's minor edit names 0 to this
+  } cases[] = {
+      {2, 2, "80/75/80/80", 99},
+      {0, 2, "59/75/59/59", 99},  // T in hours, TL in seconds
+      {2, 0, "80/59/80/80", 59},  // T in seconds, TL in hours
+      {1, 1, "59/59/59/59", 59},
+      {2, 1, "80/59/80/80", 59},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.nTBase) + "/" + std::to_string(c.nTLBase));
+    CBlockObj* m = Add(409, 100, 100);
+    ParamArr(*m, 4) = 0;
+    QString typed;
+    CString hint;
+    CTestAnswers::PushDialog([&](CDialog& d) {
+      CSpecialPar4* page = Page(d);
+      Choose(Combo(page, IDC_SLS_T_BASE), c.nTBase);
+      Choose(Combo(page, IDC_MFS_TL_BASE), c.nTLBase);
+      QStringList values;
+      for (UINT nID : {IDC_SLS_T_MINOR, IDC_MFS_TL_MINOR, IDC_WARN_MINOR, IDC_PERIOD_MINOR}) {
+        TypeInto(Edit(page, nID), nID == IDC_MFS_TL_MINOR ? "75" : "80");
+        values << Text(page, nID);
+      }
+      typed = values.join("/");
+      hint = page->GetTipText(IDC_MFS_TL_MINOR);
+      return IDCANCEL;
+    });
+    DoubleClick(m);
+    EXPECT_EQ(typed, c.typed);
+    EXPECT_EQ(hint, RangeHint(0, c.nTLHintMax)) << hint.ToUtf8();
+    doc.RemoveBlock(m);
+    delete m;
+  }
+
+  // A change of one base holds only the minor parts it governs.
   CBlockObj* m = Add(409, 100, 100);
   ParamArr(*m, 4) = 0;
   QString afterTL, afterT;
