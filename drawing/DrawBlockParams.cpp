@@ -51,6 +51,7 @@ class ParamTextBuilder {
   CString Param1() const;
   CString Param2() const;
   CString Param34(int i) const;
+  CString StairwayT() const;
   int Width(const CString& s) const { return pDC->GetTextExtent(s).cx; }
   const CBlockAnalog* Analog() const { return dynamic_cast<const CBlockAnalog*>(b); }
   CString OnLine() const;
@@ -95,7 +96,7 @@ CString ParamTextBuilder::Param1() const {
     if (bCounter) return Fmt(u"On=%d", b->m_nTime1High);
     if (t == BLOCK_TYPE_HCOUNTER) return Fmt(u"MI=%dh%2dm", b->m_nTime1High, b->m_nTime1Low);
     if (t == BLOCK_TYPE_THTRG) return Fmt(u"G_T=%02d:%02ds", b->m_nTime2High, b->m_nTime2Low);
-    return TimeValue(b->m_nTime1High, b->m_nTime1Low, t == BLOCK_TYPE_SLS ? b->m_nTime1Base : b->m_nTime2Base);
+    return TimeValue(b->m_nTime1High, b->m_nTime1Low, b->m_nTime2Base);
   }
   if (b->m_nOptH) {
     const CBlockObj* r = Ref(0);
@@ -133,7 +134,7 @@ CString ParamTextBuilder::Param2() const {
     if (bCounter) return !b->m_nOptI ? Fmt(u"Off=%d", b->m_nTime2High) : Ref(1) ? Fmt(u"Off=B%d", RefNumber(Ref(1))) : CString();
     if (b->m_nOptH) return CString();
     if (t == BLOCK_TYPE_HCOUNTER) return Fmt(u"OT=%dh%2dm", b->m_nTime2High, b->m_nTime2Low);
-    return TimeValue(b->m_nTime2High, b->m_nTime2Low, t == BLOCK_TYPE_SLS ? b->m_nTime1Base : b->m_nTime2Base);
+    return TimeValue(b->m_nTime2High, b->m_nTime2Low, b->m_nTime2Base);
   }
   if (b->m_nOptI) {
     const CBlockObj* r = Ref(1);
@@ -165,21 +166,32 @@ CString ParamTextBuilder::Param34(int i) const {
   const bool bRef = i == 2 ? b->m_nOptJ : b->m_nOptK;
   const int nHigh = i == 2 ? b->m_nTime3High : b->m_nTime4High;
   const int nLow = i == 2 ? b->m_nTime3Low : b->m_nTime4Low;
+  const bool bSwitch = t == BLOCK_TYPE_SLS || t == BLOCK_TYPE_MFS;
   if (!bNewer) {
-    if (b->m_nOptH) return CString();
-    return TimeValue(nHigh, nLow, t == BLOCK_TYPE_SLS ? b->m_nTime1Base : b->m_nTime2Base);
+    // The stairway switch keeps T in its second time, as the multiple
+    // function switch does: T's reference empties the pre-warning lines.
+    if (t == BLOCK_TYPE_SLS ? b->m_nOptI : b->m_nOptH) return CString();
+    return TimeValue(nHigh, nLow, b->m_nTime2Base);
   }
-  const bool bMath = t == BLOCK_TYPE_AMATH || t == BLOCK_TYPE_AMUX;
-  if (bMath) {
+  if (!bSwitch) {
     const char16_t* pszName = i == 2 ? u"V3" : u"V4";
     if (!bRef) return Fmt(u"%s=%d", pszName, nHigh);
     return Ref(i) ? Fmt(u"%s=B%d", pszName, RefNumber(Ref(i))) : CString();
   }
-  // The switches show both forms in the base of parameter 1 (stairway) or 2.
-  const int nBase = t == BLOCK_TYPE_SLS ? (Ref(0) ? b->m_nRef1Base : b->m_nTime1Base)
-                                        : (Ref(1) ? b->m_nRef2Base : b->m_nTime2Base);
+  // The pre-warning time and period are measured in T's time index: T's
+  // reference unit while T is referenced, else T's time base. Both switches
+  // keep T in their second time.
+  const int nBase = Ref(1) ? b->m_nRef2Base : b->m_nTime2Base;
   if (bRef) return Ref(i) ? Reference(Ref(i), nBase) : CString();
   return TimeValue(nHigh, nLow, nBase);
+}
+
+// The stairway switch's off-delay T: its second time in its own base, or
+// the block it refers to in T's reference unit.
+CString ParamTextBuilder::StairwayT() const {
+  if (b->m_nOptI && Ref(1)) return Reference(Ref(1), b->m_nRef2Base);
+  if (b->m_nOptI && bNewer) return CString();
+  return TimeValue(b->m_nTime2High, b->m_nTime2Low, b->m_nTime2Base);
 }
 
 CString ParamTextBuilder::OnLine() const {
@@ -213,8 +225,9 @@ void ParamTextBuilder::Timer(ParamColumn& c) const {
       c.Add(2, Param2());
       break;
     case BLOCK_TYPE_SLS:
+      // The off-delay T is the block's second time (its first is unused).
       c.Add(1, StateLine());
-      c.Add(2, Param1() + strSign);
+      c.Add(2, StairwayT() + strSign);
       c.Add(3, Param34(2));
       c.Add(4, Param34(3));
       break;

@@ -135,28 +135,12 @@ TEST(DrawParamText, TimersOfBothSeries) {
        BLOCK_TYPE_RG, kNewer,
        [](Scene&, CBlockObj* b) { b->m_nTime1High = 2, b->m_nTime1Base = 0, b->m_nTime2High = 3, b->m_nTime2Base = 0; },
        {{1, u"02:00h+"}, {2, u"03:00h"}}, 48},
-      {"stairway switch: parameters 3 and 4 in the unit of parameter 1",
-       BLOCK_TYPE_SLS, kNewer,
-       [](Scene&, CBlockObj* b) {
-         b->m_nTime1Low = 10, b->m_nTime1Base = 1, b->m_nTime2Base = 3;
-         b->m_nTime3High = 0, b->m_nTime3Low = 45, b->m_nTime4High = 1, b->m_nTime4Low = 0;
-       },
-       {{1, u"Rem=off\n"}, {2, u"00:10m+"}, {3, u"00:45m"}, {4, u"01:00m"}}, 48},
       {"multiple function switch: parameters 3 and 4 in the unit of parameter 2",
        BLOCK_TYPE_MFS, kNewer,
        [](Scene&, CBlockObj* b) {
          b->m_nTime1Base = 1, b->m_nTime2Base = 0, b->m_nTime2Low = 4, b->m_nTime3Low = 5, b->m_nTime4Low = 6;
        },
        {{1, u"Rem=off\n"}, {2, u"00:00m+"}, {3, u"00:04h"}, {4, u"00:05h"}, {5, u"00:06h"}}, 48},
-      {"stairway switch: referenced parameters 3 and 4 carry the reference unit of parameter 1's base",
-       BLOCK_TYPE_SLS, kNewer,
-       [](Scene& s, CBlockObj* b) {
-         b->m_nOptH = 1, b->m_nRef1Base = 2, b->m_nTime1Base = 0, b->m_nTime2Base = 1;
-         b->m_nOptJ = 1, b->m_nTime4Low = 6;
-         b->m_pRefBlock[0] = RefBlock(s, 4);
-         b->m_pRefBlock[2] = RefBlock(s, 5);
-       },
-       {{1, u"Rem=off\n"}, {2, u"B4ms+"}, {3, u"B5ms"}, {4, u"00:06s"}}, 48},
       {"multiple function switch: referenced parameters 3 and 4 carry the reference unit of parameter 2's base",
        BLOCK_TYPE_MFS, kNewer,
        [](Scene& s, CBlockObj* b) {
@@ -191,6 +175,49 @@ TEST(DrawParamText, TimersOfBothSeries) {
        {{1, u"Rem=on\n"}, {2, u"**.01+"}, {3, u"**.15"}}, 54},
       {"stopwatch time base", BLOCK_TYPE_SW, kNewer, [](Scene&, CBlockObj* b) { b->m_nTime1Base = 3; },
        {{1, u"Rem=off\n"}, {2, u"TB = ms+"}}, 48},
+  };
+  for (const Case& c : cases) RunCase(c);
+}
+
+// The stairway switch shows the times its page stores: T from its second
+// time in T's own base, T! and T!L in T's time index (T's reference unit
+// while T is referenced), whatever its first time holds.
+TEST(DrawParamText, StairwaySwitchShowsTheStoredTimesInTheirUnits) {
+  // Stored as the page stores them; the first time holds what a new block holds.
+  auto stored = [](int nBase, int nHigh, int nLow, int nWarnLow, int nPeriodLow) {
+    return [=](Scene&, CBlockObj* b) {
+      b->m_nTime1High = 0, b->m_nTime1Low = 0, b->m_nTime1Base = 1;
+      b->m_nTime2Base = nBase, b->m_nTime2High = nHigh, b->m_nTime2Low = nLow;
+      b->m_nTime3High = 0, b->m_nTime3Low = nWarnLow, b->m_nTime4High = 0, b->m_nTime4Low = nPeriodLow;
+    };
+  };
+  const Case cases[] = {
+      {"hours", BLOCK_TYPE_SLS, kNewer, stored(0, 5, 0, 15, 1),
+       {{1, u"Rem=off\n"}, {2, u"05:00h+"}, {3, u"00:15h"}, {4, u"00:01h"}}, 48},
+      {"minutes", BLOCK_TYPE_SLS, kNewer, stored(1, 2, 30, 15, 1),
+       {{1, u"Rem=off\n"}, {2, u"02:30m+"}, {3, u"00:15m"}, {4, u"00:01m"}}, 48},
+      {"seconds", BLOCK_TYPE_SLS, kNewer, stored(2, 12, 50, 75, 5),
+       {{1, u"Rem=off\n"}, {2, u"12:50s+"}, {3, u"00:75s"}, {4, u"00:05s"}}, 48},
+      {"older series, hours", BLOCK_TYPE_SLS, kOlder, stored(0, 1, 20, 15, 1),
+       {{1, u"Rem=off\n"}, {2, u"01:20h+"}, {3, u"00:15h"}, {4, u"00:01h"}}, 48},
+      {"T referenced in milliseconds: T! constant in seconds, T!L referenced in milliseconds",
+       BLOCK_TYPE_SLS, kNewer,
+       [](Scene& s, CBlockObj* b) {
+         b->m_nTime1Base = 0, b->m_nOptH = 0;
+         b->m_nTime2Base = 0, b->m_nOptI = 1, b->m_nRef2Base = 2;
+         b->m_pRefBlock[1] = RefBlock(s, 4);
+         b->m_nTime3Low = 75, b->m_nOptK = 1;
+         b->m_pRefBlock[3] = RefBlock(s, 5);
+         b->m_nOptA = 1, b->m_nOptB = 1;
+       },
+       {{1, u"Rem=on\n"}, {2, u"B4ms-"}, {3, u"00:75s"}, {4, u"B5ms"}}, 48},
+      {"T switched to a reference with no block chosen: the sign alone, T! and T!L in T's base as the simulation reads them",
+       BLOCK_TYPE_SLS, kNewer,
+       [](Scene&, CBlockObj* b) {
+         b->m_nTime1Base = 2, b->m_nTime2Base = 2, b->m_nOptI = 1, b->m_nRef2Base = 0;
+         b->m_nTime3Low = 15, b->m_nTime4Low = 1;
+       },
+       {{1, u"Rem=off\n"}, {2, u"+"}, {3, u"00:15s"}, {4, u"00:01s"}}, 48},
   };
   for (const Case& c : cases) RunCase(c);
 }
