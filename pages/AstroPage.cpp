@@ -1,5 +1,8 @@
 #include "pages/AstroPage.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "blocks/BlockFields.h"
 #include "blocks/BlockTime.h"
 #include "editor/FenraView.h"
@@ -19,9 +22,25 @@ const std::initializer_list<UINT> kCoordinateIds = {IDC_AC_EAST_WEST,   IDC_AC_L
                                                     IDC_AC_LON_DEG_SPIN, IDC_AC_LON_MIN_SPIN, IDC_AC_LON_SEC_SPIN,
                                                     IDC_AC_LAT_DEG_SPIN, IDC_AC_LAT_MIN_SPIN, IDC_AC_LAT_SEC_SPIN};
 
+// The clock pages whose window exists: a change of the city list refills
+// each of their combos.
+std::vector<CAstroClock*>& OpenPages() {
+  static std::vector<CAstroClock*> pages;
+  return pages;
+}
+
+std::vector<CString> CityNames() {
+  std::vector<CString> names;
+  names.reserve(g_astroCities.size());
+  for (const AstroCity& c : g_astroCities) names.push_back(c.m_strName);
+  return names;
+}
+
 }  // namespace
 
 CAstroClock::CAstroClock() : CBlockPage(IDD_ASTRO_PAGE) {}
+
+CAstroClock::~CAstroClock() { std::erase(OpenPages(), this); }
 
 void CAstroClock::DoDataExchange(CDataExchange* pDX) {
   DoNameExchange(pDX);
@@ -59,6 +78,7 @@ BOOL CAstroClock::OnInitDialog() {
     for (int i = 1; i <= 11; ++i) pZone->AddString(CString::Formatted(u"GMT(-%d)", i));
   }
   FillCityCombo();
+  if (std::find(OpenPages().begin(), OpenPages().end(), this) == OpenPages().end()) OpenPages().push_back(this);
   CBlockPage::OnInitDialog();
   ApplyNameRule();
   const struct {
@@ -85,13 +105,53 @@ void CAstroClock::FillCityCombo() {
   auto* pCombo = static_cast<CComboBox*>(GetDlgItem(IDC_AC_LOCATION));
   if (!pCombo) return;
   pCombo->ResetContent();
-  std::vector<CString> names;
-  for (const AstroCity& c : g_astroCities) {
-    names.push_back(c.m_strName);
-    pCombo->AddString(c.m_strName);
-  }
-  m_nLocation = pagerules::FindCityByName(names, m_strLocation);
+  for (const AstroCity& c : g_astroCities) pCombo->AddString(c.m_strName);
+  m_nLocation = pagerules::FindCityByName(CityNames(), m_strLocation);
   pCombo->SetCurSel(m_nLocation);
+}
+
+CString CAstroClock::SelectedCityName() {
+  auto* pCombo = static_cast<CComboBox*>(GetDlgItem(IDC_AC_LOCATION));
+  const int s = pCombo ? pCombo->GetCurSel() : -1;
+  CString strName;
+  if (s > 0) pCombo->GetLBText(s, strName);
+  return strName;
+}
+
+void CAstroClock::RefillCityCombo() {
+  auto* pCombo = static_cast<CComboBox*>(GetDlgItem(IDC_AC_LOCATION));
+  if (!pCombo) return;
+  const CString strShown = SelectedCityName();
+  pCombo->ResetContent();
+  for (const AstroCity& c : g_astroCities) pCombo->AddString(c.m_strName);
+  const int nFound = strShown.IsEmpty() ? 0 : pagerules::FindCityByName(CityNames(), strShown);
+  pCombo->SetCurSel(nFound);
+  if (!strShown.IsEmpty() && nFound == 0) {
+    // The city went from the list: its name and values stay on the page.
+    m_bLoading = TRUE;
+    SetDlgItemText(IDC_AC_NAME, strShown);
+    m_bLoading = FALSE;
+    ShowCity(FALSE);
+    SetModified(TRUE);
+  }
+}
+
+void CAstroClock::RefillOpenCityCombos() {
+  for (CAstroClock* pPage : std::vector<CAstroClock*>(OpenPages()))
+    if (pPage->GetSafeHwnd()) pPage->RefillCityCombo();
+}
+
+void CAstroClock::StoreCity(const AstroCity& city) {
+  int a = pagerules::FindUserCity(CityNames(), city.m_strName);
+  if (a < 0) {
+    g_astroCities.push_back(city);
+    a = static_cast<int>(g_astroCities.size()) - 1;
+  } else {
+    g_astroCities[static_cast<size_t>(a)] = city;
+  }
+  g_astroCities.shrink_to_fit();
+  RefillOpenCityCombos();
+  if (auto* pCombo = static_cast<CComboBox*>(GetDlgItem(IDC_AC_LOCATION))) pCombo->SetCurSel(a);
 }
 
 int CAstroClock::Number(UINT nID) { return TextToInt(GetDlgItem(static_cast<int>(nID))->GetWindowText()); }
@@ -164,9 +224,10 @@ void CAstroClock::OnSaveCity() {
     AfxMessageBox(u"Please enter a location.", MB_ICONSTOP);
     return;
   }
-  auto* pCombo = static_cast<CComboBox*>(GetDlgItem(IDC_AC_LOCATION));
   const BOOL bSave = GetDlgItem(IDC_AC_SAVE)->GetWindowText() == CString(u"Save");
-  if (bSave && pCombo->FindStringExact(-1, strName) != CB_ERR) {
+  // A new name is checked against the list itself: another sheet may have
+  // added cities that this page's combo does not hold yet.
+  if (bSave && pagerules::IsCityNameTaken(CityNames(), strName)) {
     AfxMessageBox(strName == CString(u"User-defined") ? u"Please enter a location." : u"This city name already exists.",
                   MB_ICONSTOP);
     return;
@@ -184,7 +245,9 @@ void CAstroClock::OnSaveCity() {
     SetNumber(a.nSec, s);
   }
   AstroCity city;
-  city.m_strName = strName;
+  // An update keeps the stored name: the selected city's, found by name in
+  // the list, wherever other sheets have moved it.
+  city.m_strName = bSave ? strName : SelectedCityName();
   city.m_nEastWest = static_cast<CComboBox*>(GetDlgItem(IDC_AC_EAST_WEST))->GetCurSel();
   city.m_nLonDeg = Number(IDC_AC_LON_DEG);
   city.m_nLonMin = Number(IDC_AC_LON_MIN);
@@ -194,33 +257,28 @@ void CAstroClock::OnSaveCity() {
   city.m_nLatMin = Number(IDC_AC_LAT_MIN);
   city.m_nLatSec = Number(IDC_AC_LAT_SEC);
   city.m_nTimeZone = static_cast<CComboBox*>(GetDlgItem(IDC_AC_TIME_ZONE))->GetCurSel();
-  if (bSave) {
-    pCombo->AddString(strName);
-    const int a = pCombo->GetCount() - 1;
-    pCombo->SetCurSel(a);
-    if (a >= static_cast<int>(g_astroCities.size())) g_astroCities.resize(static_cast<size_t>(a) + 1);
-    g_astroCities[static_cast<size_t>(a)] = city;
-    g_astroCities.shrink_to_fit();
-    AfxMessageBox(u"Save successfully.", 0);
-    ShowCity(FALSE);
-  } else {
-    const int a = pCombo->GetCurSel();
-    if (a >= pagerules::kAstroFixedCities && a < static_cast<int>(g_astroCities.size())) {
-      city.m_strName = g_astroCities[static_cast<size_t>(a)].m_strName;
-      g_astroCities[static_cast<size_t>(a)] = city;
-    }
-    AfxMessageBox(u"Save successfully.", 0);
-  }
+  if (city.m_strName.IsEmpty()) return;  // no user city selected: nothing to write
+  // A city that another sheet removed meanwhile is stored again at the end:
+  // the values asked for are written, never reported written and dropped.
+  StoreCity(city);
+  AfxMessageBox(u"Save successfully.", 0);
+  ShowCity(FALSE);
   SetModified(TRUE);
 }
 
 void CAstroClock::OnRemoveCity() {
   auto* pCombo = static_cast<CComboBox*>(GetDlgItem(IDC_AC_LOCATION));
   const int s = pCombo->GetCurSel();
-  if (s < pagerules::kAstroFixedCities || s >= static_cast<int>(g_astroCities.size())) return;
-  g_astroCities.erase(g_astroCities.begin() + s);
-  g_astroCities.shrink_to_fit();
-  pCombo->DeleteString(s);
+  if (s < pagerules::kAstroFixedCities) return;
+  // The city goes by its name; one that another sheet removed already is
+  // not looked for at its old place.
+  const int a = pagerules::FindUserCity(CityNames(), SelectedCityName());
+  if (a >= 0) {
+    g_astroCities.erase(g_astroCities.begin() + a);
+    g_astroCities.shrink_to_fit();
+  }
+  pCombo->SetCurSel(0);  // this page refills without keeping the removed city's form
+  RefillOpenCityCombos();
   pCombo->SetCurSel(pCombo->GetCount() - 1);
   ShowCity(TRUE);
   SetModified(TRUE);

@@ -8,6 +8,8 @@
 #include "pages/BlockPage.h"
 #include "pages/PageRecord.h"
 
+struct AstroCity;
+
 constexpr UINT IDD_ASTRO_PAGE = 4581;
 constexpr UINT IDC_AC_LOCATION = 1565;
 constexpr UINT IDC_AC_INFO_GROUP = 1007;
@@ -39,6 +41,7 @@ class CAstroClock : public CBlockPage {
 
  public:
   CAstroClock();
+  ~CAstroClock() override;
   int m_nLocation = 0;
   CString m_strLocation;
   int m_nEastWest = 0;
@@ -58,6 +61,18 @@ class CAstroClock : public CBlockPage {
 
  protected:
   void FillCityCombo();
+  // The city list changed: the combo is filled again and keeps the city it
+  // showed, found by name; a city gone from the list leaves the page on
+  // "User-defined" with the city's name and values, ready to be saved.
+  void RefillCityCombo();
+  // Every open clock page refills its combo (in simulation several clock
+  // sheets can be open at once).
+  static void RefillOpenCityCombos();
+  // The name of the selected city; empty for "User-defined".
+  CString SelectedCityName();
+  // The city into the list (a new one at its end) and every combo refilled,
+  // this page's showing it.
+  void StoreCity(const AstroCity& city);
   // The page's form for the selected city; bLoad: the city's values into
   // the controls.
   void ShowCity(BOOL bLoad);

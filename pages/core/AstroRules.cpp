@@ -9,6 +9,17 @@ int FindCityByName(const std::vector<CString>& names, const CString& strName) {
   return nFound;
 }
 
+int FindUserCity(const std::vector<CString>& names, const CString& strName) {
+  const int n = FindCityByName(names, strName);
+  return n >= kAstroFixedCities ? n : -1;
+}
+
+bool IsCityNameTaken(const std::vector<CString>& names, const CString& strName) {
+  for (const CString& name : names)
+    if (name.CompareNoCase(strName.GetString()) == 0) return true;
+  return false;
+}
+
 CityForm CityFormOf(int nSelection) {
   if (nSelection >= kAstroFixedCities) return CityForm::UserCity;
   return nSelection > 0 ? CityForm::BuiltIn : CityForm::UserDefined;

@@ -18,6 +18,14 @@ constexpr int kMaxCityName = 25;
 // ("User-defined") when none is.
 int FindCityByName(const std::vector<CString>& names, const CString& strName);
 
+// The user city named exactly so (the last such entry), or -1 when the
+// list holds none: a city is changed or removed by its name, whatever
+// other sheets did to the list meanwhile.
+int FindUserCity(const std::vector<CString>& names, const CString& strName);
+// Whether an entry has this name, letter case ignored (a new city must not
+// take a listed name in other letters).
+bool IsCityNameTaken(const std::vector<CString>& names, const CString& strName);
+
 enum class CityForm { UserDefined, BuiltIn, UserCity };
 CityForm CityFormOf(int nSelection);
 

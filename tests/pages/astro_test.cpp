@@ -197,6 +197,99 @@ TEST_F(AstroPage, TheLargestDegreesTakeNoMinutes) {
   EXPECT_EQ(ParamArr(*a, 6), 0);
 }
 
+// Two clock sheets open in simulation share the city list: each works on
+// its cities by name, sees what the other saved or removed, never
+// overwrites the other's city and never reports a save that wrote nothing.
+TEST_F(AstroPage, TwoOpenSheetsWorkOnTheCitiesByName) {
+  for (const char16_t* name : {u"Alpha", u"Beta", u"Gamma"}) {
+    AstroCity c;
+    c.m_strName = name;
+    c.m_nLonDeg = name[0] == u'A' ? 1 : name[0] == u'B' ? 2 : 3;
+    g_astroCities.push_back(c);
+  }
+  CBlockObj* a = Add(412, 100, 100);
+  CBlockObj* b = Add(412, 300, 100);
+  a->m_strParam = u"Alpha";
+  b->m_strParam = u"Beta";
+  pView->EnterSimulation();
+  DoubleClick(a);
+  DoubleClick(b);
+  CAllPropertySheet* sa = OpenSheet(a->m_nId);
+  CAllPropertySheet* sb = OpenSheet(b->m_nId);
+  ASSERT_NE(sa, nullptr);
+  ASSERT_NE(sb, nullptr);
+  CWnd* pa = sa->m_pFamilyPage;
+  CWnd* pb = sb->m_pFamilyPage;
+  auto names = [] {
+    QStringList l;
+    for (size_t i = 12; i < g_astroCities.size(); ++i) l << QString::fromStdU16String(g_astroCities[i].m_strName.GetString());
+    return l.join(",");
+  };
+  auto comboNames = [](CWnd* page) {
+    QStringList l;
+    QComboBox* c = Combo(page, IDC_AC_LOCATION);
+    for (int i = 12; i < c->count(); ++i) l << c->itemText(i);
+    return l.join(",");
+  };
+  ASSERT_EQ(Combo(pb, IDC_AC_LOCATION)->currentText(), "Beta");
+
+  // A removes Alpha: B's list follows and B still shows Beta.
+  Button(pa, IDC_AC_REMOVE)->click();
+  EXPECT_EQ(names(), "Beta,Gamma");
+  EXPECT_EQ(comboNames(pb), "Beta,Gamma");
+  EXPECT_EQ(Combo(pb, IDC_AC_LOCATION)->currentText(), "Beta");
+
+  // B's Update changes Beta, wherever it now lies.
+  CTestAnswers::Reset();
+  TypeInto(Edit(pb, IDC_AC_LON_DEG), "99");
+  Button(pb, IDC_AC_SAVE)->click();
+  EXPECT_EQ(Messages(), std::vector<CString>{CString(u"Save successfully.")});
+  ASSERT_EQ(names(), "Beta,Gamma");
+  EXPECT_EQ(g_astroCities[12].m_nLonDeg, 99);
+  EXPECT_EQ(g_astroCities[13].m_nLonDeg, 3) << "Gamma keeps its values";
+
+  // B's Remove takes Beta and no other; A's list follows.
+  Button(pb, IDC_AC_REMOVE)->click();
+  EXPECT_EQ(names(), "Gamma");
+  EXPECT_EQ(g_astroCities[12].m_nLonDeg, 3);
+  EXPECT_EQ(comboNames(pa), "Gamma");
+
+  // Each sheet saves a new city: both are kept, and each list shows both.
+  for (auto [page, name] : {std::pair{pa, "Delta"}, std::pair{pb, "Epsilon"}}) {
+    Choose(Combo(page, IDC_AC_LOCATION), 0);
+    TypeInto(Edit(page, IDC_AC_NAME), name);
+    Button(page, IDC_AC_SAVE)->click();
+    EXPECT_EQ(Combo(page, IDC_AC_LOCATION)->currentText(), name);
+  }
+  EXPECT_EQ(names(), "Gamma,Delta,Epsilon");
+  EXPECT_EQ(comboNames(pa), "Gamma,Delta,Epsilon");
+  EXPECT_EQ(comboNames(pb), "Gamma,Delta,Epsilon");
+  // A name the other sheet saved is taken in this one too.
+  CTestAnswers::Reset();
+  Choose(Combo(pa, IDC_AC_LOCATION), 0);
+  TypeInto(Edit(pa, IDC_AC_NAME), "epsilon");
+  Button(pa, IDC_AC_SAVE)->click();
+  EXPECT_EQ(Messages(), std::vector<CString>{CString(u"This city name already exists.")});
+  EXPECT_EQ(g_astroCities.size(), 15u);
+
+  // B removes Delta while A shows it: A keeps its name and values under
+  // "User-defined", and its Save stores them again.
+  Choose(Combo(pa, IDC_AC_LOCATION), 13);
+  Choose(Combo(pb, IDC_AC_LOCATION), 13);
+  TypeInto(Edit(pa, IDC_AC_LAT_DEG), "45");
+  Button(pb, IDC_AC_REMOVE)->click();
+  EXPECT_EQ(names(), "Gamma,Epsilon");
+  EXPECT_EQ(Combo(pa, IDC_AC_LOCATION)->currentText(), "User-defined");
+  EXPECT_EQ(Text(pa, IDC_AC_NAME), "Delta");
+  EXPECT_EQ(Text(pa, IDC_AC_LAT_DEG), "45");
+  CTestAnswers::Reset();
+  Button(pa, IDC_AC_SAVE)->click();
+  EXPECT_EQ(Messages(), std::vector<CString>{CString(u"Save successfully.")});
+  EXPECT_EQ(names(), "Gamma,Epsilon,Delta");
+  EXPECT_EQ(g_astroCities[14].m_nLatDeg, 45);
+  pView->LeaveSimulation();
+}
+
 TEST_F(AstroPage, ApplyInSimulationAndGeometry) {
   CBlockObj* a = Add(412, 100, 100);
   CTestAnswers::PushDialog([&](CDialog& d) {

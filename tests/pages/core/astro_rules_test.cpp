@@ -15,6 +15,24 @@ TEST(AstroRules, StoredNameSelectsItsLastExactEntry) {
   EXPECT_EQ(FindCityByName(names, u""), 0);
 }
 
+// A user city is found by its exact name among the user entries alone; a
+// new name is refused when any entry has it in whatever letters.
+TEST(AstroRules, UserCitiesAreFoundByName) {
+  std::vector<CString> names = {u"User-defined"};
+  for (int i = 1; i < kAstroFixedCities; ++i) names.push_back(CString::Formatted(u"Built-in %d", i));
+  names.insert(names.end(), {u"Alpha", u"Beta", u"Gamma"});
+  EXPECT_EQ(FindUserCity(names, u"Beta"), 13);
+  EXPECT_EQ(FindUserCity(names, u"beta"), -1);
+  EXPECT_EQ(FindUserCity(names, u"Built-in 3"), -1) << "a built-in city is never changed";
+  EXPECT_EQ(FindUserCity(names, u"User-defined"), -1);
+  names.erase(names.begin() + 12);  // Alpha goes: Beta moves, and is found where it now is
+  EXPECT_EQ(FindUserCity(names, u"Beta"), 12);
+  EXPECT_EQ(FindUserCity(names, u"Alpha"), -1);
+  EXPECT_TRUE(IsCityNameTaken(names, u"GAMMA"));
+  EXPECT_TRUE(IsCityNameTaken(names, u"user-defined"));
+  EXPECT_FALSE(IsCityNameTaken(names, u"Gamma 2"));
+}
+
 TEST(AstroRules, FormFollowsTheSelection) {
   EXPECT_EQ(CityFormOf(0), CityForm::UserDefined);
   EXPECT_EQ(CityFormOf(1), CityForm::BuiltIn);
