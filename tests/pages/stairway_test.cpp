@@ -8,6 +8,7 @@
 #include <QtWidgets/QLabel>
 
 #include "blocks/BlockTime.h"
+#include "drawing/DrawTools.h"
 #include "page_geometry.h"
 #include "pages/StairwayPage.h"
 #include "shell/ChineseText.h"
@@ -31,6 +32,41 @@ class StairwayPage : public SheetTest {
     return qobject_cast<QCheckBox*>(page->GetDlgItem(static_cast<int>(nID))->GetWidget());
   }
 };
+
+// What the page stores is what the diagram shows beside the block: T in its
+// time base, the pre-warning time and period in T's, under each base.
+TEST_F(StairwayPage, TheDiagramShowsTheTimesTheOkStored) {
+  struct Case {
+    int nBase;
+    const char* major;
+    const char* minor;
+    const char16_t* lines[3];
+  } cases[] = {{0, "5", "0", {u"05:00h+", u"00:15h", u"00:01h"}},
+               {1, "2", "30", {u"02:30m+", u"00:15m", u"00:01m"}},
+               {2, "12", "50", {u"12:50s+", u"00:75s", u"00:05s"}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.nBase);
+    CBlockObj* t = Add(408, 100, 100);
+    CTestAnswers::PushDialog([&](CDialog& d) {
+      CWnd* page = dynamic_cast<CAllPropertySheet&>(d).m_pFamilyPage;
+      Choose(Combo(page, IDC_SLS_T_BASE), c.nBase);
+      TypeInto(Edit(page, IDC_SLS_T_MAJOR), c.major);
+      TypeInto(Edit(page, IDC_SLS_T_MINOR), c.minor);
+      return IDOK;
+    });
+    DoubleClick(t);
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    dc.SelectObject(drawtools::LabelFont());
+    CStringArray lines;
+    int nLeft = 0;
+    FormatParamText(t, &dc, t->m_nInputs - 1, 6, lines, &nLeft);
+    ASSERT_GE(lines.GetSize(), 5);
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(lines[k + 2].ToUtf8(), CString(c.lines[k]).ToUtf8()) << k;
+    doc.RemoveBlock(t);
+    delete t;
+  }
+}
 
 // A new block opens with the standard values of its time base; ticked, the
 // values follow T's time base and the rows are locked.
