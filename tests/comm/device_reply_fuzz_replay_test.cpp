@@ -10,7 +10,7 @@ namespace {
 
 TEST(DeviceReplyFuzzReplay, SeedsAndCrashCases) {
   fuzzreplay::Replay("device_reply_corpus", 10, [](const uint8_t* d, size_t n) { return FuzzDeviceReplies(d, n); });
-  fuzzreplay::Replay("device_reply_crashes", 0, [](const uint8_t* d, size_t n) { return FuzzDeviceReplies(d, n); });
+  fuzzreplay::Replay("device_reply_crashes", 1, [](const uint8_t* d, size_t n) { return FuzzDeviceReplies(d, n); });
 }
 
 TEST(DeviceReplyFuzzReplay, SoundRepliesCarryEveryOperationThrough) {

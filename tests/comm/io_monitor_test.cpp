@@ -259,22 +259,13 @@ TEST(IoMonitorGrid, ShortOrMissingDataPlacesOnlyWhatArrived) {
 #include <fstream>
 
 #include "fuzz/io_poll_entry.h"
+#include "fuzz/replay_files.h"
 
 namespace {
 
 TEST(IoPollFuzzReplay, CorpusAndCrashCasesDoNotCrash) {
-  const std::filesystem::path dir = std::filesystem::path(FENRA_TESTS_DIR) / "fuzz";
-  int n = 0;
-  for (const char* sub : {"io_poll_corpus", "io_poll_crashes"}) {
-    if (!std::filesystem::exists(dir / sub)) continue;
-    for (const auto& e : std::filesystem::directory_iterator(dir / sub)) {
-      std::ifstream in(e.path(), std::ios::binary);
-      std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-      EXPECT_EQ(FuzzIoPollReplies(bytes.data(), bytes.size()), 0) << e.path();
-      ++n;
-    }
-  }
-  EXPECT_GE(n, 3);
+  fuzzreplay::Replay("io_poll_corpus", 4, FuzzIoPollReplies);
+  fuzzreplay::Replay("io_poll_crashes", 1, FuzzIoPollReplies);
 }
 
 // A reply whose byte count would run past its area is refused before a byte is taken.

@@ -211,20 +211,43 @@ TEST_F(DocFileFaultTest, EveryTruncationFailsCleanly) {
   }
 }
 
+// Damaged files either are refused with a message, the document kept, or
+// open as a program that saves and opens again without losing anything; a
+// good share of them is refused.
 TEST_F(DocFileFaultTest, RandomDamageNeverCrashes) {
   doctest::TestDoc t;
   Fill(t);
   const std::vector<BYTE> bytes = SaveBytes(t.doc);
   std::mt19937 rng(12345);
-  for (int round = 0; round < 1500; ++round) {
+  int nRefused = 0, nAccepted = 0;
+  const int nRounds = 1500;
+  for (int round = 0; round < nRounds; ++round) {
     std::vector<BYTE> damaged = bytes;
     const int nChanges = 1 + round % 4;
     for (int i = 0; i < nChanges; ++i) {
       const size_t at = rng() % damaged.size();
       damaged[at] = (round & 1) ? static_cast<BYTE>(rng()) : static_cast<BYTE>(0xFF);
     }
-    LoadKeeping(damaged);  // either loads or fails with the document kept
+    if (!LoadKeeping(damaged)) {  // refused with a message, the document kept
+      ++nRefused;
+      continue;
+    }
+    ++nAccepted;
+    // What opened saves, and the saved file opens to the same program.
+    CFenraDoc doc;
+    CString error;
+    ASSERT_TRUE(ReadDocumentBytes(doc, damaged.data(), damaged.size(), &error)) << round;
+    const std::vector<BYTE> saved = SaveBytes(doc);
+    CFenraDoc again;
+    ASSERT_TRUE(ReadDocumentBytes(again, saved.data(), saved.size(), &error)) << round << ": " << error.ToUtf8();
+    EXPECT_EQ(again.m_blockList.GetCount(), doc.m_blockList.GetCount()) << round;
+    EXPECT_EQ(again.m_lineList.GetCount(), doc.m_lineList.GetCount()) << round;
+    EXPECT_EQ(again.m_commentList.GetCount(), doc.m_commentList.GetCount()) << round;
+    EXPECT_TRUE(SaveBytes(again) == saved) << round << ": saved and opened again, the program changed";
   }
+  EXPECT_GT(nRefused, nRounds / 4) << nRefused << " of " << nRounds
+                                   << " refused: damage that loading should have noticed went through";
+  EXPECT_GT(nAccepted, 0);
 }
 
 // Crafted documents: a sound file with one item replaced.

@@ -303,13 +303,18 @@ TEST(SimPassRepaintWindow, ShowsWhatAFullRepaintShows) {
     pView->InvalidatePass();
     QApplication::processEvents();
     if (pView->m_nPassChangedBlocks > 0) ++nPartial;
-    // The window keeps what the pass did not paint: it shows the whole
-    // picture of the pass (which equals a full repaint, above). Another
-    // paint to compare with would run another pass.
+    // The window keeps what the pass did not paint: all of it shows what
+    // the pass drawn whole shows (drawn aside from the notes of its steps:
+    // another paint of the view would run another pass).
     QWidget* pClient = pView->GetClientWidget();
     const QImage shown = input::ShownImage(pClient);
-    const QImage picture = pView->m_pMemBitmap->GetImage()->convertToFormat(QImage::Format_RGB32);
-    ASSERT_EQ(FirstDifference(shown, picture.copy(0, 0, shown.width(), shown.height())), "") << "pass " << nPass;
+    CRect rcClient;
+    pView->GetClientRect(&rcClient);
+    ASSERT_EQ(shown.size(), QSize(rcClient.Width(), rcClient.Height()));
+    drawtest::OffscreenWindow whole(*pView, rcClient.Width(), rcClient.Height());
+    pView->RepaintPassRects(&whole.screen, &whole.mem, rcClient, {RECT(rcClient)});
+    const QImage full = whole.Image().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(FirstDifference(shown, full), "") << "pass " << nPass;
   }
   EXPECT_GT(nPartial, 0);
   pView->OnSimulation();

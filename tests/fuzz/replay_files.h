@@ -31,18 +31,27 @@ inline std::vector<uint8_t> Bytes(const std::filesystem::path& p) {
   return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// Runs every file of the folder through entry; at least atLeast files must
-// be there, so a moved or emptied folder cannot pass as replayed.
+// Runs every file of the folder through entry and gives the number of cases
+// it ran: at least atLeast files and at least one must be there, and every
+// file of the folder must have run, so a moved or emptied folder cannot pass
+// as replayed.
 template <typename Entry>
-void Replay(const char* folder, size_t atLeast, Entry entry) {
-  ASSERT_TRUE(std::filesystem::is_directory(Folder(folder))) << Folder(folder);
-  const auto files = FilesIn(Folder(folder));
-  ASSERT_GE(files.size(), atLeast) << "files to replay missing in " << Folder(folder);
-  for (const auto& f : files) {
-    SCOPED_TRACE(f.string());
-    const std::vector<uint8_t> bytes = Bytes(f);
-    EXPECT_EQ(entry(bytes.data(), bytes.size()), 0);
-  }
+size_t Replay(const char* folder, size_t atLeast, Entry entry) {
+  size_t nRun = 0;
+  [&] {
+    ASSERT_TRUE(std::filesystem::is_directory(Folder(folder))) << Folder(folder);
+    const auto files = FilesIn(Folder(folder));
+    ASSERT_GE(files.size(), atLeast) << "files to replay missing in " << Folder(folder);
+    for (const auto& f : files) {
+      SCOPED_TRACE(f.string());
+      const std::vector<uint8_t> bytes = Bytes(f);
+      EXPECT_EQ(entry(bytes.data(), bytes.size()), 0);
+      ++nRun;
+    }
+  }();
+  EXPECT_GT(nRun, 0u) << "no case replayed from " << Folder(folder);
+  EXPECT_GE(nRun, FilesIn(Folder(folder)).size()) << "cases of " << Folder(folder) << " not replayed";
+  return nRun;
 }
 
 }  // namespace fuzzreplay

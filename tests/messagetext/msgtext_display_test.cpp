@@ -18,6 +18,8 @@
 #include "editor/MessageTextSheet.h"
 #include "messagetext/MsgTextDisplay.h"
 #include "res/ResourceScripts.h"
+#include "messagetext/WidgetText.h"
+#include "support/input/SyntheticInput.h"
 #include "support/simulation/ReferenceRoutes.h"
 #include "support/simulation/SimTestDoc.h"
 
@@ -150,6 +152,8 @@ TEST_F(MessageDisplay, AValueElementIsRepaintedEveryCycle) {
   w->m_nBlockId = amp->m_nId;
   w->m_nParamId = 28;  // the amplifier's input value
   msg->m_aWidgets[0].Add(w);
+  // Another amplifier, to draw the element over a block that holds only the value.
+  auto* other = static_cast<CBlockAnalog*>(sim.Add(805));
   sim.Enter();
   Switch(i1, 1);
   ASSERT_NE(Sheet(), nullptr);
@@ -164,13 +168,7 @@ TEST_F(MessageDisplay, AValueElementIsRepaintedEveryCycle) {
 
   page->OnDetails();  // values
   EXPECT_FALSE(g_bDisplayDesign);
-  amp->m_nAx = 100;
-  const QImage before = Grab(page);
-  amp->m_nAx = 987;
-  // The refresh timer repaints the grid by itself: wait for the new value.
-  QElapsedTimer t;
-  t.start();
-  int paints = 0;
+  QWidget* grid = page->m_Grid.GetWidget();
   struct Counter : QObject {
     int* n;
     explicit Counter(int* p) : n(p) {}
@@ -178,12 +176,39 @@ TEST_F(MessageDisplay, AValueElementIsRepaintedEveryCycle) {
       if (e->type() == QEvent::Paint) ++*n;
       return false;
     }
-  } counter(&paints);
-  page->m_Grid.GetWidget()->installEventFilter(&counter);
-  while (paints < 3 && t.elapsed() < 3000) QApplication::processEvents(QEventLoop::AllEvents, 10);
-  page->m_Grid.GetWidget()->removeEventFilter(&counter);
-  EXPECT_GE(paints, 3) << "repainted from its timer";
-  EXPECT_NE(Grab(page), before) << "the new value is drawn";
+  };
+  QImage previous;
+  for (int nValue : {100, 987, 321}) {
+    SCOPED_TRACE(nValue);
+    amp->m_nAx = nValue;
+    // The text the element shows is the block's value.
+    CString text;
+    FormatWidgetValue(amp, &sim.view, text, 28, WIDGET_PARAM);
+    text.Trim();
+    EXPECT_EQ(text, CString::Formatted(u"%d", nValue));
+    // The refresh timer repaints the grid by itself: the window comes to show
+    // what a fresh paint of the block's value shows.
+    QElapsedTimer t;
+    t.start();
+    int paints = 0;
+    Counter counter(&paints);
+    grid->installEventFilter(&counter);
+    while (paints < 3 && t.elapsed() < 3000) QApplication::processEvents(QEventLoop::AllEvents, 10);
+    grid->removeEventFilter(&counter);
+    EXPECT_GE(paints, 3) << "repainted from its timer";
+    const QImage fresh = Grab(page).convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(input::ShownImage(grid), fresh) << "the window does not show the block's value";
+    if (!previous.isNull()) EXPECT_NE(fresh, previous) << "the new value is drawn";
+    previous = fresh;
+    // The element over another block holding the same value looks the same,
+    // over one holding the next value it does not: the value drawn is Ax.
+    shown->m_pBlock = other;
+    other->m_nAx = nValue;
+    EXPECT_EQ(Grab(page).convertToFormat(QImage::Format_RGB32), fresh) << "the value drawn is not the block's";
+    other->m_nAx = nValue + 1;
+    EXPECT_NE(Grab(page).convertToFormat(QImage::Format_RGB32), fresh);
+    shown->m_pBlock = amp;
+  }
 
   page->OnDetails();
   EXPECT_TRUE(g_bDisplayDesign) << "Details switches back to the descriptions";

@@ -65,13 +65,16 @@ inline int TextOverflow(QWidget* w) {
 }
 
 inline void ExpectPageGeometry(CWnd* pPage, const char* pszWhat = "") {
+  ASSERT_NE(pPage, nullptr) << pszWhat << ": no page to measure";
   QWidget* page = pPage->GetWidget();
-  ASSERT_NE(page, nullptr);
+  ASSERT_NE(page, nullptr) << pszWhat << ": the page has no window";
   std::vector<QWidget*> controls;
   for (QObject* o : page->children()) {
     auto* w = qobject_cast<QWidget*>(o);
     if (w && !w->isWindow() && w->isVisibleTo(page) && w->property("fenraCtrlId").isValid()) controls.push_back(w);
   }
+  // A page without a shown control was never built: nothing below would be measured.
+  ASSERT_FALSE(controls.empty()) << pszWhat << ": the page shows no control";
   for (QWidget* w : controls) {
     const int nID = ControlId(w);
     EXPECT_TRUE(page->rect().contains(w->geometry()))

@@ -78,6 +78,9 @@ class SheetTest : public ::testing::Test {
     if (pView && pView->IsSimulating()) pView->LeaveSimulation();
     if (pView) pView->DestroyWindow();
     QApplication::processEvents();
+    // An answer left over is a sheet or message box the test waited for
+    // that never opened: what the test checks in it was never checked.
+    EXPECT_EQ(CTestAnswers::Pending(), 0u) << "scripted answers left unused: a sheet or message box never opened";
     CTestAnswers::Reset();
   }
 

@@ -7,9 +7,12 @@
 #include <QtWidgets/QMdiArea>
 #include <QtWidgets/QMdiSubWindow>
 #include <QtWidgets/QTabBar>
+#include <algorithm>
 #include <vector>
 
 #include "controls/TabCtrlBar.h"
+#include "editor/WorkspaceView.h"
+#include "shell/core/Catalogue.h"
 #include "shell_fixture.h"
 #include "support/input/SyntheticInput.h"
 
@@ -189,23 +192,46 @@ TEST_F(ProgramWindows, RestoredProgramsHaveUsableWindows) {
 TEST_F(ProgramWindows, ShownToolboxPageFollowsTheActiveProgram) {
   Start();
   std::vector<CMDIChildWnd*> windows = OpenPrograms(2);
+  auto* newer = dynamic_cast<CFenraDoc*>(windows[0]->GetActiveDocument());
   auto* older = dynamic_cast<CFenraDoc*>(windows[1]->GetActiveDocument());
-  ASSERT_NE(older, nullptr);
+  ASSERT_TRUE(newer && older);
   older->m_hardware.m_wModel = 0x1188;
   CCJTabCtrlBar& box = Frame()->m_wndWorkBox;
   for (int tab : {1, 3}) {   // "TMR", "Misc": their lists depend on the series
     box.GetTabCtrl().GetTabBar()->setCurrentIndex(tab);
     Pump();
-    CWnd* page = box.GetActiveView();
+    auto* page = dynamic_cast<CWorkspaceView*>(box.GetActiveView());
+    ASSERT_NE(page, nullptr);
     ASSERT_EQ(page, box.GetView(tab));
+    // The two programs' lists differ: the newer series lists more.
+    const size_t nNewer = CWorkspaceView::GetEntryTypes(tab, LANGUAGE_FBD, SeriesByteOf(newer->m_hardware.m_wModel)).size();
+    const size_t nOlder = CWorkspaceView::GetEntryTypes(tab, LANGUAGE_FBD, SeriesByteOf(older->m_hardware.m_wModel)).size();
+    ASSERT_GT(nNewer, nOlder) << "tab " << tab;
+    const CRect rcLast = CWorkspaceView::GetEntryRect(static_cast<int>(nNewer) - 1);
+    const CPoint lastOfNewer = rcLast.CenterPoint();
+    // The entries only the newer series lists in view.
+    CRect rcPage;
+    page->GetClientRect(&rcPage);
+    page->ScrollToPosition(CPoint(0, std::max(0L, static_cast<long>(rcLast.bottom + 10 - rcPage.Height()))));
+    Pump();
+    std::vector<QImage> pictures;
     for (CMDIChildWnd* w : {windows[0], windows[1], windows[0]}) {
       Frame()->MDIActivate(w);
       Pump();
+      const bool bNewer = w == windows[0];
+      // The page holds the active program's list ...
+      int nMode = 0, nType = 0;
+      EXPECT_EQ(page->HitTest(lastOfNewer, &nMode, &nType), bNewer ? TRUE : FALSE)
+          << "tab " << tab << ": the page's list is not the active program's";
+      // ... and shows it: its window shows what a fresh paint shows.
       QWidget* client = page->GetClientWidget();
       const QImage shown = input::ShownImage(client), fresh = input::FreshImage(client);
       ASSERT_EQ(shown.size(), fresh.size());
       EXPECT_TRUE(shown == fresh) << "tab " << tab << ": the page still shows the other program's list";
+      pictures.push_back(shown);
     }
+    EXPECT_TRUE(pictures[0] != pictures[1]) << "tab " << tab << ": both programs' pages look the same";
+    EXPECT_TRUE(pictures[0] == pictures[2]) << "tab " << tab << ": back to the first program, its page changed";
   }
 }
 

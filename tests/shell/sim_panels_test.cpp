@@ -547,7 +547,8 @@ TEST_F(SimPanels, StepByCyclesRunsTheProgramAndTheDelayReachesItsTime) {
 // first contact met, and a make contact clicked on the diagram, or the
 // operand's button, lights the lamp of its operand as it closes (and opens
 // the operand's break contact); the lamp never contradicts the diagram,
-// whichever contact it stands for.
+// whichever contact it stands for: pass by pass it is on exactly while the
+// make contact's coil is on. No message box appears on the way.
 TEST_F(SimPanels, LadderContactClickedOnTheDiagramLightsItsOperandsLamp) {
   const fs::path file = m_dir / "rung.qld";
   {
@@ -569,6 +570,10 @@ TEST_F(SimPanels, LadderContactClickedOnTheDiagramLightsItsOperandsLamp) {
     ASSERT_TRUE(sim.doc.OnSaveDocument(CString::FromUtf8(file.c_str())));
   }
   Start({CString::FromUtf8(file.c_str())});
+  auto noMessageBox = [] {
+    for (const CModalRecord& r : CTestAnswers::Shown(CModalRecord::MessageBox)) ADD_FAILURE() << r.text.ToUtf8();
+  };
+  noMessageBox();
   ASSERT_NE(View(), nullptr);
   EnterSimulation();
   DriveClockByHand();
@@ -587,10 +592,15 @@ TEST_F(SimPanels, LadderContactClickedOnTheDiagramLightsItsOperandsLamp) {
     auto* button = dynamic_cast<CSimImageButton*>(control);
     return button ? button->GetUserValue() : 0u;
   };
+  // Three passes; after each the lamp and the coils agree with the contacts.
   auto run = [&] {
     for (int i = 0; i < 3; ++i) {
+      const long long passes = View()->m_nSimPassCount;
       Tick(25);
       View()->UpdateWindow();
+      ASSERT_GT(View()->m_nSimPassCount, passes) << "a period ran no pass";
+      EXPECT_EQ(lamp(), q0->m_nOutput == 1 ? IDI_LAMP_ON : IDI_LAMP_OFF) << "pass " << View()->m_nSimPassCount;
+      EXPECT_EQ(q1->m_nOutput, 1 - q0->m_nOutput) << "pass " << View()->m_nSimPassCount;
     }
   };
   auto click = [&](CBlockObj* b) {
@@ -622,6 +632,7 @@ TEST_F(SimPanels, LadderContactClickedOnTheDiagramLightsItsOperandsLamp) {
   EXPECT_EQ(q0->m_nOutput, 1);
   EXPECT_EQ(q1->m_nOutput, 0);
   EXPECT_EQ(lamp(), IDI_LAMP_ON);
+  noMessageBox();
 }
 
 TEST_F(SimPanels, StepOfTwoSecondsRunsEightyCyclesOfSimulatedTime) {

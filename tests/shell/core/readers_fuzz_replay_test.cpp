@@ -18,12 +18,12 @@ TEST(LogoFuzzReplay, SeedsAndCrashCases) {
     usable += ConvertLogoBytes(bytes.data(), bytes.size(), nullptr) == LOGO_USABLE;
   }
   EXPECT_GE(usable, 2);
-  fuzzreplay::Replay("logo_crashes", 0, FuzzLogo);
+  fuzzreplay::Replay("logo_crashes", 1, FuzzLogo);
 }
 
 TEST(AstroCityFuzzReplay, SeedsAndCrashCases) {
   fuzzreplay::Replay("astro_city_corpus", 3, FuzzAstroCities);
-  fuzzreplay::Replay("astro_city_crashes", 0, FuzzAstroCities);
+  fuzzreplay::Replay("astro_city_crashes", 1, FuzzAstroCities);
 }
 
 TEST(SettingsFuzzReplay, SeedsAndCrashCases) {
