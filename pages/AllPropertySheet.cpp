@@ -32,6 +32,39 @@ CString MapTitle(WORD nKey) {
   return s;
 }
 
+// The labels of the family pages that set none of their own texts in
+// Chinese and that read, on these pages, what the Chinese table's text of
+// the same id reads: the block name label, the protection and retentivity
+// boxes, the reference boxes and the analog pages' sensor and range groups.
+struct SharedLabels {
+  UINT nTemplate;
+  std::initializer_list<UINT> ids;
+};
+const SharedLabels kSharedLabels[] = {
+    {4580, {1371, 1025}},                                                            // analog math, multiplexer
+    {4581, {1371}},                                                                  // astronomical clock
+    {4582, {1371, 1546}},                                                            // stopwatch, filter, math
+    {4583, {1371}},                                                                  // average value
+    {4584, {1371, 1546}},                                                            // max/min, shifts
+    {4585, {1371}},                                                                  // math error detection
+    {4586, {1371, 1295, 1083, 1104, 1105, 1084, 1106, 1107, 1080, 1014, 1025}},      // analog ramp
+    {4587, {1371, 1295, 1083, 1104, 1105, 1084, 1106, 1107, 1080, 1014, 1024, 1025}},  // PI controller
+    {4588, {1371, 1295, 1083, 1104, 1105, 1084, 1106, 1107, 1091, 1546, 1025}},      // PWM
+    {4589, {1371, 1025}},                                                            // Boolean function
+    {4590, {1371, 1025}},                                                            // UDC communication
+    {4591, {1371, 1546, 1547, 1025}},                                                // arrays, motors, pulses
+    {4592, {1371}},                                                                  // quadratic equation
+    {4593, {1371, 1546}},                                                            // masks
+    {4594, {1371, 1024}},                                                            // MEM
+    {4595, {1119, 1084, 1025}},                                                      // data log
+};
+
+void TranslateSharedLabels(CPropertyPage* pPage) {
+  for (const SharedLabels& s : kSharedLabels)
+    if (s.nTemplate == pPage->GetTemplateID())
+      for (UINT nID : s.ids) TranslateControl(pPage, nID, static_cast<WORD>(nID));
+}
+
 }  // namespace
 
 void RestoreModelessButtonRow(CPropertySheet& sheet) {
@@ -133,7 +166,10 @@ BOOL CAllPropertySheet::OnInitDialog() {
     m_pageComment.m_rcSize = rcFamily;
     if (m_pSimulationPage) m_pSimulationPage->m_rcPlace = rcFamily;
   }
-  if (m_pFamilyPage && m_pFamilyPage->m_hWnd) m_pFamilyPage->TranslateControls();
+  if (m_pFamilyPage && m_pFamilyPage->m_hWnd) {
+    m_pFamilyPage->TranslateControls();
+    TranslateSharedLabels(m_pFamilyPage);
+  }
   if (dynamic_cast<CMessageTexts_New*>(m_pFamilyPage)) {
     CClientDC dc(this);
     StackSheetButtons(*this, dc.GetDeviceCaps(VERTRES));
