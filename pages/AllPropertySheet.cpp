@@ -32,37 +32,48 @@ CString MapTitle(WORD nKey) {
   return s;
 }
 
-// The labels of the family pages that set none of their own texts in
-// Chinese and that read, on these pages, what the Chinese table's text of
-// the same id reads: the block name label, the protection and retentivity
-// boxes, the reference boxes and the analog pages' sensor and range groups.
-struct SharedLabels {
-  UINT nTemplate;
-  std::initializer_list<UINT> ids;
+// The labels, boxes and buttons that family pages share, by their English
+// text, with the key of the Chinese table that translates that very text. A
+// family page's control still showing one of these texts once the page has
+// set its own takes the table's text: the pages that set none of their own
+// (block name, protection and retentivity boxes, reference buttons, the
+// analog pages' sensor and range groups, ...) speak Chinese as the others do.
+struct SharedText {
+  const char16_t* pszEnglish;
+  WORD nKey;
 };
-const SharedLabels kSharedLabels[] = {
-    {4580, {1371, 1025}},                                                            // analog math, multiplexer
-    {4581, {1371}},                                                                  // astronomical clock
-    {4582, {1371, 1546}},                                                            // stopwatch, filter, math
-    {4583, {1371}},                                                                  // average value
-    {4584, {1371, 1546}},                                                            // max/min, shifts
-    {4585, {1371}},                                                                  // math error detection
-    {4586, {1371, 1295, 1083, 1104, 1105, 1084, 1106, 1107, 1080, 1014, 1025}},      // analog ramp
-    {4587, {1371, 1295, 1083, 1104, 1105, 1084, 1106, 1107, 1080, 1014, 1024, 1025}},  // PI controller
-    {4588, {1371, 1295, 1083, 1104, 1105, 1084, 1106, 1107, 1091, 1546, 1025}},      // PWM
-    {4589, {1371, 1025}},                                                            // Boolean function
-    {4590, {1371, 1025}},                                                            // UDC communication
-    {4591, {1371, 1546, 1547, 1025}},                                                // arrays, motors, pulses
-    {4592, {1371}},                                                                  // quadratic equation
-    {4593, {1371, 1546}},                                                            // masks
-    {4594, {1371, 1024}},                                                            // MEM
-    {4595, {1119, 1084, 1025}},                                                      // data log
+const SharedText kSharedTexts[] = {
+    {u"Block name", 1371},      {u"Protection Active", 1025},
+    {u"Retentivity", 1024},     {u"Reference", 1546},
+    {u"Sensor", 1295},          {u"Measurement Range", 1083},
+    {u"Minimum", 1104},         {u"Maximum", 1105},
+    {u"Parameter", 1084},       {u"Gain", 1106},
+    {u"Offset", 1107},          {u"Threshold", 1091},
+    {u"Block", 1119},           {u"Count", 1358},
+    {u"Speed", 1326},           {u"Mask", 1330},
+    {u"Amplification", 1351},   {u"Minutes(m:s)", 171},
+    {u"Set analog outputs value range type", 1369},
+    {u"Decimals in the Message text", 48002},
+    {u"Number of samples", 45822}, {u"Base", 45823},
 };
 
-void TranslateSharedLabels(CPropertyPage* pPage) {
-  for (const SharedLabels& s : kSharedLabels)
-    if (s.nTemplate == pPage->GetTemplateID())
-      for (UINT nID : s.ids) TranslateControl(pPage, nID, static_cast<WORD>(nID));
+void TranslateSharedTexts(CPropertyPage* pPage) {
+  if (g_nUILanguage != UI_LANGUAGE_CHINESE) return;
+  const CDlgTemplate* pTemplate = AfxGetResources().FindDialog(pPage->GetTemplateID());
+  if (!pTemplate) return;
+  for (const CDlgItemTemplate& item : pTemplate->items) {
+    const bool bNamed = item.id != 0 && item.id != 0xFFFF && item.id != 0xFFFFFFFF;
+    CWnd* pControl = bNamed ? pPage->GetDlgItem(static_cast<int>(item.id)) : nullptr;
+    if (!pControl) continue;
+    const CString strText = pControl->GetWindowText();
+    for (const SharedText& t : kSharedTexts) {
+      CString zh;
+      if (strText == t.pszEnglish && g_mapChineseText.Lookup(t.nKey, zh)) {
+        pControl->SetWindowText(zh);
+        break;
+      }
+    }
+  }
 }
 
 }  // namespace
@@ -168,7 +179,7 @@ BOOL CAllPropertySheet::OnInitDialog() {
   }
   if (m_pFamilyPage && m_pFamilyPage->m_hWnd) {
     m_pFamilyPage->TranslateControls();
-    TranslateSharedLabels(m_pFamilyPage);
+    TranslateSharedTexts(m_pFamilyPage);
   }
   if (dynamic_cast<CMessageTexts_New*>(m_pFamilyPage)) {
     CClientDC dc(this);

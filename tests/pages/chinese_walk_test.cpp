@@ -6,13 +6,18 @@
 //
 // A text counts as translated by the tables when
 //  - a dialog or page shows a control whose id the tables hold (the page's
-//    own text of that id, or the shared table's) with the template's English
-//    text still in it;
-//  - a button, tab, group box, label, bar or window title reads the English
-//    text of a menu command, a menu caption, a standard button (OK, Cancel,
-//    Help, Apply) or a page title that the tables hold.
-// The windows that keep their English texts in both languages are named
-// below with the reason.
+//    own text of that id, or the shared table's where that translates this
+//    very English text) with the template's English text still in it;
+//  - a button, label or group box reads a standard button's text (OK,
+//    Cancel, Help, Apply) or the English text that the Chinese scripts note
+//    beside a key of the shared table;
+//  - a menu item, tab, bar or window title reads the English text of a menu
+//    command, a menu caption or a page title that the tables hold.
+// The dialogs that keep their English texts in both languages are named
+// below. The simulation panels' texts ("Inputs", "Outputs", "Cycles", the
+// step units, the tooltips), the message display's "Details", the status
+// bar's "Ready" and the parameter names of the message pages have no text in
+// the tables: they are not counted.
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QLabel>
@@ -104,7 +109,7 @@ class ChineseWalk : public Shell {
 
   // The English text each key of the shared Chinese table translates, as the
   // Chinese scripts note it beside the key ("1371 "..." // Block name"); a key
-  // without a note is left out.
+  // without a note is checked by its id alone.
   static std::map<WORD, QString> NotedEnglish() {
     std::map<WORD, QString> english;
     const std::regex line(R"re(^\s*(\d+)\s+"[^"]*"\s*//\s*(.*\S)\s*$)re");
@@ -136,13 +141,29 @@ class ChineseWalk : public Shell {
     if (it != m_english.end() && it->second != text) Note(where, text, it->second);
   }
 
+  // A button, label or group box: a standard button's text, or the English
+  // text that the shared table notes for one of its keys.
+  void CheckLabel(const std::string& where, const QString& raw) {
+    const QString text = Plain(raw);
+    if (kStandardButtons.count(text)) return CheckText(where, raw);
+    if (!HasLetter(text)) return;
+    for (const auto& [key, english] : m_noted) {
+      CString zh;
+      if (Plain(english) == text && g_mapChineseText.Lookup(key, zh)) return Note(where + " label", text, Q(zh));
+    }
+  }
+
   // Every text a window shows: its title, and its visible buttons, labels,
   // group boxes and tabs.
   void CheckWidget(const std::string& where, QWidget* top) {
     if (!top) return;
     CheckText(where + " title", top->windowTitle());
     for (QAbstractButton* b : top->findChildren<QAbstractButton*>())
-      if (b->isVisibleTo(top) && kStandardButtons.count(Plain(b->text()))) CheckText(where, b->text());
+      if (b->isVisibleTo(top)) CheckLabel(where, b->text());
+    for (QLabel* l : top->findChildren<QLabel*>())
+      if (l->isVisibleTo(top)) CheckLabel(where, l->text());
+    for (QGroupBox* g : top->findChildren<QGroupBox*>())
+      if (g->isVisibleTo(top)) CheckLabel(where, g->title());
     for (QTabBar* t : top->findChildren<QTabBar*>())
       if (t->isVisibleTo(top))
         for (int i = 0; i < t->count(); ++i) CheckText(where + " tab", t->tabText(i));
