@@ -689,7 +689,7 @@ BOOL CreateCaptionFont(CFont& font, CDC* pDC, const CString& face, bool bUpwards
 
 // The band starts this far below the client's top (under the close button);
 // the text ends this far above the band's bottom, and keeps a little room.
-constexpr int kBandTopOffset = 14, kTextBottomGap = 3, kTextEndRoom = 3;
+constexpr int kBandTopOffset = 14, kTextBottomGap = 3, kTextEndRoom = 3, kUpwardsTextInset = 1;
 
 }  // namespace
 
@@ -756,7 +756,10 @@ void CSizingControlBarCF::PaintGripper(CDC* pDC, const CRect& rcClient) {
     CString title = GetWindowText();
     int saved = pDC->SaveDC();
     pDC->IntersectClipRect(&band);
-    if (horz) pDC->ExtTextOut(band.left - 1, band.bottom - kTextBottomGap, 0, &band, title);
+    // Upwards the text's top faces the band's left edge: it starts one pixel
+    // inside it, so that ideographs, which reach higher than Latin letters,
+    // are not cut by the band.
+    if (horz) pDC->ExtTextOut(band.left + kUpwardsTextInset, band.bottom - kTextBottomGap, 0, &band, title);
     else pDC->ExtTextOut(band.left + 3, band.top - 1, 0, &band, title);
     pDC->RestoreDC(saved);
     pDC->SetBkMode(oldMode);

@@ -32,6 +32,50 @@ CString MapTitle(WORD nKey) {
   return s;
 }
 
+// The labels, boxes and buttons that family pages share, by their English
+// text, with the key of the Chinese table that translates that very text. A
+// family page's control still showing one of these texts once the page has
+// set its own takes the table's text: the pages that set none of their own
+// (block name, protection and retentivity boxes, reference buttons, the
+// analog pages' sensor and range groups, ...) speak Chinese as the others do.
+struct SharedText {
+  const char16_t* pszEnglish;
+  WORD nKey;
+};
+const SharedText kSharedTexts[] = {
+    {u"Block name", 1371},      {u"Protection Active", 1025},
+    {u"Retentivity", 1024},     {u"Reference", 1546},
+    {u"Sensor", 1295},          {u"Measurement Range", 1083},
+    {u"Minimum", 1104},         {u"Maximum", 1105},
+    {u"Parameter", 1084},       {u"Gain", 1106},
+    {u"Offset", 1107},          {u"Threshold", 1091},
+    {u"Block", 1119},           {u"Count", 1358},
+    {u"Speed", 1326},           {u"Mask", 1330},
+    {u"Amplification", 1351},   {u"Minutes(m:s)", 171},
+    {u"Set analog outputs value range type", 1369},
+    {u"Decimals in the Message text", 48002},
+    {u"Number of samples", 45822}, {u"Base", 45823},
+};
+
+void TranslateSharedTexts(CPropertyPage* pPage) {
+  if (g_nUILanguage != UI_LANGUAGE_CHINESE) return;
+  const CDlgTemplate* pTemplate = AfxGetResources().FindDialog(pPage->GetTemplateID());
+  if (!pTemplate) return;
+  for (const CDlgItemTemplate& item : pTemplate->items) {
+    const bool bNamed = item.id != 0 && item.id != 0xFFFF && item.id != 0xFFFFFFFF;
+    CWnd* pControl = bNamed ? pPage->GetDlgItem(static_cast<int>(item.id)) : nullptr;
+    if (!pControl) continue;
+    const CString strText = pControl->GetWindowText();
+    for (const SharedText& t : kSharedTexts) {
+      CString zh;
+      if (strText == t.pszEnglish && g_mapChineseText.Lookup(t.nKey, zh)) {
+        pControl->SetWindowText(zh);
+        break;
+      }
+    }
+  }
+}
+
 }  // namespace
 
 void RestoreModelessButtonRow(CPropertySheet& sheet) {
@@ -133,7 +177,10 @@ BOOL CAllPropertySheet::OnInitDialog() {
     m_pageComment.m_rcSize = rcFamily;
     if (m_pSimulationPage) m_pSimulationPage->m_rcPlace = rcFamily;
   }
-  if (m_pFamilyPage && m_pFamilyPage->m_hWnd) m_pFamilyPage->TranslateControls();
+  if (m_pFamilyPage && m_pFamilyPage->m_hWnd) {
+    m_pFamilyPage->TranslateControls();
+    TranslateSharedTexts(m_pFamilyPage);
+  }
   if (dynamic_cast<CMessageTexts_New*>(m_pFamilyPage)) {
     CClientDC dc(this);
     StackSheetButtons(*this, dc.GetDeviceCaps(VERTRES));

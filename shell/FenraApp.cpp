@@ -221,7 +221,7 @@ void CFenraApp::RefreshTransferMenuTexts(CMenu* menu, int, std::initializer_list
     CString text = AfxLoadString(id);
     int nl = text.Find(u'\n');
     if (nl >= 0) text = text.Left(nl);
-    if (id == 32798 && afterNewOrOpen && g_nUILanguage == UI_LANGUAGE_CHINESE) text = ChineseTextOr(32798, text);
+    if (id == 32798 && g_nUILanguage == UI_LANGUAGE_CHINESE) text = ChineseTextOr(32798, text);
     if (!text.IsEmpty()) menu->ModifyMenu(id, MF_BYCOMMAND | MF_STRING, id, text);
   }
   if (afterNewOrOpen) menu->RemoveMenu(32819, MF_BYCOMMAND);

@@ -127,7 +127,12 @@ BOOL CMainFrame::CreateToolBarAndInfoBar() {
     int i = m_wndToolBar.CommandToIndex(ID_FILE_NEW);
     m_wndToolBar.SetButtonStyle(i, m_wndToolBar.GetButtonStyle(i) | TBSTYLE_DROPDOWN);
   }
-  BOOL ok = m_wndInfoBar.Create(u"Infomation Window", this, ID_INFO_WINDOW_BAR, WS_CHILD | WS_VISIBLE | CBRS_TOP);
+  // In Chinese the bar reads as its View menu command does (the Chinese
+  // tables are filled after the frame is made: the text comes from the script).
+  CString infoTitle = u"Infomation Window";
+  if (CString zh; g_nUILanguage == UI_LANGUAGE_CHINESE && AfxGetResources().LoadString(ID_INFO_WINDOW, zh, "zh_CN"))
+    infoTitle = zh;
+  BOOL ok = m_wndInfoBar.Create(infoTitle, this, ID_INFO_WINDOW_BAR, WS_CHILD | WS_VISIBLE | CBRS_TOP);
   m_wndInfoBar.SetBarStyle(m_wndInfoBar.GetBarStyle() | CBRS_TOOLTIPS | CBRS_FLYBY | CBRS_SIZE_DYNAMIC);
   EnableDocking(CBRS_ALIGN_ANY);
   m_wndToolBar.EnableDocking(CBRS_ALIGN_ANY);

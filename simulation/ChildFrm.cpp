@@ -4,6 +4,8 @@
 #include "controls/SizingControlBar.h"
 #include "simulation/AnalogSliderDlg.h"
 #include "simulation/SimBars.h"
+#include "platform/ui/Resource.h"
+#include "shell/core/AppGlobals.h"
 
 IMPLEMENT_DYNCREATE(CChildFrame, CMDIChildWnd)
 
@@ -81,10 +83,25 @@ void CChildFrame::OnSimulationLeft(CFenraView*) {
   DeleteSimulationBars();
 }
 
+namespace {
+// The Simulation Control bar's title: in Chinese the text of the Simulation
+// command without its mnemonic and accelerator ("仿真(&S)\tF3" reads 仿真).
+CString SimulationBarTitle() {
+  CString zh;
+  if (g_nUILanguage != UI_LANGUAGE_CHINESE || !AfxGetResources().LoadString(ID_SIMULATION, zh, "zh_CN"))
+    return u"Simulation";
+  const int nTab = zh.Find(u'\t');
+  if (nTab >= 0) zh = zh.Left(nTab);
+  const int nMnemonic = zh.Find(u"(&");
+  if (nMnemonic >= 0) zh = zh.Left(nMnemonic);
+  return zh;
+}
+}  // namespace
+
 int CChildFrame::CreateSimulationBars() {
   if (!m_pSimControlBar || !m_pOutputBar || !m_pInputBar) return -1;
   const DWORD style = WS_CHILD | WS_VISIBLE | CBRS_TOP;
-  if (!m_pSimControlBar->Create(u"Simulation", this, IDW_SIM_CONTROL_BAR, style)) return -1;
+  if (!m_pSimControlBar->Create(SimulationBarTitle(), this, IDW_SIM_CONTROL_BAR, style)) return -1;
   if (!m_pOutputBar->Create(u"Outputs", this, IDW_SIM_OUTPUT_BAR, style)) return -1;
   if (!m_pInputBar->Create(u"Inputs", this, IDW_SIM_INPUT_BAR, style)) return -1;
   for (CControlBar* pBar : SimulationBars())

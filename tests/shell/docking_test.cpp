@@ -112,6 +112,44 @@ TEST_F(DockingChinese, WorkBoxShowsTheLongestNameWhole) {
   ExpectEveryNameShowsWhole();
 }
 
+// The information window's title reads as its View menu command in Chinese,
+// and its ideographs, which reach higher than Latin letters, lie whole inside
+// the caption band running up the bar's side: no column of the band's edges
+// holds ink of the text.
+TEST_F(DockingChinese, InformationWindowTitleIsChineseAndWholeInItsBand) {
+  Command(ID_FILE_NEW);
+  Settle();
+  ASSERT_TRUE(Info().IsBarVisible());
+  EXPECT_EQ(Info().GetWindowText(), CString(u"信息窗口"));
+  const QImage shot = Info().GetWidget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  // The band: the leftmost columns whose middle pixel has the caption's
+  // colour (bluer than grey); the text: dark pixels inside it.
+  auto bluish = [](QRgb c) { return qBlue(c) > qRed(c) + 12; };
+  auto dark = [](QRgb c) { return qGray(c) < 140; };
+  const int y0 = shot.height() / 2 - 30, y1 = shot.height() - 4;
+  ASSERT_GT(y0, 0);
+  int left = -1, right = -1;
+  for (int x = 0; x < std::min(shot.width(), 40); ++x) {
+    int blue = 0;
+    for (int y = y0; y < y1; ++y) blue += bluish(shot.pixel(x, y)) || dark(shot.pixel(x, y));
+    if (blue * 2 > y1 - y0) {
+      if (left < 0) left = x;
+      right = x;
+    } else if (left >= 0) {
+      break;
+    }
+  }
+  ASSERT_GE(left, 0) << "no caption band";
+  int ink = 0;
+  for (int x = left; x <= right; ++x)
+    for (int y = 0; y < shot.height(); ++y)
+      if (dark(shot.pixel(x, y))) {
+        ++ink;
+        EXPECT_TRUE(x != left && x != right) << "the text touches the band's edge at column " << x << ", row " << y;
+      }
+  EXPECT_GT(ink, 20) << "no text in the band";
+}
+
 // A tab chosen by the user shows its view and resets the toolbox choice.
 TEST_F(Docking, TabChangeShowsItsPageAndResetsTheToolboxChoice) {
   CCJTabCtrlBar& box = WorkBox();
