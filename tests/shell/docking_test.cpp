@@ -112,6 +112,21 @@ TEST_F(DockingChinese, WorkBoxShowsTheLongestNameWhole) {
   ExpectEveryNameShowsWhole();
 }
 
+// Every gate of the "BSC" page shows its name with the Chinese words, the NAND
+// with edge as "NAND (沿触发与非)" like the AND with edge.
+TEST_F(DockingChinese, EveryGateEntryShowsItsNameBesideTheChineseWords) {
+  auto* page = dynamic_cast<CWorkspaceView*>(WorkBox().GetView(0));
+  ASSERT_NE(page, nullptr);
+  const char* names[] = {"AND (", "AND (", "NAND (", "NAND (", "OR (", "NOR (", "XOR (", "NOT ("};
+  for (int i = 0; i < 8; ++i) {
+    const CString name = page->GetEntryName(i, LANGUAGE_FBD, 0x51);
+    EXPECT_EQ(name.Find(CString::FromUtf8(names[i])), 0) << i << " " << name.ToUtf8();
+  }
+  EXPECT_EQ(page->GetEntryName(3, LANGUAGE_FBD, 0x51), CString(u"NAND (沿触发与非)"));
+  // The ladder page lists the two gates with edge.
+  EXPECT_EQ(page->GetEntryName(1, LANGUAGE_LAD, 0x51), CString(u"NAND (沿触发与非)"));
+}
+
 // A tab chosen by the user shows its view and resets the toolbox choice.
 TEST_F(Docking, TabChangeShowsItsPageAndResetsTheToolboxChoice) {
   CCJTabCtrlBar& box = WorkBox();
