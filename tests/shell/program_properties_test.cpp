@@ -6,6 +6,7 @@
 #include <QtGui/QTextBlock>
 #include <QtGui/QTextDocument>
 #include <QtGui/QTextLayout>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QTreeWidget>
@@ -471,6 +472,27 @@ TEST_F(Properties, HardwarePageRefusesAModelTheBlocksDoNotFitAndChangesOneTheyDo
   Command(ID_EDIT_UNDO);
   EXPECT_EQ(Doc()->m_hardware.m_wModel, 0x5288);
   EXPECT_EQ(Frame()->m_pSeriesLabel->GetWindowText(), CString(u"Not QLX Series"));
+}
+
+// The Protect page writes its unit as the degree sign of the font and "C",
+// one text beside each edit, not a raised "o".
+TEST_F(Properties, ProtectPageShowsDegreesCelsiusWithTheFontsDegreeSign) {
+  RunSheet([&](CPropertiesPropSh& s) {
+    CProtect& p = s.m_pageProtect;
+    s.SetActivePage(&p);
+    QStringList texts;
+    int nUnits = 0;
+    for (QLabel* l : p.GetWidget()->findChildren<QLabel*>()) {
+      texts << l->text();
+      if (l->text() != QString::fromUtf8("°C")) continue;
+      ++nUnits;
+      EXPECT_TRUE(QFontMetrics(l->font()).inFontUcs4(0xB0)) << l->font().family().toStdString();
+      EXPECT_GE(l->width(), QFontMetrics(l->font()).horizontalAdvance(l->text()));
+    }
+    EXPECT_EQ(nUnits, 2) << texts.join(" | ").toStdString();
+    EXPECT_FALSE(texts.contains("o"));
+    return IDCANCEL;
+  });
 }
 
 // The resources text lines up its values with tabs; a line with a number for
