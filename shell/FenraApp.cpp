@@ -191,6 +191,7 @@ BOOL CFenraApp::InitInstance() {
   RefreshTransferMenuTexts(frame->GetDefaultMenu(), 2, {32806, 32798}, FALSE);
   InitHelpTopicMap();
   frame->ShowWindow(SW_SHOWMAXIMIZED);
+  frame->FitWorkBoxToNames();   // the tabs as the maximised window allows
   frame->UpdateWindow();
   return TRUE;
 }

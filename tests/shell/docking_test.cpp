@@ -162,6 +162,11 @@ void ExpectWorkBoxShowsTitleTabsAndNoNeedlessScrollBar(CCJTabCtrlBar& box, CMain
 }
 
 TEST_F(Docking, WorkBoxShowsItsTitleEveryTabAndNoNeedlessScrollBar) {
+  // The program maximised on a screen of 1600 x 1000.
+  Window()->resize(1600, 1000);
+  Settle();
+  Frame()->FitWorkBoxToNames();
+  Settle();
   ExpectWorkBoxShowsTitleTabsAndNoNeedlessScrollBar(WorkBox(), Frame(), [this] { Settle(); });
 }
 
@@ -183,6 +188,11 @@ TEST_F(DockingChinese, WorkBoxShowsTheLongestNameWhole) {
 }
 
 TEST_F(DockingChinese, WorkBoxShowsItsTitleEveryTabAndNoNeedlessScrollBar) {
+  // The program maximised on a screen of 1600 x 1000.
+  Window()->resize(1600, 1000);
+  Settle();
+  Frame()->FitWorkBoxToNames();
+  Settle();
   ExpectWorkBoxShowsTitleTabsAndNoNeedlessScrollBar(WorkBox(), Frame(), [this] { Settle(); });
 }
 
