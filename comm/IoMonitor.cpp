@@ -123,6 +123,12 @@ COLORREF IoValueCellColour(int nView, int col) {
   return col <= 50 ? RGB(128, 255, 255) : RGB(0, 255, 128);
 }
 
+BOOL IoColumnHoldsWords(int nView, int col) {
+  if (col < 1) return FALSE;
+  if (nView == VIEW_IO) return col >= 49;   // the analog inputs and outputs
+  return nView == VIEW_ANALOG_FLAGS;
+}
+
 // ---- the poll cycle -------------------------------------------------------------------
 
 void CIoMonitorPoll::Info(const char16_t* text) {

@@ -91,6 +91,9 @@ IoGridShape IoGridLayout(int nView);
 CString IoHeaderText(int nView, int row, int col, BOOL bFirstLayout);
 // The background of a value cell by its column.
 COLORREF IoValueCellColour(int nView, int col);
+// Whether the values of a column are words (0 to 65535, up to five digits)
+// rather than bits.
+BOOL IoColumnHoldsWords(int nView, int col);
 // The text colour of a value: red when it is not 0, black when it is.
 inline COLORREF IoValueTextColour(unsigned value) { return value != 0 ? RGB(255, 0, 0) : RGB(0, 0, 0); }
 

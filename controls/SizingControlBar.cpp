@@ -659,7 +659,7 @@ void CSizingControlBarG::OnUpdateCmdUI(CFrameWnd*, BOOL) {
 // --- caption -------------------------------------------------------------------------
 
 CSizingControlBarCF::CSizingControlBarCF() {
-  m_sFontFace = CFont::IsFamilyInstalled(u"Tahoma") ? u"Tahoma" : u"Arial";
+  m_sFontFace = CaptionFontFace();
 }
 
 void CSizingControlBarCF::OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) {
@@ -723,13 +723,20 @@ CRect CSizingControlBarCF::CaptionBandRect(const CRect& rcClient) const {
 
 void CSizingControlBarCF::PaintGripper(CDC* pDC, const CRect& rcClient) {
   if (!ShowsGripper()) return;
-  CRect band = CaptionBandRect(rcClient);
-  bool horz = IsDockedHorizontally();
-  COLORREF c1 = GetSysColor(m_bActive ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION);
+  PaintCaptionBand(pDC, CaptionBandRect(rcClient), IsDockedHorizontally(), m_bActive, m_sFontFace, GetWindowText());
+  m_biHide.Paint(pDC);
+}
+
+CString CaptionFontFace() { return CFont::IsFamilyInstalled(u"Tahoma") ? u"Tahoma" : u"Arial"; }
+
+void PaintCaptionBand(CDC* pDC, const CRect& band, BOOL bUpwards, BOOL bActive, const CString& face,
+                      const CString& text) {
+  const bool horz = bUpwards;
+  COLORREF c1 = GetSysColor(bActive ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION);
   if (!AfxGradientCaptions()) {
     pDC->FillSolidRect(&band, c1);
   } else {
-    COLORREF c2 = GetSysColor(m_bActive ? COLOR_GRADIENTACTIVECAPTION : COLOR_GRADIENTINACTIVECAPTION);
+    COLORREF c2 = GetSysColor(bActive ? COLOR_GRADIENTACTIVECAPTION : COLOR_GRADIENTINACTIVECAPTION);
     int length = horz ? band.Height() : band.Width();
     for (int i = 0; i < 64; ++i) {
       auto mix = [i](int a, int b) { return (a * 64 + i * (b - a)) >> 6; };
@@ -749,24 +756,22 @@ void CSizingControlBarCF::PaintGripper(CDC* pDC, const CRect& rcClient) {
     }
   }
   CFont font;
-  if (CreateCaptionFont(font, pDC, m_sFontFace, horz)) {
+  if (CreateCaptionFont(font, pDC, face, horz)) {
     CFont* oldFont = pDC->SelectObject(&font);
-    COLORREF oldColor = pDC->SetTextColor(GetSysColor(m_bActive ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT));
+    COLORREF oldColor = pDC->SetTextColor(GetSysColor(bActive ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT));
     int oldMode = pDC->SetBkMode(TRANSPARENT);
-    CString title = GetWindowText();
     int saved = pDC->SaveDC();
     pDC->IntersectClipRect(&band);
     // Upwards the text's top faces the band's left edge: it starts one pixel
     // inside it, so that ideographs, which reach higher than Latin letters,
     // are not cut by the band.
-    if (horz) pDC->ExtTextOut(band.left + kUpwardsTextInset, band.bottom - kTextBottomGap, 0, &band, title);
-    else pDC->ExtTextOut(band.left + 3, band.top - 1, 0, &band, title);
+    if (horz) pDC->ExtTextOut(band.left + kUpwardsTextInset, band.bottom - kTextBottomGap, 0, &band, text);
+    else pDC->ExtTextOut(band.left + 3, band.top - 1, 0, &band, text);
     pDC->RestoreDC(saved);
     pDC->SetBkMode(oldMode);
     pDC->SetTextColor(oldColor);
     pDC->SelectObject(oldFont);
   }
-  m_biHide.Paint(pDC);
 }
 
 // ---- the floating frame ------------------------------------------------------------------------

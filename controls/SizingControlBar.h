@@ -183,6 +183,14 @@ class CSizingControlBarCF : public CSizingControlBarG {
   CString m_sFontFace;
 };
 
+// A caption band in the inactive (or active) caption colours, with the
+// system's gradient when it is on, and its text in the caption font of the
+// face: along the band, or up it when bUpwards (a band standing upright).
+void PaintCaptionBand(CDC* pDC, const CRect& band, BOOL bUpwards, BOOL bActive, const CString& face,
+                      const CString& text);
+// "Tahoma" when that family is installed, else "Arial".
+CString CaptionFontFace();
+
 // The system settings the bars follow: whether windows show their contents
 // while they are dragged, and whether captions are drawn as a gradient.
 BOOL AfxDragFullWindows();

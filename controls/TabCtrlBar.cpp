@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "controls/SizingControlBar.h"
+
 IMPLEMENT_DYNAMIC(CCJControlBar, CControlBar)
 IMPLEMENT_DYNAMIC(CCJTabCtrlBar, CCJControlBar)
 
@@ -206,14 +208,17 @@ void CCJControlBar::OnPaint() {
 
 void CCJControlBar::PaintGripper(CDC* pDC) {
   if (IsFloating()) return;
+  // A caption band with the bar's title where the grip lines would be: along
+  // the top of a bar docked at a side, up the left of one docked at the top
+  // or bottom.
+  PaintCaptionBand(pDC, GetCaptionBandRect(), IsDockedTopBottom(), FALSE, CaptionFontFace(), GetWindowText());
+}
+
+CRect CCJControlBar::GetCaptionBandRect() const {
   CRect rc;
   GetClientRect(&rc);
-  int w = rc.Width(), h = rc.Height();
-  COLORREF light = GetSysColor(COLOR_BTNHIGHLIGHT), shadow = GetSysColor(COLOR_BTNSHADOW);
-  CRect first = IsDockedTopBottom() ? CRect(4, 4, 7, h - 4) : CRect(8, 6, w - 6, 9);
-  pDC->Draw3dRect(&first, light, shadow);
-  first.OffsetRect(IsDockedTopBottom() ? 4 : 0, IsDockedTopBottom() ? 0 : 4);
-  pDC->Draw3dRect(&first, light, shadow);
+  if (IsDockedTopBottom()) return CRect(3, 4, 16, std::max(4, rc.Height() - 4));
+  return CRect(4, 4, std::max(4, rc.Width() - 4), 17);
 }
 
 // --- CCJTabCtrlBar -------------------------------------------------------------------
@@ -302,6 +307,15 @@ CString CCJTabCtrlBar::GetTabLabel(int nView) const {
   auto it = m_tabItems.begin();
   std::advance(it, nView);
   return CString((*it)->szLabel);
+}
+
+int CCJTabCtrlBar::GetTabsWidth() const {
+  int nWidth = 0;
+  for (int i = 0; i < m_tabs.GetItemCount(); ++i) {
+    CRect rc;
+    if (m_tabs.GetItemRect(i, &rc)) nWidth += rc.Width();
+  }
+  return nWidth;
 }
 
 void CCJTabCtrlBar::ShowTab(int nNewTab) {

@@ -54,6 +54,10 @@ class CCJControlBar : public CControlBar {
   void BeginEdgeDrag();
   void EndEdgeDrag(BOOL bAccept);
   void PaintGripper(CDC* pDC);
+
+ public:
+  // Where the bar's title is drawn, in client coordinates (docked only).
+  CRect GetCaptionBandRect() const;
 };
 
 // A palette page hosted in a tab: told when its tab becomes the selected one.
@@ -84,6 +88,9 @@ class CCJTabCtrlBar : public CCJControlBar {
   CWnd* GetView(int nView) const;
   int GetTabCount() const { return static_cast<int>(m_tabItems.size()); }
   CString GetTabLabel(int nView) const;
+  // The width of all tabs side by side: what the tab control needs to show
+  // every one of them whole.
+  int GetTabsWidth() const;
   void ShowTab(int nNewTab);
   int GetShownTab() const { return m_nShownTab; }
   CTabCtrl& GetTabCtrl() { return m_tabs; }

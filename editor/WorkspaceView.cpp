@@ -167,8 +167,21 @@ BOOL CWorkspaceView::HitTest(CPoint pt, int* pMode, int* pType) {
   return FALSE;
 }
 
+CSize CWorkspaceView::GetPageExtent(int nLanguage, BYTE bySeries) const {
+  // The column of boxes with the margin above the first one below the last.
+  const int nEntries = static_cast<int>(GetEntryTypes(m_nCategory, nLanguage, bySeries).size());
+  return CSize(m_sizeTotal.cx, nEntries > 0 ? GetEntryRect(nEntries - 1).bottom + GetEntryRect(0).top : 0);
+}
+
 void CWorkspaceView::OnDraw(CDC* pDC) {
-  if (m_hWnd && GetTotalSize().cx == 0) SetScrollSizes(MM_TEXT, m_sizeTotal);
+  int nLanguage;
+  BYTE bySeries;
+  GetActiveProgram(&nLanguage, &bySeries);
+  // The page scrolls only when its column is longer than the page.
+  if (m_hWnd) {
+    const CSize extent = GetPageExtent(nLanguage, bySeries);
+    if (GetTotalSize() != extent) SetScrollSizes(MM_TEXT, extent);
+  }
   CRect rc;
   GetClientRect(&rc);
   if (rc.IsRectEmpty()) rc = CRect(0, 0, 200, 400);
@@ -181,9 +194,6 @@ void CWorkspaceView::OnDraw(CDC* pDC) {
   mem.FillSolidRect(&rc, g_crToolboxBackground);
   const CPoint scroll = m_hWnd ? GetScrollPosition() : CPoint(0, 0);
   mem.SetViewportOrg(-scroll.x, -scroll.y);
-  int nLanguage;
-  BYTE bySeries;
-  GetActiveProgram(&nLanguage, &bySeries);
   DrawCategory(&mem, nLanguage);
   mem.SetViewportOrg(0, 0);
   pDC->BitBlt(rc.left + scroll.x, rc.top + scroll.y, rc.Width(), rc.Height(), &mem, 0, 0, SRCCOPY);

@@ -30,6 +30,8 @@ class CWorkspaceView : public CScrollView, public CTabPageHook {
   BOOL HitTest(CPoint pt, int* pMode, int* pType);
   // The block types the page lists for a diagram kind and series byte, in order.
   static std::vector<int> GetEntryTypes(int nCategory, int nLanguage, BYTE bySeries);
+  // The size of the page's column of entries for a program (scroll extent).
+  CSize GetPageExtent(int nLanguage, BYTE bySeries) const;
   // The name shown beside entry i of the page.
   CString GetEntryName(int i, int nLanguage, BYTE bySeries);
   // Fills m_strNames from the string table of the interface language.

@@ -103,8 +103,9 @@ BOOL CMsgTxtDisplay::OnInitDialog() {
   m_Grid.m_bEnableSelection = TRUE;
   m_Grid.EnableColumnReorder(FALSE);
   m_Grid.EnableDragRowMode(FALSE);
+  // The LCD opens with nothing marked: the first cell is the focus cell, not
+  // a selection shown in the highlight colour over the display.
   m_Grid.SetFocusCell(1, 1);
-  m_Grid.SetSelectedRange(1, 1, 1, 1);
   m_Grid.SetRowHeight(0, 0);
   m_Grid.SetColumnWidth(0, 0);
   m_Grid.ExpandToFit(FALSE);

@@ -368,7 +368,7 @@ BOOL CMessageTextPageBase::PreTranslateMessage(MSG* pMsg) {
   return CBlockPage::PreTranslateMessage(pMsg);
 }
 
-void CMessageTextPageBase::OnSize(UINT nType, int cx, int cy) {
+void CMessageTextPageBase::OnSize(UINT, int cx, int cy) {
   Default();
   if (cx < 2 || cy < 2 || m_sizeClient.cx < 0) return;
   const int dx = cx - m_sizeClient.cx, dy = cy - m_sizeClient.cy;
@@ -384,6 +384,6 @@ void CMessageTextPageBase::OnSize(UINT nType, int cx, int cy) {
     else rc.OffsetRect(dx, 0);                               // the others keep their sizes and follow the right edge
     p->MoveWindow(rc.left, rc.top, rc.Width(), rc.Height());
   }
-  // The grip shows once the page has been sized, unless it is maximised.
-  if (CWnd* pGrip = GetDlgItem(IDC_SIZE_GRIP)) pGrip->ShowWindow(nType == SIZE_MAXIMIZED ? SW_HIDE : SW_SHOW);
+  // A page has no size grip of its own: the sheet around it is what sizes it.
+  if (CWnd* pGrip = GetDlgItem(IDC_SIZE_GRIP)) pGrip->ShowWindow(SW_HIDE);
 }

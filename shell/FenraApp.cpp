@@ -191,6 +191,7 @@ BOOL CFenraApp::InitInstance() {
   RefreshTransferMenuTexts(frame->GetDefaultMenu(), 2, {32806, 32798}, FALSE);
   InitHelpTopicMap();
   frame->ShowWindow(SW_SHOWMAXIMIZED);
+  frame->FitWorkBoxToNames();   // the tabs as the maximised window allows
   frame->UpdateWindow();
   return TRUE;
 }
@@ -258,6 +259,9 @@ CDocument* CFenraApp::OpenDocumentFile(const char16_t* lpszFileName) {
   if (doc) {
     if (auto* fd = dynamic_cast<CFenraDoc*>(doc)) g_wHardwareCode = fd->m_hardware.m_wModel;
     TranslateDocumentMenu(0);
+    // However the program came (File/Open, the command line, a recent file, a
+    // dropped or handed-over file), the document menu is that of File/Open.
+    RefreshTransferMenuTexts(m_pFbdTemplate->GetSharedMenu(), 4, {32807, 32806, 32798}, TRUE);
   }
   return doc;
 }

@@ -119,7 +119,7 @@ BOOL CIOStatus::OnInitDialog() {
     m_grid.SetItemFont(0, 1, &lf);
     m_grid.AutoSize(1);
   }
-  m_grid.AutoSize(0);
+  AutoSizeGrid(VIEW_IO);
 
   if (auto* pSpin = static_cast<CSpinButtonCtrl*>(GetDlgItem(IDC_IO_REFRESH_SPIN))) pSpin->SetRange(1, 30);
   if (auto* pRadio = static_cast<CButton*>(GetDlgItem(IDC_IO_VIEW_IO))) pRadio->SetCheck(BST_CHECKED);
@@ -171,7 +171,18 @@ void CIOStatus::FillGrid(int nView, BOOL bFirstLayout) {
       }
       m_grid.SetItem(&item);
     }
+  AutoSizeGrid(nView);
+}
+
+void CIOStatus::AutoSizeGrid(int nView) {
+  // A column of words is as wide as its widest value, 65535: sized with that
+  // text in its first value cell, which is then emptied again.
+  static const CString widest(u"65535");
+  for (int c = m_nFixedCols; c < m_nCols; ++c)
+    if (IoColumnHoldsWords(nView, c)) m_grid.SetItemText(m_nFixedRows, c, widest);
   m_grid.AutoSize(0);
+  for (int c = m_nFixedCols; c < m_nCols; ++c)
+    if (IoColumnHoldsWords(nView, c)) m_grid.SetItemText(m_nFixedRows, c, u"");
 }
 
 int CIOStatus::GetView() {

@@ -89,6 +89,8 @@ class CIOStatus : public CDialog, public IIoMonitorSink {
   void OnCancel() override;
   // The grid of a view: size, headers and empty value cells.
   void FillGrid(int nView, BOOL bFirstLayout);
+  // Fits the rows and columns to their texts; a column of words to 65535.
+  void AutoSizeGrid(int nView);
   // Enables the seven setting controls.
   void EnableSettings(BOOL bEnable);
   void StopPolling();

@@ -1,5 +1,7 @@
 #include "shell/WorkBox.h"
 
+#include <algorithm>
+
 #include "shell/MainFrm.h"
 #include "shell/core/Catalogue.h"
 #include "editor/WorkspaceView.h"
@@ -41,7 +43,14 @@ void CMainFrame::FitWorkBoxToNames() {
   if (!page || !page->m_hWnd || !m_wndWorkBox.IsDockedLeftRight()) return;
   // The bar docked at a side keeps 23 pixels around its page; the page has a
   // one-pixel frame and its vertical scroll bar.
-  const int nWidth = page->GetWidestNameRight() + 6 + 23 + 2 + GetSystemMetrics(SM_CXVSCROLL);
+  const int nNames = page->GetWidestNameRight() + 6 + 23 + 2 + GetSystemMetrics(SM_CXVSCROLL);
+  // Every tab shows whole, side by side, in the tab control (17 pixels
+  // narrower than the bar docked at a side), without scroll arrows, as long
+  // as that leaves the programs two thirds of the main window.
+  CRect rcFrame;
+  GetClientRect(&rcFrame);
+  const int nTabs = std::min(m_wndWorkBox.GetTabsWidth() + 17 + 2, static_cast<int>(rcFrame.Width() / 3));
+  const int nWidth = std::max(nNames, nTabs);
   if (nWidth <= m_wndWorkBox.m_sizeVertDocked.cx) return;
   m_wndWorkBox.m_sizeVertDocked.cx = nWidth;
   RecalcLayout();

@@ -13,6 +13,9 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QPlainTextEdit>
+#include <QtGui/QTextBlock>
+#include <QtGui/QTextDocument>
+#include <QtGui/QTextLayout>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QScrollBar>
@@ -34,6 +37,53 @@ IMPLEMENT_DYNAMIC(CButton, CWnd)
 IMPLEMENT_DYNAMIC(CEdit, CWnd)
 IMPLEMENT_DYNAMIC(CComboBox, CWnd)
 IMPLEMENT_DYNAMIC(CListBox, CWnd)
+
+namespace {
+
+// The lines of a read-only multi-line edit that wrap go on under the text
+// that follows the line's last tab (a hanging indent), so that a name, tabs
+// and a long value read as two columns.
+class HangingIndentLayout : public QPlainTextDocumentLayout {
+ public:
+  using QPlainTextDocumentLayout::QPlainTextDocumentLayout;
+  QRectF blockBoundingRect(const QTextBlock& block) const override {
+    const_cast<HangingIndentLayout*>(this)->Hang(block);
+    return QPlainTextDocumentLayout::blockBoundingRect(block);
+  }
+
+ private:
+  void Hang(QTextBlock block) {
+    QTextLayout* tl = block.layout();
+    if (!tl || !block.isVisible()) return;
+    if (tl->lineCount() == 0) ensureBlockLayout(block);
+    if (tl->lineCount() < 2) return;
+    const QTextLine first = tl->lineAt(0);
+    const int nTab = block.text().lastIndexOf(u'\t');
+    if (nTab < 0 || nTab + 1 >= first.textStart() + first.textLength()) return;
+    const qreal margin = document()->documentMargin();
+    const qreal width = first.width();   // what the line may take: the edit's width within its margins
+    const qreal indent = first.cursorToX(nTab + 1) - first.x();
+    if (indent <= 0 || indent > width * 2 / 3) return;   // room for a column of text left
+    if (qAbs(tl->lineAt(1).x() - (margin + indent)) < 0.5) return;   // hung already
+    tl->clearLayout();
+    tl->beginLayout();
+    qreal y = 0;
+    int n = 0;
+    for (QTextLine line = tl->createLine(); line.isValid(); line = tl->createLine(), ++n) {
+      line.setLeadingIncluded(true);
+      line.setLineWidth(n == 0 ? width : width - indent);
+      line.setPosition(QPointF(margin + (n == 0 ? 0 : indent), y));
+      y += line.height();
+    }
+    tl->endLayout();
+    if (block.lineCount() != n) {
+      block.setLineCount(n);
+      QMetaObject::invokeMethod(this, [this] { emit documentSizeChanged(documentSize()); }, Qt::QueuedConnection);
+    }
+  }
+};
+
+}  // namespace
 
 namespace {
 const char* kIdProp = "fenraCtrlId";
@@ -163,7 +213,13 @@ QWidget* MakeControl(const CDlgItemTemplate& t, QWidget* parent, QButtonGroup*& 
       auto* e = new QPlainTextEdit(parent);
       e->setReadOnly(t.style & ES_READONLY);
       // Its lines wrap at its width unless it scrolls sideways.
-      if (t.style & (ES_AUTOHSCROLL | WS_HSCROLL)) e->setLineWrapMode(QPlainTextEdit::NoWrap);
+      if (t.style & (ES_AUTOHSCROLL | WS_HSCROLL)) {
+        e->setLineWrapMode(QPlainTextEdit::NoWrap);
+      } else if (t.style & ES_READONLY) {
+        auto* doc = new QTextDocument(e);
+        doc->setDocumentLayout(new HangingIndentLayout(doc));
+        e->setDocument(doc);
+      }
       // A multi-line edit has a tab stop every 32 dialog units of its font:
       // eight average characters.
       e->setTabStopDistance(8 * AverageCharWidth(QFontMetrics(e->font())));

@@ -139,6 +139,35 @@ TEST_F(MessageDisplay, EnableChangesOpenMoveAndCloseTheDisplay) {
   EXPECT_NE(Sheet(), nullptr);
 }
 
+// The display opens with every LCD cell in the LCD's colours: no mark of the
+// selection's highlight colour on its first cell.
+TEST_F(MessageDisplay, OpensWithoutAMarkOnTheFirstCell) {
+  CBlockObj* pIn = nullptr;
+  Message(1, u"HELLO", &pIn);
+  sim.Enter();
+  Switch(pIn, 1);
+  ASSERT_NE(Sheet(), nullptr);
+  auto* pPage = static_cast<CMsgTxtDisplay*>(Sheet()->GetActivePage());
+  ASSERT_NE(pPage, nullptr);
+  Sheet()->GetWidget()->show();
+  QApplication::processEvents();
+  const QImage shot = Grab(pPage);
+  const COLORREF mark = GetSysColor(COLOR_HIGHLIGHT);
+  for (int col = 1; col <= 3; ++col) {
+    CRect rc;
+    ASSERT_TRUE(pPage->m_Grid.GetCellRect(1, col, &rc));
+    int nMarked = 0, nLcd = 0;
+    for (int y = rc.top + 1; y < rc.bottom - 1; ++y)
+      for (int x = rc.left + 1; x < rc.right - 1; ++x) {
+        const QRgb p = shot.pixel(x, y);
+        nMarked += qRed(p) == GetRValue(mark) && qGreen(p) == GetGValue(mark) && qBlue(p) == GetBValue(mark);
+        nLcd += qRed(p) == 85 && qGreen(p) == 157 && qBlue(p) == 85;
+      }
+    EXPECT_EQ(nMarked, 0) << "cell " << col;
+    EXPECT_GT(nLcd, rc.Width() * rc.Height() / 3) << "cell " << col;
+  }
+}
+
 TEST_F(MessageDisplay, AValueElementIsRepaintedEveryCycle) {
   CBlockObj* i1 = nullptr;
   CBlockMSGTEXT* msg = Message(0, u"Ax=", &i1);

@@ -6,6 +6,7 @@
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QGroupBox>
 #include <algorithm>
 #include <functional>
 #include <string>
@@ -494,7 +495,7 @@ TEST_F(MessagePage, ResizingMovesControlsRightAndGrowsTheOlderGrid) {
       const CRect name = rectOf(1266), grid = rectOf(1123), list = rectOf(1120), grip = rectOf(1126);
       CRect rcPage;
       page->GetClientRect(&rcPage);
-      // The size grip sits in the bottom right corner, hidden until the page is sized.
+      // The size grip sits in the bottom right corner, hidden: a page has none.
       EXPECT_FALSE(Shown(page, 1126)) << nModel;
       EXPECT_GT(grip.left, grid.right - 10);
       page->SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(rcPage.Width() + 40, rcPage.Height() + 30));
@@ -504,7 +505,7 @@ TEST_F(MessagePage, ResizingMovesControlsRightAndGrowsTheOlderGrid) {
       if (bOlder) EXPECT_EQ(rectOf(1123), CRect(grid.left, grid.top, grid.right + 40, grid.bottom + 30));
       else EXPECT_EQ(rectOf(1123), CRect(grid.left + 40, grid.top, grid.right + 40, grid.bottom));
       EXPECT_EQ(rectOf(1126), CRect(grip.left + 40, grip.top + 30, grip.right + 40, grip.bottom + 30));
-      EXPECT_TRUE(Shown(page, 1126));
+      EXPECT_FALSE(Shown(page, 1126)) << "a size grip inside the page";
       // Maximised, the grip goes; a size below 2 pixels changes nothing.
       page->SendMessage(WM_SIZE, SIZE_MAXIMIZED, MAKELPARAM(rcPage.Width() + 40, rcPage.Height() + 30));
       EXPECT_FALSE(Shown(page, 1126));
@@ -517,28 +518,33 @@ TEST_F(MessagePage, ResizingMovesControlsRightAndGrowsTheOlderGrid) {
   }
 }
 
-// The page's grip marks the corner only: a drag on it leaves the sheet, the
-// page and its controls where they are.
-TEST_F(MessagePage, DraggingTheSizeGripLeavesTheSheetAsItIs) {
+// The page shows no size grip, sized or not, and its group boxes hold their
+// controls well inside their frames: no frame runs under or along another
+// control, and no two frames cross.
+TEST_F(MessagePage, NoSizeGripAndGroupFramesClearOfTheirControls) {
   CTestAnswers::PushDialog([&](CDialog& d) {
     CWnd* page = FamilyPage(d);
+    d.GetWidget()->show();
+    QApplication::processEvents();
     CRect rcPage;
     page->GetClientRect(&rcPage);
     page->SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(rcPage.Width(), rcPage.Height()));
-    EXPECT_TRUE(Shown(page, 1126));
-    QWidget* grip = page->GetDlgItem(1126)->GetWidget();
-    const QSize sheet = d.GetWidget()->size(), pageSize = page->GetWidget()->size();
-    const QPoint at = grip->rect().center();
-    auto send = [&](QEvent::Type type, QPoint pos, Qt::MouseButtons held) {
-      QMouseEvent e(type, QPointF(pos), QPointF(grip->mapToGlobal(pos)), Qt::LeftButton, held, Qt::NoModifier);
-      QApplication::sendEvent(grip, &e);
-    };
-    send(QEvent::MouseButtonPress, at, Qt::LeftButton);
-    send(QEvent::MouseMove, at + QPoint(60, 40), Qt::LeftButton);
-    send(QEvent::MouseButtonRelease, at + QPoint(60, 40), Qt::NoButton);
-    QApplication::processEvents();
-    EXPECT_EQ(d.GetWidget()->size(), sheet);
-    EXPECT_EQ(page->GetWidget()->size(), pageSize);
+    EXPECT_FALSE(Shown(page, 1126));
+    const QList<QWidget*> children = page->GetWidget()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    for (QWidget* g : children) {
+      auto* group = qobject_cast<QGroupBox*>(g);
+      if (!group || !group->isVisible()) continue;
+      const QRect frame = group->geometry();
+      const QRect inside = frame.adjusted(3, QFontMetrics(group->font()).height(), -3, -3);
+      for (QWidget* w : children) {
+        if (w == g || !w->isVisible()) continue;
+        const QRect r = w->geometry();
+        EXPECT_TRUE(!r.intersects(frame) || inside.contains(r))
+            << group->title().toStdString() << " and " << w->metaObject()->className() << " "
+            << (qobject_cast<QGroupBox*>(w) ? qobject_cast<QGroupBox*>(w)->title().toStdString() : std::string())
+            << " at " << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
+      }
+    }
     return IDCANCEL;
   });
   DoubleClick(msg);

@@ -244,8 +244,8 @@ TEST_F(Desktop, ChineseInterfaceLeavesNoEnglishLabelOnThePropertiesSheet) {
   Start();
   g_bShowPropertiesAtNewFile = FALSE;
   Command(ID_FILE_NEW);
-  // "o" and "C" beside the temperatures stand for the degree sign.
-  const std::set<QString> names = {"AI1", "bps", "ms", "LCD", "COM0", "COM1", "COM2", "RTU", "o", "C"};
+  // "°C" beside the temperatures is a unit, the same in both languages.
+  const std::set<QString> names = {"AI1", "bps", "ms", "LCD", "COM0", "COM1", "COM2", "RTU", QString::fromUtf8("°C")};
   auto english = [&](const QString& raw) {
     QString text = raw;
     text.remove('&');

@@ -4,7 +4,11 @@
 #include <QtGui/QMouseEvent>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QDockWidget>
+#include <QtWidgets/QAbstractScrollArea>
+#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QTabBar>
+#include <QtWidgets/QToolButton>
+#include <functional>
 
 #include "controls/SizingControlBar.h"
 #include "shell/MainFrm.h"
@@ -95,6 +99,77 @@ TEST_F(Docking, WorkBoxIsDockedAtTheLeftWithOneTabPerCategory) {
   ExpectEveryNameShowsWhole();
 }
 
+// The WorkBox as it first shows: its title in a caption band along its top,
+// every tab whole side by side, and no scroll bar on a page whose entries all
+// fit, whatever program is active.
+void ExpectWorkBoxShowsTitleTabsAndNoNeedlessScrollBar(CCJTabCtrlBar& box, CMainFrame* frame,
+                                                       std::function<void()> settle) {
+  // The title: text in the caption text colour inside the band, ending
+  // before the band does (not cut).
+  QWidget* bar = box.GetClientWidget();
+  const QImage shot = input::FreshImage(bar);
+  const CRect band = box.GetCaptionBandRect();
+  const COLORREF text = GetSysColor(COLOR_INACTIVECAPTIONTEXT);
+  auto near = [text](QRgb p) {
+    return std::abs(qRed(p) - GetRValue(text)) + std::abs(qGreen(p) - GetGValue(text)) +
+               std::abs(qBlue(p) - GetBValue(text)) < 150;
+  };
+  int nTextPixels = 0, nRight = -1;
+  for (int y = band.top; y < band.bottom; ++y)
+    for (int x = band.left; x < band.right; ++x)
+      if (near(shot.pixel(x, y))) {
+        ++nTextPixels;
+        nRight = std::max(nRight, x);
+      }
+  EXPECT_GT(nTextPixels, 20) << "no title in the band";
+  EXPECT_LT(nRight, band.right - 4);
+  CRect view;
+  box.GetActiveView()->GetWindowRect(&view);
+  box.ScreenToClient(&view);
+  EXPECT_LE(band.bottom, view.top);
+  // The tabs: all of them inside the tab bar, no scroll arrows.
+  QTabBar* tabs = box.GetTabCtrl().GetTabBar();
+  ASSERT_NE(tabs, nullptr);
+  for (int i = 0; i < tabs->count(); ++i) {
+    tabs->setCurrentIndex(i);
+    settle();
+    EXPECT_GE(tabs->tabRect(i).left(), 0) << i;
+    EXPECT_LE(tabs->tabRect(i).right(), tabs->width() - 1) << i;
+    // The page of every tab holds its entries without a scroll bar: the
+    // longest list has 27 entries, 1 262 pixels, longer than the page.
+    auto* page = dynamic_cast<CWorkspaceView*>(box.GetView(i));
+    ASSERT_NE(page, nullptr);
+    auto* area = qobject_cast<QAbstractScrollArea*>(page->GetWidget());
+    ASSERT_NE(area, nullptr);
+    for (int nKind : {LANGUAGE_FBD, LANGUAGE_LAD}) {
+      frame->SendMessage(WM_COMMAND, nKind == LANGUAGE_FBD ? ID_FILE_NEW : ID_FILE_NEW_LADDER, 0);
+      page->Invalidate(FALSE);
+      settle();
+      CRect client;
+      page->GetClientRect(&client);
+      const int nEntries = static_cast<int>(CWorkspaceView::GetEntryTypes(i, nKind, 0x51).size());
+      const bool bFits = CWorkspaceView::GetEntryRect(std::max(0, nEntries - 1)).bottom + 15 <= client.Height() ||
+                         nEntries == 0;
+      EXPECT_EQ(area->verticalScrollBar()->isVisible(), !bFits) << "tab " << i << " kind " << nKind;
+      if (!bFits) {
+        EXPECT_EQ(area->verticalScrollBar()->maximum() + client.Height(),
+                  CWorkspaceView::GetEntryRect(nEntries - 1).bottom + 15);
+      }
+    }
+  }
+  // No tab shows scroll arrows.
+  for (QToolButton* arrow : tabs->findChildren<QToolButton*>()) EXPECT_FALSE(arrow->isVisible());
+}
+
+TEST_F(Docking, WorkBoxShowsItsTitleEveryTabAndNoNeedlessScrollBar) {
+  // The program maximised on a screen of 1600 x 1000.
+  Window()->resize(1600, 1000);
+  Settle();
+  Frame()->FitWorkBoxToNames();
+  Settle();
+  ExpectWorkBoxShowsTitleTabsAndNoNeedlessScrollBar(WorkBox(), Frame(), [this] { Settle(); });
+}
+
 // In Chinese the names are longer: the bar grows to show them whole too.
 class DockingChinese : public Docking {
  protected:
@@ -148,6 +223,30 @@ TEST_F(DockingChinese, InformationWindowTitleIsChineseAndWholeInItsBand) {
         EXPECT_TRUE(x != left && x != right) << "the text touches the band's edge at column " << x << ", row " << y;
       }
   EXPECT_GT(ink, 20) << "no text in the band";
+}
+
+TEST_F(DockingChinese, WorkBoxShowsItsTitleEveryTabAndNoNeedlessScrollBar) {
+  // The program maximised on a screen of 1600 x 1000.
+  Window()->resize(1600, 1000);
+  Settle();
+  Frame()->FitWorkBoxToNames();
+  Settle();
+  ExpectWorkBoxShowsTitleTabsAndNoNeedlessScrollBar(WorkBox(), Frame(), [this] { Settle(); });
+}
+
+// Every gate of the "BSC" page shows its name with the Chinese words, the NAND
+// with edge as "NAND (沿触发与非)" like the AND with edge.
+TEST_F(DockingChinese, EveryGateEntryShowsItsNameBesideTheChineseWords) {
+  auto* page = dynamic_cast<CWorkspaceView*>(WorkBox().GetView(0));
+  ASSERT_NE(page, nullptr);
+  const char* names[] = {"AND (", "AND (", "NAND (", "NAND (", "OR (", "NOR (", "XOR (", "NOT ("};
+  for (int i = 0; i < 8; ++i) {
+    const CString name = page->GetEntryName(i, LANGUAGE_FBD, 0x51);
+    EXPECT_EQ(name.Find(CString::FromUtf8(names[i])), 0) << i << " " << name.ToUtf8();
+  }
+  EXPECT_EQ(page->GetEntryName(3, LANGUAGE_FBD, 0x51), CString(u"NAND (沿触发与非)"));
+  // The ladder page lists the two gates with edge.
+  EXPECT_EQ(page->GetEntryName(1, LANGUAGE_LAD, 0x51), CString(u"NAND (沿触发与非)"));
 }
 
 // A tab chosen by the user shows its view and resets the toolbox choice.
@@ -418,7 +517,7 @@ TEST_F(Docking, WorkBoxEdgeChangesItsWidth) {
   EXPECT_EQ(WindowRect(box).Width(), nWidth + 40);
   rc = WindowRect(box);
   edge = CPoint(rc.right - 4, rc.top + rc.Height() / 2);
-  Drag(box.GetWidget(), edge, CPoint(edge.x - 500, edge.y));
+  Drag(box.GetWidget(), edge, CPoint(edge.x - rc.Width() - 100, edge.y));   // far to the left
   EXPECT_EQ(box.m_sizeVertDocked.cx, 32);
   // Capture lost in the middle of a drag.
   rc = WindowRect(box);

@@ -301,6 +301,63 @@ TEST_F(ShellFiles, FileOpenAlreadyComesToTheFrontInsteadOfOpeningTwice) {
   }
 }
 
+// "Select hardware" leaves the Options menu with the first program, however
+// it comes: New, File/Open, the command line, a recent file, a dropped file or
+// one handed over by a later start; in both interface languages.
+TEST_F(ShellFiles, OptionsMenuHasNoSelectHardwareHoweverTheProgramCame) {
+  Start();
+  Command(ID_FILE_NEW);
+  AddBlocks(GetActiveDocument(), {BLOCK_TYPE_IN});
+  const CString path = PathOf("menu.qfb");
+  SaveAs(path);
+  TearDownApp();
+
+  struct Way {
+    const char* name;
+    std::function<void()> open;
+  } ways[] = {
+      {"File/New", [&] { Command(ID_FILE_NEW); }},
+      {"File/New Ladder", [&] { Command(ID_FILE_NEW_LADDER); }},
+      {"File/Open", [&] { Open(path); }},
+      {"command line", [] {}},
+      {"recent file", [&] { Command(ID_FILE_MRU_FILE1); }},
+      {"handed over by a later start", [&] { m_app->OpenHandedOverFiles({path}); }},
+      {"dropped on the window", [&] {
+         CStringArray files;
+         files.Add(path);
+         Frame()->OnDropFiles(files);
+       }},
+  };
+  for (const char16_t* settings : {u"language=en_US\n", u"language=zh_CN\n"}) {
+    for (const Way& way : ways) {
+      SCOPED_TRACE(way.name);
+      SCOPED_TRACE(CString(settings).ToUtf8());
+      WriteSettings(settings);
+      const bool bCommandLine = std::string(way.name) == "command line";
+      Start(bCommandLine ? std::vector<CString>{path} : std::vector<CString>{});
+      way.open();
+      Pump();
+      m_app->RunIdle();
+      ASSERT_EQ(Children(), 1);
+      CMenu* menu = Frame()->GetMenu();
+      ASSERT_NE(menu, nullptr);
+      EXPECT_FALSE(menu->FindCommand(32819, nullptr, nullptr));
+      // What the menu bar shows: the Options popup, its items listed as when opened.
+      QStringList shown;
+      for (QAction* a : Window()->menuBar()->actions()) {
+        QMenu* popup = a->menu();
+        if (!popup || !(a->text().contains("&Options") || a->text().contains(QString::fromUtf8("选项")))) continue;
+        emit popup->aboutToShow();
+        for (QAction* item : popup->actions()) shown << item->text();
+      }
+      EXPECT_EQ(shown.size(), 5) << shown.join(" | ").toStdString();
+      EXPECT_FALSE(shown.contains("Select hardware")) << shown.join(" | ").toStdString();
+      EXPECT_FALSE(shown.contains(QString::fromUtf8("选择硬件"))) << shown.join(" | ").toStdString();
+      TearDownApp();
+    }
+  }
+}
+
 // Closing a modified program asks; Yes saves it, to its file or, for a
 // program never saved, under the name the user gives.
 TEST_F(ShellFiles, ClosingAModifiedProgramAndAnsweringYesSavesIt) {

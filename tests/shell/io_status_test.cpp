@@ -159,6 +159,28 @@ TEST_F(IoStatus, ConnectPollsTheDeviceAndFillsTheGrid) {
   EXPECT_EQ(Frame()->m_nComPort, kPort);
 }
 
+// A word column shows 65535, its widest value, whole: in the first layout, in
+// the analog flags and back in the I/O view.
+TEST_F(IoStatus, WordColumnsHoldFiveDigits) {
+  RunMonitor([&](CIOStatus& io) {
+    auto expectFiveDigitsFit = [&io](int nFirst, int nLast) {
+      CClientDC dc(&io.m_grid);
+      for (int c = nFirst; c <= nLast; ++c) {
+        io.m_grid.SetItemText(4, c, u"65535");
+        const int nNeeded = io.m_grid.GetCell(4, c)->GetNeededSize(&dc).cx;
+        io.m_grid.SetItemText(4, c, u"");
+        EXPECT_GE(io.m_grid.GetColumnWidth(c), nNeeded) << "column " << c;
+      }
+    };
+    expectFiveDigitsFit(49, 60);
+    ChooseView(io, IDC_IO_VIEW_ANALOG_FLAGS);
+    expectFiveDigitsFit(1, 100);
+    ChooseView(io, IDC_IO_VIEW_IO);
+    expectFiveDigitsFit(49, 60);
+    EXPECT_EQ(Cell(io, 1, 49), "") << "the value cells stay empty until read";
+  });
+}
+
 TEST_F(IoStatus, ASilentDeviceStopsPollingWithTheCableMessage) {
   simdev::SimFaults f;
   f.silent = true;

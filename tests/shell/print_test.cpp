@@ -3,10 +3,12 @@
 // rasterised (pdftoppm) and compared tile by tile with the view's own drawing
 // of the sheet at zoom 1.0. With and without a printer installed.
 #include <QtGui/QAction>
+#include <QtGui/QFontInfo>
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
 #include <QtPrintSupport/QPrintPreviewDialog>
 #include <QtPrintSupport/QPrintPreviewWidget>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QLineEdit>
 #include <QtGui/QKeyEvent>
@@ -563,6 +565,28 @@ TEST_F(Printing, SetupDialogKeysAndRadioSets) {
   ASSERT_EQ(r.pages.size(), 1u);
   EXPECT_LT(r.pages[0].width(), r.pages[0].height());
   EXPECT_EQ(CTestAnswers::Pending(), 0u);
+}
+
+// Print Setup is written in the font of every other dialog.
+TEST_F(Printing, SetupDialogUsesTheDialogFont) {
+  InstallPrinter();
+  CFenraView* view = OpenSpread(1, 1);
+  ASSERT_NE(view, nullptr);
+  QString family, other;
+  CTestAnswers::PushDialog([&](CDialog& d) {
+    family = QFontInfo(d.GetDlgItem(IDOK)->GetWidget()->font()).family();
+    return IDCANCEL;
+  });
+  Command(ID_FILE_PRINT);
+  // Another dialog of the program: the program properties.
+  CTestAnswers::PushDialog([&](CDialog& d) {
+    auto& sheet = static_cast<CPropertySheet&>(d);
+    other = QFontInfo(sheet.GetActivePage()->GetWidget()->findChild<QLabel*>()->font()).family();
+    return IDCANCEL;
+  });
+  Command(ID_FILE_PROPERTIES);
+  EXPECT_FALSE(family.isEmpty());
+  EXPECT_EQ(family, other);
 }
 
 // "Setup..." opens Page Setup with the dialog's orientation; what is chosen

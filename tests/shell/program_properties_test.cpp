@@ -6,6 +6,7 @@
 #include <QtGui/QTextBlock>
 #include <QtGui/QTextDocument>
 #include <QtGui/QTextLayout>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QTreeWidget>
@@ -473,6 +474,27 @@ TEST_F(Properties, HardwarePageRefusesAModelTheBlocksDoNotFitAndChangesOneTheyDo
   EXPECT_EQ(Frame()->m_pSeriesLabel->GetWindowText(), CString(u"Not QLX Series"));
 }
 
+// The Protect page writes its unit as the degree sign of the font and "C",
+// one text beside each edit, not a raised "o".
+TEST_F(Properties, ProtectPageShowsDegreesCelsiusWithTheFontsDegreeSign) {
+  RunSheet([&](CPropertiesPropSh& s) {
+    CProtect& p = s.m_pageProtect;
+    s.SetActivePage(&p);
+    QStringList texts;
+    int nUnits = 0;
+    for (QLabel* l : p.GetWidget()->findChildren<QLabel*>()) {
+      texts << l->text();
+      if (l->text() != QString::fromUtf8("°C")) continue;
+      ++nUnits;
+      EXPECT_TRUE(QFontMetrics(l->font()).inFontUcs4(0xB0)) << l->font().family().toStdString();
+      EXPECT_GE(l->width(), QFontMetrics(l->font()).horizontalAdvance(l->text()));
+    }
+    EXPECT_EQ(nUnits, 2) << texts.join(" | ").toStdString();
+    EXPECT_FALSE(texts.contains("o"));
+    return IDCANCEL;
+  });
+}
+
 // The resources text lines up its values with tabs; a line with a number for
 // its value stays one line in the box, as the edit's tab stops are those of a
 // multi-line edit (eight average characters), not the toolkit's wider default.
@@ -502,6 +524,39 @@ TEST_F(Properties, HardwareResourcesLinesDoNotWrapAtTheirTabs) {
   });
   EXPECT_EQ(nLines, 12);
   EXPECT_TRUE(wrapped.isEmpty()) << wrapped.join(" | ").toStdString();
+}
+
+// A long line of the resources text wraps under its value: every further
+// line of "Basic Functions:" and the other known blocks starts where the text
+// after the line's tabs does, not at the left margin.
+TEST_F(Properties, HardwareResourcesWrappedLinesKeepTheirIndent) {
+  int nWrapped = 0;
+  RunSheet([&](CPropertiesPropSh& s) {
+    CSelectHardware& h = s.m_pageHardware;
+    s.SetActivePage(&h);
+    h.m_tree.SelectItem(h.m_hVersion);
+    auto* edit = qobject_cast<QPlainTextEdit*>(h.GetDlgItem(1040)->GetWidget());
+    EXPECT_NE(edit, nullptr);
+    if (!edit) return IDCANCEL;
+    s.GetWidget()->show();
+    EXPECT_TRUE(input::WaitFor([&] { return edit->isVisible(); }));
+    QTextDocument* doc = edit->document();
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
+      const int nTab = b.text().lastIndexOf('\t');
+      if (nTab < 0) continue;
+      doc->documentLayout()->blockBoundingRect(b);   // lays the block out as the edit shows it
+      const QTextLayout* tl = b.layout();
+      if (tl->lineCount() < 2) continue;
+      ++nWrapped;
+      const qreal value = tl->lineAt(0).cursorToX(nTab + 1);
+      for (int i = 1; i < tl->lineCount(); ++i)
+        EXPECT_NEAR(tl->lineAt(i).x(), value, 1.0) << b.text().left(20).toStdString() << " line " << i;
+      // What the edit shows: the block is as tall as its lines.
+      EXPECT_NEAR(doc->documentLayout()->blockBoundingRect(b).height(), tl->lineCount() * tl->lineAt(0).height(), 2.0);
+    }
+    return IDCANCEL;
+  });
+  EXPECT_GE(nWrapped, 3) << "Constants/Connectors, Basic and Special Functions wrap";
 }
 
 TEST_F(Properties, SeriesButtonOpensTheHardwarePageAndTheLabelFollowsTheActiveProgram) {
