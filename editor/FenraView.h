@@ -936,6 +936,8 @@ class CFenraView : public CScrollView, public CSimContext {
   void OnAlignVertically();
   void OnAlignHorizontally();
   void OnUpdateAlign(CCmdUI* pCmdUI);
+  // Save and Save As: disabled while simulating.
+  void OnUpdateFileSave(CCmdUI* pCmdUI);
   // The popup of the context menu that the last right press calls for (an
   // index of menu 141), -1 for none; clears what that popup leaves out.
   int ChooseContextPopup();
