@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QtGui/QImage>
+#include <cstdlib>
 #include <string>
 
 #include "blocks/BlockFactory.h"
@@ -163,5 +164,19 @@ TEST_P(LadderRungPasses, PassesPaintedInPartShowWhatAFullRepaintShows) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Zooms, LadderRungPasses, ::testing::Values(1.0f, 0.25f, 1.5f));
+
+// Writes the rung to $FENRA_RUNG_PROGRAM (a ".qld"), to try it by hand.
+TEST(LadderRungProgram, DISABLED_WriteRungProgram) {
+  const char* path = std::getenv("FENRA_RUNG_PROGRAM");
+  ASSERT_NE(path, nullptr);
+  Rung rung;
+  rung.sim.Leave();
+  // The contacts name I0 and I1; the inputs themselves are no ladder elements.
+  for (CBlockObj* in : {rung.in0, rung.in1}) {
+    rung.sim.doc.m_blockList.RemoveAt(rung.sim.doc.m_blockList.Find(in));
+    delete in;
+  }
+  ASSERT_TRUE(rung.sim.doc.OnSaveDocument(CString::FromUtf8(path)));
+}
 
 }  // namespace
