@@ -59,6 +59,8 @@ BEGIN_MESSAGE_MAP(CFenraView, CScrollView)
   ON_COMMAND(ID_ALIGN_HORIZONTALLY, &CFenraView::OnAlignHorizontally)
   ON_UPDATE_COMMAND_UI(ID_ALIGN_VERTICALLY, &CFenraView::OnUpdateAlign)
   ON_UPDATE_COMMAND_UI(ID_ALIGN_HORIZONTALLY, &CFenraView::OnUpdateAlign)
+  ON_UPDATE_COMMAND_UI(ID_FILE_SAVE, &CFenraView::OnUpdateFileSave)
+  ON_UPDATE_COMMAND_UI(ID_FILE_SAVE_AS, &CFenraView::OnUpdateFileSave)
 END_MESSAGE_MAP()
 
 CFenraView::CFenraView() {
@@ -96,3 +98,7 @@ void CFenraView::OnUpdateSimulation(CCmdUI* pCmdUI) {
   pCmdUI->Enable(CanToggleSimulation());
   pCmdUI->SetCheck(IsSimulating());
 }
+
+// A run changes contact states and panel values that the file would keep:
+// the document is saved only outside simulation.
+void CFenraView::OnUpdateFileSave(CCmdUI* pCmdUI) { pCmdUI->Enable(m_nEditMode != EDIT_MODE_SIMULATION); }

@@ -489,6 +489,7 @@ class CFenraView : public CScrollView, public CSimContext {
     std::vector<CPassStrip> strips;
     std::vector<const CLookSprite*> spriteHits;
     std::vector<CLookSpriteMiss> spriteMisses;
+    std::vector<DWORD> pixelsA, pixelsB;
   } m_passLists;
   // The rectangles (bands from top to bottom, as SplitPassRects makes them)
   // for a copy from a bitmap whose pixels all hold: those of a band close
@@ -519,6 +520,13 @@ class CFenraView : public CScrollView, public CSimContext {
   static constexpr COLORREF kPassNoWire = RGB(255, 255, 255), kPassMixed = RGB(0, 0, 0);
   static COLORREF PassWireId(size_t nIndex) { return static_cast<COLORREF>(nIndex + 1); }
   void BuildPassIds(CDC* pMem, const CRect& rcClient);
+  // The wires into a picture of which wire shows where, in list order or
+  // the other way round.
+  void DrawWireIds(CDC* pIds, BOOL bReversed);
+  // The pixels where the two pictures differ become kPassMixed in pIds.
+  void MarkDifferingPixels(CDC* pIds, const CDC* pOther, const CRect& rcClient);
+  // (A ladder diagram's wires drawn the other way round.)
+  CPassSurface m_passIdsReversed;
   BOOL ShowsEditFeedback() const;
   // Of each wire, from the picture of which wire shows where: its own
   // pixels, and where anything else lies over its pen.
@@ -936,6 +944,8 @@ class CFenraView : public CScrollView, public CSimContext {
   void OnAlignVertically();
   void OnAlignHorizontally();
   void OnUpdateAlign(CCmdUI* pCmdUI);
+  // Save and Save As: disabled while simulating.
+  void OnUpdateFileSave(CCmdUI* pCmdUI);
   // The popup of the context menu that the last right press calls for (an
   // index of menu 141), -1 for none; clears what that popup leaves out.
   int ChooseContextPopup();

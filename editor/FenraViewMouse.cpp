@@ -48,7 +48,11 @@ void CFenraView::OnLButtonDown(UINT nFlags, CPoint point) {
   if (m_hWnd) {
     CRect rc;
     GetClientRect(&rc);
-    if (!rc.PtInRect(point)) return;
+    if (!rc.PtInRect(point)) {
+      // (A press the view's capture brings from elsewhere.)
+      if (IsSimulating() && m_pValueWnd) CloseAnalogValueWindow();
+      return;
+    }
     SetFocus();
   }
   if (!pDoc) return;
@@ -215,6 +219,8 @@ void CFenraView::OnRButtonDown(UINT nFlags, CPoint point) {
     InvalidateView();
     return;
   }
+  // In simulation the value window goes first.
+  if (IsSimulating()) CloseAnalogValueWindow();
   // Wires, then blocks, then comments: each test touches its own kind. A
   // miss keeps that kind's selection when some of it is selected and the
   // point holds the other kind named.

@@ -362,48 +362,24 @@ void CFenraView::BuildPassIds(CDC* pMem, const CRect& rcClient) {
     CDevicePixelsScope devicePixels(pIds);
     pIds->FillSolidRect(0, 0, rcClient.right, rcClient.bottom, kPassNoWire);
   }
-  // Each wire of a one-pixel pen in its own colour, in the order the
-  // picture draws them; its dots (black, blended), its handles when
-  // selected and everything drawn over the wires mixed, a few pixels wider
-  // all round.
-  const float fZoom = pDoc->m_fZoom > 0 ? pDoc->m_fZoom : 1.0f;
-  const int nMargin = 6 + static_cast<int>(std::ceil(3 / fZoom));
-  size_t nIndex = 0;
-  for (CObject* p : pDoc->m_lineList) {
-    auto* pLine = static_cast<CConnectLineObj*>(p);
-    // (A selected wire is mixed, with its handles; so is a wider pen, which
-    // below full size blends into what lies under it.)
-    const int nPoints = pLine->m_route.GetSize();
-    if (const int nWidth = WirePenWidth(*pLine); nWidth > 1) {
-      for (int j = 1; j < nPoints; ++j) {
-        const POINT a = pLine->m_route[j - 1], b = pLine->m_route[j];
-        CRect rc(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x) + 1, std::max(a.y, b.y) + 1);
-        rc.InflateRect(nWidth + nMargin, nWidth + nMargin);
-        pIds->FillSolidRect(&rc, kPassMixed);
-      }
-    } else {
-      pLine->Draw(pIds, pLine->m_bSelected ? kPassMixed : PassWireId(nIndex));
+  DrawWireIds(pIds, FALSE);
+  // In a ladder diagram the wires that carry power are drawn over those that
+  // do not: which of several wires shows where they lie on one another
+  // depends on their colours. Those pixels are mixed: where the picture of
+  // the wires drawn the other way round differs.
+  if (pDoc->IsLadder()) {
+    CDC* pOther = PassSurface(m_passIdsReversed, pMem, rcClient);
+    {
+      CDevicePixelsScope devicePixels(pOther);
+      pOther->FillSolidRect(0, 0, rcClient.right, rcClient.bottom, kPassNoWire);
     }
-    ++nIndex;
-    for (int j = 0; j < nPoints; ++j) {
-      if (!pLine->m_bSelected && !pLine->IsJunctionSet(j)) continue;
-      const POINT pt = pLine->m_route[j];
-      const CRect rc(pt.x - nMargin, pt.y - nMargin, pt.x + nMargin + 1, pt.y + nMargin + 1);
-      pIds->FillSolidRect(&rc, kPassMixed);
-    }
-  }
-  std::vector<CRect> over;
-  if (pDoc->IsLadder())
-    if (CBlockObj* pBus = pDoc->GetPowerBus())
-      over.emplace_back(pBus->m_ptPos.x - 4, pBus->m_ptPos.y - 4, pBus->m_ptPos.x + 5, pBus->m_nHeight + 5);
-  for (CObject* p : pDoc->m_commentList) over.push_back(CommentPaintExtent(static_cast<CBlockComment*>(p), pIds));
-  for (CRect rc : over) {
-    rc.InflateRect(nMargin, nMargin);
-    pIds->FillSolidRect(&rc, kPassMixed);
+    DrawWireIds(pOther, TRUE);
+    MarkDifferingPixels(pIds, pOther, rcClient);
   }
   // Each wire's own pixels as rectangles: its runs across, and down where
   // one-pixel runs lie one under the other.
   const size_t nLines = m_passWireLooks.size();
+  size_t nIndex = 0;
   m_passWirePixels.assign(nLines, {});
   std::vector<CDC::CPixelRun>& runs = m_passLists.runs;
   runs.clear();
@@ -432,6 +408,84 @@ void CFenraView::BuildPassIds(CDC* pMem, const CRect& rcClient) {
     ++nIndex;
   }
   m_passIds.bValid = TRUE;
+}
+
+void CFenraView::DrawWireIds(CDC* pIds, BOOL bReversed) {
+  CFenraDoc* pDoc = GetDocument();
+  // Each wire of a one-pixel pen in its own colour, in the order the
+  // picture draws them; its dots (black, blended), its handles when
+  // selected and everything drawn over the wires mixed, a few pixels wider
+  // all round.
+  const float fZoom = pDoc->m_fZoom > 0 ? pDoc->m_fZoom : 1.0f;
+  const int nMargin = 6 + static_cast<int>(std::ceil(3 / fZoom));
+  const size_t nLines = static_cast<size_t>(pDoc->m_lineList.GetCount());
+  size_t nIndex = 0;
+  auto drawLine = [&](CConnectLineObj* pLine, size_t nLine) {
+    // (A selected wire is mixed, with its handles; so is a wider pen, which
+    // below full size blends into what lies under it.)
+    const int nPoints = pLine->m_route.GetSize();
+    if (const int nWidth = WirePenWidth(*pLine); nWidth > 1) {
+      for (int j = 1; j < nPoints; ++j) {
+        const POINT a = pLine->m_route[j - 1], b = pLine->m_route[j];
+        CRect rc(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x) + 1, std::max(a.y, b.y) + 1);
+        rc.InflateRect(nWidth + nMargin, nWidth + nMargin);
+        pIds->FillSolidRect(&rc, kPassMixed);
+      }
+    } else {
+      pLine->Draw(pIds, pLine->m_bSelected ? kPassMixed : PassWireId(nLine));
+    }
+    for (int j = 0; j < nPoints; ++j) {
+      if (!pLine->m_bSelected && !pLine->IsJunctionSet(j)) continue;
+      const POINT pt = pLine->m_route[j];
+      const CRect rc(pt.x - nMargin, pt.y - nMargin, pt.x + nMargin + 1, pt.y + nMargin + 1);
+      pIds->FillSolidRect(&rc, kPassMixed);
+    }
+  };
+  if (bReversed) {
+    nIndex = nLines;
+    for (POSITION pos = pDoc->m_lineList.GetTailPosition(); pos;) {
+      auto* pLine = static_cast<CConnectLineObj*>(pDoc->m_lineList.GetPrev(pos));
+      drawLine(pLine, --nIndex);
+    }
+  } else {
+    for (CObject* p : pDoc->m_lineList) drawLine(static_cast<CConnectLineObj*>(p), nIndex++);
+  }
+  std::vector<CRect> over;
+  if (pDoc->IsLadder())
+    if (CBlockObj* pBus = pDoc->GetPowerBus())
+      over.emplace_back(pBus->m_ptPos.x - 4, pBus->m_ptPos.y - 4, pBus->m_ptPos.x + 5, pBus->m_nHeight + 5);
+  for (CObject* p : pDoc->m_commentList) over.push_back(CommentPaintExtent(static_cast<CBlockComment*>(p), pIds));
+  for (CRect rc : over) {
+    rc.InflateRect(nMargin, nMargin);
+    pIds->FillSolidRect(&rc, kPassMixed);
+  }
+}
+
+void CFenraView::MarkDifferingPixels(CDC* pIds, const CDC* pOther, const CRect& rcClient) {
+  std::vector<DWORD>& a = m_passLists.pixelsA;
+  std::vector<DWORD>& b = m_passLists.pixelsB;
+  const RECT rc{0, 0, rcClient.right, rcClient.bottom};
+  if (!pIds->GetPixels(rc, a) || !pOther->GetPixels(rc, b) || a.size() != b.size()) {
+    // (Not expected: both have the client's size.) Every wire is mixed.
+    CDevicePixelsScope devicePixels(pIds);
+    pIds->FillSolidRect(&rc, kPassMixed);
+    return;
+  }
+  CDevicePixelsScope devicePixels(pIds);
+  const LONG nWidth = rc.right;
+  for (LONG y = 0; y < rc.bottom; ++y) {
+    const DWORD* pa = a.data() + static_cast<size_t>(y) * nWidth;
+    const DWORD* pb = b.data() + static_cast<size_t>(y) * nWidth;
+    for (LONG x = 0; x < nWidth;) {
+      if (pa[x] == pb[x]) {
+        ++x;
+        continue;
+      }
+      const LONG nStart = x;
+      while (x < nWidth && pa[x] != pb[x]) ++x;
+      pIds->FillSolidRect(nStart, y, x - nStart, 1, kPassMixed);
+    }
+  }
 }
 
 const std::vector<COLORREF>& CFenraView::PassWirePalette() {

@@ -243,17 +243,19 @@ BOOL CFenraView::DoubleClick(CPoint pt) {
     m_pCurBlock = pBlock;
   }
   if (!pBlock && !m_pCurComment) {
-    // A double click on a digital input of a function block negates it.
-    if (!pDoc->IsLadder() && m_nEditMode == EDIT_MODE_SELECT) {
-      if (CBlockObj* pPinBlock = pDoc->BlockAtPointWithPins(pt);
-          pPinBlock && pPinBlock->m_nId >= FIRST_FUNCTION_BLOCK_NUMBER && pPinBlock->m_nId <= 10999) {
-        const int nPin = PinAtPoint(pPinBlock, pt.x, pt.y);
-        if (nPin >= 0 && nPin < BLOCK_MAX_INPUTS && nPin < pPinBlock->m_nInputs &&
-            pPinBlock->m_nPinKind[nPin] == PIN_DIGITAL) {
-          pPinBlock->m_bPinInvert[nPin] = !pPinBlock->m_bPinInvert[nPin];
-          pDoc->SetModifiedFlag(TRUE);
-          SaveUndoSnapshot();
-        }
+    // On a function block's pins: the wire being drawn is dropped, and in
+    // select mode a double click on a digital input negates it.
+    CBlockObj* pPinBlock = pDoc->IsLadder() ? nullptr : pDoc->BlockAtPointWithPins(pt);
+    if (pPinBlock && (pPinBlock->m_nId < FIRST_FUNCTION_BLOCK_NUMBER || pPinBlock->m_nId > 10999)) pPinBlock = nullptr;
+    if (pPinBlock && (m_nEditMode == EDIT_MODE_PLACE || m_nEditMode == EDIT_MODE_CONNECT)) {
+      ResetEditState();
+    } else if (pPinBlock && m_nEditMode == EDIT_MODE_SELECT) {
+      const int nPin = PinAtPoint(pPinBlock, pt.x, pt.y);
+      if (nPin >= 0 && nPin < BLOCK_MAX_INPUTS && nPin < pPinBlock->m_nInputs &&
+          pPinBlock->m_nPinKind[nPin] == PIN_DIGITAL) {
+        pPinBlock->m_bPinInvert[nPin] = !pPinBlock->m_bPinInvert[nPin];
+        pDoc->SetModifiedFlag(TRUE);
+        SaveUndoSnapshot();
       }
     }
     InvalidateView();

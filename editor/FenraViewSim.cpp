@@ -635,18 +635,23 @@ void CFenraView::DrawPassLines(CDC* pDC, BOOL bSim, int nRunState, COLORREF crSt
   const bool bNoted = m_bReplayPass && bSim && m_passWireLooks.size() == static_cast<size_t>(pDoc->m_lineList.GetCount());
   // Of the handles that selected wires draw on one point only the last shows.
   const std::vector<char> hidden = FindHiddenRouteHandles(pDoc->m_lineList);
-  size_t nIndex = 0, nHandle = 0;
-  for (CObject* p : pDoc->m_lineList) {
-    auto* pLine = static_cast<CConnectLineObj*>(p);
-    COLORREF cr = m_crWire;
-    if (bNoted) cr = m_passWireLooks[nIndex] & ~kWireSelected;
-    else if (bSim) cr = nRunState == RUN_STOPPED ? crStopped : GetSimWireColor(pLine);
-    ++nIndex;
-    if (pLine->m_bSelected) {
-      pLine->DrawSelected(pDC, cr, hidden.data() + nHandle);
-      nHandle += static_cast<size_t>(pLine->m_route.GetSize());
-    } else {
-      pLine->Draw(pDC, cr);
+  // In a ladder diagram several wires meet at an input and lie on one
+  // another from where they join: the stretch that carries power shows it,
+  // so the wires that carry power are drawn after those that do not.
+  const bool bPowerOver = bSim && nRunState != RUN_STOPPED && pDoc->IsLadder();
+  for (int nRound = bPowerOver ? 0 : 1; nRound < 2; ++nRound) {
+    size_t nIndex = 0, nHandle = 0;
+    for (CObject* p : pDoc->m_lineList) {
+      auto* pLine = static_cast<CConnectLineObj*>(p);
+      COLORREF cr = m_crWire;
+      if (bNoted) cr = m_passWireLooks[nIndex] & ~kWireSelected;
+      else if (bSim) cr = nRunState == RUN_STOPPED ? crStopped : GetSimWireColor(pLine);
+      ++nIndex;
+      const size_t nFirstHandle = nHandle;
+      if (pLine->m_bSelected) nHandle += static_cast<size_t>(pLine->m_route.GetSize());
+      if (bPowerOver && (cr == kRed) != (nRound == 1)) continue;
+      if (pLine->m_bSelected) pLine->DrawSelected(pDC, cr, hidden.data() + nFirstHandle);
+      else pLine->Draw(pDC, cr);
     }
   }
   if (bSim && pDoc->IsLadder())

@@ -223,10 +223,15 @@ void CIOStatus::OnConnect() {
   CString entry;
   if (auto* pPorts = static_cast<CComboBox*>(GetDlgItem(IDC_IO_PORT)); pPorts && pPorts->GetCurSel() != CB_ERR)
     pPorts->GetLBText(pPorts->GetCurSel(), entry);
+  // A field that does not hold a number (an empty "Device Address") has
+  // been named to the user: nothing is opened and nothing polled.
+  if (!UpdateData(TRUE)) {
+    pButton->EnableWindow(TRUE);
+    return;
+  }
   if (m_pFrame) m_pFrame->m_nComPort = PortNumberOfEntry(entry);
   OpenMonitorPort();
   KillTimer(TIMER_IO_POLL);
-  UpdateData(TRUE);
   SetTimer(TIMER_IO_POLL, static_cast<UINT>(std::clamp(m_nRefreshTime, 1, 30) * 1000));
 }
 
@@ -335,9 +340,12 @@ void CIOStatus::OnUpdateEditPaste(CCmdUI* pCmdUI) {
 
 BOOL CIOStatus::PreTranslateMessage(MSG* pMsg) {
   m_tip.RelayEvent(pMsg);
-  // Enter and Escape stay with the focused control: neither presses the
+  // Enter and Escape go to the focused control alone: neither presses the
   // default button nor cancels the dialog.
-  if (pMsg->message == WM_KEYDOWN && (pMsg->wParam == VK_RETURN || pMsg->wParam == VK_ESCAPE)) return TRUE;
+  if (pMsg->message == WM_KEYDOWN && (pMsg->wParam == VK_RETURN || pMsg->wParam == VK_ESCAPE)) {
+    DispatchMessage(pMsg);
+    return TRUE;
+  }
   return CDialog::PreTranslateMessage(pMsg);
 }
 

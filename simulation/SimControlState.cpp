@@ -180,7 +180,12 @@ int CSimControlState::SuspendResume(CFenraDoc* pDoc, const SYSTEMTIME& now) {
     return m_nRunState;
   }
   m_nStepMode = STEP_NONE;
-  if (!pDoc) return m_nRunState;
+  RebaseStamps(pDoc, now);
+  return m_nRunState;
+}
+
+void CSimControlState::RebaseStamps(CFenraDoc* pDoc, const SYSTEMTIME& now) {
+  if (!pDoc) return;
   const long long nNow = SystemTimeToMs(&now);
   for (CObject* p : pDoc->m_blockList) {
     CBlockObj* b = AsBlock(p);
@@ -196,7 +201,6 @@ int CSimControlState::SuspendResume(CFenraDoc* pDoc, const SYSTEMTIME& now) {
       b->m_dElapsedOffset = 0;
     b->m_stPause = SYSTEMTIME{};
   }
-  return m_nRunState;
 }
 
 int CSimControlState::Step(CFenraDoc* pDoc, CSimClock* pClock, int nSteps, const SYSTEMTIME& now) {
@@ -224,6 +228,11 @@ int CSimControlState::Step(CFenraDoc* pDoc, CSimClock* pClock, int nSteps, const
         else b->m_dValue = b->m_dElapsedOffset = 0;
       }
     }
+  } else {
+    // The program stood suspended, perhaps after a step by cycles, which
+    // counts 10 ms per cycle and not the clock's 25: the elapsed times go
+    // on from where they stand, as on Resume.
+    RebaseStamps(pDoc, now);
   }
   UpdateStepCountdown(now, TRUE);
   return m_nStepMode;

@@ -112,4 +112,7 @@ class CSimControlState {
 
  private:
   void EndStep();
+  // The start stamps of the function blocks := now less their elapsed time,
+  // so that their times go on from where they stand; the pause stamps end.
+  void RebaseStamps(CFenraDoc* pDoc, const SYSTEMTIME& now);
 };

@@ -59,6 +59,8 @@ struct CWndState {
 
 // Windows virtual key of a Qt key (0 when none).
 UINT VirtualKeyFromQt(int qtKey);
+// The Qt key of a Windows virtual key (0 when none).
+int QtKeyFromVirtualKey(UINT vk);
 // Records the modifier and button state of the last input event for GetKeyState.
 void NoteInputState(Qt::KeyboardModifiers mods, Qt::MouseButtons buttons);
 // The MK_ flags of buttons and modifiers.

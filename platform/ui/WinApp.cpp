@@ -47,6 +47,11 @@ bool TakeAnswer(CModalRecord::Kind kind, Answer* out) {
   return true;
 }
 
+// The key event DispatchMessage delivers: its window takes it, with no
+// pre-translation, and its parents never see it.
+const QEvent* g_pDispatchedKey = nullptr;
+const QObject* g_pDispatchTarget = nullptr;
+
 // --- the event filter of the whole application: pre-translation and idle marking ---
 class CAppFilter : public QObject {
  public:
@@ -54,6 +59,7 @@ class CAppFilter : public QObject {
     switch (ev->type()) {
       case QEvent::KeyPress:
       case QEvent::KeyRelease: {
+        if (ev == g_pDispatchedKey) return obj != g_pDispatchTarget;
         auto* ke = static_cast<QKeyEvent*>(ev);
         NoteInputState(ke->modifiers(), QGuiApplication::mouseButtons());
         g_idleDirty = true;
@@ -283,6 +289,35 @@ BOOL CWinApp::OnIdle(LONG lCount) {
 void CWinApp::RunIdle() {
   for (LONG n = 0; n < 8 && OnIdle(n); ++n) {
   }
+}
+
+LRESULT DispatchMessage(const MSG* pMsg) {
+  QWidget* w = pMsg ? reinterpret_cast<QWidget*>(pMsg->hwnd) : nullptr;
+  if (!w) return 0;
+  const bool bDown = pMsg->message == WM_KEYDOWN || pMsg->message == WM_SYSKEYDOWN;
+  if (bDown || pMsg->message == WM_KEYUP || pMsg->message == WM_SYSKEYUP) {
+    const int nKey = QtKeyFromVirtualKey(static_cast<UINT>(pMsg->wParam));
+    if (!nKey) return 0;
+    // The character a key down brings (TranslateMessage's WM_CHAR) goes with
+    // the key event, for the control keys that have one.
+    QString text;
+    if (bDown && nKey == Qt::Key_Return) text = QStringLiteral("\r");
+    else if (bDown && nKey == Qt::Key_Escape) text = QString(QChar(0x1B));
+    else if (bDown && nKey == Qt::Key_Tab) text = QStringLiteral("\t");
+    else if (bDown && nKey == Qt::Key_Backspace) text = QString(QChar(0x08));
+    QKeyEvent key(bDown ? QEvent::KeyPress : QEvent::KeyRelease, nKey, QGuiApplication::keyboardModifiers(), text);
+    const QEvent* pOuterKey = g_pDispatchedKey;
+    const QObject* pOuterTarget = g_pDispatchTarget;
+    g_pDispatchedKey = &key;
+    g_pDispatchTarget = w;
+    QCoreApplication::sendEvent(w, &key);
+    g_pDispatchedKey = pOuterKey;
+    g_pDispatchTarget = pOuterTarget;
+    AfxMarkIdleDirty();
+    return 0;
+  }
+  CWnd* pWnd = CWnd::FromWidget(w);
+  return pWnd ? pWnd->SendMessage(pMsg->message, pMsg->wParam, pMsg->lParam) : 0;
 }
 
 BOOL CWinApp::PreTranslateMessage(MSG* pMsg) {

@@ -229,6 +229,10 @@ constexpr UINT VK_LBUTTON = 0x01, VK_RBUTTON = 0x02, VK_BACK = 0x08, VK_TAB = 0x
 
 // Key state of the last input event (high bit set while down), as Windows answers.
 SHORT GetKeyState(int vk);
+// A message delivered to its window at once, past pre-translation. A key
+// message reaches the window alone, with the character it brings (the
+// WM_CHAR TranslateMessage would add): its parent windows never see it.
+LRESULT DispatchMessage(const MSG* pMsg);
 
 // Cursors.
 constexpr UINT_PTR IDC_ARROW = 32512, IDC_IBEAM = 32513, IDC_WAIT = 32514, IDC_CROSS = 32515,

@@ -29,6 +29,7 @@
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QWidget>
 #include <unordered_set>
+#include <map>
 
 #include "platform/ui/Dialog.h"
 #include "platform/ui/Frame.h"
@@ -146,6 +147,21 @@ UINT VirtualKeyFromQt(int k) {
     case Qt::Key_Minus: return VK_SUBTRACT;
     default: return 0;
   }
+}
+
+int QtKeyFromVirtualKey(UINT vk) {
+  // The keys VirtualKeyFromQt knows, the first Qt key of each.
+  static const std::map<UINT, int> keys = [] {
+    std::map<UINT, int> m;
+    auto add = [&](int k) {
+      if (const UINT v = VirtualKeyFromQt(k)) m.emplace(v, k);
+    };
+    for (int k = 0x20; k < 0x7F; ++k) add(k);
+    for (int k = Qt::Key_Escape; k < Qt::Key_Escape + 0x100; ++k) add(k);
+    return m;
+  }();
+  const auto it = keys.find(vk);
+  return it != keys.end() ? it->second : 0;
 }
 
 bool KeyEventToMsg(QObject* target, QEvent* ev, MSG& msg, MSG* charMsg) {

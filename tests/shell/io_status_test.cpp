@@ -3,12 +3,19 @@
 // lists and hints, Connect and the poll cycles (the timer's ticks sent
 // directly), the grids of the three views, Disconnect, and the failure path
 // that closes the port and says so.
+#include <QtCore/QObject>
+#include <QtGui/QKeyEvent>
+#include <QtWidgets/QAbstractItemView>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QLineEdit>
 #include <memory>
 #include <string>
 
 #include "shell/IoStatusDlg.h"
 #include "shell_fixture.h"
 #include "support/comm/SimController.h"
+#include "support/input/SyntheticInput.h"
 
 namespace {
 using namespace shelltest;
@@ -218,6 +225,95 @@ TEST_F(IoStatus, NumberFieldsAreClampedWhileTyping) {
       io.SetDlgItemText(c.nID, c.typed);
       EXPECT_EQ(Text(io, c.nID), c.shown) << Narrow(CString(c.typed));
     }
+  });
+}
+
+// Connect with the "Device Address" field empty: the number is asked for,
+// nothing is opened and nothing polled (not even at address 0 at the
+// refresh time); with an address Connect goes on as usual.
+TEST_F(IoStatus, ConnectWithAnEmptyAddressRefusesAndDoesNotPoll) {
+  RunMonitor([&](CIOStatus& io) {
+    ChoosePort(io);
+    io.SetDlgItemText(IDC_IO_REFRESH, u"1");
+    io.SetDlgItemText(IDC_IO_ADDRESS, u"");
+    Click(io, IDC_IO_CONNECT);
+    const auto boxes = CTestAnswers::Shown(CModalRecord::MessageBox);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, CString(u"Please enter a positive integer."));
+    EXPECT_FALSE(Frame()->m_link.m_bPortOpen);
+    EXPECT_EQ(Text(io, IDC_IO_CONNECT), "Connect");
+    EXPECT_TRUE(Enabled(io, IDC_IO_CONNECT));
+    EXPECT_TRUE(Enabled(io, IDC_IO_ADDRESS));
+    // A refresh time and more: no request.
+    EXPECT_FALSE(input::WaitFor([&] { return sim->RequestCount() > 0; }, 1400));
+
+    io.SetDlgItemText(IDC_IO_ADDRESS, u"7");
+    Click(io, IDC_IO_CONNECT);
+    EXPECT_TRUE(Frame()->m_link.m_bPortOpen);
+    Tick(io);
+    EXPECT_EQ(Text(io, IDC_IO_CONNECT), "Disconnect");
+    ASSERT_GT(sim->RequestCount(), 0u);
+    for (const auto& q : sim->Requests()) EXPECT_EQ(q[0], 7);
+    Click(io, IDC_IO_CONNECT);
+  });
+}
+
+// Counts the key presses of Enter and Escape that reach a widget.
+class KeyCounter : public QObject {
+ public:
+  explicit KeyCounter(QObject* target) { target->installEventFilter(this); }
+  bool eventFilter(QObject*, QEvent* ev) override {
+    if (ev->type() == QEvent::KeyPress) {
+      const int key = static_cast<QKeyEvent*>(ev)->key();
+      if (key == Qt::Key_Return) ++m_nEnter;
+      if (key == Qt::Key_Escape) ++m_nEscape;
+    }
+    return false;
+  }
+  int m_nEnter = 0, m_nEscape = 0;
+};
+
+// Enter and Escape typed in a control of the monitor go to that control and
+// no further: the dialog neither closes nor cancels, and no button is
+// pressed; an open drop-down list closes with Escape and takes its choice
+// with Enter.
+TEST_F(IoStatus, EnterAndEscapeGoToTheFocusedControlAlone) {
+  RunMonitor([&](CIOStatus& io) {
+    ChoosePort(io);
+    io.SetDlgItemText(IDC_IO_ADDRESS, u"7");
+    KeyCounter dialog(io.GetWidget());
+    for (UINT nID : {UINT{IDC_IO_ADDRESS}, UINT{IDC_IO_BAUD}, UINT{IDC_IO_CONNECT}, IDC_MESSAGE_GRID, UINT{IDOK}}) {
+      SCOPED_TRACE(nID);
+      QWidget* control = io.GetDlgItem(nID)->GetWidget();
+      control->setFocus();
+      KeyCounter seen(control);
+      input::Key(control, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+      input::Key(control, Qt::Key_Escape, Qt::NoModifier, QString(QChar(0x1B)));
+      Pump();
+      EXPECT_EQ(seen.m_nEnter, 1);
+      EXPECT_EQ(seen.m_nEscape, 1);
+      EXPECT_EQ(dialog.m_nEnter + dialog.m_nEscape, 0);
+      EXPECT_EQ(io.GetModalResult(), -1) << "the dialog goes on";
+      EXPECT_FALSE(Frame()->m_link.m_bPortOpen) << "Connect not pressed";
+      EXPECT_TRUE(CTestAnswers::Shown(CModalRecord::MessageBox).empty());
+    }
+
+    auto* baud = qobject_cast<QComboBox*>(io.GetDlgItem(IDC_IO_BAUD)->GetWidget());
+    ASSERT_NE(baud, nullptr);
+    const int n9600 = baud->findText("9600");
+    ASSERT_GE(n9600, 0);
+    baud->showPopup();
+    ASSERT_TRUE(input::WaitFor([&] { return baud->view()->isVisible(); }));
+    input::Key(baud->view(), Qt::Key_Escape, Qt::NoModifier, QString(QChar(0x1B)));
+    EXPECT_TRUE(input::WaitFor([&] { return !baud->view()->isVisible(); })) << "Escape closes the list";
+    EXPECT_EQ(baud->currentText(), "115200");
+    baud->showPopup();
+    ASSERT_TRUE(input::WaitFor([&] { return baud->view()->isVisible(); }));
+    baud->view()->setCurrentIndex(baud->model()->index(n9600, 0));
+    input::Key(baud->view(), Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    EXPECT_TRUE(input::WaitFor([&] { return !baud->view()->isVisible(); })) << "Enter takes the choice";
+    EXPECT_EQ(baud->currentText(), "9600");
+    EXPECT_EQ(io.GetModalResult(), -1);
   });
 }
 

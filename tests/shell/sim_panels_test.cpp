@@ -660,6 +660,39 @@ TEST_F(SimPanels, StepOfTwoSecondsRunsEightyCyclesOfSimulatedTime) {
   EXPECT_EQ(Panel()->m_staticCountdown.GetWindowText(), CString(u"00:00s"));
 }
 
+// A step by time right after a step by cycles, with no Resume between: the
+// running delay goes on from the time the cycles gave it (10 ms a cycle),
+// not from the start it had before them (the clock's 25 ms a cycle).
+TEST_F(SimPanels, AStepByTimeAfterAStepByCyclesGoesOnFromTheCyclesTime) {
+  Open();
+  EnterSimulation();
+  DriveClockByHand();
+  m_in1->m_nOutput = 1;
+  m_in1->m_bPinChanged[BLOCK_FIRST_OUTPUT] = 1;
+  for (int i = 0; i < 12; ++i) Tick(25);
+  ClickOn(&Panel()->m_btnSuspend);
+  ASSERT_EQ(State().m_nStepMode, STEP_READY);
+  ASSERT_TRUE(m_delay->m_bTiming);
+  const double before = m_delay->m_dValue;
+  Panel()->m_editCycles.SetWindowText(u"10");
+  ClickOn(&Panel()->m_btnStep);
+  for (int i = 0; i < 100 && State().m_nStepMode == STEP_ACTIVE; ++i) Tick(25);
+  ASSERT_EQ(State().m_nStepMode, STEP_READY);
+  EXPECT_DOUBLE_EQ(m_delay->m_dValue, before + 100);
+  for (int i = 0; i < 4; ++i) Tick(25);   // suspended a while
+  Panel()->m_comboStepUnit.SetCurSel(STEP_UNIT_SECONDS);
+  Panel()->OnSelchangeStepUnit();
+  Panel()->m_editStepTime.SetWindowText(u"01:00");
+  ClickOn(&Panel()->m_btnStep);
+  ASSERT_EQ(State().m_nStepMode, STEP_ACTIVE);
+  for (int i = 0; i < 200 && State().m_nStepMode == STEP_ACTIVE; ++i) Tick(25);
+  ASSERT_EQ(State().m_nStepMode, STEP_READY);
+  // One second more, to within the cycle that ends the step.
+  EXPECT_NEAR(m_delay->m_dValue, before + 100 + 1000, 25);
+  EXPECT_LE(m_delay->m_dValue, before + 100 + 1000);
+  EXPECT_EQ(m_q1->m_nOutput, 0);
+}
+
 // While the countdown stands at the step fields' place, the field of either
 // unit stands beside it, never under it; once the program runs on (Resume)
 // both fields are back where they began.
