@@ -180,7 +180,11 @@ void CWorkspaceView::OnDraw(CDC* pDC) {
   // The page scrolls only when its column is longer than the page.
   if (m_hWnd) {
     const CSize extent = GetPageExtent(nLanguage, bySeries);
-    if (GetTotalSize() != extent) SetScrollSizes(MM_TEXT, extent);
+    if (GetTotalSize() != extent) {
+      // A shorter column can move the scroll position: the picture follows it.
+      SetScrollSizes(MM_TEXT, extent);
+      OnPrepareDC(pDC);
+    }
   }
   CRect rc;
   GetClientRect(&rc);

@@ -212,9 +212,11 @@ TEST_F(ProgramWindows, ShownToolboxPageFollowsTheActiveProgram) {
     // The entries only the newer series lists in view.
     CRect rcPage;
     page->GetClientRect(&rcPage);
-    page->ScrollToPosition(CPoint(0, std::max(0L, static_cast<long>(rcLast.bottom + 10 - rcPage.Height()))));
-    Pump();
+    const CPoint scrolled(0, std::max(0L, static_cast<long>(rcLast.bottom + 10 - rcPage.Height())));
     std::vector<QImage> pictures;
+    page->ScrollToPosition(scrolled);
+    Pump();
+    QWidget* client = page->GetClientWidget();
     for (CMDIChildWnd* w : {windows[0], windows[1], windows[0]}) {
       Frame()->MDIActivate(w);
       Pump();
@@ -223,11 +225,16 @@ TEST_F(ProgramWindows, ShownToolboxPageFollowsTheActiveProgram) {
       int nMode = 0, nType = 0;
       EXPECT_EQ(page->HitTest(lastOfNewer, &nMode, &nType), bNewer ? TRUE : FALSE)
           << "tab " << tab << ": the page's list is not the active program's";
-      // ... and shows it: its window shows what a fresh paint shows.
-      QWidget* client = page->GetClientWidget();
-      const QImage shown = input::ShownImage(client), fresh = input::FreshImage(client);
+      // ... and shows it: its window shows what a fresh paint shows, also
+      // where the shorter list moved the scroll position.
+      QImage shown = input::ShownImage(client), fresh = input::FreshImage(client);
       ASSERT_EQ(shown.size(), fresh.size());
       EXPECT_TRUE(shown == fresh) << "tab " << tab << ": the page still shows the other program's list";
+      // A page scrolls as far as the active program's column reaches.
+      page->ScrollToPosition(scrolled);
+      Pump();
+      shown = input::ShownImage(client);
+      EXPECT_TRUE(shown == input::FreshImage(client)) << "tab " << tab << ": scrolled, the page shows another picture";
       pictures.push_back(shown);
     }
     EXPECT_TRUE(pictures[0] != pictures[1]) << "tab " << tab << ": both programs' pages look the same";
