@@ -6,6 +6,7 @@
 #include <functional>
 #include <set>
 
+#include "editor/BlockSheets.h"
 #include "pages/core/SheetRules.h"
 #include "sheet_fixture.h"
 
@@ -16,26 +17,45 @@ using sheettest::SheetTest;
 class SheetClose : public SheetTest {
  protected:
   // The window is the active one, as the sheet a user clicks on is.
-  static void Activate(CAllPropertySheet* sheet) {
+  static void Activate(CWnd* sheet) {
     QWidget* w = sheet->GetWidget()->window();
     w->show();
     w->activateWindow();
     input::WaitFor([&] { return QApplication::activeWindow() == w; }, 1000);
   }
-  // A press and release of the left button in the middle of a sheet button:
-  // the button takes the focus as it does under the mouse.
-  static void ClickButton(CAllPropertySheet* sheet, int nID) {
-    QPushButton* b = Button(sheet, nID);
-    ASSERT_NE(b, nullptr) << nID;
-    ASSERT_TRUE(b->isEnabled()) << nID;
-    input::Click(b, b->rect().center());
-  }
 };
+
+// A press and release of the left button in the middle of a sheet button:
+// the button takes the focus as it does under the mouse.
+void SheetCloseClick(CWnd* sheet, int nID) {
+  CWnd* p = sheet->GetDlgItem(nID);
+  auto* b = p ? qobject_cast<QPushButton*>(p->GetWidget()) : nullptr;
+  ASSERT_NE(b, nullptr) << nID;
+  ASSERT_TRUE(b->isEnabled()) << nID;
+  input::Click(b, b->rect().center());
+}
 
 struct Close {
   const char* name;
   BOOL bApplies;  // the edited name reaches the block
-  std::function<void(CAllPropertySheet*)> act;
+  std::function<void(CWnd*)> act;
+};
+
+const Close kCloses[] = {
+    {"OK", TRUE, [](CWnd* s) { SheetCloseClick(s, IDOK); }},
+    {"Cancel", FALSE, [](CWnd* s) { SheetCloseClick(s, IDCANCEL); }},
+    {"Escape", FALSE,
+     [](CWnd* s) {
+       QWidget* f = QApplication::focusWidget();
+       input::Key(f && s->GetWidget()->isAncestorOf(f) ? f : s->GetWidget(), Qt::Key_Escape);
+     }},
+    {"Cancel after OK and Escape", FALSE, [](CWnd* s) { SheetCloseClick(s, IDCANCEL); }},
+    {"close box", FALSE, [](CWnd* s) { s->GetWidget()->window()->close(); }},
+    {"Apply then Cancel", TRUE,
+     [](CWnd* s) {
+       SheetCloseClick(s, ID_APPLY_NOW);
+       SheetCloseClick(s, IDCANCEL);
+     }},
 };
 
 TEST_F(SheetClose, EveryFamilysSheetClosesSafelyInEveryWay) {
@@ -58,25 +78,9 @@ TEST_F(SheetClose, EveryFamilysSheetClosesSafelyInEveryWay) {
   ASSERT_GE(blocks.size(), 30u);
   pView->EnterSimulation();
 
-  const Close closes[] = {
-      {"OK", TRUE, [](CAllPropertySheet* s) { ClickButton(s, IDOK); }},
-      {"Cancel", FALSE, [](CAllPropertySheet* s) { ClickButton(s, IDCANCEL); }},
-      {"Escape", FALSE,
-       [](CAllPropertySheet* s) {
-         QWidget* f = QApplication::focusWidget();
-         input::Key(f && s->GetWidget()->isAncestorOf(f) ? f : s->GetWidget(), Qt::Key_Escape);
-       }},
-      {"Cancel after OK and Escape", FALSE, [](CAllPropertySheet* s) { ClickButton(s, IDCANCEL); }},
-      {"close box", FALSE, [](CAllPropertySheet* s) { s->GetWidget()->window()->close(); }},
-      {"Apply then Cancel", TRUE,
-       [](CAllPropertySheet* s) {
-         ClickButton(s, ID_APPLY_NOW);
-         ClickButton(s, IDCANCEL);
-       }},
-  };
   for (CBlockObj* b : blocks) {
     int nRound = 0;
-    for (const Close& c : closes) {
+    for (const Close& c : kCloses) {
       const std::string what = std::to_string(b->m_nType) + " " + c.name;
       b->m_strName.Empty();
       DoubleClick(b);
@@ -102,6 +106,33 @@ TEST_F(SheetClose, EveryFamilysSheetClosesSafelyInEveryWay) {
     }
   }
   EXPECT_TRUE(pView->m_blockSheets.IsEmpty());
+}
+
+// The sheet of a ladder coil opens modeless too.
+TEST_F(SheetClose, LadderCoilSheetClosesSafelyInEveryWay) {
+  doc.m_nLanguage = LANGUAGE_LAD;
+  g_nToolboxMode = EDIT_MODE_PLACE;
+  g_nToolboxBlockType = 703;
+  pView->OnToolboxCommand();
+  pView->OnLButtonDown(0, CPoint(300, 100));
+  pView->OnLButtonUp(0, CPoint(300, 100));
+  pView->m_nEditMode = EDIT_MODE_SELECT;
+  ASSERT_EQ(doc.m_blockList.GetCount(), 1);
+  auto* coil = static_cast<CBlockObj*>(doc.m_blockList.GetTail());
+  pView->EnterSimulation();
+  for (const Close& c : kCloses) {
+    DoubleClick(coil);
+    CModelessBlockSheet* open = pView->FindBlockSheet(coil->m_nId);
+    ASSERT_NE(open, nullptr) << c.name;
+    CWnd* sheet = open->GetSheetWnd();
+    Activate(sheet);
+    if (auto* ps = dynamic_cast<CPropertySheet*>(sheet); ps && ps->GetActivePage()) ps->GetActivePage()->SetModified(TRUE);
+    c.act(sheet);
+    EXPECT_TRUE(input::WaitFor([&] { return pView->FindBlockSheet(coil->m_nId) == nullptr; }, 1000)) << c.name;
+    QApplication::processEvents();
+    pView->RunSimulationPass();
+  }
+  EXPECT_TRUE(pView->m_ladSheets.IsEmpty());
 }
 
 }  // namespace
