@@ -42,6 +42,9 @@ class CBlockHCOUNTER : public CBlockObj {
   void SimulateAndDraw(CSimContext* pView, CDC* pDC) override;
   void DrawValue(CDC* pDC, CSimContext* pView) override;
   void FormatValueLines(CString lines[3]) const;
+  // The live value of the open sheet: "MI=%4ldh%2ldm" with the interval's
+  // hours and minutes parameters, then MN and OT as the strip shows them, joined by "/".
+  void FormatCurrentValue(CString& strText) const;
 
   int m_nMiTarget = 0;          // last computed maintenance target
   int m_nMn = 0;                // MN, remaining time to maintenance
@@ -63,6 +66,8 @@ class CBlockTHTRG : public CBlockObj {
   void SimulateAndDraw(CSimContext* pView, CDC* pDC) override;
   void DrawValue(CDC* pDC, CSimContext* pView) override;
   void FormatValueLines(CString lines[2]) const;
+  // The live value of the open sheet: the two lines joined by "/".
+  void FormatCurrentValue(CString& strText) const;
   // The gate time in ms: the referenced value (at least 0) or the constant.
   double GetGateMs();
 

@@ -215,6 +215,13 @@ void CBlockHCOUNTER::FormatValueLines(CString lines[3]) const {
   lines[2].Format(u"OT=%5ldh%2ldm", static_cast<long>(m_nOt / 60), static_cast<long>(m_nOt % 60));
 }
 
+void CBlockHCOUNTER::FormatCurrentValue(CString& strText) const {
+  CString lines[3];
+  FormatValueLines(lines);
+  strText.Format(u"MI=%4ldh%2ldm", static_cast<long>(m_nTime1High), static_cast<long>(m_nTime1Low));
+  strText += u"/" + lines[1] + u"/" + lines[2];
+}
+
 void CBlockHCOUNTER::SimulateAndDraw(CSimContext* pView, CDC* pDC) { SimulateAndDrawCountValue(this, pView, pDC); }
 
 void CBlockHCOUNTER::DrawValue(CDC* pDC, CSimContext* pView) {
@@ -278,6 +285,12 @@ void CBlockTHTRG::FormatValueLines(CString lines[2]) const {
   lines[0].Format(u"%6ld", static_cast<long>(m_nFrequency));
   const int t = ToInt(m_dValue * 0.1);  // hundredths of a second
   lines[1].Format(u"%02d:%02d%s", t / 100, t % 100, u"s");
+}
+
+void CBlockTHTRG::FormatCurrentValue(CString& strText) const {
+  CString lines[2];
+  FormatValueLines(lines);
+  strText = lines[0] + u"/" + lines[1];
 }
 
 void CBlockTHTRG::SimulateAndDraw(CSimContext* pView, CDC* pDC) { SimulateAndDrawCountValue(this, pView, pDC); }

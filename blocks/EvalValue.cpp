@@ -3,6 +3,8 @@
 #include <climits>
 #include <cmath>
 
+#include "blocks/BlockAnalog.h"
+#include "blocks/BlockCounter.h"
 #include "blocks/BlockTypes.h"
 #include "blocks/Evaluation.h"
 #include "blocks/SimContext.h"
@@ -167,6 +169,34 @@ BOOL GetValueBox(const CBlockObj* pBlock, CRect* pRect, CString& strText) {
 }
 
 BOOL FormatCurrentValueText(const CBlockObj* pBlock, CString& strText) {
+  switch (pBlock->m_nType) {
+    case BLOCK_TYPE_HCOUNTER:
+      if (auto* p = dynamic_cast<const CBlockHCOUNTER*>(pBlock)) {
+        p->FormatCurrentValue(strText);
+        return TRUE;
+      }
+      return FALSE;
+    case BLOCK_TYPE_THTRG:
+      if (auto* p = dynamic_cast<const CBlockTHTRG*>(pBlock)) {
+        p->FormatCurrentValue(strText);
+        return TRUE;
+      }
+      return FALSE;
+    case BLOCK_TYPE_AWDOG:
+    case BLOCK_TYPE_ADTRG:
+    case BLOCK_TYPE_ARAMP:
+    case BLOCK_TYPE_PI:
+    case BLOCK_TYPE_PWM:
+    case BLOCK_TYPE_AFILTER:
+    case BLOCK_TYPE_MAXMIN:
+    case BLOCK_TYPE_AVGVAL:
+      if (auto* p = dynamic_cast<const CBlockAnalog*>(pBlock)) {
+        p->FormatCurrentValue(strText);
+        return TRUE;
+      }
+      return FALSE;
+    default: break;
+  }
   const ValueFormat* pFormat = FindValueFormat(pBlock->m_nType);
   if (!pFormat || !pFormat->pszSheet) return FALSE;
   FormatValue(pBlock, pFormat->pszSheet, pFormat->nMask, strText);

@@ -49,7 +49,10 @@ void SetOutput(CBlockObj* pBlock, int nValue);
 // yellow, from y + h + 2 to y + h + 14) and the text. FALSE for a block
 // without a value box.
 BOOL GetValueBox(const CBlockObj* pBlock, CRect* pRect, CString& strText);
-// The live value text that the block's open parameter sheet shows. FALSE when
+// The live value text that the block's open parameter sheet shows: the word
+// and arithmetic blocks' value, the hours counter's MI/MN/OT, the threshold
+// trigger's count and gate time, the analog watchdog, differential trigger,
+// ramp, PI, PWM, filter, max/min and average value blocks' values. FALSE when
 // the type shows none there.
 BOOL FormatCurrentValueText(const CBlockObj* pBlock, CString& strText);
 // Paints the value box of the block.

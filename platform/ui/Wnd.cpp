@@ -538,6 +538,13 @@ BOOL CWnd::Create(const char16_t* cls, const char16_t* name, DWORD style, const 
 BOOL CWnd::DestroyWindow() {
   if (!m_hWnd) return FALSE;
   QWidget* w = GetWidget();
+  // A window that goes takes the focus with it. Its controls are hidden one
+  // by one below, and the toolkit would hand the focus on to the next one each
+  // time: every dying control would take the focus (and a list box a new
+  // current row), and its notifications would reach pages that are half gone.
+  if (w->isWindow())
+    if (QWidget* pFocus = QApplication::focusWidget(); pFocus && (pFocus == w || w->isAncestorOf(pFocus)))
+      pFocus->clearFocus();
   if (CWnd* parent = GetParent(); parent && IsLiveWnd(parent))
     parent->SendMessage(WM_PARENTNOTIFY, MAKEWPARAM(WM_DESTROY, GetDlgCtrlID()), reinterpret_cast<LPARAM>(m_hWnd));
   if (!m_hWnd) return TRUE;
