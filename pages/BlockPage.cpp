@@ -148,6 +148,9 @@ void CBlockPage::CreateCurrentValueBox(int nHeight) {
   if (m_pValueBox || !m_hWnd) return;
   CRect rc;
   GetClientRect(&rc);
+  // The box lies at the template's bottom edge, in the room the sheet adds
+  // below it: a page made after the sheet grew counts from its template.
+  if (CAllPropertySheet* pSheet = GetSheet()) rc.bottom -= pSheet->GetPageGrowth();
   CRect rcBox(rc.left, rc.bottom - nHeight + 10, rc.right, rc.bottom + nHeight);
   if (m_nValueBox == ValueBox::Short) rcBox.bottom = rc.bottom + nHeight - 5;
   if (m_nValueBox == ValueBox::Low) {
