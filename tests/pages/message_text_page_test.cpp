@@ -570,7 +570,9 @@ TEST_F(MessagePage, OlderPageKeepsElementIndexesAtOkAndApply) {
   CAllPropertySheet* sheet = OpenSheet(msg->m_nId);
   ASSERT_NE(sheet, nullptr);
   ASSERT_NE(dynamic_cast<CMessageTexts*>(sheet->m_pFamilyPage), nullptr);
+  Click(sheet->m_pFamilyPage, 1068);  // acknowledge
   Button(sheet, ID_APPLY_NOW)->click();
+  EXPECT_EQ(ParamArr(*msg, 4), 1);
   expectKept("Apply");
 }
 
