@@ -107,6 +107,9 @@ CBlockAMATH::CBlockAMATH(int) : CBlockAnalog(BLOCK_TYPE_AMATH, 2) {
   m_nTime2Base = 1;
   m_nMinValue = -32768;
   m_nMaxValue = 32767;
+  // A new block keeps its last value while En is 0 ("Last Value" on its
+  // page); a stored block reads the choice from its record.
+  m_nOptO = 1;
 }
 
 CBlockAMUX::CBlockAMUX() { m_byCaps = kCapsAnalogValue; }

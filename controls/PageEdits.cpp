@@ -16,6 +16,12 @@ void CHexFilter::OnChar(UINT nChar, UINT, UINT) {
     InsertAndRevalidate();
     return;
   }
+  // A letter typed in lower case goes in as its capital, within the text
+  // limit as any typed character.
+  int nStart = 0, nEnd = 0;
+  m_pEdit->GetSel(nStart, nEnd);
+  const int nLength = m_pEdit->GetWindowText().GetLength() - (nEnd - nStart);
+  if (nLength >= static_cast<int>(m_pEdit->GetLimitText())) return;
   const char16_t text[2] = {c, 0};
   m_pEdit->ReplaceSel(text, TRUE);
 }

@@ -682,6 +682,9 @@ class CFenraView : public CScrollView, public CSimContext {
   void UpdateMessageTextDisplay() override;
   // The open display sheet, NULL when there is none.
   CMessageTextSheet* GetMessageTextSheet() const;
+  // Closes an open display and opens it again, so that its pages follow
+  // the messages' present priorities; nothing when none is open.
+  void ReopenMessageTextDisplay();
   BOOL m_bSimCheck = FALSE;
 
   // ======================================================================

@@ -36,6 +36,14 @@ BOOL CFenraView::ShowMessageTextSheet() {
   return FALSE;
 }
 
+void CFenraView::ReopenMessageTextDisplay() {
+  if (!m_pMsgTextSheet || !m_pMsgTextSheet->GetSafeHwnd()) return;
+  // The window's end deletes the sheet and clears the pointer.
+  m_pMsgTextSheet->DestroyWindow();
+  m_pMsgTextSheet = nullptr;
+  if (CreateMessageTextSheet(kSheetCaption)) ShowMessageTextSheet();
+}
+
 void CFenraView::UpdateMessageTextDisplay() {
   CFenraDoc* pDoc = GetDocument();
   if (!pDoc) return;

@@ -263,8 +263,6 @@ BOOL CGraphDlg::OnInitDialog() {
 
 void CGraphDlg::ShowPreview(int nPicture) {
   m_buttons[PICTURES].SetIcon(FIRST_PICTURE_ICON + nPicture);
-  // The picture's number as well: the icons alone may look alike.
-  m_buttons[PICTURES].SetWindowText(CString::Formatted(u"%d", nPicture + 1));
 }
 
 BOOL CGraphDlg::OnCommand(WPARAM wParam, LPARAM lParam) {

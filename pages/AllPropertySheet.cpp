@@ -215,6 +215,7 @@ void CAllPropertySheet::GrowForValueBox(int nHeight) {
     ScreenToClient(&rcButton);
     p->MoveWindow(rcButton.left, rcButton.top + nHeight, rcButton.Width(), rcButton.Height());
   }
+  m_nPageGrowth = nHeight;
 }
 
 BOOL CAllPropertySheet::OnCommand(WPARAM wParam, LPARAM lParam) {

@@ -48,6 +48,10 @@ class CAllPropertySheet : public CPropertySheet, public CModelessBlockSheet {
   CString m_strCamTitles[3];
 
   BOOL IsSimulationSheet() const { return m_bSimulationSheet; }
+  // How much taller the sheet made its pages for the value box; a page
+  // whose window is made afterwards (the weekly timer's cam pages) is
+  // already that much taller than its template.
+  int GetPageGrowth() const { return m_nPageGrowth; }
   BOOL OnInitDialog() override;
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   BOOL PreTranslateMessage(MSG* pMsg) override;
@@ -70,4 +74,5 @@ class CAllPropertySheet : public CPropertySheet, public CModelessBlockSheet {
 
  private:
   BOOL m_bSimulationSheet = FALSE;
+  int m_nPageGrowth = 0;
 };

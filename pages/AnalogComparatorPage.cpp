@@ -89,7 +89,8 @@ BOOL CAnalogComparator::OnInitDialog() {
   AddRangeTip(IDC_THRESHOLD2, rows.nLow, rows.nHigh);
   for (CIntNumberEdit& e : m_editThreshold) {
     e.SetMaxWholeDigits(5);
-    e.AllowNegative(rows.nLow < 0);
+    // The sign may be typed for every type; the clamp then holds the value.
+    e.AllowNegative(TRUE);
     e.ModifyFlags(NF_AUTO_DECIMAL_POINT, 0);
   }
   return TRUE;

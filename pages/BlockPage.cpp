@@ -1,6 +1,7 @@
 #include "pages/BlockPage.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <iterator>
 
@@ -16,8 +17,11 @@
 IMPLEMENT_DYNAMIC(CBlockPage, CPropertyPage)
 
 int TextToInt(const CString& strText) {
+  // A pasted number too long for an int is held at the int's bounds, so
+  // that the edit's own clamp makes it its maximum (or minimum).
   const std::string s = strText.ToUtf8();
-  return static_cast<int>(std::strtol(s.c_str(), nullptr, 10));
+  const long long n = std::strtoll(s.c_str(), nullptr, 10);
+  return static_cast<int>(std::clamp<long long>(n, INT_MIN, INT_MAX));
 }
 
 CString PageText(WORD nKey, const char16_t* pszEnglish) {
@@ -144,6 +148,9 @@ void CBlockPage::CreateCurrentValueBox(int nHeight) {
   if (m_pValueBox || !m_hWnd) return;
   CRect rc;
   GetClientRect(&rc);
+  // The box lies at the template's bottom edge, in the room the sheet adds
+  // below it: a page made after the sheet grew counts from its template.
+  if (CAllPropertySheet* pSheet = GetSheet()) rc.bottom -= pSheet->GetPageGrowth();
   CRect rcBox(rc.left, rc.bottom - nHeight + 10, rc.right, rc.bottom + nHeight);
   if (m_nValueBox == ValueBox::Short) rcBox.bottom = rc.bottom + nHeight - 5;
   if (m_nValueBox == ValueBox::Low) {

@@ -28,7 +28,8 @@ constexpr UINT IDC_RETENTIVITY = 1024;
 constexpr UINT IDC_PROTECTION = 1025;
 constexpr UINT IDC_VALUE_BOX = 109;
 
-// The integer in a text (leading blanks and a sign allowed); 0 when none.
+// The integer in a text (leading blanks and a sign allowed); 0 when none;
+// a number beyond the int range is held at INT_MIN or INT_MAX.
 int TextToInt(const CString& strText);
 // The Chinese text of a key; the English text when the map has none.
 CString PageText(WORD nKey, const char16_t* pszEnglish);

@@ -13,6 +13,8 @@ IMPLEMENT_DYNAMIC(CHoursCounter, CBlockPage)
 CHoursCounter::CHoursCounter() : CBlockPage(IDD_HOURS_COUNTER_PAGE) {
   m_ref.SetIds({IDC_MI_HOURS, IDC_MI_HOURS_SPIN, IDC_MI_REFERENCE, IDC_MI_GROUP, IDC_MI_BLOCK});
   m_ref.m_constantIds = {IDC_MI_HOURS, IDC_MI_HOURS_SPIN, IDC_MI_SEPARATOR, IDC_MI_MINUTES, IDC_MI_MINUTES_SPIN};
+  // Below the check boxes at the bottom edge, not over them.
+  m_nValueBox = ValueBox::Low;
 }
 
 void CHoursCounter::DoDataExchange(CDataExchange* pDX) {

@@ -121,6 +121,12 @@ BOOL CPropPageLadIO::OnInitDialog() {
   auto* pList = static_cast<CListBox*>(GetDlgItem(static_cast<int>(IDC_LAD_LIST)));
   if (!pList) return TRUE;
   pList->ResetContent();
+  // Rows 20 pixels high in Arial of height 20, at the face's own width: a
+  // wider font would cut the longer operand texts at the list's right edge.
+  pList->SetItemHeight(0, 20);
+  if (m_listFont.IsNull())
+    m_listFont.CreateFont(20, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, u"Arial");
+  pList->SetFont(&m_listFont);
   m_blocks = m_pDoc ? LadderBlocksOf(*m_pDoc) : std::vector<LadBlockInfo>();
   m_entries = BuildLadOperandList(m_nType, m_nBlockId, m_pDoc && m_pDoc->IsNewerSeries(), m_blocks, DocTypeNames());
   for (const LadOperandEntry& e : m_entries) pList->AddString(e.strText);

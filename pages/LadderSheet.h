@@ -51,6 +51,7 @@ class CPropPageLadIO : public CPropertyPage {
  private:
   std::vector<pagerules::LadOperandEntry> m_entries;
   std::vector<pagerules::LadBlockInfo> m_blocks;
+  CFont m_listFont;  // the operand list's
 };
 
 class CPropShLadIO : public CPropertySheet, public CModelessBlockSheet {

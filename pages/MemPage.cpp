@@ -59,6 +59,9 @@ void CMEM::DoDataExchange(CDataExchange* pDX) {
   if (pDX->m_bSaveAndValidate) {
     DDX_CBIndex(pDX, IDC_MEM_BLOCK, m_nBlockSel);
     DDX_CBIndex(pDX, IDC_MEM_INDEX, m_nParamIndex);
+    // A block type without parameters leaves the list empty: no selection
+    // is parameter 0, never -1.
+    if (m_nParamIndex < 0) m_nParamIndex = 0;
   }
   DDX_Check(pDX, IDC_RETENTIVITY, m_bRetentivity);
 }
@@ -82,7 +85,10 @@ BOOL CMEM::OnInitDialog() {
     const int nSel = pagerules::FindReferenceEntry(entries, m_pRefBlock->m_nId - FIRST_FUNCTION_BLOCK_NUMBER);
     pBlocks->SetCurSel(nSel >= 0 ? nSel : 0);
     FillParameters(kNoParameter);
-    if (auto* pIndex = static_cast<CComboBox*>(GetDlgItem(IDC_MEM_INDEX))) pIndex->SetCurSel(m_nParamIndex);
+    // A stored index the list does not hold (the block's type changed its
+    // parameters, an older file) selects the first parameter.
+    if (auto* pIndex = static_cast<CComboBox*>(GetDlgItem(IDC_MEM_INDEX)); pIndex && pIndex->GetCount())
+      pIndex->SetCurSel(m_nParamIndex >= 0 && m_nParamIndex < pIndex->GetCount() ? m_nParamIndex : 0);
   } else {
     pBlocks->SetCurSel(0);
     FillParameters(kNoParameter);

@@ -125,6 +125,7 @@ BOOL CMessageRecord::FitsBlock(const CBlockObj& b) const { return dynamic_cast<c
 
 void CMessageRecord::ApplyFields(CFenraView* pView, CBlockObj& b) const {
   auto* pMsg = static_cast<CBlockMSGTEXT*>(&b);
+  const BOOL bPriorityChanged = ParamArr(b, 3) != nPriority;
   SetPriority(pView, b, nPriority);
   if (nAcknowledge != ParamArr(b, 4)) {
     Param2(b) = nAcknowledge && b.m_nOutput ? 1 : 0;
@@ -137,14 +138,17 @@ void CMessageRecord::ApplyFields(CFenraView* pView, CBlockObj& b) const {
     for (int row = 0; row < grid.GetRowCount() && row < kRows; ++row)
       for (int col = 0; col < grid.GetColumnCount() && col < kCols; ++col)
         pMsg->m_strCell[row][col] = grid.GetItemText(row, col);
+    // Each element keeps its index in its line's list, as OK keeps it.
     for (int k = 0; k < CBlockMSGTEXT::WIDGET_LINES; ++k) {
       for (CWidget* w : pMsg->m_aWidgets[k]) delete w;
       pMsg->m_aWidgets[k].RemoveAll();
-      for (CObject* p : grid.m_arLineWidgets[k])
-        if (auto* w = static_cast<CWidget*>(p); w && w->m_pBlock) {
+      const CObArray& from = grid.m_arLineWidgets[k];
+      for (int i = 0; i < from.GetSize(); ++i)
+        if (auto* w = static_cast<CWidget*>(from[i]); w && w->m_pBlock) {
           CWidget* copy = CloneWidget(w);
           copy->m_bSelected = FALSE;
-          pMsg->m_aWidgets[k].Add(copy);
+          if (pMsg->m_aWidgets[k].GetSize() <= i) pMsg->m_aWidgets[k].SetSize(i + 1);
+          pMsg->m_aWidgets[k][i] = copy;
         }
     }
   } else if (CMessageTexts_New* pNew = pNewerPage) {
@@ -167,6 +171,9 @@ void CMessageRecord::ApplyFields(CFenraView* pView, CBlockObj& b) const {
     }
     for (int i = 0; i < CBlockMSGTEXT::SETTINGS; ++i) pMsg->m_nSetting[i] = nSettings[i];
   }
+  // The display shows the messages in priority order, each tab with its
+  // priority: an open one is made again to follow the new order.
+  if (bPriorityChanged && pView && pView->IsSimulating()) pView->ReopenMessageTextDisplay();
 }
 
 void StackSheetButtons(CAllPropertySheet& sheet, int nScreenHeight) {

@@ -62,6 +62,19 @@ void CopyWidgetList(const CObArray& from, CObArray& to) {
 
 IMPLEMENT_DYNAMIC(CMessageTextPageBase, CBlockPage)
 
+BEGIN_MESSAGE_MAP(CMessageTextPageBase, CBlockPage)
+  ON_UPDATE_COMMAND_UI(ID_EDIT_COPY, &CMessageTextPageBase::OnUpdateEditCopyCut)
+  ON_UPDATE_COMMAND_UI(ID_EDIT_CUT, &CMessageTextPageBase::OnUpdateEditCopyCut)
+  ON_UPDATE_COMMAND_UI(ID_EDIT_PASTE, &CMessageTextPageBase::OnUpdateEditPaste)
+END_MESSAGE_MAP()
+
+void CMessageTextPageBase::OnUpdateEditCopyCut(CCmdUI* pCmdUI) { pCmdUI->Enable(!m_Grid.GetSelectedCells().empty()); }
+
+void CMessageTextPageBase::OnUpdateEditPaste(CCmdUI* pCmdUI) {
+  COleDataObject data;
+  pCmdUI->Enable(data.AttachClipboard() && data.IsDataAvailable(CF_UNICODETEXT));
+}
+
 CMessageTextPageBase::CMessageTextPageBase(UINT nTemplate) : CBlockPage(nTemplate) {}
 
 CMessageTextPageBase::~CMessageTextPageBase() {

@@ -66,6 +66,11 @@ class CMessageTextPageBase : public CBlockPage {
   // and position. FALSE when neither list has a selection.
   BOOL GetChosenParameter(CBlockObj** ppBlock, int* pParamId, int* pIndex) const;
 
+  // Copy and Cut while the grid has a selected cell; Paste while the
+  // clipboard holds text.
+  void OnUpdateEditCopyCut(CCmdUI* pCmdUI);
+  void OnUpdateEditPaste(CCmdUI* pCmdUI);
+
  protected:
   BOOL OnInitDialog() override;
   void DoDataExchange(CDataExchange* pDX) override;
@@ -73,6 +78,7 @@ class CMessageTextPageBase : public CBlockPage {
   BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
   BOOL PreTranslateMessage(MSG* pMsg) override;
   void OnSize(UINT nType, int cx, int cy) override;
+  DECLARE_MESSAGE_MAP()
 
   // Grid rows and columns with the set's cells; nColumns 25 or 13.
   void FillGrid(const CString* pCells, int nColumns, BOOL bMarkWide);

@@ -3,6 +3,7 @@
 #include "editor/CloseAll.h"
 
 #include "controls/SizingControlBar.h"
+#include "controls/TabCtrlBar.h"
 
 #include <unistd.h>
 
@@ -147,6 +148,7 @@ BOOL CFenraApp::InitInstance() {
   SetPrintOrientation(TRUE);
   m_cfWidget = RegisterClipboardFormat(u"Widget");
   SetBarPowerButtonQuery(&IsSimPowerButtonDown);
+  SetTabBarButtonUpHook(&ReleaseSimPowerButton);
   SetRegistryKey(u"Local AppWizard-Generated Applications");
   LoadStdProfileSettings(4);
 
@@ -212,6 +214,7 @@ int CFenraApp::ExitInstance() {
   SetDocumentHooks(nullptr, nullptr);
   SetExceptionReporter(nullptr);
   SetBarPowerButtonQuery(nullptr);
+  SetTabBarButtonUpHook(nullptr);
   SetActiveDocument(nullptr);
   return CWinApp::ExitInstance();
 }

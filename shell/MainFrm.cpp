@@ -413,7 +413,8 @@ void CMainFrame::OnDrawItem(int nIDCtl, LPDRAWITEMSTRUCT lpDIS) {
   const CFenraDoc* pDoc = ::GetActiveDocument();
   // A simulating program edits nothing; an item its handler disabled looks disabled too.
   const BOOL bDisabled = (pDoc && pDoc->m_bSimulating) || (lpDIS->itemState & (ODS_GRAYED | ODS_DISABLED));
-  const BOOL bSelected = !bDisabled && (lpDIS->itemState & ODS_SELECTED);
+  // The item under the mouse is filled with the highlight colour, a disabled one too.
+  const BOOL bSelected = (lpDIS->itemState & ODS_SELECTED) != 0;
   const CRect rc(lpDIS->rcItem);
   pDC->FillSolidRect(&rc, GetSysColor(bSelected ? COLOR_HIGHLIGHT : COLOR_MENU));
   const CSize size = bitmap.GetSize();

@@ -242,10 +242,16 @@ void CorrectAnalogLadSim(LadSimSettings& s, int nFedMin, int nFedMax) {
     const BOOL bNoLimit = nFedMin == -32767 && nFedMax == 32767;
     s.nMin = bNoLimit ? 0 : nFedMin;
     s.nMax = bNoLimit ? 1000 : nFedMax;
+  } else if (s.nMax < nFedMin || s.nMin > nFedMax) {
+    // A typed range wholly outside the one the fed blocks allow gives way
+    // to it: narrowing would leave the minimum above the maximum.
+    s.nMin = nFedMin;
+    s.nMax = nFedMax;
   } else {
     s.nMin = std::max(s.nMin, nFedMin);
     s.nMax = std::min(s.nMax, nFedMax);
   }
+  s.nValue = std::clamp(s.nValue, s.nMin, s.nMax);
 }
 
 int FindLadOperandEntry(const std::vector<LadOperandEntry>& list, const CString& strTyped) {

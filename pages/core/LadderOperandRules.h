@@ -100,7 +100,8 @@ void CorrectDigitalLadSim(LadSimSettings& s);
 // An analog input's settings: limits swapped or the value held as above;
 // then the automatic range becomes the range the fed blocks allow (0..1000
 // when they set none: nFedMin -32767 and nFedMax 32767), a typed range is
-// narrowed to it.
+// narrowed to it, or replaced by it when the two do not meet; the value is
+// then held within the range.
 void CorrectAnalogLadSim(LadSimSettings& s, int nFedMin, int nFedMax);
 
 }  // namespace pagerules

@@ -74,7 +74,9 @@ BOOL ShowsTimeText(int nType) { return OneOf(nType, {410, 412, 413, 823}); }
 
 int CurrentValueBoxHeight(int nType) {
   if (!HasCurrentValueBox(nType)) return 0;
-  return nType == 408 || nType == 409 ? 50 : 30;
+  // The hours counter's "Retentivity" and "Protection Active" sit at its
+  // template's bottom: its box goes below them, in a taller room.
+  return nType == 408 || nType == 409 || nType == 801 ? 50 : 30;
 }
 
 

@@ -12,6 +12,7 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
+#include <QtWidgets/QStyledItemDelegate>
 #include <QtWidgets/QPlainTextEdit>
 #include <QtGui/QTextBlock>
 #include <QtGui/QTextDocument>
@@ -626,6 +627,16 @@ void FitComboFieldToText(QComboBox* c, const QString& text) {
   if (nLeft + nRight > 0) c->setGeometry(rc.left() - nLeft, rc.top(), rc.width() + nLeft + nRight, rc.height());
 }
 
+// The rows of a list box all of one height (LB_SETITEMHEIGHT).
+class RowHeightDelegate : public QStyledItemDelegate {
+ public:
+  RowHeightDelegate(QObject* parent, int nHeight) : QStyledItemDelegate(parent), m_nHeight(nHeight) {}
+  QSize sizeHint(const QStyleOptionViewItem& opt, const QModelIndex& index) const override {
+    return QSize(QStyledItemDelegate::sizeHint(opt, index).width(), m_nHeight);
+  }
+  int m_nHeight;
+};
+
 struct ListAccess {
   QComboBox* combo = nullptr;
   QListWidget* list = nullptr;
@@ -648,6 +659,23 @@ struct ListAccess {
   }
 };
 }  // namespace
+
+int CListBox::SetItemHeight(int, UINT cyItemHeight) {
+  auto* l = qobject_cast<QListWidget*>(GetWidget());
+  if (!l || cyItemHeight == 0 || cyItemHeight > 255) return LB_ERR;
+  if (auto* d = dynamic_cast<RowHeightDelegate*>(l->itemDelegate())) d->m_nHeight = static_cast<int>(cyItemHeight);
+  else l->setItemDelegate(new RowHeightDelegate(l, static_cast<int>(cyItemHeight)));
+  l->setUniformItemSizes(true);
+  l->doItemsLayout();
+  return 0;
+}
+
+int CListBox::GetItemHeight(int) const {
+  auto* l = qobject_cast<QListWidget*>(GetWidget());
+  if (!l) return LB_ERR;
+  if (auto* d = dynamic_cast<RowHeightDelegate*>(l->itemDelegate())) return d->m_nHeight;
+  return l->count() ? l->sizeHintForRow(0) : l->fontMetrics().height();
+}
 
 int CListLikeCtrl::AddString(const char16_t* text) {
   ListAccess a(this);

@@ -171,6 +171,12 @@ class CComboBox : public CListLikeCtrl {
 
 class CListBox : public CListLikeCtrl {
   DECLARE_DYNAMIC(CListBox)
+
+ public:
+  // LB_SETITEMHEIGHT of a list box without owner drawing: every row, made
+  // now or later, is cyItemHeight pixels high (nIndex is not used).
+  int SetItemHeight(int nIndex, UINT cyItemHeight);
+  int GetItemHeight(int nIndex) const;
 };
 
 // Data exchange: controls <-> members. Saving parses and validates; a failure

@@ -62,6 +62,8 @@ void PasteInto(QLineEdit* e) {
   int br = static_cast<int>(clip.indexOf(QRegularExpression("[\r\n]")));
   if (br >= 0) clip.truncate(br);
   QString in = Admissible(e, clip);
+  // A paste refused whole (a non-digit for ES_NUMBER) leaves the field as it was.
+  if (in.isEmpty() && !clip.isEmpty() && e->property(kNumberProp).toBool()) return;
   if (!in.isEmpty() || e->hasSelectedText()) InsertAtSelection(e, in);
 }
 

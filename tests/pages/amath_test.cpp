@@ -5,6 +5,7 @@
 #include "sheet_fixture.h"
 
 #include <QtWidgets/QAbstractButton>
+#include <vector>
 
 #include "blocks/BlockAnalog.h"
 #include "image/ImageRoundTrip.h"
@@ -92,6 +93,50 @@ TEST_F(AMathPage, FormulaIsSetStoredKeptByTheImageAndUndone) {
   a = static_cast<CBlockAnalog*>(doc.FindBlockByNumber(nId));
   EXPECT_EQ(Param5(*a), 0);
   EXPECT_EQ(ParamArr(*a, 0), 0);
+}
+
+// A new math block keeps its last value while En is 0: its page shows "Last
+// Value" chosen and OK keeps it; a block stored with "0" (a file written
+// before) reads and shows "0" as it did.
+TEST_F(AMathPage, NewBlockShowsLastValueAndStoredChoicesReadAsBefore) {
+  auto checked = [](CWnd* page, UINT nID) {
+    return qobject_cast<QAbstractButton*>(page->GetDlgItem(static_cast<int>(nID))->GetWidget())->isChecked();
+  };
+  CBlockAnalog* a = AddMath(815);
+  EXPECT_EQ(Param9(*a), 1);
+  bool bZero = true, bLast = false;
+  CTestAnswers::PushDialog([&](CDialog& d) {
+    bZero = checked(FamilyPage(d), IDC_AMATH_EN_ZERO);
+    bLast = checked(FamilyPage(d), IDC_AMATH_EN_ZERO + 1);
+    return IDOK;
+  });
+  DoubleClick(a);
+  EXPECT_FALSE(bZero);
+  EXPECT_TRUE(bLast);
+  EXPECT_EQ(Param9(*a), 1);
+
+  CBlockAnalog* stored = AddMath(815, 400, 100);
+  Param9(*stored) = 0;
+  const int nId = stored->m_nId;
+  const std::vector<BYTE> bytes = sheettest::Saved(doc);
+  CFenraDoc reread;
+  {
+    CActiveDocumentScope rereadScope(&reread);
+    sheettest::Load(reread, bytes);
+  }
+  CBlockObj* r = reread.FindBlockByNumber(nId);
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(Param9(*r), 0);
+  EXPECT_EQ(Param9(*reread.FindBlockByNumber(a->m_nId)), 1);
+  CTestAnswers::PushDialog([&](CDialog& d) {
+    bZero = checked(FamilyPage(d), IDC_AMATH_EN_ZERO);
+    bLast = checked(FamilyPage(d), IDC_AMATH_EN_ZERO + 1);
+    return IDOK;
+  });
+  DoubleClick(stored);
+  EXPECT_TRUE(bZero);
+  EXPECT_FALSE(bLast);
+  EXPECT_EQ(Param9(*stored), 0);
 }
 
 // The multiplexer names each value by its selector inputs, shows no

@@ -250,6 +250,41 @@ TEST_F(AnalogComparatorPage, ThresholdRowsByTypeAndGeneration) {
   }
 }
 
+// The minus sign may be typed into both thresholds of every type; the
+// watchdog, whose thresholds start at 0, then holds a negative value at 0.
+TEST_F(AnalogComparatorPage, MinusSignIsTypedAndTheWatchdogHoldsItAtZero) {
+  struct Case {
+    int type;
+    UINT edit;
+    const char* shown;
+    int stored;
+  } cases[] = {
+      {806, IDC_THRESHOLD1, "0", 0},
+      {806, IDC_THRESHOLD2, "0", 0},
+      {803, IDC_THRESHOLD1, "-5", -5},
+      {804, IDC_THRESHOLD2, "-5", -5},
+  };
+  for (const Case& c : cases) {
+    CBlockAnalog* a = AddAnalog(c.type, 100 + 60 * static_cast<int>(&c - cases), 300);
+    a->m_nThreshold1 = 11;
+    a->m_nThreshold2 = 22;
+    QString sign, shown;
+    CTestAnswers::PushDialog([&](CDialog& d) {
+      QLineEdit* e = Edit(FamilyPage(d), c.edit);
+      sheettest::TypeFocused(e, "-");
+      sign = e->text();
+      input::Type(e, "5");
+      shown = e->text();
+      return IDOK;
+    });
+    DoubleClick(a);
+    const std::string what = std::to_string(c.type) + " " + std::to_string(c.edit);
+    EXPECT_EQ(sign, "-") << what;
+    EXPECT_EQ(shown, c.shown) << what;
+    EXPECT_EQ(c.edit == IDC_THRESHOLD1 ? a->m_nThreshold1 : a->m_nThreshold2, c.stored) << what;
+  }
+}
+
 // A referenced threshold is stored as 0 beside its block; switched off, the
 // block is forgotten.
 TEST_F(AnalogComparatorPage, ThresholdTakesAReferencedBlock) {

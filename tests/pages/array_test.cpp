@@ -4,7 +4,12 @@
 // and the geometry.
 #include "sheet_fixture.h"
 
+#include <QtGui/QClipboard>
+#include <QtGui/QGuiApplication>
 #include <QtWidgets/QLabel>
+#include <string>
+
+#include "page_controls.h"
 
 #include "page_geometry.h"
 #include "pages/ArrayPage.h"
@@ -147,6 +152,47 @@ TEST_F(ArrayPage, LiveApplyOfAReferencedMotorSpeedStores250OneUndoStep) {
   EXPECT_EQ(ParamArr(*b, 6), 1234);
   EXPECT_EQ(Param12(*b), 1);
   EXPECT_EQ(doc.m_undo.GetCurrentIndex(), nSteps + 1);
+}
+
+// A text pasted over the whole of a digits-only edit: a number too long for
+// an int is held at the edit's maximum (not wrapped to its minimum); a sign
+// or a letter is refused and the edit keeps what it had.
+TEST_F(ArrayPage, PastedLongNegativeAndNonNumericTextsAreHeldOrRefused) {
+  struct Case {
+    int type;
+    UINT edit;
+    const char* paste;
+    const char* shown;
+    int stored;  // count (ParamArr 1) or steps (ParamArr 6)
+  } cases[] = {
+      {844, IDC_ARR_COUNT, "2147483648", "32", 32},
+      {844, IDC_ARR_COUNT, "99999999999999999999", "32", 32},
+      {844, IDC_ARR_COUNT, "-5", "7", 7},
+      {844, IDC_ARR_COUNT, "12ab", "7", 7},
+      {856, IDC_ARR_COUNT, "4294967296", "128", 128},
+      {850, IDC_ARR_STEPS, "2147483648", "99999999", 99999999},
+      {850, IDC_ARR_STEPS, "99999999999999999999", "99999999", 99999999},
+      {850, IDC_ARR_STEPS, "-1", "7", 7},
+      {850, IDC_ARR_STEPS, "x", "7", 7},
+  };
+  for (const Case& c : cases) {
+    const std::string what = std::to_string(c.type) + " " + c.paste;
+    const int n = static_cast<int>(&c - cases);
+    CBlockObj* b = Add(c.type, 100 + 120 * (n % 4), 100 + 120 * (n / 4));
+    QString shown;
+    CTestAnswers::PushDialog([&](CDialog& d) {
+      QLineEdit* e = Edit(Page(d), c.edit);
+      sheettest::TypeFocused(e, "7");
+      e->selectAll();
+      QGuiApplication::clipboard()->setText(c.paste);
+      input::Key(e, Qt::Key_V, Qt::ControlModifier);
+      shown = e->text();
+      return IDOK;
+    });
+    DoubleClick(b);
+    EXPECT_EQ(shown, c.shown) << what;
+    EXPECT_EQ(ParamArr(*b, c.edit == IDC_ARR_COUNT ? 1 : 6), c.stored) << what;
+  }
 }
 
 TEST_F(ArrayPage, PageKeepsItsGeometryForEveryTypeInBothLanguages) {

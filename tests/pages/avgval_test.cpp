@@ -3,6 +3,10 @@
 // image and undone; the live Apply; the geometry.
 #include "sheet_fixture.h"
 
+#include <QtGui/QClipboard>
+#include <QtGui/QGuiApplication>
+#include <string>
+
 #include "blocks/BlockAnalog.h"
 #include "image/ImageRoundTrip.h"
 #include "page_controls.h"
@@ -102,6 +106,45 @@ TEST_F(AvgValPage, StoredCountAboveTheLimitIsHeldAtOpening) {
   DoubleClick(a);
   EXPECT_EQ(shown, "1 6000");
   EXPECT_EQ(Param4(*a), 6000);
+}
+
+// A text pasted over the number of samples: a number too long for an int is
+// held at the base's limit (not wrapped to 1); a sign or a letter is refused.
+TEST_F(AvgValPage, PastedLongNegativeAndNonNumericSamplesAreHeldOrRefused) {
+  struct Case {
+    int base;
+    int sampling;
+    const char* paste;
+    const char* shown;
+  } cases[] = {
+      {pagerules::AVG_DAYS, 1, "2147483648", "32767"},
+      {pagerules::AVG_HOURS, 1, "99999999999999999999", "32767"},
+      {pagerules::AVG_MINUTES, 2, "2147483648", "12000"},
+      {pagerules::AVG_SECONDS, 3, "4294967297", "300"},
+      {pagerules::AVG_DAYS, 1, "-20", "7"},
+      {pagerules::AVG_DAYS, 1, "seven", "7"},
+  };
+  for (const Case& c : cases) {
+    const std::string what = std::to_string(c.base) + " " + c.paste;
+    const int n = static_cast<int>(&c - cases);
+    CBlockAnalog* a = AddAverage(100 + 120 * (n % 4), 100 + 120 * (n / 4));
+    Param6(*a) = c.base;
+    Param5(*a) = c.sampling;
+    Param4(*a) = 7;
+    QString shown;
+    CTestAnswers::PushDialog([&](CDialog& d) {
+      QLineEdit* e = Edit(FamilyPage(d), IDC_AVG_SAMPLES);
+      sheettest::FocusField(e);
+      e->selectAll();
+      QGuiApplication::clipboard()->setText(c.paste);
+      input::Key(e, Qt::Key_V, Qt::ControlModifier);
+      shown = e->text();
+      return IDOK;
+    });
+    DoubleClick(a);
+    EXPECT_EQ(shown, c.shown) << what;
+    EXPECT_EQ(Param4(*a), QString(c.shown).toInt()) << what;
+  }
 }
 
 TEST_F(AvgValPage, LiveApplyChangesTheRunningBlock) {

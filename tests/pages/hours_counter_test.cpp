@@ -161,6 +161,23 @@ TEST_F(HoursCounterPage, TabWalksTheIntervalInItsForm) {
   EXPECT_EQ(referenced, (std::vector<int>{1266, 104, 1546, 1131}));
 }
 
+// In simulation the value box lies below the greyed "Retentivity" and
+// "Protection Active", its caption over neither.
+TEST_F(HoursCounterPage, ValueBoxShowsWholeBelowTheChecksInSimulation) {
+  CBlockObj* h = Add(801, 100, 100);
+  pView->EnterSimulation();
+  InBothLanguages([&](const std::string& lang) {
+    DoubleClick(h);
+    CAllPropertySheet* sheet = OpenSheet(h->m_nId);
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_TRUE(sheet->m_pFamilyPage->HasCurrentValueBox());
+    ExpectValueBoxWhole(sheet->m_pFamilyPage, ("801" + lang).c_str());
+    ExpectPageGeometry(sheet->m_pFamilyPage, ("801" + lang).c_str());
+    sheet->DestroyWindow();
+    QApplication::processEvents();
+  });
+}
+
 TEST_F(HoursCounterPage, PageKeepsItsGeometryInBothLanguages) {
   Add(800, 300, 100);
   CBlockObj* h = Add(801, 100, 100);

@@ -4,6 +4,8 @@
 #include "sheet_fixture.h"
 
 #include <QtCore/QRegularExpression>
+#include <QtWidgets/QAbstractButton>
+#include <string>
 
 #include "messagetext/core/ParamCatalogue.h"
 #include "page_geometry.h"
@@ -94,6 +96,63 @@ TEST_F(MemPage, TheDashEntryAgainStoresNoBlockAndParameterIndexZero) {
   EXPECT_EQ(Param8(*mem), 0);
   EXPECT_EQ(Param4(*mem), 0);
   EXPECT_EQ(Param5(*mem), 0);
+}
+
+// A stored parameter index the refilled "Index" list does not hold selects
+// its first entry; a referenced type without parameters leaves the list
+// empty. OK (and Apply) then store 0, never -1, which the program image
+// would take for no parameter at all.
+TEST_F(MemPage, AnIndexOutsideTheListSelectsTheFirstAndNeverStoresMinusOne) {
+  InitParameterNames();
+  ASSERT_GT(GetValueParams(801).GetSize(), 2);
+  ASSERT_EQ(GetValueParams(407).GetSize(), 0);
+  struct Case {
+    int refType;
+    int stored;
+    int shownIndex;  // the "Index" entry selected at opening, -1 for none
+    int kept;
+  } cases[] = {
+      {801, 2, 2, 2},    // an index the list holds is kept
+      {801, 9, 0, 0},    // beyond the list
+      {801, -1, 0, 0},   // written by a page that stored -1
+      {407, 3, -1, 0},   // a type without parameters
+  };
+  for (const Case& c : cases) {
+    const std::string what = std::to_string(c.refType) + " " + std::to_string(c.stored);
+    const int n = static_cast<int>(&c - cases);
+    CBlockObj* source = Add(c.refType, 100 + 240 * n, 300);
+    CBlockObj* mem = Add(847, 100 + 240 * n, 100);
+    mem->m_pRefBlock[0] = source;
+    Param8(*mem) = 1;
+    Param4(*mem) = c.stored;
+    int shown = -2, count = -1;
+    CTestAnswers::PushDialog([&](CDialog& d) {
+      shown = Combo(FamilyPage(d), IDC_MEM_INDEX)->currentIndex();
+      count = Combo(FamilyPage(d), IDC_MEM_INDEX)->count();
+      return IDOK;
+    });
+    DoubleClick(mem);
+    EXPECT_EQ(shown, c.shownIndex) << what;
+    EXPECT_EQ(count, c.shownIndex < 0 ? 0 : GetValueParams(c.refType).GetSize()) << what;
+    EXPECT_EQ(Param4(*mem), c.kept) << what;
+    EXPECT_EQ(mem->m_pRefBlock[0], source) << what;
+  }
+
+  // The same by Apply of the sheet in simulation.
+  CBlockObj* source = Add(407, 300, 600);
+  CBlockObj* mem = Add(847, 100, 600);
+  mem->m_pRefBlock[0] = source;
+  Param8(*mem) = 1;
+  Param4(*mem) = 5;
+  pView->EnterSimulation();
+  DoubleClick(mem);
+  CAllPropertySheet* sheet = OpenSheet(mem->m_nId);
+  ASSERT_NE(sheet, nullptr);
+  qobject_cast<QAbstractButton*>(sheet->m_pFamilyPage->GetDlgItem(IDC_RETENTIVITY)->GetWidget())->click();
+  Button(sheet, ID_APPLY_NOW)->click();
+  EXPECT_EQ(Param2(*mem), 1);
+  EXPECT_EQ(Param4(*mem), 0);
+  EXPECT_EQ(mem->m_pRefBlock[0], source);
 }
 
 TEST_F(MemPage, LiveApplyChangesTheRunningMemoryBlock) {

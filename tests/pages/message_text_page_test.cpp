@@ -2,6 +2,7 @@
 // block sheet: typing, inserting value elements, the two character sets, the
 // refusals, the older series' page, and what OK, undo, saving and the
 // program image keep of it.
+#include <QtCore/QPointer>
 #include <QtGui/QMouseEvent>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
@@ -16,6 +17,7 @@
 #include "image/FenraCoreRule.h"
 #include "messagetext/CharacterPalette.h"
 #include "messagetext/IoStatusNameDlg.h"
+#include "messagetext/MsgTextDisplay.h"
 #include "messagetext/core/ParamCatalogue.h"
 #include "pages/MessageTextPage.h"
 #include "platform/core/Archive.h"
@@ -475,6 +477,104 @@ TEST_F(MessagePage, ApplyInSimulationChangesTheRunningMessage) {
   EXPECT_EQ(msg->m_nSetting[0], 1);
   EXPECT_EQ(msg->m_nSetting[2], 1);
   EXPECT_EQ(doc.m_undo.GetCurrentIndex(), nSteps + 2);
+}
+
+// A priority changed by Apply in simulation: the table of used priorities
+// follows, and the open "Message texts" display is made again so that its
+// pages stand in the new priority order with the new priorities on their tabs.
+TEST_F(MessagePage, ApplyOfAPriorityReopensTheDisplayInTheNewOrder) {
+  InstallMessageTextDisplay();
+  auto* other = static_cast<CBlockMSGTEXT*>(Add(810, 500, 100));
+  ParamArr(*msg, 3) = 1;
+  ParamArr(*other, 3) = 3;
+  pView->RebuildPriorityUsed();
+  pView->EnterSimulation();
+  ASSERT_TRUE(pView->CreateMessageTextSheet(u"Message texts"));
+  ASSERT_TRUE(pView->ShowMessageTextSheet());
+  auto pages = [&] {
+    QStringList l;
+    auto* display = dynamic_cast<CAllDisplayMsgTxts*>(pView->m_pMsgTextSheet);
+    if (!display) return l;
+    for (int i = 0; i < display->GetPageCount(); ++i)
+      l << QString("%1:%2").arg(display->GetDisplayPage(i)->m_nBlockId).arg(
+               QString::fromStdU16String(display->GetDisplayPage(i)->GetTabTitle().GetString()));
+    return l;
+  };
+  const QString first = QString("%1:1").arg(msg->m_nId), second = QString("%1:3").arg(other->m_nId);
+  ASSERT_EQ(pages(), QStringList({first, second}));
+  QPointer<QWidget> oldWindow = pView->m_pMsgTextSheet->GetWidget();
+
+  DoubleClick(msg);
+  CAllPropertySheet* sheet = OpenSheet(msg->m_nId);
+  ASSERT_NE(sheet, nullptr);
+  QComboBox* priority = Combo(sheet->m_pFamilyPage, 1118);
+  const int nFive = priority->findText("5");
+  ASSERT_GE(nFive, 0);
+  Choose(priority, nFive);
+  Button(sheet, ID_APPLY_NOW)->click();
+  EXPECT_EQ(ParamArr(*msg, 3), 5);
+  EXPECT_EQ(pView->m_bPriorityUsed[1], 0);
+  EXPECT_EQ(pView->m_bPriorityUsed[5], 1);
+  QApplication::processEvents();
+  EXPECT_TRUE(oldWindow.isNull() || !oldWindow->isVisible()) << "the old display went";
+  ASSERT_NE(pView->m_pMsgTextSheet, nullptr);
+  EXPECT_NE(pView->m_pMsgTextSheet->GetSafeHwnd(), nullptr);
+  EXPECT_EQ(pages(), QStringList({second, QString("%1:5").arg(msg->m_nId)}));
+
+  // An Apply that keeps the priority leaves the display as it is.
+  QPointer<QWidget> window = pView->m_pMsgTextSheet->GetWidget();
+  Click(sheet->m_pFamilyPage, 1068);
+  Button(sheet, ID_APPLY_NOW)->click();
+  QApplication::processEvents();
+  EXPECT_FALSE(window.isNull());
+  EXPECT_EQ(pView->m_pMsgTextSheet->GetWidget(), window.data());
+}
+
+// OK and Apply of the older page keep each element at its index in its
+// line's list (an entry before it may be empty).
+TEST_F(MessagePage, OlderPageKeepsElementIndexesAtOkAndApply) {
+  doc.m_hardware.SetModel(0x4188);
+  auto elementAtSecondIndex = [&] {
+    for (int k = 0; k < 4; ++k) {
+      for (CWidget* w : msg->m_aWidgets[k]) delete w;
+      msg->m_aWidgets[k].RemoveAll();
+    }
+    auto* w = new CWidget(0, 0, 0, 0, 0x808080);
+    w->m_nLine = 2;
+    w->m_nColumn = 3;
+    w->m_nWidth = 6;
+    w->m_nKind = 0;
+    w->m_nParamId = 16;
+    w->m_pBlock = counter;
+    w->m_nBlockId = counter->m_nId;
+    msg->m_aWidgets[1].SetSize(2);
+    msg->m_aWidgets[1][1] = w;
+  };
+  auto expectKept = [&](const char* what) {
+    ASSERT_EQ(msg->m_aWidgets[1].GetSize(), 2) << what;
+    EXPECT_EQ(msg->m_aWidgets[1][0], nullptr) << what;
+    ASSERT_NE(msg->m_aWidgets[1][1], nullptr) << what;
+    EXPECT_EQ(msg->m_aWidgets[1][1]->m_pBlock, counter) << what;
+    EXPECT_EQ(msg->m_aWidgets[1][1]->m_nColumn, 3) << what;
+  };
+  elementAtSecondIndex();
+  CTestAnswers::PushDialog([&](CDialog& d) {
+    EXPECT_NE(PageOf<CMessageTexts>(d), nullptr);
+    return IDOK;
+  });
+  DoubleClick(msg);
+  expectKept("OK");
+
+  elementAtSecondIndex();
+  pView->EnterSimulation();
+  DoubleClick(msg);
+  CAllPropertySheet* sheet = OpenSheet(msg->m_nId);
+  ASSERT_NE(sheet, nullptr);
+  ASSERT_NE(dynamic_cast<CMessageTexts*>(sheet->m_pFamilyPage), nullptr);
+  Click(sheet->m_pFamilyPage, 1068);  // acknowledge
+  Button(sheet, ID_APPLY_NOW)->click();
+  EXPECT_EQ(ParamArr(*msg, 4), 1);
+  expectKept("Apply");
 }
 
 // A wider and taller page: the controls keep their sizes and follow the

@@ -99,4 +99,33 @@ inline void ExpectPageGeometry(CWnd* pPage, const char* pszWhat = "") {
   }
 }
 
+// The "Current Parameter Value" box of a page in simulation shows whole:
+// the box and its value lie inside the page, and no other control of the
+// page lies under the box (its caption covers none).
+inline void ExpectValueBoxWhole(CWnd* pPage, const char* pszWhat = "") {
+  QWidget* page = pPage->GetWidget();
+  ASSERT_NE(page, nullptr);
+  QWidget* box = nullptr;
+  QWidget* value = nullptr;
+  for (QObject* o : page->children())
+    if (auto* w = qobject_cast<QWidget*>(o)) {
+      if (ControlId(w) == 109) box = w;
+      else if (ControlId(w) == 0xFFFF) value = w;
+    }
+  ASSERT_NE(box, nullptr) << pszWhat << ": no value box";
+  EXPECT_TRUE(box->isVisibleTo(page)) << pszWhat;
+  EXPECT_TRUE(page->rect().contains(box->geometry())) << pszWhat << ": the value box leaves the page";
+  if (value) {
+    EXPECT_TRUE(box->geometry().contains(value->geometry())) << pszWhat << ": the value leaves its box";
+    EXPECT_TRUE(page->rect().contains(value->geometry())) << pszWhat << ": the value leaves the page";
+  }
+  for (QObject* o : page->children()) {
+    auto* w = qobject_cast<QWidget*>(o);
+    if (!w || w == box || w == value || w->isWindow() || !w->isVisibleTo(page) || ControlId(w) < 0) continue;
+    const QRect both = box->geometry().intersected(w->geometry());
+    EXPECT_TRUE(both.isEmpty()) << pszWhat << ": the value box lies over control " << ControlId(w) << " by "
+                                << both.width() << " x " << both.height();
+  }
+}
+
 }  // namespace sheettest

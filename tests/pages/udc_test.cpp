@@ -34,7 +34,7 @@ TEST_F(UdcPage, CharactersInHexAndTheFramesAreStoredInBlockAndImageOneUndoStep) 
   pView->SaveUndoSnapshot();
   const int nId = b->m_nId;
   bool bEditBefore = true, bEditAfter = false;
-  QString typed, afterBadPaste;
+  QString typed, afterBadPaste, threeTyped;
   CTestAnswers::PushDialog([&](CDialog& d) {
     CWnd* page = FamilyPage(d);
     bEditBefore = Enabled(page, IDC_UDC_TX_START_CHAR);
@@ -48,6 +48,8 @@ TEST_F(UdcPage, CharactersInHexAndTheFramesAreStoredInBlockAndImageOneUndoStep) 
     input::Key(e, Qt::Key_V, Qt::ControlModifier);
     afterBadPaste = Text(page, IDC_UDC_TX_START_CHAR);
     Box(page, IDC_UDC_RX_END)->click();
+    TypeInto(Edit(page, IDC_UDC_RX_END_CHAR), "fea");
+    threeTyped = Text(page, IDC_UDC_RX_END_CHAR);
     TypeInto(Edit(page, IDC_UDC_RX_END_CHAR), "a");
     Choose(Combo(page, IDC_UDC_PORT), 1);
     TypeInto(Edit(page, IDC_UDC_CYCLE), "20");
@@ -63,6 +65,7 @@ TEST_F(UdcPage, CharactersInHexAndTheFramesAreStoredInBlockAndImageOneUndoStep) 
   EXPECT_TRUE(bEditAfter);
   EXPECT_EQ(typed, "0D");
   EXPECT_EQ(afterBadPaste, "0D") << "a paste with a character outside 0-9/A-F is refused";
+  EXPECT_EQ(threeTyped, "FE") << "two hexadecimal digits at most, a small letter as any other";
   EXPECT_EQ(Param19(*b), 1);
   EXPECT_EQ(Param5(*b), 13);
   EXPECT_EQ(Param16(*b), 1);

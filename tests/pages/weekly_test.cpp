@@ -231,6 +231,26 @@ TEST_F(WeeklyPage, ApplyInSimulationChangesTheCams) {
   EXPECT_FALSE(c1->GetShownValue().IsEmpty()) << "the cam page shows the simulated clock";
 }
 
+// In simulation each cam page shows its value box whole, though its window
+// is made only after the sheet grew for the box.
+TEST_F(WeeklyPage, ValueBoxShowsWholeOnEveryPageInSimulation) {
+  CBlockTime* w = AddWeekly();
+  pView->EnterSimulation();
+  InBothLanguages([&](const std::string& lang) {
+    DoubleClick(w);
+    CAllPropertySheet* sheet = OpenSheet(w->m_nId);
+    ASSERT_NE(sheet, nullptr);
+    for (int i = 0; i < 3; ++i) {
+      sheet->SetActivePage(i + 1);
+      CBlockPage* page = sheet->m_pCamPage[i];
+      ASSERT_TRUE(page->HasCurrentValueBox()) << i << lang;
+      ExpectValueBoxWhole(page, ("cams " + std::to_string(i + 1) + lang).c_str());
+    }
+    sheet->DestroyWindow();
+    QApplication::processEvents();
+  });
+}
+
 TEST_F(WeeklyPage, PagesKeepTheirGeometryInBothLanguages) {
   CBlockTime* w = AddWeekly();
   const int nLanguage = g_nUILanguage;

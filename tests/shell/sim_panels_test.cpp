@@ -399,6 +399,13 @@ TEST_F(SimPanels, StopPowerStartThenTheInputsPanelSwitchesI0AndQ0LightsWithinOne
   input::Mouse(Panel()->m_btnPower.GetWidget(), QEvent::MouseButtonRelease, QPoint(3, 3));
   EXPECT_FALSE(Panel()->IsPowerButtonDown());
   EXPECT_FALSE(IsSimPowerButtonDown());
+  // Pressed again and let go over the toolbox's frame: the press ends too.
+  input::Mouse(Panel()->m_btnPower.GetWidget(), QEvent::MouseButtonPress, QPoint(3, 3));
+  ASSERT_TRUE(Panel()->IsPowerButtonDown());
+  ASSERT_NE(Frame()->m_pWorkBox, nullptr);
+  Frame()->m_pWorkBox->SendMessage(WM_NCLBUTTONUP, HTCAPTION, 0);
+  EXPECT_FALSE(Panel()->IsPowerButtonDown());
+  EXPECT_FALSE(IsSimPowerButtonDown());
   ClickOn(&Panel()->m_btnStart);
   EXPECT_TRUE(State().m_bStarted);
   EXPECT_TRUE(State().m_bPowerOn);

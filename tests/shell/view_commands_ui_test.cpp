@@ -307,13 +307,15 @@ TEST_F(ViewUi, TheContextMenusEditItemsArePaintedWithTheirPictures) {
   EXPECT_EQ(selected.pixelColor(item.left() + 1, item.top() + 1), QColor(GetRValue(hl), GetGValue(hl), GetBValue(hl)));
   EXPECT_GT(count(selected, GetSysColor(COLOR_HIGHLIGHTTEXT)), 0);
 
+  // A simulating program edits nothing: the selected item keeps its
+  // highlight fill, its text is grey.
   Doc()->m_bSimulating = TRUE;
   const QImage simulating = q->grab().toImage();
   Doc()->m_bSimulating = FALSE;
   EXPECT_GT(count(simulating, GetSysColor(COLOR_GRAYTEXT)), 0);
   EXPECT_EQ(count(simulating, GetSysColor(COLOR_WINDOWTEXT)), 0);
-  EXPECT_EQ(simulating.pixelColor(item.left() + 1, item.top() + 1),
-            QColor(GetRValue(menuColour), GetGValue(menuColour), GetBValue(menuColour)));
+  EXPECT_EQ(count(simulating, GetSysColor(COLOR_HIGHLIGHTTEXT)), 0);
+  EXPECT_EQ(simulating.pixelColor(item.left() + 1, item.top() + 1), QColor(GetRValue(hl), GetGValue(hl), GetBValue(hl)));
 }
 
 // Keys typed into a window of the toolkit's own (Page Setup, the file

@@ -347,7 +347,10 @@ TEST(AnalogFamilyEval, TableOfSteps) {
        },
        {{0, {1}, kAny, 2777}}},  // 32767 - 30000 + 10 + 0
       {"formula: disabled with output \"0\"", BLOCK_TYPE_AMATH,
-       [](AnalogRig&, CBlockAnalog& b) { Formula(b, {1, 2, 0, 0}, {ADD, ADD, ADD}, {L, L, L}); },
+       [](AnalogRig&, CBlockAnalog& b) {
+         Formula(b, {1, 2, 0, 0}, {ADD, ADD, ADD}, {L, L, L});
+         b.m_nOptO = 0;
+       },
        {{0, {1}, 0, 3}, {25, {0}, 0, 0, u"0     "}}},
       {"formula: disabled with \"Last Value\"", BLOCK_TYPE_AMATH,
        [](AnalogRig&, CBlockAnalog& b) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 
 #include "pages/core/LadderOperandRules.h"
 
@@ -198,17 +199,27 @@ TEST(LadderOperandRules, ApplyCorrectsTheSimulationSettings) {
   struct AnalogCase {
     LadSimSettings in;
     int nFedMin, nFedMax;
-    int nMin, nMax;
+    int nMin, nMax, nValue;
   } analog[] = {
-      {{1, 0, 5, 6, 0}, -32767, 32767, 0, 1000},    // no fed limits: 0..1000
-      {{1, 0, 5, 6, 0}, -100, 200, -100, 200},       // the fed blocks' range
-      {{0, 0, -500, 500, 0}, -100, 200, -100, 200},  // a typed range narrowed
-      {{0, 0, 500, -50, 0}, -100, 200, -50, 200},    // swapped, then narrowed
+      {{1, 0, 5, 6, 0}, -32767, 32767, 0, 1000, 5},      // no fed limits: 0..1000
+      {{1, 0, 5, 6, 0}, -100, 200, -100, 200, 5},         // the fed blocks' range
+      {{1, 50, 0, 100, 0}, 200, 300, 200, 300, 200},      // the value follows the fed range
+      {{0, 0, -500, 500, 0}, -100, 200, -100, 200, 0},    // a typed range narrowed
+      {{0, 0, 500, -50, 0}, -100, 200, -50, 200, 0},      // swapped, then narrowed
+      {{0, 400, -500, 500, 0}, -100, 200, -100, 200, 200}, // the value held in the narrowed range
+      {{0, 50, 0, 100, 0}, 200, 300, 200, 300, 200},      // wholly below the fed range
+      {{0, 50, 100, 0, 0}, 200, 300, 200, 300, 200},      // swapped, still wholly below
+      {{0, 500, 400, 600, 0}, 200, 300, 200, 300, 300},   // wholly above it
+      {{0, 300, 300, 900, 0}, 200, 300, 300, 300, 300},   // meeting at one value
   };
   for (const AnalogCase& c : analog) {
     LadSimSettings s = c.in;
     CorrectAnalogLadSim(s, c.nFedMin, c.nFedMax);
-    EXPECT_EQ(s.nMin, c.nMin);
-    EXPECT_EQ(s.nMax, c.nMax);
+    const std::string what = std::to_string(c.in.nMin) + ".." + std::to_string(c.in.nMax) + " fed " +
+                             std::to_string(c.nFedMin) + ".." + std::to_string(c.nFedMax);
+    EXPECT_EQ(s.nMin, c.nMin) << what;
+    EXPECT_EQ(s.nMax, c.nMax) << what;
+    EXPECT_EQ(s.nValue, c.nValue) << what;
+    EXPECT_LE(s.nMin, s.nMax) << what;
   }
 }

@@ -109,7 +109,8 @@ TEST(SheetRules, FamilyPagesAndBoxesByType) {
   } cases[] = {
       {300, FAMILY_BASIC, false, 0},    {307, FAMILY_BASIC, false, 0},   {400, FAMILY_TIMER1, false, 30},
       {404, FAMILY_TIMER1, false, 30},  {402, FAMILY_TIMER2, false, 30}, {408, FAMILY_STAIRWAY, false, 50},
-      {409, FAMILY_MULTISWITCH, false, 50}, {410, FAMILY_WEEKLY, false, 30}, {600, FAMILY_CONSTANTS_IO, true, 0},
+      {409, FAMILY_MULTISWITCH, false, 50}, {410, FAMILY_WEEKLY, false, 30},
+      {801, FAMILY_HOURS, false, 50}, {600, FAMILY_CONSTANTS_IO, true, 0},
       {601, FAMILY_CONSTANTS, true, 0}, {603, FAMILY_NONE, false, 0},    {604, FAMILY_NONE, false, 0},
       {608, FAMILY_CONSTANTS_IO, true, 0}, {611, FAMILY_CONSTANTS, true, 0}, {810, FAMILY_MESSAGE, false, 0},
       {811, FAMILY_NONE, false, 30},    {830, FAMILY_BOOLEAN, false, 0}, {853, FAMILY_MISC, false, 0},
