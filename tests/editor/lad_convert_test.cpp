@@ -334,7 +334,8 @@ std::vector<std::string> JoinedLookingInputs(const CFenraDoc& doc, bool bCrossin
   for (const auto& [b, wires] : into)
     for (size_t i = 0; i < wires.size(); ++i)
       for (size_t j = i + 1; j < wires.size(); ++j)
-        if (wires[i]->m_pSrcBlock != wires[j]->m_pSrcBlock && RunTogether(wires[i], wires[j]) || (bCrossing && Cross(wires[i], wires[j])))
+        if (wires[i]->m_pSrcBlock != wires[j]->m_pSrcBlock &&
+            (RunTogether(wires[i], wires[j]) || (bCrossing && Cross(wires[i], wires[j]))))
           found.push_back(std::to_string(wires[i]->m_nSrcId) + ">" + std::to_string(wires[i]->m_nDstId) + ":" +
                           std::to_string(wires[i]->m_nDstPin) + " " + std::to_string(wires[j]->m_nSrcId) + ">" +
                           std::to_string(wires[j]->m_nDstId) + ":" + std::to_string(wires[j]->m_nDstPin));
