@@ -221,6 +221,11 @@ class CFenraView : public CScrollView, public CSimContext {
   std::unique_ptr<CBitmap> m_pMemBitmap;  // bitmap of the client size
   std::unique_ptr<CDC> m_pMemDC;          // off-screen DC
   BOOL m_bMemDCReady = FALSE;
+  // The off-screen bitmap does not hold this view's whole picture at its size
+  // (new, or resized by a window command): the view draws even while another
+  // view is active, so that every window shows its own program.
+  BOOL m_bPictureStale = TRUE;
+  BOOL m_bDrawingStalePicture = FALSE;   // the last OnDraw drew while another view was active
   // Invalidated since the last paint: everything, or these client rectangles.
   BOOL m_bPendingAll = TRUE;
   std::vector<CRect> m_pendingAreas;

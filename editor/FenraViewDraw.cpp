@@ -147,6 +147,7 @@ void CFenraView::RebuildMemBitmap() {
   }
   m_pMemDC->SelectObject(pPrev);
   ApplyZoomMapping(m_pMemDC.get());
+  m_bPictureStale = TRUE;
 }
 
 void CFenraView::OnPaint() {
@@ -203,12 +204,22 @@ void CFenraView::OnPaint() {
   rcPainted.NormalizeRect();
   CRect rcCovered;
   rcCovered.IntersectRect(rcPainted, client);
-  if (rcCovered == client) NotePassPicture(m_pMemDC.get(), client);
+  if (rcCovered == client) {
+    NotePassPicture(m_pMemDC.get(), client);
+    if (IsActiveDiagramView() || m_bDrawingStalePicture) m_bPictureStale = FALSE;
+  }
 }
 
 void CFenraView::OnDraw(CDC* pDC) {
-  // Only the active view draws; another keeps showing its last image.
-  if (!IsActiveDiagramView() || pDC->IsPrinting()) return;
+  // Only the active view draws; another keeps showing its last image, unless
+  // it has none at its size (after Tile, Cascade or a closed window). A
+  // simulating view draws only while active: each drawing steps its blocks.
+  m_bDrawingStalePicture = FALSE;
+  if (pDC->IsPrinting()) return;
+  if (!IsActiveDiagramView()) {
+    if (!m_bPictureStale || m_nEditMode == EDIT_MODE_SIMULATION) return;
+    m_bDrawingStalePicture = TRUE;
+  }
   CRect clip;
   pDC->GetClipBox(&clip);
   const std::vector<CRect> kNoAreas;

@@ -4,6 +4,7 @@
 // outputs NOT gates in front of the output, coils output or flag blocks. The
 // result is laid out in columns and wired. The ladder document is not changed.
 #include <algorithm>
+#include <limits>
 #include <functional>
 #include <map>
 #include <set>
@@ -405,12 +406,86 @@ void CFenraView::LayoutConvertedDiagram() {
   }
 }
 
+namespace {
+
+// The wires into one block whose vertical steps stand on one line would look
+// joined in front of it (the inputs of an OR from sources in one column): each
+// step gets a line of its own, a few units apart. A step between two
+// horizontal runs that go on to the left and to the right (the one step of a
+// wire from a source to the left) spreads about its line; the step of a wire
+// coming back from the right in front of its input spreads to the left, the
+// step where it leaves its source to the right. The order keeps the steps
+// from crossing: a wire coming down from above takes a line further left the
+// lower its input; one going up takes a line further left the higher its input.
+void SpreadVerticalSteps(const std::vector<CConnectLineObj*>& wires, std::vector<CConnectLineObj*>* pMoved) {
+  constexpr int STEP = 6;
+  constexpr int MOST = 30;   // the farthest a step moves from its line
+  struct Step {
+    CConnectLineObj* pLine;
+    int i;   // the step runs from route point i to i + 1
+  };
+  enum Spread { ABOUT, LEFTWARDS, RIGHTWARDS };
+  std::map<LONG, std::vector<Step>> byLine;
+  for (CConnectLineObj* w : wires) {
+    const CPointArray& r = w->m_route;
+    for (int i = 1; i + 2 < r.GetSize(); ++i)
+      if (r[i].x == r[i + 1].x && r[i].y != r[i + 1].y) byLine[r[i].x].push_back({w, i});
+  }
+  auto spreadOf = [](const Step& st) {
+    const CPointArray& r = st.pLine->m_route;
+    const bool bFromLeft = r[st.i - 1].x < r[st.i].x, bToRight = r[st.i + 2].x > r[st.i].x;
+    if (bFromLeft && bToRight) return ABOUT;
+    return bToRight ? LEFTWARDS : RIGHTWARDS;
+  };
+  for (auto& [x, group] : byLine) {
+    if (group.size() < 2) continue;
+    std::set<const CConnectLineObj*> lines;
+    for (const Step& st : group) lines.insert(st.pLine);
+    if (lines.size() < group.size()) continue;   // a wire with two steps on one line: left alone
+    const Spread spread = spreadOf(group.front());
+    if (std::any_of(group.begin(), group.end(), [&](const Step& st) { return spreadOf(st) != spread; })) continue;
+    auto endY = [](const Step& st) { return st.pLine->m_route[st.pLine->m_route.GetSize() - 1].y; };
+    auto comesDown = [](const Step& st) { return st.pLine->m_route[st.i].y < st.pLine->m_route[st.i + 1].y; };
+    std::vector<Step> down, up;
+    for (const Step& st : group) (comesDown(st) ? down : up).push_back(st);
+    std::stable_sort(down.begin(), down.end(), [&](const Step& a, const Step& b) { return endY(a) > endY(b); });
+    std::stable_sort(up.begin(), up.end(), [&](const Step& a, const Step& b) { return endY(a) < endY(b); });
+    std::vector<Step> order(down);
+    order.insert(order.end(), up.begin(), up.end());
+    const int n = static_cast<int>(order.size());
+    // A step between runs to both sides stays between their far ends.
+    LONG room = MOST;
+    if (spread == ABOUT)
+      for (const Step& st : order) {
+        const CPointArray& r = st.pLine->m_route;
+        room = std::min<LONG>(room, std::min(x - r[st.i - 1].x, r[st.i + 2].x - x) - 2);
+      }
+    const int span = spread == ABOUT ? 2 * static_cast<int>(room) : static_cast<int>(room);
+    const int step = std::min(STEP, span / std::max(1, n - 1));
+    if (step < 2) continue;
+    for (int k = 0; k < n; ++k) {
+      LONG nx = x;
+      if (spread == ABOUT) nx = x + (2 * k - (n - 1)) * step / 2;
+      else if (spread == LEFTWARDS) nx = x - (n - 1 - k) * step;
+      else nx = x + k * step;
+      const Step& st = order[static_cast<size_t>(k)];
+      if (st.pLine->m_route[st.i].x == nx) continue;
+      st.pLine->m_route[st.i].x = st.pLine->m_route[st.i + 1].x = nx;
+      pMoved->push_back(st.pLine);
+    }
+  }
+}
+
+}  // namespace
+
 void CFenraView::WireConvertedDiagram() {
   CFenraDoc* pDoc = GetDocument();
   if (!pDoc) return;
   std::vector<CBlockObj*> blocks;
   for (CObject* o : pDoc->m_blockList) blocks.push_back(static_cast<CBlockObj*>(o));
+  std::vector<CConnectLineObj*> wires, moved;
   for (CBlockObj* b : blocks) {
+    wires.clear();
     for (int i = 0; i < b->m_nInputs && i < BLOCK_FIRST_OUTPUT; ++i) {
       if (b->m_nSrcId[i] == SRC_UNCONNECTED) continue;
       CBlockObj* s = pDoc->FindBlockByNumber(b->m_nSrcId[i]);
@@ -418,9 +493,29 @@ void CFenraView::WireConvertedDiagram() {
       if (!s || !pDoc->GetPinPoint(&rcIn, b, i) || !pDoc->GetPinPoint(&rcOut, s, BLOCK_FIRST_OUTPUT)) continue;
       const int nSrc = b->m_nSrcId[i];
       const int bInvert = b->m_bPinInvert[i];
-      CreateLineBetween(rcOut.CenterPoint(), s, BLOCK_FIRST_OUTPUT, rcIn.CenterPoint(), b, i);
+      if (CConnectLineObj* w = CreateLineBetween(rcOut.CenterPoint(), s, BLOCK_FIRST_OUTPUT, rcIn.CenterPoint(), b, i))
+        wires.push_back(w);
       b->m_nSrcId[i] = nSrc;
       b->m_bPinInvert[i] = bInvert;
     }
+    SpreadVerticalSteps(wires, &moved);
+  }
+  if (moved.empty()) return;
+  // The dots where the wires of one output part were set as each wire was
+  // made: those of an output with a moved wire are set again, in the order
+  // the wires were made, from the routes as they now stand.
+  std::set<const CBlockObj*> sources;
+  for (const CConnectLineObj* w : moved) sources.insert(w->m_pSrcBlock);
+  std::map<const CBlockObj*, std::vector<CConnectLineObj*>> fans;
+  for (CObject* o : pDoc->m_lineList) {
+    auto* w = static_cast<CConnectLineObj*>(o);
+    if (w->m_nSrcPin == BLOCK_FIRST_OUTPUT && sources.count(w->m_pSrcBlock)) fans[w->m_pSrcBlock].push_back(w);
+  }
+  for (auto& [src, fan] : fans) {
+    if (fan.size() < 2) continue;
+    for (CConnectLineObj* w : fan)
+      for (int j = 0; j < w->m_junctions.GetSize(); ++j) w->m_junctions[j] = {ROUTE_POINT_UNUSED, ROUTE_POINT_UNUSED};
+    for (size_t i = 1; i < fan.size(); ++i)
+      for (size_t j = 0; j < i; ++j) MarkJunctions(fan[j], fan[i], BLOCK_FIRST_OUTPUT);
   }
 }

@@ -130,6 +130,12 @@ BOOL CPrintSetupDlg::OnInitDialog() {
   m_btnA3.EnableWindow(FALSE);
   m_btnA4.EnableWindow(TRUE);
   UpdatePrinterInfo();
+  // The dialog opens on OK, its first tab stop: Enter at once prints (the
+  // radio buttons swallow Enter).
+  if (CWnd* pOK = GetDlgItem(IDOK)) {
+    GotoDlgCtrl(pOK);
+    return FALSE;
+  }
   return TRUE;
 }
 

@@ -1,5 +1,6 @@
 #include "platform/ui/Frame.h"
 
+#include <QtCore/QPointer>
 #include <QtGui/QIcon>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
@@ -718,7 +719,7 @@ QWidget* CMDIFrameWnd::CreateWidget(QWidget* parent, const CREATESTRUCT& cs) {
   // Ctrl+Tab is the frame's (the next document window), not the area's.
   AfxPutAppFilterFirst();
   QObject::connect(m_pArea, &QMdiArea::subWindowActivated, mw, [this](QMdiSubWindow* sub) {
-    if (!sub) return;
+    if (!sub || m_bTakingOutChild) return;
     if (auto* child = dynamic_cast<CMDIChildWnd*>(FromWidget(sub))) MDIActivate(child);
   });
   return mw;
@@ -1100,12 +1101,32 @@ BOOL CMDIChildWnd::DestroyWindow() {
   if (!m_hWnd) return FALSE;
   CMDIFrameWnd* frame = m_pMDIFrame;
   const BOOL bWasMaximized = IsMaximized();
-  if (QWidget* sub = GetWidget()) sub->hide();
-  if (frame && IsLiveWnd(frame)) {
+  const bool bLiveFrame = frame && IsLiveWnd(frame);
+  // The area's own choice of the window to bring forward, when this one is
+  // hidden and taken out, is not followed: the frame chooses. A window that
+  // never came forward (that of a file that could not be opened) leaves the
+  // active window as it was.
+  QPointer<QMdiSubWindow> sub = qobject_cast<QMdiSubWindow*>(GetWidget());
+  if (bLiveFrame) frame->m_bTakingOutChild = TRUE;
+  if (sub) sub->hide();
+  if (bLiveFrame) {
+    frame->m_bTakingOutChild = FALSE;
     frame->OnChildDestroyed(this);
     // The window that comes forward in place of a maximised one is maximised too.
     CMDIChildWnd* next = frame->MDIGetActive();
     if (bWasMaximized && next && next != this) next->MDIMaximize();
   }
-  return CFrameWnd::DestroyWindow();
+  const BOOL bDone = CFrameWnd::DestroyWindow();   // may delete this
+  // Out of the area at once: left there until it is deleted, the window
+  // would make the area bring its first window forward then.
+  if (bLiveFrame && IsLiveWnd(frame) && sub && sub->mdiArea()) {
+    QMdiArea* area = sub->mdiArea();
+    frame->m_bTakingOutChild = TRUE;
+    area->removeSubWindow(sub);
+    frame->m_bTakingOutChild = FALSE;
+    CMDIChildWnd* active = frame->MDIGetActive();
+    auto* activeSub = active ? qobject_cast<QMdiSubWindow*>(active->GetWidget()) : nullptr;
+    if (activeSub && area->activeSubWindow() != activeSub) area->setActiveSubWindow(activeSub);
+  }
+  return bDone;
 }

@@ -368,6 +368,7 @@ class CMDIFrameWnd : public CFrameWnd {
   CMDIChildWnd* m_pActiveChild = nullptr;
   std::vector<CMDIChildWnd*> m_children;   // creation order
   CMenu* m_pSysMenuHost = nullptr;          // the menu that carries the child's system popup
+  BOOL m_bTakingOutChild = FALSE;           // a document window leaves the area: its choices are not followed
   friend class CFrameWnd;
   friend class CMDIChildWnd;
 };

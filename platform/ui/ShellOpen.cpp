@@ -133,7 +133,10 @@ BOOL ListenForHandOver(std::function<void(const std::vector<CString>&)> open) {
         buffer->clear();
         s->write("ok\n");
         s->flush();
-        open(paths);
+        // Opened once this handler has returned: opening may show a message
+        // box, whose event loop would delete the socket (its caller hangs up)
+        // under the handler that is still running.
+        QMetaObject::invokeMethod(qApp, [open, paths] { open(paths); }, Qt::QueuedConnection);
       });
     }
   });

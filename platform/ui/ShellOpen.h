@@ -31,6 +31,7 @@ CString ShellInstanceName();
 // answer; TRUE when it took them, FALSE when none runs or it did not answer.
 BOOL HandOverToRunningInstance(const std::vector<CString>& paths, int timeoutMs = 3000);
 // Takes hand-overs from later starts: each set of paths arrives through
-// `open` on the user-interface thread. FALSE when another program listens.
+// `open` on the user-interface thread, after the socket's handler has
+// returned (`open` may run an event loop). FALSE when another program listens.
 BOOL ListenForHandOver(std::function<void(const std::vector<CString>&)> open);
 void StopListeningForHandOver();

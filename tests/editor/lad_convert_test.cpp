@@ -286,6 +286,89 @@ TEST(LadConvert, ParallelBranchesBecomeChainedOrGates) {
   EXPECT_EQ(fbd.doc.FindBlockByNumber(last->m_nSrcId[0])->m_nType, BLOCK_TYPE_OR);  // the chain
 }
 
+// The segments of a wire's route, each with its ends in order (left to
+// right, top to bottom).
+std::vector<std::pair<POINT, POINT>> Segments(const CConnectLineObj* w) {
+  std::vector<std::pair<POINT, POINT>> v;
+  for (int i = 0; i + 1 < w->m_route.GetSize(); ++i) {
+    POINT a = w->m_route[i], b = w->m_route[i + 1];
+    if (a.x > b.x || (a.x == b.x && a.y > b.y)) std::swap(a, b);
+    v.emplace_back(a, b);
+  }
+  return v;
+}
+
+// Two wires that run along one stretch of a line, or touch there, look joined.
+bool RunTogether(const CConnectLineObj* a, const CConnectLineObj* b) {
+  for (const auto& [a0, a1] : Segments(a))
+    for (const auto& [b0, b1] : Segments(b)) {
+      if (a0.x == a1.x && b0.x == b1.x && a0.x == b0.x && std::max(a0.y, b0.y) <= std::min(a1.y, b1.y)) return true;
+      if (a0.y == a1.y && b0.y == b1.y && a0.y == b0.y && std::max(a0.x, b0.x) <= std::min(a1.x, b1.x)) return true;
+    }
+  return false;
+}
+
+// A vertical segment of one wire crossing a horizontal one of the other.
+bool Cross(const CConnectLineObj* a, const CConnectLineObj* b) {
+  auto cross = [](const std::pair<POINT, POINT>& v, const std::pair<POINT, POINT>& h) {
+    return v.first.x == v.second.x && h.first.y == h.second.y && h.first.x <= v.first.x && v.first.x <= h.second.x &&
+           v.first.y <= h.first.y && h.first.y <= v.second.y;
+  };
+  for (const auto& sa : Segments(a))
+    for (const auto& sb : Segments(b))
+      if (cross(sa, sb) || cross(sb, sa)) return true;
+  return false;
+}
+
+// The pairs of wires from two blocks that end at two inputs of one block and
+// run together in front of it (with bCrossing: or cross there), as
+// "from>to:pin from>to:pin". Two wires from one output are one signal and
+// may well share their way.
+std::vector<std::string> JoinedLookingInputs(const CFenraDoc& doc, bool bCrossing) {
+  std::map<const CBlockObj*, std::vector<const CConnectLineObj*>> into;
+  for (CObject* o : doc.m_lineList) {
+    auto* w = static_cast<const CConnectLineObj*>(o);
+    into[w->m_pDstBlock].push_back(w);
+  }
+  std::vector<std::string> found;
+  for (const auto& [b, wires] : into)
+    for (size_t i = 0; i < wires.size(); ++i)
+      for (size_t j = i + 1; j < wires.size(); ++j)
+        if (wires[i]->m_pSrcBlock != wires[j]->m_pSrcBlock &&
+            (RunTogether(wires[i], wires[j]) || (bCrossing && Cross(wires[i], wires[j]))))
+          found.push_back(std::to_string(wires[i]->m_nSrcId) + ">" + std::to_string(wires[i]->m_nDstId) + ":" +
+                          std::to_string(wires[i]->m_nDstPin) + " " + std::to_string(wires[j]->m_nSrcId) + ">" +
+                          std::to_string(wires[j]->m_nDstId) + ":" + std::to_string(wires[j]->m_nDstPin));
+  return found;
+}
+
+// Parallel branches whose contacts stand in one column: each input of the OR
+// gates has a wire of its own in front of the gate, none running along or
+// across another (they once shared one vertical line and looked joined).
+TEST(LadConvert, TheInputsOfAnOrGateRunApart) {
+  for (const int nBranches : {2, 3, 4, 9}) {
+    SCOPED_TRACE(nBranches);
+    Ladder lad;
+    CBlockObj* q = lad.Coil(0);
+    for (int n = 0; n < nBranches; ++n) {
+      CBlockObj* c = lad.Contact(n);
+      lad.Bus(c);
+      lad.Wire(c, q);
+    }
+    SimDoc fbd;
+    ASSERT_TRUE(fbd.view.ConvertLadToFbd(&lad.sim.doc));
+    const std::vector<std::string> joined = JoinedLookingInputs(fbd.doc, true);
+    EXPECT_TRUE(joined.empty()) << ::testing::PrintToString(joined);
+    // Each wire into a gate still steps once, between its two ends.
+    for (CObject* o : fbd.doc.m_lineList) {
+      auto* w = static_cast<const CConnectLineObj*>(o);
+      if (w->m_route.GetSize() != 4) continue;
+      EXPECT_GT(w->m_route[1].x, w->m_route[0].x);
+      EXPECT_LT(w->m_route[1].x, w->m_route[3].x);
+    }
+  }
+}
+
 TEST(LadConvert, ContactsWithoutInputOrConsumer) {
   Ladder lad;
   CBlockObj* dead = lad.Contact(0);
@@ -402,6 +485,30 @@ TEST(LadConvertEquivalence, SeededRandomLadders) {
     BuildRandomLadder(lad, seed);
     EXPECT_GT(ExpectSameOutputs(lad, seed, 6, 40), 0) << "no output ever on, seed " << seed;
     if (HasFatalFailure()) return;
+  }
+}
+
+// In the random ladders no two wires into one block run together in front
+// of it, and every junction dot stands on a corner of its wire as the wire
+// now runs.
+TEST(LadConvert, WiresIntoOneBlockNeverRunTogether) {
+  for (unsigned seed = 10; seed < 30; ++seed) {
+    SCOPED_TRACE(seed);
+    Ladder lad;
+    BuildRandomLadder(lad, seed);
+    SimDoc fbd;
+    ASSERT_TRUE(fbd.view.ConvertLadToFbd(&lad.sim.doc));
+    const std::vector<std::string> joined = JoinedLookingInputs(fbd.doc, false);
+    EXPECT_TRUE(joined.empty()) << ::testing::PrintToString(joined);
+    for (CObject* o : fbd.doc.m_lineList) {
+      auto* w = static_cast<const CConnectLineObj*>(o);
+      for (int j = 0; j < w->m_junctions.GetSize(); ++j)
+        if (w->IsJunctionSet(j)) {
+          ASSERT_LT(j, w->m_route.GetSize());
+          EXPECT_TRUE(w->m_junctions[j].x == w->m_route[j].x && w->m_junctions[j].y == w->m_route[j].y)
+              << w->m_nSrcId << ">" << w->m_nDstId << " dot " << j;
+        }
+    }
   }
 }
 
@@ -571,31 +678,32 @@ std::string Hex(unsigned long long v) {
 }  // namespace
 
 // The converted files are byte for byte those of the conversion that cut
-// its crossing wires one wiring step at a time (digests of the files it wrote).
+// its crossing wires one wiring step at a time, with the steps of the wires
+// into one block on lines of their own (digests of the files it wrote).
 TEST(LadConvertEquivalence, ConvertedFilesKeepTheirBytes) {
   const std::map<std::string, std::string> expected = {
-      {"ladder300", "136f7d5bb7764215"},
-      {"ladder1000", "fffcf1a6ac5ca2d5"},
-      {"random10", "c67b8050c6817acb"},
-      {"random11", "9276dbcd8d74562d"},
-      {"random12", "2dcb0d1782705b5b"},
-      {"random13", "e7b264e4c8a68d48"},
-      {"random14", "c01439c252843fd5"},
-      {"random15", "0a50603c74b31085"},
-      {"random16", "7c75fbaac64f6899"},
-      {"random17", "8fe5b37eba6f118a"},
-      {"random18", "7ef2e1f7c54c11f7"},
-      {"random19", "ae5aa4282a902110"},
-      {"random20", "564ed06f3c65169e"},
-      {"random21", "110702fce0e9cf59"},
-      {"random22", "659cfd22b44dc2e2"},
-      {"random23", "a7cc2381f1a635b2"},
-      {"random24", "c0fdfc160f44d232"},
-      {"random25", "1b26849553bb1b5c"},
-      {"random26", "8b568e45d6af5180"},
-      {"random27", "d134540332e3be75"},
-      {"random28", "b4d785c4078db3fd"},
-      {"random29", "aa92f996623df1db"},
+      {"ladder300", "e672683046b48af9"},
+      {"ladder1000", "af2bc68f6d3625f8"},
+      {"random10", "68848e7c831d2f62"},
+      {"random11", "786fbb0f0a0278cc"},
+      {"random12", "dbd8fc444618ac8b"},
+      {"random13", "08abc8c36893d02a"},
+      {"random14", "be63da923e25aa8d"},
+      {"random15", "6d5db4435038a865"},
+      {"random16", "cb5058bb1aa647da"},
+      {"random17", "baeed86f303a827d"},
+      {"random18", "6e72e923359dc83c"},
+      {"random19", "0ef2d1ca5fadbd43"},
+      {"random20", "053e66b2b2ebac9a"},
+      {"random21", "bdc99b2c8d912496"},
+      {"random22", "6772653f2c64a877"},
+      {"random23", "c432c9bc56f4433d"},
+      {"random24", "b07d1b9e4e80173a"},
+      {"random25", "c06ef7cfc8a6784f"},
+      {"random26", "162484869821c7f8"},
+      {"random27", "dbb01274481c4d50"},
+      {"random28", "749283fa13ed9d3d"},
+      {"random29", "d57862968afa97b4"},
   };
   for (const auto& [name, bytes] : ConvertedFiles()) {
     const auto it = expected.find(name);

@@ -531,6 +531,19 @@ TEST_F(Printing, SetupDialogKeysAndRadioSets) {
   EXPECT_FALSE(AppPrinting()->IsDefaultPrinterLandscape());
   EXPECT_FALSE(m_app->m_bPrintLandscape);
 
+  // The dialog opens on OK: Enter at once closes it as OK.
+  CTestAnswers::PushDialog([&](CDialog& d) {
+    d.GetWidget()->show();
+    QWidget* focus = d.GetWidget()->focusWidget();
+    EXPECT_EQ(focus, d.GetDlgItem(IDOK)->GetWidget());
+    if (focus) key(focus);
+    EXPECT_EQ(d.GetModalResult(), IDOK) << "Enter as the dialog opened did not press OK";
+    return IDCANCEL;
+  });
+  Command(ID_FILE_PRINT);
+  EXPECT_EQ(CTestAnswers::Pending(), 0u);
+  CTestAnswers::Reset();
+
   // The next dialog opens on "Vertical "; Enter on its radio buttons and
   // scale field does nothing, on OK it closes the dialog.
   bool bSeen = false;

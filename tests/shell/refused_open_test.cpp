@@ -1,0 +1,138 @@
+// A damaged program refused while three programs are open, opened with
+// File/Open and handed over by a later start through the running program's
+// socket: one message, no new window, and the program the user was working
+// on stays the active one, unchanged. The hand-over's message box runs its
+// own event loop (as a real one does) while the later start hangs up: the
+// program opens what it was given outside the socket's handler and lives on.
+#include <QtCore/QEventLoop>
+#include <QtCore/QTimer>
+#include <QtWidgets/QApplication>
+#include <malloc.h>
+
+#include <atomic>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "blocks/BlockFactory.h"
+#include "blocks/BlockTypes.h"
+#include "platform/ui/ShellOpen.h"
+#include "shell_fixture.h"
+#include "support/input/SyntheticInput.h"
+
+namespace {
+using shelltest::Shell;
+namespace fs = std::filesystem;
+
+class RefusedOpen : public Shell {
+ protected:
+  CString PathOf(const std::string& name) { return CString::FromUtf8((m_dir / name).string()); }
+
+  // Three saved programs with one, two and three blocks, all open; the
+  // second one active and changed since it was saved; and a program file
+  // cut to 300 bytes.
+  void OpenThreeAndDamageOne() {
+    Start();
+    for (int n = 1; n <= 3; ++n) {
+      Command(ID_FILE_NEW);
+      CFenraDoc* doc = GetActiveDocument();
+      ASSERT_NE(doc, nullptr);
+      for (int k = 0; k < n; ++k) {
+        CBlockObj* b = CreateBlockByType(BLOCK_TYPE_IN);
+        ASSERT_TRUE(doc->AddBlock(b));
+        SetNewBlockSize(b);
+      }
+      CTestAnswers::PushFileDialog({PathOf("p" + std::to_string(n) + ".qfb")});
+      Command(ID_FILE_SAVE_AS);
+      m_docs.push_back(doc);
+    }
+    ASSERT_EQ(Children(), 3);
+    Command(AFX_IDM_FIRST_MDICHILD + 1);
+    m_active = Frame()->MDIGetActive();
+    ASSERT_EQ(GetActiveDocument(), m_docs[1]);
+    CBlockObj* b = CreateBlockByType(BLOCK_TYPE_OUT);
+    ASSERT_TRUE(m_docs[1]->AddBlock(b));
+    SetNewBlockSize(b);
+    std::string bytes;
+    {
+      std::ifstream in(m_dir / "p3.qfb", std::ios::binary);
+      bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    ASSERT_GT(bytes.size(), 300u);
+    std::ofstream(m_dir / "damaged.qfb", std::ios::binary) << bytes.substr(0, 300);
+    CTestAnswers::Reset();
+  }
+
+  // What a refused open must leave: one message, the three programs as
+  // they were, the second one still in front.
+  void ExpectNothingChanged() {
+    const auto boxes = CTestAnswers::Shown(CModalRecord::MessageBox);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].text.Find(u"damaged.qfb"), -1) << boxes[0].text.ToUtf8();
+    EXPECT_EQ(Children(), 3);
+    EXPECT_EQ(m_app->m_pFbdTemplate->GetDocuments().size(), 3u);
+    EXPECT_EQ(Frame()->m_nOpenDocuments, 3);
+    EXPECT_EQ(Frame()->MDIGetActive(), m_active);
+    EXPECT_EQ(GetActiveDocument(), m_docs[1]);
+    EXPECT_TRUE(m_active->IsMaximized());
+    EXPECT_TRUE(Window()->windowTitle().contains("p2.qfb")) << Window()->windowTitle().toStdString();
+    for (int n = 0; n < 3; ++n) EXPECT_EQ(m_docs[static_cast<size_t>(n)]->m_blockList.GetCount(), n == 1 ? 3 : n + 1);
+    EXPECT_TRUE(m_docs[1]->IsModified());
+    // The next block lands in the program in front.
+    Command(AFX_IDM_FIRST_MDICHILD + 1);
+    EXPECT_EQ(GetActiveDocument(), m_docs[1]);
+  }
+
+  std::vector<CFenraDoc*> m_docs;
+  CMDIChildWnd* m_active = nullptr;
+};
+
+TEST_F(RefusedOpen, FileOpenOfADamagedProgramLeavesTheActiveProgramInFront) {
+  OpenThreeAndDamageOne();
+  CTestAnswers::PushFileDialog({PathOf("damaged.qfb")});
+  CTestAnswers::PushMessageBox(IDOK);
+  Command(ID_FILE_OPEN);
+  ExpectNothingChanged();
+}
+
+TEST_F(RefusedOpen, ADamagedProgramHandedOverByALaterStartIsRefusedAndTheProgramLivesOn) {
+  OpenThreeAndDamageOne();
+  setenv("FENRA_INSTANCE", ("fenra-refused-" + std::to_string(::getpid())).c_str(), 1);
+  // Freed memory is overwritten at once: a socket deleted while its own
+  // handler still runs is found at once (the crash the user met).
+  mallopt(M_PERTURB, 0x5a);
+  // As the program listens outside tests; the message box the refusal shows
+  // runs an event loop of its own until it is answered, and the later start
+  // has hung up before that.
+  std::atomic<bool> done = false;
+  bool bInHandler = false;
+  ASSERT_TRUE(ListenForHandOver([&](const std::vector<CString>& paths) {
+    bInHandler = true;
+    m_app->OpenHandedOverFiles(paths);
+    QEventLoop box;
+    QTimer::singleShot(0, &box, [&] {
+      input::WaitFor([&] { return done.load(); }, 5000);
+      QTimer::singleShot(50, &box, &QEventLoop::quit);
+    });
+    box.exec();
+    bInHandler = false;
+  }));
+  BOOL taken = FALSE;
+  std::thread later([&] {
+    taken = HandOverToRunningInstance({PathOf("damaged.qfb")}, 3000);
+    done = true;
+  });
+  CTestAnswers::PushMessageBox(IDOK);
+  input::WaitFor([&] { return done.load() && !bInHandler && CTestAnswers::Pending() == 0; }, 5000);
+  later.join();
+  Pump();
+  m_app->RunIdle();
+  StopListeningForHandOver();
+  unsetenv("FENRA_INSTANCE");
+  mallopt(M_PERTURB, 0);
+  EXPECT_TRUE(taken);
+  ExpectNothingChanged();
+}
+
+}  // namespace
