@@ -185,7 +185,6 @@ CString CFenraDoc::FormatBlockReference(const CBlockObj* pBlock) const {
   const int nType = pBlock->m_nType;
 
   const char16_t* pszPrefix;
-  int nValue = nId - FIRST_FUNCTION_BLOCK_NUMBER;
   switch (nType) {
     case BLOCK_TYPE_IN: pszPrefix = u"I"; break;
     case BLOCK_TYPE_CURSOR_KEY: pszPrefix = u"C"; break;
@@ -204,16 +203,17 @@ CString CFenraDoc::FormatBlockReference(const CBlockObj* pBlock) const {
     case BLOCK_TYPE_ACONTACT: pszPrefix = u"AI"; break;
     case BLOCK_TYPE_RELAYCOIL:
     case BLOCK_TYPE_INVOUT: pszPrefix = u"Q"; break;
-    case BLOCK_TYPE_DATALOG:
-      pszPrefix = u"L";
-      nValue = nId - DATALOG_BLOCK_NUMBER;
-      break;
+    case BLOCK_TYPE_DATALOG: pszPrefix = u"L"; break;
     default: pszPrefix = u"B"; break;
   }
   const bool bConstant = nType == BLOCK_TYPE_LOW || nType == BLOCK_TYPE_HIGH;
 
-  if (nId >= FIRST_FUNCTION_BLOCK_NUMBER && nId <= LAST_FUNCTION_BLOCK_NUMBER)
+  // The number counts from the range's first only inside the function blocks'
+  // range: a number read from a damaged record can lie anywhere.
+  if (nId >= FIRST_FUNCTION_BLOCK_NUMBER && nId <= LAST_FUNCTION_BLOCK_NUMBER) {
+    const int nValue = nId - (nType == BLOCK_TYPE_DATALOG ? DATALOG_BLOCK_NUMBER : FIRST_FUNCTION_BLOCK_NUMBER);
     return bConstant ? CString(pszPrefix) : CString::Formatted(u"%s%d", pszPrefix, nValue);
+  }
   if (bConstant) return CString(pszPrefix);
   if (nType >= BLOCK_TYPE_MAKE && nType <= BLOCK_TYPE_AOUTLAD) return LadderReference(*this, nType, nLink);
 
