@@ -659,6 +659,15 @@ BOOL CFenraDoc::DoSave(const CString& path, BOOL bReplace) {
     CDocumentHost* pHost = GetDocumentHost();
     if (!pHost || !pHost->PromptSaveName(this, name)) return FALSE;
   }
+  // A file is one program's: saving over the file of another open program
+  // would leave two windows bound to one file, each saving over the other.
+  if (CDocumentHost* pHost = GetDocumentHost()) {
+    if (CDocument* pOther = pHost->FindOpenDocument(name); pOther && pOther != this) {
+      ReportDocumentError(CString::Formatted(CoreText(coretext::DOC_OPEN_IN_ANOTHER_WINDOW).GetString(),
+                                             DisplayName(name)));
+      return FALSE;
+    }
+  }
   // The file is replaced only once it is complete, so a failure leaves
   // nothing behind to remove.
   if (!OnSaveDocument(name)) return FALSE;

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -125,8 +126,10 @@ BOOL CFenraApp::InitInstance() {
   CCommandLineInfo cmdInfo;
   ParseCommandLine(cmdInfo);
   // A file opened from the desktop while the program runs opens in the
-  // running program; this start then ends.
-  if (!AfxTestModeActive() && cmdInfo.m_nShellCommand == CCommandLineInfo::FileOpen &&
+  // running program (which refuses it there, if it must); this start then
+  // ends. Tests take part only with an endpoint of their own.
+  const bool bHandOver = !AfxTestModeActive() || std::getenv("FENRA_INSTANCE");
+  if (bHandOver && cmdInfo.m_nShellCommand == CCommandLineInfo::FileOpen &&
       HandOverToRunningInstance({cmdInfo.m_strFileName}))
     return FALSE;
   LoadResourcesOnce();
@@ -181,7 +184,9 @@ BOOL CFenraApp::InitInstance() {
     SetCoreText(nId, g_nUILanguage == UI_LANGUAGE_CHINESE ? ChineseTextOr(static_cast<WORD>(nId), CString()) : CString());
   frame->FitWorkBoxToNames();
   frame->DragAcceptFiles(TRUE);
-  if (!AfxTestModeActive()) ListenForHandOver([this](const std::vector<CString>& paths) { OpenHandedOverFiles(paths); });
+  // The first program takes the hand-overs of later starts; a later start
+  // that runs beside it (no file named) leaves them to it.
+  if (bHandOver) ListenForHandOver([this](const std::vector<CString>& paths) { OpenHandedOverFiles(paths); });
 
   if (cmdInfo.m_bRunEmbedded || cmdInfo.m_bRunAutomated) return TRUE;
   // No empty document at start.

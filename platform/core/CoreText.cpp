@@ -44,6 +44,8 @@ constexpr Entry kEnglish[] = {
     {DOC_NO_MEMORY_TO_SAVE, u"There is not enough memory to save \"%s\"."},
     {DOC_DATA_TOO_LARGE, u"The data are too large to be a document."},
     {DOC_THE_DOCUMENT, u"The document"},
+    {DOC_OPEN_IN_ANOTHER_WINDOW,
+     u"%s is open in another window: close that program first, or save this one under another name."},
 };
 
 std::map<UINT, CString>& Set() {

@@ -43,6 +43,7 @@ enum : UINT {
   DOC_NO_MEMORY_TO_SAVE,
   DOC_DATA_TOO_LARGE,
   DOC_THE_DOCUMENT,
+  DOC_OPEN_IN_ANOTHER_WINDOW,
 };
 }  // namespace coretext
 

@@ -1,5 +1,7 @@
 #include "platform/core/Document.h"
 
+#include "platform/core/Folders.h"
+
 namespace {
 CDocumentHost* g_docHost = nullptr;
 }
@@ -13,7 +15,9 @@ BEGIN_MESSAGE_MAP(CDocument, CCmdTarget)
   ON_COMMAND(57604, &CDocument::OnFileSaveAs)
 END_MESSAGE_MAP()
 
-void CDocument::SetPathName(const CString& path, BOOL addToRecent) {
+void CDocument::SetPathName(const CString& pathIn, BOOL addToRecent) {
+  // Kept whole: the name means the same file wherever the program goes on.
+  const CString path = AfxFullPath(pathIn);
   m_strPathName = path;
   if (addToRecent && !path.IsEmpty() && g_docHost) g_docHost->AddRecentFile(path);
   int slash = path.ReverseFind(u'/');

@@ -39,6 +39,9 @@ class CDocumentHost {
   virtual void DocumentClosed(CDocument* doc) = 0;
   // A document took a file name that belongs in the recent-file list.
   virtual void AddRecentFile(const CString& path) { (void)path; }
+  // The open document whose file is path (the same file by another name
+  // too), or NULL.
+  virtual CDocument* FindOpenDocument(const CString& path) { (void)path; return nullptr; }
 };
 void SetDocumentHost(CDocumentHost* host);
 CDocumentHost* GetDocumentHost();

@@ -56,6 +56,13 @@ BOOL CreateFolder(const CString& path) {
   return std::filesystem::is_directory(p, ec) ? TRUE : FALSE;
 }
 
+CString AfxFullPath(const CString& path) {
+  if (path.IsEmpty()) return path;
+  std::error_code ec;
+  const auto full = std::filesystem::absolute(std::filesystem::path(path.ToUtf8()), ec).lexically_normal();
+  return ec ? path : CString::FromUtf8(full.string());
+}
+
 BOOL AfxComparePath(const CString& path1, const CString& path2) {
   if (path1.IsEmpty() || path2.IsEmpty()) return FALSE;
   const std::string a = path1.ToUtf8(), b = path2.ToUtf8();

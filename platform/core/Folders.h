@@ -19,3 +19,9 @@ BOOL CreateFolder(const CString& path);
 // spelling (relative, "." and "..", a symbolic or hard link); for a path
 // that does not exist, the same absolute path once "." and ".." are taken out.
 BOOL AfxComparePath(const CString& path1, const CString& path2);
+
+// The path made absolute against the current folder, with "." and ".." taken
+// out (links are kept as named); an empty path stays empty. A file's name
+// kept for later (the recent-file list) must not depend on the folder the
+// program was started from.
+CString AfxFullPath(const CString& path);

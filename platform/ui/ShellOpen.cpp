@@ -101,23 +101,26 @@ BOOL HandOverToRunningInstance(const std::vector<CString>& paths, int timeoutMs)
 
 BOOL ListenForHandOver(std::function<void(const std::vector<CString>&)> open) {
   StopListeningForHandOver();
-  auto* server = new QLocalServer(qApp);
-  server->setSocketOptions(QLocalServer::UserAccessOption);
   const QString name = ToQ(ShellInstanceName());
-  if (!server->listen(name)) {
-    // A socket left by a program that ended without closing it: take it over
-    // unless a program still answers there.
+  // A program that still answers there keeps its endpoint: listening would
+  // put a new socket in its place, and later starts would hand their files
+  // to this program instead.
+  {
     QLocalSocket probe;
     probe.connectToServer(name);
     if (probe.waitForConnected(500)) {
-      delete server;
+      probe.abort();
       return FALSE;
     }
-    QLocalServer::removeServer(name);
-    if (!server->listen(name)) {
-      delete server;
-      return FALSE;
-    }
+  }
+  // A socket left by a program that ended without closing it (killed) is
+  // taken over.
+  QLocalServer::removeServer(name);
+  auto* server = new QLocalServer(qApp);
+  server->setSocketOptions(QLocalServer::UserAccessOption);
+  if (!server->listen(name)) {
+    delete server;
+    return FALSE;
   }
   Server() = server;
   QObject::connect(server, &QLocalServer::newConnection, server, [server, open] {

@@ -32,6 +32,8 @@ CString ShellInstanceName();
 BOOL HandOverToRunningInstance(const std::vector<CString>& paths, int timeoutMs = 3000);
 // Takes hand-overs from later starts: each set of paths arrives through
 // `open` on the user-interface thread, after the socket's handler has
-// returned (`open` may run an event loop). FALSE when another program listens.
+// returned (`open` may run an event loop). FALSE, with the endpoint left as it
+// is, when another program answers there; the endpoint of a program that
+// ended without closing it is taken over.
 BOOL ListenForHandOver(std::function<void(const std::vector<CString>&)> open);
 void StopListeningForHandOver();

@@ -337,6 +337,7 @@ class CFrameworkDocumentHost : public CDocumentHost {
   void AddRecentFile(const CString& path) override {
     if (CWinApp* app = AfxGetApp()) app->AddToRecentFileList(path);
   }
+  CDocument* FindOpenDocument(const CString& path) override { return AfxFindOpenDocument(path.GetString()); }
   void DocumentClosed(CDocument* doc) override {
     if (CDocTemplate* t = doc->GetDocTemplate()) t->RemoveDocument(doc);
     Closing().erase(doc);

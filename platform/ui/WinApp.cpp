@@ -406,9 +406,19 @@ void CWinApp::OnUpdateFileMruFile(CCmdUI* pCmdUI) {
 }
 
 void CWinApp::ParseCommandLine(CCommandLineInfo& info) {
+  // '-' begins an option. '/' begins a path here, so it begins an option only
+  // in the three the program knows ("/p", "/Embedding", "/Automation"): the
+  // absolute path of a missing file is a file name, opened (and refused) as
+  // any other.
+  auto knownSlashOption = [](const CString& a) {
+    const CString name = a.Mid(1);
+    return name.CompareNoCase(u"p") == 0 || name.CompareNoCase(u"Embedding") == 0 ||
+           name.CompareNoCase(u"Automation") == 0;
+  };
   for (size_t i = 0; i < m_args.size(); ++i) {
     const CString& a = m_args[i];
-    bool flag = a.GetLength() > 1 && (a[0] == u'-' || a[0] == u'/') && !QFileInfo::exists(ToQ(a));
+    bool flag = a.GetLength() > 1 && (a[0] == u'-' || (a[0] == u'/' && knownSlashOption(a))) &&
+                !QFileInfo::exists(ToQ(a));
     info.ParseParam(flag ? a.Mid(1).GetString() : a.GetString(), flag, i + 1 == m_args.size());
   }
 }
@@ -519,7 +529,7 @@ void CWinApp::SaveStdProfileSettings() {
 }
 
 void CWinApp::AddToRecentFileList(const char16_t* path) {
-  if (m_pRecentFileList && path && *path) m_pRecentFileList->Add(path);
+  if (m_pRecentFileList && path && *path) m_pRecentFileList->Add(AfxFullPath(path));
 }
 
 HCURSOR CWinApp::LoadCursor(UINT nID) const { return ::LoadResourceCursor(nID); }

@@ -449,4 +449,94 @@ TEST_F(ShellFiles, FileMenuListsTheRecentFilesAndReopensOne) {
   EXPECT_EQ(GetActiveDocument()->GetPathName(), PathOf("recent.qld"));
 }
 
+// Save As onto the file of another open program would bind two windows to
+// one file, each saving over the other: it is refused with a message naming
+// the file, and both programs stay as they were. Saving onto the program's
+// own file is a save like any other.
+TEST_F(ShellFiles, SaveAsOntoAnotherOpenProgramsFileIsRefusedAndBothStayAsTheyWere) {
+  Start();
+  Command(ID_FILE_NEW);
+  CFenraDoc* e1 = GetActiveDocument();
+  AddBlocks(e1, {BLOCK_TYPE_IN});
+  SaveAs(PathOf("e1.qfb"));
+  Command(ID_FILE_NEW);
+  CFenraDoc* o1 = GetActiveDocument();
+  AddBlocks(o1, {BLOCK_TYPE_AND, BLOCK_TYPE_OR});
+  SaveAs(PathOf("o1.qfb"));
+  AddBlocks(o1, {BLOCK_TYPE_IN});   // changed since
+  o1->SetModifiedFlag(TRUE);
+  auto bytesOf = [](const fs::path& f) {
+    std::ifstream in(f, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  };
+  const std::string e1Bytes = bytesOf(m_dir / "e1.qfb"), o1Bytes = bytesOf(m_dir / "o1.qfb");
+  fs::create_directories(m_dir / "sub");
+  fs::create_symlink(m_dir / "e1.qfb", m_dir / "link.qfb");
+  for (const CString& target : {PathOf("e1.qfb"), PathOf("sub/../e1.qfb"), PathOf("link.qfb")}) {
+    SCOPED_TRACE(target.ToUtf8());
+    CTestAnswers::Reset();
+    SaveAs(target, IDOK);
+    const auto boxes = CTestAnswers::Shown(CModalRecord::MessageBox);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].text.Find(u"another window"), -1) << boxes[0].text.ToUtf8();
+    EXPECT_NE(boxes[0].text.Find(target.Mid(target.ReverseFind(u'/') + 1)), -1) << boxes[0].text.ToUtf8();
+    EXPECT_EQ(GetActiveDocument(), o1);
+    EXPECT_EQ(o1->GetPathName(), PathOf("o1.qfb"));
+    EXPECT_TRUE(o1->IsModified());
+    EXPECT_EQ(o1->m_blockList.GetCount(), 3);
+    EXPECT_EQ(e1->GetPathName(), PathOf("e1.qfb"));
+    EXPECT_EQ(e1->m_blockList.GetCount(), 1);
+    EXPECT_EQ(bytesOf(m_dir / "e1.qfb"), e1Bytes);
+    EXPECT_EQ(bytesOf(m_dir / "o1.qfb"), o1Bytes);
+    EXPECT_EQ(AfxFindOpenDocument(PathOf("e1.qfb").GetString()), e1);
+    EXPECT_EQ(Children(), 2);
+  }
+  // The Window menu names each file once.
+  QStringList titles;
+  for (QMdiSubWindow* w : Frame()->GetMdiArea()->subWindowList()) titles << w->windowTitle();
+  EXPECT_EQ(titles.filter("e1.qfb").size(), 1) << titles.join(" | ").toStdString();
+  // Onto its own file: saved, no message.
+  CTestAnswers::Reset();
+  SaveAs(PathOf("o1.qfb"));
+  EXPECT_TRUE(CTestAnswers::Shown(CModalRecord::MessageBox).empty());
+  EXPECT_FALSE(o1->IsModified());
+  EXPECT_NE(bytesOf(m_dir / "o1.qfb"), o1Bytes);
+  EXPECT_EQ(o1->GetPathName(), PathOf("o1.qfb"));
+}
+
+// A program opened by a relative name (the command line in its folder,
+// File/Open) is kept in the recent-file list by its whole path, so that the
+// entry opens it from a program started anywhere else.
+TEST_F(ShellFiles, RecentFilesKeepTheWholePathOfAProgramOpenedByARelativeName) {
+  Start();
+  Command(ID_FILE_NEW);
+  AddBlocks(GetActiveDocument(), {BLOCK_TYPE_IN});
+  SaveAs(PathOf("a.qfb"));
+  Command(ID_FILE_NEW);
+  AddBlocks(GetActiveDocument(), {BLOCK_TYPE_AND});
+  SaveAs(PathOf("b.qfb"));
+  Command(ID_FILE_CLOSE);
+  Command(ID_FILE_CLOSE);
+  TearDownApp();
+  const fs::path before = fs::current_path();
+  fs::current_path(m_dir);
+  Start({u"a.qfb"});
+  ASSERT_EQ(Children(), 1);
+  Open(u"./b.qfb");
+  ASSERT_EQ(Children(), 2);
+  fs::current_path(before);
+  CRecentFileList& recent = *m_app->m_pRecentFileList;
+  ASSERT_GE(recent.GetSize(), 2);
+  EXPECT_EQ(recent[0], PathOf("b.qfb"));
+  EXPECT_EQ(recent[1], PathOf("a.qfb"));
+  EXPECT_EQ(GetActiveDocument()->GetPathName(), PathOf("b.qfb"));
+  // Stored so at the end, and taken again by a program started from another folder.
+  TearDownApp();
+  Start();
+  Command(ID_FILE_MRU_FILE1 + 1);
+  ASSERT_EQ(Children(), 1);
+  EXPECT_EQ(GetActiveDocument()->GetPathName(), PathOf("a.qfb"));
+  EXPECT_TRUE(CTestAnswers::Shown(CModalRecord::MessageBox).empty());
+}
+
 }  // namespace
