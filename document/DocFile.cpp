@@ -57,7 +57,10 @@ void WriteList(CArchive& ar, TList& list) {
   for (CObject* p : list) ar.WriteObject(p);
 }
 
-void StoreDocument(CFenraDoc& d, CArchive& ar) {
+// Everything the document stores before its blocks: the header, the program
+// properties, the comments, the ladder names and simulation settings and the
+// hardware model with the newer series' settings.
+void StoreSettings(CFenraDoc& d, CArchive& ar) {
   // The writer always writes the full form, so the first three bytes always say so.
   BYTE signature[SIGNATURE_BYTES];
   std::memcpy(signature, d.m_signature, SIGNATURE_BYTES);
@@ -95,20 +98,24 @@ void StoreDocument(CFenraDoc& d, CArchive& ar) {
        << d.m_nDefaultCharSet << d.m_nTickerCharMs << d.m_nTickerLineMs << d.m_nAIFilterIndex << d.m_nScopeTime;
     ar << d.m_nAI0RangeType << d.m_nAI1RangeType;
   }
+}
 
+// The elements of both character sets of a message text block.
+void StoreWidgets(CBlockMSGTEXT* pText, CArchive& ar) {
+  for (int i = 0; i < kWidgetArrays; ++i) {
+    CArray<CWidget*, CWidget*>& widgets = WidgetArray(pText, i);
+    ar.WriteCount(static_cast<DWORD_PTR>(widgets.GetSize()));
+    for (CWidget* w : widgets) ar.WriteObject(w);
+  }
+}
+
+void StoreDocument(CFenraDoc& d, CArchive& ar) {
+  StoreSettings(d, ar);
   WriteList(ar, d.m_blockList);
   if (d.m_nLanguage == LANGUAGE_LAD) WriteList(ar, d.m_powerBusList);
   WriteList(ar, d.m_lineList);
-
-  for (CObject* p : d.m_blockList) {
-    auto* pText = dynamic_cast<CBlockMSGTEXT*>(p);
-    if (!pText) continue;
-    for (int i = 0; i < kWidgetArrays; ++i) {
-      CArray<CWidget*, CWidget*>& widgets = WidgetArray(pText, i);
-      ar.WriteCount(static_cast<DWORD_PTR>(widgets.GetSize()));
-      for (CWidget* w : widgets) ar.WriteObject(w);
-    }
-  }
+  for (CObject* p : d.m_blockList)
+    if (auto* pText = dynamic_cast<CBlockMSGTEXT*>(p)) StoreWidgets(pText, ar);
 }
 
 // ---------------------------------------------------------------------------
@@ -599,6 +606,26 @@ void WriteDocument(CFenraDoc& doc, CFile& file) {
   ar.m_pDocument = &doc;
   doc.Serialize(ar);
   ar.Close();
+}
+
+std::vector<BYTE> BlockEditBytes(CFenraDoc& doc, CBlockObj* pBlock) {
+  try {
+    CMemFile file(kFileBufferSize);
+    {
+      CArchive ar(&file, CArchive::store | CArchive::bNoFlushOnDelete, kFileBufferSize);
+      ar.m_pDocument = &doc;
+      StoreSettings(doc, ar);
+      if (pBlock) {
+        ar.WriteObject(pBlock);
+        if (auto* pText = dynamic_cast<CBlockMSGTEXT*>(pBlock)) StoreWidgets(pText, ar);
+      }
+      ar.Close();
+    }
+    return file.Detach();
+  } catch (const CException&) {
+  } catch (const std::bad_alloc&) {
+  }
+  return {};
 }
 
 BOOL WriteDocumentFile(CFenraDoc& doc, const CString& path, CString* pError) {

@@ -47,24 +47,14 @@ void CloseSheetList(CObList& list) {
   }
 }
 
-// The document as it would be saved; empty when it cannot be written (the
-// caller then takes it as changed).
-std::vector<BYTE> DocumentBytes(CFenraDoc& doc) {
-  try {
-    CMemFile file(4096);
-    WriteDocument(doc, file);
-    return file.Detach();
-  } catch (const CException&) {
-  } catch (const std::bad_alloc&) {
-  }
-  return {};
-}
-
 // A sheet's OK or Apply marks the document modified when it changed what a
 // save would write, as placing, moving and wiring do: closing then asks
 // before the change is lost. An OK that changed nothing leaves the flag.
-void MarkModifiedIfChanged(CFenraDoc& doc, const std::vector<BYTE>& before) {
-  if (before.empty() || DocumentBytes(doc) != before) doc.SetModifiedFlag(TRUE);
+// What a sheet can change is the block's record and the document's settings
+// (BlockEditBytes): comparing those, not the whole document, keeps an Apply
+// within a small part of a simulation cycle in the largest programs.
+void MarkModifiedIfChanged(CFenraDoc& doc, CBlockObj* pBlock, const std::vector<BYTE>& before) {
+  if (before.empty() || BlockEditBytes(doc, pBlock) != before) doc.SetModifiedFlag(TRUE);
 }
 
 }  // namespace
@@ -214,10 +204,11 @@ void CFenraView::OnBlockProperties() {
       CFenraDoc* pDoc = GetDocument();
       const BOOL bWasBusy = pDoc && pDoc->m_bBusy;
       if (pDoc) pDoc->m_bBusy = TRUE;
-      const std::vector<BYTE> before = pDoc ? DocumentBytes(*pDoc) : std::vector<BYTE>();
-      const BOOL bOk = g_pBlockSheetFactory->RunBlockSheet(this, m_pCurBlock, strCaption);
+      CBlockObj* pBlock = m_pCurBlock;
+      const std::vector<BYTE> before = pDoc ? BlockEditBytes(*pDoc, pBlock) : std::vector<BYTE>();
+      const BOOL bOk = g_pBlockSheetFactory->RunBlockSheet(this, pBlock, strCaption);
       if (pDoc) pDoc->m_bBusy = bWasBusy;
-      if (bOk && pDoc) MarkModifiedIfChanged(*pDoc, before);
+      if (bOk && pDoc) MarkModifiedIfChanged(*pDoc, pBlock, before);
       if (bOk) SaveUndoSnapshot();
     } else if (CreateBlockSheet(strCaption)) {
       CBlockObj* pBlock = m_pCurBlock;
@@ -281,9 +272,9 @@ LRESULT CFenraView::OnApplyBlockParams(WPARAM wParam, LPARAM lParam) {
     m_pCurBlock = pTarget;
   }
   if (pTarget) {
-    const std::vector<BYTE> before = DocumentBytes(*pDoc);
+    const std::vector<BYTE> before = BlockEditBytes(*pDoc, pTarget);
     g_pBlockSheetFactory->ApplyBlockParams(this, pTarget, nType, lParam);
-    MarkModifiedIfChanged(*pDoc, before);
+    MarkModifiedIfChanged(*pDoc, pTarget, before);
   }
   if (IsSimulating()) m_pCurBlock = pSaved;
   InvalidateView();
