@@ -11,6 +11,7 @@
 #include <QtWidgets/QSlider>
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <vector>
 
 #include "blocks/BlockFactory.h"
@@ -553,26 +554,32 @@ TEST_F(SimPanels, StepByCyclesRunsTheProgramAndTheDelayReachesItsTime) {
 // A ladder program: the Inputs panel shows one lamp per operand, that of the
 // first contact met, and a make contact clicked on the diagram, or the
 // operand's button, lights the lamp of its operand as it closes (and opens
-// the operand's break contact); the lamp never contradicts the diagram,
-// whichever contact it stands for: pass by pass it is on exactly while the
-// make contact's coil is on. No message box appears on the way.
+// the operand's break contacts); the lamp never contradicts the diagram,
+// whichever kind of contact it stands for: pass by pass it is on exactly
+// while the operand is, that is while its make contact's coil is on and its
+// break contact's coil off. I0 has both kinds, I1 a break contact alone and
+// I2 a make contact alone. No message box appears on the way.
 TEST_F(SimPanels, LadderContactClickedOnTheDiagramLightsItsOperandsLamp) {
   const fs::path file = m_dir / "rung.qld";
   {
     simtest::SimDoc sim(LANGUAGE_LAD);
     CPowerBusObj* bus = sim.PowerBus();
-    CBlockObj* brk = sim.Put(BLOCK_TYPE_BREAK, 15000, 100);   // I0, met first
-    CBlockObj* make = sim.Put(BLOCK_TYPE_MAKE, 12000, 100);   // I0
-    CBlockObj* q0 = sim.Put(BLOCK_TYPE_RELAYCOIL, 21000, 600);
-    CBlockObj* q1 = sim.Put(BLOCK_TYPE_RELAYCOIL, 21001, 601);
-    make->m_ptPos = {80, 60};
-    brk->m_ptPos = {80, 160};
-    q0->m_ptPos = {300, 60};
-    q1->m_ptPos = {300, 160};
-    sim.Wire(bus, BLOCK_FIRST_OUTPUT, make, 0);
-    sim.Wire(make, BLOCK_FIRST_OUTPUT, q0, 0);
-    sim.Wire(bus, BLOCK_FIRST_OUTPUT, brk, 0);
-    sim.Wire(brk, BLOCK_FIRST_OUTPUT, q1, 0);
+    struct Rung {
+      int nType, nId, nLink, nCoilId, nCoilLink, y;
+    } rungs[] = {
+        {BLOCK_TYPE_BREAK, 15000, 100, 21001, 601, 160},   // I0
+        {BLOCK_TYPE_MAKE, 12000, 100, 21000, 600, 60},     // I0, whose lamp stands for it
+        {BLOCK_TYPE_BREAK, 15001, 101, 21002, 602, 260},   // I1 alone
+        {BLOCK_TYPE_MAKE, 12001, 102, 21003, 603, 360},    // I2 alone
+    };
+    for (const Rung& r : rungs) {
+      CBlockObj* contact = sim.Put(r.nType, r.nId, r.nLink);
+      CBlockObj* coil = sim.Put(BLOCK_TYPE_RELAYCOIL, r.nCoilId, r.nCoilLink);
+      contact->m_ptPos = {80, r.y};
+      coil->m_ptPos = {300, r.y};
+      sim.Wire(bus, BLOCK_FIRST_OUTPUT, contact, 0);
+      sim.Wire(contact, BLOCK_FIRST_OUTPUT, coil, 0);
+    }
     simtest::RouteWires(sim.doc);
     ASSERT_TRUE(sim.doc.OnSaveDocument(CString::FromUtf8(file.c_str())));
   }
@@ -585,29 +592,50 @@ TEST_F(SimPanels, LadderContactClickedOnTheDiagramLightsItsOperandsLamp) {
   EnterSimulation();
   DriveClockByHand();
   CFenraDoc* doc = View()->GetDocument();
-  CBlockObj *make = nullptr, *brk = nullptr, *q0 = nullptr, *q1 = nullptr;
+  // Each operand's contacts and the coils they feed.
+  struct Operand {
+    const char* name;
+    CBlockObj *make = nullptr, *brk = nullptr, *makeCoil = nullptr, *breakCoil = nullptr;
+  } ops[3] = {{"I0"}, {"I1"}, {"I2"}};
+  std::map<int, CBlockObj*> coils;
   for (CObject* p : doc->m_blockList) {
     auto* b = static_cast<CBlockObj*>(p);
-    if (b->m_nType == BLOCK_TYPE_MAKE) make = b;
-    if (b->m_nType == BLOCK_TYPE_BREAK) brk = b;
-    if (b->m_nType == BLOCK_TYPE_RELAYCOIL) (b->m_nLinkId == 600 ? q0 : q1) = b;
+    if (b->m_nType == BLOCK_TYPE_RELAYCOIL) coils[b->m_nLinkId] = b;
   }
-  ASSERT_TRUE(make && brk && q0 && q1);
-  auto lamp = [&] {
-    CSimInputDlg* panel = Child()->GetInputPanel();
-    CWnd* control = panel->FindControl(brk) ? panel->FindControl(brk) : panel->FindControl(make);
-    auto* button = dynamic_cast<CSimImageButton*>(control);
+  for (CObject* p : doc->m_blockList) {
+    auto* b = static_cast<CBlockObj*>(p);
+    if (b->m_nType != BLOCK_TYPE_MAKE && b->m_nType != BLOCK_TYPE_BREAK) continue;
+    Operand& op = ops[b->m_nLinkId - 100];
+    CBlockObj* coil = coils[600 + (b->m_nId == 12000 ? 0 : b->m_nId == 15000 ? 1 : b->m_nId == 15001 ? 2 : 3)];
+    (b->m_nType == BLOCK_TYPE_MAKE ? op.make : op.brk) = b;
+    (b->m_nType == BLOCK_TYPE_MAKE ? op.makeCoil : op.breakCoil) = coil;
+  }
+  ASSERT_TRUE(ops[0].make && ops[0].brk && ops[1].brk && !ops[1].make && ops[2].make && !ops[2].brk);
+  ASSERT_TRUE(ops[0].makeCoil && ops[0].breakCoil && ops[1].breakCoil && ops[2].makeCoil);
+  CSimInputDlg* panel = Child()->GetInputPanel();
+  auto control = [&](const Operand& op) {
+    CWnd* c = op.brk ? panel->FindControl(op.brk) : nullptr;
+    return c ? c : panel->FindControl(op.make);
+  };
+  for (const Operand& op : ops) ASSERT_NE(control(op), nullptr) << op.name;
+  auto lamp = [&](const Operand& op) {
+    auto* button = dynamic_cast<CSimImageButton*>(control(op));
     return button ? button->GetUserValue() : 0u;
   };
-  // Three passes; after each the lamp and the coils agree with the contacts.
+  // The operand is on while its make contact's coil is, its break contact's not.
+  auto operandOn = [](const Operand& op) {
+    return op.makeCoil ? op.makeCoil->m_nOutput == 1 : op.breakCoil->m_nOutput == 0;
+  };
+  // Three passes; after each every lamp and the coils agree with the contacts.
   auto run = [&] {
     for (int i = 0; i < 3; ++i) {
       const long long passes = View()->m_nSimPassCount;
       Tick(25);
       View()->UpdateWindow();
       ASSERT_GT(View()->m_nSimPassCount, passes) << "a period ran no pass";
-      EXPECT_EQ(lamp(), q0->m_nOutput == 1 ? IDI_LAMP_ON : IDI_LAMP_OFF) << "pass " << View()->m_nSimPassCount;
-      EXPECT_EQ(q1->m_nOutput, 1 - q0->m_nOutput) << "pass " << View()->m_nSimPassCount;
+      for (const Operand& op : ops)
+        EXPECT_EQ(lamp(op), operandOn(op) ? IDI_LAMP_ON : IDI_LAMP_OFF) << op.name << ", pass " << View()->m_nSimPassCount;
+      EXPECT_EQ(ops[0].breakCoil->m_nOutput, 1 - ops[0].makeCoil->m_nOutput) << "pass " << View()->m_nSimPassCount;
     }
   };
   auto click = [&](CBlockObj* b) {
@@ -616,29 +644,45 @@ TEST_F(SimPanels, LadderContactClickedOnTheDiagramLightsItsOperandsLamp) {
     View()->SimulationButtonUp(pt);
     run();
   };
+  auto press = [&](const Operand& op) {
+    ClickOn(control(op));
+    run();
+  };
   run();
-  EXPECT_EQ(lamp(), IDI_LAMP_OFF);   // I0 off: the break contact closed, the make contact open
-  EXPECT_EQ(q1->m_nOutput, 1);
-  click(make);
-  EXPECT_EQ(make->m_nContactState, 1);
-  EXPECT_EQ(brk->m_nContactState, 0);
-  EXPECT_EQ(q0->m_nOutput, 1);
-  EXPECT_EQ(q1->m_nOutput, 0);
-  EXPECT_EQ(lamp(), IDI_LAMP_ON);
-  click(make);
-  EXPECT_EQ(q0->m_nOutput, 0);
-  EXPECT_EQ(q1->m_nOutput, 1);
-  EXPECT_EQ(lamp(), IDI_LAMP_OFF);
+  // Every input off: the break contacts closed, the make contacts open.
+  for (const Operand& op : ops) EXPECT_EQ(lamp(op), IDI_LAMP_OFF) << op.name;
+  EXPECT_EQ(ops[0].breakCoil->m_nOutput, 1);
+  EXPECT_EQ(ops[1].breakCoil->m_nOutput, 1);
+  EXPECT_EQ(ops[2].makeCoil->m_nOutput, 0);
+  click(ops[0].make);
+  EXPECT_EQ(ops[0].make->m_nContactState, 1);
+  EXPECT_EQ(ops[0].brk->m_nContactState, 0);
+  EXPECT_EQ(ops[0].makeCoil->m_nOutput, 1);
+  EXPECT_EQ(ops[0].breakCoil->m_nOutput, 0);
+  EXPECT_EQ(lamp(ops[0]), IDI_LAMP_ON);
+  click(ops[0].make);
+  EXPECT_EQ(ops[0].makeCoil->m_nOutput, 0);
+  EXPECT_EQ(ops[0].breakCoil->m_nOutput, 1);
+  EXPECT_EQ(lamp(ops[0]), IDI_LAMP_OFF);
   // The operand's button on the panel switches its contacts the same way
   // (a break contact alone on an input is switched from there only).
-  CSimInputDlg* panel = Child()->GetInputPanel();
-  ClickOn(panel->FindControl(brk) ? panel->FindControl(brk) : panel->FindControl(make));
-  run();
-  EXPECT_EQ(make->m_nContactState, 1);
-  EXPECT_EQ(brk->m_nContactState, 0);
-  EXPECT_EQ(q0->m_nOutput, 1);
-  EXPECT_EQ(q1->m_nOutput, 0);
-  EXPECT_EQ(lamp(), IDI_LAMP_ON);
+  press(ops[0]);
+  EXPECT_EQ(ops[0].make->m_nContactState, 1);
+  EXPECT_EQ(ops[0].brk->m_nContactState, 0);
+  EXPECT_EQ(lamp(ops[0]), IDI_LAMP_ON);
+  press(ops[1]);
+  EXPECT_EQ(ops[1].brk->m_nContactState, 0);
+  EXPECT_EQ(ops[1].breakCoil->m_nOutput, 0);
+  EXPECT_EQ(lamp(ops[1]), IDI_LAMP_ON);
+  press(ops[1]);
+  EXPECT_EQ(ops[1].breakCoil->m_nOutput, 1);
+  EXPECT_EQ(lamp(ops[1]), IDI_LAMP_OFF);
+  click(ops[2].make);
+  EXPECT_EQ(ops[2].makeCoil->m_nOutput, 1);
+  EXPECT_EQ(lamp(ops[2]), IDI_LAMP_ON);
+  press(ops[2]);
+  EXPECT_EQ(ops[2].makeCoil->m_nOutput, 0);
+  EXPECT_EQ(lamp(ops[2]), IDI_LAMP_OFF);
   noMessageBox();
 }
 
