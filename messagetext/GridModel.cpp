@@ -1154,6 +1154,7 @@ BOOL CGridModel::DeleteSelectedWidgets() {
       list.RemoveAt(i);
       bDeleted = TRUE;
     }
+  if (bDeleted) SendMessageToParent(m_FocusCell.row, m_FocusCell.col, GVN_WIDGETSCHANGED);
   return bDeleted;
 }
 
@@ -1260,16 +1261,22 @@ CWidget* CGridModel::PrepareDroppedWidget(const CWidget* pWidget, int row, int c
 
 void CGridModel::TakeOverDroppedWidget(CWidget* pDragged, CWidget* pDropped, BOOL bMove) {
   if (!pDropped) return;
-  if (bMove && pDragged) {
+  const CGridCellPos place(pDropped->m_nLine, pDropped->m_nColumn);
+  const BOOL bDraggedGone = bMove && pDragged;
+  if (bDraggedGone) {
     for (CObArray& list : m_arLineWidgets)
       for (int i = list.GetSize() - 1; i >= 0; --i)
         if (list[i] == pDragged) list.RemoveAt(i);
     if (m_pFocusWidget == pDragged) m_pFocusWidget = nullptr;
     DeleteWidget(pDragged);
   }
+  if (JoinDroppedWidget(pDropped) || bDraggedGone) SendMessageToParent(place.row, place.col, GVN_WIDGETSCHANGED);
+}
+
+BOOL CGridModel::JoinDroppedWidget(CWidget* pDropped) {
   if (pDropped->m_nLine < 1 || pDropped->m_nLine > GRID_LCD_LINES) {
     DeleteWidget(pDropped);
-    return;
+    return FALSE;
   }
   for (CObject* p : m_arLineWidgets[pDropped->m_nLine - 1]) {
     auto* w = static_cast<CWidget*>(p);
@@ -1277,13 +1284,14 @@ void CGridModel::TakeOverDroppedWidget(CWidget* pDragged, CWidget* pDropped, BOO
       w->m_bSelected = TRUE;
       m_pFocusWidget = w;
       DeleteWidget(pDropped);
-      return;
+      return FALSE;
     }
   }
   if (m_pFocusWidget) m_pFocusWidget->m_bSelected = FALSE;
   pDropped->m_bSelected = TRUE;
   m_arLineWidgets[pDropped->m_nLine - 1].Add(pDropped);
   m_pFocusWidget = pDropped;
+  return TRUE;
 }
 
 BOOL CGridModel::IsTextDropTarget(int row, int col, BOOL bHasText) const {

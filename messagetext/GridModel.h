@@ -20,6 +20,10 @@ constexpr UINT LVN_BEGINDRAG = static_cast<UINT>(-109);
 constexpr UINT LVN_BEGINLABELEDITW = static_cast<UINT>(-175);
 constexpr UINT LVN_ENDLABELEDITW = static_cast<UINT>(-176);
 constexpr UINT NM_CLICK = static_cast<UINT>(-2);
+// The grid's own code: the user changed the widgets (deleted one with the
+// Delete key, moved or copied one by a drag, or changed one in its setting
+// dialog). The owner of a message text marks its page changed.
+constexpr UINT GVN_WIDGETSCHANGED = static_cast<UINT>(-1100);
 
 struct NM_GRIDVIEW {
   NMHDR hdr;
@@ -236,7 +240,7 @@ class CGridModel {
   // Adds a widget to the list of its line (taking ownership); FALSE for a
   // line outside 1-4 (the widget is then not taken).
   BOOL AddWidget(CWidget* pWidget);
-  // Deletes every selected widget; TRUE when one went.
+  // Deletes every selected widget; TRUE when one went (the owner is told).
   BOOL DeleteSelectedWidgets();
   void DeleteAllWidgets();
   // Selects the widgets under a point (the last one hit becomes the focus
@@ -264,7 +268,8 @@ class CGridModel {
   // after a move the dragged widget goes. The copy joins its line and
   // becomes the focus widget, unless a widget already sits at its line and
   // column: that one is then selected and focused, and the copy deleted.
-  // NULL pDropped (nothing was dropped here) changes nothing.
+  // NULL pDropped (nothing was dropped here) changes nothing. The owner is
+  // told of a change.
   void TakeOverDroppedWidget(CWidget* pDragged, CWidget* pDropped, BOOL bMove);
   // Placement check of a changed bar, on/off or time widget: nLastCol the
   // tested column (bar and on/off: its last column; time: its first).
@@ -312,6 +317,10 @@ class CGridModel {
  protected:
   static DWORD CellKey(int row, int col) { return (static_cast<DWORD>(col) << 16) | (static_cast<DWORD>(row) & 0xFFFF); }
   void MarkRange(const CGridCellRange& range, BOOL bSelect);
+  // The dropped copy joins its line and becomes the focus widget; TRUE when
+  // it did (FALSE: it was deleted, a widget already sitting at its place is
+  // focused instead).
+  BOOL JoinDroppedWidget(CWidget* pDropped);
   // Places one pasted field; FALSE ends the paste (bAbort: at once, without
   // resetting the selection).
   BOOL PlacePastedField(int row, int col, const CString& field, int nCode, int* pMaxRow, int* pMaxCol, BOOL* pAbort);

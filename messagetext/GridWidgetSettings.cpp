@@ -104,5 +104,6 @@ void CGridCtrl::EditWidgetSettings(CWidget* pWidget) {
       // Parameter widgets have no dialog.
       return;
   }
+  SendMessageToParent(pWidget->m_nLine, pWidget->m_nColumn, GVN_WIDGETSCHANGED);
   Refresh();
 }

@@ -362,6 +362,9 @@ BOOL CMessageTextPageBase::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResu
   if (pHdr && pHdr->idFrom == IDC_MESSAGE_GRID) {
     // Every grid notification is answered 1; the label edits may go on.
     *pResult = (pHdr->code == LVN_BEGINLABELEDITW || pHdr->code == LVN_ENDLABELEDITW) ? 0 : 1;
+    // A changed cell (typed, emptied, pasted, cut) or a changed widget: Apply
+    // lights at once.
+    if (pHdr->code == LVN_ENDLABELEDITW || pHdr->code == GVN_WIDGETSCHANGED) SetModified(TRUE);
     return TRUE;
   }
   return CBlockPage::OnNotify(wParam, lParam, pResult);

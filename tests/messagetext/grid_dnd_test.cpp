@@ -306,6 +306,8 @@ TEST_F(GridWindowTest, WidgetDragAlongItsLines) {
     int nWidgets = 0;
     for (const CObArray& list : h.grid->m_arLineWidgets) nWidgets += list.GetSize();
     EXPECT_EQ(nWidgets, c.effect == DROPEFFECT_COPY ? 2 : 1);
+    EXPECT_EQ(h.parent.Last(GVN_WIDGETSCHANGED).row >= 0, c.effect != DROPEFFECT_NONE)
+        << "the owner hears of a moved or copied widget only";
   }
 }
 

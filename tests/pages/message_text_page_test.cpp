@@ -4,11 +4,14 @@
 // program image keep of it.
 #include <QtCore/QPointer>
 #include <QtGui/QMouseEvent>
+#include <QtGui/QClipboard>
+#include <QtGui/QGuiApplication>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QGroupBox>
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <string>
 #include <QtWidgets/QListWidget>
@@ -18,6 +21,7 @@
 #include "messagetext/CharacterPalette.h"
 #include "messagetext/IoStatusNameDlg.h"
 #include "messagetext/MsgTextDisplay.h"
+#include "messagetext/WidgetDialogs.h"
 #include "messagetext/core/ParamCatalogue.h"
 #include "pages/MessageTextPage.h"
 #include "platform/core/Archive.h"
@@ -25,6 +29,7 @@
 #include "sheet_fixture.h"
 #include "page_geometry.h"
 #include "tests/image/ImageRoundTrip.h"
+#include "tests/platform_ui/drag_script.h"
 
 namespace {
 
@@ -575,6 +580,203 @@ TEST_F(MessagePage, OlderPageKeepsElementIndexesAtOkAndApply) {
   Button(sheet, ID_APPLY_NOW)->click();
   EXPECT_EQ(ParamArr(*msg, 4), 1);
   expectKept("Apply");
+}
+
+// Clicks, double clicks and drags on the grid and the lists, as the mouse gives them.
+QPoint CellCenter(const CGridCtrl& grid, int row, int col) {
+  RECT rc{};
+  grid.GetCellRect(row, col, &rc);
+  return QPoint((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2);
+}
+QPoint ElementPoint(const CWidget* w) { return QPoint(w->m_rect.left + 4, w->m_rect.top + 4); }
+void ClickCell(CGridCtrl& grid, int row, int col) { input::Click(grid.GetWidget(), CellCenter(grid, row, col)); }
+void DoubleClickAt(QWidget* w, QPoint p) {
+  for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
+                            QEvent::MouseButtonRelease})
+    input::Mouse(w, type, p);
+}
+void DoubleClickListEntry(CWnd* page, int nId, int row) {
+  auto* list = qobject_cast<QListWidget*>(page->GetDlgItem(nId)->GetWidget());
+  ASSERT_NE(list, nullptr);
+  ASSERT_GT(list->count(), row);
+  DoubleClickAt(list->viewport(), list->visualItemRect(list->item(row)).center());
+}
+// Drags the element with the mouse so that its first cell lands on (row, col).
+void DragElement(CGridCtrl& grid, const CWidget* w, int row, int col) {
+  const QPoint grab = ElementPoint(w);
+  input::Click(grid.GetWidget(), grab);  // picks it
+  const QPoint to = CellCenter(grid, row, col);
+  dragtest::DragScript drag({{grid.GetClientWidget(), to + QPoint(5, 5)}, {grid.GetClientWidget(), to}});
+  input::Mouse(grid.GetWidget(), QEvent::MouseButtonPress, grab);
+  input::Mouse(grid.GetWidget(), QEvent::MouseMove, grab + QPoint(6, 3));
+  input::Mouse(grid.GetWidget(), QEvent::MouseButtonRelease, grab + QPoint(6, 3));
+  EXPECT_EQ(drag.nDrags, 1);
+}
+const CWidget* ShownElementOfLine(const CGridCtrl& grid, int nLine) {
+  for (CObject* p : grid.m_arLineWidgets[nLine - 1])
+    if (p) return static_cast<const CWidget*>(p);
+  return nullptr;
+}
+
+using PageEdit = std::function<void(CMessageTextPageBase*)>;
+using MessageCheck = std::function<void(const CBlockMSGTEXT&)>;
+
+// A click on a cell, then a key (with the clipboard holding a text first).
+PageEdit KeyAt(int row, int col, Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier,
+               const char* clipboard = nullptr) {
+  return [=](CMessageTextPageBase* p) {
+    if (clipboard) QGuiApplication::clipboard()->setText(clipboard);
+    ClickCell(p->m_Grid, row, col);
+    input::Key(&p->m_Grid, key, mods);
+  };
+}
+// A click on the element of a line, then a key; or a drag of it to a cell.
+PageEdit KeyOnElement(int nLine, Qt::Key key) {
+  return [=](CMessageTextPageBase* p) {
+    const CWidget* w = ShownElementOfLine(p->m_Grid, nLine);
+    ASSERT_NE(w, nullptr);
+    input::Click(p->m_Grid.GetWidget(), ElementPoint(w));
+    input::Key(&p->m_Grid, key);
+  };
+}
+PageEdit DragElementOfLine(int nLine, int row, int col) {
+  return [=](CMessageTextPageBase* p) {
+    const CWidget* w = ShownElementOfLine(p->m_Grid, nLine);
+    ASSERT_NE(w, nullptr);
+    DragElement(p->m_Grid, w, row, col);
+  };
+}
+// The first cells of a line of the running message ('.' for an empty one).
+MessageCheck LineStartsWith(int row, const QString& cells) {
+  return [=](const CBlockMSGTEXT& m) {
+    QString shown;
+    for (int c = 1; c <= cells.size(); ++c)
+      shown += m.m_strCell[row][c].IsEmpty() ? QString(".") : QString::fromStdU16String(m.m_strCell[row][c].str());
+    EXPECT_EQ(shown, cells) << "line " << row;
+  };
+}
+// The column of each line's element in the running message (0: none), and
+// the picture of the graph on line 1 (-1: no graph).
+MessageCheck ElementColumns(std::array<int, 4> columns, int nGraphPicture = -1) {
+  return [=](const CBlockMSGTEXT& m) {
+    for (int k = 0; k < 4; ++k) {
+      std::vector<const CWidget*> found;
+      for (const CWidget* w : m.m_aWidgets[k])
+        if (w) found.push_back(w);
+      ASSERT_EQ(found.size(), columns[k] ? 1u : 0u) << "line " << k + 1;
+      if (found.empty()) continue;
+      EXPECT_EQ(found[0]->m_nColumn, columns[k]) << "line " << k + 1;
+      if (k == 0 && nGraphPicture >= 0) {
+        EXPECT_EQ(found[0]->m_nKind, WIDGET_GRAPH);
+        EXPECT_EQ(found[0]->m_nOption, nGraphPicture);
+      }
+    }
+  };
+}
+
+// During simulation the message's sheet is modeless: every edit of the grid
+// (typing, Backspace, Delete, paste, cut, inserting, removing, moving or
+// setting an element) lights Apply at once, as a check box does; Apply then
+// writes the edit into the running message and greys again. Moving about the
+// grid, typing refused under an element and a cancelled setting dialog change
+// nothing and leave it grey.
+TEST_F(MessagePage, EveryEditOfTheGridLightsApplyInSimulation) {
+  struct Case {
+    const char* name;
+    bool bNewerOnly;
+    PageEdit edit;
+    MessageCheck expect;  // the running message after Apply
+  };
+  const Case cases[] = {
+      {"typing", false, [](CMessageTextPageBase* p) { TypeAt(p, 1, 1, "Hi"); }, LineStartsWith(1, "Hi.")},
+      {"Backspace", false, KeyAt(1, 3, Qt::Key_Backspace), LineStartsWith(1, "H..")},
+      {"Delete", false, KeyAt(1, 1, Qt::Key_Delete), LineStartsWith(1, "...")},
+      {"paste with Ctrl+V", false, KeyAt(2, 1, Qt::Key_V, Qt::ControlModifier, "ab"), LineStartsWith(2, "ab.")},
+      {"cut with Ctrl+X", false, KeyAt(2, 2, Qt::Key_X, Qt::ControlModifier), LineStartsWith(2, "a..")},
+      {"\"Insert Parameter\"", false,
+       [](CMessageTextPageBase* p) {
+         qobject_cast<QListWidget*>(p->GetDlgItem(1124)->GetWidget())->setCurrentRow(0);
+         ClickCell(p->m_Grid, 3, 1);
+         Click(p, 1121);
+       },
+       ElementColumns({0, 0, 1, 0})},
+      {"a double click in the parameter list", false,
+       [](CMessageTextPageBase* p) {
+         ClickCell(p->m_Grid, 4, 1);
+         DoubleClickListEntry(p, 1124, 1);
+       },
+       ElementColumns({0, 0, 1, 1})},
+      {"removing an element with Delete", false, KeyOnElement(4, Qt::Key_Delete), ElementColumns({0, 0, 1, 0})},
+      {"moving an element", false, DragElementOfLine(3, 4, 2), ElementColumns({0, 0, 0, 2})},
+      {"the \"Graph\" button", true,
+       [](CMessageTextPageBase* p) {
+         ClickCell(p->m_Grid, 1, 13);
+         CTestAnswers::PushDialog([](CDialog&) { return IDOK; });
+         Click(p, 1402);
+       },
+       ElementColumns({13, 0, 0, 2}, 0)},
+      {"an element's settings", true,
+       [](CMessageTextPageBase* p) {
+         const CWidget* w = ShownElementOfLine(p->m_Grid, 1);
+         ASSERT_NE(w, nullptr);
+         input::Click(p->m_Grid.GetWidget(), ElementPoint(w));
+         CTestAnswers::PushDialog([](CDialog& d) {
+           Click(&d, CGraphDlg::FIRST_PICTURE_BUTTON + 7);
+           return IDOK;
+         });
+         DoubleClickAt(p->m_Grid.GetWidget(), ElementPoint(w));
+       },
+       ElementColumns({13, 0, 0, 2}, 7)},
+  };
+  for (const WORD nModel : {WORD(0x5188), WORD(0x4188)}) {
+    SCOPED_TRACE(nModel == 0x4188 ? "older series" : "newer series");
+    doc.m_hardware.SetModel(nModel);
+    for (auto& row : msg->m_strCell)
+      for (CString& c : row) c.Empty();
+    for (auto& line : msg->m_aWidgets) {
+      for (CWidget* w : line) delete w;
+      line.RemoveAll();
+    }
+    pView->EnterSimulation();
+    DoubleClick(msg);
+    CAllPropertySheet* sheet = OpenSheet(msg->m_nId);
+    ASSERT_NE(sheet, nullptr);
+    auto* page = dynamic_cast<CMessageTextPageBase*>(sheet->m_pFamilyPage);
+    ASSERT_NE(page, nullptr);
+    QPushButton* apply = Button(sheet, ID_APPLY_NOW);
+    ASSERT_NE(apply, nullptr);
+    EXPECT_FALSE(apply->isEnabled()) << "at opening";
+    ClickCell(page->m_Grid, 2, 3);
+    input::Key(&page->m_Grid, Qt::Key_Right);
+    EXPECT_FALSE(apply->isEnabled()) << "a click and a move change nothing";
+
+    for (const Case& c : cases) {
+      if (c.bNewerOnly && nModel == 0x4188) continue;
+      SCOPED_TRACE(c.name);
+      c.edit(page);
+      EXPECT_TRUE(apply->isEnabled()) << "Apply lights at once";
+      apply->click();
+      c.expect(*msg);
+      EXPECT_FALSE(apply->isEnabled()) << "Apply greys after it";
+    }
+
+    // Typing into a cell under an element is refused: nothing to apply.
+    const CWidget* w = ShownElementOfLine(page->m_Grid, 4);
+    ASSERT_NE(w, nullptr);
+    TypeAt(page, 4, w->m_nColumn, "z");
+    EXPECT_EQ(page->m_Grid.GetItemText(4, w->m_nColumn), CString());
+    EXPECT_FALSE(apply->isEnabled()) << "typing refused under an element";
+    if (nModel == 0x5188) {
+      // An element's setting dialog cancelled.
+      const CWidget* graph = ShownElementOfLine(page->m_Grid, 1);
+      ASSERT_NE(graph, nullptr);
+      input::Click(page->m_Grid.GetWidget(), ElementPoint(graph));
+      CTestAnswers::PushDialog([](CDialog&) { return IDCANCEL; });
+      DoubleClickAt(page->m_Grid.GetWidget(), ElementPoint(graph));
+      EXPECT_FALSE(apply->isEnabled()) << "a cancelled setting dialog";
+    }
+    pView->LeaveSimulation();
+  }
 }
 
 // A wider and taller page: the controls keep their sizes and follow the
