@@ -241,6 +241,8 @@ void CCJTabCtrlBar::FreeItems() {
 
 int CCJTabCtrlBar::OnCreate(LPCREATESTRUCT) {
   if (!m_tabs.Create(WS_CHILD | WS_VISIBLE | TCS_TOOLTIPS | TCS_BOTTOM, RECT{0, 0, 0, 0}, this, kTabCtrlId)) return -1;
+  // The tabs name their pages in the system's font for controls.
+  if (m_font.CreateStockObject(DEFAULT_GUI_FONT)) m_tabs.SetFont(&m_font, TRUE);
   return 0;
 }
 

@@ -95,6 +95,7 @@ class CCJTabCtrlBar : public CCJControlBar {
   int GetShownTab() const { return m_nShownTab; }
   CTabCtrl& GetTabCtrl() { return m_tabs; }
 
+  CFont m_font;   // the tabs' font, kept as long as the tab control
   CTabCtrl m_tabs;
   int m_nShownTab = 0;
   CWnd* m_pShownView = nullptr;

@@ -1,9 +1,12 @@
 #include "platform/ui/CommonControls.h"
 
+#include <QtCore/QPointer>
 #include <QtGui/QBitmap>
 #include <QtGui/QPixmap>
 #include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QFrame>
+#include <QtWidgets/QProxyStyle>
 #include <QtWidgets/QTabBar>
 
 #include "platform/ui/QtBridge.h"
@@ -81,12 +84,34 @@ const QPixmap* CImageList::GetPixmap(int n) const {
 // --- tab control ---------------------------------------------------------------------
 
 namespace {
+// A tab pads its image and label by 6 pixels at either side, as the common
+// control does, where the toolkit's tabs take twice that: a row of tabs sized
+// for the common control fits.
+class TabPadding : public QProxyStyle {
+ public:
+  int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override {
+    if (metric == PM_TabBarTabHSpace) return 2 * 6;
+    return QProxyStyle::pixelMetric(metric, option, widget);
+  }
+};
+
+QStyle* TabPaddingStyle() {
+  // One for every tab control, gone with the application.
+  static QPointer<QStyle> style;
+  if (!style) {
+    style = new TabPadding;
+    style->setParent(QApplication::instance());
+  }
+  return style;
+}
+
 // The control is a framed pane with the row of tabs along its top or bottom edge.
 class TabPane : public QFrame {
  public:
   TabPane(QWidget* parent, bool bottom) : QFrame(parent), m_bottom(bottom) {
     setFrameStyle(QFrame::StyledPanel | QFrame::Raised);
     tabs = new QTabBar(this);
+    tabs->setStyle(TabPaddingStyle());
   }
   void PlaceTabs() {
     int h = std::min(tabs->sizeHint().height(), height());

@@ -6,6 +6,7 @@
 #include <QtWidgets/QDockWidget>
 #include <QtWidgets/QAbstractScrollArea>
 #include <QtWidgets/QScrollBar>
+#include <QtWidgets/QStyleOption>
 #include <QtWidgets/QTabBar>
 #include <QtWidgets/QToolButton>
 #include <functional>
@@ -86,6 +87,11 @@ TEST_F(Docking, WorkBoxIsDockedAtTheLeftWithOneTabPerCategory) {
   }
   EXPECT_TRUE(tabs->isVisible());
   EXPECT_GT(tabs->height(), 10);
+  // The tabs name their pages in the system's font for controls.
+  CFont stock;
+  ASSERT_TRUE(stock.CreateStockObject(DEFAULT_GUI_FONT));
+  EXPECT_EQ(tabs->font().family(), stock.GetQFont().family());
+  EXPECT_EQ(tabs->font().pixelSize(), stock.GetQFont().pixelSize());
   // The first tab's view is shown; the others are hidden and disabled.
   EXPECT_EQ(box.GetActiveView(), box.GetView(0));
   EXPECT_TRUE(box.GetView(0)->IsWindowVisible());
@@ -127,14 +133,36 @@ void ExpectWorkBoxShowsTitleTabsAndNoNeedlessScrollBar(CCJTabCtrlBar& box, CMain
   box.GetActiveView()->GetWindowRect(&view);
   box.ScreenToClient(&view);
   EXPECT_LE(band.bottom, view.top);
-  // The tabs: all of them inside the tab bar, no scroll arrows.
+  // The tabs: all of them inside the tab bar, which lies inside the bar, each
+  // with room for its whole name beside its picture, whichever is selected;
+  // no scroll arrows.
   QTabBar* tabs = box.GetTabCtrl().GetTabBar();
   ASSERT_NE(tabs, nullptr);
+  auto expectEveryTabWhole = [&](int nSelected) {
+    for (int j = 0; j < tabs->count(); ++j) {
+      const QRect tab = tabs->tabRect(j);
+      EXPECT_GE(tab.left(), 0) << j << " with " << nSelected << " selected";
+      EXPECT_LE(tab.right(), tabs->width() - 1) << j << " with " << nSelected << " selected";
+      EXPECT_TRUE(bar->rect().contains(QRect(tabs->mapTo(bar, tab.topLeft()), tab.size()))) << j;
+      QStyleOptionTab opt;
+      opt.initFrom(tabs);
+      opt.rect = tab;
+      opt.shape = tabs->shape();
+      opt.text = tabs->tabText(j);
+      opt.icon = tabs->tabIcon(j);
+      opt.iconSize = tabs->iconSize();
+      const QRect name = tabs->style()->subElementRect(QStyle::SE_TabBarTabText, &opt, tabs);
+      // Only the name's width counts: the style's rectangle for it reaches
+      // above and below a tab along the bottom.
+      EXPECT_GE(name.left(), tab.left()) << j;
+      EXPECT_LE(name.right(), tab.right()) << j;
+      EXPECT_GE(name.width(), tabs->fontMetrics().horizontalAdvance(opt.text)) << opt.text.toStdString();
+    }
+  };
   for (int i = 0; i < tabs->count(); ++i) {
     tabs->setCurrentIndex(i);
     settle();
-    EXPECT_GE(tabs->tabRect(i).left(), 0) << i;
-    EXPECT_LE(tabs->tabRect(i).right(), tabs->width() - 1) << i;
+    expectEveryTabWhole(i);
     // The page of every tab holds its entries without a scroll bar: the
     // longest list has 27 entries, 1 262 pixels, longer than the page.
     auto* page = dynamic_cast<CWorkspaceView*>(box.GetView(i));
@@ -159,15 +187,6 @@ void ExpectWorkBoxShowsTitleTabsAndNoNeedlessScrollBar(CCJTabCtrlBar& box, CMain
   }
   // No tab shows scroll arrows.
   for (QToolButton* arrow : tabs->findChildren<QToolButton*>()) EXPECT_FALSE(arrow->isVisible());
-}
-
-TEST_F(Docking, WorkBoxShowsItsTitleEveryTabAndNoNeedlessScrollBar) {
-  // The program maximised on a screen of 1600 x 1000.
-  Window()->resize(1600, 1000);
-  Settle();
-  Frame()->FitWorkBoxToNames();
-  Settle();
-  ExpectWorkBoxShowsTitleTabsAndNoNeedlessScrollBar(WorkBox(), Frame(), [this] { Settle(); });
 }
 
 // In Chinese the names are longer: the bar grows to show them whole too.
@@ -225,14 +244,45 @@ TEST_F(DockingChinese, InformationWindowTitleIsChineseAndWholeInItsBand) {
   EXPECT_GT(ink, 20) << "no text in the band";
 }
 
-TEST_F(DockingChinese, WorkBoxShowsItsTitleEveryTabAndNoNeedlessScrollBar) {
-  // The program maximised on a screen of 1600 x 1000.
-  Window()->resize(1600, 1000);
-  Settle();
-  Frame()->FitWorkBoxToNames();
-  Settle();
+// The program maximised on screens from 1280 x 1024 up, in either language:
+// the WorkBox shows its title and every tab whole, and leaves the programs
+// two thirds of the main window.
+struct Screen {
+  const char* name;
+  bool bChinese;
+  int cx, cy;
+};
+
+class WorkBoxOnScreen : public Docking, public ::testing::WithParamInterface<Screen> {
+ protected:
+  void SetUp() override {
+    Shell::SetUp();
+    if (GetParam().bChinese) WriteSettings(u"language=zh_CN\n");
+    Start();
+    Settle();   // the window as the start showed it, before it takes the screen's size
+    Window()->resize(GetParam().cx, GetParam().cy);
+    Settle();
+    Frame()->FitWorkBoxToNames();
+    Settle();
+  }
+};
+
+TEST_P(WorkBoxOnScreen, ShowsItsTitleEveryTabWholeAndNoNeedlessScrollBar) {
+  ASSERT_EQ(g_nUILanguage, GetParam().bChinese ? UI_LANGUAGE_CHINESE : UI_LANGUAGE_ENGLISH);
+  CRect client;
+  Frame()->GetClientRect(&client);
+  EXPECT_LE(WindowRect(WorkBox()).Width(), client.Width() / 3);
   ExpectWorkBoxShowsTitleTabsAndNoNeedlessScrollBar(WorkBox(), Frame(), [this] { Settle(); });
 }
+
+INSTANTIATE_TEST_SUITE_P(Docking, WorkBoxOnScreen,
+                         ::testing::Values(Screen{"English1280x1024", false, 1280, 1024},
+                                           Screen{"English1400x1050", false, 1400, 1050},
+                                           Screen{"English1600x1000", false, 1600, 1000},
+                                           Screen{"Chinese1280x1024", true, 1280, 1024},
+                                           Screen{"Chinese1400x1050", true, 1400, 1050},
+                                           Screen{"Chinese1600x1000", true, 1600, 1000}),
+                         [](const ::testing::TestParamInfo<Screen>& info) { return std::string(info.param.name); });
 
 // Every gate of the "BSC" page shows its name with the Chinese words, the NAND
 // with edge as "NAND (沿触发与非)" like the AND with edge.
