@@ -335,6 +335,40 @@ TEST_F(IoStatus, EnterAndEscapeGoToTheFocusedControlAlone) {
   });
 }
 
+// The address is read from its field at every cycle: one emptied, or made no
+// number, after Connect and before the first cycle stops polling with the
+// message Connect gives for it. Nothing is polled, at address 0 or any other,
+// then or at the next refresh.
+TEST_F(IoStatus, AnAddressEmptiedBeforeTheFirstCycleStopsPolling) {
+  RunMonitor([&](CIOStatus& io) {
+    ChoosePort(io);
+    io.SetDlgItemText(IDC_IO_REFRESH, u"1");
+    size_t nBoxes = 0;
+    for (const char16_t* typed : {u"", u"x"}) {
+      SCOPED_TRACE(Narrow(CString(typed)));
+      io.SetDlgItemText(IDC_IO_ADDRESS, u"7");
+      Click(io, IDC_IO_CONNECT);
+      ASSERT_TRUE(Frame()->m_link.m_bPortOpen);
+      io.SetDlgItemText(IDC_IO_ADDRESS, typed);
+      Tick(io);
+      EXPECT_EQ(sim->RequestCount(), 0u);
+      const auto boxes = CTestAnswers::Shown(CModalRecord::MessageBox);
+      ASSERT_EQ(boxes.size(), ++nBoxes);
+      EXPECT_EQ(boxes.back().text, CString(u"Please enter a positive integer."));
+      EXPECT_EQ(Text(io, IDC_IO_CONNECT), "Connect");
+      EXPECT_TRUE(Enabled(io, IDC_IO_CONNECT));
+      EXPECT_TRUE(Enabled(io, IDC_IO_ADDRESS));
+      EXPECT_FALSE(Frame()->m_link.m_bPortOpen);
+      EXPECT_FALSE(Frame()->m_link.m_bDeviceLinked);
+      EXPECT_EQ(Frame()->m_modbus.GetSlaveAddress(), 0);
+      // The timer is off: a refresh time and more bring nothing.
+      EXPECT_FALSE(input::WaitFor(
+          [&] { return sim->RequestCount() > 0 || CTestAnswers::Shown(CModalRecord::MessageBox).size() > nBoxes; },
+          1400));
+    }
+  });
+}
+
 TEST_F(IoStatus, FramingChoiceSetsTheLineIndices) {
   RunMonitor([&](CIOStatus& io) {
     auto* framing = static_cast<CComboBox*>(io.GetDlgItem(IDC_IO_FRAMING));
