@@ -76,9 +76,23 @@ void CIOStatus::DoDataExchange(CDataExchange* pDX) {
   DDX_Text(pDX, IDC_IO_REFRESH, m_nRefreshTime);
   DDV_MinMaxInt(pDX, m_nRefreshTime, 1, 30);
   DDX_Text(pDX, IDC_IO_POLL_DELAY, m_nPollDelay);
+  ExchangeAddress(pDX);
+  DDX_CBString(pDX, IDC_IO_FRAMING, m_strFraming);
+}
+
+void CIOStatus::ExchangeAddress(CDataExchange* pDX) {
   DDX_Text(pDX, IDC_IO_ADDRESS, m_nDeviceAddress);
   DDV_MinMaxUInt(pDX, m_nDeviceAddress, 0, 255);
-  DDX_CBString(pDX, IDC_IO_FRAMING, m_strFraming);
+}
+
+BOOL CIOStatus::ReadAddress() {
+  CDataExchange dx(this, TRUE);
+  try {
+    ExchangeAddress(&dx);
+  } catch (const CUserException&) {
+    return FALSE;
+  }
+  return TRUE;
 }
 
 int CIOStatus::BaudRateCount(BYTE bySeries) { return bySeries >= 0x51 ? 13 : 10; }
@@ -232,8 +246,10 @@ void CIOStatus::OnConnect() {
   if (m_pFrame) m_pFrame->m_nComPort = PortNumberOfEntry(entry);
   OpenMonitorPort();
   KillTimer(TIMER_IO_POLL);
-  SetTimer(TIMER_IO_POLL, static_cast<UINT>(std::clamp(m_nRefreshTime, 1, 30) * 1000));
+  SetTimer(TIMER_IO_POLL, RefreshPeriodMs());
 }
+
+UINT CIOStatus::RefreshPeriodMs() const { return static_cast<UINT>(std::clamp(m_nRefreshTime, 1, 30) * 1000); }
 
 BOOL CIOStatus::OpenMonitorPort() {
   if (!m_pFrame) return FALSE;
@@ -265,23 +281,36 @@ void CIOStatus::OnTimer(UINT_PTR nIDEvent) {
     CDialog::OnTimer(nIDEvent);
     return;
   }
-  if (PollCycle()) {
-    EnableSettings(FALSE);
-    SetDlgItemText(IDC_IO_CONNECT, u"Disconnect");
+  // The address is read from its field at every cycle, with the checks of
+  // Connect: an emptied or invalid one is named to the user, with no tick
+  // meanwhile, and polling stops before anything is sent.
+  KillTimer(TIMER_IO_POLL);
+  if (!ReadAddress()) {
+    ReturnToIdle();
   } else {
-    CloseMonitorPort();
-    KillTimer(TIMER_IO_POLL);
-    EnableSettings(TRUE);
-    SetDlgItemText(IDC_IO_CONNECT, u"Connect");
-    AfxMessageBox(IDS_CHECK_CABLE, MB_ICONQUESTION);
+    SetTimer(TIMER_IO_POLL, RefreshPeriodMs());
+    if (PollCycle()) {
+      EnableSettings(FALSE);
+      SetDlgItemText(IDC_IO_CONNECT, u"Disconnect");
+    } else {
+      ReturnToIdle();
+      AfxMessageBox(IDS_CHECK_CABLE, MB_ICONQUESTION);
+    }
   }
   if (CWnd* pButton = GetDlgItem(IDC_IO_CONNECT)) pButton->EnableWindow(TRUE);
+}
+
+void CIOStatus::ReturnToIdle() {
+  CloseMonitorPort();
+  KillTimer(TIMER_IO_POLL);
+  EnableSettings(TRUE);
+  SetDlgItemText(IDC_IO_CONNECT, u"Connect");
 }
 
 BOOL CIOStatus::PollCycle() {
   if (!m_pFrame) return FALSE;
   IoPollSettings settings;
-  settings.bySlave = static_cast<BYTE>(TextNumber(GetDlgItemText(IDC_IO_ADDRESS)) & 0xFF);
+  settings.bySlave = static_cast<BYTE>(m_nDeviceAddress & 0xFF);
   settings.nPollDelayMs = static_cast<int>(std::clamp<long long>(TextNumber(GetDlgItemText(IDC_IO_POLL_DELAY)), 0, 65535));
   settings.nView = GetView();
   CIoMonitorPoll poll(m_pFrame->m_link, m_pFrame);

@@ -44,6 +44,7 @@ class CIOStatus : public CDialog, public IIoMonitorSink {
   void OnSize(UINT nType, int cx, int cy) override;
 
   void OnConnect();
+  // One cycle at m_nDeviceAddress, which OnTimer has just read from its field.
   BOOL PollCycle();
   void LayoutGrid();
   BOOL OpenMonitorPort();
@@ -94,6 +95,14 @@ class CIOStatus : public CDialog, public IIoMonitorSink {
   // Enables the seven setting controls.
   void EnableSettings(BOOL bEnable);
   void StopPolling();
+  // After a failed cycle: port closed, timer off, settings enabled, "Connect".
+  void ReturnToIdle();
+  // The "Device Address" field into m_nDeviceAddress, with its checks; FALSE
+  // (the user told) when it holds no number from 0 to 255.
+  void ExchangeAddress(CDataExchange* pDX);
+  BOOL ReadAddress();
+  // The timer's period: the refresh time taken at Connect.
+  UINT RefreshPeriodMs() const;
 
   CMainFrame* m_pFrame;
 };

@@ -3,6 +3,7 @@
 #include <QtCore/QDir>
 #include <QtGui/QFontMetrics>
 #include <QtGui/QIntValidator>
+#include <QtGui/QKeyEvent>
 #include <QtWidgets/QButtonGroup>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
@@ -93,6 +94,13 @@ const char* kIdProp = "fenraCtrlId";
 class CQtDialog : public QDialog {
  public:
   CQtDialog(QWidget* parent, CDialog* owner) : QDialog(parent), m_owner(owner) {}
+  // A key that DispatchMessage delivers to the dialog window itself (no
+  // control has the focus) reaches its handlers alone: Escape and Enter
+  // cancel or press the default button only as the dialog's own keys.
+  void keyPressEvent(QKeyEvent* e) override {
+    if (AfxIsDispatchedKey(e)) QWidget::keyPressEvent(e);
+    else QDialog::keyPressEvent(e);
+  }
   void reject() override {
     if (IsLiveWnd(m_owner)) m_owner->SendMessage(WM_COMMAND, IDCANCEL, 0);
   }

@@ -67,6 +67,8 @@ void NoteInputState(Qt::KeyboardModifiers mods, Qt::MouseButtons buttons);
 WPARAM MouseFlags(Qt::MouseButtons b, Qt::KeyboardModifiers m);
 // Translates a key event into the message Windows would queue, for PreTranslateMessage.
 bool KeyEventToMsg(QObject* target, QEvent* ev, MSG& msg, MSG* charMsg);
+// Whether the event is the key DispatchMessage is delivering.
+bool AfxIsDispatchedKey(const QEvent* ev);
 // The live window objects (posted messages to dead ones are dropped).
 bool IsLiveWnd(const CWnd* wnd);
 // Marks that the user interface changed: idle processing will run.

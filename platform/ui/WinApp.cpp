@@ -291,6 +291,8 @@ void CWinApp::RunIdle() {
   }
 }
 
+bool AfxIsDispatchedKey(const QEvent* ev) { return ev && ev == g_pDispatchedKey; }
+
 LRESULT DispatchMessage(const MSG* pMsg) {
   QWidget* w = pMsg ? reinterpret_cast<QWidget*>(pMsg->hwnd) : nullptr;
   if (!w) return 0;

@@ -258,45 +258,63 @@ TEST_F(IoStatus, ConnectWithAnEmptyAddressRefusesAndDoesNotPoll) {
   });
 }
 
-// Counts the key presses of Enter and Escape that reach a widget.
-class KeyCounter : public QObject {
- public:
-  explicit KeyCounter(QObject* target) { target->installEventFilter(this); }
-  bool eventFilter(QObject*, QEvent* ev) override {
-    if (ev->type() == QEvent::KeyPress) {
-      const int key = static_cast<QKeyEvent*>(ev)->key();
-      if (key == Qt::Key_Return) ++m_nEnter;
-      if (key == Qt::Key_Escape) ++m_nEscape;
-    }
-    return false;
-  }
-  int m_nEnter = 0, m_nEscape = 0;
-};
-
-// Enter and Escape typed in a control of the monitor go to that control and
-// no further: the dialog neither closes nor cancels, and no button is
-// pressed; an open drop-down list closes with Escape and takes its choice
-// with Enter.
+// Enter and Escape typed into the monitor go to the focused control and no
+// further, whatever control has the focus: the dialog neither closes nor
+// cancels, no button is pressed, and polling goes on. Connect and Disconnect
+// are clicked, so the keys go where the toolkit leaves the focus once the
+// button has worked (it is disabled meanwhile); then each control takes the
+// focus in turn, idle and while polling. An open drop-down list closes with
+// Escape and takes its choice with Enter.
 TEST_F(IoStatus, EnterAndEscapeGoToTheFocusedControlAlone) {
   RunMonitor([&](CIOStatus& io) {
+    QWidget* dialog = io.GetWidget();
+    dialog->show();
+    dialog->activateWindow();
+    ASSERT_TRUE(input::WaitFor([&] { return QApplication::activeWindow() == dialog; }, 1000));
     ChoosePort(io);
     io.SetDlgItemText(IDC_IO_ADDRESS, u"7");
-    KeyCounter dialog(io.GetWidget());
-    for (UINT nID : {UINT{IDC_IO_ADDRESS}, UINT{IDC_IO_BAUD}, UINT{IDC_IO_CONNECT}, IDC_MESSAGE_GRID, UINT{IDOK}}) {
-      SCOPED_TRACE(nID);
-      QWidget* control = io.GetDlgItem(nID)->GetWidget();
-      control->setFocus();
-      KeyCounter seen(control);
-      input::Key(control, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
-      input::Key(control, Qt::Key_Escape, Qt::NoModifier, QString(QChar(0x1B)));
+    io.SetDlgItemText(IDC_IO_REFRESH, u"1");
+    auto typeEnterAndEscape = [&](const std::string& where) {
+      SCOPED_TRACE(where);
+      input::KeyToWindow(dialog, Qt::Key_Return, QStringLiteral("\r"));
+      input::KeyToWindow(dialog, Qt::Key_Escape, QString(QChar(0x1B)));
       Pump();
-      EXPECT_EQ(seen.m_nEnter, 1);
-      EXPECT_EQ(seen.m_nEscape, 1);
-      EXPECT_EQ(dialog.m_nEnter + dialog.m_nEscape, 0);
       EXPECT_EQ(io.GetModalResult(), -1) << "the dialog goes on";
-      EXPECT_FALSE(Frame()->m_link.m_bPortOpen) << "Connect not pressed";
+      EXPECT_TRUE(dialog->isVisible());
       EXPECT_TRUE(CTestAnswers::Shown(CModalRecord::MessageBox).empty());
-    }
+    };
+    auto eachControl = [&](bool bPolling) {
+      for (UINT nID : {UINT{IDC_IO_PORT}, UINT{IDC_IO_BAUD}, UINT{IDC_IO_FRAMING}, UINT{IDC_IO_POLL_DELAY},
+                       UINT{IDC_IO_ADDRESS}, UINT{IDC_IO_REFRESH}, UINT{IDC_IO_REFRESH_SPIN}, UINT{IDC_IO_DEVICE_TIME},
+                       UINT{IDC_IO_VIEW_IO}, UINT{IDC_IO_VIEW_FLAGS}, UINT{IDC_IO_VIEW_ANALOG_FLAGS},
+                       UINT{IDC_IO_CONNECT}, UINT{IDOK}, UINT{IDHELP}, IDC_MESSAGE_GRID}) {
+        QWidget* control = io.GetDlgItem(nID)->GetWidget();
+        if (!control->isEnabled()) continue;  // the settings are locked while polling
+        control->setFocus();
+        QWidget* focus = dialog->focusWidget();
+        ASSERT_TRUE(focus && (focus == control || control->isAncestorOf(focus))) << nID;
+        typeEnterAndEscape("focus on control " + std::to_string(nID) + (bPolling ? " while polling" : " idle"));
+        EXPECT_EQ(Text(io, IDC_IO_CONNECT), bPolling ? "Disconnect" : "Connect") << nID;
+        EXPECT_EQ(Frame()->m_link.m_bPortOpen, bPolling) << nID;
+      }
+    };
+
+    eachControl(false);
+    QWidget* connect = io.GetDlgItem(IDC_IO_CONNECT)->GetWidget();
+    input::ClickControl(connect);
+    EXPECT_TRUE(Frame()->m_link.m_bPortOpen);
+    typeEnterAndEscape("after a click on Connect");
+    ASSERT_TRUE(input::WaitFor([&] { return Text(io, IDC_IO_CONNECT) == "Disconnect"; }, 3000)) << "the first cycle";
+    typeEnterAndEscape("after the first cycle");
+    eachControl(true);
+    sim->ClearRecords();
+    EXPECT_TRUE(input::WaitFor([&] { return sim->RequestCount() >= 6; }, 3000)) << "polling goes on";
+    EXPECT_EQ(Text(io, IDC_IO_CONNECT), "Disconnect");
+
+    input::ClickControl(connect);
+    EXPECT_EQ(Text(io, IDC_IO_CONNECT), "Connect");
+    EXPECT_FALSE(Frame()->m_link.m_bPortOpen);
+    typeEnterAndEscape("after a click on Disconnect");
 
     auto* baud = qobject_cast<QComboBox*>(io.GetDlgItem(IDC_IO_BAUD)->GetWidget());
     ASSERT_NE(baud, nullptr);
@@ -304,16 +322,50 @@ TEST_F(IoStatus, EnterAndEscapeGoToTheFocusedControlAlone) {
     ASSERT_GE(n9600, 0);
     baud->showPopup();
     ASSERT_TRUE(input::WaitFor([&] { return baud->view()->isVisible(); }));
-    input::Key(baud->view(), Qt::Key_Escape, Qt::NoModifier, QString(QChar(0x1B)));
+    input::KeyToWindow(baud->view(), Qt::Key_Escape, QString(QChar(0x1B)));
     EXPECT_TRUE(input::WaitFor([&] { return !baud->view()->isVisible(); })) << "Escape closes the list";
     EXPECT_EQ(baud->currentText(), "115200");
     baud->showPopup();
     ASSERT_TRUE(input::WaitFor([&] { return baud->view()->isVisible(); }));
     baud->view()->setCurrentIndex(baud->model()->index(n9600, 0));
-    input::Key(baud->view(), Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    input::KeyToWindow(baud->view(), Qt::Key_Return, QStringLiteral("\r"));
     EXPECT_TRUE(input::WaitFor([&] { return !baud->view()->isVisible(); })) << "Enter takes the choice";
     EXPECT_EQ(baud->currentText(), "9600");
     EXPECT_EQ(io.GetModalResult(), -1);
+  });
+}
+
+// The address is read from its field at every cycle: one emptied, or made no
+// number, after Connect and before the first cycle stops polling with the
+// message Connect gives for it. Nothing is polled, at address 0 or any other,
+// then or at the next refresh.
+TEST_F(IoStatus, AnAddressEmptiedBeforeTheFirstCycleStopsPolling) {
+  RunMonitor([&](CIOStatus& io) {
+    ChoosePort(io);
+    io.SetDlgItemText(IDC_IO_REFRESH, u"1");
+    size_t nBoxes = 0;
+    for (const char16_t* typed : {u"", u"x"}) {
+      SCOPED_TRACE(Narrow(CString(typed)));
+      io.SetDlgItemText(IDC_IO_ADDRESS, u"7");
+      Click(io, IDC_IO_CONNECT);
+      ASSERT_TRUE(Frame()->m_link.m_bPortOpen);
+      io.SetDlgItemText(IDC_IO_ADDRESS, typed);
+      Tick(io);
+      EXPECT_EQ(sim->RequestCount(), 0u);
+      const auto boxes = CTestAnswers::Shown(CModalRecord::MessageBox);
+      ASSERT_EQ(boxes.size(), ++nBoxes);
+      EXPECT_EQ(boxes.back().text, CString(u"Please enter a positive integer."));
+      EXPECT_EQ(Text(io, IDC_IO_CONNECT), "Connect");
+      EXPECT_TRUE(Enabled(io, IDC_IO_CONNECT));
+      EXPECT_TRUE(Enabled(io, IDC_IO_ADDRESS));
+      EXPECT_FALSE(Frame()->m_link.m_bPortOpen);
+      EXPECT_FALSE(Frame()->m_link.m_bDeviceLinked);
+      EXPECT_EQ(Frame()->m_modbus.GetSlaveAddress(), 0);
+      // The timer is off: a refresh time and more bring nothing.
+      EXPECT_FALSE(input::WaitFor(
+          [&] { return sim->RequestCount() > 0 || CTestAnswers::Shown(CModalRecord::MessageBox).size() > nBoxes; },
+          1400));
+    }
   });
 }
 
@@ -358,3 +410,4 @@ TEST_F(IoStatus, GrowingTheDialogStretchesTheGridAndMovesTheRest) {
 }
 
 }  // namespace
+

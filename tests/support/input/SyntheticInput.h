@@ -45,6 +45,14 @@ inline void Key(CWnd* wnd, Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModif
   Key(W(wnd), key, mods, text);
 }
 
+// Presses and releases a key on a window as the window system delivers it:
+// to the window's focus widget, or to the window itself when no widget of
+// it has the focus.
+inline void KeyToWindow(QWidget* window, Qt::Key key, const QString& text = QString()) {
+  QWidget* focus = window->window()->focusWidget();
+  Key(focus ? focus : window->window(), key, Qt::NoModifier, text);
+}
+
 // Types each character of a text.
 inline void Type(QWidget* w, const QString& text) {
   for (QChar c : text) Key(w, KeyOf(c), Qt::NoModifier, QString(c));
@@ -60,6 +68,12 @@ inline void Mouse(QWidget* w, QEvent::Type type, QPoint pos, Qt::MouseButton but
 inline void Click(QWidget* w, QPoint pos, Qt::MouseButton button = Qt::LeftButton) {
   Mouse(w, QEvent::MouseButtonPress, pos, button);
   Mouse(w, QEvent::MouseButtonRelease, pos, button);
+}
+// A click of the user's on a control: the press gives it the focus first
+// (where its focus policy takes clicks), as the window system's press does.
+inline void ClickControl(QWidget* w) {
+  if (w->focusPolicy() & Qt::ClickFocus) w->setFocus(Qt::MouseFocusReason);
+  Click(w, w->rect().center());
 }
 
 // Processes events until the condition holds or the time (ms) is up.
