@@ -3,6 +3,7 @@
 // to the running program and ends, whether the file can be opened or not; a
 // start never takes the endpoint from a program that still answers there;
 // the endpoint of a program that was killed goes to the next start.
+#include <QtCore/QDir>
 #include <QtCore/QProcess>
 #include <QtNetwork/QLocalSocket>
 
@@ -29,8 +30,12 @@ class HandOver : public Shell {
  protected:
   void SetUp() override {
     Shell::SetUp();
-    m_socket = m_dir / "instance.sock";
-    setenv("FENRA_INSTANCE", m_socket.c_str(), 1);
+    // A short name, kept in the toolkit's temporary folder: the path of a
+    // local socket has a small limit.
+    m_name = "fenra-hand-over-" + std::to_string(::getpid());
+    m_socket = fs::path(QDir::tempPath().toStdString()) / m_name;
+    fs::remove(m_socket);
+    setenv("FENRA_INSTANCE", m_name.c_str(), 1);
   }
   void TearDown() override {
     for (auto& p : m_starts)
@@ -41,6 +46,7 @@ class HandOver : public Shell {
     m_starts.clear();
     Shell::TearDown();
     unsetenv("FENRA_INSTANCE");
+    fs::remove(m_socket);
   }
   // The program started from `folder` as a user starts it, on the same
   // endpoint and with the same settings as the program under test.
@@ -48,7 +54,7 @@ class HandOver : public Shell {
     auto p = std::make_unique<QProcess>();
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.insert("FENRA_INSTANCE", QString::fromStdString(m_socket.string()));
+    env.insert("FENRA_INSTANCE", QString::fromStdString(m_name));
     env.insert("XDG_CONFIG_HOME", QString::fromStdString(m_dir.string()));
     p->setProcessEnvironment(env);
     p->setWorkingDirectory(QString::fromStdString(m_dir.string()));
@@ -65,7 +71,7 @@ class HandOver : public Shell {
   // A program answers at the endpoint.
   bool Answers() {
     QLocalSocket probe;
-    probe.connectToServer(QString::fromStdString(m_socket.string()));
+    probe.connectToServer(QString::fromStdString(m_name));
     const bool ok = probe.waitForConnected(200);
     probe.abort();
     return ok;
@@ -83,6 +89,7 @@ class HandOver : public Shell {
     ASSERT_EQ(Children(), 0);
   }
 
+  std::string m_name;
   fs::path m_socket;
   std::vector<std::unique_ptr<QProcess>> m_starts;
 };
