@@ -22,6 +22,7 @@ BOOL AfxComparePath(const CString& path1, const CString& path2);
 
 // The path made absolute against the current folder, with "." and ".." taken
 // out (links are kept as named); an empty path stays empty. A file's name
-// kept for later (the recent-file list) must not depend on the folder the
-// program was started from.
+// kept for later or handed to another program (a document's path, the
+// recent-file list, a hand-over) must not depend on the folder the program
+// was started from.
 CString AfxFullPath(const CString& path);

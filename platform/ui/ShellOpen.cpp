@@ -57,7 +57,6 @@ BOOL ShellRunOpener(const CString& path, std::function<void()> failed) {
 #include <string>
 
 #include <QtCore/QDir>
-#include <QtCore/QFileInfo>
 #include <QtNetwork/QLocalServer>
 #include <QtNetwork/QLocalSocket>
 
@@ -90,7 +89,7 @@ BOOL HandOverToRunningInstance(const std::vector<CString>& paths, int timeoutMs)
   if (!socket.waitForConnected(timeoutMs)) return FALSE;
   // One path a line (UTF-8), then an empty line; the program answers "ok".
   QByteArray request;
-  for (const CString& p : paths) request += QFileInfo(ToQ(p)).absoluteFilePath().toUtf8() + '\n';
+  for (const CString& p : paths) request += QByteArray::fromStdString(AfxFullPath(p).ToUtf8()) + '\n';
   request += '\n';
   socket.write(request);
   if (!socket.waitForBytesWritten(timeoutMs)) return FALSE;

@@ -531,7 +531,7 @@ void CWinApp::SaveStdProfileSettings() {
 }
 
 void CWinApp::AddToRecentFileList(const char16_t* path) {
-  if (m_pRecentFileList && path && *path) m_pRecentFileList->Add(AfxFullPath(path));
+  if (m_pRecentFileList && path && *path) m_pRecentFileList->Add(path);
 }
 
 HCURSOR CWinApp::LoadCursor(UINT nID) const { return ::LoadResourceCursor(nID); }
