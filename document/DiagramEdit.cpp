@@ -588,7 +588,6 @@ int RenumberIoBlock(CFenraDoc& doc, CBlockObj* pBlock, int nNewId, int nIndex, c
     for (CWidget* w : list)
       if (w && (w->m_pBlock == pBlock || (!w->m_pBlock && w->m_nBlockId == nOldId))) w->m_nBlockId = nNewId;
   });
-  doc.SetModifiedFlag(TRUE);
   return nOldId;
 }
 
@@ -619,7 +618,6 @@ void RenumberFunctionBlocks(CFenraDoc& doc) {
       item.m_strItemText = CString::Formatted(u"B%d%s", item.m_nBlockId - FIRST_FUNCTION_BLOCK_NUMBER, title.GetString());
     }
   }
-  doc.SetModifiedFlag(TRUE);
 }
 
 namespace {
@@ -723,7 +721,6 @@ DeleteOutcome DeleteSelectedObjects(CFenraDoc& doc, BOOL* pTextSlotUsed) {
     POSITION cur = pos;
     if (AsLine(doc.m_lineList.GetNext(pos))->m_bMarked) doc.m_lineList.RemoveAt(cur);
   }
-  if (!lines.empty()) doc.SetModifiedFlag(TRUE);
   for (CConnectLineObj* w : lines) delete w;
   out.nLines = static_cast<int>(lines.size());
 
@@ -771,7 +768,6 @@ DeleteOutcome DeleteSelectedObjects(CFenraDoc& doc, BOOL* pTextSlotUsed) {
     POSITION cur = pos;
     if (AsBlock(doc.m_blockList.GetNext(pos))->m_bMarked) doc.m_blockList.RemoveAt(cur);
   }
-  if (!blocks.empty()) doc.SetModifiedFlag(TRUE);
   for (CBlockObj* b : blocks) delete b;
   out.nBlocks = static_cast<int>(blocks.size());
 
@@ -797,7 +793,6 @@ DeleteOutcome DeleteSelectedObjects(CFenraDoc& doc, BOOL* pTextSlotUsed) {
       doc.InvalidateNumberIndex();
     }
     RefreshWidgetNumbers(doc);
-    doc.SetModifiedFlag(TRUE);
   }
 
   // 8. Comments.
@@ -809,7 +804,6 @@ DeleteOutcome DeleteSelectedObjects(CFenraDoc& doc, BOOL* pTextSlotUsed) {
     delete c;
     ++out.nComments;
   }
-  if (out.nComments) doc.SetModifiedFlag(TRUE);
   // The shared pins' wires that remain.
   std::unordered_set<const CObject*> lineSet(doc.m_lineList.begin(), doc.m_lineList.end());
   std::erase_if(out.revalidate, [&](CConnectLineObj* w) { return !lineSet.count(w); });

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <mutex>
 #include <new>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "blocks/BlockAnalog.h"
@@ -57,10 +59,20 @@ void WriteList(CArchive& ar, TList& list) {
   for (CObject* p : list) ar.WriteObject(p);
 }
 
+void WriteList(CArchive& ar, const std::vector<CObject*>& list) {
+  ar.WriteCount(static_cast<DWORD_PTR>(list.size()));
+  for (CObject* p : list) ar.WriteObject(p);
+}
+
 // Everything the document stores before its blocks: the header, the program
 // properties, the comments, the ladder names and simulation settings and the
 // hardware model with the newer series' settings.
-void StoreSettings(CFenraDoc& d, CArchive& ar) {
+// What a save writes or, for the program's digest, the same without what the
+// view alone settles: the zoom, and the ladder's power rail, which is drawn
+// from the sheet and holds nothing of the user's.
+enum class StoreFor { Save, Digest };
+
+void StoreSettings(CFenraDoc& d, CArchive& ar, StoreFor what = StoreFor::Save) {
   // The writer always writes the full form, so the first three bytes always say so.
   BYTE signature[SIGNATURE_BYTES];
   std::memcpy(signature, d.m_signature, SIGNATURE_BYTES);
@@ -71,7 +83,8 @@ void StoreSettings(CFenraDoc& d, CArchive& ar) {
   for (int n : d.m_nPageLayout) ar << n;
   ar << d.m_strReserved1 << d.m_strReserved2 << d.m_nReserved1 << d.m_strReserved3 << d.m_strReserved4
      << d.m_strReserved5;
-  ar << d.m_rcDiagram << d.m_nLanguage << d.m_strProgramName << d.m_strPassword << d.m_fZoom;
+  ar << d.m_rcDiagram << d.m_nLanguage << d.m_strProgramName << d.m_strPassword
+     << (what == StoreFor::Save ? d.m_fZoom : 1.0f);
   ar << d.m_strCreator << d.m_strProjectName << d.m_strInstallation << d.m_strCustomer << d.m_strDiagramNo
      << d.m_strChecked << d.m_strLogoFile << d.m_strVersion[0] << d.m_strVersion[1] << d.m_strVersion[2];
   ar << d.m_bShowAtNewFile << d.m_strComment;
@@ -109,12 +122,93 @@ void StoreWidgets(CBlockMSGTEXT* pText, CArchive& ar) {
   }
 }
 
-void StoreDocument(CFenraDoc& d, CArchive& ar) {
-  StoreSettings(d, ar);
-  WriteList(ar, d.m_blockList);
-  if (d.m_nLanguage == LANGUAGE_LAD) WriteList(ar, d.m_powerBusList);
+}  // namespace
+
+// The blocks in the order a save writes them. While simulation runs, that is
+// the order simulation found them in, with their run-time fields (and the
+// ladder inputs' simulated values) as they were then: the fields are put in
+// place for the write and given back when it ends, also when it fails.
+class CRunStateWriter {
+ public:
+  explicit CRunStateWriter(CFenraDoc& d) : m_doc(d) {
+    m_blocks.reserve(static_cast<size_t>(d.m_blockList.GetCount()));
+    if (!d.m_bRunState) {
+      for (CObject* p : d.m_blockList) m_blocks.push_back(p);
+      return;
+    }
+    std::unordered_set<const CObject*> listed, known;
+    for (CObject* p : d.m_blockList) listed.insert(p);
+    for (const CFenraDoc::RunRest& r : d.m_runRest) {
+      known.insert(r.pBlock);
+      if (!listed.count(r.pBlock)) continue;
+      CBlockObj* b = r.pBlock;
+      m_blocks.push_back(b);
+      m_given.push_back({b, b->m_nSimValue, b->m_nContactState, b->m_nOptA});
+      b->m_nSimValue = r.nSimValue;
+      b->m_nContactState = r.nContactState;
+      // A message text's first option says whether it is on show.
+      if (dynamic_cast<CBlockMSGTEXT*>(b)) b->m_nOptA = r.nOptA;
+    }
+    for (CObject* p : d.m_blockList)
+      if (!known.count(p)) m_blocks.push_back(p);
+    PutLadderValues(d, &m_givenLad);
+  }
+  ~CRunStateWriter() {
+    for (const CFenraDoc::RunRest& r : m_given) {
+      r.pBlock->m_nSimValue = r.nSimValue;
+      r.pBlock->m_nContactState = r.nContactState;
+      r.pBlock->m_nOptA = r.nOptA;
+    }
+    for (const auto& [nLink, nValue] : m_givenLad) {
+      LadInputSimulation rec;
+      if (m_doc.m_ladInputSim.Lookup(nLink, rec)) {
+        rec.nValue = nValue;
+        m_doc.m_ladInputSim.SetAt(nLink, rec);
+      }
+    }
+  }
+  CRunStateWriter(const CRunStateWriter&) = delete;
+  CRunStateWriter& operator=(const CRunStateWriter&) = delete;
+
+  const std::vector<CObject*>& Blocks() const { return m_blocks; }
+
+  // Each ladder input's simulated value as simulation found it; an input
+  // given its settings during the run rests at its lowest value. The values
+  // replaced go to *pGiven when given.
+  static void PutLadderValues(CFenraDoc& d, std::vector<std::pair<int, int>>* pGiven) {
+    std::unordered_map<int, int> rest(d.m_runLadValues.begin(), d.m_runLadValues.end());
+    std::vector<std::pair<int, LadInputSimulation>> changes;
+    for (POSITION pos = d.m_ladInputSim.GetStartPosition(); pos;) {
+      int nLink = 0;
+      LadInputSimulation rec;
+      d.m_ladInputSim.GetNextAssoc(pos, nLink, rec);
+      const auto it = rest.find(nLink);
+      const int nValue = it != rest.end() ? it->second : rec.nMin;
+      if (rec.nValue == nValue) continue;
+      if (pGiven) pGiven->push_back({nLink, rec.nValue});
+      rec.nValue = nValue;
+      changes.push_back({nLink, rec});
+    }
+    // A key already held keeps its place in the map.
+    for (const auto& [nLink, rec] : changes) d.m_ladInputSim.SetAt(nLink, rec);
+  }
+
+ private:
+  CFenraDoc& m_doc;
+  std::vector<CObject*> m_blocks;
+  std::vector<CFenraDoc::RunRest> m_given;
+  std::vector<std::pair<int, int>> m_givenLad;
+};
+
+namespace {
+
+void StoreDocument(CFenraDoc& d, CArchive& ar, StoreFor what = StoreFor::Save) {
+  const CRunStateWriter run(d);
+  StoreSettings(d, ar, what);
+  WriteList(ar, run.Blocks());
+  if (d.m_nLanguage == LANGUAGE_LAD && what == StoreFor::Save) WriteList(ar, d.m_powerBusList);
   WriteList(ar, d.m_lineList);
-  for (CObject* p : d.m_blockList)
+  for (CObject* p : run.Blocks())
     if (auto* pText = dynamic_cast<CBlockMSGTEXT*>(p)) StoreWidgets(pText, ar);
 }
 
@@ -608,26 +702,6 @@ void WriteDocument(CFenraDoc& doc, CFile& file) {
   ar.Close();
 }
 
-std::vector<BYTE> BlockEditBytes(CFenraDoc& doc, CBlockObj* pBlock) {
-  try {
-    CMemFile file(kFileBufferSize);
-    {
-      CArchive ar(&file, CArchive::store | CArchive::bNoFlushOnDelete, kFileBufferSize);
-      ar.m_pDocument = &doc;
-      StoreSettings(doc, ar);
-      if (pBlock) {
-        ar.WriteObject(pBlock);
-        if (auto* pText = dynamic_cast<CBlockMSGTEXT*>(pBlock)) StoreWidgets(pText, ar);
-      }
-      ar.Close();
-    }
-    return file.Detach();
-  } catch (const CException&) {
-  } catch (const std::bad_alloc&) {
-  }
-  return {};
-}
-
 BOOL WriteDocumentFile(CFenraDoc& doc, const CString& path, CString* pError) {
   try {
     SafeSaveFile(path, [&](CFile& file) { WriteDocument(doc, file); });
@@ -662,7 +736,6 @@ BOOL CFenraDoc::OnOpenDocument(const CString& path) {
     return FALSE;
   }
   SetPathName(path, FALSE);
-  SetModifiedFlag(FALSE);
 
   // The file's model becomes the current one.
   g_wHardwareCode = m_hardware.m_wModel;
@@ -674,6 +747,9 @@ BOOL CFenraDoc::OnOpenDocument(const CString& path) {
   if (!bPinKindsValid) {
     for (CObject* p : m_blockList) static_cast<CBlockObj*>(p)->ReloadPinKinds(this);
   }
+  // The program as opened is unchanged, also where this version writes an
+  // older file's data in its own form.
+  SetModifiedFlag(FALSE);
   m_undo.SaveSnapshot(this);
   return TRUE;
 }
@@ -710,4 +786,93 @@ BOOL CFenraDoc::OnSaveDocument(const CString& path) {
   }
   SetModifiedFlag(FALSE);
   return TRUE;
+}
+
+// ---------------------------------------------------------------------------
+// Changed or not
+
+namespace {
+
+// Takes the digest of what is written to it and keeps nothing.
+class CDigestFile : public CFile {
+ public:
+  void Write(const void* buffer, UINT count) override {
+    const auto* p = static_cast<const BYTE*>(buffer);
+    for (UINT i = 0; i < count; ++i) m_nHash = (m_nHash ^ p[i]) * kPrime;
+    m_nLength += count;
+  }
+  ULONGLONG GetPosition() const override { return m_nLength; }
+  ULONGLONG GetLength() const override { return m_nLength; }
+  void Flush() override {}
+  void Close() override {}
+  void Abort() override {}
+  // Never 0, which stands for a program that could not be written.
+  ULONGLONG Digest() const {
+    const ULONGLONG n = (m_nHash ^ m_nLength) * kPrime;
+    return n ? n : 1;
+  }
+
+ private:
+  static constexpr ULONGLONG kPrime = 0x100000001b3ULL;
+  ULONGLONG m_nHash = 0xcbf29ce484222325ULL;
+  ULONGLONG m_nLength = 0;
+};
+
+}  // namespace
+
+ULONGLONG CFenraDoc::ProgramDigest() {
+  try {
+    CDigestFile file;
+    CArchive ar(&file, CArchive::store | CArchive::bNoFlushOnDelete, kFileBufferSize);
+    ar.m_pDocument = this;
+    StoreDocument(*this, ar, StoreFor::Digest);
+    ar.Close();
+    return file.Digest();
+  } catch (const CException&) {
+  } catch (const std::bad_alloc&) {
+  }
+  return 0;
+}
+
+BOOL CFenraDoc::IsModified() {
+  if (m_bMarkedChanged) return TRUE;
+  const ULONGLONG nDigest = ProgramDigest();
+  // A program that cannot be written counts as changed: closing asks.
+  return nDigest == 0 || nDigest != m_nSavedDigest;
+}
+
+void CFenraDoc::SetModifiedFlag(BOOL bModified) {
+  m_bMarkedChanged = bModified;
+  if (!bModified) m_nSavedDigest = ProgramDigest();
+}
+
+void CFenraDoc::BeginRunState() {
+  if (m_bRunState) return;
+  m_runRest.clear();
+  m_runRest.reserve(static_cast<size_t>(m_blockList.GetCount()));
+  for (CObject* p : m_blockList) {
+    auto* b = static_cast<CBlockObj*>(p);
+    m_runRest.push_back({b, b->m_nSimValue, b->m_nContactState, b->m_nOptA});
+  }
+  m_runLadValues.clear();
+  for (POSITION pos = m_ladInputSim.GetStartPosition(); pos;) {
+    int nLink = 0;
+    LadInputSimulation rec;
+    m_ladInputSim.GetNextAssoc(pos, nLink, rec);
+    m_runLadValues.push_back({nLink, rec.nValue});
+  }
+  m_bRunState = TRUE;
+}
+
+void CFenraDoc::EndRunState() {
+  if (!m_bRunState) return;
+  // Leaving simulation settles the run-time fields (an analog input back at
+  // its lowest value, the contacts open) and keeps the evaluation order: the
+  // program as the run found it, with any edit made meanwhile, is what it
+  // is now, so an unchanged program stays unchanged.
+  const ULONGLONG nRun = ProgramDigest();
+  m_runRest.clear();
+  m_runLadValues.clear();
+  m_bRunState = FALSE;
+  if (!m_bMarkedChanged && nRun != 0 && nRun == m_nSavedDigest) m_nSavedDigest = ProgramDigest();
 }

@@ -35,14 +35,6 @@ BOOL ReadDocumentBytes(CFenraDoc& doc, const BYTE* pData, size_t nSize, CString*
 // Writes the document to an open file through a buffered archive. Throws
 // CFileException or CArchiveException.
 void WriteDocument(CFenraDoc& doc, CFile& file);
-// What a block's property sheet can change, in the form a save writes it:
-// everything the document stores before its blocks (program properties,
-// comments, ladder names and simulation settings, model), the block's own
-// record and, for a message text, its elements. A sheet that leaves these
-// bytes as they were changed nothing a save would write; comparing them
-// costs a fraction of writing the whole document. Empty when they cannot be
-// written.
-std::vector<BYTE> BlockEditBytes(CFenraDoc& doc, CBlockObj* pBlock);
 // Saves the document under path without ever leaving a damaged or partial
 // file there. FALSE with the message in *pError on failure.
 BOOL WriteDocumentFile(CFenraDoc& doc, const CString& path, CString* pError);

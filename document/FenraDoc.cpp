@@ -143,6 +143,8 @@ CFenraDoc::CFenraDoc() {
   m_aqStopValues.SetSize(ANALOG_OUTPUT_SETTINGS);
   InitBlockTypeNames();
   if (g_onConstruct) g_onConstruct(this);
+  // A new document is unchanged until something is done to it.
+  m_nSavedDigest = ProgramDigest();
 }
 
 CFenraDoc::~CFenraDoc() {
@@ -154,6 +156,10 @@ CFenraDoc::~CFenraDoc() {
 // CFenraDoc::Serialize and the file lifecycle are in DocFile.cpp.
 
 void CFenraDoc::DeleteObjects() {
+  // The run-time fields kept for the blocks go with them.
+  m_runRest.clear();
+  m_runLadValues.clear();
+  m_bRunState = FALSE;
   DeleteAll(m_blockList);
   DeleteAll(m_lineList);
   DeleteAll(m_commentList);
@@ -261,7 +267,6 @@ void CFenraDoc::AppendBlock(CBlockObj* pBlock) {
     m_nIndexVersion = m_blockList.GetVersion();
     m_nIndexCount = m_blockList.GetCount();
   }
-  SetModifiedFlag(TRUE);
 }
 
 BOOL CFenraDoc::AddBlock(CBlockObj* pBlock) {
@@ -315,7 +320,6 @@ BOOL CFenraDoc::RemoveBlock(CBlockObj* pBlock) {
   POSITION pos = pBlock ? m_blockList.Find(pBlock) : nullptr;
   if (!pos) return FALSE;
   m_blockList.RemoveAt(pos);
-  SetModifiedFlag(TRUE);
   return TRUE;
 }
 
@@ -328,20 +332,17 @@ void CFenraDoc::RenumberBlock(CBlockObj* pBlock, int nNewId) {
 void CFenraDoc::AddLine(CConnectLineObj* pLine) {
   if (!pLine) return;
   m_lineList.AddTail(pLine);
-  SetModifiedFlag(TRUE);
 }
 
 void CFenraDoc::RemoveLine(CConnectLineObj* pLine) {
   POSITION pos = pLine ? m_lineList.Find(pLine) : nullptr;
   if (!pos) return;
   m_lineList.RemoveAt(pos);
-  SetModifiedFlag(TRUE);
 }
 
 void CFenraDoc::AddComment(CBlockComment* pComment) {
   if (!pComment) return;
   m_commentList.AddTail(pComment);
-  SetModifiedFlag(TRUE);
 }
 
 // ---------------------------------------------------------------------------

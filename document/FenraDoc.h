@@ -127,9 +127,32 @@ class CFenraDoc final : public CDocument, public CBlockDocument {
   // the proposal. A failed save leaves any file that was there untouched.
   BOOL DoSave(const CString& path, BOOL bReplace = TRUE) override;
 
+  // ---- changed or not (DocFile.cpp) ---------------------------------------
+  // The program is changed exactly when what a save would write now (the
+  // zoom and the ladder's power rail aside, which the view alone settles)
+  // differs from what it was when the program was
+  // opened, last saved or made new. It follows from the program itself, so no
+  // edit can forget to mark it, and an edit undone is no change.
+  BOOL IsModified() override;
+  // FALSE: the program as it is now counts as saved. TRUE: it counts as
+  // changed until it is saved or marked saved again.
+  void SetModifiedFlag(BOOL bModified = TRUE) override;
+  // The digest of what a save would write now, the view's part aside.
+  ULONGLONG ProgramDigest();
+
+  // ---- simulation's run-time state (DocFile.cpp) --------------------------
+  // Simulation puts the blocks in evaluation order and keeps run-time values
+  // in a few stored fields: a simulated input's value, a contact's state, a
+  // message text's display state, a ladder input's simulated value. Between
+  // BeginRunState and EndRunState a save writes the program as simulation
+  // found it in these respects, so running it changes nothing a save
+  // writes. What leaving simulation settles of them is no change either.
+  void BeginRunState();
+  void EndRunState();
+  BOOL InRunState() const { return m_bRunState; }
+
   // ---- object lists -------------------------------------------------------
-  // Numbers the block (m_nId, m_nLinkId), appends it and sets the modified
-  // flag. FALSE, and the block is not added, when no number of its range is
+  // Numbers the block (m_nId, m_nLinkId) and appends it. FALSE, and the block is not added, when no number of its range is
   // free (the caller still owns it then). NULL: nothing, FALSE.
   BOOL AddBlock(CBlockObj* pBlock);
   // The paste's add: an I/O-like block keeps a free number, else is numbered
@@ -140,7 +163,7 @@ class CFenraDoc final : public CDocument, public CBlockDocument {
   // free for both) and appends both. FALSE, and neither is added, when no
   // such pair of numbers is free.
   BOOL AddConnectorPair(CBlockObj* pMale, CBlockObj* pFemale);
-  // Unlinks a block from the block list (not deleted); modified. FALSE when absent.
+  // Unlinks a block from the block list (not deleted). FALSE when absent.
   BOOL RemoveBlock(CBlockObj* pBlock);
   // Gives a block of the list another number, keeping the number index right.
   void RenumberBlock(CBlockObj* pBlock, int nNewId);
@@ -331,6 +354,22 @@ class CFenraDoc final : public CDocument, public CBlockDocument {
   mutable unsigned m_nContactIndexVersion = ~0u;
   mutable int m_nContactIndexCount = -1;
   mutable bool m_bContactIndexStale = true;
+
+  // What the program was when it was opened, last saved or made new.
+  ULONGLONG m_nSavedDigest = 0;
+  BOOL m_bMarkedChanged = FALSE;
+  // The run-time fields of each block as simulation found it, in the order
+  // it found them, and the simulated values of the ladder inputs.
+  friend class CRunStateWriter;
+  struct RunRest {
+    CBlockObj* pBlock;
+    int nSimValue;
+    int nContactState;
+    int nOptA;
+  };
+  BOOL m_bRunState = FALSE;
+  std::vector<RunRest> m_runRest;
+  std::vector<std::pair<int, int>> m_runLadValues;
 };
 
 // The program document a block was added to (its m_pDoc), or NULL: the

@@ -174,7 +174,6 @@ void ApplyPageLayout(CFenraDoc& doc, int nAcross, int nDown) {
   doc.m_rcDiagram.bottom = doc.m_sizePage.cy * nDown;
   doc.m_nPageLayout[0] = nAcross;
   doc.m_nPageLayout[1] = nDown;
-  doc.SetModifiedFlag(TRUE);
 }
 
 BOOL PagesToHold(const CFenraDoc& doc, long long nRight, long long nBottom, int* pAcross, int* pDown) {

@@ -39,7 +39,7 @@ enum PageLayoutFit {
 PageLayoutFit CheckPageLayout(const CFenraDoc& doc, int nAcross, int nDown);
 // The message of a refusal.
 CString PageLayoutRefusalText(PageLayoutFit fit);
-// Stores the counts and sizes the diagram area to them; modified. Every
+// Stores the counts and sizes the diagram area to them. Every
 // change of the sheet goes through here, so the two never drift apart.
 void ApplyPageLayout(CFenraDoc& doc, int nAcross, int nDown);
 // The pages across and down of a sheet that reaches to nRight and nBottom

@@ -231,7 +231,6 @@ class CCrossingCuts : public CFenraView::CWireLookup {
     m_doc.m_lineList.RemoveAt(it->second.pos);
     m_lines.erase(it);
     m_pins->Remove(w);
-    m_doc.SetModifiedFlag(TRUE);
     delete w;
     m_view.ValidateJunctions(revalidate);
   }

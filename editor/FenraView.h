@@ -742,6 +742,27 @@ class CFenraView : public CScrollView, public CSimContext {
   HCURSOR m_hCutJoinCursor = nullptr;     // cut/join (167)
   HCURSOR m_hCommentCursor = nullptr;     // placing a comment (232)
   POINT m_ptKeyRef = {0, 0};              // last pointer position, diagram units
+  // The wires as a drag of blocks, comments or a wire found them: a drag cut
+  // short puts them back as they were.
+  struct DragOriginWire {
+    CConnectLineObj* pLine;
+    POINT ptStart;
+    POINT ptEnd;
+    int nSrcId, nDstId, nSrcPin, nDstPin;
+    CBlockObj* pSrcBlock;
+    CBlockObj* pDstBlock;
+    std::vector<POINT> route;
+    std::vector<POINT> junctions;
+  };
+  std::vector<DragOriginWire> m_dragOrigin;
+  BOOL m_bDragOriginKept = FALSE;
+  // The second points of the blocks and comments before a press took them
+  // as where a drag begins: what the press moved nothing of gets its own
+  // back, so that a click changes nothing a save writes.
+  std::vector<std::pair<CBlockObj*, POINT>> m_pressBlockPoints;
+  std::vector<std::pair<CBlockComment*, POINT>> m_pressCommentPoints;
+  void NotePressPoints();
+  void GiveBackPressPoints();
   CRect m_rcPointerMarkers;               // pin markers under the pointer (diagram units)
   int m_nDragSegment = 0;                 // wire segment being dragged
   int m_bKeyMoveVertical = 0;             // 0 vertical, 1 horizontal, -1 inner points
@@ -800,6 +821,11 @@ class CFenraView : public CScrollView, public CSimContext {
   void LinkPinSources(CConnectLineObj* pLine);
   // Abandons the wire being drawn.
   void ResetEditState();
+  // Notes where a drag begins; a drag cut short (Escape, the right button)
+  // puts the dragged objects and every wire back there, leaves the mouse
+  // free and makes no undo step: the program is as before the drag.
+  void KeepDragOrigin();
+  BOOL CancelDrag();
   void UpdateLinesAfterRenumber(int nOldId);
   void RefreshLineNumbers();
   // Re-routes every wire with a segment across a block other than its own

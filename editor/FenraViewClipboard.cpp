@@ -519,7 +519,6 @@ BOOL CFenraView::PasteRecords(const BYTE* pData, size_t nSize) {
   const SourceInfo src = DescribeSource(*pDoc, m_selBlocks);
 
   // What is selected now is selected again when the set does not fit the sheet.
-  const BOOL bWasModified = pDoc->IsModified();
   std::vector<BOOL*> wasSelected;
   for (CObject* o : pDoc->m_blockList)
     if (AsBlock(o)->m_bSelected) wasSelected.push_back(&AsBlock(o)->m_bSelected);
@@ -739,7 +738,6 @@ BOOL CFenraView::PasteRecords(const BYTE* pData, size_t nSize) {
       TakeBackPasted();
       for (BOOL* p : wasSelected) *p = 1;
       DiscardPasted();
-      pDoc->SetModifiedFlag(bWasModified);
       InvalidateView();
       AfxMessageBox(PageLayoutRefusalText(PAGE_LAYOUT_CUTS_BLOCK), MB_ICONSTOP);
       return FALSE;
@@ -748,7 +746,6 @@ BOOL CFenraView::PasteRecords(const BYTE* pData, size_t nSize) {
     UpdateScrollSizes();
   }
   SaveUndoSnapshot();
-  pDoc->SetModifiedFlag(TRUE);
   InvalidateView();
   return TRUE;
 }

@@ -108,7 +108,6 @@ void CFenraView::OnJoin() {
   // refused (a loop, a ladder pin rule) the document is given back as it was.
   CMemFile before;
   WriteDocument(*pDoc, before);
-  const BOOL bWasModified = pDoc->IsModified();
   DeleteSelection();
   const int nLines = pDoc->m_lineList.GetCount();
   ConnectPins(a.x, a.y, nullptr, -1, FALSE);
@@ -117,7 +116,6 @@ void CFenraView::OnJoin() {
   ResetEditState();
   const std::vector<BYTE> bytes = before.Detach();
   ReadDocumentBytes(*pDoc, bytes.data(), bytes.size(), nullptr);
-  pDoc->SetModifiedFlag(bWasModified);
   RefreshAfterRestore();
 }
 

@@ -603,9 +603,9 @@ void CFenraView::StepHistory(BOOL bBack) {
   m_pCurLine = nullptr;
   m_pCurComment = nullptr;
   ClearSelection(SELECTION_ALL);
-  // The state read back differs from what was saved last. A snapshot that
-  // cannot be read is reported and leaves the drawing as it is.
-  if (bBack ? pDoc->m_undo.Undo() : pDoc->m_undo.Redo()) pDoc->SetModifiedFlag(TRUE);
+  // A snapshot that cannot be read is reported and leaves the drawing as it is.
+  if (bBack) pDoc->m_undo.Undo();
+  else pDoc->m_undo.Redo();
   RefreshAfterRestore();
 }
 

@@ -347,7 +347,6 @@ BOOL CFenraView::ConvertLadToFbd(CFenraDoc* pLadder) {
   LayoutConvertedDiagram();
   WireConvertedDiagram();
   SeparateCrossingLines();
-  pDoc->SetModifiedFlag(TRUE);
   InvalidateView();
   return TRUE;
 }

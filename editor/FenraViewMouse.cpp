@@ -5,6 +5,7 @@
 // simulation clicks go through the hooks of FenraViewWireHooks.cpp.
 #include <algorithm>
 #include <cstdlib>
+#include <unordered_set>
 
 #include "blocks/BlockComment.h"
 #include "blocks/BlockLadder.h"
@@ -58,9 +59,13 @@ void CFenraView::OnLButtonDown(UINT nFlags, CPoint point) {
   if (!pDoc) return;
   const CPoint pt = ClientToDiagram(point);
   m_ptLastClick = pt;
+  if (m_nEditMode == EDIT_MODE_SELECT || m_nEditMode == EDIT_MODE_PLACE) NotePressPoints();
   switch (m_nEditMode) {
     case EDIT_MODE_SELECT:
       m_nEditMode = SelectClick(pt.x, pt.y, nFlags);
+      if (m_nEditMode == EDIT_MODE_MOVE_BLOCKS || m_nEditMode == EDIT_MODE_MOVE_COMMENTS ||
+          m_nEditMode == EDIT_MODE_DRAG_WIRE)
+        KeepDragOrigin();
       break;
     case EDIT_MODE_PLACE: {
       CPoint ptPlace = pt;
@@ -71,6 +76,12 @@ void CFenraView::OnLButtonDown(UINT nFlags, CPoint point) {
       }
       // A pin starts a wire; a block body or a wire takes no block.
       if (StartWireInPlaceMode(ptPlace)) break;
+      if (pDoc->BlockAtPoint(ptPlace)) {
+        // A press on a block body may drag the selection: it starts here.
+        StoreMoveOrigins(*pDoc);
+        KeepDragOrigin();
+        break;
+      }
       if (pDoc->BlockAtPointWithPins(ptPlace) || pDoc->LineAtPoint(ptPlace)) break;
       CBlockObj* pBlock = PlaceBlockAt(ptPlace);
       if (pBlock && (pBlock->IsKindOf(RUNTIME_CLASS(CBlockMake)) || pBlock->IsKindOf(RUNTIME_CLASS(CBlockAContact)))) {
@@ -109,6 +120,16 @@ void CFenraView::OnLButtonUp(UINT nFlags, CPoint point) {
   const BOOL bCaptured = m_hWnd && GetCapture() == this;
   switch (m_nEditMode) {
     case EDIT_MODE_PLACE:
+      if (m_bDragOriginKept) {
+        // A selection dragged in place mode is one undo step as in select mode.
+        BOOL bMoved = FALSE;
+        for (CObject* p : pDoc->m_blockList) {
+          const CBlockObj* b = static_cast<CBlockObj*>(p);
+          bMoved |= b->m_bSelected && (std::abs(b->m_ptPos.x - b->m_ptReserved.x) >= kMoveStepThreshold ||
+                                       std::abs(b->m_ptPos.y - b->m_ptReserved.y) >= kMoveStepThreshold);
+        }
+        if (bMoved) SaveUndoSnapshot();
+      }
       if (m_pCurBlock) {
         m_pCurBlock->m_bSelected = 0;
         m_pCurBlock = nullptr;
@@ -137,21 +158,17 @@ void CFenraView::OnLButtonUp(UINT nFlags, CPoint point) {
       if (bCaptured) ReleaseCapture();
       // One undo step when a block (or a comment) ended 10 units or more from
       // where the drag began.
-      BOOL bBlockMoved = FALSE, bCommentMoved = FALSE, bAnyMoved = FALSE;
+      BOOL bBlockMoved = FALSE, bCommentMoved = FALSE;
       for (CObject* p : m_selBlocks) {
         const CBlockObj* b = static_cast<CBlockObj*>(p);
         const int dx = std::abs(b->m_ptPos.x - b->m_ptReserved.x), dy = std::abs(b->m_ptPos.y - b->m_ptReserved.y);
-        bAnyMoved |= dx || dy;
         bBlockMoved |= dx >= kMoveStepThreshold || dy >= kMoveStepThreshold;
       }
       for (CObject* p : m_selComments) {
         const CBlockComment* c = static_cast<CBlockComment*>(p);
         const int dx = std::abs(c->m_ptPos.x - c->m_ptReserved.x), dy = std::abs(c->m_ptPos.y - c->m_ptReserved.y);
-        bAnyMoved |= dx || dy;
         bCommentMoved |= dx >= kMoveStepThreshold || dy >= kMoveStepThreshold;
       }
-      // A click that moved nothing leaves the document unmodified.
-      if (bAnyMoved || bRestored) pDoc->SetModifiedFlag(TRUE);
       if (bBlockMoved) SaveUndoSnapshot();
       if (bCommentMoved) SaveUndoSnapshot();
       if (bComments || bRestored) InvalidateView();
@@ -167,7 +184,105 @@ void CFenraView::OnLButtonUp(UINT nFlags, CPoint point) {
       if (IsWireMode(m_nEditMode) || m_nEditMode == EDIT_MODE_SIMULATION) OnWireModeButtonUp(pt);
       break;
   }
+  m_dragOrigin.clear();
+  m_bDragOriginKept = FALSE;
+  GiveBackPressPoints();
   (void)nFlags;
+}
+
+void CFenraView::NotePressPoints() {
+  m_pressBlockPoints.clear();
+  m_pressCommentPoints.clear();
+  CFenraDoc* pDoc = GetDocument();
+  if (!pDoc) return;
+  m_pressBlockPoints.reserve(static_cast<size_t>(pDoc->m_blockList.GetCount()));
+  for (CObject* p : pDoc->m_blockList) {
+    auto* b = static_cast<CBlockObj*>(p);
+    m_pressBlockPoints.emplace_back(b, b->m_ptReserved);
+  }
+  for (CObject* p : pDoc->m_commentList) {
+    auto* c = static_cast<CBlockComment*>(p);
+    m_pressCommentPoints.emplace_back(c, c->m_ptReserved);
+  }
+}
+
+void CFenraView::GiveBackPressPoints() {
+  CFenraDoc* pDoc = GetDocument();
+  if (pDoc && (!m_pressBlockPoints.empty() || !m_pressCommentPoints.empty())) {
+    std::unordered_set<const CObject*> listed;
+    for (CObject* p : pDoc->m_blockList) listed.insert(p);
+    for (CObject* p : pDoc->m_commentList) listed.insert(p);
+    auto same = [](POINT a, POINT b) { return a.x == b.x && a.y == b.y; };
+    for (auto& [b, pt] : m_pressBlockPoints)
+      if (listed.count(b) && same(b->m_ptPos, b->m_ptReserved)) b->m_ptReserved = pt;
+    for (auto& [c, pt] : m_pressCommentPoints)
+      if (listed.count(c) && same(c->m_ptPos, c->m_ptReserved)) c->m_ptReserved = pt;
+  }
+  m_pressBlockPoints.clear();
+  m_pressCommentPoints.clear();
+}
+
+void CFenraView::KeepDragOrigin() {
+  m_dragOrigin.clear();
+  m_bDragOriginKept = TRUE;
+  CFenraDoc* pDoc = GetDocument();
+  if (!pDoc) return;
+  m_dragOrigin.reserve(static_cast<size_t>(pDoc->m_lineList.GetCount()));
+  for (CObject* p : pDoc->m_lineList) {
+    auto* w = static_cast<CConnectLineObj*>(p);
+    DragOriginWire o{w,          w->m_ptStart,    w->m_ptEnd,      w->m_nSrcId, w->m_nDstId, w->m_nSrcPin,
+                     w->m_nDstPin, w->m_pSrcBlock, w->m_pDstBlock, {},          {}};
+    o.route.reserve(static_cast<size_t>(w->m_route.GetSize()));
+    for (int i = 0; i < w->m_route.GetSize(); ++i) o.route.push_back(w->m_route[i]);
+    for (int i = 0; i < w->m_junctions.GetSize(); ++i) o.junctions.push_back(w->m_junctions[i]);
+    m_dragOrigin.push_back(std::move(o));
+  }
+}
+
+BOOL CFenraView::CancelDrag() {
+  const int nMode = m_nEditMode;
+  const BOOL bMove = nMode == EDIT_MODE_MOVE_BLOCKS || nMode == EDIT_MODE_MOVE_COMMENTS ||
+                     (nMode == EDIT_MODE_PLACE && !m_bWireDrag);
+  if ((!bMove && nMode != EDIT_MODE_DRAG_WIRE) || (nMode == EDIT_MODE_PLACE && !m_bDragOriginKept)) return FALSE;
+  if (CFenraDoc* pDoc = GetDocument()) {
+    if (bMove) {
+      for (CObject* p : pDoc->m_blockList)
+        if (auto* b = static_cast<CBlockObj*>(p); b->m_bSelected) b->m_ptPos = b->m_ptReserved;
+      for (CObject* p : pDoc->m_commentList)
+        if (auto* c = static_cast<CBlockComment*>(p); c->m_bSelected) c->m_ptPos = c->m_ptReserved;
+    }
+    std::unordered_set<const CObject*> listed;
+    for (CObject* p : pDoc->m_lineList) listed.insert(p);
+    for (const DragOriginWire& o : m_dragOrigin) {
+      if (!listed.count(o.pLine)) continue;
+      CConnectLineObj* w = o.pLine;
+      w->m_ptStart = o.ptStart;
+      w->m_ptEnd = o.ptEnd;
+      w->m_nSrcId = o.nSrcId;
+      w->m_nDstId = o.nDstId;
+      w->m_nSrcPin = o.nSrcPin;
+      w->m_nDstPin = o.nDstPin;
+      w->m_pSrcBlock = o.pSrcBlock;
+      w->m_pDstBlock = o.pDstBlock;
+      w->m_route.SetSize(static_cast<int>(o.route.size()));
+      for (size_t i = 0; i < o.route.size(); ++i) w->m_route[static_cast<int>(i)] = o.route[i];
+      w->m_junctions.SetSize(static_cast<int>(o.junctions.size()));
+      for (size_t i = 0; i < o.junctions.size(); ++i) w->m_junctions[static_cast<int>(i)] = o.junctions[i];
+    }
+    for (CObject* p : pDoc->m_lineList) {
+      auto* w = static_cast<CConnectLineObj*>(p);
+      w->m_bVisited = 0;
+      w->m_bEndDrag = 0;
+      w->m_nDragEnd = 0;
+    }
+  }
+  m_dragOrigin.clear();
+  m_bDragOriginKept = FALSE;
+  GiveBackPressPoints();
+  if (nMode != EDIT_MODE_PLACE) m_nEditMode = EDIT_MODE_SELECT;
+  if (m_hWnd && GetCapture() == this) ReleaseCapture();
+  InvalidateView();
+  return TRUE;
 }
 
 void CFenraView::OnLButtonDblClk(UINT nFlags, CPoint point) {
@@ -181,10 +296,9 @@ void CFenraView::OnRButtonDown(UINT nFlags, CPoint point) {
   if (!pDoc) return;
   const CPoint pt = ClientToDiagram(point);
   m_ptLastClick = pt;
-  if (m_nEditMode == EDIT_MODE_MOVE_BLOCKS || m_nEditMode == EDIT_MODE_DRAG_WIRE) {
-    m_nEditMode = EDIT_MODE_SELECT;
+  // The right button cuts a drag short, as Escape does.
+  if (CancelDrag()) {
     m_bCtxBlock = m_bCtxLine = m_bCtxComment = FALSE;
-    InvalidateView();
     return;
   }
   CConnectLineObj* pLine = pDoc->LineAtPoint(pt);
@@ -320,7 +434,9 @@ void CFenraView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
   };
   switch (nChar) {
     case VK_ESCAPE:
-      if (m_nEditMode == EDIT_MODE_CONNECT || m_bWireDrag) ResetEditState();
+      // A drag of blocks, comments or a wire is cut short: all goes back.
+      if (CancelDrag()) {
+      } else if (m_nEditMode == EDIT_MODE_CONNECT || m_bWireDrag) ResetEditState();
       else if (IsSimulating()) OnSimulation();
       m_nEditMode = EDIT_MODE_SELECT;
       if (m_hArrowCursor) ::SetCursor(m_hArrowCursor);
@@ -353,7 +469,6 @@ void CFenraView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
       KeepSelectionInArea(ref.x, ref.y);
       m_ptKeyRef = ref;
       // A key step changes the drawing but is no undo step of its own.
-      if (CFenraDoc* pDoc = GetDocument(); pDoc && !m_selBlocks.IsEmpty()) pDoc->SetModifiedFlag(TRUE);
       break;
     }
     case VK_F3:

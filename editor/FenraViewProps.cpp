@@ -47,16 +47,6 @@ void CloseSheetList(CObList& list) {
   }
 }
 
-// A sheet's OK or Apply marks the document modified when it changed what a
-// save would write, as placing, moving and wiring do: closing then asks
-// before the change is lost. An OK that changed nothing leaves the flag.
-// What a sheet can change is the block's record and the document's settings
-// (BlockEditBytes): comparing those, not the whole document, keeps an Apply
-// within a small part of a simulation cycle in the largest programs.
-void MarkModifiedIfChanged(CFenraDoc& doc, CBlockObj* pBlock, const std::vector<BYTE>& before) {
-  if (before.empty() || BlockEditBytes(doc, pBlock) != before) doc.SetModifiedFlag(TRUE);
-}
-
 }  // namespace
 
 void CFenraView::SetBlockSheetFactory(CBlockSheetFactory* pFactory) { g_pBlockSheetFactory = pFactory; }
@@ -151,7 +141,6 @@ void CFenraView::RunCommentSheet() {
     if (POSITION pos = m_selComments.Find(pComment)) m_selComments.RemoveAt(pos);
     delete pComment;
     m_pCurComment = nullptr;
-    pDoc->SetModifiedFlag(TRUE);
     if (IsSimulating() && pDoc->m_commentList.IsEmpty() && pDoc->m_blockList.IsEmpty()) {
       m_bSimCheck = TRUE;
       OnSimulation();
@@ -205,10 +194,8 @@ void CFenraView::OnBlockProperties() {
       const BOOL bWasBusy = pDoc && pDoc->m_bBusy;
       if (pDoc) pDoc->m_bBusy = TRUE;
       CBlockObj* pBlock = m_pCurBlock;
-      const std::vector<BYTE> before = pDoc ? BlockEditBytes(*pDoc, pBlock) : std::vector<BYTE>();
       const BOOL bOk = g_pBlockSheetFactory->RunBlockSheet(this, pBlock, strCaption);
       if (pDoc) pDoc->m_bBusy = bWasBusy;
-      if (bOk && pDoc) MarkModifiedIfChanged(*pDoc, pBlock, before);
       if (bOk) SaveUndoSnapshot();
     } else if (CreateBlockSheet(strCaption)) {
       CBlockObj* pBlock = m_pCurBlock;
@@ -245,7 +232,6 @@ BOOL CFenraView::DoubleClick(CPoint pt) {
       if (nPin >= 0 && nPin < BLOCK_MAX_INPUTS && nPin < pPinBlock->m_nInputs &&
           pPinBlock->m_nPinKind[nPin] == PIN_DIGITAL) {
         pPinBlock->m_bPinInvert[nPin] = !pPinBlock->m_bPinInvert[nPin];
-        pDoc->SetModifiedFlag(TRUE);
         SaveUndoSnapshot();
       }
     }
@@ -271,11 +257,7 @@ LRESULT CFenraView::OnApplyBlockParams(WPARAM wParam, LPARAM lParam) {
     if (pTarget) pTarget->m_nValueTextState = -2;  // the value text is rebuilt at the next drawing
     m_pCurBlock = pTarget;
   }
-  if (pTarget) {
-    const std::vector<BYTE> before = BlockEditBytes(*pDoc, pTarget);
-    g_pBlockSheetFactory->ApplyBlockParams(this, pTarget, nType, lParam);
-    MarkModifiedIfChanged(*pDoc, pTarget, before);
-  }
+  if (pTarget) g_pBlockSheetFactory->ApplyBlockParams(this, pTarget, nType, lParam);
   if (IsSimulating()) m_pCurBlock = pSaved;
   InvalidateView();
   return 0;

@@ -184,6 +184,8 @@ void CFenraView::EnterSimulation() {
 
   SYSTEMTIME now;
   GetSimClock()->GetSimTime(&now);
+  // What the run changes of the stored program is the run's alone.
+  pDoc->BeginRunState();
   OrderBlocksForSimulation();
   ResetBlocksForSimulation(now);
 
@@ -215,6 +217,7 @@ void CFenraView::LeaveSimulation() {
   if (pDoc) {
     if (CBlockObj* pBus = pDoc->GetPowerBus(); pBus && pDoc->IsLadder()) pBus->m_nOutput = 0;
     ResetBlocksAfterSimulation();
+    pDoc->EndRunState();
   }
   InvalidateView();
 }
@@ -223,6 +226,7 @@ void CFenraView::StopSimulation() {
   CFenraDoc* pDoc = GetDocument();
   if (!pDoc || !pDoc->m_bSimulating) return;
   pDoc->m_bSimulating = FALSE;
+  pDoc->EndRunState();
   m_nEditMode = EDIT_MODE_SELECT;
   if (g_pSimulatingView == this) g_pSimulatingView = nullptr;
 }

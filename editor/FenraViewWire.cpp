@@ -477,7 +477,6 @@ BOOL CFenraView::ReattachLineEnd(int x, int y, CBlockObj* pBlock, int nPin) {
   // as it stays, not marked as being dragged.
   pLine->m_bEndDrag = 0;
   pLine->m_nDragEnd = 0;
-  pDoc->SetModifiedFlag(TRUE);
   pDoc->m_undo.SaveSnapshot(pDoc);
   InvalidateView();
   return TRUE;

@@ -75,7 +75,6 @@ BOOL CFenraView::WireButtonUp(UINT nFlags, POINT pt) {
     case EDIT_MODE_DRAG_WIRE:
       if (!m_pCurLine || !m_pCurLine->m_bEndDrag) return FALSE;
       m_nEditMode = EDIT_MODE_SELECT;
-      pDoc->SetModifiedFlag(TRUE);
       if (GetSafeHwnd() && CWnd::GetCapture() == this) CWnd::ReleaseCapture();
       FinishEndDrag(pt);
       InvalidateView();
@@ -403,7 +402,6 @@ void CFenraView::OnWireModeButtonUp(CPoint pt) {
   // between their ends and their dots where they part.
   m_nEditMode = EDIT_MODE_SELECT;
   CFenraDoc* pDoc = GetDocument();
-  if (pDoc) pDoc->SetModifiedFlag(TRUE);
   if (GetSafeHwnd() && CWnd::GetCapture() == this) CWnd::ReleaseCapture();
   if (pDoc && !m_selLines.IsEmpty() && m_pCurLine) {
     CObList dragged;

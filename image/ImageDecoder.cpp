@@ -626,7 +626,6 @@ void CImageDecoder::PlaceBlocks(CFenraDoc* pDoc) {
     pDoc->m_nPageLayout[1] = nDown;
     pDoc->m_rcDiagram.right = page.cx * nAcross;
     pDoc->m_rcDiagram.bottom = page.cy * nDown;
-    pDoc->SetModifiedFlag(TRUE);
   }
 }
 

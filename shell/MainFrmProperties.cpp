@@ -81,7 +81,6 @@ void CMainFrame::OnProperties() {
   }
   // One undo step for everything the sheet changed, and a program to save.
   if (DocumentBytes(doc) != before) {
-    doc->SetModifiedFlag(TRUE);
     doc->m_undo.SaveSnapshot(doc);
   }
 }
@@ -99,7 +98,6 @@ void CMainFrame::OnMessageTextSettings() {
   if (!RunMessageTextSettings(doc)) return;
   // One undo step for the settings and the cells a changed set removed.
   if (DocumentBytes(doc) != before) {
-    doc->SetModifiedFlag(TRUE);
     doc->m_undo.SaveSnapshot(doc);
     view->Invalidate(TRUE);
   }

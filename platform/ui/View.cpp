@@ -293,6 +293,9 @@ CDocument* CDocTemplate::OpenDocumentFile(const char16_t* lpszPathName, BOOL bMa
     doc->SetPathName(lpszPathName);   // which also enters the recent-file list
   }
   InitialUpdateFrame(frame, doc, bMakeVisible);
+  // The program as its window first shows it is the one opened or made new:
+  // what the first showing settles is no change of the user's.
+  doc->SetModifiedFlag(FALSE);
   return doc;
 }
 

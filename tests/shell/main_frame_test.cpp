@@ -511,6 +511,7 @@ TEST_F(MainFrame, ZoomPaneFollowsTheActiveProgramAndNewStartsFromTheDefaultModel
   CFenraDoc* first = GetActiveDocument();
   first->m_fZoom = 0.75f;
   first->m_hardware.m_wModel = 0x4180;
+  first->SetModifiedFlag(FALSE);   // as if saved with that model: closing asks nothing
   g_wHardwareCode = 0x4180;
   app->RunIdle();
   EXPECT_EQ(sb.GetPaneText(zoomPane), CString(u"Zoom:75%"));

@@ -1,0 +1,340 @@
+// Every action a user has on a saved program, through the running
+// application: afterwards the program is marked changed exactly when the
+// bytes a save would write differ from the file, and closing asks the save
+// question exactly then. A change on screen that leaves the program unmarked
+// would be lost at closing; a question with nothing to save is a fault too.
+#include <QtGui/QKeyEvent>
+#include <QtGui/QMouseEvent>
+#include <QtWidgets/QAbstractScrollArea>
+#include <QtWidgets/QPlainTextEdit>
+#include <functional>
+#include <string>
+
+#include "blocks/BlockComment.h"
+#include "blocks/BlockObj.h"
+#include "controls/CommentPage.h"
+#include "document/DocFile.h"
+#include "editor/FenraView.h"
+#include "editor/ViewDialogs.h"
+#include "pages/BlockSheetFactory.h"
+#include "shell/shell_fixture.h"
+
+using namespace shelltest;
+
+namespace {
+
+constexpr int kTickerCharEdit = 1336;  // Message Text Settings: the ticker's time per character
+
+class EditWalk : public Shell {
+ public:
+  using Shell::Command;
+  using Shell::Frame;
+  void SetUp() override {
+    Shell::SetUp();
+    InstallBlockSheets();
+  }
+  CFenraView* View() {
+    CMDIChildWnd* child = Frame()->MDIGetActive();
+    return child ? dynamic_cast<CFenraView*>(child->GetActiveView()) : nullptr;
+  }
+  CFenraDoc* Doc() { return View() ? View()->GetDocument() : nullptr; }
+  QWidget* Viewport() { return qobject_cast<QAbstractScrollArea*>(View()->GetWidget())->viewport(); }
+  void Mouse(QEvent::Type type, QPoint p, Qt::MouseButton button, Qt::MouseButtons buttons,
+             Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    QWidget* vp = Viewport();
+    QMouseEvent e(type, QPointF(p), vp->mapToGlobal(QPointF(p)), button, buttons, mods);
+    QApplication::sendEvent(vp, &e);
+  }
+  void Click(QPoint p, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    Mouse(QEvent::MouseButtonPress, p, Qt::LeftButton, Qt::LeftButton, mods);
+    Mouse(QEvent::MouseButtonRelease, p, Qt::LeftButton, Qt::NoButton, mods);
+    Pump();
+  }
+  void DoubleClick(QPoint p) {
+    Mouse(QEvent::MouseButtonPress, p, Qt::LeftButton, Qt::LeftButton);
+    Mouse(QEvent::MouseButtonRelease, p, Qt::LeftButton, Qt::NoButton);
+    Mouse(QEvent::MouseButtonDblClick, p, Qt::LeftButton, Qt::LeftButton);
+    Mouse(QEvent::MouseButtonRelease, p, Qt::LeftButton, Qt::NoButton);
+    Pump();
+  }
+  // Presses at from and moves to to with the left button held, not released.
+  void DragTo(QPoint from, QPoint to) {
+    Mouse(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+    for (int i = 1; i <= 4; ++i) Mouse(QEvent::MouseMove, from + (to - from) * i / 4, Qt::NoButton, Qt::LeftButton);
+  }
+  void Drag(QPoint from, QPoint to) {
+    DragTo(from, to);
+    Mouse(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+    Pump();
+  }
+  void Key(int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    QKeyEvent press(QEvent::KeyPress, key, mods);
+    QApplication::sendEvent(View()->GetWidget(), &press);
+    QKeyEvent release(QEvent::KeyRelease, key, mods);
+    QApplication::sendEvent(View()->GetWidget(), &release);
+    Pump();
+    m_app->RunIdle();
+  }
+  void Place(int nType, QPoint p) {
+    Frame()->SendMessage(WM_TOOLBOX_SELECT, 1, nType);
+    Click(p);
+    Key(Qt::Key_Escape);
+  }
+  POINT Pin(CBlockObj* b, int nPin) {
+    RECT rc{};
+    EXPECT_TRUE(Doc()->GetPinPoint(&rc, b, nPin));
+    return {(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
+  }
+  static QPoint Centre(const CBlockObj* b) { return {b->m_ptPos.x + b->m_nWidth / 2, b->m_ptPos.y + b->m_nHeight / 2}; }
+  static QPoint Centre(const CBlockComment* c) {
+    return {c->m_ptPos.x + c->m_size.cx / 2, c->m_ptPos.y + c->m_size.cy / 2};
+  }
+  CBlockObj* Block(int nId) { return Doc()->FindBlockByNumber(nId); }
+  CBlockComment* Comment() {
+    return Doc()->m_commentList.IsEmpty() ? nullptr : static_cast<CBlockComment*>(Doc()->m_commentList.GetHead());
+  }
+
+  // I1 -> AND B001 -> Q1, a second AND B002 below and a comment, drawn by
+  // hand and saved: the walk's starting point.
+  void SavedProgram() {
+    Command(ID_FILE_NEW);
+    ASSERT_NE(View(), nullptr);
+    Place(BLOCK_TYPE_IN, {80, 100});
+    Place(BLOCK_TYPE_AND, {220, 100});
+    Place(BLOCK_TYPE_OUT, {360, 100});
+    Place(BLOCK_TYPE_AND, {260, 220});
+    for (auto [a, b] : {std::pair{Block(100), Block(9000)}, std::pair{Block(9000), Block(600)}}) {
+      const POINT p = Pin(a, 10), q = Pin(b, 0);
+      View()->ConnectPins(p.x, p.y, nullptr, -1, FALSE);
+      View()->ConnectPins(q.x, q.y, nullptr, -1, FALSE);
+    }
+    ASSERT_EQ(Doc()->m_lineList.GetCount(), 2);
+    Command(ID_INSERT_COMMENTS);
+    Click({120, 320});
+    Key(Qt::Key_Escape);
+    ASSERT_NE(Comment(), nullptr);
+    m_file = m_dir / "walk.qfb";
+    ASSERT_TRUE(Doc()->DoSave(CString::FromUtf8(m_file.string()), TRUE));
+    ASSERT_FALSE(Doc()->IsModified());
+    m_nUndoSteps = Doc()->m_undo.GetCurrentIndex();
+    m_fSavedZoom = Doc()->m_fZoom;
+  }
+  static std::string Read(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  }
+  // What a save would write now, the zoom aside: a save keeps the view's
+  // zoom for the next opening, but a zoom is no change of the program.
+  std::string SaveBytes() {
+    const fs::path p = m_dir / "now.qfb";
+    const float fZoom = Doc()->m_fZoom;
+    Doc()->m_fZoom = m_fSavedZoom;
+    CString error;
+    EXPECT_TRUE(WriteDocumentFile(*Doc(), CString::FromUtf8(p.string()), &error));
+    Doc()->m_fZoom = fZoom;
+    return Read(p);
+  }
+  // Closes the program answering No to a save question; the number of questions asked.
+  size_t CloseAnsweringNo() {
+    const size_t nBefore = CTestAnswers::Shown(CModalRecord::MessageBox).size();
+    CTestAnswers::PushMessageBox(IDNO);
+    Command(ID_FILE_CLOSE);
+    const size_t nAsked = CTestAnswers::Shown(CModalRecord::MessageBox).size() - nBefore;
+    if (!nAsked) CTestAnswers::Reset();
+    return nAsked;
+  }
+  // The one rule, and closing asks exactly when it says changed.
+  void ExpectTheRule(bool bChanges) {
+    const bool bDiffers = SaveBytes() != Read(m_file);
+    EXPECT_EQ(bDiffers, bChanges) << "what the action does to the program";
+    EXPECT_EQ(Doc()->IsModified() != FALSE, bDiffers) << "marked changed exactly when a save writes other bytes";
+    EXPECT_EQ(CloseAnsweringNo(), bDiffers ? 1u : 0u) << "closing asks exactly then";
+    EXPECT_EQ(View(), nullptr);
+  }
+  // A dialog the command opens, acted on by fn.
+  void WithDialog(UINT nCommand, std::function<int(CDialog&)> fn) {
+    bool bRan = false;
+    CTestAnswers::PushDialog([&](CDialog& d) {
+      bRan = true;
+      return fn(d);
+    });
+    Command(nCommand);
+    EXPECT_TRUE(bRan);
+  }
+
+  fs::path m_file;
+  int m_nUndoSteps = 0;
+  float m_fSavedZoom = 1.0f;
+};
+
+struct Action {
+  const char* what;
+  bool bChanges;
+  std::function<void(EditWalk&)> act;
+};
+
+TEST_F(EditWalk, MarkedChangedExactlyWhenASaveWouldWriteOtherBytes) {
+  Start();
+  const Action actions[] = {
+      {"place a block", true, [](EditWalk& t) { t.Place(BLOCK_TYPE_OR, {420, 260}); }},
+      {"drag a block", true, [](EditWalk& t) { t.Drag(Centre(t.Block(9001)), Centre(t.Block(9001)) + QPoint(60, 40)); }},
+      {"move a block by a few units", true,
+       [](EditWalk& t) { t.Drag(Centre(t.Block(9001)), Centre(t.Block(9001)) + QPoint(3, 0)); }},
+      {"delete a block", true,
+       [](EditWalk& t) {
+         t.Click(Centre(t.Block(9001)));
+         t.Key(Qt::Key_Delete);
+       }},
+      {"copy and paste", true,
+       [](EditWalk& t) {
+         t.Click(Centre(t.Block(9001)));
+         t.Key(Qt::Key_C, Qt::ControlModifier);
+         t.Click({420, 320});
+         t.Key(Qt::Key_V, Qt::ControlModifier);
+       }},
+      {"wire two pins", true,
+       [](EditWalk& t) {
+         const POINT p = t.Pin(t.Block(100), 10), q = t.Pin(t.Block(9001), 1);
+         t.Command(ID_CONNECT_MODE);
+         t.Click({p.x, p.y});
+         t.Click({q.x, q.y});
+         t.Key(Qt::Key_Escape);
+       }},
+      {"a block's sheet, OK with a new name", true,
+       [](EditWalk& t) {
+         t.m_nUndoSteps = -1;
+         CTestAnswers::PushDialog([](CDialog& d) {
+           auto* sheet = dynamic_cast<CPropertySheet*>(&d);
+           sheet->SetActivePage(sheet->GetPageCount() - 1);
+           if (auto* text = qobject_cast<QPlainTextEdit*>(
+                   sheet->GetActivePage()->GetDlgItem(IDC_COMMENT_TEXT)->GetWidget()))
+             text->setPlainText("Pump");
+           return IDOK;
+         });
+         t.DoubleClick(Centre(t.Block(9001)));
+       }},
+      {"a comment's text on its sheet", true,
+       [](EditWalk& t) {
+         CTestAnswers::PushDialog([](CDialog& d) {
+           auto* sheet = dynamic_cast<CPropertySheet*>(&d);
+           auto* text =
+               qobject_cast<QPlainTextEdit*>(sheet->GetActivePage()->GetDlgItem(IDC_COMMENT_TEXT)->GetWidget());
+           text->setPlainText(text->toPlainText() + "!");
+           return IDOK;
+         });
+         t.DoubleClick(Centre(t.Comment()));
+       }},
+      {"align vertically", true,
+       [](EditWalk& t) {
+         t.Click(Centre(t.Block(9000)));
+         t.Click(Centre(t.Block(9001)), Qt::ControlModifier);
+         t.Command(ID_ALIGN_VERTICALLY);
+       }},
+      {"align horizontally", true,
+       [](EditWalk& t) {
+         t.Click(Centre(t.Block(9000)));
+         t.Click(Centre(t.Block(9001)), Qt::ControlModifier);
+         t.Command(ID_ALIGN_HORIZONTALLY);
+       }},
+      {"a comment alone moved by the arrow keys", true,
+       [](EditWalk& t) {
+         t.Click(Centre(t.Comment()));
+         t.Key(Qt::Key_Right);
+         t.Key(Qt::Key_Down);
+       }},
+      {"a selected block dragged in place mode", true,
+       [](EditWalk& t) {
+         t.Click(Centre(t.Block(9001)));
+         t.Frame()->SendMessage(WM_TOOLBOX_SELECT, 1, BLOCK_TYPE_OR);
+         t.Drag(Centre(t.Block(9001)), Centre(t.Block(9001)) + QPoint(40, 30));
+         EXPECT_EQ(t.Doc()->m_undo.GetCurrentIndex(), t.m_nUndoSteps + 1) << "one undo step";
+       }},
+      {"page layout", true,
+       [](EditWalk& t) {
+         t.WithDialog(ID_PAGE_LAYOUT, [](CDialog& d) {
+           d.SetDlgItemText(CPageLayoutDlg::IDC_PAGES_H, u"2");
+           return IDOK;
+         });
+       }},
+      {"message text settings", true,
+       [](EditWalk& t) {
+         t.WithDialog(32835, [](CDialog& d) {
+           d.SetDlgItemText(kTickerCharEdit, u"1500");
+           return IDOK;
+         });
+       }},
+      {"undo of a drag", false,
+       [](EditWalk& t) {
+         t.Drag(Centre(t.Block(9001)), Centre(t.Block(9001)) + QPoint(60, 40));
+         t.Key(Qt::Key_Z, Qt::ControlModifier);
+       }},
+      {"undo and redo of a drag", true,
+       [](EditWalk& t) {
+         t.Drag(Centre(t.Block(9001)), Centre(t.Block(9001)) + QPoint(60, 40));
+         t.Key(Qt::Key_Z, Qt::ControlModifier);
+         t.Key(Qt::Key_Y, Qt::ControlModifier);
+       }},
+      // Nothing to save.
+      {"a click on a wire", false,
+       [](EditWalk& t) {
+         auto* w = static_cast<CConnectLineObj*>(t.Doc()->m_lineList.GetHead());
+         t.Click({(w->m_ptStart.x + w->m_ptEnd.x) / 2, w->m_ptStart.y});
+       }},
+      {"clicks on a block and a comment", false,
+       [](EditWalk& t) {
+         t.Click(Centre(t.Block(9001)));
+         t.Click(Centre(t.Comment()));
+       }},
+      {"a block's sheet, Cancel", false,
+       [](EditWalk& t) {
+         CTestAnswers::PushDialog([](CDialog&) { return IDCANCEL; });
+         t.DoubleClick(Centre(t.Block(9001)));
+       }},
+      {"zoom", false, [](EditWalk& t) { t.View()->SetZoom(2.0f); }},
+      // A drag cut short puts everything back: nothing changed, no undo step,
+      // and the view lets the mouse go.
+      {"Escape during a drag of blocks", false,
+       [](EditWalk& t) {
+         t.Click(Centre(t.Block(9000)));
+         t.DragTo(Centre(t.Block(9000)), Centre(t.Block(9000)) + QPoint(70, 50));
+         t.Key(Qt::Key_Escape);
+         t.Mouse(QEvent::MouseButtonRelease, {300, 300}, Qt::LeftButton, Qt::NoButton);
+       }},
+      {"the right button during a drag of blocks", false,
+       [](EditWalk& t) {
+         t.DragTo(Centre(t.Block(9000)), Centre(t.Block(9000)) + QPoint(70, 50));
+         t.Mouse(QEvent::MouseButtonPress, {300, 300}, Qt::RightButton, Qt::LeftButton | Qt::RightButton);
+         t.Mouse(QEvent::MouseButtonRelease, {300, 300}, Qt::RightButton, Qt::LeftButton);
+         EXPECT_NE(CWnd::GetCapture(), t.View()) << "the view lets the mouse go";
+         t.Mouse(QEvent::MouseButtonRelease, {300, 300}, Qt::LeftButton, Qt::NoButton);
+       }},
+      {"Escape during a drag of the comment", false,
+       [](EditWalk& t) {
+         t.DragTo(Centre(t.Comment()), Centre(t.Comment()) + QPoint(80, 20));
+         t.Key(Qt::Key_Escape);
+         t.Mouse(QEvent::MouseButtonRelease, {300, 300}, Qt::LeftButton, Qt::NoButton);
+       }},
+      {"Escape during a drag in place mode", false,
+       [](EditWalk& t) {
+         t.Click(Centre(t.Block(9001)));
+         t.Frame()->SendMessage(WM_TOOLBOX_SELECT, 1, BLOCK_TYPE_OR);
+         t.DragTo(Centre(t.Block(9001)), Centre(t.Block(9001)) + QPoint(40, 30));
+         t.Key(Qt::Key_Escape);
+         t.Mouse(QEvent::MouseButtonRelease, {300, 300}, Qt::LeftButton, Qt::NoButton);
+       }},
+  };
+  for (const Action& a : actions) {
+    SCOPED_TRACE(a.what);
+    CTestAnswers::Reset();
+    SavedProgram();
+    if (HasFatalFailure()) return;
+    const int nSteps = m_nUndoSteps;
+    a.act(*this);
+    EXPECT_EQ(CTestAnswers::Pending(), 0u) << "every dialog the action opens came";
+    if (!a.bChanges) EXPECT_EQ(Doc()->m_undo.GetCurrentIndex(), nSteps) << "no undo step for no change";
+    if (!a.bChanges) EXPECT_EQ(View()->m_nEditMode == EDIT_MODE_MOVE_BLOCKS, false);
+    ExpectTheRule(a.bChanges);
+  }
+}
+
+}  // namespace
