@@ -63,6 +63,7 @@ BOOL CMultiSwitchRecord::FitsBlock(const CBlockObj& b) const { return dynamic_ca
 pagerules::StandardWarning CMultiSwitchRecord::StandardOf(int nIndex) const { return pagerules::NoWarning(nIndex); }
 
 void CMultiSwitchRecord::ApplyFields(CFenraView* pView, CBlockObj& b) const {
+  ResetTimeSwitchedOff(b, kTLFields.nRefSlot, pTLRef);
   Param4(b) = nTLMinor;
   Param5(b) = nTLMajor;
   Param6(b) = nTLBase;

@@ -90,8 +90,6 @@ BOOL CSpecialPar3::OfferReferences() {
   return !pDoc || pDoc->IsNewerSeries();
 }
 
-const TimeBlockFields* CSpecialPar3::LiveResetFields(int i) const { return &FieldOf(i); }
-
 int CSpecialPar3::TimeIndex() {
   if (m_time[0].m_ref.m_bUseRef) return m_time[0].m_cbUnit.GetSafeHwnd() ? m_time[0].m_cbUnit.GetCurSel() : -1;
   auto* pBase = static_cast<CComboBox*>(GetDlgItem(IDC_SLS_T_BASE));
@@ -278,6 +276,9 @@ void CSpecialPar3::FillRecord(CStairwayRecord& rec) {
 BOOL CStairwayRecord::FitsBlock(const CBlockObj& b) const { return dynamic_cast<const CBlockSLS*>(&b) != nullptr; }
 
 void CStairwayRecord::ApplyFields(CFenraView*, CBlockObj& b) const {
+  ResetTimeSwitchedOff(b, kFields[0].nRefSlot, pRef);
+  ResetTimeSwitchedOff(b, kFields[1].nRefSlot, pWarnRef);
+  ResetTimeSwitchedOff(b, kFields[2].nRefSlot, pPeriodRef);
   ParamArr(b, 0) = nMinor;
   ParamArr(b, 1) = nMajor;
   ParamArr(b, 2) = nBase;

@@ -57,7 +57,6 @@ class CSpecialPar3 : public CTimeFieldPage {
   BOOL OfferReferences() override;
   void UpdateUnitLabels() override;
   int GoverningSelection(int i) override;
-  const TimeBlockFields* LiveResetFields(int i) const override;
   // The T time index: T's unit when T is referenced, its time base otherwise.
   int TimeIndex();
   // "Use standard values for the pre-warning": ticked, T! and T!L lose their

@@ -131,7 +131,6 @@ void CTimeFieldPage::ShowParameterControls() {
 
 BOOL CTimeFieldPage::OfferReferences() { return TRUE; }
 void CTimeFieldPage::UpdateUnitLabels() {}
-const TimeBlockFields* CTimeFieldPage::LiveResetFields(int) const { return nullptr; }
 
 void CTimeFieldPage::FillReferenceCombos() {
   for (int i = 0; i < m_nTimeFields; ++i)
@@ -182,30 +181,14 @@ void CTimeFieldPage::UpdateTabOrder() {
 }
 
 void CTimeFieldPage::OnReference(int i) {
+  // The page alone changes: the running block keeps its reference until
+  // Apply sends the record (ResetTimeSwitchedOff), so Cancel leaves it whole.
   CTimeField& f = m_time[i];
-  CFenraDoc* pDoc = GetDoc();
-  const TimeBlockFields* pFields = f.m_ref.m_bUseRef && IsSimulating() ? LiveResetFields(i) : nullptr;
-  CBlockObj* pRunning = pFields && pDoc ? pDoc->FindBlockByNumber(m_nBlockId) : nullptr;
-  if (pRunning) {
-    pRunning->m_dValue = 0;
-    pFields->minor(*pRunning) = 0;
-    pFields->major(*pRunning) = 0;
-    if (auto* pTime = dynamic_cast<CBlockTime*>(pRunning)) pTime->m_bTiming = 0;
-    pRunning->m_nRefId[pFields->nRefSlot] = -1;
-    pRunning->m_pRefBlock[pFields->nRefSlot] = nullptr;
-    // The running block changed before any Apply: closing the program asks.
-    pDoc->SetModifiedFlag(TRUE);
-  }
-  if (f.m_ref.Toggle(this, pDoc)) {
+  if (f.m_ref.Toggle(this, GetDoc())) {
     if (f.m_cbUnit.GetSafeHwnd()) f.m_cbUnit.ShowWindow(SW_SHOW);
   } else {
     ShowConstantControls(i, TRUE);
     if (m_bRefillBaseOnToggle) FillTimeBaseCombo(i);
-    if (pRunning) {
-      pFields->flag(*pRunning) = 0;
-      if (pFields->unit) pFields->unit(*pRunning) = GetRefUnitSelection(i);
-      if (pFields->base) pFields->base(*pRunning) = f.m_nTimeBase;
-    }
   }
   UpdateUnitLabels();
   UpdateTabOrder();
@@ -306,4 +289,12 @@ void CTimeFieldPage::OnOK() {
     }
   }
   CBlockPage::OnOK();
+}
+
+void ResetTimeSwitchedOff(CBlockObj& b, int nRefSlot, const CBlockObj* pNewRef) {
+  if (!b.m_pRefBlock[nRefSlot] || pNewRef) return;
+  b.m_dValue = 0;
+  if (auto* pTime = dynamic_cast<CBlockTime*>(&b)) pTime->m_bTiming = 0;
+  b.m_nRefId[nRefSlot] = -1;
+  b.m_pRefBlock[nRefSlot] = nullptr;
 }

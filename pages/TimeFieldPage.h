@@ -3,8 +3,9 @@
 // value of another block read in a unit. The page keeps each field's ids,
 // members and run-time combos, and does the fields' editing rules once: the
 // minor part held to 59 under hours and minutes, the hints, the switch
-// between constant and reference, the tab order, the normalisation at OK and
-// the live reset of a running block when a reference is switched off.
+// between constant and reference, the tab order and the normalisation at OK.
+// A running block changes only at Apply, which also starts afresh a time
+// whose reference it switches off (ResetTimeSwitchedOff).
 #pragma once
 
 #include <vector>
@@ -28,7 +29,7 @@ struct TimeFieldIds {
   int nBaseField = 0;   // the field whose time-base combo governs the minor edit
 };
 
-// Where a time lives in the block, for the live reset of a running block.
+// Where a time lives in the block.
 struct TimeBlockFields {
   int& (*minor)(CBlockObj&) = nullptr;
   int& (*major)(CBlockObj&) = nullptr;
@@ -113,6 +114,10 @@ class CTimeFieldPage : public CBlockPage {
   virtual BOOL OfferReferences();
   // The labels that name the units of the fields (stairway, multiple switch).
   virtual void UpdateUnitLabels();
-  // The block fields of time i for the live reset; NULL: no live reset.
-  virtual const TimeBlockFields* LiveResetFields(int i) const;
 };
+
+// At the Apply of a live record, before the record writes a time: when the
+// running block's time was referenced (slot nRefSlot) and the record takes
+// the reference away, the block starts that time afresh from its constant:
+// the elapsed value and the timing flag are cleared and the slot emptied.
+void ResetTimeSwitchedOff(CBlockObj& b, int nRefSlot, const CBlockObj* pNewRef);

@@ -87,8 +87,6 @@ BOOL CSpecialFunPar2::OfferReferences() {
   return !pDoc || pDoc->IsNewerSeries();
 }
 
-const TimeBlockFields* CSpecialFunPar2::LiveResetFields(int i) const { return i == 0 ? &kHighFields : &kLowFields; }
-
 void CSpecialFunPar2::CopyFromBlock(CBlockObj& b) {
   if (pagerules::HasRetentivity2(m_nBlockType)) m_bRetentivity = Param2(b);
   m_bProtection = Param3(b);
@@ -146,6 +144,7 @@ void CTimer2Record::ApplyFields(CFenraView*, CBlockObj& b) const {
   if (dynamic_cast<const CBlockRPR*>(&b)) ParamArr(b, 3) = nPulseCycles;
   for (int i = 0; i < 2; ++i) {
     const TimeBlockFields& f = i == 0 ? kHighFields : kLowFields;
+    ResetTimeSwitchedOff(b, f.nRefSlot, pRef[i]);
     f.minor(b) = nMinor[i];
     f.major(b) = nMajor[i];
     f.base(b) = nBase[i];

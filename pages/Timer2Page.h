@@ -40,7 +40,6 @@ class CSpecialFunPar2 : public CTimeFieldPage {
 
  protected:
   BOOL OfferReferences() override;
-  const TimeBlockFields* LiveResetFields(int i) const override;
   // The two group captions, the pulse row and the check boxes by type.
   void LayOutForType();
 };

@@ -132,9 +132,9 @@ TEST_F(MultiSwitchPage, EachTimeBaseHoldsTheMinorPartsItGoverns) {
   EXPECT_EQ(afterT, "59/45/59/59");
 }
 
-// Switching TL's reference off during simulation resets the running block's
-// first time with TL's own time base; Apply writes TL and T; one undo step.
-TEST_F(MultiSwitchPage, ApplyInSimulationAndTheLiveResetOfTL) {
+// TL's reference switched off during simulation reaches the running block
+// at Apply, with TL's own time base; Apply writes TL and T; one undo step.
+TEST_F(MultiSwitchPage, ApplyInSimulationResetsTLSwitchedOff) {
   CBlockObj* pSource = Add(800, 300, 100);
   CBlockObj* m = Add(409, 100, 100);
   m->m_pRefBlock[0] = pSource;
@@ -149,17 +149,19 @@ TEST_F(MultiSwitchPage, ApplyInSimulationAndTheLiveResetOfTL) {
   CWnd* page = sheet->m_pFamilyPage;
   Choose(Combo(page, IDC_SLS_T_BASE), 0);
   Button(page, IDC_MFS_TL_REFERENCE)->click();
-  EXPECT_EQ(m->m_pRefBlock[0], nullptr) << "the running block forgets the block at once";
-  EXPECT_TRUE(doc.IsModified()) << "a change of the program even if the sheet is then cancelled";
-  EXPECT_EQ(Param8(*m), 0);
-  EXPECT_EQ(Param6(*m), 2) << "TL's own time base, not T's";
+  EXPECT_EQ(m->m_pRefBlock[0], pSource) << "the running block keeps its reference until Apply";
+  EXPECT_EQ(Param8(*m), 1);
   const int nSteps = doc.m_undo.GetCurrentIndex();
   TypeInto(Edit(page, IDC_MFS_TL_MAJOR), "7");
   TypeInto(Edit(page, IDC_SLS_T_MAJOR), "3");
   Button(sheet, ID_APPLY_NOW)->click();
+  EXPECT_EQ(m->m_pRefBlock[0], nullptr);
+  EXPECT_EQ(Param8(*m), 0);
+  EXPECT_EQ(Param6(*m), 2) << "TL's own time base, not T's";
   EXPECT_EQ(Param5(*m), 7);
   EXPECT_EQ(ParamArr(*m, 1), 3);
   EXPECT_EQ(ParamArr(*m, 2), 0);
+  EXPECT_TRUE(doc.IsModified());
   EXPECT_EQ(doc.m_undo.GetCurrentIndex(), nSteps + 1);
 }
 

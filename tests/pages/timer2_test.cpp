@@ -194,7 +194,7 @@ TEST_F(Timer2Page, TabWalksBothTimesThenTheRows) {
   EXPECT_EQ(std::vector<int>(ids.begin(), ids.begin() + kOrder.size()), kOrder);
 }
 
-TEST_F(Timer2Page, ApplyInSimulationAndTheLiveResetOfAReferenceSwitchedOff) {
+TEST_F(Timer2Page, ApplyInSimulationResetsAReferenceSwitchedOff) {
   CBlockObj* pCounter = Add(800, 300, 100);
   CBlockObj* t = Add(406, 100, 100);
   t->m_pRefBlock[1] = pCounter;
@@ -210,16 +210,17 @@ TEST_F(Timer2Page, ApplyInSimulationAndTheLiveResetOfAReferenceSwitchedOff) {
   const int nSteps = doc.m_undo.GetCurrentIndex();
   t->m_dValue = 1234;
   dynamic_cast<CBlockTime*>(t)->m_bTiming = 1;
-  Button(page, IDC_TL_REFERENCE)->click();  // TL back to a constant: the running block is reset at once
-  EXPECT_EQ(t->m_dValue, 0);
-  EXPECT_EQ(dynamic_cast<CBlockTime*>(t)->m_bTiming, 0);
-  EXPECT_EQ(t->m_pRefBlock[1], nullptr);
-  EXPECT_EQ(Param12(*t), 0);
-  EXPECT_EQ(Param5(*t), 4) << "TH stays";
+  Button(page, IDC_TL_REFERENCE)->click();  // TL back to a constant: the page alone changes
+  EXPECT_EQ(t->m_dValue, 1234);
+  EXPECT_EQ(t->m_pRefBlock[1], pCounter);
   EXPECT_EQ(doc.m_undo.GetCurrentIndex(), nSteps) << "no undo step before Apply";
   TypeInto(Edit(page, IDC_TL_MAJOR), "8");
   TypeInto(Edit(page, IDC_TIME_MAJOR), "9");
   Button(sheet, ID_APPLY_NOW)->click();
+  EXPECT_EQ(t->m_dValue, 0);
+  EXPECT_EQ(dynamic_cast<CBlockTime*>(t)->m_bTiming, 0);
+  EXPECT_EQ(t->m_pRefBlock[1], nullptr);
+  EXPECT_EQ(Param12(*t), 0);
   EXPECT_EQ(ParamArr(*t, 1), 8);
   EXPECT_EQ(Param5(*t), 9);
   EXPECT_EQ(doc.m_undo.GetCurrentIndex(), nSteps + 1);
