@@ -51,11 +51,13 @@ BOOL ShellRunOpener(const CString& path, std::function<void()> failed) {
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <memory>
 #include <string>
 
+#include <QtCore/QDeadlineTimer>
 #include <QtCore/QDir>
 #include <QtNetwork/QLocalServer>
 #include <QtNetwork/QLocalSocket>
@@ -83,19 +85,89 @@ CString ShellInstanceName() {
   return GetUserTempFolder() + (display.empty() ? CString(u"instance.sock") : CString::FromUtf8("instance-" + display + ".sock"));
 }
 
+// The hand-over on the socket, in three steps:
+//   the later start sends the names: their number, then each name as its
+//     length and its UTF-8 bytes (numbers as 4 bytes, the most significant
+//     first), so that a name may hold any character, line breaks too;
+//   the running program answers "ok\n": it will take them;
+//   the later start confirms with "go\n" and ends. The names are the running
+//     program's only then: a later start that stopped waiting hangs up
+//     without it, opens them in a program of its own, and the running
+//     program drops them when it goes on.
+namespace {
+constexpr char kTake[] = "ok\n";
+constexpr char kConfirm[] = "go\n";
+constexpr qsizetype kReplyLength = 3;
+constexpr qsizetype kMaxRequest = 1 << 20;
+
+void AppendNumber(QByteArray& out, size_t n) {
+  for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>((n >> shift) & 0xFF);
+}
+
+QByteArray EncodeRequest(const std::vector<CString>& paths) {
+  QByteArray request;
+  AppendNumber(request, paths.size());
+  for (const CString& p : paths) {
+    const std::string name = AfxFullPath(p).ToUtf8();
+    AppendNumber(request, name.size());
+    request.append(name.data(), static_cast<qsizetype>(name.size()));
+  }
+  return request;
+}
+
+// The names of a whole request at the front of `bytes` and the number of
+// bytes it takes; 0 while it is incomplete, -1 when it is no request.
+qsizetype DecodeRequest(const QByteArray& bytes, std::vector<CString>& names) {
+  qsizetype at = 0;
+  auto number = [&](qsizetype& n) {
+    if (bytes.size() - at < 4) return false;
+    n = 0;
+    for (int i = 0; i < 4; ++i) n = (n << 8) | static_cast<unsigned char>(bytes[at++]);
+    return true;
+  };
+  qsizetype count = 0;
+  if (!number(count)) return 0;
+  if (count == 0 || count > kMaxRequest / 4) return -1;
+  names.clear();
+  for (qsizetype i = 0; i < count; ++i) {
+    qsizetype length = 0;
+    if (!number(length)) return 0;
+    if (length == 0 || length > kMaxRequest) return -1;
+    if (bytes.size() - at < length) return 0;
+    names.push_back(CString::FromUtf8(std::string_view(bytes.constData() + at, static_cast<size_t>(length))));
+    at += length;
+  }
+  return at;
+}
+
+int Remaining(const QDeadlineTimer& deadline) {
+  return static_cast<int>(std::max<qint64>(deadline.remainingTime(), 0));
+}
+}  // namespace
+
 BOOL HandOverToRunningInstance(const std::vector<CString>& paths, int timeoutMs) {
+  const QDeadlineTimer deadline(timeoutMs);
   QLocalSocket socket;
   socket.connectToServer(ToQ(ShellInstanceName()));
-  if (!socket.waitForConnected(timeoutMs)) return FALSE;
-  // One path a line (UTF-8), then an empty line; the program answers "ok".
-  QByteArray request;
-  for (const CString& p : paths) request += QByteArray::fromStdString(AfxFullPath(p).ToUtf8()) + '\n';
-  request += '\n';
-  socket.write(request);
-  if (!socket.waitForBytesWritten(timeoutMs)) return FALSE;
+  if (!socket.waitForConnected(Remaining(deadline))) return FALSE;
+  socket.write(EncodeRequest(paths));
+  while (socket.bytesToWrite() > 0)
+    if (!socket.waitForBytesWritten(Remaining(deadline))) return FALSE;
   QByteArray answer;
-  while (!answer.contains('\n') && socket.waitForReadyRead(timeoutMs)) answer += socket.readAll();
-  return answer.startsWith("ok") ? TRUE : FALSE;
+  while (answer.size() < kReplyLength) {
+    answer += socket.read(kReplyLength - answer.size());
+    if (answer.size() < kReplyLength && !socket.waitForReadyRead(Remaining(deadline))) break;
+  }
+  // No answer in time: hanging up (the socket's end) withdraws the request,
+  // and this start opens the names itself.
+  if (answer != kTake) return FALSE;
+  // The running program offered to take them: they are its own once the
+  // confirmation reaches it. Only one that cannot (it ended) leaves them here.
+  socket.write(kConfirm);
+  socket.flush();
+  const bool confirmed = socket.state() == QLocalSocket::ConnectedState && socket.bytesToWrite() == 0;
+  socket.disconnectFromServer();
+  return confirmed ? TRUE : FALSE;
 }
 
 BOOL ListenForHandOver(std::function<void(const std::vector<CString>&)> open) {
@@ -124,22 +196,42 @@ BOOL ListenForHandOver(std::function<void(const std::vector<CString>&)> open) {
   Server() = server;
   QObject::connect(server, &QLocalServer::newConnection, server, [server, open] {
     while (QLocalSocket* s = server->nextPendingConnection()) {
-      QObject::connect(s, &QLocalSocket::disconnected, s, &QObject::deleteLater);
-      auto buffer = std::make_shared<QByteArray>();
-      QObject::connect(s, &QLocalSocket::readyRead, s, [s, open, buffer] {
-        *buffer += s->readAll();
-        if (!buffer->contains("\n\n") && *buffer != "\n") return;
-        std::vector<CString> paths;
-        for (const QByteArray& line : buffer->split('\n'))
-          if (!line.isEmpty()) paths.push_back(FromQ(QString::fromUtf8(line)));
-        buffer->clear();
-        s->write("ok\n");
-        s->flush();
+      struct Request {
+        enum { Reading, Offered, Done } step = Reading;
+        QByteArray bytes;
+        std::vector<CString> names;
+      };
+      auto request = std::make_shared<Request>();
+      auto take = [s, open, request] {
+        if (request->step == Request::Done) return;
+        request->bytes += s->readAll();
+        if (request->step == Request::Reading) {
+          const qsizetype used = DecodeRequest(request->bytes, request->names);
+          if (used < 0 || (used == 0 && request->bytes.size() > kMaxRequest)) {
+            request->step = Request::Done;
+            s->abort();
+            return;
+          }
+          if (used == 0) return;
+          request->bytes.remove(0, used);
+          request->step = Request::Offered;
+          s->write(kTake);
+          s->flush();
+        }
+        if (request->step != Request::Offered || request->bytes.size() < kReplyLength) return;
+        request->step = Request::Done;
+        if (!request->bytes.startsWith(kConfirm)) return;
         // Opened once this handler has returned: opening may show a message
         // box, whose event loop would delete the socket (its caller hangs up)
         // under the handler that is still running.
-        QMetaObject::invokeMethod(qApp, [open, paths] { open(paths); }, Qt::QueuedConnection);
-      });
+        QMetaObject::invokeMethod(qApp, [open, paths = std::move(request->names)] { open(paths); }, Qt::QueuedConnection);
+      };
+      QObject::connect(s, &QLocalSocket::readyRead, s, take);
+      // What arrived just before the caller hung up is read here at the
+      // latest; a request whose caller hung up unconfirmed ends here.
+      QObject::connect(s, &QLocalSocket::disconnected, s, take);
+      QObject::connect(s, &QLocalSocket::disconnected, s, &QObject::deleteLater);
+      take();
     }
   });
   return TRUE;

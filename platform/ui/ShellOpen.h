@@ -27,12 +27,16 @@ BOOL ShellRunOpener(const CString& path, std::function<void()> failed);
 // "instance-<display>.sock" in the user's private temporary folder (one
 // running program per display), or $FENRA_INSTANCE when set (tests).
 CString ShellInstanceName();
-// Sends the paths (made absolute) to the running program and waits for its
-// answer; TRUE when it took them, FALSE when none runs or it did not answer.
+// Sends the paths (made absolute; any characters, line breaks too) to the
+// running program and waits up to `timeoutMs` for its answer. TRUE when it
+// took them: they open there, and only there. FALSE when none runs or it did
+// not answer in time (busy, stopped): the request is withdrawn, the running
+// program never opens these paths, and the caller opens them itself.
 BOOL HandOverToRunningInstance(const std::vector<CString>& paths, int timeoutMs = 3000);
-// Takes hand-overs from later starts: each set of paths arrives through
-// `open` on the user-interface thread, after the socket's handler has
-// returned (`open` may run an event loop). FALSE, with the endpoint left as it
+// Takes hand-overs from later starts: each set of paths that its later start
+// confirmed arrives through `open` on the user-interface thread, after the
+// socket's handler has returned (`open` may run an event loop); a set whose
+// start hung up unconfirmed is dropped. FALSE, with the endpoint left as it
 // is, when another program answers there; the endpoint of a program that
 // ended without closing it is taken over.
 BOOL ListenForHandOver(std::function<void(const std::vector<CString>&)> open);

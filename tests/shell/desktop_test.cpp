@@ -517,29 +517,34 @@ TEST_F(Desktop, OpenerThatCannotShowAPageIsReported) {
 
 // ---- files from the desktop ---------------------------------------------------------
 
+// A later start's names arrive whole and made absolute, line breaks and all;
+// a request the later start stopped waiting for (the running program was
+// busy) is withdrawn: that start opens the file itself, so the running
+// program never opens it.
 TEST_F(Desktop, FilesHandedOverByALaterStartOpenInTheRunningProgram) {
   setenv("FENRA_INSTANCE", ("fenra-test-" + std::to_string(::getpid())).c_str(), 1);
   EXPECT_FALSE(HandOverToRunningInstance({u"/nowhere/a.qfb"}, 300));   // nothing runs
-  std::vector<CString> received;
-  ASSERT_TRUE(ListenForHandOver([&](const std::vector<CString>& paths) { received = paths; }));
+  std::vector<std::vector<CString>> received;
+  ASSERT_TRUE(ListenForHandOver([&](const std::vector<CString>& paths) { received.push_back(paths); }));
+  // Busy: this thread handles nothing while it waits for the answer.
+  EXPECT_FALSE(HandOverToRunningInstance({u"/tmp/given up.qfb"}, 200));
   BOOL taken = FALSE;
   std::atomic<bool> done = false;
   std::thread later([&] {
-    taken = HandOverToRunningInstance({u"/tmp/one.qfb", u"two.qld"}, 3000);
+    taken = HandOverToRunningInstance({u"/tmp/one.qfb", u"two.qld", u"/tmp/th\nree\n\n.qfb"}, 3000);
     done = true;
   });
-  for (int i = 0; i < 500 && !done; ++i) {
-    QApplication::processEvents();
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
+  input::WaitFor([&] { return done && !received.empty(); }, 5000);
   later.join();
   Pump();
   StopListeningForHandOver();
   unsetenv("FENRA_INSTANCE");
   EXPECT_TRUE(taken);
-  ASSERT_EQ(received.size(), 2u);
-  EXPECT_EQ(received[0], CString(u"/tmp/one.qfb"));
-  EXPECT_EQ(received[1], CString::FromUtf8(fs::current_path().string() + "/two.qld"));   // made absolute
+  ASSERT_EQ(received.size(), 1u);
+  ASSERT_EQ(received[0].size(), 3u);
+  EXPECT_EQ(received[0][0], CString(u"/tmp/one.qfb"));
+  EXPECT_EQ(received[0][1], CString::FromUtf8(fs::current_path().string() + "/two.qld"));   // made absolute
+  EXPECT_EQ(received[0][2], CString(u"/tmp/th\nree\n\n.qfb"));
 }
 
 // One running program per display: a file started on one desktop never

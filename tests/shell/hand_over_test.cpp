@@ -2,12 +2,18 @@
 // started beside the one under test: a later start that names a file gives it
 // to the running program and ends, whether the file can be opened or not; a
 // start never takes the endpoint from a program that still answers there;
-// the endpoint of a program that was killed goes to the next start.
+// the endpoint of a program that was killed goes to the next start; a file is
+// opened once, in one program, even when the running program answers too
+// late; a name arrives whole, whatever characters it holds.
+#include <signal.h>
+#include <sys/inotify.h>
+
 #include <QtCore/QDir>
 #include <QtCore/QProcess>
 #include <QtNetwork/QLocalSocket>
 
 #include <atomic>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <thread>
@@ -25,6 +31,46 @@ namespace fs = std::filesystem;
 
 // A start of the program takes a while on a busy machine.
 constexpr int kStartMs = 30000;
+
+// The files of a folder that any program opens, as the system reports them.
+class FileOpens {
+ public:
+  explicit FileOpens(const fs::path& folder) : m_fd(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+    if (m_fd >= 0) inotify_add_watch(m_fd, folder.c_str(), IN_OPEN);
+  }
+  ~FileOpens() {
+    if (m_fd >= 0) ::close(m_fd);
+  }
+  bool Watching() const { return m_fd >= 0; }
+  // The names opened so far, in order.
+  const std::vector<std::string>& Names() {
+    alignas(inotify_event) char buf[4096];
+    for (ssize_t n; (n = ::read(m_fd, buf, sizeof buf)) > 0;)
+      for (char* p = buf; p < buf + n;) {
+        const auto* e = reinterpret_cast<const inotify_event*>(p);
+        if (e->len) m_names.emplace_back(e->name);
+        p += sizeof(inotify_event) + e->len;
+      }
+    return m_names;
+  }
+  bool Opened(const std::string& name) {
+    const auto& names = Names();
+    return std::find(names.begin(), names.end(), name) != names.end();
+  }
+
+ private:
+  int m_fd;
+  std::vector<std::string> m_names;
+};
+
+// The state letter of a process ('T' while it is stopped).
+char ProcessState(qint64 pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  std::getline(in, line);
+  const size_t paren = line.rfind(')');
+  return paren != std::string::npos && paren + 2 < line.size() ? line[paren + 2] : '?';
+}
 
 class HandOver : public Shell {
  protected:
@@ -154,6 +200,77 @@ TEST_F(HandOver, AStartBesideARunningProgramLeavesItTheEndpoint) {
   EXPECT_TRUE(taken) << "the first program took the file";
   EXPECT_EQ(Children(), 0) << "the file went to the second program";
   EXPECT_EQ(first->state(), QProcess::Running);
+}
+
+// A running program busy past a later start's wait (here stopped) leaves the
+// file to that start, which opens it in a program of its own. The running
+// program goes on afterwards and takes the files of later starts again, but
+// never opens the file that start gave up on: it did, and the user had two
+// windows on one file.
+TEST_F(HandOver, AFileALaterStartGaveUpOnIsNotOpenedByTheRunningProgramWhenItGoesOn) {
+  Start();
+  SaveProgram("late.qfb");
+  SaveProgram("after.qfb");
+  TearDownApp();
+  QProcess* first = StartProgram({});
+  ASSERT_TRUE(input::WaitFor([&] { return Answers(); }, kStartMs)) << "the first program never listened";
+  const qint64 pid = first->processId();
+  ASSERT_EQ(::kill(static_cast<pid_t>(pid), SIGSTOP), 0);
+  ASSERT_TRUE(input::WaitFor([&] { return ProcessState(pid) == 'T'; }, kStartMs));
+
+  // The later start waits for its answer in vain, opens the file itself and
+  // leaves the endpoint to the program that holds it.
+  Start({PathOf("late.qfb")});
+  ASSERT_EQ(Children(), 1);
+  EXPECT_EQ(GetActiveDocument()->GetPathName(), PathOf("late.qfb"));
+
+  FileOpens opens(m_dir);
+  ASSERT_TRUE(opens.Watching());
+  ASSERT_EQ(::kill(static_cast<pid_t>(pid), SIGCONT), 0);
+  // The first program handles what waits for it in turn: once the file of a
+  // start after it has opened there, the file given up on would have too.
+  std::atomic<bool> done = false;
+  BOOL taken = FALSE;
+  std::thread after([&] {
+    taken = HandOverToRunningInstance({PathOf("after.qfb")}, kStartMs);
+    done = true;
+  });
+  const bool afterOpened = input::WaitFor([&] { return done.load() && opens.Opened("after.qfb"); }, kStartMs);
+  after.join();
+  EXPECT_TRUE(taken);
+  EXPECT_TRUE(afterOpened) << "the first program did not take the next file";
+  EXPECT_FALSE(opens.Opened("late.qfb")) << "the first program opened the file a second time";
+  Pump();
+  EXPECT_EQ(Children(), 1);
+  EXPECT_EQ(first->state(), QProcess::Running);
+}
+
+// A file name may hold line breaks (and any other character): it arrives
+// whole, and no other file (one named by a piece of it, in the running
+// program's folder) opens in its place.
+TEST_F(HandOver, ANameHoldingLineBreaksArrivesWhole) {
+  Start();
+  SaveProgram("q.qfb");
+  // The running program's folder holds the file a piece of each name names.
+  struct InFolder {
+    fs::path saved = fs::current_path();
+    ~InFolder() { fs::current_path(saved); }
+  } inFolder;
+  fs::current_path(m_dir);
+  for (const std::string name : {"zz\nq.qfb", "two\n\nq.qfb", "\n", "cr\r\n\tq ü程.qfb"}) {
+    SCOPED_TRACE(testing::PrintToString(name));
+    fs::copy_file(m_dir / "q.qfb", m_dir / name);
+    CTestAnswers::Reset();
+    for (int i = 0; i < 4; ++i) CTestAnswers::PushMessageBox(IDOK);
+    QProcess* later = StartProgram({QString::fromStdString(name)});
+    ASSERT_TRUE(Ends(later));
+    ASSERT_TRUE(input::WaitFor([&] { return Children() > 0 || !CTestAnswers::Shown(CModalRecord::MessageBox).empty(); }, kStartMs));
+    Pump();
+    EXPECT_TRUE(CTestAnswers::Shown(CModalRecord::MessageBox).empty()) << CTestAnswers::Shown(CModalRecord::MessageBox)[0].text.ToUtf8();
+    ASSERT_EQ(Children(), 1);
+    EXPECT_EQ(GetActiveDocument()->GetPathName().ToUtf8(), PathOf(name).ToUtf8());
+    Command(ID_FILE_CLOSE);
+  }
 }
 
 }  // namespace
