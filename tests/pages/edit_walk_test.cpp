@@ -119,6 +119,11 @@ class EditWalk : public Shell {
     m_nUndoSteps = Doc()->m_undo.GetCurrentIndex();
     m_fSavedZoom = Doc()->m_fZoom;
   }
+  // Saves the program again as it is now: the walk goes on from there.
+  void Resave() {
+    ASSERT_TRUE(Doc()->DoSave(CString::FromUtf8(m_file.string()), TRUE));
+    m_nUndoSteps = Doc()->m_undo.GetCurrentIndex();
+  }
   static std::string Read(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -285,6 +290,13 @@ TEST_F(EditWalk, MarkedChangedExactlyWhenASaveWouldWriteOtherBytes) {
          t.Click(Centre(t.Block(9001)));
          t.Click(Centre(t.Comment()));
        }},
+      {"a click on a block dragged before the last save", false,
+       [](EditWalk& t) {
+         t.Drag(Centre(t.Block(9001)), Centre(t.Block(9001)) + QPoint(60, 40));
+         t.Resave();
+         t.Click(Centre(t.Block(9001)));
+         t.Drag(Centre(t.Block(9001)), Centre(t.Block(9001)) + QPoint(0, 0));
+       }},
       {"a block's sheet, Cancel", false,
        [](EditWalk& t) {
          CTestAnswers::PushDialog([](CDialog&) { return IDCANCEL; });
@@ -328,10 +340,9 @@ TEST_F(EditWalk, MarkedChangedExactlyWhenASaveWouldWriteOtherBytes) {
     CTestAnswers::Reset();
     SavedProgram();
     if (HasFatalFailure()) return;
-    const int nSteps = m_nUndoSteps;
     a.act(*this);
     EXPECT_EQ(CTestAnswers::Pending(), 0u) << "every dialog the action opens came";
-    if (!a.bChanges) EXPECT_EQ(Doc()->m_undo.GetCurrentIndex(), nSteps) << "no undo step for no change";
+    if (!a.bChanges) EXPECT_EQ(Doc()->m_undo.GetCurrentIndex(), m_nUndoSteps) << "no undo step for no change";
     if (!a.bChanges) EXPECT_EQ(View()->m_nEditMode == EDIT_MODE_MOVE_BLOCKS, false);
     ExpectTheRule(a.bChanges);
   }
