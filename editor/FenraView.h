@@ -756,6 +756,8 @@ class CFenraView : public CScrollView, public CSimContext {
   };
   std::vector<DragOriginWire> m_dragOrigin;
   BOOL m_bDragOriginKept = FALSE;
+  // A right press cut a drag short: its release opens no context menu.
+  BOOL m_bRightPressCancelled = FALSE;
   // The second points of the blocks and comments before a press took them
   // as where a drag begins: what the press moved nothing of gets its own
   // back, so that a click changes nothing a save writes.

@@ -299,8 +299,10 @@ void CFenraView::OnRButtonDown(UINT nFlags, CPoint point) {
   // The right button cuts a drag short, as Escape does.
   if (CancelDrag()) {
     m_bCtxBlock = m_bCtxLine = m_bCtxComment = FALSE;
+    m_bRightPressCancelled = TRUE;
     return;
   }
+  m_bRightPressCancelled = FALSE;
   CConnectLineObj* pLine = pDoc->LineAtPoint(pt);
   CBlockObj* pBlock = pDoc->BlockAtPoint(pt);
   CBlockComment* pComment = pDoc->CommentAtPoint(pt);

@@ -456,6 +456,12 @@ void CFenraView::CheckWireTarget(CPoint pt, CPoint ptClient) {
 }
 
 void CFenraView::OnRButtonUp(UINT nFlags, CPoint point) {
+  if (m_bRightPressCancelled) {
+    // The press cut a drag short; that was all it did.
+    m_bRightPressCancelled = FALSE;
+    CScrollView::OnRButtonUp(nFlags, point);
+    return;
+  }
   if (m_nEditMode == EDIT_MODE_CONNECT || (m_nEditMode == EDIT_MODE_PLACE && m_bWireDrag)) {
     ResetEditState();
   } else if (m_nEditMode == EDIT_MODE_SELECT && m_pCurLine && m_pCurLine->m_bEndDrag) {

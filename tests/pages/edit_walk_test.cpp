@@ -318,6 +318,7 @@ TEST_F(EditWalk, MarkedChangedExactlyWhenASaveWouldWriteOtherBytes) {
          t.Mouse(QEvent::MouseButtonPress, {300, 300}, Qt::RightButton, Qt::LeftButton | Qt::RightButton);
          t.Mouse(QEvent::MouseButtonRelease, {300, 300}, Qt::RightButton, Qt::LeftButton);
          EXPECT_NE(CWnd::GetCapture(), t.View()) << "the view lets the mouse go";
+         EXPECT_TRUE(CTestAnswers::Shown(CModalRecord::PopupMenu).empty()) << "and opens no menu";
          t.Mouse(QEvent::MouseButtonRelease, {300, 300}, Qt::LeftButton, Qt::NoButton);
        }},
       {"Escape during a drag of the comment", false,
