@@ -3,58 +3,21 @@
 // bytes a save would write differ from the file, and closing asks the save
 // question exactly then. A change on screen that leaves the program unmarked
 // would be lost at closing; a question with nothing to save is a fault too.
-#include <QtGui/QKeyEvent>
-#include <QtGui/QMouseEvent>
-#include <QtWidgets/QAbstractScrollArea>
-#include <QtWidgets/QPlainTextEdit>
 #include <functional>
-#include <string>
 
 #include "blocks/BlockComment.h"
-#include "blocks/BlockObj.h"
-#include "controls/CommentPage.h"
-#include "document/DocFile.h"
-#include "editor/FenraView.h"
 #include "editor/ViewDialogs.h"
-#include "pages/BlockSheetFactory.h"
-#include "shell/shell_fixture.h"
-
-using namespace shelltest;
+#include "walk_fixture.h"
 
 namespace {
 
 constexpr int kTickerCharEdit = 1336;  // Message Text Settings: the ticker's time per character
 
-class EditWalk : public Shell {
+class EditWalk : public walktest::Walk {
  public:
-  using Shell::Command;
-  using Shell::Frame;
-  void SetUp() override {
-    Shell::SetUp();
-    InstallBlockSheets();
-  }
-  CFenraView* View() {
-    CMDIChildWnd* child = Frame()->MDIGetActive();
-    return child ? dynamic_cast<CFenraView*>(child->GetActiveView()) : nullptr;
-  }
-  CFenraDoc* Doc() { return View() ? View()->GetDocument() : nullptr; }
-  QWidget* Viewport() { return qobject_cast<QAbstractScrollArea*>(View()->GetWidget())->viewport(); }
-  void Mouse(QEvent::Type type, QPoint p, Qt::MouseButton button, Qt::MouseButtons buttons,
-             Qt::KeyboardModifiers mods = Qt::NoModifier) {
-    QWidget* vp = Viewport();
-    QMouseEvent e(type, QPointF(p), vp->mapToGlobal(QPointF(p)), button, buttons, mods);
-    QApplication::sendEvent(vp, &e);
-  }
-  void Click(QPoint p, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+  void ClickWith(QPoint p, Qt::KeyboardModifiers mods) {
     Mouse(QEvent::MouseButtonPress, p, Qt::LeftButton, Qt::LeftButton, mods);
     Mouse(QEvent::MouseButtonRelease, p, Qt::LeftButton, Qt::NoButton, mods);
-    Pump();
-  }
-  void DoubleClick(QPoint p) {
-    Mouse(QEvent::MouseButtonPress, p, Qt::LeftButton, Qt::LeftButton);
-    Mouse(QEvent::MouseButtonRelease, p, Qt::LeftButton, Qt::NoButton);
-    Mouse(QEvent::MouseButtonDblClick, p, Qt::LeftButton, Qt::LeftButton);
-    Mouse(QEvent::MouseButtonRelease, p, Qt::LeftButton, Qt::NoButton);
     Pump();
   }
   // Presses at from and moves to to with the left button held, not released.
@@ -85,7 +48,7 @@ class EditWalk : public Shell {
     EXPECT_TRUE(Doc()->GetPinPoint(&rc, b, nPin));
     return {(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
   }
-  static QPoint Centre(const CBlockObj* b) { return {b->m_ptPos.x + b->m_nWidth / 2, b->m_ptPos.y + b->m_nHeight / 2}; }
+  using Walk::Centre;
   static QPoint Centre(const CBlockComment* c) {
     return {c->m_ptPos.x + c->m_size.cx / 2, c->m_ptPos.y + c->m_size.cy / 2};
   }
@@ -113,48 +76,12 @@ class EditWalk : public Shell {
     Click({120, 320});
     Key(Qt::Key_Escape);
     ASSERT_NE(Comment(), nullptr);
-    m_file = m_dir / "walk.qfb";
-    ASSERT_TRUE(Doc()->DoSave(CString::FromUtf8(m_file.string()), TRUE));
-    ASSERT_FALSE(Doc()->IsModified());
-    m_nUndoSteps = Doc()->m_undo.GetCurrentIndex();
-    m_fSavedZoom = Doc()->m_fZoom;
+    Resave();
   }
   // Saves the program again as it is now: the walk goes on from there.
   void Resave() {
-    ASSERT_TRUE(Doc()->DoSave(CString::FromUtf8(m_file.string()), TRUE));
+    Save("walk.qfb");
     m_nUndoSteps = Doc()->m_undo.GetCurrentIndex();
-  }
-  static std::string Read(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  }
-  // What a save would write now, the zoom aside: a save keeps the view's
-  // zoom for the next opening, but a zoom is no change of the program.
-  std::string SaveBytes() {
-    const fs::path p = m_dir / "now.qfb";
-    const float fZoom = Doc()->m_fZoom;
-    Doc()->m_fZoom = m_fSavedZoom;
-    CString error;
-    EXPECT_TRUE(WriteDocumentFile(*Doc(), CString::FromUtf8(p.string()), &error));
-    Doc()->m_fZoom = fZoom;
-    return Read(p);
-  }
-  // Closes the program answering No to a save question; the number of questions asked.
-  size_t CloseAnsweringNo() {
-    const size_t nBefore = CTestAnswers::Shown(CModalRecord::MessageBox).size();
-    CTestAnswers::PushMessageBox(IDNO);
-    Command(ID_FILE_CLOSE);
-    const size_t nAsked = CTestAnswers::Shown(CModalRecord::MessageBox).size() - nBefore;
-    if (!nAsked) CTestAnswers::Reset();
-    return nAsked;
-  }
-  // The one rule, and closing asks exactly when it says changed.
-  void ExpectTheRule(bool bChanges) {
-    const bool bDiffers = SaveBytes() != Read(m_file);
-    EXPECT_EQ(bDiffers, bChanges) << "what the action does to the program";
-    EXPECT_EQ(Doc()->IsModified() != FALSE, bDiffers) << "marked changed exactly when a save writes other bytes";
-    EXPECT_EQ(CloseAnsweringNo(), bDiffers ? 1u : 0u) << "closing asks exactly then";
-    EXPECT_EQ(View(), nullptr);
   }
   // A dialog the command opens, acted on by fn.
   void WithDialog(UINT nCommand, std::function<int(CDialog&)> fn) {
@@ -167,9 +94,7 @@ class EditWalk : public Shell {
     EXPECT_TRUE(bRan);
   }
 
-  fs::path m_file;
   int m_nUndoSteps = 0;
-  float m_fSavedZoom = 1.0f;
 };
 
 struct Action {
@@ -232,13 +157,13 @@ TEST_F(EditWalk, MarkedChangedExactlyWhenASaveWouldWriteOtherBytes) {
       {"align vertically", true,
        [](EditWalk& t) {
          t.Click(Centre(t.Block(9000)));
-         t.Click(Centre(t.Block(9001)), Qt::ControlModifier);
+         t.ClickWith(Centre(t.Block(9001)), Qt::ControlModifier);
          t.Command(ID_ALIGN_VERTICALLY);
        }},
       {"align horizontally", true,
        [](EditWalk& t) {
          t.Click(Centre(t.Block(9000)));
-         t.Click(Centre(t.Block(9001)), Qt::ControlModifier);
+         t.ClickWith(Centre(t.Block(9001)), Qt::ControlModifier);
          t.Command(ID_ALIGN_HORIZONTALLY);
        }},
       {"a comment alone moved by the arrow keys", true,
