@@ -272,7 +272,8 @@ namespace {
 
 // Writes to $FENRA_MESSAGE_PROGRAM a program to try the display by hand: I1
 // enables "LOW" (priority 1) showing on its second line the input value of
-// an amplifier fed by AI1, I2 enables "HIGH" (priority 3). With
+// an amplifier fed by AI1 and on its third an on-delay timer's time, I2
+// enables "HIGH" (priority 3). With
 // $FENRA_MESSAGE_PROGRAM_MODEL (hexadecimal, e.g. 4188) the program is of
 // that model.
 TEST(MessageDisplayPrograms, DISABLED_WriteMessageProgram) {
@@ -310,6 +311,17 @@ TEST(MessageDisplayPrograms, DISABLED_WriteMessageProgram) {
   w->m_nBlockId = amp->m_nId;
   w->m_nParamId = 28;
   low->m_aWidgets[1].Add(w);
+  // Line 3: an on-delay timer's time, which the value popup changes.
+  CBlockObj* timer = place(400, 240, 480);
+  auto* t = new CWidget(0, 0, 0, 0, RGB(190, 220, 255));
+  t->m_nLine = 3;
+  t->m_nColumn = 1;
+  t->m_nWidth = 7;
+  t->m_nKind = 1;
+  t->m_pBlock = timer;
+  t->m_nBlockId = timer->m_nId;
+  t->m_nParamId = 4;
+  low->m_aWidgets[2].Add(t);
   simtest::RouteWires(sim.doc);
   ASSERT_TRUE(sim.doc.OnSaveDocument(CString::FromUtf8(path)));
 }
