@@ -151,7 +151,7 @@ class CRunStateWriter {
     }
     for (CObject* p : d.m_blockList)
       if (!known.count(p)) m_blocks.push_back(p);
-    PutLadderValues(d, &m_givenLad);
+    PutLadderValues();
   }
   ~CRunStateWriter() {
     for (const CFenraDoc::RunRest& r : m_given) {
@@ -172,28 +172,27 @@ class CRunStateWriter {
 
   const std::vector<CObject*>& Blocks() const { return m_blocks; }
 
+ private:
   // Each ladder input's simulated value as simulation found it; an input
-  // given its settings during the run rests at its lowest value. The values
-  // replaced go to *pGiven when given.
-  static void PutLadderValues(CFenraDoc& d, std::vector<std::pair<int, int>>* pGiven) {
-    std::unordered_map<int, int> rest(d.m_runLadValues.begin(), d.m_runLadValues.end());
+  // given its settings during the run rests at its lowest value.
+  void PutLadderValues() {
+    std::unordered_map<int, int> rest(m_doc.m_runLadValues.begin(), m_doc.m_runLadValues.end());
     std::vector<std::pair<int, LadInputSimulation>> changes;
-    for (POSITION pos = d.m_ladInputSim.GetStartPosition(); pos;) {
+    for (POSITION pos = m_doc.m_ladInputSim.GetStartPosition(); pos;) {
       int nLink = 0;
       LadInputSimulation rec;
-      d.m_ladInputSim.GetNextAssoc(pos, nLink, rec);
+      m_doc.m_ladInputSim.GetNextAssoc(pos, nLink, rec);
       const auto it = rest.find(nLink);
       const int nValue = it != rest.end() ? it->second : rec.nMin;
       if (rec.nValue == nValue) continue;
-      if (pGiven) pGiven->push_back({nLink, rec.nValue});
+      m_givenLad.push_back({nLink, rec.nValue});
       rec.nValue = nValue;
       changes.push_back({nLink, rec});
     }
     // A key already held keeps its place in the map.
-    for (const auto& [nLink, rec] : changes) d.m_ladInputSim.SetAt(nLink, rec);
+    for (const auto& [nLink, rec] : changes) m_doc.m_ladInputSim.SetAt(nLink, rec);
   }
 
- private:
   CFenraDoc& m_doc;
   std::vector<CObject*> m_blocks;
   std::vector<CFenraDoc::RunRest> m_given;

@@ -751,8 +751,8 @@ class CFenraView : public CScrollView, public CSimContext {
     int nSrcId, nDstId, nSrcPin, nDstPin;
     CBlockObj* pSrcBlock;
     CBlockObj* pDstBlock;
-    std::vector<POINT> route;
-    std::vector<POINT> junctions;
+    CPointArray route;
+    CPointArray junctions;
   };
   std::vector<DragOriginWire> m_dragOrigin;
   BOOL m_bDragOriginKept = FALSE;

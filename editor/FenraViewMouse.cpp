@@ -22,6 +22,12 @@ constexpr UINT ID_CONNECT = 32801;
 constexpr UINT ID_CUT_JOIN = 32780;
 constexpr int kMoveStepThreshold = 10;
 
+// A block or comment that ended this far from where its drag began (in x or
+// y) moved by an undo step.
+BOOL MovedAStep(POINT pos, POINT origin) {
+  return std::abs(pos.x - origin.x) >= kMoveStepThreshold || std::abs(pos.y - origin.y) >= kMoveStepThreshold;
+}
+
 BOOL IsWireMode(int nMode) {
   return nMode == EDIT_MODE_CONNECT || nMode == EDIT_MODE_DRAG_WIRE || nMode == EDIT_MODE_CUT_JOIN;
 }
@@ -125,8 +131,7 @@ void CFenraView::OnLButtonUp(UINT nFlags, CPoint point) {
         BOOL bMoved = FALSE;
         for (CObject* p : pDoc->m_blockList) {
           const CBlockObj* b = static_cast<CBlockObj*>(p);
-          bMoved |= b->m_bSelected && (std::abs(b->m_ptPos.x - b->m_ptReserved.x) >= kMoveStepThreshold ||
-                                       std::abs(b->m_ptPos.y - b->m_ptReserved.y) >= kMoveStepThreshold);
+          bMoved |= b->m_bSelected && MovedAStep(b->m_ptPos, b->m_ptReserved);
         }
         if (bMoved) SaveUndoSnapshot();
       }
@@ -159,16 +164,11 @@ void CFenraView::OnLButtonUp(UINT nFlags, CPoint point) {
       // One undo step when a block (or a comment) ended 10 units or more from
       // where the drag began.
       BOOL bBlockMoved = FALSE, bCommentMoved = FALSE;
-      for (CObject* p : m_selBlocks) {
-        const CBlockObj* b = static_cast<CBlockObj*>(p);
-        const int dx = std::abs(b->m_ptPos.x - b->m_ptReserved.x), dy = std::abs(b->m_ptPos.y - b->m_ptReserved.y);
-        bBlockMoved |= dx >= kMoveStepThreshold || dy >= kMoveStepThreshold;
-      }
-      for (CObject* p : m_selComments) {
-        const CBlockComment* c = static_cast<CBlockComment*>(p);
-        const int dx = std::abs(c->m_ptPos.x - c->m_ptReserved.x), dy = std::abs(c->m_ptPos.y - c->m_ptReserved.y);
-        bCommentMoved |= dx >= kMoveStepThreshold || dy >= kMoveStepThreshold;
-      }
+      for (CObject* p : m_selBlocks)
+        bBlockMoved |= MovedAStep(static_cast<CBlockObj*>(p)->m_ptPos, static_cast<CBlockObj*>(p)->m_ptReserved);
+      for (CObject* p : m_selComments)
+        bCommentMoved |=
+            MovedAStep(static_cast<CBlockComment*>(p)->m_ptPos, static_cast<CBlockComment*>(p)->m_ptReserved);
       if (bBlockMoved) SaveUndoSnapshot();
       if (bCommentMoved) SaveUndoSnapshot();
       if (bComments || bRestored) InvalidateView();
@@ -230,12 +230,11 @@ void CFenraView::KeepDragOrigin() {
   m_dragOrigin.reserve(static_cast<size_t>(pDoc->m_lineList.GetCount()));
   for (CObject* p : pDoc->m_lineList) {
     auto* w = static_cast<CConnectLineObj*>(p);
-    DragOriginWire o{w,          w->m_ptStart,    w->m_ptEnd,      w->m_nSrcId, w->m_nDstId, w->m_nSrcPin,
-                     w->m_nDstPin, w->m_pSrcBlock, w->m_pDstBlock, {},          {}};
-    o.route.reserve(static_cast<size_t>(w->m_route.GetSize()));
-    for (int i = 0; i < w->m_route.GetSize(); ++i) o.route.push_back(w->m_route[i]);
-    for (int i = 0; i < w->m_junctions.GetSize(); ++i) o.junctions.push_back(w->m_junctions[i]);
-    m_dragOrigin.push_back(std::move(o));
+    DragOriginWire& o = m_dragOrigin.emplace_back();
+    o = {w, w->m_ptStart, w->m_ptEnd, w->m_nSrcId, w->m_nDstId, w->m_nSrcPin, w->m_nDstPin, w->m_pSrcBlock,
+         w->m_pDstBlock};
+    o.route.Copy(w->m_route);
+    o.junctions.Copy(w->m_junctions);
   }
 }
 
@@ -264,10 +263,8 @@ BOOL CFenraView::CancelDrag() {
       w->m_nDstPin = o.nDstPin;
       w->m_pSrcBlock = o.pSrcBlock;
       w->m_pDstBlock = o.pDstBlock;
-      w->m_route.SetSize(static_cast<int>(o.route.size()));
-      for (size_t i = 0; i < o.route.size(); ++i) w->m_route[static_cast<int>(i)] = o.route[i];
-      w->m_junctions.SetSize(static_cast<int>(o.junctions.size()));
-      for (size_t i = 0; i < o.junctions.size(); ++i) w->m_junctions[static_cast<int>(i)] = o.junctions[i];
+      w->m_route.Copy(o.route);
+      w->m_junctions.Copy(o.junctions);
     }
     for (CObject* p : pDoc->m_lineList) {
       auto* w = static_cast<CConnectLineObj*>(p);
