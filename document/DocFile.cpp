@@ -749,7 +749,7 @@ BOOL CFenraDoc::OnOpenDocument(const CString& path) {
   // The program as opened is unchanged, also where this version writes an
   // older file's data in its own form.
   SetModifiedFlag(FALSE);
-  m_undo.SaveSnapshot(this);
+  m_undo.SaveOpenedState(this);
   return TRUE;
 }
 

@@ -95,6 +95,7 @@ BOOL CUndoHistory::SaveSnapshot(CFenraDoc* pDoc) {
       if (FileExists(GetSnapshotPath(i + 1))) RenameFile(GetSnapshotPath(i + 1), GetSnapshotPath(i));
     }
     m_bShifted = TRUE;
+    if (m_nFirst > 0) --m_nFirst;
   }
   m_strFile = GetSnapshotPath(nIndex);
   if (!RenameFile(strPending, m_strFile)) {
@@ -106,6 +107,14 @@ BOOL CUndoHistory::SaveSnapshot(CFenraDoc* pDoc) {
   m_nCurrentIndex = nIndex;
   m_nTop = nIndex;
   return TRUE;
+}
+
+BOOL CUndoHistory::SaveOpenedState(CFenraDoc* pDoc) {
+  const BOOL bStored = SaveSnapshot(pDoc);
+  // Unstored, the opened state cannot come back; the empty diagram before
+  // it must not come instead: the first step after it is the first.
+  m_nFirst = std::min(bStored ? m_nCurrentIndex : m_nCurrentIndex + 1, MAX_INDEX);
+  return bStored;
 }
 
 BOOL CUndoHistory::ReadSnapshot(int n) {
@@ -124,7 +133,7 @@ BOOL CUndoHistory::ReadSnapshot(int n) {
 }
 
 BOOL CUndoHistory::Undo() {
-  if (!m_pDoc || m_nCurrentIndex <= 0) return FALSE;
+  if (!m_pDoc || !CanUndo()) return FALSE;
   if (!ReadSnapshot(m_nCurrentIndex - 1)) return FALSE;
   --m_nCurrentIndex;
   return TRUE;

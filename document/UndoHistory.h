@@ -22,16 +22,22 @@ class CUndoHistory {
   // are dropped; a full history drops its oldest step). FALSE after a
   // reported failure; the history is then as it was.
   BOOL SaveSnapshot(CFenraDoc* pDoc);
+  // Stores the program as it was opened, or as it was rebuilt into a new
+  // window (from a device, from a ladder): the first step, behind which Undo
+  // never goes, so that no undo brings back a state the user never had.
+  BOOL SaveOpenedState(CFenraDoc* pDoc);
   // Reads the previous or next step into the document. FALSE when there is
   // none, or after a reported failure, which leaves the document and the
   // history as they were.
   BOOL Undo();
   BOOL Redo();
-  BOOL CanUndo() const { return m_nCurrentIndex > 0; }
+  BOOL CanUndo() const { return m_nCurrentIndex > m_nFirst; }
   BOOL CanRedo() const { return m_nCurrentIndex >= 0 && m_nTop > 0 && m_nCurrentIndex < m_nTop; }
 
   int GetCurrentIndex() const { return m_nCurrentIndex; }
   int GetTop() const { return m_nTop; }
+  // The lowest index Undo reaches: 0 for a new program.
+  int GetFirst() const { return m_nFirst; }
   // The history's folder (ends in '/'); empty before the first snapshot.
   const CString& GetFolder() const { return m_strFolder; }
   // The file of snapshot n.
@@ -50,4 +56,7 @@ class CUndoHistory {
   CString m_strSuffix;
   // Once the oldest step has been dropped, snapshot 0 is a real file.
   BOOL m_bShifted = FALSE;
+  // The step of the state the program was opened in (0 for a new program,
+  // whose step 0 is the empty diagram); it moves down with the steps.
+  int m_nFirst = 0;
 };

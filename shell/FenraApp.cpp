@@ -351,19 +351,21 @@ BOOL CFenraApp::SaveAllModified() {
   if (dlg.DoModal() != IDOK) return FALSE;
   // Unticked programs lose their changes; ticked ones get the usual prompt.
   std::vector<CDocument*> discarded;
-  for (size_t i = 0; i < modified.size(); ++i) {
-    if (dlg.GetSaveFlag(static_cast<int>(i))) continue;
-    modified[i]->SetModifiedFlag(FALSE);
-    discarded.push_back(modified[i]);
-  }
+  for (size_t i = 0; i < modified.size(); ++i)
+    if (!dlg.GetSaveFlag(static_cast<int>(i))) discarded.push_back(modified[i]);
+  const auto isDiscarded = [&](CDocument* d) {
+    return std::find(discarded.begin(), discarded.end(), d) != discarded.end();
+  };
   for (CDocument* d : std::vector<CDocument*>(m_pFbdTemplate->GetDocuments())) {
-    if (d->SaveModified()) continue;
-    // The application stays open: the programs given up keep their changes.
-    const auto& open = m_pFbdTemplate->GetDocuments();
-    for (CDocument* g : discarded)
-      if (std::find(open.begin(), open.end(), g) != open.end()) g->SetModifiedFlag(TRUE);
-    return FALSE;
+    // The programs given up are not asked about. A Cancel keeps the
+    // application open with every program as it was: whether one is
+    // changed still follows what a save would write.
+    if (!isDiscarded(d) && !d->SaveModified()) return FALSE;
   }
+  // Only now do the programs given up lose their changes.
+  const auto& open = m_pFbdTemplate->GetDocuments();
+  for (CDocument* d : discarded)
+    if (std::find(open.begin(), open.end(), d) != open.end()) d->SetModifiedFlag(FALSE);
   return TRUE;
 }
 

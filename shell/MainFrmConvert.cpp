@@ -41,7 +41,9 @@ void CMainFrame::OnLadConvertToFbd() {
   if (!view->ConvertLadToFbd(ladder)) {
     doc->SetModifiedFlag(FALSE);
     doc->OnCloseDocument();
+    return;
   }
+  doc->m_undo.SaveOpenedState(doc);
 }
 
 void CMainFrame::CopyProgramProperties(CFenraDoc* pTarget, const CFenraDoc* pSource) {

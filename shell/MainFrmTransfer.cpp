@@ -395,7 +395,7 @@ int CMainFrame::UploadProgramSteps() {
     AfxMessageBox(IDS_UPLOAD_FAILED, MB_ICONERROR);
     return 0;
   }
-  doc->m_undo.SaveSnapshot(doc);
+  doc->m_undo.SaveOpenedState(doc);
   g_wHardwareCode = doc->m_hardware.m_wModel;
   AppendInfoText(AfxLoadString(IDS_DRAWN));
   view->Invalidate();

@@ -186,19 +186,94 @@ TEST_F(UndoTest, ClosingDeletesNothingItDidNotMake) {
   std::filesystem::remove(lcd);
 }
 
-TEST_F(UndoTest, OpeningTakesTheFirstSnapshot) {
-  doctest::TestDoc t;
-  t.Add(BLOCK_TYPE_AND);
-  t.doc.m_strProgramName = u"opened";
-  ASSERT_TRUE(t.doc.OnSaveDocument(PathString(dir / "a.qfb")));
+// A program opened from a file: its first snapshot is the program as
+// opened, and Undo never goes before it (no empty diagram that a save would
+// write over the file).
+class OpenedUndoTest : public UndoTest {
+ protected:
+  // A saved program of one AND block, opened into doc.
+  void Open(CFenraDoc& doc) {
+    doctest::TestDoc t;
+    t.Add(BLOCK_TYPE_AND);
+    t.doc.m_strProgramName = u"opened";
+    ASSERT_TRUE(t.doc.OnSaveDocument(PathString(dir / "a.qfb")));
+    ASSERT_TRUE(doc.OnOpenDocument(PathString(dir / "a.qfb")));
+  }
+  static void EditOpened(CFenraDoc& doc) {
+    CActiveDocumentScope scope(&doc);
+    std::unique_ptr<CBlockObj> b(doctest::NewBlock(BLOCK_TYPE_OR));
+    ASSERT_TRUE(doc.AddBlock(b.get()));
+    b.release();
+    ASSERT_TRUE(doc.m_undo.SaveSnapshot(&doc));
+  }
+};
+
+TEST_F(OpenedUndoTest, UndoStopsAtTheProgramAsOpened) {
   CFenraDoc doc;
-  ASSERT_TRUE(doc.OnOpenDocument(PathString(dir / "a.qfb")));
-  EXPECT_EQ(doc.m_undo.GetCurrentIndex(), 1);
-  ASSERT_TRUE(doc.m_undo.Undo());
-  EXPECT_EQ(Blocks(doc), 0);
-  EXPECT_EQ(doc.m_strProgramName, CString(u"opened"));
-  ASSERT_TRUE(doc.m_undo.Redo());
+  ASSERT_NO_FATAL_FAILURE(Open(doc));
+  CUndoHistory& h = doc.m_undo;
+  EXPECT_EQ(h.GetCurrentIndex(), 1);
+  EXPECT_FALSE(h.CanUndo());
+  EXPECT_FALSE(h.Undo());
   EXPECT_EQ(Blocks(doc), 1);
+  EXPECT_FALSE(doc.IsModified());
+
+  ASSERT_NO_FATAL_FAILURE(EditOpened(doc));
+  EXPECT_TRUE(doc.IsModified());
+  ASSERT_TRUE(h.Undo());
+  EXPECT_EQ(Blocks(doc), 1);
+  EXPECT_EQ(doc.m_strProgramName, CString(u"opened"));
+  EXPECT_FALSE(doc.IsModified()) << "the program as opened is no change";
+  EXPECT_FALSE(h.CanUndo());
+  EXPECT_FALSE(h.Undo());
+  EXPECT_EQ(Blocks(doc), 1);
+  ASSERT_TRUE(h.Redo());
+  EXPECT_EQ(Blocks(doc), 2);
+  EXPECT_TRUE(messages.empty());
+}
+
+// Thirty edits on an opened program: the steps shift and the program as
+// opened, now file 000, is still the first step; one edit more drops it,
+// and the state after the first edit becomes the first.
+TEST_F(OpenedUndoTest, TheOpenedStepMovesDownWithTheShiftAndThenGoes) {
+  CFenraDoc doc;
+  ASSERT_NO_FATAL_FAILURE(Open(doc));
+  CUndoHistory& h = doc.m_undo;
+  for (int i = 1; i <= CUndoHistory::MAX_INDEX; ++i) ASSERT_NO_FATAL_FAILURE(EditOpened(doc));
+  EXPECT_EQ(h.GetCurrentIndex(), 30);
+  EXPECT_EQ(h.GetFirst(), 0);
+  for (int i = 1; i <= 30; ++i) ASSERT_TRUE(h.Undo()) << i;
+  EXPECT_EQ(Blocks(doc), 1) << "the program as opened";
+  EXPECT_FALSE(h.CanUndo());
+  for (int i = 1; i <= 30; ++i) ASSERT_TRUE(h.Redo()) << i;
+
+  ASSERT_NO_FATAL_FAILURE(EditOpened(doc));
+  EXPECT_EQ(h.GetFirst(), 0);
+  for (int i = 1; i <= 30; ++i) ASSERT_TRUE(h.Undo()) << i;
+  EXPECT_EQ(Blocks(doc), 2) << "the state after the first edit";
+  EXPECT_FALSE(h.CanUndo());
+  EXPECT_TRUE(messages.empty());
+}
+
+// The program as opened could not be stored: it cannot come back, and the
+// empty diagram must not come in its place.
+TEST_F(OpenedUndoTest, AnUnstoredOpenedStepNeverLetsTheEmptyDiagramIn) {
+  doctest::TestDoc t;
+  CUndoHistory& h = t.doc.m_undo;
+  t.Add(BLOCK_TYPE_AND);
+  docfile::CUnstorable bad;
+  t.doc.m_commentList.AddTail(&bad);
+  EXPECT_FALSE(h.SaveOpenedState(&t.doc));
+  t.doc.m_commentList.RemoveTail();
+  EXPECT_EQ(messages.size(), 1u);
+  Edit(t);
+  EXPECT_FALSE(h.CanUndo());
+  EXPECT_FALSE(h.Undo());
+  EXPECT_EQ(Blocks(t.doc), 2);
+  Edit(t);
+  ASSERT_TRUE(h.Undo());
+  EXPECT_EQ(Blocks(t.doc), 2);
+  EXPECT_FALSE(h.CanUndo());
 }
 
 }  // namespace

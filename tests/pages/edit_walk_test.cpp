@@ -30,14 +30,6 @@ class EditWalk : public walktest::Walk {
     Mouse(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
     Pump();
   }
-  void Key(int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
-    QKeyEvent press(QEvent::KeyPress, key, mods);
-    QApplication::sendEvent(View()->GetWidget(), &press);
-    QKeyEvent release(QEvent::KeyRelease, key, mods);
-    QApplication::sendEvent(View()->GetWidget(), &release);
-    Pump();
-    m_app->RunIdle();
-  }
   void Place(int nType, QPoint p) {
     Frame()->SendMessage(WM_TOOLBOX_SELECT, 1, nType);
     Click(p);

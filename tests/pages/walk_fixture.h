@@ -41,6 +41,7 @@ class Walk : public Shell {
  public:
   using Shell::Command;
   using Shell::Frame;
+  using Shell::Key;
   void SetUp() override {
     Shell::SetUp();
     InstallBlockSheets();

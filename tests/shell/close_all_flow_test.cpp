@@ -4,6 +4,7 @@
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QTreeWidget>
 
+#include "blocks/BlockFactory.h"
 #include "editor/CloseAll.h"
 #include "shell_fixture.h"
 #include "support/input/SyntheticInput.h"
@@ -93,6 +94,41 @@ TEST_F(CloseAllFlow, CancellingTheSavePromptLosesNoChangeOfTheUntickedPrograms) 
   // The program stays open, and the unticked one still counts as changed.
   EXPECT_TRUE(docs[0]->IsModified());
   EXPECT_TRUE(docs[2]->IsModified());
+}
+
+// A program given up in Close All keeps its change when the save question
+// of another is cancelled; undone back to the program as opened it is
+// unchanged again, and nothing asks about it.
+TEST_F(CloseAllFlow, AProgramGivenUpAndUndoneToTheOpenedOneIsUnchanged) {
+  Start();
+  Command(ID_FILE_NEW);
+  std::unique_ptr<CBlockObj> b(CreateBlockByType(BLOCK_TYPE_AND));
+  ASSERT_TRUE(ActiveView()->GetDocument()->AddBlock(b.get()));
+  b.release()->m_ptPos = {200, 150};
+  const fs::path path = m_dir / "opened.qfb";
+  ASSERT_TRUE(ActiveView()->GetDocument()->DoSave(CString::FromUtf8(path.string()), TRUE));
+  Command(ID_FILE_CLOSE);
+  auto* opened = dynamic_cast<CFenraDoc*>(m_app->OpenDocumentFile(CString::FromUtf8(path.string())));
+  ASSERT_NE(opened, nullptr);
+  Command(ID_EDIT_SELECT_ALL);
+  Command(ID_EDIT_CLEAR);
+  ASSERT_TRUE(opened->IsModified());
+  Command(ID_FILE_NEW);
+  CDocument* other = ActiveView()->GetDocument();
+  other->SetModifiedFlag(TRUE);
+
+  AnswerCloseAll({1}, IDOK);  // the opened program unticked, the other ticked
+  CTestAnswers::PushMessageBox(IDCANCEL);
+  EXPECT_FALSE(m_app->SaveAllModified());
+  EXPECT_TRUE(opened->IsModified()) << "the change is still there to save";
+  ASSERT_TRUE(opened->m_undo.Undo());
+  EXPECT_EQ(opened->m_blockList.GetCount(), 1);
+  EXPECT_FALSE(opened->IsModified()) << "the program is the file again";
+
+  other->SetModifiedFlag(FALSE);
+  CTestAnswers::Reset();
+  EXPECT_TRUE(m_app->SaveAllModified());
+  EXPECT_TRUE(CTestAnswers::Log().empty()) << "nothing is asked";
 }
 
 }  // namespace

@@ -49,14 +49,6 @@ class EditByHand : public Shell {
       Mouse(QEvent::MouseMove, from + (to - from) * i / nSteps, Qt::NoButton, Qt::LeftButton);
     Mouse(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
   }
-  void Key(int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
-    QKeyEvent press(QEvent::KeyPress, key, mods);
-    QApplication::sendEvent(View()->GetWidget(), &press);
-    QKeyEvent release(QEvent::KeyRelease, key, mods);
-    QApplication::sendEvent(View()->GetWidget(), &release);
-    Pump();
-    m_app->RunIdle();
-  }
   CBlockObj* Block(int nId) { return Doc()->FindBlockByNumber(nId); }
   int Blocks() { return static_cast<int>(Doc()->m_blockList.GetCount()); }
   std::string Bytes(const fs::path& p) {
@@ -277,6 +269,48 @@ TEST_F(EditByHand, SelectDragArrowDeleteUndoRedoSaveAndOpen) {
   const fs::path again = m_dir / "again.qfb";
   ASSERT_TRUE(Doc()->OnSaveDocument(CString::FromUtf8(again.string())));
   EXPECT_EQ(Bytes(again), saved);
+}
+
+// A program opened from a file: Undo is grey and Ctrl+Z changes nothing,
+// undoing an edit stops at the program as opened, and closing asks nothing
+// and leaves the file as it was. A new program still undoes to the empty
+// sheet.
+TEST_F(EditByHand, UndoStopsAtTheProgramAsOpened) {
+  NewProgram();
+  Pick(BLOCK_TYPE_AND);
+  Click({200, 150});
+  Pick(BLOCK_TYPE_OR);
+  Click({300, 150});
+  Key(Qt::Key_Escape);
+  const fs::path path = m_dir / "opened.qfb";
+  ASSERT_TRUE(Doc()->DoSave(CString::FromUtf8(path.string()), TRUE));
+  const std::string file = Bytes(path);
+  Command(ID_FILE_CLOSE);
+  ASSERT_EQ(Children(), 0);
+
+  CTestAnswers::PushFileDialog({CString::FromUtf8(path.string())});
+  Command(ID_FILE_OPEN);
+  ASSERT_NE(View(), nullptr);
+  ASSERT_EQ(Blocks(), 2);
+  EXPECT_FALSE(Doc()->IsModified());
+  ExpectUndoStopsAtTheProgramAsShown();
+  EXPECT_EQ(Blocks(), 2);
+  EXPECT_FALSE(Doc()->IsModified());
+  CTestAnswers::Reset();
+  Command(ID_FILE_CLOSE);
+  EXPECT_TRUE(CTestAnswers::Shown(CModalRecord::MessageBox).empty()) << "closing asks nothing";
+  EXPECT_EQ(Children(), 0);
+  EXPECT_EQ(Bytes(path), file);
+
+  Command(ID_FILE_NEW);
+  Pick(BLOCK_TYPE_AND);
+  Click({200, 150});
+  Key(Qt::Key_Escape);
+  ASSERT_EQ(Blocks(), 1);
+  Key(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(Blocks(), 0) << "a new program undoes to the empty sheet";
+  EXPECT_FALSE(MenuEnabled(ID_EDIT_UNDO));
+  EXPECT_FALSE(Doc()->IsModified());
 }
 
 // A smaller window scrolls over the whole sheet: its scroll range is worked

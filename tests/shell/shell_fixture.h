@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <QtGui/QKeyEvent>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMainWindow>
 #include <QtWidgets/QMdiArea>
@@ -17,7 +18,9 @@
 #include <vector>
 
 #include "document/ActiveDocument.h"
+#include "document/DocFile.h"
 #include "document/FenraDoc.h"
+#include "editor/FenraView.h"
 #include "shell/ChineseText.h"
 #include "shell/FenraApp.h"
 #include "shell/MainFrm.h"
@@ -98,6 +101,62 @@ class Shell : public ::testing::Test {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
   int Children() { return static_cast<int>(Frame()->GetMdiArea()->subWindowList().size()); }
+
+  // The program window in front: its diagram view, or NULL.
+  CFenraView* ActiveView() {
+    CMDIChildWnd* child = Frame()->MDIGetActive();
+    return child ? dynamic_cast<CFenraView*>(child->GetActiveView()) : nullptr;
+  }
+  // A key pressed and let go on the diagram of the program window in front.
+  void Key(int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    QKeyEvent press(QEvent::KeyPress, key, mods);
+    QApplication::sendEvent(ActiveView()->GetWidget(), &press);
+    QKeyEvent release(QEvent::KeyRelease, key, mods);
+    QApplication::sendEvent(ActiveView()->GetWidget(), &release);
+    Pump();
+    m_app->RunIdle();
+  }
+  bool ViewCommandEnabled(UINT id) {
+    CCmdUI ui;
+    ui.m_nID = id;
+    ui.DoUpdate(ActiveView(), TRUE);
+    return ui.m_bEnabled != FALSE;
+  }
+  // What a save of the program in front would write.
+  std::string ProgramBytes() {
+    const fs::path p = m_dir / "program-now.bytes";
+    CString error;
+    EXPECT_TRUE(WriteDocumentFile(*ActiveView()->GetDocument(), CString::FromUtf8(p.string()), &error));
+    std::ifstream in(p, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  }
+  // The program in front was just opened (or rebuilt into its window): Undo
+  // is grey and Ctrl+Z changes nothing; after an edit (everything deleted)
+  // one Ctrl+Z gives the program back as it was shown, and Undo is grey
+  // again. The program is left as it was shown.
+  void ExpectUndoStopsAtTheProgramAsShown() {
+    ASSERT_NE(ActiveView(), nullptr);
+    CFenraDoc* doc = ActiveView()->GetDocument();
+    const std::string shown = ProgramBytes();
+    const BOOL bChanged = doc->IsModified();
+    ASSERT_GT(doc->m_blockList.GetCount(), 0);
+    EXPECT_FALSE(ViewCommandEnabled(ID_EDIT_UNDO)) << "nothing to undo yet";
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(ProgramBytes(), shown) << "Ctrl+Z changes nothing";
+    EXPECT_EQ(doc->IsModified(), bChanged);
+
+    Command(ID_EDIT_SELECT_ALL);
+    Command(ID_EDIT_CLEAR);
+    ASSERT_EQ(doc->m_blockList.GetCount(), 0);
+    EXPECT_TRUE(ViewCommandEnabled(ID_EDIT_UNDO));
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(ProgramBytes(), shown) << "one undo gives the program back";
+    EXPECT_FALSE(ViewCommandEnabled(ID_EDIT_UNDO)) << "and goes no further";
+    EXPECT_TRUE(ViewCommandEnabled(ID_EDIT_REDO));
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(ProgramBytes(), shown);
+    EXPECT_EQ(doc->IsModified(), bChanged);
+  }
 
   fs::path m_dir;
   std::unique_ptr<CFenraApp> m_app;

@@ -301,6 +301,8 @@ TEST_F(Transfers, UploadRebuildsTheDownloadedProgram) {
   std::copy(downloaded.begin() + nId, downloaded.begin() + nId + 16, again.begin() + nId);
   std::vector<BYTE> expected = downloaded;
   EXPECT_TRUE(std::equal(expected.begin() + 1024, expected.end(), again.begin() + 1024));
+  // Undo goes back to the program as rebuilt, never to an empty sheet.
+  ExpectUndoStopsAtTheProgramAsShown();
 }
 
 TEST_F(Transfers, ProtectedDeviceAsksThePasswordFirst) {
@@ -799,6 +801,8 @@ TEST_F(LadderConversion, CommandOpensAnEquivalentFunctionBlockDiagram) {
   EXPECT_EQ(fbd->FindBlockByNumber(q2->m_nSrcId[0])->m_nType, BLOCK_TYPE_NOT);
   EXPECT_EQ(fbd->m_lineList.GetCount(), 5);
   EXPECT_EQ(SaveBytes(*ladder), before);  // the ladder program is unchanged
+  // Undo goes back to the diagram as converted, never to an empty sheet.
+  ExpectUndoStopsAtTheProgramAsShown();
 }
 
 TEST_F(LadderConversion, LadderProgramDownloadsAsItsConversion) {

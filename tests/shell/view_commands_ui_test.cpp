@@ -39,14 +39,6 @@ class ViewUi : public Shell {
     Mouse(QEvent::MouseButtonRelease, p, Qt::LeftButton, Qt::NoButton);
     Pump();
   }
-  void Key(int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
-    QKeyEvent press(QEvent::KeyPress, key, mods);
-    QApplication::sendEvent(View()->GetWidget(), &press);
-    QKeyEvent release(QEvent::KeyRelease, key, mods);
-    QApplication::sendEvent(View()->GetWidget(), &release);
-    Pump();
-    m_app->RunIdle();
-  }
   void Place(int nType, QPoint p) {
     Frame()->SendMessage(WM_TOOLBOX_SELECT, 1, nType);
     Click(p);
