@@ -6,6 +6,7 @@
 #include <QtCore/QTimer>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
+#include <QtGui/QSessionManager>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QStyle>
@@ -134,6 +135,17 @@ class CAppFilter : public QObject {
 
 CAppFilter* g_appFilter = nullptr;
 
+class CToolkitSessionEnd : public CSessionEnd {
+ public:
+  explicit CToolkitSessionEnd(QSessionManager& manager) : m_manager(manager) {}
+  BOOL AllowsInteraction() override { return m_manager.allowsInteraction(); }
+  void Release() override { m_manager.release(); }
+  void Cancel() override { m_manager.cancel(); }
+
+ private:
+  QSessionManager& m_manager;
+};
+
 void InstallToolkitHooks() {
   static bool done = false;
   if (done || !QCoreApplication::instance()) return;
@@ -152,6 +164,14 @@ void InstallToolkitHooks() {
     });
   });
   AfxInstallDocumentHost();
+  // The session manager asks each program to save before the session ends.
+  QObject::connect(
+      qApp, &QGuiApplication::commitDataRequest, qApp,
+      [](QSessionManager& manager) {
+        CToolkitSessionEnd session(manager);
+        AfxQueryEndSession(session);
+      },
+      Qt::DirectConnection);
 }
 
 std::string Utf8(const char16_t* s) { return CString(s ? s : u"").ToUtf8(); }
@@ -335,6 +355,18 @@ BOOL CWinApp::PreTranslateMessage(MSG* pMsg) {
   for (CWnd* c = target; c; c = c->GetParent())
     if (c->PreTranslateMessage(pMsg)) return TRUE;
   return FALSE;
+}
+
+void AfxQueryEndSession(CSessionEnd& session) {
+  CWinApp* app = AfxGetApp();
+  if (!app) return;
+  // Nothing changed: the session goes on ending without a word.
+  bool bChanged = false;
+  for (CDocTemplate* t : app->GetDocTemplates())
+    for (CDocument* d : t->GetDocuments()) bChanged = bChanged || d->IsModified();
+  if (!bChanged || !session.AllowsInteraction()) return;
+  if (!app->SaveAllModified()) session.Cancel();
+  session.Release();
 }
 
 void CWinApp::AddDocTemplate(CDocTemplate* pTemplate) { m_templates.push_back(pTemplate); }

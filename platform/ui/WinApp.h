@@ -117,6 +117,23 @@ class CWinApp : public CCmdTarget {
   std::unique_ptr<CPrinterSettings> m_pPrinterSettings;
 };
 
+// The desktop session ending (a logout, or a shutdown through the session
+// manager): what the session manager lets the program do meanwhile.
+class CSessionEnd {
+ public:
+  virtual ~CSessionEnd() = default;
+  // TRUE when the program may ask the user now; Release ends the asking.
+  virtual BOOL AllowsInteraction() = 0;
+  virtual void Release() = 0;
+  // The session does not end after all (the user said Cancel).
+  virtual void Cancel() = 0;
+};
+
+// What WM_QUERYENDSESSION does to the main window: every changed document is
+// offered for saving as at File/Exit (SaveAllModified), and a Cancel there
+// keeps the session. Where nothing may be asked, nothing is.
+void AfxQueryEndSession(CSessionEnd& session);
+
 CWinApp* AfxGetApp();
 CWnd* AfxGetMainWnd();
 // Creates the toolkit application, runs InitInstance and the message loop.

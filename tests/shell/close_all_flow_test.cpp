@@ -131,5 +131,54 @@ TEST_F(CloseAllFlow, AProgramGivenUpAndUndoneToTheOpenedOneIsUnchanged) {
   EXPECT_TRUE(CTestAnswers::Log().empty()) << "nothing is asked";
 }
 
+// The desktop session ending: the question File/Exit asks, once, where the
+// session manager lets the program ask; Cancel keeps the session.
+TEST_F(CloseAllFlow, TheSessionsEndAsksAsFileExitDoes) {
+  struct SessionEnd : CSessionEnd {
+    BOOL bAllows = TRUE;
+    int nAsked = 0, nReleased = 0, nCancelled = 0;
+    BOOL AllowsInteraction() override {
+      ++nAsked;
+      return bAllows;
+    }
+    void Release() override { ++nReleased; }
+    void Cancel() override { ++nCancelled; }
+  };
+  struct Case {
+    const char* what;
+    bool bChanged;
+    BOOL bAllows;
+    int nPress;        // the Close All dialog's button, 0 when it is not shown
+    bool bCancels;
+    bool bStillChanged;  // of the first modified program
+  };
+  const Case cases[] = {
+      {"nothing changed: nothing asked", false, TRUE, 0, false, false},
+      {"Cancel keeps the session", true, TRUE, IDCANCEL, true, true},
+      {"OK with nothing ticked gives the changes up", true, TRUE, IDOK, false, false},
+      {"no asking allowed", true, FALSE, 0, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDownApp();
+    auto docs = ThreeProgramsTwoModified();
+    if (!c.bChanged)
+      for (CDocument* d : docs) d->SetModifiedFlag(FALSE);
+    CTestAnswers::Reset();
+    if (c.nPress) AnswerCloseAll({}, c.nPress);
+    SessionEnd session;
+    session.bAllows = c.bAllows;
+    AfxQueryEndSession(session);
+    EXPECT_EQ(session.nAsked, c.bChanged ? 1 : 0) << "interaction is asked for only with something to ask";
+    auto dialogs = CTestAnswers::Shown(CModalRecord::Dialog);
+    ASSERT_EQ(dialogs.size(), c.nPress ? 1u : 0u);
+    if (c.nPress) EXPECT_EQ(dialogs[0].caption, CString(u"Close All"));
+    EXPECT_EQ(session.nCancelled, c.bCancels ? 1 : 0);
+    EXPECT_EQ(session.nReleased, session.nAsked && c.bAllows ? 1 : 0);
+    EXPECT_EQ(docs[0]->IsModified() != FALSE, c.bStillChanged);
+    EXPECT_EQ(CTestAnswers::Pending(), 0u);
+  }
+}
+
 }  // namespace
 }  // namespace shelltest
