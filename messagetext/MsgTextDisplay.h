@@ -83,6 +83,9 @@ class CAllDisplayMsgTxts : public CPropertySheet, public CMessageTextSheet {
   void OnMove(int x, int y) override;
   void OnActivate(UINT nState, CWnd* pOther, BOOL bMinimized) override;
   void PostNcDestroy() override;
+  // The frame's keys (F3 ends the simulation, Ctrl+S saves, ...) act here as
+  // they do in the diagram; the keys the LCD grid copies with stay with it.
+  BOOL PreTranslateMessage(MSG* pMsg) override;
 
   // The message blocks of the document in priority order (equal priorities
   // keep document order).
