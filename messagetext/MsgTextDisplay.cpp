@@ -6,6 +6,7 @@
 #include "document/FenraDoc.h"
 #include "editor/FenraView.h"
 #include "messagetext/ValuePopup.h"
+#include "shell/core/AppGlobals.h"
 #include "shell/core/TextClass.h"
 
 BOOL g_bDisplayDesign = TRUE;
@@ -37,10 +38,20 @@ bool IsFrameKey(const MSG& msg) {
 constexpr COLORREF kLcdBack = RGB(85, 157, 85);
 constexpr COLORREF kLcdText = RGB(255, 0, 0);
 
+// In Chinese: the text of a key of the Chinese table, else the English one.
+CString ChineseOr(UINT nKey, const CString& english) {
+  CString zh;
+  if (g_nUILanguage == UI_LANGUAGE_CHINESE && AfxGetResources().LoadString(nKey, zh, "zh_CN")) return zh;
+  return english;
+}
+
+// The key of the Chinese table whose text is "Message text".
+constexpr UINT kMessageTextKey = 1352;
+
 class CDisplayFactory : public CMessageTextSheetFactory {
  public:
   CMessageTextSheet* NewMessageTextSheet(CFenraView* pView, const CString& strCaption) override {
-    return new CAllDisplayMsgTxts(strCaption, pView, 0);
+    return new CAllDisplayMsgTxts(ChineseOr(kMessageTextKey, strCaption), pView, 0);
   }
 };
 
@@ -82,6 +93,11 @@ BOOL CMsgTxtDisplay::OnInitDialog() {
   CRect rc;
   GetClientRect(&rc);
   m_sizeClient = CSize(rc.Width(), rc.Height());
+  if (g_nUILanguage == UI_LANGUAGE_CHINESE)
+    for (UINT nID : {IDC_DISPLAY_GROUP, IDC_DISPLAY_DETAILS}) {
+      CString zh;
+      if (AfxGetResources().LoadDialogText(IDD_MSGTEXT_DISPLAY, nID, zh, "zh_CN")) SetDlgItemText(static_cast<int>(nID), zh);
+    }
   m_Grid.SubclassDlgItem(IDC_MESSAGE_GRID, this);
   m_Grid.m_nOwnerKind = GRID_OWNER_DISPLAY;
   m_Grid.EnableDragAndDrop(FALSE);

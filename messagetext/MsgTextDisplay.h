@@ -22,6 +22,7 @@ class CFenraView;
 class CAllDisplayMsgTxts;
 
 constexpr UINT IDD_MSGTEXT_DISPLAY = 102;
+constexpr UINT IDC_DISPLAY_GROUP = 1321;
 constexpr UINT IDC_DISPLAY_DETAILS = 1322;
 constexpr UINT TIMER_MSG_REFRESH = 2;
 constexpr UINT MSG_REFRESH_MS = 53;

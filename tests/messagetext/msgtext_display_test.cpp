@@ -452,7 +452,8 @@ namespace {
 // Writes to $FENRA_MESSAGE_PROGRAM a program to try the display by hand: I1
 // enables "LOW" (priority 1) showing on its second line the input value of
 // an amplifier fed by AI1 and on its third an on-delay timer's time, I2
-// enables "HIGH" (priority 3). With
+// enables "HIGH" (priority 3) showing a weekly timer's days, a yearly
+// timer's on date and a counter's value. With
 // $FENRA_MESSAGE_PROGRAM_MODEL (hexadecimal, e.g. 4188) the program is of
 // that model.
 TEST(MessageDisplayPrograms, DISABLED_WriteMessageProgram) {
@@ -501,6 +502,21 @@ TEST(MessageDisplayPrograms, DISABLED_WriteMessageProgram) {
   t->m_nBlockId = timer->m_nId;
   t->m_nParamId = 4;
   low->m_aWidgets[2].Add(t);
+  // "HIGH" shows on its lines 2-4 a weekly timer's days, a yearly timer's
+  // on date and a counter's value: the popup's day boxes, date and number.
+  auto element = [&](CBlockMSGTEXT* m, int nLine, int nWidth, CBlockObj* b, int nParam) {
+    auto* e = new CWidget(0, 0, 0, 0, RGB(190, 220, 255));
+    e->m_nLine = nLine;
+    e->m_nColumn = 1;
+    e->m_nWidth = nWidth;
+    e->m_pBlock = b;
+    e->m_nBlockId = b->m_nId;
+    e->m_nParamId = nParam;
+    m->m_aWidgets[nLine - 1].Add(e);
+  };
+  element(high, 2, 7, place(410, 400, 60), 15);
+  element(high, 3, 5, place(411, 400, 200), 35);
+  element(high, 4, 6, place(800, 400, 340), 16);
   simtest::RouteWires(sim.doc);
   ASSERT_TRUE(sim.doc.OnSaveDocument(CString::FromUtf8(path)));
 }
