@@ -6,6 +6,7 @@
 #include "document/FenraDoc.h"
 #include "editor/FenraView.h"
 #include "messagetext/ValuePopup.h"
+#include "shell/core/AppGlobals.h"
 #include "shell/core/TextClass.h"
 
 BOOL g_bDisplayDesign = TRUE;
@@ -14,13 +15,43 @@ namespace {
 
 constexpr int kPriorityCaptions = 31;
 
+// Ctrl with these letters copies, cuts, pastes, undoes, redoes and selects
+// all: the focus window's own keys.
+bool IsEditLetter(WPARAM k) { return k == 'C' || k == 'X' || k == 'V' || k == 'Z' || k == 'Y' || k == 'A'; }
+
+// A key of the frame: a function key, or Ctrl with a letter that is no
+// editing key (also as the character it types).
+bool IsFrameKey(const MSG& msg) {
+  const bool bCtrl = GetKeyState(VK_CONTROL) < 0;
+  switch (msg.message) {
+    case WM_KEYDOWN:
+    case WM_KEYUP:
+    case WM_SYSKEYDOWN:
+    case WM_SYSKEYUP:
+      if (msg.wParam >= VK_F1 && msg.wParam <= VK_F12) return true;
+      return bCtrl && msg.wParam >= 'A' && msg.wParam <= 'Z' && !IsEditLetter(msg.wParam);
+    case WM_CHAR: return bCtrl && msg.wParam >= 1 && msg.wParam <= 26 && !IsEditLetter('A' + msg.wParam - 1);
+    default: return false;
+  }
+}
+
 constexpr COLORREF kLcdBack = RGB(85, 157, 85);
 constexpr COLORREF kLcdText = RGB(255, 0, 0);
+
+// In Chinese: the text of a key of the Chinese table, else the English one.
+CString ChineseOr(UINT nKey, const CString& english) {
+  CString zh;
+  if (g_nUILanguage == UI_LANGUAGE_CHINESE && AfxGetResources().LoadString(nKey, zh, "zh_CN")) return zh;
+  return english;
+}
+
+// The key of the Chinese table whose text is "Message text".
+constexpr UINT kMessageTextKey = 1352;
 
 class CDisplayFactory : public CMessageTextSheetFactory {
  public:
   CMessageTextSheet* NewMessageTextSheet(CFenraView* pView, const CString& strCaption) override {
-    return new CAllDisplayMsgTxts(strCaption, pView, 0);
+    return new CAllDisplayMsgTxts(ChineseOr(kMessageTextKey, strCaption), pView, 0);
   }
 };
 
@@ -62,6 +93,11 @@ BOOL CMsgTxtDisplay::OnInitDialog() {
   CRect rc;
   GetClientRect(&rc);
   m_sizeClient = CSize(rc.Width(), rc.Height());
+  if (g_nUILanguage == UI_LANGUAGE_CHINESE)
+    for (UINT nID : {IDC_DISPLAY_GROUP, IDC_DISPLAY_DETAILS}) {
+      CString zh;
+      if (AfxGetResources().LoadDialogText(IDD_MSGTEXT_DISPLAY, nID, zh, "zh_CN")) SetDlgItemText(static_cast<int>(nID), zh);
+    }
   m_Grid.SubclassDlgItem(IDC_MESSAGE_GRID, this);
   m_Grid.m_nOwnerKind = GRID_OWNER_DISPLAY;
   m_Grid.EnableDragAndDrop(FALSE);
@@ -303,6 +339,15 @@ void CAllDisplayMsgTxts::OnActivate(UINT nState, CWnd* pOther, BOOL bMinimized) 
   CPropertySheet::OnActivate(nState, pOther, bMinimized);
   if (nState == WA_INACTIVE || !m_pView || !m_pView->IsSimulating() || !pOther) return;
   if (pOther == m_pView->m_pValueWnd || dynamic_cast<CPropertySheet*>(pOther)) m_pView->CloseAnalogValueWindow();
+}
+
+BOOL CAllDisplayMsgTxts::PreTranslateMessage(MSG* pMsg) {
+  if (CPropertySheet::PreTranslateMessage(pMsg)) return TRUE;
+  if (!IsFrameKey(*pMsg)) return FALSE;
+  // The main window translates them (it may end the simulation, and this
+  // sheet with it: nothing of it is used after).
+  CWnd* pMain = AfxGetMainWnd();
+  return pMain && pMain != this && pMain->PreTranslateMessage(pMsg);
 }
 
 void CAllDisplayMsgTxts::PostNcDestroy() {

@@ -22,6 +22,7 @@ class CFenraView;
 class CAllDisplayMsgTxts;
 
 constexpr UINT IDD_MSGTEXT_DISPLAY = 102;
+constexpr UINT IDC_DISPLAY_GROUP = 1321;
 constexpr UINT IDC_DISPLAY_DETAILS = 1322;
 constexpr UINT TIMER_MSG_REFRESH = 2;
 constexpr UINT MSG_REFRESH_MS = 53;
@@ -83,6 +84,9 @@ class CAllDisplayMsgTxts : public CPropertySheet, public CMessageTextSheet {
   void OnMove(int x, int y) override;
   void OnActivate(UINT nState, CWnd* pOther, BOOL bMinimized) override;
   void PostNcDestroy() override;
+  // The frame's keys (F3 ends the simulation, Ctrl+S saves, ...) act here as
+  // they do in the diagram; the keys the LCD grid copies with stay with it.
+  BOOL PreTranslateMessage(MSG* pMsg) override;
 
   // The message blocks of the document in priority order (equal priorities
   // keep document order).

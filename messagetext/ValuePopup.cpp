@@ -3,6 +3,7 @@
 #include <QtWidgets/QWidget>
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "blocks/BlockObj.h"
 #include "controls/NumberEdit.h"
@@ -54,14 +55,35 @@ BOOL CMsgTxtDetail::OnInitDialog() {
   m_target.nWidth = std::max(1, m_pWidget->m_nWidth);
   m_target.cw = (r.right - r.left) / m_target.nWidth;
   m_target.h = r.bottom - r.top;
-  Realign();
   // The diagram view: the one the grid draws its widgets' values with (the
   // display sheet gives its view to its grids).
   m_pView = dynamic_cast<CFenraView*>(m_pGrid->GetWidgetView());
   CFenraDoc* pDoc = m_pView ? m_pView->GetDocument() : GetActiveDocument();
   m_target.bySeries = pDoc ? pDoc->m_hardware.GetSeries() : 0;
-  const ValuePopupLayout layout = BuildValuePopupLayout(m_target);
-  for (const ValuePopupControl& c : layout.controls) MakeControl(c);
+  ValuePopupLayout layout = BuildValuePopupLayout(m_target);
+  std::vector<CWnd*> controls;
+  for (const ValuePopupControl& c : layout.controls) controls.push_back(CreateControl(c));
+  // Each control at least as high as its font needs: where the element's
+  // cells are lower, the popup reaches past the element's bottom.
+  ValuePopupFieldHeights need;
+  for (size_t i = 0; i < controls.size(); ++i) {
+    if (!controls[i]) continue;
+    const int h = controls[i]->GetWidget()->sizeHint().height();
+    switch (layout.controls[i].nKind) {
+      case VPC_TEXT_EDIT:
+      case VPC_INT_EDIT:
+      case VPC_DECIMAL_EDIT: need.nEdit = std::max(need.nEdit, h); break;
+      case VPC_COMBO: need.nCombo = std::max(need.nCombo, h); break;
+      case VPC_DAY_LETTER: need.nLabel = std::max(need.nLabel, h); break;
+      case VPC_DAY_CHECK:
+      case VPC_DISABLE_CHECK: need.nCheck = std::max(need.nCheck, h); break;
+      default: break;
+    }
+  }
+  m_nHeight = FitValuePopupHeights(layout, need, m_target.h);
+  Realign();
+  for (size_t i = 0; i < controls.size(); ++i)
+    if (controls[i]) SetUpControl(layout.controls[i], controls[i]);
   return TRUE;
 }
 
@@ -74,10 +96,10 @@ void CMsgTxtDetail::Realign() {
   if (!bShown) return;
   RECT rc = m_pWidget->m_rect;
   m_pGrid->ClientToScreen(&rc);
-  SetWindowPos(nullptr, rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top, SWP_NOZORDER);
+  SetWindowPos(nullptr, rc.left, rc.top, rc.right - rc.left, std::max<int>(rc.bottom - rc.top, m_nHeight), SWP_NOZORDER);
 }
 
-CWnd* CMsgTxtDetail::MakeControl(const ValuePopupControl& c) {
+CWnd* CMsgTxtDetail::CreateControl(const ValuePopupControl& c) {
   CDlgItemTemplate t;
   t.id = c.nId;
   t.style = c.dwStyle;
@@ -125,10 +147,16 @@ CWnd* CMsgTxtDetail::MakeControl(const ValuePopupControl& c) {
   QWidget* w = AfxMakeDialogControl(t, GetWidget());
   if (!w) return nullptr;
   pWnd->Attach(w);
+  return pWnd;
+}
+
+void CMsgTxtDetail::SetUpControl(const ValuePopupControl& c, CWnd* pWnd) {
+  QWidget* w = pWnd->GetWidget();
   QRect geometry(c.rect.left, c.rect.top, c.rect.right - c.rect.left, c.rect.bottom - c.rect.top);
   if (c.nKind == VPC_COMBO) {
-    // The selection field is the element's height less 15 pixels (plus its
-    // frame); the rectangle's height is that of the open list.
+    // The closed field: its selection height (the element's height less 15
+    // pixels, or what its font needs) and its frame; the rectangle's height
+    // is that of the open list.
     geometry.setHeight(std::max(c.nItemHeight + 6, 1));
   } else if (c.nKind == VPC_DAY_CHECK || c.nKind == VPC_DISABLE_CHECK) {
     // A check box without a caption: its box in the middle of its rectangle.
@@ -176,7 +204,6 @@ CWnd* CMsgTxtDetail::MakeControl(const ValuePopupControl& c) {
     case VPC_DISABLE_CHECK: static_cast<CButton*>(pWnd)->SetCheck(c.nCheck); break;
     default: break;
   }
-  return pWnd;
 }
 
 void CMsgTxtDetail::FocusFirstControl() {
@@ -208,6 +235,9 @@ void CMsgTxtDetail::Apply(BOOL bApply) {
     return;
   }
   if (r.bShowCurrentValue && m_pView) m_pView->ShowCurrentValue(m_target.pBlock);
+  // The diagram shows the block's new setting at once (a simulation pass
+  // repaints only what its evaluation changed).
+  if (r.bChanged && m_pView) m_pView->InvalidateView();
 }
 
 void CMsgTxtDetail::EnableTimeControls(BOOL bEnable) {

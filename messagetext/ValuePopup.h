@@ -52,8 +52,13 @@ class CMsgTxtDetail : public CDialog {
   void OnOK() override;
   void OnCancel() override;
   void PostNcDestroy() override;
-  CWnd* MakeControl(const ValuePopupControl& c);
+  // The control's window, not yet placed.
+  CWnd* CreateControl(const ValuePopupControl& c);
+  // Placed on its rectangle and set up from the block.
+  void SetUpControl(const ValuePopupControl& c, CWnd* pWnd);
   ValuePopupEntry ReadEntry() const;
   void EnableTimeControls(BOOL bEnable);
   BOOL m_bDestructing = FALSE;
+  // The popup's height: the element's, or more where its controls need it.
+  int m_nHeight = 0;
 };

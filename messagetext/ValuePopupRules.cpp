@@ -1,5 +1,6 @@
 #include "messagetext/ValuePopupRules.h"
 
+#include <algorithm>
 #include <climits>
 #include <initializer_list>
 
@@ -328,11 +329,13 @@ class CEntryWriter {
   void Set(int& field, int n, BOOL bMark = FALSE) {
     if (field == n) return;
     field = n;
+    m_result.bChanged = TRUE;
     if (bMark) m_b.m_nValueTextState = -2;
   }
   void Set(double& field, double d, BOOL bMark = FALSE) {
     if (field == d) return;
     field = d;
+    m_result.bChanged = TRUE;
     if (bMark) m_b.m_nValueTextState = -2;
   }
 
@@ -534,6 +537,47 @@ const ValuePopupControl* ValuePopupLayout::Find(UINT nId) const {
   for (const ValuePopupControl& c : controls)
     if (c.nId == nId) return &c;
   return nullptr;
+}
+
+int FitValuePopupHeights(ValuePopupLayout& layout, const ValuePopupFieldHeights& need, int nElementHeight) {
+  auto grow = [](RECT& rc, int nHeight) { rc.bottom = std::max<LONG>(rc.bottom, rc.top + nHeight); };
+  int nBottom = nElementHeight;
+  // The day letters first: their boxes go below them.
+  int nLetterBottom = 0;
+  for (ValuePopupControl& c : layout.controls)
+    if (c.nKind == VPC_DAY_LETTER) {
+      grow(c.rect, need.nLabel);
+      nLetterBottom = std::max<int>(nLetterBottom, c.rect.bottom);
+    }
+  for (ValuePopupControl& c : layout.controls) {
+    switch (c.nKind) {
+      case VPC_TEXT_EDIT:
+      case VPC_INT_EDIT:
+      case VPC_DECIMAL_EDIT: grow(c.rect, need.nEdit); break;
+      case VPC_COMBO:
+        // The closed field: the selection's height and the frame (6 pixels).
+        c.nItemHeight = std::max(c.nItemHeight, need.nCombo - 6);
+        nBottom = std::max<int>(nBottom, c.rect.top + c.nItemHeight + 6);
+        continue;  // the rectangle's bottom is that of the open list
+      case VPC_DAY_CHECK:
+        if (c.rect.top < nLetterBottom) {
+          const LONG d = nLetterBottom - c.rect.top;
+          c.rect.top += d;
+          c.rect.bottom += d;
+        }
+        grow(c.rect, need.nCheck);
+        break;
+      case VPC_DISABLE_CHECK: grow(c.rect, need.nCheck); break;
+      default: break;
+    }
+    nBottom = std::max<int>(nBottom, c.rect.bottom);
+  }
+  // Each up-down beside its edit, as far down.
+  for (ValuePopupControl& c : layout.controls) {
+    if (c.nKind != VPC_SPIN && c.nKind != VPC_DECIMAL_SPIN) continue;
+    if (const ValuePopupControl* pBuddy = layout.Find(c.nBuddy)) c.rect.bottom = std::max(c.rect.bottom, pBuddy->rect.bottom);
+  }
+  return nBottom;
 }
 
 int WeeklyTimerCam(int nKind) { return nKind >= 0 && nKind <= 8 ? nKind / 3 : 0; }

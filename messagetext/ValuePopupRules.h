@@ -80,6 +80,23 @@ struct ValuePopupTarget {
 // (801) sets its m_nMaxValue to 9999, as the popup always did.
 ValuePopupLayout BuildValuePopupLayout(const ValuePopupTarget& t);
 
+// The heights the popup's controls need for their font (each control's own
+// size for it, measured by the window): at least the text's line with the
+// control's frame.
+struct ValuePopupFieldHeights {
+  int nEdit = 0;   // a number edit
+  int nCombo = 0;  // a combo box's closed field
+  int nLabel = 0;  // a day letter
+  int nCheck = 0;  // a check box without a caption
+};
+
+// Grows the layout's controls to the heights their font needs, where the
+// element's cells are lower: each keeps its top and reaches further down, a
+// day box goes below its letter, and an up-down reaches as far down as its
+// edit. Returns the height the popup then needs: the element's, or more
+// where a control reaches past the element's bottom.
+int FitValuePopupHeights(ValuePopupLayout& layout, const ValuePopupFieldHeights& need, int nElementHeight);
+
 // The cam (0-2) of a weekly timer element by its list position.
 int WeeklyTimerCam(int nKind);
 // Whether the element is a weekly timer's on or off time: its popup's first
@@ -99,6 +116,7 @@ struct ValuePopupResult {
   BOOL bRefused = FALSE;  // a check failed: nothing written
   CString strMessage;     // the refusal shown to the user
   BOOL bShowCurrentValue = FALSE;  // the counter value of 848 was taken
+  BOOL bChanged = FALSE;  // a setting of the block took another value
 };
 
 // An edit's text read as a signed decimal number; a text that is no number reads 0.

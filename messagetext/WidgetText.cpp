@@ -116,14 +116,16 @@ CString RunningText(CBlockObj& b, CView* pView, int nSlot, bool bValue) {
 int SimState(const CBlockObj& b) { return b.m_nValueTextState; }
 
 // Timers 400-409: a parameter's set-time slot and when its description shows
-// the running time instead (bRunning from the block's state).
+// the running time instead (bRunning from the block's state, while the
+// program is simulated: outside simulation nothing is being timed, whatever
+// state a block was loaded or left with).
 struct TimerRow {
   int nSlot;      // 0: the running time of the active slot
   bool bRunning;  // the description shows the running time of the slot
 };
 
-TimerRow TimerParam(CBlockObj& b, int nParam) {
-  const int t = b.m_nType, st = SimState(b);
+TimerRow TimerParam(CBlockObj& b, int nParam, bool bSimulating) {
+  const int t = b.m_nType, st = bSimulating ? SimState(b) : -1;
   const bool bBasic = t == 400 || t == 401 || t == 403 || t == 404;
   switch (nParam) {
     case 0: return {0, true};
@@ -172,7 +174,7 @@ bool FormatTimer(CBlockObj& b, CView* pView, CString& text, int nParam, bool bVa
                   : CString::Formatted(u"%02d:%02d %s", nFirst, nSecond, base.pszLabel);
     return true;
   }
-  const TimerRow row = TimerParam(b, nParam);
+  const TimerRow row = TimerParam(b, nParam, IsSimulating(pView));
   if (row.nSlot < 0) return false;
   if (row.nSlot == 0) text = RunningText(b, pView, ActiveSlot(b), bValue);
   else if (!bValue && row.bRunning) text = RunningText(b, pView, row.nSlot, false);

@@ -4,11 +4,19 @@
 
 #include "controls/CommentPage.h"
 #include "drawing/DrawTools.h"
+#include "pages/BlockPage.h"
 #include "pages/core/PageRules.h"
 #include "platform/ui/CommonDialogs.h"
+#include "shell/core/AppGlobals.h"
 
 IMPLEMENT_DYNAMIC(CInsComments, CPropertyPage)
 IMPLEMENT_DYNAMIC(CInsCommentsPropSh, CPropertySheet)
+
+namespace {
+// Keys of the Chinese table: the comment tab and the caption "Properties".
+constexpr WORD kCommentTitleKey = 170;
+constexpr WORD kPropertiesCaptionKey = 184;
+}  // namespace
 
 using drawtools::FromLogFont;
 using drawtools::ToLogFont;
@@ -40,6 +48,7 @@ BOOL CInsComments::OnInitDialog() {
     pEdit->GetWindowRect(&rc);
     pEdit->SetWindowPos(nullptr, 0, 0, rc.Width() + 40, rc.Height(), SWP_NOMOVE);
   }
+  TranslateControl(this, IDC_COMMENT_FONT, IDC_COMMENT_FONT);
   m_lfWork = m_lf;
   m_crWork = m_crText;
   return TRUE;
@@ -75,6 +84,12 @@ void CInsComments::OnOK() {
 CInsCommentsPropSh::CInsCommentsPropSh(const char16_t* pszCaption, CWnd* pParentWnd, UINT iSelectPage)
     : CPropertySheet(pszCaption, pParentWnd, iSelectPage) {
   m_psh.dwFlags |= PSH_HASHELP | PSH_NOAPPLYNOW;
+  // In Chinese the tab reads as the block sheets' comment tab.
+  m_strTabTitle = PageText(kCommentTitleKey, u"Comment");
+  if (g_nUILanguage == UI_LANGUAGE_CHINESE) {
+    m_page.m_psp.pszTitle = m_strTabTitle.GetString();
+    m_page.m_psp.dwFlags |= PSP_USETITLE;
+  }
   AddPage(&m_page);
 }
 
@@ -82,9 +97,11 @@ BOOL CInsCommentsPropSh::OnInitDialog() {
   const BOOL bResult = CPropertySheet::OnInitDialog();
   if (CWnd* pApply = GetDlgItem(ID_APPLY_NOW)) pApply->ShowWindow(SW_HIDE);
   if (CWnd* pHelp = GetDlgItem(IDHELP)) pHelp->EnableWindow(TRUE);
-  SetDlgItemText(IDOK, u"OK");
-  SetDlgItemText(IDCANCEL, u"Cancel");
-  SetDlgItemText(IDHELP, u"Help");
+  // The table's texts in Chinese: the caption and the buttons.
+  SetWindowText(PageText(kPropertiesCaptionKey, GetWindowText().GetString()));
+  SetDlgItemText(IDOK, PageText(IDOK, u"OK"));
+  SetDlgItemText(IDCANCEL, PageText(IDCANCEL, u"Cancel"));
+  SetDlgItemText(IDHELP, PageText(IDHELP, u"Help"));
   return bResult;
 }
 

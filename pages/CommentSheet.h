@@ -41,6 +41,7 @@ class CInsCommentsPropSh : public CPropertySheet {
  public:
   CInsCommentsPropSh(const char16_t* pszCaption, CWnd* pParentWnd = nullptr, UINT iSelectPage = 0);
   CInsComments m_page;
+  CString m_strTabTitle;  // the page's tab text (Chinese)
   BOOL OnInitDialog() override;
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 };

@@ -9,14 +9,25 @@
 #include <QtCore/QPointer>
 #include <QtGui/QImage>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QStyle>
+#include <QtWidgets/QStyleOption>
 #include <QtWidgets/QWidget>
+#include <climits>
 #include <cstdlib>
+#include <functional>
 #include <string>
 
 #include "blocks/BlockAnalog.h"
 #include "blocks/BlockComm.h"
+#include "blocks/BlockTime.h"
+#include "editor/paint_window.h"
 #include "editor/MessageTextSheet.h"
 #include "messagetext/MsgTextDisplay.h"
+#include "messagetext/ValuePopup.h"
 #include "res/ResourceScripts.h"
 #include "messagetext/WidgetText.h"
 #include "support/input/SyntheticInput.h"
@@ -243,6 +254,174 @@ TEST_F(MessageDisplay, AValueElementIsRepaintedEveryCycle) {
   EXPECT_TRUE(g_bDisplayDesign) << "Details switches back to the descriptions";
 }
 
+// The value popup over the display's own elements: each of its fields shows
+// its text whole, at the display's row height, for every kind of popup.
+class PopupOnDisplay : public MessageDisplay {
+ protected:
+  // The display with one element of the block on the bottom line; its popup
+  // opened by a double click on it.
+  CMsgTxtDetail* OpenPopup(CBlockObj* pBlock, int nParam, int nKind, int nWidth, int nColumn = 1) {
+    if (!m_pMessage) {
+      m_pMessage = Message(0, u"POPUP", &m_pInput);
+      sim.Enter();
+      Switch(m_pInput, 1);
+    }
+    auto& line = m_pMessage->m_aWidgets[3];
+    for (INT_PTR i = 0; i < line.GetSize(); ++i) delete line[i];
+    line.RemoveAll();
+    auto* w = new CWidget(0, 0, 0, 0, RGB(190, 220, 255));
+    w->m_nLine = 4;
+    w->m_nColumn = nColumn;
+    w->m_nWidth = nWidth;
+    w->m_nKind = nKind;
+    w->m_pBlock = pBlock;
+    w->m_nBlockId = pBlock->m_nId;
+    w->m_nParamId = nParam;
+    line.Add(w);
+    // The pages copy the elements when they are made.
+    sim.view.ReopenMessageTextDisplay();
+    if (!Sheet()) return nullptr;
+    Sheet()->GetWidget()->show();
+    QApplication::processEvents();
+    m_pPage = static_cast<CMsgTxtDisplay*>(Sheet()->GetActivePage());
+    if (!m_pPage || m_pPage->m_Grid.m_arLineWidgets[3].GetSize() != 1) return nullptr;
+    const auto* shown = static_cast<CWidget*>(m_pPage->m_Grid.m_arLineWidgets[3][0]);
+    const QPoint at(shown->m_rect.left + 3, shown->m_rect.top + 3);
+    QWidget* grid = m_pPage->m_Grid.GetWidget();
+    input::Click(grid, at);
+    input::Mouse(grid, QEvent::MouseButtonDblClick, at);
+    input::Mouse(grid, QEvent::MouseButtonRelease, at);
+    QApplication::processEvents();
+    return m_pPage->m_Grid.m_pValuePopup;
+  }
+  // (Keys reach the popup through the application's pre-translation.)
+  CWinApp app{u"popup on display test"};
+  CBlockMSGTEXT* m_pMessage = nullptr;
+  CBlockObj* m_pInput = nullptr;
+  CMsgTxtDisplay* m_pPage = nullptr;
+};
+
+// What of a control's text shows: the height and width of the room its text
+// has inside its frame.
+QSize TextRoom(QWidget* w) {
+  if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+    QStyleOptionFrame opt;
+    opt.initFrom(edit);
+    opt.lineWidth = edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, edit) : 0;
+    const QRect r = edit->style()->subElementRect(QStyle::SE_LineEditContents, &opt, edit).marginsRemoved(edit->textMargins());
+    return r.size();
+  }
+  if (auto* combo = qobject_cast<QComboBox*>(w)) {
+    QStyleOptionComboBox opt;
+    opt.initFrom(combo);
+    opt.editable = combo->isEditable();
+    opt.frame = combo->hasFrame();
+    return combo->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, combo).size();
+  }
+  return w->contentsRect().size();
+}
+
+TEST_F(PopupOnDisplay, EveryFieldOfEveryPopupShowsItsTextWhole) {
+  struct Case {
+    const char* name;
+    int nType, nParam, nKind, nWidth;
+    std::function<void(CBlockObj&)> setup;
+  };
+  const Case cases[] = {
+      {"time with its unit list", 400, 4, 1, 7, [](CBlockObj& b) { b.m_nTime1High = 59, b.m_nTime1Low = 59, b.m_nTime1Base = 1; }},
+      {"hours and minutes with the hours list", 801, 65, 3, 7, [](CBlockObj& b) { b.m_nTime1High = 9999, b.m_nTime1Low = 59; }},
+      {"counter value", 800, 16, 0, 6, [](CBlockObj& b) { b.m_dValue = 99; }},
+      {"analog threshold", 803, 24, 0, 7, [](CBlockObj& b) { static_cast<CBlockAnalog&>(b).m_nThreshold1 = -20000; }},
+      {"up/down counter value", 848, 144, 0, 8, [](CBlockObj& b) { b.m_dValue = -99999; }},
+      {"date", 411, 35, 0, 5, [](CBlockObj& b) { b.m_nTime1High = 12, b.m_nTime1Low = 31; }},
+      {"weekdays", 410, 15, 0, 7, [](CBlockObj& b) { static_cast<CBlockTime&>(b).m_nCamDays[0][1] = 1; }},
+      {"weekly on time", 410, 42, 0, 5, [](CBlockObj& b) {
+         auto& t = static_cast<CBlockTime&>(b);
+         t.m_bCamOnDisabled[0] = 0, t.m_nCamOn[0][0] = 23, t.m_nCamOn[0][1] = 59;
+       }},
+      {"mode list", 844, 95, 0, 8, [](CBlockObj&) {}},
+      {"decimals list", 871, 122, 0, 3, [](CBlockObj&) {}},
+      {"sampling time and unit list", 822, 91, 0, 7, [](CBlockObj& b) { b.m_nTime1High = 365, b.m_nTime1Base = 2; }},
+      {"number of samples", 822, 92, 1, 10, [](CBlockObj& b) { b.m_nTime1Low = 32767; }},
+      {"decimal value", 865, 123, 0, 9, [](CBlockObj& b) { b.m_dAmp = -9999.99; }},
+      {"plain number", 849, 126, 0, 9, [](CBlockObj& b) { b.m_nTime2High = 99999999; }},
+      {"word mask", 841, 120, 0, 7, [](CBlockObj& b) { b.m_nTime1High = 0xBEEF; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CBlockObj* b = sim.Add(c.nType);
+    ASSERT_NE(b, nullptr);
+    c.setup(*b);
+    CMsgTxtDetail* p = OpenPopup(b, c.nParam, c.nKind, c.nWidth);
+    ASSERT_NE(p, nullptr);
+    QWidget* popup = p->GetWidget();
+    const auto* element = static_cast<CWidget*>(m_pPage->m_Grid.m_arLineWidgets[3][0]);
+    EXPECT_GE(popup->height(), element->m_rect.bottom - element->m_rect.top) << "over its element";
+    int nFields = 0, nLetterBottom = 0, nBoxTop = INT_MAX;
+    for (QWidget* w : popup->findChildren<QWidget*>()) {
+      if (!w->isVisibleTo(popup) || w->parentWidget() != popup) continue;
+      const bool bText = qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w) || qobject_cast<QLabel*>(w);
+      const auto* box = qobject_cast<QCheckBox*>(w);
+      if (!bText && !box) continue;
+      ++nFields;
+      const std::string what = w->metaObject()->className() + std::string(" at ") + std::to_string(w->x());
+      // Not cut by the popup's bottom edge.
+      EXPECT_LE(w->geometry().bottom(), popup->height() - 1) << what;
+      if (box) {
+        QStyleOptionButton opt;
+        opt.initFrom(w);
+        const QRect indicator = w->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &opt, w);
+        EXPECT_TRUE(w->rect().contains(indicator)) << what << ": its box is cut";
+        nBoxTop = std::min(nBoxTop, w->y());
+        continue;
+      }
+      const QFontMetrics fm = w->fontMetrics();
+      const QSize room = TextRoom(w);
+      EXPECT_GE(room.height(), fm.height()) << what << ": its text is cut";
+      QString text;
+      if (auto* e = qobject_cast<QLineEdit*>(w)) text = e->text();
+      else if (auto* cb = qobject_cast<QComboBox*>(w)) text = cb->currentText();
+      else text = static_cast<QLabel*>(w)->text();
+      // Wholly inside the popup, the text fits across too.
+      if (w->x() >= 0 && w->geometry().right() < popup->width())
+        EXPECT_LE(fm.horizontalAdvance(text), room.width()) << what << ": \"" << text.toStdString() << "\" is cut";
+      if (qobject_cast<QLabel*>(w)) nLetterBottom = std::max(nLetterBottom, w->geometry().bottom());
+    }
+    EXPECT_GT(nFields, 0);
+    if (nBoxTop != INT_MAX && nLetterBottom > 0) EXPECT_GT(nBoxTop, nLetterBottom) << "the day boxes lie below their letters";
+    m_pPage->m_Grid.CloseValuePopup(FALSE);
+  }
+}
+
+// A setting changed in the popup shows in the diagram at once: the next
+// pass paints it, though the block's evaluation changed nothing.
+TEST_F(PopupOnDisplay, TheDiagramShowsTheNewSettingAtOnce) {
+  CBlockObj* timer = sim.Add(BLOCK_TYPE_DPR);
+  timer->m_ptPos = {200, 200};
+  timer->m_nTime1High = 5, timer->m_nTime1Low = 0, timer->m_nTime1Base = 2;
+  CMsgTxtDetail* p = OpenPopup(timer, 4, 1, 7);
+  ASSERT_NE(p, nullptr);
+  constexpr int cx = 600, cy = 400;
+  drawtest::OffscreenWindow shown(sim.view, cx, cy), whole(sim.view, cx, cy);
+  auto pass = [&] {
+    sim.view.InvalidatePass();
+    sim.view.PaintPending(&shown.screen, &shown.mem, CRect(0, 0, cx, cy));
+    sim.view.RepaintPassRects(&whole.screen, &whole.mem, CRect(0, 0, cx, cy), {RECT{0, 0, cx, cy}});
+  };
+  pass();
+  pass();
+  ASSERT_EQ(shown.Image(), whole.Image());
+  const QImage before = shown.Image();
+  ASSERT_NE(p->m_pEditValue, nullptr);
+  p->m_pEditValue->SetWindowText(u"7");
+  input::Key(p->m_pEditValue->GetWidget(), Qt::Key_Return, Qt::NoModifier, "\r");
+  ASSERT_EQ(m_pPage->m_Grid.m_pValuePopup, nullptr);
+  ASSERT_EQ(timer->m_nTime1High, 7);
+  pass();
+  EXPECT_NE(shown.Image(), before) << "the diagram still shows the old time";
+  EXPECT_EQ(shown.Image(), whole.Image());
+}
+
 TEST_F(MessageDisplay, LeavingSimulationClosesTheDisplay) {
   CBlockObj* i1 = nullptr;
   Message(2, u"X", &i1);
@@ -273,7 +452,8 @@ namespace {
 // Writes to $FENRA_MESSAGE_PROGRAM a program to try the display by hand: I1
 // enables "LOW" (priority 1) showing on its second line the input value of
 // an amplifier fed by AI1 and on its third an on-delay timer's time, I2
-// enables "HIGH" (priority 3). With
+// enables "HIGH" (priority 3) showing a weekly timer's days, a yearly
+// timer's on date and a counter's value. With
 // $FENRA_MESSAGE_PROGRAM_MODEL (hexadecimal, e.g. 4188) the program is of
 // that model.
 TEST(MessageDisplayPrograms, DISABLED_WriteMessageProgram) {
@@ -322,6 +502,21 @@ TEST(MessageDisplayPrograms, DISABLED_WriteMessageProgram) {
   t->m_nBlockId = timer->m_nId;
   t->m_nParamId = 4;
   low->m_aWidgets[2].Add(t);
+  // "HIGH" shows on its lines 2-4 a weekly timer's days, a yearly timer's
+  // on date and a counter's value: the popup's day boxes, date and number.
+  auto element = [&](CBlockMSGTEXT* m, int nLine, int nWidth, CBlockObj* b, int nParam) {
+    auto* e = new CWidget(0, 0, 0, 0, RGB(190, 220, 255));
+    e->m_nLine = nLine;
+    e->m_nColumn = 1;
+    e->m_nWidth = nWidth;
+    e->m_pBlock = b;
+    e->m_nBlockId = b->m_nId;
+    e->m_nParamId = nParam;
+    m->m_aWidgets[nLine - 1].Add(e);
+  };
+  element(high, 2, 7, place(410, 400, 60), 15);
+  element(high, 3, 5, place(411, 400, 200), 35);
+  element(high, 4, 6, place(800, 400, 340), 16);
   simtest::RouteWires(sim.doc);
   ASSERT_TRUE(sim.doc.OnSaveDocument(CString::FromUtf8(path)));
 }

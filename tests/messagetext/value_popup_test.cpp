@@ -106,7 +106,11 @@ TEST_F(ValuePopupWindow, DoubleClickOpensItOverTheElementAndEnterWritesTheBlock)
   EXPECT_EQ(p->m_pEditMinor->GetWindowText(), CString(u"2"));
   EXPECT_EQ(p->m_pCombo->GetCurSel(), 2);
   const int cw = (w->m_rect.right - w->m_rect.left) / 7, h = w->m_rect.bottom - w->m_rect.top;
-  EXPECT_EQ(p->m_pEditValue->GetWidget()->geometry(), QRect(0, 7, cw, h - 11));
+  // Its cell, 7 pixels lower and down to 4 above the bottom, or lower where its font needs it.
+  const QRect edit = p->m_pEditValue->GetWidget()->geometry();
+  EXPECT_EQ(edit.topLeft(), QPoint(0, 7));
+  EXPECT_EQ(edit.width(), cw);
+  EXPECT_GE(edit.height(), h - 11);
   EXPECT_EQ(p->m_pEditMinor->GetWidget()->x(), 2 * cw);
   EXPECT_EQ(p->m_pCombo->GetWidget()->x(), 4 * cw);
   EXPECT_EQ(CWnd::GetFocus(), p->m_pEditValue);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iterator>
 #include <memory>
 
 #include "blocks/BlockAnalog.h"
@@ -10,9 +11,11 @@
 #include "blocks/BlockCounter.h"
 #include "blocks/BlockFactory.h"
 #include "blocks/BlockTime.h"
+#include "document/DocFile.h"
 #include "messagetext/WidgetText.h"
 #include "messagetext/core/Widget.h"
 #include "platform/ui/Afx.h"
+#include "support/simulation/SimTestDoc.h"
 
 namespace {
 
@@ -243,3 +246,79 @@ TEST_F(WidgetText, MessageEnableTimeIsTakenOnce) {
   EXPECT_EQ(date.GetLength(), 10);
   EXPECT_FALSE(m.m_bEnableDatePending);
 }
+
+namespace {
+
+// A timer's set time shows in its element's description once the program
+// is opened again, as it did before the save: outside simulation nothing is
+// being timed, whatever state a block comes out of the file (or a
+// simulation) with. While simulated, a time being timed shows its running
+// time.
+TEST(WidgetTextReopened, TimersShowTheirSetTimes) {
+  AfxEnsureToolkit();
+  struct Case {
+    int nType, nParam, nSlot;
+    const char16_t* desc;
+  };
+  const Case cases[] = {
+      {400, 4, 1, u"12:00 Seconds.."},  {401, 5, 1, u"12:00 Seconds.."},  {402, 6, 1, u"12:00 Seconds.."},
+      {402, 7, 2, u"03:04 Minutes(.."}, {405, 40, 1, u"12:00 Seconds.."}, {405, 39, 2, u"03:04 Minutes(.."},
+      {408, 5, 2, u"03:04 Minutes(.."}, {409, 14, 1, u"12:00 Seconds.."}, {409, 41, 2, u"03:04 Minutes(.."},
+  };
+  simtest::SimDoc sim;
+  auto* pMsg = static_cast<CBlockMSGTEXT*>(sim.Add(BLOCK_TYPE_MSGTEXT));
+  ASSERT_NE(pMsg, nullptr);
+  int nLine = 0;
+  for (const Case& c : cases) {
+    CBlockObj* b = sim.Add(c.nType);
+    ASSERT_NE(b, nullptr) << c.nType;
+    b->m_nTime1High = 12, b->m_nTime1Low = 0, b->m_nTime1Base = 2;
+    b->m_nTime2High = 3, b->m_nTime2Low = 4, b->m_nTime2Base = 1;
+    auto* w = new CWidget(0, 0, 0, 0, RGB(190, 220, 255));
+    w->m_nLine = nLine % 4 + 1;
+    w->m_nWidth = 7;
+    w->m_nKind = 1;
+    w->m_pBlock = b;
+    w->m_nBlockId = b->m_nId;
+    w->m_nParamId = c.nParam;
+    pMsg->m_aWidgets[nLine++ % 4].Add(w);
+  }
+  CMemFile file;
+  WriteDocument(sim.doc, file);
+  simtest::SimDoc reopened;
+  CString error;
+  ASSERT_TRUE(ReadDocumentBytes(reopened.doc, file.GetData().data(), file.GetData().size(), &error)) << error.ToUtf8();
+  CBlockMSGTEXT* pLoaded = nullptr;
+  for (CObject* p : reopened.doc.m_blockList)
+    if (auto* m = dynamic_cast<CBlockMSGTEXT*>(p)) pLoaded = m;
+  ASSERT_NE(pLoaded, nullptr);
+  int nChecked = 0;
+  for (const auto& line : pLoaded->m_aWidgets)
+    for (const CWidget* w : line) {
+      ASSERT_TRUE(w && w->m_pBlock);
+      for (const Case& c : cases) {
+        if (c.nType != w->m_pBlock->m_nType || c.nParam != w->m_nParamId) continue;
+        SCOPED_TRACE(c.nType * 1000 + c.nParam);
+        ++nChecked;
+        for (CView* pView : {static_cast<CView*>(nullptr), static_cast<CView*>(&reopened.view)}) {
+          CString desc;
+          FormatWidgetText(w->m_pBlock, pView, desc, c.nParam, w->m_nKind);
+          EXPECT_EQ(desc, CString(c.desc));
+        }
+      }
+    }
+  EXPECT_EQ(nChecked, static_cast<int>(std::size(cases)));
+  // While simulated, an on-delay being timed shows the time run so far.
+  CBlockObj* pDelay = nullptr;
+  for (CObject* p : reopened.doc.m_blockList)
+    if (static_cast<CBlockObj*>(p)->m_nType == 400) pDelay = static_cast<CBlockObj*>(p);
+  ASSERT_NE(pDelay, nullptr);
+  reopened.Enter();
+  pDelay->m_nValueTextState = 0;
+  pDelay->m_strValueText = u"03:50s";
+  CString running;
+  FormatWidgetText(pDelay, &reopened.view, running, 4, 1);
+  EXPECT_EQ(running, CString(u"03:50 Seconds.."));
+}
+
+}  // namespace

@@ -1,8 +1,8 @@
 // The whole program in the Chinese interface: every window a user opens (the
 // menus, the bars, the program properties, the frame's dialogs, the sheet of
-// every block type, the simulation's bars, panels, Set Clock dialog,
-// modeless sheets and message display) is walked, and no text that the
-// Chinese tables translate may be left in English.
+// every block type, a diagram comment's sheet, the simulation's bars,
+// panels, Set Clock dialog, modeless sheets and message display) is walked,
+// and no text that the Chinese tables translate may be left in English.
 //
 // A text counts as translated by the tables when
 //  - a dialog or page shows a control whose id the tables hold (the page's
@@ -15,8 +15,7 @@
 //    command, a menu caption or a page title that the tables hold.
 // The dialogs that keep their English texts in both languages are named
 // below. The simulation panels' texts ("Inputs", "Outputs", "Cycles", the
-// step units, the tooltips), the message display's "Details", the status
-// bar's "Ready" and the parameter names of the message pages have no text in
+// step units, the tooltips), the status bar's "Ready" and the parameter names of the message pages have no text in
 // the tables: they are not counted.
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QGroupBox>
@@ -31,6 +30,7 @@
 #include <set>
 #include <string>
 
+#include "blocks/BlockComment.h"
 #include "editor/FenraView.h"
 #include "messagetext/MsgTextDisplay.h"
 #include "pages/AllPropertySheet.h"
@@ -96,7 +96,8 @@ class ChineseWalk : public Shell {
     const std::pair<const char*, WORD> kTitles[] = {{"General", 175}, {"Comment", 170},    {"Parameter", 1423},
                                                     {"Protect", 176}, {"COM0", 177},       {"COM1", 178},
                                                     {"COM2", 179},    {"Hardware", 180},   {"LCD Setting", 181},
-                                                    {"Properties", 184}};
+                                                    {"Properties", 184},   {"Property", 184},
+                                                    {"Message texts", 1352}};
     for (const auto& [english, key] : kTitles) add(english, key);
     for (const auto& [english, zh] : AfxGetResources().TextPairs("zh_CN")) m_english.emplace(Plain(Q(english)), Plain(Q(zh)));
     std::function<void(const CMenuTemplateItem&)> walk = [&](const CMenuTemplateItem& item) {
@@ -304,6 +305,27 @@ TEST_F(ChineseWalk, NoTextTheTablesTranslateIsLeftInEnglish) {
     if (b != message && b != timer && doc->RemoveBlock(b)) delete b;
   }
   ASSERT_TRUE(message && timer);
+
+  // A comment of the diagram: its sheet.
+  {
+    auto* comment = new CBlockComment;
+    comment->m_ptPos = {40, 200};
+    comment->m_size = {60, 14};
+    comment->m_strText = u"Tank";
+    doc->AddComment(comment);
+    View()->m_pCurComment = comment;
+    View()->m_pCurBlock = nullptr;  // (the walk took its blocks away behind the view's back)
+    bool seen = false;
+    CTestAnswers::PushDialog([&](CDialog& d) {
+      seen = true;
+      CheckSheet("comment sheet", dynamic_cast<CPropertySheet&>(d));
+      return IDCANCEL;
+    });
+    View()->OnBlockProperties();
+    Pump();
+    EXPECT_TRUE(seen);
+    CTestAnswers::Reset();
+  }
 
   // Simulation: the bars and their panels, the Set Clock dialog, a block's
   // modeless sheet and the message display.
