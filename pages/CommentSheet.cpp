@@ -97,11 +97,12 @@ BOOL CInsCommentsPropSh::OnInitDialog() {
   const BOOL bResult = CPropertySheet::OnInitDialog();
   if (CWnd* pApply = GetDlgItem(ID_APPLY_NOW)) pApply->ShowWindow(SW_HIDE);
   if (CWnd* pHelp = GetDlgItem(IDHELP)) pHelp->EnableWindow(TRUE);
-  // The table's texts in Chinese: the caption and the buttons.
+  // The caption takes the table's text in Chinese; the buttons read in
+  // English in every language.
   SetWindowText(PageText(kPropertiesCaptionKey, GetWindowText().GetString()));
-  SetDlgItemText(IDOK, PageText(IDOK, u"OK"));
-  SetDlgItemText(IDCANCEL, PageText(IDCANCEL, u"Cancel"));
-  SetDlgItemText(IDHELP, PageText(IDHELP, u"Help"));
+  SetDlgItemText(IDOK, u"OK");
+  SetDlgItemText(IDCANCEL, u"Cancel");
+  SetDlgItemText(IDHELP, u"Help");
   return bResult;
 }
 

@@ -146,7 +146,10 @@ class ChineseWalk : public Shell {
   // text that the shared table notes for one of its keys.
   void CheckLabel(const std::string& where, const QString& raw) {
     const QString text = Plain(raw);
-    if (kStandardButtons.count(text)) return CheckText(where, raw);
+    if (kStandardButtons.count(text)) {
+      if (!m_bEnglishButtons) CheckText(where, raw);
+      return;
+    }
     if (!HasLetter(text)) return;
     for (const auto& [key, english] : m_noted) {
       CString zh;
@@ -244,6 +247,8 @@ class ChineseWalk : public Shell {
   CFenraView* View() { return Child() ? dynamic_cast<CFenraView*>(Child()->GetActiveView()) : nullptr; }
 
   const std::map<WORD, QString> m_noted = NotedEnglish();
+  // The sheet walked keeps its OK, Cancel and Help in English.
+  bool m_bEnglishButtons = false;
   std::map<QString, QString> m_english;   // English text -> the tables' Chinese text
   std::vector<std::string> m_left;
 };
@@ -318,7 +323,11 @@ TEST_F(ChineseWalk, NoTextTheTablesTranslateIsLeftInEnglish) {
     bool seen = false;
     CTestAnswers::PushDialog([&](CDialog& d) {
       seen = true;
+      m_bEnglishButtons = true;
       CheckSheet("comment sheet", dynamic_cast<CPropertySheet&>(d));
+      m_bEnglishButtons = false;
+      for (const auto& [id, english] : {std::pair{IDOK, "OK"}, {IDCANCEL, "Cancel"}, {IDHELP, "Help"}})
+        EXPECT_EQ(Q(d.GetDlgItem(id)->GetWindowText()), QString(english));
       return IDCANCEL;
     });
     View()->OnBlockProperties();
