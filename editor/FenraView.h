@@ -141,6 +141,9 @@ class CFenraView : public CScrollView, public CSimContext {
   BOOL PaintSimulationPass(CDC* pTarget, CDC* pMem, const CRect& rcClient, const std::vector<CRect>& extraRects);
   // Whether the next pass can paint over the picture of the last one.
   BOOL HasPassPicture() const;
+  // A window that comes forward was under another one, which painted over
+  // its picture: its next paint draws it whole.
+  void OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView) override;
   // What the last pass painted over the picture.
   int m_nPassChangedBlocks = 0;
   int m_nPassChangedWires = 0;

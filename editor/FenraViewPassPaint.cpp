@@ -172,6 +172,11 @@ void CFenraView::NotePassPicture(CDC* pMem, const CRect& rcClient) {
 
 BOOL CFenraView::HasPassPicture() const { return m_passPicture.bValid; }
 
+void CFenraView::OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView) {
+  CScrollView::OnActivateView(bActivate, pActivateView, pDeactiveView);
+  if (bActivate) m_passPicture = CPassPicture();
+}
+
 void CFenraView::InvalidatePass() {
   m_bPassPending = TRUE;
   if (GetSafeHwnd()) Invalidate(FALSE);
