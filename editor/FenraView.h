@@ -391,6 +391,10 @@ class CFenraView : public CScrollView, public CSimContext {
   void OnWireModeMouseMove(UINT nFlags, CPoint pt);
   // The target check shown by m_tip at the pointer (ptClient).
   void CheckWireTarget(CPoint pt, CPoint ptClient);
+  // A drag ended (released or cut short): the hint it asked for on its way,
+  // shown or still to come, would point where the pointer rests, which need
+  // not be what it named. It goes; the next hover asks again.
+  void EndDragHint();
 
   HCURSOR m_hArrowCursor = nullptr;   // the application's arrow
   HCURSOR m_hPlaceCursor = nullptr;   // placing a block (4509)
