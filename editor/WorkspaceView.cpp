@@ -1,6 +1,9 @@
 #include "editor/WorkspaceView.h"
 
+#include <algorithm>
+
 #include "document/FenraDoc.h"
+#include "editor/FenraView.h"
 #include "platform/ui/Frame.h"
 #include "platform/ui/Resource.h"
 #include "platform/ui/WinApp.h"
@@ -150,6 +153,23 @@ void CWorkspaceView::GetActiveProgram(int* pLanguage, BYTE* pSeries) {
   if (!pDoc) return;
   *pLanguage = pDoc->m_nLanguage;
   *pSeries = pDoc->m_hardware.GetSeries();
+}
+
+BOOL CWorkspaceView::FollowActiveView() {
+  auto* pMain = dynamic_cast<CFrameWnd*>(AfxGetMainWnd());
+  CFrameWnd* pFrame = pMain ? pMain->GetActiveFrame() : nullptr;
+  auto* pView = pFrame ? dynamic_cast<CFenraView*>(pFrame->GetActiveView()) : nullptr;
+  const CFenraDoc* pDoc = pView ? pView->GetDocument() : nullptr;
+  if (!pDoc) return FALSE;
+  int nFramed = 0;
+  if (pView->m_nEditMode == EDIT_MODE_PLACE) {
+    const std::vector<int> types = GetEntryTypes(m_nCategory, pDoc->m_nLanguage, pDoc->m_hardware.GetSeries());
+    if (std::find(types.begin(), types.end(), pView->m_nPlaceType) != types.end()) nFramed = pView->m_nPlaceType;
+  }
+  if (nFramed == m_nSelectedType) return FALSE;
+  m_nSelectedType = nFramed;
+  if (m_hWnd) Invalidate(FALSE);
+  return TRUE;
 }
 
 BOOL CWorkspaceView::HitTest(CPoint pt, int* pMode, int* pType) {

@@ -38,6 +38,11 @@ class CWorkspaceView : public CScrollView, public CTabPageHook {
   void LoadNames();
   // The active program's diagram kind (1 FBD, 2 LAD) and series byte.
   static void GetActiveProgram(int* pLanguage, BYTE* pSeries);
+  // The page frames what a click on the active program's sheet places: the
+  // type its view is placing when the page lists it, else nothing (the view
+  // left placing, or another program came forward). Without an active
+  // program the pick stays. Repaints when the frame moves; TRUE then.
+  BOOL FollowActiveView();
 
   // The right end of the widest name any page shows (page coordinates), in
   // the interface language, for both diagram kinds and both series.
