@@ -472,6 +472,7 @@ class CFenraView : public CScrollView, public CSimContext {
     BOOL bValid = FALSE;
     float fZoom = 0;
     CPoint ptOrigin;
+    CPoint ptScreen;   // where the client area lies on the screen
     CRect rcClient, rcDiagram;
     COLORREF crBackground = 0, crWire = 0;
     CSize sizePage;

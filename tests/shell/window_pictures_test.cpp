@@ -36,6 +36,26 @@ class WindowPictures : public Shell {
       QApplication::processEvents(QEventLoop::AllEvents, 5);
     return view->m_nSimPassCount >= nUntil;
   }
+  // The program bus - I1 - Q1 (a rung well down the sheet) opened and run in
+  // its window, a few passes painted; its view.
+  CFenraView* StartRunningLadder() {
+    const CString path = PathOf("rung.qld");
+    EXPECT_TRUE(simtest::SaveOneRungLadder(path, {120, 300}, {320, 300}));
+    Start({path});
+    Window()->show();
+    CFenraView* view = ActiveView();
+    if (!view || !view->GetDocument()->IsLadder()) return nullptr;
+    Command(ID_SIMULATION);
+    return view->IsSimulating() && PumpUntilPasses(view, 4) ? view : nullptr;
+  }
+  // The active program's clock ticks before what waits is painted (as when
+  // its timer comes first).
+  void TickThenPaint() {
+    auto* child = dynamic_cast<CChildFrame*>(Frame()->MDIGetActive());
+    ASSERT_NE(child, nullptr);
+    child->OnSimulationTick(GetTickCount64() + 100);
+    Pump();
+  }
 };
 
 // How many pixels of two images of one size differ (all of them when the
@@ -100,20 +120,9 @@ TEST_F(WindowPictures, TiledWindowsThatWereNeverActiveShowTheirPrograms) {
 // diagram: the new window comes over it and is closed again. The ladder
 // window shows its own running program at once, not the closed diagram.
 TEST_F(WindowPictures, ARunningLadderShowsItselfAgainWhenItsConvertedWindowCloses) {
-  // bus - I1 - Q1, a rung well down the sheet (the converted diagram lies
-  // at its top).
-  const CString path = PathOf("rung.qld");
-  ASSERT_TRUE(simtest::SaveOneRungLadder(path, {120, 300}, {320, 300}));
-  Start({path});
-  Window()->show();
-  CFenraView* ladder = ActiveView();
+  CFenraView* ladder = StartRunningLadder();
   ASSERT_NE(ladder, nullptr);
-  ASSERT_TRUE(ladder->GetDocument()->IsLadder());
-  Command(ID_SIMULATION);
-  ASSERT_TRUE(ladder->IsSimulating());
   QWidget* client = ladder->GetClientWidget();
-  // A few passes of the clock: the picture of the running ladder.
-  ASSERT_TRUE(PumpUntilPasses(ladder, 4));
   const QImage running = input::ShownImage(client);
   const QRgb kRed = qRgb(255, 0, 0);
   ASSERT_GT(CountColour(running, kRed), 100) << "the running ladder's power rail is red";
@@ -131,13 +140,31 @@ TEST_F(WindowPictures, ARunningLadderShowsItselfAgainWhenItsConvertedWindowClose
   CTestAnswers::PushMessageBox(IDNO);  // not saved
   Frame()->SendMessage(WM_COMMAND, ID_FILE_CLOSE, 0);
   ASSERT_EQ(ActiveView(), ladder);
-  auto* child = dynamic_cast<CChildFrame*>(Frame()->MDIGetActive());
-  ASSERT_NE(child, nullptr);
-  child->OnSimulationTick(GetTickCount64() + 100);
-  Pump();
+  TickThenPaint();
   ASSERT_TRUE(ladder->IsSimulating());
   ASSERT_TRUE(PumpUntilPasses(ladder, 4));
   EXPECT_EQ(DifferingPixels(input::ShownImage(client), running), 0) << "the ladder window shows the closed diagram";
+}
+
+// A running program's window moved within the main window is painted where
+// it now lies, not left showing what was there before. (The window system
+// may move a window's pixels with it or have it painted anew; this asks for
+// the second, as X does here.)
+TEST_F(WindowPictures, ARunningProgramMovedIsPaintedWhereItNowLies) {
+  qputenv("QT_NO_FAST_MOVE", "1");
+  CFenraView* view = StartRunningLadder();
+  ASSERT_NE(view, nullptr);
+  Command(ID_WINDOW_CASCADE);
+  ASSERT_TRUE(PumpUntilPasses(view, 4));
+  QWidget* window = view->GetParentFrame()->GetWidget();
+  window->move(window->pos() + QPoint(150, 200));
+  TickThenPaint();
+  ASSERT_TRUE(PumpUntilPasses(view, 4));
+  QWidget* client = view->GetClientWidget();
+  const QImage shown = input::ShownImage(client);
+  view->InvalidateView();  // painted whole
+  Pump();
+  EXPECT_EQ(DifferingPixels(shown, input::ShownImage(client)), 0) << "the window shows what lay there before";
 }
 
 }  // namespace
