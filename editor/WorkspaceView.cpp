@@ -155,17 +155,20 @@ void CWorkspaceView::GetActiveProgram(int* pLanguage, BYTE* pSeries) {
   *pSeries = pDoc->m_hardware.GetSeries();
 }
 
+int CWorkspaceView::FramedType(int nCategory, int nLanguage, BYTE bySeries, int nEditMode, int nPlaceType) {
+  if (nEditMode != EDIT_MODE_PLACE) return 0;
+  const std::vector<int> types = GetEntryTypes(nCategory, nLanguage, bySeries);
+  return std::find(types.begin(), types.end(), nPlaceType) != types.end() ? nPlaceType : 0;
+}
+
 BOOL CWorkspaceView::FollowActiveView() {
   auto* pMain = dynamic_cast<CFrameWnd*>(AfxGetMainWnd());
   CFrameWnd* pFrame = pMain ? pMain->GetActiveFrame() : nullptr;
   auto* pView = pFrame ? dynamic_cast<CFenraView*>(pFrame->GetActiveView()) : nullptr;
   const CFenraDoc* pDoc = pView ? pView->GetDocument() : nullptr;
   if (!pDoc) return FALSE;
-  int nFramed = 0;
-  if (pView->m_nEditMode == EDIT_MODE_PLACE) {
-    const std::vector<int> types = GetEntryTypes(m_nCategory, pDoc->m_nLanguage, pDoc->m_hardware.GetSeries());
-    if (std::find(types.begin(), types.end(), pView->m_nPlaceType) != types.end()) nFramed = pView->m_nPlaceType;
-  }
+  const int nFramed = FramedType(m_nCategory, pDoc->m_nLanguage, pDoc->m_hardware.GetSeries(), pView->m_nEditMode,
+                                 pView->m_nPlaceType);
   if (nFramed == m_nSelectedType) return FALSE;
   m_nSelectedType = nFramed;
   if (m_hWnd) Invalidate(FALSE);
