@@ -141,6 +141,9 @@ class CFenraView : public CScrollView, public CSimContext {
   BOOL PaintSimulationPass(CDC* pTarget, CDC* pMem, const CRect& rcClient, const std::vector<CRect>& extraRects);
   // Whether the next pass can paint over the picture of the last one.
   BOOL HasPassPicture() const;
+  // A window that comes forward was under another one, which painted over
+  // its picture: its next paint draws it whole.
+  void OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView) override;
   // What the last pass painted over the picture.
   int m_nPassChangedBlocks = 0;
   int m_nPassChangedWires = 0;
@@ -388,6 +391,10 @@ class CFenraView : public CScrollView, public CSimContext {
   void OnWireModeMouseMove(UINT nFlags, CPoint pt);
   // The target check shown by m_tip at the pointer (ptClient).
   void CheckWireTarget(CPoint pt, CPoint ptClient);
+  // A drag ended (released or cut short): the hint it asked for on its way,
+  // shown or still to come, would point where the pointer rests, which need
+  // not be what it named. It goes; the next hover asks again.
+  void EndDragHint();
 
   HCURSOR m_hArrowCursor = nullptr;   // the application's arrow
   HCURSOR m_hPlaceCursor = nullptr;   // placing a block (4509)
@@ -465,6 +472,7 @@ class CFenraView : public CScrollView, public CSimContext {
     BOOL bValid = FALSE;
     float fZoom = 0;
     CPoint ptOrigin;
+    CPoint ptScreen;   // where the client area lies on the screen
     CRect rcClient, rcDiagram;
     COLORREF crBackground = 0, crWire = 0;
     CSize sizePage;

@@ -124,6 +124,8 @@ void CFenraView::OnLButtonUp(UINT nFlags, CPoint point) {
   if (!pDoc) return;
   const CPoint pt = ClientToDiagram(point);
   const BOOL bCaptured = m_hWnd && GetCapture() == this;
+  // (Before a notice of a move off the sheet can let a pending hint show.)
+  if (m_bDragOriginKept) EndDragHint();
   switch (m_nEditMode) {
     case EDIT_MODE_PLACE:
       if (m_bDragOriginKept) {
@@ -276,6 +278,7 @@ BOOL CFenraView::CancelDrag() {
   m_dragOrigin.clear();
   m_bDragOriginKept = FALSE;
   GiveBackPressPoints();
+  EndDragHint();
   if (nMode != EDIT_MODE_PLACE) m_nEditMode = EDIT_MODE_SELECT;
   if (m_hWnd && GetCapture() == this) ReleaseCapture();
   InvalidateView();

@@ -131,6 +131,8 @@ CFenraView::CPassPicture CFenraView::PassPictureKey(CDC* pMem, const CRect& rcCl
   key.bValid = TRUE;
   key.fZoom = pDoc ? pDoc->m_fZoom : 0.0f;
   key.ptOrigin = pMem->GetViewportOrg();
+  // A window moved is painted anew where it now lies.
+  if (GetSafeHwnd()) ClientToScreen(&key.ptScreen);
   key.rcClient = rcClient;
   key.crBackground = m_crBackground;
   key.crWire = m_crWire;
@@ -149,8 +151,8 @@ CFenraView::CPassPicture CFenraView::PassPictureKey(CDC* pMem, const CRect& rcCl
 }
 
 bool CFenraView::CPassPicture::operator==(const CPassPicture& o) const {
-  return bValid == o.bValid && fZoom == o.fZoom && ptOrigin == o.ptOrigin && rcClient == o.rcClient &&
-         crBackground == o.crBackground && crWire == o.crWire && rcDiagram == o.rcDiagram &&
+  return bValid == o.bValid && fZoom == o.fZoom && ptOrigin == o.ptOrigin && ptScreen == o.ptScreen &&
+         rcClient == o.rcClient && crBackground == o.crBackground && crWire == o.crWire && rcDiagram == o.rcDiagram &&
          sizePage == o.sizePage && nPagesAcross == o.nPagesAcross && nPagesDown == o.nPagesDown &&
          nBlocks == o.nBlocks && nLines == o.nLines && nComments == o.nComments && pCurBlock == o.pCurBlock &&
          wHardware == o.wHardware;
@@ -171,6 +173,11 @@ void CFenraView::NotePassPicture(CDC* pMem, const CRect& rcClient) {
 }
 
 BOOL CFenraView::HasPassPicture() const { return m_passPicture.bValid; }
+
+void CFenraView::OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView) {
+  CScrollView::OnActivateView(bActivate, pActivateView, pDeactiveView);
+  if (bActivate) m_passPicture = CPassPicture();
+}
 
 void CFenraView::InvalidatePass() {
   m_bPassPending = TRUE;

@@ -455,6 +455,12 @@ void CFenraView::CheckWireTarget(CPoint pt, CPoint ptClient) {
   m_tip.ShowTip(text, &ptScreen);
 }
 
+void CFenraView::EndDragHint() {
+  if (!m_tip.GetSafeHwnd()) return;
+  m_tip.ShowTip(CString(), nullptr);
+  m_tip.ShowWindow(SW_HIDE);
+}
+
 void CFenraView::OnRButtonUp(UINT nFlags, CPoint point) {
   if (m_bRightPressCancelled) {
     // The press cut a drag short; that was all it did.

@@ -1,6 +1,9 @@
 #include "editor/WorkspaceView.h"
 
+#include <algorithm>
+
 #include "document/FenraDoc.h"
+#include "editor/FenraView.h"
 #include "platform/ui/Frame.h"
 #include "platform/ui/Resource.h"
 #include "platform/ui/WinApp.h"
@@ -150,6 +153,26 @@ void CWorkspaceView::GetActiveProgram(int* pLanguage, BYTE* pSeries) {
   if (!pDoc) return;
   *pLanguage = pDoc->m_nLanguage;
   *pSeries = pDoc->m_hardware.GetSeries();
+}
+
+int CWorkspaceView::FramedType(int nCategory, int nLanguage, BYTE bySeries, int nEditMode, int nPlaceType) {
+  if (nEditMode != EDIT_MODE_PLACE) return 0;
+  const std::vector<int> types = GetEntryTypes(nCategory, nLanguage, bySeries);
+  return std::find(types.begin(), types.end(), nPlaceType) != types.end() ? nPlaceType : 0;
+}
+
+BOOL CWorkspaceView::FollowActiveView() {
+  auto* pMain = dynamic_cast<CFrameWnd*>(AfxGetMainWnd());
+  CFrameWnd* pFrame = pMain ? pMain->GetActiveFrame() : nullptr;
+  auto* pView = pFrame ? dynamic_cast<CFenraView*>(pFrame->GetActiveView()) : nullptr;
+  const CFenraDoc* pDoc = pView ? pView->GetDocument() : nullptr;
+  if (!pDoc) return FALSE;
+  const int nFramed = FramedType(m_nCategory, pDoc->m_nLanguage, pDoc->m_hardware.GetSeries(), pView->m_nEditMode,
+                                 pView->m_nPlaceType);
+  if (nFramed == m_nSelectedType) return FALSE;
+  m_nSelectedType = nFramed;
+  if (m_hWnd) Invalidate(FALSE);
+  return TRUE;
 }
 
 BOOL CWorkspaceView::HitTest(CPoint pt, int* pMode, int* pType) {

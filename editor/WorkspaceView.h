@@ -38,6 +38,15 @@ class CWorkspaceView : public CScrollView, public CTabPageHook {
   void LoadNames();
   // The active program's diagram kind (1 FBD, 2 LAD) and series byte.
   static void GetActiveProgram(int* pLanguage, BYTE* pSeries);
+  // The type a page of the category frames for a program whose view is in
+  // the edit mode with the type to place: that type while the view places it
+  // and the page lists it for the program, else 0 (none).
+  static int FramedType(int nCategory, int nLanguage, BYTE bySeries, int nEditMode, int nPlaceType);
+  // The page frames what a click on the active program's sheet places
+  // (FramedType): nothing once the view left placing or another program
+  // came forward. Without an active program the pick stays. Repaints when
+  // the frame moves; TRUE then.
+  BOOL FollowActiveView();
 
   // The right end of the widest name any page shows (page coordinates), in
   // the interface language, for both diagram kinds and both series.

@@ -33,6 +33,9 @@ class CMainFrame : public CMDIFrameWnd, public ITransferHost {
   // losing the activation, or getting it back from a sheet, closes the analog value window.
   void OnActivate(UINT nState, CWnd* pOther, BOOL bMinimized) override;
   void OnActiveViewChanged(CView* pView) override;
+  // At idle, with the bars: the WorkBox pages frame what a click on the
+  // active program's sheet places.
+  void OnUpdateCmdUIs() override;
   void OnDropFiles(const CStringArray& files) override;
   // The owner-drawn Edit items of the diagram's context menu (Cut, Copy,
   // Paste, Delete): picture, text and the state colours.

@@ -38,6 +38,12 @@ void CMainFrame::CreateWorkBox() {
   DockControlBar(&m_wndWorkBox, AFX_IDW_DOCKBAR_LEFT);
 }
 
+void CMainFrame::OnUpdateCmdUIs() {
+  CMDIFrameWnd::OnUpdateCmdUIs();
+  for (int i = 0; i < m_wndWorkBox.GetTabCount(); ++i)
+    if (auto* page = dynamic_cast<CWorkspaceView*>(m_wndWorkBox.GetView(i))) page->FollowActiveView();
+}
+
 void CMainFrame::FitWorkBoxToNames() {
   auto* page = dynamic_cast<CWorkspaceView*>(m_wndWorkBox.GetView(0));
   if (!page || !page->m_hWnd || !m_wndWorkBox.IsDockedLeftRight()) return;

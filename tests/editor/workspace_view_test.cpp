@@ -1,6 +1,7 @@
 // The toolbox palette page: which entries a page lists for each diagram kind
 // and series, the hit test of the boxes, and what a page draws.
 #include "draw_fixture.h"
+#include "editor/FenraView.h"
 #include "editor/WorkspaceView.h"
 #include "platform/ui/Resource.h"
 #include "res/ResourceScripts.h"
@@ -47,6 +48,23 @@ TEST_F(Palette, EntryListsFollowKindAndSeries) {
   }
   // The longest list ends inside the scroll extent.
   EXPECT_EQ(CWorkspaceView::GetEntryRect(26).bottom, 1247);
+}
+
+// A page frames the type a click on the program's sheet places: only while
+// the view is placing it, and only on the page that lists it for the program.
+TEST_F(Palette, FramedTypeIsWhatTheSheetPlaces) {
+  struct Case {
+    int nCategory, nLanguage, nEditMode, nPlaceType, nFramed;
+  } cases[] = {
+      {0, LANGUAGE_FBD, EDIT_MODE_PLACE, 300, 300},       {0, LANGUAGE_FBD, EDIT_MODE_SELECT, 300, 0},
+      {0, LANGUAGE_FBD, EDIT_MODE_CONNECT, 300, 0},       {0, LANGUAGE_FBD, EDIT_MODE_SIMULATION, 300, 0},
+      {1, LANGUAGE_FBD, EDIT_MODE_PLACE, 300, 0},         {0, LANGUAGE_LAD, EDIT_MODE_PLACE, 301, 301},
+      {0, LANGUAGE_LAD, EDIT_MODE_PLACE, 300, 0},         {2, LANGUAGE_LAD, EDIT_MODE_PLACE, 700, 700},
+      {2, LANGUAGE_FBD, EDIT_MODE_PLACE, 700, 0},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(CWorkspaceView::FramedType(c.nCategory, c.nLanguage, 0x51, c.nEditMode, c.nPlaceType), c.nFramed)
+        << c.nCategory << " " << c.nLanguage << " " << c.nEditMode << " " << c.nPlaceType;
 }
 
 TEST_F(Palette, HitTestTakesOnlyTheBoxes) {

@@ -343,23 +343,7 @@ TEST_F(SimWalk, AnUploadedProgramIsChanged) {
 TEST_F(SimWalk, ALadderConvertedToAFunctionBlockDiagramIsChanged) {
   // bus - I1 - Q1
   m_file = m_dir / "ladder.qld";
-  {
-    simtest::SimDoc d(LANGUAGE_LAD);
-    d.doc.m_hardware.SetModel(0x5188);
-    CPowerBusObj* bus = d.PowerBus();
-    bus->m_nWidth = 5;
-    bus->m_nHeight = 400;
-    CBlockObj* i1 = d.Add(BLOCK_TYPE_MAKE);
-    i1->m_nLinkId = 100;
-    CBlockObj* q1 = d.Add(BLOCK_TYPE_RELAYCOIL);
-    q1->m_nLinkId = 600;
-    i1->m_ptPos = {100, 40};
-    q1->m_ptPos = {160, 40};
-    d.Wire(bus, BLOCK_FIRST_OUTPUT, i1, 0);
-    d.Wire(i1, BLOCK_FIRST_OUTPUT, q1, 0);
-    simtest::RouteWires(d.doc);
-    ASSERT_TRUE(d.doc.OnSaveDocument(CString::FromUtf8(m_file.c_str())));
-  }
+  ASSERT_TRUE(simtest::SaveOneRungLadder(CString::FromUtf8(m_file.c_str()), {100, 40}, {160, 40}));
   Start({CString::FromUtf8(m_file.c_str())});
   ASSERT_NE(Doc(), nullptr);
   CFenraDoc* ladder = Doc();

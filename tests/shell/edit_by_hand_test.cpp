@@ -8,6 +8,7 @@
 #include <QtWidgets/QScrollBar>
 
 #include "blocks/BlockObj.h"
+#include "controls/IconTipWnd.h"
 #include "editor/FenraView.h"
 #include "editor/WorkspaceView.h"
 #include "shell/core/Catalogue.h"
@@ -311,6 +312,59 @@ TEST_F(EditByHand, UndoStopsAtTheProgramAsOpened) {
   EXPECT_EQ(Blocks(), 0) << "a new program undoes to the empty sheet";
   EXPECT_FALSE(MenuEnabled(ID_EDIT_UNDO));
   EXPECT_FALSE(Doc()->IsModified());
+}
+
+// The hover hint over a dragged block: however the drag ends (released, or
+// cut short by Escape or the right button, which put the block back where
+// it was), the hint the drag asked for on its way, still to come or shown
+// while the block was held still, does not stay to point at the place where
+// the drag ended; hovering over the block asks for it again.
+TEST_F(EditByHand, ADraggedBlockLeavesNoHoverHintWhereTheDragEnded) {
+  NewProgram();
+  Pick(BLOCK_TYPE_AND);
+  Click({200, 150});
+  Key(Qt::Key_Escape);
+  CBlockObj* a = Block(9000);
+  ASSERT_NE(a, nullptr);
+  CIconTipWnd& tip = View()->m_tip;
+  ASSERT_TRUE(tip.GetSafeHwnd());
+  const auto centre = [&] { return QPoint(a->m_ptPos.x + a->m_nWidth / 2, a->m_ptPos.y + a->m_nHeight / 2); };
+  enum End { RELEASED, ESCAPE, RIGHT_BUTTON };
+  for (End end : {RELEASED, ESCAPE, RIGHT_BUTTON})
+    for (bool bShown : {false, true}) {
+      SCOPED_TRACE(end == RELEASED ? "released" : end == ESCAPE ? "Escape" : "right button");
+      SCOPED_TRACE(bShown ? "the hint showing" : "the hint still to come");
+      const QPoint from = centre(), to = from + QPoint(60, 40);
+      const POINT start = a->m_ptPos;
+      Mouse(QEvent::MouseMove, from, Qt::NoButton, Qt::NoButton);
+      Mouse(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+      for (int i = 1; i <= 4; ++i)
+        Mouse(QEvent::MouseMove, from + (to - from) * i / 4, Qt::NoButton, Qt::LeftButton);
+      ASSERT_EQ(centre(), to) << "the block follows the pointer";
+      ASSERT_NE(tip.GetTimerId(), 0u) << "the drag asks for the block's hint";
+      if (bShown) {
+        // The block held still for the hint's delay.
+        tip.SendMessage(WM_TIMER, CIconTipWnd::SHOW_TIMER, 0);
+        ASSERT_TRUE(tip.IsWindowVisible());
+      }
+      if (end == RELEASED) {
+        Mouse(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+      } else {
+        if (end == ESCAPE) Key(Qt::Key_Escape);
+        else Mouse(QEvent::MouseButtonPress, to, Qt::RightButton, Qt::LeftButton | Qt::RightButton);
+        EXPECT_TRUE(a->m_ptPos.x == start.x && a->m_ptPos.y == start.y) << "the block goes back";
+        Mouse(QEvent::MouseButtonRelease, to, Qt::LeftButton, end == ESCAPE ? Qt::NoButton : Qt::RightButton);
+        if (end == RIGHT_BUTTON) Mouse(QEvent::MouseButtonRelease, to, Qt::RightButton, Qt::NoButton);
+      }
+      Pump();
+      EXPECT_FALSE(tip.IsWindowVisible()) << "the hint stays where the drag ended";
+      EXPECT_EQ(tip.GetTimerId(), 0u) << "a hint is still under way where the drag ended";
+      // Hovering over the block again.
+      Mouse(QEvent::MouseMove, centre() + QPoint(1, 0), Qt::NoButton, Qt::NoButton);
+      EXPECT_NE(tip.GetTimerId(), 0u);
+      EXPECT_TRUE(tip.GetText() == u"AND");
+      tip.ShowTip(CString(), nullptr);
+    }
 }
 
 // A smaller window scrolls over the whole sheet: its scroll range is worked

@@ -2,6 +2,7 @@
 // properties, a click on a tab of the "WorkBox", a click on a box of its page
 // and a click on the sheet, every event handed to the top-level window, which
 // passes it to the widget under the pointer.
+#include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QWheelEvent>
 #include <QtGui/QWindow>
@@ -82,6 +83,23 @@ class ToolboxClicks : public Shell {
     const CPoint scroll = page->GetScrollPosition();
     ClickAt(page->GetClientWidget(), {c.x - scroll.x, c.y - scroll.y});
   }
+  // Whether the page, as the window shows it, frames entry i in red.
+  bool ShowsFramed(int nTab, int i) {
+    Pump();  // the repaints asked for at idle
+    CWorkspaceView* page = Page(nTab);
+    const QImage shown = input::ShownImage(page->GetClientWidget());
+    const CRect rc = CWorkspaceView::GetEntryRect(i);
+    const CPoint scroll = page->GetScrollPosition();
+    const QPoint left(rc.left - 4 - scroll.x, rc.CenterPoint().y - scroll.y);
+    return shown.valid(left) && (shown.pixel(left) & 0xFFFFFF) == 0xC80000;
+  }
+  void Escape() {
+    for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+      QKeyEvent e(type, Qt::Key_Escape, Qt::NoModifier);
+      QApplication::sendEvent(View()->GetWidget(), &e);
+    }
+    Settle();
+  }
 };
 
 // An AND from "BSC", an On-Delay from "TMR" and an input from "I/O", each
@@ -134,6 +152,46 @@ TEST_F(ToolboxClicks, ScrolledPagePicksTheBoxUnderThePointer) {
   EXPECT_EQ(page->m_nSelectedType, types[static_cast<size_t>(i)]);
   ClickAt(Sheet(), {200, 200});
   EXPECT_EQ(Types(), std::vector<int>{types[static_cast<size_t>(i)]});
+}
+
+// A WorkBox choice and what a click on the sheet does agree: the choice
+// shows framed while the sheet places it; Escape, the Selection tool and
+// another program coming forward leave placing, and the frame goes with it;
+// the program still placing it, back in front, frames it again.
+TEST_F(ToolboxClicks, TheFramedChoiceIsWhatAClickOnTheSheetPlaces) {
+  NewProgramWithProperties();
+  CFenraView* first = View();
+  const int nAnd = static_cast<int>(g_arrToolboxGates[0]);
+  const std::vector<int> none;
+  enum Leave { ESCAPE, SELECTION_TOOL, ANOTHER_PROGRAM };
+  for (Leave leave : {ESCAPE, SELECTION_TOOL, ANOTHER_PROGRAM}) {
+    SCOPED_TRACE(leave == ESCAPE ? "Escape" : leave == SELECTION_TOOL ? "Selection tool" : "another program");
+    ClickEntry(0, 0);
+    ASSERT_EQ(View()->m_nEditMode, EDIT_MODE_PLACE);
+    EXPECT_TRUE(ShowsFramed(0, 0)) << "the choice shows";
+    if (leave == ESCAPE) Escape();
+    else if (leave == SELECTION_TOOL) Command(ID_SELECTION_MODE);
+    else Command(ID_FILE_NEW);
+    ASSERT_NE(View(), nullptr);
+    EXPECT_NE(View()->m_nEditMode, EDIT_MODE_PLACE);
+    EXPECT_EQ(Page(0)->m_nSelectedType, 0);
+    EXPECT_FALSE(ShowsFramed(0, 0)) << "the choice still shows";
+    const std::vector<int> before = Types();
+    ClickAt(Sheet(), {300, 260});
+    EXPECT_EQ(Types(), before) << "a click on the sheet placed a block";
+  }
+  // The first program, still placing the AND, comes forward again.
+  ASSERT_NE(View(), first);
+  ASSERT_EQ(first->m_nEditMode, EDIT_MODE_PLACE);
+  Frame()->MDIActivate(first->GetParentFrame());
+  Settle();
+  ASSERT_EQ(View(), first);
+  EXPECT_EQ(Page(0)->m_nSelectedType, nAnd);
+  EXPECT_TRUE(ShowsFramed(0, 0)) << "the choice the sheet places does not show";
+  const size_t nBefore = Types().size();
+  ClickAt(Sheet(), {200, 300});
+  ASSERT_EQ(Types().size(), nBefore + 1);
+  EXPECT_EQ(Types().back(), nAnd);
 }
 
 }  // namespace

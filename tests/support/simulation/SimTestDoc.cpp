@@ -2,6 +2,7 @@
 
 #include "blocks/BlockLadder.h"
 #include "blocks/PowerBus.h"
+#include "support/simulation/ReferenceRoutes.h"
 
 namespace simtest {
 
@@ -93,6 +94,24 @@ void SimDoc::Enter(const SYSTEMTIME& t) {
     b->m_stStart = t;
     b->m_stStart2 = t;
   }
+}
+
+BOOL SaveOneRungLadder(const CString& path, POINT ptContact, POINT ptCoil) {
+  SimDoc d(LANGUAGE_LAD);
+  CPowerBusObj* bus = d.PowerBus();
+  bus->m_nWidth = 5;
+  bus->m_nHeight = 400;
+  CBlockObj* i1 = d.Add(BLOCK_TYPE_MAKE);
+  CBlockObj* q1 = d.Add(BLOCK_TYPE_RELAYCOIL);
+  if (!i1 || !q1) return FALSE;
+  i1->m_nLinkId = 100;
+  q1->m_nLinkId = 600;
+  i1->m_ptPos = ptContact;
+  q1->m_ptPos = ptCoil;
+  d.Wire(bus, BLOCK_FIRST_OUTPUT, i1, 0);
+  d.Wire(i1, BLOCK_FIRST_OUTPUT, q1, 0);
+  RouteWires(d.doc);
+  return d.doc.OnSaveDocument(path);
 }
 
 }  // namespace simtest

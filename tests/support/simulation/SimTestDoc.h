@@ -55,4 +55,9 @@ class SimDoc {
   CFenraView view;
 };
 
+// Writes a ladder program of one rung, bus - make contact on I1 - relay
+// coil on Q1, the contact and the coil at the points given and the wires
+// routed; whether it was written.
+BOOL SaveOneRungLadder(const CString& path, POINT ptContact, POINT ptCoil);
+
 }  // namespace simtest
