@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <map>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -233,10 +232,8 @@ TEST_F(FileTest, NamesThatAreNoFileAreRefusedAtOnceAndStayAsTheyWere) {
   std::vector<specialnames::Name> names = specialnames::Make(m_dir);
   ASSERT_GE(names.size(), 3u) << "no pipe or socket could be made";
   fs::create_symlink(m_dir / "pipe.qfb", m_dir / "link.qfb");
-  names.push_back({"pipe", m_dir / "link.qfb"});
+  names.push_back({"pipe", m_dir / "link.qfb", u"a named pipe"});
   const std::set<std::string> before = Names();
-  const std::map<std::string, const char16_t*> words = {
-      {"folder", u"a folder"}, {"pipe", u"a named pipe"}, {"device", u"a device"}, {"socket", u"a socket"}};
   specialnames::PipeWatchdog watchdog(specialnames::PipesOf(names), 5000);
   for (const specialnames::Name& n : names) {
     const CString path = CString::FromUtf8(n.path.string());
@@ -249,7 +246,7 @@ TEST_F(FileTest, NamesThatAreNoFileAreRefusedAtOnceAndStayAsTheyWere) {
       EXPECT_EQ(e.m_cause, CFileException::notAFile);
       const CString message = e.GetErrorMessage();
       EXPECT_NE(message.Find(path), -1) << message.ToUtf8();
-      EXPECT_NE(message.Find(words.at(n.kind)), -1) << message.ToUtf8();
+      EXPECT_NE(message.Find(n.what), -1) << message.ToUtf8();
       EXPECT_EQ(e.GetWriteErrorMessage(), message);
     }
     SCOPED_TRACE(n.path.filename().string() + " saved over");

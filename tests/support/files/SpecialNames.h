@@ -26,8 +26,9 @@ namespace specialnames {
 namespace fs = std::filesystem;
 
 struct Name {
-  std::string kind;   // "folder", "pipe", "device", "socket"
+  std::string kind;     // "folder", "pipe", "device", "socket"
   fs::path path;
+  const char16_t* what;  // what the program's messages call it: u"a named pipe"
 };
 
 // Makes each kind under `dir`, named "<kind><suffix>" (".qfb" by default).
@@ -35,19 +36,19 @@ inline std::vector<Name> Make(const fs::path& dir, const std::string& suffix = "
   std::vector<Name> names;
   const fs::path folder = dir / ("folder" + suffix);
   fs::create_directory(folder);
-  names.push_back({"folder", folder});
+  names.push_back({"folder", folder, u"a folder"});
   const fs::path pipe = dir / ("pipe" + suffix);
-  if (::mkfifo(pipe.c_str(), 0600) == 0) names.push_back({"pipe", pipe});
+  if (::mkfifo(pipe.c_str(), 0600) == 0) names.push_back({"pipe", pipe, u"a named pipe"});
   // The kernel's null device under another name.
   const fs::path device = dir / ("device" + suffix);
-  if (::mknod(device.c_str(), S_IFCHR | 0600, makedev(1, 3)) == 0) names.push_back({"device", device});
+  if (::mknod(device.c_str(), S_IFCHR | 0600, makedev(1, 3)) == 0) names.push_back({"device", device, u"a device"});
   const fs::path socketPath = dir / ("socket" + suffix);
   const int s = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
   sockaddr_un addr{};
   addr.sun_family = AF_UNIX;
   if (s >= 0 && socketPath.string().size() < sizeof addr.sun_path) {
     std::strncpy(addr.sun_path, socketPath.c_str(), sizeof addr.sun_path - 1);
-    if (::bind(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0) names.push_back({"socket", socketPath});
+    if (::bind(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0) names.push_back({"socket", socketPath, u"a socket"});
   }
   if (s >= 0) ::close(s);
   return names;
