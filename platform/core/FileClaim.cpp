@@ -1,5 +1,6 @@
 #include "platform/core/FileClaim.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -49,12 +50,34 @@ std::string LockPathOf(const std::string& key) {
   return (GetUserTempFolder() + u"locks/").ToUtf8() + name;
 }
 
+// The lock files that programs killed or crashed left behind (unlocked) go,
+// once per program: the folder does not grow with every file ever opened.
+void RemoveLeftLocks(const std::string& folder) {
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return;
+  while (const dirent* e = ::readdir(dir)) {
+    const std::string name = e->d_name;
+    if (name.size() < 6 || name.compare(name.size() - 5, 5, ".lock") != 0) continue;
+    const std::string path = folder + "/" + name;
+    const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0) continue;
+    struct stat mine {}, named {};
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &mine) == 0 && ::stat(path.c_str(), &named) == 0 &&
+        mine.st_dev == named.st_dev && mine.st_ino == named.st_ino)
+      ::unlink(path.c_str());
+    ::close(fd);
+  }
+  ::closedir(dir);
+}
+
 enum class Locked { Yes, HeldElsewhere, Unavailable };
 
 // Locks the file of the key for this program; the descriptor in fd.
 Locked LockFile(const std::string& key, const std::string& lockPath, int& fd) {
   const std::string folder = lockPath.substr(0, lockPath.rfind('/'));
   if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return Locked::Unavailable;
+  static std::once_flag swept;
+  std::call_once(swept, [&] { RemoveLeftLocks(folder); });
   // A holder removes its lock file when it lets go: a file locked just after
   // that is no longer the one others find, so it is looked up again.
   for (int attempt = 0; attempt < 20; ++attempt) {

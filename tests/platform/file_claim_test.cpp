@@ -112,6 +112,16 @@ class FileClaimTest : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(m_dir); }
   CString PathOf(const std::string& name) const { return CString::FromUtf8((m_dir / name).string()); }
+  // Whether a lock file in the folder of the locks names the file.
+  static bool LockFileNaming(const fs::path& file) {
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator((GetUserTempFolder() + u"locks").ToUtf8(), ec)) {
+      std::ifstream in(e.path());
+      std::string line;
+      if (std::getline(in, line) && line == file.string()) return true;
+    }
+    return false;
+  }
   static bool Free(const CString& path) {
     CFileClaim probe;
     return probe.Claim(path);
@@ -141,6 +151,10 @@ TEST_F(FileClaimTest, AFileAnotherProgramHoldsIsRefusedByEveryNameUntilItDies) {
   EXPECT_TRUE(Free(PathOf("b.qfb")));
   EXPECT_TRUE(Free(PathOf("new.qfb")));
   other.Kill();
+  // Its lock file is left behind, unlocked; the next program clears it away.
+  ASSERT_TRUE(LockFileNaming(m_dir / "a.qfb"));
+  EXPECT_TRUE(OtherProgram(m_dir / "b.qfb").Claimed());
+  EXPECT_FALSE(LockFileNaming(m_dir / "a.qfb"));
   CFileClaim claim;
   EXPECT_TRUE(claim.Claim(PathOf("sub/link.qfb")));
   EXPECT_TRUE(claim.Holds(PathOf("a.qfb")));
