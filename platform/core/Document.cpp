@@ -79,7 +79,7 @@ BOOL CDocument::DoSave(const CString& path, BOOL bReplace) {
 
 BOOL CDocument::ClaimForSave(const CString& path, CFileClaim& claim) {
   if (m_fileClaim.Holds(path) || claim.Claim(path)) return TRUE;
-  CFileHeldException(path).ReportError();
+  CFileHeldException(AfxFullPath(path)).ReportError();
   return FALSE;
 }
 
