@@ -327,8 +327,13 @@ TEST_F(HandOver, AFileAnotherProgramHasOpenIsRefusedByEveryPathUntilThatProgramD
   Start();
   SaveProgram("b.qfb");
   fs::create_symlink(m_dir / "b.qfb", m_dir / "link.qfb");
+  // Watched, not probed: a probe's claim, however short, could meet the
+  // other program's own.
+  FileOpens opens(m_dir);
+  ASSERT_TRUE(opens.Watching());
   QProcess* other = StartProgram({"b.qfb"}, m_name + "-own");
-  ASSERT_TRUE(input::WaitFor([&] { return HeldElsewhere("b.qfb"); }, kStartMs)) << "the other program never opened the file";
+  ASSERT_TRUE(input::WaitFor([&] { return opens.Opened("b.qfb"); }, kStartMs)) << "the other program never opened the file";
+  ASSERT_TRUE(HeldElsewhere("b.qfb"));
   const std::string bytes = Bytes("b.qfb");
 
   CTestAnswers::Reset();
