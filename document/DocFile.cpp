@@ -705,6 +705,9 @@ BOOL WriteDocumentFile(CFenraDoc& doc, const CString& path, CString* pError) {
   try {
     SafeSaveFile(path, [&](CFile& file) { WriteDocument(doc, file); });
     return TRUE;
+  } catch (const CFileException& e) {
+    // Where the file could not be written, and the system's reason.
+    if (pError) *pError = e.GetWriteErrorMessage();
   } catch (const CException& e) {
     if (pError) *pError = e.GetErrorMessage();
   } catch (const std::bad_alloc&) {
@@ -770,10 +773,13 @@ BOOL CFenraDoc::DoSave(const CString& path, BOOL bReplace) {
       return FALSE;
     }
   }
+  // Nor is the file of another running program saved over.
+  CFileClaim claim;
+  if (!ClaimForSave(name, claim)) return FALSE;
   // The file is replaced only once it is complete, so a failure leaves
   // nothing behind to remove.
   if (!OnSaveDocument(name)) return FALSE;
-  if (bReplace) SetPathName(name);
+  TakeSavedName(name, bReplace, std::move(claim));
   return TRUE;
 }
 

@@ -27,6 +27,7 @@ constexpr Entry kEnglish[] = {
     {FILE_END_OF_FILE, u"The end of %s was reached unexpectedly."},
     {FILE_OTHER, u"An error occurred while accessing %s."},
     {FILE_UNNAMED, u"an unnamed file"},
+    {FILE_CANNOT_WRITE, u"%s cannot be written: %s."},
     {ARCHIVE_NONE, u"No error occurred."},
     {ARCHIVE_READ_ONLY, u"Cannot write to %s: it was opened for reading."},
     {ARCHIVE_END_OF_FILE, u"Unexpected end of %s: the file is incomplete or damaged."},
@@ -46,6 +47,14 @@ constexpr Entry kEnglish[] = {
     {DOC_THE_DOCUMENT, u"The document"},
     {DOC_OPEN_IN_ANOTHER_WINDOW,
      u"%s is open in another window: close that program first, or save this one under another name."},
+    {DOC_OPEN_IN_ANOTHER_PROGRAM,
+     u"%s is open in another program window: close it there first, or save this program under another name."},
+    {FILE_NOT_A_FILE, u"%s is %s, not a file: it is neither opened nor written."},
+    {FILE_KIND_FOLDER, u"a folder"},
+    {FILE_KIND_PIPE, u"a named pipe"},
+    {FILE_KIND_DEVICE, u"a device"},
+    {FILE_KIND_SOCKET, u"a socket"},
+    {FILE_KIND_OTHER, u"a special file"},
 };
 
 std::map<UINT, CString>& Set() {

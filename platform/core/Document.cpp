@@ -49,6 +49,7 @@ BOOL CDocument::OnSaveDocument(const CString& /*path*/) {
 // contents, then hands the document back to the host, which deletes it.
 void CDocument::OnCloseDocument() {
   if (g_docHost) g_docHost->CloseDocumentWindows(this);
+  m_fileClaim.Release();
   DeleteContents();
   if (g_docHost) g_docHost->DocumentClosed(this);
 }
@@ -69,9 +70,23 @@ BOOL CDocument::DoSave(const CString& path, BOOL bReplace) {
     name = m_strPathName.IsEmpty() ? m_strTitle : m_strPathName;
     if (!g_docHost || !g_docHost->PromptSaveName(this, name)) return FALSE;
   }
+  CFileClaim claim;
+  if (!ClaimForSave(name, claim)) return FALSE;
   if (!OnSaveDocument(name)) return FALSE;
-  if (bReplace) SetPathName(name);
+  TakeSavedName(name, bReplace, std::move(claim));
   return TRUE;
+}
+
+BOOL CDocument::ClaimForSave(const CString& path, CFileClaim& claim) {
+  if (m_fileClaim.Holds(path) || claim.Claim(path)) return TRUE;
+  CFileHeldException(AfxFullPath(path)).ReportError();
+  return FALSE;
+}
+
+void CDocument::TakeSavedName(const CString& path, BOOL bReplace, CFileClaim&& claim) {
+  if (!bReplace) return;
+  SetPathName(path);
+  if (!m_fileClaim.Holds(path)) m_fileClaim = std::move(claim);
 }
 
 BOOL CDocument::DoFileSave() { return DoSave(m_strPathName); }

@@ -3,6 +3,7 @@
 // class overrides. Command routing is added by the user-interface layer.
 #pragma once
 
+#include "platform/core/FileClaim.h"
 #include "platform/core/MessageMap.h"
 #include "platform/core/Object.h"
 #include "platform/core/String.h"
@@ -82,6 +83,21 @@ class CDocument : public CCmdTarget {
   void OnFileClose();
   BOOL m_bAutoDelete = TRUE;
 
+  // The file of the document's path, held against other programs from its
+  // opening (or its saving under the name) until the document closes or
+  // saves under another name.
+  void HoldFileClaim(CFileClaim&& claim) { m_fileClaim = std::move(claim); }
+  const CFileClaim& GetFileClaim() const { return m_fileClaim; }
+
+ protected:
+  // Before a save under path: FALSE, after telling the user, when another
+  // program holds that file; otherwise TRUE, and `claim` holds it unless
+  // this document does already. After the save, TakeSavedName keeps it.
+  BOOL ClaimForSave(const CString& path, CFileClaim& claim);
+  // A save under path went well: with bReplace the document takes the name
+  // (which enters the recent-file list) and the claim on its file.
+  void TakeSavedName(const CString& path, BOOL bReplace, CFileClaim&& claim);
+
  protected:
   CDocTemplate* m_pDocTemplate = nullptr;
   DECLARE_MESSAGE_MAP()
@@ -90,4 +106,7 @@ class CDocument : public CCmdTarget {
   CString m_strTitle;
   CString m_strPathName;
   BOOL m_bModified = FALSE;
+
+ private:
+  CFileClaim m_fileClaim;
 };

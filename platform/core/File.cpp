@@ -94,6 +94,25 @@ void CFileException::ThrowErrno(int err, const CString& fileName) {
   throw CFileException(ErrnoToCause(err), err, fileName);
 }
 
+CFileException::Kind CFileException::KindOfMode(unsigned mode) {
+  switch (mode & S_IFMT) {
+    case S_IFREG: return kindFile;
+    case S_IFDIR: return kindFolder;
+    case S_IFIFO: return kindPipe;
+    case S_IFCHR:
+    case S_IFBLK: return kindDevice;
+    case S_IFSOCK: return kindSocket;
+    default: return kindOther;
+  }
+}
+
+CFileException CFileException::NotAFile(unsigned mode, const CString& fileName) {
+  const Kind kind = KindOfMode(mode);
+  CFileException e(notAFile, kind == kindFolder ? EISDIR : -1, fileName);
+  e.m_nKind = kind == kindFile ? kindOther : kind;
+  return e;
+}
+
 CString CFileException::GetErrorMessage() const {
   using namespace coretext;
   CString name = m_strFileName.IsEmpty() ? CoreText(FILE_UNNAMED) : u"\"" + m_strFileName + u"\"";
@@ -113,6 +132,17 @@ CString CFileException::GetErrorMessage() const {
     case lockViolation: nText = FILE_LOCK; break;
     case diskFull: nText = FILE_DISK_FULL; break;
     case endOfFile: nText = FILE_END_OF_FILE; break;
+    case notAFile: {
+      UINT nKind = FILE_KIND_OTHER;
+      switch (m_nKind) {
+        case kindFolder: nKind = FILE_KIND_FOLDER; break;
+        case kindPipe: nKind = FILE_KIND_PIPE; break;
+        case kindDevice: nKind = FILE_KIND_DEVICE; break;
+        case kindSocket: nKind = FILE_KIND_SOCKET; break;
+        default: break;
+      }
+      return CString::Formatted(CoreText(FILE_NOT_A_FILE).GetString(), name, CoreText(nKind));
+    }
     default: nText = FILE_OTHER; break;
   }
   const CString fmt = CoreText(nText);
@@ -120,6 +150,15 @@ CString CFileException::GetErrorMessage() const {
   if (m_cause == genericException && m_lOsError > 0)
     msg += u" (" + CString::FromUtf8(std::strerror(static_cast<int>(m_lOsError))) + u")";
   return msg;
+}
+
+CString CFileException::GetWriteErrorMessage() const {
+  // A name that is no file, or a failure without the system's word for it,
+  // says all in its own message.
+  if (m_cause == notAFile || m_lOsError <= 0) return GetErrorMessage();
+  const CString name = m_strFileName.IsEmpty() ? CoreText(coretext::FILE_UNNAMED) : u"\"" + m_strFileName + u"\"";
+  return CString::Formatted(CoreText(coretext::FILE_CANNOT_WRITE).GetString(), name,
+                            CString::FromUtf8(std::strerror(static_cast<int>(m_lOsError))));
 }
 
 // ---------------------------------------------------------------------------
@@ -167,15 +206,26 @@ BOOL CFile::Open(LPCTSTR fileName, UINT openFlags, CFileException* error) {
     return FALSE;
   }
   std::string path = NativePath(m_strFileName);
+  auto notAFile = [&](unsigned mode) {
+    if (error) *error = CFileException::NotAFile(mode, m_strFileName);
+    return FALSE;
+  };
+  // Only a regular file is opened. A named pipe would wait for a writer for
+  // ever, a device may act on being opened: such a name is refused before
+  // it is touched.
+  struct stat st;
+  if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return notAFile(st.st_mode);
+  // Should the name have become one meanwhile, opening does not wait either
+  // (a socket or a pipe without a reader fails at once) and a terminal does
+  // not become the program's.
   int fd;
   do {
-    fd = ::open(path.c_str(), OpenFlagsToPosix(openFlags), 0666);
+    fd = ::open(path.c_str(), OpenFlagsToPosix(openFlags) | O_NONBLOCK | O_NOCTTY, 0666);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) return fail(errno);
-  struct stat st;
-  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+  if (::fstat(fd, &st) == 0 && !S_ISREG(st.st_mode)) {
     ::close(fd);
-    return fail(EISDIR);
+    return notAFile(st.st_mode);
   }
   m_hFile = fd;
   return TRUE;
@@ -401,9 +451,11 @@ CSafeSaveFile::CSafeSaveFile(LPCTSTR targetPath) : m_strTarget(targetPath ? CStr
       m_strTarget = CString::FromUtf8(target);
     }
   }
+  // Only a regular file is replaced: a folder, a device, a named pipe or a
+  // socket stays what it is.
   struct stat st;
   bool exists = ::stat(target.c_str(), &st) == 0;
-  if (exists && S_ISDIR(st.st_mode)) throw CFileException(CFileException::accessDenied, EISDIR, m_strTarget);
+  if (exists && !S_ISREG(st.st_mode)) throw CFileException::NotAFile(st.st_mode, m_strTarget);
 
   std::string stem = FolderOf(target) + "/." + BaseOf(target) + ".";
   std::random_device rd;

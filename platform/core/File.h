@@ -62,7 +62,13 @@ class CFileException : public CException {
     lockViolation = 12,
     diskFull = 13,
     endOfFile = 14,
+    // Beyond the familiar numbering: the name is a folder, a device, a named
+    // pipe or a socket (m_nKind says which), which is neither opened nor
+    // written as a file.
+    notAFile = 15,
   };
+  // What a name that is not a file is (notAFile).
+  enum Kind { kindFile = 0, kindFolder, kindPipe, kindDevice, kindSocket, kindOther };
 
   explicit CFileException(int cause = none, LONG osError = -1, const CString& fileName = CString())
       : m_cause(cause), m_lOsError(osError), m_strFileName(fileName) {}
@@ -71,13 +77,21 @@ class CFileException : public CException {
   static int ErrnoToCause(int err);
   // Throws the exception for errno `err` on the named file.
   [[noreturn]] static void ThrowErrno(int err, const CString& fileName);
+  // The refusal of a name whose file type (the st_mode of stat) is no
+  // regular file; kindFile for a regular one.
+  static Kind KindOfMode(unsigned mode);
+  static CFileException NotAFile(unsigned mode, const CString& fileName);
 
   CString GetErrorMessage() const override;
   using CException::GetErrorMessage;
+  // The message for a file that could not be written: its name and the
+  // system's reason ("No space left on device"), where there is one.
+  CString GetWriteErrorMessage() const;
 
   int m_cause;
   LONG m_lOsError;  // errno, or -1
   CString m_strFileName;
+  Kind m_nKind = kindFile;  // notAFile: what the name is
 };
 
 // ---------------------------------------------------------------------------
@@ -112,7 +126,9 @@ class CFile : public CObject {
   ~CFile() override;
 
   // Opens the file; FALSE (and the details in *error when given) on failure.
-  // The share flags are accepted and not enforced.
+  // The share flags are accepted and not enforced. Only a regular file is
+  // opened: a folder, a device, a named pipe or a socket is refused
+  // (notAFile) before it is opened, and opening never waits.
   virtual BOOL Open(LPCTSTR fileName, UINT openFlags, CFileException* error = nullptr);
 
   // Reads up to `count` bytes; fewer only at the end of the file.
@@ -187,6 +203,8 @@ class CMemFile : public CFile {
 // untouched; if Close() fails, or the object is destroyed (or Abort()ed)
 // without Close(), the temporary file is removed and the target stays as it was.
 // A new file gets the usual permissions; a replaced file keeps its own.
+// A target that exists and is no regular file (a folder, a device, a named
+// pipe, a socket) is refused (notAFile) before anything is created.
 class CSafeSaveFile : public CFile {
  public:
   // Creates the temporary file; throws CFileException.

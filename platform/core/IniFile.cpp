@@ -24,7 +24,18 @@ IniData ParseIni(const std::string& text) {
   return data;
 }
 
+namespace {
+// A name that is there and is no regular file (a named pipe would keep a
+// reader waiting for ever) is neither read nor replaced.
+bool IsThereAndNoFile(const std::string& path) {
+  std::error_code ec;
+  const auto status = std::filesystem::status(path, ec);
+  return !ec && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status);
+}
+}  // namespace
+
 IniData ReadIni(const std::string& path) {
+  if (IsThereAndNoFile(path)) return {};
   std::ifstream in(path, std::ios::binary);
   return ParseIni(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
 }
@@ -45,6 +56,7 @@ std::string FormatIni(const IniData& data) {
 }
 
 bool WriteIni(const std::string& path, const IniData& data) {
+  if (IsThereAndNoFile(path)) return false;
   std::error_code ec;
   std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
   std::string tmp = path + ".tmp";

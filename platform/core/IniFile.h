@@ -13,7 +13,8 @@ using IniData = std::vector<std::pair<std::string, IniEntries>>;
 // section, lines without "=" and comments are passed over; a line may end in
 // "\r\n".
 IniData ParseIni(const std::string& text);
-// ParseIni of the file; empty when it cannot be read.
+// ParseIni of the file; empty when it cannot be read or is no regular file
+// (a named pipe is never waited on).
 IniData ReadIni(const std::string& path);
 // FALSE for a text that would not read back from its line (a line feed in
 // it, or a carriage return at its end): a value that cannot be stored.
@@ -22,5 +23,6 @@ bool IniTextFits(const std::string& text);
 // not fit (IniTextFits) are left out rather than break the file.
 std::string FormatIni(const IniData& data);
 // Written whole through a temporary file and a rename: a failed write
-// leaves the old file.
+// leaves the old file. A name that is no regular file is left as it is
+// (false).
 bool WriteIni(const std::string& path, const IniData& data);

@@ -267,6 +267,13 @@ CDocument* CDocTemplate::OpenDocumentFile(const char16_t* lpszPathName, BOOL bMa
     AfxActivateDocumentFrame(open);
     return open;
   }
+  // Nor is a file opened that another running program holds; the file is
+  // this program's before it is read.
+  CFileClaim claim;
+  if (lpszPathName && *lpszPathName && !claim.Claim(lpszPathName)) {
+    CFileHeldException(AfxFullPath(lpszPathName)).ReportError();
+    return nullptr;
+  }
   CDocument* doc = CreateNewDocument();
   if (!doc) return nullptr;
   BOOL autoDelete = doc->m_bAutoDelete;
@@ -291,6 +298,7 @@ CDocument* CDocTemplate::OpenDocumentFile(const char16_t* lpszPathName, BOOL bMa
       return nullptr;
     }
     doc->SetPathName(lpszPathName);   // which also enters the recent-file list
+    doc->HoldFileClaim(std::move(claim));
   }
   InitialUpdateFrame(frame, doc, bMakeVisible);
   // The program as its window first shows it is the one opened or made new:

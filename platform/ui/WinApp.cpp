@@ -432,7 +432,10 @@ void CWinApp::OnFileMruFile(UINT nID) {
   int index = static_cast<int>(nID - ID_FILE_MRU_FILE1);
   if (index < 0 || index >= m_pRecentFileList->GetSize()) return;
   CString path = (*m_pRecentFileList)[index];
-  if (!OpenDocumentFile(path)) m_pRecentFileList->Remove(index);
+  if (OpenDocumentFile(path)) return;
+  // A file that another program has open is busy, not gone: it stays listed.
+  CFileClaim probe;
+  if (probe.Claim(path)) m_pRecentFileList->Remove(index);
 }
 
 void CWinApp::OnUpdateFileMruFile(CCmdUI* pCmdUI) {

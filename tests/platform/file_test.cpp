@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/core/Core.h"
+#include "support/files/SpecialNames.h"
 
 namespace fs = std::filesystem;
 
@@ -92,7 +93,7 @@ TEST_F(FileTest, FailuresGiveTheirCause) {
   EXPECT_FALSE(f.Open(u"", CFile::modeRead, &e));
   EXPECT_EQ(e.m_cause, CFileException::badPath);
   EXPECT_FALSE(f.Open(CString::FromUtf8(m_dir.string()), CFile::modeRead, &e));  // a folder
-  EXPECT_EQ(e.m_cause, CFileException::accessDenied);
+  EXPECT_EQ(e.m_cause, CFileException::notAFile);
 
   EXPECT_EQ(CauseOf([&] { CFile g(Path("missing.qfb"), CFile::modeRead); }), CFileException::fileNotFound);
   EXPECT_EQ(CauseOf([&] { CFile::Remove(Path("missing.qfb")); }), CFileException::fileNotFound);
@@ -218,7 +219,74 @@ TEST_F(FileTest, SafeSaveFailingAtTheEndLeavesNoTemporaryFile) {
   EXPECT_EQ(ReadRaw("late.qfb/inside"), "keep");
 
   // Saving over a folder, or into a missing one, fails at once.
-  EXPECT_EQ(CauseOf([&] { CSafeSaveFile f(Path("late.qfb")); }), CFileException::accessDenied);
+  EXPECT_EQ(CauseOf([&] { CSafeSaveFile f(Path("late.qfb")); }), CFileException::notAFile);
   EXPECT_EQ(CauseOf([&] { CSafeSaveFile f(Path("none/x.qfb")); }), CFileException::fileNotFound);
   EXPECT_EQ(Names(), (std::set<std::string>{"late.qfb"}));
+}
+
+// A folder, a named pipe, a device and a socket are refused by every way of
+// opening and by a safe save, at once (opening a pipe waited for ever for a
+// writer, saving over a device replaced it), with a message that says what
+// the name is; each stays what it was and nothing is left beside it.
+TEST_F(FileTest, NamesThatAreNoFileAreRefusedAtOnceAndStayAsTheyWere) {
+  std::vector<specialnames::Name> names = specialnames::Make(m_dir);
+  ASSERT_GE(names.size(), 3u) << "no pipe or socket could be made";
+  fs::create_symlink(m_dir / "pipe.qfb", m_dir / "link.qfb");
+  names.push_back({"pipe", m_dir / "link.qfb", u"a named pipe"});
+  const std::set<std::string> before = Names();
+  specialnames::PipeWatchdog watchdog(specialnames::PipesOf(names), 5000);
+  for (const specialnames::Name& n : names) {
+    const CString path = CString::FromUtf8(n.path.string());
+    for (UINT mode : {UINT(CFile::modeRead), UINT(CFile::modeCreate | CFile::modeWrite),
+                      UINT(CFile::modeReadWrite | CFile::modeCreate | CFile::modeNoTruncate)}) {
+      SCOPED_TRACE(n.path.filename().string() + " mode " + std::to_string(mode));
+      CFile f;
+      CFileException e;
+      EXPECT_FALSE(f.Open(path, mode, &e));
+      EXPECT_EQ(e.m_cause, CFileException::notAFile);
+      const CString message = e.GetErrorMessage();
+      EXPECT_NE(message.Find(path), -1) << message.ToUtf8();
+      EXPECT_NE(message.Find(n.what), -1) << message.ToUtf8();
+      EXPECT_EQ(e.GetWriteErrorMessage(), message);
+    }
+    SCOPED_TRACE(n.path.filename().string() + " saved over");
+    EXPECT_EQ(CauseOf([&] { SafeSaveFile(path, [](CFile& f) { f.Write("data", 4); }); }), CFileException::notAFile);
+  }
+  EXPECT_FALSE(watchdog.TimedOut()) << "opening waited on the named pipe";
+  EXPECT_EQ(Names(), before);
+  struct stat st;
+  ASSERT_EQ(::stat((m_dir / "pipe.qfb").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
+  if (::stat((m_dir / "device.qfb").c_str(), &st) == 0) EXPECT_TRUE(S_ISCHR(st.st_mode));
+}
+
+// A file that cannot be written says so, and why in the system's words: it
+// said that the file "was not found" when its folder was missing.
+TEST_F(FileTest, WriteFailuresSayTheFileCannotBeWrittenAndWhy) {
+  WriteRaw("plain", "x");
+  struct Case {
+    std::string path;
+    int err;   // 0: whatever the system says
+  } cases[] = {
+      {(m_dir / "missing" / "x.qfb").string(), ENOENT},
+      {(m_dir / "plain" / "x.qfb").string(), ENOTDIR},
+      {"/proc/x.qfb", 0},
+      {"/sys/x.qfb", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    const CString path = CString::FromUtf8(c.path);
+    try {
+      SafeSaveFile(path, [](CFile& f) { f.Write("data", 4); });
+      ADD_FAILURE() << "written";
+    } catch (const CFileException& e) {
+      if (c.err) EXPECT_EQ(e.m_lOsError, c.err);
+      ASSERT_GT(e.m_lOsError, 0);
+      const CString message = e.GetWriteErrorMessage();
+      EXPECT_NE(message.Find(u"\"" + path + u"\" cannot be written: "), -1) << message.ToUtf8();
+      EXPECT_NE(message.Find(CString::FromUtf8(std::strerror(static_cast<int>(e.m_lOsError)))), -1) << message.ToUtf8();
+      EXPECT_EQ(message.Find(u"not found"), -1) << message.ToUtf8();
+    }
+  }
+  EXPECT_FALSE(fs::exists(m_dir / "missing"));
 }

@@ -2,7 +2,12 @@
 // cannot be stored on a line.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <cstdlib>
+
 #include "platform/core/IniFile.h"
+#include "support/files/SpecialNames.h"
 
 namespace {
 
@@ -23,6 +28,29 @@ TEST(IniFile, WhatIsWrittenReadsBackAndLineBreaksAreNotStored) {
   const IniData back = ParseIni(FormatIni(d));
   ASSERT_EQ(back.size(), 2u);
   EXPECT_EQ(back[0].second.size(), 2u);
+}
+
+// A profile that is a named pipe (or a folder, a device, a socket) reads as
+// empty at once (reading a pipe waited for a writer for ever, at the
+// program's start) and is not replaced by a write.
+TEST(IniFile, ANameThatIsNoFileReadsAsEmptyAtOnceAndStays) {
+  char dir[] = "/tmp/ini_file_test_XXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  const std::vector<specialnames::Name> names = specialnames::Make(dir, ".ini");
+  ASSERT_GE(names.size(), 3u);
+  {
+    specialnames::PipeWatchdog watchdog(specialnames::PipesOf(names), 5000);
+    for (const specialnames::Name& n : names) {
+      SCOPED_TRACE(n.kind);
+      EXPECT_TRUE(ReadIni(n.path.string()).empty());
+      EXPECT_FALSE(WriteIni(n.path.string(), {{"A", {{"x", "1"}}}}));
+      struct stat st;
+      ASSERT_EQ(::lstat(n.path.c_str(), &st), 0);
+      EXPECT_FALSE(S_ISREG(st.st_mode));
+    }
+    EXPECT_FALSE(watchdog.TimedOut()) << "reading waited on the named pipe";
+  }
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -5,8 +5,11 @@
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
 #include <QtWidgets/QMdiSubWindow>
+#include <sys/stat.h>
+
 #include <fstream>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -15,6 +18,7 @@
 #include "platform/core/CoreText.h"
 #include "platform/ui/CommonCtrls.h"
 #include "shell_fixture.h"
+#include "support/files/SpecialNames.h"
 #include "support/input/SyntheticInput.h"
 
 namespace {
@@ -404,6 +408,57 @@ TEST_F(ShellFiles, FailedSaveIsReportedAndKeepsTheProgramModified) {
   EXPECT_TRUE(GetActiveDocument()->IsModified());
   EXPECT_TRUE(GetActiveDocument()->GetPathName().IsEmpty());
   EXPECT_EQ(Children(), 1);
+}
+
+// Save As onto a name that is no file (a folder, a named pipe, a device, a
+// socket) is refused with a message that says what it is, and the name stays
+// what it was: saving replaced a device by a file. A place that cannot be
+// written says so and why, in the system's words: it said that the file
+// "was not found". Either way the program keeps its name and its changes.
+TEST_F(ShellFiles, SaveAsOntoANameThatIsNoFileOrIntoAPlaceThatCannotBeWrittenSaysWhy) {
+  Start();
+  Command(ID_FILE_NEW);
+  CFenraDoc* doc = GetActiveDocument();
+  AddBlocks(doc, {BLOCK_TYPE_IN});
+  SaveAs(PathOf("kept.qfb"));
+  AddBlocks(doc, {BLOCK_TYPE_OUT});
+  std::ofstream(m_dir / "plain") << "x";
+  struct Case {
+    fs::path target;
+    CString why;
+  };
+  std::vector<Case> cases = {
+      {m_dir / "missing" / "x.qfb", u"cannot be written: No such file or directory."},
+      {m_dir / "plain" / "x.qfb", u"cannot be written: Not a directory."},
+  };
+  const std::vector<specialnames::Name> names = specialnames::Make(m_dir);
+  ASSERT_GE(names.size(), 3u);
+  for (const specialnames::Name& n : names) cases.push_back({n.path, CString(u"is ") + n.what + u", not a file"});
+  auto kinds = [&] {
+    std::map<std::string, unsigned> k;
+    for (const auto& e : fs::directory_iterator(m_dir)) {
+      struct stat st;
+      if (::lstat(e.path().c_str(), &st) == 0) k[e.path().filename().string()] = st.st_mode & S_IFMT;
+    }
+    return k;
+  };
+  const auto before = kinds();
+  specialnames::PipeWatchdog watchdog(specialnames::PipesOf(names), 5000);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.target.string());
+    CTestAnswers::Reset();
+    const CString target = CString::FromUtf8(c.target.string());
+    SaveAs(target, IDOK);
+    const auto boxes = CTestAnswers::Shown(CModalRecord::MessageBox);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].text.Find(u"\"" + target + u"\" "), -1) << boxes[0].text.ToUtf8();
+    EXPECT_NE(boxes[0].text.Find(c.why), -1) << boxes[0].text.ToUtf8();
+    EXPECT_EQ(GetActiveDocument(), doc);
+    EXPECT_EQ(doc->GetPathName(), PathOf("kept.qfb"));
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_EQ(kinds(), before);
+  }
+  EXPECT_FALSE(watchdog.TimedOut());
 }
 
 TEST_F(ShellFiles, ToolboxPageRepaintsForAProgramHandedOver) {

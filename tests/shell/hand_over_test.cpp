@@ -4,7 +4,9 @@
 // start never takes the endpoint from a program that still answers there;
 // the endpoint of a program that was killed goes to the next start; a file is
 // opened once, in one program, even when the running program answers too
-// late; a name arrives whole, whatever characters it holds.
+// late, and never in two programs at once (a program that holds a file keeps
+// it from every other); a name arrives whole, whatever characters it holds;
+// a name that is no file is refused at once.
 #include <signal.h>
 #include <sys/inotify.h>
 
@@ -21,8 +23,10 @@
 
 #include "blocks/BlockFactory.h"
 #include "blocks/BlockTypes.h"
+#include "platform/core/FileClaim.h"
 #include "platform/ui/ShellOpen.h"
 #include "shell_fixture.h"
+#include "support/files/SpecialNames.h"
 #include "support/input/SyntheticInput.h"
 
 namespace {
@@ -96,11 +100,13 @@ class HandOver : public Shell {
   }
   // The program started from `folder` as a user starts it, on the same
   // endpoint and with the same settings as the program under test.
-  QProcess* StartProgram(const QStringList& args) {
+  // With `instance`, on an endpoint of its own: a program that opens its file
+  // itself, as a start does that the running program did not answer.
+  QProcess* StartProgram(const QStringList& args, const std::string& instance = std::string()) {
     auto p = std::make_unique<QProcess>();
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.insert("FENRA_INSTANCE", QString::fromStdString(m_name));
+    env.insert("FENRA_INSTANCE", QString::fromStdString(instance.empty() ? m_name : instance));
     env.insert("XDG_CONFIG_HOME", QString::fromStdString(m_dir.string()));
     p->setProcessEnvironment(env);
     p->setWorkingDirectory(QString::fromStdString(m_dir.string()));
@@ -133,6 +139,23 @@ class HandOver : public Shell {
     Command(ID_FILE_SAVE_AS);
     Command(ID_FILE_CLOSE);
     ASSERT_EQ(Children(), 0);
+  }
+
+  // Whether another program holds the file.
+  bool HeldElsewhere(const std::string& name) {
+    CFileClaim probe;
+    return !probe.Claim(PathOf(name));
+  }
+  std::string Bytes(const std::string& name) {
+    std::ifstream in(m_dir / name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  // The one message shown names the file and says another program has it.
+  static void ExpectHeldMessage(const std::string& name) {
+    const auto boxes = CTestAnswers::Shown(CModalRecord::MessageBox);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].text.Find(CString::FromUtf8(name)), -1) << boxes[0].text.ToUtf8();
+    EXPECT_NE(boxes[0].text.Find(u"open in another program window"), -1) << boxes[0].text.ToUtf8();
   }
 
   std::string m_name;
@@ -206,11 +229,13 @@ TEST_F(HandOver, AStartBesideARunningProgramLeavesItTheEndpoint) {
 // file to that start, which opens it in a program of its own. The running
 // program goes on afterwards and takes the files of later starts again, but
 // never opens the file that start gave up on: it did, and the user had two
-// windows on one file.
+// windows on one file. Nor does it when a further start hands it that file:
+// it did, and the two programs saved over each other's work.
 TEST_F(HandOver, AFileALaterStartGaveUpOnIsNotOpenedByTheRunningProgramWhenItGoesOn) {
   Start();
   SaveProgram("late.qfb");
   SaveProgram("after.qfb");
+  SaveProgram("next.qfb");
   TearDownApp();
   QProcess* first = StartProgram({});
   ASSERT_TRUE(input::WaitFor([&] { return Answers(); }, kStartMs)) << "the first program never listened";
@@ -243,6 +268,165 @@ TEST_F(HandOver, AFileALaterStartGaveUpOnIsNotOpenedByTheRunningProgramWhenItGoe
   Pump();
   EXPECT_EQ(Children(), 1);
   EXPECT_EQ(first->state(), QProcess::Running);
+
+  // A further start of the same file hands it to the first program, which
+  // must not open it either: this program has it (the first one tells its
+  // user so). The start after that is still taken.
+  QProcess* again = StartProgram({"late.qfb"});
+  ASSERT_TRUE(Ends(again));
+  done = false;
+  std::thread next([&] {
+    taken = HandOverToRunningInstance({PathOf("next.qfb")}, kStartMs);
+    done = true;
+  });
+  const bool nextOpened = input::WaitFor([&] { return done.load() && opens.Opened("next.qfb"); }, kStartMs);
+  next.join();
+  EXPECT_TRUE(nextOpened) << "the first program did not take the file after";
+  EXPECT_FALSE(opens.Opened("late.qfb")) << "two programs have one file open";
+  EXPECT_EQ(first->state(), QProcess::Running);
+}
+
+// `fenra pipe.qfb` beside the running program: the running program waited for
+// ever on opening the named pipe, and killing it lost the changes of every
+// window. A later start's name that is no file (a named pipe, a folder, a
+// device, a socket) is refused at once with the running program's message
+// saying what it is, and the program goes on taking files.
+TEST_F(HandOver, ANameThatIsNoFileFromALaterStartIsRefusedAtOnce) {
+  Start();
+  SaveProgram("good.qfb");
+  const std::vector<specialnames::Name> names = specialnames::Make(m_dir);
+  ASSERT_GE(names.size(), 3u);
+  specialnames::PipeWatchdog watchdog(specialnames::PipesOf(names), 10000);
+  for (const specialnames::Name& n : names) {
+    SCOPED_TRACE(n.kind);
+    CTestAnswers::Reset();
+    CTestAnswers::PushMessageBox(IDOK);
+    ASSERT_TRUE(Ends(StartProgram({QString::fromStdString(n.path.filename().string())})));
+    ASSERT_TRUE(input::WaitFor([] { return !CTestAnswers::Shown(CModalRecord::MessageBox).empty(); }, kStartMs));
+    Pump();
+    const auto boxes = CTestAnswers::Shown(CModalRecord::MessageBox);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].text.Find(CString::FromUtf8(n.path.string())), -1) << boxes[0].text.ToUtf8();
+    EXPECT_NE(boxes[0].text.Find(n.what), -1) << boxes[0].text.ToUtf8();
+    EXPECT_EQ(Children(), 0);
+  }
+  EXPECT_FALSE(watchdog.TimedOut()) << "the running program waited on the named pipe";
+  CTestAnswers::Reset();
+  ASSERT_TRUE(Ends(StartProgram({"good.qfb"})));
+  ASSERT_TRUE(input::WaitFor([&] { return Children() == 1; }, kStartMs)) << "the good file did not arrive";
+  EXPECT_TRUE(CTestAnswers::Shown(CModalRecord::MessageBox).empty());
+}
+
+// A program of its own has a file open (as a start does that the running
+// program did not answer): this program refuses that file by every path, a
+// later start's hand-over, File/Open, the recent-file list (which keeps it)
+// and Save As (also through a link), each time with one message naming the
+// file and saying another program window has it; the file keeps its bytes.
+// Once that program is killed, the file opens here.
+TEST_F(HandOver, AFileAnotherProgramHasOpenIsRefusedByEveryPathUntilThatProgramDies) {
+  Start();
+  SaveProgram("b.qfb");
+  fs::create_symlink(m_dir / "b.qfb", m_dir / "link.qfb");
+  // Watched, not probed: a probe's claim, however short, could meet the
+  // other program's own.
+  FileOpens opens(m_dir);
+  ASSERT_TRUE(opens.Watching());
+  QProcess* other = StartProgram({"b.qfb"}, m_name + "-own");
+  ASSERT_TRUE(input::WaitFor([&] { return opens.Opened("b.qfb"); }, kStartMs)) << "the other program never opened the file";
+  ASSERT_TRUE(HeldElsewhere("b.qfb"));
+  const std::string bytes = Bytes("b.qfb");
+
+  CTestAnswers::Reset();
+  CTestAnswers::PushMessageBox(IDOK);
+  QProcess* later = StartProgram({"b.qfb"});
+  ASSERT_TRUE(Ends(later));
+  ASSERT_TRUE(input::WaitFor([] { return !CTestAnswers::Shown(CModalRecord::MessageBox).empty(); }, kStartMs));
+  Pump();
+  SCOPED_TRACE("hand-over");
+  ExpectHeldMessage("b.qfb");
+  EXPECT_EQ(Children(), 0);
+
+  CTestAnswers::Reset();
+  CTestAnswers::PushFileDialog({PathOf("b.qfb")});
+  CTestAnswers::PushMessageBox(IDOK);
+  Command(ID_FILE_OPEN);
+  SCOPED_TRACE("File/Open");
+  ExpectHeldMessage("b.qfb");
+  EXPECT_EQ(Children(), 0);
+
+  CTestAnswers::Reset();
+  m_app->AddToRecentFileList(PathOf("b.qfb"));
+  CTestAnswers::PushMessageBox(IDOK);
+  Command(ID_FILE_MRU_FILE1);
+  SCOPED_TRACE("recent file");
+  ExpectHeldMessage("b.qfb");
+  EXPECT_EQ(Children(), 0);
+  ASSERT_GE(m_app->m_pRecentFileList->GetSize(), 1);
+  EXPECT_EQ((*m_app->m_pRecentFileList)[0], PathOf("b.qfb")) << "a busy file left the list";
+
+  Command(ID_FILE_NEW);
+  CFenraDoc* doc = GetActiveDocument();
+  for (const std::string target : {"b.qfb", "link.qfb"}) {
+    SCOPED_TRACE("Save As " + target);
+    CTestAnswers::Reset();
+    CTestAnswers::PushFileDialog({PathOf(target)});
+    CTestAnswers::PushMessageBox(IDOK);
+    Command(ID_FILE_SAVE_AS);
+    ExpectHeldMessage(target);
+    EXPECT_TRUE(doc->GetPathName().IsEmpty());
+    EXPECT_EQ(Bytes("b.qfb"), bytes);
+  }
+  Command(ID_FILE_CLOSE);
+  ASSERT_EQ(Children(), 0);
+  EXPECT_EQ(other->state(), QProcess::Running);
+
+  other->kill();
+  ASSERT_TRUE(Ends(other));
+  CTestAnswers::Reset();
+  CTestAnswers::PushFileDialog({PathOf("b.qfb")});
+  Command(ID_FILE_OPEN);
+  EXPECT_TRUE(CTestAnswers::Shown(CModalRecord::MessageBox).empty());
+  ASSERT_EQ(Children(), 1);
+  EXPECT_EQ(GetActiveDocument()->GetPathName(), PathOf("b.qfb"));
+}
+
+// This program has a file open: a program of its own started on it does not
+// open it (it did, and each program's save overwrote the other's work); it
+// tells its user, and takes the files of later starts meanwhile. Once this
+// program has saved its program under another name, the first file is free
+// and opens there.
+TEST_F(HandOver, AProgramOfItsOwnDoesNotOpenAFileThisProgramHasOpenUntilItMovesOn) {
+  Start();
+  SaveProgram("a.qfb");
+  SaveProgram("next.qfb");
+  CTestAnswers::PushFileDialog({PathOf("a.qfb")});
+  Command(ID_FILE_OPEN);
+  ASSERT_EQ(Children(), 1);
+  FileOpens opens(m_dir);
+  ASSERT_TRUE(opens.Watching());
+  const std::string own = m_name + "-own";
+  QProcess* other = StartProgram({"a.qfb"}, own);
+  // It listens before it opens its file: the next start's file opens there
+  // once it has decided about the first.
+  ASSERT_TRUE(input::WaitFor([&] {
+    QLocalSocket probe;
+    probe.connectToServer(QString::fromStdString(own));
+    const bool ok = probe.waitForConnected(200);
+    probe.abort();
+    return ok;
+  }, kStartMs)) << "the other program never listened";
+  ASSERT_TRUE(Ends(StartProgram({"next.qfb"}, own)));
+  ASSERT_TRUE(input::WaitFor([&] { return opens.Opened("next.qfb"); }, kStartMs)) << "the other program took no file";
+  EXPECT_FALSE(opens.Opened("a.qfb")) << "two programs have one file open";
+  EXPECT_EQ(other->state(), QProcess::Running);
+
+  CTestAnswers::PushFileDialog({PathOf("moved.qfb")});
+  Command(ID_FILE_SAVE_AS);
+  ASSERT_EQ(GetActiveDocument()->GetPathName(), PathOf("moved.qfb"));
+  ASSERT_TRUE(Ends(StartProgram({"a.qfb"}, own)));
+  EXPECT_TRUE(input::WaitFor([&] { return opens.Opened("a.qfb"); }, kStartMs)) << "the file stayed held";
+  EXPECT_TRUE(HeldElsewhere("a.qfb"));
+  EXPECT_FALSE(HeldElsewhere("moved.qfb"));
 }
 
 // A file name may hold line breaks (and any other character): it arrives

@@ -1,16 +1,19 @@
-// A damaged program refused while three programs are open, opened with
-// File/Open and handed over by a later start through the running program's
-// socket: one message, no new window, and the program the user was working
-// on stays the active one, unchanged. The hand-over's message box runs its
+// A damaged program, and names that are no file (a folder, a named pipe, a
+// device, a socket), refused while three programs are open, opened with
+// File/Open, the recent-file list and handed over by a later start through
+// the running program's socket: one message, no new window, and the program
+// the user was working on stays the active one, unchanged. The hand-over's message box runs its
 // own event loop (as a real one does) while the later start hangs up: the
 // program opens what it was given outside the socket's handler and lives on.
 #include <QtCore/QEventLoop>
 #include <QtCore/QTimer>
 #include <QtWidgets/QApplication>
 #include <malloc.h>
+#include <sys/stat.h>
 
 #include <atomic>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -19,6 +22,7 @@
 #include "blocks/BlockTypes.h"
 #include "platform/ui/ShellOpen.h"
 #include "shell_fixture.h"
+#include "support/files/SpecialNames.h"
 #include "support/input/SyntheticInput.h"
 
 namespace {
@@ -64,12 +68,14 @@ class RefusedOpen : public Shell {
     CTestAnswers::Reset();
   }
 
-  // What a refused open must leave: one message, the three programs as
-  // they were, the second one still in front.
-  void ExpectNothingChanged() {
+  // What a refused open must leave: one message naming the file (and
+  // saying `why`), the three programs as they were, the second one still in
+  // front.
+  void ExpectNothingChanged(const CString& name = u"damaged.qfb", const CString& why = CString()) {
     const auto boxes = CTestAnswers::Shown(CModalRecord::MessageBox);
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_NE(boxes[0].text.Find(u"damaged.qfb"), -1) << boxes[0].text.ToUtf8();
+    EXPECT_NE(boxes[0].text.Find(name), -1) << boxes[0].text.ToUtf8();
+    EXPECT_NE(boxes[0].text.Find(why), -1) << boxes[0].text.ToUtf8();
     EXPECT_EQ(Children(), 3);
     EXPECT_EQ(m_app->m_pFbdTemplate->GetDocuments().size(), 3u);
     EXPECT_EQ(Frame()->m_nOpenDocuments, 3);
@@ -84,9 +90,70 @@ class RefusedOpen : public Shell {
     EXPECT_EQ(GetActiveDocument(), m_docs[1]);
   }
 
+  // A later start hands the file over, as the program listens outside tests.
+  void HandOver(const CString& path) {
+    setenv("FENRA_INSTANCE", ("fenra-refused-" + std::to_string(::getpid())).c_str(), 1);
+    ASSERT_TRUE(ListenForHandOver([&](const std::vector<CString>& paths) { m_app->OpenHandedOverFiles(paths); }));
+    std::atomic<bool> done = false;
+    BOOL taken = FALSE;
+    std::thread later([&] {
+      taken = HandOverToRunningInstance({path}, 3000);
+      done = true;
+    });
+    input::WaitFor([&] { return done.load() && CTestAnswers::Pending() == 0; }, 10000);
+    later.join();
+    Pump();
+    m_app->RunIdle();
+    StopListeningForHandOver();
+    unsetenv("FENRA_INSTANCE");
+    EXPECT_TRUE(taken);
+  }
+
   std::vector<CFenraDoc*> m_docs;
   CMDIChildWnd* m_active = nullptr;
 };
+
+// Opening a named pipe waited for a writer for ever, and the whole program
+// with it: killing it lost the changes of every open program. Each name that
+// is no file is refused at once, whichever way it is asked for, with a
+// message that names it and says what it is, and it stays what it was.
+TEST_F(RefusedOpen, NamesThatAreNoFileAreRefusedAtOnceByEveryWayOfOpening) {
+  OpenThreeAndDamageOne();
+  const std::vector<specialnames::Name> names = specialnames::Make(m_dir);
+  ASSERT_GE(names.size(), 3u);
+  specialnames::PipeWatchdog watchdog(specialnames::PipesOf(names), 5000);
+  const std::vector<std::pair<const char*, std::function<void(const CString&)>>> ways = {
+      {"File/Open",
+       [&](const CString& path) {
+         CTestAnswers::PushFileDialog({path});
+         CTestAnswers::PushMessageBox(IDOK);
+         Command(ID_FILE_OPEN);
+       }},
+      {"recent file",
+       [&](const CString& path) {
+         m_app->AddToRecentFileList(path);
+         CTestAnswers::PushMessageBox(IDOK);
+         Command(ID_FILE_MRU_FILE1);
+       }},
+      {"hand-over",
+       [&](const CString& path) {
+         CTestAnswers::PushMessageBox(IDOK);
+         HandOver(path);
+       }},
+  };
+  for (const auto& [way, open] : ways)
+    for (const specialnames::Name& n : names) {
+      SCOPED_TRACE(std::string(way) + ": " + n.path.filename().string());
+      CTestAnswers::Reset();
+      const CString path = CString::FromUtf8(n.path.string());
+      open(path);
+      ExpectNothingChanged(path, n.what);
+    }
+  EXPECT_FALSE(watchdog.TimedOut()) << "the program waited on the named pipe";
+  struct stat st;
+  ASSERT_EQ(::stat((m_dir / "pipe.qfb").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
 
 TEST_F(RefusedOpen, FileOpenOfADamagedProgramLeavesTheActiveProgramInFront) {
   OpenThreeAndDamageOne();
