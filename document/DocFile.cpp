@@ -24,6 +24,7 @@
 #include "blocks/Records.h"
 #include "document/ActiveDocument.h"
 #include "messagetext/core/Widget.h"
+#include "pages/core/IoRules.h"
 #include "platform/core/Archive.h"
 #include "platform/core/CoreText.h"
 
@@ -143,11 +144,16 @@ class CRunStateWriter {
       if (!listed.count(r.pBlock)) continue;
       CBlockObj* b = r.pBlock;
       m_blocks.push_back(b);
-      m_given.push_back({b, b->m_nSimValue, b->m_nContactState, b->m_nOptA});
+      m_given.push_back({b, b->m_nSimValue, b->m_nContactState, b->m_nOptA, b->m_nMinValue, b->m_nMaxValue});
       b->m_nSimValue = r.nSimValue;
       b->m_nContactState = r.nContactState;
       // A message text's first option says whether it is on show.
       if (dynamic_cast<CBlockMSGTEXT*>(b)) b->m_nOptA = r.nOptA;
+      // A range the run inferred, unless set anew during the run.
+      if (b->m_nMinValue == r.nRunMin && b->m_nMaxValue == r.nRunMax) {
+        b->m_nMinValue = r.nMin;
+        b->m_nMaxValue = r.nMax;
+      }
     }
     for (CObject* p : d.m_blockList)
       if (!known.count(p)) m_blocks.push_back(p);
@@ -158,6 +164,8 @@ class CRunStateWriter {
       r.pBlock->m_nSimValue = r.nSimValue;
       r.pBlock->m_nContactState = r.nContactState;
       r.pBlock->m_nOptA = r.nOptA;
+      r.pBlock->m_nMinValue = r.nMin;
+      r.pBlock->m_nMaxValue = r.nMax;
     }
     for (const auto& [nLink, nValue] : m_givenLad) {
       LadInputSimulation rec;
@@ -201,7 +209,19 @@ class CRunStateWriter {
 
 namespace {
 
+// An input's, output's or flag's text is its number as its sheet shows it
+// (I5, AQ0, S1.5), whatever set the number: the text follows the number.
+void SettleNumberTexts(CFenraDoc& d) {
+  for (CObject* p : d.m_blockList) {
+    auto* b = static_cast<CBlockObj*>(p);
+    if (!pagerules::IoTypeOf(b->m_nType)) continue;
+    CString strText = pagerules::NumberText(b->m_nType, b->m_nLinkId);
+    if (b->m_strText != strText) b->m_strText = std::move(strText);
+  }
+}
+
 void StoreDocument(CFenraDoc& d, CArchive& ar, StoreFor what = StoreFor::Save) {
+  SettleNumberTexts(d);
   const CRunStateWriter run(d);
   StoreSettings(d, ar, what);
   WriteList(ar, run.Blocks());
@@ -746,6 +766,8 @@ BOOL CFenraDoc::OnOpenDocument(const CString& path) {
   if (!bPinKindsValid) {
     for (CObject* p : m_blockList) static_cast<CBlockObj*>(p)->ReloadPinKinds(this);
   }
+  if (CommentBoxFitter fit = GetCommentBoxFitter())
+    for (CObject* p : m_commentList) fit(*static_cast<CBlockComment*>(p));
   // The program as opened is unchanged, also where this version writes an
   // older file's data in its own form.
   SetModifiedFlag(FALSE);
@@ -837,12 +859,17 @@ BOOL CFenraDoc::IsModified() {
   if (m_bMarkedChanged) return TRUE;
   const ULONGLONG nDigest = ProgramDigest();
   // A program that cannot be written counts as changed: closing asks.
-  return nDigest == 0 || nDigest != m_nSavedDigest;
+  if (nDigest == 0) return TRUE;
+  return nDigest != m_nSavedDigest &&
+         std::find(m_settledDigests.begin(), m_settledDigests.end(), nDigest) == m_settledDigests.end();
 }
 
 void CFenraDoc::SetModifiedFlag(BOOL bModified) {
   m_bMarkedChanged = bModified;
-  if (!bModified) m_nSavedDigest = ProgramDigest();
+  if (!bModified) {
+    m_nSavedDigest = ProgramDigest();
+    m_settledDigests.clear();
+  }
 }
 
 void CFenraDoc::BeginRunState() {
@@ -851,7 +878,8 @@ void CFenraDoc::BeginRunState() {
   m_runRest.reserve(static_cast<size_t>(m_blockList.GetCount()));
   for (CObject* p : m_blockList) {
     auto* b = static_cast<CBlockObj*>(p);
-    m_runRest.push_back({b, b->m_nSimValue, b->m_nContactState, b->m_nOptA});
+    m_runRest.push_back({b, b->m_nSimValue, b->m_nContactState, b->m_nOptA, b->m_nMinValue, b->m_nMaxValue,
+                         b->m_nMinValue, b->m_nMaxValue});
   }
   m_runLadValues.clear();
   for (POSITION pos = m_ladInputSim.GetStartPosition(); pos;) {
@@ -861,6 +889,14 @@ void CFenraDoc::BeginRunState() {
     m_runLadValues.push_back({nLink, rec.nValue});
   }
   m_bRunState = TRUE;
+}
+
+void CFenraDoc::NoteRunStart() {
+  if (!m_bRunState) return;
+  for (RunRest& r : m_runRest) {
+    r.nRunMin = r.pBlock->m_nMinValue;
+    r.nRunMax = r.pBlock->m_nMaxValue;
+  }
 }
 
 void CFenraDoc::EndRunState() {
@@ -873,5 +909,12 @@ void CFenraDoc::EndRunState() {
   m_runRest.clear();
   m_runLadValues.clear();
   m_bRunState = FALSE;
-  if (!m_bMarkedChanged && nRun != 0 && nRun == m_nSavedDigest) m_nSavedDigest = ProgramDigest();
+  if (m_bMarkedChanged || nRun == 0) return;
+  const bool bUnchanged = nRun == m_nSavedDigest ||
+                          std::find(m_settledDigests.begin(), m_settledDigests.end(), nRun) != m_settledDigests.end();
+  if (!bUnchanged) return;
+  const ULONGLONG nSettled = ProgramDigest();
+  if (nSettled != 0 && nSettled != m_nSavedDigest &&
+      std::find(m_settledDigests.begin(), m_settledDigests.end(), nSettled) == m_settledDigests.end())
+    m_settledDigests.push_back(nSettled);
 }

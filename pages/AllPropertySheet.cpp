@@ -276,6 +276,7 @@ BOOL CAllPropertySheet::ShowCurrentValue(CBlockObj* pBlock) {
 void CAllPropertySheet::OnApplyNow() {
   CPropertyPage* pActive = GetActivePage();
   if (pActive && pActive->m_hWnd && !pActive->UpdateData(TRUE)) return;
+  const ULONGLONG nBefore = m_pView ? m_pView->ProgramDigestForUndo() : 0;
   if (m_pView) {
     m_pView->CloseAnalogValueWindow();
     SendPageRecord(*this);
@@ -284,5 +285,5 @@ void CAllPropertySheet::OnApplyNow() {
     if (CPropertyPage* pPage = GetPage(i); pPage && pPage->m_hWnd) pPage->SetModified(FALSE);
   if (m_pSimulationPage) m_pSimulationPage->m_bValueEdited = FALSE;
   if (pActive && pActive->m_hWnd) pActive->SetFocus();
-  if (m_pView) m_pView->SaveUndoSnapshot();
+  if (m_pView) m_pView->SaveUndoSnapshotIfChanged(nBefore);
 }

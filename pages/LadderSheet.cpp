@@ -238,6 +238,7 @@ void CPropShLadIO::PostNcDestroy() {
 void CPropShLadIO::OnApplyNow() {
   CPropertyPage* pActive = GetActivePage();
   if (pActive && pActive->m_hWnd && !pActive->UpdateData(TRUE)) return;
+  const ULONGLONG nBefore = m_pView ? m_pView->ProgramDigestForUndo() : 0;
   CFenraDoc* pDoc = DocOf(m_pView, m_pBlock);
   CLadderRecord r;
   r.nBlockId = m_pLadPage->m_nBlockId;
@@ -274,7 +275,7 @@ void CPropShLadIO::OnApplyNow() {
                                static_cast<CPropertyPage*>(&m_pageComment)})
     if (pPage && pPage->m_hWnd) pPage->SetModified(FALSE);
   if (pActive && pActive->m_hWnd) pActive->SetFocus();
-  if (m_pView) m_pView->SaveUndoSnapshot();
+  if (m_pView) m_pView->SaveUndoSnapshotIfChanged(nBefore);
 }
 
 // ---- edit mode ----------------------------------------------------------------------
