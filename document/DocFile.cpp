@@ -1,6 +1,7 @@
 #include "document/DocFile.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <mutex>
@@ -817,10 +818,19 @@ namespace {
 // Takes the digest of what is written to it and keeps nothing.
 class CDigestFile : public CFile {
  public:
+  // Eight bytes a step, however the archive cuts the bytes into pieces: a
+  // sheet's Apply takes one digest.
   void Write(const void* buffer, UINT count) override {
     const auto* p = static_cast<const BYTE*>(buffer);
-    for (UINT i = 0; i < count; ++i) m_nHash = (m_nHash ^ p[i]) * kPrime;
     m_nLength += count;
+    UINT i = 0;
+    while (m_nTail > 0 && m_nTail < 8 && i < count) m_tail[m_nTail++] = p[i++];
+    if (m_nTail == 8) {
+      Mix(m_tail);
+      m_nTail = 0;
+    }
+    for (; i + 8 <= count; i += 8) Mix(p + i);
+    while (i < count) m_tail[m_nTail++] = p[i++];
   }
   ULONGLONG GetPosition() const override { return m_nLength; }
   ULONGLONG GetLength() const override { return m_nLength; }
@@ -829,14 +839,24 @@ class CDigestFile : public CFile {
   void Abort() override {}
   // Never 0, which stands for a program that could not be written.
   ULONGLONG Digest() const {
-    const ULONGLONG n = (m_nHash ^ m_nLength) * kPrime;
+    ULONGLONG h = m_nHash;
+    for (UINT i = 0; i < m_nTail; ++i) h = (h ^ m_tail[i]) * kPrime;
+    const ULONGLONG n = (h ^ m_nLength) * kPrime;
     return n ? n : 1;
   }
 
  private:
   static constexpr ULONGLONG kPrime = 0x100000001b3ULL;
+  void Mix(const BYTE* p) {
+    ULONGLONG w;
+    std::memcpy(&w, p, sizeof w);
+    m_nHash = std::rotl((m_nHash ^ w) * kPrime, 29);
+  }
+
   ULONGLONG m_nHash = 0xcbf29ce484222325ULL;
   ULONGLONG m_nLength = 0;
+  BYTE m_tail[8] = {};
+  UINT m_nTail = 0;
 };
 
 }  // namespace

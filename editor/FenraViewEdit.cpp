@@ -595,9 +595,10 @@ ULONGLONG CFenraView::ProgramDigestForUndo() {
   return pDoc ? pDoc->ProgramDigest() : 0;
 }
 
-void CFenraView::SaveUndoSnapshotIfChanged(ULONGLONG nBefore) {
-  // 0: the program could not be written before; the step is kept.
-  if (nBefore == 0 || ProgramDigestForUndo() != nBefore) SaveUndoSnapshot();
+ULONGLONG CFenraView::SaveUndoSnapshotIfChanged(ULONGLONG nBefore) {
+  const ULONGLONG nNow = ProgramDigestForUndo();
+  if (nBefore == 0 || nNow == 0 || nNow != nBefore) SaveUndoSnapshot();
+  return nNow;
 }
 
 void CFenraView::OnEditUndo() { StepHistory(TRUE); }
