@@ -1,6 +1,7 @@
 #include "document/DocFile.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <mutex>
@@ -24,6 +25,7 @@
 #include "blocks/Records.h"
 #include "document/ActiveDocument.h"
 #include "messagetext/core/Widget.h"
+#include "pages/core/IoRules.h"
 #include "platform/core/Archive.h"
 #include "platform/core/CoreText.h"
 
@@ -143,11 +145,16 @@ class CRunStateWriter {
       if (!listed.count(r.pBlock)) continue;
       CBlockObj* b = r.pBlock;
       m_blocks.push_back(b);
-      m_given.push_back({b, b->m_nSimValue, b->m_nContactState, b->m_nOptA});
+      m_given.push_back({b, b->m_nSimValue, b->m_nContactState, b->m_nOptA, b->m_nMinValue, b->m_nMaxValue});
       b->m_nSimValue = r.nSimValue;
       b->m_nContactState = r.nContactState;
       // A message text's first option says whether it is on show.
       if (dynamic_cast<CBlockMSGTEXT*>(b)) b->m_nOptA = r.nOptA;
+      // A range the run inferred, unless set anew during the run.
+      if (b->m_nMinValue == r.nRunMin && b->m_nMaxValue == r.nRunMax) {
+        b->m_nMinValue = r.nMin;
+        b->m_nMaxValue = r.nMax;
+      }
     }
     for (CObject* p : d.m_blockList)
       if (!known.count(p)) m_blocks.push_back(p);
@@ -158,6 +165,8 @@ class CRunStateWriter {
       r.pBlock->m_nSimValue = r.nSimValue;
       r.pBlock->m_nContactState = r.nContactState;
       r.pBlock->m_nOptA = r.nOptA;
+      r.pBlock->m_nMinValue = r.nMin;
+      r.pBlock->m_nMaxValue = r.nMax;
     }
     for (const auto& [nLink, nValue] : m_givenLad) {
       LadInputSimulation rec;
@@ -201,7 +210,19 @@ class CRunStateWriter {
 
 namespace {
 
+// An input's, output's or flag's text is its number as its sheet shows it
+// (I5, AQ0, S1.5), whatever set the number: the text follows the number.
+void SettleNumberTexts(CFenraDoc& d) {
+  for (CObject* p : d.m_blockList) {
+    auto* b = static_cast<CBlockObj*>(p);
+    if (!pagerules::IoTypeOf(b->m_nType)) continue;
+    CString strText = pagerules::NumberText(b->m_nType, b->m_nLinkId);
+    if (b->m_strText != strText) b->m_strText = std::move(strText);
+  }
+}
+
 void StoreDocument(CFenraDoc& d, CArchive& ar, StoreFor what = StoreFor::Save) {
+  SettleNumberTexts(d);
   const CRunStateWriter run(d);
   StoreSettings(d, ar, what);
   WriteList(ar, run.Blocks());
@@ -749,6 +770,8 @@ BOOL CFenraDoc::OnOpenDocument(const CString& path) {
   if (!bPinKindsValid) {
     for (CObject* p : m_blockList) static_cast<CBlockObj*>(p)->ReloadPinKinds(this);
   }
+  if (CommentBoxFitter fit = GetCommentBoxFitter())
+    for (CObject* p : m_commentList) fit(*static_cast<CBlockComment*>(p));
   // The program as opened is unchanged, also where this version writes an
   // older file's data in its own form.
   SetModifiedFlag(FALSE);
@@ -801,10 +824,19 @@ namespace {
 // Takes the digest of what is written to it and keeps nothing.
 class CDigestFile : public CFile {
  public:
+  // Eight bytes a step, however the archive cuts the bytes into pieces: a
+  // sheet's Apply takes one digest.
   void Write(const void* buffer, UINT count) override {
     const auto* p = static_cast<const BYTE*>(buffer);
-    for (UINT i = 0; i < count; ++i) m_nHash = (m_nHash ^ p[i]) * kPrime;
     m_nLength += count;
+    UINT i = 0;
+    while (m_nTail > 0 && m_nTail < 8 && i < count) m_tail[m_nTail++] = p[i++];
+    if (m_nTail == 8) {
+      Mix(m_tail);
+      m_nTail = 0;
+    }
+    for (; i + 8 <= count; i += 8) Mix(p + i);
+    while (i < count) m_tail[m_nTail++] = p[i++];
   }
   ULONGLONG GetPosition() const override { return m_nLength; }
   ULONGLONG GetLength() const override { return m_nLength; }
@@ -813,14 +845,24 @@ class CDigestFile : public CFile {
   void Abort() override {}
   // Never 0, which stands for a program that could not be written.
   ULONGLONG Digest() const {
-    const ULONGLONG n = (m_nHash ^ m_nLength) * kPrime;
+    ULONGLONG h = m_nHash;
+    for (UINT i = 0; i < m_nTail; ++i) h = (h ^ m_tail[i]) * kPrime;
+    const ULONGLONG n = (h ^ m_nLength) * kPrime;
     return n ? n : 1;
   }
 
  private:
   static constexpr ULONGLONG kPrime = 0x100000001b3ULL;
+  void Mix(const BYTE* p) {
+    ULONGLONG w;
+    std::memcpy(&w, p, sizeof w);
+    m_nHash = std::rotl((m_nHash ^ w) * kPrime, 29);
+  }
+
   ULONGLONG m_nHash = 0xcbf29ce484222325ULL;
   ULONGLONG m_nLength = 0;
+  BYTE m_tail[8] = {};
+  UINT m_nTail = 0;
 };
 
 }  // namespace
@@ -843,12 +885,17 @@ BOOL CFenraDoc::IsModified() {
   if (m_bMarkedChanged) return TRUE;
   const ULONGLONG nDigest = ProgramDigest();
   // A program that cannot be written counts as changed: closing asks.
-  return nDigest == 0 || nDigest != m_nSavedDigest;
+  if (nDigest == 0) return TRUE;
+  return nDigest != m_nSavedDigest &&
+         std::find(m_settledDigests.begin(), m_settledDigests.end(), nDigest) == m_settledDigests.end();
 }
 
 void CFenraDoc::SetModifiedFlag(BOOL bModified) {
   m_bMarkedChanged = bModified;
-  if (!bModified) m_nSavedDigest = ProgramDigest();
+  if (!bModified) {
+    m_nSavedDigest = ProgramDigest();
+    m_settledDigests.clear();
+  }
 }
 
 void CFenraDoc::BeginRunState() {
@@ -857,7 +904,8 @@ void CFenraDoc::BeginRunState() {
   m_runRest.reserve(static_cast<size_t>(m_blockList.GetCount()));
   for (CObject* p : m_blockList) {
     auto* b = static_cast<CBlockObj*>(p);
-    m_runRest.push_back({b, b->m_nSimValue, b->m_nContactState, b->m_nOptA});
+    m_runRest.push_back({b, b->m_nSimValue, b->m_nContactState, b->m_nOptA, b->m_nMinValue, b->m_nMaxValue,
+                         b->m_nMinValue, b->m_nMaxValue});
   }
   m_runLadValues.clear();
   for (POSITION pos = m_ladInputSim.GetStartPosition(); pos;) {
@@ -867,6 +915,14 @@ void CFenraDoc::BeginRunState() {
     m_runLadValues.push_back({nLink, rec.nValue});
   }
   m_bRunState = TRUE;
+}
+
+void CFenraDoc::NoteRunStart() {
+  if (!m_bRunState) return;
+  for (RunRest& r : m_runRest) {
+    r.nRunMin = r.pBlock->m_nMinValue;
+    r.nRunMax = r.pBlock->m_nMaxValue;
+  }
 }
 
 void CFenraDoc::EndRunState() {
@@ -879,5 +935,12 @@ void CFenraDoc::EndRunState() {
   m_runRest.clear();
   m_runLadValues.clear();
   m_bRunState = FALSE;
-  if (!m_bMarkedChanged && nRun != 0 && nRun == m_nSavedDigest) m_nSavedDigest = ProgramDigest();
+  if (m_bMarkedChanged || nRun == 0) return;
+  const bool bUnchanged = nRun == m_nSavedDigest ||
+                          std::find(m_settledDigests.begin(), m_settledDigests.end(), nRun) != m_settledDigests.end();
+  if (!bUnchanged) return;
+  const ULONGLONG nSettled = ProgramDigest();
+  if (nSettled != 0 && nSettled != m_nSavedDigest &&
+      std::find(m_settledDigests.begin(), m_settledDigests.end(), nSettled) == m_settledDigests.end())
+    m_settledDigests.push_back(nSettled);
 }

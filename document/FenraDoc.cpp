@@ -123,6 +123,13 @@ void SetDocumentHooks(DocumentHook onConstruct, DocumentHook onDestroy) {
   g_onDestroy = onDestroy;
 }
 
+namespace {
+CommentBoxFitter g_fitCommentBox = nullptr;
+}  // namespace
+
+void SetCommentBoxFitter(CommentBoxFitter fit) { g_fitCommentBox = fit; }
+CommentBoxFitter GetCommentBoxFitter() { return g_fitCommentBox; }
+
 void CHardwareInfo::SetModel(WORD wModel) {
   m_wModel = wModel;
   GetSeriesInfo(wModel, m_strSeries, m_wMinFirmware);

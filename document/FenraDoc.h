@@ -148,6 +148,10 @@ class CFenraDoc final : public CDocument, public CBlockDocument {
   // found it in these respects, so running it changes nothing a save
   // writes. What leaving simulation settles of them is no change either.
   void BeginRunState();
+  // After simulation has set up its start, which infers each analog input's
+  // range from the blocks it feeds: a range still as the start left it is
+  // written as it was before the run.
+  void NoteRunStart();
   void EndRunState();
   BOOL InRunState() const { return m_bRunState; }
 
@@ -357,6 +361,10 @@ class CFenraDoc final : public CDocument, public CBlockDocument {
 
   // What the program was when it was opened, last saved or made new.
   ULONGLONG m_nSavedDigest = 0;
+  // What runs left of the program since then, each while it was unchanged:
+  // the same program for the user (an Undo back past a run reaches the
+  // opened or saved state).
+  std::vector<ULONGLONG> m_settledDigests;
   BOOL m_bMarkedChanged = FALSE;
   // The run-time fields of each block as simulation found it, in the order
   // it found them, and the simulated values of the ladder inputs.
@@ -366,6 +374,11 @@ class CFenraDoc final : public CDocument, public CBlockDocument {
     int nSimValue;
     int nContactState;
     int nOptA;
+    // The range before the run, and as the run's start left it.
+    int nMin;
+    int nMax;
+    int nRunMin;
+    int nRunMax;
   };
   BOOL m_bRunState = FALSE;
   std::vector<RunRest> m_runRest;
@@ -391,3 +404,12 @@ void SetDocumentDisplaySize(int cx, int cy);
 // chosen by File/New, information window, status bar). Unset without a main window.
 using DocumentHook = void (*)(CFenraDoc* pDoc);
 void SetDocumentHooks(DocumentHook onConstruct, DocumentHook onDestroy);
+
+// A diagram comment's box is its text measured in its font, which the
+// user-interface layer does: it sets the measure, and an opened program's
+// comments take the box their sheet's OK would give them. Unset: opened
+// comments keep the box the file holds.
+class CBlockComment;
+using CommentBoxFitter = void (*)(CBlockComment& comment);
+void SetCommentBoxFitter(CommentBoxFitter fit);
+CommentBoxFitter GetCommentBoxFitter();

@@ -1,6 +1,7 @@
 #include "drawing/DrawTools.h"
 
 #include "blocks/BlockComment.h"
+#include "pages/core/PageRules.h"
 
 #include <algorithm>
 #include <memory>
@@ -117,6 +118,28 @@ TTo ConvertLogFont(const TFrom& f) {
 
 LOGFONT ToLogFont(const LOGFONTW& lfw) { return ConvertLogFont<LOGFONT>(lfw); }
 LOGFONTW FromLogFont(const LOGFONT& lf) { return ConvertLogFont<LOGFONTW>(lf); }
+
+CommentBox MeasureComment(CDC& dc, const CString& strText, const LOGFONTW& lfw) {
+  CFont font;
+  const LOGFONT lf = ToLogFont(lfw);
+  font.CreateFontIndirect(&lf);
+  CFont* pOld = dc.SelectObject(&font);
+  const int nLineHeight = dc.GetTextExtent(strText).cy;
+  int nWidth = dc.GetTextExtent(CString(u"Comment")).cx;
+  const std::vector<CString> lines = pagerules::CommentLines(strText);
+  for (const CString& line : lines) nWidth = std::max<int>(nWidth, dc.GetTextExtent(line).cx);
+  dc.SelectObject(pOld);
+  const int nLines = static_cast<int>(lines.size());
+  return {nWidth, nLines * nLineHeight, nLines};
+}
+
+void FitCommentBox(CBlockComment& comment) {
+  CDC dc;
+  dc.CreateCompatibleDC(nullptr);
+  const CommentBox box = MeasureComment(dc, comment.m_strText, comment.m_lf);
+  comment.m_size = {box.nWidth, box.nHeight};
+  comment.m_nLines = box.nLines;
+}
 
 CFont* Font(int nHeight, int nWidth, int nWeight, BYTE nCharSet, BYTE nOutPrecision, BYTE nPitchAndFamily,
             const char16_t* pszFace) {

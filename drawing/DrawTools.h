@@ -11,6 +11,7 @@
 
 struct LOGFONTW;
 class CBlockObj;
+class CBlockComment;
 
 namespace drawtools {
 
@@ -49,6 +50,19 @@ CFont* FontIndirect(const LOGFONT& lf);
 // same fields, the face name cut to end within its LF_FACESIZE characters.
 LOGFONT ToLogFont(const LOGFONTW& lfw);
 LOGFONTW FromLogFont(const LOGFONT& lf);
+
+// The box a diagram comment's text takes in its own font, in pixels of the
+// DC: one line height per line (lines end in CR LF), as wide as the widest
+// line and at least as wide as the word "Comment". The DC's font is put back.
+struct CommentBox {
+  int nWidth;
+  int nHeight;
+  int nLines;
+};
+CommentBox MeasureComment(CDC& dc, const CString& strText, const LOGFONTW& lf);
+// Gives the comment the box its text takes in its font, measured on a
+// screen-compatible DC.
+void FitCommentBox(CBlockComment& comment);
 
 // How many pens, brushes and fonts the cache holds (tests).
 int CachedObjectCount();

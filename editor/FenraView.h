@@ -353,6 +353,11 @@ class CFenraView : public CScrollView, public CSimContext {
   void OnUpdateEditClear(CCmdUI* pCmdUI);
   // Takes an undo snapshot of the document.
   void SaveUndoSnapshot();
+  // What a sheet's OK or Apply makes: an undo step when the program differs
+  // from nBefore (its digest before; 0 counts as changed), none when it
+  // changed nothing. Answers the program's digest now.
+  ULONGLONG ProgramDigestForUndo();
+  ULONGLONG SaveUndoSnapshotIfChanged(ULONGLONG nBefore);
   void OnEditUndo();
   void OnEditRedo();
   // One step back (Undo) or forward (Redo) through the history.

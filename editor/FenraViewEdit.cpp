@@ -12,6 +12,7 @@
 #include "blocks/PowerBus.h"
 #include "document/BlockKinds.h"
 #include "document/DiagramEdit.h"
+#include "drawing/DrawTools.h"
 #include "editor/FenraView.h"
 #include "editor/PaintAreas.h"
 #include "platform/ui/Resource.h"
@@ -120,16 +121,12 @@ CBlockObj* CFenraView::PlaceBlockAt(CPoint pt) {
 CBlockComment* CFenraView::CreateCommentAt(int x, int y) {
   auto* pComment = new CBlockComment;
   {
-    // The comment's size is its text's extent in the window's current font.
-    std::unique_ptr<CDC> pDC;
-    if (m_hWnd) {
-      pDC = std::make_unique<CClientDC>(this);
-    } else {
-      pDC = std::make_unique<CDC>();
-      pDC->CreateCompatibleDC(nullptr);
-    }
-    pComment->m_lf.lfHeight = 12 * pDC->GetDeviceCaps(LOGPIXELSY) / 72;
-    pComment->m_size = pDC->GetTextExtent(pComment->m_strText);
+    // A 12-point font; the box is what the comment's sheet measures, so that
+    // its OK with nothing changed leaves the comment as it was.
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    pComment->m_lf.lfHeight = 12 * dc.GetDeviceCaps(LOGPIXELSY) / 72;
+    drawtools::FitCommentBox(*pComment);
   }
   CPoint pt(x, y);
   if (!ClampToDiagramArea(&pt, pComment)) {
@@ -591,6 +588,17 @@ void CFenraView::OnUpdateEditClear(CCmdUI* pCmdUI) {
 
 void CFenraView::SaveUndoSnapshot() {
   if (CFenraDoc* pDoc = GetDocument()) pDoc->m_undo.SaveSnapshot(pDoc);
+}
+
+ULONGLONG CFenraView::ProgramDigestForUndo() {
+  CFenraDoc* pDoc = GetDocument();
+  return pDoc ? pDoc->ProgramDigest() : 0;
+}
+
+ULONGLONG CFenraView::SaveUndoSnapshotIfChanged(ULONGLONG nBefore) {
+  const ULONGLONG nNow = ProgramDigestForUndo();
+  if (nBefore == 0 || nNow == 0 || nNow != nBefore) SaveUndoSnapshot();
+  return nNow;
 }
 
 void CFenraView::OnEditUndo() { StepHistory(TRUE); }

@@ -133,8 +133,9 @@ void CFenraView::RunCommentSheet() {
   CFenraDoc* pDoc = GetDocument();
   CBlockComment* pComment = CurrentComment();
   CommentSheetResult result;
-  if (!pDoc || !pComment || !g_pBlockSheetFactory || !g_pBlockSheetFactory->RunCommentSheet(this, pComment, &result))
-    return;
+  if (!pDoc || !pComment || !g_pBlockSheetFactory) return;
+  const ULONGLONG nBefore = ProgramDigestForUndo();
+  if (!g_pBlockSheetFactory->RunCommentSheet(this, pComment, &result)) return;
   if (result.strText.IsEmpty()) {
     // An emptied comment goes; no undo snapshot is taken for it.
     if (POSITION pos = pDoc->m_commentList.Find(pComment)) pDoc->m_commentList.RemoveAt(pos);
@@ -154,7 +155,7 @@ void CFenraView::RunCommentSheet() {
   pComment->m_clrText = result.crText;
   pComment->m_lf = result.lf;
   GrowDiagramToComment(pComment);
-  SaveUndoSnapshot();
+  SaveUndoSnapshotIfChanged(nBefore);
   InvalidateView();
 }
 
@@ -194,9 +195,10 @@ void CFenraView::OnBlockProperties() {
       const BOOL bWasBusy = pDoc && pDoc->m_bBusy;
       if (pDoc) pDoc->m_bBusy = TRUE;
       CBlockObj* pBlock = m_pCurBlock;
+      const ULONGLONG nBefore = ProgramDigestForUndo();
       const BOOL bOk = g_pBlockSheetFactory->RunBlockSheet(this, pBlock, strCaption);
       if (pDoc) pDoc->m_bBusy = bWasBusy;
-      if (bOk) SaveUndoSnapshot();
+      if (bOk) SaveUndoSnapshotIfChanged(nBefore);
     } else if (CreateBlockSheet(strCaption)) {
       CBlockObj* pBlock = m_pCurBlock;
       if (ShowBlockSheet()) ShowSheetValue(pBlock);

@@ -188,6 +188,7 @@ void CFenraView::EnterSimulation() {
   pDoc->BeginRunState();
   OrderBlocksForSimulation();
   ResetBlocksForSimulation(now);
+  pDoc->NoteRunStart();
 
   CSimClock* pClock = GetSimClock();
   if (m_pSimHost) {

@@ -276,6 +276,9 @@ BOOL CAllPropertySheet::ShowCurrentValue(CBlockObj* pBlock) {
 void CAllPropertySheet::OnApplyNow() {
   CPropertyPage* pActive = GetActivePage();
   if (pActive && pActive->m_hWnd && !pActive->UpdateData(TRUE)) return;
+  // The program as this sheet's last Apply left it, unless that is unknown:
+  // one digest per Apply.
+  const ULONGLONG nBefore = !m_pView ? 0 : m_nAppliedDigest ? m_nAppliedDigest : m_pView->ProgramDigestForUndo();
   if (m_pView) {
     m_pView->CloseAnalogValueWindow();
     SendPageRecord(*this);
@@ -284,5 +287,5 @@ void CAllPropertySheet::OnApplyNow() {
     if (CPropertyPage* pPage = GetPage(i); pPage && pPage->m_hWnd) pPage->SetModified(FALSE);
   if (m_pSimulationPage) m_pSimulationPage->m_bValueEdited = FALSE;
   if (pActive && pActive->m_hWnd) pActive->SetFocus();
-  if (m_pView) m_pView->SaveUndoSnapshot();
+  if (m_pView) m_nAppliedDigest = m_pView->SaveUndoSnapshotIfChanged(nBefore);
 }

@@ -41,6 +41,8 @@ class CAllPropertySheet : public CPropertySheet, public CModelessBlockSheet {
   CComment m_pageComment;
   CBlockPage* m_pFamilyPage = nullptr;
   CSimulation* m_pSimulationPage = nullptr;
+  // The program's digest after this sheet's last Apply (0: none yet).
+  ULONGLONG m_nAppliedDigest = 0;
   // The weekly timer's three cam pages, after its General page.
   CWeeklyCams1* m_pCamPage[3] = {};
   // Tab titles of the Chinese interface.

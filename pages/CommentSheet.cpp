@@ -1,11 +1,8 @@
 #include "pages/CommentSheet.h"
 
-#include <algorithm>
-
 #include "controls/CommentPage.h"
 #include "drawing/DrawTools.h"
 #include "pages/BlockPage.h"
-#include "pages/core/PageRules.h"
 #include "platform/ui/CommonDialogs.h"
 #include "shell/core/AppGlobals.h"
 
@@ -66,18 +63,10 @@ void CInsComments::OnOK() {
   m_lf = m_lfWork;
   m_crText = m_crWork;
   CClientDC dc(this);
-  CFont font;
-  const LOGFONT lf = ToLogFont(m_lf);
-  font.CreateFontIndirect(&lf);
-  CFont* pOld = dc.SelectObject(&font);
-  const int nLineHeight = dc.GetTextExtent(m_strText).cy;
-  int nWidth = dc.GetTextExtent(CString(u"Comment")).cx;
-  const std::vector<CString> lines = pagerules::CommentLines(m_strText);
-  m_nLines = static_cast<int>(lines.size());
-  m_nHeight = m_nLines * nLineHeight;
-  for (const CString& line : lines) nWidth = std::max<int>(nWidth, dc.GetTextExtent(line).cx);
-  m_nWidth = nWidth;
-  dc.SelectObject(pOld);
+  const drawtools::CommentBox box = drawtools::MeasureComment(dc, m_strText, m_lf);
+  m_nLines = box.nLines;
+  m_nHeight = box.nHeight;
+  m_nWidth = box.nWidth;
   CPropertyPage::OnOK();
 }
 

@@ -238,6 +238,9 @@ void CPropShLadIO::PostNcDestroy() {
 void CPropShLadIO::OnApplyNow() {
   CPropertyPage* pActive = GetActivePage();
   if (pActive && pActive->m_hWnd && !pActive->UpdateData(TRUE)) return;
+  // The program as this sheet's last Apply left it, unless that is unknown:
+  // one digest per Apply.
+  const ULONGLONG nBefore = !m_pView ? 0 : m_nAppliedDigest ? m_nAppliedDigest : m_pView->ProgramDigestForUndo();
   CFenraDoc* pDoc = DocOf(m_pView, m_pBlock);
   CLadderRecord r;
   r.nBlockId = m_pLadPage->m_nBlockId;
@@ -274,7 +277,7 @@ void CPropShLadIO::OnApplyNow() {
                                static_cast<CPropertyPage*>(&m_pageComment)})
     if (pPage && pPage->m_hWnd) pPage->SetModified(FALSE);
   if (pActive && pActive->m_hWnd) pActive->SetFocus();
-  if (m_pView) m_pView->SaveUndoSnapshot();
+  if (m_pView) m_nAppliedDigest = m_pView->SaveUndoSnapshotIfChanged(nBefore);
 }
 
 // ---- edit mode ----------------------------------------------------------------------

@@ -63,6 +63,8 @@ class CPropShLadIO : public CPropertySheet, public CModelessBlockSheet {
 
   CComment m_pageComment;
   CSimulation* m_pSimulationPage = nullptr;
+  // The program's digest after this sheet's last Apply (0: none yet).
+  ULONGLONG m_nAppliedDigest = 0;
   CPropPageLadIO* m_pLadPage = nullptr;
   int m_nBlockType = 700;
   CFenraView* m_pView = nullptr;

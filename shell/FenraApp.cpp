@@ -14,6 +14,7 @@
 
 #include "document/ActiveDocument.h"
 #include "document/FenraDoc.h"
+#include "drawing/DrawTools.h"
 #include "platform/ui/CommonCtrls.h"
 #include "editor/FenraView.h"
 #include "platform/core/CoreText.h"
@@ -162,6 +163,7 @@ BOOL CFenraApp::InitInstance() {
                                          RUNTIME_CLASS(CFenraView));
   AddDocTemplate(m_pLadTemplate);
   SetDocumentHooks(&OnDocumentConstructed, &OnDocumentDestroyed);
+  SetCommentBoxFitter(&drawtools::FitCommentBox);
   // File and archive errors (a damaged program, a full disk) reach the user
   // as a message box, not only on standard error.
   SetExceptionReporter([](const CString& message, UINT type) {

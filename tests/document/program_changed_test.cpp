@@ -4,7 +4,11 @@
 // and a simulation run do not.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <functional>
+#include <string>
 
 #include "blocks/BlockComm.h"
 #include "blocks/BlockComment.h"
@@ -16,6 +20,8 @@
 #include "messagetext/core/Widget.h"
 
 namespace {
+
+namespace fs = std::filesystem;
 
 struct Change {
   const char* what;
@@ -164,6 +170,98 @@ TEST(ProgramChanged, AnEditDuringARunStaysAChange) {
   t.doc.BeginRunState();
   blockfields::Param5(*pDpr) = 3;
   t.doc.EndRunState();
+  EXPECT_TRUE(t.doc.IsModified());
+}
+
+// An input's, output's or flag's text is its number as its sheet shows it:
+// the sheet writing it is no change, and a file holds it whatever set the
+// number. Other blocks keep their text.
+TEST(ProgramChanged, AnIoBlocksTextFollowsItsNumber) {
+  InitDocumentClasses();
+  const struct {
+    int nType;
+    int nId;
+    int nLink;
+    const char16_t* pszText;
+  } cases[] = {{BLOCK_TYPE_IN, 137, 37, u"I5"}, {605, 602, 2, u"Q2"},       {608, 4009, 9, u"AI1"},
+               {602, 1021, 21, u"S1.5"},         {607, 1328, 12, u"M12"},   {611, 1303, 3, u"F3"},
+               {BLOCK_TYPE_DPR, 9000, 0, u"T"}};
+  const fs::path dir = fs::temp_directory_path() / ("fenra-numbertext-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.nType);
+    doctest::TestDoc t;
+    CBlockObj* b = t.Put(c.nType, c.nId, c.nLink);
+    const bool bIo = c.nType != BLOCK_TYPE_DPR;
+    if (!bIo) b->m_strText = c.pszText;
+    t.doc.SetModifiedFlag(FALSE);
+    b->m_strText = c.pszText;  // what the block's sheet writes on OK
+    EXPECT_FALSE(t.doc.IsModified());
+
+    b->m_strText.Empty();
+    const CString path = CString::FromUtf8((dir / "t.qfb").string());
+    ASSERT_TRUE(WriteDocumentFile(t.doc, path, nullptr));
+    doctest::TestDoc again;
+    ASSERT_TRUE(ReadDocumentFile(again.doc, path, nullptr));
+    CBlockObj* read = again.doc.FindBlockByNumber(c.nId);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->m_strText, bIo ? CString(c.pszText) : CString()) << "the file holds the number's text";
+  }
+  fs::remove_all(dir);
+}
+
+// Simulation's start sets an analog input's range from the blocks it feeds:
+// that is the run's, like the evaluation order, and leaving keeps it; a range
+// set during the run is a change.
+TEST(ProgramChanged, ARangeARunInfersIsNoChangeOneSetDuringTheRunIs) {
+  InitDocumentClasses();
+  for (bool bSetDuringRun : {false, true}) {
+    SCOPED_TRACE(bSetDuringRun ? "set during the run" : "inferred");
+    doctest::TestDoc t;
+    CBlockObj* ai = t.Put(BLOCK_TYPE_ANALOGIN, 4000, 0);
+    ai->m_nMinValue = 0;
+    ai->m_nMaxValue = 9999;
+    t.doc.SetModifiedFlag(FALSE);
+    t.doc.BeginRunState();
+    ai->m_nMaxValue = 200;  // what the start inferred
+    t.doc.NoteRunStart();
+    EXPECT_FALSE(t.doc.IsModified());
+    if (bSetDuringRun) {
+      ai->m_nMinValue = 50;
+      EXPECT_TRUE(t.doc.IsModified());
+    }
+    t.doc.EndRunState();
+    EXPECT_EQ(t.doc.IsModified() != FALSE, bSetDuringRun);
+    EXPECT_EQ(ai->m_nMaxValue, 200) << "leaving keeps the range";
+  }
+}
+
+// The program as it was before a run is as unchanged as the program the run
+// left (an Undo back past a run reads it), until the program is saved.
+TEST(ProgramChanged, TheProgramBeforeARunStaysUnchangedAfterIt) {
+  InitDocumentClasses();
+  doctest::TestDoc t;
+  CBlockObj* pDpr = t.Put(BLOCK_TYPE_DPR, 9000);
+  CBlockObj* pIn = t.Put(BLOCK_TYPE_IN, 100, 0);
+  const auto order = [&](CBlockObj* first, CBlockObj* second) {
+    t.doc.m_blockList.RemoveAll();
+    t.doc.m_blockList.AddTail(first);
+    t.doc.m_blockList.AddTail(second);
+  };
+  t.doc.SetModifiedFlag(FALSE);
+  t.doc.BeginRunState();
+  order(pIn, pDpr);
+  t.doc.EndRunState();
+  EXPECT_FALSE(t.doc.IsModified()) << "the run's order";
+  order(pDpr, pIn);
+  EXPECT_FALSE(t.doc.IsModified()) << "the order before the run";
+  blockfields::Param5(*pDpr) = 3;
+  EXPECT_TRUE(t.doc.IsModified());
+  blockfields::Param5(*pDpr) = 0;
+  // Saved in the run's order, the order before the run is other bytes.
+  order(pIn, pDpr);
+  t.doc.SetModifiedFlag(FALSE);
+  order(pDpr, pIn);
   EXPECT_TRUE(t.doc.IsModified());
 }
 

@@ -679,31 +679,32 @@ std::string Hex(unsigned long long v) {
 
 // The converted files are byte for byte those of the conversion that cut
 // its crossing wires one wiring step at a time, with the steps of the wires
-// into one block on lines of their own (digests of the files it wrote).
+// into one block on lines of their own (digests of the files it wrote, each
+// input's and output's text written as its number, as every save writes it).
 TEST(LadConvertEquivalence, ConvertedFilesKeepTheirBytes) {
   const std::map<std::string, std::string> expected = {
-      {"ladder300", "e672683046b48af9"},
-      {"ladder1000", "af2bc68f6d3625f8"},
-      {"random10", "68848e7c831d2f62"},
-      {"random11", "786fbb0f0a0278cc"},
-      {"random12", "dbd8fc444618ac8b"},
-      {"random13", "08abc8c36893d02a"},
-      {"random14", "be63da923e25aa8d"},
-      {"random15", "6d5db4435038a865"},
-      {"random16", "cb5058bb1aa647da"},
-      {"random17", "baeed86f303a827d"},
-      {"random18", "6e72e923359dc83c"},
-      {"random19", "0ef2d1ca5fadbd43"},
-      {"random20", "053e66b2b2ebac9a"},
-      {"random21", "bdc99b2c8d912496"},
-      {"random22", "6772653f2c64a877"},
-      {"random23", "c432c9bc56f4433d"},
-      {"random24", "b07d1b9e4e80173a"},
-      {"random25", "c06ef7cfc8a6784f"},
-      {"random26", "162484869821c7f8"},
-      {"random27", "dbb01274481c4d50"},
-      {"random28", "749283fa13ed9d3d"},
-      {"random29", "d57862968afa97b4"},
+      {"ladder300", "aae9329a31e3d478"},
+      {"ladder1000", "14154ce7a709f4da"},
+      {"random10", "79efdace5e9aca9c"},
+      {"random11", "a7c4d544c0c04c6e"},
+      {"random12", "d1377afc6ae440ad"},
+      {"random13", "7c55cf4d8358f782"},
+      {"random14", "acba732d26540dd9"},
+      {"random15", "19d0fd1b8b23ce7e"},
+      {"random16", "8a2e7151649dab40"},
+      {"random17", "e68d5b43e47ff15e"},
+      {"random18", "0ef63fed4a9eabc5"},
+      {"random19", "1ca4b88fdf70e676"},
+      {"random20", "511059a147d9ea21"},
+      {"random21", "4b4afeb15f7c7ffd"},
+      {"random22", "f8acb43932f4854c"},
+      {"random23", "e74d1749e0c88e8f"},
+      {"random24", "ec5ffaf81a561490"},
+      {"random25", "4787be307d510254"},
+      {"random26", "383e6dc3b58d9b54"},
+      {"random27", "f39469908391b2bd"},
+      {"random28", "1a31c57242d088af"},
+      {"random29", "3a6624d7c248d9be"},
   };
   for (const auto& [name, bytes] : ConvertedFiles()) {
     const auto it = expected.find(name);

@@ -239,12 +239,15 @@ TEST_F(ModelessSheet, ApplyChangesTheRunningTimerAtOnceWithOneUndoStep) {
   EXPECT_EQ(doc.m_undo.GetCurrentIndex(), nSteps + 1);
   EXPECT_FALSE(Button(sheet, ID_APPLY_NOW)->isEnabled()) << "the pages are unchanged after Apply";
   sheet->OnApplyNow();
-  EXPECT_EQ(doc.m_undo.GetCurrentIndex(), nSteps + 2) << "every Apply is an undo step";
+  EXPECT_EQ(doc.m_undo.GetCurrentIndex(), nSteps + 1) << "an Apply that changes nothing is no undo step";
+  TypeInto(Edit(sheet->m_pFamilyPage, IDC_TIME_MAJOR), "8");
+  sheet->OnApplyNow();
+  EXPECT_EQ(doc.m_undo.GetCurrentIndex(), nSteps + 2) << "every Apply that changes the program is one";
 
   // An invalid value stops the Apply: nothing changes.
   Edit(sheet->m_pFamilyPage, IDC_TIME_MAJOR)->setText("");
   Button(sheet, ID_APPLY_NOW)->click();
-  EXPECT_EQ(Param5(*t), 9);
+  EXPECT_EQ(Param5(*t), 8);
   EXPECT_EQ(doc.m_undo.GetCurrentIndex(), nSteps + 2);
 }
 

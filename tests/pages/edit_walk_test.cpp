@@ -7,6 +7,8 @@
 
 #include "blocks/BlockComment.h"
 #include "editor/ViewDialogs.h"
+#include "pages/CommentSheet.h"
+#include "platform/ui/CommonDialogs.h"
 #include "walk_fixture.h"
 
 namespace {
@@ -85,6 +87,27 @@ class EditWalk : public walktest::Walk {
     Command(nCommand);
     EXPECT_TRUE(bRan);
   }
+
+  // The comment's sheet: its font made italic and its colour red in the
+  // font dialog, then OK.
+  void ItaliciseAndRedden(CBlockComment* c) {
+    CTestAnswers::PushDialog([](CDialog& d) {
+      auto& sheet = dynamic_cast<CInsCommentsPropSh&>(d);
+      qobject_cast<QAbstractButton*>(sheet.m_page.GetDlgItem(IDC_COMMENT_FONT)->GetWidget())->click();
+      return IDOK;
+    });
+    CTestAnswers::PushDialog([](CDialog& d) {
+      auto& font = dynamic_cast<CFontDialog&>(d);
+      LOGFONT lf;
+      font.GetCurrentFont(&lf);
+      lf.lfItalic = 1;
+      font.SetCurrentFont(lf);
+      font.SetCurrentColor(kRed);
+      return IDOK;
+    });
+    DoubleClick(Centre(c));
+  }
+  static constexpr COLORREF kRed = RGB(200, 0, 0);
 
   int m_nUndoSteps = 0;
 };
@@ -196,7 +219,30 @@ TEST_F(EditWalk, MarkedChangedExactlyWhenASaveWouldWriteOtherBytes) {
          t.Key(Qt::Key_Z, Qt::ControlModifier);
          t.Key(Qt::Key_Y, Qt::ControlModifier);
        }},
+      {"a comment's font and colour on its sheet", true, [](EditWalk& t) { t.ItaliciseAndRedden(t.Comment()); }},
       // Nothing to save.
+      {"an input's sheet, OK with nothing changed", false,
+       [](EditWalk& t) {
+         CTestAnswers::PushDialog([](CDialog&) { return IDOK; });
+         t.DoubleClick(Centre(t.Block(100)));
+       }},
+      {"an output's sheet, OK with nothing changed", false,
+       [](EditWalk& t) {
+         CTestAnswers::PushDialog([](CDialog&) { return IDOK; });
+         t.DoubleClick(Centre(t.Block(600)));
+       }},
+      {"a comment's sheet, OK with nothing changed", false,
+       [](EditWalk& t) {
+         CTestAnswers::PushDialog([](CDialog&) { return IDOK; });
+         t.DoubleClick(Centre(t.Comment()));
+       }},
+      {"a click on a comment dragged before the last save", false,
+       [](EditWalk& t) {
+         t.Drag(Centre(t.Comment()), Centre(t.Comment()) + QPoint(60, 40));
+         t.Resave();
+         t.Click(Centre(t.Comment()));
+         t.Drag(Centre(t.Comment()), Centre(t.Comment()) + QPoint(0, 0));
+       }},
       {"a click on a wire", false,
        [](EditWalk& t) {
          auto* w = static_cast<CConnectLineObj*>(t.Doc()->m_lineList.GetHead());
@@ -213,6 +259,14 @@ TEST_F(EditWalk, MarkedChangedExactlyWhenASaveWouldWriteOtherBytes) {
          t.Resave();
          t.Click(Centre(t.Block(9001)));
          t.Drag(Centre(t.Block(9001)), Centre(t.Block(9001)) + QPoint(0, 0));
+       }},
+      {"a run, then a block placed and undone", false,
+       [](EditWalk& t) {
+         t.Command(ID_SIMULATION);
+         t.Command(ID_SIMULATION);
+         ASSERT_FALSE(t.View()->IsSimulating());
+         t.Place(BLOCK_TYPE_OR, {420, 260});
+         t.Key(Qt::Key_Z, Qt::ControlModifier);
        }},
       {"a block's sheet, Cancel", false,
        [](EditWalk& t) {
@@ -264,6 +318,25 @@ TEST_F(EditWalk, MarkedChangedExactlyWhenASaveWouldWriteOtherBytes) {
     if (!a.bChanges) EXPECT_EQ(View()->m_nEditMode == EDIT_MODE_MOVE_BLOCKS, false);
     ExpectTheRule(a.bChanges);
   }
+}
+
+// A comment's font and colour changed on its sheet: closing asks, and Yes
+// writes a file that reopens with them.
+TEST_F(EditWalk, ACommentsFontAndColourAreKept) {
+  Start();
+  SavedProgram();
+  ASSERT_FALSE(HasFatalFailure());
+  ItaliciseAndRedden(Comment());
+  EXPECT_EQ(CTestAnswers::Pending(), 0u);
+  ExpectMarkedExactlyWhenChanged(true);
+  EXPECT_EQ(CloseAnswering(IDYES), 1u) << "closing asks";
+  ASSERT_EQ(View(), nullptr);
+  ASSERT_NE(m_app->OpenDocumentFile(CString::FromUtf8(m_file.string())), nullptr);
+  Pump();
+  ASSERT_NE(Comment(), nullptr);
+  EXPECT_EQ(Comment()->m_lf.lfItalic, 1) << "Yes wrote the font";
+  EXPECT_EQ(Comment()->m_clrText, kRed) << "and the colour";
+  ExpectTheRule(false);
 }
 
 }  // namespace

@@ -44,6 +44,7 @@ TEST_F(MaxMinPage, TypedValueIsHeldToTheTypesRangeAndOkStoresItOneUndoStep) {
     CBlockObj* b = Add(c.type, 100, 100);
     pView->SaveUndoSnapshot();
     const int nBefore = Param5(*b);
+    const int nSteps = doc.m_undo.GetCurrentIndex();
     CTestAnswers::PushDialog([&](CDialog& d) {
       TypeFocused(d, IDC_MM_PARAM, c.typed);
       return IDOK;
@@ -51,7 +52,9 @@ TEST_F(MaxMinPage, TypedValueIsHeldToTheTypesRangeAndOkStoresItOneUndoStep) {
     DoubleClick(b);
     EXPECT_EQ(Param5(*b), c.stored) << c.type << " " << c.typed;
     EXPECT_EQ(Param8(*b), 0);
-    pView->OnEditUndo();
+    // An OK that changes nothing is no undo step.
+    EXPECT_EQ(doc.m_undo.GetCurrentIndex(), nSteps + (c.stored != nBefore ? 1 : 0)) << c.type;
+    if (c.stored != nBefore) pView->OnEditUndo();
     b = doc.FindBlockByNumber(b->m_nId);
     ASSERT_NE(b, nullptr);
     EXPECT_EQ(Param5(*b), nBefore) << c.type;

@@ -12,6 +12,7 @@
 
 #include "blocks/BlockAnalog.h"
 #include "blocks/BlockComm.h"
+#include "blocks/BlockFields.h"
 #include "blocks/PowerBus.h"
 #include "editor/BlockSheets.h"
 #include "image/ImageBlockFields.h"
@@ -294,6 +295,92 @@ TEST_F(SimWalk, ARunWithInputsSwitchedChangesNothing) {
     ExpectMarkedExactlyWhenChanged(false);
     if (bLeaveFirst) LeaveSimulation();
     ExpectTheRule(false);
+  }
+}
+
+// An analog input takes its range from the blocks it feeds when simulation
+// starts, which writes the range into the input: a run of a program saved
+// before any run, with nothing changed, asks nothing at closing, whether the
+// program is closed after simulation was left or while it still runs.
+TEST_F(SimWalk, ARunThatInfersAnAnalogInputsRangeChangesNothing) {
+  Start();
+  for (bool bLeaveFirst : {true, false}) {
+    SCOPED_TRACE(bLeaveFirst ? "simulation left, then closed" : "closed while running");
+    CTestAnswers::Reset();
+    Command(ID_FILE_NEW);
+    CBlockObj* ai = Add(BLOCK_TYPE_ANALOGIN, 60, 60);
+    auto* cmp = static_cast<CBlockAnalog*>(Add(803, 220, 60));
+    ASSERT_TRUE(ai && cmp);
+    Wire(ai, cmp, 0);
+    cmp->m_nRangeMin = 0;
+    cmp->m_nRangeMax = 200;
+    Save("walk.qfb");
+    ASSERT_FALSE(HasFatalFailure());
+    EnterSimulation();
+    EXPECT_EQ(ai->m_nMinValue, 0);
+    EXPECT_EQ(ai->m_nMaxValue, 200) << "the run took the comparator's range";
+    EXPECT_FALSE(Doc()->IsModified());
+    if (bLeaveFirst) LeaveSimulation();
+    EXPECT_FALSE(Doc()->IsModified());
+    EXPECT_EQ(CloseAnswering(IDNO), 0u) << "closing asks nothing";
+    EXPECT_EQ(View(), nullptr);
+  }
+}
+
+// An edit made before a run stays a change after it: closing asks, and Yes
+// writes the edit, whether the program is closed after simulation was left
+// or while it still runs.
+TEST_F(SimWalk, AnEditBeforeARunIsKept) {
+  Start();
+  for (bool bLeaveFirst : {true, false}) {
+    SCOPED_TRACE(bLeaveFirst ? "simulation left, then closed" : "closed while running");
+    CTestAnswers::Reset();
+    CBlockObj* b = SavedProgramWith(ID_FILE_NEW, BLOCK_TYPE_DPR);
+    ASSERT_NE(b, nullptr);
+    const int nId = b->m_nId;
+    CTestAnswers::PushDialog([](CDialog& d) {
+      EXPECT_EQ(ChangeOneField(d), "retentivity");
+      return IDOK;
+    });
+    DoubleClick(Centre(b));
+    ASSERT_EQ(CTestAnswers::Pending(), 0u);
+    const int nRetentive = blockfields::Param2(*b);
+    ExpectMarkedExactlyWhenChanged(true);
+    EnterSimulation();
+    EXPECT_TRUE(Doc()->IsModified());
+    if (bLeaveFirst) LeaveSimulation();
+    EXPECT_TRUE(Doc()->IsModified());
+    EXPECT_EQ(CloseAnswering(IDYES), 1u) << "closing asks";
+    ASSERT_EQ(View(), nullptr);
+    CBlockObj* again = Reopen(nId);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(blockfields::Param2(*again), nRetentive) << "Yes wrote the edit";
+    ExpectTheRule(false);
+  }
+}
+
+// On a running block's sheet, Apply with a field changed is one undo step;
+// OK after it with nothing changed since, and an Apply that changes
+// nothing, make none.
+TEST_F(SimWalk, AnApplyOrOkThatChangesNothingIsNoUndoStep) {
+  Start();
+  for (bool bChangeFirst : {true, false}) {
+    SCOPED_TRACE(bChangeFirst ? "Apply with a change, then OK" : "Apply and OK with nothing changed");
+    CTestAnswers::Reset();
+    CBlockObj* b = SavedProgramWith(ID_FILE_NEW, BLOCK_TYPE_DPR);
+    ASSERT_NE(b, nullptr);
+    EnterSimulation();
+    const int nSteps = Doc()->m_undo.GetCurrentIndex();
+    CAllPropertySheet* sheet = OpenRunningSheet(b);
+    ASSERT_NE(sheet, nullptr);
+    if (bChangeFirst) EXPECT_EQ(ChangeOneField(*sheet), "retentivity");
+    Press(sheet, ID_APPLY_NOW);
+    EXPECT_EQ(Doc()->m_undo.GetCurrentIndex(), nSteps + (bChangeFirst ? 1 : 0));
+    Press(sheet, IDOK);
+    EXPECT_EQ(View()->FindBlockSheet(b->m_nId), nullptr) << "OK closed the sheet";
+    EXPECT_EQ(Doc()->m_undo.GetCurrentIndex(), nSteps + (bChangeFirst ? 1 : 0)) << "OK made no step";
+    LeaveSimulation();
+    ExpectTheRule(bChangeFirst);
   }
 }
 

@@ -159,7 +159,9 @@ TEST_F(TimeReferenceLive, AppliedSwitchOffStartsTheTimeAfresh) {
         EXPECT_EQ(dynamic_cast<CBlockTime*>(b)->m_bTiming, 0) << what;
         EXPECT_TRUE(doc.IsModified()) << what;
       }
-      EXPECT_EQ(doc.m_undo.GetCurrentIndex(), nSteps + 1) << what;
+      // Switched off and on again, the pulse generator is as it was: no undo
+      // step. The switches' pages write the standard pre-warning times.
+      EXPECT_EQ(doc.m_undo.GetCurrentIndex(), nSteps + (bOnAgain && t.nType == 406 ? 0 : 1)) << what;
       pView->LeaveSimulation();
       doc.RemoveBlock(b);
       doc.RemoveBlock(pSource);
