@@ -254,6 +254,39 @@ TEST_F(MessageDisplay, AValueElementIsRepaintedEveryCycle) {
   EXPECT_TRUE(g_bDisplayDesign) << "Details switches back to the descriptions";
 }
 
+// Every line of the display is as high as an element's description needs:
+// the icon box of 36 pixels, and the description line drawn 18 pixels below
+// the top in its 12-pixel font.
+TEST_F(MessageDisplay, AnElementsDescriptionShowsWholeOnEveryLine) {
+  CBlockObj* i1 = nullptr;
+  CBlockMSGTEXT* msg = Message(0, u"", &i1);
+  auto* amp = static_cast<CBlockAnalog*>(sim.Add(805));
+  for (int line = 0; line < CBlockMSGTEXT::WIDGET_LINES; ++line) {
+    auto* w = new CWidget(0, 0, 0, 0, RGB(190, 220, 255));
+    w->m_nLine = line + 1;
+    w->m_nColumn = 1;
+    w->m_nWidth = 6;
+    w->m_nKind = WIDGET_PARAM;
+    w->m_pBlock = amp;
+    w->m_nBlockId = amp->m_nId;
+    w->m_nParamId = 28;
+    msg->m_aWidgets[line].Add(w);
+  }
+  sim.Enter();
+  Switch(i1, 1);
+  ASSERT_NE(Sheet(), nullptr);
+  auto* page = static_cast<CMsgTxtDisplay*>(Sheet()->GetActivePage());
+  ASSERT_NE(page, nullptr);
+  for (int line = 0; line < CBlockMSGTEXT::WIDGET_LINES; ++line) {
+    SCOPED_TRACE(line);
+    ASSERT_EQ(page->m_Grid.m_arLineWidgets[line].GetSize(), 1);
+    RECT cells;
+    ASSERT_TRUE(page->m_Grid.GetCellRangeRect(CGridCellRange(line + 1, 1, line + 1, 6), &cells));
+    EXPECT_EQ(CRect(static_cast<CWidget*>(page->m_Grid.m_arLineWidgets[line][0])->m_rect), CRect(cells));
+    EXPECT_GE(CRect(cells).Height(), 36) << "the element's icon box and description are cut";
+  }
+}
+
 // The value popup over the display's own elements: each of its fields shows
 // its text whole, at the display's row height, for every kind of popup.
 class PopupOnDisplay : public MessageDisplay {
