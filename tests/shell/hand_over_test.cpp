@@ -96,7 +96,9 @@ class HandOver : public Shell {
     m_starts.clear();
     Shell::TearDown();
     unsetenv("FENRA_INSTANCE");
+    // The endpoints of the killed programs, that of a program of its own too.
     fs::remove(m_socket);
+    fs::remove(m_socket.string() + "-own");
   }
   // The program started from `folder` as a user starts it, on the same
   // endpoint and with the same settings as the program under test.
