@@ -10,7 +10,7 @@
 #include <string>
 
 #include "platform/core/Core.h"
-#include "support/files/SpecialNames.h"
+#include "support/files/NamesThatAreNoFile.h"
 
 namespace fs = std::filesystem;
 
@@ -229,13 +229,13 @@ TEST_F(FileTest, SafeSaveFailingAtTheEndLeavesNoTemporaryFile) {
 // writer, saving over a device replaced it), with a message that says what
 // the name is; each stays what it was and nothing is left beside it.
 TEST_F(FileTest, NamesThatAreNoFileAreRefusedAtOnceAndStayAsTheyWere) {
-  std::vector<specialnames::Name> names = specialnames::Make(m_dir);
+  std::vector<nofile::Name> names = nofile::Make(m_dir);
   ASSERT_GE(names.size(), 3u) << "no pipe or socket could be made";
   fs::create_symlink(m_dir / "pipe.qfb", m_dir / "link.qfb");
   names.push_back({"pipe", m_dir / "link.qfb", u"a named pipe"});
   const std::set<std::string> before = Names();
-  specialnames::PipeWatchdog watchdog(specialnames::PipesOf(names), 5000);
-  for (const specialnames::Name& n : names) {
+  nofile::PipeWatchdog watchdog(nofile::PipesOf(names), 5000);
+  for (const nofile::Name& n : names) {
     const CString path = CString::FromUtf8(n.path.string());
     for (UINT mode : {UINT(CFile::modeRead), UINT(CFile::modeCreate | CFile::modeWrite),
                       UINT(CFile::modeReadWrite | CFile::modeCreate | CFile::modeNoTruncate)}) {

@@ -7,7 +7,7 @@
 #include <cstdlib>
 
 #include "platform/core/IniFile.h"
-#include "support/files/SpecialNames.h"
+#include "support/files/NamesThatAreNoFile.h"
 
 namespace {
 
@@ -36,11 +36,11 @@ TEST(IniFile, WhatIsWrittenReadsBackAndLineBreaksAreNotStored) {
 TEST(IniFile, ANameThatIsNoFileReadsAsEmptyAtOnceAndStays) {
   char dir[] = "/tmp/ini_file_test_XXXXXX";
   ASSERT_NE(mkdtemp(dir), nullptr);
-  const std::vector<specialnames::Name> names = specialnames::Make(dir, ".ini");
+  const std::vector<nofile::Name> names = nofile::Make(dir, ".ini");
   ASSERT_GE(names.size(), 3u);
   {
-    specialnames::PipeWatchdog watchdog(specialnames::PipesOf(names), 5000);
-    for (const specialnames::Name& n : names) {
+    nofile::PipeWatchdog watchdog(nofile::PipesOf(names), 5000);
+    for (const nofile::Name& n : names) {
       SCOPED_TRACE(n.kind);
       EXPECT_TRUE(ReadIni(n.path.string()).empty());
       EXPECT_FALSE(WriteIni(n.path.string(), {{"A", {{"x", "1"}}}}));

@@ -18,7 +18,7 @@
 #include "platform/core/CoreText.h"
 #include "platform/ui/CommonCtrls.h"
 #include "shell_fixture.h"
-#include "support/files/SpecialNames.h"
+#include "support/files/NamesThatAreNoFile.h"
 #include "support/input/SyntheticInput.h"
 
 namespace {
@@ -431,9 +431,9 @@ TEST_F(ShellFiles, SaveAsOntoANameThatIsNoFileOrIntoAPlaceThatCannotBeWrittenSay
       {m_dir / "missing" / "x.qfb", u"cannot be written: No such file or directory."},
       {m_dir / "plain" / "x.qfb", u"cannot be written: Not a directory."},
   };
-  const std::vector<specialnames::Name> names = specialnames::Make(m_dir);
+  const std::vector<nofile::Name> names = nofile::Make(m_dir);
   ASSERT_GE(names.size(), 3u);
-  for (const specialnames::Name& n : names) cases.push_back({n.path, CString(u"is ") + n.what + u", not a file"});
+  for (const nofile::Name& n : names) cases.push_back({n.path, CString(u"is ") + n.what + u", not a file"});
   auto kinds = [&] {
     std::map<std::string, unsigned> k;
     for (const auto& e : fs::directory_iterator(m_dir)) {
@@ -443,7 +443,7 @@ TEST_F(ShellFiles, SaveAsOntoANameThatIsNoFileOrIntoAPlaceThatCannotBeWrittenSay
     return k;
   };
   const auto before = kinds();
-  specialnames::PipeWatchdog watchdog(specialnames::PipesOf(names), 5000);
+  nofile::PipeWatchdog watchdog(nofile::PipesOf(names), 5000);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.target.string());
     CTestAnswers::Reset();

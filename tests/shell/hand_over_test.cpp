@@ -26,7 +26,7 @@
 #include "platform/core/FileClaim.h"
 #include "platform/ui/ShellOpen.h"
 #include "shell_fixture.h"
-#include "support/files/SpecialNames.h"
+#include "support/files/NamesThatAreNoFile.h"
 #include "support/input/SyntheticInput.h"
 
 namespace {
@@ -296,10 +296,10 @@ TEST_F(HandOver, AFileALaterStartGaveUpOnIsNotOpenedByTheRunningProgramWhenItGoe
 TEST_F(HandOver, ANameThatIsNoFileFromALaterStartIsRefusedAtOnce) {
   Start();
   SaveProgram("good.qfb");
-  const std::vector<specialnames::Name> names = specialnames::Make(m_dir);
+  const std::vector<nofile::Name> names = nofile::Make(m_dir);
   ASSERT_GE(names.size(), 3u);
-  specialnames::PipeWatchdog watchdog(specialnames::PipesOf(names), 10000);
-  for (const specialnames::Name& n : names) {
+  nofile::PipeWatchdog watchdog(nofile::PipesOf(names), 10000);
+  for (const nofile::Name& n : names) {
     SCOPED_TRACE(n.kind);
     CTestAnswers::Reset();
     CTestAnswers::PushMessageBox(IDOK);

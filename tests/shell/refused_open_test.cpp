@@ -22,7 +22,7 @@
 #include "blocks/BlockTypes.h"
 #include "platform/ui/ShellOpen.h"
 #include "shell_fixture.h"
-#include "support/files/SpecialNames.h"
+#include "support/files/NamesThatAreNoFile.h"
 #include "support/input/SyntheticInput.h"
 
 namespace {
@@ -119,9 +119,9 @@ class RefusedOpen : public Shell {
 // message that names it and says what it is, and it stays what it was.
 TEST_F(RefusedOpen, NamesThatAreNoFileAreRefusedAtOnceByEveryWayOfOpening) {
   OpenThreeAndDamageOne();
-  const std::vector<specialnames::Name> names = specialnames::Make(m_dir);
+  const std::vector<nofile::Name> names = nofile::Make(m_dir);
   ASSERT_GE(names.size(), 3u);
-  specialnames::PipeWatchdog watchdog(specialnames::PipesOf(names), 5000);
+  nofile::PipeWatchdog watchdog(nofile::PipesOf(names), 5000);
   const std::vector<std::pair<const char*, std::function<void(const CString&)>>> ways = {
       {"File/Open",
        [&](const CString& path) {
@@ -142,7 +142,7 @@ TEST_F(RefusedOpen, NamesThatAreNoFileAreRefusedAtOnceByEveryWayOfOpening) {
        }},
   };
   for (const auto& [way, open] : ways)
-    for (const specialnames::Name& n : names) {
+    for (const nofile::Name& n : names) {
       SCOPED_TRACE(std::string(way) + ": " + n.path.filename().string());
       CTestAnswers::Reset();
       const CString path = CString::FromUtf8(n.path.string());

@@ -22,7 +22,7 @@
 #include <thread>
 #include <vector>
 
-namespace specialnames {
+namespace nofile {
 namespace fs = std::filesystem;
 
 struct Name {
@@ -106,4 +106,4 @@ inline std::vector<fs::path> PipesOf(const std::vector<Name>& names) {
   return pipes;
 }
 
-}  // namespace specialnames
+}  // namespace nofile
