@@ -885,9 +885,12 @@ BOOL CFenraDoc::IsModified() {
   if (m_bMarkedChanged) return TRUE;
   const ULONGLONG nDigest = ProgramDigest();
   // A program that cannot be written counts as changed: closing asks.
-  if (nDigest == 0) return TRUE;
-  return nDigest != m_nSavedDigest &&
-         std::find(m_settledDigests.begin(), m_settledDigests.end(), nDigest) == m_settledDigests.end();
+  return nDigest == 0 || !IsUnchangedDigest(nDigest);
+}
+
+BOOL CFenraDoc::IsUnchangedDigest(ULONGLONG nDigest) const {
+  return nDigest == m_nSavedDigest ||
+         std::find(m_settledDigests.begin(), m_settledDigests.end(), nDigest) != m_settledDigests.end();
 }
 
 void CFenraDoc::SetModifiedFlag(BOOL bModified) {
@@ -935,12 +938,7 @@ void CFenraDoc::EndRunState() {
   m_runRest.clear();
   m_runLadValues.clear();
   m_bRunState = FALSE;
-  if (m_bMarkedChanged || nRun == 0) return;
-  const bool bUnchanged = nRun == m_nSavedDigest ||
-                          std::find(m_settledDigests.begin(), m_settledDigests.end(), nRun) != m_settledDigests.end();
-  if (!bUnchanged) return;
-  const ULONGLONG nSettled = ProgramDigest();
-  if (nSettled != 0 && nSettled != m_nSavedDigest &&
-      std::find(m_settledDigests.begin(), m_settledDigests.end(), nSettled) == m_settledDigests.end())
+  if (m_bMarkedChanged || nRun == 0 || !IsUnchangedDigest(nRun)) return;
+  if (const ULONGLONG nSettled = ProgramDigest(); nSettled != 0 && !IsUnchangedDigest(nSettled))
     m_settledDigests.push_back(nSettled);
 }

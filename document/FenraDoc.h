@@ -365,6 +365,8 @@ class CFenraDoc final : public CDocument, public CBlockDocument {
   // the same program for the user (an Undo back past a run reaches the
   // opened or saved state).
   std::vector<ULONGLONG> m_settledDigests;
+  // Whether a program of this digest is the one opened or saved, for the user.
+  BOOL IsUnchangedDigest(ULONGLONG nDigest) const;
   BOOL m_bMarkedChanged = FALSE;
   // The run-time fields of each block as simulation found it, in the order
   // it found them, and the simulated values of the ladder inputs.

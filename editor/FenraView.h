@@ -355,8 +355,9 @@ class CFenraView : public CScrollView, public CSimContext {
   void SaveUndoSnapshot();
   // What a sheet's OK or Apply makes: an undo step when the program differs
   // from nBefore (its digest before; 0 counts as changed), none when it
-  // changed nothing. Answers the program's digest now.
-  ULONGLONG ProgramDigestForUndo();
+  // changed nothing. Answers the program's digest now. The digest before is
+  // nKnown where the caller knows it (a sheet's last Apply left it).
+  ULONGLONG ProgramDigestForUndo(ULONGLONG nKnown = 0);
   ULONGLONG SaveUndoSnapshotIfChanged(ULONGLONG nBefore);
   void OnEditUndo();
   void OnEditRedo();

@@ -590,7 +590,8 @@ void CFenraView::SaveUndoSnapshot() {
   if (CFenraDoc* pDoc = GetDocument()) pDoc->m_undo.SaveSnapshot(pDoc);
 }
 
-ULONGLONG CFenraView::ProgramDigestForUndo() {
+ULONGLONG CFenraView::ProgramDigestForUndo(ULONGLONG nKnown) {
+  if (nKnown) return nKnown;
   CFenraDoc* pDoc = GetDocument();
   return pDoc ? pDoc->ProgramDigest() : 0;
 }

@@ -276,9 +276,8 @@ BOOL CAllPropertySheet::ShowCurrentValue(CBlockObj* pBlock) {
 void CAllPropertySheet::OnApplyNow() {
   CPropertyPage* pActive = GetActivePage();
   if (pActive && pActive->m_hWnd && !pActive->UpdateData(TRUE)) return;
-  // The program as this sheet's last Apply left it, unless that is unknown:
-  // one digest per Apply.
-  const ULONGLONG nBefore = !m_pView ? 0 : m_nAppliedDigest ? m_nAppliedDigest : m_pView->ProgramDigestForUndo();
+  // The program as this sheet's last Apply left it: one digest per Apply.
+  const ULONGLONG nBefore = m_pView ? m_pView->ProgramDigestForUndo(m_nAppliedDigest) : 0;
   if (m_pView) {
     m_pView->CloseAnalogValueWindow();
     SendPageRecord(*this);

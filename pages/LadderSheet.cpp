@@ -238,9 +238,8 @@ void CPropShLadIO::PostNcDestroy() {
 void CPropShLadIO::OnApplyNow() {
   CPropertyPage* pActive = GetActivePage();
   if (pActive && pActive->m_hWnd && !pActive->UpdateData(TRUE)) return;
-  // The program as this sheet's last Apply left it, unless that is unknown:
-  // one digest per Apply.
-  const ULONGLONG nBefore = !m_pView ? 0 : m_nAppliedDigest ? m_nAppliedDigest : m_pView->ProgramDigestForUndo();
+  // The program as this sheet's last Apply left it: one digest per Apply.
+  const ULONGLONG nBefore = m_pView ? m_pView->ProgramDigestForUndo(m_nAppliedDigest) : 0;
   CFenraDoc* pDoc = DocOf(m_pView, m_pBlock);
   CLadderRecord r;
   r.nBlockId = m_pLadPage->m_nBlockId;
