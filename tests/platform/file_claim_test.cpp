@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -109,8 +110,18 @@ class FileClaimTest : public ::testing::Test {
     std::ofstream(m_dir / "a.qfb") << "a";
     std::ofstream(m_dir / "b.qfb") << "b";
     fs::create_symlink(m_dir / "a.qfb", m_dir / "sub" / "link.qfb");
+    // A folder for locks of this test's own: other programs running at the
+    // same time clear left-behind lock files from the shared one.
+    if (const char* run = std::getenv("XDG_RUNTIME_DIR")) m_savedRun = run;
+    fs::create_directory(m_dir / "own");
+    fs::permissions(m_dir / "own", fs::perms::owner_all);
+    setenv("XDG_RUNTIME_DIR", (m_dir / "own").c_str(), 1);
   }
-  void TearDown() override { fs::remove_all(m_dir); }
+  void TearDown() override {
+    if (m_savedRun) setenv("XDG_RUNTIME_DIR", m_savedRun->c_str(), 1);
+    else unsetenv("XDG_RUNTIME_DIR");
+    fs::remove_all(m_dir);
+  }
   CString PathOf(const std::string& name) const { return CString::FromUtf8((m_dir / name).string()); }
   // Whether a lock file in the folder of the locks names the file.
   static bool LockFileNaming(const fs::path& file) {
@@ -128,6 +139,7 @@ class FileClaimTest : public ::testing::Test {
   }
 
   fs::path m_dir;
+  std::optional<std::string> m_savedRun;
 };
 
 // Held by the other program: refused here by its own name, through a link,
