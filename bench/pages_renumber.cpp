@@ -10,12 +10,12 @@
 #include <cstdlib>
 
 #include "blocks/BlockComm.h"
+#include "blocks/IoNumbers.h"
 #include "editor/FenraView.h"
 #include "messagetext/core/Widget.h"
 #include "pages/AllPropertySheet.h"
 #include "pages/BlockSheetFactory.h"
 #include "pages/IoPage.h"
-#include "pages/core/IoRules.h"
 #include "platform/ui/Afx.h"
 #include "platform/ui/Resource.h"
 #include "res/ResourceScripts.h"
@@ -75,8 +75,8 @@ void Renumber(benchmark::State& state) {
     record.nType = 600;
     record.nBlockId = pInput->m_nId;
     record.strComment = pInput->m_strComment;
-    record.strNumber = pagerules::NumberText(600, nIndex);
-    record.strModule = pagerules::ModuleName(pagerules::ModuleOfIndex(600, nIndex));
+    record.strNumber = ionumbers::NumberText(600, nIndex);
+    record.strModule = ionumbers::ModuleName(ionumbers::ModuleOfIndex(600, nIndex));
     const auto t0 = Clock::now();
     sim.view.OnApplyBlockParams(600, reinterpret_cast<LPARAM>(&record));
     dSeconds += std::chrono::duration<double>(Clock::now() - t0).count();

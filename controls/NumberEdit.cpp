@@ -7,6 +7,8 @@
 #include <cwctype>
 #include <string>
 
+#include "controls/PageEditRules.h"
+
 IMPLEMENT_DYNAMIC(CFilterEdit, CEdit)
 IMPLEMENT_DYNAMIC(CNumberEdit, CFilterEdit)
 IMPLEMENT_DYNAMIC(CIntNumberEdit, CNumberEdit)
@@ -344,9 +346,12 @@ void CNumberFilter::OnChar(UINT nChar, UINT, UINT) {
     return;
   }
   if (IsDigit(ch)) {
+    switch (editrules::DigitAtMinusSign(text, s, e, m_chMinus)) {
+      case editrules::DigitAtSign::Ignored: return;
+      case editrules::DigitAtSign::ReplacesSelection: InsertAndRevalidate(); return;
+      case editrules::DigitAtSign::Elsewhere: break;
+    }
     int g = signedNum ? 1 : 0;
-    // A digit typed before the minus sign would push the sign out: ignored.
-    if (s < g && n && text[0] == m_chMinus) return;
     if (s == g + m_nMaxWholeDigits) {
       if (!(m_dwFlags & NF_AUTO_DECIMAL_POINT) || m_nMaxDecimals == 0) return;
       int end = e == n ? n : std::min(s + 2, n);

@@ -49,4 +49,9 @@ CString DecimalsPreview(int nDecimals) {
   return nDecimals >= 0 && nDecimals <= 3 ? CString(kPreview[nDecimals]) : CString();
 }
 
+DigitAtSign DigitAtMinusSign(const CString& strText, int nStart, int nEnd, char16_t chMinus) {
+  if (strText.IsEmpty() || strText[0] != chMinus || nStart > 0) return DigitAtSign::Elsewhere;
+  return nEnd > nStart ? DigitAtSign::ReplacesSelection : DigitAtSign::Ignored;
+}
+
 }  // namespace editrules

@@ -1,6 +1,6 @@
 // The rules of the edits the block pages share, without a window: the
 // hexadecimal entry's keys and text, the amplification's 0.01 steps and
-// bounds, and the decimals preview.
+// bounds, the decimals preview, and a digit typed at a number's minus sign.
 #pragma once
 
 #include "platform/core/Core.h"
@@ -29,5 +29,14 @@ int SpinPositionOf(double dValue, int nLow, int nHigh);
 // The decimals preview: "+12345" for 0 decimals, "+1234.5" for 1, "+123.45"
 // for 2, "+12.345" for 3; empty for anything else.
 CString DecimalsPreview(int nDecimals);
+
+// A digit typed into a number field whose selection runs from nStart to
+// nEnd, where the text may begin with the minus sign chMinus.
+enum class DigitAtSign {
+  Elsewhere,          // the selection starts after the sign, or there is none
+  Ignored,            // the caret stands before the sign: the digit would push it out
+  ReplacesSelection,  // the selection takes the sign in: the digit replaces it all
+};
+DigitAtSign DigitAtMinusSign(const CString& strText, int nStart, int nEnd, char16_t chMinus);
 
 }  // namespace editrules

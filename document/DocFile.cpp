@@ -21,11 +21,11 @@
 #include "blocks/BlockTime.h"
 #include "blocks/BlockWord.h"
 #include "blocks/ConnectLine.h"
+#include "blocks/IoNumbers.h"
 #include "blocks/PowerBus.h"
 #include "blocks/Records.h"
 #include "document/ActiveDocument.h"
 #include "messagetext/core/Widget.h"
-#include "pages/core/IoRules.h"
 #include "platform/core/Archive.h"
 #include "platform/core/CoreText.h"
 
@@ -215,8 +215,8 @@ namespace {
 void SettleNumberTexts(CFenraDoc& d) {
   for (CObject* p : d.m_blockList) {
     auto* b = static_cast<CBlockObj*>(p);
-    if (!pagerules::IoTypeOf(b->m_nType)) continue;
-    CString strText = pagerules::NumberText(b->m_nType, b->m_nLinkId);
+    if (!ionumbers::IoNumberingOf(b->m_nType)) continue;
+    CString strText = ionumbers::NumberText(b->m_nType, b->m_nLinkId);
     if (b->m_strText != strText) b->m_strText = std::move(strText);
   }
 }

@@ -2,6 +2,7 @@
 
 #include "blocks/BlockFields.h"
 #include "blocks/BlockIO.h"
+#include "blocks/IoNumbers.h"
 #include "document/DiagramEdit.h"
 #include "editor/FenraView.h"
 #include "pages/AllPropertySheet.h"
@@ -57,8 +58,8 @@ void CIoPageBase::CopyFromBlock(CBlockObj& b) {
 }
 
 void CIoPageBase::CopyToBlock(CBlockObj& b) {
-  const pagerules::IoType* t = pagerules::IoTypeOf(b.m_nType);
-  const int nIndex = pagerules::ParseIndex(b.m_nType, m_strNumber, ModuleText());
+  const ionumbers::IoNumbering* t = ionumbers::IoNumberingOf(b.m_nType);
+  const int nIndex = ionumbers::ParseIndex(b.m_nType, m_strNumber, ModuleText());
   if (!t || nIndex < 0) return;  // an empty list chose nothing: the block keeps its number
   m_nIndex = nIndex;
   if (CFenraDoc* pDoc = GetOwnerDocument(&b)) {
@@ -155,7 +156,7 @@ void CConstantsIOPar::DoDataExchange(CDataExchange* pDX) {
 
 void CConstantsIOPar::CopyFromBlock(CBlockObj& b) {
   CIoPageBase::CopyFromBlock(b);
-  m_strModule = pagerules::ModuleName(pagerules::ModuleOfIndex(b.m_nType, m_nIndex));
+  m_strModule = ionumbers::ModuleName(ionumbers::ModuleOfIndex(b.m_nType, m_nIndex));
   if (auto* pIn = dynamic_cast<CBlockIn*>(&b)) m_bHighSpeed = pIn->m_nInputOption;
 }
 
@@ -176,10 +177,10 @@ BOOL CConstantsIOPar::OnInitDialog() {
   ShowIds({IDC_AQ_STOP_VALUES, IDC_AQ_RANGE_TYPES}, m_nBlockType == 609 && IsNewer());
   if (auto* pModules = static_cast<CComboBox*>(GetDlgItem(IDC_IO_MODULE))) {
     pModules->ResetContent();
-    for (int m : pagerules::OfferedModules(m_nBlockType, usage)) pModules->AddString(pagerules::ModuleName(m));
+    for (int m : pagerules::OfferedModules(m_nBlockType, usage)) pModules->AddString(ionumbers::ModuleName(m));
     pModules->SetCurSel(pModules->FindStringExact(-1, m_strModule));
   }
-  FillNumbers(pagerules::ModuleOfIndex(m_nBlockType, m_nIndex), pagerules::NumberText(m_nBlockType, m_nIndex));
+  FillNumbers(ionumbers::ModuleOfIndex(m_nBlockType, m_nIndex), ionumbers::NumberText(m_nBlockType, m_nIndex));
   UpdateHighSpeed();
   return TRUE;
 }
@@ -208,7 +209,7 @@ BOOL CConstantsIOPar::OnCommand(WPARAM wParam, LPARAM lParam) {
 }
 
 void CConstantsIOPar::OnSelchangeModule() {
-  const int nModule = std::max(pagerules::ModuleOf(SelectedText(IDC_IO_MODULE)), 0);
+  const int nModule = std::max(ionumbers::ModuleOf(SelectedText(IDC_IO_MODULE)), 0);
   FillNumbers(nModule, SelectedText(IDC_IO_NUMBER));
   UpdateHighSpeed();
   SetModified(TRUE);
@@ -224,7 +225,7 @@ void CConstantsIOPar::UpdateHighSpeed() {
 void CConstantsIOPar::ComputeIndex() {
   const CString strModule = SelectedText(IDC_IO_MODULE);
   const CString strNumber = SelectedText(IDC_IO_NUMBER);
-  const int nIndex = pagerules::ParseIndex(m_nBlockType, strNumber, strModule);
+  const int nIndex = ionumbers::ParseIndex(m_nBlockType, strNumber, strModule);
   if (nIndex >= 0) m_nIndex = nIndex;
 }
 
@@ -274,7 +275,7 @@ BOOL CConstantsPar::OnInitDialog() {
   const pagerules::IoType* t = pagerules::IoTypeOf(m_nBlockType);
   SetDlgItemText(IDC_IO_NUMBER_LABEL, t ? PageText(t->nLabelKey, t->pszLabel) : CString());
   if (t) {
-    FillNumbers(0, pagerules::NumberText(m_nBlockType, m_nIndex));
+    FillNumbers(0, ionumbers::NumberText(m_nBlockType, m_nIndex));
   } else if (auto* pCombo = static_cast<CComboBox*>(GetDlgItem(IDC_IO_NUMBER))) {
     pCombo->ResetContent();
   }
@@ -323,7 +324,7 @@ void CConstantsPar::TranslateControls() {
 BOOL CIoRecord::FitsBlock(const CBlockObj& b) const { return b.m_nType == nType && pagerules::IoTypeOf(nType); }
 
 void CIoRecord::ApplyFields(CFenraView* pView, CBlockObj& b) const {
-  const pagerules::IoType* t = pagerules::IoTypeOf(nType);
+  const ionumbers::IoNumbering* t = ionumbers::IoNumberingOf(nType);
   const int nOldKind = Param10(b);
   if (bHasSimulation) {
     Param13(b) = nAutoRange;
@@ -338,7 +339,7 @@ void CIoRecord::ApplyFields(CFenraView* pView, CBlockObj& b) const {
     }
   }
   if (auto* pIn = dynamic_cast<CBlockIn*>(&b)) pIn->m_nInputOption = bHighSpeed;
-  const int nIndex = pagerules::ParseIndex(nType, strNumber, strModule);
+  const int nIndex = ionumbers::ParseIndex(nType, strNumber, strModule);
   int nOldId = -1;
   if (t && nIndex >= 0) {
     if (CFenraDoc* pDoc = GetOwnerDocument(&b)) nOldId = RenumberIoBlock(*pDoc, &b, t->nBase + nIndex, nIndex, strNumber);

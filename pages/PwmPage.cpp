@@ -59,8 +59,10 @@ void CPWM::DoDataExchange(CDataExchange* pDX) {
   DDX_Text(pDX, IDC_PWM_PERIOD_MAJOR, m_nPeriodMajor);
   // A referenced period's fields are hidden: only a typed period is checked.
   if (!m_period.m_bUseRef) DDV_MinMaxInt(pDX, m_nPeriodMajor, 0, pagerules::kPwmPeriodPartHigh);
-  DDX_Text(pDX, IDC_PWM_PERIOD_MINOR, m_nPeriodMinor);
+  // The time base goes first: setting the second field holds it to the
+  // base's range, and until then the list shows its first base, hours.
   DDX_CBIndex(pDX, IDC_PWM_TIME_BASE, m_nTimeBase);
+  DDX_Text(pDX, IDC_PWM_PERIOD_MINOR, m_nPeriodMinor);
   DDX_Check(pDX, IDC_PROTECTION, m_bProtect);
 }
 

@@ -1,37 +1,26 @@
-// The numbering of the I/O blocks: every input, output, flag, key and open
-// connector has an index within its type and the block number base + index.
-// The terminal types (digital and analog inputs and outputs) split their
-// indexes into modules: the main unit and seven extension modules. These are
-// the rules of the I/O pages that need no window: what each type offers, the
-// usage map of a document's numbers, the texts a user sees and picks, the
-// index parsed back from them and the sheet title after an Apply.
+// The rules of the I/O pages that need no window: the label and title of
+// each I/O type, what each type offers on a generation, the usage map of a
+// document's numbers and the sheet title after an Apply. The numbering
+// itself (prefix, module, number text and the index parsed back from it) is
+// the block model's (blocks/IoNumbers.h).
 #pragma once
 
 #include <vector>
 
+#include "blocks/IoNumbers.h"
 #include "platform/core/Core.h"
 
 namespace pagerules {
 
+// What an I/O type's page shows of it.
 struct IoType {
   int nType;
-  const char16_t* pszPrefix;  // "I", "Q", "AI", "AQ", "S", "X", "M", "AM", "F"
-  int nPerModule;             // numbers per module; 0 for the types without modules
-  int nCount;                 // indexes of the type (newer generation)
-  int nBase;                  // block number of index 0
-  const char16_t* pszLabel;   // label of the number combo
-  WORD nLabelKey;             // its key in the Chinese map
-  const char16_t* pszTitle;   // what the sheet title shows after the number
+  const char16_t* pszLabel;  // label of the number combo
+  WORD nLabelKey;            // its key in the Chinese map
+  const char16_t* pszTitle;  // what the sheet title shows after the number
 };
 // The row of a type (600, 602, 605-611); NULL for any other code.
 const IoType* IoTypeOf(int nType);
-BOOL HasModules(int nType);
-
-constexpr int IO_MODULES = 8;
-// "Main", "Ext.1" .. "Ext.7".
-const char16_t* ModuleName(int nModule);
-// The position of a module text (exact comparison); -1 when it is none.
-int ModuleOf(const CString& strModule);
 
 // Indexes a type offers on the generation: the older one lists numbers 0..15
 // of each input module, 0..7 of each output module and 16 shift register bits.
@@ -51,16 +40,6 @@ std::vector<int> OfferedModules(int nType, const std::vector<char>& usage);
 // The number texts a number combo lists for one module (for the types without
 // modules, every index), in ascending order.
 std::vector<CString> OfferedNumbers(int nType, int nModule, const std::vector<char>& usage, BOOL bNewer);
-
-// What the user sees of an index: the number within its module with the
-// prefix ("I5", "AQ3"), "S2.5" for shift register bits, "M12".
-CString NumberText(int nType, int nIndex);
-// The module of an index (0 for the types without modules).
-int ModuleOfIndex(int nType, int nIndex);
-// The index that a number text and a module text give (the module is ignored
-// for the types without modules; a module text that is none counts as the
-// main unit). -1 for a text that is no number of the type.
-int ParseIndex(int nType, const CString& strNumber, const CString& strModule);
 
 // The sheet title after an Apply: the prefix, the module position and the
 // number as two digits, then the type's title ("I105[Input]"); the types

@@ -61,3 +61,32 @@ TEST(PageEditRules, DecimalsPreviewShowsWhereThePointGoes) {
   } cases[] = {{0, u"+12345"}, {1, u"+1234.5"}, {2, u"+123.45"}, {3, u"+12.345"}, {4, u""}, {-1, u""}};
   for (const Case& c : cases) EXPECT_EQ(DecimalsPreview(c.decimals), CString(c.text)) << c.decimals;
 }
+
+// A digit typed with the selection starting at a number's minus sign: a
+// selection that takes the sign in is replaced; a bare caret before the sign
+// would push it out, so the digit is ignored.
+TEST(PageEditRules, DigitAtTheMinusSignReplacesASelectionThatTakesItIn) {
+  struct Case {
+    const char16_t* text;
+    int start, end;
+    DigitAtSign expected;
+  } cases[] = {
+      {u"-500", 0, 4, DigitAtSign::ReplacesSelection},   // the whole negative number
+      {u"-500", 0, 2, DigitAtSign::ReplacesSelection},   // the sign and a digit
+      {u"-500", 0, 1, DigitAtSign::ReplacesSelection},   // the sign alone
+      {u"-1.25", 0, 5, DigitAtSign::ReplacesSelection},
+      {u"-500", 0, 0, DigitAtSign::Ignored},             // caret before the sign
+      {u"-500", 1, 4, DigitAtSign::Elsewhere},           // the digits only
+      {u"-500", 2, 2, DigitAtSign::Elsewhere},
+      {u"500", 0, 3, DigitAtSign::Elsewhere},            // no sign
+      {u"500", 0, 0, DigitAtSign::Elsewhere},
+      {u"", 0, 0, DigitAtSign::Elsewhere},
+      {u"5-", 0, 2, DigitAtSign::Elsewhere},             // a sign that does not lead
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(DigitAtMinusSign(c.text, c.start, c.end, u'-'), c.expected)
+        << CString(c.text).ToUtf8() << " " << c.start << ".." << c.end;
+  // The locale's own minus sign counts, a hyphen then does not.
+  EXPECT_EQ(DigitAtMinusSign(u"\u2212" u"7", 0, 2, u'\u2212'), DigitAtSign::ReplacesSelection);
+  EXPECT_EQ(DigitAtMinusSign(u"-7", 0, 2, u'\u2212'), DigitAtSign::Elsewhere);
+}

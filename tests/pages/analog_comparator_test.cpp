@@ -52,6 +52,41 @@ class AnalogComparatorPage : public SheetTest {
   }
 };
 
+// A digit typed over a wholly selected negative number replaces it, as it
+// does a positive one; OK stores what was typed.
+TEST_F(AnalogComparatorPage, TypingOverASelectedNegativeNumberReplacesIt) {
+  CBlockAnalog* a = AddAnalog(803);
+  a->m_nThreshold1 = -500;
+  a->m_nThreshold2 = 300;
+  a->m_nOffset = -30;
+  const int nId = a->m_nId;
+  struct Case {
+    UINT nID;
+    const char* typed;
+    QString shown;
+  } cases[] = {{IDC_THRESHOLD1, "7", {}}, {IDC_THRESHOLD2, "42", {}}, {IDC_OFFSET, "5", {}}};
+  QString offsetBefore;
+  CTestAnswers::PushDialog([&](CDialog& d) {
+    CWnd* page = FamilyPage(d);
+    offsetBefore = Text(page, IDC_OFFSET);
+    for (Case& c : cases) {
+      sheettest::TypeFocused(Edit(page, c.nID), c.typed);
+      c.shown = Text(page, c.nID);
+    }
+    // The last field is typed over with a negative number in it again.
+    sheettest::TypeFocused(Edit(page, IDC_THRESHOLD2), "-8");
+    sheettest::TypeFocused(Edit(page, IDC_THRESHOLD2), "9");
+    return IDOK;
+  });
+  DoubleClick(a);
+  EXPECT_EQ(offsetBefore, "-30");
+  for (const Case& c : cases) EXPECT_EQ(c.shown, c.typed) << c.nID;
+  a = static_cast<CBlockAnalog*>(doc.FindBlockByNumber(nId));
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(a->m_nThreshold1, 7);
+  EXPECT_EQ(a->m_nThreshold2, 9);
+}
+
 // 4...20 mA: the range typed gives gain and offset; gain typed moves the
 // range back. OK stores them, the program image keeps them, Undo restores.
 TEST_F(AnalogComparatorPage, RangeAndGainFollowEachOtherAndAreStored) {

@@ -12,6 +12,7 @@
 #include "blocks/BlockComm.h"
 #include "blocks/BlockIO.h"
 #include "blocks/ConnectLine.h"
+#include "blocks/IoNumbers.h"
 #include "document/DiagramEdit.h"
 #include "image/FenraCoreRule.h"
 #include "messagetext/WidgetText.h"
@@ -198,7 +199,7 @@ TEST_F(IoPage, OutputMovesToAnExtensionModuleAndUsedNumbersAreNotOffered) {
   for (int i = 0; i < 16; ++i) {
     CBlockObj* b = Add(605, 500, 40 * i);
     ASSERT_NE(b, nullptr);
-    RenumberIoBlock(doc, b, 600 + 16 * 5 + i, 16 * 5 + i, pagerules::NumberText(605, 16 * 5 + i));  // all of Ext.5
+    RenumberIoBlock(doc, b, 600 + 16 * 5 + i, 16 * 5 + i, ionumbers::NumberText(605, 16 * 5 + i));  // all of Ext.5
   }
   QStringList modules, ext2;
   QString kept;

@@ -94,6 +94,48 @@ TEST_F(PwmPage, PeriodAndRangeAreSetStoredKeptByTheImageAndUndone) {
   EXPECT_EQ(AnalogPar14(*a), pagerules::kPwmOutputDisabled);
 }
 
+// Opening the sheet shows the stored period under its own time base, and OK
+// with nothing touched stores it again: 99 hundredths stay 99, while a
+// stored second field beyond 59 under hours or minutes is held to 59.
+TEST_F(PwmPage, OpeningTheSheetKeepsThePeriodUnderItsTimeBase) {
+  struct Case {
+    int nTimeBase, nHighSpeedOut, nMinorStored;
+    const char* pszShown;
+    int nMinorAfterOk;
+  } cases[] = {
+      {pagerules::TIMEBASE_SECONDS, pagerules::kPwmOutputDisabled, 99, "99", 99},  // "Seconds(s:1/100s)"
+      {pagerules::TIMEBASE_SECONDS, 1, 99, "99", 99},                                // "100ms:ms"
+      {pagerules::TIMEBASE_SECONDS, pagerules::kPwmOutputDisabled, 60, "60", 60},
+      {pagerules::TIMEBASE_MINUTES, pagerules::kPwmOutputDisabled, 59, "59", 59},
+      {pagerules::TIMEBASE_HOURS, pagerules::kPwmOutputDisabled, 75, "59", 59},
+  };
+  int y = 60;
+  for (const Case& c : cases) {
+    CBlockAnalog* a = AddPwm(200, y += 80);
+    const int nId = a->m_nId;
+    Param5(*a) = 99;
+    Param4(*a) = c.nMinorStored;
+    Param6(*a) = c.nTimeBase;
+    AnalogPar14(*a) = c.nHighSpeedOut;
+    QString shown, major;
+    CTestAnswers::PushDialog([&](CDialog& d) {
+      CWnd* page = FamilyPage(d);
+      shown = Text(page, IDC_PWM_PERIOD_MINOR);
+      major = Text(page, IDC_PWM_PERIOD_MAJOR);
+      return IDOK;
+    });
+    DoubleClick(a);
+    a = static_cast<CBlockAnalog*>(doc.FindBlockByNumber(nId));
+    ASSERT_NE(a, nullptr);
+    const std::string what = "base " + std::to_string(c.nTimeBase) + " output " + std::to_string(c.nHighSpeedOut);
+    EXPECT_EQ(shown, c.pszShown) << what;
+    EXPECT_EQ(major, "99") << what;
+    EXPECT_EQ(Param4(*a), c.nMinorAfterOk) << what;
+    EXPECT_EQ(Param5(*a), 99) << what;
+    EXPECT_EQ(Param6(*a), c.nTimeBase) << what;
+  }
+}
+
 // OK with a referenced period stores 0:0, the unit shown and the flag;
 // switched back to a constant the unit is 0 again. Without another block
 // "Reference" is disabled.

@@ -1,7 +1,6 @@
-// The numbering of the I/O blocks, as tables of cases: the texts shown and
-// parsed back, what a module and number combo offer, the sheet title, the
-// high-speed check, the simulated input's kind and the panels a new number
-// touches.
+// The I/O pages' rules, as tables of cases: what a module and number combo
+// offer, the sheet title, the high-speed check, the simulated input's kind
+// and the panels a new number touches.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,45 +18,6 @@ std::vector<std::string> Utf8(const std::vector<CString>& texts) {
 }
 
 }  // namespace
-
-TEST(IoRules, NumberTextAndIndexGoBothWays) {
-  struct Case {
-    int type;
-    int index;
-    const char16_t* text;
-    const char16_t* module;
-  } cases[] = {
-      {600, 0, u"I0", u"Main"},     {600, 31, u"I31", u"Main"},   {600, 37, u"I5", u"Ext.1"},
-      {605, 7, u"Q7", u"Main"},     {605, 127, u"Q15", u"Ext.7"}, {608, 8, u"AI0", u"Ext.1"},
-      {609, 11, u"AQ3", u"Ext.2"},  {602, 37, u"S2.5", u""},      {602, 63, u"S3.15", u""},
-      {606, 127, u"X127", u""},     {607, 511, u"M511", u""},     {610, 12, u"AM12", u""},
-      {611, 4, u"F4", u""},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(NumberText(c.type, c.index), CString(c.text)) << c.type << " " << c.index;
-    EXPECT_EQ(ParseIndex(c.type, c.text, c.module), c.index) << CString(c.text).ToUtf8();
-    if (HasModules(c.type)) EXPECT_EQ(CString(ModuleName(ModuleOfIndex(c.type, c.index))), CString(c.module));
-  }
-  // Block numbers: base + index.
-  EXPECT_EQ(IoTypeOf(609)->nBase + ParseIndex(609, u"AQ3", u"Ext.2"), 4241);
-  EXPECT_EQ(IoTypeOf(602)->nBase + ParseIndex(602, u"S2.5", u""), 1037);
-}
-
-TEST(IoRules, TextsThatAreNoNumberOfTheTypeGiveNoIndex) {
-  struct Case {
-    int type;
-    const char16_t* text;
-    const char16_t* module;
-    int index;
-  } cases[] = {
-      {600, u"", u"Main", -1},      {600, u"Q3", u"Main", -1},    {600, u"I32", u"Main", -1},
-      {600, u"I", u"Main", -1},     {608, u"A3", u"Main", -1},    {602, u"S2", u"", -1},
-      {602, u"S1.16", u"", -1},     {607, u"M512", u"", -1},      {611, u"F5", u"", -1},
-      {601, u"C0", u"", -1},        {600, u"I3", u"main", 3},     {600, u"I3", u"Ext.9", 3},
-  };
-  for (const Case& c : cases)
-    EXPECT_EQ(ParseIndex(c.type, c.text, c.module), c.index) << c.type << " " << CString(c.text).ToUtf8();
-}
 
 TEST(IoRules, UsageMapMarksOtherBlocksAndTheOwnNumber) {
   const std::vector<char> usage = BuildUsageMap(600, 5, {5, 7, 300, -1});
@@ -101,8 +61,6 @@ TEST(IoRules, ModuleIsOfferedWhileANumberIsFreeOrTheOwn) {
   EXPECT_EQ(Utf8(OfferedNumbers(605, 1, usage, TRUE)), (std::vector<std::string>{"Q4"}));
   // Types without modules have none to offer.
   EXPECT_TRUE(OfferedModules(607, BuildUsageMap(607, -1, {})).empty());
-  EXPECT_EQ(ModuleOf(u"Ext.3"), 3);
-  EXPECT_EQ(ModuleOf(u"ext.3"), -1);
 }
 
 TEST(IoRules, SheetTitleAfterApply) {

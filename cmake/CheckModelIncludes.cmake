@@ -1,0 +1,66 @@
+# cmake -DSOURCE_DIR=<repository> -P CheckModelIncludes.cmake
+#
+# The model (platform/core, comm, blocks, document, image and the window-free
+# *_core libraries) includes nothing from the folders above it: no Qt header,
+# nothing of platform/ui, drawing, controls, editor, simulation, res, and of
+# shell, pages and messagetext only their window-free core folders. The model
+# proper (comm, blocks, document, image) takes nothing of the pages at all,
+# not even their window-free rules, but for the string stack that the
+# formula evaluation uses. Fails with the list of offending includes.
+if(NOT SOURCE_DIR)
+  message(FATAL_ERROR "SOURCE_DIR is not set")
+endif()
+
+set(_model_dirs platform/core comm/time comm shell/core pages/core messagetext/core blocks document image)
+set(_model_proper comm/time comm blocks document image)
+set(_above platform/ui drawing controls editor simulation res shell pages messagetext)
+set(_window_free shell/core pages/core messagetext/core)
+set(_pages_taken pages/core/StringStack.h)
+
+set(_offences "")
+set(_files_seen 0)
+foreach(dir IN LISTS _model_dirs)
+  file(GLOB _files ${SOURCE_DIR}/${dir}/*.h ${SOURCE_DIR}/${dir}/*.cpp)
+  list(FIND _model_proper ${dir} _proper)
+  foreach(file IN LISTS _files)
+    math(EXPR _files_seen "${_files_seen} + 1")
+    file(RELATIVE_PATH _rel ${SOURCE_DIR} ${file})
+    file(STRINGS ${file} _lines REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
+    foreach(line IN LISTS _lines)
+      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*[<\"]([^>\"]*)[>\"].*$" "\\1" _inc "${line}")
+      set(_bad "")
+      if(line MATCHES "include[ \t]*<Q")
+        set(_bad "a Qt header")
+      else()
+        foreach(top IN LISTS _above)
+          if(_inc MATCHES "^${top}/")
+            set(_bad "${top}/, above the model")
+            foreach(core IN LISTS _window_free)
+              if(_inc MATCHES "^${core}/")
+                set(_bad "")
+              endif()
+            endforeach()
+          endif()
+        endforeach()
+        if(NOT _bad AND _proper GREATER -1 AND _inc MATCHES "^pages/")
+          list(FIND _pages_taken ${_inc} _taken)
+          if(_taken EQUAL -1)
+            set(_bad "the pages' rules, above the model")
+          endif()
+        endif()
+      endif()
+      if(_bad)
+        list(APPEND _offences "${_rel}: #include ${_inc} (${_bad})")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+
+if(_files_seen EQUAL 0)
+  message(FATAL_ERROR "no model sources under ${SOURCE_DIR}")
+endif()
+if(_offences)
+  list(JOIN _offences "\n  " _text)
+  message(FATAL_ERROR "The model includes from the folders above it:\n  ${_text}")
+endif()
+message(STATUS "${_files_seen} model sources include nothing from above the model")
