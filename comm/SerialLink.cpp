@@ -189,6 +189,7 @@ BOOL CSerialLink::ReadComm(BYTE* reply, WORD* pLength, DWORD* pErr, int timeoutM
     DWORD got = 0;
     const BOOL ok = ReadFile(m_hComPort, reply + total, static_cast<DWORD>(expected - total), &got, nullptr);
     total += static_cast<int>(got);
+    if (m_pHost) m_pHost->WhileWaiting();
     if (!ok) {
       *pErr = GetLastError();
       ClearCommError(m_hComPort, nullptr, nullptr);

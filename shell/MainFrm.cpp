@@ -273,10 +273,6 @@ LRESULT CMainFrame::OnToolboxSelect(WPARAM wParam, LPARAM lParam) {
   return 0;
 }
 
-LRESULT CMainFrame::OnDeviceTransfer(WPARAM wParam, LPARAM lParam) {
-  OnTransferCommand(wParam, lParam);
-  return 0;
-}
 
 BOOL CMainFrame::OnCommand(WPARAM wParam, LPARAM lParam) {
   // The toolbox pages "BSC" and "I/O" depend on the active document's kind and model.

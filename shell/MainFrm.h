@@ -64,7 +64,12 @@ class CMainFrame : public CMDIFrameWnd, public ITransferHost {
   // The rest of what the transfers need of the frame (MainFrmTransfer.cpp).
   void ShowStringMessage(UINT nID, UINT style) override { AfxMessageBox(nID, style); }
   int PromptPassword(BYTE password[8]) override { return ShowTransferDialog(2, nullptr, password); }
+  // The transfers' pauses: the window system has its turn meanwhile.
   void Pause(int ms) override;
+  // The link waits for a reply: the window system has its turn.
+  void WhileWaiting() override;
+  // A close asked while a transfer runs is answered after it.
+  void OnClose() override;
   // File/New through the main window, as the transfer operations start a new program.
   void NewDocument() { SendMessage(WM_COMMAND, ID_FILE_NEW, 0); }
   CToolBar& GetToolBar() { return m_wndToolBar; }
@@ -92,6 +97,10 @@ class CMainFrame : public CMDIFrameWnd, public ITransferHost {
   int m_nLastTransferOp = 0;
   // Pauses of the transfers in per cent of their length (tests shorten them).
   int m_nTransferPausePercent = 100;
+  // Transfers running (nested in a modal dialog of another one included).
+  int m_nBlockingOps = 0;
+  // The main window was asked to close while a transfer ran.
+  BOOL m_bCloseAfterTransfer = FALSE;
 
   // The astronomical clock's city list (MainFrmAstro.cpp): built and read
   // from the settings folder by the constructor, written by the destructor.

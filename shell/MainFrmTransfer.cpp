@@ -2,6 +2,7 @@
 // menu commands that post it, progress reporting, the device dialogs, and the
 // download, upload and clear around the window-free sequences of
 // comm/DeviceTransfer.h.
+#include <algorithm>
 #include <cstring>
 #include <exception>
 
@@ -9,6 +10,7 @@
 #include "document/FenraDoc.h"
 #include "editor/FenraView.h"
 #include "image/ImageChecksum.h"
+#include "platform/ui/Answering.h"
 #include "shell/DownloadChecks.h"
 #include "shell/IoStatusDlg.h"
 #include "shell/MainFrm.h"
@@ -19,6 +21,8 @@
 namespace {
 
 constexpr UINT ID_LAD_CONVERT_TO_FBD = 3015;
+// Longest time the window system waits for its turn during a pause.
+constexpr ULONGLONG kAnswerEveryMs = 20;
 
 struct MenuOp {
   UINT nCommand;
@@ -69,7 +73,31 @@ CFenraDoc* CMainFrame::GetActiveDiagram() const {
 
 // ---- information lines and progress ---------------------------------------------------
 
-void CMainFrame::Pause(int ms) { DelayMs(ms * m_nTransferPausePercent / 100); }
+void CMainFrame::Pause(int ms) {
+  ms = ms * m_nTransferPausePercent / 100;
+  if (m_nBlockingOps == 0) {
+    DelayMs(ms);
+    return;
+  }
+  // The window system has its turn every few milliseconds of the pause.
+  const ULONGLONG end = GetTickCount64() + static_cast<ULONGLONG>(std::max(ms, 0));
+  for (ULONGLONG now = GetTickCount64(); now < end; now = GetTickCount64()) {
+    AfxAnswerWindowSystem();
+    DelayMs(static_cast<int>(std::min<ULONGLONG>(end - now, kAnswerEveryMs)));
+  }
+}
+
+void CMainFrame::WhileWaiting() {
+  if (m_nBlockingOps > 0) AfxAnswerWindowSystem();
+}
+
+void CMainFrame::OnClose() {
+  if (m_nBlockingOps > 0) {
+    m_bCloseAfterTransfer = TRUE;
+    return;
+  }
+  CMDIFrameWnd::OnClose();
+}
 
 void CMainFrame::ReportProgress(int kind, int value) {
   if (!m_pProgressDlg) return;
@@ -122,6 +150,28 @@ int CMainFrame::ShowTransferDialog(int kind, int* pValue, BYTE* pPassword) {
 }
 
 // ---- the dispatcher ----------------------------------------------------------------
+
+LRESULT CMainFrame::OnDeviceTransfer(WPARAM wParam, LPARAM lParam) {
+  // The operation runs to its end here. While it waits on the port, the
+  // window system has its turn; a close asked meanwhile is answered after
+  // it, as File/Exit. The I/O status dialog keeps its own event loop.
+  if (wParam == OP_IO_STATUS) {
+    OnTransferCommand(wParam, lParam);
+    return 0;
+  }
+  struct Blocking {
+    CMainFrame* frame;
+    explicit Blocking(CMainFrame* f) : frame(f) { ++frame->m_nBlockingOps; }
+    ~Blocking() {
+      if (--frame->m_nBlockingOps == 0 && frame->m_bCloseAfterTransfer) {
+        frame->m_bCloseAfterTransfer = FALSE;
+        frame->PostMessage(WM_CLOSE);
+      }
+    }
+  } blocking(this);
+  OnTransferCommand(wParam, lParam);
+  return 0;
+}
 
 BOOL CMainFrame::ConnectPort() {
   if (m_nComPort == 0) OnComConfiguration();

@@ -19,6 +19,7 @@
 
 #include "platform/core/Folders.h"
 #include "platform/core/IniFile.h"
+#include "platform/ui/Answering.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/Print.h"
 #include "platform/ui/QtBridge.h"
@@ -159,6 +160,8 @@ void InstallToolkitHooks() {
     g_idlePending = true;
     QTimer::singleShot(0, qApp, [] {
       g_idlePending = false;
+      // Inside a blocking operation the idle updates wait for the event loop.
+      if (AfxIsHoldingBack()) return;
       g_idleDirty = false;
       if (CWinApp* app = AfxGetApp()) app->RunIdle();
     });

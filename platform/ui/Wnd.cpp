@@ -31,6 +31,7 @@
 #include <unordered_set>
 #include <map>
 
+#include "platform/ui/Answering.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/Frame.h"
 #include "platform/ui/Gdi.h"
@@ -584,10 +585,26 @@ BOOL CWnd::PostMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 namespace {
+int g_nHoldDepth = 0;
+
 // Holds back what must not run inside a blocking operation while the window
-// system is given its turn.
+// system is given its turn: posted messages, calls and close requests go
+// back into the queue afterwards, in their order; timer ticks, input and
+// drops are refused.
 class HoldBack : public QObject {
  public:
+  HoldBack() {
+    ++g_nHoldDepth;
+    qApp->installEventFilter(this);
+  }
+  ~HoldBack() override {
+    qApp->removeEventFilter(this);
+    --g_nHoldDepth;
+    for (auto& [obj, ev] : later) {
+      if (obj) QCoreApplication::postEvent(obj, ev);
+      else delete ev;
+    }
+  }
   bool eventFilter(QObject* obj, QEvent* ev) override {
     if (ev->type() == PostedMessage::Kind()) {
       auto* p = static_cast<PostedMessage*>(ev);
@@ -600,17 +617,27 @@ class HoldBack : public QObject {
       return true;
     }
     switch (ev->type()) {
+      case QEvent::Close:
+        // The window system asks again once the operation is over.
+        later.emplace_back(obj, new QCloseEvent);
+        ev->ignore();
+        return true;
       case QEvent::Timer: case QEvent::MouseButtonPress: case QEvent::MouseButtonRelease:
       case QEvent::MouseButtonDblClick: case QEvent::MouseMove: case QEvent::KeyPress: case QEvent::KeyRelease:
       case QEvent::Wheel: case QEvent::Shortcut: case QEvent::ShortcutOverride: case QEvent::ContextMenu:
-      case QEvent::Close:
+      case QEvent::DragEnter: case QEvent::DragMove: case QEvent::Drop:
         return true;
       default:
         return false;
     }
   }
-  std::vector<std::pair<QObject*, QEvent*>> later;
+  std::vector<std::pair<QPointer<QObject>, QEvent*>> later;
 };
+
+// The window system's events without user input; the program's own sockets
+// (another copy of the program handing over files) wait too.
+constexpr QEventLoop::ProcessEventsFlags kWindowSystemOnly =
+    QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers;
 }  // namespace
 
 void AfxShowWindowNow(CWnd* pWnd) {
@@ -618,17 +645,22 @@ void AfxShowWindowNow(CWnd* pWnd) {
   if (!w) return;
   w->show();
   HoldBack hold;
-  qApp->installEventFilter(&hold);
   QElapsedTimer waited;
   waited.start();
   // Until the window is on the screen (the offscreen platform has it at once).
   do {
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
+    QCoreApplication::processEvents(kWindowSystemOnly, 10);
   } while (w->windowHandle() && !w->windowHandle()->isExposed() && waited.elapsed() < 300);
   w->repaint();
-  qApp->removeEventFilter(&hold);
-  for (auto& [obj, ev] : hold.later) QCoreApplication::postEvent(obj, ev);
 }
+
+void AfxAnswerWindowSystem() {
+  if (!qApp || g_nHoldDepth > 0) return;
+  HoldBack hold;
+  QCoreApplication::processEvents(kWindowSystemOnly);
+}
+
+bool AfxIsHoldingBack() { return g_nHoldDepth > 0; }
 
 void AfxPostCall(void (*fn)(void*), void* arg) {
   static CallReceiver* receiver = new CallReceiver;

@@ -277,6 +277,6 @@ QWidget* AfxGetMainWidget();
 void AfxPostCall(void (*fn)(void*), void* arg);
 // Shows a top-level window and lets the window system map and paint it now,
 // inside an operation that does not return to the event loop: posted
-// messages and calls wait for the loop, timer ticks and input in between are
-// dropped.
+// messages, calls and close requests wait for the loop, timer ticks, input
+// and drops in between are refused (AfxAnswerWindowSystem, Answering.h).
 void AfxShowWindowNow(CWnd* pWnd);

@@ -2,6 +2,8 @@
 // with data exchange, scripted answers and the profile.
 #include <gtest/gtest.h>
 
+#include <QtCore/QElapsedTimer>
+#include <QtGui/QCloseEvent>
 #include <QtGui/QFont>
 #include <QtGui/QFontInfo>
 #include <QtGui/QImage>
@@ -19,6 +21,7 @@
 #include <vector>
 
 #include "platform/ui/Afx.h"
+#include "platform/ui/Answering.h"
 #include "support/gdi/MemorySurface.h"
 
 namespace {
@@ -121,6 +124,58 @@ TEST_F(Toolkit, WindowTimersDeliverTheirIds) {
   }
   ASSERT_EQ(wnd.ids.size(), 1u);
   EXPECT_EQ(wnd.ids[0], 29028u);
+  wnd.DestroyWindow();
+}
+
+class CBusyWnd : public CWnd {
+ public:
+  std::vector<CString> seen;
+  void OnTimer(UINT_PTR) override { seen.push_back(u"timer"); }
+  void OnClose() override { seen.push_back(u"close"); }
+  LRESULT OnPing(WPARAM, LPARAM) {
+    seen.push_back(u"ping");
+    return 0;
+  }
+  BOOL PreTranslateMessage(MSG* pMsg) override {
+    if (pMsg->message == WM_KEYDOWN) seen.push_back(u"key");
+    return FALSE;
+  }
+  DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(CBusyWnd, CWnd)
+  ON_MESSAGE(WM_PING, &CBusyWnd::OnPing)
+END_MESSAGE_MAP()
+
+// Inside an operation that does not return to the event loop, the window
+// system has its turn while the program's own work waits: posted messages
+// and close requests run afterwards in their order, timer ticks and input
+// do not reach the window meanwhile.
+TEST_F(Toolkit, AnsweringTheWindowSystemHoldsBackTheProgramsOwnWork) {
+  CBusyWnd wnd;
+  ASSERT_TRUE(wnd.CreateEx(0, nullptr, u"busy", WS_OVERLAPPEDWINDOW, RECT{0, 0, 60, 40}, nullptr, 0));
+  wnd.ShowWindow(SW_SHOW);
+  QApplication::processEvents();
+  bool answered = false;
+  QObject probe;
+  wnd.SetTimer(7, 1);
+  wnd.PostMessage(WM_PING);
+  QCoreApplication::postEvent(wnd.GetWidget(), new QCloseEvent);
+  QCoreApplication::postEvent(wnd.GetWidget(), new QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a")));
+  QMetaObject::invokeMethod(&probe, [&answered] { answered = true; }, Qt::QueuedConnection);
+  QElapsedTimer busy;
+  busy.start();
+  while (busy.elapsed() < 30 || !answered) {
+    AfxAnswerWindowSystem();
+    QThread::msleep(2);
+    if (busy.elapsed() > 5000) break;
+  }
+  EXPECT_TRUE(answered) << "the toolkit's own events are answered";
+  EXPECT_TRUE(wnd.seen.empty()) << wnd.seen.front().ToUtf8();
+  wnd.KillTimer(7);
+  for (int i = 0; i < 100 && wnd.seen.size() < 2; ++i) QApplication::processEvents();
+  ASSERT_EQ(wnd.seen.size(), 2u);
+  EXPECT_EQ(wnd.seen[0], CString(u"ping"));
+  EXPECT_EQ(wnd.seen[1], CString(u"close"));
   wnd.DestroyWindow();
 }
 

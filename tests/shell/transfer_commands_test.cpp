@@ -3,11 +3,16 @@
 // WM_DEVICE_TRANSFER, the dispatcher runs the operation, the progress dialog
 // follows it and closes, the result lines are kept, and every fault ends
 // with its error, the port released and nothing reported as success.
+#include <QtGui/QCloseEvent>
 #include <QtGui/QKeyEvent>
+#include <QtGui/QWindow>
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "blocks/BlockComm.h"
 #include "blocks/PowerBus.h"
@@ -376,6 +381,117 @@ TEST_F(Transfers, ClearAsksThenEmptiesTheDevice) {
   Command(32806);
   EXPECT_TRUE(InfoHas("RTU Function Code 102->No program!\nUpLoad Aborts\n"));
   EXPECT_TRUE(BoxShown(IDS_PROGRAM_EMPTY));
+}
+
+// A close asked while an operation waits on a slow device or pauses: the
+// program keeps answering the window system meanwhile, the operation ends
+// as it would have, and the close is then answered as File/Exit is: the
+// Close All question with a changed program (Cancel keeps everything), the
+// window closed at once without one. The close comes from the window
+// manager, or reaches the frame as its message (as from a dialog's loop).
+TEST_F(Transfers, ACloseDuringATransferIsAnsweredAfterIt) {
+  struct Case {
+    const char* what;
+    UINT nCommand;
+    BYTE waitFor;       // the request after which the close comes
+    BYTE slowFunction;  // its reply comes late (0: the pause after it is the wait)
+    bool bByMessage;    // WM_CLOSE to the frame, not the window manager's close
+    bool bChanged;      // the opened program was changed
+  };
+  const Case cases[] = {
+      {"download, slow begin reply, unchanged program", 32807, FC_BEGIN_DOWNLOAD, FC_BEGIN_DOWNLOAD, false, false},
+      {"clear, the pause after it, changed program", 32820, FC_END_DOWNLOAD, 0, true, true},
+      {"upload, slow begin reply, the uploaded program", 32806, FC_BEGIN_UPLOAD, FC_BEGIN_UPLOAD, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDownApp();
+    sim = std::make_unique<simdev::SimController>();
+    RegisterSerialPortPath(kPort, sim->SlavePath());
+    StartWithProgram(30);
+    if (c.nCommand == 32806) Command(32807);  // a program on the device to upload
+    CFenraDoc* opened = Frame()->GetActiveDiagram();
+    opened->SetModifiedFlag(c.bChanged);
+    const int windows = Children();
+    Frame()->m_transfer.m_nTimeoutPercent = 100;
+    Frame()->m_nTransferPausePercent = c.slowFunction ? 0 : 50;
+    simdev::SimFaults slow;
+    slow.onlyFunction = c.slowFunction;
+    slow.replyDelayMs = c.slowFunction ? 1500 : 0;
+    sim->SetFaults(slow);
+    sim->ClearRecords();
+    CTestAnswers::Reset();
+    if (c.nCommand == 32820) CTestAnswers::PushMessageBox(IDYES);
+    // The Close All question, when asked: the operation is over by then.
+    int askedWithPortOpen = -1;
+    CTestAnswers::PushDialog([&askedWithPortOpen](CDialog&) {
+      auto* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
+      askedWithPortOpen = frame && frame->m_link.m_bPortOpen ? 1 : 0;
+      return IDCANCEL;
+    });
+
+    // The window manager's part, on a thread of its own: once the request
+    // went out, it checks that the program answers, and asks it to close.
+    std::atomic<int> answered{-1};  // the port was open when the program answered
+    std::atomic<bool> stop{false};
+    QWindow* window = Window()->windowHandle();
+    ASSERT_NE(window, nullptr);
+    std::thread wm([&] {
+      auto arrived = [&] {
+        for (const std::vector<BYTE>& r : sim->Requests())
+          if (r.size() > 1 && r[1] == c.waitFor) return true;
+        return false;
+      };
+      while (!stop && !arrived()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      if (stop) return;
+      const bool byMessage = c.bByMessage;
+      QMetaObject::invokeMethod(
+          qApp,
+          [&answered, byMessage] {
+            auto* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
+            answered = frame && frame->m_link.m_bPortOpen ? 1 : 0;
+            if (frame && byMessage) frame->SendMessage(WM_CLOSE);
+          },
+          Qt::QueuedConnection);
+      if (!byMessage) QCoreApplication::postEvent(window, new QCloseEvent);
+    });
+    Frame()->SendMessage(WM_COMMAND, c.nCommand, 0);
+    auto closeAnswered = [&] {
+      return !m_app->m_pMainWnd || !CTestAnswers::Shown(CModalRecord::Dialog).empty();
+    };
+    for (int i = 0; i < 2000 && !(answered >= 0 && closeAnswered()); ++i) {
+      Pump();
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    stop = true;
+    wm.join();
+    EXPECT_EQ(answered, 1) << "the program answered only after the operation";
+    const bool bQuestion = c.bChanged || c.nCommand == 32806;
+    const auto dialogs = CTestAnswers::Shown(CModalRecord::Dialog);
+    if (!bQuestion) {
+      EXPECT_EQ(m_app->m_pMainWnd, nullptr) << "nothing to ask: the window closes";
+      EXPECT_TRUE(dialogs.empty());
+      EXPECT_EQ(sim->LastEndDownloadFlag(), 1) << "the download ended as it would have";
+      continue;
+    }
+    ASSERT_NE(m_app->m_pMainWnd, nullptr) << "Cancel keeps the program running";
+    ASSERT_EQ(dialogs.size(), 1u);
+    EXPECT_EQ(dialogs[0].caption, CString(u"Close All"));
+    EXPECT_EQ(askedWithPortOpen, 0) << "asked while the operation ran";
+    if (c.nCommand == 32820) {
+      EXPECT_TRUE(InfoHas("Clear Program and Password Succeeds\n")) << Narrow(Frame()->GetInfoText());
+      EXPECT_EQ(Children(), windows);
+      EXPECT_TRUE(opened->IsModified());
+    } else {
+      EXPECT_TRUE(InfoHas("UpLoad Succeeds\n")) << Narrow(Frame()->GetInfoText());
+      ASSERT_EQ(Children(), windows + 1);
+      CFenraDoc* uploaded = Frame()->GetActiveDiagram();
+      EXPECT_EQ(uploaded->m_blockList.GetCount(), opened->m_blockList.GetCount());
+      EXPECT_TRUE(uploaded->IsModified()) << "the uploaded program is not saved yet";
+    }
+    Pump();
+    EXPECT_EQ(CTestAnswers::Shown(CModalRecord::Dialog).size(), 1u) << "asked once";
+  }
 }
 
 TEST_F(Transfers, ClockAndSummerWinterDialogsTalkToTheDevice) {
