@@ -362,13 +362,26 @@ void CGridCtrl::DrawWidgets(CDC* pDC) {
     return;
   // The simulation's display pages share one choice ("Details").
   const BOOL bDesign = m_nOwnerKind == GRID_OWNER_DISPLAY ? g_bDisplayDesign : m_bWidgetDesign;
+  // The display shows the first characters of its lines only, as many as it
+  // has columns: an element is cut at its last column, and one that lies
+  // past it is not drawn.
+  RECT rcCells = {0, 0, 0, 0};
+  const bool bCut = m_nOwnerKind == GRID_OWNER_DISPLAY &&
+                    GetCellRangeRect(CGridCellRange(m_nFixedRows, m_nFixedCols, m_nRows - 1, m_nCols - 1), &rcCells);
+  const CRect lcd(rcCells.left, rcCells.top, rcCells.right + 1, rcCells.bottom + 1);
+  const int nSaved = bCut ? pDC->SaveDC() : 0;
+  if (bCut) pDC->IntersectClipRect(&lcd);
   for (CObArray& list : m_arLineWidgets)
     for (CObject* p : list) {
       auto* w = static_cast<CWidget*>(p);
       if (!w) continue;
+      CRect shown;
+      if (bCut && !shown.IntersectRect(lcd, CRect(w->m_rect.left, w->m_rect.top, w->m_rect.right + 1, w->m_rect.bottom + 1)))
+        continue;
       if (w->m_bSelected) w->DrawSelected(m_pWidgetView, pDC, bDesign);
       else w->Draw(m_pWidgetView, pDC, bDesign);
     }
+  if (bCut) pDC->RestoreDC(nSaved);
   if (m_nMouseMode == GRID_MOUSE_SIZING_COL || m_nMouseMode == GRID_MOUSE_SIZING_ROW) {
     // The boundary being dragged: a 2-pixel line across the grid.
     CRect line = m_nMouseMode == GRID_MOUSE_SIZING_COL ? CRect(m_ptTrack.x - 1, 0, m_ptTrack.x + 1, GetGridClientRect().bottom)

@@ -19,22 +19,6 @@ constexpr int kPriorityCaptions = 31;
 // all: the focus window's own keys.
 bool IsEditLetter(WPARAM k) { return k == 'C' || k == 'X' || k == 'V' || k == 'Z' || k == 'Y' || k == 'A'; }
 
-// A key of the frame: a function key, or Ctrl with a letter that is no
-// editing key (also as the character it types).
-bool IsFrameKey(const MSG& msg) {
-  const bool bCtrl = GetKeyState(VK_CONTROL) < 0;
-  switch (msg.message) {
-    case WM_KEYDOWN:
-    case WM_KEYUP:
-    case WM_SYSKEYDOWN:
-    case WM_SYSKEYUP:
-      if (msg.wParam >= VK_F1 && msg.wParam <= VK_F12) return true;
-      return bCtrl && msg.wParam >= 'A' && msg.wParam <= 'Z' && !IsEditLetter(msg.wParam);
-    case WM_CHAR: return bCtrl && msg.wParam >= 1 && msg.wParam <= 26 && !IsEditLetter('A' + msg.wParam - 1);
-    default: return false;
-  }
-}
-
 constexpr COLORREF kLcdBack = RGB(85, 157, 85);
 constexpr COLORREF kLcdText = RGB(255, 0, 0);
 
@@ -71,6 +55,20 @@ void InstallMessageTextDisplay() {
   static CDisplayFactory factory;
   PriorityCaption(0);
   CFenraView::SetMessageTextSheetFactory(&factory);
+}
+
+BOOL IsFrameKey(const MSG& msg) {
+  const bool bCtrl = GetKeyState(VK_CONTROL) < 0;
+  switch (msg.message) {
+    case WM_KEYDOWN:
+    case WM_KEYUP:
+    case WM_SYSKEYDOWN:
+    case WM_SYSKEYUP:
+      if (msg.wParam >= VK_F1 && msg.wParam <= VK_F12) return TRUE;
+      return bCtrl && msg.wParam >= 'A' && msg.wParam <= 'Z' && !IsEditLetter(msg.wParam);
+    case WM_CHAR: return bCtrl && msg.wParam >= 1 && msg.wParam <= 26 && !IsEditLetter('A' + msg.wParam - 1);
+    default: return FALSE;
+  }
 }
 
 // ---- the page ---------------------------------------------------------------------------
@@ -170,21 +168,33 @@ void CMsgTxtDisplay::CopyWidgets(CBlockMSGTEXT* pBlock) {
         auto* pCopy = new CWidget();
         pSource->CopyTo(pCopy);
         pCopy->m_bSelected = FALSE;
-        // Over the cells of this grid: its line and columns, cut at the
-        // twelfth character.
-        const int nLines = GetWidgetLineCount(pCopy->m_nKind);
-        const int nLast = std::min(pCopy->m_nColumn + std::max(pCopy->m_nWidth, 1) - 1, COLUMNS - 1);
-        RECT rc;
-        if (m_Grid.GetCellRangeRect(CGridCellRange(pCopy->m_nLine, pCopy->m_nColumn,
-                                                   std::min(pCopy->m_nLine + nLines - 1, ROWS - 1), nLast),
-                                    &rc))
-          pCopy->m_rect = rc;
-        else
-          pCopy->m_rect = RECT{0, 0, 0, 0};  // beyond the twelve characters: nothing shows
+        pCopy->m_rect = ElementRect(*pCopy);
         list.SetAt(i, pCopy);
       }
     }
   }
+}
+
+RECT CMsgTxtDisplay::ElementRect(const CWidget& w) const {
+  // The lines it covers, and the last column of this grid as the width of
+  // every cell past it (the display shows no further column).
+  const int nLines = GetWidgetLineCount(w.m_nKind);
+  const int nWidth = std::max(w.m_nWidth, 1);
+  const int nFirst = std::min(w.m_nColumn, COLUMNS - 1);
+  const int nLast = std::min(w.m_nColumn + nWidth - 1, COLUMNS - 1);
+  RECT rc;
+  if (w.m_nColumn < 1 ||
+      !m_Grid.GetCellRangeRect(CGridCellRange(w.m_nLine, nFirst, std::min(w.m_nLine + nLines - 1, ROWS - 1), nLast), &rc))
+    return RECT{0, 0, 0, 0};
+  const int cw = m_Grid.GetColumnWidth(COLUMNS - 1);
+  if (w.m_nColumn >= COLUMNS) {
+    // Wholly past the last column: where it would lie, outside the LCD.
+    rc.left = rc.right + 1 + (w.m_nColumn - COLUMNS) * cw;
+    rc.right = rc.left + nWidth * cw - 1;
+  } else {
+    rc.right += (w.m_nColumn + nWidth - 1 - nLast) * cw;
+  }
+  return rc;
 }
 
 void CMsgTxtDisplay::OnTimer(UINT_PTR nIDEvent) {

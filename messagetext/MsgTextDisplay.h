@@ -18,6 +18,7 @@
 #include "platform/ui/PropSheet.h"
 
 class CBlockMSGTEXT;
+class CWidget;
 class CFenraView;
 class CAllDisplayMsgTxts;
 
@@ -33,6 +34,11 @@ extern BOOL g_bDisplayDesign;
 
 // The tab caption of a priority: "0" ... "30"; "-" for a priority never set.
 const CString& PriorityCaption(int nPriority);
+
+// A key of the frame: a function key, or Ctrl with a letter that is no
+// editing key (also as the character it types). The display hands them to
+// the main window (F3 ends the simulation, Ctrl+S saves, ...).
+BOOL IsFrameKey(const MSG& msg);
 
 // Installs the display sheets into the diagram view (at program start).
 void InstallMessageTextDisplay();
@@ -67,6 +73,11 @@ class CMsgTxtDisplay : public CPropertyPage {
   // The message's first-set elements, twice: the grid's set-1 store and its
   // shown set, each copy placed over the cells of its line and columns.
   void CopyWidgets(CBlockMSGTEXT* pBlock);
+  // Where an element's cells lie in this grid, whole: an element that runs
+  // past the twelfth column (or starts past it) keeps the width of its cells
+  // there, beyond the LCD that the grid shows (the grid cuts its drawing at
+  // its last column).
+  RECT ElementRect(const CWidget& w) const;
 };
 
 class CAllDisplayMsgTxts : public CPropertySheet, public CMessageTextSheet {

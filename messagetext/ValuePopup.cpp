@@ -1,5 +1,6 @@
 #include "messagetext/ValuePopup.h"
 
+#include <QtGui/QScreen>
 #include <QtWidgets/QWidget>
 #include <algorithm>
 #include <cmath>
@@ -11,6 +12,7 @@
 #include "document/FenraDoc.h"
 #include "editor/FenraView.h"
 #include "messagetext/GridCtrl.h"
+#include "messagetext/MsgTextDisplay.h"
 #include "platform/ui/QtBridge.h"
 
 namespace {
@@ -96,7 +98,14 @@ void CMsgTxtDetail::Realign() {
   if (!bShown) return;
   RECT rc = m_pWidget->m_rect;
   m_pGrid->ClientToScreen(&rc);
-  SetWindowPos(nullptr, rc.left, rc.top, rc.right - rc.left, std::max<int>(rc.bottom - rc.top, m_nHeight), SWP_NOZORDER);
+  rc.bottom = rc.top + std::max<int>(rc.bottom - rc.top, m_nHeight);
+  // Over the whole element, also where it runs past the display's last
+  // column, but on the screen.
+  if (QScreen* pScreen = m_pGrid->GetWidget()->screen()) {
+    const QRect s = pScreen->availableGeometry();
+    rc = KeepPopupOnScreen(rc, RECT{s.left(), s.top(), s.left() + s.width(), s.top() + s.height()});
+  }
+  SetWindowPos(nullptr, rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top, SWP_NOZORDER);
 }
 
 CWnd* CMsgTxtDetail::CreateControl(const ValuePopupControl& c) {
@@ -254,6 +263,19 @@ BOOL CMsgTxtDetail::PreTranslateMessage(MSG* pMsg) {
   }
   if (bKey && pMsg->wParam == VK_RETURN) {
     OnOK();
+    return TRUE;
+  }
+  // F4 alone opens a list's entries; the frame has nothing on it.
+  const bool bListKey = pMsg->message != WM_CHAR && pMsg->wParam == VK_F4 && GetKeyState(VK_CONTROL) >= 0;
+  const bool bPress = bKey || pMsg->message == WM_CHAR;
+  if (bPress && IsFrameKey(*pMsg) && !bListKey && m_pGrid) {
+    // The frame's keys do their work as in the display around: the popup
+    // closes without applying, as a page change closes it, and the key goes
+    // on from the grid (the display sheet hands it to the main window).
+    CGridCtrl* pGrid = m_pGrid;
+    pGrid->CloseValuePopup(FALSE);  // this popup is gone
+    for (CWnd* p = pGrid; p; p = p->GetParent())
+      if (p->PreTranslateMessage(pMsg)) break;
     return TRUE;
   }
   if ((bKey && pMsg->wParam == VK_SPACE) || pMsg->message == WM_LBUTTONDOWN || pMsg->message == WM_LBUTTONDBLCLK) {

@@ -580,6 +580,16 @@ int FitValuePopupHeights(ValuePopupLayout& layout, const ValuePopupFieldHeights&
   return nBottom;
 }
 
+RECT KeepPopupOnScreen(const RECT& rc, const RECT& screen) {
+  auto inside = [](LONG nStart, LONG nEnd, LONG nLow, LONG nHigh) {
+    if (nEnd > nHigh) nStart -= nEnd - nHigh;
+    return std::max(nStart, nLow);
+  };
+  const LONG x = inside(rc.left, rc.right, screen.left, screen.right);
+  const LONG y = inside(rc.top, rc.bottom, screen.top, screen.bottom);
+  return RECT{x, y, x + (rc.right - rc.left), y + (rc.bottom - rc.top)};
+}
+
 int WeeklyTimerCam(int nKind) { return nKind >= 0 && nKind <= 8 ? nKind / 3 : 0; }
 
 BOOL HasWeeklyDisableBox(const ValuePopupTarget& t) {

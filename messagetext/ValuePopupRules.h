@@ -97,6 +97,11 @@ struct ValuePopupFieldHeights {
 // where a control reaches past the element's bottom.
 int FitValuePopupHeights(ValuePopupLayout& layout, const ValuePopupFieldHeights& need, int nElementHeight);
 
+// Where the popup (its rectangle on the screen) goes so that it stays on the
+// screen: as far left or up as it reaches past the screen's right or bottom
+// edge, but never past the left or top edge. Its size stays.
+RECT KeepPopupOnScreen(const RECT& rc, const RECT& screen);
+
 // The cam (0-2) of a weekly timer element by its list position.
 int WeeklyTimerCam(int nKind);
 // Whether the element is a weekly timer's on or off time: its popup's first

@@ -8,6 +8,7 @@
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QPointer>
 #include <QtGui/QImage>
+#include <QtGui/QScreen>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
@@ -354,13 +355,16 @@ QSize TextRoom(QWidget* w) {
   return w->contentsRect().size();
 }
 
+// A popup's element: its block's type, parameter, kind and width, and the
+// block's setting.
+struct PopupCase {
+  const char* name;
+  int nType, nParam, nKind, nWidth;
+  std::function<void(CBlockObj&)> setup;
+};
+
 TEST_F(PopupOnDisplay, EveryFieldOfEveryPopupShowsItsTextWhole) {
-  struct Case {
-    const char* name;
-    int nType, nParam, nKind, nWidth;
-    std::function<void(CBlockObj&)> setup;
-  };
-  const Case cases[] = {
+  const PopupCase cases[] = {
       {"time with its unit list", 400, 4, 1, 7, [](CBlockObj& b) { b.m_nTime1High = 59, b.m_nTime1Low = 59, b.m_nTime1Base = 1; }},
       {"hours and minutes with the hours list", 801, 65, 3, 7, [](CBlockObj& b) { b.m_nTime1High = 9999, b.m_nTime1Low = 59; }},
       {"counter value", 800, 16, 0, 6, [](CBlockObj& b) { b.m_dValue = 99; }},
@@ -380,7 +384,7 @@ TEST_F(PopupOnDisplay, EveryFieldOfEveryPopupShowsItsTextWhole) {
       {"plain number", 849, 126, 0, 9, [](CBlockObj& b) { b.m_nTime2High = 99999999; }},
       {"word mask", 841, 120, 0, 7, [](CBlockObj& b) { b.m_nTime1High = 0xBEEF; }},
   };
-  for (const Case& c : cases) {
+  for (const PopupCase& c : cases) {
     SCOPED_TRACE(c.name);
     CBlockObj* b = sim.Add(c.nType);
     ASSERT_NE(b, nullptr);
@@ -424,6 +428,160 @@ TEST_F(PopupOnDisplay, EveryFieldOfEveryPopupShowsItsTextWhole) {
     if (nBoxTop != INT_MAX && nLetterBottom > 0) EXPECT_GT(nBoxTop, nLetterBottom) << "the day boxes lie below their letters";
     m_pPage->m_Grid.CloseValuePopup(FALSE);
   }
+}
+
+// An element that runs past the display's twelfth column opens the popup it
+// opens at column 1: every field where it is there and as wide, reaching past
+// the display's right edge; the popup stays on the screen.
+TEST_F(PopupOnDisplay, PastTheLastColumnEachFieldGetsTheRoomItHasAtColumnOne) {
+  const PopupCase cases[] = {
+      {"hours and minutes with the hours list", 801, 65, 3, 7, [](CBlockObj& b) { b.m_nTime1High = 1234, b.m_nTime1Low = 56; }},
+      {"weekly on time", 410, 42, 0, 5, [](CBlockObj& b) {
+         auto& t = static_cast<CBlockTime&>(b);
+         t.m_bCamOnDisabled[0] = 0, t.m_nCamOn[0][0] = 23, t.m_nCamOn[0][1] = 45;
+       }},
+      {"weekdays", 410, 15, 0, 7, [](CBlockObj&) {}},
+      {"time with its unit list", 400, 4, 1, 7, [](CBlockObj& b) { b.m_nTime1High = 59, b.m_nTime1Low = 59; }},
+      {"sampling time and unit list", 822, 91, 0, 7, [](CBlockObj& b) { b.m_nTime1High = 365; }},
+      {"decimal value", 865, 123, 0, 9, [](CBlockObj& b) { b.m_dAmp = -9999.99; }},
+  };
+  auto fields = [](CMsgTxtDetail* p) {
+    std::vector<QRect> v;
+    for (QWidget* w : p->GetWidget()->findChildren<QWidget*>())
+      if (w->parentWidget() == p->GetWidget()) v.push_back(w->geometry());
+    return v;
+  };
+  for (const PopupCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    CBlockObj* b = sim.Add(c.nType);
+    ASSERT_NE(b, nullptr);
+    c.setup(*b);
+    CMsgTxtDetail* p = OpenPopup(b, c.nParam, c.nKind, c.nWidth, 1);
+    ASSERT_NE(p, nullptr);
+    const std::vector<QRect> atOne = fields(p);
+    const QSize sizeAtOne = p->GetWidget()->size();
+    m_pPage->m_Grid.CloseValuePopup(FALSE);
+    p = OpenPopup(b, c.nParam, c.nKind, c.nWidth, 9);
+    ASSERT_NE(p, nullptr);
+    // Each field where it is at column 1 and as wide: within a pixel a cell,
+    // as the display's first columns may be a pixel wider than its last.
+    const std::vector<QRect> atNine = fields(p);
+    ASSERT_EQ(atNine.size(), atOne.size());
+    for (size_t i = 0; i < atOne.size(); ++i) {
+      EXPECT_NEAR(atNine[i].x(), atOne[i].x(), c.nWidth) << "field " << i;
+      EXPECT_NEAR(atNine[i].width(), atOne[i].width(), c.nWidth) << "field " << i << " is squeezed";
+      EXPECT_EQ(atNine[i].y(), atOne[i].y()) << "field " << i;
+      EXPECT_EQ(atNine[i].height(), atOne[i].height()) << "field " << i;
+    }
+    EXPECT_NEAR(p->GetWidget()->width(), sizeAtOne.width(), c.nWidth);
+    EXPECT_EQ(p->GetWidget()->height(), sizeAtOne.height());
+    RECT lcd;
+    ASSERT_TRUE(m_pPage->m_Grid.GetCellRangeRect(CGridCellRange(1, 1, 4, 12), &lcd));
+    EXPECT_GT(p->GetWidget()->geometry().right(), m_pPage->m_Grid.GetWidget()->mapToGlobal(QPoint(lcd.right, 0)).x())
+        << "reaches past the display";
+    m_pPage->m_Grid.CloseValuePopup(FALSE);
+  }
+  // With the display at the screen's right edge the popup moves in, whole.
+  CBlockObj* b = sim.Add(801);
+  CMsgTxtDetail* p = OpenPopup(b, 65, 3, 7, 9);
+  ASSERT_NE(p, nullptr);
+  const QSize size = p->GetWidget()->size();
+  QWidget* sheet = Sheet()->GetWidget();
+  const QRect screen = sheet->screen()->availableGeometry();
+  sheet->move(screen.right() + 1 - sheet->frameGeometry().width(), sheet->y());
+  QApplication::processEvents();
+  p->Realign();
+  EXPECT_EQ(p->GetWidget()->size(), size);
+  EXPECT_TRUE(screen.contains(p->GetWidget()->geometry())) << "off the screen";
+  m_pPage->m_Grid.CloseValuePopup(FALSE);
+}
+
+// While the popup has the focus, a key of the frame closes it without
+// applying its entry (the display then hands the key on, as from its grid).
+TEST_F(PopupOnDisplay, AFrameKeyClosesThePopupWithoutApplying) {
+  CBlockObj* timer = sim.Add(BLOCK_TYPE_DPR);
+  timer->m_nTime1High = 5, timer->m_nTime1Low = 0, timer->m_nTime1Base = 2;
+  CMsgTxtDetail* p = OpenPopup(timer, 4, 1, 7);
+  ASSERT_NE(p, nullptr);
+  ASSERT_NE(p->m_pEditValue, nullptr);
+  p->m_pEditValue->SetWindowText(u"7");
+  input::Key(p->m_pEditValue->GetWidget(), Qt::Key_F3);
+  QApplication::processEvents();
+  EXPECT_EQ(m_pPage->m_Grid.m_pValuePopup, nullptr) << "F3 did nothing";
+  EXPECT_EQ(timer->m_nTime1High, 5) << "the entry was applied";
+  EXPECT_TRUE(CTestAnswers::Shown(CModalRecord::MessageBox).empty());
+  // F4 alone stays with the popup's list.
+  p = OpenPopup(timer, 4, 1, 7);
+  ASSERT_NE(p, nullptr);
+  ASSERT_NE(p->m_pCombo, nullptr);
+  input::Key(p->m_pCombo->GetWidget(), Qt::Key_F4);
+  QApplication::processEvents();
+  EXPECT_EQ(m_pPage->m_Grid.m_pValuePopup, p);
+  m_pPage->m_Grid.CloseValuePopup(FALSE);
+}
+
+// The display shows the first twelve characters of each line: an element that
+// runs past the twelfth column is cut there, drawn as at column 1, never
+// squeezed; one that starts past it is not drawn at all. In both views.
+TEST_F(MessageDisplay, AnElementIsCutAtTheLastColumnAndOnePastItIsNotDrawn) {
+  CBlockObj* i1 = nullptr;
+  CBlockMSGTEXT* msg = Message(0, u"PUMP", &i1);
+  CBlockObj* counter = sim.Add(801);
+  counter->m_nTime1High = 1234, counter->m_nTime1Low = 56;
+  auto add = [&](int nLine, int nColumn) {
+    auto* w = new CWidget(0, 0, 0, 0, RGB(190, 220, 255));
+    w->m_nLine = nLine;
+    w->m_nColumn = nColumn;
+    w->m_nWidth = 8;
+    w->m_nKind = 3;
+    w->m_pBlock = counter;
+    w->m_nBlockId = counter->m_nId;
+    w->m_nParamId = 65;
+    msg->m_aWidgets[nLine - 1].Add(w);
+  };
+  add(2, 1);
+  add(3, 9);
+  add(1, 13);
+  sim.Enter();
+  Switch(i1, 1);
+  ASSERT_NE(Sheet(), nullptr);
+  auto grab = [&](BOOL bDesign) {
+    g_bDisplayDesign = bDesign;
+    auto* page = static_cast<CMsgTxtDisplay*>(Sheet()->GetActivePage());
+    return Grab(page).convertToFormat(QImage::Format_RGB32);
+  };
+  auto* page = static_cast<CMsgTxtDisplay*>(Sheet()->GetActivePage());
+  ASSERT_NE(page, nullptr);
+  const CRect whole(static_cast<CWidget*>(page->m_Grid.m_arLineWidgets[1][0])->m_rect);
+  const CRect cut(static_cast<CWidget*>(page->m_Grid.m_arLineWidgets[2][0])->m_rect);
+  RECT lcd;
+  ASSERT_TRUE(page->m_Grid.GetCellRangeRect(CGridCellRange(1, 1, 4, 12), &lcd));
+  ASSERT_LT(cut.left, lcd.right);
+  auto ink = [](QRgb p) { return qRed(p) < 80 && qGreen(p) < 80 && qBlue(p) < 80; };
+  QImage shown[2];
+  for (BOOL bDesign : {TRUE, FALSE}) {
+    SCOPED_TRACE(bDesign ? "descriptions" : "values");
+    const QImage img = grab(bDesign);
+    shown[bDesign] = img;
+    // What shows of the cut element is what the whole one shows of its first
+    // cells, stroke for stroke.
+    int nInk = 0, nOther = 0;
+    for (int y = 0; y < std::min(whole.Height(), cut.Height()); ++y)
+      for (int x = 0; x <= lcd.right - cut.left; ++x) {
+        const bool a = ink(img.pixel(whole.left + x, whole.top + y));
+        nInk += a;
+        nOther += a != ink(img.pixel(cut.left + x, cut.top + y));
+      }
+    EXPECT_GT(nInk, 0);
+    EXPECT_EQ(nOther, 0) << "drawn otherwise than at column 1";
+  }
+  // The display without the element past the last column looks the same.
+  for (INT_PTR i = 0; i < msg->m_aWidgets[0].GetSize(); ++i) delete msg->m_aWidgets[0][i];
+  msg->m_aWidgets[0].RemoveAll();
+  sim.view.ReopenMessageTextDisplay();
+  ASSERT_NE(Sheet(), nullptr);
+  for (BOOL bDesign : {TRUE, FALSE})
+    EXPECT_EQ(grab(bDesign), shown[bDesign]) << (bDesign ? "descriptions" : "values") << ": drawn over the display";
 }
 
 // A setting changed in the popup shows in the diagram at once: the next
@@ -550,6 +708,29 @@ TEST(MessageDisplayPrograms, DISABLED_WriteMessageProgram) {
   element(high, 2, 7, place(410, 400, 60), 15);
   element(high, 3, 5, place(411, 400, 200), 35);
   element(high, 4, 6, place(800, 400, 340), 16);
+  // "PUMP", enabled by a third input, shows elements that run past the
+  // display's twelfth column (an hours counter's hours and minutes, a weekly
+  // timer's on time) and one that starts past it, on its own first line.
+  CBlockObj* i3 = place(BLOCK_TYPE_IN, 40, 480);
+  auto* pump = static_cast<CBlockMSGTEXT*>(place(BLOCK_TYPE_MSGTEXT, 560, 60));
+  pump->m_nPulseCount = 5;
+  const char16_t* pumpText = u"PUMP";
+  for (int c = 0; pumpText[c]; ++c) pump->m_strCell[1][c + 1] = CString(std::u16string(1, pumpText[c]).c_str());
+  sim.Wire(i3, BLOCK_FIRST_OUTPUT, pump, 0);
+  CBlockObj* hours = place(801, 560, 200);
+  hours->m_nTime1High = 1234, hours->m_nTime1Low = 56;
+  auto* weekly = static_cast<CBlockTime*>(place(410, 560, 340));
+  weekly->m_nCamOn[0][0] = 23, weekly->m_nCamOn[0][1] = 45;
+  auto past = [&](int nLine, int nColumn, int nWidth, int nKind, CBlockObj* b, int nParam) {
+    auto* e = new CWidget(0, 0, 0, 0, RGB(190, 220, 255));
+    e->m_nLine = nLine, e->m_nColumn = nColumn, e->m_nWidth = nWidth, e->m_nKind = nKind;
+    e->m_pBlock = b, e->m_nBlockId = b->m_nId, e->m_nParamId = nParam;
+    pump->m_aWidgets[nLine - 1].Add(e);
+  };
+  past(1, 13, 7, 3, hours, 65);
+  past(2, 9, 7, 3, hours, 65);
+  past(3, 1, 7, 3, hours, 65);
+  past(4, 9, 5, 0, weekly, 42);
   simtest::RouteWires(sim.doc);
   ASSERT_TRUE(sim.doc.OnSaveDocument(CString::FromUtf8(path)));
 }

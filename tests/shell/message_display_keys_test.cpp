@@ -12,6 +12,7 @@
 #include "blocks/BlockTypes.h"
 #include "editor/FenraView.h"
 #include "messagetext/MsgTextDisplay.h"
+#include "messagetext/ValuePopup.h"
 #include "shell_fixture.h"
 #include "simulation/ChildFrm.h"
 #include "simulation/SimIODlg.h"
@@ -23,8 +24,9 @@ namespace {
 using shelltest::Shell;
 namespace fs = std::filesystem;
 
-// I0 enables a message "HELLO".
-void WriteMessageProgram(const fs::path& file) {
+// I0 enables a message "HELLO"; with a timer, its second line shows the
+// timer's time from column 9 on, past the display's twelfth column.
+void WriteMessageProgram(const fs::path& file, bool bWithTimer = false) {
   simtest::SimDoc doc;
   CBlockObj* in = doc.Add(BLOCK_TYPE_IN);
   auto* msg = static_cast<CBlockMSGTEXT*>(doc.Add(BLOCK_TYPE_MSGTEXT));
@@ -34,6 +36,15 @@ void WriteMessageProgram(const fs::path& file) {
   const char16_t* text = u"HELLO";
   for (int c = 0; text[c]; ++c) msg->m_strCell[1][c + 1] = CString(std::u16string(1, text[c]).c_str());
   doc.Wire(in, BLOCK_FIRST_OUTPUT, msg, 0);
+  if (bWithTimer) {
+    CBlockObj* timer = doc.Add(BLOCK_TYPE_DPR);
+    timer->m_ptPos = {60, 160};
+    timer->m_nTime1High = 5, timer->m_nTime1Low = 0, timer->m_nTime1Base = 2;
+    auto* w = new CWidget(0, 0, 0, 0, RGB(190, 220, 255));
+    w->m_nLine = 2, w->m_nColumn = 9, w->m_nWidth = 7, w->m_nKind = 1;
+    w->m_pBlock = timer, w->m_nBlockId = timer->m_nId, w->m_nParamId = 4;
+    msg->m_aWidgets[1].Add(w);
+  }
   simtest::RouteWires(doc.doc);
   ASSERT_TRUE(doc.doc.OnSaveDocument(CString::FromUtf8(file.c_str())));
 }
@@ -47,9 +58,9 @@ class MessageDisplayKeys : public Shell {
   CAllDisplayMsgTxts* Sheet() { return dynamic_cast<CAllDisplayMsgTxts*>(View()->m_pMsgTextSheet); }
   // The program in simulation with its message on: the display in front,
   // the focus in its grid.
-  CGridCtrl* OpenDisplay() {
+  CGridCtrl* OpenDisplay(bool bWithTimer = false) {
     const fs::path file = m_dir / "message.qfb";
-    WriteMessageProgram(file);
+    WriteMessageProgram(file, bWithTimer);
     // (The program's main installs the display.)
     InstallMessageTextDisplay();
     Start({CString::FromUtf8(file.c_str())});
@@ -101,6 +112,36 @@ TEST_F(MessageDisplayKeys, F3InTheDisplayEndsTheSimulationOnce) {
   EXPECT_FALSE(View()->IsSimulating()) << "F3 reached the frame twice";
   EXPECT_EQ(View()->m_pMsgTextSheet, nullptr);
   EXPECT_TRUE(window.isNull() || !window->isVisible());
+}
+
+// With the value popup in front holding the focus, F3 ends the simulation
+// too: the popup closes without applying its entry.
+TEST_F(MessageDisplayKeys, F3InTheValuePopupEndsTheSimulation) {
+  CGridCtrl* grid = OpenDisplay(true);
+  ASSERT_NE(grid, nullptr);
+  ASSERT_EQ(grid->m_arLineWidgets[1].GetSize(), 1);
+  const auto* element = static_cast<CWidget*>(grid->m_arLineWidgets[1][0]);
+  const QPoint at(element->m_rect.left + 3, element->m_rect.top + 3);
+  input::Click(grid->GetWidget(), at);
+  input::Mouse(grid->GetWidget(), QEvent::MouseButtonDblClick, at);
+  input::Mouse(grid->GetWidget(), QEvent::MouseButtonRelease, at);
+  Pump();
+  CMsgTxtDetail* popup = grid->m_pValuePopup;
+  ASSERT_NE(popup, nullptr);
+  ASSERT_NE(popup->m_pEditValue, nullptr);
+  popup->GetWidget()->activateWindow();
+  popup->m_pEditValue->SetFocus();
+  popup->m_pEditValue->SetWindowText(u"7");
+  Pump();
+  input::Key(popup->m_pEditValue->GetWidget(), Qt::Key_F3);
+  ASSERT_TRUE(input::WaitFor([&] {
+    Pump();
+    return !View()->IsSimulating();
+  })) << "F3 in the popup did nothing";
+  EXPECT_EQ(View()->m_pMsgTextSheet, nullptr);
+  for (CObject* p : View()->GetDocument()->m_blockList)
+    if (auto* b = static_cast<CBlockObj*>(p); b->m_nType == BLOCK_TYPE_DPR) EXPECT_EQ(b->m_nTime1High, 5);
+  EXPECT_TRUE(CTestAnswers::Shown(CModalRecord::MessageBox).empty());
 }
 
 }  // namespace
