@@ -3,6 +3,7 @@
 // screen's) shows each comment in the box its text takes here, and the
 // program as opened still counts as unchanged.
 #include "blocks/BlockComment.h"
+#include "blocks/BlockFactory.h"
 #include "drawing/DrawTools.h"
 #include "shell_fixture.h"
 
@@ -27,6 +28,9 @@ TEST_F(CommentBoxAtOpen, EachCommentTakesTheBoxItsTextMeasuresAndTheProgramIsUnc
   Start();
   Command(ID_FILE_NEW);
   CFenraDoc* doc = ActiveView()->GetDocument();
+  std::unique_ptr<CBlockObj> b(CreateBlockByType(BLOCK_TYPE_AND));
+  ASSERT_TRUE(doc->AddBlock(b.get()));
+  b.release()->m_ptPos = {400, 150};
   int y = 40;
   for (const Stored& s : stored) {
     auto* c = new CBlockComment;
@@ -66,9 +70,11 @@ TEST_F(CommentBoxAtOpen, EachCommentTakesTheBoxItsTextMeasuresAndTheProgramIsUnc
     EXPECT_EQ(c->m_ptPos.y, 40 + 120 * (i - 1)) << "the comment stays where it was";
   }
 
-  // Opened, the program is unchanged: nothing to undo, nothing asked at closing.
+  // Opened, the program is unchanged: Undo goes back no further than the
+  // comments as measured, and closing asks nothing.
   EXPECT_FALSE(opened->IsModified());
-  EXPECT_FALSE(ViewCommandEnabled(ID_EDIT_UNDO));
+  ExpectUndoStopsAtTheProgramAsShown();
+  EXPECT_FALSE(opened->IsModified());
   CTestAnswers::Reset();
   Command(ID_FILE_CLOSE);
   EXPECT_EQ(Children(), 0);
