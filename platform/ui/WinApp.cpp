@@ -136,14 +136,27 @@ class CAppFilter : public QObject {
 
 CAppFilter* g_appFilter = nullptr;
 
+// A test's stand-in for the desktop's session manager (test mode only).
+CSessionEnd* g_pSessionStandIn = nullptr;
+
 class CToolkitSessionEnd : public CSessionEnd {
  public:
   explicit CToolkitSessionEnd(QSessionManager& manager) : m_manager(manager) {}
-  BOOL AllowsInteraction() override { return m_manager.allowsInteraction(); }
-  void Release() override { m_manager.release(); }
-  void Cancel() override { m_manager.cancel(); }
+  BOOL AllowsInteraction() override {
+    CSessionEnd* pStandIn = StandIn();
+    return pStandIn ? pStandIn->AllowsInteraction() : m_manager.allowsInteraction();
+  }
+  void Release() override {
+    m_manager.release();
+    if (CSessionEnd* pStandIn = StandIn()) pStandIn->Release();
+  }
+  void Cancel() override {
+    m_manager.cancel();
+    if (CSessionEnd* pStandIn = StandIn()) pStandIn->Cancel();
+  }
 
  private:
+  static CSessionEnd* StandIn() { return g_testMode ? g_pSessionStandIn : nullptr; }
   QSessionManager& m_manager;
 };
 
@@ -636,7 +649,9 @@ bool CTestAnswers::IsEnabled() { return g_testMode; }
 void CTestAnswers::Reset() {
   g_answers.clear();
   g_log.clear();
+  g_pSessionStandIn = nullptr;
 }
+void CTestAnswers::SetSessionManager(CSessionEnd* pStandIn) { g_pSessionStandIn = pStandIn; }
 void CTestAnswers::PushMessageBox(int answer) { g_answers.push_back(Answer{CModalRecord::MessageBox, answer, {}, {}, 0}); }
 void CTestAnswers::PushDialog(std::function<int(CDialog&)> fn) {
   g_answers.push_back(Answer{CModalRecord::Dialog, 0, std::move(fn), {}, 0});

@@ -170,6 +170,11 @@ class CTestAnswers {
   static void PushFileDialog(std::vector<CString> paths);   // empty = Cancel
   static void PushMenuChoice(UINT id);                       // 0 = dismissed
   static size_t Pending();
+  // The desktop's session manager when the session ends: with a stand-in,
+  // whether the program may ask comes from it and it hears the release and
+  // the cancel too (the toolkit's own lets no program ask where tests run).
+  // NULL, and Reset, give the toolkit's back.
+  static void SetSessionManager(CSessionEnd* pStandIn);
   static const std::vector<CModalRecord>& Log();
   // Log entries of a kind, in order.
   static std::vector<CModalRecord> Shown(CModalRecord::Kind kind);

@@ -260,13 +260,22 @@ TEST_F(EditWalk, MarkedChangedExactlyWhenASaveWouldWriteOtherBytes) {
          t.Click(Centre(t.Block(9001)));
          t.Drag(Centre(t.Block(9001)), Centre(t.Block(9001)) + QPoint(0, 0));
        }},
+      // The run leaves the blocks in its evaluation order, which a save
+      // writes: no change, and an Undo back past the run is none either.
       {"a run, then a block placed and undone", false,
        [](EditWalk& t) {
          t.Command(ID_SIMULATION);
+         ASSERT_TRUE(t.View()->IsSimulating());
          t.Command(ID_SIMULATION);
          ASSERT_FALSE(t.View()->IsSimulating());
+         ASSERT_TRUE(t.Differs()) << "the run left the program in another order";
+         EXPECT_FALSE(t.Doc()->IsModified()) << "the state the run left is unchanged";
+         const int nBlocks = t.Doc()->m_blockList.GetCount();
          t.Place(BLOCK_TYPE_OR, {420, 260});
+         ASSERT_EQ(t.Doc()->m_blockList.GetCount(), nBlocks + 1) << "the block is placed";
+         EXPECT_TRUE(t.Doc()->IsModified());
          t.Key(Qt::Key_Z, Qt::ControlModifier);
+         ASSERT_EQ(t.Doc()->m_blockList.GetCount(), nBlocks) << "and undone";
        }},
       {"a block's sheet, Cancel", false,
        [](EditWalk& t) {

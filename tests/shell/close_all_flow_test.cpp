@@ -6,6 +6,7 @@
 
 #include "blocks/BlockFactory.h"
 #include "editor/CloseAll.h"
+#include "session_stand_in.h"
 #include "shell_fixture.h"
 #include "support/input/SyntheticInput.h"
 
@@ -134,16 +135,6 @@ TEST_F(CloseAllFlow, AProgramGivenUpAndUndoneToTheOpenedOneIsUnchanged) {
 // The desktop session ending: the question File/Exit asks, once, where the
 // session manager lets the program ask; Cancel keeps the session.
 TEST_F(CloseAllFlow, TheSessionsEndAsksAsFileExitDoes) {
-  struct SessionEnd : CSessionEnd {
-    BOOL bAllows = TRUE;
-    int nAsked = 0, nReleased = 0, nCancelled = 0;
-    BOOL AllowsInteraction() override {
-      ++nAsked;
-      return bAllows;
-    }
-    void Release() override { ++nReleased; }
-    void Cancel() override { ++nCancelled; }
-  };
   struct Case {
     const char* what;
     bool bChanged;
@@ -166,7 +157,7 @@ TEST_F(CloseAllFlow, TheSessionsEndAsksAsFileExitDoes) {
       for (CDocument* d : docs) d->SetModifiedFlag(FALSE);
     CTestAnswers::Reset();
     if (c.nPress) AnswerCloseAll({}, c.nPress);
-    SessionEnd session;
+    SessionStandIn session;
     session.bAllows = c.bAllows;
     AfxQueryEndSession(session);
     EXPECT_EQ(session.nAsked, c.bChanged ? 1 : 0) << "interaction is asked for only with something to ask";
