@@ -1,11 +1,16 @@
 #include "document/UndoHistory.h"
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
+#include <mutex>
 #include <string>
 
 #include "document/DocFile.h"
@@ -17,6 +22,11 @@ namespace {
 constexpr char16_t kFolderPrefix[] = u"ZuzudovTemp";
 // The snapshot being written, before it takes its index.
 constexpr char16_t kPendingName[] = u"new.tmp";
+// The owner's lock file of a folder, and its name while it is being made.
+constexpr char kOwnerName[] = "owner.lock";
+constexpr char kOwnerNewName[] = "owner.new";
+// A folder without an owner's lock is left alone for this long.
+constexpr time_t kUnownedAge = 24 * 60 * 60;
 
 bool FileExists(const CString& path) {
   struct stat st {};
@@ -24,6 +34,30 @@ bool FileExists(const CString& path) {
 }
 
 void RemoveFile(const CString& path) { ::unlink(path.ToUtf8().c_str()); }
+
+// The files a history makes in its folder (suffix ".XXXXXX", the folder's):
+// "%03d.tmp" and "new.tmp" with the suffix, and the owner's lock.
+bool IsHistoryFile(const std::string& name, const std::string& suffix) {
+  if (name == kOwnerName || name == kOwnerNewName) return true;
+  if (name.size() != 7 + suffix.size() || name.compare(7, std::string::npos, suffix) != 0) return false;
+  if (name.compare(0, 7, "new.tmp") == 0) return true;
+  return name[0] >= '0' && name[0] <= '9' && name[1] >= '0' && name[1] <= '9' && name[2] >= '0' && name[2] <= '9' &&
+         name.compare(3, 4, ".tmp") == 0;
+}
+
+// Whether the folder is of a program that is gone; lockFd keeps the owner's
+// lock (when there is one) locked for the caller until it has cleared it.
+bool IsLeftBehind(const std::string& folder, int& lockFd) {
+  lockFd = ::open((folder + "/" + kOwnerName).c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+  if (lockFd >= 0) {
+    if (::flock(lockFd, LOCK_EX | LOCK_NB) == 0) return true;
+    ::close(lockFd);
+    lockFd = -1;
+    return false;
+  }
+  struct stat st {};
+  return errno == ENOENT && ::lstat(folder.c_str(), &st) == 0 && std::time(nullptr) - st.st_mtime > kUnownedAge;
+}
 
 bool RenameFile(const CString& from, const CString& to) {
   return std::rename(from.ToUtf8().c_str(), to.ToUtf8().c_str()) == 0;
@@ -40,15 +74,67 @@ CString CUndoHistory::GetSnapshotPath(int n) const {
   return m_strFolder + CString::Formatted(u"%03d.tmp", n) + m_strSuffix;
 }
 
+void CUndoHistory::RemoveLeftFolders(const CString& tempFolder) {
+  const std::string root = tempFolder.ToUtf8();
+  const std::string prefix = CString(kFolderPrefix).ToUtf8() + ".";
+  DIR* dir = ::opendir(root.c_str());
+  if (!dir) return;
+  while (const dirent* e = ::readdir(dir)) {
+    const std::string name = e->d_name;
+    if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) continue;
+    const std::string folder = (root.empty() || root.back() == '/' ? root : root + "/") + name;
+    struct stat st {};
+    if (::lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid()) continue;
+    int lockFd = -1;
+    if (!IsLeftBehind(folder, lockFd)) continue;
+    const std::string suffix = name.substr(prefix.size() - 1);  // ".XXXXXX"
+    if (DIR* inner = ::opendir(folder.c_str())) {
+      while (const dirent* f = ::readdir(inner))
+        if (IsHistoryFile(f->d_name, suffix)) ::unlink((folder + "/" + f->d_name).c_str());
+      ::closedir(inner);
+    }
+    ::rmdir(folder.c_str());
+    if (lockFd >= 0) ::close(lockFd);
+  }
+  ::closedir(dir);
+}
+
+// The folder made for this history becomes its own once its owner's lock is
+// held; a program clearing left-behind folders meanwhile may have taken it.
+BOOL CUndoHistory::TakeFolder(const std::string& folder) {
+  const std::string fresh = folder + "/" + kOwnerNewName, owner = folder + "/" + kOwnerName;
+  const int fd = ::open(fresh.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd < 0) return FALSE;
+  struct stat mine {}, named {};
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::rename(fresh.c_str(), owner.c_str()) != 0 || ::fstat(fd, &mine) != 0 ||
+      ::stat(owner.c_str(), &named) != 0 || mine.st_dev != named.st_dev || mine.st_ino != named.st_ino) {
+    ::close(fd);
+    return FALSE;
+  }
+  m_nOwnerFd = fd;
+  return TRUE;
+}
+
 // A folder of this history alone: made exclusively (mode 0700) with a fresh
-// name in the user's private temporary folder.
+// name in the user's private temporary folder, and locked by its owner.
 BOOL CUndoHistory::EnsureFolder() {
   if (!m_strFolder.IsEmpty()) return TRUE;
-  std::string pattern = (GetUserTempFolder() + kFolderPrefix).ToUtf8() + ".XXXXXX";
-  if (!::mkdtemp(pattern.data())) return FALSE;
-  m_strFolder = CString::FromUtf8(pattern) + u"/";
-  m_strSuffix = CString::FromUtf8(pattern.substr(pattern.size() - 7));  // ".XXXXXX"
-  return TRUE;
+  const CString temp = GetUserTempFolder();
+  static std::once_flag swept;
+  std::call_once(swept, [&] { RemoveLeftFolders(temp); });
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    std::string pattern = (temp + kFolderPrefix).ToUtf8() + ".XXXXXX";
+    if (!::mkdtemp(pattern.data())) return FALSE;
+    if (!TakeFolder(pattern)) {
+      ::unlink((pattern + "/" + kOwnerNewName).c_str());
+      ::rmdir(pattern.c_str());
+      continue;
+    }
+    m_strFolder = CString::FromUtf8(pattern) + u"/";
+    m_strSuffix = CString::FromUtf8(pattern.substr(pattern.size() - 7));  // ".XXXXXX"
+    return TRUE;
+  }
+  return FALSE;
 }
 
 // Removes only the files this history names, then its folder (which stays
@@ -57,7 +143,10 @@ void CUndoHistory::Cleanup() {
   if (m_strFolder.IsEmpty()) return;
   for (int i = 0; i <= MAX_INDEX; ++i) RemoveFile(GetSnapshotPath(i));
   RemoveFile(m_strFolder + kPendingName + m_strSuffix);
+  ::unlink((m_strFolder.ToUtf8() + kOwnerName).c_str());
   ::rmdir(m_strFolder.ToUtf8().c_str());
+  if (m_nOwnerFd >= 0) ::close(m_nOwnerFd);
+  m_nOwnerFd = -1;
   m_strFolder.Empty();
 }
 

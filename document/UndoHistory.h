@@ -2,6 +2,8 @@
 // whole-document snapshots ("%03d.tmp") in a private folder of the document.
 #pragma once
 
+#include <string>
+
 #include "platform/core/Core.h"
 
 class CFenraDoc;
@@ -43,8 +45,16 @@ class CUndoHistory {
   // The file of snapshot n.
   CString GetSnapshotPath(int n) const;
 
+  // Removes from the temporary folder the snapshot folders of programs that
+  // are gone (killed, crashed): those whose owner's lock nobody holds, and
+  // those a day old without an owner's lock (of earlier programs). Only the
+  // files a history makes are removed; a folder holding anything else stays.
+  // A program does this once, with its first snapshot.
+  static void RemoveLeftFolders(const CString& tempFolder);
+
  private:
   BOOL EnsureFolder();
+  BOOL TakeFolder(const std::string& folder);
   BOOL ReadSnapshot(int n);
   void Cleanup();
 
@@ -56,6 +66,9 @@ class CUndoHistory {
   CString m_strSuffix;
   // Once the oldest step has been dropped, snapshot 0 is a real file.
   BOOL m_bShifted = FALSE;
+  // The owner's lock file of the folder, locked (flock) while this history
+  // lives: a folder whose lock nobody holds is of a program that is gone.
+  int m_nOwnerFd = -1;
   // The step of the state the program was opened in (0 for a new program,
   // whose step 0 is the empty diagram); it moves down with the steps.
   int m_nFirst = 0;

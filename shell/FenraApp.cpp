@@ -18,6 +18,7 @@
 #include "platform/ui/CommonCtrls.h"
 #include "editor/FenraView.h"
 #include "platform/core/CoreText.h"
+#include "platform/core/FileClaim.h"
 #include "platform/core/Folders.h"
 #include "res/ResourceScripts.h"
 #include "shell/BlockHelp.h"
@@ -184,6 +185,11 @@ BOOL CFenraApp::InitInstance() {
   // The file and loading errors the model words, in the interface language.
   for (UINT nId : CoreTextIds())
     SetCoreText(nId, g_nUILanguage == UI_LANGUAGE_CHINESE ? ChineseTextOr(static_cast<WORD>(nId), CString()) : CString());
+  // Where the locks of open files cannot be kept, the user reads it once.
+  CFileClaim::SetUnavailableNotice([frame](const CString& folder) {
+    frame->m_wndInfoBar.AppendText(
+        CString::Formatted(CoreText(coretext::CLAIM_LOCKS_UNAVAILABLE).GetString(), folder.GetString()) + u"\r\n");
+  });
   frame->FitWorkBoxToNames();
   frame->DragAcceptFiles(TRUE);
   // The first program takes the hand-overs of later starts; a later start
@@ -218,6 +224,7 @@ void CFenraApp::OpenHandedOverFiles(const std::vector<CString>& paths) {
 
 int CFenraApp::ExitInstance() {
   StopListeningForHandOver();
+  CFileClaim::SetUnavailableNotice(nullptr);
   SetDocumentHooks(nullptr, nullptr);
   SetExceptionReporter(nullptr);
   SetBarPowerButtonQuery(nullptr);

@@ -55,6 +55,9 @@ constexpr Entry kEnglish[] = {
     {FILE_KIND_DEVICE, u"a device"},
     {FILE_KIND_SOCKET, u"a socket"},
     {FILE_KIND_OTHER, u"a special file"},
+    {CLAIM_LOCKS_UNAVAILABLE,
+     u"The folder for file locks, %s, cannot be used: a file open here is not kept from being opened in another "
+     u"program window."},
 };
 
 std::map<UINT, CString>& Set() {

@@ -52,6 +52,7 @@ enum : UINT {
   FILE_KIND_DEVICE,
   FILE_KIND_SOCKET,
   FILE_KIND_OTHER,
+  CLAIM_LOCKS_UNAVAILABLE = 6280,
 };
 }  // namespace coretext
 

@@ -87,6 +87,9 @@ void CDocument::TakeSavedName(const CString& path, BOOL bReplace, CFileClaim&& c
   if (!bReplace) return;
   SetPathName(path);
   if (!m_fileClaim.Holds(path)) m_fileClaim = std::move(claim);
+  // The file as written: a name claimed before it existed, or a safe save's
+  // new file in the old one's place, is held as that file from now on.
+  m_fileClaim.Claim(path);
 }
 
 BOOL CDocument::DoFileSave() { return DoSave(m_strPathName); }

@@ -10,6 +10,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <map>
 #include <mutex>
 
@@ -47,7 +48,13 @@ std::string LockPathOf(const std::string& key) {
   for (unsigned char c : key) hash = (hash ^ c) * 0x100000001b3ULL;
   char name[32];
   std::snprintf(name, sizeof name, "%016llx.lock", hash);
-  return (GetUserTempFolder() + u"locks/").ToUtf8() + name;
+  return GetUserLockFolder().ToUtf8() + name;
+}
+
+// A folder of this user's own, not a link to one.
+bool OwnFolder(const std::string& path) {
+  struct stat st {};
+  return ::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid();
 }
 
 // The lock files that programs killed or crashed left behind (unlocked) go,
@@ -73,9 +80,13 @@ void RemoveLeftLocks(const std::string& folder) {
 enum class Locked { Yes, HeldElsewhere, Unavailable };
 
 // Locks the file of the key for this program; the descriptor in fd.
-Locked LockFile(const std::string& key, const std::string& lockPath, int& fd) {
+// The text written into it names the file for a person looking at the folder.
+Locked LockFile(const std::string& text, const std::string& lockPath, int& fd) {
   const std::string folder = lockPath.substr(0, lockPath.rfind('/'));
+  const size_t parent = folder.rfind('/');
   if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return Locked::Unavailable;
+  if (!OwnFolder(folder) || (parent != std::string::npos && parent > 0 && !OwnFolder(folder.substr(0, parent))))
+    return Locked::Unavailable;
   static std::once_flag swept;
   std::call_once(swept, [&] { RemoveLeftLocks(folder); });
   // A holder removes its lock file when it lets go: a file locked just after
@@ -92,9 +103,8 @@ Locked LockFile(const std::string& key, const std::string& lockPath, int& fd) {
     struct stat mine {}, named {};
     if (::fstat(fd, &mine) == 0 && ::stat(lockPath.c_str(), &named) == 0 && mine.st_dev == named.st_dev &&
         mine.st_ino == named.st_ino) {
-      // The file's name, for a person looking at the folder.
-      const std::string text = key + "\n";
-      if (::ftruncate(fd, 0) == 0) (void)!::pwrite(fd, text.data(), text.size(), 0);
+      const std::string line = text + "\n";
+      if (::ftruncate(fd, 0) == 0) (void)!::pwrite(fd, line.data(), line.size(), 0);
       return Locked::Yes;
     }
     ::close(fd);
@@ -117,70 +127,125 @@ void LetGo(const std::string& key) {
 
 }  // namespace
 
-std::string CFileClaim::ClaimKey(const CString& path) {
-  if (path.IsEmpty()) return std::string();
+std::vector<std::string> CFileClaim::ClaimKeys(const CString& path) {
+  if (path.IsEmpty()) return {};
   const std::string full = AfxFullPath(path).ToUtf8();
-  if (std::string real = RealPath(full); !real.empty()) return real;
-  // A file yet to be written: its folder's real path and its own name.
-  const size_t slash = full.rfind('/');
-  if (slash != std::string::npos && slash > 0) {
-    if (std::string folder = RealPath(full.substr(0, slash)); !folder.empty())
-      return (folder == "/" ? std::string() : folder) + full.substr(slash);
+  std::string real = RealPath(full);
+  if (real.empty()) {
+    // A file yet to be written: its folder's real path and its own name.
+    const size_t slash = full.rfind('/');
+    std::string folder = slash != std::string::npos && slash > 0 ? RealPath(full.substr(0, slash)) : std::string();
+    real = folder.empty() ? full : (folder == "/" ? std::string() : folder) + full.substr(slash);
   }
-  return full;
+  std::vector<std::string> keys{real};
+  // The file itself, whatever names it has: a path key always begins with '/'.
+  struct stat st {};
+  if (::stat(real.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+    keys.push_back("file " + std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino));
+  return keys;
 }
 
-CFileClaim::CFileClaim(CFileClaim&& other) noexcept : m_strKey(std::move(other.m_strKey)) { other.m_strKey.clear(); }
+namespace {
+std::function<void(const CString&)>& UnavailableNotice() {
+  static std::function<void(const CString&)> notice;
+  return notice;
+}
+bool g_bNoticeGiven = false;
+
+// The notice that the locks cannot be kept, once in the program's life.
+void GiveUnavailableNotice() {
+  std::function<void(const CString&)> notice;
+  {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    if (g_bNoticeGiven || !UnavailableNotice()) return;
+    g_bNoticeGiven = true;
+    notice = UnavailableNotice();
+  }
+  CString folder = GetUserLockFolder();
+  if (folder.GetLength() > 1 && folder[folder.GetLength() - 1] == u'/') folder = folder.Left(folder.GetLength() - 1);
+  notice(folder);
+}
+}  // namespace
+
+void CFileClaim::SetUnavailableNotice(std::function<void(const CString& folder)> notice) {
+  std::lock_guard<std::mutex> lock(g_mutex);
+  UnavailableNotice() = std::move(notice);
+  g_bNoticeGiven = false;
+}
+
+CFileClaim::CFileClaim(CFileClaim&& other) noexcept : m_keys(std::move(other.m_keys)) { other.m_keys.clear(); }
 
 CFileClaim& CFileClaim::operator=(CFileClaim&& other) noexcept {
   if (this != &other) {
     Release();
-    m_strKey = std::move(other.m_strKey);
-    other.m_strKey.clear();
+    m_keys = std::move(other.m_keys);
+    other.m_keys.clear();
   }
   return *this;
 }
 
 BOOL CFileClaim::Claim(const CString& path) {
-  const std::string key = ClaimKey(path);
-  if (key == m_strKey && IsHeld()) return TRUE;
-  if (key.empty()) {
+  const std::vector<std::string> keys = ClaimKeys(path);
+  if (keys == m_keys && IsHeld()) return TRUE;
+  if (keys.empty()) {
     Release();
     return TRUE;
   }
-  std::lock_guard<std::mutex> lock(g_mutex);
-  auto& held = HeldLocks();
-  if (auto it = held.find(key); it != held.end()) {
-    ++it->second.count;
-  } else {
-    Held h;
-    h.lockPath = LockPathOf(key);
-    switch (LockFile(key, h.lockPath, h.fd)) {
-      case Locked::HeldElsewhere: return FALSE;
-      case Locked::Unavailable:   // nothing recorded, nobody stopped
-        if (!m_strKey.empty()) LetGo(m_strKey);
-        m_strKey.clear();
-        return TRUE;
-      case Locked::Yes: break;
+  bool unavailable = false;
+  {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    auto& held = HeldLocks();
+    std::vector<std::string> taken;
+    auto giveBack = [&] {
+      for (const std::string& key : taken) LetGo(key);
+    };
+    for (const std::string& key : keys) {
+      if (auto it = held.find(key); it != held.end()) {
+        ++it->second.count;
+        taken.push_back(key);
+        continue;
+      }
+      Held h;
+      h.lockPath = LockPathOf(key);
+      const Locked locked = LockFile(keys.front(), h.lockPath, h.fd);
+      if (locked == Locked::HeldElsewhere) {
+        giveBack();
+        return FALSE;
+      }
+      if (locked == Locked::Unavailable) {  // nothing recorded, nobody stopped
+        giveBack();
+        taken = std::move(m_keys);
+        giveBack();
+        m_keys.clear();
+        unavailable = true;
+        break;
+      }
+      h.count = 1;
+      held.emplace(key, h);
+      taken.push_back(key);
     }
-    h.count = 1;
-    held.emplace(key, h);
+    if (!unavailable) {
+      // What this claim held goes only once the new file is held.
+      for (const std::string& key : m_keys) LetGo(key);
+      m_keys = keys;
+    }
   }
-  // What this claim held goes only once the new file is held.
-  if (!m_strKey.empty()) LetGo(m_strKey);
-  m_strKey = key;
+  if (unavailable) GiveUnavailableNotice();
   return TRUE;
 }
 
 void CFileClaim::Release() {
-  if (m_strKey.empty()) return;
+  if (m_keys.empty()) return;
   std::lock_guard<std::mutex> lock(g_mutex);
-  LetGo(m_strKey);
-  m_strKey.clear();
+  for (const std::string& key : m_keys) LetGo(key);
+  m_keys.clear();
 }
 
 BOOL CFileClaim::Holds(const CString& path) const {
-  return IsHeld() && ClaimKey(path) == m_strKey ? TRUE : FALSE;
+  if (!IsHeld()) return FALSE;
+  for (const std::string& key : ClaimKeys(path))
+    if (std::find(m_keys.begin(), m_keys.end(), key) != m_keys.end()) return TRUE;
+  return FALSE;
 }
 
 CString CFileHeldException::GetErrorMessage() const {

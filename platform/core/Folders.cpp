@@ -19,6 +19,15 @@ bool IsPrivateDir(const std::string& dir) {
   return ::lstat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid() &&
          (st.st_mode & 077) == 0;
 }
+// Makes the folder (mode 0700) or takes the one there when it is this user's
+// own (not a link), closing it to others; FALSE when it is not.
+bool MakePrivateDir(const std::string& dir) {
+  if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) return false;
+  if (IsPrivateDir(dir)) return true;
+  struct stat st {};
+  return ::lstat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid() &&
+         ::chmod(dir.c_str(), 0700) == 0;
+}
 }  // namespace
 
 CString GetUserConfigFolder() {
@@ -39,14 +48,20 @@ CString GetUserTempFolder() {
     dir = WithSlash(tmp && *tmp == '/' ? tmp : "/tmp") + "fenra-" + std::to_string(::getuid());
   }
   if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) return CString::FromUtf8(WithSlash(dir));
-  // Someone else's folder, or one others can read, is not used as is.
-  if (!IsPrivateDir(dir)) {
-    struct stat st {};
-    if (::lstat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid()) ::chmod(dir.c_str(), 0700);
-    else dir = WithSlash(std::filesystem::temp_directory_path().string()) + "fenra-" + std::to_string(::getuid()) + "-" +
-               std::to_string(::getpid()), ::mkdir(dir.c_str(), 0700);
-  }
+  // Someone else's folder is not used; one others can read is closed to them.
+  if (!MakePrivateDir(dir))
+    dir = WithSlash(std::filesystem::temp_directory_path().string()) + "fenra-" + std::to_string(::getuid()) + "-" +
+          std::to_string(::getpid()), ::mkdir(dir.c_str(), 0700);
   return CString::FromUtf8(WithSlash(dir));
+}
+
+CString GetUserLockFolder() {
+  if (const char* named = std::getenv("FENRA_LOCKS"); named && *named == '/') return CString::FromUtf8(WithSlash(named));
+  const std::string uid = std::to_string(::getuid());
+  const std::string run = "/run/user/" + uid;
+  const std::string base = IsPrivateDir(run) ? run + "/fenra" : "/tmp/fenra-" + uid;
+  MakePrivateDir(base);
+  return CString::FromUtf8(base + "/locks/");
 }
 
 BOOL CreateFolder(const CString& path) {

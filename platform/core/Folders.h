@@ -12,6 +12,15 @@ CString GetUserConfigFolder();
 // system temporary path of the original platform.
 CString GetUserTempFolder();
 
+// The folder of the claims a user's programs hold on the files they have open
+// (see CFileClaim): one place, whatever the environment a program was started
+// in (from the desktop, over ssh, by a script): /run/user/<uid>/fenra/locks
+// where the system keeps that private folder for the user, else
+// /tmp/fenra-<uid>/locks; $FENRA_LOCKS names another (tests). Ends in '/';
+// the folder itself is made by its user, who uses it only when it and the
+// folder holding it are the user's own.
+CString GetUserLockFolder();
+
 // Creates a folder (and its parents); TRUE when it exists afterwards.
 BOOL CreateFolder(const CString& path);
 

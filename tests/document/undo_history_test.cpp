@@ -2,11 +2,34 @@
 // thirty-step limit, and the failures that must not lose the drawing.
 #include <sys/stat.h>
 
+#include <chrono>
+#include <cstdlib>
+
 #include "blocks/BlockComm.h"
 #include "document/docfile_util.h"
 #include "platform/core/Folders.h"
+#include "support/process/SelfProgram.h"
 
 namespace {
+
+// Started with FENRA_UNDO_OTHER, this test program is another program with
+// a program open: it stores one undo step, writes the folder of its history
+// on a line ("history <folder>") and keeps it until its input ends or it is
+// killed.
+class OtherProgramWithHistory : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    if (!std::getenv("FENRA_UNDO_OTHER")) return;
+    InitDocumentClasses();
+    doctest::TestDoc t;
+    t.Add(BLOCK_TYPE_AND);
+    t.doc.m_undo.SaveSnapshot(&t.doc);
+    for (char c : "history " + t.doc.m_undo.GetFolder().ToUtf8() + "\n") selfprogram::SelfProgram::Say(c);
+    selfprogram::SelfProgram::WaitForTheEnd();
+  }
+};
+[[maybe_unused]] ::testing::Environment* const g_otherProgram =
+    ::testing::AddGlobalTestEnvironment(new OtherProgramWithHistory);
 
 using docfile::PathString;
 
@@ -140,7 +163,8 @@ TEST_F(UndoTest, FailedSnapshotKeepsTheIndexAndLeavesNoFile) {
   EXPECT_EQ(messages.size(), 1u);
   EXPECT_EQ(h.GetCurrentIndex(), 1);
   EXPECT_EQ(h.GetTop(), 1);
-  EXPECT_EQ(docfile::FolderNames(FolderOf(h)).size(), 1u) << "only snapshot 001";
+  const std::vector<std::string> expected{std::filesystem::path(h.GetSnapshotPath(1).ToUtf8()).filename(), "owner.lock"};
+  EXPECT_EQ(docfile::FolderNames(FolderOf(h)), expected) << "only snapshot 001 beside the owner's lock";
   EXPECT_TRUE(h.Undo());
   EXPECT_TRUE(h.Redo());
   EXPECT_EQ(Blocks(t.doc), 1);
@@ -172,6 +196,63 @@ TEST_F(UndoTest, EachDocumentHasItsOwnPrivateFolder) {
   EXPECT_TRUE(std::filesystem::exists(folders[1] / "foreign.txt"));
   EXPECT_EQ(docfile::FolderNames(folders[1]), std::vector<std::string>{"foreign.txt"});
   std::filesystem::remove_all(folders[1]);
+}
+
+// Killed programs left their snapshot folders behind for ever. The next
+// program clears the folders of programs that are gone (nobody holds the
+// owner's lock), and of earlier programs without such a lock once a day old,
+// but never a running program's, nor a fresh folder still being made, nor a
+// file that is not a history's.
+TEST_F(UndoTest, TheNextProgramClearsTheFoldersOfProgramsThatAreGone) {
+  namespace fs = std::filesystem;
+  // A temporary folder of this test's own, for this program and the others.
+  const fs::path run = dir / "run";
+  fs::create_directory(run);
+  fs::permissions(run, fs::perms::owner_all);
+  const char* saved = std::getenv("XDG_RUNTIME_DIR");
+  const std::string savedRun = saved ? saved : "";
+  setenv("XDG_RUNTIME_DIR", run.c_str(), 1);
+  const fs::path temp = GetUserTempFolder().ToUtf8();
+  // The folder of its history, from the line that names it (the test
+  // framework writes lines of its own before).
+  auto start = [](selfprogram::SelfProgram& p) {
+    for (std::string line;; line.clear()) {
+      char c;
+      while ((c = p.Answer()) != 0 && c != '\n') line += c;
+      if (line.rfind("history ", 0) == 0) return fs::path(line.substr(8)).parent_path();
+      if (c == 0) return fs::path();
+    }
+  };
+  selfprogram::SelfProgram killed({"FENRA_UNDO_OTHER=1"}), running({"FENRA_UNDO_OTHER=1"});
+  const fs::path gone = start(killed), live = start(running);
+  ASSERT_TRUE(fs::is_directory(gone) && fs::is_directory(live));
+  killed.Kill();
+  // Folders of earlier programs, without an owner's lock: a day old (one
+  // holding a file that is not a history's) and fresh.
+  const auto earlier = [&](const std::string& suffix, std::vector<std::string> names, bool old) {
+    const fs::path folder = temp / ("ZuzudovTemp." + suffix);
+    fs::create_directory(folder);
+    for (const std::string& name : names) docfile::WriteAll(folder / name, {1});
+    if (old) fs::last_write_time(folder, fs::file_time_type::clock::now() - std::chrono::hours(25));
+    return folder;
+  };
+  const fs::path old = earlier("aaaaaa", {"000.tmp.aaaaaa", "001.tmp.aaaaaa", "new.tmp.aaaaaa"}, true);
+  const fs::path oldForeign = earlier("bbbbbb", {"001.tmp.bbbbbb", "notes.txt"}, true);
+  const fs::path fresh = earlier("cccccc", {"owner.new"}, false);
+
+  selfprogram::SelfProgram next({"FENRA_UNDO_OTHER=1"});
+  const fs::path nextFolder = start(next);
+  EXPECT_FALSE(fs::exists(gone)) << "the killed program's folder stayed";
+  EXPECT_FALSE(fs::exists(old));
+  ASSERT_TRUE(fs::exists(oldForeign / "notes.txt"));
+  EXPECT_EQ(docfile::FolderNames(oldForeign), std::vector<std::string>{"notes.txt"});
+  EXPECT_TRUE(fs::exists(fresh / "owner.new")) << "a folder being made was cleared";
+  EXPECT_TRUE(fs::exists(live / "owner.lock")) << "a running program's folder was cleared";
+  EXPECT_TRUE(fs::is_directory(nextFolder));
+  running.Kill();
+  next.Kill();
+  if (saved) setenv("XDG_RUNTIME_DIR", savedRun.c_str(), 1);
+  else unsetenv("XDG_RUNTIME_DIR");
 }
 
 TEST_F(UndoTest, ClosingDeletesNothingItDidNotMake) {

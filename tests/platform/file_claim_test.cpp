@@ -1,14 +1,12 @@
 // One file, one program: a file that one program claims is refused to every
-// other program, by whatever name it is asked for, until that program gives
-// it up, moves on to another file or dies; claims within one program do not
-// conflict. The other program is this test program started again.
+// other program, by whatever name it is asked for (a hard link too), however
+// that program was started, until that program gives it up, moves on to
+// another file or dies; claims within one program do not conflict; a save
+// that puts a new file in the old one's place keeps it claimed. The other
+// program is this test program started again.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -19,8 +17,7 @@
 
 #include "platform/core/FileClaim.h"
 #include "platform/core/Folders.h"
-
-extern char** environ;
+#include "support/process/SelfProgram.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -32,72 +29,35 @@ namespace fs = std::filesystem;
 const bool g_bOtherProgram = [] {
   const char* path = std::getenv("FENRA_CLAIM_PATH");
   if (!path) return false;
+  using selfprogram::SelfProgram;
   CFileClaim claim;
-  char answer = claim.Claim(CString::FromUtf8(path)) ? 'y' : 'n';
-  (void)!::write(1, &answer, 1);
-  char c;
-  if (const char* move = std::getenv("FENRA_CLAIM_MOVE"); move && ::read(0, &c, 1) == 1) {
-    answer = claim.Claim(CString::FromUtf8(move)) ? 'y' : 'n';
-    (void)!::write(1, &answer, 1);
-  }
-  while (::read(0, &c, 1) > 0) {
-  }
-  std::_Exit(0);
+  SelfProgram::Say(claim.Claim(CString::FromUtf8(path)) ? 'y' : 'n');
+  if (const char* move = std::getenv("FENRA_CLAIM_MOVE"); move && SelfProgram::WaitToGo())
+    SelfProgram::Say(claim.Claim(CString::FromUtf8(move)) ? 'y' : 'n');
+  SelfProgram::WaitForTheEnd();
 }();
 
 class OtherProgram {
  public:
-  explicit OtherProgram(const fs::path& file, const fs::path& moveTo = {}) {
-    int in[2], out[2];
-    if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0) return;
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e) env.emplace_back(*e);
-    env.push_back("FENRA_CLAIM_PATH=" + file.string());
-    if (!moveTo.empty()) env.push_back("FENRA_CLAIM_MOVE=" + moveTo.string());
-    std::vector<char*> envp;
-    for (std::string& e : env) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, in[0], 0);
-    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-    char self[] = "/proc/self/exe";
-    char* argv[] = {self, nullptr};
-    if (posix_spawn(&m_pid, self, &actions, nullptr, argv, envp.data()) != 0) m_pid = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(in[0]);
-    ::close(out[1]);
-    m_in = in[1];
-    m_out = out[0];
-    m_bClaimed = Answer();
-  }
-  ~OtherProgram() {
-    Kill();
-    if (m_in >= 0) ::close(m_in);
-    if (m_out >= 0) ::close(m_out);
-  }
+  // `without`: names of the environment it is started without.
+  explicit OtherProgram(const fs::path& file, const fs::path& moveTo = {}, const std::vector<std::string>& without = {})
+      : m_program(Environment(file, moveTo), without), m_bClaimed(m_program.Answer() == 'y') {}
   bool Claimed() const { return m_bClaimed; }
   // The claim moves on to the other file: its answer.
   bool Move() {
-    (void)!::write(m_in, "m", 1);
-    return Answer();
+    m_program.Go();
+    return m_program.Answer() == 'y';
   }
-  // Ends as a program killed or crashed does: nothing of its own is run.
-  void Kill() {
-    if (m_pid <= 0) return;
-    ::kill(m_pid, SIGKILL);
-    ::waitpid(m_pid, nullptr, 0);
-    m_pid = -1;
-  }
+  void Kill() { m_program.Kill(); }
 
  private:
-  bool Answer() {
-    char answer = 0;
-    return m_out >= 0 && ::read(m_out, &answer, 1) == 1 && answer == 'y';
+  static std::vector<std::string> Environment(const fs::path& file, const fs::path& moveTo) {
+    std::vector<std::string> env{"FENRA_CLAIM_PATH=" + file.string()};
+    if (!moveTo.empty()) env.push_back("FENRA_CLAIM_MOVE=" + moveTo.string());
+    return env;
   }
-  pid_t m_pid = -1;
-  int m_in = -1, m_out = -1;
-  bool m_bClaimed = false;
+  selfprogram::SelfProgram m_program;
+  bool m_bClaimed;
 };
 
 class FileClaimTest : public ::testing::Test {
@@ -110,23 +70,22 @@ class FileClaimTest : public ::testing::Test {
     std::ofstream(m_dir / "a.qfb") << "a";
     std::ofstream(m_dir / "b.qfb") << "b";
     fs::create_symlink(m_dir / "a.qfb", m_dir / "sub" / "link.qfb");
+    fs::create_hard_link(m_dir / "a.qfb", m_dir / "sub" / "hard.qfb");
     // A folder for locks of this test's own: other programs running at the
     // same time clear left-behind lock files from the shared one.
-    if (const char* run = std::getenv("XDG_RUNTIME_DIR")) m_savedRun = run;
     fs::create_directory(m_dir / "own");
     fs::permissions(m_dir / "own", fs::perms::owner_all);
-    setenv("XDG_RUNTIME_DIR", (m_dir / "own").c_str(), 1);
+    setenv("FENRA_LOCKS", (m_dir / "own" / "locks").c_str(), 1);
   }
   void TearDown() override {
-    if (m_savedRun) setenv("XDG_RUNTIME_DIR", m_savedRun->c_str(), 1);
-    else unsetenv("XDG_RUNTIME_DIR");
+    unsetenv("FENRA_LOCKS");
     fs::remove_all(m_dir);
   }
   CString PathOf(const std::string& name) const { return CString::FromUtf8((m_dir / name).string()); }
   // Whether a lock file in the folder of the locks names the file.
   static bool LockFileNaming(const fs::path& file) {
     std::error_code ec;
-    for (const auto& e : fs::directory_iterator((GetUserTempFolder() + u"locks").ToUtf8(), ec)) {
+    for (const auto& e : fs::directory_iterator(GetUserLockFolder().ToUtf8(), ec)) {
       std::ifstream in(e.path());
       std::string line;
       if (std::getline(in, line) && line == file.string()) return true;
@@ -139,7 +98,24 @@ class FileClaimTest : public ::testing::Test {
   }
 
   fs::path m_dir;
-  std::optional<std::string> m_savedRun;
+};
+
+// Sets an environment variable (or takes it away) for a scope.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const std::optional<std::string>& value) : m_name(name) {
+    if (const char* old = std::getenv(name)) m_old = old;
+    Set(value);
+  }
+  ~ScopedEnv() { Set(m_old); }
+
+ private:
+  void Set(const std::optional<std::string>& value) {
+    if (value) setenv(m_name, value->c_str(), 1);
+    else unsetenv(m_name);
+  }
+  const char* m_name;
+  std::optional<std::string> m_old;
 };
 
 // Held by the other program: refused here by its own name, through a link,
@@ -154,7 +130,7 @@ TEST_F(FileClaimTest, AFileAnotherProgramHoldsIsRefusedByEveryNameUntilItDies) {
   } inFolder;
   fs::current_path(m_dir / "sub");
   for (const CString& name : {PathOf("a.qfb"), PathOf("sub/link.qfb"), PathOf("sub/../a.qfb"), CString(u"../a.qfb"),
-                              CString(u"link.qfb")}) {
+                              CString(u"link.qfb"), PathOf("sub/hard.qfb"), CString(u"hard.qfb")}) {
     SCOPED_TRACE(name.ToUtf8());
     CFileClaim claim;
     EXPECT_FALSE(claim.Claim(name));
@@ -209,25 +185,85 @@ TEST_F(FileClaimTest, AClaimMovesWithSaveAsAndClaimsWithinOneProgramShareTheFile
   EXPECT_TRUE(OtherProgram(m_dir / "a.qfb").Claimed());
 }
 
-// Where no lock can be kept (the folder for them cannot be made), nobody is
-// stopped from opening a file.
-TEST_F(FileClaimTest, WithoutAPlaceForLocksNoFileIsRefused) {
-  const char* run = std::getenv("XDG_RUNTIME_DIR");
-  const std::string saved = run ? run : "";
-  // A private folder whose "locks" is a file.
+// A save writes the file anew: Save As onto a name yet to be written, a safe
+// save that renames a new file over the old one. Claimed again after it (as a
+// document does), the file as written is refused to the other program by its
+// name and through a hard link made afterwards; the file the old name had,
+// still named by an older hard link, is another file now and free.
+TEST_F(FileClaimTest, AFileWrittenAnewStaysClaimedByEveryName) {
+  auto safeSave = [&](const std::string& name, const std::string& text) {
+    std::ofstream(m_dir / "writing.tmp") << text;
+    fs::rename(m_dir / "writing.tmp", m_dir / name);
+  };
+  CFileClaim claim;
+  for (const std::string& saved : {"later.qfb", "a.qfb"}) {
+    SCOPED_TRACE(saved);
+    ASSERT_TRUE(claim.Claim(PathOf(saved)));
+    safeSave(saved, "saved");
+    ASSERT_TRUE(claim.Claim(PathOf(saved)));
+    fs::create_hard_link(m_dir / saved, m_dir / ("after-" + saved));
+    EXPECT_FALSE(OtherProgram(m_dir / saved).Claimed());
+    EXPECT_FALSE(OtherProgram(m_dir / ("after-" + saved)).Claimed());
+  }
+  EXPECT_TRUE(OtherProgram(m_dir / "sub" / "hard.qfb").Claimed()) << "the file a.qfb was before its save";
+  EXPECT_TRUE(OtherProgram(m_dir / "later.qfb").Claimed()) << "the claim moved on to a.qfb";
+}
+
+// The locks of one user are in one place whatever the start's environment:
+// a program started without XDG_RUNTIME_DIR (over ssh, by a script) holds a
+// file against one started with it, and the other way round.
+TEST_F(FileClaimTest, ProgramsStartedWithAndWithoutARuntimeFolderShareTheirLocks) {
   fs::create_directory(m_dir / "run");
   fs::permissions(m_dir / "run", fs::perms::owner_all);
-  fs::create_directory(m_dir / "run" / "fenra");
-  fs::permissions(m_dir / "run" / "fenra", fs::perms::owner_all);
-  std::ofstream(m_dir / "run" / "fenra" / "locks") << "no folder";
-  setenv("XDG_RUNTIME_DIR", (m_dir / "run").c_str(), 1);
+  ScopedEnv run("XDG_RUNTIME_DIR", (m_dir / "run").string());
+  ScopedEnv tmp("TMPDIR", m_dir.string());
   {
-    CFileClaim claim;
-    EXPECT_TRUE(claim.Claim(PathOf("a.qfb")));
-    EXPECT_FALSE(claim.IsHeld());
+    OtherProgram without(m_dir / "a.qfb", {}, {"XDG_RUNTIME_DIR", "TMPDIR"});
+    ASSERT_TRUE(without.Claimed());
+    EXPECT_FALSE(Free(PathOf("a.qfb")));
   }
-  if (run) setenv("XDG_RUNTIME_DIR", saved.c_str(), 1);
-  else unsetenv("XDG_RUNTIME_DIR");
+  CFileClaim claim;
+  ASSERT_TRUE(claim.Claim(PathOf("b.qfb")));
+  EXPECT_FALSE(OtherProgram(m_dir / "b.qfb", {}, {"XDG_RUNTIME_DIR", "TMPDIR"}).Claimed());
+
+  // Without a folder named for tests: the system's private runtime folder of
+  // the user where there is one, else one in /tmp; never one the start's
+  // environment names.
+  ScopedEnv locks("FENRA_LOCKS", std::nullopt);
+  const std::string uid = std::to_string(::getuid());
+  struct stat st {};
+  const bool systemRun = ::lstat(("/run/user/" + uid).c_str(), &st) == 0 && S_ISDIR(st.st_mode) &&
+                         st.st_uid == ::getuid() && (st.st_mode & 077) == 0;
+  const std::string expected = systemRun ? "/run/user/" + uid + "/fenra/locks/" : "/tmp/fenra-" + uid + "/locks/";
+  EXPECT_EQ(GetUserLockFolder().ToUtf8(), expected);
+  unsetenv("XDG_RUNTIME_DIR");
+  unsetenv("TMPDIR");
+  EXPECT_EQ(GetUserLockFolder().ToUtf8(), expected);
+}
+
+// Where no lock can be kept (the folder for them, or the one holding it, is a
+// file or a link), nobody is stopped from opening a file, and the user is
+// told once, with the folder's name; a program started anew tells again.
+TEST_F(FileClaimTest, WithoutAPlaceForLocksNoFileIsRefusedAndTheUserIsToldOnce) {
+  std::ofstream(m_dir / "plain") << "no folder";
+  fs::create_directory(m_dir / "elsewhere");
+  fs::create_directory(m_dir / "linked");
+  fs::create_directory_symlink(m_dir / "elsewhere", m_dir / "linked" / "locks");
+  for (const fs::path& folder : {m_dir / "plain", m_dir / "plain" / "locks", m_dir / "linked" / "locks"}) {
+    SCOPED_TRACE(folder.string());
+    ScopedEnv locks("FENRA_LOCKS", folder.string());
+    std::vector<std::string> told;
+    CFileClaim::SetUnavailableNotice([&](const CString& named) { told.push_back(named.ToUtf8()); });
+    for (const char* name : {"a.qfb", "b.qfb", "a.qfb"}) {
+      CFileClaim claim;
+      EXPECT_TRUE(claim.Claim(PathOf(name)));
+      EXPECT_FALSE(claim.IsHeld());
+    }
+    CFileClaim::SetUnavailableNotice(nullptr);
+    EXPECT_EQ(told, std::vector<std::string>{folder.string()});
+    EXPECT_TRUE(OtherProgram(m_dir / "a.qfb").Claimed());
+  }
+  EXPECT_TRUE(fs::is_empty(m_dir / "elsewhere"));
 }
 
 }  // namespace

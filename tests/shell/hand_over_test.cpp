@@ -86,6 +86,14 @@ class HandOver : public Shell {
     m_socket = fs::path(QDir::tempPath().toStdString()) / m_name;
     fs::remove(m_socket);
     setenv("FENRA_INSTANCE", m_name.c_str(), 1);
+    // Locks and undo steps in folders of this test's own, for the programs it
+    // starts too: other programs running at the same time clear what they
+    // find left behind in the shared ones, and the programs killed here leave
+    // theirs behind.
+    fs::create_directory(m_dir / "run");
+    fs::permissions(m_dir / "run", fs::perms::owner_all);
+    setenv("XDG_RUNTIME_DIR", (m_dir / "run").c_str(), 1);
+    setenv("FENRA_LOCKS", (m_dir / "run" / "locks").c_str(), 1);
   }
   void TearDown() override {
     for (auto& p : m_starts)
@@ -96,6 +104,8 @@ class HandOver : public Shell {
     m_starts.clear();
     Shell::TearDown();
     unsetenv("FENRA_INSTANCE");
+    unsetenv("XDG_RUNTIME_DIR");
+    unsetenv("FENRA_LOCKS");
     // The endpoints of the killed programs, that of a program of its own too.
     fs::remove(m_socket);
     fs::remove(m_socket.string() + "-own");
@@ -428,7 +438,22 @@ TEST_F(HandOver, AProgramOfItsOwnDoesNotOpenAFileThisProgramHasOpenUntilItMovesO
   ASSERT_TRUE(Ends(StartProgram({"a.qfb"}, own)));
   EXPECT_TRUE(input::WaitFor([&] { return opens.Opened("a.qfb"); }, kStartMs)) << "the file stayed held";
   EXPECT_TRUE(HeldElsewhere("a.qfb"));
-  EXPECT_FALSE(HeldElsewhere("moved.qfb"));
+
+  // The new name is this program's, asked for by the other program: by that
+  // name, and, after a save that puts a new file in its place, through a
+  // hard link made afterwards. The start after them is taken.
+  CFenraDoc* doc = GetActiveDocument();
+  doc->SetModifiedFlag(TRUE);
+  Command(ID_FILE_SAVE);
+  ASSERT_FALSE(doc->IsModified());
+  fs::create_hard_link(m_dir / "moved.qfb", m_dir / "hard.qfb");
+  fs::copy_file(m_dir / "a.qfb", m_dir / "last.qfb");
+  FileOpens later(m_dir);
+  ASSERT_TRUE(later.Watching());
+  for (const char* name : {"moved.qfb", "hard.qfb", "last.qfb"}) ASSERT_TRUE(Ends(StartProgram({name}, own)));
+  ASSERT_TRUE(input::WaitFor([&] { return later.Opened("last.qfb"); }, kStartMs)) << "the other program took no file";
+  EXPECT_FALSE(later.Opened("moved.qfb")) << "the name Save As gave is not held against other programs";
+  EXPECT_FALSE(later.Opened("hard.qfb")) << "the file as saved is not held by every name";
 }
 
 // A file name may hold line breaks (and any other character): it arrives
