@@ -93,14 +93,20 @@ class RefusedOpen : public Shell {
   // A later start hands the file over, as the program listens outside tests.
   void HandOver(const CString& path) {
     setenv("FENRA_INSTANCE", ("fenra-refused-" + std::to_string(::getpid())).c_str(), 1);
-    ASSERT_TRUE(ListenForHandOver([&](const std::vector<CString>& paths) { m_app->OpenHandedOverFiles(paths); }));
+    // Until the program has taken what it was handed: that comes after the
+    // later start has its answer.
+    bool bHandled = false;
+    ASSERT_TRUE(ListenForHandOver([&](const std::vector<CString>& paths) {
+      m_app->OpenHandedOverFiles(paths);
+      bHandled = true;
+    }));
     std::atomic<bool> done = false;
     BOOL taken = FALSE;
     std::thread later([&] {
       taken = HandOverToRunningInstance({path}, 3000);
       done = true;
     });
-    input::WaitFor([&] { return done.load() && CTestAnswers::Pending() == 0; }, 10000);
+    input::WaitFor([&] { return done.load() && bHandled && CTestAnswers::Pending() == 0; }, 10000);
     later.join();
     Pump();
     m_app->RunIdle();
