@@ -215,7 +215,12 @@ void CFenraApp::OnFilePageSetup() { DoPageSetup(); }
 
 void CFenraApp::OpenHandedOverFiles(const std::vector<CString>& paths) {
   // As files named on the command line: each opens through OpenDocumentFile.
-  for (const CString& path : paths) OpenDocumentFile(path);
+  bool bOpened = false;
+  for (const CString& path : paths)
+    if (OpenDocumentFile(path)) bOpened = true;
+  // The window comes forward with a program; a refusal (its message said
+  // why) leaves the windows as they were.
+  if (!bOpened) return;
   if (CWnd* main = m_pMainWnd) {
     main->ShowWindow(SW_SHOWMAXIMIZED);
     main->SetForegroundWindow();

@@ -132,6 +132,7 @@ CString CFileException::GetErrorMessage() const {
     case lockViolation: nText = FILE_LOCK; break;
     case diskFull: nText = FILE_DISK_FULL; break;
     case endOfFile: nText = FILE_END_OF_FILE; break;
+    case readOnly: nText = FILE_READ_ONLY; break;
     case notAFile: {
       UINT nKind = FILE_KIND_OTHER;
       switch (m_nKind) {
@@ -153,9 +154,9 @@ CString CFileException::GetErrorMessage() const {
 }
 
 CString CFileException::GetWriteErrorMessage() const {
-  // A name that is no file, or a failure without the system's word for it,
-  // says all in its own message.
-  if (m_cause == notAFile || m_lOsError <= 0) return GetErrorMessage();
+  // A name that is no file, a read-only file, or a failure without the
+  // system's word for it, says all in its own message.
+  if (m_cause == notAFile || m_cause == readOnly || m_lOsError <= 0) return GetErrorMessage();
   const CString name = m_strFileName.IsEmpty() ? CoreText(coretext::FILE_UNNAMED) : u"\"" + m_strFileName + u"\"";
   return CString::Formatted(CoreText(coretext::FILE_CANNOT_WRITE).GetString(), name,
                             CString::FromUtf8(std::strerror(static_cast<int>(m_lOsError))));
@@ -214,7 +215,12 @@ BOOL CFile::Open(LPCTSTR fileName, UINT openFlags, CFileException* error) {
   // ever, a device may act on being opened: such a name is refused before
   // it is touched.
   struct stat st;
-  if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return notAFile(st.st_mode);
+  const bool exists = ::stat(path.c_str(), &st) == 0;
+  if (exists && !S_ISREG(st.st_mode)) return notAFile(st.st_mode);
+  if (exists && (openFlags & (modeWrite | modeReadWrite)) && IsReadOnlyFile(path.c_str(), st.st_mode)) {
+    if (error) *error = CFileException(CFileException::readOnly, EACCES, m_strFileName);
+    return FALSE;
+  }
   // Should the name have become one meanwhile, opening does not wait either
   // (a socket or a pipe without a reader fails at once) and a terminal does
   // not become the program's.
@@ -456,6 +462,10 @@ CSafeSaveFile::CSafeSaveFile(LPCTSTR targetPath) : m_strTarget(targetPath ? CStr
   struct stat st;
   bool exists = ::stat(target.c_str(), &st) == 0;
   if (exists && !S_ISREG(st.st_mode)) throw CFileException::NotAFile(st.st_mode, m_strTarget);
+  // Nor is a file that may not be written: the rename would replace it all
+  // the same, as it asks only the folder.
+  if (exists && IsReadOnlyFile(target.c_str(), st.st_mode))
+    throw CFileException(CFileException::readOnly, EACCES, m_strTarget);
 
   std::string stem = FolderOf(target) + "/." + BaseOf(target) + ".";
   std::random_device rd;
@@ -502,6 +512,10 @@ void CSafeSaveFile::Close() {
     CFileException::ThrowErrno(err, m_strTarget);
   }
   SyncFolder(FolderOf(target));
+}
+
+bool IsReadOnlyFile(const char* nativePath, unsigned mode) {
+  return (mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(nativePath, W_OK) != 0;
 }
 
 void SafeSaveFile(LPCTSTR targetPath, const std::function<void(CFile& file)>& write) {

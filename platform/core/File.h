@@ -66,6 +66,10 @@ class CFileException : public CException {
     // pipe or a socket (m_nKind says which), which is neither opened nor
     // written as a file.
     notAFile = 15,
+    // The file exists and may not be written: its mode gives nobody write
+    // permission, or the user may not write it. It is neither replaced nor
+    // changed, whoever runs the program.
+    readOnly = 16,
   };
   // What a name that is not a file is (notAFile).
   enum Kind { kindFile = 0, kindFolder, kindPipe, kindDevice, kindSocket, kindOther };
@@ -128,7 +132,8 @@ class CFile : public CObject {
   // Opens the file; FALSE (and the details in *error when given) on failure.
   // The share flags are accepted and not enforced. Only a regular file is
   // opened: a folder, a device, a named pipe or a socket is refused
-  // (notAFile) before it is opened, and opening never waits.
+  // (notAFile) before it is opened, and opening never waits. A read-only
+  // file (IsReadOnlyFile) is refused for writing (readOnly).
   virtual BOOL Open(LPCTSTR fileName, UINT openFlags, CFileException* error = nullptr);
 
   // Reads up to `count` bytes; fewer only at the end of the file.
@@ -204,7 +209,9 @@ class CMemFile : public CFile {
 // without Close(), the temporary file is removed and the target stays as it was.
 // A new file gets the usual permissions; a replaced file keeps its own.
 // A target that exists and is no regular file (a folder, a device, a named
-// pipe, a socket) is refused (notAFile) before anything is created.
+// pipe, a socket) is refused (notAFile) before anything is created, and so is
+// a read-only file (readOnly): renaming over it needs only the folder's
+// permission, and would replace a file nobody may write.
 class CSafeSaveFile : public CFile {
  public:
   // Creates the temporary file; throws CFileException.
@@ -223,6 +230,11 @@ class CSafeSaveFile : public CFile {
  private:
   CString m_strTarget;
 };
+
+// Whether the existing file (stat gives its mode) may not be written: its mode
+// gives nobody write permission, or the user may not write it. Checked by
+// mode as well, since the superuser may write any file.
+bool IsReadOnlyFile(const char* nativePath, unsigned mode);
 
 // Writes a file through CSafeSaveFile: `write` fills it; any exception it
 // throws abandons the save (the old file stays) and is passed on.

@@ -538,6 +538,11 @@ const CMenuTemplateItem* CResources::FindMenu(UINT id) const {
   auto it = m_menus.find(id);
   return it == m_menus.end() ? nullptr : &it->second;
 }
+std::vector<UINT> CResources::MenuIds() const {
+  std::vector<UINT> ids;
+  for (const auto& [id, menu] : m_menus) ids.push_back(id);
+  return ids;
+}
 const std::vector<ACCEL>* CResources::FindAccelerators(UINT id) const {
   auto it = m_accels.find(id);
   return it == m_accels.end() ? nullptr : &it->second;

@@ -83,6 +83,7 @@ class CResources {
   void NoteRedefinition(std::string what) { m_redefinitions.push_back(std::move(what)); }
   const CDlgTemplate* FindDialog(UINT id) const;
   const CMenuTemplateItem* FindMenu(UINT id) const;   // the menu bar: its children are the popups
+  std::vector<UINT> MenuIds() const;                  // every menu, in order
   const std::vector<ACCEL>* FindAccelerators(UINT id) const;
   const CToolBarTemplate* FindToolBar(UINT id) const;
   CString BitmapFile(UINT id) const;

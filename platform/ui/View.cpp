@@ -6,6 +6,7 @@
 #include <map>
 #include <set>
 
+#include "platform/core/CoreText.h"
 #include "platform/core/Folders.h"
 #include "platform/ui/QtBridge.h"
 #include "platform/ui/WinApp.h"
@@ -260,6 +261,19 @@ void AfxActivateDocumentFrame(CDocument* pDoc) {
   if (frame && IsLiveWnd(frame)) frame->ActivateFrame();
 }
 
+namespace {
+// Opening a file that another program holds: closing it there is the way on
+// (saving under another name is a way on for a save only).
+class CFileHeldOnOpeningException : public CFileHeldException {
+ public:
+  using CFileHeldException::CFileHeldException;
+  CString GetErrorMessage() const override {
+    return CString::Formatted(CoreText(coretext::DOC_OPEN_IN_ANOTHER_PROGRAM_ON_OPENING).GetString(),
+                              u"\"" + m_strFileName + u"\"");
+  }
+};
+}  // namespace
+
 CDocument* CDocTemplate::OpenDocumentFile(const char16_t* lpszPathName, BOOL bMakeVisible) {
   // A file is open once: asked again, its window comes to the front, so
   // two windows never edit (and save over) one file.
@@ -271,7 +285,7 @@ CDocument* CDocTemplate::OpenDocumentFile(const char16_t* lpszPathName, BOOL bMa
   // this program's before it is read.
   CFileClaim claim;
   if (lpszPathName && *lpszPathName && !claim.Claim(lpszPathName)) {
-    CFileHeldException(AfxFullPath(lpszPathName)).ReportError();
+    CFileHeldOnOpeningException(AfxFullPath(lpszPathName)).ReportError();
     return nullptr;
   }
   CDocument* doc = CreateNewDocument();

@@ -1,5 +1,7 @@
 // Saving never damages the old file; loading refuses damaged, truncated and
 // crafted files with one message and leaves the document as it was.
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <functional>
 #include <limits>
@@ -92,11 +94,12 @@ class CRecordingHost : public CDocumentHost {
     name = answer;
     return TRUE;
   }
-  int AskSaveChanges(CDocument*) override { return IDNO; }
+  int AskSaveChanges(CDocument*) override { return askAnswer; }
   void CloseDocumentWindows(CDocument*) override {}
   void DocumentClosed(CDocument*) override {}
 
   CString answer;
+  int askAnswer = IDNO;
   std::vector<CString> proposals;
 };
 
@@ -141,6 +144,65 @@ TEST_F(DocFileFaultTest, SaveProposesTheTitleUpToItsFirstSeparator) {
   EXPECT_EQ(ReadAll(dir / "copy.qld"), old);
   EXPECT_EQ(docfile::FolderNames(dir), (std::vector<std::string>{"belt.qld", "copy.qld"}));
   EXPECT_EQ(t.doc.GetPathName(), PathString(dir / "belt.qld"));
+  SetDocumentHost(nullptr);
+}
+
+// A program opened from a file nobody may write, changed and saved: Save,
+// Save As onto that file and the save at closing (Yes) refuse it with one
+// message each, even for the superuser: the safe save renamed the new file
+// over it, which asks only the folder. The file keeps its bytes and mode,
+// the program stays changed (closing still asks), and Save As to another
+// name still saves.
+TEST_F(DocFileFaultTest, ReadOnlyFileIsNeitherSavedOverNorReplaced) {
+  CRecordingHost host;
+  SetDocumentHost(&host);
+  doctest::TestDoc t;
+  Fill(t);
+  const auto file = dir / "locked.qfb";
+  const CString path = PathString(file);
+  ASSERT_TRUE(t.doc.DoSave(path));
+  ASSERT_EQ(::chmod(file.c_str(), 0444), 0);
+  const std::vector<BYTE> old = ReadAll(file);
+  t.Add(BLOCK_TYPE_OUT);
+  t.doc.SetModifiedFlag(TRUE);
+  const CString refusal = u"\"" + path + u"\" cannot be written: it is read-only.";
+
+  struct Way {
+    const char* name;
+    std::function<BOOL()> save;
+  } ways[] = {
+      {"Save", [&] { return t.doc.DoFileSave(); }},
+      {"Save As", [&] { host.answer = path; return t.doc.DoSave(CString()); }},
+      {"closing, Yes", [&] {
+         host.askAnswer = IDYES;
+         const BOOL closes = t.doc.SaveModified();
+         host.askAnswer = IDNO;
+         return closes;
+       }},
+  };
+  for (const Way& w : ways) {
+    SCOPED_TRACE(w.name);
+    messages.clear();
+    EXPECT_FALSE(w.save());
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], refusal);
+    EXPECT_TRUE(t.doc.IsModified());
+    EXPECT_EQ(t.doc.GetPathName(), path);
+    EXPECT_EQ(ReadAll(file), old);
+    struct stat st;
+    ASSERT_EQ(::stat(file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0444u);
+    EXPECT_EQ(docfile::FolderNames(dir), std::vector<std::string>{"locked.qfb"});
+  }
+
+  messages.clear();
+  host.answer = PathString(dir / "free.qfb");
+  ASSERT_TRUE(t.doc.DoSave(CString()));
+  EXPECT_TRUE(messages.empty());
+  EXPECT_FALSE(t.doc.IsModified());
+  EXPECT_EQ(t.doc.GetPathName(), host.answer);
+  EXPECT_EQ(ReadAll(dir / "free.qfb"), SaveBytes(t.doc));
+  EXPECT_EQ(ReadAll(file), old);
   SetDocumentHost(nullptr);
 }
 

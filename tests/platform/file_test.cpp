@@ -290,3 +290,62 @@ TEST_F(FileTest, WriteFailuresSayTheFileCannotBeWrittenAndWhy) {
   }
   EXPECT_FALSE(fs::exists(m_dir / "missing"));
 }
+
+// A file whose mode lets nobody write it is neither replaced by a safe save
+// (the rename asks only the folder, so it was) nor opened for writing, also
+// when the superuser runs the program, also through a link; it keeps its
+// bytes and its mode. Reading it, and files that someone may write, are not
+// refused.
+TEST_F(FileTest, ReadOnlyFilesAreNeitherReplacedNorOpenedForWriting) {
+  struct Case {
+    const char* name;
+    unsigned mode;
+    bool readOnly;
+  } cases[] = {
+      {"r.qfb", 0444, true}, {"owner.qfb", 0400, true}, {"x.qfb", 0555, true},
+      {"none.qfb", 0000, true}, {"w.qfb", 0644, false}, {"group.qfb", 0464, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteRaw(c.name, "old contents");
+    ASSERT_EQ(::chmod((m_dir / c.name).c_str(), c.mode), 0);
+  }
+  fs::create_symlink(m_dir / "r.qfb", m_dir / "link.qfb");
+  auto modeOf = [&](const char* name) {
+    struct stat st;
+    return ::stat((m_dir / name).c_str(), &st) == 0 ? st.st_mode & 07777 : ~0u;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (UINT flags : {UINT(CFile::modeWrite), UINT(CFile::modeCreate | CFile::modeWrite),
+                       UINT(CFile::modeReadWrite | CFile::modeCreate | CFile::modeNoTruncate)}) {
+      CFile f;
+      CFileException e;
+      EXPECT_EQ(f.Open(Path(c.name), flags, &e), !c.readOnly) << flags;
+      if (c.readOnly) EXPECT_EQ(e.m_cause, CFileException::readOnly) << flags;
+    }
+    CFile reader;
+    EXPECT_TRUE(reader.Open(Path(c.name), CFile::modeRead));
+    reader.Close();
+    if (!c.readOnly) continue;
+    EXPECT_EQ(ReadRaw(c.name), "old contents");
+    for (const char* target : {c.name, "link.qfb"}) {
+      try {
+        SafeSaveFile(Path(target), [](CFile& f) { f.Write("new", 3); });
+        ADD_FAILURE() << target << " replaced";
+      } catch (const CFileException& e) {
+        EXPECT_EQ(e.m_cause, CFileException::readOnly);
+        if (target == c.name)
+          EXPECT_EQ(e.GetWriteErrorMessage(), u"\"" + Path(c.name) + u"\" cannot be written: it is read-only.");
+      }
+    }
+    EXPECT_EQ(ReadRaw(c.name), "old contents");
+    EXPECT_EQ(modeOf(c.name), c.mode);
+  }
+  // A file someone may write is still replaced, and keeps its mode.
+  SafeSaveFile(Path("group.qfb"), [](CFile& f) { f.Write("new", 3); });
+  EXPECT_EQ(ReadRaw("group.qfb"), "new");
+  EXPECT_EQ(modeOf("group.qfb"), 0464u);
+  EXPECT_TRUE(fs::is_symlink(m_dir / "link.qfb"));
+  EXPECT_EQ(Names().size(), std::size(cases) + 1);
+}

@@ -14,6 +14,8 @@
 #include <QtWidgets/QToolButton>
 #include <filesystem>
 #include <atomic>
+#include <cwctype>
+#include <functional>
 #include <chrono>
 #include <fstream>
 #include <map>
@@ -302,6 +304,50 @@ TEST(ResourceScripts, EveryKeyIsDefinedOnce) {
   EXPECT_EQ(shared, CString(u"接通延时定时器"));
   ASSERT_TRUE(res.LoadString(1580, shared, "zh_CN"));
   EXPECT_EQ(shared, CString(u"关断延时定时器"));
+}
+
+// Within each menu, no two items share an access key, in English and in
+// Chinese: "Save As" and "Page Setup" shared the A of the File menu, and the
+// name typed after Alt+F, A went into Page Setup.
+TEST(ResourceScripts, NoMenuHasTwoItemsWithOneAccessKey) {
+  CResources res;
+  for (const char* const* p = FenraResourceScripts(); *p; ++p) ASSERT_TRUE(res.LoadScript(*p));
+  const auto& zhTexts = res.StringTable("zh_CN");
+  const auto& zhCaptions = res.TextPairs("zh_CN");
+  // The character after a single "&", lower-cased; 0 without one.
+  auto accessKey = [](const CString& text) -> wchar_t {
+    for (int i = 0; i + 1 < text.GetLength(); ++i)
+      if (text[i] == u'&') {
+        if (text[i + 1] != u'&') return static_cast<wchar_t>(std::towlower(static_cast<wint_t>(text[i + 1])));
+        ++i;
+      }
+    return 0;
+  };
+  std::vector<std::string> clashes;
+  std::function<void(const CMenuTemplateItem&, const std::string&, bool)> walk =
+      [&](const CMenuTemplateItem& menu, const std::string& where, bool zh) {
+        std::map<wchar_t, CString> taken;
+        for (const CMenuTemplateItem& item : menu.children) {
+          if (item.flags & MF_SEPARATOR) continue;
+          CString text = item.text;
+          if (zh) {
+            if (item.flags & MF_POPUP) {
+              if (auto it = zhCaptions.find(text); it != zhCaptions.end()) text = it->second;
+            } else if (auto it = zhTexts.find(item.id); it != zhTexts.end()) {
+              text = it->second;
+            }
+          }
+          if (const wchar_t key = accessKey(text)) {
+            if (auto [it, isNew] = taken.emplace(key, text); !isNew)
+              clashes.push_back(where + ": " + it->second.ToUtf8() + " / " + text.ToUtf8());
+          }
+          if (item.flags & MF_POPUP) walk(item, where + " > " + text.ToUtf8(), zh);
+        }
+      };
+  ASSERT_FALSE(res.MenuIds().empty());
+  for (UINT id : res.MenuIds())
+    for (bool zh : {false, true}) walk(*res.FindMenu(id), std::string(zh ? "zh_CN " : "") + std::to_string(id), zh);
+  EXPECT_TRUE(clashes.empty()) << ::testing::PrintToString(clashes);
 }
 
 // The file-open error box speaks Chinese in the Chinese interface.

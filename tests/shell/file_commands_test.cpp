@@ -461,6 +461,88 @@ TEST_F(ShellFiles, SaveAsOntoANameThatIsNoFileOrIntoAPlaceThatCannotBeWrittenSay
   EXPECT_FALSE(watchdog.TimedOut());
 }
 
+// A program opened from a file nobody may write (mode 0444; the tests run as
+// the superuser, whom the system lets write any file), changed: Ctrl+S, Save
+// As onto it and Yes at closing each say in the interface language that it
+// is read-only; Ctrl+S replaced it without a word. The file keeps its bytes
+// and mode, the program its changes and its window, and it still asks at
+// closing.
+TEST_F(ShellFiles, ReadOnlyProgramFileIsNotSavedOverInEitherLanguage) {
+  struct Case {
+    const char16_t* settings;
+    const char16_t* refusal;   // after the quoted name
+  } cases[] = {
+      {u"language=en_US\n", u" cannot be written: it is read-only."},
+      {u"language=zh_CN\n", u"无法写入 "},
+  };
+  Start();
+  Command(ID_FILE_NEW);
+  AddBlocks(GetActiveDocument(), {BLOCK_TYPE_IN});
+  const CString path = PathOf("locked.qfb");
+  SaveAs(path);
+  Command(ID_FILE_CLOSE);
+  ASSERT_EQ(::chmod((m_dir / "locked.qfb").c_str(), 0444), 0);
+  std::ifstream in(m_dir / "locked.qfb", std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  TearDownApp();
+  auto expectKept = [&] {
+    std::ifstream now(m_dir / "locked.qfb", std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(now)), std::istreambuf_iterator<char>()), bytes);
+    struct stat st;
+    ASSERT_EQ(::stat((m_dir / "locked.qfb").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0444u);
+    ASSERT_EQ(Children(), 1);
+    EXPECT_TRUE(GetActiveDocument()->IsModified());
+    EXPECT_EQ(GetActiveDocument()->m_blockList.GetCount(), 2);
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(CString(c.settings).ToUtf8());
+    WriteSettings(c.settings);
+    Start();
+    Open(path);
+    ASSERT_EQ(Children(), 1);
+    AddBlocks(GetActiveDocument(), {BLOCK_TYPE_OUT});
+    GetActiveDocument()->SetModifiedFlag(TRUE);
+    const std::vector<std::pair<const char*, std::function<void()>>> ways = {
+        {"Ctrl+S", [&] { CTestAnswers::PushMessageBox(IDOK); Key(Qt::Key_S, Qt::ControlModifier); }},
+        {"Save As", [&] { SaveAs(path, IDOK); }},
+        {"closing, Yes", [&] {
+           CTestAnswers::PushMessageBox(IDYES);
+           CTestAnswers::PushMessageBox(IDOK);
+           Command(ID_FILE_CLOSE);
+         }},
+    };
+    for (const auto& [way, save] : ways) {
+      SCOPED_TRACE(way);
+      CTestAnswers::Reset();
+      save();
+      const auto boxes = CTestAnswers::Shown(CModalRecord::MessageBox);
+      ASSERT_FALSE(boxes.empty());
+      const CString& text = boxes.back().text;
+      EXPECT_NE(text.Find(u"\"" + path + u"\""), -1) << text.ToUtf8();
+      EXPECT_NE(text.Find(c.refusal), -1) << text.ToUtf8();
+      expectKept();
+    }
+    // Still asks at closing; No lets the changes go.
+    CTestAnswers::Reset();
+    CTestAnswers::PushMessageBox(IDNO);
+    Command(ID_FILE_CLOSE);
+    EXPECT_EQ(CTestAnswers::Shown(CModalRecord::MessageBox).size(), 1u);
+    EXPECT_EQ(Children(), 0);
+    TearDownApp();
+  }
+  // Under another name it saves.
+  Start();
+  Open(path);
+  AddBlocks(GetActiveDocument(), {BLOCK_TYPE_OUT});
+  CTestAnswers::Reset();
+  SaveAs(PathOf("copy.qfb"));
+  EXPECT_TRUE(CTestAnswers::Shown(CModalRecord::MessageBox).empty());
+  EXPECT_FALSE(GetActiveDocument()->IsModified());
+  EXPECT_EQ(GetActiveDocument()->GetPathName(), PathOf("copy.qfb"));
+  EXPECT_TRUE(fs::exists(m_dir / "copy.qfb"));
+}
+
 TEST_F(ShellFiles, ToolboxPageRepaintsForAProgramHandedOver) {
   Start();
   Command(ID_FILE_NEW_LADDER);

@@ -162,12 +162,17 @@ class HandOver : public Shell {
     std::ifstream in(m_dir / name, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
-  // The one message shown names the file and says another program has it.
-  static void ExpectHeldMessage(const std::string& name) {
+  // The one message shown names the file and says another program has it;
+  // saving under another name is a way on for a save only.
+  static void ExpectHeldMessage(const std::string& name, bool saving = false) {
     const auto boxes = CTestAnswers::Shown(CModalRecord::MessageBox);
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_NE(boxes[0].text.Find(CString::FromUtf8(name)), -1) << boxes[0].text.ToUtf8();
-    EXPECT_NE(boxes[0].text.Find(u"open in another program window"), -1) << boxes[0].text.ToUtf8();
+    const CString& text = boxes[0].text;
+    EXPECT_NE(text.Find(u"/" + CString::FromUtf8(name) + u"\" is open in another program window: close it there first"),
+              -1) << text.ToUtf8();
+    const CString saveTail = u", or save this program under another name.";
+    if (saving) EXPECT_EQ(text.Right(saveTail.GetLength()), saveTail) << text.ToUtf8();
+    else EXPECT_EQ(text.Right(7), CString(u" first.")) << text.ToUtf8();
   }
 
   std::string m_name;
@@ -384,7 +389,7 @@ TEST_F(HandOver, AFileAnotherProgramHasOpenIsRefusedByEveryPathUntilThatProgramD
     CTestAnswers::PushFileDialog({PathOf(target)});
     CTestAnswers::PushMessageBox(IDOK);
     Command(ID_FILE_SAVE_AS);
-    ExpectHeldMessage(target);
+    ExpectHeldMessage(target, true);
     EXPECT_TRUE(doc->GetPathName().IsEmpty());
     EXPECT_EQ(Bytes("b.qfb"), bytes);
   }

@@ -93,14 +93,20 @@ class RefusedOpen : public Shell {
   // A later start hands the file over, as the program listens outside tests.
   void HandOver(const CString& path) {
     setenv("FENRA_INSTANCE", ("fenra-refused-" + std::to_string(::getpid())).c_str(), 1);
-    ASSERT_TRUE(ListenForHandOver([&](const std::vector<CString>& paths) { m_app->OpenHandedOverFiles(paths); }));
+    // Until the program has taken what it was handed: that comes after the
+    // later start has its answer.
+    bool bHandled = false;
+    ASSERT_TRUE(ListenForHandOver([&](const std::vector<CString>& paths) {
+      m_app->OpenHandedOverFiles(paths);
+      bHandled = true;
+    }));
     std::atomic<bool> done = false;
     BOOL taken = FALSE;
     std::thread later([&] {
       taken = HandOverToRunningInstance({path}, 3000);
       done = true;
     });
-    input::WaitFor([&] { return done.load() && CTestAnswers::Pending() == 0; }, 10000);
+    input::WaitFor([&] { return done.load() && bHandled && CTestAnswers::Pending() == 0; }, 10000);
     later.join();
     Pump();
     m_app->RunIdle();
@@ -153,6 +159,47 @@ TEST_F(RefusedOpen, NamesThatAreNoFileAreRefusedAtOnceByEveryWayOfOpening) {
   struct stat st;
   ASSERT_EQ(::stat((m_dir / "pipe.qfb").c_str(), &st), 0);
   EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
+// `fenra somepipe` beside the running program: the refusal brought the
+// main window forward maximised, whatever size the user had given it. A
+// refused hand-over (a pipe, a folder, a damaged program) leaves the windows
+// as they were, maximised or not; a hand-over that opens a program still
+// brings the window forward.
+TEST_F(RefusedOpen, ARefusedHandOverLeavesTheWindowsAsTheyWere) {
+  OpenThreeAndDamageOne();
+  std::vector<std::pair<CString, CString>> refused;   // path, what the message says
+  for (const nofile::Name& n : nofile::Make(m_dir))
+    if (n.kind == "pipe" || n.kind == "folder") refused.emplace_back(CString::FromUtf8(n.path.string()), n.what);
+  ASSERT_EQ(refused.size(), 2u);
+  refused.emplace_back(PathOf("damaged.qfb"), CString());
+  nofile::PipeWatchdog watchdog({m_dir / "pipe.qfb"}, 5000);
+  for (const bool maximized : {true, false}) {
+    SCOPED_TRACE(maximized ? "maximised" : "restored");
+    if (!maximized) {
+      Window()->showNormal();
+      Window()->setGeometry(60, 50, 800, 600);
+      Pump();
+    }
+    ASSERT_EQ(Window()->isMaximized(), maximized);
+    const QRect placed = Window()->geometry();
+    for (const auto& [path, what] : refused) {
+      SCOPED_TRACE(path.ToUtf8());
+      CTestAnswers::Reset();
+      CTestAnswers::PushMessageBox(IDOK);
+      HandOver(path);
+      ExpectNothingChanged(path, what);
+      EXPECT_EQ(Window()->isMaximized(), maximized);
+      EXPECT_FALSE(Window()->isMinimized());
+      EXPECT_EQ(Window()->geometry(), placed);
+    }
+  }
+  EXPECT_FALSE(watchdog.TimedOut());
+  CTestAnswers::Reset();
+  HandOver(PathOf("p1.qfb"));
+  EXPECT_TRUE(CTestAnswers::Shown(CModalRecord::MessageBox).empty());
+  EXPECT_EQ(GetActiveDocument(), m_docs[0]);
+  EXPECT_TRUE(Window()->isMaximized());
 }
 
 TEST_F(RefusedOpen, FileOpenOfADamagedProgramLeavesTheActiveProgramInFront) {
