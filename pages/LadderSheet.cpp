@@ -35,11 +35,9 @@ CFenraDoc* DocOf(CFenraView* pView, const CBlockObj* pBlock) {
 // The settings the document keeps for an input operand; a new operand
 // starts as a switch with the automatic range.
 LadSimSettings LoadSim(const CFenraDoc& doc, int nLink) {
-  LadSimSettings s;
-  LadInputSimulation rec;
-  if (doc.m_ladInputSim.Lookup(nLink, rec)) s = {rec.nAutoRange, rec.nValue, rec.nMin, rec.nMax, rec.nKind};
-  else if (IsLadderAnalogInput(nLink)) s.nMax = 1000;
-  return s;
+  LadInputSimulation rec = DefaultLadInputSimulation(nLink);
+  doc.m_ladInputSim.Lookup(nLink, rec);
+  return {rec.nAutoRange, rec.nValue, rec.nMin, rec.nMax, rec.nKind};
 }
 
 void StoreSim(CFenraDoc& doc, int nLink, const LadSimSettings& s) {
