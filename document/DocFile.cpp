@@ -99,16 +99,7 @@ void StoreSettings(CFenraDoc& d, CArchive& ar, StoreFor what = StoreFor::Save) {
   WriteList(ar, d.m_commentList);
   if (d.m_nLanguage == LANGUAGE_LAD) {
     d.m_ladNames.Serialize(ar);
-    // A record of the settings an input has without one is left out.
-    CMap<int, int, LadInputSimulation, const LadInputSimulation&> sim;
-    sim.CopyFrom(d.m_ladInputSim);
-    for (POSITION pos = d.m_ladInputSim.GetStartPosition(); pos;) {
-      int nLink = 0;
-      LadInputSimulation rec;
-      d.m_ladInputSim.GetNextAssoc(pos, nLink, rec);
-      if (IsDefaultLadInputSimulation(nLink, rec)) sim.RemoveKey(nLink);
-    }
-    sim.Serialize(ar);
+    d.m_ladInputSim.Serialize(ar);
   }
 
   ar << d.m_hardware.m_wModel << d.m_hardware.m_wReserved1 << d.m_hardware.m_wMinFirmware

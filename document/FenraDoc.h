@@ -60,8 +60,7 @@ static_assert(sizeof(LadInputSimulation) == 20);
 
 // The settings of an input operand (I, F or AI) that has no record of its
 // own: a switch with the automatic range at 0, ranging 0..1000 for an
-// analog input. A record that equals them says nothing the program does not
-// say without it, so a save does not write it.
+// analog input. Storing them for an input without a record adds nothing.
 LadInputSimulation DefaultLadInputSimulation(int nLink);
 BOOL IsDefaultLadInputSimulation(int nLink, const LadInputSimulation& rec);
 

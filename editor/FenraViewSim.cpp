@@ -694,13 +694,10 @@ RangeOf MeasuringRange(const CBlockObj* b) {
 // The automatic-range flag of an input block is its I/O parameter m_nOptR.
 BOOL IsAutoRange(const CBlockObj* b) { return b->m_nOptR != 0; }
 
-// A ladder contact keeps its simulation settings in the document's map; an
-// input without a record there has the settings a save leaves out.
+// A ladder contact keeps its simulation settings in the document's map.
 BOOL LoadLadderRecord(CFenraDoc* pDoc, CBlockObj* b) {
-  const int nLink = b->m_nLinkId;
-  const BOOL bInput = InRange(nLink, 100, 355) || InRange(nLink, 1300, 1304) || InRange(nLink, 4000, 4127);
-  LadInputSimulation rec = DefaultLadInputSimulation(nLink);
-  if (!pDoc->m_ladInputSim.Lookup(nLink, rec) && !bInput) return FALSE;
+  LadInputSimulation rec;
+  if (!pDoc->m_ladInputSim.Lookup(b->m_nLinkId, rec)) return FALSE;
   b->m_nOptR = rec.nAutoRange;
   b->m_nSimValue = rec.nValue;
   b->m_nMinValue = rec.nMin;

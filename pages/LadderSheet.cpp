@@ -47,6 +47,9 @@ void StoreSim(CFenraDoc& doc, int nLink, const LadSimSettings& s) {
   rec.nMin = s.nMin;
   rec.nMax = s.nMax;
   rec.nKind = s.nKind;
+  // The settings an input has without a record are no record of its own:
+  // an OK or Apply that leaves them as they were changes nothing.
+  if (!doc.m_ladInputSim.PLookup(nLink) && IsDefaultLadInputSimulation(nLink, rec)) return;
   doc.m_ladInputSim.SetAt(nLink, rec);
 }
 

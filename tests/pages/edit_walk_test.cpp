@@ -119,6 +119,22 @@ struct Action {
   std::function<void(EditWalk&)> act;
 };
 
+// Each action on the program as start makes it, then the rule.
+template <size_t N>
+void WalkEach(EditWalk& t, const Action (&actions)[N], const std::function<void()>& start) {
+  for (const Action& a : actions) {
+    SCOPED_TRACE(a.what);
+    CTestAnswers::Reset();
+    start();
+    if (::testing::Test::HasFatalFailure()) return;
+    a.act(t);
+    EXPECT_EQ(CTestAnswers::Pending(), 0u) << "every dialog the action opens came";
+    if (!a.bChanges) EXPECT_EQ(t.Doc()->m_undo.GetCurrentIndex(), t.m_nUndoSteps) << "no undo step for no change";
+    if (!a.bChanges) EXPECT_EQ(t.View()->m_nEditMode == EDIT_MODE_MOVE_BLOCKS, false);
+    t.ExpectTheRule(a.bChanges);
+  }
+}
+
 TEST_F(EditWalk, MarkedChangedExactlyWhenASaveWouldWriteOtherBytes) {
   Start();
   const Action actions[] = {
@@ -308,17 +324,7 @@ TEST_F(EditWalk, MarkedChangedExactlyWhenASaveWouldWriteOtherBytes) {
          t.Mouse(QEvent::MouseButtonRelease, {300, 300}, Qt::LeftButton, Qt::NoButton);
        }},
   };
-  for (const Action& a : actions) {
-    SCOPED_TRACE(a.what);
-    CTestAnswers::Reset();
-    SavedProgram();
-    if (HasFatalFailure()) return;
-    a.act(*this);
-    EXPECT_EQ(CTestAnswers::Pending(), 0u) << "every dialog the action opens came";
-    if (!a.bChanges) EXPECT_EQ(Doc()->m_undo.GetCurrentIndex(), m_nUndoSteps) << "no undo step for no change";
-    if (!a.bChanges) EXPECT_EQ(View()->m_nEditMode == EDIT_MODE_MOVE_BLOCKS, false);
-    ExpectTheRule(a.bChanges);
-  }
+  WalkEach(*this, actions, [this] { SavedProgram(); });
 }
 
 // The ladder's own actions on a saved rung: bus -> make contact on I1 ->
@@ -388,16 +394,7 @@ TEST_F(LadderWalk, MarkedChangedExactlyWhenASaveWouldWriteOtherBytes) {
          EXPECT_EQ(w->m_pDstBlock, q);
        }},
   };
-  for (const Action& a : actions) {
-    SCOPED_TRACE(a.what);
-    CTestAnswers::Reset();
-    SavedLadder();
-    if (HasFatalFailure()) return;
-    a.act(*this);
-    EXPECT_EQ(CTestAnswers::Pending(), 0u) << "every dialog the action opens came";
-    if (!a.bChanges) EXPECT_EQ(Doc()->m_undo.GetCurrentIndex(), m_nUndoSteps) << "no undo step for no change";
-    ExpectTheRule(a.bChanges);
-  }
+  WalkEach(*this, actions, [this] { SavedLadder(); });
 }
 
 // A comment's font and colour changed on its sheet: closing asks, and Yes
