@@ -1,6 +1,7 @@
 #include "document/ClipboardRecords.h"
 
 #include <new>
+#include <unordered_map>
 
 #include "blocks/BlockComment.h"
 #include "blocks/ConnectLine.h"
@@ -58,6 +59,24 @@ void CheckPlaces(const CObList& blocks, const CObList& lines, const CObList& com
   }
 }
 
+// A copied wire's ends are the copied blocks of its numbers; only an end
+// that the copy does not hold is looked up in the program copied from. That
+// program may have lost the copied blocks since (a Cut erases them), and a
+// ladder would take such an end for its power rail.
+void ResolveCopiedEnds(CFenraDoc* pSource, const CObList& blocks, const CObList& lines) {
+  std::unordered_map<int, CBlockObj*> copied;
+  for (CObject* p : blocks) copied.emplace(static_cast<CBlockObj*>(p)->m_nId, static_cast<CBlockObj*>(p));
+  auto end = [&](int nId) -> CBlockObj* {
+    if (const auto it = copied.find(nId); it != copied.end()) return it->second;
+    return pSource ? pSource->FindBlockByNumber(nId) : nullptr;
+  };
+  for (CObject* p : lines) {
+    auto* w = static_cast<CConnectLineObj*>(p);
+    w->m_pSrcBlock = end(w->m_nSrcId);
+    w->m_pDstBlock = end(w->m_nDstId);
+  }
+}
+
 void DeleteBlocks(CObList& list) {
   for (CObject* p : list) {
     static_cast<CBlockObj*>(p)->m_pDoc = nullptr;
@@ -98,6 +117,7 @@ BOOL ReadClipboardRecords(CFenraDoc* pSource, const BYTE* pData, size_t nSize, C
       ReadRecords(ar, blocks, RUNTIME_CLASS(CBlockObj), u"blocks");
       ReadRecords(ar, lines, RUNTIME_CLASS(CConnectLineObj), u"wires");
       ReadRecords(ar, comments, RUNTIME_CLASS(CBlockComment), u"comments");
+      ResolveCopiedEnds(pSource, blocks, lines);
       CheckPlaces(blocks, lines, comments);
       ar.Flush();
       const ULONGLONG nLeft = file.GetLength() - std::min(file.GetLength(), file.GetPosition());

@@ -116,6 +116,19 @@ void DeleteAll(TList& list) {
 
 }  // namespace
 
+LadInputSimulation DefaultLadInputSimulation(int nLink) {
+  LadInputSimulation rec;
+  rec.nAutoRange = 1;
+  if (nLink >= 4000 && nLink <= 4127) rec.nMax = 1000;
+  return rec;
+}
+
+BOOL IsDefaultLadInputSimulation(int nLink, const LadInputSimulation& rec) {
+  const LadInputSimulation d = DefaultLadInputSimulation(nLink);
+  return rec.nAutoRange == d.nAutoRange && rec.nValue == d.nValue && rec.nMin == d.nMin && rec.nMax == d.nMax &&
+         rec.nKind == d.nKind;
+}
+
 void SetDocumentDisplaySize(int cx, int cy) { g_sizeDisplay = {cx, cy}; }
 
 void SetDocumentHooks(DocumentHook onConstruct, DocumentHook onDestroy) {

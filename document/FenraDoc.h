@@ -58,6 +58,12 @@ struct LadInputSimulation {
 };
 static_assert(sizeof(LadInputSimulation) == 20);
 
+// The settings of an input operand (I, F or AI) that has no record of its
+// own: a switch with the automatic range at 0, ranging 0..1000 for an
+// analog input. Storing them for an input without a record adds nothing.
+LadInputSimulation DefaultLadInputSimulation(int nLink);
+BOOL IsDefaultLadInputSimulation(int nLink, const LadInputSimulation& rec);
+
 // How many blocks of one type a paste would add; CanAddBlocks fills the link
 // counts of coils (outputs, flags, open connectors) and ladder analog outputs
 // (analog outputs, analog flags).

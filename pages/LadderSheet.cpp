@@ -35,11 +35,9 @@ CFenraDoc* DocOf(CFenraView* pView, const CBlockObj* pBlock) {
 // The settings the document keeps for an input operand; a new operand
 // starts as a switch with the automatic range.
 LadSimSettings LoadSim(const CFenraDoc& doc, int nLink) {
-  LadSimSettings s;
-  LadInputSimulation rec;
-  if (doc.m_ladInputSim.Lookup(nLink, rec)) s = {rec.nAutoRange, rec.nValue, rec.nMin, rec.nMax, rec.nKind};
-  else if (IsLadderAnalogInput(nLink)) s.nMax = 1000;
-  return s;
+  LadInputSimulation rec = DefaultLadInputSimulation(nLink);
+  doc.m_ladInputSim.Lookup(nLink, rec);
+  return {rec.nAutoRange, rec.nValue, rec.nMin, rec.nMax, rec.nKind};
 }
 
 void StoreSim(CFenraDoc& doc, int nLink, const LadSimSettings& s) {
@@ -49,6 +47,9 @@ void StoreSim(CFenraDoc& doc, int nLink, const LadSimSettings& s) {
   rec.nMin = s.nMin;
   rec.nMax = s.nMax;
   rec.nKind = s.nKind;
+  // The settings an input has without a record are no record of its own:
+  // an OK or Apply that leaves them as they were changes nothing.
+  if (!doc.m_ladInputSim.PLookup(nLink) && IsDefaultLadInputSimulation(nLink, rec)) return;
   doc.m_ladInputSim.SetAt(nLink, rec);
 }
 

@@ -206,6 +206,74 @@ TEST_F(Clipboard, ALadderContactCopiedWithoutItsBusWireArrivesUnconnected) {
   EXPECT_EQ(pcoil->m_nSrcId[0], pc->m_nId);
 }
 
+// Power bus -> make contact -> coil, the contact and the coil 150 apart.
+struct Rung : Program {
+  Rung() : Program(LANGUAGE_LAD) {
+    bus = view.SheetPowerBus();
+    c = Add(BLOCK_TYPE_MAKE, 100, 100);
+    c->m_nLinkId = 101;
+    coil = Add(BLOCK_TYPE_RELAYCOIL, 250, 100);
+    const POINT p = Pin(c, 0);
+    busWire = Wire(bus, 0, c, 0, {{bus->m_ptPos.x, p.y}, p});
+    wire = Connect(c, 10, coil, 0);
+  }
+  CBlockObj *bus, *c, *coil;
+  CConnectLineObj *busWire, *wire;
+};
+
+// Cut is Copy followed by Erase: the records are the ones a copy makes, and
+// they paste as those do, into the program cut from, into another one, and
+// again, though the program cut from no longer holds the copied blocks.
+TEST_F(Clipboard, ACutLadderRungPastesAsACopiedOneDoes) {
+  Rung copied;
+  copied.Select({copied.c, copied.coil});
+  const std::vector<BYTE> byCopy = copied.view.CopySelection();
+  for (const char* target : {"the program cut from", "another ladder"}) {
+    SCOPED_TRACE(target);
+    CTestAnswers::Reset();
+    Rung a;
+    a.Select({a.c, a.coil});
+    ASSERT_EQ(a.view.m_selLines.GetCount(), 1);
+    const std::vector<BYTE> records = a.view.CopySelection();
+    a.view.OnEditClear();
+    ASSERT_EQ(a.Blocks(), 0) << "the cut erased the rung";
+    EXPECT_EQ(records, byCopy) << "the clipboard holds what a copy leaves";
+    Program other(LANGUAGE_LAD);
+    Program& b = std::string(target) == "another ladder" ? other : a;
+    for (int nPaste = 1; nPaste <= 2; ++nPaste) {
+      b.view.m_ptLastClick = {200, 100 + 100 * nPaste};
+      ASSERT_TRUE(b.Paste(records)) << "paste " << nPaste;
+      EXPECT_TRUE(Boxes().empty());
+      ASSERT_EQ(b.Blocks(), 2 * nPaste);
+      ASSERT_EQ(b.Lines(), nPaste);
+      auto* w = static_cast<CConnectLineObj*>(b.doc.m_lineList.GetTail());
+      ASSERT_TRUE(w->m_pSrcBlock && w->m_pDstBlock);
+      EXPECT_EQ(w->m_pSrcBlock->m_nType, BLOCK_TYPE_MAKE);
+      EXPECT_EQ(w->m_pDstBlock->m_nType, BLOCK_TYPE_RELAYCOIL);
+      EXPECT_EQ(w->m_pSrcBlock->m_ptPos.x, 200) << "the set's corner is at the click";
+      EXPECT_EQ(w->m_pDstBlock->m_nSrcId[0], w->m_pSrcBlock->m_nId);
+    }
+  }
+}
+
+// A wire from the power bus is refused after a Cut as after a Copy.
+TEST_F(Clipboard, ALadderWireFromThePowerBusIsRefusedAfterACutToo) {
+  for (bool bCut : {false, true}) {
+    SCOPED_TRACE(bCut ? "cut" : "copy");
+    CTestAnswers::Reset();
+    Rung a;
+    a.Select({a.c, a.coil});
+    a.view.SelectObject(a.busWire);
+    const std::vector<BYTE> records = a.view.CopySelection();
+    if (bCut) a.view.OnEditClear();
+    const int nBlocks = a.Blocks();
+    EXPECT_FALSE(a.Paste(records));
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0].text, u"Only texts can be copied(Line connects with Power Bus cannot be copied!)");
+    EXPECT_EQ(a.Blocks(), nBlocks);
+  }
+}
+
 TEST_F(Clipboard, PastingTwiceIntoTheSameProgramGivesNewNumbers) {
   Source a;
   a.Select({a.gate, a.q});

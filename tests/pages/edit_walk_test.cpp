@@ -9,6 +9,7 @@
 #include "editor/ViewDialogs.h"
 #include "pages/CommentSheet.h"
 #include "platform/ui/CommonDialogs.h"
+#include "support/simulation/SimTestDoc.h"
 #include "walk_fixture.h"
 
 namespace {
@@ -117,6 +118,22 @@ struct Action {
   bool bChanges;
   std::function<void(EditWalk&)> act;
 };
+
+// Each action on the program as start makes it, then the rule.
+template <size_t N>
+void WalkEach(EditWalk& t, const Action (&actions)[N], const std::function<void()>& start) {
+  for (const Action& a : actions) {
+    SCOPED_TRACE(a.what);
+    CTestAnswers::Reset();
+    start();
+    if (::testing::Test::HasFatalFailure()) return;
+    a.act(t);
+    EXPECT_EQ(CTestAnswers::Pending(), 0u) << "every dialog the action opens came";
+    if (!a.bChanges) EXPECT_EQ(t.Doc()->m_undo.GetCurrentIndex(), t.m_nUndoSteps) << "no undo step for no change";
+    if (!a.bChanges) EXPECT_EQ(t.View()->m_nEditMode == EDIT_MODE_MOVE_BLOCKS, false);
+    t.ExpectTheRule(a.bChanges);
+  }
+}
 
 TEST_F(EditWalk, MarkedChangedExactlyWhenASaveWouldWriteOtherBytes) {
   Start();
@@ -316,17 +333,77 @@ TEST_F(EditWalk, MarkedChangedExactlyWhenASaveWouldWriteOtherBytes) {
          t.Mouse(QEvent::MouseButtonRelease, {300, 300}, Qt::LeftButton, Qt::NoButton);
        }},
   };
-  for (const Action& a : actions) {
-    SCOPED_TRACE(a.what);
-    CTestAnswers::Reset();
-    SavedProgram();
-    if (HasFatalFailure()) return;
-    a.act(*this);
-    EXPECT_EQ(CTestAnswers::Pending(), 0u) << "every dialog the action opens came";
-    if (!a.bChanges) EXPECT_EQ(Doc()->m_undo.GetCurrentIndex(), m_nUndoSteps) << "no undo step for no change";
-    if (!a.bChanges) EXPECT_EQ(View()->m_nEditMode == EDIT_MODE_MOVE_BLOCKS, false);
-    ExpectTheRule(a.bChanges);
+  WalkEach(*this, actions, [this] { SavedProgram(); });
+}
+
+// The ladder's own actions on a saved rung: bus -> make contact on I1 ->
+// coil on Q1.
+class LadderWalk : public EditWalk {
+ public:
+  static constexpr POINT kContact{100, 60}, kCoil{200, 60};
+  void SavedLadder() {
+    const shelltest::fs::path rung = m_dir / "rung.qld";
+    ASSERT_TRUE(simtest::SaveOneRungLadder(CString::FromUtf8(rung.string()), kContact, kCoil));
+    ASSERT_NE(m_app->OpenDocumentFile(CString::FromUtf8(rung.string())), nullptr);
+    Pump();
+    ASSERT_NE(View(), nullptr);
+    ASSERT_TRUE(Doc()->IsLadder());
+    Save("walk.qld");  // as this program writes it, its power rail drawn
+    m_nUndoSteps = Doc()->m_undo.GetCurrentIndex();
   }
+  CBlockObj* OfType(int nType) {
+    for (CObject* o : Doc()->m_blockList)
+      if (static_cast<CBlockObj*>(o)->m_nType == nType) return static_cast<CBlockObj*>(o);
+    return nullptr;
+  }
+};
+
+TEST_F(LadderWalk, MarkedChangedExactlyWhenASaveWouldWriteOtherBytes) {
+  Start();
+  const Action actions[] = {
+      // A contact on an input: the sheet has the simulation page, whose
+      // settings OK stores for the input.
+      {"a contact's sheet, OK with nothing changed", false,
+       [](EditWalk& t) {
+         CTestAnswers::PushDialog([](CDialog&) { return IDOK; });
+         t.DoubleClick(Centre(static_cast<LadderWalk&>(t).OfType(BLOCK_TYPE_MAKE)));
+       }},
+      {"a coil's sheet, OK with nothing changed", false,
+       [](EditWalk& t) {
+         CTestAnswers::PushDialog([](CDialog&) { return IDOK; });
+         t.DoubleClick(Centre(static_cast<LadderWalk&>(t).OfType(BLOCK_TYPE_RELAYCOIL)));
+       }},
+      {"a contact's sheet, OK with a name for its input", true,
+       [](EditWalk& t) {
+         CTestAnswers::PushDialog([](CDialog& d) { return walktest::ChangeOneField(d) == "comment" ? IDOK : IDCANCEL; });
+         t.DoubleClick(Centre(static_cast<LadderWalk&>(t).OfType(BLOCK_TYPE_MAKE)));
+       }},
+      // The rubber band takes the contact, the coil and the wire between
+      // them, not the power rail's wire.
+      {"the rung cut and pasted at a click", true,
+       [](EditWalk& t) {
+         t.Drag({kContact.x - 20, kContact.y - 15}, {kCoil.x + 45, kCoil.y + 50});
+         ASSERT_EQ(t.View()->m_selBlocks.GetCount(), 2);
+         ASSERT_EQ(t.View()->m_selLines.GetCount(), 1);
+         t.Key(Qt::Key_X, Qt::ControlModifier);
+         EXPECT_TRUE(t.Doc()->m_blockList.IsEmpty()) << "the cut erased the rung";
+         t.Click({120, 200});
+         t.Key(Qt::Key_V, Qt::ControlModifier);
+         EXPECT_TRUE(CTestAnswers::Shown(CModalRecord::MessageBox).empty()) << "no refusal";
+         auto& l = static_cast<LadderWalk&>(t);
+         CBlockObj* c = l.OfType(BLOCK_TYPE_MAKE);
+         CBlockObj* q = l.OfType(BLOCK_TYPE_RELAYCOIL);
+         ASSERT_TRUE(c && q) << "the rung is back";
+         EXPECT_EQ(c->m_nLinkId, 100);
+         EXPECT_EQ(c->m_ptPos.x, 120) << "its corner at the click";
+         EXPECT_EQ(c->m_ptPos.y, 200);
+         ASSERT_EQ(t.Doc()->m_lineList.GetCount(), 1);
+         auto* w = static_cast<CConnectLineObj*>(t.Doc()->m_lineList.GetHead());
+         EXPECT_EQ(w->m_pSrcBlock, c);
+         EXPECT_EQ(w->m_pDstBlock, q);
+       }},
+  };
+  WalkEach(*this, actions, [this] { SavedLadder(); });
 }
 
 // A comment's font and colour changed on its sheet: closing asks, and Yes

@@ -23,6 +23,7 @@
 #include "pages/AllPropertySheet.h"
 #include "pages/AnalogScalingPage.h"
 #include "pages/DataLogPage.h"
+#include "pages/LadderSheet.h"
 #include "platform/core/SerialPort.h"
 #include "shell/DownloadChecks.h"
 #include "shell/PropertiesSheet.h"
@@ -381,6 +382,46 @@ TEST_F(SimWalk, AnApplyOrOkThatChangesNothingIsNoUndoStep) {
     EXPECT_EQ(Doc()->m_undo.GetCurrentIndex(), nSteps + (bChangeFirst ? 1 : 0)) << "OK made no step";
     LeaveSimulation();
     ExpectTheRule(bChangeFirst);
+  }
+}
+
+// A running contact's sheet: an Apply that puts the contact on another
+// input is one undo step and a change, and the OK after it, which changes
+// nothing more, makes no second step; an Apply and OK with nothing changed
+// make none at all.
+TEST_F(SimWalk, ALadderSheetsOkAfterItsApplyIsNoSecondUndoStep) {
+  Start();
+  for (bool bRelink : {true, false}) {
+    SCOPED_TRACE(bRelink ? "Apply with the contact put on another input, then OK" : "Apply and OK with nothing changed");
+    CTestAnswers::Reset();
+    m_file = m_dir / "rung.qld";  // bus - I1 - Q1
+    ASSERT_TRUE(simtest::SaveOneRungLadder(CString::FromUtf8(m_file.string()), {100, 60}, {200, 60}));
+    ASSERT_NE(m_app->OpenDocumentFile(CString::FromUtf8(m_file.string())), nullptr);
+    Pump();
+    ASSERT_TRUE(Doc() && Doc()->IsLadder());
+    SaveAfterARun("walk.qld");
+    ASSERT_FALSE(HasFatalFailure());
+    CBlockObj* c = nullptr;
+    for (CObject* o : Doc()->m_blockList)
+      if (static_cast<CBlockObj*>(o)->m_nType == 700) c = static_cast<CBlockObj*>(o);
+    ASSERT_NE(c, nullptr);
+    EnterSimulation();
+    const int nSteps = Doc()->m_undo.GetCurrentIndex();
+    CPropertySheet* sheet = RunningSheet(c);
+    ASSERT_NE(sheet, nullptr);
+    if (bRelink) {
+      auto* find = qobject_cast<QLineEdit*>(sheet->GetPage(0)->GetDlgItem(IDC_LAD_FIND)->GetWidget());
+      find->setFocus();
+      input::Type(find, "I002");
+    }
+    Press(sheet, ID_APPLY_NOW);
+    EXPECT_EQ(c->m_nLinkId, bRelink ? 102 : 100);
+    EXPECT_EQ(Doc()->m_undo.GetCurrentIndex(), nSteps + (bRelink ? 1 : 0));
+    Press(sheet, IDOK);
+    EXPECT_EQ(View()->FindBlockSheet(c->m_nId), nullptr) << "OK closed the sheet";
+    EXPECT_EQ(Doc()->m_undo.GetCurrentIndex(), nSteps + (bRelink ? 1 : 0)) << "OK made no step";
+    LeaveSimulation();
+    ExpectTheRule(bRelink);
   }
 }
 
