@@ -34,6 +34,10 @@ class CBlockTime : public CBlockObj {
   int m_nPhase = 0;   // second state flag, meaning per class
   int m_bDone = 0;    // third state flag, meaning per class
 
+  // A timed phase is running: the timing flag, or the off-delay of the
+  // on-/off-delay, which runs in its second phase with the flag clear.
+  BOOL IsTimingPhase() const { return m_bTiming || (m_nType == BLOCK_TYPE_MPLR && m_nPhase); }
+
   // Cam table of the weekly timer (stored for every class of the family).
   int m_nCamDays[WT_CAM_COUNT][WT_DAYS_PER_WEEK] = {};  // day flags, 0 = Sunday
   int m_nCamOn[WT_CAM_COUNT][2] = {};                   // on time: hour, minute

@@ -155,13 +155,19 @@ int RemainingSlot(CBlockObj& b, bool bValue) {
   return nMode == 0 || nMode == 1 || nMode == 3 ? 1 : 2;
 }
 
+// The remaining time counts while the timer is timing in a simulated program;
+// idle, expired or stopped it is 00:00.
+bool IsCountingDown(CBlockObj& b, CView* pView) {
+  auto* t = dynamic_cast<CBlockTime*>(&b);
+  return t && IsSimulating(pView) && t->IsTimingPhase();
+}
+
 bool FormatTimer(CBlockObj& b, CView* pView, CString& text, int nParam, bool bValue) {
   if (nParam == 50) {
     const int nSlot = RemainingSlot(b, bValue);
     const Slot s = GetSlot(b, nSlot);
     int nFirst = 0, nSecond = 0;
-    const int st = SimState(b);
-    if (st < -1 || st > 3) {
+    if (IsCountingDown(b, pView)) {
       // A started unit counts whole; the second number carries into the first.
       const TimeBase& unit = Base(std::clamp(s.nBase, 0, 2));
       const double dUnits = std::max(0.0, b.m_dRemaining) / unit.dUnitMs;

@@ -5,12 +5,14 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <vector>
 
 #include "blocks/BlockAnalog.h"
 #include "blocks/BlockComm.h"
 #include "blocks/BlockCounter.h"
 #include "blocks/BlockFactory.h"
 #include "blocks/BlockTime.h"
+#include "blocks/Evaluation.h"
 #include "document/DocFile.h"
 #include "messagetext/WidgetText.h"
 #include "messagetext/core/Widget.h"
@@ -73,14 +75,14 @@ TEST_F(WidgetText, Timers) {
       {"the same referring to block 9012", 400, 4,
        [](CBlockObj& b, CBlockObj& r) { b.m_nTime1Base = 1; b.m_nRef1Base = 1; Refer(b, 0, r); }, u"00:00 Minutes(..",
        u"B12s"},
-      {"running base-2 timer, 1505 ms left", 400, 50,
-       [](CBlockObj& b, CBlockObj&) { b.m_nTime1Base = 2; b.m_nValueTextState = 4; b.m_dRemaining = 1505; },
-       u"01:51 Seconds..", u"01:51s"},
-      {"exactly 1500 ms left", 400, 50,
-       [](CBlockObj& b, CBlockObj&) { b.m_nTime1Base = 2; b.m_nValueTextState = 4; b.m_dRemaining = 1500; },
-       u"01:50 Seconds..", u"01:50s"},
-      {"idle", 400, 50, [](CBlockObj& b, CBlockObj&) { b.m_nTime1Base = 2; b.m_dRemaining = 1500; }, u"00:00 Seconds..",
-       u"00:00s"},
+      {"a timer left timing by a run that has ended counts nothing down", 400, 50,
+       [](CBlockObj& b, CBlockObj&) {
+         b.m_nTime1Base = 2;
+         b.m_nValueTextState = 4;
+         b.m_dRemaining = 1505;
+         static_cast<CBlockTime&>(b).m_bTiming = 1;
+       },
+       u"00:00 Seconds..", u"00:00s"},
       {"off-delay in hours", 401, 5, [](CBlockObj& b, CBlockObj&) { b.m_nTime1Base = 0; b.m_nTime1High = 1; b.m_nTime1Low = 5; },
        u"01:05 Hours(h:m)", u"01:05h"},
       {"on/off delay's off time is slot 2", 402, 7,
@@ -319,6 +321,122 @@ TEST(WidgetTextReopened, TimersShowTheirSetTimes) {
   CString running;
   FormatWidgetText(pDelay, &reopened.view, running, 4, 1);
   EXPECT_EQ(running, CString(u"03:50 Seconds.."));
+}
+
+}  // namespace
+
+namespace {
+
+// ---- the remaining time of a running timer, through the simulation ----------
+
+// An input change of the timer before a pass (pin -1: none).
+struct Change {
+  int nPin;
+  int nValue;
+};
+
+// A timer kind with the input changes that start one of its timed phases,
+// all times in base s.
+struct RemainingCase {
+  const char* name;
+  int nType;
+  int nSlot;                    // the parameter the phase times: 1 or 2
+  int nOther;                   // the other parameter, hundredths of a second
+  std::vector<Change> lead;     // changes, one a pass, that come before the phase
+  Change start;                 // the change that starts it
+  Change stop;                  // a change that stops it early (pin -1: none)
+  bool bExpires;                // the phase ends by itself
+  std::function<void(CBlockTime&, int nHundredths)> drawn;  // sets a drawn delay
+};
+
+// Pins: 0 trigger or enable, 1 reset or invert.
+const std::vector<RemainingCase>& RemainingCases() {
+  auto drawOn = [](CBlockTime& b, int n) {
+    auto& rg = static_cast<CBlockRG&>(b);
+    rg.m_nOnSeconds = n / 100, rg.m_nOnHundredths = n % 100;
+  };
+  static const std::vector<RemainingCase> cases = {
+      {"on-delay", 400, 1, 0, {}, {0, 1}, {0, 0}, true, {}},
+      {"off-delay", 401, 1, 0, {{0, 1}}, {0, 0}, {0, 1}, true, {}},
+      {"on-/off-delay, on-delay", 402, 1, 100, {}, {0, 1}, {0, 0}, true, {}},
+      {"on-/off-delay, off-delay", 402, 2, 0, {{0, 1}, {-1, 0}}, {0, 0}, {-1, 0}, true, {}},
+      {"retentive on-delay", 403, 1, 0, {}, {0, 1}, {1, 1}, true, {}},
+      {"wiping relay", 404, 1, 0, {}, {0, 1}, {0, 0}, true, {}},
+      {"edge-triggered wiping relay, interpulse", 405, 2, 10, {}, {0, 1}, {1, 1}, true, {}},
+      {"pulse generator, pulse", 406, 1, 100, {}, {0, 1}, {0, 0}, false, {}},
+      {"random generator, drawn on-delay", 407, 1, 9999, {}, {0, 1}, {0, 0}, true, drawOn},
+      {"stairway lighting switch", 408, 2, 0, {{0, 1}}, {0, 0}, {-1, 0}, true, {}},
+      {"multiple function switch, held", 409, 1, 100, {}, {0, 1}, {1, 1}, true, {}},
+      {"multiple function switch, off-delay", 409, 2, 100, {{0, 1}}, {0, 0}, {1, 1}, true, {}},
+  };
+  return cases;
+}
+
+struct Shown {
+  CString desc, value;
+};
+
+// The "Remaining Time" of the timer: its phase set to nHundredths; nTicks
+// 25 ms periods after the phase began (-1: the phase never begins), then the
+// stop change when bStop.
+Shown RemainingAfter(const RemainingCase& c, int nHundredths, int nTicks, bool bStop = false) {
+  simtest::SimDoc sim;
+  auto* pTimer = static_cast<CBlockTime*>(sim.Add(c.nType));
+  EXPECT_NE(pTimer, nullptr);
+  if (!pTimer) return {};
+  CBlockObj* pInputs[2] = {sim.Add(BLOCK_TYPE_IN), sim.Add(BLOCK_TYPE_IN)};
+  for (int i = 0; i < 2; ++i)
+    if (pTimer->m_nSrcId[i] == SRC_UNCONNECTED) simtest::SimDoc::Feed(pInputs[i], pTimer, i);
+  const int nTimed = c.nSlot == 1 ? nHundredths : c.nOther, nUntimed = c.nSlot == 1 ? c.nOther : nHundredths;
+  pTimer->m_nTime1High = 0, pTimer->m_nTime1Low = nTimed, pTimer->m_nTime1Base = TIME_BASE_S;
+  pTimer->m_nTime2High = 0, pTimer->m_nTime2Low = nUntimed, pTimer->m_nTime2Base = TIME_BASE_S;
+  auto apply = [&](const Change& ch) {
+    if (ch.nPin >= 0) pInputs[ch.nPin]->m_nOutput = ch.nValue;
+    sim.Tick();
+  };
+  sim.Enter();
+  sim.Pass();
+  if (nTicks >= 0) {
+    for (const Change& ch : c.lead) apply(ch);
+    apply(c.start);
+    if (c.drawn) c.drawn(*pTimer, nHundredths);
+    sim.Tick(nTicks);
+    if (bStop) apply(c.stop);
+  }
+  Shown shown;
+  FormatWidgetText(pTimer, &sim.view, shown.desc, 50, 0);
+  FormatWidgetValue(pTimer, &sim.view, shown.value, 50, 0);
+  return shown;
+}
+
+// A timer's "Remaining Time" counts down while the timer is timing, a
+// started hundredth counting whole, and is 00:00 while it is idle, once its
+// phase has expired and once the phase was stopped early.
+TEST(WidgetTextRemaining, CountsDownWhileTheTimerIsTiming) {
+  AfxEnsureToolkit();
+  RegisterBlockClasses();
+  for (const RemainingCase& c : RemainingCases()) {
+    SCOPED_TRACE(c.name);
+    struct State {
+      const char* name;
+      int nHundredths, nTicks;
+      bool bStop;
+      const char16_t *desc, *value;
+    };
+    std::vector<State> states = {
+        {"idle", 153, -1, false, u"00:00 Seconds..", u"00:00s"},
+        {"1505 ms left", 153, 1, false, u"01:51 Seconds..", u"01:51s"},
+        {"1500 ms left", 155, 2, false, u"01:50 Seconds..", u"01:50s"},
+    };
+    if (c.bExpires) states.push_back({"expired", 153, 120, false, u"00:00 Seconds..", u"00:00s"});
+    if (c.stop.nPin >= 0) states.push_back({"stopped", 153, 1, true, u"00:00 Seconds..", u"00:00s"});
+    for (const State& st : states) {
+      SCOPED_TRACE(st.name);
+      const Shown shown = RemainingAfter(c, st.nHundredths, st.nTicks, st.bStop);
+      EXPECT_EQ(shown.desc.ToUtf8(), CString(st.desc).ToUtf8());
+      EXPECT_EQ(shown.value.ToUtf8(), CString(st.value).ToUtf8());
+    }
+  }
 }
 
 }  // namespace
