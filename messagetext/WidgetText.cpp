@@ -115,34 +115,37 @@ CString RunningText(CBlockObj& b, CView* pView, int nSlot, bool bValue) {
 // inputs unchanged, 1 when they changed; timers 4 when they recomputed.
 int SimState(const CBlockObj& b) { return b.m_nValueTextState; }
 
-// Timers 400-409: a parameter's set-time slot and when its description shows
-// the running time instead (bRunning from the block's state, while the
-// program is simulated: outside simulation nothing is being timed, whatever
-// state a block was loaded or left with).
+// Timers 400-409: a parameter's set-time slot and whether its description
+// shows the running time instead: while the program is simulated and the
+// timer is timing that slot's time (outside simulation nothing is being
+// timed, whatever state a block was loaded or left with).
 struct TimerRow {
   int nSlot;      // 0: the running time of the active slot
   bool bRunning;  // the description shows the running time of the slot
 };
 
 TimerRow TimerParam(CBlockObj& b, int nParam, bool bSimulating) {
-  const int t = b.m_nType, st = bSimulating ? SimState(b) : -1;
+  const int t = b.m_nType;
   const bool bBasic = t == 400 || t == 401 || t == 403 || t == 404;
+  auto* pTime = dynamic_cast<CBlockTime*>(&b);
+  const bool bTiming = bSimulating && pTime && pTime->IsTimingPhase();
+  auto timed = [&](int k) { return TimerRow{k, bTiming && ActiveSlot(b) == k}; };
   switch (nParam) {
     case 0: return {0, true};
     case 4: case 5: case 7:
-      if (bBasic) return {1, st >= 0 && st <= 3};
-      if (t == 402 && nParam == 7) return {2, st == 1};
-      if (t == 408 && nParam == 5) return {2, st == 1};
+      if (bBasic) return timed(1);
+      if (t == 402 && nParam == 7) return timed(2);
+      if (t == 408 && nParam == 5) return timed(2);
       return {-1, false};
-    case 6: return t == 402 ? TimerRow{1, st == 0} : TimerRow{-1, false};
-    case 40: return t == 405 || t == 406 ? TimerRow{1, st == 0} : TimerRow{-1, false};
-    case 39: return t == 405 || t == 406 ? TimerRow{2, st == 1} : TimerRow{-1, false};
+    case 6: return t == 402 ? timed(1) : TimerRow{-1, false};
+    case 40: return t == 405 || t == 406 ? timed(1) : TimerRow{-1, false};
+    case 39: return t == 405 || t == 406 ? timed(2) : TimerRow{-1, false};
     case 10: return t == 407 ? TimerRow{1, false} : TimerRow{-1, false};
     case 11: return t == 407 ? TimerRow{2, false} : TimerRow{-1, false};
     case 12: return t == 408 || t == 409 ? TimerRow{3, false} : TimerRow{-1, false};
     case 13: return t == 408 || t == 409 ? TimerRow{4, false} : TimerRow{-1, false};
-    case 14: return t == 409 ? TimerRow{1, st == 0} : TimerRow{-1, false};
-    case 41: return t == 409 ? TimerRow{2, st == 1} : TimerRow{-1, false};
+    case 14: return t == 409 ? timed(1) : TimerRow{-1, false};
+    case 41: return t == 409 ? timed(2) : TimerRow{-1, false};
     default: return {-1, false};
   }
 }

@@ -316,7 +316,7 @@ TEST(WidgetTextReopened, TimersShowTheirSetTimes) {
     if (static_cast<CBlockObj*>(p)->m_nType == 400) pDelay = static_cast<CBlockObj*>(p);
   ASSERT_NE(pDelay, nullptr);
   reopened.Enter();
-  pDelay->m_nValueTextState = 0;
+  static_cast<CBlockTime*>(pDelay)->m_bTiming = 1;
   pDelay->m_strValueText = u"03:50s";
   CString running;
   FormatWidgetText(pDelay, &reopened.view, running, 4, 1);
@@ -347,6 +347,7 @@ struct RemainingCase {
   Change stop;                  // a change that stops it early (pin -1: none)
   bool bExpires;                // the phase ends by itself
   std::function<void(CBlockTime&, int nHundredths)> drawn;  // sets a drawn delay
+  int nSetParam;                // the set-time parameter of the phase (0: none shows it)
 };
 
 // Pins: 0 trigger or enable, 1 reset or invert.
@@ -356,18 +357,18 @@ const std::vector<RemainingCase>& RemainingCases() {
     rg.m_nOnSeconds = n / 100, rg.m_nOnHundredths = n % 100;
   };
   static const std::vector<RemainingCase> cases = {
-      {"on-delay", 400, 1, 0, {}, {0, 1}, {0, 0}, true, {}},
-      {"off-delay", 401, 1, 0, {{0, 1}}, {0, 0}, {0, 1}, true, {}},
-      {"on-/off-delay, on-delay", 402, 1, 100, {}, {0, 1}, {0, 0}, true, {}},
-      {"on-/off-delay, off-delay", 402, 2, 0, {{0, 1}, {-1, 0}}, {0, 0}, {-1, 0}, true, {}},
-      {"retentive on-delay", 403, 1, 0, {}, {0, 1}, {1, 1}, true, {}},
-      {"wiping relay", 404, 1, 0, {}, {0, 1}, {0, 0}, true, {}},
-      {"edge-triggered wiping relay, interpulse", 405, 2, 10, {}, {0, 1}, {1, 1}, true, {}},
-      {"pulse generator, pulse", 406, 1, 100, {}, {0, 1}, {0, 0}, false, {}},
-      {"random generator, drawn on-delay", 407, 1, 9999, {}, {0, 1}, {0, 0}, true, drawOn},
-      {"stairway lighting switch", 408, 2, 0, {{0, 1}}, {0, 0}, {-1, 0}, true, {}},
-      {"multiple function switch, held", 409, 1, 100, {}, {0, 1}, {1, 1}, true, {}},
-      {"multiple function switch, off-delay", 409, 2, 100, {{0, 1}}, {0, 0}, {1, 1}, true, {}},
+      {"on-delay", 400, 1, 0, {}, {0, 1}, {0, 0}, true, {}, 4},
+      {"off-delay", 401, 1, 0, {{0, 1}}, {0, 0}, {0, 1}, true, {}, 5},
+      {"on-/off-delay, on-delay", 402, 1, 100, {}, {0, 1}, {0, 0}, true, {}, 6},
+      {"on-/off-delay, off-delay", 402, 2, 0, {{0, 1}, {-1, 0}}, {0, 0}, {-1, 0}, true, {}, 7},
+      {"retentive on-delay", 403, 1, 0, {}, {0, 1}, {1, 1}, true, {}, 4},
+      {"wiping relay", 404, 1, 0, {}, {0, 1}, {0, 0}, true, {}, 7},
+      {"edge-triggered wiping relay, interpulse", 405, 2, 10, {}, {0, 1}, {1, 1}, true, {}, 39},
+      {"pulse generator, pulse", 406, 1, 100, {}, {0, 1}, {0, 0}, false, {}, 40},
+      {"random generator, drawn on-delay", 407, 1, 9999, {}, {0, 1}, {0, 0}, true, drawOn, 0},
+      {"stairway lighting switch", 408, 2, 0, {{0, 1}}, {0, 0}, {-1, 0}, true, {}, 5},
+      {"multiple function switch, held", 409, 1, 100, {}, {0, 1}, {1, 1}, true, {}, 14},
+      {"multiple function switch, off-delay", 409, 2, 100, {{0, 1}}, {0, 0}, {1, 1}, true, {}, 41},
   };
   return cases;
 }
@@ -379,7 +380,7 @@ struct Shown {
 // The "Remaining Time" of the timer: its phase set to nHundredths; nTicks
 // 25 ms periods after the phase began (-1: the phase never begins), then the
 // stop change when bStop.
-Shown RemainingAfter(const RemainingCase& c, int nHundredths, int nTicks, bool bStop = false) {
+Shown RemainingAfter(const RemainingCase& c, int nHundredths, int nTicks, bool bStop = false, int nParam = 50) {
   simtest::SimDoc sim;
   auto* pTimer = static_cast<CBlockTime*>(sim.Add(c.nType));
   EXPECT_NE(pTimer, nullptr);
@@ -404,8 +405,8 @@ Shown RemainingAfter(const RemainingCase& c, int nHundredths, int nTicks, bool b
     if (bStop) apply(c.stop);
   }
   Shown shown;
-  FormatWidgetText(pTimer, &sim.view, shown.desc, 50, 0);
-  FormatWidgetValue(pTimer, &sim.view, shown.value, 50, 0);
+  FormatWidgetText(pTimer, &sim.view, shown.desc, nParam, 0);
+  FormatWidgetValue(pTimer, &sim.view, shown.value, nParam, 0);
   return shown;
 }
 
@@ -435,6 +436,28 @@ TEST(WidgetTextRemaining, CountsDownWhileTheTimerIsTiming) {
       const Shown shown = RemainingAfter(c, st.nHundredths, st.nTicks, st.bStop);
       EXPECT_EQ(shown.desc.ToUtf8(), CString(st.desc).ToUtf8());
       EXPECT_EQ(shown.value.ToUtf8(), CString(st.value).ToUtf8());
+    }
+  }
+}
+
+// The description of the set time being timed gives way to the running time
+// (the "Current Time" of the timer) while it is timed, and shows the set time
+// again once the phase is over; the LCD value always shows the set time.
+TEST(WidgetTextRemaining, ASetTimeBeingTimedShowsTheRunningTime) {
+  AfxEnsureToolkit();
+  RegisterBlockClasses();
+  for (const RemainingCase& c : RemainingCases()) {
+    if (!c.nSetParam) continue;
+    SCOPED_TRACE(c.name);
+    const Shown idle = RemainingAfter(c, 153, -1, false, c.nSetParam);
+    EXPECT_EQ(idle.desc.ToUtf8(), "00:153 Seconds..");  // the set fields as they stand
+    const Shown running = RemainingAfter(c, 153, 1, false, c.nSetParam);
+    const Shown current = RemainingAfter(c, 153, 1, false, 0);
+    EXPECT_EQ(running.desc.ToUtf8(), current.desc.ToUtf8());
+    EXPECT_NE(running.desc.ToUtf8(), idle.desc.ToUtf8());
+    EXPECT_EQ(running.value.ToUtf8(), idle.value.ToUtf8());
+    if (c.bExpires) {
+      EXPECT_EQ(RemainingAfter(c, 153, 120, false, c.nSetParam).desc.ToUtf8(), idle.desc.ToUtf8());
     }
   }
 }
