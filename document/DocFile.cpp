@@ -703,7 +703,11 @@ BOOL ReadDocumentFile(CFenraDoc& doc, const CString& path, CString* pError) {
     if (pError) *pError = error.GetErrorMessage();
     return FALSE;
   }
-  return ReadFromFile(doc, file, u"\"" + DisplayName(path) + u"\"", pError);
+  return ReadDocumentFile(doc, file, pError);
+}
+
+BOOL ReadDocumentFile(CFenraDoc& doc, CFile& file, CString* pError) {
+  return ReadFromFile(doc, file, u"\"" + DisplayName(file.GetFilePath()) + u"\"", pError);
 }
 
 BOOL ReadDocumentBytes(CFenraDoc& doc, const BYTE* pData, size_t nSize, CString* pError) {

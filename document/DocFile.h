@@ -30,6 +30,8 @@ void InitDocumentClasses();
 // Reads a document from a file or from bytes. On failure the document is
 // unchanged and *pError (may be NULL) holds one message for the user.
 BOOL ReadDocumentFile(CFenraDoc& doc, const CString& path, CString* pError);
+// The same from a file opened by the caller, named by its path in messages.
+BOOL ReadDocumentFile(CFenraDoc& doc, CFile& file, CString* pError);
 BOOL ReadDocumentBytes(CFenraDoc& doc, const BYTE* pData, size_t nSize, CString* pError);
 
 // Writes the document to an open file through a buffered archive. Throws

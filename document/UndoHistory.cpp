@@ -10,11 +10,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <functional>
 #include <mutex>
 #include <string>
 
 #include "document/DocFile.h"
 #include "document/FenraDoc.h"
+#include "platform/core/CoreText.h"
 #include "platform/core/Folders.h"
 
 namespace {
@@ -63,7 +65,45 @@ bool RenameFile(const CString& from, const CString& to) {
   return std::rename(from.ToUtf8().c_str(), to.ToUtf8().c_str()) == 0;
 }
 
+// A snapshot file opened by its own name, never through a link: read as it
+// is, or written as a file made anew, never over one already there.
+class CSnapshotFile : public CFile {
+ public:
+  enum Use { toRead, toWrite };
+  CSnapshotFile(const CString& path, Use use) {
+    m_strFileName = path;
+    const int flags = O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | (use == toWrite ? O_WRONLY | O_CREAT | O_EXCL : O_RDONLY);
+    m_hFile = ::open(path.ToUtf8().c_str(), flags, 0600);
+    if (m_hFile < 0) CFileException::ThrowErrno(errno, path);
+    struct stat st {};
+    if (::fstat(m_hFile, &st) != 0 || !S_ISREG(st.st_mode)) throw CFileException::NotAFile(st.st_mode, path);
+  }
+};
+
+// Told once in the program's life that no step can be kept.
+std::mutex g_noticeMutex;
+std::function<void(const CString&)> g_unavailableNotice;
+bool g_bUnavailableTold = false;
+
+void TellUnavailable(const CString& folder) {
+  std::function<void(const CString&)> notice;
+  {
+    std::lock_guard<std::mutex> lock(g_noticeMutex);
+    if (g_bUnavailableTold) return;
+    g_bUnavailableTold = true;
+    notice = g_unavailableNotice;
+  }
+  if (notice) notice(folder);
+  else ReportDocumentError(CString::Formatted(CoreText(coretext::UNDO_UNAVAILABLE).GetString(), folder.GetString()));
+}
+
 }  // namespace
+
+void CUndoHistory::SetUnavailableNotice(std::function<void(const CString& folder)> notice) {
+  std::lock_guard<std::mutex> lock(g_noticeMutex);
+  g_unavailableNotice = std::move(notice);
+  g_bUnavailableTold = false;
+}
 
 CUndoHistory::~CUndoHistory() {
   m_nCurrentIndex = m_nTop = 0;
@@ -117,14 +157,19 @@ BOOL CUndoHistory::TakeFolder(const std::string& folder) {
 
 // A folder of this history alone: made exclusively (mode 0700) with a fresh
 // name in the user's private temporary folder, and locked by its owner.
-BOOL CUndoHistory::EnsureFolder() {
-  if (!m_strFolder.IsEmpty()) return TRUE;
-  const CString temp = GetUserTempFolder();
+CUndoHistory::Folder CUndoHistory::EnsureFolder() {
+  if (!m_strFolder.IsEmpty()) return Folder::Made;
+  CString unusable;
+  const CString temp = GetUserTempFolder(&unusable);
+  if (temp.IsEmpty()) {
+    TellUnavailable(unusable);
+    return Folder::NoPlace;
+  }
   static std::once_flag swept;
   std::call_once(swept, [&] { RemoveLeftFolders(temp); });
   for (int attempt = 0; attempt < 5; ++attempt) {
     std::string pattern = (temp + kFolderPrefix).ToUtf8() + ".XXXXXX";
-    if (!::mkdtemp(pattern.data())) return FALSE;
+    if (!::mkdtemp(pattern.data())) return Folder::NotMade;
     if (!TakeFolder(pattern)) {
       ::unlink((pattern + "/" + kOwnerNewName).c_str());
       ::rmdir(pattern.c_str());
@@ -132,9 +177,9 @@ BOOL CUndoHistory::EnsureFolder() {
     }
     m_strFolder = CString::FromUtf8(pattern) + u"/";
     m_strSuffix = CString::FromUtf8(pattern.substr(pattern.size() - 7));  // ".XXXXXX"
-    return TRUE;
+    return Folder::Made;
   }
-  return FALSE;
+  return Folder::NotMade;
 }
 
 // Removes only the files this history names, then its folder (which stays
@@ -157,14 +202,18 @@ BOOL CUndoHistory::SaveSnapshot(CFenraDoc* pDoc) {
   const int nIndex = std::min(m_nCurrentIndex + 1, MAX_INDEX);
   m_pDoc = pDoc;
 
-  if (!EnsureFolder()) {
-    ReportDocumentError(u"The undo step cannot be stored: no temporary folder can be created.");
-    return FALSE;
+  switch (EnsureFolder()) {
+    case Folder::Made: break;
+    case Folder::NoPlace: return FALSE;  // the user has been told once
+    case Folder::NotMade:
+      ReportDocumentError(u"The undo step cannot be stored: no temporary folder can be created.");
+      return FALSE;
   }
   // The snapshot is complete on disk before any step moves.
   const CString strPending = m_strFolder + kPendingName + m_strSuffix;
+  RemoveFile(strPending);
   try {
-    CFile file(strPending, CFile::modeCreate | CFile::modeWrite);
+    CSnapshotFile file(strPending, CSnapshotFile::toWrite);
     WriteDocument(*pDoc, file);
     file.Close();
   } catch (const CException& e) {
@@ -214,11 +263,14 @@ BOOL CUndoHistory::ReadSnapshot(int n) {
     return TRUE;
   }
   CString error;
-  if (!ReadDocumentFile(*m_pDoc, m_strFile, &error)) {
-    ReportDocumentError(error);
-    return FALSE;
+  try {
+    CSnapshotFile file(m_strFile, CSnapshotFile::toRead);
+    if (ReadDocumentFile(*m_pDoc, file, &error)) return TRUE;
+  } catch (const CFileException& e) {
+    error = e.GetErrorMessage();
   }
-  return TRUE;
+  ReportDocumentError(error);
+  return FALSE;
 }
 
 BOOL CUndoHistory::Undo() {

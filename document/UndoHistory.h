@@ -2,6 +2,7 @@
 // whole-document snapshots ("%03d.tmp") in a private folder of the document.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "platform/core/Core.h"
@@ -52,8 +53,16 @@ class CUndoHistory {
   // A program does this once, with its first snapshot.
   static void RemoveLeftFolders(const CString& tempFolder);
 
+  // Where the user has no private temporary folder (another user holds its
+  // name and no other can be made), no step is stored: Undo and Redo are off,
+  // and the program tells the user once, through `notice` with the folder
+  // that could not be used (without one, in a message). Setting it starts
+  // the program's once anew.
+  static void SetUnavailableNotice(std::function<void(const CString& folder)> notice);
+
  private:
-  BOOL EnsureFolder();
+  enum class Folder { Made, NotMade, NoPlace };
+  Folder EnsureFolder();
   BOOL TakeFolder(const std::string& folder);
   BOOL ReadSnapshot(int n);
   void Cleanup();

@@ -47,7 +47,11 @@ int MarginPixels(int nPixelsPerInch, LONG nHundredthsMm) {
 
 }  // namespace
 
-CString CCapBitmap::GetSnapshotPath() { return GetUserTempFolder() + u"123.bmp"; }
+CString CCapBitmap::GetSnapshotPath() {
+  // Without a private temporary folder there is none (never the current folder).
+  const CString temp = GetUserTempFolder();
+  return temp.IsEmpty() ? temp : temp + u"123.bmp";
+}
 
 void CCapBitmap::Capture(CDC* pDC, const RECT& rcArea) {
   CopyPicture(pDC, rcArea);

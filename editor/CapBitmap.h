@@ -35,7 +35,8 @@ class CCapBitmap : public CBitmap {
   RECT GetPageTile(const RECT& rcArea, UINT nPage, UINT nLastPage) const;
   // Writes the bitmap as a 24-bit BMP file; FALSE when it cannot be written.
   static BOOL SaveBmpFile(const CBitmap* pBitmap, const CString& strPath);
-  // Where the snapshot goes: "123.bmp" in the program's private temporary folder.
+  // Where the snapshot goes: "123.bmp" in the program's private temporary
+  // folder; empty where the program has none.
   static CString GetSnapshotPath();
 
   int m_nCapWidth = 0;

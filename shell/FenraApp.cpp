@@ -185,16 +185,23 @@ BOOL CFenraApp::InitInstance() {
   // The file and loading errors the model words, in the interface language.
   for (UINT nId : CoreTextIds())
     SetCoreText(nId, g_nUILanguage == UI_LANGUAGE_CHINESE ? ChineseTextOr(static_cast<WORD>(nId), CString()) : CString());
-  // Where the locks of open files cannot be kept, the user reads it once.
-  CFileClaim::SetUnavailableNotice([frame](const CString& folder) {
-    frame->m_wndInfoBar.AppendText(
-        CString::Formatted(CoreText(coretext::CLAIM_LOCKS_UNAVAILABLE).GetString(), folder.GetString()) + u"\r\n");
-  });
+  // Where the locks of open files cannot be kept, or no undo step can be
+  // stored, the user reads it once.
+  auto tell = [frame](UINT nText) {
+    return [frame, nText](const CString& folder) {
+      frame->m_wndInfoBar.AppendText(CString::Formatted(CoreText(nText).GetString(), folder.GetString()) + u"\r\n");
+    };
+  };
+  CFileClaim::SetUnavailableNotice(tell(coretext::CLAIM_LOCKS_UNAVAILABLE));
+  CUndoHistory::SetUnavailableNotice(tell(coretext::UNDO_UNAVAILABLE));
   frame->FitWorkBoxToNames();
   frame->DragAcceptFiles(TRUE);
   // The first program takes the hand-overs of later starts; a later start
-  // that runs beside it (no file named) leaves them to it.
+  // that runs beside it (no file named) leaves them to it. Where there is no
+  // place for them, the user reads that once.
   if (bHandOver) ListenForHandOver([this](const std::vector<CString>& paths) { OpenHandedOverFiles(paths); });
+  if (CString unusable; ShellInstanceName().IsEmpty() && GetUserRuntimeFolder(&unusable).IsEmpty())
+    tell(coretext::HAND_OVER_UNAVAILABLE)(unusable);
 
   if (cmdInfo.m_bRunEmbedded || cmdInfo.m_bRunAutomated) return TRUE;
   // No empty document at start.
@@ -230,6 +237,7 @@ void CFenraApp::OpenHandedOverFiles(const std::vector<CString>& paths) {
 int CFenraApp::ExitInstance() {
   StopListeningForHandOver();
   CFileClaim::SetUnavailableNotice(nullptr);
+  CUndoHistory::SetUnavailableNotice(nullptr);
   SetDocumentHooks(nullptr, nullptr);
   SetExceptionReporter(nullptr);
   SetBarPowerButtonQuery(nullptr);

@@ -60,6 +60,12 @@ constexpr Entry kEnglish[] = {
     {CLAIM_LOCKS_UNAVAILABLE,
      u"The folder for file locks, %s, cannot be used: a file open here is not kept from being opened in another "
      u"program window."},
+    {HAND_OVER_UNAVAILABLE,
+     u"The folder %s cannot be used: a file opened from the desktop opens in a program window of its own, not in "
+     u"this one."},
+    {UNDO_UNAVAILABLE,
+     u"No private temporary folder can be had (%s cannot be used): the steps of editing are not kept, so Undo and Redo "
+     u"are off."},
 };
 
 std::map<UINT, CString>& Set() {

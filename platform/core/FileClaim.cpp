@@ -51,10 +51,11 @@ std::string LockPathOf(const std::string& key) {
   return GetUserLockFolder().ToUtf8() + name;
 }
 
-// A folder of this user's own, not a link to one.
+// A folder of this user's own, not a link to one, that nobody else may write
+// into.
 bool OwnFolder(const std::string& path) {
   struct stat st {};
-  return ::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid();
+  return ::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid() && (st.st_mode & 022) == 0;
 }
 
 // The lock files that programs killed or crashed left behind (unlocked) go,
@@ -83,10 +84,11 @@ enum class Locked { Yes, HeldElsewhere, Unavailable };
 // The text written into it names the file for a person looking at the folder.
 Locked LockFile(const std::string& text, const std::string& lockPath, int& fd) {
   const std::string folder = lockPath.substr(0, lockPath.rfind('/'));
+  // Nothing is made in a folder that is not the user's own.
   const size_t parent = folder.rfind('/');
+  if (parent != std::string::npos && parent > 0 && !OwnFolder(folder.substr(0, parent))) return Locked::Unavailable;
   if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return Locked::Unavailable;
-  if (!OwnFolder(folder) || (parent != std::string::npos && parent > 0 && !OwnFolder(folder.substr(0, parent))))
-    return Locked::Unavailable;
+  if (!OwnFolder(folder)) return Locked::Unavailable;
   static std::once_flag swept;
   std::call_once(swept, [&] { RemoveLeftLocks(folder); });
   // A holder removes its lock file when it lets go: a file locked just after

@@ -7,11 +7,17 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <map>
+#include <mutex>
 #include <string>
 
 namespace {
 std::string WithSlash(std::string s) {
   if (s.empty() || s.back() != '/') s += '/';
+  return s;
+}
+std::string WithoutSlash(std::string s) {
+  while (s.size() > 1 && s.back() == '/') s.pop_back();
   return s;
 }
 bool IsPrivateDir(const std::string& dir) {
@@ -28,6 +34,18 @@ bool MakePrivateDir(const std::string& dir) {
   return ::lstat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid() &&
          ::chmod(dir.c_str(), 0700) == 0;
 }
+// A folder in which a folder of this user's own stays so: nobody else may
+// rename or remove what the user puts there. It belongs to the user or to the
+// system, and others may not write into it, unless only owners may remove
+// names (the sticky bit of /tmp).
+bool IsSafeParent(const std::string& dir) {
+  struct stat st {};
+  return ::stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && (st.st_uid == ::getuid() || st.st_uid == 0) &&
+         ((st.st_mode & 022) == 0 || (st.st_mode & S_ISVTX) != 0);
+}
+std::string Uid() { return std::to_string(::getuid()); }
+
+std::mutex g_mutex;
 }  // namespace
 
 CString GetUserConfigFolder() {
@@ -38,30 +56,58 @@ CString GetUserConfigFolder() {
   return CString::FromUtf8(WithSlash(base) + ".config/");
 }
 
-CString GetUserTempFolder() {
-  std::string dir;
+CString GetUserTempFolder(CString* pUnusable) {
+  const char* tmpdir = std::getenv("TMPDIR");
+  const std::string tmp = WithoutSlash(tmpdir && *tmpdir == '/' ? tmpdir : "/tmp");
+  const std::string named = tmp + "/fenra-" + Uid();
   const char* run = std::getenv("XDG_RUNTIME_DIR");
-  if (run && *run == '/' && IsPrivateDir(run)) {
-    dir = WithSlash(run) + "fenra";
-  } else {
-    const char* tmp = std::getenv("TMPDIR");
-    dir = WithSlash(tmp && *tmp == '/' ? tmp : "/tmp") + "fenra-" + std::to_string(::getuid());
+  if (run && *run == '/' && IsPrivateDir(WithoutSlash(run))) {
+    if (const std::string dir = WithoutSlash(run) + "/fenra"; MakePrivateDir(dir)) return CString::FromUtf8(dir + "/");
   }
-  if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) return CString::FromUtf8(WithSlash(dir));
-  // Someone else's folder is not used; one others can read is closed to them.
-  if (!MakePrivateDir(dir))
-    dir = WithSlash(std::filesystem::temp_directory_path().string()) + "fenra-" + std::to_string(::getuid()) + "-" +
-          std::to_string(::getpid()), ::mkdir(dir.c_str(), 0700);
-  return CString::FromUtf8(WithSlash(dir));
+  if (IsSafeParent(tmp)) {
+    if (MakePrivateDir(named)) return CString::FromUtf8(named + "/");
+    // That name is taken (another user made it first): a folder of a fresh
+    // name is made instead, once for the program, and used while it stays
+    // the user's own.
+    std::lock_guard<std::mutex> lock(g_mutex);
+    static std::map<std::string, std::string> made;
+    std::string& dir = made[tmp];
+    if (dir.empty() || !IsPrivateDir(dir)) {
+      std::string pattern = named + "-XXXXXX";
+      dir = ::mkdtemp(pattern.data()) && IsPrivateDir(pattern) ? pattern : std::string();
+    }
+    if (!dir.empty()) return CString::FromUtf8(dir + "/");
+  }
+  if (pUnusable) *pUnusable = CString::FromUtf8(named);
+  return CString();
+}
+
+CString GetUserRuntimeFolder(CString* pUnusable) {
+  const char* rootVar = std::getenv("FENRA_RUNTIME_ROOT");
+  const std::string root = rootVar && *rootVar == '/' ? WithoutSlash(rootVar) : std::string();
+  std::string dir, parent;
+  {
+    // Decided once: a program keeps its place whatever appears later.
+    std::lock_guard<std::mutex> lock(g_mutex);
+    static std::map<std::string, std::string> decided;
+    auto [it, fresh] = decided.try_emplace(root);
+    if (fresh) {
+      const std::string run = (root.empty() ? "" : root) + "/run/user/" + Uid();
+      it->second = IsPrivateDir(run) ? run + "/fenra" : (root.empty() ? "" : root) + "/tmp/fenra-" + Uid();
+    }
+    dir = it->second;
+  }
+  parent = dir.substr(0, dir.rfind('/'));
+  if (IsSafeParent(parent) && MakePrivateDir(dir)) return CString::FromUtf8(dir + "/");
+  if (pUnusable) *pUnusable = CString::FromUtf8(dir);
+  return CString();
 }
 
 CString GetUserLockFolder() {
   if (const char* named = std::getenv("FENRA_LOCKS"); named && *named == '/') return CString::FromUtf8(WithSlash(named));
-  const std::string uid = std::to_string(::getuid());
-  const std::string run = "/run/user/" + uid;
-  const std::string base = IsPrivateDir(run) ? run + "/fenra" : "/tmp/fenra-" + uid;
-  MakePrivateDir(base);
-  return CString::FromUtf8(base + "/locks/");
+  CString unusable;
+  const CString runtime = GetUserRuntimeFolder(&unusable);
+  return (runtime.IsEmpty() ? unusable + u"/" : runtime) + u"locks/";
 }
 
 BOOL CreateFolder(const CString& path) {

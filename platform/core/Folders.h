@@ -6,19 +6,31 @@
 // $XDG_CONFIG_HOME, else ~/.config; ends in '/'. Settings files live here.
 CString GetUserConfigFolder();
 
-// A private (mode 0700) temporary folder of this user, created on first use:
-// $XDG_RUNTIME_DIR/fenra when that exists, else <tmp>/fenra-<uid>. Ends in
-// '/'. Short-lived files (undo snapshots) go here; it stands in for the
-// system temporary path of the original platform.
-CString GetUserTempFolder();
+// A private temporary folder of this user: its own, no link, closed to
+// others (mode 0700). $XDG_RUNTIME_DIR/fenra when that folder is the user's
+// private one, else <tmp>/fenra-<uid> ($TMPDIR, else /tmp); when another user
+// holds that name, <tmp>/fenra-<uid>-XXXXXX, made anew once for the program.
+// Ends in '/'. Short-lived files (undo snapshots) go here; it stands in for
+// the system temporary path of the original platform. Empty when none can be
+// had; *pUnusable (when given) then names the folder that could not be used.
+CString GetUserTempFolder(CString* pUnusable = nullptr);
+
+// The private folder of what all of one user's programs share (the claims on
+// open files, the endpoint of the hand-over): one place, whatever the
+// environment a program was started in (from the desktop, over ssh, by a
+// script), decided once for the program: /run/user/<uid>/fenra where the
+// system keeps that private folder for the user, else /tmp/fenra-<uid>.
+// ($FENRA_RUNTIME_ROOT, for tests, names a folder that stands for "/" there.)
+// Made by its user and checked at each call: empty when it is not the user's
+// own, a link, open to others, or in a folder others may change; *pUnusable
+// (when given) then names it. Ends in '/'.
+CString GetUserRuntimeFolder(CString* pUnusable = nullptr);
 
 // The folder of the claims a user's programs hold on the files they have open
-// (see CFileClaim): one place, whatever the environment a program was started
-// in (from the desktop, over ssh, by a script): /run/user/<uid>/fenra/locks
-// where the system keeps that private folder for the user, else
-// /tmp/fenra-<uid>/locks; $FENRA_LOCKS names another (tests). Ends in '/';
-// the folder itself is made by its user, who uses it only when it and the
-// folder holding it are the user's own.
+// (see CFileClaim): "locks/" in the runtime folder (even where that cannot be
+// used: the claims then find it unusable); $FENRA_LOCKS names another (tests).
+// Ends in '/'; the folder itself is made by its user, who uses it only when it
+// and the folder holding it are the user's own.
 CString GetUserLockFolder();
 
 // Creates a folder (and its parents); TRUE when it exists afterwards.

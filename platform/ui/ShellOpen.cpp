@@ -71,9 +71,13 @@ QLocalServer*& Server() {
 
 CString ShellInstanceName() {
   if (const char* name = std::getenv("FENRA_INSTANCE"); name && *name) return CString::FromUtf8(name);
-  // A socket in the user's private temporary folder, one for each display:
-  // a file opened on one desktop never lands in a window on another. The
-  // screen number after the display's '.' is the same desktop.
+  // A socket in the folder the user's programs share, whatever the
+  // environment they were started in (none where that folder cannot be
+  // used), one for each display: a file opened on one desktop never lands in
+  // a window on another. The screen number after the display's '.' is the
+  // same desktop.
+  const CString folder = GetUserRuntimeFolder();
+  if (folder.IsEmpty()) return CString();
   std::string display;
   if (const char* w = std::getenv("WAYLAND_DISPLAY"); w && *w) display = w;
   else if (const char* x = std::getenv("DISPLAY"); x && *x) display = x;
@@ -82,7 +86,7 @@ CString ShellInstanceName() {
     display.erase(dot);
   for (char& c : display)
     if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-  return GetUserTempFolder() + (display.empty() ? CString(u"instance.sock") : CString::FromUtf8("instance-" + display + ".sock"));
+  return folder + (display.empty() ? CString(u"instance.sock") : CString::FromUtf8("instance-" + display + ".sock"));
 }
 
 // The hand-over on the socket, in three steps:
@@ -147,8 +151,10 @@ int Remaining(const QDeadlineTimer& deadline) {
 
 BOOL HandOverToRunningInstance(const std::vector<CString>& paths, int timeoutMs) {
   const QDeadlineTimer deadline(timeoutMs);
+  const CString name = ShellInstanceName();
+  if (name.IsEmpty()) return FALSE;
   QLocalSocket socket;
-  socket.connectToServer(ToQ(ShellInstanceName()));
+  socket.connectToServer(ToQ(name));
   if (!socket.waitForConnected(Remaining(deadline))) return FALSE;
   socket.write(EncodeRequest(paths));
   while (socket.bytesToWrite() > 0)
@@ -172,7 +178,9 @@ BOOL HandOverToRunningInstance(const std::vector<CString>& paths, int timeoutMs)
 
 BOOL ListenForHandOver(std::function<void(const std::vector<CString>&)> open) {
   StopListeningForHandOver();
-  const QString name = ToQ(ShellInstanceName());
+  const CString instance = ShellInstanceName();
+  if (instance.IsEmpty()) return FALSE;
+  const QString name = ToQ(instance);
   // A program that still answers there keeps its endpoint: listening would
   // put a new socket in its place, and later starts would hand their files
   // to this program instead.

@@ -24,8 +24,11 @@ BOOL ShellRunOpener(const CString& path, std::function<void()> failed);
 // and ends, as a double-clicked file opens in the running program.
 #include <vector>
 
-// "instance-<display>.sock" in the user's private temporary folder (one
-// running program per display), or $FENRA_INSTANCE when set (tests).
+// "instance-<display>.sock" in the folder the user's programs share
+// (GetUserRuntimeFolder; one running program per display), or
+// $FENRA_INSTANCE when set (tests). Empty where that folder cannot be used:
+// there is no hand-over then (HandOverToRunningInstance and
+// ListenForHandOver answer FALSE).
 CString ShellInstanceName();
 // Sends the paths (made absolute; any characters, line breaks too) to the
 // running program and waits up to `timeoutMs` for its answer. TRUE when it

@@ -8,6 +8,7 @@
 #include "blocks/BlockComm.h"
 #include "document/docfile_util.h"
 #include "platform/core/Folders.h"
+#include "support/process/Environment.h"
 #include "support/process/SelfProgram.h"
 
 namespace {
@@ -265,6 +266,79 @@ TEST_F(UndoTest, ClosingDeletesNothingItDidNotMake) {
   }
   EXPECT_TRUE(std::filesystem::exists(lcd));
   std::filesystem::remove(lcd);
+}
+
+// Snapshot files are reached by their own names only: a link put in the
+// place of the snapshot being written (to a file of the user's) is not
+// written through, and one in the place of a stored step (to another
+// program) is not read: Undo reports it and keeps the drawing.
+TEST_F(UndoTest, SnapshotFilesAreNeverReachedThroughALink) {
+  namespace fs = std::filesystem;
+  doctest::TestDoc t;
+  CUndoHistory& h = t.doc.m_undo;
+  Edit(t);
+  const std::vector<BYTE> kept{'k', 'e', 'p', 't'};
+  docfile::WriteAll(dir / "private.txt", kept);
+  const fs::path folder = FolderOf(h).parent_path();   // without its closing '/'
+  fs::create_symlink(dir / "private.txt", folder / ("new.tmp" + folder.extension().string()));
+  Edit(t);
+  EXPECT_EQ(docfile::ReadAll(dir / "private.txt"), kept) << "the snapshot was written through the link";
+  EXPECT_EQ(h.GetCurrentIndex(), 2);
+
+  doctest::TestDoc other;
+  for (int i = 0; i < 5; ++i) other.Add(BLOCK_TYPE_OR);
+  ASSERT_TRUE(other.doc.OnSaveDocument(PathString(dir / "other.qfb")));
+  fs::remove(h.GetSnapshotPath(1).ToUtf8());
+  fs::create_symlink(dir / "other.qfb", h.GetSnapshotPath(1).ToUtf8());
+  const std::vector<BYTE> before = docfile::SaveBytes(t.doc);
+  EXPECT_FALSE(h.Undo()) << "the step was read through the link";
+  EXPECT_EQ(messages.size(), 1u);
+  EXPECT_EQ(docfile::SaveBytes(t.doc), before);
+  EXPECT_EQ(h.GetCurrentIndex(), 2);
+}
+
+// Where no private temporary folder can be had (the temporary folder is a
+// file here), no step is stored anywhere, the current folder included; Undo
+// is off, and the user is told once in the program's life, naming the
+// folder, however many edits in however many documents follow: through the
+// program's notice, else in one message.
+TEST_F(UndoTest, WithoutAPrivateTemporaryFolderUndoIsOffAndTheUserIsToldOnce) {
+  namespace fs = std::filesystem;
+  docfile::WriteAll(dir / "plain", {1});
+  fs::create_directory(dir / "current");
+  struct InFolder {
+    fs::path saved = fs::current_path();
+    ~InFolder() { fs::current_path(saved); }
+  } inFolder;
+  fs::current_path(dir / "current");
+  environment::ScopedEnv run("XDG_RUNTIME_DIR", std::nullopt);
+  environment::ScopedEnv tmp("TMPDIR", (dir / "plain").string());
+  const CString folder = CString::FromUtf8((dir / "plain" / ("fenra-" + std::to_string(::getuid()))).string());
+  std::vector<CString> told;
+  CUndoHistory::SetUnavailableNotice([&](const CString& named) { told.push_back(named); });
+  {
+    doctest::TestDoc a, b;
+    for (doctest::TestDoc* t : {&a, &b, &a}) {
+      t->Add(BLOCK_TYPE_AND);
+      EXPECT_FALSE(t->doc.m_undo.SaveSnapshot(&t->doc));
+    }
+    EXPECT_FALSE(a.doc.m_undo.CanUndo());
+    EXPECT_FALSE(a.doc.m_undo.Undo());
+    EXPECT_EQ(Blocks(a.doc), 2);
+    EXPECT_TRUE(a.doc.m_undo.GetFolder().IsEmpty());
+  }
+  EXPECT_EQ(told, std::vector<CString>{folder});
+  EXPECT_TRUE(messages.empty());
+
+  CUndoHistory::SetUnavailableNotice(nullptr);
+  for (int i = 0; i < 2; ++i) {
+    doctest::TestDoc t;
+    t.Add(BLOCK_TYPE_AND);
+    EXPECT_FALSE(t.doc.m_undo.SaveOpenedState(&t.doc));
+  }
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_NE(messages[0].Find(folder), -1) << messages[0].ToUtf8();
+  EXPECT_TRUE(fs::is_empty(dir / "current"));
 }
 
 // A program opened from a file: its first snapshot is the program as

@@ -17,10 +17,12 @@
 
 #include "platform/core/FileClaim.h"
 #include "platform/core/Folders.h"
+#include "support/process/Environment.h"
 #include "support/process/SelfProgram.h"
 
 namespace {
 namespace fs = std::filesystem;
+using environment::ScopedEnv;
 
 // Started with FENRA_CLAIM_PATH, this program is the other program: it
 // claims that file, answers 'y' or 'n', and holds it until its input ends or
@@ -98,24 +100,6 @@ class FileClaimTest : public ::testing::Test {
   }
 
   fs::path m_dir;
-};
-
-// Sets an environment variable (or takes it away) for a scope.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const std::optional<std::string>& value) : m_name(name) {
-    if (const char* old = std::getenv(name)) m_old = old;
-    Set(value);
-  }
-  ~ScopedEnv() { Set(m_old); }
-
- private:
-  void Set(const std::optional<std::string>& value) {
-    if (value) setenv(m_name, value->c_str(), 1);
-    else unsetenv(m_name);
-  }
-  const char* m_name;
-  std::optional<std::string> m_old;
 };
 
 // Held by the other program: refused here by its own name, through a link,
@@ -210,46 +194,64 @@ TEST_F(FileClaimTest, AFileWrittenAnewStaysClaimedByEveryName) {
 }
 
 // The locks of one user are in one place whatever the start's environment:
-// a program started without XDG_RUNTIME_DIR (over ssh, by a script) holds a
-// file against one started with it, and the other way round.
+// a program started without XDG_RUNTIME_DIR and TMPDIR (over ssh, by a
+// script) holds a file against one started with them, and the other way
+// round; with and without a private runtime folder kept by the system. Both
+// programs find the place by the rule alone: no folder of locks is named to
+// them, only the folder that stands for "/" where the rule looks.
 TEST_F(FileClaimTest, ProgramsStartedWithAndWithoutARuntimeFolderShareTheirLocks) {
   fs::create_directory(m_dir / "run");
   fs::permissions(m_dir / "run", fs::perms::owner_all);
-  ScopedEnv run("XDG_RUNTIME_DIR", (m_dir / "run").string());
-  ScopedEnv tmp("TMPDIR", m_dir.string());
-  {
-    OtherProgram without(m_dir / "a.qfb", {}, {"XDG_RUNTIME_DIR", "TMPDIR"});
-    ASSERT_TRUE(without.Claimed());
-    EXPECT_FALSE(Free(PathOf("a.qfb")));
-  }
-  CFileClaim claim;
-  ASSERT_TRUE(claim.Claim(PathOf("b.qfb")));
-  EXPECT_FALSE(OtherProgram(m_dir / "b.qfb", {}, {"XDG_RUNTIME_DIR", "TMPDIR"}).Claimed());
-
-  // Without a folder named for tests: the system's private runtime folder of
-  // the user where there is one, else one in /tmp; never one the start's
-  // environment names.
-  ScopedEnv locks("FENRA_LOCKS", std::nullopt);
   const std::string uid = std::to_string(::getuid());
-  struct stat st {};
-  const bool systemRun = ::lstat(("/run/user/" + uid).c_str(), &st) == 0 && S_ISDIR(st.st_mode) &&
-                         st.st_uid == ::getuid() && (st.st_mode & 077) == 0;
-  const std::string expected = systemRun ? "/run/user/" + uid + "/fenra/locks/" : "/tmp/fenra-" + uid + "/locks/";
-  EXPECT_EQ(GetUserLockFolder().ToUtf8(), expected);
-  unsetenv("XDG_RUNTIME_DIR");
-  unsetenv("TMPDIR");
-  EXPECT_EQ(GetUserLockFolder().ToUtf8(), expected);
+  ScopedEnv locks("FENRA_LOCKS", std::nullopt);
+  for (const bool systemRun : {true, false}) {
+    SCOPED_TRACE(systemRun ? "with the system's runtime folder" : "without it");
+    const fs::path root = m_dir / (systemRun ? "with" : "without");
+    fs::create_directories(root / "tmp");
+    fs::permissions(root / "tmp", fs::perms::all | fs::perms::sticky_bit);
+    if (systemRun) {
+      fs::create_directories(root / "run" / "user" / uid);
+      fs::permissions(root / "run" / "user" / uid, fs::perms::owner_all);
+    }
+    ScopedEnv rootEnv("FENRA_RUNTIME_ROOT", root.string());
+    ScopedEnv run("XDG_RUNTIME_DIR", (m_dir / "run").string());
+    ScopedEnv tmp("TMPDIR", m_dir.string());
+    {
+      OtherProgram without(m_dir / "a.qfb", {}, {"XDG_RUNTIME_DIR", "TMPDIR"});
+      ASSERT_TRUE(without.Claimed());
+      EXPECT_FALSE(Free(PathOf("a.qfb")));
+    }
+    {
+      CFileClaim claim;
+      ASSERT_TRUE(claim.Claim(PathOf("b.qfb")));
+      EXPECT_FALSE(OtherProgram(m_dir / "b.qfb", {}, {"XDG_RUNTIME_DIR", "TMPDIR"}).Claimed());
+    }
+    const fs::path expected = systemRun ? root / "run" / "user" / uid / "fenra" : root / "tmp" / ("fenra-" + uid);
+    EXPECT_EQ(GetUserLockFolder().ToUtf8(), (expected / "locks/").string());
+  }
+  EXPECT_TRUE(fs::is_empty(m_dir / "run")) << "a lock went to the start's runtime folder";
 }
 
 // Where no lock can be kept (the folder for them, or the one holding it, is a
-// file or a link), nobody is stopped from opening a file, and the user is
-// told once, with the folder's name; a program started anew tells again.
+// file or a link, another user's, or others may write into it), nobody is
+// stopped from opening a file, and the user is told once, with the folder's
+// name; a program started anew tells again. Nothing is made in a folder that
+// is not the user's own.
 TEST_F(FileClaimTest, WithoutAPlaceForLocksNoFileIsRefusedAndTheUserIsToldOnce) {
   std::ofstream(m_dir / "plain") << "no folder";
   fs::create_directory(m_dir / "elsewhere");
   fs::create_directory(m_dir / "linked");
   fs::create_directory_symlink(m_dir / "elsewhere", m_dir / "linked" / "locks");
-  for (const fs::path& folder : {m_dir / "plain", m_dir / "plain" / "locks", m_dir / "linked" / "locks"}) {
+  fs::create_directory(m_dir / "open");
+  fs::permissions(m_dir / "open", fs::perms::all);
+  std::vector<fs::path> folders{m_dir / "plain", m_dir / "plain" / "locks", m_dir / "linked" / "locks",
+                                m_dir / "open" / "locks"};
+  if (environment::CanActAsAnotherUser()) {
+    fs::create_directory(m_dir / "others");
+    ASSERT_TRUE(environment::GiveToAnotherUser((m_dir / "others").string(), 0777));
+    folders.push_back(m_dir / "others" / "locks");
+  }
+  for (const fs::path& folder : folders) {
     SCOPED_TRACE(folder.string());
     ScopedEnv locks("FENRA_LOCKS", folder.string());
     std::vector<std::string> told;
@@ -263,7 +265,10 @@ TEST_F(FileClaimTest, WithoutAPlaceForLocksNoFileIsRefusedAndTheUserIsToldOnce) 
     EXPECT_EQ(told, std::vector<std::string>{folder.string()});
     EXPECT_TRUE(OtherProgram(m_dir / "a.qfb").Claimed());
   }
-  EXPECT_TRUE(fs::is_empty(m_dir / "elsewhere"));
+  for (const char* untouched : {"elsewhere", "open", "others"})
+    if (fs::exists(m_dir / untouched)) {
+      EXPECT_TRUE(fs::is_empty(m_dir / untouched)) << untouched;
+    }
 }
 
 }  // namespace

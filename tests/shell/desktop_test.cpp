@@ -25,6 +25,7 @@
 #include <thread>
 
 #include "controls/SizingControlBar.h"
+#include "platform/core/Folders.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/CommandPictures.h"
 #include "platform/ui/ShellOpen.h"
@@ -612,7 +613,7 @@ TEST(DesktopInstance, EachDisplayHasItsOwnRunningProgram) {
   EXPECT_EQ(x74, nameFor(nullptr, ":74.0"));   // another screen of the same display
   EXPECT_NE(nameFor(nullptr, "host:74"), x74);
   EXPECT_NE(nameFor("wayland-0", ":74"), nameFor("wayland-1", ":74"));   // Wayland decides
-  EXPECT_EQ(x74.Find(u'/' ), 0) << "the socket lies in the private folder";
+  EXPECT_EQ(x74.Find(GetUserRuntimeFolder()), 0) << "the socket lies in the folder the user's programs share";
   EXPECT_EQ(nameFor(nullptr, ":74/../x").Find(u".."), -1);
   EXPECT_EQ(nameFor(nullptr, nullptr).Right(13), CString(u"instance.sock"));
   setenv("FENRA_INSTANCE", "given", 1);

@@ -15,8 +15,11 @@
 #include <QtNetwork/QLocalSocket>
 
 #include <atomic>
+#include <functional>
 #include <fstream>
 #include <memory>
+#include <set>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -76,6 +79,27 @@ char ProcessState(qint64 pid) {
   return paren != std::string::npos && paren + 2 < line.size() ? line[paren + 2] : '?';
 }
 
+// Whether the process listens on a local socket (the program's one is the
+// hand-over's), wherever that lies. The system lists the name the socket was
+// made with, which the toolkit renames.
+bool ListensForHandOver(qint64 pid) {
+  std::set<std::string> sockets;
+  std::error_code ec;
+  for (const auto& fd : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", ec)) {
+    const std::string target = fs::read_symlink(fd.path(), ec).string();
+    if (target.rfind("socket:[", 0) == 0) sockets.insert(target.substr(8, target.size() - 9));
+  }
+  std::ifstream in("/proc/net/unix");
+  for (std::string line; std::getline(in, line);) {
+    std::istringstream fields(line);
+    std::string num, refs, protocol, flags, type, state, inode;
+    constexpr char kListening[] = "00010000";
+    if (fields >> num >> refs >> protocol >> flags >> type >> state >> inode && sockets.count(inode) && flags == kListening)
+      return true;
+  }
+  return false;
+}
+
 class HandOver : public Shell {
  protected:
   void SetUp() override {
@@ -114,12 +138,15 @@ class HandOver : public Shell {
   // endpoint and with the same settings as the program under test.
   // With `instance`, on an endpoint of its own: a program that opens its file
   // itself, as a start does that the running program did not answer.
-  QProcess* StartProgram(const QStringList& args, const std::string& instance = std::string()) {
+  // `adjust` changes its environment last.
+  QProcess* StartProgram(const QStringList& args, const std::string& instance = std::string(),
+                         const std::function<void(QProcessEnvironment&)>& adjust = nullptr) {
     auto p = std::make_unique<QProcess>();
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "offscreen");
     env.insert("FENRA_INSTANCE", QString::fromStdString(instance.empty() ? m_name : instance));
     env.insert("XDG_CONFIG_HOME", QString::fromStdString(m_dir.string()));
+    if (adjust) adjust(env);
     p->setProcessEnvironment(env);
     p->setWorkingDirectory(QString::fromStdString(m_dir.string()));
     p->setProgram(FENRA_PROGRAM);
@@ -218,6 +245,56 @@ TEST_F(HandOver, LaterStartsHandOverMissingAndGoodFilesToTheRunningProgram) {
   ASSERT_TRUE(input::WaitFor([&] { return Children() == 1; }, kStartMs)) << "the good file did not arrive";
   EXPECT_EQ(GetActiveDocument()->GetPathName(), PathOf("good.qfb"));
   EXPECT_TRUE(CTestAnswers::Shown(CModalRecord::MessageBox).empty());
+}
+
+// A program started without XDG_RUNTIME_DIR and TMPDIR (over ssh, by a
+// script) and one started with them, on one display, find each other
+// whichever starts first: the later start hands its file over and ends, and
+// the file opens in the running program; no second program window opens.
+// Neither is told where to meet: both go by the rule alone, in a folder that
+// stands for "/" where the rule looks.
+TEST_F(HandOver, ProgramsStartedWithAndWithoutARuntimeFolderFindEachOther) {
+  Start();
+  SaveProgram("good.qfb");
+  TearDownApp();
+  char root[] = "/tmp/fenra-root-XXXXXX";   // short: a socket's path is
+  ASSERT_NE(mkdtemp(root), nullptr);
+  struct Removed {
+    fs::path path;
+    ~Removed() { fs::remove_all(path); }
+  } removed{root};
+  fs::create_directory(fs::path(root) / "tmp");
+  fs::permissions(fs::path(root) / "tmp", fs::perms::all | fs::perms::sticky_bit);
+  auto byTheRule = [&](bool withRuntime) {
+    return [&, withRuntime](QProcessEnvironment& env) {
+      env.remove("FENRA_INSTANCE");
+      env.remove("FENRA_LOCKS");
+      env.insert("FENRA_RUNTIME_ROOT", root);
+      if (withRuntime) {
+        env.insert("XDG_RUNTIME_DIR", QString::fromStdString((m_dir / "run").string()));
+        env.insert("TMPDIR", QString::fromStdString(m_dir.string()));
+      } else {
+        env.remove("XDG_RUNTIME_DIR");
+        env.remove("TMPDIR");
+      }
+    };
+  };
+  for (const bool firstWithRuntime : {false, true}) {
+    SCOPED_TRACE(firstWithRuntime ? "the first with them" : "the first without them");
+    QProcess* first = StartProgram({}, {}, byTheRule(firstWithRuntime));
+    ASSERT_TRUE(input::WaitFor([&] { return ListensForHandOver(first->processId()); }, kStartMs))
+        << "the first program never listened";
+    FileOpens opens(m_dir);
+    ASSERT_TRUE(opens.Watching());
+    QProcess* later = StartProgram({"good.qfb"}, {}, byTheRule(!firstWithRuntime));
+    EXPECT_TRUE(Ends(later)) << "the later start opened a program window of its own";
+    EXPECT_TRUE(input::WaitFor([&] { return opens.Opened("good.qfb"); }, kStartMs)) << "the file never opened";
+    EXPECT_EQ(first->state(), QProcess::Running);
+    first->kill();
+    ASSERT_TRUE(Ends(first));
+    later->kill();
+    fs::remove_all(fs::path(root) / "tmp" / ("fenra-" + std::to_string(::getuid())));
+  }
 }
 
 // A start beside a running program (no file named) leaves it the endpoint:
