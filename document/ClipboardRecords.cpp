@@ -7,8 +7,8 @@
 #include "blocks/BlockComment.h"
 #include "blocks/ConnectLine.h"
 #include "blocks/PowerBus.h"
-#include "messagetext/core/Widget.h"
 #include "document/DocFile.h"
+#include "messagetext/core/Widget.h"
 #include "platform/core/Archive.h"
 
 CFenraDoc* g_pClipboardSourceDoc = nullptr;
