@@ -1,5 +1,7 @@
 #include "blocks/BlockObj.h"
 
+#include <atomic>
+
 #include "blocks/BlockDocument.h"
 #include "blocks/BlockLadder.h"
 #include "blocks/BlockPainter.h"
@@ -32,6 +34,11 @@ void StampStart(CBlockObj* pBlock) {
 }
 
 }  // namespace
+
+unsigned long long CBlockObj::NextSerial() {
+  static std::atomic<unsigned long long> s_nNext{1};
+  return s_nNext++;
+}
 
 CBlockObj::CBlockObj() {
   m_nInputs = 4;

@@ -239,4 +239,12 @@ class CBlockObj : public CObject {
 
   // Owning document; set by the document when it adds the block.
   CBlockDocument* m_pDoc = nullptr;
+
+  // A number no other block of this run of the program has had: it tells a
+  // block from one made later in its place (by an undo, say). Not stored,
+  // not copied.
+  const unsigned long long m_nSerial = NextSerial();
+
+ private:
+  static unsigned long long NextSerial();
 };

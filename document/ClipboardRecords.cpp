@@ -1,5 +1,6 @@
 #include "document/ClipboardRecords.h"
 
+#include <algorithm>
 #include <new>
 #include <unordered_map>
 
@@ -7,6 +8,7 @@
 #include "blocks/ConnectLine.h"
 #include "blocks/PowerBus.h"
 #include "document/DocFile.h"
+#include "messagetext/core/Widget.h"
 #include "platform/core/Archive.h"
 
 CFenraDoc* g_pClipboardSourceDoc = nullptr;
@@ -90,7 +92,77 @@ void DeleteObjects(CObList& list) {
   list.RemoveAll();
 }
 
+// A block that the value elements of the last copy name and the copy left
+// behind: its number and type then, and which block it was.
+struct NamedBlock {
+  int nNumber;
+  int nType;
+  unsigned long long nSerial;
+};
+std::vector<NamedBlock> g_namedBlocks;
+
+template <class Fn>
+void ForEachWidget(CBlockMSGTEXT& text, Fn fn) {
+  for (int i = 0; i < CBlockMSGTEXT::WIDGET_LINES; ++i)
+    for (auto* list : {&text.m_aWidgets[i], &text.m_aWidgets2[i]})
+      for (int k = 0; k < list->GetSize(); ++k)
+        if ((*list)[k]) fn((*list)[k]);
+}
+
 }  // namespace
+
+void NoteBlocksNamedFromCopy(const CFenraDoc& source, const CObList& blocks) {
+  g_namedBlocks.clear();
+  std::unordered_set<int> copied;
+  for (CObject* p : blocks) copied.insert(static_cast<CBlockObj*>(p)->m_nId);
+  for (CObject* p : blocks) {
+    auto* pText = dynamic_cast<CBlockMSGTEXT*>(p);
+    if (!pText) continue;
+    ForEachWidget(*pText, [&](CWidget* w) {
+      if (w->m_nBlockId < 0 || copied.count(w->m_nBlockId)) return;
+      if (const CBlockObj* b = source.FindBlockByNumber(w->m_nBlockId))
+        g_namedBlocks.push_back({w->m_nBlockId, b->m_nType, b->m_nSerial});
+    });
+  }
+}
+
+void SettlePastedWidgets(CFenraDoc& target, BOOL bIntoSource, CBlockMSGTEXT& text,
+                         const std::unordered_map<int, int>& renumbered, const std::unordered_set<int>& copied) {
+  // The block an element names now, and its number; FALSE when the element goes.
+  auto settle = [&](CWidget* w) -> BOOL {
+    w->m_pDoc = &target;
+    w->m_pBlock = nullptr;
+    const int n = w->m_nBlockId;
+    if (n < 0) return TRUE;
+    if (const auto it = renumbered.find(n); it != renumbered.end()) {
+      w->m_nBlockId = it->second;
+    } else if (copied.count(n)) {
+      return FALSE;
+    } else if (const auto named = std::find_if(g_namedBlocks.begin(), g_namedBlocks.end(),
+                                               [n](const NamedBlock& b) { return b.nNumber == n; });
+               named != g_namedBlocks.end()) {
+      if (!bIntoSource) return FALSE;
+      const CBlockObj* pFound = nullptr;
+      for (CObject* p : target.m_blockList)
+        if (static_cast<CBlockObj*>(p)->m_nSerial == named->nSerial) pFound = static_cast<CBlockObj*>(p);
+      // Made anew since (an undo reads the program again): the block of that number, if it is of that type.
+      if (!pFound) pFound = target.FindBlockByNumber(n);
+      if (!pFound || pFound->m_nType != named->nType) return FALSE;
+      w->m_nBlockId = pFound->m_nId;
+    }
+    w->m_pBlock = target.FindBlockByNumber(w->m_nBlockId);
+    return TRUE;
+  };
+  for (int i = 0; i < CBlockMSGTEXT::WIDGET_LINES; ++i)
+    for (auto* list : {&text.m_aWidgets[i], &text.m_aWidgets2[i]})
+      for (int k = list->GetSize() - 1; k >= 0; --k) {
+        CWidget* w = (*list)[k];
+        if (w && !settle(w)) {
+          list->RemoveAt(k);
+          delete w;
+        }
+      }
+}
 
 std::vector<BYTE> WriteClipboardRecords(const CObList& blocks, const CObList& lines, const CObList& comments) {
   InitDocumentClasses();
@@ -99,6 +171,8 @@ std::vector<BYTE> WriteClipboardRecords(const CObList& blocks, const CObList& li
   WriteRecords(ar, blocks);
   WriteRecords(ar, lines);
   WriteRecords(ar, comments);
+  for (CObject* p : blocks)
+    if (auto* pText = dynamic_cast<CBlockMSGTEXT*>(p)) StoreMessageWidgets(pText, ar);
   ar.Close();
   return file.Detach();
 }
@@ -117,6 +191,10 @@ BOOL ReadClipboardRecords(CFenraDoc* pSource, const BYTE* pData, size_t nSize, C
       ReadRecords(ar, blocks, RUNTIME_CLASS(CBlockObj), u"blocks");
       ReadRecords(ar, lines, RUNTIME_CLASS(CConnectLineObj), u"wires");
       ReadRecords(ar, comments, RUNTIME_CLASS(CBlockComment), u"comments");
+      // Records of a copy without value elements end here.
+      if (!ar.IsBufferEmpty() || file.GetPosition() < file.GetLength())
+        for (CObject* p : blocks)
+          if (auto* pText = dynamic_cast<CBlockMSGTEXT*>(p)) ReadMessageWidgets(ar, pText);
       ResolveCopiedEnds(pSource, blocks, lines);
       CheckPlaces(blocks, lines, comments);
       ar.Flush();

@@ -1,10 +1,16 @@
 // The private clipboard format of the diagram view: the selected blocks,
-// wires and comments as three object lists of archive records, written and
-// read here without a window. Clipboard data are foreign input: reading
-// checks every record, refuses data that do not end where the third list
-// ends, and never leaves an object behind when it fails.
+// wires and comments as three object lists of archive records, and the value
+// elements of the message texts among the blocks, written and read here
+// without a window. Clipboard data are foreign input: reading checks every
+// record, refuses data that do not end where the last list ends, and never
+// leaves an object behind when it fails.
 #pragma once
 
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "blocks/BlockComm.h"
 #include "document/FenraDoc.h"
 #include "platform/core/Core.h"
 
@@ -18,12 +24,29 @@ inline constexpr const char16_t* CLIPBOARD_FORMAT_FAB = u"ZuzudovFAB";
 // character sets, and the wire records find their blocks in it.
 extern CFenraDoc* g_pClipboardSourceDoc;
 
-// The clipboard records of the three lists (blocks, wires, comments).
+// The clipboard records of the three lists (blocks, wires, comments), then
+// the value elements of each message text among the blocks, in list order:
+// they are the message's content and travel with it.
 std::vector<BYTE> WriteClipboardRecords(const CObList& blocks, const CObList& lines, const CObList& comments);
 
 // Reads clipboard records into the three (empty) lists; the wire records
-// resolve their block numbers against pSource (may be NULL). On failure the
-// lists are empty again, nothing read is kept, and *pError (may be NULL)
-// says why.
+// resolve their block numbers against pSource (may be NULL). Records that end
+// after the comments hold no value elements. On failure the lists are empty
+// again, nothing read is kept, and *pError (may be NULL) says why.
 BOOL ReadClipboardRecords(CFenraDoc* pSource, const BYTE* pData, size_t nSize, CObList& blocks, CObList& lines,
                           CObList& comments, CString* pError);
+
+// Notes, as a copy of the blocks of source is made, the blocks of source that
+// their message texts' value elements name and the copy leaves behind.
+void NoteBlocksNamedFromCopy(const CFenraDoc& source, const CObList& blocks);
+
+// The value elements of a message text pasted into target, once the pasted
+// blocks are in it: an element naming a block pasted with it names it under
+// its new number (renumbered: number in the clipboard -> number now; a copied
+// block missing there was left out, and so is the element); one naming a
+// block that the copy left behind names that block again when target is the
+// program copied from, under its number of the moment, and is left out of
+// any other program (and when that block is gone); one naming no block (an
+// analog input by its number) stays as it is.
+void SettlePastedWidgets(CFenraDoc& target, BOOL bIntoSource, CBlockMSGTEXT& text,
+                         const std::unordered_map<int, int>& renumbered, const std::unordered_set<int>& copied);

@@ -672,6 +672,10 @@ BOOL ReadFromFile(CFenraDoc& doc, CFile& file, const CString& name, CString* pEr
 
 // ---------------------------------------------------------------------------
 
+void StoreMessageWidgets(CBlockMSGTEXT* pText, CArchive& ar) { StoreWidgets(pText, ar); }
+
+void ReadMessageWidgets(CArchive& ar, CBlockMSGTEXT* pText) { ReadWidgets(ar, pText, true); }
+
 void InitDocumentClasses() {
   static std::once_flag once;
   std::call_once(once, [] {

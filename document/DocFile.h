@@ -7,6 +7,7 @@
 
 #include <vector>
 
+#include "blocks/BlockComm.h"
 #include "document/FenraDoc.h"
 #include "platform/core/File.h"
 
@@ -26,6 +27,12 @@ class CDocumentFileException : public CException {
 // Registers the stored classes (blocks, wires, comments, widgets) and lets
 // message text blocks copy and free their widgets. Safe to call repeatedly.
 void InitDocumentClasses();
+
+// The value elements of both character sets of a message text, as a program
+// file holds them: eight lists of widget records. Reading replaces the
+// block's elements; the records find their blocks in the archive's document.
+void StoreMessageWidgets(CBlockMSGTEXT* pText, CArchive& ar);
+void ReadMessageWidgets(CArchive& ar, CBlockMSGTEXT* pText);
 
 // Reads a document from a file or from bytes. On failure the document is
 // unchanged and *pError (may be NULL) holds one message for the user.

@@ -6,6 +6,7 @@
 // CopySelection and PasteRecords without a clipboard.
 #include <algorithm>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "blocks/BlockAnalog.h"
@@ -295,6 +296,7 @@ void CFenraView::CompleteConnectorPairs() {
 std::vector<BYTE> CFenraView::CopySelection() {
   g_pClipboardSourceDoc = GetDocument();
   CompleteConnectorPairs();
+  if (const CFenraDoc* pDoc = GetDocument()) NoteBlocksNamedFromCopy(*pDoc, m_selBlocks);
   InvalidateView();
   return WriteClipboardRecords(m_selBlocks, m_selLines, m_selComments);
 }
@@ -647,6 +649,12 @@ BOOL CFenraView::PasteRecords(const BYTE* pData, size_t nSize) {
       if (src.nCharSet2 != pDoc->m_nCharSet2) clearWide(pText->m_strCell2);
     }
   }
+  // A message text's value elements come along with it.
+  std::unordered_set<int> copied;
+  for (const auto& [b, nOld] : oldNumber) copied.insert(nOld);
+  for (CObject* o : added)
+    if (auto* pText = dynamic_cast<CBlockMSGTEXT*>(AsBlock(o)))
+      SettlePastedWidgets(*pDoc, src.pDoc == pDoc, *pText, renumbered, copied);
   if (bLadder) {
     for (CObject* o : m_selBlocks) {
       CBlockObj* b = AsBlock(o);

@@ -164,7 +164,9 @@ void CMsgTxtDisplay::CopyWidgets(CBlockMSGTEXT* pBlock) {
       list.SetSize(source.GetSize());
       for (INT_PTR i = 0; i < source.GetSize(); ++i) {
         const CWidget* pSource = source[i];
-        if (!pSource) continue;
+        // One before the first line or column lies on no cell of the LCD: it
+        // is not shown, and nothing can pick it.
+        if (!pSource || pSource->m_nLine < 1 || pSource->m_nColumn < 1) continue;
         auto* pCopy = new CWidget();
         pSource->CopyTo(pCopy);
         pCopy->m_bSelected = FALSE;

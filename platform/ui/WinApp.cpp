@@ -8,6 +8,7 @@
 #include <QtGui/QMouseEvent>
 #include <QtGui/QSessionManager>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QComboBox>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QStyle>
 #include <cstdlib>
@@ -358,6 +359,26 @@ LRESULT DispatchMessage(const MSG* pMsg) {
   return pWnd ? pWnd->SendMessage(pMsg->message, pMsg->wParam, pMsg->lParam) : 0;
 }
 
+namespace {
+
+// The keys a combo box's dropped list takes itself: moving in it, choosing,
+// closing it, and the characters typed to find an entry.
+bool IsDroppedListKey(const MSG& m) {
+  const bool bCtrl = GetKeyState(VK_CONTROL) < 0;
+  if (m.message == WM_CHAR) return !bCtrl;
+  switch (m.wParam) {
+    case VK_UP: case VK_DOWN: case VK_LEFT: case VK_RIGHT: case VK_PRIOR: case VK_NEXT: case VK_HOME: case VK_END:
+    case VK_RETURN: case VK_ESCAPE: case VK_F4: case VK_SPACE: case VK_TAB:
+      return true;
+    default:
+      break;
+  }
+  if (m.wParam >= VK_F1 && m.wParam <= VK_F12) return false;
+  return !bCtrl;
+}
+
+}  // namespace
+
 BOOL CWinApp::PreTranslateMessage(MSG* pMsg) {
   QWidget* w = reinterpret_cast<QWidget*>(pMsg->hwnd);
   CWnd* target = nullptr;
@@ -365,8 +386,15 @@ BOOL CWinApp::PreTranslateMessage(MSG* pMsg) {
     target = CWnd::FromWidget(w);
     // A window of the toolkit's own (a standard dialog, a popup) handles its
     // messages itself, as a modal dialog's loop would: none reaches the
-    // windows behind it (the frame's accelerators above all).
-    if (!target && w->isWindow()) return FALSE;
+    // windows behind it (the frame's accelerators above all). A combo box's
+    // dropped list is part of its combo box: a key the list has no use for
+    // (F3, Ctrl+S) is the combo box's, as with the list closed.
+    if (!target && w->isWindow() &&
+        (!qobject_cast<QComboBox*>(w->parentWidget()) || (pMsg->message != WM_KEYDOWN && pMsg->message != WM_SYSKEYDOWN &&
+                                                          pMsg->message != WM_KEYUP && pMsg->message != WM_SYSKEYUP &&
+                                                          pMsg->message != WM_CHAR) ||
+         IsDroppedListKey(*pMsg)))
+      return FALSE;
   }
   for (CWnd* c = target; c; c = c->GetParent())
     if (c->PreTranslateMessage(pMsg)) return TRUE;

@@ -280,6 +280,16 @@ bool CWndBridge::eventFilter(QObject* obj, QEvent* ev) {
       dispatch(WM_SIZE, kind, MAKELPARAM(client->width(), client->height()));
       return false;
     }
+    case QEvent::Move: {
+      // Also when the window manager moved the window: the new place of the
+      // client area, on the screen for a top-level window, in the parent for
+      // a child.
+      QWidget* self = w->GetWidget();
+      if (static_cast<QObject*>(self) != obj) return false;
+      const QPoint at = self->isWindow() ? (client ? client : self)->mapToGlobal(QPoint(0, 0)) : self->pos();
+      dispatch(WM_MOVE, 0, MAKELPARAM(at.x(), at.y()));
+      return false;
+    }
     case QEvent::FocusIn:
       if (static_cast<QObject*>(w->GetWidget()) == obj || isClient) dispatch(WM_SETFOCUS, 0, 0);
       return false;
@@ -565,6 +575,8 @@ BOOL CWnd::DestroyWindow() {
   m_pState->qtTimerToId.clear();
   if (g_capture == this) ReleaseCapture();
   Detach();
+  // A combo box takes its dropped list with it (a window of its own).
+  if (auto* combo = qobject_cast<QComboBox*>(w)) combo->hidePopup();
   w->hide();
   w->deleteLater();
   AfxMarkIdleDirty();

@@ -8,12 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "blocks/BlockComm.h"
 #include "blocks/BlockComment.h"
 #include "document/ClipboardRecords.h"
 #include "document/DocFile.h"
 #include "document/ViewLists.h"
 #include "draw_fixture.h"
 #include "fuzz/paste_entry.h"
+#include "messagetext/core/Widget.h"
 #include "fuzz/replay_files.h"
 #include "platform/ui/Resource.h"
 #include "res/ResourceScripts.h"
@@ -43,6 +45,12 @@ struct Program : Scene {
     return f.Detach();
   }
   int Blocks() const { return doc.m_blockList.GetCount(); }
+  // The pasted (selected) block of the type.
+  CBlockObj* FindPasted(int nType) {
+    for (CObject* o : view.m_selBlocks)
+      if (static_cast<CBlockObj*>(o)->m_nType == nType) return static_cast<CBlockObj*>(o);
+    return nullptr;
+  }
   int Lines() const { return doc.m_lineList.GetCount(); }
 };
 
@@ -639,6 +647,150 @@ TEST_F(Clipboard, DamagedRecordsAreRefusedAndChangeNothing) {
   EXPECT_TRUE(b.Paste(records));
 }
 
+// A timer B1, a message text B2 and a counter B3. The message's first line
+// reads "PUMP"; its value elements name the timer (in both character sets),
+// the counter, and nothing (a graph).
+struct MessageSource : Program {
+  MessageSource() {
+    timer = Add(BLOCK_TYPE_DPR, 40, 60);
+    msg = static_cast<CBlockMSGTEXT*>(Add(BLOCK_TYPE_MSGTEXT, 160, 60));
+    counter = Add(BLOCK_TYPE_COUNTER, 300, 60);
+    for (int c = 0; c < 4; ++c) msg->m_strCell[1][c + 1] = CString(u"PUMP"[c]);
+    Element(msg->m_aWidgets[1], 2, timer->m_nId, 4);
+    Element(msg->m_aWidgets[2], 3, counter->m_nId, 16);
+    Element(msg->m_aWidgets[3], 4, -1, -1)->m_nKind = WIDGET_GRAPH;
+    Element(msg->m_aWidgets2[0], 1, timer->m_nId, 4);
+    view.SaveUndoSnapshot();
+  }
+  CWidget* Element(CArray<CWidget*, CWidget*>& line, int nLine, int nBlockId, int nParamId) {
+    auto* w = new CWidget(20, 20 * nLine, 60, 18, RGB(190, 220, 255));
+    w->m_nLine = nLine;
+    w->m_nColumn = 2;
+    w->m_nWidth = 6;
+    w->m_nBlockId = nBlockId;
+    w->m_pBlock = doc.FindBlockByNumber(nBlockId);
+    w->m_nParamId = nParamId;
+    line.Add(w);
+    return w;
+  }
+  CBlockObj* timer;
+  CBlockMSGTEXT* msg;
+  CBlockObj* counter;
+};
+
+// The last message text of a program.
+CBlockMSGTEXT* LastMessage(CFenraDoc& doc) {
+  CBlockMSGTEXT* m = nullptr;
+  for (CObject* o : doc.m_blockList)
+    if (auto* t = dynamic_cast<CBlockMSGTEXT*>(o)) m = t;
+  return m;
+}
+
+// The value elements are the message's content: a copy and a cut (a move)
+// take them along into the program they came from and into another one. An
+// element naming a block pasted with it names that block under its new
+// number; one naming the counter left behind names the counter again in its
+// own program, whatever its number has become, and is left out of another
+// program, even where that has a counter of the old number.
+TEST_F(Clipboard, AMessageTextTakesItsValueElementsAlong) {
+  enum class Then { Nothing, Cut, CutUndone };
+  const struct {
+    const char* name;
+    Then then;
+    bool bSameProgram;
+  } cases[] = {
+      {"copy, same program", Then::Nothing, true},
+      {"copy, another program", Then::Nothing, false},
+      {"cut, same program", Then::Cut, true},
+      {"cut, another program", Then::Cut, false},
+      {"cut undone, same program", Then::CutUndone, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    CTestAnswers::Reset();
+    MessageSource a;
+    a.Select({a.timer, a.msg});
+    const std::vector<BYTE> records = a.view.CopySelection();
+    if (c.then != Then::Nothing) {
+      a.view.OnEditClear();
+      ASSERT_EQ(a.Blocks(), 1);
+      ASSERT_NE(a.counter->m_nId, 9002) << "the cut renumbers the counter";
+    }
+    if (c.then == Then::CutUndone) {
+      a.view.OnEditUndo();
+      ASSERT_EQ(a.Blocks(), 3);
+    }
+    Program other;
+    for (int i = 0; i < 3; ++i) other.Add(BLOCK_TYPE_COUNTER, 40 + 100 * i, 300);  // 9000-9002
+    Program& b = c.bSameProgram ? static_cast<Program&>(a) : other;
+    b.view.m_ptLastClick = {400, 400};
+    ASSERT_TRUE(b.Paste(records));
+    EXPECT_TRUE(Boxes().empty());
+
+    CBlockMSGTEXT* m = LastMessage(b.doc);
+    ASSERT_NE(m, nullptr);
+    CBlockObj* t = b.FindPasted(BLOCK_TYPE_DPR);
+    ASSERT_NE(t, nullptr);
+    CBlockObj* counter = nullptr;
+    for (CObject* o : b.doc.m_blockList)
+      if (static_cast<CBlockObj*>(o)->m_nType == BLOCK_TYPE_COUNTER && !counter) counter = static_cast<CBlockObj*>(o);
+    EXPECT_EQ(m->m_strCell[1][1] + m->m_strCell[1][2] + m->m_strCell[1][3] + m->m_strCell[1][4], CString(u"PUMP"));
+    ASSERT_EQ(m->m_aWidgets[1].GetSize(), 1);
+    EXPECT_EQ(m->m_aWidgets[1][0]->m_nBlockId, t->m_nId);
+    EXPECT_EQ(m->m_aWidgets[1][0]->m_pBlock, t);
+    ASSERT_EQ(m->m_aWidgets2[0].GetSize(), 1);
+    EXPECT_EQ(m->m_aWidgets2[0][0]->m_nBlockId, t->m_nId);
+    ASSERT_EQ(m->m_aWidgets[3].GetSize(), 1);
+    EXPECT_EQ(m->m_aWidgets[3][0]->m_nKind, WIDGET_GRAPH);
+    EXPECT_EQ(m->m_aWidgets[3][0]->m_nBlockId, -1);
+    if (c.bSameProgram) {
+      ASSERT_EQ(m->m_aWidgets[2].GetSize(), 1);
+      EXPECT_EQ(m->m_aWidgets[2][0]->m_nBlockId, counter->m_nId);
+      EXPECT_EQ(m->m_aWidgets[2][0]->m_pBlock, counter);
+    } else {
+      EXPECT_EQ(m->m_aWidgets[2].GetSize(), 0) << "an element naming a block left behind";
+    }
+    for (int i = 0; i < CBlockMSGTEXT::WIDGET_LINES; ++i)
+      for (auto* list : {&m->m_aWidgets[i], &m->m_aWidgets2[i]})
+        for (CWidget* w : *list) EXPECT_EQ(w->m_pDoc, &b.doc);
+
+    // Saved and read back, the elements are there.
+    const std::vector<BYTE> saved = b.Saved();
+    CFenraDoc reread;
+    ASSERT_TRUE(ReadDocumentBytes(reread, saved.data(), saved.size(), nullptr));
+    CBlockMSGTEXT* r = LastMessage(reread);
+    ASSERT_NE(r, nullptr);
+    ASSERT_EQ(r->m_aWidgets[1].GetSize(), 1);
+    EXPECT_EQ(r->m_aWidgets[1][0]->m_nBlockId, t->m_nId);
+  }
+}
+
+// Records that end after the comments (a copy without value elements) paste
+// the message text with its texts alone.
+TEST_F(Clipboard, RecordsWithoutValueElementsStillPaste) {
+  MessageSource a;
+  std::vector<BYTE> records;
+  {
+    // The three lists, the message text alone in the first.
+    CMemFile file(4096);
+    CArchive ar(&file, CArchive::store | CArchive::bNoFlushOnDelete);
+    ar.WriteCount(1);
+    ar.WriteObject(a.msg);
+    ar.WriteCount(0);
+    ar.WriteCount(0);
+    ar.Close();
+    records = file.Detach();
+  }
+  g_pClipboardSourceDoc = &a.doc;  // as a copy leaves it
+  Program b;
+  ASSERT_TRUE(b.Paste(records));
+  EXPECT_TRUE(Boxes().empty());
+  CBlockMSGTEXT* m = LastMessage(b.doc);
+  ASSERT_NE(m, nullptr);
+  EXPECT_EQ(m->m_strCell[1][1], CString(u"P"));
+  for (int i = 0; i < CBlockMSGTEXT::WIDGET_LINES; ++i) EXPECT_EQ(m->m_aWidgets[i].GetSize(), 0);
+}
+
 // Every recorded crash case and seed of the paste fuzz target.
 TEST(PasteFuzzReplay, CorpusAndCrashCasesDoNotCrash) {
   fuzzreplay::Replay("paste_corpus", 3, FuzzPaste);
@@ -667,8 +819,14 @@ TEST(PasteFuzzReplay, DISABLED_WriteCorpus) {
   }
   {
     Program a;
-    a.Add(BLOCK_TYPE_MSGTEXT, 100, 100);
-    a.Add(BLOCK_TYPE_SREG, 200, 100);
+    auto* msg = static_cast<CBlockMSGTEXT*>(a.Add(BLOCK_TYPE_MSGTEXT, 100, 100));
+    CBlockObj* reg = a.Add(BLOCK_TYPE_SREG, 200, 100);
+    // Value elements naming the register and nothing.
+    for (int nId : {reg->m_nId, -1}) {
+      auto* w = new CWidget(20, 20, 60, 18, RGB(190, 220, 255));
+      w->m_nLine = nId < 0 ? 2 : 1, w->m_nColumn = 2, w->m_nWidth = 6, w->m_nBlockId = nId;
+      msg->m_aWidgets[w->m_nLine - 1].Add(w);
+    }
     auto* c = new CBlockComment;
     c->m_ptPos = {40, 300};
     a.doc.AddComment(c);

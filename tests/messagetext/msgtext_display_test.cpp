@@ -9,6 +9,7 @@
 #include <QtCore/QPointer>
 #include <QtGui/QImage>
 #include <QtGui/QScreen>
+#include <QtGui/QWindow>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
@@ -496,6 +497,27 @@ TEST_F(PopupOnDisplay, PastTheLastColumnEachFieldGetsTheRoomItHasAtColumnOne) {
   m_pPage->m_Grid.CloseValuePopup(FALSE);
 }
 
+// The popup stays over its element when the "Message texts" window moves,
+// also when the window manager moves it (placed as a window manager places it).
+TEST_F(PopupOnDisplay, ThePopupFollowsTheWindowWhenItMoves) {
+  CBlockObj* timer = sim.Add(BLOCK_TYPE_DPR);
+  CMsgTxtDetail* p = OpenPopup(timer, 4, 1, 7);
+  ASSERT_NE(p, nullptr);
+  QWindow* window = Sheet()->GetWidget()->windowHandle();
+  ASSERT_NE(window, nullptr);
+  QWidget* grid = m_pPage->m_Grid.GetWidget();
+  const auto* element = static_cast<CWidget*>(m_pPage->m_Grid.m_arLineWidgets[3][0]);
+  auto over = [&] { return p->GetWidget()->pos() == grid->mapToGlobal(QPoint(element->m_rect.left, element->m_rect.top)); };
+  ASSERT_TRUE(over());
+  for (const QPoint by : {QPoint(40, 25), QPoint(30, 10)}) {
+    const QPoint before = p->GetWidget()->pos();
+    window->setPosition(window->position() + by);
+    EXPECT_TRUE(input::WaitFor(over)) << "left behind at " << before.x() << "," << before.y();
+    EXPECT_EQ(p->GetWidget()->pos(), before + by);
+  }
+  m_pPage->m_Grid.CloseValuePopup(FALSE);
+}
+
 // While the popup has the focus, a key of the frame closes it without
 // applying its entry (the display then hands the key on, as from its grid).
 TEST_F(PopupOnDisplay, AFrameKeyClosesThePopupWithoutApplying) {
@@ -582,6 +604,60 @@ TEST_F(MessageDisplay, AnElementIsCutAtTheLastColumnAndOnePastItIsNotDrawn) {
   ASSERT_NE(Sheet(), nullptr);
   for (BOOL bDesign : {TRUE, FALSE})
     EXPECT_EQ(grab(bDesign), shown[bDesign]) << (bDesign ? "descriptions" : "values") << ": drawn over the display";
+}
+
+// An element before the first column or above the first line (the reader
+// takes -1 and 0 there) lies on no cell of the display: it is not drawn, in
+// either view, and a double click on the first cell picks nothing and opens
+// no popup.
+TEST_F(PopupOnDisplay, AnElementBeforeTheFirstCellIsNeitherDrawnNorPicked) {
+  CBlockObj* i1 = nullptr;
+  CBlockMSGTEXT* msg = Message(0, u"PUMP", &i1);
+  CBlockObj* counter = sim.Add(801);
+  counter->m_nTime1High = 1234, counter->m_nTime1Low = 56;
+  sim.Enter();
+  Switch(i1, 1);
+  auto page = [&] { return Sheet() ? static_cast<CMsgTxtDisplay*>(Sheet()->GetActivePage()) : nullptr; };
+  auto grab = [&](BOOL bDesign) {
+    g_bDisplayDesign = bDesign;
+    return Grab(page()).convertToFormat(QImage::Format_RGB32);
+  };
+  ASSERT_NE(page(), nullptr);
+  const QImage empty[2] = {grab(FALSE), grab(TRUE)};
+  const struct {
+    int nLine, nColumn;
+  } cases[] = {{1, 0}, {1, -1}, {2, 0}, {0, 1}, {-1, -1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "line " << c.nLine << ", column " << c.nColumn);
+    auto& list = msg->m_aWidgets[std::max(c.nLine, 1) - 1];
+    auto* w = new CWidget(0, 0, 0, 0, RGB(190, 220, 255));
+    w->m_nLine = c.nLine;
+    w->m_nColumn = c.nColumn;
+    w->m_nWidth = 8;
+    w->m_nKind = 3;
+    w->m_pBlock = counter;
+    w->m_nBlockId = counter->m_nId;
+    w->m_nParamId = 65;
+    list.Add(w);
+    sim.view.ReopenMessageTextDisplay();
+    ASSERT_NE(page(), nullptr);
+    Sheet()->GetWidget()->show();
+    QApplication::processEvents();
+    for (BOOL bDesign : {FALSE, TRUE})
+      EXPECT_EQ(grab(bDesign), empty[bDesign]) << (bDesign ? "descriptions" : "values") << ": drawn";
+    RECT first;
+    ASSERT_TRUE(page()->m_Grid.GetCellRangeRect(CGridCellRange(1, 1, 1, 1), &first));
+    const QPoint at((first.left + first.right) / 2, (first.top + first.bottom) / 2);
+    QWidget* grid = page()->m_Grid.GetWidget();
+    input::Click(grid, at);
+    input::Mouse(grid, QEvent::MouseButtonDblClick, at);
+    input::Mouse(grid, QEvent::MouseButtonRelease, at);
+    QApplication::processEvents();
+    EXPECT_EQ(page()->m_Grid.m_pFocusWidget, nullptr) << "picked";
+    EXPECT_EQ(page()->m_Grid.m_pValuePopup, nullptr) << "its popup opened";
+    for (INT_PTR i = 0; i < list.GetSize(); ++i) delete list[i];
+    list.RemoveAll();
+  }
 }
 
 // A setting changed in the popup shows in the diagram at once: the next

@@ -5,7 +5,9 @@
 #include <QtCore/QPointer>
 #include <QtGui/QClipboard>
 #include <QtGui/QGuiApplication>
+#include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QComboBox>
 #include <QtWidgets/QWidget>
 
 #include "blocks/BlockComm.h"
@@ -56,6 +58,9 @@ class MessageDisplayKeys : public Shell {
     return child ? dynamic_cast<CFenraView*>(child->GetActiveView()) : nullptr;
   }
   CAllDisplayMsgTxts* Sheet() { return dynamic_cast<CAllDisplayMsgTxts*>(View()->m_pMsgTextSheet); }
+  // F3 in the value popup of a timer's element, in its first field or in its
+  // unit list dropped open.
+  void F3InTheValuePopup(bool bListOpen);
   // The program in simulation with its message on: the display in front,
   // the focus in its grid.
   CGridCtrl* OpenDisplay(bool bWithTimer = false) {
@@ -115,8 +120,18 @@ TEST_F(MessageDisplayKeys, F3InTheDisplayEndsTheSimulationOnce) {
 }
 
 // With the value popup in front holding the focus, F3 ends the simulation
-// too: the popup closes without applying its entry.
+// too: the popup closes without applying its entry. So it does with the
+// popup's unit list dropped open, another unit chosen there: list and popup
+// close, nothing applied.
 TEST_F(MessageDisplayKeys, F3InTheValuePopupEndsTheSimulation) {
+  F3InTheValuePopup(false);
+}
+
+TEST_F(MessageDisplayKeys, F3InTheValuePopupsOpenListEndsTheSimulation) {
+  F3InTheValuePopup(true);
+}
+
+void MessageDisplayKeys::F3InTheValuePopup(bool bListOpen) {
   CGridCtrl* grid = OpenDisplay(true);
   ASSERT_NE(grid, nullptr);
   ASSERT_EQ(grid->m_arLineWidgets[1].GetSize(), 1);
@@ -133,15 +148,32 @@ TEST_F(MessageDisplayKeys, F3InTheValuePopupEndsTheSimulation) {
   popup->m_pEditValue->SetFocus();
   popup->m_pEditValue->SetWindowText(u"7");
   Pump();
-  input::Key(popup->m_pEditValue->GetWidget(), Qt::Key_F3);
+  QWidget* target = popup->m_pEditValue->GetWidget();
+  QPointer<QWidget> list;
+  if (bListOpen) {
+    ASSERT_NE(popup->m_pCombo, nullptr);
+    auto* combo = qobject_cast<QComboBox*>(popup->m_pCombo->GetWidget());
+    ASSERT_NE(combo, nullptr);
+    combo->setFocus();
+    combo->showPopup();
+    list = combo->view()->window();
+    ASSERT_TRUE(input::WaitFor([&] { return list->isVisible(); }));
+    combo->view()->setCurrentIndex(combo->model()->index(0, 0));  // "h" picked, not yet chosen
+    target = combo->view();
+  }
+  input::Key(target, Qt::Key_F3);
   ASSERT_TRUE(input::WaitFor([&] {
     Pump();
     return !View()->IsSimulating();
   })) << "F3 in the popup did nothing";
   EXPECT_EQ(View()->m_pMsgTextSheet, nullptr);
   for (CObject* p : View()->GetDocument()->m_blockList)
-    if (auto* b = static_cast<CBlockObj*>(p); b->m_nType == BLOCK_TYPE_DPR) EXPECT_EQ(b->m_nTime1High, 5);
+    if (auto* b = static_cast<CBlockObj*>(p); b->m_nType == BLOCK_TYPE_DPR) {
+      EXPECT_EQ(b->m_nTime1High, 5);
+      EXPECT_EQ(b->m_nTime1Base, 2);
+    }
   EXPECT_TRUE(CTestAnswers::Shown(CModalRecord::MessageBox).empty());
+  if (bListOpen) EXPECT_TRUE(list.isNull() || !list->isVisible()) << "the list stays open";
 }
 
 }  // namespace
