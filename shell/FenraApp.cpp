@@ -10,7 +10,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 
 #include "document/ActiveDocument.h"
 #include "document/FenraDoc.h"
@@ -356,6 +355,31 @@ BOOL CFenraApp::PromptFileName(CString& fileName, UINT nIDSTitle, DWORD lFlags, 
 }
 
 BOOL CFenraApp::SaveAllModified() {
+  if (!SaveModifiedDocuments()) return FALSE;
+  KeepSettingsAtClose();
+  return TRUE;
+}
+
+void CFenraApp::KeepSettingsAtClose() {
+  // Written while the main window is still there, so that the user hears of
+  // a failure (the window's destructor, which wrote the cities, can show none).
+  CString error;
+  if (CMainFrame* f = MainFrame(); f && !f->SaveAstroCities(&error))
+    AfxMessageBox(CString::Formatted(ChineseTextOr(IDS_CITIES_NOT_KEPT, AfxLoadString(IDS_CITIES_NOT_KEPT)).GetString(),
+                                     error.GetString()),
+                  MB_ICONEXCLAMATION);
+  if (!SaveStdProfileSettings(&error)) TellSettingsNotKept(error);
+}
+
+void CFenraApp::TellSettingsNotKept(const CString& error, BOOL bAlways) {
+  if (m_bSettingsNotKeptTold && !bAlways) return;
+  m_bSettingsNotKeptTold = TRUE;
+  AfxMessageBox(CString::Formatted(ChineseTextOr(IDS_SETTINGS_NOT_KEPT, AfxLoadString(IDS_SETTINGS_NOT_KEPT)).GetString(),
+                                   error.GetString()),
+                MB_ICONEXCLAMATION);
+}
+
+BOOL CFenraApp::SaveModifiedDocuments() {
   if (!m_pFbdTemplate) return TRUE;
   // One dialog lists every modified program; at most 200.
   CCloseAll dlg(nullptr);
@@ -410,36 +434,25 @@ BOOL CFenraApp::OnIdle(LONG lCount) {
 }
 
 BOOL CFenraApp::WriteLanguageSetting(int nLanguage) {
-  // Written whole through a temporary file and a rename: UTF-16LE, one line.
+  // Written whole through a safe save: UTF-16LE, one line. A read-only file
+  // is kept as it is, and a file that is replaced keeps its mode.
   std::u16string line = u"language=";
   line += nLanguage == UI_LANGUAGE_CHINESE ? u"zh_CN" : u"en_US";
   line += u"\n";
-  std::string folder = GetSettingsFolder().ToUtf8();
-  std::string path = GetSettingsFilePath().ToUtf8();
-  std::error_code ec;
-  std::filesystem::create_directories(folder, ec);
-  std::string tmp = path + ".tmp";
-  bool ok = false;
-  {
-    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    if (out) {
-      for (char16_t c : line) {
-        out.put(static_cast<char>(c & 0xFF));
-        out.put(static_cast<char>(c >> 8));
-      }
-      ok = static_cast<bool>(out.flush());
-    }
+  std::string bytes;
+  for (char16_t c : line) {
+    bytes += static_cast<char>(c & 0xFF);
+    bytes += static_cast<char>(c >> 8);
   }
-  if (ok) {
-    std::filesystem::rename(tmp, path, ec);
-    ok = !ec;
+  try {
+    CreateFolder(GetSettingsFolder());
+    SafeSaveFile(GetSettingsFilePath(), [&](CFile& f) { f.Write(bytes.data(), static_cast<UINT>(bytes.size())); });
+  } catch (const CFileException& e) {
+    // The answer to the command: told whenever it fails.
+    TellSettingsNotKept(e.GetWriteErrorMessage(), TRUE);
+    return FALSE;
   }
-  if (!ok) {
-    std::filesystem::remove(tmp, ec);
-    AfxMessageBox(CString::Formatted(u"An unexpected error occurred while writing %s.", CString::FromUtf8(path).GetString()),
-                  MB_ICONEXCLAMATION);
-  }
-  return ok;
+  return TRUE;
 }
 
 // --- About box ----------------------------------------------------------------------

@@ -31,6 +31,16 @@ class CFenraApp : public CWinApp, public CAppPrinting {
   void TranslateDocumentMenu(int offset);
   // Writes the settings file with the language index (0 English, 1 Chinese); FALSE after an error box.
   BOOL WriteLanguageSetting(int nLanguage);
+  // The programs' changes asked about at closing ("Close All"); FALSE when
+  // the user cancelled.
+  BOOL SaveModifiedDocuments();
+  // At closing, before the main window goes: the astronomical clock's cities
+  // and the recent-file list are written when they changed; a failure is
+  // told (the settings' once in the program's life).
+  void KeepSettingsAtClose();
+  // "The settings cannot be kept: <why>": once, unless bAlways (the answer
+  // to a command).
+  void TellSettingsNotKept(const CString& error, BOOL bAlways = FALSE);
   void RefreshTransferMenuTexts(CMenu* menu, int toolsPos, std::initializer_list<UINT> items, BOOL afterNewOrOpen);
   UINT GetWidgetClipboardFormat() const { return m_cfWidget; }
 
@@ -42,6 +52,7 @@ class CFenraApp : public CWinApp, public CAppPrinting {
   BOOL m_bDocMenuTranslated = FALSE;
   UINT m_cfWidget = 0;
   CString m_strSettingsError;   // why the settings file could not be read, shown at start
+  BOOL m_bSettingsNotKeptTold = FALSE;
 
  protected:
   DECLARE_MESSAGE_MAP()
@@ -68,3 +79,5 @@ constexpr UINT IDS_BAD_FILE_TYPE = 377;
 constexpr UINT IDS_ZOOM = 565;
 constexpr UINT IDS_OPEN_FILTER = 912;
 constexpr UINT IDS_LAD_EXT = 952;
+constexpr UINT IDS_SETTINGS_NOT_KEPT = 6300;
+constexpr UINT IDS_CITIES_NOT_KEPT = 6301;

@@ -1,6 +1,7 @@
 #include "shell/MainFrm.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <new>
 
@@ -91,7 +92,9 @@ CMainFrame::CMainFrame() {
   m_nLanguage = g_nUILanguage;
 }
 CMainFrame::~CMainFrame() {
-  SaveAstroCities();
+  // Closing the program wrote the cities while its window was there; what is
+  // left (a start that ended early changed nothing) can only go to the log.
+  if (CString error; !SaveAstroCities(&error)) std::fprintf(stderr, "%s\n", error.ToUtf8().c_str());
   DeleteDeviceDialogs();   // when the window never existed
   SetActiveDocument(nullptr);
 }

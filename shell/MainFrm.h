@@ -10,6 +10,7 @@
 #include "shell/DeviceDialogs.h"
 #include "shell/InfoWindowBar.h"
 #include "shell/WorkBox.h"
+#include "shell/core/AstroCities.h"
 
 class CChildFrame;
 class CFenraDoc;
@@ -103,10 +104,19 @@ class CMainFrame : public CMDIFrameWnd, public ITransferHost {
   BOOL m_bCloseAfterTransfer = FALSE;
 
   // The astronomical clock's city list (MainFrmAstro.cpp): built and read
-  // from the settings folder by the constructor, written by the destructor.
+  // from the settings folder by the constructor. Written back when the
+  // program closes, while its window is still there (the application's
+  // SaveAllModified), and only when it changed; the destructor writes what
+  // a close without that step left.
   void LoadAstroCities();
-  void SaveAstroCities();
-  BOOL m_bAstroFileKept = FALSE;   // the file could not be read: left as it is at exit
+  // Writes the user cities (deletes the file when there are none) when the
+  // list is not what the file holds: FALSE, with the message for the user in
+  // *pError, when it could not be written. The same list is not tried again.
+  BOOL SaveAstroCities(CString* pError = nullptr);
+  // The list as the file holds it (as read at start, or as last written):
+  // a damaged or unreadable file holds the built-in cities only, so it is
+  // left as it is until the user saves or removes a city.
+  std::vector<AstroCity> m_astroCitiesKept;
 
   CCtrlStatusBar m_wndStatusBar;
   int m_nPropertiesStartPage = 0;

@@ -1,6 +1,8 @@
 // The main frame's part of the astronomical clock's city list: read at
 // start, written back at exit.
-#include <filesystem>
+#include <sys/stat.h>
+
+#include <cerrno>
 
 #include "platform/core/Folders.h"
 #include "shell/FenraApp.h"
@@ -11,7 +13,7 @@ CString GetAstroCityFilePath() { return GetSettingsFolder() + u"Astro.Property";
 
 void CMainFrame::LoadAstroCities() {
   ResetAstroCities(g_astroCities);
-  m_bAstroFileKept = FALSE;
+  m_astroCitiesKept = g_astroCities;
   const CString path = GetAstroCityFilePath();
   std::string bytes;
   try {
@@ -25,7 +27,6 @@ void CMainFrame::LoadAstroCities() {
     bytes.resize(file.Read(bytes.data(), static_cast<UINT>(bytes.size())));
   } catch (const CException& e) {
     // The file stays as it is: the user's cities are not thrown away at exit.
-    m_bAstroFileKept = TRUE;
     e.ReportError();
     return;
   }
@@ -33,7 +34,6 @@ void CMainFrame::LoadAstroCities() {
   CAstroCityArray read;
   int bad = ParseAstroCityFile(bytes, read);
   if (bytes.size() % 2 != 0 || bad > 0) {
-    m_bAstroFileKept = TRUE;
     AfxMessageBox(CString::Formatted(u"The city list %s is damaged (%d lines cannot be read). The built-in cities are "
                                      u"used; the file is left as it is until a city is saved.",
                                      path.GetString(), bad > 0 ? bad : 1),
@@ -42,22 +42,30 @@ void CMainFrame::LoadAstroCities() {
   }
   g_astroCities.insert(g_astroCities.end(), read.begin(), read.end());
   g_astroCities.shrink_to_fit();
+  m_astroCitiesKept = g_astroCities;
 }
 
-void CMainFrame::SaveAstroCities() {
-  const bool userCities = g_astroCities.size() > ASTRO_FIXED_CITIES;
-  if (m_bAstroFileKept && !userCities) return;
+BOOL CMainFrame::SaveAstroCities(CString* pError) {
+  if (g_astroCities == m_astroCitiesKept) return TRUE;
+  m_astroCitiesKept = g_astroCities;
   const CString path = GetAstroCityFilePath();
   try {
-    if (!userCities) {
-      std::error_code ec;
-      if (std::filesystem::exists(path.ToUtf8(), ec)) CFile::Remove(path);
-      return;
+    if (g_astroCities.size() <= ASTRO_FIXED_CITIES) {
+      // No user city: no file. One nobody may write is not deleted either.
+      struct stat st {};
+      const std::string native = path.ToUtf8();
+      if (::stat(native.c_str(), &st) != 0) return TRUE;
+      if (S_ISREG(st.st_mode) && IsReadOnlyFile(native.c_str(), st.st_mode))
+        throw CFileException(CFileException::readOnly, EACCES, path);
+      CFile::Remove(path);
+      return TRUE;
     }
     CreateFolder(GetSettingsFolder());
     const std::string bytes = FormatAstroCityFile(g_astroCities);
     SafeSaveFile(path, [&](CFile& f) { f.Write(bytes.data(), static_cast<UINT>(bytes.size())); });
-  } catch (const CException& e) {
-    e.ReportError();
+  } catch (const CFileException& e) {
+    if (pError) *pError = e.GetWriteErrorMessage();
+    return FALSE;
   }
+  return TRUE;
 }

@@ -29,6 +29,7 @@ constexpr Entry kEnglish[] = {
     {FILE_UNNAMED, u"an unnamed file"},
     {FILE_CANNOT_WRITE, u"%s cannot be written: %s."},
     {FILE_READ_ONLY, u"%s cannot be written: it is read-only."},
+    {FILE_FOLDER_NOT_WRITABLE, u"%s cannot be written: the folder %s may not be written."},
     {ARCHIVE_NONE, u"No error occurred."},
     {ARCHIVE_READ_ONLY, u"Cannot write to %s: it was opened for reading."},
     {ARCHIVE_END_OF_FILE, u"Unexpected end of %s: the file is incomplete or damaged."},

@@ -116,6 +116,8 @@ CFileException CFileException::NotAFile(unsigned mode, const CString& fileName) 
 CString CFileException::GetErrorMessage() const {
   using namespace coretext;
   CString name = m_strFileName.IsEmpty() ? CoreText(FILE_UNNAMED) : u"\"" + m_strFileName + u"\"";
+  if (!m_strFolder.IsEmpty())
+    return CString::Formatted(CoreText(FILE_FOLDER_NOT_WRITABLE).GetString(), name, u"\"" + m_strFolder + u"\"");
   UINT nText;
   switch (m_cause) {
     case none: nText = FILE_NONE; break;
@@ -154,9 +156,11 @@ CString CFileException::GetErrorMessage() const {
 }
 
 CString CFileException::GetWriteErrorMessage() const {
-  // A name that is no file, a read-only file, or a failure without the
-  // system's word for it, says all in its own message.
-  if (m_cause == notAFile || m_cause == readOnly || m_lOsError <= 0) return GetErrorMessage();
+  // A name that is no file, a read-only file, a folder that may not be
+  // written, or a failure without the system's word for it, says all in its
+  // own message.
+  if (m_cause == notAFile || m_cause == readOnly || !m_strFolder.IsEmpty() || m_lOsError <= 0)
+    return GetErrorMessage();
   const CString name = m_strFileName.IsEmpty() ? CoreText(coretext::FILE_UNNAMED) : u"\"" + m_strFileName + u"\"";
   return CString::Formatted(CoreText(coretext::FILE_CANNOT_WRITE).GetString(), name,
                             CString::FromUtf8(std::strerror(static_cast<int>(m_lOsError))));
@@ -436,11 +440,31 @@ std::string BaseOf(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// The failure (errno err) to write the target through its folder: a folder
+// this user may not write is named as the reason.
+[[noreturn]] void ThrowFolderWriteError(int err, const std::string& target, const CString& name) {
+  CFileException e(CFileException::ErrnoToCause(err), err, name);
+  if (err == EACCES || err == EPERM || err == EROFS) e.m_strFolder = CString::FromUtf8(FolderOf(target));
+  throw e;
+}
+
 void SyncFolder(const std::string& folder) {
   int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
   ::fsync(fd);
   ::close(fd);
+}
+
+// The new file takes the owner, group and mode of the one it replaces: a
+// save by the superuser, or by a member of the file's group, does not take
+// the file away from its owner (with mode 0600 the owner could no longer
+// read it). Each goes where the system allows it: another user's file keeps
+// its group where this user belongs to it. The mode comes last, as a change
+// of owner may clear its set-user and set-group bits.
+void KeepOwnerAndMode(int fd, const struct stat& old) {
+  (void)!::fchown(fd, old.st_uid, static_cast<gid_t>(-1));
+  (void)!::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
+  ::fchmod(fd, old.st_mode & 07777);
 }
 
 }  // namespace
@@ -478,14 +502,14 @@ CSafeSaveFile::CSafeSaveFile(LPCTSTR targetPath) : m_strTarget(targetPath ? CStr
     name += ".tmp";
     int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd >= 0) {
-      if (exists) ::fchmod(fd, st.st_mode & 07777);
+      if (exists) KeepOwnerAndMode(fd, st);
       m_hFile = fd;
       m_strFileName = CString::FromUtf8(name);
       return;
     }
     err = errno;
   }
-  CFileException::ThrowErrno(err, m_strTarget);
+  ThrowFolderWriteError(err, target, m_strTarget);
 }
 
 CSafeSaveFile::~CSafeSaveFile() { Abort(); }
@@ -509,7 +533,7 @@ void CSafeSaveFile::Close() {
   if (!err && ::rename(temp.c_str(), target.c_str()) != 0) err = errno;
   if (err) {
     ::unlink(temp.c_str());
-    CFileException::ThrowErrno(err, m_strTarget);
+    ThrowFolderWriteError(err, target, m_strTarget);
   }
   SyncFolder(FolderOf(target));
 }

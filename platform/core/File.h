@@ -96,6 +96,9 @@ class CFileException : public CException {
   LONG m_lOsError;  // errno, or -1
   CString m_strFileName;
   Kind m_nKind = kindFile;  // notAFile: what the name is
+  // A file that could not be written because this user may not write its
+  // folder: that folder (the messages name it, not the file's own fault).
+  CString m_strFolder;
 };
 
 // ---------------------------------------------------------------------------
@@ -207,7 +210,9 @@ class CMemFile : public CFile {
 // renames it over the target in one step. Until then the target is
 // untouched; if Close() fails, or the object is destroyed (or Abort()ed)
 // without Close(), the temporary file is removed and the target stays as it was.
-// A new file gets the usual permissions; a replaced file keeps its own.
+// A new file gets the usual permissions; a replaced file keeps its own, and
+// its owner and group where the system allows (the superuser's save, a save
+// by a member of the file's group).
 // A target that exists and is no regular file (a folder, a device, a named
 // pipe, a socket) is refused (notAFile) before anything is created, and so is
 // a read-only file (readOnly): renaming over it needs only the folder's

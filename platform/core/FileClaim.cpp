@@ -78,11 +78,40 @@ void RemoveLeftLocks(const std::string& folder) {
   ::closedir(dir);
 }
 
-enum class Locked { Yes, HeldElsewhere, Unavailable };
+// HolderLeft: another program holds the lock of a file key, but its file is
+// no longer that inode (see HolderLeftTheFile): nobody is refused by it.
+enum class Locked { Yes, HeldElsewhere, HolderLeft, Unavailable };
+
+// A file's claim key by its device and inode ("file <dev>:<ino>").
+std::string FileKey(const struct stat& st) {
+  return "file " + std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino);
+}
+
+// Whether the holder of a file key's lock (fd, locked by another program)
+// no longer has that file: the lock file names the path the holder claimed,
+// and a refusal by device and inode holds only while that path still is that
+// inode. A file replaced behind the holder's back (written anew and renamed
+// over) frees its inode number for an unrelated file, which must not be
+// refused. A lock file that names nothing yet (its holder is about to write
+// the name) still refuses.
+bool HolderLeftTheFile(int fd, const std::string& key) {
+  if (key.rfind("file ", 0) != 0) return false;
+  char text[PATH_MAX + 2];
+  const ssize_t n = ::pread(fd, text, sizeof text - 1, 0);
+  if (n <= 0) return false;
+  // The whole path and a line feed (a name may hold line feeds itself).
+  std::string holderPath(text, static_cast<size_t>(n));
+  if (holderPath.back() != '\n') return false;   // not all written yet
+  holderPath.pop_back();
+  struct stat st {};
+  if (::stat(holderPath.c_str(), &st) != 0) return errno == ENOENT || errno == ENOTDIR;
+  return FileKey(st) != key;
+}
 
 // Locks the file of the key for this program; the descriptor in fd.
-// The text written into it names the file for a person looking at the folder.
-Locked LockFile(const std::string& text, const std::string& lockPath, int& fd) {
+// The text written into it names the file for a person looking at the folder
+// and for the programs that check whether a refusal by inode still holds.
+Locked LockFile(const std::string& key, const std::string& text, const std::string& lockPath, int& fd) {
   const std::string folder = lockPath.substr(0, lockPath.rfind('/'));
   // Nothing is made in a folder that is not the user's own.
   const size_t parent = folder.rfind('/');
@@ -98,8 +127,10 @@ Locked LockFile(const std::string& text, const std::string& lockPath, int& fd) {
     if (fd < 0) return Locked::Unavailable;
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
       const int err = errno;
+      const bool left = err == EWOULDBLOCK && HolderLeftTheFile(fd, key);
       ::close(fd);
       fd = -1;
+      if (left) return Locked::HolderLeft;
       return err == EWOULDBLOCK ? Locked::HeldElsewhere : Locked::Unavailable;
     }
     struct stat mine {}, named {};
@@ -143,7 +174,7 @@ std::vector<std::string> CFileClaim::ClaimKeys(const CString& path) {
   // The file itself, whatever names it has: a path key always begins with '/'.
   struct stat st {};
   if (::stat(real.c_str(), &st) == 0 && S_ISREG(st.st_mode))
-    keys.push_back("file " + std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino));
+    keys.push_back(FileKey(st));
   return keys;
 }
 
@@ -209,11 +240,12 @@ BOOL CFileClaim::Claim(const CString& path) {
       }
       Held h;
       h.lockPath = LockPathOf(key);
-      const Locked locked = LockFile(keys.front(), h.lockPath, h.fd);
+      const Locked locked = LockFile(key, keys.front(), h.lockPath, h.fd);
       if (locked == Locked::HeldElsewhere) {
         giveBack();
         return FALSE;
       }
+      if (locked == Locked::HolderLeft) continue;   // the file is held by its path alone
       if (locked == Locked::Unavailable) {  // nothing recorded, nobody stopped
         giveBack();
         taken = std::move(m_keys);
@@ -229,7 +261,7 @@ BOOL CFileClaim::Claim(const CString& path) {
     if (!unavailable) {
       // What this claim held goes only once the new file is held.
       for (const std::string& key : m_keys) LetGo(key);
-      m_keys = keys;
+      m_keys = taken;
     }
   }
   if (unavailable) GiveUnavailableNotice();

@@ -5,6 +5,8 @@
 #include <iterator>
 #include <sstream>
 
+#include "platform/core/File.h"
+
 IniData ParseIni(const std::string& text) {
   IniData data;
   std::istringstream in(text);
@@ -55,17 +57,15 @@ std::string FormatIni(const IniData& data) {
   return out;
 }
 
-bool WriteIni(const std::string& path, const IniData& data) {
-  if (IsThereAndNoFile(path)) return false;
+bool WriteIni(const std::string& path, const IniData& data, CString* pError) {
   std::error_code ec;
   std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
-  std::string tmp = path + ".tmp";
-  {
-    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out << FormatIni(data);
-    if (!out.flush()) return false;
+  try {
+    const std::string text = FormatIni(data);
+    SafeSaveFile(CString::FromUtf8(path), [&](CFile& file) { file.Write(text.data(), static_cast<UINT>(text.size())); });
+  } catch (const CFileException& e) {
+    if (pError) *pError = e.GetWriteErrorMessage();
+    return false;
   }
-  std::filesystem::rename(tmp, path, ec);
-  return !ec;
+  return true;
 }

@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/String.h"
+
 using IniEntries = std::vector<std::pair<std::string, std::string>>;
 using IniData = std::vector<std::pair<std::string, IniEntries>>;
 
@@ -22,7 +24,8 @@ bool IniTextFits(const std::string& text);
 // The text WriteIni writes: ParseIni reads it back as data. Entries that do
 // not fit (IniTextFits) are left out rather than break the file.
 std::string FormatIni(const IniData& data);
-// Written whole through a temporary file and a rename: a failed write
-// leaves the old file. A name that is no regular file is left as it is
-// (false).
-bool WriteIni(const std::string& path, const IniData& data);
+// Written whole through a safe save (SafeSaveFile): a failed write leaves
+// the old file, a replaced file keeps its mode, and a read-only file or a
+// name that is no regular file is left as it is. False, with the message for
+// the user in *pError, when the file was not written.
+bool WriteIni(const std::string& path, const IniData& data, CString* pError = nullptr);

@@ -595,10 +595,12 @@ void CWinApp::LoadStdProfileSettings(UINT nMaxMRU) {
     if (!v.IsEmpty()) names.push_back(v);
   }
   m_pRecentFileList->m_arrNames = names;
+  m_arrSavedRecentNames = names;
 }
 
-void CWinApp::SaveStdProfileSettings() {
-  if (!m_pRecentFileList) return;
+BOOL CWinApp::SaveStdProfileSettings(CString* pError) {
+  if (!m_pRecentFileList || m_pRecentFileList->m_arrNames == m_arrSavedRecentNames) return TRUE;
+  m_arrSavedRecentNames = m_pRecentFileList->m_arrNames;
   std::string path = GetProfilePath().ToUtf8();
   IniData data = ReadIni(path);
   auto sec = std::find_if(data.begin(), data.end(), [](const auto& x) { return x.first == "Recent File List"; });
@@ -606,7 +608,7 @@ void CWinApp::SaveStdProfileSettings() {
   sec->second.clear();
   for (int i = 0; i < m_pRecentFileList->GetSize(); ++i)
     sec->second.push_back({"File" + std::to_string(i + 1), (*m_pRecentFileList)[i].ToUtf8()});
-  WriteIni(path, data);
+  return WriteIni(path, data, pError);
 }
 
 void CWinApp::AddToRecentFileList(const char16_t* path) {

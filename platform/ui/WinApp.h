@@ -92,13 +92,20 @@ class CWinApp : public CCmdTarget {
   void SetRegistryKey(const char16_t* key);
   CString GetProfilePath() const;
   void LoadStdProfileSettings(UINT nMaxMRU = 4);
-  void SaveStdProfileSettings();
+  // Writes the recent-file list into the profile when it is not what the
+  // profile holds (as read at start, or as last written): a list that did
+  // not change writes nothing. FALSE, with the message for the user in
+  // *pError, when the profile could not be written (a read-only one is left
+  // as it is); the same list is not tried again.
+  BOOL SaveStdProfileSettings(CString* pError = nullptr);
   CString GetProfileString(const char16_t* section, const char16_t* entry, const char16_t* def = nullptr);
   BOOL WriteProfileString(const char16_t* section, const char16_t* entry, const char16_t* value);
   UINT GetProfileInt(const char16_t* section, const char16_t* entry, int def);
   BOOL WriteProfileInt(const char16_t* section, const char16_t* entry, int value);
   virtual void AddToRecentFileList(const char16_t* path);
   CRecentFileList* m_pRecentFileList = nullptr;
+  // The recent-file list as the profile holds it (or as last tried).
+  std::vector<CString> m_arrSavedRecentNames;
 
   // The application's printer settings: the default printer's, loaded on
   // first use (a PDF file's when no printer is installed). Never NULL.

@@ -85,9 +85,15 @@ TEST_F(DocFileFaultTest, FailedSaveLeavesTheOldFileAndNoTemporaryFile) {
 }
 
 // Save and Save As: the proposal for a program never saved, and a failed
-// save that must not remove the file that was there.
+// save that must not remove the file that was there. The host is the
+// documents' while it lives: a test that stops at a failed assertion leaves
+// no host behind for the next test to call.
 class CRecordingHost : public CDocumentHost {
  public:
+  CRecordingHost() { SetDocumentHost(this); }
+  ~CRecordingHost() override { SetDocumentHost(nullptr); }
+  CRecordingHost(const CRecordingHost&) = delete;
+  CRecordingHost& operator=(const CRecordingHost&) = delete;
   BOOL PromptSaveName(CDocument*, CString& name) override {
     proposals.push_back(name);
     if (answer.IsEmpty()) return FALSE;
@@ -116,7 +122,6 @@ TEST_F(DocFileFaultTest, SaveProposesTheTitleUpToItsFirstSeparator) {
   for (const Case& c : cases) EXPECT_EQ(ProposedSaveName(c.title, c.nLanguage), CString(c.proposal));
 
   CRecordingHost host;
-  SetDocumentHost(&host);
   doctest::TestDoc t(LANGUAGE_LAD);
   Fill(t);
   t.doc.SetTitle(u"Conveyor belt 2");
@@ -144,7 +149,6 @@ TEST_F(DocFileFaultTest, SaveProposesTheTitleUpToItsFirstSeparator) {
   EXPECT_EQ(ReadAll(dir / "copy.qld"), old);
   EXPECT_EQ(docfile::FolderNames(dir), (std::vector<std::string>{"belt.qld", "copy.qld"}));
   EXPECT_EQ(t.doc.GetPathName(), PathString(dir / "belt.qld"));
-  SetDocumentHost(nullptr);
 }
 
 // A program opened from a file nobody may write, changed and saved: Save,
@@ -155,7 +159,6 @@ TEST_F(DocFileFaultTest, SaveProposesTheTitleUpToItsFirstSeparator) {
 // name still saves.
 TEST_F(DocFileFaultTest, ReadOnlyFileIsNeitherSavedOverNorReplaced) {
   CRecordingHost host;
-  SetDocumentHost(&host);
   doctest::TestDoc t;
   Fill(t);
   const auto file = dir / "locked.qfb";
@@ -203,7 +206,6 @@ TEST_F(DocFileFaultTest, ReadOnlyFileIsNeitherSavedOverNorReplaced) {
   EXPECT_EQ(t.doc.GetPathName(), host.answer);
   EXPECT_EQ(ReadAll(dir / "free.qfb"), SaveBytes(t.doc));
   EXPECT_EQ(ReadAll(file), old);
-  SetDocumentHost(nullptr);
 }
 
 TEST_F(DocFileFaultTest, OpenFailureIsReportedOnceAndKeepsTheDocument) {

@@ -193,6 +193,39 @@ TEST_F(FileClaimTest, AFileWrittenAnewStaysClaimedByEveryName) {
   EXPECT_TRUE(OtherProgram(m_dir / "later.qfb").Claimed()) << "the claim moved on to a.qfb";
 }
 
+// A file replaced behind the back of the program that holds it (written anew
+// and renamed over, as sync tools and checkouts do) stays refused by its name;
+// the file it was is no longer that program's: under another name (a hard
+// link kept it) it is free, and so is a new file that the system gives its
+// inode number. While the holder's file still is that inode, a hard link to
+// it is refused.
+TEST_F(FileClaimTest, ARefusalByInodeHoldsOnlyWhileTheHoldersFileIsThatInode) {
+  OtherProgram other(m_dir / "a.qfb");
+  ASSERT_TRUE(other.Claimed());
+  EXPECT_FALSE(Free(PathOf("sub/hard.qfb")));
+  const fs::path old = m_dir / "sub" / "hard.qfb";
+  struct stat st {};
+  ASSERT_EQ(::stat(old.c_str(), &st), 0);
+  const ino_t inode = st.st_ino;
+  std::ofstream(m_dir / "writing.tmp") << "replaced";
+  fs::rename(m_dir / "writing.tmp", m_dir / "a.qfb");
+  for (const char* held : {"a.qfb", "sub/link.qfb"}) EXPECT_FALSE(Free(PathOf(held))) << held;
+  EXPECT_TRUE(Free(PathOf("sub/hard.qfb")));
+
+  // The old file goes; new files take inode numbers, most file systems soon
+  // the one it freed.
+  fs::remove(old);
+  std::optional<fs::path> reused;
+  for (int i = 0; i < 200 && !reused; ++i) {
+    const fs::path file = m_dir / ("new-" + std::to_string(i) + ".qfb");
+    std::ofstream(file) << "unrelated";
+    if (::stat(file.c_str(), &st) == 0 && st.st_ino == inode) reused = file;
+  }
+  if (!reused) GTEST_SKIP() << "the file system gave no new file the freed inode number";
+  EXPECT_TRUE(Free(CString::FromUtf8(reused->string())));
+  EXPECT_FALSE(Free(PathOf("a.qfb")));
+}
+
 // The locks of one user are in one place whatever the start's environment:
 // a program started without XDG_RUNTIME_DIR and TMPDIR (over ssh, by a
 // script) holds a file against one started with them, and the other way

@@ -2,15 +2,18 @@
 
 #include <sys/stat.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <set>
 #include <stdexcept>
 #include <string>
 
 #include "platform/core/Core.h"
 #include "support/files/NamesThatAreNoFile.h"
+#include "support/process/AnotherUser.h"
 
 namespace fs = std::filesystem;
 
@@ -261,17 +264,21 @@ TEST_F(FileTest, NamesThatAreNoFileAreRefusedAtOnceAndStayAsTheyWere) {
 }
 
 // A file that cannot be written says so, and why in the system's words: it
-// said that the file "was not found" when its folder was missing.
+// said that the file "was not found" when its folder was missing. A folder
+// that may not be written is named as the reason, not the file: "Permission
+// denied" of a file that does not exist yet, or that anyone may write, sent
+// the user to the wrong place.
 TEST_F(FileTest, WriteFailuresSayTheFileCannotBeWrittenAndWhy) {
   WriteRaw("plain", "x");
   struct Case {
     std::string path;
-    int err;   // 0: whatever the system says
+    int err;              // 0: whatever the system says
+    const char* folder;   // the folder named as the reason, if any
   } cases[] = {
-      {(m_dir / "missing" / "x.qfb").string(), ENOENT},
-      {(m_dir / "plain" / "x.qfb").string(), ENOTDIR},
-      {"/proc/x.qfb", 0},
-      {"/sys/x.qfb", 0},
+      {(m_dir / "missing" / "x.qfb").string(), ENOENT, nullptr},
+      {(m_dir / "plain" / "x.qfb").string(), ENOTDIR, nullptr},
+      {"/proc/x.qfb", 0, nullptr},
+      {"/sys/x.qfb", EACCES, "/sys"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
@@ -283,6 +290,12 @@ TEST_F(FileTest, WriteFailuresSayTheFileCannotBeWrittenAndWhy) {
       if (c.err) EXPECT_EQ(e.m_lOsError, c.err);
       ASSERT_GT(e.m_lOsError, 0);
       const CString message = e.GetWriteErrorMessage();
+      if (c.folder) {
+        EXPECT_EQ(message, u"\"" + path + u"\" cannot be written: the folder \"" + CString::FromUtf8(c.folder) +
+                               u"\" may not be written.");
+        EXPECT_EQ(e.GetErrorMessage(), message);
+        continue;
+      }
       EXPECT_NE(message.Find(u"\"" + path + u"\" cannot be written: "), -1) << message.ToUtf8();
       EXPECT_NE(message.Find(CString::FromUtf8(std::strerror(static_cast<int>(e.m_lOsError)))), -1) << message.ToUtf8();
       EXPECT_EQ(message.Find(u"not found"), -1) << message.ToUtf8();
@@ -348,4 +361,145 @@ TEST_F(FileTest, ReadOnlyFilesAreNeitherReplacedNorOpenedForWriting) {
   EXPECT_EQ(modeOf("group.qfb"), 0464u);
   EXPECT_TRUE(fs::is_symlink(m_dir / "link.qfb"));
   EXPECT_EQ(Names().size(), std::size(cases) + 1);
+}
+
+namespace {
+
+// What a save of the file gives: "saved", or the message of its refusal.
+std::string SaveAnswer(const fs::path& file, const char* contents) {
+  try {
+    SafeSaveFile(CString::FromUtf8(file.string()),
+                 [&](CFile& f) { f.Write(contents, static_cast<UINT>(std::strlen(contents))); });
+    return "saved";
+  } catch (const CFileException& e) {
+    return e.GetWriteErrorMessage().ToUtf8();
+  }
+}
+
+struct Owner {
+  uid_t uid;
+  gid_t gid;
+  unsigned mode;
+  friend bool operator==(const Owner&, const Owner&) = default;
+  friend std::ostream& operator<<(std::ostream& os, const Owner& o) {
+    return os << o.uid << ":" << o.gid << " " << std::oct << o.mode << std::dec;
+  }
+};
+Owner OwnerOf(const fs::path& file) {
+  struct stat st {};
+  if (::stat(file.c_str(), &st) != 0) return {~0u, ~0u, ~0u};
+  return {st.st_uid, st.st_gid, st.st_mode & 07777};
+}
+
+}  // namespace
+
+// A save by the superuser, or by a member of the file's group, of a file
+// that belongs to another user: the new file was the saver's, so with mode
+// 0600 its owner could no longer read it. It keeps its owner and group as it
+// keeps its mode, each where the system allows: a group member cannot give
+// the file away, but keeps its group.
+TEST_F(FileTest, SafeSaveKeepsTheOwnerAndGroupOfTheFileItReplaces) {
+  using namespace anotheruser;
+  if (!CanSwitch()) GTEST_SKIP() << "not run as the superuser: no file of another user can be made here";
+  fs::permissions(m_dir, fs::perms::all);   // the group member saves into it too
+  struct Case {
+    const char* name;
+    unsigned mode;
+    bool byMember;   // saved by a member of the owner's group, else by the superuser
+    Owner after;
+  } cases[] = {
+      {"private.qfb", 0600, false, {kOwner, kOwnerGroup, 0600}},
+      {"setgid.qfb", 02640, false, {kOwner, kOwnerGroup, 02640}},
+      {"shared.qfb", 0660, true, {kMember, kOwnerGroup, 0660}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path file = m_dir / c.name;
+    WriteRaw(c.name, "old");
+    ASSERT_EQ(::chown(file.c_str(), kOwner, kOwnerGroup), 0);
+    ASSERT_EQ(::chmod(file.c_str(), c.mode), 0);
+    const std::string said = c.byMember ? RunAs(kMember, kMemberGroup, {kOwnerGroup}, [&] {
+                                            return SaveAnswer(file, "new");
+                                          }).said
+                                        : SaveAnswer(file, "new");
+    EXPECT_EQ(said, "saved");
+    EXPECT_EQ(ReadRaw(c.name), "new");
+    EXPECT_EQ(OwnerOf(file), c.after);
+  }
+  EXPECT_EQ(Names(), (std::set<std::string>{"private.qfb", "setgid.qfb", "shared.qfb"}));
+}
+
+// The read-only check's second half: a file whose mode lets someone write it
+// but not this user (another user's file, or the owner's own file that only
+// its group may write) is refused for writing and by a save, which would
+// rename over it in a folder this user may write; a file this user may write
+// beside it is saved. The superuser may write any file, so this runs as
+// another user.
+TEST_F(FileTest, FilesThisUserMayNotWriteAreRefusedAsReadOnly) {
+  using namespace anotheruser;
+  // Each line: the file, its owner and mode, and whether the user may write it.
+  struct Case {
+    const char* name;
+    uid_t owner;
+    unsigned mode;
+    bool mayWrite;
+  } cases[] = {
+      {"theirs.qfb", 0, 0644, false},
+      {"group-only.qfb", kOwner, 0464, false},
+      {"own.qfb", kOwner, 0644, true},
+  };
+  auto answers = [&](const Case& c) {
+    const fs::path file = m_dir / c.name;
+    CFile f;
+    CFileException e;
+    std::string opened = f.Open(CString::FromUtf8(file.string()), CFile::modeWrite, &e) ? "opened"
+                         : e.m_cause == CFileException::readOnly                      ? "read-only"
+                                                                                        : "refused";
+    return opened + " / " + SaveAnswer(file, "new");
+  };
+  auto expected = [&](const Case& c) {
+    return c.mayWrite ? std::string("opened / saved")
+                      : "read-only / \"" + (m_dir / c.name).string() + "\" cannot be written: it is read-only.";
+  };
+  if (!CanSwitch()) {
+    // Not the superuser: only this user's own file that its group alone may write.
+    WriteRaw("group-only.qfb", "old");
+    ASSERT_EQ(::chmod((m_dir / "group-only.qfb").c_str(), 0464), 0);
+    EXPECT_EQ(answers(cases[1]), expected(cases[1]));
+    EXPECT_EQ(ReadRaw("group-only.qfb"), "old");
+    GTEST_SKIP() << "not run as the superuser: another user's file was not checked";
+  }
+  fs::permissions(m_dir, fs::perms::all);   // the rename would be allowed
+  for (const Case& c : cases) {
+    WriteRaw(c.name, "old");
+    ASSERT_EQ(::chown((m_dir / c.name).c_str(), c.owner, c.owner ? kOwnerGroup : 0), 0);
+    ASSERT_EQ(::chmod((m_dir / c.name).c_str(), c.mode), 0);
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Owner before = OwnerOf(m_dir / c.name);
+    const Result r = RunAs(kOwner, kOwnerGroup, {}, [&] { return answers(c); });
+    ASSERT_TRUE(r.ran);
+    EXPECT_EQ(r.said, expected(c));
+    EXPECT_EQ(ReadRaw(c.name), c.mayWrite ? "new" : "old");
+    EXPECT_EQ(OwnerOf(m_dir / c.name), before);
+  }
+  EXPECT_EQ(Names().size(), std::size(cases));
+
+  // A folder this user may not write: a new file, and one that anyone may
+  // write, cannot be saved there, and the message names the folder.
+  fs::create_directory(m_dir / "closed");
+  fs::permissions(m_dir / "closed", fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                        fs::perms::others_read | fs::perms::others_exec);
+  std::ofstream(m_dir / "closed" / "open.qfb") << "old";
+  fs::permissions(m_dir / "closed" / "open.qfb", fs::perms::all);
+  for (const char* name : {"new.qfb", "open.qfb"}) {
+    SCOPED_TRACE(name);
+    const fs::path file = m_dir / "closed" / name;
+    const Result r = RunAs(kOwner, kOwnerGroup, {}, [&] { return SaveAnswer(file, "new"); });
+    EXPECT_EQ(r.said, "\"" + file.string() + "\" cannot be written: the folder \"" + (m_dir / "closed").string() +
+                          "\" may not be written.");
+  }
+  EXPECT_EQ(ReadRaw("closed/open.qfb"), "old");
+  EXPECT_FALSE(fs::exists(m_dir / "closed" / "new.qfb"));
 }

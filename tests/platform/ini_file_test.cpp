@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 
 #include "platform/core/IniFile.h"
 #include "support/files/NamesThatAreNoFile.h"
@@ -51,6 +53,39 @@ TEST(IniFile, ANameThatIsNoFileReadsAsEmptyAtOnceAndStays) {
     EXPECT_FALSE(watchdog.TimedOut()) << "reading waited on the named pipe";
   }
   std::filesystem::remove_all(dir);
+}
+
+// A profile nobody may write is kept as it is, bytes and mode, and the
+// write says why; one that is replaced keeps its mode (a private profile
+// came back readable by everyone), and nothing is left beside it.
+TEST(IniFile, AReadOnlyProfileIsKeptAndAReplacedOneKeepsItsMode) {
+  char dir[] = "/tmp/ini_file_test_XXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  const std::filesystem::path folder = dir;
+  const IniData data = {{"Recent File List", {{"File1", "/p/new.qfb"}}}};
+  struct Case {
+    const char* name;
+    unsigned mode;
+    bool written;
+  } cases[] = {{"kept.ini", 0444, false}, {"private.ini", 0600, true}, {"shared.ini", 0664, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = (folder / c.name).string();
+    std::ofstream(path) << "[Recent File List]\nFile1=/p/old.qfb\n";
+    ASSERT_EQ(::chmod(path.c_str(), c.mode), 0);
+    CString error;
+    EXPECT_EQ(WriteIni(path, data, &error), c.written);
+    EXPECT_EQ(error.ToUtf8(), c.written ? "" : "\"" + path + "\" cannot be written: it is read-only.");
+    const IniData old = {{"Recent File List", {{"File1", "/p/old.qfb"}}}};
+    EXPECT_EQ(ReadIni(path), c.written ? data : old);
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, c.mode);
+  }
+  size_t files = 0;
+  for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(folder)) ++files;
+  EXPECT_EQ(files, std::size(cases));
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -12,6 +12,8 @@
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QToolButton>
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <atomic>
 #include <cwctype>
@@ -109,6 +111,170 @@ TEST_F(Desktop, DamagedCityFileGivesTheBuiltInListAMessageAndIsNotOverwritten) {
   EXPECT_TRUE(shown[0].text.Find(u"damaged") >= 0) << shown[0].text.ToUtf8();
   TearDownApp();
   EXPECT_EQ(ReadBytes(CityFile()), damaged);
+}
+
+// The bytes of a city list that holds one user city.
+std::string CityFileWith(const AstroCity& city) {
+  CAstroCityArray l;
+  ResetAstroCities(l);
+  l.push_back(city);
+  return FormatAstroCityFile(l);
+}
+
+// What is kept between runs in a file the user made read-only: the program
+// tells, in the user's language, that it cannot keep it, while its window is
+// still there; the file keeps its bytes and its mode.
+struct KeptFileCase {
+  const char* name;
+  const char16_t* settings;   // the language file, or none
+  const char* citiesNotKept;  // the message's beginning, then the file's refusal
+  const char* settingsNotKept;
+  const char* readOnly;       // the refusal after the file's quoted name
+};
+const KeptFileCase kKeptFileCases[] = {
+    {"english", nullptr, "The cities saved for the astronomical clock cannot be kept: ",
+     "The settings cannot be kept: ", " cannot be written: it is read-only."},
+    {"chinese", u"language=zh_CN\n", "天文时钟中保存的城市无法保存: 无法写入 ", "无法保存设置: 无法写入 ",
+     ": 它是只读的。"},
+};
+
+unsigned ModeOf(const fs::path& p) {
+  struct stat st {};
+  return ::stat(p.c_str(), &st) == 0 ? st.st_mode & 07777 : ~0u;
+}
+
+// A city saved in the astronomical clock's sheet while "Astro.Property" is
+// read-only was dropped at exit without a word: the error came in the main
+// window's destructor, where no message can show. The user now hears of it
+// when the program closes, before its window goes, once.
+TEST_F(Desktop, CitiesThatCannotBeKeptAreToldBeforeTheWindowGoes) {
+  for (const KeptFileCase& c : kKeptFileCases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    if (c.settings) WriteSettings(c.settings);
+    const std::string kept = CityFileWith(City(u"Home", 5));
+    WriteBytes(CityFile(), kept);
+    ASSERT_EQ(::chmod(CityFile().c_str(), 0444), 0);
+    Start();
+    ASSERT_EQ(g_astroCities.size(), 13u);
+    g_astroCities.push_back(City(u"Zurich", 8));
+    ASSERT_TRUE(m_app->SaveAllModified());   // the close, up to the window's going
+    ASSERT_NE(Frame(), nullptr);
+    auto shown = CTestAnswers::Shown(CModalRecord::MessageBox);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text.ToUtf8(), c.citiesNotKept + ("\"" + CityFile().string() + "\"") + c.readOnly);
+    EXPECT_EQ(shown[0].type & MB_ICONMASK, static_cast<UINT>(MB_ICONEXCLAMATION));
+    TearDownApp();
+    EXPECT_EQ(CTestAnswers::Shown(CModalRecord::MessageBox).size(), 1u) << "told once";
+    EXPECT_EQ(ReadBytes(CityFile()), kept);
+    EXPECT_EQ(ModeOf(CityFile()), 0444u);
+  }
+}
+
+// The city list is written only when it changed: a read-only list that the
+// user did not touch gives no message at exit, nor does a start that ends
+// early (it said it could not write the list); a list that did not change is
+// not written again, and removing every user city from a read-only list
+// leaves the file where it is, with a word.
+TEST_F(Desktop, CityListIsWrittenOnlyWhenItChanged) {
+  const std::string kept = CityFileWith(City(u"Home", 5));
+  WriteBytes(CityFile(), kept);
+  struct stat before {};
+  ASSERT_EQ(::stat(CityFile().c_str(), &before), 0);
+  Start();
+  TearDownApp();
+  struct stat after {};
+  ASSERT_EQ(::stat(CityFile().c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino) << "an unchanged list was written anew";
+
+  ASSERT_EQ(::chmod(CityFile().c_str(), 0444), 0);
+  Start();
+  TearDownApp();
+  // A start that ends early: the file named to open is missing.
+  m_app = std::make_unique<CFenraApp>();
+  m_app->m_args = {CString::FromUtf8((m_dir / "missing.qfb").string())};
+  EXPECT_FALSE(m_app->InitInstance());
+  if (m_app->m_pMainWnd) m_app->m_pMainWnd->DestroyWindow();
+  m_app->ExitInstance();
+  m_app.reset();
+  for (const CModalRecord& r : CTestAnswers::Shown(CModalRecord::MessageBox))
+    EXPECT_EQ(r.text.Find(u"Astro.Property"), -1) << r.text.ToUtf8();
+  EXPECT_EQ(ReadBytes(CityFile()), kept);
+
+  Start();
+  g_astroCities.resize(12);
+  CTestAnswers::Reset();
+  TearDownApp();
+  auto shown = CTestAnswers::Shown(CModalRecord::MessageBox);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_NE(shown[0].text.Find(u"\"" + CString::FromUtf8(CityFile().string()) + u"\" cannot be written: it is read-only."),
+            -1)
+      << shown[0].text.ToUtf8();
+  EXPECT_EQ(ReadBytes(CityFile()), kept);
+}
+
+// The two settings files, the recent list's (the profile) and the
+// language's, were replaced even when read-only and came back 0644: a
+// read-only one keeps its bytes and mode and the user hears once that the
+// settings cannot be kept (the Language command's answer is that word); a
+// file that is replaced keeps its mode.
+TEST_F(Desktop, ReadOnlySettingsFilesAreKeptAndTheUserIsToldOnce) {
+  auto chooseLanguage = [&](int choice) {
+    CTestAnswers::PushDialog([choice](CDialog& d) {
+      static_cast<CComboBox*>(d.GetDlgItem(1395))->SetCurSel(choice);
+      return IDOK;
+    });
+    Command(ID_LANGUAGE);
+  };
+  for (const KeptFileCase& c : kKeptFileCases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    WriteSettings(c.settings ? c.settings : u"language=en_US\n");
+    const fs::path language = m_dir / "TavroProperty" / "TavroEditor.ini";
+    const std::string languageBytes = ReadSettingsBytes();
+    ASSERT_EQ(::chmod(language.c_str(), 0444), 0);
+    Start();
+    const fs::path profile = m_app->GetProfilePath().ToUtf8();
+    WriteBytes(profile, "[Recent File List]\nFile1=/p/old.qfb\n");
+    ASSERT_EQ(::chmod(profile.c_str(), 0444), 0);
+    // The recent list changes; the language cannot be written.
+    m_app->AddToRecentFileList(u"/p/new.qfb");
+    chooseLanguage(c.settings ? 0 : 1);
+    auto shown = CTestAnswers::Shown(CModalRecord::MessageBox);
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.back().text.ToUtf8(), c.settingsNotKept + ("\"" + language.string() + "\"") + c.readOnly);
+    EXPECT_EQ(Frame()->m_nLanguage, c.settings ? 1 : 0);
+    const size_t shownBefore = shown.size();
+    TearDownApp();
+    EXPECT_EQ(CTestAnswers::Shown(CModalRecord::MessageBox).size(), shownBefore) << "told once";
+    EXPECT_EQ(ReadSettingsBytes(), languageBytes);
+    EXPECT_EQ(ReadBytes(profile), "[Recent File List]\nFile1=/p/old.qfb\n");
+    for (const fs::path& p : {language, profile}) EXPECT_EQ(ModeOf(p), 0444u) << p;
+
+    // Alone, the read-only profile is told at closing, naming it.
+    Start();
+    m_app->AddToRecentFileList(u"/p/new.qfb");
+    CTestAnswers::Reset();
+    TearDownApp();
+    shown = CTestAnswers::Shown(CModalRecord::MessageBox);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text.ToUtf8(), c.settingsNotKept + ("\"" + profile.string() + "\"") + c.readOnly);
+    EXPECT_EQ(ReadBytes(profile), "[Recent File List]\nFile1=/p/old.qfb\n");
+
+    // Private files that may be written are replaced and stay private.
+    for (const fs::path& p : {language, profile}) ASSERT_EQ(::chmod(p.c_str(), 0600), 0);
+    Start();
+    m_app->AddToRecentFileList(u"/p/new.qfb");
+    CTestAnswers::Reset();
+    chooseLanguage(c.settings ? 0 : 1);
+    TearDownApp();
+    EXPECT_EQ(CTestAnswers::Shown(CModalRecord::MessageBox).size(), 1u) << "only that it applies at the next start";
+    EXPECT_EQ(ReadLanguageSetting(), c.settings ? 0 : 1);
+    EXPECT_NE(ReadBytes(profile).find("File1=/p/new.qfb"), std::string::npos);
+    for (const fs::path& p : {language, profile}) EXPECT_EQ(ModeOf(p), 0600u) << p;
+  }
 }
 
 // ---- Chinese user interface --------------------------------------------------------
