@@ -6,6 +6,7 @@
 // slots opens with them again, and an image whose record would keep a
 // parameter's place unfilled is never sent.
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -408,4 +409,15 @@ TEST_F(LadderDownload, ABlockWithALostParameterSlotIsNotSent) {
   ASSERT_EQ(Boxes().size(), 1u);
   EXPECT_EQ(Boxes()[0], AfxLoadString(IDS_INTERNAL_ERROR).ToUtf8());
   EXPECT_EQ(sim->RequestCount(), 0u);
+}
+
+// Writes the timer ladder to $FENRA_TIMER_LADDER, to try its download by hand.
+TEST(LadderImage, DISABLED_WriteTimerLadder) {
+  AfxEnsureToolkit();
+  const char* path = std::getenv("FENRA_TIMER_LADDER");
+  ASSERT_NE(path, nullptr);
+  simtest::SimDoc lad(LANGUAGE_LAD);
+  BuildTimerLadder(lad);
+  simtest::RouteWires(lad.doc);
+  ASSERT_TRUE(lad.doc.OnSaveDocument(CString::FromUtf8(path)));
 }
