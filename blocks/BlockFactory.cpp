@@ -1,5 +1,7 @@
 #include "blocks/BlockFactory.h"
 
+#include <array>
+#include <memory>
 #include <new>
 
 #include "blocks/BlockAnalog.h"
@@ -224,4 +226,56 @@ void RegisterBlockClasses() {
   for (const CRuntimeClass* pClass : kOthers) RegisterRuntimeClass(pClass);
   for (const BlockClassEntry& e : kBlockClasses) RegisterRuntimeClass(e.pClass);
   for (const BlockClassEntry& e : kOtherClasses) RegisterRuntimeClass(e.pClass);
+}
+
+namespace {
+
+constexpr int kSlotTableTypes = 1024;
+constexpr int kFirstSlotCode = SLOT_RESERVED;
+constexpr int kLastInputSlotCode = 75;  // the codes an input entry may hold
+constexpr int kLastSlotCode = 101;
+
+using SlotRow = std::array<int, BLOCK_PIN_COUNT>;
+
+// The codes of every type's typed construction, made once.
+const std::array<SlotRow, kSlotTableTypes>& SlotTable() {
+  static const std::array<SlotRow, kSlotTableTypes> kTable = [] {
+    std::array<SlotRow, kSlotTableTypes> t{};
+    for (int nType = 0; nType < kSlotTableTypes; ++nType) {
+      const BlockClassEntry* p = FindToolboxEntry(nType);
+      std::unique_ptr<CBlockObj> b(p ? p->pfnCreate(nType) : nullptr);
+      if (!b) continue;
+      for (int j = 0; j < BLOCK_PIN_COUNT; ++j) {
+        const int v = b->m_nSrcId[j];
+        const int nLast = j < b->m_nInputs ? kLastInputSlotCode : kLastSlotCode;
+        const bool bOutput = j >= BLOCK_FIRST_OUTPUT && j < BLOCK_FIRST_OUTPUT + b->m_nOutputs;
+        t[static_cast<size_t>(nType)][static_cast<size_t>(j)] = !bOutput && v >= kFirstSlotCode && v <= nLast ? v : 0;
+      }
+    }
+    return t;
+  }();
+  return kTable;
+}
+
+}  // namespace
+
+int GetTypeSlotCode(int nType, int nEntry) {
+  if (nType < 0 || nType >= kSlotTableTypes || nEntry < 0 || nEntry >= BLOCK_PIN_COUNT) return 0;
+  return SlotTable()[static_cast<size_t>(nType)][static_cast<size_t>(nEntry)];
+}
+
+int RestoreSlotCodes(CBlockObj* pBlock) {
+  if (!pBlock) return 0;
+  int nRestored = 0;
+  for (int j = 0; j < BLOCK_PIN_COUNT; ++j) {
+    const int nCode = GetTypeSlotCode(pBlock->m_nType, j);
+    int& v = pBlock->m_nSrcId[j];
+    if (nCode == 0 || v == nCode) continue;
+    const bool bPin = j < pBlock->m_nInputs;
+    const bool bOutput = j >= BLOCK_FIRST_OUTPUT && j < BLOCK_FIRST_OUTPUT + pBlock->m_nOutputs;
+    if (bOutput || !(v == SRC_UNCONNECTED || (!bPin && v == 0))) continue;
+    v = nCode;
+    ++nRestored;
+  }
+  return nRestored;
 }

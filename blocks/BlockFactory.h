@@ -38,3 +38,14 @@ const CRuntimeClass* GetBlockClassOfType(int nType);
 // Registers the run-time class records of every stored diagram class (all
 // block classes, wires, comments, the power bus) for creation by name.
 void RegisterBlockClasses();
+
+// The record slot code that the typed construction of nType puts in entry
+// nEntry of the source list (53 to 101), or 0 where it puts none: a pin, an
+// output entry, an entry the record does not use, a type without a class.
+int GetTypeSlotCode(int nType, int nEntry);
+
+// Puts back the record slot codes that a block's source list has lost: where
+// the type's table has a code and the list holds "open pin" (an input entry:
+// a parameter slot never holds a connection) or nothing (an entry past the
+// pins). Answers how many entries were put back.
+int RestoreSlotCodes(CBlockObj* pBlock);

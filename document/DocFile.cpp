@@ -489,6 +489,11 @@ void LoadDocument(CFenraDoc& d, CArchive& ar) {
     auto* pBlock = static_cast<CBlockObj*>(p);
     pBlock->m_pDoc = &d;
     ValidateBlock(pBlock);
+    // A program converted from a ladder diagram and saved before the
+    // conversion kept them lost its function blocks' parameter slots (a
+    // logic gate's record is its operands alone: its list is left as read).
+    const bool bGate = pBlock->m_nType >= BLOCK_TYPE_AND && pBlock->m_nType <= BLOCK_TYPE_NOT;
+    if (CFenraDoc::GetBlockCategory(pBlock->m_nType) == 2 && !bGate) RestoreSlotCodes(pBlock);
   }
   d.InvalidateNumberIndex();
   if (bLadder) {

@@ -29,6 +29,10 @@ constexpr int LAYOUT_ROW = 55;
 constexpr int GATE_INPUTS = 4;
 constexpr UINT IDS_TOO_MANY_BLOCKS = 336;
 
+// An input entry that names a wire's source; open pins and record slot
+// codes (52-75) are none.
+bool IsConnection(int nSource) { return nSource < SRC_UNCONNECTED || nSource > 75; }
+
 bool IsContact(const CBlockObj* b) { return b->m_nType == BLOCK_TYPE_MAKE || b->m_nType == BLOCK_TYPE_BREAK; }
 bool IsAnalogContact(const CBlockObj* b) { return b->m_nType == BLOCK_TYPE_ACONTACT; }
 // Coils, inverted outputs and analog output elements: the elements that
@@ -78,6 +82,18 @@ struct Sig {
   bool bInvert = false;
 };
 
+// What the block copy leaves out and the block's record reads: the
+// inversion of an open pin, parameter 2's reference time base, a WiFi
+// block's settings.
+void CopyWhatTheRecordReads(const CBlockObj& b, CBlockObj& c) {
+  for (int i = 0; i < b.m_nInputs && i < c.m_nInputs && i < BLOCK_FIRST_OUTPUT; ++i)
+    if (!IsConnection(b.m_nSrcId[i])) c.m_bPinInvert[i] = b.m_bPinInvert[i];
+  c.m_nRef2Base = b.m_nRef2Base;
+  const auto* w = dynamic_cast<const CBlockWIFI*>(&b);
+  auto* cw = dynamic_cast<CBlockWIFI*>(&c);
+  if (w && cw) std::copy(std::begin(w->m_nWifi), std::end(w->m_nWifi), std::begin(cw->m_nWifi));
+}
+
 class LadConverter {
  public:
   LadConverter(CFenraView& view, CFenraDoc& dst, CFenraDoc& src) : m_view(view), m_dst(dst), m_src(src) {}
@@ -90,8 +106,14 @@ class LadConverter {
       CBlockObj* c = CreateBlockByType(b->m_nType);
       if (!c) continue;
       b->CopyTo(c, TRUE);
+      CopyWhatTheRecordReads(*b, *c);
       c->m_nId = b->m_nId;
-      for (int i = 0; i < BLOCK_PIN_COUNT; ++i) c->m_nSrcId[i] = i < BLOCK_FIRST_OUTPUT ? SRC_UNCONNECTED : 0;
+      // Only the connections are made anew: the record slot codes among the
+      // entries (a parameter pin's, those past the pins) stay as they are.
+      for (int i = 0; i < c->m_nInputs && i < BLOCK_FIRST_OUTPUT; ++i)
+        if (IsConnection(c->m_nSrcId[i])) c->m_nSrcId[i] = SRC_UNCONNECTED;
+      for (int i = 0; i < c->m_nOutputs && BLOCK_FIRST_OUTPUT + i < BLOCK_PIN_COUNT; ++i)
+        c->m_nSrcId[BLOCK_FIRST_OUTPUT + i] = 0;
       Append(c);
       m_functionBlocks[b] = c;
     }
@@ -110,9 +132,10 @@ class LadConverter {
       if (coil->m_nType == BLOCK_TYPE_INVOUT) s.bInvert = !s.bInvert;
       Feed(out, 0, s, true);
     }
+    // A parameter pin takes no wire, whatever the ladder holds.
     for (auto& [b, c] : m_functionBlocks)
       for (int i = 0; i < b->m_nInputs && i < BLOCK_FIRST_OUTPUT; ++i)
-        if (HasWires(b, i)) Feed(c, i, Net(b, i), false);
+        if (c->m_nSrcId[i] == SRC_UNCONNECTED && HasWires(b, i)) Feed(c, i, Net(b, i), false);
     // Contacts that feed nothing still give their operand block.
     for (CObject* o : m_src.m_blockList) {
       auto* b = static_cast<CBlockObj*>(o);

@@ -42,6 +42,7 @@ enum class ImageError {
   MessageText,         // a value element of a message text the image cannot hold
   DamagedImage,        // an uploaded image that cannot be read
   ValueRange,          // a setting outside what its field of the image can hold
+  LostSlot,            // a parameter slot of a block's record that its slot list no longer names
 };
 
 struct ImageResult {
@@ -154,6 +155,11 @@ class CFenraCoreRule : public CObject {
   // The refusals of a record: MissingBlockClass, RecordOverflow (no memory
   // size when nLength < 2, else settings longer than nLength), or ValueRange.
   [[gnu::cold, gnu::noinline]] BOOL FailRecord(ImageError nError, const CBlockObj* pBlock, int nLength);
+  // Entry j of a block's slot list is a parameter slot of its type's record
+  // and holds no slot code (an open pin, a wire, nothing): the record would
+  // keep the fill there.
+  static bool IsSlotLost(const CBlockObj* pBlock, int j);
+  [[gnu::cold, gnu::noinline]] BOOL FailLostSlot(const CBlockObj* pBlock);
   // The device series of the image: m_pDoc's, fixed while EncodeDocument runs.
   BOOL IsNewer() const { return m_bSeriesFixed ? m_bNewerFixed : IsDocumentNewer(); }
   BOOL IsDocumentNewer() const;

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "blocks/BlockAnalog.h"
+#include "blocks/BlockFactory.h"
 #include "blocks/BlockComm.h"
 #include "blocks/BlockTime.h"
 #include "document/FenraDoc.h"
@@ -21,6 +22,9 @@ constexpr int kFirstFunctionBlock = 9000;
 // Pseudo slot code handed to the slot functions for entry 10, the output
 // pin's entry, whatever it holds.
 constexpr int SLOT_OUTPUT = -10;
+// The slot codes an input entry may hold, and those of the entries past the pins.
+constexpr int kLastInputSlotCode = 75;
+constexpr int kLastSlotCode = 101;
 
 int OwnIndex(const CBlockObj* b) { return b->m_nId - kFirstFunctionBlock; }
 int RefIndex(const CBlockObj* pRef) { return pRef->m_nId - kFirstFunctionBlock; }
@@ -129,6 +133,7 @@ BOOL CFenraCoreRule::WalkSlots(CBlockObj* pBlock, int nEntries, CRecordCursor& c
   const int nInputs = std::clamp(pBlock->m_nInputs, 0, BLOCK_MAX_INPUTS);
   for (int j = 0; j < nEntries; ++j) {
     const int v = pBlock->m_nSrcId[j];
+    if (IsSlotLost(pBlock, j)) return FailLostSlot(pBlock);
     if (j < nInputs && (v == SRC_UNCONNECTED || v >= 100)) {
       if (!WritePinOperand(pBlock, j, c)) return FALSE;
     } else {
@@ -155,6 +160,18 @@ BOOL CFenraCoreRule::WriteAnalogOperand(CBlockObj* pBlock, int nSelector, int nI
   }
   c.Word((kKinds[nSelector].nKind << 12) | nIndex);
   return TRUE;
+}
+
+bool CFenraCoreRule::IsSlotLost(const CBlockObj* pBlock, int j) {
+  if (GetTypeSlotCode(pBlock->m_nType, j) == 0) return false;
+  const int v = pBlock->m_nSrcId[j];
+  return v < SLOT_RESERVED || v > (j < pBlock->m_nInputs ? kLastInputSlotCode : kLastSlotCode);
+}
+
+BOOL CFenraCoreRule::FailLostSlot(const CBlockObj* pBlock) {
+  return Fail(ImageError::LostSlot, pBlock,
+              CString::Formatted(_T("B%d has lost the places of its settings: its record cannot be filled."),
+                                 OwnIndex(pBlock)));
 }
 
 BOOL CFenraCoreRule::FailRecord(ImageError nError, const CBlockObj* pBlock, int nLength) {
@@ -781,6 +798,7 @@ BOOL CFenraCoreRule::EncodeWifiRecord(CBlockObj* b, CRecordCursor& c) {
   const int nMode = WifiMode(*w);
   const int nEnd = std::clamp(b->m_nSlotCount, 0, BLOCK_PIN_COUNT);
   for (int j = nOperands; j < nEnd; ++j) {
+    if (IsSlotLost(b, j)) return FailLostSlot(b);
     switch (b->m_nSrcId[j]) {
       case SLOT_RESERVED: c.Zeros(2); break;
       case SLOT_PARAM: c.Byte(nMode); break;

@@ -5,11 +5,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "blocks/BlockComm.h"
+#include "blocks/BlockFactory.h"
 #include "blocks/BlockLadder.h"
 #include "blocks/ConnectLine.h"
 #include "blocks/PowerBus.h"
@@ -600,6 +602,49 @@ TEST(LadConvert, MessageWidgetsAndReferencesPointAtTheNewBlocks) {
   EXPECT_NE(copy->m_aWidgets[0][0]->m_pBlock, nullptr);
   EXPECT_EQ(copy->m_aWidgets[0][1]->m_nKind, WIDGET_GRAPH);
   EXPECT_EQ(fbd.doc.FindBlockByNumber(9002)->m_pRefBlock[0], fbd.doc.FindBlockByNumber(9001));
+}
+
+// The converted blocks keep their record slot codes: a parameter pin's (the
+// on-delay's time), those after the pins (its own index, a weekly timer's
+// cams) and those past the output entry (a PI controller's); only the
+// connections are made anew. A parameter pin then refuses a wire, as the
+// block drawn in a function block diagram does.
+TEST(LadConvert, FunctionBlocksKeepTheirParameterSlots) {
+  Ladder lad;
+  CBlockObj* timer = lad.sim.Put(BLOCK_TYPE_DPR, 9000);
+  CBlockObj* weekly = lad.sim.Put(BLOCK_TYPE_WT, 9001);
+  CBlockObj* pi = lad.sim.Put(BLOCK_TYPE_PI, 9002);
+  CBlockObj* in = lad.Contact(0);
+  lad.Bus(in);
+  lad.sim.Wire(in, BLOCK_FIRST_OUTPUT, timer, 0);
+  lad.sim.Wire(in, BLOCK_FIRST_OUTPUT, pi, 0);
+  for (CBlockObj* b : {timer, weekly, pi}) lad.Series({lad.sim.Put(BLOCK_TYPE_MAKE, 12500 + b->m_nId - 9000, b->m_nId),
+                                                       lad.Coil(b->m_nId - 9000)});
+  SimDoc fbd;
+  ASSERT_TRUE(fbd.view.ConvertLadToFbd(&lad.sim.doc));
+  for (const CBlockObj* b : {timer, weekly, pi}) {
+    const CBlockObj* c = fbd.doc.FindBlockByNumber(b->m_nId);
+    ASSERT_NE(c, nullptr);
+    std::unique_ptr<CBlockObj> typed(CreateBlockByType(b->m_nType));
+    for (int j = 0; j < BLOCK_PIN_COUNT; ++j)
+      if (typed->m_nSrcId[j] > SRC_UNCONNECTED && typed->m_nSrcId[j] <= 101 && j != BLOCK_FIRST_OUTPUT)
+        EXPECT_EQ(c->m_nSrcId[j], typed->m_nSrcId[j]) << "type " << b->m_nType << " entry " << j;
+  }
+  CBlockObj* t = fbd.doc.FindBlockByNumber(9000);
+  EXPECT_EQ(t->m_nSrcId[0], 100);  // the trigger is wired again
+  EXPECT_EQ(fbd.doc.FindBlockByNumber(9002)->m_nSrcId[0], 100);
+  // Wiring I1 to the time parameter is refused; to the trigger of a new timer it is not.
+  auto click = [&](CBlockObj* b, int nPin) {
+    RECT rc{};
+    ASSERT_TRUE(fbd.doc.GetPinPoint(&rc, b, nPin));
+    fbd.view.ConnectPins((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2, nullptr, -1, FALSE);
+  };
+  CBlockObj* i1 = fbd.doc.FindBlockByNumber(100);
+  const int nLines = fbd.doc.m_lineList.GetCount();
+  click(i1, BLOCK_FIRST_OUTPUT);
+  click(t, 1);
+  EXPECT_EQ(fbd.doc.m_lineList.GetCount(), nLines);
+  EXPECT_EQ(t->m_nSrcId[1], SLOT_PARAM);
 }
 
 namespace {

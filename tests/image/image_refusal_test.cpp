@@ -276,3 +276,43 @@ TEST(ImageRefusal, ClearImage) {
   EXPECT_EQ(rule.GetProgramSize(), CLEAR_IMAGE_SIZE);
   for (int i = 0; i < CLEAR_IMAGE_SIZE; ++i) ASSERT_EQ(rule.GetClearImage()[i], 0xFF) << i;
 }
+
+// A parameter slot of a block's record that its list no longer names (an
+// open pin on a parameter pin, nothing where the record has a code) would
+// keep the fill in silence: the block is refused and named. A wire on a pin
+// and an open pin are no loss.
+TEST(ImageRefusal, ABlockThatLostAParameterSlotIsRefusedByName) {
+  struct Case {
+    int nType;
+    int nEntry;  // the entry lost
+    int nHeld;   // what it holds instead
+  };
+  const Case kCases[] = {
+      {BLOCK_TYPE_DPR, 1, SRC_UNCONNECTED},   // the time of an on-delay
+      {BLOCK_TYPE_DPR, 2, SRC_UNCONNECTED},   // its own index
+      {BLOCK_TYPE_WT, 0, SRC_UNCONNECTED},    // a cam pin of the weekly timer
+      {BLOCK_TYPE_WT, 9, SRC_UNCONNECTED},    // its pulse and own index
+      {BLOCK_TYPE_COUNTER, 4, 0},             // the off threshold
+      {BLOCK_TYPE_PI, 12, 0},                 // past the output entry
+      {BLOCK_TYPE_WIFIIN, 2, 0},              // a WiFi block's own walk
+      {BLOCK_TYPE_DPR, 1, 100},               // a wire on the parameter pin
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(::testing::Message() << "type " << c.nType << " entry " << c.nEntry);
+    ImageDoc d(c.nType == BLOCK_TYPE_WIFIIN ? 0x5288 : kNewerModel);
+    d.Put(BLOCK_TYPE_IN, 100, 0);
+    d.Add(BLOCK_TYPE_AND);
+    CBlockObj* b = d.Add(c.nType);
+    ASSERT_NE(GetTypeSlotCode(c.nType, c.nEntry), 0);
+    b->m_nSrcId[c.nEntry] = c.nHeld;
+    const ImageResult r = EncodeExpectingRefusal(d, ImageError::LostSlot);
+    EXPECT_EQ(r.nBlockId, 9001);
+    EXPECT_NE(r.strMessage.Find(u"B1 has lost the places of its settings"), -1) << r.strMessage.ToUtf8();
+  }
+  // Pins wired or open are what a record expects.
+  ImageDoc d;
+  CBlockObj* in = d.Put(BLOCK_TYPE_IN, 100, 0);
+  CBlockObj* off = d.Add(BLOCK_TYPE_DDR);
+  d.Wire(in, off, 0);
+  EXPECT_TRUE(d.rule.EncodeDocument(&d.doc).IsOk());
+}

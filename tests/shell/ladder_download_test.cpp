@@ -1,0 +1,423 @@
+// A ladder program's function blocks reach the controller with their
+// settings: the download converts the ladder into a function block diagram,
+// and that diagram's image is the one of the same program drawn as a
+// function block diagram, for every block a ladder can hold. A program that
+// was converted and saved while the conversion lost the blocks' parameter
+// slots opens with them again, and an image whose record would keep a
+// parameter's place unfilled is never sent.
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "blocks/BlockFactory.h"
+#include "blocks/BlockTime.h"
+#include "comm/DeviceTransfer.h"
+#include "document/DocFile.h"
+#include "editor/WorkspaceView.h"
+#include "image/EveryTypeCases.h"
+#include "image/ImageLayout.h"
+#include "shell/DownloadChecks.h"
+#include "shell/core/Catalogue.h"
+#include "shell_fixture.h"
+#include "support/comm/SimController.h"
+#include "support/simulation/ReferenceRoutes.h"
+#include "support/simulation/SimTestDoc.h"
+
+namespace {
+using namespace shelltest;
+
+constexpr WORD kOlderModel = 0x2188;
+constexpr WORD kNewerModel = 0x5188;
+constexpr WORD kWifiModel = 0x5288;
+constexpr int kPort = 46;
+
+void FixedClock(SYSTEMTIME* st) { *st = SYSTEMTIME{2025, 6, 1, 2, 10, 20, 30, 0}; }
+
+// The image a download sends of a document: its settings sections and its
+// program code, encoded as the download encodes them.
+std::vector<BYTE> EncodedForDownload(CFenraDoc& doc, CString* pError = nullptr) {
+  RecountDownloadCounts(&doc, nullptr);
+  CFenraCoreRule rule;
+  rule.SetClock(FixedClock);
+  if (!BuildDownloadImage(&doc, &rule)) {
+    if (pError) *pError = rule.GetResult().strMessage;
+    return {};
+  }
+  std::vector<BYTE> out(rule.GetSectionsXmit(), rule.GetSectionsXmit() + IMAGE_SECTIONS_SIZE);
+  out.insert(out.end(), rule.GetProgramXmit(), rule.GetProgramXmit() + rule.GetProgramSize());
+  return out;
+}
+
+// The words where two images differ, as "word n: a / b" (the first few).
+std::string Differences(const std::vector<BYTE>& a, const std::vector<BYTE>& b) {
+  if (a.size() != b.size()) return "sizes " + std::to_string(a.size()) + " / " + std::to_string(b.size());
+  std::string out;
+  int n = 0;
+  for (size_t i = 0; i + 1 < a.size() && n < 6; i += 2)
+    if (a[i] != b[i] || a[i + 1] != b[i + 1]) {
+      char text[64];
+      std::snprintf(text, sizeof text, "word %zu: %02X%02X / %02X%02X; ", i / 2, a[i], a[i + 1], b[i], b[i + 1]);
+      out += text;
+      ++n;
+    }
+  return out;
+}
+
+// One program written twice: as a ladder (contacts feeding the blocks'
+// inputs, a contact on each block driving a coil) and as the function block
+// diagram that says the same (input blocks wired to the same pins, each
+// block wired to an output block), with the same block numbers.
+struct TwoDrawings {
+  explicit TwoDrawings(WORD wModel) {
+    lad.doc.m_hardware.SetModel(wModel);
+    fbd.doc.m_hardware.SetModel(wModel);
+    bus = lad.PowerBus();
+    bus->m_nWidth = 5;
+    bus->m_nHeight = 600;
+  }
+  // The function block nId of type nType in both drawings.
+  std::pair<CBlockObj*, CBlockObj*> Block(int nType, int nId) {
+    CBlockObj* l = lad.Put(nType, nId);
+    CBlockObj* f = fbd.Put(nType, nId);
+    l->m_ptPos = f->m_ptPos = {200, 60 * (nId - FIRST_FUNCTION_BLOCK_NUMBER + 1)};
+    return {l, f};
+  }
+  // Input I(n + 1) on pin nPin of both blocks: a make contact (a break
+  // contact for an inverted pin) in the ladder, the input block in the
+  // diagram.
+  void Input(int n, std::pair<CBlockObj*, CBlockObj*> b, int nPin, bool bInvert) {
+    CBlockObj* contact = lad.Put(bInvert ? BLOCK_TYPE_BREAK : BLOCK_TYPE_MAKE, m_nContact++, 100 + n);
+    lad.Wire(bus, BLOCK_FIRST_OUTPUT, contact, 0);
+    lad.Wire(contact, BLOCK_FIRST_OUTPUT, b.first, nPin);
+    CBlockObj* in = fbd.doc.FindBlockByNumber(100 + n);
+    if (!in) in = fbd.Put(BLOCK_TYPE_IN, 100 + n, n);
+    fbd.Wire(in, BLOCK_FIRST_OUTPUT, b.second, nPin);
+    b.second->m_bPinInvert[nPin] = bInvert;
+  }
+  // Both blocks drive output Q(n + 1).
+  void Output(std::pair<CBlockObj*, CBlockObj*> b, int n) {
+    CBlockObj* contact = lad.Put(BLOCK_TYPE_MAKE, m_nContact++, b.first->m_nId);
+    lad.Wire(bus, BLOCK_FIRST_OUTPUT, contact, 0);
+    lad.Wire(contact, BLOCK_FIRST_OUTPUT, lad.Put(BLOCK_TYPE_RELAYCOIL, m_nCoil++, 600 + n), 0);
+    fbd.Wire(b.second, BLOCK_FIRST_OUTPUT, fbd.Put(BLOCK_TYPE_OUT, 600 + n, n), 0);
+  }
+  // The ladder converted as the download converts it.
+  std::unique_ptr<simtest::SimDoc> Converted() {
+    auto out = std::make_unique<simtest::SimDoc>();
+    out->doc.m_hardware = lad.doc.m_hardware;
+    EXPECT_TRUE(out->view.ConvertLadToFbd(&lad.doc));
+    return out;
+  }
+
+  simtest::SimDoc lad{LANGUAGE_LAD};
+  simtest::SimDoc fbd;
+  CPowerBusObj* bus = nullptr;
+
+ private:
+  int m_nContact = 12000;
+  int m_nCoil = 21000;
+};
+
+// The function block types a ladder of a model offers: the toolbox's
+// categories in a ladder diagram, but the ladder elements.
+std::vector<int> LadderBlockTypes(WORD wModel) {
+  InitToolboxCategories();
+  std::vector<int> types;
+  for (int nCategory = 0; nCategory < 7; ++nCategory)
+    for (int t : CWorkspaceView::GetEntryTypes(nCategory, LANGUAGE_LAD, static_cast<BYTE>(wModel >> 8)))
+      if (CFenraDoc::GetBlockCategory(t) == 2) types.push_back(t);
+  return types;
+}
+
+const everytype::TypeCase* CaseOf(int nType) {
+  for (const everytype::TypeCase& c : everytype::kCases)
+    if (c.nType == nType) return &c;
+  return nullptr;
+}
+
+}  // namespace
+
+// Every function block a ladder can hold, its fields set to values that show
+// in its record, drawn in a ladder and in a function block diagram: the
+// ladder's download image (through its conversion) is the diagram's, word
+// for word, in every series whose toolbox offers the block.
+TEST(LadderImage, EveryBlockOfALadderReachesTheImageAsDrawnInFbd) {
+  InitDocumentClasses();
+  int nCompared = 0;
+  for (const WORD wModel : {kOlderModel, kNewerModel, kWifiModel}) {
+    for (const int nType : LadderBlockTypes(wModel)) {
+      const everytype::TypeCase* c = CaseOf(nType);
+      ASSERT_NE(c, nullptr) << "no settings for type " << nType;
+      SCOPED_TRACE(::testing::Message() << "type " << nType << " model " << std::hex << wModel);
+      TwoDrawings d(wModel);
+      std::pair<CBlockObj*, CBlockObj*> refs[3];
+      for (int k = 0; k < 3; ++k) {
+        refs[k] = d.Block(BLOCK_TYPE_AND_EDGE, FIRST_FUNCTION_BLOCK_NUMBER + k);
+        d.Output(refs[k], k);
+      }
+      const auto b = d.Block(nType, FIRST_FUNCTION_BLOCK_NUMBER + 3);
+      for (CBlockObj* x : {b.first, b.second}) {
+        CBlockObj* r[3] = {x == b.first ? refs[0].first : refs[0].second, x == b.first ? refs[1].first : refs[1].second,
+                           x == b.first ? refs[2].first : refs[2].second};
+        x->m_nOptA = x->m_nOptB = 0;
+        if (c->bWirePin0) x->m_nSrcId[0] = 102;
+        c->setup(*x, r);
+        // References 3 and 4 are settings of the newer series only.
+        if (wModel == kOlderModel) {
+          x->m_nOptJ = x->m_nOptK = 0;
+          x->m_pRefBlock[2] = x->m_pRefBlock[3] = nullptr;
+        }
+      }
+      // The pins the settings wire take I3 in both drawings; open pins stay open.
+      for (int nPin = 0; nPin < b.first->m_nInputs; ++nPin) {
+        if (b.first->m_nSrcId[nPin] != 102) continue;
+        b.first->m_nSrcId[nPin] = b.second->m_nSrcId[nPin] = SRC_UNCONNECTED;
+        d.Input(2, b, nPin, b.second->m_bPinInvert[nPin] != 0);
+        b.first->m_bPinInvert[nPin] = 0;
+      }
+      d.Output(b, 3);
+      ASSERT_EQ(CheckDiagramForDownload(&d.lad.doc), 0u);
+      const std::unique_ptr<simtest::SimDoc> converted = d.Converted();
+      ASSERT_EQ(CheckDiagramForDownload(&converted->doc), 0u);
+      CString error;
+      const std::vector<BYTE> fromLadder = EncodedForDownload(converted->doc, &error);
+      ASSERT_FALSE(fromLadder.empty()) << error.ToUtf8();
+      const std::vector<BYTE> fromFbd = EncodedForDownload(d.fbd.doc, &error);
+      ASSERT_FALSE(fromFbd.empty()) << error.ToUtf8();
+      EXPECT_TRUE(fromLadder == fromFbd) << Differences(fromLadder, fromFbd);
+      ++nCompared;
+    }
+  }
+  EXPECT_GT(nCompared, 60);
+}
+
+namespace {
+
+// The program of the issue and a few more: I1 - on-delay B0 (3.00 s), a
+// weekly timer B1 (cam 1 Monday to Friday 06:30-07:00), a PI controller B2
+// on I3 and an up/down counter B3 on I4, each block driving a coil through
+// a contact of its own.
+void BuildTimerLadder(simtest::SimDoc& lad) {
+  lad.doc.m_hardware.SetModel(kNewerModel);
+  auto* bus = lad.PowerBus();
+  bus->m_nWidth = 5;
+  bus->m_nHeight = 500;
+  int nContact = 12000, nCoil = 21000, y = 40;
+  auto rung = [&](CBlockObj* fb, int nInput, int nOutput) {
+    fb->m_ptPos = {160, y};
+    if (nInput >= 0) {
+      CBlockObj* in = lad.Put(BLOCK_TYPE_MAKE, nContact++, 100 + nInput);
+      in->m_ptPos = {60, y};
+      lad.Wire(bus, BLOCK_FIRST_OUTPUT, in, 0);
+      lad.Wire(in, BLOCK_FIRST_OUTPUT, fb, 0);
+    }
+    CBlockObj* on = lad.Put(BLOCK_TYPE_MAKE, nContact++, fb->m_nId);
+    on->m_ptPos = {260, y};
+    lad.Wire(bus, BLOCK_FIRST_OUTPUT, on, 0);
+    CBlockObj* coil = lad.Put(BLOCK_TYPE_RELAYCOIL, nCoil++, 600 + nOutput);
+    coil->m_ptPos = {360, y};
+    lad.Wire(on, BLOCK_FIRST_OUTPUT, coil, 0);
+    y += 80;
+  };
+  CBlockObj* dpr = lad.Put(BLOCK_TYPE_DPR, 9000);
+  dpr->m_nTime1High = 3, dpr->m_nTime1Low = 0, dpr->m_nTime1Base = 2;
+  rung(dpr, 0, 0);
+  auto* wt = static_cast<CBlockTime*>(lad.Put(BLOCK_TYPE_WT, 9001));
+  wt->m_bCamOnDisabled[0] = wt->m_bCamOffDisabled[0] = 0;
+  wt->m_nCamOn[0][0] = 6, wt->m_nCamOn[0][1] = 30;
+  wt->m_nCamOff[0][0] = 7, wt->m_nCamOff[0][1] = 0;
+  for (int d = 1; d <= 5; ++d) wt->m_nCamDays[0][d] = 1;
+  rung(wt, -1, 1);
+  auto* pi = static_cast<CBlockAnalog*>(lad.Put(BLOCK_TYPE_PI, 9002));
+  pi->m_nThreshold1 = 100, pi->m_nThreshold2 = 50, pi->m_dKC = 0.5, pi->m_nTiMinutes = 1, pi->m_nTiSeconds = 30;
+  pi->m_nRangeMin = 0, pi->m_nRangeMax = 1000, pi->m_dGain = 1.0, pi->m_nOffset = -1, pi->m_nDecimals = 1;
+  rung(pi, 2, 2);
+  CBlockObj* counter = lad.Put(BLOCK_TYPE_COUNTER, 9003);
+  counter->m_nTime1High = 12, counter->m_nTime2High = 4;
+  rung(counter, 3, 3);
+}
+
+// Every function block's source list holds its type's record slot codes.
+void ExpectSlotCodesOfTheirTypes(const CFenraDoc& doc) {
+  for (CObject* o : doc.m_blockList) {
+    const auto* b = static_cast<const CBlockObj*>(o);
+    if (CFenraDoc::GetBlockCategory(b->m_nType) != 2) continue;
+    for (int j = 0; j < BLOCK_PIN_COUNT; ++j)
+      if (const int nCode = GetTypeSlotCode(b->m_nType, j)) {
+        EXPECT_EQ(b->m_nSrcId[j], nCode) << "B" << b->m_nId - FIRST_FUNCTION_BLOCK_NUMBER << " entry " << j;
+      }
+  }
+}
+
+const std::filesystem::path kWipedFile =
+    std::filesystem::path(FENRA_TESTS_DIR) / "shell" / "data" / "ladder_converted_wiped.qfb";
+
+}  // namespace
+
+// A program converted from the timer ladder and saved while the conversion
+// set every parameter slot to "open pin" (a file kept from then): it opens
+// with its blocks' slot codes back and encodes as the program converted now.
+TEST(LadderImage, AProgramSavedWithLostParameterSlotsOpensWhole) {
+  InitDocumentClasses();
+  CFenraDoc opened;
+  CActiveDocumentScope scope(&opened);
+  CString error;
+  ASSERT_TRUE(ReadDocumentFile(opened, CString::FromUtf8(kWipedFile.c_str()), &error)) << error.ToUtf8();
+  ExpectSlotCodesOfTheirTypes(opened);
+  const std::vector<BYTE> fromFile = EncodedForDownload(opened, &error);
+  ASSERT_FALSE(fromFile.empty()) << error.ToUtf8();
+
+  simtest::SimDoc lad(LANGUAGE_LAD);
+  BuildTimerLadder(lad);
+  simtest::SimDoc now;
+  now.doc.m_hardware = lad.doc.m_hardware;
+  ASSERT_TRUE(now.view.ConvertLadToFbd(&lad.doc));
+  EXPECT_TRUE(fromFile == EncodedForDownload(now.doc)) << Differences(fromFile, EncodedForDownload(now.doc));
+  // B0's record: on-delay, I1, 3.00 s, its own index.
+  const int nJ = IMAGE_SECTIONS_SIZE;
+  const std::vector<BYTE> b0(fromFile.begin() + nJ, fromFile.begin() + nJ + 8);
+  EXPECT_EQ(b0, (std::vector<BYTE>{0x40, 0x21, 0x00, 0x00, 0x41, 0x2C, 0x00, 0x00}));  // wire order
+}
+
+// ---- through the program and the simulated controller ---------------------------
+
+namespace {
+
+class LadderDownload : public Shell {
+ protected:
+  void SetUp() override {
+    Shell::SetUp();
+    sim = std::make_unique<simdev::SimController>();
+    if (!sim->IsReady()) GTEST_SKIP() << "no pseudo-terminal";
+    RegisterSerialPortPath(kPort, sim->SlavePath());
+  }
+  void TearDown() override {
+    Shell::TearDown();
+    RegisterSerialPortPath(kPort, "");
+  }
+  void StartWith(const fs::path& file) {
+    Start({CString::FromUtf8(file.c_str())});
+    ASSERT_NE(Frame()->GetActiveDiagram(), nullptr);
+    Frame()->m_nComPort = kPort;
+    Frame()->m_nTransferPausePercent = 0;
+    Frame()->m_transfer.m_nTimeoutPercent = 10;
+  }
+  // The program open on the timer ladder, saved as a file.
+  void StartWithTimerLadder() {
+    const fs::path file = m_dir / "timers.qld";
+    {
+      simtest::SimDoc lad(LANGUAGE_LAD);
+      BuildTimerLadder(lad);
+      simtest::RouteWires(lad.doc);
+      ASSERT_TRUE(lad.doc.OnSaveDocument(CString::FromUtf8(file.c_str())));
+    }
+    StartWith(file);
+  }
+  std::string Info() { return Frame()->GetInfoText().ToUtf8(); }
+  std::vector<std::string> Boxes() {
+    std::vector<std::string> out;
+    for (const CModalRecord& r : CTestAnswers::Shown(CModalRecord::MessageBox)) out.push_back(r.text.ToUtf8());
+    return out;
+  }
+
+  std::unique_ptr<simdev::SimController> sim;
+};
+
+}  // namespace
+
+// The timer ladder goes to the device and comes back: the on-delay's time,
+// the weekly timer's cam and the counter's thresholds are the ones set.
+TEST_F(LadderDownload, TimesComeBackAsSetAfterDownloadAndUpload) {
+  StartWithTimerLadder();
+  ASSERT_TRUE(Frame()->GetActiveDiagram()->IsLadder());
+  Command(32807);  // PC->Device
+  ASSERT_NE(Info().find("DownLoad Succeeds\n"), std::string::npos) << Info();
+  EXPECT_TRUE(Boxes().empty()) << Boxes().front();
+  EXPECT_EQ(sim->LastEndDownloadFlag(), 1);
+  Command(32806);  // Device->PC
+  ASSERT_NE(Info().find("UpLoad Succeeds\n"), std::string::npos) << Info();
+  const CFenraDoc* up = Frame()->GetActiveDiagram();
+  ASSERT_NE(up, nullptr);
+  ASSERT_FALSE(up->IsLadder());
+  const CBlockObj* dpr = up->FindBlockByNumber(9000);
+  ASSERT_NE(dpr, nullptr);
+  EXPECT_EQ(dpr->m_nType, BLOCK_TYPE_DPR);
+  EXPECT_EQ(std::vector<int>({dpr->m_nTime1High, dpr->m_nTime1Low, dpr->m_nTime1Base}), std::vector<int>({3, 0, 2}));
+  const auto* wt = dynamic_cast<const CBlockTime*>(up->FindBlockByNumber(9001));
+  ASSERT_NE(wt, nullptr);
+  EXPECT_EQ(wt->m_nType, BLOCK_TYPE_WT);
+  EXPECT_EQ(std::vector<int>({wt->m_bCamOnDisabled[0], wt->m_nCamOn[0][0], wt->m_nCamOn[0][1],
+                              wt->m_bCamOffDisabled[0], wt->m_nCamOff[0][0], wt->m_nCamOff[0][1]}),
+            std::vector<int>({0, 6, 30, 0, 7, 0}));
+  for (int d = 0; d < 7; ++d) EXPECT_EQ(wt->m_nCamDays[0][d], d >= 1 && d <= 5 ? 1 : 0) << "day " << d;
+  const CBlockObj* counter = up->FindBlockByNumber(9003);
+  ASSERT_NE(counter, nullptr);
+  EXPECT_EQ(std::vector<int>({counter->m_nTime1High, counter->m_nTime2High}), std::vector<int>({12, 4}));
+}
+
+// LAD Convert to FBD by the menu gives blocks with their parameter slots,
+// and the diagram refuses a wire on a parameter pin as a drawn one does.
+TEST_F(LadderDownload, TheMenuConversionKeepsTheParameterPins) {
+  StartWithTimerLadder();
+  Command(3015);  // LAD Convert to FBD
+  CFenraDoc* fbd = Frame()->GetActiveDiagram();
+  ASSERT_NE(fbd, nullptr);
+  ASSERT_FALSE(fbd->IsLadder());
+  ExpectSlotCodesOfTheirTypes(*fbd);
+  CBlockObj* in = fbd->FindBlockByNumber(100);
+  CBlockObj* dpr = fbd->FindBlockByNumber(9000);
+  ASSERT_NE(in, nullptr);
+  ASSERT_NE(dpr, nullptr);
+  CFenraView* view = ActiveView();
+  auto click = [&](CBlockObj* b, int nPin) {
+    RECT rc{};
+    ASSERT_TRUE(fbd->GetPinPoint(&rc, b, nPin));
+    view->ConnectPins((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2, nullptr, -1, FALSE);
+  };
+  const int nLines = fbd->m_lineList.GetCount();
+  click(in, BLOCK_FIRST_OUTPUT);
+  click(dpr, 1);  // the time parameter
+  EXPECT_EQ(fbd->m_lineList.GetCount(), nLines);
+  EXPECT_EQ(dpr->m_nSrcId[1], SLOT_PARAM);
+}
+
+// A block whose record would keep a parameter's place unfilled stops the
+// download before the device is touched, with the internal-error message and
+// the block named in the information window.
+TEST_F(LadderDownload, ABlockWithALostParameterSlotIsNotSent) {
+  const fs::path file = m_dir / "lost.qfb";
+  {
+    simtest::SimDoc d;
+    d.doc.m_hardware.SetModel(kNewerModel);
+    CBlockObj* in = d.Put(BLOCK_TYPE_IN, 100, 0);
+    CBlockObj* timer = d.Add(BLOCK_TYPE_DPR);
+    d.Wire(in, BLOCK_FIRST_OUTPUT, timer, 0);
+    d.Wire(timer, BLOCK_FIRST_OUTPUT, d.Put(BLOCK_TYPE_OUT, 600, 0), 0);
+    simtest::RouteWires(d.doc);
+    ASSERT_TRUE(d.doc.OnSaveDocument(CString::FromUtf8(file.c_str())));
+  }
+  StartWith(file);
+  // The slot lost after the program was opened (the reader puts back what a file lost).
+  Frame()->GetActiveDiagram()->FindBlockByNumber(9000)->m_nSrcId[1] = SRC_UNCONNECTED;
+  Command(32807);
+  EXPECT_NE(Info().find("B0 has lost the places of its settings"), std::string::npos) << Info();
+  EXPECT_EQ(Info().find("DownLoad Starts"), std::string::npos) << Info();
+  ASSERT_EQ(Boxes().size(), 1u);
+  EXPECT_EQ(Boxes()[0], AfxLoadString(IDS_INTERNAL_ERROR).ToUtf8());
+  EXPECT_EQ(sim->RequestCount(), 0u);
+}
+
+// Writes the timer ladder to $FENRA_TIMER_LADDER, to try its download by hand.
+TEST(LadderImage, DISABLED_WriteTimerLadder) {
+  AfxEnsureToolkit();
+  const char* path = std::getenv("FENRA_TIMER_LADDER");
+  ASSERT_NE(path, nullptr);
+  simtest::SimDoc lad(LANGUAGE_LAD);
+  BuildTimerLadder(lad);
+  simtest::RouteWires(lad.doc);
+  ASSERT_TRUE(lad.doc.OnSaveDocument(CString::FromUtf8(path)));
+}
