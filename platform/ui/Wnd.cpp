@@ -631,10 +631,10 @@ class HoldBack : public QObject {
       case QEvent::DragEnter: case QEvent::DragMove: case QEvent::Drop:
         return true;
       default:
-        // Keys, mouse, wheel, touch, tablet, context menus: at the widget
-        // they reach, so that the window's own bookkeeping (which widget
-        // the mouse went down on) sees each press with its release.
-        return ev->isInputEvent() && obj->isWidgetType();
+        // Keys, mouse, wheel, touch, tablet, context menus, at the window
+        // they reach first: a click let through to a widget would have
+        // moved the keyboard focus to it before any filter saw it.
+        return ev->isInputEvent();
     }
   }
   std::vector<std::pair<QPointer<QObject>, QEvent*>> later;
