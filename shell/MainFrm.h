@@ -86,6 +86,8 @@ class CMainFrame : public CMDIFrameWnd, public ITransferHost {
   int UploadProgram();
   int ClearProgram();
   int TransferDeviceSettings(int flags);
+  // Closes a program a transfer opened (a ladder program's conversion), unasked.
+  void CloseProgramUnasked(CFenraDoc* pDoc);
   // The diagram document of the active view, or NULL.
   CFenraDoc* GetActiveDiagram() const;
   // Copies the program properties, hardware model and message-text settings.

@@ -169,8 +169,24 @@ LRESULT CMainFrame::OnDeviceTransfer(WPARAM wParam, LPARAM lParam) {
       }
     }
   } blocking(this);
+  // Input given meanwhile is dropped; what later starts hand over opens
+  // after it, before the close asked meanwhile is answered.
+  CBlockingOperation operation;
   OnTransferCommand(wParam, lParam);
   return 0;
+}
+
+void CMainFrame::CloseProgramUnasked(CFenraDoc* pDoc) {
+  // That program, whatever window came forward meanwhile; one already
+  // closed is left alone.
+  for (CDocTemplate* t : AfxGetApp()->GetDocTemplates())
+    for (CDocument* d : t->GetDocuments())
+      if (d == pDoc) {
+        pDoc->SetModifiedFlag(FALSE);
+        pDoc->OnCloseDocument();
+        InvalidateDocumentToolboxPages();
+        return;
+      }
 }
 
 BOOL CMainFrame::ConnectPort() {
@@ -225,10 +241,7 @@ void CMainFrame::OnTransferCommand(WPARAM wParam, LPARAM lParam) {
       } else {
         return;  // the converted program stays open
       }
-      if (converted) {
-        converted->SetModifiedFlag(FALSE);
-        SendMessage(WM_COMMAND, ID_FILE_CLOSE, 0);
-      }
+      if (converted) CloseProgramUnasked(converted);
       return;
     }
     case OP_UPLOAD:
@@ -440,8 +453,7 @@ int CMainFrame::UploadProgramSteps() {
   if (!DecodeUploadedImage(image, doc, view, &error)) {
     // The new window holds nothing of the device: it goes again.
     AppendInfoText(error + u"\n");
-    doc->SetModifiedFlag(FALSE);
-    SendMessage(WM_COMMAND, ID_FILE_CLOSE, 0);
+    CloseProgramUnasked(doc);
     AfxMessageBox(IDS_UPLOAD_FAILED, MB_ICONERROR);
     return 0;
   }

@@ -4,6 +4,7 @@
 #include <QtCore/QStandardPaths>
 
 #include "platform/core/Folders.h"
+#include "platform/ui/Answering.h"
 #include "platform/ui/QtBridge.h"
 #include "platform/ui/WinApp.h"
 
@@ -36,7 +37,8 @@ BOOL ShellRunOpener(const CString& path, std::function<void()> failed) {
   process->setStandardOutputFile(QProcess::nullDevice());
   process->setStandardErrorFile(QProcess::nullDevice());
   QObject::connect(process, &QProcess::finished, process, [process, failed](int code, QProcess::ExitStatus status) {
-    if ((status != QProcess::NormalExit || code != 0) && failed) failed();
+    // Its message waits for the end of a blocking operation (a transfer).
+    if ((status != QProcess::NormalExit || code != 0) && failed) AfxPostCallWhenFree(failed);
     process->deleteLater();
   });
   process->start();
@@ -59,6 +61,7 @@ BOOL ShellRunOpener(const CString& path, std::function<void()> failed) {
 
 #include <QtCore/QDeadlineTimer>
 #include <QtCore/QDir>
+#include <QtCore/QPointer>
 #include <QtNetwork/QLocalServer>
 #include <QtNetwork/QLocalSocket>
 
@@ -176,6 +179,69 @@ BOOL HandOverToRunningInstance(const std::vector<CString>& paths, int timeoutMs)
   return confirmed ? TRUE : FALSE;
 }
 
+namespace {
+using OpenFn = std::function<void(const std::vector<CString>&)>;
+
+struct HandOverRequest {
+  enum { Reading, Offered, Done } step = Reading;
+  QByteArray bytes;
+  std::vector<CString> names;
+  bool bWaiting = false;   // a turn after the blocking operation is asked for
+};
+
+void TakeHandOver(QPointer<QLocalSocket> s, const OpenFn& open, const std::shared_ptr<HandOverRequest>& request) {
+  if (!s || request->step == HandOverRequest::Done) return;
+  request->bytes += s->readAll();
+  if (request->step == HandOverRequest::Reading) {
+    const qsizetype used = DecodeRequest(request->bytes, request->names);
+    if (used < 0 || (used == 0 && request->bytes.size() > kMaxRequest)) {
+      request->step = HandOverRequest::Done;
+      s->abort();
+      return;
+    }
+    if (used == 0) return;
+    // During a blocking operation (a transfer) no offer is made: the later
+    // start waits for its answer, or opens the names in a program of its
+    // own when the operation outlasts its wait.
+    if (AfxInBlockingOperation()) {
+      if (!request->bWaiting) {
+        request->bWaiting = true;
+        AfxPostCallWhenFree([s, open, request] {
+          request->bWaiting = false;
+          TakeHandOver(s, open, request);
+        });
+      }
+      return;
+    }
+    request->bytes.remove(0, used);
+    request->step = HandOverRequest::Offered;
+    s->write(kTake);
+    s->flush();
+  }
+  if (request->step != HandOverRequest::Offered || request->bytes.size() < kReplyLength) return;
+  request->step = HandOverRequest::Done;
+  if (!request->bytes.startsWith(kConfirm)) return;
+  // Opened once this handler has returned: opening may show a message box,
+  // whose event loop would delete the socket (its caller hangs up) under the
+  // handler that is still running. Nor before a blocking operation is over:
+  // a message box there would run its loop under the operation's hold.
+  AfxPostCallWhenFree([open, paths = std::move(request->names)] { open(paths); });
+}
+
+void ServeHandOvers(QLocalServer* server, const OpenFn& open) {
+  while (QLocalSocket* s = server->nextPendingConnection()) {
+    auto request = std::make_shared<HandOverRequest>();
+    auto take = [socket = QPointer<QLocalSocket>(s), open, request] { TakeHandOver(socket, open, request); };
+    QObject::connect(s, &QLocalSocket::readyRead, s, take);
+    // What arrived just before the caller hung up is read here at the
+    // latest; a request whose caller hung up unconfirmed ends here.
+    QObject::connect(s, &QLocalSocket::disconnected, s, take);
+    QObject::connect(s, &QLocalSocket::disconnected, s, &QObject::deleteLater);
+    take();
+  }
+}
+}  // namespace
+
 BOOL ListenForHandOver(std::function<void(const std::vector<CString>&)> open) {
   StopListeningForHandOver();
   const CString instance = ShellInstanceName();
@@ -202,46 +268,7 @@ BOOL ListenForHandOver(std::function<void(const std::vector<CString>&)> open) {
     return FALSE;
   }
   Server() = server;
-  QObject::connect(server, &QLocalServer::newConnection, server, [server, open] {
-    while (QLocalSocket* s = server->nextPendingConnection()) {
-      struct Request {
-        enum { Reading, Offered, Done } step = Reading;
-        QByteArray bytes;
-        std::vector<CString> names;
-      };
-      auto request = std::make_shared<Request>();
-      auto take = [s, open, request] {
-        if (request->step == Request::Done) return;
-        request->bytes += s->readAll();
-        if (request->step == Request::Reading) {
-          const qsizetype used = DecodeRequest(request->bytes, request->names);
-          if (used < 0 || (used == 0 && request->bytes.size() > kMaxRequest)) {
-            request->step = Request::Done;
-            s->abort();
-            return;
-          }
-          if (used == 0) return;
-          request->bytes.remove(0, used);
-          request->step = Request::Offered;
-          s->write(kTake);
-          s->flush();
-        }
-        if (request->step != Request::Offered || request->bytes.size() < kReplyLength) return;
-        request->step = Request::Done;
-        if (!request->bytes.startsWith(kConfirm)) return;
-        // Opened once this handler has returned: opening may show a message
-        // box, whose event loop would delete the socket (its caller hangs up)
-        // under the handler that is still running.
-        QMetaObject::invokeMethod(qApp, [open, paths = std::move(request->names)] { open(paths); }, Qt::QueuedConnection);
-      };
-      QObject::connect(s, &QLocalSocket::readyRead, s, take);
-      // What arrived just before the caller hung up is read here at the
-      // latest; a request whose caller hung up unconfirmed ends here.
-      QObject::connect(s, &QLocalSocket::disconnected, s, take);
-      QObject::connect(s, &QLocalSocket::disconnected, s, &QObject::deleteLater);
-      take();
-    }
-  });
+  QObject::connect(server, &QLocalServer::newConnection, server, [server, open] { ServeHandOvers(server, open); });
   return TRUE;
 }
 

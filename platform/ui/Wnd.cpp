@@ -30,6 +30,8 @@
 #include <QtWidgets/QWidget>
 #include <unordered_set>
 #include <map>
+#include <memory>
+#include <vector>
 
 #include "platform/ui/Answering.h"
 #include "platform/ui/Dialog.h"
@@ -602,7 +604,10 @@ int g_nHoldDepth = 0;
 // Holds back what must not run inside a blocking operation while the window
 // system is given its turn: posted messages, calls and close requests go
 // back into the queue afterwards, in their order; timer ticks, input and
-// drops are refused.
+// drops are refused. Input is taken from the window system's queue here and
+// dropped: left in the queue, it would be delivered once the operation is
+// over, and a key pressed during a transfer would act on what the transfer
+// left in front.
 class HoldBack : public QObject {
  public:
   HoldBack() {
@@ -634,22 +639,30 @@ class HoldBack : public QObject {
         later.emplace_back(obj, new QCloseEvent);
         ev->ignore();
         return true;
-      case QEvent::Timer: case QEvent::MouseButtonPress: case QEvent::MouseButtonRelease:
-      case QEvent::MouseButtonDblClick: case QEvent::MouseMove: case QEvent::KeyPress: case QEvent::KeyRelease:
-      case QEvent::Wheel: case QEvent::Shortcut: case QEvent::ShortcutOverride: case QEvent::ContextMenu:
+      case QEvent::Timer: case QEvent::Shortcut: case QEvent::InputMethod:
       case QEvent::DragEnter: case QEvent::DragMove: case QEvent::Drop:
         return true;
       default:
-        return false;
+        // Keys, mouse, wheel, touch, tablet, context menus, at the window
+        // they reach first: a click let through to a widget would have
+        // moved the keyboard focus to it before any filter saw it.
+        return ev->isInputEvent();
     }
   }
   std::vector<std::pair<QPointer<QObject>, QEvent*>> later;
 };
 
-// The window system's events without user input; the program's own sockets
-// (another copy of the program handing over files) wait too.
-constexpr QEventLoop::ProcessEventsFlags kWindowSystemOnly =
-    QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers;
+// The window system's events, its input included (dropped by the hold);
+// sockets wait where the event dispatcher honours it (the glib one serves
+// them all the same: the hand-over's server waits by itself, see
+// AfxInBlockingOperation).
+constexpr QEventLoop::ProcessEventsFlags kWindowSystemOnly = QEventLoop::ExcludeSocketNotifiers;
+
+int g_nBlockingOps = 0;
+std::vector<std::function<void()>>& CallsWhenFree() {
+  static std::vector<std::function<void()>> calls;
+  return calls;
+}
 }  // namespace
 
 void AfxShowWindowNow(CWnd* pWnd) {
@@ -677,6 +690,34 @@ bool AfxIsHoldingBack() { return g_nHoldDepth > 0; }
 void AfxPostCall(void (*fn)(void*), void* arg) {
   static CallReceiver* receiver = new CallReceiver;
   QCoreApplication::postEvent(receiver, new CallEvent(fn, arg));
+}
+
+CBlockingOperation::CBlockingOperation() { ++g_nBlockingOps; }
+
+CBlockingOperation::~CBlockingOperation() {
+  // What the user gave while the last step ran is dropped too.
+  if (g_nBlockingOps == 1) AfxAnswerWindowSystem();
+  if (--g_nBlockingOps > 0) return;
+  std::vector<std::function<void()>> calls;
+  calls.swap(CallsWhenFree());
+  for (auto& fn : calls) AfxPostCallWhenFree(std::move(fn));
+}
+
+bool AfxInBlockingOperation() { return g_nBlockingOps > 0; }
+
+void AfxPostCallWhenFree(std::function<void()> fn) {
+  // A call held back by AfxAnswerWindowSystem is posted again as the same
+  // pointer: it is run or kept exactly once.
+  AfxPostCall(
+      [](void* arg) {
+        std::unique_ptr<std::function<void()>> call(static_cast<std::function<void()>*>(arg));
+        if (g_nBlockingOps > 0) {
+          CallsWhenFree().push_back(std::move(*call));
+          return;
+        }
+        (*call)();
+      },
+      new std::function<void()>(std::move(fn)));
 }
 
 LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {

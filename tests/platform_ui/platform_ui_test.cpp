@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QElapsedTimer>
+#include <QtCore/QEventLoop>
+#include <QtCore/QTimer>
 #include <QtGui/QCloseEvent>
 #include <QtGui/QFont>
 #include <QtGui/QFontInfo>
@@ -23,6 +25,7 @@
 #include "platform/ui/Afx.h"
 #include "platform/ui/Answering.h"
 #include "support/gdi/MemorySurface.h"
+#include "support/input/WindowSystemInput.h"
 
 namespace {
 
@@ -138,6 +141,7 @@ class CBusyWnd : public CWnd {
   }
   BOOL PreTranslateMessage(MSG* pMsg) override {
     if (pMsg->message == WM_KEYDOWN) seen.push_back(u"key");
+    if (pMsg->message == WM_LBUTTONDOWN) seen.push_back(u"click");
     return FALSE;
   }
   DECLARE_MESSAGE_MAP()
@@ -148,19 +152,25 @@ END_MESSAGE_MAP()
 
 // Inside an operation that does not return to the event loop, the window
 // system has its turn while the program's own work waits: posted messages
-// and close requests run afterwards in their order, timer ticks and input
-// do not reach the window meanwhile.
+// and close requests run afterwards in their order, timer ticks do not
+// reach the window meanwhile, and input given meanwhile (queued by the
+// window system) never does: it was delivered once the operation was over.
 TEST_F(Toolkit, AnsweringTheWindowSystemHoldsBackTheProgramsOwnWork) {
+  CWinApp app(u"HoldTest");   // keys and clicks pass pre-translation
   CBusyWnd wnd;
   ASSERT_TRUE(wnd.CreateEx(0, nullptr, u"busy", WS_OVERLAPPEDWINDOW, RECT{0, 0, 60, 40}, nullptr, 0));
   wnd.ShowWindow(SW_SHOW);
   QApplication::processEvents();
+  QWindow* window = wnd.GetWidget()->windowHandle();
+  ASSERT_NE(window, nullptr);
   bool answered = false;
   QObject probe;
   wnd.SetTimer(7, 1);
   wnd.PostMessage(WM_PING);
   QCoreApplication::postEvent(wnd.GetWidget(), new QCloseEvent);
   QCoreApplication::postEvent(wnd.GetWidget(), new QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a")));
+  input::QueueKey(window, Qt::Key_B, Qt::NoModifier, QStringLiteral("b"));
+  input::QueueClick(window, QPointF(10, 10));
   QMetaObject::invokeMethod(&probe, [&answered] { answered = true; }, Qt::QueuedConnection);
   QElapsedTimer busy;
   busy.start();
@@ -173,10 +183,40 @@ TEST_F(Toolkit, AnsweringTheWindowSystemHoldsBackTheProgramsOwnWork) {
   EXPECT_TRUE(wnd.seen.empty()) << wnd.seen.front().ToUtf8();
   wnd.KillTimer(7);
   for (int i = 0; i < 100 && wnd.seen.size() < 2; ++i) QApplication::processEvents();
-  ASSERT_EQ(wnd.seen.size(), 2u);
+  for (int i = 0; i < 20; ++i) QApplication::processEvents();
+  ASSERT_EQ(wnd.seen.size(), 2u) << wnd.seen.back().ToUtf8();
   EXPECT_EQ(wnd.seen[0], CString(u"ping"));
   EXPECT_EQ(wnd.seen[1], CString(u"close"));
+  // The same input given afterwards reaches the window (a click elsewhere:
+  // the toolkit takes one at the same point for the dropped one's second).
+  input::QueueKey(window, Qt::Key_B, Qt::NoModifier, QStringLiteral("b"));
+  input::QueueClick(window, QPointF(40, 25));
+  for (int i = 0; i < 100 && wnd.seen.size() < 4; ++i) QApplication::processEvents();
+  EXPECT_EQ(wnd.seen, (std::vector<CString>{u"ping", u"close", u"key", u"click"}));
   wnd.DestroyWindow();
+}
+
+// What must wait for the end of a blocking operation (the files another
+// program hands over) runs after it, in the order asked, and neither inside
+// it (while the window system has its turn) nor in an event loop the
+// operation runs itself (a message box's); outside one it runs at once.
+TEST_F(Toolkit, CallsThatWaitForABlockingOperationRunAfterItInOrder) {
+  std::vector<int> ran;
+  AfxPostCallWhenFree([&ran] { ran.push_back(0); });
+  QApplication::processEvents();
+  ASSERT_EQ(ran, std::vector<int>{0});
+  {
+    CBlockingOperation operation;
+    AfxPostCallWhenFree([&ran] { ran.push_back(1); });
+    AfxAnswerWindowSystem();
+    QEventLoop box;
+    QTimer::singleShot(0, &box, [&] { AfxPostCallWhenFree([&ran] { ran.push_back(2); }); });
+    QTimer::singleShot(30, &box, &QEventLoop::quit);
+    box.exec();
+    EXPECT_EQ(ran, std::vector<int>{0}) << "a call ran inside the operation";
+  }
+  for (int i = 0; i < 20; ++i) QApplication::processEvents();
+  EXPECT_EQ(ran, (std::vector<int>{0, 1, 2}));
 }
 
 // --- input: pre-translation, capture, focus, cursor ---

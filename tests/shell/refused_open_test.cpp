@@ -162,12 +162,18 @@ TEST_F(RefusedOpen, NamesThatAreNoFileAreRefusedAtOnceByEveryWayOfOpening) {
 }
 
 // `fenra somepipe` beside the running program: the refusal brought the
-// main window forward maximised, whatever size the user had given it. A
-// refused hand-over (a pipe, a folder, a damaged program) leaves the windows
-// as they were, maximised or not; a hand-over that opens a program still
-// brings the window forward.
+// main window forward maximised, whatever size the user had given it, and in
+// front of the window the user was in. A refused hand-over (a pipe, a folder,
+// a damaged program) leaves the windows as they were, maximised or not, the
+// other window still the active one; a hand-over that opens a program still
+// brings the main window forward.
 TEST_F(RefusedOpen, ARefusedHandOverLeavesTheWindowsAsTheyWere) {
   OpenThreeAndDamageOne();
+  // The window the user is in: another program's, as the toolkit sees it.
+  QWidget other;
+  other.setWindowTitle(QStringLiteral("another program"));
+  other.resize(200, 100);
+  other.show();
   std::vector<std::pair<CString, CString>> refused;   // path, what the message says
   for (const nofile::Name& n : nofile::Make(m_dir))
     if (n.kind == "pipe" || n.kind == "folder") refused.emplace_back(CString::FromUtf8(n.path.string()), n.what);
@@ -185,9 +191,12 @@ TEST_F(RefusedOpen, ARefusedHandOverLeavesTheWindowsAsTheyWere) {
     const QRect placed = Window()->geometry();
     for (const auto& [path, what] : refused) {
       SCOPED_TRACE(path.ToUtf8());
+      other.activateWindow();
+      ASSERT_TRUE(input::WaitFor([&] { return QApplication::activeWindow() == &other; }));
       CTestAnswers::Reset();
       CTestAnswers::PushMessageBox(IDOK);
       HandOver(path);
+      EXPECT_EQ(QApplication::activeWindow(), &other) << "the main window came forward";
       ExpectNothingChanged(path, what);
       EXPECT_EQ(Window()->isMaximized(), maximized);
       EXPECT_FALSE(Window()->isMinimized());
@@ -200,6 +209,7 @@ TEST_F(RefusedOpen, ARefusedHandOverLeavesTheWindowsAsTheyWere) {
   EXPECT_TRUE(CTestAnswers::Shown(CModalRecord::MessageBox).empty());
   EXPECT_EQ(GetActiveDocument(), m_docs[0]);
   EXPECT_TRUE(Window()->isMaximized());
+  EXPECT_TRUE(input::WaitFor([&] { return QApplication::activeWindow() == Window(); }));
 }
 
 TEST_F(RefusedOpen, FileOpenOfADamagedProgramLeavesTheActiveProgramInFront) {

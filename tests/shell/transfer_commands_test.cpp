@@ -10,6 +10,7 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -20,10 +21,14 @@
 #include "document/DocFile.h"
 #include "image/ImageLayout.h"
 #include "platform/core/SystemTime.h"
+#include "platform/ui/Answering.h"
 #include "platform/ui/CommonCtrls.h"
+#include "platform/ui/ShellOpen.h"
 #include "shell/DownloadChecks.h"
 #include "shell_fixture.h"
 #include "support/comm/SimController.h"
+#include "support/input/SyntheticInput.h"
+#include "support/input/WindowSystemInput.h"
 #include "support/simulation/ReferenceProgram.h"
 #include "support/simulation/ReferenceRoutes.h"
 
@@ -122,6 +127,32 @@ class Transfers : public Shell {
     std::vector<BYTE> out(rule.GetSectionsXmit(), rule.GetSectionsXmit() + 10240);
     out.insert(out.end(), rule.GetProgramXmit(), rule.GetProgramXmit() + rule.GetProgramSize());
     return out;
+  }
+
+  // A download to a slow device (its end request is answered late): `during`
+  // runs on a thread of its own once that request went out, while the
+  // program waits for the answer.
+  void DownloadSlowly(const std::function<void()>& during) {
+    Frame()->m_transfer.m_nTimeoutPercent = 100;
+    simdev::SimFaults slow;
+    slow.onlyFunction = FC_END_DOWNLOAD;
+    slow.replyDelayMs = 1500;
+    sim->SetFaults(slow);
+    sim->ClearRecords();
+    std::atomic<bool> stop{false};
+    std::thread user([&] {
+      auto arrived = [&] {
+        for (const std::vector<BYTE>& r : sim->Requests())
+          if (r.size() > 1 && r[1] == FC_END_DOWNLOAD) return true;
+        return false;
+      };
+      while (!stop && !arrived()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      if (!stop) during();
+    });
+    Command(32807);
+    stop = true;
+    user.join();
+    sim->ClearFaults();
   }
 
   std::unique_ptr<simdev::SimController> sim;
@@ -389,6 +420,8 @@ TEST_F(Transfers, ClearAsksThenEmptiesTheDevice) {
 // Close All question with a changed program (Cancel keeps everything), the
 // window closed at once without one. The close comes from the window
 // manager, or reaches the frame as its message (as from a dialog's loop).
+// So it is when the device falls silent and the operation fails with its
+// messages: the close was lost.
 TEST_F(Transfers, ACloseDuringATransferIsAnsweredAfterIt) {
   struct Case {
     const char* what;
@@ -397,11 +430,14 @@ TEST_F(Transfers, ACloseDuringATransferIsAnsweredAfterIt) {
     BYTE slowFunction;  // its reply comes late (0: the pause after it is the wait)
     bool bByMessage;    // WM_CLOSE to the frame, not the window manager's close
     bool bChanged;      // the opened program was changed
+    bool bSilent;       // the device falls silent at that request: the operation fails
   };
   const Case cases[] = {
-      {"download, slow begin reply, unchanged program", 32807, FC_BEGIN_DOWNLOAD, FC_BEGIN_DOWNLOAD, false, false},
-      {"clear, the pause after it, changed program", 32820, FC_END_DOWNLOAD, 0, true, true},
-      {"upload, slow begin reply, the uploaded program", 32806, FC_BEGIN_UPLOAD, FC_BEGIN_UPLOAD, false, false},
+      {"download, slow begin reply, unchanged program", 32807, FC_BEGIN_DOWNLOAD, FC_BEGIN_DOWNLOAD, false, false, false},
+      {"clear, the pause after it, changed program", 32820, FC_END_DOWNLOAD, 0, true, true, false},
+      {"upload, slow begin reply, the uploaded program", 32806, FC_BEGIN_UPLOAD, FC_BEGIN_UPLOAD, false, false, false},
+      {"download, the device falls silent", 32807, FC_BEGIN_DOWNLOAD, FC_BEGIN_DOWNLOAD, false, false, true},
+      {"upload, the device falls silent, changed program", 32806, FC_BEGIN_UPLOAD, FC_BEGIN_UPLOAD, true, true, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -417,7 +453,8 @@ TEST_F(Transfers, ACloseDuringATransferIsAnsweredAfterIt) {
     Frame()->m_nTransferPausePercent = c.slowFunction ? 0 : 50;
     simdev::SimFaults slow;
     slow.onlyFunction = c.slowFunction;
-    slow.replyDelayMs = c.slowFunction ? 1500 : 0;
+    slow.replyDelayMs = c.slowFunction && !c.bSilent ? 1500 : 0;
+    slow.silent = c.bSilent;
     sim->SetFaults(slow);
     sim->ClearRecords();
     CTestAnswers::Reset();
@@ -466,8 +503,13 @@ TEST_F(Transfers, ACloseDuringATransferIsAnsweredAfterIt) {
     stop = true;
     wm.join();
     EXPECT_EQ(answered, 1) << "the program answered only after the operation";
-    const bool bQuestion = c.bChanged || c.nCommand == 32806;
+    if (c.bSilent) EXPECT_TRUE(BoxShown(IDS_CHECK_CABLE)) << "the operation did not fail";
+    const bool bQuestion = c.bChanged || (c.nCommand == 32806 && !c.bSilent);
     const auto dialogs = CTestAnswers::Shown(CModalRecord::Dialog);
+    if (!bQuestion && c.bSilent) {
+      EXPECT_EQ(m_app->m_pMainWnd, nullptr) << "the close was lost";
+      continue;
+    }
     if (!bQuestion) {
       EXPECT_EQ(m_app->m_pMainWnd, nullptr) << "nothing to ask: the window closes";
       EXPECT_TRUE(dialogs.empty());
@@ -478,7 +520,10 @@ TEST_F(Transfers, ACloseDuringATransferIsAnsweredAfterIt) {
     ASSERT_EQ(dialogs.size(), 1u);
     EXPECT_EQ(dialogs[0].caption, CString(u"Close All"));
     EXPECT_EQ(askedWithPortOpen, 0) << "asked while the operation ran";
-    if (c.nCommand == 32820) {
+    if (c.bSilent) {
+      EXPECT_TRUE(InfoHas("UpLoad Suspend!\n")) << Narrow(Frame()->GetInfoText());
+      EXPECT_EQ(Children(), windows);
+    } else if (c.nCommand == 32820) {
       EXPECT_TRUE(InfoHas("Clear Program and Password Succeeds\n")) << Narrow(Frame()->GetInfoText());
       EXPECT_EQ(Children(), windows);
       EXPECT_TRUE(opened->IsModified());
@@ -492,6 +537,113 @@ TEST_F(Transfers, ACloseDuringATransferIsAnsweredAfterIt) {
     Pump();
     EXPECT_EQ(CTestAnswers::Shown(CModalRecord::Dialog).size(), 1u) << "asked once";
   }
+}
+
+// Keys and a click given while a download waits on a slow device are
+// dropped: they were kept and applied once the download was over (Delete
+// deleted the selected blocks, Ctrl+U started an upload, the click took the
+// selection away). The same input outside a transfer reaches the program.
+TEST_F(Transfers, InputGivenDuringATransferIsNeverApplied) {
+  StartWithProgram(30);
+  CFenraDoc* doc = Frame()->GetActiveDiagram();
+  Command(ID_EDIT_SELECT_ALL);
+  const auto nBlocks = doc->m_blockList.GetCount();
+  auto allSelected = [&] {
+    for (CObject* p : doc->m_blockList)
+      if (!ActiveView()->IsBlockSelected(static_cast<CBlockObj*>(p), FALSE)) return false;
+    return true;
+  };
+  ASSERT_TRUE(allSelected());
+  ASSERT_FALSE(doc->IsModified());
+  const int windows = Children();
+  Window()->activateWindow();
+  ActiveView()->GetWidget()->setFocus();
+  Pump();
+  QWindow* window = Window()->windowHandle();
+  ASSERT_NE(window, nullptr);
+  // An empty point of the diagram, under the blocks: a click there takes the
+  // selection away.
+  QWidget* viewWidget = ActiveView()->GetWidget();
+  const QPointF empty = viewWidget->mapTo(Window(), QPoint(viewWidget->width() / 2, viewWidget->height() - 60));
+  CTestAnswers::Reset();
+  DownloadSlowly([&] {
+    input::QueueKey(window, Qt::Key_Delete);
+    input::QueueKey(window, Qt::Key_U, Qt::ControlModifier, QStringLiteral("\x15"));
+    input::QueueClick(window, empty);
+  });
+  EXPECT_TRUE(InfoHas("DownLoad Succeeds\n")) << Narrow(Frame()->GetInfoText());
+  for (int i = 0; i < 20; ++i) Pump();
+  m_app->RunIdle();
+  EXPECT_EQ(doc->m_blockList.GetCount(), nBlocks) << "Delete deleted the blocks after the download";
+  EXPECT_FALSE(doc->IsModified());
+  EXPECT_TRUE(allSelected()) << "the click took the selection away after the download";
+  EXPECT_EQ(Children(), windows) << "Ctrl+U uploaded after the download";
+  for (const std::vector<BYTE>& r : sim->Requests())
+    EXPECT_FALSE(r.size() > 1 && r[1] == FC_BEGIN_UPLOAD) << "Ctrl+U started an upload after the download";
+  EXPECT_TRUE(CTestAnswers::Log().empty());
+
+  // Outside a transfer (the click somewhere else: the toolkit takes one at
+  // the same point for the dropped one's second).
+  ActiveView()->GetWidget()->setFocus();
+  input::QueueClick(window, empty - QPointF(40, 0));
+  ASSERT_TRUE(input::WaitFor([&] { return !allSelected(); }, 2000)) << "the click never reached the diagram";
+  Command(ID_EDIT_SELECT_ALL);
+  ActiveView()->GetWidget()->setFocus();
+  input::QueueKey(window, Qt::Key_Delete);
+  EXPECT_TRUE(input::WaitFor([&] { return doc->m_blockList.GetCount() == 0; }, 2000)) << "the key never reached the diagram";
+}
+
+// The files of later starts given while a download waits on a slow device.
+// No later start is answered meanwhile: one that gives up waiting opens its
+// file itself, and this program never does; one that waits has its program
+// and its folder opened after the download, the folder's message then too
+// (shown inside the download, its loop took no input and the program hung).
+TEST_F(Transfers, HandOversDuringATransferWaitForItsEnd) {
+  StartWithProgram(30);
+  fs::copy_file(m_dir / "program.qfb", m_dir / "other.qfb");
+  fs::copy_file(m_dir / "program.qfb", m_dir / "third.qfb");
+  fs::create_directory(m_dir / "folder");
+  auto path = [&](const char* name) { return CString::FromUtf8((m_dir / name).c_str()); };
+  setenv("FENRA_INSTANCE", ("fenra-transfer-" + std::to_string(::getpid())).c_str(), 1);
+  struct Unlisten {
+    ~Unlisten() {
+      StopListeningForHandOver();
+      unsetenv("FENRA_INSTANCE");
+    }
+  } unlisten;
+  std::vector<bool> openedInTransfer;
+  ASSERT_TRUE(ListenForHandOver([&](const std::vector<CString>& paths) {
+    openedInTransfer.push_back(Frame()->m_nBlockingOps > 0 || AfxIsHoldingBack());
+    m_app->OpenHandedOverFiles(paths);
+  }));
+  const int windows = Children();
+  CTestAnswers::Reset();
+  CTestAnswers::PushMessageBox(IDOK);   // the folder's message
+  std::atomic<BOOL> patient{-1}, impatient{-1};
+  std::thread gaveUp, waited;
+  DownloadSlowly([&] {
+    gaveUp = std::thread([&] { impatient = HandOverToRunningInstance({path("third.qfb")}, 300); });
+    waited = std::thread([&] { patient = HandOverToRunningInstance({path("other.qfb"), path("folder")}, 20000); });
+  });
+  const bool bOver = input::WaitFor([&] { return patient >= 0 && impatient >= 0 && !openedInTransfer.empty(); }, 20000);
+  if (gaveUp.joinable()) gaveUp.join();
+  if (waited.joinable()) waited.join();
+  ASSERT_TRUE(bOver);
+  Pump();
+  m_app->RunIdle();
+  EXPECT_TRUE(InfoHas("DownLoad Succeeds\n")) << Narrow(Frame()->GetInfoText());
+  EXPECT_EQ(patient.load(), TRUE);
+  EXPECT_EQ(impatient.load(), FALSE) << "a later start was answered during the download";
+  ASSERT_EQ(openedInTransfer.size(), 1u);
+  EXPECT_FALSE(openedInTransfer[0]) << "handed-over names opened inside the download";
+  ASSERT_EQ(Children(), windows + 1);
+  EXPECT_EQ(Frame()->GetActiveDiagram()->GetPathName(), path("other.qfb"));
+  const auto boxes = CTestAnswers::Shown(CModalRecord::MessageBox);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(boxes[0].text.Find(u"folder"), -1) << Narrow(boxes[0].text);
+  for (CDocTemplate* t : m_app->GetDocTemplates())
+    for (CDocument* d : t->GetDocuments())
+      EXPECT_NE(d->GetPathName(), path("third.qfb")) << "the start that gave up opened it itself";
 }
 
 TEST_F(Transfers, ClockAndSummerWinterDialogsTalkToTheDevice) {
@@ -931,6 +1083,39 @@ TEST_F(LadderConversion, LadderProgramDownloadsAsItsConversion) {
   EXPECT_EQ(sim->LastEndDownloadFlag(), 1);
   EXPECT_EQ(Children(), windows);  // the converted program was closed again
   EXPECT_EQ(Frame()->GetActiveDiagram(), ladder);
+}
+
+// The conversion a ladder program's download made is closed at its end, and
+// nothing else: the download closed whatever program was in front then, so a
+// window that came forward meanwhile (here the ladder program's own, through
+// a call the toolkit runs while the download waits) was closed in the
+// conversion's place.
+TEST_F(LadderConversion, TheDownloadClosesItsConversionWhicheverWindowIsInFront) {
+  StartWithLadder();
+  CFenraDoc* ladder = Frame()->GetActiveDiagram();
+  CMDIChildWnd* ladderWindow = Frame()->MDIGetActive();
+  const int windows = Children();
+  CFenraDoc* converted = nullptr;
+  DownloadSlowly([&] {
+    QMetaObject::invokeMethod(
+        qApp,
+        [&] {
+          converted = Frame()->GetActiveDiagram();
+          Frame()->MDIActivate(ladderWindow);
+        },
+        Qt::QueuedConnection);
+  });
+  EXPECT_TRUE(InfoHas("DownLoad Succeeds\n")) << Narrow(Frame()->GetInfoText());
+  ASSERT_NE(converted, nullptr) << "the ladder program never came forward";
+  ASSERT_NE(converted, ladder);
+  std::vector<CDocument*> open;
+  for (CDocTemplate* t : m_app->GetDocTemplates())
+    for (CDocument* d : t->GetDocuments()) open.push_back(d);
+  EXPECT_NE(std::find(open.begin(), open.end(), ladder), open.end()) << "the ladder program was closed";
+  EXPECT_EQ(std::find(open.begin(), open.end(), converted), open.end()) << "the conversion stayed open";
+  EXPECT_EQ(Children(), windows);
+  EXPECT_EQ(Frame()->GetActiveDiagram(), ladder);
+  EXPECT_TRUE(Boxes().empty()) << Boxes().front();
 }
 
 }  // namespace
