@@ -22,6 +22,7 @@
 #include "image/ImageLayout.h"
 #include "shell/DownloadChecks.h"
 #include "shell/core/Catalogue.h"
+#include "controller_fixture.h"
 #include "shell_fixture.h"
 #include "support/comm/SimController.h"
 #include "support/simulation/ReferenceRoutes.h"
@@ -287,18 +288,8 @@ TEST(LadderImage, AProgramSavedWithLostParameterSlotsOpensWhole) {
 
 namespace {
 
-class LadderDownload : public Shell {
+class LadderDownload : public ShellWithController<kPort> {
  protected:
-  void SetUp() override {
-    Shell::SetUp();
-    sim = std::make_unique<simdev::SimController>();
-    if (!sim->IsReady()) GTEST_SKIP() << "no pseudo-terminal";
-    RegisterSerialPortPath(kPort, sim->SlavePath());
-  }
-  void TearDown() override {
-    Shell::TearDown();
-    RegisterSerialPortPath(kPort, "");
-  }
   void StartWith(const fs::path& file) {
     Start({CString::FromUtf8(file.c_str())});
     ASSERT_NE(Frame()->GetActiveDiagram(), nullptr);
@@ -323,8 +314,6 @@ class LadderDownload : public Shell {
     for (const CModalRecord& r : CTestAnswers::Shown(CModalRecord::MessageBox)) out.push_back(r.text.ToUtf8());
     return out;
   }
-
-  std::unique_ptr<simdev::SimController> sim;
 };
 
 }  // namespace

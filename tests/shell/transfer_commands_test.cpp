@@ -25,6 +25,7 @@
 #include "platform/ui/CommonCtrls.h"
 #include "platform/ui/ShellOpen.h"
 #include "shell/DownloadChecks.h"
+#include "controller_fixture.h"
 #include "shell_fixture.h"
 #include "support/comm/SimController.h"
 #include "support/input/SyntheticInput.h"
@@ -73,18 +74,8 @@ TEST(TransferPrograms, DISABLED_WriteChainProgram) {
   WriteChainProgram(path, 24);
 }
 
-class Transfers : public Shell {
+class Transfers : public ShellWithController<kPort> {
  protected:
-  void SetUp() override {
-    Shell::SetUp();
-    sim = std::make_unique<simdev::SimController>();
-    if (!sim->IsReady()) GTEST_SKIP() << "no pseudo-terminal";
-    RegisterSerialPortPath(kPort, sim->SlavePath());
-  }
-  void TearDown() override {
-    Shell::TearDown();
-    RegisterSerialPortPath(kPort, "");
-  }
   // The application with a downloadable program of n function blocks open
   // (a chain of gates from inputs to an output, every output wired), the port chosen.
   void StartWithProgram(int nBlocks = 60) {
@@ -154,8 +145,6 @@ class Transfers : public Shell {
     user.join();
     sim->ClearFaults();
   }
-
-  std::unique_ptr<simdev::SimController> sim;
 };
 
 TEST_F(Transfers, DownloadWritesTheEncodersImageAndFollowsWithProgress) {
