@@ -23,6 +23,7 @@
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/Resource.h"
 #include "platform/ui/WinApp.h"
+#include "shell/core/Catalogue.h"
 
 namespace {
 
@@ -185,14 +186,15 @@ SourceInfo DescribeSource(const CFenraDoc& target, const CObList& blocks) {
     return s;
   }
   // The program copied from is gone: ladder elements tell the language, and
-  // the hardware checks always run.
+  // the blocks may be of the newest series, so the hardware checks run for
+  // every program of an older one.
   s.nLanguage = LANGUAGE_FBD;
   for (CObject* o : blocks) {
     const int t = AsBlock(o)->m_nType;
     if (t >= BLOCK_TYPE_MAKE && t <= BLOCK_TYPE_AOUTLAD) s.nLanguage = LANGUAGE_LAD;
   }
   s.wModel = target.m_hardware.m_wModel;
-  s.wMinFirmware = 0xFFFF;
+  s.wMinFirmware = GetNewestMinFirmware();
   s.nCharSet1 = target.m_nCharSet1;
   s.nCharSet2 = target.m_nCharSet2;
   return s;

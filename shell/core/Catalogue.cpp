@@ -1,5 +1,6 @@
 #include "shell/core/Catalogue.h"
 
+#include <algorithm>
 #include <initializer_list>
 
 WORD g_wHardwareCode = DEFAULT_HARDWARE_CODE;
@@ -170,4 +171,10 @@ int GetSeriesInfo(WORD wModel, CString& strSeries, WORD& wMinFirmware) {
     return e.nIndex;
   }
   return -1;
+}
+
+WORD GetNewestMinFirmware() {
+  WORD w = 0;
+  for (const SeriesEntry& e : kSeries) w = std::max(w, e.wMinFirmware);
+  return w;
 }

@@ -38,3 +38,5 @@ void InitToolboxCategories();
 // Series text and minimum firmware code of a model word. Answers the series
 // index, or -1 for an unknown series byte (then both outputs stay untouched).
 int GetSeriesInfo(WORD wModel, CString& strSeries, WORD& wMinFirmware);
+// The minimum firmware code of the newest series.
+WORD GetNewestMinFirmware();

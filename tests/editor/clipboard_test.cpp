@@ -567,6 +567,31 @@ TEST_F(Clipboard, HardwareChecksRunOnlyForAnOlderTarget) {
   EXPECT_EQ(Boxes()[0].text.Find(u"Insufficient Resources to paste the blocks.\nB0"), 0) << Boxes()[0].text.ToUtf8();
 }
 
+// Once the program copied from is closed, a block only the newer series has
+// (here a message text) still pastes into a program of the newest series, and
+// is refused in one of an older series.
+TEST_F(Clipboard, AfterTheSourceIsClosedHardwareChecksRunOnlyForAnOlderTarget) {
+  std::vector<BYTE> records;
+  {
+    Program gone(LANGUAGE_FBD, 0x5188);
+    gone.Add(BLOCK_TYPE_MSGTEXT, 100, 100);
+    gone.SelectAll();
+    records = gone.view.CopySelection();
+  }
+  ASSERT_EQ(g_pClipboardSourceDoc, nullptr);
+  {
+    Program newest(LANGUAGE_FBD, 0x5188);
+    EXPECT_TRUE(newest.Paste(records));
+    EXPECT_TRUE(Boxes().empty()) << Boxes()[0].text.ToUtf8();
+    EXPECT_EQ(newest.Blocks(), 1);
+  }
+  Program older(LANGUAGE_FBD, 0x1188);
+  EXPECT_FALSE(older.Paste(records));
+  ASSERT_EQ(Boxes().size(), 1u);
+  EXPECT_NE(Boxes()[0].text.Find(u"not available in the current programming language"), -1) << Boxes()[0].text.ToUtf8();
+  EXPECT_EQ(older.Blocks(), 0);
+}
+
 TEST_F(Clipboard, LimitsOfTheTargetRefuseThePaste) {
   Program a;
   for (int i = 0; i < 3; ++i) a.Add(BLOCK_TYPE_AND, 40 + 60 * i, 60);
