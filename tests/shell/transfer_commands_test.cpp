@@ -3,12 +3,21 @@
 // WM_DEVICE_TRANSFER, the dispatcher runs the operation, the progress dialog
 // follows it and closes, the result lines are kept, and every fault ends
 // with its error, the port released and nothing reported as success.
+#include <QtCore/QDeadlineTimer>
+#include <QtCore/QFile>
+#include <QtCore/QProcess>
+#include <QtCore/QStandardPaths>
+#include <QtCore/QTimer>
 #include <QtGui/QCloseEvent>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QWindow>
+#include <QtWidgets/QMessageBox>
+#include <QtWidgets/QPushButton>
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -23,6 +32,7 @@
 #include "platform/core/SystemTime.h"
 #include "platform/ui/Answering.h"
 #include "platform/ui/CommonCtrls.h"
+#include "platform/ui/QtBridge.h"
 #include "platform/ui/ShellOpen.h"
 #include "shell/DownloadChecks.h"
 #include "controller_fixture.h"
@@ -32,6 +42,10 @@
 #include "support/input/WindowSystemInput.h"
 #include "support/simulation/ReferenceProgram.h"
 #include "support/simulation/ReferenceRoutes.h"
+
+#ifdef FENRA_TEST_XCB
+#include <xcb/xcb.h>
+#endif
 
 namespace {
 using namespace shelltest;
@@ -102,6 +116,12 @@ class Transfers : public ShellWithController<kPort> {
       if (b == text) return true;
     return false;
   }
+  // The program sent the device a request of that function.
+  bool RequestSent(BYTE function) {
+    for (const std::vector<BYTE>& r : sim->Requests())
+      if (r.size() > 1 && r[1] == function) return true;
+    return false;
+  }
   // The port is free again: another open of it succeeds.
   bool PortReleased() {
     if (Frame()->m_link.m_bPortOpen) return false;
@@ -132,12 +152,7 @@ class Transfers : public ShellWithController<kPort> {
     sim->ClearRecords();
     std::atomic<bool> stop{false};
     std::thread user([&] {
-      auto arrived = [&] {
-        for (const std::vector<BYTE>& r : sim->Requests())
-          if (r.size() > 1 && r[1] == FC_END_DOWNLOAD) return true;
-        return false;
-      };
-      while (!stop && !arrived()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      while (!stop && !RequestSent(FC_END_DOWNLOAD)) std::this_thread::sleep_for(std::chrono::milliseconds(2));
       if (!stop) during();
     });
     Command(32807);
@@ -463,12 +478,7 @@ TEST_F(Transfers, ACloseDuringATransferIsAnsweredAfterIt) {
     QWindow* window = Window()->windowHandle();
     ASSERT_NE(window, nullptr);
     std::thread wm([&] {
-      auto arrived = [&] {
-        for (const std::vector<BYTE>& r : sim->Requests())
-          if (r.size() > 1 && r[1] == c.waitFor) return true;
-        return false;
-      };
-      while (!stop && !arrived()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      while (!stop && !RequestSent(c.waitFor)) std::this_thread::sleep_for(std::chrono::milliseconds(2));
       if (stop) return;
       const bool byMessage = c.bByMessage;
       QMetaObject::invokeMethod(
@@ -526,6 +536,152 @@ TEST_F(Transfers, ACloseDuringATransferIsAnsweredAfterIt) {
     Pump();
     EXPECT_EQ(CTestAnswers::Shown(CModalRecord::Dialog).size(), 1u) << "asked once";
   }
+}
+
+// An X server of the test's own (Xvfb) on the first free display from :17,
+// stopped at the end. Display() is empty when none could be started.
+class XServer {
+ public:
+  XServer() {
+    const QString xvfb = QStandardPaths::findExecutable("Xvfb");
+    if (xvfb.isEmpty()) return;
+    m_server.setStandardErrorFile(QProcess::nullDevice());
+    for (int n = 17; n < 100 && m_display.isEmpty(); ++n) {
+      if (QFile::exists(QString("/tmp/.X%1-lock").arg(n))) continue;
+      m_server.start(xvfb, {QString(":%1").arg(n), "-displayfd", "1", "-nolisten", "tcp", "-screen", "0",
+                            "1024x768x24"});
+      // It writes its display number once it takes connections, or ends
+      // (another server took the display meanwhile).
+      const QDeadlineTimer deadline(10000);
+      while (m_server.state() != QProcess::NotRunning && !m_server.canReadLine() && !deadline.hasExpired())
+        m_server.waitForReadyRead(static_cast<int>(deadline.remainingTime()));
+      if (m_server.canReadLine() && m_server.readLine().trimmed() == QByteArray::number(n))
+        m_display = QString(":%1").arg(n);
+      else
+        Stop();
+    }
+  }
+  ~XServer() { Stop(); }
+  XServer(const XServer&) = delete;
+  XServer& operator=(const XServer&) = delete;
+  const QString& Display() const { return m_display; }
+
+ private:
+  void Stop() {
+    if (m_server.state() == QProcess::NotRunning) return;
+    m_server.terminate();
+    if (!m_server.waitForFinished(5000)) {
+      m_server.kill();
+      m_server.waitForFinished(5000);
+    }
+  }
+  QProcess m_server;
+  QString m_display;
+};
+
+constexpr const char* kOnXServer = "FENRA_TEST_ON_X_SERVER";
+
+// The window manager's close given while a download waits on a device that
+// fell silent, on a real X server: there the close comes in as the window
+// system's input, and it was kept back with the keys and clicks, then lost
+// behind the failure's message; the program stayed open. It closes once the
+// failure is told. The test program runs itself again on its own Xvfb, on
+// the X platform, for the part with the window.
+TEST_F(Transfers, TheWindowManagersCloseDuringAFailingTransferIsAnsweredOnAnXServer) {
+#ifndef FENRA_TEST_XCB
+  GTEST_SKIP() << "built without the X client library (xcb)";
+#else
+  const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  if (!std::getenv(kOnXServer)) {
+    XServer x;
+    if (x.Display().isEmpty()) GTEST_SKIP() << "no X server: Xvfb is not installed or did not start";
+    QProcess self;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("DISPLAY", x.Display());
+    env.insert("QT_QPA_PLATFORM", "xcb");
+    env.insert("GTEST_FILTER", QString("%1.%2").arg(info->test_suite_name(), info->name()));
+    env.insert(kOnXServer, "1");
+    self.setProcessEnvironment(env);
+    self.setProcessChannelMode(QProcess::MergedChannels);
+    self.start(QString::fromStdString(fs::read_symlink("/proc/self/exe").string()), {});
+    const bool finished = self.waitForFinished(60000);
+    if (!finished) self.kill(), self.waitForFinished(5000);
+    const std::string output = self.readAll().toStdString();
+    ASSERT_TRUE(finished) << output;
+    EXPECT_EQ(self.exitStatus(), QProcess::NormalExit) << output;
+    EXPECT_EQ(self.exitCode(), 0) << output;
+    EXPECT_NE(output.find("[       OK ]"), std::string::npos) << "it did not run there:\n" << output;
+    return;
+  }
+
+  ASSERT_EQ(QGuiApplication::platformName(), QString("xcb"));
+  StartWithProgram(30);
+  Frame()->m_transfer.m_nTimeoutPercent = 50;
+  QWindow* window = Window()->windowHandle();
+  ASSERT_NE(window, nullptr);
+  const auto id = static_cast<xcb_window_t>(window->winId());
+  simdev::SimFaults silent;
+  silent.onlyFunction = FC_BEGIN_DOWNLOAD;
+  silent.silent = true;
+  sim->SetFaults(silent);
+  sim->ClearRecords();
+  CTestAnswers::Reset();
+
+  // The window manager, a client of the X server of its own: once the
+  // request went out, it asks the window to close.
+  std::atomic<bool> stop{false}, sent{false};
+  std::thread wm([&] {
+    while (!stop && !RequestSent(FC_BEGIN_DOWNLOAD)) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    if (stop) return;
+    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(c)) return xcb_disconnect(c);
+    auto atom = [c](const char* name) {
+      xcb_intern_atom_reply_t* r =
+          xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<uint16_t>(strlen(name)), name), nullptr);
+      const xcb_atom_t a = r ? r->atom : XCB_ATOM_NONE;
+      free(r);
+      return a;
+    };
+    xcb_client_message_event_t ev{};
+    ev.response_type = XCB_CLIENT_MESSAGE;
+    ev.format = 32;
+    ev.window = id;
+    ev.type = atom("WM_PROTOCOLS");
+    ev.data.data32[0] = atom("WM_DELETE_WINDOW");
+    ev.data.data32[1] = XCB_CURRENT_TIME;
+    xcb_generic_error_t* error =
+        xcb_request_check(c, xcb_send_event_checked(c, 0, id, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&ev)));
+    sent = error == nullptr;
+    free(error);
+    xcb_disconnect(c);
+  });
+  // The failure's messages are shown as the user sees them, modal, each
+  // answered with its default button once it is up.
+  CTestAnswers::Enable(false);
+  QStringList boxes;
+  QTimer user;
+  QObject::connect(&user, &QTimer::timeout, [&boxes] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box || !box->isVisible() || !box->defaultButton()) return;
+    boxes << box->text();
+    box->defaultButton()->click();
+  });
+  user.start(20);
+  Frame()->SendMessage(WM_COMMAND, 32807, 0);
+  const QDeadlineTimer deadline(10000);
+  while (m_app->m_pMainWnd && !deadline.hasExpired()) {
+    Pump();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  user.stop();
+  CTestAnswers::Enable(true);
+  stop = true;
+  wm.join();
+  ASSERT_TRUE(sent) << "the close did not reach the X server";
+  EXPECT_TRUE(boxes.contains(ToQ(AfxLoadString(IDS_CHECK_CABLE)))) << "the download did not fail: "
+                                                                     << boxes.join(" | ").toStdString();
+  EXPECT_EQ(m_app->m_pMainWnd, nullptr) << "the close was lost: the program stays open";
+#endif
 }
 
 // Keys and a click given while a download waits on a slow device are
