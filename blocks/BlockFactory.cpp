@@ -231,9 +231,6 @@ void RegisterBlockClasses() {
 namespace {
 
 constexpr int kSlotTableTypes = 1024;
-constexpr int kFirstSlotCode = SLOT_RESERVED;
-constexpr int kLastInputSlotCode = 75;  // the codes an input entry may hold
-constexpr int kLastSlotCode = 101;
 
 using SlotRow = std::array<int, BLOCK_PIN_COUNT>;
 
@@ -247,9 +244,8 @@ const std::array<SlotRow, kSlotTableTypes>& SlotTable() {
       if (!b) continue;
       for (int j = 0; j < BLOCK_PIN_COUNT; ++j) {
         const int v = b->m_nSrcId[j];
-        const int nLast = j < b->m_nInputs ? kLastInputSlotCode : kLastSlotCode;
         const bool bOutput = j >= BLOCK_FIRST_OUTPUT && j < BLOCK_FIRST_OUTPUT + b->m_nOutputs;
-        t[static_cast<size_t>(nType)][static_cast<size_t>(j)] = !bOutput && v >= kFirstSlotCode && v <= nLast ? v : 0;
+        t[static_cast<size_t>(nType)][static_cast<size_t>(j)] = !bOutput && IsRecordSlotCode(v, j < b->m_nInputs) ? v : 0;
       }
     }
     return t;

@@ -24,6 +24,13 @@ enum PinKind {
 constexpr int SRC_UNCONNECTED = 52;  // input without a wire
 constexpr int SLOT_RESERVED = 53;    // parameter word without an editable parameter
 constexpr int SLOT_PARAM = 55;       // the block's main parameter word / "Par" pseudo-input
+constexpr int LAST_INPUT_SLOT_CODE = 75;  // the last slot code an input entry (a parameter pin) holds
+constexpr int LAST_SLOT_CODE = 101;       // the last slot code of the entries past the pins
+
+// A record slot code that an input entry, or an entry past the pins, may hold.
+constexpr bool IsRecordSlotCode(int v, bool bInputEntry) {
+  return v >= SLOT_RESERVED && v <= (bInputEntry ? LAST_INPUT_SLOT_CODE : LAST_SLOT_CODE);
+}
 
 // A block number's place after the first number of its range (nId - nBase).
 // A number no program holds (from a damaged file or clipboard) wraps instead

@@ -31,7 +31,7 @@ constexpr UINT IDS_TOO_MANY_BLOCKS = 336;
 
 // An input entry that names a wire's source; open pins and record slot
 // codes (52-75) are none.
-bool IsConnection(int nSource) { return nSource < SRC_UNCONNECTED || nSource > 75; }
+bool IsConnection(int nSource) { return nSource != SRC_UNCONNECTED && !IsRecordSlotCode(nSource, true); }
 
 bool IsContact(const CBlockObj* b) { return b->m_nType == BLOCK_TYPE_MAKE || b->m_nType == BLOCK_TYPE_BREAK; }
 bool IsAnalogContact(const CBlockObj* b) { return b->m_nType == BLOCK_TYPE_ACONTACT; }

@@ -22,9 +22,6 @@ constexpr int kFirstFunctionBlock = 9000;
 // Pseudo slot code handed to the slot functions for entry 10, the output
 // pin's entry, whatever it holds.
 constexpr int SLOT_OUTPUT = -10;
-// The slot codes an input entry may hold, and those of the entries past the pins.
-constexpr int kLastInputSlotCode = 75;
-constexpr int kLastSlotCode = 101;
 
 int OwnIndex(const CBlockObj* b) { return b->m_nId - kFirstFunctionBlock; }
 int RefIndex(const CBlockObj* pRef) { return pRef->m_nId - kFirstFunctionBlock; }
@@ -164,8 +161,7 @@ BOOL CFenraCoreRule::WriteAnalogOperand(CBlockObj* pBlock, int nSelector, int nI
 
 bool CFenraCoreRule::IsSlotLost(const CBlockObj* pBlock, int j) {
   if (GetTypeSlotCode(pBlock->m_nType, j) == 0) return false;
-  const int v = pBlock->m_nSrcId[j];
-  return v < SLOT_RESERVED || v > (j < pBlock->m_nInputs ? kLastInputSlotCode : kLastSlotCode);
+  return !IsRecordSlotCode(pBlock->m_nSrcId[j], j < pBlock->m_nInputs);
 }
 
 BOOL CFenraCoreRule::FailLostSlot(const CBlockObj* pBlock) {
