@@ -256,21 +256,27 @@ const std::array<SlotRow, kSlotTableTypes>& SlotTable() {
 }  // namespace
 
 int GetTypeSlotCode(int nType, int nEntry) {
-  if (nType < 0 || nType >= kSlotTableTypes || nEntry < 0 || nEntry >= BLOCK_PIN_COUNT) return 0;
-  return SlotTable()[static_cast<size_t>(nType)][static_cast<size_t>(nEntry)];
+  if (nEntry < 0 || nEntry >= BLOCK_PIN_COUNT) return 0;
+  return GetTypeSlotCodes(nType)[nEntry];
+}
+
+const int* GetTypeSlotCodes(int nType) {
+  static constexpr SlotRow kNone{};
+  if (nType < 0 || nType >= kSlotTableTypes) return kNone.data();
+  return SlotTable()[static_cast<size_t>(nType)].data();
 }
 
 int RestoreSlotCodes(CBlockObj* pBlock) {
   if (!pBlock) return 0;
+  const int* pCodes = GetTypeSlotCodes(pBlock->m_nType);
   int nRestored = 0;
   for (int j = 0; j < BLOCK_PIN_COUNT; ++j) {
-    const int nCode = GetTypeSlotCode(pBlock->m_nType, j);
     int& v = pBlock->m_nSrcId[j];
-    if (nCode == 0 || v == nCode) continue;
+    if (!IsSlotCodeLost(pCodes[j], v)) continue;
     const bool bPin = j < pBlock->m_nInputs;
-    const bool bOutput = j >= BLOCK_FIRST_OUTPUT && j < BLOCK_FIRST_OUTPUT + pBlock->m_nOutputs;
-    if (bOutput || !(v == SRC_UNCONNECTED || (!bPin && v == 0))) continue;
-    v = nCode;
+    const bool bOutput = j >= BLOCK_FIRST_OUTPUT && j - BLOCK_FIRST_OUTPUT < pBlock->m_nOutputs;
+    if (bOutput || (bPin && IsConnectionSource(v))) continue;
+    v = pCodes[j];
     ++nRestored;
   }
   return nRestored;

@@ -44,8 +44,15 @@ void RegisterBlockClasses();
 // output entry, an entry the record does not use, a type without a class.
 int GetTypeSlotCode(int nType, int nEntry);
 
-// Puts back the record slot codes that a block's source list has lost: where
-// the type's table has a code and the list holds "open pin" (an input entry:
-// a parameter slot never holds a connection) or nothing (an entry past the
-// pins). Answers how many entries were put back.
+// The codes of every entry of a type (BLOCK_PIN_COUNT of them, each what
+// GetTypeSlotCode answers): a row of zeros for a type without a class. Made
+// once; for the walks that ask entry after entry of one block.
+const int* GetTypeSlotCodes(int nType);
+
+// Puts back the record slot codes that a block's source list has lost
+// (IsSlotCodeLost): where the type's table has a code and the entry holds
+// anything else but a connection. An input entry (a parameter pin) that holds
+// a wire's source keeps it (the encoder refuses the block by name); every
+// other entry takes its code back, whether it held the open pin, nothing or
+// another slot's code. Answers how many entries were put back.
 int RestoreSlotCodes(CBlockObj* pBlock);

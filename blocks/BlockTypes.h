@@ -32,6 +32,16 @@ constexpr bool IsRecordSlotCode(int v, bool bInputEntry) {
   return v >= SLOT_RESERVED && v <= (bInputEntry ? LAST_INPUT_SLOT_CODE : LAST_SLOT_CODE);
 }
 
+// An input entry that names a wire's source (a block number, the power bus):
+// the open pin and the record slot codes an input entry may hold are none.
+constexpr bool IsConnectionSource(int v) { return v != SRC_UNCONNECTED && !IsRecordSlotCode(v, true); }
+
+// Whether an entry has lost its record slot: its type's table holds the code
+// nTypeCode there (0: none, nothing to lose) and the entry holds v instead.
+// An entry holds its type's code and no other: another slot's code, valid as
+// it is, puts another parameter in that place of the record.
+constexpr bool IsSlotCodeLost(int nTypeCode, int v) { return nTypeCode != 0 && v != nTypeCode; }
+
 // A block number's place after the first number of its range (nId - nBase).
 // A number no program holds (from a damaged file or clipboard) wraps instead
 // of overflowing.

@@ -155,10 +155,11 @@ class CFenraCoreRule : public CObject {
   // The refusals of a record: MissingBlockClass, RecordOverflow (no memory
   // size when nLength < 2, else settings longer than nLength), or ValueRange.
   [[gnu::cold, gnu::noinline]] BOOL FailRecord(ImageError nError, const CBlockObj* pBlock, int nLength);
-  // Entry j of a block's slot list is a parameter slot of its type's record
-  // and holds no slot code (an open pin, a wire, nothing): the record would
-  // keep the fill there.
-  static bool IsSlotLost(const CBlockObj* pBlock, int j);
+  // A walked entry of a block's slot list is a parameter slot of its type's
+  // record and holds anything but its type's code there (IsSlotCodeLost: an
+  // open pin, a wire, nothing, another slot's code): the record would keep
+  // the fill there, or put another parameter in its place. The block is
+  // refused by name.
   [[gnu::cold, gnu::noinline]] BOOL FailLostSlot(const CBlockObj* pBlock);
   // The device series of the image: m_pDoc's, fixed while EncodeDocument runs.
   BOOL IsNewer() const { return m_bSeriesFixed ? m_bNewerFixed : IsDocumentNewer(); }

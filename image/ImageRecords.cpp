@@ -128,9 +128,10 @@ template <typename SlotFn>
 BOOL CFenraCoreRule::WalkSlots(CBlockObj* pBlock, int nEntries, CRecordCursor& c, SlotFn fn) {
   nEntries = std::clamp(nEntries, 0, BLOCK_PIN_COUNT);
   const int nInputs = std::clamp(pBlock->m_nInputs, 0, BLOCK_MAX_INPUTS);
+  const int* pCodes = GetTypeSlotCodes(pBlock->m_nType);
   for (int j = 0; j < nEntries; ++j) {
     const int v = pBlock->m_nSrcId[j];
-    if (IsSlotLost(pBlock, j)) return FailLostSlot(pBlock);
+    if (IsSlotCodeLost(pCodes[j], v)) return FailLostSlot(pBlock);
     if (j < nInputs && (v == SRC_UNCONNECTED || v >= 100)) {
       if (!WritePinOperand(pBlock, j, c)) return FALSE;
     } else {
@@ -157,11 +158,6 @@ BOOL CFenraCoreRule::WriteAnalogOperand(CBlockObj* pBlock, int nSelector, int nI
   }
   c.Word((kKinds[nSelector].nKind << 12) | nIndex);
   return TRUE;
-}
-
-bool CFenraCoreRule::IsSlotLost(const CBlockObj* pBlock, int j) {
-  if (GetTypeSlotCode(pBlock->m_nType, j) == 0) return false;
-  return !IsRecordSlotCode(pBlock->m_nSrcId[j], j < pBlock->m_nInputs);
 }
 
 BOOL CFenraCoreRule::FailLostSlot(const CBlockObj* pBlock) {
@@ -793,8 +789,9 @@ BOOL CFenraCoreRule::EncodeWifiRecord(CBlockObj* b, CRecordCursor& c) {
     if (!WritePinOperand(b, nPin, c)) return FALSE;
   const int nMode = WifiMode(*w);
   const int nEnd = std::clamp(b->m_nSlotCount, 0, BLOCK_PIN_COUNT);
+  const int* pCodes = GetTypeSlotCodes(b->m_nType);
   for (int j = nOperands; j < nEnd; ++j) {
-    if (IsSlotLost(b, j)) return FailLostSlot(b);
+    if (IsSlotCodeLost(pCodes[j], b->m_nSrcId[j])) return FailLostSlot(b);
     switch (b->m_nSrcId[j]) {
       case SLOT_RESERVED: c.Zeros(2); break;
       case SLOT_PARAM: c.Byte(nMode); break;

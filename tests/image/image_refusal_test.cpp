@@ -278,8 +278,9 @@ TEST(ImageRefusal, ClearImage) {
 }
 
 // A parameter slot of a block's record that its list no longer names (an
-// open pin on a parameter pin, nothing where the record has a code) would
-// keep the fill in silence: the block is refused and named. A wire on a pin
+// open pin on a parameter pin, nothing where the record has a code, another
+// slot's code, valid as it is) would keep the fill, or put another parameter
+// in its place, in silence: the block is refused and named. A wire on a pin
 // and an open pin are no loss.
 TEST(ImageRefusal, ABlockThatLostAParameterSlotIsRefusedByName) {
   struct Case {
@@ -296,6 +297,16 @@ TEST(ImageRefusal, ABlockThatLostAParameterSlotIsRefusedByName) {
       {BLOCK_TYPE_PI, 12, 0},                 // past the output entry
       {BLOCK_TYPE_WIFIIN, 2, 0},              // a WiFi block's own walk
       {BLOCK_TYPE_DPR, 1, 100},               // a wire on the parameter pin
+      // Another slot's code: where no reader put the slot back (a block made
+      // or changed in memory, a pasted one).
+      {BLOCK_TYPE_PI, 3, SLOT_RESERVED},      // the set point
+      {BLOCK_TYPE_PI, 11, 74},                // the direction, past the output entry
+      {BLOCK_TYPE_DPR, 1, 58},                // the time holds a pulse count's code
+      {BLOCK_TYPE_DPR, 2, SLOT_PARAM},        // the own index holds a time's code
+      {BLOCK_TYPE_ARAMP, 11, SLOT_RESERVED},
+      {BLOCK_TYPE_UDC, 12, 61},
+      {BLOCK_TYPE_WT, 6, SLOT_PARAM},         // a day byte
+      {BLOCK_TYPE_WIFIIN, 6, SLOT_RESERVED},  // in a WiFi block's own walk
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(::testing::Message() << "type " << c.nType << " entry " << c.nEntry);

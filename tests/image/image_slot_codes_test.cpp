@@ -1,0 +1,178 @@
+// A record slot entry holds its type's code and no other. A slot that holds
+// another slot's code (valid as that code is) would put another parameter in
+// its place of the record and be sent as if nothing were wrong: a program
+// file with such a slot opens with the slot put back (its image is the sound
+// program's), and where nobody put it back the encoder refuses the block by
+// name, so that nothing is sent.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "blocks/BlockAnalog.h"
+#include "document/DocFile.h"
+#include "EveryTypeCases.h"
+#include "ImageRoundTrip.h"
+#include "ImageTestUtil.h"
+
+using namespace imagetest;
+using namespace everytype;
+
+namespace {
+
+// The case's program: three NOT gates (B0-B2, the references), input I3 and
+// the block as B3, set as the image tests set it.
+CBlockObj* Build(ImageDoc& d, const TypeCase& c) {
+  CBlockObj* refs[3];
+  for (CBlockObj*& r : refs) r = d.Add(BLOCK_TYPE_NOT);
+  CBlockObj* input = d.Put(BLOCK_TYPE_IN, 102, 2);  // I3
+  CBlockObj* b = d.Add(c.nType);
+  b->m_nOptA = 0;
+  b->m_nOptB = 0;
+  if (c.bWirePin0) d.Wire(input, b, 0);
+  c.setup(*b, refs);
+  return b;
+}
+
+const TypeCase& CaseOf(int nType) {
+  for (const TypeCase& c : kCases)
+    if (c.nType == nType) return c;
+  ADD_FAILURE() << "no case for type " << nType;
+  return kCases[0];
+}
+
+// The document as a file holds it: each wire with a route of its two ends.
+std::vector<BYTE> Saved(CFenraDoc& doc) {
+  for (CObject* o : doc.m_lineList) {
+    auto* w = static_cast<CConnectLineObj*>(o);
+    if (w->m_route.GetSize() < 2) {
+      w->m_route.RemoveAll();
+      w->m_route.Add(w->m_ptStart);
+      w->m_route.Add(w->m_ptEnd);
+    }
+  }
+  CMemFile f;
+  WriteDocument(doc, f);
+  return f.Detach();
+}
+
+// The document read from the bytes of a file into doc.
+void Open(CFenraDoc& doc, const std::vector<BYTE>& file) {
+  CActiveDocumentScope scope(&doc);
+  CString error;
+  ASSERT_TRUE(ReadDocumentBytes(doc, file.data(), file.size(), &error)) << error.ToUtf8();
+}
+
+// The image of the document as saved and opened again.
+ImageBytes ImageOfFile(CFenraDoc& doc) {
+  CFenraDoc opened;
+  Open(opened, Saved(doc));
+  CString error;
+  ImageBytes image = EncodeImage(&opened, &error);
+  EXPECT_FALSE(image.program.empty()) << error.ToUtf8();
+  return image;
+}
+
+std::string Differences(const ImageBytes& a, const ImageBytes& b) {
+  return FirstDifference("sections", a.sections, b.sections) + FirstDifference("program", a.program, b.program) +
+         FirstDifference("messages", a.messages, b.messages);
+}
+
+bool IsGate(int nType) { return nType >= BLOCK_TYPE_AND && nType <= BLOCK_TYPE_NOT; }
+
+}  // namespace
+
+// The two programs of the issue: a PI controller whose set point slot holds
+// 53 (the set point went out as -1) and an on-delay of 03:00 s whose time
+// slot holds 58, a pulse count's code (the time word went out as 0x0001,
+// 00:01 h). Saved so and opened again, each has its slot back and its image
+// is the sound program's.
+TEST(SlotCodes, AFileWhoseSlotHoldsAnotherSlotsCodeOpensWithTheSlotRestored) {
+  struct Case {
+    int nType;
+    int nEntry;
+    int nHeld;
+  };
+  for (const Case& k : {Case{BLOCK_TYPE_PI, 3, SLOT_RESERVED}, Case{BLOCK_TYPE_DPR, 1, 58}}) {
+    SCOPED_TRACE(::testing::Message() << "type " << k.nType);
+    ImageDoc sound;
+    CBlockObj* b = Build(sound, CaseOf(k.nType));
+    if (k.nType == BLOCK_TYPE_DPR) b->m_nTime1High = 3, b->m_nTime1Low = 0, b->m_nTime1Base = 2;
+    ASSERT_EQ(GetTypeSlotCode(k.nType, k.nEntry), b->m_nSrcId[k.nEntry]);
+    const ImageBytes expected = ImageOfFile(sound.doc);
+    ASSERT_FALSE(expected.program.empty());
+    if (k.nType == BLOCK_TYPE_DPR) {
+      // Three 4-byte NOT records, the on-delay's code word and trigger: the time word.
+      EXPECT_EQ(Hex(expected.program.data() + 12 + 4, 2), "2C 41");
+    }
+
+    b->m_nSrcId[k.nEntry] = k.nHeld;  // the file edited by hand
+    CFenraDoc opened;
+    Open(opened, Saved(sound.doc));
+    const CBlockObj* r = opened.FindBlockByNumber(9003);
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->m_nSrcId[k.nEntry], GetTypeSlotCode(k.nType, k.nEntry));
+    CString error;
+    const ImageBytes got = EncodeImage(&opened, &error);
+    ASSERT_FALSE(got.program.empty()) << error.ToUtf8();
+    EXPECT_TRUE(got == expected) << Differences(got, expected);
+  }
+}
+
+// Every slot entry of every function block type, in both series, holding in
+// the file each of a few other codes valid for the entry: the program opens
+// with the entry's own code and its image is the sound program's.
+TEST(SlotCodes, EverySlotOfEveryTypeHoldingAnotherCodeIsRestoredOnOpening) {
+  int nChecked = 0;
+  for (WORD model : {kOlderModel, kNewerModel}) {
+    for (const TypeCase& c : kCases) {
+      for (int j = 0; j < BLOCK_PIN_COUNT; ++j) {
+        const int nCode = GetTypeSlotCode(c.nType, j);
+        if (nCode == 0) continue;
+        for (const int nOther : {SLOT_RESERVED, SLOT_PARAM, 58, 74}) {
+          if (nOther == nCode) continue;
+          SCOPED_TRACE(::testing::Message() << "type " << c.nType << " entry " << j << " holding " << nOther
+                                            << (model == kNewerModel ? " newer" : " older"));
+          ImageDoc sound(model);
+          CBlockObj* b = Build(sound, c);
+          const ImageBytes expected = ImageOfFile(sound.doc);
+          ASSERT_FALSE(expected.program.empty());
+          ASSERT_TRUE(IsRecordSlotCode(nOther, j < b->m_nInputs));
+          b->m_nSrcId[j] = nOther;
+          CFenraDoc opened;
+          Open(opened, Saved(sound.doc));
+          const CBlockObj* r = opened.FindBlockByNumber(9003);
+          ASSERT_NE(r, nullptr);
+          // A logic gate's list is left as read: its record is its operands alone.
+          if (!IsGate(c.nType)) {
+            EXPECT_EQ(r->m_nSrcId[j], nCode);
+          }
+          CString error;
+          const ImageBytes got = EncodeImage(&opened, &error);
+          ASSERT_FALSE(got.program.empty()) << error.ToUtf8();
+          EXPECT_TRUE(got == expected) << Differences(got, expected);
+          ++nChecked;
+        }
+      }
+    }
+  }
+  EXPECT_GT(nChecked, 1000);
+}
+
+// A file whose parameter pin holds a wire's source: the reader cannot tell
+// the slot from a connection and leaves it; the download refuses the block
+// by name.
+TEST(SlotCodes, AFileWhoseParameterPinHoldsAWireIsRefusedByName) {
+  ImageDoc d;
+  d.Put(BLOCK_TYPE_IN, 100, 0);
+  d.Add(BLOCK_TYPE_AND);
+  CBlockObj* b = d.Add(BLOCK_TYPE_DPR);
+  b->m_nSrcId[1] = 100;
+  CFenraDoc opened;
+  Open(opened, Saved(d.doc));
+  ASSERT_NE(opened.FindBlockByNumber(9001), nullptr);
+  EXPECT_EQ(opened.FindBlockByNumber(9001)->m_nSrcId[1], 100);
+  CString error;
+  EXPECT_TRUE(EncodeImage(&opened, &error).program.empty());
+  EXPECT_NE(error.Find(u"B1 has lost the places of its settings"), -1) << error.ToUtf8();
+}
