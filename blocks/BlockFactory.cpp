@@ -281,3 +281,11 @@ int RestoreSlotCodes(CBlockObj* pBlock) {
   }
   return nRestored;
 }
+
+void ClearBlockConnections(CBlockObj* pBlock) {
+  if (!pBlock) return;
+  for (int i = 0; i < pBlock->m_nInputs && i < BLOCK_FIRST_OUTPUT; ++i)
+    if (IsConnectionSource(pBlock->m_nSrcId[i])) pBlock->m_nSrcId[i] = SRC_UNCONNECTED;
+  for (int i = 0; i < pBlock->m_nOutputs && BLOCK_FIRST_OUTPUT + i < BLOCK_PIN_COUNT; ++i)
+    pBlock->m_nSrcId[BLOCK_FIRST_OUTPUT + i] = 0;
+}

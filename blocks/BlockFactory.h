@@ -56,3 +56,9 @@ const int* GetTypeSlotCodes(int nType);
 // other entry takes its code back, whether it held the open pin, nothing or
 // another slot's code. Answers how many entries were put back.
 int RestoreSlotCodes(CBlockObj* pBlock);
+
+// Clears the connections of a block's source list, to be made anew: each
+// input entry that names a source (IsConnectionSource) becomes the open pin,
+// each output entry empty. The record slot codes (a parameter pin's, those
+// after the pins and those past the output entries) stay as they are.
+void ClearBlockConnections(CBlockObj* pBlock);

@@ -635,10 +635,11 @@ BOOL CFenraView::PasteRecords(const BYTE* pData, size_t nSize) {
     added.AddTail(b);
     renumbered.emplace(nOld, b->m_nId);
     byNewNumber.emplace(b->m_nId, b);
-    // Sources are block numbers, or the power bus; the pasted wires set them again.
-    for (int i = 0; i < BLOCK_MAX_INPUTS; ++i)
-      if (b->m_nSrcId[i] > 99 || b->m_nSrcId[i] == POWER_BUS_NUMBER) b->m_nSrcId[i] = SRC_UNCONNECTED;
-    for (int i = BLOCK_FIRST_OUTPUT; i < BLOCK_PIN_COUNT; ++i) b->m_nSrcId[i] = 0;
+    // The connections (block numbers, the power bus) are cleared, by the
+    // rule of the ladder conversion; the pasted wires set them again. The
+    // record slot codes stay: a parameter pin's, those after the pins and
+    // those past the output entry.
+    ClearBlockConnections(b);
     auto* pText = dynamic_cast<CBlockMSGTEXT*>(b);
     if (pText && pDoc->m_hardware.GetSeries() > 80) {
       auto clearWide = [](CString (&cells)[CBlockMSGTEXT::ROWS][CBlockMSGTEXT::COLUMNS]) {

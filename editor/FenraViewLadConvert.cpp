@@ -29,10 +29,6 @@ constexpr int LAYOUT_ROW = 55;
 constexpr int GATE_INPUTS = 4;
 constexpr UINT IDS_TOO_MANY_BLOCKS = 336;
 
-// An input entry that names a wire's source; open pins and record slot
-// codes (52-75) are none.
-bool IsConnection(int nSource) { return nSource != SRC_UNCONNECTED && !IsRecordSlotCode(nSource, true); }
-
 bool IsContact(const CBlockObj* b) { return b->m_nType == BLOCK_TYPE_MAKE || b->m_nType == BLOCK_TYPE_BREAK; }
 bool IsAnalogContact(const CBlockObj* b) { return b->m_nType == BLOCK_TYPE_ACONTACT; }
 // Coils, inverted outputs and analog output elements: the elements that
@@ -87,7 +83,7 @@ struct Sig {
 // block's settings.
 void CopyWhatTheRecordReads(const CBlockObj& b, CBlockObj& c) {
   for (int i = 0; i < b.m_nInputs && i < c.m_nInputs && i < BLOCK_FIRST_OUTPUT; ++i)
-    if (!IsConnection(b.m_nSrcId[i])) c.m_bPinInvert[i] = b.m_bPinInvert[i];
+    if (!IsConnectionSource(b.m_nSrcId[i])) c.m_bPinInvert[i] = b.m_bPinInvert[i];
   c.m_nRef2Base = b.m_nRef2Base;
   const auto* w = dynamic_cast<const CBlockWIFI*>(&b);
   auto* cw = dynamic_cast<CBlockWIFI*>(&c);
@@ -110,10 +106,7 @@ class LadConverter {
       c->m_nId = b->m_nId;
       // Only the connections are made anew: the record slot codes among the
       // entries (a parameter pin's, those past the pins) stay as they are.
-      for (int i = 0; i < c->m_nInputs && i < BLOCK_FIRST_OUTPUT; ++i)
-        if (IsConnection(c->m_nSrcId[i])) c->m_nSrcId[i] = SRC_UNCONNECTED;
-      for (int i = 0; i < c->m_nOutputs && BLOCK_FIRST_OUTPUT + i < BLOCK_PIN_COUNT; ++i)
-        c->m_nSrcId[BLOCK_FIRST_OUTPUT + i] = 0;
+      ClearBlockConnections(c);
       Append(c);
       m_functionBlocks[b] = c;
     }

@@ -23,6 +23,7 @@
 #include "shell/DownloadChecks.h"
 #include "shell/core/Catalogue.h"
 #include "controller_fixture.h"
+#include "download_image.h"
 #include "shell_fixture.h"
 #include "support/comm/SimController.h"
 #include "support/simulation/ReferenceRoutes.h"
@@ -30,43 +31,12 @@
 
 namespace {
 using namespace shelltest;
+using namespace downloadimage;
 
 constexpr WORD kOlderModel = 0x2188;
 constexpr WORD kNewerModel = 0x5188;
 constexpr WORD kWifiModel = 0x5288;
 constexpr int kPort = 46;
-
-void FixedClock(SYSTEMTIME* st) { *st = SYSTEMTIME{2025, 6, 1, 2, 10, 20, 30, 0}; }
-
-// The image a download sends of a document: its settings sections and its
-// program code, encoded as the download encodes them.
-std::vector<BYTE> EncodedForDownload(CFenraDoc& doc, CString* pError = nullptr) {
-  RecountDownloadCounts(&doc, nullptr);
-  CFenraCoreRule rule;
-  rule.SetClock(FixedClock);
-  if (!BuildDownloadImage(&doc, &rule)) {
-    if (pError) *pError = rule.GetResult().strMessage;
-    return {};
-  }
-  std::vector<BYTE> out(rule.GetSectionsXmit(), rule.GetSectionsXmit() + IMAGE_SECTIONS_SIZE);
-  out.insert(out.end(), rule.GetProgramXmit(), rule.GetProgramXmit() + rule.GetProgramSize());
-  return out;
-}
-
-// The words where two images differ, as "word n: a / b" (the first few).
-std::string Differences(const std::vector<BYTE>& a, const std::vector<BYTE>& b) {
-  if (a.size() != b.size()) return "sizes " + std::to_string(a.size()) + " / " + std::to_string(b.size());
-  std::string out;
-  int n = 0;
-  for (size_t i = 0; i + 1 < a.size() && n < 6; i += 2)
-    if (a[i] != b[i] || a[i + 1] != b[i + 1]) {
-      char text[64];
-      std::snprintf(text, sizeof text, "word %zu: %02X%02X / %02X%02X; ", i / 2, a[i], a[i + 1], b[i], b[i + 1]);
-      out += text;
-      ++n;
-    }
-  return out;
-}
 
 // One program written twice: as a ladder (contacts feeding the blocks'
 // inputs, a contact on each block driving a coil) and as the function block
@@ -132,12 +102,6 @@ std::vector<int> LadderBlockTypes(WORD wModel) {
     for (int t : CWorkspaceView::GetEntryTypes(nCategory, LANGUAGE_LAD, static_cast<BYTE>(wModel >> 8)))
       if (CFenraDoc::GetBlockCategory(t) == 2) types.push_back(t);
   return types;
-}
-
-const everytype::TypeCase* CaseOf(int nType) {
-  for (const everytype::TypeCase& c : everytype::kCases)
-    if (c.nType == nType) return &c;
-  return nullptr;
 }
 
 }  // namespace
@@ -240,18 +204,6 @@ void BuildTimerLadder(simtest::SimDoc& lad) {
   CBlockObj* counter = lad.Put(BLOCK_TYPE_COUNTER, 9003);
   counter->m_nTime1High = 12, counter->m_nTime2High = 4;
   rung(counter, 3, 3);
-}
-
-// Every function block's source list holds its type's record slot codes.
-void ExpectSlotCodesOfTheirTypes(const CFenraDoc& doc) {
-  for (CObject* o : doc.m_blockList) {
-    const auto* b = static_cast<const CBlockObj*>(o);
-    if (CFenraDoc::GetBlockCategory(b->m_nType) != 2) continue;
-    for (int j = 0; j < BLOCK_PIN_COUNT; ++j)
-      if (const int nCode = GetTypeSlotCode(b->m_nType, j)) {
-        EXPECT_EQ(b->m_nSrcId[j], nCode) << "B" << b->m_nId - FIRST_FUNCTION_BLOCK_NUMBER << " entry " << j;
-      }
-  }
 }
 
 const std::filesystem::path kWipedFile =
