@@ -82,7 +82,7 @@ bool IsGate(int nType) { return nType >= BLOCK_TYPE_AND && nType <= BLOCK_TYPE_N
 
 }  // namespace
 
-// The two programs of the issue: a PI controller whose set point slot holds
+// Two programs at fault: a PI controller whose set point slot holds
 // 53 (the set point went out as -1) and an on-delay of 03:00 s whose time
 // slot holds 58, a pulse count's code (the time word went out as 0x0001,
 // 00:01 h). Saved so and opened again, each has its slot back and its image

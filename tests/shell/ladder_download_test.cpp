@@ -162,7 +162,7 @@ TEST(LadderImage, EveryBlockOfALadderReachesTheImageAsDrawnInFbd) {
 
 namespace {
 
-// The program of the issue and a few more: I1 - on-delay B0 (3.00 s), a
+// The program at fault and a few more: I1 - on-delay B0 (3.00 s), a
 // weekly timer B1 (cam 1 Monday to Friday 06:30-07:00), a PI controller B2
 // on I3 and an up/down counter B3 on I4, each block driving a coil through
 // a contact of its own.

@@ -149,7 +149,7 @@ TEST_F(PasteImage, EveryToolboxBlockCopiedOrMovedReachesTheImageAsBefore) {
   EXPECT_GT(nCompared, 150);
 }
 
-// The program of the issue: a PI controller and an analog ramp, enabled by I1,
+// The program at fault: a PI controller and an analog ramp, enabled by I1,
 // the controller on AI1, each driving an analog output.
 struct PiAndRamp {
   PiAndRamp() : a(0x5188) {
