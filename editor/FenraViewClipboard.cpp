@@ -5,6 +5,7 @@
 // the set at the last click. Window-free: tests copy and paste through
 // CopySelection and PasteRecords without a clipboard.
 #include <algorithm>
+#include <limits>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -724,23 +725,31 @@ BOOL CFenraView::PasteRecords(const BYTE* pData, size_t nSize) {
   KeepSelectionInArea(m_ptLastClick.x, m_ptLastClick.y);
   for (CObject* o : pDoc->m_lineList) AsLine(o)->m_bVisited = 0;
 
-  // The sheet grows to hold the set.
-  LONG mx = 0, my = 0;
-  for (CObject* o : m_selBlocks) {
-    mx = std::max<LONG>(mx, AsBlock(o)->m_ptPos.x + AsBlock(o)->m_nWidth);
-    my = std::max<LONG>(my, AsBlock(o)->m_ptPos.y + AsBlock(o)->m_nHeight);
-  }
+  // The set's extent: the smallest left and top, the largest right and bottom.
+  constexpr LONG kNone = std::numeric_limits<LONG>::max();
+  LONG lx = kNone, ly = kNone, mx = 0, my = 0;
+  auto extend = [&](POINT p, LONG cx, LONG cy) {
+    lx = std::min(lx, p.x), ly = std::min(ly, p.y);
+    mx = std::max<LONG>(mx, p.x + cx), my = std::max<LONG>(my, p.y + cy);
+  };
+  for (CObject* o : m_selBlocks) extend(AsBlock(o)->m_ptPos, AsBlock(o)->m_nWidth, AsBlock(o)->m_nHeight);
   for (CObject* o : m_selLines)
-    for (int i = 0; i < AsLine(o)->m_route.GetSize(); ++i) {
-      mx = std::max<LONG>(mx, AsLine(o)->m_route[i].x);
-      my = std::max<LONG>(my, AsLine(o)->m_route[i].y);
-    }
-  for (CObject* o : m_selComments) {
-    mx = std::max<LONG>(mx, AsComment(o)->m_ptPos.x + AsComment(o)->m_size.cx);
-    my = std::max<LONG>(my, AsComment(o)->m_ptPos.y + AsComment(o)->m_size.cy);
+    for (int i = 0; i < AsLine(o)->m_route.GetSize(); ++i) extend(AsLine(o)->m_route[i], 0, 0);
+  for (CObject* o : m_selComments) extend(AsComment(o)->m_ptPos, AsComment(o)->m_size.cx, AsComment(o)->m_size.cy);
+  // A set lying above or left of the sheet (records placed there) comes onto it.
+  const RECT& area = pDoc->m_rcDiagram;
+  if (lx != kNone && (lx < area.left || ly < area.top)) {
+    const LONG dx = std::max<LONG>(0, area.left - lx), dy = std::max<LONG>(0, area.top - ly);
+    MoveSelection(dx, dy, nullptr);
+    for (CObject* o : pDoc->m_lineList) AsLine(o)->m_bVisited = 0;
+    mx += dx, my += dy;
   }
+
+  // The sheet grows to hold the set: past a page, and past the sheet's own
+  // right or bottom edge when the sheet is smaller than a page (a program
+  // made on a smaller screen), as far as a new program's sheet.
   const SIZE page = pDoc->m_sizePage;
-  if (page.cx > 0 && page.cy > 0 && (page.cx < mx || page.cy < my)) {
+  if (page.cx > 0 && page.cy > 0 && (page.cx < mx || page.cy < my || mx >= area.right || my >= area.bottom)) {
     int nAcross = 0, nDown = 0;
     if (!PagesToHold(*pDoc, mx, my, &nAcross, &nDown)) {
       // Past the largest sheet the program would not open again: the pasted
