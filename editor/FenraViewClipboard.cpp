@@ -175,9 +175,9 @@ struct SourceInfo {
   int nCharSet2 = 0;
 };
 
-SourceInfo DescribeSource(const CFenraDoc& target, const CObList& blocks) {
+SourceInfo DescribeSource(const CFenraDoc& target, const CObList& blocks, const CFenraDoc* pSource) {
   SourceInfo s;
-  if (const CFenraDoc* p = g_pClipboardSourceDoc) {
+  if (const CFenraDoc* p = pSource) {
     s.pDoc = p;
     s.nLanguage = p->m_nLanguage;
     s.wModel = p->m_hardware.m_wModel;
@@ -186,7 +186,7 @@ SourceInfo DescribeSource(const CFenraDoc& target, const CObList& blocks) {
     s.nCharSet2 = p->m_nCharSet2;
     return s;
   }
-  // The program copied from is gone: ladder elements tell the language, and
+  // The program copied from is gone or unknown: ladder elements tell the language, and
   // the blocks may be of the newest series, so the hardware checks run for
   // every program of an older one.
   s.nLanguage = LANGUAGE_FBD;
@@ -296,8 +296,10 @@ void CFenraView::CompleteConnectorPairs() {
   }
 }
 
-std::vector<BYTE> CFenraView::CopySelection() {
+std::vector<BYTE> CFenraView::CopySelection(std::vector<BYTE>* pMark) {
   g_pClipboardSourceDoc = GetDocument();
+  std::vector<BYTE> mark = NewClipboardCopyMark();
+  if (pMark) *pMark = std::move(mark);
   CompleteConnectorPairs();
   if (const CFenraDoc* pDoc = GetDocument()) NoteBlocksNamedFromCopy(*pDoc, m_selBlocks);
   InvalidateView();
@@ -307,7 +309,9 @@ std::vector<BYTE> CFenraView::CopySelection() {
 void CFenraView::OnEditCopy() {
   if (!CanCopy()) return;
   COleDataSource source;
-  source.CacheData(RegisterClipboardFormat(CLIPBOARD_FORMAT_LOGIC), CopySelection());
+  std::vector<BYTE> mark;
+  source.CacheData(RegisterClipboardFormat(CLIPBOARD_FORMAT_LOGIC), CopySelection(&mark));
+  source.CacheData(RegisterClipboardFormat(CLIPBOARD_FORMAT_COPY_MARK), std::move(mark));
   source.SetClipboard();
 }
 
@@ -372,7 +376,7 @@ CBlockObj* CFenraView::FindPastedBlock(int nId) const {
 
 BOOL CFenraView::PasteFromArchive(CString* pMessage, BOOL* pConnections) {
   const CFenraDoc* pDoc = GetDocument();
-  const SourceInfo src = DescribeSource(*pDoc, m_selBlocks);
+  const SourceInfo src = DescribeSource(*pDoc, m_selBlocks, m_pPasteSource);
   *pConnections = TRUE;
   pMessage->Empty();
   const BOOL bWires = !m_selLines.IsEmpty();
@@ -467,7 +471,7 @@ UINT CFenraView::CheckPasteLimits() const {
 // ---- paste ------------------------------------------------------------------------------
 
 BOOL CFenraView::ReadClipboardArchive(const BYTE* pData, size_t nSize, CString* pError) {
-  return ReadClipboardRecords(g_pClipboardSourceDoc, pData, nSize, m_selBlocks, m_selLines, m_selComments, pError);
+  return ReadClipboardRecords(m_pPasteSource, pData, nSize, m_selBlocks, m_selLines, m_selComments, pError);
 }
 
 void CFenraView::DiscardPasted() {
@@ -494,9 +498,10 @@ void CFenraView::TakeBackPasted() {
   MarkTextSlotsInUse();
 }
 
-BOOL CFenraView::PasteRecords(const BYTE* pData, size_t nSize) {
+BOOL CFenraView::PasteRecords(const BYTE* pData, size_t nSize, BOOL bOwnCopy) {
   CFenraDoc* pDoc = GetDocument();
   if (!pDoc) return FALSE;
+  m_pPasteSource = bOwnCopy ? g_pClipboardSourceDoc : nullptr;
   InvalidateView();
   m_selBlocks.RemoveAll();
   m_selLines.RemoveAll();
@@ -521,7 +526,7 @@ BOOL CFenraView::PasteRecords(const BYTE* pData, size_t nSize) {
     AfxMessageBox(text, MB_ICONSTOP);
     return FALSE;
   }
-  const SourceInfo src = DescribeSource(*pDoc, m_selBlocks);
+  const SourceInfo src = DescribeSource(*pDoc, m_selBlocks, m_pPasteSource);
 
   // What is selected now is selected again when the set does not fit the sheet.
   std::vector<BOOL*> wasSelected;
@@ -657,7 +662,7 @@ BOOL CFenraView::PasteRecords(const BYTE* pData, size_t nSize) {
   for (const auto& [b, nOld] : oldNumber) copied.insert(nOld);
   for (CObject* o : added)
     if (auto* pText = dynamic_cast<CBlockMSGTEXT*>(AsBlock(o)))
-      SettlePastedWidgets(*pDoc, src.pDoc == pDoc, *pText, renumbered, copied);
+      SettlePastedWidgets(*pDoc, src.pDoc == pDoc, bOwnCopy, *pText, renumbered, copied);
   if (bLadder) {
     for (CObject* o : m_selBlocks) {
       CBlockObj* b = AsBlock(o);
@@ -781,7 +786,9 @@ void CFenraView::OnUpdateEditPaste(CCmdUI* pCmdUI) { pCmdUI->Enable(CanPaste());
 void CFenraView::OnEditPaste() {
   if (!CanPaste()) return;
   COleDataObject data;
-  std::vector<BYTE> bytes;
+  std::vector<BYTE> bytes, mark;
   if (!data.AttachClipboard() || !data.GetData(RegisterClipboardFormat(CLIPBOARD_FORMAT_LOGIC), bytes)) return;
-  PasteRecords(bytes.data(), bytes.size());
+  // Data without this program's mark of its last copy come from elsewhere.
+  data.GetData(RegisterClipboardFormat(CLIPBOARD_FORMAT_COPY_MARK), mark);
+  PasteRecords(bytes.data(), bytes.size(), IsOwnClipboardCopy(mark));
 }

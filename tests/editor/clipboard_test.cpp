@@ -19,6 +19,7 @@
 #include "fuzz/paste_entry.h"
 #include "messagetext/core/Widget.h"
 #include "fuzz/replay_files.h"
+#include "platform/ui/Clipboard.h"
 #include "platform/ui/Resource.h"
 #include "res/ResourceScripts.h"
 
@@ -862,6 +863,67 @@ TEST_F(Clipboard, AMessageTextTakesItsValueElementsAlong) {
     ASSERT_NE(r, nullptr);
     ASSERT_EQ(r->m_aWidgets[1].GetSize(), 1);
     EXPECT_EQ(r->m_aWidgets[1][0]->m_nBlockId, t->m_nId);
+  }
+}
+
+// Clipboard data that this program did not copy itself (another running
+// program's copy, with no mark or a mark of its own) come from an unknown
+// source, even while this program has a copy of its own: an element naming a
+// block not pasted along (the counter B2 left behind) is left out, also where
+// the target's B2 is a counter, and the blocks count as of the newest series,
+// so an older program refuses the message text. This program's own copy, on
+// the clipboard with its mark, still knows the program it came from.
+TEST_F(Clipboard, DataThisProgramDidNotCopyComeFromAnUnknownSource) {
+  std::vector<BYTE> foreign;
+  {
+    MessageSource other;
+    other.Select({other.timer, other.msg});
+    foreign = other.view.CopySelection();
+  }
+  // This program's own last copy, of a program of an older series, leaves
+  // nothing behind; pasted back into that program it is no block of a newer
+  // series.
+  MessageSource own;
+  own.doc.m_hardware.SetModel(0x1188);
+  own.SelectAll();
+  own.view.OnEditCopy();
+  own.view.m_ptLastClick = {400, 400};
+  own.view.OnEditPaste();
+  EXPECT_TRUE(Boxes().empty()) << Boxes()[0].text.ToUtf8();
+  EXPECT_EQ(own.Blocks(), 6);
+
+  const std::vector<BYTE> otherMark(24, 0x5A);
+  for (const bool bMarked : {false, true}) {
+    SCOPED_TRACE(bMarked ? "another program's mark" : "no mark");
+    COleDataSource data;
+    data.CacheData(RegisterClipboardFormat(CLIPBOARD_FORMAT_LOGIC), foreign);
+    if (bMarked) data.CacheData(RegisterClipboardFormat(CLIPBOARD_FORMAT_COPY_MARK), otherMark);
+    data.SetClipboard();
+    {
+      CTestAnswers::Reset();
+      Program b;
+      for (int i = 0; i < 3; ++i) b.Add(BLOCK_TYPE_COUNTER, 40 + 100 * i, 300);  // B0-B2
+      b.view.m_ptLastClick = {400, 400};
+      ASSERT_TRUE(b.view.CanPaste());
+      b.view.OnEditPaste();
+      EXPECT_TRUE(Boxes().empty());
+      CBlockMSGTEXT* pasted = LastMessage(b.doc);
+      ASSERT_NE(pasted, nullptr);
+      CBlockObj* t = b.FindPasted(BLOCK_TYPE_DPR);
+      ASSERT_NE(t, nullptr);
+      ASSERT_EQ(pasted->m_aWidgets[1].GetSize(), 1);
+      EXPECT_EQ(pasted->m_aWidgets[1][0]->m_pBlock, t);
+      EXPECT_EQ(pasted->m_aWidgets[2].GetSize(), 0) << "the element naming B2 left behind";
+    }
+    {
+      CTestAnswers::Reset();
+      Program older(LANGUAGE_FBD, 0x1188);
+      older.view.OnEditPaste();
+      EXPECT_EQ(older.Blocks(), 0);
+      ASSERT_EQ(Boxes().size(), 1u);
+      EXPECT_NE(Boxes()[0].text.Find(u"not available in the current programming language"), -1)
+          << Boxes()[0].text.ToUtf8();
+    }
   }
 }
 
