@@ -1,7 +1,9 @@
 #include "document/ClipboardRecords.h"
 
 #include <algorithm>
+#include <array>
 #include <new>
+#include <random>
 #include <unordered_map>
 
 #include "blocks/BlockComment.h"
@@ -14,6 +16,10 @@
 CFenraDoc* g_pClipboardSourceDoc = nullptr;
 
 namespace {
+
+// The mark of this program's last copy: random bytes that no other running
+// program draws alike, then the number of the copy.
+std::vector<BYTE> g_lastCopyMark;
 
 // The clipboard's archive buffer.
 constexpr int kClipboardBufferSize = 4096;
@@ -111,6 +117,22 @@ void ForEachWidget(CBlockMSGTEXT& text, Fn fn) {
 
 }  // namespace
 
+std::vector<BYTE> NewClipboardCopyMark() {
+  static const std::array<BYTE, 16> program = [] {
+    std::random_device random;
+    std::array<BYTE, 16> bytes{};
+    for (BYTE& b : bytes) b = static_cast<BYTE>(random());
+    return bytes;
+  }();
+  static unsigned long long nCopies = 0;
+  ++nCopies;
+  g_lastCopyMark.assign(program.begin(), program.end());
+  for (int i = 0; i < 8; ++i) g_lastCopyMark.push_back(static_cast<BYTE>(nCopies >> (8 * i)));
+  return g_lastCopyMark;
+}
+
+BOOL IsOwnClipboardCopy(const std::vector<BYTE>& mark) { return !g_lastCopyMark.empty() && mark == g_lastCopyMark; }
+
 void NoteBlocksNamedFromCopy(const CFenraDoc& source, const CObList& blocks) {
   g_namedBlocks.clear();
   std::unordered_set<int> copied;
@@ -126,7 +148,7 @@ void NoteBlocksNamedFromCopy(const CFenraDoc& source, const CObList& blocks) {
   }
 }
 
-void SettlePastedWidgets(CFenraDoc& target, BOOL bIntoSource, CBlockMSGTEXT& text,
+void SettlePastedWidgets(CFenraDoc& target, BOOL bIntoSource, BOOL bOwnCopy, CBlockMSGTEXT& text,
                          const std::unordered_map<int, int>& renumbered, const std::unordered_set<int>& copied) {
   // The block an element names now, and its number; FALSE when the element goes.
   auto settle = [&](CWidget* w) -> BOOL {
@@ -136,7 +158,7 @@ void SettlePastedWidgets(CFenraDoc& target, BOOL bIntoSource, CBlockMSGTEXT& tex
     if (n < 0) return TRUE;
     if (const auto it = renumbered.find(n); it != renumbered.end()) {
       w->m_nBlockId = it->second;
-    } else if (copied.count(n)) {
+    } else if (copied.count(n) || !bOwnCopy) {
       return FALSE;
     } else if (const auto named = std::find_if(g_namedBlocks.begin(), g_namedBlocks.end(),
                                                [n](const NamedBlock& b) { return b.nNumber == n; });

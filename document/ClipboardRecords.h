@@ -19,6 +19,18 @@
 inline constexpr const char16_t* CLIPBOARD_FORMAT_LOGIC = u"ZuzudovFABLogic";
 inline constexpr const char16_t* CLIPBOARD_FORMAT_FAB = u"ZuzudovFAB";
 
+// A mark that each copy puts on the clipboard beside the records, under a
+// format of its own (the records stay as every reader knows them): a paste
+// whose data carry the mark of this program's last copy knows where they come
+// from; data without it come from an unknown source (another running
+// program), which a paste takes as it takes a closed program copied from.
+inline constexpr const char16_t* CLIPBOARD_FORMAT_COPY_MARK = u"FenraCopyMark";
+
+// Makes the mark of a new copy, from now on this program's last one.
+std::vector<BYTE> NewClipboardCopyMark();
+// Whether mark is the mark of this program's last copy.
+BOOL IsOwnClipboardCopy(const std::vector<BYTE>& mark);
+
 // The document of the last copy (NULL before the first one, and again once
 // that document is gone): a paste reads its language, hardware and
 // character sets, and the wire records find their blocks in it.
@@ -47,6 +59,8 @@ void NoteBlocksNamedFromCopy(const CFenraDoc& source, const CObList& blocks);
 // block that the copy left behind names that block again when target is the
 // program copied from, under its number of the moment, and is left out of
 // any other program (and when that block is gone); one naming no block (an
-// analog input by its number) stays as it is.
-void SettlePastedWidgets(CFenraDoc& target, BOOL bIntoSource, CBlockMSGTEXT& text,
+// analog input by its number) stays as it is. Records of an unknown source
+// (bOwnCopy FALSE) tell nothing of the blocks left behind: every element
+// naming a number that no pasted block had is left out.
+void SettlePastedWidgets(CFenraDoc& target, BOOL bIntoSource, BOOL bOwnCopy, CBlockMSGTEXT& text,
                          const std::unordered_map<int, int>& renumbered, const std::unordered_set<int>& copied);

@@ -181,7 +181,7 @@ BOOL PagesToHold(const CFenraDoc& doc, long long nRight, long long nBottom, int*
     long long n = std::max<long long>(nCount, 1);
     if (nPage <= 0) return n;
     n = std::max<long long>(n, std::min<long long>(nArea / nPage, MAX_PAGES));
-    if (nExtent > nPage) n = std::max(n, nExtent / nPage + 1);
+    if (nExtent >= nPage) n = std::max(n, nExtent / nPage + 1);
     return n;
   };
   const long long nAcross = pages(nRight, doc.m_sizePage.cx, doc.m_nPageLayout[0], doc.m_rcDiagram.right);

@@ -42,7 +42,7 @@ CString PageLayoutRefusalText(PageLayoutFit fit);
 // Stores the counts and sizes the diagram area to them. Every
 // change of the sheet goes through here, so the two never drift apart.
 void ApplyPageLayout(CFenraDoc& doc, int nAcross, int nDown);
-// The pages across and down of a sheet that reaches to nRight and nBottom
-// (diagram units), never fewer than the sheet has; FALSE when that takes
+// The pages across and down of a sheet that holds the points nRight and
+// nBottom (diagram units) inside, never fewer than the sheet has; FALSE when that takes
 // more than MAX_PAGES either way (a file of such a sheet would not open).
 BOOL PagesToHold(const CFenraDoc& doc, long long nRight, long long nBottom, int* pAcross, int* pDown);

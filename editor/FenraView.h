@@ -924,12 +924,18 @@ class CFenraView : public CScrollView, public CSimContext {
   BOOL CanPaste() const;
   // Copy without the clipboard: remembers the source document, completes the
   // selected connector pairs (or drops the incomplete ones from the
-  // selection) and answers the records of the selection.
-  std::vector<BYTE> CopySelection();
+  // selection) and answers the records of the selection; *pMark (may be
+  // NULL) takes the mark of this copy (ClipboardRecords.h).
+  std::vector<BYTE> CopySelection(std::vector<BYTE>* pMark = nullptr);
   void CompleteConnectorPairs();
   // The whole paste of clipboard records: FALSE when refused (the user was
   // told why, unless he declined the question), with the document unchanged.
-  BOOL PasteRecords(const BYTE* pData, size_t nSize);
+  // bOwnCopy: the records are this program's last copy; others come from an
+  // unknown source, which a paste takes as a closed program copied from.
+  BOOL PasteRecords(const BYTE* pData, size_t nSize, BOOL bOwnCopy = TRUE);
+  // The program the records being pasted were copied from; NULL when it is
+  // closed or unknown.
+  CFenraDoc* m_pPasteSource = nullptr;
   // The steps of a paste, on the records read into the selection lists.
   BOOL ReadClipboardArchive(const BYTE* pData, size_t nSize, CString* pError);
   // Language and hardware checks; FALSE with the refusal's text (empty when

@@ -5,6 +5,7 @@
 // the set at the last click. Window-free: tests copy and paste through
 // CopySelection and PasteRecords without a clipboard.
 #include <algorithm>
+#include <limits>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -174,9 +175,9 @@ struct SourceInfo {
   int nCharSet2 = 0;
 };
 
-SourceInfo DescribeSource(const CFenraDoc& target, const CObList& blocks) {
+SourceInfo DescribeSource(const CFenraDoc& target, const CObList& blocks, const CFenraDoc* pSource) {
   SourceInfo s;
-  if (const CFenraDoc* p = g_pClipboardSourceDoc) {
+  if (const CFenraDoc* p = pSource) {
     s.pDoc = p;
     s.nLanguage = p->m_nLanguage;
     s.wModel = p->m_hardware.m_wModel;
@@ -185,7 +186,7 @@ SourceInfo DescribeSource(const CFenraDoc& target, const CObList& blocks) {
     s.nCharSet2 = p->m_nCharSet2;
     return s;
   }
-  // The program copied from is gone: ladder elements tell the language, and
+  // The program copied from is gone or unknown: ladder elements tell the language, and
   // the blocks may be of the newest series, so the hardware checks run for
   // every program of an older one.
   s.nLanguage = LANGUAGE_FBD;
@@ -295,8 +296,10 @@ void CFenraView::CompleteConnectorPairs() {
   }
 }
 
-std::vector<BYTE> CFenraView::CopySelection() {
+std::vector<BYTE> CFenraView::CopySelection(std::vector<BYTE>* pMark) {
   g_pClipboardSourceDoc = GetDocument();
+  std::vector<BYTE> mark = NewClipboardCopyMark();
+  if (pMark) *pMark = std::move(mark);
   CompleteConnectorPairs();
   if (const CFenraDoc* pDoc = GetDocument()) NoteBlocksNamedFromCopy(*pDoc, m_selBlocks);
   InvalidateView();
@@ -306,7 +309,9 @@ std::vector<BYTE> CFenraView::CopySelection() {
 void CFenraView::OnEditCopy() {
   if (!CanCopy()) return;
   COleDataSource source;
-  source.CacheData(RegisterClipboardFormat(CLIPBOARD_FORMAT_LOGIC), CopySelection());
+  std::vector<BYTE> mark;
+  source.CacheData(RegisterClipboardFormat(CLIPBOARD_FORMAT_LOGIC), CopySelection(&mark));
+  source.CacheData(RegisterClipboardFormat(CLIPBOARD_FORMAT_COPY_MARK), std::move(mark));
   source.SetClipboard();
 }
 
@@ -371,7 +376,7 @@ CBlockObj* CFenraView::FindPastedBlock(int nId) const {
 
 BOOL CFenraView::PasteFromArchive(CString* pMessage, BOOL* pConnections) {
   const CFenraDoc* pDoc = GetDocument();
-  const SourceInfo src = DescribeSource(*pDoc, m_selBlocks);
+  const SourceInfo src = DescribeSource(*pDoc, m_selBlocks, m_pPasteSource);
   *pConnections = TRUE;
   pMessage->Empty();
   const BOOL bWires = !m_selLines.IsEmpty();
@@ -466,7 +471,7 @@ UINT CFenraView::CheckPasteLimits() const {
 // ---- paste ------------------------------------------------------------------------------
 
 BOOL CFenraView::ReadClipboardArchive(const BYTE* pData, size_t nSize, CString* pError) {
-  return ReadClipboardRecords(g_pClipboardSourceDoc, pData, nSize, m_selBlocks, m_selLines, m_selComments, pError);
+  return ReadClipboardRecords(m_pPasteSource, pData, nSize, m_selBlocks, m_selLines, m_selComments, pError);
 }
 
 void CFenraView::DiscardPasted() {
@@ -493,9 +498,10 @@ void CFenraView::TakeBackPasted() {
   MarkTextSlotsInUse();
 }
 
-BOOL CFenraView::PasteRecords(const BYTE* pData, size_t nSize) {
+BOOL CFenraView::PasteRecords(const BYTE* pData, size_t nSize, BOOL bOwnCopy) {
   CFenraDoc* pDoc = GetDocument();
   if (!pDoc) return FALSE;
+  m_pPasteSource = bOwnCopy ? g_pClipboardSourceDoc : nullptr;
   InvalidateView();
   m_selBlocks.RemoveAll();
   m_selLines.RemoveAll();
@@ -520,7 +526,7 @@ BOOL CFenraView::PasteRecords(const BYTE* pData, size_t nSize) {
     AfxMessageBox(text, MB_ICONSTOP);
     return FALSE;
   }
-  const SourceInfo src = DescribeSource(*pDoc, m_selBlocks);
+  const SourceInfo src = DescribeSource(*pDoc, m_selBlocks, m_pPasteSource);
 
   // What is selected now is selected again when the set does not fit the sheet.
   std::vector<BOOL*> wasSelected;
@@ -657,7 +663,7 @@ BOOL CFenraView::PasteRecords(const BYTE* pData, size_t nSize) {
   for (const auto& [b, nOld] : oldNumber) copied.insert(nOld);
   for (CObject* o : added)
     if (auto* pText = dynamic_cast<CBlockMSGTEXT*>(AsBlock(o)))
-      SettlePastedWidgets(*pDoc, src.pDoc == pDoc, *pText, renumbered, copied);
+      SettlePastedWidgets(*pDoc, src.pDoc == pDoc, bOwnCopy, *pText, renumbered, copied);
   if (bLadder) {
     for (CObject* o : m_selBlocks) {
       CBlockObj* b = AsBlock(o);
@@ -725,23 +731,31 @@ BOOL CFenraView::PasteRecords(const BYTE* pData, size_t nSize) {
   KeepSelectionInArea(m_ptLastClick.x, m_ptLastClick.y);
   for (CObject* o : pDoc->m_lineList) AsLine(o)->m_bVisited = 0;
 
-  // The sheet grows to hold the set.
-  LONG mx = 0, my = 0;
-  for (CObject* o : m_selBlocks) {
-    mx = std::max<LONG>(mx, AsBlock(o)->m_ptPos.x + AsBlock(o)->m_nWidth);
-    my = std::max<LONG>(my, AsBlock(o)->m_ptPos.y + AsBlock(o)->m_nHeight);
-  }
+  // The set's extent: the smallest left and top, the largest right and bottom.
+  constexpr LONG kNone = std::numeric_limits<LONG>::max();
+  LONG lx = kNone, ly = kNone, mx = 0, my = 0;
+  auto extend = [&](POINT p, LONG cx, LONG cy) {
+    lx = std::min(lx, p.x), ly = std::min(ly, p.y);
+    mx = std::max<LONG>(mx, p.x + cx), my = std::max<LONG>(my, p.y + cy);
+  };
+  for (CObject* o : m_selBlocks) extend(AsBlock(o)->m_ptPos, AsBlock(o)->m_nWidth, AsBlock(o)->m_nHeight);
   for (CObject* o : m_selLines)
-    for (int i = 0; i < AsLine(o)->m_route.GetSize(); ++i) {
-      mx = std::max<LONG>(mx, AsLine(o)->m_route[i].x);
-      my = std::max<LONG>(my, AsLine(o)->m_route[i].y);
-    }
-  for (CObject* o : m_selComments) {
-    mx = std::max<LONG>(mx, AsComment(o)->m_ptPos.x + AsComment(o)->m_size.cx);
-    my = std::max<LONG>(my, AsComment(o)->m_ptPos.y + AsComment(o)->m_size.cy);
+    for (int i = 0; i < AsLine(o)->m_route.GetSize(); ++i) extend(AsLine(o)->m_route[i], 0, 0);
+  for (CObject* o : m_selComments) extend(AsComment(o)->m_ptPos, AsComment(o)->m_size.cx, AsComment(o)->m_size.cy);
+  // A set lying above or left of the sheet (records placed there) comes onto it.
+  const RECT& area = pDoc->m_rcDiagram;
+  if (lx != kNone && (lx < area.left || ly < area.top)) {
+    const LONG dx = std::max<LONG>(0, area.left - lx), dy = std::max<LONG>(0, area.top - ly);
+    MoveSelection(dx, dy, nullptr);
+    for (CObject* o : pDoc->m_lineList) AsLine(o)->m_bVisited = 0;
+    mx += dx, my += dy;
   }
+
+  // The sheet grows to hold the set: past a page, and past the sheet's own
+  // right or bottom edge when the sheet is smaller than a page (a program
+  // made on a smaller screen), as far as a new program's sheet.
   const SIZE page = pDoc->m_sizePage;
-  if (page.cx > 0 && page.cy > 0 && (page.cx < mx || page.cy < my)) {
+  if (page.cx > 0 && page.cy > 0 && (page.cx < mx || page.cy < my || mx >= area.right || my >= area.bottom)) {
     int nAcross = 0, nDown = 0;
     if (!PagesToHold(*pDoc, mx, my, &nAcross, &nDown)) {
       // Past the largest sheet the program would not open again: the pasted
@@ -773,7 +787,9 @@ void CFenraView::OnUpdateEditPaste(CCmdUI* pCmdUI) { pCmdUI->Enable(CanPaste());
 void CFenraView::OnEditPaste() {
   if (!CanPaste()) return;
   COleDataObject data;
-  std::vector<BYTE> bytes;
+  std::vector<BYTE> bytes, mark;
   if (!data.AttachClipboard() || !data.GetData(RegisterClipboardFormat(CLIPBOARD_FORMAT_LOGIC), bytes)) return;
-  PasteRecords(bytes.data(), bytes.size());
+  // Data without this program's mark of its last copy come from elsewhere.
+  data.GetData(RegisterClipboardFormat(CLIPBOARD_FORMAT_COPY_MARK), mark);
+  PasteRecords(bytes.data(), bytes.size(), IsOwnClipboardCopy(mark));
 }

@@ -1,6 +1,9 @@
 #include "pages/MessageTextPage.h"
 
+#include <algorithm>
 #include <cwctype>
+#include <utility>
+#include <vector>
 
 #include "blocks/BlockAnalog.h"
 #include "blocks/BlockComm.h"
@@ -205,11 +208,19 @@ void CMessageTextPageBase::FillLists() {
   ApplyNameRule();
 }
 
+namespace {
+
+// An element whose line or column is below 1 has no place on the LCD: the
+// page neither shows nor offers it, and keeps it in the block as it is.
+bool IsUnplaced(const CWidget* w) { return w->m_nLine < 1 || w->m_nColumn < 1; }
+
+}  // namespace
+
 void CMessageTextPageBase::LoadWidgets(CArray<CWidget*, CWidget*>* pFrom, CObArray* pTo, BOOL bBlocksOnly) {
   for (int k = 0; k < GRID_LCD_LINES; ++k)
     for (int i = 0; i < pFrom[k].GetSize(); ++i) {
       CWidget* w = pFrom[k][i];
-      if (!w || (bBlocksOnly && !w->m_pBlock)) continue;
+      if (!w || (bBlocksOnly && !w->m_pBlock) || IsUnplaced(w)) continue;
       RECT rc{0, 0, 0, 0};
       m_Grid.GetCellRangeRect(CGridCellRange(w->m_nLine, w->m_nColumn, w->m_nLine + GetWidgetLineCount(w->m_nKind) - 1,
                                              w->m_nColumn + w->m_nWidth - 1),
@@ -225,7 +236,14 @@ void CMessageTextPageBase::LoadWidgets(CArray<CWidget*, CWidget*>* pFrom, CObArr
 
 void CMessageTextPageBase::StoreWidgets(const CObArray* pFrom, CArray<CWidget*, CWidget*>* pTo, BOOL bBlocksOnly) {
   for (int k = 0; k < GRID_LCD_LINES; ++k) {
-    for (CWidget* w : pTo[k]) delete w;
+    // The block's elements that the page did not show stay, each in its slot
+    // of the list.
+    std::vector<std::pair<int, CWidget*>> kept;
+    for (int i = 0; i < pTo[k].GetSize(); ++i) {
+      CWidget* w = pTo[k][i];
+      if (w && IsUnplaced(w)) kept.emplace_back(i, w);
+      else delete w;
+    }
     pTo[k].RemoveAll();
     for (int i = 0; i < pFrom[k].GetSize(); ++i) {
       const auto* w = static_cast<const CWidget*>(pFrom[k][i]);
@@ -235,6 +253,10 @@ void CMessageTextPageBase::StoreWidgets(const CObArray* pFrom, CArray<CWidget*, 
       copy->m_bSelected = FALSE;
       if (pTo[k].GetSize() <= i) pTo[k].SetSize(i + 1);
       pTo[k][i] = copy;
+    }
+    for (const auto& [i, w] : kept) {
+      if (i < pTo[k].GetSize() && !pTo[k][i]) pTo[k][i] = w;
+      else pTo[k].InsertAt(std::min(i, static_cast<int>(pTo[k].GetSize())), w);
     }
   }
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -12,11 +13,13 @@
 #include "blocks/BlockComment.h"
 #include "document/ClipboardRecords.h"
 #include "document/DocFile.h"
+#include "document/DiagramEdit.h"
 #include "document/ViewLists.h"
 #include "draw_fixture.h"
 #include "fuzz/paste_entry.h"
 #include "messagetext/core/Widget.h"
 #include "fuzz/replay_files.h"
+#include "platform/ui/Clipboard.h"
 #include "platform/ui/Resource.h"
 #include "res/ResourceScripts.h"
 
@@ -312,6 +315,79 @@ TEST_F(Clipboard, APastedSetAfterAClickFarRightGrowsThePagesAcross) {
   EXPECT_EQ(b.doc.m_rcDiagram.right, 2 * nWidth);
   auto* first = static_cast<CBlockObj*>(b.doc.m_blockList.GetHead());
   EXPECT_EQ(first->m_ptPos.x, nWidth - 50);  // stays where it was put
+}
+
+// A program whose sheet is smaller than a page (the seed file's, made on a
+// smaller screen): a set pasted at or past its bottom or right edge grows the
+// sheet as far as a new program's, so that every pasted block lies on it, can
+// be dragged, and is still on it once saved and read back.
+TEST_F(Clipboard, APasteNearTheEdgeOfASheetSmallerThanAPageGrowsTheSheet) {
+  std::ifstream in(std::filesystem::path(FENRA_TESTS_DIR) / "fuzz" / "corpus" / "new_fbd_newer.qfb", std::ios::binary);
+  const std::vector<BYTE> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  Source a;
+  a.Select({a.i1, a.gate});
+  const std::vector<BYTE> records = a.view.CopySelection();
+  const struct {
+    const char* name;
+    int dx, dy;  // the click, from the sheet's bottom right corner
+  } cases[] = {{"partly below", -400, -30}, {"wholly below", -400, 20}, {"partly right", -30, -300}};
+  // The seed was saved with the sheet of a smaller screen than this one.
+  struct LargerScreen {
+    LargerScreen() { SetDocumentDisplaySize(1600, 1000); }
+    ~LargerScreen() { SetDocumentDisplaySize(1024, 768); }  // the tests' screen
+  } screen;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Program b;
+    ASSERT_TRUE(ReadDocumentBytes(b.doc, file.data(), file.size(), nullptr));
+    const RECT sheet = b.doc.m_rcDiagram;
+    const SIZE page = b.doc.m_sizePage;
+    ASSERT_TRUE(sheet.right < page.cx && sheet.bottom < page.cy) << "the seed's sheet is smaller than a page";
+    b.view.m_ptLastClick = {sheet.right + c.dx, sheet.bottom + c.dy};
+    ASSERT_TRUE(b.Paste(records));
+    EXPECT_EQ(CRect(b.doc.m_rcDiagram), CRect(0, 0, page.cx, page.cy));
+    EXPECT_EQ(b.doc.m_nPageLayout[0], 1);
+    EXPECT_EQ(b.doc.m_nPageLayout[1], 1);
+    auto onSheet = [](const CFenraDoc& d, const CBlockObj* x) {
+      const CRect area(d.m_rcDiagram);
+      return area.PtInRect(x->m_ptPos) && area.PtInRect(CPoint(x->m_ptPos.x + x->m_nWidth, x->m_ptPos.y + x->m_nHeight));
+    };
+    ASSERT_EQ(b.view.m_selBlocks.GetCount(), 2);
+    for (CObject* o : b.view.m_selBlocks) EXPECT_TRUE(onSheet(b.doc, static_cast<CBlockObj*>(o)));
+    // A drag of the pasted set a little up and left is not refused.
+    CTestAnswers::Reset();
+    StoreMoveOrigins(b.doc);
+    b.view.MoveSelection(-5, -5, nullptr);
+    EXPECT_FALSE(b.view.CheckMoveInsideSheet());
+    EXPECT_TRUE(Boxes().empty());
+    const std::vector<BYTE> saved = b.Saved();
+    CFenraDoc reread;
+    ASSERT_TRUE(ReadDocumentBytes(reread, saved.data(), saved.size(), nullptr));
+    EXPECT_EQ(CRect(reread.m_rcDiagram), CRect(b.doc.m_rcDiagram));
+    for (CObject* o : reread.m_blockList) EXPECT_TRUE(onSheet(reread, static_cast<CBlockObj*>(o)));
+  }
+}
+
+// Records whose blocks lie above or left of the sheet (a paste without a
+// click puts the set back where it was copied) come onto the sheet.
+TEST_F(Clipboard, ASetCopiedOffTheSheetIsPastedOntoIt) {
+  Program a;
+  CBlockObj* gate = a.Add(BLOCK_TYPE_AND, -300, 100);
+  CBlockObj* q = a.Add(BLOCK_TYPE_OUT, 80, -200);
+  a.Select({gate, q});
+  const std::vector<BYTE> records = a.view.CopySelection();
+  Program b;
+  ASSERT_TRUE(b.Paste(records));
+  ASSERT_EQ(b.view.m_selBlocks.GetCount(), 2);
+  for (CObject* o : b.view.m_selBlocks) {
+    const auto* x = static_cast<CBlockObj*>(o);
+    EXPECT_GE(x->m_ptPos.x, 0);
+    EXPECT_GE(x->m_ptPos.y, 0);
+  }
+  const CBlockObj* pasted = b.FindPasted(BLOCK_TYPE_AND);
+  ASSERT_NE(pasted, nullptr);
+  EXPECT_EQ(pasted->m_ptPos.x, 0);    // the set's left edge on the sheet's
+  EXPECT_EQ(pasted->m_ptPos.y, 300);  // the set keeps its shape
 }
 
 // A sheet opens with at most 100 pages across and down: a paste that would
@@ -787,6 +863,67 @@ TEST_F(Clipboard, AMessageTextTakesItsValueElementsAlong) {
     ASSERT_NE(r, nullptr);
     ASSERT_EQ(r->m_aWidgets[1].GetSize(), 1);
     EXPECT_EQ(r->m_aWidgets[1][0]->m_nBlockId, t->m_nId);
+  }
+}
+
+// Clipboard data that this program did not copy itself (another running
+// program's copy, with no mark or a mark of its own) come from an unknown
+// source, even while this program has a copy of its own: an element naming a
+// block not pasted along (the counter B2 left behind) is left out, also where
+// the target's B2 is a counter, and the blocks count as of the newest series,
+// so an older program refuses the message text. This program's own copy, on
+// the clipboard with its mark, still knows the program it came from.
+TEST_F(Clipboard, DataThisProgramDidNotCopyComeFromAnUnknownSource) {
+  std::vector<BYTE> foreign;
+  {
+    MessageSource other;
+    other.Select({other.timer, other.msg});
+    foreign = other.view.CopySelection();
+  }
+  // This program's own last copy, of a program of an older series, leaves
+  // nothing behind; pasted back into that program it is no block of a newer
+  // series.
+  MessageSource own;
+  own.doc.m_hardware.SetModel(0x1188);
+  own.SelectAll();
+  own.view.OnEditCopy();
+  own.view.m_ptLastClick = {400, 400};
+  own.view.OnEditPaste();
+  EXPECT_TRUE(Boxes().empty()) << Boxes()[0].text.ToUtf8();
+  EXPECT_EQ(own.Blocks(), 6);
+
+  const std::vector<BYTE> otherMark(24, 0x5A);
+  for (const bool bMarked : {false, true}) {
+    SCOPED_TRACE(bMarked ? "another program's mark" : "no mark");
+    COleDataSource data;
+    data.CacheData(RegisterClipboardFormat(CLIPBOARD_FORMAT_LOGIC), foreign);
+    if (bMarked) data.CacheData(RegisterClipboardFormat(CLIPBOARD_FORMAT_COPY_MARK), otherMark);
+    data.SetClipboard();
+    {
+      CTestAnswers::Reset();
+      Program b;
+      for (int i = 0; i < 3; ++i) b.Add(BLOCK_TYPE_COUNTER, 40 + 100 * i, 300);  // B0-B2
+      b.view.m_ptLastClick = {400, 400};
+      ASSERT_TRUE(b.view.CanPaste());
+      b.view.OnEditPaste();
+      EXPECT_TRUE(Boxes().empty());
+      CBlockMSGTEXT* pasted = LastMessage(b.doc);
+      ASSERT_NE(pasted, nullptr);
+      CBlockObj* t = b.FindPasted(BLOCK_TYPE_DPR);
+      ASSERT_NE(t, nullptr);
+      ASSERT_EQ(pasted->m_aWidgets[1].GetSize(), 1);
+      EXPECT_EQ(pasted->m_aWidgets[1][0]->m_pBlock, t);
+      EXPECT_EQ(pasted->m_aWidgets[2].GetSize(), 0) << "the element naming B2 left behind";
+    }
+    {
+      CTestAnswers::Reset();
+      Program older(LANGUAGE_FBD, 0x1188);
+      older.view.OnEditPaste();
+      EXPECT_EQ(older.Blocks(), 0);
+      ASSERT_EQ(Boxes().size(), 1u);
+      EXPECT_NE(Boxes()[0].text.Find(u"not available in the current programming language"), -1)
+          << Boxes()[0].text.ToUtf8();
+    }
   }
 }
 

@@ -1,9 +1,11 @@
 // The fuzzing entry of paste, shared by the libFuzzer target and the replay
 // test of the normal test suite. The first byte chooses the languages (bit 0:
 // the copied program is a ladder diagram, bit 1: the target is; bit 2: the
-// copied program has been closed since); the rest is the clipboard record
-// data. A paste that is accepted leaves a program that saves, reads back and
-// undoes.
+// copied program has been closed since; bit 3: the target is of the older
+// series; bit 4: a click came before; bit 5: the records come from another
+// running program); the rest is the clipboard record data. A paste that is
+// accepted leaves a program with every pasted block on its sheet, that saves,
+// reads back and undoes.
 #pragma once
 
 #include <cstddef>
@@ -54,7 +56,15 @@ inline int FuzzPaste(const uint8_t* data, size_t size) {
   view.SetDocument(&target);
   target.AddBlock(CreateBlockByType(BLOCK_TYPE_NOT));
   view.m_ptLastClick = {(flags & 16) ? 300 : 0, (flags & 16) ? 200 : 0};
-  if (view.PasteRecords(data + 1, size - 1)) {
+  if (view.PasteRecords(data + 1, size - 1, !(flags & 32))) {
+    // Every pasted block lies on the sheet, where it can be dragged.
+    const RECT& area = target.m_rcDiagram;
+    for (CObject* o : view.m_selBlocks) {
+      const auto* b = static_cast<const CBlockObj*>(o);
+      const long long x = b->m_ptPos.x, y = b->m_ptPos.y;
+      if (x < area.left || y < area.top || x + b->m_nWidth >= area.right || y + b->m_nHeight >= area.bottom)
+        __builtin_trap();
+    }
     CMemFile file;
     WriteDocument(target, file);
     const std::vector<BYTE> bytes = file.Detach();

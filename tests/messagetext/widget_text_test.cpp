@@ -17,6 +17,7 @@
 #include "messagetext/WidgetText.h"
 #include "messagetext/core/Widget.h"
 #include "platform/ui/Afx.h"
+#include "shell/core/AppGlobals.h"
 #include "support/simulation/SimTestDoc.h"
 
 namespace {
@@ -412,10 +413,13 @@ Shown RemainingAfter(const RemainingCase& c, int nHundredths, int nTicks, bool b
 
 // A timer's "Remaining Time" counts down while the timer is timing, a
 // started hundredth counting whole, and is 00:00 while it is idle, once its
-// phase has expired and once the phase was stopped early.
+// phase has expired and once the phase was stopped early. The description's
+// time-base label and the LCD's unit letter are the message text's own, the
+// same in the Chinese interface.
 TEST(WidgetTextRemaining, CountsDownWhileTheTimerIsTiming) {
   AfxEnsureToolkit();
   RegisterBlockClasses();
+  const int nLanguage = g_nUILanguage;
   for (const RemainingCase& c : RemainingCases()) {
     SCOPED_TRACE(c.name);
     struct State {
@@ -423,17 +427,25 @@ TEST(WidgetTextRemaining, CountsDownWhileTheTimerIsTiming) {
       int nHundredths, nTicks;
       bool bStop;
       const char16_t *desc, *value;
+      int nUi = UI_LANGUAGE_ENGLISH;
     };
     std::vector<State> states = {
         {"idle", 153, -1, false, u"00:00 Seconds..", u"00:00s"},
         {"1505 ms left", 153, 1, false, u"01:51 Seconds..", u"01:51s"},
         {"1500 ms left", 155, 2, false, u"01:50 Seconds..", u"01:50s"},
+        {"idle, zh", 153, -1, false, u"00:00 Seconds..", u"00:00s", UI_LANGUAGE_CHINESE},
+        {"1505 ms left, zh", 153, 1, false, u"01:51 Seconds..", u"01:51s", UI_LANGUAGE_CHINESE},
+        {"1500 ms left, zh", 155, 2, false, u"01:50 Seconds..", u"01:50s", UI_LANGUAGE_CHINESE},
     };
     if (c.bExpires) states.push_back({"expired", 153, 120, false, u"00:00 Seconds..", u"00:00s"});
     if (c.stop.nPin >= 0) states.push_back({"stopped", 153, 1, true, u"00:00 Seconds..", u"00:00s"});
+    if (c.stop.nPin >= 0)
+      states.push_back({"stopped, zh", 153, 1, true, u"00:00 Seconds..", u"00:00s", UI_LANGUAGE_CHINESE});
     for (const State& st : states) {
       SCOPED_TRACE(st.name);
+      g_nUILanguage = st.nUi;
       const Shown shown = RemainingAfter(c, st.nHundredths, st.nTicks, st.bStop);
+      g_nUILanguage = nLanguage;
       EXPECT_EQ(shown.desc.ToUtf8(), CString(st.desc).ToUtf8());
       EXPECT_EQ(shown.value.ToUtf8(), CString(st.value).ToUtf8());
     }

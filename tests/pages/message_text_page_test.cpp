@@ -582,6 +582,61 @@ TEST_F(MessagePage, OlderPageKeepsElementIndexesAtOkAndApply) {
   expectKept("Apply");
 }
 
+// An element whose line or column is below 1 (a file may hold one) has no
+// place on the LCD: both pages leave it out of the grid, so it is neither
+// drawn nor picked, and an OK with nothing changed leaves it in the block,
+// the program saving as before.
+TEST_F(MessagePage, ElementsWithoutAPlaceAreNotShownAndOkKeepsThem) {
+  for (const WORD nModel : {WORD(0x5188), WORD(0x4188)}) {
+    SCOPED_TRACE(nModel == 0x4188 ? "older" : "newer");
+    doc.m_hardware.SetModel(nModel);
+    auto element = [&](int nLine, int nColumn) {
+      auto* w = new CWidget(0, 0, 0, 0, 0x808080);
+      w->m_nLine = nLine, w->m_nColumn = nColumn, w->m_nWidth = 6, w->m_nParamId = 16;
+      w->m_pBlock = counter;
+      w->m_nBlockId = counter->m_nId;
+      return w;
+    };
+    for (int k = 0; k < 4; ++k) {
+      for (CWidget* w : msg->m_aWidgets[k]) delete w;
+      msg->m_aWidgets[k].RemoveAll();
+    }
+    // A message with an element in its place, once through the page.
+    msg->m_aWidgets[0].Add(element(1, 8));
+    CTestAnswers::PushDialog([](CDialog&) { return IDOK; });
+    DoubleClick(msg);
+    msg->m_aWidgets[0].InsertAt(0, element(0, 1));  // line 0
+    msg->m_aWidgets[1].Add(element(2, -3));         // column below 1
+    const std::vector<BYTE> before = Saved(doc);
+    int nShown = -1;
+    bool bUnplacedInGrid = true;
+    CTestAnswers::PushDialog([&](CDialog& d) {
+      auto* page = dynamic_cast<CMessageTextPageBase*>(FamilyPage(d));
+      EXPECT_NE(page, nullptr);
+      if (!page) return IDCANCEL;
+      nShown = 0;
+      bUnplacedInGrid = false;
+      for (CObArray* lists : {page->m_Grid.m_arLineWidgets, page->m_Grid.m_arLineWidgetsCS1,
+                              page->m_Grid.m_arLineWidgetsCS2})
+        for (int k = 0; k < 4; ++k)
+          for (int i = 0; i < lists[k].GetSize(); ++i)
+            if (auto* w = static_cast<CWidget*>(lists[k][i])) {
+              nShown += lists == page->m_Grid.m_arLineWidgets;
+              if (w->m_nLine < 1 || w->m_nColumn < 1) bUnplacedInGrid = true;
+            }
+      return IDOK;
+    });
+    DoubleClick(msg);
+    EXPECT_EQ(nShown, 1);
+    EXPECT_FALSE(bUnplacedInGrid);
+    EXPECT_EQ(Saved(doc), before);
+    ASSERT_EQ(msg->m_aWidgets[0].GetSize(), 2);
+    EXPECT_EQ(msg->m_aWidgets[0][0]->m_nLine, 0);
+    ASSERT_EQ(msg->m_aWidgets[1].GetSize(), 1);
+    EXPECT_EQ(msg->m_aWidgets[1][0]->m_nColumn, -3);
+  }
+}
+
 // Clicks, double clicks and drags on the grid and the lists, as the mouse gives them.
 QPoint CellCenter(const CGridCtrl& grid, int row, int col) {
   RECT rc{};
