@@ -140,6 +140,22 @@ class Transfers : public ShellWithController<kPort> {
     return out;
   }
 
+  // Later starts hand their files over to this program, on an endpoint of
+  // the test's own, until the object returned ends.
+  struct Listening {
+    ~Listening() {
+      StopListeningForHandOver();
+      unsetenv("FENRA_INSTANCE");
+    }
+  };
+  [[nodiscard]] std::unique_ptr<Listening> Listen(const char* name,
+                                                  std::function<void(const std::vector<CString>&)> open) {
+    setenv("FENRA_INSTANCE", (std::string(name) + "-" + std::to_string(::getpid())).c_str(), 1);
+    auto listening = std::make_unique<Listening>();
+    EXPECT_TRUE(ListenForHandOver(std::move(open)));
+    return listening;
+  }
+
   // A download to a slow device (its end request is answered late): `during`
   // runs on a thread of its own once that request went out, while the
   // program waits for the answer.
@@ -749,18 +765,11 @@ TEST_F(Transfers, HandOversDuringATransferWaitForItsEnd) {
   fs::copy_file(m_dir / "program.qfb", m_dir / "third.qfb");
   fs::create_directory(m_dir / "folder");
   auto path = [&](const char* name) { return CString::FromUtf8((m_dir / name).c_str()); };
-  setenv("FENRA_INSTANCE", ("fenra-transfer-" + std::to_string(::getpid())).c_str(), 1);
-  struct Unlisten {
-    ~Unlisten() {
-      StopListeningForHandOver();
-      unsetenv("FENRA_INSTANCE");
-    }
-  } unlisten;
   std::vector<bool> openedInTransfer;
-  ASSERT_TRUE(ListenForHandOver([&](const std::vector<CString>& paths) {
+  const auto listening = Listen("fenra-transfer", [&](const std::vector<CString>& paths) {
     openedInTransfer.push_back(Frame()->m_nBlockingOps > 0 || AfxIsHoldingBack());
     m_app->OpenHandedOverFiles(paths);
-  }));
+  });
   const int windows = Children();
   CTestAnswers::Reset();
   CTestAnswers::PushMessageBox(IDOK);   // the folder's message
@@ -789,6 +798,79 @@ TEST_F(Transfers, HandOversDuringATransferWaitForItsEnd) {
   for (CDocTemplate* t : m_app->GetDocTemplates())
     for (CDocument* d : t->GetDocuments())
       EXPECT_NE(d->GetPathName(), path("third.qfb")) << "the start that gave up opened it itself";
+}
+
+// A later start that hands its file over near the end of a download, with
+// the window manager's close given meanwhile: the program offered to take
+// the file at the end, the start confirmed and ended with success, and the
+// close, answered first, ended the program without opening it. What the
+// program took opens before the close is answered: unchanged programs then
+// close without a question; with a changed one, Close All asks (once, after
+// the open) and Cancel keeps both open.
+TEST_F(Transfers, AFileHandedOverDuringATransferOpensBeforeTheCloseAskedMeanwhile) {
+  for (const bool bChanged : {false, true}) {
+    SCOPED_TRACE(bChanged ? "a changed program" : "nothing changed");
+    TearDownApp();
+    sim = std::make_unique<simdev::SimController>();
+    RegisterSerialPortPath(kPort, sim->SlavePath());
+    StartWithProgram(30);
+    Frame()->GetActiveDiagram()->SetModifiedFlag(bChanged);
+    fs::remove(m_dir / "other.qfb");
+    fs::copy_file(m_dir / "program.qfb", m_dir / "other.qfb");
+    const CString other = CString::FromUtf8((m_dir / "other.qfb").c_str());
+    struct Opened {
+      bool bFrame = false;     // the main window was still there
+      size_t nAsked = 0;       // questions asked before
+      int nWindows = 0;        // program windows after the open
+    };
+    std::vector<Opened> opened;
+    const auto listening = Listen("fenra-close", [&](const std::vector<CString>& paths) {
+      Opened o;
+      o.bFrame = m_app->m_pMainWnd != nullptr;
+      o.nAsked = CTestAnswers::Shown(CModalRecord::Dialog).size();
+      if (o.bFrame) {
+        m_app->OpenHandedOverFiles(paths);
+        o.nWindows = Children();
+      }
+      opened.push_back(o);
+    });
+    const int windows = Children();
+    CTestAnswers::Reset();
+    CTestAnswers::PushDialog([](CDialog&) { return IDCANCEL; });  // Close All
+    QWindow* window = Window()->windowHandle();
+    ASSERT_NE(window, nullptr);
+    std::atomic<BOOL> handedOver{-1};
+    std::thread start;
+    DownloadSlowly([&] {
+      start = std::thread([&] { handedOver = HandOverToRunningInstance({other}, 20000); });
+      QCoreApplication::postEvent(window, new QCloseEvent);
+    });
+    const bool bOver = input::WaitFor(
+        [&] {
+          return handedOver >= 0 && !opened.empty() &&
+                 (!m_app->m_pMainWnd || !CTestAnswers::Shown(CModalRecord::Dialog).empty());
+        },
+        20000);
+    if (start.joinable()) start.join();
+    ASSERT_TRUE(bOver) << "handed over " << handedOver << ", opened " << opened.size();
+    Pump();
+    EXPECT_EQ(handedOver.load(), TRUE);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_TRUE(opened[0].bFrame) << "the close ended the program before the file it took was opened";
+    EXPECT_EQ(opened[0].nAsked, 0u) << "the close was answered before the open";
+    EXPECT_EQ(opened[0].nWindows, windows + 1);
+    const auto asked = CTestAnswers::Shown(CModalRecord::Dialog);
+    if (!bChanged) {
+      EXPECT_EQ(m_app->m_pMainWnd, nullptr) << "the close was lost";
+      EXPECT_TRUE(asked.empty());
+      continue;
+    }
+    ASSERT_NE(m_app->m_pMainWnd, nullptr) << "Cancel keeps the program running";
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].caption, CString(u"Close All"));
+    EXPECT_EQ(Children(), windows + 1);
+    EXPECT_EQ(Frame()->GetActiveDiagram()->GetPathName(), other);
+  }
 }
 
 TEST_F(Transfers, ClockAndSummerWinterDialogsTalkToTheDevice) {
