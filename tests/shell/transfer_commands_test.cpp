@@ -11,6 +11,7 @@
 #include <QtGui/QCloseEvent>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QWindow>
+#include <QtWidgets/QAbstractScrollArea>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPushButton>
 #include <algorithm>
@@ -28,6 +29,7 @@
 #include "blocks/PowerBus.h"
 #include "comm/DeviceTransfer.h"
 #include "document/DocFile.h"
+#include "editor/BlockSheets.h"
 #include "image/ImageLayout.h"
 #include "platform/core/SystemTime.h"
 #include "platform/ui/Answering.h"
@@ -752,6 +754,65 @@ TEST_F(Transfers, InputGivenDuringATransferIsNeverApplied) {
   ActiveView()->GetWidget()->setFocus();
   input::QueueKey(window, Qt::Key_Delete);
   EXPECT_TRUE(input::WaitFor([&] { return doc->m_blockList.GetCount() == 0; }, 2000)) << "the key never reached the diagram";
+}
+
+// A click on a block given in a download's last moments is dropped, and is
+// no first half of a double click: the toolkit counted it, and the first
+// click after the download on the same block, within the double-click time,
+// was a double click and opened the block's sheet. It is a click; a second
+// one then is a double click, and opens the sheet.
+TEST_F(Transfers, AClickDroppedDuringATransferStartsNoDoubleClick) {
+  // The block sheets, as far as the diagram sees them: the sheets opened.
+  struct Sheets : CBlockSheetFactory {
+    int nOpened = 0;
+    BOOL HasBlockSheet(CBlockObj*) override { return TRUE; }
+    BOOL RunBlockSheet(CFenraView*, CBlockObj*, const CString&) override { return ++nOpened, FALSE; }
+    CModelessBlockSheet* NewModelessBlockSheet(CFenraView*, CBlockObj*, const CString&) override { return nullptr; }
+    BOOL RunCommentSheet(CFenraView*, const CBlockComment*, CommentSheetResult*) override { return FALSE; }
+    int RecordBlockId(int, LPARAM) override { return 0; }
+    void ApplyBlockParams(CFenraView*, CBlockObj*, int, LPARAM) override {}
+  } sheets;
+  CFenraView::SetBlockSheetFactory(&sheets);
+  struct Uninstall {
+    ~Uninstall() { CFenraView::SetBlockSheetFactory(nullptr); }
+  } uninstall;
+  StartWithProgram(30);
+  CBlockObj* gate = nullptr;
+  for (CObject* p : Frame()->GetActiveDiagram()->m_blockList)
+    if (auto* b = static_cast<CBlockObj*>(p); !gate && b->m_nType == BLOCK_TYPE_AND) gate = b;
+  ASSERT_NE(gate, nullptr);
+  Window()->activateWindow();
+  Pump();
+  QWindow* window = Window()->windowHandle();
+  ASSERT_NE(window, nullptr);
+  QWidget* viewport = qobject_cast<QAbstractScrollArea*>(ActiveView()->GetWidget())->viewport();
+  const CPoint scroll = ActiveView()->GetScrollPosition();
+  CRect rc;
+  ASSERT_TRUE(gate->GetRect(&rc));
+  const QPointF at = viewport->mapTo(Window(), QPoint(rc.CenterPoint().x - scroll.x, rc.CenterPoint().y - scroll.y));
+  // The clicks as the window system stamps them: the first selects the
+  // block before the download; the dropped one 150 ms before the first after
+  // the download, the second 150 ms after that.
+  const ulong stamp = 1'000'000;
+  input::QueueClick(window, at, stamp - 5000);
+  ASSERT_TRUE(input::WaitFor([&] { return ActiveView()->IsBlockSelected(gate, FALSE); }, 2000))
+      << "the click never reached the diagram";
+  CTestAnswers::Reset();
+  DownloadSlowly([&] { input::QueueClick(window, at, stamp); });
+  EXPECT_TRUE(InfoHas("DownLoad Succeeds\n")) << Narrow(Frame()->GetInfoText());
+  EXPECT_EQ(sheets.nOpened, 0);
+  auto clickAfter = [&](ulong when) {
+    ActiveView()->m_ptLastClick = {-1, -1};
+    const int nOpened = sheets.nOpened;
+    input::QueueClick(window, at, when);
+    return input::WaitFor([&] { return ActiveView()->m_ptLastClick.x != -1 || sheets.nOpened != nOpened; }, 2000);
+  };
+  ASSERT_TRUE(clickAfter(stamp + 150)) << "the click never reached the diagram";
+  Pump();
+  EXPECT_EQ(sheets.nOpened, 0) << "the first click after the download was a double click: the block's sheet opened";
+  EXPECT_TRUE(clickAfter(stamp + 300));
+  EXPECT_TRUE(input::WaitFor([&] { return sheets.nOpened == 1; }, 2000))
+      << "a double click after the download opened no sheet";
 }
 
 // The files of later starts given while a download waits on a slow device.
