@@ -674,13 +674,19 @@ TEST_F(Transfers, TheWindowManagersCloseDuringAFailingTransferIsAnsweredOnAnXSer
     xcb_disconnect(c);
   });
   // The failure's messages are shown as the user sees them, modal, each
-  // answered with its default button once it is up.
+  // answered with its default button once it is on the screen: the X server
+  // has shown it, so the program has taken from its queue what came before
+  // (the close, which a box answered as soon as it was up could leave there
+  // to be taken after it, when nothing held it back any more).
   CTestAnswers::Enable(false);
   QStringList boxes;
+  bool bToldBeforeTheClose = false;
   QTimer user;
-  QObject::connect(&user, &QTimer::timeout, [&boxes] {
+  QObject::connect(&user, &QTimer::timeout, [&] {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     if (!box || !box->isVisible() || !box->defaultButton()) return;
+    if (!box->windowHandle() || !box->windowHandle()->isExposed()) return;
+    if (!sent) bToldBeforeTheClose = true;
     boxes << box->text();
     box->defaultButton()->click();
   });
@@ -696,6 +702,7 @@ TEST_F(Transfers, TheWindowManagersCloseDuringAFailingTransferIsAnsweredOnAnXSer
   stop = true;
   wm.join();
   ASSERT_TRUE(sent) << "the close did not reach the X server";
+  ASSERT_FALSE(bToldBeforeTheClose) << "the failure was told before the close was given";
   EXPECT_TRUE(boxes.contains(ToQ(AfxLoadString(IDS_CHECK_CABLE)))) << "the download did not fail: "
                                                                      << boxes.join(" | ").toStdString();
   EXPECT_EQ(m_app->m_pMainWnd, nullptr) << "the close was lost: the program stays open";
