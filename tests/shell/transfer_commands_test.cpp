@@ -752,8 +752,7 @@ TEST_F(Transfers, InputGivenDuringATransferIsNeverApplied) {
     EXPECT_FALSE(r.size() > 1 && r[1] == FC_BEGIN_UPLOAD) << "Ctrl+U started an upload after the download";
   EXPECT_TRUE(CTestAnswers::Log().empty());
 
-  // Outside a transfer (the click somewhere else: the toolkit takes one at
-  // the same point for the dropped one's second).
+  // Outside a transfer.
   ActiveView()->GetWidget()->setFocus();
   input::QueueClick(window, empty - QPointF(40, 0));
   ASSERT_TRUE(input::WaitFor([&] { return !allSelected(); }, 2000)) << "the click never reached the diagram";
