@@ -11,6 +11,7 @@
 #include "editor/FenraView.h"
 #include "image/ImageChecksum.h"
 #include "platform/ui/Answering.h"
+#include "platform/ui/ShellOpen.h"
 #include "shell/DownloadChecks.h"
 #include "shell/IoStatusDlg.h"
 #include "shell/MainFrm.h"
@@ -94,6 +95,20 @@ void CMainFrame::WhileWaiting() {
 void CMainFrame::OnClose() {
   if (m_nBlockingOps > 0) {
     m_bCloseAfterTransfer = TRUE;
+    return;
+  }
+  // What a later start handed over opens first (the program offered to take
+  // it): the close is answered after it, with its questions as usual.
+  if (IsHandOverUnderWay()) {
+    if (!m_bCloseAfterHandOver) {
+      m_bCloseAfterHandOver = TRUE;
+      CallAfterHandOvers([frame = std::weak_ptr<CMainFrame*>(m_pSelf)] {
+        if (const auto f = frame.lock()) {
+          (*f)->m_bCloseAfterHandOver = FALSE;
+          (*f)->PostMessage(WM_CLOSE);
+        }
+      });
+    }
     return;
   }
   CMDIFrameWnd::OnClose();

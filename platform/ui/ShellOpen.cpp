@@ -62,6 +62,7 @@ BOOL ShellRunOpener(const CString& path, std::function<void()> failed) {
 #include <QtCore/QDeadlineTimer>
 #include <QtCore/QDir>
 #include <QtCore/QPointer>
+#include <QtCore/QTimer>
 #include <QtNetwork/QLocalServer>
 #include <QtNetwork/QLocalSocket>
 
@@ -182,11 +183,37 @@ BOOL HandOverToRunningInstance(const std::vector<CString>& paths, int timeoutMs)
 namespace {
 using OpenFn = std::function<void(const std::vector<CString>&)>;
 
+// A hand-over is under way from the moment its whole request arrived until
+// its names have been opened, or its start hung up unconfirmed: what the
+// program has offered to take is opened before a close is answered.
+int g_nHandOversUnderWay = 0;
+std::vector<std::function<void()>>& CallsAfterHandOvers() {
+  static std::vector<std::function<void()>> calls;
+  return calls;
+}
+struct UnderWay {
+  UnderWay() { ++g_nHandOversUnderWay; }
+  ~UnderWay() {
+    if (--g_nHandOversUnderWay > 0) return;
+    std::vector<std::function<void()>> calls;
+    calls.swap(CallsAfterHandOvers());
+    for (auto& fn : calls) AfxPostCallWhenFree(std::move(fn));
+  }
+  UnderWay(const UnderWay&) = delete;
+  UnderWay& operator=(const UnderWay&) = delete;
+};
+
+// The longest wait for a start's confirmation once it was offered to take
+// its names (it confirms at once; one that was stopped must not keep a
+// close waiting for ever).
+constexpr int kConfirmWaitMs = 5000;
+
 struct HandOverRequest {
   enum { Reading, Offered, Done } step = Reading;
   QByteArray bytes;
   std::vector<CString> names;
   bool bWaiting = false;   // a turn after the blocking operation is asked for
+  std::shared_ptr<UnderWay> underWay;
 };
 
 void TakeHandOver(QPointer<QLocalSocket> s, const OpenFn& open, const std::shared_ptr<HandOverRequest>& request) {
@@ -200,6 +227,7 @@ void TakeHandOver(QPointer<QLocalSocket> s, const OpenFn& open, const std::share
       return;
     }
     if (used == 0) return;
+    if (!request->underWay) request->underWay = std::make_shared<UnderWay>();
     // During a blocking operation (a transfer) no offer is made: the later
     // start waits for its answer, or opens the names in a program of its
     // own when the operation outlasts its wait.
@@ -217,15 +245,31 @@ void TakeHandOver(QPointer<QLocalSocket> s, const OpenFn& open, const std::share
     request->step = HandOverRequest::Offered;
     s->write(kTake);
     s->flush();
+    QTimer::singleShot(kConfirmWaitMs, s.data(), [s, request] {
+      if (!s || request->step != HandOverRequest::Offered) return;
+      request->step = HandOverRequest::Done;
+      request->underWay.reset();
+      s->abort();
+    });
   }
-  if (request->step != HandOverRequest::Offered || request->bytes.size() < kReplyLength) return;
+  if (request->step != HandOverRequest::Offered) return;
+  if (request->bytes.size() < kReplyLength) {
+    // Its start hung up unconfirmed: withdrawn.
+    if (s->state() != QLocalSocket::ConnectedState) {
+      request->step = HandOverRequest::Done;
+      request->underWay.reset();
+    }
+    return;
+  }
   request->step = HandOverRequest::Done;
+  std::shared_ptr<UnderWay> underWay = std::move(request->underWay);
   if (!request->bytes.startsWith(kConfirm)) return;
   // Opened once this handler has returned: opening may show a message box,
   // whose event loop would delete the socket (its caller hangs up) under the
   // handler that is still running. Nor before a blocking operation is over:
-  // a message box there would run its loop under the operation's hold.
-  AfxPostCallWhenFree([open, paths = std::move(request->names)] { open(paths); });
+  // a message box there would run its loop under the operation's hold. It
+  // stays under way until it has been opened.
+  AfxPostCallWhenFree([open, paths = std::move(request->names), underWay] { open(paths); });
 }
 
 void ServeHandOvers(QLocalServer* server, const OpenFn& open) {
@@ -270,6 +314,13 @@ BOOL ListenForHandOver(std::function<void(const std::vector<CString>&)> open) {
   Server() = server;
   QObject::connect(server, &QLocalServer::newConnection, server, [server, open] { ServeHandOvers(server, open); });
   return TRUE;
+}
+
+bool IsHandOverUnderWay() { return g_nHandOversUnderWay > 0; }
+
+void CallAfterHandOvers(std::function<void()> fn) {
+  if (g_nHandOversUnderWay > 0) CallsAfterHandOvers().push_back(std::move(fn));
+  else AfxPostCallWhenFree(std::move(fn));
 }
 
 void StopListeningForHandOver() {

@@ -44,3 +44,11 @@ BOOL HandOverToRunningInstance(const std::vector<CString>& paths, int timeoutMs 
 // ended without closing it is taken over.
 BOOL ListenForHandOver(std::function<void(const std::vector<CString>&)> open);
 void StopListeningForHandOver();
+// Whether files a later start handed over are on their way in: its whole
+// request arrived, and they are neither opened (`open` has returned) nor
+// withdrawn (the start hung up unconfirmed). A close is answered after them.
+bool IsHandOverUnderWay();
+// Runs fn on the user-interface thread once no hand-over is under way (and
+// no blocking operation runs, see AfxPostCallWhenFree); posted at once when
+// none is.
+void CallAfterHandOvers(std::function<void()> fn);

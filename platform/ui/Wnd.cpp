@@ -16,6 +16,7 @@
 #include <QtGui/QInputMethodEvent>
 #include <QtGui/QWheelEvent>
 #include <QtGui/QWindow>
+#include <QtGui/private/qguiapplication_p.h>
 #include <QtWidgets/QAbstractScrollArea>
 #include <QtWidgets/QAbstractButton>
 #include <QtGui/QPainter>
@@ -617,6 +618,9 @@ class HoldBack : public QObject {
   ~HoldBack() override {
     qApp->removeEventFilter(this);
     --g_nHoldDepth;
+    // The toolkit counted a dropped press as the first half of a double
+    // click: the next press, after the operation, would complete it.
+    if (bDroppedPress) QGuiApplicationPrivate::mousePressButton = Qt::NoButton;
     for (auto& [obj, ev] : later) {
       if (obj) QCoreApplication::postEvent(obj, ev);
       else delete ev;
@@ -646,10 +650,12 @@ class HoldBack : public QObject {
         // Keys, mouse, wheel, touch, tablet, context menus, at the window
         // they reach first: a click let through to a widget would have
         // moved the keyboard focus to it before any filter saw it.
+        if (ev->type() == QEvent::MouseButtonPress) bDroppedPress = true;
         return ev->isInputEvent();
     }
   }
   std::vector<std::pair<QPointer<QObject>, QEvent*>> later;
+  bool bDroppedPress = false;
 };
 
 // The window system's events, its input included (dropped by the hold);

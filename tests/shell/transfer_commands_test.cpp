@@ -11,6 +11,7 @@
 #include <QtGui/QCloseEvent>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QWindow>
+#include <QtWidgets/QAbstractScrollArea>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPushButton>
 #include <algorithm>
@@ -28,6 +29,7 @@
 #include "blocks/PowerBus.h"
 #include "comm/DeviceTransfer.h"
 #include "document/DocFile.h"
+#include "editor/BlockSheets.h"
 #include "image/ImageLayout.h"
 #include "platform/core/SystemTime.h"
 #include "platform/ui/Answering.h"
@@ -138,6 +140,22 @@ class Transfers : public ShellWithController<kPort> {
     std::vector<BYTE> out(rule.GetSectionsXmit(), rule.GetSectionsXmit() + 10240);
     out.insert(out.end(), rule.GetProgramXmit(), rule.GetProgramXmit() + rule.GetProgramSize());
     return out;
+  }
+
+  // Later starts hand their files over to this program, on an endpoint of
+  // the test's own, until the object returned ends.
+  struct Listening {
+    ~Listening() {
+      StopListeningForHandOver();
+      unsetenv("FENRA_INSTANCE");
+    }
+  };
+  [[nodiscard]] std::unique_ptr<Listening> Listen(const char* name,
+                                                  std::function<void(const std::vector<CString>&)> open) {
+    setenv("FENRA_INSTANCE", (std::string(name) + "-" + std::to_string(::getpid())).c_str(), 1);
+    auto listening = std::make_unique<Listening>();
+    EXPECT_TRUE(ListenForHandOver(std::move(open)));
+    return listening;
   }
 
   // A download to a slow device (its end request is answered late): `during`
@@ -656,13 +674,19 @@ TEST_F(Transfers, TheWindowManagersCloseDuringAFailingTransferIsAnsweredOnAnXSer
     xcb_disconnect(c);
   });
   // The failure's messages are shown as the user sees them, modal, each
-  // answered with its default button once it is up.
+  // answered with its default button once it is on the screen: the X server
+  // has shown it, so the program has taken from its queue what came before
+  // (the close, which a box answered as soon as it was up could leave there
+  // to be taken after it, when nothing held it back any more).
   CTestAnswers::Enable(false);
   QStringList boxes;
+  bool bToldBeforeTheClose = false;
   QTimer user;
-  QObject::connect(&user, &QTimer::timeout, [&boxes] {
+  QObject::connect(&user, &QTimer::timeout, [&] {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     if (!box || !box->isVisible() || !box->defaultButton()) return;
+    if (!box->windowHandle() || !box->windowHandle()->isExposed()) return;
+    if (!sent) bToldBeforeTheClose = true;
     boxes << box->text();
     box->defaultButton()->click();
   });
@@ -678,6 +702,7 @@ TEST_F(Transfers, TheWindowManagersCloseDuringAFailingTransferIsAnsweredOnAnXSer
   stop = true;
   wm.join();
   ASSERT_TRUE(sent) << "the close did not reach the X server";
+  ASSERT_FALSE(bToldBeforeTheClose) << "the failure was told before the close was given";
   EXPECT_TRUE(boxes.contains(ToQ(AfxLoadString(IDS_CHECK_CABLE)))) << "the download did not fail: "
                                                                      << boxes.join(" | ").toStdString();
   EXPECT_EQ(m_app->m_pMainWnd, nullptr) << "the close was lost: the program stays open";
@@ -727,8 +752,7 @@ TEST_F(Transfers, InputGivenDuringATransferIsNeverApplied) {
     EXPECT_FALSE(r.size() > 1 && r[1] == FC_BEGIN_UPLOAD) << "Ctrl+U started an upload after the download";
   EXPECT_TRUE(CTestAnswers::Log().empty());
 
-  // Outside a transfer (the click somewhere else: the toolkit takes one at
-  // the same point for the dropped one's second).
+  // Outside a transfer.
   ActiveView()->GetWidget()->setFocus();
   input::QueueClick(window, empty - QPointF(40, 0));
   ASSERT_TRUE(input::WaitFor([&] { return !allSelected(); }, 2000)) << "the click never reached the diagram";
@@ -736,6 +760,65 @@ TEST_F(Transfers, InputGivenDuringATransferIsNeverApplied) {
   ActiveView()->GetWidget()->setFocus();
   input::QueueKey(window, Qt::Key_Delete);
   EXPECT_TRUE(input::WaitFor([&] { return doc->m_blockList.GetCount() == 0; }, 2000)) << "the key never reached the diagram";
+}
+
+// A click on a block given in a download's last moments is dropped, and is
+// no first half of a double click: the toolkit counted it, and the first
+// click after the download on the same block, within the double-click time,
+// was a double click and opened the block's sheet. It is a click; a second
+// one then is a double click, and opens the sheet.
+TEST_F(Transfers, AClickDroppedDuringATransferStartsNoDoubleClick) {
+  // The block sheets, as far as the diagram sees them: the sheets opened.
+  struct Sheets : CBlockSheetFactory {
+    int nOpened = 0;
+    BOOL HasBlockSheet(CBlockObj*) override { return TRUE; }
+    BOOL RunBlockSheet(CFenraView*, CBlockObj*, const CString&) override { return ++nOpened, FALSE; }
+    CModelessBlockSheet* NewModelessBlockSheet(CFenraView*, CBlockObj*, const CString&) override { return nullptr; }
+    BOOL RunCommentSheet(CFenraView*, const CBlockComment*, CommentSheetResult*) override { return FALSE; }
+    int RecordBlockId(int, LPARAM) override { return 0; }
+    void ApplyBlockParams(CFenraView*, CBlockObj*, int, LPARAM) override {}
+  } sheets;
+  CFenraView::SetBlockSheetFactory(&sheets);
+  struct Uninstall {
+    ~Uninstall() { CFenraView::SetBlockSheetFactory(nullptr); }
+  } uninstall;
+  StartWithProgram(30);
+  CBlockObj* gate = nullptr;
+  for (CObject* p : Frame()->GetActiveDiagram()->m_blockList)
+    if (auto* b = static_cast<CBlockObj*>(p); !gate && b->m_nType == BLOCK_TYPE_AND) gate = b;
+  ASSERT_NE(gate, nullptr);
+  Window()->activateWindow();
+  Pump();
+  QWindow* window = Window()->windowHandle();
+  ASSERT_NE(window, nullptr);
+  QWidget* viewport = qobject_cast<QAbstractScrollArea*>(ActiveView()->GetWidget())->viewport();
+  const CPoint scroll = ActiveView()->GetScrollPosition();
+  CRect rc;
+  ASSERT_TRUE(gate->GetRect(&rc));
+  const QPointF at = viewport->mapTo(Window(), QPoint(rc.CenterPoint().x - scroll.x, rc.CenterPoint().y - scroll.y));
+  // The clicks as the window system stamps them: the first selects the
+  // block before the download; the dropped one 150 ms before the first after
+  // the download, the second 150 ms after that.
+  const ulong stamp = 1'000'000;
+  input::QueueClick(window, at, stamp - 5000);
+  ASSERT_TRUE(input::WaitFor([&] { return ActiveView()->IsBlockSelected(gate, FALSE); }, 2000))
+      << "the click never reached the diagram";
+  CTestAnswers::Reset();
+  DownloadSlowly([&] { input::QueueClick(window, at, stamp); });
+  EXPECT_TRUE(InfoHas("DownLoad Succeeds\n")) << Narrow(Frame()->GetInfoText());
+  EXPECT_EQ(sheets.nOpened, 0);
+  auto clickAfter = [&](ulong when) {
+    ActiveView()->m_ptLastClick = {-1, -1};
+    const int nOpened = sheets.nOpened;
+    input::QueueClick(window, at, when);
+    return input::WaitFor([&] { return ActiveView()->m_ptLastClick.x != -1 || sheets.nOpened != nOpened; }, 2000);
+  };
+  ASSERT_TRUE(clickAfter(stamp + 150)) << "the click never reached the diagram";
+  Pump();
+  EXPECT_EQ(sheets.nOpened, 0) << "the first click after the download was a double click: the block's sheet opened";
+  EXPECT_TRUE(clickAfter(stamp + 300));
+  EXPECT_TRUE(input::WaitFor([&] { return sheets.nOpened == 1; }, 2000))
+      << "a double click after the download opened no sheet";
 }
 
 // The files of later starts given while a download waits on a slow device.
@@ -749,18 +832,11 @@ TEST_F(Transfers, HandOversDuringATransferWaitForItsEnd) {
   fs::copy_file(m_dir / "program.qfb", m_dir / "third.qfb");
   fs::create_directory(m_dir / "folder");
   auto path = [&](const char* name) { return CString::FromUtf8((m_dir / name).c_str()); };
-  setenv("FENRA_INSTANCE", ("fenra-transfer-" + std::to_string(::getpid())).c_str(), 1);
-  struct Unlisten {
-    ~Unlisten() {
-      StopListeningForHandOver();
-      unsetenv("FENRA_INSTANCE");
-    }
-  } unlisten;
   std::vector<bool> openedInTransfer;
-  ASSERT_TRUE(ListenForHandOver([&](const std::vector<CString>& paths) {
+  const auto listening = Listen("fenra-transfer", [&](const std::vector<CString>& paths) {
     openedInTransfer.push_back(Frame()->m_nBlockingOps > 0 || AfxIsHoldingBack());
     m_app->OpenHandedOverFiles(paths);
-  }));
+  });
   const int windows = Children();
   CTestAnswers::Reset();
   CTestAnswers::PushMessageBox(IDOK);   // the folder's message
@@ -789,6 +865,79 @@ TEST_F(Transfers, HandOversDuringATransferWaitForItsEnd) {
   for (CDocTemplate* t : m_app->GetDocTemplates())
     for (CDocument* d : t->GetDocuments())
       EXPECT_NE(d->GetPathName(), path("third.qfb")) << "the start that gave up opened it itself";
+}
+
+// A later start that hands its file over near the end of a download, with
+// the window manager's close given meanwhile: the program offered to take
+// the file at the end, the start confirmed and ended with success, and the
+// close, answered first, ended the program without opening it. What the
+// program took opens before the close is answered: unchanged programs then
+// close without a question; with a changed one, Close All asks (once, after
+// the open) and Cancel keeps both open.
+TEST_F(Transfers, AFileHandedOverDuringATransferOpensBeforeTheCloseAskedMeanwhile) {
+  for (const bool bChanged : {false, true}) {
+    SCOPED_TRACE(bChanged ? "a changed program" : "nothing changed");
+    TearDownApp();
+    sim = std::make_unique<simdev::SimController>();
+    RegisterSerialPortPath(kPort, sim->SlavePath());
+    StartWithProgram(30);
+    Frame()->GetActiveDiagram()->SetModifiedFlag(bChanged);
+    fs::remove(m_dir / "other.qfb");
+    fs::copy_file(m_dir / "program.qfb", m_dir / "other.qfb");
+    const CString other = CString::FromUtf8((m_dir / "other.qfb").c_str());
+    struct Opened {
+      bool bFrame = false;     // the main window was still there
+      size_t nAsked = 0;       // questions asked before
+      int nWindows = 0;        // program windows after the open
+    };
+    std::vector<Opened> opened;
+    const auto listening = Listen("fenra-close", [&](const std::vector<CString>& paths) {
+      Opened o;
+      o.bFrame = m_app->m_pMainWnd != nullptr;
+      o.nAsked = CTestAnswers::Shown(CModalRecord::Dialog).size();
+      if (o.bFrame) {
+        m_app->OpenHandedOverFiles(paths);
+        o.nWindows = Children();
+      }
+      opened.push_back(o);
+    });
+    const int windows = Children();
+    CTestAnswers::Reset();
+    CTestAnswers::PushDialog([](CDialog&) { return IDCANCEL; });  // Close All
+    QWindow* window = Window()->windowHandle();
+    ASSERT_NE(window, nullptr);
+    std::atomic<BOOL> handedOver{-1};
+    std::thread start;
+    DownloadSlowly([&] {
+      start = std::thread([&] { handedOver = HandOverToRunningInstance({other}, 20000); });
+      QCoreApplication::postEvent(window, new QCloseEvent);
+    });
+    const bool bOver = input::WaitFor(
+        [&] {
+          return handedOver >= 0 && !opened.empty() &&
+                 (!m_app->m_pMainWnd || !CTestAnswers::Shown(CModalRecord::Dialog).empty());
+        },
+        20000);
+    if (start.joinable()) start.join();
+    ASSERT_TRUE(bOver) << "handed over " << handedOver << ", opened " << opened.size();
+    Pump();
+    EXPECT_EQ(handedOver.load(), TRUE);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_TRUE(opened[0].bFrame) << "the close ended the program before the file it took was opened";
+    EXPECT_EQ(opened[0].nAsked, 0u) << "the close was answered before the open";
+    EXPECT_EQ(opened[0].nWindows, windows + 1);
+    const auto asked = CTestAnswers::Shown(CModalRecord::Dialog);
+    if (!bChanged) {
+      EXPECT_EQ(m_app->m_pMainWnd, nullptr) << "the close was lost";
+      EXPECT_TRUE(asked.empty());
+      continue;
+    }
+    ASSERT_NE(m_app->m_pMainWnd, nullptr) << "Cancel keeps the program running";
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].caption, CString(u"Close All"));
+    EXPECT_EQ(Children(), windows + 1);
+    EXPECT_EQ(Frame()->GetActiveDiagram()->GetPathName(), other);
+  }
 }
 
 TEST_F(Transfers, ClockAndSummerWinterDialogsTalkToTheDevice) {

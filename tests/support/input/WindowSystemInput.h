@@ -24,12 +24,21 @@ inline void QueueKey(QWindow* window, Qt::Key key, Qt::KeyboardModifiers mods = 
 }
 
 // A left click at a point of the window (window coordinates); twice in a row
-// is a double click.
-inline void QueueClick(QWindow* window, QPointF at) {
+// is a double click. With a time stamp (milliseconds, as the window system
+// stamps its input) the click counts as given then, whenever it is queued:
+// two clicks 100 ms apart by their stamps are a double click.
+inline void QueueClick(QWindow* window, QPointF at, ulong timestamp = 0) {
   const QPointF global = at + QPointF(window->geometry().topLeft());
-  QWindowSystemInterface::handleMouseEvent<Queued>(window, at, global, Qt::LeftButton, Qt::LeftButton,
+  if (timestamp == 0) {
+    QWindowSystemInterface::handleMouseEvent<Queued>(window, at, global, Qt::LeftButton, Qt::LeftButton,
+                                                     QEvent::MouseButtonPress);
+    QWindowSystemInterface::handleMouseEvent<Queued>(window, at, global, Qt::NoButton, Qt::LeftButton,
+                                                     QEvent::MouseButtonRelease);
+    return;
+  }
+  QWindowSystemInterface::handleMouseEvent<Queued>(window, timestamp, at, global, Qt::LeftButton, Qt::LeftButton,
                                                    QEvent::MouseButtonPress);
-  QWindowSystemInterface::handleMouseEvent<Queued>(window, at, global, Qt::NoButton, Qt::LeftButton,
+  QWindowSystemInterface::handleMouseEvent<Queued>(window, timestamp + 1, at, global, Qt::NoButton, Qt::LeftButton,
                                                    QEvent::MouseButtonRelease);
 }
 
