@@ -13,18 +13,24 @@
 #include <algorithm>
 #include <map>
 #include <mutex>
+#include <set>
 
 #include "platform/core/CoreText.h"
 #include "platform/core/Folders.h"
 
 namespace {
 
-// The locks this program holds, by claim key: one descriptor each, shared by
-// the claims on that file.
-struct Held {
+// A lock file this program holds locked.
+struct Lock {
   int fd = -1;
+  std::string path;
+};
+// The locks this program holds, by claim key: one in each folder of locks
+// that could be used when the file was claimed, shared by the claims on that
+// file.
+struct Held {
+  std::vector<Lock> locks;
   int count = 0;
-  std::string lockPath;
 };
 std::mutex g_mutex;
 std::map<std::string, Held>& HeldLocks() {
@@ -41,14 +47,14 @@ std::string RealPath(const std::string& path) {
   return out;
 }
 
-// The lock file of a claim key: a hash of the key names it, as a path may be
+// The name of a claim key's lock file: a hash of the key, as a path may be
 // longer than a file name can be.
-std::string LockPathOf(const std::string& key) {
+std::string LockNameOf(const std::string& key) {
   unsigned long long hash = 0xcbf29ce484222325ULL;
   for (unsigned char c : key) hash = (hash ^ c) * 0x100000001b3ULL;
   char name[32];
   std::snprintf(name, sizeof name, "%016llx.lock", hash);
-  return GetUserLockFolder().ToUtf8() + name;
+  return name;
 }
 
 // A folder of this user's own, not a link to one, that nobody else may write
@@ -118,8 +124,8 @@ Locked LockFile(const std::string& key, const std::string& text, const std::stri
   if (parent != std::string::npos && parent > 0 && !OwnFolder(folder.substr(0, parent))) return Locked::Unavailable;
   if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return Locked::Unavailable;
   if (!OwnFolder(folder)) return Locked::Unavailable;
-  static std::once_flag swept;
-  std::call_once(swept, [&] { RemoveLeftLocks(folder); });
+  static std::set<std::string> swept;   // under g_mutex
+  if (swept.insert(folder).second) RemoveLeftLocks(folder);
   // A holder removes its lock file when it lets go: a file locked just after
   // that is no longer the one others find, so it is looked up again.
   for (int attempt = 0; attempt < 20; ++attempt) {
@@ -146,15 +152,25 @@ Locked LockFile(const std::string& key, const std::string& text, const std::stri
   return Locked::Unavailable;
 }
 
+// A lock is given up: its file is removed while it is still held, so whoever
+// opened it meanwhile looks again. Only while its name is still that file: a
+// folder removed and made anew (the runtime folder at the next login) may
+// hold another program's lock file of that name.
+void Unlock(const Lock& lock) {
+  struct stat mine {}, named {};
+  if (::fstat(lock.fd, &mine) == 0 && ::stat(lock.path.c_str(), &named) == 0 && mine.st_dev == named.st_dev &&
+      mine.st_ino == named.st_ino)
+    ::unlink(lock.path.c_str());
+  ::close(lock.fd);
+}
+
 // One claim on the key lets go (the caller holds g_mutex); the last one
-// removes the lock file while it still holds it: whoever opened it meanwhile
-// looks again.
+// gives up its locks.
 void LetGo(const std::string& key) {
   auto& held = HeldLocks();
   auto it = held.find(key);
   if (it == held.end() || --it->second.count > 0) return;
-  ::unlink(it->second.lockPath.c_str());
-  ::close(it->second.fd);
+  for (const Lock& lock : it->second.locks) Unlock(lock);
   held.erase(it);
 }
 
@@ -224,6 +240,11 @@ BOOL CFileClaim::Claim(const CString& path) {
     Release();
     return TRUE;
   }
+  // A claim is taken in every folder of locks that can be used now, and a
+  // file another program holds in any of them is refused: programs started
+  // before and after the runtime folder appeared (or went) share the other.
+  std::vector<std::string> folders;
+  for (const CString& folder : GetUserLockFolders()) folders.push_back(folder.ToUtf8());
   bool unavailable = false;
   {
     std::lock_guard<std::mutex> lock(g_mutex);
@@ -239,14 +260,26 @@ BOOL CFileClaim::Claim(const CString& path) {
         continue;
       }
       Held h;
-      h.lockPath = LockPathOf(key);
-      const Locked locked = LockFile(key, keys.front(), h.lockPath, h.fd);
-      if (locked == Locked::HeldElsewhere) {
+      bool recorded = false, heldElsewhere = false;
+      for (const std::string& folder : folders) {
+        Lock l;
+        l.path = folder + LockNameOf(key);
+        const Locked locked = LockFile(key, keys.front(), l.path, l.fd);
+        if (locked == Locked::HeldElsewhere) {
+          heldElsewhere = true;
+          break;
+        }
+        // HolderLeft: not held here, the file is held by its path alone.
+        if (locked != Locked::Unavailable) recorded = true;
+        if (locked == Locked::Yes) h.locks.push_back(l);
+      }
+      if (heldElsewhere) {
+        for (const Lock& l : h.locks) Unlock(l);
         giveBack();
         return FALSE;
       }
-      if (locked == Locked::HolderLeft) continue;   // the file is held by its path alone
-      if (locked == Locked::Unavailable) {  // nothing recorded, nobody stopped
+      if (recorded && h.locks.empty()) continue;
+      if (!recorded) {  // nothing recorded anywhere, nobody stopped
         giveBack();
         taken = std::move(m_keys);
         giveBack();

@@ -2,11 +2,14 @@
 // every other running program of the user, so that two programs never edit
 // (and save over) one file.
 //
-// A claim is a pair of lock files in the user's folder of locks
-// (GetUserLockFolder, the same for every start of the user's programs), each
-// locked with flock: one named after the file's whole path with links
-// resolved, one after the file itself (its device and inode), so that a file
-// is the same under every name, hard links too. A file yet to be written
+// A claim is a pair of lock files in each of the user's folders of locks
+// that can be used when it is taken (GetUserLockFolders: the same for every
+// start of the user's programs, and the one in the shared temporary folder
+// whether or not the system's runtime folder is there), each locked with
+// flock, and a file held in any of them is held. Of the pair, one is named
+// after the file's whole path with links resolved, one after the file itself
+// (its device and inode), so that a file is the same under every name, hard
+// links too. A file yet to be written
 // (Save As onto a new name) is claimed by its path alone until it is written;
 // a save claims the file as written, also when a safe save has put a new file
 // in the old one's place. The system drops the lock of a program that ends in

@@ -10,6 +10,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <vector>
 
 namespace {
 std::string WithSlash(std::string s) {
@@ -82,33 +83,42 @@ CString GetUserTempFolder(CString* pUnusable) {
   return CString();
 }
 
-CString GetUserRuntimeFolder(CString* pUnusable) {
+std::vector<CString> GetUserRuntimeFolders(CString* pUnusable) {
   const char* rootVar = std::getenv("FENRA_RUNTIME_ROOT");
   const std::string root = rootVar && *rootVar == '/' ? WithoutSlash(rootVar) : std::string();
-  std::string dir, parent;
-  {
-    // Decided once: a program keeps its place whatever appears later.
-    std::lock_guard<std::mutex> lock(g_mutex);
-    static std::map<std::string, std::string> decided;
-    auto [it, fresh] = decided.try_emplace(root);
-    if (fresh) {
-      const std::string run = (root.empty() ? "" : root) + "/run/user/" + Uid();
-      it->second = IsPrivateDir(run) ? run + "/fenra" : (root.empty() ? "" : root) + "/tmp/fenra-" + Uid();
-    }
-    dir = it->second;
+  // Looked at anew each time: the system makes the runtime folder at the
+  // user's first login and removes it at the last logout, while programs
+  // started before run on. The one in the shared temporary folder stays, so
+  // programs started on either side of that change still meet there.
+  const std::string run = root + "/run/user/" + Uid();
+  std::vector<std::string> places;
+  if (IsPrivateDir(run)) places.push_back(run + "/fenra");
+  places.push_back(root + "/tmp/fenra-" + Uid());
+  std::vector<CString> usable;
+  std::string unusable;
+  for (const std::string& dir : places) {
+    if (IsSafeParent(dir.substr(0, dir.rfind('/'))) && MakePrivateDir(dir)) usable.push_back(CString::FromUtf8(dir + "/"));
+    else if (unusable.empty()) unusable = dir;
   }
-  parent = dir.substr(0, dir.rfind('/'));
-  if (IsSafeParent(parent) && MakePrivateDir(dir)) return CString::FromUtf8(dir + "/");
-  if (pUnusable) *pUnusable = CString::FromUtf8(dir);
-  return CString();
+  if (usable.empty() && pUnusable) *pUnusable = CString::FromUtf8(unusable);
+  return usable;
 }
 
-CString GetUserLockFolder() {
-  if (const char* named = std::getenv("FENRA_LOCKS"); named && *named == '/') return CString::FromUtf8(WithSlash(named));
-  CString unusable;
-  const CString runtime = GetUserRuntimeFolder(&unusable);
-  return (runtime.IsEmpty() ? unusable + u"/" : runtime) + u"locks/";
+CString GetUserRuntimeFolder(CString* pUnusable) {
+  const std::vector<CString> folders = GetUserRuntimeFolders(pUnusable);
+  return folders.empty() ? CString() : folders.front();
 }
+
+std::vector<CString> GetUserLockFolders() {
+  if (const char* named = std::getenv("FENRA_LOCKS"); named && *named == '/') return {CString::FromUtf8(WithSlash(named))};
+  CString unusable;
+  std::vector<CString> folders = GetUserRuntimeFolders(&unusable);
+  if (folders.empty()) folders.push_back(unusable + u"/");
+  for (CString& folder : folders) folder += u"locks/";
+  return folders;
+}
+
+CString GetUserLockFolder() { return GetUserLockFolders().front(); }
 
 BOOL CreateFolder(const CString& path) {
   std::error_code ec;

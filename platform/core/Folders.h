@@ -1,6 +1,8 @@
 // Per-user folders on Linux.
 #pragma once
 
+#include <vector>
+
 #include "platform/core/String.h"
 
 // $XDG_CONFIG_HOME, else ~/.config; ends in '/'. Settings files live here.
@@ -15,22 +17,30 @@ CString GetUserConfigFolder();
 // had; *pUnusable (when given) then names the folder that could not be used.
 CString GetUserTempFolder(CString* pUnusable = nullptr);
 
-// The private folder of what all of one user's programs share (the claims on
-// open files, the endpoint of the hand-over): one place, whatever the
-// environment a program was started in (from the desktop, over ssh, by a
-// script), decided once for the program: /run/user/<uid>/fenra where the
-// system keeps that private folder for the user, else /tmp/fenra-<uid>.
-// ($FENRA_RUNTIME_ROOT, for tests, names a folder that stands for "/" there.)
-// Made by its user and checked at each call: empty when it is not the user's
-// own, a link, open to others, or in a folder others may change; *pUnusable
-// (when given) then names it. Ends in '/'.
+// The private folders of what all of one user's programs share (the claims
+// on open files, the endpoint of the hand-over), in order:
+// /run/user/<uid>/fenra where the system keeps that private folder for the
+// user, and /tmp/fenra-<uid>; whatever the environment a program was started
+// in (from the desktop, over ssh, by a script). Looked at anew at each call:
+// the system's folder appears at the user's first login and goes at the last
+// logout while programs run on, and programs started on either side of that
+// meet in the other. ($FENRA_RUNTIME_ROOT, for tests, names a folder that
+// stands for "/" there.) Each is made by its user and checked at each call;
+// one that is not the user's own, a link, open to others, or in a folder
+// others may change is left out. None usable: empty, and *pUnusable (when
+// given) names the first that could not be used. Each ends in '/'.
+std::vector<CString> GetUserRuntimeFolders(CString* pUnusable = nullptr);
+// The first of them; empty when there is none.
 CString GetUserRuntimeFolder(CString* pUnusable = nullptr);
 
-// The folder of the claims a user's programs hold on the files they have open
-// (see CFileClaim): "locks/" in the runtime folder (even where that cannot be
-// used: the claims then find it unusable); $FENRA_LOCKS names another (tests).
-// Ends in '/'; the folder itself is made by its user, who uses it only when it
-// and the folder holding it are the user's own.
+// The folders of the claims a user's programs hold on the files they have
+// open (see CFileClaim): "locks/" in each runtime folder (where none can be
+// used, in the first that could not: the claims then find it unusable);
+// $FENRA_LOCKS names the only one (tests). Each ends in '/'; the folder
+// itself is made by its user, who uses it only when it and the folder
+// holding it are the user's own.
+std::vector<CString> GetUserLockFolders();
+// The first of them.
 CString GetUserLockFolder();
 
 // Creates a folder (and its parents); TRUE when it exists afterwards.

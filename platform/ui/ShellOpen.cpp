@@ -67,21 +67,22 @@ BOOL ShellRunOpener(const CString& path, std::function<void()> failed) {
 #include <QtNetwork/QLocalSocket>
 
 namespace {
-QLocalServer*& Server() {
-  static QLocalServer* server = nullptr;
-  return server;
+// The endpoints this program listens on, one in each place.
+std::vector<QLocalServer*>& Servers() {
+  static std::vector<QLocalServer*> servers;
+  return servers;
 }
 }  // namespace
 
-CString ShellInstanceName() {
-  if (const char* name = std::getenv("FENRA_INSTANCE"); name && *name) return CString::FromUtf8(name);
-  // A socket in the folder the user's programs share, whatever the
-  // environment they were started in (none where that folder cannot be
+std::vector<CString> ShellInstanceNames() {
+  if (const char* name = std::getenv("FENRA_INSTANCE"); name && *name) return {CString::FromUtf8(name)};
+  // A socket in each folder the user's programs share, whatever the
+  // environment they were started in (none where no such folder can be
   // used), one for each display: a file opened on one desktop never lands in
   // a window on another. The screen number after the display's '.' is the
   // same desktop.
-  const CString folder = GetUserRuntimeFolder();
-  if (folder.IsEmpty()) return CString();
+  const std::vector<CString> folders = GetUserRuntimeFolders();
+  if (folders.empty()) return {};
   std::string display;
   if (const char* w = std::getenv("WAYLAND_DISPLAY"); w && *w) display = w;
   else if (const char* x = std::getenv("DISPLAY"); x && *x) display = x;
@@ -90,7 +91,15 @@ CString ShellInstanceName() {
     display.erase(dot);
   for (char& c : display)
     if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-  return folder + (display.empty() ? CString(u"instance.sock") : CString::FromUtf8("instance-" + display + ".sock"));
+  const CString socket = display.empty() ? CString(u"instance.sock") : CString::FromUtf8("instance-" + display + ".sock");
+  std::vector<CString> names;
+  for (const CString& folder : folders) names.push_back(folder + socket);
+  return names;
+}
+
+CString ShellInstanceName() {
+  const std::vector<CString> names = ShellInstanceNames();
+  return names.empty() ? CString() : names.front();
 }
 
 // The hand-over on the socket, in three steps:
@@ -153,16 +162,17 @@ int Remaining(const QDeadlineTimer& deadline) {
 }
 }  // namespace
 
-BOOL HandOverToRunningInstance(const std::vector<CString>& paths, int timeoutMs) {
-  const QDeadlineTimer deadline(timeoutMs);
-  const CString name = ShellInstanceName();
-  if (name.IsEmpty()) return FALSE;
+namespace {
+enum class Handed { NoProgram, Taken, NotTaken };
+
+// The hand-over to the program at one endpoint.
+Handed HandOverAt(const CString& name, const std::vector<CString>& paths, const QDeadlineTimer& deadline) {
   QLocalSocket socket;
   socket.connectToServer(ToQ(name));
-  if (!socket.waitForConnected(Remaining(deadline))) return FALSE;
+  if (!socket.waitForConnected(Remaining(deadline))) return Handed::NoProgram;
   socket.write(EncodeRequest(paths));
   while (socket.bytesToWrite() > 0)
-    if (!socket.waitForBytesWritten(Remaining(deadline))) return FALSE;
+    if (!socket.waitForBytesWritten(Remaining(deadline))) return Handed::NotTaken;
   QByteArray answer;
   while (answer.size() < kReplyLength) {
     answer += socket.read(kReplyLength - answer.size());
@@ -170,14 +180,25 @@ BOOL HandOverToRunningInstance(const std::vector<CString>& paths, int timeoutMs)
   }
   // No answer in time: hanging up (the socket's end) withdraws the request,
   // and this start opens the names itself.
-  if (answer != kTake) return FALSE;
+  if (answer != kTake) return Handed::NotTaken;
   // The running program offered to take them: they are its own once the
   // confirmation reaches it. Only one that cannot (it ended) leaves them here.
   socket.write(kConfirm);
   socket.flush();
   const bool confirmed = socket.state() == QLocalSocket::ConnectedState && socket.bytesToWrite() == 0;
   socket.disconnectFromServer();
-  return confirmed ? TRUE : FALSE;
+  return confirmed ? Handed::Taken : Handed::NotTaken;
+}
+}  // namespace
+
+BOOL HandOverToRunningInstance(const std::vector<CString>& paths, int timeoutMs) {
+  const QDeadlineTimer deadline(timeoutMs);
+  // The running program listens in each place that could be used at its
+  // start: the first place where a program answers decides.
+  for (const CString& name : ShellInstanceNames())
+    if (const Handed handed = HandOverAt(name, paths, deadline); handed != Handed::NoProgram)
+      return handed == Handed::Taken ? TRUE : FALSE;
+  return FALSE;
 }
 
 namespace {
@@ -288,32 +309,34 @@ void ServeHandOvers(QLocalServer* server, const OpenFn& open) {
 
 BOOL ListenForHandOver(std::function<void(const std::vector<CString>&)> open) {
   StopListeningForHandOver();
-  const CString instance = ShellInstanceName();
-  if (instance.IsEmpty()) return FALSE;
-  const QString name = ToQ(instance);
-  // A program that still answers there keeps its endpoint: listening would
-  // put a new socket in its place, and later starts would hand their files
-  // to this program instead.
-  {
+  const std::vector<CString> names = ShellInstanceNames();
+  // A program that still answers in any place keeps its endpoints: listening
+  // would put a new socket in its place, and later starts would hand their
+  // files to this program instead.
+  for (const CString& name : names) {
     QLocalSocket probe;
-    probe.connectToServer(name);
+    probe.connectToServer(ToQ(name));
     if (probe.waitForConnected(500)) {
       probe.abort();
       return FALSE;
     }
   }
-  // A socket left by a program that ended without closing it (killed) is
-  // taken over.
-  QLocalServer::removeServer(name);
-  auto* server = new QLocalServer(qApp);
-  server->setSocketOptions(QLocalServer::UserAccessOption);
-  if (!server->listen(name)) {
-    delete server;
-    return FALSE;
+  // It listens in every place: a later start finds it in whichever of them
+  // that start can use, also after the system's runtime folder has appeared
+  // or gone. A socket left by a program that ended without closing it
+  // (killed) is taken over.
+  for (const CString& name : names) {
+    QLocalServer::removeServer(ToQ(name));
+    auto* server = new QLocalServer(qApp);
+    server->setSocketOptions(QLocalServer::UserAccessOption);
+    if (!server->listen(ToQ(name))) {
+      delete server;
+      continue;
+    }
+    Servers().push_back(server);
+    QObject::connect(server, &QLocalServer::newConnection, server, [server, open] { ServeHandOvers(server, open); });
   }
-  Server() = server;
-  QObject::connect(server, &QLocalServer::newConnection, server, [server, open] { ServeHandOvers(server, open); });
-  return TRUE;
+  return Servers().empty() ? FALSE : TRUE;
 }
 
 bool IsHandOverUnderWay() { return g_nHandOversUnderWay > 0; }
@@ -324,6 +347,6 @@ void CallAfterHandOvers(std::function<void()> fn) {
 }
 
 void StopListeningForHandOver() {
-  delete Server();
-  Server() = nullptr;
+  for (QLocalServer* server : Servers()) delete server;
+  Servers().clear();
 }

@@ -24,14 +24,16 @@ BOOL ShellRunOpener(const CString& path, std::function<void()> failed);
 // and ends, as a double-clicked file opens in the running program.
 #include <vector>
 
-// "instance-<display>.sock" in the folder the user's programs share
-// (GetUserRuntimeFolder; one running program per display), or
-// $FENRA_INSTANCE when set (tests). Empty where that folder cannot be used:
-// there is no hand-over then (HandOverToRunningInstance and
+// "instance-<display>.sock" in each folder the user's programs share
+// (GetUserRuntimeFolders; one running program per display), or
+// $FENRA_INSTANCE alone when set (tests). Empty where no such folder can be
+// used: there is no hand-over then (HandOverToRunningInstance and
 // ListenForHandOver answer FALSE).
+std::vector<CString> ShellInstanceNames();
+// The first of them; empty when there is none.
 CString ShellInstanceName();
 // Sends the paths (made absolute; any characters, line breaks too) to the
-// running program and waits up to `timeoutMs` for its answer. TRUE when it
+// running program (at the first of its endpoints that answers) and waits up to `timeoutMs` for its answer. TRUE when it
 // took them: they open there, and only there. FALSE when none runs or it did
 // not answer in time (busy, stopped): the request is withdrawn, the running
 // program never opens these paths, and the caller opens them itself.
@@ -39,8 +41,10 @@ BOOL HandOverToRunningInstance(const std::vector<CString>& paths, int timeoutMs 
 // Takes hand-overs from later starts: each set of paths that its later start
 // confirmed arrives through `open` on the user-interface thread, after the
 // socket's handler has returned (`open` may run an event loop); a set whose
-// start hung up unconfirmed is dropped. FALSE, with the endpoint left as it
-// is, when another program answers there; the endpoint of a program that
+// start hung up unconfirmed is dropped. It listens at every endpoint, so
+// that a later start meets it in whichever place that start can use. FALSE,
+// with the endpoints left as they are, when another program answers at any
+// of them, or when it could listen at none; the endpoint of a program that
 // ended without closing it is taken over.
 BOOL ListenForHandOver(std::function<void(const std::vector<CString>&)> open);
 void StopListeningForHandOver();

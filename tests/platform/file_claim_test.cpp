@@ -265,6 +265,83 @@ TEST_F(FileClaimTest, ProgramsStartedWithAndWithoutARuntimeFolderShareTheirLocks
   EXPECT_TRUE(fs::is_empty(m_dir / "run")) << "a lock went to the start's runtime folder";
 }
 
+// The system makes the user's runtime folder at the first login and removes
+// it at the last logout, while the programs started before run on: a file
+// held by a program started before the change is refused to one started
+// after it, and the other way round, whether the folder appeared or went in
+// between. Once its holder lets it go, the file is free again.
+TEST_F(FileClaimTest, ProgramsStartedBeforeAndAfterTheRuntimeFolderAppearsOrGoesShareTheirLocks) {
+  const std::string uid = std::to_string(::getuid());
+  ScopedEnv locks("FENRA_LOCKS", std::nullopt);
+  int n = 0;
+  for (const bool appears : {true, false})
+    for (const bool otherFirst : {true, false}) {
+      SCOPED_TRACE(std::string(appears ? "the folder appears" : "the folder goes") +
+                   (otherFirst ? ", the other program first" : ", this program first"));
+      // A root of its own for each case: a program may keep what it once
+      // found in a root.
+      const fs::path root = m_dir / ("root" + std::to_string(n++));
+      fs::create_directories(root / "tmp");
+      fs::permissions(root / "tmp", fs::perms::all | fs::perms::sticky_bit);
+      const fs::path run = root / "run" / "user" / uid;
+      auto makeRun = [&] {
+        fs::create_directories(run);
+        fs::permissions(run, fs::perms::owner_all);
+      };
+      if (!appears) makeRun();
+      auto change = [&] {
+        if (appears) makeRun();
+        else fs::remove_all(root / "run");
+      };
+      ScopedEnv rootEnv("FENRA_RUNTIME_ROOT", root.string());
+      if (otherFirst) {
+        OtherProgram other(m_dir / "a.qfb");
+        ASSERT_TRUE(other.Claimed());
+        change();
+        EXPECT_FALSE(Free(PathOf("a.qfb"))) << "a program started after the change took the file";
+        other.Kill();
+        EXPECT_TRUE(Free(PathOf("a.qfb")));
+      } else {
+        CFileClaim claim;
+        ASSERT_TRUE(claim.Claim(PathOf("a.qfb")));
+        change();
+        EXPECT_FALSE(OtherProgram(m_dir / "a.qfb").Claimed()) << "a program started after the change took the file";
+        claim.Release();
+        EXPECT_TRUE(OtherProgram(m_dir / "a.qfb").Claimed());
+      }
+    }
+}
+
+// A program that held a file in a runtime folder since removed and made anew
+// (the user logged out and in again) lets it go without taking away the lock
+// another program has taken there since on the same file: that file stays
+// refused. Here the runtime folder is the only place (another user holds the
+// name in the shared temporary folder).
+TEST_F(FileClaimTest, LettingGoOfALockInARuntimeFolderMadeAnewLeavesTheLocksTakenThereSince) {
+  const std::string uid = std::to_string(::getuid());
+  const fs::path root = m_dir / "root";
+  fs::create_directories(root / "tmp");
+  fs::permissions(root / "tmp", fs::perms::all | fs::perms::sticky_bit);
+  std::ofstream(root / "tmp" / ("fenra-" + uid)) << "taken";
+  const fs::path run = root / "run" / "user" / uid;
+  auto makeRun = [&] {
+    fs::create_directories(run);
+    fs::permissions(run, fs::perms::owner_all);
+  };
+  makeRun();
+  ScopedEnv locks("FENRA_LOCKS", std::nullopt);
+  ScopedEnv rootEnv("FENRA_RUNTIME_ROOT", root.string());
+  CFileClaim claim;
+  ASSERT_TRUE(claim.Claim(PathOf("a.qfb")));
+  ASSERT_TRUE(claim.IsHeld());
+  fs::remove_all(root / "run");
+  makeRun();
+  OtherProgram other(m_dir / "a.qfb");
+  ASSERT_TRUE(other.Claimed());
+  claim.Release();
+  EXPECT_FALSE(Free(PathOf("a.qfb"))) << "letting go removed the other program's lock";
+}
+
 // Where no lock can be kept (the folder for them, or the one holding it, is a
 // file or a link, another user's, or others may write into it), nobody is
 // stopped from opening a file, and the user is told once, with the folder's

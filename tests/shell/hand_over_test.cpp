@@ -79,10 +79,10 @@ char ProcessState(qint64 pid) {
   return paren != std::string::npos && paren + 2 < line.size() ? line[paren + 2] : '?';
 }
 
-// Whether the process listens on a local socket (the program's one is the
-// hand-over's), wherever that lies. The system lists the name the socket was
+// The number of local sockets the process listens on (the program's are the
+// hand-over's), wherever they lie. The system lists the name a socket was
 // made with, which the toolkit renames.
-bool ListensForHandOver(qint64 pid) {
+int ListeningSockets(qint64 pid) {
   std::set<std::string> sockets;
   std::error_code ec;
   for (const auto& fd : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", ec)) {
@@ -90,15 +90,17 @@ bool ListensForHandOver(qint64 pid) {
     if (target.rfind("socket:[", 0) == 0) sockets.insert(target.substr(8, target.size() - 9));
   }
   std::ifstream in("/proc/net/unix");
+  int listening = 0;
   for (std::string line; std::getline(in, line);) {
     std::istringstream fields(line);
     std::string num, refs, protocol, flags, type, state, inode;
     constexpr char kListening[] = "00010000";
     if (fields >> num >> refs >> protocol >> flags >> type >> state >> inode && sockets.count(inode) && flags == kListening)
-      return true;
+      ++listening;
   }
-  return false;
+  return listening;
 }
+bool ListensForHandOver(qint64 pid) { return ListeningSockets(pid) > 0; }
 
 class HandOver : public Shell {
  protected:
@@ -126,6 +128,7 @@ class HandOver : public Shell {
         p->waitForFinished(5000);
       }
     m_starts.clear();
+    for (const fs::path& root : m_roots) fs::remove_all(root);
     Shell::TearDown();
     unsetenv("FENRA_INSTANCE");
     unsetenv("XDG_RUNTIME_DIR");
@@ -168,6 +171,38 @@ class HandOver : public Shell {
     return ok;
   }
   CString PathOf(const std::string& name) { return CString::FromUtf8((m_dir / name).string()); }
+  // A folder that stands for "/" where the rule of the shared folders looks,
+  // holding the shared temporary folder; removed at the end. Its name is
+  // short: a socket's path is. Empty when it could not be made.
+  std::string MakeRoot() {
+    char root[] = "/tmp/fenra-root-XXXXXX";
+    if (!mkdtemp(root)) return std::string();
+    m_roots.emplace_back(root);
+    fs::create_directory(m_roots.back() / "tmp");
+    fs::permissions(m_roots.back() / "tmp", fs::perms::all | fs::perms::sticky_bit);
+    return root;
+  }
+  // A program's environment without the test's own endpoint and locks: it
+  // finds them by the rule alone, in the root.
+  static void ByTheRule(QProcessEnvironment& env, const std::string& root) {
+    env.remove("FENRA_INSTANCE");
+    env.remove("FENRA_LOCKS");
+    env.insert("FENRA_RUNTIME_ROOT", QString::fromStdString(root));
+  }
+  // A later start of "good.qfb" (`adjust` changes its environment) hands it
+  // over to the first program and ends, and the file opens there; both are
+  // ended afterwards.
+  void LaterStartHandsOverTo(QProcess* first, const std::function<void(QProcessEnvironment&)>& adjust) {
+    FileOpens opens(m_dir);
+    ASSERT_TRUE(opens.Watching());
+    QProcess* later = StartProgram({"good.qfb"}, {}, adjust);
+    EXPECT_TRUE(Ends(later)) << "the later start opened a program window of its own";
+    EXPECT_TRUE(input::WaitFor([&] { return opens.Opened("good.qfb"); }, kStartMs)) << "the file never opened";
+    EXPECT_EQ(first->state(), QProcess::Running);
+    first->kill();
+    ASSERT_TRUE(Ends(first));
+    later->kill();
+  }
   // A saved program with one input, not open.
   void SaveProgram(const std::string& name) {
     Command(ID_FILE_NEW);
@@ -205,6 +240,7 @@ class HandOver : public Shell {
   std::string m_name;
   fs::path m_socket;
   std::vector<std::unique_ptr<QProcess>> m_starts;
+  std::vector<fs::path> m_roots;
 };
 
 // The first program is killed and leaves its endpoint behind; the next start
@@ -257,19 +293,11 @@ TEST_F(HandOver, ProgramsStartedWithAndWithoutARuntimeFolderFindEachOther) {
   Start();
   SaveProgram("good.qfb");
   TearDownApp();
-  char root[] = "/tmp/fenra-root-XXXXXX";   // short: a socket's path is
-  ASSERT_NE(mkdtemp(root), nullptr);
-  struct Removed {
-    fs::path path;
-    ~Removed() { fs::remove_all(path); }
-  } removed{root};
-  fs::create_directory(fs::path(root) / "tmp");
-  fs::permissions(fs::path(root) / "tmp", fs::perms::all | fs::perms::sticky_bit);
+  const std::string root = MakeRoot();
+  ASSERT_FALSE(root.empty());
   auto byTheRule = [&](bool withRuntime) {
     return [&, withRuntime](QProcessEnvironment& env) {
-      env.remove("FENRA_INSTANCE");
-      env.remove("FENRA_LOCKS");
-      env.insert("FENRA_RUNTIME_ROOT", root);
+      ByTheRule(env, root);
       if (withRuntime) {
         env.insert("XDG_RUNTIME_DIR", QString::fromStdString((m_dir / "run").string()));
         env.insert("TMPDIR", QString::fromStdString(m_dir.string()));
@@ -284,15 +312,38 @@ TEST_F(HandOver, ProgramsStartedWithAndWithoutARuntimeFolderFindEachOther) {
     QProcess* first = StartProgram({}, {}, byTheRule(firstWithRuntime));
     ASSERT_TRUE(input::WaitFor([&] { return ListensForHandOver(first->processId()); }, kStartMs))
         << "the first program never listened";
-    FileOpens opens(m_dir);
-    ASSERT_TRUE(opens.Watching());
-    QProcess* later = StartProgram({"good.qfb"}, {}, byTheRule(!firstWithRuntime));
-    EXPECT_TRUE(Ends(later)) << "the later start opened a program window of its own";
-    EXPECT_TRUE(input::WaitFor([&] { return opens.Opened("good.qfb"); }, kStartMs)) << "the file never opened";
-    EXPECT_EQ(first->state(), QProcess::Running);
-    first->kill();
-    ASSERT_TRUE(Ends(first));
-    later->kill();
+    LaterStartHandsOverTo(first, byTheRule(!firstWithRuntime));
+    fs::remove_all(fs::path(root) / "tmp" / ("fenra-" + std::to_string(::getuid())));
+  }
+}
+
+// The system makes the user's runtime folder at the first login and removes
+// it at the last logout, while the programs started before run on: a start
+// after the change hands its file over to the program started before it and
+// ends, whether the folder appeared or went in between, and the file opens
+// there. The program listens in every place it can use.
+TEST_F(HandOver, AStartAfterTheRuntimeFolderAppearsOrGoesHandsOverToTheProgramStartedBefore) {
+  Start();
+  SaveProgram("good.qfb");
+  TearDownApp();
+  const std::string root = MakeRoot();
+  ASSERT_FALSE(root.empty());
+  const fs::path run = fs::path(root) / "run" / "user" / std::to_string(::getuid());
+  auto makeRun = [&] {
+    fs::create_directories(run);
+    fs::permissions(run, fs::perms::owner_all);
+  };
+  auto byTheRule = [&](QProcessEnvironment& env) { ByTheRule(env, root); };
+  for (const bool appears : {true, false}) {
+    SCOPED_TRACE(appears ? "the folder appears" : "the folder goes");
+    if (!appears) makeRun();
+    QProcess* first = StartProgram({}, {}, byTheRule);
+    ASSERT_TRUE(input::WaitFor([&] { return ListeningSockets(first->processId()) == (appears ? 1 : 2); }, kStartMs))
+        << "the first program does not listen in every place: " << ListeningSockets(first->processId());
+    if (appears) makeRun();
+    else fs::remove_all(fs::path(root) / "run");
+    LaterStartHandsOverTo(first, byTheRule);
+    fs::remove_all(fs::path(root) / "run");
     fs::remove_all(fs::path(root) / "tmp" / ("fenra-" + std::to_string(::getuid())));
   }
 }
