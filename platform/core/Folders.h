@@ -9,7 +9,10 @@ CString GetUserConfigFolder();
 // A private temporary folder of this user: its own, no link, closed to
 // others (mode 0700). $XDG_RUNTIME_DIR/fenra when that folder is the user's
 // private one, else <tmp>/fenra-<uid> ($TMPDIR, else /tmp); when another user
-// holds that name, <tmp>/fenra-<uid>-XXXXXX, made anew once for the program.
+// holds that name, or it is the user's but others may write into it,
+// <tmp>/fenra-<uid>-XXXXXX, made anew once for the program and removed with
+// all that is in it when the program ends. A folder of the user's own that
+// others could not write into is closed to their reading and taken.
 // Ends in '/'. Short-lived files (undo snapshots) go here; it stands in for
 // the system temporary path of the original platform. Empty when none can be
 // had; *pUnusable (when given) then names the folder that could not be used.
@@ -22,7 +25,8 @@ CString GetUserTempFolder(CString* pUnusable = nullptr);
 // system keeps that private folder for the user, else /tmp/fenra-<uid>.
 // ($FENRA_RUNTIME_ROOT, for tests, names a folder that stands for "/" there.)
 // Made by its user and checked at each call: empty when it is not the user's
-// own, a link, open to others, or in a folder others may change; *pUnusable
+// own, a link, open to others' writing (what others left there is not
+// trusted), or in a folder others may change; *pUnusable
 // (when given) then names it. Ends in '/'.
 CString GetUserRuntimeFolder(CString* pUnusable = nullptr);
 
