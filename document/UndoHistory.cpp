@@ -65,15 +65,13 @@ bool RenameFile(const CString& from, const CString& to) {
   return std::rename(from.ToUtf8().c_str(), to.ToUtf8().c_str()) == 0;
 }
 
-// A snapshot file opened by its own name, never through a link: read as it
-// is, or written as a file made anew, never over one already there.
+// A snapshot file opened for reading by its own name, never through a link
+// (one is written as a CNewFile, never over one already there).
 class CSnapshotFile : public CFile {
  public:
-  enum Use { toRead, toWrite };
-  CSnapshotFile(const CString& path, Use use) {
+  explicit CSnapshotFile(const CString& path) {
     m_strFileName = path;
-    const int flags = O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | (use == toWrite ? O_WRONLY | O_CREAT | O_EXCL : O_RDONLY);
-    m_hFile = ::open(path.ToUtf8().c_str(), flags, 0600);
+    m_hFile = ::open(path.ToUtf8().c_str(), O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_RDONLY);
     if (m_hFile < 0) CFileException::ThrowErrno(errno, path);
     struct stat st {};
     if (::fstat(m_hFile, &st) != 0 || !S_ISREG(st.st_mode)) throw CFileException::NotAFile(st.st_mode, path);
@@ -213,7 +211,7 @@ BOOL CUndoHistory::SaveSnapshot(CFenraDoc* pDoc) {
   const CString strPending = m_strFolder + kPendingName + m_strSuffix;
   RemoveFile(strPending);
   try {
-    CSnapshotFile file(strPending, CSnapshotFile::toWrite);
+    CNewFile file(strPending);
     WriteDocument(*pDoc, file);
     file.Close();
   } catch (const CException& e) {
@@ -264,7 +262,7 @@ BOOL CUndoHistory::ReadSnapshot(int n) {
   }
   CString error;
   try {
-    CSnapshotFile file(m_strFile, CSnapshotFile::toRead);
+    CSnapshotFile file(m_strFile);
     if (ReadDocumentFile(*m_pDoc, file, &error)) return TRUE;
   } catch (const CFileException& e) {
     error = e.GetErrorMessage();

@@ -1,5 +1,7 @@
 #include "editor/CapBitmap.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -73,7 +75,14 @@ void CCapBitmap::CopyPicture(CDC* pDC, const RECT& rcArea) {
 }
 
 BOOL CCapBitmap::WriteSnapshot() {
-  if (SaveBmpFile(this, GetSnapshotPath())) return TRUE;
+  // Without a private temporary folder there is no snapshot, and nothing to
+  // tell: the picture is printed from memory all the same.
+  const CString path = GetSnapshotPath();
+  if (path.IsEmpty()) return FALSE;
+  // The one an earlier capture wrote goes (what is there, not what a link
+  // there names); the snapshot is made anew.
+  ::unlink(path.ToUtf8().c_str());
+  if (SaveBmpFile(this, path)) return TRUE;
   AfxMessageBox(u"Save print bitmap failed!", MB_ICONSTOP | MB_OK);
   return FALSE;
 }
@@ -93,7 +102,7 @@ BOOL CCapBitmap::SaveBmpFile(const CBitmap* pBitmap, const CString& strPath) {
   PutDword(head, 2, static_cast<DWORD>(kFileHeaderSize + dib.size()));
   PutDword(head, 10, static_cast<DWORD>(kFileHeaderSize + nOffset));
   try {
-    CFile file(strPath, CFile::modeCreate | CFile::modeWrite);
+    CNewFile file(strPath);
     file.Write(head.data(), static_cast<UINT>(head.size()));
     file.Write(dib.data(), static_cast<UINT>(dib.size()));
     file.Close();

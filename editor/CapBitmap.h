@@ -20,7 +20,9 @@ class CCapBitmap : public CBitmap {
   // written is reported, the picture stays usable.
   void Capture(CDC* pDC, const RECT& rcArea);
   // The two halves of Capture: the copy, and the snapshot file written from
-  // the picture (reported when it cannot be written; FALSE then).
+  // the picture in place of an earlier one (reported when it cannot be
+  // written; FALSE then, and without a word where the program has no private
+  // temporary folder).
   void CopyPicture(CDC* pDC, const RECT& rcArea);
   BOOL WriteSnapshot();
   // The picture as a device-independent bitmap: the 40-byte header, the
@@ -33,7 +35,9 @@ class CCapBitmap : public CBitmap {
   void PrintStretched(CDC* pDC, const RECT& rcArea, CPrintInfo* pInfo, const RECT& rcMargins);
   // The source rectangle of page nPage (top-down rows) of nLastPage pages.
   RECT GetPageTile(const RECT& rcArea, UINT nPage, UINT nLastPage) const;
-  // Writes the bitmap as a 24-bit BMP file; FALSE when it cannot be written.
+  // Writes the bitmap as a 24-bit BMP file made anew (CNewFile: never
+  // through a link, never into a file already there); FALSE when it cannot
+  // be written.
   static BOOL SaveBmpFile(const CBitmap* pBitmap, const CString& strPath);
   // Where the snapshot goes: "123.bmp" in the program's private temporary
   // folder; empty where the program has none.

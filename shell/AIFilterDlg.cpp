@@ -81,11 +81,10 @@ void CAIFilterDlg::OnOK() {
     EndDialog(IDOK);
     return;
   }
+  // The choice is told to apply at the next start once it is kept (the
+  // frame writes it): a choice that cannot be kept never applies.
   auto* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
   int running = frame ? frame->m_nLanguage : m_nLanguage;
-  if (sel >= 0 && sel != running) {
-    AfxMessageBox(u"Chages are not applied until restart of the progam.", MB_ICONINFORMATION);
-    m_nLanguage = sel;
-  }
+  if (sel >= 0 && sel != running) m_nLanguage = sel;
   EndDialog(IDOK);
 }

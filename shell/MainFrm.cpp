@@ -234,7 +234,10 @@ void CMainFrame::OnLanguage() {
   dlg.m_nLanguage = m_nLanguage;
   if (dlg.DoModal() != IDOK || dlg.m_nLanguage == m_nLanguage) return;
   CFenraApp* app = App();
-  if (app && app->WriteLanguageSetting(dlg.m_nLanguage)) m_nLanguage = dlg.m_nLanguage;
+  // Where the setting cannot be kept the user is told so, and nothing else.
+  if (!app || !app->WriteLanguageSetting(dlg.m_nLanguage)) return;
+  AfxMessageBox(u"Chages are not applied until restart of the progam.", MB_ICONINFORMATION);
+  m_nLanguage = dlg.m_nLanguage;
 }
 
 void CMainFrame::OnComConfiguration() {

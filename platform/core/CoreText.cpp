@@ -30,6 +30,8 @@ constexpr Entry kEnglish[] = {
     {FILE_CANNOT_WRITE, u"%s cannot be written: %s."},
     {FILE_READ_ONLY, u"%s cannot be written: it is read-only."},
     {FILE_FOLDER_NOT_WRITABLE, u"%s cannot be written: the folder %s may not be written."},
+    {FILE_ANOTHER_USERS_FILE,
+     u"%s cannot be written: it is another user's file, and in the folder %s only a file's owner may replace it."},
     {ARCHIVE_NONE, u"No error occurred."},
     {ARCHIVE_READ_ONLY, u"Cannot write to %s: it was opened for reading."},
     {ARCHIVE_END_OF_FILE, u"Unexpected end of %s: the file is incomplete or damaged."},

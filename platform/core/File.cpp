@@ -117,7 +117,8 @@ CString CFileException::GetErrorMessage() const {
   using namespace coretext;
   CString name = m_strFileName.IsEmpty() ? CoreText(FILE_UNNAMED) : u"\"" + m_strFileName + u"\"";
   if (!m_strFolder.IsEmpty())
-    return CString::Formatted(CoreText(FILE_FOLDER_NOT_WRITABLE).GetString(), name, u"\"" + m_strFolder + u"\"");
+    return CString::Formatted(CoreText(m_bAnotherUsersFile ? FILE_ANOTHER_USERS_FILE : FILE_FOLDER_NOT_WRITABLE).GetString(),
+                              name, u"\"" + m_strFolder + u"\"");
   UINT nText;
   switch (m_cause) {
     case none: nText = FILE_NONE; break;
@@ -239,6 +240,17 @@ BOOL CFile::Open(LPCTSTR fileName, UINT openFlags, CFileException* error) {
   }
   m_hFile = fd;
   return TRUE;
+}
+
+CNewFile::CNewFile(const CString& path) {
+  m_strFileName = path;
+  int fd;
+  do {
+    fd = ::open(path.ToUtf8().c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK | O_NOCTTY,
+                0600);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) CFileException::ThrowErrno(errno, path);
+  m_hFile = fd;
 }
 
 void CFile::CheckOpen() const {
@@ -440,11 +452,26 @@ std::string BaseOf(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// Whether the target is another user's file in a folder that lets only a
+// file's owner (or the folder's) replace it: the sticky bit of /tmp.
+bool IsAnotherUsersFileInStickyFolder(const std::string& target) {
+  struct stat file {}, folder {};
+  const uid_t me = ::geteuid();
+  return ::lstat(target.c_str(), &file) == 0 && ::stat(FolderOf(target).c_str(), &folder) == 0 &&
+         (folder.st_mode & S_ISVTX) != 0 && file.st_uid != me && folder.st_uid != me;
+}
+
 // The failure (errno err) to write the target through its folder: a folder
-// this user may not write is named as the reason.
+// this user may not write is named as the reason, or, where the folder may
+// be written but only owners replace files there, that the file is another
+// user's.
 [[noreturn]] void ThrowFolderWriteError(int err, const std::string& target, const CString& name) {
   CFileException e(CFileException::ErrnoToCause(err), err, name);
-  if (err == EACCES || err == EPERM || err == EROFS) e.m_strFolder = CString::FromUtf8(FolderOf(target));
+  if (err == EACCES || err == EPERM || err == EROFS) {
+    e.m_strFolder = CString::FromUtf8(FolderOf(target));
+    e.m_bAnotherUsersFile = err != EROFS && ::access(FolderOf(target).c_str(), W_OK) == 0 &&
+                            IsAnotherUsersFileInStickyFolder(target);
+  }
   throw e;
 }
 

@@ -99,6 +99,10 @@ class CFileException : public CException {
   // A file that could not be written because this user may not write its
   // folder: that folder (the messages name it, not the file's own fault).
   CString m_strFolder;
+  // With m_strFolder: the folder may be written, but the file is another
+  // user's, and that folder lets only a file's owner replace or remove it
+  // (the sticky bit of a shared folder such as /tmp).
+  BOOL m_bAnotherUsersFile = FALSE;
 };
 
 // ---------------------------------------------------------------------------
@@ -170,6 +174,17 @@ class CFile : public CObject {
  protected:
   void CheckOpen() const;
   CString m_strFileName;
+};
+
+// A short-lived file of the program's own in its private folder (an undo
+// step, the print snapshot), made anew by its name: created (mode 0600) only
+// where nothing is, never through a link and never into a file put there
+// before (O_CREAT | O_EXCL | O_NOFOLLOW). What an earlier one left under the
+// name is removed by the caller first. Throws CFileException where the file
+// cannot be made (a name that is taken gives the cause of EEXIST).
+class CNewFile : public CFile {
+ public:
+  explicit CNewFile(const CString& path);
 };
 
 // In-memory file (clipboard data, tests). Grows by nGrowBytes steps; a file

@@ -27,13 +27,17 @@ bool IsPrivateDir(const std::string& dir) {
          (st.st_mode & 077) == 0;
 }
 // Makes the folder (mode 0700) or takes the one there when it is this user's
-// own (not a link), closing it to others; FALSE when it is not.
+// own (not a link) and nobody else could write into it, closing it to
+// others' reading; FALSE when it is not. A folder of the user's that others
+// could write into (left open by an earlier umask or tool) is as good as
+// another user's: what they left there (a socket named as the hand-over's,
+// a link named as a file the program writes) would be trusted.
 bool MakePrivateDir(const std::string& dir) {
   if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) return false;
   if (IsPrivateDir(dir)) return true;
   struct stat st {};
   return ::lstat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid() &&
-         ::chmod(dir.c_str(), 0700) == 0;
+         (st.st_mode & 022) == 0 && ::chmod(dir.c_str(), 0700) == 0;
 }
 // A folder in which a folder of this user's own stays so: nobody else may
 // rename or remove what the user puts there. It belongs to the user or to the
@@ -45,6 +49,19 @@ bool IsSafeParent(const std::string& dir) {
          ((st.st_mode & 022) == 0 || (st.st_mode & S_ISVTX) != 0);
 }
 std::string Uid() { return std::to_string(::getuid()); }
+
+// The temporary folders of a fresh name this program made (by the temporary
+// folder they stand in for). Nobody else uses them: they go with all that
+// is in them when the program ends (the print snapshot alone is 2 MB).
+struct FreshFolders {
+  std::map<std::string, std::string> folders;
+  ~FreshFolders() {
+    for (const auto& [tmp, dir] : folders) {
+      std::error_code ec;
+      if (!dir.empty() && IsPrivateDir(dir)) std::filesystem::remove_all(dir, ec);
+    }
+  }
+};
 
 std::mutex g_mutex;
 }  // namespace
@@ -67,12 +84,12 @@ CString GetUserTempFolder(CString* pUnusable) {
   }
   if (IsSafeParent(tmp)) {
     if (MakePrivateDir(named)) return CString::FromUtf8(named + "/");
-    // That name is taken (another user made it first): a folder of a fresh
-    // name is made instead, once for the program, and used while it stays
-    // the user's own.
+    // That name is taken (another user made it first, or others may write
+    // into it): a folder of a fresh name is made instead, once for the
+    // program, and used while it stays the user's own.
     std::lock_guard<std::mutex> lock(g_mutex);
-    static std::map<std::string, std::string> made;
-    std::string& dir = made[tmp];
+    static FreshFolders made;
+    std::string& dir = made.folders[tmp];
     if (dir.empty() || !IsPrivateDir(dir)) {
       std::string pattern = named + "-XXXXXX";
       dir = ::mkdtemp(pattern.data()) && IsPrivateDir(pattern) ? pattern : std::string();

@@ -11,7 +11,10 @@ CString GetUserConfigFolder();
 // A private temporary folder of this user: its own, no link, closed to
 // others (mode 0700). $XDG_RUNTIME_DIR/fenra when that folder is the user's
 // private one, else <tmp>/fenra-<uid> ($TMPDIR, else /tmp); when another user
-// holds that name, <tmp>/fenra-<uid>-XXXXXX, made anew once for the program.
+// holds that name, or it is the user's but others may write into it,
+// <tmp>/fenra-<uid>-XXXXXX, made anew once for the program and removed with
+// all that is in it when the program ends. A folder of the user's own that
+// others could not write into is closed to their reading and taken.
 // Ends in '/'. Short-lived files (undo snapshots) go here; it stands in for
 // the system temporary path of the original platform. Empty when none can be
 // had; *pUnusable (when given) then names the folder that could not be used.
@@ -26,8 +29,9 @@ CString GetUserTempFolder(CString* pUnusable = nullptr);
 // logout while programs run on, and programs started on either side of that
 // meet in the other. ($FENRA_RUNTIME_ROOT, for tests, names a folder that
 // stands for "/" there.) Each is made by its user and checked at each call;
-// one that is not the user's own, a link, open to others, or in a folder
-// others may change is left out. None usable: empty, and *pUnusable (when
+// one that is not the user's own, a link, open to others' writing (what
+// others left there is not trusted), or in a folder others may change is
+// left out. None usable: empty, and *pUnusable (when
 // given) names the first that could not be used. Each ends in '/'.
 std::vector<CString> GetUserRuntimeFolders(CString* pUnusable = nullptr);
 // The first of them; empty when there is none.

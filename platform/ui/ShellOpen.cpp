@@ -51,6 +51,7 @@ BOOL ShellRunOpener(const CString& path, std::function<void()> failed) {
 
 // --- one running program ------------------------------------------------------------
 
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -160,6 +161,16 @@ qsizetype DecodeRequest(const QByteArray& bytes, std::vector<CString>& names) {
 int Remaining(const QDeadlineTimer& deadline) {
   return static_cast<int>(std::max<qint64>(deadline.remainingTime(), 0));
 }
+
+// Whether the program at the other end of the connected socket is this
+// user's: a socket of another user's (left in a folder that others could
+// write into) is never handed a name, nor taken for the user's program.
+bool IsOwnProgram(const QLocalSocket& socket) {
+  struct ucred peer {};
+  socklen_t size = sizeof peer;
+  return ::getsockopt(static_cast<int>(socket.socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 &&
+         size == sizeof peer && peer.uid == ::getuid();
+}
 }  // namespace
 
 namespace {
@@ -170,6 +181,10 @@ Handed HandOverAt(const CString& name, const std::vector<CString>& paths, const 
   QLocalSocket socket;
   socket.connectToServer(ToQ(name));
   if (!socket.waitForConnected(Remaining(deadline))) return Handed::NoProgram;
+  if (!IsOwnProgram(socket)) {
+    socket.abort();
+    return Handed::NoProgram;
+  }
   socket.write(EncodeRequest(paths));
   while (socket.bytesToWrite() > 0)
     if (!socket.waitForBytesWritten(Remaining(deadline))) return Handed::NotTaken;
@@ -317,8 +332,9 @@ BOOL ListenForHandOver(std::function<void(const std::vector<CString>&)> open) {
     QLocalSocket probe;
     probe.connectToServer(ToQ(name));
     if (probe.waitForConnected(500)) {
+      const bool own = IsOwnProgram(probe);
       probe.abort();
-      return FALSE;
+      if (own) return FALSE;
     }
   }
   // It listens in every place: a later start finds it in whichever of them

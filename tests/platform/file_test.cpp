@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <ostream>
 #include <set>
@@ -502,4 +503,79 @@ TEST_F(FileTest, FilesThisUserMayNotWriteAreRefusedAsReadOnly) {
   }
   EXPECT_EQ(ReadRaw("closed/open.qfb"), "old");
   EXPECT_FALSE(fs::exists(m_dir / "closed" / "new.qfb"));
+}
+
+// A shared folder that everybody may write into and where only a file's
+// owner may replace or remove it (as /tmp): another user's file there that
+// this user may write cannot be replaced by a save, and the message says
+// why (the file is another user's), not that the folder may not be
+// written; a new file and the user's own are saved there.
+TEST_F(FileTest, ASaveOverAnotherUsersFileInASharedFolderNamesTheRealReason) {
+  using namespace anotheruser;
+  if (!CanSwitch()) GTEST_SKIP() << "not run as the superuser: no file of another user can be made here";
+  fs::permissions(m_dir, fs::perms::all);
+  const fs::path shared = m_dir / "shared";
+  fs::create_directory(shared);
+  fs::permissions(shared, fs::perms::all | fs::perms::sticky_bit);
+  struct Case {
+    const char* name;
+    uid_t owner;
+    const char* said;   // empty: the message below
+  } cases[] = {{"theirs.qfb", kMember, ""}, {"own.qfb", kOwner, "saved"}, {"new.qfb", 0, "saved"}};
+  for (const Case& c : cases) {
+    if (!c.owner) continue;
+    std::ofstream(shared / c.name) << "old";
+    ASSERT_EQ(::chown((shared / c.name).c_str(), c.owner, kOwnerGroup), 0);
+    ASSERT_EQ(::chmod((shared / c.name).c_str(), 0666), 0);
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path file = shared / c.name;
+    const Result r = RunAs(kOwner, kOwnerGroup, {}, [&] { return SaveAnswer(file, "new"); });
+    ASSERT_TRUE(r.ran);
+    EXPECT_EQ(r.said, *c.said ? std::string(c.said)
+                              : "\"" + file.string() + "\" cannot be written: it is another user's file, and in the folder \"" +
+                                    shared.string() + "\" only a file's owner may replace it.");
+    std::ifstream in(file);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), *c.said ? "new" : "old");
+  }
+  EXPECT_EQ(std::distance(fs::directory_iterator(shared), {}), 3) << "a temporary file was left";
+}
+
+// The program's short-lived files (undo steps, the print snapshot) are made
+// anew: where anything is under the name already (a link to a file of the
+// user's, a link to nowhere, a file or a hard link put there), nothing is
+// written, through the name or into it; where nothing is, the file is made
+// for its user alone.
+TEST_F(FileTest, ANewFileIsNeverWrittenThroughALinkNorIntoAFileThere) {
+  WriteRaw("private.txt", "kept");
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path&)> plant;
+  } cases[] = {
+      {"a link to a file", [&](const fs::path& p) { fs::create_symlink(m_dir / "private.txt", p); }},
+      {"a link to nowhere", [&](const fs::path& p) { fs::create_symlink(m_dir / "made-through-link", p); }},
+      {"a file", [&](const fs::path& p) { std::ofstream(p) << "theirs"; }},
+      {"a hard link", [&](const fs::path& p) { fs::create_hard_link(m_dir / "private.txt", p); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path planted = m_dir / "123.bmp";
+    fs::remove(planted);
+    c.plant(planted);
+    const std::string before = ReadRaw("123.bmp");
+    EXPECT_EQ(CauseOf([&] { CNewFile f(CString::FromUtf8(planted.string())); f.Write("new", 3); f.Close(); }),
+              CFileException::ErrnoToCause(EEXIST));
+    EXPECT_EQ(ReadRaw("private.txt"), "kept");
+    EXPECT_EQ(ReadRaw("123.bmp"), before);
+    EXPECT_FALSE(fs::exists(m_dir / "made-through-link"));
+  }
+  fs::remove(m_dir / "123.bmp");
+  {
+    CNewFile f(Path("123.bmp"));
+    f.Write("new", 3);
+    f.Close();
+  }
+  EXPECT_EQ(ReadRaw("123.bmp"), "new");
+  EXPECT_EQ(fs::status(m_dir / "123.bmp").permissions(), fs::perms::owner_read | fs::perms::owner_write);
 }

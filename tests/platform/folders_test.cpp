@@ -8,7 +8,11 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
 
 #include <filesystem>
 #include <fstream>
@@ -69,13 +73,16 @@ class Folders : public ::testing::Test {
 // file there: the program makes a folder of a fresh name for itself and
 // keeps it; what the other user made is left as it is.
 TEST_F(Folders, TheTemporaryFolderIsNeverOneAnotherUserMadeFirst) {
-  enum What { OtherUsersFolder, LinkToAFolder, PlainFile };
+  enum What { OtherUsersFolder, LinkToAFolder, PlainFile, OwnFolderOpenToOthers };
   struct Case {
     const char* name;
     What first, withNumber;
   };
   const bool asRoot = environment::CanActAsAnotherUser();
-  std::vector<Case> cases{{"links", LinkToAFolder, LinkToAFolder}, {"a file and a link", PlainFile, LinkToAFolder}};
+  std::vector<Case> cases{{"links", LinkToAFolder, LinkToAFolder},
+                          {"a file and a link", PlainFile, LinkToAFolder},
+                          {"the user's own folders, open to others' writing", OwnFolderOpenToOthers,
+                           OwnFolderOpenToOthers}};
   if (asRoot) cases.push_back({"another user's folders", OtherUsersFolder, OtherUsersFolder});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -89,6 +96,11 @@ TEST_F(Folders, TheTemporaryFolderIsNeverOneAnotherUserMadeFirst) {
           break;
         case LinkToAFolder: fs::create_directory_symlink(target, path); break;
         case PlainFile: std::ofstream(path) << "taken"; break;
+        case OwnFolderOpenToOthers:
+          fs::create_directory(path);
+          fs::permissions(path, fs::perms::all);
+          fs::create_symlink(target / "private.txt", path / "123.bmp");   // left there by another user
+          break;
       }
     };
     const fs::path taken = tmp / ("fenra-" + kUid), numbered = tmp / ("fenra-" + kUid + "-" + std::to_string(::getpid()));
@@ -106,9 +118,64 @@ TEST_F(Folders, TheTemporaryFolderIsNeverOneAnotherUserMadeFirst) {
     EXPECT_TRUE(IsPrivateFolder(folder)) << folder;
     EXPECT_EQ(GetUserTempFolder(), temp) << "made once for the program";
     EXPECT_TRUE(fs::is_empty(target)) << "something was made through a link";
-    EXPECT_TRUE(fs::is_symlink(numbered) || fs::is_empty(numbered));
+    if (c.first == OwnFolderOpenToOthers) {
+      EXPECT_EQ(fs::status(taken).permissions(), fs::perms::all) << "it was taken";
+      EXPECT_EQ(std::distance(fs::directory_iterator(taken), {}), 1) << "something was made in it";
+    } else {
+      EXPECT_TRUE(fs::is_symlink(numbered) || fs::is_empty(numbered));
+    }
     fs::remove_all(folder);
   }
+}
+
+// The user's own temporary folder that others could not write into is
+// taken, and closed to their reading.
+TEST_F(Folders, TheUsersOwnTemporaryFolderIsTakenAndClosed) {
+  const fs::path tmp = SharedFolder("tmp");
+  const fs::path named = tmp / ("fenra-" + kUid);
+  fs::create_directory(named);
+  fs::permissions(named, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                             fs::perms::others_read | fs::perms::others_exec);
+  ScopedEnv tmpdir("TMPDIR", tmp.string());
+  EXPECT_EQ(WithoutSlash(GetUserTempFolder()), named);
+  EXPECT_TRUE(IsPrivateFolder(named));
+}
+
+// A temporary folder of a fresh name goes, with all the program put in it,
+// when the program ends; the user's named folder stays.
+TEST_F(Folders, AFreshTemporaryFolderGoesWhenTheProgramEnds) {
+  const fs::path tmp = SharedFolder("tmp");
+  fs::create_directory_symlink(OwnFolder("target"), tmp / ("fenra-" + kUid));
+  ScopedEnv tmpdir("TMPDIR", tmp.string());
+  int out[2];
+  ASSERT_EQ(::pipe(out), 0);
+  std::fflush(nullptr);   // the child's end writes out its copy of what is buffered
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    // The program: its folder, a file and a folder of files in it, and its end.
+    ::close(out[0]);
+    const fs::path folder = WithoutSlash(GetUserTempFolder());
+    std::error_code ec;
+    fs::create_directory(folder / "ZuzudovTemp.abcdef", ec);
+    std::ofstream(folder / "ZuzudovTemp.abcdef" / "001.tmp") << "step";
+    std::ofstream(folder / "123.bmp") << "picture";
+    const std::string made = folder.string();
+    (void)!::write(out[1], made.data(), made.size());
+    std::exit(0);
+  }
+  ::close(out[1]);
+  std::string made;
+  char buf[512];
+  for (ssize_t n; (n = ::read(out[0], buf, sizeof buf)) > 0;) made.append(buf, static_cast<size_t>(n));
+  ::close(out[0]);
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(fs::path(made).parent_path(), tmp);
+  EXPECT_FALSE(fs::exists(made)) << made << " was left behind";
+  EXPECT_TRUE(fs::is_symlink(tmp / ("fenra-" + kUid)));
+  EXPECT_TRUE(fs::is_empty(m_dir / "target"));
 }
 
 // Where no folder of the user's own can be made (the temporary folder is a
@@ -172,8 +239,8 @@ TEST_F(Folders, TheSharedFolderIsOnePlaceWhateverTheEnvironment) {
 // there: there is none, the name is told, and nothing is made in it.
 TEST_F(Folders, TheSharedFolderIsNoneWhereAnotherUserMadeItsNameFirst) {
   const fs::path target = OwnFolder("target");
-  enum What { OtherUsersFolder, LinkToAFolder, PlainFile };
-  std::vector<What> cases{LinkToAFolder, PlainFile};
+  enum What { OtherUsersFolder, LinkToAFolder, PlainFile, OwnFolderOpenToOthers };
+  std::vector<What> cases{LinkToAFolder, PlainFile, OwnFolderOpenToOthers};
   if (environment::CanActAsAnotherUser()) cases.push_back(OtherUsersFolder);
   for (const What what : cases) {
     SCOPED_TRACE(what);
@@ -187,6 +254,11 @@ TEST_F(Folders, TheSharedFolderIsNoneWhereAnotherUserMadeItsNameFirst) {
         break;
       case LinkToAFolder: fs::create_directory_symlink(target, taken); break;
       case PlainFile: std::ofstream(taken) << "taken"; break;
+      case OwnFolderOpenToOthers:
+        // The user's own, left open: another user may have put anything in it.
+        fs::create_directory(taken);
+        fs::permissions(taken, fs::perms::all);
+        break;
     }
     ScopedEnv rootEnv("FENRA_RUNTIME_ROOT", root.string());
     ScopedEnv locks("FENRA_LOCKS", std::nullopt);
@@ -194,8 +266,11 @@ TEST_F(Folders, TheSharedFolderIsNoneWhereAnotherUserMadeItsNameFirst) {
     EXPECT_TRUE(GetUserRuntimeFolder(&unusable).IsEmpty());
     EXPECT_EQ(unusable.ToUtf8(), taken.string());
     EXPECT_EQ(GetUserLockFolder().ToUtf8(), (taken / "locks/").string());
-    if (what == OtherUsersFolder) {
+    if (what == OtherUsersFolder || what == OwnFolderOpenToOthers) {
       EXPECT_TRUE(fs::is_empty(taken));
+    }
+    if (what == OwnFolderOpenToOthers) {
+      EXPECT_EQ(fs::status(taken).permissions(), fs::perms::all) << "it was taken";
     }
   }
   EXPECT_TRUE(fs::is_empty(target)) << "something was made through the link";

@@ -217,8 +217,9 @@ TEST_F(Desktop, CityListIsWrittenOnlyWhenItChanged) {
 // The two settings files, the recent list's (the profile) and the
 // language's, were replaced even when read-only and came back 0644: a
 // read-only one keeps its bytes and mode and the user hears once that the
-// settings cannot be kept (the Language command's answer is that word); a
-// file that is replaced keeps its mode.
+// settings cannot be kept (the Language command's answer is that word, and
+// no word that the choice applies at the next start); a file that is
+// replaced keeps its mode.
 TEST_F(Desktop, ReadOnlySettingsFilesAreKeptAndTheUserIsToldOnce) {
   auto chooseLanguage = [&](int choice) {
     CTestAnswers::PushDialog([choice](CDialog& d) {
@@ -241,9 +242,10 @@ TEST_F(Desktop, ReadOnlySettingsFilesAreKeptAndTheUserIsToldOnce) {
     ASSERT_EQ(::chmod(profile.c_str(), 0444), 0);
     // The recent list changes; the language cannot be written.
     m_app->AddToRecentFileList(u"/p/new.qfb");
+    CTestAnswers::Reset();
     chooseLanguage(c.settings ? 0 : 1);
     auto shown = CTestAnswers::Shown(CModalRecord::MessageBox);
-    ASSERT_FALSE(shown.empty());
+    ASSERT_EQ(shown.size(), 1u) << "a choice that cannot be kept was said to apply at the next start";
     EXPECT_EQ(shown.back().text.ToUtf8(), c.settingsNotKept + ("\"" + language.string() + "\"") + c.readOnly);
     EXPECT_EQ(Frame()->m_nLanguage, c.settings ? 1 : 0);
     const size_t shownBefore = shown.size();

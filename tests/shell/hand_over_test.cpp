@@ -7,8 +7,11 @@
 // late, and never in two programs at once (a program that holds a file keeps
 // it from every other); a name arrives whole, whatever characters it holds;
 // a name that is no file is refused at once.
+#include <poll.h>
 #include <signal.h>
 #include <sys/inotify.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 
 #include <QtCore/QDir>
 #include <QtCore/QProcess>
@@ -31,6 +34,7 @@
 #include "shell_fixture.h"
 #include "support/files/NamesThatAreNoFile.h"
 #include "support/input/SyntheticInput.h"
+#include "support/process/AnotherUser.h"
 
 namespace {
 using shelltest::Shell;
@@ -615,6 +619,69 @@ TEST_F(HandOver, ANameHoldingLineBreaksArrivesWhole) {
     EXPECT_EQ(GetActiveDocument()->GetPathName().ToUtf8(), PathOf(name).ToUtf8());
     Command(ID_FILE_CLOSE);
   }
+}
+
+// A socket of another user's at the endpoint (left in a folder others could
+// write into) is no program of this user's: a start that names a file hands
+// it no name, opens the file itself and listens in its place.
+TEST_F(HandOver, AnotherUsersSocketAtTheEndpointIsHandedNothing) {
+  using namespace anotheruser;
+  if (!CanSwitch()) GTEST_SKIP() << "not run as the superuser: no socket of another user can be made here";
+  Start();
+  SaveProgram("q.qfb");
+  TearDownApp();
+  fs::remove(m_socket);
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  // The other user's listener: it reads what its first two callers send,
+  // answers any of them that sent something, and says how many bytes came.
+  Result listener;
+  std::thread other([&] {
+    listener = RunAs(kOwner, kOwnerGroup, {}, [&]() -> std::string {
+      const int s = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+      sockaddr_un addr{};
+      addr.sun_family = AF_UNIX;
+      std::snprintf(addr.sun_path, sizeof addr.sun_path, "%s", m_socket.c_str());
+      const bool made = s >= 0 && ::bind(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 && ::listen(s, 4) == 0;
+      (void)!::write(ready[1], made ? "r" : "-", 1);
+      if (!made) return "no socket";
+      size_t received = 0;
+      for (int caller = 0; caller < 2; ++caller) {
+        pollfd p{s, POLLIN, 0};
+        if (::poll(&p, 1, kStartMs) != 1) break;
+        const int c = ::accept(s, nullptr, nullptr);
+        char buf[4096];
+        for (pollfd q{c, POLLIN, 0}; ::poll(&q, 1, 1000) == 1;) {
+          const ssize_t n = ::read(c, buf, sizeof buf);
+          if (n <= 0) break;
+          if (received == 0) (void)!::write(c, "ok\n", 3);
+          received += static_cast<size_t>(n);
+        }
+        ::close(c);
+      }
+      return std::to_string(received);
+    });
+  });
+  struct Joined {
+    std::thread& t;
+    ~Joined() {
+      if (t.joinable()) t.join();
+    }
+  } joined{other};
+  char r = 0;
+  const bool listening = ::read(ready[0], &r, 1) == 1 && r == 'r';
+  ::close(ready[0]);
+  ::close(ready[1]);
+  ASSERT_TRUE(listening) << "the other user's socket was not made";
+
+  Start({PathOf("q.qfb")});
+  ASSERT_NE(m_app->m_pMainWnd, nullptr) << "the start handed its file over and ended";
+  ASSERT_EQ(Children(), 1);
+  EXPECT_EQ(GetActiveDocument()->GetPathName(), PathOf("q.qfb"));
+  EXPECT_TRUE(Answers()) << "the start left the endpoint to the other user's socket";
+  other.join();
+  EXPECT_TRUE(listener.ran);
+  EXPECT_EQ(listener.said, "0") << "bytes reached the other user's socket";
 }
 
 }  // namespace

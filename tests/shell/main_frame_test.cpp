@@ -424,8 +424,9 @@ TEST_F(MainFrame, LanguageDialogAnswersAndWhatTheSettingsFileGets) {
   }
 }
 
-// A settings folder that cannot be written: the user sees the error, the
-// file stays as it was and the frame keeps its language.
+// A settings folder that cannot be written: the user sees the error, and
+// only that (not that the choice applies at the next start), the file stays
+// as it was and the frame keeps its language.
 TEST_F(MainFrame, LanguageThatCannotBeWrittenIsReportedAndChangesNothing) {
   std::ofstream(m_dir / "TavroProperty") << "not a folder";
   Start();
@@ -433,12 +434,11 @@ TEST_F(MainFrame, LanguageThatCannotBeWrittenIsReportedAndChangesNothing) {
     static_cast<CComboBox*>(d.GetDlgItem(1395))->SetCurSel(1);
     return IDOK;
   });
-  CTestAnswers::PushMessageBox(IDOK);   // applies at the next start
   CTestAnswers::PushMessageBox(IDOK);   // the write error
   Command(ID_LANGUAGE);
   auto boxes = CTestAnswers::Shown(CModalRecord::MessageBox);
-  ASSERT_EQ(boxes.size(), 2u);
-  EXPECT_NE(boxes[1].text.Find(u"TavroEditor.ini"), -1) << boxes[1].text.ToUtf8();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(boxes[0].text.Find(u"TavroEditor.ini"), -1) << boxes[0].text.ToUtf8();
   EXPECT_EQ(Frame()->m_nLanguage, 0);
   EXPECT_TRUE(fs::is_regular_file(m_dir / "TavroProperty"));
 }

@@ -23,6 +23,7 @@
 #include "editor/FenraView.h"
 #include "editor/PrintSetupDlg.h"
 #include "shell_fixture.h"
+#include "support/process/Environment.h"
 #include "support/simulation/ReferenceProgram.h"
 #include "support/simulation/ReferenceRoutes.h"
 
@@ -505,6 +506,53 @@ TEST_F(Printing, SnapshotFileInThePrivateTemporaryFolder) {
     bTold |= m.text == CString(u"Save print bitmap failed!");
   EXPECT_TRUE(bTold);
   EXPECT_EQ(r.pages.size(), 1u);
+}
+
+// A link left under the snapshot's name is replaced, never written through:
+// the file it names stays as it was. The snapshot's writer itself never
+// writes through a link, nor into a file that is under its name.
+TEST_F(Printing, TheSnapshotIsNeverWrittenThroughALink) {
+  InstallPrinter();
+  CFenraView* view = OpenSpread(1, 1);
+  ASSERT_NE(view, nullptr);
+  const fs::path bmp = CCapBitmap::GetSnapshotPath().ToUtf8();
+  const fs::path mine = m_dir / "mine.txt";
+  auto read = [](const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  { std::ofstream(mine) << "kept"; }
+  fs::create_symlink(mine, bmp);
+  EXPECT_EQ(PrintToPdf("pdf").pages.size(), 1u);
+  EXPECT_EQ(read(mine), "kept");
+  EXPECT_FALSE(fs::is_symlink(bmp));
+  EXPECT_EQ(QImage(QString::fromStdString(bmp.string())).size(), view->m_capture.GetImage()->size());
+
+  for (const bool link : {true, false}) {
+    SCOPED_TRACE(link ? "a link" : "a file");
+    fs::remove(bmp);
+    if (link) fs::create_symlink(mine, bmp);
+    else std::ofstream(bmp) << "theirs";
+    EXPECT_FALSE(CCapBitmap::SaveBmpFile(&view->m_capture, CString::FromUtf8(bmp.string())));
+    EXPECT_EQ(read(mine), "kept");
+    EXPECT_EQ(read(bmp), link ? "kept" : "theirs");
+  }
+}
+
+// Without a private temporary folder there is no snapshot, and nothing to
+// tell of it: the pages print from the picture all the same.
+TEST_F(Printing, WithoutAPrivateTemporaryFolderTheSnapshotIsLeftOutWithoutAWord) {
+  InstallPrinter();
+  { std::ofstream(m_dir / "plain") << "no folder"; }
+  setenv("XDG_RUNTIME_DIR", (m_dir / "plain").c_str(), 1);
+  environment::ScopedEnv tmp("TMPDIR", (m_dir / "plain").string());
+  CFenraView* view = OpenSpread(1, 1);
+  ASSERT_NE(view, nullptr);
+  ASSERT_TRUE(CCapBitmap::GetSnapshotPath().IsEmpty());
+  CTestAnswers::Reset();
+  EXPECT_EQ(PrintToPdf("pdf").pages.size(), 1u);
+  EXPECT_EQ(PrintToPdf("again").pages.size(), 1u);
+  for (const CModalRecord& m : CTestAnswers::Shown(CModalRecord::MessageBox)) ADD_FAILURE() << m.text.ToUtf8();
 }
 
 // Enter in the setup dialog's radio buttons and scale field does nothing;
