@@ -34,6 +34,9 @@ function(fenra_test folder)
   add_executable(test_${_name} ${_srcs})
   target_include_directories(test_${_name} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(test_${_name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main)
+  # The test sources themselves are compiled with light optimisation: the code
+  # they test keeps the build type's, and the tests build in far less time.
+  target_compile_options(test_${_name} PRIVATE $<$<CONFIG:RelWithDebInfo,Release>:-O1>)
   # The tests' own folder, for data files next to the sources (__FILE__ may be
   # relative when the compiler launcher rewrites paths).
   target_compile_definitions(test_${_name} PRIVATE FENRA_TESTS_DIR="${CMAKE_CURRENT_SOURCE_DIR}")
