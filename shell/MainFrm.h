@@ -4,8 +4,6 @@
 // places here in a later step.
 #pragma once
 
-#include <memory>
-
 #include "comm/SerialLink.h"
 #include "controls/CtrlStatusBar.h"
 #include "platform/ui/Afx.h"
@@ -108,8 +106,6 @@ class CMainFrame : public CMDIFrameWnd, public ITransferHost {
   BOOL m_bCloseAfterTransfer = FALSE;
   // ... or while files a later start handed over were on their way in.
   BOOL m_bCloseAfterHandOver = FALSE;
-  // This frame while it exists (for calls that may come after its end).
-  const std::shared_ptr<CMainFrame*> m_pSelf = std::make_shared<CMainFrame*>(this);
 
   // The astronomical clock's city list (MainFrmAstro.cpp): built and read
   // from the settings folder by the constructor. Written back when the

@@ -102,10 +102,11 @@ void CMainFrame::OnClose() {
   if (IsHandOverUnderWay()) {
     if (!m_bCloseAfterHandOver) {
       m_bCloseAfterHandOver = TRUE;
-      CallAfterHandOvers([frame = std::weak_ptr<CMainFrame*>(m_pSelf)] {
-        if (const auto f = frame.lock()) {
-          (*f)->m_bCloseAfterHandOver = FALSE;
-          (*f)->PostMessage(WM_CLOSE);
+      // Asked again of the main window that waits for it, if it is still there.
+      CallAfterHandOvers([] {
+        if (auto* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd()); frame && frame->m_bCloseAfterHandOver) {
+          frame->m_bCloseAfterHandOver = FALSE;
+          frame->PostMessage(WM_CLOSE);
         }
       });
     }
