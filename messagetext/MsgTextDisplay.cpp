@@ -164,9 +164,8 @@ void CMsgTxtDisplay::CopyWidgets(CBlockMSGTEXT* pBlock) {
       list.SetSize(source.GetSize());
       for (INT_PTR i = 0; i < source.GetSize(); ++i) {
         const CWidget* pSource = source[i];
-        // One before the first line or column lies on no cell of the LCD: it
-        // is not shown, and nothing can pick it.
-        if (!pSource || pSource->m_nLine < 1 || pSource->m_nColumn < 1) continue;
+        // One that lies on no cell of the LCD is not shown, and nothing can pick it.
+        if (!pSource || !pSource->IsOnLcd()) continue;
         auto* pCopy = new CWidget();
         pSource->CopyTo(pCopy);
         pCopy->m_bSelected = FALSE;

@@ -208,19 +208,11 @@ void CMessageTextPageBase::FillLists() {
   ApplyNameRule();
 }
 
-namespace {
-
-// An element whose line or column is below 1 has no place on the LCD: the
-// page neither shows nor offers it, and keeps it in the block as it is.
-bool IsUnplaced(const CWidget* w) { return w->m_nLine < 1 || w->m_nColumn < 1; }
-
-}  // namespace
-
 void CMessageTextPageBase::LoadWidgets(CArray<CWidget*, CWidget*>* pFrom, CObArray* pTo, BOOL bBlocksOnly) {
   for (int k = 0; k < GRID_LCD_LINES; ++k)
     for (int i = 0; i < pFrom[k].GetSize(); ++i) {
       CWidget* w = pFrom[k][i];
-      if (!w || (bBlocksOnly && !w->m_pBlock) || IsUnplaced(w)) continue;
+      if (!w || (bBlocksOnly && !w->m_pBlock) || !w->IsOnLcd()) continue;
       RECT rc{0, 0, 0, 0};
       m_Grid.GetCellRangeRect(CGridCellRange(w->m_nLine, w->m_nColumn, w->m_nLine + GetWidgetLineCount(w->m_nKind) - 1,
                                              w->m_nColumn + w->m_nWidth - 1),
@@ -241,7 +233,7 @@ void CMessageTextPageBase::StoreWidgets(const CObArray* pFrom, CArray<CWidget*, 
     std::vector<std::pair<int, CWidget*>> kept;
     for (int i = 0; i < pTo[k].GetSize(); ++i) {
       CWidget* w = pTo[k][i];
-      if (w && IsUnplaced(w)) kept.emplace_back(i, w);
+      if (w && !w->IsOnLcd()) kept.emplace_back(i, w);
       else delete w;
     }
     pTo[k].RemoveAll();

@@ -65,6 +65,10 @@ class CWidget : public CObject {
   COLORREF GetFillColor() const { return m_crFill; }
   // Left and top edges inside, right and bottom outside.
   BOOL HitTest(const POINT* pt) const;
+  // Whether it lies on a cell of the LCD: one before the first line or
+  // column (from a damaged or hand-made file) does not, so it is neither
+  // shown nor picked, and stays in its block as it is.
+  BOOL IsOnLcd() const { return m_nLine >= 1 && m_nColumn >= 1; }
 
   // Drawing, by the message-text editor (messagetext/WidgetDraw.cpp): the
   // widget in design mode (box, icon, reference and description) or as its
