@@ -311,6 +311,12 @@ TEST_F(FileTest, WriteFailuresSayTheFileCannotBeWrittenAndWhy) {
 // bytes and its mode. Reading it, and files that someone may write, are not
 // refused.
 TEST_F(FileTest, ReadOnlyFilesAreNeitherReplacedNorOpenedForWriting) {
+  // The cases read a file of mode 0000 and write one that only its group may
+  // write: the superuser may, its owner may not (that case is
+  // FilesThisUserMayNotWriteAreRefusedAsReadOnly).
+  if (!anotheruser::CanSwitch())
+    GTEST_SKIP() << "not run as the superuser: a file of mode 0000, or one only its group may write, is closed to "
+                    "its owner, so no file here is read-only for the mode alone";
   struct Case {
     const char* name;
     unsigned mode;
