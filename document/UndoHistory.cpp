@@ -16,6 +16,7 @@
 
 #include "document/DocFile.h"
 #include "document/FenraDoc.h"
+#include "document/UndoNotices.h"
 #include "platform/core/CoreText.h"
 #include "platform/core/Folders.h"
 
@@ -78,29 +79,53 @@ class CSnapshotFile : public CFile {
   }
 };
 
-// Told once in the program's life that no step can be kept.
+// What the user is told once in the program's life: that no step can be
+// kept, and that the kept steps went with their folder.
+struct Notice {
+  UINT nText;
+  std::function<void(const CString&)> tell;
+  bool bTold = false;
+};
 std::mutex g_noticeMutex;
-std::function<void(const CString&)> g_unavailableNotice;
-bool g_bUnavailableTold = false;
+Notice g_unavailable{coretext::UNDO_UNAVAILABLE};
+Notice g_folderGone{coretext::UNDO_FOLDER_GONE};
 
-void TellUnavailable(const CString& folder) {
-  std::function<void(const CString&)> notice;
+void TellOnce(Notice& notice, const CString& folder) {
+  std::function<void(const CString&)> tell;
   {
     std::lock_guard<std::mutex> lock(g_noticeMutex);
-    if (g_bUnavailableTold) return;
-    g_bUnavailableTold = true;
-    notice = g_unavailableNotice;
+    if (notice.bTold) return;
+    notice.bTold = true;
+    tell = notice.tell;
   }
-  if (notice) notice(folder);
-  else ReportDocumentError(CString::Formatted(CoreText(coretext::UNDO_UNAVAILABLE).GetString(), folder.GetString()));
+  if (tell) tell(folder);
+  else ReportDocumentError(CString::Formatted(CoreText(notice.nText).GetString(), folder.GetString()));
+}
+
+void SetNotice(Notice& notice, std::function<void(const CString&)> tell) {
+  std::lock_guard<std::mutex> lock(g_noticeMutex);
+  notice.tell = std::move(tell);
+  notice.bTold = false;
+}
+
+// The history's folder is still the one it made: the owner's lock there is
+// the file the history holds locked.
+bool IsHeldFolder(const CString& folder, int ownerFd) {
+  struct stat held {}, named {}, dir {};
+  const std::string path = folder.ToUtf8();
+  return ownerFd >= 0 && ::fstat(ownerFd, &held) == 0 && ::lstat((path + kOwnerName).c_str(), &named) == 0 &&
+         held.st_dev == named.st_dev && held.st_ino == named.st_ino && ::lstat(path.c_str(), &dir) == 0 &&
+         S_ISDIR(dir.st_mode) && dir.st_uid == ::getuid() && (dir.st_mode & 077) == 0;
 }
 
 }  // namespace
 
 void CUndoHistory::SetUnavailableNotice(std::function<void(const CString& folder)> notice) {
-  std::lock_guard<std::mutex> lock(g_noticeMutex);
-  g_unavailableNotice = std::move(notice);
-  g_bUnavailableTold = false;
+  SetNotice(g_unavailable, std::move(notice));
+}
+
+void SetUndoFolderGoneNotice(std::function<void(const CString& folder)> notice) {
+  SetNotice(g_folderGone, std::move(notice));
 }
 
 CUndoHistory::~CUndoHistory() {
@@ -156,11 +181,25 @@ BOOL CUndoHistory::TakeFolder(const std::string& folder) {
 // A folder of this history alone: made exclusively (mode 0700) with a fresh
 // name in the user's private temporary folder, and locked by its owner.
 CUndoHistory::Folder CUndoHistory::EnsureFolder() {
-  if (!m_strFolder.IsEmpty()) return Folder::Made;
+  if (!m_strFolder.IsEmpty()) {
+    if (IsHeldFolder(m_strFolder, m_nOwnerFd)) return Folder::Made;
+    // The folder went while the program ran (removed with its temporary
+    // folder), and the steps in it. The history starts anew in a new folder:
+    // its next step is the first, behind which Undo does not go (the empty
+    // diagram must not come in place of the program). The user is told once.
+    const CString lost = m_strFolder;
+    if (m_nOwnerFd >= 0) ::close(m_nOwnerFd);
+    m_nOwnerFd = -1;
+    m_strFolder.Empty();
+    m_nCurrentIndex = m_nTop = 0;
+    m_nFirst = 1;
+    m_bShifted = FALSE;
+    TellOnce(g_folderGone, lost);
+  }
   CString unusable;
   const CString temp = GetUserTempFolder(&unusable);
   if (temp.IsEmpty()) {
-    TellUnavailable(unusable);
+    TellOnce(g_unavailable, unusable);
     return Folder::NoPlace;
   }
   static std::once_flag swept;
@@ -196,10 +235,8 @@ void CUndoHistory::Cleanup() {
 BOOL CUndoHistory::SaveSnapshot(CFenraDoc* pDoc) {
   if (!pDoc) return FALSE;
   if (m_pDoc && m_pDoc != pDoc) return FALSE;  // a history belongs to one document
-  const BOOL bFull = m_nCurrentIndex == MAX_INDEX && m_nTop == MAX_INDEX;
-  const int nIndex = std::min(m_nCurrentIndex + 1, MAX_INDEX);
   m_pDoc = pDoc;
-
+  // (A history whose folder went starts anew here.)
   switch (EnsureFolder()) {
     case Folder::Made: break;
     case Folder::NoPlace: return FALSE;  // the user has been told once
@@ -207,6 +244,8 @@ BOOL CUndoHistory::SaveSnapshot(CFenraDoc* pDoc) {
       ReportDocumentError(u"The undo step cannot be stored: no temporary folder can be created.");
       return FALSE;
   }
+  const BOOL bFull = m_nCurrentIndex == MAX_INDEX && m_nTop == MAX_INDEX;
+  const int nIndex = std::min(m_nCurrentIndex + 1, MAX_INDEX);
   // The snapshot is complete on disk before any step moves.
   const CString strPending = m_strFolder + kPendingName + m_strSuffix;
   RemoveFile(strPending);
@@ -273,6 +312,13 @@ BOOL CUndoHistory::ReadSnapshot(int n) {
 
 BOOL CUndoHistory::Undo() {
   if (!m_pDoc || !CanUndo()) return FALSE;
+  if (EnsureFolder() != Folder::Made) return FALSE;
+  if (!CanUndo()) {
+    // Its folder went (the history starts anew): nothing comes back, and the
+    // program as it is becomes the first step, so the next edit can be undone.
+    SaveOpenedState(m_pDoc);
+    return FALSE;
+  }
   if (!ReadSnapshot(m_nCurrentIndex - 1)) return FALSE;
   --m_nCurrentIndex;
   return TRUE;
@@ -280,6 +326,11 @@ BOOL CUndoHistory::Undo() {
 
 BOOL CUndoHistory::Redo() {
   if (!m_pDoc || !CanRedo()) return FALSE;
+  if (EnsureFolder() != Folder::Made) return FALSE;
+  if (!CanRedo()) {
+    SaveOpenedState(m_pDoc);   // as in Undo
+    return FALSE;
+  }
   if (!ReadSnapshot(m_nCurrentIndex + 1)) return FALSE;
   ++m_nCurrentIndex;
   return TRUE;

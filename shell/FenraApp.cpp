@@ -13,6 +13,7 @@
 
 #include "document/ActiveDocument.h"
 #include "document/FenraDoc.h"
+#include "document/UndoNotices.h"
 #include "drawing/DrawTools.h"
 #include "platform/ui/CommonCtrls.h"
 #include "editor/FenraView.h"
@@ -193,6 +194,7 @@ BOOL CFenraApp::InitInstance() {
   };
   CFileClaim::SetUnavailableNotice(tell(coretext::CLAIM_LOCKS_UNAVAILABLE));
   CUndoHistory::SetUnavailableNotice(tell(coretext::UNDO_UNAVAILABLE));
+  SetUndoFolderGoneNotice(tell(coretext::UNDO_FOLDER_GONE));
   frame->FitWorkBoxToNames();
   frame->DragAcceptFiles(TRUE);
   // The first program takes the hand-overs of later starts; a later start
@@ -237,6 +239,7 @@ int CFenraApp::ExitInstance() {
   StopListeningForHandOver();
   CFileClaim::SetUnavailableNotice(nullptr);
   CUndoHistory::SetUnavailableNotice(nullptr);
+  SetUndoFolderGoneNotice(nullptr);
   SetDocumentHooks(nullptr, nullptr);
   SetExceptionReporter(nullptr);
   SetBarPowerButtonQuery(nullptr);

@@ -59,6 +59,7 @@ enum : UINT {
   CLAIM_LOCKS_UNAVAILABLE = 6280,
   HAND_OVER_UNAVAILABLE,
   UNDO_UNAVAILABLE,
+  UNDO_FOLDER_GONE,
 };
 }  // namespace coretext
 

@@ -78,10 +78,9 @@ CString GetUserTempFolder(CString* pUnusable) {
   const char* tmpdir = std::getenv("TMPDIR");
   const std::string tmp = WithoutSlash(tmpdir && *tmpdir == '/' ? tmpdir : "/tmp");
   const std::string named = tmp + "/fenra-" + Uid();
-  const char* run = std::getenv("XDG_RUNTIME_DIR");
-  if (run && *run == '/' && IsPrivateDir(WithoutSlash(run))) {
-    if (const std::string dir = WithoutSlash(run) + "/fenra"; MakePrivateDir(dir)) return CString::FromUtf8(dir + "/");
-  }
+  // Not the runtime folder ($XDG_RUNTIME_DIR): the system removes it at the
+  // user's last logout while programs started before run on, and with it
+  // every undo step they keep.
   if (IsSafeParent(tmp)) {
     if (MakePrivateDir(named)) return CString::FromUtf8(named + "/");
     // That name is taken (another user made it first, or others may write

@@ -9,8 +9,9 @@
 CString GetUserConfigFolder();
 
 // A private temporary folder of this user: its own, no link, closed to
-// others (mode 0700). $XDG_RUNTIME_DIR/fenra when that folder is the user's
-// private one, else <tmp>/fenra-<uid> ($TMPDIR, else /tmp); when another user
+// others (mode 0700). <tmp>/fenra-<uid> ($TMPDIR, else /tmp), never in the
+// runtime folder ($XDG_RUNTIME_DIR), which goes at the user's last logout
+// while the program may run on; when another user
 // holds that name, or it is the user's but others may write into it,
 // <tmp>/fenra-<uid>-XXXXXX, made anew once for the program and removed with
 // all that is in it when the program ends. A folder of the user's own that

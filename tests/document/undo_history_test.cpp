@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "blocks/BlockComm.h"
+#include "document/UndoNotices.h"
 #include "document/docfile_util.h"
 #include "platform/core/Folders.h"
 #include "support/process/Environment.h"
@@ -210,9 +211,7 @@ TEST_F(UndoTest, TheNextProgramClearsTheFoldersOfProgramsThatAreGone) {
   const fs::path run = dir / "run";
   fs::create_directory(run);
   fs::permissions(run, fs::perms::owner_all);
-  const char* saved = std::getenv("XDG_RUNTIME_DIR");
-  const std::string savedRun = saved ? saved : "";
-  setenv("XDG_RUNTIME_DIR", run.c_str(), 1);
+  environment::ScopedEnv tmpdir("TMPDIR", run.string());
   const fs::path temp = GetUserTempFolder().ToUtf8();
   // The folder of its history, from the line that names it (the test
   // framework writes lines of its own before).
@@ -252,8 +251,91 @@ TEST_F(UndoTest, TheNextProgramClearsTheFoldersOfProgramsThatAreGone) {
   EXPECT_TRUE(fs::is_directory(nextFolder));
   running.Kill();
   next.Kill();
-  if (saved) setenv("XDG_RUNTIME_DIR", savedRun.c_str(), 1);
-  else unsetenv("XDG_RUNTIME_DIR");
+}
+
+// The system removes the user's runtime folder at the last logout while
+// programs started before run on. The steps were kept there: every edit
+// after it went showed a message and Undo brought nothing back. They are
+// kept in the temporary folder: the program comes back, nothing is said.
+TEST_F(UndoTest, TheStepsOutliveTheRuntimeFolder) {
+  namespace fs = std::filesystem;
+  const fs::path run = dir / "run", tmp = dir / "tmp";
+  for (const fs::path& folder : {run, tmp}) {
+    fs::create_directory(folder);
+    fs::permissions(folder, fs::perms::owner_all);
+  }
+  environment::ScopedEnv runtime("XDG_RUNTIME_DIR", run.string());
+  environment::ScopedEnv tmpdir("TMPDIR", tmp.string());
+  std::vector<CString> told;
+  SetUndoFolderGoneNotice([&](const CString& folder) { told.push_back(folder); });
+  doctest::TestDoc t;
+  CUndoHistory& h = t.doc.m_undo;
+  Edit(t);
+  Edit(t, BLOCK_TYPE_OR);
+  fs::remove_all(run);
+  Edit(t, BLOCK_TYPE_NOT);
+  const std::vector<BYTE> program = docfile::SaveBytes(t.doc);
+  t.doc.DeleteContents();   // Select All, Delete
+  ASSERT_TRUE(h.SaveSnapshot(&t.doc));
+  EXPECT_TRUE(h.Undo());
+  EXPECT_EQ(docfile::SaveBytes(t.doc), program);
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(h.Undo());
+  EXPECT_EQ(Blocks(t.doc), 0);
+  EXPECT_TRUE(messages.empty()) << messages.front().ToUtf8();
+  EXPECT_TRUE(told.empty());
+  SetUndoFolderGoneNotice(nullptr);
+}
+
+// Where the history's folder goes all the same (the temporary folder was
+// cleared while the program ran), its steps are lost: no edit and no Undo
+// shows a message for it, and the drawing stays. The history starts anew:
+// an Undo that found the steps gone keeps the program as it is as the first
+// step; else the first edit after is the first step, behind which Undo does
+// not go (the empty diagram never comes back in place of the program). The
+// user is told once in the program's life, naming the folder, however many
+// documents lost theirs.
+TEST_F(UndoTest, AHistoryWhoseFolderWentStartsAnewAndTheUserIsToldOnce) {
+  namespace fs = std::filesystem;
+  std::vector<CString> told;
+  SetUndoFolderGoneNotice([&](const CString& folder) { told.push_back(folder); });
+  doctest::TestDoc a, b;
+  for (doctest::TestDoc* t : {&a, &b}) {
+    Edit(*t);
+    Edit(*t, BLOCK_TYPE_OR);
+  }
+  const CString lost = a.doc.m_undo.GetFolder();
+  fs::remove_all(FolderOf(a.doc.m_undo));
+  fs::remove_all(FolderOf(b.doc.m_undo));
+
+  // a: an Undo first. Nothing comes back; the next edit can be undone.
+  CUndoHistory& h = a.doc.m_undo;
+  const std::vector<BYTE> before = docfile::SaveBytes(a.doc);
+  EXPECT_FALSE(h.Undo());
+  EXPECT_EQ(docfile::SaveBytes(a.doc), before);
+  EXPECT_FALSE(h.CanUndo());
+  EXPECT_FALSE(h.CanRedo());
+  Edit(a, BLOCK_TYPE_NOT);
+  EXPECT_TRUE(h.Undo());
+  EXPECT_EQ(docfile::SaveBytes(a.doc), before);
+  EXPECT_FALSE(h.CanUndo());
+  EXPECT_TRUE(h.Redo());
+  EXPECT_EQ(Blocks(a.doc), 3);
+  EXPECT_TRUE(fs::is_directory(FolderOf(h)));
+
+  // b: an edit first. The state before it is gone; the next can be undone.
+  CUndoHistory& g = b.doc.m_undo;
+  Edit(b, BLOCK_TYPE_NOT);
+  EXPECT_FALSE(g.CanUndo());
+  EXPECT_FALSE(g.Undo());
+  EXPECT_EQ(Blocks(b.doc), 3);
+  const std::vector<BYTE> kept = docfile::SaveBytes(b.doc);
+  Edit(b, BLOCK_TYPE_AND);
+  EXPECT_TRUE(g.Undo());
+  EXPECT_EQ(docfile::SaveBytes(b.doc), kept);
+  EXPECT_FALSE(g.CanUndo());
+  EXPECT_TRUE(messages.empty()) << messages.front().ToUtf8();
+  EXPECT_EQ(told, std::vector<CString>{lost});
+  SetUndoFolderGoneNotice(nullptr);
 }
 
 TEST_F(UndoTest, ClosingDeletesNothingItDidNotMake) {

@@ -202,11 +202,19 @@ TEST_F(Folders, WhereNoPrivateTemporaryFolderCanBeHadThereIsNone) {
       EXPECT_TRUE(fs::is_empty(tmp)) << "something was made in " << tmp;
     }
   }
-  // A private runtime folder of the user's own is taken before any of them.
+  // Nor is the runtime folder one, private as it is: the system removes it at
+  // the user's last logout while the program runs on, with what the program
+  // kept there. With a temporary folder the runtime folder is not used.
   const fs::path run = OwnFolder("run");
   ScopedEnv runtime("XDG_RUNTIME_DIR", run.string());
-  ScopedEnv tmpdir("TMPDIR", (m_dir / "plain").string());
-  EXPECT_EQ(WithoutSlash(GetUserTempFolder()), run / "fenra");
+  {
+    ScopedEnv tmpdir("TMPDIR", (m_dir / "plain").string());
+    EXPECT_TRUE(GetUserTempFolder().IsEmpty());
+  }
+  const fs::path tmp = SharedFolder("tmp");
+  ScopedEnv tmpdir("TMPDIR", tmp.string());
+  EXPECT_EQ(WithoutSlash(GetUserTempFolder()), tmp / ("fenra-" + kUid));
+  EXPECT_TRUE(fs::is_empty(run));
 }
 
 // The shared folder: the system's private runtime folder of the user where

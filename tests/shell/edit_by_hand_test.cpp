@@ -140,23 +140,32 @@ TEST_F(EditByHand, PickInTheToolboxPageThenClickOnTheSheet) {
   EXPECT_EQ(page->m_nSelectedType, BLOCK_TYPE_NAND_EDGE);
 }
 
-// The undo steps removed behind the program's back: Undo says why and the
-// drawing stays as it is on screen; a delete of nothing changes nothing.
-TEST_F(EditByHand, UnreadableUndoStepKeepsTheDrawing) {
+// The undo steps removed behind the program's back (their folder went):
+// Ctrl+Z shows no message and the drawing stays as it is on screen; the
+// information window says once that what was done before can no longer be
+// undone, and the next edit can be undone. A delete of nothing changes
+// nothing.
+TEST_F(EditByHand, UndoStepsRemovedBehindTheProgramsBackKeepTheDrawingWithoutAMessage) {
   NewProgram();
   Pick(BLOCK_TYPE_AND);
   Click({200, 150});
   Click({300, 150});
   Key(Qt::Key_Escape);
   ASSERT_EQ(Blocks(), 2);
-  const int nIndex = Doc()->m_undo.GetCurrentIndex();
   fs::remove_all(Doc()->m_undo.GetFolder().ToUtf8());
   CTestAnswers::Reset();
   Key(Qt::Key_Z, Qt::ControlModifier);
   EXPECT_EQ(Blocks(), 2);
-  EXPECT_EQ(Doc()->m_undo.GetCurrentIndex(), nIndex);
-  ASSERT_FALSE(CTestAnswers::Log().empty());
-  EXPECT_EQ(CTestAnswers::Log().back().kind, CModalRecord::MessageBox);
+  EXPECT_TRUE(CTestAnswers::Log().empty()) << CTestAnswers::Log().front().text.ToUtf8();
+  EXPECT_FALSE(ViewCommandEnabled(ID_EDIT_UNDO));
+  EXPECT_NE(Frame()->GetInfoText().Find(u"can no longer be undone"), -1) << Frame()->GetInfoText().ToUtf8();
+  Pick(BLOCK_TYPE_AND);
+  Click({400, 150});
+  Key(Qt::Key_Escape);
+  ASSERT_EQ(Blocks(), 3);
+  Key(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(Blocks(), 2);
+  EXPECT_TRUE(CTestAnswers::Log().empty());
 
   View()->ClearSelection(SELECTION_ALL);
   Doc()->SetModifiedFlag(FALSE);

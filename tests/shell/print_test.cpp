@@ -121,14 +121,14 @@ class Printing : public Shell {
     Shell::SetUp();
     // Snapshots go to this test's own temporary folder.
     fs::permissions(m_dir, fs::perms::owner_all, fs::perm_options::replace);
-    setenv("XDG_RUNTIME_DIR", m_dir.c_str(), 1);
+    m_tmpdir = std::make_unique<environment::ScopedEnv>("TMPDIR", m_dir.string());
   }
   void TearDown() override {
     m_sim.reset();
     CPrinterSettings::OverrideSystemDefaultPrinter(nullptr);
     CPrinterSettings::OverrideCanPrintToFile(nullptr);
     Shell::TearDown();
-    unsetenv("XDG_RUNTIME_DIR");
+    m_tmpdir.reset();
   }
   void InstallPrinter() {
     const CString name(u"Office Laser");
@@ -218,6 +218,7 @@ class Printing : public Shell {
     }
   }
   std::unique_ptr<simtest::SimDoc> m_sim;
+  std::unique_ptr<environment::ScopedEnv> m_tmpdir;
 };
 
 struct LayoutCase {
@@ -482,7 +483,7 @@ TEST_F(Printing, SnapshotFileInThePrivateTemporaryFolder) {
   CFenraView* view = OpenSpread(1, 1);
   ASSERT_NE(view, nullptr);
   const fs::path bmp = CCapBitmap::GetSnapshotPath().ToUtf8();
-  ASSERT_EQ(bmp.parent_path(), m_dir / "fenra");   // never the shared folder
+  ASSERT_EQ(bmp.parent_path(), m_dir / ("fenra-" + std::to_string(::getuid())));   // never the shared folder
   { std::ofstream(bmp) << "old"; }
   PrintToPdf("pdf");
   QImage saved(QString::fromStdString(bmp.string()));
@@ -544,7 +545,6 @@ TEST_F(Printing, TheSnapshotIsNeverWrittenThroughALink) {
 TEST_F(Printing, WithoutAPrivateTemporaryFolderTheSnapshotIsLeftOutWithoutAWord) {
   InstallPrinter();
   { std::ofstream(m_dir / "plain") << "no folder"; }
-  setenv("XDG_RUNTIME_DIR", (m_dir / "plain").c_str(), 1);
   environment::ScopedEnv tmp("TMPDIR", (m_dir / "plain").string());
   CFenraView* view = OpenSpread(1, 1);
   ASSERT_NE(view, nullptr);
