@@ -26,6 +26,7 @@
 #include "shell/MainFrm.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/ShellOpen.h"
+#include "platform/ui/TerminationSignals.h"
 #include "shell/Pictures.h"
 #include "shell/SeriesIndicator.h"
 #include "shell/SimQueries.h"
@@ -151,6 +152,9 @@ BOOL CFenraApp::InitInstance() {
   // The default printer's settings, switched to landscape.
   IsDefaultPrinterLandscape();
   SetPrintOrientation(TRUE);
+  // A logout or a `kill` (SIGTERM, SIGHUP) ends the program as a close does,
+  // without a question: its sockets and temporary files go with it.
+  if (!AfxTestModeActive()) AfxEndOnTerminationSignals();
   m_cfWidget = RegisterClipboardFormat(u"Widget");
   SetBarPowerButtonQuery(&IsSimPowerButtonDown);
   SetTabBarButtonUpHook(&ReleaseSimPowerButton);

@@ -3,6 +3,7 @@
 #include <QtCore/QAbstractEventDispatcher>
 #include <QtCore/QFileInfo>
 #include <QtCore/QPointer>
+#include <QtCore/QSocketNotifier>
 #include <QtCore/QTimer>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
@@ -11,6 +12,11 @@
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QStyle>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
@@ -24,6 +30,7 @@
 #include "platform/ui/Dialog.h"
 #include "platform/ui/Print.h"
 #include "platform/ui/QtBridge.h"
+#include "platform/ui/TerminationSignals.h"
 #include "platform/ui/View.h"
 
 namespace {
@@ -304,9 +311,51 @@ int CWinApp::Run() {
       QCoreApplication::quit();
     });
   }
-  QApplication::exec();
+  if (!AfxTerminationSignal()) QApplication::exec();   // one during the start ended its loops already
+  if (AfxTerminationSignal()) {
+    // Ended by a signal: closed as File/Exit closes, with nothing asked.
+    CloseAllDocuments(TRUE);
+    if (CWnd* main = m_pMainWnd) main->DestroyWindow();
+    const int nStatus = ExitInstance();
+    return nStatus ? nStatus : 128 + AfxTerminationSignal();
+  }
   return ExitInstance();
 }
+
+namespace {
+int g_signalPipe[2] = {-1, -1};
+volatile sig_atomic_t g_nSignal = 0;
+int g_nEndingSignal = 0;
+
+void OnTerminationSignal(int nSignal) {
+  const int saved = errno;
+  g_nSignal = nSignal;
+  const char c = 1;
+  (void)!::write(g_signalPipe[1], &c, 1);
+  errno = saved;
+}
+}  // namespace
+
+void AfxEndOnTerminationSignals() {
+  if (g_signalPipe[0] >= 0 || !qApp) return;
+  if (::pipe2(g_signalPipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
+  auto* notifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, qApp);
+  QObject::connect(notifier, &QSocketNotifier::activated, qApp, [] {
+    char buf[16];
+    while (::read(g_signalPipe[0], buf, sizeof buf) > 0) {
+    }
+    if (!g_nEndingSignal) g_nEndingSignal = g_nSignal;
+    QCoreApplication::exit(0);
+  });
+  struct sigaction action {};
+  action.sa_handler = OnTerminationSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  ::sigaction(SIGTERM, &action, nullptr);
+  ::sigaction(SIGHUP, &action, nullptr);
+}
+
+int AfxTerminationSignal() { return g_nEndingSignal; }
 
 int CWinApp::ExitInstance() {
   SaveStdProfileSettings();

@@ -18,6 +18,7 @@
 #include <QtNetwork/QLocalSocket>
 
 #include <atomic>
+#include <cstring>
 #include <functional>
 #include <fstream>
 #include <memory>
@@ -35,6 +36,7 @@
 #include "support/files/NamesThatAreNoFile.h"
 #include "support/input/SyntheticInput.h"
 #include "support/process/AnotherUser.h"
+#include "support/process/Environment.h"
 
 namespace {
 using shelltest::Shell;
@@ -318,6 +320,59 @@ TEST_F(HandOver, ProgramsStartedWithAndWithoutARuntimeFolderFindEachOther) {
         << "the first program never listened";
     LaterStartHandsOverTo(first, byTheRule(!firstWithRuntime));
     fs::remove_all(fs::path(root) / "tmp" / ("fenra-" + std::to_string(::getuid())));
+  }
+}
+
+// A logout or a `kill` (SIGTERM, SIGHUP) ended the program on the spot: the
+// temporary folder of a fresh name it had made (the user's named one being
+// taken), with its undo steps, and its hand-over socket stayed behind in the
+// shared places, and its file stayed claimed until the next claim looked. It
+// now ends as a close does, without a question, and leaves none of them.
+TEST_F(HandOver, AProgramEndedByTermOrHangUpLeavesNothingBehind) {
+  Start();
+  SaveProgram("good.qfb");
+  TearDownApp();
+  const std::string uid = std::to_string(::getuid());
+  for (const int nSignal : {SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(::strsignal(nSignal));
+    const std::string root = MakeRoot();
+    ASSERT_FALSE(root.empty());
+    const fs::path tmp = m_dir / ("tmp-" + std::to_string(nSignal)), shared = fs::path(root) / "tmp" / ("fenra-" + uid);
+    fs::create_directory(tmp);
+    fs::permissions(tmp, fs::perms::all | fs::perms::sticky_bit);
+    std::ofstream(tmp / ("fenra-" + uid)) << "taken";
+    QProcess* program = StartProgram({"good.qfb"}, {}, [&](QProcessEnvironment& env) {
+      ByTheRule(env, root);
+      env.insert("TMPDIR", QString::fromStdString(tmp.string()));
+    });
+    // What of the program's is in a folder: the names that begin so.
+    auto named = [](const fs::path& folder, const std::string& start) {
+      std::vector<fs::path> found;
+      std::error_code ec;
+      for (const auto& e : fs::directory_iterator(folder, ec))
+        if (e.path().filename().string().rfind(start, 0) == 0) found.push_back(e.path());
+      return found;
+    };
+    auto fresh = [&] { return named(tmp, "fenra-" + uid + "-"); };
+    ASSERT_TRUE(input::WaitFor([&] {
+      return ListensForHandOver(program->processId()) && fresh().size() == 1 && !named(fresh()[0], "ZuzudovTemp.").empty();
+    }, kStartMs)) << "the program never listened and kept its first undo step";
+    ASSERT_EQ(named(shared, "instance").size(), 1u);
+    auto held = [&] {
+      environment::ScopedEnv locks("FENRA_LOCKS", std::nullopt);
+      environment::ScopedEnv rootEnv("FENRA_RUNTIME_ROOT", root);
+      return HeldElsewhere("good.qfb");
+    };
+    ASSERT_TRUE(held());
+
+    ASSERT_EQ(::kill(static_cast<pid_t>(program->processId()), nSignal), 0);
+    ASSERT_TRUE(Ends(program));
+    EXPECT_EQ(program->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program->exitCode(), 128 + nSignal);
+    EXPECT_TRUE(fresh().empty()) << "its temporary folder stayed";
+    EXPECT_TRUE(named(shared, "instance").empty()) << "its socket stayed";
+    EXPECT_FALSE(held());
+    EXPECT_TRUE(fs::exists(tmp / ("fenra-" + uid))) << "what another left there is left";
   }
 }
 
