@@ -20,6 +20,7 @@
 #include "shell_fixture.h"
 #include "support/files/NamesThatAreNoFile.h"
 #include "support/input/SyntheticInput.h"
+#include "support/process/AnotherUser.h"
 
 namespace {
 using shelltest::Shell;
@@ -222,6 +223,40 @@ TEST_F(ShellFiles, ChineseFileTextsKeepTheirNamePlaces) {
     };
     EXPECT_EQ(places(chinese), places(english)) << nId;
   }
+}
+
+// A save over another user's file in a shared folder where only a file's
+// owner may replace it (as /tmp) names that reason in the Chinese interface
+// too, with the file and the folder in their places; the file stays.
+TEST_F(ShellFiles, ASaveOverAnotherUsersFileInASharedFolderSaysWhyInChinese) {
+  using namespace anotheruser;
+  if (!CanSwitch()) GTEST_SKIP() << "not run as the superuser: no file of another user can be made here";
+  fs::permissions(m_dir, fs::perms::all);
+  const fs::path shared = m_dir / "shared", file = shared / "theirs.qfb";
+  fs::create_directory(shared);
+  fs::permissions(shared, fs::perms::all | fs::perms::sticky_bit);
+  std::ofstream(file) << "old";
+  ASSERT_EQ(::chown(file.c_str(), kMember, kOwnerGroup), 0);
+  ASSERT_EQ(::chmod(file.c_str(), 0666), 0);
+  WriteSettings(u"language=zh_CN\n");
+  Start();
+  Command(ID_FILE_NEW);
+  AddBlocks(GetActiveDocument(), {BLOCK_TYPE_IN});
+  // The save as the user whose program this is (not the superuser, who may
+  // replace any file).
+  const Result r = RunAs(kOwner, kOwnerGroup, {}, [&] {
+    CTestAnswers::Reset();
+    CTestAnswers::PushMessageBox(IDOK);
+    if (GetActiveDocument()->DoSave(CString::FromUtf8(file.string()))) return std::string("saved");
+    const auto boxes = CTestAnswers::Shown(CModalRecord::MessageBox);
+    return boxes.size() == 1 ? boxes[0].text.ToUtf8() : std::to_string(boxes.size()) + " messages";
+  });
+  ASSERT_TRUE(r.ran);
+  const std::string reason = "无法写入 \"" + file.string() + "\": 它是另一个用户的文件, 在文件夹 \"" + shared.string() +
+                             "\" 中只有文件的所有者才能替换它。";
+  EXPECT_NE(r.said.find(reason), std::string::npos) << r.said;
+  std::ifstream in(file);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "old");
 }
 
 TEST_F(ShellFiles, ProgramNamedOnTheCommandLineOpensMaximised) {
