@@ -631,8 +631,10 @@ TEST_F(MessagePage, ElementsWithoutAPlaceAreNotShownAndOkKeepsThem) {
     EXPECT_FALSE(bUnplacedInGrid);
     EXPECT_EQ(Saved(doc), before);
     ASSERT_EQ(msg->m_aWidgets[0].GetSize(), 2);
+    ASSERT_NE(msg->m_aWidgets[0][0], nullptr);
     EXPECT_EQ(msg->m_aWidgets[0][0]->m_nLine, 0);
     ASSERT_EQ(msg->m_aWidgets[1].GetSize(), 1);
+    ASSERT_NE(msg->m_aWidgets[1][0], nullptr);
     EXPECT_EQ(msg->m_aWidgets[1][0]->m_nColumn, -3);
   }
 }
