@@ -622,13 +622,6 @@ void RenumberFunctionBlocks(CFenraDoc& doc) {
 
 namespace {
 
-// The numbers of the I/O whose widgets name them by number alone.
-BOOL IsWidgetNumberRange(int n) {
-  return (n >= 100 && n <= 355) || (n >= 600 && n <= 727) || (n >= 1000 && n <= 1063) ||
-         (n >= 1300 && n <= 1304) || (n >= 1316 && n <= 1827) || (n >= 4000 && n <= 4127) ||
-         (n >= 4288 && n <= 4799);
-}
-
 BOOL IsWidgetBlockByPointer(int nType) {
   switch (nType) {
     case BLOCK_TYPE_IN: case BLOCK_TYPE_ANALOGIN: case BLOCK_TYPE_OUT: case BLOCK_TYPE_FLAG:
@@ -746,7 +739,7 @@ DeleteOutcome DeleteSelectedObjects(CFenraDoc& doc, BOOL* pTextSlotUsed) {
     if (CFenraDoc::GetBlockCategory(b->m_nType) != 2 && bNewer) {
       if (IsWidgetBlockByPointer(b->m_nType)) {
         RemoveWidgetsOfBlock(doc, b);
-      } else if (IsWidgetNumberRange(b->m_nLinkId)) {
+      } else if (IsWidgetIoNumber(b->m_nLinkId)) {
         int nSame = 0;
         for (CObject* p : doc.m_blockList)
           nSame += AsBlock(p)->m_nLinkId == b->m_nLinkId && !removed.count(AsBlock(p));

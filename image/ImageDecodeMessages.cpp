@@ -18,18 +18,11 @@ using namespace imagefields;
 
 constexpr int kFirstFunctionBlock = 9000;
 
+// The text of an element of the parameter, as the insertion gave it.
 CString ParameterName(int nParamId) {
   if (nParamId < 0 || nParamId >= g_parameterNames.GetSize()) return CString();
-  switch (nParamId) {
-    case 19: return _T("Maintenance...");
-    case 33: return _T("...");
-    case 37: return _T("On...");
-    case 38: return _T("Off...");
-    case 30: return _T("Ax(Amplified) - Ay...");
-    case 12: return _T("Pre-warning time");
-    case 13: return _T("Pre-warning period");
-    default: return g_parameterNames[nParamId];
-  }
+  if (const char16_t* pszShort = ShortParameterText(nParamId)) return pszShort;
+  return g_parameterNames[nParamId];
 }
 
 // The map key of a function code byte in a message text (no gate row).

@@ -662,6 +662,9 @@ ImageResult CFenraCoreRule::DecodeImage(CFenraDoc* pDoc, CDiagramWiring* pWiring
     return m_result;
   }
   m_pDoc = pDoc;
+  // The message text elements and data log items read back take their
+  // parameters' names from this list, which no window may have filled yet.
+  InitParameterNames();
   CImageDecoder decoder(*this, m_buf[0].data(), m_buf[1].data(), m_nProgramSize, m_msgBuf.data(),
                         static_cast<int>(m_msgBuf.size()));
   if (!decoder.Read()) {

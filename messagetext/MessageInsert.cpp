@@ -2,6 +2,7 @@
 
 #include "platform/core/Core.h"
 #include "document/FenraDoc.h"
+#include "messagetext/core/ParamCatalogue.h"
 
 namespace {
 
@@ -98,19 +99,9 @@ COLORREF NewElementFill(int nKind) {
 }
 
 CString ParameterElementText(int nParamId) {
-  switch (nParamId) {
-    case 12: return u"Pre-warning time";
-    case 13: return u"Pre-warning period";
-    case 19: return u"Maintenance...";
-    case 30: return u"Ax(Amplified) - Ay...";
-    case 33: return u"...";
-    case 37: return u"On...";
-    case 38: return u"Off...";
-    case 77: return u"Time Z";
-    default:
-      if (g_parameterNames.GetSize() == 0) InitParameterNames();
-      return nParamId >= 0 && nParamId < g_parameterNames.GetSize() ? g_parameterNames[nParamId] : CString();
-  }
+  if (const char16_t* pszShort = ShortParameterText(nParamId)) return pszShort;
+  if (g_parameterNames.GetSize() == 0) InitParameterNames();
+  return nParamId >= 0 && nParamId < g_parameterNames.GetSize() ? g_parameterNames[nParamId] : CString();
 }
 
 CWidget* CreateElementAt(CGridModel& grid, int nKind, int row, int col, int nWidth, const CRect& rc) {

@@ -208,11 +208,22 @@ void CMessageTextPageBase::FillLists() {
   ApplyNameRule();
 }
 
+namespace {
+
+// Whether the page shows an element of the block: one on a cell of the LCD
+// that names what it shows (a block only, when bBlocksOnly). The page keeps
+// every other element in the block as it is.
+bool ShownOnPage(const CWidget* w, BOOL bBlocksOnly) {
+  return w->IsOnLcd() && (bBlocksOnly ? w->m_pBlock != nullptr : !w->IsDangling());
+}
+
+}  // namespace
+
 void CMessageTextPageBase::LoadWidgets(CArray<CWidget*, CWidget*>* pFrom, CObArray* pTo, BOOL bBlocksOnly) {
   for (int k = 0; k < GRID_LCD_LINES; ++k)
     for (int i = 0; i < pFrom[k].GetSize(); ++i) {
       CWidget* w = pFrom[k][i];
-      if (!w || (bBlocksOnly && !w->m_pBlock) || !w->IsOnLcd()) continue;
+      if (!w || !ShownOnPage(w, bBlocksOnly)) continue;
       RECT rc{0, 0, 0, 0};
       m_Grid.GetCellRangeRect(CGridCellRange(w->m_nLine, w->m_nColumn, w->m_nLine + GetWidgetLineCount(w->m_nKind) - 1,
                                              w->m_nColumn + w->m_nWidth - 1),
@@ -233,7 +244,7 @@ void CMessageTextPageBase::StoreWidgets(const CObArray* pFrom, CArray<CWidget*, 
     std::vector<std::pair<int, CWidget*>> kept;
     for (int i = 0; i < pTo[k].GetSize(); ++i) {
       CWidget* w = pTo[k][i];
-      if (w && !w->IsOnLcd()) kept.emplace_back(i, w);
+      if (w && !ShownOnPage(w, bBlocksOnly)) kept.emplace_back(i, w);
       else delete w;
     }
     pTo[k].RemoveAll();

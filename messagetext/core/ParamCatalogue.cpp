@@ -129,3 +129,17 @@ CArray<int, int> GetGraphicParams(int nType) {
   const ParamCatalogueRow* row = FindParamCatalogueRow(nType);
   return row && row->nGraphicCount > 0 ? Take(row->anGraphics, row->nGraphicCount) : CArray<int, int>();
 }
+
+const char16_t* ShortParameterText(int nParamId) {
+  switch (nParamId) {
+    case 12: return u"Pre-warning time";
+    case 13: return u"Pre-warning period";
+    case 19: return u"Maintenance...";
+    case 30: return u"Ax(Amplified) - Ay...";
+    case 33: return u"...";
+    case 37: return u"On...";
+    case 38: return u"Off...";
+    case 77: return u"Time Z";
+    default: return nullptr;
+  }
+}

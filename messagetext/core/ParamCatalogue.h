@@ -34,3 +34,7 @@ int GetMessageTextParam(int nType, BOOL bNewerSeries, int nIndex);
 // Readable values and graphic values of a type (empty when it has none).
 CArray<int, int> GetValueParams(int nType);
 CArray<int, int> GetGraphicParams(int nType);
+// The shorter text a value element of the parameter carries in place of its
+// name (12 "Pre-warning time", 77 "Time Z", ...), as an insertion gives it
+// and an upload reads it back; NULL for a parameter that carries its name.
+const char16_t* ShortParameterText(int nParamId);

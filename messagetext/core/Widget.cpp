@@ -57,6 +57,14 @@ int GetParameterWidth(int nParamId) {
   return kParameterWidths[nParamId];
 }
 
+BOOL IsWidgetIoNumber(int n) {
+  return (n >= 100 && n <= 355) || (n >= 600 && n <= 727) || (n >= 1000 && n <= 1063) ||
+         (n >= 1300 && n <= 1304) || (n >= 1316 && n <= 1827) || (n >= 4000 && n <= 4127) ||
+         (n >= 4288 && n <= 4799);
+}
+
+BOOL CWidget::IsDangling() const { return !m_pBlock && m_nKind != WIDGET_GRAPH && !IsWidgetIoNumber(m_nBlockId); }
+
 void SetWidgetDocumentOps(PFN_WIDGET_FIND_BLOCK pfnFindBlock, PFN_WIDGET_DOC_SERIES pfnSeries) {
   g_pfnFindBlock = pfnFindBlock;
   g_pfnSeries = pfnSeries;

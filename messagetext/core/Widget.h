@@ -39,6 +39,11 @@ using PFN_WIDGET_FIND_BLOCK = CBlockObj* (*)(CDocument* pDoc, int nBlockId);
 using PFN_WIDGET_DOC_SERIES = BYTE (*)(CDocument* pDoc);
 void SetWidgetDocumentOps(PFN_WIDGET_FIND_BLOCK pfnFindBlock, PFN_WIDGET_DOC_SERIES pfnSeries);
 
+// Whether a block number is one of the I/O that widgets name by number alone
+// (the operands of a ladder program): inputs, outputs, shift register bits,
+// function keys, flags, analog inputs and analog flags.
+BOOL IsWidgetIoNumber(int nBlockId);
+
 class CWidget : public CObject {
   DECLARE_SERIAL(CWidget)
 
@@ -69,6 +74,12 @@ class CWidget : public CObject {
   // column (from a damaged or hand-made file) does not, so it is neither
   // shown nor picked, and stays in its block as it is.
   BOOL IsOnLcd() const { return m_nLine >= 1 && m_nColumn >= 1; }
+  // Whether it names a block that the program does not hold (a damaged or
+  // hand-edited file): it has no block, is no graph picture (which names
+  // none) and its number is no I/O named by number alone. Drawn from its
+  // number it would pass for another element (B7 as "AM4719"), so it is
+  // neither shown nor picked, and stays in its block as it is.
+  BOOL IsDangling() const;
 
   // Drawing, by the message-text editor (messagetext/WidgetDraw.cpp): the
   // widget in design mode (box, icon, reference and description) or as its

@@ -2,6 +2,8 @@
 // the texts and value elements the decoder rebuilds from them.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "ImageRoundTrip.h"
 #include "MessageProgram.h"
 
@@ -120,6 +122,57 @@ TEST(ImageMessages, DecodedElementsOfEveryKind) {
   EXPECT_EQ(graph->m_nKind, WIDGET_GRAPH);
   EXPECT_EQ(graph->m_nOption, 5);
   EXPECT_EQ(imagefields::Widgets(*Message(doc, 9003), 0, 2).GetSize(), 0);  // one graph, in line 1
+}
+
+// An upload reads the parameter names itself: its elements and data log
+// items keep theirs though no page that fills the names ran before it, and
+// each element comes back with the text its insertion gave it.
+TEST(ImageMessages, ReadBackElementsAndDataLogItemsKeepTheirParameterNames) {
+  for (const WORD wModel : {kNewerModel, kOlderModel}) {
+    const bool bOlder = wModel == kOlderModel;
+    SCOPED_TRACE(bOlder ? "older" : "newer");
+    ImageDoc d(wModel);
+    if (bOlder) {
+      BuildOlderMessages(d);
+    } else {
+      BuildNewerMessages(d);
+      // An astronomical clock's time zone, which an element names "Time Z".
+      AddWidget(Message(d.doc, 9002), 0, 3, 12, d.Add(412), 2, 77, 4);
+      auto* log = static_cast<CBlockDataLog*>(d.Add(BLOCK_TYPE_DATALOG));
+      DataLogItem item;
+      item.m_nBlockId = 9000;  // the counter
+      item.m_pBlock = d.doc.FindBlockByNumber(9000);
+      log->m_aItems.Add(item);
+      log->m_nTime1High = 1;
+    }
+    const ImageBytes image = EncodeImage(&d.doc);
+    g_parameterNames.RemoveAll();
+    CFenraDoc doc;
+    CActiveDocumentScope scope(&doc);
+    ASSERT_TRUE(DecodeInto(image, &doc).IsOk());
+    const struct { int nMsg, nSet, nLine, nIndex; const char16_t* pszName; } kNewer[] = {
+        {9002, 0, 1, 0, u"Counter"}, {9002, 0, 1, 1, u"Current Time"}, {9002, 0, 2, 2, u"Ay,Amplified"},
+        {9002, 0, 3, 1, u"Time Z"}, {9002, 1, 1, 0, u"Counter"}},
+      kOlder[] = {{9001, 0, 1, 0, u"On-Delay"}, {9001, 0, 2, 0, u"Current Time"},
+                  {9001, 0, 4, 0, u"Max. On Delay(TH)"}};
+    for (const auto& e : bOlder ? std::vector(std::begin(kOlder), std::end(kOlder))
+                                : std::vector(std::begin(kNewer), std::end(kNewer))) {
+      SCOPED_TRACE(::testing::Message() << "set " << e.nSet << " line " << e.nLine << " #" << e.nIndex);
+      CBlockMSGTEXT* msg = Message(doc, e.nMsg);
+      ASSERT_NE(msg, nullptr);
+      const CWidget* w = WidgetAt(msg, e.nSet, e.nLine, e.nIndex);
+      ASSERT_NE(w, nullptr);
+      EXPECT_EQ(w->m_strText.ToUtf8(), CString(e.pszName).ToUtf8());
+    }
+    if (!bOlder) {
+      const CBlockDataLog* log = nullptr;
+      for (CObject* p : doc.m_blockList)
+        if (auto* l = dynamic_cast<CBlockDataLog*>(p)) log = l;
+      ASSERT_NE(log, nullptr);
+      ASSERT_EQ(log->m_aItems.GetSize(), 1);
+      EXPECT_FALSE(log->m_aItems[0].m_strParamText.IsEmpty());
+    }
+  }
 }
 
 // A message block numbered before the blocks its elements show still ends

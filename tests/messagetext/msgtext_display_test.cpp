@@ -607,10 +607,11 @@ TEST_F(MessageDisplay, AnElementIsCutAtTheLastColumnAndOnePastItIsNotDrawn) {
 }
 
 // An element before the first column or above the first line (the reader
-// takes -1 and 0 there) lies on no cell of the display: it is not drawn, in
-// either view, and a double click on the first cell picks nothing and opens
-// no popup.
-TEST_F(PopupOnDisplay, AnElementBeforeTheFirstCellIsNeitherDrawnNorPicked) {
+// takes -1 and 0 there) lies on no cell of the display, and one on the first
+// cell naming a block the program does not hold would be drawn as another
+// ("AM4719"): neither is drawn, in either view, and a double click on the
+// first cell picks nothing and opens no popup.
+TEST_F(PopupOnDisplay, AnElementBeforeTheFirstCellOrNamingAMissingBlockIsNeitherDrawnNorPicked) {
   CBlockObj* i1 = nullptr;
   CBlockMSGTEXT* msg = Message(0, u"PUMP", &i1);
   CBlockObj* counter = sim.Add(801);
@@ -626,17 +627,19 @@ TEST_F(PopupOnDisplay, AnElementBeforeTheFirstCellIsNeitherDrawnNorPicked) {
   const QImage empty[2] = {grab(FALSE), grab(TRUE)};
   const struct {
     int nLine, nColumn;
-  } cases[] = {{1, 0}, {1, -1}, {2, 0}, {0, 1}, {-1, -1}};
+    bool bMissingBlock;
+  } cases[] = {{1, 0, false}, {1, -1, false}, {2, 0, false}, {0, 1, false}, {-1, -1, false}, {1, 1, true}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(::testing::Message() << "line " << c.nLine << ", column " << c.nColumn);
+    SCOPED_TRACE(::testing::Message() << "line " << c.nLine << ", column " << c.nColumn
+                                      << (c.bMissingBlock ? ", missing block" : ""));
     auto& list = msg->m_aWidgets[std::max(c.nLine, 1) - 1];
     auto* w = new CWidget(0, 0, 0, 0, RGB(190, 220, 255));
     w->m_nLine = c.nLine;
     w->m_nColumn = c.nColumn;
     w->m_nWidth = 8;
     w->m_nKind = 3;
-    w->m_pBlock = counter;
-    w->m_nBlockId = counter->m_nId;
+    w->m_pBlock = c.bMissingBlock ? nullptr : counter;
+    w->m_nBlockId = c.bMissingBlock ? 9719 : counter->m_nId;
     w->m_nParamId = 65;
     list.Add(w);
     sim.view.ReopenMessageTextDisplay();

@@ -119,6 +119,37 @@ class MessagePage : public SheetTest {
       for (CWidget* w : lists[k]) n += w != nullptr;
     return n;
   }
+  // The place and block number of each element in the page's grid lists
+  // (the set on display, set 1, set 2), and how many are on display.
+  struct GridElement {
+    int nLine, nColumn, nBlockId;
+  };
+  struct GridElements {
+    int nShown = -1;
+    std::vector<GridElement> all;
+  };
+  // Opens the message's page and presses OK with nothing changed; what its
+  // grid held.
+  GridElements OkUntouched() {
+    GridElements seen;
+    CTestAnswers::PushDialog([&](CDialog& d) {
+      auto* page = dynamic_cast<CMessageTextPageBase*>(FamilyPage(d));
+      EXPECT_NE(page, nullptr);
+      if (!page) return IDCANCEL;
+      seen.nShown = 0;
+      for (CObArray* lists :
+           {page->m_Grid.m_arLineWidgets, page->m_Grid.m_arLineWidgetsCS1, page->m_Grid.m_arLineWidgetsCS2})
+        for (int k = 0; k < 4; ++k)
+          for (int i = 0; i < lists[k].GetSize(); ++i)
+            if (const auto* w = static_cast<const CWidget*>(lists[k][i])) {
+              seen.nShown += lists == page->m_Grid.m_arLineWidgets;
+              seen.all.push_back({w->m_nLine, w->m_nColumn, w->m_nBlockId});
+            }
+      return IDOK;
+    });
+    DoubleClick(msg);
+    return seen;
+  }
   CBlockMSGTEXT* msg = nullptr;
   CBlockObj* ai = nullptr;
   CBlockObj* counter = nullptr;
@@ -608,32 +639,73 @@ TEST_F(MessagePage, ElementsWithoutAPlaceAreNotShownAndOkKeepsThem) {
     msg->m_aWidgets[0].InsertAt(0, element(0, 1));  // line 0
     msg->m_aWidgets[1].Add(element(2, -3));         // column below 1
     const std::vector<BYTE> before = Saved(doc);
-    int nShown = -1;
-    bool bUnplacedInGrid = true;
-    CTestAnswers::PushDialog([&](CDialog& d) {
-      auto* page = dynamic_cast<CMessageTextPageBase*>(FamilyPage(d));
-      EXPECT_NE(page, nullptr);
-      if (!page) return IDCANCEL;
-      nShown = 0;
-      bUnplacedInGrid = false;
-      for (CObArray* lists : {page->m_Grid.m_arLineWidgets, page->m_Grid.m_arLineWidgetsCS1,
-                              page->m_Grid.m_arLineWidgetsCS2})
-        for (int k = 0; k < 4; ++k)
-          for (int i = 0; i < lists[k].GetSize(); ++i)
-            if (auto* w = static_cast<CWidget*>(lists[k][i])) {
-              nShown += lists == page->m_Grid.m_arLineWidgets;
-              if (w->m_nLine < 1 || w->m_nColumn < 1) bUnplacedInGrid = true;
-            }
-      return IDOK;
-    });
-    DoubleClick(msg);
-    EXPECT_EQ(nShown, 1);
-    EXPECT_FALSE(bUnplacedInGrid);
+    const GridElements grid = OkUntouched();
+    EXPECT_EQ(grid.nShown, 1);
+    for (const GridElement& e : grid.all) EXPECT_TRUE(e.nLine >= 1 && e.nColumn >= 1);
     EXPECT_EQ(Saved(doc), before);
     ASSERT_EQ(msg->m_aWidgets[0].GetSize(), 2);
+    ASSERT_NE(msg->m_aWidgets[0][0], nullptr);
     EXPECT_EQ(msg->m_aWidgets[0][0]->m_nLine, 0);
     ASSERT_EQ(msg->m_aWidgets[1].GetSize(), 1);
+    ASSERT_NE(msg->m_aWidgets[1][0], nullptr);
     EXPECT_EQ(msg->m_aWidgets[1][0]->m_nColumn, -3);
+  }
+}
+
+// An element naming a block the program does not hold (a damaged or
+// hand-edited file) is drawn from its number alone: B720 would show as
+// "AM4719". Neither page shows it, and an OK with nothing changed keeps it in
+// its slot of the block, the program unmodified. Graph pictures and ladder
+// I/O named by number alone have no block either and stay on the newer page.
+TEST_F(MessagePage, ElementsNamingAMissingBlockAreNotShownAndOkKeepsThem) {
+  constexpr int kMissing = 9719;
+  for (const WORD nModel : {WORD(0x5188), WORD(0x4188)}) {
+    const bool bOlder = nModel == 0x4188;
+    SCOPED_TRACE(bOlder ? "older" : "newer");
+    doc.m_hardware.SetModel(nModel);
+    ASSERT_EQ(doc.FindBlockByNumber(kMissing), nullptr);
+    auto element = [&](int nLine, int nColumn, CBlockObj* pBlock, int nBlockId, int nKind = 0) {
+      auto* w = new CWidget(0, 0, 0, 0, 0x808080);
+      w->m_nLine = nLine, w->m_nColumn = nColumn, w->m_nWidth = 6, w->m_nParamId = 16, w->m_nKind = nKind;
+      w->m_pBlock = pBlock;
+      w->m_nBlockId = nBlockId;
+      return w;
+    };
+    for (int k = 0; k < 4; ++k)
+      for (auto* lists : {&msg->m_aWidgets[k], &msg->m_aWidgets2[k]}) {
+        for (CWidget* w : *lists) delete w;
+        lists->RemoveAll();
+      }
+    // A message with the elements the page shows, once through the page.
+    msg->m_aWidgets[0].Add(element(1, 8, counter, counter->m_nId));
+    if (!bOlder) {
+      msg->m_aWidgets[0].Add(element(1, 14, nullptr, -1, WIDGET_GRAPH));
+      msg->m_aWidgets[3].Add(element(4, 1, nullptr, 4290));  // AM2 of a ladder program
+    }
+    CTestAnswers::PushDialog([](CDialog&) { return IDOK; });
+    DoubleClick(msg);
+    msg->m_aWidgets[0].InsertAt(0, element(1, 1, nullptr, kMissing));
+    msg->m_aWidgets[2].Add(element(3, 1, nullptr, kMissing));
+    msg->m_aWidgets2[1].Add(element(2, 1, nullptr, kMissing));
+    const std::vector<BYTE> before = Saved(doc);
+    doc.SetModifiedFlag(FALSE);
+    const GridElements grid = OkUntouched();
+    EXPECT_EQ(grid.nShown, bOlder ? 1 : 3);
+    for (const GridElement& e : grid.all) EXPECT_NE(e.nBlockId, kMissing);
+    EXPECT_EQ(Saved(doc), before);
+    EXPECT_FALSE(doc.IsModified());
+    auto expectMissing = [&](const CArray<CWidget*, CWidget*>& list, int i) {
+      ASSERT_GT(list.GetSize(), i);
+      ASSERT_NE(list[i], nullptr);
+      EXPECT_EQ(list[i]->m_nBlockId, kMissing);
+      EXPECT_EQ(list[i]->m_pBlock, nullptr);
+    };
+    ASSERT_EQ(msg->m_aWidgets[0].GetSize(), bOlder ? 2 : 3);
+    expectMissing(msg->m_aWidgets[0], 0);
+    ASSERT_NE(msg->m_aWidgets[0][1], nullptr);
+    EXPECT_EQ(msg->m_aWidgets[0][1]->m_pBlock, counter);
+    expectMissing(msg->m_aWidgets[2], 0);
+    expectMissing(msg->m_aWidgets2[1], 0);
   }
 }
 

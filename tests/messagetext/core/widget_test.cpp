@@ -210,6 +210,29 @@ TEST_F(WidgetTest, HitTestExcludesRightAndBottomEdges) {
   EXPECT_FALSE(w.HitTest(&bottom));
 }
 
+// A widget loaded with a number whose block the program does not hold names
+// nothing it could show; a graph picture names no block, and a ladder
+// program's I/O are named by number alone, at both ends of each range.
+TEST_F(WidgetTest, OneNamingABlockTheProgramDoesNotHoldIsDangling) {
+  const struct { int nBlockId, nKind; bool bDangling; } cases[] = {
+      {kFoundId, 0, false},     {9004, 0, true},       {9004, WIDGET_BAR, true}, {-1, WIDGET_GRAPH, false},
+      {-1, WIDGET_PARAM, true}, {100, 0, false},       {355, 0, false},          {356, 0, true},
+      {600, WIDGET_ONOFF, false}, {727, 0, false},     {728, 0, true},           {1000, 0, false},
+      {1063, 0, false},         {1300, 0, false},      {1304, 0, false},         {1305, 0, true},
+      {1316, 0, false},         {1827, 0, false},      {4000, 0, false},         {4127, 0, false},
+      {4128, 0, true},          {4230, 0, true},       {4288, 0, false},         {4799, 0, false},
+      {4800, 0, true},          {99, 0, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "number " << c.nBlockId << ", kind " << c.nKind);
+    CWidget w;
+    w.m_nLine = 1, w.m_nColumn = 1, w.m_nBlockId = c.nBlockId, w.m_nKind = c.nKind;
+    const std::unique_ptr<CWidget> loaded = Load(Store(w));
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->IsDangling() != FALSE, c.bDangling);
+  }
+}
+
 TEST(ParameterWidth, CatalogueWidths) {
   EXPECT_EQ(GetParameterWidth(0), 6);
   EXPECT_EQ(GetParameterWidth(34), 8);
