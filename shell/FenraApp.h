@@ -53,8 +53,12 @@ class CFenraApp : public CWinApp, public CAppPrinting {
   UINT m_cfWidget = 0;
   CString m_strSettingsError;   // why the settings file could not be read, shown at start
   BOOL m_bSettingsNotKeptTold = FALSE;
+  // The start could not do what it was asked: ExitInstance gives a failure status.
+  BOOL m_bStartFailed = FALSE;
 
  protected:
+  // Marks the start as failed; FALSE, for InitInstance to return.
+  BOOL StartFailed();
   DECLARE_MESSAGE_MAP()
 };
 
