@@ -368,7 +368,14 @@ BOOL CFenraApp::PromptFileName(CString& fileName, UINT nIDSTitle, DWORD lFlags, 
 }
 
 BOOL CFenraApp::SaveAllModified() {
-  if (!SaveModifiedDocuments()) return FALSE;
+  // A program that is closing takes no files from later starts: each opens
+  // in a program of its own, not behind the questions, to be closed unseen
+  // with the rest. A close given up takes them again.
+  StopTakingHandOvers();
+  if (!SaveModifiedDocuments()) {
+    TakeHandOversAgain();
+    return FALSE;
+  }
   KeepSettingsAtClose();
   return TRUE;
 }

@@ -31,6 +31,7 @@
 #include "blocks/BlockTypes.h"
 #include "platform/core/FileClaim.h"
 #include "platform/ui/ShellOpen.h"
+#include "session_stand_in.h"
 #include "shell_fixture.h"
 #include "support/files/NamesThatAreNoFile.h"
 #include "support/input/SyntheticInput.h"
@@ -659,6 +660,76 @@ TEST_F(HandOver, AStartWhoseFileCannotBeOpenedEndsWithAFailureStatus) {
   Start({PathOf("good.qfb")});
   EXPECT_EQ(Children(), 1);
   EXPECT_TRUE(Answers());
+}
+
+// A file handed over while the program is closing (the Close All question
+// up, by the main window's close, File/Exit or the session's end) opened
+// behind the question, and OK closed it with the rest, unseen. A closing
+// program takes none: the later start opens it in a program of its own. A
+// close given up takes the files of later starts again.
+TEST_F(HandOver, AFileHandedOverWhileTheCloseIsAskedIsNotClosedUnseen) {
+  struct Way {
+    const char* what;
+    std::function<void(CFenraApp&)> close;
+  };
+  const Way ways[] = {
+      {"main window closed", [](CFenraApp& app) { app.m_pMainWnd->SendMessage(WM_CLOSE); }},
+      {"File/Exit", [](CFenraApp& app) { app.m_pMainWnd->SendMessage(WM_COMMAND, ID_APP_EXIT, 0); }},
+      {"session's end", [](CFenraApp&) {
+         shelltest::SessionStandIn session;
+         AfxQueryEndSession(session);
+       }},
+  };
+  Start();
+  SaveProgram("other.qfb");
+  SaveProgram("next.qfb");
+  TearDownApp();
+  for (const Way& way : ways)
+    for (const int press : {IDOK, IDCANCEL}) {
+      SCOPED_TRACE(std::string(way.what) + (press == IDOK ? ", OK" : ", Cancel"));
+      Start();
+      Command(ID_FILE_NEW);
+      GetActiveDocument()->SetModifiedFlag(TRUE);
+      ASSERT_TRUE(Answers());
+      FileOpens opens(m_dir);
+      ASSERT_TRUE(opens.Watching());
+      CTestAnswers::Reset();
+      BOOL taken = TRUE;
+      int childrenAtAnswer = -1;
+      // The user reads the question while the later start comes and goes.
+      CTestAnswers::PushDialog([&](CDialog&) {
+        std::atomic<bool> done = false;
+        std::thread later([&] {
+          taken = HandOverToRunningInstance({PathOf("other.qfb")}, 3000);
+          done = true;
+        });
+        input::WaitFor([&] { return done.load(); }, kStartMs);
+        later.join();
+        input::WaitFor([] { return false; }, 100);   // what it would open opens now
+        childrenAtAnswer = Children();
+        return press;
+      });
+      way.close(*m_app);
+      Pump();
+      ASSERT_EQ(CTestAnswers::Shown(CModalRecord::Dialog).size(), 1u) << "the question was not asked";
+      EXPECT_FALSE(taken) << "the closing program took the file";
+      EXPECT_EQ(childrenAtAnswer, 1) << "a file opened behind the question";
+      EXPECT_FALSE(opens.Opened("other.qfb"));
+      if (press == IDCANCEL) {
+        ASSERT_NE(m_app->m_pMainWnd, nullptr);
+        EXPECT_TRUE(Answers()) << "the program takes no files after the close was given up";
+        std::atomic<bool> done = false;
+        BOOL nextTaken = FALSE;
+        std::thread next([&] {
+          nextTaken = HandOverToRunningInstance({PathOf("next.qfb")}, kStartMs);
+          done = true;
+        });
+        EXPECT_TRUE(input::WaitFor([&] { return done.load() && Children() == 2; }, kStartMs)) << "next.qfb did not arrive";
+        next.join();
+        EXPECT_TRUE(nextTaken);
+      }
+      TearDownApp();
+    }
 }
 
 // A file name may hold line breaks (and any other character): it arrives
