@@ -146,7 +146,7 @@ BOOL CFenraApp::InitInstance() {
   // The executable's folder, ending in a separator.
   char buf[4096];
   ssize_t n = ::readlink("/proc/self/exe", buf, sizeof(buf) - 1);
-  if (n <= 0) return FALSE;
+  if (n <= 0) return StartFailed();
   buf[n] = 0;
   m_strExeFolder = CString::FromUtf8(std::filesystem::path(buf).parent_path().string() + "/");
   // The default printer's settings, switched to landscape.
@@ -180,7 +180,7 @@ BOOL CFenraApp::InitInstance() {
   m_pMainWnd = frame;
   if (!frame->LoadFrame(128, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE)) {
     m_pMainWnd = nullptr;
-    return FALSE;
+    return StartFailed();
   }
   if (g_nUILanguage == UI_LANGUAGE_CHINESE) {
     InitChineseStringTables();
@@ -201,17 +201,22 @@ BOOL CFenraApp::InitInstance() {
   SetUndoFolderGoneNotice(tell(coretext::UNDO_FOLDER_GONE));
   frame->FitWorkBoxToNames();
   frame->DragAcceptFiles(TRUE);
-  // The first program takes the hand-overs of later starts; a later start
-  // that runs beside it (no file named) leaves them to it. Where there is no
-  // place for them, the user reads that once.
+  const bool bEmbedded = cmdInfo.m_bRunEmbedded || cmdInfo.m_bRunAutomated;
+  if (!bEmbedded) {
+    // No empty document at start. A file named that cannot be opened (its
+    // message said why) ends the start, with a failure status.
+    if (cmdInfo.m_nShellCommand == CCommandLineInfo::FileNew) cmdInfo.m_nShellCommand = CCommandLineInfo::FileNothing;
+    if (!ProcessShellCommand(cmdInfo)) return StartFailed();
+  }
+  // The first program takes the hand-overs of later starts, once it runs on:
+  // a start that ends because its own file could not be opened takes none
+  // (a later start meanwhile opens its file in a program of its own). A
+  // later start that runs beside it (no file named) leaves them to it. Where
+  // there is no place for them, the user reads that once.
   if (bHandOver) ListenForHandOver([this](const std::vector<CString>& paths) { OpenHandedOverFiles(paths); });
   if (CString unusable; ShellInstanceName().IsEmpty() && GetUserRuntimeFolder(&unusable).IsEmpty())
     tell(coretext::HAND_OVER_UNAVAILABLE)(unusable);
-
-  if (cmdInfo.m_bRunEmbedded || cmdInfo.m_bRunAutomated) return TRUE;
-  // No empty document at start.
-  if (cmdInfo.m_nShellCommand == CCommandLineInfo::FileNew) cmdInfo.m_nShellCommand = CCommandLineInfo::FileNothing;
-  if (!ProcessShellCommand(cmdInfo)) return FALSE;
+  if (bEmbedded) return TRUE;
 
   m_hArrowCursor = LoadStandardCursor(IDC_ARROW);
   m_hPlaceCursor = LoadCursor(IDC_BLOCK_ARROW);
@@ -239,6 +244,11 @@ void CFenraApp::OpenHandedOverFiles(const std::vector<CString>& paths) {
   }
 }
 
+BOOL CFenraApp::StartFailed() {
+  m_bStartFailed = TRUE;
+  return FALSE;
+}
+
 int CFenraApp::ExitInstance() {
   StopListeningForHandOver();
   CFileClaim::SetUnavailableNotice(nullptr);
@@ -249,7 +259,10 @@ int CFenraApp::ExitInstance() {
   SetBarPowerButtonQuery(nullptr);
   SetTabBarButtonUpHook(nullptr);
   SetActiveDocument(nullptr);
-  return CWinApp::ExitInstance();
+  const int status = CWinApp::ExitInstance();
+  // The desktop and scripts read a start that could not do what it was
+  // asked (open the file named) from its status.
+  return m_bStartFailed ? EXIT_FAILURE : status;
 }
 
 void CFenraApp::RefreshTransferMenuTexts(CMenu* menu, int, std::initializer_list<UINT> items, BOOL afterNewOrOpen) {
@@ -362,7 +375,14 @@ BOOL CFenraApp::PromptFileName(CString& fileName, UINT nIDSTitle, DWORD lFlags, 
 }
 
 BOOL CFenraApp::SaveAllModified() {
-  if (!SaveModifiedDocuments()) return FALSE;
+  // A program that is closing takes no files from later starts: each opens
+  // in a program of its own, not behind the questions, to be closed unseen
+  // with the rest. A close given up takes them again.
+  StopTakingHandOvers();
+  if (!SaveModifiedDocuments()) {
+    TakeHandOversAgain();
+    return FALSE;
+  }
   KeepSettingsAtClose();
   return TRUE;
 }

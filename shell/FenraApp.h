@@ -13,6 +13,9 @@ class CFenraApp : public CWinApp, public CAppPrinting {
   int ExitInstance() override;
   BOOL OnIdle(LONG lCount) override;
   CDocument* OpenDocumentFile(const char16_t* lpszFileName) override;
+  // The close's questions and the settings kept at closing; no file a later
+  // start names is taken meanwhile (it opens in a program of its own), nor
+  // after a close that goes on.
   BOOL SaveAllModified() override;
   BOOL DoPromptFileName(CString& fileName, UINT nIDSTitle, DWORD lFlags, BOOL bOpenFileDialog,
                         CDocTemplate* pTemplate, CDocument* pDoc) override;
@@ -53,8 +56,12 @@ class CFenraApp : public CWinApp, public CAppPrinting {
   UINT m_cfWidget = 0;
   CString m_strSettingsError;   // why the settings file could not be read, shown at start
   BOOL m_bSettingsNotKeptTold = FALSE;
+  // The start could not do what it was asked: ExitInstance gives a failure status.
+  BOOL m_bStartFailed = FALSE;
 
  protected:
+  // Marks the start as failed; FALSE, for InitInstance to return.
+  BOOL StartFailed();
   DECLARE_MESSAGE_MAP()
 };
 

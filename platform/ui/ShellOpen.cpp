@@ -241,8 +241,10 @@ struct UnderWay {
 
 // The longest wait for a start's confirmation once it was offered to take
 // its names (it confirms at once; one that was stopped must not keep a
-// close waiting for ever).
-constexpr int kConfirmWaitMs = 5000;
+// close waiting for ever); ListenForHandOver sets it.
+int g_nConfirmWaitMs = kHandOverConfirmWaitMs;
+// The program is closing: it offers to take nothing (StopTakingHandOvers).
+bool g_bTakingPaused = false;
 
 struct HandOverRequest {
   enum { Reading, Offered, Done } step = Reading;
@@ -252,14 +254,21 @@ struct HandOverRequest {
   std::shared_ptr<UnderWay> underWay;
 };
 
+// The request ends unanswered (or its offer withdrawn): its start opens the
+// names itself.
+void Drop(QLocalSocket* s, HandOverRequest& request) {
+  request.step = HandOverRequest::Done;
+  request.underWay.reset();
+  s->abort();
+}
+
 void TakeHandOver(QPointer<QLocalSocket> s, const OpenFn& open, const std::shared_ptr<HandOverRequest>& request) {
   if (!s || request->step == HandOverRequest::Done) return;
   request->bytes += s->readAll();
   if (request->step == HandOverRequest::Reading) {
     const qsizetype used = DecodeRequest(request->bytes, request->names);
     if (used < 0 || (used == 0 && request->bytes.size() > kMaxRequest)) {
-      request->step = HandOverRequest::Done;
-      s->abort();
+      Drop(s, *request);
       return;
     }
     if (used == 0) return;
@@ -277,15 +286,18 @@ void TakeHandOver(QPointer<QLocalSocket> s, const OpenFn& open, const std::share
       }
       return;
     }
+    // A program that is closing offers nothing: hanging up leaves the names
+    // to their start, which opens them in a program of its own.
+    if (g_bTakingPaused) {
+      Drop(s, *request);
+      return;
+    }
     request->bytes.remove(0, used);
     request->step = HandOverRequest::Offered;
     s->write(kTake);
     s->flush();
-    QTimer::singleShot(kConfirmWaitMs, s.data(), [s, request] {
-      if (!s || request->step != HandOverRequest::Offered) return;
-      request->step = HandOverRequest::Done;
-      request->underWay.reset();
-      s->abort();
+    QTimer::singleShot(g_nConfirmWaitMs, s.data(), [s, request] {
+      if (s && request->step == HandOverRequest::Offered) Drop(s, *request);
     });
   }
   if (request->step != HandOverRequest::Offered) return;
@@ -322,8 +334,20 @@ void ServeHandOvers(QLocalServer* server, const OpenFn& open) {
 }
 }  // namespace
 
-BOOL ListenForHandOver(std::function<void(const std::vector<CString>&)> open) {
-  StopListeningForHandOver();
+namespace {
+// What the program does with the names it takes, kept while it takes none
+// (it is closing), to take them again when the close is given up.
+OpenFn& TakenOpen() {
+  static OpenFn open;
+  return open;
+}
+// The endpoints closed while the program is closing: the requests they
+// accepted (children of theirs) go on until they are done.
+std::vector<QLocalServer*>& ClosedServers() {
+  static std::vector<QLocalServer*> servers;
+  return servers;
+}
+BOOL Listen(const OpenFn& open) {
   const std::vector<CString> names = ShellInstanceNames();
   // A program that still answers in any place keeps its endpoints: listening
   // would put a new socket in its place, and later starts would hand their
@@ -354,6 +378,14 @@ BOOL ListenForHandOver(std::function<void(const std::vector<CString>&)> open) {
   }
   return Servers().empty() ? FALSE : TRUE;
 }
+}  // namespace
+
+BOOL ListenForHandOver(std::function<void(const std::vector<CString>&)> open, int confirmWaitMs) {
+  StopListeningForHandOver();
+  g_nConfirmWaitMs = confirmWaitMs;
+  TakenOpen() = open;
+  return Listen(open);
+}
 
 bool IsHandOverUnderWay() { return g_nHandOversUnderWay > 0; }
 
@@ -362,7 +394,31 @@ void CallAfterHandOvers(std::function<void()> fn) {
   else AfxPostCallWhenFree(std::move(fn));
 }
 
+void StopTakingHandOvers() {
+  if (Servers().empty()) return;
+  // Closed, not deleted: a request this program has offered to take goes on
+  // to open (one not yet offered is dropped), and the places are free at once
+  // for the program of a later start.
+  for (QLocalServer* server : Servers()) {
+    server->close();
+    ClosedServers().push_back(server);
+  }
+  Servers().clear();
+  g_bTakingPaused = true;
+}
+
+void TakeHandOversAgain() {
+  if (!g_bTakingPaused) return;
+  g_bTakingPaused = false;
+  // Unless a later start has become the program that takes them meanwhile.
+  Listen(TakenOpen());
+}
+
 void StopListeningForHandOver() {
   for (QLocalServer* server : Servers()) delete server;
   Servers().clear();
+  for (QLocalServer* server : ClosedServers()) delete server;
+  ClosedServers().clear();
+  g_bTakingPaused = false;
+  TakenOpen() = nullptr;
 }

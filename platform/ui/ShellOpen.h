@@ -38,15 +38,30 @@ CString ShellInstanceName();
 // not answer in time (busy, stopped): the request is withdrawn, the running
 // program never opens these paths, and the caller opens them itself.
 BOOL HandOverToRunningInstance(const std::vector<CString>& paths, int timeoutMs = 3000);
+// The longest wait for a later start's confirmation once it was offered to
+// take its names: a start that stopped in between holds a close back no
+// longer (the request is withdrawn).
+constexpr int kHandOverConfirmWaitMs = 5000;
 // Takes hand-overs from later starts: each set of paths that its later start
 // confirmed arrives through `open` on the user-interface thread, after the
 // socket's handler has returned (`open` may run an event loop); a set whose
-// start hung up unconfirmed is dropped. It listens at every endpoint, so
+// start hung up unconfirmed, or did not confirm within `confirmWaitMs` of the
+// offer, is dropped. It listens at every endpoint, so
 // that a later start meets it in whichever place that start can use. FALSE,
 // with the endpoints left as they are, when another program answers at any
 // of them, or when it could listen at none; the endpoint of a program that
 // ended without closing it is taken over.
-BOOL ListenForHandOver(std::function<void(const std::vector<CString>&)> open);
+BOOL ListenForHandOver(std::function<void(const std::vector<CString>&)> open,
+                       int confirmWaitMs = kHandOverConfirmWaitMs);
+// While the program is closing (its questions up) it takes no hand-over:
+// it stops listening, so that a later start opens its files in a program of
+// its own, which listens in its place; a hand-over already accepted goes on.
+// Nothing when it does not listen.
+void StopTakingHandOvers();
+// The close was given up: it listens again as ListenForHandOver did, unless
+// another program answers meanwhile. Nothing unless StopTakingHandOvers
+// stopped it.
+void TakeHandOversAgain();
 void StopListeningForHandOver();
 // Whether files a later start handed over are on their way in: its whole
 // request arrived, and they are neither opened (`open` has returned) nor

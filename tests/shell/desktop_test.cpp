@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <QtWidgets/QApplication>
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QMimeData>
 #include <QtCore/QUrl>
 #include <QtGui/QDropEvent>
 #include <QtGui/QIcon>
+#include <QtNetwork/QLocalSocket>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QLabel>
@@ -760,6 +762,55 @@ TEST_F(Desktop, FilesHandedOverByALaterStartOpenInTheRunningProgram) {
   EXPECT_EQ(received[0][0], CString(u"/tmp/one.qfb"));
   EXPECT_EQ(received[0][1], CString::FromUtf8(fs::current_path().string() + "/two.qld"));   // made absolute
   EXPECT_EQ(received[0][2], CString(u"/tmp/th\nree\n\n.qfb"));
+}
+
+// A later start that stopped after the offer ("ok") and never confirmed
+// holds a close back no longer than the limit of the wait for its
+// confirmation (set short here): then its request is withdrawn, its start
+// hung up on, the close answered, and its names never open. Without the
+// limit that close waited for ever.
+TEST_F(Desktop, AnOfferNeverConfirmedHoldsACloseBackOnlyUntilTheLimit) {
+  setenv("FENRA_INSTANCE", ("fenra-test-" + std::to_string(::getpid())).c_str(), 1);
+  constexpr int kLimitMs = 300;
+  std::vector<std::vector<CString>> received;
+  ASSERT_TRUE(ListenForHandOver([&](const std::vector<CString>& paths) { received.push_back(paths); }, kLimitMs));
+  std::atomic<bool> offered = false, hungUp = false, stop = false;
+  std::thread stopped([&] {
+    QLocalSocket socket;
+    socket.connectToServer(QString::fromUtf8(std::getenv("FENRA_INSTANCE")));
+    if (!socket.waitForConnected(3000)) return;
+    const std::string name = "/tmp/never confirmed.qfb";
+    QByteArray request;
+    for (size_t n : {size_t{1}, name.size()})
+      for (int shift = 24; shift >= 0; shift -= 8) request += static_cast<char>((n >> shift) & 0xFF);
+    request += QByteArray::fromStdString(name);
+    socket.write(request);
+    socket.waitForBytesWritten(3000);
+    QByteArray answer;
+    while (answer.size() < 3 && socket.waitForReadyRead(3000)) answer += socket.readAll();
+    offered = answer == "ok\n";
+    // It stops here: no confirmation, no hanging up.
+    while (!stop && socket.state() == QLocalSocket::ConnectedState) socket.waitForDisconnected(50);
+    hungUp = socket.state() != QLocalSocket::ConnectedState;
+  });
+  ASSERT_TRUE(input::WaitFor([&] { return offered.load(); }, 5000)) << "no offer was made";
+  EXPECT_TRUE(IsHandOverUnderWay());
+  QElapsedTimer held;
+  held.start();
+  bool closed = false;
+  CallAfterHandOvers([&] { closed = true; });
+  const bool answered = input::WaitFor([&] { return closed; }, 10 * kLimitMs);
+  const qint64 heldMs = held.elapsed();
+  stop = true;
+  stopped.join();
+  Pump();
+  StopListeningForHandOver();
+  unsetenv("FENRA_INSTANCE");
+  EXPECT_TRUE(answered) << "the close waits on the start that never confirmed";
+  EXPECT_GE(heldMs, kLimitMs / 2) << "the close did not wait for the offer at all";
+  EXPECT_FALSE(IsHandOverUnderWay());
+  EXPECT_TRUE(hungUp) << "the request was not withdrawn";
+  EXPECT_TRUE(received.empty()) << "names never confirmed were opened";
 }
 
 // One running program per display: a file started on one desktop never

@@ -32,6 +32,7 @@
 #include "blocks/BlockTypes.h"
 #include "platform/core/FileClaim.h"
 #include "platform/ui/ShellOpen.h"
+#include "session_stand_in.h"
 #include "shell_fixture.h"
 #include "support/files/NamesThatAreNoFile.h"
 #include "support/input/SyntheticInput.h"
@@ -272,6 +273,8 @@ TEST_F(HandOver, LaterStartsHandOverMissingAndGoodFilesToTheRunningProgram) {
     CTestAnswers::PushMessageBox(IDOK);
     QProcess* later = StartProgram({QString::fromStdU16String(name.GetString())});
     ASSERT_TRUE(Ends(later)) << "the later start runs on beside the first";
+    EXPECT_TRUE(later->exitStatus() == QProcess::NormalExit && later->exitCode() == 0)
+        << "the start handed its file over: the running program refuses it";
     ASSERT_TRUE(input::WaitFor([] { return !CTestAnswers::Shown(CModalRecord::MessageBox).empty(); }, kStartMs));
     Pump();
     const auto boxes = CTestAnswers::Shown(CModalRecord::MessageBox);
@@ -284,6 +287,7 @@ TEST_F(HandOver, LaterStartsHandOverMissingAndGoodFilesToTheRunningProgram) {
   CTestAnswers::Reset();
   QProcess* later = StartProgram({"good.qfb"});
   ASSERT_TRUE(Ends(later));
+  EXPECT_TRUE(later->exitStatus() == QProcess::NormalExit && later->exitCode() == 0) << "a start that handed its file over failed";
   ASSERT_TRUE(input::WaitFor([&] { return Children() == 1; }, kStartMs)) << "the good file did not arrive";
   EXPECT_EQ(GetActiveDocument()->GetPathName(), PathOf("good.qfb"));
   EXPECT_TRUE(CTestAnswers::Shown(CModalRecord::MessageBox).empty());
@@ -596,7 +600,9 @@ TEST_F(HandOver, AFileAnotherProgramHasOpenIsRefusedByEveryPathUntilThatProgramD
 
 // This program has a file open: a program of its own started on it does not
 // open it (it did, and each program's save overwrote the other's work); it
-// tells its user, and takes the files of later starts meanwhile. Once this
+// tells its user, and takes no files of later starts meanwhile: it ends once
+// its message is read. The next start opens its file in a program of its own,
+// which runs on and takes the files of the starts after it. Once this
 // program has saved its program under another name, the first file is free
 // and opens there.
 TEST_F(HandOver, AProgramOfItsOwnDoesNotOpenAFileThisProgramHasOpenUntilItMovesOn) {
@@ -608,20 +614,17 @@ TEST_F(HandOver, AProgramOfItsOwnDoesNotOpenAFileThisProgramHasOpenUntilItMovesO
   ASSERT_EQ(Children(), 1);
   FileOpens opens(m_dir);
   ASSERT_TRUE(opens.Watching());
+  FileOpens locks(m_dir / "run" / "locks");
+  ASSERT_TRUE(locks.Watching());
   const std::string own = m_name + "-own";
-  QProcess* other = StartProgram({"a.qfb"}, own);
-  // It listens before it opens its file: the next start's file opens there
-  // once it has decided about the first.
-  ASSERT_TRUE(input::WaitFor([&] {
-    QLocalSocket probe;
-    probe.connectToServer(QString::fromStdString(own));
-    const bool ok = probe.waitForConnected(200);
-    probe.abort();
-    return ok;
-  }, kStartMs)) << "the other program never listened";
-  ASSERT_TRUE(Ends(StartProgram({"next.qfb"}, own)));
-  ASSERT_TRUE(input::WaitFor([&] { return opens.Opened("next.qfb"); }, kStartMs)) << "the other program took no file";
+  QProcess* refused = StartProgram({"a.qfb"}, own);
+  ASSERT_TRUE(input::WaitFor([&] { return !locks.Names().empty(); }, kStartMs)) << "the other start never asked for the file";
+  QProcess* other = StartProgram({"next.qfb"}, own);
+  ASSERT_TRUE(input::WaitFor([&] { return opens.Opened("next.qfb") && ListensForHandOver(other->processId()); }, kStartMs))
+      << "the next start did not become the program that takes files";
   EXPECT_FALSE(opens.Opened("a.qfb")) << "two programs have one file open";
+  EXPECT_EQ(refused->state(), QProcess::Running) << "its message is up";
+  EXPECT_FALSE(ListensForHandOver(refused->processId())) << "a start whose file was refused takes hand-overs";
   EXPECT_EQ(other->state(), QProcess::Running);
 
   CTestAnswers::PushFileDialog({PathOf("moved.qfb")});
@@ -646,6 +649,142 @@ TEST_F(HandOver, AProgramOfItsOwnDoesNotOpenAFileThisProgramHasOpenUntilItMovesO
   ASSERT_TRUE(input::WaitFor([&] { return later.Opened("last.qfb"); }, kStartMs)) << "the other program took no file";
   EXPECT_FALSE(later.Opened("moved.qfb")) << "the name Save As gave is not held against other programs";
   EXPECT_FALSE(later.Opened("hard.qfb")) << "the file as saved is not held by every name";
+}
+
+// `fenra held.qfb` while a program with an endpoint of its own holds the
+// file: the start's message is up, and it ends once the message is read. It
+// took the hand-over of `fenra b.qfb` meanwhile: that start ended at once,
+// b.qfb opened behind the message and was lost with the first start. Now the
+// refused start takes none: the later start opens b.qfb in a program of its
+// own, which runs on and takes the files of the starts after it.
+TEST_F(HandOver, AStartWhoseFileIsRefusedTakesNoHandOverWhileItsMessageIsUp) {
+  Start();
+  SaveProgram("held.qfb");
+  SaveProgram("b.qfb");
+  SaveProgram("c.qfb");
+  TearDownApp();
+  CFileClaim holder;   // the other program's
+  ASSERT_TRUE(holder.Claim(PathOf("held.qfb")));
+  FileOpens locks(m_dir / "run" / "locks");
+  ASSERT_TRUE(locks.Watching());
+  FileOpens opens(m_dir);
+  QProcess* first = StartProgram({"held.qfb"});
+  ASSERT_TRUE(input::WaitFor([&] { return !locks.Names().empty(); }, kStartMs)) << "the first start never asked for the file";
+  QProcess* later = StartProgram({"b.qfb"});
+  ASSERT_TRUE(input::WaitFor([&] { return opens.Opened("b.qfb") && ListensForHandOver(later->processId()); }, kStartMs))
+      << "b.qfb did not open in a program of its own";
+  EXPECT_EQ(later->state(), QProcess::Running) << "the later start ended";
+  EXPECT_EQ(first->state(), QProcess::Running) << "its message is up";
+  EXPECT_FALSE(ListensForHandOver(first->processId())) << "a start whose file was refused takes hand-overs";
+  QProcess* after = StartProgram({"c.qfb"});
+  EXPECT_TRUE(Ends(after));
+  EXPECT_TRUE(input::WaitFor([&] { return opens.Opened("c.qfb"); }, kStartMs)) << "the program of b.qfb took no file";
+  EXPECT_EQ(later->state(), QProcess::Running);
+}
+
+// A start whose file cannot be opened (not found, damaged, held by another
+// program) ends after its message with a status that is not 0, as the
+// desktop and scripts read it (it ended with 0), and took no hand-over on
+// its way: it never listened.
+TEST_F(HandOver, AStartWhoseFileCannotBeOpenedEndsWithAFailureStatus) {
+  Start();
+  SaveProgram("good.qfb");
+  SaveProgram("held.qfb");
+  TearDownApp();
+  std::ofstream(m_dir / "damaged.qfb", std::ios::binary) << Bytes("good.qfb").substr(0, 300);
+  FileOpens opens(m_dir);
+  ASSERT_TRUE(opens.Watching());
+  StartProgram({"held.qfb"}, m_name + "-own");
+  ASSERT_TRUE(input::WaitFor([&] { return opens.Opened("held.qfb"); }, kStartMs)) << "the other program never opened the file";
+  ASSERT_TRUE(HeldElsewhere("held.qfb"));
+  for (const char* name : {"missing.qfb", "damaged.qfb", "held.qfb"}) {
+    SCOPED_TRACE(name);
+    CTestAnswers::Reset();
+    CTestAnswers::PushMessageBox(IDOK);
+    m_app = std::make_unique<CFenraApp>();
+    m_app->m_args = {PathOf(name)};
+    EXPECT_FALSE(m_app->InitInstance());
+    EXPECT_FALSE(CTestAnswers::Shown(CModalRecord::MessageBox).empty()) << "nothing said why";
+    EXPECT_FALSE(Answers()) << "the start listened for hand-overs";
+    if (m_app->m_pMainWnd) m_app->m_pMainWnd->DestroyWindow();
+    EXPECT_NE(m_app->ExitInstance(), 0);
+    m_app.reset();
+    Pump();
+  }
+  // A start that opens its file runs on, and listens.
+  Start({PathOf("good.qfb")});
+  EXPECT_EQ(Children(), 1);
+  EXPECT_TRUE(Answers());
+}
+
+// A file handed over while the program is closing (the Close All question
+// up, by the main window's close, File/Exit or the session's end) opened
+// behind the question, and OK closed it with the rest, unseen. A closing
+// program takes none: the later start opens it in a program of its own. A
+// close given up takes the files of later starts again.
+TEST_F(HandOver, AFileHandedOverWhileTheCloseIsAskedIsNotClosedUnseen) {
+  struct Way {
+    const char* what;
+    std::function<void(CFenraApp&)> close;
+  };
+  const Way ways[] = {
+      {"main window closed", [](CFenraApp& app) { app.m_pMainWnd->SendMessage(WM_CLOSE); }},
+      {"File/Exit", [](CFenraApp& app) { app.m_pMainWnd->SendMessage(WM_COMMAND, ID_APP_EXIT, 0); }},
+      {"session's end", [](CFenraApp&) {
+         shelltest::SessionStandIn session;
+         AfxQueryEndSession(session);
+       }},
+  };
+  Start();
+  SaveProgram("other.qfb");
+  SaveProgram("next.qfb");
+  TearDownApp();
+  for (const Way& way : ways)
+    for (const int press : {IDOK, IDCANCEL}) {
+      SCOPED_TRACE(std::string(way.what) + (press == IDOK ? ", OK" : ", Cancel"));
+      Start();
+      Command(ID_FILE_NEW);
+      GetActiveDocument()->SetModifiedFlag(TRUE);
+      ASSERT_TRUE(Answers());
+      FileOpens opens(m_dir);
+      ASSERT_TRUE(opens.Watching());
+      CTestAnswers::Reset();
+      BOOL taken = TRUE;
+      int childrenAtAnswer = -1;
+      // The user reads the question while the later start comes and goes.
+      CTestAnswers::PushDialog([&](CDialog&) {
+        std::atomic<bool> done = false;
+        std::thread later([&] {
+          taken = HandOverToRunningInstance({PathOf("other.qfb")}, 3000);
+          done = true;
+        });
+        input::WaitFor([&] { return done.load(); }, kStartMs);
+        later.join();
+        input::WaitFor([] { return false; }, 100);   // what it would open opens now
+        childrenAtAnswer = Children();
+        return press;
+      });
+      way.close(*m_app);
+      Pump();
+      ASSERT_EQ(CTestAnswers::Shown(CModalRecord::Dialog).size(), 1u) << "the question was not asked";
+      EXPECT_FALSE(taken) << "the closing program took the file";
+      EXPECT_EQ(childrenAtAnswer, 1) << "a file opened behind the question";
+      EXPECT_FALSE(opens.Opened("other.qfb"));
+      if (press == IDCANCEL) {
+        ASSERT_NE(m_app->m_pMainWnd, nullptr);
+        EXPECT_TRUE(Answers()) << "the program takes no files after the close was given up";
+        std::atomic<bool> done = false;
+        BOOL nextTaken = FALSE;
+        std::thread next([&] {
+          nextTaken = HandOverToRunningInstance({PathOf("next.qfb")}, kStartMs);
+          done = true;
+        });
+        EXPECT_TRUE(input::WaitFor([&] { return done.load() && Children() == 2; }, kStartMs)) << "next.qfb did not arrive";
+        next.join();
+        EXPECT_TRUE(nextTaken);
+      }
+      TearDownApp();
+    }
 }
 
 // A file name may hold line breaks (and any other character): it arrives
