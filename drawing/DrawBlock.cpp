@@ -159,10 +159,11 @@ CString BlockParamText(const CBlockObj* b, CDC* pMeasure) {
   return text;
 }
 
-CRect BlockPaintExtent(const CBlockObj* b, CDC* pMeasure) {
-  // Ladder elements and connectors paint their own way: the pass test's reach.
-  if (PaintsItsOwnWay(b) || !pMeasure) return BlockReach(b, true);
-  CRect extent = BlockCoreExtent(b);
+// Calls fn(x, y, text) for each text the standard drawing puts around a
+// block, from where it draws it: the parameter lines, the number label and
+// the comment lines; pMeasure has the label font selected meanwhile.
+template <class Fn>
+static void ForEachBlockText(const CBlockObj* b, CDC* pMeasure, Fn fn) {
   CSelectionGuard guard(pMeasure);
   pMeasure->SelectObject(LabelFont());
   const int nIn = ClampedInputs(b);
@@ -171,14 +172,33 @@ CRect BlockPaintExtent(const CBlockObj* b, CDC* pMeasure) {
     int nLeft = 0;
     FormatParamText(b, pMeasure, nIn - 1, kLabelCharWidth, lines, &nLeft);
     const int yPin = b->m_ptPos.y + nIn * (b->m_nHeight / (nIn + 1)) - 3;
-    for (int k = 0; k < lines.GetSize(); ++k) AddText(extent, pMeasure, b->m_ptPos.x - nLeft, yPin + k * kLabelHeight, lines[k]);
+    for (int k = 0; k < lines.GetSize(); ++k) fn(b->m_ptPos.x - nLeft, yPin + k * kLabelHeight, lines[k]);
   }
   const CString strLabel = b->GetNumberLabel();
-  AddText(extent, pMeasure, b->m_ptPos.x + (b->m_nWidth - kLabelCharWidth * strLabel.GetLength()) / 2,
-          b->m_ptPos.y - 4 * kLabelHeight / 3, strLabel);
+  fn(b->m_ptPos.x + (b->m_nWidth - kLabelCharWidth * strLabel.GetLength()) / 2, b->m_ptPos.y - 4 * kLabelHeight / 3,
+     strLabel);
   if (b->m_bShowComment)
     ForEachNameLine(b, b->GetNameText(), kLabelHeight,
-                    [&](int nTop, const CString& strLine) { AddText(extent, pMeasure, b->m_ptPos.x, nTop, strLine); });
+                    [&](int nTop, const CString& strLine) { fn(b->m_ptPos.x, nTop, strLine); });
+}
+
+CRect BlockPaintExtent(const CBlockObj* b, CDC* pMeasure) {
+  // Ladder elements and connectors paint their own way: the pass test's reach.
+  if (PaintsItsOwnWay(b) || !pMeasure) return BlockReach(b, true);
+  CRect extent = BlockCoreExtent(b);
+  ForEachBlockText(b, pMeasure, [&](int x, int y, const CString& s) { AddText(extent, pMeasure, x, y, s); });
+  return extent;
+}
+
+CRect BlockDrawnExtent(const CBlockObj* b, CDC* pMeasure) {
+  CRect extent(b->m_ptPos.x, b->m_ptPos.y, b->m_ptPos.x + b->m_nWidth, b->m_ptPos.y + b->m_nHeight);
+  if (PaintsItsOwnWay(b) || !pMeasure) return extent;
+  extent.InflateRect(kStubLength, 0);
+  ForEachBlockText(b, pMeasure, [&](int x, int y, const CString& s) {
+    if (s.IsEmpty()) return;
+    const CSize size = pMeasure->GetTextExtent(s);
+    extent.UnionRect(extent, CRect(x, y, x + size.cx, y + size.cy));
+  });
   return extent;
 }
 

@@ -135,6 +135,11 @@ bool BlockOutsidePassClip(const CBlockObj* pBlock, CDC* pDC);
 // label, comment lines), texts measured in pMeasure; where a repaint after
 // moving the block must reach. Smaller than what the pass test allows for.
 CRect BlockPaintExtent(const CBlockObj* pBlock, CDC* pMeasure);
+// What the block's drawing covers, measured in pMeasure: its body with the
+// pin stubs and the texts around it (parameter lines, number label, comment
+// lines) as drawn, without pin markers. The body alone for ladder elements
+// and connectors.
+CRect BlockDrawnExtent(const CBlockObj* pBlock, CDC* pMeasure);
 // Where a change of the block's colour, pin values or contact state alone
 // (its look in a simulation pass) can change its paint while no pin markers
 // show and its parameter text (in a colour of its own) stays as it is: its

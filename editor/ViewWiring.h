@@ -6,8 +6,10 @@
 
 #include "blocks/ConnectLine.h"
 #include "document/FenraDoc.h"
+#include "drawing/DrawTools.h"
 #include "editor/FenraView.h"
 #include "image/ImageDecoder.h"
+#include "platform/ui/Toolkit.h"
 
 class CViewWiring : public CDiagramWiring {
  public:
@@ -39,6 +41,11 @@ class CViewWiring : public CDiagramWiring {
   void FinishWiring() override {
     m_pView->MarkLinesCrossingBlocks();
     m_pView->UpdateScrollSizes();
+  }
+  // Measured in the diagram's fonts, which need the toolkit; without it (a
+  // benchmark) each block counts as large as its cell.
+  CRect DrawnExtent(const CBlockObj* pBlock) override {
+    return AfxToolkitRunning() ? BlockDrawnExtent(pBlock, m_pView->MeasureDC()) : CRect();
   }
 
  private:

@@ -27,6 +27,13 @@ constexpr int kFirstFunctionBlock = 9000;
 constexpr int kColumnPitch = 75;
 constexpr int kRowPitch = 55;
 constexpr int kMaxPages = 100;  // the most pages a document file keeps
+// A block counts this large for the sheet size; the height is 40 with four
+// inputs.
+constexpr int kCellWidth = 25;
+constexpr int kCellHeight = 36;
+// The least room between the drawings of two neighbouring cells, and
+// between a drawing and the sheet's left and top edges.
+constexpr int kDrawingGap = 3;
 
 // Element kinds of operand words: type, number base, how many the device has.
 struct ElementKind {
@@ -541,7 +548,7 @@ BOOL CImageDecoder::Build(CFenraDoc* pDoc, CDiagramWiring* pWiring) {
   for (auto& owned : m_owned) owned.release();
   m_owned.clear();
   pDoc->InvalidateNumberIndex();
-  PlaceBlocks(pDoc);
+  PlaceBlocks(pDoc, pWiring);
   // Every input with a source gets its wire, drawn from the input pin to the
   // source's output.
   ForEachByNumber([&](CBlockObj* b) {
@@ -589,7 +596,7 @@ void CImageDecoder::PlaceSource(CBlockObj* b, int* pMaxCol, int* pRow, int nPin)
   }
 }
 
-void CImageDecoder::PlaceBlocks(CFenraDoc* pDoc) {
+void CImageDecoder::PlaceBlocks(CFenraDoc* pDoc, CDiagramWiring* pWiring) {
   int nRow = 0;
   int nMaxCol = 1;
   m_cells.assign(IMAGE_NUMBER_LIMIT, {0, 0});
@@ -607,18 +614,53 @@ void CImageDecoder::PlaceBlocks(CFenraDoc* pDoc) {
   // nothing) start rows of their own below.
   ForEachByNumber(placeRoot);
 
-  const SIZE page = pDoc->m_sizePage.cx > 0 && pDoc->m_sizePage.cy > 0 ? pDoc->m_sizePage : SIZE{1024, 768};
+  PositionCells(pDoc, pWiring, nMaxCol, nRow);
+}
+
+void CImageDecoder::PositionCells(CFenraDoc* pDoc, CDiagramWiring* pWiring, int nMaxCol, int nRows) {
+  // What each block's drawing covers around its position (its texts as the
+  // diagram draws them, where the wiring has a drawing to measure), and from
+  // that how far the drawings of each column reach left and right of the
+  // column's x, and those of each row above and below the row's y.
+  std::vector<CRect> reach(IMAGE_NUMBER_LIMIT);
+  std::vector<int> left(nMaxCol + 2, 0), right(nMaxCol + 2, 0), above(nRows + 2, 0), below(nRows + 2, 0);
+  ForEachByNumber([&](CBlockObj* b) {
+    CRect r(0, 0, kCellWidth, kCellHeight);
+    CRect drawn = pWiring->DrawnExtent(b);
+    if (!drawn.IsRectEmpty()) {
+      drawn.OffsetRect(-b->m_ptPos.x, -b->m_ptPos.y);
+      r.UnionRect(r, drawn);
+    }
+    reach[static_cast<size_t>(b->m_nId)] = r;
+    const auto [nCol, nRow] = CellOf(b);
+    left[nCol] = std::max<int>(left[nCol], -r.left);
+    right[nCol] = std::max<int>(right[nCol], r.right);
+    above[nRow] = std::max<int>(above[nRow], -r.top);
+    below[nRow] = std::max<int>(below[nRow], r.bottom);
+  });
+  // Columns count from the right; the leftmost stands at one pitch from the
+  // sheet's edge, and each column keeps at least the pitch from the one left
+  // of it, more where the drawings of the two would meet.
+  std::vector<int> colX(nMaxCol + 2, 0), rowY(nRows + 2, 0);
+  colX[nMaxCol] = std::max(kColumnPitch, left[nMaxCol] + kDrawingGap);
+  for (int c = nMaxCol - 1; c >= 1; --c)
+    colX[c] = colX[c + 1] + std::max(kColumnPitch, right[c + 1] + kDrawingGap + left[c]);
+  rowY[1] = std::max(kRowPitch, above[1] + kDrawingGap);
+  for (int r = 2; r <= nRows; ++r) rowY[r] = rowY[r - 1] + std::max(kRowPitch, below[r - 1] + kDrawingGap + above[r]);
+
   int nMaxX = 0, nMaxY = 0;
   ForEachByNumber([&](CBlockObj* b) {
-    const auto cell = CellOf(b);
-    const int x = (nMaxCol - cell.first + 1) * kColumnPitch;
-    const int y = cell.second * kRowPitch;
+    const auto [nCol, nRow] = CellOf(b);
+    const int x = colX[nCol];
+    const int y = rowY[nRow];
     b->m_ptPos = b->m_ptReserved = {x, y};
-    nMaxX = std::max(nMaxX, x + 25);
-    nMaxY = std::max(nMaxY, y + (b->m_nInputs == 4 ? 40 : 36));
+    const CRect& r = reach[static_cast<size_t>(b->m_nId)];
+    nMaxX = std::max(nMaxX, x + static_cast<int>(r.right));
+    nMaxY = std::max(nMaxY, y + std::max(b->m_nInputs == 4 ? 40 : kCellHeight, static_cast<int>(r.bottom)));
   });
-  const int nWide = std::max(nMaxX, nMaxCol * kColumnPitch);
-  const int nHigh = std::max(nMaxY, nRow * kRowPitch);
+  const SIZE page = pDoc->m_sizePage.cx > 0 && pDoc->m_sizePage.cy > 0 ? pDoc->m_sizePage : SIZE{1024, 768};
+  const int nWide = std::max(nMaxX, colX[1]);
+  const int nHigh = std::max(nMaxY, rowY[nRows]);
   if (nWide >= page.cx || nHigh >= page.cy) {
     const int nAcross = std::min(nWide / page.cx + 1, kMaxPages);
     const int nDown = std::min(nHigh / page.cy + 1, kMaxPages);

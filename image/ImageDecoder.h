@@ -24,6 +24,13 @@ class CDiagramWiring {
   virtual BOOL ConnectInput(CBlockObj* pBlock, int nPin, CBlockObj* pSource) = 0;
   // After the last wire (the view marks the wires that cross blocks).
   virtual void FinishWiring() {}
+  // What pBlock covers when drawn at its position: its body, pin stubs and
+  // the texts around it as the diagram draws them. Empty where there is no
+  // drawing to measure; the layout then counts each block as large as its cell.
+  virtual CRect DrawnExtent(const CBlockObj* pBlock) {
+    (void)pBlock;
+    return CRect();
+  }
 };
 
 // Wires made directly on the document, without a window (and without the
@@ -91,8 +98,12 @@ class CImageDecoder {
   void ResolveMessageWidgets();
 
   // Layout and wiring.
-  void PlaceBlocks(CFenraDoc* pDoc);
+  void PlaceBlocks(CFenraDoc* pDoc, CDiagramWiring* pWiring);
   void PlaceSource(CBlockObj* pBlock, int* pMaxCol, int* pRow, int nPin);
+  // The blocks' positions from their cells, columns and rows apart enough
+  // that no block's drawing (its texts included) meets another's or leaves
+  // the sheet at the left or top; the pages the diagram then needs.
+  void PositionCells(CFenraDoc* pDoc, CDiagramWiring* pWiring, int nMaxCol, int nRows);
   BOOL WireInput(CDiagramWiring* pWiring, CBlockObj* pBlock, int nPin, int nDepth);
 
   CFenraCoreRule& m_rule;

@@ -227,10 +227,7 @@ void CIOStatus::OnConnect() {
   pButton->EnableWindow(FALSE);
   if (GetDlgItemText(IDC_IO_CONNECT) == u"Disconnect") {
     LayoutGrid();
-    EnableSettings(TRUE);
-    SetDlgItemText(IDC_IO_CONNECT, u"Connect");
-    CloseMonitorPort();
-    KillTimer(TIMER_IO_POLL);
+    ReturnToIdle();
     pButton->EnableWindow(TRUE);
     return;
   }
@@ -300,11 +297,13 @@ void CIOStatus::OnTimer(UINT_PTR nIDEvent) {
   if (CWnd* pButton = GetDlgItem(IDC_IO_CONNECT)) pButton->EnableWindow(TRUE);
 }
 
+// Polling ends: the device time shows no reading older than the link.
 void CIOStatus::ReturnToIdle() {
   CloseMonitorPort();
   KillTimer(TIMER_IO_POLL);
   EnableSettings(TRUE);
   SetDlgItemText(IDC_IO_CONNECT, u"Connect");
+  SetDlgItemText(IDC_IO_DEVICE_TIME, u"");
 }
 
 BOOL CIOStatus::PollCycle() {

@@ -95,7 +95,8 @@ class CIOStatus : public CDialog, public IIoMonitorSink {
   // Enables the seven setting controls.
   void EnableSettings(BOOL bEnable);
   void StopPolling();
-  // After a failed cycle: port closed, timer off, settings enabled, "Connect".
+  // After a failed cycle and at Disconnect: port closed, timer off, settings
+  // enabled, "Connect", the device time emptied.
   void ReturnToIdle();
   // The "Device Address" field into m_nDeviceAddress, with its checks; FALSE
   // (the user told) when it holds no number from 0 to 255.

@@ -1,4 +1,5 @@
 #include "platform/ui/WinApp.h"
+#include "platform/ui/Toolkit.h"
 
 #include <QtCore/QAbstractEventDispatcher>
 #include <QtCore/QFileInfo>
@@ -286,6 +287,8 @@ void AfxEnsureToolkit(int* argc, char** argv) {
   QApplication::setFont(f);
   InstallToolkitHooks();
 }
+
+bool AfxToolkitRunning() { return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr; }
 
 int AfxWinMain(int argc, char** argv) {
   static int s_argc = argc;

@@ -160,7 +160,7 @@ TEST_F(IoStatus, ConnectPollsTheDeviceAndFillsTheGrid) {
     EXPECT_FALSE(Frame()->m_link.m_bPortOpen);
     EXPECT_EQ(Cell(io, 1, 4), "") << "values cleared";
     EXPECT_EQ(Cell(io, 2, 0), "Ext 1");
-    EXPECT_EQ(Text(io, IDC_IO_DEVICE_TIME), "9:8:7") << "the device time keeps its last text";
+    EXPECT_EQ(Text(io, IDC_IO_DEVICE_TIME), "") << "the device time is cleared with the grid";
   });
   EXPECT_FALSE(Frame()->m_link.m_bPortOpen);
   EXPECT_EQ(Frame()->m_nComPort, kPort);
@@ -186,6 +186,26 @@ TEST_F(IoStatus, WordColumnsHoldFiveDigits) {
     expectFiveDigitsFit(49, 60);
     EXPECT_EQ(Cell(io, 1, 49), "") << "the value cells stay empty until read";
   });
+}
+
+// A device that stops answering after a good cycle: polling stops and the
+// device time read before is no longer shown.
+TEST_F(IoStatus, AFailedCycleClearsTheDeviceTime) {
+  RunMonitor([&](CIOStatus& io) {
+    io.SetDlgItemText(IDC_IO_ADDRESS, u"7");
+    ChoosePort(io);
+    Click(io, IDC_IO_CONNECT);
+    Tick(io);
+    ASSERT_EQ(Text(io, IDC_IO_DEVICE_TIME), "9:8:7");
+    simdev::SimFaults f;
+    f.silent = true;
+    sim->SetFaults(f);
+    Tick(io);
+    EXPECT_EQ(Text(io, IDC_IO_CONNECT), "Connect");
+    EXPECT_FALSE(Frame()->m_link.m_bPortOpen);
+    EXPECT_EQ(Text(io, IDC_IO_DEVICE_TIME), "");
+  });
+  EXPECT_TRUE(BoxShown(IDS_CHECK_CABLE));
 }
 
 TEST_F(IoStatus, ASilentDeviceStopsPollingWithTheCableMessage) {

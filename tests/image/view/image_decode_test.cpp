@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <initializer_list>
+#include <vector>
 
 #include "blocks/BlockAnalog.h"
 #include "blocks/BlockComm.h"
@@ -15,6 +16,8 @@
 #include "editor/ViewWiring.h"
 #include "image/ImageRoundTrip.h"
 #include "image/ImageTestUtil.h"
+#include "platform/ui/WinApp.h"
+#include "support/simulation/ReferenceProgram.h"
 #include "support/simulation/SimTestDoc.h"
 
 using namespace imagetest;
@@ -343,4 +346,118 @@ TEST(ImageDecode, DataLogSection) {
   EXPECT_EQ(log->m_aItems[2].m_nBlockId, 4003);
   EXPECT_EQ(log->m_aItems[3].m_nBlockId, 1332);
   EXPECT_EQ(log->m_aItems[3].m_strItemText, CString(_T("M16-M23")));
+}
+
+// What each block of a rebuilt diagram covers as the diagram draws it: the
+// texts lie on the sheet and no two blocks' drawings meet.
+static void ExpectDrawingsOnTheSheetAndApart(CFenraDoc& doc, CDiagramWiring& drawing) {
+  std::vector<std::pair<const CBlockObj*, CRect>> drawn;
+  for (CObject* o : doc.m_blockList) {
+    const auto* b = static_cast<const CBlockObj*>(o);
+    drawn.emplace_back(b, drawing.DrawnExtent(b));
+  }
+  for (size_t i = 0; i < drawn.size(); ++i) {
+    const auto& [a, ra] = drawn[i];
+    EXPECT_GE(ra.left, 0) << "B" << a->m_nId << " type " << a->m_nType;
+    EXPECT_GE(ra.top, 0) << "B" << a->m_nId << " type " << a->m_nType;
+    for (size_t j = i + 1; j < drawn.size(); ++j) {
+      CRect both;
+      EXPECT_FALSE(both.IntersectRect(ra, drawn[j].second))
+          << a->m_nId << " (type " << a->m_nType << ") meets " << drawn[j].first->m_nId << " (type "
+          << drawn[j].first->m_nType << ")";
+    }
+  }
+}
+
+// pSource's image decoded into pRebuilt, wired (and measured) by pWiring.
+static void UploadInto(CFenraDoc* pSource, CFenraDoc* pRebuilt, CDiagramWiring* pWiring) {
+  CString strError;
+  const ImageBytes bytes = EncodeImage(pSource, &strError);
+  ASSERT_FALSE(bytes.sections.empty()) << strError.ToUtf8();
+  ASSERT_TRUE(DecodeInto(bytes, pRebuilt, pWiring).IsOk());
+}
+
+// The first input pin of a kind (-1 none).
+static int FirstPinOfKind(const CBlockObj* b, int nKind) {
+  for (int p = 0; p < std::min(b->m_nInputs, BLOCK_MAX_INPUTS); ++p)
+    if (b->m_nPinKind[p] == nKind) return p;
+  return -1;
+}
+
+// An uploaded program of analog chains: amplifiers with Gain 2.50 and Offset
+// -250 one after another in a row, PI controllers, ramps and comparators
+// (columns of up to nine parameter lines), rows of them one below the other,
+// and on-delays with their time lines. Their texts, wider than a column's
+// pitch and taller than a row's, stay on the sheet and clear of each other
+// and of the blocks.
+TEST(ImageDecode, WideParameterTextsStayOnTheSheetAndApart) {
+  AfxEnsureToolkit();  // the texts are measured in the diagram's fonts
+  simtest::SimDoc sim;
+  sim.doc.m_hardware.SetModel(kNewerModel);
+  const int kChains[][4] = {
+      {BLOCK_TYPE_AAMP, BLOCK_TYPE_AAMP, BLOCK_TYPE_AAMP, 0},
+      {BLOCK_TYPE_PI, BLOCK_TYPE_AAMP, BLOCK_TYPE_ARAMP, BLOCK_TYPE_AAMP},
+      {BLOCK_TYPE_AAMP, BLOCK_TYPE_PI, BLOCK_TYPE_AAMP, 0},
+      {BLOCK_TYPE_ARAMP, BLOCK_TYPE_AAMP, BLOCK_TYPE_PI, 0},
+  };
+  int nAnalog = 0;
+  const auto feed = [&](CBlockObj* pSrc, CBlockObj* pDst, int nPin) {
+    ASSERT_GE(nPin, 0) << pDst->m_nType;
+    simtest::SimDoc::Feed(pSrc, pDst, nPin);
+  };
+  for (const auto& chain : kChains) {
+    // AMn <- chain[0] <- chain[1] ... <- AIn; the chain ends at a block
+    // without an analog input.
+    CBlockObj* pConsumer = sim.Put(BLOCK_TYPE_ANALOGFLAG, 4288 + nAnalog);
+    int nPin = 0;
+    for (int t : chain) {
+      if (!t || nPin < 0) break;
+      CBlockObj* b = sim.Add(t);
+      ASSERT_NE(b, nullptr);
+      if (auto* a = dynamic_cast<CBlockAnalog*>(b)) {
+        a->m_dGain = 2.5;
+        a->m_nOffset = -250;
+      }
+      feed(b, pConsumer, nPin);
+      pConsumer = b;
+      nPin = FirstPinOfKind(b, PIN_ANALOG);
+    }
+    if (nPin >= 0) feed(sim.Put(BLOCK_TYPE_ANALOGIN, 4000 + nAnalog), pConsumer, nPin);
+    ++nAnalog;
+  }
+  // Q1..Q3 <- on-delay <- comparator <- AI.
+  for (int i = 0; i < 3; ++i) {
+    CBlockObj* q = sim.Put(BLOCK_TYPE_OUT, 600 + i);
+    CBlockObj* delay = sim.Add(BLOCK_TYPE_DPR);
+    CBlockObj* comp = sim.Add(BLOCK_TYPE_ACOMP);
+    feed(delay, q, 0);
+    feed(comp, delay, FirstPinOfKind(delay, PIN_DIGITAL));
+    feed(sim.Put(BLOCK_TYPE_ANALOGIN, 4000 + nAnalog++), comp, FirstPinOfKind(comp, PIN_ANALOG));
+  }
+  simtest::SimDoc rebuilt;
+  CViewWiring wiring(&rebuilt.view);
+  ASSERT_NO_FATAL_FAILURE(UploadInto(&sim.doc, &rebuilt.doc, &wiring));
+  // The amplifiers' texts do reach further left than a column's pitch.
+  int nAmplifiers = 0;
+  for (CObject* o : rebuilt.doc.m_blockList) {
+    auto* b = static_cast<CBlockObj*>(o);
+    if (b->m_nType != BLOCK_TYPE_AAMP) continue;
+    ++nAmplifiers;
+    EXPECT_LT(wiring.DrawnExtent(b).left, b->m_ptPos.x - 75);
+  }
+  EXPECT_GE(nAmplifiers, 5);
+  ExpectDrawingsOnTheSheetAndApart(rebuilt.doc, wiring);
+}
+
+// A program of every function block family, uploaded: no block's drawing
+// meets another's or leaves the sheet.
+TEST(ImageDecode, EveryFamilyUploadedKeepsItsDrawingsApart) {
+  AfxEnsureToolkit();
+  simtest::SimDoc sim;
+  sim.doc.m_hardware.SetModel(kNewerModel);
+  simtest::BuildAllFamiliesFbd(sim, 150);
+  simtest::SimDoc rebuilt;
+  CViewWiring wiring(&rebuilt.view);
+  ASSERT_NO_FATAL_FAILURE(UploadInto(&sim.doc, &rebuilt.doc, &wiring));
+  ExpectDrawingsOnTheSheetAndApart(rebuilt.doc, wiring);
 }
