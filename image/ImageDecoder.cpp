@@ -13,6 +13,7 @@
 #include "blocks/ConnectLine.h"
 #include "document/DocFile.h"
 #include "document/FenraDoc.h"
+#include "document/ViewLists.h"
 #include "image/ImageBlockFields.h"
 #include "image/ImageChecksum.h"
 #include "image/ImageCodes.h"
@@ -26,7 +27,6 @@ using namespace imagefields;
 constexpr int kFirstFunctionBlock = 9000;
 constexpr int kColumnPitch = 75;
 constexpr int kRowPitch = 55;
-constexpr int kMaxPages = 100;  // the most pages a document file keeps
 
 // Element kinds of operand words: type, number base, how many the device has.
 struct ElementKind {
@@ -607,7 +607,6 @@ void CImageDecoder::PlaceBlocks(CFenraDoc* pDoc) {
   // nothing) start rows of their own below.
   ForEachByNumber(placeRoot);
 
-  const SIZE page = pDoc->m_sizePage.cx > 0 && pDoc->m_sizePage.cy > 0 ? pDoc->m_sizePage : SIZE{1024, 768};
   int nMaxX = 0, nMaxY = 0;
   ForEachByNumber([&](CBlockObj* b) {
     const auto cell = CellOf(b);
@@ -619,14 +618,8 @@ void CImageDecoder::PlaceBlocks(CFenraDoc* pDoc) {
   });
   const int nWide = std::max(nMaxX, nMaxCol * kColumnPitch);
   const int nHigh = std::max(nMaxY, nRow * kRowPitch);
-  if (nWide >= page.cx || nHigh >= page.cy) {
-    const int nAcross = std::min(nWide / page.cx + 1, kMaxPages);
-    const int nDown = std::min(nHigh / page.cy + 1, kMaxPages);
-    pDoc->m_nPageLayout[0] = nAcross;
-    pDoc->m_nPageLayout[1] = nDown;
-    pDoc->m_rcDiagram.right = page.cx * nAcross;
-    pDoc->m_rcDiagram.bottom = page.cy * nDown;
-  }
+  // A layout past the largest sheet is held to it.
+  GrowSheetToHold(*pDoc, nWide, nHigh, TRUE);
 }
 
 // ---------------------------------------------------------------------------
