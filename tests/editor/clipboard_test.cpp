@@ -418,6 +418,32 @@ TEST_F(Clipboard, APasteBelowTheFirstPageOfASheetFromALargerScreenKeepsEveryBloc
   }
 }
 
+// A far paste is a new program's first step: Undo empties the program and
+// gives back its one page, so that it is as it was made; Redo the grown sheet.
+TEST_F(Clipboard, UndoOfAFarPasteIntoANewProgramGivesTheSheetBack) {
+  Source a;
+  a.Select({a.gate});
+  const std::vector<BYTE> records = a.view.CopySelection();
+  Program b;
+  const std::vector<BYTE> made = b.Saved();
+  const SIZE page = b.doc.m_sizePage;
+  b.view.m_ptLastClick = {92 * page.cx + 10, 91 * page.cy + 10};
+  ASSERT_TRUE(b.Paste(records));
+  EXPECT_EQ(b.doc.m_nPageLayout[0], 93);
+  EXPECT_EQ(b.doc.m_nPageLayout[1], 92);
+  const std::vector<BYTE> pasted = b.Saved();
+  b.view.OnEditUndo();
+  EXPECT_EQ(b.Blocks(), 0);
+  EXPECT_EQ(CRect(b.doc.m_rcDiagram), CRect(0, 0, page.cx, page.cy));
+  EXPECT_EQ(b.view.m_sizeScroll.cx, page.cx);
+  EXPECT_EQ(b.view.m_sizeScroll.cy, page.cy);
+  EXPECT_EQ(b.Saved(), made);
+  EXPECT_FALSE(b.doc.IsModified());
+  b.view.OnEditRedo();
+  EXPECT_EQ(b.Saved(), pasted);
+  EXPECT_EQ(b.view.m_sizeScroll.cx, 93 * page.cx);
+}
+
 // Records whose blocks lie above or left of the sheet (a paste without a
 // click puts the set back where it was copied) come onto the sheet.
 TEST_F(Clipboard, ASetCopiedOffTheSheetIsPastedOntoIt) {
