@@ -8,6 +8,7 @@
 #include "blocks/ConnectLine.h"
 #include "document/BlockKinds.h"
 #include "document/ClipboardRecords.h"
+#include "document/ViewLists.h"
 
 // The document base has no run-time class record of its own.
 IMPLEMENT_DYNCREATE(CFenraDoc, CObject)
@@ -156,7 +157,7 @@ CFenraDoc::CFenraDoc() {
   m_signature[0] = m_signature[1] = m_signature[2] = 'U';
   std::memset(m_signature + 3, 0xAA, SIGNATURE_BYTES - 3);
   m_sizePage = g_sizeDisplay;
-  m_rcDiagram = {0, 0, g_sizeDisplay.cx, g_sizeDisplay.cy};
+  ResetSheet(*this);
   m_bShowAtNewFile = g_bShowPropertiesAtNewFile;
   m_hardware.SetModel(g_wHardwareCode);
   m_aqRangeTypes.SetSize(ANALOG_OUTPUT_SETTINGS);

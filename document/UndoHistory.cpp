@@ -17,6 +17,7 @@
 #include "document/DocFile.h"
 #include "document/FenraDoc.h"
 #include "document/UndoNotices.h"
+#include "document/ViewLists.h"
 #include "platform/core/CoreText.h"
 #include "platform/core/Folders.h"
 
@@ -295,8 +296,10 @@ BOOL CUndoHistory::SaveOpenedState(CFenraDoc* pDoc) {
 BOOL CUndoHistory::ReadSnapshot(int n) {
   m_strFile = GetSnapshotPath(n);
   if (n == 0 && !m_bShifted && !FileExists(m_strFile)) {
-    // Before the first step there is no file: that state is the empty diagram.
+    // Before the first step there is no file: that state is the empty diagram
+    // on a new program's sheet.
     m_pDoc->DeleteContents();
+    ResetSheet(*m_pDoc);
     return TRUE;
   }
   CString error;

@@ -1,7 +1,9 @@
 #include "document/ViewLists.h"
 
 #include <algorithm>
+#include <limits>
 
+#include "blocks/BlockComment.h"
 #include "blocks/ConnectLine.h"
 
 namespace {
@@ -176,18 +178,46 @@ void ApplyPageLayout(CFenraDoc& doc, int nAcross, int nDown) {
   doc.m_nPageLayout[1] = nDown;
 }
 
-BOOL PagesToHold(const CFenraDoc& doc, long long nRight, long long nBottom, int* pAcross, int* pDown) {
-  const auto pages = [](long long nExtent, LONG nPage, int nCount, LONG nArea) -> long long {
+void DiagramExtent::Add(long long x, long long y, long long cx, long long cy) {
+  if (bEmpty) left = top = std::numeric_limits<long long>::max(), right = bottom = std::numeric_limits<long long>::min();
+  bEmpty = FALSE;
+  left = std::min(left, x), top = std::min(top, y);
+  right = std::max(right, x + cx), bottom = std::max(bottom, y + cy);
+}
+
+void DiagramExtent::Add(const CBlockObj* b) { Add(b->m_ptPos.x, b->m_ptPos.y, b->m_nWidth, b->m_nHeight); }
+
+void DiagramExtent::Add(const CConnectLineObj* w) {
+  for (int i = 0; i < w->m_route.GetSize(); ++i) Add(w->m_route[i].x, w->m_route[i].y, 0, 0);
+}
+
+void DiagramExtent::Add(const CBlockComment* c) { Add(c->m_ptPos.x, c->m_ptPos.y, c->m_size.cx, c->m_size.cy); }
+
+SheetGrowth GrowSheetToHold(CFenraDoc& doc, long long nRight, long long nBottom, BOOL bHoldToLargest) {
+  const RECT& area = doc.m_rcDiagram;
+  const SIZE page = doc.m_sizePage;
+  if (nRight < area.right && nBottom < area.bottom) return SheetGrowth::Unchanged;
+  if (page.cx <= 0 || page.cy <= 0) return SheetGrowth::TooLarge;
+  // Enough whole pages for the point and for the sheet as it is, rounded up.
+  const auto pages = [](long long nExtent, long long nPage, int nCount, long long nEdge) {
     long long n = std::max<long long>(nCount, 1);
-    if (nPage <= 0) return n;
-    n = std::max<long long>(n, std::min<long long>(nArea / nPage, MAX_PAGES));
-    if (nExtent >= nPage) n = std::max(n, nExtent / nPage + 1);
+    n = std::max(n, (nEdge + nPage - 1) / nPage);
+    if (nExtent >= 0) n = std::max(n, nExtent / nPage + 1);
     return n;
   };
-  const long long nAcross = pages(nRight, doc.m_sizePage.cx, doc.m_nPageLayout[0], doc.m_rcDiagram.right);
-  const long long nDown = pages(nBottom, doc.m_sizePage.cy, doc.m_nPageLayout[1], doc.m_rcDiagram.bottom);
-  if (nAcross > MAX_PAGES || nDown > MAX_PAGES) return FALSE;
-  *pAcross = static_cast<int>(nAcross);
-  *pDown = static_cast<int>(nDown);
-  return TRUE;
+  long long nAcross = pages(nRight, page.cx, doc.m_nPageLayout[0], area.right);
+  long long nDown = pages(nBottom, page.cy, doc.m_nPageLayout[1], area.bottom);
+  if (nAcross > MAX_PAGES || nDown > MAX_PAGES) {
+    if (!bHoldToLargest) return SheetGrowth::TooLarge;
+    nAcross = std::min<long long>(nAcross, MAX_PAGES), nDown = std::min<long long>(nDown, MAX_PAGES);
+    // Held to the largest sheet, it still never becomes smaller.
+    if (page.cx * nAcross < area.right || page.cy * nDown < area.bottom) return SheetGrowth::TooLarge;
+  }
+  ApplyPageLayout(doc, static_cast<int>(nAcross), static_cast<int>(nDown));
+  return SheetGrowth::Grown;
+}
+
+void ResetSheet(CFenraDoc& doc) {
+  doc.m_rcDiagram.left = doc.m_rcDiagram.top = 0;
+  ApplyPageLayout(doc, 1, 1);
 }

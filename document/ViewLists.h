@@ -1,11 +1,14 @@
-// Window-free rules of two view dialogs: the block list of Go To Block and
-// the page counts of Page Layout.
+// Window-free rules of two view dialogs, the block list of Go To Block and
+// the page counts of Page Layout, and of the sheet's size.
 #pragma once
 
 #include <vector>
 
 #include "blocks/Records.h"
 #include "document/FenraDoc.h"
+
+class CBlockComment;
+class CConnectLineObj;
 
 // ---- Go To Block ---------------------------------------------------------------
 
@@ -42,7 +45,32 @@ CString PageLayoutRefusalText(PageLayoutFit fit);
 // Stores the counts and sizes the diagram area to them. Every
 // change of the sheet goes through here, so the two never drift apart.
 void ApplyPageLayout(CFenraDoc& doc, int nAcross, int nDown);
-// The pages across and down of a sheet that holds the points nRight and
-// nBottom (diagram units) inside, never fewer than the sheet has; FALSE when that takes
-// more than MAX_PAGES either way (a file of such a sheet would not open).
-BOOL PagesToHold(const CFenraDoc& doc, long long nRight, long long nBottom, int* pAcross, int* pDown);
+// ---- The sheet's size -----------------------------------------------------------
+
+// The extent of diagram objects: the smallest left and top, the largest right
+// and bottom (a block or comment by its box, a wire by its route's points).
+struct DiagramExtent {
+  long long left = 0, top = 0, right = 0, bottom = 0;
+  BOOL bEmpty = TRUE;
+  void Add(long long x, long long y, long long cx, long long cy);
+  void Add(const CBlockObj* pBlock);
+  void Add(const CConnectLineObj* pLine);
+  void Add(const CBlockComment* pComment);
+};
+
+enum class SheetGrowth {
+  Unchanged,  // the points lay on the sheet already
+  Grown,
+  TooLarge,  // more than MAX_PAGES either way: the sheet is as it was
+};
+// The one rule of every growth of the sheet (a paste, a comment, a layout of
+// blocks): the sheet grows when the points
+// nRight and nBottom (diagram units) do not lie inside it (its right and
+// bottom edges are off it), to whole pages of this screen that hold them and
+// never to fewer pages than the sheet has, nor to a smaller width or height
+// either way (a sheet made on another screen need not be whole pages of this
+// one). With bHoldToLargest a sheet past MAX_PAGES grows to MAX_PAGES instead
+// of staying as it was.
+SheetGrowth GrowSheetToHold(CFenraDoc& doc, long long nRight, long long nBottom, BOOL bHoldToLargest = FALSE);
+// Back to the sheet of a new program: one page of this screen.
+void ResetSheet(CFenraDoc& doc);

@@ -731,33 +731,24 @@ BOOL CFenraView::PasteRecords(const BYTE* pData, size_t nSize, BOOL bOwnCopy) {
   KeepSelectionInArea(m_ptLastClick.x, m_ptLastClick.y);
   for (CObject* o : pDoc->m_lineList) AsLine(o)->m_bVisited = 0;
 
-  // The set's extent: the smallest left and top, the largest right and bottom.
-  constexpr LONG kNone = std::numeric_limits<LONG>::max();
-  LONG lx = kNone, ly = kNone, mx = 0, my = 0;
-  auto extend = [&](POINT p, LONG cx, LONG cy) {
-    lx = std::min(lx, p.x), ly = std::min(ly, p.y);
-    mx = std::max<LONG>(mx, p.x + cx), my = std::max<LONG>(my, p.y + cy);
-  };
-  for (CObject* o : m_selBlocks) extend(AsBlock(o)->m_ptPos, AsBlock(o)->m_nWidth, AsBlock(o)->m_nHeight);
-  for (CObject* o : m_selLines)
-    for (int i = 0; i < AsLine(o)->m_route.GetSize(); ++i) extend(AsLine(o)->m_route[i], 0, 0);
-  for (CObject* o : m_selComments) extend(AsComment(o)->m_ptPos, AsComment(o)->m_size.cx, AsComment(o)->m_size.cy);
+  DiagramExtent set;
+  for (CObject* o : m_selBlocks) set.Add(AsBlock(o));
+  for (CObject* o : m_selLines) set.Add(AsLine(o));
+  for (CObject* o : m_selComments) set.Add(AsComment(o));
   // A set lying above or left of the sheet (records placed there) comes onto it.
   const RECT& area = pDoc->m_rcDiagram;
-  if (lx != kNone && (lx < area.left || ly < area.top)) {
-    const LONG dx = std::max<LONG>(0, area.left - lx), dy = std::max<LONG>(0, area.top - ly);
+  if (!set.bEmpty && (set.left < area.left || set.top < area.top)) {
+    const LONG dx = static_cast<LONG>(std::max<long long>(0, area.left - set.left));
+    const LONG dy = static_cast<LONG>(std::max<long long>(0, area.top - set.top));
     MoveSelection(dx, dy, nullptr);
     for (CObject* o : pDoc->m_lineList) AsLine(o)->m_bVisited = 0;
-    mx += dx, my += dy;
+    set.right += dx, set.bottom += dy;
   }
 
-  // The sheet grows to hold the set: past a page, and past the sheet's own
-  // right or bottom edge when the sheet is smaller than a page (a program
-  // made on a smaller screen), as far as a new program's sheet.
-  const SIZE page = pDoc->m_sizePage;
-  if (page.cx > 0 && page.cy > 0 && (page.cx < mx || page.cy < my || mx >= area.right || my >= area.bottom)) {
-    int nAcross = 0, nDown = 0;
-    if (!PagesToHold(*pDoc, mx, my, &nAcross, &nDown)) {
+  // The sheet grows to hold the set.
+  if (!set.bEmpty) {
+    const SheetGrowth growth = GrowSheetToHold(*pDoc, set.right, set.bottom);
+    if (growth == SheetGrowth::TooLarge) {
       // Past the largest sheet the program would not open again: the pasted
       // set goes and the document is as it was.
       TakeBackPasted();
@@ -767,8 +758,7 @@ BOOL CFenraView::PasteRecords(const BYTE* pData, size_t nSize, BOOL bOwnCopy) {
       AfxMessageBox(PageLayoutRefusalText(PAGE_LAYOUT_CUTS_BLOCK), MB_ICONSTOP);
       return FALSE;
     }
-    ApplyPageLayout(*pDoc, nAcross, nDown);
-    UpdateScrollSizes();
+    if (growth == SheetGrowth::Grown) UpdateScrollSizes();
   }
   SaveUndoSnapshot();
   InvalidateView();

@@ -413,12 +413,9 @@ void CFenraView::LayoutConvertedDiagram() {
     nRight = std::max<int>(nRight, b->m_ptPos.x + 25);
     nBottom = std::max<int>(nBottom, b->m_ptPos.y + (b->m_nInputs >= 4 ? 40 : 36));
   }
-  const int cx = std::max<int>(1, pDoc->m_sizePage.cx), cy = std::max<int>(1, pDoc->m_sizePage.cy);
+  // A layout past the largest sheet is held to it.
   const int nWide = std::max(nRight, nMaxColumn * LAYOUT_COLUMN), nHigh = std::max(nBottom, nRows * LAYOUT_ROW);
-  if (pDoc->m_sizePage.cx > 0 && pDoc->m_sizePage.cy > 0 && (nWide >= cx || nHigh >= cy)) {
-    // The page counts go with the area (a layout past the largest sheet is held to it).
-    ApplyPageLayout(*pDoc, std::min(nWide / cx + 1, MAX_PAGES), std::min(nHigh / cy + 1, MAX_PAGES));
-  }
+  GrowSheetToHold(*pDoc, nWide, nHigh, TRUE);
 }
 
 namespace {

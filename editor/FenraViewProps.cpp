@@ -160,18 +160,12 @@ void CFenraView::RunCommentSheet() {
 }
 
 void CFenraView::GrowDiagramToComment(const CBlockComment* pComment) {
-  CFenraDoc* pDoc = GetDocument();
-  const int cx = pDoc->m_sizePage.cx, cy = pDoc->m_sizePage.cy;
-  if (cx <= 0 || cy <= 0) return;
-  const long long nRight = static_cast<long long>(pComment->m_ptPos.x) + pComment->m_size.cx;
-  const long long nBottom = static_cast<long long>(pComment->m_ptPos.y) + pComment->m_size.cy;
-  if (nRight <= cx && nBottom <= cy) return;
-  // The page counts grow with the area; a comment reaching past the largest
-  // sheet leaves the sheet as it is.
-  int nAcross = 0, nDown = 0;
-  if (!PagesToHold(*pDoc, nRight, nBottom, &nAcross, &nDown)) return;
-  ApplyPageLayout(*pDoc, nAcross, nDown);
-  UpdateScrollSizes();
+  // The box's last column and row must lie on the sheet: a box ending on the
+  // sheet's edge (where placing a comment may put it) lies on it. A comment
+  // reaching past the largest sheet leaves the sheet as it is.
+  DiagramExtent box;
+  box.Add(pComment);
+  if (GrowSheetToHold(*GetDocument(), box.right - 1, box.bottom - 1) == SheetGrowth::Grown) UpdateScrollSizes();
 }
 
 void CFenraView::OnBlockProperties() {

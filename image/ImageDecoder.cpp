@@ -13,6 +13,7 @@
 #include "blocks/ConnectLine.h"
 #include "document/DocFile.h"
 #include "document/FenraDoc.h"
+#include "document/ViewLists.h"
 #include "image/ImageBlockFields.h"
 #include "image/ImageChecksum.h"
 #include "image/ImageCodes.h"
@@ -26,7 +27,6 @@ using namespace imagefields;
 constexpr int kFirstFunctionBlock = 9000;
 constexpr int kColumnPitch = 75;
 constexpr int kRowPitch = 55;
-constexpr int kMaxPages = 100;  // the most pages a document file keeps
 // A block counts this large for the sheet size; the height is 40 with four
 // inputs.
 constexpr int kCellWidth = 25;
@@ -658,17 +658,10 @@ void CImageDecoder::PositionCells(CFenraDoc* pDoc, CDiagramWiring* pWiring, int 
     nMaxX = std::max(nMaxX, x + static_cast<int>(r.right));
     nMaxY = std::max(nMaxY, y + std::max(b->m_nInputs == 4 ? 40 : kCellHeight, static_cast<int>(r.bottom)));
   });
-  const SIZE page = pDoc->m_sizePage.cx > 0 && pDoc->m_sizePage.cy > 0 ? pDoc->m_sizePage : SIZE{1024, 768};
   const int nWide = std::max(nMaxX, colX[1]);
   const int nHigh = std::max(nMaxY, rowY[nRows]);
-  if (nWide >= page.cx || nHigh >= page.cy) {
-    const int nAcross = std::min(nWide / page.cx + 1, kMaxPages);
-    const int nDown = std::min(nHigh / page.cy + 1, kMaxPages);
-    pDoc->m_nPageLayout[0] = nAcross;
-    pDoc->m_nPageLayout[1] = nDown;
-    pDoc->m_rcDiagram.right = page.cx * nAcross;
-    pDoc->m_rcDiagram.bottom = page.cy * nDown;
-  }
+  // A layout past the largest sheet is held to it.
+  GrowSheetToHold(*pDoc, nWide, nHigh, TRUE);
 }
 
 // ---------------------------------------------------------------------------

@@ -7,6 +7,7 @@
 
 #include "blocks/BlockComm.h"
 #include "document/UndoNotices.h"
+#include "document/ViewLists.h"
 #include "document/docfile_util.h"
 #include "platform/core/Folders.h"
 #include "support/process/Environment.h"
@@ -67,6 +68,30 @@ TEST_F(UndoTest, NewDocumentUndoEmptiesAndRedoRestores) {
   EXPECT_FALSE(h.CanRedo());
   EXPECT_FALSE(h.Redo()) << "the top does nothing";
   EXPECT_EQ(h.GetCurrentIndex(), 1);
+  EXPECT_TRUE(messages.empty());
+}
+
+// A new program's first step grew the sheet (a far paste): Undo gives back
+// the one page a new program has, with its counts; Redo the grown sheet.
+TEST_F(UndoTest, UndoOfANewProgramsFirstStepGivesItsSheetBack) {
+  doctest::TestDoc t;
+  CUndoHistory& h = t.doc.m_undo;
+  const RECT fresh = t.doc.m_rcDiagram;
+  const SIZE page = t.doc.m_sizePage;
+  CBlockObj* b = t.Add(BLOCK_TYPE_AND);
+  b->m_ptPos = {92 * page.cx + 10, 91 * page.cy + 10};
+  ApplyPageLayout(t.doc, 93, 92);
+  ASSERT_TRUE(h.SaveSnapshot(&t.doc));
+  ASSERT_TRUE(h.Undo());
+  EXPECT_EQ(Blocks(t.doc), 0);
+  EXPECT_EQ(CRect(t.doc.m_rcDiagram), CRect(fresh));
+  EXPECT_EQ(t.doc.m_nPageLayout[0], 1);
+  EXPECT_EQ(t.doc.m_nPageLayout[1], 1);
+  ASSERT_TRUE(h.Redo());
+  EXPECT_EQ(Blocks(t.doc), 1);
+  EXPECT_EQ(CRect(t.doc.m_rcDiagram), CRect(0, 0, 93 * page.cx, 92 * page.cy));
+  EXPECT_EQ(t.doc.m_nPageLayout[0], 93);
+  EXPECT_EQ(t.doc.m_nPageLayout[1], 92);
   EXPECT_TRUE(messages.empty());
 }
 

@@ -368,6 +368,82 @@ TEST_F(Clipboard, APasteNearTheEdgeOfASheetSmallerThanAPageGrowsTheSheet) {
   }
 }
 
+// A program made on a larger screen (a sheet of 1400 x 1050, 1.37 pages of
+// this screen's 1024 x 768) with a block at x = 1250: a paste below the
+// first page that stays on the sheet leaves it as it is; one reaching past
+// its bottom grows it down without making it narrower. Every block is on the
+// sheet, also once saved and opened again.
+TEST_F(Clipboard, APasteBelowTheFirstPageOfASheetFromALargerScreenKeepsEveryBlockOnIt) {
+  Source a;
+  a.Select({a.gate});
+  const std::vector<BYTE> records = a.view.CopySelection();
+  const struct {
+    const char* name;
+    POINT click;
+    RECT sheet;
+    int nAcross, nDown;
+  } cases[] = {
+      {"on the sheet", {100, 800}, {0, 0, 1400, 1050}, 1, 1},
+      {"past its bottom", {100, 1030}, {0, 0, 2048, 1536}, 2, 2},
+  };
+  auto allOnSheet = [](const CFenraDoc& d) {
+    const CRect area(d.m_rcDiagram);
+    for (CObject* o : d.m_blockList) {
+      const auto* x = static_cast<const CBlockObj*>(o);
+      if (!area.PtInRect(x->m_ptPos) || !area.PtInRect(CPoint(x->m_ptPos.x + x->m_nWidth, x->m_ptPos.y + x->m_nHeight)))
+        return false;
+    }
+    return true;
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Program b;
+    ASSERT_EQ(b.doc.m_sizePage.cx, 1024);  // the tests' screen
+    ASSERT_EQ(b.doc.m_sizePage.cy, 768);
+    b.doc.m_rcDiagram = {0, 0, 1400, 1050};
+    b.Add(BLOCK_TYPE_OR, 1250, 100);
+    b.Add(BLOCK_TYPE_AND, 100, 100);
+    b.view.m_ptLastClick = c.click;
+    ASSERT_TRUE(b.Paste(records));
+    EXPECT_EQ(CRect(b.doc.m_rcDiagram), CRect(c.sheet));
+    EXPECT_EQ(b.doc.m_nPageLayout[0], c.nAcross);
+    EXPECT_EQ(b.doc.m_nPageLayout[1], c.nDown);
+    EXPECT_TRUE(allOnSheet(b.doc));
+    const std::vector<BYTE> saved = b.Saved();
+    CFenraDoc reread;
+    ASSERT_TRUE(ReadDocumentBytes(reread, saved.data(), saved.size(), nullptr));
+    EXPECT_EQ(reread.m_blockList.GetCount(), 3);
+    EXPECT_EQ(CRect(reread.m_rcDiagram), CRect(c.sheet));
+    EXPECT_TRUE(allOnSheet(reread));
+  }
+}
+
+// A far paste is a new program's first step: Undo empties the program and
+// gives back its one page, so that it is as it was made; Redo the grown sheet.
+TEST_F(Clipboard, UndoOfAFarPasteIntoANewProgramGivesTheSheetBack) {
+  Source a;
+  a.Select({a.gate});
+  const std::vector<BYTE> records = a.view.CopySelection();
+  Program b;
+  const std::vector<BYTE> made = b.Saved();
+  const SIZE page = b.doc.m_sizePage;
+  b.view.m_ptLastClick = {92 * page.cx + 10, 91 * page.cy + 10};
+  ASSERT_TRUE(b.Paste(records));
+  EXPECT_EQ(b.doc.m_nPageLayout[0], 93);
+  EXPECT_EQ(b.doc.m_nPageLayout[1], 92);
+  const std::vector<BYTE> pasted = b.Saved();
+  b.view.OnEditUndo();
+  EXPECT_EQ(b.Blocks(), 0);
+  EXPECT_EQ(CRect(b.doc.m_rcDiagram), CRect(0, 0, page.cx, page.cy));
+  EXPECT_EQ(b.view.m_sizeScroll.cx, page.cx);
+  EXPECT_EQ(b.view.m_sizeScroll.cy, page.cy);
+  EXPECT_EQ(b.Saved(), made);
+  EXPECT_FALSE(b.doc.IsModified());
+  b.view.OnEditRedo();
+  EXPECT_EQ(b.Saved(), pasted);
+  EXPECT_EQ(b.view.m_sizeScroll.cx, 93 * page.cx);
+}
+
 // Records whose blocks lie above or left of the sheet (a paste without a
 // click puts the set back where it was copied) come onto the sheet.
 TEST_F(Clipboard, ASetCopiedOffTheSheetIsPastedOntoIt) {

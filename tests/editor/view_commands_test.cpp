@@ -128,6 +128,69 @@ TEST(PageLayout, TheCountsFollowTheSheetAndGuardWhatLiesOnIt) {
   EXPECT_EQ(CheckPageLayout(older.doc, 3, 1), PAGE_LAYOUT_FITS);
 }
 
+// The one rule of every growth of the sheet, on this screen's pages of
+// 1024 x 768: nothing changes while the points lie on the sheet; past its
+// right or bottom edge (the edge itself is off it) the sheet becomes whole
+// pages holding them, never narrower or lower than it was.
+TEST(Sheet, AGrowthHoldsThePointsAndNeverMakesTheSheetSmaller) {
+  const struct {
+    const char* name;
+    RECT sheet;
+    int nAcross, nDown;
+    long long x, y;
+    BOOL bHoldToLargest;
+    SheetGrowth growth;
+    RECT grown;
+    int nAcrossGrown, nDownGrown;
+  } cases[] = {
+      {"on a sheet of 1.37 pages, past its first page", {0, 0, 1400, 1050}, 1, 1, 1300, 1000, FALSE,
+       SheetGrowth::Unchanged, {0, 0, 1400, 1050}, 1, 1},
+      {"below the first page of a sheet of 1.37 pages", {0, 0, 1400, 1050}, 1, 1, 300, 1100, FALSE,
+       SheetGrowth::Grown, {0, 0, 2048, 1536}, 2, 2},
+      {"on the right edge", {0, 0, 1400, 1050}, 1, 1, 1400, 100, FALSE, SheetGrowth::Grown, {0, 0, 2048, 1536}, 2, 2},
+      {"three pages down on a wider sheet", {0, 0, 3500, 768}, 1, 1, 100, 2000, FALSE, SheetGrowth::Grown,
+       {0, 0, 4096, 2304}, 4, 3},
+      {"past a sheet smaller than a page", {0, 0, 800, 600}, 1, 1, 810, 100, FALSE, SheetGrowth::Grown,
+       {0, 0, 1024, 768}, 1, 1},
+      {"below a sheet of whole pages", {0, 0, 2048, 768}, 2, 1, 100, 800, FALSE, SheetGrowth::Grown,
+       {0, 0, 2048, 1536}, 2, 2},
+      {"past the largest sheet", {0, 0, 1024, 768}, 1, 1, 100LL * 1024, 10, FALSE, SheetGrowth::TooLarge,
+       {0, 0, 1024, 768}, 1, 1},
+      {"past the largest sheet, held to it", {0, 0, 1024, 768}, 1, 1, 100LL * 1024, 10, TRUE, SheetGrowth::Grown,
+       {0, 0, 100 * 1024, 768}, 100, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Scene s;
+    s.doc.m_sizePage = {1024, 768};
+    s.doc.m_rcDiagram = c.sheet;
+    s.doc.m_nPageLayout[0] = c.nAcross;
+    s.doc.m_nPageLayout[1] = c.nDown;
+    EXPECT_EQ(GrowSheetToHold(s.doc, c.x, c.y, c.bHoldToLargest), c.growth);
+    EXPECT_EQ(CRect(s.doc.m_rcDiagram), CRect(c.grown));
+    EXPECT_EQ(s.doc.m_nPageLayout[0], c.nAcrossGrown);
+    EXPECT_EQ(s.doc.m_nPageLayout[1], c.nDownGrown);
+  }
+}
+
+// A comment grown below the first page of a sheet made on a larger screen
+// leaves the blocks at its right on the sheet.
+TEST(Sheet, ACommentGrowingTheSheetKeepsItsWidth) {
+  Scene s;
+  s.doc.m_sizePage = {1024, 768};
+  s.doc.m_rcDiagram = {0, 0, 1400, 1050};
+  CBlockObj* b = s.Add(BLOCK_TYPE_AND, 1250, 100);
+  auto* c = new CBlockComment;
+  c->m_ptPos = {100, 900};
+  c->m_size = {300, 200};
+  s.doc.AddComment(c);
+  s.view.GrowDiagramToComment(c);
+  EXPECT_EQ(CRect(s.doc.m_rcDiagram), CRect(0, 0, 2048, 1536));
+  EXPECT_EQ(s.view.m_sizeScroll.cx, 2048);
+  EXPECT_EQ(s.view.m_sizeScroll.cy, 1536);
+  EXPECT_LT(b->m_ptPos.x + b->m_nWidth, s.doc.m_rcDiagram.right);
+}
+
 TEST(Align, BlocksLineUpWithTheFirstInOneStep) {
   Scene s;
   CBlockObj* a = s.Add(BLOCK_TYPE_AND, 100, 100);
