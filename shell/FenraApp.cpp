@@ -241,7 +241,7 @@ int CFenraApp::ExitInstance() {
   SetExceptionReporter(nullptr);
   SetBarPowerButtonQuery(nullptr);
   SetTabBarButtonUpHook(nullptr);
-  SetActiveDocument(nullptr);
+  SetActiveProgramView(nullptr);
   return CWinApp::ExitInstance();
 }
 
