@@ -70,8 +70,10 @@ class CBlockDocument {
 CBlockDocument* GetActiveBlockDocument();
 void SetActiveBlockDocument(CBlockDocument* pDoc);
 
-// The simulated date and time of the active program window. Without one
-// (no window, a file read at start-up) this is the computer's local time.
+// The simulated date and time of the active program window: the window's
+// own clock, which the shell hands over whenever another window comes to the
+// front. Without one (no window, a file read at start-up) this is the
+// computer's local time.
 void GetActiveSimTime(SYSTEMTIME* st);
 void SetActiveSimClock(std::function<void(SYSTEMTIME*)> clock);
 

@@ -68,7 +68,9 @@ CFenraView::CFenraView() {
   SetBlockPainter(DiagramPainter());
   FillModuleNames();
 }
-CFenraView::~CFenraView() = default;
+CFenraView::~CFenraView() {
+  if (s_pClockView == this) SetClockView(nullptr);
+}
 
 CFenraDoc* CFenraView::GetDocument() const { return dynamic_cast<CFenraDoc*>(m_pDocument); }
 

@@ -425,6 +425,11 @@ class CFenraView : public CScrollView, public CSimContext {
   void SetSimulationHost(CSimulationHost* pHost) { m_pSimHost = pHost; }
   CSimulationHost* GetSimulationHost() const { return m_pSimHost; }
   CSimClock* GetSimClock();
+  // The view of the program window in front: block code without a window of
+  // its own (a new block's start stamps, a file being read) reads its
+  // simulated clock (GetActiveSimTime) until another view is set or this one
+  // goes away. NULL: the computer's clock.
+  static void SetClockView(CFenraView* pView);
   // The Simulation Control state: the panel's, or a default one while there
   // is no panel.
   CSimControlState* GetSimControl();
@@ -1042,6 +1047,8 @@ class CFenraView : public CScrollView, public CSimContext {
   void ApplyPassStamps(CBlockObj* pBlock, int nRunState, BOOL bClockChanged, long long nJumpMs);
 
   CSimulationHost* m_pSimHost = nullptr;
+  // The view set with SetClockView (user-interface thread only).
+  static inline CFenraView* s_pClockView = nullptr;
   CSimClock m_ownSimClock;
   CSimControlState m_ownSimControl;
   SYSTEMTIME m_stSimNowOfMs = {};

@@ -97,6 +97,12 @@ CSimControlState* CFenraView::GetSimControl() {
   return p ? p : &m_ownSimControl;
 }
 
+void CFenraView::SetClockView(CFenraView* pView) {
+  s_pClockView = pView;
+  if (pView) SetActiveSimClock([](SYSTEMTIME* st) { s_pClockView->GetSimTime(st); });
+  else SetActiveSimClock({});
+}
+
 BOOL CFenraView::HasSimControlPanel() { return m_pSimHost && m_pSimHost->GetSimControlState(); }
 
 long long CFenraView::GetSimNowMs() {

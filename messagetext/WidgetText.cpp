@@ -38,6 +38,14 @@ bool IsSimulating(CView* pView) {
   return p && p->IsSimulating();
 }
 
+// "Now" of a text: while the view simulates, its window's simulated clock,
+// the one its calendar blocks switch by; else the computer's local time.
+void ReadNow(CView* pView, SYSTEMTIME* pst) {
+  auto* p = dynamic_cast<CFenraView*>(pView);
+  if (p && p->IsSimulating()) p->GetSimTime(pst);
+  else GetLocalTime(pst);
+}
+
 // A time slot 1-4 of a block: its two numbers, its effective base and its reference.
 struct Slot {
   int nFirst = 0, nSecond = 0, nBase = 0;
@@ -433,8 +441,7 @@ CString FormatDate(const SYSTEMTIME& st) { return CString::Formatted(u"%04d-%02d
 bool FormatMessageText(CBlockObj& b, CView* pView, CString& text, int nParam, bool bValue) {
   if (nParam < 1 || (nParam > 3 && nParam != 34)) return false;
   SYSTEMTIME st;
-  if (IsSimulating(pView)) GetActiveSimTime(&st);
-  else GetLocalTime(&st);
+  ReadNow(pView, &st);
   auto* m = dynamic_cast<CBlockMSGTEXT*>(&b);
   switch (nParam) {
     case 1: text = FormatDate(st); return true;

@@ -258,7 +258,7 @@ int CFenraApp::ExitInstance() {
   SetExceptionReporter(nullptr);
   SetBarPowerButtonQuery(nullptr);
   SetTabBarButtonUpHook(nullptr);
-  SetActiveDocument(nullptr);
+  SetActiveProgramView(nullptr);
   const int status = CWinApp::ExitInstance();
   // The desktop and scripts read a start that could not do what it was
   // asked (open the file named) from its status.

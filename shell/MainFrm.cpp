@@ -96,7 +96,7 @@ CMainFrame::~CMainFrame() {
   // left (a start that ended early changed nothing) can only go to the log.
   if (CString error; !SaveAstroCities(&error)) std::fprintf(stderr, "%s\n", error.ToUtf8().c_str());
   DeleteDeviceDialogs();   // when the window never existed
-  SetActiveDocument(nullptr);
+  SetActiveProgramView(nullptr);
 }
 
 BOOL CMainFrame::PreCreateWindow(CREATESTRUCT& cs) {
@@ -200,9 +200,13 @@ void CMainFrame::SetZoomPaneText(const CString& text) {
   m_wndStatusBar.SetPaneText(index, text);
 }
 
-void CMainFrame::OnActiveViewChanged(CView* pView) {
-  auto* view = dynamic_cast<CFenraView*>(pView);
+void SetActiveProgramView(CFenraView* view) {
   SetActiveDocument(view ? view->GetDocument() : nullptr);
+  CFenraView::SetClockView(view);
+}
+
+void CMainFrame::OnActiveViewChanged(CView* pView) {
+  SetActiveProgramView(dynamic_cast<CFenraView*>(pView));
   // Also when a document comes by another way than a command (a file handed
   // over, or a page painted while a sheet of the new document was open).
   InvalidateDocumentToolboxPages();

@@ -204,3 +204,8 @@ class CMainFrame : public CMDIFrameWnd, public ITransferHost {
   BOOL CreateToolBarAndInfoBar();
   void CreateWorkBox();
 };
+
+// The program window in front: its document becomes the active document and
+// its simulated clock the one that block code without a window of its own
+// reads (CFenraView::SetClockView). NULL: no document, the computer's clock.
+void SetActiveProgramView(CFenraView* view);

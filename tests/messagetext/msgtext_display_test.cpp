@@ -32,6 +32,8 @@
 #include "messagetext/ValuePopup.h"
 #include "res/ResourceScripts.h"
 #include "messagetext/WidgetText.h"
+#include "tests/messagetext/ElementTexts.h"
+#include "shell/core/AppGlobals.h"
 #include "support/input/SyntheticInput.h"
 #include "support/simulation/ReferenceRoutes.h"
 #include "support/simulation/SimTestDoc.h"
@@ -713,6 +715,99 @@ TEST_F(MessageDisplay, WithoutADisplayFactoryNothingOpens) {
   Switch(i1, 1);
   EXPECT_EQ(sim.view.m_pMsgTextSheet, nullptr);
   InstallMessageTextDisplay();
+}
+
+// The message's own time and date elements show the simulated clock of the
+// window, the one its weekly timer switches by, not the computer's: Current
+// Time, Current Date and the time and date the message came on, as
+// descriptions and, with Details, as values; in a function block diagram and
+// a ladder diagram, in English and in Chinese.
+TEST_F(MessageDisplay, TimeAndDateElementsShowTheSimulatedClock) {
+  struct Case {
+    const char* name;
+    int nLanguage;
+    int nUi;
+  };
+  const Case cases[] = {{"FBD en", LANGUAGE_FBD, UI_LANGUAGE_ENGLISH},
+                        {"LAD en", LANGUAGE_LAD, UI_LANGUAGE_ENGLISH},
+                        {"FBD zh", LANGUAGE_FBD, UI_LANGUAGE_CHINESE},
+                        {"LAD zh", LANGUAGE_LAD, UI_LANGUAGE_CHINESE}};
+  const int nUi = g_nUILanguage;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    g_nUILanguage = c.nUi;
+    g_bDisplayDesign = TRUE;
+    SimDoc run(c.nLanguage);
+    // A weekly timer on every day from 22:00 to 23:00.
+    auto* weekly = static_cast<CBlockTime*>(run.Add(BLOCK_TYPE_WT));
+    for (int d = 0; d < WT_DAYS_PER_WEEK; ++d) weekly->m_nCamDays[0][d] = 1;
+    weekly->m_bCamOnDisabled[0] = weekly->m_bCamOffDisabled[0] = 0;
+    weekly->m_nCamOn[0][0] = 22, weekly->m_nCamOn[0][1] = 0;
+    weekly->m_nCamOff[0][0] = 23, weekly->m_nCamOff[0][1] = 0;
+    // Its message: Current Time, Current Date, Message Enable Time and Date,
+    // one to a line.
+    auto* msg = static_cast<CBlockMSGTEXT*>(run.Add(BLOCK_TYPE_MSGTEXT));
+    msg->m_nPulseCount = 1;
+    CBlockObj* in = run.Add(BLOCK_TYPE_IN);
+    run.Wire(in, BLOCK_FIRST_OUTPUT, msg, 0);
+    const int params[] = {34, 1, 2, 3};
+    for (int line = 0; line < 4; ++line) {
+      auto* w = new CWidget(0, 0, 0, 0, RGB(190, 220, 255));
+      w->m_nLine = line + 1, w->m_nColumn = 1, w->m_nWidth = 10, w->m_nKind = WIDGET_PARAM;
+      w->m_pBlock = msg, w->m_nBlockId = msg->m_nId, w->m_nParamId = params[line];
+      msg->m_aWidgets[line].Add(w);
+    }
+    // A Friday far from today, ten seconds before the timer's on time.
+    run.Enter(simtest::MakeTime(2019, 3, 8, 21, 59, 50));
+    run.Pass();
+    EXPECT_EQ(weekly->m_nOutput, 0);
+    in->m_nOutput = 1;
+    in->m_nPinValue[0] = 1;
+    in->m_bPinChanged[BLOCK_FIRST_OUTPUT] = 1;
+    run.Pass();
+    auto* sheet = dynamic_cast<CAllDisplayMsgTxts*>(run.view.m_pMsgTextSheet);
+    ASSERT_NE(sheet, nullptr);
+    auto* page = static_cast<CMsgTxtDisplay*>(sheet->GetActivePage());
+    ASSERT_NE(page, nullptr);
+    // The texts as the window draws them: the descriptions, then the values.
+    EXPECT_EQ(msgtexttest::ElementTexts(page->m_Grid, false),
+              QString("PM 09:59:50|2019-03-08|PM 09:59:50|2019-03-08"));
+    page->OnDetails();
+    EXPECT_EQ(msgtexttest::ElementTexts(page->m_Grid, true), QString("Fr 21:59|2019-03-08|PM 09:59:50|2019-03-08"))
+        << "the enable time as the description took it";
+    page->OnDetails();
+
+    // Ten seconds on, the timer switches on; Current Time follows the clock,
+    // the enable time and date stay.
+    run.Tick(400);
+    EXPECT_EQ(weekly->m_nOutput, 1);
+    EXPECT_EQ(msgtexttest::ElementTexts(page->m_Grid, false),
+              QString("PM 10:00:00|2019-03-08|PM 09:59:50|2019-03-08"));
+    page->OnDetails();
+    EXPECT_EQ(msgtexttest::ElementTexts(page->m_Grid, true), QString("Fr 22:00|2019-03-08|PM 09:59:50|2019-03-08"));
+    g_bDisplayDesign = TRUE;
+    run.view.m_pMsgTextSheet->DestroyWindow();
+    QApplication::processEvents();
+  }
+  g_nUILanguage = nUi;
+}
+
+// Block code without a window of its own reads the simulated clock of the
+// view in front, and the computer's once that view is gone.
+TEST(ClockView, BlockCodeReadsTheClockOfTheViewInFront) {
+  SYSTEMTIME read;
+  {
+    SimDoc run;
+    run.Enter(simtest::MakeTime(2019, 3, 8, 21, 59, 50));
+    CFenraView::SetClockView(&run.view);
+    GetActiveSimTime(&read);
+    EXPECT_EQ(read.wYear, 2019);
+    EXPECT_EQ(read.wHour, 21);
+  }
+  GetActiveSimTime(&read);
+  SYSTEMTIME computer;
+  GetLocalTime(&computer);
+  EXPECT_EQ(read.wYear, computer.wYear);
 }
 
 }  // namespace

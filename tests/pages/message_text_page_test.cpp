@@ -27,6 +27,8 @@
 #include "platform/core/Archive.h"
 #include "platform/core/File.h"
 #include "sheet_fixture.h"
+#include "tests/messagetext/ElementTexts.h"
+#include "support/simulation/SimTestDoc.h"
 #include "page_geometry.h"
 #include "tests/image/ImageRoundTrip.h"
 #include "tests/platform_ui/drag_script.h"
@@ -513,6 +515,40 @@ TEST_F(MessagePage, ApplyInSimulationChangesTheRunningMessage) {
   EXPECT_EQ(msg->m_nSetting[0], 1);
   EXPECT_EQ(msg->m_nSetting[2], 1);
   EXPECT_EQ(doc.m_undo.GetCurrentIndex(), nSteps + 2);
+}
+
+// The page of a message opened in simulation shows the message's own time
+// and date elements by the window's simulated clock, not the computer's, in
+// a function block diagram and a ladder diagram, in English and in Chinese.
+TEST_F(MessagePage, TimeAndDateElementsShowTheSimulatedClock) {
+  const int params[] = {34, 1, 2, 3};  // Current Time and Date, Message Enable Time and Date
+  for (int line = 0; line < 4; ++line) {
+    auto* w = new CWidget(0, 0, 0, 0, RGB(190, 220, 255));
+    w->m_nLine = line + 1, w->m_nColumn = 1, w->m_nWidth = 10, w->m_nKind = WIDGET_PARAM;
+    w->m_pBlock = msg, w->m_nBlockId = msg->m_nId, w->m_nParamId = params[line];
+    msg->m_aWidgets[line].Add(w);
+  }
+  for (const int nLanguage : {LANGUAGE_FBD, LANGUAGE_LAD}) {
+    doc.m_nLanguage = nLanguage;
+    InBothLanguages([&](const std::string& lang) {
+      const std::string what = (nLanguage == LANGUAGE_LAD ? "LAD" : "FBD") + lang;
+      pView->EnterSimulation();
+      // A Friday far from today; the message comes on.
+      const SYSTEMTIME t = simtest::MakeTime(2019, 3, 8, 21, 59, 50);
+      pView->GetSimClock()->SetSimTime(&t);
+      msg->m_nOutput = 1;
+      msg->m_bEnableTimePending = msg->m_bEnableDatePending = 1;
+      DoubleClick(msg);
+      CAllPropertySheet* sheet = OpenSheet(msg->m_nId);
+      ASSERT_NE(sheet, nullptr) << what;
+      auto* page = dynamic_cast<CMessageTextPageBase*>(sheet->m_pFamilyPage);
+      ASSERT_NE(page, nullptr) << what;
+      EXPECT_EQ(msgtexttest::ElementTexts(page->m_Grid, false),
+                QString("PM 09:59:50|2019-03-08|PM 09:59:50|2019-03-08"))
+          << what;
+      pView->LeaveSimulation();
+    });
+  }
 }
 
 // A priority changed by Apply in simulation: the table of used priorities
