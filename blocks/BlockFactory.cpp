@@ -234,23 +234,40 @@ constexpr int kSlotTableTypes = 1024;
 
 using SlotRow = std::array<int, BLOCK_PIN_COUNT>;
 
-// The codes of every type's typed construction, made once.
-const std::array<SlotRow, kSlotTableTypes>& SlotTable() {
-  static const std::array<SlotRow, kSlotTableTypes> kTable = [] {
-    std::array<SlotRow, kSlotTableTypes> t{};
+// What a type's typed construction gives its record: the slot codes of its
+// list, the number of entries the encoder walks and the program memory.
+struct TypeRecord {
+  SlotRow codes{};
+  int nSlotCount = 0;
+  int nMemory = 0;
+};
+
+// The records of every type's typed construction, made once.
+const std::array<TypeRecord, kSlotTableTypes>& TypeRecords() {
+  static const std::array<TypeRecord, kSlotTableTypes> kTable = [] {
+    std::array<TypeRecord, kSlotTableTypes> t{};
     for (int nType = 0; nType < kSlotTableTypes; ++nType) {
       const BlockClassEntry* p = FindToolboxEntry(nType);
       std::unique_ptr<CBlockObj> b(p ? p->pfnCreate(nType) : nullptr);
       if (!b) continue;
+      TypeRecord& r = t[static_cast<size_t>(nType)];
       for (int j = 0; j < BLOCK_PIN_COUNT; ++j) {
         const int v = b->m_nSrcId[j];
         const bool bOutput = j >= BLOCK_FIRST_OUTPUT && j < BLOCK_FIRST_OUTPUT + b->m_nOutputs;
-        t[static_cast<size_t>(nType)][static_cast<size_t>(j)] = !bOutput && IsRecordSlotCode(v, j < b->m_nInputs) ? v : 0;
+        r.codes[static_cast<size_t>(j)] = !bOutput && IsRecordSlotCode(v, j < b->m_nInputs) ? v : 0;
       }
+      r.nSlotCount = b->m_nSlotCount;
+      r.nMemory = b->m_wMemSize;
     }
     return t;
   }();
   return kTable;
+}
+
+const TypeRecord& TypeRecordOf(int nType) {
+  static constexpr TypeRecord kNone{};
+  if (nType < 0 || nType >= kSlotTableTypes) return kNone;
+  return TypeRecords()[static_cast<size_t>(nType)];
 }
 
 }  // namespace
@@ -260,10 +277,23 @@ int GetTypeSlotCode(int nType, int nEntry) {
   return GetTypeSlotCodes(nType)[nEntry];
 }
 
-const int* GetTypeSlotCodes(int nType) {
-  static constexpr SlotRow kNone{};
-  if (nType < 0 || nType >= kSlotTableTypes) return kNone.data();
-  return SlotTable()[static_cast<size_t>(nType)].data();
+const int* GetTypeSlotCodes(int nType) { return TypeRecordOf(nType).codes.data(); }
+
+int GetTypeSlotCount(int nType) { return TypeRecordOf(nType).nSlotCount; }
+
+int GetTypeMemorySize(int nType, BOOL bNewerSeries) {
+  switch (nType) {
+    case BLOCK_TYPE_YT: return bNewerSeries ? 14 : 8;
+    case BLOCK_TYPE_SREG: return bNewerSeries ? 16 : 12;
+    case BLOCK_TYPE_MW: return bNewerSeries ? 22 : 18;
+    default: return TypeRecordOf(nType).nMemory;
+  }
+}
+
+int GetTypeRecordLength(int nType, BOOL bNewerSeries) {
+  // The soft key has no record layout of its own: its function-code word.
+  if (nType == BLOCK_TYPE_SOFTKEY) return 2;
+  return GetTypeMemorySize(nType, bNewerSeries);
 }
 
 int RestoreSlotCodes(CBlockObj* pBlock) {
@@ -277,6 +307,24 @@ int RestoreSlotCodes(CBlockObj* pBlock) {
     const bool bOutput = j >= BLOCK_FIRST_OUTPUT && j - BLOCK_FIRST_OUTPUT < pBlock->m_nOutputs;
     if (bOutput || (bPin && IsConnectionSource(v))) continue;
     v = pCodes[j];
+    ++nRestored;
+  }
+  return nRestored;
+}
+
+int RestoreRecordSize(CBlockObj* pBlock, BOOL bNewerSeries) {
+  if (!pBlock) return 0;
+  int nRestored = 0;
+  const int nCount = GetTypeSlotCount(pBlock->m_nType);
+  if (pBlock->m_nSlotCount != nCount) {
+    pBlock->m_nSlotCount = nCount;
+    ++nRestored;
+  }
+  const int nType = pBlock->m_nType;
+  const auto wMemory = static_cast<WORD>(GetTypeMemorySize(nType, bNewerSeries));
+  const bool bOtherSeries = HasSeriesMemorySize(nType) && pBlock->m_wMemSize == GetTypeMemorySize(nType, !bNewerSeries);
+  if (pBlock->m_wMemSize != wMemory && !bOtherSeries) {
+    pBlock->m_wMemSize = wMemory;
     ++nRestored;
   }
   return nRestored;

@@ -49,6 +49,25 @@ int GetTypeSlotCode(int nType, int nEntry);
 // once; for the walks that ask entry after entry of one block.
 const int* GetTypeSlotCodes(int nType);
 
+// The number of entries of the source list that the record of a type walks,
+// as its typed construction sets it (0 for a type without a class).
+int GetTypeSlotCount(int nType);
+
+// Whether the program memory of a type depends on the series: the yearly
+// timer, the shift register and the Modbus write.
+constexpr bool HasSeriesMemorySize(int nType) {
+  return nType == BLOCK_TYPE_YT || nType == BLOCK_TYPE_SREG || nType == BLOCK_TYPE_MW;
+}
+
+// The program memory, in bytes, that a block of a type takes in a series: its
+// typed construction's, the series' for HasSeriesMemorySize; 0 for a type
+// without a class.
+int GetTypeMemorySize(int nType, BOOL bNewerSeries);
+
+// The length of a type's record in the program image: its memory size; the
+// soft key, a type without a class, its function-code word (2 bytes).
+int GetTypeRecordLength(int nType, BOOL bNewerSeries);
+
 // Puts back the record slot codes that a block's source list has lost
 // (IsSlotCodeLost): where the type's table has a code and the entry holds
 // anything else but a connection. An input entry (a parameter pin) that holds
@@ -56,6 +75,14 @@ const int* GetTypeSlotCodes(int nType);
 // other entry takes its code back, whether it held the open pin, nothing or
 // another slot's code. Answers how many entries were put back.
 int RestoreSlotCodes(CBlockObj* pBlock);
+
+// Puts back the number of walked entries and the memory size of a block's
+// record where they are not its type's (GetTypeSlotCount, GetTypeMemorySize
+// in the series): the type decides the shape of its record. A series-sized
+// type (HasSeriesMemorySize) keeps the size of either series: the document
+// sets those by its model (UpdateBlockMemorySizes), the encoder by its series.
+// Answers how many of the two were put back.
+int RestoreRecordSize(CBlockObj* pBlock, BOOL bNewerSeries);
 
 // Clears the connections of a block's source list, to be made anew: each
 // input entry that names a source (IsConnectionSource) becomes the open pin,

@@ -110,8 +110,7 @@ CBlockObj* MakeToolboxBlock(const CFenraDoc& doc, int nType, POINT pt, BOOL* pTe
   CBlockObj* pBlock = NewTypedBlock(nType);
   if (!pBlock) return nullptr;
   const BOOL bNewer = doc.IsNewerSeries();
-  if (nType == BLOCK_TYPE_YT || nType == BLOCK_TYPE_SREG || nType == BLOCK_TYPE_MW)
-    pBlock->m_wMemSize = static_cast<WORD>(GetToolboxBlockMemory(nType, bNewer));
+  if (HasSeriesMemorySize(nType)) pBlock->m_wMemSize = static_cast<WORD>(GetTypeMemorySize(nType, bNewer));
   TakeMessageTextSlot(pBlock, pTextSlotUsed);
   SetNewBlockSize(pBlock);
   int x = pt.x - 12;

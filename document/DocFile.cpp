@@ -489,11 +489,14 @@ void LoadDocument(CFenraDoc& d, CArchive& ar) {
     auto* pBlock = static_cast<CBlockObj*>(p);
     pBlock->m_pDoc = &d;
     ValidateBlock(pBlock);
+    if (CFenraDoc::GetBlockCategory(pBlock->m_nType) != 2) continue;
+    // A function block's record has its type's shape, whatever the file says.
+    RestoreRecordSize(pBlock, d.HasNewerMemorySizes());
     // A program converted from a ladder diagram and saved before the
     // conversion kept them lost its function blocks' parameter slots (a
     // logic gate's record is its operands alone: its list is left as read).
     const bool bGate = pBlock->m_nType >= BLOCK_TYPE_AND && pBlock->m_nType <= BLOCK_TYPE_NOT;
-    if (CFenraDoc::GetBlockCategory(pBlock->m_nType) == 2 && !bGate) RestoreSlotCodes(pBlock);
+    if (!bGate) RestoreSlotCodes(pBlock);
   }
   d.InvalidateNumberIndex();
   if (bLadder) {

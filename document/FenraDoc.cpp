@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "blocks/BlockComment.h"
+#include "blocks/BlockFactory.h"
 #include "blocks/BlockLadder.h"
 #include "blocks/ConnectLine.h"
 #include "document/BlockKinds.h"
@@ -503,16 +504,11 @@ int CFenraDoc::GetBlockCategory(int nType) {
 }
 
 void CFenraDoc::UpdateBlockMemorySizes() {
-  const bool bLarge = m_hardware.m_wModel >= 0x5188;
+  const BOOL bNewer = HasNewerMemorySizes();
   for (CObject* pObj : m_blockList) {
     CBlockObj* b = AsBlock(pObj);
-    WORD wSize;
-    switch (b->m_nType) {
-      case BLOCK_TYPE_YT: wSize = bLarge ? 14 : 8; break;
-      case BLOCK_TYPE_SREG: wSize = bLarge ? 16 : 12; break;
-      case BLOCK_TYPE_MW: wSize = bLarge ? 22 : 18; break;
-      default: continue;
-    }
+    if (!HasSeriesMemorySize(b->m_nType)) continue;
+    const auto wSize = static_cast<WORD>(GetTypeMemorySize(b->m_nType, bNewer));
     if (b->m_wMemSize != wSize) b->m_wMemSize = wSize;
   }
 }

@@ -195,7 +195,10 @@ class CFenraDoc final : public CDocument, public CBlockDocument {
   int CountReferenceBlocks(int nExcludeId) const;
   int GetUsedProgramMemory() const;
   static int GetBlockCategory(int nType);
+  // Sets the memory size of the blocks whose size depends on the series
+  // (HasSeriesMemorySize) by the model word: the newer sizes from 0x5188 on.
   void UpdateBlockMemorySizes();
+  BOOL HasNewerMemorySizes() const { return m_hardware.m_wModel >= 0x5188; }
 
   // ---- lookups ------------------------------------------------------------
   // First match: in a ladder diagram the power bus, then the block list in order.

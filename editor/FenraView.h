@@ -948,6 +948,9 @@ class CFenraView : public CScrollView, public CSimContext {
   BOOL PasteFromArchive(CString* pMessage, BOOL* pConnections);
   // The notice id of the first limit the pasted blocks would exceed, 0 when none.
   UINT CheckPasteLimits() const;
+  // The pasted function blocks' records take their type's shape
+  // (RestoreRecordSize), whatever the data said, and the memory sizes that
+  // depend on the series the document's.
   void ApplyPastedMemorySizes();
   int SumPastedMemory() const;
   int CountPastedNamedBlocks() const;

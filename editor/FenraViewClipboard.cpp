@@ -13,6 +13,7 @@
 #include "blocks/BlockAnalog.h"
 #include "blocks/BlockComm.h"
 #include "blocks/BlockComment.h"
+#include "blocks/BlockFactory.h"
 #include "blocks/BlockIO.h"
 #include "blocks/BlockLadder.h"
 #include "blocks/ConnectLine.h"
@@ -324,15 +325,12 @@ void CFenraView::OnEditCut() {
 // ---- paste: counters over the pasted blocks -------------------------------------
 
 void CFenraView::ApplyPastedMemorySizes() {
-  const CFenraDoc* pDoc = GetDocument();
-  const bool bLarge = pDoc->m_hardware.m_wModel >= 0x5188;
+  const BOOL bNewer = GetDocument()->HasNewerMemorySizes();
   for (CObject* o : m_selBlocks) {
     CBlockObj* b = AsBlock(o);
-    WORD w = 0;
-    if (b->m_nType == BLOCK_TYPE_YT) w = bLarge ? 14 : 8;
-    else if (b->m_nType == BLOCK_TYPE_SREG) w = bLarge ? 16 : 12;
-    else if (b->m_nType == BLOCK_TYPE_MW) w = bLarge ? 22 : 18;
-    if (w && b->m_wMemSize != w) b->m_wMemSize = w;
+    if (CFenraDoc::GetBlockCategory(b->m_nType) != 2) continue;
+    RestoreRecordSize(b, bNewer);
+    if (HasSeriesMemorySize(b->m_nType)) b->m_wMemSize = static_cast<WORD>(GetTypeMemorySize(b->m_nType, bNewer));
   }
 }
 

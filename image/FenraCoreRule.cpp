@@ -6,6 +6,7 @@
 #include <type_traits>
 
 #include "blocks/BlockComm.h"
+#include "blocks/BlockFactory.h"
 #include "blocks/BlockIO.h"
 #include "blocks/BlockLadder.h"
 #include "blocks/ConnectLine.h"
@@ -217,15 +218,7 @@ CBlockObj* CFenraCoreRule::FindBlockIn(CFenraDoc* pDoc, int nId) const {
 // Record lengths and the J size
 
 int CFenraCoreRule::RecordLength(CBlockObj* pBlock) const {
-  const BOOL bNewer = IsNewer();
-  switch (pBlock->m_nType) {
-    case BLOCK_TYPE_YT: return bNewer ? 14 : 8;
-    case BLOCK_TYPE_SREG: return bNewer ? 16 : 12;
-    case BLOCK_TYPE_MW: return bNewer ? 22 : 18;
-    // The soft key has no record layout of its own: its function-code word.
-    case BLOCK_TYPE_SOFTKEY: return std::max<int>(pBlock->m_wMemSize, 2);
-    default: return pBlock->m_wMemSize;
-  }
+  return GetTypeRecordLength(pBlock->m_nType, IsNewer());
 }
 
 int CFenraCoreRule::ComputeProgramMemory(CFenraDoc* pDoc) const {
@@ -237,15 +230,7 @@ int CFenraCoreRule::ComputeProgramMemory(CFenraDoc* pDoc) const {
 }
 
 void CFenraCoreRule::EncodeBlockRecordSize(CBlockObj* pBlock) {
-  switch (pBlock->m_nType) {
-    case BLOCK_TYPE_YT:
-    case BLOCK_TYPE_SREG:
-    case BLOCK_TYPE_MW:
-      pBlock->m_wMemSize = static_cast<WORD>(RecordLength(pBlock));
-      break;
-    default:
-      break;
-  }
+  if (HasSeriesMemorySize(pBlock->m_nType)) pBlock->m_wMemSize = static_cast<WORD>(RecordLength(pBlock));
 }
 
 // ---------------------------------------------------------------------------

@@ -251,17 +251,6 @@ WORD HeadKey(BYTE c, BYTE f) {
   }
 }
 
-// The record length of a freshly made block of a type in a series.
-int RecordLengthOf(CBlockObj* b, BOOL bNewer) {
-  switch (b->m_nType) {
-    case BLOCK_TYPE_YT: return bNewer ? 14 : 8;
-    case BLOCK_TYPE_SREG: return bNewer ? 16 : 12;
-    case BLOCK_TYPE_MW: return bNewer ? 22 : 18;
-    case BLOCK_TYPE_SOFTKEY: return std::max<int>(b->m_wMemSize, 2);
-    default: return b->m_wMemSize;
-  }
-}
-
 // Head flag bits 7 to 2 into the block's fields (the encoder's flag byte).
 // Every bit the encoder writes is read back, so an upload gives the program
 // that was downloaded.
@@ -298,9 +287,8 @@ BOOL CImageDecoder::DecodeProgram() {
                   nId);
     CBlockObj* b = Create(nType, nId, 0);
     if (!b) return Fail(_T("out of memory."));
-    const int nLength = RecordLengthOf(b, m_bNewer);
-    if (b->m_nType == BLOCK_TYPE_YT || b->m_nType == BLOCK_TYPE_SREG || b->m_nType == BLOCK_TYPE_MW)
-      b->m_wMemSize = static_cast<WORD>(nLength);
+    const int nLength = GetTypeRecordLength(nType, m_bNewer);
+    if (HasSeriesMemorySize(nType)) b->m_wMemSize = static_cast<WORD>(nLength);
     if (nLength < 2)
       return Fail(CString::Formatted(_T("B%d (type %d) has no record length."), m_nRecords, nType), nId);
     if (nOffset + nLength > m_nProgramSize)

@@ -23,6 +23,10 @@ constexpr int kFirstFunctionBlock = 9000;
 // pin's entry, whatever it holds.
 constexpr int SLOT_OUTPUT = -10;
 
+// The entries of a block's list that its record walks: its type's number,
+// whatever the block holds.
+int SlotCount(const CBlockObj* b) { return GetTypeSlotCount(b->m_nType); }
+
 int OwnIndex(const CBlockObj* b) { return b->m_nId - kFirstFunctionBlock; }
 int RefIndex(const CBlockObj* pRef) { return pRef->m_nId - kFirstFunctionBlock; }
 
@@ -256,7 +260,7 @@ BOOL CFenraCoreRule::EncodeRecordBody(CBlockObj* b, CRecordCursor& c) {
 BOOL CFenraCoreRule::EncodeSimpleRecord(CBlockObj* b, CRecordCursor& c) {
   const BOOL bLogic = b->m_nType >= 300 && b->m_nType <= 307;
   if (bLogic) b->m_nSlotCount = 0;  // a gate's record is its operands only
-  const int nEntries = std::max(std::min(b->m_nInputs, BLOCK_MAX_INPUTS), b->m_nSlotCount);
+  const int nEntries = std::max(std::min(b->m_nInputs, BLOCK_MAX_INPUTS), SlotCount(b));
   const BOOL bBoolean = b->m_nType == BLOCK_TYPE_BOOLEAN;
   return WalkSlots(b, nEntries, c, [&](int, int code) {
     if (code == SLOT_PARAM && bBoolean) c.Word(ParWord(*b));
@@ -349,7 +353,7 @@ BOOL CFenraCoreRule::EncodeAstroClockRecord(CBlockObj* b, CRecordCursor& c) {
 }
 
 BOOL CFenraCoreRule::EncodeStopwatchRecord(CBlockObj* b, CRecordCursor& c) {
-  return WalkSlots(b, b->m_nSlotCount, c, [&](int, int code) {
+  return WalkSlots(b, SlotCount(b), c, [&](int, int code) {
     if (code == SLOT_PARAM) c.WordIn(3LL - TimeBase1(*b));
     else if (code == SLOT_RESERVED) c.Zeros(6);
     else c.Skip(2);
@@ -357,7 +361,7 @@ BOOL CFenraCoreRule::EncodeStopwatchRecord(CBlockObj* b, CRecordCursor& c) {
 }
 
 BOOL CFenraCoreRule::EncodeCounterRecord(CBlockObj* b, CRecordCursor& c) {
-  return WalkSlots(b, b->m_nSlotCount, c, [&](int, int code) {
+  return WalkSlots(b, SlotCount(b), c, [&](int, int code) {
     switch (code) {
       case SLOT_PARAM: c.DWord(RefOr(*b, 0, Par1(*b))); break;
       case 59: c.DWord(RefOr(*b, 1, Par2(*b))); break;
@@ -377,7 +381,7 @@ BOOL CFenraCoreRule::EncodeCounterRecord(CBlockObj* b, CRecordCursor& c) {
 
 BOOL CFenraCoreRule::EncodeHoursCounterRecord(CBlockObj* b, CRecordCursor& c) {
   const BOOL bNewer = IsNewer();
-  return WalkSlots(b, b->m_nSlotCount, c, [&](int, int code) {
+  return WalkSlots(b, SlotCount(b), c, [&](int, int code) {
     switch (code) {
       case SLOT_PARAM: c.DWordIn(Sexagesimal(Par2(*b), bNewer ? Par2Sub(*b) : 0)); break;
       case 59:
@@ -401,7 +405,7 @@ BOOL CFenraCoreRule::EncodeHoursCounterRecord(CBlockObj* b, CRecordCursor& c) {
 
 BOOL CFenraCoreRule::EncodeThresholdTriggerRecord(CBlockObj* b, CRecordCursor& c) {
   const BOOL bNewer = IsNewer();
-  return WalkSlots(b, b->m_nSlotCount, c, [&](int, int code) {
+  return WalkSlots(b, SlotCount(b), c, [&](int, int code) {
     switch (code) {
       case SLOT_PARAM: c.Word(Par1(*b)); break;
       case 59: c.Word(Par1Sub(*b)); break;
@@ -423,7 +427,7 @@ BOOL CFenraCoreRule::EncodeAnalogCompareRecord(CBlockAnalog* a, CRecordCursor& c
   CBlockObj& b = *a;
   const BOOL bNewer = IsNewer();
   const long long nSum = static_cast<long long>(ParamA(*a)) + ParamB(*a);
-  return WalkSlots(a, a->m_nSlotCount, c, [&](int, int code) {
+  return WalkSlots(a, SlotCount(a), c, [&](int, int code) {
     switch (code) {
       case SLOT_PARAM: c.Word(bNewer ? RefOr(b, 0, ParamA(*a)) : ParamA(*a)); break;
       case 70: c.Word(ParamA(*a)); break;
@@ -448,7 +452,7 @@ BOOL CFenraCoreRule::EncodeAnalogCompareRecord(CBlockAnalog* a, CRecordCursor& c
 BOOL CFenraCoreRule::EncodeAnalogWatchdogRecord(CBlockAnalog* a, CRecordCursor& c) {
   CBlockObj& b = *a;
   const BOOL bNewer = IsNewer();
-  return WalkSlots(a, a->m_nSlotCount, c, [&](int, int code) {
+  return WalkSlots(a, SlotCount(a), c, [&](int, int code) {
     switch (code) {
       case SLOT_PARAM: c.Word(bNewer ? RefOr(b, 0, ParamA(*a)) : ParamB(*a)); break;
       case 72: c.Word(bNewer ? RefOr(b, 1, ParamB(*a)) : static_cast<int>(Hundredths(Gain(*a)))); break;
@@ -471,7 +475,7 @@ BOOL CFenraCoreRule::EncodeAnalogWatchdogRecord(CBlockAnalog* a, CRecordCursor& 
 
 BOOL CFenraCoreRule::EncodeAnalogMathRecord(CBlockAnalog* a, CRecordCursor& c) {
   CBlockObj& b = *a;
-  return WalkSlots(a, a->m_nSlotCount, c, [&](int, int code) {
+  return WalkSlots(a, SlotCount(a), c, [&](int, int code) {
     switch (code) {
       case SLOT_PARAM: c.Word(RefOr(b, 0, Par1(b))); break;
       case 70: c.Word(RefOr(b, 1, Par2(b))); break;
@@ -492,7 +496,7 @@ BOOL CFenraCoreRule::EncodeAnalogMathRecord(CBlockAnalog* a, CRecordCursor& c) {
 }
 
 BOOL CFenraCoreRule::EncodeAnalogFilterRecord(CBlockAnalog* a, CRecordCursor& c) {
-  return WalkSlots(a, a->m_nSlotCount, c, [&](int, int code) {
+  return WalkSlots(a, SlotCount(a), c, [&](int, int code) {
     switch (code) {
       case SLOT_PARAM: c.ByteIn(TimeBase1(*a) + 3LL, -128, 255); break;
       case 94: c.Byte(m_nFilterCount++); break;  // the filters of one image: 0, 1, 2, ...
@@ -503,7 +507,7 @@ BOOL CFenraCoreRule::EncodeAnalogFilterRecord(CBlockAnalog* a, CRecordCursor& c)
 }
 
 BOOL CFenraCoreRule::EncodeAverageRecord(CBlockAnalog* a, CRecordCursor& c) {
-  return WalkSlots(a, a->m_nSlotCount, c, [&](int, int code) {
+  return WalkSlots(a, SlotCount(a), c, [&](int, int code) {
     switch (code) {
       case SLOT_PARAM: c.WordIn(Par1(*a) * 8LL + (4LL - TimeBase1(*a))); break;
       case 72: c.Word(Par1Sub(*a)); break;
@@ -515,7 +519,7 @@ BOOL CFenraCoreRule::EncodeAverageRecord(CBlockAnalog* a, CRecordCursor& c) {
 
 BOOL CFenraCoreRule::EncodeMaxMinRecord(CBlockAnalog* a, CRecordCursor& c) {
   CBlockObj* pRef = a->m_pRefBlock[0];
-  return WalkSlots(a, a->m_nSlotCount, c, [&](int, int code) {
+  return WalkSlots(a, SlotCount(a), c, [&](int, int code) {
     switch (code) {
       case SLOT_PARAM: c.Word(pRef ? RefIndex(pRef) : Par1(*a)); break;
       case 72: c.Word(ParMode(*a)); break;
@@ -527,7 +531,7 @@ BOOL CFenraCoreRule::EncodeMaxMinRecord(CBlockAnalog* a, CRecordCursor& c) {
 
 BOOL CFenraCoreRule::EncodeAnalogRampRecord(CBlockAnalog* a, CRecordCursor& c) {
   CBlockObj& b = *a;
-  return WalkSlots(a, a->m_nSlotCount, c, [&](int, int code) {
+  return WalkSlots(a, SlotCount(a), c, [&](int, int code) {
     switch (code) {
       case SLOT_PARAM: c.Word(RefOr(b, 0, ParamA(*a))); break;
       case 71: c.Word(RefOr(b, 1, ParamB(*a))); break;
@@ -545,7 +549,7 @@ BOOL CFenraCoreRule::EncodeAnalogRampRecord(CBlockAnalog* a, CRecordCursor& c) {
 
 BOOL CFenraCoreRule::EncodePiRecord(CBlockAnalog* a, CRecordCursor& c) {
   CBlockObj& b = *a;
-  return WalkSlots(a, a->m_nSlotCount, c, [&](int, int code) {
+  return WalkSlots(a, SlotCount(a), c, [&](int, int code) {
     switch (code) {
       case SLOT_PARAM: c.Word(RefOr(b, 0, ParamA(*a))); break;
       case 71: c.Word(RefOr(b, 1, ParamB(*a))); break;
@@ -567,7 +571,7 @@ BOOL CFenraCoreRule::EncodePiRecord(CBlockAnalog* a, CRecordCursor& c) {
 }
 
 BOOL CFenraCoreRule::EncodePwmRecord(CBlockAnalog* a, CRecordCursor& c) {
-  return WalkSlots(a, a->m_nSlotCount, c, [&](int, int code) {
+  return WalkSlots(a, SlotCount(a), c, [&](int, int code) {
     switch (code) {
       case SLOT_PARAM: c.WordIn(TimeParamWord(*a, 1)); break;
       case 72: c.Word(static_cast<int>(Hundredths(Gain(*a)))); break;
@@ -585,7 +589,7 @@ BOOL CFenraCoreRule::EncodePwmRecord(CBlockAnalog* a, CRecordCursor& c) {
 
 BOOL CFenraCoreRule::EncodeSwitchRecord(CBlockObj* b, CRecordCursor& c) {
   const int t = b->m_nType;
-  return WalkSlots(b, b->m_nSlotCount, c, [&](int, int code) {
+  return WalkSlots(b, SlotCount(b), c, [&](int, int code) {
     if (code == SLOT_PARAM) {
       if (t == BLOCK_TYPE_LR) {
         c.Word(OwnIndex(b));
@@ -610,7 +614,7 @@ BOOL CFenraCoreRule::EncodeSwitchRecord(CBlockObj* b, CRecordCursor& c) {
 
 BOOL CFenraCoreRule::EncodeMathErrorRecord(CBlockObj* b, CRecordCursor& c) {
   CBlockObj* pRef = b->m_pRefBlock[0];
-  return WalkSlots(b, b->m_nSlotCount, c, [&](int, int code) {
+  return WalkSlots(b, SlotCount(b), c, [&](int, int code) {
     switch (code) {
       case SLOT_PARAM: c.Word(pRef ? RefIndex(pRef) : 0xFFFF); break;
       case 58:
@@ -626,7 +630,7 @@ BOOL CFenraCoreRule::EncodeMathErrorRecord(CBlockObj* b, CRecordCursor& c) {
 
 BOOL CFenraCoreRule::EncodeMessageRecord(CBlockObj* b, CRecordCursor& c) {
   int nParam = 0;
-  return WalkSlots(b, b->m_nSlotCount, c, [&](int, int code) {
+  return WalkSlots(b, SlotCount(b), c, [&](int, int code) {
     if (code == SLOT_PARAM) {
       if (nParam++ == 0)
         c.ByteIn(ParMode(*b) * 128LL + ParCount(*b), -128, 255);  // acknowledge bit, priority
@@ -644,7 +648,7 @@ BOOL CFenraCoreRule::EncodeModbusRecord(CBlockObj* b, CRecordCursor& c) {
   auto* m = dynamic_cast<CBlockMR*>(b);
   if (!m) return FALSE;
   const BOOL bNewer = IsNewer();
-  const int nEntries = m->m_nSlotCount + (m->m_nType == BLOCK_TYPE_MW && bNewer ? 2 : 0);
+  const int nEntries = SlotCount(m) + (m->m_nType == BLOCK_TYPE_MW && bNewer ? 2 : 0);
   const int nCycle = TimeBase1(*b) ? TimeBase1(*b) : 0xFFFF;
   return WalkSlots(b, nEntries, c, [&](int, int code) {
     switch (code) {
@@ -678,7 +682,7 @@ BOOL CFenraCoreRule::EncodeWordMathRecord(CBlockObj* b, CRecordCursor& c) {
   const int t = b->m_nType;
   CBlockObj* pRef0 = b->m_pRefBlock[0];
   BOOL bOk = TRUE;
-  BOOL bWalked = WalkSlots(b, b->m_nSlotCount, c, [&](int, int code) {
+  BOOL bWalked = WalkSlots(b, SlotCount(b), c, [&](int, int code) {
     switch (code) {
       case SLOT_PARAM:
         if (t == 865 || t == 869 || t == 870 || (t >= 873 && t <= 878))
@@ -720,7 +724,7 @@ BOOL CFenraCoreRule::EncodeWordMathRecord(CBlockObj* b, CRecordCursor& c) {
 
 BOOL CFenraCoreRule::EncodeUdcRecord(CBlockObj* b, CRecordCursor& c) {
   BOOL bOk = TRUE;
-  BOOL bWalked = WalkSlots(b, b->m_nSlotCount, c, [&](int j, int code) {
+  BOOL bWalked = WalkSlots(b, SlotCount(b), c, [&](int j, int code) {
     if (j >= BLOCK_FIRST_OUTPUT) {
       // One byte per entry, chosen by the code of the entry after it.
       const int nNext = j + 1 < BLOCK_PIN_COUNT ? b->m_nSrcId[j + 1] : 0;
@@ -755,7 +759,7 @@ BOOL CFenraCoreRule::EncodeUdcRecord(CBlockObj* b, CRecordCursor& c) {
 }
 
 BOOL CFenraCoreRule::EncodeQuadRecord(CBlockObj* b, CRecordCursor& c) {
-  return WalkSlots(b, b->m_nSlotCount, c, [&](int, int code) {
+  return WalkSlots(b, SlotCount(b), c, [&](int, int code) {
     switch (code) {
       case SLOT_PARAM: c.Word(Par1(*b)); break;
       case 61: c.Word(Par2(*b)); break;
@@ -769,7 +773,7 @@ BOOL CFenraCoreRule::EncodeQuadRecord(CBlockObj* b, CRecordCursor& c) {
 }
 
 BOOL CFenraCoreRule::EncodeEncoderRecord(CBlockObj* b, CRecordCursor& c) {
-  return WalkSlots(b, b->m_nSlotCount, c, [&](int, int code) {
+  return WalkSlots(b, SlotCount(b), c, [&](int, int code) {
     switch (code) {
       case SLOT_PARAM: c.DWord(StartValue(*b)); break;
       case 70: c.DWord(RefOr(*b, 0, Par1(*b))); break;
@@ -788,7 +792,7 @@ BOOL CFenraCoreRule::EncodeWifiRecord(CBlockObj* b, CRecordCursor& c) {
   for (int nPin = 0; nPin < nOperands; ++nPin)
     if (!WritePinOperand(b, nPin, c)) return FALSE;
   const int nMode = WifiMode(*w);
-  const int nEnd = std::clamp(b->m_nSlotCount, 0, BLOCK_PIN_COUNT);
+  const int nEnd = std::clamp(SlotCount(b), 0, BLOCK_PIN_COUNT);
   const int* pCodes = GetTypeSlotCodes(b->m_nType);
   for (int j = nOperands; j < nEnd; ++j) {
     if (IsSlotCodeLost(pCodes[j], b->m_nSrcId[j])) return FailLostSlot(b);

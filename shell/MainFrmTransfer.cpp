@@ -401,8 +401,10 @@ int CMainFrame::DownloadProgramSteps(CFenraDoc* pDoc) {
   CFenraCoreRule rule;
   if (!BuildDownloadImage(pDoc, &rule)) {
     // The encoder says what it refused; the device is not touched.
-    AppendInfoText(rule.GetResult().strMessage + u"\n");
-    AfxMessageBox(IDS_INTERNAL_ERROR, MB_ICONERROR);
+    const CString& reason = rule.GetResult().strMessage;
+    AppendInfoText(reason + u"\n");
+    if (reason.IsEmpty()) AfxMessageBox(IDS_INTERNAL_ERROR, MB_ICONERROR);
+    else AfxMessageBox(CString::Formatted(AfxLoadString(IDS_PROGRAM_NOT_SENT), reason), MB_ICONERROR);
     return 0;
   }
   DownloadImage image;

@@ -11,6 +11,7 @@
 
 #include "blocks/BlockComm.h"
 #include "blocks/BlockComment.h"
+#include "blocks/BlockFactory.h"
 #include "document/ClipboardRecords.h"
 #include "document/DocFile.h"
 #include "document/DiagramEdit.h"
@@ -1074,3 +1075,29 @@ TEST(PasteFuzzReplay, DISABLED_WriteCorpus) {
 }
 
 }  // namespace
+
+// Records whose slot count or memory size is not their type's (a PI
+// controller that says 4 slots and 32 bytes, a yearly timer that says 9
+// slots and 12 bytes) paste with their type's, in the series of the program
+// pasted into.
+TEST_F(Clipboard, PastedBlocksTakeTheirTypesSlotCountAndMemorySize) {
+  Program from;
+  CBlockObj* pi = from.Add(BLOCK_TYPE_PI, 160, 90);
+  CBlockObj* yt = from.Add(BLOCK_TYPE_YT, 160, 220);
+  pi->m_nSlotCount = 4;
+  pi->m_wMemSize = 32;
+  yt->m_nSlotCount = 9;
+  yt->m_wMemSize = 12;
+  from.Select({pi, yt});
+  const std::vector<BYTE> records = from.view.CopySelection();
+  Program to;
+  ASSERT_TRUE(to.Paste(records));
+  const CBlockObj* p = to.FindPasted(BLOCK_TYPE_PI);
+  const CBlockObj* y = to.FindPasted(BLOCK_TYPE_YT);
+  ASSERT_TRUE(p && y);
+  EXPECT_EQ(p->m_nSlotCount, 14);
+  EXPECT_EQ(p->m_wMemSize, 28);
+  EXPECT_EQ(y->m_nSlotCount, GetTypeSlotCount(BLOCK_TYPE_YT));
+  EXPECT_EQ(y->m_wMemSize, 14);
+  EXPECT_EQ(to.doc.GetUsedProgramMemory(), 28 + 14);
+}

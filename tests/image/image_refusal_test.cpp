@@ -214,9 +214,10 @@ TEST(ImageRefusal, ProgramMemoryBeyondTheCodeSection) {
   d.Encode();
   EXPECT_EQ(d.rule.GetProgramSize(), IMAGE_PROGRAM_MAX);
   EXPECT_EQ(Hex(d.rule.GetProgram() + IMAGE_PROGRAM_MAX - 24, 2), "2B 40");
-  // A block record that grows past it is refused, not written.
-  CBlockObj* first = static_cast<CBlockObj*>(d.doc.m_blockList.GetHead());
-  first->m_wMemSize = 26;
+  // A block record that grows past it is refused, not written: the last
+  // counter made a PI controller (28 bytes).
+  d.doc.RemoveBlock(static_cast<CBlockObj*>(d.doc.m_blockList.GetTail()));
+  d.Add(BLOCK_TYPE_PI);
   EncodeExpectingRefusal(d, ImageError::ProgramTooLarge);
 }
 
@@ -226,37 +227,32 @@ TEST(ImageRefusal, MoreFunctionBlocksThanRecords) {
   EncodeExpectingRefusal(d, ImageError::TooManyBlocks);
 }
 
-TEST(ImageRefusal, RecordLengthsThatDoNotHoldTheFields) {
-  ImageDoc d;
-  CBlockObj* b = d.Add(BLOCK_TYPE_COUNTER);
-  b->m_wMemSize = 12;  // the counter's fields take 24
-  ImageResult r = EncodeExpectingRefusal(d, ImageError::RecordOverflow);
-  EXPECT_EQ(r.nBlockId, 9000);
-  EXPECT_EQ(r.strMessage, CString(u"The settings of B0 do not fit its 12 bytes of program memory."));
-  EXPECT_EQ(Hex(d.rule.GetProgram() + 12, 2), "FF FF");  // nothing past the record
+// The record of a block is its type's length, whatever memory size the block
+// holds: a counter that says 12 or 0 bytes still sends its 24-byte record,
+// and the next record follows it.
+TEST(ImageRefusal, RecordLengthsAreTheTypesWhateverTheBlockHolds) {
+  for (const WORD wHeld : {WORD{12}, WORD{0}, WORD{40}}) {
+    SCOPED_TRACE(wHeld);
+    ImageDoc d;
+    d.Add(BLOCK_TYPE_COUNTER)->m_wMemSize = wHeld;
+    d.Add(BLOCK_TYPE_NOT);
+    ASSERT_TRUE(d.rule.EncodeDocument(&d.doc).IsOk());
+    EXPECT_EQ(Hex(d.rule.GetProgram(), 2), "2B 40");
+    EXPECT_EQ(Hex(d.rule.GetProgram() + 24, 2), "03 00");  // the NOT gate
+  }
 }
 
-TEST(ImageRefusal, RecordsWithoutRoomOrWithoutTheirSettings) {
-  {
-    ImageDoc d;
-    d.Add(BLOCK_TYPE_AND);
-    d.Add(BLOCK_TYPE_COUNTER)->m_wMemSize = 0;
-    ImageResult r = EncodeExpectingRefusal(d, ImageError::RecordOverflow);
-    EXPECT_EQ(r.nBlockId, 9001);
-    EXPECT_EQ(r.strMessage, CString(u"B1 has no program memory size."));
-  }
-  {
-    // An analog comparator's type on a block that lacks the analog settings.
-    ImageDoc d;
-    auto* b = new CBlockObj(BLOCK_TYPE_ACOMP, 2);
-    b->m_nId = 9000;
-    b->m_wMemSize = 20;
-    b->m_pDoc = &d.doc;
-    d.doc.m_blockList.AddTail(b);
-    d.doc.InvalidateNumberIndex();
-    ImageResult r = EncodeExpectingRefusal(d, ImageError::MissingBlockClass);
-    EXPECT_EQ(r.strMessage, CString(u"B0 (type 803) lacks the settings of its block type."));
-  }
+// An analog comparator's type on a block that lacks the analog settings.
+TEST(ImageRefusal, RecordsWithoutTheirSettings) {
+  ImageDoc d;
+  auto* b = new CBlockObj(BLOCK_TYPE_ACOMP, 2);
+  b->m_nId = 9000;
+  b->m_wMemSize = 20;
+  b->m_pDoc = &d.doc;
+  d.doc.m_blockList.AddTail(b);
+  d.doc.InvalidateNumberIndex();
+  ImageResult r = EncodeExpectingRefusal(d, ImageError::MissingBlockClass);
+  EXPECT_EQ(r.strMessage, CString(u"B0 (type 803) lacks the settings of its block type."));
 }
 
 TEST(ImageRefusal, ElementsWithoutAnEncoder) {

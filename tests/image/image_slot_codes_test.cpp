@@ -10,73 +10,11 @@
 #include <vector>
 
 #include "blocks/BlockAnalog.h"
-#include "document/DocFile.h"
-#include "EveryTypeCases.h"
-#include "ImageRoundTrip.h"
-#include "ImageTestUtil.h"
+#include "SavedProgram.h"
 
-using namespace imagetest;
-using namespace everytype;
+using namespace savedprogram;
 
 namespace {
-
-// The case's program: three NOT gates (B0-B2, the references), input I3 and
-// the block as B3, set as the image tests set it.
-CBlockObj* Build(ImageDoc& d, const TypeCase& c) {
-  CBlockObj* refs[3];
-  for (CBlockObj*& r : refs) r = d.Add(BLOCK_TYPE_NOT);
-  CBlockObj* input = d.Put(BLOCK_TYPE_IN, 102, 2);  // I3
-  CBlockObj* b = d.Add(c.nType);
-  b->m_nOptA = 0;
-  b->m_nOptB = 0;
-  if (c.bWirePin0) d.Wire(input, b, 0);
-  c.setup(*b, refs);
-  return b;
-}
-
-const TypeCase& CaseOf(int nType) {
-  for (const TypeCase& c : kCases)
-    if (c.nType == nType) return c;
-  ADD_FAILURE() << "no case for type " << nType;
-  return kCases[0];
-}
-
-// The document as a file holds it: each wire with a route of its two ends.
-std::vector<BYTE> Saved(CFenraDoc& doc) {
-  for (CObject* o : doc.m_lineList) {
-    auto* w = static_cast<CConnectLineObj*>(o);
-    if (w->m_route.GetSize() < 2) {
-      w->m_route.RemoveAll();
-      w->m_route.Add(w->m_ptStart);
-      w->m_route.Add(w->m_ptEnd);
-    }
-  }
-  CMemFile f;
-  WriteDocument(doc, f);
-  return f.Detach();
-}
-
-// The document read from the bytes of a file into doc.
-void Open(CFenraDoc& doc, const std::vector<BYTE>& file) {
-  CActiveDocumentScope scope(&doc);
-  CString error;
-  ASSERT_TRUE(ReadDocumentBytes(doc, file.data(), file.size(), &error)) << error.ToUtf8();
-}
-
-// The image of the document as saved and opened again.
-ImageBytes ImageOfFile(CFenraDoc& doc) {
-  CFenraDoc opened;
-  Open(opened, Saved(doc));
-  CString error;
-  ImageBytes image = EncodeImage(&opened, &error);
-  EXPECT_FALSE(image.program.empty()) << error.ToUtf8();
-  return image;
-}
-
-std::string Differences(const ImageBytes& a, const ImageBytes& b) {
-  return FirstDifference("sections", a.sections, b.sections) + FirstDifference("program", a.program, b.program) +
-         FirstDifference("messages", a.messages, b.messages);
-}
 
 bool IsGate(int nType) { return nType >= BLOCK_TYPE_AND && nType <= BLOCK_TYPE_NOT; }
 

@@ -327,8 +327,8 @@ TEST_F(LadderDownload, TheMenuConversionKeepsTheParameterPins) {
 }
 
 // A block whose record would keep a parameter's place unfilled stops the
-// download before the device is touched, with the internal-error message and
-// the block named in the information window.
+// download before the device is touched, with the block and what is wrong
+// named in the box and in the information window.
 TEST_F(LadderDownload, ABlockWithALostParameterSlotIsNotSent) {
   const fs::path file = m_dir / "lost.qfb";
   {
@@ -348,7 +348,8 @@ TEST_F(LadderDownload, ABlockWithALostParameterSlotIsNotSent) {
   EXPECT_NE(Info().find("B0 has lost the places of its settings"), std::string::npos) << Info();
   EXPECT_EQ(Info().find("DownLoad Starts"), std::string::npos) << Info();
   ASSERT_EQ(Boxes().size(), 1u);
-  EXPECT_EQ(Boxes()[0], AfxLoadString(IDS_INTERNAL_ERROR).ToUtf8());
+  EXPECT_EQ(Boxes()[0], "The program was not sent to the device:\nB0 has lost the places of its settings: its record "
+                        "cannot be filled.");
   EXPECT_EQ(sim->RequestCount(), 0u);
 }
 
