@@ -241,9 +241,10 @@ class CBlockObj : public CObject {
   CBlockDocument* m_pDoc = nullptr;
 
   // A number no other block of this run of the program has had: it tells a
-  // block from one made later in its place (by an undo, say). Not stored,
-  // not copied.
-  const unsigned long long m_nSerial = NextSerial();
+  // block from one made later in its place, also under its number. An undo
+  // or redo that brings a block back gives it its number again (the undo
+  // history sets it); nothing else changes it. Not stored, not copied.
+  unsigned long long m_nSerial = NextSerial();
 
  private:
   static unsigned long long NextSerial();

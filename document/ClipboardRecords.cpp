@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <new>
-#include <random>
 #include <unordered_map>
 
 #include "blocks/BlockComment.h"
@@ -17,9 +16,9 @@ CFenraDoc* g_pClipboardSourceDoc = nullptr;
 
 namespace {
 
-// The mark of this program's last copy: random bytes that no other running
-// program draws alike, then the number of the copy.
-std::vector<BYTE> g_lastCopyMark;
+// The records of this program's last copy.
+std::vector<BYTE> g_lastCopy;
+BOOL g_bCopied = FALSE;
 
 // The clipboard's archive buffer.
 constexpr int kClipboardBufferSize = 4096;
@@ -99,13 +98,18 @@ void DeleteObjects(CObList& list) {
 }
 
 // A block that the value elements of the last copy name and the copy left
-// behind: its number and type then, and which block it was.
+// behind: its number then, and which block it was (an undo or redo that
+// brings it back keeps that).
 struct NamedBlock {
   int nNumber;
-  int nType;
   unsigned long long nSerial;
 };
 std::vector<NamedBlock> g_namedBlocks;
+
+// Whether an element's number names a block of its program (a function
+// block); a smaller one names an input, output, flag or other operand, the
+// same in every program, and -1 nothing.
+BOOL NamesProgramBlock(int n) { return n >= FIRST_FUNCTION_BLOCK_NUMBER; }
 
 template <class Fn>
 void ForEachWidget(CBlockMSGTEXT& text, Fn fn) {
@@ -117,21 +121,14 @@ void ForEachWidget(CBlockMSGTEXT& text, Fn fn) {
 
 }  // namespace
 
-std::vector<BYTE> NewClipboardCopyMark() {
-  static const std::array<BYTE, 16> program = [] {
-    std::random_device random;
-    std::array<BYTE, 16> bytes{};
-    for (BYTE& b : bytes) b = static_cast<BYTE>(random());
-    return bytes;
-  }();
-  static unsigned long long nCopies = 0;
-  ++nCopies;
-  g_lastCopyMark.assign(program.begin(), program.end());
-  for (int i = 0; i < 8; ++i) g_lastCopyMark.push_back(static_cast<BYTE>(nCopies >> (8 * i)));
-  return g_lastCopyMark;
+void NoteOwnClipboardCopy(const std::vector<BYTE>& records) {
+  g_lastCopy = records;
+  g_bCopied = TRUE;
 }
 
-BOOL IsOwnClipboardCopy(const std::vector<BYTE>& mark) { return !g_lastCopyMark.empty() && mark == g_lastCopyMark; }
+BOOL IsOwnClipboardCopy(const BYTE* pData, size_t nSize) {
+  return g_bCopied && nSize == g_lastCopy.size() && (nSize == 0 || std::equal(pData, pData + nSize, g_lastCopy.begin()));
+}
 
 void NoteBlocksNamedFromCopy(const CFenraDoc& source, const CObList& blocks) {
   g_namedBlocks.clear();
@@ -141,9 +138,9 @@ void NoteBlocksNamedFromCopy(const CFenraDoc& source, const CObList& blocks) {
     auto* pText = dynamic_cast<CBlockMSGTEXT*>(p);
     if (!pText) continue;
     ForEachWidget(*pText, [&](CWidget* w) {
-      if (w->m_nBlockId < 0 || copied.count(w->m_nBlockId)) return;
+      if (!NamesProgramBlock(w->m_nBlockId) || copied.count(w->m_nBlockId)) return;
       if (const CBlockObj* b = source.FindBlockByNumber(w->m_nBlockId))
-        g_namedBlocks.push_back({w->m_nBlockId, b->m_nType, b->m_nSerial});
+        g_namedBlocks.push_back({w->m_nBlockId, b->m_nSerial});
     });
   }
 }
@@ -155,21 +152,23 @@ void SettlePastedWidgets(CFenraDoc& target, BOOL bIntoSource, BOOL bOwnCopy, CBl
     w->m_pDoc = &target;
     w->m_pBlock = nullptr;
     const int n = w->m_nBlockId;
-    if (n < 0) return TRUE;
+    if (n == -1) return TRUE;
+    if (n < 0) return FALSE;  // damaged
     if (const auto it = renumbered.find(n); it != renumbered.end()) {
       w->m_nBlockId = it->second;
-    } else if (copied.count(n) || !bOwnCopy) {
+    } else if (copied.count(n)) {
       return FALSE;
-    } else if (const auto named = std::find_if(g_namedBlocks.begin(), g_namedBlocks.end(),
-                                               [n](const NamedBlock& b) { return b.nNumber == n; });
-               named != g_namedBlocks.end()) {
-      if (!bIntoSource) return FALSE;
+    } else if (NamesProgramBlock(n)) {
+      // A block left behind; of an unknown source, any other program, or
+      // gone since the copy (its number may be another block's now): the
+      // element goes.
+      const auto named = std::find_if(g_namedBlocks.begin(), g_namedBlocks.end(),
+                                      [n](const NamedBlock& b) { return b.nNumber == n; });
+      if (!bOwnCopy || !bIntoSource || named == g_namedBlocks.end()) return FALSE;
       const CBlockObj* pFound = nullptr;
       for (CObject* p : target.m_blockList)
         if (static_cast<CBlockObj*>(p)->m_nSerial == named->nSerial) pFound = static_cast<CBlockObj*>(p);
-      // Made anew since (an undo reads the program again): the block of that number, if it is of that type.
-      if (!pFound) pFound = target.FindBlockByNumber(n);
-      if (!pFound || pFound->m_nType != named->nType) return FALSE;
+      if (!pFound) return FALSE;
       w->m_nBlockId = pFound->m_nId;
     }
     w->m_pBlock = target.FindBlockByNumber(w->m_nBlockId);

@@ -19,17 +19,14 @@
 inline constexpr const char16_t* CLIPBOARD_FORMAT_LOGIC = u"ZuzudovFABLogic";
 inline constexpr const char16_t* CLIPBOARD_FORMAT_FAB = u"ZuzudovFAB";
 
-// A mark that each copy puts on the clipboard beside the records, under a
-// format of its own (the records stay as every reader knows them): a paste
-// whose data carry the mark of this program's last copy knows where they come
-// from; data without it come from an unknown source (another running
-// program), which a paste takes as it takes a closed program copied from.
-inline constexpr const char16_t* CLIPBOARD_FORMAT_COPY_MARK = u"FenraCopyMark";
-
-// Makes the mark of a new copy, from now on this program's last one.
-std::vector<BYTE> NewClipboardCopyMark();
-// Whether mark is the mark of this program's last copy.
-BOOL IsOwnClipboardCopy(const std::vector<BYTE>& mark);
+// A copy keeps its records: data on the clipboard are this program's own copy
+// only while the clipboard still holds the data this program put there and
+// they are byte for byte the records of its last copy. Any other data (another
+// running program's copy, also one that offers this program's formats, or an
+// older copy put back by a clipboard history) come from an unknown source,
+// which a paste takes as it takes a closed program copied from.
+void NoteOwnClipboardCopy(const std::vector<BYTE>& records);
+BOOL IsOwnClipboardCopy(const BYTE* pData, size_t nSize);
 
 // The document of the last copy (NULL before the first one, and again once
 // that document is gone): a paste reads its language, hardware and
@@ -58,9 +55,11 @@ void NoteBlocksNamedFromCopy(const CFenraDoc& source, const CObList& blocks);
 // block missing there was left out, and so is the element); one naming a
 // block that the copy left behind names that block again when target is the
 // program copied from, under its number of the moment, and is left out of
-// any other program (and when that block is gone); one naming no block (an
-// analog input by its number) stays as it is. Records of an unknown source
-// (bOwnCopy FALSE) tell nothing of the blocks left behind: every element
-// naming a number that no pasted block had is left out.
+// any other program and when that block is gone (another block may have its
+// number now); one naming no block (-1), or an input, output, flag or other
+// operand by its number, which is the same in every program, stays as it is.
+// Records of an unknown source (bOwnCopy FALSE) tell nothing of the blocks
+// left behind: every element naming a function block not pasted along is
+// left out. An element with a number below -1 is damaged and left out.
 void SettlePastedWidgets(CFenraDoc& target, BOOL bIntoSource, BOOL bOwnCopy, CBlockMSGTEXT& text,
                          const std::unordered_map<int, int>& renumbered, const std::unordered_set<int>& copied);

@@ -270,6 +270,8 @@ BOOL CUndoHistory::SaveSnapshot(CFenraDoc* pDoc) {
     for (int i = 0; i < MAX_INDEX; ++i) {
       if (FileExists(GetSnapshotPath(i + 1))) RenameFile(GetSnapshotPath(i + 1), GetSnapshotPath(i));
     }
+    std::rotate(m_serials.begin(), m_serials.begin() + 1, m_serials.end());
+    m_serials[MAX_INDEX].clear();
     m_bShifted = TRUE;
     if (m_nFirst > 0) --m_nFirst;
   }
@@ -282,6 +284,12 @@ BOOL CUndoHistory::SaveSnapshot(CFenraDoc* pDoc) {
   }
   m_nCurrentIndex = nIndex;
   m_nTop = nIndex;
+  std::unordered_map<int, unsigned long long>& serials = m_serials[nIndex];
+  serials.clear();
+  for (CObject* p : pDoc->m_blockList) {
+    const auto* b = static_cast<const CBlockObj*>(p);
+    if (const auto [it, bNew] = serials.emplace(b->m_nId, b->m_nSerial); !bNew) it->second = 0;
+  }
   return TRUE;
 }
 
@@ -305,7 +313,14 @@ BOOL CUndoHistory::ReadSnapshot(int n) {
   CString error;
   try {
     CSnapshotFile file(m_strFile);
-    if (ReadDocumentFile(*m_pDoc, file, &error)) return TRUE;
+    if (ReadDocumentFile(*m_pDoc, file, &error)) {
+      for (CObject* p : m_pDoc->m_blockList) {
+        auto* b = static_cast<CBlockObj*>(p);
+        const auto it = m_serials[n].find(b->m_nId);
+        if (it != m_serials[n].end() && it->second) b->m_nSerial = it->second;
+      }
+      return TRUE;
+    }
   } catch (const CFileException& e) {
     error = e.GetErrorMessage();
   }

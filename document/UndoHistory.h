@@ -2,8 +2,10 @@
 // whole-document snapshots ("%03d.tmp") in a private folder of the document.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <string>
+#include <unordered_map>
 
 #include "platform/core/Core.h"
 
@@ -81,4 +83,8 @@ class CUndoHistory {
   // The step of the state the program was opened in (0 for a new program,
   // whose step 0 is the empty diagram); it moves down with the steps.
   int m_nFirst = 0;
+  // The serial numbers of each step's blocks by block number (0 for a number
+  // two blocks had): a block that an undo or redo brings back is the same
+  // block again.
+  std::array<std::unordered_map<int, unsigned long long>, MAX_INDEX + 1> m_serials;
 };

@@ -929,9 +929,9 @@ class CFenraView : public CScrollView, public CSimContext {
   BOOL CanPaste() const;
   // Copy without the clipboard: remembers the source document, completes the
   // selected connector pairs (or drops the incomplete ones from the
-  // selection) and answers the records of the selection; *pMark (may be
-  // NULL) takes the mark of this copy (ClipboardRecords.h).
-  std::vector<BYTE> CopySelection(std::vector<BYTE>* pMark = nullptr);
+  // selection) and answers the records of the selection, kept as this
+  // program's last copy (ClipboardRecords.h).
+  std::vector<BYTE> CopySelection();
   void CompleteConnectorPairs();
   // The whole paste of clipboard records: FALSE when refused (the user was
   // told why, unless he declined the question), with the document unchanged.

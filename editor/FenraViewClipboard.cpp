@@ -297,23 +297,26 @@ void CFenraView::CompleteConnectorPairs() {
   }
 }
 
-std::vector<BYTE> CFenraView::CopySelection(std::vector<BYTE>* pMark) {
+namespace {
+// The ticket of the clipboard data of this program's last copy.
+unsigned long long g_nOwnClipboardTicket = 0;
+}  // namespace
+
+std::vector<BYTE> CFenraView::CopySelection() {
   g_pClipboardSourceDoc = GetDocument();
-  std::vector<BYTE> mark = NewClipboardCopyMark();
-  if (pMark) *pMark = std::move(mark);
   CompleteConnectorPairs();
   if (const CFenraDoc* pDoc = GetDocument()) NoteBlocksNamedFromCopy(*pDoc, m_selBlocks);
   InvalidateView();
-  return WriteClipboardRecords(m_selBlocks, m_selLines, m_selComments);
+  std::vector<BYTE> records = WriteClipboardRecords(m_selBlocks, m_selLines, m_selComments);
+  NoteOwnClipboardCopy(records);
+  return records;
 }
 
 void CFenraView::OnEditCopy() {
   if (!CanCopy()) return;
   COleDataSource source;
-  std::vector<BYTE> mark;
-  source.CacheData(RegisterClipboardFormat(CLIPBOARD_FORMAT_LOGIC), CopySelection(&mark));
-  source.CacheData(RegisterClipboardFormat(CLIPBOARD_FORMAT_COPY_MARK), std::move(mark));
-  source.SetClipboard();
+  source.CacheData(RegisterClipboardFormat(CLIPBOARD_FORMAT_LOGIC), CopySelection());
+  g_nOwnClipboardTicket = source.SetClipboardOwned();
 }
 
 void CFenraView::OnEditCut() {
@@ -775,9 +778,10 @@ void CFenraView::OnUpdateEditPaste(CCmdUI* pCmdUI) { pCmdUI->Enable(CanPaste());
 void CFenraView::OnEditPaste() {
   if (!CanPaste()) return;
   COleDataObject data;
-  std::vector<BYTE> bytes, mark;
+  std::vector<BYTE> bytes;
   if (!data.AttachClipboard() || !data.GetData(RegisterClipboardFormat(CLIPBOARD_FORMAT_LOGIC), bytes)) return;
-  // Data without this program's mark of its last copy come from elsewhere.
-  data.GetData(RegisterClipboardFormat(CLIPBOARD_FORMAT_COPY_MARK), mark);
-  PasteRecords(bytes.data(), bytes.size(), IsOwnClipboardCopy(mark));
+  // Anything but the data of this program's last copy, still its own on the
+  // clipboard, comes from elsewhere.
+  const BOOL bOwnCopy = ClipboardHoldsOwnData(g_nOwnClipboardTicket) && IsOwnClipboardCopy(bytes.data(), bytes.size());
+  PasteRecords(bytes.data(), bytes.size(), bOwnCopy);
 }

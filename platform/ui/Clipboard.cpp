@@ -1,6 +1,7 @@
 #include "platform/ui/Clipboard.h"
 
 #include <QtCore/QMimeData>
+#include <QtCore/QPointer>
 #include <QtGui/QClipboard>
 #include <QtGui/QGuiApplication>
 #include <cstring>
@@ -19,6 +20,11 @@ CString FormatName(UINT cf) {
     if (id == cf) return name;
   return CString();
 }
+
+// The data of the last SetClipboardOwned while the clipboard keeps them (the
+// clipboard deletes data it lets go), and their ticket.
+QPointer<QMimeData> g_ownData;
+unsigned long long g_ownTicket = 0;
 
 QString MimeOf(UINT cf) { return QStringLiteral("application/x-fenra-format;name=") + ToQ(FormatName(cf)); }
 
@@ -61,6 +67,19 @@ QMimeData* COleDataSource::CreateMimeData() const {
 }
 
 void COleDataSource::SetClipboard() const { QGuiApplication::clipboard()->setMimeData(CreateMimeData()); }
+
+unsigned long long COleDataSource::SetClipboardOwned() const {
+  QMimeData* mime = CreateMimeData();
+  QGuiApplication::clipboard()->setMimeData(mime);
+  g_ownData = mime;
+  return ++g_ownTicket;
+}
+
+BOOL ClipboardHoldsOwnData(unsigned long long ticket) {
+  // Another client's data read through the clipboard are another object, also
+  // where they hold the same bytes.
+  return ticket != 0 && ticket == g_ownTicket && g_ownData && QGuiApplication::clipboard()->mimeData() == g_ownData;
+}
 
 BOOL COleDataObject::AttachClipboard() {
   Release();

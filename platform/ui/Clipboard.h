@@ -30,6 +30,9 @@ class COleDataSource {
   void CacheText(const CString& text);  // CF_UNICODETEXT: UTF-16 with its terminating zero
   // Replaces the clipboard's contents (other programs see the text).
   void SetClipboard() const;
+  // The same, and answers a ticket for the data put there (never 0):
+  // ClipboardHoldsOwnData(ticket) tells whether they are still there.
+  unsigned long long SetClipboardOwned() const;
   const std::vector<BYTE>* Find(UINT cf) const;
   // Drags the data until they are dropped or the drag is cancelled; returns
   // what the target did with them (DROPEFFECT_NONE: nothing was dropped).
@@ -40,6 +43,12 @@ class COleDataSource {
  private:
   std::map<UINT, std::vector<BYTE>> m_data;
 };
+
+// Whether the clipboard still holds the data that SetClipboardOwned put there
+// with this ticket: FALSE once anything replaced them (this program, or any
+// other client, also one that offers the same bytes again, as a clipboard
+// history does) and for every ticket but the last.
+BOOL ClipboardHoldsOwnData(unsigned long long ticket);
 
 // Data read from the clipboard, a drag (its data as they travel) or a data
 // source directly.

@@ -2,10 +2,15 @@
 // blocks with fresh numbers and their internal wires, the refusals by
 // language, hardware and limits, the placement at the last click, and
 // damaged clipboard data.
+#include <QtCore/QMimeData>
+#include <QtGui/QClipboard>
+#include <QtGui/QGuiApplication>
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -825,6 +830,19 @@ TEST_F(Clipboard, DamagedRecordsAreRefusedAndChangeNothing) {
   EXPECT_TRUE(b.Paste(records));
 }
 
+// A value element on line nLine of a message text of doc, naming block nBlockId.
+CWidget* AddElement(CFenraDoc& doc, CArray<CWidget*, CWidget*>& line, int nLine, int nBlockId, int nParamId) {
+  auto* w = new CWidget(20, 20 * nLine, 60, 18, RGB(190, 220, 255));
+  w->m_nLine = nLine;
+  w->m_nColumn = 2;
+  w->m_nWidth = 6;
+  w->m_nBlockId = nBlockId;
+  w->m_pBlock = doc.FindBlockByNumber(nBlockId);
+  w->m_nParamId = nParamId;
+  line.Add(w);
+  return w;
+}
+
 // A timer B1, a message text B2 and a counter B3. The message's first line
 // reads "PUMP"; its value elements name the timer (in both character sets),
 // the counter, and nothing (a graph).
@@ -841,15 +859,7 @@ struct MessageSource : Program {
     view.SaveUndoSnapshot();
   }
   CWidget* Element(CArray<CWidget*, CWidget*>& line, int nLine, int nBlockId, int nParamId) {
-    auto* w = new CWidget(20, 20 * nLine, 60, 18, RGB(190, 220, 255));
-    w->m_nLine = nLine;
-    w->m_nColumn = 2;
-    w->m_nWidth = 6;
-    w->m_nBlockId = nBlockId;
-    w->m_pBlock = doc.FindBlockByNumber(nBlockId);
-    w->m_nParamId = nParamId;
-    line.Add(w);
-    return w;
+    return AddElement(doc, line, nLine, nBlockId, nParamId);
   }
   CBlockObj* timer;
   CBlockMSGTEXT* msg;
@@ -943,13 +953,134 @@ TEST_F(Clipboard, AMessageTextTakesItsValueElementsAlong) {
   }
 }
 
-// Clipboard data that this program did not copy itself (another running
-// program's copy, with no mark or a mark of its own) come from an unknown
-// source, even while this program has a copy of its own: an element naming a
-// block not pasted along (the counter B2 left behind) is left out, also where
-// the target's B2 is a counter, and the blocks count as of the newest series,
-// so an older program refuses the message text. This program's own copy, on
-// the clipboard with its mark, still knows the program it came from.
+// The elements' block numbers of a message text, in ascending order.
+std::vector<int> ElementNumbers(CBlockMSGTEXT& m) {
+  std::vector<int> numbers;
+  for (int i = 0; i < CBlockMSGTEXT::WIDGET_LINES; ++i)
+    for (auto* list : {&m.m_aWidgets[i], &m.m_aWidgets2[i]})
+      for (CWidget* w : *list) numbers.push_back(w->m_nBlockId);
+  std::sort(numbers.begin(), numbers.end());
+  return numbers;
+}
+
+// On-delays B0 and B1, and a message text B2 whose element names B0's
+// current time. The copy of the message text leaves B0 behind; once B0 is
+// deleted (B1 becomes B0) the pasted element names no block, the timer that
+// was B1 least of all. Brought back by an undo, B0 is named again under its
+// number of the moment, also after a redo took it away and another undo
+// brought it back.
+TEST_F(Clipboard, AnElementNamingABlockDeletedSinceTheCopyIsLeftOut) {
+  const struct {
+    const char* name;
+    int nUndos;  // after the delete: undo, redo, undo, ...
+    bool bNamed;
+  } cases[] = {{"deleted", 0, false}, {"deleted, undone", 1, true}, {"undone, redone", 2, false},
+               {"undone, redone, undone", 3, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    CTestAnswers::Reset();
+    Program a;
+    CBlockObj* b0 = a.Add(BLOCK_TYPE_DPR, 40, 60);
+    CBlockObj* b1 = a.Add(BLOCK_TYPE_DPR, 40, 200);
+    auto* msg = static_cast<CBlockMSGTEXT*>(a.Add(BLOCK_TYPE_MSGTEXT, 160, 60));
+    AddElement(a.doc, msg->m_aWidgets[0], 1, b0->m_nId, 4)->m_strText = u"Current Time";
+    a.view.SaveUndoSnapshot();
+    a.Select({msg});
+    const std::vector<BYTE> records = a.view.CopySelection();
+    a.Select({b0});
+    a.view.OnEditClear();
+    ASSERT_EQ(b1->m_nId, FIRST_FUNCTION_BLOCK_NUMBER) << "the delete renumbers the second timer";
+    for (int i = 0; i < c.nUndos; ++i) {
+      if (i % 2 == 0) a.view.OnEditUndo();
+      else a.view.OnEditRedo();
+    }
+    a.view.m_ptLastClick = {400, 400};
+    ASSERT_TRUE(a.Paste(records));
+    CBlockMSGTEXT* pasted = LastMessage(a.doc);
+    ASSERT_NE(pasted, nullptr);
+    if (!c.bNamed) {
+      EXPECT_EQ(pasted->m_aWidgets[0].GetSize(), 0);
+      continue;
+    }
+    ASSERT_EQ(pasted->m_aWidgets[0].GetSize(), 1);
+    const CBlockObj* named = pasted->m_aWidgets[0][0]->m_pBlock;
+    ASSERT_NE(named, nullptr);
+    EXPECT_EQ(named->m_nId, FIRST_FUNCTION_BLOCK_NUMBER);
+    EXPECT_EQ(named->m_ptPos.y, 60) << "the first timer, brought back";
+  }
+}
+
+// A ladder's message text names an input and a flag by their numbers (I/O
+// status elements: the same input in every program), a timer pasted along, a
+// counter left behind, nothing (a graph), and numbers below -1, which no
+// element has. Pasted into another program, from this program's own copy or
+// from an unknown source alike, the elements naming the input, the flag, the
+// timer and nothing are there; the one naming the counter and the damaged
+// ones are not.
+TEST_F(Clipboard, ElementsNamingOperandsComeAlongFromAnySource) {
+  for (const BOOL bOwnCopy : {TRUE, FALSE}) {
+    SCOPED_TRACE(bOwnCopy ? "own copy" : "unknown source");
+    CTestAnswers::Reset();
+    Program a(LANGUAGE_LAD);
+    CBlockObj* timer = a.Add(BLOCK_TYPE_DPR, 40, 60);
+    auto* msg = static_cast<CBlockMSGTEXT*>(a.Add(BLOCK_TYPE_MSGTEXT, 160, 60));
+    CBlockObj* counter = a.Add(BLOCK_TYPE_COUNTER, 300, 60);
+    const int kInput = 100, kFlag = 1316 + 5;
+    AddElement(a.doc, msg->m_aWidgets[0], 1, kInput, -1)->m_nKind = WIDGET_ONOFF;
+    AddElement(a.doc, msg->m_aWidgets[1], 2, kFlag, -1)->m_nKind = WIDGET_ONOFF;
+    AddElement(a.doc, msg->m_aWidgets[2], 3, timer->m_nId, 4);
+    AddElement(a.doc, msg->m_aWidgets[3], 4, counter->m_nId, 16);
+    AddElement(a.doc, msg->m_aWidgets2[0], 1, -1, -1)->m_nKind = WIDGET_GRAPH;
+    AddElement(a.doc, msg->m_aWidgets2[1], 2, -100, 4);
+    AddElement(a.doc, msg->m_aWidgets2[2], 3, std::numeric_limits<int>::min(), 4);
+    a.Select({timer, msg});
+    const std::vector<BYTE> records = a.view.CopySelection();
+
+    Program b(LANGUAGE_LAD);
+    b.Add(BLOCK_TYPE_COUNTER, 40, 300);
+    b.Add(BLOCK_TYPE_COUNTER, 140, 300);
+    b.Add(BLOCK_TYPE_COUNTER, 240, 300);  // B0-B2: a counter of the old number
+    ASSERT_TRUE(b.view.PasteRecords(records.data(), records.size(), bOwnCopy));
+    EXPECT_TRUE(Boxes().empty());
+    CBlockMSGTEXT* m = LastMessage(b.doc);
+    ASSERT_NE(m, nullptr);
+    const CBlockObj* t = b.FindPasted(BLOCK_TYPE_DPR);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(ElementNumbers(*m), (std::vector<int>{-1, kInput, kFlag, t->m_nId}));
+    EXPECT_EQ(m->m_aWidgets[2][0]->m_pBlock, t);
+    EXPECT_EQ(m->m_aWidgets[0][0]->m_pBlock, nullptr);
+  }
+}
+
+// The clipboard's data as a client reads them: every format with its bytes.
+std::vector<std::pair<QString, QByteArray>> ClipboardFormats() {
+  std::vector<std::pair<QString, QByteArray>> formats;
+  if (const QMimeData* mime = QGuiApplication::clipboard()->mimeData())
+    for (const QString& f : mime->formats()) formats.emplace_back(f, mime->data(f));
+  return formats;
+}
+
+// Another client offers data: the formats given, the view's records replaced
+// by records when they are not empty.
+void OfferAsAnotherClient(const std::vector<std::pair<QString, QByteArray>>& formats,
+                          const std::vector<BYTE>& records = {}) {
+  const QString logic = QStringLiteral("application/x-fenra-format;name=ZuzudovFABLogic");
+  auto* mime = new QMimeData;
+  for (const auto& [f, bytes] : formats)
+    mime->setData(f, f == logic && !records.empty()
+                         ? QByteArray(reinterpret_cast<const char*>(records.data()), static_cast<int>(records.size()))
+                         : bytes);
+  QGuiApplication::clipboard()->setMimeData(mime);
+}
+
+// Only the data that this program put on the clipboard with its last copy,
+// still there as it put them, are its own copy. An older series' program
+// copies its message text; pasted back, that is no block of a newer series.
+// Any other data come from an unknown source, whose blocks count as of the
+// newest series, so the older program refuses the message text: the same
+// data offered again by another client, the records of an older copy put
+// back (as a clipboard history does), and another program's records offered
+// with every other format of this program's copy.
 TEST_F(Clipboard, DataThisProgramDidNotCopyComeFromAnUnknownSource) {
   std::vector<BYTE> foreign;
   {
@@ -957,51 +1088,55 @@ TEST_F(Clipboard, DataThisProgramDidNotCopyComeFromAnUnknownSource) {
     other.Select({other.timer, other.msg});
     foreign = other.view.CopySelection();
   }
-  // This program's own last copy, of a program of an older series, leaves
-  // nothing behind; pasted back into that program it is no block of a newer
-  // series.
   MessageSource own;
   own.doc.m_hardware.SetModel(0x1188);
   own.SelectAll();
   own.view.OnEditCopy();
+  const auto older = ClipboardFormats();
+  own.Select({own.msg});
+  own.view.OnEditCopy();
+  const auto last = ClipboardFormats();
   own.view.m_ptLastClick = {400, 400};
   own.view.OnEditPaste();
   EXPECT_TRUE(Boxes().empty()) << Boxes()[0].text.ToUtf8();
-  EXPECT_EQ(own.Blocks(), 6);
+  ASSERT_EQ(own.Blocks(), 4);
 
-  const std::vector<BYTE> otherMark(24, 0x5A);
-  for (const bool bMarked : {false, true}) {
-    SCOPED_TRACE(bMarked ? "another program's mark" : "no mark");
-    COleDataSource data;
-    data.CacheData(RegisterClipboardFormat(CLIPBOARD_FORMAT_LOGIC), foreign);
-    if (bMarked) data.CacheData(RegisterClipboardFormat(CLIPBOARD_FORMAT_COPY_MARK), otherMark);
-    data.SetClipboard();
-    {
-      CTestAnswers::Reset();
-      Program b;
-      for (int i = 0; i < 3; ++i) b.Add(BLOCK_TYPE_COUNTER, 40 + 100 * i, 300);  // B0-B2
-      b.view.m_ptLastClick = {400, 400};
-      ASSERT_TRUE(b.view.CanPaste());
-      b.view.OnEditPaste();
-      EXPECT_TRUE(Boxes().empty());
-      CBlockMSGTEXT* pasted = LastMessage(b.doc);
-      ASSERT_NE(pasted, nullptr);
-      CBlockObj* t = b.FindPasted(BLOCK_TYPE_DPR);
-      ASSERT_NE(t, nullptr);
-      ASSERT_EQ(pasted->m_aWidgets[1].GetSize(), 1);
-      EXPECT_EQ(pasted->m_aWidgets[1][0]->m_pBlock, t);
-      EXPECT_EQ(pasted->m_aWidgets[2].GetSize(), 0) << "the element naming B2 left behind";
-    }
-    {
-      CTestAnswers::Reset();
-      Program older(LANGUAGE_FBD, 0x1188);
-      older.view.OnEditPaste();
-      EXPECT_EQ(older.Blocks(), 0);
-      ASSERT_EQ(Boxes().size(), 1u);
-      EXPECT_NE(Boxes()[0].text.Find(u"not available in the current programming language"), -1)
-          << Boxes()[0].text.ToUtf8();
-    }
+  const struct {
+    const char* name;
+    std::function<void()> offer;
+  } cases[] = {
+      {"the last copy offered again", [&] { OfferAsAnotherClient(last); }},
+      {"an older copy put back", [&] { OfferAsAnotherClient(older); }},
+      {"foreign records with this program's formats", [&] { OfferAsAnotherClient(last, foreign); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    CTestAnswers::Reset();
+    c.offer();
+    ASSERT_TRUE(own.view.CanPaste());
+    own.view.OnEditPaste();
+    EXPECT_EQ(own.Blocks(), 4);
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_NE(Boxes()[0].text.Find(u"not available in the current programming language"), -1)
+        << Boxes()[0].text.ToUtf8();
   }
+
+  // Of an unknown source, the element naming the counter left behind is left
+  // out, also where the target's B2 is a counter.
+  CTestAnswers::Reset();
+  OfferAsAnotherClient(last, foreign);
+  Program b;
+  for (int i = 0; i < 3; ++i) b.Add(BLOCK_TYPE_COUNTER, 40 + 100 * i, 300);  // B0-B2
+  b.view.m_ptLastClick = {400, 400};
+  b.view.OnEditPaste();
+  EXPECT_TRUE(Boxes().empty());
+  CBlockMSGTEXT* pasted = LastMessage(b.doc);
+  ASSERT_NE(pasted, nullptr);
+  CBlockObj* t = b.FindPasted(BLOCK_TYPE_DPR);
+  ASSERT_NE(t, nullptr);
+  ASSERT_EQ(pasted->m_aWidgets[1].GetSize(), 1);
+  EXPECT_EQ(pasted->m_aWidgets[1][0]->m_pBlock, t);
+  EXPECT_EQ(pasted->m_aWidgets[2].GetSize(), 0) << "the element naming B2 left behind";
 }
 
 // Records that end after the comments (a copy without value elements) paste
