@@ -216,7 +216,9 @@ TEST(ImageRefusal, ProgramMemoryBeyondTheCodeSection) {
   EXPECT_EQ(Hex(d.rule.GetProgram() + IMAGE_PROGRAM_MAX - 24, 2), "2B 40");
   // A block record that grows past it is refused, not written: the last
   // counter made a PI controller (28 bytes).
-  d.doc.RemoveBlock(static_cast<CBlockObj*>(d.doc.m_blockList.GetTail()));
+  CBlockObj* last = static_cast<CBlockObj*>(d.doc.m_blockList.GetTail());
+  ASSERT_TRUE(d.doc.RemoveBlock(last));
+  delete last;
   d.Add(BLOCK_TYPE_PI);
   EncodeExpectingRefusal(d, ImageError::ProgramTooLarge);
 }
