@@ -767,7 +767,9 @@ CString ProposedSaveName(const CString& title, int nLanguage) {
 
 BOOL CFenraDoc::OnNewDocument() {
   InitDocumentClasses();
-  return CDocument::OnNewDocument();
+  if (!CDocument::OnNewDocument()) return FALSE;
+  m_undo.KeepNewProgram(this);
+  return TRUE;
 }
 
 BOOL CFenraDoc::OnOpenDocument(const CString& path) {

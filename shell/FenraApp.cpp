@@ -190,7 +190,8 @@ BOOL CFenraApp::InitInstance() {
   for (UINT nId : CoreTextIds())
     SetCoreText(nId, g_nUILanguage == UI_LANGUAGE_CHINESE ? ChineseTextOr(static_cast<WORD>(nId), CString()) : CString());
   // Where the locks of open files cannot be kept, or no undo step can be
-  // stored, the user reads it once.
+  // stored, the user reads it once; what undo steps a removed folder took,
+  // each time.
   auto tell = [frame](UINT nText) {
     return [frame, nText](const CString& folder) {
       frame->m_wndInfoBar.AppendText(CString::Formatted(CoreText(nText).GetString(), folder.GetString()) + u"\r\n");
@@ -198,7 +199,7 @@ BOOL CFenraApp::InitInstance() {
   };
   CFileClaim::SetUnavailableNotice(tell(coretext::CLAIM_LOCKS_UNAVAILABLE));
   CUndoHistory::SetUnavailableNotice(tell(coretext::UNDO_UNAVAILABLE));
-  SetUndoFolderGoneNotice(tell(coretext::UNDO_FOLDER_GONE));
+  SetUndoFolderGoneNotice([frame](const CString& text) { frame->m_wndInfoBar.AppendText(text + u"\r\n"); });
   frame->FitWorkBoxToNames();
   frame->DragAcceptFiles(TRUE);
   const bool bEmbedded = cmdInfo.m_bRunEmbedded || cmdInfo.m_bRunAutomated;

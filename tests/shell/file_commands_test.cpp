@@ -206,7 +206,8 @@ TEST_F(ShellFiles, FileErrorsSpeakTheInterfaceLanguage) {
   }
 }
 
-// Each Chinese file text keeps the English one's places for names, in order.
+// Each Chinese file text keeps the English one's places for names and
+// numbers, in order.
 TEST_F(ShellFiles, ChineseFileTextsKeepTheirNamePlaces) {
   WriteSettings(u"language=zh_CN\n");
   Start();
@@ -214,12 +215,12 @@ TEST_F(ShellFiles, ChineseFileTextsKeepTheirNamePlaces) {
     const CString english = CoreTextEnglish(nId), chinese = CoreText(nId);
     EXPECT_NE(chinese, english) << nId;
     auto places = [](const CString& t) {
-      int n = 0;
+      std::vector<std::string> kinds;
       for (int at = t.Find(u'%'); at >= 0; at = t.Find(u'%', at + 1)) {
-        ++n;
-        EXPECT_EQ(t.Mid(at, 2), CString(u"%s"));
+        kinds.push_back(t.Mid(at, 2).ToUtf8());
+        EXPECT_TRUE(kinds.back() == "%s" || kinds.back() == "%d") << kinds.back();
       }
-      return n;
+      return kinds;
     };
     EXPECT_EQ(places(chinese), places(english)) << nId;
   }
