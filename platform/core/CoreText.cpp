@@ -70,7 +70,7 @@ constexpr Entry kEnglish[] = {
      u"No private temporary folder can be had (%s cannot be used): the steps of editing are not kept, so Undo and Redo "
      u"are off."},
     {UNDO_FOLDER_GONE,
-     u"The folder of the undo steps, %s, was removed while the program ran. Lost with it: %d steps that Undo could "
+     u"The folder of the undo steps, %s, was removed while the program ran. Lost with it: %d step(s) that Undo could "
      u"take back and %d that Redo could bring again. Everything else can still be undone, and the steps from now on "
      u"are kept again."},
 };
