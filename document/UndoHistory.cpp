@@ -409,7 +409,8 @@ BOOL CUndoHistory::LoadStep(int n, std::vector<BYTE>& bytes, CString* pError) {
     const ULONGLONG nLength = file.GetLength();
     if (nLength > 0x7FFFFFFFu) throw CFileException(CFileException::diskFull, -1, m_strFile);
     bytes.resize(static_cast<size_t>(nLength));
-    if (file.Read(bytes.data(), static_cast<UINT>(nLength)) != nLength) throw CFileException(CFileException::endOfFile, -1, m_strFile);
+    if (file.Read(bytes.data(), static_cast<UINT>(nLength)) != nLength)
+      throw CFileException(CFileException::endOfFile, -1, m_strFile);
     return TRUE;
   } catch (const CFileException& e) {
     if (pError) *pError = e.GetErrorMessage();
