@@ -333,8 +333,7 @@ void CFenraApp::OnFileOpen() {
         if (OpenDocumentFile(path)) ++opened;
       } else {
         CString msg;
-        msg.Format(ChineseTextOr(IDS_BAD_FILE_TYPE, AfxLoadString(IDS_BAD_FILE_TYPE)), appName.GetString(),
-                   ext.GetString());
+        msg.Format(UiString(IDS_BAD_FILE_TYPE), appName.GetString(), ext.GetString());
         AfxMessageBox(msg, MB_ICONINFORMATION);
       }
     }
@@ -393,8 +392,7 @@ void CFenraApp::KeepSettingsAtClose() {
   // a failure (the window's destructor, which wrote the cities, can show none).
   CString error;
   if (CMainFrame* f = MainFrame(); f && !f->SaveAstroCities(&error))
-    AfxMessageBox(CString::Formatted(ChineseTextOr(IDS_CITIES_NOT_KEPT, AfxLoadString(IDS_CITIES_NOT_KEPT)).GetString(),
-                                     error.GetString()),
+    AfxMessageBox(CString::Formatted(UiString(IDS_CITIES_NOT_KEPT).GetString(), error.GetString()),
                   MB_ICONEXCLAMATION);
   if (!SaveStdProfileSettings(&error)) TellSettingsNotKept(error);
 }
@@ -402,8 +400,7 @@ void CFenraApp::KeepSettingsAtClose() {
 void CFenraApp::TellSettingsNotKept(const CString& error, BOOL bAlways) {
   if (m_bSettingsNotKeptTold && !bAlways) return;
   m_bSettingsNotKeptTold = TRUE;
-  AfxMessageBox(CString::Formatted(ChineseTextOr(IDS_SETTINGS_NOT_KEPT, AfxLoadString(IDS_SETTINGS_NOT_KEPT)).GetString(),
-                                   error.GetString()),
+  AfxMessageBox(CString::Formatted(UiString(IDS_SETTINGS_NOT_KEPT).GetString(), error.GetString()),
                 MB_ICONEXCLAMATION);
 }
 

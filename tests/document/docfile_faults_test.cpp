@@ -14,6 +14,7 @@
 #include "blocks/records_bytes.h"
 #include "document/docfile_util.h"
 #include "messagetext/core/Widget.h"
+#include "support/table/Rows.h"
 
 namespace {
 
@@ -183,7 +184,7 @@ TEST_F(DocFileFaultTest, ReadOnlyFileIsNeitherSavedOverNorReplaced) {
          return closes;
        }},
   };
-  for (const Way& w : ways) {
+  ForEachRow(ways, [&](const Way& w) {
     SCOPED_TRACE(w.name);
     messages.clear();
     EXPECT_FALSE(w.save());
@@ -196,7 +197,7 @@ TEST_F(DocFileFaultTest, ReadOnlyFileIsNeitherSavedOverNorReplaced) {
     ASSERT_EQ(::stat(file.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0444u);
     EXPECT_EQ(docfile::FolderNames(dir), std::vector<std::string>{"locked.qfb"});
-  }
+  });
 
   messages.clear();
   host.answer = PathString(dir / "free.qfb");
@@ -236,7 +237,7 @@ TEST_F(DocFileFaultTest, FunctionBlockWireToNoBlockOpensWithANullEnd) {
     int nSrcId, nDstId;
     bool bSrc, bDst;
   } cases[] = {{0, 9999, true, false}, {777, 0, false, true}, {777, 9999, false, false}};
-  for (const auto& c : cases) {
+  ForEachRow(cases, [&](const auto& c) {
     doctest::TestDoc t;
     Fill(t);
     auto* w = static_cast<CConnectLineObj*>(t.doc.m_lineList.GetHead());
@@ -252,7 +253,7 @@ TEST_F(DocFileFaultTest, FunctionBlockWireToNoBlockOpensWithANullEnd) {
     EXPECT_EQ(back->m_pDstBlock != nullptr, c.bDst);
     EXPECT_EQ(back->m_pDocument, &doc);
     EXPECT_EQ(SaveBytes(doc), bytes);
-  }
+  });
 
   // In a ladder diagram the missing start is the power bus.
   doctest::TestDoc lad(LANGUAGE_LAD);

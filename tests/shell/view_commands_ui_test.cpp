@@ -16,6 +16,7 @@
 #include "editor/FenraView.h"
 #include "editor/ViewDialogs.h"
 #include "shell_fixture.h"
+#include "support/table/Rows.h"
 
 using namespace shelltest;
 
@@ -300,7 +301,7 @@ TEST_F(ViewUi, TheContextMenusEditItemsArePaintedWithTheirPictures) {
                         {3, {ID_EDIT_CLEAR}},
                         {4, {ID_EDIT_CLEAR}},
                         {5, {ID_EDIT_CLEAR}}};
-  for (const Case& c : cases) {
+  ForEachRow(cases, [&](const Case& c) {
     CMenu menu;
     ASSERT_TRUE(menu.LoadMenu(141));
     CMenu* pPopup = menu.GetSubMenu(c.nPopup);
@@ -310,7 +311,7 @@ TEST_F(ViewUi, TheContextMenusEditItemsArePaintedWithTheirPictures) {
       if (pPopup->GetMenuState(static_cast<UINT>(i), MF_BYPOSITION) & MF_OWNERDRAW)
         drawn.push_back(pPopup->GetMenuItemID(i));
     EXPECT_EQ(drawn, c.drawn) << "popup " << c.nPopup;
-  }
+  });
 
   CMenu menu;
   ASSERT_TRUE(menu.LoadMenu(141));
