@@ -6,6 +6,7 @@
 
 #include "blocks/BlockComm.h"
 #include "document/FenraDoc.h"
+#include "document/MessageElements.h"
 #include "image/FenraCoreRule.h"
 #include "image/ImageBlockFields.h"
 #include "image/ImageChecksum.h"
@@ -13,6 +14,7 @@
 #include "image/MessageTextCodes.h"
 #include "messagetext/core/Widget.h"
 #include "platform/core/CodePage.h"
+#include "platform/core/CoreText.h"
 
 namespace {
 
@@ -83,9 +85,10 @@ BOOL CFenraCoreRule::EncodeMessageWidgets(CBlockMSGTEXT* pMsg, BYTE* pMessage, i
     const CArray<CWidget*, CWidget*>& list = Widgets(*pMsg, nSet, l);
     for (int i = 0; i < list.GetSize(); ++i) {
       const CWidget* w = list[i];
-      if (!w || w->m_nColumn == -1) continue;  // an element not placed in the line
+      if (!w) continue;
+      if (const UINT nFault = WidgetFault(*m_pDoc, *w, l)) return FailWidget(pMsg, w, CoreTextEnglish(nFault));
       const int c = w->m_nColumn - 1;
-      if (c < 0 || c >= MSG_LINE_CELLS) return FailWidget(pMsg, w, u"lies outside its line");
+      if (c >= MSG_LINE_CELLS) return FailWidget(pMsg, w, CoreTextEnglish(coretext::MSG_ELEMENT_OUTSIDE_LINE));
       // Writes n bytes at column c of the record of line nLine.
       BYTE* rec = nullptr;
       const auto room = [&](int nLine, int n) {
@@ -104,12 +107,12 @@ BOOL CFenraCoreRule::EncodeMessageWidgets(CBlockMSGTEXT* pMsg, BYTE* pMessage, i
         }
         continue;
       }
-      if (!pBlock) return FailWidget(pMsg, w, u"shows a block that the program does not have");
+      if (!pBlock) return FailWidget(pMsg, w, CoreTextEnglish(coretext::MSG_ELEMENT_NO_BLOCK));
       const int nIndex = pBlock->m_nId - kFirstFunctionBlock;
       BYTE byCode = 0, byFlag = 0;
       const auto valueCode = [&]() {
         if (!GetWidgetValueCode(pBlock->m_nType, w->m_nValueIndex, &byCode, &byFlag)) {
-          FailWidget(pMsg, w, u"shows a value its block does not have");
+          FailWidget(pMsg, w, CoreTextEnglish(coretext::MSG_ELEMENT_NO_VALUE));
           return false;
         }
         return true;
@@ -215,8 +218,7 @@ BOOL CFenraCoreRule::EncodeMessageTextOld(CBlockMSGTEXT* pMsg, BYTE* pMessage) {
     }
     const CArray<CWidget*, CWidget*>& list = Widgets(*pMsg, 0, l);
     const CWidget* w = nullptr;
-    for (int i = 0; i < list.GetSize() && !w; ++i)
-      if (list[i] && list[i]->m_nColumn != -1) w = list[i];
+    for (int i = 0; i < list.GetSize() && !w; ++i) w = list[i];
     // Copies the text up to its first 0 code, zeros after it.
     const auto copyText = [&](const BYTE* pText, int nText, int nAt, int nMax) {
       bool bEnded = false;
@@ -231,6 +233,7 @@ BOOL CFenraCoreRule::EncodeMessageTextOld(CBlockMSGTEXT* pMsg, BYTE* pMessage) {
       copyText(codes, MSG_OLD_COLUMNS, 2, MSG_OLD_COLUMNS);
       continue;
     }
+    if (const UINT nFault = WidgetFault(*m_pDoc, *w, l)) return FailWidget(pMsg, w, CoreTextEnglish(nFault));
     const int nWidth = w->m_nWidth;
     const int c = w->m_nColumn - 1;
     if (c < 0 || nWidth < 0 || c + nWidth > MSG_OLD_COLUMNS)
@@ -254,7 +257,7 @@ BOOL CFenraCoreRule::EncodeMessageTextOld(CBlockMSGTEXT* pMsg, BYTE* pMessage) {
     if (nCode == 2) {
       CBlockObj* pBlock = WidgetBlock(w);
       if (!pBlock || pBlock->m_nId < kFirstFunctionBlock)
-        return FailWidget(pMsg, w, u"shows a block that the program does not have");
+        return FailWidget(pMsg, w, CoreTextEnglish(coretext::MSG_ELEMENT_NO_BLOCK));
       WORD wCode = 0;
       GetElementCode(&wCode, pBlock);
       StoreLE16(rec + 2, static_cast<WORD>(pBlock->m_nId - kFirstFunctionBlock));

@@ -72,6 +72,11 @@ constexpr Entry kEnglish[] = {
     {UNDO_FOLDER_GONE,
      u"The folder of the undo steps, %s, was removed while the program ran: what was done before can no longer be "
      u"undone. The steps from now on are kept again."},
+    {MSG_ELEMENT_LEFT_OUT, u"A value element of the message text %s (line %s, column %s) %s: it is left out."},
+    {MSG_ELEMENT_OUTSIDE_LINE, u"lies outside its line"},
+    {MSG_ELEMENT_NO_BLOCK, u"shows a block that the program does not have"},
+    {MSG_ELEMENT_WRONG_OPERAND, u"names an operand that an element of its kind cannot show"},
+    {MSG_ELEMENT_NO_VALUE, u"shows a value its block does not have"},
 };
 
 std::map<UINT, CString>& Set() {
