@@ -9,8 +9,10 @@
 #include "blocks/ConnectLine.h"
 #include "blocks/PowerBus.h"
 #include "document/DocFile.h"
+#include "document/MessageElements.h"
 #include "messagetext/core/Widget.h"
 #include "platform/core/Archive.h"
+#include "platform/core/CoreText.h"
 
 CFenraDoc* g_pClipboardSourceDoc = nullptr;
 
@@ -147,13 +149,13 @@ void NoteBlocksNamedFromCopy(const CFenraDoc& source, const CObList& blocks) {
 
 void SettlePastedWidgets(CFenraDoc& target, BOOL bIntoSource, BOOL bOwnCopy, CBlockMSGTEXT& text,
                          const std::unordered_map<int, int>& renumbered, const std::unordered_set<int>& copied) {
-  // The block an element names now, and its number; FALSE when the element goes.
+  // The block an element names now, and its number; FALSE when the element
+  // goes because the block it named stays behind.
   auto settle = [&](CWidget* w) -> BOOL {
     w->m_pDoc = &target;
     w->m_pBlock = nullptr;
     const int n = w->m_nBlockId;
-    if (n == -1) return TRUE;
-    if (n < 0) return FALSE;  // damaged
+    if (n < 0) return TRUE;  // nothing, or damaged: the rule below tells
     if (const auto it = renumbered.find(n); it != renumbered.end()) {
       w->m_nBlockId = it->second;
     } else if (copied.count(n)) {
@@ -176,13 +178,17 @@ void SettlePastedWidgets(CFenraDoc& target, BOOL bIntoSource, BOOL bOwnCopy, CBl
   };
   for (int i = 0; i < CBlockMSGTEXT::WIDGET_LINES; ++i)
     for (auto* list : {&text.m_aWidgets[i], &text.m_aWidgets2[i]})
-      for (int k = list->GetSize() - 1; k >= 0; --k) {
+      for (int k = 0; k < list->GetSize();) {
         CWidget* w = (*list)[k];
         if (w && !settle(w)) {
+          TellWidgetLeftOut(text, *w, coretext::IMAGE_ELEMENT_NO_BLOCK);
           list->RemoveAt(k);
           delete w;
+        } else {
+          ++k;
         }
       }
+  LeaveOutUnsoundWidgets(target, text);
 }
 
 std::vector<BYTE> WriteClipboardRecords(const CObList& blocks, const CObList& lines, const CObList& comments) {

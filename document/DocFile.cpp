@@ -26,6 +26,7 @@
 #include "blocks/Records.h"
 #include "document/ActiveDocument.h"
 #include "document/ViewLists.h"
+#include "document/MessageElements.h"
 #include "messagetext/core/Widget.h"
 #include "platform/core/Archive.h"
 #include "platform/core/CoreText.h"
@@ -519,7 +520,10 @@ void LoadDocument(CFenraDoc& d, CArchive& ar) {
     const ClassTraits::Traits& t = traits.Of(pBlock);
     if (bNewer && t.bDataLog) static_cast<CBlockDataLog*>(pBlock)->ResolveItems(&d);
     if (int n = ClassTraits::References(t, pBlock)) pBlock->ResolveReferences(&d, n);
-    if (t.bText) ReadWidgets(ar, static_cast<CBlockMSGTEXT*>(pBlock), bHardwarePart);
+    if (t.bText) {
+      ReadWidgets(ar, static_cast<CBlockMSGTEXT*>(pBlock), bHardwarePart);
+      LeaveOutUnsoundWidgets(d, *static_cast<CBlockMSGTEXT*>(pBlock));
+    }
   }
   if (const CString why = HoldDiagramOnSheet(d); !why.IsEmpty()) Damaged(why);
 }

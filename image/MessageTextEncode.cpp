@@ -6,6 +6,7 @@
 
 #include "blocks/BlockComm.h"
 #include "document/FenraDoc.h"
+#include "document/MessageElements.h"
 #include "image/FenraCoreRule.h"
 #include "image/ImageBlockFields.h"
 #include "image/ImageChecksum.h"
@@ -84,7 +85,8 @@ BOOL CFenraCoreRule::EncodeMessageWidgets(CBlockMSGTEXT* pMsg, BYTE* pMessage, i
     const CArray<CWidget*, CWidget*>& list = Widgets(*pMsg, nSet, l);
     for (int i = 0; i < list.GetSize(); ++i) {
       const CWidget* w = list[i];
-      if (!w || w->m_nColumn == -1) continue;  // an element not placed in the line
+      if (!w) continue;
+      if (const UINT nFault = WidgetFault(*m_pDoc, *w, l)) return FailWidget(pMsg, w, nFault);
       const int c = w->m_nColumn - 1;
       if (c < 0 || c >= MSG_LINE_CELLS) return FailWidget(pMsg, w, coretext::IMAGE_ELEMENT_OUTSIDE_LINE);
       // Writes n bytes at column c of the record of line nLine.
@@ -216,8 +218,7 @@ BOOL CFenraCoreRule::EncodeMessageTextOld(CBlockMSGTEXT* pMsg, BYTE* pMessage) {
     }
     const CArray<CWidget*, CWidget*>& list = Widgets(*pMsg, 0, l);
     const CWidget* w = nullptr;
-    for (int i = 0; i < list.GetSize() && !w; ++i)
-      if (list[i] && list[i]->m_nColumn != -1) w = list[i];
+    for (int i = 0; i < list.GetSize() && !w; ++i) w = list[i];
     // Copies the text up to its first 0 code, zeros after it.
     const auto copyText = [&](const BYTE* pText, int nText, int nAt, int nMax) {
       bool bEnded = false;
@@ -232,6 +233,7 @@ BOOL CFenraCoreRule::EncodeMessageTextOld(CBlockMSGTEXT* pMsg, BYTE* pMessage) {
       copyText(codes, MSG_OLD_COLUMNS, 2, MSG_OLD_COLUMNS);
       continue;
     }
+    if (const UINT nFault = WidgetFault(*m_pDoc, *w, l)) return FailWidget(pMsg, w, nFault);
     const int nWidth = w->m_nWidth;
     const int c = w->m_nColumn - 1;
     if (c < 0 || nWidth < 0 || c + nWidth > MSG_OLD_COLUMNS)

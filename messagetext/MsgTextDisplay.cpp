@@ -164,9 +164,9 @@ void CMsgTxtDisplay::CopyWidgets(CBlockMSGTEXT* pBlock) {
       list.SetSize(source.GetSize());
       for (INT_PTR i = 0; i < source.GetSize(); ++i) {
         const CWidget* pSource = source[i];
-        // One that lies on no cell of the LCD, or names a block the program
-        // does not hold, is not shown, and nothing can pick it.
-        if (!pSource || !pSource->IsOnLcd() || pSource->IsDangling()) continue;
+        // One that lies on no cell of the LCD cannot be placed (opening and
+        // pasting leave it out); every other one shows.
+        if (!pSource || !pSource->IsOnLcd()) continue;
         auto* pCopy = new CWidget();
         pSource->CopyTo(pCopy);
         pCopy->m_bSelected = FALSE;

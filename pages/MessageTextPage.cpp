@@ -210,20 +210,20 @@ void CMessageTextPageBase::FillLists() {
 
 namespace {
 
-// Whether the page shows an element of the block: one on a cell of the LCD
-// that names what it shows (a block only, when bBlocksOnly). The page keeps
-// every other element in the block as it is.
-bool ShownOnPage(const CWidget* w, BOOL bBlocksOnly) {
-  return w->IsOnLcd() && (bBlocksOnly ? w->m_pBlock != nullptr : !w->IsDangling());
-}
+// Whether the page shows an element of the block: every element on a cell of
+// the LCD, whatever it names, so that one the download would refuse can be
+// seen, picked and deleted (opening and pasting leave out those that name
+// nothing an element may show). One before the first line or column cannot
+// be placed on the grid, and stays in the block as it is.
+bool ShownOnPage(const CWidget* w) { return w->IsOnLcd(); }
 
 }  // namespace
 
-void CMessageTextPageBase::LoadWidgets(CArray<CWidget*, CWidget*>* pFrom, CObArray* pTo, BOOL bBlocksOnly) {
+void CMessageTextPageBase::LoadWidgets(CArray<CWidget*, CWidget*>* pFrom, CObArray* pTo) {
   for (int k = 0; k < GRID_LCD_LINES; ++k)
     for (int i = 0; i < pFrom[k].GetSize(); ++i) {
       CWidget* w = pFrom[k][i];
-      if (!w || !ShownOnPage(w, bBlocksOnly)) continue;
+      if (!w || !ShownOnPage(w)) continue;
       RECT rc{0, 0, 0, 0};
       m_Grid.GetCellRangeRect(CGridCellRange(w->m_nLine, w->m_nColumn, w->m_nLine + GetWidgetLineCount(w->m_nKind) - 1,
                                              w->m_nColumn + w->m_nWidth - 1),
@@ -237,20 +237,20 @@ void CMessageTextPageBase::LoadWidgets(CArray<CWidget*, CWidget*>* pFrom, CObArr
     }
 }
 
-void CMessageTextPageBase::StoreWidgets(const CObArray* pFrom, CArray<CWidget*, CWidget*>* pTo, BOOL bBlocksOnly) {
+void CMessageTextPageBase::StoreWidgets(const CObArray* pFrom, CArray<CWidget*, CWidget*>* pTo) {
   for (int k = 0; k < GRID_LCD_LINES; ++k) {
     // The block's elements that the page did not show stay, each in its slot
     // of the list.
     std::vector<std::pair<int, CWidget*>> kept;
     for (int i = 0; i < pTo[k].GetSize(); ++i) {
       CWidget* w = pTo[k][i];
-      if (w && !ShownOnPage(w, bBlocksOnly)) kept.emplace_back(i, w);
+      if (w && !ShownOnPage(w)) kept.emplace_back(i, w);
       else delete w;
     }
     pTo[k].RemoveAll();
     for (int i = 0; i < pFrom[k].GetSize(); ++i) {
       const auto* w = static_cast<const CWidget*>(pFrom[k][i]);
-      if (!w || (bBlocksOnly && !w->m_pBlock)) continue;
+      if (!w) continue;
       auto* copy = new CWidget;
       w->CopyTo(copy);
       copy->m_bSelected = FALSE;

@@ -86,9 +86,9 @@ class CMessageTextPageBase : public CBlockPage {
   void FillLists();
   void OnSelchangeBlockList();
   void OnSelchangeParamList(UINT nList);
-  // Copies a block's widget lists (those that refer to a block only, when bBlocksOnly).
-  void LoadWidgets(CArray<CWidget*, CWidget*>* pFrom, CObArray* pTo, BOOL bBlocksOnly);
-  void StoreWidgets(const CObArray* pFrom, CArray<CWidget*, CWidget*>* pTo, BOOL bBlocksOnly);
+  // Copies a block's widget lists.
+  void LoadWidgets(CArray<CWidget*, CWidget*>* pFrom, CObArray* pTo);
+  void StoreWidgets(const CObArray* pFrom, CArray<CWidget*, CWidget*>* pTo);
   // Removes elements of the displayed set placed at line or column 0 or less.
   void DropUnplacedWidgets();
   void ShowRefusal() const;

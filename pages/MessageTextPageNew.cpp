@@ -110,8 +110,8 @@ BOOL CMessageTexts_New::OnInitDialog() {
   m_Grid.ExpandToFit(FALSE);
   FillLists();
   if (CBlockMSGTEXT* pMsg = MessageBlock()) {
-    LoadWidgets(pMsg->m_aWidgets, m_Grid.m_arLineWidgetsCS1, FALSE);
-    LoadWidgets(pMsg->m_aWidgets2, m_Grid.m_arLineWidgetsCS2, FALSE);
+    LoadWidgets(pMsg->m_aWidgets, m_Grid.m_arLineWidgetsCS1);
+    LoadWidgets(pMsg->m_aWidgets2, m_Grid.m_arLineWidgetsCS2);
     for (int k = 0; k < GRID_LCD_LINES; ++k)
       CopyWidgetList(StoreOf(IsChecked(IDC_SET1) ? 0 : 1)[k], m_Grid.m_arLineWidgets[k]);
     m_Grid.Invalidate();
@@ -259,8 +259,8 @@ void CMessageTexts_New::OnOK() {
   const int j = m_Grid.m_nShownCharSet == 1 ? 1 : 0;
   ReadGrid(&(j == 0 ? m_strCells1 : m_strCells2)[0][0], 25, m_Grid.GetFixedRowCount(), m_Grid.GetFixedColumnCount());
   if (CBlockMSGTEXT* pMsg = MessageBlock()) {
-    StoreWidgets(m_Grid.m_arLineWidgets, j == 0 ? pMsg->m_aWidgets : pMsg->m_aWidgets2, FALSE);
-    StoreWidgets(StoreOf(1 - j), j == 0 ? pMsg->m_aWidgets2 : pMsg->m_aWidgets, FALSE);
+    StoreWidgets(m_Grid.m_arLineWidgets, j == 0 ? pMsg->m_aWidgets : pMsg->m_aWidgets2);
+    StoreWidgets(StoreOf(1 - j), j == 0 ? pMsg->m_aWidgets2 : pMsg->m_aWidgets);
   }
   ReadTickerControls(j);
   CBlockPage::OnOK();

@@ -30,7 +30,7 @@ BOOL CMessageTexts::OnInitDialog() {
   UpdateData(FALSE);
   FillLists();
   if (CBlockMSGTEXT* pMsg = MessageBlock()) {
-    LoadWidgets(pMsg->m_aWidgets, m_Grid.m_arLineWidgetsCS1, TRUE);
+    LoadWidgets(pMsg->m_aWidgets, m_Grid.m_arLineWidgetsCS1);
     for (int k = 0; k < GRID_LCD_LINES; ++k) CopyWidgetList(m_Grid.m_arLineWidgetsCS1[k], m_Grid.m_arLineWidgets[k]);
     m_Grid.Invalidate();
   }
@@ -68,6 +68,6 @@ void CMessageTexts::OnOK() {
   m_Grid.StopEditing();
   DropUnplacedWidgets();
   ReadGrid(&m_strCells1[0][0], 13, 0, 0);
-  if (CBlockMSGTEXT* pMsg = MessageBlock()) StoreWidgets(m_Grid.m_arLineWidgets, pMsg->m_aWidgets, TRUE);
+  if (CBlockMSGTEXT* pMsg = MessageBlock()) StoreWidgets(m_Grid.m_arLineWidgets, pMsg->m_aWidgets);
   CBlockPage::OnOK();
 }

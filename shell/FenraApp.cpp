@@ -13,6 +13,7 @@
 
 #include "document/ActiveDocument.h"
 #include "document/FenraDoc.h"
+#include "document/MessageElements.h"
 #include "document/UndoNotices.h"
 #include "drawing/DrawTools.h"
 #include "platform/ui/CommonCtrls.h"
@@ -200,6 +201,8 @@ BOOL CFenraApp::InitInstance() {
   CFileClaim::SetUnavailableNotice(tell(coretext::CLAIM_LOCKS_UNAVAILABLE));
   CUndoHistory::SetUnavailableNotice(tell(coretext::UNDO_UNAVAILABLE));
   SetUndoFolderGoneNotice([frame](const CString& text) { frame->m_wndInfoBar.AppendText(text + u"\r\n"); });
+  // A message text element that opening or a paste leaves out is named there.
+  SetWidgetLeftOutNotice([frame](const CString& line) { frame->m_wndInfoBar.AppendText(line + u"\r\n"); });
   frame->FitWorkBoxToNames();
   frame->DragAcceptFiles(TRUE);
   const bool bEmbedded = cmdInfo.m_bRunEmbedded || cmdInfo.m_bRunAutomated;

@@ -30,6 +30,9 @@ constexpr BYTE kParameterWidths[PARAMETER_CATALOGUE_SIZE] = {
 };
 
 constexpr BYTE kFirstNewerSeries = 0x51;  // 'Q'
+// The numbers of function blocks.
+constexpr int kFirstFunctionBlock = 9000;
+constexpr int kLastFunctionBlock = 10999;
 // Columns of an older-series LCD line, counted from 1, plus one.
 constexpr int kOlderSeriesColumnEnd = 13;
 
@@ -57,13 +60,40 @@ int GetParameterWidth(int nParamId) {
   return kParameterWidths[nParamId];
 }
 
-BOOL IsWidgetIoNumber(int n) {
-  return (n >= 100 && n <= 355) || (n >= 600 && n <= 727) || (n >= 1000 && n <= 1063) ||
-         (n >= 1300 && n <= 1304) || (n >= 1316 && n <= 1827) || (n >= 4000 && n <= 4127) ||
-         (n >= 4288 && n <= 4799);
+WidgetTarget WidgetNumberTarget(int n) {
+  if (n == -1) return WidgetTarget::Nothing;
+  if ((n >= 100 && n <= 355) || (n >= 600 && n <= 727) || (n >= 1000 && n <= 1063) || (n >= 1300 && n <= 1304) ||
+      (n >= 1316 && n <= 1827))
+    return WidgetTarget::BitOperand;
+  if ((n >= 4000 && n <= 4127) || (n >= 4288 && n <= 4799)) return WidgetTarget::AnalogOperand;
+  if (n >= kFirstFunctionBlock && n <= kLastFunctionBlock) return WidgetTarget::FunctionBlock;
+  return WidgetTarget::NoSuch;
 }
 
-BOOL CWidget::IsDangling() const { return !m_pBlock && m_nKind != WIDGET_GRAPH && !IsWidgetIoNumber(m_nBlockId); }
+BOOL IsWidgetParameterKind(int nKind) {
+  switch (nKind) {
+    case WIDGET_BAR: case WIDGET_TIME: case WIDGET_ONOFF: case WIDGET_SCOPE: case WIDGET_POINTER: case WIDGET_GRAPH:
+      return FALSE;
+    default:
+      return TRUE;
+  }
+}
+
+BOOL WidgetKindShows(int nKind, WidgetTarget target, BOOL bNewer) {
+  if (!bNewer) return target == WidgetTarget::FunctionBlock && IsWidgetParameterKind(nKind);
+  switch (nKind) {
+    case WIDGET_GRAPH: return target == WidgetTarget::Nothing;
+    case WIDGET_ONOFF: return target == WidgetTarget::BitOperand || target == WidgetTarget::FunctionBlock;
+    case WIDGET_BAR: case WIDGET_TIME: case WIDGET_SCOPE: case WIDGET_POINTER:
+      return target == WidgetTarget::FunctionBlock;
+    default: return target == WidgetTarget::FunctionBlock || target == WidgetTarget::AnalogOperand;
+  }
+}
+
+BOOL IsWidgetIoNumber(int n) {
+  const WidgetTarget t = WidgetNumberTarget(n);
+  return t == WidgetTarget::BitOperand || t == WidgetTarget::AnalogOperand;
+}
 
 void SetWidgetDocumentOps(PFN_WIDGET_FIND_BLOCK pfnFindBlock, PFN_WIDGET_DOC_SERIES pfnSeries) {
   g_pfnFindBlock = pfnFindBlock;

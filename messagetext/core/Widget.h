@@ -39,6 +39,25 @@ using PFN_WIDGET_FIND_BLOCK = CBlockObj* (*)(CDocument* pDoc, int nBlockId);
 using PFN_WIDGET_DOC_SERIES = BYTE (*)(CDocument* pDoc);
 void SetWidgetDocumentOps(PFN_WIDGET_FIND_BLOCK pfnFindBlock, PFN_WIDGET_DOC_SERIES pfnSeries);
 
+// What a value element's number names, by the number alone: nothing (-1:
+// a graph picture shows no block); an input (100-355), output (600-727),
+// shift register bit (1000-1063), function key (1300-1304) or flag
+// (1316-1827); an analog input (4000-4127) or analog flag (4288-4799); a
+// function block (9000-10999), the message text itself included; or nothing
+// that an element can show (any other number).
+enum class WidgetTarget { Nothing, BitOperand, AnalogOperand, FunctionBlock, NoSuch };
+WidgetTarget WidgetNumberTarget(int nBlockId);
+// Whether an element of kind nKind can show what its number names in a
+// program of the newer or the older series. Newer: a graph names nothing; an
+// on/off element a bit operand or a function block; a bar graph, scale time,
+// scope or pointer a function block; a parameter element a function block,
+// an analog input or an analog flag. Older: only parameter elements, of a
+// function block.
+BOOL WidgetKindShows(int nKind, WidgetTarget target, BOOL bNewer);
+// Whether an element of kind nKind shows a parameter of its block (any kind
+// but a bar graph, scale time, on/off text, scope, pointer or graph).
+BOOL IsWidgetParameterKind(int nKind);
+
 // Whether a block number is one of the I/O that widgets name by number alone
 // (the operands of a ladder program): inputs, outputs, shift register bits,
 // function keys, flags, analog inputs and analog flags.
@@ -71,15 +90,9 @@ class CWidget : public CObject {
   // Left and top edges inside, right and bottom outside.
   BOOL HitTest(const POINT* pt) const;
   // Whether it lies on a cell of the LCD: one before the first line or
-  // column (from a damaged or hand-made file) does not, so it is neither
-  // shown nor picked, and stays in its block as it is.
+  // column (from a damaged or hand-made file) does not; opening and pasting
+  // leave such an element out.
   BOOL IsOnLcd() const { return m_nLine >= 1 && m_nColumn >= 1; }
-  // Whether it names a block that the program does not hold (a damaged or
-  // hand-edited file): it has no block, is no graph picture (which names
-  // none) and its number is no I/O named by number alone. Drawn from its
-  // number it would pass for another element (B7 as "AM4719"), so it is
-  // neither shown nor picked, and stays in its block as it is.
-  BOOL IsDangling() const;
 
   // Drawing, by the message-text editor (messagetext/WidgetDraw.cpp): the
   // widget in design mode (box, icon, reference and description) or as its

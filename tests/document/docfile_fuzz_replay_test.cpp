@@ -46,11 +46,16 @@ TEST(DocLoadFuzzReplay, DISABLED_WriteCorpus) {
     doctest::TestDoc t(LANGUAGE_FBD, 0x5188);
     CBlockObj* pIn = t.Add(BLOCK_TYPE_IN);
     CBlockObj* pAnd = t.Add(BLOCK_TYPE_AND);
-    t.Add(BLOCK_TYPE_DPR)->m_pRefBlock[0] = pAnd;
+    CBlockObj* pDelay = t.Add(BLOCK_TYPE_DPR);
+    pDelay->m_pRefBlock[0] = pAnd;
     auto* pText = static_cast<CBlockMSGTEXT*>(t.Add(BLOCK_TYPE_MSGTEXT));
     auto* w = new CWidget(0, 16, 60, 16, 0);
-    w->m_nBlockId = pAnd->m_nId;
-    w->m_nParamId = 16;
+    w->m_nLine = 1;
+    w->m_nColumn = 1;
+    w->m_nKind = 1;  // the on-delay's time
+    w->m_nWidth = 7;
+    w->m_nBlockId = pDelay->m_nId;
+    w->m_nParamId = 4;
     pText->m_aWidgets[0].Add(w);
     auto* pLog = static_cast<CBlockDataLog*>(t.Add(BLOCK_TYPE_DATALOG));
     pLog->m_nTime1High = 1;

@@ -42,6 +42,7 @@ CWidget* NewWidget(int nLine, int nColumn, int nBlockId, int nParamId) {
   w->m_nColumn = nColumn;
   w->m_nBlockId = nBlockId;
   w->m_nParamId = nParamId;
+  w->m_nKind = 0;  // a counter's count (parameter 16) is the first of its list
   w->m_nWidth = GetParameterWidth(nParamId);
   w->m_strText = u"Counter";
   return w;
@@ -92,9 +93,15 @@ TEST_F(DocFileRoundTripTest, EveryBlockClassWiresCommentsWidgetsAndLogoSurvive) 
   for (CObject* p : doc.m_blockList)
     if (!pText) pText = dynamic_cast<CBlockMSGTEXT*>(p);
   ASSERT_TRUE(pText);
-  pText->m_aWidgets[1].Add(NewWidget(2, 3, pOr->m_nId, 16));
+  CBlockObj* pCounter = nullptr;
+  for (CObject* p : doc.m_blockList)
+    if (static_cast<CBlockObj*>(p)->m_nType == BLOCK_TYPE_COUNTER) pCounter = static_cast<CBlockObj*>(p);
+  ASSERT_TRUE(pCounter);
+  pText->m_aWidgets[1].Add(NewWidget(2, 3, pCounter->m_nId, 16));
   pText->m_aWidgets2[3].Add(NewWidget(4, 1, 100, 132));
-  pText->m_aWidgets2[3].Add(NewWidget(4, 6, 4242, 0));
+  pText->m_aWidgets2[3][0]->m_nKind = WIDGET_ONOFF;
+  pText->m_aWidgets2[3].Add(NewWidget(4, 9, -1, -1));
+  pText->m_aWidgets2[3][1]->m_nKind = WIDGET_GRAPH;
 
   doc.m_bHasLogoBitmap = TRUE;
   doc.m_pLogoBitmap.reset(new BYTE[LOGO_BITMAP_BYTES]);
@@ -133,11 +140,11 @@ TEST_F(DocFileRoundTripTest, EveryBlockClassWiresCommentsWidgetsAndLogoSurvive) 
   CBlockMSGTEXT* pTextBack = dynamic_cast<CBlockMSGTEXT*>(back->FindBlockByNumber(pText->m_nId));
   ASSERT_TRUE(pTextBack);
   ASSERT_EQ(pTextBack->m_aWidgets[1].GetSize(), 1);
-  EXPECT_EQ(pTextBack->m_aWidgets[1][0]->m_pBlock, back->FindBlockByNumber(pOr->m_nId));
+  EXPECT_EQ(pTextBack->m_aWidgets[1][0]->m_pBlock, back->FindBlockByNumber(pCounter->m_nId));
   EXPECT_EQ(pTextBack->m_aWidgets[0].GetSize(), 0);
   ASSERT_EQ(pTextBack->m_aWidgets2[3].GetSize(), 2);
   EXPECT_EQ(pTextBack->m_aWidgets2[3][0]->m_pBlock, back->FindBlockByNumber(100));
-  EXPECT_EQ(pTextBack->m_aWidgets2[3][1]->m_pBlock, nullptr) << "no block 4242";
+  EXPECT_EQ(pTextBack->m_aWidgets2[3][1]->m_pBlock, nullptr) << "a graph names no block";
   EXPECT_EQ(pTextBack->m_aWidgets2[3][1]->m_pDoc, back.get());
 
   ASSERT_TRUE(back->m_bHasLogoBitmap && back->m_pLogoBitmap);
@@ -287,7 +294,10 @@ TEST_F(DocFileLegacyTest, FileWithoutHardwarePartTakesTheOldModelAndOneWidgetArr
   form.signature[0] = 'X';
   form.signature[2] = 'X';
   std::vector<std::unique_ptr<CWidget>> widgets;
-  for (int i = 0; i < 10; ++i) widgets.emplace_back(i == 1 ? nullptr : NewWidget(1, i, pAnd->m_nId, 4));
+  CBlockObj* pCounter = t.Add(BLOCK_TYPE_COUNTER);
+  ASSERT_TRUE(pCounter);
+  for (int i = 0; i < 10; ++i)
+    widgets.emplace_back(i == 1 ? nullptr : NewWidget(i % 4 + 1, i == 0 ? 1 : i, pCounter->m_nId, 16));
   for (auto& w : widgets) form.oneArray.push_back(w.get());
 
   auto back = Open(LegacyFile(t.doc, form));
@@ -400,14 +410,14 @@ TEST_F(DocFileRoundTripTest, NewerSeriesResolvesReferencesOfTheListedClassesOnly
 // parameter's takes that width on the 12-column line.
 TEST_F(DocFileRoundTripTest, OlderSeriesMessageTextKeepsEightWidgetArraysAndFixesWidths) {
   doctest::TestDoc t(LANGUAGE_FBD, 0x2188);
-  CBlockObj* pAnd = t.Add(BLOCK_TYPE_AND);
+  CBlockObj* pCounter = t.Add(BLOCK_TYPE_COUNTER);
   auto* pText = static_cast<CBlockMSGTEXT*>(t.Add(BLOCK_TYPE_MSGTEXT));
-  ASSERT_TRUE(pAnd && pText);
-  CWidget* w = NewWidget(1, 10, pAnd->m_nId, 16);  // parameter 16 is 6 wide
+  ASSERT_TRUE(pCounter && pText);
+  CWidget* w = NewWidget(1, 10, pCounter->m_nId, 16);  // parameter 16 is 6 wide
   w->m_nWidth = 2;
   w->m_rect = {100, 16, 120, 32};
   pText->m_aWidgets[0].Add(w);
-  pText->m_aWidgets2[2].Add(NewWidget(3, 1, pAnd->m_nId, 16));
+  pText->m_aWidgets2[2].Add(NewWidget(3, 1, pCounter->m_nId, 16));
 
   auto back = SaveAndOpen(t.doc);
   auto* pTextBack = static_cast<CBlockMSGTEXT*>(back->FindBlockByNumber(pText->m_nId));
@@ -419,7 +429,7 @@ TEST_F(DocFileRoundTripTest, OlderSeriesMessageTextKeepsEightWidgetArraysAndFixe
   EXPECT_EQ(fixed->m_rect.left, 70);
   EXPECT_EQ(fixed->m_rect.right, 120);
   ASSERT_EQ(pTextBack->m_aWidgets2[2].GetSize(), 1);
-  EXPECT_EQ(pTextBack->m_aWidgets2[2][0]->m_pBlock, back->FindBlockByNumber(pAnd->m_nId));
+  EXPECT_EQ(pTextBack->m_aWidgets2[2][0]->m_pBlock, back->FindBlockByNumber(pCounter->m_nId));
 }
 
 TEST_F(DocFileRoundTripTest, OlderSeriesResolvesOnlyTimerAndCounterReferences) {

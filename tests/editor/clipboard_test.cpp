@@ -20,6 +20,8 @@
 #include "document/ClipboardRecords.h"
 #include "document/DocFile.h"
 #include "document/DiagramEdit.h"
+#include "document/MessageElements.h"
+#include "image/FenraCoreRule.h"
 #include "document/ViewLists.h"
 #include "draw_fixture.h"
 #include "fuzz/paste_entry.h"
@@ -840,6 +842,7 @@ CWidget* AddElement(CFenraDoc& doc, CArray<CWidget*, CWidget*>& line, int nLine,
   w->m_nBlockId = nBlockId;
   w->m_pBlock = doc.FindBlockByNumber(nBlockId);
   w->m_nParamId = nParamId;
+  w->m_nKind = 0;  // the first parameter of its block's list
   line.Add(w);
   return w;
 }
@@ -1014,14 +1017,19 @@ TEST_F(Clipboard, AnElementNamingABlockDeletedSinceTheCopyIsLeftOut) {
 // A ladder's message text names an input and a flag by their numbers (I/O
 // status elements: the same input in every program), a timer pasted along, a
 // counter left behind, nothing (a graph), and numbers below -1, which no
-// element has. Pasted into another program, from this program's own copy or
-// from an unknown source alike, the elements naming the input, the flag, the
-// timer and nothing are there; the one naming the counter and the damaged
-// ones are not.
+// element has. Pasted into another program that uses the input and the flag,
+// from this program's own copy or from an unknown source alike, the elements
+// naming the input, the flag, the timer and nothing are there; the one
+// naming the counter and the damaged ones are not, and the information
+// window names each of them. Into a program without the input and the flag,
+// their elements are left out too, each with its line.
 TEST_F(Clipboard, ElementsNamingOperandsComeAlongFromAnySource) {
+  std::vector<std::string> words;
+  SetWidgetLeftOutNotice([&](const CString& line) { words.push_back(line.ToUtf8()); });
   for (const BOOL bOwnCopy : {TRUE, FALSE}) {
     SCOPED_TRACE(bOwnCopy ? "own copy" : "unknown source");
     CTestAnswers::Reset();
+    words.clear();
     Program a(LANGUAGE_LAD);
     CBlockObj* timer = a.Add(BLOCK_TYPE_DPR, 40, 60);
     auto* msg = static_cast<CBlockMSGTEXT*>(a.Add(BLOCK_TYPE_MSGTEXT, 160, 60));
@@ -1041,6 +1049,8 @@ TEST_F(Clipboard, ElementsNamingOperandsComeAlongFromAnySource) {
     b.Add(BLOCK_TYPE_COUNTER, 40, 300);
     b.Add(BLOCK_TYPE_COUNTER, 140, 300);
     b.Add(BLOCK_TYPE_COUNTER, 240, 300);  // B0-B2: a counter of the old number
+    b.Add(BLOCK_TYPE_MAKE, 40, 400)->m_nLinkId = kInput;
+    b.Add(BLOCK_TYPE_MAKE, 40, 460)->m_nLinkId = kFlag;
     ASSERT_TRUE(b.view.PasteRecords(records.data(), records.size(), bOwnCopy));
     EXPECT_TRUE(Boxes().empty());
     CBlockMSGTEXT* m = LastMessage(b.doc);
@@ -1050,7 +1060,23 @@ TEST_F(Clipboard, ElementsNamingOperandsComeAlongFromAnySource) {
     EXPECT_EQ(ElementNumbers(*m), (std::vector<int>{-1, kInput, kFlag, t->m_nId}));
     EXPECT_EQ(m->m_aWidgets[2][0]->m_pBlock, t);
     EXPECT_EQ(m->m_aWidgets[0][0]->m_pBlock, nullptr);
+    const CString block = CString::Formatted(u"B%d", m->m_nId - FIRST_FUNCTION_BLOCK_NUMBER);
+    std::vector<std::string> expected;
+    for (const char16_t* place : {u" (line 4, column 2)", u" (line 2, column 2)", u" (line 3, column 2)"})
+      expected.push_back((u"A value element of the message text " + block + place +
+                          u" shows a block that the program does not have: it is left out.")
+                             .ToUtf8());
+    EXPECT_EQ(words, expected);
+
+    Program c(LANGUAGE_LAD);
+    words.clear();
+    ASSERT_TRUE(c.view.PasteRecords(records.data(), records.size(), bOwnCopy));
+    m = LastMessage(c.doc);
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(ElementNumbers(*m), (std::vector<int>{-1, c.FindPasted(BLOCK_TYPE_DPR)->m_nId}));
+    EXPECT_EQ(words.size(), 5u);
   }
+  SetWidgetLeftOutNotice(nullptr);
 }
 
 // The clipboard's data as a client reads them: every format with its bytes.
@@ -1138,6 +1164,63 @@ TEST_F(Clipboard, DataThisProgramDidNotCopyComeFromAnUnknownSource) {
   ASSERT_EQ(pasted->m_aWidgets[1].GetSize(), 1);
   EXPECT_EQ(pasted->m_aWidgets[1][0]->m_pBlock, t);
   EXPECT_EQ(pasted->m_aWidgets[2].GetSize(), 0) << "the element naming B2 left behind";
+}
+
+// Another client's clipboard data hold a timer and a message text whose
+// element carries any number, of any kind: pasted into a program with an
+// input, a flag, an analog input and counters, the element either comes
+// along and the download sends it, or it is left out and the information
+// window names it. Over the ends of every range of numbers and between.
+TEST_F(Clipboard, AnElementOfAnotherClientsDataIsLeftOutWithAWordOrSent) {
+  std::vector<std::string> words;
+  SetWidgetLeftOutNotice([&](const CString& line) { words.push_back(line.ToUtf8()); });
+  std::vector<std::pair<QString, QByteArray>> formats;
+  {
+    MessageSource own;
+    own.Select({own.msg});
+    own.view.OnEditCopy();
+    formats = ClipboardFormats();
+  }
+  const int numbers[] = {-7,   -2,   -1,   0,    50,   99,   100,  355,  356,  600,  727,  728,  1000,
+                         1063, 1300, 1305, 1316, 1827, 1828, 4000, 4127, 4128, 4288, 4799, 4800, 8950,
+                         8999, 9000, 9001, 9002, 9719, 10999, 70000};
+  const int kinds[] = {0, 1, WIDGET_PARAM, WIDGET_ONOFF, WIDGET_BAR, WIDGET_SCOPE, WIDGET_GRAPH};
+  for (const int n : numbers)
+    for (const int nKind : kinds) {
+      SCOPED_TRACE(::testing::Message() << "number " << n << ", kind " << nKind);
+      std::vector<BYTE> records;
+      {
+        MessageSource other;  // B0 the timer, B1 the message text, B2 the counter
+        for (int k = 0; k < 4; ++k)
+          for (auto* list : {&other.msg->m_aWidgets[k], &other.msg->m_aWidgets2[k]}) {
+            for (CWidget* w : *list) delete w;
+            list->RemoveAll();
+          }
+        CWidget* w = other.Element(other.msg->m_aWidgets[0], 1, n, 4);
+        w->m_nKind = nKind;
+        other.Select({other.timer, other.msg});
+        records = other.view.CopySelection();
+      }
+      CTestAnswers::Reset();
+      OfferAsAnotherClient(formats, records);
+      Program b;
+      ASSERT_TRUE(b.Add(BLOCK_TYPE_IN, 40, 300) && b.Add(BLOCK_TYPE_FLAG, 40, 360) &&
+                  b.Add(BLOCK_TYPE_ANALOGIN, 40, 420));
+      for (int i = 0; i < 3; ++i) b.Add(BLOCK_TYPE_COUNTER, 140 + 100 * i, 300);  // B0-B2
+      b.view.m_ptLastClick = {400, 400};
+      words.clear();
+      b.view.OnEditPaste();
+      EXPECT_TRUE(Boxes().empty());
+      CBlockMSGTEXT* m = LastMessage(b.doc);
+      ASSERT_NE(m, nullptr);
+      int nKept = 0;
+      for (int k = 0; k < 4; ++k) nKept += static_cast<int>(m->m_aWidgets[k].GetSize() + m->m_aWidgets2[k].GetSize());
+      EXPECT_EQ(nKept + static_cast<int>(words.size()), 1) << "kept, or left out with a word";
+      CFenraCoreRule rule;
+      const ImageResult sent = rule.EncodeDocument(&b.doc);
+      EXPECT_TRUE(sent.IsOk()) << sent.strMessage.ToUtf8();
+    }
+  SetWidgetLeftOutNotice(nullptr);
 }
 
 // Records that end after the comments (a copy without value elements) paste

@@ -7,6 +7,8 @@
 #include "ImageRoundTrip.h"
 #include "MessageProgram.h"
 #include "support/table/Rows.h"
+#include "image/MessageTextCodes.h"
+#include "messagetext/core/ParamCatalogue.h"
 
 using namespace imagetest;
 
@@ -215,4 +217,19 @@ TEST(ImageMessages, PriorityAndAcknowledge) {
     EXPECT_EQ(imagefields::ParMode(*doc.FindBlockByNumber(9000)), k.nAck);
     EXPECT_EQ(imagefields::ParCount(*doc.FindBlockByNumber(9000)), k.nPriority);
   });
+}
+
+// A bar graph, scale time, scope or pointer shows entry m_nValueIndex of its
+// block type's graphic list; the image codes that value from its own table.
+// The two agree for every type and index, so that an element the program
+// keeps for its graphic list is one the download can send.
+TEST(ImageMessages, GraphicListsAndValueCodesAgree) {
+  for (int nType = 300; nType < 1000; ++nType) {
+    const INT_PTR nGraphics = GetGraphicParams(nType).GetSize();
+    for (int i = -1; i <= 4; ++i) {
+      SCOPED_TRACE(::testing::Message() << "type " << nType << ", value " << i);
+      BYTE byCode = 0, byFlag = 0;
+      EXPECT_EQ(GetWidgetValueCode(nType, i, &byCode, &byFlag) != FALSE, i >= 0 && i < nGraphics);
+    }
+  }
 }

@@ -609,12 +609,10 @@ TEST_F(MessageDisplay, AnElementIsCutAtTheLastColumnAndOnePastItIsNotDrawn) {
     EXPECT_EQ(grab(bDesign), shown[bDesign]) << (bDesign ? "descriptions" : "values") << ": drawn over the display";
 }
 
-// An element before the first column or above the first line (the reader
-// takes -1 and 0 there) lies on no cell of the display, and one on the first
-// cell naming a block the program does not hold would be drawn as another
-// ("AM4719"): neither is drawn, in either view, and a double click on the
-// first cell picks nothing and opens no popup.
-TEST_F(PopupOnDisplay, AnElementBeforeTheFirstCellOrNamingAMissingBlockIsNeitherDrawnNorPicked) {
+// An element before the first column or above the first line lies on no
+// cell of the display: it is not drawn, in either view, and a double click
+// on the first cell picks nothing and opens no popup.
+TEST_F(PopupOnDisplay, AnElementBeforeTheFirstCellIsNeitherDrawnNorPicked) {
   CBlockObj* i1 = nullptr;
   CBlockMSGTEXT* msg = Message(0, u"PUMP", &i1);
   CBlockObj* counter = sim.Add(801);
@@ -631,7 +629,7 @@ TEST_F(PopupOnDisplay, AnElementBeforeTheFirstCellOrNamingAMissingBlockIsNeither
   const struct {
     int nLine, nColumn;
     bool bMissingBlock;
-  } cases[] = {{1, 0, false}, {1, -1, false}, {2, 0, false}, {0, 1, false}, {-1, -1, false}, {1, 1, true}};
+  } cases[] = {{1, 0, false}, {1, -1, false}, {2, 0, false}, {0, 1, false}, {-1, -1, false}};
   ForEachRow(cases, [&](const auto& c) {
     SCOPED_TRACE(::testing::Message() << "line " << c.nLine << ", column " << c.nColumn
                                       << (c.bMissingBlock ? ", missing block" : ""));

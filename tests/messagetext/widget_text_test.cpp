@@ -280,6 +280,7 @@ TEST(WidgetTextReopened, TimersShowTheirSetTimes) {
     b->m_nTime2High = 3, b->m_nTime2Low = 4, b->m_nTime2Base = 1;
     auto* w = new CWidget(0, 0, 0, 0, RGB(190, 220, 255));
     w->m_nLine = nLine % 4 + 1;
+    w->m_nColumn = 1 + 8 * (nLine / 4);
     w->m_nWidth = 7;
     w->m_nKind = 1;
     w->m_pBlock = b;

@@ -69,7 +69,7 @@ class IoPage : public SheetTest {
     wire = static_cast<CConnectLineObj*>(doc.m_lineList.GetHead());
     ASSERT_EQ(wire->m_pSrcBlock, in1);
     element = new CWidget(0, 0, 30, 12, RGB(255, 255, 0));
-    element->m_nLine = 0;
+    element->m_nLine = 1;
     element->m_nColumn = 2;
     element->m_nKind = WIDGET_ONOFF;
     element->m_pBlock = in1;

@@ -17,6 +17,8 @@
 #include <QtWidgets/QListWidget>
 
 #include "blocks/BlockComm.h"
+#include "document/DocFile.h"
+#include "document/MessageElements.h"
 #include "image/FenraCoreRule.h"
 #include "messagetext/CharacterPalette.h"
 #include "messagetext/IoStatusNameDlg.h"
@@ -151,6 +153,30 @@ class MessagePage : public SheetTest {
     });
     DoubleClick(msg);
     return seen;
+  }
+  // Gives the message text the one element n at (nLine, 1), writes the
+  // program's file and opens it again, as a damaged or hand-edited file
+  // would be: msg, ai and counter are then the opened program's blocks.
+  void ReopenWithElement(int nLine, int n, int nKind) {
+    const int nMsg = msg->m_nId, nCounter = counter->m_nId, nAi = ai->m_nId;
+    for (int k = 0; k < 4; ++k)
+      for (auto* lists : {&msg->m_aWidgets[k], &msg->m_aWidgets2[k]}) {
+        for (CWidget* w : *lists) delete w;
+        lists->RemoveAll();
+      }
+    auto* w = new CWidget(0, 0, 0, 0, 0x808080);
+    w->m_nLine = nLine, w->m_nColumn = 1, w->m_nWidth = nKind == WIDGET_TIME ? 11 : 6, w->m_nParamId = 16;
+    w->m_nKind = nKind;
+    w->m_nBlockId = n;
+    w->m_pBlock = doc.FindBlockByNumber(n);
+    msg->m_aWidgets[nLine - 1].Add(w);
+    const std::vector<BYTE> bytes = Saved(doc);
+    CString error;
+    ASSERT_TRUE(ReadDocumentBytes(doc, bytes.data(), bytes.size(), &error)) << error.ToUtf8();
+    msg = static_cast<CBlockMSGTEXT*>(doc.FindBlockByNumber(nMsg));
+    counter = doc.FindBlockByNumber(nCounter);
+    ai = doc.FindBlockByNumber(nAi);
+    ASSERT_TRUE(msg && counter && ai);
   }
   CBlockMSGTEXT* msg = nullptr;
   CBlockObj* ai = nullptr;
@@ -688,61 +714,85 @@ TEST_F(MessagePage, ElementsWithoutAPlaceAreNotShownAndOkKeepsThem) {
   }
 }
 
-// An element naming a block the program does not hold (a damaged or
-// hand-edited file) is drawn from its number alone: B720 would show as
-// "AM4719". Neither page shows it, and an OK with nothing changed keeps it in
-// its slot of the block, the program unmodified. Graph pictures and ladder
-// I/O named by number alone have no block either and stay on the newer page.
-TEST_F(MessagePage, ElementsNamingAMissingBlockAreNotShownAndOkKeepsThem) {
-  constexpr int kMissing = 9719;
-  for (const WORD nModel : {WORD(0x5188), WORD(0x4188)}) {
-    const bool bOlder = nModel == 0x4188;
-    SCOPED_TRACE(bOlder ? "older" : "newer");
-    doc.m_hardware.SetModel(nModel);
-    ASSERT_EQ(doc.FindBlockByNumber(kMissing), nullptr);
-    auto element = [&](int nLine, int nColumn, CBlockObj* pBlock, int nBlockId, int nKind = 0) {
-      auto* w = new CWidget(0, 0, 0, 0, 0x808080);
-      w->m_nLine = nLine, w->m_nColumn = nColumn, w->m_nWidth = 6, w->m_nParamId = 16, w->m_nKind = nKind;
-      w->m_pBlock = pBlock;
-      w->m_nBlockId = nBlockId;
-      return w;
-    };
-    for (int k = 0; k < 4; ++k)
-      for (auto* lists : {&msg->m_aWidgets[k], &msg->m_aWidgets2[k]}) {
-        for (CWidget* w : *lists) delete w;
-        lists->RemoveAll();
+// Whatever number a file gives a value element, the page and the download
+// agree on it: opening leaves it out with a line in the information window,
+// or keeps it, and then the page shows it (to be picked and deleted) and the
+// download sends it. Over the ends of every range of numbers and numbers
+// between, for each kind of element, in both series.
+TEST_F(MessagePage, AnOpenedElementIsLeftOutWithAWordOrShownAndSent) {
+  ASSERT_TRUE(Add(600, 100, 200) && Add(607, 100, 250));  // I000 (100), M0 (1316)
+  std::vector<CString> words;
+  SetWidgetLeftOutNotice([&](const CString& line) { words.push_back(line); });
+  const int nMsg = msg->m_nId, nCounter = counter->m_nId, nAi = ai->m_nId;
+  ASSERT_EQ(nAi, 4000);
+  const int numbers[] = {-7,   -2,   -1,   0,    50,   99,   100,  101,  355,  356,  599,  600,  727,
+                         728,  999,  1000, 1063, 1064, 1300, 1304, 1305, 1316, 1317, 1827, 1828, 2900,
+                         3999, 4000, 4001, 4127, 4128, 4230, 4287, 4288, 4799, 4800, 5000, 8950, 8999,
+                         nMsg, nCounter, nCounter + 1, 9719, 10999, 11000, 70000};
+  const int kinds[] = {0, 5, WIDGET_ONOFF, WIDGET_BAR, WIDGET_TIME, WIDGET_GRAPH};
+  for (const WORD nModel : {WORD(0x5188), WORD(0x4188)})
+    for (const int n : numbers)
+      for (const int nKind : kinds) {
+        SCOPED_TRACE(::testing::Message() << (nModel == 0x4188 ? "older" : "newer") << ", number " << n << ", kind "
+                                          << nKind);
+        doc.m_hardware.SetModel(nModel);
+        words.clear();
+        ReopenWithElement(2, n, nKind);
+        const int nKept = WidgetCount(msg->m_aWidgets) + WidgetCount(msg->m_aWidgets2);
+        EXPECT_EQ(nKept + static_cast<int>(words.size()), 1) << "kept, or left out with a word";
+        for (const CString& word : words)
+          EXPECT_GE(word.Find(CString::Formatted(u"B%d (line 2, column 1)", nMsg - 9000)), 0) << word.ToUtf8();
+        CFenraCoreRule rule;
+        const ImageResult sent = rule.EncodeDocument(&doc);
+        EXPECT_TRUE(sent.IsOk()) << sent.strMessage.ToUtf8();
+        if (nKept) EXPECT_EQ(OkUntouched().nShown, 1) << "the page shows it";
       }
-    // A message with the elements the page shows, once through the page.
-    msg->m_aWidgets[0].Add(element(1, 8, counter, counter->m_nId));
-    if (!bOlder) {
-      msg->m_aWidgets[0].Add(element(1, 14, nullptr, -1, WIDGET_GRAPH));
-      msg->m_aWidgets[3].Add(element(4, 1, nullptr, 4290));  // AM2 of a ladder program
-    }
-    CTestAnswers::PushDialog([](CDialog&) { return IDOK; });
+  SetWidgetLeftOutNotice(nullptr);
+}
+
+// A damaged file's element naming a block the program does not have (B719
+// on line 3) is left out when the file opens, and the information window
+// says so; the page then shows line 3 free, an element inserted there is the
+// only one of its place in the file, and the download sends the message. So
+// on both pages.
+TEST_F(MessagePage, AnElementLeftOutOfADamagedFileLeavesItsPlaceFree) {
+  std::vector<CString> words;
+  SetWidgetLeftOutNotice([&](const CString& line) { words.push_back(line); });
+  for (const WORD nModel : {WORD(0x5188), WORD(0x4188)}) {
+    SCOPED_TRACE(nModel == 0x4188 ? "older" : "newer");
+    doc.m_hardware.SetModel(nModel);
+    const int nMsg = msg->m_nId, nCounter = counter->m_nId;
+    words.clear();
+    ReopenWithElement(3, 9719, 0);
+    EXPECT_EQ(words.size(), 1u);
+    if (!words.empty())
+      EXPECT_EQ(words[0], CString::Formatted(u"A value element of the message text B%d (line 3, column 1) shows a block "
+                                             u"that the program does not have: it is left out.",
+                                             nMsg - 9000));
+    CTestAnswers::PushDialog([&](CDialog& d) {
+      auto* page = dynamic_cast<CMessageTextPageBase*>(FamilyPage(d));
+      EXPECT_NE(page, nullptr);
+      if (!page) return IDCANCEL;
+      auto* blocks = qobject_cast<QListWidget*>(page->GetDlgItem(1120)->GetWidget());
+      auto* params = qobject_cast<QListWidget*>(page->GetDlgItem(1122)->GetWidget());
+      if (!blocks || !params || blocks->count() == 0) return IDCANCEL;
+      blocks->setCurrentRow(0);  // the counter
+      EXPECT_TRUE(input::WaitFor([&] { return params->count() > 0; }));
+      params->setCurrentRow(0);
+      page->m_Grid.SetFocusCell(3, 1);
+      Click(page, 1121);
+      return IDOK;
+    });
     DoubleClick(msg);
-    msg->m_aWidgets[0].InsertAt(0, element(1, 1, nullptr, kMissing));
-    msg->m_aWidgets[2].Add(element(3, 1, nullptr, kMissing));
-    msg->m_aWidgets2[1].Add(element(2, 1, nullptr, kMissing));
-    const std::vector<BYTE> before = Saved(doc);
-    doc.SetModifiedFlag(FALSE);
-    const GridElements grid = OkUntouched();
-    EXPECT_EQ(grid.nShown, bOlder ? 1 : 3);
-    for (const GridElement& e : grid.all) EXPECT_NE(e.nBlockId, kMissing);
-    EXPECT_EQ(Saved(doc), before);
-    EXPECT_FALSE(doc.IsModified());
-    auto expectMissing = [&](const CArray<CWidget*, CWidget*>& list, int i) {
-      ASSERT_GT(list.GetSize(), i);
-      ASSERT_NE(list[i], nullptr);
-      EXPECT_EQ(list[i]->m_nBlockId, kMissing);
-      EXPECT_EQ(list[i]->m_pBlock, nullptr);
-    };
-    ASSERT_EQ(msg->m_aWidgets[0].GetSize(), bOlder ? 2 : 3);
-    expectMissing(msg->m_aWidgets[0], 0);
-    ASSERT_NE(msg->m_aWidgets[0][1], nullptr);
-    EXPECT_EQ(msg->m_aWidgets[0][1]->m_pBlock, counter);
-    expectMissing(msg->m_aWidgets[2], 0);
-    expectMissing(msg->m_aWidgets2[1], 0);
+    EXPECT_TRUE(CTestAnswers::Shown(CModalRecord::MessageBox).empty());
+    EXPECT_EQ(WidgetCount(msg->m_aWidgets), 1) << "one element in the place";
+    ASSERT_GE(msg->m_aWidgets[2].GetSize(), 1);
+    EXPECT_EQ(msg->m_aWidgets[2][msg->m_aWidgets[2].GetSize() - 1]->m_nBlockId, nCounter);
+    CFenraCoreRule rule;
+    const ImageResult sent = rule.EncodeDocument(&doc);
+    EXPECT_TRUE(sent.IsOk()) << sent.strMessage.ToUtf8();
   }
+  SetWidgetLeftOutNotice(nullptr);
 }
 
 // Clicks, double clicks and drags on the grid and the lists, as the mouse gives them.

@@ -211,27 +211,56 @@ TEST_F(WidgetTest, HitTestExcludesRightAndBottomEdges) {
   EXPECT_FALSE(w.HitTest(&bottom));
 }
 
-// A widget loaded with a number whose block the program does not hold names
-// nothing it could show; a graph picture names no block, and a ladder
-// program's I/O are named by number alone, at both ends of each range.
-TEST_F(WidgetTest, OneNamingABlockTheProgramDoesNotHoldIsDangling) {
-  const struct { int nBlockId, nKind; bool bDangling; } cases[] = {
-      {kFoundId, 0, false},     {9004, 0, true},       {9004, WIDGET_BAR, true}, {-1, WIDGET_GRAPH, false},
-      {-1, WIDGET_PARAM, true}, {100, 0, false},       {355, 0, false},          {356, 0, true},
-      {600, WIDGET_ONOFF, false}, {727, 0, false},     {728, 0, true},           {1000, 0, false},
-      {1063, 0, false},         {1300, 0, false},      {1304, 0, false},         {1305, 0, true},
-      {1316, 0, false},         {1827, 0, false},      {4000, 0, false},         {4127, 0, false},
-      {4128, 0, true},          {4230, 0, true},       {4288, 0, false},         {4799, 0, false},
-      {4800, 0, true},          {99, 0, true},
+// What an element's number names, at both ends of every range and just
+// outside, and what each kind of element may show with it in each series:
+// the rule that opening, pasting, the pages and the download share.
+TEST(WidgetNaming, EachNumberNamesWhatItsKindMayShowInEachSeries) {
+  using T = WidgetTarget;
+  const struct {
+    int n;
+    T target;
+  } numbers[] = {
+      {-1, T::Nothing},           {-2, T::NoSuch},         {0, T::NoSuch},           {99, T::NoSuch},
+      {100, T::BitOperand},       {355, T::BitOperand},    {356, T::NoSuch},         {599, T::NoSuch},
+      {600, T::BitOperand},       {727, T::BitOperand},    {728, T::NoSuch},         {999, T::NoSuch},
+      {1000, T::BitOperand},      {1063, T::BitOperand},   {1064, T::NoSuch},        {1299, T::NoSuch},
+      {1300, T::BitOperand},      {1304, T::BitOperand},   {1305, T::NoSuch},        {1315, T::NoSuch},
+      {1316, T::BitOperand},      {1827, T::BitOperand},   {1828, T::NoSuch},        {3999, T::NoSuch},
+      {4000, T::AnalogOperand},   {4127, T::AnalogOperand}, {4128, T::NoSuch},       {4287, T::NoSuch},
+      {4288, T::AnalogOperand},   {4799, T::AnalogOperand}, {4800, T::NoSuch},       {8950, T::NoSuch},
+      {8999, T::NoSuch},          {9000, T::FunctionBlock}, {10999, T::FunctionBlock}, {11000, T::NoSuch},
   };
-  ForEachRow(cases, [&](const auto& c) {
-    SCOPED_TRACE(::testing::Message() << "number " << c.nBlockId << ", kind " << c.nKind);
-    CWidget w;
-    w.m_nLine = 1, w.m_nColumn = 1, w.m_nBlockId = c.nBlockId, w.m_nKind = c.nKind;
-    const std::unique_ptr<CWidget> loaded = Load(Store(w));
-    ASSERT_NE(loaded, nullptr);
-    EXPECT_EQ(loaded->IsDangling() != FALSE, c.bDangling);
-  });
+  for (const auto& c : numbers) {
+    SCOPED_TRACE(::testing::Message() << "number " << c.n);
+    EXPECT_EQ(WidgetNumberTarget(c.n), c.target);
+    EXPECT_EQ(IsWidgetIoNumber(c.n) != FALSE, c.target == T::BitOperand || c.target == T::AnalogOperand);
+  }
+
+  // Which targets each kind shows: Nothing, bit operand, analog operand,
+  // function block (a number naming nothing that can be is never shown).
+  const struct {
+    int nKind;
+    bool newer[4], older[4];
+  } kinds[] = {
+      {0, {false, false, true, true}, {false, false, false, true}},
+      {15, {false, false, true, true}, {false, false, false, true}},
+      {WIDGET_PARAM, {false, false, true, true}, {false, false, false, true}},
+      {WIDGET_ONOFF, {false, true, false, true}, {false, false, false, false}},
+      {WIDGET_BAR, {false, false, false, true}, {false, false, false, false}},
+      {WIDGET_TIME, {false, false, false, true}, {false, false, false, false}},
+      {WIDGET_SCOPE, {false, false, false, true}, {false, false, false, false}},
+      {WIDGET_POINTER, {false, false, false, true}, {false, false, false, false}},
+      {WIDGET_GRAPH, {true, false, false, false}, {false, false, false, false}},
+  };
+  const T targets[] = {T::Nothing, T::BitOperand, T::AnalogOperand, T::FunctionBlock};
+  for (const auto& k : kinds)
+    for (int t = 0; t < 4; ++t) {
+      SCOPED_TRACE(::testing::Message() << "kind " << k.nKind << ", target " << t);
+      EXPECT_EQ(WidgetKindShows(k.nKind, targets[t], TRUE) != FALSE, k.newer[t]);
+      EXPECT_EQ(WidgetKindShows(k.nKind, targets[t], FALSE) != FALSE, k.older[t]);
+      EXPECT_FALSE(WidgetKindShows(k.nKind, T::NoSuch, TRUE));
+      EXPECT_FALSE(WidgetKindShows(k.nKind, T::NoSuch, FALSE));
+    }
 }
 
 TEST(ParameterWidth, CatalogueWidths) {

@@ -1,0 +1,36 @@
+// What the value elements of a message text name, held against the program:
+// one rule for opening a file, a paste and the download, so that an element
+// the download could not send never stays in a program unseen.
+#pragma once
+
+#include <functional>
+
+#include "platform/core/Core.h"
+
+class CFenraDoc;
+class CBlockMSGTEXT;
+class CWidget;
+
+// Why the download cannot send element w, which lies in the list of LCD line
+// nLine (1-4) of its message text, for where it lies and what it names in
+// doc: the number of a core text (coretext::IMAGE_ELEMENT_... or
+// MSG_ELEMENT_WRONG_OPERAND), or 0 when it lies on its line and names what an element of its kind shows in a program
+// of doc's series and doc holds that (a function block, or an input, output,
+// flag, analog input or analog flag: the block of that number, or in a
+// ladder diagram an element linked to it), and an element of a function
+// block shows a value that its block's type offers (a parameter of its list,
+// an entry of its graphic list).
+UINT WidgetFault(const CFenraDoc& doc, const CWidget& w, int nLine);
+
+// Takes out of msg, and deletes, every element that WidgetFault refuses in
+// doc, and tells the user of each (SetWidgetLeftOutNotice); the lists of the
+// second character set only in a program of the newer series. Returns how
+// many went.
+int LeaveOutUnsoundWidgets(const CFenraDoc& doc, CBlockMSGTEXT& msg);
+
+// Tells the user that element w of msg is left out, for the reason nFault.
+void TellWidgetLeftOut(const CBlockMSGTEXT& msg, const CWidget& w, UINT nFault);
+
+// Where the words of TellWidgetLeftOut go (the information window); unset,
+// nowhere.
+void SetWidgetLeftOutNotice(std::function<void(const CString& line)> notice);
