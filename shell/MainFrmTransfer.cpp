@@ -97,8 +97,12 @@ void CMainFrame::OnClose() {
     m_bCloseAfterTransfer = TRUE;
     return;
   }
-  // What a later start handed over opens first (the program offered to take
-  // it): the close is answered after it, with its questions as usual.
+  // From now on the program takes no file of a later start, and what one
+  // handed over and has not begun to open goes back to it: it is not opened
+  // behind the close's questions, to be closed unseen. An open already begun
+  // ends first: the close is answered after it, with its questions as usual;
+  // a close given up takes files again.
+  StopTakingHandOvers();
   if (IsHandOverUnderWay()) {
     if (!m_bCloseAfterHandOver) {
       m_bCloseAfterHandOver = TRUE;

@@ -151,7 +151,7 @@ class Transfers : public ShellWithController<kPort> {
     }
   };
   [[nodiscard]] std::unique_ptr<Listening> Listen(const char* name,
-                                                  std::function<void(const std::vector<CString>&)> open) {
+                                                  std::function<bool(const std::vector<CString>&)> open) {
     setenv("FENRA_INSTANCE", (std::string(name) + "-" + std::to_string(::getpid())).c_str(), 1);
     auto listening = std::make_unique<Listening>();
     EXPECT_TRUE(ListenForHandOver(std::move(open)));
@@ -835,7 +835,7 @@ TEST_F(Transfers, HandOversDuringATransferWaitForItsEnd) {
   std::vector<bool> openedInTransfer;
   const auto listening = Listen("fenra-transfer", [&](const std::vector<CString>& paths) {
     openedInTransfer.push_back(Frame()->m_nBlockingOps > 0 || AfxIsHoldingBack());
-    m_app->OpenHandedOverFiles(paths);
+    return m_app->OpenHandedOverFiles(paths);
   });
   const int windows = Children();
   CTestAnswers::Reset();
@@ -870,11 +870,13 @@ TEST_F(Transfers, HandOversDuringATransferWaitForItsEnd) {
 // A later start that hands its file over near the end of a download, with
 // the window manager's close given meanwhile: the program offered to take
 // the file at the end, the start confirmed and ended with success, and the
-// close, answered first, ended the program without opening it. What the
-// program took opens before the close is answered: unchanged programs then
-// close without a question; with a changed one, Close All asks (once, after
-// the open) and Cancel keeps both open.
-TEST_F(Transfers, AFileHandedOverDuringATransferOpensBeforeTheCloseAskedMeanwhile) {
+// close, answered first, ended the program without opening it. The close
+// was asked before the file could open: it goes back to its start, which
+// opens it in a program of its own, and never opens here, behind the
+// close's question or after it. Unchanged programs then close without a
+// question; with a changed one, Close All asks once, and Cancel keeps the
+// program running as it was.
+TEST_F(Transfers, AFileHandedOverDuringATransferGoesBackToItsStartWhenTheCloseWasAskedMeanwhile) {
   for (const bool bChanged : {false, true}) {
     SCOPED_TRACE(bChanged ? "a changed program" : "nothing changed");
     TearDownApp();
@@ -885,21 +887,10 @@ TEST_F(Transfers, AFileHandedOverDuringATransferOpensBeforeTheCloseAskedMeanwhil
     fs::remove(m_dir / "other.qfb");
     fs::copy_file(m_dir / "program.qfb", m_dir / "other.qfb");
     const CString other = CString::FromUtf8((m_dir / "other.qfb").c_str());
-    struct Opened {
-      bool bFrame = false;     // the main window was still there
-      size_t nAsked = 0;       // questions asked before
-      int nWindows = 0;        // program windows after the open
-    };
-    std::vector<Opened> opened;
+    int nOpened = 0;
     const auto listening = Listen("fenra-close", [&](const std::vector<CString>& paths) {
-      Opened o;
-      o.bFrame = m_app->m_pMainWnd != nullptr;
-      o.nAsked = CTestAnswers::Shown(CModalRecord::Dialog).size();
-      if (o.bFrame) {
-        m_app->OpenHandedOverFiles(paths);
-        o.nWindows = Children();
-      }
-      opened.push_back(o);
+      ++nOpened;
+      return m_app->m_pMainWnd && m_app->OpenHandedOverFiles(paths);
     });
     const int windows = Children();
     CTestAnswers::Reset();
@@ -913,19 +904,13 @@ TEST_F(Transfers, AFileHandedOverDuringATransferOpensBeforeTheCloseAskedMeanwhil
       QCoreApplication::postEvent(window, new QCloseEvent);
     });
     const bool bOver = input::WaitFor(
-        [&] {
-          return handedOver >= 0 && !opened.empty() &&
-                 (!m_app->m_pMainWnd || !CTestAnswers::Shown(CModalRecord::Dialog).empty());
-        },
+        [&] { return handedOver >= 0 && (!m_app->m_pMainWnd || !CTestAnswers::Shown(CModalRecord::Dialog).empty()); },
         20000);
     if (start.joinable()) start.join();
-    ASSERT_TRUE(bOver) << "handed over " << handedOver << ", opened " << opened.size();
+    ASSERT_TRUE(bOver) << "handed over " << handedOver;
     Pump();
-    EXPECT_EQ(handedOver.load(), TRUE);
-    ASSERT_EQ(opened.size(), 1u);
-    EXPECT_TRUE(opened[0].bFrame) << "the close ended the program before the file it took was opened";
-    EXPECT_EQ(opened[0].nAsked, 0u) << "the close was answered before the open";
-    EXPECT_EQ(opened[0].nWindows, windows + 1);
+    EXPECT_EQ(handedOver.load(), FALSE) << "the closing program kept the file";
+    EXPECT_EQ(nOpened, 0) << "the file opened in the closing program";
     const auto asked = CTestAnswers::Shown(CModalRecord::Dialog);
     if (!bChanged) {
       EXPECT_EQ(m_app->m_pMainWnd, nullptr) << "the close was lost";
@@ -935,8 +920,7 @@ TEST_F(Transfers, AFileHandedOverDuringATransferOpensBeforeTheCloseAskedMeanwhil
     ASSERT_NE(m_app->m_pMainWnd, nullptr) << "Cancel keeps the program running";
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0].caption, CString(u"Close All"));
-    EXPECT_EQ(Children(), windows + 1);
-    EXPECT_EQ(Frame()->GetActiveDiagram()->GetPathName(), other);
+    EXPECT_EQ(Children(), windows);
   }
 }
 
