@@ -40,6 +40,7 @@
 #include "support/input/SyntheticInput.h"
 #include "support/process/AnotherUser.h"
 #include "support/process/Environment.h"
+#include "x_server.h"
 
 namespace {
 using shelltest::Shell;
@@ -758,6 +759,76 @@ TEST_F(HandOver, AStartWhoseFileCannotBeOpenedEndsWithAFailureStatus) {
   Start({PathOf("good.qfb")});
   EXPECT_EQ(Children(), 1);
   EXPECT_TRUE(Answers());
+}
+
+#ifdef FENRA_TEST_XCB
+// The top-level windows of the process that the X server shows.
+std::vector<xcb_window_t> ShownWindows(xcb_connection_t* c, qint64 pid) {
+  std::vector<xcb_window_t> shown;
+  const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+  xcb_intern_atom_reply_t* pidAtom = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, 11, "_NET_WM_PID"), nullptr);
+  xcb_query_tree_reply_t* tree = xcb_query_tree_reply(c, xcb_query_tree(c, screen->root), nullptr);
+  if (pidAtom && tree) {
+    const xcb_window_t* children = xcb_query_tree_children(tree);
+    for (int i = 0; i < xcb_query_tree_children_length(tree); ++i) {
+      xcb_get_window_attributes_reply_t* a =
+          xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, children[i]), nullptr);
+      xcb_get_property_reply_t* p =
+          xcb_get_property_reply(c, xcb_get_property(c, 0, children[i], pidAtom->atom, XCB_ATOM_CARDINAL, 0, 1), nullptr);
+      if (a && p && a->map_state == XCB_MAP_STATE_VIEWABLE && xcb_get_property_value_length(p) == 4 &&
+          *static_cast<const uint32_t*>(xcb_get_property_value(p)) == static_cast<uint32_t>(pid))
+        shown.push_back(children[i]);
+      free(a);
+      free(p);
+    }
+  }
+  free(tree);
+  free(pidAtom);
+  return shown;
+}
+
+#endif
+
+// The program itself started on a file it cannot open, with no program
+// running (missing, damaged, held by another program): once its message has
+// been read and closed, it ends with a status that is not 0, which the
+// desktop and scripts read. On an X server of the test's own, where the
+// message is closed as a user closes it.
+TEST_F(HandOver, TheProgramStartedOnAFileItCannotOpenEndsWithAFailureStatus) {
+#ifndef FENRA_TEST_XCB
+  GTEST_SKIP() << "built without the X client library (xcb)";
+#else
+  xserver::XServer x;
+  if (x.Display().isEmpty()) GTEST_SKIP() << "no X server: Xvfb is not installed or did not start";
+  Start();
+  SaveProgram("good.qfb");
+  SaveProgram("held.qfb");
+  TearDownApp();
+  std::ofstream(m_dir / "damaged.qfb", std::ios::binary) << Bytes("good.qfb").substr(0, 300);
+  CFileClaim holder;   // the other program's
+  ASSERT_TRUE(holder.Claim(PathOf("held.qfb")));
+  xcb_connection_t* c = xcb_connect(x.Display().toLatin1().constData(), nullptr);
+  ASSERT_FALSE(xcb_connection_has_error(c));
+  struct Disconnect {
+    xcb_connection_t* c;
+    ~Disconnect() { xcb_disconnect(c); }
+  } disconnect{c};
+  for (const char* name : {"missing.qfb", "damaged.qfb", "held.qfb"}) {
+    SCOPED_TRACE(name);
+    QProcess* start = StartProgram({name}, {}, [&](QProcessEnvironment& env) {
+      env.insert("QT_QPA_PLATFORM", "xcb");
+      env.insert("DISPLAY", x.Display());
+    });
+    std::vector<xcb_window_t> shown;
+    EXPECT_TRUE(input::WaitFor([&] { return !(shown = ShownWindows(c, start->processId())).empty(); }, kStartMs))
+        << "no message was shown";
+    EXPECT_EQ(start->state(), QProcess::Running) << "it ended before its message was read";
+    for (xcb_window_t w : shown) xserver::CloseWindow(c, w);
+    EXPECT_TRUE(Ends(start)) << "the message stayed";
+    EXPECT_EQ(start->exitStatus(), QProcess::NormalExit);
+    EXPECT_NE(start->exitCode(), 0) << "a start whose file did not open succeeded";
+  }
+#endif
 }
 
 // A file handed over while the program is closing (the Close All question

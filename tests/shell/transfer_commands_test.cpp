@@ -44,6 +44,7 @@
 #include "support/input/WindowSystemInput.h"
 #include "support/simulation/ReferenceProgram.h"
 #include "support/simulation/ReferenceRoutes.h"
+#include "x_server.h"
 
 #ifdef FENRA_TEST_XCB
 #include <xcb/xcb.h>
@@ -51,6 +52,7 @@
 
 namespace {
 using namespace shelltest;
+using xserver::XServer;
 
 constexpr int kPort = 47;
 
@@ -556,47 +558,6 @@ TEST_F(Transfers, ACloseDuringATransferIsAnsweredAfterIt) {
   }
 }
 
-// An X server of the test's own (Xvfb) on the first free display from :17,
-// stopped at the end. Display() is empty when none could be started.
-class XServer {
- public:
-  XServer() {
-    const QString xvfb = QStandardPaths::findExecutable("Xvfb");
-    if (xvfb.isEmpty()) return;
-    m_server.setStandardErrorFile(QProcess::nullDevice());
-    for (int n = 17; n < 100 && m_display.isEmpty(); ++n) {
-      if (QFile::exists(QString("/tmp/.X%1-lock").arg(n))) continue;
-      m_server.start(xvfb, {QString(":%1").arg(n), "-displayfd", "1", "-nolisten", "tcp", "-screen", "0",
-                            "1024x768x24"});
-      // It writes its display number once it takes connections, or ends
-      // (another server took the display meanwhile).
-      const QDeadlineTimer deadline(10000);
-      while (m_server.state() != QProcess::NotRunning && !m_server.canReadLine() && !deadline.hasExpired())
-        m_server.waitForReadyRead(static_cast<int>(deadline.remainingTime()));
-      if (m_server.canReadLine() && m_server.readLine().trimmed() == QByteArray::number(n))
-        m_display = QString(":%1").arg(n);
-      else
-        Stop();
-    }
-  }
-  ~XServer() { Stop(); }
-  XServer(const XServer&) = delete;
-  XServer& operator=(const XServer&) = delete;
-  const QString& Display() const { return m_display; }
-
- private:
-  void Stop() {
-    if (m_server.state() == QProcess::NotRunning) return;
-    m_server.terminate();
-    if (!m_server.waitForFinished(5000)) {
-      m_server.kill();
-      m_server.waitForFinished(5000);
-    }
-  }
-  QProcess m_server;
-  QString m_display;
-};
-
 constexpr const char* kOnXServer = "FENRA_TEST_ON_X_SERVER";
 
 // The window manager's close given while a download waits on a device that
@@ -653,24 +614,7 @@ TEST_F(Transfers, TheWindowManagersCloseDuringAFailingTransferIsAnsweredOnAnXSer
     if (stop) return;
     xcb_connection_t* c = xcb_connect(nullptr, nullptr);
     if (xcb_connection_has_error(c)) return xcb_disconnect(c);
-    auto atom = [c](const char* name) {
-      xcb_intern_atom_reply_t* r =
-          xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<uint16_t>(strlen(name)), name), nullptr);
-      const xcb_atom_t a = r ? r->atom : XCB_ATOM_NONE;
-      free(r);
-      return a;
-    };
-    xcb_client_message_event_t ev{};
-    ev.response_type = XCB_CLIENT_MESSAGE;
-    ev.format = 32;
-    ev.window = id;
-    ev.type = atom("WM_PROTOCOLS");
-    ev.data.data32[0] = atom("WM_DELETE_WINDOW");
-    ev.data.data32[1] = XCB_CURRENT_TIME;
-    xcb_generic_error_t* error =
-        xcb_request_check(c, xcb_send_event_checked(c, 0, id, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&ev)));
-    sent = error == nullptr;
-    free(error);
+    sent = xserver::CloseWindow(c, id);
     xcb_disconnect(c);
   });
   // The failure's messages are shown as the user sees them, modal, each
