@@ -45,6 +45,12 @@ class CBlockHCOUNTER : public CBlockObj {
   // The live value of the open sheet: "MI=%4ldh%2ldm" with the interval's
   // hours and minutes parameters, then MN and OT as the strip shows them, joined by "/".
   void FormatCurrentValue(CString& strText) const;
+  // The maintenance interval and the start time for OT as set (hours and
+  // minutes) in minutes, held within what the sheet takes: 0..9999 h 59 min
+  // and 0..99999 h 59 min (a damaged file may carry any numbers). OT is
+  // capped at 99999 h only while it counts.
+  int IntervalMinutes() const;
+  int OtStartMinutes() const;
 
   int m_nMiTarget = 0;          // last computed maintenance target
   int m_nMn = 0;                // MN, remaining time to maintenance

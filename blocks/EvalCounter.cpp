@@ -23,6 +23,7 @@ constexpr COLORREF kColourOff = RGB(0, 0, 255);
 constexpr int kCounterLimit = 999999;
 constexpr int kMsPerMinute = 60000;
 constexpr int kMiLimit = 599999;     // 9999 h 59 min
+constexpr int kOtStartLimit = 5999999;  // 99999 h 59 min
 constexpr int kOtLimit = 6000000;    // 100000 h: OT is held below it ...
 constexpr int kOtCapped = 5999940;   // ... at 99999 h
 
@@ -132,9 +133,20 @@ void CBlockCOUNTER::DrawValue(CDC* pDC, CSimContext* pView) {
 
 // ---- hours counter ---------------------------------------------------------------------
 
-// Pins: 0 R, 1 En, 2 reset-all. Times are whole minutes; maintenance
-// interval and OT start that a file carries out of range are held within
-// 0..9999 h 59 min and 0..99999 h.
+namespace {
+
+// Hours and minutes as minutes, worked out in 64 bits and held in 0..nMax.
+int HeldMinutes(int nHours, int nMinutes, int nMax) {
+  return static_cast<int>(std::clamp(60LL * nHours + nMinutes, 0LL, static_cast<long long>(nMax)));
+}
+
+}  // namespace
+
+int CBlockHCOUNTER::IntervalMinutes() const { return HeldMinutes(m_nTime1High, m_nTime1Low, kMiLimit); }
+
+int CBlockHCOUNTER::OtStartMinutes() const { return HeldMinutes(m_nTime2High, m_nTime2Low, kOtStartLimit); }
+
+// Pins: 0 R, 1 En, 2 reset-all. Times are whole minutes.
 BOOL CBlockHCOUNTER::Simulate(CSimContext* pView) {
   ReadInputs(pView);
 
@@ -143,9 +155,8 @@ BOOL CBlockHCOUNTER::Simulate(CSimContext* pView) {
   if (ReadRefValue(this, 0, &d))
     nMi = d > 9999 ? kMiLimit : (d < 0 ? 0 : ToInt(d * 60));
   else
-    nMi = static_cast<int>(std::clamp(60LL * m_nTime1High + m_nTime1Low, 0LL, static_cast<long long>(kMiLimit)));
-  const int nOtStart =
-      static_cast<int>(std::clamp(60LL * m_nTime2High + m_nTime2Low, 0LL, static_cast<long long>(kOtCapped)));
+    nMi = IntervalMinutes();
+  const int nOtStart = OtStartMinutes();
   const int nTarget = nMi == 0 ? 0 : nMi - nOtStart % nMi;
   if (nTarget != m_nMiTarget) m_nMn = m_nMiTarget = nTarget;
 

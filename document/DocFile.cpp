@@ -25,6 +25,7 @@
 #include "blocks/PowerBus.h"
 #include "blocks/Records.h"
 #include "document/ActiveDocument.h"
+#include "document/ViewLists.h"
 #include "messagetext/core/Widget.h"
 #include "platform/core/Archive.h"
 #include "platform/core/CoreText.h"
@@ -520,6 +521,7 @@ void LoadDocument(CFenraDoc& d, CArchive& ar) {
     if (int n = ClassTraits::References(t, pBlock)) pBlock->ResolveReferences(&d, n);
     if (t.bText) ReadWidgets(ar, static_cast<CBlockMSGTEXT*>(pBlock), bHardwarePart);
   }
+  if (const CString why = HoldDiagramOnSheet(d); !why.IsEmpty()) Damaged(why);
 }
 
 // ---------------------------------------------------------------------------
@@ -765,7 +767,9 @@ CString ProposedSaveName(const CString& title, int nLanguage) {
 
 BOOL CFenraDoc::OnNewDocument() {
   InitDocumentClasses();
-  return CDocument::OnNewDocument();
+  if (!CDocument::OnNewDocument()) return FALSE;
+  m_undo.KeepNewProgram(this);
+  return TRUE;
 }
 
 BOOL CFenraDoc::OnOpenDocument(const CString& path) {

@@ -103,6 +103,26 @@ void TellOnce(Notice& notice, const CString& folder) {
   else ReportDocumentError(CString::Formatted(CoreText(notice.nText).GetString(), folder.GetString()));
 }
 
+// Told whenever it happens, with the whole words.
+void Tell(const Notice& notice, const CString& text) {
+  std::function<void(const CString&)> tell;
+  {
+    std::lock_guard<std::mutex> lock(g_noticeMutex);
+    tell = notice.tell;
+  }
+  if (tell) tell(text);
+  else ReportDocumentError(text);
+}
+
+// A step read back from memory under its file's name, which a refusal names.
+class CStepFile : public CMemFile {
+ public:
+  CStepFile(const std::vector<BYTE>& bytes, const CString& path)
+      : CMemFile(bytes.data(), static_cast<UINT>(bytes.size())) {
+    m_strFileName = path;
+  }
+};
+
 void SetNotice(Notice& notice, std::function<void(const CString&)> tell) {
   std::lock_guard<std::mutex> lock(g_noticeMutex);
   notice.tell = std::move(tell);
@@ -182,21 +202,22 @@ BOOL CUndoHistory::TakeFolder(const std::string& folder) {
 // A folder of this history alone: made exclusively (mode 0700) with a fresh
 // name in the user's private temporary folder, and locked by its owner.
 CUndoHistory::Folder CUndoHistory::EnsureFolder() {
+  CString lost;
   if (!m_strFolder.IsEmpty()) {
     if (IsHeldFolder(m_strFolder, m_nOwnerFd)) return Folder::Made;
     // The folder went while the program ran (removed with its temporary
-    // folder), and the steps in it. The history starts anew in a new folder:
-    // its next step is the first, behind which Undo does not go (the empty
-    // diagram must not come in place of the program). The user is told once.
-    const CString lost = m_strFolder;
+    // folder), and the steps in it; the two kept in memory are written anew.
+    lost = m_strFolder;
     if (m_nOwnerFd >= 0) ::close(m_nOwnerFd);
     m_nOwnerFd = -1;
     m_strFolder.Empty();
-    m_nCurrentIndex = m_nTop = 0;
-    m_nFirst = 1;
-    m_bShifted = FALSE;
-    TellOnce(g_folderGone, lost);
   }
+  const Folder made = MakeFolder();
+  if (!lost.IsEmpty()) TakeKeptSteps(lost, made == Folder::Made);
+  return made;
+}
+
+CUndoHistory::Folder CUndoHistory::MakeFolder() {
   CString unusable;
   const CString temp = GetUserTempFolder(&unusable);
   if (temp.IsEmpty()) {
@@ -220,6 +241,56 @@ CUndoHistory::Folder CUndoHistory::EnsureFolder() {
   return Folder::NotMade;
 }
 
+// The history starts anew in the new folder from the two steps kept in
+// memory: the state before the last step and the state after it, so the
+// last step can still be undone. Only the steps beyond them are lost, and
+// the user is told how many.
+void CUndoHistory::TakeKeptSteps(const CString& lost, BOOL bFolderMade) {
+  const int nUndo = m_nCurrentIndex - m_nFirst, nRedo = m_nTop - m_nCurrentIndex;
+  std::unordered_map<int, unsigned long long> serialsBefore, serialsNow = std::move(m_serials[m_nCurrentIndex]);
+  if (m_nCurrentIndex > 0) serialsBefore = std::move(m_serials[m_nCurrentIndex - 1]);
+  for (auto& serials : m_serials) serials.clear();
+  // Where nothing is written, the next step is the first, behind which Undo
+  // does not go (the empty diagram must not come in place of the program).
+  m_nCurrentIndex = m_nTop = 0;
+  m_nFirst = 1;
+  m_bShifted = FALSE;
+  int nKeptUndo = 0;
+  if (bFolderMade && !m_keptNow.empty()) {
+    const BOOL bBefore = nUndo > 0 && !m_keptBefore.empty() && WriteStep(0, m_keptBefore);
+    const int n = bBefore ? 1 : 0;
+    if (WriteStep(n, m_keptNow)) {
+      m_nFirst = 0;
+      m_nCurrentIndex = m_nTop = n;
+      m_bShifted = TRUE;  // step 0 is a file
+      nKeptUndo = n;
+      if (bBefore) m_serials[0] = std::move(serialsBefore);
+      m_serials[n] = std::move(serialsNow);
+    } else if (bBefore) {
+      RemoveFile(GetSnapshotPath(0));
+    }
+  }
+  if (nUndo - nKeptUndo > 0 || nRedo > 0)
+    Tell(g_folderGone, CString::Formatted(CoreText(coretext::UNDO_FOLDER_GONE).GetString(), lost.GetString(),
+                                          nUndo - nKeptUndo, nRedo));
+}
+
+// Writes a kept step as step n of the folder; FALSE where it cannot.
+BOOL CUndoHistory::WriteStep(int n, const std::vector<BYTE>& bytes) {
+  const CString path = GetSnapshotPath(n);
+  RemoveFile(path);
+  try {
+    CNewFile file(path);
+    file.Write(bytes.data(), static_cast<UINT>(bytes.size()));
+    file.Close();
+    return TRUE;
+  } catch (const CException&) {
+  } catch (const std::bad_alloc&) {
+  }
+  RemoveFile(path);
+  return FALSE;
+}
+
 // Removes only the files this history names, then its folder (which stays
 // when anything else was put into it).
 void CUndoHistory::Cleanup() {
@@ -237,7 +308,19 @@ BOOL CUndoHistory::SaveSnapshot(CFenraDoc* pDoc) {
   if (!pDoc) return FALSE;
   if (m_pDoc && m_pDoc != pDoc) return FALSE;  // a history belongs to one document
   m_pDoc = pDoc;
-  // (A history whose folder went starts anew here.)
+  std::vector<BYTE> bytes;
+  try {
+    CMemFile file;
+    WriteDocument(*pDoc, file);
+    bytes = file.Detach();
+  } catch (const CException& e) {
+    e.ReportError();
+    return FALSE;
+  } catch (const std::bad_alloc&) {
+    ReportDocumentError(u"There is not enough memory to store the undo step.");
+    return FALSE;
+  }
+  // (A history whose folder went starts anew here, from the steps kept.)
   switch (EnsureFolder()) {
     case Folder::Made: break;
     case Folder::NoPlace: return FALSE;  // the user has been told once
@@ -252,15 +335,11 @@ BOOL CUndoHistory::SaveSnapshot(CFenraDoc* pDoc) {
   RemoveFile(strPending);
   try {
     CNewFile file(strPending);
-    WriteDocument(*pDoc, file);
+    file.Write(bytes.data(), static_cast<UINT>(bytes.size()));
     file.Close();
   } catch (const CException& e) {
     RemoveFile(strPending);
     e.ReportError();
-    return FALSE;
-  } catch (const std::bad_alloc&) {
-    RemoveFile(strPending);
-    ReportDocumentError(u"There is not enough memory to store the undo step.");
     return FALSE;
   }
 
@@ -284,6 +363,8 @@ BOOL CUndoHistory::SaveSnapshot(CFenraDoc* pDoc) {
   }
   m_nCurrentIndex = nIndex;
   m_nTop = nIndex;
+  m_keptBefore = std::move(m_keptNow);
+  m_keptNow = std::move(bytes);
   std::unordered_map<int, unsigned long long>& serials = m_serials[nIndex];
   serials.clear();
   for (CObject* p : pDoc->m_blockList) {
@@ -301,18 +382,55 @@ BOOL CUndoHistory::SaveOpenedState(CFenraDoc* pDoc) {
   return bStored;
 }
 
-BOOL CUndoHistory::ReadSnapshot(int n) {
+void CUndoHistory::KeepNewProgram(CFenraDoc* pDoc) {
+  if (!pDoc || m_nCurrentIndex != 0 || m_nTop != 0) return;
+  try {
+    CMemFile file;
+    WriteDocument(*pDoc, file);
+    m_newProgram = file.Detach();
+  } catch (const CException&) {
+    m_newProgram.clear();
+  } catch (const std::bad_alloc&) {
+    m_newProgram.clear();
+  }
+  m_keptNow = m_newProgram;
+}
+
+BOOL CUndoHistory::LoadStep(int n, std::vector<BYTE>& bytes, CString* pError) {
   m_strFile = GetSnapshotPath(n);
   if (n == 0 && !m_bShifted && !FileExists(m_strFile)) {
-    // Before the first step there is no file: that state is the empty diagram
-    // on a new program's sheet.
-    m_pDoc->DeleteContents();
-    ResetSheet(*m_pDoc);
+    // Before the first step of a new program there is no file: that state
+    // is the new program as it was made.
+    bytes = m_newProgram;
     return TRUE;
   }
-  CString error;
   try {
     CSnapshotFile file(m_strFile);
+    const ULONGLONG nLength = file.GetLength();
+    if (nLength > 0x7FFFFFFFu) throw CFileException(CFileException::diskFull, -1, m_strFile);
+    bytes.resize(static_cast<size_t>(nLength));
+    if (file.Read(bytes.data(), static_cast<UINT>(nLength)) != nLength)
+      throw CFileException(CFileException::endOfFile, -1, m_strFile);
+    return TRUE;
+  } catch (const CFileException& e) {
+    if (pError) *pError = e.GetErrorMessage();
+  } catch (const std::bad_alloc&) {
+    if (pError) *pError = u"There is not enough memory to read the undo step.";
+  }
+  bytes.clear();
+  return FALSE;
+}
+
+BOOL CUndoHistory::ReadSnapshot(int n, std::vector<BYTE>& bytes) {
+  CString error;
+  if (LoadStep(n, bytes, &error)) {
+    if (bytes.empty()) {
+      // A new program not kept as made: the empty diagram on a new sheet.
+      m_pDoc->DeleteContents();
+      ResetSheet(*m_pDoc);
+      return TRUE;
+    }
+    CStepFile file(bytes, m_strFile);
     if (ReadDocumentFile(*m_pDoc, file, &error)) {
       for (CObject* p : m_pDoc->m_blockList) {
         auto* b = static_cast<CBlockObj*>(p);
@@ -321,8 +439,6 @@ BOOL CUndoHistory::ReadSnapshot(int n) {
       }
       return TRUE;
     }
-  } catch (const CFileException& e) {
-    error = e.GetErrorMessage();
   }
   ReportDocumentError(error);
   return FALSE;
@@ -332,13 +448,17 @@ BOOL CUndoHistory::Undo() {
   if (!m_pDoc || !CanUndo()) return FALSE;
   if (EnsureFolder() != Folder::Made) return FALSE;
   if (!CanUndo()) {
-    // Its folder went (the history starts anew): nothing comes back, and the
+    // Its folder went and nothing was kept: nothing comes back, and the
     // program as it is becomes the first step, so the next edit can be undone.
-    SaveOpenedState(m_pDoc);
+    if (m_nCurrentIndex < m_nFirst) SaveOpenedState(m_pDoc);
     return FALSE;
   }
-  if (!ReadSnapshot(m_nCurrentIndex - 1)) return FALSE;
+  std::vector<BYTE> bytes;
+  if (!ReadSnapshot(m_nCurrentIndex - 1, bytes)) return FALSE;
   --m_nCurrentIndex;
+  m_keptNow = std::move(bytes);
+  // The step before it is kept as well, for a folder that goes next.
+  if (m_nCurrentIndex <= m_nFirst || !LoadStep(m_nCurrentIndex - 1, m_keptBefore, nullptr)) m_keptBefore.clear();
   return TRUE;
 }
 
@@ -346,10 +466,13 @@ BOOL CUndoHistory::Redo() {
   if (!m_pDoc || !CanRedo()) return FALSE;
   if (EnsureFolder() != Folder::Made) return FALSE;
   if (!CanRedo()) {
-    SaveOpenedState(m_pDoc);   // as in Undo
+    if (m_nCurrentIndex < m_nFirst) SaveOpenedState(m_pDoc);   // as in Undo
     return FALSE;
   }
-  if (!ReadSnapshot(m_nCurrentIndex + 1)) return FALSE;
+  std::vector<BYTE> bytes;
+  if (!ReadSnapshot(m_nCurrentIndex + 1, bytes)) return FALSE;
   ++m_nCurrentIndex;
+  m_keptBefore = std::move(m_keptNow);
+  m_keptNow = std::move(bytes);
   return TRUE;
 }

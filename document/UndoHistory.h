@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/core/Core.h"
 
@@ -31,6 +32,10 @@ class CUndoHistory {
   // window (from a device, from a ladder): the first step, behind which Undo
   // never goes, so that no undo brings back a state the user never had.
   BOOL SaveOpenedState(CFenraDoc* pDoc);
+  // Keeps a new program as it was made (its properties, model and sheet
+  // with its empty diagram): the state before its first step, which Undo
+  // gives back whole.
+  void KeepNewProgram(CFenraDoc* pDoc);
   // Reads the previous or next step into the document. FALSE when there is
   // none, or after a reported failure, which leaves the document and the
   // history as they were.
@@ -65,8 +70,14 @@ class CUndoHistory {
  private:
   enum class Folder { Made, NotMade, NoPlace };
   Folder EnsureFolder();
+  Folder MakeFolder();
   BOOL TakeFolder(const std::string& folder);
-  BOOL ReadSnapshot(int n);
+  void TakeKeptSteps(const CString& lost, BOOL bFolderMade);
+  BOOL WriteStep(int n, const std::vector<BYTE>& bytes);
+  // The bytes of step n; FALSE (with the reason) where they cannot be read.
+  BOOL LoadStep(int n, std::vector<BYTE>& bytes, CString* pError);
+  // Reads step n into the document, its bytes into `bytes`.
+  BOOL ReadSnapshot(int n, std::vector<BYTE>& bytes);
   void Cleanup();
 
   int m_nCurrentIndex = 0;
@@ -87,4 +98,10 @@ class CUndoHistory {
   // two blocks had): a block that an undo or redo brings back is the same
   // block again.
   std::array<std::unordered_map<int, unsigned long long>, MAX_INDEX + 1> m_serials;
+  // The document's bytes of the current step and of the step before it
+  // (empty where there is none): a folder removed under the program takes
+  // the steps on disk, never the last step's undo.
+  std::vector<BYTE> m_keptNow, m_keptBefore;
+  // A new program as it was made (empty where it was not kept).
+  std::vector<BYTE> m_newProgram;
 };

@@ -6,10 +6,11 @@
 
 #include "platform/core/String.h"
 
-// Where a history's folder went while the program ran (removed from
-// outside), its steps are lost: the history starts anew with the next step,
-// behind which Undo does not go, and the program tells the user once,
-// through `notice` with the folder that went (without one, in a message);
-// no edit and no Undo shows a message for it. Setting it starts the
-// program's once anew.
+// Where a history's folder goes while the program runs (removed from
+// outside), the history starts anew in a new folder from the two steps it
+// keeps in memory, so the last step can still be undone; the steps beyond
+// them are lost. Each time steps are lost the program tells the user,
+// through `notice` with the words (naming the folder and how many steps
+// Undo and Redo lost; without one, in a message); no edit and no Undo shows
+// a message for it.
 void SetUndoFolderGoneNotice(std::function<void(const CString& folder)> notice);

@@ -163,7 +163,22 @@ PageLayoutFit CheckPageLayout(const CFenraDoc& doc, int nAcross, int nDown) {
     for (int i = 0; i < w->m_route.GetSize(); ++i)
       if (w->m_route[i].x >= W) return PAGE_LAYOUT_CUTS_BLOCK;
   }
+  // A comment off the sheet is as lost as a block: no scroll bar reaches it.
+  for (CObject* o : doc.m_commentList) {
+    const auto* c = static_cast<const CBlockComment*>(o);
+    if (c->m_ptPos.y + c->m_size.cy >= H || c->m_ptPos.x + c->m_size.cx >= W) return PAGE_LAYOUT_CUTS_BLOCK;
+  }
   return PAGE_LAYOUT_FITS;
+}
+
+void PageLayoutPreset(const CFenraDoc& doc, int* pAcross, int* pDown) {
+  const auto pages = [](int nCount, LONG nEdge, LONG nPage) {
+    long long n = std::max(nCount, 1);
+    if (nPage > 0) n = std::max<long long>(n, (static_cast<long long>(nEdge) + nPage - 1) / nPage);
+    return static_cast<int>(std::min<long long>(n, MAX_PAGES));
+  };
+  *pAcross = pages(doc.m_nPageLayout[0], doc.m_rcDiagram.right, doc.m_sizePage.cx);
+  *pDown = pages(doc.m_nPageLayout[1], doc.m_rcDiagram.bottom, doc.m_sizePage.cy);
 }
 
 CString PageLayoutRefusalText(PageLayoutFit fit) {
@@ -215,6 +230,40 @@ SheetGrowth GrowSheetToHold(CFenraDoc& doc, long long nRight, long long nBottom,
   }
   ApplyPageLayout(doc, static_cast<int>(nAcross), static_cast<int>(nDown));
   return SheetGrowth::Grown;
+}
+
+CString HoldDiagramOnSheet(CFenraDoc& doc) {
+  if (doc.m_sizePage.cx <= 0 || doc.m_sizePage.cy <= 0) return CString();
+  // A sheet without area (0 x 0) is one page at least.
+  GrowSheetToHold(doc, 0, 0);
+  // Growing for each object in turn ends where growing for all at once does:
+  // the growth never shrinks the sheet. What no sheet holds is named.
+  const auto hold = [&](LONG x, LONG y, long long cx, long long cy, auto&& name) -> CString {
+    if (x < 0 || y < 0)
+      return CString::Formatted(u"%s at (%d, %d) lies left of or above the sheet", name().GetString(), x, y);
+    if (GrowSheetToHold(doc, x + cx, y + cy) == SheetGrowth::TooLarge)
+      return CString::Formatted(u"%s at (%d, %d) lies beyond the largest sheet of %d pages either way",
+                                name().GetString(), x, y, MAX_PAGES);
+    return CString();
+  };
+  for (CObject* o : doc.m_blockList) {
+    const auto* b = static_cast<const CBlockObj*>(o);
+    const CString why = hold(b->m_ptPos.x, b->m_ptPos.y, b->m_nWidth, b->m_nHeight,
+                             [&] { return u"the block " + doc.FormatBlockReference(b); });
+    if (!why.IsEmpty()) return why;
+  }
+  for (CObject* o : doc.m_commentList) {
+    const auto* c = static_cast<const CBlockComment*>(o);
+    const CString why = hold(c->m_ptPos.x, c->m_ptPos.y, c->m_size.cx, c->m_size.cy,
+                             [&] { return u"the comment \"" + c->m_strText.Left(20) + u"\""; });
+    if (!why.IsEmpty()) return why;
+  }
+  // Wires run between blocks the sheet holds; a route point past them is
+  // held as far as the largest sheet reaches.
+  DiagramExtent wires;
+  for (CObject* o : doc.m_lineList) wires.Add(static_cast<const CConnectLineObj*>(o));
+  if (!wires.bEmpty) GrowSheetToHold(doc, wires.right, wires.bottom, TRUE);
+  return CString();
 }
 
 void ResetSheet(CFenraDoc& doc) {

@@ -34,12 +34,16 @@ BOOL IsPageProductValid(int nAcross, int nDown);
 
 enum PageLayoutFit {
   PAGE_LAYOUT_FITS = 0,
-  PAGE_LAYOUT_CUTS_BLOCK,      // a block or a wire point beyond the new width
+  PAGE_LAYOUT_CUTS_BLOCK,      // a block, a comment or a wire point beyond the new width
   PAGE_LAYOUT_CUTS_WIRE_DOWN,  // a wire point beyond the new height
 };
-// Whether the document's blocks and wires fit on a sheet of the counts; a
+// Whether the document's blocks, wires and comments fit on a sheet of the counts; a
 // sheet that is not smaller than the diagram area either way always fits.
 PageLayoutFit CheckPageLayout(const CFenraDoc& doc, int nAcross, int nDown);
+// The counts the dialog offers: the document's, or, where the sheet reaches
+// past them (a sheet made on a larger screen), the whole pages of this screen
+// that hold it, rounded up. OK with these counts leaves the sheet as it is.
+void PageLayoutPreset(const CFenraDoc& doc, int* pAcross, int* pDown);
 // The message of a refusal.
 CString PageLayoutRefusalText(PageLayoutFit fit);
 // Stores the counts and sizes the diagram area to them. Every
@@ -72,5 +76,11 @@ enum class SheetGrowth {
 // one). With bHoldToLargest a sheet past MAX_PAGES grows to MAX_PAGES instead
 // of staying as it was.
 SheetGrowth GrowSheetToHold(CFenraDoc& doc, long long nRight, long long nBottom, BOOL bHoldToLargest = FALSE);
+// A program read from a file whose sheet does not hold its blocks and
+// comments (a sheet of 0 x 0, a block far past it) grows by the rule above to
+// hold them and its wires. What no sheet holds, left of or above it or beyond
+// MAX_PAGES either way, is named in the reason returned (empty when all is
+// held); the file is then refused.
+CString HoldDiagramOnSheet(CFenraDoc& doc);
 // Back to the sheet of a new program: one page of this screen.
 void ResetSheet(CFenraDoc& doc);

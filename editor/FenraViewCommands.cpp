@@ -54,9 +54,13 @@ void CFenraView::OnPageLayout() {
   CFenraDoc* pDoc = GetDocument();
   if (!pDoc) return;
   CPageLayoutDlg dlg(pDoc, this);
-  dlg.m_nPagesH = pDoc->m_nPageLayout[0];
-  dlg.m_nPagesV = pDoc->m_nPageLayout[1];
+  int nAcross = 1, nDown = 1;
+  PageLayoutPreset(*pDoc, &nAcross, &nDown);
+  dlg.m_nPagesH = nAcross;
+  dlg.m_nPagesV = nDown;
   if (dlg.DoModal() != IDOK) return;
+  // The counts offered already hold the sheet as it is.
+  if (dlg.m_nPagesH == nAcross && dlg.m_nPagesV == nDown) return;
   ApplyPageLayout(*pDoc, dlg.m_nPagesH, dlg.m_nPagesV);
   UpdateScrollSizes();
   InvalidateView();

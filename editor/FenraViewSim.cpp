@@ -259,18 +259,6 @@ void CFenraView::OrderBlocksForSimulation() {
   for (const Entry& e : entries) pDoc->m_blockList.AddTail(e.pBlock);
 }
 
-namespace {
-
-constexpr int kHoursCounterMiMax = 599999;   // 9999 h 59 min
-constexpr int kHoursCounterOtMax = 5999940;  // 99999 h
-
-// Hours and minutes as minutes, worked out in 64 bits and held in 0..nMax.
-int HoursCounterMinutes(int nHours, int nMinutes, int nMax) {
-  return static_cast<int>(std::clamp(60LL * nHours + nMinutes, 0LL, static_cast<long long>(nMax)));
-}
-
-}  // namespace
-
 void CFenraView::ResetBlocksForSimulation(const SYSTEMTIME& now) {
   CFenraDoc* pDoc = GetDocument();
   for (WORD& w : g_awShiftRegister) w = 0;
@@ -375,10 +363,8 @@ void CFenraView::ResetBlocksForSimulation(const SYSTEMTIME& now) {
     } else if (IsA(b, RUNTIME_CLASS(CBlockHCOUNTER))) {
       auto* h = static_cast<CBlockHCOUNTER*>(b);
       h->m_nTime1Base = 0;
-      // Times from a file may be far out of range: held as the step holds
-      // them (interval 0..9999 h 59 min, OT start 0..99999 h).
-      h->m_nOt = h->m_nOtMark = HoursCounterMinutes(h->m_nTime2High, h->m_nTime2Low, kHoursCounterOtMax);
-      h->m_nMiTarget = HoursCounterMinutes(h->m_nTime1High, h->m_nTime1Low, kHoursCounterMiMax);
+      h->m_nOt = h->m_nOtMark = h->OtStartMinutes();
+      h->m_nMiTarget = h->IntervalMinutes();
       // A run starts a full interval from maintenance; the first step takes
       // off what the OT start has used of it.
       h->m_nMn = h->m_nMiTarget;

@@ -16,6 +16,7 @@
 #include "image/ImageChecksum.h"
 #include "image/ImageCodes.h"
 #include "image/ImageCursor.h"
+#include "platform/core/CoreText.h"
 
 IMPLEMENT_DYNAMIC(CFenraCoreRule, CObject)
 
@@ -31,7 +32,7 @@ constexpr int kContrastMax = 7;
 CString BlockLabel(const CBlockObj* pBlock) {
   if (!pBlock) return CString();
   if (pBlock->m_nId >= kFirstFunctionBlock) return CString::Formatted(_T("B%d"), pBlock->m_nId - kFirstFunctionBlock);
-  return CString::Formatted(_T("element %d"), pBlock->m_nId);
+  return CString::Formatted(CoreText(coretext::IMAGE_ELEMENT_LABEL).GetString(), pBlock->m_nId);
 }
 
 // Section of an output-like element type, and the element count it holds.
@@ -301,7 +302,7 @@ ImageResult CFenraCoreRule::EncodeDocument(CFenraDoc* pDoc) {
   m_pDoc = pDoc;
   m_result = ImageResult{};
   if (!pDoc) {
-    Fail(ImageError::NoDocument, nullptr, _T("There is no program to transfer."));
+    Fail(ImageError::NoDocument, nullptr, CoreText(coretext::IMAGE_NO_PROGRAM));
     return m_result;
   }
   const BOOL bNewer = IsNewer();
@@ -333,17 +334,19 @@ ImageResult CFenraCoreRule::EncodeDocument(CFenraDoc* pDoc) {
   // What the image cannot hold is refused before anything is written.
   if (static_cast<int>(functions.size()) > IMAGE_MAX_FUNCTION_BLOCKS) {
     Fail(ImageError::TooManyBlocks, nullptr,
-         CString::Formatted(_T("The program has %d function blocks; the device holds at most %d."),
+         CString::Formatted(CoreText(coretext::IMAGE_TOO_MANY_BLOCKS).GetString(),
                             static_cast<int>(functions.size()), IMAGE_MAX_FUNCTION_BLOCKS));
     return m_result;
   }
   for (size_t i = 0; i < functions.size(); ++i) {
     if (functions[i].nId != kFirstFunctionBlock + static_cast<int>(i)) {
       const BOOL bRepeat = i > 0 && functions[i].nId == functions[i - 1].nId;
-      CString strWhat = bRepeat ? CString::Formatted(_T("B%d is used twice"), functions[i].nId - kFirstFunctionBlock)
-                                : CString::Formatted(_T("B%d is missing"), static_cast<int>(i));
+      CString strWhat =
+          bRepeat ? CString::Formatted(CoreText(coretext::IMAGE_NUMBER_TWICE).GetString(),
+                                       functions[i].nId - kFirstFunctionBlock)
+                  : CString::Formatted(CoreText(coretext::IMAGE_NUMBER_MISSING).GetString(), static_cast<int>(i));
       Fail(ImageError::BlockNumbering, functions[i].pBlock,
-           CString::Formatted(_T("The function blocks must be numbered B0 to B%d without gaps: %s."),
+           CString::Formatted(CoreText(coretext::IMAGE_NUMBERING).GetString(),
                               static_cast<int>(functions.size()) - 1, strWhat));
       return m_result;
     }
@@ -353,7 +356,7 @@ ImageResult CFenraCoreRule::EncodeDocument(CFenraDoc* pDoc) {
   for (const GatheredBlock& g : functions) nMemory += RecordLength(g.pBlock);
   if (nMemory > IMAGE_PROGRAM_MAX) {
     Fail(ImageError::ProgramTooLarge, nullptr,
-         CString::Formatted(_T("The program needs %d bytes of program memory; the device holds %d."), nMemory,
+         CString::Formatted(CoreText(coretext::IMAGE_PROGRAM_TOO_LARGE).GetString(), nMemory,
                             IMAGE_PROGRAM_MAX));
     return m_result;
   }
@@ -362,7 +365,7 @@ ImageResult CFenraCoreRule::EncodeDocument(CFenraDoc* pDoc) {
   const int nMaxMessages = bNewer ? (0xFFFF / MSGTEXT_IMAGE_SIZE) : 2048 / IMAGE_OLD_MESSAGE_BYTES;
   if (nMessages > nMaxMessages) {
     Fail(ImageError::TooManyMessages, nullptr,
-         CString::Formatted(_T("The program has %d message texts; this device holds at most %d."), nMessages,
+         CString::Formatted(CoreText(coretext::IMAGE_TOO_MANY_MESSAGES).GetString(), nMessages,
                             nMaxMessages));
     return m_result;
   }
@@ -393,7 +396,7 @@ ImageResult CFenraCoreRule::EncodeDocument(CFenraDoc* pDoc) {
 
 int CFenraCoreRule::EncodeBlock(CBlockObj* pBlock, CFenraDoc* pDoc) {
   if (!pBlock || !pDoc || m_buf[0].empty()) {
-    Fail(ImageError::NoDocument, pBlock, _T("No program image has been prepared."));
+    Fail(ImageError::NoDocument, pBlock, CoreText(coretext::IMAGE_NOT_PREPARED));
     return 0;
   }
   const int nType = pBlock->m_nType;
@@ -405,7 +408,7 @@ int CFenraCoreRule::EncodeBlock(CBlockObj* pBlock, CFenraDoc* pDoc) {
     return EncodeHighSpeedInput(pBlock);
   }
   Fail(ImageError::NotEncodable, pBlock,
-       CString::Formatted(_T("%s (type %d) cannot be transferred to the device."), BlockLabel(pBlock), nType));
+       CString::Formatted(CoreText(coretext::IMAGE_NOT_ENCODABLE).GetString(), BlockLabel(pBlock), nType));
   return -1;
 }
 
@@ -415,7 +418,7 @@ int CFenraCoreRule::EncodeOutputTableEntry(CBlockObj* pBlock, CFenraDoc* pDoc) {
   const int nIndex = pBlock->m_nLinkId;
   if (!pSection || nIndex < 0 || nIndex >= nSize / 2) {
     return Fail(ImageError::ElementIndex, pBlock,
-                CString::Formatted(_T("%s has the index %d, outside the device's table of %d entries."),
+                CString::Formatted(CoreText(coretext::IMAGE_INDEX_OUTSIDE).GetString(),
                                    BlockLabel(pBlock), nIndex, nSize / 2));
   }
   const int nSrc = pBlock->m_nSrcId[0];
@@ -435,7 +438,7 @@ int CFenraCoreRule::EncodeHighSpeedInput(CBlockObj* pBlock) {
   const int nIndex = pBlock->m_nId - 100;
   if (!pSection || nIndex < 0 || nIndex >= nSize) {
     return Fail(ImageError::ElementIndex, pBlock,
-                CString::Formatted(_T("Input %d lies outside the device's %d inputs."), pBlock->m_nId, nSize));
+                CString::Formatted(CoreText(coretext::IMAGE_INPUT_OUTSIDE).GetString(), pBlock->m_nId, nSize));
   }
   pSection[nIndex] = static_cast<BYTE>(HighSpeed(*pIn) & 0xFF);
   return 1;
@@ -446,12 +449,12 @@ BOOL CFenraCoreRule::EncodeBlockName(CBlockObj* pBlock) {
   if (strName.IsEmpty()) return TRUE;
   if (m_nNamedBlocks >= IMAGE_MAX_NAMED_BLOCKS) {
     return Fail(ImageError::TooManyNamedBlocks, pBlock,
-                CString::Formatted(_T("More than %d function blocks have names; remove the name of %s."),
+                CString::Formatted(CoreText(coretext::IMAGE_TOO_MANY_NAMES).GetString(),
                                    IMAGE_MAX_NAMED_BLOCKS, BlockLabel(pBlock)));
   }
   if (strName.GetLength() > IMAGE_BLOCK_NAME_CHARS) {
     return Fail(ImageError::NameTooLong, pBlock,
-                CString::Formatted(_T("The name of %s has more than %d characters."), BlockLabel(pBlock),
+                CString::Formatted(CoreText(coretext::IMAGE_NAME_TOO_LONG).GetString(), BlockLabel(pBlock),
                                    IMAGE_BLOCK_NAME_CHARS));
   }
   BYTE* pA = GetSection("A");
@@ -473,13 +476,13 @@ int CFenraCoreRule::EncodeFunctionBlock(CBlockObj* pBlock, CFenraDoc* pDoc) {
   // Records carry no block number: record i belongs to block 9000 + i.
   if (n != kFirstFunctionBlock + m_state.nNextRecord) {
     Fail(ImageError::BlockNumbering, pBlock,
-         CString::Formatted(_T("%s arrives where B%d belongs: function blocks must be numbered without gaps."),
+         CString::Formatted(CoreText(coretext::IMAGE_NUMBER_OUT_OF_PLACE).GetString(),
                             BlockLabel(pBlock), m_state.nNextRecord));
     return 0;
   }
   if (m_state.nNextRecord >= IMAGE_MAX_FUNCTION_BLOCKS) {
     Fail(ImageError::TooManyBlocks, pBlock,
-         CString::Formatted(_T("The device holds at most %d function blocks."), IMAGE_MAX_FUNCTION_BLOCKS));
+         CString::Formatted(CoreText(coretext::IMAGE_BLOCKS_LIMIT).GetString(), IMAGE_MAX_FUNCTION_BLOCKS));
     return 0;
   }
   if (!EncodeBlockName(pBlock)) return 0;
@@ -490,7 +493,7 @@ int CFenraCoreRule::EncodeFunctionBlock(CBlockObj* pBlock, CFenraDoc* pDoc) {
                                  : (k + 1) * IMAGE_OLD_MESSAGE_BYTES <= 2048;
     if (!bFits) {
       Fail(ImageError::TooManyMessages, pBlock,
-           CString::Formatted(_T("There is no room in the image for the message text %s."), BlockLabel(pBlock)));
+           CString::Formatted(CoreText(coretext::IMAGE_NO_ROOM_FOR_MESSAGE).GetString(), BlockLabel(pBlock)));
       return 0;
     }
     auto* pMsg = dynamic_cast<CBlockMSGTEXT*>(pBlock);
@@ -510,7 +513,7 @@ int CFenraCoreRule::EncodeFunctionBlock(CBlockObj* pBlock, CFenraDoc* pDoc) {
   const int nLength = RecordLength(pBlock);
   if (nOffset + nLength > m_nProgramSize) {
     Fail(ImageError::ProgramTooLarge, pBlock,
-         CString::Formatted(_T("The program does not fit the device's program memory at %s."), BlockLabel(pBlock)));
+         CString::Formatted(CoreText(coretext::IMAGE_MEMORY_AT).GetString(), BlockLabel(pBlock)));
     return 0;
   }
   if (!EncodeBlockParams(pBlock, pDoc, nOffset, nLength)) return 0;
@@ -556,7 +559,7 @@ BOOL CFenraCoreRule::GetOperandWord(WORD* pOut, CBlockObj* pSource, BOOL bInvert
     return TRUE;
   }
   return Fail(ImageError::ElementIndex, pBlock,
-              CString::Formatted(_T("%s cannot be named in the device program (index %d)."), BlockLabel(pBlock),
+              CString::Formatted(CoreText(coretext::IMAGE_NOT_NAMEABLE).GetString(), BlockLabel(pBlock),
                                  pBlock->m_nId - nBase));
 }
 
@@ -591,13 +594,13 @@ void CFenraCoreRule::GetElementCode(WORD* pOut, CBlockObj* pBlock) {
 // Header and settings
 
 BOOL CFenraCoreRule::EncodeProgramHeader(CFenraDoc* pDoc) {
-  if (!pDoc || m_buf[0].empty()) return Fail(ImageError::NoDocument, nullptr, _T("No program image has been prepared."));
+  if (!pDoc || m_buf[0].empty()) return Fail(ImageError::NoDocument, nullptr, CoreText(coretext::IMAGE_NOT_PREPARED));
   int nSize = 0;
   BYTE* pK = GetSection("K", &nSize);
   const CString& strName = pDoc->m_strProgramName;
   if (strName.GetLength() > nSize) {
     return Fail(ImageError::ProgramNameTooLong, nullptr,
-                CString::Formatted(_T("The program name has more than %d characters."), nSize));
+                CString::Formatted(CoreText(coretext::IMAGE_PROGRAM_NAME_TOO_LONG).GetString(), nSize));
   }
   for (int i = 0; i < strName.GetLength(); ++i) pK[i] = static_cast<BYTE>(strName[i] & 0xFF);
 
@@ -613,7 +616,7 @@ BOOL CFenraCoreRule::EncodeProgramHeader(CFenraDoc* pDoc) {
 
 BOOL CFenraCoreRule::EncodeDocSettings() {
   CFenraDoc* pDoc = m_pDoc;
-  if (!pDoc || m_buf[0].empty()) return Fail(ImageError::NoDocument, nullptr, _T("No program image has been prepared."));
+  if (!pDoc || m_buf[0].empty()) return Fail(ImageError::NoDocument, nullptr, CoreText(coretext::IMAGE_NOT_PREPARED));
 
   BYTE* pCM = GetSection("CM");
   for (int nPort = 0; nPort < 3; ++nPort) {
@@ -660,7 +663,7 @@ BOOL CFenraCoreRule::EncodeDocSettings() {
   const int nStops = static_cast<int>(pDoc->m_aqStopValues.GetSize());
   if (nRanges > nSize || nStops > kAnalogOutputs) {
     return Fail(ImageError::AnalogOutputTable, nullptr,
-                CString::Formatted(_T("The program sets %d analog outputs; the device has %d."),
+                CString::Formatted(CoreText(coretext::IMAGE_ANALOG_OUTPUTS).GetString(),
                                    std::max(nRanges, nStops), kAnalogOutputs));
   }
   for (int i = 0; i < nRanges; ++i) pQT[i] = pDoc->m_aqRangeTypes[i];
@@ -671,7 +674,7 @@ BOOL CFenraCoreRule::EncodeDocSettings() {
     const double dHundredths = pDoc->m_aqStopValues[i] * 100;
     if (!(dHundredths >= 0.0 && dHundredths < 65536.0)) {
       return Fail(ImageError::ValueRange, nullptr,
-                  CString::Formatted(_T("The STOP value of AQ%d cannot be stored on the device."), i + 1));
+                  CString::Formatted(CoreText(coretext::IMAGE_STOP_VALUE).GetString(), i + 1));
     }
     StoreLE16(pFV + 2 * i, static_cast<WORD>(dHundredths));
   }
@@ -706,7 +709,7 @@ BOOL CFenraCoreRule::EncodeDataLog(CBlockDataLog* pLog, CFenraDoc* pDoc, BYTE* p
   const int nMaxItems = (pInfo->wSize - IMAGE_DATALOG_HEADER) / IMAGE_DATALOG_ITEM;
   if (nItems > nMaxItems) {
     return Fail(ImageError::DataLogTooLarge, pLog,
-                CString::Formatted(_T("The data log has %d items; the device logs at most %d."), nItems, nMaxItems));
+                CString::Formatted(CoreText(coretext::IMAGE_LOG_ITEMS).GetString(), nItems, nMaxItems));
   }
   CRecordCursor head(pSection, IMAGE_DATALOG_HEADER);
   const int nPins = std::clamp(pLog->m_nInputs, 1, BLOCK_MAX_INPUTS) - 1;
@@ -749,9 +752,9 @@ BOOL CFenraCoreRule::EncodeDataLog(CBlockDataLog* pLog, CFenraDoc* pDoc, BYTE* p
     items.Word(nIndex);
   }
   if (head.Overflowed() || items.Overflowed())
-    return Fail(ImageError::DataLogTooLarge, pLog, _T("The data log does not fit its section of the image."));
+    return Fail(ImageError::DataLogTooLarge, pLog, CoreText(coretext::IMAGE_LOG_SECTION));
   if (items.OutOfRange())
-    return Fail(ImageError::ValueRange, pLog, _T("An item of the data log names a value the device cannot log."));
+    return Fail(ImageError::ValueRange, pLog, CoreText(coretext::IMAGE_LOG_VALUE));
   return TRUE;
 }
 

@@ -215,7 +215,8 @@ class CFenraCoreRule : public CObject {
   BOOL EncodeMessageTextOld(CBlockMSGTEXT* pMsg, BYTE* pMessage);
   // The block a value element shows (its pointer, else its number).
   CBlockObj* WidgetBlock(const CWidget* w);
-  BOOL FailWidget(CBlockMSGTEXT* pMsg, const CWidget* w, const char16_t* pszWhy);
+  // Refuses the program for value element w, nWhy (a core text) saying why.
+  BOOL FailWidget(CBlockMSGTEXT* pMsg, const CWidget* w, UINT nWhy);
 
   // Record of one function block (ImageRecords.cpp).
   // nLength: RecordLength(pBlock), the record's room from nOffset.

@@ -13,6 +13,7 @@
 #include "image/ImageBlockFields.h"
 #include "image/ImageCodes.h"
 #include "image/ImageCursor.h"
+#include "platform/core/CoreText.h"
 
 namespace {
 
@@ -157,7 +158,7 @@ BOOL CFenraCoreRule::WriteAnalogOperand(CBlockObj* pBlock, int nSelector, int nI
   if (nIndex < 0 || nIndex >= kKinds[nSelector].nCount) {
     static const char16_t* kNames[] = {u"AM", u"AQ", u"AI"};
     return Fail(ImageError::ElementIndex, pBlock,
-                CString::Formatted(_T("B%d names %s%d, which the device does not have."), OwnIndex(pBlock),
+                CString::Formatted(CoreText(coretext::IMAGE_NO_SUCH_OPERAND).GetString(), OwnIndex(pBlock),
                                    kNames[nSelector], nIndex + 1));
   }
   c.Word((kKinds[nSelector].nKind << 12) | nIndex);
@@ -166,25 +167,25 @@ BOOL CFenraCoreRule::WriteAnalogOperand(CBlockObj* pBlock, int nSelector, int nI
 
 BOOL CFenraCoreRule::FailLostSlot(const CBlockObj* pBlock) {
   return Fail(ImageError::LostSlot, pBlock,
-              CString::Formatted(_T("B%d has lost the places of its settings: its record cannot be filled."),
+              CString::Formatted(CoreText(coretext::IMAGE_LOST_SLOT).GetString(),
                                  OwnIndex(pBlock)));
 }
 
 BOOL CFenraCoreRule::FailRecord(ImageError nError, const CBlockObj* pBlock, int nLength) {
   if (nError == ImageError::MissingBlockClass) {
     return Fail(nError, pBlock,
-                CString::Formatted(_T("B%d (type %d) lacks the settings of its block type."), OwnIndex(pBlock),
+                CString::Formatted(CoreText(coretext::IMAGE_NO_BLOCK_CLASS).GetString(), OwnIndex(pBlock),
                                    pBlock->m_nType));
   }
   if (nError == ImageError::ValueRange) {
     return Fail(nError, pBlock,
-                CString::Formatted(_T("A setting of B%d lies outside the range the device can store."),
+                CString::Formatted(CoreText(coretext::IMAGE_SETTING_RANGE).GetString(),
                                    OwnIndex(pBlock)));
   }
   if (nLength < 2)
-    return Fail(nError, pBlock, CString::Formatted(_T("B%d has no program memory size."), OwnIndex(pBlock)));
+    return Fail(nError, pBlock, CString::Formatted(CoreText(coretext::IMAGE_NO_MEMORY_SIZE).GetString(), OwnIndex(pBlock)));
   return Fail(nError, pBlock,
-              CString::Formatted(_T("The settings of B%d do not fit its %d bytes of program memory."),
+              CString::Formatted(CoreText(coretext::IMAGE_RECORD_TOO_LONG).GetString(),
                                  OwnIndex(pBlock), nLength));
 }
 

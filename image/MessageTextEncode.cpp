@@ -13,6 +13,7 @@
 #include "image/MessageTextCodes.h"
 #include "messagetext/core/Widget.h"
 #include "platform/core/CodePage.h"
+#include "platform/core/CoreText.h"
 
 namespace {
 
@@ -29,10 +30,10 @@ CBlockObj* CFenraCoreRule::WidgetBlock(const CWidget* w) {
   return w->m_nBlockId > 0 ? FindBlock(w->m_nBlockId) : nullptr;
 }
 
-BOOL CFenraCoreRule::FailWidget(CBlockMSGTEXT* pMsg, const CWidget* w, const char16_t* pszWhy) {
+BOOL CFenraCoreRule::FailWidget(CBlockMSGTEXT* pMsg, const CWidget* w, UINT nWhy) {
   return Fail(ImageError::MessageText, pMsg,
-              CString::Formatted(_T("A value element of the message text B%d (line %d, column %d) %s."),
-                                 pMsg->m_nId - kFirstFunctionBlock, w->m_nLine, w->m_nColumn, pszWhy));
+              CString::Formatted(CoreText(coretext::IMAGE_ELEMENT).GetString(), pMsg->m_nId - kFirstFunctionBlock,
+                                 w->m_nLine, w->m_nColumn, CoreText(nWhy).GetString()));
 }
 
 BOOL CFenraCoreRule::EncodeMessageText(CBlockMSGTEXT* pMsg, int k) {
@@ -85,7 +86,7 @@ BOOL CFenraCoreRule::EncodeMessageWidgets(CBlockMSGTEXT* pMsg, BYTE* pMessage, i
       const CWidget* w = list[i];
       if (!w || w->m_nColumn == -1) continue;  // an element not placed in the line
       const int c = w->m_nColumn - 1;
-      if (c < 0 || c >= MSG_LINE_CELLS) return FailWidget(pMsg, w, u"lies outside its line");
+      if (c < 0 || c >= MSG_LINE_CELLS) return FailWidget(pMsg, w, coretext::IMAGE_ELEMENT_OUTSIDE_LINE);
       // Writes n bytes at column c of the record of line nLine.
       BYTE* rec = nullptr;
       const auto room = [&](int nLine, int n) {
@@ -95,7 +96,7 @@ BOOL CFenraCoreRule::EncodeMessageWidgets(CBlockMSGTEXT* pMsg, BYTE* pMessage, i
       };
       CBlockObj* pBlock = WidgetBlock(w);
       if (w->m_nKind == WIDGET_GRAPH && !pBlock) {
-        if (!room(1, 3)) return FailWidget(pMsg, w, u"does not fit its line");
+        if (!room(1, 3)) return FailWidget(pMsg, w, coretext::IMAGE_ELEMENT_NOT_FIT);
         for (int r = 0; r < MSG_LINES; ++r) {
           BYTE* p = record(r + 1) + c;
           p[0] = 0xDD;
@@ -104,25 +105,25 @@ BOOL CFenraCoreRule::EncodeMessageWidgets(CBlockMSGTEXT* pMsg, BYTE* pMessage, i
         }
         continue;
       }
-      if (!pBlock) return FailWidget(pMsg, w, u"shows a block that the program does not have");
+      if (!pBlock) return FailWidget(pMsg, w, coretext::IMAGE_ELEMENT_NO_BLOCK);
       const int nIndex = pBlock->m_nId - kFirstFunctionBlock;
       BYTE byCode = 0, byFlag = 0;
       const auto valueCode = [&]() {
         if (!GetWidgetValueCode(pBlock->m_nType, w->m_nValueIndex, &byCode, &byFlag)) {
-          FailWidget(pMsg, w, u"shows a value its block does not have");
+          FailWidget(pMsg, w, coretext::IMAGE_ELEMENT_NO_VALUE);
           return false;
         }
         return true;
       };
       const auto wantFunction = [&]() {
         if (nIndex < 0 || nIndex > 0xFFFF) {
-          FailWidget(pMsg, w, u"shows an element where a function block belongs");
+          FailWidget(pMsg, w, coretext::IMAGE_ELEMENT_NOT_FUNCTION);
           return false;
         }
         return true;
       };
       if (w->m_nKind != WIDGET_ONOFF && pBlock == pMsg) {
-        if (!room(l, 1)) return FailWidget(pMsg, w, u"does not fit its line");
+        if (!room(l, 1)) return FailWidget(pMsg, w, coretext::IMAGE_ELEMENT_NOT_FIT);
         switch (w->m_nParamId) {
           case 1: rec[0] = 4; break;
           case 2: rec[0] = 5; break;
@@ -134,12 +135,12 @@ BOOL CFenraCoreRule::EncodeMessageWidgets(CBlockMSGTEXT* pMsg, BYTE* pMessage, i
         WORD wOperand = 0;
         if (!GetOperandWord(&wOperand, pBlock, FALSE)) return FALSE;
         const BOOL bInput = pBlock->m_nType == BLOCK_TYPE_ANALOGIN;
-        if (!room(l, bInput ? 4 : 3)) return FailWidget(pMsg, w, u"does not fit its line");
+        if (!room(l, bInput ? 4 : 3)) return FailWidget(pMsg, w, coretext::IMAGE_ELEMENT_NOT_FIT);
         rec[0] = bInput ? 7 : 14;
         StoreLE16(rec + (bInput ? 2 : 1), wOperand);
       } else if (w->m_nKind == WIDGET_BAR) {
-        if (!room(l, 2)) return FailWidget(pMsg, w, u"does not fit its line");
-        if (nBars >= MSG_BAR_SET / MSG_BAR_RECORD) return FailWidget(pMsg, w, u"is one bar graph too many");
+        if (!room(l, 2)) return FailWidget(pMsg, w, coretext::IMAGE_ELEMENT_NOT_FIT);
+        if (nBars >= MSG_BAR_SET / MSG_BAR_RECORD) return FailWidget(pMsg, w, coretext::IMAGE_ELEMENT_BAR_TOO_MANY);
         if (!wantFunction() || !valueCode()) return FALSE;
         rec[0] = 0xA9;
         rec[1] = static_cast<BYTE>(nBars * 16);
@@ -152,7 +153,7 @@ BOOL CFenraCoreRule::EncodeMessageWidgets(CBlockMSGTEXT* pMsg, BYTE* pMessage, i
         bar[8] = 0;
         bar[9] = static_cast<BYTE>(w->m_nWidth - 1);
       } else if (w->m_nKind == WIDGET_TIME) {
-        if (!room(l, 7)) return FailWidget(pMsg, w, u"does not fit its line");
+        if (!room(l, 7)) return FailWidget(pMsg, w, coretext::IMAGE_ELEMENT_NOT_FIT);
         if (!wantFunction() || !valueCode()) return FALSE;
         rec[0] = 10;
         StoreLE16(rec + 2, static_cast<WORD>(nIndex));
@@ -160,8 +161,8 @@ BOOL CFenraCoreRule::EncodeMessageWidgets(CBlockMSGTEXT* pMsg, BYTE* pMessage, i
         rec[5] = byFlag;
         rec[6] = static_cast<BYTE>(w->m_nOption);
       } else if (w->m_nKind == WIDGET_ONOFF) {
-        if (!room(l, 4)) return FailWidget(pMsg, w, u"does not fit its line");
-        if (nOnOff >= MSG_ONOFF_SET / MSG_ONOFF_TEXT) return FailWidget(pMsg, w, u"is one on/off text too many");
+        if (!room(l, 4)) return FailWidget(pMsg, w, coretext::IMAGE_ELEMENT_NOT_FIT);
+        if (nOnOff >= MSG_ONOFF_SET / MSG_ONOFF_TEXT) return FailWidget(pMsg, w, coretext::IMAGE_ELEMENT_ONOFF_TOO_MANY);
         WORD wOperand = 0;
         if (!GetOperandWord(&wOperand, pBlock, FALSE)) return FALSE;
         rec[0] = 8;
@@ -176,7 +177,7 @@ BOOL CFenraCoreRule::EncodeMessageWidgets(CBlockMSGTEXT* pMsg, BYTE* pMessage, i
       } else if (w->m_nKind == WIDGET_SCOPE || w->m_nKind == WIDGET_POINTER) {
         const BOOL bScope = w->m_nKind == WIDGET_SCOPE;
         int& nCount = bScope ? nScopes : nPointers;
-        if (!room(l + 2, bScope ? 12 : 10)) return FailWidget(pMsg, w, u"does not fit its lines");
+        if (!room(l + 2, bScope ? 12 : 10)) return FailWidget(pMsg, w, coretext::IMAGE_ELEMENT_NOT_FIT_LINES);
         if (!wantFunction() || !valueCode()) return FALSE;
         for (int r = 0; r < 3; ++r) {
           BYTE* p = record(l + r) + c;
@@ -191,9 +192,9 @@ BOOL CFenraCoreRule::EncodeMessageWidgets(CBlockMSGTEXT* pMsg, BYTE* pMessage, i
         }
         ++nCount;
       } else {
-        if (!room(l, 4)) return FailWidget(pMsg, w, u"does not fit its line");
+        if (!room(l, 4)) return FailWidget(pMsg, w, coretext::IMAGE_ELEMENT_NOT_FIT);
         if (nIndex < 0 || nIndex > 0x0FFF || w->m_nKind < 0 || w->m_nKind > 15)
-          return FailWidget(pMsg, w, u"names a value the image cannot hold");
+          return FailWidget(pMsg, w, coretext::IMAGE_ELEMENT_VALUE_RANGE);
         WORD wCode = 0;
         GetElementCode(&wCode, pBlock);
         rec[0] = 2;
@@ -234,7 +235,7 @@ BOOL CFenraCoreRule::EncodeMessageTextOld(CBlockMSGTEXT* pMsg, BYTE* pMessage) {
     const int nWidth = w->m_nWidth;
     const int c = w->m_nColumn - 1;
     if (c < 0 || nWidth < 0 || c + nWidth > MSG_OLD_COLUMNS)
-      return FailWidget(pMsg, w, u"does not fit its line");
+      return FailWidget(pMsg, w, coretext::IMAGE_ELEMENT_NOT_FIT);
     BYTE text[MSG_OLD_COLUMNS];
     int nText = 0;
     for (int i = 0; i < MSG_OLD_COLUMNS; ++i)
@@ -254,7 +255,7 @@ BOOL CFenraCoreRule::EncodeMessageTextOld(CBlockMSGTEXT* pMsg, BYTE* pMessage) {
     if (nCode == 2) {
       CBlockObj* pBlock = WidgetBlock(w);
       if (!pBlock || pBlock->m_nId < kFirstFunctionBlock)
-        return FailWidget(pMsg, w, u"shows a block that the program does not have");
+        return FailWidget(pMsg, w, coretext::IMAGE_ELEMENT_NO_BLOCK);
       WORD wCode = 0;
       GetElementCode(&wCode, pBlock);
       StoreLE16(rec + 2, static_cast<WORD>(pBlock->m_nId - kFirstFunctionBlock));

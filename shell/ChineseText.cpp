@@ -15,6 +15,11 @@ CString ChineseTextOr(WORD key, const CString& english) {
   return g_mapChineseText.Lookup(key, zh) ? zh : english;
 }
 
+CString UiString(UINT nId) {
+  const CString english = AfxLoadString(nId);
+  return g_nUILanguage == UI_LANGUAGE_CHINESE ? ChineseTextOr(static_cast<WORD>(nId), english) : english;
+}
+
 BOOL LookupChineseText(const CWnd* pDialog, WORD key, CString& zh) {
   if (g_nUILanguage == UI_LANGUAGE_CHINESE)
     if (const auto* d = dynamic_cast<const CDialog*>(pDialog); d && d->GetTemplateID())

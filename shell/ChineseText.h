@@ -14,6 +14,9 @@ extern CMap<WORD, WORD, CString, const CString&> g_mapChineseText;
 void InitChineseStringTables();
 // The Chinese text of a key, or the given English text when there is none.
 CString ChineseTextOr(WORD key, const CString& english);
+// String nId of the program's own in the interface language: its Chinese
+// text in the Chinese interface where the tables hold one, else the English.
+CString UiString(UINT nId);
 // The Chinese text of a key in one dialog or page: the dialog's own text of
 // that key where its template has one (a key that names another text in
 // other dialogs), else the table's. FALSE when neither has the key.

@@ -191,7 +191,8 @@ BOOL CFenraApp::InitInstance() {
   for (UINT nId : CoreTextIds())
     SetCoreText(nId, g_nUILanguage == UI_LANGUAGE_CHINESE ? ChineseTextOr(static_cast<WORD>(nId), CString()) : CString());
   // Where the locks of open files cannot be kept, or no undo step can be
-  // stored, the user reads it once.
+  // stored, the user reads it once; what undo steps a removed folder took,
+  // each time.
   auto tell = [frame](UINT nText) {
     return [frame, nText](const CString& folder) {
       frame->m_wndInfoBar.AppendText(CString::Formatted(CoreText(nText).GetString(), folder.GetString()) + u"\r\n");
@@ -199,7 +200,7 @@ BOOL CFenraApp::InitInstance() {
   };
   CFileClaim::SetUnavailableNotice(tell(coretext::CLAIM_LOCKS_UNAVAILABLE));
   CUndoHistory::SetUnavailableNotice(tell(coretext::UNDO_UNAVAILABLE));
-  SetUndoFolderGoneNotice(tell(coretext::UNDO_FOLDER_GONE));
+  SetUndoFolderGoneNotice([frame](const CString& text) { frame->m_wndInfoBar.AppendText(text + u"\r\n"); });
   frame->FitWorkBoxToNames();
   frame->DragAcceptFiles(TRUE);
   const bool bEmbedded = cmdInfo.m_bRunEmbedded || cmdInfo.m_bRunAutomated;
@@ -334,8 +335,7 @@ void CFenraApp::OnFileOpen() {
         if (OpenDocumentFile(path)) ++opened;
       } else {
         CString msg;
-        msg.Format(ChineseTextOr(IDS_BAD_FILE_TYPE, AfxLoadString(IDS_BAD_FILE_TYPE)), appName.GetString(),
-                   ext.GetString());
+        msg.Format(UiString(IDS_BAD_FILE_TYPE), appName.GetString(), ext.GetString());
         AfxMessageBox(msg, MB_ICONINFORMATION);
       }
     }
@@ -394,8 +394,7 @@ void CFenraApp::KeepSettingsAtClose() {
   // a failure (the window's destructor, which wrote the cities, can show none).
   CString error;
   if (CMainFrame* f = MainFrame(); f && !f->SaveAstroCities(&error))
-    AfxMessageBox(CString::Formatted(ChineseTextOr(IDS_CITIES_NOT_KEPT, AfxLoadString(IDS_CITIES_NOT_KEPT)).GetString(),
-                                     error.GetString()),
+    AfxMessageBox(CString::Formatted(UiString(IDS_CITIES_NOT_KEPT).GetString(), error.GetString()),
                   MB_ICONEXCLAMATION);
   if (!SaveStdProfileSettings(&error)) TellSettingsNotKept(error);
 }
@@ -403,8 +402,7 @@ void CFenraApp::KeepSettingsAtClose() {
 void CFenraApp::TellSettingsNotKept(const CString& error, BOOL bAlways) {
   if (m_bSettingsNotKeptTold && !bAlways) return;
   m_bSettingsNotKeptTold = TRUE;
-  AfxMessageBox(CString::Formatted(ChineseTextOr(IDS_SETTINGS_NOT_KEPT, AfxLoadString(IDS_SETTINGS_NOT_KEPT)).GetString(),
-                                   error.GetString()),
+  AfxMessageBox(CString::Formatted(UiString(IDS_SETTINGS_NOT_KEPT).GetString(), error.GetString()),
                 MB_ICONEXCLAMATION);
 }
 

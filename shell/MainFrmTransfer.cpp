@@ -12,6 +12,7 @@
 #include "image/ImageChecksum.h"
 #include "platform/ui/Answering.h"
 #include "platform/ui/ShellOpen.h"
+#include "shell/ChineseText.h"
 #include "shell/DownloadChecks.h"
 #include "shell/IoStatusDlg.h"
 #include "shell/MainFrm.h"
@@ -409,7 +410,7 @@ int CMainFrame::DownloadProgramSteps(CFenraDoc* pDoc) {
     const CString& reason = rule.GetResult().strMessage;
     AppendInfoText(reason + u"\n");
     if (reason.IsEmpty()) AfxMessageBox(IDS_INTERNAL_ERROR, MB_ICONERROR);
-    else AfxMessageBox(CString::Formatted(AfxLoadString(IDS_PROGRAM_NOT_SENT), reason), MB_ICONERROR);
+    else AfxMessageBox(CString::Formatted(UiString(IDS_PROGRAM_NOT_SENT).GetString(), reason.GetString()), MB_ICONERROR);
     return 0;
   }
   DownloadImage image;

@@ -1,7 +1,8 @@
 // The texts the core layer words for a user: file, archive and document
-// errors. Each has a number and an English text; the user interface gives a
-// number the text of its own language (SetCoreText), which CoreText answers
-// from then on. A text keeps the English one's "%s" places, in their order.
+// errors, and why the image codec refuses a program. Each has a number and an
+// English text; the user interface gives a number the text of its own
+// language (SetCoreText), which CoreText answers from then on. A text keeps
+// the English one's places ("%s", "%d"), in their order.
 #pragma once
 
 #include <vector>
@@ -60,6 +61,47 @@ enum : UINT {
   HAND_OVER_UNAVAILABLE,
   UNDO_UNAVAILABLE,
   UNDO_FOLDER_GONE,
+  IMAGE_NO_PROGRAM = 6320,
+  IMAGE_NOT_PREPARED,
+  IMAGE_TOO_MANY_BLOCKS,
+  IMAGE_BLOCKS_LIMIT,
+  IMAGE_NUMBERING,
+  IMAGE_NUMBER_TWICE,
+  IMAGE_NUMBER_MISSING,
+  IMAGE_NUMBER_OUT_OF_PLACE,
+  IMAGE_PROGRAM_TOO_LARGE,
+  IMAGE_MEMORY_AT,
+  IMAGE_TOO_MANY_MESSAGES,
+  IMAGE_NO_ROOM_FOR_MESSAGE,
+  IMAGE_NOT_ENCODABLE,
+  IMAGE_INDEX_OUTSIDE,
+  IMAGE_INPUT_OUTSIDE,
+  IMAGE_NOT_NAMEABLE,
+  IMAGE_ELEMENT_LABEL,
+  IMAGE_TOO_MANY_NAMES,
+  IMAGE_NAME_TOO_LONG,
+  IMAGE_PROGRAM_NAME_TOO_LONG,
+  IMAGE_ANALOG_OUTPUTS,
+  IMAGE_STOP_VALUE,
+  IMAGE_LOG_ITEMS,
+  IMAGE_LOG_SECTION,
+  IMAGE_LOG_VALUE,
+  IMAGE_NO_SUCH_OPERAND,
+  IMAGE_LOST_SLOT,
+  IMAGE_NO_BLOCK_CLASS,
+  IMAGE_SETTING_RANGE,
+  IMAGE_NO_MEMORY_SIZE,
+  IMAGE_RECORD_TOO_LONG,
+  IMAGE_ELEMENT,
+  IMAGE_ELEMENT_OUTSIDE_LINE,
+  IMAGE_ELEMENT_NOT_FIT,
+  IMAGE_ELEMENT_NOT_FIT_LINES,
+  IMAGE_ELEMENT_NO_BLOCK,
+  IMAGE_ELEMENT_NO_VALUE,
+  IMAGE_ELEMENT_NOT_FUNCTION,
+  IMAGE_ELEMENT_BAR_TOO_MANY,
+  IMAGE_ELEMENT_ONOFF_TOO_MANY,
+  IMAGE_ELEMENT_VALUE_RANGE,
 };
 }  // namespace coretext
 

@@ -555,7 +555,8 @@ QWidget* CEdit::CreateWidget(QWidget* parent, const CREATESTRUCT& cs) {
   if (cs.style & ES_MULTILINE) {
     auto* e = new QPlainTextEdit(parent);
     e->setReadOnly(cs.style & ES_READONLY);
-    e->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // Its lines wrap at its width unless it scrolls sideways, as in a dialog.
+    if (cs.style & (ES_AUTOHSCROLL | WS_HSCROLL)) e->setLineWrapMode(QPlainTextEdit::NoWrap);
     if (!(cs.style & WS_VSCROLL)) e->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     if (!(cs.style & WS_HSCROLL)) e->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     if (!(cs.dwExStyle & WS_EX_CLIENTEDGE)) e->setFrameStyle(QFrame::NoFrame);

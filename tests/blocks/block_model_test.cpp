@@ -18,6 +18,7 @@
 #include "document/ActiveDocument.h"
 #include "shell/core/Catalogue.h"
 #include "document/FenraDoc.h"
+#include "support/table/Rows.h"
 
 namespace {
 
@@ -282,7 +283,7 @@ TEST(BlockTypeTable, MessageGraphicBitMarksTheValueTypes) {
 
 TEST(BlockTypeTable, ConcreteClassesAreVersionableSchemaOneAndRegistered) {
   RegisterBlockClasses();
-  for (const TypeRow& row : TypeTable()) {
+  ForEachRow(TypeTable(), [&](const TypeRow& row) {
     SCOPED_TRACE(row.szClass);
     const CRuntimeClass* pClass = CRuntimeClass::FromName(row.szClass);
     ASSERT_NE(pClass, nullptr);
@@ -293,7 +294,7 @@ TEST(BlockTypeTable, ConcreteClassesAreVersionableSchemaOneAndRegistered) {
       EXPECT_EQ(pClass->GetSchema(), 1u);
       EXPECT_TRUE(pClass->IsVersionable());
     }
-  }
+  });
   for (const char* szName : {"CConnectLineObj", "CBlockComment", "CBlockTime", "CBlockAnalog", "CBlockWIFI"})
     EXPECT_NE(CRuntimeClass::FromName(szName), nullptr) << szName;
 }

@@ -10,6 +10,7 @@
 #include "blocks/BlockWord.h"
 #include "eval_fixture.h"
 #include "platform/core/Random.h"
+#include "support/table/Rows.h"
 
 using evaltest::EvalDoc;
 
@@ -299,7 +300,7 @@ TEST(EvalWord, RandomNumberBoundLimits) {
       {"referenced bound below 1", 100, 0.4},
       {"referenced negative bound", 100, -300.0},
   };
-  for (const Case& c : kCases) {
+  ForEachRow(kCases, [&](const Case& c) {
     SCOPED_TRACE(c.note);
     EvalDoc d;
     CBlockObj* p = d.Add(BLOCK_TYPE_RAND);
@@ -309,7 +310,7 @@ TEST(EvalWord, RandomNumberBoundLimits) {
       d.Step(p);
       ASSERT_EQ(p->m_dValue, 0);
     }
-  }
+  });
   // A referenced bound above 32767 is held there.
   EvalDoc d;
   CBlockObj* p = d.Add(BLOCK_TYPE_RAND);
@@ -402,7 +403,7 @@ const TextCase kTextCases[] = {
 }  // namespace
 
 TEST(EvalWord, ValueBoxAndSheetTexts) {
-  for (const TextCase& c : kTextCases) {
+  ForEachRow(kTextCases, [&](const TextCase& c) {
     SCOPED_TRACE("type " + std::to_string(c.nType) + " value " + std::to_string(c.dValue));
     std::unique_ptr<CBlockObj> p(CreateBlockByType(c.nType));
     p->m_ptPos = {100, 200};
@@ -420,7 +421,7 @@ TEST(EvalWord, ValueBoxAndSheetTexts) {
     if (c.sheet) {
       EXPECT_EQ(strSheet, c.sheet);
     }
-  }
+  });
 }
 
 TEST(EvalWord, StepsWithoutAWindowDrawNothingAndKeepTheirValue) {

@@ -8,6 +8,7 @@
 #include "blocks/BlockCounter.h"
 #include "blocks/BlockFactory.h"
 #include "blocks/EvalValue.h"
+#include "support/table/Rows.h"
 
 namespace {
 
@@ -60,7 +61,7 @@ TEST(SheetValueText, AnalogControllersShowTheirValuesInOrder) {
       {821, 99, 7, 0, 0, u"    99"},
       {822, 300, 7, 0, 0, u"     7/   300"},        // stored, then actual
   };
-  for (const Case& c : cases) {
+  ForEachRow(cases, [&](const Case& c) {
     std::unique_ptr<CBlockObj> p(CreateBlockByType(c.nType));
     auto* a = dynamic_cast<CBlockAnalog*>(p.get());
     ASSERT_NE(a, nullptr) << c.nType;
@@ -70,7 +71,7 @@ TEST(SheetValueText, AnalogControllersShowTheirValuesInOrder) {
     a->m_nThreshold2 = c.nTh2;
     a->m_strValueText = u"other";
     EXPECT_EQ(SheetText(a), c.text) << c.nType;
-  }
+  });
 }
 
 }  // namespace

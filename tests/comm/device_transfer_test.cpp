@@ -14,6 +14,7 @@
 #include "comm/DeviceTransfer.h"
 #include "platform/core/MessageMap.h"
 #include "support/comm/SimController.h"
+#include "support/table/Rows.h"
 
 namespace {
 
@@ -307,7 +308,7 @@ TEST_F(Transfer, UploadFaultsOpenNothing) {
        "RTU Function Code 103 Error!\n"},
       {"line dropped", F(0, 0, [](auto& f) { f.dropAfterRequests = 20; }), 0, false, "UpLoad Starts"},
   };
-  for (const auto& c : cases) {
+  ForEachRow(cases, [&](const auto& c) {
     SCOPED_TRACE(c.name);
     host = Host();
     sim->ClearRecords();
@@ -322,7 +323,7 @@ TEST_F(Transfer, UploadFaultsOpenNothing) {
       Start(simdev::SimConfig());
       ASSERT_EQ(xfer.WriteProgramImage(img.Areas(), Target()), 1);
     }
-  }
+  });
 }
 
 TEST_F(Transfer, UploadOfAnEmptyDeviceAborts) {

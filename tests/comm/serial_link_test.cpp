@@ -17,6 +17,7 @@
 #include "comm/SerialLink.h"
 #include "comm/time/TimeUtils.h"
 #include "support/comm/SimController.h"
+#include "support/table/Rows.h"
 
 namespace {
 
@@ -199,7 +200,7 @@ TEST_F(SerialLinkTest, OnlyAFiveByteExceptionFrameIsAnException) {
       {"five bytes of a normal reply", {0x00, 0x03, 0x06, 0x51, 0x02}, COMM_ERR_TIMEOUT},
   };
   WithFaults([](simdev::SimFaults& f) { f.silent = true; });
-  for (const Row& r : rows) {
+  ForEachRow(rows, [&](const Row& r) {
     host.info.clear();
     BYTE frame[RTU_MAX_FRAME];
     const int n = link.m_modbus.BuildRequest(REG_DEVICE_INFO, 3, frame, FC_READ_HOLDING_REGISTERS);
@@ -211,7 +212,7 @@ TEST_F(SerialLinkTest, OnlyAFiveByteExceptionFrameIsAnException) {
     EXPECT_FALSE(link.ReadComm(reply.data(), &len, &err, 150)) << r.what;
     EXPECT_EQ(err, r.expected) << r.what;
     EXPECT_EQ(host.info.size(), r.expected == COMM_ERR_TIMEOUT ? 1u : 0u) << r.what;
-  }
+  });
 }
 
 // Replies that arrive whole but fail the read check, each at its own test.
@@ -227,12 +228,12 @@ TEST_F(SerialLinkTest, DamagedRepliesFailTheirCheck) {
   rows[0].faults.wrongSlave = true;
   rows[1].faults.wrongFunction = true;
   rows[2].faults.badCrc = true;
-  for (const Row& r : rows) {
+  ForEachRow(rows, [&](const Row& r) {
     sim->SetFaults(r.faults);
     WORD len = 0;
     ASSERT_TRUE(ReadInfo(500, &len)) << r.what << " " << err;
     EXPECT_EQ(link.m_modbus.CheckReadReply(reply.data(), len, FC_READ_HOLDING_REGISTERS), r.expected) << r.what;
-  }
+  });
 }
 
 TEST_F(SerialLinkTest, MemoryCardBeginDownloadReplyOf17CompletesARead19) {
@@ -397,7 +398,7 @@ TEST_F(SerialLinkTest, LongWaitsReportRisingProgress) {
     int lastMin, lastMax;
   };
   const Row rows[] = {{"reply after 350 ms", false, 2, 10}, {"no reply", true, 100, 101}};
-  for (const Row& r : rows) {
+  ForEachRow(rows, [&](const Row& r) {
     host.progress.clear();
     host.info.clear();
     WithFaults([&r](simdev::SimFaults& f) {
@@ -423,7 +424,7 @@ TEST_F(SerialLinkTest, LongWaitsReportRisingProgress) {
     } else {
       EXPECT_TRUE(host.info.empty());
     }
-  }
+  });
 }
 
 TEST_F(SerialLinkTest, WritePurgesStaleBytesFirst) {
@@ -502,7 +503,7 @@ TEST_F(SerialLinkTest, LineSettingsReachThePseudoTerminal) {
   };
   const Row rows[] = {{9600, 7, EVENPARITY, TWOSTOPBITS}, {14400, 8, ODDPARITY, ONESTOPBIT},
                       {921600, 8, NOPARITY, ONESTOPBIT}, {28800, 7, NOPARITY, TWOSTOPBITS}};
-  for (const Row& r : rows) {
+  ForEachRow(rows, [&](const Row& r) {
     ASSERT_TRUE(link.OpenComm(r.baud, r.dataBits, r.parity, r.stopBits)) << r.baud;
     DCB dcb;
     ASSERT_TRUE(GetCommState(link.GetPortHandle(), &dcb));
@@ -515,7 +516,7 @@ TEST_F(SerialLinkTest, LineSettingsReachThePseudoTerminal) {
     EXPECT_EQ(dcb.fOutxCtsFlow, 0u);
     EXPECT_EQ(dcb.fOutX, 0u);
     EXPECT_EQ(dcb.fInX, 0u);
-  }
+  });
   EXPECT_FALSE(link.OpenComm(COMM_TRANSFER_BAUD, 9, NOPARITY, ONESTOPBIT));
   ASSERT_EQ(host.messages.size(), 1u);
   EXPECT_EQ(host.messages[0].first, "Communication Port Connection Error, Pease Check!");

@@ -10,6 +10,7 @@
 #include "blocks/ConnectLine.h"
 #include "document/DiagramEdit.h"
 #include "messagetext/core/Widget.h"
+#include "support/table/Rows.h"
 
 using namespace doctest;
 
@@ -124,11 +125,11 @@ TEST(ToolboxPlacement, PointsNearTheEdgeArePulledInsideOutsideRefused) {
     POINT out;
   } cases[] = {{{10, 100}, TRUE, {25, 100}},   {{500, 300}, TRUE, {500, 300}}, {{1010, 760}, TRUE, {999, 718}},
                {{1024, 100}, FALSE, {}},       {{-1, 100}, FALSE, {}},        {{0, 0}, TRUE, {25, 25}}};
-  for (const Case& c : cases) {
+  ForEachRow(cases, [&](const Case& c) {
     POINT p = c.in;
     ASSERT_EQ(ClampPointToDiagram(t.doc, &p, nullptr), c.bOk) << c.in.x << "," << c.in.y;
     if (c.bOk) EXPECT_TRUE(p.x == c.out.x && p.y == c.out.y) << p.x << "," << p.y;
-  }
+  });
   // A comment's margins come from its size.
   const SIZE size = {60, 20};
   POINT p = {1000, 5};

@@ -14,6 +14,7 @@
 #include "blocks/records_bytes.h"
 #include "document/docfile_util.h"
 #include "messagetext/core/Widget.h"
+#include "support/table/Rows.h"
 
 namespace {
 
@@ -183,7 +184,7 @@ TEST_F(DocFileFaultTest, ReadOnlyFileIsNeitherSavedOverNorReplaced) {
          return closes;
        }},
   };
-  for (const Way& w : ways) {
+  ForEachRow(ways, [&](const Way& w) {
     SCOPED_TRACE(w.name);
     messages.clear();
     EXPECT_FALSE(w.save());
@@ -196,7 +197,7 @@ TEST_F(DocFileFaultTest, ReadOnlyFileIsNeitherSavedOverNorReplaced) {
     ASSERT_EQ(::stat(file.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0444u);
     EXPECT_EQ(docfile::FolderNames(dir), std::vector<std::string>{"locked.qfb"});
-  }
+  });
 
   messages.clear();
   host.answer = PathString(dir / "free.qfb");
@@ -236,7 +237,7 @@ TEST_F(DocFileFaultTest, FunctionBlockWireToNoBlockOpensWithANullEnd) {
     int nSrcId, nDstId;
     bool bSrc, bDst;
   } cases[] = {{0, 9999, true, false}, {777, 0, false, true}, {777, 9999, false, false}};
-  for (const auto& c : cases) {
+  ForEachRow(cases, [&](const auto& c) {
     doctest::TestDoc t;
     Fill(t);
     auto* w = static_cast<CConnectLineObj*>(t.doc.m_lineList.GetHead());
@@ -252,7 +253,7 @@ TEST_F(DocFileFaultTest, FunctionBlockWireToNoBlockOpensWithANullEnd) {
     EXPECT_EQ(back->m_pDstBlock != nullptr, c.bDst);
     EXPECT_EQ(back->m_pDocument, &doc);
     EXPECT_EQ(SaveBytes(doc), bytes);
-  }
+  });
 
   // In a ladder diagram the missing start is the power bus.
   doctest::TestDoc lad(LANGUAGE_LAD);
@@ -390,33 +391,114 @@ TEST_F(DocFileCraftedTest, StopValuesThatAreNoNumbers) {
 
 // Wire ends, route points, block and comment places and sizes off the
 // largest sheet would overflow the route arithmetic of the editor: the file
-// is refused. The edge of the largest sheet itself still loads.
+// is refused. A wire at the edge of that range still loads; a block or a
+// comment there lies where no sheet of pages reaches: refused as well.
 TEST_F(DocFileCraftedTest, CoordinatesNoSheetHoldsAreRefused) {
   constexpr LONG kEdge = MAX_DIAGRAM_COORDINATE;
   struct Case {
     const char16_t* what;
     std::function<void(CBlockObj*, CConnectLineObj*, CBlockComment*, LONG)> set;
+    const char16_t* atEdge;  // nullptr: the edge loads
   } cases[] = {
-      {u"wire route coordinate", [](CBlockObj*, CConnectLineObj* w, CBlockComment*, LONG v) { w->m_route[1].x = v; }},
-      {u"wire route coordinate", [](CBlockObj*, CConnectLineObj* w, CBlockComment*, LONG v) { w->m_route[0].y = -v; }},
-      {u"wire start coordinate", [](CBlockObj*, CConnectLineObj* w, CBlockComment*, LONG v) { w->m_ptStart.x = v; }},
-      {u"wire end coordinate", [](CBlockObj*, CConnectLineObj* w, CBlockComment*, LONG v) { w->m_ptEnd.y = -v; }},
-      {u"block position", [](CBlockObj* b, CConnectLineObj*, CBlockComment*, LONG v) { b->m_ptPos.y = v; }},
-      {u"block size", [](CBlockObj* b, CConnectLineObj*, CBlockComment*, LONG v) { b->m_nWidth = v; }},
-      {u"comment position", [](CBlockObj*, CConnectLineObj*, CBlockComment* c, LONG v) { c->m_ptPos.x = -v; }},
-      {u"comment size", [](CBlockObj*, CConnectLineObj*, CBlockComment* c, LONG v) { c->m_size.cy = v; }},
+      {u"wire route coordinate", [](CBlockObj*, CConnectLineObj* w, CBlockComment*, LONG v) { w->m_route[1].x = v; },
+       nullptr},
+      {u"wire route coordinate", [](CBlockObj*, CConnectLineObj* w, CBlockComment*, LONG v) { w->m_route[0].y = -v; },
+       nullptr},
+      {u"wire start coordinate", [](CBlockObj*, CConnectLineObj* w, CBlockComment*, LONG v) { w->m_ptStart.x = v; },
+       nullptr},
+      {u"wire end coordinate", [](CBlockObj*, CConnectLineObj* w, CBlockComment*, LONG v) { w->m_ptEnd.y = -v; },
+       nullptr},
+      {u"block position", [](CBlockObj* b, CConnectLineObj*, CBlockComment*, LONG v) { b->m_ptPos.y = v; },
+       u"beyond the largest sheet"},
+      {u"block size", [](CBlockObj* b, CConnectLineObj*, CBlockComment*, LONG v) { b->m_nWidth = v; },
+       u"beyond the largest sheet"},
+      {u"comment position", [](CBlockObj*, CConnectLineObj*, CBlockComment* c, LONG v) { c->m_ptPos.x = -v; },
+       u"left of or above the sheet"},
+      {u"comment size", [](CBlockObj*, CConnectLineObj*, CBlockComment* c, LONG v) { c->m_size.cy = v; },
+       u"beyond the largest sheet"},
   };
   for (const Case& c : cases) {
     for (LONG v : {kEdge, kEdge + 1, LONG{842137661}, std::numeric_limits<LONG>::max()}) {
+      SCOPED_TRACE(CString(c.what).ToUtf8() + " " + std::to_string(v));
       doctest::TestDoc t;
       Fill(t);
       c.set(static_cast<CBlockObj*>(t.doc.m_blockList.GetHead()),
             static_cast<CConnectLineObj*>(t.doc.m_lineList.GetHead()),
             static_cast<CBlockComment*>(t.doc.m_commentList.GetHead()), v);
       const std::vector<BYTE> bytes = SaveBytes(t.doc);
-      if (v == kEdge) EXPECT_TRUE(LoadKeeping(bytes)) << CString(c.what).ToUtf8();
-      else ExpectRefused(bytes, c.what);
+      if (v != kEdge) ExpectRefused(bytes, c.what);
+      else if (c.atEdge) ExpectRefused(bytes, c.atEdge);
+      else EXPECT_TRUE(LoadKeeping(bytes));
     }
+  }
+}
+
+// A file whose sheet does not hold what is on it (a sheet of 0 x 0, a block
+// or comment past its edge) opens on a sheet grown by whole pages of this
+// screen to hold every block, comment and wire, never smaller than it was;
+// what no sheet can hold (left of or above it, past 100 pages either way) is
+// refused, naming the block or comment.
+TEST_F(DocFileCraftedTest, TheOpenedSheetHoldsEveryBlockAndCommentOrTheFileIsRefusedByName) {
+  const SIZE page = CFenraDoc().m_sizePage;
+  struct Case {
+    const char* name;
+    RECT sheet;
+    POINT block, comment, route;
+    const char16_t* refusal;  // nullptr: opens
+    SIZE expected;            // the sheet opened (when it opens)
+  } cases[] = {
+      {"a sheet of 0 x 0", {0, 0, 0, 0}, {10, 10}, {50, 20}, {30, 30}, nullptr, page},
+      {"a 0 x 0 sheet, a block below the first page",
+       {0, 0, 0, 0}, {10, page.cy + 5}, {50, 20}, {30, 30}, nullptr, {page.cx, 2 * page.cy}},
+      {"a larger screen's sheet stays", {0, 0, 1400, 1050}, {10, 10}, {252, 990}, {30, 30}, nullptr, {1400, 1050}},
+      {"a block past a larger screen's sheet",
+       {0, 0, 1400, 1050}, {3 * page.cx + 5, 10}, {252, 990}, {30, 30}, nullptr, {4 * page.cx, 2 * page.cy}},
+      {"a comment past the sheet", {0, 0, page.cx, page.cy}, {10, 10}, {20, 5 * page.cy}, {30, 30}, nullptr,
+       {page.cx, 6 * page.cy}},
+      {"a wire past the sheet", {0, 0, page.cx, page.cy}, {10, 10}, {20, 20}, {2 * page.cx, 40}, nullptr,
+       {3 * page.cx, page.cy}},
+      {"a block at 3000000", {0, 0, 1400, 1050}, {3000000, 3000000}, {20, 20}, {30, 30}, u"B0", {}},
+      {"a block at -3000000", {0, 0, 1400, 1050}, {-3000000, -3000000}, {20, 20}, {30, 30}, u"B0", {}},
+      {"a block just left of the sheet", {0, 0, 1400, 1050}, {-1, 10}, {20, 20}, {30, 30}, u"B0", {}},
+      {"a comment at 3000000", {0, 0, 1400, 1050}, {10, 10}, {3000000, 10}, {30, 30}, u"the comment \"note\"", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    doctest::TestDoc t;
+    CBlockObj* b = t.Add(BLOCK_TYPE_AND);
+    b->m_ptPos = c.block;
+    auto* w = new CConnectLineObj;
+    w->m_route.Add(POINT{12, 12});
+    w->m_route.Add(c.route);
+    t.doc.AddLine(w);
+    auto* comment = new CBlockComment;
+    comment->m_strText = u"note";
+    comment->m_ptPos = c.comment;
+    comment->m_size = {60, 20};
+    t.doc.AddComment(comment);
+    t.doc.m_rcDiagram = c.sheet;
+    const std::vector<BYTE> bytes = SaveBytes(t.doc);
+    if (c.refusal) {
+      ExpectRefused(bytes, c.refusal);
+      continue;
+    }
+    CFenraDoc doc;
+    CString error;
+    ASSERT_TRUE(ReadDocumentBytes(doc, bytes.data(), bytes.size(), &error)) << error.ToUtf8();
+    const RECT& area = doc.m_rcDiagram;
+    EXPECT_EQ(CRect(area), CRect(0, 0, c.expected.cx, c.expected.cy));
+    for (CObject* o : doc.m_blockList) {
+      const auto* x = static_cast<const CBlockObj*>(o);
+      EXPECT_LT(x->m_ptPos.x + x->m_nWidth, area.right);
+      EXPECT_LT(x->m_ptPos.y + x->m_nHeight, area.bottom);
+    }
+    for (CObject* o : doc.m_commentList) {
+      const auto* x = static_cast<const CBlockComment*>(o);
+      EXPECT_LT(x->m_ptPos.x + x->m_size.cx, area.right);
+      EXPECT_LT(x->m_ptPos.y + x->m_size.cy, area.bottom);
+    }
+    // A sheet that already held everything is kept as it was.
+    if (c.sheet.right == c.expected.cx && c.sheet.bottom == c.expected.cy) EXPECT_EQ(SaveBytes(doc), bytes);
   }
 }
 

@@ -10,6 +10,7 @@
 #include "blocks/ConnectLine.h"
 #include "document/docfile_util.h"
 #include "messagetext/core/Widget.h"
+#include "support/table/Rows.h"
 
 namespace {
 
@@ -378,13 +379,13 @@ TEST_F(DocFileRoundTripTest, NewerSeriesResolvesReferencesOfTheListedClassesOnly
   } cases[] = {{BLOCK_TYPE_DPR, true},   {BLOCK_TYPE_WT, false}, {BLOCK_TYPE_ACOMP, true},
                {BLOCK_TYPE_AAMP, false}, {BLOCK_TYPE_ROL, true}, {BLOCK_TYPE_AND, false}};
   std::vector<int> ids;
-  for (const Case& c : cases) {
+  ForEachRow(cases, [&](const Case& c) {
     CBlockObj* b = t.Add(c.nType);
     ASSERT_TRUE(b) << c.nType;
     b->m_pRefBlock[0] = pCounter;
     b->m_nOptH = 1;
     ids.push_back(b->m_nId);
-  }
+  });
   auto back = SaveAndOpen(t.doc);
   for (size_t i = 0; i < ids.size(); ++i) {
     CBlockObj* b = back->FindBlockByNumber(ids[i]);

@@ -6,6 +6,7 @@
 #include "blocks/BlockComment.h"
 #include "blocks/ConnectLine.h"
 #include "document/BlockKinds.h"
+#include "support/table/Rows.h"
 
 using doctest::TestDoc;
 
@@ -55,11 +56,11 @@ TEST(AddBlock, EachTypeStartsItsOwnRange) {
                         {BLOCK_TYPE_RELAYCOIL, 21000}, {BLOCK_TYPE_AOUTLAD, 22000},  {BLOCK_TYPE_MALE, 5000},
                         {BLOCK_TYPE_FEMALE, 7000}};
   TestDoc t;
-  for (const Case& c : cases) {
+  ForEachRow(cases, [&](const Case& c) {
     CBlockObj* b = t.Add(c.type);
     ASSERT_NE(b, nullptr) << c.type;
     EXPECT_EQ(b->m_nId, c.first) << c.type;
-  }
+  });
   // Coils and inverted outputs share one range.
   EXPECT_EQ(t.Add(BLOCK_TYPE_INVOUT)->m_nId, 21001);
 }
@@ -451,7 +452,7 @@ TEST(FindBlockByNumber, SameAnswerForCloseAndScatteredNumbers) {
       {"close", {9003, 9000, 9001, 9001, 9002, 9005, 9000}},
       {"scattered", {22000, 100, 9000, 100, 15000, 9001, 4230}},
   };
-  for (const Layout& layout : layouts) {
+  ForEachRow(layouts, [&](const Layout& layout) {
     SCOPED_TRACE(layout.name);
     TestDoc t;
     for (int n : layout.numbers) t.Put(BLOCK_TYPE_AND, n);
@@ -476,7 +477,7 @@ TEST(FindBlockByNumber, SameAnswerForCloseAndScatteredNumbers) {
     }
     t.doc.RenumberBlock(firstInList(9000), 9010);
     expectSame("after renumbering");
-  }
+  });
 }
 
 TEST(FindBlockByNumber, LadderPowerBusComesFirst) {

@@ -18,6 +18,7 @@
 #include "document/DocFile.h"
 #include "document/DocTestUtil.h"
 #include "messagetext/core/Widget.h"
+#include "support/table/Rows.h"
 
 namespace {
 
@@ -61,7 +62,7 @@ TEST(ProgramChanged, EveryChangeOfWhatASaveWritesMarksTheProgram) {
        [](CFenraDoc& d, CBlockObj& b) { d.m_ladInputSim.SetAt(b.m_nLinkId, LadInputSimulation{1, 0, 0, 10, 3}); }},
       {"a ladder element's operand", LANGUAGE_LAD, BLOCK_TYPE_MAKE, [](CFenraDoc&, CBlockObj& b) { b.m_nLinkId = 101; }},
   };
-  for (const Change& c : changes) {
+  ForEachRow(changes, [&](const Change& c) {
     SCOPED_TRACE(c.what);
     doctest::TestDoc t(c.nLanguage);
     CBlockObj* b = c.nLanguage == LANGUAGE_LAD ? t.Put(c.nType, 12000, 100) : t.Add(c.nType);
@@ -72,7 +73,7 @@ TEST(ProgramChanged, EveryChangeOfWhatASaveWritesMarksTheProgram) {
     EXPECT_TRUE(t.doc.IsModified());
     t.doc.SetModifiedFlag(FALSE);
     EXPECT_FALSE(t.doc.IsModified()) << "marked saved";
-  }
+  });
 }
 
 TEST(ProgramChanged, AnEditUndoneTheZoomAndAStartedMoveAreNoChange) {
@@ -188,7 +189,7 @@ TEST(ProgramChanged, AnIoBlocksTextFollowsItsNumber) {
                {BLOCK_TYPE_DPR, 9000, 0, u"T"}};
   const fs::path dir = fs::temp_directory_path() / ("fenra-numbertext-" + std::to_string(::getpid()));
   fs::create_directories(dir);
-  for (const auto& c : cases) {
+  ForEachRow(cases, [&](const auto& c) {
     SCOPED_TRACE(c.nType);
     doctest::TestDoc t;
     CBlockObj* b = t.Put(c.nType, c.nId, c.nLink);
@@ -206,7 +207,7 @@ TEST(ProgramChanged, AnIoBlocksTextFollowsItsNumber) {
     CBlockObj* read = again.doc.FindBlockByNumber(c.nId);
     ASSERT_NE(read, nullptr);
     EXPECT_EQ(read->m_strText, bIo ? CString(c.pszText) : CString()) << "the file holds the number's text";
-  }
+  });
   fs::remove_all(dir);
 }
 

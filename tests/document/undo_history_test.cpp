@@ -9,6 +9,7 @@
 #include "document/UndoNotices.h"
 #include "document/ViewLists.h"
 #include "document/docfile_util.h"
+#include "platform/core/CoreText.h"
 #include "platform/core/Folders.h"
 #include "support/process/Environment.h"
 #include "support/process/SelfProgram.h"
@@ -50,24 +51,34 @@ class UndoTest : public docfile::DocFileTest {
   static int Blocks(CFenraDoc& d) { return d.m_blockList.GetCount(); }
 };
 
-TEST_F(UndoTest, NewDocumentUndoEmptiesAndRedoRestores) {
+// The state before a new program's first step is the new program as it was
+// made, its properties too: a Properties change as the first step is
+// undone whole, and Redo brings it again.
+TEST_F(UndoTest, NewDocumentUndoGivesTheNewProgramBackAndRedoRestores) {
   doctest::TestDoc t;
+  ASSERT_TRUE(t.doc.OnNewDocument());
+  const std::vector<BYTE> made = docfile::SaveBytes(t.doc);
   CUndoHistory& h = t.doc.m_undo;
   EXPECT_FALSE(h.CanUndo());
   EXPECT_FALSE(h.Undo()) << "no snapshot yet";
-  t.doc.m_strProgramName = u"kept";
+  t.doc.m_strCreator = u"X";
+  t.doc.m_strProgramName = u"changed";
+  ASSERT_TRUE(h.SaveSnapshot(&t.doc));
   Edit(t);
-  EXPECT_EQ(h.GetCurrentIndex(), 1);
+  const std::vector<BYTE> edited = docfile::SaveBytes(t.doc);
+  EXPECT_EQ(h.GetCurrentIndex(), 2);
   EXPECT_TRUE(h.Undo());
-  EXPECT_EQ(Blocks(t.doc), 0);
-  EXPECT_EQ(t.doc.m_strProgramName, CString(u"kept")) << "the properties stay";
+  EXPECT_TRUE(h.Undo());
+  EXPECT_EQ(docfile::SaveBytes(t.doc), made) << "the properties of the first step stayed";
+  EXPECT_EQ(t.doc.m_strCreator, CString());
   EXPECT_FALSE(h.CanUndo());
   EXPECT_FALSE(h.Undo()) << "step 0 does nothing";
   EXPECT_TRUE(h.Redo());
-  EXPECT_EQ(Blocks(t.doc), 1);
+  EXPECT_EQ(t.doc.m_strCreator, CString(u"X"));
+  EXPECT_TRUE(h.Redo());
+  EXPECT_EQ(docfile::SaveBytes(t.doc), edited);
   EXPECT_FALSE(h.CanRedo());
   EXPECT_FALSE(h.Redo()) << "the top does nothing";
-  EXPECT_EQ(h.GetCurrentIndex(), 1);
   EXPECT_TRUE(messages.empty());
 }
 
@@ -312,54 +323,86 @@ TEST_F(UndoTest, TheStepsOutliveTheRuntimeFolder) {
 }
 
 // Where the history's folder goes all the same (the temporary folder was
-// cleared while the program ran), its steps are lost: no edit and no Undo
-// shows a message for it, and the drawing stays. The history starts anew:
-// an Undo that found the steps gone keeps the program as it is as the first
-// step; else the first edit after is the first step, behind which Undo does
-// not go (the empty diagram never comes back in place of the program). The
-// user is told once in the program's life, naming the folder, however many
-// documents lost theirs.
-TEST_F(UndoTest, AHistoryWhoseFolderWentStartsAnewAndTheUserIsToldOnce) {
+// cleared while the program ran), the steps on disk go with it, but the
+// history keeps the last step and the state before it in memory: the step
+// just made, or the one made before the folder went, can still be undone,
+// and the drawing never changes for a failure. No edit and no Undo shows a
+// message; the information window says how many steps Undo and Redo lost.
+TEST_F(UndoTest, AHistoryWhoseFolderWentCanStillUndoItsLastStep) {
+  namespace fs = std::filesystem;
+  std::vector<std::string> told;
+  SetUndoFolderGoneNotice([&](const CString& text) { told.push_back(text.ToUtf8()); });
+  const auto lostWords = [](const CString& folder, int nUndo, int nRedo) {
+    return CString::Formatted(CoreText(coretext::UNDO_FOLDER_GONE).GetString(), folder.GetString(), nUndo, nRedo)
+        .ToUtf8();
+  };
+  struct Case {
+    const char* name;
+    int nUndosBefore;  // of three edits, undone before the folder goes
+    bool bEditAfter;   // an edit after it went (Select All, Delete), then Undo
+    int nLostUndo, nLostRedo;
+  } cases[] = {
+      {"Undo after the folder went", 0, false, 2, 0},
+      {"an edit after the folder went, then Undo", 0, true, 2, 0},
+      {"Undo with a step to redo", 1, false, 1, 1},
+      {"an edit with a step to redo", 1, true, 1, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    told.clear();
+    doctest::TestDoc t;
+    CUndoHistory& h = t.doc.m_undo;
+    Edit(t);
+    Edit(t, BLOCK_TYPE_OR);
+    Edit(t, BLOCK_TYPE_NOT);
+    std::vector<std::vector<BYTE>> states = {docfile::SaveBytes(t.doc)};
+    for (int i = 0; i < c.nUndosBefore; ++i) {
+      ASSERT_TRUE(h.Undo());
+      states.insert(states.begin(), docfile::SaveBytes(t.doc));
+    }
+    ASSERT_TRUE(h.Undo());
+    const std::vector<BYTE> before = docfile::SaveBytes(t.doc);
+    ASSERT_TRUE(h.Redo());
+    const CString lost = h.GetFolder();
+    fs::remove_all(FolderOf(h));
+
+    std::vector<BYTE> undone = before;
+    if (c.bEditAfter) {
+      undone = docfile::SaveBytes(t.doc);
+      t.doc.DeleteContents();
+      ASSERT_TRUE(h.SaveSnapshot(&t.doc));
+    }
+    EXPECT_TRUE(h.CanUndo());
+    ASSERT_TRUE(h.Undo());
+    EXPECT_EQ(docfile::SaveBytes(t.doc), undone) << "the last step was not undone";
+    EXPECT_TRUE(fs::is_directory(FolderOf(h)));
+    // Redo brings the step back; no more than the kept ones remain.
+    ASSERT_TRUE(h.Redo());
+    EXPECT_EQ(Blocks(t.doc), c.bEditAfter ? 0 : 3 - c.nUndosBefore);
+    EXPECT_FALSE(h.CanRedo());
+    ASSERT_TRUE(h.Undo());
+    if (!c.bEditAfter) EXPECT_FALSE(h.CanUndo());
+    EXPECT_TRUE(messages.empty()) << messages.front().ToUtf8();
+    EXPECT_EQ(told, std::vector<std::string>{lostWords(lost, c.nLostUndo, c.nLostRedo)});
+  }
+  SetUndoFolderGoneNotice(nullptr);
+}
+
+// With every step kept in memory, nothing is lost: the history goes on in a
+// new folder and the user is told nothing.
+TEST_F(UndoTest, AFolderThatWentWithNothingLostSaysNothing) {
   namespace fs = std::filesystem;
   std::vector<CString> told;
-  SetUndoFolderGoneNotice([&](const CString& folder) { told.push_back(folder); });
-  doctest::TestDoc a, b;
-  for (doctest::TestDoc* t : {&a, &b}) {
-    Edit(*t);
-    Edit(*t, BLOCK_TYPE_OR);
-  }
-  const CString lost = a.doc.m_undo.GetFolder();
-  fs::remove_all(FolderOf(a.doc.m_undo));
-  fs::remove_all(FolderOf(b.doc.m_undo));
-
-  // a: an Undo first. Nothing comes back; the next edit can be undone.
-  CUndoHistory& h = a.doc.m_undo;
-  const std::vector<BYTE> before = docfile::SaveBytes(a.doc);
-  EXPECT_FALSE(h.Undo());
-  EXPECT_EQ(docfile::SaveBytes(a.doc), before);
-  EXPECT_FALSE(h.CanUndo());
-  EXPECT_FALSE(h.CanRedo());
-  Edit(a, BLOCK_TYPE_NOT);
-  EXPECT_TRUE(h.Undo());
-  EXPECT_EQ(docfile::SaveBytes(a.doc), before);
-  EXPECT_FALSE(h.CanUndo());
-  EXPECT_TRUE(h.Redo());
-  EXPECT_EQ(Blocks(a.doc), 3);
-  EXPECT_TRUE(fs::is_directory(FolderOf(h)));
-
-  // b: an edit first. The state before it is gone; the next can be undone.
-  CUndoHistory& g = b.doc.m_undo;
-  Edit(b, BLOCK_TYPE_NOT);
-  EXPECT_FALSE(g.CanUndo());
-  EXPECT_FALSE(g.Undo());
-  EXPECT_EQ(Blocks(b.doc), 3);
-  const std::vector<BYTE> kept = docfile::SaveBytes(b.doc);
-  Edit(b, BLOCK_TYPE_AND);
-  EXPECT_TRUE(g.Undo());
-  EXPECT_EQ(docfile::SaveBytes(b.doc), kept);
-  EXPECT_FALSE(g.CanUndo());
-  EXPECT_TRUE(messages.empty()) << messages.front().ToUtf8();
-  EXPECT_EQ(told, std::vector<CString>{lost});
+  SetUndoFolderGoneNotice([&](const CString& text) { told.push_back(text); });
+  doctest::TestDoc t;
+  ASSERT_TRUE(t.doc.OnNewDocument());
+  const std::vector<BYTE> made = docfile::SaveBytes(t.doc);
+  Edit(t);
+  fs::remove_all(FolderOf(t.doc.m_undo));
+  ASSERT_TRUE(t.doc.m_undo.Undo());
+  EXPECT_EQ(docfile::SaveBytes(t.doc), made);
+  EXPECT_TRUE(told.empty());
+  EXPECT_TRUE(messages.empty());
   SetUndoFolderGoneNotice(nullptr);
 }
 

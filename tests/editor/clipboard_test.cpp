@@ -28,6 +28,7 @@
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/Resource.h"
 #include "res/ResourceScripts.h"
+#include "support/table/Rows.h"
 
 using namespace drawtest;
 
@@ -342,7 +343,7 @@ TEST_F(Clipboard, APasteNearTheEdgeOfASheetSmallerThanAPageGrowsTheSheet) {
     LargerScreen() { SetDocumentDisplaySize(1600, 1000); }
     ~LargerScreen() { SetDocumentDisplaySize(1024, 768); }  // the tests' screen
   } screen;
-  for (const auto& c : cases) {
+  ForEachRow(cases, [&](const auto& c) {
     SCOPED_TRACE(c.name);
     Program b;
     ASSERT_TRUE(ReadDocumentBytes(b.doc, file.data(), file.size(), nullptr));
@@ -371,7 +372,7 @@ TEST_F(Clipboard, APasteNearTheEdgeOfASheetSmallerThanAPageGrowsTheSheet) {
     ASSERT_TRUE(ReadDocumentBytes(reread, saved.data(), saved.size(), nullptr));
     EXPECT_EQ(CRect(reread.m_rcDiagram), CRect(b.doc.m_rcDiagram));
     for (CObject* o : reread.m_blockList) EXPECT_TRUE(onSheet(reread, static_cast<CBlockObj*>(o)));
-  }
+  });
 }
 
 // A program made on a larger screen (a sheet of 1400 x 1050, 1.37 pages of
@@ -401,7 +402,7 @@ TEST_F(Clipboard, APasteBelowTheFirstPageOfASheetFromALargerScreenKeepsEveryBloc
     }
     return true;
   };
-  for (const auto& c : cases) {
+  ForEachRow(cases, [&](const auto& c) {
     SCOPED_TRACE(c.name);
     Program b;
     ASSERT_EQ(b.doc.m_sizePage.cx, 1024);  // the tests' screen
@@ -421,7 +422,7 @@ TEST_F(Clipboard, APasteBelowTheFirstPageOfASheetFromALargerScreenKeepsEveryBloc
     EXPECT_EQ(reread.m_blockList.GetCount(), 3);
     EXPECT_EQ(CRect(reread.m_rcDiagram), CRect(c.sheet));
     EXPECT_TRUE(allOnSheet(reread));
-  }
+  });
 }
 
 // A far paste is a new program's first step: Undo empties the program and
@@ -656,7 +657,7 @@ TEST_F(Clipboard, LanguageChecks) {
       {"coil into FBD", LANGUAGE_LAD, {BLOCK_TYPE_RELAYCOIL}, LANGUAGE_FBD, false, u"Insertion is not allowed."},
       {"timer into LAD", LANGUAGE_FBD, {BLOCK_TYPE_DPR}, LANGUAGE_LAD, true, nullptr},
   };
-  for (const Refusal& c : cases) {
+  ForEachRow(cases, [&](const Refusal& c) {
     SCOPED_TRACE(c.name);
     CTestAnswers::Reset();
     Program a(c.nSourceLanguage);
@@ -666,12 +667,12 @@ TEST_F(Clipboard, LanguageChecks) {
     Program b(c.nTargetLanguage);
     const std::vector<BYTE> before = b.Saved();
     EXPECT_EQ(b.Paste(records), c.bAccepted);
-    if (c.bAccepted) continue;
+    if (c.bAccepted) return;
     EXPECT_EQ(b.Saved(), before);
     EXPECT_TRUE(b.view.m_selBlocks.IsEmpty());
     ASSERT_EQ(Boxes().size(), 1u);
     EXPECT_EQ(Boxes()[0].text.Find(c.text), 0) << Boxes()[0].text.ToUtf8();
-  }
+  });
 }
 
 TEST_F(Clipboard, ALadderContactIsListedByItsNameInTheRefusal) {
@@ -893,7 +894,7 @@ TEST_F(Clipboard, AMessageTextTakesItsValueElementsAlong) {
       {"cut, another program", Then::Cut, false},
       {"cut undone, same program", Then::CutUndone, true},
   };
-  for (const auto& c : cases) {
+  ForEachRow(cases, [&](const auto& c) {
     SCOPED_TRACE(c.name);
     CTestAnswers::Reset();
     MessageSource a;
@@ -950,7 +951,7 @@ TEST_F(Clipboard, AMessageTextTakesItsValueElementsAlong) {
     ASSERT_NE(r, nullptr);
     ASSERT_EQ(r->m_aWidgets[1].GetSize(), 1);
     EXPECT_EQ(r->m_aWidgets[1][0]->m_nBlockId, t->m_nId);
-  }
+  });
 }
 
 // The elements' block numbers of a message text, in ascending order.
@@ -976,7 +977,7 @@ TEST_F(Clipboard, AnElementNamingABlockDeletedSinceTheCopyIsLeftOut) {
     bool bNamed;
   } cases[] = {{"deleted", 0, false}, {"deleted, undone", 1, true}, {"undone, redone", 2, false},
                {"undone, redone, undone", 3, true}};
-  for (const auto& c : cases) {
+  ForEachRow(cases, [&](const auto& c) {
     SCOPED_TRACE(c.name);
     CTestAnswers::Reset();
     Program a;
@@ -1000,14 +1001,14 @@ TEST_F(Clipboard, AnElementNamingABlockDeletedSinceTheCopyIsLeftOut) {
     ASSERT_NE(pasted, nullptr);
     if (!c.bNamed) {
       EXPECT_EQ(pasted->m_aWidgets[0].GetSize(), 0);
-      continue;
+      return;
     }
     ASSERT_EQ(pasted->m_aWidgets[0].GetSize(), 1);
     const CBlockObj* named = pasted->m_aWidgets[0][0]->m_pBlock;
     ASSERT_NE(named, nullptr);
     EXPECT_EQ(named->m_nId, FIRST_FUNCTION_BLOCK_NUMBER);
     EXPECT_EQ(named->m_ptPos.y, 60) << "the first timer, brought back";
-  }
+  });
 }
 
 // A ladder's message text names an input and a flag by their numbers (I/O
@@ -1109,7 +1110,7 @@ TEST_F(Clipboard, DataThisProgramDidNotCopyComeFromAnUnknownSource) {
       {"an older copy put back", [&] { OfferAsAnotherClient(older); }},
       {"foreign records with this program's formats", [&] { OfferAsAnotherClient(last, foreign); }},
   };
-  for (const auto& c : cases) {
+  ForEachRow(cases, [&](const auto& c) {
     SCOPED_TRACE(c.name);
     CTestAnswers::Reset();
     c.offer();
@@ -1119,7 +1120,7 @@ TEST_F(Clipboard, DataThisProgramDidNotCopyComeFromAnUnknownSource) {
     ASSERT_EQ(Boxes().size(), 1u);
     EXPECT_NE(Boxes()[0].text.Find(u"not available in the current programming language"), -1)
         << Boxes()[0].text.ToUtf8();
-  }
+  });
 
   // Of an unknown source, the element naming the counter left behind is left
   // out, also where the target's B2 is a counter.

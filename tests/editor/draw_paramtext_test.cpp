@@ -14,6 +14,7 @@
 #include "blocks/BlockComm.h"
 #include "drawing/DrawTools.h"
 #include "shell/core/Catalogue.h"
+#include "support/table/Rows.h"
 
 using namespace drawtest;
 
@@ -322,7 +323,7 @@ TEST(DrawParamText, MeasuredColumnsFollowTheirLine) {
       {BLOCK_TYPE_AMATH, 1.0, u"V1=0", 20},
       {BLOCK_TYPE_THTRG, 0.0, u"G_T=00:00s", 5},
   };
-  for (const auto& c : cases) {
+  ForEachRow(cases, [&](const auto& c) {
     CBlockObj* b = s.Add(c.nType, 200, 100);
     ASSERT_NE(b, nullptr);
     if (b->IsKindOf(RUNTIME_CLASS(CBlockAnalog))) AnalogOf(b).m_dGain = c.dGain;
@@ -330,7 +331,7 @@ TEST(DrawParamText, MeasuredColumnsFollowTheirLine) {
     int nLeft = 0;
     FormatParamText(b, &dc, b->m_nInputs - 1, 6, lines, &nLeft);
     EXPECT_EQ(nLeft, dc.GetTextExtent(CString(c.pszMeasured)).cx + c.nPad) << c.nType;
-  }
+  });
 }
 
 // On the diagram the measured column of an analog block starts where the

@@ -9,6 +9,7 @@
 
 #include "blocks/BlockAnalog.h"
 #include "draw_fixture.h"
+#include "support/table/Rows.h"
 
 using namespace drawtest;
 
@@ -95,7 +96,7 @@ const ShownCase kCases[] = {
 }  // namespace
 
 TEST(DrawValues, FrameColourAndValueStripOfAStep) {
-  for (const ShownCase& c : kCases) {
+  ForEachRow(kCases, [&](const ShownCase& c) {
     SCOPED_TRACE("type " + std::to_string(c.nType));
     Scene s;
     CBlockObj* b = s.Add(c.nType, 100, 60);
@@ -111,7 +112,7 @@ TEST(DrawValues, FrameColourAndValueStripOfAStep) {
     EXPECT_EQ(img.At(x + w / 2, 60), c.crFrame) << "frame";
     if (c.nHalfWidths == 0) {
       EXPECT_EQ(img.Count(x, yTop, x + 3 * w, yTop + 40, kStrip), 0) << "no value strip";
-      continue;
+      return;
     }
     const int xEnd = x + w * c.nHalfWidths / 2;  // the strip's right edge, excluded
     const int yEnd = yTop + 12 * c.nLines;       // its bottom edge, excluded
@@ -119,5 +120,5 @@ TEST(DrawValues, FrameColourAndValueStripOfAStep) {
     EXPECT_EQ(img.At(xEnd - 1, yEnd - 1), kStrip) << "bottom right";
     EXPECT_NE(img.At(xEnd, yEnd - 1), kStrip) << "right of the strip";
     EXPECT_NE(img.At(xEnd - 1, yEnd), kStrip) << "below the strip";
-  }
+  });
 }

@@ -21,6 +21,7 @@
 #include "platform/ui/Afx.h"
 #include "support/simulation/ReferenceProgram.h"
 #include "support/simulation/ReferenceRoutes.h"
+#include "support/table/Rows.h"
 
 using namespace simtest;
 
@@ -80,6 +81,7 @@ class EditWalk {
   explicit EditWalk(unsigned seed) : m_rng(seed) {}
 
   void Run(int nBlocks, int nSteps) {
+    const FailureMark mark;  // this walk's own failures end it, not an earlier seed's
     CTestAnswers::Enable(true);
     BuildReferenceFbd(m_sim, nBlocks);
     CFenraDoc& doc = m_sim.doc;
@@ -92,8 +94,8 @@ class EditWalk {
     m_states = {{}, Bytes(doc)};
     ASSERT_EQ(doc.m_undo.GetCurrentIndex(), 1);
     CheckDocument(doc, "start");
-    for (int i = 0; i < nSteps && !::testing::Test::HasFatalFailure(); ++i) Step(i);
-    if (::testing::Test::HasFatalFailure()) return;
+    for (int i = 0; i < nSteps && !mark.FailedFatally(); ++i) Step(i);
+    if (mark.FailedFatally()) return;
     // The final state becomes the last step, then the whole history is walked.
     view.SaveUndoSnapshot();
     Record();
@@ -246,7 +248,7 @@ TEST(EditWalk, RandomEditsKeepNumbersReferencesFileAndHistorySound) {
   RegisterBlockClasses();
   const int nSeeds = EnvInt("FENRA_EDIT_WALK_SEEDS", 3);
   const int nSteps = EnvInt("FENRA_EDIT_WALK_STEPS", 40);
-  for (int seed = 1; seed <= nSeeds && !::testing::Test::HasFatalFailure(); ++seed) {
+  for (int seed = 1; seed <= nSeeds; ++seed) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     EditWalk(static_cast<unsigned>(seed)).Run(300, nSteps);
   }

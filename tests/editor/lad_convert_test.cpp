@@ -483,10 +483,10 @@ void BuildRandomLadder(Ladder& lad, unsigned seed) {
 // Random ladders: rungs of random series and parallel groups of contacts.
 TEST(LadConvertEquivalence, SeededRandomLadders) {
   for (unsigned seed = 10; seed < 30; ++seed) {
+    SCOPED_TRACE(testing::Message() << "seed " << seed);
     Ladder lad;
     BuildRandomLadder(lad, seed);
     EXPECT_GT(ExpectSameOutputs(lad, seed, 6, 40), 0) << "no output ever on, seed " << seed;
-    if (HasFatalFailure()) return;
   }
 }
 

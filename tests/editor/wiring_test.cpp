@@ -3,6 +3,7 @@
 // ladder diagrams, through connector pairs), junction dots, moving a wire's
 // end, and the route and number bookkeeping.
 #include "draw_fixture.h"
+#include "support/table/Rows.h"
 
 using namespace drawtest;
 
@@ -105,7 +106,7 @@ TEST(Wiring, FunctionBlockDiagramRefusals) {
       {"into a fed input", 10, 0, true, false},
       {"into a free input", 10, 1, true, true},
   };
-  for (const Case& c : cases) {
+  ForEachRow(cases, [&](const Case& c) {
     Wiring s;
     CBlockObj* a = s.Add(BLOCK_TYPE_AND, 100, 100);
     CBlockObj* b = s.Add(BLOCK_TYPE_AND, 300, 100);
@@ -117,7 +118,7 @@ TEST(Wiring, FunctionBlockDiagramRefusals) {
     s.Connect(a, c.aPin, b, c.bPin);
     EXPECT_EQ(s.Lines() - n, c.bMade ? 1 : 0) << c.name;
     EXPECT_EQ(s.view.m_nWireTargetState, 0) << c.name;
-  }
+  });
 }
 
 TEST(Wiring, AFedInputStartsAWireOnlyWhenForced) {
@@ -180,13 +181,13 @@ TEST(Wiring, ConnectorCompatibilityTable) {
       {608, 413, 0, false}, {702, 705, 0, true},  {700, 705, 0, false}, {860, 605, 0, true},
   };
   Wiring s;
-  for (const Case& c : cases) {
+  ForEachRow(cases, [&](const Case& c) {
     CBlockObj* o = s.Add(c.nOut, 50, 50);
     CBlockObj* i = s.Add(c.nIn, 200, 50);
     ASSERT_TRUE(o && i) << c.nOut << " " << c.nIn;
     EXPECT_EQ(s.view.AreConnectorsCompatible(o, i, c.nPin), c.bOk ? TRUE : FALSE)
         << c.nOut << " -> " << c.nIn << " pin " << c.nPin;
-  }
+  });
 }
 
 TEST(Wiring, AConnectorPairIsJudgedByTheBlockBehindIt) {

@@ -7,6 +7,7 @@
 #include "res/ResourceScripts.h"
 #include "shell/core/Catalogue.h"
 #include "support/gdi/MemorySurface.h"
+#include "support/table/Rows.h"
 
 using namespace drawtest;
 
@@ -38,14 +39,14 @@ TEST_F(Palette, EntryListsFollowKindAndSeries) {
       {4, LANGUAGE_FBD, 0x51, 27, 830, 856}, {4, LANGUAGE_FBD, 0x50, 0, 0, 0},
       {5, LANGUAGE_FBD, 0x53, 20, 860, 879}, {6, LANGUAGE_FBD, 0x51, 1, 911, 911},
   };
-  for (const Case& c : cases) {
+  ForEachRow(cases, [&](const Case& c) {
     const std::vector<int> t = CWorkspaceView::GetEntryTypes(c.nCategory, c.nLanguage, c.bySeries);
     ASSERT_EQ(t.size(), c.nCount) << c.nCategory << " " << int(c.bySeries);
     if (!t.empty()) {
       EXPECT_EQ(t.front(), c.nFirst);
       EXPECT_EQ(t.back(), c.nLast);
     }
-  }
+  });
   // The longest list ends inside the scroll extent.
   EXPECT_EQ(CWorkspaceView::GetEntryRect(26).bottom, 1247);
 }

@@ -17,6 +17,7 @@
 #include "EveryTypeCases.h"
 #include "ImageRoundTrip.h"
 #include "ImageTestUtil.h"
+#include "support/table/Rows.h"
 
 using namespace imagetest;
 using namespace everytype;
@@ -46,7 +47,7 @@ TEST(ImageEveryType, EveryEncodableTypeHasACase) {
 TEST(ImageEveryType, RecordOfEachTypeInBothSeries) {
   for (WORD model : {kOlderModel, kNewerModel}) {
     const bool newer = model == kNewerModel;
-    for (const TypeCase& c : kCases) {
+    ForEachRow(kCases, [&](const TypeCase& c) {
       SCOPED_TRACE(::testing::Message() << "type " << c.nType << (newer ? " newer" : " older"));
       ImageDoc d(model);
       CBlockObj* refs[3];
@@ -67,7 +68,7 @@ TEST(ImageEveryType, RecordOfEachTypeInBothSeries) {
       // The record ends where its length says: the J fill follows.
       EXPECT_EQ(d.rule.GetProgram()[12 + nLength], 0xFF);
       if (b->m_nType != BLOCK_TYPE_SOFTKEY) { EXPECT_EQ(b->m_wMemSize, nLength); }
-    }
+    });
   }
 }
 
@@ -76,7 +77,7 @@ TEST(ImageEveryType, RecordOfEachTypeInBothSeries) {
 TEST(ImageEveryType, EachRecordDecodesToItsBlock) {
   for (WORD model : {kOlderModel, kNewerModel}) {
     const bool newer = model == kNewerModel;
-    for (const TypeCase& c : kCases) {
+    ForEachRow(kCases, [&](const TypeCase& c) {
       SCOPED_TRACE(::testing::Message() << "type " << c.nType << (newer ? " newer" : " older"));
       const std::string expected = newer && c.newer ? c.newer : c.older;
       ImageBytes image;
@@ -111,6 +112,6 @@ TEST(ImageEveryType, EachRecordDecodesToItsBlock) {
       for (int n = 0; n < 4; ++n) bUnnamedRef |= *flags[n] && b->m_nRefId[n] < 0;
       if (bUnnamedRef) got.replace(3, 2, expected.substr(3, 2));
       EXPECT_EQ(got, expected);
-    }
+    });
   }
 }

@@ -7,6 +7,7 @@
 #include "image/ImageCodes.h"
 #include "image/ImageCursor.h"
 #include "image/ImageLayout.h"
+#include "support/table/Rows.h"
 
 TEST(ImageLayout, SectionTableRowsAndPlaces) {
   struct Row { const char* name; int buffer, offset, size; };
@@ -75,7 +76,7 @@ TEST(ImageCodes, FunctionCodeWordsAndTheirInverse) {
       {872, 0x5140}, {873, 0x5440}, {878, 0x5940}, {879, 0x5B40},
       {600, 0x0000}, {603, 0x0030}, {604, 0x0040}, {606, 0xFFFF}, {610, 0x00A0}, {611, 0x00B0},
   };
-  for (const Case& c : cases) {
+  ForEachRow(cases, [&](const Case& c) {
     WORD w = 0;
     ASSERT_TRUE(LookupElementCode(c.type, &w)) << c.type;
     EXPECT_EQ(w, c.word) << c.type;
@@ -84,7 +85,7 @@ TEST(ImageCodes, FunctionCodeWordsAndTheirInverse) {
       EXPECT_TRUE(LookupFunctionCodeType(c.word, &t));
       EXPECT_EQ(t, c.type);
     }
-  }
+  });
   WORD w = 0x5555;
   EXPECT_FALSE(LookupElementCode(857, &w));
   EXPECT_FALSE(LookupElementCode(612, &w));

@@ -6,6 +6,7 @@
 
 #include "ImageRoundTrip.h"
 #include "MessageProgram.h"
+#include "support/table/Rows.h"
 
 using namespace imagetest;
 
@@ -103,7 +104,7 @@ TEST(ImageMessages, DecodedElementsOfEveryKind) {
       {1, 1, 0, WIDGET_SCOPE, 9000, 16, 12},     // scope
       {1, 2, 0, WIDGET_POINTER, 9001, 30, 12},   // pointer
   };
-  for (const auto& e : kExpected) {
+  ForEachRow(kExpected, [&](const auto& e) {
     SCOPED_TRACE(::testing::Message() << "set " << e.nSet << " line " << e.nLine << " #" << e.nIndex);
     const CWidget* w = WidgetAt(msg, e.nSet, e.nLine, e.nIndex);
     ASSERT_NE(w, nullptr);
@@ -113,7 +114,7 @@ TEST(ImageMessages, DecodedElementsOfEveryKind) {
     EXPECT_EQ(w->m_pBlock->m_nId, e.nBlock);
     EXPECT_EQ(w->m_nParamId, e.nParam);
     EXPECT_EQ(w->m_nWidth, e.nWidth);
-  }
+  });
   EXPECT_EQ(WidgetAt(msg, 0, 3, 0)->m_strStateText[2][1], CString(_T("B")));
   EXPECT_EQ(WidgetAt(msg, 1, 1, 0)->m_nOption, 25);
   EXPECT_EQ(doc.m_nScopeTime, 25);
@@ -199,7 +200,7 @@ TEST(ImageMessages, ElementsOfLaterBlocksAreResolved) {
 // set (-1) is written as 0xFF and comes back unset, not as priority 127.
 TEST(ImageMessages, PriorityAndAcknowledge) {
   const struct { int nAck, nPriority; const char* byte; } kCases[] = {{0, 3, "03"}, {1, 15, "8F"}, {0, -1, "FF"}};
-  for (const auto& k : kCases) {
+  ForEachRow(kCases, [&](const auto& k) {
     SCOPED_TRACE(k.byte);
     ImageDoc d;
     CBlockObj* msg = d.Add(BLOCK_TYPE_MSGTEXT);
@@ -213,5 +214,5 @@ TEST(ImageMessages, PriorityAndAcknowledge) {
     ASSERT_TRUE(DecodeInto(image, &doc).IsOk());
     EXPECT_EQ(imagefields::ParMode(*doc.FindBlockByNumber(9000)), k.nAck);
     EXPECT_EQ(imagefields::ParCount(*doc.FindBlockByNumber(9000)), k.nPriority);
-  }
+  });
 }

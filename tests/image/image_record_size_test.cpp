@@ -11,6 +11,7 @@
 
 #include "blocks/BlockFactory.h"
 #include "SavedProgram.h"
+#include "support/table/Rows.h"
 
 using namespace savedprogram;
 
@@ -81,7 +82,7 @@ TEST(RecordSize, APIControllerWithItsCountOrLengthEditedOpensAsMade) {
 TEST(RecordSize, EveryTypeWithItsCountOrLengthEditedOpensAndEncodesAsItsType) {
   for (WORD model : {kOlderModel, kNewerModel}) {
     const BOOL bNewer = model == kNewerModel;
-    for (const TypeCase& c : kCases) {
+    ForEachRow(kCases, [&](const TypeCase& c) {
       SCOPED_TRACE(::testing::Message() << "type " << c.nType << (bNewer ? " newer" : " older"));
       ImageDoc sound(model);
       CBlockObj* made = Build(sound, c);
@@ -130,6 +131,6 @@ TEST(RecordSize, EveryTypeWithItsCountOrLengthEditedOpensAndEncodesAsItsType) {
         ASSERT_FALSE(inMemory.program.empty()) << error.ToUtf8();
         EXPECT_TRUE(inMemory == expectedInMemory) << Differences(inMemory, expectedInMemory);
       }
-    }
+    });
   }
 }

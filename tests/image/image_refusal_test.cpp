@@ -7,6 +7,7 @@
 #include "blocks/BlockComm.h"
 #include "blocks/BlockIO.h"
 #include "ImageTestUtil.h"
+#include "support/table/Rows.h"
 
 using namespace imagetest;
 
@@ -306,7 +307,7 @@ TEST(ImageRefusal, ABlockThatLostAParameterSlotIsRefusedByName) {
       {BLOCK_TYPE_WT, 6, SLOT_PARAM},         // a day byte
       {BLOCK_TYPE_WIFIIN, 6, SLOT_RESERVED},  // in a WiFi block's own walk
   };
-  for (const Case& c : kCases) {
+  ForEachRow(kCases, [&](const Case& c) {
     SCOPED_TRACE(::testing::Message() << "type " << c.nType << " entry " << c.nEntry);
     ImageDoc d(c.nType == BLOCK_TYPE_WIFIIN ? 0x5288 : kNewerModel);
     d.Put(BLOCK_TYPE_IN, 100, 0);
@@ -317,7 +318,7 @@ TEST(ImageRefusal, ABlockThatLostAParameterSlotIsRefusedByName) {
     const ImageResult r = EncodeExpectingRefusal(d, ImageError::LostSlot);
     EXPECT_EQ(r.nBlockId, 9001);
     EXPECT_NE(r.strMessage.Find(u"B1 has lost the places of its settings"), -1) << r.strMessage.ToUtf8();
-  }
+  });
   // Pins wired or open are what a record expects.
   ImageDoc d;
   CBlockObj* in = d.Put(BLOCK_TYPE_IN, 100, 0);

@@ -11,6 +11,7 @@
 
 #include "blocks/BlockAnalog.h"
 #include "SavedProgram.h"
+#include "support/table/Rows.h"
 
 using namespace savedprogram;
 
@@ -63,7 +64,7 @@ TEST(SlotCodes, AFileWhoseSlotHoldsAnotherSlotsCodeOpensWithTheSlotRestored) {
 TEST(SlotCodes, EverySlotOfEveryTypeHoldingAnotherCodeIsRestoredOnOpening) {
   int nChecked = 0;
   for (WORD model : {kOlderModel, kNewerModel}) {
-    for (const TypeCase& c : kCases) {
+    ForEachRow(kCases, [&](const TypeCase& c) {
       for (int j = 0; j < BLOCK_PIN_COUNT; ++j) {
         const int nCode = GetTypeSlotCode(c.nType, j);
         if (nCode == 0) continue;
@@ -92,7 +93,7 @@ TEST(SlotCodes, EverySlotOfEveryTypeHoldingAnotherCodeIsRestoredOnOpening) {
           ++nChecked;
         }
       }
-    }
+    });
   }
   EXPECT_GT(nChecked, 1000);
 }

@@ -8,6 +8,7 @@
 
 #include "grid_host.h"
 #include "tests/platform_ui/drag_script.h"
+#include "support/table/Rows.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ TEST_F(GridWindowTest, CellTextDraggedToAnotherGridMovesOrCopies) {
       {"copy with Ctrl: the source keeps them", Qt::ControlModifier, DROPEFFECT_COPY,
        u"ab\x4E2D|c" + Dots(19)},
   };
-  for (const Case& c : cases) {
+  ForEachRow(cases, [&](const Case& c) {
     SCOPED_TRACE(c.name);
     Host a, b;
     a.EnableDragAndDrop();
@@ -72,7 +73,7 @@ TEST_F(GridWindowTest, CellTextDraggedToAnotherGridMovesOrCopies) {
     EXPECT_EQ(b.Line(2), u"..ab\x4E2D|" + Dots(18));
     EXPECT_EQ(a.Line(1), c.sourceLine);
     EXPECT_EQ(a.grid->m_nMouseMode, GRID_MOUSE_NONE);
-  }
+  });
 }
 
 TEST_F(GridWindowTest, CellTextDraggedWithinItsGridMovesOrCopies) {
@@ -93,7 +94,7 @@ TEST_F(GridWindowTest, CellTextDraggedWithinItsGridMovesOrCopies) {
       {"moved to another line", 3, 1, Qt::NoModifier, DROPEFFECT_MOVE, u"...d" + Dots(20), u"abc" + Dots(21)},
       {"copied with Ctrl", 1, 6, Qt::ControlModifier, DROPEFFECT_COPY, u"abcd.abc" + Dots(16), Dots(kColumns)},
   };
-  for (const Case& c : cases) {
+  ForEachRow(cases, [&](const Case& c) {
     SCOPED_TRACE(c.name);
     Host a;
     a.EnableDragAndDrop();
@@ -109,7 +110,7 @@ TEST_F(GridWindowTest, CellTextDraggedWithinItsGridMovesOrCopies) {
       EXPECT_EQ(a.grid->GetSelectionBounds(), CGridCellRange(c.row, c.col, c.row, c.col + 2))
           << "the moved text stays selected";
     }
-  }
+  });
 }
 
 TEST_F(GridWindowTest, RefusedTextDropsLeaveTheSource) {
@@ -124,7 +125,7 @@ TEST_F(GridWindowTest, RefusedTextDropsLeaveTheSource) {
       {"onto a cell nobody may edit", 3, 10},
       {"onto a header cell", 0, 6},
   };
-  for (const Case& c : cases) {
+  ForEachRow(cases, [&](const Case& c) {
     SCOPED_TRACE(c.name);
     Host a, b;
     a.EnableDragAndDrop();
@@ -138,7 +139,7 @@ TEST_F(GridWindowTest, RefusedTextDropsLeaveTheSource) {
     EXPECT_EQ(drag.result, DROPEFFECT_NONE);
     EXPECT_EQ(a.Line(1), u"ab\x4E2D|c" + Dots(19));
     for (int r = 1; r <= kLines; ++r) EXPECT_EQ(b.Line(r), Dots(kColumns));
-  }
+  });
 }
 
 TEST_F(GridWindowTest, TextOfAnotherProgramIsPastedWhereItIsDropped) {
@@ -255,7 +256,7 @@ TEST_F(GridWindowTest, WidgetDragAlongItsLines) {
       {"scope onto line 2", WIDGET_SCOPE, 8, 2, 3, Qt::NoModifier, DROPEFFECT_MOVE},
       {"scope onto line 3", WIDGET_SCOPE, 8, 3, 3, Qt::NoModifier, DROPEFFECT_NONE},
   };
-  for (const Case& c : cases) {
+  ForEachRow(cases, [&](const Case& c) {
     SCOPED_TRACE(c.name);
     Host h;
     h.EnableDragAndDrop();
@@ -308,7 +309,7 @@ TEST_F(GridWindowTest, WidgetDragAlongItsLines) {
     EXPECT_EQ(nWidgets, c.effect == DROPEFFECT_COPY ? 2 : 1);
     EXPECT_EQ(h.parent.Last(GVN_WIDGETSCHANGED).row >= 0, c.effect != DROPEFFECT_NONE)
         << "the owner hears of a moved or copied widget only";
-  }
+  });
 }
 
 TEST_F(GridWindowTest, WidgetFormatIsTakenOnlyByTheGridThatStartedTheDrag) {

@@ -7,6 +7,7 @@
 
 #include "blocks/BlockFactory.h"
 #include "blocks/BlockObj.h"
+#include "support/table/Rows.h"
 
 using namespace gridtest;
 
@@ -461,7 +462,7 @@ TEST_F(GridTest, SourceTakesTheDroppedWidgetOver) {
       {"copied elsewhere", 8, FALSE, 3, true, true},
       {"copied onto its own place: no twin", 2, FALSE, 2, true, false},
   };
-  for (const Case& c : cases) {
+  ForEachRow(cases, [&](const Case& c) {
     SCOPED_TRACE(c.name);
     TestGrid g;
     CWidget* w = g.Widget(1, 2, 3);
@@ -484,7 +485,7 @@ TEST_F(GridTest, SourceTakesTheDroppedWidgetOver) {
     EXPECT_TRUE(g.m_pFocusWidget->m_bSelected);
     EXPECT_EQ(g.m_pFocusWidget->m_nColumn, c.nDropCol);
     EXPECT_FALSE(other->m_bSelected);
-  }
+  });
   // Nothing dropped on this grid (another program took the data): the
   // dragged widget stays.
   TestGrid g;
@@ -620,7 +621,7 @@ TEST_F(GridTest, HostilePastesNeverCrashOrHalveAPair) {
       u"\r\r\r\rA",
       u"\xFEFF\x200B",
   };
-  for (const std::u16string& text : cases) {
+  ForEachRow(cases, [&](const std::u16string& text) {
     TestGrid g;
     g.PasteText(1, 1, CString(text), TRUE);
     for (int r = 1; r <= kLines; ++r)
@@ -633,5 +634,5 @@ TEST_F(GridTest, HostilePastesNeverCrashOrHalveAPair) {
         }
         if (g.GetItemState(r, c) & GCS_WIDE_RIGHT) EXPECT_TRUE(g.GetItemState(r, c - 1) & GCS_WIDE_LEFT);
       }
-  }
+  });
 }

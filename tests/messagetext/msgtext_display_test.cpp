@@ -37,6 +37,7 @@
 #include "support/input/SyntheticInput.h"
 #include "support/simulation/ReferenceRoutes.h"
 #include "support/simulation/SimTestDoc.h"
+#include "support/table/Rows.h"
 
 namespace {
 
@@ -387,7 +388,7 @@ TEST_F(PopupOnDisplay, EveryFieldOfEveryPopupShowsItsTextWhole) {
       {"plain number", 849, 126, 0, 9, [](CBlockObj& b) { b.m_nTime2High = 99999999; }},
       {"word mask", 841, 120, 0, 7, [](CBlockObj& b) { b.m_nTime1High = 0xBEEF; }},
   };
-  for (const PopupCase& c : cases) {
+  ForEachRow(cases, [&](const PopupCase& c) {
     SCOPED_TRACE(c.name);
     CBlockObj* b = sim.Add(c.nType);
     ASSERT_NE(b, nullptr);
@@ -430,7 +431,7 @@ TEST_F(PopupOnDisplay, EveryFieldOfEveryPopupShowsItsTextWhole) {
     EXPECT_GT(nFields, 0);
     if (nBoxTop != INT_MAX && nLetterBottom > 0) EXPECT_GT(nBoxTop, nLetterBottom) << "the day boxes lie below their letters";
     m_pPage->m_Grid.CloseValuePopup(FALSE);
-  }
+  });
 }
 
 // An element that runs past the display's twelfth column opens the popup it
@@ -454,7 +455,7 @@ TEST_F(PopupOnDisplay, PastTheLastColumnEachFieldGetsTheRoomItHasAtColumnOne) {
       if (w->parentWidget() == p->GetWidget()) v.push_back(w->geometry());
     return v;
   };
-  for (const PopupCase& c : cases) {
+  ForEachRow(cases, [&](const PopupCase& c) {
     SCOPED_TRACE(c.name);
     CBlockObj* b = sim.Add(c.nType);
     ASSERT_NE(b, nullptr);
@@ -483,7 +484,7 @@ TEST_F(PopupOnDisplay, PastTheLastColumnEachFieldGetsTheRoomItHasAtColumnOne) {
     EXPECT_GT(p->GetWidget()->geometry().right(), m_pPage->m_Grid.GetWidget()->mapToGlobal(QPoint(lcd.right, 0)).x())
         << "reaches past the display";
     m_pPage->m_Grid.CloseValuePopup(FALSE);
-  }
+  });
   // With the display at the screen's right edge the popup moves in, whole.
   CBlockObj* b = sim.Add(801);
   CMsgTxtDetail* p = OpenPopup(b, 65, 3, 7, 9);
@@ -631,7 +632,7 @@ TEST_F(PopupOnDisplay, AnElementBeforeTheFirstCellOrNamingAMissingBlockIsNeither
     int nLine, nColumn;
     bool bMissingBlock;
   } cases[] = {{1, 0, false}, {1, -1, false}, {2, 0, false}, {0, 1, false}, {-1, -1, false}, {1, 1, true}};
-  for (const auto& c : cases) {
+  ForEachRow(cases, [&](const auto& c) {
     SCOPED_TRACE(::testing::Message() << "line " << c.nLine << ", column " << c.nColumn
                                       << (c.bMissingBlock ? ", missing block" : ""));
     auto& list = msg->m_aWidgets[std::max(c.nLine, 1) - 1];
@@ -662,7 +663,7 @@ TEST_F(PopupOnDisplay, AnElementBeforeTheFirstCellOrNamingAMissingBlockIsNeither
     EXPECT_EQ(page()->m_Grid.m_pValuePopup, nullptr) << "its popup opened";
     for (INT_PTR i = 0; i < list.GetSize(); ++i) delete list[i];
     list.RemoveAll();
-  }
+  });
 }
 
 // A setting changed in the popup shows in the diagram at once: the next
@@ -733,7 +734,7 @@ TEST_F(MessageDisplay, TimeAndDateElementsShowTheSimulatedClock) {
                         {"FBD zh", LANGUAGE_FBD, UI_LANGUAGE_CHINESE},
                         {"LAD zh", LANGUAGE_LAD, UI_LANGUAGE_CHINESE}};
   const int nUi = g_nUILanguage;
-  for (const Case& c : cases) {
+  ForEachRow(cases, [&](const Case& c) {
     SCOPED_TRACE(c.name);
     g_nUILanguage = c.nUi;
     g_bDisplayDesign = TRUE;
@@ -788,7 +789,7 @@ TEST_F(MessageDisplay, TimeAndDateElementsShowTheSimulatedClock) {
     g_bDisplayDesign = TRUE;
     run.view.m_pMsgTextSheet->DestroyWindow();
     QApplication::processEvents();
-  }
+  });
   g_nUILanguage = nUi;
 }
 

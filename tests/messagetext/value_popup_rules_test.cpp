@@ -14,6 +14,7 @@
 #include "platform/ui/CommCtrl.h"
 #include "platform/ui/Afx.h"
 #include "res/ResourceScripts.h"
+#include "support/table/Rows.h"
 
 namespace {
 
@@ -362,7 +363,7 @@ TEST_F(ValuePopupRules, NumberFieldsCheckTheirRangesAndWriteTheirField) {
       {800, 64, u"123", nullptr, &CBlockObj::m_nStartValue},
       {802, 38, u"77", nullptr, &CBlockObj::m_nTime1Low},
   };
-  for (const Case& c : cases) {
+  ForEachRow(cases, [&](const Case& c) {
     SCOPED_TRACE(testing::Message() << c.nType << "/" << c.nParam << " " << CString(c.pszValue).ToUtf8());
     CBlockObj* b = Block(c.nType);
     ASSERT_NE(b, nullptr);
@@ -375,7 +376,7 @@ TEST_F(ValuePopupRules, NumberFieldsCheckTheirRangesAndWriteTheirField) {
       EXPECT_FALSE(r.bRefused);
       EXPECT_EQ(b->*c.pField, ReadPopupNumber(c.pszValue));
     }
-  }
+  });
 }
 
 TEST_F(ValuePopupRules, CounterValuesAndThresholdsMarkTheBlock) {
@@ -473,7 +474,7 @@ TEST_F(ValuePopupRules, DecimalValuesAndChoices) {
       {845, 95, {u"Maximum", u"Minimum", u"Average"}, &CBlockObj::m_nTime1High},
       {848, 130, {u"I0&I1", u"I2&I3"}, &CBlockObj::m_nTime3High},
   };
-  for (const Choice& c : choices) {
+  ForEachRow(choices, [&](const Choice& c) {
     SCOPED_TRACE(testing::Message() << c.nType);
     CBlockObj* p = Block(c.nType);
     p->*c.pField = 1;
@@ -484,7 +485,7 @@ TEST_F(ValuePopupRules, DecimalValuesAndChoices) {
     EXPECT_TRUE(SameRect(lc.controls[0].rect, (RECT{0, 7, 7 * kCellW, 8 * kCellH - 113})));
     ApplyValuePopupEntry(Target(c.nParam, 7), Entry(u"", u"", 0));
     EXPECT_EQ(p->*c.pField, 0);
-  }
+  });
 }
 
 TEST_F(ValuePopupRules, EditTextsThatAreNoNumberReadZero) {

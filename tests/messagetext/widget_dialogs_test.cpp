@@ -16,6 +16,7 @@
 #include "messagetext/core/ParamCatalogue.h"
 #include "platform/ui/CommCtrl.h"
 #include "res/ResourceScripts.h"
+#include "support/table/Rows.h"
 
 namespace {
 
@@ -163,7 +164,7 @@ TEST_F(WidgetDialogs, RangeAndBlockAreCheckedAndTheDialogStaysOpen) {
       {u"100", u"100", true, u"The MaxValue must be larger than the MinValue."},
       {u"0", u"10", false, u"Select the function block."},
   };
-  for (const Case& c : cases) {
+  ForEachRow(cases, [&](const Case& c) {
     CTestAnswers::Reset();
     CBarGraphDlg dlg;
     ASSERT_TRUE(dlg.Create(382));
@@ -176,7 +177,7 @@ TEST_F(WidgetDialogs, RangeAndBlockAreCheckedAndTheDialogStaysOpen) {
     EXPECT_EQ(LastMessage().ToUtf8(), CString(c.pszMessage).ToUtf8());
     EXPECT_TRUE(dlg.GetSafeHwnd()) << "the dialog stays open";
     dlg.DestroyWindow();
-  }
+  });
 }
 
 TEST_F(WidgetDialogs, ScopeShowsTheProgramsScopeTimeAndPointerHidesTheLength) {

@@ -19,6 +19,7 @@
 #include "platform/ui/Afx.h"
 #include "shell/core/AppGlobals.h"
 #include "support/simulation/SimTestDoc.h"
+#include "support/table/Rows.h"
 
 namespace {
 
@@ -272,7 +273,7 @@ TEST(WidgetTextReopened, TimersShowTheirSetTimes) {
   auto* pMsg = static_cast<CBlockMSGTEXT*>(sim.Add(BLOCK_TYPE_MSGTEXT));
   ASSERT_NE(pMsg, nullptr);
   int nLine = 0;
-  for (const Case& c : cases) {
+  ForEachRow(cases, [&](const Case& c) {
     CBlockObj* b = sim.Add(c.nType);
     ASSERT_NE(b, nullptr) << c.nType;
     b->m_nTime1High = 12, b->m_nTime1Low = 0, b->m_nTime1Base = 2;
@@ -285,7 +286,7 @@ TEST(WidgetTextReopened, TimersShowTheirSetTimes) {
     w->m_nBlockId = b->m_nId;
     w->m_nParamId = c.nParam;
     pMsg->m_aWidgets[nLine++ % 4].Add(w);
-  }
+  });
   CMemFile file;
   WriteDocument(sim.doc, file);
   simtest::SimDoc reopened;

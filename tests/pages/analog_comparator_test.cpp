@@ -19,6 +19,7 @@
 #include "platform/ui/CommCtrl.h"
 #include "shell/ChineseText.h"
 #include "shell/core/AppGlobals.h"
+#include "support/table/Rows.h"
 
 using namespace blockfields;
 using sheettest::SheetTest;
@@ -228,7 +229,7 @@ TEST_F(AnalogComparatorPage, OkStoresARangeThatAgreesWithTheGain) {
        },
        0, 1020, 1.02, 0},
   };
-  for (const Case& c : cases) {
+  ForEachRow(cases, [&](const Case& c) {
     CBlockAnalog* a = AddAnalog(803, 100 + 80 * static_cast<int>(&c - cases), 300);
     ASSERT_NE(a, nullptr);
     CTestAnswers::PushDialog([&](CDialog& d) {
@@ -240,7 +241,7 @@ TEST_F(AnalogComparatorPage, OkStoresARangeThatAgreesWithTheGain) {
     EXPECT_EQ(a->m_nRangeMax, c.max) << c.what;
     EXPECT_DOUBLE_EQ(a->m_dGain, c.gain) << c.what;
     EXPECT_EQ(a->m_nOffset, c.offset) << c.what;
-  }
+  });
 }
 
 TEST_F(AnalogComparatorPage, ThresholdRowsByTypeAndGeneration) {

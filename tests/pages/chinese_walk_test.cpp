@@ -41,6 +41,7 @@
 #include "simulation/SimBars.h"
 #include "simulation/SimClockDlg.h"
 #include "support/input/SyntheticInput.h"
+#include "support/table/Rows.h"
 
 namespace {
 
@@ -281,12 +282,12 @@ TEST_F(ChineseWalk, NoTextTheTablesTranslateIsLeftInEnglish) {
   CBlockObj* message = nullptr;
   CBlockObj* timer = nullptr;
   int x = 40;
-  for (int type : types) {
+  ForEachRow(types, [&](int type) {
     CBlockObj* b = CreateBlockByType(type);
     ASSERT_NE(b, nullptr) << type;
     if (!doc->AddBlock(b)) {
       delete b;
-      continue;
+      return;
     }
     b->m_ptPos = {x, 60};
     x += 10;
@@ -308,7 +309,7 @@ TEST_F(ChineseWalk, NoTextTheTablesTranslateIsLeftInEnglish) {
     CTestAnswers::Reset();
     // One block on the sheet at a time: the next one lies where this was.
     if (b != message && b != timer && doc->RemoveBlock(b)) delete b;
-  }
+  });
   ASSERT_TRUE(message && timer);
 
   // A comment of the diagram: its sheet.

@@ -11,6 +11,7 @@
 #include "platform/ui/CommonDialogs.h"
 #include "support/simulation/SimTestDoc.h"
 #include "walk_fixture.h"
+#include "support/table/Rows.h"
 
 namespace {
 
@@ -122,17 +123,18 @@ struct Action {
 // Each action on the program as start makes it, then the rule.
 template <size_t N>
 void WalkEach(EditWalk& t, const Action (&actions)[N], const std::function<void()>& start) {
-  for (const Action& a : actions) {
+  ForEachRow(actions, [&](const Action& a) {
     SCOPED_TRACE(a.what);
     CTestAnswers::Reset();
+    const FailureMark mark;
     start();
-    if (::testing::Test::HasFatalFailure()) return;
+    if (mark.FailedFatally()) return;
     a.act(t);
     EXPECT_EQ(CTestAnswers::Pending(), 0u) << "every dialog the action opens came";
     if (!a.bChanges) EXPECT_EQ(t.Doc()->m_undo.GetCurrentIndex(), t.m_nUndoSteps) << "no undo step for no change";
     if (!a.bChanges) EXPECT_EQ(t.View()->m_nEditMode == EDIT_MODE_MOVE_BLOCKS, false);
     t.ExpectTheRule(a.bChanges);
-  }
+  });
 }
 
 TEST_F(EditWalk, MarkedChangedExactlyWhenASaveWouldWriteOtherBytes) {

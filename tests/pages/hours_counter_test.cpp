@@ -145,6 +145,29 @@ TEST_F(HoursCounterPage, ApplyInSimulationRestartsTheCountedMinutes) {
   EXPECT_EQ(doc.m_undo.GetCurrentIndex(), nSteps + 1);
 }
 
+// Set at the sheet's maxima (MI 9999:59, OT start 99999:59), a run shows
+// MN = MI - OT start mod MI and OT as set, in the strip under the block and
+// in the sheet's value box; only counting caps OT at 99999 h.
+TEST_F(HoursCounterPage, AtTheTopOfItsRangeTheRunShowsTheSetTimes) {
+  auto* h = static_cast<CBlockHCOUNTER*>(Add(801, 100, 100));
+  Param5(*h) = 9999;
+  Param4(*h) = 59;
+  ParamArr(*h, 1) = 99999;
+  ParamArr(*h, 0) = 59;
+  pView->EnterSimulation();
+  pView->RunSimulationPass();
+  CString lines[3];
+  h->FormatValueLines(lines);
+  EXPECT_EQ(lines[0].ToUtf8(), "MI= 9999h59m");
+  EXPECT_EQ(lines[1].ToUtf8(), "MN= 9999h50m");
+  EXPECT_EQ(lines[2].ToUtf8(), "OT=99999h59m");
+  DoubleClick(h);
+  CAllPropertySheet* sheet = OpenSheet(h->m_nId);
+  ASSERT_NE(sheet, nullptr);
+  pView->RunSimulationPass();
+  EXPECT_EQ(sheet->m_pFamilyPage->GetShownValue().ToUtf8(), "MI=9999h59m/MN= 9999h50m/OT=99999h59m");
+}
+
 TEST_F(HoursCounterPage, TabWalksTheIntervalInItsForm) {
   Add(800, 300, 100);
   CBlockObj* h = Add(801, 100, 100);

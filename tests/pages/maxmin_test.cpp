@@ -8,6 +8,7 @@
 
 #include "page_geometry.h"
 #include "pages/MaxMinPage.h"
+#include "support/table/Rows.h"
 
 using namespace blockfields;
 using sheettest::SheetTest;
@@ -40,7 +41,7 @@ TEST_F(MaxMinPage, TypedValueIsHeldToTheTypesRangeAndOkStoresItOneUndoStep) {
     int stored;
   } cases[] = {{834, "20", 15}, {834, "0", 1}, {854, "0", 0}, {821, "7", 3}, {862, "-5", -5}, {863, "0", 0},
                {846, "40000", 32767}};
-  for (const Case& c : cases) {
+  ForEachRow(cases, [&](const Case& c) {
     CBlockObj* b = Add(c.type, 100, 100);
     pView->SaveUndoSnapshot();
     const int nBefore = Param5(*b);
@@ -60,7 +61,7 @@ TEST_F(MaxMinPage, TypedValueIsHeldToTheTypesRangeAndOkStoresItOneUndoStep) {
     EXPECT_EQ(Param5(*b), nBefore) << c.type;
     doc.RemoveBlock(b);
     delete b;
-  }
+  });
 }
 
 TEST_F(MaxMinPage, ModuloRefusesZeroWithItsMessageAndKeepsTheBlock) {

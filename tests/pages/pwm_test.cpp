@@ -13,6 +13,7 @@
 #include "pages/PwmPage.h"
 #include "pages/core/PageRules.h"
 #include "pages/core/PwmRules.h"
+#include "support/table/Rows.h"
 
 using namespace blockfields;
 using sheettest::Enabled;
@@ -110,7 +111,7 @@ TEST_F(PwmPage, OpeningTheSheetKeepsThePeriodUnderItsTimeBase) {
       {pagerules::TIMEBASE_HOURS, pagerules::kPwmOutputDisabled, 75, "59", 59},
   };
   int y = 60;
-  for (const Case& c : cases) {
+  ForEachRow(cases, [&](const Case& c) {
     CBlockAnalog* a = AddPwm(200, y += 80);
     const int nId = a->m_nId;
     Param5(*a) = 99;
@@ -133,7 +134,7 @@ TEST_F(PwmPage, OpeningTheSheetKeepsThePeriodUnderItsTimeBase) {
     EXPECT_EQ(Param4(*a), c.nMinorAfterOk) << what;
     EXPECT_EQ(Param5(*a), 99) << what;
     EXPECT_EQ(Param6(*a), c.nTimeBase) << what;
-  }
+  });
 }
 
 // OK with a referenced period stores 0:0, the unit shown and the flag;

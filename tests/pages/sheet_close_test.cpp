@@ -9,6 +9,7 @@
 #include "editor/BlockSheets.h"
 #include "pages/core/SheetRules.h"
 #include "sheet_fixture.h"
+#include "support/table/Rows.h"
 
 namespace {
 
@@ -80,7 +81,7 @@ TEST_F(SheetClose, EveryFamilysSheetClosesSafelyInEveryWay) {
 
   for (CBlockObj* b : blocks) {
     int nRound = 0;
-    for (const Close& c : kCloses) {
+    ForEachRow(kCloses, [&](const Close& c) {
       const std::string what = std::to_string(b->m_nType) + " " + c.name;
       b->m_strName.Empty();
       DoubleClick(b);
@@ -103,7 +104,7 @@ TEST_F(SheetClose, EveryFamilysSheetClosesSafelyInEveryWay) {
       // The program runs on.
       pView->RunSimulationPass();
       ASSERT_TRUE(pView->IsSimulating()) << what;
-    }
+    });
   }
   EXPECT_TRUE(pView->m_blockSheets.IsEmpty());
 }
@@ -120,7 +121,7 @@ TEST_F(SheetClose, LadderCoilSheetClosesSafelyInEveryWay) {
   ASSERT_EQ(doc.m_blockList.GetCount(), 1);
   auto* coil = static_cast<CBlockObj*>(doc.m_blockList.GetTail());
   pView->EnterSimulation();
-  for (const Close& c : kCloses) {
+  ForEachRow(kCloses, [&](const Close& c) {
     DoubleClick(coil);
     CModelessBlockSheet* open = pView->FindBlockSheet(coil->m_nId);
     ASSERT_NE(open, nullptr) << c.name;
@@ -131,7 +132,7 @@ TEST_F(SheetClose, LadderCoilSheetClosesSafelyInEveryWay) {
     EXPECT_TRUE(input::WaitFor([&] { return pView->FindBlockSheet(coil->m_nId) == nullptr; }, 1000)) << c.name;
     QApplication::processEvents();
     pView->RunSimulationPass();
-  }
+  });
   EXPECT_TRUE(pView->m_ladSheets.IsEmpty());
 }
 

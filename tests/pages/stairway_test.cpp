@@ -13,6 +13,7 @@
 #include "pages/StairwayPage.h"
 #include "shell/ChineseText.h"
 #include "shell/core/AppGlobals.h"
+#include "support/table/Rows.h"
 
 using namespace blockfields;
 using sheettest::SheetTest;
@@ -44,7 +45,7 @@ TEST_F(StairwayPage, TheDiagramShowsTheTimesTheOkStored) {
   } cases[] = {{0, "5", "0", {u"05:00h+", u"00:15h", u"00:01h"}},
                {1, "2", "30", {u"02:30m+", u"00:15m", u"00:01m"}},
                {2, "12", "50", {u"12:50s+", u"00:75s", u"00:05s"}}};
-  for (const Case& c : cases) {
+  ForEachRow(cases, [&](const Case& c) {
     SCOPED_TRACE(c.nBase);
     CBlockObj* t = Add(408, 100, 100);
     CTestAnswers::PushDialog([&](CDialog& d) {
@@ -65,7 +66,7 @@ TEST_F(StairwayPage, TheDiagramShowsTheTimesTheOkStored) {
     for (int k = 0; k < 3; ++k) EXPECT_EQ(lines[k + 2].ToUtf8(), CString(c.lines[k]).ToUtf8()) << k;
     doc.RemoveBlock(t);
     delete t;
-  }
+  });
 }
 
 // A new block opens with the standard values of its time base; ticked, the

@@ -12,6 +12,7 @@
 #include "pages/StairwayPage.h"
 #include "pages/Timer2Page.h"
 #include "sheet_fixture.h"
+#include "support/table/Rows.h"
 
 using namespace blockfields;
 using sheettest::SheetTest;
@@ -101,7 +102,7 @@ class TimeReferenceLive : public SheetTest {
 
 TEST_F(TimeReferenceLive, CancelledSwitchOffLeavesTheRunningBlockAndTheProgram) {
   for (const ReferencedTime& t : kTimes) {
-    for (const Close& c : kCloses) {
+    ForEachRow(kCloses, [&](const Close& c) {
       const std::string what = std::string(t.name) + ", " + c.name;
       CBlockObj* b = AddReferencedTimer(t);
       pView->EnterSimulation();
@@ -124,7 +125,7 @@ TEST_F(TimeReferenceLive, CancelledSwitchOffLeavesTheRunningBlockAndTheProgram) 
       doc.RemoveBlock(pSource);
       delete b;
       delete pSource;
-    }
+    });
   }
 }
 
@@ -132,7 +133,7 @@ TEST_F(TimeReferenceLive, CancelledSwitchOffLeavesTheRunningBlockAndTheProgram) 
 // block and starts the time afresh from the constant typed beside it; a
 // reference switched off and on again is no switch-off.
 TEST_F(TimeReferenceLive, AppliedSwitchOffStartsTheTimeAfresh) {
-  for (const ReferencedTime& t : kTimes) {
+  ForEachRow(kTimes, [&](const ReferencedTime& t) {
     for (bool bOnAgain : {false, true}) {
       const std::string what = std::string(t.name) + (bOnAgain ? ", off and on again" : "");
       CBlockObj* b = AddReferencedTimer(t);
@@ -168,7 +169,7 @@ TEST_F(TimeReferenceLive, AppliedSwitchOffStartsTheTimeAfresh) {
       delete b;
       delete pSource;
     }
-  }
+  });
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "pages/core/Timer2Rules.h"
 #include "shell/ChineseText.h"
 #include "shell/core/AppGlobals.h"
+#include "support/table/Rows.h"
 
 using namespace blockfields;
 using sheettest::SheetTest;
@@ -82,7 +83,7 @@ TEST_F(Timer2Page, EachTypeShowsItsOwnCaptionsAndRows) {
                {407, "Max. On Delay(TH)", "Max. Off Delay(TL)", false, false}};
   std::map<int, int> protectionTop;
   int nRetentivityTop405 = 0;
-  for (const Case& c : cases) {
+  ForEachRow(cases, [&](const Case& c) {
     CBlockObj* t = Add(c.type, 100, 100 + 60 * (c.type - 402));
     ASSERT_NE(t, nullptr);
     Param2(*t) = 1;
@@ -112,7 +113,7 @@ TEST_F(Timer2Page, EachTypeShowsItsOwnCaptionsAndRows) {
     DoubleClick(t);
     EXPECT_EQ(Param2(*t), c.retentivity ? 0 : 1) << c.type << ": the random generator keeps its retentivity field";
     EXPECT_EQ(ParamArr(*t, 3), 4) << c.type << ": only 405 writes the pulse cycles, and it was not changed";
-  }
+  });
   EXPECT_EQ(protectionTop[402], protectionTop[405] - 15);
   EXPECT_EQ(protectionTop[406], protectionTop[405] - 15);
   EXPECT_EQ(protectionTop[407], nRetentivityTop405) << "protection where retentivity was";

@@ -10,6 +10,7 @@
 #include "pages/WifiPage.h"
 #include "shell/ChineseText.h"
 #include "shell/core/AppGlobals.h"
+#include "support/table/Rows.h"
 
 using sheettest::SheetTest;
 
@@ -110,7 +111,7 @@ TEST_F(WifiPage, WriteAndAnalogBlocksShowTheirOwnTexts) {
        "- | - | VAM0..VAM31 @VAM0"},
   };
   int y = 100;
-  for (const Case& c : cases) {
+  ForEachRow(cases, [&](const Case& c) {
     CBlockObj* b = Add(c.nType, 100, y += 80);
     ASSERT_NE(b, nullptr);
     QString group, radio, station, vm;
@@ -134,7 +135,7 @@ TEST_F(WifiPage, WriteAndAnalogBlocksShowTheirOwnTexts) {
     EXPECT_EQ(vm, c.vm) << c.nType;
     const int expected[4] = {1, 0, 0, 9};
     for (int i = 0; i < 4; ++i) EXPECT_EQ(Wifi(b).m_nWifi[i], expected[i]) << c.nType << " field " << i;
-  }
+  });
 }
 
 TEST_F(WifiPage, LiveApplyChangesTheRunningBlock) {

@@ -10,6 +10,7 @@
 #include "shell/ChineseText.h"
 #include "shell/DeviceDialogs.h"
 #include "shell/core/AppGlobals.h"
+#include "support/table/Rows.h"
 
 using namespace blockfields;
 using namespace sheettest;
@@ -71,7 +72,7 @@ TEST_F(YearlyPage, DaysAreCheckedAgainstTheirMonth) {
                {"4", "31", false, "Enter an Integer between 1 and 30."},
                {"4", "0", false, "Enter an Integer between 1 and 30."},
                {"12", "31", true, ""}};
-  for (const Case& c : cases) {
+  ForEachRow(cases, [&](const Case& c) {
     bool bAccepted = !c.accepted;
     CTestAnswers::Reset();
     CTestAnswers::PushDialog([&](CDialog& d) {
@@ -89,7 +90,7 @@ TEST_F(YearlyPage, DaysAreCheckedAgainstTheirMonth) {
       ASSERT_EQ(shown.size(), 1u) << c.month << "." << c.day;
       EXPECT_EQ(shown[0].text, CString::FromUtf8(c.message));
     }
-  }
+  });
 }
 
 TEST_F(YearlyPage, MonthlyAndPulseOutputGreyWhatTheyTakeOutOfUse) {

@@ -9,6 +9,7 @@
 
 #include "platform/core/Core.h"
 #include "platform/core/Document.h"
+#include "support/table/Rows.h"
 
 namespace {
 
@@ -178,11 +179,11 @@ TEST_F(ArchiveTest, ScalarsStringsAndCountsHaveTheFileLayout) {
       {"count 0xFFFF", [](CArchive& ar) { ar.WriteCount(0xFFFF); }, {0xFF, 0xFF, 0xFF, 0xFF, 0, 0}, 6},
       {"count 0x12345", [](CArchive& ar) { ar.WriteCount(0x12345); }, {0xFF, 0xFF, 0x45, 0x23, 1, 0}, 6},
   };
-  for (const auto& c : cases) {
+  ForEachRow(cases, [&](const auto& c) {
     std::vector<BYTE> got = Store(c.write);
     ASSERT_EQ(got.size(), c.size) << c.what;
     EXPECT_EQ(std::vector<BYTE>(got.begin(), got.begin() + c.prefix.size()), c.prefix) << c.what;
-  }
+  });
 }
 
 TEST_F(ArchiveTest, StringsOfEveryLengthFormReadBack) {

@@ -15,6 +15,7 @@
 #include "platform/core/Core.h"
 #include "support/files/NamesThatAreNoFile.h"
 #include "support/process/AnotherUser.h"
+#include "support/table/Rows.h"
 
 namespace fs = std::filesystem;
 
@@ -281,7 +282,7 @@ TEST_F(FileTest, WriteFailuresSayTheFileCannotBeWrittenAndWhy) {
       {"/proc/x.qfb", 0, nullptr},
       {"/sys/x.qfb", EACCES, "/sys"},
   };
-  for (const Case& c : cases) {
+  ForEachRow(cases, [&](const Case& c) {
     SCOPED_TRACE(c.path);
     const CString path = CString::FromUtf8(c.path);
     try {
@@ -295,13 +296,13 @@ TEST_F(FileTest, WriteFailuresSayTheFileCannotBeWrittenAndWhy) {
         EXPECT_EQ(message, u"\"" + path + u"\" cannot be written: the folder \"" + CString::FromUtf8(c.folder) +
                                u"\" may not be written.");
         EXPECT_EQ(e.GetErrorMessage(), message);
-        continue;
+        return;
       }
       EXPECT_NE(message.Find(u"\"" + path + u"\" cannot be written: "), -1) << message.ToUtf8();
       EXPECT_NE(message.Find(CString::FromUtf8(std::strerror(static_cast<int>(e.m_lOsError)))), -1) << message.ToUtf8();
       EXPECT_EQ(message.Find(u"not found"), -1) << message.ToUtf8();
     }
-  }
+  });
   EXPECT_FALSE(fs::exists(m_dir / "missing"));
 }
 
@@ -325,11 +326,11 @@ TEST_F(FileTest, ReadOnlyFilesAreNeitherReplacedNorOpenedForWriting) {
       {"r.qfb", 0444, true}, {"owner.qfb", 0400, true}, {"x.qfb", 0555, true},
       {"none.qfb", 0000, true}, {"w.qfb", 0644, false}, {"group.qfb", 0464, false},
   };
-  for (const Case& c : cases) {
+  ForEachRow(cases, [&](const Case& c) {
     SCOPED_TRACE(c.name);
     WriteRaw(c.name, "old contents");
     ASSERT_EQ(::chmod((m_dir / c.name).c_str(), c.mode), 0);
-  }
+  });
   fs::create_symlink(m_dir / "r.qfb", m_dir / "link.qfb");
   auto modeOf = [&](const char* name) {
     struct stat st;
@@ -419,7 +420,7 @@ TEST_F(FileTest, SafeSaveKeepsTheOwnerAndGroupOfTheFileItReplaces) {
       {"setgid.qfb", 02640, false, {kOwner, kOwnerGroup, 02640}},
       {"shared.qfb", 0660, true, {kMember, kOwnerGroup, 0660}},
   };
-  for (const Case& c : cases) {
+  ForEachRow(cases, [&](const Case& c) {
     SCOPED_TRACE(c.name);
     const fs::path file = m_dir / c.name;
     WriteRaw(c.name, "old");
@@ -432,7 +433,7 @@ TEST_F(FileTest, SafeSaveKeepsTheOwnerAndGroupOfTheFileItReplaces) {
     EXPECT_EQ(said, "saved");
     EXPECT_EQ(ReadRaw(c.name), "new");
     EXPECT_EQ(OwnerOf(file), c.after);
-  }
+  });
   EXPECT_EQ(Names(), (std::set<std::string>{"private.qfb", "setgid.qfb", "shared.qfb"}));
 }
 
@@ -477,12 +478,12 @@ TEST_F(FileTest, FilesThisUserMayNotWriteAreRefusedAsReadOnly) {
     GTEST_SKIP() << "not run as the superuser: another user's file was not checked";
   }
   fs::permissions(m_dir, fs::perms::all);   // the rename would be allowed
-  for (const Case& c : cases) {
+  ForEachRow(cases, [&](const Case& c) {
     WriteRaw(c.name, "old");
     ASSERT_EQ(::chown((m_dir / c.name).c_str(), c.owner, c.owner ? kOwnerGroup : 0), 0);
     ASSERT_EQ(::chmod((m_dir / c.name).c_str(), c.mode), 0);
-  }
-  for (const Case& c : cases) {
+  });
+  ForEachRow(cases, [&](const Case& c) {
     SCOPED_TRACE(c.name);
     const Owner before = OwnerOf(m_dir / c.name);
     const Result r = RunAs(kOwner, kOwnerGroup, {}, [&] { return answers(c); });
@@ -490,7 +491,7 @@ TEST_F(FileTest, FilesThisUserMayNotWriteAreRefusedAsReadOnly) {
     EXPECT_EQ(r.said, expected(c));
     EXPECT_EQ(ReadRaw(c.name), c.mayWrite ? "new" : "old");
     EXPECT_EQ(OwnerOf(m_dir / c.name), before);
-  }
+  });
   EXPECT_EQ(Names().size(), std::size(cases));
 
   // A folder this user may not write: a new file, and one that anyone may
@@ -528,13 +529,13 @@ TEST_F(FileTest, ASaveOverAnotherUsersFileInASharedFolderNamesTheRealReason) {
     uid_t owner;
     const char* said;   // empty: the message below
   } cases[] = {{"theirs.qfb", kMember, ""}, {"own.qfb", kOwner, "saved"}, {"new.qfb", 0, "saved"}};
-  for (const Case& c : cases) {
-    if (!c.owner) continue;
+  ForEachRow(cases, [&](const Case& c) {
+    if (!c.owner) return;
     std::ofstream(shared / c.name) << "old";
     ASSERT_EQ(::chown((shared / c.name).c_str(), c.owner, kOwnerGroup), 0);
     ASSERT_EQ(::chmod((shared / c.name).c_str(), 0666), 0);
-  }
-  for (const Case& c : cases) {
+  });
+  ForEachRow(cases, [&](const Case& c) {
     SCOPED_TRACE(c.name);
     const fs::path file = shared / c.name;
     const Result r = RunAs(kOwner, kOwnerGroup, {}, [&] { return SaveAnswer(file, "new"); });
@@ -544,7 +545,7 @@ TEST_F(FileTest, ASaveOverAnotherUsersFileInASharedFolderNamesTheRealReason) {
                                     shared.string() + "\" only a file's owner may replace it.");
     std::ifstream in(file);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), *c.said ? "new" : "old");
-  }
+  });
   EXPECT_EQ(std::distance(fs::directory_iterator(shared), {}), 3) << "a temporary file was left";
 }
 

@@ -21,6 +21,7 @@
 
 #include "platform/core/Folders.h"
 #include "support/process/Environment.h"
+#include "support/table/Rows.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -84,7 +85,7 @@ TEST_F(Folders, TheTemporaryFolderIsNeverOneAnotherUserMadeFirst) {
                           {"the user's own folders, open to others' writing", OwnFolderOpenToOthers,
                            OwnFolderOpenToOthers}};
   if (asRoot) cases.push_back({"another user's folders", OtherUsersFolder, OtherUsersFolder});
-  for (const Case& c : cases) {
+  ForEachRow(cases, [&](const Case& c) {
     SCOPED_TRACE(c.name);
     const fs::path tmp = SharedFolder(std::string("tmp-") + c.name);
     const fs::path target = OwnFolder(std::string("target-") + c.name);
@@ -125,7 +126,7 @@ TEST_F(Folders, TheTemporaryFolderIsNeverOneAnotherUserMadeFirst) {
       EXPECT_TRUE(fs::is_symlink(numbered) || fs::is_empty(numbered));
     }
     fs::remove_all(folder);
-  }
+  });
 }
 
 // The user's own temporary folder that others could not write into is
@@ -250,7 +251,7 @@ TEST_F(Folders, TheSharedFolderIsNoneWhereAnotherUserMadeItsNameFirst) {
   enum What { OtherUsersFolder, LinkToAFolder, PlainFile, OwnFolderOpenToOthers };
   std::vector<What> cases{LinkToAFolder, PlainFile, OwnFolderOpenToOthers};
   if (environment::CanActAsAnotherUser()) cases.push_back(OtherUsersFolder);
-  for (const What what : cases) {
+  ForEachRow(cases, [&](const What what) {
     SCOPED_TRACE(what);
     const fs::path root = m_dir / ("root" + std::to_string(what));
     SharedFolder("root" + std::to_string(what) + "/tmp");
@@ -280,7 +281,7 @@ TEST_F(Folders, TheSharedFolderIsNoneWhereAnotherUserMadeItsNameFirst) {
     if (what == OwnFolderOpenToOthers) {
       EXPECT_EQ(fs::status(taken).permissions(), fs::perms::all) << "it was taken";
     }
-  }
+  });
   EXPECT_TRUE(fs::is_empty(target)) << "something was made through the link";
 }
 

@@ -10,6 +10,7 @@
 
 #include "platform/core/IniFile.h"
 #include "support/files/NamesThatAreNoFile.h"
+#include "support/table/Rows.h"
 
 namespace {
 
@@ -42,14 +43,14 @@ TEST(IniFile, ANameThatIsNoFileReadsAsEmptyAtOnceAndStays) {
   ASSERT_GE(names.size(), 3u);
   {
     nofile::PipeWatchdog watchdog(nofile::PipesOf(names), 5000);
-    for (const nofile::Name& n : names) {
+    ForEachRow(names, [&](const nofile::Name& n) {
       SCOPED_TRACE(n.kind);
       EXPECT_TRUE(ReadIni(n.path.string()).empty());
       EXPECT_FALSE(WriteIni(n.path.string(), {{"A", {{"x", "1"}}}}));
       struct stat st;
       ASSERT_EQ(::lstat(n.path.c_str(), &st), 0);
       EXPECT_FALSE(S_ISREG(st.st_mode));
-    }
+    });
     EXPECT_FALSE(watchdog.TimedOut()) << "reading waited on the named pipe";
   }
   std::filesystem::remove_all(dir);
@@ -68,7 +69,7 @@ TEST(IniFile, AReadOnlyProfileIsKeptAndAReplacedOneKeepsItsMode) {
     unsigned mode;
     bool written;
   } cases[] = {{"kept.ini", 0444, false}, {"private.ini", 0600, true}, {"shared.ini", 0664, true}};
-  for (const Case& c : cases) {
+  ForEachRow(cases, [&](const Case& c) {
     SCOPED_TRACE(c.name);
     const std::string path = (folder / c.name).string();
     std::ofstream(path) << "[Recent File List]\nFile1=/p/old.qfb\n";
@@ -81,7 +82,7 @@ TEST(IniFile, AReadOnlyProfileIsKeptAndAReplacedOneKeepsItsMode) {
     struct stat st {};
     ASSERT_EQ(::stat(path.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, c.mode);
-  }
+  });
   size_t files = 0;
   for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(folder)) ++files;
   EXPECT_EQ(files, std::size(cases));

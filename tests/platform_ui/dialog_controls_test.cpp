@@ -20,6 +20,7 @@
 
 #include "platform/ui/Afx.h"
 #include "platform/ui/CommonCtrls.h"
+#include "support/table/Rows.h"
 
 namespace {
 
@@ -263,11 +264,11 @@ TEST(DialogItemsAtRunTime, OnlyVisibleStylesShowWithTheDialog) {
     BOOL bShown;
   } cases[] = {{WS_CHILD | WS_VISIBLE, TRUE}, {WS_CHILD, FALSE}};
   std::vector<std::unique_ptr<CStatic>> labels;
-  for (const auto& c : cases) {
+  ForEachRow(cases, [&](const auto& c) {
     labels.push_back(std::make_unique<CStatic>());
     ASSERT_TRUE(AfxCreateDlgItem(labels.back().get(), u"STATIC", u"Label", c.dwStyle | SS_CENTER,
                                  CRect(10, 10, 90, 30), &dlg, 3301 + static_cast<UINT>(labels.size())));
-  }
+  });
   dlg.ShowWindow(SW_SHOW);
   for (size_t i = 0; i < labels.size(); ++i) EXPECT_EQ(labels[i]->IsWindowVisible(), cases[i].bShown) << i;
   dlg.DestroyWindow();
@@ -343,7 +344,7 @@ TEST(DialogIpAddress, TypedDotsAndThirdDigitsMoveToTheNextField) {
       {".7.8.9", {0, 7, 8, 9}},   // the shown 0 is kept
       {"255 0 0 1", {255, 0, 0, 1}},
   };
-  for (const auto& c : cases) {
+  ForEachRow(cases, [&](const auto& c) {
     CDialog dlg(9907);
     ASSERT_TRUE(dlg.Create(9907));
     CIPAddressCtrl ip;
@@ -371,7 +372,7 @@ TEST(DialogIpAddress, TypedDotsAndThirdDigitsMoveToTheNextField) {
     ip.GetAddress(a[0], a[1], a[2], a[3]);
     for (int i = 0; i < 4; ++i) EXPECT_EQ(a[i], c.want[i]) << c.typed << " field " << i;
     dlg.DestroyWindow();
-  }
+  });
 }
 
 }  // namespace

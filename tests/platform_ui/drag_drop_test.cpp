@@ -13,6 +13,7 @@
 #include "platform/ui/Afx.h"
 #include "platform/ui/DragDrop.h"
 #include "tests/platform_ui/drag_script.h"
+#include "support/table/Rows.h"
 
 namespace {
 
@@ -115,7 +116,7 @@ TEST_F(DragDropTest, AnswersDecideWhetherAndHowItIsDropped) {
       {"a scrolling answer stands for the point", DROPEFFECT_NONE, DROPEFFECT_SCROLL | DROPEFFECT_COPY,
        DROPEFFECT_COPY | DROPEFFECT_MOVE, TRUE, DROPEFFECT_COPY, "drop"},
   };
-  for (const Case& c : cases) {
+  ForEachRow(cases, [&](const Case& c) {
     SCOPED_TRACE(c.name);
     target.calls.clear();
     target.answer = c.answer;
@@ -127,7 +128,7 @@ TEST_F(DragDropTest, AnswersDecideWhetherAndHowItIsDropped) {
     EXPECT_EQ(target.calls.back(), c.lastCall);
     if (c.scroll & DROPEFFECT_SCROLL)
       EXPECT_EQ(std::count(target.calls.begin(), target.calls.end(), "over"), 0);
-  }
+  });
 }
 
 TEST_F(DragDropTest, OneTargetPerWindowAndNoneAfterRevoke) {

@@ -26,6 +26,7 @@
 #include "platform/ui/Answering.h"
 #include "support/gdi/MemorySurface.h"
 #include "support/input/WindowSystemInput.h"
+#include "support/table/Rows.h"
 
 namespace {
 
@@ -604,7 +605,7 @@ TEST_F(Dialogs, InvalidEntriesShowTheFrameworkMessageAndKeepTheDialogOpen) {
       {u"", u"Please enter an integer."},
       {u"11", u"Please enter an integer between 1 and 10."},
   };
-  for (const Case& c : cases) {
+  ForEachRow(cases, [&](const Case& c) {
     CTestAnswers::Reset();
     CNumberDlg dlg;
     bool stillOpen = false;
@@ -620,7 +621,7 @@ TEST_F(Dialogs, InvalidEntriesShowTheFrameworkMessageAndKeepTheDialogOpen) {
     auto boxes = CTestAnswers::Shown(CModalRecord::MessageBox);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, CString(c.message));
-  }
+  });
 }
 
 TEST_F(Toolkit, AModalWithoutAnAnswerIsLoggedAndCancelled) {

@@ -9,6 +9,7 @@
 
 #include "platform/ui/Afx.h"
 #include "support/input/SyntheticInput.h"
+#include "support/table/Rows.h"
 
 namespace {
 
@@ -207,7 +208,7 @@ TEST_F(Sheets, ButtonsFollowTheHeaderFlags) {
       {PSH_NOAPPLYNOW | PSH_HASHELP, false, false, true, true},
       {PSH_HASHELP, true, false, false, false},   // a modeless sheet hides its buttons
   };
-  for (auto& c : cases) {
+  ForEachRow(cases, [&](auto& c) {
     CPropertySheet sheet(u"Flags");
     CPageA a;
     sheet.AddPage(&a);
@@ -230,7 +231,7 @@ TEST_F(Sheets, ButtonsFollowTheHeaderFlags) {
       });
       sheet.DoModal();
     }
-  }
+  });
 }
 
 class CNameDlg : public CDialog {

@@ -9,6 +9,7 @@
 #include "session_stand_in.h"
 #include "shell_fixture.h"
 #include "support/input/SyntheticInput.h"
+#include "support/table/Rows.h"
 
 namespace shelltest {
 namespace {
@@ -149,7 +150,7 @@ TEST_F(CloseAllFlow, TheSessionsEndAsksAsFileExitDoes) {
       {"OK with nothing ticked gives the changes up", true, TRUE, IDOK, false, false},
       {"no asking allowed", true, FALSE, 0, false, true},
   };
-  for (const Case& c : cases) {
+  ForEachRow(cases, [&](const Case& c) {
     SCOPED_TRACE(c.what);
     TearDownApp();
     auto docs = ThreeProgramsTwoModified();
@@ -168,7 +169,7 @@ TEST_F(CloseAllFlow, TheSessionsEndAsksAsFileExitDoes) {
     EXPECT_EQ(session.nReleased, session.nAsked && c.bAllows ? 1 : 0);
     EXPECT_EQ(docs[0]->IsModified() != FALSE, c.bStillChanged);
     EXPECT_EQ(CTestAnswers::Pending(), 0u);
-  }
+  });
 }
 
 }  // namespace

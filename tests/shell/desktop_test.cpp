@@ -40,6 +40,7 @@
 #include "shell/core/AstroCities.h"
 #include "shell_fixture.h"
 #include "support/input/SyntheticInput.h"
+#include "support/table/Rows.h"
 
 namespace {
 using shelltest::Shell;
@@ -151,7 +152,7 @@ unsigned ModeOf(const fs::path& p) {
 // window's destructor, where no message can show. The user now hears of it
 // when the program closes, before its window goes, once.
 TEST_F(Desktop, CitiesThatCannotBeKeptAreToldBeforeTheWindowGoes) {
-  for (const KeptFileCase& c : kKeptFileCases) {
+  ForEachRow(kKeptFileCases, [&](const KeptFileCase& c) {
     SCOPED_TRACE(c.name);
     TearDown();
     SetUp();
@@ -172,7 +173,7 @@ TEST_F(Desktop, CitiesThatCannotBeKeptAreToldBeforeTheWindowGoes) {
     EXPECT_EQ(CTestAnswers::Shown(CModalRecord::MessageBox).size(), 1u) << "told once";
     EXPECT_EQ(ReadBytes(CityFile()), kept);
     EXPECT_EQ(ModeOf(CityFile()), 0444u);
-  }
+  });
 }
 
 // The city list is written only when it changed: a read-only list that the
@@ -231,7 +232,7 @@ TEST_F(Desktop, ReadOnlySettingsFilesAreKeptAndTheUserIsToldOnce) {
     });
     Command(ID_LANGUAGE);
   };
-  for (const KeptFileCase& c : kKeptFileCases) {
+  ForEachRow(kKeptFileCases, [&](const KeptFileCase& c) {
     SCOPED_TRACE(c.name);
     TearDown();
     SetUp();
@@ -279,7 +280,7 @@ TEST_F(Desktop, ReadOnlySettingsFilesAreKeptAndTheUserIsToldOnce) {
     EXPECT_EQ(ReadLanguageSetting(), c.settings ? 0 : 1);
     EXPECT_NE(ReadBytes(profile).find("File1=/p/new.qfb"), std::string::npos);
     for (const fs::path& p : {language, profile}) EXPECT_EQ(ModeOf(p), 0600u) << p;
-  }
+  });
 }
 
 // ---- Chinese user interface --------------------------------------------------------
@@ -616,11 +617,11 @@ TEST_F(Help, EveryPageExistsInBothLanguagesAndBlocksFindTheirFamilyPage) {
                {607, u"Flags.htm"},     {610, u"Flags.htm"},   {604, u"Permanent logical levels.htm"},
                {412, u"Astronomical clock.htm"}, {850, u"Stepping Motor Control _ Edge.htm"},
                {827, u"Wifi Analog Write.htm"},  {9999, u"Inputs.htm"}};
-  for (const Case& c : cases) {
+  ForEachRow(cases, [&](const Case& c) {
     CString page;
     ASSERT_TRUE(g_mapHelpTopics.Lookup(HelpKeyOfBlockType(c.type), page)) << c.type;
     EXPECT_EQ(page, CString(c.page)) << c.type;
-  }
+  });
   for (WORD key = 1000; key <= 1116; ++key) {
     CString page;
     if (!g_mapHelpTopics.Lookup(key, page)) continue;

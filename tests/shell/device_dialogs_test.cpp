@@ -3,12 +3,15 @@
 // changes), and the WiFi dialogs' balloon tips and Enter moving to the next
 // field. The transactions behind the buttons are tested with the simulated
 // controller (transfer_commands_test.cpp).
+#include <QtWidgets/QStyle>
 #include <QtWidgets/QToolButton>
 
+#include "pages/page_geometry.h"
 #include "res/ResourceScripts.h"
 #include "shell/DeviceDialogs.h"
 #include "shell_fixture.h"
 #include "support/input/SyntheticInput.h"
+#include "support/table/Rows.h"
 
 namespace {
 using shelltest::Shell;
@@ -39,7 +42,7 @@ TEST_F(DeviceDialogs, ClockSpinsStepTheirFieldsWithinTheirRanges) {
   struct Case {
     int edit, spin, lower, upper;
   } cases[] = {{1321, 1075, 0, 23}, {1325, 1069, 0, 59}, {1332, 1070, 0, 59}, {1322, 1073, -30, 30}};
-  for (const Case& c : cases) {
+  ForEachRow(cases, [&](const Case& c) {
     SCOPED_TRACE(c.edit);
     CSpinButtonCtrl* spin = Spin(clock, c.spin);
     ASSERT_NE(spin, nullptr);
@@ -55,7 +58,7 @@ TEST_F(DeviceDialogs, ClockSpinsStepTheirFieldsWithinTheirRanges) {
     // Up and Down typed in the field step it too.
     PressKey(clock, c.edit, Qt::Key_Up);
     EXPECT_EQ(clock.GetDlgItemText(c.edit), CString::Formatted(u"%d", c.lower + 1));
-  }
+  });
   // The calibration is not typed: its edit refuses keys, and Set sends what the spin shows.
   auto* calibration = static_cast<CEdit*>(clock.GetDlgItem(1322));
   input::Type(calibration, "5");
@@ -107,7 +110,7 @@ TEST_F(DeviceDialogs, WifiDialogsHintAtTheirEditsAndEnterMovesOn) {
   auto checkHints = [](CDialog& dlg, CBalloonTip& tip, std::initializer_list<Hint> hints) {
     tip.m_nInitialDelay = 30;
     tip.m_nCheckPeriod = 30;
-    for (const Hint& h : hints) {
+    ForEachRow(hints, [&](const Hint& h) {
       SCOPED_TRACE(h.id);
       QWidget* w = dlg.GetDlgItem(h.id)->GetWidget();
       input::Mouse(w, QEvent::MouseMove, QPoint(w->width() / 2, w->height() / 2));
@@ -115,7 +118,7 @@ TEST_F(DeviceDialogs, WifiDialogsHintAtTheirEditsAndEnterMovesOn) {
       EXPECT_EQ(tip.GetToolText(tip.GetCurrentTool()), CString(h.text));
       input::Key(w, Qt::Key_Shift);   // a key hides it
       EXPECT_FALSE(tip.IsTipShown());
-    }
+    });
   };
   // Enter in a field goes to the next one instead of closing the dialog.
   auto enterMoves = [](CDialog& dlg, int from, int to) {
@@ -149,6 +152,44 @@ TEST_F(DeviceDialogs, WifiDialogsHintAtTheirEditsAndEnterMovesOn) {
               {1167, u"6 numerics(1 - 6) at most"}});
   enterMoves(remote, 1164, 1166);
   remote.DestroyWindow();
+}
+
+// What of a dialog's title the window manager cannot show: the title in a
+// bold face of the interface's font against the dialog's width less an icon
+// and three buttons, each as wide as a title bar is high (0: all shows).
+int TitleOverflow(QWidget* dlg) {
+  QFont bold = QApplication::font();
+  bold.setBold(true);
+  const int nButton = dlg->style()->pixelMetric(QStyle::PM_TitleBarHeight);
+  return std::max(0, QFontMetrics(bold).horizontalAdvance(dlg->windowTitle()) - (dlg->width() - 4 * nButton));
+}
+
+// The device dialogs show their titles and texts whole, in both languages
+// (they keep their English texts in the Chinese interface): the password
+// box's "Type your password, and then press ENTER" was cut after "pas".
+TEST_F(DeviceDialogs, TitlesAndTextsShowWholeInBothLanguages) {
+  for (const char16_t* settings : {u"language=en_US\n", u"language=zh_CN\n"}) {
+    SCOPED_TRACE(CString(settings).ToUtf8());
+    TearDownApp();
+    WriteSettings(settings);
+    Start();
+    ForEachRow(std::initializer_list<UINT>{131u, 170u, 172u, 211u, 225u, 543u, 550u}, [&](UINT id) {
+      SCOPED_TRACE(::testing::Message() << "dialog " << id);
+      CPasswordDlg password;
+      CDialog plain(id);
+      CDialog& dlg = id == 170 ? password : plain;
+      ASSERT_TRUE(dlg.Create(id));
+      QWidget* w = dlg.GetWidget();
+      EXPECT_FALSE(w->windowTitle().isEmpty());
+      EXPECT_EQ(TitleOverflow(w), 0) << "the title \"" << w->windowTitle().toStdString() << "\" is cut";
+      for (QObject* o : w->children()) {
+        auto* c = qobject_cast<QWidget*>(o);
+        if (c && !c->isWindow() && c->isVisibleTo(w) && c->property("fenraCtrlId").isValid())
+          EXPECT_EQ(sheettest::TextOverflow(c), 0) << "the text of control " << sheettest::ControlId(c) << " is cut";
+      }
+      dlg.DestroyWindow();
+    });
+  }
 }
 
 // The device dialogs end a small margin below their lowest control, as the

@@ -5,12 +5,15 @@
 #include <QtGui/QMouseEvent>
 #include <QtGui/QWindow>
 #include <QtWidgets/QAbstractScrollArea>
+#include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QScrollBar>
 
 #include "blocks/BlockObj.h"
 #include "controls/IconTipWnd.h"
 #include "editor/FenraView.h"
 #include "editor/WorkspaceView.h"
+#include "platform/core/CoreText.h"
+#include "shell/PropertiesSheet.h"
 #include "shell/core/Catalogue.h"
 #include "shell_fixture.h"
 
@@ -141,28 +144,48 @@ TEST_F(EditByHand, PickInTheToolboxPageThenClickOnTheSheet) {
 }
 
 // The undo steps removed behind the program's back (their folder went):
-// Ctrl+Z shows no message and the drawing stays as it is on screen; the
-// information window says once that what was done before can no longer be
-// undone, and the next edit can be undone. A delete of nothing changes
-// nothing.
-TEST_F(EditByHand, UndoStepsRemovedBehindTheProgramsBackKeepTheDrawingWithoutAMessage) {
+// Select All, Delete, Ctrl+Z gives the blocks back without a message box,
+// and the information window says how many earlier steps were lost with the
+// folder (of two placings, the first). Without an edit after it, Ctrl+Z still undoes the last step. A
+// delete of nothing changes nothing.
+TEST_F(EditByHand, UndoStepsRemovedBehindTheProgramsBackStillUndoTheLastStep) {
   NewProgram();
   Pick(BLOCK_TYPE_AND);
   Click({200, 150});
   Click({300, 150});
   Key(Qt::Key_Escape);
   ASSERT_EQ(Blocks(), 2);
-  fs::remove_all(Doc()->m_undo.GetFolder().ToUtf8());
+  const CString lost = Doc()->m_undo.GetFolder();
+  fs::remove_all(lost.ToUtf8());
   CTestAnswers::Reset();
+  Command(ID_EDIT_SELECT_ALL);
+  Key(Qt::Key_Delete);
+  ASSERT_EQ(Blocks(), 0);
+  EXPECT_TRUE(ViewCommandEnabled(ID_EDIT_UNDO));
   Key(Qt::Key_Z, Qt::ControlModifier);
-  EXPECT_EQ(Blocks(), 2);
+  EXPECT_EQ(Blocks(), 2) << "the Delete just made was not undone";
   EXPECT_TRUE(CTestAnswers::Log().empty()) << CTestAnswers::Log().front().text.ToUtf8();
+  const CString words =
+      CString::Formatted(CoreText(coretext::UNDO_FOLDER_GONE).GetString(), lost.GetString(), 1, 0);
+  EXPECT_NE(Frame()->GetInfoText().Find(words), -1) << Frame()->GetInfoText().ToUtf8();
+  // The words wrap at the window's width: none runs off its edge.
+  auto* info = qobject_cast<QPlainTextEdit*>(Frame()->m_wndInfoBar.m_wndEdit.GetWidget());
+  ASSERT_NE(info, nullptr);
+  Pump();
+  EXPECT_EQ(info->horizontalScrollBar()->maximum(), 0) << "the words run past the window's edge";
+  // The step before the Delete was kept too; the first placing went.
+  Key(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(Blocks(), 1);
   EXPECT_FALSE(ViewCommandEnabled(ID_EDIT_UNDO));
-  EXPECT_NE(Frame()->GetInfoText().Find(u"can no longer be undone"), -1) << Frame()->GetInfoText().ToUtf8();
+  Key(Qt::Key_Y, Qt::ControlModifier);
+  EXPECT_EQ(Blocks(), 2);
+
+  // Again, with no edit after the folder went: the last placing is undone.
   Pick(BLOCK_TYPE_AND);
   Click({400, 150});
   Key(Qt::Key_Escape);
   ASSERT_EQ(Blocks(), 3);
+  fs::remove_all(Doc()->m_undo.GetFolder().ToUtf8());
   Key(Qt::Key_Z, Qt::ControlModifier);
   EXPECT_EQ(Blocks(), 2);
   EXPECT_TRUE(CTestAnswers::Log().empty());
@@ -172,6 +195,30 @@ TEST_F(EditByHand, UndoStepsRemovedBehindTheProgramsBackKeepTheDrawingWithoutAMe
   View()->OnEditClear();
   EXPECT_EQ(Blocks(), 2);
   EXPECT_FALSE(Doc()->IsModified());
+}
+
+// File/New, the program's Properties changed as its first step, Ctrl+Z: the
+// program is the new one again, its properties too, and saving it writes
+// none of the change.
+TEST_F(EditByHand, UndoOfAPropertiesChangeAsANewProgramsFirstStepGivesTheNewProgramBack) {
+  NewProgram();
+  ASSERT_TRUE(Doc()->m_strCreator.IsEmpty());
+  const ULONGLONG made = Doc()->ProgramDigest();
+  CTestAnswers::PushDialog([](CDialog& d) {
+    auto* sheet = dynamic_cast<CPropertiesPropSh*>(&d);
+    if (!sheet) return IDCANCEL;
+    sheet->m_pageGeneral.SetDlgItemText(1040, u"X");  // Creator
+    return IDOK;
+  });
+  Command(ID_FILE_PROPERTIES);
+  ASSERT_EQ(Doc()->m_strCreator.ToUtf8(), "X");
+  ASSERT_TRUE(ViewCommandEnabled(ID_EDIT_UNDO));
+  Key(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_FALSE(ViewCommandEnabled(ID_EDIT_UNDO));
+  EXPECT_TRUE(Doc()->m_strCreator.IsEmpty()) << Doc()->m_strCreator.ToUtf8();
+  EXPECT_EQ(Doc()->ProgramDigest(), made);
+  Key(Qt::Key_Y, Qt::ControlModifier);
+  EXPECT_EQ(Doc()->m_strCreator.ToUtf8(), "X");
 }
 
 TEST_F(EditByHand, FunctionBlockLimitTellsWhyAndPlacesNothing) {

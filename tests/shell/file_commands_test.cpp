@@ -21,6 +21,7 @@
 #include "support/files/NamesThatAreNoFile.h"
 #include "support/input/SyntheticInput.h"
 #include "support/process/AnotherUser.h"
+#include "support/table/Rows.h"
 
 namespace {
 using shelltest::Shell;
@@ -31,12 +32,12 @@ class ShellFiles : public Shell {
   CString PathOf(const std::string& name) { return CString::FromUtf8((m_dir / name).string()); }
   // Blocks through the document's numbering, as placing them in the view does.
   void AddBlocks(CFenraDoc* doc, std::initializer_list<int> types) {
-    for (int t : types) {
+    ForEachRow(types, [&](int t) {
       CBlockObj* b = CreateBlockByType(t);
       ASSERT_NE(b, nullptr) << t;
       ASSERT_TRUE(doc->AddBlock(b)) << t;
       SetNewBlockSize(b);
-    }
+    });
   }
   static std::vector<std::pair<int, int>> TypesAndNumbers(CFenraDoc* doc) {
     std::vector<std::pair<int, int>> v;
@@ -77,7 +78,7 @@ TEST_F(ShellFiles, SavedProgramOpensAgainWithItsNameKindAndBlocks) {
       {ID_FILE_NEW_LADDER, "rungs.qld", LANGUAGE_LAD, {BLOCK_TYPE_IN, BLOCK_TYPE_OUT}},
   };
   Start();
-  for (const Case& c : cases) {
+  ForEachRow(cases, [&](const Case& c) {
     SCOPED_TRACE(c.file);
     CTestAnswers::Reset();
     Command(c.newCommand);
@@ -115,7 +116,7 @@ TEST_F(ShellFiles, SavedProgramOpensAgainWithItsNameKindAndBlocks) {
     EXPECT_TRUE(CTestAnswers::Shown(CModalRecord::MessageBox).empty());
     Command(ID_FILE_CLOSE);
     QApplication::processEvents();
-  }
+  });
 }
 
 // A new program of either kind has one page the size of the screen.
@@ -159,7 +160,7 @@ TEST_F(ShellFiles, DamagedFileShowsOneMessageAndOpensNoWindow) {
       {"noise.qfb", std::string(300, '\x7f')},
       {"empty.qld", std::string()},
   };
-  for (const Case& c : cases) {
+  ForEachRow(cases, [&](const Case& c) {
     SCOPED_TRACE(c.file);
     std::ofstream(m_dir / c.file, std::ios::binary) << c.bytes;
     CTestAnswers::Reset();
@@ -171,7 +172,7 @@ TEST_F(ShellFiles, DamagedFileShowsOneMessageAndOpensNoWindow) {
     EXPECT_EQ(Children(), 0);
     EXPECT_EQ(GetActiveDocument(), nullptr);
     EXPECT_EQ(Frame()->m_nOpenDocuments, 0);
-  }
+  });
   // A missing file as well.
   CTestAnswers::Reset();
   Open(PathOf("missing.qfb"), IDOK);
@@ -193,7 +194,7 @@ TEST_F(ShellFiles, FileErrorsSpeakTheInterfaceLanguage) {
       {u"language=en_US\n", "noise.qfb", u"\"noise.qfb\" is not a program file."},
       {u"language=en_US\n", "missing.qfb", u"The file \""},
   };
-  for (const Case& c : cases) {
+  ForEachRow(cases, [&](const Case& c) {
     SCOPED_TRACE(c.file);
     WriteSettings(c.settings);
     Start();
@@ -203,10 +204,11 @@ TEST_F(ShellFiles, FileErrorsSpeakTheInterfaceLanguage) {
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text.Find(c.want), 0) << boxes[0].text.ToUtf8();
     TearDownApp();
-  }
+  });
 }
 
-// Each Chinese file text keeps the English one's places for names, in order.
+// Each Chinese text of the model (file errors, why a program is not sent)
+// keeps the English one's places for names and numbers, in order.
 TEST_F(ShellFiles, ChineseFileTextsKeepTheirNamePlaces) {
   WriteSettings(u"language=zh_CN\n");
   Start();
@@ -214,12 +216,13 @@ TEST_F(ShellFiles, ChineseFileTextsKeepTheirNamePlaces) {
     const CString english = CoreTextEnglish(nId), chinese = CoreText(nId);
     EXPECT_NE(chinese, english) << nId;
     auto places = [](const CString& t) {
-      int n = 0;
-      for (int at = t.Find(u'%'); at >= 0; at = t.Find(u'%', at + 1)) {
-        ++n;
-        EXPECT_EQ(t.Mid(at, 2), CString(u"%s"));
+      std::string kinds;
+      for (int at = t.Find(u'%'); at >= 0; at = t.Find(u'%', at + 2)) {
+        const CString place = t.Mid(at, 2);
+        EXPECT_TRUE(place == CString(u"%s") || place == CString(u"%d")) << place.ToUtf8();
+        kinds += place.ToUtf8();
       }
-      return n;
+      return kinds;
     };
     EXPECT_EQ(places(chinese), places(english)) << nId;
   }
@@ -319,7 +322,7 @@ TEST_F(ShellFiles, FileOpenAlreadyComesToTheFrontInsteadOfOpeningTwice) {
          Frame()->OnDropFiles(files);
        }},
   };
-  for (const Way& way : ways) {
+  ForEachRow(ways, [&](const Way& way) {
     SCOPED_TRACE(way.name);
     Command(ID_FILE_NEW);   // another program in front
     ASSERT_NE(Frame()->MDIGetActive(), window);
@@ -337,7 +340,7 @@ TEST_F(ShellFiles, FileOpenAlreadyComesToTheFrontInsteadOfOpeningTwice) {
     GetActiveDocument()->SetModifiedFlag(FALSE);
     Command(ID_FILE_CLOSE);
     ASSERT_EQ(Children(), 1);
-  }
+  });
 }
 
 // "Select hardware" leaves the Options menu with the first program, however
@@ -478,7 +481,7 @@ TEST_F(ShellFiles, SaveAsOntoANameThatIsNoFileOrIntoAPlaceThatCannotBeWrittenSay
   };
   const auto before = kinds();
   nofile::PipeWatchdog watchdog(nofile::PipesOf(names), 5000);
-  for (const Case& c : cases) {
+  ForEachRow(cases, [&](const Case& c) {
     SCOPED_TRACE(c.target.string());
     CTestAnswers::Reset();
     const CString target = CString::FromUtf8(c.target.string());
@@ -491,7 +494,7 @@ TEST_F(ShellFiles, SaveAsOntoANameThatIsNoFileOrIntoAPlaceThatCannotBeWrittenSay
     EXPECT_EQ(doc->GetPathName(), PathOf("kept.qfb"));
     EXPECT_TRUE(doc->IsModified());
     EXPECT_EQ(kinds(), before);
-  }
+  });
   EXPECT_FALSE(watchdog.TimedOut());
   // The kinds made were tried (a failure above stays one); those that could
   // not be made here are said.
@@ -533,7 +536,7 @@ TEST_F(ShellFiles, ReadOnlyProgramFileIsNotSavedOverInEitherLanguage) {
     EXPECT_TRUE(GetActiveDocument()->IsModified());
     EXPECT_EQ(GetActiveDocument()->m_blockList.GetCount(), 2);
   };
-  for (const Case& c : cases) {
+  ForEachRow(cases, [&](const Case& c) {
     SCOPED_TRACE(CString(c.settings).ToUtf8());
     WriteSettings(c.settings);
     Start();
@@ -568,7 +571,7 @@ TEST_F(ShellFiles, ReadOnlyProgramFileIsNotSavedOverInEitherLanguage) {
     EXPECT_EQ(CTestAnswers::Shown(CModalRecord::MessageBox).size(), 1u);
     EXPECT_EQ(Children(), 0);
     TearDownApp();
-  }
+  });
   // Under another name it saves.
   Start();
   Open(path);

@@ -40,6 +40,7 @@
 #include "support/input/SyntheticInput.h"
 #include "support/process/AnotherUser.h"
 #include "support/process/Environment.h"
+#include "support/table/Rows.h"
 #include "x_server.h"
 
 namespace {
@@ -539,7 +540,7 @@ TEST_F(HandOver, ANameThatIsNoFileFromALaterStartIsRefusedAtOnce) {
   SaveProgram("good.qfb");
   const std::vector<nofile::Name> names = nofile::Make(m_dir);
   nofile::PipeWatchdog watchdog(nofile::PipesOf(names), 10000);
-  for (const nofile::Name& n : names) {
+  ForEachRow(names, [&](const nofile::Name& n) {
     SCOPED_TRACE(n.kind);
     CTestAnswers::Reset();
     CTestAnswers::PushMessageBox(IDOK);
@@ -553,7 +554,7 @@ TEST_F(HandOver, ANameThatIsNoFileFromALaterStartIsRefusedAtOnce) {
     EXPECT_NE(boxes[0].text.Find(CString::FromUtf8(n.path.string())), -1) << boxes[0].text.ToUtf8();
     EXPECT_NE(boxes[0].text.Find(n.what), -1) << boxes[0].text.ToUtf8();
     EXPECT_EQ(Children(), 0);
-  }
+  });
   EXPECT_FALSE(watchdog.TimedOut()) << "the running program waited on the named pipe";
   CTestAnswers::Reset();
   QProcess* good = StartProgram({"good.qfb"});

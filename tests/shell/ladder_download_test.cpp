@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -28,6 +29,7 @@
 #include "support/comm/SimController.h"
 #include "support/simulation/ReferenceRoutes.h"
 #include "support/simulation/SimTestDoc.h"
+#include "support/table/Rows.h"
 
 namespace {
 using namespace shelltest;
@@ -260,6 +262,17 @@ class LadderDownload : public ShellWithController<kPort> {
     }
     StartWith(file);
   }
+  // I000 -> on-delay B0 -> Q000, saved as file.
+  static void SaveInTimerOut(const fs::path& file) {
+    simtest::SimDoc d;
+    d.doc.m_hardware.SetModel(kNewerModel);
+    CBlockObj* in = d.Put(BLOCK_TYPE_IN, 100, 0);
+    CBlockObj* timer = d.Add(BLOCK_TYPE_DPR);
+    d.Wire(in, BLOCK_FIRST_OUTPUT, timer, 0);
+    d.Wire(timer, BLOCK_FIRST_OUTPUT, d.Put(BLOCK_TYPE_OUT, 600, 0), 0);
+    simtest::RouteWires(d.doc);
+    ASSERT_TRUE(d.doc.OnSaveDocument(CString::FromUtf8(file.c_str())));
+  }
   std::string Info() { return Frame()->GetInfoText().ToUtf8(); }
   std::vector<std::string> Boxes() {
     std::vector<std::string> out;
@@ -331,16 +344,7 @@ TEST_F(LadderDownload, TheMenuConversionKeepsTheParameterPins) {
 // named in the box and in the information window.
 TEST_F(LadderDownload, ABlockWithALostParameterSlotIsNotSent) {
   const fs::path file = m_dir / "lost.qfb";
-  {
-    simtest::SimDoc d;
-    d.doc.m_hardware.SetModel(kNewerModel);
-    CBlockObj* in = d.Put(BLOCK_TYPE_IN, 100, 0);
-    CBlockObj* timer = d.Add(BLOCK_TYPE_DPR);
-    d.Wire(in, BLOCK_FIRST_OUTPUT, timer, 0);
-    d.Wire(timer, BLOCK_FIRST_OUTPUT, d.Put(BLOCK_TYPE_OUT, 600, 0), 0);
-    simtest::RouteWires(d.doc);
-    ASSERT_TRUE(d.doc.OnSaveDocument(CString::FromUtf8(file.c_str())));
-  }
+  SaveInTimerOut(file);
   StartWith(file);
   // The slot lost after the program was opened (the reader puts back what a file lost).
   Frame()->GetActiveDiagram()->FindBlockByNumber(9000)->m_nSrcId[1] = SRC_UNCONNECTED;
@@ -351,6 +355,44 @@ TEST_F(LadderDownload, ABlockWithALostParameterSlotIsNotSent) {
   EXPECT_EQ(Boxes()[0], "The program was not sent to the device:\nB0 has lost the places of its settings: its record "
                         "cannot be filled.");
   EXPECT_EQ(sim->RequestCount(), 0u);
+}
+
+// The refusal box and the information window say which block and what is
+// wrong in the interface's language, for refusals the program's records and
+// its blocks' settings give.
+TEST_F(LadderDownload, ARefusedDownloadSaysWhyInTheInterfacesLanguage) {
+  const fs::path file = m_dir / "refused.qfb";
+  SaveInTimerOut(file);
+  const auto lostSlot = [](CBlockObj* timer) { timer->m_nSrcId[1] = SRC_UNCONNECTED; };
+  const auto longName = [](CBlockObj* timer) { timer->m_strName = u"TOOLONGNAME"; };
+  const struct Row {
+    const char16_t* settings;
+    std::function<void(CBlockObj*)> damage;
+    const char* reason;
+    const char* box;
+  } rows[] = {
+      {u"language=en_US\n", lostSlot, "B0 has lost the places of its settings: its record cannot be filled.",
+       "The program was not sent to the device:\nB0 has lost the places of its settings: its record cannot be filled."},
+      {u"language=zh_CN\n", lostSlot, "B0 丢失了其设置的位置: 无法填写它的记录。",
+       "程序未下载到设备:\nB0 丢失了其设置的位置: 无法填写它的记录。"},
+      {u"language=zh_CN\n", longName, "B0 的名称超过 8 个字符。", "程序未下载到设备:\nB0 的名称超过 8 个字符。"},
+      {u"language=en_US\n", longName, "The name of B0 has more than 8 characters.",
+       "The program was not sent to the device:\nThe name of B0 has more than 8 characters."},
+  };
+  ForEachRow(rows, [&](const Row& r) {
+    SCOPED_TRACE(r.reason);
+    WriteSettings(r.settings);
+    StartWith(file);
+    r.damage(Frame()->GetActiveDiagram()->FindBlockByNumber(9000));
+    CTestAnswers::Reset();
+    Command(32807);
+    EXPECT_NE(Info().find(r.reason), std::string::npos) << Info();
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0], r.box);
+    EXPECT_EQ(sim->RequestCount(), 0u);
+    Frame()->GetActiveDiagram()->SetModifiedFlag(FALSE);
+    TearDownApp();
+  });
 }
 
 // Writes the timer ladder to $FENRA_TIMER_LADDER, to try its download by hand.

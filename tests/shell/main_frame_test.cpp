@@ -25,6 +25,7 @@
 #include "shell/ChineseText.h"
 #include "shell/core/Catalogue.h"
 #include "shell_fixture.h"
+#include "support/table/Rows.h"
 
 namespace {
 using shelltest::Shell;
@@ -380,7 +381,7 @@ TEST_F(MainFrame, LanguageDialogAnswersAndWhatTheSettingsFileGets) {
       {"chinese to english", u"language=zh_CN\n", 0, u"语言", u"简体中文", true, en},
       {"chinese, same choice", u"language=zh_CN\n", 1, u"语言", u"简体中文", false, oldZh},
   };
-  for (const Case& c : cases) {
+  ForEachRow(cases, [&](const Case& c) {
     SCOPED_TRACE(c.name);
     TearDown();
     SetUp();
@@ -421,7 +422,7 @@ TEST_F(MainFrame, LanguageDialogAnswersAndWhatTheSettingsFileGets) {
       for (const auto& e : fs::directory_iterator(m_dir / "TavroProperty"))
         EXPECT_EQ(e.path().filename(), "TavroEditor.ini");
     }
-  }
+  });
 }
 
 // A settings folder that cannot be written: the user sees the error, and

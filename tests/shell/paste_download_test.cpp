@@ -15,6 +15,7 @@
 #include "shell_fixture.h"
 #include "support/simulation/ReferenceRoutes.h"
 #include "support/simulation/SimTestDoc.h"
+#include "support/table/Rows.h"
 
 namespace {
 using namespace downloadimage;
@@ -105,7 +106,7 @@ class PasteImage : public ::testing::Test {
 
 TEST_F(PasteImage, EveryToolboxBlockCopiedOrMovedReachesTheImageAsBefore) {
   int nCompared = 0;
-  for (const WORD wModel : kModels) {
+  ForEachRow(kModels, [&](const WORD wModel) {
     for (const int nType : ToolboxTypes(wModel)) {
       SCOPED_TRACE(::testing::Message() << "type " << nType << " model " << std::hex << wModel);
       CTestAnswers::Reset();
@@ -145,7 +146,7 @@ TEST_F(PasteImage, EveryToolboxBlockCopiedOrMovedReachesTheImageAsBefore) {
       EXPECT_TRUE(Boxes().empty());
       ++nCompared;
     }
-  }
+  });
   EXPECT_GT(nCompared, 150);
 }
 

@@ -270,23 +270,18 @@ TEST_F(Printing, APageRangePrintsThoseTiles) {
   ExpectTiles(r, view, 2, 2, 3);
 }
 
-// The reference program (1024 function blocks) two pages across: two pages,
-// the first its diagram, the second the empty rest of the sheet.
-TEST_F(Printing, ReferenceProgramTwoPagesAcross) {
+// The reference program (1024 function blocks) on the sheet that holds it,
+// three pages across and two down: six pages, each the diagram's tile.
+TEST_F(Printing, ReferenceProgramPrintsEveryPageOfItsSheet) {
   InstallPrinter();
   AfxEnsureToolkit();
   simtest::SimDoc sim;
   simtest::BuildReferenceFbd(sim, MAX_FUNCTION_BLOCKS);
   simtest::RouteWires(sim.doc);
-  CFenraView* view = Open(sim, 2, 1);
+  CFenraView* view = Open(sim, 3, 2);
   ASSERT_NE(view, nullptr);
   const Raster r = PrintToPdf("pdf");
-  ASSERT_EQ(r.pages.size(), 2u);
-  const QImage drawing = ViewDrawing(view);
-  for (int p = 0; p < 2; ++p)
-    EXPECT_LT(WorstCellDifference(r.pages[p], drawing.copy(p * kPageWidth, 0, kPageWidth, kPageHeight), r.pages[p].rect()),
-              kSameTile)
-        << "page " << p + 1;
+  ExpectTiles(r, view, 3, 2);
 }
 
 

@@ -5,6 +5,7 @@
 
 #include "session_stand_in.h"
 #include "shell_fixture.h"
+#include "support/table/Rows.h"
 
 namespace shelltest {
 namespace {
@@ -36,7 +37,7 @@ TEST_F(SessionEnd, TheToolkitsRequestAsksAsFileExitDoes) {
       {"the session lets the program ask nothing", true, true, FALSE, 0, false, true},
       {"the toolkit's own session manager lets it ask nothing", true, false, TRUE, 0, false, true},
   };
-  for (const Case& c : cases) {
+  ForEachRow(cases, [&](const Case& c) {
     SCOPED_TRACE(c.what);
     TearDownApp();
     Start();
@@ -68,7 +69,7 @@ TEST_F(SessionEnd, TheToolkitsRequestAsksAsFileExitDoes) {
     EXPECT_EQ(session.nReleased, c.nPress ? 1 : 0) << "the asking ends once it began";
     EXPECT_EQ(docs[1]->IsModified() != FALSE, c.bStillChanged);
     CTestAnswers::SetSessionManager(nullptr);
-  }
+  });
 }
 
 }  // namespace

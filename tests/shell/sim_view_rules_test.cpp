@@ -21,6 +21,7 @@
 #include "support/input/SyntheticInput.h"
 #include "support/simulation/ReferenceRoutes.h"
 #include "support/simulation/SimTestDoc.h"
+#include "support/table/Rows.h"
 
 namespace {
 using shelltest::Shell;
@@ -232,7 +233,7 @@ TEST_F(SimViewRules, DoubleClickOnAFunctionBlockPinDropsTheWireBeingDrawn) {
       {"a block type chosen", [&] { Frame()->SendMessage(WM_TOOLBOX_SELECT, 1, BLOCK_TYPE_OR); Pump(); },
        EDIT_MODE_PLACE},
   };
-  for (const auto& c : cases) {
+  ForEachRow(cases, [&](const auto& c) {
     c.enter();
     ASSERT_EQ(View()->m_nEditMode, c.nMode) << c.what;
     EXPECT_TRUE(doubleClick(out)) << c.what << ": the first click starts a wire";
@@ -241,7 +242,7 @@ TEST_F(SimViewRules, DoubleClickOnAFunctionBlockPinDropsTheWireBeingDrawn) {
     EXPECT_EQ(View()->m_nEditMode, c.nMode) << c.what;
     EXPECT_EQ(Doc()->m_lineList.GetCount(), nLines) << c.what;
     Key(Qt::Key_Escape);
-  }
+  });
   EXPECT_TRUE(CTestAnswers::Shown(CModalRecord::Dialog).empty()) << "no sheet opened";
 
   ASSERT_EQ(View()->m_nEditMode, EDIT_MODE_SELECT);

@@ -48,6 +48,7 @@
 
 #ifdef FENRA_TEST_XCB
 #include <xcb/xcb.h>
+#include "support/table/Rows.h"
 #endif
 
 namespace {
@@ -463,7 +464,7 @@ TEST_F(Transfers, ACloseDuringATransferIsAnsweredAfterIt) {
       {"download, the device falls silent", 32807, FC_BEGIN_DOWNLOAD, FC_BEGIN_DOWNLOAD, false, false, true},
       {"upload, the device falls silent, changed program", 32806, FC_BEGIN_UPLOAD, FC_BEGIN_UPLOAD, true, true, true},
   };
-  for (const Case& c : cases) {
+  ForEachRow(cases, [&](const Case& c) {
     SCOPED_TRACE(c.what);
     TearDownApp();
     sim = std::make_unique<simdev::SimController>();
@@ -527,13 +528,13 @@ TEST_F(Transfers, ACloseDuringATransferIsAnsweredAfterIt) {
     const auto dialogs = CTestAnswers::Shown(CModalRecord::Dialog);
     if (!bQuestion && c.bSilent) {
       EXPECT_EQ(m_app->m_pMainWnd, nullptr) << "the close was lost";
-      continue;
+      return;
     }
     if (!bQuestion) {
       EXPECT_EQ(m_app->m_pMainWnd, nullptr) << "nothing to ask: the window closes";
       EXPECT_TRUE(dialogs.empty());
       EXPECT_EQ(sim->LastEndDownloadFlag(), 1) << "the download ended as it would have";
-      continue;
+      return;
     }
     ASSERT_NE(m_app->m_pMainWnd, nullptr) << "Cancel keeps the program running";
     ASSERT_EQ(dialogs.size(), 1u);
@@ -555,7 +556,7 @@ TEST_F(Transfers, ACloseDuringATransferIsAnsweredAfterIt) {
     }
     Pump();
     EXPECT_EQ(CTestAnswers::Shown(CModalRecord::Dialog).size(), 1u) << "asked once";
-  }
+  });
 }
 
 constexpr const char* kOnXServer = "FENRA_TEST_ON_X_SERVER";
@@ -952,7 +953,7 @@ TEST_F(Transfers, ChecksRefuseBeforeThePortIsTouched) {
          d.doc.m_comPorts[1].nModel = 0;
        }, "Error!, Modbus Block B0's Port Setting Should be Master, Please Check!"},
   };
-  for (const auto& c : cases) {
+  ForEachRow(cases, [&](const auto& c) {
     SCOPED_TRACE(c.name);
     const fs::path file = m_dir / "check.qfb";
     {
@@ -970,7 +971,7 @@ TEST_F(Transfers, ChecksRefuseBeforeThePortIsTouched) {
     EXPECT_EQ(sim->RequestCount(), 0u);
     Frame()->GetActiveDiagram()->SetModifiedFlag(FALSE);
     Command(ID_FILE_CLOSE);
-  }
+  });
 }
 
 TEST(DownloadLists, InsertBlockByNumberKeepsTheOrder) {

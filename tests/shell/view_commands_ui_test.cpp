@@ -10,11 +10,13 @@
 #include <memory>
 #include <vector>
 
+#include "blocks/BlockComment.h"
 #include "blocks/BlockObj.h"
 #include "blocks/ConnectLine.h"
 #include "editor/FenraView.h"
 #include "editor/ViewDialogs.h"
 #include "shell_fixture.h"
+#include "support/table/Rows.h"
 
 using namespace shelltest;
 
@@ -216,6 +218,53 @@ TEST_F(ViewUi, PageLayoutGrowsTheSheetAndRefusesToCutOffBlocks) {
   EXPECT_EQ(Doc()->m_nPageLayout[0], 3);
 }
 
+// A program whose sheet was made on a larger screen (1.37 pages of this
+// one either way, counts of 1 x 1) with a comment below the first page: the
+// dialog offers the pages that hold the sheet, and its untouched OK leaves
+// the program as it is; one page, which would leave the comment where no
+// scroll bar reaches, is refused as a cut block is.
+TEST_F(ViewUi, PageLayoutUntouchedKeepsASheetOfALargerScreenAndNeverCutsAComment) {
+  Start();
+  DrawProgram();
+  const SIZE page = Doc()->m_sizePage;
+  const RECT larger = {0, 0, page.cx * 137 / 100, page.cy * 137 / 100};
+  Doc()->m_rcDiagram = larger;
+  Doc()->m_nPageLayout[0] = Doc()->m_nPageLayout[1] = 1;
+  auto* c = new CBlockComment;
+  c->m_strText = u"below the first page";
+  c->m_ptPos = {252, page.cy * 129 / 100};
+  c->m_size = {120, 20};
+  Doc()->AddComment(c);
+  View()->UpdateScrollSizes();
+  const ULONGLONG program = Doc()->ProgramDigest();
+  CString offered;
+  CTestAnswers::PushDialog([&](CDialog& d) {
+    offered = d.GetDlgItemText(3500) + u"x" + d.GetDlgItemText(3502);
+    return IDOK;
+  });
+  Command(6022);
+  EXPECT_EQ(offered.ToUtf8(), "2x2");
+  EXPECT_EQ(CRect(Doc()->m_rcDiagram), CRect(larger));
+  EXPECT_EQ(Doc()->ProgramDigest(), program) << "an untouched OK changed the program";
+  EXPECT_TRUE(CTestAnswers::Shown(CModalRecord::MessageBox).empty());
+
+  for (const char16_t* across : {u"1", u"2"}) {
+    SCOPED_TRACE(CString(across).ToUtf8());
+    CTestAnswers::Reset();
+    CTestAnswers::PushDialog([&](CDialog& d) {
+      d.SetDlgItemText(3500, across);
+      d.SetDlgItemText(3502, u"1");
+      return IDOK;
+    });
+    Command(6022);
+    const auto boxes = CTestAnswers::Shown(CModalRecord::MessageBox);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].caption.ToUtf8(), "Page Size");
+    EXPECT_EQ(CRect(Doc()->m_rcDiagram), CRect(larger));
+    EXPECT_LT(c->m_ptPos.y + c->m_size.cy, View()->m_sizeScroll.cy) << "the comment lies off the sheet";
+  }
+}
+
 TEST_F(ViewUi, AlignAndTheContextMenu) {
   Start();
   DrawProgram();
@@ -252,7 +301,7 @@ TEST_F(ViewUi, TheContextMenusEditItemsArePaintedWithTheirPictures) {
                         {3, {ID_EDIT_CLEAR}},
                         {4, {ID_EDIT_CLEAR}},
                         {5, {ID_EDIT_CLEAR}}};
-  for (const Case& c : cases) {
+  ForEachRow(cases, [&](const Case& c) {
     CMenu menu;
     ASSERT_TRUE(menu.LoadMenu(141));
     CMenu* pPopup = menu.GetSubMenu(c.nPopup);
@@ -262,7 +311,7 @@ TEST_F(ViewUi, TheContextMenusEditItemsArePaintedWithTheirPictures) {
       if (pPopup->GetMenuState(static_cast<UINT>(i), MF_BYPOSITION) & MF_OWNERDRAW)
         drawn.push_back(pPopup->GetMenuItemID(i));
     EXPECT_EQ(drawn, c.drawn) << "popup " << c.nPopup;
-  }
+  });
 
   CMenu menu;
   ASSERT_TRUE(menu.LoadMenu(141));

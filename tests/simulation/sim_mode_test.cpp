@@ -262,8 +262,9 @@ TEST(SimulationMode, HoursCounterStartTimesAreHeldInRange) {
   } const cases[] = {
       {10, 30, 25, 0, 630, 1500},
       {9999, 59, 99999, 0, 599999, 5999940},
-      {50000000, 0, 50000000, 0, 599999, 5999940},  // 60 x h leaves the int range
-      {INT_MAX, INT_MAX, INT_MAX, INT_MAX, 599999, 5999940},
+      {9999, 59, 99999, 59, 599999, 5999999},  // the sheet's maxima: OT is capped only while counting
+      {50000000, 0, 50000000, 0, 599999, 5999999},  // 60 x h leaves the int range
+      {INT_MAX, INT_MAX, INT_MAX, INT_MAX, 599999, 5999999},
       {-40000000, 0, INT_MIN, 0, 0, 0},
       {0, -5, -1, 30, 0, 0},
   };

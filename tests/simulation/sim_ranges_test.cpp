@@ -5,6 +5,7 @@
 #include "blocks/BlockAnalog.h"
 #include "blocks/Evaluation.h"
 #include "support/simulation/SimTestDoc.h"
+#include "support/table/Rows.h"
 
 using simtest::SimDoc;
 
@@ -206,7 +207,7 @@ TEST(AnalogRanges, FrequencyInputs) {
   } const cases[] = {
       {TRUE, 5, 20, 12000, 9999}, {TRUE, 5, 20, -3, 0}, {FALSE, 20, 5, 30, 20}, {FALSE, 5, 20, 1, 5},
   };
-  for (const Case& c : cases) {
+  ForEachRow(cases, [&](const Case& c) {
     SimDoc sim(LANGUAGE_LAD);
     CBlockObj* in = sim.Add(BLOCK_TYPE_IN);
     CBlockObj* make = sim.Put(BLOCK_TYPE_MAKE, 12000, 101);
@@ -225,7 +226,7 @@ TEST(AnalogRanges, FrequencyInputs) {
     ASSERT_TRUE(sim.doc.m_ladInputSim.Lookup(101, rec));
     EXPECT_EQ(rec.nValue, c.nExpected) << c.nValue;
     EXPECT_EQ(rec.nKind, 0);
-  }
+  });
 }
 
 TEST(TimeBases, AnInvalidIndexCountsAsSecondsAndHundredths) {

@@ -208,7 +208,8 @@ TEST(HoursCounterTest, MaintenanceTargets) {
       {0, 45, 0, 0, 45},
       {0, 0, 3, 0, 0},          // no interval: no division, target 0
       {100000, 0, 0, 0, 599999},  // a damaged file: the interval is held at 9999 h 59 min
-      {2, 0, 200000, 0, 60},      // and OT start at 99999 h: 120 - 5999940 mod 120
+      {2, 0, 200000, 0, 1},       // and OT start at 99999 h 59 min: 120 - 5999999 mod 120
+      {9999, 59, 99999, 59, 599990},  // the sheet's maxima: 599999 - 5999999 mod 599999
   };
   for (const Case& c : cases) {
     HoursRig r(c.nMiH, c.nMiM, c.nOtH, c.nOtM);

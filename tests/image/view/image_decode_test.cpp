@@ -19,6 +19,7 @@
 #include "platform/ui/WinApp.h"
 #include "support/simulation/ReferenceProgram.h"
 #include "support/simulation/SimTestDoc.h"
+#include "support/table/Rows.h"
 
 using namespace imagetest;
 
@@ -216,7 +217,7 @@ TEST(ImageDecode, DamagedImagesAreRefusedWhole) {
        },
        "broken element at line 1, column 1"},
   };
-  for (const auto& k : kCases) {
+  ForEachRow(kCases, [&](const auto& k) {
     SCOPED_TRACE(k.name);
     HandImage image;
     k.damage(image);
@@ -228,7 +229,7 @@ TEST(ImageDecode, DamagedImagesAreRefusedWhole) {
     EXPECT_TRUE(d.doc.m_blockList.IsEmpty());
     EXPECT_TRUE(d.doc.m_lineList.IsEmpty());
     EXPECT_TRUE(d.doc.m_strProgramName.IsEmpty());
-  }
+  });
 }
 
 TEST(ImageDecode, UploadSizesTheCodecCannotHoldAreRefused) {
@@ -312,7 +313,7 @@ TEST(ImageDecode, RecordValues) {
          EXPECT_EQ(Retentive(b), 1);
        }},
   };
-  for (const auto& k : kCases) {
+  ForEachRow(kCases, [&](const auto& k) {
     SCOPED_TRACE(k.name);
     HandImage image;
     image.Code(k.record);
@@ -321,7 +322,7 @@ TEST(ImageDecode, RecordValues) {
     ASSERT_TRUE(r.IsOk()) << r.strMessage.ToUtf8();
     ASSERT_NE(d.Block(9000), nullptr);
     k.check(*d.Block(9000));
-  }
+  });
 }
 
 // Section DL: the trigger, protection and items of every kind.
@@ -405,7 +406,7 @@ TEST(ImageDecode, WideParameterTextsStayOnTheSheetAndApart) {
     ASSERT_GE(nPin, 0) << pDst->m_nType;
     simtest::SimDoc::Feed(pSrc, pDst, nPin);
   };
-  for (const auto& chain : kChains) {
+  ForEachRow(kChains, [&](const auto& chain) {
     // AMn <- chain[0] <- chain[1] ... <- AIn; the chain ends at a block
     // without an analog input.
     CBlockObj* pConsumer = sim.Put(BLOCK_TYPE_ANALOGFLAG, 4288 + nAnalog);
@@ -424,7 +425,7 @@ TEST(ImageDecode, WideParameterTextsStayOnTheSheetAndApart) {
     }
     if (nPin >= 0) feed(sim.Put(BLOCK_TYPE_ANALOGIN, 4000 + nAnalog), pConsumer, nPin);
     ++nAnalog;
-  }
+  });
   // Q1..Q3 <- on-delay <- comparator <- AI.
   for (int i = 0; i < 3; ++i) {
     CBlockObj* q = sim.Put(BLOCK_TYPE_OUT, 600 + i);

@@ -8,6 +8,7 @@
 #include "document/docfile_util.h"
 #include "fuzz/image_encode_entry.h"
 #include "fuzz/replay_files.h"
+#include "support/table/Rows.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ const std::filesystem::path kFuzzDir = std::filesystem::path(FENRA_TESTS_DIR) / 
 TEST(ImageEncodeFuzzReplay, CorpusDocumentsEncodeInBothSeries) {
   const auto files = docfile::FilesIn(kFuzzDir / "corpus");
   ASSERT_GE(files.size(), 4u) << "seed corpus missing in " << kFuzzDir;
-  for (const auto& f : files) {
+  ForEachRow(files, [&](const auto& f) {
     SCOPED_TRACE(f.filename().string());
     const std::vector<BYTE> bytes = docfile::ReadAll(f);
     EXPECT_EQ(FuzzImageEncode(bytes.data(), bytes.size()), 0);
@@ -28,7 +29,7 @@ TEST(ImageEncodeFuzzReplay, CorpusDocumentsEncodeInBothSeries) {
     CFenraCoreRule rule;
     const ImageResult r = rule.EncodeDocument(&doc);
     EXPECT_TRUE(r.IsOk()) << r.strMessage.ToUtf8();
-  }
+  });
 }
 
 TEST(ImageEncodeFuzzReplay, CrashCasesDoNotCrash) { fuzzreplay::Replay("image_crashes", 3, FuzzImageEncode); }
@@ -66,7 +67,7 @@ const struct {
 TEST(ImageDecodeFuzzReplay, SeedsDecodeAndEncodeAgain) {
   const auto files = docfile::FilesIn(kFuzzDir / "image_decode_corpus");
   ASSERT_GE(files.size(), 4u) << "seed corpus missing";
-  for (const auto& f : files) {
+  ForEachRow(files, [&](const auto& f) {
     SCOPED_TRACE(f.filename().string());
     const std::vector<BYTE> bytes = docfile::ReadAll(f);
     EXPECT_EQ(FuzzImageDecode(bytes.data(), bytes.size()), 0);
@@ -76,13 +77,13 @@ TEST(ImageDecodeFuzzReplay, SeedsDecodeAndEncodeAgain) {
     CActiveDocumentScope scope(&doc);
     const ImageResult r = rule.DecodeImage(&doc, nullptr);
     EXPECT_TRUE(r.IsOk()) << r.strMessage.ToUtf8();
-  }
+  });
 }
 
 TEST(ImageDecodeFuzzReplay, CrashCasesDoNotCrash) { fuzzreplay::Replay("image_decode_crashes", 4, FuzzImageDecode); }
 
 TEST(ImageDecodeFuzzReplay, HazardFilesAreRefusedWithTheirReason) {
-  for (const auto& h : kHazards) {
+  ForEachRow(kHazards, [&](const auto& h) {
     SCOPED_TRACE(h.file);
     const std::vector<BYTE> bytes = docfile::ReadAll(kFuzzDir / "image_decode_crashes" / h.file);
     ASSERT_FALSE(bytes.empty());
@@ -93,7 +94,7 @@ TEST(ImageDecodeFuzzReplay, HazardFilesAreRefusedWithTheirReason) {
     ASSERT_FALSE(r.IsOk());
     EXPECT_NE(r.strMessage.ToUtf8().find(h.said), std::string::npos) << r.strMessage.ToUtf8();
     EXPECT_TRUE(doc.m_blockList.IsEmpty());
-  }
+  });
 }
 
 // Regenerates the seeds and the hazard files (run with

@@ -8,6 +8,7 @@
 #include "editor/ViewWiring.h"
 #include "image/ImageRoundTrip.h"
 #include "support/simulation/ReferenceProgram.h"
+#include "support/table/Rows.h"
 
 using namespace imagetest;
 
@@ -45,7 +46,7 @@ TEST(ImageRoundTrip, GeneratedProgramsInBothSeries) {
       {"reference", [](simtest::SimDoc& s) { simtest::BuildReferenceFbd(s, 1024); }},
       {"every family", [](simtest::SimDoc& s) { simtest::BuildAllFamiliesFbd(s, 1024); }},
   };
-  for (const auto& p : kPrograms) {
+  ForEachRow(kPrograms, [&](const auto& p) {
     for (const WORD wModel : {WORD(0x5188), WORD(0x2188)}) {
       SCOPED_TRACE(std::string(p.name) + (wModel == 0x5188 ? " newer" : " older"));
       simtest::SimDoc sim;
@@ -54,8 +55,9 @@ TEST(ImageRoundTrip, GeneratedProgramsInBothSeries) {
       // The rebuilt diagram is wired through its view.
       simtest::SimDoc rebuilt;
       CViewWiring wiring(&rebuilt.view);
+      const FailureMark mark;
       ExpectRoundTrip(&sim.doc, &rebuilt.doc, &wiring);
-      if (HasFailure()) return;
+      if (mark.Failed()) continue;
       // Every input with a source has its wire, drawn from the input pin.
       int nSourced = 0;
       for (CObject* o : rebuilt.doc.m_blockList) {
@@ -65,7 +67,7 @@ TEST(ImageRoundTrip, GeneratedProgramsInBothSeries) {
       EXPECT_EQ(rebuilt.doc.m_lineList.GetCount(), nSourced);
       EXPECT_GT(nSourced, 1000);
     }
-  }
+  });
 }
 
 // Programs of every family in other sizes: the blocks beyond one of each type

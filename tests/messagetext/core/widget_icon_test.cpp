@@ -6,6 +6,7 @@
 #include <string>
 
 #include "messagetext/core/WidgetIcon.h"
+#include "support/table/Rows.h"
 
 namespace {
 
@@ -61,14 +62,14 @@ TEST(WidgetIcon, CaptionFontsAndPlaces) {
       {832, u"BCD", 12, 5, false, u"Arial"}, {850, u"SMCE", 10, 3, false, u"Arial"},
       {865, u"SQRT", 12, 5, false, u"Arial"}, {608, u"AI", 14, 8, true, u""},
   };
-  for (const auto& c : cases) {
+  ForEachRow(cases, [&](const auto& c) {
     const IconText* t = FindText(WidgetIconOf(c.nType), c.text);
     ASSERT_NE(t, nullptr) << c.nType;
     EXPECT_EQ(t->font.nHeight, c.nHeight) << c.nType;
     EXPECT_EQ(t->font.nWidth, c.nWidth) << c.nType;
     EXPECT_EQ(t->font.bFixed, c.bFixed) << c.nType;
     EXPECT_EQ(CString(t->font.pszFace), CString(c.face)) << c.nType;
-  }
+  });
   // Word and arithmetic captions stand centred, 12 pixels down, in normal weight.
   for (int nType : {832, 846, 856, 860, 879}) {
     const IconText& t = WidgetIconOf(nType).texts.at(0);
@@ -117,7 +118,7 @@ TEST(WidgetIcon, ClockFaces) {
     int nType;
     int nSize, nTop;
   } cases[] = {{410, 14, 4}, {411, 14, 4}, {412, 13, 3}, {413, 13, 3}};
-  for (const auto& c : cases) {
+  ForEachRow(cases, [&](const auto& c) {
     const WidgetIcon icon = WidgetIconOf(c.nType);
     ASSERT_EQ(icon.faces.size(), 1u) << c.nType;
     EXPECT_EQ(icon.faces[0].Width(), c.nSize) << c.nType;
@@ -126,7 +127,7 @@ TEST(WidgetIcon, ClockFaces) {
     EXPECT_EQ(icon.lines.size(), c.nType == 413 ? 3u : 2u) << c.nType;  // two hands (and the stopwatch's pulse)
     // The caption stands below the face.
     EXPECT_GE(icon.texts.back().y, icon.faces[0].bottom) << c.nType;
-  }
+  });
 }
 
 TEST(WidgetIcon, MaskFunctionsMarkNegationAndAtLeast) {
@@ -136,7 +137,7 @@ TEST(WidgetIcon, MaskFunctionsMarkNegationAndAtLeast) {
     bool bBar, bUnder;
   } cases[] = {{838, false, false}, {839, false, true}, {840, true, false},
                {841, true, false}, {842, true, true},   {843, false, false}};
-  for (const auto& c : cases) {
+  ForEachRow(cases, [&](const auto& c) {
     const WidgetIcon icon = WidgetIconOf(c.nType);
     ASSERT_EQ(icon.texts.size(), 2u) << c.nType;
     const IconText& op = icon.texts[0];
@@ -154,7 +155,7 @@ TEST(WidgetIcon, MaskFunctionsMarkNegationAndAtLeast) {
     }
     EXPECT_EQ(bBar, c.bBar) << c.nType;
     EXPECT_EQ(bUnder, c.bUnder) << c.nType;
-  }
+  });
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "messagetext/core/Widget.h"
 #include "platform/core/Archive.h"
 #include "platform/core/Document.h"
+#include "support/table/Rows.h"
 
 namespace {
 
@@ -170,7 +171,7 @@ TEST_F(WidgetTest, OlderSeriesWidthFix) {
       {0x21, 10, 2, -1, {100, 0, 120, 16}, 10, 2, {100, 0, 120, 16}},
       {0x21, 2, 0, 16, {100, 0, 120, 16}, 2, 6, {100, 0, 100, 16}},
   };
-  for (const Case& c : cases) {
+  ForEachRow(cases, [&](const Case& c) {
     doc.series = c.series;
     auto r = Load(Schema0Record(c.rc, 1, c.nColumn, 0, c.nParamId, 0, c.nWidth));
     ASSERT_TRUE(r);
@@ -178,7 +179,7 @@ TEST_F(WidgetTest, OlderSeriesWidthFix) {
     EXPECT_EQ(r->m_nWidth, c.nWidthAfter);
     EXPECT_EQ(r->m_rect.left, c.rcAfter.left);
     EXPECT_EQ(r->m_rect.right, c.rcAfter.right);
-  }
+  });
 }
 
 TEST_F(WidgetTest, CopyToCopiesAllButTheDocument) {
@@ -223,14 +224,14 @@ TEST_F(WidgetTest, OneNamingABlockTheProgramDoesNotHoldIsDangling) {
       {4128, 0, true},          {4230, 0, true},       {4288, 0, false},         {4799, 0, false},
       {4800, 0, true},          {99, 0, true},
   };
-  for (const auto& c : cases) {
+  ForEachRow(cases, [&](const auto& c) {
     SCOPED_TRACE(::testing::Message() << "number " << c.nBlockId << ", kind " << c.nKind);
     CWidget w;
     w.m_nLine = 1, w.m_nColumn = 1, w.m_nBlockId = c.nBlockId, w.m_nKind = c.nKind;
     const std::unique_ptr<CWidget> loaded = Load(Store(w));
     ASSERT_NE(loaded, nullptr);
     EXPECT_EQ(loaded->IsDangling() != FALSE, c.bDangling);
-  }
+  });
 }
 
 TEST(ParameterWidth, CatalogueWidths) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "pages/core/AnalogScalingRules.h"
+#include "support/table/Rows.h"
 
 using namespace pagerules;
 
@@ -55,7 +56,7 @@ TEST(AnalogScalingRules, RangeTypedGivesGainAndOffset) {
       {"4...20 mA, 0 to 1000", SENSOR_4_20MA, 0, 1000, false, 1.25, 125, -250, 0},
       {"4...20 mA, falling range", SENSOR_4_20MA, 1000, 0, true, -1.25, -125, 1250, 0},
   };
-  for (const Case& c : cases) {
+  ForEachRow(cases, [&](const Case& c) {
     AnalogScaling s = Scaling(c.sensor, 0, 1000, 1.0, 0);
     if (c.sensor == SENSOR_0_10V && c.min == -10000) s.SetOffset(-10000);
     s.nMin = c.min;
@@ -67,7 +68,7 @@ TEST(AnalogScalingRules, RangeTypedGivesGainAndOffset) {
     EXPECT_EQ(s.nGainRest, c.rest) << c.what;
     EXPECT_EQ(s.nMin, c.min) << c.what << ": typing never moves the other end";
     EXPECT_EQ(s.nMax, c.max) << c.what;
-  }
+  });
   AnalogScaling pt = Scaling(SENSOR_PT100, -50, 200, 0.25, -50);
   EXPECT_FALSE(pt.RangeTyped(FALSE));
   AnalogScaling none = Scaling(SENSOR_NONE, 0, 1000, 1.0, 0);
@@ -87,13 +88,13 @@ TEST(AnalogScalingRules, GainOrOffsetTypedGivesTheRange) {
       {"4...20 mA", SENSOR_4_20MA, 1.25, -250, 0, 1000},
       {"4...20 mA, odd gain", SENSOR_4_20MA, 0.33, 10, 76, 340},
   };
-  for (const Case& c : cases) {
+  ForEachRow(cases, [&](const Case& c) {
     AnalogScaling s = Scaling(c.sensor, 0, 1000, c.gain, c.offset);
     ASSERT_TRUE(s.GainOrOffsetTyped(TRUE)) << c.what;
     EXPECT_EQ(s.nMin, c.min) << c.what;
     EXPECT_EQ(s.nMax, c.max) << c.what;
     EXPECT_EQ(s.nGain100, GainSpinPosition(c.gain)) << c.what;
-  }
+  });
   AnalogScaling pt = Scaling(SENSOR_PT100, -50, 200, 0.25, -50);
   EXPECT_FALSE(pt.GainOrOffsetTyped(FALSE));
 }
@@ -190,7 +191,7 @@ TEST(AnalogScalingRules, SensorChangesConvertTheScaling) {
       {"0...10 V to no sensor", SENSOR_0_10V, 0, 1000, 1.0, 0, SENSOR_NONE, 0, 1000, 1.0, 0},
       {"0...10 V to 0...20 mA", SENSOR_0_10V, 0, 1000, 1.0, 0, SENSOR_0_20MA, 0, 1000, 1.0, 0},
   };
-  for (const Case& c : cases) {
+  ForEachRow(cases, [&](const Case& c) {
     AnalogScaling s = Scaling(c.from, c.min, c.max, c.gain, c.offset);
     ASSERT_TRUE(s.SensorChanged(c.to)) << c.what;
     EXPECT_EQ(s.nMin, c.newMin) << c.what;
@@ -198,7 +199,7 @@ TEST(AnalogScalingRules, SensorChangesConvertTheScaling) {
     EXPECT_DOUBLE_EQ(s.dGain, c.newGain) << c.what;
     EXPECT_EQ(s.nOffset, c.newOffset) << c.what;
     EXPECT_EQ(s.nGain100, GainSpinPosition(c.newGain)) << c.what;
-  }
+  });
   AnalogScaling same = Scaling(SENSOR_4_20MA, 0, 1000, 1.25, -250);
   EXPECT_FALSE(same.SensorChanged(SENSOR_4_20MA));
   EXPECT_DOUBLE_EQ(same.dGain, 1.25);
@@ -213,7 +214,7 @@ TEST(AnalogScalingRules, Pt100DefaultsByUnitAndResolution) {
                {0, 1, -500, 2000, 2.5, 250, -500},
                {1, 0, -58, 392, 0.45, 45, -58},
                {1, 1, -580, 3920, 4.5, 450, -580}};
-  for (const Case& c : cases) {
+  ForEachRow(cases, [&](const Case& c) {
     AnalogScaling s = Scaling(SENSOR_0_10V, 0, 1000, 1.0, 0);
     s.nUnit = c.unit;
     s.nResolution = c.resolution;
@@ -229,7 +230,7 @@ TEST(AnalogScalingRules, Pt100DefaultsByUnitAndResolution) {
     s.Sync();
     EXPECT_EQ(s.nMax, c.max);
     EXPECT_DOUBLE_EQ(s.dGain, c.gain);
-  }
+  });
 }
 
 }  // namespace

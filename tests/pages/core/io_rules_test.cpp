@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "pages/core/IoRules.h"
+#include "support/table/Rows.h"
 
 using namespace pagerules;
 
@@ -44,11 +45,11 @@ TEST(IoRules, OlderGenerationOffersFewerNumbersPerModule) {
       {608, 0, false, 8, "AI7"},  {609, 0, false, 4, "AQ3"}, {602, 0, false, 16, "S0.15"}, {602, 0, true, 64, "S3.15"},
       {611, 0, true, 5, "F4"},    {607, 0, false, 512, "M511"},
   };
-  for (const Case& c : cases) {
+  ForEachRow(cases, [&](const Case& c) {
     const std::vector<std::string> texts = Utf8(OfferedNumbers(c.type, c.module, BuildUsageMap(c.type, -1, {}), c.newer));
     ASSERT_EQ(texts.size(), c.count) << c.type << " newer " << c.newer;
     EXPECT_EQ(texts.back(), c.last) << c.type;
-  }
+  });
 }
 
 TEST(IoRules, ModuleIsOfferedWhileANumberIsFreeOrTheOwn) {

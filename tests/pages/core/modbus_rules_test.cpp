@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "pages/core/ModbusRules.h"
+#include "support/table/Rows.h"
 
 using namespace pagerules;
 
@@ -41,7 +42,7 @@ TEST(ModbusRules, AreasOfEachKindWithTheirBasesAndBounds) {
                {814, 2, 3, {u"M", u"Q", u"I"}, {384, 256, 0}, {511, 127, 255}},
                {813, 2, 2, {u"AM", u"AQ"}, {596, 564}, {511, 31}},
                {814, 1, 3, {u"AM", u"AQ", u"AI"}, {596, 564, 500}, {511, 31, 63}}};
-  for (const Case& c : cases) {
+  ForEachRow(cases, [&](const Case& c) {
     int n = 0;
     const ModbusArea* a = ModbusAreas(c.type, c.command, &n);
     ASSERT_EQ(n, c.count) << c.type << " " << c.command;
@@ -52,7 +53,7 @@ TEST(ModbusRules, AreasOfEachKindWithTheirBasesAndBounds) {
     }
     EXPECT_EQ(ModbusDataAddressBound(c.type, c.command, -1), 1) << "no area chosen";
     EXPECT_EQ(ModbusDataAddressBound(c.type, c.command, n), 1);
-  }
+  });
 }
 
 TEST(ModbusRules, DataWordsOfAutoAndManualRequests) {

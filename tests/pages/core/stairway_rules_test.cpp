@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "pages/core/StairwayRules.h"
+#include "support/table/Rows.h"
 
 TEST(StairwayRules, StandardValuesAndUnitLabelsOfEachIndex) {
   struct Case {
@@ -11,7 +12,7 @@ TEST(StairwayRules, StandardValuesAndUnitLabelsOfEachIndex) {
   } cases[] = {{0, 15, 1, u"Hours(h:m)", u"Minutes"},
                {1, 15, 1, u"Minutes(m:s)", u"Seconds"},
                {2, 75, 5, u"Seconds(s:1/100s)", u"MilliSeconds"}};
-  for (const Case& c : cases) {
+  ForEachRow(cases, [&](const Case& c) {
     const pagerules::StandardWarning s = pagerules::StandardWarningOf(c.index);
     EXPECT_EQ(s.nWarnMinor, c.warn);
     EXPECT_EQ(s.nPeriodMinor, c.period);
@@ -23,7 +24,7 @@ TEST(StairwayRules, StandardValuesAndUnitLabelsOfEachIndex) {
     EXPECT_EQ(CString(psz), CString(c.constant));
     ASSERT_TRUE(pagerules::WarningUnitLabel(c.index, TRUE, &nKey, &psz));
     EXPECT_EQ(CString(psz), CString(c.referenced));
-  }
+  });
   EXPECT_EQ(pagerules::StandardWarningOf(-1).nWarnMinor, 15) << "no index: the values of hours and minutes";
   WORD nKey = 0;
   const char16_t* psz = nullptr;

@@ -2,6 +2,7 @@
 
 #include "shell/core/AppGlobals.h"
 #include "shell/core/Catalogue.h"
+#include "support/table/Rows.h"
 
 TEST(GetSeriesInfo, KnownSeries) {
   struct Case {
@@ -70,11 +71,11 @@ TEST(ToolboxCategories, ListsInPageOrder) {
       {&g_arrToolboxAux, 27, 830, 856},          {&g_arrToolboxMath, 20, 860, 879},
       {&g_arrToolboxDataLog, 1, 911, 911},
   };
-  for (const Case& c : cases) {
+  ForEachRow(cases, [&](const Case& c) {
     ASSERT_EQ(c.arr->GetSize(), c.count) << c.first;
     EXPECT_EQ(c.arr->GetAt(0), c.first);
     EXPECT_EQ(c.arr->GetAt(c.count - 1), c.last);
-  }
+  });
   EXPECT_EQ(g_arrToolboxIoKeys[1], 611u);
   EXPECT_EQ(g_arrToolboxSpecial[3], 815u);
   EXPECT_EQ(g_arrToolboxSpecial[16], 808u);
