@@ -279,8 +279,9 @@ TEST_F(HandOver, LaterStartsHandOverMissingDamagedAndGoodFilesToTheRunningProgra
     CString name;
     const char16_t* named;   // in the running program's message
   };
-  for (const Case& c : {Case{PathOf("missing.qfb"), u"missing.qfb"}, Case{u"missing.qfb", u"missing.qfb"},
-                        Case{u"damaged.qfb", u"damaged.qfb"}}) {
+  const Case cases[] = {{PathOf("missing.qfb"), u"missing.qfb"}, {u"missing.qfb", u"missing.qfb"},
+                        {u"damaged.qfb", u"damaged.qfb"}};
+  ForEachRow(cases, [&](const Case& c) {
     SCOPED_TRACE(c.name.ToUtf8());
     CTestAnswers::Reset();
     CTestAnswers::PushMessageBox(IDOK);
@@ -295,7 +296,7 @@ TEST_F(HandOver, LaterStartsHandOverMissingDamagedAndGoodFilesToTheRunningProgra
     EXPECT_NE(boxes[0].text.Find(c.named), -1) << boxes[0].text.ToUtf8();
     EXPECT_EQ(Children(), 0);
     EXPECT_TRUE(Answers());
-  }
+  });
 
   CTestAnswers::Reset();
   QProcess* later = StartProgram({"good.qfb"});
@@ -361,57 +362,65 @@ TEST_F(HandOver, AProgramEndedBySignalLeavesNothingBehind) {
       if (e.path().filename().string().rfind(start, 0) == 0) found.push_back(e.path());
     return found;
   };
+  struct Row {
+    int nSignal;
+    bool bTaken;   // the user's temporary folder taken: one of a fresh name is made
+  };
+  std::vector<Row> rows;
   for (const int nSignal : {SIGTERM, SIGHUP, SIGINT})
-    for (const bool bTaken : {false, true}) {
-      SCOPED_TRACE(std::string(::strsignal(nSignal)) +
-                   (bTaken ? ", the user's temporary folder taken" : ", the user's usual temporary folder"));
-      const std::string root = MakeRoot();
-      ASSERT_FALSE(root.empty());
-      // As on the system, the usual temporary folder is the shared one.
-      const fs::path tmp = bTaken ? m_dir / ("tmp-" + std::to_string(nSignal)) : fs::path(root) / "tmp";
-      const fs::path usual = tmp / ("fenra-" + uid), shared = fs::path(root) / "tmp" / ("fenra-" + uid);
-      fs::create_directory(tmp);
-      fs::permissions(tmp, fs::perms::all | fs::perms::sticky_bit);
-      if (bTaken) std::ofstream(usual) << "taken";
-      QProcess* program = StartProgram({"good.qfb"}, {}, [&](QProcessEnvironment& env) {
-        ByTheRule(env, root);
-        env.insert("TMPDIR", QString::fromStdString(tmp.string()));
-      });
-      // Where its undo steps are: its usual folder, or the one of a fresh name.
-      auto undoFolder = [&]() -> fs::path {
-        if (!bTaken) return usual;
-        const auto fresh = named(tmp, "fenra-" + uid + "-");
-        return fresh.size() == 1 ? fresh[0] : fs::path();
-      };
-      auto undoSteps = [&] { return undoFolder().empty() ? std::vector<fs::path>() : named(undoFolder(), "ZuzudovTemp."); };
-      auto claims = [&] { return named(shared / "locks", ""); };
-      ASSERT_TRUE(input::WaitFor([&] { return ListensForHandOver(program->processId()) && !undoSteps().empty(); },
-                                 kStartMs))
-          << "the program never listened and kept its first undo step";
-      ASSERT_EQ(named(shared, "instance").size(), 1u);
-      auto held = [&] {
-        environment::ScopedEnv locks("FENRA_LOCKS", std::nullopt);
-        environment::ScopedEnv rootEnv("FENRA_RUNTIME_ROOT", root);
-        return HeldElsewhere("good.qfb");
-      };
-      ASSERT_TRUE(held());
-      ASSERT_FALSE(claims().empty()) << "no claim file to see go";
+    for (const bool bTaken : {false, true}) rows.push_back({nSignal, bTaken});
+  ForEachRow(rows, [&](const Row& row) {
+    const int nSignal = row.nSignal;
+    const bool bTaken = row.bTaken;
+    SCOPED_TRACE(std::string(::strsignal(nSignal)) +
+                 (bTaken ? ", the user's temporary folder taken" : ", the user's usual temporary folder"));
+    const std::string root = MakeRoot();
+    ASSERT_FALSE(root.empty());
+    // As on the system, the usual temporary folder is the shared one.
+    const fs::path tmp = bTaken ? m_dir / ("tmp-" + std::to_string(nSignal)) : fs::path(root) / "tmp";
+    const fs::path usual = tmp / ("fenra-" + uid), shared = fs::path(root) / "tmp" / ("fenra-" + uid);
+    fs::create_directory(tmp);
+    fs::permissions(tmp, fs::perms::all | fs::perms::sticky_bit);
+    if (bTaken) std::ofstream(usual) << "taken";
+    QProcess* program = StartProgram({"good.qfb"}, {}, [&](QProcessEnvironment& env) {
+      ByTheRule(env, root);
+      env.insert("TMPDIR", QString::fromStdString(tmp.string()));
+    });
+    // Where its undo steps are: its usual folder, or the one of a fresh name.
+    auto undoFolder = [&]() -> fs::path {
+      if (!bTaken) return usual;
+      const auto fresh = named(tmp, "fenra-" + uid + "-");
+      return fresh.size() == 1 ? fresh[0] : fs::path();
+    };
+    auto undoSteps = [&] { return undoFolder().empty() ? std::vector<fs::path>() : named(undoFolder(), "ZuzudovTemp."); };
+    auto claims = [&] { return named(shared / "locks", ""); };
+    ASSERT_TRUE(input::WaitFor([&] { return ListensForHandOver(program->processId()) && !undoSteps().empty(); },
+                               kStartMs))
+        << "the program never listened and kept its first undo step";
+    ASSERT_EQ(named(shared, "instance").size(), 1u);
+    auto held = [&] {
+      environment::ScopedEnv locks("FENRA_LOCKS", std::nullopt);
+      environment::ScopedEnv rootEnv("FENRA_RUNTIME_ROOT", root);
+      return HeldElsewhere("good.qfb");
+    };
+    ASSERT_TRUE(held());
+    ASSERT_FALSE(claims().empty()) << "no claim file to see go";
 
-      ASSERT_EQ(::kill(static_cast<pid_t>(program->processId()), nSignal), 0);
-      ASSERT_TRUE(Ends(program));
-      EXPECT_EQ(program->exitStatus(), QProcess::NormalExit);
-      EXPECT_EQ(program->exitCode(), 128 + nSignal);
-      if (bTaken) {
-        EXPECT_TRUE(named(tmp, "fenra-" + uid + "-").empty()) << "its temporary folder stayed";
-        EXPECT_TRUE(fs::exists(usual)) << "what another left there is left";
-      } else {
-        EXPECT_TRUE(named(usual, "ZuzudovTemp.").empty()) << "its undo steps stayed";
-        EXPECT_TRUE(fs::is_directory(usual)) << "the user's temporary folder went";
-      }
-      EXPECT_TRUE(named(shared, "instance").empty()) << "its socket stayed";
-      EXPECT_TRUE(claims().empty()) << "its claim files stayed: " << testing::PrintToString(claims());
-      EXPECT_FALSE(held());
+    ASSERT_EQ(::kill(static_cast<pid_t>(program->processId()), nSignal), 0);
+    ASSERT_TRUE(Ends(program));
+    EXPECT_EQ(program->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program->exitCode(), 128 + nSignal);
+    if (bTaken) {
+      EXPECT_TRUE(named(tmp, "fenra-" + uid + "-").empty()) << "its temporary folder stayed";
+      EXPECT_TRUE(fs::exists(usual)) << "what another left there is left";
+    } else {
+      EXPECT_TRUE(named(usual, "ZuzudovTemp.").empty()) << "its undo steps stayed";
+      EXPECT_TRUE(fs::is_directory(usual)) << "the user's temporary folder went";
     }
+    EXPECT_TRUE(named(shared, "instance").empty()) << "its socket stayed";
+    EXPECT_TRUE(claims().empty()) << "its claim files stayed: " << testing::PrintToString(claims());
+    EXPECT_FALSE(held());
+  });
 }
 
 // The system makes the user's runtime folder at the first login and removes
@@ -814,7 +823,7 @@ TEST_F(HandOver, TheProgramStartedOnAFileItCannotOpenEndsWithAFailureStatus) {
     xcb_connection_t* c;
     ~Disconnect() { xcb_disconnect(c); }
   } disconnect{c};
-  for (const char* name : {"missing.qfb", "damaged.qfb", "held.qfb"}) {
+  ForEachRow(std::vector<const char*>{"missing.qfb", "damaged.qfb", "held.qfb"}, [&](const char* name) {
     SCOPED_TRACE(name);
     QProcess* start = StartProgram({name}, {}, [&](QProcessEnvironment& env) {
       env.insert("QT_QPA_PLATFORM", "xcb");
@@ -828,7 +837,7 @@ TEST_F(HandOver, TheProgramStartedOnAFileItCannotOpenEndsWithAFailureStatus) {
     EXPECT_TRUE(Ends(start)) << "the message stayed";
     EXPECT_EQ(start->exitStatus(), QProcess::NormalExit);
     EXPECT_NE(start->exitCode(), 0) << "a start whose file did not open succeeded";
-  }
+  });
 #endif
 }
 
@@ -916,8 +925,9 @@ TEST_F(HandOver, AHandOverConfirmedAfterTheCloseWasAskedGoesBackToItsStart) {
   SaveProgram("next.qfb");
   TearDownApp();
   const size_t endpoints = ShellInstanceNames().size();
-  for (const int press : {IDOK, IDCANCEL}) {
+  ForEachRow(std::vector<int>{IDOK, IDCANCEL}, [&](int press) {
     SCOPED_TRACE(press == IDOK ? "the close goes on" : "the close is given up");
+    TearDownApp();   // that of a row that stopped early
     Start();
     Command(ID_FILE_NEW);
     GetActiveDocument()->SetModifiedFlag(TRUE);
@@ -988,7 +998,7 @@ TEST_F(HandOver, AHandOverConfirmedAfterTheCloseWasAskedGoesBackToItsStart) {
       EXPECT_EQ(m_app->m_pMainWnd, nullptr) << "the close did not go on";
     }
     TearDownApp();
-  }
+  });
 }
 
 // A file name may hold line breaks (and any other character): it arrives
