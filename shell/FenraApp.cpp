@@ -134,7 +134,7 @@ BOOL CFenraApp::InitInstance() {
   // part only with an endpoint of their own.
   const bool bHandOver = !AfxTestModeActive() || std::getenv("FENRA_INSTANCE");
   if (BOOL bOpened = FALSE; bHandOver && cmdInfo.m_nShellCommand == CCommandLineInfo::FileOpen &&
-                            HandOverToRunningInstance({cmdInfo.m_strFileName}, 3000, &bOpened))
+                            HandOverToRunningInstance({cmdInfo.m_strFileName}, kHandOverAnswerWaitMs, &bOpened))
     return bOpened ? FALSE : StartFailed();
   LoadResourcesOnce();
   // A new program's page is the screen's size.

@@ -41,7 +41,10 @@ CString ShellInstanceName();
 // stopped), or it gave them back (it is closing, or ended before opening
 // them): the running program never opens these paths, and the caller opens
 // them itself.
-BOOL HandOverToRunningInstance(const std::vector<CString>& paths, int timeoutMs = 3000, BOOL* pOpened = nullptr);
+// The usual wait of a start for the running program's first answer.
+constexpr int kHandOverAnswerWaitMs = 3000;
+BOOL HandOverToRunningInstance(const std::vector<CString>& paths, int timeoutMs = kHandOverAnswerWaitMs,
+                               BOOL* pOpened = nullptr);
 // The longest wait for a later start's confirmation once it was offered to
 // take its names: a start that stopped in between holds a close back no
 // longer (the request is withdrawn).
