@@ -131,11 +131,12 @@ BOOL CFenraApp::InitInstance() {
   ParseCommandLine(cmdInfo);
   // A file opened from the desktop while the program runs opens in the
   // running program (which refuses it there, if it must); this start then
-  // ends. Tests take part only with an endpoint of their own.
+  // ends, with a failure status when the file did not open there. Tests take
+  // part only with an endpoint of their own.
   const bool bHandOver = !AfxTestModeActive() || std::getenv("FENRA_INSTANCE");
-  if (bHandOver && cmdInfo.m_nShellCommand == CCommandLineInfo::FileOpen &&
-      HandOverToRunningInstance({cmdInfo.m_strFileName}))
-    return FALSE;
+  if (BOOL bOpened = FALSE; bHandOver && cmdInfo.m_nShellCommand == CCommandLineInfo::FileOpen &&
+                            HandOverToRunningInstance({cmdInfo.m_strFileName}, kHandOverAnswerWaitMs, &bOpened))
+    return bOpened ? FALSE : StartFailed();
   LoadResourcesOnce();
   // A new program's page is the screen's size.
   int cxScreen = 0, cyScreen = 0;
@@ -217,7 +218,7 @@ BOOL CFenraApp::InitInstance() {
   // (a later start meanwhile opens its file in a program of its own). A
   // later start that runs beside it (no file named) leaves them to it. Where
   // there is no place for them, the user reads that once.
-  if (bHandOver) ListenForHandOver([this](const std::vector<CString>& paths) { OpenHandedOverFiles(paths); });
+  if (bHandOver) ListenForHandOver([this](const std::vector<CString>& paths) { return OpenHandedOverFiles(paths); });
   if (CString unusable; ShellInstanceName().IsEmpty() && GetUserRuntimeFolder(&unusable).IsEmpty())
     tell(coretext::HAND_OVER_UNAVAILABLE)(unusable);
   if (bEmbedded) return TRUE;
@@ -234,18 +235,19 @@ BOOL CFenraApp::InitInstance() {
 
 void CFenraApp::OnFilePageSetup() { DoPageSetup(); }
 
-void CFenraApp::OpenHandedOverFiles(const std::vector<CString>& paths) {
+bool CFenraApp::OpenHandedOverFiles(const std::vector<CString>& paths) {
   // As files named on the command line: each opens through OpenDocumentFile.
-  bool bOpened = false;
+  bool bOpened = false, bRefused = false;
   for (const CString& path : paths)
-    if (OpenDocumentFile(path)) bOpened = true;
+    (OpenDocumentFile(path) ? bOpened : bRefused) = true;
   // The window comes forward with a program; a refusal (its message said
   // why) leaves the windows as they were.
-  if (!bOpened) return;
-  if (CWnd* main = m_pMainWnd) {
-    main->ShowWindow(SW_SHOWMAXIMIZED);
-    main->SetForegroundWindow();
-  }
+  if (bOpened)
+    if (CWnd* main = m_pMainWnd) {
+      main->ShowWindow(SW_SHOWMAXIMIZED);
+      main->SetForegroundWindow();
+    }
+  return !bRefused;
 }
 
 BOOL CFenraApp::StartFailed() {

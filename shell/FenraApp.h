@@ -25,8 +25,9 @@ class CFenraApp : public CWinApp, public CAppPrinting {
 
   void OnFileNew();
   void OnFileNewLadder();
-  // Files handed over by a later start of the program (a file opened from the desktop).
-  void OpenHandedOverFiles(const std::vector<CString>& paths);
+  // Files handed over by a later start of the program (a file opened from the
+  // desktop); false when one of them could not be opened (its message said why).
+  bool OpenHandedOverFiles(const std::vector<CString>& paths);
   void OnFileOpen();
   void OnAppAbout();
   // File/Page Setup.

@@ -94,12 +94,17 @@ void CMainFrame::WhileWaiting() {
 }
 
 void CMainFrame::OnClose() {
+  // From now on (also while a transfer holds the close back) the program
+  // takes no file of a later start, and what one handed over and has not
+  // begun to open goes back to it: it is not opened behind the close's
+  // questions, to be closed unseen. An open already begun ends first: the
+  // close is answered after it, with its questions as usual; a close given
+  // up takes files again.
+  StopTakingHandOvers();
   if (m_nBlockingOps > 0) {
     m_bCloseAfterTransfer = TRUE;
     return;
   }
-  // What a later start handed over opens first (the program offered to take
-  // it): the close is answered after it, with its questions as usual.
   if (IsHandOverUnderWay()) {
     if (!m_bCloseAfterHandOver) {
       m_bCloseAfterHandOver = TRUE;
@@ -187,7 +192,7 @@ LRESULT CMainFrame::OnDeviceTransfer(WPARAM wParam, LPARAM lParam) {
     }
   } blocking(this);
   // Input given meanwhile is dropped; what later starts hand over opens
-  // after it, before the close asked meanwhile is answered.
+  // after it, unless a close was asked meanwhile (it goes back to them).
   CBlockingOperation operation;
   OnTransferCommand(wParam, lParam);
   return 0;

@@ -103,18 +103,27 @@ CString ShellInstanceName() {
   return names.empty() ? CString() : names.front();
 }
 
-// The hand-over on the socket, in three steps:
+// The hand-over on the socket, in four steps:
 //   the later start sends the names: their number, then each name as its
 //     length and its UTF-8 bytes (numbers as 4 bytes, the most significant
 //     first), so that a name may hold any character, line breaks too;
 //   the running program answers "ok\n": it will take them;
-//   the later start confirms with "go\n" and ends. The names are the running
+//   the later start confirms with "go\n". The names are the running
 //     program's only then: a later start that stopped waiting hangs up
 //     without it, opens them in a program of its own, and the running
-//     program drops them when it goes on.
+//     program drops them when it goes on;
+//   the running program answers, once it has tried to open them, "in\n"
+//     (they opened) or "no\n" (its message said why), and the later start
+//     ends, with a failure status after "no". A program whose close was
+//     asked in between answers "bk\n" instead, at once: the names are given
+//     back, and the later start opens them in a program of its own, as it
+//     does when the running program hangs up without an answer.
 namespace {
 constexpr char kTake[] = "ok\n";
 constexpr char kConfirm[] = "go\n";
+constexpr char kOpened[] = "in\n";
+constexpr char kNotOpened[] = "no\n";
+constexpr char kGivenBack[] = "bk\n";
 constexpr qsizetype kReplyLength = 3;
 constexpr qsizetype kMaxRequest = 1 << 20;
 
@@ -174,7 +183,21 @@ bool IsOwnProgram(const QLocalSocket& socket) {
 }  // namespace
 
 namespace {
-enum class Handed { NoProgram, Taken, NotTaken };
+enum class Handed { NoProgram, Opened, NotOpened, NotTaken };
+
+// The next answer of the running program (kReplyLength bytes), waited for up
+// to `ms` (-1: until it hangs up); shorter when it hung up first.
+QByteArray ReadReply(QLocalSocket& socket, int ms) {
+  QByteArray answer;
+  while (answer.size() < kReplyLength) {
+    answer += socket.read(kReplyLength - answer.size());
+    if (answer.size() < kReplyLength && !socket.waitForReadyRead(ms)) {
+      answer += socket.read(kReplyLength - answer.size());
+      break;
+    }
+  }
+  return answer;
+}
 
 // The hand-over to the program at one endpoint.
 Handed HandOverAt(const CString& name, const std::vector<CString>& paths, const QDeadlineTimer& deadline) {
@@ -188,36 +211,40 @@ Handed HandOverAt(const CString& name, const std::vector<CString>& paths, const 
   socket.write(EncodeRequest(paths));
   while (socket.bytesToWrite() > 0)
     if (!socket.waitForBytesWritten(Remaining(deadline))) return Handed::NotTaken;
-  QByteArray answer;
-  while (answer.size() < kReplyLength) {
-    answer += socket.read(kReplyLength - answer.size());
-    if (answer.size() < kReplyLength && !socket.waitForReadyRead(Remaining(deadline))) break;
-  }
   // No answer in time: hanging up (the socket's end) withdraws the request,
   // and this start opens the names itself.
-  if (answer != kTake) return Handed::NotTaken;
+  if (ReadReply(socket, Remaining(deadline)) != kTake) return Handed::NotTaken;
   // The running program offered to take them: they are its own once the
-  // confirmation reaches it. Only one that cannot (it ended) leaves them here.
+  // confirmation reaches it. Its answer comes once it has tried to open
+  // them, after its message if it could not (the user reads it first): no
+  // limit. One that gives them back (it is closing) or hangs up unanswered
+  // (it ended) leaves them here.
   socket.write(kConfirm);
   socket.flush();
-  const bool confirmed = socket.state() == QLocalSocket::ConnectedState && socket.bytesToWrite() == 0;
+  const QByteArray result = ReadReply(socket, -1);
   socket.disconnectFromServer();
-  return confirmed ? Handed::Taken : Handed::NotTaken;
+  if (result == kOpened) return Handed::Opened;
+  if (result == kNotOpened) return Handed::NotOpened;
+  return Handed::NotTaken;
 }
 }  // namespace
 
-BOOL HandOverToRunningInstance(const std::vector<CString>& paths, int timeoutMs) {
+BOOL HandOverToRunningInstance(const std::vector<CString>& paths, int timeoutMs, BOOL* pOpened) {
   const QDeadlineTimer deadline(timeoutMs);
+  if (pOpened) *pOpened = FALSE;
   // The running program listens in each place that could be used at its
   // start: the first place where a program answers decides.
   for (const CString& name : ShellInstanceNames())
-    if (const Handed handed = HandOverAt(name, paths, deadline); handed != Handed::NoProgram)
-      return handed == Handed::Taken ? TRUE : FALSE;
+    if (const Handed handed = HandOverAt(name, paths, deadline); handed != Handed::NoProgram) {
+      if (handed == Handed::NotTaken) return FALSE;
+      if (pOpened) *pOpened = handed == Handed::Opened ? TRUE : FALSE;
+      return TRUE;
+    }
   return FALSE;
 }
 
 namespace {
-using OpenFn = std::function<void(const std::vector<CString>&)>;
+using OpenFn = std::function<bool(const std::vector<CString>&)>;
 
 // A hand-over is under way from the moment its whole request arrived until
 // its names have been opened, or its start hung up unconfirmed: what the
@@ -248,11 +275,30 @@ bool g_bTakingPaused = false;
 
 struct HandOverRequest {
   enum { Reading, Offered, Done } step = Reading;
+  QPointer<QLocalSocket> socket;
   QByteArray bytes;
   std::vector<CString> names;
   bool bWaiting = false;   // a turn after the blocking operation is asked for
   std::shared_ptr<UnderWay> underWay;
 };
+
+// The requests of sockets still connected: a close that is asked gives back
+// what they were offered.
+std::vector<std::weak_ptr<HandOverRequest>>& Requests() {
+  static std::vector<std::weak_ptr<HandOverRequest>> requests;
+  return requests;
+}
+
+// The names go back to their start, which opens them in a program of its
+// own (it hangs up once it has read this).
+void GiveBack(HandOverRequest& request) {
+  request.step = HandOverRequest::Done;
+  request.underWay.reset();
+  if (request.socket) {
+    request.socket->write(kGivenBack);
+    request.socket->flush();
+  }
+}
 
 // The request ends unanswered (or its offer withdrawn): its start opens the
 // names itself.
@@ -309,20 +355,43 @@ void TakeHandOver(QPointer<QLocalSocket> s, const OpenFn& open, const std::share
     }
     return;
   }
+  if (!request->bytes.startsWith(kConfirm)) {
+    Drop(s, *request);
+    return;
+  }
+  // Confirmed after a close was asked: not opened behind its questions, to
+  // be closed unseen with the rest.
+  if (g_bTakingPaused) {
+    GiveBack(*request);
+    return;
+  }
   request->step = HandOverRequest::Done;
   std::shared_ptr<UnderWay> underWay = std::move(request->underWay);
-  if (!request->bytes.startsWith(kConfirm)) return;
   // Opened once this handler has returned: opening may show a message box,
   // whose event loop would delete the socket (its caller hangs up) under the
   // handler that is still running. Nor before a blocking operation is over:
   // a message box there would run its loop under the operation's hold. It
-  // stays under way until it has been opened.
-  AfxPostCallWhenFree([open, paths = std::move(request->names), underWay] { open(paths); });
+  // stays under way until it has been opened; a close asked meanwhile gives
+  // it back. Its start learns whether it opened.
+  AfxPostCallWhenFree([open, request, underWay] {
+    if (g_bTakingPaused) {
+      GiveBack(*request);
+      return;
+    }
+    const bool opened = open(request->names);
+    if (QLocalSocket* socket = request->socket; socket && socket->state() == QLocalSocket::ConnectedState) {
+      socket->write(opened ? kOpened : kNotOpened);
+      socket->disconnectFromServer();
+    }
+  });
 }
 
 void ServeHandOvers(QLocalServer* server, const OpenFn& open) {
   while (QLocalSocket* s = server->nextPendingConnection()) {
     auto request = std::make_shared<HandOverRequest>();
+    request->socket = s;
+    std::erase_if(Requests(), [](const std::weak_ptr<HandOverRequest>& r) { return r.expired(); });
+    Requests().push_back(request);
     auto take = [socket = QPointer<QLocalSocket>(s), open, request] { TakeHandOver(socket, open, request); };
     QObject::connect(s, &QLocalSocket::readyRead, s, take);
     // What arrived just before the caller hung up is read here at the
@@ -340,12 +409,6 @@ namespace {
 OpenFn& TakenOpen() {
   static OpenFn open;
   return open;
-}
-// The endpoints closed while the program is closing: the requests they
-// accepted (children of theirs) go on until they are done.
-std::vector<QLocalServer*>& ClosedServers() {
-  static std::vector<QLocalServer*> servers;
-  return servers;
 }
 BOOL Listen(const OpenFn& open) {
   const std::vector<CString> names = ShellInstanceNames();
@@ -380,7 +443,7 @@ BOOL Listen(const OpenFn& open) {
 }
 }  // namespace
 
-BOOL ListenForHandOver(std::function<void(const std::vector<CString>&)> open, int confirmWaitMs) {
+BOOL ListenForHandOver(std::function<bool(const std::vector<CString>&)> open, int confirmWaitMs) {
   StopListeningForHandOver();
   g_nConfirmWaitMs = confirmWaitMs;
   TakenOpen() = open;
@@ -394,17 +457,32 @@ void CallAfterHandOvers(std::function<void()> fn) {
   else AfxPostCallWhenFree(std::move(fn));
 }
 
-void StopTakingHandOvers() {
-  if (Servers().empty()) return;
-  // Closed, not deleted: a request this program has offered to take goes on
-  // to open (one not yet offered is dropped), and the places are free at once
-  // for the program of a later start.
+namespace {
+// The endpoints go, and their places are free at once for the program of a
+// later start. The requests they accepted stay, the application's now, unless
+// they go too.
+void FreeServers(bool bKeepRequests) {
   for (QLocalServer* server : Servers()) {
-    server->close();
-    ClosedServers().push_back(server);
+    if (bKeepRequests)
+      for (QLocalSocket* s : server->findChildren<QLocalSocket*>(Qt::FindDirectChildrenOnly)) s->setParent(qApp);
+    delete server;
   }
   Servers().clear();
+  if (bKeepRequests) return;
+  for (const std::weak_ptr<HandOverRequest>& r : Requests())
+    if (const auto request = r.lock(); request && request->socket) delete request->socket.data();
+  Requests().clear();
+}
+}  // namespace
+
+void StopTakingHandOvers() {
+  if (Servers().empty()) return;
+  FreeServers(true);
   g_bTakingPaused = true;
+  // What was offered and is not confirmed yet goes back at once: the close
+  // is not held for it. One not yet offered is dropped when it is whole.
+  for (const std::weak_ptr<HandOverRequest>& r : Requests())
+    if (const auto request = r.lock(); request && request->step == HandOverRequest::Offered) GiveBack(*request);
 }
 
 void TakeHandOversAgain() {
@@ -415,10 +493,7 @@ void TakeHandOversAgain() {
 }
 
 void StopListeningForHandOver() {
-  for (QLocalServer* server : Servers()) delete server;
-  Servers().clear();
-  for (QLocalServer* server : ClosedServers()) delete server;
-  ClosedServers().clear();
+  FreeServers(false);
   g_bTakingPaused = false;
   TakenOpen() = nullptr;
 }

@@ -33,30 +33,40 @@ std::vector<CString> ShellInstanceNames();
 // The first of them; empty when there is none.
 CString ShellInstanceName();
 // Sends the paths (made absolute; any characters, line breaks too) to the
-// running program (at the first of its endpoints that answers) and waits up to `timeoutMs` for its answer. TRUE when it
-// took them: they open there, and only there. FALSE when none runs or it did
-// not answer in time (busy, stopped): the request is withdrawn, the running
-// program never opens these paths, and the caller opens them itself.
-BOOL HandOverToRunningInstance(const std::vector<CString>& paths, int timeoutMs = 3000);
+// running program (at the first of its endpoints that answers) and waits up
+// to `timeoutMs` for its answer. TRUE when it took them: they are its own,
+// and this call then waits, without limit, until the running program has
+// tried to open them; *pOpened tells whether they opened there (FALSE: its
+// message said why). FALSE when none runs, it did not answer in time (busy,
+// stopped), or it gave them back (it is closing, or ended before opening
+// them): the running program never opens these paths, and the caller opens
+// them itself.
+// The usual wait of a start for the running program's first answer.
+constexpr int kHandOverAnswerWaitMs = 3000;
+BOOL HandOverToRunningInstance(const std::vector<CString>& paths, int timeoutMs = kHandOverAnswerWaitMs,
+                               BOOL* pOpened = nullptr);
 // The longest wait for a later start's confirmation once it was offered to
 // take its names: a start that stopped in between holds a close back no
 // longer (the request is withdrawn).
 constexpr int kHandOverConfirmWaitMs = 5000;
 // Takes hand-overs from later starts: each set of paths that its later start
 // confirmed arrives through `open` on the user-interface thread, after the
-// socket's handler has returned (`open` may run an event loop); a set whose
-// start hung up unconfirmed, or did not confirm within `confirmWaitMs` of the
+// socket's handler has returned (`open` may run an event loop); `open`
+// answers whether they opened, which the start is told. A set whose start
+// hung up unconfirmed, or did not confirm within `confirmWaitMs` of the
 // offer, is dropped. It listens at every endpoint, so
 // that a later start meets it in whichever place that start can use. FALSE,
 // with the endpoints left as they are, when another program answers at any
 // of them, or when it could listen at none; the endpoint of a program that
 // ended without closing it is taken over.
-BOOL ListenForHandOver(std::function<void(const std::vector<CString>&)> open,
+BOOL ListenForHandOver(std::function<bool(const std::vector<CString>&)> open,
                        int confirmWaitMs = kHandOverConfirmWaitMs);
-// While the program is closing (its questions up) it takes no hand-over:
-// it stops listening, so that a later start opens its files in a program of
-// its own, which listens in its place; a hand-over already accepted goes on.
-// Nothing when it does not listen.
+// From the moment a close is asked the program takes no hand-over: it stops
+// listening (its endpoints are freed), so that a later start opens its files
+// in a program of its own, which listens in its place; what a start was
+// offered, or confirmed, and has not begun to open goes back to that start,
+// which opens it itself. An open already begun goes on. Nothing when it
+// does not listen.
 void StopTakingHandOvers();
 // The close was given up: it listens again as ListenForHandOver did, unless
 // another program answers meanwhile. Nothing unless StopTakingHandOvers

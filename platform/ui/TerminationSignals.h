@@ -1,7 +1,8 @@
-// The end of the program by a signal of the system (a logout, `kill`).
+// The end of the program by a signal of the system (a logout, `kill`,
+// Ctrl+C in its terminal).
 #pragma once
 
-// From now on SIGTERM and SIGHUP end the program as its close does, without
+// From now on SIGTERM, SIGHUP and SIGINT (unless its starter ignores it) end the program as its close does, without
 // a question: every event loop ends, the documents close unsaved and
 // CWinApp::Run goes on to ExitInstance, so that what the program keeps in
 // shared places (its hand-over sockets, its claims, its temporary folder,

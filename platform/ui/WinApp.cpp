@@ -356,6 +356,10 @@ void AfxEndOnTerminationSignals() {
   action.sa_flags = SA_RESTART;
   ::sigaction(SIGTERM, &action, nullptr);
   ::sigaction(SIGHUP, &action, nullptr);
+  // Ctrl+C in the terminal that started it; a SIGINT its starter chose to
+  // ignore (a job started in the background by a script) stays ignored.
+  struct sigaction before {};
+  if (::sigaction(SIGINT, nullptr, &before) == 0 && before.sa_handler != SIG_IGN) ::sigaction(SIGINT, &action, nullptr);
 }
 
 int AfxTerminationSignal() { return g_nEndingSignal; }

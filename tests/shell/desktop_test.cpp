@@ -32,6 +32,7 @@
 #include "platform/core/Folders.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/CommandPictures.h"
+#include "hand_over_client.h"
 #include "platform/ui/ShellOpen.h"
 #include "res/ResourceScripts.h"
 #include "shell/BlockHelp.h"
@@ -743,7 +744,10 @@ TEST_F(Desktop, FilesHandedOverByALaterStartOpenInTheRunningProgram) {
   setenv("FENRA_INSTANCE", ("fenra-test-" + std::to_string(::getpid())).c_str(), 1);
   EXPECT_FALSE(HandOverToRunningInstance({u"/nowhere/a.qfb"}, 300));   // nothing runs
   std::vector<std::vector<CString>> received;
-  ASSERT_TRUE(ListenForHandOver([&](const std::vector<CString>& paths) { received.push_back(paths); }));
+  ASSERT_TRUE(ListenForHandOver([&](const std::vector<CString>& paths) {
+    received.push_back(paths);
+    return true;
+  }));
   // Busy: this thread handles nothing while it waits for the answer.
   EXPECT_FALSE(HandOverToRunningInstance({u"/tmp/given up.qfb"}, 200));
   BOOL taken = FALSE;
@@ -773,45 +777,56 @@ TEST_F(Desktop, FilesHandedOverByALaterStartOpenInTheRunningProgram) {
 TEST_F(Desktop, AnOfferNeverConfirmedHoldsACloseBackOnlyUntilTheLimit) {
   setenv("FENRA_INSTANCE", ("fenra-test-" + std::to_string(::getpid())).c_str(), 1);
   constexpr int kLimitMs = 300;
-  std::vector<std::vector<CString>> received;
-  ASSERT_TRUE(ListenForHandOver([&](const std::vector<CString>& paths) { received.push_back(paths); }, kLimitMs));
+  // What the program's calls reach outlives the test: a call that comes
+  // late (the behaviour broken) finds it still there.
+  auto received = std::make_shared<std::vector<std::vector<CString>>>();
+  ASSERT_TRUE(ListenForHandOver(
+      [received](const std::vector<CString>& paths) {
+        received->push_back(paths);
+        return true;
+      },
+      kLimitMs));
   std::atomic<bool> offered = false, hungUp = false, stop = false;
   std::thread stopped([&] {
     QLocalSocket socket;
     socket.connectToServer(QString::fromUtf8(std::getenv("FENRA_INSTANCE")));
     if (!socket.waitForConnected(3000)) return;
-    const std::string name = "/tmp/never confirmed.qfb";
-    QByteArray request;
-    for (size_t n : {size_t{1}, name.size()})
-      for (int shift = 24; shift >= 0; shift -= 8) request += static_cast<char>((n >> shift) & 0xFF);
-    request += QByteArray::fromStdString(name);
-    socket.write(request);
+    socket.write(handoverclient::Request("/tmp/never confirmed.qfb"));
     socket.waitForBytesWritten(3000);
-    QByteArray answer;
-    while (answer.size() < 3 && socket.waitForReadyRead(3000)) answer += socket.readAll();
-    offered = answer == "ok\n";
+    offered = handoverclient::Reply(socket, 3000) == "ok\n";
     // It stops here: no confirmation, no hanging up.
     while (!stop && socket.state() == QLocalSocket::ConnectedState) socket.waitForDisconnected(50);
     hungUp = socket.state() != QLocalSocket::ConnectedState;
   });
+  // However the test ends (a failed assertion too), the start goes, then the
+  // program's endpoint.
+  struct Ending {
+    std::atomic<bool>& stop;
+    std::thread& start;
+    ~Ending() {
+      stop = true;
+      if (start.joinable()) start.join();
+      Pump();
+      StopListeningForHandOver();
+      unsetenv("FENRA_INSTANCE");
+    }
+  } ending{stop, stopped};
   ASSERT_TRUE(input::WaitFor([&] { return offered.load(); }, 5000)) << "no offer was made";
   EXPECT_TRUE(IsHandOverUnderWay());
   QElapsedTimer held;
   held.start();
-  bool closed = false;
-  CallAfterHandOvers([&] { closed = true; });
-  const bool answered = input::WaitFor([&] { return closed; }, 10 * kLimitMs);
+  auto closed = std::make_shared<bool>(false);
+  CallAfterHandOvers([closed] { *closed = true; });
+  const bool answered = input::WaitFor([&] { return *closed; }, 10 * kLimitMs);
   const qint64 heldMs = held.elapsed();
   stop = true;
   stopped.join();
   Pump();
-  StopListeningForHandOver();
-  unsetenv("FENRA_INSTANCE");
   EXPECT_TRUE(answered) << "the close waits on the start that never confirmed";
   EXPECT_GE(heldMs, kLimitMs / 2) << "the close did not wait for the offer at all";
   EXPECT_FALSE(IsHandOverUnderWay());
   EXPECT_TRUE(hungUp) << "the request was not withdrawn";
-  EXPECT_TRUE(received.empty()) << "names never confirmed were opened";
+  EXPECT_TRUE(received->empty()) << "names never confirmed were opened";
 }
 
 // One running program per display: a file started on one desktop never

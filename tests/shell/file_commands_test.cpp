@@ -470,7 +470,6 @@ TEST_F(ShellFiles, SaveAsOntoANameThatIsNoFileOrIntoAPlaceThatCannotBeWrittenSay
       {m_dir / "plain" / "x.qfb", u"cannot be written: Not a directory."},
   };
   const std::vector<nofile::Name> names = nofile::Make(m_dir);
-  ASSERT_GE(names.size(), 3u);
   for (const nofile::Name& n : names) cases.push_back({n.path, CString(u"is ") + n.what + u", not a file"});
   auto kinds = [&] {
     std::map<std::string, unsigned> k;
@@ -497,6 +496,10 @@ TEST_F(ShellFiles, SaveAsOntoANameThatIsNoFileOrIntoAPlaceThatCannotBeWrittenSay
     EXPECT_EQ(kinds(), before);
   });
   EXPECT_FALSE(watchdog.TimedOut());
+  // The kinds made were tried (a failure above stays one); those that could
+  // not be made here are said.
+  if (const std::string unmade = nofile::Unmade(names); !unmade.empty())
+    GTEST_SKIP() << "not tried, since not made here (a device needs the superuser): " << unmade;
 }
 
 // A program opened from a file nobody may write (mode 0444; the tests run as

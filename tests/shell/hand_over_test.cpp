@@ -15,6 +15,7 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QProcess>
+#include <QtNetwork/QLocalServer>
 #include <QtNetwork/QLocalSocket>
 
 #include <atomic>
@@ -32,6 +33,7 @@
 #include "blocks/BlockTypes.h"
 #include "platform/core/FileClaim.h"
 #include "platform/ui/ShellOpen.h"
+#include "hand_over_client.h"
 #include "session_stand_in.h"
 #include "shell_fixture.h"
 #include "support/files/NamesThatAreNoFile.h"
@@ -39,6 +41,7 @@
 #include "support/process/AnotherUser.h"
 #include "support/process/Environment.h"
 #include "support/table/Rows.h"
+#include "x_server.h"
 
 namespace {
 using shelltest::Shell;
@@ -180,11 +183,12 @@ class HandOver : public Shell {
   }
   CString PathOf(const std::string& name) { return CString::FromUtf8((m_dir / name).string()); }
   // A folder that stands for "/" where the rule of the shared folders looks,
-  // holding the shared temporary folder; removed at the end. Its name is
-  // short: a socket's path is. Empty when it could not be made.
+  // holding the shared temporary folder; removed at the end. It lies in the
+  // test program's temporary folder, under a short name: a socket's path is
+  // short. Empty when it could not be made.
   std::string MakeRoot() {
-    char root[] = "/tmp/fenra-root-XXXXXX";
-    if (!mkdtemp(root)) return std::string();
+    std::string root = (fs::temp_directory_path() / "fenra-root-XXXXXX").string();
+    if (!mkdtemp(root.data())) return std::string();
     m_roots.emplace_back(root);
     fs::create_directory(m_roots.back() / "tmp");
     fs::permissions(m_roots.back() / "tmp", fs::perms::all | fs::perms::sticky_bit);
@@ -253,10 +257,12 @@ class HandOver : public Shell {
 
 // The first program is killed and leaves its endpoint behind; the next start
 // becomes the running program. Later starts hand over a missing file (by its
-// absolute and by a relative name), which the running program refuses with
-// its message for a file that cannot be opened, and then a good file, which
-// opens in it; each later start ends at once.
-TEST_F(HandOver, LaterStartsHandOverMissingAndGoodFilesToTheRunningProgram) {
+// absolute and by a relative name) and a damaged one, which the running
+// program refuses with its message for a file that cannot be opened, and
+// then a good file, which opens in it. Each later start ends once the
+// running program has answered: with a failure status when its file did not
+// open there (it ended with 0, as if its file had opened), with 0 when it did.
+TEST_F(HandOver, LaterStartsHandOverMissingDamagedAndGoodFilesToTheRunningProgram) {
   QProcess* killed = StartProgram({});
   ASSERT_TRUE(input::WaitFor([&] { return Answers(); }, kStartMs)) << "the first program never listened";
   killed->kill();
@@ -267,23 +273,30 @@ TEST_F(HandOver, LaterStartsHandOverMissingAndGoodFilesToTheRunningProgram) {
   Start();
   ASSERT_TRUE(Answers()) << "the next start takes over the endpoint of the killed program";
   SaveProgram("good.qfb");
+  std::ofstream(m_dir / "damaged.qfb", std::ios::binary) << Bytes("good.qfb").substr(0, 300);
 
-  for (const CString& name : {PathOf("missing.qfb"), CString(u"missing.qfb")}) {
-    SCOPED_TRACE(name.ToUtf8());
+  struct Case {
+    CString name;
+    const char16_t* named;   // in the running program's message
+  };
+  const Case cases[] = {{PathOf("missing.qfb"), u"missing.qfb"}, {u"missing.qfb", u"missing.qfb"},
+                        {u"damaged.qfb", u"damaged.qfb"}};
+  ForEachRow(cases, [&](const Case& c) {
+    SCOPED_TRACE(c.name.ToUtf8());
     CTestAnswers::Reset();
     CTestAnswers::PushMessageBox(IDOK);
-    QProcess* later = StartProgram({QString::fromStdU16String(name.GetString())});
-    ASSERT_TRUE(Ends(later)) << "the later start runs on beside the first";
-    EXPECT_TRUE(later->exitStatus() == QProcess::NormalExit && later->exitCode() == 0)
-        << "the start handed its file over: the running program refuses it";
-    ASSERT_TRUE(input::WaitFor([] { return !CTestAnswers::Shown(CModalRecord::MessageBox).empty(); }, kStartMs));
+    QProcess* later = StartProgram({QString::fromStdU16String(c.name.GetString())});
+    EXPECT_TRUE(Ends(later)) << "the later start runs on beside the first";
+    EXPECT_EQ(later->exitStatus(), QProcess::NormalExit);
+    EXPECT_NE(later->exitCode(), 0) << "the running program refused the file: its start succeeded";
+    EXPECT_TRUE(input::WaitFor([] { return !CTestAnswers::Shown(CModalRecord::MessageBox).empty(); }, kStartMs));
     Pump();
     const auto boxes = CTestAnswers::Shown(CModalRecord::MessageBox);
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_NE(boxes[0].text.Find(u"missing.qfb"), -1) << boxes[0].text.ToUtf8();
+    EXPECT_NE(boxes[0].text.Find(c.named), -1) << boxes[0].text.ToUtf8();
     EXPECT_EQ(Children(), 0);
     EXPECT_TRUE(Answers());
-  }
+  });
 
   CTestAnswers::Reset();
   QProcess* later = StartProgram({"good.qfb"});
@@ -294,12 +307,14 @@ TEST_F(HandOver, LaterStartsHandOverMissingAndGoodFilesToTheRunningProgram) {
   EXPECT_TRUE(CTestAnswers::Shown(CModalRecord::MessageBox).empty());
 }
 
-// A program started without XDG_RUNTIME_DIR and TMPDIR (over ssh, by a
-// script) and one started with them, on one display, find each other
-// whichever starts first: the later start hands its file over and ends, and
-// the file opens in the running program; no second program window opens.
-// Neither is told where to meet: both go by the rule alone, in a folder that
-// stands for "/" where the rule looks.
+// A program started without XDG_RUNTIME_DIR (over ssh, by a script) and one
+// started with it, each with a temporary folder ($TMPDIR) of its own, on one
+// display, find each other whichever starts first: the later start hands its
+// file over and ends, and the file opens in the running program; no second
+// program window opens. Neither is told where to meet: both go by the rule
+// alone, in a folder that stands for "/" where the rule looks. (Each keeps to
+// the test's folders: the toolkit puts a runtime folder of its own in $TMPDIR
+// when XDG_RUNTIME_DIR is not set.)
 TEST_F(HandOver, ProgramsStartedWithAndWithoutARuntimeFolderFindEachOther) {
   Start();
   SaveProgram("good.qfb");
@@ -309,17 +324,16 @@ TEST_F(HandOver, ProgramsStartedWithAndWithoutARuntimeFolderFindEachOther) {
   auto byTheRule = [&](bool withRuntime) {
     return [&, withRuntime](QProcessEnvironment& env) {
       ByTheRule(env, root);
-      if (withRuntime) {
-        env.insert("XDG_RUNTIME_DIR", QString::fromStdString((m_dir / "run").string()));
-        env.insert("TMPDIR", QString::fromStdString(m_dir.string()));
-      } else {
-        env.remove("XDG_RUNTIME_DIR");
-        env.remove("TMPDIR");
-      }
+      const fs::path tmp = m_dir / (withRuntime ? "tmp-with" : "tmp-without");
+      fs::create_directory(tmp);
+      fs::permissions(tmp, fs::perms::all | fs::perms::sticky_bit);
+      env.insert("TMPDIR", QString::fromStdString(tmp.string()));
+      if (withRuntime) env.insert("XDG_RUNTIME_DIR", QString::fromStdString((m_dir / "run").string()));
+      else env.remove("XDG_RUNTIME_DIR");
     };
   };
   for (const bool firstWithRuntime : {false, true}) {
-    SCOPED_TRACE(firstWithRuntime ? "the first with them" : "the first without them");
+    SCOPED_TRACE(firstWithRuntime ? "the first with it" : "the first without it");
     QProcess* first = StartProgram({}, {}, byTheRule(firstWithRuntime));
     ASSERT_TRUE(input::WaitFor([&] { return ListensForHandOver(first->processId()); }, kStartMs))
         << "the first program never listened";
@@ -328,40 +342,61 @@ TEST_F(HandOver, ProgramsStartedWithAndWithoutARuntimeFolderFindEachOther) {
   }
 }
 
-// A logout or a `kill` (SIGTERM, SIGHUP) ended the program on the spot: the
-// temporary folder of a fresh name it had made (the user's named one being
-// taken), with its undo steps, and its hand-over socket stayed behind in the
-// shared places, and its file stayed claimed until the next claim looked. It
-// now ends as a close does, without a question, and leaves none of them.
-TEST_F(HandOver, AProgramEndedByTermOrHangUpLeavesNothingBehind) {
+// A logout, a `kill` or Ctrl+C in its terminal (SIGTERM, SIGHUP, SIGINT)
+// ended the program on the spot: its undo steps stayed in the user's
+// temporary folder, or the folder of a fresh name it had made (the user's
+// named one being taken) stayed whole, its hand-over socket stayed behind in
+// the shared places, and its file stayed claimed until the next claim looked.
+// It now ends as a close does, without a question, and leaves none of them;
+// the user's temporary folder, shared with the user's other programs, stays.
+TEST_F(HandOver, AProgramEndedBySignalLeavesNothingBehind) {
   Start();
   SaveProgram("good.qfb");
   TearDownApp();
   const std::string uid = std::to_string(::getuid());
-  for (const int nSignal : {SIGTERM, SIGHUP}) {
-    SCOPED_TRACE(::strsignal(nSignal));
+  // What of the program's is in a folder: the names that begin so.
+  auto named = [](const fs::path& folder, const std::string& start) {
+    std::vector<fs::path> found;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(folder, ec))
+      if (e.path().filename().string().rfind(start, 0) == 0) found.push_back(e.path());
+    return found;
+  };
+  struct Row {
+    int nSignal;
+    bool bTaken;   // the user's temporary folder taken: one of a fresh name is made
+  };
+  std::vector<Row> rows;
+  for (const int nSignal : {SIGTERM, SIGHUP, SIGINT})
+    for (const bool bTaken : {false, true}) rows.push_back({nSignal, bTaken});
+  ForEachRow(rows, [&](const Row& row) {
+    const int nSignal = row.nSignal;
+    const bool bTaken = row.bTaken;
+    SCOPED_TRACE(std::string(::strsignal(nSignal)) +
+                 (bTaken ? ", the user's temporary folder taken" : ", the user's usual temporary folder"));
     const std::string root = MakeRoot();
     ASSERT_FALSE(root.empty());
-    const fs::path tmp = m_dir / ("tmp-" + std::to_string(nSignal)), shared = fs::path(root) / "tmp" / ("fenra-" + uid);
+    // As on the system, the usual temporary folder is the shared one.
+    const fs::path tmp = bTaken ? m_dir / ("tmp-" + std::to_string(nSignal)) : fs::path(root) / "tmp";
+    const fs::path usual = tmp / ("fenra-" + uid), shared = fs::path(root) / "tmp" / ("fenra-" + uid);
     fs::create_directory(tmp);
     fs::permissions(tmp, fs::perms::all | fs::perms::sticky_bit);
-    std::ofstream(tmp / ("fenra-" + uid)) << "taken";
+    if (bTaken) std::ofstream(usual) << "taken";
     QProcess* program = StartProgram({"good.qfb"}, {}, [&](QProcessEnvironment& env) {
       ByTheRule(env, root);
       env.insert("TMPDIR", QString::fromStdString(tmp.string()));
     });
-    // What of the program's is in a folder: the names that begin so.
-    auto named = [](const fs::path& folder, const std::string& start) {
-      std::vector<fs::path> found;
-      std::error_code ec;
-      for (const auto& e : fs::directory_iterator(folder, ec))
-        if (e.path().filename().string().rfind(start, 0) == 0) found.push_back(e.path());
-      return found;
+    // Where its undo steps are: its usual folder, or the one of a fresh name.
+    auto undoFolder = [&]() -> fs::path {
+      if (!bTaken) return usual;
+      const auto fresh = named(tmp, "fenra-" + uid + "-");
+      return fresh.size() == 1 ? fresh[0] : fs::path();
     };
-    auto fresh = [&] { return named(tmp, "fenra-" + uid + "-"); };
-    ASSERT_TRUE(input::WaitFor([&] {
-      return ListensForHandOver(program->processId()) && fresh().size() == 1 && !named(fresh()[0], "ZuzudovTemp.").empty();
-    }, kStartMs)) << "the program never listened and kept its first undo step";
+    auto undoSteps = [&] { return undoFolder().empty() ? std::vector<fs::path>() : named(undoFolder(), "ZuzudovTemp."); };
+    auto claims = [&] { return named(shared / "locks", ""); };
+    ASSERT_TRUE(input::WaitFor([&] { return ListensForHandOver(program->processId()) && !undoSteps().empty(); },
+                               kStartMs))
+        << "the program never listened and kept its first undo step";
     ASSERT_EQ(named(shared, "instance").size(), 1u);
     auto held = [&] {
       environment::ScopedEnv locks("FENRA_LOCKS", std::nullopt);
@@ -369,16 +404,23 @@ TEST_F(HandOver, AProgramEndedByTermOrHangUpLeavesNothingBehind) {
       return HeldElsewhere("good.qfb");
     };
     ASSERT_TRUE(held());
+    ASSERT_FALSE(claims().empty()) << "no claim file to see go";
 
     ASSERT_EQ(::kill(static_cast<pid_t>(program->processId()), nSignal), 0);
     ASSERT_TRUE(Ends(program));
     EXPECT_EQ(program->exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program->exitCode(), 128 + nSignal);
-    EXPECT_TRUE(fresh().empty()) << "its temporary folder stayed";
+    if (bTaken) {
+      EXPECT_TRUE(named(tmp, "fenra-" + uid + "-").empty()) << "its temporary folder stayed";
+      EXPECT_TRUE(fs::exists(usual)) << "what another left there is left";
+    } else {
+      EXPECT_TRUE(named(usual, "ZuzudovTemp.").empty()) << "its undo steps stayed";
+      EXPECT_TRUE(fs::is_directory(usual)) << "the user's temporary folder went";
+    }
     EXPECT_TRUE(named(shared, "instance").empty()) << "its socket stayed";
+    EXPECT_TRUE(claims().empty()) << "its claim files stayed: " << testing::PrintToString(claims());
     EXPECT_FALSE(held());
-    EXPECT_TRUE(fs::exists(tmp / ("fenra-" + uid))) << "what another left there is left";
-  }
+  });
 }
 
 // The system makes the user's runtime folder at the first login and removes
@@ -480,9 +522,10 @@ TEST_F(HandOver, AFileALaterStartGaveUpOnIsNotOpenedByTheRunningProgramWhenItGoe
 
   // A further start of the same file hands it to the first program, which
   // must not open it either: this program has it (the first one tells its
-  // user so). The start after that is still taken.
+  // user so, and the start waits until its user has read that). The start
+  // after that is still taken.
   QProcess* again = StartProgram({"late.qfb"});
-  ASSERT_TRUE(Ends(again));
+  ASSERT_TRUE(input::WaitFor([&] { return again->state() == QProcess::Running; }, kStartMs));
   done = false;
   std::thread next([&] {
     taken = HandOverToRunningInstance({PathOf("next.qfb")}, kStartMs);
@@ -492,6 +535,7 @@ TEST_F(HandOver, AFileALaterStartGaveUpOnIsNotOpenedByTheRunningProgramWhenItGoe
   next.join();
   EXPECT_TRUE(nextOpened) << "the first program did not take the file after";
   EXPECT_FALSE(opens.Opened("late.qfb")) << "two programs have one file open";
+  EXPECT_EQ(again->state(), QProcess::Running) << "the start ended before its file's refusal was read";
   EXPECT_EQ(first->state(), QProcess::Running);
 }
 
@@ -504,13 +548,14 @@ TEST_F(HandOver, ANameThatIsNoFileFromALaterStartIsRefusedAtOnce) {
   Start();
   SaveProgram("good.qfb");
   const std::vector<nofile::Name> names = nofile::Make(m_dir);
-  ASSERT_GE(names.size(), 3u);
   nofile::PipeWatchdog watchdog(nofile::PipesOf(names), 10000);
   ForEachRow(names, [&](const nofile::Name& n) {
     SCOPED_TRACE(n.kind);
     CTestAnswers::Reset();
     CTestAnswers::PushMessageBox(IDOK);
-    ASSERT_TRUE(Ends(StartProgram({QString::fromStdString(n.path.filename().string())})));
+    QProcess* later = StartProgram({QString::fromStdString(n.path.filename().string())});
+    ASSERT_TRUE(Ends(later));
+    EXPECT_NE(later->exitCode(), 0) << "a start whose name was refused succeeded";
     ASSERT_TRUE(input::WaitFor([] { return !CTestAnswers::Shown(CModalRecord::MessageBox).empty(); }, kStartMs));
     Pump();
     const auto boxes = CTestAnswers::Shown(CModalRecord::MessageBox);
@@ -521,9 +566,13 @@ TEST_F(HandOver, ANameThatIsNoFileFromALaterStartIsRefusedAtOnce) {
   });
   EXPECT_FALSE(watchdog.TimedOut()) << "the running program waited on the named pipe";
   CTestAnswers::Reset();
-  ASSERT_TRUE(Ends(StartProgram({"good.qfb"})));
+  QProcess* good = StartProgram({"good.qfb"});
+  ASSERT_TRUE(Ends(good));
+  EXPECT_EQ(good->exitCode(), 0);
   ASSERT_TRUE(input::WaitFor([&] { return Children() == 1; }, kStartMs)) << "the good file did not arrive";
   EXPECT_TRUE(CTestAnswers::Shown(CModalRecord::MessageBox).empty());
+  if (const std::string unmade = nofile::Unmade(names); !unmade.empty())
+    GTEST_SKIP() << "not tried, since not made here (a device needs the superuser): " << unmade;
 }
 
 // A program of its own has a file open (as a start does that the running
@@ -549,6 +598,7 @@ TEST_F(HandOver, AFileAnotherProgramHasOpenIsRefusedByEveryPathUntilThatProgramD
   CTestAnswers::PushMessageBox(IDOK);
   QProcess* later = StartProgram({"b.qfb"});
   ASSERT_TRUE(Ends(later));
+  EXPECT_NE(later->exitCode(), 0) << "a start whose file was refused succeeded";
   ASSERT_TRUE(input::WaitFor([] { return !CTestAnswers::Shown(CModalRecord::MessageBox).empty(); }, kStartMs));
   Pump();
   SCOPED_TRACE("hand-over");
@@ -646,7 +696,10 @@ TEST_F(HandOver, AProgramOfItsOwnDoesNotOpenAFileThisProgramHasOpenUntilItMovesO
   fs::copy_file(m_dir / "a.qfb", m_dir / "last.qfb");
   FileOpens later(m_dir);
   ASSERT_TRUE(later.Watching());
-  for (const char* name : {"moved.qfb", "hard.qfb", "last.qfb"}) ASSERT_TRUE(Ends(StartProgram({name}, own)));
+  // The starts of the held names wait while the other program's message is
+  // up; the last one ends.
+  for (const char* name : {"moved.qfb", "hard.qfb"}) StartProgram({name}, own);
+  ASSERT_TRUE(Ends(StartProgram({"last.qfb"}, own)));
   ASSERT_TRUE(input::WaitFor([&] { return later.Opened("last.qfb"); }, kStartMs)) << "the other program took no file";
   EXPECT_FALSE(later.Opened("moved.qfb")) << "the name Save As gave is not held against other programs";
   EXPECT_FALSE(later.Opened("hard.qfb")) << "the file as saved is not held by every name";
@@ -718,6 +771,76 @@ TEST_F(HandOver, AStartWhoseFileCannotBeOpenedEndsWithAFailureStatus) {
   EXPECT_TRUE(Answers());
 }
 
+#ifdef FENRA_TEST_XCB
+// The top-level windows of the process that the X server shows.
+std::vector<xcb_window_t> ShownWindows(xcb_connection_t* c, qint64 pid) {
+  std::vector<xcb_window_t> shown;
+  const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+  xcb_intern_atom_reply_t* pidAtom = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, 11, "_NET_WM_PID"), nullptr);
+  xcb_query_tree_reply_t* tree = xcb_query_tree_reply(c, xcb_query_tree(c, screen->root), nullptr);
+  if (pidAtom && tree) {
+    const xcb_window_t* children = xcb_query_tree_children(tree);
+    for (int i = 0; i < xcb_query_tree_children_length(tree); ++i) {
+      xcb_get_window_attributes_reply_t* a =
+          xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, children[i]), nullptr);
+      xcb_get_property_reply_t* p =
+          xcb_get_property_reply(c, xcb_get_property(c, 0, children[i], pidAtom->atom, XCB_ATOM_CARDINAL, 0, 1), nullptr);
+      if (a && p && a->map_state == XCB_MAP_STATE_VIEWABLE && xcb_get_property_value_length(p) == 4 &&
+          *static_cast<const uint32_t*>(xcb_get_property_value(p)) == static_cast<uint32_t>(pid))
+        shown.push_back(children[i]);
+      free(a);
+      free(p);
+    }
+  }
+  free(tree);
+  free(pidAtom);
+  return shown;
+}
+
+#endif
+
+// The program itself started on a file it cannot open, with no program
+// running (missing, damaged, held by another program): once its message has
+// been read and closed, it ends with a status that is not 0, which the
+// desktop and scripts read. On an X server of the test's own, where the
+// message is closed as a user closes it.
+TEST_F(HandOver, TheProgramStartedOnAFileItCannotOpenEndsWithAFailureStatus) {
+#ifndef FENRA_TEST_XCB
+  GTEST_SKIP() << "built without the X client library (xcb)";
+#else
+  xserver::XServer x;
+  if (x.Display().isEmpty()) GTEST_SKIP() << "no X server: Xvfb is not installed or did not start";
+  Start();
+  SaveProgram("good.qfb");
+  SaveProgram("held.qfb");
+  TearDownApp();
+  std::ofstream(m_dir / "damaged.qfb", std::ios::binary) << Bytes("good.qfb").substr(0, 300);
+  CFileClaim holder;   // the other program's
+  ASSERT_TRUE(holder.Claim(PathOf("held.qfb")));
+  xcb_connection_t* c = xcb_connect(x.Display().toLatin1().constData(), nullptr);
+  ASSERT_FALSE(xcb_connection_has_error(c));
+  struct Disconnect {
+    xcb_connection_t* c;
+    ~Disconnect() { xcb_disconnect(c); }
+  } disconnect{c};
+  ForEachRow(std::vector<const char*>{"missing.qfb", "damaged.qfb", "held.qfb"}, [&](const char* name) {
+    SCOPED_TRACE(name);
+    QProcess* start = StartProgram({name}, {}, [&](QProcessEnvironment& env) {
+      env.insert("QT_QPA_PLATFORM", "xcb");
+      env.insert("DISPLAY", x.Display());
+    });
+    std::vector<xcb_window_t> shown;
+    EXPECT_TRUE(input::WaitFor([&] { return !(shown = ShownWindows(c, start->processId())).empty(); }, kStartMs))
+        << "no message was shown";
+    EXPECT_EQ(start->state(), QProcess::Running) << "it ended before its message was read";
+    for (xcb_window_t w : shown) xserver::CloseWindow(c, w);
+    EXPECT_TRUE(Ends(start)) << "the message stayed";
+    EXPECT_EQ(start->exitStatus(), QProcess::NormalExit);
+    EXPECT_NE(start->exitCode(), 0) << "a start whose file did not open succeeded";
+  });
+#endif
+}
+
 // A file handed over while the program is closing (the Close All question
 // up, by the main window's close, File/Exit or the session's end) opened
 // behind the question, and OK closed it with the rest, unseen. A closing
@@ -786,6 +909,96 @@ TEST_F(HandOver, AFileHandedOverWhileTheCloseIsAskedIsNotClosedUnseen) {
       }
       TearDownApp();
     }
+}
+
+// A later start whose request the program offered to take ("ok") confirms
+// only after the main window's close was asked (a loaded machine): the close,
+// held back for it, opened the file and then closed it with the rest, unseen,
+// and the start ended believing it taken. The file now goes back to its start
+// ("bk"), which opens it in a program of its own; it never opens here. The
+// close goes on at once, its question without the file; a close given up
+// takes files again, on as many endpoints as before (those it closed are
+// freed, not kept until the end).
+TEST_F(HandOver, AHandOverConfirmedAfterTheCloseWasAskedGoesBackToItsStart) {
+  Start();
+  SaveProgram("other.qfb");
+  SaveProgram("next.qfb");
+  TearDownApp();
+  const size_t endpoints = ShellInstanceNames().size();
+  ForEachRow(std::vector<int>{IDOK, IDCANCEL}, [&](int press) {
+    SCOPED_TRACE(press == IDOK ? "the close goes on" : "the close is given up");
+    TearDownApp();   // that of a row that stopped early
+    Start();
+    Command(ID_FILE_NEW);
+    GetActiveDocument()->SetModifiedFlag(TRUE);
+    FileOpens opens(m_dir);
+    ASSERT_TRUE(opens.Watching());
+    // The start: its request, the offer, then its confirmation once told.
+    std::atomic<bool> offered = false, confirm = false, done = false;
+    QByteArray result;
+    std::thread later([&] {
+      QLocalSocket socket;
+      socket.connectToServer(QString::fromStdString(m_name));
+      if (socket.waitForConnected(kStartMs)) {
+        socket.write(handoverclient::Request(PathOf("other.qfb").ToUtf8()));
+        socket.waitForBytesWritten(kStartMs);
+        offered = handoverclient::Reply(socket, kStartMs) == "ok\n";
+        while (offered && !confirm) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        socket.write("go\n");
+        socket.waitForBytesWritten(kStartMs);
+        result = handoverclient::Reply(socket, kStartMs);
+      }
+      done = true;
+    });
+    struct Joined {
+      std::atomic<bool>& confirm;
+      std::thread& t;
+      ~Joined() {
+        confirm = true;
+        if (t.joinable()) t.join();
+      }
+    } joined{confirm, later};
+    ASSERT_TRUE(input::WaitFor([&] { return offered.load(); }, kStartMs)) << "no offer was made";
+    CTestAnswers::Reset();
+    int childrenAtQuestion = -1;
+    CTestAnswers::PushDialog([&](CDialog&) {
+      // The start confirms while the question is up.
+      confirm = true;
+      input::WaitFor([&] { return done.load(); }, kStartMs);
+      input::WaitFor([] { return false; }, 100);   // what it would open opens now
+      childrenAtQuestion = Children();
+      return press;
+    });
+    m_app->m_pMainWnd->SendMessage(WM_CLOSE);
+    Pump();
+    confirm = true;
+    ASSERT_TRUE(input::WaitFor([&] { return done.load(); }, kStartMs));
+    later.join();
+    Pump();
+    EXPECT_EQ(CTestAnswers::Shown(CModalRecord::Dialog).size(), 1u) << "the question was not asked at once";
+    EXPECT_EQ(result, QByteArray("bk\n")) << "the file was not given back to its start";
+    EXPECT_EQ(childrenAtQuestion, 1) << "the file opened behind the question";
+    EXPECT_FALSE(opens.Opened("other.qfb")) << "the closing program opened the file";
+    if (press == IDCANCEL) {
+      ASSERT_NE(m_app->m_pMainWnd, nullptr);
+      EXPECT_EQ(Children(), 1);
+      EXPECT_EQ(static_cast<size_t>(qApp->findChildren<QLocalServer*>().size()), endpoints)
+          << "the endpoints the close closed are kept";
+      std::atomic<bool> nextDone = false;
+      BOOL nextTaken = FALSE, nextOpened = FALSE;
+      std::thread next([&] {
+        nextTaken = HandOverToRunningInstance({PathOf("next.qfb")}, kStartMs, &nextOpened);
+        nextDone = true;
+      });
+      EXPECT_TRUE(input::WaitFor([&] { return nextDone.load(); }, kStartMs));
+      next.join();
+      EXPECT_TRUE(nextTaken && nextOpened) << "the program takes no files after the close was given up";
+      EXPECT_EQ(Children(), 2);
+    } else {
+      EXPECT_EQ(m_app->m_pMainWnd, nullptr) << "the close did not go on";
+    }
+    TearDownApp();
+  });
 }
 
 // A file name may hold line breaks (and any other character): it arrives

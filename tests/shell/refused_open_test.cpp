@@ -20,6 +20,7 @@
 
 #include "blocks/BlockFactory.h"
 #include "blocks/BlockTypes.h"
+#include "hand_over_client.h"
 #include "platform/ui/ShellOpen.h"
 #include "shell_fixture.h"
 #include "support/files/NamesThatAreNoFile.h"
@@ -97,8 +98,9 @@ class RefusedOpen : public Shell {
     // later start has its answer.
     bool bHandled = false;
     ASSERT_TRUE(ListenForHandOver([&](const std::vector<CString>& paths) {
-      m_app->OpenHandedOverFiles(paths);
+      const bool opened = m_app->OpenHandedOverFiles(paths);
       bHandled = true;
+      return opened;
     }));
     std::atomic<bool> done = false;
     BOOL taken = FALSE;
@@ -228,12 +230,12 @@ TEST_F(RefusedOpen, ADamagedProgramHandedOverByALaterStartIsRefusedAndTheProgram
   mallopt(M_PERTURB, 0x5a);
   // As the program listens outside tests; the message box the refusal shows
   // runs an event loop of its own until it is answered, and the later start
-  // has hung up before that.
+  // has hung up before that (it was ended right after its confirmation).
   std::atomic<bool> done = false;
   bool bInHandler = false;
   ASSERT_TRUE(ListenForHandOver([&](const std::vector<CString>& paths) {
     bInHandler = true;
-    m_app->OpenHandedOverFiles(paths);
+    const bool opened = m_app->OpenHandedOverFiles(paths);
     QEventLoop box;
     QTimer::singleShot(0, &box, [&] {
       input::WaitFor([&] { return done.load(); }, 5000);
@@ -241,10 +243,22 @@ TEST_F(RefusedOpen, ADamagedProgramHandedOverByALaterStartIsRefusedAndTheProgram
     });
     box.exec();
     bInHandler = false;
+    return opened;
   }));
-  BOOL taken = FALSE;
+  std::atomic<bool> taken = false;
   std::thread later([&] {
-    taken = HandOverToRunningInstance({PathOf("damaged.qfb")}, 3000);
+    QLocalSocket socket;
+    socket.connectToServer(QString::fromUtf8(std::getenv("FENRA_INSTANCE")));
+    if (socket.waitForConnected(3000)) {
+      socket.write(handoverclient::Request(PathOf("damaged.qfb").ToUtf8()));
+      socket.waitForBytesWritten(3000);
+      if (handoverclient::Reply(socket, 3000) == "ok\n") {
+        socket.write("go\n");
+        socket.waitForBytesWritten(3000);
+        taken = true;
+      }
+      socket.abort();
+    }
     done = true;
   });
   CTestAnswers::PushMessageBox(IDOK);

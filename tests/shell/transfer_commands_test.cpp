@@ -44,6 +44,7 @@
 #include "support/input/WindowSystemInput.h"
 #include "support/simulation/ReferenceProgram.h"
 #include "support/simulation/ReferenceRoutes.h"
+#include "x_server.h"
 
 #ifdef FENRA_TEST_XCB
 #include <xcb/xcb.h>
@@ -52,6 +53,7 @@
 
 namespace {
 using namespace shelltest;
+using xserver::XServer;
 
 constexpr int kPort = 47;
 
@@ -152,7 +154,7 @@ class Transfers : public ShellWithController<kPort> {
     }
   };
   [[nodiscard]] std::unique_ptr<Listening> Listen(const char* name,
-                                                  std::function<void(const std::vector<CString>&)> open) {
+                                                  std::function<bool(const std::vector<CString>&)> open) {
     setenv("FENRA_INSTANCE", (std::string(name) + "-" + std::to_string(::getpid())).c_str(), 1);
     auto listening = std::make_unique<Listening>();
     EXPECT_TRUE(ListenForHandOver(std::move(open)));
@@ -557,47 +559,6 @@ TEST_F(Transfers, ACloseDuringATransferIsAnsweredAfterIt) {
   });
 }
 
-// An X server of the test's own (Xvfb) on the first free display from :17,
-// stopped at the end. Display() is empty when none could be started.
-class XServer {
- public:
-  XServer() {
-    const QString xvfb = QStandardPaths::findExecutable("Xvfb");
-    if (xvfb.isEmpty()) return;
-    m_server.setStandardErrorFile(QProcess::nullDevice());
-    for (int n = 17; n < 100 && m_display.isEmpty(); ++n) {
-      if (QFile::exists(QString("/tmp/.X%1-lock").arg(n))) continue;
-      m_server.start(xvfb, {QString(":%1").arg(n), "-displayfd", "1", "-nolisten", "tcp", "-screen", "0",
-                            "1024x768x24"});
-      // It writes its display number once it takes connections, or ends
-      // (another server took the display meanwhile).
-      const QDeadlineTimer deadline(10000);
-      while (m_server.state() != QProcess::NotRunning && !m_server.canReadLine() && !deadline.hasExpired())
-        m_server.waitForReadyRead(static_cast<int>(deadline.remainingTime()));
-      if (m_server.canReadLine() && m_server.readLine().trimmed() == QByteArray::number(n))
-        m_display = QString(":%1").arg(n);
-      else
-        Stop();
-    }
-  }
-  ~XServer() { Stop(); }
-  XServer(const XServer&) = delete;
-  XServer& operator=(const XServer&) = delete;
-  const QString& Display() const { return m_display; }
-
- private:
-  void Stop() {
-    if (m_server.state() == QProcess::NotRunning) return;
-    m_server.terminate();
-    if (!m_server.waitForFinished(5000)) {
-      m_server.kill();
-      m_server.waitForFinished(5000);
-    }
-  }
-  QProcess m_server;
-  QString m_display;
-};
-
 constexpr const char* kOnXServer = "FENRA_TEST_ON_X_SERVER";
 
 // The window manager's close given while a download waits on a device that
@@ -654,24 +615,7 @@ TEST_F(Transfers, TheWindowManagersCloseDuringAFailingTransferIsAnsweredOnAnXSer
     if (stop) return;
     xcb_connection_t* c = xcb_connect(nullptr, nullptr);
     if (xcb_connection_has_error(c)) return xcb_disconnect(c);
-    auto atom = [c](const char* name) {
-      xcb_intern_atom_reply_t* r =
-          xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<uint16_t>(strlen(name)), name), nullptr);
-      const xcb_atom_t a = r ? r->atom : XCB_ATOM_NONE;
-      free(r);
-      return a;
-    };
-    xcb_client_message_event_t ev{};
-    ev.response_type = XCB_CLIENT_MESSAGE;
-    ev.format = 32;
-    ev.window = id;
-    ev.type = atom("WM_PROTOCOLS");
-    ev.data.data32[0] = atom("WM_DELETE_WINDOW");
-    ev.data.data32[1] = XCB_CURRENT_TIME;
-    xcb_generic_error_t* error =
-        xcb_request_check(c, xcb_send_event_checked(c, 0, id, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&ev)));
-    sent = error == nullptr;
-    free(error);
+    sent = xserver::CloseWindow(c, id);
     xcb_disconnect(c);
   });
   // The failure's messages are shown as the user sees them, modal, each
@@ -836,7 +780,7 @@ TEST_F(Transfers, HandOversDuringATransferWaitForItsEnd) {
   std::vector<bool> openedInTransfer;
   const auto listening = Listen("fenra-transfer", [&](const std::vector<CString>& paths) {
     openedInTransfer.push_back(Frame()->m_nBlockingOps > 0 || AfxIsHoldingBack());
-    m_app->OpenHandedOverFiles(paths);
+    return m_app->OpenHandedOverFiles(paths);
   });
   const int windows = Children();
   CTestAnswers::Reset();
@@ -871,11 +815,13 @@ TEST_F(Transfers, HandOversDuringATransferWaitForItsEnd) {
 // A later start that hands its file over near the end of a download, with
 // the window manager's close given meanwhile: the program offered to take
 // the file at the end, the start confirmed and ended with success, and the
-// close, answered first, ended the program without opening it. What the
-// program took opens before the close is answered: unchanged programs then
-// close without a question; with a changed one, Close All asks (once, after
-// the open) and Cancel keeps both open.
-TEST_F(Transfers, AFileHandedOverDuringATransferOpensBeforeTheCloseAskedMeanwhile) {
+// close, answered first, ended the program without opening it. The close
+// was asked before the file could open: it goes back to its start, which
+// opens it in a program of its own, and never opens here, behind the
+// close's question or after it. Unchanged programs then close without a
+// question; with a changed one, Close All asks once, and Cancel keeps the
+// program running as it was.
+TEST_F(Transfers, AFileHandedOverDuringATransferGoesBackToItsStartWhenTheCloseWasAskedMeanwhile) {
   for (const bool bChanged : {false, true}) {
     SCOPED_TRACE(bChanged ? "a changed program" : "nothing changed");
     TearDownApp();
@@ -886,21 +832,10 @@ TEST_F(Transfers, AFileHandedOverDuringATransferOpensBeforeTheCloseAskedMeanwhil
     fs::remove(m_dir / "other.qfb");
     fs::copy_file(m_dir / "program.qfb", m_dir / "other.qfb");
     const CString other = CString::FromUtf8((m_dir / "other.qfb").c_str());
-    struct Opened {
-      bool bFrame = false;     // the main window was still there
-      size_t nAsked = 0;       // questions asked before
-      int nWindows = 0;        // program windows after the open
-    };
-    std::vector<Opened> opened;
+    int nOpened = 0;
     const auto listening = Listen("fenra-close", [&](const std::vector<CString>& paths) {
-      Opened o;
-      o.bFrame = m_app->m_pMainWnd != nullptr;
-      o.nAsked = CTestAnswers::Shown(CModalRecord::Dialog).size();
-      if (o.bFrame) {
-        m_app->OpenHandedOverFiles(paths);
-        o.nWindows = Children();
-      }
-      opened.push_back(o);
+      ++nOpened;
+      return m_app->m_pMainWnd && m_app->OpenHandedOverFiles(paths);
     });
     const int windows = Children();
     CTestAnswers::Reset();
@@ -914,19 +849,13 @@ TEST_F(Transfers, AFileHandedOverDuringATransferOpensBeforeTheCloseAskedMeanwhil
       QCoreApplication::postEvent(window, new QCloseEvent);
     });
     const bool bOver = input::WaitFor(
-        [&] {
-          return handedOver >= 0 && !opened.empty() &&
-                 (!m_app->m_pMainWnd || !CTestAnswers::Shown(CModalRecord::Dialog).empty());
-        },
+        [&] { return handedOver >= 0 && (!m_app->m_pMainWnd || !CTestAnswers::Shown(CModalRecord::Dialog).empty()); },
         20000);
     if (start.joinable()) start.join();
-    ASSERT_TRUE(bOver) << "handed over " << handedOver << ", opened " << opened.size();
+    ASSERT_TRUE(bOver) << "handed over " << handedOver;
     Pump();
-    EXPECT_EQ(handedOver.load(), TRUE);
-    ASSERT_EQ(opened.size(), 1u);
-    EXPECT_TRUE(opened[0].bFrame) << "the close ended the program before the file it took was opened";
-    EXPECT_EQ(opened[0].nAsked, 0u) << "the close was answered before the open";
-    EXPECT_EQ(opened[0].nWindows, windows + 1);
+    EXPECT_EQ(handedOver.load(), FALSE) << "the closing program kept the file";
+    EXPECT_EQ(nOpened, 0) << "the file opened in the closing program";
     const auto asked = CTestAnswers::Shown(CModalRecord::Dialog);
     if (!bChanged) {
       EXPECT_EQ(m_app->m_pMainWnd, nullptr) << "the close was lost";
@@ -936,8 +865,7 @@ TEST_F(Transfers, AFileHandedOverDuringATransferOpensBeforeTheCloseAskedMeanwhil
     ASSERT_NE(m_app->m_pMainWnd, nullptr) << "Cancel keeps the program running";
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0].caption, CString(u"Close All"));
-    EXPECT_EQ(Children(), windows + 1);
-    EXPECT_EQ(Frame()->GetActiveDiagram()->GetPathName(), other);
+    EXPECT_EQ(Children(), windows);
   }
 }
 

@@ -46,12 +46,31 @@ inline std::vector<Name> Make(const fs::path& dir, const std::string& suffix = "
   const int s = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
   sockaddr_un addr{};
   addr.sun_family = AF_UNIX;
-  if (s >= 0 && socketPath.string().size() < sizeof addr.sun_path) {
-    std::strncpy(addr.sun_path, socketPath.c_str(), sizeof addr.sun_path - 1);
+  // A socket's path is short: a longer one is reached through the folder's
+  // descriptor.
+  const int folderFd = ::open(dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  const std::string bound = socketPath.string().size() < sizeof addr.sun_path
+                                ? socketPath.string()
+                                : "/proc/self/fd/" + std::to_string(folderFd) + "/" + socketPath.filename().string();
+  if (s >= 0 && bound.size() < sizeof addr.sun_path) {
+    std::strncpy(addr.sun_path, bound.c_str(), sizeof addr.sun_path - 1);
     if (::bind(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0) names.push_back({"socket", socketPath, u"a socket"});
   }
+  if (folderFd >= 0) ::close(folderFd);
   if (s >= 0) ::close(s);
   return names;
+}
+
+// The kinds Make could not make here (a device needs the superuser), for a
+// test's skip: empty when it made all four.
+inline std::string Unmade(const std::vector<Name>& names) {
+  std::string unmade;
+  for (const char* kind : {"folder", "pipe", "device", "socket"}) {
+    bool made = false;
+    for (const Name& n : names) made = made || n.kind == kind;
+    if (!made) unmade += (unmade.empty() ? "" : ", ") + std::string(kind);
+  }
+  return unmade;
 }
 
 // While it stands, watches the time: once `ms` have passed it opens the other
