@@ -8,6 +8,7 @@
 #include <QtGui/QCloseEvent>
 #include <QtGui/QFont>
 #include <QtGui/QFontInfo>
+#include <QtGui/QIcon>
 #include <QtGui/QImage>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
@@ -24,6 +25,7 @@
 
 #include "platform/ui/Afx.h"
 #include "platform/ui/Answering.h"
+#include "platform/ui/CommandPictures.h"
 #include "support/gdi/MemorySurface.h"
 #include "support/input/WindowSystemInput.h"
 
@@ -521,6 +523,26 @@ TEST_F(Toolkit, FontsResolveToMetricCompatibleFamiliesAndHonourWidth) {
   CSize w = dc.GetTextExtent(u"ABCDEFGHIJ");
   EXPECT_GT(w.cx, n.cx * 3 / 2);
   EXPECT_EQ(QFontInfo(wide.GetQFont()).family(), QString("Liberation Sans"));
+}
+
+// A command shows the picture last named for it, whatever it showed before:
+// tool bars and menus built again after a new picture was named show the new one.
+TEST_F(Toolkit, ACommandShowsThePictureLastNamedForIt) {
+  constexpr UINT kId = 40777;
+  EXPECT_TRUE(GetCommandPicture(kId).isNull());
+  SetCommandThemePicture(kId, {"document-open"});
+  const QImage open = GetCommandPicture(kId).pixmap(16, 16).toImage();
+  ASSERT_FALSE(open.isNull());
+  SetCommandThemePicture(kId, {"document-save"});
+  const QImage save = GetCommandPicture(kId).pixmap(16, 16).toImage();
+  ASSERT_FALSE(save.isNull());
+  EXPECT_NE(save, open);
+  SetCommandEmbeddedPicture(kId, ":/no/such/picture.svg");
+  EXPECT_TRUE(GetCommandPicture(kId).isNull());
+  SetCommandThemePicture(kId, {"no-such-picture-in-any-theme", "document-open"});
+  EXPECT_EQ(GetCommandPicture(kId).pixmap(16, 16).toImage(), open);
+  SetCommandThemePicture(kId, {"no-such-picture-in-any-theme"});
+  EXPECT_TRUE(GetCommandPicture(kId).isNull());
 }
 
 // --- dialogs, data exchange and scripted answers ---
