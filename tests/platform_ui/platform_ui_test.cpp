@@ -353,6 +353,36 @@ TEST_F(Toolkit, ResourceScriptsParseMenusAcceleratorsDialogsAndStrings) {
 
 // --- drawing ---
 
+// Numbers of a script in each form it writes them, read up to where they
+// end; one too large for its field is an error, not a wrapped value.
+TEST_F(Toolkit, ResourceScriptNumbersReadInEveryForm) {
+  struct Case {
+    const char* script;
+    UINT id;
+    int x;
+  } cases[] = {
+      {"42 DIALOGEX 0, 0, 10, 10 BEGIN EDITTEXT 1000, 7, 0, 4, 4 END", 42, 7},
+      {"0x2A DIALOGEX 0, 0, 10, 10 BEGIN EDITTEXT 1000, 0x10, 0, 4, 4 END", 42, 16},
+      {"42L DIALOGEX 0, 0, 10, 10 BEGIN EDITTEXT 1000, -3, 0, 4, 4 END", 42, -3},
+      {"42 DIALOGEX 0,0,10,10 BEGIN EDITTEXT 1000,-12,0,4,4 END", 42, -12},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    CResources res;
+    CString err;
+    EXPECT_TRUE(res.LoadScript(c.script, &err)) << err.ToUtf8();
+    const CDlgTemplate* d = res.FindDialog(c.id);
+    ASSERT_TRUE(d);
+    ASSERT_EQ(d->items.size(), 1u);
+    EXPECT_EQ(d->items[0].id, 1000u);
+    EXPECT_EQ(d->items[0].x, c.x);
+  }
+  CResources res;
+  CString err;
+  EXPECT_FALSE(res.LoadScript("STRINGTABLE BEGIN 99999999999999999999 \"x\" END", &err));
+  EXPECT_FALSE(err.IsEmpty());
+}
+
 TEST_F(Toolkit, MemoryDcFollowsGdiRectangleRules) {
   gditest::MemorySurface surface(20, 20);
   ASSERT_TRUE(surface.created);
