@@ -15,9 +15,11 @@ struct Picture {
   // menus ask for it each time they are built.
   std::optional<QIcon> found;
 };
+// Never destroyed: the pictures found may be drawn by an icon engine of a
+// plug-in that the toolkit lets go before static objects end.
 std::map<UINT, Picture>& Pictures() {
-  static std::map<UINT, Picture> pictures;
-  return pictures;
+  static auto* pictures = new std::map<UINT, Picture>;
+  return *pictures;
 }
 
 QIcon FromTheme(const std::vector<std::string>& names) {
