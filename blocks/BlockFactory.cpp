@@ -2,6 +2,7 @@
 
 #include <array>
 #include <memory>
+#include <mutex>
 #include <new>
 
 #include "blocks/BlockAnalog.h"
@@ -242,32 +243,35 @@ struct TypeRecord {
   int nMemory = 0;
 };
 
-// The records of every type's typed construction, made once.
-const std::array<TypeRecord, kSlotTableTypes>& TypeRecords() {
-  static const std::array<TypeRecord, kSlotTableTypes> kTable = [] {
-    std::array<TypeRecord, kSlotTableTypes> t{};
-    for (int nType = 0; nType < kSlotTableTypes; ++nType) {
-      const BlockClassEntry* p = FindToolboxEntry(nType);
-      std::unique_ptr<CBlockObj> b(p ? p->pfnCreate(nType) : nullptr);
-      if (!b) continue;
-      TypeRecord& r = t[static_cast<size_t>(nType)];
-      for (int j = 0; j < BLOCK_PIN_COUNT; ++j) {
-        const int v = b->m_nSrcId[j];
-        const bool bOutput = j >= BLOCK_FIRST_OUTPUT && j < BLOCK_FIRST_OUTPUT + b->m_nOutputs;
-        r.codes[static_cast<size_t>(j)] = !bOutput && IsRecordSlotCode(v, j < b->m_nInputs) ? v : 0;
-      }
-      r.nSlotCount = b->m_nSlotCount;
-      r.nMemory = b->m_wMemSize;
-    }
-    return t;
-  }();
-  return kTable;
+// A type's record, from a block of the type made for the purpose.
+TypeRecord MakeTypeRecord(int nType) {
+  TypeRecord r;
+  const BlockClassEntry* p = FindToolboxEntry(nType);
+  std::unique_ptr<CBlockObj> b(p ? p->pfnCreate(nType) : nullptr);
+  if (!b) return r;
+  for (int j = 0; j < BLOCK_PIN_COUNT; ++j) {
+    const int v = b->m_nSrcId[j];
+    const bool bOutput = j >= BLOCK_FIRST_OUTPUT && j < BLOCK_FIRST_OUTPUT + b->m_nOutputs;
+    r.codes[static_cast<size_t>(j)] = !bOutput && IsRecordSlotCode(v, j < b->m_nInputs) ? v : 0;
+  }
+  r.nSlotCount = b->m_nSlotCount;
+  r.nMemory = b->m_wMemSize;
+  return r;
 }
 
+// Each type's record, made once when it is first asked for: a program reads
+// the records of the types it holds, not of every type there is.
 const TypeRecord& TypeRecordOf(int nType) {
   static constexpr TypeRecord kNone{};
   if (nType < 0 || nType >= kSlotTableTypes) return kNone;
-  return TypeRecords()[static_cast<size_t>(nType)];
+  struct Entry {
+    std::once_flag made;
+    TypeRecord record;
+  };
+  static std::array<Entry, kSlotTableTypes> table;
+  Entry& e = table[static_cast<size_t>(nType)];
+  std::call_once(e.made, [&] { e.record = MakeTypeRecord(nType); });
+  return e.record;
 }
 
 }  // namespace

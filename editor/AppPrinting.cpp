@@ -20,7 +20,13 @@ CString CAppPrinting::GetDefaultPrinterName() { return AfxGetPrinterSettings()->
 CString CAppPrinting::GetDefaultPrinterFormName() { return AfxGetPrinterSettings()->GetFormName(); }
 
 void CAppPrinting::SetPrintOrientation(BOOL bLandscape) {
-  AfxGetPrinterSettings()->SetOrientation(bLandscape ? DMORIENT_LANDSCAPE : DMORIENT_PORTRAIT);
+  const short nOrientation = bLandscape ? DMORIENT_LANDSCAPE : DMORIENT_PORTRAIT;
+  // Settings not loaded yet (the start sets landscape) take it when they
+  // are: the print service is asked at the first print, not at every start.
+  if (CWinApp* pApp = AfxGetApp(); pApp && !pApp->HasPrinterDeviceDefaults())
+    pApp->m_nPrintOrientationAtLoad = nOrientation;
+  else
+    AfxGetPrinterSettings()->SetOrientation(nOrientation);
   m_bPrintLandscape = bLandscape;
 }
 

@@ -151,8 +151,7 @@ BOOL CFenraApp::InitInstance() {
   if (n <= 0) return StartFailed();
   buf[n] = 0;
   m_strExeFolder = CString::FromUtf8(std::filesystem::path(buf).parent_path().string() + "/");
-  // The default printer's settings, switched to landscape.
-  IsDefaultPrinterLandscape();
+  // The default printer's settings are landscape (loaded at their first use).
   SetPrintOrientation(TRUE);
   // A logout or a `kill` (SIGTERM, SIGHUP) ends the program as a close does,
   // without a question: its sockets and temporary files go with it.

@@ -3,6 +3,7 @@
 #include <QtCore/QStringList>
 #include <QtGui/QIcon>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,10 +11,15 @@ namespace {
 struct Picture {
   std::vector<std::string> themeNames;
   std::string resource;
+  // The picture found for the names, looked up once: the tool bar and the
+  // menus ask for it each time they are built.
+  std::optional<QIcon> found;
 };
+// Never destroyed: the pictures found may be drawn by an icon engine of a
+// plug-in that the toolkit lets go before static objects end.
 std::map<UINT, Picture>& Pictures() {
-  static std::map<UINT, Picture> pictures;
-  return pictures;
+  static auto* pictures = new std::map<UINT, Picture>;
+  return *pictures;
 }
 
 QIcon FromTheme(const std::vector<std::string>& names) {
@@ -56,21 +62,27 @@ void SetCommandThemePicture(UINT id, std::initializer_list<const char*> names) {
   Picture& p = Pictures()[id];
   p.themeNames.assign(names.begin(), names.end());
   p.resource.clear();
+  p.found.reset();
 }
 
 void SetCommandEmbeddedPicture(UINT id, const char* resourcePath) {
   Picture& p = Pictures()[id];
   p.themeNames.clear();
   p.resource = resourcePath ? resourcePath : "";
+  p.found.reset();
 }
 
 QIcon GetCommandPicture(UINT id) {
   auto it = Pictures().find(id);
   if (it == Pictures().end()) return QIcon();
-  if (!it->second.resource.empty()) {
-    QIcon icon(QString::fromStdString(it->second.resource));
+  Picture& p = it->second;
+  if (p.found) return *p.found;
+  if (!p.resource.empty()) {
+    QIcon icon(QString::fromStdString(p.resource));
     // A picture the program cannot draw (no SVG support) counts as none.
-    return icon.availableSizes().isEmpty() && icon.pixmap(16, 16).isNull() ? QIcon() : icon;
+    p.found = icon.availableSizes().isEmpty() && icon.pixmap(16, 16).isNull() ? QIcon() : icon;
+  } else {
+    p.found = FromTheme(p.themeNames);
   }
-  return FromTheme(it->second.themeNames);
+  return *p.found;
 }

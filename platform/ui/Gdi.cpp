@@ -16,6 +16,7 @@
 #include <QtWidgets/QStyleOption>
 #include <QtWidgets/QWidget>
 #include <map>
+#include <mutex>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -221,7 +222,17 @@ const QFont& CFont::GetQFont() const { return m_p ? m_p->font : FallbackFontData
 CFontData& CFont::Data() const { return m_p ? *m_p : FallbackFontData(); }
 
 namespace {
-bool HasFamily(const QString& f) { return QFontDatabase::hasFamily(f); }
+// Whether a family is installed, asked of the font database once a name: each
+// question resolves the name's aliases through the system's font
+// configuration anew, and every font the program makes asks.
+bool HasFamily(const QString& f) {
+  static std::mutex mutex;
+  static std::map<QString, bool> known;
+  std::lock_guard<std::mutex> lock(mutex);
+  const auto it = known.find(f);
+  if (it != known.end()) return it->second;
+  return known.emplace(f, QFontDatabase::hasFamily(f)).first->second;
+}
 QString FirstInstalled(std::initializer_list<const char*> names) {
   for (const char* n : names)
     if (HasFamily(n)) return n;

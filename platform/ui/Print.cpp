@@ -97,7 +97,10 @@ BOOL CPrinterSettings::HasDestination() const {
 }
 
 CPrinterSettings* CWinApp::GetPrinterDeviceDefaults() {
-  if (!m_pPrinterSettings) m_pPrinterSettings = std::make_unique<CPrinterSettings>();
+  if (!m_pPrinterSettings) {
+    m_pPrinterSettings = std::make_unique<CPrinterSettings>();
+    if (m_nPrintOrientationAtLoad) m_pPrinterSettings->SetOrientation(m_nPrintOrientationAtLoad);
+  }
   return m_pPrinterSettings.get();
 }
 

@@ -3,6 +3,8 @@
 #include "platform/ui/ScrollBarStyles.h"
 
 #include <cctype>
+#include <cerrno>
+#include <cstdlib>
 #include <stdexcept>
 
 namespace {
@@ -50,10 +52,15 @@ class Lexer {
       throw std::runtime_error("unterminated string");
     }
     if (std::isdigit(static_cast<unsigned char>(c)) || (c == '-' && m_i + 1 < m_s.size() && std::isdigit(static_cast<unsigned char>(m_s[m_i + 1])))) {
-      size_t end = 0;
+      // Read in place: a copy of the rest of the script for each number made
+      // the reading of the scripts at every start grow with their square.
       t.kind = Tok::Num;
-      t.num = std::stoll(m_s.substr(m_i), &end, 0);
-      m_i += end;
+      const char* begin = m_s.c_str() + m_i;
+      char* end = nullptr;
+      errno = 0;
+      t.num = std::strtoll(begin, &end, 0);
+      if (errno == ERANGE) throw std::out_of_range("number out of range");
+      m_i += static_cast<size_t>(end - begin);
       if (m_i < m_s.size() && (m_s[m_i] == 'L' || m_s[m_i] == 'l')) ++m_i;
       return t;
     }

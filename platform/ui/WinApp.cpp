@@ -31,6 +31,7 @@
 #include "platform/ui/Dialog.h"
 #include "platform/ui/Print.h"
 #include "platform/ui/QtBridge.h"
+#include "platform/ui/StartupMark.h"
 #include "platform/ui/TerminationSignals.h"
 #include "platform/ui/View.h"
 
@@ -314,6 +315,7 @@ int CWinApp::Run() {
       QCoreApplication::quit();
     });
   }
+  AfxMarkFirstShow(m_pMainWnd->GetWidget());
   if (!AfxTerminationSignal()) QApplication::exec();   // one during the start ended its loops already
   if (AfxTerminationSignal()) {
     // Ended by a signal: closed as File/Exit closes, with nothing asked.

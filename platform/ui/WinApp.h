@@ -110,6 +110,11 @@ class CWinApp : public CCmdTarget {
   // The application's printer settings: the default printer's, loaded on
   // first use (a PDF file's when no printer is installed). Never NULL.
   CPrinterSettings* GetPrinterDeviceDefaults();
+  // Whether the printer settings have been loaded (the print service asked).
+  BOOL HasPrinterDeviceDefaults() const { return m_pPrinterSettings != nullptr; }
+  // The orientation (DMORIENT_*) the printer settings take when they are
+  // loaded; 0 keeps the printer's own.
+  short m_nPrintOrientationAtLoad = 0;
 
   HCURSOR LoadStandardCursor(UINT_PTR id) const { return ::LoadStandardCursor(id); }
   HCURSOR LoadCursor(UINT nID) const;

@@ -8,6 +8,7 @@
 #include <QtGui/QCloseEvent>
 #include <QtGui/QFont>
 #include <QtGui/QFontInfo>
+#include <QtGui/QIcon>
 #include <QtGui/QImage>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
@@ -24,6 +25,7 @@
 
 #include "platform/ui/Afx.h"
 #include "platform/ui/Answering.h"
+#include "platform/ui/CommandPictures.h"
 #include "support/gdi/MemorySurface.h"
 #include "support/input/WindowSystemInput.h"
 #include "support/table/Rows.h"
@@ -352,6 +354,36 @@ TEST_F(Toolkit, ResourceScriptsParseMenusAcceleratorsDialogsAndStrings) {
 
 // --- drawing ---
 
+// Numbers of a script in each form it writes them, read up to where they
+// end; one too large for its field is an error, not a wrapped value.
+TEST_F(Toolkit, ResourceScriptNumbersReadInEveryForm) {
+  struct Case {
+    const char* script;
+    UINT id;
+    int x;
+  } cases[] = {
+      {"42 DIALOGEX 0, 0, 10, 10 BEGIN EDITTEXT 1000, 7, 0, 4, 4 END", 42, 7},
+      {"0x2A DIALOGEX 0, 0, 10, 10 BEGIN EDITTEXT 1000, 0x10, 0, 4, 4 END", 42, 16},
+      {"42L DIALOGEX 0, 0, 10, 10 BEGIN EDITTEXT 1000, -3, 0, 4, 4 END", 42, -3},
+      {"42 DIALOGEX 0,0,10,10 BEGIN EDITTEXT 1000,-12,0,4,4 END", 42, -12},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    CResources res;
+    CString err;
+    EXPECT_TRUE(res.LoadScript(c.script, &err)) << err.ToUtf8();
+    const CDlgTemplate* d = res.FindDialog(c.id);
+    ASSERT_TRUE(d);
+    ASSERT_EQ(d->items.size(), 1u);
+    EXPECT_EQ(d->items[0].id, 1000u);
+    EXPECT_EQ(d->items[0].x, c.x);
+  }
+  CResources res;
+  CString err;
+  EXPECT_FALSE(res.LoadScript("STRINGTABLE BEGIN 99999999999999999999 \"x\" END", &err));
+  EXPECT_FALSE(err.IsEmpty());
+}
+
 TEST_F(Toolkit, MemoryDcFollowsGdiRectangleRules) {
   gditest::MemorySurface surface(20, 20);
   ASSERT_TRUE(surface.created);
@@ -522,6 +554,26 @@ TEST_F(Toolkit, FontsResolveToMetricCompatibleFamiliesAndHonourWidth) {
   CSize w = dc.GetTextExtent(u"ABCDEFGHIJ");
   EXPECT_GT(w.cx, n.cx * 3 / 2);
   EXPECT_EQ(QFontInfo(wide.GetQFont()).family(), QString("Liberation Sans"));
+}
+
+// A command shows the picture last named for it, whatever it showed before:
+// tool bars and menus built again after a new picture was named show the new one.
+TEST_F(Toolkit, ACommandShowsThePictureLastNamedForIt) {
+  constexpr UINT kId = 40777;
+  EXPECT_TRUE(GetCommandPicture(kId).isNull());
+  SetCommandThemePicture(kId, {"document-open"});
+  const QImage open = GetCommandPicture(kId).pixmap(16, 16).toImage();
+  ASSERT_FALSE(open.isNull());
+  SetCommandThemePicture(kId, {"document-save"});
+  const QImage save = GetCommandPicture(kId).pixmap(16, 16).toImage();
+  ASSERT_FALSE(save.isNull());
+  EXPECT_NE(save, open);
+  SetCommandEmbeddedPicture(kId, ":/no/such/picture.svg");
+  EXPECT_TRUE(GetCommandPicture(kId).isNull());
+  SetCommandThemePicture(kId, {"no-such-picture-in-any-theme", "document-open"});
+  EXPECT_EQ(GetCommandPicture(kId).pixmap(16, 16).toImage(), open);
+  SetCommandThemePicture(kId, {"no-such-picture-in-any-theme"});
+  EXPECT_TRUE(GetCommandPicture(kId).isNull());
 }
 
 // --- dialogs, data exchange and scripted answers ---

@@ -354,6 +354,8 @@ TEST_F(Printing, StartsLandscapeAndSetupShowsPrinterAndForm) {
   InstallPrinter();
   CFenraView* view = OpenSpread(1, 1);
   ASSERT_NE(view, nullptr);
+  // The start asks the print service nothing: the settings load at first use.
+  EXPECT_FALSE(m_app->HasPrinterDeviceDefaults());
   EXPECT_TRUE(m_app->HasDefaultPrinter());
   EXPECT_TRUE(m_app->IsDefaultPrinterLandscape());
   EXPECT_TRUE(m_app->m_bPrintLandscape);
@@ -378,6 +380,25 @@ TEST_F(Printing, StartsLandscapeAndSetupShowsPrinterAndForm) {
   EXPECT_TRUE(view->m_capture.IsNull());
   EXPECT_EQ(CTestAnswers::Shown(CModalRecord::Dialog).size(), 1u);
   EXPECT_TRUE(view->m_bAskPrintSetup);
+}
+
+// A printer installed after the start, before anything was printed, is the
+// one the first print offers, in landscape as a start sets it.
+TEST_F(Printing, APrinterInstalledAfterTheStartIsTheFirstPrintsOwn) {
+  NoPrinter();
+  CFenraView* view = OpenSpread(1, 1);
+  ASSERT_NE(view, nullptr);
+  InstallPrinter();
+  CString printer;
+  bool bLandscape = false;
+  CTestAnswers::PushDialog([&](CDialog& d) {
+    printer = d.GetDlgItemText(IDC_PRINTER_NAME);
+    bLandscape = static_cast<CButton*>(d.GetDlgItem(IDC_HORIZONTAL))->GetCheck() == BST_CHECKED;
+    return IDCANCEL;
+  });
+  Command(ID_FILE_PRINT);
+  EXPECT_EQ(printer.ToUtf8(), "Office Laser");
+  EXPECT_TRUE(bLandscape);
 }
 
 // Print Preview always asks; the Print that follows it (also its own Print
