@@ -2,12 +2,21 @@
 
 #include <QtCore/QStringList>
 #include <QtGui/QIcon>
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <map>
+#include <sstream>
+#include <unistd.h>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace {
+namespace fs = std::filesystem;
+
 struct Picture {
   std::vector<std::string> themeNames;
   std::string resource;
@@ -22,12 +31,10 @@ std::map<UINT, Picture>& Pictures() {
   return *pictures;
 }
 
-QIcon FromTheme(const std::vector<std::string>& names) {
-  static bool fallbackSet = false;
-  if (!fallbackSet) {
-    fallbackSet = true;
-    // The folders of the freedesktop icon themes, when the platform did not
-    // name them (a session without a desktop).
+// The folders where icon themes lie: the toolkit's, then the freedesktop
+// ones when the platform did not name them (a session without a desktop).
+const QStringList& ThemeSearchPaths() {
+  static const QStringList paths = [] {
     QStringList paths = QIcon::themeSearchPaths();
     QStringList dirs;
     const QString home = QString::fromLocal8Bit(qgetenv("HOME"));
@@ -39,20 +46,111 @@ QIcon FromTheme(const std::vector<std::string>& names) {
     for (const QString& d : dirs)
       if (!paths.contains(d + "/icons")) paths << d + "/icons";
     if (!home.isEmpty() && !paths.contains(home + "/.icons")) paths.prepend(home + "/.icons");
+    // The toolkit's own look-ups (standard pictures of dialogs) search the same.
     QIcon::setThemeSearchPaths(paths);
     if (QIcon::fallbackThemeName().isEmpty() || QIcon::fallbackThemeName() == "hicolor")
       QIcon::setFallbackThemeName(FALLBACK_ICON_THEME);
     // Without a desktop (no platform theme) there is no theme at all: use the fallback.
     if (QIcon::themeName().isEmpty()) QIcon::setThemeName(FALLBACK_ICON_THEME);
+    return paths;
+  }();
+  return paths;
+}
+
+// One theme's folders of pictures with the pixel size each holds (0: the
+// scalable drawings), listed once; the pictures are looked for in them by
+// name. The theme's description, long for the large themes, is not parsed:
+// only the themes it inherits from are read from it.
+struct ThemeFolders {
+  std::vector<std::pair<std::string, int>> folders;
+  std::vector<std::string> inherits;
+};
+
+// The pixel size a folder of a theme holds ("16x16", "16"), 0 for a
+// scalable one; -1 for a folder for other scales ("16x16@2").
+int FolderSize(const std::string& name) {
+  if (name == "scalable") return 0;
+  size_t i = 0;
+  int size = 0;
+  while (i < name.size() && std::isdigit(static_cast<unsigned char>(name[i])) && size < 100000)
+    size = size * 10 + (name[i++] - '0');
+  if (i == 0 || name.find('@') != std::string::npos) return -1;
+  return size;
+}
+
+const ThemeFolders& Theme(const std::string& name) {
+  static auto* themes = new std::map<std::string, ThemeFolders>;
+  if (auto it = themes->find(name); it != themes->end()) return it->second;
+  ThemeFolders& theme = (*themes)[name];
+  bool described = false;
+  for (const QString& path : ThemeSearchPaths()) {
+    const fs::path root = fs::path(path.toStdString()) / name;
+    std::error_code ec;
+    if (!fs::is_directory(root, ec)) continue;
+    if (std::ifstream index(root / "index.theme"); !described && index) {
+      described = true;
+      for (std::string line; std::getline(index, line);) {
+        if (line.rfind("Inherits=", 0) != 0) continue;
+        std::stringstream list(line.substr(9));
+        for (std::string parent; std::getline(list, parent, ',');)
+          if (!parent.empty()) theme.inherits.push_back(parent);
+        break;
+      }
+    }
+    // Folders by size then context ("16x16/actions") or by context then size ("actions/16").
+    for (const fs::directory_entry& outer : fs::directory_iterator(root, ec)) {
+      if (!outer.is_directory(ec)) continue;
+      const int outerSize = FolderSize(outer.path().filename().string());
+      for (const fs::directory_entry& inner : fs::directory_iterator(outer.path(), ec)) {
+        if (!inner.is_directory(ec)) continue;
+        const int size = outerSize != -1 ? outerSize : FolderSize(inner.path().filename().string());
+        if (size >= 0) theme.folders.emplace_back(inner.path().string() + '/', size);
+      }
+    }
   }
-  for (const std::string& n : names) {
-    QIcon icon = QIcon::fromTheme(QString::fromStdString(n));
-    if (!icon.isNull()) return icon;
-  }
-  // Themes that only carry symbolic pictures.
-  for (const std::string& n : names) {
-    QIcon icon = QIcon::fromTheme(QString::fromStdString(n + "-symbolic"));
-    if (!icon.isNull()) return icon;
+  return theme;
+}
+
+// The themes searched for a picture, in turn: the desktop's, those it
+// inherits from, the fallback theme and its own, then hicolor.
+std::vector<std::string> ThemeChain() {
+  std::vector<std::string> chain;
+  std::function<void(const std::string&)> add = [&](const std::string& name) {
+    if (name.empty() || std::find(chain.begin(), chain.end(), name) != chain.end()) return;
+    chain.push_back(name);
+    for (const std::string& parent : Theme(name).inherits) add(parent);
+  };
+  ThemeSearchPaths();
+  add(QIcon::themeName().toStdString());
+  add(QIcon::fallbackThemeName().toStdString());
+  add("hicolor");
+  return chain;
+}
+
+// The picture of the first name some theme holds: its drawn sizes, or its
+// scalable drawing when it has none.
+QIcon FromTheme(const std::vector<std::string>& names) {
+  static const std::vector<std::string> chain = ThemeChain();
+  for (const char* suffix : {"", "-symbolic"}) {  // themes that only carry symbolic pictures
+    for (const std::string& n : names) {
+      for (const std::string& themeName : chain) {
+        QIcon icon;
+        std::string scalable;
+        std::vector<int> sizes;
+        for (const auto& [folder, size] : Theme(themeName).folders) {
+          const std::string file = folder + n + suffix + (size ? ".png" : ".svg");
+          if (::access(file.c_str(), R_OK) != 0) continue;
+          if (size && std::find(sizes.begin(), sizes.end(), size) == sizes.end()) {
+            sizes.push_back(size);
+            icon.addFile(QString::fromStdString(file), QSize(size, size));
+          } else if (!size && scalable.empty()) {
+            scalable = file;
+          }
+        }
+        if (icon.isNull() && !scalable.empty()) icon = QIcon(QString::fromStdString(scalable));
+        if (!icon.isNull()) return icon;
+      }
+    }
   }
   return QIcon();
 }
