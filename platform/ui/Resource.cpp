@@ -2,7 +2,10 @@
 #include "platform/ui/CommCtrl.h"
 #include "platform/ui/ScrollBarStyles.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cstdio>
+#include <string_view>
 #include <cerrno>
 #include <cstdlib>
 #include <stdexcept>
@@ -14,15 +17,17 @@ struct Tok {
   long long num = 0;
   std::string text;   // identifier, punctuation or UTF-8 string
   int line = 0;
+  size_t pos = 0;     // where it begins in the script
 };
 
 class Lexer {
  public:
-  explicit Lexer(const std::string& s) : m_s(s) {}
+  explicit Lexer(const std::string& s, int line = 1) : m_s(s), m_line(line) {}
   Tok Next() {
     Skip();
     Tok t;
     t.line = m_line;
+    t.pos = m_i;
     if (m_i >= m_s.size()) return t;
     char c = m_s[m_i];
     if (c == '"') {
@@ -75,6 +80,43 @@ class Lexer {
     return t;
   }
   int Line() const { return m_line; }
+  size_t Pos() const { return m_i; }
+  const std::string& Text() const { return m_s; }
+  // Passes over a block without reading its statements: up to its BEGIN
+  // (or '{'), then past the next END (or '}'), strings and comments
+  // skipped as Next() skips them. Blocks whose statements hold no block.
+  void SkipBlock() {
+    bool inside = false;
+    for (;;) {
+      Skip();
+      if (m_i >= m_s.size()) throw std::runtime_error("line " + std::to_string(m_line) + ": missing END");
+      const char c = m_s[m_i];
+      if (c == '"') {
+        ++m_i;
+        while (m_i < m_s.size()) {
+          const char d = m_s[m_i++];
+          if (d == '"') {
+            if (m_i < m_s.size() && m_s[m_i] == '"') { ++m_i; continue; }
+            break;
+          }
+          if (d == '\\' && m_i < m_s.size()) { ++m_i; continue; }
+          if (d == '\n') ++m_line;
+        }
+        continue;
+      }
+      if (std::isalnum(static_cast<unsigned char>(c)) || c == '_') {
+        const size_t begin = m_i;
+        while (m_i < m_s.size() && (std::isalnum(static_cast<unsigned char>(m_s[m_i])) || m_s[m_i] == '_')) ++m_i;
+        const std::string_view word(m_s.data() + begin, m_i - begin);
+        if (!inside && word == "BEGIN") inside = true;
+        else if (inside && word == "END") return;
+        continue;
+      }
+      ++m_i;
+      if (!inside && c == '{') inside = true;
+      else if (inside && c == '}') return;
+    }
+  }
 
  private:
   void Skip() {
@@ -145,7 +187,10 @@ const std::map<std::string, long long>& Symbols() {
 
 class Parser {
  public:
-  Parser(const std::string& s) : m_lex(s) { Advance(); }
+  explicit Parser(const std::string& s, int line = 1) : m_lex(s, line) { Advance(); }
+  // A dialog's script from its position to its END (kept aside when the
+  // scripts were read).
+  CDlgTemplate ParseDialog(UINT id) { return Dialog(id); }
 
   [[noreturn]] void Fail(const std::string& what) {
     throw std::runtime_error("line " + std::to_string(m_tok.line) + ": " + what);
@@ -198,6 +243,7 @@ class Parser {
 
   void Run(CResources& res, std::map<std::string, std::map<UINT, CString>>& strings,
            std::map<std::string, std::map<CString, CString>>& pairs, std::map<UINT, CDlgTemplate>& dialogs,
+           std::map<UINT, CResources::DialogScript>& dialogScripts,
            std::map<UINT, CMenuTemplateItem>& menus, std::map<UINT, std::vector<ACCEL>>& accels,
            std::map<UINT, CToolBarTemplate>& toolbars, std::map<UINT, CString>& bitmaps,
            std::map<UINT, CString>& icons,
@@ -263,7 +309,7 @@ class Parser {
       if (m_tok.kind != Tok::Id) Fail("expected a resource kind");
       std::string kind = m_tok.text;
       const bool again = ((kind == "MENU" || kind == "MENUEX") && menus.count(id)) ||
-                         ((kind == "DIALOG" || kind == "DIALOGEX") && dialogs.count(id)) ||
+                         ((kind == "DIALOG" || kind == "DIALOGEX") && (dialogs.count(id) || dialogScripts.count(id))) ||
                          (kind == "ACCELERATORS" && accels.count(id)) || (kind == "TOOLBAR" && toolbars.count(id));
       if (again) res.NoteRedefinition("line " + std::to_string(line) + ": " + kind + " " + std::to_string(id) +
                                       " is defined again");
@@ -275,7 +321,13 @@ class Parser {
         MenuBody(bar);
         menus[id] = std::move(bar);
       } else if (kind == "DIALOG" || kind == "DIALOGEX") {
-        dialogs[id] = Dialog(id);
+        // Read when the dialog is first made: most are not at a start.
+        const size_t begin = m_tok.pos;
+        const int first = m_tok.line;
+        m_lex.SkipBlock();
+        dialogs.erase(id);
+        dialogScripts[id] = {std::string(m_lex.Text(), begin, m_lex.Pos() - begin), first};
+        Advance();
       } else if (kind == "ACCELERATORS") {
         SkipOptions();
         Begin();
@@ -484,7 +536,7 @@ class Parser {
 BOOL CResources::LoadScript(const std::string& utf8, CString* error) {
   try {
     Parser p(utf8);
-    p.Run(*this, m_strings, m_pairs, m_dialogs, m_menus, m_accels, m_toolbars, m_bitmaps, m_icons, m_dialogTexts);
+    p.Run(*this, m_strings, m_pairs, m_dialogs, m_dialogScripts, m_menus, m_accels, m_toolbars, m_bitmaps, m_icons, m_dialogTexts);
   } catch (const std::exception& e) {
     if (error) *error = CString::FromUtf8(e.what());
     return FALSE;
@@ -498,6 +550,7 @@ void CResources::Clear() {
   m_redefinitions.clear();
   m_pairs.clear();
   m_dialogs.clear();
+  m_dialogScripts.clear();
   m_menus.clear();
   m_accels.clear();
   m_toolbars.clear();
@@ -538,8 +591,26 @@ BOOL CResources::LoadDialogText(UINT dialog, UINT id, CString& out, const char* 
 }
 
 const CDlgTemplate* CResources::FindDialog(UINT id) const {
-  auto it = m_dialogs.find(id);
-  return it == m_dialogs.end() ? nullptr : &it->second;
+  if (auto it = m_dialogs.find(id); it != m_dialogs.end()) return &it->second;
+  auto script = m_dialogScripts.find(id);
+  if (script == m_dialogScripts.end()) return nullptr;
+  const DialogScript text = std::move(script->second);
+  m_dialogScripts.erase(script);
+  try {
+    Parser p(text.text, text.line);
+    return &(m_dialogs[id] = p.ParseDialog(id));
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "resources: dialog %u: %s\n", id, e.what());
+    return nullptr;
+  }
+}
+
+std::vector<UINT> CResources::DialogIds() const {
+  std::vector<UINT> ids;
+  for (const auto& [id, d] : m_dialogs) ids.push_back(id);
+  for (const auto& [id, d] : m_dialogScripts) ids.push_back(id);
+  std::sort(ids.begin(), ids.end());
+  return ids;
 }
 const CMenuTemplateItem* CResources::FindMenu(UINT id) const {
   auto it = m_menus.find(id);

@@ -81,7 +81,10 @@ class CResources {
   // each): the later text replaced the earlier one.
   const std::vector<std::string>& Redefinitions() const { return m_redefinitions; }
   void NoteRedefinition(std::string what) { m_redefinitions.push_back(std::move(what)); }
+  // A dialog's template, read from its script when first asked for; null
+  // when there is none or its script is wrong (said on the error output).
   const CDlgTemplate* FindDialog(UINT id) const;
+  std::vector<UINT> DialogIds() const;                // every dialog, in order
   const CMenuTemplateItem* FindMenu(UINT id) const;   // the menu bar: its children are the popups
   std::vector<UINT> MenuIds() const;                  // every menu, in order
   const std::vector<ACCEL>* FindAccelerators(UINT id) const;
@@ -95,7 +98,16 @@ class CResources {
   // language -> dialog -> key -> text
   std::map<std::string, std::map<UINT, std::map<UINT, CString>>> m_dialogTexts;
   std::vector<std::string> m_redefinitions;
-  std::map<UINT, CDlgTemplate> m_dialogs;
+  mutable std::map<UINT, CDlgTemplate> m_dialogs;
+ public:
+  struct DialogScript {
+    std::string text;   // from the dialog's size to its END
+    int line = 1;       // the line it begins on
+  };
+
+ private:
+  // Dialogs not yet read.
+  mutable std::map<UINT, DialogScript> m_dialogScripts;
   std::map<UINT, CMenuTemplateItem> m_menus;
   std::map<UINT, std::vector<ACCEL>> m_accels;
   std::map<UINT, CToolBarTemplate> m_toolbars;

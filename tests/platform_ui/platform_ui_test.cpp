@@ -352,6 +352,49 @@ TEST_F(Toolkit, ResourceScriptsParseMenusAcceleratorsDialogsAndStrings) {
   EXPECT_NE(err.ToUtf8().find("line 3"), std::string::npos) << err.ToUtf8();
 }
 
+// A dialog is read when first asked for: what the scripts hold after it
+// (strings with END and braces in them, comments, another dialog) is read
+// as before, its own texts stay whole, and a dialog written wrongly is
+// refused when asked for with the line of its fault, the others still made.
+TEST_F(Toolkit, DialogsReadWhenFirstAskedForKeepAllAroundThem) {
+  CResources res;
+  CString err;
+  ASSERT_TRUE(res.LoadScript("5 DIALOGEX 0, 0, 50, 20\nCAPTION \"END { here }\"\n"
+                             "BEGIN // END of nothing\n"
+                             "  LTEXT \"Say \"\"END\"\" } \\\" BEGIN\", 1001, 1, 2, 30, 8\n"
+                             "  /* END } */ EDITTEXT 1002, 1, 12, 30, 8\n"
+                             "END\n"
+                             "STRINGTABLE BEGIN\n 3 \"after\"\nEND\n"
+                             "6 DIALOG 0, 0, 10, 10 { EDITTEXT 1003, 1, 1, 4, 4 }\n"
+                             "7 DIALOGEX 0, 0, 10, 10\nBEGIN\n  EDITTEXT 1004, 1, oops\nEND\n"
+                             "STRINGTABLE BEGIN\n 4 \"last\"\nEND\n",
+                             &err))
+      << err.ToUtf8();
+  CString s;
+  EXPECT_TRUE(res.LoadString(3, s) && s == CString(u"after")) << s.ToUtf8();
+  EXPECT_TRUE(res.LoadString(4, s) && s == CString(u"last")) << s.ToUtf8();
+  EXPECT_EQ(res.DialogIds(), (std::vector<UINT>{5, 6, 7}));
+
+  const CDlgTemplate* d = res.FindDialog(5);
+  ASSERT_TRUE(d);
+  EXPECT_EQ(d->caption, CString(u"END { here }"));
+  ASSERT_EQ(d->items.size(), 2u);
+  EXPECT_EQ(d->items[0].text, CString(u"Say \"END\" } \" BEGIN"));
+  EXPECT_EQ(d->items[1].id, 1002u);
+  EXPECT_EQ(res.FindDialog(5), d);   // read once
+  ASSERT_TRUE(res.FindDialog(6));
+  EXPECT_EQ(res.FindDialog(6)->items.at(0).id, 1003u);
+
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(res.FindDialog(7), nullptr);
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find("dialog 7: line 14"), std::string::npos) << said;
+
+  // A dialog with no END is refused with the script.
+  EXPECT_FALSE(res.LoadScript("8 DIALOGEX 0, 0, 10, 10\nBEGIN\n EDITTEXT 1, 1, 1, 4, 4\n", &err));
+  EXPECT_NE(err.ToUtf8().find("missing END"), std::string::npos) << err.ToUtf8();
+}
+
 // --- drawing ---
 
 // Numbers of a script in each form it writes them, read up to where they

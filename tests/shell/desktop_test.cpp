@@ -466,6 +466,9 @@ TEST(ResourceScripts, EveryKeyIsDefinedOnce) {
     ASSERT_TRUE(res.LoadScript(*p, &error)) << error.ToUtf8();
   }
   EXPECT_TRUE(res.Redefinitions().empty()) << ::testing::PrintToString(res.Redefinitions());
+  // Dialogs are read when first made: each of them reads.
+  EXPECT_FALSE(res.DialogIds().empty());
+  for (UINT id : res.DialogIds()) EXPECT_TRUE(res.FindDialog(id)) << "dialog " << id;
   // The input simulation page has its own texts for keys that name other
   // things elsewhere; the table keeps the others' texts.
   CString sim, shared;
