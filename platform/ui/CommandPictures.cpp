@@ -2,6 +2,8 @@
 
 #include <QtCore/QStringList>
 #include <QtGui/QIcon>
+#include <QtGui/QIconEngine>
+#include <QtGui/QPainter>
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
@@ -127,6 +129,49 @@ std::vector<std::string> ThemeChain() {
   return chain;
 }
 
+// A theme picture of drawn sizes whose files are read when it is first
+// drawn or measured: a start builds the pictures of every tool bar button
+// and menu item, and draws only the sizes it shows.
+class DeferredFilesEngine : public QIconEngine {
+ public:
+  explicit DeferredFilesEngine(std::vector<std::pair<QString, int>> files) : m_files(std::move(files)) {}
+  void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+    For(rect.size()).paint(painter, rect, Qt::AlignCenter, mode, state);
+  }
+  QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+    return For(size).pixmap(size, mode, state);
+  }
+  QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+    return For(size).actualSize(size, mode, state);
+  }
+  QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override {
+    QList<QSize> sizes;
+    for (const auto& [file, size] : m_files) sizes << QSize(size, size);
+    return sizes;
+  }
+  bool isNull() override { return m_files.empty(); }
+  QString key() const override { return QStringLiteral("DeferredFilesEngine"); }
+  QIconEngine* clone() const override { return new DeferredFilesEngine(*this); }
+
+ private:
+  // The file drawn for a size, chosen as the toolkit chooses among the sizes
+  // of a picture: the smallest at least as large, else the largest; read once.
+  QIcon& For(const QSize& wanted) {
+    const long long want = static_cast<long long>(wanted.width()) * wanted.height();
+    size_t best = 0;
+    for (size_t i = 1; i < m_files.size(); ++i) {
+      const long long a = 1LL * m_files[i].second * m_files[i].second;
+      const long long b = 1LL * m_files[best].second * m_files[best].second;
+      if ((std::min(a, b) >= want ? std::min(a, b) : std::max(a, b)) == a) best = i;
+    }
+    auto [it, made] = m_read.try_emplace(best);
+    if (made) it->second.addFile(m_files[best].first, QSize(m_files[best].second, m_files[best].second));
+    return it->second;
+  }
+  std::vector<std::pair<QString, int>> m_files;
+  std::map<size_t, QIcon> m_read;
+};
+
 // The picture of the first name some theme holds: its drawn sizes, or its
 // scalable drawing when it has none.
 QIcon FromTheme(const std::vector<std::string>& names) {
@@ -134,21 +179,20 @@ QIcon FromTheme(const std::vector<std::string>& names) {
   for (const char* suffix : {"", "-symbolic"}) {  // themes that only carry symbolic pictures
     for (const std::string& n : names) {
       for (const std::string& themeName : chain) {
-        QIcon icon;
+        std::vector<std::pair<QString, int>> drawn;
         std::string scalable;
-        std::vector<int> sizes;
         for (const auto& [folder, size] : Theme(themeName).folders) {
           const std::string file = folder + n + suffix + (size ? ".png" : ".svg");
           if (::access(file.c_str(), R_OK) != 0) continue;
-          if (size && std::find(sizes.begin(), sizes.end(), size) == sizes.end()) {
-            sizes.push_back(size);
-            icon.addFile(QString::fromStdString(file), QSize(size, size));
+          const auto sameSize = [size = size](const auto& f) { return f.second == size; };
+          if (size && std::none_of(drawn.begin(), drawn.end(), sameSize)) {
+            drawn.emplace_back(QString::fromStdString(file), size);
           } else if (!size && scalable.empty()) {
             scalable = file;
           }
         }
-        if (icon.isNull() && !scalable.empty()) icon = QIcon(QString::fromStdString(scalable));
-        if (!icon.isNull()) return icon;
+        if (!drawn.empty()) return QIcon(new DeferredFilesEngine(std::move(drawn)));
+        if (!scalable.empty()) return QIcon(QString::fromStdString(scalable));
       }
     }
   }

@@ -619,6 +619,30 @@ TEST_F(Toolkit, ACommandShowsThePictureLastNamedForIt) {
   EXPECT_TRUE(GetCommandPicture(kId).isNull());
 }
 
+// A standard command's picture, found in the theme's folders by the program,
+// draws as the toolkit's own theme search draws the same name: at each size a
+// tool bar or menu asks for, enabled and greyed.
+TEST_F(Toolkit, ACommandsThemePictureDrawsAsTheThemeDrawsIt) {
+  constexpr UINT kId = 40778;
+  for (const char* name : {"document-new", "edit-undo", "list-add", "help-browser"}) {
+    SetCommandThemePicture(kId, {name});
+    const QIcon ours = GetCommandPicture(kId);
+    const QIcon theirs = QIcon::fromTheme(QString::fromLatin1(name));
+    ASSERT_FALSE(theirs.isNull()) << name;
+    for (int size : {16, 20, 22, 24, 32}) {
+      for (QIcon::Mode mode : {QIcon::Normal, QIcon::Disabled}) {
+        SCOPED_TRACE(::testing::Message() << name << " at " << size << " mode " << mode);
+        const QImage a = ours.pixmap(QSize(size, size), mode).toImage();
+        const QImage b = theirs.pixmap(QSize(size, size), mode).toImage();
+        EXPECT_FALSE(a.isNull());
+        EXPECT_EQ(a.size(), b.size());
+        EXPECT_TRUE(a.convertToFormat(QImage::Format_ARGB32) == b.convertToFormat(QImage::Format_ARGB32));
+        EXPECT_EQ(ours.actualSize(QSize(size, size), mode), theirs.actualSize(QSize(size, size), mode));
+      }
+    }
+  }
+}
+
 // --- dialogs, data exchange and scripted answers ---
 
 class CNumberDlg : public CDialog {
