@@ -2105,6 +2105,9 @@ BOOL CDC::DrawState(CPoint pt, CSize size, HICON hIcon, UINT nFlags, CBrush*) {
 }
 
 namespace {
+// The size of the picture shown for an icon id without an image.
+const QSize kFallbackIconSize(16, 16);
+
 std::map<UINT, QImage>& IconResources() {
   static std::map<UINT, QImage> icons;
   return icons;
@@ -2122,8 +2125,8 @@ BOOL AfxHasIconResource(UINT nID) { return IconResources().count(nID) != 0; }
 QImage AfxIconResourceImage(UINT nID) {
   auto it = IconResources().find(nID);
   if (it != IconResources().end()) return it->second;
-  QImage img = QApplication::style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(16, 16).toImage();
-  return img.size() == QSize(16, 16) ? img : img.scaled(16, 16);
+  QImage img = QApplication::style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(kFallbackIconSize).toImage();
+  return img.size() == kFallbackIconSize ? img : img.scaled(kFallbackIconSize);
 }
 
 HICON AfxLoadIconResource(UINT nID) {
@@ -2143,7 +2146,11 @@ BOOL DestroyIcon(HICON hIcon) {
 
 BOOL GetIconInfo(HICON hIcon, ICONINFO* pInfo) {
   if (!hIcon || !pInfo) return FALSE;
-  const QImage& img = IconRecOf(hIcon)->image;
-  *pInfo = ICONINFO{TRUE, static_cast<DWORD>(img.width() / 2), static_cast<DWORD>(img.height() / 2), nullptr, nullptr};
+  // An icon not yet drawn whose id has no image shows the 16 x 16 fallback:
+  // its size is known without making it.
+  const auto* pending = reinterpret_cast<const CIconRec*>(hIcon);
+  const QSize size = pending->pendingId && !AfxHasIconResource(pending->pendingId) ? kFallbackIconSize
+                                                                                   : IconRecOf(hIcon)->image.size();
+  *pInfo = ICONINFO{TRUE, static_cast<DWORD>(size.width() / 2), static_cast<DWORD>(size.height() / 2), nullptr, nullptr};
   return TRUE;
 }

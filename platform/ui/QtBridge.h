@@ -1,6 +1,8 @@
 // Internal to platform_ui: the Qt side of windows. Not for block or document code.
 #pragma once
 
+#include <utility>
+
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
 #include <QtCore/QString>
@@ -29,10 +31,15 @@ inline COLORREF FromQColor(const QColor& c) { return RGB(c.red(), c.green(), c.b
 struct CIconRec {
   QImage image;
   bool owned = false;   // made for one owner, who destroys it (DestroyIcon)
+  UINT pendingId = 0;   // an icon resource whose image is made at first use
 };
 // The image of an icon resource (the information icon for an id without one).
 QImage AfxIconResourceImage(UINT nID);
-inline CIconRec* IconRecOf(HICON h) { return reinterpret_cast<CIconRec*>(h); }
+inline CIconRec* IconRecOf(HICON h) {
+  auto* rec = reinterpret_cast<CIconRec*>(h);
+  if (rec && rec->pendingId) rec->image = AfxIconResourceImage(std::exchange(rec->pendingId, 0u));
+  return rec;
+}
 
 inline QRect ToQRect(const RECT& r) { return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top); }
 inline CRect FromQRect(const QRect& r) { return CRect(r.left(), r.top(), r.left() + r.width(), r.top() + r.height()); }

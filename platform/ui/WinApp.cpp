@@ -680,7 +680,9 @@ HICON CWinApp::LoadIcon(UINT nID) const {
   CIconRec*& rec = cache[nID];
   if (!rec) {
     rec = new CIconRec;
-    rec->image = AfxIconResourceImage(nID);
+    // Made when first drawn: the fallback picture asks the style's theme.
+    if (nID) rec->pendingId = nID;
+    else rec->image = AfxIconResourceImage(nID);
   }
   return reinterpret_cast<HICON>(rec);
 }

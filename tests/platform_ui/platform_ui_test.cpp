@@ -16,6 +16,7 @@
 #include <QtWidgets/QWidget>
 #include <QtCore/QThread>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QStyle>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -639,6 +640,47 @@ TEST_F(Toolkit, ACommandsThemePictureDrawsAsTheThemeDrawsIt) {
         EXPECT_TRUE(a.convertToFormat(QImage::Format_ARGB32) == b.convertToFormat(QImage::Format_ARGB32));
         EXPECT_EQ(ours.actualSize(QSize(size, size), mode), theirs.actualSize(QSize(size, size), mode));
       }
+    }
+  }
+}
+
+// An application icon draws its own image, or the style's information
+// picture for an id without one; its hot spot is its centre either way, and
+// an image registered for an id draws under it.
+TEST_F(Toolkit, AnApplicationIconDrawsItsImageOrTheInformationPicture) {
+  CWinApp app(u"IconTest");
+  constexpr UINT kOwn = 9811, kNone = 9812;
+  gditest::MemorySurface picture(24, 24, RGB(200, 0, 0));
+  AfxSetIconResource(kOwn, picture.bitmap, RGB(255, 255, 255));
+  const QImage info = QApplication::style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(16, 16).toImage();
+  struct Case {
+    UINT id;
+    int size;
+    QImage drawn;
+  } cases[] = {{kOwn, 24, QImage()}, {kNone, 16, info.convertToFormat(QImage::Format_ARGB32)}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    HICON icon = app.LoadIcon(c.id);
+    ASSERT_TRUE(icon);
+    ICONINFO ii{};
+    ASSERT_TRUE(GetIconInfo(icon, &ii));
+    EXPECT_EQ(ii.xHotspot, static_cast<DWORD>(c.size / 2));
+    EXPECT_EQ(ii.yHotspot, static_cast<DWORD>(c.size / 2));
+    gditest::MemorySurface surface(c.size, c.size, RGB(255, 255, 255));
+    ASSERT_TRUE(surface.dc.DrawIconEx(0, 0, icon, 0, 0, 0));
+    if (c.drawn.isNull()) {
+      EXPECT_EQ(surface.dc.GetPixel(c.size / 2, c.size / 2), RGB(200, 0, 0));
+    } else {
+      // Each opaque pixel of the information picture, where it was drawn.
+      int opaque = 0;
+      for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) {
+          const QColor p = c.drawn.pixelColor(x, y);
+          if (p.alpha() != 255) continue;
+          ++opaque;
+          EXPECT_EQ(surface.dc.GetPixel(x, y), RGB(p.red(), p.green(), p.blue())) << x << "," << y;
+        }
+      EXPECT_GT(opaque, 0);
     }
   }
 }
