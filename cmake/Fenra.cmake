@@ -17,6 +17,12 @@ function(fenra_library target)
   add_library(${target} STATIC ${_srcs})
   target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(${target} PUBLIC ${ARG_DEPS})
+  # The headers every source reads are compiled once for the library; a
+  # library of a few sources gains nothing from it.
+  list(LENGTH _srcs _count)
+  if(_count GREATER_EQUAL 4)
+    target_precompile_headers(${target} PRIVATE ${CMAKE_SOURCE_DIR}/cmake/headers/LibraryHeaders.h)
+  endif()
   if(ARG_QT)
     set_target_properties(${target} PROPERTIES AUTOMOC ON)
   endif()
@@ -41,6 +47,17 @@ function(fenra_test folder)
   # The tests' own folder, for data files next to the sources (__FILE__ may be
   # relative when the compiler launcher rewrites paths).
   target_compile_definitions(test_${_name} PRIVATE FENRA_TESTS_DIR="${CMAKE_CURRENT_SOURCE_DIR}")
+  fenra_test_headers(test_${_name})
   gtest_discover_tests(test_${_name} DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+endfunction()
+
+# fenra_test_headers(<target>)
+# Compiles the headers most test sources include (gtest, the standard library
+# and, where the target sees it, the toolkit) once for the target rather than
+# once for each source. A source that must not use them sets the source
+# property SKIP_PRECOMPILE_HEADERS; -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON
+# turns them off.
+function(fenra_test_headers target)
+  target_precompile_headers(${target} PRIVATE ${CMAKE_SOURCE_DIR}/cmake/headers/TestHeaders.h)
 endfunction()

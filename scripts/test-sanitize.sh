@@ -25,10 +25,24 @@ LSAN_OPTIONS=${LSAN_OPTIONS:-}
 if [ -f tests/lsan.supp ]; then
   export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 fi
-log=$(mktemp)
-trap 'rm -f "$log"' EXIT
+# The tests run in parts (gtest's shards), JOBS parts at a time, so that the
+# long simulation runs do not hold the rest back; every test is in exactly
+# one part. Each part's output is printed whole once all have ended.
+parts=$((JOBS * 4))
+logs=$(mktemp -d)
+trap 'rm -rf "$logs"' EXIT
+export BUILD parts logs FENRA_EDIT_WALK_SEEDS=3 FENRA_EDIT_WALK_STEPS=60
+seq 0 $((parts - 1)) | xargs -P "$JOBS" -I{} bash -c \
+  'GTEST_TOTAL_SHARDS=$parts GTEST_SHARD_INDEX={} "$BUILD/tests/test_sanitize" > "$logs/{}.log" 2>&1; echo $? > "$logs/{}.status"'
 status=0
-FENRA_EDIT_WALK_SEEDS=3 FENRA_EDIT_WALK_STEPS=60 "$BUILD/tests/test_sanitize" 2>&1 | tee "$log" || status=$?
+log=$logs/all.log
+for i in $(seq 0 $((parts - 1))); do
+  cat "$logs/$i.log" | tee -a "$log"
+  if [ "$(cat "$logs/$i.status" 2>/dev/null)" != 0 ]; then
+    echo "part $((i + 1)) of $parts of the sanitizer run failed" >&2
+    status=1
+  fi
+done
 # Every crash folder has a replay above: a new folder without one fails here.
 mapfile -t sources < "$BUILD/test_sanitize_sources.txt"
 for dir in tests/fuzz/*crashes; do

@@ -10,6 +10,7 @@
 #include "blocks/BlockLadder.h"
 #include "blocks/ConnectLine.h"
 #include "document/ActiveDocument.h"
+#include "document/DocFile.h"
 #include "document/FenraDoc.h"
 #include "image/FenraCoreRule.h"
 #include "image/ImageLayout.h"
@@ -37,6 +38,7 @@ inline void StampClock(SYSTEMTIME* st) {
 
 struct ImageDoc {
   explicit ImageDoc(WORD wModel = kNewerModel) : scope(&doc) {
+    InitDocumentClasses();  // a message text's elements are freed with it, as in the program
     doc.m_hardware.SetModel(wModel);
     rule.SetClock(StampClock);
   }
