@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "blocks/BlockFactory.h"
+#include "image/ImageBlockFields.h"
 #include "image/ImageRoundTrip.h"
 #include "SavedProgram.h"
 
@@ -273,5 +274,19 @@ TEST(RecordShape, ABlockOfNoTypeIsRefusedByName) {
     SCOPED_TRACE(nType);
     const Edited got = OpenEdited(CaseOf(811), kNewerModel, [nType](CBlockObj& b) { b.m_nType = nType; });
     EXPECT_NE(got.error.find("block 9003"), std::string::npos) << got.error;
+  }
+}
+
+// An analog element index a file holds beyond every device, up to the
+// largest int, refuses the download naming the block and the element.
+TEST(RecordShape, AnAnalogIndexBeyondTheDeviceIsRefusedByName) {
+  for (int nIndex : {64, INT_MAX}) {
+    SCOPED_TRACE(nIndex);
+    const Edited got = OpenEdited(CaseOf(BLOCK_TYPE_UDC), kNewerModel, [nIndex](CBlockObj& b) {
+      imagefields::Par3(b) = 2;  // an analog input
+      imagefields::AuxB(b) = nIndex;
+    });
+    EXPECT_NE(got.error.find("B3 names AI" + std::to_string(static_cast<long long>(nIndex) + 1)), std::string::npos)
+        << got.error;
   }
 }
