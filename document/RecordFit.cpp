@@ -6,6 +6,7 @@
 
 #include "blocks/BlockFactory.h"
 #include "blocks/ConnectLine.h"
+#include "blocks/IoNumbers.h"
 #include "blocks/LadderJoins.h"
 
 namespace {
@@ -32,6 +33,16 @@ BOOL FitRecordsToTypesAndWires(CFenraDoc& doc, const CObList& blocks, const CObL
       // No block of the diagram has such a type: nothing could draw or send it.
       if (pRefusal) *pRefusal = CString::Formatted(u"block %d has the type %d, which no block has", b->m_nId, b->m_nType);
       return FALSE;
+    }
+    // An input, output, flag, key or open connector is the element its number says.
+    if (const ionumbers::IoNumbering* pIo = ionumbers::IoNumberingOf(b->m_nType)) {
+      const long long nIndex = static_cast<long long>(b->m_nId) - pIo->nBase;
+      if (nIndex < 0 || nIndex >= pIo->nCount) {
+        if (pRefusal)
+          *pRefusal = CString::Formatted(u"block %d is numbered outside the %s elements", b->m_nId, pIo->pszPrefix);
+        return FALSE;
+      }
+      b->m_nLinkId = static_cast<int>(nIndex);
     }
     FitToType(doc, b);
     fitted.insert(b);

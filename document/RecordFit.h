@@ -6,6 +6,8 @@
 #include "document/FenraDoc.h"
 
 // Makes each block of blocks what its type and the wires of lines say:
+//  - an input's, output's, flag's, key's or open connector's index is what
+//    its number says;
 //  - its pins are its type's (RestorePinShape, ReloadPinKinds): the number
 //    of inputs and outputs, their kinds and negations (but a function block's
 //    digital inputs' negation), and no record slot code in an input entry
@@ -18,7 +20,7 @@
 //    the one of them it names); without a wire the pin is open, a parameter
 //    pin holds its type's code.
 // What the view draws is then what the encoder sends. A block of a type no
-// block has, and in a function block diagram a wire drawn to a pin that its
+// block has, an element numbered outside its type's elements, and in a function block diagram a wire drawn to a pin that its
 // block's type does not have or two wires that end at one input, cannot be
 // made so: the answer is FALSE with *pRefusal (may be NULL) naming
 // the block, and the blocks may be changed in part.

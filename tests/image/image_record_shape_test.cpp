@@ -290,3 +290,31 @@ TEST(RecordShape, AnAnalogIndexBeyondTheDeviceIsRefusedByName) {
         << got.error;
   }
 }
+
+// An element's index is what its number says: an output whose index names
+// the next output is sent in its own number's place; one numbered outside
+// every output is refused by name.
+TEST(RecordShape, AnElementIsWhatItsNumberSays) {
+  TwoOutputs sound;
+  const ImageBytes expected = ImageOfFile(sound.d.doc);
+  ASSERT_FALSE(expected.program.empty());
+  TwoOutputs p;
+  p.q1->m_nLinkId = 1;
+  CFenraDoc opened;
+  Open(opened, Saved(p.d.doc));
+  CString error;
+  const ImageBytes got = EncodeImage(&opened, &error);
+  ASSERT_FALSE(got.program.empty()) << error.ToUtf8();
+  EXPECT_TRUE(got == expected) << Differences(got, expected);
+
+  for (int nId : {0, 599, 728}) {
+    SCOPED_TRACE(nId);
+    TwoOutputs q;
+    q.q1->m_nId = nId;
+    CFenraDoc refused;
+    CActiveDocumentScope scope(&refused);
+    const std::vector<BYTE> file = Saved(q.d.doc);
+    EXPECT_FALSE(ReadDocumentBytes(refused, file.data(), file.size(), &error));
+    EXPECT_NE(error.Find(CString::Formatted(u"block %d", nId)), -1) << error.ToUtf8();
+  }
+}
