@@ -144,7 +144,8 @@ struct TwoOutputs {
 }  // namespace
 
 // The pin sources that disagree with the wires: swapped between two outputs,
-// a pin that names a block no wire brings, a wired pin left open. The program
+// a pin that names a block no wire brings, a wired pin left open; an output
+// whose index names the next output (its number says which it is). The program
 // opens as the wires draw it; the upload of its image reads each output's
 // source back as drawn.
 TEST(RecordShape, PinSourcesAreWhatTheWiresSay) {
@@ -156,6 +157,7 @@ TEST(RecordShape, PinSourcesAreWhatTheWiresSay) {
       {"an open pin names a block", [](TwoOutputs& p) { p.b2->m_nSrcId[0] = p.b0->m_nId; }},
       {"a wired pin is open", [](TwoOutputs& p) { p.q2->m_nSrcId[0] = SRC_UNCONNECTED; }},
       {"a wired pin names the power bus", [](TwoOutputs& p) { p.b0->m_nSrcId[0] = -1; }},
+      {"an output's index names the next output", [](TwoOutputs& p) { p.q1->m_nLinkId = 1; }},
   };
   TwoOutputs sound;
   const ImageBytes expected = ImageOfFile(sound.d.doc);
@@ -291,22 +293,10 @@ TEST(RecordShape, AnAnalogIndexBeyondTheDeviceIsRefusedByName) {
   }
 }
 
-// An element's index is what its number says: an output whose index names
-// the next output is sent in its own number's place; one numbered outside
-// every output is refused by name.
-TEST(RecordShape, AnElementIsWhatItsNumberSays) {
-  TwoOutputs sound;
-  const ImageBytes expected = ImageOfFile(sound.d.doc);
-  ASSERT_FALSE(expected.program.empty());
-  TwoOutputs p;
-  p.q1->m_nLinkId = 1;
-  CFenraDoc opened;
-  Open(opened, Saved(p.d.doc));
+// An output numbered outside every output (its index is put back from its
+// number: PinSourcesAreWhatTheWiresSay) is refused by name.
+TEST(RecordShape, AnElementNumberedOutsideItsTypeIsRefusedByName) {
   CString error;
-  const ImageBytes got = EncodeImage(&opened, &error);
-  ASSERT_FALSE(got.program.empty()) << error.ToUtf8();
-  EXPECT_TRUE(got == expected) << Differences(got, expected);
-
   for (int nId : {0, 599, 728}) {
     SCOPED_TRACE(nId);
     TwoOutputs q;
