@@ -1,9 +1,11 @@
 #include "document/RecordFit.h"
 
+#include <cmath>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
+#include "blocks/BlockAnalog.h"
 #include "blocks/BlockFactory.h"
 #include "blocks/ConnectLine.h"
 #include "blocks/IoNumbers.h"
@@ -43,6 +45,14 @@ BOOL FitRecordsToTypesAndWires(CFenraDoc& doc, const CObList& blocks, const CObL
         return FALSE;
       }
       b->m_nLinkId = static_cast<int>(nIndex);
+    }
+    // A setting held as a double is a number, or the view and the device
+    // would each make another one of it.
+    const auto* pAnalog = dynamic_cast<const CBlockAnalog*>(b);
+    if (!std::isfinite(b->m_dAmp) || (pAnalog && (!std::isfinite(pAnalog->m_dGain) || !std::isfinite(pAnalog->m_dKC)))) {
+      if (pRefusal)
+        *pRefusal = CString::Formatted(u"%s: a setting is not a number", doc.FormatBlockReference(b).GetString());
+      return FALSE;
     }
     FitToType(doc, b);
     fitted.insert(b);

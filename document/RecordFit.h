@@ -20,7 +20,8 @@
 //    the one of them it names); without a wire the pin is open, a parameter
 //    pin holds its type's code.
 // What the view draws is then what the encoder sends. A block of a type no
-// block has, an element numbered outside its type's elements, and in a function block diagram a wire drawn to a pin that its
+// block has, an element numbered outside its type's elements, a setting held
+// as a double that is no number, and in a function block diagram a wire drawn to a pin that its
 // block's type does not have or two wires that end at one input, cannot be
 // made so: the answer is FALSE with *pRefusal (may be NULL) naming
 // the block, and the blocks may be changed in part.

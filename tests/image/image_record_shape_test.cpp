@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <limits>
 #include <functional>
 #include <string>
 #include <vector>
@@ -306,5 +307,29 @@ TEST(RecordShape, AnElementNumberedOutsideItsTypeIsRefusedByName) {
     const std::vector<BYTE> file = Saved(q.d.doc);
     EXPECT_FALSE(ReadDocumentBytes(refused, file.data(), file.size(), &error));
     EXPECT_NE(error.Find(CString::Formatted(u"block %d", nId)), -1) << error.ToUtf8();
+  }
+}
+
+// A setting held as a double that is no number (a gain, a PI controller's
+// amplification, a single-operand block's value) is refused by name: the view
+// would draw "nan" where the device is sent another number.
+TEST(RecordShape, ASettingThatIsNoNumberIsRefusedByName) {
+  const double kNan = std::numeric_limits<double>::quiet_NaN();
+  const double kInf = std::numeric_limits<double>::infinity();
+  const struct {
+    int nType;
+    void (*edit)(CBlockObj&, double);
+  } kCases[] = {
+      {BLOCK_TYPE_AAMP, [](CBlockObj& b, double v) { static_cast<CBlockAnalog&>(b).m_dGain = v; }},
+      {BLOCK_TYPE_PI, [](CBlockObj& b, double v) { static_cast<CBlockAnalog&>(b).m_dKC = v; }},
+      {873, [](CBlockObj& b, double v) { b.m_dAmp = v; }},
+  };
+  for (const auto& c : kCases) {
+    for (double v : {kNan, kInf, -kInf}) {
+      SCOPED_TRACE(::testing::Message() << "type " << c.nType << " value " << v);
+      const Edited got = OpenEdited(CaseOf(c.nType), kNewerModel, [&](CBlockObj& b) { c.edit(b, v); });
+      EXPECT_NE(got.error.find("B3"), std::string::npos) << got.error;
+      EXPECT_NE(got.error.find("not a number"), std::string::npos) << got.error;
+    }
   }
 }
