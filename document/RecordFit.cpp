@@ -67,11 +67,23 @@ BOOL FitRecordsToTypesAndWires(CFenraDoc& doc, const CObList& blocks, const CObL
   };
   for (CObject* o : lines) {
     const auto* w = static_cast<CConnectLineObj*>(o);
+    if (bLadder) break;
     for (const auto& [pEnd, nPin] : {std::pair{w->m_pSrcBlock, w->m_nSrcPin}, {w->m_pDstBlock, w->m_nDstPin}}) {
-      if (bLadder || !pEnd || !fitted.count(pEnd) || hasPin(pEnd, nPin)) continue;
+      if (!pEnd || !fitted.count(pEnd) || hasPin(pEnd, nPin)) continue;
       if (pRefusal)
         *pRefusal = CString::Formatted(u"%s: a wire ends at its pin %d, which its type does not have",
                                        doc.FormatBlockReference(pEnd).GetString(), nPin);
+      return FALSE;
+    }
+    // A wire joins an output to an input: one between two inputs or two
+    // outputs would be drawn as a connection that no input takes.
+    const bool bFitted = fitted.count(w->m_pSrcBlock) || fitted.count(w->m_pDstBlock);
+    if (w->m_pSrcBlock && w->m_pDstBlock && bFitted &&
+        (w->m_nSrcPin >= BLOCK_FIRST_OUTPUT) == (w->m_nDstPin >= BLOCK_FIRST_OUTPUT)) {
+      if (pRefusal)
+        *pRefusal = CString::Formatted(u"%s: a wire joins its pin %d to pin %d of %s, not an output to an input",
+                                       doc.FormatBlockReference(w->m_pSrcBlock).GetString(), w->m_nSrcPin,
+                                       w->m_nDstPin, doc.FormatBlockReference(w->m_pDstBlock).GetString());
       return FALSE;
     }
   }

@@ -189,7 +189,7 @@ TEST(RecordShape, PinSourcesAreWhatTheWiresSay) {
 // Wires that no pins of the blocks' types hold draw what the device is not
 // sent: two wires that end at one input (two sources, the device takes one),
 // a wire to an input the type does not have, one from a block whose type has
-// no output. The file is refused, naming the block.
+// no output, one between two inputs. The file is refused, naming the block.
 TEST(RecordShape, WiresThatNoPinHoldsAreRefusedByName) {
   const struct {
     const char* name;
@@ -202,6 +202,12 @@ TEST(RecordShape, WiresThatNoPinHoldsAreRefusedByName) {
        u"pin 3"},
       {"a wire from an output without outputs",
        [](TwoOutputs& p) { p.d.Wire(p.d.Add(BLOCK_TYPE_WIFIOUT), p.b2, 0); }, u"B3", u"pin 10"},
+      {"a wire between two inputs",
+       [](TwoOutputs& p) {
+         p.d.Wire(p.b0, p.b2, 0);
+         static_cast<CConnectLineObj*>(p.d.doc.m_lineList.GetTail())->m_nSrcPin = 0;
+       },
+       u"B0", u"not an output to an input"},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
