@@ -1,5 +1,8 @@
 #include "blocks/BlockFactory.h"
 
+#include "blocks/BlockDocument.h"
+
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <mutex>
@@ -236,26 +239,35 @@ constexpr int kSlotTableTypes = 1024;
 using SlotRow = std::array<int, BLOCK_PIN_COUNT>;
 
 // What a type's typed construction gives its record: the slot codes of its
-// list, the number of entries the encoder walks and the program memory.
+// list, the number of entries the encoder walks, the program memory and the
+// number of its input and output pins (-1: a type without a class).
 struct TypeRecord {
   SlotRow codes{};
+  SlotRow invert{};
   int nSlotCount = 0;
   int nMemory = 0;
+  int nInputs = -1;
+  int nOutputs = -1;
 };
 
 // A type's record, from a block of the type made for the purpose.
 TypeRecord MakeTypeRecord(int nType) {
   TypeRecord r;
   const BlockClassEntry* p = FindToolboxEntry(nType);
-  std::unique_ptr<CBlockObj> b(p ? p->pfnCreate(nType) : nullptr);
+  // The cursor and soft keys have no class: the plain factory's block.
+  const bool bPlain = nType == BLOCK_TYPE_CURSOR_KEY || nType == BLOCK_TYPE_SOFTKEY;
+  std::unique_ptr<CBlockObj> b(p ? p->pfnCreate(nType) : bPlain ? CreateBlockByType(nType) : nullptr);
   if (!b) return r;
   for (int j = 0; j < BLOCK_PIN_COUNT; ++j) {
     const int v = b->m_nSrcId[j];
     const bool bOutput = j >= BLOCK_FIRST_OUTPUT && j < BLOCK_FIRST_OUTPUT + b->m_nOutputs;
     r.codes[static_cast<size_t>(j)] = !bOutput && IsRecordSlotCode(v, j < b->m_nInputs) ? v : 0;
+    r.invert[static_cast<size_t>(j)] = b->m_bPinInvert[j] ? 1 : 0;
   }
   r.nSlotCount = b->m_nSlotCount;
   r.nMemory = b->m_wMemSize;
+  r.nInputs = b->m_nInputs;
+  r.nOutputs = b->m_nOutputs;
   return r;
 }
 
@@ -284,6 +296,15 @@ int GetTypeSlotCode(int nType, int nEntry) {
 const int* GetTypeSlotCodes(int nType) { return TypeRecordOf(nType).codes.data(); }
 
 int GetTypeSlotCount(int nType) { return TypeRecordOf(nType).nSlotCount; }
+
+int GetTypeInputCount(int nType) { return TypeRecordOf(nType).nInputs; }
+
+int GetTypeOutputCount(int nType) { return TypeRecordOf(nType).nOutputs; }
+
+int GetRecordInputCount(const CBlockObj* pBlock) {
+  const int nInputs = GetTypeInputCount(pBlock->m_nType);
+  return std::clamp(nInputs >= 0 ? nInputs : pBlock->m_nInputs, 0, BLOCK_MAX_INPUTS);
+}
 
 int GetTypeMemorySize(int nType, BOOL bNewerSeries) {
   switch (nType) {
@@ -324,12 +345,50 @@ int RestoreRecordSize(CBlockObj* pBlock, BOOL bNewerSeries) {
     pBlock->m_nSlotCount = nCount;
     ++nRestored;
   }
-  const int nType = pBlock->m_nType;
-  const auto wMemory = static_cast<WORD>(GetTypeMemorySize(nType, bNewerSeries));
-  const bool bOtherSeries = HasSeriesMemorySize(nType) && pBlock->m_wMemSize == GetTypeMemorySize(nType, !bNewerSeries);
-  if (pBlock->m_wMemSize != wMemory && !bOtherSeries) {
+  const auto wMemory = static_cast<WORD>(GetTypeMemorySize(pBlock->m_nType, bNewerSeries));
+  if (pBlock->m_wMemSize != wMemory) {
     pBlock->m_wMemSize = wMemory;
     ++nRestored;
+  }
+  return nRestored;
+}
+
+int RestorePinShape(CBlockObj* pBlock) {
+  if (!pBlock) return 0;
+  int nRestored = 0;
+  const int nInputs = GetTypeInputCount(pBlock->m_nType);
+  const int nOutputs = GetTypeOutputCount(pBlock->m_nType);
+  if (nInputs >= 0 && pBlock->m_nInputs != nInputs) {
+    pBlock->m_nInputs = nInputs;
+    ++nRestored;
+  }
+  if (nOutputs >= 0 && pBlock->m_nOutputs != nOutputs) {
+    pBlock->m_nOutputs = nOutputs;
+    ++nRestored;
+  }
+  // A pin without a code of its type holds the open pin or a connection: a
+  // slot code there would put a setting where the record has an operand.
+  const int* pCodes = GetTypeSlotCodes(pBlock->m_nType);
+  for (int j = 0; j < pBlock->m_nInputs && j < BLOCK_MAX_INPUTS; ++j) {
+    int& v = pBlock->m_nSrcId[j];
+    if (pCodes[j] == 0 && IsRecordSlotCode(v, true)) {
+      v = SRC_UNCONNECTED;
+      ++nRestored;
+    }
+  }
+  if (nInputs < 0) return nRestored;
+  // The user negates a function block's digital inputs; every other entry's
+  // negation is its type's (a gate's negated output, none elsewhere).
+  const SlotRow& invert = TypeRecordOf(pBlock->m_nType).invert;
+  const bool bFunctionBlock =
+      pBlock->m_nId >= FIRST_FUNCTION_BLOCK_NUMBER && pBlock->m_nId <= LAST_FUNCTION_BLOCK_NUMBER;
+  for (int j = 0; j < BLOCK_PIN_COUNT; ++j) {
+    const bool bOwn = bFunctionBlock && j < pBlock->m_nInputs && GetTablePinKind(pBlock->m_nType, j) == PIN_DIGITAL;
+    const int nInvert = bOwn ? (pBlock->m_bPinInvert[j] ? 1 : 0) : invert[static_cast<size_t>(j)];
+    if (pBlock->m_bPinInvert[j] != nInvert) {
+      pBlock->m_bPinInvert[j] = nInvert;
+      ++nRestored;
+    }
   }
   return nRestored;
 }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 #include <set>
+#include <unordered_set>
 
 #include "blocks/BlockComm.h"
 #include "blocks/BlockFactory.h"
@@ -13,6 +14,7 @@
 #include "blocks/ConnectLine.h"
 #include "document/DocFile.h"
 #include "document/FenraDoc.h"
+#include "document/RecordFit.h"
 #include "document/ViewLists.h"
 #include "image/ImageBlockFields.h"
 #include "image/ImageChecksum.h"
@@ -529,9 +531,11 @@ BOOL CImageDecoder::Build(CFenraDoc* pDoc, CDiagramWiring* pWiring) {
   DecodeDocSettings(pDoc);
   DecodeHighSpeedInputs();
   // The blocks go to the document in number order.
+  std::unordered_set<const CBlockObj*> added;
   ForEachByNumber([&](CBlockObj* b) {
     b->m_pDoc = pDoc;
     pDoc->m_blockList.AddTail(b);
+    added.insert(b);
   });
   for (auto& owned : m_owned) owned.release();
   m_owned.clear();
@@ -551,7 +555,27 @@ BOOL CImageDecoder::Build(CFenraDoc* pDoc, CDiagramWiring* pWiring) {
     }
   });
   pWiring->FinishWiring();
-  return TRUE;
+  // The rebuilt program is held to its types and wires as an opened file is.
+  CString refusal;
+  if (FitRecordsToTypesAndWires(*pDoc, pDoc->m_blockList, pDoc->m_lineList, &refusal)) return TRUE;
+  // Refused: the document gets nothing of the upload.
+  for (POSITION pos = pDoc->m_lineList.GetHeadPosition(); pos;) {
+    const POSITION at = pos;
+    auto* w = static_cast<CConnectLineObj*>(pDoc->m_lineList.GetNext(pos));
+    if (!added.count(w->m_pSrcBlock) && !added.count(w->m_pDstBlock)) continue;
+    pDoc->m_lineList.RemoveAt(at);
+    delete w;
+  }
+  for (POSITION pos = pDoc->m_blockList.GetHeadPosition(); pos;) {
+    const POSITION at = pos;
+    auto* b = static_cast<CBlockObj*>(pDoc->m_blockList.GetNext(pos));
+    if (!added.count(b)) continue;
+    pDoc->m_blockList.RemoveAt(at);
+    b->m_pDoc = nullptr;
+    delete b;
+  }
+  pDoc->InvalidateNumberIndex();
+  return Fail(refusal);
 }
 
 void CImageDecoder::PlaceSource(CBlockObj* b, int* pMaxCol, int* pRow, int nPin) {
@@ -695,7 +719,10 @@ ImageResult CFenraCoreRule::DecodeImage(CFenraDoc* pDoc, CDiagramWiring* pWiring
     return m_result;
   }
   CDocumentWiring documentWiring(pDoc);
-  decoder.Build(pDoc, pWiring ? pWiring : &documentWiring);
+  if (!decoder.Build(pDoc, pWiring ? pWiring : &documentWiring)) {
+    m_result = decoder.GetResult();
+    return m_result;
+  }
   m_result = ImageResult{};
   return m_result;
 }

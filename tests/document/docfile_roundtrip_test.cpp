@@ -32,6 +32,8 @@ CConnectLineObj* AddWire(CFenraDoc& doc, CBlockObj* pFrom, int nFromPin, CBlockO
   w->m_junctions[1] = w->m_route[1];
   w->m_pSrcBlock = pFrom;
   w->m_pDstBlock = pTo;
+  // As the view's wiring tool: the input's entry names the wire's source.
+  pTo->m_nSrcId[nToPin] = pFrom->m_nId;
   doc.AddLine(w);
   return w;
 }
@@ -108,6 +110,7 @@ TEST_F(DocFileRoundTripTest, EveryBlockClassWiresCommentsWidgetsAndLogoSurvive) 
   for (int i = 0; i < LOGO_BITMAP_BYTES; ++i) doc.m_pLogoBitmap[i] = static_cast<BYTE>(i * 7);
   doc.m_strProgramName = u"Pump 3";
   doc.m_fZoom = 1.5f;
+  doc.UpdateBlockMemorySizes();  // as placed in the program's series
 
   const std::vector<BYTE> bytes = SaveBytes(doc);
   auto back = SaveAndOpen(doc);
@@ -333,7 +336,9 @@ TEST_F(DocFileLegacyTest, SignatureBytesOneAndTwo) {
     EXPECT_EQ(back->m_nAI0RangeType, 0);
     EXPECT_EQ(back->m_nAI1RangeType, 0);
     EXPECT_EQ(back->m_nScopeTime, 7);
-    EXPECT_EQ(back->FindBlockByNumber(pAnd->m_nId)->m_nPinKind[0], PIN_PARAMETER) << "byte 2 'U': kinds kept";
+    // A pin's kind is its type's whatever the file holds: a parameter kind on
+    // a gate's input would hide a pin that the download sends.
+    EXPECT_EQ(back->FindBlockByNumber(pAnd->m_nId)->m_nPinKind[0], PIN_DIGITAL) << "the type's kind";
   }
   {
     LegacyForm form;

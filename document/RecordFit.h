@@ -1,0 +1,28 @@
+// The records of blocks made what their types and their wires say, at every
+// door a program comes in by: opening a file, a paste, the rebuild of an
+// upload.
+#pragma once
+
+#include "document/FenraDoc.h"
+
+// Makes each block of blocks what its type and the wires of lines say:
+//  - an input's, output's, flag's, key's or open connector's index is what
+//    its number says;
+//  - its pins are its type's (RestorePinShape, ReloadPinKinds): the number
+//    of inputs and outputs, their kinds and negations (but a function block's
+//    digital inputs' negation), and no record slot code in an input entry
+//    without a code of its type;
+//  - a function block's record has its type's slot count, its length in the
+//    document's series (RestoreRecordSize) and, but for a logic gate, whose
+//    record is its operands alone, its type's slot codes (RestoreSlotCodes);
+//  - the source of each input pin is the block at the other end of the wires
+//    that end there (in a ladder diagram, where several meet, the entry keeps
+//    the one of them it names); without a wire the pin is open, a parameter
+//    pin holds its type's code.
+// What the view draws is then what the encoder sends. A block of a type no
+// block has, an element numbered outside its type's elements, a setting held
+// as a double that is no number, and in a function block diagram a wire drawn to a pin that its
+// block's type does not have or two wires that end at one input, cannot be
+// made so: the answer is FALSE with *pRefusal (may be NULL) naming
+// the block, and the blocks may be changed in part.
+BOOL FitRecordsToTypesAndWires(CFenraDoc& doc, const CObList& blocks, const CObList& lines, CString* pRefusal);
