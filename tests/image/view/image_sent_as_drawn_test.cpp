@@ -1,0 +1,247 @@
+// Damaged block records on their way to the device. Every int of every
+// block record of a small corpus (the seed files of both languages and
+// series, and a program of every function block type) is changed in turn to
+// values a damaged or edited file may hold; the file is then opened and
+// downloaded: either something on the way refuses it with a reason, or the
+// image sent, read back by the upload reader, is the program the view draws.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <climits>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "document/docfile_util.h"
+#include "image/SavedProgram.h"
+#include "image/SentAsDrawn.h"
+
+namespace {
+
+using sentasdrawn::Outcome;
+
+// One file of the corpus; which records to change (empty: all of them).
+struct CorpusFile {
+  std::string name;
+  std::vector<BYTE> bytes;
+  std::vector<int> changed;  // block numbers
+};
+
+// An int of a block record: where in the file, and which.
+struct IntPlace {
+  size_t nOffset;
+  int nBlock;
+  std::string field;
+};
+
+std::vector<BYTE> RecordAlone(CBlockObj* b) {
+  CMemFile f;
+  {
+    CArchive ar(&f, CArchive::store);
+    b->Serialize(ar);
+    ar.Close();
+  }
+  return f.Detach();
+}
+
+// Length of a stored string at p (the archive's string form), 0 when it
+// does not parse.
+size_t StringLength(const BYTE* p, size_t n) {
+  size_t at = 0;
+  const auto byte = [&]() -> unsigned { return at < n ? p[at++] : 0x100u; };
+  const auto word = [&]() -> unsigned {
+    const unsigned lo = byte(), hi = byte();
+    return lo | (hi << 8);
+  };
+  unsigned count = byte();
+  bool bWide = false;
+  if (count == 0xFF) {
+    count = word();
+    if (count == 0xFFFE) {
+      bWide = true;
+      count = byte();
+      if (count == 0xFF) count = word();
+    }
+    if (count == 0xFFFF) {
+      count = word();
+      count |= word() << 16;
+    }
+  }
+  return at + count * (bWide ? 2 : 1);
+}
+
+// The ints of a record in stored order: I int, W word, S string, D double.
+// A tail after the base record is taken as ints, four bytes each.
+std::vector<std::pair<size_t, std::string>> RecordInts(const std::vector<BYTE>& r) {
+  static const char* kLayout[] = {
+      "I type", "I x", "I y", "I x2", "I y2", "I width", "I height", "I number", "W show comment", "I20 source",
+      "S text", "I link", "S name", "W memory size", "S comment", "W contact state", "I inputs", "I outputs",
+      "I reserved1", "I reserved2", "I optC", "I optA", "I optB", "I time1 low", "I time1 high", "I time1 base",
+      "I ref1 base", "I optH", "I time2 low", "I time2 high", "I time2 base", "I pulse count", "I optL",
+      "I time3 low", "I time3 high", "I time4 low", "I time4 high", "I optM", "I optO", "I optP", "I optQ",
+      "I ref1 id", "I optI", "I ref2 id", "I slot count", "I optR", "I sim value", "I min", "I max",
+      "I20 inversion", "I20 pin kind", "I ref2 base", "I optD", "I optG", "I optF", "I optE", "S param",
+      "I start value", "I optJ", "I ref3 id", "I optK", "I ref4 id", "I optN", "D amp"};
+  std::vector<std::pair<size_t, std::string>> out;
+  size_t at = 0;
+  for (const char* item : kLayout) {
+    const std::string name = std::strchr(item, ' ') + 1;
+    switch (item[0]) {
+      case 'I': {
+        const int n = item[1] == '2' ? 20 : 1;
+        for (int k = 0; k < n; ++k, at += 4) out.emplace_back(at, n > 1 ? name + " " + std::to_string(k) : name);
+        break;
+      }
+      case 'W': at += 2; break;
+      case 'D': at += 8; break;
+      default: at += StringLength(r.data() + at, r.size() - at); break;
+    }
+  }
+  for (int k = 0; at + 4 <= r.size(); ++k, at += 4) out.emplace_back(at, "tail " + std::to_string(k));
+  return out;
+}
+
+// Where each changed record's ints lie in the file.
+std::vector<IntPlace> IntPlaces(const CorpusFile& f) {
+  sentasdrawn::ViewedDoc opened;
+  CActiveDocumentScope scope(&opened.doc);
+  CString error;
+  EXPECT_TRUE(ReadDocumentBytes(opened.doc, f.bytes.data(), f.bytes.size(), &error)) << error.ToUtf8();
+  std::vector<IntPlace> places;
+  size_t from = 0;
+  for (CObject* o : opened.doc.m_blockList) {
+    auto* b = static_cast<CBlockObj*>(o);
+    // The record's head (type, position, size and number) as written; the
+    // record itself is read from the file, which opening may have mended.
+    const std::vector<BYTE> r = RecordAlone(b);
+    constexpr long kHead = 32;
+    const auto at = std::search(f.bytes.begin() + static_cast<long>(from), f.bytes.end(), r.begin(), r.begin() + kHead);
+    if (at == f.bytes.end() || static_cast<size_t>(f.bytes.end() - at) < r.size()) {
+      ADD_FAILURE() << f.name << ": the record of " << sentasdrawn::Label(b->m_nId) << " is not where it was written";
+      continue;
+    }
+    const size_t start = static_cast<size_t>(at - f.bytes.begin());
+    from = start + kHead;
+    if (!f.changed.empty() && std::find(f.changed.begin(), f.changed.end(), b->m_nId) == f.changed.end()) continue;
+    const std::vector<BYTE> written(at, at + static_cast<long>(r.size()));
+    for (const auto& [offset, field] : RecordInts(written)) places.push_back({start + offset, b->m_nId, field});
+  }
+  return places;
+}
+
+// The values an int is changed to: the open pin and its neighbours, a slot
+// code of the types' range 53..101 (a new one at each place, so that the
+// table meets every code), the numbers of an input and of a function block
+// at the other end of a wire, a function block that does not exist, and
+// large numbers.
+std::vector<int> ValuesFor(size_t nPlace, int nFunctionBlocks) {
+  const int nCode = 53 + static_cast<int>(nPlace % 49);
+  return {0, -1, 1, nCode, nPlace % 2 ? 100 : 102, 9000 + static_cast<int>(nPlace % 3), 9000 + nFunctionBlocks + 1,
+          nPlace % 2 ? INT_MAX : 70000};
+}
+
+// The programs of the image tests, one function block type each (B3 beside
+// three NOT gates and input I3), saved as the program saves them.
+std::vector<CorpusFile> EveryTypeFiles() {
+  std::vector<CorpusFile> files;
+  for (const everytype::TypeCase& c : everytype::kCases) {
+    for (const WORD wModel : {imagetest::kNewerModel, imagetest::kOlderModel}) {
+      // The older series where its record differs from the newer one's.
+      if (wModel == imagetest::kOlderModel && !c.newer) continue;
+      imagetest::ImageDoc d(wModel);
+      CBlockObj* b = savedprogram::Build(d, c);
+      // The settings feed some pins from I3: each gets its wire.
+      CBlockObj* input = d.doc.FindBlockByNumber(102);
+      for (int k = 1; k < BLOCK_FIRST_OUTPUT; ++k)
+        if (b->m_nSrcId[k] == 102 && !GetTypeSlotCode(c.nType, k)) d.Wire(input, b, k, b->m_bPinInvert[k]);
+      CBlockObj* q = d.Put(BLOCK_TYPE_OUT, 600, 0);
+      d.Wire(b, q, 0);
+      std::string name = "type " + std::to_string(c.nType) + (wModel == imagetest::kOlderModel ? " older" : " newer");
+      // The other blocks' records are changed in the first program only.
+      std::vector<int> changed;
+      if (!files.empty()) changed = {savedprogram::kBlockNumber};
+      files.push_back({name, savedprogram::Saved(d.doc), changed});
+    }
+  }
+  return files;
+}
+
+std::vector<CorpusFile> SeedFiles() {
+  std::vector<CorpusFile> files;
+  for (const auto& p : docfile::FilesIn(std::filesystem::path(FENRA_TESTS_DIR) / "fuzz" / "corpus"))
+    files.push_back({p.filename().string(), docfile::ReadAll(p), {}});
+  return files;
+}
+
+int FunctionBlocks(const CorpusFile& f) {
+  CFenraDoc doc;
+  CActiveDocumentScope scope(&doc);
+  if (!ReadDocumentBytes(doc, f.bytes.data(), f.bytes.size(), nullptr)) return 0;
+  int n = 0;
+  for (CObject* o : doc.m_blockList) n += sentasdrawn::IsFunctionBlock(static_cast<CBlockObj*>(o));
+  return n;
+}
+
+// Runs every row of one file; one failure per int that fails, naming every
+// value that fails there and what was sent otherwise than drawn.
+void ExpectEveryIntSentAsDrawnOrRefused(const CorpusFile& f) {
+  SCOPED_TRACE(f.name);
+  {
+    const Outcome sound = sentasdrawn::DownloadFile(f.bytes.data(), f.bytes.size());
+    ASSERT_TRUE(sound.differences.empty()) << "the file as written: " << sound.differences.front();
+  }
+  const int nFunctionBlocks = FunctionBlocks(f);
+  const std::vector<IntPlace> places = IntPlaces(f);
+  ASSERT_FALSE(places.empty());
+  for (size_t i = 0; i < places.size(); ++i) {
+    const IntPlace& place = places[i];
+    std::string failures;
+    for (const int v : ValuesFor(i, nFunctionBlocks)) {
+      std::vector<BYTE> bytes = f.bytes;
+      std::memcpy(bytes.data() + place.nOffset, &v, 4);  // little-endian host
+      const Outcome o = sentasdrawn::DownloadFile(bytes.data(), bytes.size());
+      if (o.bRefused) {
+        if (o.strReason.empty() || o.strReason[0] == '<') failures += "\n  " + std::to_string(v) + ": refused without a reason";
+        continue;
+      }
+      if (o.differences.empty()) continue;
+      failures += "\n  " + std::to_string(v) + ": " + o.differences.front();
+      if (o.differences.size() > 1) failures += " (+" + std::to_string(o.differences.size() - 1) + " more)";
+    }
+    if (!failures.empty())
+      ADD_FAILURE() << f.name << ", " << sentasdrawn::Label(place.nBlock) << " " << place.field
+                    << " (file offset " << place.nOffset << ") changed to" << failures;
+  }
+}
+
+}  // namespace
+
+TEST(SentAsDrawn, TheSeedFilesWithAnyIntOfARecordChanged) {
+  for (const CorpusFile& f : SeedFiles()) ExpectEveryIntSentAsDrawnOrRefused(f);
+}
+
+TEST(SentAsDrawn, EveryBlockTypeWithAnyIntOfItsRecordChanged) {
+  InitDocumentClasses();
+  for (const CorpusFile& f : EveryTypeFiles()) ExpectEveryIntSentAsDrawnOrRefused(f);
+}
+
+// ---------------------------------------------------------------------------
+// The fuzz target of the same property: its seeds (files and clipboard data)
+// and every case it found.
+
+#include "fuzz/replay_files.h"
+#include "fuzz/sent_as_drawn_entry.h"
+
+namespace {
+void ReplayWithoutFault(const char* folder, size_t atLeast) {
+  fuzzreplay::Replay(folder, atLeast, [](const uint8_t* data, size_t size) {
+    const std::string fault = SentAsDrawnFault(data, size);
+    EXPECT_EQ(fault, "");
+    return 0;
+  });
+}
+}  // namespace
+
+TEST(SentAsDrawnFuzzReplay, SeedsAreSentAsDrawn) { ReplayWithoutFault("sent_as_drawn_corpus", 4); }
