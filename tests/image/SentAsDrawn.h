@@ -58,6 +58,13 @@ struct Outcome {
 
 inline std::string Utf8(const CString& s) { return s.ToUtf8(); }
 
+// A text of several lines on one line, the lines parted by " / ".
+inline std::string OneLine(const CString& s) {
+  std::string out;
+  for (const char c : Utf8(s)) out += c == '\n' ? std::string(" / ") : std::string(1, c);
+  return out;
+}
+
 inline std::string Label(int nId) {
   if (nId >= FIRST_FUNCTION_BLOCK_NUMBER) return "B" + std::to_string(nId - FIRST_FUNCTION_BLOCK_NUMBER);
   return "element " + std::to_string(nId);
@@ -210,7 +217,7 @@ inline std::vector<std::string> Differences(CFenraView& view, const CFenraDoc& d
       say(Label(nId) + " named \"" + Utf8(d->m_strName) + "\", read back \"" + Utf8(b->m_strName) + "\"");
     const CString drawnText = BlockParamText(d, pMeasure), backText = BlockParamText(b, pMeasure);
     if (drawnText != backText)
-      say(Label(nId) + " parameter text drawn \"" + Utf8(drawnText) + "\", read back \"" + Utf8(backText) + "\"");
+      say(Label(nId) + " parameter text drawn \"" + OneLine(drawnText) + "\", read back \"" + OneLine(backText) + "\"");
     if (Elements(d, drawn) != Elements(b, back)) {
       std::string s = Label(nId) + " message elements drawn {";
       for (const auto& e : Elements(d, drawn)) s += e + "; ";
