@@ -17,6 +17,7 @@
 #include "document/docfile_util.h"
 #include "image/SavedProgram.h"
 #include "image/SentAsDrawn.h"
+#include "support/simulation/SimTestDoc.h"
 
 namespace {
 
@@ -168,6 +169,31 @@ std::vector<CorpusFile> EveryTypeFiles() {
   return files;
 }
 
+// A ladder of the newer series: I1 (make contact) starts an on-delay B0
+// (3 s), whose contact drives coil Q1; I2 (break contact) drives the
+// inverted coil Q2; AI1 (analog contact) drives an analog output coil.
+CorpusFile TimerLadder() {
+  simtest::SimDoc lad(LANGUAGE_LAD);
+  lad.doc.m_hardware.SetModel(imagetest::kNewerModel);
+  CPowerBusObj* bus = lad.PowerBus();
+  bus->m_nWidth = 5;
+  bus->m_nHeight = 600;
+  CBlockObj* timer = lad.Put(BLOCK_TYPE_DPR, FIRST_FUNCTION_BLOCK_NUMBER);
+  timer->m_ptPos = {200, 60};
+  timer->m_nTime1High = 3;
+  int nContact = 12000, nCoil = 21000;
+  const auto rung = [&](int nContactType, int nOperand, CBlockObj* dst) {
+    CBlockObj* c = lad.Put(nContactType, nContact++, nOperand);
+    lad.Wire(bus, BLOCK_FIRST_OUTPUT, c, 0);
+    lad.Wire(c, BLOCK_FIRST_OUTPUT, dst, 0);
+  };
+  rung(BLOCK_TYPE_MAKE, 100, timer);
+  rung(BLOCK_TYPE_MAKE, timer->m_nId, lad.Put(BLOCK_TYPE_RELAYCOIL, nCoil++, 600));
+  rung(BLOCK_TYPE_BREAK, 101, lad.Put(BLOCK_TYPE_INVOUT, nCoil++, 601));
+  rung(BLOCK_TYPE_ACONTACT, 4000, lad.Put(BLOCK_TYPE_AOUTLAD, nCoil++, 4230));
+  return {"timer ladder", savedprogram::Saved(lad.doc), {}};
+}
+
 std::vector<CorpusFile> SeedFiles() {
   std::vector<CorpusFile> files;
   for (const auto& p : docfile::FilesIn(std::filesystem::path(FENRA_TESTS_DIR) / "fuzz" / "corpus"))
@@ -221,6 +247,8 @@ void ExpectEveryIntSentAsDrawnOrRefused(const CorpusFile& f) {
 TEST(SentAsDrawn, TheSeedFilesWithAnyIntOfARecordChanged) {
   for (const CorpusFile& f : SeedFiles()) ExpectEveryIntSentAsDrawnOrRefused(f);
 }
+
+TEST(SentAsDrawn, ALadderWithAnyIntOfARecordChanged) { ExpectEveryIntSentAsDrawnOrRefused(TimerLadder()); }
 
 TEST(SentAsDrawn, EveryBlockTypeWithAnyIntOfItsRecordChanged) {
   InitDocumentClasses();
