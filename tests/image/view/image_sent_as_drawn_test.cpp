@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -17,6 +18,7 @@
 #include "document/docfile_util.h"
 #include "image/SavedProgram.h"
 #include "image/SentAsDrawn.h"
+#include "support/simulation/ReferenceRoutes.h"
 #include "support/simulation/SimTestDoc.h"
 
 namespace {
@@ -159,6 +161,12 @@ std::vector<CorpusFile> EveryTypeFiles() {
         if (b->m_nSrcId[k] == 102 && !GetTypeSlotCode(c.nType, k)) d.Wire(input, b, k, b->m_bPinInvert[k]);
       CBlockObj* q = d.Put(BLOCK_TYPE_OUT, 600, 0);
       d.Wire(b, q, 0);
+      // Laid out apart, to be seen when opened by hand.
+      int nPlace = 0;
+      for (CObject* o : d.doc.m_blockList) {
+        static_cast<CBlockObj*>(o)->m_ptPos = {60 + 160 * (nPlace % 3), 60 + 140 * (nPlace / 3)};
+        ++nPlace;
+      }
       std::string name = "type " + std::to_string(c.nType) + (wModel == imagetest::kOlderModel ? " older" : " newer");
       // The other blocks' records are changed in the first program only.
       std::vector<int> changed;
@@ -273,3 +281,31 @@ void ReplayWithoutFault(const char* folder, size_t atLeast) {
 }  // namespace
 
 TEST(SentAsDrawnFuzzReplay, SeedsAreSentAsDrawn) { ReplayWithoutFault("sent_as_drawn_corpus", 4); }
+
+// Writes the table's programs of every type into $FENRA_SENT_AS_DRAWN_DIR,
+// to edit and download by hand.
+TEST(SentAsDrawn, DISABLED_WriteTypePrograms) {
+  const char* dir = std::getenv("FENRA_SENT_AS_DRAWN_DIR");
+  ASSERT_NE(dir, nullptr);
+  InitDocumentClasses();
+  for (const CorpusFile& f : EveryTypeFiles()) {
+    std::string name = f.name;
+    std::replace(name.begin(), name.end(), ' ', '_');
+    docfile::WriteAll(std::filesystem::path(dir) / (name + ".qfb"), f.bytes);
+  }
+  docfile::WriteAll(std::filesystem::path(dir) / "timer_ladder.qld", TimerLadder().bytes);
+  // I3 - on-delay B0 (3 s) - Q1, wired and routed as drawn by hand.
+  simtest::SimDoc s;
+  s.doc.m_hardware.SetModel(imagetest::kNewerModel);
+  CBlockObj* in = s.Put(BLOCK_TYPE_IN, 102, 2);
+  CBlockObj* timer = s.Put(BLOCK_TYPE_DPR, FIRST_FUNCTION_BLOCK_NUMBER);
+  CBlockObj* out = s.Put(BLOCK_TYPE_OUT, 600, 0);
+  in->m_ptPos = {60, 200};
+  timer->m_ptPos = {220, 200};
+  out->m_ptPos = {400, 200};
+  timer->m_nTime1High = 3;
+  s.Wire(in, BLOCK_FIRST_OUTPUT, timer, 0);
+  s.Wire(timer, BLOCK_FIRST_OUTPUT, out, 0);
+  simtest::RouteWires(s.doc);
+  docfile::WriteAll(std::filesystem::path(dir) / "on_delay.qfb", docfile::SaveBytes(s.doc));
+}
