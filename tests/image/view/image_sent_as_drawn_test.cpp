@@ -202,6 +202,41 @@ CorpusFile TimerLadder() {
   return {"timer ladder", savedprogram::Saved(lad.doc), {}};
 }
 
+// A diagram of every element kind, in the older series: OR gates fed by a
+// cursor key, a shift register bit, the low and high levels, a flag, a
+// function key and an inverted input, carried through a connector pair and
+// out to an output, a flag and an open connector; an amplifier from an
+// analog input to an analog output and an analog flag.
+CorpusFile EveryElement() {
+  simtest::SimDoc s;
+  s.doc.m_hardware.SetModel(imagetest::kOlderModel);
+  CBlockObj* or1 = s.Put(BLOCK_TYPE_OR, FIRST_FUNCTION_BLOCK_NUMBER);
+  CBlockObj* or2 = s.Put(BLOCK_TYPE_OR, FIRST_FUNCTION_BLOCK_NUMBER + 1);
+  CBlockObj* amp = s.Put(BLOCK_TYPE_AAMP, FIRST_FUNCTION_BLOCK_NUMBER + 2);
+  const struct { int nType, nId, nLink; CBlockObj* to; int nPin; } kFeeds[] = {
+      {BLOCK_TYPE_CURSOR_KEY, 1280, 0, or1, 0}, {BLOCK_TYPE_SHIFT, 1001, 1, or1, 1}, {BLOCK_TYPE_LOW, 1870, 0, or1, 2},
+      {BLOCK_TYPE_HIGH, 2900, 0, or1, 3},       {BLOCK_TYPE_FLAG, 1317, 1, or2, 1},  {BLOCK_TYPE_FKEY, 1301, 1, or2, 2},
+      {BLOCK_TYPE_IN, 103, 3, or2, 3},          {BLOCK_TYPE_ANALOGIN, 4001, 1, amp, 0}};
+  for (const auto& f : kFeeds) s.Wire(s.Put(f.nType, f.nId, f.nLink), BLOCK_FIRST_OUTPUT, f.to, f.nPin);
+  or2->m_bPinInvert[3] = TRUE;
+  CBlockObj* male = s.Put(BLOCK_TYPE_MALE, 5000);
+  CBlockObj* female = s.Put(BLOCK_TYPE_FEMALE, 5000 + CONNECTOR_PARTNER_OFFSET);
+  s.Wire(or1, BLOCK_FIRST_OUTPUT, male, 0);
+  s.Wire(female, BLOCK_FIRST_OUTPUT, or2, 0);
+  s.Wire(or2, BLOCK_FIRST_OUTPUT, s.Put(BLOCK_TYPE_OUT, 601, 1), 0);
+  s.Wire(or2, BLOCK_FIRST_OUTPUT, s.Put(BLOCK_TYPE_FLAG, 1316, 0), 0);
+  s.Wire(or1, BLOCK_FIRST_OUTPUT, s.Put(BLOCK_TYPE_OPENX, 4801, 1), 0);
+  s.Wire(amp, BLOCK_FIRST_OUTPUT, s.Put(BLOCK_TYPE_ANALOGOUT, 4230, 0), 0);
+  s.Wire(amp, BLOCK_FIRST_OUTPUT, s.Put(BLOCK_TYPE_ANALOGFLAG, 4289, 1), 0);
+  int nPlace = 0;
+  for (CObject* o : s.doc.m_blockList) {
+    static_cast<CBlockObj*>(o)->m_ptPos = {40 + 130 * (nPlace % 5), 60 + 120 * (nPlace / 5)};
+    ++nPlace;
+  }
+  simtest::RouteWires(s.doc);
+  return {"every element", docfile::SaveBytes(s.doc), {}};
+}
+
 std::vector<CorpusFile> SeedFiles() {
   std::vector<CorpusFile> files;
   for (const auto& p : docfile::FilesIn(std::filesystem::path(FENRA_TESTS_DIR) / "fuzz" / "corpus"))
@@ -257,6 +292,8 @@ TEST(SentAsDrawn, TheSeedFilesWithAnyIntOfARecordChanged) {
 }
 
 TEST(SentAsDrawn, ALadderWithAnyIntOfARecordChanged) { ExpectEveryIntSentAsDrawnOrRefused(TimerLadder()); }
+
+TEST(SentAsDrawn, EveryElementKindWithAnyIntOfARecordChanged) { ExpectEveryIntSentAsDrawnOrRefused(EveryElement()); }
 
 TEST(SentAsDrawn, EveryBlockTypeWithAnyIntOfItsRecordChanged) {
   InitDocumentClasses();
