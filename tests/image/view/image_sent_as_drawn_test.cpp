@@ -16,6 +16,9 @@
 #include <vector>
 
 #include "document/docfile_util.h"
+#include "document/ClipboardRecords.h"
+#include "fuzz/replay_files.h"
+#include "fuzz/sent_as_drawn_entry.h"
 #include "image/SavedProgram.h"
 #include "image/SentAsDrawn.h"
 #include "support/simulation/ReferenceRoutes.h"
@@ -26,10 +29,52 @@ namespace {
 using sentasdrawn::Outcome;
 
 // One file of the corpus; which records to change (empty: all of them).
+// The bytes are a program file, or clipboard data of another client pasted
+// into a new program of the newer series.
 struct CorpusFile {
   std::string name;
   std::vector<BYTE> bytes;
   std::vector<int> changed;  // block numbers
+  bool bClipboard = false;
+};
+
+// The door of the bytes: opened or pasted, then downloaded.
+Outcome Download(const CorpusFile& f, const std::vector<BYTE>& bytes) {
+  if (!f.bClipboard) return sentasdrawn::DownloadFile(bytes.data(), bytes.size());
+  sentasdrawn::ViewedDoc target;
+  target.doc.m_hardware.SetModel(imagetest::kNewerModel);
+  CActiveDocumentScope scope(&target.doc);
+  CTestAnswers::Reset();
+  if (!target.view.PasteRecords(bytes.data(), bytes.size(), FALSE)) {
+    // The paste says why in a message box.
+    const auto boxes = CTestAnswers::Shown(CModalRecord::MessageBox);
+    Outcome refused;
+    refused.bRefused = true;
+    refused.strReason = boxes.empty() ? "<refused without a word>" : boxes.back().text.ToUtf8();
+    return refused;
+  }
+  return sentasdrawn::Download(target);
+}
+
+// The blocks of the bytes as their records hold them.
+struct RecordBlocks {
+  explicit RecordBlocks(const CorpusFile& f) {
+    CActiveDocumentScope scope(&opened.doc);
+    CString error;
+    if (f.bClipboard) {
+      EXPECT_TRUE(ReadClipboardRecords(nullptr, f.bytes.data(), f.bytes.size(), pasted, lines, comments, &error))
+          << error.ToUtf8();
+    } else {
+      EXPECT_TRUE(ReadDocumentBytes(opened.doc, f.bytes.data(), f.bytes.size(), &error)) << error.ToUtf8();
+    }
+  }
+  ~RecordBlocks() {
+    for (CObList* list : {&pasted, &lines, &comments})
+      for (CObject* o : *list) delete o;
+  }
+  const CObList& Blocks() const { return pasted.IsEmpty() ? opened.doc.m_blockList : pasted; }
+  sentasdrawn::ViewedDoc opened;
+  CObList pasted, lines, comments;
 };
 
 // An int of a block record: where in the file, and which.
@@ -108,13 +153,10 @@ std::vector<std::pair<size_t, std::string>> RecordInts(const std::vector<BYTE>& 
 
 // Where each changed record's ints lie in the file.
 std::vector<IntPlace> IntPlaces(const CorpusFile& f) {
-  sentasdrawn::ViewedDoc opened;
-  CActiveDocumentScope scope(&opened.doc);
-  CString error;
-  EXPECT_TRUE(ReadDocumentBytes(opened.doc, f.bytes.data(), f.bytes.size(), &error)) << error.ToUtf8();
+  const RecordBlocks records(f);
   std::vector<IntPlace> places;
   size_t from = 0;
-  for (CObject* o : opened.doc.m_blockList) {
+  for (CObject* o : records.Blocks()) {
     auto* b = static_cast<CBlockObj*>(o);
     // The record's head (type, position, size and number) as written; the
     // record itself is read from the file, which opening may have mended.
@@ -245,11 +287,9 @@ std::vector<CorpusFile> SeedFiles() {
 }
 
 int FunctionBlocks(const CorpusFile& f) {
-  CFenraDoc doc;
-  CActiveDocumentScope scope(&doc);
-  if (!ReadDocumentBytes(doc, f.bytes.data(), f.bytes.size(), nullptr)) return 0;
+  const RecordBlocks records(f);
   int n = 0;
-  for (CObject* o : doc.m_blockList) n += sentasdrawn::IsFunctionBlock(static_cast<CBlockObj*>(o));
+  for (CObject* o : records.Blocks()) n += sentasdrawn::IsFunctionBlock(static_cast<CBlockObj*>(o));
   return n;
 }
 
@@ -258,23 +298,25 @@ int FunctionBlocks(const CorpusFile& f) {
 void ExpectEveryIntSentAsDrawnOrRefused(const CorpusFile& f) {
   SCOPED_TRACE(f.name);
   {
-    const Outcome sound = sentasdrawn::DownloadFile(f.bytes.data(), f.bytes.size());
+    const Outcome sound = Download(f, f.bytes);
     ASSERT_TRUE(sound.differences.empty()) << "the file as written: " << sound.differences.front();
   }
   const int nFunctionBlocks = FunctionBlocks(f);
   const std::vector<IntPlace> places = IntPlaces(f);
   ASSERT_FALSE(places.empty());
+  int nSent = 0;
   for (size_t i = 0; i < places.size(); ++i) {
     const IntPlace& place = places[i];
     std::string failures;
     for (const int v : ValuesFor(i, nFunctionBlocks)) {
       std::vector<BYTE> bytes = f.bytes;
       std::memcpy(bytes.data() + place.nOffset, &v, 4);  // little-endian host
-      const Outcome o = sentasdrawn::DownloadFile(bytes.data(), bytes.size());
+      const Outcome o = Download(f, bytes);
       if (o.bRefused) {
         if (o.strReason.empty() || o.strReason[0] == '<') failures += "\n  " + std::to_string(v) + ": refused without a reason";
         continue;
       }
+      ++nSent;
       if (o.differences.empty()) continue;
       failures += "\n  " + std::to_string(v) + ": " + o.differences.front();
       if (o.differences.size() > 1) failures += " (+" + std::to_string(o.differences.size() - 1) + " more)";
@@ -283,6 +325,8 @@ void ExpectEveryIntSentAsDrawnOrRefused(const CorpusFile& f) {
       ADD_FAILURE() << f.name << ", " << sentasdrawn::Label(place.nBlock) << " " << place.field
                     << " (file offset " << place.nOffset << ") changed to" << failures;
   }
+  // Most changes leave a program that is sent: a table of refusals shows nothing.
+  EXPECT_GT(nSent, static_cast<int>(places.size())) << "rows sent";
 }
 
 }  // namespace
@@ -295,17 +339,41 @@ TEST(SentAsDrawn, ALadderWithAnyIntOfARecordChanged) { ExpectEveryIntSentAsDrawn
 
 TEST(SentAsDrawn, EveryElementKindWithAnyIntOfARecordChanged) { ExpectEveryIntSentAsDrawnOrRefused(EveryElement()); }
 
-TEST(SentAsDrawn, EveryBlockTypeWithAnyIntOfItsRecordChanged) {
-  InitDocumentClasses();
-  for (const CorpusFile& f : EveryTypeFiles()) ExpectEveryIntSentAsDrawnOrRefused(f);
+// Clipboard data of another client: I1 starts an on-delay B0 (3 s) that
+// drives Q1; an AND B1 of I2, inverted I3 and B0 drives Q2; an amplifier B2
+// takes AI1 to AQ1. Pasted into a new program, then downloaded.
+TEST(SentAsDrawn, ClipboardDataWithAnyIntOfARecordChanged) {
+  FuzzWindowsReady();  // the paste's notices answered without a window
+  simtest::SimDoc s;
+  s.doc.m_hardware.SetModel(imagetest::kNewerModel);
+  CBlockObj* timer = s.Put(BLOCK_TYPE_DPR, FIRST_FUNCTION_BLOCK_NUMBER);
+  CBlockObj* gate = s.Put(BLOCK_TYPE_AND, FIRST_FUNCTION_BLOCK_NUMBER + 1);
+  CBlockObj* amp = s.Put(BLOCK_TYPE_AAMP, FIRST_FUNCTION_BLOCK_NUMBER + 2);
+  timer->m_nTime1High = 3;
+  s.Wire(s.Put(BLOCK_TYPE_IN, 100, 0), BLOCK_FIRST_OUTPUT, timer, 0);
+  s.Wire(s.Put(BLOCK_TYPE_IN, 101, 1), BLOCK_FIRST_OUTPUT, gate, 0);
+  s.Wire(s.Put(BLOCK_TYPE_IN, 102, 2), BLOCK_FIRST_OUTPUT, gate, 1);
+  gate->m_bPinInvert[1] = TRUE;
+  s.Wire(timer, BLOCK_FIRST_OUTPUT, gate, 2);
+  s.Wire(timer, BLOCK_FIRST_OUTPUT, s.Put(BLOCK_TYPE_OUT, 600, 0), 0);
+  s.Wire(gate, BLOCK_FIRST_OUTPUT, s.Put(BLOCK_TYPE_OUT, 601, 1), 0);
+  s.Wire(s.Put(BLOCK_TYPE_ANALOGIN, 4000, 0), BLOCK_FIRST_OUTPUT, amp, 0);
+  s.Wire(amp, BLOCK_FIRST_OUTPUT, s.Put(BLOCK_TYPE_ANALOGOUT, 4230, 0), 0);
+  int nPlace = 0;
+  for (CObject* o : s.doc.m_blockList) {
+    static_cast<CBlockObj*>(o)->m_ptPos = {40 + 130 * (nPlace % 4), 60 + 120 * (nPlace / 4)};
+    ++nPlace;
+  }
+  simtest::RouteWires(s.doc);
+  CObList comments;
+  const CorpusFile data{"clipboard data", WriteClipboardRecords(s.doc.m_blockList, s.doc.m_lineList, comments), {}, true};
+  ExpectEveryIntSentAsDrawnOrRefused(data);
 }
 
 // ---------------------------------------------------------------------------
 // The fuzz target of the same property: its seeds (files and clipboard data)
 // and every case it found.
 
-#include "fuzz/replay_files.h"
-#include "fuzz/sent_as_drawn_entry.h"
 
 namespace {
 void ReplayWithoutFault(const char* folder, size_t atLeast) {
