@@ -187,6 +187,15 @@ std::vector<int> ValuesFor(size_t nPlace, int nFunctionBlocks) {
           nPlace % 2 ? INT_MAX : 70000};
 }
 
+// The blocks in rows of nColumns, apart, to be seen when opened by hand.
+void LayOut(CFenraDoc& doc, int nColumns) {
+  int nPlace = 0;
+  for (CObject* o : doc.m_blockList) {
+    static_cast<CBlockObj*>(o)->m_ptPos = {60 + 150 * (nPlace % nColumns), 60 + 130 * (nPlace / nColumns)};
+    ++nPlace;
+  }
+}
+
 // The programs of the image tests, one function block type each (B3 beside
 // three NOT gates and input I3), saved as the program saves them.
 std::vector<CorpusFile> EveryTypeFiles() {
@@ -203,12 +212,7 @@ std::vector<CorpusFile> EveryTypeFiles() {
         if (b->m_nSrcId[k] == 102 && !GetTypeSlotCode(c.nType, k)) d.Wire(input, b, k, b->m_bPinInvert[k]);
       CBlockObj* q = d.Put(BLOCK_TYPE_OUT, 600, 0);
       d.Wire(b, q, 0);
-      // Laid out apart, to be seen when opened by hand.
-      int nPlace = 0;
-      for (CObject* o : d.doc.m_blockList) {
-        static_cast<CBlockObj*>(o)->m_ptPos = {60 + 160 * (nPlace % 3), 60 + 140 * (nPlace / 3)};
-        ++nPlace;
-      }
+      LayOut(d.doc, 3);
       std::string name = "type " + std::to_string(c.nType) + (wModel == imagetest::kOlderModel ? " older" : " newer");
       // The other blocks' records are changed in the first program only.
       std::vector<int> changed;
@@ -270,11 +274,7 @@ CorpusFile EveryElement() {
   s.Wire(or1, BLOCK_FIRST_OUTPUT, s.Put(BLOCK_TYPE_OPENX, 4801, 1), 0);
   s.Wire(amp, BLOCK_FIRST_OUTPUT, s.Put(BLOCK_TYPE_ANALOGOUT, 4230, 0), 0);
   s.Wire(amp, BLOCK_FIRST_OUTPUT, s.Put(BLOCK_TYPE_ANALOGFLAG, 4289, 1), 0);
-  int nPlace = 0;
-  for (CObject* o : s.doc.m_blockList) {
-    static_cast<CBlockObj*>(o)->m_ptPos = {40 + 130 * (nPlace % 5), 60 + 120 * (nPlace / 5)};
-    ++nPlace;
-  }
+  LayOut(s.doc, 5);
   simtest::RouteWires(s.doc);
   return {"every element", docfile::SaveBytes(s.doc), {}};
 }
@@ -359,11 +359,7 @@ TEST(SentAsDrawn, ClipboardDataWithAnyIntOfARecordChanged) {
   s.Wire(gate, BLOCK_FIRST_OUTPUT, s.Put(BLOCK_TYPE_OUT, 601, 1), 0);
   s.Wire(s.Put(BLOCK_TYPE_ANALOGIN, 4000, 0), BLOCK_FIRST_OUTPUT, amp, 0);
   s.Wire(amp, BLOCK_FIRST_OUTPUT, s.Put(BLOCK_TYPE_ANALOGOUT, 4230, 0), 0);
-  int nPlace = 0;
-  for (CObject* o : s.doc.m_blockList) {
-    static_cast<CBlockObj*>(o)->m_ptPos = {40 + 130 * (nPlace % 4), 60 + 120 * (nPlace / 4)};
-    ++nPlace;
-  }
+  LayOut(s.doc, 4);
   simtest::RouteWires(s.doc);
   CObList comments;
   const CorpusFile data{"clipboard data", WriteClipboardRecords(s.doc.m_blockList, s.doc.m_lineList, comments), {}, true};
