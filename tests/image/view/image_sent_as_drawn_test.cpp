@@ -410,3 +410,5 @@ TEST(SentAsDrawn, DISABLED_WriteTypePrograms) {
   simtest::RouteWires(s.doc);
   docfile::WriteAll(std::filesystem::path(dir) / "on_delay.qfb", docfile::SaveBytes(s.doc));
 }
+
+TEST(SentAsDrawnFuzzReplay, FoundCasesAreSentAsDrawnOrRefused) { ReplayWithoutFault("sent_as_drawn_crashes", 14); }
