@@ -335,6 +335,11 @@ TEST(SentAsDrawn, TheSeedFilesWithAnyIntOfARecordChanged) {
   for (const CorpusFile& f : SeedFiles()) ExpectEveryIntSentAsDrawnOrRefused(f);
 }
 
+TEST(SentAsDrawn, EveryBlockTypeWithAnyIntOfItsRecordChanged) {
+  InitDocumentClasses();
+  for (const CorpusFile& f : EveryTypeFiles()) ExpectEveryIntSentAsDrawnOrRefused(f);
+}
+
 TEST(SentAsDrawn, ALadderWithAnyIntOfARecordChanged) { ExpectEveryIntSentAsDrawnOrRefused(TimerLadder()); }
 
 TEST(SentAsDrawn, EveryElementKindWithAnyIntOfARecordChanged) { ExpectEveryIntSentAsDrawnOrRefused(EveryElement()); }
