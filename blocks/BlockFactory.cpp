@@ -1,5 +1,6 @@
 #include "blocks/BlockFactory.h"
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <new>
@@ -235,11 +236,14 @@ constexpr int kSlotTableTypes = 1024;
 using SlotRow = std::array<int, BLOCK_PIN_COUNT>;
 
 // What a type's typed construction gives its record: the slot codes of its
-// list, the number of entries the encoder walks and the program memory.
+// list, the number of entries the encoder walks, the program memory and the
+// number of its input and output pins (-1: a type without a class).
 struct TypeRecord {
   SlotRow codes{};
   int nSlotCount = 0;
   int nMemory = 0;
+  int nInputs = -1;
+  int nOutputs = -1;
 };
 
 // The records of every type's typed construction, made once.
@@ -258,6 +262,8 @@ const std::array<TypeRecord, kSlotTableTypes>& TypeRecords() {
       }
       r.nSlotCount = b->m_nSlotCount;
       r.nMemory = b->m_wMemSize;
+      r.nInputs = b->m_nInputs;
+      r.nOutputs = b->m_nOutputs;
     }
     return t;
   }();
@@ -280,6 +286,15 @@ int GetTypeSlotCode(int nType, int nEntry) {
 const int* GetTypeSlotCodes(int nType) { return TypeRecordOf(nType).codes.data(); }
 
 int GetTypeSlotCount(int nType) { return TypeRecordOf(nType).nSlotCount; }
+
+int GetTypeInputCount(int nType) { return TypeRecordOf(nType).nInputs; }
+
+int GetTypeOutputCount(int nType) { return TypeRecordOf(nType).nOutputs; }
+
+int GetRecordInputCount(const CBlockObj* pBlock) {
+  const int nInputs = GetTypeInputCount(pBlock->m_nType);
+  return std::clamp(nInputs >= 0 ? nInputs : pBlock->m_nInputs, 0, BLOCK_MAX_INPUTS);
+}
 
 int GetTypeMemorySize(int nType, BOOL bNewerSeries) {
   switch (nType) {
@@ -320,12 +335,36 @@ int RestoreRecordSize(CBlockObj* pBlock, BOOL bNewerSeries) {
     pBlock->m_nSlotCount = nCount;
     ++nRestored;
   }
-  const int nType = pBlock->m_nType;
-  const auto wMemory = static_cast<WORD>(GetTypeMemorySize(nType, bNewerSeries));
-  const bool bOtherSeries = HasSeriesMemorySize(nType) && pBlock->m_wMemSize == GetTypeMemorySize(nType, !bNewerSeries);
-  if (pBlock->m_wMemSize != wMemory && !bOtherSeries) {
+  const auto wMemory = static_cast<WORD>(GetTypeMemorySize(pBlock->m_nType, bNewerSeries));
+  if (pBlock->m_wMemSize != wMemory) {
     pBlock->m_wMemSize = wMemory;
     ++nRestored;
+  }
+  return nRestored;
+}
+
+int RestorePinShape(CBlockObj* pBlock) {
+  if (!pBlock) return 0;
+  int nRestored = 0;
+  const int nInputs = GetTypeInputCount(pBlock->m_nType);
+  const int nOutputs = GetTypeOutputCount(pBlock->m_nType);
+  if (nInputs >= 0 && pBlock->m_nInputs != nInputs) {
+    pBlock->m_nInputs = nInputs;
+    ++nRestored;
+  }
+  if (nOutputs >= 0 && pBlock->m_nOutputs != nOutputs) {
+    pBlock->m_nOutputs = nOutputs;
+    ++nRestored;
+  }
+  // A pin without a code of its type holds the open pin or a connection: a
+  // slot code there would put a setting where the record has an operand.
+  const int* pCodes = GetTypeSlotCodes(pBlock->m_nType);
+  for (int j = 0; j < pBlock->m_nInputs && j < BLOCK_MAX_INPUTS; ++j) {
+    int& v = pBlock->m_nSrcId[j];
+    if (pCodes[j] == 0 && IsRecordSlotCode(v, true)) {
+      v = SRC_UNCONNECTED;
+      ++nRestored;
+    }
   }
   return nRestored;
 }

@@ -53,6 +53,16 @@ const int* GetTypeSlotCodes(int nType);
 // as its typed construction sets it (0 for a type without a class).
 int GetTypeSlotCount(int nType);
 
+// The number of input and of output pins of a type's blocks, as its typed
+// construction sets them (-1 for a type without a toolbox class).
+int GetTypeInputCount(int nType);
+int GetTypeOutputCount(int nType);
+
+// The number of input pins that a block's record holds operands for: its
+// type's, whatever the block says; for a type without a class its own, within
+// 0..BLOCK_MAX_INPUTS.
+int GetRecordInputCount(const CBlockObj* pBlock);
+
 // Whether the program memory of a type depends on the series: the yearly
 // timer, the shift register and the Modbus write.
 constexpr bool HasSeriesMemorySize(int nType) {
@@ -78,11 +88,16 @@ int RestoreSlotCodes(CBlockObj* pBlock);
 
 // Puts back the number of walked entries and the memory size of a block's
 // record where they are not its type's (GetTypeSlotCount, GetTypeMemorySize
-// in the series): the type decides the shape of its record. A series-sized
-// type (HasSeriesMemorySize) keeps the size of either series: the document
-// sets those by its model (UpdateBlockMemorySizes), the encoder by its series.
-// Answers how many of the two were put back.
+// in the series, for a series-sized type the size of that series): the type
+// decides the shape of its record. Answers how many of the two were put back.
 int RestoreRecordSize(CBlockObj* pBlock, BOOL bNewerSeries);
+
+// Puts back the number of input and output pins of a block where they are not
+// its type's (GetTypeInputCount, GetTypeOutputCount; a type without a class
+// keeps its own), and the open pin in each input entry without a code of its
+// type that holds a record slot code. Answers how many were put back. The
+// sources of the pins are the wires' to decide (FitRecordsToTypesAndWires).
+int RestorePinShape(CBlockObj* pBlock);
 
 // Clears the connections of a block's source list, to be made anew: each
 // input entry that names a source (IsConnectionSource) becomes the open pin,

@@ -123,7 +123,7 @@ void CBlockObj::Serialize(CArchive& ar) {
              m_nTime2Low, m_nTime2High, m_nTime2Base, m_nPulseCount, m_nOptL, m_nTime3Low, m_nTime3High,
              m_nTime4Low, m_nTime4High, m_nOptM, m_nOptO, m_nOptP, m_nOptQ, m_nRefId[0], m_nOptI, m_nRefId[1],
              m_nSlotCount, m_nOptR, m_nSimValue, m_nMinValue, m_nMaxValue);
-  CheckRecordRange(ar, u"slot count", m_nSlotCount, 0, BLOCK_PIN_COUNT);
+  // The slot count is the type's, put back by the readers whatever it says.
 
   // A plain CBlockObj is stored with the class schema 0 and yet carries the
   // whole record; every other class says by its schema which form it has.

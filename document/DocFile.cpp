@@ -25,6 +25,7 @@
 #include "blocks/PowerBus.h"
 #include "blocks/Records.h"
 #include "document/ActiveDocument.h"
+#include "document/RecordFit.h"
 #include "messagetext/core/Widget.h"
 #include "platform/core/Archive.h"
 #include "platform/core/CoreText.h"
@@ -489,14 +490,6 @@ void LoadDocument(CFenraDoc& d, CArchive& ar) {
     auto* pBlock = static_cast<CBlockObj*>(p);
     pBlock->m_pDoc = &d;
     ValidateBlock(pBlock);
-    if (CFenraDoc::GetBlockCategory(pBlock->m_nType) != 2) continue;
-    // A function block's record has its type's shape, whatever the file says.
-    RestoreRecordSize(pBlock, d.HasNewerMemorySizes());
-    // A program converted from a ladder diagram and saved before the
-    // conversion kept them lost its function blocks' parameter slots (a
-    // logic gate's record is its operands alone: its list is left as read).
-    const bool bGate = pBlock->m_nType >= BLOCK_TYPE_AND && pBlock->m_nType <= BLOCK_TYPE_NOT;
-    if (!bGate) RestoreSlotCodes(pBlock);
   }
   d.InvalidateNumberIndex();
   if (bLadder) {
@@ -510,6 +503,11 @@ void LoadDocument(CFenraDoc& d, CArchive& ar) {
   // ladder diagram the missing end has become the power bus) and its stored
   // number: the program opens, and every user of wires allows for it.
   for (CObject* p : d.m_lineList) static_cast<CConnectLineObj*>(p)->m_pDocument = &d;
+  // Each block is what its type and its wires say, whatever the file holds
+  // (a program converted from a ladder diagram and saved before the
+  // conversion kept them lost its function blocks' parameter slots).
+  CString refusal;
+  if (!FitRecordsToTypesAndWires(d, d.m_blockList, d.m_lineList, &refusal)) Damaged(refusal);
 
   const bool bNewer = IsNewerSeries(d.m_hardware.m_wModel);
   ClassTraits traits(bNewer);

@@ -948,10 +948,10 @@ class CFenraView : public CScrollView, public CSimContext {
   BOOL PasteFromArchive(CString* pMessage, BOOL* pConnections);
   // The notice id of the first limit the pasted blocks would exceed, 0 when none.
   UINT CheckPasteLimits() const;
-  // The pasted function blocks' records take their type's shape
-  // (RestoreRecordSize), whatever the data said, and the memory sizes that
-  // depend on the series the document's.
-  void ApplyPastedMemorySizes();
+  // The pasted blocks take what their types and the pasted wires say
+  // (FitRecordsToTypesAndWires), whatever the data said; FALSE with the
+  // reason when they cannot.
+  BOOL FitPastedRecords(CString* pRefusal);
   int SumPastedMemory() const;
   int CountPastedNamedBlocks() const;
   int CountPastedFunctionBlocks() const;

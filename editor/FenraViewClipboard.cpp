@@ -20,6 +20,7 @@
 #include "blocks/PowerBus.h"
 #include "document/BlockKinds.h"
 #include "document/ClipboardRecords.h"
+#include "document/RecordFit.h"
 #include "document/ViewLists.h"
 #include "editor/FenraView.h"
 #include "platform/ui/Clipboard.h"
@@ -327,14 +328,8 @@ void CFenraView::OnEditCut() {
 
 // ---- paste: counters over the pasted blocks -------------------------------------
 
-void CFenraView::ApplyPastedMemorySizes() {
-  const BOOL bNewer = GetDocument()->HasNewerMemorySizes();
-  for (CObject* o : m_selBlocks) {
-    CBlockObj* b = AsBlock(o);
-    if (CFenraDoc::GetBlockCategory(b->m_nType) != 2) continue;
-    RestoreRecordSize(b, bNewer);
-    if (HasSeriesMemorySize(b->m_nType)) b->m_wMemSize = static_cast<WORD>(GetTypeMemorySize(b->m_nType, bNewer));
-  }
+BOOL CFenraView::FitPastedRecords(CString* pRefusal) {
+  return FitRecordsToTypesAndWires(*GetDocument(), m_selBlocks, m_selLines, pRefusal);
 }
 
 int CFenraView::SumPastedMemory() const {
@@ -513,7 +508,11 @@ BOOL CFenraView::PasteRecords(const BYTE* pData, size_t nSize, BOOL bOwnCopy) {
     AfxMessageBox(error, MB_ICONSTOP);
     return FALSE;
   }
-  ApplyPastedMemorySizes();
+  if (!FitPastedRecords(&error)) {
+    DiscardPasted();
+    AfxMessageBox(u"The clipboard data are damaged and cannot be pasted: " + error + u".", MB_ICONSTOP);
+    return FALSE;
+  }
   BOOL bConnections = TRUE;
   if (!PasteFromArchive(&error, &bConnections)) {
     DiscardPasted();

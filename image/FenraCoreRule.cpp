@@ -709,7 +709,7 @@ BOOL CFenraCoreRule::EncodeDataLog(CBlockDataLog* pLog, CFenraDoc* pDoc, BYTE* p
                 CString::Formatted(_T("The data log has %d items; the device logs at most %d."), nItems, nMaxItems));
   }
   CRecordCursor head(pSection, IMAGE_DATALOG_HEADER);
-  const int nPins = std::clamp(pLog->m_nInputs, 1, BLOCK_MAX_INPUTS) - 1;
+  const int nPins = std::max(GetRecordInputCount(pLog), 1) - 1;
   for (int nPin = 0; nPin < nPins; ++nPin) {
     const int nSrc = pLog->m_nSrcId[nPin];
     CBlockObj* pSource = nSrc >= 100 ? FindBlockIn(pDoc, nSrc) : nullptr;

@@ -13,6 +13,7 @@
 #include "blocks/ConnectLine.h"
 #include "document/DocFile.h"
 #include "document/FenraDoc.h"
+#include "document/RecordFit.h"
 #include "document/ViewLists.h"
 #include "image/ImageBlockFields.h"
 #include "image/ImageChecksum.h"
@@ -551,6 +552,9 @@ BOOL CImageDecoder::Build(CFenraDoc* pDoc, CDiagramWiring* pWiring) {
     }
   });
   pWiring->FinishWiring();
+  // The rebuilt program is held to its types and wires as an opened file is.
+  CString refusal;
+  if (!FitRecordsToTypesAndWires(*pDoc, pDoc->m_blockList, pDoc->m_lineList, &refusal)) return Fail(refusal);
   return TRUE;
 }
 
@@ -695,7 +699,10 @@ ImageResult CFenraCoreRule::DecodeImage(CFenraDoc* pDoc, CDiagramWiring* pWiring
     return m_result;
   }
   CDocumentWiring documentWiring(pDoc);
-  decoder.Build(pDoc, pWiring ? pWiring : &documentWiring);
+  if (!decoder.Build(pDoc, pWiring ? pWiring : &documentWiring)) {
+    m_result = decoder.GetResult();
+    return m_result;
+  }
   m_result = ImageResult{};
   return m_result;
 }

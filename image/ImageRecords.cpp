@@ -128,18 +128,21 @@ BOOL CFenraCoreRule::WriteSourceOperand(CBlockObj* pSource, BOOL bInvert, CRecor
   return TRUE;
 }
 
+// The walk follows the type's shape: an input without a code of its type is an
+// operand, every other entry the type's code, whatever the block's list holds
+// (an entry that has lost its type's code refuses the block).
 template <typename SlotFn>
 BOOL CFenraCoreRule::WalkSlots(CBlockObj* pBlock, int nEntries, CRecordCursor& c, SlotFn fn) {
   nEntries = std::clamp(nEntries, 0, BLOCK_PIN_COUNT);
-  const int nInputs = std::clamp(pBlock->m_nInputs, 0, BLOCK_MAX_INPUTS);
+  const int nInputs = GetRecordInputCount(pBlock);
   const int* pCodes = GetTypeSlotCodes(pBlock->m_nType);
   for (int j = 0; j < nEntries; ++j) {
-    const int v = pBlock->m_nSrcId[j];
-    if (IsSlotCodeLost(pCodes[j], v)) return FailLostSlot(pBlock);
-    if (j < nInputs && (v == SRC_UNCONNECTED || v >= 100)) {
+    const int nCode = pCodes[j];
+    if (IsSlotCodeLost(nCode, pBlock->m_nSrcId[j])) return FailLostSlot(pBlock);
+    if (j < nInputs && nCode == 0) {
       if (!WritePinOperand(pBlock, j, c)) return FALSE;
     } else {
-      fn(j, j == BLOCK_FIRST_OUTPUT ? SLOT_OUTPUT : v);
+      fn(j, j == BLOCK_FIRST_OUTPUT ? SLOT_OUTPUT : nCode);
     }
   }
   return TRUE;
@@ -258,9 +261,8 @@ BOOL CFenraCoreRule::EncodeRecordBody(CBlockObj* b, CRecordCursor& c) {
 // Families
 
 BOOL CFenraCoreRule::EncodeSimpleRecord(CBlockObj* b, CRecordCursor& c) {
-  const BOOL bLogic = b->m_nType >= 300 && b->m_nType <= 307;
-  if (bLogic) b->m_nSlotCount = 0;  // a gate's record is its operands only
-  const int nEntries = std::max(std::min(b->m_nInputs, BLOCK_MAX_INPUTS), SlotCount(b));
+  // A gate's record is its operands only (its type walks no slots).
+  const int nEntries = std::max(GetRecordInputCount(b), SlotCount(b));
   const BOOL bBoolean = b->m_nType == BLOCK_TYPE_BOOLEAN;
   return WalkSlots(b, nEntries, c, [&](int, int code) {
     if (code == SLOT_PARAM && bBoolean) c.Word(ParWord(*b));
@@ -727,7 +729,7 @@ BOOL CFenraCoreRule::EncodeUdcRecord(CBlockObj* b, CRecordCursor& c) {
   BOOL bWalked = WalkSlots(b, SlotCount(b), c, [&](int j, int code) {
     if (j >= BLOCK_FIRST_OUTPUT) {
       // One byte per entry, chosen by the code of the entry after it.
-      const int nNext = j + 1 < BLOCK_PIN_COUNT ? b->m_nSrcId[j + 1] : 0;
+      const int nNext = GetTypeSlotCode(b->m_nType, j + 1);
       switch (nNext) {
         case 64: c.Byte(OptB(*b)); break;
         case 60: c.Byte(Par1(*b)); break;
@@ -788,7 +790,7 @@ BOOL CFenraCoreRule::EncodeEncoderRecord(CBlockObj* b, CRecordCursor& c) {
 BOOL CFenraCoreRule::EncodeWifiRecord(CBlockObj* b, CRecordCursor& c) {
   auto* w = dynamic_cast<CBlockWIFI*>(b);
   if (!w) return FALSE;
-  const int nOperands = std::clamp(b->m_nInputs - 1, 0, BLOCK_MAX_INPUTS);
+  const int nOperands = std::max(GetRecordInputCount(b) - 1, 0);
   for (int nPin = 0; nPin < nOperands; ++nPin)
     if (!WritePinOperand(b, nPin, c)) return FALSE;
   const int nMode = WifiMode(*w);
@@ -796,7 +798,7 @@ BOOL CFenraCoreRule::EncodeWifiRecord(CBlockObj* b, CRecordCursor& c) {
   const int* pCodes = GetTypeSlotCodes(b->m_nType);
   for (int j = nOperands; j < nEnd; ++j) {
     if (IsSlotCodeLost(pCodes[j], b->m_nSrcId[j])) return FailLostSlot(b);
-    switch (b->m_nSrcId[j]) {
+    switch (pCodes[j]) {
       case SLOT_RESERVED: c.Zeros(2); break;
       case SLOT_PARAM: c.Byte(nMode); break;
       case 98: c.ByteIn(nMode == 0 ? WifiA(*w) + 1LL : nMode == 1 ? WifiA(*w) : 1, INT_MIN, 255); break;

@@ -204,7 +204,7 @@ TEST_F(RecordsTest, ForeignSchemaAndMismatchedTypeAreRefused) {
   EXPECT_NE(LoadFailure(familyBase.data()), -1);
 }
 
-TEST_F(RecordsTest, AbsurdPinCountsKindsAndSlotsAreRefused) {
+TEST_F(RecordsTest, AbsurdPinCountsAndKindsAreRefusedAndAnySlotCountIsRead) {
   CBlockLow low(BLOCK_TYPE_LOW);
   FillBase(low);
   const std::vector<BYTE> good = StoreObject(&low);
@@ -222,7 +222,6 @@ TEST_F(RecordsTest, AbsurdPinCountsKindsAndSlotsAreRefused) {
   const Case cases[] = {
       {"inputs 11", kInputs, 11},           {"inputs -1", kInputs, -1},
       {"outputs 11", kInputs + 4, 11},      {"outputs huge", kInputs + 4, 0x7FFFFFFF},
-      {"slot count 21", kSlotCount, 21},    {"slot count -5", kSlotCount, -5},
       {"pin kind 4", kPinKinds + 4 * 7, 4}, {"pin kind -1", kPinKinds, -1},
   };
   for (const Case& c : cases) {
@@ -230,6 +229,16 @@ TEST_F(RecordsTest, AbsurdPinCountsKindsAndSlotsAreRefused) {
     std::vector<BYTE> bad = good;
     std::memcpy(&bad[c.nOffset], &c.nValue, 4);
     EXPECT_EQ(LoadFailure(bad), CArchiveException::genericException);
+  }
+  // A slot count is the type's, put back by the readers of programs and
+  // clipboard data: the record reads whatever it says.
+  for (int nValue : {21, -1, -5}) {
+    SCOPED_TRACE(nValue);
+    std::vector<BYTE> odd = good;
+    std::memcpy(&odd[kSlotCount], &nValue, 4);
+    const std::unique_ptr<CObject> p = LoadObject(odd);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(static_cast<CBlockObj*>(p.get())->m_nSlotCount, nValue);
   }
   // The unchanged values at those offsets load.
   int nInputs, nSlots;

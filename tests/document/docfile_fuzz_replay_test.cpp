@@ -64,6 +64,7 @@ TEST(DocLoadFuzzReplay, DISABLED_WriteCorpus) {
     line->m_route.Add(POINT{0, 0});
     line->m_route.Add(POINT{0, 20});
     line->m_route.Add(POINT{30, 20});
+    pAnd->m_nSrcId[0] = pIn->m_nId;  // the input names its wire's source, as the program saves it
     t.doc.AddLine(line);
     auto* c = new CBlockComment;
     c->m_strText = u"seed";
@@ -82,6 +83,7 @@ TEST(DocLoadFuzzReplay, DISABLED_WriteCorpus) {
       line->m_nDstId = to->m_nId;
       line->m_route.Add(POINT{0, 0});
       line->m_route.Add(POINT{40, 0});
+      to->m_nSrcId[0] = from->m_nId;
       t.doc.AddLine(line);
     }
     t.doc.m_ladNames.SetAt(100, u"Start");
@@ -92,6 +94,7 @@ TEST(DocLoadFuzzReplay, DISABLED_WriteCorpus) {
     doctest::TestDoc t(LANGUAGE_FBD, 0x5188);
     for (int nType : {300, 307, 400, 410, 411, 800, 801, 803, 806, 813, 814, 824, 834, 848, 855, 862, 600, 605, 608})
       t.Add(nType);
+    t.doc.UpdateBlockMemorySizes();  // as placed in the program's series
     write("fbd_families.qfb", t.doc);
   }
   // Wires whose start, end or both name blocks the file does not hold: the
@@ -111,7 +114,9 @@ TEST(DocLoadFuzzReplay, DISABLED_WriteCorpus) {
     line->m_ptStart = {70, 58};
     line->m_ptEnd = {133, 52};
     for (POINT p : {POINT{70, 58}, POINT{100, 58}, POINT{100, 52}, POINT{133, 52}}) line->m_route.Add(p);
-    if (!nDst) pAnd->m_nSrcId[0] = line->m_nSrcId;
+    // The input names the wire's source where the file holds that block; a
+    // wire from a block the file lacks leaves it open, as opening puts it.
+    if (!nDst && !nSrc) pAnd->m_nSrcId[0] = line->m_nSrcId;
     if (!nSrc) pIn->m_nSrcId[10] = line->m_nDstId;
     t.doc.AddLine(line);
     write(name, t.doc);

@@ -31,6 +31,8 @@ CConnectLineObj* AddWire(CFenraDoc& doc, CBlockObj* pFrom, int nFromPin, CBlockO
   w->m_junctions[1] = w->m_route[1];
   w->m_pSrcBlock = pFrom;
   w->m_pDstBlock = pTo;
+  // As the view's wiring tool: the input's entry names the wire's source.
+  pTo->m_nSrcId[nToPin] = pFrom->m_nId;
   doc.AddLine(w);
   return w;
 }
@@ -100,6 +102,7 @@ TEST_F(DocFileRoundTripTest, EveryBlockClassWiresCommentsWidgetsAndLogoSurvive) 
   for (int i = 0; i < LOGO_BITMAP_BYTES; ++i) doc.m_pLogoBitmap[i] = static_cast<BYTE>(i * 7);
   doc.m_strProgramName = u"Pump 3";
   doc.m_fZoom = 1.5f;
+  doc.UpdateBlockMemorySizes();  // as placed in the program's series
 
   const std::vector<BYTE> bytes = SaveBytes(doc);
   auto back = SaveAndOpen(doc);

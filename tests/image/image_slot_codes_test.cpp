@@ -97,20 +97,26 @@ TEST(SlotCodes, EverySlotOfEveryTypeHoldingAnotherCodeIsRestoredOnOpening) {
   EXPECT_GT(nChecked, 1000);
 }
 
-// A file whose parameter pin holds a wire's source: the reader cannot tell
-// the slot from a connection and leaves it; the download refuses the block
-// by name.
-TEST(SlotCodes, AFileWhoseParameterPinHoldsAWireIsRefusedByName) {
-  ImageDoc d;
-  d.Put(BLOCK_TYPE_IN, 100, 0);
-  d.Add(BLOCK_TYPE_AND);
-  CBlockObj* b = d.Add(BLOCK_TYPE_DPR);
-  b->m_nSrcId[1] = 100;
-  CFenraDoc opened;
-  Open(opened, Saved(d.doc));
-  ASSERT_NE(opened.FindBlockByNumber(9001), nullptr);
-  EXPECT_EQ(opened.FindBlockByNumber(9001)->m_nSrcId[1], 100);
-  CString error;
-  EXPECT_TRUE(EncodeImage(&opened, &error).program.empty());
-  EXPECT_NE(error.Find(u"B1 has lost the places of its settings"), -1) << error.ToUtf8();
+// A file whose parameter pin names a block: without a wire there the pin is
+// its slot again and the program downloads as drawn; with a wire drawn to it
+// the pin keeps the wire's source and the download refuses the block by name.
+TEST(SlotCodes, AFileWhoseParameterPinNamesABlockOpensAsItsWiresSay) {
+  for (const bool bWired : {false, true}) {
+    SCOPED_TRACE(bWired ? "wired" : "no wire");
+    ImageDoc d;
+    CBlockObj* in = d.Put(BLOCK_TYPE_IN, 100, 0);
+    d.Add(BLOCK_TYPE_AND);
+    CBlockObj* b = d.Add(BLOCK_TYPE_DPR);
+    if (bWired) d.Wire(in, b, 1);
+    else b->m_nSrcId[1] = 100;
+    CFenraDoc opened;
+    Open(opened, Saved(d.doc));
+    ASSERT_NE(opened.FindBlockByNumber(9001), nullptr);
+    EXPECT_EQ(opened.FindBlockByNumber(9001)->m_nSrcId[1], bWired ? 100 : SLOT_PARAM);
+    CString error;
+    EXPECT_EQ(EncodeImage(&opened, &error).program.empty(), bWired);
+    if (bWired) {
+      EXPECT_NE(error.Find(u"B1 has lost the places of its settings"), -1) << error.ToUtf8();
+    }
+  }
 }

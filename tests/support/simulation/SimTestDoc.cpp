@@ -1,5 +1,6 @@
 #include "support/simulation/SimTestDoc.h"
 
+#include "blocks/BlockFactory.h"
 #include "blocks/BlockLadder.h"
 #include "blocks/PowerBus.h"
 #include "support/simulation/ReferenceRoutes.h"
@@ -45,6 +46,8 @@ CBlockObj* SimDoc::Add(int nType) {
   CBlockObj* b = nType == BLOCK_TYPE_MALE     ? new CBlockMale(nType)
                  : nType == BLOCK_TYPE_FEMALE ? new CBlockFemale(nType)
                                               : CreateBlockByType(nType);
+  // As placed from the toolbox: the record size of the program's series.
+  if (HasSeriesMemorySize(nType)) b->m_wMemSize = static_cast<WORD>(GetTypeMemorySize(nType, doc.HasNewerMemorySizes()));
   if (!doc.AddBlock(b)) {
     delete b;
     return nullptr;

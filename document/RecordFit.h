@@ -1,0 +1,23 @@
+// The records of blocks made what their types and their wires say, at every
+// door a program comes in by: opening a file, a paste, the rebuild of an
+// upload.
+#pragma once
+
+#include "document/FenraDoc.h"
+
+// Makes each block of blocks what its type and the wires of lines say:
+//  - its pins are its type's (RestorePinShape): the number of inputs and
+//    outputs, and no record slot code in an input entry without a code of its
+//    type;
+//  - a function block's record has its type's slot count, its length in the
+//    document's series (RestoreRecordSize) and, but for a logic gate, whose
+//    record is its operands alone, its type's slot codes (RestoreSlotCodes);
+//  - the source of each input pin is the block at the other end of the wires
+//    that end there (in a ladder diagram, where several meet, the entry keeps
+//    the one of them it names); without a wire the pin is open, a parameter
+//    pin holds its type's code.
+// What the view draws is then what the encoder sends. An input of a function
+// block diagram that two wires end at cannot be made so: the answer is FALSE
+// with *pRefusal (may be NULL) naming the block and the pin, and the blocks
+// may be changed in part.
+BOOL FitRecordsToTypesAndWires(const CFenraDoc& doc, const CObList& blocks, const CObList& lines, CString* pRefusal);

@@ -1,0 +1,222 @@
+// A block's record is what its type and its wires say, whatever a file holds:
+// the number of its pins, what each entry of its list holds (an input the
+// open pin or a connection, a slot its type's code), the source of each
+// input (the wire that ends there) and its length in the program's series.
+// A file edited in any of these opens as the program it draws, and that
+// program is what a download sends: the image is the one of the file as the
+// program saved it.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "blocks/BlockFactory.h"
+#include "image/ImageRoundTrip.h"
+#include "SavedProgram.h"
+
+using namespace savedprogram;
+
+namespace {
+
+// The image of the case's program saved with an edit of its block, opened.
+struct Edited {
+  std::string error;  // the reason the file was refused, empty when it opened
+  ImageBytes image;
+};
+
+Edited OpenEdited(const TypeCase& c, WORD model, const std::function<void(CBlockObj&)>& edit) {
+  ImageDoc d(model);
+  edit(*Build(d, c));
+  CFenraDoc opened;
+  CActiveDocumentScope scope(&opened);
+  const std::vector<BYTE> file = Saved(d.doc);
+  CString error;
+  if (!ReadDocumentBytes(opened, file.data(), file.size(), &error)) return {error.ToUtf8(), {}};
+  Edited e;
+  e.image = EncodeImage(&opened, &error);
+  if (e.image.program.empty()) e.error = "refused by the encoder: " + error.ToUtf8();
+  return e;
+}
+
+// Runs edits on the block of every case in both series: each file opens and
+// encodes to the image of the program as made.
+void ExpectEveryTypeOpensAsMade(
+    const std::function<std::vector<std::pair<std::string, std::function<void(CBlockObj&)>>>(const TypeCase&)>&
+        editsOf) {
+  for (WORD model : {kOlderModel, kNewerModel}) {
+    for (const TypeCase& c : kCases) {
+      SCOPED_TRACE(::testing::Message() << "type " << c.nType << (model == kNewerModel ? " newer" : " older"));
+      ImageDoc sound(model);
+      CBlockObj* made = Build(sound, c);
+      if (HasSeriesMemorySize(c.nType))
+        made->m_wMemSize = static_cast<WORD>(GetTypeMemorySize(c.nType, model == kNewerModel));
+      const ImageBytes expected = ImageOfFile(sound.doc);
+      ASSERT_FALSE(expected.program.empty());
+      for (const auto& [name, edit] : editsOf(c)) {
+        SCOPED_TRACE(name);
+        const Edited got = OpenEdited(c, model, edit);
+        EXPECT_EQ(got.error, "");
+        if (got.error.empty()) {
+          EXPECT_TRUE(got.image == expected) << Differences(got.image, expected);
+        }
+      }
+    }
+  }
+}
+
+using Edits = std::vector<std::pair<std::string, std::function<void(CBlockObj&)>>>;
+
+}  // namespace
+
+// Every input entry of every type holding what no such entry may: a slot
+// code where the type has a pin (the time slot's 55 in an on-delay's
+// trigger), another code or the open pin where it has a parameter pin, a
+// block number that no wire brings (a NOT gate of the program, a number no
+// block has). The pin is what the wires say; the parameter pin its code.
+TEST(RecordShape, AnInputEntryHoldingWhatNoWireSaysOpensAsDrawn) {
+  ExpectEveryTypeOpensAsMade([](const TypeCase& c) {
+    Edits edits;
+    const int nInputs = GetTypeInputCount(c.nType);
+    for (int j = 0; j < nInputs; ++j) {
+      const int nCode = GetTypeSlotCode(c.nType, j);
+      const std::vector<int> values =
+          nCode == 0 ? std::vector<int>{SLOT_RESERVED, SLOT_PARAM, LAST_INPUT_SLOT_CODE, 0, 9001, 9999}
+                     : std::vector<int>{SRC_UNCONNECTED, nCode == SLOT_PARAM ? SLOT_RESERVED : SLOT_PARAM, 9001};
+      for (int v : values)
+        edits.emplace_back("entry " + std::to_string(j) + " := " + std::to_string(v),
+                           [j, v](CBlockObj& b) { b.m_nSrcId[j] = v; });
+    }
+    return edits;
+  });
+}
+
+// The count of inputs and outputs of every type, lowered, raised or out of
+// any type's range but within the record's: the block opens with its
+// type's pins, drawn and sent alike.
+TEST(RecordShape, TheCountOfPinsIsTheTypes) {
+  ExpectEveryTypeOpensAsMade([](const TypeCase& c) {
+    Edits edits;
+    const int nInputs = GetTypeInputCount(c.nType);
+    const int nOutputs = GetTypeOutputCount(c.nType);
+    for (int n : {0, 1, nInputs - 1, nInputs + 1, BLOCK_MAX_INPUTS}) {
+      if (n == nInputs || n < 0 || n > BLOCK_MAX_INPUTS) continue;
+      edits.emplace_back("inputs " + std::to_string(n), [n](CBlockObj& b) { b.m_nInputs = n; });
+    }
+    for (int n : {0, 1, 2}) {
+      if (n == nOutputs) continue;
+      edits.emplace_back("outputs " + std::to_string(n), [n](CBlockObj& b) { b.m_nOutputs = n; });
+    }
+    return edits;
+  });
+}
+
+// A slot count of -1 (or any other) is put back as any count is.
+TEST(RecordShape, ASlotCountOfMinusOneIsPutBack) {
+  ExpectEveryTypeOpensAsMade([](const TypeCase&) {
+    return Edits{{"slot count -1", [](CBlockObj& b) { b.m_nSlotCount = -1; }},
+                 {"slot count INT_MIN", [](CBlockObj& b) { b.m_nSlotCount = INT_MIN; }}};
+  });
+}
+
+namespace {
+
+// B0 -> Q1, B1 -> Q2 (two NOT gates fed by I1 and I2), and B2 with its pin open.
+struct TwoOutputs {
+  explicit TwoOutputs(WORD model = kNewerModel) : d(model) {
+    CBlockObj* i1 = d.Put(BLOCK_TYPE_IN, 100, 0);
+    CBlockObj* i2 = d.Put(BLOCK_TYPE_IN, 101, 1);
+    b0 = d.Add(BLOCK_TYPE_NOT);
+    b1 = d.Add(BLOCK_TYPE_NOT);
+    b2 = d.Add(BLOCK_TYPE_NOT);
+    q1 = d.Put(BLOCK_TYPE_OUT, 600, 0);
+    q2 = d.Put(BLOCK_TYPE_OUT, 601, 1);
+    d.Wire(i1, b0, 0);
+    d.Wire(i2, b1, 0);
+    d.Wire(b0, q1, 0);
+    d.Wire(b1, q2, 0);
+  }
+  ImageDoc d;
+  CBlockObj *b0, *b1, *b2, *q1, *q2;
+};
+
+}  // namespace
+
+// The pin sources that disagree with the wires: swapped between two outputs,
+// a pin that names a block no wire brings, a wired pin left open. The program
+// opens as the wires draw it; the upload of its image reads each output's
+// source back as drawn.
+TEST(RecordShape, PinSourcesAreWhatTheWiresSay) {
+  const struct {
+    const char* name;
+    void (*edit)(TwoOutputs&);
+  } kEdits[] = {
+      {"outputs' sources swapped", [](TwoOutputs& p) { std::swap(p.q1->m_nSrcId[0], p.q2->m_nSrcId[0]); }},
+      {"an open pin names a block", [](TwoOutputs& p) { p.b2->m_nSrcId[0] = p.b0->m_nId; }},
+      {"a wired pin is open", [](TwoOutputs& p) { p.q2->m_nSrcId[0] = SRC_UNCONNECTED; }},
+      {"a wired pin names the power bus", [](TwoOutputs& p) { p.b0->m_nSrcId[0] = -1; }},
+  };
+  TwoOutputs sound;
+  const ImageBytes expected = ImageOfFile(sound.d.doc);
+  ASSERT_FALSE(expected.program.empty());
+  for (const auto& e : kEdits) {
+    SCOPED_TRACE(e.name);
+    TwoOutputs p;
+    e.edit(p);
+    CFenraDoc opened;
+    Open(opened, Saved(p.d.doc));
+    CString error;
+    const ImageBytes got = EncodeImage(&opened, &error);
+    ASSERT_FALSE(got.program.empty()) << error.ToUtf8();
+    EXPECT_TRUE(got == expected) << Differences(got, expected);
+
+    CFenraDoc uploaded;
+    CActiveDocumentScope scope(&uploaded);
+    const ImageResult r = DecodeInto(got, &uploaded);
+    ASSERT_TRUE(r.IsOk()) << r.strMessage.ToUtf8();
+    const CBlockObj* q1 = uploaded.FindBlockByNumber(600);
+    const CBlockObj* q2 = uploaded.FindBlockByNumber(601);
+    ASSERT_TRUE(q1 && q2);
+    EXPECT_EQ(q1->m_nSrcId[0], 9000);
+    EXPECT_EQ(q2->m_nSrcId[0], 9001);
+  }
+}
+
+// Two wires that end at one input of a function block diagram draw two
+// sources where the device takes one: the file is refused, naming the block.
+TEST(RecordShape, TwoWiresAtOneInputAreRefusedByName) {
+  TwoOutputs p;
+  p.d.Wire(p.b2, p.q1, 0);
+  CFenraDoc opened;
+  CActiveDocumentScope scope(&opened);
+  const std::vector<BYTE> file = Saved(p.d.doc);
+  CString error;
+  EXPECT_FALSE(ReadDocumentBytes(opened, file.data(), file.size(), &error));
+  EXPECT_NE(error.Find(u"Q000"), -1) << error.ToUtf8();
+  EXPECT_NE(error.Find(u"input 1"), -1) << error.ToUtf8();
+}
+
+// A yearly timer, shift register or Modbus write saved with the other
+// series' record size opens with its program's: a download then changes
+// nothing of the program, which is saved as it was opened.
+TEST(RecordShape, SeriesSizedRecordsOpenWithTheirProgramsSize) {
+  for (WORD model : {kOlderModel, kNewerModel}) {
+    const BOOL bNewer = model == kNewerModel;
+    for (int nType : {BLOCK_TYPE_YT, BLOCK_TYPE_SREG, BLOCK_TYPE_MW}) {
+      SCOPED_TRACE(::testing::Message() << "type " << nType << (bNewer ? " newer" : " older"));
+      ImageDoc d(model);
+      CBlockObj* b = Build(d, CaseOf(nType));
+      b->m_wMemSize = static_cast<WORD>(GetTypeMemorySize(nType, !bNewer));
+      CFenraDoc opened;
+      Open(opened, Saved(d.doc));
+      const CBlockObj* r = opened.FindBlockByNumber(kBlockNumber);
+      ASSERT_NE(r, nullptr);
+      EXPECT_EQ(r->m_wMemSize, GetTypeMemorySize(nType, bNewer));
+      const std::vector<BYTE> before = Saved(opened);
+      CString error;
+      ASSERT_FALSE(EncodeImage(&opened, &error).program.empty()) << error.ToUtf8();
+      EXPECT_TRUE(Saved(opened) == before) << "the download changed the program";
+    }
+  }
+}
