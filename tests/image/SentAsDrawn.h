@@ -18,7 +18,6 @@
 #include <memory>
 #include <set>
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "blocks/BlockComm.h"
@@ -298,7 +297,8 @@ inline bool Encode(CFenraDoc& doc, Image* pImage, std::string* pReason) {
   return true;
 }
 
-// The image read back into doc, wired by its view as an upload wires it.
+// The image read back into doc as an upload reads it (its wires made on the
+// document: the sources compared are the operands read).
 inline bool ReadBack(const Image& image, ViewedDoc& into, std::string* pReason) {
   CFenraCoreRule rule;
   rule.m_pDoc = &into.doc;
