@@ -30,6 +30,7 @@
 #include "drawing/DrawTools.h"
 #include "editor/FenraView.h"
 #include "image/FenraCoreRule.h"
+#include "image/ImageLayout.h"
 #include "messagetext/core/Widget.h"
 #include "platform/ui/WinApp.h"
 
@@ -280,6 +281,29 @@ struct Image {
   bool operator==(const Image&) const = default;
 };
 
+// Where two images first differ: the area, the byte and both values (the
+// sums in the header differ with any byte: they come last).
+inline std::string FirstDifference(const Image& a, const Image& b) {
+  const std::pair<const char*, const std::vector<BYTE>*> areas[] = {
+      {"sections", &a.sections}, {"program", &a.program}, {"messages", &a.messages}};
+  const std::vector<BYTE>* others[] = {&b.sections, &b.program, &b.messages};
+  const auto isSum = [](int k, size_t i) { return k == 0 && i >= LC_MSGTEXT_CHECKSUM && i < LC_LOGO_PRESENT; };
+  for (const bool bSums : {false, true})
+  for (int k = 0; k < 3; ++k) {
+    const std::vector<BYTE>& x = *areas[k].second;
+    const std::vector<BYTE>& y = *others[k];
+    const size_t n = std::min(x.size(), y.size());
+    for (size_t i = 0; i < n; ++i)
+      if (x[i] != y[i] && isSum(k, i) == bSums)
+        return std::string(areas[k].first) + " byte " + std::to_string(i) + " sent " + std::to_string(x[i]) +
+               ", again " + std::to_string(y[i]);
+    if (x.size() != y.size())
+      return std::string(areas[k].first) + ": " + std::to_string(x.size()) + " bytes sent, " + std::to_string(y.size()) +
+             " again";
+  }
+  return "";
+}
+
 // Encodes doc as the download does; false with the reason when refused.
 inline bool Encode(CFenraDoc& doc, Image* pImage, std::string* pReason) {
   doc.UpdateBlockMemorySizes();
@@ -351,7 +375,7 @@ inline Outcome Download(ViewedDoc& drawn) {
   if (!Encode(back.doc, &again, &reason))
     out.differences.push_back("the program read back is refused: " + reason);
   else if (!(again == image))
-    out.differences.push_back("the program read back encodes to another image");
+    out.differences.push_back("the program read back encodes to another image: " + FirstDifference(image, again));
   return out;
 }
 
