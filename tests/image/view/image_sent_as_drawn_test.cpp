@@ -387,7 +387,7 @@ void ReplayWithoutFault(const char* folder, size_t atLeast) {
 }
 }  // namespace
 
-TEST(SentAsDrawnFuzzReplay, SeedsAreSentAsDrawn) { ReplayWithoutFault("sent_as_drawn_corpus", 4); }
+TEST(SentAsDrawnFuzzReplay, SeedsAreSentAsDrawn) { ReplayWithoutFault("sent_as_drawn_corpus", 19); }
 
 // Writes the table's programs of every type into $FENRA_SENT_AS_DRAWN_DIR,
 // to edit and download by hand.
@@ -417,4 +417,4 @@ TEST(SentAsDrawn, DISABLED_WriteTypePrograms) {
   docfile::WriteAll(std::filesystem::path(dir) / "on_delay.qfb", docfile::SaveBytes(s.doc));
 }
 
-TEST(SentAsDrawnFuzzReplay, FoundCasesAreSentAsDrawnOrRefused) { ReplayWithoutFault("sent_as_drawn_crashes", 14); }
+TEST(SentAsDrawnFuzzReplay, FoundCasesAreSentAsDrawnOrRefused) { ReplayWithoutFault("sent_as_drawn_crashes", 35); }
