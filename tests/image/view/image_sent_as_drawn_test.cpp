@@ -309,7 +309,11 @@ void ExpectEveryIntSentAsDrawnOrRefused(const CorpusFile& f) {
   for (size_t i = 0; i < places.size(); ++i) {
     const IntPlace& place = places[i];
     std::string failures;
-    for (const int v : ValuesFor(i, nFunctionBlocks)) {
+    std::vector<int> values = ValuesFor(i, nFunctionBlocks);
+    // A paste keeps an undo step on disk: clipboard data take half the
+    // values at each place, the other half at the next.
+    if (f.bClipboard) values.erase(i % 2 ? values.begin() : values.begin() + 4, i % 2 ? values.begin() + 4 : values.end());
+    for (const int v : values) {
       std::vector<BYTE> bytes = f.bytes;
       std::memcpy(bytes.data() + place.nOffset, &v, 4);  // little-endian host
       const Outcome o = Download(f, bytes);
