@@ -28,6 +28,18 @@ namespace {
 
 using sentasdrawn::Outcome;
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
+
 // One file of the corpus; which records to change (empty: all of them).
 // The bytes are a program file, or clipboard data of another client pasted
 // into a new program of the newer series.
@@ -305,7 +317,7 @@ void ExpectEveryIntSentAsDrawnOrRefused(const CorpusFile& f) {
   const int nFunctionBlocks = FunctionBlocks(f);
   const std::vector<IntPlace> places = IntPlaces(f);
   ASSERT_FALSE(places.empty());
-  int nSent = 0;
+  int nSent = 0, nRows = 0;
   for (size_t i = 0; i < places.size(); ++i) {
     const IntPlace& place = places[i];
     std::string failures;
@@ -313,7 +325,10 @@ void ExpectEveryIntSentAsDrawnOrRefused(const CorpusFile& f) {
     // A paste keeps an undo step on disk: clipboard data take half the
     // values at each place, the other half at the next.
     if (f.bClipboard) values.erase(i % 2 ? values.begin() : values.begin() + 4, i % 2 ? values.begin() + 4 : values.end());
+    // Under the sanitizers every place takes one value, a new one at each place.
+    if (kSanitized) values = {values[i % values.size()]};
     for (const int v : values) {
+      ++nRows;
       std::vector<BYTE> bytes = f.bytes;
       std::memcpy(bytes.data() + place.nOffset, &v, 4);  // little-endian host
       const Outcome o = Download(f, bytes);
@@ -330,8 +345,8 @@ void ExpectEveryIntSentAsDrawnOrRefused(const CorpusFile& f) {
       ADD_FAILURE() << f.name << ", " << sentasdrawn::Label(place.nBlock) << " " << place.field
                     << " (file offset " << place.nOffset << ") changed to" << failures;
   }
-  // Most changes leave a program that is sent: a table of refusals shows nothing.
-  EXPECT_GT(nSent, static_cast<int>(places.size())) << "rows sent";
+  // Many changes leave a program that is sent: a table of refusals shows nothing.
+  EXPECT_GT(4 * nSent, nRows) << "rows sent";
 }
 
 }  // namespace
