@@ -1,5 +1,7 @@
 #include "blocks/BlockFactory.h"
 
+#include "blocks/BlockDocument.h"
+
 #include <algorithm>
 #include <array>
 #include <memory>
@@ -240,6 +242,7 @@ using SlotRow = std::array<int, BLOCK_PIN_COUNT>;
 // number of its input and output pins (-1: a type without a class).
 struct TypeRecord {
   SlotRow codes{};
+  SlotRow invert{};
   int nSlotCount = 0;
   int nMemory = 0;
   int nInputs = -1;
@@ -252,13 +255,16 @@ const std::array<TypeRecord, kSlotTableTypes>& TypeRecords() {
     std::array<TypeRecord, kSlotTableTypes> t{};
     for (int nType = 0; nType < kSlotTableTypes; ++nType) {
       const BlockClassEntry* p = FindToolboxEntry(nType);
-      std::unique_ptr<CBlockObj> b(p ? p->pfnCreate(nType) : nullptr);
+      // The cursor and soft keys have no class: the plain factory's block.
+      const bool bPlain = nType == BLOCK_TYPE_CURSOR_KEY || nType == BLOCK_TYPE_SOFTKEY;
+      std::unique_ptr<CBlockObj> b(p ? p->pfnCreate(nType) : bPlain ? CreateBlockByType(nType) : nullptr);
       if (!b) continue;
       TypeRecord& r = t[static_cast<size_t>(nType)];
       for (int j = 0; j < BLOCK_PIN_COUNT; ++j) {
         const int v = b->m_nSrcId[j];
         const bool bOutput = j >= BLOCK_FIRST_OUTPUT && j < BLOCK_FIRST_OUTPUT + b->m_nOutputs;
         r.codes[static_cast<size_t>(j)] = !bOutput && IsRecordSlotCode(v, j < b->m_nInputs) ? v : 0;
+        r.invert[static_cast<size_t>(j)] = b->m_bPinInvert[j] ? 1 : 0;
       }
       r.nSlotCount = b->m_nSlotCount;
       r.nMemory = b->m_wMemSize;
@@ -363,6 +369,20 @@ int RestorePinShape(CBlockObj* pBlock) {
     int& v = pBlock->m_nSrcId[j];
     if (pCodes[j] == 0 && IsRecordSlotCode(v, true)) {
       v = SRC_UNCONNECTED;
+      ++nRestored;
+    }
+  }
+  if (nInputs < 0) return nRestored;
+  // The user negates a function block's digital inputs; every other entry's
+  // negation is its type's (a gate's negated output, none elsewhere).
+  const SlotRow& invert = TypeRecordOf(pBlock->m_nType).invert;
+  const bool bFunctionBlock =
+      pBlock->m_nId >= FIRST_FUNCTION_BLOCK_NUMBER && pBlock->m_nId <= LAST_FUNCTION_BLOCK_NUMBER;
+  for (int j = 0; j < BLOCK_PIN_COUNT; ++j) {
+    const bool bOwn = bFunctionBlock && j < pBlock->m_nInputs && GetTablePinKind(pBlock->m_nType, j) == PIN_DIGITAL;
+    const int nInvert = bOwn ? (pBlock->m_bPinInvert[j] ? 1 : 0) : invert[static_cast<size_t>(j)];
+    if (pBlock->m_bPinInvert[j] != nInvert) {
+      pBlock->m_bPinInvert[j] = nInvert;
       ++nRestored;
     }
   }

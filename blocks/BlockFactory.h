@@ -54,7 +54,8 @@ const int* GetTypeSlotCodes(int nType);
 int GetTypeSlotCount(int nType);
 
 // The number of input and of output pins of a type's blocks, as its typed
-// construction sets them (-1 for a type without a toolbox class).
+// construction sets them (the cursor and soft keys: the plain factory's 4 and 1;
+// -1 for a type without a class).
 int GetTypeInputCount(int nType);
 int GetTypeOutputCount(int nType);
 
@@ -94,9 +95,11 @@ int RestoreRecordSize(CBlockObj* pBlock, BOOL bNewerSeries);
 
 // Puts back the number of input and output pins of a block where they are not
 // its type's (GetTypeInputCount, GetTypeOutputCount; a type without a class
-// keeps its own), and the open pin in each input entry without a code of its
-// type that holds a record slot code. Answers how many were put back. The
-// sources of the pins are the wires' to decide (FitRecordsToTypesAndWires).
+// keeps its own), the open pin in each input entry without a code of its type
+// that holds a record slot code, and the negation of every entry but a
+// function block's digital inputs (which the user negates, held to 0 or 1):
+// its type's. Answers how many were put back. The sources of the pins are the
+// wires' to decide (FitRecordsToTypesAndWires).
 int RestorePinShape(CBlockObj* pBlock);
 
 // Clears the connections of a block's source list, to be made anew: each

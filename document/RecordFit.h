@@ -6,9 +6,10 @@
 #include "document/FenraDoc.h"
 
 // Makes each block of blocks what its type and the wires of lines say:
-//  - its pins are its type's (RestorePinShape): the number of inputs and
-//    outputs, and no record slot code in an input entry without a code of its
-//    type;
+//  - its pins are its type's (RestorePinShape, ReloadPinKinds): the number
+//    of inputs and outputs, their kinds and negations (but a function block's
+//    digital inputs' negation), and no record slot code in an input entry
+//    without a code of its type;
 //  - a function block's record has its type's slot count, its length in the
 //    document's series (RestoreRecordSize) and, but for a logic gate, whose
 //    record is its operands alone, its type's slot codes (RestoreSlotCodes);
@@ -16,8 +17,9 @@
 //    that end there (in a ladder diagram, where several meet, the entry keeps
 //    the one of them it names); without a wire the pin is open, a parameter
 //    pin holds its type's code.
-// What the view draws is then what the encoder sends. An input of a function
-// block diagram that two wires end at cannot be made so: the answer is FALSE
-// with *pRefusal (may be NULL) naming the block and the pin, and the blocks
-// may be changed in part.
-BOOL FitRecordsToTypesAndWires(const CFenraDoc& doc, const CObList& blocks, const CObList& lines, CString* pRefusal);
+// What the view draws is then what the encoder sends. A block of a type no
+// block has, and in a function block diagram a wire drawn to a pin that its
+// block's type does not have or two wires that end at one input, cannot be
+// made so: the answer is FALSE with *pRefusal (may be NULL) naming
+// the block, and the blocks may be changed in part.
+BOOL FitRecordsToTypesAndWires(CFenraDoc& doc, const CObList& blocks, const CObList& lines, CString* pRefusal);

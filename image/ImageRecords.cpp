@@ -160,8 +160,8 @@ BOOL CFenraCoreRule::WriteAnalogOperand(CBlockObj* pBlock, int nSelector, int nI
   if (nIndex < 0 || nIndex >= kKinds[nSelector].nCount) {
     static const char16_t* kNames[] = {u"AM", u"AQ", u"AI"};
     return Fail(ImageError::ElementIndex, pBlock,
-                CString::Formatted(_T("B%d names %s%d, which the device does not have."), OwnIndex(pBlock),
-                                   kNames[nSelector], nIndex + 1));
+                CString::Formatted(_T("B%d names %s%lld, which the device does not have."), OwnIndex(pBlock),
+                                   kNames[nSelector], static_cast<long long>(nIndex) + 1));
   }
   c.Word((kKinds[nSelector].nKind << 12) | nIndex);
   return TRUE;

@@ -325,7 +325,9 @@ TEST_F(DocFileLegacyTest, SignatureBytesOneAndTwo) {
     EXPECT_EQ(back->m_nAI0RangeType, 0);
     EXPECT_EQ(back->m_nAI1RangeType, 0);
     EXPECT_EQ(back->m_nScopeTime, 7);
-    EXPECT_EQ(back->FindBlockByNumber(pAnd->m_nId)->m_nPinKind[0], PIN_PARAMETER) << "byte 2 'U': kinds kept";
+    // A pin's kind is its type's whatever the file holds: a parameter kind on
+    // a gate's input would hide a pin that the download sends.
+    EXPECT_EQ(back->FindBlockByNumber(pAnd->m_nId)->m_nPinKind[0], PIN_DIGITAL) << "the type's kind";
   }
   {
     LegacyForm form;

@@ -519,12 +519,22 @@ TEST_F(Clipboard, CopyNeedsABlockOrCommentAndDropsHalfConnectorPairs) {
   a.view.ClearSelection(SELECTION_ALL);
   a.view.SelectObject(static_cast<CConnectLineObj*>(a.doc.m_lineList.GetHead()));
   EXPECT_FALSE(a.view.CanCopy());  // a wire alone
-  // A pair between AND and Q: copying the male with only the AND drops it.
+  // A pair between AND and Q, in place of their wire: copying the male with
+  // only the AND drops it.
+  for (CObject* o : a.doc.m_lineList) {
+    auto* w = static_cast<CConnectLineObj*>(o);
+    if (w->m_pSrcBlock == a.gate && w->m_pDstBlock == a.q) {
+      a.doc.RemoveLine(w);
+      delete w;
+      break;
+    }
+  }
+  a.q->m_nSrcId[0] = SRC_UNCONNECTED;
   CBlockObj* m = a.Add(BLOCK_TYPE_MALE, 260, 60);
   CBlockObj* f = a.Add(BLOCK_TYPE_FEMALE, 400, 60);
   ASSERT_EQ(f->m_nId, m->m_nId + 2000);
   a.Wire(a.gate, 10, m, 0, {{200, 100}, {260, 65}});
-  a.Wire(a.q, 1, f, 10, {{300, 100}, {415, 65}});
+  a.Wire(a.q, 0, f, 10, {{300, 100}, {415, 65}});
   a.Select({a.gate, m});
   a.view.CopySelection();
   EXPECT_FALSE(m->m_bSelected);

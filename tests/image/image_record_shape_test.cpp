@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "blocks/BlockFactory.h"
+#include "image/ImageBlockFields.h"
 #include "image/ImageRoundTrip.h"
 #include "SavedProgram.h"
 
@@ -24,6 +25,7 @@ namespace {
 struct Edited {
   std::string error;  // the reason the file was refused, empty when it opened
   ImageBytes image;
+  std::vector<BYTE> drawn;  // the program opened, as it saves it: what the view draws
 };
 
 Edited OpenEdited(const TypeCase& c, WORD model, const std::function<void(CBlockObj&)>& edit) {
@@ -35,31 +37,29 @@ Edited OpenEdited(const TypeCase& c, WORD model, const std::function<void(CBlock
   CString error;
   if (!ReadDocumentBytes(opened, file.data(), file.size(), &error)) return {error.ToUtf8(), {}};
   Edited e;
+  e.drawn = Saved(opened);
   e.image = EncodeImage(&opened, &error);
   if (e.image.program.empty()) e.error = "refused by the encoder: " + error.ToUtf8();
   return e;
 }
 
-// Runs edits on the block of every case in both series: each file opens and
-// encodes to the image of the program as made.
+// Runs edits on the block of every case in both series: each file opens as
+// the program made (saves the same) and encodes to its image.
 void ExpectEveryTypeOpensAsMade(
     const std::function<std::vector<std::pair<std::string, std::function<void(CBlockObj&)>>>(const TypeCase&)>&
         editsOf) {
   for (WORD model : {kOlderModel, kNewerModel}) {
     for (const TypeCase& c : kCases) {
       SCOPED_TRACE(::testing::Message() << "type " << c.nType << (model == kNewerModel ? " newer" : " older"));
-      ImageDoc sound(model);
-      CBlockObj* made = Build(sound, c);
-      if (HasSeriesMemorySize(c.nType))
-        made->m_wMemSize = static_cast<WORD>(GetTypeMemorySize(c.nType, model == kNewerModel));
-      const ImageBytes expected = ImageOfFile(sound.doc);
-      ASSERT_FALSE(expected.program.empty());
+      const Edited expected = OpenEdited(c, model, [](CBlockObj&) {});
+      ASSERT_EQ(expected.error, "");
       for (const auto& [name, edit] : editsOf(c)) {
         SCOPED_TRACE(name);
         const Edited got = OpenEdited(c, model, edit);
         EXPECT_EQ(got.error, "");
         if (got.error.empty()) {
-          EXPECT_TRUE(got.image == expected) << Differences(got.image, expected);
+          EXPECT_TRUE(got.image == expected.image) << Differences(got.image, expected.image);
+          EXPECT_TRUE(got.drawn == expected.drawn) << "the program opens otherwise than made";
         }
       }
     }
@@ -183,18 +183,35 @@ TEST(RecordShape, PinSourcesAreWhatTheWiresSay) {
   }
 }
 
-// Two wires that end at one input of a function block diagram draw two
-// sources where the device takes one: the file is refused, naming the block.
-TEST(RecordShape, TwoWiresAtOneInputAreRefusedByName) {
-  TwoOutputs p;
-  p.d.Wire(p.b2, p.q1, 0);
-  CFenraDoc opened;
-  CActiveDocumentScope scope(&opened);
-  const std::vector<BYTE> file = Saved(p.d.doc);
-  CString error;
-  EXPECT_FALSE(ReadDocumentBytes(opened, file.data(), file.size(), &error));
-  EXPECT_NE(error.Find(u"Q000"), -1) << error.ToUtf8();
-  EXPECT_NE(error.Find(u"input 1"), -1) << error.ToUtf8();
+// Wires that no pins of the blocks' types hold draw what the device is not
+// sent: two wires that end at one input (two sources, the device takes one),
+// a wire to an input the type does not have, one from a block whose type has
+// no output. The file is refused, naming the block.
+TEST(RecordShape, WiresThatNoPinHoldsAreRefusedByName) {
+  const struct {
+    const char* name;
+    void (*edit)(TwoOutputs&);
+    const char16_t* block;
+    const char16_t* reason;
+  } kCases[] = {
+      {"two wires at one input", [](TwoOutputs& p) { p.d.Wire(p.b2, p.q1, 0); }, u"Q000", u"2 wires end at input 1"},
+      {"a wire to a fourth input of an output", [](TwoOutputs& p) { p.d.Wire(p.b2, p.q1, 3); }, u"Q000",
+       u"pin 3"},
+      {"a wire from an output without outputs",
+       [](TwoOutputs& p) { p.d.Wire(p.d.Add(BLOCK_TYPE_WIFIOUT), p.b2, 0); }, u"B3", u"pin 10"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    TwoOutputs p;
+    c.edit(p);
+    CFenraDoc opened;
+    CActiveDocumentScope scope(&opened);
+    const std::vector<BYTE> file = Saved(p.d.doc);
+    CString error;
+    EXPECT_FALSE(ReadDocumentBytes(opened, file.data(), file.size(), &error));
+    EXPECT_NE(error.Find(c.block), -1) << error.ToUtf8();
+    EXPECT_NE(error.Find(c.reason), -1) << error.ToUtf8();
+  }
 }
 
 // A yearly timer, shift register or Modbus write saved with the other
@@ -218,5 +235,58 @@ TEST(RecordShape, SeriesSizedRecordsOpenWithTheirProgramsSize) {
       ASSERT_FALSE(EncodeImage(&opened, &error).program.empty()) << error.ToUtf8();
       EXPECT_TRUE(Saved(opened) == before) << "the download changed the program";
     }
+  }
+}
+
+// The negation of every entry the user cannot negate (a parameter pin, an
+// analog pin, an entry past the pins, an output) and the kind of every pin:
+// each is its type's. A file that says otherwise would draw a dot, a pin or
+// a parameter text that the download does not send, or send what is not
+// drawn.
+TEST(RecordShape, NegationsAndKindsOfPinsAreTheTypes) {
+  ExpectEveryTypeOpensAsMade([](const TypeCase& c) {
+    Edits edits;
+    const int nInputs = GetTypeInputCount(c.nType);
+    const int nOutputs = GetTypeOutputCount(c.nType);
+    for (int j = 0; j < BLOCK_PIN_COUNT; ++j) {
+      const bool bOwn = j < nInputs && GetTablePinKind(c.nType, j) == PIN_DIGITAL;
+      if (!bOwn) {
+        for (int v : {1, -1, 0})
+          edits.emplace_back("negation " + std::to_string(j) + " := " + std::to_string(v),
+                             [j, v](CBlockObj& b) { b.m_bPinInvert[j] = v; });
+      }
+      if (j < nInputs || (j == BLOCK_FIRST_OUTPUT && nOutputs > 0)) {
+        for (int v : {PIN_NONE, PIN_DIGITAL, PIN_ANALOG, PIN_PARAMETER})
+          edits.emplace_back("kind " + std::to_string(j) + " := " + std::to_string(v),
+                             [j, v](CBlockObj& b) { b.m_nPinKind[j] = v; });
+      }
+    }
+    return edits;
+  });
+}
+
+// A block of no class of its own whose type no block has (a hand-edited
+// type code) is refused,
+// naming the block, where it would be drawn as nothing and sent as a record
+// the device cannot read.
+TEST(RecordShape, ABlockOfNoTypeIsRefusedByName) {
+  for (int nType : {0, -1, 123, 999}) {
+    SCOPED_TRACE(nType);
+    const Edited got = OpenEdited(CaseOf(811), kNewerModel, [nType](CBlockObj& b) { b.m_nType = nType; });
+    EXPECT_NE(got.error.find("block 9003"), std::string::npos) << got.error;
+  }
+}
+
+// An analog element index a file holds beyond every device, up to the
+// largest int, refuses the download naming the block and the element.
+TEST(RecordShape, AnAnalogIndexBeyondTheDeviceIsRefusedByName) {
+  for (int nIndex : {64, INT_MAX}) {
+    SCOPED_TRACE(nIndex);
+    const Edited got = OpenEdited(CaseOf(BLOCK_TYPE_UDC), kNewerModel, [nIndex](CBlockObj& b) {
+      imagefields::Par3(b) = 2;  // an analog input
+      imagefields::AuxB(b) = nIndex;
+    });
+    EXPECT_NE(got.error.find("B3 names AI" + std::to_string(static_cast<long long>(nIndex) + 1)), std::string::npos)
+        << got.error;
   }
 }
