@@ -436,4 +436,4 @@ TEST(SentAsDrawn, DISABLED_WriteTypePrograms) {
   docfile::WriteAll(std::filesystem::path(dir) / "on_delay.qfb", docfile::SaveBytes(s.doc));
 }
 
-TEST(SentAsDrawnFuzzReplay, FoundCasesAreSentAsDrawnOrRefused) { ReplayWithoutFault("sent_as_drawn_crashes", 35); }
+TEST(SentAsDrawnFuzzReplay, FoundCasesAreSentAsDrawnOrRefused) { ReplayWithoutFault("sent_as_drawn_crashes", 44); }
