@@ -28,7 +28,9 @@ inline std::vector<BYTE> FuzzPasteInput(int nSourceLanguage, int nTargetLanguage
   return out;
 }
 
-inline int FuzzPaste(const uint8_t* data, size_t size) {
+// The program's window side, offscreen, once: blocks, the toolkit, and
+// questions answered without a window.
+inline void FuzzWindowsReady() {
   static const bool bReady = [] {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     AfxEnsureToolkit();
@@ -38,6 +40,10 @@ inline int FuzzPaste(const uint8_t* data, size_t size) {
     return true;
   }();
   (void)bReady;
+}
+
+inline int FuzzPaste(const uint8_t* data, size_t size) {
+  FuzzWindowsReady();
   if (size < 1) return 0;
   CTestAnswers::Reset();
   const BYTE flags = data[0];

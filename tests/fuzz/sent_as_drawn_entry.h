@@ -1,0 +1,57 @@
+// The fuzzing entry of what a download sends, shared by the libFuzzer target
+// and the replay test of the normal test suite. The first byte chooses the
+// door: bit 0 clear, the rest is a program file, opened as the program opens
+// it; bit 0 set, the rest is clipboard record data pasted into a new program
+// (bit 1: a ladder diagram, bit 2: of the older series, bit 3: the data are
+// this program's own copy of a program holding an AND and an OR gate, not
+// another client's). Whatever is accepted must be refused on its way to the
+// device with a reason, or sent so that the upload reader reads back the
+// program drawn (tests/image/SentAsDrawn.h); anything else stops the run.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "blocks/BlockFactory.h"
+#include "document/ClipboardRecords.h"
+#include "fuzz/paste_entry.h"
+#include "image/SentAsDrawn.h"
+
+// What breaks the property, "" when it holds.
+inline std::string SentAsDrawnFault(const sentasdrawn::Outcome& o) {
+  if (o.bRefused) return o.strReason.empty() || o.strReason[0] == '<' ? "refused without a reason" : "";
+  return o.differences.empty() ? "" : o.differences.front();
+}
+
+inline std::string SentAsDrawnFault(const uint8_t* data, size_t size) {
+  FuzzWindowsReady();
+  if (size < 1) return "";
+  CTestAnswers::Reset();
+  const BYTE door = data[0];
+  if (!(door & 1)) return SentAsDrawnFault(sentasdrawn::DownloadFile(data + 1, size - 1));
+  sentasdrawn::ViewedDoc source;
+  for (int nType : {BLOCK_TYPE_AND, BLOCK_TYPE_OR}) source.doc.AddBlock(CreateBlockByType(nType));
+  g_pClipboardSourceDoc = (door & 8) ? &source.doc : nullptr;
+  sentasdrawn::ViewedDoc target((door & 2) ? LANGUAGE_LAD : LANGUAGE_FBD);
+  target.doc.m_hardware.SetModel((door & 4) ? 0x2188 : 0x5188);
+  std::string fault;
+  {
+    CActiveDocumentScope scope(&target.doc);
+    if (target.view.PasteRecords(data + 1, size - 1, (door & 8) != 0))
+      fault = SentAsDrawnFault(sentasdrawn::Download(target));
+  }
+  g_pClipboardSourceDoc = nullptr;
+  return fault;
+}
+
+inline int FuzzSentAsDrawn(const uint8_t* data, size_t size) {
+  const std::string fault = SentAsDrawnFault(data, size);
+  if (!fault.empty()) {
+    std::fprintf(stderr, "sent otherwise than drawn: %s\n", fault.c_str());
+    __builtin_trap();
+  }
+  return 0;
+}

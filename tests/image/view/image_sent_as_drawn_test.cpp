@@ -1,0 +1,439 @@
+// Damaged block records on their way to the device. Every int of every
+// block record of a small corpus (the seed files of both languages and
+// series, and a program of every function block type) is changed in turn to
+// values a damaged or edited file may hold; the file is then opened and
+// downloaded: either something on the way refuses it with a reason, or the
+// image sent, read back by the upload reader, is the program the view draws.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "document/docfile_util.h"
+#include "document/ClipboardRecords.h"
+#include "fuzz/replay_files.h"
+#include "fuzz/sent_as_drawn_entry.h"
+#include "image/SavedProgram.h"
+#include "image/SentAsDrawn.h"
+#include "support/simulation/ReferenceRoutes.h"
+#include "support/simulation/SimTestDoc.h"
+
+namespace {
+
+using sentasdrawn::Outcome;
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
+
+// One file of the corpus; which records to change (empty: all of them).
+// The bytes are a program file, or clipboard data of another client pasted
+// into a new program of the newer series.
+struct CorpusFile {
+  std::string name;
+  std::vector<BYTE> bytes;
+  std::vector<int> changed;  // block numbers
+  bool bClipboard = false;
+};
+
+// The door of the bytes: opened or pasted, then downloaded.
+Outcome Download(const CorpusFile& f, const std::vector<BYTE>& bytes) {
+  if (!f.bClipboard) return sentasdrawn::DownloadFile(bytes.data(), bytes.size());
+  sentasdrawn::ViewedDoc target;
+  target.doc.m_hardware.SetModel(imagetest::kNewerModel);
+  CActiveDocumentScope scope(&target.doc);
+  CTestAnswers::Reset();
+  if (!target.view.PasteRecords(bytes.data(), bytes.size(), FALSE)) {
+    // The paste says why in a message box.
+    const auto boxes = CTestAnswers::Shown(CModalRecord::MessageBox);
+    Outcome refused;
+    refused.bRefused = true;
+    refused.strReason = boxes.empty() ? "<refused without a word>" : boxes.back().text.ToUtf8();
+    return refused;
+  }
+  return sentasdrawn::Download(target);
+}
+
+// The blocks of the bytes as their records hold them.
+struct RecordBlocks {
+  explicit RecordBlocks(const CorpusFile& f) {
+    CActiveDocumentScope scope(&opened.doc);
+    CString error;
+    if (f.bClipboard) {
+      EXPECT_TRUE(ReadClipboardRecords(nullptr, f.bytes.data(), f.bytes.size(), pasted, lines, comments, &error))
+          << error.ToUtf8();
+    } else {
+      EXPECT_TRUE(ReadDocumentBytes(opened.doc, f.bytes.data(), f.bytes.size(), &error)) << error.ToUtf8();
+    }
+  }
+  ~RecordBlocks() {
+    for (CObList* list : {&pasted, &lines, &comments})
+      for (CObject* o : *list) delete o;
+  }
+  const CObList& Blocks() const { return pasted.IsEmpty() ? opened.doc.m_blockList : pasted; }
+  sentasdrawn::ViewedDoc opened;
+  CObList pasted, lines, comments;
+};
+
+// An int of a block record: where in the file, and which.
+struct IntPlace {
+  size_t nOffset;
+  int nBlock;
+  std::string field;
+};
+
+std::vector<BYTE> RecordAlone(CBlockObj* b) {
+  CMemFile f;
+  {
+    CArchive ar(&f, CArchive::store);
+    b->Serialize(ar);
+    ar.Close();
+  }
+  return f.Detach();
+}
+
+// Length of a stored string at p (the archive's string form), 0 when it
+// does not parse.
+size_t StringLength(const BYTE* p, size_t n) {
+  size_t at = 0;
+  const auto byte = [&]() -> unsigned { return at < n ? p[at++] : 0x100u; };
+  const auto word = [&]() -> unsigned {
+    const unsigned lo = byte(), hi = byte();
+    return lo | (hi << 8);
+  };
+  unsigned count = byte();
+  bool bWide = false;
+  if (count == 0xFF) {
+    count = word();
+    if (count == 0xFFFE) {
+      bWide = true;
+      count = byte();
+      if (count == 0xFF) count = word();
+    }
+    if (count == 0xFFFF) {
+      count = word();
+      count |= word() << 16;
+    }
+  }
+  return at + count * (bWide ? 2 : 1);
+}
+
+// The ints of a record in stored order: I int, W word, S string, D double.
+// A tail after the base record is taken as ints, four bytes each.
+std::vector<std::pair<size_t, std::string>> RecordInts(const std::vector<BYTE>& r) {
+  static const char* kLayout[] = {
+      "I type", "I x", "I y", "I x2", "I y2", "I width", "I height", "I number", "W show comment", "I20 source",
+      "S text", "I link", "S name", "W memory size", "S comment", "W contact state", "I inputs", "I outputs",
+      "I reserved1", "I reserved2", "I optC", "I optA", "I optB", "I time1 low", "I time1 high", "I time1 base",
+      "I ref1 base", "I optH", "I time2 low", "I time2 high", "I time2 base", "I pulse count", "I optL",
+      "I time3 low", "I time3 high", "I time4 low", "I time4 high", "I optM", "I optO", "I optP", "I optQ",
+      "I ref1 id", "I optI", "I ref2 id", "I slot count", "I optR", "I sim value", "I min", "I max",
+      "I20 inversion", "I20 pin kind", "I ref2 base", "I optD", "I optG", "I optF", "I optE", "S param",
+      "I start value", "I optJ", "I ref3 id", "I optK", "I ref4 id", "I optN", "D amp"};
+  std::vector<std::pair<size_t, std::string>> out;
+  size_t at = 0;
+  for (const char* item : kLayout) {
+    const std::string name = std::strchr(item, ' ') + 1;
+    switch (item[0]) {
+      case 'I': {
+        const int n = item[1] == '2' ? 20 : 1;
+        for (int k = 0; k < n; ++k, at += 4) out.emplace_back(at, n > 1 ? name + " " + std::to_string(k) : name);
+        break;
+      }
+      case 'W': at += 2; break;
+      case 'D': at += 8; break;
+      default: at += StringLength(r.data() + at, r.size() - at); break;
+    }
+  }
+  for (int k = 0; at + 4 <= r.size(); ++k, at += 4) out.emplace_back(at, "tail " + std::to_string(k));
+  return out;
+}
+
+// Where each changed record's ints lie in the file.
+std::vector<IntPlace> IntPlaces(const CorpusFile& f) {
+  const RecordBlocks records(f);
+  std::vector<IntPlace> places;
+  size_t from = 0;
+  for (CObject* o : records.Blocks()) {
+    auto* b = static_cast<CBlockObj*>(o);
+    // The record's head (type, position, size and number) as written; the
+    // record itself is read from the file, which opening may have mended.
+    const std::vector<BYTE> r = RecordAlone(b);
+    constexpr long kHead = 32;
+    const auto at = std::search(f.bytes.begin() + static_cast<long>(from), f.bytes.end(), r.begin(), r.begin() + kHead);
+    if (at == f.bytes.end() || static_cast<size_t>(f.bytes.end() - at) < r.size()) {
+      ADD_FAILURE() << f.name << ": the record of " << sentasdrawn::Label(b->m_nId) << " is not where it was written";
+      continue;
+    }
+    const size_t start = static_cast<size_t>(at - f.bytes.begin());
+    from = start + kHead;
+    if (!f.changed.empty() && std::find(f.changed.begin(), f.changed.end(), b->m_nId) == f.changed.end()) continue;
+    const std::vector<BYTE> written(at, at + static_cast<long>(r.size()));
+    for (const auto& [offset, field] : RecordInts(written)) places.push_back({start + offset, b->m_nId, field});
+  }
+  return places;
+}
+
+// The values an int is changed to: the open pin and its neighbours, a slot
+// code of the types' range 53..101 (a new one at each place, so that the
+// table meets every code), the numbers of an input and of a function block
+// at the other end of a wire, a function block that does not exist, and
+// large numbers.
+std::vector<int> ValuesFor(size_t nPlace, int nFunctionBlocks) {
+  const int nCode = 53 + static_cast<int>(nPlace % 49);
+  return {0, -1, 1, nCode, nPlace % 2 ? 100 : 102, 9000 + static_cast<int>(nPlace % 3), 9000 + nFunctionBlocks + 1,
+          nPlace % 2 ? INT_MAX : 70000};
+}
+
+// The blocks in rows of nColumns, apart, to be seen when opened by hand.
+void LayOut(CFenraDoc& doc, int nColumns) {
+  int nPlace = 0;
+  for (CObject* o : doc.m_blockList) {
+    static_cast<CBlockObj*>(o)->m_ptPos = {60 + 150 * (nPlace % nColumns), 60 + 130 * (nPlace / nColumns)};
+    ++nPlace;
+  }
+}
+
+// The programs of the image tests, one function block type each (B3 beside
+// three NOT gates and input I3), saved as the program saves them.
+std::vector<CorpusFile> EveryTypeFiles() {
+  std::vector<CorpusFile> files;
+  for (const everytype::TypeCase& c : everytype::kCases) {
+    for (const WORD wModel : {imagetest::kNewerModel, imagetest::kOlderModel}) {
+      // The older series where its record differs from the newer one's.
+      if (wModel == imagetest::kOlderModel && !c.newer) continue;
+      imagetest::ImageDoc d(wModel);
+      CBlockObj* b = savedprogram::Build(d, c);
+      // The settings feed some pins from I3: each gets its wire.
+      CBlockObj* input = d.doc.FindBlockByNumber(102);
+      for (int k = 1; k < BLOCK_FIRST_OUTPUT; ++k)
+        if (b->m_nSrcId[k] == 102 && !GetTypeSlotCode(c.nType, k)) d.Wire(input, b, k, b->m_bPinInvert[k]);
+      // B3 drives Q000 where it has an output.
+      CBlockObj* q = d.Put(BLOCK_TYPE_OUT, 600, 0);
+      if (b->m_nOutputs > 0 && b->m_nPinKind[BLOCK_FIRST_OUTPUT] != PIN_NONE) d.Wire(b, q, 0);
+      LayOut(d.doc, 3);
+      std::string name = "type " + std::to_string(c.nType) + (wModel == imagetest::kOlderModel ? " older" : " newer");
+      // The other blocks' records are changed in the first program only.
+      std::vector<int> changed;
+      if (!files.empty()) changed = {savedprogram::kBlockNumber};
+      files.push_back({name, savedprogram::Saved(d.doc), changed});
+    }
+  }
+  return files;
+}
+
+// A ladder of the newer series: I1 (make contact) starts an on-delay B0
+// (3 s), whose contact drives coil Q1; I2 (break contact) drives the
+// inverted coil Q2; AI1 (analog contact) drives an analog output coil.
+CorpusFile TimerLadder() {
+  simtest::SimDoc lad(LANGUAGE_LAD);
+  lad.doc.m_hardware.SetModel(imagetest::kNewerModel);
+  CPowerBusObj* bus = lad.PowerBus();
+  bus->m_nWidth = 5;
+  bus->m_nHeight = 600;
+  CBlockObj* timer = lad.Put(BLOCK_TYPE_DPR, FIRST_FUNCTION_BLOCK_NUMBER);
+  timer->m_ptPos = {200, 60};
+  timer->m_nTime1High = 3;
+  int nContact = 12000, nCoil = 21000;
+  const auto rung = [&](int nContactType, int nOperand, CBlockObj* dst) {
+    CBlockObj* c = lad.Put(nContactType, nContact++, nOperand);
+    lad.Wire(bus, BLOCK_FIRST_OUTPUT, c, 0);
+    lad.Wire(c, BLOCK_FIRST_OUTPUT, dst, 0);
+  };
+  rung(BLOCK_TYPE_MAKE, 100, timer);
+  rung(BLOCK_TYPE_MAKE, timer->m_nId, lad.Put(BLOCK_TYPE_RELAYCOIL, nCoil++, 600));
+  rung(BLOCK_TYPE_BREAK, 101, lad.Put(BLOCK_TYPE_INVOUT, nCoil++, 601));
+  rung(BLOCK_TYPE_ACONTACT, 4000, lad.Put(BLOCK_TYPE_AOUTLAD, nCoil++, 4230));
+  return {"timer ladder", savedprogram::Saved(lad.doc), {}};
+}
+
+// A diagram of every element kind, in the older series: OR gates fed by a
+// cursor key, a shift register bit, the low and high levels, a flag, a
+// function key and an inverted input, carried through a connector pair and
+// out to an output, a flag and an open connector; an amplifier from an
+// analog input to an analog output and an analog flag.
+CorpusFile EveryElement() {
+  simtest::SimDoc s;
+  s.doc.m_hardware.SetModel(imagetest::kOlderModel);
+  CBlockObj* or1 = s.Put(BLOCK_TYPE_OR, FIRST_FUNCTION_BLOCK_NUMBER);
+  CBlockObj* or2 = s.Put(BLOCK_TYPE_OR, FIRST_FUNCTION_BLOCK_NUMBER + 1);
+  CBlockObj* amp = s.Put(BLOCK_TYPE_AAMP, FIRST_FUNCTION_BLOCK_NUMBER + 2);
+  const struct { int nType, nId, nLink; CBlockObj* to; int nPin; } kFeeds[] = {
+      {BLOCK_TYPE_CURSOR_KEY, 1280, 0, or1, 0}, {BLOCK_TYPE_SHIFT, 1001, 1, or1, 1}, {BLOCK_TYPE_LOW, 1870, 0, or1, 2},
+      {BLOCK_TYPE_HIGH, 2900, 0, or1, 3},       {BLOCK_TYPE_FLAG, 1317, 1, or2, 1},  {BLOCK_TYPE_FKEY, 1301, 1, or2, 2},
+      {BLOCK_TYPE_IN, 103, 3, or2, 3},          {BLOCK_TYPE_ANALOGIN, 4001, 1, amp, 0}};
+  for (const auto& f : kFeeds) s.Wire(s.Put(f.nType, f.nId, f.nLink), BLOCK_FIRST_OUTPUT, f.to, f.nPin);
+  or2->m_bPinInvert[3] = TRUE;
+  CBlockObj* male = s.Put(BLOCK_TYPE_MALE, 5000);
+  CBlockObj* female = s.Put(BLOCK_TYPE_FEMALE, 5000 + CONNECTOR_PARTNER_OFFSET);
+  s.Wire(or1, BLOCK_FIRST_OUTPUT, male, 0);
+  s.Wire(female, BLOCK_FIRST_OUTPUT, or2, 0);
+  s.Wire(or2, BLOCK_FIRST_OUTPUT, s.Put(BLOCK_TYPE_OUT, 601, 1), 0);
+  s.Wire(or2, BLOCK_FIRST_OUTPUT, s.Put(BLOCK_TYPE_FLAG, 1316, 0), 0);
+  s.Wire(or1, BLOCK_FIRST_OUTPUT, s.Put(BLOCK_TYPE_OPENX, 4801, 1), 0);
+  s.Wire(amp, BLOCK_FIRST_OUTPUT, s.Put(BLOCK_TYPE_ANALOGOUT, 4230, 0), 0);
+  s.Wire(amp, BLOCK_FIRST_OUTPUT, s.Put(BLOCK_TYPE_ANALOGFLAG, 4289, 1), 0);
+  LayOut(s.doc, 5);
+  simtest::RouteWires(s.doc);
+  return {"every element", docfile::SaveBytes(s.doc), {}};
+}
+
+std::vector<CorpusFile> SeedFiles() {
+  std::vector<CorpusFile> files;
+  for (const auto& p : docfile::FilesIn(std::filesystem::path(FENRA_TESTS_DIR) / "fuzz" / "corpus"))
+    files.push_back({p.filename().string(), docfile::ReadAll(p), {}});
+  return files;
+}
+
+int FunctionBlocks(const CorpusFile& f) {
+  const RecordBlocks records(f);
+  int n = 0;
+  for (CObject* o : records.Blocks()) n += sentasdrawn::IsFunctionBlock(static_cast<CBlockObj*>(o));
+  return n;
+}
+
+// Runs every row of one file; one failure per int that fails, naming every
+// value that fails there and what was sent otherwise than drawn.
+void ExpectEveryIntSentAsDrawnOrRefused(const CorpusFile& f) {
+  SCOPED_TRACE(f.name);
+  {
+    const Outcome sound = Download(f, f.bytes);
+    ASSERT_TRUE(sound.differences.empty()) << "the file as written: " << sound.differences.front();
+  }
+  const int nFunctionBlocks = FunctionBlocks(f);
+  const std::vector<IntPlace> places = IntPlaces(f);
+  ASSERT_FALSE(places.empty());
+  int nSent = 0, nRows = 0;
+  for (size_t i = 0; i < places.size(); ++i) {
+    const IntPlace& place = places[i];
+    std::string failures;
+    std::vector<int> values = ValuesFor(i, nFunctionBlocks);
+    // A paste keeps an undo step on disk: clipboard data take half the
+    // values at each place, the other half at the next.
+    if (f.bClipboard) values.erase(i % 2 ? values.begin() : values.begin() + 4, i % 2 ? values.begin() + 4 : values.end());
+    // Under the sanitizers every place takes one value, a new one at each place.
+    if (kSanitized) values = {values[i % values.size()]};
+    for (const int v : values) {
+      ++nRows;
+      std::vector<BYTE> bytes = f.bytes;
+      std::memcpy(bytes.data() + place.nOffset, &v, 4);  // little-endian host
+      const Outcome o = Download(f, bytes);
+      if (o.bRefused) {
+        if (o.strReason.empty() || o.strReason[0] == '<') failures += "\n  " + std::to_string(v) + ": refused without a reason";
+        continue;
+      }
+      ++nSent;
+      if (o.differences.empty()) continue;
+      failures += "\n  " + std::to_string(v) + ": " + o.differences.front();
+      if (o.differences.size() > 1) failures += " (+" + std::to_string(o.differences.size() - 1) + " more)";
+    }
+    if (!failures.empty())
+      ADD_FAILURE() << f.name << ", " << sentasdrawn::Label(place.nBlock) << " " << place.field
+                    << " (file offset " << place.nOffset << ") changed to" << failures;
+  }
+  // Many changes leave a program that is sent: a table of refusals shows nothing.
+  EXPECT_GT(4 * nSent, nRows) << "rows sent";
+}
+
+}  // namespace
+
+TEST(SentAsDrawn, TheSeedFilesWithAnyIntOfARecordChanged) {
+  for (const CorpusFile& f : SeedFiles()) ExpectEveryIntSentAsDrawnOrRefused(f);
+}
+
+TEST(SentAsDrawn, EveryBlockTypeWithAnyIntOfItsRecordChanged) {
+  InitDocumentClasses();
+  for (const CorpusFile& f : EveryTypeFiles()) ExpectEveryIntSentAsDrawnOrRefused(f);
+}
+
+TEST(SentAsDrawn, ALadderWithAnyIntOfARecordChanged) { ExpectEveryIntSentAsDrawnOrRefused(TimerLadder()); }
+
+TEST(SentAsDrawn, EveryElementKindWithAnyIntOfARecordChanged) { ExpectEveryIntSentAsDrawnOrRefused(EveryElement()); }
+
+// Clipboard data of another client: I1 starts an on-delay B0 (3 s) that
+// drives Q1; an AND B1 of I2, inverted I3 and B0 drives Q2; an amplifier B2
+// takes AI1 to AQ1. Pasted into a new program, then downloaded.
+TEST(SentAsDrawn, ClipboardDataWithAnyIntOfARecordChanged) {
+  FuzzWindowsReady();  // the paste's notices answered without a window
+  simtest::SimDoc s;
+  s.doc.m_hardware.SetModel(imagetest::kNewerModel);
+  CBlockObj* timer = s.Put(BLOCK_TYPE_DPR, FIRST_FUNCTION_BLOCK_NUMBER);
+  CBlockObj* gate = s.Put(BLOCK_TYPE_AND, FIRST_FUNCTION_BLOCK_NUMBER + 1);
+  CBlockObj* amp = s.Put(BLOCK_TYPE_AAMP, FIRST_FUNCTION_BLOCK_NUMBER + 2);
+  timer->m_nTime1High = 3;
+  s.Wire(s.Put(BLOCK_TYPE_IN, 100, 0), BLOCK_FIRST_OUTPUT, timer, 0);
+  s.Wire(s.Put(BLOCK_TYPE_IN, 101, 1), BLOCK_FIRST_OUTPUT, gate, 0);
+  s.Wire(s.Put(BLOCK_TYPE_IN, 102, 2), BLOCK_FIRST_OUTPUT, gate, 1);
+  gate->m_bPinInvert[1] = TRUE;
+  s.Wire(timer, BLOCK_FIRST_OUTPUT, gate, 2);
+  s.Wire(timer, BLOCK_FIRST_OUTPUT, s.Put(BLOCK_TYPE_OUT, 600, 0), 0);
+  s.Wire(gate, BLOCK_FIRST_OUTPUT, s.Put(BLOCK_TYPE_OUT, 601, 1), 0);
+  s.Wire(s.Put(BLOCK_TYPE_ANALOGIN, 4000, 0), BLOCK_FIRST_OUTPUT, amp, 0);
+  s.Wire(amp, BLOCK_FIRST_OUTPUT, s.Put(BLOCK_TYPE_ANALOGOUT, 4230, 0), 0);
+  LayOut(s.doc, 4);
+  simtest::RouteWires(s.doc);
+  CObList comments;
+  const CorpusFile data{"clipboard data", WriteClipboardRecords(s.doc.m_blockList, s.doc.m_lineList, comments), {}, true};
+  ExpectEveryIntSentAsDrawnOrRefused(data);
+}
+
+// ---------------------------------------------------------------------------
+// The fuzz target of the same property: its seeds (files and clipboard data)
+// and every case it found.
+
+
+namespace {
+void ReplayWithoutFault(const char* folder, size_t atLeast) {
+  fuzzreplay::Replay(folder, atLeast, [](const uint8_t* data, size_t size) {
+    const std::string fault = SentAsDrawnFault(data, size);
+    EXPECT_EQ(fault, "");
+    return 0;
+  });
+}
+}  // namespace
+
+TEST(SentAsDrawnFuzzReplay, SeedsAreSentAsDrawn) { ReplayWithoutFault("sent_as_drawn_corpus", 19); }
+
+// Writes the table's programs of every type into $FENRA_SENT_AS_DRAWN_DIR,
+// to edit and download by hand.
+TEST(SentAsDrawn, DISABLED_WriteTypePrograms) {
+  const char* dir = std::getenv("FENRA_SENT_AS_DRAWN_DIR");
+  ASSERT_NE(dir, nullptr);
+  InitDocumentClasses();
+  for (const CorpusFile& f : EveryTypeFiles()) {
+    std::string name = f.name;
+    std::replace(name.begin(), name.end(), ' ', '_');
+    docfile::WriteAll(std::filesystem::path(dir) / (name + ".qfb"), f.bytes);
+  }
+  docfile::WriteAll(std::filesystem::path(dir) / "timer_ladder.qld", TimerLadder().bytes);
+  // I3 - on-delay B0 (3 s) - Q1, wired and routed as drawn by hand.
+  simtest::SimDoc s;
+  s.doc.m_hardware.SetModel(imagetest::kNewerModel);
+  CBlockObj* in = s.Put(BLOCK_TYPE_IN, 102, 2);
+  CBlockObj* timer = s.Put(BLOCK_TYPE_DPR, FIRST_FUNCTION_BLOCK_NUMBER);
+  CBlockObj* out = s.Put(BLOCK_TYPE_OUT, 600, 0);
+  in->m_ptPos = {60, 200};
+  timer->m_ptPos = {220, 200};
+  out->m_ptPos = {400, 200};
+  timer->m_nTime1High = 3;
+  s.Wire(in, BLOCK_FIRST_OUTPUT, timer, 0);
+  s.Wire(timer, BLOCK_FIRST_OUTPUT, out, 0);
+  simtest::RouteWires(s.doc);
+  docfile::WriteAll(std::filesystem::path(dir) / "on_delay.qfb", docfile::SaveBytes(s.doc));
+}
+
+TEST(SentAsDrawnFuzzReplay, FoundCasesAreSentAsDrawnOrRefused) { ReplayWithoutFault("sent_as_drawn_crashes", 44); }
