@@ -27,13 +27,15 @@ if [ -f tests/lsan.supp ]; then
 fi
 # The tests run in parts (gtest's shards), JOBS parts at a time, so that the
 # long simulation runs do not hold the rest back; every test is in exactly
-# one part. Each part's output is printed whole once all have ended.
+# one part. Each part's output is printed whole once all have ended. A part
+# that has not ended in 20 minutes (a box waiting for a click) is stopped and
+# fails the run.
 parts=$((JOBS * 4))
 logs=$(mktemp -d)
 trap 'rm -rf "$logs"' EXIT
 export BUILD parts logs FENRA_EDIT_WALK_SEEDS=3 FENRA_EDIT_WALK_STEPS=60
 seq 0 $((parts - 1)) | xargs -P "$JOBS" -I{} bash -c \
-  'GTEST_TOTAL_SHARDS=$parts GTEST_SHARD_INDEX={} "$BUILD/tests/test_sanitize" > "$logs/{}.log" 2>&1; echo $? > "$logs/{}.status"'
+  'GTEST_TOTAL_SHARDS=$parts GTEST_SHARD_INDEX={} timeout 1200 "$BUILD/tests/test_sanitize" > "$logs/{}.log" 2>&1; echo $? > "$logs/{}.status"'
 status=0
 log=$logs/all.log
 for i in $(seq 0 $((parts - 1))); do

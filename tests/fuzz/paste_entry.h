@@ -36,10 +36,12 @@ inline void FuzzWindowsReady() {
     AfxEnsureToolkit();
     InitDocumentClasses();
     SetExceptionReporter([](const CString&, UINT) { return 1; });
-    CTestAnswers::Enable(true);
     return true;
   }();
   (void)bReady;
+  // Every box is answered, whatever a test run before in the same program
+  // left set: a box waiting for a click would hold the run for ever.
+  CTestAnswers::Enable(true);
 }
 
 inline int FuzzPaste(const uint8_t* data, size_t size) {
