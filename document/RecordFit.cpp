@@ -18,8 +18,8 @@ bool IsLogicGateType(int nType) { return nType >= BLOCK_TYPE_AND && nType <= BLO
 
 // A flag is 0 or 1, read as the view draws it: the yearly timer's "Yearly"
 // and "Pulse" and the message's "Quit" are set only at 1, the hours
-// counter's reset option at any value but 0. Whatever else a record holds
-// there would be sent as the other one.
+// counter's reset option and the data log's protection at any value but 0.
+// Whatever else a record holds there would be sent as the other one.
 void FitFlags(CBlockObj* b) {
   const auto onlyOne = [](int& v) { v = v == 1 ? 1 : 0; };
   const auto notZero = [](int& v) { v = v != 0 ? 1 : 0; };
@@ -27,6 +27,7 @@ void FitFlags(CBlockObj* b) {
     case BLOCK_TYPE_YT: onlyOne(b->m_nOptD), onlyOne(b->m_nOptE); break;
     case BLOCK_TYPE_MSGTEXT: onlyOne(b->m_nOptL); break;
     case BLOCK_TYPE_HCOUNTER: notZero(b->m_nOptL); break;
+    case BLOCK_TYPE_DATALOG: notZero(b->m_nOptB); break;
     default: break;
   }
 }
@@ -59,11 +60,11 @@ void FitToType(CFenraDoc& doc, CBlockObj* b) {
   RestorePinShape(b);
   // The kinds of its pins are its type's (in a ladder diagram without output kinds).
   if (GetTypeInputCount(b->m_nType) >= 0) b->ReloadPinKinds(&doc);
+  FitFlags(b);
   if (CFenraDoc::GetBlockCategory(b->m_nType) != 2) return;
   RestoreRecordSize(b, doc.HasNewerMemorySizes());
   if (IsLogicGateType(b->m_nType)) return;
   RestoreSlotCodes(b);
-  FitFlags(b);
   FitReferences(b);
 }
 

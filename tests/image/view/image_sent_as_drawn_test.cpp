@@ -375,7 +375,7 @@ bool IsOpenPlace(int nType, const std::string& field) {
       {871, {"time1 base"}},
       {872, {"time1 base"}},
       {879, {"time1 base", "time1 high", "time2 high", "time3 high"}},
-      {911, {"optB", "tail 1", "tail 3"}},
+      {911, {"tail 1", "tail 3"}},
   };
   const auto it = kOpen.find(nType);
   return it != kOpen.end() && std::find(it->second.begin(), it->second.end(), field) != it->second.end();
