@@ -7,6 +7,7 @@
 
 #include "blocks/BlockAnalog.h"
 #include "blocks/BlockFactory.h"
+#include "blocks/BlockFields.h"
 #include "blocks/ConnectLine.h"
 #include "blocks/IoNumbers.h"
 #include "blocks/LadderJoins.h"
@@ -15,14 +16,56 @@ namespace {
 
 bool IsLogicGateType(int nType) { return nType >= BLOCK_TYPE_AND && nType <= BLOCK_TYPE_NOT; }
 
+// A flag is 0 or 1, read as the view draws it: the yearly timer's "Yearly"
+// and "Pulse" and the message's "Quit" are set only at 1, the hours
+// counter's reset option and the data log's protection at any value but 0.
+// Whatever else a record holds there would be sent as the other one.
+void FitFlags(CBlockObj* b) {
+  const auto onlyOne = [](int& v) { v = v == 1 ? 1 : 0; };
+  const auto notZero = [](int& v) { v = v != 0 ? 1 : 0; };
+  switch (b->m_nType) {
+    case BLOCK_TYPE_YT: onlyOne(b->m_nOptD), onlyOne(b->m_nOptE); break;
+    case BLOCK_TYPE_MSGTEXT: onlyOne(b->m_nOptL); break;
+    case BLOCK_TYPE_HCOUNTER: notZero(b->m_nOptL); break;
+    case BLOCK_TYPE_DATALOG: notZero(b->m_nOptB); break;
+    default: break;
+  }
+}
+
+// The blocks whose parameter text names a referenced block whatever its
+// flag says (the program image sends the block only where the flag is set).
+bool DrawsReferenceWhateverItsFlag(int nType) {
+  switch (nType) {
+    case BLOCK_TYPE_MFS: case BLOCK_TYPE_ACOMP: case BLOCK_TYPE_ATHTRG: case BLOCK_TYPE_AWDOG:
+    case BLOCK_TYPE_ARAMP: case BLOCK_TYPE_PI: case 854: case 862: case 863: case 871: case 872:
+      return true;
+    default: return nType >= 834 && nType <= 843;  // the word operations with a parameter
+  }
+}
+
+// A parameter takes its value from a block only where its reference flag is
+// set: a block named without its flag is let go, so that the view draws the
+// constant the program image sends.
+void FitReferences(CBlockObj* b) {
+  if (!DrawsReferenceWhateverItsFlag(b->m_nType)) return;
+  for (int n = 0; n < 4; ++n) {
+    if (blockfields::RefFlag(*b, n)) continue;
+    b->m_nRefId[n] = -1;
+    b->m_pRefBlock[n] = nullptr;
+  }
+}
+
 // The shape of one block's record, by its type.
 void FitToType(CFenraDoc& doc, CBlockObj* b) {
   RestorePinShape(b);
   // The kinds of its pins are its type's (in a ladder diagram without output kinds).
   if (GetTypeInputCount(b->m_nType) >= 0) b->ReloadPinKinds(&doc);
+  FitFlags(b);
   if (CFenraDoc::GetBlockCategory(b->m_nType) != 2) return;
   RestoreRecordSize(b, doc.HasNewerMemorySizes());
-  if (!IsLogicGateType(b->m_nType)) RestoreSlotCodes(b);
+  if (IsLogicGateType(b->m_nType)) return;
+  RestoreSlotCodes(b);
+  FitReferences(b);
 }
 
 }  // namespace
