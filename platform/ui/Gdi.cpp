@@ -122,7 +122,8 @@ class TextTable {
   template <typename Make>
   V* Get(const QString& s, Make make) {
     const size_t nHash = TextHash()(s);
-    Slot& slot = m_slots[nHash % kSlots];
+    if (!m_pSlots) m_pSlots = std::make_unique<std::array<Slot, kSlots>>();
+    Slot& slot = (*m_pSlots)[nHash % kSlots];
     if (slot.pKey && slot.nHash == nHash && *slot.pKey == s) return slot.pValue;
     auto it = m_map.find(s);
     if (it == m_map.end()) {
@@ -138,7 +139,7 @@ class TextTable {
  private:
   void Clear() {
     m_map.clear();
-    m_slots.fill({});
+    m_pSlots.reset();
   }
   static constexpr size_t kEntries = 4096;
   static constexpr size_t kSlots = 4096;
@@ -148,17 +149,41 @@ class TextTable {
     V* pValue = nullptr;
   };
   std::unordered_map<QString, V, TextHash> m_map;
-  std::array<Slot, kSlots> m_slots{};
+  // Made when a text is first looked up: most fonts measure a few texts or none.
+  std::unique_ptr<std::array<Slot, kSlots>> m_pSlots;
 };
 
 // A font with what text output asks of it on every call: its metrics and
 // the advance widths of the texts drawn with it (the diagram repaints the
 // same labels 25 times a second).
 struct CFontData {
-  QFont font;
   LOGFONT lf;
-  std::optional<QFontMetricsF> metrics;
-  double ascent = 0, descent = 0;
+  // The font as its description asks, sized when first drawn or measured
+  // with: sizing by cell height or by average width loads the family's glyphs,
+  // and a font made but not yet drawn with needs none of them.
+  QFont& Font() {
+    if (!bSized) Size();
+    return font;
+  }
+  const QFontMetricsF& Metrics() {
+    if (!metrics) {
+      metrics.emplace(Font());
+      ascent = metrics->ascent();
+      descent = metrics->descent();
+    }
+    return *metrics;
+  }
+  double Ascent() { return Metrics(), ascent; }
+  double Descent() { return Metrics(), descent; }
+  // A font whose size is set already.
+  void SetSized(const QFont& f) {
+    font = f;
+    bSized = true;
+    metrics.reset();
+  }
+  // Before sizing: the font lacks its pixel size (and stretch).
+  QFont font;
+  bool bSized = false;
   TextTable<double> widths;
   // Laid-out glyphs of plain texts drawn at scale 1, from their top left.
   struct Glyphs {
@@ -171,13 +196,14 @@ struct CFontData {
   std::vector<gdistamp::BlendCheck> blendChecks;
   TextTable<Glyphs> glyphs;
 
-  void Measure() {
-    metrics.emplace(font);
-    ascent = metrics->ascent();
-    descent = metrics->descent();
-  }
+ private:
+  void Size();
+  std::optional<QFontMetricsF> metrics;
+  double ascent = 0, descent = 0;
+
+ public:
   double Width(const QString& s) {
-    return *widths.Get(s, [&] { return std::optional<double>(metrics->horizontalAdvance(s)); });
+    return *widths.Get(s, [&] { return std::optional<double>(Metrics().horizontalAdvance(s)); });
   }
   // The glyphs of a one-line left-to-right text (nullptr for others: control
   // characters, line separators, right-to-left scripts and direction marks
@@ -190,7 +216,7 @@ struct CFontData {
         return nullptr;
     }
     return glyphs.Get(s, [&]() -> std::optional<Glyphs> {
-      QTextLayout layout(s, font);
+      QTextLayout layout(s, Font());
       layout.beginLayout();
       QTextLine line = layout.createLine();
       layout.endLayout();
@@ -204,9 +230,9 @@ namespace {
 CFontData& FallbackFontData() {
   static CFontData fallback = [] {
     CFontData d;
-    d.font = QFont(QString("Liberation Sans"));
-    d.font.setPixelSize(13);
-    d.Measure();
+    QFont f{QString("Liberation Sans")};
+    f.setPixelSize(13);
+    d.SetSized(f);
     return d;
   }();
   return fallback;
@@ -218,7 +244,7 @@ CFont::~CFont() = default;
 BOOL CFont::IsNull() const { return !m_p; }
 void CFont::Reset() { m_p.reset(); }
 
-const QFont& CFont::GetQFont() const { return m_p ? m_p->font : FallbackFontData().font; }
+const QFont& CFont::GetQFont() const { return Data().Font(); }
 CFontData& CFont::Data() const { return m_p ? *m_p : FallbackFontData(); }
 
 namespace {
@@ -260,8 +286,8 @@ CString CFont::ResolveFamily(const char16_t* face, BYTE charset, BYTE pitchAndFa
     family = FirstInstalled({"Liberation Serif", "DejaVu Serif"});
   else if (l == "marlett" || l == "symbol" || l == "wingdings")
     family = FirstInstalled({"DejaVu Sans"});
-  else if (!f.isEmpty() && HasFamily(f) && !l.contains("arial") && !l.contains("sans serif") && l != "tahoma" &&
-           l != "verdana" && l != "system")
+  else if (!f.isEmpty() && !l.contains("arial") && !l.contains("sans serif") && l != "tahoma" && l != "verdana" &&
+           l != "system" && HasFamily(f))  // the name's own tests first: asking the font configuration costs
     family = f;
   else
     family = FirstInstalled({"Liberation Sans", "DejaVu Sans"});
@@ -280,31 +306,33 @@ BOOL CFont::CreateFontIndirect(const LOGFONT* lf) {
   font.setItalic(lf->lfItalic);
   font.setUnderline(lf->lfUnderline);
   font.setStrikeOut(lf->lfStrikeOut);
-  // Height: negative = character (em) height, positive = cell height.
-  int px = 13;
-  if (lf->lfHeight < 0) {
-    px = -lf->lfHeight;
-  } else if (lf->lfHeight > 0) {
-    QFont probe(font);
-    probe.setPixelSize(100);
-    QFontMetricsF fm(probe);
-    double cell = fm.ascent() + fm.descent();
-    px = std::max(1, static_cast<int>(std::lround(lf->lfHeight * 100.0 / (cell > 0 ? cell : 100.0))));
-  }
-  font.setPixelSize(px);
-  if (lf->lfWidth > 0) {
-    QFontMetricsF fm(font);
-    double avg = fm.averageCharWidth();
-    if (avg > 0) font.setStretch(std::clamp(static_cast<int>(std::lround(100.0 * lf->lfWidth / avg)), 1, 4000));
-  }
-  d->Measure();
   m_p = std::move(d);
   return TRUE;
 }
 
+void CFontData::Size() {
+  bSized = true;
+  // Height: negative = character (em) height, positive = cell height.
+  int px = 13;
+  if (lf.lfHeight < 0) {
+    px = -lf.lfHeight;
+  } else if (lf.lfHeight > 0) {
+    QFont probe(font);
+    probe.setPixelSize(100);
+    QFontMetricsF fm(probe);
+    double cell = fm.ascent() + fm.descent();
+    px = std::max(1, static_cast<int>(std::lround(lf.lfHeight * 100.0 / (cell > 0 ? cell : 100.0))));
+  }
+  font.setPixelSize(px);
+  if (lf.lfWidth > 0) {
+    QFontMetricsF fm(font);
+    double avg = fm.averageCharWidth();
+    if (avg > 0) font.setStretch(std::clamp(static_cast<int>(std::lround(100.0 * lf.lfWidth / avg)), 1, 4000));
+  }
+}
+
 BOOL CFont::CreateFromQFont(const QFont& font) {
   auto d = std::make_unique<CFontData>();
-  d->font = font;
   d->lf = LOGFONT{};
   d->lf.lfHeight = font.pixelSize() > 0 ? -font.pixelSize() : -std::lround(font.pointSizeF() * 96.0 / 72.0);
   d->lf.lfWeight = static_cast<LONG>(font.weight());
@@ -313,7 +341,7 @@ BOOL CFont::CreateFromQFont(const QFont& font) {
   d->lf.lfStrikeOut = font.strikeOut();
   const std::u16string face = font.family().toStdU16String();
   std::copy_n(face.begin(), std::min<size_t>(face.size(), std::size(d->lf.lfFaceName) - 1), d->lf.lfFaceName);
-  d->Measure();
+  d->SetSized(font);
   m_p = std::move(d);
   return TRUE;
 }
@@ -1201,7 +1229,7 @@ bool StampText(CDCState* st, CFontData& fd, CFontData::Glyphs& g, const QString&
   const std::optional<StampSpot> spot = StampSpotOf(st, at);
   // Large texts may be filled as outlines, glyphs together: the painter
   // draws those.
-  if (!spot || spot->place.sy * (fd.ascent + fd.descent) > 48) return false;
+  if (!spot || spot->place.sy * (fd.Ascent() + fd.Descent()) > 48) return false;
   const gdistamp::Stamp* pStamp = nullptr;
   for (const gdistamp::Stamp& stamp : g.stamps)
     if (stamp.place == spot->place) pStamp = &stamp;
@@ -1233,7 +1261,7 @@ bool StampText(CDCState* st, CFontData& fd, CFontData::Glyphs& g, const QString&
         });
       }
     }
-    gdistamp::Stamp stamp = gdistamp::Render(layers, fd.Width(text), g.ascent + fd.descent, spot->place);
+    gdistamp::Stamp stamp = gdistamp::Render(layers, fd.Width(text), g.ascent + fd.Descent(), spot->place);
     if (!gdistamp::BlendChecked(fd.blendChecks, draw, stamp)) stamp.usable = false;
     if (g.stamps.size() >= 8) g.stamps.clear();  // bounded: a text seldom stands at many fractions
     g.stamps.push_back(std::move(stamp));
@@ -1512,7 +1540,7 @@ COLORREF CDC::GetPixel(int x, int y) const {
 
 namespace {
 CFontData& DataOf(const CDCState* s) { return s->font ? s->font->Data() : StockFont(SYSTEM_FONT).Data(); }
-const QFont& FontOf(const CDCState* s) { return DataOf(s).font; }
+const QFont& FontOf(const CDCState* s) { return DataOf(s).Font(); }
 }  // namespace
 
 BOOL CDC::TextOut(int x, int y, const char16_t* text, int count) {
@@ -1536,12 +1564,13 @@ BOOL CDC::ExtTextOut(int x, int y, UINT options, const RECT* rc, const CString& 
   const bool bOpaque = m_p->bkMode == OPAQUE;
   const bool bNeedWidth = (align & (TA_CENTER | TA_UPDATECP)) || bOpaque;
   const double w = bNeedWidth ? fd.Width(s) : 0.0;
-  const double h = fd.ascent + fd.descent;
-  double dx = 0, dy = fd.ascent;
+  const double ascent = fd.Ascent(), descent = fd.Descent();
+  const double h = ascent + descent;
+  double dx = 0, dy = ascent;
   if ((align & TA_CENTER) == TA_CENTER) dx = -w / 2;
   else if (align & TA_RIGHT) dx = -w;
   if ((align & TA_BASELINE) == TA_BASELINE) dy = 0;
-  else if (align & TA_BOTTOM) dy = -fd.descent;
+  else if (align & TA_BOTTOM) dy = -descent;
   constexpr UINT ETO_OPAQUE = 2;
   if (rc && (options & ETO_OPAQUE)) p->fillRect(RectF(rc->left, rc->top, rc->right, rc->bottom), ToQColor(m_p->bk));
   if (const LONG esc = fd.lf.lfEscapement) {
@@ -1549,13 +1578,13 @@ BOOL CDC::ExtTextOut(int x, int y, UINT options, const RECT* rc, const CString& 
     p->save();
     p->translate(x, y);
     p->rotate(-esc / 10.0);
-    if (bOpaque) p->fillRect(QRectF(dx, dy - fd.ascent, w, h), ToQColor(m_p->bk));
-    p->setFont(fd.font);
+    if (bOpaque) p->fillRect(QRectF(dx, dy - ascent, w, h), ToQColor(m_p->bk));
+    p->setFont(fd.Font());
     p->setPen(ToQColor(m_p->text));
     p->drawText(QPointF(dx, dy), s);
     p->restore();
   } else {
-    if (bOpaque && !s.isEmpty()) p->fillRect(QRectF(x + dx, y + dy - fd.ascent, w, h), ToQColor(m_p->bk));
+    if (bOpaque && !s.isEmpty()) p->fillRect(QRectF(x + dx, y + dy - ascent, w, h), ToQColor(m_p->bk));
     // Plain texts are drawn from their laid-out glyphs, shaped once, at any
     // scale (the transform applies to the glyphs as it does to the text). A
     // line feed at the end of a text draws nothing: the text without it has
@@ -1572,7 +1601,7 @@ BOOL CDC::ExtTextOut(int x, int y, UINT options, const RECT* rc, const CString& 
       }
     } else {
       m_p->SetTextPen(m_p->text);
-      m_p->SetFont(fd.font);
+      m_p->SetFont(fd.Font());
       p->drawText(QPointF(x + dx, y + dy), s);
     }
   }
@@ -1632,7 +1661,7 @@ int CDC::DrawText(const CString& text, RECT* rc, UINT format) {
 CSize CDC::GetTextExtent(const CString& text) const {
   CFontData& fd = DataOf(m_p.get());
   const QString s = QString::fromRawData(reinterpret_cast<const QChar*>(text.GetString()), text.GetLength());
-  return CSize(static_cast<int>(std::ceil(fd.Width(s))), static_cast<int>(std::ceil(fd.ascent + fd.descent)));
+  return CSize(static_cast<int>(std::ceil(fd.Width(s))), static_cast<int>(std::ceil(fd.Ascent() + fd.Descent())));
 }
 CSize CDC::GetTextExtent(const char16_t* text, int count) const { return GetTextExtent(CString(text, count)); }
 
