@@ -68,6 +68,8 @@ class Shell : public ::testing::Test {
     }
     QApplication::processEvents();
   }
+  // A file of the test's own folder, by its name.
+  CString PathOf(const std::string& name) const { return CString::FromUtf8((m_dir / name).string()); }
   void WriteSettings(const std::u16string& text) {
     fs::create_directories(m_dir / "TavroProperty");
     std::ofstream out(m_dir / "TavroProperty" / "TavroEditor.ini", std::ios::binary);
