@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "blocks/BlockAnalog.h"
+#include "comm/time/TimeUtils.h"
 #include "draw_fixture.h"
 #include "drawing/DiagramPainter.h"
 #include "drawing/DrawTools.h"
@@ -227,4 +228,43 @@ TEST(DrawValues, AtTheTopOfTheirRangesTheTextsStandApart) {
     const auto param = [](COLORREF cr) { return GetGValue(cr) > GetRValue(cr) + 20 && GetGValue(cr) > GetBValue(cr) + 20; };
     EXPECT_FALSE(img.Any(shown.left - 2, yStub + 2, shown.right, shown.bottom, param)) << "a parameter text touches";
   });
+}
+
+// A value longer than the strip laid out for it (a threshold trigger's gate
+// of 999999 ms from a counter, run out) is read whole on the strip's fill:
+// the strip stretches to its text, nothing of it stands on the sheet.
+TEST(DrawValues, AValueLongerThanItsStripIsReadOnTheStrip) {
+  Scene s;
+  CBlockObj* pGate = s.Add(BLOCK_TYPE_COUNTER, 60, 150);
+  CBlockObj* b = s.Add(BLOCK_TYPE_THTRG, 200, 60);
+  ASSERT_TRUE(pGate && b);
+  pGate->m_nStartValue = 999999;
+  b->m_nOptH = 1;
+  b->m_pRefBlock[0] = pGate;
+  StripNotes notes;
+  Image img(s.view, 400, 220);
+  img.dc.SetBkMode(TRANSPARENT);
+  {
+    CPainterScope painter(&notes);
+    s.view.EnterSimulation();
+    b->SimulateAndDraw(&s.view, &img.dc);        // the gate starts
+    AddMsToSystemTime(&b->m_stStart, -2000000, &b->m_stStart);
+    notes.strips.clear();
+    b->SimulateAndDraw(&s.view, &img.dc);        // and is over
+    s.view.LeaveSimulation();
+  }
+  img.Save("long_strip");
+  ASSERT_EQ(notes.strips.size(), 1u);
+  const auto& strip = notes.strips[0];
+  ASSERT_EQ(strip.lines.size(), 2u);
+  EXPECT_EQ(strip.lines[1].ToUtf8(), "999:99s");
+  CDC measure;
+  measure.CreateCompatibleDC(nullptr);
+  measure.SelectObject(drawtools::FixedFont(12, 6));
+  const int nRight = strip.box.left + measure.GetTextExtent(strip.lines[1]).cx;
+  ASSERT_GT(nRight, strip.box.right) << "the case no longer outgrows its strip";
+  // The strip's last row, below the glyphs, is its fill as far as the text goes.
+  int nOff = 0;
+  for (int x = strip.box.left; x < nRight; ++x) nOff += img.At(x, strip.box.bottom - 1) != kStrip;
+  EXPECT_EQ(nOff, 0) << "the text runs off its strip";
 }
