@@ -102,6 +102,15 @@ class Shell : public ::testing::Test {
     QApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
+  // Runs the message loop until `done` holds or nMs have passed (a loaded
+  // machine may be slow to deliver a timer); whether it holds.
+  template <class F>
+  static bool PumpUntil(F done, int nMs) {
+    const ULONGLONG start = GetTickCount64();
+    while (!done() && GetTickCount64() - start < static_cast<ULONGLONG>(nMs))
+      QApplication::processEvents(QEventLoop::AllEvents, 5);
+    return done();
+  }
   int Children() { return static_cast<int>(Frame()->GetMdiArea()->subWindowList().size()); }
 
   // The program window in front: its diagram view, or NULL.
