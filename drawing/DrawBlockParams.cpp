@@ -1,6 +1,7 @@
 // The parameter text beside a block's parameter pin: a short column of
 // lines in the parameter colour with delay times, limits, gains, referenced
 // blocks and device settings, by block type and hardware series.
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -28,6 +29,10 @@ CString Reference(const CBlockObj* p, int nBase) { return Fmt(u"B%d%s", RefNumbe
 
 const char16_t* ModeName(int n) { return n == 0 ? u"MAX" : n == 1 ? u"MIN" : u"AVG"; }
 
+// The space between a measured column and the block (the threshold
+// trigger's column ends so far from the block by its own rule).
+constexpr int kColumnGap = 5;
+
 // The lines of one block: line number and text; the column starts nLeft
 // units left of the block.
 struct ParamColumn {
@@ -53,6 +58,10 @@ class ParamTextBuilder {
   CString Param34(int i) const;
   CString StairwayT() const;
   int Width(const CString& s) const { return pDC->GetTextExtent(s).cx; }
+  bool HasValueStrip() const {
+    return (t >= BLOCK_TYPE_DPR && t <= BLOCK_TYPE_SW) || t == BLOCK_TYPE_COUNTER || t == BLOCK_TYPE_HCOUNTER ||
+           t == BLOCK_TYPE_THTRG || t == BLOCK_TYPE_ENCODER;
+  }
   const CBlockAnalog* Analog() const { return dynamic_cast<const CBlockAnalog*>(b); }
   CString OnLine() const;
   CString OffLine() const;
@@ -422,7 +431,7 @@ void ParamTextBuilder::Devices(ParamColumn& c) const {
       break;
     case BLOCK_TYPE_THTRG: {
       const CString gate = GateTime();
-      c.nLeft = Width(gate) + 5;
+      c.nLeft = Width(gate) + kColumnGap;
       c.Add(1, Fmt(u"ON=%d", b->m_nTime1High) + strSign);
       c.Add(2, Fmt(u"OFF=%d", b->m_nTime1Low));
       c.Add(3, gate);
@@ -578,6 +587,18 @@ ParamColumn ParamTextBuilder::Build() {
   else if (t >= BLOCK_TYPE_COUNTER && t <= BLOCK_TYPE_WIFIAOUT) Devices(c);
   else if (t == BLOCK_TYPE_ENCODER) Devices(c);
   else Words(c);
+  // The timers and counters show their values in a strip under the block
+  // in a run, and their lower lines stand beside it: a line longer than the
+  // type's column (a time or count near the top of its range, a long block
+  // number) moves the whole column left so that it ends kColumnGap short of
+  // the block, never under the strip.
+  if (HasValueStrip()) {
+    for (const auto& [k, text] : c.lines) {
+      CString shown = text;
+      shown.TrimRight(u'\n');
+      c.nLeft = std::max(c.nLeft, Width(shown) + kColumnGap);
+    }
+  }
   return c;
 }
 

@@ -314,8 +314,13 @@ void DrawDot(CDC* pDC, int x, int y, int nDiameter, COLORREF color) {
 
 void PaintValueBox(CDC* pDC, const RECT& box, const CString* pLine1, const CString* pLine2) {
   if (!pDC) return;
-  pDC->FillSolidRect(&box, kValueBoxFill);
   CFont* pOld = pDC->SelectObject(FixedFont(12, 6));
+  // A value longer than its strip (a time or count past what the strip was
+  // laid out for) stretches the strip to the right: it is read on its box.
+  RECT fill = box;
+  for (const CString* p : {pLine1, pLine2})
+    if (p) fill.right = std::max<decltype(fill.right)>(fill.right, box.left + pDC->GetTextExtent(*p).cx);
+  pDC->FillSolidRect(&fill, kValueBoxFill);
   if (pLine1) pDC->TextOut(box.left, box.top, *pLine1);
   if (pLine2) pDC->TextOut(box.left, box.top + 12, *pLine2);
   pDC->SelectObject(pOld);

@@ -71,7 +71,7 @@ TEST(DrawParams, YearlyTimerAndAstronomicalClock) {
   y->m_nOptG = 2019, y->m_nTime1High = 3, y->m_nTime1Low = 7;
   y->m_nOptF = 2020, y->m_nTime2High = 12, y->m_nTime2Low = 31;
   Lines l = Format(s, y);
-  EXPECT_EQ(l.nLeft, 54);
+  EXPECT_EQ(l.nLeft, 54 + 5);  // "19:03.07+" fills the type's 54: the column ends 5 short of the block
   EXPECT_EQ(l[1], CString(u"YY:MM.DD\n"));
   EXPECT_EQ(l[2], CString(u"19:03.07+"));
   EXPECT_EQ(l[3], CString(u"20:12.31"));

@@ -96,7 +96,8 @@ TEST(DrawParamText, CountersTriggersAndRelays) {
          b->m_pRefBlock[0] = RefBlock(s, 4);
          b->m_pRefBlock[1] = RefBlock(s, 12);
        },
-       {{1, u"Rem=off\n"}, {2, u"On=B4+"}, {3, u"Off=B12"}, {4, u"Start=0\n"}, {5, u"Source=I2 & I3\n"}}, 60},
+       {{1, u"Rem=off\n"}, {2, u"On=B4+"}, {3, u"Off=B12"}, {4, u"Start=0\n"}, {5, u"Source=I2 & I3\n"}},
+       84 + 5},  // the source line is longer than the type's 60: the column ends 5 short of the block
       {"hours counter: limits and the reset line",
        BLOCK_TYPE_HCOUNTER, kNewer,
        [](Scene&, CBlockObj* b) { b->m_nOptA = 1, b->m_nTime1High = 5, b->m_nTime1Low = 7, b->m_nTime2High = 2, b->m_nTime2Low = 30; },
@@ -108,7 +109,7 @@ TEST(DrawParamText, CountersTriggersAndRelays) {
       {"threshold trigger: referenced gate time without a block",
        BLOCK_TYPE_THTRG, kNewer,
        [](Scene&, CBlockObj* b) { b->m_nTime1High = 100, b->m_nTime1Low = 50, b->m_nOptH = 1; },
-       {{1, u"ON=100+"}, {2, u"OFF=50"}}, 5},
+       {{1, u"ON=100+"}, {2, u"OFF=50"}}, 42 + 5},  // no gate line: the longest line sets the column
       {"latching relay", BLOCK_TYPE_LR, kNewer, [](Scene&, CBlockObj* b) { b->m_nOptA = 1; }, {{1, u"Rem=on\n"}}, 48},
       {"pulse relay, set dominant", BLOCK_TYPE_PR, kNewer, [](Scene&, CBlockObj* b) { b->m_nOptO = 1; },
        {{1, u"SR"}, {2, u"Rem=off\n"}}, 48},
@@ -175,7 +176,7 @@ TEST(DrawParamText, TimersOfBothSeries) {
        [](Scene&, CBlockObj* b) { b->m_nOptC = 1, b->m_nTime1Low = 1, b->m_nTime2Low = 15, b->m_nOptA = 1; },
        {{1, u"Rem=on\n"}, {2, u"**.01+"}, {3, u"**.15"}}, 54},
       {"stopwatch time base", BLOCK_TYPE_SW, kNewer, [](Scene&, CBlockObj* b) { b->m_nTime1Base = 3; },
-       {{1, u"Rem=off\n"}, {2, u"TB = ms+"}}, 48},
+       {{1, u"Rem=off\n"}, {2, u"TB = ms+"}}, 48 + 5},  // eight characters would reach the block
   };
   for (const Case& c : cases) RunCase(c);
 }

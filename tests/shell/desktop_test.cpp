@@ -753,18 +753,12 @@ TEST_F(Desktop, FilesHandedOverByALaterStartOpenInTheRunningProgram) {
   }));
   // Busy: this thread handles nothing while it waits for the answer.
   EXPECT_FALSE(HandOverToRunningInstance({u"/tmp/given up.qfb"}, 200));
-  BOOL taken = FALSE;
-  std::atomic<bool> done = false;
-  std::thread later([&] {
-    taken = HandOverToRunningInstance({u"/tmp/one.qfb", u"two.qld", u"/tmp/th\nree\n\n.qfb"}, 3000);
-    done = true;
-  });
-  input::WaitFor([&] { return done && !received.empty(); }, 5000);
-  later.join();
+  handoverclient::HandingOver later({u"/tmp/one.qfb", u"two.qld", u"/tmp/th\nree\n\n.qfb"}, 3000);
+  later.Finish(5000, [&] { return !received.empty(); });
   Pump();
   StopListeningForHandOver();
   unsetenv("FENRA_INSTANCE");
-  EXPECT_TRUE(taken);
+  EXPECT_TRUE(later.Taken());
   ASSERT_EQ(received.size(), 1u);
   ASSERT_EQ(received[0].size(), 3u);
   EXPECT_EQ(received[0][0], CString(u"/tmp/one.qfb"));
@@ -790,7 +784,16 @@ TEST_F(Desktop, AnOfferNeverConfirmedHoldsACloseBackOnlyUntilTheLimit) {
       },
       kLimitMs));
   std::atomic<bool> offered = false, hungUp = false, stop = false;
-  std::thread stopped([&] {
+  // However the test ends (a failed assertion too), the start goes, then the
+  // program's endpoint.
+  struct Ending {
+    ~Ending() {
+      Pump();
+      StopListeningForHandOver();
+      unsetenv("FENRA_INSTANCE");
+    }
+  } ending;
+  handoverclient::Beside stopped([&] {
     QLocalSocket socket;
     socket.connectToServer(QString::fromUtf8(std::getenv("FENRA_INSTANCE")));
     if (!socket.waitForConnected(3000)) return;
@@ -800,20 +803,7 @@ TEST_F(Desktop, AnOfferNeverConfirmedHoldsACloseBackOnlyUntilTheLimit) {
     // It stops here: no confirmation, no hanging up.
     while (!stop && socket.state() == QLocalSocket::ConnectedState) socket.waitForDisconnected(50);
     hungUp = socket.state() != QLocalSocket::ConnectedState;
-  });
-  // However the test ends (a failed assertion too), the start goes, then the
-  // program's endpoint.
-  struct Ending {
-    std::atomic<bool>& stop;
-    std::thread& start;
-    ~Ending() {
-      stop = true;
-      if (start.joinable()) start.join();
-      Pump();
-      StopListeningForHandOver();
-      unsetenv("FENRA_INSTANCE");
-    }
-  } ending{stop, stopped};
+  }, [&] { stop = true; });
   ASSERT_TRUE(input::WaitFor([&] { return offered.load(); }, 5000)) << "no offer was made";
   EXPECT_TRUE(IsHandOverUnderWay());
   QElapsedTimer held;
@@ -822,8 +812,7 @@ TEST_F(Desktop, AnOfferNeverConfirmedHoldsACloseBackOnlyUntilTheLimit) {
   CallAfterHandOvers([closed] { *closed = true; });
   const bool answered = input::WaitFor([&] { return *closed; }, 10 * kLimitMs);
   const qint64 heldMs = held.elapsed();
-  stop = true;
-  stopped.join();
+  stopped.Join();
   Pump();
   EXPECT_TRUE(answered) << "the close waits on the start that never confirmed";
   EXPECT_GE(heldMs, kLimitMs / 2) << "the close did not wait for the offer at all";

@@ -29,7 +29,6 @@ namespace fs = std::filesystem;
 
 class ShellFiles : public Shell {
  protected:
-  CString PathOf(const std::string& name) { return CString::FromUtf8((m_dir / name).string()); }
   // Blocks through the document's numbering, as placing them in the view does.
   void AddBlocks(CFenraDoc* doc, std::initializer_list<int> types) {
     ForEachRow(types, [&](int t) {

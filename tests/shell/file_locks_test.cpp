@@ -24,7 +24,6 @@ class FileLocks : public Shell {
     Shell::TearDown();
     unsetenv("FENRA_LOCKS");
   }
-  CString PathOf(const std::string& name) { return CString::FromUtf8((m_dir / name).string()); }
   static int Count(const CString& text, const CString& part) {
     int n = 0;
     for (int at = text.Find(part); at != -1; at = text.Find(part, at + 1)) ++n;

@@ -181,7 +181,6 @@ class HandOver : public Shell {
     probe.abort();
     return ok;
   }
-  CString PathOf(const std::string& name) { return CString::FromUtf8((m_dir / name).string()); }
   // A folder that stands for "/" where the rule of the shared folders looks,
   // holding the shared temporary folder; removed at the end. It lies in the
   // test program's temporary folder, under a short name: a socket's path is
@@ -461,17 +460,11 @@ TEST_F(HandOver, AStartBesideARunningProgramLeavesItTheEndpoint) {
   ASSERT_TRUE(input::WaitFor([&] { return Answers(); }, kStartMs)) << "the first program never listened";
   Start();
   SaveProgram("good.qfb");
-  std::atomic<bool> done = false;
-  BOOL taken = FALSE;
-  std::thread later([&] {
-    taken = HandOverToRunningInstance({PathOf("good.qfb")}, kStartMs);
-    done = true;
-  });
-  input::WaitFor([&] { return done.load(); }, kStartMs);
-  later.join();
+  handoverclient::HandingOver later({PathOf("good.qfb")}, kStartMs);
+  later.Finish(kStartMs);
   Pump();
   m_app->RunIdle();
-  EXPECT_TRUE(taken) << "the first program took the file";
+  EXPECT_TRUE(later.Taken()) << "the first program took the file";
   EXPECT_EQ(Children(), 0) << "the file went to the second program";
   EXPECT_EQ(first->state(), QProcess::Running);
 }
@@ -505,15 +498,9 @@ TEST_F(HandOver, AFileALaterStartGaveUpOnIsNotOpenedByTheRunningProgramWhenItGoe
   ASSERT_EQ(::kill(static_cast<pid_t>(pid), SIGCONT), 0);
   // The first program handles what waits for it in turn: once the file of a
   // start after it has opened there, the file given up on would have too.
-  std::atomic<bool> done = false;
-  BOOL taken = FALSE;
-  std::thread after([&] {
-    taken = HandOverToRunningInstance({PathOf("after.qfb")}, kStartMs);
-    done = true;
-  });
-  const bool afterOpened = input::WaitFor([&] { return done.load() && opens.Opened("after.qfb"); }, kStartMs);
-  after.join();
-  EXPECT_TRUE(taken);
+  handoverclient::HandingOver after({PathOf("after.qfb")}, kStartMs);
+  const bool afterOpened = after.Finish(kStartMs, [&] { return opens.Opened("after.qfb"); });
+  EXPECT_TRUE(after.Taken());
   EXPECT_TRUE(afterOpened) << "the first program did not take the next file";
   EXPECT_FALSE(opens.Opened("late.qfb")) << "the first program opened the file a second time";
   Pump();
@@ -526,13 +513,8 @@ TEST_F(HandOver, AFileALaterStartGaveUpOnIsNotOpenedByTheRunningProgramWhenItGoe
   // after that is still taken.
   QProcess* again = StartProgram({"late.qfb"});
   ASSERT_TRUE(input::WaitFor([&] { return again->state() == QProcess::Running; }, kStartMs));
-  done = false;
-  std::thread next([&] {
-    taken = HandOverToRunningInstance({PathOf("next.qfb")}, kStartMs);
-    done = true;
-  });
-  const bool nextOpened = input::WaitFor([&] { return done.load() && opens.Opened("next.qfb"); }, kStartMs);
-  next.join();
+  handoverclient::HandingOver next({PathOf("next.qfb")}, kStartMs);
+  const bool nextOpened = next.Finish(kStartMs, [&] { return opens.Opened("next.qfb"); });
   EXPECT_TRUE(nextOpened) << "the first program did not take the file after";
   EXPECT_FALSE(opens.Opened("late.qfb")) << "two programs have one file open";
   EXPECT_EQ(again->state(), QProcess::Running) << "the start ended before its file's refusal was read";
@@ -877,13 +859,9 @@ TEST_F(HandOver, AFileHandedOverWhileTheCloseIsAskedIsNotClosedUnseen) {
       int childrenAtAnswer = -1;
       // The user reads the question while the later start comes and goes.
       CTestAnswers::PushDialog([&](CDialog&) {
-        std::atomic<bool> done = false;
-        std::thread later([&] {
-          taken = HandOverToRunningInstance({PathOf("other.qfb")}, 3000);
-          done = true;
-        });
-        input::WaitFor([&] { return done.load(); }, kStartMs);
-        later.join();
+        handoverclient::HandingOver later({PathOf("other.qfb")}, 3000);
+        later.Finish(kStartMs);
+        taken = later.Taken();
         input::WaitFor([] { return false; }, 100);   // what it would open opens now
         childrenAtAnswer = Children();
         return press;
@@ -897,15 +875,9 @@ TEST_F(HandOver, AFileHandedOverWhileTheCloseIsAskedIsNotClosedUnseen) {
       if (press == IDCANCEL) {
         ASSERT_NE(m_app->m_pMainWnd, nullptr);
         EXPECT_TRUE(Answers()) << "the program takes no files after the close was given up";
-        std::atomic<bool> done = false;
-        BOOL nextTaken = FALSE;
-        std::thread next([&] {
-          nextTaken = HandOverToRunningInstance({PathOf("next.qfb")}, kStartMs);
-          done = true;
-        });
-        EXPECT_TRUE(input::WaitFor([&] { return done.load() && Children() == 2; }, kStartMs)) << "next.qfb did not arrive";
-        next.join();
-        EXPECT_TRUE(nextTaken);
+        handoverclient::HandingOver next({PathOf("next.qfb")}, kStartMs);
+        EXPECT_TRUE(next.Finish(kStartMs, [&] { return Children() == 2; })) << "next.qfb did not arrive";
+        EXPECT_TRUE(next.Taken());
       }
       TearDownApp();
     }
@@ -934,9 +906,9 @@ TEST_F(HandOver, AHandOverConfirmedAfterTheCloseWasAskedGoesBackToItsStart) {
     FileOpens opens(m_dir);
     ASSERT_TRUE(opens.Watching());
     // The start: its request, the offer, then its confirmation once told.
-    std::atomic<bool> offered = false, confirm = false, done = false;
+    std::atomic<bool> offered = false, confirm = false;
     QByteArray result;
-    std::thread later([&] {
+    handoverclient::Beside later([&] {
       QLocalSocket socket;
       socket.connectToServer(QString::fromStdString(m_name));
       if (socket.waitForConnected(kStartMs)) {
@@ -948,32 +920,21 @@ TEST_F(HandOver, AHandOverConfirmedAfterTheCloseWasAskedGoesBackToItsStart) {
         socket.waitForBytesWritten(kStartMs);
         result = handoverclient::Reply(socket, kStartMs);
       }
-      done = true;
-    });
-    struct Joined {
-      std::atomic<bool>& confirm;
-      std::thread& t;
-      ~Joined() {
-        confirm = true;
-        if (t.joinable()) t.join();
-      }
-    } joined{confirm, later};
+    }, [&] { confirm = true; });
     ASSERT_TRUE(input::WaitFor([&] { return offered.load(); }, kStartMs)) << "no offer was made";
     CTestAnswers::Reset();
     int childrenAtQuestion = -1;
     CTestAnswers::PushDialog([&](CDialog&) {
       // The start confirms while the question is up.
       confirm = true;
-      input::WaitFor([&] { return done.load(); }, kStartMs);
+      input::WaitFor([&] { return later.Done(); }, kStartMs);
       input::WaitFor([] { return false; }, 100);   // what it would open opens now
       childrenAtQuestion = Children();
       return press;
     });
     m_app->m_pMainWnd->SendMessage(WM_CLOSE);
     Pump();
-    confirm = true;
-    ASSERT_TRUE(input::WaitFor([&] { return done.load(); }, kStartMs));
-    later.join();
+    ASSERT_TRUE(later.Finish(kStartMs));
     Pump();
     EXPECT_EQ(CTestAnswers::Shown(CModalRecord::Dialog).size(), 1u) << "the question was not asked at once";
     EXPECT_EQ(result, QByteArray("bk\n")) << "the file was not given back to its start";
@@ -984,15 +945,9 @@ TEST_F(HandOver, AHandOverConfirmedAfterTheCloseWasAskedGoesBackToItsStart) {
       EXPECT_EQ(Children(), 1);
       EXPECT_EQ(static_cast<size_t>(qApp->findChildren<QLocalServer*>().size()), endpoints)
           << "the endpoints the close closed are kept";
-      std::atomic<bool> nextDone = false;
-      BOOL nextTaken = FALSE, nextOpened = FALSE;
-      std::thread next([&] {
-        nextTaken = HandOverToRunningInstance({PathOf("next.qfb")}, kStartMs, &nextOpened);
-        nextDone = true;
-      });
-      EXPECT_TRUE(input::WaitFor([&] { return nextDone.load(); }, kStartMs));
-      next.join();
-      EXPECT_TRUE(nextTaken && nextOpened) << "the program takes no files after the close was given up";
+      handoverclient::HandingOver next({PathOf("next.qfb")}, kStartMs);
+      EXPECT_TRUE(next.Finish(kStartMs));
+      EXPECT_TRUE(next.Taken() && next.Opened()) << "the program takes no files after the close was given up";
       EXPECT_EQ(Children(), 2);
     } else {
       EXPECT_EQ(m_app->m_pMainWnd, nullptr) << "the close did not go on";
@@ -1044,7 +999,7 @@ TEST_F(HandOver, AnotherUsersSocketAtTheEndpointIsHandedNothing) {
   // The other user's listener: it reads what its first two callers send,
   // answers any of them that sent something, and says how many bytes came.
   Result listener;
-  std::thread other([&] {
+  handoverclient::Beside other([&] {
     listener = RunAs(kOwner, kOwnerGroup, {}, [&]() -> std::string {
       const int s = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
       sockaddr_un addr{};
@@ -1070,12 +1025,6 @@ TEST_F(HandOver, AnotherUsersSocketAtTheEndpointIsHandedNothing) {
       return std::to_string(received);
     });
   });
-  struct Joined {
-    std::thread& t;
-    ~Joined() {
-      if (t.joinable()) t.join();
-    }
-  } joined{other};
   char r = 0;
   const bool listening = ::read(ready[0], &r, 1) == 1 && r == 'r';
   ::close(ready[0]);
@@ -1087,7 +1036,7 @@ TEST_F(HandOver, AnotherUsersSocketAtTheEndpointIsHandedNothing) {
   ASSERT_EQ(Children(), 1);
   EXPECT_EQ(GetActiveDocument()->GetPathName(), PathOf("q.qfb"));
   EXPECT_TRUE(Answers()) << "the start left the endpoint to the other user's socket";
-  other.join();
+  other.Join();
   EXPECT_TRUE(listener.ran);
   EXPECT_EQ(listener.said, "0") << "bytes reached the other user's socket";
 }

@@ -73,6 +73,19 @@ class Properties : public Shell {
     EXPECT_TRUE(ran);
     return ran;
   }
+  // The hardware page's resources box for the chosen version, shown: the box
+  // wraps its lines at its width once shown. NULL when the page has none.
+  static QPlainTextEdit* ShownResources(CPropertiesPropSh& s) {
+    CSelectHardware& h = s.m_pageHardware;
+    s.SetActivePage(&h);
+    h.m_tree.SelectItem(h.m_hVersion);
+    auto* edit = qobject_cast<QPlainTextEdit*>(h.GetDlgItem(1040)->GetWidget());
+    EXPECT_NE(edit, nullptr);
+    if (!edit) return nullptr;
+    s.GetWidget()->show();
+    EXPECT_TRUE(input::WaitFor([&] { return edit->isVisible(); }));
+    return edit;
+  }
   static std::vector<BYTE> Bytes(CFenraDoc* d) {
     CMemFile f;
     CArchive ar(&f, CArchive::store);
@@ -503,14 +516,8 @@ TEST_F(Properties, HardwareResourcesLinesDoNotWrapAtTheirTabs) {
   QStringList wrapped;
   int nLines = 0;
   RunSheet([&](CPropertiesPropSh& s) {
-    CSelectHardware& h = s.m_pageHardware;
-    s.SetActivePage(&h);
-    h.m_tree.SelectItem(h.m_hVersion);
-    auto* edit = qobject_cast<QPlainTextEdit*>(h.GetDlgItem(1040)->GetWidget());
-    EXPECT_NE(edit, nullptr);
+    QPlainTextEdit* edit = ShownResources(s);
     if (!edit) return IDCANCEL;
-    s.GetWidget()->show();   // the box wraps its lines at its width once shown
-    EXPECT_TRUE(input::WaitFor([&] { return edit->isVisible(); }));
     QTextDocument* doc = edit->document();
     bool bResources = false;
     for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
@@ -532,14 +539,8 @@ TEST_F(Properties, HardwareResourcesLinesDoNotWrapAtTheirTabs) {
 TEST_F(Properties, HardwareResourcesWrappedLinesKeepTheirIndent) {
   int nWrapped = 0;
   RunSheet([&](CPropertiesPropSh& s) {
-    CSelectHardware& h = s.m_pageHardware;
-    s.SetActivePage(&h);
-    h.m_tree.SelectItem(h.m_hVersion);
-    auto* edit = qobject_cast<QPlainTextEdit*>(h.GetDlgItem(1040)->GetWidget());
-    EXPECT_NE(edit, nullptr);
+    QPlainTextEdit* edit = ShownResources(s);
     if (!edit) return IDCANCEL;
-    s.GetWidget()->show();
-    EXPECT_TRUE(input::WaitFor([&] { return edit->isVisible(); }));
     QTextDocument* doc = edit->document();
     for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
       const int nTab = b.text().lastIndexOf('\t');

@@ -17,6 +17,7 @@
 #include "editor/FenraView.h"
 #include "shell/FenraApp.h"
 #include "shell/MainFrm.h"
+#include "shell_fixture.h"
 #include "support/simulation/ReferenceProgram.h"
 #include "support/simulation/ReferenceRoutes.h"
 
@@ -24,29 +25,9 @@ namespace {
 namespace fs = std::filesystem;
 
 // The application started offscreen with its own settings folder.
-class ReferenceWindow : public ::testing::Test {
+class ReferenceWindow : public shelltest::Shell {
  protected:
-  void SetUp() override {
-    m_dir = fs::temp_directory_path() / ("fenra-reference-" + std::to_string(::getpid()));
-    fs::remove_all(m_dir);
-    fs::create_directories(m_dir);
-    setenv("XDG_CONFIG_HOME", m_dir.c_str(), 1);
-    AfxEnsureToolkit();
-    CTestAnswers::Enable(true);
-    CTestAnswers::Reset();
-  }
-  void TearDown() override {
-    if (m_app) {
-      if (CWnd* w = m_app->m_pMainWnd) w->SendMessage(WM_CLOSE);
-      m_app->ExitInstance();
-      m_app.reset();
-    }
-    QApplication::processEvents();
-    fs::remove_all(m_dir);
-  }
   CFenraView* OpenReference();
-  fs::path m_dir;
-  std::unique_ptr<CFenraApp> m_app;
 };
 
 bool InsideAnyBlock(const CFenraDoc* doc, int x, int y) {

@@ -32,8 +32,6 @@ namespace fs = std::filesystem;
 
 class RefusedOpen : public Shell {
  protected:
-  CString PathOf(const std::string& name) { return CString::FromUtf8((m_dir / name).string()); }
-
   // Three saved programs with one, two and three blocks, all open; the
   // second one active and changed since it was saved; and a program file
   // cut to 300 bytes.
@@ -102,19 +100,13 @@ class RefusedOpen : public Shell {
       bHandled = true;
       return opened;
     }));
-    std::atomic<bool> done = false;
-    BOOL taken = FALSE;
-    std::thread later([&] {
-      taken = HandOverToRunningInstance({path}, 3000);
-      done = true;
-    });
-    input::WaitFor([&] { return done.load() && bHandled && CTestAnswers::Pending() == 0; }, 10000);
-    later.join();
+    handoverclient::HandingOver later({path}, 3000);
+    later.Finish(10000, [&] { return bHandled && CTestAnswers::Pending() == 0; });
     Pump();
     m_app->RunIdle();
     StopListeningForHandOver();
     unsetenv("FENRA_INSTANCE");
-    EXPECT_TRUE(taken);
+    EXPECT_TRUE(later.Taken());
   }
 
   std::vector<CFenraDoc*> m_docs;

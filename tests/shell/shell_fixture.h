@@ -68,6 +68,8 @@ class Shell : public ::testing::Test {
     }
     QApplication::processEvents();
   }
+  // A file of the test's own folder, by its name.
+  CString PathOf(const std::string& name) const { return CString::FromUtf8((m_dir / name).string()); }
   void WriteSettings(const std::u16string& text) {
     fs::create_directories(m_dir / "TavroProperty");
     std::ofstream out(m_dir / "TavroProperty" / "TavroEditor.ini", std::ios::binary);
@@ -99,6 +101,15 @@ class Shell : public ::testing::Test {
   static void Pump() {
     QApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+  // Runs the message loop until `done` holds or nMs have passed (a loaded
+  // machine may be slow to deliver a timer); whether it holds.
+  template <class F>
+  static bool PumpUntil(F done, int nMs) {
+    const ULONGLONG start = GetTickCount64();
+    while (!done() && GetTickCount64() - start < static_cast<ULONGLONG>(nMs))
+      QApplication::processEvents(QEventLoop::AllEvents, 5);
+    return done();
   }
   int Children() { return static_cast<int>(Frame()->GetMdiArea()->subWindowList().size()); }
 

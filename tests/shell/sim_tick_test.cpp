@@ -50,15 +50,6 @@ class ShellSim : public Shell {
     while (GetTickCount64() - start < static_cast<ULONGLONG>(nMs)) QApplication::processEvents(QEventLoop::AllEvents, 5);
     return static_cast<long long>(GetTickCount64() - start);
   }
-  // Runs the message loop until `done` holds or nMs have passed (a loaded
-  // machine may be slow to deliver the timer); whether it holds.
-  template <class F>
-  static bool PumpUntil(F done, int nMs) {
-    const ULONGLONG start = GetTickCount64();
-    while (!done() && GetTickCount64() - start < static_cast<ULONGLONG>(nMs))
-      QApplication::processEvents(QEventLoop::AllEvents, 5);
-    return done();
-  }
 
   CBlockObj* m_in = nullptr;
   CBlockObj* m_out = nullptr;

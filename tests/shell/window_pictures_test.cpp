@@ -22,7 +22,6 @@ using shelltest::Shell;
 
 class WindowPictures : public Shell {
  protected:
-  CString PathOf(const std::string& name) { return CString::FromUtf8((m_dir / name).string()); }
   CFenraView* ActiveView() {
     CMDIChildWnd* child = Frame()->MDIGetActive();
     return child ? dynamic_cast<CFenraView*>(child->GetActiveView()) : nullptr;

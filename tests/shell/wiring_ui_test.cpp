@@ -68,13 +68,6 @@ class WiringUi : public Shell {
   CConnectLineObj* LastLine() {
     return m_doc->m_lineList.IsEmpty() ? nullptr : static_cast<CConnectLineObj*>(m_doc->m_lineList.GetTail());
   }
-  template <class F>
-  static bool PumpUntil(F done, int nMs) {
-    const ULONGLONG start = GetTickCount64();
-    while (!done() && GetTickCount64() - start < static_cast<ULONGLONG>(nMs))
-      QApplication::processEvents(QEventLoop::AllEvents, 5);
-    return done();
-  }
   // I1 -> AND <- I2, AND -> Q1, drawn with the mouse; the middle one from the input.
   void DrawProgram() {
     Command(ID_CONNECT_MODE);
