@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <bit>
 #include <memory>
 #include <mutex>
 #include <new>
@@ -240,15 +242,20 @@ using SlotRow = std::array<int, BLOCK_PIN_COUNT>;
 
 // What a type's typed construction gives its record: the slot codes of its
 // list, the number of entries the encoder walks, the program memory and the
-// number of its input and output pins (-1: a type without a class).
+// number of its input and output pins (-1: a type without a class), the
+// entries that hold a code (bit j for entry j) and, 1 for each, its digital
+// input pins: those the user negates.
 struct TypeRecord {
   SlotRow codes{};
   SlotRow invert{};
+  SlotRow ownInvert{};
   int nSlotCount = 0;
   int nMemory = 0;
   int nInputs = -1;
   int nOutputs = -1;
+  unsigned nCodeEntries = 0;
 };
+static_assert(BLOCK_PIN_COUNT <= 32, "an entry's bit in an unsigned");
 
 // A type's record, from a block of the type made for the purpose.
 TypeRecord MakeTypeRecord(int nType) {
@@ -262,7 +269,9 @@ TypeRecord MakeTypeRecord(int nType) {
     const int v = b->m_nSrcId[j];
     const bool bOutput = j >= BLOCK_FIRST_OUTPUT && j < BLOCK_FIRST_OUTPUT + b->m_nOutputs;
     r.codes[static_cast<size_t>(j)] = !bOutput && IsRecordSlotCode(v, j < b->m_nInputs) ? v : 0;
+    if (r.codes[static_cast<size_t>(j)] != 0) r.nCodeEntries |= 1u << j;
     r.invert[static_cast<size_t>(j)] = b->m_bPinInvert[j] ? 1 : 0;
+    r.ownInvert[static_cast<size_t>(j)] = j < b->m_nInputs && GetTablePinKind(nType, j) == PIN_DIGITAL ? 1 : 0;
   }
   r.nSlotCount = b->m_nSlotCount;
   r.nMemory = b->m_wMemSize;
@@ -272,18 +281,30 @@ TypeRecord MakeTypeRecord(int nType) {
 }
 
 // Each type's record, made once when it is first asked for: a program reads
-// the records of the types it holds, not of every type there is.
+// the records of the types it holds, not of every type there is. Opening a
+// program asks for a record several times for each block: once made, a
+// record is read without a lock; making one is held to one thread at a time.
+struct TypeRecordEntry {
+  std::atomic<bool> bMade{false};
+  TypeRecord record;
+};
+std::array<TypeRecordEntry, kSlotTableTypes> g_typeRecords;
+
+[[gnu::noinline]] const TypeRecord& MakeTypeRecordOnce(TypeRecordEntry& e, int nType) {
+  static std::recursive_mutex making;
+  const std::lock_guard lock(making);
+  if (!e.bMade.load(std::memory_order_relaxed)) {
+    e.record = MakeTypeRecord(nType);
+    e.bMade.store(true, std::memory_order_release);
+  }
+  return e.record;
+}
+
 const TypeRecord& TypeRecordOf(int nType) {
   static constexpr TypeRecord kNone{};
   if (nType < 0 || nType >= kSlotTableTypes) return kNone;
-  struct Entry {
-    std::once_flag made;
-    TypeRecord record;
-  };
-  static std::array<Entry, kSlotTableTypes> table;
-  Entry& e = table[static_cast<size_t>(nType)];
-  std::call_once(e.made, [&] { e.record = MakeTypeRecord(nType); });
-  return e.record;
+  TypeRecordEntry& e = g_typeRecords[static_cast<size_t>(nType)];
+  return e.bMade.load(std::memory_order_acquire) ? e.record : MakeTypeRecordOnce(e, nType);
 }
 
 }  // namespace
@@ -323,15 +344,18 @@ int GetTypeRecordLength(int nType, BOOL bNewerSeries) {
 
 int RestoreSlotCodes(CBlockObj* pBlock) {
   if (!pBlock) return 0;
-  const int* pCodes = GetTypeSlotCodes(pBlock->m_nType);
+  const TypeRecord& r = TypeRecordOf(pBlock->m_nType);
   int nRestored = 0;
-  for (int j = 0; j < BLOCK_PIN_COUNT; ++j) {
+  // Only an entry with a code of its type can have lost it.
+  for (unsigned nEntries = r.nCodeEntries; nEntries != 0; nEntries &= nEntries - 1) {
+    const int j = std::countr_zero(nEntries);
     int& v = pBlock->m_nSrcId[j];
-    if (!IsSlotCodeLost(pCodes[j], v)) continue;
+    const int nCode = r.codes[static_cast<size_t>(j)];
+    if (!IsSlotCodeLost(nCode, v)) continue;
     const bool bPin = j < pBlock->m_nInputs;
     const bool bOutput = j >= BLOCK_FIRST_OUTPUT && j - BLOCK_FIRST_OUTPUT < pBlock->m_nOutputs;
     if (bOutput || (bPin && IsConnectionSource(v))) continue;
-    v = pCodes[j];
+    v = nCode;
     ++nRestored;
   }
   return nRestored;
@@ -340,9 +364,9 @@ int RestoreSlotCodes(CBlockObj* pBlock) {
 int RestoreRecordSize(CBlockObj* pBlock, BOOL bNewerSeries) {
   if (!pBlock) return 0;
   int nRestored = 0;
-  const int nCount = GetTypeSlotCount(pBlock->m_nType);
-  if (pBlock->m_nSlotCount != nCount) {
-    pBlock->m_nSlotCount = nCount;
+  const TypeRecord& r = TypeRecordOf(pBlock->m_nType);
+  if (pBlock->m_nSlotCount != r.nSlotCount) {
+    pBlock->m_nSlotCount = r.nSlotCount;
     ++nRestored;
   }
   const auto wMemory = static_cast<WORD>(GetTypeMemorySize(pBlock->m_nType, bNewerSeries));
@@ -356,8 +380,9 @@ int RestoreRecordSize(CBlockObj* pBlock, BOOL bNewerSeries) {
 int RestorePinShape(CBlockObj* pBlock) {
   if (!pBlock) return 0;
   int nRestored = 0;
-  const int nInputs = GetTypeInputCount(pBlock->m_nType);
-  const int nOutputs = GetTypeOutputCount(pBlock->m_nType);
+  const TypeRecord& r = TypeRecordOf(pBlock->m_nType);
+  const int nInputs = r.nInputs;
+  const int nOutputs = r.nOutputs;
   if (nInputs >= 0 && pBlock->m_nInputs != nInputs) {
     pBlock->m_nInputs = nInputs;
     ++nRestored;
@@ -368,10 +393,9 @@ int RestorePinShape(CBlockObj* pBlock) {
   }
   // A pin without a code of its type holds the open pin or a connection: a
   // slot code there would put a setting where the record has an operand.
-  const int* pCodes = GetTypeSlotCodes(pBlock->m_nType);
   for (int j = 0; j < pBlock->m_nInputs && j < BLOCK_MAX_INPUTS; ++j) {
     int& v = pBlock->m_nSrcId[j];
-    if (pCodes[j] == 0 && IsRecordSlotCode(v, true)) {
+    if (r.codes[static_cast<size_t>(j)] == 0 && IsRecordSlotCode(v, true)) {
       v = SRC_UNCONNECTED;
       ++nRestored;
     }
@@ -379,17 +403,19 @@ int RestorePinShape(CBlockObj* pBlock) {
   if (nInputs < 0) return nRestored;
   // The user negates a function block's digital inputs; every other entry's
   // negation is its type's (a gate's negated output, none elsewhere).
-  const SlotRow& invert = TypeRecordOf(pBlock->m_nType).invert;
   const bool bFunctionBlock =
       pBlock->m_nId >= FIRST_FUNCTION_BLOCK_NUMBER && pBlock->m_nId <= LAST_FUNCTION_BLOCK_NUMBER;
-  for (int j = 0; j < BLOCK_PIN_COUNT; ++j) {
-    const bool bOwn = bFunctionBlock && j < pBlock->m_nInputs && GetTablePinKind(pBlock->m_nType, j) == PIN_DIGITAL;
-    const int nInvert = bOwn ? (pBlock->m_bPinInvert[j] ? 1 : 0) : invert[static_cast<size_t>(j)];
-    if (pBlock->m_bPinInvert[j] != nInvert) {
-      pBlock->m_bPinInvert[j] = nInvert;
-      ++nRestored;
-    }
-  }
+  static constexpr SlotRow kNoneOwn{};
+  const SlotRow& own = bFunctionBlock ? r.ownInvert : kNoneOwn;
+  int* pNegated = pBlock->m_bPinInvert;
+  SlotRow wanted;
+  // Each of own and invert holds 0 or 1: a select the compiler makes a vector one.
+  for (size_t i = 0; i < wanted.size(); ++i)
+    wanted[i] = (own[i] & (pNegated[i] != 0 ? 1 : 0)) | ((own[i] ^ 1) & r.invert[i]);
+  int nChanged = 0;
+  for (size_t i = 0; i < wanted.size(); ++i) nChanged += pNegated[i] != wanted[i] ? 1 : 0;
+  if (nChanged != 0) std::copy(wanted.begin(), wanted.end(), pNegated);
+  nRestored += nChanged;
   return nRestored;
 }
 

@@ -1,5 +1,6 @@
 #include "blocks/BlockObj.h"
 
+#include <algorithm>
 #include <atomic>
 
 #include "blocks/BlockDocument.h"
@@ -69,7 +70,8 @@ CBlockObj::CBlockObj(int nType, int nInputs) {
   StampStart(this);
 
   m_nType = nType;
-  for (int i = 0; i < BLOCK_PIN_COUNT; ++i) m_nPinKind[i] = GetTablePinKind(nType, i);
+  const auto& kinds = GetTablePinKinds(nType);
+  std::copy(kinds.begin(), kinds.end(), m_nPinKind);
   const int nIn = nInputs < 0 ? 0 : (nInputs > BLOCK_MAX_INPUTS ? BLOCK_MAX_INPUTS : nInputs);
   for (int i = 0; i < nIn; ++i) m_nSrcId[i] = SRC_UNCONNECTED;
   m_nSrcId[BLOCK_FIRST_OUTPUT] = 0;
@@ -285,7 +287,8 @@ void CBlockObj::ReloadPinKinds(CBlockDocument* pDoc) {
   const int nIn = m_nInputs < 0 ? 0 : (m_nInputs > BLOCK_MAX_INPUTS ? BLOCK_MAX_INPUTS : m_nInputs);
   int nOut = m_nOutputs < 0 ? 0 : m_nOutputs;
   if (nOut > BLOCK_PIN_COUNT - BLOCK_FIRST_OUTPUT) nOut = BLOCK_PIN_COUNT - BLOCK_FIRST_OUTPUT;
-  for (int i = 0; i < nIn; ++i) m_nPinKind[i] = GetTablePinKind(m_nType, i);
-  for (int i = BLOCK_FIRST_OUTPUT; i < BLOCK_FIRST_OUTPUT + nOut; ++i) m_nPinKind[i] = GetTablePinKind(m_nType, i);
+  const auto& kinds = GetTablePinKinds(m_nType);
+  for (int i = 0; i < nIn; ++i) m_nPinKind[i] = kinds[static_cast<size_t>(i)];
+  for (int i = BLOCK_FIRST_OUTPUT; i < BLOCK_FIRST_OUTPUT + nOut; ++i) m_nPinKind[i] = kinds[static_cast<size_t>(i)];
   if (IsLadderDocument(pDoc)) ApplyLadderOutputRule(this, BLOCK_FIRST_OUTPUT, BLOCK_FIRST_OUTPUT + nOut);
 }

@@ -178,10 +178,16 @@ const std::array<std::array<int, BLOCK_PIN_COUNT>, PIN_KIND_TABLE_ROWS> PinKindT
 
 int PinKindRow(int nType) { return RowOf(nType); }
 
-int GetTablePinKind(int nType, int nPin) {
+const std::array<int, BLOCK_PIN_COUNT>& GetTablePinKinds(int nType) {
+  static constexpr std::array<int, BLOCK_PIN_COUNT> kNone{};
+  static_assert(PIN_NONE == 0);
   const int row = RowOf(nType);
-  if (row < 0 || nPin < 0 || nPin >= BLOCK_PIN_COUNT) return PIN_NONE;
-  return PinKindTable[row][nPin];
+  return row < 0 ? kNone : PinKindTable[static_cast<size_t>(row)];
+}
+
+int GetTablePinKind(int nType, int nPin) {
+  if (nPin < 0 || nPin >= BLOCK_PIN_COUNT) return PIN_NONE;
+  return GetTablePinKinds(nType)[static_cast<size_t>(nPin)];
 }
 
 BOOL KeepsOutputKindInLadder(int nType) {

@@ -196,6 +196,9 @@ extern const std::array<std::array<int, BLOCK_PIN_COUNT>, PIN_KIND_TABLE_ROWS> P
 // on; -1 when the code lies past the last row (no row: all kinds PIN_NONE).
 int PinKindRow(int nType);
 
+// The pin kinds of a type's 20 pins: its row, all PIN_NONE when it has none.
+const std::array<int, BLOCK_PIN_COUNT>& GetTablePinKinds(int nType);
+
 // Pin kind of pin nPin (0..19) of a type, PIN_NONE when the type has no row
 // or the pin index is out of range.
 int GetTablePinKind(int nType, int nPin);

@@ -1,8 +1,11 @@
 #include "document/RecordFit.h"
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
-#include <unordered_map>
-#include <unordered_set>
+#include <cstddef>
+#include <cstdint>
+#include <tuple>
 #include <vector>
 
 #include "blocks/BlockAnalog.h"
@@ -55,26 +58,108 @@ void FitReferences(CBlockObj* b) {
   }
 }
 
-// The shape of one block's record, by its type.
-void FitToType(CFenraDoc& doc, CBlockObj* b) {
+// The shape of one block's record, by its type (of the category nCategory).
+void FitToType(CFenraDoc& doc, CBlockObj* b, int nCategory) {
   RestorePinShape(b);
   // The kinds of its pins are its type's (in a ladder diagram without output kinds).
   if (GetTypeInputCount(b->m_nType) >= 0) b->ReloadPinKinds(&doc);
   FitFlags(b);
-  if (CFenraDoc::GetBlockCategory(b->m_nType) != 2) return;
+  if (nCategory != 2) return;
   RestoreRecordSize(b, doc.HasNewerMemorySizes());
   if (IsLogicGateType(b->m_nType)) return;
   RestoreSlotCodes(b);
   FitReferences(b);
 }
 
+// The blocks being fitted, found by address: a wire's end is one of them when
+// it is found here, and its place here finds the tallies of its input pins.
+// Opening a program fits every block and wire of it: a few arrays, not a
+// container node or a list for each block.
+class FittedBlocks {
+ public:
+  // What the wires that end at one input pin say, in the order of the wires.
+  struct PinTally {
+    const CBlockObj* pFirst = nullptr;  // the block at the other end of the first wire
+    int nCount = 0;                     // how many wires end there
+    bool bNamed = false;                // whether one of them is the block the entry names
+  };
+
+  explicit FittedBlocks(INT_PTR nBlocks) {
+    const auto n = static_cast<size_t>(std::max<INT_PTR>(nBlocks, 0));
+    m_blocks.reserve(n);
+    // At most half the places taken: a block is found within a few steps.
+    m_places.assign(std::bit_ceil(2 * n + 2), kFree);
+    m_nShift = 64 - std::countr_zero(m_places.size());
+  }
+
+  void Add(const CBlockObj* b) {
+    size_t& nPlace = m_places[Probe(b)];
+    if (nPlace != kFree) return;
+    nPlace = m_blocks.size();
+    m_blocks.push_back(b);
+  }
+
+  // Once every block is fitted: their pins are their types' from here on.
+  void Seal() {
+    m_firstTally.resize(m_blocks.size() + 1);
+    size_t nTallies = 0;
+    for (size_t i = 0; i < m_blocks.size(); ++i) {
+      m_firstTally[i] = nTallies;
+      nTallies += static_cast<size_t>(std::clamp(m_blocks[i]->m_nInputs, 0, BLOCK_MAX_INPUTS));
+    }
+    m_firstTally[m_blocks.size()] = nTallies;
+    m_tallies.assign(nTallies, PinTally{});
+  }
+
+  // The place of a block among the fitted ones, -1 for any other (or NULL).
+  std::ptrdiff_t IndexOf(const CBlockObj* p) const {
+    if (!p) return -1;
+    const size_t nPlace = m_places[Probe(p)];
+    return nPlace == kFree ? -1 : static_cast<std::ptrdiff_t>(nPlace);
+  }
+
+  // Counts a wire from pOut into input nPin of the fitted block at nIndex
+  // (nPin within its pins).
+  void Count(std::ptrdiff_t nIndex, int nPin, const CBlockObj* pOut) {
+    PinTally& t = m_tallies[m_firstTally[static_cast<size_t>(nIndex)] + static_cast<size_t>(nPin)];
+    if (t.nCount++ == 0) t.pFirst = pOut;
+    t.bNamed = t.bNamed || pOut->m_nId == m_blocks[static_cast<size_t>(nIndex)]->m_nSrcId[nPin];
+  }
+
+  // The tallies of the input pins of a fitted block, one for each pin.
+  const PinTally* Tallies(const CBlockObj* b) const {
+    return m_tallies.data() + m_firstTally[static_cast<size_t>(IndexOf(b))];
+  }
+
+ private:
+  static constexpr size_t kFree = SIZE_MAX;
+
+  // The entry of the address table that holds b's place, or the free one
+  // where it would go.
+  size_t Probe(const CBlockObj* b) const {
+    const auto nKey = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(b));
+    const size_t nMask = m_places.size() - 1;
+    for (size_t i = static_cast<size_t>((nKey * 0x9E3779B97F4A7C15ull) >> m_nShift);; i = (i + 1) & nMask) {
+      const size_t nPlace = m_places[i];
+      if (nPlace == kFree || m_blocks[nPlace] == b) return i;
+    }
+  }
+
+  std::vector<const CBlockObj*> m_blocks;
+  std::vector<size_t> m_places;  // the address table: places in m_blocks
+  int m_nShift = 0;
+  std::vector<size_t> m_firstTally;
+  std::vector<PinTally> m_tallies;
+};
+
 }  // namespace
 
 BOOL FitRecordsToTypesAndWires(CFenraDoc& doc, const CObList& blocks, const CObList& lines, CString* pRefusal) {
-  std::unordered_set<const CBlockObj*> fitted;
+  FittedBlocks fitted(blocks.GetCount());
   for (CObject* o : blocks) {
     CBlockObj* b = static_cast<CBlockObj*>(o);
-    if (CFenraDoc::GetBlockCategory(b->m_nType) == 0) {
+    const int nCategory = CFenraDoc::GetBlockCategory(b->m_nType);
+    if (nCategory == 0) {
       // No block of the diagram has such a type: nothing could draw or send it.
       if (pRefusal) *pRefusal = CString::Formatted(u"block %d has the type %d, which no block has", b->m_nId, b->m_nType);
       return FALSE;
@@ -91,15 +176,17 @@ BOOL FitRecordsToTypesAndWires(CFenraDoc& doc, const CObList& blocks, const CObL
     }
     // A setting held as a double is a number, or the view and the device
     // would each make another one of it.
-    const auto* pAnalog = dynamic_cast<const CBlockAnalog*>(b);
+    const auto* pAnalog =
+        b->IsKindOf(RUNTIME_CLASS(CBlockAnalog)) ? static_cast<const CBlockAnalog*>(b) : nullptr;
     if (!std::isfinite(b->m_dAmp) || (pAnalog && (!std::isfinite(pAnalog->m_dGain) || !std::isfinite(pAnalog->m_dKC)))) {
       if (pRefusal)
         *pRefusal = CString::Formatted(u"%s: a setting is not a number", doc.FormatBlockReference(b).GetString());
       return FALSE;
     }
-    FitToType(doc, b);
-    fitted.insert(b);
+    FitToType(doc, b, nCategory);
+    fitted.Add(b);
   }
+  fitted.Seal();
 
   const BOOL bLadder = doc.IsLadder();
   // In a function block diagram a wire joins two pins of the blocks' types:
@@ -109,64 +196,58 @@ BOOL FitRecordsToTypesAndWires(CFenraDoc& doc, const CObList& blocks, const CObL
            (nPin >= BLOCK_FIRST_OUTPUT && nPin < BLOCK_FIRST_OUTPUT + b->m_nOutputs);
   };
   for (CObject* o : lines) {
-    const auto* w = static_cast<CConnectLineObj*>(o);
-    if (bLadder) break;
-    for (const auto& [pEnd, nPin] : {std::pair{w->m_pSrcBlock, w->m_nSrcPin}, {w->m_pDstBlock, w->m_nDstPin}}) {
-      if (!pEnd || !fitted.count(pEnd) || hasPin(pEnd, nPin)) continue;
-      if (pRefusal)
-        *pRefusal = CString::Formatted(u"%s: a wire ends at its pin %d, which its type does not have",
-                                       doc.FormatBlockReference(pEnd).GetString(), nPin);
-      return FALSE;
+    auto* w = static_cast<CConnectLineObj*>(o);
+    const std::ptrdiff_t nSrc = fitted.IndexOf(w->m_pSrcBlock);
+    const std::ptrdiff_t nDst = fitted.IndexOf(w->m_pDstBlock);
+    if (!bLadder) {
+      for (const auto& [pEnd, nEnd, nPin] :
+           {std::tuple{w->m_pSrcBlock, nSrc, w->m_nSrcPin}, {w->m_pDstBlock, nDst, w->m_nDstPin}}) {
+        if (nEnd < 0 || hasPin(pEnd, nPin)) continue;
+        if (pRefusal)
+          *pRefusal = CString::Formatted(u"%s: a wire ends at its pin %d, which its type does not have",
+                                         doc.FormatBlockReference(pEnd).GetString(), nPin);
+        return FALSE;
+      }
+      // A wire joins an output to an input: one between two inputs or two
+      // outputs would be drawn as a connection that no input takes.
+      if (w->m_pSrcBlock && w->m_pDstBlock && (nSrc >= 0 || nDst >= 0) &&
+          (w->m_nSrcPin >= BLOCK_FIRST_OUTPUT) == (w->m_nDstPin >= BLOCK_FIRST_OUTPUT)) {
+        if (pRefusal)
+          *pRefusal = CString::Formatted(u"%s: a wire joins its pin %d to pin %d of %s, not an output to an input",
+                                         doc.FormatBlockReference(w->m_pSrcBlock).GetString(), w->m_nSrcPin,
+                                         w->m_nDstPin, doc.FormatBlockReference(w->m_pDstBlock).GetString());
+        return FALSE;
+      }
     }
-    // A wire joins an output to an input: one between two inputs or two
-    // outputs would be drawn as a connection that no input takes.
-    const bool bFitted = fitted.count(w->m_pSrcBlock) || fitted.count(w->m_pDstBlock);
-    if (w->m_pSrcBlock && w->m_pDstBlock && bFitted &&
-        (w->m_nSrcPin >= BLOCK_FIRST_OUTPUT) == (w->m_nDstPin >= BLOCK_FIRST_OUTPUT)) {
-      if (pRefusal)
-        *pRefusal = CString::Formatted(u"%s: a wire joins its pin %d to pin %d of %s, not an output to an input",
-                                       doc.FormatBlockReference(w->m_pSrcBlock).GetString(), w->m_nSrcPin,
-                                       w->m_nDstPin, doc.FormatBlockReference(w->m_pDstBlock).GetString());
-      return FALSE;
-    }
-  }
-
-  // The blocks wired to each input pin of the blocks, in the order of the wires.
-  std::unordered_map<const CBlockObj*, std::vector<std::vector<const CBlockObj*>>> wired;
-  for (CObject* o : lines) {
+    // The blocks wired to each input pin of the fitted blocks.
     CBlockObj* pOut = nullptr;
     CBlockObj* pIn = nullptr;
     int nPin = 0;
-    if (!CLadderJoins::WireEnds(static_cast<CConnectLineObj*>(o), &pOut, &pIn, &nPin) || !fitted.count(pIn) ||
-        nPin >= pIn->m_nInputs)
-      continue;
-    auto& pins = wired[pIn];
-    pins.resize(BLOCK_MAX_INPUTS);
-    pins[static_cast<size_t>(nPin)].push_back(pOut);
+    if (!CLadderJoins::WireEnds(w, &pOut, &pIn, &nPin)) continue;
+    const std::ptrdiff_t nIn = pIn == w->m_pSrcBlock ? nSrc : nDst;
+    if (nIn >= 0 && nPin < pIn->m_nInputs) fitted.Count(nIn, nPin, pOut);
   }
 
   for (CObject* o : blocks) {
     CBlockObj* b = static_cast<CBlockObj*>(o);
-    const auto it = wired.find(b);
+    if (b->m_nInputs <= 0) continue;
     const int* pCodes = GetTypeSlotCodes(b->m_nType);
+    const FittedBlocks::PinTally* pTallies = fitted.Tallies(b);
     for (int j = 0; j < b->m_nInputs && j < BLOCK_MAX_INPUTS; ++j) {
       int& v = b->m_nSrcId[j];
-      static const std::vector<const CBlockObj*> kNone;
-      const auto& sources = it == wired.end() ? kNone : it->second[static_cast<size_t>(j)];
-      if (sources.empty()) {
+      const FittedBlocks::PinTally& t = pTallies[j];
+      if (t.nCount == 0) {
         if (pCodes[j] != 0) v = pCodes[j];
         else if (IsConnectionSource(v)) v = SRC_UNCONNECTED;
         continue;
       }
-      if (!bLadder && sources.size() > 1) {
+      if (!bLadder && t.nCount > 1) {
         if (pRefusal)
           *pRefusal = CString::Formatted(u"%s: %d wires end at input %d", doc.FormatBlockReference(b).GetString(),
-                                         static_cast<int>(sources.size()), j + 1);
+                                         t.nCount, j + 1);
         return FALSE;
       }
-      bool bNamed = false;
-      for (const CBlockObj* s : sources) bNamed = bNamed || s->m_nId == v;
-      if (!bNamed) v = sources.front()->m_nId;
+      if (!t.bNamed) v = t.pFirst->m_nId;
     }
   }
   return TRUE;

@@ -203,7 +203,16 @@ void DiagramExtent::Add(long long x, long long y, long long cx, long long cy) {
 void DiagramExtent::Add(const CBlockObj* b) { Add(b->m_ptPos.x, b->m_ptPos.y, b->m_nWidth, b->m_nHeight); }
 
 void DiagramExtent::Add(const CConnectLineObj* w) {
-  for (int i = 0; i < w->m_route.GetSize(); ++i) Add(w->m_route[i].x, w->m_route[i].y, 0, 0);
+  // The route's own extent first: one box for all its points.
+  const INT_PTR n = w->m_route.GetSize();
+  if (n == 0) return;
+  const POINT* p = w->m_route.GetData();
+  LONG l = p[0].x, t = p[0].y, r = l, b = t;
+  for (INT_PTR i = 1; i < n; ++i) {
+    l = std::min(l, p[i].x), t = std::min(t, p[i].y);
+    r = std::max(r, p[i].x), b = std::max(b, p[i].y);
+  }
+  Add(l, t, static_cast<long long>(r) - l, static_cast<long long>(b) - t);
 }
 
 void DiagramExtent::Add(const CBlockComment* c) { Add(c->m_ptPos.x, c->m_ptPos.y, c->m_size.cx, c->m_size.cy); }

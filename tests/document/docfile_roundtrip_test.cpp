@@ -224,6 +224,45 @@ TEST_F(DocFileRoundTripTest, ReopenedLadderProgramSavesTheSameBytes) {
   EXPECT_EQ(name, CString(u"name 104"));
 }
 
+// In a ladder diagram several wires may meet at an input (parallel contacts):
+// the input's entry keeps the one of them it names, whichever wire came first
+// in the file; an entry that names none of them (a block of the program that
+// no wire brings there) takes the block of the first wire.
+TEST_F(DocFileRoundTripTest, AnInputWhereLadderWiresMeetKeepsTheSourceItNames) {
+  enum Named { kFirstWire, kSecondWire, kUnwiredContact };
+  const struct {
+    const char* name;
+    Named named;
+    Named expected;
+  } kRows[] = {
+      {"the second wire's contact", kSecondWire, kSecondWire},
+      {"the first wire's contact", kFirstWire, kFirstWire},
+      {"a contact no wire brings there", kUnwiredContact, kFirstWire},
+  };
+  ForEachRow(kRows, [&](const auto& row) {
+    SCOPED_TRACE(row.name);
+    doctest::TestDoc t(LANGUAGE_LAD, 0x5188);
+    CBlockObj* bus = t.AddPowerBus();
+    CBlockObj* contacts[3] = {t.Add(BLOCK_TYPE_MAKE), t.Add(BLOCK_TYPE_MAKE), t.Add(BLOCK_TYPE_MAKE)};
+    CBlockObj* coil = t.Add(BLOCK_TYPE_RELAYCOIL);
+    ASSERT_TRUE(contacts[0] && contacts[1] && contacts[2] && coil);
+    for (int i = 0; i < 3; ++i) {
+      contacts[i]->m_nLinkId = 100 + i;
+      contacts[i]->m_ptPos = {60, 40 + 60 * i};
+      AddWire(t.doc, bus, BLOCK_FIRST_OUTPUT, contacts[i], 0, 2);
+    }
+    coil->m_ptPos = {200, 40};
+    AddWire(t.doc, contacts[kFirstWire], BLOCK_FIRST_OUTPUT, coil, 0, 2);
+    AddWire(t.doc, contacts[kSecondWire], BLOCK_FIRST_OUTPUT, coil, 0, 2);
+    coil->m_nSrcId[0] = contacts[row.named]->m_nId;
+
+    auto back = SaveAndOpen(t.doc);
+    const CBlockObj* coilBack = back->FindBlockByNumber(coil->m_nId);
+    ASSERT_TRUE(coilBack);
+    EXPECT_EQ(coilBack->m_nSrcId[0], contacts[row.expected]->m_nId);
+  });
+}
+
 // ---------------------------------------------------------------------------
 // Files of the older forms, written here item by item.
 
