@@ -9,6 +9,7 @@
 #include "blocks/BlockFactory.h"
 #include "blocks/BlockComm.h"
 #include "blocks/BlockTime.h"
+#include "blocks/Hundredths.h"
 #include "document/FenraDoc.h"
 #include "image/FenraCoreRule.h"
 #include "image/ImageBlockFields.h"
@@ -32,13 +33,9 @@ int SlotCount(const CBlockObj* b) { return GetTypeSlotCount(b->m_nType); }
 int OwnIndex(const CBlockObj* b) { return b->m_nId - kFirstFunctionBlock; }
 int RefIndex(const CBlockObj* pRef) { return pRef->m_nId - kFirstFunctionBlock; }
 
-// The double times 100, the fraction cut off towards zero.
-long long Hundredths(double d) {
-  double v = d * 100.0;
-  if (!std::isfinite(v)) return 0;
-  v = std::clamp(v, -1e15, 1e15);
-  return static_cast<long long>(v);
-}
+// A two-decimal setting (a gain, an amplification, a KC) in the hundredths
+// its text shows.
+long long Hundredths(double d) { return HundredthsOf(d); }
 
 // Time word: bits 15-14 the base code (3, 2, 1 for the bases 0, 1, 2), bits
 // 13-0 the amount; -1 when the amount or the base does not fit.

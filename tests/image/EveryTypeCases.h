@@ -465,7 +465,8 @@ const TypeCase kCases[] = {
      "50 40 02 00 03 00 00 00", nullptr},
     {872, true, [](CBlockObj& b, CBlockObj* const*) { b.m_nTime1Base = 1, b.m_nTime1High = 9; },
      "51 40 02 00 01 00 00 00", nullptr},
-    {873, true, [](CBlockObj& b, CBlockObj* const*) { b.m_dAmp = 1.999; }, "54 40 02 00 C7 00 00 00 00 00 00 00",
+    // 1.999 shows "Amp= 2.00": the device takes 200 hundredths.
+    {873, true, [](CBlockObj& b, CBlockObj* const*) { b.m_dAmp = 1.999; }, "54 40 02 00 C8 00 00 00 00 00 00 00",
      nullptr},
     {874, true, Amp<1>, "55 40 02 00 01 00 00 00 00 00 00 00", nullptr},
     {875, true, Amp<-1>, "56 40 02 00 FF FF FF FF 00 00 00 00", nullptr},
