@@ -37,7 +37,8 @@ void FitFlags(CBlockObj* b) {
 bool DrawsReferenceWhateverItsFlag(int nType) {
   switch (nType) {
     case BLOCK_TYPE_MFS: case BLOCK_TYPE_ACOMP: case BLOCK_TYPE_ATHTRG: case BLOCK_TYPE_AWDOG:
-    case BLOCK_TYPE_ARAMP: case BLOCK_TYPE_PI: case 854: case 862: case 863: case 871: case 872:
+    case BLOCK_TYPE_ARAMP: case BLOCK_TYPE_PI: case BLOCK_TYPE_MAXMIN: case 854: case 862: case 863: case 871:
+    case 872:
       return true;
     default: return nType >= 834 && nType <= 843;  // the word operations with a parameter
   }

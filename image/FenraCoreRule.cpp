@@ -580,7 +580,9 @@ void CFenraCoreRule::GetElementCode(WORD* pOut, CBlockObj* pBlock) {
   if (Protected(*pBlock) == 0) byFlags |= 0x40;
   if (t >= 849 && t <= 852) {
     if (ActiveRef(*pBlock, 1)) byFlags |= 0x20;
-    if (ActiveRef(*pBlock, 0)) byFlags |= 0x10;
+    // The stepping motor control and the pulse train output take no first
+    // parameter from a block: their record has no place for one.
+    if (ActiveRef(*pBlock, 0) && t != BLOCK_TYPE_SMC && t != BLOCK_TYPE_PTO) byFlags |= 0x10;
   } else if (t == 847) {
     if (ActiveRef(*pBlock, 0)) byFlags |= 0x20;
   } else {
