@@ -183,7 +183,7 @@ BOOL CBlockAnalog::Simulate(CSimContext* pView) {
     int nUpper = 0;
     int nLower = 0;
     if (nEnable == 1) {
-      nUpper = RefOrConst(this, 0, m_nThreshold1);
+      nUpper = RefOrConst(this, 0, WatchdogUpperThreshold(*this, GetDocumentSeries(GetDocument()) >= SERIES_NEWER));
       nLower = RefOrConst(this, 1, m_nThreshold2);
       // The bands may come from a file unchecked: 64-bit sums cannot wrap.
       const long long nAen = m_nAnalogState;

@@ -56,6 +56,19 @@ void FitReferences(CBlockObj* b) {
   }
 }
 
+// Settings the older series does not have, as its pages keep them (and as
+// the hardware page, which refuses a change to the older series otherwise,
+// leaves them): the hours counter counts whole hours, and there is one
+// shift register. A file may hold others; the device would be sent none.
+void FitToSeries(CBlockObj* b, BOOL bNewer) {
+  if (bNewer) return;
+  switch (b->m_nType) {
+    case BLOCK_TYPE_HCOUNTER: b->m_nTime1Low = b->m_nTime2Low = 0; break;
+    case BLOCK_TYPE_SREG: b->m_nOptN = 0; break;
+    default: break;
+  }
+}
+
 // The shape of one block's record, by its type.
 void FitToType(CFenraDoc& doc, CBlockObj* b) {
   RestorePinShape(b);
@@ -67,6 +80,7 @@ void FitToType(CFenraDoc& doc, CBlockObj* b) {
   if (IsLogicGateType(b->m_nType)) return;
   RestoreSlotCodes(b);
   FitReferences(b);
+  FitToSeries(b, doc.IsNewerSeries());
 }
 
 }  // namespace
