@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstring>
 #include <type_traits>
 
@@ -10,6 +11,7 @@
 #include "blocks/BlockIO.h"
 #include "blocks/BlockLadder.h"
 #include "blocks/ConnectLine.h"
+#include "blocks/Hundredths.h"
 #include "document/BlockKinds.h"
 #include "document/FenraDoc.h"
 #include "image/ImageBlockFields.h"
@@ -671,14 +673,16 @@ BOOL CFenraCoreRule::EncodeDocSettings() {
   for (int i = 0; i < nRanges; ++i) pQT[i] = pDoc->m_aqRangeTypes[i];
   BYTE* pFV = GetSection("FV");
   for (int i = 0; i < nStops; ++i) {
-    // Hundredths of a volt, the fraction cut off; a value the unsigned word
-    // cannot hold (or no number at all) is refused rather than converted.
-    const double dHundredths = pDoc->m_aqStopValues[i] * 100;
-    if (!(dHundredths >= 0.0 && dHundredths < 65536.0)) {
+    // Hundredths of a volt, the nearest (0.29 typed is 0.29 sent); a value
+    // the unsigned word cannot hold (or no number at all) is refused rather
+    // than converted.
+    const double dStop = pDoc->m_aqStopValues[i];
+    const long long nHundredths = HundredthsOf(dStop);
+    if (!std::isfinite(dStop) || nHundredths < 0 || nHundredths > 0xFFFF) {
       return Fail(ImageError::ValueRange, nullptr,
                   CString::Formatted(CoreText(coretext::IMAGE_STOP_VALUE).GetString(), i + 1));
     }
-    StoreLE16(pFV + 2 * i, static_cast<WORD>(dHundredths));
+    StoreLE16(pFV + 2 * i, static_cast<WORD>(nHundredths));
   }
 
   BYTE* pRV = GetSection("RV");
