@@ -111,3 +111,10 @@ FENRA_DECLARE_ANALOG_BLOCK(CBlockPWM)      // 819 pulse width modulator
 FENRA_DECLARE_ANALOG_BLOCK(CBlockAFILTER)  // 820 analog filter
 FENRA_DECLARE_ANALOG_BLOCK(CBlockMAXMIN)   // 821 max/min
 FENRA_DECLARE_ANALOG_BLOCK(CBlockAVGVAL)   // 822 average value
+
+// The analog watchdog's upper threshold: its first one. The older series
+// holds a single threshold for both bands, the difference kept in the second
+// field (its page shows no other, its record sends no other).
+inline int WatchdogUpperThreshold(const CBlockAnalog& a, BOOL bNewer) {
+  return bNewer ? a.m_nThreshold1 : a.m_nThreshold2;
+}

@@ -9,6 +9,7 @@
 #include "blocks/BlockAnalog.h"
 #include "blocks/BlockDocument.h"
 #include "blocks/Evaluation.h"
+#include "blocks/Hundredths.h"
 #include "blocks/SimContext.h"
 #include "comm/time/TimeUtils.h"
 #include "pages/core/StringStack.h"
@@ -75,7 +76,9 @@ void PassNow(CSimContext* pView, SYSTEMTIME* pst) {
 // ---- shared pieces -------------------------------------------------------------
 
 int CBlockAnalog::Scale(int nValue) const {
-  long double y = static_cast<long double>(nValue) * m_dGain + m_nOffset;
+  // The gain as the device takes it: the hundredths its text shows.
+  const double dGain = std::isfinite(m_dGain) ? AsHundredths(m_dGain) : m_dGain;
+  long double y = static_cast<long double>(nValue) * dGain + m_nOffset;
   if (std::isnan(y)) return 0;  // a gain that a damaged file made NaN
   // Beyond one unit outside the range the rounding below cannot bring a value
   // back in: holding it first keeps the conversions defined.
@@ -180,7 +183,7 @@ BOOL CBlockAnalog::Simulate(CSimContext* pView) {
     int nUpper = 0;
     int nLower = 0;
     if (nEnable == 1) {
-      nUpper = RefOrConst(this, 0, m_nThreshold1);
+      nUpper = RefOrConst(this, 0, WatchdogUpperThreshold(*this, GetDocumentSeries(GetDocument()) >= SERIES_NEWER));
       nLower = RefOrConst(this, 1, m_nThreshold2);
       // The bands may come from a file unchecked: 64-bit sums cannot wrap.
       const long long nAen = m_nAnalogState;

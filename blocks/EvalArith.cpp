@@ -7,6 +7,7 @@
 
 #include "blocks/BlockArith.h"
 #include "blocks/EvalValue.h"
+#include "blocks/Hundredths.h"
 
 using namespace valueblock;
 
@@ -37,6 +38,9 @@ int ReadDigits(CBlockObj* p) {
   return ClampParam(p->m_nTime1Base, 0, 5);
 }
 
+// The factor Amp as the device takes it: the hundredths its text shows.
+double Amp(const CBlockObj* p) { return AsHundredths(p->m_dAmp); }
+
 int PowerOfTen(int n) {
   int p = 1;
   while (n-- > 0) p *= 10;
@@ -47,7 +51,7 @@ int PowerOfTen(int n) {
 int BeginAmplified(CBlockObj* p) {
   p->m_nValueTextState = -1;
   const int x = ReadWordInput(p, 0);
-  CompareOperands(p, x, 0, 0, p->m_dAmp);
+  CompareOperands(p, x, 0, 0, Amp(p));
   return x;
 }
 
@@ -142,7 +146,7 @@ BOOL CBlockLOG::Simulate(CSimContext* pView) {
   double d = 0.0;
   // Base selector 0 (e), 1 (2) or 2 (10); one from a file is held within that range.
   const int s = ReadRefValue(this, 0, &d) ? ClampRefValue(d, 0, 2) : ClampParam(m_nTime1Base, 0, 2);
-  const double k = m_dAmp;
+  const double k = Amp(this);
   CompareOperands(this, x, 0, s, k);
   if (x <= 0) return StoreTruncated(this, 0.0);
   switch (s) {
@@ -156,7 +160,7 @@ BOOL CBlockSQRT::Simulate(CSimContext* pView) {
   const int x = BeginAmplified(this);
   if (x < 0) return StoreTruncated(this, -1.0);
   if (x == 0) return StoreTruncated(this, 0.0);
-  return StoreTruncated(this, m_dAmp * std::sqrt(static_cast<double>(x)));
+  return StoreTruncated(this, Amp(this) * std::sqrt(static_cast<double>(x)));
 }
 
 BOOL CBlockABS::Simulate(CSimContext* pView) {
@@ -196,17 +200,17 @@ BOOL CBlockLCM::Simulate(CSimContext* pView) {
 
 BOOL CBlockPOW2::Simulate(CSimContext* pView) {
   const int x = BeginAmplified(this);
-  if (x >= 15) m_dValue = SignedLimit(m_dAmp);
+  if (x >= 15) m_dValue = SignedLimit(Amp(this));
   else if (x <= -15) m_dValue = 0.0;
-  else m_dValue = SaturateWord(m_dAmp * std::ldexp(1.0, x));
+  else m_dValue = SaturateWord(Amp(this) * std::ldexp(1.0, x));
   return m_nValueTextState;
 }
 
 BOOL CBlockEXP::Simulate(CSimContext* pView) {
   const int x = BeginAmplified(this);
-  if (x >= 11) m_dValue = SignedLimit(m_dAmp);
+  if (x >= 11) m_dValue = SignedLimit(Amp(this));
   else if (x <= -11) m_dValue = 0.0;
-  else m_dValue = SaturateWord(m_dAmp * std::exp(static_cast<double>(x)));
+  else m_dValue = SaturateWord(Amp(this) * std::exp(static_cast<double>(x)));
   return m_nValueTextState;
 }
 
@@ -230,37 +234,37 @@ BOOL CBlockROUND::Simulate(CSimContext* pView) {
 BOOL CBlockSIN::Simulate(CSimContext* pView) {
   const int x = BeginAmplified(this);
   if (IsMultipleOf180(x)) return StoreTruncated(this, 0.0);
-  return StoreTruncated(this, m_dAmp * std::sin(x * kDegToRad));
+  return StoreTruncated(this, Amp(this) * std::sin(x * kDegToRad));
 }
 
 BOOL CBlockCOS::Simulate(CSimContext* pView) {
   const int x = BeginAmplified(this);
   if (IsOddMultipleOf90(x)) return StoreTruncated(this, 0.0);
-  return StoreTruncated(this, m_dAmp * std::cos(x * kDegToRad));
+  return StoreTruncated(this, Amp(this) * std::cos(x * kDegToRad));
 }
 
 BOOL CBlockTAN::Simulate(CSimContext* pView) {
   const int x = BeginAmplified(this);
   if (IsOddMultipleOf90(x)) return StoreTruncated(this, 32767.0);
-  return StoreTruncated(this, m_dAmp * std::tan(x * kDegToRad));
+  return StoreTruncated(this, Amp(this) * std::tan(x * kDegToRad));
 }
 
 BOOL CBlockCOT::Simulate(CSimContext* pView) {
   const int x = BeginAmplified(this);
   if (IsMultipleOf180(x)) return StoreTruncated(this, 32767.0);
-  return StoreTruncated(this, m_dAmp / std::tan(x * kDegToRad));
+  return StoreTruncated(this, Amp(this) / std::tan(x * kDegToRad));
 }
 
 BOOL CBlockSEC::Simulate(CSimContext* pView) {
   const int x = BeginAmplified(this);
   if (IsOddMultipleOf90(x)) return StoreTruncated(this, 32767.0);
-  return StoreTruncated(this, m_dAmp / std::cos(x * kDegToRad));
+  return StoreTruncated(this, Amp(this) / std::cos(x * kDegToRad));
 }
 
 BOOL CBlockCSC::Simulate(CSimContext* pView) {
   const int x = BeginAmplified(this);
   if (IsMultipleOf180(x)) return StoreTruncated(this, 32767.0);
-  return StoreTruncated(this, m_dAmp / std::sin(x * kDegToRad));
+  return StoreTruncated(this, Amp(this) / std::sin(x * kDegToRad));
 }
 
 // ---- inverse of the quadratic function ----------------------------------------------
@@ -287,7 +291,7 @@ BOOL CBlockQUAD::Simulate(CSimContext* pView) {
   m_bPinChanged[0] = 0;
   double x = 0.0;
   if (m_nPinValue[0] != 1) x = SolveRoot(ReadWordInput(this, 1));
-  m_dValue = TruncSaturated(x * m_dAmp);
+  m_dValue = TruncSaturated(x * Amp(this));
   return TRUE;
 }
 

@@ -10,6 +10,7 @@
 #include "blocks/BlockAnalog.h"
 #include "blocks/BlockDocument.h"
 #include "blocks/BlockCounter.h"
+#include "blocks/BlockFields.h"
 #include "blocks/BlockIO.h"
 #include "blocks/BlockLadder.h"
 #include "blocks/BlockTime.h"
@@ -378,8 +379,14 @@ void CBlockObj::FormatFormulaText(CString& strText, CStringArray& tokens) {
   const auto* pMath = static_cast<const CBlockAnalog*>(this);
   const CBlockDocument* pDoc = GetDocument();
   const BOOL bLive = pDoc && pDoc->IsSimulating();
-  const int values[4] = {bLive ? pMath->m_nOperand[0] : m_nTime1High, bLive ? pMath->m_nOperand[1] : m_nTime2High,
-                         bLive ? pMath->m_nOperand[2] : m_nTime3High, bLive ? pMath->m_nOperand[3] : m_nTime4High};
+  // Out of a run a value taken from a block shows 0, as its page keeps it:
+  // the constant beside a reference is not what the block computes with.
+  const int constants[4] = {m_nTime1High, m_nTime2High, m_nTime3High, m_nTime4High};
+  int values[4];
+  for (int i = 0; i < 4; ++i) {
+    const bool bReferenced = blockfields::RefFlag(*this, i) && m_pRefBlock[i];
+    values[i] = bLive ? pMath->m_nOperand[i] : bReferenced ? 0 : constants[i];
+  }
   static const char16_t kOps[] = u"+-*/";
   const int opIndex[3] = {m_nTime1Low, m_nTime2Low, m_nTime3Low};
   const int prio[3] = {m_nTime1Base, m_nTime2Base, m_nTime4Low};

@@ -16,6 +16,7 @@
 #include "blocks/BlockComment.h"
 #include "blocks/BlockCounter.h"
 #include "blocks/BlockFactory.h"
+#include "blocks/BlockFields.h"
 #include "blocks/BlockMisc.h"
 #include "blocks/BlockMotion.h"
 #include "blocks/BlockTime.h"
@@ -517,7 +518,12 @@ void LoadDocument(CFenraDoc& d, CArchive& ar) {
     auto* pBlock = static_cast<CBlockObj*>(p);
     const ClassTraits::Traits& t = traits.Of(pBlock);
     if (bNewer && t.bDataLog) static_cast<CBlockDataLog*>(pBlock)->ResolveItems(&d);
-    if (int n = ClassTraits::References(t, pBlock)) pBlock->ResolveReferences(&d, n);
+    const int nReferences = ClassTraits::References(t, pBlock);
+    if (nReferences) pBlock->ResolveReferences(&d, nReferences);
+    // A reference the block does not take in its series is none: its flag
+    // would have the view draw a block where the device is sent the constant.
+    if (CFenraDoc::GetBlockCategory(pBlock->m_nType) == 2)
+      for (int n = nReferences; n < 4; ++n) blockfields::RefFlag(*pBlock, n) = 0;
     if (t.bText) {
       ReadWidgets(ar, static_cast<CBlockMSGTEXT*>(pBlock), bHardwarePart);
       LeaveOutUnsoundWidgets(d, *static_cast<CBlockMSGTEXT*>(pBlock));

@@ -40,7 +40,8 @@ void FitFlags(CBlockObj* b) {
 bool DrawsReferenceWhateverItsFlag(int nType) {
   switch (nType) {
     case BLOCK_TYPE_MFS: case BLOCK_TYPE_ACOMP: case BLOCK_TYPE_ATHTRG: case BLOCK_TYPE_AWDOG:
-    case BLOCK_TYPE_ARAMP: case BLOCK_TYPE_PI: case 854: case 862: case 863: case 871: case 872:
+    case BLOCK_TYPE_ARAMP: case BLOCK_TYPE_PI: case BLOCK_TYPE_MAXMIN: case 854: case 862: case 863: case 871:
+    case 872:
       return true;
     default: return nType >= 834 && nType <= 843;  // the word operations with a parameter
   }
@@ -58,6 +59,19 @@ void FitReferences(CBlockObj* b) {
   }
 }
 
+// Settings the older series does not have, as its pages keep them (and as
+// the hardware page, which refuses a change to the older series otherwise,
+// leaves them): the hours counter counts whole hours, and there is one
+// shift register. A file may hold others; the device would be sent none.
+void FitToSeries(CBlockObj* b, BOOL bNewer) {
+  if (bNewer) return;
+  switch (b->m_nType) {
+    case BLOCK_TYPE_HCOUNTER: b->m_nTime1Low = b->m_nTime2Low = 0; break;
+    case BLOCK_TYPE_SREG: b->m_nOptN = 0; break;
+    default: break;
+  }
+}
+
 // The shape of one block's record, by its type (of the category nCategory).
 void FitToType(CFenraDoc& doc, CBlockObj* b, int nCategory) {
   RestorePinShape(b);
@@ -69,6 +83,7 @@ void FitToType(CFenraDoc& doc, CBlockObj* b, int nCategory) {
   if (IsLogicGateType(b->m_nType)) return;
   RestoreSlotCodes(b);
   FitReferences(b);
+  FitToSeries(b, doc.IsNewerSeries());
 }
 
 // The blocks being fitted, found by address: a wire's end is one of them when

@@ -331,7 +331,7 @@ void ParamTextBuilder::Analogs(ParamColumn& c) const {
                                 : Fmt(u"Threshold 2=%d", a->m_nThreshold2);
       c.nLeft = Width(th2) + 20;
       c.Add(1, bRefs ? ConstOrRef(u"Threshold 1=%d+", u"Threshold 1=B%d+", a->m_nThreshold1, 0)
-                     : Fmt(u"Threshold 1=%d+", a->m_nThreshold1));
+                     : Fmt(u"Threshold 1=%d+", WatchdogUpperThreshold(*a, bNewer)));
       c.Add(2, th2);
       c.Add(3, gain);
       c.Add(4, OffsetLine());

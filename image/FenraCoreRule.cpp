@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstring>
 #include <type_traits>
 
@@ -10,6 +11,7 @@
 #include "blocks/BlockIO.h"
 #include "blocks/BlockLadder.h"
 #include "blocks/ConnectLine.h"
+#include "blocks/Hundredths.h"
 #include "document/BlockKinds.h"
 #include "document/FenraDoc.h"
 #include "image/ImageBlockFields.h"
@@ -580,7 +582,9 @@ void CFenraCoreRule::GetElementCode(WORD* pOut, CBlockObj* pBlock) {
   if (Protected(*pBlock) == 0) byFlags |= 0x40;
   if (t >= 849 && t <= 852) {
     if (ActiveRef(*pBlock, 1)) byFlags |= 0x20;
-    if (ActiveRef(*pBlock, 0)) byFlags |= 0x10;
+    // The stepping motor control and the pulse train output take no first
+    // parameter from a block: their record has no place for one.
+    if (ActiveRef(*pBlock, 0) && t != BLOCK_TYPE_SMC && t != BLOCK_TYPE_PTO) byFlags |= 0x10;
   } else if (t == 847) {
     if (ActiveRef(*pBlock, 0)) byFlags |= 0x20;
   } else {
@@ -669,14 +673,16 @@ BOOL CFenraCoreRule::EncodeDocSettings() {
   for (int i = 0; i < nRanges; ++i) pQT[i] = pDoc->m_aqRangeTypes[i];
   BYTE* pFV = GetSection("FV");
   for (int i = 0; i < nStops; ++i) {
-    // Hundredths of a volt, the fraction cut off; a value the unsigned word
-    // cannot hold (or no number at all) is refused rather than converted.
-    const double dHundredths = pDoc->m_aqStopValues[i] * 100;
-    if (!(dHundredths >= 0.0 && dHundredths < 65536.0)) {
+    // Hundredths of a volt, the nearest (0.29 typed is 0.29 sent); a value
+    // the unsigned word cannot hold (or no number at all) is refused rather
+    // than converted.
+    const double dStop = pDoc->m_aqStopValues[i];
+    const long long nHundredths = HundredthsOf(dStop);
+    if (!std::isfinite(dStop) || nHundredths < 0 || nHundredths > 0xFFFF) {
       return Fail(ImageError::ValueRange, nullptr,
                   CString::Formatted(CoreText(coretext::IMAGE_STOP_VALUE).GetString(), i + 1));
     }
-    StoreLE16(pFV + 2 * i, static_cast<WORD>(dHundredths));
+    StoreLE16(pFV + 2 * i, static_cast<WORD>(nHundredths));
   }
 
   BYTE* pRV = GetSection("RV");

@@ -47,8 +47,8 @@ class CImageReader {
   bool m_bOverflow = false;
 };
 
-// The double whose hundredths, cut off towards zero as the encoder does,
-// give back n.
+// The double of n hundredths: its two-decimal text, which the encoder sends,
+// shows n, and so does its value cut off towards zero.
 inline double HundredthsToDouble(long long n) {
   double d = static_cast<double>(n) / 100.0;
   for (int i = 0; i < 4 && static_cast<long long>(d * 100.0) != n; ++i)

@@ -2,6 +2,7 @@
 // a body whose layout the block's record slot list drives.
 #include <algorithm>
 #include <climits>
+#include <initializer_list>
 #include <cmath>
 #include <string>
 
@@ -9,6 +10,7 @@
 #include "blocks/BlockFactory.h"
 #include "blocks/BlockComm.h"
 #include "blocks/BlockTime.h"
+#include "blocks/Hundredths.h"
 #include "document/FenraDoc.h"
 #include "image/FenraCoreRule.h"
 #include "image/ImageBlockFields.h"
@@ -32,13 +34,9 @@ int SlotCount(const CBlockObj* b) { return GetTypeSlotCount(b->m_nType); }
 int OwnIndex(const CBlockObj* b) { return b->m_nId - kFirstFunctionBlock; }
 int RefIndex(const CBlockObj* pRef) { return pRef->m_nId - kFirstFunctionBlock; }
 
-// The double times 100, the fraction cut off towards zero.
-long long Hundredths(double d) {
-  double v = d * 100.0;
-  if (!std::isfinite(v)) return 0;
-  v = std::clamp(v, -1e15, 1e15);
-  return static_cast<long long>(v);
-}
+// A two-decimal setting (a gain, an amplification, a KC) in the hundredths
+// its text shows.
+long long Hundredths(double d) { return HundredthsOf(d); }
 
 // Time word: bits 15-14 the base code (3, 2, 1 for the bases 0, 1, 2), bits
 // 13-0 the amount; -1 when the amount or the base does not fit.
@@ -82,6 +80,17 @@ long long TimeParamWord(CBlockObj& b, int n) {
       break;
   }
   return TimeWord(pRef ? RefIndex(pRef) : TimeAmount(nMajor, nMinor, nBase), nBase);
+}
+
+// Settings packed two bits each, the first the highest; -1 when one does not
+// fit its two bits (it would be read back as another).
+long long TwoBitFields(std::initializer_list<int> fields) {
+  long long v = 0;
+  for (const int n : fields) {
+    if (n < 0 || n > 3) return -1;
+    v = v * 4 + n;
+  }
+  return v;
 }
 
 // Reference n as its index when it is in effect, else the constant.
@@ -394,7 +403,7 @@ BOOL CFenraCoreRule::EncodeHoursCounterRecord(CBlockObj* b, CRecordCursor& c) {
         if (bNewer)
           c.DWordIn(ActiveRef(*b, 0) ? RefIndex(ActiveRef(*b, 0)) : Sexagesimal(Par1(*b), Par1Sub(*b)));
         else
-          c.Word(Par1(*b));
+          c.WordIn(Par1(*b));  // whole hours, read back unsigned
         break;
       case 58:
         c.Byte(ParMode(*b) == 1 ? 1 : 0);
@@ -490,9 +499,7 @@ BOOL CFenraCoreRule::EncodeAnalogMathRecord(CBlockAnalog* a, CRecordCursor& c) {
       case 61: c.Byte(Par1Sub(b)); break;
       case 62: c.Byte(Par2Sub(b)); break;
       case 63: c.Byte(Par3Sub(b)); break;
-      case 64:
-        c.ByteIn(ParByte(b) * 64LL + Par4Sub(b) * 16LL + TimeBase2(b) * 4LL + TimeBase1(b));
-        break;
+      case 64: c.ByteIn(TwoBitFields({ParByte(b), Par4Sub(b), TimeBase2(b), TimeBase1(b)})); break;
       case 74: c.Word(Decimals(*a)); break;
       case SLOT_OUTPUT:
       case SLOT_RESERVED: c.Zeros(2); break;
@@ -527,7 +534,7 @@ BOOL CFenraCoreRule::EncodeMaxMinRecord(CBlockAnalog* a, CRecordCursor& c) {
   CBlockObj* pRef = a->m_pRefBlock[0];
   return WalkSlots(a, SlotCount(a), c, [&](int, int code) {
     switch (code) {
-      case SLOT_PARAM: c.Word(pRef ? RefIndex(pRef) : Par1(*a)); break;
+      case SLOT_PARAM: c.WordIn(pRef ? RefIndex(pRef) : Par1(*a)); break;  // read back unsigned
       case 72: c.Word(ParMode(*a)); break;
       case SLOT_RESERVED: c.Zeros(4); break;
       default: c.Skip(2); break;

@@ -134,6 +134,8 @@ const ArithCase kArithCases[] = {
     A("SIN of 180", BLOCK_TYPE_SIN, 180, 100, 0),
     A("SIN of -360", BLOCK_TYPE_SIN, -360, 100, 0),
     A("SIN truncates a hair below 50", BLOCK_TYPE_SIN, 30, 100, 49),
+    A("SIN takes the factor as shown: 1.999 is 2.00", BLOCK_TYPE_SIN, 90, 1.999, 2),
+    A("SQRT takes the factor as shown: 0.125 is 0.12", BLOCK_TYPE_SQRT, 1600, 0.125, 4),
     A("COS of 0", BLOCK_TYPE_COS, 0, 100, 100),
     A("COS of 180", BLOCK_TYPE_COS, 180, 100, -100),
     A("COS of 90", BLOCK_TYPE_COS, 90, 100, 0),

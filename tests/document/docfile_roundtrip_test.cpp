@@ -445,7 +445,9 @@ TEST_F(DocFileRoundTripTest, NewerSeriesResolvesReferencesOfTheListedClassesOnly
     CBlockObj* b = back->FindBlockByNumber(ids[i]);
     ASSERT_TRUE(b);
     EXPECT_EQ(b->m_pRefBlock[0], cases[i].bResolved ? back->FindBlockByNumber(9000) : nullptr) << cases[i].nType;
-    EXPECT_EQ(b->m_nOptH, 1) << cases[i].nType;
+    // A reference the type does not take is none: the view would draw a block
+    // where the device is sent the constant.
+    EXPECT_EQ(b->m_nOptH, cases[i].bResolved ? 1 : 0) << cases[i].nType;
   }
 }
 
@@ -490,7 +492,7 @@ TEST_F(DocFileRoundTripTest, OlderSeriesResolvesOnlyTimerAndCounterReferences) {
   EXPECT_EQ(back->FindBlockByNumber(9000)->m_pRefBlock[1], back->FindBlockByNumber(9001));
   EXPECT_EQ(back->FindBlockByNumber(9001)->m_pRefBlock[0], back->FindBlockByNumber(9000));
   EXPECT_EQ(back->FindBlockByNumber(9002)->m_pRefBlock[0], nullptr) << "not fixed up in the older series";
-  EXPECT_EQ(back->FindBlockByNumber(9002)->m_nOptH, 1);
+  EXPECT_EQ(back->FindBlockByNumber(9002)->m_nOptH, 0) << "drawn as the constant it is sent as";
 }
 
 }  // namespace

@@ -242,13 +242,13 @@ TEST(DrawParamText, AnalogFamily) {
        BLOCK_TYPE_AWDOG, kNewer,
        [](Scene& s, CBlockObj* b) { b->m_pRefBlock[0] = RefBlock(s, 1), b->m_pRefBlock[1] = RefBlock(s, 2); },
        {{1, u"Threshold 1=B1+"}, {2, u"Threshold 2=B2"}, {3, u"Gain= 1.00"}, {4, u"Offset=0"}, {5, u"Point=0"}}, -1},
-      {"watchdog, older series: the constants whatever is referenced",
+      {"watchdog, older series: its one threshold for both bands whatever is referenced or kept beside it",
        BLOCK_TYPE_AWDOG, kOlder,
        [](Scene& s, CBlockObj* b) {
          AnalogOf(b).m_nThreshold1 = 40, AnalogOf(b).m_nThreshold2 = 60;
          b->m_pRefBlock[0] = RefBlock(s, 1), b->m_pRefBlock[1] = RefBlock(s, 2);
        },
-       {{1, u"Threshold 1=40+"}, {2, u"Threshold 2=60"}, {3, u"Gain= 1.00"}, {4, u"Offset=0"}, {5, u"Point=0"}}, -1},
+       {{1, u"Threshold 1=60+"}, {2, u"Threshold 2=60"}, {3, u"Gain= 1.00"}, {4, u"Offset=0"}, {5, u"Point=0"}}, -1},
       {"analog MUX: four values and the point",
        BLOCK_TYPE_AMUX, kNewer,
        [](Scene& s, CBlockObj* b) {

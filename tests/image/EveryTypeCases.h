@@ -396,11 +396,11 @@ const TypeCase kCases[] = {
      },
      "5C 60 02 00 A0 86 01 00 02 00 00 00 FB FF FF FF 01 00 00 00 00 00 00 00", nullptr},
     {849, true,
-     [](CBlockObj& b, CBlockObj* const* refs) {  // flag 1 is bit 4 here
+     [](CBlockObj& b, CBlockObj* const* refs) {  // no first parameter to take from a block: no flag for it
        b.m_nTime1High = 250, b.m_nTime1Low = 1, b.m_nTime2High = 100000;
        Ref(b, 0, refs[2]);
      },
-     "5D 50 02 00 FF FF FA 00 01 00 A0 86 01 00 00 00", nullptr},
+     "5D 40 02 00 FF FF FA 00 01 00 A0 86 01 00 00 00", nullptr},
     {850, true,
      [](CBlockObj& b, CBlockObj* const* refs) {  // steps from B2
        b.m_nTime1High = 10, b.m_nTime1Low = 0, b.m_nTime2High = 300, b.m_nTime3High = 7;
@@ -465,7 +465,8 @@ const TypeCase kCases[] = {
      "50 40 02 00 03 00 00 00", nullptr},
     {872, true, [](CBlockObj& b, CBlockObj* const*) { b.m_nTime1Base = 1, b.m_nTime1High = 9; },
      "51 40 02 00 01 00 00 00", nullptr},
-    {873, true, [](CBlockObj& b, CBlockObj* const*) { b.m_dAmp = 1.999; }, "54 40 02 00 C7 00 00 00 00 00 00 00",
+    // 1.999 shows "Amp= 2.00": the device takes 200 hundredths.
+    {873, true, [](CBlockObj& b, CBlockObj* const*) { b.m_dAmp = 1.999; }, "54 40 02 00 C8 00 00 00 00 00 00 00",
      nullptr},
     {874, true, Amp<1>, "55 40 02 00 01 00 00 00 00 00 00 00", nullptr},
     {875, true, Amp<-1>, "56 40 02 00 FF FF FF FF 00 00 00 00", nullptr},

@@ -472,7 +472,7 @@ TEST(ImageRecords, WordArithmeticMotionAndCommunication) {
   EXPECT_EQ(d.Record(rol), "0F 40 FF FF 01 00 00 00");
   EXPECT_EQ(d.Record(log), "49 40 FF FF 01 00 64 00 00 00 00 00");
   EXPECT_EQ(d.Record(sqrt), "4A 40 FF FF FA 00 00 00 00 00 00 00");
-  EXPECT_EQ(d.Record(sine), "54 40 FF FF C7 00 00 00 00 00 00 00");
+  EXPECT_EQ(d.Record(sine), "54 40 FF FF C8 00 00 00 00 00 00 00");  // 1.999 shows 2.00: 200 hundredths
   EXPECT_EQ(d.Record(mem), "5A 60 FF FF 07 2B 05 20 00 00 00 00");
   EXPECT_EQ(d.Record(array), "19 40 04 00 03 80 01 00 00 00 00 00");
   EXPECT_EQ(d.Record(smc), "5D 60 FF FF FF FF 03 00 01 00 05 00 00 00 00 00");

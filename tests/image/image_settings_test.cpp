@@ -144,7 +144,7 @@ TEST(ImageSettings, NewerSeriesSections) {
   EXPECT_EQ(d.Section("KV", 0, 2), "00 00");
   EXPECT_EQ(d.Section("QT", 0, 2), "01 00");
   EXPECT_EQ(d.Section("QT", 31, 1), "03");
-  EXPECT_EQ(d.Section("FV", 0, 4), "37 02 E8 03");  // 567, 1000
+  EXPECT_EQ(d.Section("FV", 0, 4), "38 02 E8 03");  // 568 (5.678 to the nearest hundredth), 1000
   EXPECT_EQ(d.Section("FV", 62, 2), "32 00");
   EXPECT_EQ(d.Section("RV", 0, 18), "03 00 02 01 07 00 06 02 35 01 FF FF FF FF FF FF 01 00");
   EXPECT_TRUE(d.All("RV", 18, 616 - 18, 0xFF));

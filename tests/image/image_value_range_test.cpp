@@ -113,8 +113,14 @@ TEST(ImageValueRange, StopValuesTheWordCannotHoldAreRefused) {
   d.doc.m_aqStopValues[1] = 10.0;
   d.doc.m_aqStopValues[2] = 9.999;
   d.doc.m_aqStopValues[3] = 655.35;  // an unset word of an uploaded image
+  // Values typed with two decimals are sent as typed, though their doubles
+  // lie a hair below (0.29 is 0.28999...).
+  d.doc.m_aqStopValues[4] = 0.29;
+  d.doc.m_aqStopValues[5] = 0.57;
+  d.doc.m_aqStopValues[6] = 1.13;
+  d.doc.m_aqStopValues[7] = -0.004;  // shown 0.00
   d.Encode();
-  EXPECT_EQ(d.Section("FV", 0, 8), "00 00 E8 03 E7 03 FF FF");
+  EXPECT_EQ(d.Section("FV", 0, 16), "00 00 E8 03 E8 03 FF FF 1D 00 39 00 71 00 00 00");
 }
 
 TEST(ImageValueRange, ContrastOutsideItsSettingsTakesTheNearest) {

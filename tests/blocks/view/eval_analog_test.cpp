@@ -278,6 +278,14 @@ TEST(AnalogFamilyEval, TableOfSteps) {
        },
        {{0, {1, 100}, 0, 100}, {25, {1, 32767}, 0, 32767}, {50, {1, 95}, 0, 95}, {75, {1, 94}, 1, 94}}},
 
+      {"watchdog of the older series: its one threshold, the second field, bounds both bands", BLOCK_TYPE_AWDOG,
+       [](AnalogRig& r, CBlockAnalog& b) {
+         r.Doc().m_hardware.SetModel(0x1188);
+         Thresholds(b, 40, 10);  // the first kept from a newer program: the device is sent 10
+       },
+       {{0, {1, 500}, 0, 500}, {25, {1, 510}, 0, 510}, {50, {1, 511}, 1, 511}, {75, {1, 490}, 0, 490},
+        {100, {1, 489}, 1, 489}}},
+
       // ---- differential trigger ----
       {"differential trigger On 100, delta 50: on for 100 to 149", BLOCK_TYPE_ADTRG,
        [](AnalogRig&, CBlockAnalog& b) { Thresholds(b, 100, 50); },

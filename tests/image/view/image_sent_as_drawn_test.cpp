@@ -315,8 +315,7 @@ int FunctionBlocks(const CorpusFile& f) {
 // says none; and the record tails of the weekly timer, the analog blocks, the
 // WiFi blocks, an input's option and a data log item. Each is named here by
 // block type and field, so that any other place that is sent otherwise than
-// drawn fails the table; and the programs of the types whose settings, as the
-// table's program writes them, are already drawn otherwise than sent.
+// drawn fails the table.
 bool IsOpenPlace(int nType, const std::string& field) {
   static const std::map<int, std::vector<std::string>> kOpen = {
       {400, {"time1 low", "time2 base"}},
@@ -338,7 +337,7 @@ bool IsOpenPlace(int nType, const std::string& field) {
       {704, {"number"}},
       {800, {"start value", "time1 high", "time2 high"}},
       {801, {"time1 low", "time2 low"}},
-      {802, {"time1 high", "time1 low"}},
+      {802, {"time1 high", "time1 low", "time2 low"}},
       {803, {"tail 5", "tail 6", "tail 7", "tail 8"}},
       {804, {"tail 5", "tail 6", "tail 7", "tail 8"}},
       {805, {"tail 5", "tail 8"}},
@@ -346,6 +345,7 @@ bool IsOpenPlace(int nType, const std::string& field) {
       {807, {"tail 5", "tail 6"}},
       {810, {"optL", "pulse count"}},
       {811, {"inversion 0", "inversion 1"}},
+      {815, {"tail 8", "time2 high", "time3 high", "time4 high"}},
       {816, {"tail 8", "time1 high", "time3 high"}},
       {817, {"tail 5", "tail 6", "tail 8", "time1 high", "time2 high", "time3 high"}},
       {818, {"tail 5", "tail 6", "tail 7", "tail 8", "tail 15", "tail 16"}},
@@ -380,12 +380,6 @@ bool IsOpenPlace(int nType, const std::string& field) {
   const auto it = kOpen.find(nType);
   return it != kOpen.end() && std::find(it->second.begin(), it->second.end(), field) != it->second.end();
 }
-bool IsOpenProgram(const std::string& name) {
-  static const std::vector<std::string> kOpen = {"type 801 older", "type 802 older", "type 806 older",
-                                                 "type 812 older", "type 815 newer", "type 821 newer",
-                                                 "type 849 newer", "type 873 newer"};
-  return std::find(kOpen.begin(), kOpen.end(), name) != kOpen.end();
-}
 
 // Runs every row of one file; one failure per int that fails, naming every
 // value that fails there and what was sent otherwise than drawn.
@@ -393,7 +387,6 @@ void ExpectEveryIntSentAsDrawnOrRefused(const CorpusFile& f) {
   SCOPED_TRACE(f.name);
   {
     const Outcome sound = Download(f, f.bytes);
-    if (IsOpenProgram(f.name)) return;
     ASSERT_TRUE(sound.differences.empty()) << "the file as written: " << sound.differences.front();
   }
   const int nFunctionBlocks = FunctionBlocks(f);
@@ -524,7 +517,7 @@ TEST(SentAsDrawnFuzzReplay, FoundCasesAreSentAsDrawnOrRefused) { ReplayWithoutFa
 // outside its field's range, a name in characters the device cannot show,
 // a record tail): they run to their end without a fault of memory.
 TEST(SentAsDrawnFuzzReplay, OpenCasesRunToTheirEnd) {
-  fuzzreplay::Replay("sent_as_drawn_open", 12, [](const uint8_t* data, size_t size) {
+  fuzzreplay::Replay("sent_as_drawn_open", 80, [](const uint8_t* data, size_t size) {
     (void)SentAsDrawnFault(data, size);
     return 0;
   });
