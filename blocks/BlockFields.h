@@ -88,6 +88,7 @@ inline int& RefFlag(CBlockObj& b, int n) {
     default: return Param22(b);
   }
 }
+inline int RefFlag(const CBlockObj& b, int n) { return RefFlag(const_cast<CBlockObj&>(b), n); }
 
 // ---- the analog family's part, under the names of its record places -----------
 inline int& AnalogPar1(CBlockAnalog& b) { return b.m_nSensor; }

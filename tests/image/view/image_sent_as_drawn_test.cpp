@@ -319,25 +319,10 @@ int FunctionBlocks(const CorpusFile& f) {
 // table's program writes them, are already drawn otherwise than sent.
 bool IsOpenPlace(int nType, const std::string& field) {
   static const std::map<int, std::vector<std::string>> kOpen = {
-      {400, {"time1 low", "time2 base"}},
-      {401, {"time1 low"}},
-      {402, {"time1 low"}},
-      {403, {"time1 low"}},
-      {404, {"time1 low"}},
-      {405, {"time1 low", "time2 low"}},
-      {406, {"time1 low", "time2 low"}},
-      {407, {"optH", "time1 low", "time2 low"}},
-      {408, {"ref2 id", "time2 low", "time3 low", "time4 low"}},
-      {410, {"tail 0", "tail 1", "tail 2", "tail 3", "tail 4", "tail 5", "tail 6", "tail 7", "tail 8",
-            "tail 9", "tail 10", "tail 11", "tail 12", "tail 13", "tail 14", "tail 15", "tail 16", "tail 17",
-            "tail 18", "tail 19", "tail 20", "tail 22", "tail 31"}},
-      {411, {"optF", "optG", "time1 high", "time1 low", "time2 high", "time2 low"}},
-      {412, {"time2 base", "time2 high", "time2 low", "time3 high", "time3 low", "time4 high", "time4 low"}},
       {600, {"tail 0"}},
       {701, {"number"}},
       {704, {"number"}},
       {800, {"start value", "time1 high", "time2 high"}},
-      {801, {"time1 low", "time2 low"}},
       {802, {"time1 high", "time1 low"}},
       {803, {"tail 5", "tail 6", "tail 7", "tail 8"}},
       {804, {"tail 5", "tail 6", "tail 7", "tail 8"}},
@@ -350,8 +335,6 @@ bool IsOpenPlace(int nType, const std::string& field) {
       {817, {"tail 5", "tail 6", "tail 8", "time1 high", "time2 high", "time3 high"}},
       {818, {"tail 5", "tail 6", "tail 7", "tail 8", "tail 15", "tail 16"}},
       {819, {"tail 6", "tail 7", "tail 17"}},
-      {822, {"time1 low"}},
-      {823, {"time1 low"}},
       {824, {"tail 2", "tail 3"}},
       {825, {"tail 3"}},
       {826, {"tail 3"}},
@@ -364,13 +347,9 @@ bool IsOpenPlace(int nType, const std::string& field) {
       {841, {"time1 high"}},
       {842, {"time1 high"}},
       {843, {"time1 high"}},
-      {844, {"time1 low", "time2 high"}},
       {846, {"time1 high"}},
-      {851, {"time1 low"}},
-      {852, {"time1 low"}},
       {854, {"time1 high"}},
       {855, {"time3 high"}},
-      {856, {"time1 low", "time2 high"}},
       {862, {"time1 high"}},
       {871, {"time1 base"}},
       {872, {"time1 base"}},
@@ -518,13 +497,13 @@ TEST(SentAsDrawn, DISABLED_WriteTypePrograms) {
   docfile::WriteAll(std::filesystem::path(dir) / "on_delay.qfb", docfile::SaveBytes(s.doc));
 }
 
-TEST(SentAsDrawnFuzzReplay, FoundCasesAreSentAsDrawnOrRefused) { ReplayWithoutFault("sent_as_drawn_crashes", 35); }
+TEST(SentAsDrawnFuzzReplay, FoundCasesAreSentAsDrawnOrRefused) { ReplayWithoutFault("sent_as_drawn_crashes", 39); }
 
 // The cases found that are still sent otherwise than drawn (a setting
 // outside its field's range, a name in characters the device cannot show,
 // a record tail): they run to their end without a fault of memory.
 TEST(SentAsDrawnFuzzReplay, OpenCasesRunToTheirEnd) {
-  fuzzreplay::Replay("sent_as_drawn_open", 12, [](const uint8_t* data, size_t size) {
+  fuzzreplay::Replay("sent_as_drawn_open", 8, [](const uint8_t* data, size_t size) {
     (void)SentAsDrawnFault(data, size);
     return 0;
   });
