@@ -452,6 +452,102 @@ TEST(SentAsDrawn, ClipboardDataWithAnyIntOfARecordChanged) {
   ExpectEveryIntSentAsDrawnOrRefused(data);
 }
 
+// One field of each kind of time, date and choice, set in the table's
+// program of its type and opened as a file: each value a row names is sent as
+// drawn, or refused naming the block.
+TEST(SentAsDrawn, TimesDatesAndChoicesAtTheEdgesOfTheirFields) {
+  InitDocumentClasses();
+  using Set = void (*)(CBlockObj& b, CBlockObj& other, int v);
+  struct Row {
+    const char* name;
+    int nType;
+    WORD wModel;
+    Set set;
+    std::vector<int> sent, refused;
+  };
+  constexpr WORD kNewer = imagetest::kNewerModel, kOlder = imagetest::kOlderModel;
+  const Row kRows[] = {
+      {"the hundredths of a time in seconds", 400, kNewer,
+       [](CBlockObj& b, CBlockObj&, int v) { b.m_nTime1Base = 2, b.m_nTime1High = 1, b.m_nTime1Low = v; },
+       {0, 99}, {100, -1, 9000}},
+      {"the seconds of a time in minutes", 402, kNewer,
+       [](CBlockObj& b, CBlockObj&, int v) { b.m_nTime1Base = 1, b.m_nTime1High = 10, b.m_nTime1Low = v; },
+       {59}, {60, 89}},
+      {"the minutes of a second time in hours", 406, kNewer,
+       [](CBlockObj& b, CBlockObj&, int v) { b.m_nTime2Base = 0, b.m_nTime2High = 2, b.m_nTime2Low = v; },
+       {59}, {60}},
+      {"the stairway's pre-warning in parameter 2's base", 408, kNewer,
+       [](CBlockObj& b, CBlockObj&, int v) { b.m_nTime2Base = 2, b.m_nTime4Low = v; }, {99}, {100, 101}},
+      {"the older series: a time in the base of its own", 400, kOlder,
+       [](CBlockObj& b, CBlockObj&, int v) { b.m_nTime1Base = v, b.m_nTime2Base = (v + 1) % 3, b.m_nTime1High = 1; },
+       {0, 1, 2}, {}},
+      {"the older series: a reference flag without a block leaves parameter 2 drawn", 407, kOlder,
+       [](CBlockObj& b, CBlockObj&, int v) { b.m_nOptH = v, b.m_pRefBlock[0] = nullptr, b.m_nTime2Low = 5; },
+       {0, 1, -1, 72}, {}},
+      {"the stairway names a block for T without its flag", 408, kNewer,
+       [](CBlockObj& b, CBlockObj& other, int v) {
+         b.m_nOptI = 0, b.m_pRefBlock[1] = v ? &other : nullptr, b.m_nTime2Base = 2, b.m_nRef2Base = 0;
+       },
+       {0, 1}, {}},
+      {"the hours counter's interval minutes", 801, kNewer,
+       [](CBlockObj& b, CBlockObj&, int v) { b.m_nOptH = 0, b.m_pRefBlock[0] = nullptr, b.m_nTime1Low = v; },
+       {59}, {60, -1}},
+      {"the hours counter's time at 24 bits", 801, kNewer,
+       [](CBlockObj& b, CBlockObj&, int v) { b.m_nTime2High = 279620, b.m_nTime2Low = v; }, {15}, {16}},
+      {"a weekly cam's on minute", 410, kNewer,
+       [](CBlockObj& b, CBlockObj&, int v) { static_cast<CBlockTime&>(b).m_nCamOn[0][1] = v; }, {59}, {60, -1}},
+      {"a weekly cam's day", 410, kNewer,
+       [](CBlockObj& b, CBlockObj&, int v) {
+         auto& t = static_cast<CBlockTime&>(b);
+         t.m_nCamDays[1][3] = v, t.m_bCamOnDisabled[1] = FALSE;
+       },
+       {0, 1, -1, 2, 59}, {}},
+      {"a yearly timer's day", 411, kNewer, [](CBlockObj& b, CBlockObj&, int v) { b.m_nTime1Low = v; }, {255},
+       {256, -1}},
+      {"a yearly timer's month, 0xFF read as every month", 411, kOlder,
+       [](CBlockObj& b, CBlockObj&, int v) { b.m_nTime2High = v; }, {254}, {255, -1}},
+      {"a yearly timer's year", 411, kNewer, [](CBlockObj& b, CBlockObj&, int v) { b.m_nOptF = v; }, {0, 65535},
+       {65536, -1}},
+      {"an astronomical clock's degrees", 412, kNewer, [](CBlockObj& b, CBlockObj&, int v) { b.m_nTime2Low = v; },
+       {255}, {256, -1}},
+      {"an astronomical clock's time zone", 412, kNewer,
+       [](CBlockObj& b, CBlockObj&, int v) { b.m_nTime2Base = v; }, {0, 12, 13, 24, 267}, {268, -1}},
+      {"the samples of an average", 822, kNewer, [](CBlockObj& b, CBlockObj&, int v) { b.m_nTime1Low = v; },
+       {65535}, {65536, -1}},
+      {"the errors an error detection watches", 823, kNewer,
+       [](CBlockObj& b, CBlockObj&, int v) { b.m_nTime1Low = v; }, {0, 1, 2, 3, -1}, {}},
+      {"the data area of an array", 844, kNewer,
+       [](CBlockObj& b, CBlockObj&, int v) { b.m_nTime1Low = v, b.m_nTime2Low = 3; }, {0, 1, 2, 3, -1}, {}},
+      {"the data area of a checksum", 856, kNewer,
+       [](CBlockObj& b, CBlockObj&, int v) { b.m_nTime1Low = v; }, {0, 1, 2, 3, -1}, {}},
+      {"the count of an array, a signed word", 844, kNewer,
+       [](CBlockObj& b, CBlockObj&, int v) { b.m_nTime2High = v; }, {32767, -32768}, {32768, 70000}},
+      {"the pin of a pulse train", 851, kNewer, [](CBlockObj& b, CBlockObj&, int v) { b.m_nTime1Low = v; },
+       {65535}, {65536, -1}},
+  };
+  for (const Row& row : kRows) {
+    SCOPED_TRACE(row.name);
+    for (const bool bSent : {true, false}) {
+      for (const int v : bSent ? row.sent : row.refused) {
+        SCOPED_TRACE(v);
+        imagetest::ImageDoc d(row.wModel);
+        CBlockObj* b = savedprogram::Build(d, savedprogram::CaseOf(row.nType));
+        row.set(*b, *d.doc.FindBlockByNumber(FIRST_FUNCTION_BLOCK_NUMBER + 1), v);
+        LayOut(d.doc, 3);
+        const std::vector<BYTE> file = savedprogram::Saved(d.doc);
+        const Outcome o = sentasdrawn::DownloadFile(file.data(), file.size());
+        if (bSent) {
+          EXPECT_FALSE(o.bRefused) << o.strReason;
+          EXPECT_EQ(o.differences, std::vector<std::string>{});
+        } else {
+          EXPECT_TRUE(o.bRefused);
+          EXPECT_EQ(o.strReason, "A setting of B3 lies outside the range the device can store.");
+        }
+      }
+    }
+  }
+}
+
 // ---------------------------------------------------------------------------
 // The fuzz target of the same property: its seeds (files and clipboard data)
 // and every case it found.
