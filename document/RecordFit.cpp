@@ -22,8 +22,7 @@ bool IsLogicGateType(int nType) { return nType >= BLOCK_TYPE_AND && nType <= BLO
 // at 1, the hours counter's reset option and the data log's protection at any
 // value but 0. Whatever else a record holds there would be sent as the other
 // one. A choice among a few is the one the view draws: the error detection's
-// third (both errors), the analog inputs as the area of an array's or a
-// checksum's data.
+// third (both errors).
 void FitFlags(CBlockObj* b) {
   const auto onlyOne = [](int& v) { v = v == 1 ? 1 : 0; };
   const auto notZero = [](int& v) { v = v != 0 ? 1 : 0; };
@@ -36,8 +35,6 @@ void FitFlags(CBlockObj* b) {
           for (int& v : days) onlyOne(v);
       break;
     case BLOCK_TYPE_MATHERR: upTo(b->m_nTime1Low, 2); break;  // 0 zero division, 1 overflow, 2 both
-    case BLOCK_TYPE_ARRMXIV:
-    case BLOCK_TYPE_CRC16: upTo(b->m_nTime1Low, 2); break;  // the data's area: 0 AM, 1 AQ, 2 AI
     case BLOCK_TYPE_MSGTEXT: onlyOne(b->m_nOptL); break;
     case BLOCK_TYPE_HCOUNTER: notZero(b->m_nOptL); break;
     case BLOCK_TYPE_DATALOG: notZero(b->m_nOptB); break;

@@ -29,7 +29,10 @@ CString Reference(const CBlockObj* p, int nBase) { return Fmt(u"B%d%s", RefNumbe
 
 const char16_t* ModeName(int n) { return n == 0 ? u"MAX" : n == 1 ? u"MIN" : u"AVG"; }
 // The analog area of an array's or a checksum's data.
-const char16_t* AreaName(int n) { return n == 0 ? u"AM" : n == 1 ? u"AQ" : u"AI"; }
+const char16_t* AreaName(const CBlockObj* b) {
+  static const char16_t* const kAreas[] = {u"AM", u"AQ", u"AI"};
+  return kAreas[blockfields::DataArea(*b)];
+}
 
 // The lines of one block: line number and text; the column starts nLeft
 // units left of the block.
@@ -523,7 +526,7 @@ void ParamTextBuilder::Words(ParamColumn& c) const {
     case BLOCK_TYPE_ARRMXIV:
       c.nLeft = 10 * cw;
       c.Add(1, Param1());
-      c.Add(2, Fmt(u"Data=%s%d", AreaName(b->m_nTime1Low), b->m_nTime2Low));
+      c.Add(2, Fmt(u"Data=%s%d", AreaName(b), b->m_nTime2Low));
       c.Add(3, Param2());
       break;
     case BLOCK_TYPE_ACMXIV: c.nLeft = 10 * cw; c.Add(3, Param1()); break;
@@ -544,7 +547,7 @@ void ParamTextBuilder::Words(ParamColumn& c) const {
     case BLOCK_TYPE_WORD2BIT: c.Add(2, ConstOrRef(u"BitNo = %d", u"BitNo = B%d", b->m_nTime1High, 0)); break;
     case BLOCK_TYPE_CRC16:
       c.nLeft = 10 * cw;
-      c.Add(3, Fmt(u"Start Address=%s%d", AreaName(b->m_nTime1Low), b->m_nTime2Low));
+      c.Add(3, Fmt(u"Start Address=%s%d", AreaName(b), b->m_nTime2Low));
       c.Add(4, Fmt(u"Count=%d", b->m_nTime2High));
       break;
     case BLOCK_TYPE_MOD: case BLOCK_TYPE_REM:

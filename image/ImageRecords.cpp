@@ -739,8 +739,8 @@ BOOL CFenraCoreRule::EncodeWordMathRecord(CBlockObj* b, CRecordCursor& c) {
         c.Byte(wCode >> 8);
         break;
       }
-      case 85:
-        if (bOk) bOk = WriteAnalogOperand(b, Par1Sub(*b), Par2Sub(*b), c);
+      case 85:  // the data of an array or a checksum
+        if (bOk) bOk = WriteAnalogOperand(b, blockfields::DataArea(*b), Par2Sub(*b), c);
         break;
       case 95: c.Word(Par1Sub(*b)); break;
       case SLOT_RESERVED: c.Zeros(2); break;
