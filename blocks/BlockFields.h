@@ -88,6 +88,11 @@ inline int& RefFlag(CBlockObj& b, int n) {
     default: return Param22(b);
   }
 }
+inline int RefFlag(const CBlockObj& b, int n) { return RefFlag(const_cast<CBlockObj&>(b), n); }
+
+// The analog area that an array's or a checksum's data lie in, from its
+// m_nTime1Low: 0 AM, 1 AQ, any other value AI.
+inline int DataArea(const CBlockObj& b) { return b.m_nTime1Low == 0 || b.m_nTime1Low == 1 ? b.m_nTime1Low : 2; }
 
 // ---- the analog family's part, under the names of its record places -----------
 inline int& AnalogPar1(CBlockAnalog& b) { return b.m_nSensor; }

@@ -11,6 +11,7 @@
 #include "blocks/BlockAnalog.h"
 #include "blocks/BlockFactory.h"
 #include "blocks/BlockFields.h"
+#include "blocks/BlockTime.h"
 #include "blocks/ConnectLine.h"
 #include "blocks/IoNumbers.h"
 #include "blocks/LadderJoins.h"
@@ -20,14 +21,23 @@ namespace {
 bool IsLogicGateType(int nType) { return nType >= BLOCK_TYPE_AND && nType <= BLOCK_TYPE_NOT; }
 
 // A flag is 0 or 1, read as the view draws it: the yearly timer's "Yearly"
-// and "Pulse" and the message's "Quit" are set only at 1, the hours
-// counter's reset option and the data log's protection at any value but 0.
-// Whatever else a record holds there would be sent as the other one.
+// and "Pulse", the weekly timer's days and the message's "Quit" are set only
+// at 1, the hours counter's reset option and the data log's protection at any
+// value but 0. Whatever else a record holds there would be sent as the other
+// one. A choice among a few is the one the view draws: the error detection's
+// third (both errors).
 void FitFlags(CBlockObj* b) {
   const auto onlyOne = [](int& v) { v = v == 1 ? 1 : 0; };
   const auto notZero = [](int& v) { v = v != 0 ? 1 : 0; };
+  const auto upTo = [](int& v, int nLast) { v = v >= 0 && v < nLast ? v : nLast; };
   switch (b->m_nType) {
     case BLOCK_TYPE_YT: onlyOne(b->m_nOptD), onlyOne(b->m_nOptE); break;
+    case BLOCK_TYPE_WT:
+      if (auto* w = dynamic_cast<CBlockTime*>(b))
+        for (auto& days : w->m_nCamDays)
+          for (int& v : days) onlyOne(v);
+      break;
+    case BLOCK_TYPE_MATHERR: upTo(b->m_nTime1Low, 2); break;  // 0 zero division, 1 overflow, 2 both
     case BLOCK_TYPE_MSGTEXT: onlyOne(b->m_nOptL); break;
     case BLOCK_TYPE_HCOUNTER: notZero(b->m_nOptL); break;
     case BLOCK_TYPE_DATALOG: notZero(b->m_nOptB); break;

@@ -19,9 +19,9 @@
 //    that end there (in a ladder diagram, where several meet, the entry keeps
 //    the one of them it names); without a wire the pin is open, a parameter
 //    pin holds its type's code;
-//  - a flag holds 0 or 1, as the view reads it, and a block whose parameter
-//    text names a referenced block whatever the flag keeps the reference
-//    only where its flag is set.
+//  - a flag holds 0 or 1 and a choice one of its entries, as the view reads
+//    them, and a block whose parameter text names a referenced block
+//    whatever the flag keeps the reference only where its flag is set.
 // What the view draws is then what the encoder sends. A block of a type no
 // block has, an element numbered outside its type's elements, a setting held
 // as a double that is no number, and in a function block diagram a wire drawn to a pin that its

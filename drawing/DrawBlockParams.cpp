@@ -7,6 +7,7 @@
 
 #include "blocks/BlockAnalog.h"
 #include "blocks/BlockComm.h"
+#include "blocks/BlockFields.h"
 #include "blocks/BlockTime.h"
 #include "drawing/DrawTools.h"
 #include "blocks/BlockDocument.h"
@@ -28,6 +29,11 @@ CString TimeValue(int nHigh, int nLow, int nBase) { return Fmt(u"%02d:%02d%s", n
 CString Reference(const CBlockObj* p, int nBase) { return Fmt(u"B%d%s", RefNumber(p), RefUnit(nBase)); }
 
 const char16_t* ModeName(int n) { return n == 0 ? u"MAX" : n == 1 ? u"MIN" : u"AVG"; }
+// The analog area of an array's or a checksum's data.
+const char16_t* AreaName(const CBlockObj* b) {
+  static const char16_t* const kAreas[] = {u"AM", u"AQ", u"AI"};
+  return kAreas[blockfields::DataArea(*b)];
+}
 
 // The space between a measured column and the block (the threshold
 // trigger's column ends so far from the block by its own rule).
@@ -51,6 +57,9 @@ class ParamTextBuilder {
 
  private:
   const CBlockObj* Ref(int i) const { return b->m_pRefBlock[i]; }
+  // The block parameter i + 1 takes its value from: its flag is set and the
+  // block exists (else the parameter's constant is in effect, and is sent).
+  const CBlockObj* RefInEffect(int i) const { return blockfields::RefFlag(*b, i) ? Ref(i) : nullptr; }
   CString StateLine() const;
   CString GateTime() const;
   CString Param1() const;
@@ -100,12 +109,12 @@ CString ParamTextBuilder::Param1() const {
   if (!bNewer) {
     if (b->m_nOptH) {
       if (bCounter) return Ref(0) ? Fmt(u"On=B%d", RefNumber(Ref(0))) : CString();
-      return Ref(0) ? Reference(Ref(0), b->m_nRef1Base) : TimeValue(b->m_nTime1High, b->m_nTime1Low, b->m_nTime2Base);
+      return Ref(0) ? Reference(Ref(0), b->m_nRef1Base) : TimeValue(b->m_nTime1High, b->m_nTime1Low, b->m_nTime1Base);
     }
     if (bCounter) return Fmt(u"On=%d", b->m_nTime1High);
     if (t == BLOCK_TYPE_HCOUNTER) return Fmt(u"MI=%dh%2dm", b->m_nTime1High, b->m_nTime1Low);
     if (t == BLOCK_TYPE_THTRG) return Fmt(u"G_T=%02d:%02ds", b->m_nTime2High, b->m_nTime2Low);
-    return TimeValue(b->m_nTime1High, b->m_nTime1Low, b->m_nTime2Base);
+    return TimeValue(b->m_nTime1High, b->m_nTime1Low, b->m_nTime1Base);
   }
   if (b->m_nOptH) {
     const CBlockObj* r = Ref(0);
@@ -141,7 +150,7 @@ CString ParamTextBuilder::Param2() const {
   const bool bCounter = t == BLOCK_TYPE_COUNTER || t == BLOCK_TYPE_ENCODER;
   if (!bNewer) {
     if (bCounter) return !b->m_nOptI ? Fmt(u"Off=%d", b->m_nTime2High) : Ref(1) ? Fmt(u"Off=B%d", RefNumber(Ref(1))) : CString();
-    if (b->m_nOptH) return CString();
+    if (RefInEffect(0)) return CString();
     if (t == BLOCK_TYPE_HCOUNTER) return Fmt(u"OT=%dh%2dm", b->m_nTime2High, b->m_nTime2Low);
     return TimeValue(b->m_nTime2High, b->m_nTime2Low, b->m_nTime2Base);
   }
@@ -179,7 +188,7 @@ CString ParamTextBuilder::Param34(int i) const {
   if (!bNewer) {
     // The stairway switch keeps T in its second time, as the multiple
     // function switch does: T's reference empties the pre-warning lines.
-    if (t == BLOCK_TYPE_SLS ? b->m_nOptI : b->m_nOptH) return CString();
+    if (RefInEffect(t == BLOCK_TYPE_SLS ? 1 : 0)) return CString();
     return TimeValue(nHigh, nLow, b->m_nTime2Base);
   }
   if (!bSwitch) {
@@ -190,7 +199,7 @@ CString ParamTextBuilder::Param34(int i) const {
   // The pre-warning time and period are measured in T's time index: T's
   // reference unit while T is referenced, else T's time base. Both switches
   // keep T in their second time.
-  const int nBase = Ref(1) ? b->m_nRef2Base : b->m_nTime2Base;
+  const int nBase = RefInEffect(1) ? b->m_nRef2Base : b->m_nTime2Base;
   if (bRef) return Ref(i) ? Reference(Ref(i), nBase) : CString();
   return TimeValue(nHigh, nLow, nBase);
 }
@@ -526,7 +535,7 @@ void ParamTextBuilder::Words(ParamColumn& c) const {
     case BLOCK_TYPE_ARRMXIV:
       c.nLeft = 10 * cw;
       c.Add(1, Param1());
-      c.Add(2, Fmt(u"Data=%s%d", b->m_nTime1Low == 0 ? u"AM" : b->m_nTime1Low == 1 ? u"AQ" : u"AI", b->m_nTime2Low));
+      c.Add(2, Fmt(u"Data=%s%d", AreaName(b), b->m_nTime2Low));
       c.Add(3, Param2());
       break;
     case BLOCK_TYPE_ACMXIV: c.nLeft = 10 * cw; c.Add(3, Param1()); break;
@@ -547,7 +556,7 @@ void ParamTextBuilder::Words(ParamColumn& c) const {
     case BLOCK_TYPE_WORD2BIT: c.Add(2, ConstOrRef(u"BitNo = %d", u"BitNo = B%d", b->m_nTime1High, 0)); break;
     case BLOCK_TYPE_CRC16:
       c.nLeft = 10 * cw;
-      c.Add(3, Fmt(u"Start Address=AM%d", b->m_nTime2Low));
+      c.Add(3, Fmt(u"Start Address=%s%d", AreaName(b), b->m_nTime2Low));
       c.Add(4, Fmt(u"Count=%d", b->m_nTime2High));
       break;
     case BLOCK_TYPE_MOD: case BLOCK_TYPE_REM:

@@ -2,6 +2,7 @@
 // a body whose layout the block's record slot list drives.
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <initializer_list>
 #include <cmath>
 #include <string>
@@ -46,14 +47,27 @@ long long TimeWord(long long nAmount, int nBase) {
   return nAmount | ((3LL - nBase) << 14);
 }
 
-// Major x 60 (x 100 in base 2) + minor, computed wide: the fields of a
-// damaged document may hold any int.
-long long TimeAmount(int nMajor, int nMinor, int nBase) {
-  return static_cast<long long>(nMajor) * (nBase == 2 ? 100 : 60) + nMinor;
+// A time of a major and a minor part as one amount, major x nDivisor +
+// minor, computed wide (the fields of a damaged document may hold any int);
+// -1 when a part is negative or the minor part is not below its divisor: the
+// upload would read such an amount back as another time than the one drawn.
+long long TimeParts(int nMajor, int nMinor, int nDivisor) {
+  if (nMajor < 0 || nMinor < 0 || nMinor >= nDivisor) return -1;
+  return static_cast<long long>(nMajor) * nDivisor + nMinor;
 }
-// A value of two fields, major x 60 + minor (hours and minutes, minutes and
-// seconds), computed wide.
-long long Sexagesimal(int nMajor, int nMinor) { return static_cast<long long>(nMajor) * 60 + nMinor; }
+// Major x 60 (x 100 in base 2) + minor.
+long long TimeAmount(int nMajor, int nMinor, int nBase) { return TimeParts(nMajor, nMinor, nBase == 2 ? 100 : 60); }
+// Hours and minutes, or minutes and seconds: major x 60 + minor.
+long long Sexagesimal(int nMajor, int nMinor) { return TimeParts(nMajor, nMinor, 60); }
+// A cam's switching time: 0xFFFF when it is off, else its minutes of the day
+// (a time that would read back as "off" does not fit).
+long long CamTime(BOOL bDisabled, int nHour, int nMinute) {
+  if (bDisabled) return 0xFFFF;
+  const long long n = Sexagesimal(nHour, nMinute);
+  return n < 0xFFFF ? n : -1;
+}
+// The widest amount the upload reads back from a four-byte field: 24 bits.
+constexpr long long kReadBack24 = 0xFFFFFF;
 
 // Time parameter n (1-4) of a block as a time word; parameters 3 and 4 take
 // parameter 2's base; -1 when it does not fit the word.
@@ -317,9 +331,9 @@ BOOL CFenraCoreRule::EncodeWeeklyTimerRecord(CBlockObj* b, CRecordCursor& c) {
       case SLOT_PARAM: {  // cams in turn: on time, off time
         const int nCam = std::min(nTime / 2, WT_CAM_COUNT - 1);
         if (nTime % 2 == 0)
-          c.WordIn(OnDisabled(*w, nCam) ? 0xFFFF : Sexagesimal(CamOn(*w, nCam, 0), CamOn(*w, nCam, 1)));
+          c.WordIn(CamTime(OnDisabled(*w, nCam), CamOn(*w, nCam, 0), CamOn(*w, nCam, 1)));
         else
-          c.WordIn(OffDisabled(*w, nCam) ? 0xFFFF : Sexagesimal(CamOff(*w, nCam, 0), CamOff(*w, nCam, 1)));
+          c.WordIn(CamTime(OffDisabled(*w, nCam), CamOff(*w, nCam, 0), CamOff(*w, nCam, 1)));
         ++nTime;
         break;
       }
@@ -344,13 +358,16 @@ BOOL CFenraCoreRule::EncodeWeeklyTimerRecord(CBlockObj* b, CRecordCursor& c) {
 
 BOOL CFenraCoreRule::EncodeYearlyTimerRecord(CBlockObj* b, CRecordCursor& c) {
   const BOOL bMonthly = OptA(*b) != 0;
-  c.Byte(Par1Sub(*b));
-  c.Byte(bMonthly ? 0xFF : Par1(*b));
-  if (IsNewer()) c.Word(AuxA(*b));
-  c.Byte(Par2Sub(*b));
-  c.Byte(bMonthly ? 0xFF : Par2(*b));
+  // A day and a year are read back as they are sent; a month of 0xFF would
+  // be read back as "every month".
+  const auto month = [&](int nMonth) { c.ByteIn(bMonthly ? 0xFF : nMonth, 0, bMonthly ? 0xFF : 0xFE); };
+  c.ByteIn(Par1Sub(*b));
+  month(Par1(*b));
+  if (IsNewer()) c.WordIn(AuxA(*b));
+  c.ByteIn(Par2Sub(*b));
+  month(Par2(*b));
   if (IsNewer()) {
-    c.Word(AuxB(*b));
+    c.WordIn(AuxB(*b));
     c.Byte((bMonthly ? 0x80 : 0) | (OptC(*b) ? 0x40 : 0) | (OptB(*b) ? 0x01 : 0));
     c.Byte(0);
   }
@@ -359,9 +376,10 @@ BOOL CFenraCoreRule::EncodeYearlyTimerRecord(CBlockObj* b, CRecordCursor& c) {
 }
 
 BOOL CFenraCoreRule::EncodeAstroClockRecord(CBlockObj* b, CRecordCursor& c) {
-  for (int v : {Par4(*b), Par3(*b), Par2(*b), Par1(*b), Par4Sub(*b), Par3Sub(*b), Par2Sub(*b), Par1Sub(*b)}) c.Byte(v);
+  for (int v : {Par4(*b), Par3(*b), Par2(*b), Par1(*b), Par4Sub(*b), Par3Sub(*b), Par2Sub(*b), Par1Sub(*b)}) c.ByteIn(v);
+  // The time zone: 0..12 as it stands, above 12 less 12 with the flag.
   const int z = TimeBase2(*b);
-  c.Byte(z <= 12 ? z : z - 12);
+  c.ByteIn(z <= 12 ? z : z - 12LL);
   c.Byte(z <= 12 ? 0 : 1);
   c.Zeros(4);
   return TRUE;
@@ -398,10 +416,10 @@ BOOL CFenraCoreRule::EncodeHoursCounterRecord(CBlockObj* b, CRecordCursor& c) {
   const BOOL bNewer = IsNewer();
   return WalkSlots(b, SlotCount(b), c, [&](int, int code) {
     switch (code) {
-      case SLOT_PARAM: c.DWordIn(Sexagesimal(Par2(*b), bNewer ? Par2Sub(*b) : 0)); break;
+      case SLOT_PARAM: c.DWordIn(Sexagesimal(Par2(*b), bNewer ? Par2Sub(*b) : 0), 0, kReadBack24); break;
       case 59:
         if (bNewer)
-          c.DWordIn(ActiveRef(*b, 0) ? RefIndex(ActiveRef(*b, 0)) : Sexagesimal(Par1(*b), Par1Sub(*b)));
+          c.DWordIn(ActiveRef(*b, 0) ? RefIndex(ActiveRef(*b, 0)) : Sexagesimal(Par1(*b), Par1Sub(*b)), 0, kReadBack24);
         else
           c.WordIn(Par1(*b));  // whole hours, read back unsigned
         break;
@@ -523,7 +541,7 @@ BOOL CFenraCoreRule::EncodeAverageRecord(CBlockAnalog* a, CRecordCursor& c) {
   return WalkSlots(a, SlotCount(a), c, [&](int, int code) {
     switch (code) {
       case SLOT_PARAM: c.WordIn(Par1(*a) * 8LL + (4LL - TimeBase1(*a))); break;
-      case 72: c.Word(Par1Sub(*a)); break;
+      case 72: c.WordIn(Par1Sub(*a)); break;  // the samples
       case SLOT_RESERVED: c.Zeros(4); break;
       default: c.Skip(2); break;
     }
@@ -567,7 +585,11 @@ BOOL CFenraCoreRule::EncodePiRecord(CBlockAnalog* a, CRecordCursor& c) {
       case SLOT_PARAM: c.Word(RefOr(b, 0, ParamA(*a))); break;
       case 71: c.Word(RefOr(b, 1, ParamB(*a))); break;
       case 76: c.Word(static_cast<int>(Hundredths(Kc(*a)))); break;
-      case 77: c.WordIn(Sexagesimal(TiMin(*a), TiSec(*a)) + 0x8000); break;
+      case 77: {
+        const long long nTi = Sexagesimal(TiMin(*a), TiSec(*a));
+        c.WordIn(nTi < 0 ? -1 : nTi + 0x8000);
+        break;
+      }
       case 89: c.Word(LimitLow(*a)); break;
       case 79: c.Word(LimitHigh(*a)); break;
       case 72: c.Word(static_cast<int>(Hundredths(Gain(*a)))); break;
@@ -703,7 +725,7 @@ BOOL CFenraCoreRule::EncodeWordMathRecord(CBlockObj* b, CRecordCursor& c) {
         else if (t == BLOCK_TYPE_SMC || t == BLOCK_TYPE_SMCE)
           c.Word(Par1(*b));
         else if (t == BLOCK_TYPE_PTO || t == BLOCK_TYPE_PTOE)
-          c.Word(Par1Sub(*b));
+          c.WordIn(Par1Sub(*b));  // the output pin
         else if (t == BLOCK_TYPE_MEM)
           c.Byte(0x07);
         else
@@ -715,8 +737,8 @@ BOOL CFenraCoreRule::EncodeWordMathRecord(CBlockObj* b, CRecordCursor& c) {
       case 83:
         if (t == BLOCK_TYPE_MEM)
           c.WordIn(pRef0 ? Par1Sub(*b) * 4096LL + RefIndex(pRef0) : 0);
-        else
-          c.Word(RefOr(*b, 1, Par2(*b)));
+        else  // read back as a signed word
+          c.WordIn(RefOr(*b, 1, Par2(*b)), INT16_MIN, INT16_MAX);
         break;
       case 84: {
         WORD wCode = 0;
@@ -724,8 +746,8 @@ BOOL CFenraCoreRule::EncodeWordMathRecord(CBlockObj* b, CRecordCursor& c) {
         c.Byte(wCode >> 8);
         break;
       }
-      case 85:
-        if (bOk) bOk = WriteAnalogOperand(b, Par1Sub(*b), Par2Sub(*b), c);
+      case 85:  // the data of an array or a checksum
+        if (bOk) bOk = WriteAnalogOperand(b, blockfields::DataArea(*b), Par2Sub(*b), c);
         break;
       case 95: c.Word(Par1Sub(*b)); break;
       case SLOT_RESERVED: c.Zeros(2); break;

@@ -160,6 +160,16 @@ TEST(DrawParamText, TimersOfBothSeries) {
          b->m_pRefBlock[0] = RefBlock(s, 9);
        },
        {{1, u"Rem=off\n"}, {2, u"B9s+"}}, 48},
+      {"on-delay, older series: its time in its own base",
+       BLOCK_TYPE_DPR, kOlder,
+       [](Scene&, CBlockObj* b) { b->m_nTime1High = 1, b->m_nTime1Base = 0, b->m_nTime2Base = 2; },
+       {{1, u"Rem=off\n"}, {2, u"01:00h+"}}, 48},
+      {"random generator, older series: a reference flag without a block keeps parameter 2",
+       BLOCK_TYPE_RG, kOlder,
+       [](Scene&, CBlockObj* b) {
+         b->m_nOptH = 1, b->m_nTime1High = 2, b->m_nTime1Base = 0, b->m_nTime2High = 3, b->m_nTime2Base = 0;
+       },
+       {{1, u"02:00h+"}, {2, u"03:00h"}}, 48},
       {"on-delay, older series: a referenced parameter without a block keeps the time value",
        BLOCK_TYPE_DPR, kOlder,
        [](Scene&, CBlockObj* b) { b->m_nOptH = 1, b->m_nTime1High = 1, b->m_nTime1Low = 30, b->m_nTime1Base = 1, b->m_nTime2Base = 1; },
@@ -213,6 +223,14 @@ TEST(DrawParamText, StairwaySwitchShowsTheStoredTimesInTheirUnits) {
          b->m_nOptA = 1, b->m_nOptB = 1;
        },
        {{1, u"Rem=on\n"}, {2, u"B4ms-"}, {3, u"00:75s"}, {4, u"B5ms"}}, 48},
+      {"a block named for T without its flag: T's constant, T! and T!L in T's own base",
+       BLOCK_TYPE_SLS, kNewer,
+       [](Scene& s, CBlockObj* b) {
+         b->m_nTime2Base = 0, b->m_nTime2High = 5, b->m_nOptI = 0, b->m_nRef2Base = 2;
+         b->m_pRefBlock[1] = RefBlock(s, 4);
+         b->m_nTime3Low = 15, b->m_nTime4Low = 1;
+       },
+       {{1, u"Rem=off\n"}, {2, u"05:00h+"}, {3, u"00:15h"}, {4, u"00:01h"}}, 48},
       {"T switched to a reference with no block chosen: the sign alone, T! and T!L in T's base as the simulation reads them",
        BLOCK_TYPE_SLS, kNewer,
        [](Scene&, CBlockObj* b) {
@@ -428,6 +446,9 @@ TEST(DrawParamText, WordAndArithmeticBlocks) {
        {{2, u"BitNo = 15"}}, 48},
       {"CRC16 area", BLOCK_TYPE_CRC16, kNewer, [](Scene&, CBlockObj* b) { b->m_nTime2Low = 10, b->m_nTime2High = 4; },
        {{3, u"Start Address=AM10"}, {4, u"Count=4"}}, 60},
+      {"CRC16 over analog outputs", BLOCK_TYPE_CRC16, kNewer,
+       [](Scene&, CBlockObj* b) { b->m_nTime1Low = 1, b->m_nTime2Low = 3, b->m_nTime2High = 8; },
+       {{3, u"Start Address=AQ3"}, {4, u"Count=8"}}, 60},
       {"modulo base", BLOCK_TYPE_MOD, kNewer, [](Scene&, CBlockObj* b) { b->m_nTime1High = 7; }, {{3, u"Base = 7"}}, 48},
       {"logarithm to base 2", BLOCK_TYPE_LOG, kNewer, [](Scene&, CBlockObj* b) { b->m_nTime1Base = 1, b->m_dAmp = 10; },
        {{2, u"Base=2"}, {3, u"Amp=10.00"}}, 60},

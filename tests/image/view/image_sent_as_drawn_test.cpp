@@ -318,26 +318,11 @@ int FunctionBlocks(const CorpusFile& f) {
 // drawn fails the table.
 bool IsOpenPlace(int nType, const std::string& field) {
   static const std::map<int, std::vector<std::string>> kOpen = {
-      {400, {"time1 low", "time2 base"}},
-      {401, {"time1 low"}},
-      {402, {"time1 low"}},
-      {403, {"time1 low"}},
-      {404, {"time1 low"}},
-      {405, {"time1 low", "time2 low"}},
-      {406, {"time1 low", "time2 low"}},
-      {407, {"optH", "time1 low", "time2 low"}},
-      {408, {"ref2 id", "time2 low", "time3 low", "time4 low"}},
-      {410, {"tail 0", "tail 1", "tail 2", "tail 3", "tail 4", "tail 5", "tail 6", "tail 7", "tail 8",
-            "tail 9", "tail 10", "tail 11", "tail 12", "tail 13", "tail 14", "tail 15", "tail 16", "tail 17",
-            "tail 18", "tail 19", "tail 20", "tail 22", "tail 31"}},
-      {411, {"optF", "optG", "time1 high", "time1 low", "time2 high", "time2 low"}},
-      {412, {"time2 base", "time2 high", "time2 low", "time3 high", "time3 low", "time4 high", "time4 low"}},
       {600, {"tail 0"}},
       {701, {"number"}},
       {704, {"number"}},
       {800, {"start value", "time1 high", "time2 high"}},
-      {801, {"time1 low", "time2 low"}},
-      {802, {"time1 high", "time1 low", "time2 low"}},
+      {802, {"time1 high", "time1 low"}},
       {803, {"tail 5", "tail 6", "tail 7", "tail 8"}},
       {804, {"tail 5", "tail 6", "tail 7", "tail 8"}},
       {805, {"tail 5", "tail 8"}},
@@ -350,8 +335,6 @@ bool IsOpenPlace(int nType, const std::string& field) {
       {817, {"tail 5", "tail 6", "tail 8", "time1 high", "time2 high", "time3 high"}},
       {818, {"tail 5", "tail 6", "tail 7", "tail 8", "tail 15", "tail 16"}},
       {819, {"tail 6", "tail 7", "tail 17"}},
-      {822, {"time1 low"}},
-      {823, {"time1 low"}},
       {824, {"tail 2", "tail 3"}},
       {825, {"tail 3"}},
       {826, {"tail 3"}},
@@ -364,13 +347,9 @@ bool IsOpenPlace(int nType, const std::string& field) {
       {841, {"time1 high"}},
       {842, {"time1 high"}},
       {843, {"time1 high"}},
-      {844, {"time1 low", "time2 high"}},
       {846, {"time1 high"}},
-      {851, {"time1 low"}},
-      {852, {"time1 low"}},
       {854, {"time1 high"}},
       {855, {"time3 high"}},
-      {856, {"time1 low", "time2 high"}},
       {862, {"time1 high"}},
       {871, {"time1 base"}},
       {872, {"time1 base"}},
@@ -466,6 +445,102 @@ TEST(SentAsDrawn, ClipboardDataWithAnyIntOfARecordChanged) {
   ExpectEveryIntSentAsDrawnOrRefused(data);
 }
 
+// One field of each kind of time, date and choice, set in the table's
+// program of its type and opened as a file: each value a row names is sent as
+// drawn, or refused naming the block.
+TEST(SentAsDrawn, TimesDatesAndChoicesAtTheEdgesOfTheirFields) {
+  InitDocumentClasses();
+  using Set = void (*)(CBlockObj& b, CBlockObj& other, int v);
+  struct Row {
+    const char* name;
+    int nType;
+    WORD wModel;
+    Set set;
+    std::vector<int> sent, refused;
+  };
+  constexpr WORD kNewer = imagetest::kNewerModel, kOlder = imagetest::kOlderModel;
+  const Row kRows[] = {
+      {"the hundredths of a time in seconds", 400, kNewer,
+       [](CBlockObj& b, CBlockObj&, int v) { b.m_nTime1Base = 2, b.m_nTime1High = 1, b.m_nTime1Low = v; },
+       {0, 99}, {100, -1, 9000}},
+      {"the seconds of a time in minutes", 402, kNewer,
+       [](CBlockObj& b, CBlockObj&, int v) { b.m_nTime1Base = 1, b.m_nTime1High = 10, b.m_nTime1Low = v; },
+       {59}, {60, 89}},
+      {"the minutes of a second time in hours", 406, kNewer,
+       [](CBlockObj& b, CBlockObj&, int v) { b.m_nTime2Base = 0, b.m_nTime2High = 2, b.m_nTime2Low = v; },
+       {59}, {60}},
+      {"the stairway's pre-warning in parameter 2's base", 408, kNewer,
+       [](CBlockObj& b, CBlockObj&, int v) { b.m_nTime2Base = 2, b.m_nTime4Low = v; }, {99}, {100, 101}},
+      {"the older series: a time in the base of its own", 400, kOlder,
+       [](CBlockObj& b, CBlockObj&, int v) { b.m_nTime1Base = v, b.m_nTime2Base = (v + 1) % 3, b.m_nTime1High = 1; },
+       {0, 1, 2}, {}},
+      {"the older series: a reference flag without a block leaves parameter 2 drawn", 407, kOlder,
+       [](CBlockObj& b, CBlockObj&, int v) { b.m_nOptH = v, b.m_pRefBlock[0] = nullptr, b.m_nTime2Low = 5; },
+       {0, 1, -1, 72}, {}},
+      {"the stairway names a block for T without its flag", 408, kNewer,
+       [](CBlockObj& b, CBlockObj& other, int v) {
+         b.m_nOptI = 0, b.m_pRefBlock[1] = v ? &other : nullptr, b.m_nTime2Base = 2, b.m_nRef2Base = 0;
+       },
+       {0, 1}, {}},
+      {"the hours counter's interval minutes", 801, kNewer,
+       [](CBlockObj& b, CBlockObj&, int v) { b.m_nOptH = 0, b.m_pRefBlock[0] = nullptr, b.m_nTime1Low = v; },
+       {59}, {60, -1}},
+      {"the hours counter's time at 24 bits", 801, kNewer,
+       [](CBlockObj& b, CBlockObj&, int v) { b.m_nTime2High = 279620, b.m_nTime2Low = v; }, {15}, {16}},
+      {"a weekly cam's on minute", 410, kNewer,
+       [](CBlockObj& b, CBlockObj&, int v) { static_cast<CBlockTime&>(b).m_nCamOn[0][1] = v; }, {59}, {60, -1}},
+      {"a weekly cam's day", 410, kNewer,
+       [](CBlockObj& b, CBlockObj&, int v) {
+         auto& t = static_cast<CBlockTime&>(b);
+         t.m_nCamDays[1][3] = v, t.m_bCamOnDisabled[1] = FALSE;
+       },
+       {0, 1, -1, 2, 59}, {}},
+      {"a yearly timer's day", 411, kNewer, [](CBlockObj& b, CBlockObj&, int v) { b.m_nTime1Low = v; }, {255},
+       {256, -1}},
+      {"a yearly timer's month, 0xFF read as every month", 411, kOlder,
+       [](CBlockObj& b, CBlockObj&, int v) { b.m_nTime2High = v; }, {254}, {255, -1}},
+      {"a yearly timer's year", 411, kNewer, [](CBlockObj& b, CBlockObj&, int v) { b.m_nOptF = v; }, {0, 65535},
+       {65536, -1}},
+      {"an astronomical clock's degrees", 412, kNewer, [](CBlockObj& b, CBlockObj&, int v) { b.m_nTime2Low = v; },
+       {255}, {256, -1}},
+      {"an astronomical clock's time zone", 412, kNewer,
+       [](CBlockObj& b, CBlockObj&, int v) { b.m_nTime2Base = v; }, {0, 12, 13, 24, 267}, {268, -1}},
+      {"the samples of an average", 822, kNewer, [](CBlockObj& b, CBlockObj&, int v) { b.m_nTime1Low = v; },
+       {65535}, {65536, -1}},
+      {"the errors an error detection watches", 823, kNewer,
+       [](CBlockObj& b, CBlockObj&, int v) { b.m_nTime1Low = v; }, {0, 1, 2, 3, -1}, {}},
+      {"the data area of an array", 844, kNewer,
+       [](CBlockObj& b, CBlockObj&, int v) { b.m_nTime1Low = v, b.m_nTime2Low = 3; }, {0, 1, 2, 3, -1}, {}},
+      {"the data area of a checksum", 856, kNewer,
+       [](CBlockObj& b, CBlockObj&, int v) { b.m_nTime1Low = v; }, {0, 1, 2, 3, -1}, {}},
+      {"the count of an array, a signed word", 844, kNewer,
+       [](CBlockObj& b, CBlockObj&, int v) { b.m_nTime2High = v; }, {32767, -32768}, {32768, 70000}},
+      {"the pin of a pulse train", 851, kNewer, [](CBlockObj& b, CBlockObj&, int v) { b.m_nTime1Low = v; },
+       {65535}, {65536, -1}},
+  };
+  for (const Row& row : kRows) {
+    SCOPED_TRACE(row.name);
+    for (const bool bSent : {true, false}) {
+      for (const int v : bSent ? row.sent : row.refused) {
+        SCOPED_TRACE(v);
+        imagetest::ImageDoc d(row.wModel);
+        CBlockObj* b = savedprogram::Build(d, savedprogram::CaseOf(row.nType));
+        row.set(*b, *d.doc.FindBlockByNumber(FIRST_FUNCTION_BLOCK_NUMBER + 1), v);
+        LayOut(d.doc, 3);
+        const std::vector<BYTE> file = savedprogram::Saved(d.doc);
+        const Outcome o = sentasdrawn::DownloadFile(file.data(), file.size());
+        if (bSent) {
+          EXPECT_FALSE(o.bRefused) << o.strReason;
+          EXPECT_EQ(o.differences, std::vector<std::string>{});
+        } else {
+          EXPECT_TRUE(o.bRefused);
+          EXPECT_EQ(o.strReason, "A setting of B3 lies outside the range the device can store.");
+        }
+      }
+    }
+  }
+}
+
 // ---------------------------------------------------------------------------
 // The fuzz target of the same property: its seeds (files and clipboard data)
 // and every case it found.
@@ -511,13 +586,14 @@ TEST(SentAsDrawn, DISABLED_WriteTypePrograms) {
   docfile::WriteAll(std::filesystem::path(dir) / "on_delay.qfb", docfile::SaveBytes(s.doc));
 }
 
-TEST(SentAsDrawnFuzzReplay, FoundCasesAreSentAsDrawnOrRefused) { ReplayWithoutFault("sent_as_drawn_crashes", 35); }
+TEST(SentAsDrawnFuzzReplay, FoundCasesAreSentAsDrawnOrRefused) { ReplayWithoutFault("sent_as_drawn_crashes", 42); }
 
 // The cases found that are still sent otherwise than drawn (a setting
 // outside its field's range, a name in characters the device cannot show,
-// a record tail): they run to their end without a fault of memory.
+// a record tail, a communication port's setting): they run to their end
+// without a fault of memory.
 TEST(SentAsDrawnFuzzReplay, OpenCasesRunToTheirEnd) {
-  fuzzreplay::Replay("sent_as_drawn_open", 80, [](const uint8_t* data, size_t size) {
+  fuzzreplay::Replay("sent_as_drawn_open", 138, [](const uint8_t* data, size_t size) {
     (void)SentAsDrawnFault(data, size);
     return 0;
   });
