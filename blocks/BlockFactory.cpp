@@ -377,11 +377,14 @@ int RestorePinShape(CBlockObj* pBlock) {
     }
   }
   if (nInputs < 0) return nRestored;
-  // The user negates a function block's digital inputs; every other entry's
-  // negation is its type's (a gate's negated output, none elsewhere).
+  // The user negates a function block's digital inputs where its record
+  // sends them (not the soft key's: its record is its function code alone);
+  // every other entry's negation is its type's (a gate's negated output, none
+  // elsewhere).
   const SlotRow& invert = TypeRecordOf(pBlock->m_nType).invert;
-  const bool bFunctionBlock =
-      pBlock->m_nId >= FIRST_FUNCTION_BLOCK_NUMBER && pBlock->m_nId <= LAST_FUNCTION_BLOCK_NUMBER;
+  const bool bFunctionBlock = pBlock->m_nId >= FIRST_FUNCTION_BLOCK_NUMBER &&
+                              pBlock->m_nId <= LAST_FUNCTION_BLOCK_NUMBER &&
+                              GetTypeRecordLength(pBlock->m_nType, TRUE) > 2;
   for (int j = 0; j < BLOCK_PIN_COUNT; ++j) {
     const bool bOwn = bFunctionBlock && j < pBlock->m_nInputs && GetTablePinKind(pBlock->m_nType, j) == PIN_DIGITAL;
     const int nInvert = bOwn ? (pBlock->m_bPinInvert[j] ? 1 : 0) : invert[static_cast<size_t>(j)];

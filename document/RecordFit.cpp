@@ -32,6 +32,14 @@ void FitFlags(CBlockObj* b) {
   }
 }
 
+// A mask of 16 bits held as a negative number (-0x8000..-1) is the same
+// mask to the device; the page writes 0x0000..0xFFFF, the form the view
+// draws and the upload reads back.
+void FitMask(CBlockObj* b) {
+  int& nMask = b->m_nTime1High;
+  if (HasMaskParameter(b->m_nType) && nMask >= -0x8000 && nMask < 0) nMask += 0x10000;
+}
+
 // The blocks whose parameter text names a referenced block whatever its
 // flag says (the program image sends the block only where the flag is set).
 bool DrawsReferenceWhateverItsFlag(int nType) {
@@ -61,6 +69,7 @@ void FitToType(CFenraDoc& doc, CBlockObj* b) {
   // The kinds of its pins are its type's (in a ladder diagram without output kinds).
   if (GetTypeInputCount(b->m_nType) >= 0) b->ReloadPinKinds(&doc);
   FitFlags(b);
+  FitMask(b);
   if (CFenraDoc::GetBlockCategory(b->m_nType) != 2) return;
   RestoreRecordSize(b, doc.HasNewerMemorySizes());
   if (IsLogicGateType(b->m_nType)) return;
