@@ -263,7 +263,7 @@ BOOL CFenraCoreRule::EncodeRecordBody(CBlockObj* b, CRecordCursor& c) {
     case BLOCK_TYPE_UDC: return EncodeUdcRecord(b, c);
     case BLOCK_TYPE_QUAD: return EncodeQuadRecord(b, c);
     case BLOCK_TYPE_ENCODER: return EncodeEncoderRecord(b, c);
-    case BLOCK_TYPE_SOFTKEY: return TRUE;  // the function-code word only
+    case BLOCK_TYPE_SOFTKEY: return EncodeSoftKeyRecord(b);
     default: break;
   }
   if (t >= 824 && t <= 827) return EncodeWifiRecord(b, c);
@@ -301,6 +301,17 @@ BOOL CFenraCoreRule::EncodeSimpleRecord(CBlockObj* b, CRecordCursor& c) {
     if (code == SLOT_PARAM && bBoolean) c.Word(ParWord(*b));
     else if (code == SLOT_RESERVED) c.Zeros(2);
   });
+}
+
+// The function-code word only: the record sends none of its inputs, so a
+// soft key with a wire into one cannot be sent as drawn.
+BOOL CFenraCoreRule::EncodeSoftKeyRecord(CBlockObj* b) {
+  for (int j = 0; j < std::clamp(b->m_nInputs, 0, BLOCK_MAX_INPUTS); ++j)
+    if (IsConnectionSource(b->m_nSrcId[j]))
+      return Fail(ImageError::NotEncodable, b,
+                  CString::Formatted(CoreText(coretext::IMAGE_NOT_ENCODABLE).GetString(),
+                                     BlockLabel(b).GetString(), b->m_nType));
+  return TRUE;
 }
 
 BOOL CFenraCoreRule::EncodeTimerRecord(CBlockObj* b, CRecordCursor& c) {
