@@ -18,8 +18,9 @@ bool IsLogicGateType(int nType) { return nType >= BLOCK_TYPE_AND && nType <= BLO
 
 // A flag is 0 or 1, read as the view draws it: the yearly timer's "Yearly"
 // and "Pulse" and the message's "Quit" are set only at 1, the hours
-// counter's reset option and the data log's protection at any value but 0.
-// Whatever else a record holds there would be sent as the other one.
+// counter's reset option, the data log's protection and the encoder's source
+// (I2 and I3) at any value but 0. Whatever else a record holds there would
+// be sent as the other one.
 void FitFlags(CBlockObj* b) {
   const auto onlyOne = [](int& v) { v = v == 1 ? 1 : 0; };
   const auto notZero = [](int& v) { v = v != 0 ? 1 : 0; };
@@ -28,6 +29,7 @@ void FitFlags(CBlockObj* b) {
     case BLOCK_TYPE_MSGTEXT: onlyOne(b->m_nOptL); break;
     case BLOCK_TYPE_HCOUNTER: notZero(b->m_nOptL); break;
     case BLOCK_TYPE_DATALOG: notZero(b->m_nOptB); break;
+    case BLOCK_TYPE_ENCODER: notZero(b->m_nTime3High); break;
     default: break;
   }
 }
