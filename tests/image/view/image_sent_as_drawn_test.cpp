@@ -497,7 +497,7 @@ TEST(SentAsDrawnFuzzReplay, FoundCasesAreSentAsDrawnOrRefused) { ReplayWithoutFa
 // a record tail, a message text element read back with another kind or
 // parameter): they run to their end without a fault of memory.
 TEST(SentAsDrawnFuzzReplay, OpenCasesRunToTheirEnd) {
-  fuzzreplay::Replay("sent_as_drawn_open", 38, [](const uint8_t* data, size_t size) {
+  fuzzreplay::Replay("sent_as_drawn_open", 69, [](const uint8_t* data, size_t size) {
     (void)SentAsDrawnFault(data, size);
     return 0;
   });
