@@ -401,10 +401,13 @@ int RestorePinShape(CBlockObj* pBlock) {
     }
   }
   if (nInputs < 0) return nRestored;
-  // The user negates a function block's digital inputs; every other entry's
-  // negation is its type's (a gate's negated output, none elsewhere).
-  const bool bFunctionBlock =
-      pBlock->m_nId >= FIRST_FUNCTION_BLOCK_NUMBER && pBlock->m_nId <= LAST_FUNCTION_BLOCK_NUMBER;
+  // The user negates a function block's digital inputs where its record
+  // sends them (not the soft key's: its record is its function code alone);
+  // every other entry's negation is its type's (a gate's negated output, none
+  // elsewhere).
+  const bool bFunctionBlock = pBlock->m_nId >= FIRST_FUNCTION_BLOCK_NUMBER &&
+                              pBlock->m_nId <= LAST_FUNCTION_BLOCK_NUMBER &&
+                              GetTypeRecordLength(pBlock->m_nType, TRUE) > 2;
   static constexpr SlotRow kNoneOwn{};
   const SlotRow& own = bFunctionBlock ? r.ownInvert : kNoneOwn;
   int* pNegated = pBlock->m_bPinInvert;

@@ -70,6 +70,10 @@ constexpr bool HasSeriesMemorySize(int nType) {
   return nType == BLOCK_TYPE_YT || nType == BLOCK_TYPE_SREG || nType == BLOCK_TYPE_MW;
 }
 
+// The word operations whose parameter is a bit mask of 16 bits, which the
+// page sets as 0x0000..0xFFFF (the parameter of the others is a signed word).
+constexpr bool HasMaskParameter(int nType) { return nType >= BLOCK_TYPE_ANDM && nType <= BLOCK_TYPE_XORM; }
+
 // The program memory, in bytes, that a block of a type takes in a series: its
 // typed construction's, the series' for HasSeriesMemorySize; 0 for a type
 // without a class.
@@ -97,8 +101,8 @@ int RestoreRecordSize(CBlockObj* pBlock, BOOL bNewerSeries);
 // its type's (GetTypeInputCount, GetTypeOutputCount; a type without a class
 // keeps its own), the open pin in each input entry without a code of its type
 // that holds a record slot code, and the negation of every entry but a
-// function block's digital inputs (which the user negates, held to 0 or 1):
-// its type's. Answers how many were put back. The sources of the pins are the
+// function block's digital inputs whose record sends them (which the user
+// negates, held to 0 or 1): its type's. Answers how many were put back. The sources of the pins are the
 // wires' to decide (FitRecordsToTypesAndWires).
 int RestorePinShape(CBlockObj* pBlock);
 

@@ -22,10 +22,10 @@ bool IsLogicGateType(int nType) { return nType >= BLOCK_TYPE_AND && nType <= BLO
 
 // A flag is 0 or 1, read as the view draws it: the yearly timer's "Yearly"
 // and "Pulse", the weekly timer's days and the message's "Quit" are set only
-// at 1, the hours counter's reset option and the data log's protection at any
-// value but 0. Whatever else a record holds there would be sent as the other
-// one. A choice among a few is the one the view draws: the error detection's
-// third (both errors).
+// at 1, the hours counter's reset option, the data log's protection and the
+// encoder's source (I2 and I3) at any value but 0. Whatever else a record
+// holds there would be sent as the other one. A choice among a few is the one
+// the view draws: the error detection's third (both errors).
 void FitFlags(CBlockObj* b) {
   const auto onlyOne = [](int& v) { v = v == 1 ? 1 : 0; };
   const auto notZero = [](int& v) { v = v != 0 ? 1 : 0; };
@@ -41,8 +41,17 @@ void FitFlags(CBlockObj* b) {
     case BLOCK_TYPE_MSGTEXT: onlyOne(b->m_nOptL); break;
     case BLOCK_TYPE_HCOUNTER: notZero(b->m_nOptL); break;
     case BLOCK_TYPE_DATALOG: notZero(b->m_nOptB); break;
+    case BLOCK_TYPE_ENCODER: notZero(b->m_nTime3High); break;
     default: break;
   }
+}
+
+// A mask of 16 bits held as a negative number (-0x8000..-1) is the same
+// mask to the device; the page writes 0x0000..0xFFFF, the form the view
+// draws and the upload reads back.
+void FitMask(CBlockObj* b) {
+  int& nMask = b->m_nTime1High;
+  if (HasMaskParameter(b->m_nType) && nMask >= -0x8000 && nMask < 0) nMask += 0x10000;
 }
 
 // The blocks whose parameter text names a referenced block whatever its
@@ -88,6 +97,7 @@ void FitToType(CFenraDoc& doc, CBlockObj* b, int nCategory) {
   // The kinds of its pins are its type's (in a ladder diagram without output kinds).
   if (GetTypeInputCount(b->m_nType) >= 0) b->ReloadPinKinds(&doc);
   FitFlags(b);
+  FitMask(b);
   if (nCategory != 2) return;
   RestoreRecordSize(b, doc.HasNewerMemorySizes());
   if (IsLogicGateType(b->m_nType)) return;

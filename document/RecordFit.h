@@ -19,6 +19,8 @@
 //    that end there (in a ladder diagram, where several meet, the entry keeps
 //    the one of them it names); without a wire the pin is open, a parameter
 //    pin holds its type's code;
+//  - a bit mask held as a negative number of 16 bits is the same mask as
+//    the page writes it, 0x0000..0xFFFF;
 //  - a flag holds 0 or 1 and a choice one of its entries, as the view reads
 //    them, and a block whose parameter text names a referenced block
 //    whatever the flag keeps the reference only where its flag is set.

@@ -31,11 +31,6 @@ constexpr int kMaxConnectorChain = 16;
 constexpr int kAnalogOutputs = 32;
 constexpr int kContrastMax = 7;
 
-CString BlockLabel(const CBlockObj* pBlock) {
-  if (!pBlock) return CString();
-  if (pBlock->m_nId >= kFirstFunctionBlock) return CString::Formatted(_T("B%d"), pBlock->m_nId - kFirstFunctionBlock);
-  return CString::Formatted(CoreText(coretext::IMAGE_ELEMENT_LABEL).GetString(), pBlock->m_nId);
-}
 
 // Section of an output-like element type, and the element count it holds.
 const char* OutputSectionOf(int nType) {
@@ -80,6 +75,12 @@ void ClearTable(std::vector<T>& v, size_t n) {
 }
 
 }  // namespace
+
+CString CFenraCoreRule::BlockLabel(const CBlockObj* pBlock) {
+  if (!pBlock) return CString();
+  if (pBlock->m_nId >= kFirstFunctionBlock) return CString::Formatted(_T("B%d"), pBlock->m_nId - kFirstFunctionBlock);
+  return CString::Formatted(CoreText(coretext::IMAGE_ELEMENT_LABEL).GetString(), pBlock->m_nId);
+}
 
 CFenraCoreRule::CFenraCoreRule() : m_clock([](SYSTEMTIME* st) { GetLocalTime(st); }) { BuildOperandCodeMaps(); }
 

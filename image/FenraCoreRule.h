@@ -152,6 +152,8 @@ class CFenraCoreRule : public CObject {
   };
 
   BOOL Fail(ImageError nError, const CBlockObj* pBlock, const CString& strMessage);
+  // A block as the refusals name it: B<n>, or an element by its number.
+  static CString BlockLabel(const CBlockObj* pBlock);
   // The refusals of a record: MissingBlockClass, RecordOverflow (no memory
   // size when nLength < 2, else settings longer than nLength), or ValueRange.
   [[gnu::cold, gnu::noinline]] BOOL FailRecord(ImageError nError, const CBlockObj* pBlock, int nLength);
@@ -232,6 +234,7 @@ class CFenraCoreRule : public CObject {
   BOOL WalkSlots(CBlockObj* pBlock, int nEntries, CRecordCursor& c, SlotFn fn);
 
   BOOL EncodeSimpleRecord(CBlockObj* b, CRecordCursor& c);
+  BOOL EncodeSoftKeyRecord(CBlockObj* b);
   BOOL EncodeTimerRecord(CBlockObj* b, CRecordCursor& c);
   BOOL EncodeWeeklyTimerRecord(CBlockObj* b, CRecordCursor& c);
   BOOL EncodeYearlyTimerRecord(CBlockObj* b, CRecordCursor& c);

@@ -40,6 +40,12 @@ class CRecordCursor {
     Advance(n);
   }
 
+  // Leaves n bytes for a setting that no value of the field holds.
+  void SkipOutOfRange(int n) {
+    m_bOutOfRange = true;
+    Skip(n);
+  }
+
   // Checked writers: the value must lie in [nLow, nHigh].
   void ByteIn(long long nValue, long long nLow = 0, long long nHigh = 0xFF) {
     if (InRange(nValue, nLow, nHigh)) Byte(static_cast<int>(nValue)); else Skip(1);
@@ -50,6 +56,17 @@ class CRecordCursor {
   void DWordIn(long long nValue, long long nLow = 0, long long nHigh = 0xFFFFFFFFLL) {
     if (InRange(nValue, nLow, nHigh)) DWord(nValue); else Skip(4);
   }
+
+  // The widths the upload reader reads a setting back in: a signed word, a
+  // 4-byte item of which it takes the low three bytes (unsigned), a signed
+  // 32-bit item. An unsigned word or byte is WordIn/ByteIn as they stand.
+  static constexpr long long kSignedWordMin = -0x8000, kSignedWordMax = 0x7FFF;
+  void SignedWordIn(long long nValue) { WordIn(nValue, kSignedWordMin, kSignedWordMax); }
+  // 16 bits whichever way they are taken, signed or unsigned (where the
+  // reader tells the two apart by other means).
+  void AnyWordIn(long long nValue) { WordIn(nValue, kSignedWordMin, 0xFFFF); }
+  void Low24In(long long nValue) { DWordIn(nValue, 0, 0xFFFFFF); }
+  void SignedDWordIn(long long nValue) { DWordIn(nValue, -0x80000000LL, 0x7FFFFFFF); }
 
   int Position() const { return m_nPos; }
   BOOL Overflowed() const { return m_bOverflow; }

@@ -4,6 +4,7 @@
 
 #include "blocks/BlockAnalog.h"
 #include "blocks/BlockComm.h"
+#include "blocks/BlockFactory.h"
 #include "blocks/BlockTime.h"
 #include "image/ImageBlockFields.h"
 #include "image/ImageCodes.h"
@@ -54,6 +55,16 @@ void ReadOffset(CBlockAnalog& a, int v, BOOL bSensor) {
   LimitLow(a) = v;
   LimitHigh(a) = static_cast<int>(Gain(a) * 1000.0) + v;
   if (bSensor) Sensor(a) = 4;
+}
+
+// The differential trigger's On and Delta from On's low word, read signed,
+// and their 32-bit sum. The encoder sends a Delta within a signed word: where
+// the signed On leaves another Delta, On was 0x8000..0xFFFF. bConstantOn:
+// On is not a reference.
+void DifferentialOn(CBlockAnalog& a, unsigned nSum, BOOL bConstantOn) {
+  const auto delta = [&] { return static_cast<int>(nSum - static_cast<unsigned>(ParamA(a))); };
+  if (bConstantOn && ParamA(a) < 0 && (delta() < -0x8000 || delta() > 0x7FFF)) ParamA(a) += 0x10000;
+  ParamB(a) = delta();
 }
 
 // An analog element's operand word: its kind as the selector (0 AM, 1 AQ,
@@ -475,7 +486,8 @@ BOOL CImageDecoder::ReadRecord(CBlockObj* b, CImageReader& r, BYTE) {
           else if (t == BLOCK_TYPE_MEM)
             r.Skip(1);
           else
-            RefOr(*b, 0, r.S16(), (t == BLOCK_TYPE_LOG || t == 871 || t == 872) ? TimeBase1(*b) : Par1(*b));
+            RefOr(*b, 0, HasMaskParameter(t) ? r.Word() : r.S16(),
+                  (t == BLOCK_TYPE_LOG || t == 871 || t == 872) ? TimeBase1(*b) : Par1(*b));
           break;
         case 72: ParValue(*b) = HundredthsToDouble(r.DWord()); break;
         case 77: RefOr(*b, 0, r.DWord(), Par3(*b)); break;
@@ -661,7 +673,7 @@ BOOL CImageDecoder::ReadRecord(CBlockObj* b, CImageReader& r, BYTE) {
           case SLOT_RESERVED:
             if (t == BLOCK_TYPE_ADTRG) {
               const unsigned nSum = (static_cast<unsigned>(r.Word()) << 16) | static_cast<unsigned>(nSumLow);
-              ParamB(*a) = static_cast<int>(nSum - static_cast<unsigned>(ParamA(*a)));
+              DifferentialOn(*a, nSum, !(bNewer && RefFlag(*b, 0)));
             } else {
               r.Skip(t == BLOCK_TYPE_ACOMP ? 8 : 2);
             }

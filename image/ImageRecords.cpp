@@ -69,6 +69,31 @@ long long CamTime(BOOL bDisabled, int nHour, int nMinute) {
 // The widest amount the upload reads back from a four-byte field: 24 bits.
 constexpr long long kReadBack24 = 0xFFFFFF;
 
+// The PI controller's integration time word: 0x8000 + minutes x 60 +
+// seconds; -1 for a time the word cannot hold.
+long long PiIntegrationWord(int nMinutes, int nSeconds) {
+  const long long n = Sexagesimal(nMinutes, nSeconds);
+  return n < 0 ? -1 : n + 0x8000;
+}
+
+// A message text's byte: bit 7 the acknowledge, bits 6-0 the priority, and
+// 0xFF a priority never set without acknowledge; -1 for what the byte cannot
+// hold (a priority never set with acknowledge, or one past 127; priority 127
+// with acknowledge would read back as never set).
+long long MessagePriorityByte(int nAcknowledge, int nPriority) {
+  if (nAcknowledge == 0 && nPriority == -1) return 0xFF;
+  if (nAcknowledge < 0 || nAcknowledge > 1 || nPriority < 0 || nPriority > 0x7F) return -1;
+  const int v = (nAcknowledge << 7) | nPriority;
+  return v == 0xFF ? -1 : v;
+}
+
+// The word parameter of a word operation: a signed word; a bit mask any 16
+// bits (the door makes a negative mask 0x8000..0xFFFF, read back so).
+void WordParameterIn(CRecordCursor& c, int nType, long long nValue) {
+  if (HasMaskParameter(nType)) c.AnyWordIn(nValue);
+  else c.SignedWordIn(nValue);
+}
+
 // Time parameter n (1-4) of a block as a time word; parameters 3 and 4 take
 // parameter 2's base; -1 when it does not fit the word.
 long long TimeParamWord(CBlockObj& b, int n) {
@@ -178,8 +203,8 @@ BOOL CFenraCoreRule::WalkSlots(CBlockObj* pBlock, int nEntries, CRecordCursor& c
 BOOL CFenraCoreRule::WriteAnalogOperand(CBlockObj* pBlock, int nSelector, int nIndex, CRecordCursor& c) {
   static constexpr struct { int nKind, nCount; } kKinds[] = {
       {OPERAND_KIND_ANALOG_FLAG, 512}, {OPERAND_KIND_ANALOG_OUTPUT, 32}, {OPERAND_KIND_ANALOG_INPUT, 64}};
-  if (nSelector < 0 || nSelector > 2) {
-    c.Skip(2);
+  if (nSelector < 0 || nSelector > 2) {  // no analog kind: it would be read back as another
+    c.SkipOutOfRange(2);
     return TRUE;
   }
   if (nIndex < 0 || nIndex >= kKinds[nSelector].nCount) {
@@ -257,7 +282,7 @@ BOOL CFenraCoreRule::EncodeRecordBody(CBlockObj* b, CRecordCursor& c) {
     case BLOCK_TYPE_UDC: return EncodeUdcRecord(b, c);
     case BLOCK_TYPE_QUAD: return EncodeQuadRecord(b, c);
     case BLOCK_TYPE_ENCODER: return EncodeEncoderRecord(b, c);
-    case BLOCK_TYPE_SOFTKEY: return TRUE;  // the function-code word only
+    case BLOCK_TYPE_SOFTKEY: return EncodeSoftKeyRecord(b);
     default: break;
   }
   if (t >= 824 && t <= 827) return EncodeWifiRecord(b, c);
@@ -295,6 +320,17 @@ BOOL CFenraCoreRule::EncodeSimpleRecord(CBlockObj* b, CRecordCursor& c) {
     if (code == SLOT_PARAM && bBoolean) c.Word(ParWord(*b));
     else if (code == SLOT_RESERVED) c.Zeros(2);
   });
+}
+
+// The function-code word only: the record sends none of its inputs, so a
+// soft key with a wire into one cannot be sent as drawn.
+BOOL CFenraCoreRule::EncodeSoftKeyRecord(CBlockObj* b) {
+  for (int j = 0; j < std::clamp(b->m_nInputs, 0, BLOCK_MAX_INPUTS); ++j)
+    if (IsConnectionSource(b->m_nSrcId[j]))
+      return Fail(ImageError::NotEncodable, b,
+                  CString::Formatted(CoreText(coretext::IMAGE_NOT_ENCODABLE).GetString(),
+                                     BlockLabel(b).GetString(), b->m_nType));
+  return TRUE;
 }
 
 BOOL CFenraCoreRule::EncodeTimerRecord(CBlockObj* b, CRecordCursor& c) {
@@ -396,11 +432,11 @@ BOOL CFenraCoreRule::EncodeStopwatchRecord(CBlockObj* b, CRecordCursor& c) {
 BOOL CFenraCoreRule::EncodeCounterRecord(CBlockObj* b, CRecordCursor& c) {
   return WalkSlots(b, SlotCount(b), c, [&](int, int code) {
     switch (code) {
-      case SLOT_PARAM: c.DWord(RefOr(*b, 0, Par1(*b))); break;
-      case 59: c.DWord(RefOr(*b, 1, Par2(*b))); break;
+      case SLOT_PARAM: c.Low24In(RefOr(*b, 0, Par1(*b))); break;
+      case 59: c.Low24In(RefOr(*b, 1, Par2(*b))); break;
       case SLOT_RESERVED:
         if (IsNewer()) {
-          c.DWord(StartValue(*b));
+          c.Low24In(StartValue(*b));
           c.Zeros(4);
         } else {
           c.Word(OwnIndex(b) | 0x8000);
@@ -440,8 +476,8 @@ BOOL CFenraCoreRule::EncodeThresholdTriggerRecord(CBlockObj* b, CRecordCursor& c
   const BOOL bNewer = IsNewer();
   return WalkSlots(b, SlotCount(b), c, [&](int, int code) {
     switch (code) {
-      case SLOT_PARAM: c.Word(Par1(*b)); break;
-      case 59: c.Word(Par1Sub(*b)); break;
+      case SLOT_PARAM: c.WordIn(Par1(*b)); break;
+      case 59: c.WordIn(Par1Sub(*b)); break;
       case 58: {
         CBlockObj* pRef = bNewer ? ActiveRef(*b, 0) : nullptr;
         c.WordIn(TimeWord(pRef ? RefIndex(pRef) : TimeAmount(Par2(*b), Par2Sub(*b), 2), 2));
@@ -460,15 +496,29 @@ BOOL CFenraCoreRule::EncodeAnalogCompareRecord(CBlockAnalog* a, CRecordCursor& c
   CBlockObj& b = *a;
   const BOOL bNewer = IsNewer();
   const long long nSum = static_cast<long long>(ParamA(*a)) + ParamB(*a);
+  // The differential trigger sends On as its low word and On + Delta as 32
+  // bits: the upload reader tells an On of 0x8000..0xFFFF from a negative one
+  // by a Delta within a signed word (DifferentialOn).
+  const BOOL bDifferential = a->m_nType == BLOCK_TYPE_ADTRG;
   return WalkSlots(a, SlotCount(a), c, [&](int, int code) {
     switch (code) {
-      case SLOT_PARAM: c.Word(bNewer ? RefOr(b, 0, ParamA(*a)) : ParamA(*a)); break;
-      case 70: c.Word(ParamA(*a)); break;
-      case 71: c.Word(bNewer ? RefOr(b, 1, ParamB(*a)) : ParamB(*a)); break;
-      case 72: c.Word(static_cast<int>(Hundredths(Gain(*a)))); break;
-      case 73: c.Word(Offset(*a)); break;
-      case 74: c.Word(Decimals(*a)); break;
-      case 75: c.Word(static_cast<int>(nSum & 0xFFFF)); break;
+      case SLOT_PARAM: {
+        const long long nOn = bNewer ? RefOr(b, 0, ParamA(*a)) : ParamA(*a);
+        if (bDifferential) c.AnyWordIn(nOn);
+        else c.SignedWordIn(nOn);
+        break;
+      }
+      case 70: c.SignedWordIn(ParamA(*a)); break;
+      case 71: c.SignedWordIn(bNewer ? RefOr(b, 1, ParamB(*a)) : ParamB(*a)); break;
+      case 72: c.SignedWordIn(Hundredths(Gain(*a))); break;
+      case 73: c.SignedWordIn(Offset(*a)); break;
+      case 74: c.WordIn(Decimals(*a)); break;
+      case 75:
+        if (ParamB(*a) >= CRecordCursor::kSignedWordMin && ParamB(*a) <= CRecordCursor::kSignedWordMax)
+          c.Word(static_cast<int>(nSum & 0xFFFF));
+        else
+          c.SkipOutOfRange(2);
+        break;
       case SLOT_RESERVED:
         if (a->m_nType == BLOCK_TYPE_ADTRG) {
           c.Word(static_cast<int>((nSum >> 16) & 0xFFFF));
@@ -487,13 +537,16 @@ BOOL CFenraCoreRule::EncodeAnalogWatchdogRecord(CBlockAnalog* a, CRecordCursor& 
   const BOOL bNewer = IsNewer();
   return WalkSlots(a, SlotCount(a), c, [&](int, int code) {
     switch (code) {
-      case SLOT_PARAM: c.Word(bNewer ? RefOr(b, 0, ParamA(*a)) : ParamB(*a)); break;
-      case 72: c.Word(bNewer ? RefOr(b, 1, ParamB(*a)) : static_cast<int>(Hundredths(Gain(*a)))); break;
-      case 73: c.Word(bNewer ? static_cast<int>(Hundredths(Gain(*a))) : Offset(*a)); break;
-      case 74: c.Word(bNewer ? Offset(*a) : Decimals(*a)); break;
+      case SLOT_PARAM: c.SignedWordIn(bNewer ? RefOr(b, 0, ParamA(*a)) : ParamB(*a)); break;
+      case 72: c.SignedWordIn(bNewer ? RefOr(b, 1, ParamB(*a)) : Hundredths(Gain(*a))); break;
+      case 73: c.SignedWordIn(bNewer ? Hundredths(Gain(*a)) : Offset(*a)); break;
+      case 74:
+        if (bNewer) c.SignedWordIn(Offset(*a));
+        else c.WordIn(Decimals(*a));
+        break;
       case SLOT_RESERVED:
         if (bNewer) {
-          c.Word(Decimals(*a));
+          c.WordIn(Decimals(*a));
           c.Word(OwnIndex(a));
           c.Zeros(2);
         } else {
@@ -510,15 +563,15 @@ BOOL CFenraCoreRule::EncodeAnalogMathRecord(CBlockAnalog* a, CRecordCursor& c) {
   CBlockObj& b = *a;
   return WalkSlots(a, SlotCount(a), c, [&](int, int code) {
     switch (code) {
-      case SLOT_PARAM: c.Word(RefOr(b, 0, Par1(b))); break;
-      case 70: c.Word(RefOr(b, 1, Par2(b))); break;
-      case 71: c.Word(RefOr(b, 2, Par3(b))); break;
-      case 73: c.Word(RefOr(b, 3, Par4(b))); break;
+      case SLOT_PARAM: c.SignedWordIn(RefOr(b, 0, Par1(b))); break;
+      case 70: c.SignedWordIn(RefOr(b, 1, Par2(b))); break;
+      case 71: c.SignedWordIn(RefOr(b, 2, Par3(b))); break;
+      case 73: c.SignedWordIn(RefOr(b, 3, Par4(b))); break;
       case 61: c.Byte(Par1Sub(b)); break;
       case 62: c.Byte(Par2Sub(b)); break;
       case 63: c.Byte(Par3Sub(b)); break;
       case 64: c.ByteIn(TwoBitFields({ParByte(b), Par4Sub(b), TimeBase2(b), TimeBase1(b)})); break;
-      case 74: c.Word(Decimals(*a)); break;
+      case 74: c.WordIn(Decimals(*a)); break;
       case SLOT_OUTPUT:
       case SLOT_RESERVED: c.Zeros(2); break;
       default: c.Skip(2); break;
@@ -564,14 +617,14 @@ BOOL CFenraCoreRule::EncodeAnalogRampRecord(CBlockAnalog* a, CRecordCursor& c) {
   CBlockObj& b = *a;
   return WalkSlots(a, SlotCount(a), c, [&](int, int code) {
     switch (code) {
-      case SLOT_PARAM: c.Word(RefOr(b, 0, ParamA(*a))); break;
-      case 71: c.Word(RefOr(b, 1, ParamB(*a))); break;
-      case 73: c.Word(Offset(*a)); break;
-      case 72: c.Word(static_cast<int>(Hundredths(Gain(*a)))); break;
-      case 76: c.Word(Par2(b)); break;
-      case 77: c.Word(Par3(b)); break;
-      case 78: c.Word(Par1(b)); break;
-      case SLOT_OUTPUT: c.Word(Decimals(*a)); break;
+      case SLOT_PARAM: c.SignedWordIn(RefOr(b, 0, ParamA(*a))); break;
+      case 71: c.SignedWordIn(RefOr(b, 1, ParamB(*a))); break;
+      case 73: c.SignedWordIn(Offset(*a)); break;
+      case 72: c.SignedWordIn(Hundredths(Gain(*a))); break;
+      case 76: c.SignedWordIn(Par2(b)); break;
+      case 77: c.SignedWordIn(Par3(b)); break;
+      case 78: c.SignedWordIn(Par1(b)); break;
+      case SLOT_OUTPUT: c.WordIn(Decimals(*a)); break;
       case 74: c.Zeros(4); break;
       default: c.Skip(2); break;
     }
@@ -582,22 +635,18 @@ BOOL CFenraCoreRule::EncodePiRecord(CBlockAnalog* a, CRecordCursor& c) {
   CBlockObj& b = *a;
   return WalkSlots(a, SlotCount(a), c, [&](int, int code) {
     switch (code) {
-      case SLOT_PARAM: c.Word(RefOr(b, 0, ParamA(*a))); break;
-      case 71: c.Word(RefOr(b, 1, ParamB(*a))); break;
-      case 76: c.Word(static_cast<int>(Hundredths(Kc(*a)))); break;
-      case 77: {
-        const long long nTi = Sexagesimal(TiMin(*a), TiSec(*a));
-        c.WordIn(nTi < 0 ? -1 : nTi + 0x8000);
-        break;
-      }
-      case 89: c.Word(LimitLow(*a)); break;
-      case 79: c.Word(LimitHigh(*a)); break;
-      case 72: c.Word(static_cast<int>(Hundredths(Gain(*a)))); break;
-      case SLOT_OUTPUT: c.Word(Offset(*a)); break;
+      case SLOT_PARAM: c.SignedWordIn(RefOr(b, 0, ParamA(*a))); break;
+      case 71: c.SignedWordIn(RefOr(b, 1, ParamB(*a))); break;
+      case 76: c.SignedWordIn(Hundredths(Kc(*a))); break;
+      case 77: c.WordIn(PiIntegrationWord(TiMin(*a), TiSec(*a))); break;
+      case 89: c.SignedWordIn(LimitLow(*a)); break;
+      case 79: c.SignedWordIn(LimitHigh(*a)); break;
+      case 72: c.SignedWordIn(Hundredths(Gain(*a))); break;
+      case SLOT_OUTPUT: c.SignedWordIn(Offset(*a)); break;
       case 73: c.Byte(OutputMode(*a) ? '-' : '+'); break;
-      case 78: c.Byte(Decimals(*a)); break;
+      case 78: c.ByteIn(Decimals(*a)); break;
       case 74:
-        c.Byte(ParamSet(*a));
+        c.ByteIn(ParamSet(*a));
         c.Byte(0);
         break;
       default: c.Skip(2); break;
@@ -609,13 +658,13 @@ BOOL CFenraCoreRule::EncodePwmRecord(CBlockAnalog* a, CRecordCursor& c) {
   return WalkSlots(a, SlotCount(a), c, [&](int, int code) {
     switch (code) {
       case SLOT_PARAM: c.WordIn(TimeParamWord(*a, 1)); break;
-      case 72: c.Word(static_cast<int>(Hundredths(Gain(*a)))); break;
-      case 73: c.Word(Offset(*a)); break;
-      case 89: c.Word(ParamA(*a)); break;
-      case 79: c.Word(ParamB(*a)); break;
-      case 95: c.Byte(OutputMode(*a)); break;
+      case 72: c.SignedWordIn(Hundredths(Gain(*a))); break;
+      case 73: c.SignedWordIn(Offset(*a)); break;
+      case 89: c.SignedWordIn(ParamA(*a)); break;
+      case 79: c.SignedWordIn(ParamB(*a)); break;
+      case 95: c.ByteIn(OutputMode(*a)); break;
       case 96: c.Byte(static_cast<int>((Sensor(*a) + 1LL) % 5)); break;
-      case 74: c.Word(Decimals(*a)); break;
+      case 74: c.WordIn(Decimals(*a)); break;
       case SLOT_OUTPUT: c.Zeros(4); break;
       default: c.Skip(2); break;
     }
@@ -668,7 +717,7 @@ BOOL CFenraCoreRule::EncodeMessageRecord(CBlockObj* b, CRecordCursor& c) {
   return WalkSlots(b, SlotCount(b), c, [&](int, int code) {
     if (code == SLOT_PARAM) {
       if (nParam++ == 0)
-        c.ByteIn(ParMode(*b) * 128LL + ParCount(*b), -128, 255);  // acknowledge bit, priority
+        c.ByteIn(MessagePriorityByte(ParMode(*b), ParCount(*b)));
       else
         c.Byte(std::max(GetMessageIndex(b), 0));
     } else if (code == SLOT_RESERVED) {
@@ -721,7 +770,7 @@ BOOL CFenraCoreRule::EncodeWordMathRecord(CBlockObj* b, CRecordCursor& c) {
     switch (code) {
       case SLOT_PARAM:
         if (t == 865 || t == 869 || t == 870 || (t >= 873 && t <= 878))
-          c.DWord(Hundredths(ParValue(*b)));
+          c.SignedDWordIn(Hundredths(ParValue(*b)));
         else if (t == BLOCK_TYPE_SMC || t == BLOCK_TYPE_SMCE)
           c.Word(Par1(*b));
         else if (t == BLOCK_TYPE_PTO || t == BLOCK_TYPE_PTOE)
@@ -729,16 +778,16 @@ BOOL CFenraCoreRule::EncodeWordMathRecord(CBlockObj* b, CRecordCursor& c) {
         else if (t == BLOCK_TYPE_MEM)
           c.Byte(0x07);
         else
-          c.Word(RefOr(*b, 0, (t == BLOCK_TYPE_LOG || t == 871 || t == 872) ? TimeBase1(*b) : Par1(*b)));
+          WordParameterIn(c, t, RefOr(*b, 0, (t == BLOCK_TYPE_LOG || t == 871 || t == 872) ? TimeBase1(*b) : Par1(*b)));
         break;
-      case 72: c.DWord(Hundredths(ParValue(*b))); break;
+      case 72: c.SignedDWordIn(Hundredths(ParValue(*b))); break;
       case 77: c.DWord(RefOr(*b, 0, Par3(*b))); break;
       case 78: c.DWord(RefOr(*b, 1, Par2(*b))); break;
       case 83:
         if (t == BLOCK_TYPE_MEM)
           c.WordIn(pRef0 ? Par1Sub(*b) * 4096LL + RefIndex(pRef0) : 0);
-        else  // read back as a signed word
-          c.WordIn(RefOr(*b, 1, Par2(*b)), INT16_MIN, INT16_MAX);
+        else
+          c.SignedWordIn(RefOr(*b, 1, Par2(*b)));
         break;
       case 84: {
         WORD wCode = 0;
@@ -796,11 +845,11 @@ BOOL CFenraCoreRule::EncodeUdcRecord(CBlockObj* b, CRecordCursor& c) {
 BOOL CFenraCoreRule::EncodeQuadRecord(CBlockObj* b, CRecordCursor& c) {
   return WalkSlots(b, SlotCount(b), c, [&](int, int code) {
     switch (code) {
-      case SLOT_PARAM: c.Word(Par1(*b)); break;
-      case 61: c.Word(Par2(*b)); break;
-      case 62: c.Word(Par3(*b)); break;
-      case 63: c.Word(TimeBase1(*b)); break;
-      case 72: c.DWord(Hundredths(ParValue(*b))); break;
+      case SLOT_PARAM: c.SignedWordIn(Par1(*b)); break;
+      case 61: c.SignedWordIn(Par2(*b)); break;
+      case 62: c.SignedWordIn(Par3(*b)); break;
+      case 63: c.WordIn(TimeBase1(*b)); break;
+      case 72: c.SignedDWordIn(Hundredths(ParValue(*b))); break;
       case SLOT_RESERVED: c.Zeros(2); break;
       default: c.Skip(2); break;
     }

@@ -326,3 +326,22 @@ TEST(ImageRefusal, ABlockThatLostAParameterSlotIsRefusedByName) {
   d.Wire(in, off, 0);
   EXPECT_TRUE(d.rule.EncodeDocument(&d.doc).IsOk());
 }
+
+// A soft key's record is its function code alone: a wire into one of its
+// inputs would be drawn and never sent, so the key is refused by name; an
+// unwired soft key is sent.
+TEST(ImageRefusal, ASoftKeyWithAWireIntoItIsRefusedByName) {
+  for (const bool bWired : {false, true}) {
+    SCOPED_TRACE(bWired);
+    ImageDoc d;
+    CBlockObj* key = d.Add(BLOCK_TYPE_SOFTKEY);
+    if (bWired) d.Wire(d.Put(BLOCK_TYPE_IN, 100), key, 1);
+    const ImageResult r = d.rule.EncodeDocument(&d.doc);
+    if (!bWired) {
+      EXPECT_TRUE(r.IsOk()) << r.strMessage.ToUtf8();
+      continue;
+    }
+    EXPECT_EQ(r.nError, ImageError::NotEncodable);
+    EXPECT_EQ(r.strMessage.ToUtf8(), "B0 (type 811) cannot be transferred to the device.");
+  }
+}

@@ -12,7 +12,9 @@
 #include "blocks/BlockAnalog.h"
 #include "blocks/BlockComm.h"
 #include "blocks/BlockTime.h"
+#include "ImageRoundTrip.h"
 #include "ImageTestUtil.h"
+#include "SavedProgram.h"
 #include "image/ImageBlockFields.h"
 
 using namespace imagetest;
@@ -63,6 +65,112 @@ TEST(ImageValueRange, BlockSettingsOutsideTheirFieldsAreRefused) {
     EXPECT_EQ(r.nError, ImageError::ValueRange) << r.strMessage.ToUtf8();
     EXPECT_EQ(r.nBlockId, 9001);
     EXPECT_EQ(r.strMessage, CString(u"A setting of B1 lies outside the range the device can store."));
+  }
+}
+
+// One row per kind of field: its edges as the upload reader reads them
+// back. A value at either edge is sent and read back as it is drawn; one
+// past either edge is refused, naming the block.
+struct FieldEdges {
+  const char* name;
+  int nType;
+  WORD wModel;
+  std::function<int&(CBlockObj&)> field;
+  long long nLow, nHigh;
+  std::function<void(CBlockObj&)> prepare = nullptr;
+};
+
+CBlockAnalog& Analog(CBlockObj& b) { return static_cast<CBlockAnalog&>(b); }
+
+TEST(ImageValueRange, EachKindOfFieldSendsItsEdgesAndRefusesOnePast) {
+  const FieldEdges kCases[] = {
+      {"counter on threshold, low three bytes", BLOCK_TYPE_COUNTER, kNewerModel, Par1, 0, 0xFFFFFF},
+      {"counter start value", BLOCK_TYPE_COUNTER, kNewerModel, StartValue, 0, 0xFFFFFF},
+      {"counter off threshold, older series", BLOCK_TYPE_COUNTER, kOlderModel, Par2, 0, 0xFFFFFF},
+      {"threshold trigger on, unsigned word", BLOCK_TYPE_THTRG, kNewerModel, Par1, 0, 0xFFFF},
+      {"threshold trigger off", BLOCK_TYPE_THTRG, kNewerModel, Par1Sub, 0, 0xFFFF},
+      {"comparator offset, signed word", BLOCK_TYPE_ACOMP, kNewerModel, [](CBlockObj& b) -> int& { return Offset(Analog(b)); }, -0x8000, 0x7FFF},
+      {"comparator on", BLOCK_TYPE_ACOMP, kOlderModel, [](CBlockObj& b) -> int& { return ParamA(Analog(b)); }, -0x8000, 0x7FFF},
+      {"amplifier decimals, unsigned word", BLOCK_TYPE_AAMP, kNewerModel, [](CBlockObj& b) -> int& { return Decimals(Analog(b)); }, 0, 0xFFFF},
+      // On is sent as its low word, told apart by Delta within a signed word.
+      {"differential trigger On", BLOCK_TYPE_ADTRG, kNewerModel, [](CBlockObj& b) -> int& { return ParamA(Analog(b)); }, -0x8000, 0xFFFF,
+       [](CBlockObj& b) { ParamB(Analog(b)) = -7; }},
+      {"differential trigger Delta", BLOCK_TYPE_ADTRG, kOlderModel, [](CBlockObj& b) -> int& { return ParamB(Analog(b)); }, -0x8000, 0x7FFF,
+       [](CBlockObj& b) { ParamA(Analog(b)) = 60000; }},
+      {"watchdog offset", BLOCK_TYPE_AWDOG, kNewerModel, [](CBlockObj& b) -> int& { return Offset(Analog(b)); }, -0x8000, 0x7FFF},
+      {"multiplexer V3", BLOCK_TYPE_AMUX, kNewerModel, Par3, -0x8000, 0x7FFF},
+      {"ramp largest output", BLOCK_TYPE_ARAMP, kNewerModel, Par2, -0x8000, 0x7FFF},
+      {"PI decimals, byte", BLOCK_TYPE_PI, kNewerModel, [](CBlockObj& b) -> int& { return Decimals(Analog(b)); }, 0, 0xFF},
+      {"PI integration seconds", BLOCK_TYPE_PI, kNewerModel, [](CBlockObj& b) -> int& { return TiSec(Analog(b)); }, 0, 59,
+       [](CBlockObj& b) { TiMin(Analog(b)) = 1; }},
+      {"PI integration minutes", BLOCK_TYPE_PI, kNewerModel, [](CBlockObj& b) -> int& { return TiMin(Analog(b)); }, 0, 546,
+       [](CBlockObj& b) { TiSec(Analog(b)) = 7; }},  // 546 min 7 s is 0x7FFF seconds
+      {"PWM output", BLOCK_TYPE_PWM, kNewerModel, [](CBlockObj& b) -> int& { return OutputMode(Analog(b)); }, 0, 0xFF},
+      {"rotation count", BLOCK_TYPE_ROL, kNewerModel, Par1, -0x8000, 0x7FFF},
+      {"fixed-point decimals", BLOCK_TYPE_FIX, kNewerModel, TimeBase1, -0x8000, 0x7FFF},
+      {"quadratic Dir", BLOCK_TYPE_QUAD, kNewerModel, TimeBase1, 0, 0xFFFF},
+      {"UDC transmit area: AM, AQ, AI", BLOCK_TYPE_UDC, kNewerModel, Par3, 0, 2},
+      {"message priority", BLOCK_TYPE_MSGTEXT, kNewerModel, ParCount, -1, 0x7F},
+      // 0xFF is a priority never set, without acknowledge.
+      {"message priority with acknowledge", BLOCK_TYPE_MSGTEXT, kNewerModel, ParCount, 0, 0x7E,
+       [](CBlockObj& b) { ParMode(b) = 1; }},
+  };
+  for (const FieldEdges& k : kCases) {
+    SCOPED_TRACE(k.name);
+    for (const long long v : {k.nLow - 1, k.nLow, k.nHigh, k.nHigh + 1}) {
+      SCOPED_TRACE(v);
+      ImageDoc d(k.wModel);
+      d.Add(BLOCK_TYPE_AND);
+      CBlockObj* b = d.Add(k.nType);
+      if (k.prepare) k.prepare(*b);
+      k.field(*b) = static_cast<int>(v);
+      CString strError;
+      const ImageBytes image = EncodeImage(&d.doc, &strError);
+      if (v < k.nLow || v > k.nHigh) {
+        EXPECT_TRUE(image.sections.empty());
+        EXPECT_EQ(strError.ToUtf8(), "A setting of B1 lies outside the range the device can store.");
+        continue;
+      }
+      ASSERT_FALSE(image.sections.empty()) << strError.ToUtf8();
+      CFenraDoc back;
+      CActiveDocumentScope scope(&back);
+      const ImageResult r = DecodeInto(image, &back);
+      ASSERT_TRUE(r.IsOk()) << r.strMessage.ToUtf8();
+      CBlockObj* pBack = back.FindBlockByNumber(b->m_nId);
+      ASSERT_NE(pBack, nullptr);
+      EXPECT_EQ(k.field(*pBack), v);
+    }
+  }
+}
+
+// The page sets a mask as 0x0000..0xFFFF: each such mask is read back as
+// set. A file may hold the same 16 bits as a negative number: it opens as the
+// page's form, so that the mask drawn is the one read back.
+TEST(ImageValueRange, AMaskIsReadBackAsItsSixteenBits) {
+  for (const int nMask : {0, 0x7FFF, 0x8000, 0xFFFE, 0xFFFF}) {
+    SCOPED_TRACE(nMask);
+    ImageDoc d;
+    CBlockObj* b = d.Add(BLOCK_TYPE_XORM);
+    Par1(*b) = nMask;
+    CString strError;
+    const ImageBytes image = EncodeImage(&d.doc, &strError);
+    ASSERT_FALSE(image.sections.empty()) << strError.ToUtf8();
+    CFenraDoc back;
+    CActiveDocumentScope scope(&back);
+    ASSERT_TRUE(DecodeInto(image, &back).IsOk());
+    EXPECT_EQ(Par1(*back.FindBlockByNumber(b->m_nId)), nMask);
+  }
+  for (const int nMask : {0x10000, -0x8001, INT_MAX}) {
+    ImageDoc d;
+    Par1(*d.Add(BLOCK_TYPE_ANDM)) = nMask;
+    EXPECT_EQ(d.rule.EncodeDocument(&d.doc).nError, ImageError::ValueRange) << nMask;
+  }
+  for (const auto& [nWritten, nOpened] : {std::pair{-2, 0xFFFE}, {-0x8000, 0x8000}, {-0x8001, -0x8001}, {0x1234, 0x1234}}) {
+    ImageDoc d;
+    Par1(*d.Add(BLOCK_TYPE_ORM)) = nWritten;
+    CFenraDoc opened;
+    savedprogram::Open(opened, savedprogram::Saved(d.doc));
+    EXPECT_EQ(Par1(*opened.FindBlockByNumber(FIRST_FUNCTION_BLOCK_NUMBER)), nOpened) << nWritten;
   }
 }
 

@@ -312,8 +312,8 @@ int FunctionBlocks(const CorpusFile& f) {
 // count or a time zone of -1, a large number) is drawn as written and sent
 // wrapped or cut; a flag whose value is neither 0 nor 1 is read one way by the
 // view and the other by the encoder; a reference number kept where its flag
-// says none; and the record tails of the weekly timer, the analog blocks, the
-// WiFi blocks, an input's option and a data log item. Each is named here by
+// says none; and the record tails of the weekly timer, the WiFi blocks, an
+// input's option and a data log item. Each is named here by
 // block type and field, so that any other place that is sent otherwise than
 // drawn fails the table.
 bool IsOpenPlace(int nType, const std::string& field) {
@@ -321,39 +321,10 @@ bool IsOpenPlace(int nType, const std::string& field) {
       {600, {"tail 0"}},
       {701, {"number"}},
       {704, {"number"}},
-      {800, {"start value", "time1 high", "time2 high"}},
-      {802, {"time1 high", "time1 low"}},
-      {803, {"tail 5", "tail 6", "tail 7", "tail 8"}},
-      {804, {"tail 5", "tail 6", "tail 7", "tail 8"}},
-      {805, {"tail 5", "tail 8"}},
-      {806, {"tail 5", "tail 6", "tail 7", "tail 8"}},
-      {807, {"tail 5", "tail 6"}},
-      {810, {"optL", "pulse count"}},
-      {811, {"inversion 0", "inversion 1"}},
-      {815, {"tail 8", "time2 high", "time3 high", "time4 high"}},
-      {816, {"tail 8", "time1 high", "time3 high"}},
-      {817, {"tail 5", "tail 6", "tail 8", "time1 high", "time2 high", "time3 high"}},
-      {818, {"tail 5", "tail 6", "tail 7", "tail 8", "tail 15", "tail 16"}},
-      {819, {"tail 6", "tail 7", "tail 17"}},
       {824, {"tail 2", "tail 3"}},
       {825, {"tail 3"}},
       {826, {"tail 3"}},
       {827, {"tail 3"}},
-      {834, {"time1 high"}},
-      {836, {"time1 high"}},
-      {837, {"time1 high"}},
-      {838, {"time1 high"}},
-      {839, {"time1 high"}},
-      {841, {"time1 high"}},
-      {842, {"time1 high"}},
-      {843, {"time1 high"}},
-      {846, {"time1 high"}},
-      {854, {"time1 high"}},
-      {855, {"time3 high"}},
-      {862, {"time1 high"}},
-      {871, {"time1 base"}},
-      {872, {"time1 base"}},
-      {879, {"time1 base", "time1 high", "time2 high", "time3 high"}},
       {911, {"tail 1", "tail 3"}},
   };
   const auto it = kOpen.find(nType);
@@ -586,14 +557,14 @@ TEST(SentAsDrawn, DISABLED_WriteTypePrograms) {
   docfile::WriteAll(std::filesystem::path(dir) / "on_delay.qfb", docfile::SaveBytes(s.doc));
 }
 
-TEST(SentAsDrawnFuzzReplay, FoundCasesAreSentAsDrawnOrRefused) { ReplayWithoutFault("sent_as_drawn_crashes", 42); }
+TEST(SentAsDrawnFuzzReplay, FoundCasesAreSentAsDrawnOrRefused) { ReplayWithoutFault("sent_as_drawn_crashes", 46); }
 
 // The cases found that are still sent otherwise than drawn (a setting
 // outside its field's range, a name in characters the device cannot show,
 // a record tail, a communication port's setting): they run to their end
 // without a fault of memory.
 TEST(SentAsDrawnFuzzReplay, OpenCasesRunToTheirEnd) {
-  fuzzreplay::Replay("sent_as_drawn_open", 138, [](const uint8_t* data, size_t size) {
+  fuzzreplay::Replay("sent_as_drawn_open", 195, [](const uint8_t* data, size_t size) {
     (void)SentAsDrawnFault(data, size);
     return 0;
   });
