@@ -8,6 +8,7 @@
 #include "blocks/BlockAnalog.h"
 #include "blocks/BlockFactory.h"
 #include "blocks/BlockFields.h"
+#include "blocks/BlockIO.h"
 #include "blocks/ConnectLine.h"
 #include "blocks/IoNumbers.h"
 #include "blocks/LadderJoins.h"
@@ -18,7 +19,8 @@ bool IsLogicGateType(int nType) { return nType >= BLOCK_TYPE_AND && nType <= BLO
 
 // A flag is 0 or 1, read as the view draws it: the yearly timer's "Yearly"
 // and "Pulse" and the message's "Quit" are set only at 1, the hours
-// counter's reset option and the data log's protection at any value but 0.
+// counter's reset option, the data log's protection and an input's high
+// speed at any value but 0.
 // Whatever else a record holds there would be sent as the other one.
 void FitFlags(CBlockObj* b) {
   const auto onlyOne = [](int& v) { v = v == 1 ? 1 : 0; };
@@ -28,6 +30,10 @@ void FitFlags(CBlockObj* b) {
     case BLOCK_TYPE_MSGTEXT: onlyOne(b->m_nOptL); break;
     case BLOCK_TYPE_HCOUNTER: notZero(b->m_nOptL); break;
     case BLOCK_TYPE_DATALOG: notZero(b->m_nOptB); break;
+    case BLOCK_TYPE_IN:
+      // The high-speed check box: sent as the byte 1, or nothing.
+      if (auto* pIn = dynamic_cast<CBlockIn*>(b)) notZero(pIn->m_nInputOption);
+      break;
     default: break;
   }
 }

@@ -804,11 +804,13 @@ BOOL CFenraCoreRule::EncodeWifiRecord(CBlockObj* b, CRecordCursor& c) {
     if (IsSlotCodeLost(pCodes[j], b->m_nSrcId[j])) return FailLostSlot(b);
     switch (pCodes[j]) {
       case SLOT_RESERVED: c.Zeros(2); break;
-      case SLOT_PARAM: c.Byte(nMode); break;
-      case 98: c.ByteIn(nMode == 0 ? WifiA(*w) + 1LL : nMode == 1 ? WifiA(*w) : 1, INT_MIN, 255); break;
-      case 99: c.Byte(WifiB(*w)); break;
-      case 100: c.Byte(WifiC(*w)); break;
-      case 101: c.ByteIn(nMode == 2 ? WifiB(*w) + 1LL : 0, INT_MIN, 255); break;
+      // Each setting is one byte the upload reads back as it is: one that
+      // a byte cannot hold refuses the block.
+      case SLOT_PARAM: c.ByteIn(nMode); break;
+      case 98: c.ByteIn(nMode == 0 ? WifiA(*w) + 1LL : nMode == 1 ? WifiA(*w) : 1); break;
+      case 99: c.ByteIn(WifiB(*w)); break;
+      case 100: c.ByteIn(WifiC(*w)); break;
+      case 101: c.ByteIn(nMode == 2 ? WifiB(*w) + 1LL : 0); break;
       case 58: c.Byte(0); break;
       default: c.Skip(1); break;
     }

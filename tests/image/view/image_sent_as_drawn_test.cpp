@@ -333,7 +333,6 @@ bool IsOpenPlace(int nType, const std::string& field) {
             "tail 18", "tail 19", "tail 20", "tail 22", "tail 31"}},
       {411, {"optF", "optG", "time1 high", "time1 low", "time2 high", "time2 low"}},
       {412, {"time2 base", "time2 high", "time2 low", "time3 high", "time3 low", "time4 high", "time4 low"}},
-      {600, {"tail 0"}},
       {701, {"number"}},
       {704, {"number"}},
       {800, {"start value", "time1 high", "time2 high"}},
@@ -352,10 +351,6 @@ bool IsOpenPlace(int nType, const std::string& field) {
       {819, {"tail 6", "tail 7", "tail 17"}},
       {822, {"time1 low"}},
       {823, {"time1 low"}},
-      {824, {"tail 2", "tail 3"}},
-      {825, {"tail 3"}},
-      {826, {"tail 3"}},
-      {827, {"tail 3"}},
       {834, {"time1 high"}},
       {836, {"time1 high"}},
       {837, {"time1 high"}},
@@ -375,7 +370,6 @@ bool IsOpenPlace(int nType, const std::string& field) {
       {871, {"time1 base"}},
       {872, {"time1 base"}},
       {879, {"time1 base", "time1 high", "time2 high", "time3 high"}},
-      {911, {"tail 1", "tail 3"}},
   };
   const auto it = kOpen.find(nType);
   return it != kOpen.end() && std::find(it->second.begin(), it->second.end(), field) != it->second.end();
