@@ -457,10 +457,14 @@ BOOL CFenraCoreRule::EncodeBlockName(CBlockObj* pBlock) {
                 CString::Formatted(CoreText(coretext::IMAGE_NAME_TOO_LONG).GetString(), BlockLabel(pBlock),
                                    IMAGE_BLOCK_NAME_CHARS));
   }
+  const BOOL bNewer = IsNewer();
+  for (int i = 0; i < strName.GetLength(); ++i)
+    if (!DeviceShowsNameChar(strName[i], bNewer))
+      return Fail(ImageError::NameCharacter, pBlock,
+                  CString::Formatted(CoreText(coretext::IMAGE_NAME_CHARACTER).GetString(), BlockLabel(pBlock)));
   BYTE* pA = GetSection("A");
   BYTE* pB = GetSection("B") + IMAGE_BLOCK_NAME_CHARS * m_nNamedBlocks;
   StoreLE16(pA + 2 * m_nNamedBlocks, static_cast<WORD>(pBlock->m_nId - kFirstFunctionBlock));
-  const BOOL bNewer = IsNewer();
   for (int i = 0; i < IMAGE_BLOCK_NAME_CHARS; ++i) {
     if (i < strName.GetLength())
       pB[i] = bNewer ? static_cast<BYTE>(strName[i] & 0xFF) : DeviceCharCode(strName[i]);

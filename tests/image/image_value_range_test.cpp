@@ -250,3 +250,37 @@ TEST(ImageValueRange, HighSpeedInputsComeBackWhereNothingReadsThem) {
   }
   EXPECT_EQ(back.doc.FindBlockByNumber(101), nullptr);
 }
+
+// A block name goes one byte a character: a character the device cannot
+// show is refused as a name too long is, never sent as another.
+TEST(ImageValueRange, BlockNamesAreSentAsTypedOrRefused) {
+  struct NameCase {
+    WORD wModel;
+    const char16_t* name;
+    bool bSent;
+  };
+  const NameCase kCases[] = {
+      {kNewerModel, u"Pump 1", true},    {kNewerModel, u"~\u00e9\u00ff", true},
+      {kNewerModel, u"\uff53", false},    // fullwidth s: its low byte is "S"
+      {kNewerModel, u"\u798e", false},    // a CJK character
+      {kNewerModel, u"\u2654", false},    // its low byte is "T"
+      {kNewerModel, u"A\u0001", false},   {kNewerModel, u"A\u0085", false},
+      {kOlderModel, u"a b.(1)", true},   {kOlderModel, u"\u00e9", false},
+      {kOlderModel, u"\uff53", false},
+  };
+  for (const NameCase& k : kCases) {
+    SCOPED_TRACE(CString(k.name).ToUtf8());
+    ImageDoc d(k.wModel);
+    d.Add(BLOCK_TYPE_AND);
+    d.Add(BLOCK_TYPE_OR)->m_strName = k.name;
+    const ReadBack back(d.doc);
+    if (!k.bSent) {
+      EXPECT_EQ(back.strRefusal, CString(u"The name of B1 holds a character the device cannot show."));
+      continue;
+    }
+    ASSERT_TRUE(back.bRead) << back.strRefusal.ToUtf8();
+    const CBlockObj* r = back.doc.FindBlockByNumber(9001);
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->m_strName, CString(k.name));
+  }
+}
