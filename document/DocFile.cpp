@@ -505,6 +505,17 @@ void LoadDocument(CFenraDoc& d, CArchive& ar) {
   // ladder diagram the missing end has become the power bus) and its stored
   // number: the program opens, and every user of wires allows for it.
   for (CObject* p : d.m_lineList) static_cast<CConnectLineObj*>(p)->m_pDocument = &d;
+  // Only the rail's own number makes an end of a ladder's wire the rail: any
+  // other number that names no block would be sent as the rail while the
+  // wire is drawn to the element it was drawn to.
+  if (bLadder) {
+    for (CObject* p : d.m_lineList) {
+      const auto* w = static_cast<CConnectLineObj*>(p);
+      for (const auto& [pEnd, nId] : {std::pair{w->m_pSrcBlock, w->m_nSrcId}, {w->m_pDstBlock, w->m_nDstId}})
+        if (pEnd && pEnd->m_nType == BLOCK_TYPE_POWERBUS && nId != POWER_BUS_NUMBER)
+          Damaged(CString::Formatted(u"a wire ends at block %d, which the program does not have", nId));
+    }
+  }
   // Each block is what its type and its wires say, whatever the file holds
   // (a program converted from a ladder diagram and saved before the
   // conversion kept them lost its function blocks' parameter slots).

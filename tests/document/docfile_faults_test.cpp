@@ -255,12 +255,21 @@ TEST_F(DocFileFaultTest, FunctionBlockWireToNoBlockOpensWithANullEnd) {
     EXPECT_EQ(SaveBytes(doc), bytes);
   });
 
-  // In a ladder diagram the missing start is the power bus.
-  doctest::TestDoc lad(LANGUAGE_LAD);
-  lad.AddPowerBus();
-  Fill(lad);
-  static_cast<CConnectLineObj*>(lad.doc.m_lineList.GetHead())->m_nSrcId = 777;
-  EXPECT_TRUE(LoadKeeping(SaveBytes(lad.doc)));
+  // In a ladder diagram a wire from the rail names the rail's number; one
+  // naming a block the file does not hold would be sent as a wire from the
+  // rail while it is drawn from the element it was drawn from: the file is
+  // refused, naming the number.
+  for (const bool bStart : {true, false}) {
+    SCOPED_TRACE(bStart ? "start" : "end");
+    doctest::TestDoc lad(LANGUAGE_LAD);
+    lad.AddPowerBus();
+    Fill(lad);
+    auto* w = static_cast<CConnectLineObj*>(lad.doc.m_lineList.GetHead());
+    (bStart ? w->m_nSrcId : w->m_nDstId) = 777;
+    CString error;
+    EXPECT_FALSE(LoadKeeping(SaveBytes(lad.doc), &error));
+    EXPECT_NE(error.Find(u"777"), -1) << error.ToUtf8();
+  }
 }
 
 TEST_F(DocFileFaultTest, EveryTruncationFailsCleanly) {

@@ -333,8 +333,6 @@ bool IsOpenPlace(int nType, const std::string& field) {
             "tail 18", "tail 19", "tail 20", "tail 22", "tail 31"}},
       {411, {"optF", "optG", "time1 high", "time1 low", "time2 high", "time2 low"}},
       {412, {"time2 base", "time2 high", "time2 low", "time3 high", "time3 low", "time4 high", "time4 low"}},
-      {701, {"number"}},
-      {704, {"number"}},
       {800, {"start value", "time1 high", "time2 high"}},
       {801, {"time1 low", "time2 low"}},
       {802, {"time1 high", "time1 low"}},
