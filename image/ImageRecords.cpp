@@ -655,7 +655,11 @@ BOOL CFenraCoreRule::EncodeModbusRecord(CBlockObj* b, CRecordCursor& c) {
   if (!m) return FALSE;
   const BOOL bNewer = IsNewer();
   const int nEntries = SlotCount(m) + (m->m_nType == BLOCK_TYPE_MW && bNewer ? 2 : 0);
-  const int nCycle = TimeBase1(*b) ? TimeBase1(*b) : 0xFFFF;
+  // The request cycle: 0xFFFF stands for none (0), so a cycle is 1 to 0xFFFE.
+  const auto cycle = [&] {
+    if (TimeBase1(*b) == 0) c.Word(0xFFFF);
+    else c.WordIn(TimeBase1(*b), 1, 0xFFFE);
+  };
   return WalkSlots(b, nEntries, c, [&](int, int code) {
     switch (code) {
       case SLOT_PARAM:
@@ -672,12 +676,15 @@ BOOL CFenraCoreRule::EncodeModbusRecord(CBlockObj* b, CRecordCursor& c) {
           c.Word(ModbusWord(*m, 2));
         }
         break;
-      case 85: c.Word(m->m_nType == BLOCK_TYPE_MR && bNewer ? nCycle : ModbusWord(*m, 3)); break;
+      case 85:
+        if (m->m_nType == BLOCK_TYPE_MR && bNewer) cycle();
+        else c.Word(ModbusWord(*m, 3));
+        break;
       case 86:
-        c.Byte(ModbusModeLow(*m));
+        c.ByteIn(ModbusModeLow(*m));
         c.Byte(ModbusWriteMode(*m));
         break;
-      case 57: c.Word(nCycle); break;
+      case 57: cycle(); break;
       case SLOT_RESERVED: c.Word(0xFFFF); break;
       default: c.Skip(2); break;
     }

@@ -284,3 +284,34 @@ TEST(ImageValueRange, BlockNamesAreSentAsTypedOrRefused) {
     EXPECT_EQ(r->m_strName, CString(k.name));
   }
 }
+
+// A Modbus read's request cycle (none, or 1 to 0xFFFE: 0xFFFF stands for
+// none) and its port byte.
+TEST(ImageValueRange, ModbusCycleAndPortAreSentAsSetOrRefused) {
+  struct ModbusCase {
+    int nCycle;
+    int nPort;
+    bool bSent;
+  };
+  const ModbusCase kCases[] = {{0, 2, true},      {1, 0, true},      {0xFFFE, 1, true}, {0xFFFF, 0, false},
+                               {65536, 0, false}, {-1, 0, false},    {0, 255, true},    {0, 256, false},
+                               {0, -1, false}};
+  for (const ModbusCase& k : kCases) {
+    SCOPED_TRACE(::testing::Message() << "cycle " << k.nCycle << " port " << k.nPort);
+    ImageDoc d;
+    d.Add(BLOCK_TYPE_AND);
+    auto* m = static_cast<CBlockMR*>(d.Add(BLOCK_TYPE_MR));
+    TimeBase1(*m) = k.nCycle;
+    ModbusModeLow(*m) = k.nPort;
+    const ReadBack back(d.doc);
+    if (!k.bSent) {
+      EXPECT_EQ(back.strRefusal, CString(u"A setting of B1 lies outside the range the device can store."));
+      continue;
+    }
+    ASSERT_TRUE(back.bRead) << back.strRefusal.ToUtf8();
+    auto* r = dynamic_cast<CBlockMR*>(back.doc.FindBlockByNumber(9001));
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(TimeBase1(*r), k.nCycle);
+    EXPECT_EQ(ModbusModeLow(*r), k.nPort);
+  }
+}
