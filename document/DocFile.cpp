@@ -481,6 +481,11 @@ void LoadDocument(CFenraDoc& d, CArchive& ar) {
       ar >> d.m_nLcdLanguage >> d.m_nLogoTime >> d.m_nContrast >> d.m_nBacklight >> d.m_nCharSet1 >> d.m_nCharSet2 >>
           d.m_nDefaultCharSet >> d.m_nTickerCharMs >> d.m_nTickerLineMs >> d.m_nAIFilterIndex >> d.m_nScopeTime;
       if (bInputRanges) ar >> d.m_nAI0RangeType >> d.m_nAI1RangeType;
+      // Every code but the two Chinese sets is drawn and chosen as "Others":
+      // it is put back to the one the program writes, which the device's
+      // word holds as it is.
+      for (int* pSet : {&d.m_nCharSet1, &d.m_nCharSet2})
+        if (*pSet != 0 && *pSet != 1) *pSet = CFenraDoc::CHARSET_OTHERS;
     }
   } else {
     d.m_hardware.m_wReserved1 = d.m_hardware.m_wReserved2 = 0;

@@ -647,3 +647,25 @@ TEST_F(DocFileFaultTest, DataMustEndWhereTheDocumentEnds) {
     EXPECT_FALSE(LoadKeeping(bytes)) << "length changed by " << delta;
   }
 }
+
+// A message text character set is one of the two Chinese sets or "Others":
+// any other code is drawn and chosen as "Others" but would go to the device
+// cut to a word; it opens as "Others".
+TEST_F(DocFileFaultTest, ACharacterSetOfAnyOtherCodeOpensAsOthers) {
+  const struct {
+    int nCode, nOpened;
+  } cases[] = {{0, 0}, {1, 1}, {2, 2}, {3, 2}, {-1, 2}, {0x90000, 2}, {65536, 2}};
+  ForEachRow(cases, [&](const auto& c) {
+    doctest::TestDoc t;
+    t.doc.m_hardware.SetModel(0x5188);
+    Fill(t);
+    t.doc.m_nCharSet1 = c.nCode;
+    t.doc.m_nCharSet2 = c.nCode;
+    const std::vector<BYTE> bytes = SaveBytes(t.doc);
+    CFenraDoc doc;
+    CString error;
+    ASSERT_TRUE(ReadDocumentBytes(doc, bytes.data(), bytes.size(), &error)) << error.ToUtf8();
+    EXPECT_EQ(doc.m_nCharSet1, c.nOpened);
+    EXPECT_EQ(doc.m_nCharSet2, c.nOpened);
+  });
+}
