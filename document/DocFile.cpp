@@ -31,6 +31,7 @@
 #include "messagetext/core/Widget.h"
 #include "platform/core/Archive.h"
 #include "platform/core/CoreText.h"
+#include "shell/core/PropertyRules.h"
 
 namespace {
 
@@ -449,7 +450,13 @@ void LoadDocument(CFenraDoc& d, CArchive& ar) {
       d.m_strChecked >> d.m_strLogoFile >> d.m_strVersion[0] >> d.m_strVersion[1] >> d.m_strVersion[2];
   ar >> d.m_bShowAtNewFile >> d.m_strComment;
   ar >> d.m_bCopyProtect >> d.m_nRedundancy >> d.m_nSyncTime >> d.m_nTempHigh >> d.m_nTempLow;
-  for (ComPortSettings& com : d.m_comPorts) ar.ReadExact(&com, sizeof(ComPortSettings));
+  for (ComPortSettings& com : d.m_comPorts) {
+    ar.ReadExact(&com, sizeof(ComPortSettings));
+    // A model none of the three is shown as none and treated as a slave, but
+    // would go to the device as its word: it opens as a slave.
+    if (com.nModel != COM_MODEL_SLAVE && com.nModel != COM_MODEL_MASTER && com.nModel != COM_MODEL_ATP)
+      com.nModel = COM_MODEL_SLAVE;
+  }
   ar >> d.m_bLogoInverse >> d.m_bHasLogoBitmap;
   d.m_pLogoBitmap.reset();
   if (d.m_bHasLogoBitmap) {

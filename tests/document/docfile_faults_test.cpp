@@ -669,3 +669,22 @@ TEST_F(DocFileFaultTest, ACharacterSetOfAnyOtherCodeOpensAsOthers) {
     EXPECT_EQ(doc.m_nCharSet2, c.nOpened);
   });
 }
+
+// A serial port's model is slave, master or ATP: any other is shown as none
+// and treated as a slave, but would go to the device as its word; it opens as
+// a slave.
+TEST_F(DocFileFaultTest, AComModelOfAnyOtherCodeOpensAsSlave) {
+  const struct {
+    int nModel, nOpened;
+  } cases[] = {{0, 0}, {1, 1}, {2, 2}, {3, 0}, {-1, 0}, {103, 0}, {0xFF00, 0}};
+  ForEachRow(cases, [&](const auto& c) {
+    doctest::TestDoc t;
+    Fill(t);
+    for (ComPortSettings& com : t.doc.m_comPorts) com.nModel = c.nModel;
+    const std::vector<BYTE> bytes = SaveBytes(t.doc);
+    CFenraDoc doc;
+    CString error;
+    ASSERT_TRUE(ReadDocumentBytes(doc, bytes.data(), bytes.size(), &error)) << error.ToUtf8();
+    for (const ComPortSettings& com : doc.m_comPorts) EXPECT_EQ(com.nModel, c.nOpened);
+  });
+}
