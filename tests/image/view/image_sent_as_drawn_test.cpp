@@ -510,7 +510,7 @@ TEST(SentAsDrawn, DISABLED_WriteTypePrograms) {
   docfile::WriteAll(std::filesystem::path(dir) / "on_delay.qfb", docfile::SaveBytes(s.doc));
 }
 
-TEST(SentAsDrawnFuzzReplay, FoundCasesAreSentAsDrawnOrRefused) { ReplayWithoutFault("sent_as_drawn_crashes", 53); }
+TEST(SentAsDrawnFuzzReplay, FoundCasesAreSentAsDrawnOrRefused) { ReplayWithoutFault("sent_as_drawn_crashes", 54); }
 
 // The cases found that are still sent otherwise than drawn (a time, a
 // count or a year outside its field's range, a weekly timer's day, a message
