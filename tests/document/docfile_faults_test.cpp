@@ -3,12 +3,14 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <climits>
 #include <functional>
 #include <limits>
 #include <random>
 
 #include "blocks/BlockComm.h"
 #include "blocks/BlockComment.h"
+#include "blocks/BlockIO.h"
 #include "blocks/ConnectLine.h"
 #include "blocks/Records.h"
 #include "blocks/records_bytes.h"
@@ -686,5 +688,25 @@ TEST_F(DocFileFaultTest, AComModelOfAnyOtherCodeOpensAsSlave) {
     CString error;
     ASSERT_TRUE(ReadDocumentBytes(doc, bytes.data(), bytes.size(), &error)) << error.ToUtf8();
     for (const ComPortSettings& com : doc.m_comPorts) EXPECT_EQ(com.nModel, c.nOpened);
+  });
+}
+
+// An input's high speed is a check box, sent as the byte 1: any value but 0
+// opens as checked, never as another byte for the device.
+TEST_F(DocFileFaultTest, AnInputsHighSpeedOpensAsCheckedOrNot) {
+  const struct {
+    int nStored, nOpened;
+  } cases[] = {{0, 0}, {1, 1}, {-1, 1}, {23, 1}, {256, 1}, {INT_MAX, 1}};
+  ForEachRow(cases, [&](const auto& c) {
+    doctest::TestDoc t;
+    Fill(t);
+    static_cast<CBlockIn*>(t.doc.m_blockList.GetHead())->m_nInputOption = c.nStored;
+    const std::vector<BYTE> bytes = SaveBytes(t.doc);
+    CFenraDoc doc;
+    CString error;
+    ASSERT_TRUE(ReadDocumentBytes(doc, bytes.data(), bytes.size(), &error)) << error.ToUtf8();
+    auto* in = dynamic_cast<CBlockIn*>(static_cast<CBlockObj*>(doc.m_blockList.GetHead()));
+    ASSERT_NE(in, nullptr);
+    EXPECT_EQ(in->m_nInputOption, c.nOpened);
   });
 }
