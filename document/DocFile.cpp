@@ -32,6 +32,7 @@
 #include "messagetext/core/Widget.h"
 #include "platform/core/Archive.h"
 #include "platform/core/CoreText.h"
+#include "shell/core/PropertyRules.h"
 
 namespace {
 
@@ -450,7 +451,13 @@ void LoadDocument(CFenraDoc& d, CArchive& ar) {
       d.m_strChecked >> d.m_strLogoFile >> d.m_strVersion[0] >> d.m_strVersion[1] >> d.m_strVersion[2];
   ar >> d.m_bShowAtNewFile >> d.m_strComment;
   ar >> d.m_bCopyProtect >> d.m_nRedundancy >> d.m_nSyncTime >> d.m_nTempHigh >> d.m_nTempLow;
-  for (ComPortSettings& com : d.m_comPorts) ar.ReadExact(&com, sizeof(ComPortSettings));
+  for (ComPortSettings& com : d.m_comPorts) {
+    ar.ReadExact(&com, sizeof(ComPortSettings));
+    // A model none of the three is shown as none and treated as a slave, but
+    // would go to the device as its word: it opens as a slave.
+    if (com.nModel != COM_MODEL_SLAVE && com.nModel != COM_MODEL_MASTER && com.nModel != COM_MODEL_ATP)
+      com.nModel = COM_MODEL_SLAVE;
+  }
   ar >> d.m_bLogoInverse >> d.m_bHasLogoBitmap;
   d.m_pLogoBitmap.reset();
   if (d.m_bHasLogoBitmap) {
@@ -482,6 +489,11 @@ void LoadDocument(CFenraDoc& d, CArchive& ar) {
       ar >> d.m_nLcdLanguage >> d.m_nLogoTime >> d.m_nContrast >> d.m_nBacklight >> d.m_nCharSet1 >> d.m_nCharSet2 >>
           d.m_nDefaultCharSet >> d.m_nTickerCharMs >> d.m_nTickerLineMs >> d.m_nAIFilterIndex >> d.m_nScopeTime;
       if (bInputRanges) ar >> d.m_nAI0RangeType >> d.m_nAI1RangeType;
+      // Every code but the two Chinese sets is drawn and chosen as "Others":
+      // it is put back to the one the program writes, which the device's
+      // word holds as it is.
+      for (int* pSet : {&d.m_nCharSet1, &d.m_nCharSet2})
+        if (*pSet != 0 && *pSet != 1) *pSet = CFenraDoc::CHARSET_OTHERS;
     }
   } else {
     d.m_hardware.m_wReserved1 = d.m_hardware.m_wReserved2 = 0;
@@ -506,6 +518,17 @@ void LoadDocument(CFenraDoc& d, CArchive& ar) {
   // ladder diagram the missing end has become the power bus) and its stored
   // number: the program opens, and every user of wires allows for it.
   for (CObject* p : d.m_lineList) static_cast<CConnectLineObj*>(p)->m_pDocument = &d;
+  // Only the rail's own number makes an end of a ladder's wire the rail: any
+  // other number that names no block would be sent as the rail while the
+  // wire is drawn to the element it was drawn to.
+  if (bLadder) {
+    for (CObject* p : d.m_lineList) {
+      const auto* w = static_cast<CConnectLineObj*>(p);
+      for (const auto& [pEnd, nId] : {std::pair{w->m_pSrcBlock, w->m_nSrcId}, {w->m_pDstBlock, w->m_nDstId}})
+        if (pEnd && pEnd->m_nType == BLOCK_TYPE_POWERBUS && nId != POWER_BUS_NUMBER)
+          Damaged(CString::Formatted(u"a wire ends at block %d, which the program does not have", nId));
+    }
+  }
   // Each block is what its type and its wires say, whatever the file holds
   // (a program converted from a ladder diagram and saved before the
   // conversion kept them lost its function blocks' parameter slots).

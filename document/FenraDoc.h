@@ -324,6 +324,9 @@ class CFenraDoc final : public CDocument, public CBlockDocument {
   CMap<int, int, LadInputSimulation, const LadInputSimulation&> m_ladInputSim;
   CObList m_powerBusList;
   int m_nDownloadCounts[3] = {0, 0, 0};
+  // The message texts' character sets: 0 Simplified, 1 Traditional Chinese,
+  // any other code the single-byte sets ("Others", stored as 2).
+  static constexpr int CHARSET_OTHERS = 2;
   int m_nCharSet1 = 0;
   int m_nCharSet2 = 0;
   int m_nDefaultCharSet = 0;

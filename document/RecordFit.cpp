@@ -12,6 +12,7 @@
 #include "blocks/BlockFactory.h"
 #include "blocks/BlockFields.h"
 #include "blocks/BlockTime.h"
+#include "blocks/BlockIO.h"
 #include "blocks/ConnectLine.h"
 #include "blocks/IoNumbers.h"
 #include "blocks/LadderJoins.h"
@@ -22,10 +23,11 @@ bool IsLogicGateType(int nType) { return nType >= BLOCK_TYPE_AND && nType <= BLO
 
 // A flag is 0 or 1, read as the view draws it: the yearly timer's "Yearly"
 // and "Pulse", the weekly timer's days and the message's "Quit" are set only
-// at 1, the hours counter's reset option, the data log's protection and the
-// encoder's source (I2 and I3) at any value but 0. Whatever else a record
-// holds there would be sent as the other one. A choice among a few is the one
-// the view draws: the error detection's third (both errors).
+// at 1, the hours counter's reset option, the data log's protection, the
+// encoder's source (I2 and I3) and an input's high speed at any value but 0.
+// Whatever else a record holds there would be sent as the other one. A choice
+// among a few is the one the view draws: the error detection's third (both
+// errors).
 void FitFlags(CBlockObj* b) {
   const auto onlyOne = [](int& v) { v = v == 1 ? 1 : 0; };
   const auto notZero = [](int& v) { v = v != 0 ? 1 : 0; };
@@ -42,6 +44,10 @@ void FitFlags(CBlockObj* b) {
     case BLOCK_TYPE_HCOUNTER: notZero(b->m_nOptL); break;
     case BLOCK_TYPE_DATALOG: notZero(b->m_nOptB); break;
     case BLOCK_TYPE_ENCODER: notZero(b->m_nTime3High); break;
+    case BLOCK_TYPE_IN:
+      // The high-speed check box: sent as the byte 1, or nothing.
+      if (auto* pIn = dynamic_cast<CBlockIn*>(b)) notZero(pIn->m_nInputOption);
+      break;
     default: break;
   }
 }

@@ -114,6 +114,7 @@ CString ParamTextBuilder::Param1() const {
     if (bCounter) return Fmt(u"On=%d", b->m_nTime1High);
     if (t == BLOCK_TYPE_HCOUNTER) return Fmt(u"MI=%dh%2dm", b->m_nTime1High, b->m_nTime1Low);
     if (t == BLOCK_TYPE_THTRG) return Fmt(u"G_T=%02d:%02ds", b->m_nTime2High, b->m_nTime2Low);
+    // Parameter 1 in the unit of its own base: the one the device gets.
     return TimeValue(b->m_nTime1High, b->m_nTime1Low, b->m_nTime1Base);
   }
   if (b->m_nOptH) {

@@ -460,10 +460,14 @@ BOOL CFenraCoreRule::EncodeBlockName(CBlockObj* pBlock) {
                 CString::Formatted(CoreText(coretext::IMAGE_NAME_TOO_LONG).GetString(), BlockLabel(pBlock),
                                    IMAGE_BLOCK_NAME_CHARS));
   }
+  const BOOL bNewer = IsNewer();
+  for (int i = 0; i < strName.GetLength(); ++i)
+    if (!DeviceShowsNameChar(strName[i], bNewer))
+      return Fail(ImageError::NameCharacter, pBlock,
+                  CString::Formatted(CoreText(coretext::IMAGE_NAME_CHARACTER).GetString(), BlockLabel(pBlock)));
   BYTE* pA = GetSection("A");
   BYTE* pB = GetSection("B") + IMAGE_BLOCK_NAME_CHARS * m_nNamedBlocks;
   StoreLE16(pA + 2 * m_nNamedBlocks, static_cast<WORD>(pBlock->m_nId - kFirstFunctionBlock));
-  const BOOL bNewer = IsNewer();
   for (int i = 0; i < IMAGE_BLOCK_NAME_CHARS; ++i) {
     if (i < strName.GetLength())
       pB[i] = bNewer ? static_cast<BYTE>(strName[i] & 0xFF) : DeviceCharCode(strName[i]);
@@ -740,21 +744,17 @@ BOOL CFenraCoreRule::EncodeDataLog(CBlockDataLog* pLog, CFenraDoc* pDoc, BYTE* p
     if (pBlock && CFenraDoc::GetBlockCategory(pBlock->m_nType) == 2) {
       WORD wCode = 0;
       GetElementCode(&wCode, pBlock);
-      items.Byte(0x07);
+      items.Byte(DATALOG_KIND_BLOCK);
       items.Byte(wCode >> 8);
       items.WordIn(item.m_nParamIndex * 4096LL + (pBlock->m_nId - kFirstFunctionBlock));
       continue;
     }
-    const int n = item.m_nBlockId;
-    int nKind = 0;
-    int nIndex = 0;
-    if (n >= 4288) { nKind = 10; nIndex = n - 4288; }
-    else if (n >= 4230) { nKind = 9; nIndex = n - 4230; }
-    else if (n >= 4000) { nKind = 8; nIndex = n - 4000; }
-    else if (n >= 1316) { nKind = 6; nIndex = n - 1316; }
-    else if (n >= 600) { nKind = 5; nIndex = n - 600; }
-    else if (n >= 100) { nKind = 0; nIndex = n - 100; }
-    items.Byte(nKind);
+    // Any other item names an element of a kind the device logs: one past
+    // the kind's last would be logged as another than the page lists.
+    const DataLogItemKind& kind = DataLogKindOfNumber(item.m_nBlockId);
+    const int nIndex = std::max(item.m_nBlockId - kind.nBase, 0);
+    if (nIndex >= kind.nCount) return Fail(ImageError::ValueRange, pLog, CoreText(coretext::IMAGE_LOG_VALUE));
+    items.Byte(kind.nKind);
     items.Byte(0xFF);
     items.Word(nIndex);
   }

@@ -43,6 +43,7 @@ enum class ImageError {
   DamagedImage,        // an uploaded image that cannot be read
   ValueRange,          // a setting outside what its field of the image can hold
   LostSlot,            // a parameter slot of a block's record that its slot list no longer names
+  NameCharacter,       // a block name with a character the device cannot show
 };
 
 struct ImageResult {

@@ -136,3 +136,9 @@ BOOL LookupElementIndexCode(int nType, int nIndex, WORD* pCode) {
 BYTE DeviceCharCode(WCHAR ch) { return Maps().deviceChar[static_cast<BYTE>(ch & 0xFF)]; }
 
 BYTE DeviceCharFromCode(BYTE code) { return Maps().deviceCharReverse[code]; }
+
+BOOL DeviceShowsNameChar(WCHAR ch, BOOL bNewer) {
+  if (ch > 0xFF) return FALSE;
+  if (!bNewer) return DeviceCharCode(ch) != 0;
+  return (ch >= 0x20 && ch < 0x7F) || ch >= 0xA0;
+}

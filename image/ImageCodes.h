@@ -98,3 +98,7 @@ BOOL LookupElementIndexCode(int nType, int nIndex, WORD* pCode);
 BYTE DeviceCharCode(WCHAR ch);
 // The reverse map: device code -> ASCII, 0 when unknown.
 BYTE DeviceCharFromCode(BYTE code);
+// Whether a block name's character goes to the device as itself: the newer
+// series takes one byte per character (no control character), the older
+// its device codes.
+BOOL DeviceShowsNameChar(WCHAR ch, BOOL bNewer);

@@ -12,6 +12,7 @@
 #include "blocks/BlockFactory.h"
 #include "blocks/BlockIO.h"
 #include "blocks/ConnectLine.h"
+#include "blocks/IoNumbers.h"
 #include "document/DocFile.h"
 #include "document/FenraDoc.h"
 #include "document/RecordFit.h"
@@ -19,6 +20,7 @@
 #include "image/ImageBlockFields.h"
 #include "image/ImageChecksum.h"
 #include "image/ImageCodes.h"
+#include "image/ImageLayout.h"
 #include "image/ImageReader.h"
 #include "messagetext/core/ParamCatalogue.h"
 
@@ -354,32 +356,27 @@ BOOL CImageDecoder::DecodeDataLog() {
     const int k = q[0];
     const int w = q[2] | (q[3] << 8);
     DataLogItem& item = pLog->m_aItems[i];
-    const auto group = [&](int nBase, int nCount, const char16_t* pszFormat, int nDiv, int nSpan) {
-      if (w >= nCount) return Fail(CString::Formatted(_T("data log item %d names element %d of kind %d."), i + 1, w, k));
-      item.m_nBlockId = nBase + w;
+    // An element item: its index within its kind.
+    if (const DataLogItemKind* pKind = DataLogKindOfByte(k)) {
+      if (w >= pKind->nCount)
+        return Fail(CString::Formatted(_T("data log item %d names element %d of kind %d."), i + 1, w, k));
+      item.m_nBlockId = pKind->nBase + w;
+    }
+    const auto group = [&](const char16_t* pszFormat, int nDiv, int nSpan) {
       item.m_strItemText = CString::Formatted(pszFormat, w / nDiv, w % nDiv, w / nDiv, w % nDiv + nSpan);
-      return TRUE;
     };
-    const auto analog = [&](int nBase, int nCount, int nType) {
-      if (w >= nCount) return Fail(CString::Formatted(_T("data log item %d names element %d of kind %d."), i + 1, w, k));
-      item.m_nBlockId = nBase + w;
+    const auto analog = [&](int nType) {
       CString strTitle;
       g_blockTypeTitles.Lookup(nType, strTitle);
       if (nType == BLOCK_TYPE_ANALOGIN) item.m_strItemText = CString::Formatted(_T("AI%d%02d%s"), w / 8, w % 8, strTitle);
       else if (nType == BLOCK_TYPE_ANALOGOUT) item.m_strItemText = CString::Formatted(_T("AQ%d%02d%s"), w / 4, w % 4, strTitle);
       else item.m_strItemText = CString::Formatted(_T("AM%d%s"), w, strTitle);
-      return TRUE;
     };
-    BOOL bOk = TRUE;
     switch (k) {
-      case 0: bOk = group(100, 256, _T("I%d%02d-I%d%02d"), 32, 7); break;
-      case 5: bOk = group(600, 128, _T("Q%d%02d-Q%d%02d"), 16, 7); break;
-      case 6:
-        if (w >= 512) return Fail(CString::Formatted(_T("data log item %d names flag %d."), i + 1, w));
-        item.m_nBlockId = 1316 + w;
-        item.m_strItemText = CString::Formatted(_T("M%d-M%d"), w, w + 7);
-        break;
-      case 7: {
+      case 0: group(_T("I%d%02d-I%d%02d"), 32, 7); break;
+      case 5: group(_T("Q%d%02d-Q%d%02d"), 16, 7); break;
+      case 6: item.m_strItemText = CString::Formatted(_T("M%d-M%d"), w, w + 7); break;
+      case DATALOG_KIND_BLOCK: {
         int nType = 0;
         if (!LookupFunctionCodeType(HeadKey(q[1], 0x40), &nType)) {
           if (!LookupFunctionCodeType(static_cast<WORD>(q[1] << 8), &nType))
@@ -395,12 +392,11 @@ BOOL CImageDecoder::DecodeDataLog() {
         if (nParam >= 0 && nParam < g_parameterNames.GetSize()) item.m_strParamText = g_parameterNames[nParam];
         break;
       }
-      case 8: bOk = analog(4000, 128, BLOCK_TYPE_ANALOGIN); break;
-      case 9: bOk = analog(4230, 32, BLOCK_TYPE_ANALOGOUT); break;
-      case 10: bOk = analog(4288, 512, BLOCK_TYPE_ANALOGFLAG); break;
+      case 8: analog(BLOCK_TYPE_ANALOGIN); break;
+      case 9: analog(BLOCK_TYPE_ANALOGOUT); break;
+      case 10: analog(BLOCK_TYPE_ANALOGFLAG); break;
       default: break;
     }
-    if (!bOk) return FALSE;
   }
   return TRUE;
 }
@@ -515,13 +511,18 @@ CString CImageDecoder::DecodeProgramNameOrPassword(int nSection) const {
 }
 
 void CImageDecoder::DecodeHighSpeedInputs() {
-  // Every input's high-speed setting from section PW.
-  const BYTE* pPW = Section("PW");
-  ForEachByNumber([&](CBlockObj* b) {
-    const int nId = b->m_nId;
-    if (b->m_nType != BLOCK_TYPE_IN || nId < 100 || nId >= 356) return;
-    if (auto* pIn = dynamic_cast<CBlockIn*>(b)) HighSpeed(*pIn) = pPW[nId - 100] == 0xFF ? 0 : pPW[nId - 100];
-  });
+  // Every input's high-speed setting from section PW. An input set there
+  // comes back even where nothing reads it: the setting was sent with it.
+  int nSize = 0;
+  const BYTE* pPW = Section("PW", &nSize);
+  const int nBase = ionumbers::IoNumberingOf(BLOCK_TYPE_IN)->nBase;
+  for (int k = 0; k < nSize; ++k) {
+    const BYTE v = pPW[k];
+    if (v == 0 || v == 0xFF) continue;
+    CBlockObj* b = Find(nBase + k);
+    if (!b) b = Create(BLOCK_TYPE_IN, nBase + k, k);
+    if (auto* pIn = dynamic_cast<CBlockIn*>(b)) HighSpeed(*pIn) = v;
+  }
 }
 
 // ---------------------------------------------------------------------------

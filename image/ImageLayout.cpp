@@ -25,3 +25,22 @@ int ProgramSizeForMemory(int nUsedMemory) {
   int n = nUsedMemory - nUsedMemory % IMAGE_PROGRAM_UNIT + IMAGE_PROGRAM_UNIT;
   return n > IMAGE_PROGRAM_MAX ? IMAGE_PROGRAM_MAX : n;
 }
+
+namespace {
+// The inputs first.
+constexpr DataLogItemKind kDataLogKinds[] = {
+    {0, 100, 256}, {5, 600, 128}, {6, 1316, 512}, {8, 4000, 128}, {9, 4230, 32}, {10, 4288, 512}};
+}  // namespace
+
+const DataLogItemKind& DataLogKindOfNumber(int nNumber) {
+  const DataLogItemKind* pKind = &kDataLogKinds[0];
+  for (const DataLogItemKind& k : kDataLogKinds)
+    if (nNumber >= k.nBase && k.nBase > pKind->nBase) pKind = &k;
+  return *pKind;
+}
+
+const DataLogItemKind* DataLogKindOfByte(int nKind) {
+  for (const DataLogItemKind& k : kDataLogKinds)
+    if (k.nKind == nKind) return &k;
+  return nullptr;
+}

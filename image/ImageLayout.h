@@ -29,6 +29,22 @@ constexpr int IMAGE_DATALOG_HEADER = 16;        // bytes before the first data l
 constexpr int IMAGE_DATALOG_ITEM = 4;
 constexpr int IMAGE_OLD_MESSAGE_BYTES = 64;     // one message text in section C (older series)
 
+// The elements a data log item may name besides a function block: the kind
+// byte of the item, the block number of index 0 and the indexes the device
+// logs (inputs, outputs, flags, analog inputs, outputs and flags).
+struct DataLogItemKind {
+  BYTE nKind;
+  int nBase;
+  int nCount;
+};
+constexpr BYTE DATALOG_KIND_BLOCK = 7;  // an item naming a function block
+// The kind an element number is logged as: the kind of the highest base at
+// or below it (the inputs below every base; the item then logs index 0). The
+// number may lie past the kind's count: the device cannot log it.
+const DataLogItemKind& DataLogKindOfNumber(int nNumber);
+// The kind of a kind byte; NULL for a byte that names no element kind.
+const DataLogItemKind* DataLogKindOfByte(int nKind);
+
 // One row of the section table.
 struct ImageSection {
   BYTE nBuffer;       // 0 settings buffer, 1 code buffer

@@ -733,7 +733,11 @@ BOOL CFenraCoreRule::EncodeModbusRecord(CBlockObj* b, CRecordCursor& c) {
   if (!m) return FALSE;
   const BOOL bNewer = IsNewer();
   const int nEntries = SlotCount(m) + (m->m_nType == BLOCK_TYPE_MW && bNewer ? 2 : 0);
-  const int nCycle = TimeBase1(*b) ? TimeBase1(*b) : 0xFFFF;
+  // The request cycle: 0xFFFF stands for none (0), so a cycle is 1 to 0xFFFE.
+  const auto cycle = [&] {
+    if (TimeBase1(*b) == 0) c.Word(0xFFFF);
+    else c.WordIn(TimeBase1(*b), 1, 0xFFFE);
+  };
   return WalkSlots(b, nEntries, c, [&](int, int code) {
     switch (code) {
       case SLOT_PARAM:
@@ -750,12 +754,15 @@ BOOL CFenraCoreRule::EncodeModbusRecord(CBlockObj* b, CRecordCursor& c) {
           c.Word(ModbusWord(*m, 2));
         }
         break;
-      case 85: c.Word(m->m_nType == BLOCK_TYPE_MR && bNewer ? nCycle : ModbusWord(*m, 3)); break;
+      case 85:
+        if (m->m_nType == BLOCK_TYPE_MR && bNewer) cycle();
+        else c.Word(ModbusWord(*m, 3));
+        break;
       case 86:
-        c.Byte(ModbusModeLow(*m));
+        c.ByteIn(ModbusModeLow(*m));
         c.Byte(ModbusWriteMode(*m));
         break;
-      case 57: c.Word(nCycle); break;
+      case 57: cycle(); break;
       case SLOT_RESERVED: c.Word(0xFFFF); break;
       default: c.Skip(2); break;
     }
@@ -882,11 +889,13 @@ BOOL CFenraCoreRule::EncodeWifiRecord(CBlockObj* b, CRecordCursor& c) {
     if (IsSlotCodeLost(pCodes[j], b->m_nSrcId[j])) return FailLostSlot(b);
     switch (pCodes[j]) {
       case SLOT_RESERVED: c.Zeros(2); break;
-      case SLOT_PARAM: c.Byte(nMode); break;
-      case 98: c.ByteIn(nMode == 0 ? WifiA(*w) + 1LL : nMode == 1 ? WifiA(*w) : 1, INT_MIN, 255); break;
-      case 99: c.Byte(WifiB(*w)); break;
-      case 100: c.Byte(WifiC(*w)); break;
-      case 101: c.ByteIn(nMode == 2 ? WifiB(*w) + 1LL : 0, INT_MIN, 255); break;
+      // Each setting is one byte the upload reads back as it is: one that
+      // a byte cannot hold refuses the block.
+      case SLOT_PARAM: c.ByteIn(nMode); break;
+      case 98: c.ByteIn(nMode == 0 ? WifiA(*w) + 1LL : nMode == 1 ? WifiA(*w) : 1); break;
+      case 99: c.ByteIn(WifiB(*w)); break;
+      case 100: c.ByteIn(WifiC(*w)); break;
+      case 101: c.ByteIn(nMode == 2 ? WifiB(*w) + 1LL : 0); break;
       case 58: c.Byte(0); break;
       default: c.Skip(1); break;
     }

@@ -3,12 +3,14 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <climits>
 #include <functional>
 #include <limits>
 #include <random>
 
 #include "blocks/BlockComm.h"
 #include "blocks/BlockComment.h"
+#include "blocks/BlockIO.h"
 #include "blocks/ConnectLine.h"
 #include "blocks/Records.h"
 #include "blocks/records_bytes.h"
@@ -255,12 +257,21 @@ TEST_F(DocFileFaultTest, FunctionBlockWireToNoBlockOpensWithANullEnd) {
     EXPECT_EQ(SaveBytes(doc), bytes);
   });
 
-  // In a ladder diagram the missing start is the power bus.
-  doctest::TestDoc lad(LANGUAGE_LAD);
-  lad.AddPowerBus();
-  Fill(lad);
-  static_cast<CConnectLineObj*>(lad.doc.m_lineList.GetHead())->m_nSrcId = 777;
-  EXPECT_TRUE(LoadKeeping(SaveBytes(lad.doc)));
+  // In a ladder diagram a wire from the rail names the rail's number; one
+  // naming a block the file does not hold would be sent as a wire from the
+  // rail while it is drawn from the element it was drawn from: the file is
+  // refused, naming the number.
+  for (const bool bStart : {true, false}) {
+    SCOPED_TRACE(bStart ? "start" : "end");
+    doctest::TestDoc lad(LANGUAGE_LAD);
+    lad.AddPowerBus();
+    Fill(lad);
+    auto* w = static_cast<CConnectLineObj*>(lad.doc.m_lineList.GetHead());
+    (bStart ? w->m_nSrcId : w->m_nDstId) = 777;
+    CString error;
+    EXPECT_FALSE(LoadKeeping(SaveBytes(lad.doc), &error));
+    EXPECT_NE(error.Find(u"777"), -1) << error.ToUtf8();
+  }
 }
 
 TEST_F(DocFileFaultTest, EveryTruncationFailsCleanly) {
@@ -637,4 +648,65 @@ TEST_F(DocFileFaultTest, DataMustEndWhereTheDocumentEnds) {
     bytes[nLength] = static_cast<BYTE>(bytes[nLength] + delta);
     EXPECT_FALSE(LoadKeeping(bytes)) << "length changed by " << delta;
   }
+}
+
+// A message text character set is one of the two Chinese sets or "Others":
+// any other code is drawn and chosen as "Others" but would go to the device
+// cut to a word; it opens as "Others".
+TEST_F(DocFileFaultTest, ACharacterSetOfAnyOtherCodeOpensAsOthers) {
+  const struct {
+    int nCode, nOpened;
+  } cases[] = {{0, 0}, {1, 1}, {2, 2}, {3, 2}, {-1, 2}, {0x90000, 2}, {65536, 2}};
+  ForEachRow(cases, [&](const auto& c) {
+    doctest::TestDoc t;
+    t.doc.m_hardware.SetModel(0x5188);
+    Fill(t);
+    t.doc.m_nCharSet1 = c.nCode;
+    t.doc.m_nCharSet2 = c.nCode;
+    const std::vector<BYTE> bytes = SaveBytes(t.doc);
+    CFenraDoc doc;
+    CString error;
+    ASSERT_TRUE(ReadDocumentBytes(doc, bytes.data(), bytes.size(), &error)) << error.ToUtf8();
+    EXPECT_EQ(doc.m_nCharSet1, c.nOpened);
+    EXPECT_EQ(doc.m_nCharSet2, c.nOpened);
+  });
+}
+
+// A serial port's model is slave, master or ATP: any other is shown as none
+// and treated as a slave, but would go to the device as its word; it opens as
+// a slave.
+TEST_F(DocFileFaultTest, AComModelOfAnyOtherCodeOpensAsSlave) {
+  const struct {
+    int nModel, nOpened;
+  } cases[] = {{0, 0}, {1, 1}, {2, 2}, {3, 0}, {-1, 0}, {103, 0}, {0xFF00, 0}};
+  ForEachRow(cases, [&](const auto& c) {
+    doctest::TestDoc t;
+    Fill(t);
+    for (ComPortSettings& com : t.doc.m_comPorts) com.nModel = c.nModel;
+    const std::vector<BYTE> bytes = SaveBytes(t.doc);
+    CFenraDoc doc;
+    CString error;
+    ASSERT_TRUE(ReadDocumentBytes(doc, bytes.data(), bytes.size(), &error)) << error.ToUtf8();
+    for (const ComPortSettings& com : doc.m_comPorts) EXPECT_EQ(com.nModel, c.nOpened);
+  });
+}
+
+// An input's high speed is a check box, sent as the byte 1: any value but 0
+// opens as checked, never as another byte for the device.
+TEST_F(DocFileFaultTest, AnInputsHighSpeedOpensAsCheckedOrNot) {
+  const struct {
+    int nStored, nOpened;
+  } cases[] = {{0, 0}, {1, 1}, {-1, 1}, {23, 1}, {256, 1}, {INT_MAX, 1}};
+  ForEachRow(cases, [&](const auto& c) {
+    doctest::TestDoc t;
+    Fill(t);
+    static_cast<CBlockIn*>(t.doc.m_blockList.GetHead())->m_nInputOption = c.nStored;
+    const std::vector<BYTE> bytes = SaveBytes(t.doc);
+    CFenraDoc doc;
+    CString error;
+    ASSERT_TRUE(ReadDocumentBytes(doc, bytes.data(), bytes.size(), &error)) << error.ToUtf8();
+    auto* in = dynamic_cast<CBlockIn*>(static_cast<CBlockObj*>(doc.m_blockList.GetHead()));
+    ASSERT_NE(in, nullptr);
+    EXPECT_EQ(in->m_nInputOption, c.nOpened);
+  });
 }

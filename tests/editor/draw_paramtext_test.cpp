@@ -174,6 +174,15 @@ TEST(DrawParamText, TimersOfBothSeries) {
        BLOCK_TYPE_DPR, kOlder,
        [](Scene&, CBlockObj* b) { b->m_nOptH = 1, b->m_nTime1High = 1, b->m_nTime1Low = 30, b->m_nTime1Base = 1, b->m_nTime2Base = 1; },
        {{1, u"Rem=off\n"}, {2, u"01:30m+"}}, 48},
+      // Parameter 1 is drawn in the unit of the base it is sent with.
+      {"on-delay, older series: parameter 1 in its own base",
+       BLOCK_TYPE_DPR, kOlder,
+       [](Scene&, CBlockObj* b) { b->m_nTime1High = 2, b->m_nTime1Low = 15, b->m_nTime1Base = 0, b->m_nTime2Base = 2; },
+       {{1, u"Rem=off\n"}, {2, u"02:15h+"}}, 48},
+      {"asynchronous pulse generator, older series: each parameter in its own base",
+       BLOCK_TYPE_APG, kOlder,
+       [](Scene&, CBlockObj* b) { b->m_nTime1High = 1, b->m_nTime1Base = 0, b->m_nTime2High = 3, b->m_nTime2Base = 1; },
+       {{1, u"Rem=off\n"}, {2, u"01:00h+"}, {3, u"03:00m"}}, 48},
       {"yearly timer, older series: month and day only",
        BLOCK_TYPE_YT, kOlder,
        [](Scene&, CBlockObj* b) {

@@ -15,6 +15,7 @@
 #include "ImageRoundTrip.h"
 #include "ImageTestUtil.h"
 #include "SavedProgram.h"
+#include "blocks/BlockIO.h"
 #include "image/ImageBlockFields.h"
 
 using namespace imagetest;
@@ -238,5 +239,192 @@ TEST(ImageValueRange, ContrastOutsideItsSettingsTakesTheNearest) {
     d.doc.m_nContrast = nContrast;
     d.Encode();
     EXPECT_EQ(d.Section("RV", 8, 1), byte) << nContrast;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Settings of one byte or one index: the largest the device field holds is
+// sent and read back as it was set; one past it is refused with the block's
+// name, never sent as another.
+
+namespace {
+
+// The document read back from its download image; NULL when refused.
+struct ReadBack {
+  explicit ReadBack(CFenraDoc& sent) {
+    image = imagetest::EncodeImage(&sent, &strRefusal);
+    if (image.sections.empty()) return;
+    CActiveDocumentScope scope(&doc);
+    const ImageResult r = imagetest::DecodeInto(image, &doc);
+    EXPECT_TRUE(r.IsOk()) << r.strMessage.ToUtf8();
+    bRead = r.IsOk();
+  }
+  CFenraDoc doc;
+  imagetest::ImageBytes image;
+  CString strRefusal;
+  bool bRead = false;
+};
+
+}  // namespace
+
+TEST(ImageValueRange, WifiSettingsAreSentAsSetOrRefused) {
+  struct WifiCase {
+    int nType;
+    int nMode;
+    int nField;  // CBlockWIFI::WIFI_ID, WIFI_KIND or WIFI_BLOCK
+    int nValue;
+    bool bSent;
+  };
+  constexpr int ID = CBlockWIFI::WIFI_ID, KIND = CBlockWIFI::WIFI_KIND, BLOCK = CBlockWIFI::WIFI_BLOCK;
+  const WifiCase kCases[] = {
+      // A station's ID goes as ID + 1.
+      {BLOCK_TYPE_WIFIIN, 0, ID, -1, true},   {BLOCK_TYPE_WIFIIN, 0, ID, 254, true},
+      {BLOCK_TYPE_WIFIIN, 0, ID, 255, false}, {BLOCK_TYPE_WIFIIN, 0, ID, -2, false},
+      {BLOCK_TYPE_WIFIAI, 1, ID, 255, true},  {BLOCK_TYPE_WIFIAI, 1, ID, -1, false},
+      {BLOCK_TYPE_WIFIIN, 0, KIND, 255, true}, {BLOCK_TYPE_WIFIIN, 0, KIND, -1, false},
+      {BLOCK_TYPE_WIFIIN, 0, KIND, 256, false},
+      // The diagnostic's status goes as kind + 1 as well.
+      {BLOCK_TYPE_WIFIIN, 2, KIND, 254, true}, {BLOCK_TYPE_WIFIIN, 2, KIND, 255, false},
+      {BLOCK_TYPE_WIFIIN, 2, KIND, -1, false},
+      {BLOCK_TYPE_WIFIOUT, 1, BLOCK, 255, true}, {BLOCK_TYPE_WIFIOUT, 1, BLOCK, 9002, false},
+      {BLOCK_TYPE_WIFIAI, 0, BLOCK, -1, false},  {BLOCK_TYPE_WIFIAOUT, 0, BLOCK, 256, false},
+      {BLOCK_TYPE_WIFIAOUT, 0, BLOCK, 255, true},
+  };
+  for (const WifiCase& k : kCases) {
+    SCOPED_TRACE(::testing::Message() << "type " << k.nType << " mode " << k.nMode << " field " << k.nField << " = "
+                                      << k.nValue);
+    ImageDoc d;
+    d.Add(BLOCK_TYPE_AND);
+    auto* w = static_cast<CBlockWIFI*>(d.Add(k.nType));
+    w->m_nWifi[CBlockWIFI::WIFI_MODE] = k.nMode;
+    w->m_nWifi[k.nField] = k.nValue;
+    const ReadBack back(d.doc);
+    if (!k.bSent) {
+      EXPECT_EQ(back.strRefusal, CString(u"A setting of B1 lies outside the range the device can store."));
+      continue;
+    }
+    ASSERT_TRUE(back.bRead) << back.strRefusal.ToUtf8();
+    const auto* r = dynamic_cast<const CBlockWIFI*>(back.doc.FindBlockByNumber(9001));
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->m_nWifi[CBlockWIFI::WIFI_MODE], k.nMode);
+    EXPECT_EQ(r->m_nWifi[k.nField], k.nValue);
+  }
+}
+
+TEST(ImageValueRange, DataLogItemsNameElementsTheDeviceLogsOrAreRefused) {
+  struct ItemCase {
+    int nNumber;
+    bool bSent;
+  };
+  // The first and the last of each kind, and the numbers just past them.
+  const ItemCase kCases[] = {
+      {100, true},   {355, true},   {356, false}, {600, true},   {727, true},   {728, false},
+      {1316, true},  {1827, true},  {1828, false}, {4000, true}, {4127, true},  {4128, false},
+      {4230, true},  {4261, true},  {4262, false}, {4288, true}, {4799, true},  {4800, false},
+      {9000, false},  // a block number without its block
+  };
+  for (const ItemCase& k : kCases) {
+    SCOPED_TRACE(k.nNumber);
+    ImageDoc d;
+    auto* log = static_cast<CBlockDataLog*>(d.Put(BLOCK_TYPE_DATALOG, 8950));
+    DataLogItem item;
+    item.m_nBlockId = k.nNumber;
+    log->m_aItems.Add(item);
+    log->m_nTime1High = 1;
+    const ReadBack back(d.doc);
+    if (!k.bSent) {
+      EXPECT_EQ(back.strRefusal, CString(u"An item of the data log names a value the device cannot log."));
+      continue;
+    }
+    ASSERT_TRUE(back.bRead) << back.strRefusal.ToUtf8();
+    const auto* r = dynamic_cast<const CBlockDataLog*>(back.doc.FindBlockByNumber(8950));
+    ASSERT_NE(r, nullptr);
+    ASSERT_EQ(r->m_aItems.GetSize(), 1);
+    EXPECT_EQ(r->m_aItems[0].m_nBlockId, k.nNumber);
+  }
+}
+
+// A high-speed input comes back from the device whether or not a block
+// reads it: its setting was sent.
+TEST(ImageValueRange, HighSpeedInputsComeBackWhereNothingReadsThem) {
+  ImageDoc d;
+  CBlockObj* read = d.Put(BLOCK_TYPE_IN, 100, 0);
+  CBlockObj* unread = d.Put(BLOCK_TYPE_IN, 103, 3);
+  static_cast<CBlockIn*>(read)->m_nInputOption = 1;
+  static_cast<CBlockIn*>(unread)->m_nInputOption = 1;
+  d.Wire(read, d.Add(BLOCK_TYPE_AND), 0);
+  const ReadBack back(d.doc);
+  ASSERT_TRUE(back.bRead) << back.strRefusal.ToUtf8();
+  for (const int nId : {100, 103}) {
+    SCOPED_TRACE(nId);
+    const auto* in = dynamic_cast<const CBlockIn*>(back.doc.FindBlockByNumber(nId));
+    ASSERT_NE(in, nullptr);
+    EXPECT_EQ(in->m_nInputOption, 1);
+  }
+  EXPECT_EQ(back.doc.FindBlockByNumber(101), nullptr);
+}
+
+// A block name goes one byte a character: a character the device cannot
+// show is refused as a name too long is, never sent as another.
+TEST(ImageValueRange, BlockNamesAreSentAsTypedOrRefused) {
+  struct NameCase {
+    WORD wModel;
+    const char16_t* name;
+    bool bSent;
+  };
+  const NameCase kCases[] = {
+      {kNewerModel, u"Pump 1", true},    {kNewerModel, u"~\u00e9\u00ff", true},
+      {kNewerModel, u"\uff53", false},    // fullwidth s: its low byte is "S"
+      {kNewerModel, u"\u798e", false},    // a CJK character
+      {kNewerModel, u"\u2654", false},    // its low byte is "T"
+      {kNewerModel, u"A\u0001", false},   {kNewerModel, u"A\u0085", false},
+      {kOlderModel, u"a b.(1)", true},   {kOlderModel, u"\u00e9", false},
+      {kOlderModel, u"\uff53", false},
+  };
+  for (const NameCase& k : kCases) {
+    SCOPED_TRACE(CString(k.name).ToUtf8());
+    ImageDoc d(k.wModel);
+    d.Add(BLOCK_TYPE_AND);
+    d.Add(BLOCK_TYPE_OR)->m_strName = k.name;
+    const ReadBack back(d.doc);
+    if (!k.bSent) {
+      EXPECT_EQ(back.strRefusal, CString(u"The name of B1 holds a character the device cannot show."));
+      continue;
+    }
+    ASSERT_TRUE(back.bRead) << back.strRefusal.ToUtf8();
+    const CBlockObj* r = back.doc.FindBlockByNumber(9001);
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->m_strName, CString(k.name));
+  }
+}
+
+// A Modbus read's request cycle (none, or 1 to 0xFFFE: 0xFFFF stands for
+// none) and its port byte.
+TEST(ImageValueRange, ModbusCycleAndPortAreSentAsSetOrRefused) {
+  struct ModbusCase {
+    int nCycle;
+    int nPort;
+    bool bSent;
+  };
+  const ModbusCase kCases[] = {{0, 2, true},      {1, 0, true},      {0xFFFE, 1, true}, {0xFFFF, 0, false},
+                               {65536, 0, false}, {-1, 0, false},    {0, 255, true},    {0, 256, false},
+                               {0, -1, false}};
+  for (const ModbusCase& k : kCases) {
+    SCOPED_TRACE(::testing::Message() << "cycle " << k.nCycle << " port " << k.nPort);
+    ImageDoc d;
+    d.Add(BLOCK_TYPE_AND);
+    auto* m = static_cast<CBlockMR*>(d.Add(BLOCK_TYPE_MR));
+    TimeBase1(*m) = k.nCycle;
+    ModbusModeLow(*m) = k.nPort;
+    const ReadBack back(d.doc);
+    if (!k.bSent) {
+      EXPECT_EQ(back.strRefusal, CString(u"A setting of B1 lies outside the range the device can store."));
+      continue;
+    }
+    ASSERT_TRUE(back.bRead) << back.strRefusal.ToUtf8();
+    auto* r = dynamic_cast<CBlockMR*>(back.doc.FindBlockByNumber(9001));
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(TimeBase1(*r), k.nCycle);
+    EXPECT_EQ(ModbusModeLow(*r), k.nPort);
   }
 }

@@ -307,30 +307,6 @@ int FunctionBlocks(const CorpusFile& f) {
   return n;
 }
 
-// The places still sent otherwise than drawn, left open: a setting outside
-// the range of its field (a time's low part of 100 or more, a day mask, a
-// count or a time zone of -1, a large number) is drawn as written and sent
-// wrapped or cut; a flag whose value is neither 0 nor 1 is read one way by the
-// view and the other by the encoder; a reference number kept where its flag
-// says none; and the record tails of the weekly timer, the WiFi blocks, an
-// input's option and a data log item. Each is named here by
-// block type and field, so that any other place that is sent otherwise than
-// drawn fails the table.
-bool IsOpenPlace(int nType, const std::string& field) {
-  static const std::map<int, std::vector<std::string>> kOpen = {
-      {600, {"tail 0"}},
-      {701, {"number"}},
-      {704, {"number"}},
-      {824, {"tail 2", "tail 3"}},
-      {825, {"tail 3"}},
-      {826, {"tail 3"}},
-      {827, {"tail 3"}},
-      {911, {"tail 1", "tail 3"}},
-  };
-  const auto it = kOpen.find(nType);
-  return it != kOpen.end() && std::find(it->second.begin(), it->second.end(), field) != it->second.end();
-}
-
 // Runs every row of one file; one failure per int that fails, naming every
 // value that fails there and what was sent otherwise than drawn.
 void ExpectEveryIntSentAsDrawnOrRefused(const CorpusFile& f) {
@@ -366,7 +342,7 @@ void ExpectEveryIntSentAsDrawnOrRefused(const CorpusFile& f) {
       failures += "\n  " + std::to_string(v) + ": " + o.differences.front();
       if (o.differences.size() > 1) failures += " (+" + std::to_string(o.differences.size() - 1) + " more)";
     }
-    if (!failures.empty() && !IsOpenPlace(place.nType, place.field))
+    if (!failures.empty())
       ADD_FAILURE() << f.name << ", " << sentasdrawn::Label(place.nBlock) << " (type " << place.nType << ") " << place.field
                     << " (file offset " << place.nOffset << ") changed to" << failures;
   }
@@ -557,14 +533,14 @@ TEST(SentAsDrawn, DISABLED_WriteTypePrograms) {
   docfile::WriteAll(std::filesystem::path(dir) / "on_delay.qfb", docfile::SaveBytes(s.doc));
 }
 
-TEST(SentAsDrawnFuzzReplay, FoundCasesAreSentAsDrawnOrRefused) { ReplayWithoutFault("sent_as_drawn_crashes", 46); }
+TEST(SentAsDrawnFuzzReplay, FoundCasesAreSentAsDrawnOrRefused) { ReplayWithoutFault("sent_as_drawn_crashes", 63); }
 
-// The cases found that are still sent otherwise than drawn (a setting
-// outside its field's range, a name in characters the device cannot show,
-// a record tail, a communication port's setting): they run to their end
-// without a fault of memory.
+// The cases found that are still sent otherwise than drawn (a time, a
+// count or a year outside its field's range, a weekly timer's day, a message
+// element's kind, a port setting): they run to their end without a fault of
+// memory.
 TEST(SentAsDrawnFuzzReplay, OpenCasesRunToTheirEnd) {
-  fuzzreplay::Replay("sent_as_drawn_open", 195, [](const uint8_t* data, size_t size) {
+  fuzzreplay::Replay("sent_as_drawn_open", 213, [](const uint8_t* data, size_t size) {
     (void)SentAsDrawnFault(data, size);
     return 0;
   });
