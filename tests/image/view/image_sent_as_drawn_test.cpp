@@ -554,8 +554,7 @@ TEST(SentAsDrawn, DISABLED_WriteTypePrograms) {
 TEST(SentAsDrawnFuzzReplay, FoundCasesAreSentAsDrawnOrRefused) { ReplayWithoutFault("sent_as_drawn_crashes", 230); }
 
 // The cases found that are still sent otherwise than drawn (a message text
-// element's kind or attribute, a Modbus block's function, bytes of the
-// settings and message areas): they run to their end without a fault of
+// element's kind or attribute): they run to their end without a fault of
 // memory.
 TEST(SentAsDrawnFuzzReplay, OpenCasesRunToTheirEnd) {
   fuzzreplay::Replay("sent_as_drawn_open", 46, [](const uint8_t* data, size_t size) {
