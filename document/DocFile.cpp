@@ -457,6 +457,7 @@ void LoadDocument(CFenraDoc& d, CArchive& ar) {
     // would go to the device as its word: it opens as a slave.
     if (com.nModel != COM_MODEL_SLAVE && com.nModel != COM_MODEL_MASTER && com.nModel != COM_MODEL_ATP)
       com.nModel = COM_MODEL_SLAVE;
+    com.nDeviceAddress = ComDeviceAddressOfModel(com.nDeviceAddress, com.nModel);
   }
   ar >> d.m_bLogoInverse >> d.m_bHasLogoBitmap;
   d.m_pLogoBitmap.reset();

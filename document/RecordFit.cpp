@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "blocks/BlockAnalog.h"
+#include "blocks/BlockComm.h"
 #include "blocks/BlockFactory.h"
 #include "blocks/BlockFields.h"
 #include "blocks/BlockTime.h"
@@ -16,6 +17,7 @@
 #include "blocks/ConnectLine.h"
 #include "blocks/IoNumbers.h"
 #include "blocks/LadderJoins.h"
+#include "pages/core/ModbusRules.h"
 
 namespace {
 
@@ -44,6 +46,11 @@ void FitFlags(CBlockObj* b) {
     case BLOCK_TYPE_HCOUNTER: notZero(b->m_nOptL); break;
     case BLOCK_TYPE_DATALOG: notZero(b->m_nOptB); break;
     case BLOCK_TYPE_ENCODER: notZero(b->m_nTime3High); break;
+    case BLOCK_TYPE_MR:
+    case BLOCK_TYPE_MW:
+      if (auto* m = dynamic_cast<CBlockMR*>(b))
+        pagerules::FitModbusRequest(b->m_nType, &blockfields::Command(*m), &blockfields::Function(*m));
+      break;
     case BLOCK_TYPE_IN:
       // The high-speed check box: sent as the byte 1, or nothing.
       if (auto* pIn = dynamic_cast<CBlockIn*>(b)) notZero(pIn->m_nInputOption);

@@ -77,7 +77,11 @@ BOOL CImageDecoder::DecodeMessageText(CBlockMSGTEXT* pMsg, int m) {
       for (int j = 0; j < MSG_LINE_CELLS; ++j) {
         const BYTE t = rec[j];
         const WORD w = static_cast<WORD>(words[2 * j] | (words[2 * j + 1] << 8));
-        if (nCodePage && t == bySetCode && j + 1 < MSG_LINE_CELLS) {
+        // A character of two cells: its type byte, or a value element's
+        // bytes laid over it (the cell then still holds the character's
+        // two bytes, which no one-cell character is sent as).
+        const BOOL bTwoCells = t == bySetCode || (t != MSG_CELL_SINGLE && w >= 0x8000);
+        if (nCodePage && bTwoCells && j + 1 < MSG_LINE_CELLS) {
           const char bytes[2] = {static_cast<char>(w >> 8), static_cast<char>(w & 0xFF)};
           const CString ch = CodePageToWide(nCodePage, std::string_view(bytes, 2));
           if (ch.GetLength() == 1) {

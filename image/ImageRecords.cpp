@@ -132,6 +132,14 @@ long long TwoBitFields(std::initializer_list<int> fields) {
   return v;
 }
 
+// A request cycle (Modbus and UDC blocks): 0xFFFF stands for none (0), so a
+// cycle is 1 to 0xFFFE; another is refused (it would be read back as none or
+// as another cycle).
+void CycleIn(CRecordCursor& c, int nCycle) {
+  if (nCycle == 0) c.Word(0xFFFF);
+  else c.WordIn(nCycle, 1, 0xFFFE);
+}
+
 // Reference n as its index when it is in effect, else the constant.
 int RefOr(CBlockObj& b, int n, int nConstant) {
   CBlockObj* pRef = ActiveRef(b, n);
@@ -733,11 +741,7 @@ BOOL CFenraCoreRule::EncodeModbusRecord(CBlockObj* b, CRecordCursor& c) {
   if (!m) return FALSE;
   const BOOL bNewer = IsNewer();
   const int nEntries = SlotCount(m) + (m->m_nType == BLOCK_TYPE_MW && bNewer ? 2 : 0);
-  // The request cycle: 0xFFFF stands for none (0), so a cycle is 1 to 0xFFFE.
-  const auto cycle = [&] {
-    if (TimeBase1(*b) == 0) c.Word(0xFFFF);
-    else c.WordIn(TimeBase1(*b), 1, 0xFFFE);
-  };
+  const auto cycle = [&] { CycleIn(c, TimeBase1(*b)); };
   return WalkSlots(b, nEntries, c, [&](int, int code) {
     switch (code) {
       case SLOT_PARAM:
@@ -831,7 +835,7 @@ BOOL CFenraCoreRule::EncodeUdcRecord(CBlockObj* b, CRecordCursor& c) {
     }
     switch (code) {
       case SLOT_PARAM: c.Word(TimeBase2(*b)); break;
-      case 57: c.Word(TimeBase1(*b) ? TimeBase1(*b) : 0xFFFF); break;
+      case 57: CycleIn(c, TimeBase1(*b)); break;
       case 82:
         if (bOk) bOk = WriteAnalogOperand(b, Par3(*b), AuxB(*b), c);
         break;

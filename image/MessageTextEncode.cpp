@@ -216,6 +216,15 @@ BOOL CFenraCoreRule::EncodeMessageTextOld(CBlockMSGTEXT* pMsg, BYTE* pMessage) {
       const CString& s = Cell(*pMsg, 0, l, col);
       codes[col - 1] = (s.IsEmpty() || s == _T(" ")) ? 0x5B : DeviceCharCode(s[0]);
     }
+    // A character sent without a code would end the line's text there.
+    const auto failCharacter = [&](int nFrom, int nTo) {
+      for (int i = nFrom; i < nTo; ++i)
+        if (codes[i] == 0)
+          return Fail(ImageError::MessageText, pMsg,
+                      CString::Formatted(CoreText(coretext::IMAGE_MESSAGE_CHARACTER).GetString(),
+                                         pMsg->m_nId - kFirstFunctionBlock, l, i + 1));
+      return TRUE;
+    };
     const CArray<CWidget*, CWidget*>& list = Widgets(*pMsg, 0, l);
     const CWidget* w = nullptr;
     for (int i = 0; i < list.GetSize() && !w; ++i) w = list[i];
@@ -229,6 +238,7 @@ BOOL CFenraCoreRule::EncodeMessageTextOld(CBlockMSGTEXT* pMsg, BYTE* pMessage) {
       }
     };
     if (!w) {
+      if (!failCharacter(0, MSG_OLD_COLUMNS)) return FALSE;
       rec[0] = 1;
       copyText(codes, MSG_OLD_COLUMNS, 2, MSG_OLD_COLUMNS);
       continue;
@@ -238,6 +248,7 @@ BOOL CFenraCoreRule::EncodeMessageTextOld(CBlockMSGTEXT* pMsg, BYTE* pMessage) {
     const int c = w->m_nColumn - 1;
     if (c < 0 || nWidth < 0 || c + nWidth > MSG_OLD_COLUMNS)
       return FailWidget(pMsg, w, coretext::IMAGE_ELEMENT_NOT_FIT);
+    if (!failCharacter(0, c) || !failCharacter(c + nWidth, MSG_OLD_COLUMNS)) return FALSE;
     BYTE text[MSG_OLD_COLUMNS];
     int nText = 0;
     for (int i = 0; i < MSG_OLD_COLUMNS; ++i)

@@ -42,6 +42,18 @@ int ModbusCommandOf(int nFunction) {
   }
 }
 
+int ModbusCommandOfType(int nType, int nFunction) {
+  const int nCommand = ModbusCommandOf(nFunction);
+  return nCommand >= 0 && ModbusFunctionOf(nType, nCommand) == nFunction ? nCommand : -1;
+}
+
+void FitModbusRequest(int nType, BYTE* pCommand, BYTE* pFunction) {
+  if (!IsCommand(*pCommand)) *pCommand = 0;
+  const int nSent = ModbusCommandOfType(nType, *pFunction);
+  if (nSent >= 0) *pCommand = static_cast<BYTE>(nSent);
+  else if (*pFunction != 0 || *pCommand != 0) *pFunction = ModbusFunctionOf(nType, *pCommand);
+}
+
 BOOL IsModbusBitCommand(int nType, int nCommand) {
   return nType == 814 ? nCommand == 0 || nCommand == 2 : nCommand == 0 || nCommand == 1;
 }

@@ -115,6 +115,7 @@ constexpr Entry kEnglish[] = {
     {IMAGE_ELEMENT_ONOFF_TOO_MANY, u"is one on/off text too many"},
     {IMAGE_ELEMENT_VALUE_RANGE, u"names a value the image cannot hold"},
     {IMAGE_NAME_CHARACTER, u"The name of %s holds a character the device cannot show."},
+    {IMAGE_MESSAGE_CHARACTER, u"The message text B%d (line %d, column %d) holds a character the device cannot show."},
     {MSG_ELEMENT_LEFT_OUT, u"A value element of the message text %s (line %s, column %s) %s: it is left out."},
     {MSG_ELEMENT_WRONG_OPERAND, u"names an operand that an element of its kind cannot show"},
 };

@@ -74,4 +74,10 @@ inline int ComMinDeviceAddress(int nModel) { return nModel == COM_MODEL_ATP ? 0 
 inline long long ClampComDeviceAddress(long long v, int nModel) {
   return v > COM_ADDRESS_MAX ? COM_ADDRESS_MAX : v < ComMinDeviceAddress(nModel) ? ComMinDeviceAddress(nModel) : v;
 }
+// The device tells an ATP port by its address 0 (its model goes as a
+// slave's), and the page sets the address so on showing the model: an ATP
+// port has address 0, a slave or master at least 1.
+inline int ComDeviceAddressOfModel(int nAddress, int nModel) {
+  return nModel == COM_MODEL_ATP ? 0 : nAddress == 0 ? ComMinDeviceAddress(nModel) : nAddress;
+}
 inline long long ClampComPollDelay(long long v) { return v > COM_DELAY_MAX ? COM_DELAY_MAX : v < 0 ? 0 : v; }

@@ -233,3 +233,27 @@ TEST(ImageMessages, GraphicListsAndValueCodesAgree) {
     }
   }
 }
+
+// A two-cell character whose cells a value element's bytes lie over (its
+// first cell, or both) is read back as the character sent, so that the
+// program read back sends the same message.
+TEST(ImageMessages, TwoCellCharacterUnderAValueElementReadsBackAsSent) {
+  const struct { int nColumn; const char* name; } kCases[] = {{5, "its first cell under the element"},
+                                                              {2, "both cells under the element"}};
+  ForEachRow(kCases, [&](const auto& k) {
+    SCOPED_TRACE(k.name);
+    ImageDoc d;
+    d.doc.m_nCharSet1 = 0;
+    CBlockObj* counter = d.Add(BLOCK_TYPE_COUNTER);
+    auto* msg = static_cast<CBlockMSGTEXT*>(d.Add(BLOCK_TYPE_MSGTEXT));
+    SetText(msg, 0, 1, k.nColumn, u"\u4E2D");
+    AddWidget(msg, 0, 1, 1, counter, 0, 16, 6);
+    const ImageBytes image = EncodeImage(&d.doc);
+    ASSERT_FALSE(image.messages.empty());
+    CFenraDoc doc;
+    CActiveDocumentScope scope(&doc);
+    ASSERT_TRUE(DecodeInto(image, &doc).IsOk());
+    EXPECT_EQ(imagefields::Cell(*Message(doc, 9001), 0, 1, k.nColumn), CString(u"\u4E2D"));
+    EXPECT_TRUE(EncodeImage(&doc) == image);
+  });
+}

@@ -19,6 +19,8 @@
 #include "document/ClipboardRecords.h"
 #include "fuzz/replay_files.h"
 #include "fuzz/sent_as_drawn_entry.h"
+#include "image/ImageBlockFields.h"
+#include "image/ImageCodes.h"
 #include "image/SavedProgram.h"
 #include "image/SentAsDrawn.h"
 #include "support/simulation/ReferenceRoutes.h"
@@ -464,6 +466,22 @@ TEST(SentAsDrawn, TimesDatesAndChoicesAtTheEdgesOfTheirFields) {
        [](CBlockObj& b, CBlockObj&, int v) { b.m_nTime2High = v; }, {32767, -32768}, {32768, 70000}},
       {"the pin of a pulse train", 851, kNewer, [](CBlockObj& b, CBlockObj&, int v) { b.m_nTime1Low = v; },
        {65535}, {65536, -1}},
+      {"a UDC block's request cycle, 0xFFFF read as none", 855, kNewer,
+       [](CBlockObj& b, CBlockObj&, int v) { b.m_nTime1Base = v; }, {0, 1, 65534}, {65535, 65536, 0x1000000, -1}},
+      // The page selects the command a function code names, the view draws
+      // the command, the device is sent the code.
+      {"a Modbus read's function code beside command 02", 813, kNewer,
+       [](CBlockObj& b, CBlockObj&, int v) {
+         auto& m = static_cast<CBlockMR&>(b);
+         m.m_byReq[CBlockMR::REQ_COMMAND] = 1, m.m_byReq[CBlockMR::REQ_FUNCTION] = static_cast<BYTE>(v);
+       },
+       {0, 1, 2, 4, 5, 6, 99, 255}, {}},
+      {"a Modbus write's function code beside command 06", 814, kNewer,
+       [](CBlockObj& b, CBlockObj&, int v) {
+         auto& m = static_cast<CBlockMR&>(b);
+         m.m_byReq[CBlockMR::REQ_COMMAND] = 1, m.m_byReq[CBlockMR::REQ_FUNCTION] = static_cast<BYTE>(v);
+       },
+       {0, 2, 5, 6, 15, 16, 99}, {}},
   };
   for (const Row& row : kRows) {
     SCOPED_TRACE(row.name);
@@ -533,15 +551,84 @@ TEST(SentAsDrawn, DISABLED_WriteTypePrograms) {
   docfile::WriteAll(std::filesystem::path(dir) / "on_delay.qfb", docfile::SaveBytes(s.doc));
 }
 
-TEST(SentAsDrawnFuzzReplay, FoundCasesAreSentAsDrawnOrRefused) { ReplayWithoutFault("sent_as_drawn_crashes", 220); }
+TEST(SentAsDrawnFuzzReplay, FoundCasesAreSentAsDrawnOrRefused) { ReplayWithoutFault("sent_as_drawn_crashes", 230); }
 
 // The cases found that are still sent otherwise than drawn (a message text
-// element's kind or attribute, a Modbus block's function, bytes of the
-// settings and message areas): they run to their end without a fault of
+// element's kind or attribute): they run to their end without a fault of
 // memory.
 TEST(SentAsDrawnFuzzReplay, OpenCasesRunToTheirEnd) {
-  fuzzreplay::Replay("sent_as_drawn_open", 56, [](const uint8_t* data, size_t size) {
+  fuzzreplay::Replay("sent_as_drawn_open", 46, [](const uint8_t* data, size_t size) {
     (void)SentAsDrawnFault(data, size);
     return 0;
   });
+}
+
+// The device tells an ATP port by its address 0: a port opened with a model
+// and an address that say otherwise of each other is read back as the model
+// its page shows, with the address the page shows beside it.
+TEST(SentAsDrawn, SerialPortModelsReadBackAsOpened) {
+  InitDocumentClasses();
+  struct Row {
+    int nModel, nAddress, nOpened;
+  };
+  constexpr int kSlave = 0, kMaster = 1, kAtp = 2;
+  const Row kRows[] = {{kMaster, 0, 1}, {kSlave, 0, 1}, {kAtp, 7, 0}, {kAtp, 0, 0}, {kMaster, 5, 5}, {kSlave, 255, 255}};
+  for (const Row& row : kRows) {
+    SCOPED_TRACE(testing::Message() << "model " << row.nModel << " address " << row.nAddress);
+    imagetest::ImageDoc d;
+    savedprogram::Build(d, savedprogram::CaseOf(BLOCK_TYPE_MR));
+    LayOut(d.doc, 3);
+    for (ComPortSettings& port : d.doc.m_comPorts) port.nModel = row.nModel, port.nDeviceAddress = row.nAddress;
+    const std::vector<BYTE> file = savedprogram::Saved(d.doc);
+
+    sentasdrawn::ViewedDoc opened;
+    CActiveDocumentScope scope(&opened.doc);
+    CString error;
+    ASSERT_TRUE(ReadDocumentBytes(opened.doc, file.data(), file.size(), &error)) << error.ToUtf8();
+    sentasdrawn::Image image;
+    std::string reason;
+    ASSERT_TRUE(sentasdrawn::Encode(opened.doc, &image, &reason)) << reason;
+    sentasdrawn::ViewedDoc back;
+    ASSERT_TRUE(sentasdrawn::ReadBack(image, back, &reason)) << reason;
+    for (int n = 0; n < 3; ++n) {
+      EXPECT_EQ(opened.doc.m_comPorts[n].nModel, row.nModel);
+      EXPECT_EQ(opened.doc.m_comPorts[n].nDeviceAddress, row.nOpened);
+      EXPECT_EQ(back.doc.m_comPorts[n].nModel, row.nModel);
+      EXPECT_EQ(back.doc.m_comPorts[n].nDeviceAddress, row.nOpened);
+    }
+    const Outcome o = sentasdrawn::DownloadFile(file.data(), file.size());
+    EXPECT_FALSE(o.bRefused) << o.strReason;
+    EXPECT_EQ(o.differences, std::vector<std::string>{});
+  }
+}
+
+// A message text of the older series sends each character as the device's
+// code of it, the text of a line ending at code 0: a character without a
+// code is refused naming the message and its cell, not sent as a shorter line.
+TEST(SentAsDrawn, OlderMessageCharacterWithoutCodeIsRefused) {
+  InitDocumentClasses();
+  WCHAR chNone = 0;
+  for (WCHAR ch = 0x21; ch < 0x100 && !chNone; ++ch)
+    if (DeviceCharCode(ch) == 0) chNone = ch;
+  ASSERT_NE(chNone, 0);
+  for (const bool bWithElement : {false, true}) {
+    SCOPED_TRACE(bWithElement ? "beside a value element" : "a line of text");
+    imagetest::ImageDoc d(imagetest::kOlderModel);
+    CBlockObj* b = savedprogram::Build(d, savedprogram::CaseOf(BLOCK_TYPE_MSGTEXT));
+    auto& m = static_cast<CBlockMSGTEXT&>(*b);
+    if (!bWithElement)
+      for (auto& line : m.m_aWidgets) line.RemoveAll();
+    imagefields::Cell(m, 0, 4, 12) = CString(chNone, 1);
+    imagefields::Cell(m, 0, 4, 11) = CString(u"A");
+    LayOut(d.doc, 3);
+    const std::vector<BYTE> file = savedprogram::Saved(d.doc);
+    const Outcome o = sentasdrawn::DownloadFile(file.data(), file.size());
+    EXPECT_TRUE(o.bRefused);
+    EXPECT_EQ(o.strReason, "The message text B3 (line 4, column 12) holds a character the device cannot show.");
+    imagefields::Cell(m, 0, 4, 12) = CString(u"B");
+    const std::vector<BYTE> mended = savedprogram::Saved(d.doc);
+    const Outcome sent = sentasdrawn::DownloadFile(mended.data(), mended.size());
+    EXPECT_FALSE(sent.bRefused) << sent.strReason;
+    EXPECT_EQ(sent.differences, std::vector<std::string>{});
+  }
 }
