@@ -17,7 +17,7 @@
 #include "blocks/ConnectLine.h"
 #include "blocks/IoNumbers.h"
 #include "blocks/LadderJoins.h"
-#include "pages/core/ModbusRules.h"
+#include "blocks/ModbusRequest.h"
 
 namespace {
 
@@ -49,7 +49,7 @@ void FitFlags(CBlockObj* b) {
     case BLOCK_TYPE_MR:
     case BLOCK_TYPE_MW:
       if (auto* m = dynamic_cast<CBlockMR*>(b))
-        pagerules::FitModbusRequest(b->m_nType, &blockfields::Command(*m), &blockfields::Function(*m));
+        modbusrequest::FitRequest(b->m_nType, &blockfields::Command(*m), &blockfields::Function(*m));
       break;
     case BLOCK_TYPE_IN:
       // The high-speed check box: sent as the byte 1, or nothing.

@@ -61,18 +61,6 @@ struct CodeMaps {
   std::array<BYTE, 256> deviceCharReverse;
 };
 
-CodeMaps& Maps() {
-  static CodeMaps maps = [] {
-    CodeMaps m;
-    m.elementCode.fill(kNoEntry);
-    m.functionType.fill(kNoEntry);
-    m.deviceChar.fill(0);
-    m.deviceCharReverse.fill(0);
-    return m;
-  }();
-  return maps;
-}
-
 void BuildDeviceCharMaps(CodeMaps& m) {
   static constexpr std::pair<char, BYTE> kSpecial[] = {
       {' ', 91},  {'.', 92},  {'(', 95},  {')', 96},  {'+', 123}, {'-', 124}, {'/', 126}, {'*', 127},
@@ -87,20 +75,31 @@ void BuildDeviceCharMaps(CodeMaps& m) {
     if (m.deviceChar[c]) m.deviceCharReverse[m.deviceChar[c]] = static_cast<BYTE>(c);
 }
 
+// The code tables, made at their first use (whoever reads them first).
+CodeMaps& Maps() {
+  static CodeMaps maps = [] {
+    CodeMaps m;
+    m.elementCode.fill(kNoEntry);
+    m.functionType.fill(kNoEntry);
+    m.deviceChar.fill(0);
+    m.deviceCharReverse.fill(0);
+    for (const auto& [nType, wCode] : kElementTypeCodes) m.elementCode[nType] = wCode;
+    for (const FunctionCode& f : kFunctionCodes) {
+      for (int t = f.nFirstType; t <= f.nLastType; ++t) {
+        int word = ((f.nFirstCode + (t - f.nFirstType)) << 8) | f.byFlags;
+        m.elementCode[t] = word;
+        m.functionType[word] = t;
+      }
+    }
+    BuildDeviceCharMaps(m);
+    return m;
+  }();
+  return maps;
+}
+
 }  // namespace
 
-void BuildOperandCodeMaps() {
-  CodeMaps& m = Maps();
-  for (const auto& [nType, wCode] : kElementTypeCodes) m.elementCode[nType] = wCode;
-  for (const FunctionCode& f : kFunctionCodes) {
-    for (int t = f.nFirstType; t <= f.nLastType; ++t) {
-      int word = ((f.nFirstCode + (t - f.nFirstType)) << 8) | f.byFlags;
-      m.elementCode[t] = word;
-      m.functionType[word] = t;
-    }
-  }
-  BuildDeviceCharMaps(m);
-}
+void BuildOperandCodeMaps() { Maps(); }
 
 BOOL LookupElementCode(int nType, WORD* pCode) {
   if (nType < 0 || nType >= kTypeCount) return FALSE;

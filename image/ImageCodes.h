@@ -80,7 +80,8 @@ inline BOOL KindOperandWord(int nType, int nId, BOOL bInvert, WORD* pOut) {
   return TRUE;
 }
 
-// Fills the code maps; harmless to call again (entries are replaced).
+// Makes the code maps now; they are made at their first use in any case,
+// so a lookup never sees them empty.
 void BuildOperandCodeMaps();
 
 // ElementCodeMap: the code word of a type (function code byte and default

@@ -8,50 +8,21 @@ namespace pagerules {
 
 namespace {
 
+using modbusrequest::IsCommand;
 const char16_t* const kReadCommands[kModbusCommands] = {u"01 Read Coils(0x)", u"02 Read Discrete Input(1x)",
                                                         u"03 Read Holding Registers(4x)",
                                                         u"04 Read Input Registers(3x)"};
 const char16_t* const kWriteCommands[kModbusCommands] = {u"05 Write Single Coil", u"06 Write Single Register",
                                                          u"15 Write Multiple Coils", u"16 Write Multiple Registers"};
-const BYTE kWriteFunctions[kModbusCommands] = {5, 6, 15, 16};
 
 const ModbusArea kBitAreas[] = {{u"M", 384, 511}, {u"Q", 256, 127}, {u"I", 0, 255}};
 const ModbusArea kWordAreas[] = {{u"AM", 596, 511}, {u"AQ", 564, 31}, {u"AI", 500, 63}};
-
-BOOL IsCommand(int nCommand) { return nCommand >= 0 && nCommand < kModbusCommands; }
 
 }  // namespace
 
 const char16_t* ModbusCommandText(int nType, int nCommand) {
   if (!IsCommand(nCommand)) return u"";
   return nType == 814 ? kWriteCommands[nCommand] : kReadCommands[nCommand];
-}
-
-BYTE ModbusFunctionOf(int nType, int nCommand) {
-  if (!IsCommand(nCommand)) return 0;
-  return nType == 814 ? kWriteFunctions[nCommand] : static_cast<BYTE>(nCommand + 1);
-}
-
-int ModbusCommandOf(int nFunction) {
-  switch (nFunction) {
-    case 1: case 5: return 0;
-    case 2: case 6: return 1;
-    case 3: case 15: return 2;
-    case 4: case 16: return 3;
-    default: return -1;
-  }
-}
-
-int ModbusCommandOfType(int nType, int nFunction) {
-  const int nCommand = ModbusCommandOf(nFunction);
-  return nCommand >= 0 && ModbusFunctionOf(nType, nCommand) == nFunction ? nCommand : -1;
-}
-
-void FitModbusRequest(int nType, BYTE* pCommand, BYTE* pFunction) {
-  if (!IsCommand(*pCommand)) *pCommand = 0;
-  const int nSent = ModbusCommandOfType(nType, *pFunction);
-  if (nSent >= 0) *pCommand = static_cast<BYTE>(nSent);
-  else if (*pFunction != 0 || *pCommand != 0) *pFunction = ModbusFunctionOf(nType, *pCommand);
 }
 
 BOOL IsModbusBitCommand(int nType, int nCommand) {

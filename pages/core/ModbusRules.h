@@ -4,29 +4,18 @@
 // and the coils of the coil state dialog.
 #pragma once
 
+#include "blocks/ModbusRequest.h"
 #include "platform/core/Core.h"
 
 namespace pagerules {
 
-constexpr int kModbusCommands = 4;
+constexpr int kModbusCommands = modbusrequest::kCommands;
 
 // The four command texts of a type (index = command).
 const char16_t* ModbusCommandText(int nType, int nCommand);
-// The function code of a command: 814 sends 5, 6, 15, 16; 813 index + 1.
-BYTE ModbusFunctionOf(int nType, int nCommand);
-// The command index a stored function code stands for (1 or 5 give 0, 2 or
-// 6 give 1, 3 or 15 give 2, 4 or 16 give 3); -1 for any other code.
-int ModbusCommandOf(int nFunction);
-// The command of a block of the type that sends the function code: the
-// code's command where the type sends that code, else -1 (a read block that
-// holds 5, a code of no command).
-int ModbusCommandOfType(int nType, int nFunction);
-// Makes the command a block holds and the function code it sends one
-// request, as the page makes them: a code the type sends names the command
-// (the page opens on it); otherwise the code becomes the command's (a block
-// never set keeps its command 0 and its code 0: it is read back so). A
-// command outside the list is the first.
-void FitModbusRequest(int nType, BYTE* pCommand, BYTE* pFunction);
+// The request's command and function code (the model's rule).
+inline BYTE ModbusFunctionOf(int nType, int nCommand) { return modbusrequest::FunctionOf(nType, nCommand); }
+inline int ModbusCommandOf(int nFunction) { return modbusrequest::CommandOf(nFunction); }
 // Bit commands (coils, discrete inputs): 813 indexes 0 and 1, 814 indexes 0
 // and 2; the others are register commands.
 BOOL IsModbusBitCommand(int nType, int nCommand);
