@@ -325,7 +325,7 @@ BOOL CMessageTextPageBase::GetChosenParameter(CBlockObj** ppBlock, int* pParamId
   const int nFirst = (!IsOlderSeries() && pBlock->m_nType == 806) ? 1 : 0;
   *ppBlock = pBlock;
   *pParamId = GetMessageTextParam(pBlock->m_nType, !IsOlderSeries(), s + nFirst);
-  *pIndex = s;
+  *pIndex = s + nFirst;  // the element's kind: the parameter's position in its type's list
   return TRUE;
 }
 
