@@ -34,13 +34,17 @@ bool NamesItsMessage(const CBlockMSGTEXT& msg, const CWidget& w) {
 }
 
 // Whether a parameter element's kind names its parameter nParamId: its
-// position in the list of type nType. Where the image carries the value
-// alone (bCarriesPosition false), the upload gives no position back and
-// WIDGET_PARAM stands for none.
-bool KindNamesParam(int nKind, int nType, BOOL bNewer, int nParamId, bool bCarriesPosition) {
-  if (!bCarriesPosition && nKind == WIDGET_PARAM) return true;
+// position in the list of type nType.
+bool KindNamesParam(int nKind, int nType, BOOL bNewer, int nParamId) {
   const int nNamed = GetMessageTextParam(nType, bNewer, nKind);
   return nNamed >= 0 && nNamed == nParamId;
+}
+
+// Whether the image carries the value of element w of msg alone, with no
+// position in a list: the message text's own time and dates, and an analog
+// input's or analog flag's value. Its kind is WIDGET_PARAM.
+bool CarriesValueAlone(const CBlockMSGTEXT& msg, const CWidget& w) {
+  return NamesItsMessage(msg, w) || WidgetNumberTarget(w.m_nBlockId) == WidgetTarget::AnalogOperand;
 }
 
 // Whether the value that element w shows is one its function block offers
@@ -61,22 +65,24 @@ bool HasValue(const CBlockMSGTEXT& msg, const CBlockObj& block, const CWidget& w
     default:
       break;
   }
-  if (!NamesItsMessage(msg, w)) return KindNamesParam(w.m_nKind, block.m_nType, bNewer, w.m_nParamId, true);
-  return (w.m_nParamId == 34 || (w.m_nParamId >= 1 && w.m_nParamId <= 3)) &&
-         KindNamesParam(w.m_nKind, block.m_nType, bNewer, w.m_nParamId, false);
+  if (!NamesItsMessage(msg, w)) return KindNamesParam(w.m_nKind, block.m_nType, bNewer, w.m_nParamId);
+  return w.m_nKind == WIDGET_PARAM && (w.m_nParamId == 34 || (w.m_nParamId >= 1 && w.m_nParamId <= 3));
 }
 
 // Whether an analog input's or analog flag's element shows the one value
 // its image record carries back: the first of its type's list.
 bool ShowsAnalogValue(const CWidget& w) {
   const int nType = w.m_nBlockId >= 4288 ? BLOCK_TYPE_ANALOGFLAG : BLOCK_TYPE_ANALOGIN;
-  return w.m_nParamId == FirstMessageTextEntry(nType) && KindNamesParam(w.m_nKind, nType, TRUE, w.m_nParamId, false);
+  return w.m_nKind == WIDGET_PARAM && w.m_nParamId == FirstMessageTextEntry(nType);
 }
 
-// Puts back what a graph picture holds that neither its image record
-// carries nor the page draws: it names no parameter.
-void PutBackUncarried(CWidget& w) {
+// Puts back what element w of msg holds that neither its image record
+// carries nor the page draws, as the upload reads it: a graph picture names
+// no parameter; an element whose value the image carries alone has no
+// position (a file of an earlier version kept one).
+void PutBackUncarried(const CBlockMSGTEXT& msg, CWidget& w) {
   if (w.m_nKind == WIDGET_GRAPH) w.m_nParamId = -1;
+  else if (IsWidgetParameterKind(w.m_nKind) && CarriesValueAlone(msg, w)) w.m_nKind = WIDGET_PARAM;
 }
 
 }  // namespace
@@ -108,7 +114,7 @@ int LeaveOutUnsoundWidgets(const CFenraDoc& doc, CBlockMSGTEXT& msg) {
       CArray<CWidget*, CWidget*>& list = s == 0 ? msg.m_aWidgets[l] : msg.m_aWidgets2[l];
       for (int i = 0; i < list.GetSize();) {
         CWidget* w = list[i];
-        if (w) PutBackUncarried(*w);
+        if (w) PutBackUncarried(msg, *w);
         const UINT nFault = w ? WidgetFault(doc, msg, *w, l + 1) : 0;
         if (!nFault) {
           ++i;

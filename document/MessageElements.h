@@ -21,13 +21,14 @@ class CWidget;
 // block shows a value that its block's type offers (a parameter of its list,
 // an entry of its graphic list) and that its image record carries back: a
 // parameter element's kind is the position of its parameter in the list
-// (or, where the record carries the value alone, as for the message text's
-// own time and dates and an analog operand, WIDGET_PARAM); a graphic
+// (WIDGET_PARAM where the record carries the value alone: the message
+// text's own time and dates, an analog input's or flag's value); a graphic
 // element's parameter is the one its value index names.
 UINT WidgetFault(const CFenraDoc& doc, const CBlockMSGTEXT& msg, const CWidget& w, int nLine);
 
-// Puts back what a graph picture holds that the image does not carry (it
-// names no parameter), then takes out of msg, and deletes, every element
+// Puts back what an element holds that the image does not carry and the
+// page does not draw (a graph picture's parameter, the position of a value
+// the image carries alone), then takes out of msg, and deletes, every element
 // that WidgetFault refuses in doc, and tells the user of each (SetWidgetLeftOutNotice); the lists of the
 // second character set only in a program of the newer series. Returns how
 // many went.

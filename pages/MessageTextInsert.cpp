@@ -86,7 +86,7 @@ CWidget* CMessageTexts_New::InsertAnalogValue(int nNumber) {
   m_pTargetBlock = pDoc ? pDoc->FindBlockByNumber(nNumber) : nullptr;
   const int nType = m_pTargetBlock ? m_pTargetBlock->m_nType : nNumber >= 4288 ? 610 : 608;
   const int nParamId = FirstMessageParam(nType);
-  CWidget* w = PlaceElement(0, GetParameterWidth(nParamId));
+  CWidget* w = PlaceElement(WIDGET_PARAM, GetParameterWidth(nParamId));  // the image carries the value alone
   if (!w) return nullptr;
   w->m_pBlock = m_pTargetBlock;
   w->m_nBlockId = m_pTargetBlock ? m_pTargetBlock->m_nId : nNumber;

@@ -310,7 +310,7 @@ BOOL CMessageTextPageBase::GetChosenParameter(CBlockObj** ppBlock, int* pParamId
     const int s = pGeneral->GetCurSel();
     *ppBlock = pDoc ? pDoc->FindBlockByNumber(m_nBlockId) : nullptr;
     *pParamId = GetMessageTextParam(810, !IsOlderSeries(), s);
-    *pIndex = s;
+    *pIndex = WIDGET_PARAM;  // the image carries the message's own time and dates by the value alone
     return TRUE;
   }
   if (!pParams || pParams->GetCurSel() < 0) return FALSE;

@@ -427,7 +427,7 @@ TEST_F(MessagePage, StatusNameScaleTimeAndFlagTakeTheirDialogsChoices) {
   EXPECT_EQ(time->m_nParamId, GetGraphicParams(counter->m_nType)[0]);
 
   const CWidget* flag = msg->m_aWidgets[2][0];
-  EXPECT_EQ(flag->m_nKind, 0);
+  EXPECT_EQ(flag->m_nKind, WIDGET_PARAM);  // the image carries its value alone, as the upload reads it
   EXPECT_EQ(flag->m_pBlock, am);
   EXPECT_EQ(flag->m_nBlockId, am->m_nId);
   EXPECT_EQ(flag->m_nParamId, 137);

@@ -493,11 +493,11 @@ TEST(SentAsDrawn, TimesDatesAndChoicesAtTheEdgesOfTheirFields) {
 
 // A message text's value element whose kind or parameter is not the one its
 // image record carries back (a parameter other than the one its position
-// names, a kind where the record carries the value alone, a graphic value
-// other than its value index names, a graph naming a parameter): opened, it
-// is left out with a word or put back, or the download refuses it by name;
-// whatever is sent reads back as drawn. Rows of each kind of record, the
-// sound element first.
+// names, a graphic value other than its value index names) is left out with
+// a word when it opens; what neither the record carries nor the page draws
+// (the position of a value the image carries alone, a graph's parameter) is
+// put back. Whatever is sent reads back as drawn. Rows of each kind of
+// record, the sound element first.
 TEST(SentAsDrawn, MessageElementsKindAndParameterAsTheirRecordsCarryThem) {
   InitDocumentClasses();
   const CArray<int, int> counterParams = GetMessageTextParams(BLOCK_TYPE_COUNTER, TRUE);
@@ -518,11 +518,14 @@ TEST(SentAsDrawn, MessageElementsKindAndParameterAsTheirRecordsCarryThem) {
       {"counter parameter far off", 0, kCounter, 4718608, 0, false},
       {"counter parameter of a negative kind", -2, kCounter, counterParams[0], 0, false},
       {"own time", WIDGET_PARAM, kMsg, 34, 0, true},
-      {"own time of a kind naming no position", -262145, kMsg, 34, 0, false},
-      {"own time of a far kind", 1226309632, kMsg, 34, 0, false},
+      {"own time at a position", 0, kMsg, 34, 0, true},
+      {"own time of a kind naming no position", -262145, kMsg, 34, 0, true},
+      {"own time of a far kind", 1226309632, kMsg, 34, 0, true},
+      {"own time of another value", WIDGET_PARAM, kMsg, 9, 0, false},
       {"analog input", WIDGET_PARAM, 4001, nAnalog, 0, true},
-      {"analog input of a kind naming no position", -65281, 4001, nAnalog, 0, false},
-      {"analog input of a kind past its list", 14, 4001, nAnalog, 0, false},
+      {"analog input at its position", 0, 4001, nAnalog, 0, true},
+      {"analog input of a kind naming no position", -65281, 4001, nAnalog, 0, true},
+      {"analog input of a kind past its list", 14, 4001, nAnalog, 0, true},
       {"analog input of another parameter", WIDGET_PARAM, 4001, nAnalog + 1024, 0, false},
       {"bar graph of its value", WIDGET_BAR, kCounter, counterGraphics[0], 0, true},
       {"bar graph of another parameter", WIDGET_BAR, kCounter, counterGraphics[0] + 63942, 0, false},
@@ -599,7 +602,7 @@ TEST(SentAsDrawn, DISABLED_WriteTypePrograms) {
   docfile::WriteAll(std::filesystem::path(dir) / "on_delay.qfb", docfile::SaveBytes(s.doc));
 }
 
-TEST(SentAsDrawnFuzzReplay, FoundCasesAreSentAsDrawnOrRefused) { ReplayWithoutFault("sent_as_drawn_crashes", 263); }
+TEST(SentAsDrawnFuzzReplay, FoundCasesAreSentAsDrawnOrRefused) { ReplayWithoutFault("sent_as_drawn_crashes", 264); }
 
 // The cases found that are still sent otherwise than drawn (a message text
 // element inside another one's cells, a Modbus block's function, bytes of
