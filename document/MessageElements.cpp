@@ -78,11 +78,17 @@ bool ShowsAnalogValue(const CWidget& w) {
 
 // Puts back what element w of msg holds that neither its image record
 // carries nor the page draws, as the upload reads it: a graph picture names
-// no parameter; an element whose value the image carries alone has no
-// position (a file of an earlier version kept one).
-void PutBackUncarried(const CBlockMSGTEXT& msg, CWidget& w) {
-  if (w.m_nKind == WIDGET_GRAPH) w.m_nParamId = -1;
-  else if (IsWidgetParameterKind(w.m_nKind) && CarriesValueAlone(msg, w)) w.m_nKind = WIDGET_PARAM;
+// no parameter; an on/off text of a block of the program the first entry of
+// its type's list; an element whose value the image carries alone has no
+// position (files of an earlier version kept other ones).
+void PutBackUncarried(const CFenraDoc& doc, const CBlockMSGTEXT& msg, CWidget& w) {
+  if (w.m_nKind == WIDGET_GRAPH) {
+    w.m_nParamId = -1;
+  } else if (w.m_nKind == WIDGET_ONOFF) {
+    if (const CBlockObj* pBlock = doc.FindBlockByNumber(w.m_nBlockId)) w.m_nParamId = FirstMessageTextEntry(pBlock->m_nType);
+  } else if (IsWidgetParameterKind(w.m_nKind) && CarriesValueAlone(msg, w)) {
+    w.m_nKind = WIDGET_PARAM;
+  }
 }
 
 }  // namespace
@@ -114,7 +120,7 @@ int LeaveOutUnsoundWidgets(const CFenraDoc& doc, CBlockMSGTEXT& msg) {
       CArray<CWidget*, CWidget*>& list = s == 0 ? msg.m_aWidgets[l] : msg.m_aWidgets2[l];
       for (int i = 0; i < list.GetSize();) {
         CWidget* w = list[i];
-        if (w) PutBackUncarried(msg, *w);
+        if (w) PutBackUncarried(doc, msg, *w);
         const UINT nFault = w ? WidgetFault(doc, msg, *w, l + 1) : 0;
         if (!nFault) {
           ++i;

@@ -115,10 +115,10 @@ CWidget* CMessageTexts_New::InsertStatusName(int nNumber) {
   CFenraDoc* pDoc = Document();
   m_pTargetBlock = pDoc ? pDoc->FindBlockByNumber(nNumber) : nullptr;
   int nParamId = 0, nWidth = 8;
-  if (m_pTargetBlock && FindParamCatalogueRow(m_pTargetBlock->m_nType)) {
-    nParamId = FirstMessageParam(m_pTargetBlock->m_nType);
-    if (CFenraDoc::GetBlockCategory(m_pTargetBlock->m_nType) != 2) nWidth = GetParameterWidth(nParamId);
-  }
+  if (m_pTargetBlock) nParamId = FirstMessageTextEntry(m_pTargetBlock->m_nType);  // as the upload reads it back
+  if (m_pTargetBlock && FindParamCatalogueRow(m_pTargetBlock->m_nType) &&
+      CFenraDoc::GetBlockCategory(m_pTargetBlock->m_nType) != 2)
+    nWidth = GetParameterWidth(nParamId);
   CWidget* w = PlaceElement(WIDGET_ONOFF, nWidth);
   if (!w) return nullptr;
   w->m_pBlock = m_pTargetBlock;

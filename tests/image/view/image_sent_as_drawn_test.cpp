@@ -495,8 +495,8 @@ TEST(SentAsDrawn, TimesDatesAndChoicesAtTheEdgesOfTheirFields) {
 // image record carries back (a parameter other than the one its position
 // names, a graphic value other than its value index names) is left out with
 // a word when it opens; what neither the record carries nor the page draws
-// (the position of a value the image carries alone, a graph's parameter) is
-// put back. Whatever is sent reads back as drawn. Rows of each kind of
+// (the position of a value the image carries alone, an on/off text's or a
+// graph's parameter) is put back. Whatever is sent reads back as drawn. Rows of each kind of
 // record, the sound element first.
 TEST(SentAsDrawn, MessageElementsKindAndParameterAsTheirRecordsCarryThem) {
   InitDocumentClasses();
@@ -529,6 +529,8 @@ TEST(SentAsDrawn, MessageElementsKindAndParameterAsTheirRecordsCarryThem) {
       {"analog input of another parameter", WIDGET_PARAM, 4001, nAnalog + 1024, 0, false},
       {"bar graph of its value", WIDGET_BAR, kCounter, counterGraphics[0], 0, true},
       {"bar graph of another parameter", WIDGET_BAR, kCounter, counterGraphics[0] + 63942, 0, false},
+      {"on/off text", WIDGET_ONOFF, kCounter, FirstMessageTextEntry(BLOCK_TYPE_COUNTER), 0, true},
+      {"on/off text naming another parameter", WIDGET_ONOFF, kCounter, 109, 0, true},
       {"graph picture", WIDGET_GRAPH, -1, -1, 0, true},
       {"graph picture naming a parameter", WIDGET_GRAPH, -1, -16777217, 0, true},
   };
@@ -544,7 +546,9 @@ TEST(SentAsDrawn, MessageElementsKindAndParameterAsTheirRecordsCarryThem) {
     ASSERT_NE(msg, nullptr);
     auto* w = new CWidget(0, 0, 0, 0, 0x808080);
     w->m_nLine = 1, w->m_nColumn = 1;
-    w->m_nWidth = r.nKind == WIDGET_GRAPH || r.nKind == WIDGET_BAR ? 12 : std::max(GetParameterWidth(r.nParam), 1);
+    w->m_nWidth = r.nKind == WIDGET_GRAPH || r.nKind == WIDGET_BAR ? 12
+                  : r.nKind == WIDGET_ONOFF                          ? 8
+                                                                     : std::max(GetParameterWidth(r.nParam), 1);
     w->m_nKind = r.nKind, w->m_nBlockId = r.nBlock, w->m_nParamId = r.nParam, w->m_nValueIndex = r.nValueIndex;
     msg->m_aWidgets[0].Add(w);
     const std::vector<BYTE> bytes = docfile::SaveBytes(s.doc);
@@ -602,7 +606,7 @@ TEST(SentAsDrawn, DISABLED_WriteTypePrograms) {
   docfile::WriteAll(std::filesystem::path(dir) / "on_delay.qfb", docfile::SaveBytes(s.doc));
 }
 
-TEST(SentAsDrawnFuzzReplay, FoundCasesAreSentAsDrawnOrRefused) { ReplayWithoutFault("sent_as_drawn_crashes", 264); }
+TEST(SentAsDrawnFuzzReplay, FoundCasesAreSentAsDrawnOrRefused) { ReplayWithoutFault("sent_as_drawn_crashes", 266); }
 
 // The cases found that are still sent otherwise than drawn (a message text
 // element inside another one's cells, a Modbus block's function, bytes of
