@@ -613,7 +613,7 @@ TEST(SentAsDrawnFuzzReplay, FoundCasesAreSentAsDrawnOrRefused) { ReplayWithoutFa
 // the settings and message areas): they run to their end without a fault of
 // memory.
 TEST(SentAsDrawnFuzzReplay, OpenCasesRunToTheirEnd) {
-  fuzzreplay::Replay("sent_as_drawn_open", 13, [](const uint8_t* data, size_t size) {
+  fuzzreplay::Replay("sent_as_drawn_open", 14, [](const uint8_t* data, size_t size) {
     (void)SentAsDrawnFault(data, size);
     return 0;
   });
