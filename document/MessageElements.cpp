@@ -27,28 +27,73 @@ bool HoldsOperand(const CFenraDoc& doc, int n) {
   return false;
 }
 
-// Whether the value that element w shows is one its function block offers:
-// a bar graph, scale time, scope or pointer an entry of the type's graphic
-// list; an on/off text the block's output; a parameter element a message
-// text's own time and dates, or of any other type the entry at the element's
-// position in the type's list.
-bool HasValue(const CBlockObj& block, const CWidget& w, BOOL bNewer) {
+// Whether element w, in message text msg, names the message text itself:
+// its time and dates, which the image carries by the value alone.
+bool NamesItsMessage(const CBlockMSGTEXT& msg, const CWidget& w) {
+  return w.m_nBlockId == msg.m_nId && w.m_nKind != WIDGET_ONOFF;
+}
+
+// Whether a parameter element's kind names its parameter nParamId: its
+// position in the list of type nType.
+bool KindNamesParam(int nKind, int nType, BOOL bNewer, int nParamId) {
+  const int nNamed = GetMessageTextParam(nType, bNewer, nKind);
+  return nNamed >= 0 && nNamed == nParamId;
+}
+
+// Whether the image carries the value of element w of msg alone, with no
+// position in a list: the message text's own time and dates, and an analog
+// input's or analog flag's value. Its kind is WIDGET_PARAM.
+bool CarriesValueAlone(const CBlockMSGTEXT& msg, const CWidget& w) {
+  return NamesItsMessage(msg, w) || WidgetNumberTarget(w.m_nBlockId) == WidgetTarget::AnalogOperand;
+}
+
+// Whether the value that element w shows is one its function block offers
+// and the one its image record carries back: a bar graph, scale time, scope
+// or pointer the entry of the type's graphic list at its value index; an
+// on/off text the block's output; a parameter element of its own message
+// text that text's time and dates, of any other block the entry its kind
+// names in the type's list.
+bool HasValue(const CBlockMSGTEXT& msg, const CBlockObj& block, const CWidget& w, BOOL bNewer) {
   switch (w.m_nKind) {
-    case WIDGET_BAR: case WIDGET_TIME: case WIDGET_SCOPE: case WIDGET_POINTER:
-      return w.m_nValueIndex >= 0 && w.m_nValueIndex < GetGraphicParams(block.m_nType).GetSize();
+    case WIDGET_BAR: case WIDGET_TIME: case WIDGET_SCOPE: case WIDGET_POINTER: {
+      const CArray<int, int> graphics = GetGraphicParams(block.m_nType);
+      return w.m_nValueIndex >= 0 && w.m_nValueIndex < graphics.GetSize() &&
+             w.m_nParamId == graphics[w.m_nValueIndex];
+    }
     case WIDGET_ONOFF:
       return true;
     default:
       break;
   }
-  if (block.m_nType == BLOCK_TYPE_MSGTEXT)
-    return w.m_nParamId == 34 || (w.m_nParamId >= 1 && w.m_nParamId <= 3);
-  return GetMessageTextParam(block.m_nType, bNewer, w.m_nKind) >= 0;
+  if (!NamesItsMessage(msg, w)) return KindNamesParam(w.m_nKind, block.m_nType, bNewer, w.m_nParamId);
+  return w.m_nKind == WIDGET_PARAM && (w.m_nParamId == 34 || (w.m_nParamId >= 1 && w.m_nParamId <= 3));
+}
+
+// Whether an analog input's or analog flag's element shows the one value
+// its image record carries back: the first of its type's list.
+bool ShowsAnalogValue(const CWidget& w) {
+  const int nType = w.m_nBlockId >= 4288 ? BLOCK_TYPE_ANALOGFLAG : BLOCK_TYPE_ANALOGIN;
+  return w.m_nKind == WIDGET_PARAM && w.m_nParamId == FirstMessageTextEntry(nType);
+}
+
+// Puts back what element w of msg holds that neither its image record
+// carries nor the page draws, as the upload reads it: a graph picture names
+// no parameter; an on/off text of a block of the program the first entry of
+// its type's list; an element whose value the image carries alone has no
+// position (files of an earlier version kept other ones).
+void PutBackUncarried(const CFenraDoc& doc, const CBlockMSGTEXT& msg, CWidget& w) {
+  if (w.m_nKind == WIDGET_GRAPH) {
+    w.m_nParamId = -1;
+  } else if (w.m_nKind == WIDGET_ONOFF) {
+    if (const CBlockObj* pBlock = doc.FindBlockByNumber(w.m_nBlockId)) w.m_nParamId = FirstMessageTextEntry(pBlock->m_nType);
+  } else if (IsWidgetParameterKind(w.m_nKind) && CarriesValueAlone(msg, w)) {
+    w.m_nKind = WIDGET_PARAM;
+  }
 }
 
 }  // namespace
 
-UINT WidgetFault(const CFenraDoc& doc, const CWidget& w, int nLine) {
+UINT WidgetFault(const CFenraDoc& doc, const CBlockMSGTEXT& msg, const CWidget& w, int nLine) {
   if (w.m_nLine != nLine || w.m_nColumn < 1) return coretext::IMAGE_ELEMENT_OUTSIDE_LINE;
   const WidgetTarget target = WidgetNumberTarget(w.m_nBlockId);
   if (target == WidgetTarget::NoSuch) return coretext::IMAGE_ELEMENT_NO_BLOCK;
@@ -58,8 +103,11 @@ UINT WidgetFault(const CFenraDoc& doc, const CWidget& w, int nLine) {
     case WidgetTarget::FunctionBlock: {
       const CBlockObj* pBlock = doc.FindBlockByNumber(w.m_nBlockId);
       if (!pBlock) return coretext::IMAGE_ELEMENT_NO_BLOCK;
-      return HasValue(*pBlock, w, doc.IsNewerSeries()) ? 0 : coretext::IMAGE_ELEMENT_NO_VALUE;
+      return HasValue(msg, *pBlock, w, doc.IsNewerSeries()) ? 0 : coretext::IMAGE_ELEMENT_NO_VALUE;
     }
+    case WidgetTarget::AnalogOperand:
+      if (!HoldsOperand(doc, w.m_nBlockId)) return coretext::IMAGE_ELEMENT_NO_BLOCK;
+      return ShowsAnalogValue(w) ? 0 : coretext::IMAGE_ELEMENT_NO_VALUE;
     default: return HoldsOperand(doc, w.m_nBlockId) ? 0 : coretext::IMAGE_ELEMENT_NO_BLOCK;
   }
 }
@@ -72,7 +120,8 @@ int LeaveOutUnsoundWidgets(const CFenraDoc& doc, CBlockMSGTEXT& msg) {
       CArray<CWidget*, CWidget*>& list = s == 0 ? msg.m_aWidgets[l] : msg.m_aWidgets2[l];
       for (int i = 0; i < list.GetSize();) {
         CWidget* w = list[i];
-        const UINT nFault = w ? WidgetFault(doc, *w, l + 1) : 0;
+        if (w) PutBackUncarried(doc, msg, *w);
+        const UINT nFault = w ? WidgetFault(doc, msg, *w, l + 1) : 0;
         if (!nFault) {
           ++i;
           continue;

@@ -12,18 +12,24 @@ class CBlockMSGTEXT;
 class CWidget;
 
 // Why the download cannot send element w, which lies in the list of LCD line
-// nLine (1-4) of its message text, for where it lies and what it names in
+// nLine (1-4) of message text msg, for where it lies and what it names in
 // doc: the number of a core text (coretext::IMAGE_ELEMENT_... or
 // MSG_ELEMENT_WRONG_OPERAND), or 0 when it lies on its line and names what an element of its kind shows in a program
 // of doc's series and doc holds that (a function block, or an input, output,
 // flag, analog input or analog flag: the block of that number, or in a
 // ladder diagram an element linked to it), and an element of a function
 // block shows a value that its block's type offers (a parameter of its list,
-// an entry of its graphic list).
-UINT WidgetFault(const CFenraDoc& doc, const CWidget& w, int nLine);
+// an entry of its graphic list) and that its image record carries back: a
+// parameter element's kind is the position of its parameter in the list
+// (WIDGET_PARAM where the record carries the value alone: the message
+// text's own time and dates, an analog input's or flag's value); a graphic
+// element's parameter is the one its value index names.
+UINT WidgetFault(const CFenraDoc& doc, const CBlockMSGTEXT& msg, const CWidget& w, int nLine);
 
-// Takes out of msg, and deletes, every element that WidgetFault refuses in
-// doc, and tells the user of each (SetWidgetLeftOutNotice); the lists of the
+// Puts back what an element holds that the image does not carry and the
+// page does not draw (a graph picture's parameter, the position of a value
+// the image carries alone), then takes out of msg, and deletes, every element
+// that WidgetFault refuses in doc, and tells the user of each (SetWidgetLeftOutNotice); the lists of the
 // second character set only in a program of the newer series. Returns how
 // many went.
 int LeaveOutUnsoundWidgets(const CFenraDoc& doc, CBlockMSGTEXT& msg);

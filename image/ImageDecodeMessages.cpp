@@ -34,12 +34,6 @@ WORD ParameterKey(BYTE c) {
   }
 }
 
-// The first message-text entry of a type whatever the series' count (-1 none).
-int FirstMessageTextEntry(int nType) {
-  const ParamCatalogueRow* r = FindParamCatalogueRow(nType);
-  return r ? r->anEntries[0] : -1;
-}
-
 // Position nPos of a type's graphic list, -1 outside it.
 int GraphicEntry(int nType, int nPos) {
   const ParamCatalogueRow* r = FindParamCatalogueRow(nType);

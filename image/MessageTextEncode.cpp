@@ -86,7 +86,7 @@ BOOL CFenraCoreRule::EncodeMessageWidgets(CBlockMSGTEXT* pMsg, BYTE* pMessage, i
     for (int i = 0; i < list.GetSize(); ++i) {
       const CWidget* w = list[i];
       if (!w) continue;
-      if (const UINT nFault = WidgetFault(*m_pDoc, *w, l)) return FailWidget(pMsg, w, nFault);
+      if (const UINT nFault = WidgetFault(*m_pDoc, *pMsg, *w, l)) return FailWidget(pMsg, w, nFault);
       const int c = w->m_nColumn - 1;
       if (c < 0 || c >= MSG_LINE_CELLS) return FailWidget(pMsg, w, coretext::IMAGE_ELEMENT_OUTSIDE_LINE);
       // Writes n bytes at column c of the record of line nLine.
@@ -243,7 +243,7 @@ BOOL CFenraCoreRule::EncodeMessageTextOld(CBlockMSGTEXT* pMsg, BYTE* pMessage) {
       copyText(codes, MSG_OLD_COLUMNS, 2, MSG_OLD_COLUMNS);
       continue;
     }
-    if (const UINT nFault = WidgetFault(*m_pDoc, *w, l)) return FailWidget(pMsg, w, nFault);
+    if (const UINT nFault = WidgetFault(*m_pDoc, *pMsg, *w, l)) return FailWidget(pMsg, w, nFault);
     const int nWidth = w->m_nWidth;
     const int c = w->m_nColumn - 1;
     if (c < 0 || nWidth < 0 || c + nWidth > MSG_OLD_COLUMNS)

@@ -86,7 +86,7 @@ CWidget* CMessageTexts_New::InsertAnalogValue(int nNumber) {
   m_pTargetBlock = pDoc ? pDoc->FindBlockByNumber(nNumber) : nullptr;
   const int nType = m_pTargetBlock ? m_pTargetBlock->m_nType : nNumber >= 4288 ? 610 : 608;
   const int nParamId = FirstMessageParam(nType);
-  CWidget* w = PlaceElement(0, GetParameterWidth(nParamId));
+  CWidget* w = PlaceElement(WIDGET_PARAM, GetParameterWidth(nParamId));  // the image carries the value alone
   if (!w) return nullptr;
   w->m_pBlock = m_pTargetBlock;
   w->m_nBlockId = m_pTargetBlock ? m_pTargetBlock->m_nId : nNumber;
@@ -115,10 +115,10 @@ CWidget* CMessageTexts_New::InsertStatusName(int nNumber) {
   CFenraDoc* pDoc = Document();
   m_pTargetBlock = pDoc ? pDoc->FindBlockByNumber(nNumber) : nullptr;
   int nParamId = 0, nWidth = 8;
-  if (m_pTargetBlock && FindParamCatalogueRow(m_pTargetBlock->m_nType)) {
-    nParamId = FirstMessageParam(m_pTargetBlock->m_nType);
-    if (CFenraDoc::GetBlockCategory(m_pTargetBlock->m_nType) != 2) nWidth = GetParameterWidth(nParamId);
-  }
+  if (m_pTargetBlock) nParamId = FirstMessageTextEntry(m_pTargetBlock->m_nType);  // as the upload reads it back
+  if (m_pTargetBlock && FindParamCatalogueRow(m_pTargetBlock->m_nType) &&
+      CFenraDoc::GetBlockCategory(m_pTargetBlock->m_nType) != 2)
+    nWidth = GetParameterWidth(nParamId);
   CWidget* w = PlaceElement(WIDGET_ONOFF, nWidth);
   if (!w) return nullptr;
   w->m_pBlock = m_pTargetBlock;

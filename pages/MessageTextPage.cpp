@@ -310,7 +310,7 @@ BOOL CMessageTextPageBase::GetChosenParameter(CBlockObj** ppBlock, int* pParamId
     const int s = pGeneral->GetCurSel();
     *ppBlock = pDoc ? pDoc->FindBlockByNumber(m_nBlockId) : nullptr;
     *pParamId = GetMessageTextParam(810, !IsOlderSeries(), s);
-    *pIndex = s;
+    *pIndex = WIDGET_PARAM;  // the image carries the message's own time and dates by the value alone
     return TRUE;
   }
   if (!pParams || pParams->GetCurSel() < 0) return FALSE;
@@ -325,7 +325,7 @@ BOOL CMessageTextPageBase::GetChosenParameter(CBlockObj** ppBlock, int* pParamId
   const int nFirst = (!IsOlderSeries() && pBlock->m_nType == 806) ? 1 : 0;
   *ppBlock = pBlock;
   *pParamId = GetMessageTextParam(pBlock->m_nType, !IsOlderSeries(), s + nFirst);
-  *pIndex = s;
+  *pIndex = s + nFirst;  // the element's kind: the parameter's position in its type's list
   return TRUE;
 }
 

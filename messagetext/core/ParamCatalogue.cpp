@@ -120,6 +120,11 @@ int GetMessageTextParam(int nType, BOOL bNewerSeries, int nIndex) {
   return nIndex >= 0 && nIndex < list.GetSize() ? list[nIndex] : -1;
 }
 
+int FirstMessageTextEntry(int nType) {
+  const ParamCatalogueRow* r = FindParamCatalogueRow(nType);
+  return r ? r->anEntries[0] : -1;
+}
+
 CArray<int, int> GetValueParams(int nType) {
   const ParamCatalogueRow* row = FindParamCatalogueRow(nType);
   return row && row->nValueCount > 0 ? Take(row->anValues, row->nValueCount) : CArray<int, int>();

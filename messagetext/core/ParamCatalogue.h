@@ -31,6 +31,10 @@ const ParamCatalogueRow* FindParamCatalogueRow(int nType);
 CArray<int, int> GetMessageTextParams(int nType, BOOL bNewerSeries);
 // The parameter at position nIndex of that list, -1 outside it.
 int GetMessageTextParam(int nType, BOOL bNewerSeries, int nIndex);
+// The first entry of a type's message-text list whatever the series' count
+// (-1 for a type without a row): the parameter an image's on/off text or
+// analog value element carries back.
+int FirstMessageTextEntry(int nType);
 // Readable values and graphic values of a type (empty when it has none).
 CArray<int, int> GetValueParams(int nType);
 CArray<int, int> GetGraphicParams(int nType);

@@ -19,6 +19,7 @@
 #include "blocks/BlockFactory.h"
 #include "document/ClipboardRecords.h"
 #include "document/DocFile.h"
+#include "messagetext/core/ParamCatalogue.h"
 #include "document/DiagramEdit.h"
 #include "document/MessageElements.h"
 #include "image/FenraCoreRule.h"
@@ -852,7 +853,12 @@ CWidget* AddElement(CFenraDoc& doc, CArray<CWidget*, CWidget*>& line, int nLine,
   w->m_nBlockId = nBlockId;
   w->m_pBlock = doc.FindBlockByNumber(nBlockId);
   w->m_nParamId = nParamId;
-  w->m_nKind = 0;  // the first parameter of its block's list
+  w->m_nKind = 0;  // the position of the parameter in its block's list
+  if (w->m_pBlock) {
+    const CArray<int, int> params = GetMessageTextParams(w->m_pBlock->m_nType, doc.IsNewerSeries());
+    for (int k = 0; k < params.GetSize(); ++k)
+      if (params[k] == nParamId) w->m_nKind = k;
+  }
   line.Add(w);
   return w;
 }

@@ -15,6 +15,7 @@
 #include "blocks/Evaluation.h"
 #include "document/DocFile.h"
 #include "messagetext/WidgetText.h"
+#include "messagetext/core/ParamCatalogue.h"
 #include "messagetext/core/Widget.h"
 #include "platform/ui/Afx.h"
 #include "shell/core/AppGlobals.h"
@@ -282,7 +283,11 @@ TEST(WidgetTextReopened, TimersShowTheirSetTimes) {
     w->m_nLine = nLine % 4 + 1;
     w->m_nColumn = 1 + 8 * (nLine / 4);
     w->m_nWidth = 7;
-    w->m_nKind = 1;
+    const CArray<int, int> params = GetMessageTextParams(c.nType, sim.doc.IsNewerSeries());
+    w->m_nKind = -1;  // the parameter's position in its type's list
+    for (int k = 0; k < params.GetSize(); ++k)
+      if (params[k] == c.nParam) w->m_nKind = k;
+    ASSERT_GE(w->m_nKind, 0) << c.nParam;
     w->m_pBlock = b;
     w->m_nBlockId = b->m_nId;
     w->m_nParamId = c.nParam;

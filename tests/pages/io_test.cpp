@@ -16,6 +16,7 @@
 #include "document/DiagramEdit.h"
 #include "image/FenraCoreRule.h"
 #include "messagetext/WidgetText.h"
+#include "messagetext/core/ParamCatalogue.h"
 #include "messagetext/core/Widget.h"
 #include "page_geometry.h"
 #include "pages/IoPage.h"
@@ -72,6 +73,7 @@ class IoPage : public SheetTest {
     element->m_nLine = 1;
     element->m_nColumn = 2;
     element->m_nKind = WIDGET_ONOFF;
+    element->m_nParamId = FirstMessageTextEntry(in1->m_nType);
     element->m_pBlock = in1;
     element->m_nBlockId = in1->m_nId;
     msg->m_aWidgets[0].Add(element);

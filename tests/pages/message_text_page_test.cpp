@@ -427,7 +427,7 @@ TEST_F(MessagePage, StatusNameScaleTimeAndFlagTakeTheirDialogsChoices) {
   EXPECT_EQ(time->m_nParamId, GetGraphicParams(counter->m_nType)[0]);
 
   const CWidget* flag = msg->m_aWidgets[2][0];
-  EXPECT_EQ(flag->m_nKind, 0);
+  EXPECT_EQ(flag->m_nKind, WIDGET_PARAM);  // the image carries its value alone, as the upload reads it
   EXPECT_EQ(flag->m_pBlock, am);
   EXPECT_EQ(flag->m_nBlockId, am->m_nId);
   EXPECT_EQ(flag->m_nParamId, 137);
@@ -793,6 +793,45 @@ TEST_F(MessagePage, AnElementLeftOutOfADamagedFileLeavesItsPlaceFree) {
     EXPECT_TRUE(sent.IsOk()) << sent.strMessage.ToUtf8();
   }
   SetWidgetLeftOutNotice(nullptr);
+}
+
+// A parameter picked on the page for an analog watchdog (whose newer list
+// starts past its first entry) becomes an element showing that parameter and
+// naming it by its position, so that the download sends it as drawn: each
+// row of the list, in turn.
+TEST_F(MessagePage, AParameterPickedForAWatchdogIsTheOneItsElementSends) {
+  CBlockObj* dog = Add(BLOCK_TYPE_AWDOG, 100, 400);
+  ASSERT_NE(dog, nullptr);
+  const CArray<int, int> params = GetMessageTextParams(BLOCK_TYPE_AWDOG, TRUE);
+  ASSERT_GE(params.GetSize(), 3);
+  for (int row = 0; row + 1 < params.GetSize(); ++row) {
+    SCOPED_TRACE(::testing::Message() << "row " << row);
+    for (auto& line : msg->m_aWidgets) {
+      for (CWidget* w : line) delete w;
+      line.RemoveAll();
+    }
+    CTestAnswers::PushDialog([&](CDialog& d) {
+      auto* page = dynamic_cast<CMessageTextPageBase*>(FamilyPage(d));
+      if (!page) return IDCANCEL;
+      auto* blocks = qobject_cast<QListWidget*>(page->GetDlgItem(1120)->GetWidget());
+      auto* list = qobject_cast<QListWidget*>(page->GetDlgItem(1122)->GetWidget());
+      if (!blocks || !list) return IDCANCEL;
+      for (int b = 0; b < blocks->count(); ++b)
+        if (blocks->item(b)->text().startsWith(QString("B%1").arg(dog->m_nId - 9000))) blocks->setCurrentRow(b);
+      EXPECT_TRUE(input::WaitFor([&] { return list->count() > row; }));
+      list->setCurrentRow(row);
+      page->m_Grid.SetFocusCell(1, 1);
+      Click(page, 1121);
+      return IDOK;
+    });
+    DoubleClick(msg);
+    ASSERT_EQ(msg->m_aWidgets[0].GetSize(), 1);
+    const CWidget* w = msg->m_aWidgets[0][0];
+    EXPECT_EQ(w->m_nBlockId, dog->m_nId);
+    EXPECT_EQ(w->m_nParamId, params[row + 1]) << "the row's parameter";
+    EXPECT_EQ(GetMessageTextParam(BLOCK_TYPE_AWDOG, TRUE, w->m_nKind), w->m_nParamId) << "kind " << w->m_nKind;
+    EXPECT_EQ(WidgetFault(doc, *msg, *w, 1), 0u);
+  }
 }
 
 // Clicks, double clicks and drags on the grid and the lists, as the mouse gives them.

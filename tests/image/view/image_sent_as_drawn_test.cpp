@@ -23,6 +23,9 @@
 #include "image/ImageCodes.h"
 #include "image/SavedProgram.h"
 #include "image/SentAsDrawn.h"
+#include "document/MessageElements.h"
+#include "messagetext/core/ParamCatalogue.h"
+#include "support/table/Rows.h"
 #include "support/simulation/ReferenceRoutes.h"
 #include "support/simulation/SimTestDoc.h"
 
@@ -506,6 +509,76 @@ TEST(SentAsDrawn, TimesDatesAndChoicesAtTheEdgesOfTheirFields) {
   }
 }
 
+// A message text's value element whose kind or parameter is not the one its
+// image record carries back (a parameter other than the one its position
+// names, a graphic value other than its value index names) is left out with
+// a word when it opens; what neither the record carries nor the page draws
+// (the position of a value the image carries alone, an on/off text's or a
+// graph's parameter) is put back. Whatever is sent reads back as drawn. Rows of each kind of
+// record, the sound element first.
+TEST(SentAsDrawn, MessageElementsKindAndParameterAsTheirRecordsCarryThem) {
+  InitDocumentClasses();
+  const CArray<int, int> counterParams = GetMessageTextParams(BLOCK_TYPE_COUNTER, TRUE);
+  const CArray<int, int> counterGraphics = GetGraphicParams(BLOCK_TYPE_COUNTER);
+  const int nAnalog = FirstMessageTextEntry(BLOCK_TYPE_ANALOGIN);
+  ASSERT_GE(counterParams.GetSize(), 2);
+  ASSERT_GE(counterGraphics.GetSize(), 1);
+  ASSERT_GE(nAnalog, 0);
+  const int kCounter = FIRST_FUNCTION_BLOCK_NUMBER, kMsg = FIRST_FUNCTION_BLOCK_NUMBER + 1;
+  const struct Row {
+    const char* name;
+    int nKind, nBlock, nParam, nValueIndex;
+    bool bKept;  // the element stays on its page
+  } rows[] = {
+      {"counter parameter at its position", 0, kCounter, counterParams[0], 0, true},
+      {"counter parameter of another position", 0, kCounter, counterParams[1], 0, false},
+      {"counter parameter past its position", 1, kCounter, counterParams[0], 0, false},
+      {"counter parameter far off", 0, kCounter, 4718608, 0, false},
+      {"counter parameter of a negative kind", -2, kCounter, counterParams[0], 0, false},
+      {"own time", WIDGET_PARAM, kMsg, 34, 0, true},
+      {"own time at a position", 0, kMsg, 34, 0, true},
+      {"own time of a kind naming no position", -262145, kMsg, 34, 0, true},
+      {"own time of a far kind", 1226309632, kMsg, 34, 0, true},
+      {"own time of another value", WIDGET_PARAM, kMsg, 9, 0, false},
+      {"analog input", WIDGET_PARAM, 4001, nAnalog, 0, true},
+      {"analog input at its position", 0, 4001, nAnalog, 0, true},
+      {"analog input of a kind naming no position", -65281, 4001, nAnalog, 0, true},
+      {"analog input of a kind past its list", 14, 4001, nAnalog, 0, true},
+      {"analog input of another parameter", WIDGET_PARAM, 4001, nAnalog + 1024, 0, false},
+      {"bar graph of its value", WIDGET_BAR, kCounter, counterGraphics[0], 0, true},
+      {"bar graph of another parameter", WIDGET_BAR, kCounter, counterGraphics[0] + 63942, 0, false},
+      {"on/off text", WIDGET_ONOFF, kCounter, FirstMessageTextEntry(BLOCK_TYPE_COUNTER), 0, true},
+      {"on/off text naming another parameter", WIDGET_ONOFF, kCounter, 109, 0, true},
+      {"graph picture", WIDGET_GRAPH, -1, -1, 0, true},
+      {"graph picture naming a parameter", WIDGET_GRAPH, -1, -16777217, 0, true},
+  };
+  std::vector<CString> words;
+  SetWidgetLeftOutNotice([&](const CString& line) { words.push_back(line); });
+  ForEachRow(rows, [&](const Row& r) {
+    SCOPED_TRACE(r.name);
+    simtest::SimDoc s;
+    s.doc.m_hardware.SetModel(imagetest::kNewerModel);
+    s.Put(BLOCK_TYPE_COUNTER, kCounter);
+    auto* msg = static_cast<CBlockMSGTEXT*>(s.Put(BLOCK_TYPE_MSGTEXT, kMsg));
+    s.Put(BLOCK_TYPE_ANALOGIN, 4001, 1);
+    ASSERT_NE(msg, nullptr);
+    auto* w = new CWidget(0, 0, 0, 0, 0x808080);
+    w->m_nLine = 1, w->m_nColumn = 1;
+    w->m_nWidth = r.nKind == WIDGET_GRAPH || r.nKind == WIDGET_BAR ? 12
+                  : r.nKind == WIDGET_ONOFF                          ? 8
+                                                                     : std::max(GetParameterWidth(r.nParam), 1);
+    w->m_nKind = r.nKind, w->m_nBlockId = r.nBlock, w->m_nParamId = r.nParam, w->m_nValueIndex = r.nValueIndex;
+    msg->m_aWidgets[0].Add(w);
+    const std::vector<BYTE> bytes = docfile::SaveBytes(s.doc);
+    words.clear();
+    const Outcome o = sentasdrawn::DownloadFile(bytes.data(), bytes.size());
+    EXPECT_TRUE(!o.bRefused || (!o.strReason.empty() && o.strReason[0] != '<')) << o.strReason;
+    EXPECT_TRUE(o.differences.empty()) << o.differences.front();
+    EXPECT_EQ(words.empty(), r.bKept) << (words.empty() ? std::string("kept") : words.front().ToUtf8());
+  });
+  SetWidgetLeftOutNotice(nullptr);
+}
+
 // ---------------------------------------------------------------------------
 // The fuzz target of the same property: its seeds (files and clipboard data)
 // and every case it found.
@@ -551,13 +624,13 @@ TEST(SentAsDrawn, DISABLED_WriteTypePrograms) {
   docfile::WriteAll(std::filesystem::path(dir) / "on_delay.qfb", docfile::SaveBytes(s.doc));
 }
 
-TEST(SentAsDrawnFuzzReplay, FoundCasesAreSentAsDrawnOrRefused) { ReplayWithoutFault("sent_as_drawn_crashes", 230); }
+TEST(SentAsDrawnFuzzReplay, FoundCasesAreSentAsDrawnOrRefused) { ReplayWithoutFault("sent_as_drawn_crashes", 279); }
 
-// The cases found that are still sent otherwise than drawn (a message text
-// element's kind or attribute): they run to their end without a fault of
+// The case found that is still sent otherwise than drawn (a message text
+// element inside another one's cells): it runs to its end without a fault of
 // memory.
 TEST(SentAsDrawnFuzzReplay, OpenCasesRunToTheirEnd) {
-  fuzzreplay::Replay("sent_as_drawn_open", 46, [](const uint8_t* data, size_t size) {
+  fuzzreplay::Replay("sent_as_drawn_open", 1, [](const uint8_t* data, size_t size) {
     (void)SentAsDrawnFault(data, size);
     return 0;
   });
