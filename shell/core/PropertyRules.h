@@ -76,8 +76,9 @@ inline long long ClampComDeviceAddress(long long v, int nModel) {
 }
 // The device tells an ATP port by its address 0 (its model goes as a
 // slave's), and the page sets the address so on showing the model: an ATP
-// port has address 0, a slave or master at least 1.
+// port has address 0, a slave or master one within 1..255, as the page
+// shows it.
 inline int ComDeviceAddressOfModel(int nAddress, int nModel) {
-  return nModel == COM_MODEL_ATP ? 0 : nAddress == 0 ? ComMinDeviceAddress(nModel) : nAddress;
+  return nModel == COM_MODEL_ATP ? 0 : static_cast<int>(ClampComDeviceAddress(nAddress, nModel));
 }
 inline long long ClampComPollDelay(long long v) { return v > COM_DELAY_MAX ? COM_DELAY_MAX : v < 0 ? 0 : v; }

@@ -637,15 +637,17 @@ TEST(SentAsDrawnFuzzReplay, OpenCasesRunToTheirEnd) {
 }
 
 // The device tells an ATP port by its address 0: a port opened with a model
-// and an address that say otherwise of each other is read back as the model
-// its page shows, with the address the page shows beside it.
+// and an address that say otherwise of each other, or an address beyond the
+// page's range, is read back as the model its page shows, with the address
+// the page shows beside it.
 TEST(SentAsDrawn, SerialPortModelsReadBackAsOpened) {
   InitDocumentClasses();
   struct Row {
     int nModel, nAddress, nOpened;
   };
   constexpr int kSlave = 0, kMaster = 1, kAtp = 2;
-  const Row kRows[] = {{kMaster, 0, 1}, {kSlave, 0, 1}, {kAtp, 7, 0}, {kAtp, 0, 0}, {kMaster, 5, 5}, {kSlave, 255, 255}};
+  const Row kRows[] = {{kMaster, 0, 1}, {kSlave, 0, 1}, {kAtp, 7, 0}, {kAtp, 0, 0}, {kMaster, 5, 5}, {kSlave, 255, 255},
+                         {kSlave, 329985, 255}, {kMaster, 256, 255}, {kSlave, -7, 1}};
   for (const Row& row : kRows) {
     SCOPED_TRACE(testing::Message() << "model " << row.nModel << " address " << row.nAddress);
     imagetest::ImageDoc d;
