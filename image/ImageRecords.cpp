@@ -66,8 +66,6 @@ long long CamTime(BOOL bDisabled, int nHour, int nMinute) {
   const long long n = Sexagesimal(nHour, nMinute);
   return n < 0xFFFF ? n : -1;
 }
-// The widest amount the upload reads back from a four-byte field: 24 bits.
-constexpr long long kReadBack24 = 0xFFFFFF;
 
 // The PI controller's integration time word: 0x8000 + minutes x 60 +
 // seconds; -1 for a time the word cannot hold.
@@ -460,10 +458,10 @@ BOOL CFenraCoreRule::EncodeHoursCounterRecord(CBlockObj* b, CRecordCursor& c) {
   const BOOL bNewer = IsNewer();
   return WalkSlots(b, SlotCount(b), c, [&](int, int code) {
     switch (code) {
-      case SLOT_PARAM: c.DWordIn(Sexagesimal(Par2(*b), bNewer ? Par2Sub(*b) : 0), 0, kReadBack24); break;
+      case SLOT_PARAM: c.Low24In(Sexagesimal(Par2(*b), bNewer ? Par2Sub(*b) : 0)); break;
       case 59:
         if (bNewer)
-          c.DWordIn(ActiveRef(*b, 0) ? RefIndex(ActiveRef(*b, 0)) : Sexagesimal(Par1(*b), Par1Sub(*b)), 0, kReadBack24);
+          c.Low24In(ActiveRef(*b, 0) ? RefIndex(ActiveRef(*b, 0)) : Sexagesimal(Par1(*b), Par1Sub(*b)));
         else
           c.WordIn(Par1(*b));  // whole hours, read back unsigned
         break;
