@@ -1,6 +1,9 @@
 #include "document/MessageElements.h"
 
+#include <algorithm>
+#include <climits>
 #include <utility>
+#include <vector>
 
 #include "blocks/BlockComm.h"
 #include "document/FenraDoc.h"
@@ -91,6 +94,54 @@ void PutBackUncarried(const CFenraDoc& doc, const CBlockMSGTEXT& msg, CWidget& w
   }
 }
 
+// The lines and cells of the LCD that element w of msg takes in the image:
+// the cells the device shows it in and the bytes its record writes from its
+// column, whichever reach further. A line of the older series holds one
+// element, whatever its width.
+struct Span {
+  int nFirstLine, nLastLine, nFirstCell, nEndCell;
+  bool Meets(const Span& o) const {
+    return nFirstLine <= o.nLastLine && o.nFirstLine <= nLastLine && nFirstCell < o.nEndCell &&
+           o.nFirstCell < nEndCell;
+  }
+};
+
+Span SpanOf(const CFenraDoc& doc, const CBlockMSGTEXT& msg, const CWidget& w) {
+  using namespace lcdelement;
+  const int c = w.m_nColumn - 1, l = w.m_nLine;
+  if (!doc.IsNewerSeries()) return {l, l, 0, INT_MAX};
+  const auto span = [&](int nLines, int nCells, int nBytes) { return Span{l, l + nLines - 1, c, c + std::max(nCells, nBytes)}; };
+  switch (w.m_nKind) {
+    case WIDGET_GRAPH: return span(CBlockMSGTEXT::WIDGET_LINES, kGraphCells, kGraphBytes);
+    case WIDGET_SCOPE: return span(kChartLines, kChartCells, kScopeBytes);
+    case WIDGET_POINTER: return span(kChartLines, kChartCells, kPointerBytes);
+    case WIDGET_TIME: return span(1, kTimeCells, kTimeBytes);
+    case WIDGET_ONOFF: return span(1, kOnOffCells, kOnOffBytes);
+    case WIDGET_BAR: return span(1, w.m_nWidth, kBarBytes);
+    default: break;
+  }
+  const int nBytes = NamesItsMessage(msg, w) ? kOwnValueBytes
+                     : WidgetNumberTarget(w.m_nBlockId) != WidgetTarget::AnalogOperand ? kValueBytes
+                     : w.m_nBlockId >= 4288 ? kAnalogFlagBytes
+                                            : kAnalogInputBytes;
+  return span(1, GetParameterWidth(w.m_nParamId), nBytes);
+}
+
+// The elements of set nSet of msg, by line and then column (as listed where
+// two share a place).
+std::vector<const CWidget*> InReadingOrder(const CBlockMSGTEXT& msg, int nSet) {
+  std::vector<const CWidget*> all;
+  for (int l = 0; l < CBlockMSGTEXT::WIDGET_LINES; ++l) {
+    const CArray<CWidget*, CWidget*>& list = nSet == 0 ? msg.m_aWidgets[l] : msg.m_aWidgets2[l];
+    for (int i = 0; i < list.GetSize(); ++i)
+      if (list[i]) all.push_back(list[i]);
+  }
+  std::stable_sort(all.begin(), all.end(), [](const CWidget* a, const CWidget* b) {
+    return a->m_nLine != b->m_nLine ? a->m_nLine < b->m_nLine : a->m_nColumn < b->m_nColumn;
+  });
+  return all;
+}
+
 }  // namespace
 
 UINT WidgetFault(const CFenraDoc& doc, const CBlockMSGTEXT& msg, const CWidget& w, int nLine) {
@@ -98,6 +149,14 @@ UINT WidgetFault(const CFenraDoc& doc, const CBlockMSGTEXT& msg, const CWidget& 
   const WidgetTarget target = WidgetNumberTarget(w.m_nBlockId);
   if (target == WidgetTarget::NoSuch) return coretext::IMAGE_ELEMENT_NO_BLOCK;
   if (!WidgetKindShows(w.m_nKind, target, doc.IsNewerSeries())) return coretext::MSG_ELEMENT_WRONG_OPERAND;
+  // A graph picture takes the four lines, a scope or a pointer its line and
+  // the two below it.
+  if ((w.m_nKind == WIDGET_GRAPH && w.m_nLine != 1) ||
+      ((w.m_nKind == WIDGET_SCOPE || w.m_nKind == WIDGET_POINTER) &&
+       w.m_nLine + lcdelement::kChartLines - 1 > CBlockMSGTEXT::WIDGET_LINES))
+    return coretext::IMAGE_ELEMENT_NOT_FIT_LINES;
+  // The image holds a bar graph's width less one in a byte.
+  if (w.m_nKind == WIDGET_BAR && w.m_nWidth < 1) return coretext::IMAGE_ELEMENT_VALUE_RANGE;
   switch (target) {
     case WidgetTarget::Nothing: return 0;
     case WidgetTarget::FunctionBlock: {
@@ -132,7 +191,28 @@ int LeaveOutUnsoundWidgets(const CFenraDoc& doc, CBlockMSGTEXT& msg) {
         ++nLeftOut;
       }
     }
+  for (int s = 0; s < nSets; ++s)
+    while (const CWidget* w = OverlappingWidget(doc, msg, s)) {
+      TellWidgetLeftOut(msg, *w, coretext::MSG_ELEMENT_OVERLAPS);
+      for (int l = 0; l < CBlockMSGTEXT::WIDGET_LINES; ++l) {
+        CArray<CWidget*, CWidget*>& list = s == 0 ? msg.m_aWidgets[l] : msg.m_aWidgets2[l];
+        for (int i = 0; i < list.GetSize(); ++i)
+          if (list[i] == w) list.RemoveAt(i--);
+      }
+      delete w;
+      ++nLeftOut;
+    }
   return nLeftOut;
+}
+
+const CWidget* OverlappingWidget(const CFenraDoc& doc, const CBlockMSGTEXT& msg, int nSet) {
+  std::vector<Span> taken;
+  for (const CWidget* w : InReadingOrder(msg, nSet)) {
+    const Span span = SpanOf(doc, msg, *w);
+    if (std::any_of(taken.begin(), taken.end(), [&](const Span& t) { return t.Meets(span); })) return w;
+    taken.push_back(span);
+  }
+  return nullptr;
 }
 
 void TellWidgetLeftOut(const CBlockMSGTEXT& msg, const CWidget& w, UINT nFault) {

@@ -19,7 +19,8 @@ class CWidget;
 // flag, analog input or analog flag: the block of that number, or in a
 // ladder diagram an element linked to it), and an element of a function
 // block shows a value that its block's type offers (a parameter of its list,
-// an entry of its graphic list) and that its image record carries back: a
+// an entry of its graphic list) and that its image record carries back (a bar
+// graph at least one cell wide): a
 // parameter element's kind is the position of its parameter in the list
 // (WIDGET_PARAM where the record carries the value alone: the message
 // text's own time and dates, an analog input's or flag's value); a graphic
@@ -29,10 +30,18 @@ UINT WidgetFault(const CFenraDoc& doc, const CBlockMSGTEXT& msg, const CWidget& 
 // Puts back what an element holds that the image does not carry and the
 // page does not draw (a graph picture's parameter, the position of a value
 // the image carries alone), then takes out of msg, and deletes, every element
-// that WidgetFault refuses in doc, and tells the user of each (SetWidgetLeftOutNotice); the lists of the
+// that WidgetFault refuses in doc, then every one OverlappingWidget finds, and tells the user of each (SetWidgetLeftOutNotice); the lists of the
 // second character set only in a program of the newer series. Returns how
 // many went.
 int LeaveOutUnsoundWidgets(const CFenraDoc& doc, CBlockMSGTEXT& msg);
+
+// The first element of set nSet (0 or 1) of msg, by line and column, that
+// lies within the LCD cells another element before it takes in the image
+// (the cells the device shows that one in, or the bytes of its record); in
+// the older series the second element of a line. nullptr when none does.
+// The device would pass over such an element, or the image lose one of the
+// two: LeaveOutUnsoundWidgets takes it out, the download refuses it.
+const CWidget* OverlappingWidget(const CFenraDoc& doc, const CBlockMSGTEXT& msg, int nSet);
 
 // Tells the user that element w of msg is left out, for the reason nFault.
 void TellWidgetLeftOut(const CBlockMSGTEXT& msg, const CWidget& w, UINT nFault);

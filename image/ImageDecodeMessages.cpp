@@ -142,7 +142,7 @@ BOOL CImageDecoder::DecodeMessageWidgets(CBlockMSGTEXT* pMsg, const BYTE* pMessa
       int nNext = 1;
       switch (e[0]) {
         case 2: {
-          if (!fits(4)) return damaged();
+          if (!fits(lcdelement::kValueBytes)) return damaged();
           int nType = 0;
           if (!LookupFunctionCodeType(ParameterKey(e[1]), &nType)) return damaged();
           const int p = e[3] >> 4;
@@ -164,7 +164,7 @@ BOOL CImageDecoder::DecodeMessageWidgets(CBlockMSGTEXT* pMsg, const BYTE* pMessa
         }
         case 7: case 14: {
           const BOOL bInput = e[0] == 7;
-          if (!fits(bInput ? 4 : 3)) return damaged();
+          if (!fits(bInput ? lcdelement::kAnalogInputBytes : lcdelement::kAnalogFlagBytes)) return damaged();
           const WORD wOperand = bInput ? static_cast<WORD>(e[2] | (e[3] << 8)) : static_cast<WORD>(e[1] | (e[2] << 8));
           if ((wOperand >> 12) != (bInput ? OPERAND_KIND_ANALOG_INPUT : OPERAND_KIND_ANALOG_FLAG)) return damaged();
           const int x = FirstMessageTextEntry(bInput ? BLOCK_TYPE_ANALOGIN : BLOCK_TYPE_ANALOGFLAG);
@@ -174,7 +174,7 @@ BOOL CImageDecoder::DecodeMessageWidgets(CBlockMSGTEXT* pMsg, const BYTE* pMessa
           break;
         }
         case 8: {
-          if (!fits(4) || nOnOff >= MSG_ONOFF_SET / MSG_ONOFF_TEXT) return damaged();
+          if (!fits(lcdelement::kOnOffBytes) || nOnOff >= MSG_ONOFF_SET / MSG_ONOFF_TEXT) return damaged();
           const WORD wOperand = static_cast<WORD>(e[2] | (e[3] << 8));
           int nId = 0;
           if ((wOperand >> 12) == OPERAND_KIND_FUNCTION_BLOCK) {
@@ -192,7 +192,7 @@ BOOL CImageDecoder::DecodeMessageWidgets(CBlockMSGTEXT* pMsg, const BYTE* pMessa
             w->m_nParamId = 0;
           }
           w->m_nKind = WIDGET_ONOFF;
-          w->m_nWidth = 8;
+          w->m_nWidth = lcdelement::kOnOffCells;
           const BYTE* text = pOnOff + MSG_ONOFF_TEXT * nOnOff++;
           for (int c = 0; c < CWidget::STATE_COLUMNS; ++c) w->m_strStateText[0][c] = _T("W");
           for (int row = 1; row <= 2; ++row) {
@@ -202,13 +202,16 @@ BOOL CImageDecoder::DecodeMessageWidgets(CBlockMSGTEXT* pMsg, const BYTE* pMessa
               w->m_strStateText[row][c] = by ? CString(static_cast<WCHAR>(by), 1) : CString();
             }
           }
-          nNext = 8;
+          nNext = lcdelement::kOnOffCells;
           break;
         }
         case 10: case 11: case 12: {
           const int nKind = e[0] == 10 ? WIDGET_TIME : e[0] == 11 ? WIDGET_SCOPE : WIDGET_POINTER;
-          if (!fits(nKind == WIDGET_TIME ? 7 : nKind == WIDGET_SCOPE ? 12 : 10)) return damaged();
-          if (nKind != WIDGET_TIME && l > 2) return damaged();
+          if (!fits(nKind == WIDGET_TIME    ? lcdelement::kTimeBytes
+                    : nKind == WIDGET_SCOPE ? lcdelement::kScopeBytes
+                                            : lcdelement::kPointerBytes))
+            return damaged();
+          if (nKind != WIDGET_TIME && l > MSG_LINES - lcdelement::kChartLines + 1) return damaged();
           CWidget* w = nKind == WIDGET_TIME ? make(j, 220, 37, 0xFF8080) : make(j, 240, 111, 0xFF8080);
           if (CBlockObj* pBlock = attach(w, kFirstFunctionBlock + e[2] + 256 * e[3]))
             SetValueFromCode(w, pBlock->m_nType, e[4]);
@@ -225,13 +228,13 @@ BOOL CImageDecoder::DecodeMessageWidgets(CBlockMSGTEXT* pMsg, const BYTE* pMessa
             }
           }
           w->m_nKind = nKind;
-          w->m_nWidth = nKind == WIDGET_TIME ? 11 : 12;
+          w->m_nWidth = nKind == WIDGET_TIME ? lcdelement::kTimeCells : lcdelement::kChartCells;
           nNext = w->m_nWidth;
           break;
         }
-        case 27: case 28: case 43: case 44: nNext = 12; break;
+        case 27: case 28: case 43: case 44: nNext = lcdelement::kChartCells; break;
         case 0xA9: {
-          if (!fits(2) || nBars >= MSG_BAR_SET / MSG_BAR_RECORD) return damaged();
+          if (!fits(lcdelement::kBarBytes) || nBars >= MSG_BAR_SET / MSG_BAR_RECORD) return damaged();
           const BYTE* bar = pBars + MSG_BAR_RECORD * nBars++;
           const int nWidth = bar[9] + 1;
           CWidget* w = make(j, 20 * nWidth, 37, 0xFF8080);
@@ -247,16 +250,16 @@ BOOL CImageDecoder::DecodeMessageWidgets(CBlockMSGTEXT* pMsg, const BYTE* pMessa
           break;
         }
         case 0xDD:
-          if (!fits(3)) return damaged();
+          if (!fits(lcdelement::kGraphBytes)) return damaged();
           if (e[1] == 0) {
             CWidget* w = make(j, 240, 148, 0xFF8080);
             w->m_bSelected = FALSE;
             w->m_nParamId = -1;
             w->m_nOption = e[2];
             w->m_nKind = WIDGET_GRAPH;
-            w->m_nWidth = 12;
+            w->m_nWidth = lcdelement::kGraphCells;
           }
-          nNext = 12;
+          nNext = lcdelement::kGraphCells;
           break;
         default: break;
       }

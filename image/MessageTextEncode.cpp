@@ -81,6 +81,8 @@ BOOL CFenraCoreRule::EncodeMessageWidgets(CBlockMSGTEXT* pMsg, BYTE* pMessage, i
   BYTE* pOnOff = pMessage + MSG_ONOFF_TEXTS + MSG_ONOFF_SET * nSet;
   BYTE* pBars = pMessage + MSG_BARS + MSG_BAR_SET * nSet;
   const auto record = [&](int l) { return pMessage + 128 * nSet + MSG_LINE_RECORD * (l - 1); };
+  if (const CWidget* w = OverlappingWidget(*m_pDoc, *pMsg, nSet))
+    return FailWidget(pMsg, w, coretext::MSG_ELEMENT_OVERLAPS);
   for (int l = 1; l <= MSG_LINES; ++l) {
     const CArray<CWidget*, CWidget*>& list = Widgets(*pMsg, nSet, l);
     for (int i = 0; i < list.GetSize(); ++i) {
@@ -98,7 +100,7 @@ BOOL CFenraCoreRule::EncodeMessageWidgets(CBlockMSGTEXT* pMsg, BYTE* pMessage, i
       };
       CBlockObj* pBlock = WidgetBlock(w);
       if (w->m_nKind == WIDGET_GRAPH && !pBlock) {
-        if (!room(1, 3)) return FailWidget(pMsg, w, coretext::IMAGE_ELEMENT_NOT_FIT);
+        if (!room(1, lcdelement::kGraphBytes)) return FailWidget(pMsg, w, coretext::IMAGE_ELEMENT_NOT_FIT);
         for (int r = 0; r < MSG_LINES; ++r) {
           BYTE* p = record(r + 1) + c;
           p[0] = 0xDD;
@@ -125,7 +127,7 @@ BOOL CFenraCoreRule::EncodeMessageWidgets(CBlockMSGTEXT* pMsg, BYTE* pMessage, i
         return true;
       };
       if (w->m_nKind != WIDGET_ONOFF && pBlock == pMsg) {
-        if (!room(l, 1)) return FailWidget(pMsg, w, coretext::IMAGE_ELEMENT_NOT_FIT);
+        if (!room(l, lcdelement::kOwnValueBytes)) return FailWidget(pMsg, w, coretext::IMAGE_ELEMENT_NOT_FIT);
         switch (w->m_nParamId) {
           case 1: rec[0] = 4; break;
           case 2: rec[0] = 5; break;
@@ -137,11 +139,11 @@ BOOL CFenraCoreRule::EncodeMessageWidgets(CBlockMSGTEXT* pMsg, BYTE* pMessage, i
         WORD wOperand = 0;
         if (!GetOperandWord(&wOperand, pBlock, FALSE)) return FALSE;
         const BOOL bInput = pBlock->m_nType == BLOCK_TYPE_ANALOGIN;
-        if (!room(l, bInput ? 4 : 3)) return FailWidget(pMsg, w, coretext::IMAGE_ELEMENT_NOT_FIT);
+        if (!room(l, bInput ? lcdelement::kAnalogInputBytes : lcdelement::kAnalogFlagBytes)) return FailWidget(pMsg, w, coretext::IMAGE_ELEMENT_NOT_FIT);
         rec[0] = bInput ? 7 : 14;
         StoreLE16(rec + (bInput ? 2 : 1), wOperand);
       } else if (w->m_nKind == WIDGET_BAR) {
-        if (!room(l, 2)) return FailWidget(pMsg, w, coretext::IMAGE_ELEMENT_NOT_FIT);
+        if (!room(l, lcdelement::kBarBytes)) return FailWidget(pMsg, w, coretext::IMAGE_ELEMENT_NOT_FIT);
         if (nBars >= MSG_BAR_SET / MSG_BAR_RECORD) return FailWidget(pMsg, w, coretext::IMAGE_ELEMENT_BAR_TOO_MANY);
         if (!wantFunction() || !valueCode()) return FALSE;
         rec[0] = 0xA9;
@@ -155,7 +157,7 @@ BOOL CFenraCoreRule::EncodeMessageWidgets(CBlockMSGTEXT* pMsg, BYTE* pMessage, i
         bar[8] = 0;
         bar[9] = static_cast<BYTE>(w->m_nWidth - 1);
       } else if (w->m_nKind == WIDGET_TIME) {
-        if (!room(l, 7)) return FailWidget(pMsg, w, coretext::IMAGE_ELEMENT_NOT_FIT);
+        if (!room(l, lcdelement::kTimeBytes)) return FailWidget(pMsg, w, coretext::IMAGE_ELEMENT_NOT_FIT);
         if (!wantFunction() || !valueCode()) return FALSE;
         rec[0] = 10;
         StoreLE16(rec + 2, static_cast<WORD>(nIndex));
@@ -163,7 +165,7 @@ BOOL CFenraCoreRule::EncodeMessageWidgets(CBlockMSGTEXT* pMsg, BYTE* pMessage, i
         rec[5] = byFlag;
         rec[6] = static_cast<BYTE>(w->m_nOption);
       } else if (w->m_nKind == WIDGET_ONOFF) {
-        if (!room(l, 4)) return FailWidget(pMsg, w, coretext::IMAGE_ELEMENT_NOT_FIT);
+        if (!room(l, lcdelement::kOnOffBytes)) return FailWidget(pMsg, w, coretext::IMAGE_ELEMENT_NOT_FIT);
         if (nOnOff >= MSG_ONOFF_SET / MSG_ONOFF_TEXT) return FailWidget(pMsg, w, coretext::IMAGE_ELEMENT_ONOFF_TOO_MANY);
         WORD wOperand = 0;
         if (!GetOperandWord(&wOperand, pBlock, FALSE)) return FALSE;
@@ -179,9 +181,9 @@ BOOL CFenraCoreRule::EncodeMessageWidgets(CBlockMSGTEXT* pMsg, BYTE* pMessage, i
       } else if (w->m_nKind == WIDGET_SCOPE || w->m_nKind == WIDGET_POINTER) {
         const BOOL bScope = w->m_nKind == WIDGET_SCOPE;
         int& nCount = bScope ? nScopes : nPointers;
-        if (!room(l + 2, bScope ? 12 : 10)) return FailWidget(pMsg, w, coretext::IMAGE_ELEMENT_NOT_FIT_LINES);
+        if (!room(l + lcdelement::kChartLines - 1, bScope ? lcdelement::kScopeBytes : lcdelement::kPointerBytes)) return FailWidget(pMsg, w, coretext::IMAGE_ELEMENT_NOT_FIT_LINES);
         if (!wantFunction() || !valueCode()) return FALSE;
-        for (int r = 0; r < 3; ++r) {
+        for (int r = 0; r < lcdelement::kChartLines; ++r) {
           BYTE* p = record(l + r) + c;
           p[0] = static_cast<BYTE>((bScope ? 0x0B : 0x0C) + 16 * r);
           p[1] = static_cast<BYTE>(nCount);
@@ -194,7 +196,7 @@ BOOL CFenraCoreRule::EncodeMessageWidgets(CBlockMSGTEXT* pMsg, BYTE* pMessage, i
         }
         ++nCount;
       } else {
-        if (!room(l, 4)) return FailWidget(pMsg, w, coretext::IMAGE_ELEMENT_NOT_FIT);
+        if (!room(l, lcdelement::kValueBytes)) return FailWidget(pMsg, w, coretext::IMAGE_ELEMENT_NOT_FIT);
         if (nIndex < 0 || nIndex > 0x0FFF || w->m_nKind < 0 || w->m_nKind > 15)
           return FailWidget(pMsg, w, coretext::IMAGE_ELEMENT_VALUE_RANGE);
         WORD wCode = 0;
@@ -209,6 +211,7 @@ BOOL CFenraCoreRule::EncodeMessageWidgets(CBlockMSGTEXT* pMsg, BYTE* pMessage, i
 }
 
 BOOL CFenraCoreRule::EncodeMessageTextOld(CBlockMSGTEXT* pMsg, BYTE* pMessage) {
+  if (const CWidget* w = OverlappingWidget(*m_pDoc, *pMsg, 0)) return FailWidget(pMsg, w, coretext::MSG_ELEMENT_OVERLAPS);
   for (int l = 1; l <= MSG_LINES; ++l) {
     BYTE* rec = pMessage + 16 * (l - 1);
     BYTE codes[MSG_OLD_COLUMNS];

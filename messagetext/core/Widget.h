@@ -27,6 +27,21 @@ enum WidgetKind : int {
 // Unit of a time widget (m_nOption).
 enum TimeUnit : int { TIME_UNIT_HOURS = 0, TIME_UNIT_MINUTES = 1, TIME_UNIT_SECONDS = 2, TIME_UNIT_10MS = 3 };
 
+// What an element takes of the LCD line records of the newer series' image
+// from its column: the cells the device shows it in (and passes over when it
+// reads the line) and the bytes of its record. A parameter element takes the
+// cells of its parameter's width (GetParameterWidth), a bar graph its own
+// width; a scope or a pointer takes its line and the two below it, a graph
+// picture all four lines.
+namespace lcdelement {
+constexpr int kOnOffCells = 8, kOnOffBytes = 4;
+constexpr int kTimeCells = 11, kTimeBytes = 7;
+constexpr int kChartCells = 12, kChartLines = 3, kScopeBytes = 12, kPointerBytes = 10;
+constexpr int kGraphCells = 12, kGraphBytes = 3;
+constexpr int kBarBytes = 2;
+constexpr int kValueBytes = 4, kOwnValueBytes = 1, kAnalogInputBytes = 4, kAnalogFlagBytes = 3;
+}  // namespace lcdelement
+
 // Parameter numbers of the message-text parameter catalogue, 0..144.
 constexpr int PARAMETER_CATALOGUE_SIZE = 145;
 // The LCD width in characters of a parameter's value; 0 for a number outside the catalogue.

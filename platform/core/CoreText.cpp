@@ -118,6 +118,7 @@ constexpr Entry kEnglish[] = {
     {IMAGE_MESSAGE_CHARACTER, u"The message text B%d (line %d, column %d) holds a character the device cannot show."},
     {MSG_ELEMENT_LEFT_OUT, u"A value element of the message text %s (line %s, column %s) %s: it is left out."},
     {MSG_ELEMENT_WRONG_OPERAND, u"names an operand that an element of its kind cannot show"},
+    {MSG_ELEMENT_OVERLAPS, u"lies within the cells of another element"},
 };
 
 std::map<UINT, CString>& Set() {

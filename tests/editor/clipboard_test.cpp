@@ -874,7 +874,8 @@ struct MessageSource : Program {
     for (int c = 0; c < 4; ++c) msg->m_strCell[1][c + 1] = CString(u"PUMP"[c]);
     Element(msg->m_aWidgets[1], 2, timer->m_nId, 4);
     Element(msg->m_aWidgets[2], 3, counter->m_nId, 16);
-    Element(msg->m_aWidgets[3], 4, -1, -1)->m_nKind = WIDGET_GRAPH;
+    CWidget* graph = Element(msg->m_aWidgets[0], 1, -1, -1);
+    graph->m_nKind = WIDGET_GRAPH, graph->m_nColumn = 13, graph->m_nWidth = 12;
     Element(msg->m_aWidgets2[0], 1, timer->m_nId, 4);
     view.SaveUndoSnapshot();
   }
@@ -948,9 +949,9 @@ TEST_F(Clipboard, AMessageTextTakesItsValueElementsAlong) {
     EXPECT_EQ(m->m_aWidgets[1][0]->m_pBlock, t);
     ASSERT_EQ(m->m_aWidgets2[0].GetSize(), 1);
     EXPECT_EQ(m->m_aWidgets2[0][0]->m_nBlockId, t->m_nId);
-    ASSERT_EQ(m->m_aWidgets[3].GetSize(), 1);
-    EXPECT_EQ(m->m_aWidgets[3][0]->m_nKind, WIDGET_GRAPH);
-    EXPECT_EQ(m->m_aWidgets[3][0]->m_nBlockId, -1);
+    ASSERT_EQ(m->m_aWidgets[0].GetSize(), 1);
+    EXPECT_EQ(m->m_aWidgets[0][0]->m_nKind, WIDGET_GRAPH);
+    EXPECT_EQ(m->m_aWidgets[0][0]->m_nBlockId, -1);
     if (c.bSameProgram) {
       ASSERT_EQ(m->m_aWidgets[2].GetSize(), 1);
       EXPECT_EQ(m->m_aWidgets[2][0]->m_nBlockId, counter->m_nId);

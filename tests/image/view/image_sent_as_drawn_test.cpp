@@ -528,7 +528,9 @@ TEST(SentAsDrawn, MessageElementsKindAndParameterAsTheirRecordsCarryThem) {
   const struct Row {
     const char* name;
     int nKind, nBlock, nParam, nValueIndex;
-    bool bKept;  // the element stays on its page
+    bool bKept;       // the element stays on its page
+    int nWidth = -1;  // its width when not its kind's usual one
+    int nLine = 1;
   } rows[] = {
       {"counter parameter at its position", 0, kCounter, counterParams[0], 0, true},
       {"counter parameter of another position", 0, kCounter, counterParams[1], 0, false},
@@ -547,10 +549,16 @@ TEST(SentAsDrawn, MessageElementsKindAndParameterAsTheirRecordsCarryThem) {
       {"analog input of another parameter", WIDGET_PARAM, 4001, nAnalog + 1024, 0, false},
       {"bar graph of its value", WIDGET_BAR, kCounter, counterGraphics[0], 0, true},
       {"bar graph of another parameter", WIDGET_BAR, kCounter, counterGraphics[0] + 63942, 0, false},
+      {"bar graph of no width", WIDGET_BAR, kCounter, counterGraphics[0], 0, false, 0},
+      {"bar graph of one cell", WIDGET_BAR, kCounter, counterGraphics[0], 0, true, 1},
       {"on/off text", WIDGET_ONOFF, kCounter, FirstMessageTextEntry(BLOCK_TYPE_COUNTER), 0, true},
       {"on/off text naming another parameter", WIDGET_ONOFF, kCounter, 109, 0, true},
       {"graph picture", WIDGET_GRAPH, -1, -1, 0, true},
       {"graph picture naming a parameter", WIDGET_GRAPH, -1, -16777217, 0, true},
+      {"graph picture below the first line", WIDGET_GRAPH, -1, -1, 0, false, -1, 2},
+      {"scope on the second line", WIDGET_SCOPE, kCounter, counterGraphics[0], 0, true, -1, 2},
+      {"scope on the third line", WIDGET_SCOPE, kCounter, counterGraphics[0], 0, false, -1, 3},
+      {"pointer on the last line", WIDGET_POINTER, kCounter, counterGraphics[0], 0, false, -1, 4},
   };
   std::vector<CString> words;
   SetWidgetLeftOutNotice([&](const CString& line) { words.push_back(line); });
@@ -563,18 +571,115 @@ TEST(SentAsDrawn, MessageElementsKindAndParameterAsTheirRecordsCarryThem) {
     s.Put(BLOCK_TYPE_ANALOGIN, 4001, 1);
     ASSERT_NE(msg, nullptr);
     auto* w = new CWidget(0, 0, 0, 0, 0x808080);
-    w->m_nLine = 1, w->m_nColumn = 1;
-    w->m_nWidth = r.nKind == WIDGET_GRAPH || r.nKind == WIDGET_BAR ? 12
+    w->m_nLine = r.nLine, w->m_nColumn = 1;
+    w->m_nWidth = r.nWidth >= 0                                     ? r.nWidth
+                  : r.nKind == WIDGET_GRAPH || r.nKind == WIDGET_BAR || r.nKind == WIDGET_SCOPE || r.nKind == WIDGET_POINTER ? 12
                   : r.nKind == WIDGET_ONOFF                          ? 8
                                                                      : std::max(GetParameterWidth(r.nParam), 1);
     w->m_nKind = r.nKind, w->m_nBlockId = r.nBlock, w->m_nParamId = r.nParam, w->m_nValueIndex = r.nValueIndex;
-    msg->m_aWidgets[0].Add(w);
+    msg->m_aWidgets[r.nLine - 1].Add(w);
     const std::vector<BYTE> bytes = docfile::SaveBytes(s.doc);
     words.clear();
     const Outcome o = sentasdrawn::DownloadFile(bytes.data(), bytes.size());
     EXPECT_TRUE(!o.bRefused || (!o.strReason.empty() && o.strReason[0] != '<')) << o.strReason;
     EXPECT_TRUE(o.differences.empty()) << o.differences.front();
     EXPECT_EQ(words.empty(), r.bKept) << (words.empty() ? std::string("kept") : words.front().ToUtf8());
+  });
+  SetWidgetLeftOutNotice(nullptr);
+}
+
+// Each element of a message text takes the LCD cells the device shows it in
+// and the bytes of its record from its column, on the lines its kind spans
+// (a scope or pointer three, a graph picture all four); the device passes
+// over an element that begins within those of another, and a line of the
+// older series holds one element. Such an element is left out with a word
+// when it opens, and a program holding one (made by no door) is refused by
+// name; whatever is sent reads back as drawn. Rows of each kind that takes
+// more than its own cell, the element just past it first.
+TEST(SentAsDrawn, MessageElementsWithinAnothersCellsAreLeftOut) {
+  InitDocumentClasses();
+  const int kCounter = FIRST_FUNCTION_BLOCK_NUMBER, kMsg = FIRST_FUNCTION_BLOCK_NUMBER + 1;
+  const int nNewerParam = GetMessageTextParams(BLOCK_TYPE_COUNTER, TRUE)[0];
+  const int nOlderParam = GetMessageTextParams(BLOCK_TYPE_COUNTER, FALSE)[0];
+  const int nGraphic = GetGraphicParams(BLOCK_TYPE_COUNTER)[0];
+  const int nAnalog = FirstMessageTextEntry(BLOCK_TYPE_ANALOGIN);
+  const int nValueCells = GetParameterWidth(nNewerParam), nOwnCells = GetParameterWidth(34);
+  ASSERT_GT(nValueCells, 1);
+  struct Element {
+    int nKind, nBlock, nParam, nLine, nColumn, nWidth;
+  };
+  const auto value = [&](int l, int c) { return Element{0, kCounter, nNewerParam, l, c, nValueCells}; };
+  const auto bar = [&](int l, int c, int w) { return Element{WIDGET_BAR, kCounter, nGraphic, l, c, w}; };
+  const auto chart = [&](int nKind, int l, int c) { return Element{nKind, kCounter, nGraphic, l, c, 12}; };
+  const auto analog = [&](int l, int c) { return Element{WIDGET_PARAM, 4001, nAnalog, l, c, GetParameterWidth(nAnalog)}; };
+  const auto onoff = [&](int l, int c) {
+    return Element{WIDGET_ONOFF, kCounter, FirstMessageTextEntry(BLOCK_TYPE_COUNTER), l, c, 8};
+  };
+  const auto own = [&](int l, int c) { return Element{WIDGET_PARAM, kMsg, 34, l, c, nOwnCells}; };
+  const auto older = [&](int l, int c) { return Element{0, kCounter, nOlderParam, l, c, GetParameterWidth(nOlderParam)}; };
+  const struct Row {
+    const char* name;
+    bool bNewer;
+    int nSet;
+    Element first, second;  // as listed
+    int nLeftOut;           // which of them is left out: 1, 2, or 0 for neither
+  } rows[] = {
+      {"a value just past a bar graph", true, 0, bar(2, 14, 3), value(2, 17), 0},
+      {"an analog value within a bar graph", true, 0, bar(2, 14, 5), analog(2, 17), 2},
+      {"a value on a bar graph's last cell", true, 0, bar(1, 1, 5), value(1, 5), 2},
+      {"a value within a one-cell bar graph's record", true, 0, bar(1, 1, 1), value(1, 2), 2},
+      {"a value just past a value", true, 0, value(1, 1), value(1, 1 + nValueCells), 0},
+      {"a value on a value's last cell", true, 0, value(1, 1), value(1, nValueCells), 2},
+      {"a value within a bar graph listed after it", true, 0, value(3, 4), bar(3, 2, 4), 1},
+      {"a value just past an on/off text", true, 0, onoff(1, 1), value(1, 9), 0},
+      {"a value within an on/off text", true, 0, onoff(1, 1), value(1, 8), 2},
+      {"a value just past the own time", true, 0, own(1, 1), value(1, 1 + nOwnCells), 0},
+      {"a value within the own time", true, 0, own(1, 1), value(1, nOwnCells), 2},
+      {"a value beside a scope's second line", true, 0, chart(WIDGET_SCOPE, 1, 1), value(2, 13), 0},
+      {"a value within a scope's second line", true, 0, chart(WIDGET_SCOPE, 1, 1), value(2, 12), 2},
+      {"a value below a scope", true, 0, chart(WIDGET_SCOPE, 1, 1), value(4, 1), 0},
+      {"a value within a pointer's third line", true, 0, chart(WIDGET_POINTER, 2, 1), value(4, 5), 2},
+      {"a value beside a graph picture", true, 0, Element{WIDGET_GRAPH, -1, -1, 1, 1, 12}, value(3, 13), 0},
+      {"a value within a graph picture's third line", true, 0, Element{WIDGET_GRAPH, -1, -1, 1, 1, 12}, value(3, 12), 2},
+      {"a value within a bar graph of the second set", true, 1, bar(1, 1, 5), value(1, 3), 2},
+      {"older series: values on two lines", false, 0, older(1, 1), older(2, 1), 0},
+      {"older series: a second value on a line", false, 0, older(1, 1), older(1, 8), 2},
+  };
+  std::vector<CString> words;
+  SetWidgetLeftOutNotice([&](const CString& line) { words.push_back(line); });
+  ForEachRow(rows, [&](const Row& r) {
+    SCOPED_TRACE(r.name);
+    simtest::SimDoc s;
+    s.doc.m_hardware.SetModel(r.bNewer ? imagetest::kNewerModel : imagetest::kOlderModel);
+    s.Put(BLOCK_TYPE_COUNTER, kCounter);
+    auto* msg = static_cast<CBlockMSGTEXT*>(s.Put(BLOCK_TYPE_MSGTEXT, kMsg));
+    if (r.bNewer) s.Put(BLOCK_TYPE_ANALOGIN, 4001, 1);
+    ASSERT_NE(msg, nullptr);
+    for (const Element& e : {r.first, r.second}) {
+      auto* w = new CWidget(20 * (e.nColumn - 1), 37 * (e.nLine - 1), 20 * e.nWidth, 37, 0x808080);
+      w->m_nLine = e.nLine, w->m_nColumn = e.nColumn, w->m_nWidth = e.nWidth;
+      w->m_nKind = e.nKind, w->m_nBlockId = e.nBlock, w->m_nParamId = e.nParam;
+      (r.nSet == 0 ? msg->m_aWidgets : msg->m_aWidgets2)[e.nLine - 1].Add(w);
+    }
+    // Made by no door: the download refuses the second element by name.
+    sentasdrawn::Image image;
+    std::string reason;
+    const bool bSent = sentasdrawn::Encode(s.doc, &image, &reason);
+    const Element& out = r.nLeftOut == 1 ? r.first : r.second;
+    const std::string where = "(line " + std::to_string(out.nLine) + ", column " + std::to_string(out.nColumn) +
+                              ") lies within the cells of another element";
+    if (!r.nLeftOut)
+      EXPECT_TRUE(bSent) << reason;
+    else
+      EXPECT_NE(reason.find(where), std::string::npos) << reason;
+
+    const std::vector<BYTE> bytes = docfile::SaveBytes(s.doc);
+    words.clear();
+    const Outcome o = sentasdrawn::DownloadFile(bytes.data(), bytes.size());
+    EXPECT_TRUE(!o.bRefused || (!o.strReason.empty() && o.strReason[0] != '<')) << o.strReason;
+    EXPECT_TRUE(o.differences.empty()) << o.differences.front();
+    EXPECT_EQ(words.empty(), r.nLeftOut == 0) << (words.empty() ? std::string("kept") : words.front().ToUtf8());
+    if (!words.empty()) EXPECT_NE(words.front().ToUtf8().find(where), std::string::npos) << words.front().ToUtf8();
   });
   SetWidgetLeftOutNotice(nullptr);
 }
@@ -624,17 +729,7 @@ TEST(SentAsDrawn, DISABLED_WriteTypePrograms) {
   docfile::WriteAll(std::filesystem::path(dir) / "on_delay.qfb", docfile::SaveBytes(s.doc));
 }
 
-TEST(SentAsDrawnFuzzReplay, FoundCasesAreSentAsDrawnOrRefused) { ReplayWithoutFault("sent_as_drawn_crashes", 279); }
-
-// The case found that is still sent otherwise than drawn (a message text
-// element inside another one's cells): it runs to its end without a fault of
-// memory.
-TEST(SentAsDrawnFuzzReplay, OpenCasesRunToTheirEnd) {
-  fuzzreplay::Replay("sent_as_drawn_open", 1, [](const uint8_t* data, size_t size) {
-    (void)SentAsDrawnFault(data, size);
-    return 0;
-  });
-}
+TEST(SentAsDrawnFuzzReplay, FoundCasesAreSentAsDrawnOrRefused) { ReplayWithoutFault("sent_as_drawn_crashes", 280); }
 
 // The device tells an ATP port by its address 0: a port opened with a model
 // and an address that say otherwise of each other, or an address beyond the
