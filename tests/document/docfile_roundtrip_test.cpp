@@ -102,8 +102,8 @@ TEST_F(DocFileRoundTripTest, EveryBlockClassWiresCommentsWidgetsAndLogoSurvive) 
   pText->m_aWidgets[1].Add(NewWidget(2, 3, pCounter->m_nId, 16));
   pText->m_aWidgets2[3].Add(NewWidget(4, 1, 100, 132));
   pText->m_aWidgets2[3][0]->m_nKind = WIDGET_ONOFF;
-  pText->m_aWidgets2[3].Add(NewWidget(4, 9, -1, -1));
-  pText->m_aWidgets2[3][1]->m_nKind = WIDGET_GRAPH;
+  pText->m_aWidgets2[0].Add(NewWidget(1, 9, -1, -1));  // a graph picture takes the four lines
+  pText->m_aWidgets2[0][0]->m_nKind = WIDGET_GRAPH;
 
   doc.m_bHasLogoBitmap = TRUE;
   doc.m_pLogoBitmap.reset(new BYTE[LOGO_BITMAP_BYTES]);
@@ -145,10 +145,11 @@ TEST_F(DocFileRoundTripTest, EveryBlockClassWiresCommentsWidgetsAndLogoSurvive) 
   ASSERT_EQ(pTextBack->m_aWidgets[1].GetSize(), 1);
   EXPECT_EQ(pTextBack->m_aWidgets[1][0]->m_pBlock, back->FindBlockByNumber(pCounter->m_nId));
   EXPECT_EQ(pTextBack->m_aWidgets[0].GetSize(), 0);
-  ASSERT_EQ(pTextBack->m_aWidgets2[3].GetSize(), 2);
+  ASSERT_EQ(pTextBack->m_aWidgets2[3].GetSize(), 1);
   EXPECT_EQ(pTextBack->m_aWidgets2[3][0]->m_pBlock, back->FindBlockByNumber(100));
-  EXPECT_EQ(pTextBack->m_aWidgets2[3][1]->m_pBlock, nullptr) << "a graph names no block";
-  EXPECT_EQ(pTextBack->m_aWidgets2[3][1]->m_pDoc, back.get());
+  ASSERT_EQ(pTextBack->m_aWidgets2[0].GetSize(), 1);
+  EXPECT_EQ(pTextBack->m_aWidgets2[0][0]->m_pBlock, nullptr) << "a graph names no block";
+  EXPECT_EQ(pTextBack->m_aWidgets2[0][0]->m_pDoc, back.get());
 
   ASSERT_TRUE(back->m_bHasLogoBitmap && back->m_pLogoBitmap);
   EXPECT_EQ(std::memcmp(back->m_pLogoBitmap.get(), doc.m_pLogoBitmap.get(), LOGO_BITMAP_BYTES), 0);
