@@ -13,15 +13,13 @@
 #include <functional>
 #include <vector>
 
+#include "blocks/IoNumbers.h"
 #include "platform/core/Core.h"
 #include "platform/core/SystemTime.h"
 
 class CBlockObj;
 class CConnectLineObj;
 
-// Function blocks are numbered 9000 + n.
-constexpr int FIRST_FUNCTION_BLOCK_NUMBER = 9000;
-constexpr int LAST_FUNCTION_BLOCK_NUMBER = 10999;
 
 class CBlockDocument {
  public:

@@ -8,6 +8,10 @@
 
 #include "platform/core/Core.h"
 
+// Function blocks are numbered 9000 + n.
+constexpr int FIRST_FUNCTION_BLOCK_NUMBER = 9000;
+constexpr int LAST_FUNCTION_BLOCK_NUMBER = 10999;
+
 namespace ionumbers {
 
 struct IoNumbering {

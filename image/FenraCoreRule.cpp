@@ -26,7 +26,7 @@ namespace {
 
 using namespace imagefields;
 
-constexpr int kFirstFunctionBlock = 9000;
+constexpr int kFirstFunctionBlock = FIRST_FUNCTION_BLOCK_NUMBER;
 constexpr int kMaxConnectorChain = 16;
 constexpr int kAnalogOutputs = 32;
 constexpr int kContrastMax = 7;

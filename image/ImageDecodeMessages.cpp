@@ -16,7 +16,7 @@ namespace {
 
 using namespace imagefields;
 
-constexpr int kFirstFunctionBlock = 9000;
+constexpr int kFirstFunctionBlock = FIRST_FUNCTION_BLOCK_NUMBER;
 
 // The text of an element of the parameter, as the insertion gave it.
 CString ParameterName(int nParamId) {

@@ -5,6 +5,7 @@
 #include "blocks/BlockAnalog.h"
 #include "blocks/BlockComm.h"
 #include "blocks/BlockFactory.h"
+#include "blocks/IoNumbers.h"
 #include "blocks/BlockTime.h"
 #include "image/ImageBlockFields.h"
 #include "image/ImageCodes.h"
@@ -16,7 +17,7 @@ namespace {
 
 using namespace imagefields;
 
-constexpr int kFirstFunctionBlock = 9000;
+constexpr int kFirstFunctionBlock = FIRST_FUNCTION_BLOCK_NUMBER;
 constexpr int SLOT_OUTPUT = -10;
 
 // A reference when its flag is set, else the constant.

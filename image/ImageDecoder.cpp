@@ -28,7 +28,7 @@ namespace {
 
 using namespace imagefields;
 
-constexpr int kFirstFunctionBlock = 9000;
+constexpr int kFirstFunctionBlock = FIRST_FUNCTION_BLOCK_NUMBER;
 constexpr int kColumnPitch = 75;
 constexpr int kRowPitch = 55;
 // A block counts this large for the sheet size; the height is 40 with four

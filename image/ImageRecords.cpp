@@ -23,7 +23,7 @@ namespace {
 
 using namespace imagefields;
 
-constexpr int kFirstFunctionBlock = 9000;
+constexpr int kFirstFunctionBlock = FIRST_FUNCTION_BLOCK_NUMBER;
 // Pseudo slot code handed to the slot functions for entry 10, the output
 // pin's entry, whatever it holds.
 constexpr int SLOT_OUTPUT = -10;

@@ -20,7 +20,7 @@ namespace {
 
 using namespace imagefields;
 
-constexpr int kFirstFunctionBlock = 9000;
+constexpr int kFirstFunctionBlock = FIRST_FUNCTION_BLOCK_NUMBER;
 
 WCHAR FirstChar(const CString& s) { return s.IsEmpty() ? WCHAR(0x20) : s[0]; }
 

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdint>
 
+#include "blocks/IoNumbers.h"
 #include "platform/core/Archive.h"
 
 IMPLEMENT_SERIAL(CWidget, CObject, VERSIONABLE_SCHEMA | 1)
@@ -31,8 +32,8 @@ constexpr BYTE kParameterWidths[PARAMETER_CATALOGUE_SIZE] = {
 
 constexpr BYTE kFirstNewerSeries = 0x51;  // 'Q'
 // The numbers of function blocks.
-constexpr int kFirstFunctionBlock = 9000;
-constexpr int kLastFunctionBlock = 10999;
+constexpr int kFirstFunctionBlock = FIRST_FUNCTION_BLOCK_NUMBER;
+constexpr int kLastFunctionBlock = LAST_FUNCTION_BLOCK_NUMBER;
 // Columns of an older-series LCD line, counted from 1, plus one.
 constexpr int kOlderSeriesColumnEnd = 13;
 
