@@ -158,6 +158,8 @@ class CToolBar : public CControlBar {
     QWidget* widget;
   };
   void Rebuild();
+  // The button's widget, not yet in the bar.
+  QWidget* MakeButton(const Button& b);
   std::vector<Button> m_buttons;
   DWORD m_dwExStyle = 0;
 };

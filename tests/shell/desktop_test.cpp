@@ -13,6 +13,7 @@
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QToolBar>
 #include <QtWidgets/QToolButton>
 #include <sys/stat.h>
 
@@ -563,6 +564,43 @@ TEST_F(Desktop, EveryToolBarButtonHasAPicture) {
   CMenu* menu = Frame()->GetMenu();
   ASSERT_TRUE(menu);
   EXPECT_FALSE(GetCommandPicture(57601).isNull());
+}
+
+// The bar shows its buttons in the order of its commands, New with its
+// drop-down arrow; a button that gains the arrow later is made anew in its
+// own place, and every other button keeps the widget it had.
+TEST_F(Desktop, AButtonThatGainsItsArrowIsMadeAnewInItsPlaceAlone) {
+  Start();
+  CToolBar& tb = Frame()->GetToolBar();
+  auto* bar = qobject_cast<QToolBar*>(tb.GetWidget());
+  ASSERT_TRUE(bar);
+  // The commands of the bar's widgets in the bar's order (a separator's: none).
+  auto shown = [&] {
+    std::vector<UINT> ids;
+    for (QAction* a : bar->actions())
+      if (QWidget* w = bar->widgetForAction(a)) ids.push_back(w->property("fenraCtrlId").toUInt());
+    return ids;
+  };
+  auto popup = [&](int i) { return qobject_cast<QToolButton*>(tb.GetButtonWidget(i))->popupMode(); };
+  std::vector<UINT> commands;
+  std::vector<QWidget*> before;
+  for (int i = 0; i < tb.GetCount(); ++i) {
+    before.push_back(tb.GetButtonWidget(i));
+    commands.push_back(tb.GetItemID(i));
+  }
+  EXPECT_EQ(shown(), commands);
+  const int nNew = tb.CommandToIndex(ID_FILE_NEW), nOpen = tb.CommandToIndex(ID_FILE_OPEN);
+  EXPECT_EQ(popup(nNew), QToolButton::MenuButtonPopup);
+  EXPECT_NE(popup(nOpen), QToolButton::MenuButtonPopup);
+
+  tb.SetButtonStyle(nOpen, tb.GetButtonStyle(nOpen) | TBSTYLE_DROPDOWN);
+  EXPECT_EQ(shown(), commands);
+  EXPECT_EQ(popup(nOpen), QToolButton::MenuButtonPopup);
+  EXPECT_NE(tb.GetButtonWidget(nOpen), before[static_cast<size_t>(nOpen)]);
+  for (int i = 0; i < tb.GetCount(); ++i) {
+    if (i != nOpen) EXPECT_EQ(tb.GetButtonWidget(i), before[static_cast<size_t>(i)]) << "button " << i;
+  }
+  EXPECT_EQ(tb.GetButtonWidget(nOpen)->toolTip(), QString("Open"));
 }
 
 TEST_F(Desktop, OwnCursorsAreDrawnAndUnknownOnesAreTheCross) {
