@@ -523,12 +523,25 @@ void CFrameWnd::SetMenu(CMenu* pMenu) {
 void CFrameWnd::DrawMenuBar() {
   QMainWindow* mw = GetMainWindow();
   if (!mw || GetParentFrame()) return;
+  if (!m_bShowing && !mw->isVisible() && !mw->testAttribute(Qt::WA_WState_ExplicitShowHide)) {
+    m_bMenuBarPending = true;
+    m_nMenuRevisionShown = 0;   // none shown
+    return;
+  }
+  m_bMenuBarPending = false;
   QMenuBar* bar = mw->menuBar();
   int first = 0;
   if (dynamic_cast<CMDIFrameWnd*>(this) && HasMdiSystemMenu(m_pMenuShown)) first = 1;
   if (m_pMenuShown) m_pMenuShown->FillMenuBar(bar, this, first);
   else bar->clear();
   m_nMenuRevisionShown = CMenu::Revision();
+}
+
+void CFrameWnd::OnBeforeShow() {
+  if (!m_bMenuBarPending) return;
+  m_bShowing = true;
+  DrawMenuBar();
+  m_bShowing = false;
 }
 
 BOOL CFrameWnd::LoadAccelTable(UINT nID) {

@@ -13,6 +13,7 @@
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QMenuBar>
 #include <QtWidgets/QToolBar>
 #include <QtWidgets/QToolButton>
 #include <sys/stat.h>
@@ -601,6 +602,36 @@ TEST_F(Desktop, AButtonThatGainsItsArrowIsMadeAnewInItsPlaceAlone) {
     if (i != nOpen) EXPECT_EQ(tb.GetButtonWidget(i), before[static_cast<size_t>(i)]) << "button " << i;
   }
   EXPECT_EQ(tb.GetButtonWidget(nOpen)->toolTip(), QString("Open"));
+}
+
+// A start fills the menu bar once, as its window first shows, with the
+// menus of what it shows then: the frame's own without a program, the
+// program's with one named to it (each fill adds every menu to the bar anew).
+TEST_F(Desktop, AStartFillsTheMenuBarOnceWithTheMenusItShows) {
+  struct MenusAdded : QObject {
+    int n = 0;
+    bool eventFilter(QObject* o, QEvent* e) override {
+      if (e->type() == QEvent::ActionAdded && qobject_cast<QMenuBar*>(o)) ++n;
+      return false;
+    }
+  } added;
+  qApp->installEventFilter(&added);
+  Start();
+  EXPECT_EQ(added.n, static_cast<int>(Window()->menuBar()->actions().size()));
+  EXPECT_EQ(MenuTitles().first(), QString("&File"));
+  EXPECT_FALSE(MenuTitles().contains("&Edit"));   // the frame's menu: no program yet
+
+  Command(ID_FILE_NEW);
+  CTestAnswers::PushFileDialog({PathOf("menus.qfb")});
+  Command(ID_FILE_SAVE_AS);
+  ASSERT_TRUE(fs::exists(m_dir / "menus.qfb"));
+  TearDownApp();
+  added.n = 0;
+  Start({PathOf("menus.qfb")});
+  ASSERT_EQ(Children(), 1);
+  EXPECT_EQ(added.n, static_cast<int>(Window()->menuBar()->actions().size()));
+  EXPECT_TRUE(MenuTitles().contains("&Edit"));
+  qApp->removeEventFilter(&added);
 }
 
 TEST_F(Desktop, OwnCursorsAreDrawnAndUnknownOnesAreTheCross) {
