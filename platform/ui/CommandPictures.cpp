@@ -107,7 +107,14 @@ const ThemeFolders& Theme(const std::string& name) {
     if (!fs::is_directory(root, ec)) continue;
     if (std::ifstream index(root / "index.theme"); !described && index) {
       described = true;
+      // Inherits= is a key of the first group ([Icon Theme]); the folders'
+      // groups after it, thousands of lines in hicolor's, are not read.
+      bool grouped = false;
       for (std::string line; std::getline(index, line);) {
+        if (!line.empty() && line[0] == '[') {
+          if (grouped) break;
+          grouped = true;
+        }
         if (line.rfind("Inherits=", 0) != 0) continue;
         std::stringstream list(line.substr(9));
         for (std::string parent; std::getline(list, parent, ',');)
