@@ -1,10 +1,13 @@
 #include "platform/ui/CommandPictures.h"
 
+#include "platform/ui/IconCache.h"
+
 #include <QtCore/QStringList>
 #include <QtGui/QIcon>
 #include <QtGui/QIconEngine>
 #include <QtGui/QPainter>
 #include <algorithm>
+#include <memory>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
@@ -61,11 +64,24 @@ const QStringList& ThemeSearchPaths() {
 
 // One theme's folders of pictures with the pixel size each holds (0: the
 // scalable drawings), listed once; the pictures are looked for in them by
-// name. The theme's description, long for the large themes, is not parsed:
-// only the themes it inherits from are read from it.
+// name, in the icon cache of the folder's root where it has a usable one. The
+// theme's description, long for the large themes, is not parsed: only the
+// themes it inherits from are read from it.
+struct ThemeFolder {
+  std::string path;   // ending in '/'
+  int size;
+  const IconCache* cache;   // of its root, or none
+  std::string inCache;   // its path below its root
+  // Whether the folder holds a readable picture file of that name.
+  bool Holds(const std::string& name, bool scalable) const {
+    if (cache && !cache->Holds(inCache, name, scalable ? IconCache::kDrawing : IconCache::kBitmap)) return false;
+    return ::access((path + name + (scalable ? ".svg" : ".png")).c_str(), R_OK) == 0;
+  }
+};
 struct ThemeFolders {
-  std::vector<std::pair<std::string, int>> folders;
+  std::vector<ThemeFolder> folders;
   std::vector<std::string> inherits;
+  std::vector<std::unique_ptr<IconCache>> caches;
 };
 
 // The pixel size a folder of a theme holds ("16x16", "16"), 0 for a
@@ -91,7 +107,14 @@ const ThemeFolders& Theme(const std::string& name) {
     if (!fs::is_directory(root, ec)) continue;
     if (std::ifstream index(root / "index.theme"); !described && index) {
       described = true;
+      // Inherits= is a key of the first group ([Icon Theme]); the folders'
+      // groups after it, thousands of lines in hicolor's, are not read.
+      bool grouped = false;
       for (std::string line; std::getline(index, line);) {
+        if (!line.empty() && line[0] == '[') {
+          if (grouped) break;
+          grouped = true;
+        }
         if (line.rfind("Inherits=", 0) != 0) continue;
         std::stringstream list(line.substr(9));
         for (std::string parent; std::getline(list, parent, ',');)
@@ -100,14 +123,25 @@ const ThemeFolders& Theme(const std::string& name) {
       }
     }
     // Folders by size then context ("16x16/actions") or by context then size ("actions/16").
+    const size_t first = theme.folders.size();
+    std::vector<fs::path> listed;
     for (const fs::directory_entry& outer : fs::directory_iterator(root, ec)) {
       if (!outer.is_directory(ec)) continue;
+      listed.push_back(outer.path());
       const int outerSize = FolderSize(outer.path().filename().string());
       for (const fs::directory_entry& inner : fs::directory_iterator(outer.path(), ec)) {
         if (!inner.is_directory(ec)) continue;
+        listed.push_back(inner.path());
         const int size = outerSize != -1 ? outerSize : FolderSize(inner.path().filename().string());
-        if (size >= 0) theme.folders.emplace_back(inner.path().string() + '/', size);
+        if (size >= 0)
+          theme.folders.push_back(ThemeFolder{inner.path().string() + '/', size, nullptr,
+                                              (outer.path().filename() / inner.path().filename()).string()});
       }
+    }
+    // Its pictures are then looked up in its cache, not probed folder by folder.
+    if (auto cache = IconCache::Read(root, listed)) {
+      for (size_t i = first; i < theme.folders.size(); ++i) theme.folders[i].cache = cache.get();
+      theme.caches.push_back(std::move(cache));
     }
   }
   return theme;
@@ -181,9 +215,10 @@ QIcon FromTheme(const std::vector<std::string>& names) {
       for (const std::string& themeName : chain) {
         std::vector<std::pair<QString, int>> drawn;
         std::string scalable;
-        for (const auto& [folder, size] : Theme(themeName).folders) {
-          const std::string file = folder + n + suffix + (size ? ".png" : ".svg");
-          if (::access(file.c_str(), R_OK) != 0) continue;
+        for (const ThemeFolder& folder : Theme(themeName).folders) {
+          const int size = folder.size;
+          if (!folder.Holds(n + suffix, size == 0)) continue;
+          const std::string file = folder.path + n + suffix + (size ? ".png" : ".svg");
           const auto sameSize = [size = size](const auto& f) { return f.second == size; };
           if (size && std::none_of(drawn.begin(), drawn.end(), sameSize)) {
             drawn.emplace_back(QString::fromStdString(file), size);

@@ -148,28 +148,33 @@ void CToolBar::Rebuild() {
       b.widget = nullptr;
       continue;
     }
-    CString str = AfxLoadString(b.id);
-    CString tip = SecondLine(str);
-    QToolButton* btn = (b.style & TBSTYLE_DROPDOWN) ? new CDropToolButton(tb, this, b.id) : new QToolButton(tb);
-    btn->setAutoRaise(true);
-    btn->setIcon(GetCommandPicture(b.id));
-    btn->setToolTip(ToQ(tip));
-    btn->setProperty("fenraCtrlId", static_cast<int>(b.id));
-    btn->installEventFilter(new CToolTipAsker(btn, this, static_cast<int>(&b - m_buttons.data())));
-    UINT id = b.id;
-    QObject::connect(btn, &QToolButton::clicked, btn, [this, id] {
-      CWnd* owner = GetParentFrame() ? static_cast<CWnd*>(GetParentFrame()) : GetParent();
-      if (owner) owner->PostMessage(WM_COMMAND, id, 0);
-    });
-    QObject::connect(btn, &QToolButton::pressed, btn, [this, id, str] {
-      if (CFrameWnd* f = GetParentFrame()) f->SetMessageText(FirstLine(str));
-    });
-    QObject::connect(btn, &QToolButton::released, btn, [this] {
-      if (CFrameWnd* f = GetParentFrame()) f->SetMessageText(AFX_IDS_IDLEMESSAGE);
-    });
-    tb->addWidget(btn);
-    b.widget = btn;
+    b.widget = MakeButton(b);
+    tb->addWidget(b.widget);
   }
+}
+
+QWidget* CToolBar::MakeButton(const Button& b) {
+  auto* tb = qobject_cast<QToolBar*>(GetWidget());
+  CString str = AfxLoadString(b.id);
+  CString tip = SecondLine(str);
+  QToolButton* btn = (b.style & TBSTYLE_DROPDOWN) ? new CDropToolButton(tb, this, b.id) : new QToolButton(tb);
+  btn->setAutoRaise(true);
+  btn->setIcon(GetCommandPicture(b.id));
+  btn->setToolTip(ToQ(tip));
+  btn->setProperty("fenraCtrlId", static_cast<int>(b.id));
+  btn->installEventFilter(new CToolTipAsker(btn, this, static_cast<int>(&b - m_buttons.data())));
+  UINT id = b.id;
+  QObject::connect(btn, &QToolButton::clicked, btn, [this, id] {
+    CWnd* owner = GetParentFrame() ? static_cast<CWnd*>(GetParentFrame()) : GetParent();
+    if (owner) owner->PostMessage(WM_COMMAND, id, 0);
+  });
+  QObject::connect(btn, &QToolButton::pressed, btn, [this, id, str] {
+    if (CFrameWnd* f = GetParentFrame()) f->SetMessageText(FirstLine(str));
+  });
+  QObject::connect(btn, &QToolButton::released, btn, [this] {
+    if (CFrameWnd* f = GetParentFrame()) f->SetMessageText(AFX_IDS_IDLEMESSAGE);
+  });
+  return btn;
 }
 
 UINT CToolBar::GetItemID(int index) const {
@@ -188,8 +193,22 @@ UINT CToolBar::GetButtonStyle(int index) const {
 
 void CToolBar::SetButtonStyle(int index, UINT style) {
   if (index < 0 || index >= GetCount()) return;
-  m_buttons[static_cast<size_t>(index)].style = style;
-  Rebuild();
+  Button& b = m_buttons[static_cast<size_t>(index)];
+  const bool bDropDownChanged = ((b.style ^ style) & TBSTYLE_DROPDOWN) != 0;
+  b.style = style;
+  // Only a button that gains or loses its drop-down arrow is made anew, in
+  // its place: the others keep their widgets.
+  auto* tb = qobject_cast<QToolBar*>(GetWidget());
+  if (!bDropDownChanged || !tb || !b.widget) return;
+  QAction* old = nullptr;
+  for (QAction* a : tb->actions())
+    if (tb->widgetForAction(a) == b.widget) old = a;
+  if (!old) return Rebuild();
+  QWidget* btn = MakeButton(b);
+  tb->insertWidget(old, btn);
+  tb->removeAction(old);
+  delete old;   // with the button it showed
+  b.widget = btn;
 }
 
 QWidget* CToolBar::GetButtonWidget(int index) const {
@@ -504,12 +523,25 @@ void CFrameWnd::SetMenu(CMenu* pMenu) {
 void CFrameWnd::DrawMenuBar() {
   QMainWindow* mw = GetMainWindow();
   if (!mw || GetParentFrame()) return;
+  if (!m_bShowing && !mw->isVisible() && !mw->testAttribute(Qt::WA_WState_ExplicitShowHide)) {
+    m_bMenuBarPending = true;
+    m_nMenuRevisionShown = 0;   // none shown
+    return;
+  }
+  m_bMenuBarPending = false;
   QMenuBar* bar = mw->menuBar();
   int first = 0;
   if (dynamic_cast<CMDIFrameWnd*>(this) && HasMdiSystemMenu(m_pMenuShown)) first = 1;
   if (m_pMenuShown) m_pMenuShown->FillMenuBar(bar, this, first);
   else bar->clear();
   m_nMenuRevisionShown = CMenu::Revision();
+}
+
+void CFrameWnd::OnBeforeShow() {
+  if (!m_bMenuBarPending) return;
+  m_bShowing = true;
+  DrawMenuBar();
+  m_bShowing = false;
 }
 
 BOOL CFrameWnd::LoadAccelTable(UINT nID) {

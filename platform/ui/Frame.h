@@ -158,6 +158,8 @@ class CToolBar : public CControlBar {
     QWidget* widget;
   };
   void Rebuild();
+  // The button's widget, not yet in the bar.
+  QWidget* MakeButton(const Button& b);
   std::vector<Button> m_buttons;
   DWORD m_dwExStyle = 0;
 };
@@ -215,7 +217,10 @@ class CFrameWnd : public CWnd {
   const CString& GetTitle() const { return m_strTitle; }
   CMenu* GetMenu() const override { return m_pMenuShown; }
   virtual void SetMenu(CMenu* pMenu);
+  // Fills the menu bar with the menu shown; a window never shown yet fills
+  // it as it is first shown (a start changes its menus several times before).
   void DrawMenuBar();
+  void OnBeforeShow() override;
   BOOL LoadAccelTable(UINT nID);
   BOOL TranslateAccelerator(MSG* pMsg);
   // Docking (Docking.cpp): control bars sit in dock hosts at the frame's four
@@ -293,6 +298,8 @@ class CFrameWnd : public CWnd {
   CMenu m_menuDefault;
   CMenu* m_pMenuShown = nullptr;
   unsigned m_nMenuRevisionShown = 0;
+  bool m_bMenuBarPending = false;   // left for the first show
+  bool m_bShowing = false;
   UINT m_nIDAccel = 0;
   CString m_strIdleMessage;
   DWORD m_dwDockSides = 0;

@@ -20,6 +20,13 @@ struct Tok {
   size_t pos = 0;     // where it begins in the script
 };
 
+// The script's character classes, in ASCII whatever the locale: names,
+// numbers and the space between them are ASCII; other bytes stand only in
+// strings and comments.
+constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+constexpr bool IsNameChar(char c) { return IsDigit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
+constexpr bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+
 class Lexer {
  public:
   explicit Lexer(const std::string& s, int line = 1) : m_s(s), m_line(line) {}
@@ -56,7 +63,7 @@ class Lexer {
       }
       throw std::runtime_error("unterminated string");
     }
-    if (std::isdigit(static_cast<unsigned char>(c)) || (c == '-' && m_i + 1 < m_s.size() && std::isdigit(static_cast<unsigned char>(m_s[m_i + 1])))) {
+    if (IsDigit(c) || (c == '-' && m_i + 1 < m_s.size() && IsDigit(m_s[m_i + 1]))) {
       // Read in place: a copy of the rest of the script for each number made
       // the reading of the scripts at every start grow with their square.
       t.kind = Tok::Num;
@@ -69,9 +76,11 @@ class Lexer {
       if (m_i < m_s.size() && (m_s[m_i] == 'L' || m_s[m_i] == 'l')) ++m_i;
       return t;
     }
-    if (std::isalpha(static_cast<unsigned char>(c)) || c == '_') {
+    if (IsNameChar(c)) {   // not a digit: numbers are read above
       t.kind = Tok::Id;
-      while (m_i < m_s.size() && (std::isalnum(static_cast<unsigned char>(m_s[m_i])) || m_s[m_i] == '_')) t.text += m_s[m_i++];
+      const size_t begin = m_i;
+      while (m_i < m_s.size() && IsNameChar(m_s[m_i])) ++m_i;
+      t.text.assign(m_s, begin, m_i - begin);
       return t;
     }
     t.kind = Tok::Punct;
@@ -104,9 +113,9 @@ class Lexer {
         }
         continue;
       }
-      if (std::isalnum(static_cast<unsigned char>(c)) || c == '_') {
+      if (IsNameChar(c)) {
         const size_t begin = m_i;
-        while (m_i < m_s.size() && (std::isalnum(static_cast<unsigned char>(m_s[m_i])) || m_s[m_i] == '_')) ++m_i;
+        while (m_i < m_s.size() && IsNameChar(m_s[m_i])) ++m_i;
         const std::string_view word(m_s.data() + begin, m_i - begin);
         if (!inside && word == "BEGIN") inside = true;
         else if (inside && word == "END") return;
@@ -123,7 +132,7 @@ class Lexer {
     while (m_i < m_s.size()) {
       char c = m_s[m_i];
       if (c == '\n') { ++m_line; ++m_i; continue; }
-      if (std::isspace(static_cast<unsigned char>(c))) { ++m_i; continue; }
+      if (IsSpace(c)) { ++m_i; continue; }
       if (c == '/' && m_i + 1 < m_s.size() && m_s[m_i + 1] == '/') {
         while (m_i < m_s.size() && m_s[m_i] != '\n') ++m_i;
         continue;

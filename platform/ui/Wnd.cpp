@@ -840,6 +840,7 @@ BOOL CWnd::ShowWindow(int nCmdShow) {
   if (!m_hWnd) return FALSE;
   QWidget* w = GetWidget();
   BOOL was = w->isVisible();
+  if (!was && nCmdShow != SW_HIDE) OnBeforeShow();
   switch (nCmdShow) {
     case SW_HIDE:
       DropFocusFrom(w);

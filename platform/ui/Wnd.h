@@ -72,6 +72,9 @@ class CWnd : public CCmdTarget {
   // Window state.
   BOOL IsWindowVisible() const;
   BOOL ShowWindow(int nCmdShow);
+  // Brings up to date what a window left for its first show (ShowWindow
+  // calls it as a hidden window is shown).
+  virtual void OnBeforeShow() {}
   BOOL EnableWindow(BOOL bEnable = TRUE);
   BOOL IsWindowEnabled() const;
   void SetWindowText(const char16_t* text);   // sends WM_SETTEXT

@@ -600,6 +600,33 @@ TEST_F(Toolkit, FontsResolveToMetricCompatibleFamiliesAndHonourWidth) {
   EXPECT_EQ(QFontInfo(wide.GetQFont()).family(), QString("Liberation Sans"));
 }
 
+// A font asked for by cell height and average width is stretched as the
+// measured average width of the same font unstretched says, for each face
+// the program draws with (Latin and Chinese), both weights, and the heights
+// and widths of its labels and beyond.
+TEST_F(Toolkit, AFontOfCellHeightAndWidthIsStretchedAsItsMeasuredAverageWidthSays) {
+  const struct {
+    const char16_t* face;
+    BYTE charset;
+  } faces[] = {{u"Arial", ANSI_CHARSET}, {u"Courier New", ANSI_CHARSET}, {u"Times New Roman", ANSI_CHARSET},
+               {u"宋体", GB2312_CHARSET}};
+  for (const auto& f : faces)
+    for (int weight : {FW_NORMAL, FW_BOLD})
+      for (int height : {6, 9, 10, 12, 14, 16, 20, 27, 40, 64})
+        for (int width : {3, 5, 6, 8, 13}) {
+          SCOPED_TRACE(::testing::Message() << CString(f.face).ToUtf8() << " weight " << weight << " cell " << height
+                                            << " width " << width);
+          CFont font;
+          font.CreateFont(height, width, 0, 0, weight, 0, 0, 0, f.charset, 0, 0, 0, 0, f.face);
+          const QFont sized = font.GetQFont();
+          QFont plain(sized);
+          plain.setStretch(QFont::Unstretched);
+          const double average = QFontMetricsF(plain).averageCharWidth();
+          ASSERT_GT(average, 0);
+          EXPECT_EQ(sized.stretch(), std::clamp(static_cast<int>(std::lround(100.0 * width / average)), 1, 4000));
+        }
+}
+
 // A command shows the picture last named for it, whatever it showed before:
 // tool bars and menus built again after a new picture was named show the new one.
 TEST_F(Toolkit, ACommandShowsThePictureLastNamedForIt) {

@@ -13,6 +13,8 @@
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QMenuBar>
+#include <QtWidgets/QToolBar>
 #include <QtWidgets/QToolButton>
 #include <sys/stat.h>
 
@@ -563,6 +565,73 @@ TEST_F(Desktop, EveryToolBarButtonHasAPicture) {
   CMenu* menu = Frame()->GetMenu();
   ASSERT_TRUE(menu);
   EXPECT_FALSE(GetCommandPicture(57601).isNull());
+}
+
+// The bar shows its buttons in the order of its commands, New with its
+// drop-down arrow; a button that gains the arrow later is made anew in its
+// own place, and every other button keeps the widget it had.
+TEST_F(Desktop, AButtonThatGainsItsArrowIsMadeAnewInItsPlaceAlone) {
+  Start();
+  CToolBar& tb = Frame()->GetToolBar();
+  auto* bar = qobject_cast<QToolBar*>(tb.GetWidget());
+  ASSERT_TRUE(bar);
+  // The commands of the bar's widgets in the bar's order (a separator's: none).
+  auto shown = [&] {
+    std::vector<UINT> ids;
+    for (QAction* a : bar->actions())
+      if (QWidget* w = bar->widgetForAction(a)) ids.push_back(w->property("fenraCtrlId").toUInt());
+    return ids;
+  };
+  auto popup = [&](int i) { return qobject_cast<QToolButton*>(tb.GetButtonWidget(i))->popupMode(); };
+  std::vector<UINT> commands;
+  std::vector<QWidget*> before;
+  for (int i = 0; i < tb.GetCount(); ++i) {
+    before.push_back(tb.GetButtonWidget(i));
+    commands.push_back(tb.GetItemID(i));
+  }
+  EXPECT_EQ(shown(), commands);
+  const int nNew = tb.CommandToIndex(ID_FILE_NEW), nOpen = tb.CommandToIndex(ID_FILE_OPEN);
+  EXPECT_EQ(popup(nNew), QToolButton::MenuButtonPopup);
+  EXPECT_NE(popup(nOpen), QToolButton::MenuButtonPopup);
+
+  tb.SetButtonStyle(nOpen, tb.GetButtonStyle(nOpen) | TBSTYLE_DROPDOWN);
+  EXPECT_EQ(shown(), commands);
+  EXPECT_EQ(popup(nOpen), QToolButton::MenuButtonPopup);
+  EXPECT_NE(tb.GetButtonWidget(nOpen), before[static_cast<size_t>(nOpen)]);
+  for (int i = 0; i < tb.GetCount(); ++i) {
+    if (i != nOpen) EXPECT_EQ(tb.GetButtonWidget(i), before[static_cast<size_t>(i)]) << "button " << i;
+  }
+  EXPECT_EQ(tb.GetButtonWidget(nOpen)->toolTip(), QString("Open"));
+}
+
+// A start fills the menu bar once, as its window first shows, with the
+// menus of what it shows then: the frame's own without a program, the
+// program's with one named to it (each fill adds every menu to the bar anew).
+TEST_F(Desktop, AStartFillsTheMenuBarOnceWithTheMenusItShows) {
+  struct MenusAdded : QObject {
+    int n = 0;
+    bool eventFilter(QObject* o, QEvent* e) override {
+      if (e->type() == QEvent::ActionAdded && qobject_cast<QMenuBar*>(o)) ++n;
+      return false;
+    }
+  } added;
+  qApp->installEventFilter(&added);
+  Start();
+  EXPECT_EQ(added.n, static_cast<int>(Window()->menuBar()->actions().size()));
+  EXPECT_EQ(MenuTitles().first(), QString("&File"));
+  EXPECT_FALSE(MenuTitles().contains("&Edit"));   // the frame's menu: no program yet
+
+  Command(ID_FILE_NEW);
+  CTestAnswers::PushFileDialog({PathOf("menus.qfb")});
+  Command(ID_FILE_SAVE_AS);
+  ASSERT_TRUE(fs::exists(m_dir / "menus.qfb"));
+  TearDownApp();
+  added.n = 0;
+  Start({PathOf("menus.qfb")});
+  ASSERT_EQ(Children(), 1);
+  EXPECT_EQ(added.n, static_cast<int>(Window()->menuBar()->actions().size()));
+  EXPECT_TRUE(MenuTitles().contains("&Edit"));
+  qApp->removeEventFilter(&added);
 }
 
 TEST_F(Desktop, OwnCursorsAreDrawnAndUnknownOnesAreTheCross) {

@@ -1,0 +1,39 @@
+#pragma once
+// The list of a theme's pictures that the desktop's icon cache tool writes
+// beside the theme's folders ("icon-theme.cache"): for each name, the folders
+// holding a picture of it and in which formats. A start looks its command
+// pictures up in it instead of probing every folder of the theme for each.
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+class IconCache {
+ public:
+  enum Format : uint16_t { kDrawing = 2, kBitmap = 4 };
+  // The cache of a theme's root folder, read once; none where there is no
+  // usable one: missing, of another version, or older than the root or one
+  // of the listed folders (a picture added or removed since would be missed).
+  static std::unique_ptr<IconCache> Read(const std::filesystem::path& root,
+                                         const std::vector<std::filesystem::path>& folders);
+  // Whether the folder (its path below the root, "16x16/actions") holds a
+  // picture of the name in the format; false where the cache does not read well.
+  bool Holds(const std::string& folder, const std::string& name, Format format) const;
+
+ private:
+  // The folders (their indices) holding pictures of the name, with their formats.
+  std::vector<std::pair<uint32_t, uint32_t>> Images(const std::string& name) const;
+  uint32_t U16(uint32_t at) const;
+  uint32_t U32(uint32_t at) const { return U16(at) << 16 | U16(at + 2); }
+  std::string_view Str(uint32_t at) const;
+  std::vector<char> m_data;
+  std::map<std::string, uint32_t, std::less<>> m_dirs;
+  mutable bool m_bValid = true;   // no read went past the end
+  // The last name asked for: it is asked of every folder in turn.
+  mutable std::string m_lastName;
+  mutable std::vector<std::pair<uint32_t, uint32_t>> m_lastImages;
+};
