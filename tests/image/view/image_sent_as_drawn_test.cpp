@@ -458,6 +458,42 @@ TEST(SentAsDrawn, LadderClipboardDataWithAnyIntOfARecordOrWireChanged) {
   ExpectEveryIntSentAsDrawnOrRefused(LadderClipboardData());
 }
 
+// A ladder's coil writes an output, a flag or an open connector, an analog
+// output element an analog output or flag: one naming another operand (an
+// input, a number past the outputs or flags, a function block) would be sent
+// as no write at all while it is drawn. Opened or pasted, it is refused naming
+// the coil; one it may write is sent as drawn.
+TEST(SentAsDrawn, ALadderCoilWritesOnlyWhatACoilCan) {
+  FuzzWindowsReady();
+  const struct Row {
+    int nType, nOperand;
+    bool bSent;
+  } kRows[] = {{BLOCK_TYPE_RELAYCOIL, 607, true},    {BLOCK_TYPE_RELAYCOIL, 1316 + 511, true},
+               {BLOCK_TYPE_RELAYCOIL, 4800, true},   {BLOCK_TYPE_INVOUT, 727, true},
+               {BLOCK_TYPE_AOUTLAD, 4231, true},     {BLOCK_TYPE_AOUTLAD, 4288, true},
+               {BLOCK_TYPE_RELAYCOIL, 100, false},   {BLOCK_TYPE_RELAYCOIL, 728, false},
+               {BLOCK_TYPE_RELAYCOIL, 9000, false},  {BLOCK_TYPE_RELAYCOIL, 4230, false},
+               {BLOCK_TYPE_INVOUT, 1316 + 512, false}, {BLOCK_TYPE_AOUTLAD, 600, false},
+               {BLOCK_TYPE_AOUTLAD, 4000, false}};
+  for (const CorpusFile& f : {TimerLadder(), LadderClipboardData()}) {
+    SCOPED_TRACE(f.name);
+    const RecordBlocks records(f);
+    std::map<int, size_t> linkAt;  // by type: where the first element's operand lies
+    for (const IntPlace& p : IntPlaces(f))
+      if (p.field == "link") linkAt.emplace(p.nType, p.nOffset);
+    ForEachRow(kRows, [&](const Row& r) {
+      SCOPED_TRACE(testing::Message() << "type " << r.nType << " operand " << r.nOperand);
+      ASSERT_TRUE(linkAt.count(r.nType));
+      std::vector<BYTE> bytes = f.bytes;
+      std::memcpy(bytes.data() + linkAt[r.nType], &r.nOperand, 4);
+      const Outcome o = Download(f, bytes);
+      EXPECT_EQ(o.bRefused, !r.bSent) << o.strReason;
+      EXPECT_EQ(o.differences, std::vector<std::string>{});
+      if (!r.bSent) EXPECT_NE(o.strReason.find("writes the operand " + std::to_string(r.nOperand)), std::string::npos) << o.strReason;
+    });
+  }
+}
+
 // One field of each kind of time, date and choice, set in the table's
 // program of its type and opened as a file: each value a row names is sent as
 // drawn, or refused naming the block.
