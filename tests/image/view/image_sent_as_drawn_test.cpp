@@ -723,11 +723,12 @@ TEST(SentAsDrawn, DISABLED_WriteTypePrograms) {
 
 TEST(SentAsDrawnFuzzReplay, FoundCasesAreSentAsDrawnOrRefused) { ReplayWithoutFault("sent_as_drawn_crashes", 279); }
 
-// The case found that is still sent otherwise than drawn (a message text
-// element inside another one's cells): it runs to its end without a fault of
-// memory.
+// The cases found that are still sent otherwise than drawn (a message text
+// element inside another one's cells; an element of the message's own time
+// in character set 2 of a program of the older series, which has one set):
+// they run to their end without a fault of memory.
 TEST(SentAsDrawnFuzzReplay, OpenCasesRunToTheirEnd) {
-  fuzzreplay::Replay("sent_as_drawn_open", 1, [](const uint8_t* data, size_t size) {
+  fuzzreplay::Replay("sent_as_drawn_open", 2, [](const uint8_t* data, size_t size) {
     (void)SentAsDrawnFault(data, size);
     return 0;
   });
