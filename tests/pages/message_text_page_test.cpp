@@ -642,20 +642,23 @@ TEST_F(MessagePage, APriorityIsUploadedDrawnShownSimulatedAndSentAlike) {
     int nPriority, nAck;
   } kRows[] = {{0x00, 0, 0}, {0x05, 5, 0}, {0x8F, 15, 1}, {0x10, 16, 0}, {0x7F, 127, 0}, {0xFF, 127, 1}, {-1, 0, 0}};
   const int nMsg = msg->m_nId;
+  // The download image of the program, read back into into (as an upload does).
+  const auto sendAndReadBack = [&](CFenraDoc& into) {
+    const imagetest::ImageBytes image = imagetest::EncodeImage(&doc);
+    ASSERT_FALSE(image.program.empty());
+    into.m_bAutoDelete = FALSE;
+    CActiveDocumentScope up(&into);
+    ASSERT_TRUE(imagetest::DecodeInto(image, &into).IsOk());
+  };
   for (const Row& r : kRows) {
     SCOPED_TRACE(testing::Message() << "device byte " << r.nByte);
     CBlockMSGTEXT* m = msg;
     if (r.nByte >= 0) {
       // The device's image holds the byte; the upload reads it into a program.
       ParamArr(*msg, 4) = r.nByte >> 7, ParamArr(*msg, 3) = r.nByte & 0x7F;
-      const imagetest::ImageBytes device = imagetest::EncodeImage(&doc);
-      ASSERT_FALSE(device.program.empty());
       CFenraDoc uploaded;
-      uploaded.m_bAutoDelete = FALSE;
-      {
-        CActiveDocumentScope up(&uploaded);
-        ASSERT_TRUE(imagetest::DecodeInto(device, &uploaded).IsOk());
-      }
+      sendAndReadBack(uploaded);
+      if (HasFatalFailure()) return;
       const std::vector<BYTE> bytes = Saved(uploaded);
       CString error;
       ASSERT_TRUE(ReadDocumentBytes(doc, bytes.data(), bytes.size(), &error)) << error.ToUtf8();
@@ -685,12 +688,9 @@ TEST_F(MessagePage, APriorityIsUploadedDrawnShownSimulatedAndSentAlike) {
     EXPECT_EQ(display->GetDisplayPage(0)->GetTabTitle().ToUtf8(), std::to_string(r.nPriority));
     pView->LeaveSimulation();
 
-    const imagetest::ImageBytes sent = imagetest::EncodeImage(&doc);
-    ASSERT_FALSE(sent.program.empty());
     CFenraDoc again;
-    again.m_bAutoDelete = FALSE;
-    CActiveDocumentScope up(&again);
-    ASSERT_TRUE(imagetest::DecodeInto(sent, &again).IsOk());
+    sendAndReadBack(again);
+    if (HasFatalFailure()) return;
     CBlockObj* back = again.FindBlockByNumber(nMsg);
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(ParamArr(*back, 3), r.nPriority);
