@@ -42,6 +42,17 @@ using PFN_WIDGET_CLONE = CWidget* (*)(const CWidget* pSrc);
 using PFN_WIDGET_DELETE = void (*)(CWidget* pWidget);
 void SetMessageWidgetOps(PFN_WIDGET_CLONE pfnClone, PFN_WIDGET_DELETE pfnDelete);
 
+// The priorities the device reads from the low seven bits of a message
+// text's record byte (bit 7 is the acknowledge): 0..127.
+constexpr int MESSAGE_PRIORITY_LAST = 0x7F;
+inline BOOL IsMessagePriority(int n) { return n >= 0 && n <= MESSAGE_PRIORITY_LAST; }
+// The priority of a message text block as the sheet draws it, its page shows
+// and keeps it, the simulation orders its display and the download sends it:
+// the one it holds (m_nPulseCount) where the device reads that, else 0 (a
+// block never placed holds -1, a priority never set). The page offers the
+// free ones of 0..15 and the block's own.
+inline int MessagePriority(const CBlockObj& b) { return IsMessagePriority(b.m_nPulseCount) ? b.m_nPulseCount : 0; }
+
 class CBlockMSGTEXT : public CBlockObj {
   DECLARE_SERIAL(CBlockMSGTEXT)
 

@@ -40,6 +40,19 @@ const IoNumbering* IoNumberingOf(int nType) {
   return nullptr;
 }
 
+BOOL IsLadderWrittenOperand(int nElementType, int nLink) {
+  const auto numberOf = [nLink](int nType) {
+    const IoNumbering* p = IoNumberingOf(nType);
+    return p && In(nLink, p->nBase, p->nBase + p->nCount - 1);
+  };
+  switch (nElementType) {
+    case 703:
+    case 704: return numberOf(605) || numberOf(607) || numberOf(606);
+    case 705: return numberOf(609) || numberOf(610);
+    default: return TRUE;
+  }
+}
+
 BOOL HasModules(int nType) {
   const IoNumbering* t = IoNumberingOf(nType);
   return t && t->nPerModule > 0;

@@ -24,6 +24,11 @@ struct IoNumbering {
 // The row of a type (600, 602, 605-611); NULL for any other code.
 const IoNumbering* IoNumberingOf(int nType);
 BOOL HasModules(int nType);
+// Whether a ladder element of type nElementType may write the operand nLink:
+// a relay or inverted coil (703, 704) an output, a flag or an open connector,
+// an analog output element (705) an analog output or an analog flag, each a
+// number of that type. TRUE for an element of any other type.
+BOOL IsLadderWrittenOperand(int nElementType, int nLink);
 
 constexpr int IO_MODULES = 8;
 // "Main", "Ext.1" .. "Ext.7".

@@ -231,6 +231,14 @@ BOOL FitRecordsToTypesAndWires(CFenraDoc& doc, const CObList& blocks, const CObL
         *pRefusal = CString::Formatted(u"%s: a setting is not a number", doc.FormatBlockReference(b).GetString());
       return FALSE;
     }
+    // A ladder's coil or analog output element writes an operand its type
+    // may: the conversion would send another one as no write at all.
+    if (doc.IsLadder() && !ionumbers::IsLadderWrittenOperand(b->m_nType, b->m_nLinkId)) {
+      if (pRefusal)
+        *pRefusal = CString::Formatted(u"the ladder element %d writes the operand %d, which no element of its type can write",
+                                       b->m_nId, b->m_nLinkId);
+      return FALSE;
+    }
     FitToType(doc, b, nCategory);
     fitted.Add(b);
   }

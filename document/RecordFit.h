@@ -25,7 +25,8 @@
 //    them, and a block whose parameter text names a referenced block
 //    whatever the flag keeps the reference only where its flag is set.
 // What the view draws is then what the encoder sends. A block of a type no
-// block has, an element numbered outside its type's elements, a setting held
+// block has, an element numbered outside its type's elements, a coil or
+// analog output element of a ladder naming an operand it cannot write, a setting held
 // as a double that is no number, and in a function block diagram a wire drawn to a pin that its
 // block's type does not have or two wires that end at one input, cannot be
 // made so: the answer is FALSE with *pRefusal (may be NULL) naming

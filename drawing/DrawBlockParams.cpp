@@ -456,7 +456,7 @@ void ParamTextBuilder::Devices(ParamColumn& c) const {
       break;
     case BLOCK_TYPE_MSGTEXT:
       if (nPin < 2) break;
-      c.Add(1, Fmt(u"Prio=%d", b->m_nPulseCount));
+      c.Add(1, Fmt(u"Prio=%d", MessagePriority(*b)));
       c.Add(2, Fmt(u"Quit=%s", b->m_nOptL == 1 ? u"On" : u"Off"));
       break;
     case BLOCK_TYPE_SOFTKEY:

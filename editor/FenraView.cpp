@@ -88,8 +88,8 @@ void CFenraView::RebuildPriorityUsed() {
   if (!pDoc) return;
   for (CObject* p : pDoc->m_blockList) {
     auto* b = static_cast<CBlockObj*>(p);
-    const int nPriority = blockfields::ParamArr(*b, 3);
-    if (b->m_nType == 810 && nPriority >= 0 && nPriority < 16) m_bPriorityUsed[nPriority] = 1;
+    if (b->m_nType != BLOCK_TYPE_MSGTEXT) continue;
+    if (const int nPriority = MessagePriority(*b); nPriority < 16) m_bPriorityUsed[nPriority] = 1;
   }
 }
 

@@ -603,12 +603,14 @@ BOOL CFenraView::PasteRecords(const BYTE* pData, size_t nSize, BOOL bOwnCopy) {
     widen(b->m_ptPos);
     const int nOld = oldNumber[b];
     if (IsMessageTextBlock(b)) {
+      // A priority another message text holds is given up for a free one;
+      // one past the slots that the device reads is kept.
       int& slot = b->m_nPulseCount;
-      if (slot < 0 || slot >= TEXT_SLOTS || m_bTextSlotUsed[slot]) {
+      if (!IsMessagePriority(slot) || (slot < TEXT_SLOTS && m_bTextSlotUsed[slot])) {
         slot = static_cast<int>(std::find(m_bTextSlotUsed, m_bTextSlotUsed + TEXT_SLOTS, FALSE) - m_bTextSlotUsed);
         if (slot >= TEXT_SLOTS) slot = 0;
       }
-      m_bTextSlotUsed[slot] = TRUE;
+      if (slot < TEXT_SLOTS) m_bTextSlotUsed[slot] = TRUE;
     }
     if (b->m_nType == BLOCK_TYPE_SREG) {
       int r = 0;

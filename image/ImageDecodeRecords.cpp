@@ -323,9 +323,9 @@ BOOL CImageDecoder::ReadRecord(CBlockObj* b, CImageReader& r, BYTE) {
         if (code == SLOT_PARAM) {
           const int v = r.Byte();
           if (nParam++ == 0) {
-            // 0xFF is a priority never set (-1), written as it stands.
-            ParMode(*b) = v == 0xFF ? 0 : v >> 7;
-            ParCount(*b) = v == 0xFF ? -1 : v & 0x7F;
+            // Bit 7 the acknowledge, the rest the priority.
+            ParMode(*b) = v >> 7;
+            ParCount(*b) = v & MESSAGE_PRIORITY_LAST;
           }
         } else {
           r.Skip(2);

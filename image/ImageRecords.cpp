@@ -74,15 +74,11 @@ long long PiIntegrationWord(int nMinutes, int nSeconds) {
   return n < 0 ? -1 : n + 0x8000;
 }
 
-// A message text's byte: bit 7 the acknowledge, bits 6-0 the priority, and
-// 0xFF a priority never set without acknowledge; -1 for what the byte cannot
-// hold (a priority never set with acknowledge, or one past 127; priority 127
-// with acknowledge would read back as never set).
+// A message text's byte: bit 7 the acknowledge, bits 6-0 the priority; -1
+// for what the byte cannot hold.
 long long MessagePriorityByte(int nAcknowledge, int nPriority) {
-  if (nAcknowledge == 0 && nPriority == -1) return 0xFF;
-  if (nAcknowledge < 0 || nAcknowledge > 1 || nPriority < 0 || nPriority > 0x7F) return -1;
-  const int v = (nAcknowledge << 7) | nPriority;
-  return v == 0xFF ? -1 : v;
+  if (nAcknowledge < 0 || nAcknowledge > 1 || !IsMessagePriority(nPriority)) return -1;
+  return (nAcknowledge << 7) | nPriority;
 }
 
 // The word parameter of a word operation: a signed word; a bit mask any 16
@@ -723,7 +719,7 @@ BOOL CFenraCoreRule::EncodeMessageRecord(CBlockObj* b, CRecordCursor& c) {
   return WalkSlots(b, SlotCount(b), c, [&](int, int code) {
     if (code == SLOT_PARAM) {
       if (nParam++ == 0)
-        c.ByteIn(MessagePriorityByte(ParMode(*b), ParCount(*b)));
+        c.ByteIn(MessagePriorityByte(ParMode(*b), MessagePriority(*b)));
       else
         c.Byte(std::max(GetMessageIndex(b), 0));
     } else if (code == SLOT_RESERVED) {

@@ -13,7 +13,6 @@ BOOL g_bDisplayDesign = TRUE;
 
 namespace {
 
-constexpr int kPriorityCaptions = 31;
 
 // Ctrl with these letters copies, cuts, pastes, undoes, redoes and selects
 // all: the focus window's own keys.
@@ -44,11 +43,11 @@ class CDisplayFactory : public CMessageTextSheetFactory {
 const CString& PriorityCaption(int nPriority) {
   static const std::vector<CString> captions = [] {
     std::vector<CString> v;
-    for (int i = 0; i < kPriorityCaptions; ++i) v.push_back(CString::Formatted(u"%d", i));
+    for (int i = 0; i <= MESSAGE_PRIORITY_LAST; ++i) v.push_back(CString::Formatted(u"%d", i));
     return v;
   }();
   static const CString unset(u"-");
-  return nPriority >= 0 && nPriority < kPriorityCaptions ? captions[static_cast<size_t>(nPriority)] : unset;
+  return IsMessagePriority(nPriority) ? captions[static_cast<size_t>(nPriority)] : unset;
 }
 
 void InstallMessageTextDisplay() {
@@ -264,7 +263,7 @@ std::vector<CBlockMSGTEXT*> CAllDisplayMsgTxts::MessagesByPriority(CFenraView* p
     if (!pMsg) continue;
     // Before the first listed block of a higher priority.
     auto it = std::find_if(list.begin(), list.end(),
-                           [&](const CBlockMSGTEXT* q) { return q->m_nPulseCount > pMsg->m_nPulseCount; });
+                           [&](const CBlockMSGTEXT* q) { return MessagePriority(*q) > MessagePriority(*pMsg); });
     list.insert(it, pMsg);
   }
   return list;
@@ -277,7 +276,7 @@ void CAllDisplayMsgTxts::BuildPages() {
     for (int r = 0; r < CMsgTxtDisplay::ROWS; ++r)
       for (int c = 0; c < CMsgTxtDisplay::COLUMNS; ++c) pPage->m_strCells[r][c] = pMsg->m_strCell[r][c];
     pPage->m_psp.dwFlags |= PSP_USETITLE;
-    pPage->m_psp.pszTitle = PriorityCaption(pMsg->m_nPulseCount).GetString();
+    pPage->m_psp.pszTitle = PriorityCaption(MessagePriority(*pMsg)).GetString();
     AddPage(pPage);
     m_pCurPage = pPage;
   }
@@ -308,8 +307,8 @@ void CAllDisplayMsgTxts::ShowTopMessage(int nChange, int nBlockId) {
   for (int i = 0; i < GetPageCount(); ++i) {
     CBlockMSGTEXT* pMsg = MessageOf(GetDisplayPage(i));
     if (!pMsg || (pMsg->m_nOutput == 0 && pMsg->m_nOptA == 0)) continue;
-    if (pMsg->m_nPulseCount >= nTop) {
-      nTop = pMsg->m_nPulseCount;
+    if (MessagePriority(*pMsg) >= nTop) {
+      nTop = MessagePriority(*pMsg);
       nFound = i;
     }
   }
@@ -317,7 +316,7 @@ void CAllDisplayMsgTxts::ShowTopMessage(int nChange, int nBlockId) {
   auto* pChanged = pDoc ? dynamic_cast<CBlockMSGTEXT*>(pDoc->FindBlockByNumber(nBlockId)) : nullptr;
   if (!pChanged || nFound >= GetPageCount()) return;
   if (nChange == 1) {
-    if (pChanged->m_nPulseCount == nTop) SetActivePage(nFound);
+    if (MessagePriority(*pChanged) == nTop) SetActivePage(nFound);
   } else if (nChange == 2 && pChanged->m_nOptA == 0) {
     auto* pActive = static_cast<CMsgTxtDisplay*>(GetActivePage());
     if (pActive && pActive->m_nBlockId == nBlockId) SetActivePage(nFound);

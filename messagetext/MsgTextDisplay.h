@@ -32,7 +32,7 @@ constexpr UINT MSG_REFRESH_MS = 53;
 // FALSE the current values ("Details" toggles it; TRUE at start).
 extern BOOL g_bDisplayDesign;
 
-// The tab caption of a priority: "0" ... "30"; "-" for a priority never set.
+// The tab caption of a priority: "0" ... "127"; "-" for a number that is none.
 const CString& PriorityCaption(int nPriority);
 
 // A key of the frame: a function key, or Ctrl with a letter that is no

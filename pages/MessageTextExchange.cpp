@@ -14,12 +14,13 @@ constexpr int kRows = CBlockMSGTEXT::ROWS;
 constexpr int kCols = CBlockMSGTEXT::COLUMNS;
 constexpr int kOldCols = CBlockMSGTEXT::OLD_SERIES_COLUMNS;
 
-// A priority change frees the old entry of the view's table and takes the new one.
+// A priority change frees the old entry of the view's table (the priority
+// the block was read with) and takes the new one.
 void SetPriority(CFenraView* pView, CBlockObj& b, int nPriority) {
-  int& nOld = ParamArr(b, 3);
-  if (nOld == nPriority) return;
-  if (pView && nOld >= 0 && nOld < 16) pView->m_bPriorityUsed[nOld] = 0;
-  nOld = nPriority;
+  int& nHeld = ParamArr(b, 3);
+  if (nHeld == nPriority) return;
+  if (const int nOld = MessagePriority(b); pView && nOld < 16) pView->m_bPriorityUsed[nOld] = 0;
+  nHeld = nPriority;
   if (pView && nPriority >= 0 && nPriority < 16) pView->m_bPriorityUsed[nPriority] = 1;
 }
 
@@ -42,7 +43,7 @@ CBlockPage* NewMessageTextPage(const CFenraDoc* pDoc) {
 // ---- the fields both pages share ----------------------------------------------------
 
 void CMessageTextPageBase::CopyFromBlock(CBlockObj& b) {
-  m_nPriority = ParamArr(b, 3);
+  m_nPriority = MessagePriority(b);
   m_bAcknowledge = ParamArr(b, 4);
   m_bProtection = Param3(b);
 }

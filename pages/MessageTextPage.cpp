@@ -96,15 +96,22 @@ CBlockMSGTEXT* CMessageTextPageBase::MessageBlock() const {
 CArray<int, int> CMessageTextPageBase::OfferedPriorities(const CFenraDoc* pDoc, const int* pbUsed, int nOwnBlockId) {
   int table[16] = {};
   for (int i = 0; i < 16; ++i) table[i] = pbUsed ? pbUsed[i] : 0;
+  // The priorities of the other message texts are taken; the block's own is
+  // offered, also one past these (read from a device).
+  int nOwn = -1;
   if (pDoc)
     for (CObject* p : pDoc->m_blockList) {
       auto* b = static_cast<CBlockObj*>(p);
-      const int nPriority = blockfields::ParamArr(*b, 3);
-      if (b->m_nType == 810 && nPriority >= 0 && nPriority < 16) table[nPriority] = b->m_nId == nOwnBlockId ? 2 : 1;
+      if (b->m_nType != BLOCK_TYPE_MSGTEXT) continue;
+      const int nPriority = MessagePriority(*b);
+      if (b->m_nId == nOwnBlockId) nOwn = nPriority;
+      else if (nPriority < 16) table[nPriority] = 1;
     }
+  if (nOwn >= 0 && nOwn < 16) table[nOwn] = 2;
   CArray<int, int> offered;
   for (int i = 0; i < 16; ++i)
     if (table[i] != 1) offered.Add(i);
+  if (nOwn >= 16) offered.Add(nOwn);
   return offered;
 }
 

@@ -318,6 +318,13 @@ QWidget* AfxMakeDialogControl(const CDlgItemTemplate& t, QWidget* parent) {
   return MakeControl(t, parent, group, firstDefault);
 }
 
+void AfxFixWindowSize(QWidget* w, int cx, int cy) { w->setFixedSize(std::max(cx, 0), std::max(cy, 0)); }
+
+void AfxResizeWindow(QWidget* w, int cx, int cy) {
+  if (w->isWindow() && w->minimumSize() == w->maximumSize()) AfxFixWindowSize(w, cx, cy);
+  else w->resize(std::max(cx, 0), std::max(cy, 0));
+}
+
 BOOL AfxCreateDlgItem(CWnd* pWnd, const char16_t* lpszClass, const char16_t* lpszText, DWORD dwStyle, const RECT& rc,
                       CWnd* pParent, UINT nID) {
   if (!pWnd || pWnd->m_hWnd || !pParent || !pParent->GetChildContainer()) return FALSE;
@@ -364,7 +371,7 @@ BOOL CDialog::CreateFromTemplate(CWnd* pParent, bool modal) {
       dlg->setMinimumSize(size.Width(), size.Height());
       dlg->resize(size.Width(), size.Height());
     } else {
-      dlg->setFixedSize(size.Width(), size.Height());
+      AfxFixWindowSize(dlg, size.Width(), size.Height());
     }
   }
   QButtonGroup* group = nullptr;

@@ -271,7 +271,7 @@ BOOL CWnd::SetWindowPos(const CWnd* pAfter, int x, int y, int cx, int cy, UINT n
     }
   }
   if (!(nFlags & SWP_NOMOVE)) w->move(x, y);
-  if (!(nFlags & SWP_NOSIZE)) w->resize(std::max(cx, 0), std::max(cy, 0));
+  if (!(nFlags & SWP_NOSIZE)) AfxResizeWindow(w, cx, cy);
   if (nFlags & SWP_SHOWWINDOW) {
     if (nFlags & SWP_NOACTIVATE) w->setAttribute(Qt::WA_ShowWithoutActivating);
     w->show();

@@ -379,7 +379,8 @@ BOOL CPropertySheet::CreateFromTemplate(CWnd* pParent, bool modal) {
   if (m_bModeless)
     for (UINT id : {static_cast<UINT>(IDOK), static_cast<UINT>(IDCANCEL), ID_APPLY_NOW, IDHELP})
       if (CWnd* b = GetDlgItem(static_cast<int>(id))) b->ShowWindow(SW_HIDE);
-  dlg->resize(width, height);
+  // A sheet keeps its size, as a dialog without a size grip does.
+  AfxFixWindowSize(dlg, width, height);
   return TRUE;
 }
 

@@ -91,6 +91,11 @@ void AfxPrepareLineEdit(QLineEdit* e);
 // widgets a dialog template gives); run-time Create of controls uses it.
 struct CDlgItemTemplate;
 QWidget* AfxMakeDialogControl(const CDlgItemTemplate& t, QWidget* parent);
+// A window the user cannot resize (a dialog without a size grip, a property
+// sheet) is fixed at its size; the program's own resize fixes it at the new one.
+void AfxFixWindowSize(QWidget* w, int cx, int cy);
+// Resizes a window as the program asks, a fixed one staying fixed.
+void AfxResizeWindow(QWidget* w, int cx, int cy);
 // The common controls of dialog templates (up-down, static bitmaps, etched
 // lines): their widget, or NULL for another class.
 QWidget* AfxMakeCommonControl(const CDlgItemTemplate& t, QWidget* parent);

@@ -912,7 +912,10 @@ CString CWnd::GetWindowText() const {
 int CWnd::GetWindowTextLength() const { return GetWindowText().GetLength(); }
 
 void CWnd::MoveWindow(int x, int y, int cx, int cy, BOOL) {
-  if (m_hWnd) GetWidget()->setGeometry(x, y, cx, cy);
+  if (!m_hWnd) return;
+  QWidget* w = GetWidget();
+  AfxResizeWindow(w, cx, cy);  // a window of a fixed size stays fixed, at the new one
+  w->setGeometry(x, y, cx, cy);
 }
 
 void CWnd::EnableKeyboardInput(BOOL bInputMethod) {

@@ -3,10 +3,12 @@
 // door: bit 0 clear, the rest is a program file, opened as the program opens
 // it; bit 0 set, the rest is clipboard record data pasted into a new program
 // (bit 1: a ladder diagram, bit 2: of the older series, bit 3: the data are
-// this program's own copy of a program holding an AND and an OR gate, not
-// another client's). Whatever is accepted must be refused on its way to the
-// device with a reason, or sent so that the upload reader reads back the
-// program drawn (tests/image/SentAsDrawn.h); anything else stops the run.
+// this program's own copy of a program of the same language holding an AND
+// and an OR gate, and the power rail in a ladder, not another client's).
+// Whatever is accepted must be refused on its way to the device with a
+// reason, or sent so that the upload reader reads back the program drawn
+// (tests/image/SentAsDrawn.h); a ladder paste never adds a wire from the
+// rail; anything else stops the run.
 #pragma once
 
 #include <cstddef>
@@ -32,16 +34,19 @@ inline std::string SentAsDrawnFault(const uint8_t* data, size_t size) {
   CTestAnswers::Reset();
   const BYTE door = data[0];
   if (!(door & 1)) return SentAsDrawnFault(sentasdrawn::DownloadFile(data + 1, size - 1));
-  sentasdrawn::ViewedDoc source;
+  const int nLanguage = (door & 2) ? LANGUAGE_LAD : LANGUAGE_FBD;
+  sentasdrawn::ViewedDoc source(nLanguage);
   for (int nType : {BLOCK_TYPE_AND, BLOCK_TYPE_OR}) source.doc.AddBlock(CreateBlockByType(nType));
   g_pClipboardSourceDoc = (door & 8) ? &source.doc : nullptr;
-  sentasdrawn::ViewedDoc target((door & 2) ? LANGUAGE_LAD : LANGUAGE_FBD);
+  sentasdrawn::ViewedDoc target(nLanguage);
   target.doc.m_hardware.SetModel((door & 4) ? 0x2188 : 0x5188);
   std::string fault;
   {
     CActiveDocumentScope scope(&target.doc);
-    if (target.view.PasteRecords(data + 1, size - 1, (door & 8) != 0))
-      fault = SentAsDrawnFault(sentasdrawn::Download(target));
+    if (target.view.PasteRecords(data + 1, size - 1, (door & 8) != 0)) {
+      fault = sentasdrawn::PastedRailWire(target.doc);
+      if (fault.empty()) fault = SentAsDrawnFault(sentasdrawn::Download(target));
+    }
   }
   g_pClipboardSourceDoc = nullptr;
   return fault;

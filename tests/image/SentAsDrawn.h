@@ -42,6 +42,8 @@ struct ViewedDoc {
     doc.m_bAutoDelete = FALSE;
     doc.m_nLanguage = nLanguage;
     view.SetDocument(&doc);
+    // A new ladder's window draws its power rail at once.
+    view.SheetPowerBus();
   }
   ~ViewedDoc() { view.SetDocument(nullptr); }
   ViewedDoc(const ViewedDoc&) = delete;
@@ -101,11 +103,23 @@ using Pin = std::pair<int, int>;  // block number, input pin
 // The wires drawn into input pins, each pin's sources (more than one where a
 // damaged file draws two wires into one pin). A wire from a connector is
 // followed to the wire into its partner, as far as a chain can go.
+// A wire's ends, its output end first: a wire may be drawn from the input.
+struct WireEnds {
+  CBlockObj* pOut = nullptr;
+  CBlockObj* pIn = nullptr;
+  int nInPin = -1;
+};
+inline WireEnds EndsOf(const CConnectLineObj* w) {
+  if (w->m_nSrcPin < BLOCK_FIRST_OUTPUT && w->m_nDstPin >= BLOCK_FIRST_OUTPUT)
+    return {w->m_pDstBlock, w->m_pSrcBlock, w->m_nSrcPin};
+  return {w->m_pSrcBlock, w->m_pDstBlock, w->m_nDstPin};
+}
+
 inline std::map<Pin, std::vector<Source>> DrawnSources(const CFenraDoc& doc) {
-  std::map<CBlockObj*, CConnectLineObj*> into;  // the first wire into each block's pin 0
+  std::map<CBlockObj*, CBlockObj*> into;  // the output end of the first wire into each block's pin 0
   for (CObject* o : doc.m_lineList) {
-    auto* w = static_cast<CConnectLineObj*>(o);
-    if (w->m_pDstBlock && w->m_pSrcBlock && w->m_nDstPin == 0) into.emplace(w->m_pDstBlock, w);
+    const WireEnds e = EndsOf(static_cast<CConnectLineObj*>(o));
+    if (e.pIn && e.pOut && e.nInPin == 0) into.emplace(e.pIn, e.pOut);
   }
   const auto numbers = ByNumber(doc);
   const auto resolve = [&](CBlockObj* src) -> Source {
@@ -115,18 +129,18 @@ inline std::map<Pin, std::vector<Source>> DrawnSources(const CFenraDoc& doc) {
       const auto p = numbers.find(nPartner);
       if (!nPartner || p == numbers.end()) return {};
       const auto w = into.find(p->second);
-      src = w == into.end() ? nullptr : w->second->m_pSrcBlock;
+      src = w == into.end() ? nullptr : w->second;
     }
     return {};
   };
   std::map<Pin, std::vector<Source>> out;
   for (CObject* o : doc.m_lineList) {
-    auto* w = static_cast<CConnectLineObj*>(o);
-    if (!w->m_pDstBlock || !w->m_pSrcBlock || w->m_nDstPin < 0 || w->m_nDstPin >= BLOCK_FIRST_OUTPUT) continue;
-    const int t = w->m_pDstBlock->m_nType;
+    const WireEnds e = EndsOf(static_cast<CConnectLineObj*>(o));
+    if (!e.pIn || !e.pOut || e.nInPin < 0 || e.nInPin >= BLOCK_FIRST_OUTPUT) continue;
+    const int t = e.pIn->m_nType;
     if (t == BLOCK_TYPE_MALE || t == BLOCK_TYPE_FEMALE) continue;
-    const Source s = resolve(w->m_pSrcBlock);
-    if (s.nId) out[{w->m_pDstBlock->m_nId, w->m_nDstPin}].push_back(s);
+    const Source s = resolve(e.pOut);
+    if (s.nId) out[{e.pIn->m_nId, e.nInPin}].push_back(s);
   }
   return out;
 }
@@ -172,7 +186,9 @@ inline std::vector<std::string> Elements(const CBlockObj* b, const CFenraDoc& do
   std::vector<std::string> out;
   const auto* m = dynamic_cast<const CBlockMSGTEXT*>(b);
   if (!m) return out;
-  for (int set = 0; set < 2; ++set)
+  // The second character set is a newer series' alone: no page of the older
+  // series shows it, nor does its image carry it.
+  for (int set = 0; set < (doc.IsNewerSeries() ? 2 : 1); ++set)
     for (int l = 0; l < CBlockMSGTEXT::WIDGET_LINES; ++l) {
       const auto& line = set ? m->m_aWidgets2[l] : m->m_aWidgets[l];
       for (int i = 0; i < line.GetSize(); ++i)
@@ -226,8 +242,15 @@ inline std::vector<std::string> Differences(CFenraView& view, const CFenraDoc& d
       say(s + "}");
     }
   }
+  // A ladder's contacts and inverted coils are sent as the logic gates of its
+  // conversion: those are drawn as the ladder's elements.
+  const auto isConversionGate = [&](int nId, const CBlockObj* b) {
+    const auto w = wiredBlocks.find(nId);
+    return drawn.IsLadder() && b->m_nType >= BLOCK_TYPE_AND && b->m_nType <= BLOCK_TYPE_NOT &&
+           w != wiredBlocks.end() && w->second->m_nType == b->m_nType;
+  };
   for (const auto& [nId, b] : backBlocks)
-    if (IsFunctionBlock(b) && !drawnBlocks.count(nId))
+    if (IsFunctionBlock(b) && !drawnBlocks.count(nId) && !isConversionGate(nId, b))
       say(Label(nId) + " (type " + std::to_string(b->m_nType) + ") read back, not drawn");
 
   // Every input pin: its source and its inversion.
@@ -336,6 +359,19 @@ inline bool ReadBack(const Image& image, ViewedDoc& into, std::string* pReason) 
   const ImageResult r = rule.DecodeImage(&into.doc, nullptr);
   if (!r.IsOk()) *pReason = Utf8(r.strMessage);
   return r.IsOk();
+}
+
+// Clipboard data never hold a wire from a ladder's power rail (a copy
+// refuses it): a wire of a new ladder that runs from the rail after a paste
+// was made one of a wire whose end the data name otherwise. "" when none.
+inline std::string PastedRailWire(const CFenraDoc& doc) {
+  const CBlockObj* pBus = doc.IsLadder() ? doc.GetPowerBus() : nullptr;
+  for (CObject* o : doc.m_lineList) {
+    const auto* w = static_cast<const CConnectLineObj*>(o);
+    if (pBus && (w->m_pSrcBlock == pBus || w->m_pDstBlock == pBus))
+      return "a pasted wire to " + Label(w->m_pSrcBlock == pBus ? w->m_nDstId : w->m_nSrcId) + " runs from the rail";
+  }
+  return "";
 }
 
 // The download of the program a view draws: refused with its reason, or

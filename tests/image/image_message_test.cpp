@@ -198,10 +198,11 @@ TEST(ImageMessages, ElementsOfLaterBlocksAreResolved) {
   EXPECT_EQ(back->m_bVisited, 0);
 }
 
-// The acknowledge bit and the priority of a message record; a priority never
-// set (-1) is written as 0xFF and comes back unset, not as priority 127.
+// The acknowledge bit and the priority of a message record: 0xFF is priority
+// 127 with the acknowledge, as the device reads it.
 TEST(ImageMessages, PriorityAndAcknowledge) {
-  const struct { int nAck, nPriority; const char* byte; } kCases[] = {{0, 3, "03"}, {1, 15, "8F"}, {0, -1, "FF"}};
+  const struct { int nAck, nPriority; const char* byte; } kCases[] = {
+      {0, 3, "03"}, {1, 15, "8F"}, {0, 127, "7F"}, {1, 127, "FF"}};
   ForEachRow(kCases, [&](const auto& k) {
     SCOPED_TRACE(k.byte);
     ImageDoc d;

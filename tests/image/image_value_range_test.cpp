@@ -111,10 +111,6 @@ TEST(ImageValueRange, EachKindOfFieldSendsItsEdgesAndRefusesOnePast) {
       {"fixed-point decimals", BLOCK_TYPE_FIX, kNewerModel, TimeBase1, -0x8000, 0x7FFF},
       {"quadratic Dir", BLOCK_TYPE_QUAD, kNewerModel, TimeBase1, 0, 0xFFFF},
       {"UDC transmit area: AM, AQ, AI", BLOCK_TYPE_UDC, kNewerModel, Par3, 0, 2},
-      {"message priority", BLOCK_TYPE_MSGTEXT, kNewerModel, ParCount, -1, 0x7F},
-      // 0xFF is a priority never set, without acknowledge.
-      {"message priority with acknowledge", BLOCK_TYPE_MSGTEXT, kNewerModel, ParCount, 0, 0x7E,
-       [](CBlockObj& b) { ParMode(b) = 1; }},
   };
   for (const FieldEdges& k : kCases) {
     SCOPED_TRACE(k.name);

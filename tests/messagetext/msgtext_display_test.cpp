@@ -101,14 +101,15 @@ TEST_F(MessageDisplay, PagesFollowPriorityWithTheirTabs) {
   CAllDisplayMsgTxts sheet(u"Message texts", &sim.view);
   ASSERT_EQ(sheet.GetPageCount(), 4);
   const int order[] = {never->m_nId, b->m_nId, a->m_nId, c->m_nId};
-  const char16_t* tabs[] = {u"-", u"1", u"5", u"5"};
+  const char16_t* tabs[] = {u"0", u"1", u"5", u"5"};  // a priority never set reads as 0
   for (int i = 0; i < 4; ++i) {
     EXPECT_EQ(sheet.GetDisplayPage(i)->m_nBlockId, order[i]) << i;
     EXPECT_EQ(sheet.GetDisplayPage(i)->GetTabTitle(), CString(tabs[i])) << i;
   }
   EXPECT_EQ(sheet.GetDisplayPage(2)->m_strCells[1][1], CString(u"A"));
   EXPECT_EQ(PriorityCaption(30), CString(u"30"));
-  EXPECT_EQ(PriorityCaption(31), CString(u"-"));
+  EXPECT_EQ(PriorityCaption(127), CString(u"127"));  // the last the device reads
+  EXPECT_EQ(PriorityCaption(128), CString(u"-"));
 }
 
 TEST_F(MessageDisplay, EnableChangesOpenMoveAndCloseTheDisplay) {

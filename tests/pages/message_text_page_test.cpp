@@ -18,6 +18,7 @@
 
 #include "blocks/BlockComm.h"
 #include "document/DocFile.h"
+#include "drawing/DrawTools.h"
 #include "document/MessageElements.h"
 #include "image/FenraCoreRule.h"
 #include "messagetext/CharacterPalette.h"
@@ -626,6 +627,76 @@ TEST_F(MessagePage, ApplyOfAPriorityReopensTheDisplayInTheNewOrder) {
   QApplication::processEvents();
   EXPECT_FALSE(window.isNull());
   EXPECT_EQ(pView->m_pMsgTextSheet->GetWidget(), window.data());
+}
+
+// A message text's priority as the device holds it: its record byte read as
+// the acknowledge (bit 7) and the priority (the rest). Uploaded, the sheet
+// draws that priority, the page shows it and OK keeps it, the simulation's
+// display names its tab with it, and the download sends it again with the
+// acknowledge. A priority never set (-1, held by a block no view placed)
+// reads as 0 everywhere.
+TEST_F(MessagePage, APriorityIsUploadedDrawnShownSimulatedAndSentAlike) {
+  InstallMessageTextDisplay();
+  const struct Row {
+    int nByte;  // on the device; -1: a program whose message holds a priority never set
+    int nPriority, nAck;
+  } kRows[] = {{0x00, 0, 0}, {0x05, 5, 0}, {0x8F, 15, 1}, {0x10, 16, 0}, {0x7F, 127, 0}, {0xFF, 127, 1}, {-1, 0, 0}};
+  const int nMsg = msg->m_nId;
+  // The download image of the program, read back into into (as an upload does).
+  const auto sendAndReadBack = [&](CFenraDoc& into) {
+    const imagetest::ImageBytes image = imagetest::EncodeImage(&doc);
+    ASSERT_FALSE(image.program.empty());
+    into.m_bAutoDelete = FALSE;
+    CActiveDocumentScope up(&into);
+    ASSERT_TRUE(imagetest::DecodeInto(image, &into).IsOk());
+  };
+  for (const Row& r : kRows) {
+    SCOPED_TRACE(testing::Message() << "device byte " << r.nByte);
+    CBlockMSGTEXT* m = msg;
+    if (r.nByte >= 0) {
+      // The device's image holds the byte; the upload reads it into a program.
+      ParamArr(*msg, 4) = r.nByte >> 7, ParamArr(*msg, 3) = r.nByte & 0x7F;
+      CFenraDoc uploaded;
+      sendAndReadBack(uploaded);
+      if (HasFatalFailure()) return;
+      const std::vector<BYTE> bytes = Saved(uploaded);
+      CString error;
+      ASSERT_TRUE(ReadDocumentBytes(doc, bytes.data(), bytes.size(), &error)) << error.ToUtf8();
+      m = static_cast<CBlockMSGTEXT*>(doc.FindBlockByNumber(nMsg));
+      ASSERT_NE(m, nullptr);
+    } else {
+      ParamArr(*m, 4) = 0, ParamArr(*m, 3) = -1;
+    }
+    pView->RebuildPriorityUsed();
+    const CString drawn = BlockParamText(m, pView->MeasureDC());
+    EXPECT_NE(drawn.Find(CString::Formatted(u"Prio=%d", r.nPriority)), -1) << drawn.ToUtf8();
+
+    QString shown;
+    CTestAnswers::PushDialog([&](CDialog& d) {
+      if (CWnd* page = FamilyPage(d)) shown = Combo(page, 1118)->currentText();
+      return IDOK;
+    });
+    DoubleClick(m);
+    EXPECT_EQ(shown.toStdString(), std::to_string(r.nPriority));
+    EXPECT_EQ(ParamArr(*m, 3), r.nPriority) << "OK keeps the priority shown";
+
+    pView->EnterSimulation();
+    ASSERT_TRUE(pView->CreateMessageTextSheet(u"Message texts"));
+    auto* display = dynamic_cast<CAllDisplayMsgTxts*>(pView->m_pMsgTextSheet);
+    ASSERT_NE(display, nullptr);
+    ASSERT_EQ(display->GetPageCount(), 1);
+    EXPECT_EQ(display->GetDisplayPage(0)->GetTabTitle().ToUtf8(), std::to_string(r.nPriority));
+    pView->LeaveSimulation();
+
+    CFenraDoc again;
+    sendAndReadBack(again);
+    if (HasFatalFailure()) return;
+    CBlockObj* back = again.FindBlockByNumber(nMsg);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(ParamArr(*back, 3), r.nPriority);
+    EXPECT_EQ(ParamArr(*back, 4), r.nAck);
+    msg = m;
+  }
 }
 
 // OK and Apply of the older page keep each element at its index in its

@@ -301,7 +301,8 @@ TEST(DialogFont, TheDialogAnswersWithItsTemplateFont) {
 
 // A pop-up template without a caption is a frameless tool window that its
 // code may size (the value popup laid over a cell range, the analog slider);
-// a captioned dialog keeps its template size.
+// a captioned dialog keeps its template size against the user (the window
+// manager offers no resizing) and takes the size its code gives it.
 TEST(DialogWindowKind, CaptionlessPopupsAreFramelessAndSizedByTheirCode) {
   AfxEnsureToolkit();
   ASSERT_TRUE(AfxGetResources().LoadScript(R"(
@@ -317,9 +318,12 @@ TEST(DialogWindowKind, CaptionlessPopupsAreFramelessAndSizedByTheirCode) {
     ASSERT_TRUE(dlg.Create(nId));
     QWidget* w = dlg.GetWidget();
     EXPECT_EQ(w->windowFlags().testFlag(Qt::FramelessWindowHint), bPopup);
-    const QSize before = w->size();
+    // The user cannot resize a titled dialog without a size grip; the
+    // program's own resize gives it the new size, which it then keeps.
+    EXPECT_EQ(w->minimumSize() == w->maximumSize(), !bPopup);
     dlg.SetWindowPos(nullptr, 10, 10, 300, 40, SWP_NOZORDER);
-    EXPECT_EQ(w->size(), bPopup ? QSize(300, 40) : before);
+    EXPECT_EQ(w->size(), QSize(300, 40));
+    EXPECT_EQ(w->minimumSize() == w->maximumSize(), !bPopup);
     dlg.DestroyWindow();
   }
 }

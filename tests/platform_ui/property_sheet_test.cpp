@@ -97,6 +97,23 @@ class Sheets : public ::testing::Test {
   }
   void TearDown() override { CTestAnswers::Reset(); }
 
+  // Opens the sheet modeless (then destroys it) or modal (then cancels it)
+  // and runs check on it while it is open.
+  template <class Check>
+  static void ShowAndCheck(CPropertySheet& sheet, bool bModeless, Check check) {
+    if (bModeless) {
+      ASSERT_TRUE(sheet.Create(nullptr));
+      check(sheet);
+      sheet.DestroyWindow();
+    } else {
+      CTestAnswers::PushDialog([&](CDialog& d) {
+        check(d);
+        return IDCANCEL;
+      });
+      sheet.DoModal();
+    }
+  }
+
   static BOOL ApplyEnabled(CWnd& sheet) {
     CWnd* apply = sheet.GetDlgItem(ID_APPLY_NOW);
     return apply && apply->IsWindowEnabled();
@@ -220,18 +237,40 @@ TEST_F(Sheets, ButtonsFollowTheHeaderFlags) {
       EXPECT_EQ(visible(IDOK), c.ok) << c.flags;
       if (c.flags & PSH_HASHELP) EXPECT_TRUE(s.GetDlgItem(IDHELP)->IsWindowEnabled());
     };
-    if (c.modeless) {
-      ASSERT_TRUE(sheet.Create(nullptr));
-      check(sheet);
-      sheet.DestroyWindow();
-    } else {
-      CTestAnswers::PushDialog([&](CDialog& d) {
-        check(d);
-        return IDCANCEL;
-      });
-      sheet.DoModal();
-    }
+    ShowAndCheck(sheet, c.modeless, check);
   });
+}
+
+// A sheet tells the window manager that it keeps its size, as a dialog
+// without a size grip does (minimum and maximum size alike), so that no
+// resize handle or maximize button is drawn about it; a resize the program
+// makes itself keeps it fixed, at the new size.
+TEST_F(Sheets, ASheetKeepsItsSizeAndTheSizeTheProgramGivesIt) {
+  const auto fixedAt = [](QWidget* w, QSize size) {
+    EXPECT_EQ(w->size(), size);
+    EXPECT_EQ(w->minimumSize(), size);
+    EXPECT_EQ(w->maximumSize(), size);
+  };
+  const auto check = [&](CWnd& s) {
+    QWidget* w = s.GetWidget();
+    ASSERT_TRUE(w->isWindow());
+    const QSize size = w->size();
+    EXPECT_GT(size.height(), 0);
+    fixedAt(w, size);
+    s.SetWindowPos(nullptr, 0, 0, size.width(), size.height() + 40, SWP_NOMOVE | SWP_NOZORDER);
+    fixedAt(w, size + QSize(0, 40));
+    s.MoveWindow(10, 10, size.width() + 8, size.height());
+    fixedAt(w, size + QSize(8, 0));
+  };
+  for (const bool bModeless : {false, true}) {
+    SCOPED_TRACE(bModeless ? "modeless" : "modal");
+    CPropertySheet sheet(u"Settings");
+    CPageA a;
+    CPageB b;
+    sheet.AddPage(&a);
+    sheet.AddPage(&b);
+    ShowAndCheck(sheet, bModeless, check);
+  }
 }
 
 class CNameDlg : public CDialog {

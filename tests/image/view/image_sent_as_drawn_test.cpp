@@ -47,18 +47,21 @@ constexpr bool kSanitized = false;
 
 // One file of the corpus; which records to change (empty: all of them).
 // The bytes are a program file, or clipboard data of another client pasted
-// into a new program of the newer series.
+// into a new program of the newer series in nLanguage. Where bWires is set,
+// the block numbers and pins at the ends of each wire record are changed too.
 struct CorpusFile {
   std::string name;
   std::vector<BYTE> bytes;
   std::vector<int> changed;  // block numbers
   bool bClipboard = false;
+  int nLanguage = LANGUAGE_FBD;
+  bool bWires = false;
 };
 
 // The door of the bytes: opened or pasted, then downloaded.
 Outcome Download(const CorpusFile& f, const std::vector<BYTE>& bytes) {
   if (!f.bClipboard) return sentasdrawn::DownloadFile(bytes.data(), bytes.size());
-  sentasdrawn::ViewedDoc target;
+  sentasdrawn::ViewedDoc target(f.nLanguage);
   target.doc.m_hardware.SetModel(imagetest::kNewerModel);
   CActiveDocumentScope scope(&target.doc);
   CTestAnswers::Reset();
@@ -70,7 +73,10 @@ Outcome Download(const CorpusFile& f, const std::vector<BYTE>& bytes) {
     refused.strReason = boxes.empty() ? "<refused without a word>" : boxes.back().text.ToUtf8();
     return refused;
   }
-  return sentasdrawn::Download(target);
+  const std::string rail = sentasdrawn::PastedRailWire(target.doc);
+  Outcome o = sentasdrawn::Download(target);
+  if (!rail.empty()) o.differences.insert(o.differences.begin(), rail);
+  return o;
 }
 
 // The blocks of the bytes as their records hold them.
@@ -90,6 +96,7 @@ struct RecordBlocks {
       for (CObject* o : *list) delete o;
   }
   const CObList& Blocks() const { return pasted.IsEmpty() ? opened.doc.m_blockList : pasted; }
+  const CObList& Lines() const { return pasted.IsEmpty() ? opened.doc.m_lineList : lines; }
   sentasdrawn::ViewedDoc opened;
   CObList pasted, lines, comments;
 };
@@ -191,6 +198,30 @@ std::vector<IntPlace> IntPlaces(const CorpusFile& f) {
     const std::vector<BYTE> written(at, at + static_cast<long>(r.size()));
     for (const auto& [offset, field] : RecordInts(written)) places.push_back({start + offset, b->m_nId, field, b->m_nType});
   }
+  if (!f.bWires) return places;
+  // The wires follow the blocks: the numbers of the blocks at their ends and
+  // the pins there (the ints after the start and end points).
+  for (CObject* o : records.Lines()) {
+    auto* w = static_cast<CConnectLineObj*>(o);
+    CMemFile m;
+    {
+      CArchive ar(&m, CArchive::store);
+      w->Serialize(ar);
+      ar.Close();
+    }
+    const std::vector<BYTE> r = m.Detach();
+    constexpr long kHead = 32;  // the two points and the two block numbers
+    const auto at = std::search(f.bytes.begin() + static_cast<long>(from), f.bytes.end(), r.begin(), r.begin() + kHead);
+    if (at == f.bytes.end()) {
+      ADD_FAILURE() << f.name << ": the record of the wire from " << sentasdrawn::Label(w->m_nSrcId) << " to "
+                    << sentasdrawn::Label(w->m_nDstId) << " is not where it was written";
+      continue;
+    }
+    const size_t start = static_cast<size_t>(at - f.bytes.begin());
+    from = start + kHead;
+    const char* kFields[] = {"wire start block", "wire end block", "wire start pin", "wire end pin"};
+    for (size_t k = 0; k < 4; ++k) places.push_back({start + 16 + 4 * k, w->m_nDstId, kFields[k], -1});
+  }
   return places;
 }
 
@@ -265,6 +296,25 @@ CorpusFile TimerLadder() {
   rung(BLOCK_TYPE_BREAK, 101, lad.Put(BLOCK_TYPE_INVOUT, nCoil++, 601));
   rung(BLOCK_TYPE_ACONTACT, 4000, lad.Put(BLOCK_TYPE_AOUTLAD, nCoil++, 4230));
   return {"timer ladder", savedprogram::Saved(lad.doc), {}};
+}
+
+// The timer ladder's blocks and the wires between them, as another client's
+// copy of its rungs puts them on the clipboard.
+CorpusFile LadderClipboardData() {
+  const CorpusFile ladder = TimerLadder();
+  sentasdrawn::ViewedDoc opened(LANGUAGE_LAD);
+  CActiveDocumentScope scope(&opened.doc);
+  CString error;
+  EXPECT_TRUE(ReadDocumentBytes(opened.doc, ladder.bytes.data(), ladder.bytes.size(), &error)) << error.ToUtf8();
+  CObList lines, comments;
+  for (CObject* o : opened.doc.m_lineList) {
+    const auto* w = static_cast<CConnectLineObj*>(o);
+    if (w->m_nSrcId != POWER_BUS_NUMBER && w->m_nDstId != POWER_BUS_NUMBER) lines.AddTail(o);
+  }
+  CorpusFile data{"ladder clipboard data", WriteClipboardRecords(opened.doc.m_blockList, lines, comments), {}, true};
+  data.nLanguage = LANGUAGE_LAD;
+  data.bWires = true;
+  return data;
 }
 
 // A diagram of every element kind, in the older series: OR gates fed by a
@@ -395,6 +445,53 @@ TEST(SentAsDrawn, ClipboardDataWithAnyIntOfARecordChanged) {
   CObList comments;
   const CorpusFile data{"clipboard data", WriteClipboardRecords(s.doc.m_blockList, s.doc.m_lineList, comments), {}, true};
   ExpectEveryIntSentAsDrawnOrRefused(data);
+}
+
+// Clipboard data of another ladder: the timer ladder's rungs without the
+// power rail (no copy takes a wire from the rail), pasted into a new ladder
+// program, then downloaded. The wires' ends are changed too: a wire to a
+// block that neither the data nor the program holds, or to the rail's own
+// number, is never sent as a wire from the rail nor as another wire than the
+// one drawn.
+TEST(SentAsDrawn, LadderClipboardDataWithAnyIntOfARecordOrWireChanged) {
+  FuzzWindowsReady();
+  ExpectEveryIntSentAsDrawnOrRefused(LadderClipboardData());
+}
+
+// A ladder's coil writes an output, a flag or an open connector, an analog
+// output element an analog output or flag: one naming another operand (an
+// input, a number past the outputs or flags, a function block) would be sent
+// as no write at all while it is drawn. Opened or pasted, it is refused naming
+// the coil; one it may write is sent as drawn.
+TEST(SentAsDrawn, ALadderCoilWritesOnlyWhatACoilCan) {
+  FuzzWindowsReady();
+  const struct Row {
+    int nType, nOperand;
+    bool bSent;
+  } kRows[] = {{BLOCK_TYPE_RELAYCOIL, 607, true},    {BLOCK_TYPE_RELAYCOIL, 1316 + 511, true},
+               {BLOCK_TYPE_RELAYCOIL, 4800, true},   {BLOCK_TYPE_INVOUT, 727, true},
+               {BLOCK_TYPE_AOUTLAD, 4231, true},     {BLOCK_TYPE_AOUTLAD, 4288, true},
+               {BLOCK_TYPE_RELAYCOIL, 100, false},   {BLOCK_TYPE_RELAYCOIL, 728, false},
+               {BLOCK_TYPE_RELAYCOIL, 9000, false},  {BLOCK_TYPE_RELAYCOIL, 4230, false},
+               {BLOCK_TYPE_INVOUT, 1316 + 512, false}, {BLOCK_TYPE_AOUTLAD, 600, false},
+               {BLOCK_TYPE_AOUTLAD, 4000, false}};
+  for (const CorpusFile& f : {TimerLadder(), LadderClipboardData()}) {
+    SCOPED_TRACE(f.name);
+    const RecordBlocks records(f);
+    std::map<int, size_t> linkAt;  // by type: where the first element's operand lies
+    for (const IntPlace& p : IntPlaces(f))
+      if (p.field == "link") linkAt.emplace(p.nType, p.nOffset);
+    ForEachRow(kRows, [&](const Row& r) {
+      SCOPED_TRACE(testing::Message() << "type " << r.nType << " operand " << r.nOperand);
+      ASSERT_TRUE(linkAt.count(r.nType));
+      std::vector<BYTE> bytes = f.bytes;
+      std::memcpy(bytes.data() + linkAt[r.nType], &r.nOperand, 4);
+      const Outcome o = Download(f, bytes);
+      EXPECT_EQ(o.bRefused, !r.bSent) << o.strReason;
+      EXPECT_EQ(o.differences, std::vector<std::string>{});
+      if (!r.bSent) EXPECT_NE(o.strReason.find("writes the operand " + std::to_string(r.nOperand)), std::string::npos) << o.strReason;
+    });
+  }
 }
 
 // One field of each kind of time, date and choice, set in the table's
@@ -699,7 +796,7 @@ void ReplayWithoutFault(const char* folder, size_t atLeast) {
 }
 }  // namespace
 
-TEST(SentAsDrawnFuzzReplay, SeedsAreSentAsDrawn) { ReplayWithoutFault("sent_as_drawn_corpus", 19); }
+TEST(SentAsDrawnFuzzReplay, SeedsAreSentAsDrawn) { ReplayWithoutFault("sent_as_drawn_corpus", 22); }
 
 // Writes the table's programs of every type into $FENRA_SENT_AS_DRAWN_DIR,
 // to edit and download by hand.
@@ -729,7 +826,7 @@ TEST(SentAsDrawn, DISABLED_WriteTypePrograms) {
   docfile::WriteAll(std::filesystem::path(dir) / "on_delay.qfb", docfile::SaveBytes(s.doc));
 }
 
-TEST(SentAsDrawnFuzzReplay, FoundCasesAreSentAsDrawnOrRefused) { ReplayWithoutFault("sent_as_drawn_crashes", 280); }
+TEST(SentAsDrawnFuzzReplay, FoundCasesAreSentAsDrawnOrRefused) { ReplayWithoutFault("sent_as_drawn_crashes", 281); }
 
 // The device tells an ATP port by its address 0: a port opened with a model
 // and an address that say otherwise of each other, or an address beyond the
