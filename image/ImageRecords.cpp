@@ -35,10 +35,6 @@ int SlotCount(const CBlockObj* b) { return GetTypeSlotCount(b->m_nType); }
 int OwnIndex(const CBlockObj* b) { return b->m_nId - kFirstFunctionBlock; }
 int RefIndex(const CBlockObj* pRef) { return pRef->m_nId - kFirstFunctionBlock; }
 
-// A two-decimal setting (a gain, an amplification, a KC) in the hundredths
-// its text shows.
-long long Hundredths(double d) { return HundredthsOf(d); }
-
 // Time word: bits 15-14 the base code (3, 2, 1 for the bases 0, 1, 2), bits
 // 13-0 the amount; -1 when the amount or the base does not fit.
 constexpr int kTimeAmountMax = 0x3FFF;
@@ -512,7 +508,7 @@ BOOL CFenraCoreRule::EncodeAnalogCompareRecord(CBlockAnalog* a, CRecordCursor& c
       }
       case 70: c.SignedWordIn(ParamA(*a)); break;
       case 71: c.SignedWordIn(bNewer ? RefOr(b, 1, ParamB(*a)) : ParamB(*a)); break;
-      case 72: c.SignedWordIn(Hundredths(Gain(*a))); break;
+      case 72: c.SignedWordIn(HundredthsOf(Gain(*a))); break;
       case 73: c.SignedWordIn(Offset(*a)); break;
       case 74: c.WordIn(Decimals(*a)); break;
       case 75:
@@ -540,8 +536,8 @@ BOOL CFenraCoreRule::EncodeAnalogWatchdogRecord(CBlockAnalog* a, CRecordCursor& 
   return WalkSlots(a, SlotCount(a), c, [&](int, int code) {
     switch (code) {
       case SLOT_PARAM: c.SignedWordIn(bNewer ? RefOr(b, 0, ParamA(*a)) : ParamB(*a)); break;
-      case 72: c.SignedWordIn(bNewer ? RefOr(b, 1, ParamB(*a)) : Hundredths(Gain(*a))); break;
-      case 73: c.SignedWordIn(bNewer ? Hundredths(Gain(*a)) : Offset(*a)); break;
+      case 72: c.SignedWordIn(bNewer ? RefOr(b, 1, ParamB(*a)) : HundredthsOf(Gain(*a))); break;
+      case 73: c.SignedWordIn(bNewer ? HundredthsOf(Gain(*a)) : Offset(*a)); break;
       case 74:
         if (bNewer) c.SignedWordIn(Offset(*a));
         else c.WordIn(Decimals(*a));
@@ -622,7 +618,7 @@ BOOL CFenraCoreRule::EncodeAnalogRampRecord(CBlockAnalog* a, CRecordCursor& c) {
       case SLOT_PARAM: c.SignedWordIn(RefOr(b, 0, ParamA(*a))); break;
       case 71: c.SignedWordIn(RefOr(b, 1, ParamB(*a))); break;
       case 73: c.SignedWordIn(Offset(*a)); break;
-      case 72: c.SignedWordIn(Hundredths(Gain(*a))); break;
+      case 72: c.SignedWordIn(HundredthsOf(Gain(*a))); break;
       case 76: c.SignedWordIn(Par2(b)); break;
       case 77: c.SignedWordIn(Par3(b)); break;
       case 78: c.SignedWordIn(Par1(b)); break;
@@ -639,11 +635,11 @@ BOOL CFenraCoreRule::EncodePiRecord(CBlockAnalog* a, CRecordCursor& c) {
     switch (code) {
       case SLOT_PARAM: c.SignedWordIn(RefOr(b, 0, ParamA(*a))); break;
       case 71: c.SignedWordIn(RefOr(b, 1, ParamB(*a))); break;
-      case 76: c.SignedWordIn(Hundredths(Kc(*a))); break;
+      case 76: c.SignedWordIn(HundredthsOf(Kc(*a))); break;
       case 77: c.WordIn(PiIntegrationWord(TiMin(*a), TiSec(*a))); break;
       case 89: c.SignedWordIn(LimitLow(*a)); break;
       case 79: c.SignedWordIn(LimitHigh(*a)); break;
-      case 72: c.SignedWordIn(Hundredths(Gain(*a))); break;
+      case 72: c.SignedWordIn(HundredthsOf(Gain(*a))); break;
       case SLOT_OUTPUT: c.SignedWordIn(Offset(*a)); break;
       case 73: c.Byte(OutputMode(*a) ? '-' : '+'); break;
       case 78: c.ByteIn(Decimals(*a)); break;
@@ -660,7 +656,7 @@ BOOL CFenraCoreRule::EncodePwmRecord(CBlockAnalog* a, CRecordCursor& c) {
   return WalkSlots(a, SlotCount(a), c, [&](int, int code) {
     switch (code) {
       case SLOT_PARAM: c.WordIn(TimeParamWord(*a, 1)); break;
-      case 72: c.SignedWordIn(Hundredths(Gain(*a))); break;
+      case 72: c.SignedWordIn(HundredthsOf(Gain(*a))); break;
       case 73: c.SignedWordIn(Offset(*a)); break;
       case 89: c.SignedWordIn(ParamA(*a)); break;
       case 79: c.SignedWordIn(ParamB(*a)); break;
@@ -775,7 +771,7 @@ BOOL CFenraCoreRule::EncodeWordMathRecord(CBlockObj* b, CRecordCursor& c) {
     switch (code) {
       case SLOT_PARAM:
         if (t == 865 || t == 869 || t == 870 || (t >= 873 && t <= 878))
-          c.SignedDWordIn(Hundredths(ParValue(*b)));
+          c.SignedDWordIn(HundredthsOf(ParValue(*b)));
         else if (t == BLOCK_TYPE_SMC || t == BLOCK_TYPE_SMCE)
           c.Word(Par1(*b));
         else if (t == BLOCK_TYPE_PTO || t == BLOCK_TYPE_PTOE)
@@ -785,7 +781,7 @@ BOOL CFenraCoreRule::EncodeWordMathRecord(CBlockObj* b, CRecordCursor& c) {
         else
           WordParameterIn(c, t, RefOr(*b, 0, (t == BLOCK_TYPE_LOG || t == 871 || t == 872) ? TimeBase1(*b) : Par1(*b)));
         break;
-      case 72: c.SignedDWordIn(Hundredths(ParValue(*b))); break;
+      case 72: c.SignedDWordIn(HundredthsOf(ParValue(*b))); break;
       case 77: c.DWord(RefOr(*b, 0, Par3(*b))); break;
       case 78: c.DWord(RefOr(*b, 1, Par2(*b))); break;
       case 83:
@@ -854,7 +850,7 @@ BOOL CFenraCoreRule::EncodeQuadRecord(CBlockObj* b, CRecordCursor& c) {
       case 61: c.SignedWordIn(Par2(*b)); break;
       case 62: c.SignedWordIn(Par3(*b)); break;
       case 63: c.WordIn(TimeBase1(*b)); break;
-      case 72: c.SignedDWordIn(Hundredths(ParValue(*b))); break;
+      case 72: c.SignedDWordIn(HundredthsOf(ParValue(*b))); break;
       case SLOT_RESERVED: c.Zeros(2); break;
       default: c.Skip(2); break;
     }
