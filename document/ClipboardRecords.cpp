@@ -132,6 +132,13 @@ BOOL IsOwnClipboardCopy(const BYTE* pData, size_t nSize) {
   return g_bCopied && nSize == g_lastCopy.size() && (nSize == 0 || std::equal(pData, pData + nSize, g_lastCopy.begin()));
 }
 
+CString ClipboardDamagedText(const CString& reason) {
+  CString clause = reason;
+  clause.TrimRight(u" .\u3002");  // the text ends the sentence itself
+  if (clause.IsEmpty()) return CoreText(coretext::CLIP_DAMAGED);
+  return CString::Formatted(CoreText(coretext::CLIP_DAMAGED_BECAUSE).GetString(), clause.GetString());
+}
+
 void NoteBlocksNamedFromCopy(const CFenraDoc& source, const CObList& blocks) {
   g_namedBlocks.clear();
   std::unordered_set<int> copied;
@@ -232,15 +239,15 @@ BOOL ReadClipboardRecords(CFenraDoc* pSource, const BYTE* pData, size_t nSize, C
                                                         static_cast<int>(std::min<ULONGLONG>(nLeft, 0x7FFFFFFF))));
       return TRUE;
     } catch (const CDocumentFileException& e) {
-      message = u"The clipboard data are damaged and cannot be pasted: " + e.m_strReason + u".";
+      message = ClipboardDamagedText(e.m_strReason);
     } catch (const CArchiveException& e) {
-      message = u"The clipboard data are damaged and cannot be pasted: " + e.GetErrorMessage();
+      message = ClipboardDamagedText(e.GetErrorMessage());
     } catch (const CException& e) {
       message = e.GetErrorMessage();
     } catch (const std::bad_alloc&) {
-      message = u"There is not enough memory to paste the clipboard data.";
+      message = CoreText(coretext::CLIP_NO_MEMORY);
     } catch (const std::exception&) {
-      message = u"The clipboard data are damaged and cannot be pasted.";
+      message = ClipboardDamagedText(CString());
     }
   }
   DeleteBlocks(blocks);

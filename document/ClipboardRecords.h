@@ -45,6 +45,10 @@ std::vector<BYTE> WriteClipboardRecords(const CObList& blocks, const CObList& li
 BOOL ReadClipboardRecords(CFenraDoc* pSource, const BYTE* pData, size_t nSize, CObList& blocks, CObList& lines,
                           CObList& comments, CString* pError);
 
+// What a paste of damaged clipboard data tells the user, in the interface
+// language, with the reason (a sentence or a clause; empty: none known).
+CString ClipboardDamagedText(const CString& reason);
+
 // Notes, as a copy of the blocks of source is made, the blocks of source that
 // their message texts' value elements name and the copy leaves behind.
 void NoteBlocksNamedFromCopy(const CFenraDoc& source, const CObList& blocks);

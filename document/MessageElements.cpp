@@ -162,12 +162,12 @@ UINT WidgetFault(const CFenraDoc& doc, const CBlockMSGTEXT& msg, const CWidget& 
     case WidgetTarget::FunctionBlock: {
       const CBlockObj* pBlock = doc.FindBlockByNumber(w.m_nBlockId);
       if (!pBlock) return coretext::IMAGE_ELEMENT_NO_BLOCK;
-      return HasValue(msg, *pBlock, w, doc.IsNewerSeries()) ? 0 : coretext::IMAGE_ELEMENT_NO_VALUE;
+      return HasValue(msg, *pBlock, w, doc.IsNewerSeries()) ? 0u : UINT{coretext::IMAGE_ELEMENT_NO_VALUE};
     }
     case WidgetTarget::AnalogOperand:
       if (!HoldsOperand(doc, w.m_nBlockId)) return coretext::IMAGE_ELEMENT_NO_BLOCK;
-      return ShowsAnalogValue(w) ? 0 : coretext::IMAGE_ELEMENT_NO_VALUE;
-    default: return HoldsOperand(doc, w.m_nBlockId) ? 0 : coretext::IMAGE_ELEMENT_NO_BLOCK;
+      return ShowsAnalogValue(w) ? 0u : UINT{coretext::IMAGE_ELEMENT_NO_VALUE};
+    default: return HoldsOperand(doc, w.m_nBlockId) ? 0u : UINT{coretext::IMAGE_ELEMENT_NO_BLOCK};
   }
 }
 

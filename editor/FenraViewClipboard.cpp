@@ -510,7 +510,7 @@ BOOL CFenraView::PasteRecords(const BYTE* pData, size_t nSize, BOOL bOwnCopy) {
   }
   if (!FitPastedRecords(&error)) {
     DiscardPasted();
-    AfxMessageBox(u"The clipboard data are damaged and cannot be pasted: " + error + u".", MB_ICONSTOP);
+    AfxMessageBox(ClipboardDamagedText(error), MB_ICONSTOP);
     return FALSE;
   }
   BOOL bConnections = TRUE;

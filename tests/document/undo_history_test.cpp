@@ -381,7 +381,9 @@ TEST_F(UndoTest, AHistoryWhoseFolderWentCanStillUndoItsLastStep) {
     EXPECT_EQ(Blocks(t.doc), c.bEditAfter ? 0 : 3 - c.nUndosBefore);
     EXPECT_FALSE(h.CanRedo());
     ASSERT_TRUE(h.Undo());
-    if (!c.bEditAfter) EXPECT_FALSE(h.CanUndo());
+    if (!c.bEditAfter) {
+      EXPECT_FALSE(h.CanUndo());
+    }
     EXPECT_TRUE(messages.empty()) << messages.front().ToUtf8();
     EXPECT_EQ(told, std::vector<std::string>{lostWords(lost, c.nLostUndo, c.nLostRedo)});
   }

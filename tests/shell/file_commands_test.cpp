@@ -227,6 +227,44 @@ TEST_F(ShellFiles, ChineseFileTextsKeepTheirNamePlaces) {
   }
 }
 
+// Damaged clipboard data are refused in the interface language, with the
+// reason in its place and one full stop: bytes after the last item (the
+// records' own check) and records cut short (the archive's).
+TEST_F(ShellFiles, DamagedClipboardDataAreRefusedInTheInterfaceLanguage) {
+  const struct {
+    const char* name;
+    const char16_t* settings;
+    const char16_t* start;
+  } languages[] = {{"english", u"", u"The clipboard data are damaged and cannot be pasted: "},
+                   {"chinese", u"language=zh_CN\n", u"\u526a\u8d34\u677f\u6570\u636e\u5df2\u635f\u574f, "
+                                                   u"\u65e0\u6cd5\u7c98\u8d34: "}};
+  ForEachRow(languages, [&](const auto& language) {
+    WriteSettings(language.settings);
+    Start();
+    Command(ID_FILE_NEW);
+    ASSERT_NE(ActiveView(), nullptr);
+    AddBlocks(ActiveView()->GetDocument(), {BLOCK_TYPE_AND});
+    Command(ID_EDIT_SELECT_ALL);
+    const std::vector<BYTE> records = ActiveView()->CopySelection();
+    ASSERT_FALSE(records.empty());
+    std::vector<BYTE> longer = records, shorter(records.begin(), records.end() - 1);
+    longer.push_back(0);
+    for (const std::vector<BYTE>& bytes : {longer, shorter}) {
+      CTestAnswers::Reset();
+      EXPECT_FALSE(ActiveView()->PasteRecords(bytes.data(), bytes.size(), FALSE));
+      const auto boxes = CTestAnswers::Shown(CModalRecord::MessageBox);
+      ASSERT_EQ(boxes.size(), 1u);
+      const CString text = boxes[0].text;
+      EXPECT_EQ(text.Find(language.start), 0) << text.ToUtf8();
+      const CString end = text.Right(2);
+      EXPECT_TRUE(end.Right(1) == CString(language.start[0] == u'T' ? u"." : u"\u3002") &&
+                  end.Left(1) != CString(u".") && end.Left(1) != CString(u"\u3002"))
+          << text.ToUtf8();
+    }
+    TearDownApp();
+  });
+}
+
 // A save over another user's file in a shared folder where only a file's
 // owner may replace it (as /tmp) names that reason in the Chinese interface
 // too, with the file and the folder in their places; the file stays.

@@ -489,7 +489,9 @@ TEST(SentAsDrawn, ALadderCoilWritesOnlyWhatACoilCan) {
       const Outcome o = Download(f, bytes);
       EXPECT_EQ(o.bRefused, !r.bSent) << o.strReason;
       EXPECT_EQ(o.differences, std::vector<std::string>{});
-      if (!r.bSent) EXPECT_NE(o.strReason.find("writes the operand " + std::to_string(r.nOperand)), std::string::npos) << o.strReason;
+      if (!r.bSent) {
+        EXPECT_NE(o.strReason.find("writes the operand " + std::to_string(r.nOperand)), std::string::npos) << o.strReason;
+      }
     });
   }
 }
@@ -776,7 +778,9 @@ TEST(SentAsDrawn, MessageElementsWithinAnothersCellsAreLeftOut) {
     EXPECT_TRUE(!o.bRefused || (!o.strReason.empty() && o.strReason[0] != '<')) << o.strReason;
     EXPECT_TRUE(o.differences.empty()) << o.differences.front();
     EXPECT_EQ(words.empty(), r.nLeftOut == 0) << (words.empty() ? std::string("kept") : words.front().ToUtf8());
-    if (!words.empty()) EXPECT_NE(words.front().ToUtf8().find(where), std::string::npos) << words.front().ToUtf8();
+    if (!words.empty()) {
+      EXPECT_NE(words.front().ToUtf8().find(where), std::string::npos) << words.front().ToUtf8();
+    }
   });
   SetWidgetLeftOutNotice(nullptr);
 }
