@@ -32,9 +32,7 @@ bool HoldsOperand(const CFenraDoc& doc, int n) {
 
 // Whether element w, in message text msg, names the message text itself:
 // its time and dates, which the image carries by the value alone.
-bool NamesItsMessage(const CBlockMSGTEXT& msg, const CWidget& w) {
-  return w.m_nBlockId == msg.m_nId && w.m_nKind != WIDGET_ONOFF;
-}
+bool NamesItsMessage(const CBlockMSGTEXT& msg, const CWidget& w) { return ElementNamesItsMessage(w, msg.m_nId); }
 
 // Whether a parameter element's kind names its parameter nParamId: its
 // position in the list of type nType.
@@ -107,24 +105,12 @@ struct Span {
 };
 
 Span SpanOf(const CFenraDoc& doc, const CBlockMSGTEXT& msg, const CWidget& w) {
-  using namespace lcdelement;
   const int c = w.m_nColumn - 1, l = w.m_nLine;
   if (!doc.IsNewerSeries()) return {l, l, 0, INT_MAX};
-  const auto span = [&](int nLines, int nCells, int nBytes) { return Span{l, l + nLines - 1, c, c + std::max(nCells, nBytes)}; };
-  switch (w.m_nKind) {
-    case WIDGET_GRAPH: return span(CBlockMSGTEXT::WIDGET_LINES, kGraphCells, kGraphBytes);
-    case WIDGET_SCOPE: return span(kChartLines, kChartCells, kScopeBytes);
-    case WIDGET_POINTER: return span(kChartLines, kChartCells, kPointerBytes);
-    case WIDGET_TIME: return span(1, kTimeCells, kTimeBytes);
-    case WIDGET_ONOFF: return span(1, kOnOffCells, kOnOffBytes);
-    case WIDGET_BAR: return span(1, w.m_nWidth, kBarBytes);
-    default: break;
-  }
-  const int nBytes = NamesItsMessage(msg, w) ? kOwnValueBytes
-                     : WidgetNumberTarget(w.m_nBlockId) != WidgetTarget::AnalogOperand ? kValueBytes
-                     : w.m_nBlockId >= 4288 ? kAnalogFlagBytes
-                                            : kAnalogInputBytes;
-  return span(1, GetParameterWidth(w.m_nParamId), nBytes);
+  const int nLines = w.m_nKind == WIDGET_GRAPH                                      ? CBlockMSGTEXT::WIDGET_LINES
+                     : w.m_nKind == WIDGET_SCOPE || w.m_nKind == WIDGET_POINTER ? lcdelement::kChartLines
+                                                                                : 1;
+  return Span{l, l + nLines - 1, c, c + ElementImageColumns(w, msg.m_nId)};
 }
 
 // The elements of set nSet of msg, by line and then column (as listed where

@@ -134,10 +134,6 @@ class CGridCtrl : public CWnd, public CGridModel {
   // scope, pointer, time); on OK its settings are taken back and a changed
   // bar or time widget is placed again. Parameter widgets have none.
   virtual void EditWidgetSettings(CWidget* pWidget);
-  // The number of the message text block the owner page edits (for the
-  // placement notice).
-  int m_nMessageBlockId = 9000;
-
   LRESULT SendMessageToParent(int row, int col, UINT nCode) override;
   void OnCopyRefused() override;
   // The cell of the last left-button press (invalid before the first).

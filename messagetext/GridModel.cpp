@@ -1186,26 +1186,35 @@ BOOL CGridModel::CheckWidgetDrop(const CWidget* pWidget, int row, int col, CRect
   // Inside the LCD lines: never onto a header row or column.
   if (row < std::max(1, m_nFixedRows) || row + nLines - 1 > std::min(GRID_LCD_LINES, m_nRows - 1)) return FALSE;
   if (col < std::max(1, m_nFixedCols) || pWidget->m_nWidth < 1) return FALSE;
-  const int nLast = col + pWidget->m_nWidth - 1;
-  if (nLast > m_nCols - 1) return FALSE;
+  const int nLast = col + pWidget->m_nWidth - 1, nKept = KeptColumns(*pWidget, pWidget->m_nWidth);
+  if (col + nKept - 1 > m_nCols - 1) return FALSE;
   RECT rc;
   if (!GetCellRangeRect(CGridCellRange(row, col, row + nLines - 1, nLast), &rc)) return FALSE;
-  const CRect rcNew(rc);
-  const int nHalfRow = GetRowHeight(1) / 2;
   const bool bItselfInTheWay = bCopy && (row != pWidget->m_nLine || col != pWidget->m_nColumn);
-  for (const CObArray& list : m_arLineWidgets)
-    for (CObject* p : list) {
-      const auto* w = static_cast<const CWidget*>(p);
-      if (!w || (w == pWidget && !bItselfInTheWay)) continue;
-      CRect overlap;
-      if (overlap.IntersectRect(rcNew, w->m_rect) && overlap.Height() >= nHalfRow) return FALSE;
-    }
+  if (KeepsCells(bItselfInTheWay ? nullptr : pWidget, row, nLines, col, nKept)) return FALSE;
   for (int r = row; r < row + nLines; ++r) {
     if (GetItemState(r, nLast) & GCS_WIDE_LEFT) return FALSE;
     if (GetItemState(r, col) & GCS_WIDE_RIGHT) return FALSE;
   }
-  if (pNewRect) *pNewRect = rcNew;
+  if (pNewRect) *pNewRect = CRect(rc);
   return TRUE;
+}
+
+int CGridModel::KeptColumns(const CWidget& w, int nWidth) const {
+  if (m_bySeries < 0x51) return nWidth;
+  return std::max(nWidth, ElementImageColumns(w.m_nKind, nWidth, w.m_nBlockId, w.m_nParamId, m_nMessageBlockId));
+}
+
+BOOL CGridModel::KeepsCells(const CWidget* pSkip, int row, int nLines, int col, int nCols) const {
+  for (const CObArray& list : m_arLineWidgets)
+    for (CObject* p : list) {
+      const auto* w = static_cast<const CWidget*>(p);
+      if (!w || w == pSkip) continue;
+      const int nFirstLine = w->m_nLine, nLastLine = w->m_nLine + GetWidgetLineCount(w->m_nKind) - 1;
+      const int nFirst = w->m_nColumn, nEnd = w->m_nColumn + KeptColumns(*w, w->m_nWidth);
+      if (nFirstLine <= row + nLines - 1 && row <= nLastLine && nFirst < col + nCols && col < nEnd) return TRUE;
+    }
+  return FALSE;
 }
 
 BOOL CGridModel::MoveWidget(CWidget* pWidget, int row, int col) {
@@ -1301,14 +1310,13 @@ BOOL CGridModel::IsTextDropTarget(int row, int col, BOOL bHasText) const {
 
 BOOL CGridModel::CheckWidgetPlacement(const CWidget* pWidget, int nTestCol) const {
   if (!pWidget || pWidget->m_nLine < 1 || pWidget->m_nLine > GRID_LCD_LINES) return FALSE;
-  for (CObject* p : m_arLineWidgets[pWidget->m_nLine - 1]) {
-    const auto* w = static_cast<const CWidget*>(p);
-    if (!w || w == pWidget) continue;
-    const int first = w->m_nColumn, last = w->m_nColumn + w->m_nWidth - 1;
-    const int lo = std::min(pWidget->m_nColumn, nTestCol), hi = std::max(pWidget->m_nColumn, nTestCol);
-    if ((first >= lo && first <= hi) || (last >= lo && last <= hi)) return FALSE;
-  }
-  if (nTestCol > m_nCols - 1) return FALSE;
+  if (nTestCol > m_nCols - 1 || nTestCol < pWidget->m_nColumn) return FALSE;
+  // A bar's or on/off text's tested column is its last, a time's its first.
+  const int nWidth = pWidget->m_nKind == WIDGET_TIME ? pWidget->m_nWidth : nTestCol - pWidget->m_nColumn + 1;
+  const int nKept = KeptColumns(*pWidget, nWidth);
+  if (pWidget->m_nColumn + nKept - 1 > m_nCols - 1) return FALSE;
+  if (KeepsCells(pWidget, pWidget->m_nLine, GetWidgetLineCount(pWidget->m_nKind), pWidget->m_nColumn, nKept))
+    return FALSE;
   return !(GetItemState(pWidget->m_nLine, nTestCol) & GCS_WIDE_LEFT);
 }
 

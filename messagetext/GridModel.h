@@ -205,6 +205,9 @@ class CGridModel {
   virtual void UpdateTextContext() {}
   int m_nOwnerKind = GRID_OWNER_OTHER;
   BYTE m_bySeries = 0x51;
+  // The number of the message text block the owner page edits (its own time
+  // and dates take one byte of the image; the placement notice names it).
+  int m_nMessageBlockId = 9000;
   int m_anCharSetCode[2] = {0, 0};
   int m_nShownCharSet = 0;
   // The class of non-ASCII characters the owner lets the user type; 0 none.
@@ -271,6 +274,14 @@ class CGridModel {
   // NULL pDropped (nothing was dropped here) changes nothing. The owner is
   // told of a change.
   void TakeOverDroppedWidget(CWidget* pDragged, CWidget* pDropped, BOOL bMove);
+  // The columns of its line(s), from its own, that the page keeps for element
+  // w (as wide as nWidth): those it is drawn over, and in the newer series
+  // also those it takes in the image (ElementImageColumns) where they reach
+  // further: the device passes over an element placed there.
+  int KeptColumns(const CWidget& w, int nWidth) const;
+  // Whether an element other than pSkip keeps a cell of lines
+  // row..row + nLines - 1, columns col..col + nCols - 1.
+  BOOL KeepsCells(const CWidget* pSkip, int row, int nLines, int col, int nCols) const;
   // Placement check of a changed bar, on/off or time widget: nLastCol the
   // tested column (bar and on/off: its last column; time: its first).
   BOOL CheckWidgetPlacement(const CWidget* pWidget, int nTestCol) const;

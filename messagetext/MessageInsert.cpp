@@ -12,29 +12,19 @@ BOOL CutsWideCharacter(const CGridModel& grid, int row, int col, int nLast) {
   return (grid.GetItemState(row, nLast) & GCS_WIDE_LEFT) || (grid.GetItemState(row, col) & GCS_WIDE_RIGHT);
 }
 
-BOOL OverlapsDisplayed(const CGridModel& grid, const CRect& rc) {
-  const int nHalfRow = grid.GetRowHeight(1) / 2;
-  for (const CObArray& list : grid.m_arLineWidgets)
-    for (CObject* p : list) {
-      const auto* w = static_cast<const CWidget*>(p);
-      if (!w) continue;
-      CRect overlap;
-      if (overlap.IntersectRect(rc, w->m_rect) && overlap.Height() >= nHalfRow) return TRUE;
-    }
-  return FALSE;
-}
-
 }  // namespace
 
-InsertRefusal CheckElementPlacement(const CGridModel& grid, int nKind, int row, int col, int nWidth, CRect* pRect) {
+InsertRefusal CheckElementPlacement(const CGridModel& grid, const CWidget& element, int row, int col, CRect* pRect) {
+  const int nKind = element.m_nKind, nWidth = element.m_nWidth;
   const int nLines = GetWidgetLineCount(nKind);
   if (row < 1 || row > GRID_LCD_LINES || col < 1 || nWidth < 1) return INSERT_OFF_LCD;
-  if (col + nWidth > grid.GetColumnCount()) return INSERT_PAST_LINE;
+  const int nKept = grid.KeptColumns(element, nWidth);
+  if (col + nKept > grid.GetColumnCount()) return INSERT_PAST_LINE;
   if ((nLines == 3 && row > 2) || (nLines == 4 && row > 1)) return INSERT_TOO_LOW;
   const int nLast = col + nWidth - 1;
   RECT rc{0, 0, 0, 0};
   grid.GetCellRangeRect(CGridCellRange(row, col, row + nLines - 1, nLast), &rc);
-  if (OverlapsDisplayed(grid, CRect(rc))) return INSERT_OVERLAP;
+  if (grid.KeepsCells(nullptr, row, nLines, col, nKept)) return INSERT_OVERLAP;
   // A bar, scope or pointer is tested on each of its lines, the others on
   // their first line only.
   const bool bEveryLine = nKind == WIDGET_BAR || nKind == WIDGET_SCOPE || nKind == WIDGET_POINTER;

@@ -14,15 +14,17 @@ enum InsertRefusal : int {
   INSERT_OFF_LCD,       // not on an LCD line, or before the first column
   INSERT_PAST_LINE,     // column + width passes the last column
   INSERT_TOO_LOW,       // a scope or pointer below line 2, a graph below line 1
-  INSERT_OVERLAP,       // over another element by at least half a row
+  INSERT_OVERLAP,       // within the columns another element keeps (KeptColumns)
   INSERT_CUTS_WIDE,     // would cut a double-width character in two
   INSERT_LINE_TAKEN,    // older series: the line already holds an element
 };
 
-// The placement check of the newer page for an element of kind nKind (its
-// lines follow from the kind), nWidth characters wide, at (row, col) of the
-// grid's displayed set. pRect receives the element's pixel rectangle.
-InsertRefusal CheckElementPlacement(const CGridModel& grid, int nKind, int row, int col, int nWidth,
+// The placement check of the newer page for element (its kind, width,
+// block and parameter; its lines follow from the kind) at (row, col) of the
+// grid's displayed set: the columns it keeps (KeptColumns) within the line
+// and clear of those every other element keeps. pRect receives the pixel
+// rectangle of the cells it is drawn over.
+InsertRefusal CheckElementPlacement(const CGridModel& grid, const CWidget& element, int row, int col,
                                     CRect* pRect = nullptr);
 // The older page's check: one element per line, column + width within 13.
 InsertRefusal CheckOlderElementPlacement(const CGridModel& grid, int row, int col, int nWidth, CRect* pRect = nullptr);

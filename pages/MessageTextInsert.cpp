@@ -25,10 +25,15 @@ int GraphicParam(int nType, int nIndex) {
 
 }  // namespace
 
-CWidget* CMessageTexts_New::PlaceElement(int nKind, int nWidth) {
+CWidget* CMessageTexts_New::PlaceElement(int nKind, int nWidth, int nBlockId, int nParamId) {
   const CGridCellPos cell = InsertTarget();
   CRect rc;
-  if (CheckElementPlacement(m_Grid, nKind, cell.row, cell.col, nWidth, &rc) != INSERT_OK) {
+  CWidget element;
+  element.m_nKind = nKind;
+  element.m_nWidth = nWidth;
+  element.m_nBlockId = nBlockId;
+  element.m_nParamId = nParamId;
+  if (CheckElementPlacement(m_Grid, element, cell.row, cell.col, &rc) != INSERT_OK) {
     ShowRefusal();
     return nullptr;
   }
@@ -51,7 +56,7 @@ void CMessageTexts_New::InsertParameter() {
   int nParamId = -1, nIndex = -1;
   if (!GetChosenParameter(&pBlock, &nParamId, &nIndex)) return;
   m_pTargetBlock = pBlock;
-  CWidget* w = PlaceElement(nIndex, GetParameterWidth(nParamId));
+  CWidget* w = PlaceElement(nIndex, GetParameterWidth(nParamId), pBlock ? pBlock->m_nId : -1, nParamId);
   if (!w) return;
   w->m_pBlock = pBlock;
   w->m_nBlockId = pBlock ? pBlock->m_nId : -1;
@@ -86,10 +91,11 @@ CWidget* CMessageTexts_New::InsertAnalogValue(int nNumber) {
   m_pTargetBlock = pDoc ? pDoc->FindBlockByNumber(nNumber) : nullptr;
   const int nType = m_pTargetBlock ? m_pTargetBlock->m_nType : nNumber >= 4288 ? 610 : 608;
   const int nParamId = FirstMessageParam(nType);
-  CWidget* w = PlaceElement(WIDGET_PARAM, GetParameterWidth(nParamId));  // the image carries the value alone
+  const int nBlockId = m_pTargetBlock ? m_pTargetBlock->m_nId : nNumber;
+  CWidget* w = PlaceElement(WIDGET_PARAM, GetParameterWidth(nParamId), nBlockId, nParamId);  // the value alone
   if (!w) return nullptr;
   w->m_pBlock = m_pTargetBlock;
-  w->m_nBlockId = m_pTargetBlock ? m_pTargetBlock->m_nId : nNumber;
+  w->m_nBlockId = nBlockId;
   w->m_nParamId = nParamId;
   w->m_strText = ParameterElementText(nParamId);
   return w;
@@ -119,7 +125,7 @@ CWidget* CMessageTexts_New::InsertStatusName(int nNumber) {
   if (m_pTargetBlock && FindParamCatalogueRow(m_pTargetBlock->m_nType) &&
       CFenraDoc::GetBlockCategory(m_pTargetBlock->m_nType) != 2)
     nWidth = GetParameterWidth(nParamId);
-  CWidget* w = PlaceElement(WIDGET_ONOFF, nWidth);
+  CWidget* w = PlaceElement(WIDGET_ONOFF, nWidth, nNumber, nParamId);
   if (!w) return nullptr;
   w->m_pBlock = m_pTargetBlock;
   w->m_nBlockId = nNumber;
@@ -152,7 +158,7 @@ CWidget* CMessageTexts_New::InsertScaleTime(int nBlockId, int nIndex) {
   CFenraDoc* pDoc = Document();
   m_pTargetBlock = pDoc ? pDoc->FindBlockByNumber(nBlockId) : nullptr;
   const int nParamId = m_pTargetBlock ? GraphicParam(m_pTargetBlock->m_nType, nIndex) : -1;
-  CWidget* w = PlaceElement(WIDGET_TIME, 11);
+  CWidget* w = PlaceElement(WIDGET_TIME, 11, nBlockId, nParamId);
   if (!w) return nullptr;
   w->m_pBlock = m_pTargetBlock;
   w->m_nBlockId = nBlockId;
@@ -185,7 +191,7 @@ CWidget* CMessageTexts_New::InsertGraphicElement(int nBlockId, int nIndex, int n
   CFenraDoc* pDoc = Document();
   m_pTargetBlock = pDoc ? pDoc->FindBlockByNumber(nBlockId) : nullptr;
   const int nParamId = m_pTargetBlock ? GraphicParam(m_pTargetBlock->m_nType, nIndex) : -1;
-  CWidget* w = PlaceElement(nKind, nKind == WIDGET_BAR ? nLength : 12);
+  CWidget* w = PlaceElement(nKind, nKind == WIDGET_BAR ? nLength : 12, nBlockId, nParamId);
   if (!w) return nullptr;
   w->m_pBlock = m_pTargetBlock;
   w->m_nBlockId = nBlockId;
@@ -206,7 +212,7 @@ void CMessageTexts_New::OnInsertGraph() {
 
 CWidget* CMessageTexts_New::InsertGraph(int nPicture) {
   m_pTargetBlock = nullptr;
-  CWidget* w = PlaceElement(WIDGET_GRAPH, 12);
+  CWidget* w = PlaceElement(WIDGET_GRAPH, 12, -1, -1);
   if (!w) return nullptr;
   w->m_pBlock = nullptr;
   w->m_nBlockId = -1;

@@ -169,7 +169,7 @@ class CMessageTexts_New : public CMessageTextPageBase, public CSpecialCharsOwner
   void InsertParameter() override;
   // Check and creation of an element at the target cell; NULL after the
   // refusal message.
-  CWidget* PlaceElement(int nKind, int nWidth);
+  CWidget* PlaceElement(int nKind, int nWidth, int nBlockId, int nParamId);
   // The document holds a block that messages can show graphically.
   BOOL HasGraphicBlock() const;
   void ReadTickerControls(int nSet);

@@ -61,6 +61,36 @@ int GetParameterWidth(int nParamId) {
   return kParameterWidths[nParamId];
 }
 
+bool ElementNamesItsMessage(int nKind, int nBlockId, int nMessageId) {
+  return nBlockId == nMessageId && nKind != WIDGET_ONOFF;
+}
+
+bool ElementNamesItsMessage(const CWidget& w, int nMessageId) {
+  return ElementNamesItsMessage(w.m_nKind, w.m_nBlockId, nMessageId);
+}
+
+int ElementImageColumns(int nKind, int nWidth, int nBlockId, int nParamId, int nMessageId) {
+  using namespace lcdelement;
+  switch (nKind) {
+    case WIDGET_GRAPH: return std::max(kGraphCells, kGraphBytes);
+    case WIDGET_SCOPE: return std::max(kChartCells, kScopeBytes);
+    case WIDGET_POINTER: return std::max(kChartCells, kPointerBytes);
+    case WIDGET_TIME: return std::max(kTimeCells, kTimeBytes);
+    case WIDGET_ONOFF: return std::max(kOnOffCells, kOnOffBytes);
+    case WIDGET_BAR: return std::max(nWidth, kBarBytes);
+    default: break;
+  }
+  const int nBytes = ElementNamesItsMessage(nKind, nBlockId, nMessageId)                ? kOwnValueBytes
+                     : WidgetNumberTarget(nBlockId) != WidgetTarget::AnalogOperand ? kValueBytes
+                     : nBlockId >= 4288                                             ? kAnalogFlagBytes
+                                                                                    : kAnalogInputBytes;
+  return std::max(GetParameterWidth(nParamId), nBytes);
+}
+
+int ElementImageColumns(const CWidget& w, int nMessageId) {
+  return ElementImageColumns(w.m_nKind, w.m_nWidth, w.m_nBlockId, w.m_nParamId, nMessageId);
+}
+
 WidgetTarget WidgetNumberTarget(int n) {
   if (n == -1) return WidgetTarget::Nothing;
   if ((n >= 100 && n <= 355) || (n >= 600 && n <= 727) || (n >= 1000 && n <= 1063) || (n >= 1300 && n <= 1304) ||

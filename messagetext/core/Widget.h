@@ -42,6 +42,18 @@ constexpr int kBarBytes = 2;
 constexpr int kValueBytes = 4, kOwnValueBytes = 1, kAnalogInputBytes = 4, kAnalogFlagBytes = 3;
 }  // namespace lcdelement
 
+class CWidget;
+// Whether element w of message text nMessageId shows that message text's own
+// time or dates (which the image carries by the value alone, in one byte).
+bool ElementNamesItsMessage(const CWidget& w, int nMessageId);
+bool ElementNamesItsMessage(int nKind, int nBlockId, int nMessageId);
+// The columns of its line, from its own, that element w of message text
+// nMessageId takes in the newer series' image: the cells or the record
+// bytes above, whichever reach further; the second form for an element of
+// kind nKind, nWidth cells wide, showing nParamId of nBlockId.
+int ElementImageColumns(const CWidget& w, int nMessageId);
+int ElementImageColumns(int nKind, int nWidth, int nBlockId, int nParamId, int nMessageId);
+
 // Parameter numbers of the message-text parameter catalogue, 0..144.
 constexpr int PARAMETER_CATALOGUE_SIZE = 145;
 // The LCD width in characters of a parameter's value; 0 for a number outside the catalogue.

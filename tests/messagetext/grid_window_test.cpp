@@ -91,8 +91,8 @@ TEST_F(GridWindowTest, CopyTouchingAWidgetIsRefused) {
 TEST_F(GridWindowTest, WidgetDragSnapsAndIsRefusedOverAnother) {
   Host h;
   h.EnableDragAndDrop();
-  CWidget* w = h.AddWidget(1, 2, 3, WIDGET_PARAM, nullptr, 16);
-  h.AddWidget(1, 12, 3, WIDGET_PARAM, nullptr, 16);
+  CWidget* w = h.AddWidget(1, 2, 6, WIDGET_PARAM, nullptr, 16);  // the value's six cells
+  h.AddWidget(1, 14, 6, WIDGET_PARAM, nullptr, 16);
   const QPoint grab(w->m_rect.left + 5, w->m_rect.top + 5);
   h.Click(grab);  // selects it and its cell
   ASSERT_EQ(h.grid->m_pFocusWidget, w);

@@ -3,6 +3,8 @@
 // settings dialog.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "blocks/BlockComm.h"
 #include "grid_fixture.h"
 #include "messagetext/MessageInsert.h"
@@ -11,6 +13,14 @@
 namespace {
 
 using namespace gridtest;
+
+// An element of a kind, nWidth cells wide, showing no block.
+std::unique_ptr<CWidget> Element(int nKind, int nWidth) {
+  auto w = std::make_unique<CWidget>();
+  w->m_nKind = nKind;
+  w->m_nWidth = nWidth;
+  return w;
+}
 
 // A grid with a double-width character at line 2, columns 5-6, a parameter
 // element on line 1, columns 3-7 and a scope on lines 2-4, columns 13-24.
@@ -53,22 +63,22 @@ TEST_F(Placement, TableOfChecks) {
       {"in the header row", 0, 0, 3, 2, INSERT_OFF_LCD},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(CheckElementPlacement(grid, c.nKind, c.row, c.col, c.nWidth), c.expected) << c.what;
+    EXPECT_EQ(CheckElementPlacement(grid, *Element(c.nKind, c.nWidth), c.row, c.col), c.expected) << c.what;
 }
 
 TEST_F(Placement, GraphTestsWideCharactersOnItsFirstLineOnly) {
   grid.DeleteAllWidgets();
   // The wide character on line 2 lies under a graph's second line: accepted.
-  EXPECT_EQ(CheckElementPlacement(grid, WIDGET_GRAPH, 1, 6, 12), INSERT_OK);
+  EXPECT_EQ(CheckElementPlacement(grid, *Element(WIDGET_GRAPH, 12), 1, 6), INSERT_OK);
   // A pointer is tested on every line: refused.
-  EXPECT_EQ(CheckElementPlacement(grid, WIDGET_POINTER, 1, 6, 12), INSERT_CUTS_WIDE);
+  EXPECT_EQ(CheckElementPlacement(grid, *Element(WIDGET_POINTER, 12), 1, 6), INSERT_CUTS_WIDE);
 }
 
 TEST_F(Placement, CreationBlanksOnlyTheFirstLineAndFreesWideMarks) {
   grid.DeleteAllWidgets();
   for (int r = 1; r <= 4; ++r) grid.SetItemText(r, 2, u"x");
   CRect rc;
-  ASSERT_EQ(CheckElementPlacement(grid, WIDGET_SCOPE, 1, 1, 12, &rc), INSERT_OK);
+  ASSERT_EQ(CheckElementPlacement(grid, *Element(WIDGET_SCOPE, 12), 1, 1, &rc), INSERT_OK);
   CWidget* w = CreateElementAt(grid, WIDGET_SCOPE, 1, 1, 12, rc);
   ASSERT_NE(w, nullptr);
   EXPECT_EQ(grid.m_pFocusWidget, w);
@@ -77,7 +87,7 @@ TEST_F(Placement, CreationBlanksOnlyTheFirstLineAndFreesWideMarks) {
   EXPECT_EQ(grid.GetItemText(1, 2), CString());
   EXPECT_EQ(grid.GetItemText(2, 2), CString(u"x"));
   // A parameter over a wide pair takes its marks away with its text.
-  ASSERT_EQ(CheckElementPlacement(grid, 0, 4, 4, 4, &rc), INSERT_OK);
+  ASSERT_EQ(CheckElementPlacement(grid, *Element(0, 4), 4, 4, &rc), INSERT_OK);
   grid.SetItemState(4, 5, GCS_WIDE_LEFT);
   grid.SetItemState(4, 6, GCS_WIDE_RIGHT);
   CreateElementAt(grid, 0, 4, 4, 4, rc);

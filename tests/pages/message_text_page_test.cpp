@@ -35,6 +35,7 @@
 #include "page_geometry.h"
 #include "tests/image/ImageRoundTrip.h"
 #include "tests/platform_ui/drag_script.h"
+#include "support/table/Rows.h"
 
 namespace {
 
@@ -435,6 +436,67 @@ TEST_F(MessagePage, StatusNameScaleTimeAndFlagTakeTheirDialogsChoices) {
   EXPECT_EQ(flag->m_nWidth, GetParameterWidth(137));
   EXPECT_EQ(msg->m_strCell[3][1], CString(u"a"));
   EXPECT_TRUE(msg->m_strCell[3][2].IsEmpty());
+}
+
+// Whatever two elements the page lets the user place on one line, the
+// download sends as drawn: the page keeps the cells the device shows an
+// element in and the bytes of its record, whichever reach further (a one-cell
+// bar, as a file or an upload may hold, has a record of two bytes), and lets
+// the next element start right after them.
+TEST_F(MessagePage, TwoElementsThePageLetsOnALineAreSentAsDrawn) {
+  CBlockObj* input = Add(600, 100, 200);
+  ASSERT_NE(input, nullptr);
+  struct First {
+    const char* name;
+    std::function<CWidget*(CMessageTexts_New*)> place;
+  };
+  const First firsts[] = {
+      {"on/off text of an input", [&](CMessageTexts_New* p) { return p->InsertStatusName(input->m_nId); }},
+      {"on/off text of the counter", [&](CMessageTexts_New* p) { return p->InsertStatusName(counter->m_nId); }},
+      {"one-cell bar", [&](CMessageTexts_New* p) { return p->InsertGraphicElement(counter->m_nId, 0, 1, WIDGET_BAR); }},
+      {"three-cell bar", [&](CMessageTexts_New* p) { return p->InsertGraphicElement(counter->m_nId, 0, 3, WIDGET_BAR); }},
+      {"analog value", [&](CMessageTexts_New* p) { return p->InsertAnalogValue(ai->m_nId); }},
+      {"scale time", [&](CMessageTexts_New* p) { return p->InsertScaleTime(counter->m_nId, 0); }},
+  };
+  const auto clear = [&] {
+    for (int k = 0; k < 4; ++k)
+      for (auto* lists : {&msg->m_aWidgets[k], &msg->m_aWidgets2[k]}) {
+        for (CWidget* w : *lists) delete w;
+        lists->RemoveAll();
+      }
+  };
+  constexpr int kFirstColumn = 5;
+  ForEachRow(firsts, [&](const First& first) {
+    int nImageColumns = 0;
+    for (int col = 1; col <= 24; ++col) {
+      SCOPED_TRACE(::testing::Message() << "second element at column " << col);
+      clear();
+      bool bSecond = false;
+      CTestAnswers::PushDialog([&](CDialog& d) {
+        auto* page = PageOf<CMessageTexts_New>(d);
+        if (!page) return IDCANCEL;
+        page->m_Grid.SetFocusCell(2, kFirstColumn);
+        const CWidget* a = first.place(page);
+        EXPECT_NE(a, nullptr);
+        if (a) nImageColumns = ElementImageColumns(*a, msg->m_nId);
+        page->m_Grid.SetFocusCell(2, col);
+        bSecond = page->InsertStatusName(counter->m_nId) != nullptr;
+        return IDOK;
+      });
+      DoubleClick(msg);
+      ASSERT_GT(nImageColumns, 0);
+      EXPECT_EQ(WidgetCount(msg->m_aWidgets), 1 + bSecond);
+      CFenraCoreRule rule;
+      const ImageResult sent = rule.EncodeDocument(&doc);
+      EXPECT_TRUE(sent.IsOk()) << sent.strMessage.ToUtf8();
+      EXPECT_EQ(OverlappingWidget(doc, *msg, 0), nullptr);
+      // Right after the first element's cells and bytes, and clear of it
+      // before, the second one goes.
+      const bool bClear = col >= kFirstColumn + nImageColumns || col + 8 <= kFirstColumn;
+      EXPECT_EQ(bSecond, bClear && col + 8 - 1 <= 24);
+    }
+  });
+  clear();
 }
 
 // Scopes and pointers cover three lines, end on line 4 at the latest, count
