@@ -18,6 +18,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "blocks/BlockComm.h"
@@ -96,6 +97,13 @@ struct Source {
 };
 inline std::string Text(const Source& s) {
   return s.nId ? Label(s.nId) + " (type " + std::to_string(s.nType) + ")" : std::string("open");
+}
+// Whether two sources send the same signal: the same block, or both a low or
+// both a high constant (the device has one of each, and the upload reads every
+// low or high operand as that one, whatever number the drawn block has).
+inline bool SameSignal(const Source& a, const Source& b) {
+  const auto constant = [](int t) { return t == BLOCK_TYPE_LOW || t == BLOCK_TYPE_HIGH; };
+  return a == b || (a.nId && b.nId && a.nType == b.nType && constant(a.nType));
 }
 
 using Pin = std::pair<int, int>;  // block number, input pin
@@ -287,7 +295,7 @@ inline std::vector<std::string> Differences(CFenraView& view, const CFenraDoc& d
     if (d != drawnSources.end() && d->second.size() > 1) say(where + ": " + std::to_string(d->second.size()) + " wires drawn");
     const auto b = backSources.find(pin);
     const Source backSource = b == backSources.end() ? Source{} : b->second;
-    if (!(drawnSource == backSource)) say(where + ": drawn from " + Text(drawnSource) + ", read back from " + Text(backSource));
+    if (!SameSignal(drawnSource, backSource)) say(where + ": drawn from " + Text(drawnSource) + ", read back from " + Text(backSource));
     const bool bDrawnInv = w != wiredBlocks.end() && DrawnInverted(w->second, pin.second);
     const bool bBackInv = r != backBlocks.end() && r->second->m_bPinInvert[pin.second];
     if (bDrawnInv != bBackInv)
@@ -374,6 +382,34 @@ inline std::string PastedRailWire(const CFenraDoc& doc) {
   return "";
 }
 
+// Gives every low and high constant of doc the number of the one of its
+// kind in back, in the blocks and wires that name it; whether any changed.
+inline bool NumberConstantsAs(CFenraDoc& doc, const CFenraDoc& back) {
+  bool bChanged = false;
+  for (const int t : {BLOCK_TYPE_LOW, BLOCK_TYPE_HIGH}) {
+    const CBlockObj* pOne = nullptr;
+    for (CObject* o : back.m_blockList)
+      if (static_cast<const CBlockObj*>(o)->m_nType == t) pOne = static_cast<const CBlockObj*>(o);
+    if (!pOne) continue;
+    const int n = pOne->m_nId;
+    std::set<int> others;
+    for (CObject* o : doc.m_blockList)
+      if (auto* b = static_cast<CBlockObj*>(o); b->m_nType == t && b->m_nId != n) others.insert(std::exchange(b->m_nId, n));
+    if (others.empty()) continue;
+    bChanged = true;
+    for (CObject* o : doc.m_blockList)
+      for (int& nSrc : static_cast<CBlockObj*>(o)->m_nSrcId)
+        if (others.count(nSrc)) nSrc = n;
+    for (CObject* o : doc.m_lineList) {
+      auto* w = static_cast<CConnectLineObj*>(o);
+      if (others.count(w->m_nSrcId)) w->m_nSrcId = n;
+      if (others.count(w->m_nDstId)) w->m_nDstId = n;
+    }
+  }
+  if (bChanged) doc.InvalidateNumberIndex();
+  return bChanged;
+}
+
 // The download of the program a view draws: refused with its reason, or
 // sent and read back as drawn (the differences, when not).
 inline Outcome Download(ViewedDoc& drawn) {
@@ -410,8 +446,17 @@ inline Outcome Download(ViewedDoc& drawn) {
   CActiveDocumentScope scope(&back.doc);
   if (!Encode(back.doc, &again, &reason))
     out.differences.push_back("the program read back is refused: " + reason);
-  else if (!(again == image))
-    out.differences.push_back("the program read back encodes to another image: " + FirstDifference(image, again));
+  else if (!(again == image)) {
+    // Low and high operands name their constant alone (see SameSignal): the
+    // image is the one the drawn program sends with its constants numbered
+    // as read back.
+    Image sent = image;
+    CActiveDocumentScope sentScope(pSent);
+    if (NumberConstantsAs(*pSent, back.doc) && !Encode(*pSent, &sent, &reason))
+      out.differences.push_back("the program with its constants renumbered is refused: " + reason);
+    else if (!(again == sent))
+      out.differences.push_back("the program read back encodes to another image: " + FirstDifference(sent, again));
+  }
   return out;
 }
 
