@@ -61,16 +61,15 @@ BOOL ShellRunOpener(const CString& path, std::function<void()> failed) {
 #include <string>
 
 #include <QtCore/QDeadlineTimer>
-#include <QtCore/QDir>
 #include <QtCore/QPointer>
 #include <QtCore/QTimer>
-#include <QtNetwork/QLocalServer>
-#include <QtNetwork/QLocalSocket>
+
+#include "platform/ui/LocalSocket.h"
 
 namespace {
 // The endpoints this program listens on, one in each place.
-std::vector<QLocalServer*>& Servers() {
-  static std::vector<QLocalServer*> servers;
+std::vector<CLocalListener*>& Servers() {
+  static std::vector<CLocalListener*> servers;
   return servers;
 }
 }  // namespace
@@ -174,10 +173,10 @@ int Remaining(const QDeadlineTimer& deadline) {
 // Whether the program at the other end of the connected socket is this
 // user's: a socket of another user's (left in a folder that others could
 // write into) is never handed a name, nor taken for the user's program.
-bool IsOwnProgram(const QLocalSocket& socket) {
+bool IsOwnProgram(int socket) {
   struct ucred peer {};
   socklen_t size = sizeof peer;
-  return ::getsockopt(static_cast<int>(socket.socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 &&
+  return ::getsockopt(socket, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 &&
          size == sizeof peer && peer.uid == ::getuid();
 }
 }  // namespace
@@ -185,44 +184,23 @@ bool IsOwnProgram(const QLocalSocket& socket) {
 namespace {
 enum class Handed { NoProgram, Opened, NotOpened, NotTaken };
 
-// The next answer of the running program (kReplyLength bytes), waited for up
-// to `ms` (-1: until it hangs up); shorter when it hung up first.
-QByteArray ReadReply(QLocalSocket& socket, int ms) {
-  QByteArray answer;
-  while (answer.size() < kReplyLength) {
-    answer += socket.read(kReplyLength - answer.size());
-    if (answer.size() < kReplyLength && !socket.waitForReadyRead(ms)) {
-      answer += socket.read(kReplyLength - answer.size());
-      break;
-    }
-  }
-  return answer;
-}
-
 // The hand-over to the program at one endpoint.
 Handed HandOverAt(const CString& name, const std::vector<CString>& paths, const QDeadlineTimer& deadline) {
-  QLocalSocket socket;
-  socket.connectToServer(ToQ(name));
-  if (!socket.waitForConnected(Remaining(deadline))) return Handed::NoProgram;
-  if (!IsOwnProgram(socket)) {
-    socket.abort();
-    return Handed::NoProgram;
-  }
-  socket.write(EncodeRequest(paths));
-  while (socket.bytesToWrite() > 0)
-    if (!socket.waitForBytesWritten(Remaining(deadline))) return Handed::NotTaken;
-  // No answer in time: hanging up (the socket's end) withdraws the request,
-  // and this start opens the names itself.
-  if (ReadReply(socket, Remaining(deadline)) != kTake) return Handed::NotTaken;
+  CLocalClient socket;
+  if (!socket.Connect(name, Remaining(deadline))) return Handed::NoProgram;
+  if (!IsOwnProgram(socket.Descriptor())) return Handed::NoProgram;
+  if (!socket.Write(EncodeRequest(paths), Remaining(deadline))) return Handed::NotTaken;
+  // No answer in time (the running program's next kReplyLength bytes):
+  // hanging up (the socket's end) withdraws the request, and this start
+  // opens the names itself.
+  if (socket.Read(kReplyLength, Remaining(deadline)) != kTake) return Handed::NotTaken;
   // The running program offered to take them: they are its own once the
   // confirmation reaches it. Its answer comes once it has tried to open
   // them, after its message if it could not (the user reads it first): no
   // limit. One that gives them back (it is closing) or hangs up unanswered
   // (it ended) leaves them here.
-  socket.write(kConfirm);
-  socket.flush();
-  const QByteArray result = ReadReply(socket, -1);
-  socket.disconnectFromServer();
+  socket.Write(kConfirm, Remaining(deadline));
+  const QByteArray result = socket.Read(kReplyLength, -1);
   if (result == kOpened) return Handed::Opened;
   if (result == kNotOpened) return Handed::NotOpened;
   return Handed::NotTaken;
@@ -275,7 +253,7 @@ bool g_bTakingPaused = false;
 
 struct HandOverRequest {
   enum { Reading, Offered, Done } step = Reading;
-  QPointer<QLocalSocket> socket;
+  QPointer<CLocalConnection> socket;
   QByteArray bytes;
   std::vector<CString> names;
   bool bWaiting = false;   // a turn after the blocking operation is asked for
@@ -294,23 +272,20 @@ std::vector<std::weak_ptr<HandOverRequest>>& Requests() {
 void GiveBack(HandOverRequest& request) {
   request.step = HandOverRequest::Done;
   request.underWay.reset();
-  if (request.socket) {
-    request.socket->write(kGivenBack);
-    request.socket->flush();
-  }
+  if (request.socket) request.socket->Write(kGivenBack);
 }
 
 // The request ends unanswered (or its offer withdrawn): its start opens the
 // names itself.
-void Drop(QLocalSocket* s, HandOverRequest& request) {
+void Drop(CLocalConnection* s, HandOverRequest& request) {
   request.step = HandOverRequest::Done;
   request.underWay.reset();
-  s->abort();
+  s->Abort();
 }
 
-void TakeHandOver(QPointer<QLocalSocket> s, const OpenFn& open, const std::shared_ptr<HandOverRequest>& request) {
+void TakeHandOver(QPointer<CLocalConnection> s, const OpenFn& open, const std::shared_ptr<HandOverRequest>& request) {
   if (!s || request->step == HandOverRequest::Done) return;
-  request->bytes += s->readAll();
+  request->bytes += s->ReadAll();
   if (request->step == HandOverRequest::Reading) {
     const qsizetype used = DecodeRequest(request->bytes, request->names);
     if (used < 0 || (used == 0 && request->bytes.size() > kMaxRequest)) {
@@ -340,8 +315,7 @@ void TakeHandOver(QPointer<QLocalSocket> s, const OpenFn& open, const std::share
     }
     request->bytes.remove(0, used);
     request->step = HandOverRequest::Offered;
-    s->write(kTake);
-    s->flush();
+    s->Write(kTake);
     QTimer::singleShot(g_nConfirmWaitMs, s.data(), [s, request] {
       if (s && request->step == HandOverRequest::Offered) Drop(s, *request);
     });
@@ -349,7 +323,7 @@ void TakeHandOver(QPointer<QLocalSocket> s, const OpenFn& open, const std::share
   if (request->step != HandOverRequest::Offered) return;
   if (request->bytes.size() < kReplyLength) {
     // Its start hung up unconfirmed: withdrawn.
-    if (s->state() != QLocalSocket::ConnectedState) {
+    if (!s->IsConnected()) {
       request->step = HandOverRequest::Done;
       request->underWay.reset();
     }
@@ -379,25 +353,28 @@ void TakeHandOver(QPointer<QLocalSocket> s, const OpenFn& open, const std::share
       return;
     }
     const bool opened = open(request->names);
-    if (QLocalSocket* socket = request->socket; socket && socket->state() == QLocalSocket::ConnectedState) {
-      socket->write(opened ? kOpened : kNotOpened);
-      socket->disconnectFromServer();
+    if (CLocalConnection* socket = request->socket; socket && socket->IsConnected()) {
+      socket->Write(opened ? kOpened : kNotOpened);
+      socket->Close();
     }
   });
 }
 
-void ServeHandOvers(QLocalServer* server, const OpenFn& open) {
-  while (QLocalSocket* s = server->nextPendingConnection()) {
+// The requests are the application's: they outlive the endpoint that took
+// them (a close that is asked frees the endpoints, and gives back what was
+// offered over these).
+void ServeHandOvers(CLocalListener* server, const OpenFn& open) {
+  while (CLocalConnection* s = server->NextConnection(qApp)) {
     auto request = std::make_shared<HandOverRequest>();
     request->socket = s;
     std::erase_if(Requests(), [](const std::weak_ptr<HandOverRequest>& r) { return r.expired(); });
     Requests().push_back(request);
-    auto take = [socket = QPointer<QLocalSocket>(s), open, request] { TakeHandOver(socket, open, request); };
-    QObject::connect(s, &QLocalSocket::readyRead, s, take);
+    auto take = [socket = QPointer<CLocalConnection>(s), open, request] { TakeHandOver(socket, open, request); };
+    QObject::connect(s, &CLocalConnection::ReadyRead, s, take);
     // What arrived just before the caller hung up is read here at the
     // latest; a request whose caller hung up unconfirmed ends here.
-    QObject::connect(s, &QLocalSocket::disconnected, s, take);
-    QObject::connect(s, &QLocalSocket::disconnected, s, &QObject::deleteLater);
+    QObject::connect(s, &CLocalConnection::Disconnected, s, take);
+    QObject::connect(s, &CLocalConnection::Disconnected, s, &QObject::deleteLater);
     take();
   }
 }
@@ -416,28 +393,19 @@ BOOL Listen(const OpenFn& open) {
   // would put a new socket in its place, and later starts would hand their
   // files to this program instead.
   for (const CString& name : names) {
-    QLocalSocket probe;
-    probe.connectToServer(ToQ(name));
-    if (probe.waitForConnected(500)) {
-      const bool own = IsOwnProgram(probe);
-      probe.abort();
-      if (own) return FALSE;
-    }
+    CLocalClient probe;
+    if (probe.Connect(name, 500) && IsOwnProgram(probe.Descriptor())) return FALSE;
   }
   // It listens in every place: a later start finds it in whichever of them
   // that start can use, also after the system's runtime folder has appeared
   // or gone. A socket left by a program that ended without closing it
   // (killed) is taken over.
   for (const CString& name : names) {
-    QLocalServer::removeServer(ToQ(name));
-    auto* server = new QLocalServer(qApp);
-    server->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!server->listen(ToQ(name))) {
-      delete server;
-      continue;
-    }
+    ::unlink(LocalSocketPath(name).ToUtf8().c_str());
+    CLocalListener* server = CLocalListener::Listen(name, qApp);
+    if (!server) continue;
     Servers().push_back(server);
-    QObject::connect(server, &QLocalServer::newConnection, server, [server, open] { ServeHandOvers(server, open); });
+    QObject::connect(server, &CLocalListener::NewConnection, server, [server, open] { ServeHandOvers(server, open); });
   }
   return Servers().empty() ? FALSE : TRUE;
 }
@@ -459,14 +427,10 @@ void CallAfterHandOvers(std::function<void()> fn) {
 
 namespace {
 // The endpoints go, and their places are free at once for the program of a
-// later start. The requests they accepted stay, the application's now, unless
+// later start. The requests they accepted (the application's) stay, unless
 // they go too.
 void FreeServers(bool bKeepRequests) {
-  for (QLocalServer* server : Servers()) {
-    if (bKeepRequests)
-      for (QLocalSocket* s : server->findChildren<QLocalSocket*>(Qt::FindDirectChildrenOnly)) s->setParent(qApp);
-    delete server;
-  }
+  for (CLocalListener* server : Servers()) delete server;
   Servers().clear();
   if (bKeepRequests) return;
   for (const std::weak_ptr<HandOverRequest>& r : Requests())

@@ -15,7 +15,6 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QProcess>
-#include <QtNetwork/QLocalServer>
 #include <QtNetwork/QLocalSocket>
 
 #include <atomic>
@@ -32,6 +31,7 @@
 #include "blocks/BlockFactory.h"
 #include "blocks/BlockTypes.h"
 #include "platform/core/FileClaim.h"
+#include "platform/ui/LocalSocket.h"
 #include "platform/ui/ShellOpen.h"
 #include "hand_over_client.h"
 #include "session_stand_in.h"
@@ -943,7 +943,7 @@ TEST_F(HandOver, AHandOverConfirmedAfterTheCloseWasAskedGoesBackToItsStart) {
     if (press == IDCANCEL) {
       ASSERT_NE(m_app->m_pMainWnd, nullptr);
       EXPECT_EQ(Children(), 1);
-      EXPECT_EQ(static_cast<size_t>(qApp->findChildren<QLocalServer*>().size()), endpoints)
+      EXPECT_EQ(static_cast<size_t>(qApp->findChildren<CLocalListener*>().size()), endpoints)
           << "the endpoints the close closed are kept";
       handoverclient::HandingOver next({PathOf("next.qfb")}, kStartMs);
       EXPECT_TRUE(next.Finish(kStartMs));
@@ -1039,6 +1039,20 @@ TEST_F(HandOver, AnotherUsersSocketAtTheEndpointIsHandedNothing) {
   other.Join();
   EXPECT_TRUE(listener.ran);
   EXPECT_EQ(listener.said, "0") << "bytes reached the other user's socket";
+}
+
+// The hand-over between starts needs none of the toolkit's network library:
+// loading it, and the libraries it pulls, made every start slower.
+TEST(HandOverStart, TheProgramLoadsNoNetworkLibrary) {
+  QProcess loader;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("LD_TRACE_LOADED_OBJECTS", "1");   // the loader lists what it would load, and ends
+  loader.setProcessEnvironment(env);
+  loader.start(FENRA_PROGRAM, {});
+  ASSERT_TRUE(loader.waitForFinished(10000));
+  const QByteArray libraries = loader.readAllStandardOutput();
+  ASSERT_TRUE(libraries.contains("libQt6Core")) << "the loader listed no libraries:\n" << libraries.toStdString();
+  EXPECT_FALSE(libraries.contains("libQt6Network")) << libraries.toStdString();
 }
 
 }  // namespace
