@@ -42,6 +42,7 @@ double AverageCharWidthAt(const QFont& loaded, int px) {
 constexpr char kHeader[] = "fenra font sizes 1";
 constexpr size_t kMostSizes = 4096;  // a cache never grows past this
 constexpr int kMostPixels = 1 << 20;
+constexpr qint64 kMostBytes = 1 << 20;  // a file of more is not read whole, so not read
 
 // A 128-bit digest of what is added to it, a word at a time: it tells a
 // change apart, cheaply (a start stamps a few hundred files); it keeps no
@@ -76,11 +77,6 @@ class Digest {
   uint64_t m_a = 0x243F6A8885A308D3ULL, m_b = 0x13198A2E03707344ULL;
 };
 
-QByteArray Sum(const QByteArray& text) {
-  Digest d;
-  d.Add(text);
-  return d.Hex();
-}
 }  // namespace
 
 FontSize MeasureFontSize(const QFont& unsized, int height, int width) {
@@ -159,30 +155,48 @@ std::string CFontSizeCache::KeyOf(const QFont& unsized, int height, int width) {
          "|" + std::to_string(height) + "|" + std::to_string(width);
 }
 
+std::optional<FontSizeTable> ReadFontSizes(const QByteArray& text, const std::string& stamp) {
+  // The last line sums all before it: a file cut short or changed is not read.
+  const qsizetype last = text.lastIndexOf('\n', text.size() - 2);
+  if (last < 0 || !text.endsWith('\n') || text != Sealed(text.left(last + 1)))
+    return std::nullopt;
+  const QList<QByteArray> lines = text.left(last).split('\n');
+  if (lines.size() < 2 || lines[0] != kHeader || lines[1] != "stamp " + QByteArray::fromStdString(stamp))
+    return std::nullopt;
+  FontSizeTable sizes;
+  for (qsizetype i = 2; i < lines.size(); ++i) {
+    const QList<QByteArray> fields = lines[i].split('\t');
+    bool pixelsRead = false, stretchRead = false;
+    if (fields.size() != 3 || fields[0].isEmpty()) return std::nullopt;
+    const FontSize size{fields[1].toInt(&pixelsRead), fields[2].toInt(&stretchRead)};
+    if (!pixelsRead || !stretchRead || size.pixelSize < 1 || size.pixelSize > kMostPixels || size.stretch < 0 ||
+        size.stretch > 4000 || !sizes.emplace(fields[0].toStdString(), size).second || sizes.size() > kMostSizes)
+      return std::nullopt;
+  }
+  return sizes;
+}
+
+QByteArray WriteFontSizes(const FontSizeTable& sizes, const std::string& stamp) {
+  QByteArray text = QByteArray(kHeader) + "\nstamp " + QByteArray::fromStdString(stamp) + "\n";
+  for (const auto& [key, size] : sizes)
+    text += QByteArray::fromStdString(key) + "\t" + QByteArray::number(size.pixelSize) + "\t" +
+            QByteArray::number(size.stretch) + "\n";
+  return Sealed(text);
+}
+
+QByteArray Sealed(const QByteArray& body) {
+  Digest digest;
+  digest.Add(body);
+  return body + "sum " + digest.Hex() + "\n";
+}
+
 void CFontSizeCache::Load() {
   std::lock_guard<std::mutex> lock(m_mutex);
   m_sizes.clear();
   m_measured = 0;
   QFile file(QString::fromStdString(m_path));
   if (!file.open(QIODevice::ReadOnly)) return;
-  const QByteArray text = file.read(1 << 20);
-  // The last line sums all before it: a file cut short or changed is not read.
-  const qsizetype last = text.lastIndexOf('\n', text.size() - 2);
-  if (last < 0 || !text.endsWith('\n') || text.mid(last + 1) != "sum " + Sum(text.left(last + 1)) + "\n") return;
-  const QList<QByteArray> lines = text.left(last).split('\n');
-  if (lines.size() < 2 || lines[0] != kHeader || lines[1] != "stamp " + QByteArray::fromStdString(m_stamp)) return;
-  std::map<std::string, FontSize> sizes;
-  for (qsizetype i = 2; i < lines.size(); ++i) {
-    const QList<QByteArray> fields = lines[i].split('\t');
-    bool pixelsRead = false, stretchRead = false;
-    if (fields.size() != 3) return;
-    const FontSize size{fields[1].toInt(&pixelsRead), fields[2].toInt(&stretchRead)};
-    if (!pixelsRead || !stretchRead || size.pixelSize < 1 || size.pixelSize > kMostPixels || size.stretch < 0 ||
-        size.stretch > 4000)
-      return;
-    sizes[fields[0].toStdString()] = size;
-  }
-  if (sizes.size() <= kMostSizes) m_sizes = std::move(sizes);
+  if (auto sizes = ReadFontSizes(file.read(kMostBytes), m_stamp)) m_sizes = std::move(*sizes);
 }
 
 int CFontSizeCache::Measured() const {
@@ -201,7 +215,7 @@ FontSize CFontSizeCache::SizeOf(const QFont& unsized, int height, int width,
   const FontSize size = measure();
   std::lock_guard<std::mutex> lock(m_mutex);
   ++m_measured;
-  if (key.find_first_of("\t\n") == std::string::npos && m_sizes.size() < kMostSizes) {
+  if (!key.empty() && key.find_first_of("\t\n") == std::string::npos && m_sizes.size() < kMostSizes) {
     m_sizes[key] = size;
     Save();
   }
@@ -209,11 +223,7 @@ FontSize CFontSizeCache::SizeOf(const QFont& unsized, int height, int width,
 }
 
 void CFontSizeCache::Save() {
-  QByteArray text = QByteArray(kHeader) + "\nstamp " + QByteArray::fromStdString(m_stamp) + "\n";
-  for (const auto& [key, size] : m_sizes)
-    text += QByteArray::fromStdString(key) + "\t" + QByteArray::number(size.pixelSize) + "\t" +
-            QByteArray::number(size.stretch) + "\n";
-  text += "sum " + Sum(text) + "\n";
+  const QByteArray text = WriteFontSizes(m_sizes, m_stamp);
   const QString path = QString::fromStdString(m_path);
   const qsizetype slash = path.lastIndexOf('/');
   if (slash > 0) CreateFolder(CString::FromUtf8(path.left(slash).toStdString()));

@@ -12,10 +12,12 @@
 // written anew.
 #pragma once
 
+#include <QtCore/QByteArray>
 #include <QtGui/QFont>
 #include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 
 struct _FcConfig;
@@ -38,6 +40,19 @@ FontSize MeasureFontSize(const QFont& unsized, int height, int width);
 // and its window system. Equal for two starts that see the same fonts alike.
 std::string FontSetupStamp(_FcConfig* config);
 
+// The sizes a cache holds, by the font each is of.
+using FontSizeTable = std::map<std::string, FontSize>;
+
+// The sizes a cache file's text holds when it was written under `stamp`:
+// nothing where it is not (another stamp), is cut short or changed (its last
+// line sums all before it), holds a size out of range or is no such file.
+std::optional<FontSizeTable> ReadFontSizes(const QByteArray& text, const std::string& stamp);
+// The text of a cache file holding `sizes`, written under `stamp`.
+QByteArray WriteFontSizes(const FontSizeTable& sizes, const std::string& stamp);
+// The lines of a cache file with the line that sums them after them, as the
+// file ends.
+QByteArray Sealed(const QByteArray& body);
+
 class CFontSizeCache {
  public:
   // The cache kept in `path` for fonts set up as `stamp` says; read at once.
@@ -58,7 +73,7 @@ class CFontSizeCache {
 
   std::string m_path, m_stamp;
   mutable std::mutex m_mutex;
-  std::map<std::string, FontSize> m_sizes;
+  FontSizeTable m_sizes;
   int m_measured = 0;
 };
 

@@ -20,6 +20,8 @@
 #include "platform/ui/FontSizes.h"
 #include "platform/ui/Gdi.h"
 #include "platform/ui/WinApp.h"
+#include "fuzz/font_sizes_entry.h"
+#include "fuzz/replay_files.h"
 #include "support/table/Rows.h"
 
 namespace {
@@ -292,4 +294,20 @@ TEST_F(FontSizes, TheFontSetupStampChangesWithAnyFontOrConfigurationChange) {
   });
 }
 
+// The reader's fuzzing seeds (a cache as a start writes it, and sealed ones
+// with sizes out of range, a font twice, a line short of a field) and its
+// crash cases run through its entry; the written one is read whole.
+TEST_F(FontSizes, FuzzSeedsReplay) {
+  fuzzreplay::Replay("font_sizes_corpus", 8, FuzzFontSizes);
+  if (fs::is_directory(fuzzreplay::Folder("font_sizes_crashes"))) fuzzreplay::Replay("font_sizes_crashes", 1, FuzzFontSizes);
+  const auto bytes = fuzzreplay::Bytes(fuzzreplay::Folder("font_sizes_corpus") / "written_by_a_start");
+  ASSERT_GT(bytes.size(), 1u);
+  const QByteArray text(reinterpret_cast<const char*>(bytes.data()) + 1, static_cast<qsizetype>(bytes.size() - 1));
+  const QByteArray stampLine = text.split('\n').value(1);
+  const auto read = ReadFontSizes(text, stampLine.mid(6).toStdString());
+  ASSERT_TRUE(read);
+  EXPECT_EQ(read->size(), static_cast<size_t>(text.count('\n') - 3));
+}
+
 }  // namespace
+
