@@ -3,6 +3,7 @@
 #include <fontconfig/fontconfig.h>
 #include <sys/stat.h>
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QFile>
 #include <QtCore/QSaveFile>
 #include <QtCore/QtEndian>
@@ -118,6 +119,8 @@ std::string FontSetupStamp(FcConfig* config) {
     while (FcChar8* name = FcStrListNext(list)) files.emplace(reinterpret_cast<const char*>(name));
     FcStrListDone(list);
   };
+  // The program itself: another build may measure otherwise.
+  files.emplace(QCoreApplication::applicationFilePath().toStdString());
   addList(FcConfigGetConfigFiles(config));
   addList(FcConfigGetConfigDirs(config));
   addList(FcConfigGetFontDirs(config));

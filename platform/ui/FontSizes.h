@@ -36,8 +36,9 @@ FontSize MeasureFontSize(const QFont& unsized, int height, int width);
 
 // A stamp of the fonts a font configuration finds and of what configures it:
 // the configuration files and font folders read and the font files found
-// (each by name, size, change and modification times), the toolkit's version
-// and its window system. Equal for two starts that see the same fonts alike.
+// (each by name, size, change and modification times), the program file, the
+// toolkit's version and its window system. Equal for two starts of one
+// program that see the same fonts alike.
 std::string FontSetupStamp(_FcConfig* config);
 
 // The sizes a cache holds, by the font each is of.
