@@ -64,15 +64,21 @@ struct FreshFolders {
 };
 
 std::mutex g_mutex;
-}  // namespace
 
-CString GetUserConfigFolder() {
-  const char* xdg = std::getenv("XDG_CONFIG_HOME");
+// The folder an XDG variable names when it is absolute, else the one under
+// the home folder; ends in '/'.
+CString XdgFolder(const char* variable, const char* underHome) {
+  const char* xdg = std::getenv(variable);
   if (xdg && *xdg == '/') return CString::FromUtf8(WithSlash(xdg));
   const char* home = std::getenv("HOME");
   std::string base = home && *home ? home : "/tmp";
-  return CString::FromUtf8(WithSlash(base) + ".config/");
+  return CString::FromUtf8(WithSlash(base) + underHome);
 }
+}  // namespace
+
+CString GetUserConfigFolder() { return XdgFolder("XDG_CONFIG_HOME", ".config/"); }
+
+CString GetUserCacheFolder() { return XdgFolder("XDG_CACHE_HOME", ".cache/"); }
 
 CString GetUserTempFolder(CString* pUnusable) {
   const char* tmpdir = std::getenv("TMPDIR");

@@ -8,6 +8,10 @@
 // $XDG_CONFIG_HOME, else ~/.config; ends in '/'. Settings files live here.
 CString GetUserConfigFolder();
 
+// $XDG_CACHE_HOME, else ~/.cache; ends in '/'. What the program can make
+// again but keeps between starts to start faster lives here.
+CString GetUserCacheFolder();
+
 // A private temporary folder of this user: its own, no link, closed to
 // others (mode 0700). <tmp>/fenra-<uid> ($TMPDIR, else /tmp), never in the
 // runtime folder ($XDG_RUNTIME_DIR), which goes at the user's last logout

@@ -11,8 +11,6 @@
 #include <QtGui/QRegion>
 #include <QtGui/QIcon>
 #include <QtGui/QPixmap>
-#include <QtGui/QRawFont>
-#include <QtCore/QtEndian>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QStyle>
 #include <QtWidgets/QStyleOption>
@@ -34,6 +32,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/ui/FontSizes.h"
 #include "platform/ui/GdiStamp.h"
 #include "platform/ui/QtBridge.h"
 #include "platform/ui/Resource.h"
@@ -312,50 +311,16 @@ BOOL CFont::CreateFontIndirect(const LOGFONT* lf) {
   return TRUE;
 }
 
-namespace {
-// The average character width of an outline face at a pixel size, as the
-// toolkit gives it (the face's own figure scaled to the size, in 1/64 pixel,
-// rounded), read from the face as loaded at another size; 0 where the face
-// may draw other sizes otherwise (bitmap strikes, variation axes) or holds
-// no such figure.
-double AverageCharWidthAt(const QFont& loaded, int px) {
-  const QRawFont raw = QRawFont::fromFont(loaded);
-  if (!raw.isValid()) return 0;
-  for (const char* table : {"fvar", "EBDT", "EBLC", "CBDT", "CBLC", "sbix", "bdat", "bloc"})
-    if (!raw.fontTable(table).isEmpty()) return 0;
-  if (raw.fontTable("glyf").isEmpty() && raw.fontTable("CFF ").isEmpty()) return 0;
-  const QByteArray os2 = raw.fontTable("OS/2");
-  const qint64 units = static_cast<qint64>(raw.unitsPerEm());
-  if (os2.size() < 4 || units <= 0) return 0;
-  const qint64 average = qFromBigEndian<qint16>(os2.constData() + 2);
-  if (average <= 0) return 0;
-  const qint64 num = average * px * 64 * 64, den = units * 64;
-  return static_cast<double>((num + den / 2) / den) / 64.0;
-}
-}  // namespace
-
 void CFontData::Size() {
   bSized = true;
-  // Height: negative = character (em) height, positive = cell height.
-  int px = 13;
-  std::optional<QFont> probe;
-  if (lf.lfHeight < 0) {
-    px = -lf.lfHeight;
-  } else if (lf.lfHeight > 0) {
-    probe.emplace(font);
-    probe->setPixelSize(100);
-    QFontMetricsF fm(*probe);
-    double cell = fm.ascent() + fm.descent();
-    px = std::max(1, static_cast<int>(std::lround(lf.lfHeight * 100.0 / (cell > 0 ? cell : 100.0))));
-  }
-  font.setPixelSize(px);
-  if (lf.lfWidth > 0) {
-    // The face loaded for the height gives the width without loading the
-    // unstretched size, which nothing draws with.
-    double avg = probe ? AverageCharWidthAt(*probe, px) : 0;
-    if (avg <= 0) avg = QFontMetricsF(font).averageCharWidth();
-    if (avg > 0) font.setStretch(std::clamp(static_cast<int>(std::lround(100.0 * lf.lfWidth / avg)), 1, 4000));
-  }
+  // Height: negative = character (em) height, positive = cell height; a
+  // size that must be measured is measured once for all starts.
+  auto measure = [&] { return MeasureFontSize(font, lf.lfHeight, lf.lfWidth); };
+  const FontSize size = lf.lfHeight > 0 || lf.lfWidth > 0
+                            ? ProgramFontSizes().SizeOf(font, lf.lfHeight, lf.lfWidth, measure)
+                            : measure();
+  font.setPixelSize(size.pixelSize);
+  if (size.stretch > 0) font.setStretch(size.stretch);
 }
 
 BOOL CFont::CreateFromQFont(const QFont& font) {
