@@ -124,14 +124,7 @@ std::string FontSetupStamp(FcConfig* config) {
   addList(FcConfigGetConfigFiles(config));
   addList(FcConfigGetConfigDirs(config));
   addList(FcConfigGetFontDirs(config));
-  for (FcSetName set : {FcSetSystem, FcSetApplication}) {
-    const FcFontSet* fonts = FcConfigGetFonts(config, set);
-    for (int i = 0; fonts && i < fonts->nfont; ++i) {
-      FcChar8* file = nullptr;
-      if (FcPatternGetString(fonts->fonts[i], FC_FILE, 0, &file) == FcResultMatch && file)
-        files.emplace(reinterpret_cast<const char*>(file));
-    }
-  }
+  addList(FcConfigGetCacheDirs(config));
   for (const std::string& name : files) {
     digest.Add(name.data(), name.size());
     struct stat st{};

@@ -35,10 +35,15 @@ struct FontSize {
 FontSize MeasureFontSize(const QFont& unsized, int height, int width);
 
 // A stamp of the fonts a font configuration finds and of what configures it:
-// the configuration files and font folders read and the font files found
-// (each by name, size, change and modification times), the program file, the
-// toolkit's version and its window system. Equal for two starts of one
-// program that see the same fonts alike.
+// the configuration files and folders read, the font folders (every folder
+// scanned) and the configuration's own cache folders (each by name, size,
+// change and modification times), the program file, the toolkit's version and
+// its window system. A font installed, removed or replaced (as packages and
+// copies do: a new file in its folder) changes its folder; a font changed in
+// its place is seen once the configuration's cache is brought up to date (its
+// cache folder changes), as the configuration itself sees it. Folders, not
+// every font file: a desktop has thousands of those, and a start stats them all.
+// Equal for two starts of one program that see the same fonts alike.
 std::string FontSetupStamp(_FcConfig* config);
 
 // The sizes a cache holds, by the font each is of.

@@ -266,8 +266,12 @@ TEST_F(FontSizes, TheFontSetupStampChangesWithAnyFontOrConfigurationChange) {
        },
        false},
       {"a font removed", [](const fs::path& r) { fs::remove(r / "fonts/r.ttf"); }, false},
-      {"a font replaced by another of its name",
-       [&](const fs::path& r) { fs::copy_file(bold, r / "fonts/r.ttf", fs::copy_options::overwrite_existing); }, false},
+      {"a font replaced by another of its name (a new file put in its place, as a package does)",
+       [&](const fs::path& r) {
+         fs::copy_file(bold, r / "fonts/r.ttf.new");
+         fs::rename(r / "fonts/r.ttf.new", r / "fonts/r.ttf");
+       },
+       false},
       {"a font folder added",
        [&](const fs::path& r) {
          fs::create_directories(r / "other");
