@@ -5,6 +5,7 @@
 #include <QtCore/QStringList>
 #include <QtGui/QIcon>
 #include <QtGui/QIconEngine>
+#include <QtGui/QImageReader>
 #include <QtGui/QPainter>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QStyle>
@@ -202,7 +203,18 @@ class DeferredFilesEngine : public QIconEngine {
       if ((std::min(a, b) >= want ? std::min(a, b) : std::max(a, b)) == a) best = i;
     }
     auto [it, made] = m_read.try_emplace(best);
-    if (made) it->second.addFile(m_files[best].first, QSize(m_files[best].second, m_files[best].second));
+    if (made) {
+      const auto& [file, size] = m_files[best];
+      // Read as the PNG it is named: a format guessed from the content is
+      // asked of every image format plug-in, which loads them all.
+      QImageReader reader(file, "png");
+      reader.setAutoDetectImageFormat(false);
+      const QImage image = reader.read();
+      if (image.size() == QSize(size, size))
+        it->second.addPixmap(QPixmap::fromImage(image));
+      else
+        it->second.addFile(file, QSize(size, size));   // as the toolkit takes it
+    }
     return it->second;
   }
   std::vector<std::pair<QString, int>> m_files;
