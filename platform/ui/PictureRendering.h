@@ -19,3 +19,6 @@ constexpr int kCommandPictureSize = 16;
 // The sizes rendered when the program is built: one device pixel a pixel,
 // and two (a screen scaled twice).
 constexpr int kRenderedPictureSizes[] = {kCommandPictureSize, 2 * kCommandPictureSize};
+// The program icon's further sizes: with those above, the sizes an X11 window
+// system is given of a window icon that lists none of its own (a drawing).
+constexpr int kRenderedIconSizes[] = {64, 128};

@@ -1,7 +1,8 @@
 // Renders the program's drawings at the sizes it draws its command pictures,
 // with the toolkit's own SVG icon engine (as the program would at run time),
 // and writes them as a C++ source: the list FenraPictureRenderings().
-//   fenra-renderpictures OUT.cpp RESOURCE_PREFIX DRAWING.svg...
+//   fenra-renderpictures OUT.cpp RESOURCE_PREFIX DRAWING.svg... [--icon ICON.svg]
+// The program icon is rendered at the sizes a window system is given too.
 // A drawing that does not render (no SVG support) gets no rendering: the
 // program then draws it, or not, from the drawing itself.
 #include <QtCore/QFileInfo>
@@ -11,12 +12,14 @@
 #include <QtGui/QImage>
 #include <QtGui/QPixmap>
 #include <cstdio>
+#include <iterator>
+#include <vector>
 
 #include "platform/ui/PictureRendering.h"
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    std::fprintf(stderr, "usage: %s OUT.cpp RESOURCE_PREFIX DRAWING.svg...\n", argv[0]);
+    std::fprintf(stderr, "usage: %s OUT.cpp RESOURCE_PREFIX DRAWING.svg... [--icon ICON.svg]\n", argv[0]);
     return 2;
   }
   qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -27,11 +30,18 @@ int main(int argc, char** argv) {
       "#include \"res/PictureRenderings.h\"\n\nnamespace {\n";
   QByteArray list;
   int n = 0;
+  bool bIcon = false;
   for (int i = 3; i < argc; ++i) {
+    if (QByteArray(argv[i]) == "--icon") {
+      bIcon = true;
+      continue;
+    }
     const QString file = QString::fromLocal8Bit(argv[i]);
     const QIcon drawing(file);
     const QByteArray resource = (prefix + QFileInfo(file).fileName()).toUtf8();
-    for (int size : kRenderedPictureSizes) {
+    std::vector<int> sizes(std::begin(kRenderedPictureSizes), std::end(kRenderedPictureSizes));
+    if (bIcon) sizes.insert(sizes.end(), std::begin(kRenderedIconSizes), std::end(kRenderedIconSizes));
+    for (int size : sizes) {
       const QImage img = drawing.pixmap(QSize(size, size), 1.0, QIcon::Normal, QIcon::Off)
                              .toImage()
                              .convertToFormat(QImage::Format_ARGB32_Premultiplied);

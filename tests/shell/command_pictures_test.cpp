@@ -14,8 +14,10 @@
 #include <vector>
 
 #include "platform/ui/CommandPictures.h"
+#include "platform/ui/Resource.h"
 #include "platform/ui/WinApp.h"
 #include "res/PictureRenderings.h"
+#include "res/ResourceScripts.h"
 #include "shell/Pictures.h"
 
 namespace {
@@ -45,16 +47,17 @@ class CommandPictures : public ::testing::Test {
   }
 };
 
-// Every drawing, in every mode and state, at every rendered size, at one that
-// is not rendered, and on a screen of two device pixels a pixel: the same
+// Every drawing, in every mode and state, at every size it is rendered at,
+// at one it is not, and on a screen of two device pixels a pixel: the same
 // size and pixels as the toolkit's SVG icon engine draws from the drawing,
 // asked for, measured and painted.
 TEST_F(CommandPictures, EveryDrawingDrawsAsTheToolkitDrawsItInEveryModeStateAndSize) {
   const std::vector<QString> drawings = Drawings();
   ASSERT_GE(drawings.size(), 13u);
-  std::vector<int> sizes(std::begin(kRenderedPictureSizes), std::end(kRenderedPictureSizes));
-  sizes.push_back(24);   // not rendered: drawn from the drawing
   for (const QString& path : drawings) {
+    std::vector<int> sizes = {24};   // not rendered: drawn from the drawing
+    for (const PictureRendering* r = FenraPictureRenderings(); r->resource; ++r)
+      if (path == QString::fromUtf8(r->resource)) sizes.push_back(r->size);
     const QIcon ours = EmbeddedPicture(path);
     const QIcon theirs(path);
     for (int size : sizes)
@@ -76,20 +79,28 @@ TEST_F(CommandPictures, EveryDrawingDrawsAsTheToolkitDrawsItInEveryModeStateAndS
 }
 
 // A start parses no drawing for the pictures it shows: each drawing has its
-// renderings at the sizes the tool bar and the menus draw pictures at.
+// renderings at the sizes the tool bar and the menus draw pictures at, the
+// program icon at those a window system is given too.
 TEST_F(CommandPictures, EveryDrawingIsRenderedAtTheSizesToolBarsAndMenusDraw) {
   const int menu = QApplication::style()->pixelMetric(QStyle::PM_SmallIconSize);
   for (int drawn : {kCommandPictureSize, menu})
     EXPECT_NE(std::find(std::begin(kRenderedPictureSizes), std::end(kRenderedPictureSizes), drawn),
               std::end(kRenderedPictureSizes))
         << drawn;
-  for (const QString& path : Drawings())
-    for (int size : kRenderedPictureSizes) {
+  CResources res;
+  for (const char* const* script = FenraResourceScripts(); *script; ++script) ASSERT_TRUE(res.LoadScript(*script));
+  const QString icon = QString::fromStdString(res.IconFile(128).ToUtf8());   // the main window's
+  ASSERT_TRUE(icon.endsWith(".svg"));
+  for (const QString& path : Drawings()) {
+    std::vector<int> sizes(std::begin(kRenderedPictureSizes), std::end(kRenderedPictureSizes));
+    if (path == icon) sizes.insert(sizes.end(), std::begin(kRenderedIconSizes), std::end(kRenderedIconSizes));
+    for (int size : sizes) {
       bool found = false;
       for (const PictureRendering* r = FenraPictureRenderings(); r->resource; ++r)
         found = found || (path == QString::fromUtf8(r->resource) && r->size == size);
       EXPECT_TRUE(found) << path.toStdString() << " at " << size;
     }
+  }
 }
 
 // A command picture that nothing can draw counts as none (its menu item
