@@ -5,8 +5,10 @@
 // The program icon is rendered at the sizes a window system is given too.
 // A drawing that does not render (no SVG support) gets no rendering: the
 // program then draws it, or not, from the drawing itself.
+#include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QSaveFile>
+#include <QtCore/QTemporaryDir>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QIcon>
 #include <QtGui/QImage>
@@ -23,6 +25,11 @@ int main(int argc, char** argv) {
     return 2;
   }
   qputenv("QT_QPA_PLATFORM", "offscreen");
+  // The toolkit wants a runtime folder; without one it would make one in the
+  // shared temporary folder and leave it there.
+  QTemporaryDir runtime;
+  if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR") && runtime.isValid())
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
   QGuiApplication app(argc, argv);
   const QString prefix = QString::fromLocal8Bit(argv[2]);
   QByteArray body =
