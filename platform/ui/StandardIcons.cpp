@@ -7,18 +7,29 @@
 #include <QtWidgets/QProxyStyle>
 #include <QtWidgets/QStyleFactory>
 #include <QtWidgets/QStyleOption>
-#include <optional>
+#include <memory>
 
 namespace {
+
+// A copy of the options a standard picture is asked with, of the kinds the
+// toolkit asks with (plain, a document window's title bar, a docking bar's);
+// none of another kind.
+std::shared_ptr<const QStyleOption> Copied(const QStyleOption* option) {
+  if (auto* bar = qstyleoption_cast<const QStyleOptionTitleBar*>(option))
+    return std::make_shared<QStyleOptionTitleBar>(*bar);
+  if (auto* dock = qstyleoption_cast<const QStyleOptionDockWidget*>(option))
+    return std::make_shared<QStyleOptionDockWidget>(*dock);
+  if (option && option->type == QStyleOption::SO_Default) return std::make_shared<QStyleOption>(*option);
+  return nullptr;
+}
 
 // A standard picture asked of a style, made by it when first used in any way;
 // from then on everything is the made picture's.
 class DeferredEngine : public QIconEngine {
  public:
-  DeferredEngine(const QStyle* style, QStyle::StandardPixmap which, const QStyleOption* option, const QWidget* widget)
-      : m_style(style), m_which(which), m_widget(widget) {
-    if (option) m_option = *option;
-  }
+  DeferredEngine(const QStyle* style, QStyle::StandardPixmap which, std::shared_ptr<const QStyleOption> option,
+                 const QWidget* widget)
+      : m_style(style), m_which(which), m_widget(widget), m_option(std::move(option)) {}
   void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
     if (QIconEngine* e = Made()) e->paint(painter, rect, mode, state);
   }
@@ -72,14 +83,14 @@ class DeferredEngine : public QIconEngine {
       m_bMade = true;
       const QStyle* style = m_style ? m_style.data() : QApplication::style();
       if (auto* proxy = qobject_cast<const QProxyStyle*>(style)) style = proxy->baseStyle();
-      m_icon = style->standardIcon(m_which, m_option ? &*m_option : nullptr, m_widget);
+      m_icon = style->standardIcon(m_which, m_option.get(), m_widget);
     }
     return m_icon.data_ptr() ? m_icon.data_ptr()->engine : nullptr;
   }
   QPointer<const QStyle> m_style;
   QStyle::StandardPixmap m_which;
   QPointer<const QWidget> m_widget;
-  std::optional<QStyleOption> m_option;   // as it was when asked
+  std::shared_ptr<const QStyleOption> m_option;   // as it was when asked
   bool m_bMade = false;
   QIcon m_icon;
 };
@@ -88,9 +99,10 @@ class DeferringStyle : public QProxyStyle {
  public:
   using QProxyStyle::QProxyStyle;
   QIcon standardIcon(StandardPixmap which, const QStyleOption* option, const QWidget* widget) const override {
-    // A picture asked for with a kind of options of its own is made at once.
-    if (option && option->type != QStyleOption::SO_Default) return QProxyStyle::standardIcon(which, option, widget);
-    return QIcon(new DeferredEngine(this, which, option, widget));
+    std::shared_ptr<const QStyleOption> copy = Copied(option);
+    // A picture asked for with options of another kind is made at once.
+    if (option && !copy) return QProxyStyle::standardIcon(which, option, widget);
+    return QIcon(new DeferredEngine(this, which, std::move(copy), widget));
   }
 };
 

@@ -11,6 +11,7 @@
 #include <QtWidgets/QWidget>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 #include "platform/ui/WinApp.h"
@@ -52,20 +53,41 @@ class StandardIcons : public ::testing::Test {
   }
 };
 
-// Every standard picture, asked with no options, with plain options of the
-// other direction, and for a widget gone before it is drawn.
+// Every standard picture, asked with no options, with options of each kind
+// the toolkit asks with (of the other direction, a title bar's and a docking
+// bar's gone before the picture is drawn), and for a widget gone too.
 TEST_F(StandardIcons, EveryStandardPictureDrawsAsTheStyleMakesIt) {
   const std::unique_ptr<QStyle> same = SameKind();
   ASSERT_TRUE(same);
   QStyleOption rtl;
   rtl.direction = Qt::RightToLeft;
+  QStyleOptionTitleBar bar;
+  bar.direction = Qt::RightToLeft;
+  bar.titleBarState = Qt::WindowMaximized;
+  bar.titleBarFlags = Qt::Window | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+  bar.text = "Title";
+  bar.palette.setColor(QPalette::WindowText, Qt::red);
+  QStyleOptionDockWidget dock;
+  dock.direction = Qt::RightToLeft;
+  dock.closable = dock.floatable = dock.verticalTitleBar = true;
+  dock.palette.setColor(QPalette::ButtonText, Qt::blue);
+  const struct {
+    const char* kind;
+    const QStyleOption* option;
+    std::function<QStyleOption*()> copy;   // asked with a copy gone before the picture is drawn
+  } asked[] = {{"right to left", &rtl, [&] { return new QStyleOption(rtl); }},
+               {"a title bar's", &bar, [&] { return new QStyleOptionTitleBar(bar); }},
+               {"a docking bar's", &dock, [&] { return new QStyleOptionDockWidget(dock); }}};
   for (int i = QStyle::SP_TitleBarMenuButton; i < static_cast<int>(QStyle::NStandardPixmap); ++i) {
     const auto which = static_cast<QStyle::StandardPixmap>(i);
     SCOPED_TRACE(::testing::Message() << "picture " << i);
     ExpectSame(QApplication::style()->standardIcon(which), same->standardIcon(which));
-    {
-      SCOPED_TRACE("right to left");
-      ExpectSame(QApplication::style()->standardIcon(which, &rtl), same->standardIcon(which, &rtl));
+    for (const auto& a : asked) {
+      SCOPED_TRACE(a.kind);
+      std::unique_ptr<QStyleOption> option(a.copy());
+      const QIcon ours = QApplication::style()->standardIcon(which, option.get());
+      option.reset();
+      ExpectSame(ours, same->standardIcon(which, a.option));
     }
     auto widget = std::make_unique<QWidget>();
     const QIcon forGone = QApplication::style()->standardIcon(which, nullptr, widget.get());
