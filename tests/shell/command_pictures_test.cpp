@@ -2,6 +2,8 @@
 // built: they must draw as the toolkit draws the drawings themselves, or a
 // changed drawing (or a stale rendering) would show other pixels than before.
 #include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
 #include <QtGui/QIcon>
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
@@ -106,9 +108,21 @@ TEST_F(CommandPictures, EveryDrawingIsRenderedAtTheSizesToolBarsAndMenusDraw) {
 // A command picture that nothing can draw counts as none (its menu item
 // keeps no room for it); one rendered draws at its sizes whatever else.
 TEST_F(CommandPictures, ACommandPictureNothingDrawsIsNone) {
-  constexpr UINT kNone = 40781, kRendered = 40782;
+  constexpr UINT kNone = 40781, kRendered = 40782, kDamaged = 40783;
   SetCommandEmbeddedPicture(kNone, ":/no/such/picture.svg");
   EXPECT_TRUE(GetCommandPicture(kNone).isNull());
+  // A drawing that is there but does not draw (as where SVG is not supported).
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString damaged = dir.filePath("damaged.svg");
+  {
+    QFile file(damaged);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"16\" height=\"16\"><rect");
+  }
+  const QByteArray damagedPath = damaged.toUtf8();
+  SetCommandEmbeddedPicture(kDamaged, damagedPath.constData());
+  EXPECT_TRUE(GetCommandPicture(kDamaged).isNull());
   const std::vector<uint32_t> red(kCommandPictureSize * kCommandPictureSize, 0xffff0000);
   const PictureRendering alone[] = {{":/no/such/drawing.svg", kCommandPictureSize, kCommandPictureSize,
                                      kCommandPictureSize, red.data()},
