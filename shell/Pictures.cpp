@@ -1,6 +1,7 @@
 #include "shell/Pictures.h"
 
 #include "platform/ui/CommandPictures.h"
+#include "res/PictureRenderings.h"
 
 void RegisterCommandPictures() {
   // Standard actions: the desktop's icon theme.
@@ -16,7 +17,9 @@ void RegisterCommandPictures() {
   SetCommandThemePicture(6020, {"zoom-in", "list-add"});
   SetCommandThemePicture(6021, {"zoom-out", "list-remove"});
   SetCommandThemePicture(57667, {"help-contents", "help-browser"});
-  // The program's own commands: pictures drawn for them.
+  // The program's own commands: pictures drawn for them, rendered when the
+  // program was built at the sizes it draws them.
+  SetPictureRenderings(FenraPictureRenderings());
   const struct {
     UINT id;
     const char* path;

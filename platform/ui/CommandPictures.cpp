@@ -5,7 +5,11 @@
 #include <QtCore/QStringList>
 #include <QtGui/QIcon>
 #include <QtGui/QIconEngine>
+#include <QtGui/QImageReader>
 #include <QtGui/QPainter>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QStyle>
+#include <QtWidgets/QStyleOption>
 #include <algorithm>
 #include <memory>
 #include <cctype>
@@ -199,11 +203,74 @@ class DeferredFilesEngine : public QIconEngine {
       if ((std::min(a, b) >= want ? std::min(a, b) : std::max(a, b)) == a) best = i;
     }
     auto [it, made] = m_read.try_emplace(best);
-    if (made) it->second.addFile(m_files[best].first, QSize(m_files[best].second, m_files[best].second));
+    if (made) {
+      const auto& [file, size] = m_files[best];
+      // Read as the PNG it is named: a format guessed from the content is
+      // asked of every image format plug-in, which loads them all.
+      QImageReader reader(file, "png");
+      reader.setAutoDetectImageFormat(false);
+      const QImage image = reader.read();
+      if (image.size() == QSize(size, size))
+        it->second.addPixmap(QPixmap::fromImage(image));
+      else
+        it->second.addFile(file, QSize(size, size));   // as the toolkit takes it
+    }
     return it->second;
   }
   std::vector<std::pair<QString, int>> m_files;
   std::map<size_t, QIcon> m_read;
+};
+
+// The renderings of each embedded drawing, by its resource path.
+std::map<QString, std::vector<const PictureRendering*>>& Renderings() {
+  static auto* renderings = new std::map<QString, std::vector<const PictureRendering*>>;
+  return *renderings;
+}
+
+// An embedded drawing drawn from its renderings at their sizes, as the
+// toolkit's SVG icon engine draws it: the rendering of the size asked, then
+// the style's picture for the mode (greyed, selected ...) with the
+// application's colours; the same drawing whatever the state. Any other size
+// is drawn by the toolkit from the drawing itself, parsed when first asked.
+class RenderedEngine : public QIconEngine {
+ public:
+  RenderedEngine(QString resource, std::vector<const PictureRendering*> rendered)
+      : m_resource(std::move(resource)), m_rendered(std::move(rendered)) {}
+  void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+    QSize size = rect.size();
+    if (painter->device()) size *= painter->device()->devicePixelRatio();
+    painter->drawPixmap(rect, pixmap(size, mode, state));
+  }
+  QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+    const PictureRendering* r = At(size);
+    if (!r) return Drawing().pixmap(size, 1.0, mode, state);
+    const QPixmap base = QPixmap::fromImage(QImage(reinterpret_cast<const uchar*>(r->pixels), r->width, r->height,
+                                                   QImage::Format_ARGB32_Premultiplied));
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return base;
+    QStyleOption option(0);
+    option.palette = QGuiApplication::palette();
+    return QApplication::style()->generatedIconPixmap(mode, base, &option);
+  }
+  QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+    if (const PictureRendering* r = At(size)) return QSize(r->width, r->height);
+    return Drawing().pixmap(size, 1.0, mode, state).size();
+  }
+  QString key() const override { return QStringLiteral("RenderedEngine"); }
+  QIconEngine* clone() const override { return new RenderedEngine(*this); }
+
+ private:
+  const PictureRendering* At(const QSize& size) const {
+    for (const PictureRendering* r : m_rendered)
+      if (size == QSize(r->size, r->size)) return r;
+    return nullptr;
+  }
+  const QIcon& Drawing() {
+    if (!m_drawing) m_drawing = QIcon(m_resource);
+    return *m_drawing;
+  }
+  QString m_resource;
+  std::vector<const PictureRendering*> m_rendered;
+  std::optional<QIcon> m_drawing;
 };
 
 // The picture of the first name some theme holds: its drawn sizes, or its
@@ -255,11 +322,25 @@ QIcon GetCommandPicture(UINT id) {
   Picture& p = it->second;
   if (p.found) return *p.found;
   if (!p.resource.empty()) {
-    QIcon icon(QString::fromStdString(p.resource));
+    QIcon icon = EmbeddedPicture(QString::fromStdString(p.resource));
     // A picture the program cannot draw (no SVG support) counts as none.
     p.found = icon.availableSizes().isEmpty() && icon.pixmap(16, 16).isNull() ? QIcon() : icon;
   } else {
     p.found = FromTheme(p.themeNames);
   }
   return *p.found;
+}
+
+void SetPictureRenderings(const PictureRendering* renderings) {
+  Renderings().clear();
+  for (const PictureRendering* r = renderings; r && r->resource; ++r)
+    Renderings()[QString::fromUtf8(r->resource)].push_back(r);
+  for (auto& [id, p] : Pictures())
+    if (!p.resource.empty()) p.found.reset();
+}
+
+QIcon EmbeddedPicture(const QString& resource) {
+  if (auto it = Renderings().find(resource); it != Renderings().end())
+    return QIcon(new RenderedEngine(resource, it->second));
+  return QIcon(resource);
 }

@@ -119,7 +119,7 @@ QWidget* CToolBar::CreateWidget(QWidget* parent, const CREATESTRUCT&) {
   auto* tb = new QToolBar(parent);
   tb->setMovable(false);
   tb->setFloatable(false);
-  tb->setIconSize(QSize(16, 16));
+  tb->setIconSize(QSize(kCommandPictureSize, kCommandPictureSize));
   tb->setObjectName("ToolBar");
   return tb;
 }
@@ -443,7 +443,7 @@ BOOL CFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentW
   // The main frame's ICON resource is the program's icon: every window of the
   // program (the document windows too) shows it.
   if (const CString icon = AfxGetResources().IconFile(nIDResource); !pParentWnd && !icon.IsEmpty())
-    QApplication::setWindowIcon(QIcon(ToQ(icon)));
+    QApplication::setWindowIcon(EmbeddedPicture(ToQ(icon)));
   OnUpdateFrameTitle(TRUE);
   return TRUE;
 }

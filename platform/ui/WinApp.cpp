@@ -31,6 +31,7 @@
 #include "platform/ui/Dialog.h"
 #include "platform/ui/Print.h"
 #include "platform/ui/QtBridge.h"
+#include "platform/ui/StandardIcons.h"
 #include "platform/ui/StartupMark.h"
 #include "platform/ui/TerminationSignals.h"
 #include "platform/ui/View.h"
@@ -283,6 +284,7 @@ void AfxEnsureToolkit(int* argc, char** argv) {
     static char* s_argv[] = {s_name, nullptr};
     new QApplication(argc ? *argc : s_argc, argv ? argv : s_argv);
   }
+  DeferStandardIcons();
   QFont f(QStringLiteral("Liberation Sans"));
   f.setPixelSize(12);
   QApplication::setFont(f);
