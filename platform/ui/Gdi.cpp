@@ -1,9 +1,11 @@
 #include "platform/ui/Gdi.h"
 
+#include <QtCore/QFileInfo>
 #include <QtGui/QFont>
 #include <QtGui/QFontDatabase>
 #include <QtGui/QFontMetricsF>
 #include <QtGui/QImage>
+#include <QtGui/QImageReader>
 #include <QtGui/QPaintEvent>
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
@@ -417,7 +419,18 @@ BOOL CBitmap::LoadFile(const CString& path) {
 
 BOOL CBitmap::LoadBitmap(UINT nID) {
   CString file = AfxGetResources().BitmapFile(nID);
-  return !file.IsEmpty() && LoadFile(file);
+  if (file.IsEmpty()) return FALSE;
+  // The program's own picture, read as the format its name says: a format
+  // guessed from the content is asked of every image format plug-in, which
+  // loads them all. One whose name says otherwise is read as any file.
+  const QString path = ToQ(file);
+  QImageReader reader(path, QFileInfo(path).suffix().toLatin1());
+  reader.setAutoDetectImageFormat(false);
+  if (QImage image = reader.read(); !image.isNull()) {
+    m_pImage = std::make_shared<QImage>(image.convertToFormat(QImage::Format_RGB32));
+    return TRUE;
+  }
+  return LoadFile(file);
 }
 
 CSize CBitmap::GetSize() const { return m_pImage ? CSize(m_pImage->width(), m_pImage->height()) : CSize(); }

@@ -3,6 +3,7 @@
 // changed drawing (or a stale rendering) would show other pixels than before.
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QProcess>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QIcon>
 #include <QtGui/QImage>
@@ -12,10 +13,15 @@
 #include <QtWidgets/QStyle>
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <algorithm>
+#include <filesystem>
+#include <string>
 #include <vector>
 
 #include "platform/ui/CommandPictures.h"
+#include "platform/ui/Gdi.h"
 #include "platform/ui/Resource.h"
 #include "platform/ui/WinApp.h"
 #include "res/PictureRenderings.h"
@@ -135,6 +141,58 @@ TEST_F(CommandPictures, ACommandPictureNothingDrawsIsNone) {
   const QSize size(kCommandPictureSize, kCommandPictureSize);
   EXPECT_EQ(Argb(rendered.pixmap(size, 1.0)).pixel(3, 5), 0xffff0000u);
   EXPECT_TRUE(rendered.pixmap(size * 3, 1.0).isNull());
+}
+
+// The program's bitmaps (menu pictures, the work box's strips) read as the
+// pictures their files hold, read as any file is.
+TEST_F(CommandPictures, EveryBitmapReadsAsItsFileHoldsIt) {
+  for (const char* const* p = FenraResourceScripts(); *p; ++p) AfxGetResources().LoadScript(*p, nullptr);
+  int nBitmaps = 0;
+  for (UINT id = 1; id < 0x8000; ++id) {
+    const CString file = AfxGetResources().BitmapFile(id);
+    if (file.IsEmpty()) continue;
+    ++nBitmaps;
+    CBitmap bitmap;
+    ASSERT_TRUE(bitmap.LoadBitmap(id)) << id;
+    const QImage held = QImage(QString::fromStdU16String(file.GetString())).convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(held.isNull()) << id;
+    EXPECT_EQ(*bitmap.GetImage(), held) << id;
+  }
+  EXPECT_GT(nBitmaps, 0);
+}
+
+// A start draws its pictures (tool bar, menus, the work box's strips, the
+// style's own) without loading an image format or icon plug-in: a picture
+// read by guessing its format asks every plug-in, and loading them all made
+// every start slower. The real program, started as a user starts it, until
+// its window first shows.
+TEST(PicturesAtStart, AStartLoadsNoImageFormatOrIconPlugin) {
+  std::string root = (std::filesystem::temp_directory_path() / "fenra-pics-XXXXXX").string();
+  ASSERT_NE(mkdtemp(root.data()), nullptr);
+  const QString r = QString::fromStdString(root);
+  for (const char* sub : {"home", "tmp", "run", "config", "cache"}) ASSERT_TRUE(QDir(r).mkdir(sub));
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  for (const char* name : {"FENRA_INSTANCE", "FENRA_LOCKS"}) env.remove(name);
+  env.insert("HOME", r + "/home");
+  env.insert("TMPDIR", r + "/tmp");
+  env.insert("XDG_RUNTIME_DIR", r + "/run");
+  env.insert("XDG_CONFIG_HOME", r + "/config");
+  env.insert("XDG_CACHE_HOME", r + "/cache");
+  env.insert("FENRA_RUNTIME_ROOT", r);
+  env.insert("FENRA_STARTUP_MARK", "1");  // ends once its window first shows
+  env.insert("QT_QPA_PLATFORM", "offscreen");
+  env.insert("LD_DEBUG", "files");  // the loader names every library it loads
+  QProcess program;
+  program.setProcessEnvironment(env);
+  program.start(FENRA_PROGRAM, {});
+  const bool bEnded = program.waitForFinished(60000);
+  if (!bEnded) program.kill();
+  const QByteArray shown = program.readAllStandardOutput(), loaded = program.readAllStandardError();
+  std::filesystem::remove_all(root);
+  ASSERT_TRUE(bEnded);
+  ASSERT_TRUE(shown.contains("fenra-shown")) << "the window never showed";
+  ASSERT_TRUE(loaded.contains("libQt6Gui")) << "the loader named nothing";
+  for (const char* folder : {"/imageformats/", "/iconengines/"}) EXPECT_FALSE(loaded.contains(folder)) << folder;
 }
 
 }  // namespace
