@@ -107,10 +107,7 @@ struct Span {
 Span SpanOf(const CFenraDoc& doc, const CBlockMSGTEXT& msg, const CWidget& w) {
   const int c = w.m_nColumn - 1, l = w.m_nLine;
   if (!doc.IsNewerSeries()) return {l, l, 0, INT_MAX};
-  const int nLines = w.m_nKind == WIDGET_GRAPH                                      ? CBlockMSGTEXT::WIDGET_LINES
-                     : w.m_nKind == WIDGET_SCOPE || w.m_nKind == WIDGET_POINTER ? lcdelement::kChartLines
-                                                                                : 1;
-  return Span{l, l + nLines - 1, c, c + ElementImageColumns(w, msg.m_nId)};
+  return Span{l, l + GetWidgetLineCount(w.m_nKind) - 1, c, c + ElementImageColumns(w, msg.m_nId)};
 }
 
 // The elements of set nSet of msg, by line and then column (as listed where
@@ -137,9 +134,7 @@ UINT WidgetFault(const CFenraDoc& doc, const CBlockMSGTEXT& msg, const CWidget& 
   if (!WidgetKindShows(w.m_nKind, target, doc.IsNewerSeries())) return coretext::MSG_ELEMENT_WRONG_OPERAND;
   // A graph picture takes the four lines, a scope or a pointer its line and
   // the two below it.
-  if ((w.m_nKind == WIDGET_GRAPH && w.m_nLine != 1) ||
-      ((w.m_nKind == WIDGET_SCOPE || w.m_nKind == WIDGET_POINTER) &&
-       w.m_nLine + lcdelement::kChartLines - 1 > CBlockMSGTEXT::WIDGET_LINES))
+  if (w.m_nLine + GetWidgetLineCount(w.m_nKind) - 1 > CBlockMSGTEXT::WIDGET_LINES)
     return coretext::IMAGE_ELEMENT_NOT_FIT_LINES;
   // The image holds a bar graph's width less one in a byte.
   if (w.m_nKind == WIDGET_BAR && w.m_nWidth < 1) return coretext::IMAGE_ELEMENT_VALUE_RANGE;

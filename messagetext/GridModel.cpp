@@ -26,12 +26,6 @@ BOOL IsSingleWidthSymbol(char16_t ch) {
   return std::find(std::begin(kSingleWidthSymbols), std::end(kSingleWidthSymbols), ch) != std::end(kSingleWidthSymbols);
 }
 
-int GetWidgetLineCount(int nKind) {
-  if (nKind == WIDGET_GRAPH) return 4;
-  if (nKind == WIDGET_SCOPE || nKind == WIDGET_POINTER) return 3;
-  return 1;
-}
-
 BOOL WidgetOpensValuePopup(const CWidget* pWidget, BYTE bySeries) {
   if (!pWidget || !pWidget->m_pBlock) return FALSE;
   const CBlockObj* b = pWidget->m_pBlock;

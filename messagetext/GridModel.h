@@ -62,8 +62,6 @@ constexpr int SB_HORZ_BAR = 0, SB_VERT_BAR = 1;
 
 // Eight symbols of code 128 and above that always take one cell.
 BOOL IsSingleWidthSymbol(char16_t ch);
-// Lines a widget covers: 4 for a graph, 3 for a scope or pointer, else 1.
-int GetWidgetLineCount(int nKind);
 // Whether a double click on the widget in the simulation display opens the
 // value popup: the block's type and the widget's parameter, for parameters
 // the block keeps itself (not taken from another block). bSeries is the

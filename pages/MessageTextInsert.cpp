@@ -38,6 +38,10 @@ CWidget* CMessageTexts_New::PlaceElement(int nKind, int nWidth, int nBlockId, in
     return nullptr;
   }
   CWidget* w = CreateElementAt(m_Grid, nKind, cell.row, cell.col, nWidth, rc);
+  if (w) {
+    w->m_nBlockId = nBlockId;
+    w->m_nParamId = nParamId;
+  }
   if (m_Grid.m_hWnd) m_Grid.Invalidate();
   SetModified(TRUE);
   return w;
@@ -59,8 +63,6 @@ void CMessageTexts_New::InsertParameter() {
   CWidget* w = PlaceElement(nIndex, GetParameterWidth(nParamId), pBlock ? pBlock->m_nId : -1, nParamId);
   if (!w) return;
   w->m_pBlock = pBlock;
-  w->m_nBlockId = pBlock ? pBlock->m_nId : -1;
-  w->m_nParamId = nParamId;
   w->m_strText = ParameterElementText(nParamId);
 }
 
@@ -95,8 +97,6 @@ CWidget* CMessageTexts_New::InsertAnalogValue(int nNumber) {
   CWidget* w = PlaceElement(WIDGET_PARAM, GetParameterWidth(nParamId), nBlockId, nParamId);  // the value alone
   if (!w) return nullptr;
   w->m_pBlock = m_pTargetBlock;
-  w->m_nBlockId = nBlockId;
-  w->m_nParamId = nParamId;
   w->m_strText = ParameterElementText(nParamId);
   return w;
 }
@@ -128,8 +128,6 @@ CWidget* CMessageTexts_New::InsertStatusName(int nNumber) {
   CWidget* w = PlaceElement(WIDGET_ONOFF, nWidth, nNumber, nParamId);
   if (!w) return nullptr;
   w->m_pBlock = m_pTargetBlock;
-  w->m_nBlockId = nNumber;
-  w->m_nParamId = nParamId;
   if (m_pTargetBlock) {
     if (g_blockTypeTitles.IsEmpty()) CFenraDoc::InitBlockTypeNames();
     g_blockTypeTitles.Lookup(m_pTargetBlock->m_nType, w->m_strText);
@@ -161,8 +159,6 @@ CWidget* CMessageTexts_New::InsertScaleTime(int nBlockId, int nIndex) {
   CWidget* w = PlaceElement(WIDGET_TIME, 11, nBlockId, nParamId);
   if (!w) return nullptr;
   w->m_pBlock = m_pTargetBlock;
-  w->m_nBlockId = nBlockId;
-  w->m_nParamId = nParamId;
   w->m_strText = ParameterElementText(nParamId);
   return w;
 }
@@ -194,8 +190,6 @@ CWidget* CMessageTexts_New::InsertGraphicElement(int nBlockId, int nIndex, int n
   CWidget* w = PlaceElement(nKind, nKind == WIDGET_BAR ? nLength : 12, nBlockId, nParamId);
   if (!w) return nullptr;
   w->m_pBlock = m_pTargetBlock;
-  w->m_nBlockId = nBlockId;
-  w->m_nParamId = nParamId;
   w->m_strText = ParameterElementText(nParamId);
   w->m_nOption = nLength;
   return w;
@@ -215,8 +209,6 @@ CWidget* CMessageTexts_New::InsertGraph(int nPicture) {
   CWidget* w = PlaceElement(WIDGET_GRAPH, 12, -1, -1);
   if (!w) return nullptr;
   w->m_pBlock = nullptr;
-  w->m_nBlockId = -1;
-  w->m_nParamId = -1;
   w->m_nOption = nPicture;
   return w;
 }

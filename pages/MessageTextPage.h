@@ -167,7 +167,8 @@ class CMessageTexts_New : public CMessageTextPageBase, public CSpecialCharsOwner
   void OnOK() override;
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   void InsertParameter() override;
-  // Check and creation of an element at the target cell; NULL after the
+  // Check and creation of an element of kind nKind, nWidth cells wide,
+  // showing nParamId of nBlockId, at the target cell; NULL after the
   // refusal message.
   CWidget* PlaceElement(int nKind, int nWidth, int nBlockId, int nParamId);
   // The document holds a block that messages can show graphically.

@@ -61,6 +61,12 @@ int GetParameterWidth(int nParamId) {
   return kParameterWidths[nParamId];
 }
 
+int GetWidgetLineCount(int nKind) {
+  if (nKind == WIDGET_GRAPH) return lcdelement::kGraphLines;
+  if (nKind == WIDGET_SCOPE || nKind == WIDGET_POINTER) return lcdelement::kChartLines;
+  return 1;
+}
+
 bool ElementNamesItsMessage(int nKind, int nBlockId, int nMessageId) {
   return nBlockId == nMessageId && nKind != WIDGET_ONOFF;
 }
@@ -82,7 +88,7 @@ int ElementImageColumns(int nKind, int nWidth, int nBlockId, int nParamId, int n
   }
   const int nBytes = ElementNamesItsMessage(nKind, nBlockId, nMessageId)                ? kOwnValueBytes
                      : WidgetNumberTarget(nBlockId) != WidgetTarget::AnalogOperand ? kValueBytes
-                     : nBlockId >= 4288                                             ? kAnalogFlagBytes
+                     : nBlockId >= ionumbers::IoNumberingOf(610)->nBase  /* AM */    ? kAnalogFlagBytes
                                                                                     : kAnalogInputBytes;
   return std::max(GetParameterWidth(nParamId), nBytes);
 }

@@ -40,7 +40,12 @@ constexpr int kChartCells = 12, kChartLines = 3, kScopeBytes = 12, kPointerBytes
 constexpr int kGraphCells = 12, kGraphBytes = 3;
 constexpr int kBarBytes = 2;
 constexpr int kValueBytes = 4, kOwnValueBytes = 1, kAnalogInputBytes = 4, kAnalogFlagBytes = 3;
+constexpr int kGraphLines = 4;
 }  // namespace lcdelement
+
+// The LCD lines an element of kind nKind covers from its own: a graph
+// picture all four, a scope or a pointer three, any other one.
+int GetWidgetLineCount(int nKind);
 
 class CWidget;
 // Whether element w of message text nMessageId shows that message text's own
