@@ -1,11 +1,11 @@
 #include "platform/ui/CommandPictures.h"
 
 #include "platform/ui/IconCache.h"
+#include "platform/ui/QtBridge.h"
 
 #include <QtCore/QStringList>
 #include <QtGui/QIcon>
 #include <QtGui/QIconEngine>
-#include <QtGui/QImageReader>
 #include <QtGui/QPainter>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QStyle>
@@ -205,11 +205,7 @@ class DeferredFilesEngine : public QIconEngine {
     auto [it, made] = m_read.try_emplace(best);
     if (made) {
       const auto& [file, size] = m_files[best];
-      // Read as the PNG it is named: a format guessed from the content is
-      // asked of every image format plug-in, which loads them all.
-      QImageReader reader(file, "png");
-      reader.setAutoDetectImageFormat(false);
-      const QImage image = reader.read();
+      const QImage image = AfxReadImageAsNamed(file);   // a PNG, as named
       if (image.size() == QSize(size, size))
         it->second.addPixmap(QPixmap::fromImage(image));
       else

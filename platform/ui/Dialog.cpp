@@ -320,8 +320,10 @@ QWidget* AfxMakeDialogControl(const CDlgItemTemplate& t, QWidget* parent) {
 
 void AfxFixWindowSize(QWidget* w, int cx, int cy) { w->setFixedSize(std::max(cx, 0), std::max(cy, 0)); }
 
+bool AfxIsFixedSizeWindow(const QWidget* w) { return w->isWindow() && w->minimumSize() == w->maximumSize(); }
+
 void AfxResizeWindow(QWidget* w, int cx, int cy) {
-  if (w->isWindow() && w->minimumSize() == w->maximumSize()) AfxFixWindowSize(w, cx, cy);
+  if (AfxIsFixedSizeWindow(w)) AfxFixWindowSize(w, cx, cy);
   else w->resize(std::max(cx, 0), std::max(cy, 0));
 }
 

@@ -523,13 +523,17 @@ void CFrameWnd::SetMenu(CMenu* pMenu) {
 void CFrameWnd::DrawMenuBar() {
   QMainWindow* mw = GetMainWindow();
   if (!mw || GetParentFrame()) return;
-  if (!m_bShowing && !mw->isVisible() && !mw->testAttribute(Qt::WA_WState_ExplicitShowHide)) {
+  if (!mw->isVisible() && !mw->testAttribute(Qt::WA_WState_ExplicitShowHide)) {
     m_bMenuBarPending = true;
     m_nMenuRevisionShown = 0;   // none shown
     return;
   }
+  FillMenuBar();
+}
+
+void CFrameWnd::FillMenuBar() {
   m_bMenuBarPending = false;
-  QMenuBar* bar = mw->menuBar();
+  QMenuBar* bar = GetMainWindow()->menuBar();
   int first = 0;
   if (dynamic_cast<CMDIFrameWnd*>(this) && HasMdiSystemMenu(m_pMenuShown)) first = 1;
   if (m_pMenuShown) m_pMenuShown->FillMenuBar(bar, this, first);
@@ -538,10 +542,7 @@ void CFrameWnd::DrawMenuBar() {
 }
 
 void CFrameWnd::OnBeforeShow() {
-  if (!m_bMenuBarPending) return;
-  m_bShowing = true;
-  DrawMenuBar();
-  m_bShowing = false;
+  if (m_bMenuBarPending && GetMainWindow()) FillMenuBar();
 }
 
 BOOL CFrameWnd::LoadAccelTable(UINT nID) {

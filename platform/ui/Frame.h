@@ -292,6 +292,8 @@ class CFrameWnd : public CWnd {
   // or hidden; its menu entry is ticked while the bar shows.
   void OnBarCheck(UINT nID);
   void OnUpdateControlBarMenu(CCmdUI* pCmdUI);
+  // The menu bar filled with the menu shown, now.
+  void FillMenuBar();
   DECLARE_MESSAGE_MAP()
   CView* m_pViewActive = nullptr;
   CString m_strTitle;
@@ -299,7 +301,6 @@ class CFrameWnd : public CWnd {
   CMenu* m_pMenuShown = nullptr;
   unsigned m_nMenuRevisionShown = 0;
   bool m_bMenuBarPending = false;   // left for the first show
-  bool m_bShowing = false;
   UINT m_nIDAccel = 0;
   CString m_strIdleMessage;
   DWORD m_dwDockSides = 0;

@@ -409,6 +409,12 @@ BOOL CBitmap::CreateBitmap(int cx, int cy, UINT, UINT bpp, const void* bits) {
   return TRUE;
 }
 
+QImage AfxReadImageAsNamed(const QString& path) {
+  QImageReader reader(path, QFileInfo(path).suffix().toLatin1());
+  reader.setAutoDetectImageFormat(false);
+  return reader.read();
+}
+
 BOOL CBitmap::LoadFile(const CString& path) {
   auto img = std::make_shared<QImage>();
   if (!img->load(ToQ(path))) return FALSE;
@@ -420,13 +426,9 @@ BOOL CBitmap::LoadFile(const CString& path) {
 BOOL CBitmap::LoadBitmap(UINT nID) {
   CString file = AfxGetResources().BitmapFile(nID);
   if (file.IsEmpty()) return FALSE;
-  // The program's own picture, read as the format its name says: a format
-  // guessed from the content is asked of every image format plug-in, which
-  // loads them all. One whose name says otherwise is read as any file.
-  const QString path = ToQ(file);
-  QImageReader reader(path, QFileInfo(path).suffix().toLatin1());
-  reader.setAutoDetectImageFormat(false);
-  if (QImage image = reader.read(); !image.isNull()) {
+  // The program's own picture, read as the format its name says; one whose
+  // name says otherwise is read as any file.
+  if (QImage image = AfxReadImageAsNamed(ToQ(file)); !image.isNull()) {
     m_pImage = std::make_shared<QImage>(image.convertToFormat(QImage::Format_RGB32));
     return TRUE;
   }

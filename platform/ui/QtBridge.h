@@ -35,6 +35,10 @@ struct CIconRec {
 };
 // The image of an icon resource (the information icon for an id without one).
 QImage AfxIconResourceImage(UINT nID);
+// An image file read as the format its name's suffix says, not guessed from
+// its content: guessing asks every image format plug-in, which loads them
+// all. A null image where the file is no such image.
+QImage AfxReadImageAsNamed(const QString& path);
 inline CIconRec* IconRecOf(HICON h) {
   auto* rec = reinterpret_cast<CIconRec*>(h);
   if (rec && rec->pendingId) rec->image = AfxIconResourceImage(std::exchange(rec->pendingId, 0u));
@@ -94,6 +98,8 @@ QWidget* AfxMakeDialogControl(const CDlgItemTemplate& t, QWidget* parent);
 // A window the user cannot resize (a dialog without a size grip, a property
 // sheet) is fixed at its size; the program's own resize fixes it at the new one.
 void AfxFixWindowSize(QWidget* w, int cx, int cy);
+// Whether w is such a window.
+bool AfxIsFixedSizeWindow(const QWidget* w);
 // Resizes a window as the program asks, a fixed one staying fixed.
 void AfxResizeWindow(QWidget* w, int cx, int cy);
 // The common controls of dialog templates (up-down, static bitmaps, etched

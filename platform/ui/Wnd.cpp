@@ -914,7 +914,7 @@ int CWnd::GetWindowTextLength() const { return GetWindowText().GetLength(); }
 void CWnd::MoveWindow(int x, int y, int cx, int cy, BOOL) {
   if (!m_hWnd) return;
   QWidget* w = GetWidget();
-  AfxResizeWindow(w, cx, cy);  // a window of a fixed size stays fixed, at the new one
+  if (AfxIsFixedSizeWindow(w)) AfxFixWindowSize(w, cx, cy);  // it stays fixed, at the new size
   w->setGeometry(x, y, cx, cy);
 }
 
