@@ -82,6 +82,13 @@ class ChineseWalk : public Shell {
     ASSERT_EQ(g_nUILanguage, UI_LANGUAGE_CHINESE);
     BuildDictionary();
   }
+  // The tests after this one in its program start in English.
+  void TearDown() override {
+    Shell::TearDown();
+    g_nUILanguage = UI_LANGUAGE_ENGLISH;
+    g_mapChineseText.RemoveAll();
+    g_mapChineseMenuText.RemoveAll();
+  }
 
   // English texts the tables give a Chinese text for, by what they name.
   void BuildDictionary() {
@@ -189,7 +196,11 @@ class ChineseWalk : public Shell {
       if (!HasLetter(english) || item.id == 0 || item.id == 0xFFFF) continue;
       CWnd* c = dlg->GetDlgItem(static_cast<int>(item.id));
       if (!c || !c->GetWidget() || !c->GetWidget()->isVisibleTo(dlg->GetWidget())) continue;
-      if (Plain(Q(c->GetWindowText())) != english) continue;
+      if (const QString shown = Plain(Q(c->GetWindowText())); shown != english) {
+        if (const auto inEnglish = m_shownInEnglish.find({m_nPage, item.id}); inEnglish != m_shownInEnglish.end())
+          CheckTranslation(name + " #" + std::to_string(item.id), item.id, inEnglish->second, shown);
+        continue;
+      }
       // The page's own text of the id, or the shared table's when that
       // translates this very English text.
       CString zh;
@@ -203,14 +214,46 @@ class ChineseWalk : public Shell {
     }
   }
 
+  // A control that shows the shared table's text of its own id in place of
+  // the text it shows in the English interface shows the Chinese of that very
+  // text: the English noted beside the key is its English (alike but for case
+  // and blanks). An id that names other texts in other dialogs keeps its
+  // Chinese to the dialog it was written for (a dialog's own text of the id).
+  void CheckTranslation(const std::string& where, UINT id, const QString& english, const QString& shown) {
+    const auto loose = [](const QString& s) { return Plain(s).toLower().remove(' '); };
+    const auto noted = m_noted.find(static_cast<WORD>(id));
+    CString zh;
+    if (noted == m_noted.end() || !g_mapChineseText.Lookup(static_cast<WORD>(id), zh) || Plain(Q(zh)) != shown) return;
+    if (loose(noted->second) != loose(english))
+      m_wrong.push_back(where + ": \"" + english.toStdString() + "\" reads \"" + shown.toStdString() + "\" (" +
+                        noted->second.toStdString() + ")");
+  }
+
+  // What each control of every page of a sheet shows, by page and id.
+  static std::map<std::pair<int, UINT>, QString> SheetTexts(CPropertySheet& sheet) {
+    std::map<std::pair<int, UINT>, QString> texts;
+    for (int i = 0; i < sheet.GetPageCount(); ++i) {
+      sheet.SetActivePage(i);
+      CPropertyPage* page = sheet.GetActivePage();
+      const CDlgTemplate* t = page ? AfxGetResources().FindDialog(page->GetTemplateID()) : nullptr;
+      if (!t) continue;
+      for (const CDlgItemTemplate& item : t->items)
+        if (CWnd* c = item.id && item.id != 0xFFFF ? page->GetDlgItem(static_cast<int>(item.id)) : nullptr)
+          texts[{i, item.id}] = Plain(Q(c->GetWindowText()));
+    }
+    return texts;
+  }
+
   // A property sheet: its own texts, then every page in turn.
   void CheckSheet(const std::string& where, CPropertySheet& sheet) {
     CheckDialog(where, &sheet);
     const int active = sheet.GetActiveIndex();
     for (int i = 0; i < sheet.GetPageCount(); ++i) {
       sheet.SetActivePage(i);
+      m_nPage = i;
       CheckDialog(where + " page " + std::to_string(i), sheet.GetActivePage());
     }
+    m_nPage = -1;
     sheet.SetActivePage(active);
   }
 
@@ -252,6 +295,11 @@ class ChineseWalk : public Shell {
   bool m_bEnglishButtons = false;
   std::map<QString, QString> m_english;   // English text -> the tables' Chinese text
   std::vector<std::string> m_left;
+  // What the controls of the sheet walked show in the English interface, by
+  // page and id (-1: a dialog, not a page).
+  std::map<std::pair<int, UINT>, QString> m_shownInEnglish;
+  int m_nPage = -1;
+  std::vector<std::string> m_wrong;   // controls showing another text's Chinese
 };
 
 TEST_F(ChineseWalk, NoTextTheTablesTranslateIsLeftInEnglish) {
@@ -295,18 +343,29 @@ TEST_F(ChineseWalk, NoTextTheTablesTranslateIsLeftInEnglish) {
     if (type == 810) message = b;
     if (type == 400) timer = b;
     const std::string where = "block " + std::to_string(type);
+    CRect rc;
+    b->GetRect(&rc);
+    // First as the English interface shows it, then in Chinese.
+    g_nUILanguage = UI_LANGUAGE_ENGLISH;
+    CTestAnswers::PushDialog([&](CDialog& d) {
+      m_shownInEnglish = SheetTexts(dynamic_cast<CPropertySheet&>(d));
+      return IDCANCEL;
+    });
+    View()->OnLButtonDblClk(0, rc.CenterPoint());
+    Pump();
+    CTestAnswers::Reset();
+    g_nUILanguage = UI_LANGUAGE_CHINESE;
     bool seen = false;
     CTestAnswers::PushDialog([&](CDialog& d) {
       seen = true;
       CheckSheet(where, dynamic_cast<CPropertySheet&>(d));
       return IDCANCEL;
     });
-    CRect rc;
-    b->GetRect(&rc);
     View()->OnLButtonDblClk(0, rc.CenterPoint());
     Pump();
     EXPECT_TRUE(seen) << where;
     CTestAnswers::Reset();
+    m_shownInEnglish.clear();
     // One block on the sheet at a time: the next one lies where this was.
     if (b != message && b != timer && doc->RemoveBlock(b)) delete b;
   });
@@ -368,6 +427,8 @@ TEST_F(ChineseWalk, NoTextTheTablesTranslateIsLeftInEnglish) {
   CheckWidget("main window in simulation", Window());
 
   EXPECT_TRUE(m_left.empty()) << m_left.size() << " texts left:\n" << ::testing::PrintToString(m_left);
+  EXPECT_TRUE(m_wrong.empty()) << m_wrong.size() << " texts translated as another:\n"
+                               << ::testing::PrintToString(m_wrong);
 }
 
 }  // namespace
