@@ -75,7 +75,7 @@ TEST(RecordSize, APIControllerWithItsCountOrLengthEditedOpensAsMade) {
 
 // Every function block type, in both series, with its slot count lowered or
 // raised and its record length changed: saved so, the program opens with the
-// type's count and length (either series' for a series-sized type) and its
+// type's count and length (the program's series' for a series-sized type) and its
 // image is the sound program's; the block
 // changed in memory (where no reader put it back) encodes as the sound one
 // too. The sound program saved, opened and saved again is the same file.
@@ -114,14 +114,8 @@ TEST(RecordSize, EveryTypeWithItsCountOrLengthEditedOpensAndEncodesAsItsType) {
         const CBlockObj* r = opened.FindBlockByNumber(kBlockNumber);
         ASSERT_NE(r, nullptr);
         EXPECT_EQ(r->m_nSlotCount, nCount);
-        if (HasSeriesMemorySize(c.nType)) {
-          // A size of either series is the type's; the encoder takes the series'.
-          EXPECT_TRUE(r->m_wMemSize == GetTypeMemorySize(c.nType, TRUE) ||
-                      r->m_wMemSize == GetTypeMemorySize(c.nType, FALSE))
-              << r->m_wMemSize;
-        } else {
-          EXPECT_EQ(r->m_wMemSize, nMemory);
-        }
+        // A series-sized type takes the size of the program's series, not the other series' one.
+        EXPECT_EQ(r->m_wMemSize, nMemory);
         CString error;
         const ImageBytes got = EncodeImage(&opened, &error);
         ASSERT_FALSE(got.program.empty()) << error.ToUtf8();

@@ -9,6 +9,7 @@
 
 #include "platform/core/Core.h"
 #include "platform/core/Document.h"
+#include "support/process/Environment.h"
 #include "support/table/Rows.h"
 
 namespace {
@@ -508,8 +509,7 @@ TEST_F(ArchiveTest, MisuseThrowsArchiveExceptions) {
 // Over real files
 
 TEST_F(ArchiveTest, RoundTripThroughAFileWithSmallBuffers) {
-  char dir[] = "/tmp/archive_test_XXXXXX";
-  ASSERT_NE(mkdtemp(dir), nullptr);
+  const std::string dir = environment::MakeTestFolder("archive_test");
   CString path = CString::FromUtf8(std::string(dir) + "/doc.qfb");
   const CString texts[] = {CString(), CString(u"\u4E2D\u6587"), CString::FromUtf8("\xF0\x9F\x98\x80"),
                            CString(u'y', 5000)};

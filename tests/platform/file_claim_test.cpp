@@ -65,8 +65,7 @@ class OtherProgram {
 class FileClaimTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char dir[] = "/tmp/file_claim_test_XXXXXX";
-    ASSERT_NE(mkdtemp(dir), nullptr);
+    const std::string dir = environment::MakeTestFolder("file_claim_test");
     m_dir = dir;
     fs::create_directory(m_dir / "sub");
     std::ofstream(m_dir / "a.qfb") << "a";

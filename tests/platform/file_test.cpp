@@ -13,6 +13,7 @@
 #include <string>
 
 #include "platform/core/Core.h"
+#include "support/process/Environment.h"
 #include "support/files/NamesThatAreNoFile.h"
 #include "support/process/AnotherUser.h"
 #include "support/table/Rows.h"
@@ -24,8 +25,7 @@ namespace {
 class FileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char dir[] = "/tmp/file_test_XXXXXX";
-    ASSERT_NE(mkdtemp(dir), nullptr);
+    const std::string dir = environment::MakeTestFolder("file_test");
     m_dir = dir;
   }
   void TearDown() override { fs::remove_all(m_dir); }

@@ -45,8 +45,7 @@ fs::path WithoutSlash(const CString& folder) {
 class Folders : public ::testing::Test {
  protected:
   void SetUp() override {
-    char dir[] = "/tmp/folders_test_XXXXXX";
-    ASSERT_NE(mkdtemp(dir), nullptr);
+    const std::string dir = environment::MakeTestFolder("folders_test");
     m_dir = dir;
   }
   void TearDown() override {

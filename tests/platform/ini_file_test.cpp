@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "platform/core/IniFile.h"
+#include "support/process/Environment.h"
 #include "support/files/NamesThatAreNoFile.h"
 #include "support/table/Rows.h"
 
@@ -37,8 +38,7 @@ TEST(IniFile, WhatIsWrittenReadsBackAndLineBreaksAreNotStored) {
 // empty at once (reading a pipe waited for a writer for ever, at the
 // program's start) and is not replaced by a write.
 TEST(IniFile, ANameThatIsNoFileReadsAsEmptyAtOnceAndStays) {
-  char dir[] = "/tmp/ini_file_test_XXXXXX";
-  ASSERT_NE(mkdtemp(dir), nullptr);
+  const std::string dir = environment::MakeTestFolder("ini_file_test");
   const std::vector<nofile::Name> names = nofile::Make(dir, ".ini");
   ASSERT_GE(names.size(), 3u);
   {
@@ -60,8 +60,7 @@ TEST(IniFile, ANameThatIsNoFileReadsAsEmptyAtOnceAndStays) {
 // write says why; one that is replaced keeps its mode (a private profile
 // came back readable by everyone), and nothing is left beside it.
 TEST(IniFile, AReadOnlyProfileIsKeptAndAReplacedOneKeepsItsMode) {
-  char dir[] = "/tmp/ini_file_test_XXXXXX";
-  ASSERT_NE(mkdtemp(dir), nullptr);
+  const std::string dir = environment::MakeTestFolder("ini_file_test");
   const std::filesystem::path folder = dir;
   const IniData data = {{"Recent File List", {{"File1", "/p/new.qfb"}}}};
   struct Case {

@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 namespace environment {
@@ -43,6 +44,17 @@ inline bool CanActAsAnotherUser() { return ::geteuid() == 0; }
 inline bool GiveToAnotherUser(const std::string& path, mode_t mode) {
   return CanActAsAnotherUser() && ::lchown(path.c_str(), kOtherUser, kOtherUser) == 0 &&
          ::chmod(path.c_str(), mode) == 0;
+}
+
+// A new folder named after `name` in the test program's own temporary folder
+// ($TMPDIR, which the test program removes with everything in it when it
+// ends), so that a test that fails or is killed leaves nothing in the
+// machine's /tmp.
+inline std::string MakeTestFolder(const char* name) {
+  const char* tmpdir = std::getenv("TMPDIR");
+  std::string pattern = std::string(tmpdir && *tmpdir == '/' ? tmpdir : "/tmp") + "/" + name + "_XXXXXX";
+  if (!::mkdtemp(pattern.data())) throw std::runtime_error("no test folder can be made in " + pattern);
+  return pattern;
 }
 
 }  // namespace environment
