@@ -178,7 +178,12 @@ BOOL CSerialLink::ReadComm(BYTE* reply, WORD* pLength, DWORD* pErr, int timeoutM
   GetCommTimeouts(m_hComPort, &timeouts);
   const DWORD stepMs = timeouts.ReadTotalTimeoutConstant != 0 ? timeouts.ReadTotalTimeoutConstant : kReadStepMs;
 
-  for (;;) {
+  for (bool bFirst = true;; bFirst = false) {
+    // The window system has its turn before each read but the first, not
+    // between a read and the deadline's check: what came while it had its
+    // turn (a busy machine may give it long) is read before the time-out
+    // is declared.
+    if (!bFirst && m_pHost) m_pHost->WhileWaiting();
     // Wait no longer than the time-out leaves, so the read ends on time.
     const long long left = static_cast<long long>(timeoutMs) - MsSince(start);
     const DWORD waitMs = static_cast<DWORD>(std::clamp<long long>(left, 1, stepMs));
@@ -189,7 +194,6 @@ BOOL CSerialLink::ReadComm(BYTE* reply, WORD* pLength, DWORD* pErr, int timeoutM
     DWORD got = 0;
     const BOOL ok = ReadFile(m_hComPort, reply + total, static_cast<DWORD>(expected - total), &got, nullptr);
     total += static_cast<int>(got);
-    if (m_pHost) m_pHost->WhileWaiting();
     if (!ok) {
       *pErr = GetLastError();
       ClearCommError(m_hComPort, nullptr, nullptr);

@@ -41,8 +41,9 @@ class ISerialLinkHost {
   virtual void AppendInfoText(const CString& text) = 0;
   // Kind 2: percentage of a long wait; kind -1: failure.
   virtual void ReportProgress(int kind, int value) = 0;
-  // Called by every read after each wait of at most 100 ms for the reply:
-  // the owner may let its window system have its turn. Nothing may start from it.
+  // Called by every read between its waits of at most 100 ms for the reply
+  // (never between the last wait and the time-out): the owner may let its
+  // window system have its turn. Nothing may start from it.
   virtual void WhileWaiting() {}
 };
 

@@ -55,6 +55,10 @@ CString CCapBitmap::GetSnapshotPath() {
   return temp.IsEmpty() ? temp : temp + u"123.bmp";
 }
 
+void CCapBitmap::RemoveSnapshot() {
+  if (const CString path = GetSnapshotPath(); !path.IsEmpty()) ::unlink(path.ToUtf8().c_str());
+}
+
 void CCapBitmap::Capture(CDC* pDC, const RECT& rcArea) {
   CopyPicture(pDC, rcArea);
   WriteSnapshot();

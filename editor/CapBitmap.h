@@ -42,6 +42,9 @@ class CCapBitmap : public CBitmap {
   // Where the snapshot goes: "123.bmp" in the program's private temporary
   // folder; empty where the program has none.
   static CString GetSnapshotPath();
+  // Removes the snapshot (what is under its name, not what a link there
+  // names): the program leaves none behind when it ends.
+  static void RemoveSnapshot();
 
   int m_nCapWidth = 0;
   int m_nCapHeight = 0;

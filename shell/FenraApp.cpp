@@ -1,5 +1,6 @@
 #include "shell/FenraApp.h"
 
+#include "editor/CapBitmap.h"
 #include "editor/CloseAll.h"
 
 #include "controls/SizingControlBar.h"
@@ -265,6 +266,8 @@ int CFenraApp::ExitInstance() {
   SetTabBarButtonUpHook(nullptr);
   SetActiveProgramView(nullptr);
   const int status = CWinApp::ExitInstance();
+  // The pictures the prints were taken from go with the program.
+  CCapBitmap::RemoveSnapshot();
   // The desktop and scripts read a start that could not do what it was
   // asked (open the file named) from its status.
   return m_bStartFailed ? EXIT_FAILURE : status;

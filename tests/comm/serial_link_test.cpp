@@ -41,10 +41,16 @@ class RecordingHost : public ISerialLinkHost {
   void ShowLinkMessage(const CString& text, UINT style) override { messages.emplace_back(Narrow(text), style); }
   void AppendInfoText(const CString& text) override { info.push_back(Narrow(text)); }
   void ReportProgress(int kind, int value) override { progress.emplace_back(kind, value); }
+  void WhileWaiting() override {
+    ++turns;
+    if (turnMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(turnMs));
+  }
 
   std::vector<std::pair<std::string, UINT>> messages;
   std::vector<std::string> info;
   std::vector<std::pair<int, int>> progress;
+  int turns = 0;
+  int turnMs = 0;  // how long the window system's turn takes
 };
 
 // "\\.\COM12": also exercises the long form of the port name.
@@ -164,6 +170,18 @@ TEST_F(SerialLinkTest, ReplyAfterTheDeadlineIsNotAwaited) {
   EXPECT_FALSE(ReadInfo(150, &len));
   EXPECT_LT(MsSince(started), 1000);
   EXPECT_EQ(err, COMM_ERR_TIMEOUT);
+}
+
+// The window system's turn on a busy machine may outlast the deadline: a
+// reply that came meanwhile is read, not declared a time-out.
+TEST_F(SerialLinkTest, AReplyThatCameWhileTheWindowSystemHadItsTurnIsRead) {
+  WithFaults([](simdev::SimFaults& f) { f.replyDelayMs = 150; });
+  host.turnMs = 600;
+  WORD len = 0;
+  EXPECT_TRUE(ReadInfo(400, &len)) << err;
+  EXPECT_GE(host.turns, 1);
+  EXPECT_EQ(link.m_modbus.CheckReadReply(reply.data(), len, FC_READ_HOLDING_REGISTERS), RTU_OK);
+  EXPECT_TRUE(host.info.empty());
 }
 
 TEST_F(SerialLinkTest, PartialReplyTimesOut) {

@@ -525,6 +525,18 @@ TEST_F(Printing, SnapshotFileInThePrivateTemporaryFolder) {
   EXPECT_EQ(r.pages.size(), 1u);
 }
 
+// The snapshot stays while the program runs (Print Direct prints it again)
+// and goes with the program: an exit leaves none in the temporary folder.
+TEST_F(Printing, TheSnapshotGoesWhenTheProgramEnds) {
+  InstallPrinter();
+  ASSERT_NE(OpenSpread(1, 1), nullptr);
+  const fs::path bmp = CCapBitmap::GetSnapshotPath().ToUtf8();
+  EXPECT_EQ(PrintToPdf("pdf").pages.size(), 1u);
+  ASSERT_TRUE(fs::exists(bmp));
+  TearDownApp();
+  EXPECT_FALSE(fs::exists(bmp));
+}
+
 // A link left under the snapshot's name is replaced, never written through:
 // the file it names stays as it was. The snapshot's writer itself never
 // writes through a link, nor into a file that is under its name.

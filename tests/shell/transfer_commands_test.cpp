@@ -470,7 +470,14 @@ TEST_F(Transfers, ACloseDuringATransferIsAnsweredAfterIt) {
     sim = std::make_unique<simdev::SimController>();
     RegisterSerialPortPath(kPort, sim->SlavePath());
     StartWithProgram(30);
-    if (c.nCommand == 32806) Command(32807);  // a program on the device to upload
+    if (c.nCommand == 32806) {
+      // A program on the device to upload, sent with the whole time-outs: a
+      // busy machine may answer late, and a device left empty would have the
+      // upload find nothing and the close ask nothing.
+      Frame()->m_transfer.m_nTimeoutPercent = 100;
+      Command(32807);
+      ASSERT_GT(sim->ProgramRegisters(), 0) << Narrow(Frame()->GetInfoText());
+    }
     CFenraDoc* opened = Frame()->GetActiveDiagram();
     opened->SetModifiedFlag(c.bChanged);
     const int windows = Children();
@@ -536,7 +543,8 @@ TEST_F(Transfers, ACloseDuringATransferIsAnsweredAfterIt) {
       EXPECT_EQ(sim->LastEndDownloadFlag(), 1) << "the download ended as it would have";
       return;
     }
-    ASSERT_NE(m_app->m_pMainWnd, nullptr) << "Cancel keeps the program running";
+    ASSERT_NE(m_app->m_pMainWnd, nullptr) << "Cancel keeps the program running (the device saw "
+                                          << sim->RequestCount() << " requests)";
     ASSERT_EQ(dialogs.size(), 1u);
     EXPECT_EQ(dialogs[0].caption, CString(u"Close All"));
     EXPECT_EQ(askedWithPortOpen, 0) << "asked while the operation ran";
@@ -862,7 +870,8 @@ TEST_F(Transfers, AFileHandedOverDuringATransferGoesBackToItsStartWhenTheCloseWa
       EXPECT_TRUE(asked.empty());
       continue;
     }
-    ASSERT_NE(m_app->m_pMainWnd, nullptr) << "Cancel keeps the program running";
+    ASSERT_NE(m_app->m_pMainWnd, nullptr) << "Cancel keeps the program running (the device saw "
+                                          << sim->RequestCount() << " requests)";
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0].caption, CString(u"Close All"));
     EXPECT_EQ(Children(), windows);
