@@ -6,6 +6,7 @@
 #include <QtWidgets/QDateEdit>
 #include <QtWidgets/QStyle>
 #include <QtWidgets/QTimeEdit>
+#include <utility>
 #include <QtWidgets/QHBoxLayout>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QLabel>
@@ -151,17 +152,65 @@ void ShowInPlaceOf(QWidget* w, QWidget* place) {
 }
 }  // namespace
 
+// A date or time picker that takes a whole date or time typed as it is
+// shown ("22:58:50", "2027-03-04"): typing over a selection of more than one
+// section starts in the first section, and a separator typed right after the
+// digits that filled a section (and so moved to the next one) moves no
+// further. The toolkit's own editor kept the first section's old value and
+// skipped a section at each separator.
+template <class Picker>
+class CTypedPicker : public Picker {
+ public:
+  using Picker::Picker;
+
+ protected:
+  void keyPressEvent(QKeyEvent* e) override {
+    const QString typed = e->text();
+    const bool bTyped =
+        !typed.isEmpty() && typed.at(0).isPrint() && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+    if (!bTyped) {
+      m_bMovedOn = false;
+      Picker::keyPressEvent(e);
+      return;
+    }
+    if (!typed.at(0).isDigit()) {
+      const bool bMovedOn = std::exchange(m_bMovedOn, false);
+      if (bMovedOn) {
+        e->accept();
+        return;
+      }
+      Picker::keyPressEvent(e);
+      return;
+    }
+    QLineEdit* line = this->lineEdit();
+    if (line->hasSelectedText() && line->selectedText().size() > this->sectionText(this->currentSection()).size()) {
+      this->setCurrentSectionIndex(0);
+      this->setSelectedSection(this->sectionAt(0));
+    }
+    const int nSection = this->currentSectionIndex();
+    Picker::keyPressEvent(e);
+    m_bMovedOn = this->currentSectionIndex() != nSection;
+  }
+  void focusInEvent(QFocusEvent* e) override {
+    m_bMovedOn = false;
+    Picker::focusInEvent(e);
+  }
+
+ private:
+  bool m_bMovedOn = false;
+};
+
 BOOL CDateTimeCtrl::CreateInPlaceOf(CWnd* pDialog, int nPlaceholder, std::function<void()> onChange,
                                     BOOL bTimeFormat) {
   QWidget* place = InPlaceTarget(pDialog, nPlaceholder);
   if (!place) return FALSE;
   m_bTimeFormat = bTimeFormat;
   if (bTimeFormat) {
-    m_pEdit = new QTimeEdit(place->parentWidget());
+    m_pEdit = new CTypedPicker<QTimeEdit>(place->parentWidget());
     m_pEdit->setDisplayFormat(QStringLiteral("HH:mm:ss"));
     m_pEdit->setObjectName(QStringLiteral("timePicker"));
   } else {
-    m_pEdit = new QDateEdit(place->parentWidget());
+    m_pEdit = new CTypedPicker<QDateEdit>(place->parentWidget());
     m_pEdit->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     m_pEdit->setCalendarPopup(true);
     m_pEdit->setObjectName(QStringLiteral("datePicker"));

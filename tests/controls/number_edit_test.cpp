@@ -235,6 +235,15 @@ TEST_F(Edits, MaskFieldKeepsItsPattern) {
   input::Type(&m, "0");
   EXPECT_EQ(m.GetWindowText(), CString(u"02:3"));
 
+  // Typed over the whole text (selected as Ctrl+A selects it), with or
+  // without the colon: what is typed, as in the clock's pickers.
+  for (const char* typed : {"0130", "01:30"}) {
+    m.SetWindowText(u"12:34");
+    m.SetSel(0, -1);
+    input::Type(&m, typed);
+    EXPECT_EQ(m.GetWindowText(), CString(u"01:30")) << typed;
+  }
+
   QGuiApplication::clipboard()->setText("1234");
   m.SetWindowText(u"");
   input::Key(&m, Qt::Key_V, Qt::ControlModifier);

@@ -379,6 +379,67 @@ TEST(DialogIpAddress, TypedDotsAndThirdDigitsMoveToTheNextField) {
   });
 }
 
+// Typing a whole time or date over the selected text of a picker sets what is
+// typed, section by section; before, the first section kept its old value
+// (23:10:05 with Ctrl+A and "22:58:50" typed became 23:58:50).
+TEST(DialogDateTime, TypingOverTheWholeTextSetsWhatIsTyped) {
+  AfxEnsureToolkit();
+  ASSERT_TRUE(AfxGetResources().LoadScript(R"(
+    9908 DIALOGEX 0, 0, 200, 60 CAPTION "Clock" FONT 8, "MS Sans Serif"
+    BEGIN
+      LTEXT "", 3502, 10, 10, 80, 13
+    END)"));
+  const struct {
+    BOOL bTime;
+    const char* typed;
+    WORD want[3];  // hour, minute, second or year, month, day
+  } cases[] = {
+      {TRUE, "22:58:50", {22, 58, 50}},
+      {TRUE, "01:02:03", {1, 2, 3}},
+      {TRUE, "14:58:50", {14, 58, 50}},
+      {FALSE, "2027-03-04", {2027, 3, 4}},
+      {FALSE, "2019-11-30", {2019, 11, 30}},
+  };
+  ForEachRow(cases, [&](const auto& c) {
+    SCOPED_TRACE(c.typed);
+    CDialog dlg(9908);
+    ASSERT_TRUE(dlg.Create(9908));
+    CDateTimeCtrl picker;
+    ASSERT_TRUE(picker.CreateInPlaceOf(&dlg, 3502, nullptr, c.bTime));
+    SYSTEMTIME before{};
+    before.wYear = 2024, before.wMonth = 7, before.wDay = 21;
+    before.wHour = 23, before.wMinute = 10, before.wSecond = 5;
+    picker.SetTime(before);
+    dlg.ShowWindow(SW_SHOW);
+    QApplication::setActiveWindow(dlg.GetWidget());
+    QApplication::processEvents();
+    auto* edit = dlg.GetWidget()->findChild<QAbstractSpinBox*>(c.bTime ? QStringLiteral("timePicker")
+                                                                         : QStringLiteral("datePicker"));
+    ASSERT_NE(edit, nullptr);
+    edit->setFocus();
+    QKeyEvent selectAll(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier);
+    QApplication::sendEvent(edit, &selectAll);
+    for (const char* p = c.typed; *p; ++p) {
+      const int key = *p == ':' ? Qt::Key_Colon : *p == '-' ? Qt::Key_Minus : Qt::Key_0 + (*p - '0');
+      QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(QChar(*p)));
+      QApplication::sendEvent(edit, &press);
+      QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(QChar(*p)));
+      QApplication::sendEvent(edit, &release);
+    }
+    QApplication::processEvents();
+    SYSTEMTIME got{};
+    picker.GetTime(got);
+    if (c.bTime) {
+      EXPECT_EQ((std::vector<WORD>{got.wHour, got.wMinute, got.wSecond}),
+                (std::vector<WORD>{c.want[0], c.want[1], c.want[2]}));
+    } else {
+      EXPECT_EQ((std::vector<WORD>{got.wYear, got.wMonth, got.wDay}),
+                (std::vector<WORD>{c.want[0], c.want[1], c.want[2]}));
+    }
+    dlg.DestroyWindow();
+  });
+}
+
 }  // namespace
 
 namespace {
