@@ -92,10 +92,10 @@ void PutBackUncarried(const CFenraDoc& doc, const CBlockMSGTEXT& msg, CWidget& w
   }
 }
 
-// The lines and cells of the LCD that element w of msg takes in the image:
-// the cells the device shows it in and the bytes its record writes from its
-// column, whichever reach further. A line of the older series holds one
-// element, whatever its width.
+// The lines and cells of the LCD that element w of msg keeps, as the page
+// keeps them: the cells it is drawn over, those the device shows it in and
+// the bytes its record writes from its column, whichever reach further. A
+// line of the older series holds one element, whatever its width.
 struct Span {
   int nFirstLine, nLastLine, nFirstCell, nEndCell;
   bool Meets(const Span& o) const {
@@ -107,7 +107,7 @@ struct Span {
 Span SpanOf(const CFenraDoc& doc, const CBlockMSGTEXT& msg, const CWidget& w) {
   const int c = w.m_nColumn - 1, l = w.m_nLine;
   if (!doc.IsNewerSeries()) return {l, l, 0, INT_MAX};
-  return Span{l, l + GetWidgetLineCount(w.m_nKind) - 1, c, c + ElementImageColumns(w, msg.m_nId)};
+  return Span{l, l + GetWidgetLineCount(w.m_nKind) - 1, c, c + ElementKeptColumns(w, w.m_nWidth, TRUE, msg.m_nId)};
 }
 
 // The elements of set nSet of msg, by line and then column (as listed where
@@ -128,7 +128,8 @@ std::vector<const CWidget*> InReadingOrder(const CBlockMSGTEXT& msg, int nSet) {
 }  // namespace
 
 UINT WidgetFault(const CFenraDoc& doc, const CBlockMSGTEXT& msg, const CWidget& w, int nLine) {
-  if (w.m_nLine != nLine || w.m_nColumn < 1) return coretext::IMAGE_ELEMENT_OUTSIDE_LINE;
+  if (w.m_nLine != nLine || w.m_nColumn < 1 || w.m_nColumn > LcdLineCells(doc.IsNewerSeries()))
+    return coretext::IMAGE_ELEMENT_OUTSIDE_LINE;
   const WidgetTarget target = WidgetNumberTarget(w.m_nBlockId);
   if (target == WidgetTarget::NoSuch) return coretext::IMAGE_ELEMENT_NO_BLOCK;
   if (!WidgetKindShows(w.m_nKind, target, doc.IsNewerSeries())) return coretext::MSG_ELEMENT_WRONG_OPERAND;
@@ -138,6 +139,9 @@ UINT WidgetFault(const CFenraDoc& doc, const CBlockMSGTEXT& msg, const CWidget& 
     return coretext::IMAGE_ELEMENT_NOT_FIT_LINES;
   // The image holds a bar graph's width less one in a byte.
   if (w.m_nKind == WIDGET_BAR && w.m_nWidth < 1) return coretext::IMAGE_ELEMENT_VALUE_RANGE;
+  // Its cells and the bytes of its record lie within its line, as the page
+  // keeps them.
+  if (!ElementKeptInItsLine(w, doc.IsNewerSeries(), msg.m_nId)) return coretext::IMAGE_ELEMENT_NOT_FIT;
   switch (target) {
     case WidgetTarget::Nothing: return 0;
     case WidgetTarget::FunctionBlock: {

@@ -14,7 +14,10 @@ class CWidget;
 // Why the download cannot send element w, which lies in the list of LCD line
 // nLine (1-4) of message text msg, for where it lies and what it names in
 // doc: the number of a core text (coretext::IMAGE_ELEMENT_... or
-// MSG_ELEMENT_WRONG_OPERAND), or 0 when it lies on its line and names what an element of its kind shows in a program
+// MSG_ELEMENT_WRONG_OPERAND), or 0 when it lies on its line, keeps its
+// columns within it (ElementKeptInItsLine: the cells it is drawn and shown
+// over and the bytes of its record, 24 cells a line in the newer series, 12
+// in the older) and names what an element of its kind shows in a program
 // of doc's series and doc holds that (a function block, or an input, output,
 // flag, analog input or analog flag: the block of that number, or in a
 // ladder diagram an element linked to it), and an element of a function

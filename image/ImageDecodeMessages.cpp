@@ -4,6 +4,7 @@
 
 #include "blocks/BlockComm.h"
 #include "document/FenraDoc.h"
+#include "document/MessageElements.h"
 #include "image/ImageBlockFields.h"
 #include "image/ImageCodes.h"
 #include "image/ImageDecoder.h"
@@ -11,6 +12,7 @@
 #include "messagetext/core/ParamCatalogue.h"
 #include "messagetext/core/Widget.h"
 #include "platform/core/CodePage.h"
+#include "platform/core/CoreText.h"
 
 namespace {
 
@@ -116,11 +118,13 @@ BOOL CImageDecoder::DecodeMessageWidgets(CBlockMSGTEXT* pMsg, const BYTE* pMessa
                                        j + 1),
                     pMsg->m_nId);
       };
+      CWidget* pMade = nullptr;
       const auto make = [&](int nLeft, int nWidth, int nHeight, COLORREF crFill) {
         auto* w = new CWidget(20 * nLeft, 37 * (l - 1), nWidth, nHeight, crFill);
         w->m_nLine = l;
         w->m_nColumn = j + 1;
         Widgets(*pMsg, s, l).Add(w);
+        pMade = w;
         return w;
       };
       // The block a widget names: found now or resolved after the walk.
@@ -264,6 +268,13 @@ BOOL CImageDecoder::DecodeMessageWidgets(CBlockMSGTEXT* pMsg, const BYTE* pMessa
         default: break;
       }
       if (!m_result.IsOk()) return FALSE;
+      // An element whose cells or record bytes run past its line is left
+      // out, as opening a file leaves it out: the page could not show it.
+      if (pMade && !ElementKeptInItsLine(*pMade, TRUE, pMsg->m_nId)) {
+        CArray<CWidget*, CWidget*>& list = Widgets(*pMsg, s, l);
+        list.RemoveAt(list.GetSize() - 1);
+        m_leftOut.emplace_back(pMsg, pMade);
+      }
       j += nNext;
     }
   }
@@ -333,6 +344,10 @@ BOOL CImageDecoder::DecodeMessageTextOld(CBlockMSGTEXT* pMsg, int m) {
     Widgets(*pMsg, 0, l).Add(w);
   }
   return TRUE;
+}
+
+void CImageDecoder::TellElementsLeftOut() const {
+  for (const auto& [pMsg, w] : m_leftOut) TellWidgetLeftOut(*pMsg, *w, coretext::IMAGE_ELEMENT_NOT_FIT);
 }
 
 void CImageDecoder::ResolveMessageWidgets() {

@@ -724,6 +724,7 @@ ImageResult CFenraCoreRule::DecodeImage(CFenraDoc* pDoc, CDiagramWiring* pWiring
     m_result = decoder.GetResult();
     return m_result;
   }
+  decoder.TellElementsLeftOut();
   m_result = ImageResult{};
   return m_result;
 }

@@ -7,9 +7,11 @@
 
 #include "blocks/BlockObj.h"
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "image/FenraCoreRule.h"
+#include "messagetext/core/Widget.h"
 
 class CBlockMSGTEXT;
 class CImageReader;
@@ -61,6 +63,10 @@ class CImageDecoder {
   // Hands the blocks and the settings to pDoc (a new, empty diagram), lays
   // them out and wires them. Call only after Read succeeded.
   BOOL Build(CFenraDoc* pDoc, CDiagramWiring* pWiring);
+  // Tells the user of each message text element that Read left out (its
+  // cells or its record's bytes run past its line), as opening a file does.
+  // Call once Build succeeded.
+  void TellElementsLeftOut() const;
 
   const ImageResult& GetResult() const { return m_result; }
 
@@ -115,6 +121,8 @@ class CImageDecoder {
   BOOL m_bNewer = FALSE;
   int m_nCharSet[2] = {0, 0};
   int m_nScopeTime = -1;  // from the scopes of the message texts, -1 none
+  // The message text elements left out, each with its message text.
+  std::vector<std::pair<const CBlockMSGTEXT*, std::unique_ptr<CWidget>>> m_leftOut;
 
   std::vector<std::unique_ptr<CBlockObj>> m_owned;  // until handed to the document
   // By number (all numbers of the image lie below IMAGE_NUMBER_LIMIT).

@@ -1195,8 +1195,7 @@ BOOL CGridModel::CheckWidgetDrop(const CWidget* pWidget, int row, int col, CRect
 }
 
 int CGridModel::KeptColumns(const CWidget& w, int nWidth) const {
-  if (m_bySeries < 0x51) return nWidth;
-  return std::max(nWidth, ElementImageColumns(w.m_nKind, nWidth, w.m_nBlockId, w.m_nParamId, m_nMessageBlockId));
+  return ElementKeptColumns(w, nWidth, m_bySeries >= 0x51, m_nMessageBlockId);
 }
 
 BOOL CGridModel::KeepsCells(const CWidget* pSkip, int row, int nLines, int col, int nCols) const {

@@ -273,9 +273,9 @@ class CGridModel {
   // told of a change.
   void TakeOverDroppedWidget(CWidget* pDragged, CWidget* pDropped, BOOL bMove);
   // The columns of its line(s), from its own, that the page keeps for element
-  // w (as wide as nWidth): those it is drawn over, and in the newer series
-  // also those it takes in the image (ElementImageColumns) where they reach
-  // further: the device passes over an element placed there.
+  // w (as wide as nWidth): ElementKeptColumns, the rule opening, a paste and
+  // the download hold an element by; the device passes over an element
+  // placed there.
   int KeptColumns(const CWidget& w, int nWidth) const;
   // Whether an element other than pSkip keeps a cell of lines
   // row..row + nLines - 1, columns col..col + nCols - 1.

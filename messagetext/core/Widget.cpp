@@ -97,6 +97,18 @@ int ElementImageColumns(const CWidget& w, int nMessageId) {
   return ElementImageColumns(w.m_nKind, w.m_nWidth, w.m_nBlockId, w.m_nParamId, nMessageId);
 }
 
+int LcdLineCells(BOOL bNewer) { return bNewer ? kLastColumn : kOlderSeriesColumnEnd - 1; }
+
+int ElementKeptColumns(const CWidget& w, int nWidth, BOOL bNewer, int nMessageId) {
+  if (!bNewer) return nWidth;
+  return std::max(nWidth, ElementImageColumns(w.m_nKind, nWidth, w.m_nBlockId, w.m_nParamId, nMessageId));
+}
+
+bool ElementKeptInItsLine(const CWidget& w, BOOL bNewer, int nMessageId) {
+  if (w.m_nColumn < 1 || w.m_nColumn > LcdLineCells(bNewer)) return false;
+  return ElementKeptColumns(w, w.m_nWidth, bNewer, nMessageId) <= LcdLineCells(bNewer) - (w.m_nColumn - 1);
+}
+
 WidgetTarget WidgetNumberTarget(int n) {
   if (n == -1) return WidgetTarget::Nothing;
   if ((n >= 100 && n <= 355) || (n >= 600 && n <= 727) || (n >= 1000 && n <= 1063) || (n >= 1300 && n <= 1304) ||

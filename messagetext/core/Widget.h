@@ -58,6 +58,19 @@ bool ElementNamesItsMessage(int nKind, int nBlockId, int nMessageId);
 // kind nKind, nWidth cells wide, showing nParamId of nBlockId.
 int ElementImageColumns(const CWidget& w, int nMessageId);
 int ElementImageColumns(int nKind, int nWidth, int nBlockId, int nParamId, int nMessageId);
+// The cells of an LCD line: 24 in the newer series, 12 in the older.
+int LcdLineCells(BOOL bNewer);
+// The columns of its line, from its own, that element w of message text
+// nMessageId keeps when it is drawn nWidth cells wide, in a program of the
+// newer or the older series: the cells it is drawn over and, in the newer
+// series, those it takes in the image (ElementImageColumns) where they reach
+// further. The page places an element by these columns; opening a file, a
+// paste, the rebuild of an upload and the download hold one within its line
+// by them.
+int ElementKeptColumns(const CWidget& w, int nWidth, BOOL bNewer, int nMessageId);
+// Whether element w of message text nMessageId keeps its columns (as wide
+// as it is drawn) within its line, from a column of the line.
+bool ElementKeptInItsLine(const CWidget& w, BOOL bNewer, int nMessageId);
 
 // Parameter numbers of the message-text parameter catalogue, 0..144.
 constexpr int PARAMETER_CATALOGUE_SIZE = 145;

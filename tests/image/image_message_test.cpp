@@ -2,11 +2,14 @@
 // the texts and value elements the decoder rebuilds from them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 #include "ImageRoundTrip.h"
 #include "MessageProgram.h"
 #include "support/table/Rows.h"
+#include "document/MessageElements.h"
 #include "image/MessageTextCodes.h"
 #include "messagetext/core/ParamCatalogue.h"
 
@@ -257,4 +260,71 @@ TEST(ImageMessages, TwoCellCharacterUnderAValueElementReadsBackAsSent) {
     EXPECT_EQ(imagefields::Cell(*Message(doc, 9001), 0, 1, k.nColumn), CString(u"\u4E2D"));
     EXPECT_TRUE(EncodeImage(&doc) == image);
   });
+}
+
+// An element whose record bytes lie on its line while the cells the device
+// shows it in run past the line's 24 (an image no download of this program
+// writes) is left out of the rebuilt program with the word opening a file
+// gives, and the program read back is sent again; one that ends on the last
+// cell is read back where it lies. Each element is written at column 1 of
+// line 1 and its record moved to the row's column.
+TEST(ImageMessages, AnUploadedElementPastItsLineIsLeftOutWithAWord) {
+  struct Row {
+    const char* name;
+    int nKind, nParamId, nWidth, nBytes, nColumn;
+    bool bKept;
+  };
+  const Row rows[] = {
+      {"value of 6 cells, ends on 24", 0, 16, 6, 4, 19, true},
+      {"value of 6 cells, its 4 bytes on the line", 0, 16, 6, 4, 20, false},
+      {"own time of 8 cells, ends on 24", WIDGET_PARAM, 34, 8, 1, 17, true},
+      {"own time of 8 cells, its byte on the last cell", WIDGET_PARAM, 34, 8, 1, 24, false},
+      {"on/off text, ends on 24", WIDGET_ONOFF, 133, 8, 4, 17, true},
+      {"on/off text, its 4 bytes on the line", WIDGET_ONOFF, 133, 8, 4, 21, false},
+      {"scale time, ends on 24", WIDGET_TIME, 28, 11, 7, 14, true},
+      {"scale time, its 7 bytes on the line", WIDGET_TIME, 28, 11, 7, 18, false},
+      {"graph, ends on 24", WIDGET_GRAPH, -1, 12, 3, 13, true},
+      {"graph, its 3 bytes on the line", WIDGET_GRAPH, -1, 12, 3, 22, false},
+  };
+  std::vector<std::string> words;
+  SetWidgetLeftOutNotice([&](const CString& line) { words.push_back(line.ToUtf8()); });
+  ForEachRow(rows, [&](const Row& r) {
+    SCOPED_TRACE(r.name);
+    words.clear();
+    ImageDoc d;
+    d.Add(BLOCK_TYPE_COUNTER);
+    CBlockObj* comp = d.Add(BLOCK_TYPE_ACOMP);
+    auto* msg = static_cast<CBlockMSGTEXT*>(d.Add(BLOCK_TYPE_MSGTEXT));
+    CBlockObj* q1 = d.Put(BLOCK_TYPE_OUT, 600, 0);
+    CBlockObj* shown = r.nKind == WIDGET_ONOFF ? q1 : r.nKind == WIDGET_GRAPH ? nullptr : r.nParamId == 34 ? msg : comp;
+    if (r.nKind == 0) shown = d.doc.FindBlockByNumber(9000);
+    AddWidget(msg, 0, 1, 1, shown, r.nKind, r.nParamId, r.nWidth);
+    ImageBytes image = EncodeImage(&d.doc);
+    ASSERT_FALSE(image.messages.empty());
+    BYTE* rec = image.messages.data();  // set 1, line 1 of the only message
+    const std::vector<BYTE> element(rec, rec + r.nBytes);
+    std::fill(rec, rec + r.nBytes, MSG_CELL_SINGLE);
+    std::copy(element.begin(), element.end(), rec + r.nColumn - 1);
+    CFenraDoc doc;
+    CActiveDocumentScope scope(&doc);
+    const ImageResult read = DecodeInto(image, &doc);
+    ASSERT_TRUE(read.IsOk()) << read.strMessage.ToUtf8();
+    CBlockMSGTEXT* back = Message(doc, msg->m_nId);
+    ASSERT_NE(back, nullptr);
+    const CWidget* w = WidgetAt(back, 0, 1, 0);
+    if (r.bKept) {
+      ASSERT_NE(w, nullptr);
+      EXPECT_EQ(w->m_nColumn, r.nColumn);
+      EXPECT_TRUE(words.empty()) << words.front();
+    } else {
+      EXPECT_EQ(w, nullptr);
+      EXPECT_EQ(words, std::vector<std::string>{CString::Formatted(u"A value element of the message text B2 (line 1, "
+                                                                   u"column %d) does not fit its line: it is left out.",
+                                                                   r.nColumn)
+                                                    .ToUtf8()});
+    }
+    CString error;
+    EXPECT_FALSE(EncodeImage(&doc, &error).sections.empty()) << error.ToUtf8();
+  });
+  SetWidgetLeftOutNotice(nullptr);
 }

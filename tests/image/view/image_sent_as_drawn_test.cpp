@@ -742,7 +742,7 @@ TEST(SentAsDrawn, MessageElementsWithinAnothersCellsAreLeftOut) {
       {"a value within a graph picture's third line", true, 0, Element{WIDGET_GRAPH, -1, -1, 1, 1, 12}, value(3, 12), 2},
       {"a value within a bar graph of the second set", true, 1, bar(1, 1, 5), value(1, 3), 2},
       {"older series: values on two lines", false, 0, older(1, 1), older(2, 1), 0},
-      {"older series: a second value on a line", false, 0, older(1, 1), older(1, 8), 2},
+      {"older series: a second value on a line", false, 0, older(1, 1), older(1, 13 - GetParameterWidth(nOlderParam)), 2},
   };
   std::vector<CString> words;
   SetWidgetLeftOutNotice([&](const CString& line) { words.push_back(line); });
