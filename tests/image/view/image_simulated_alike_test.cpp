@@ -228,10 +228,49 @@ TEST(SimulatedAlike, NamesThePassTheOperandAndBothValues) {
   EXPECT_TRUE(Says(rewired.strDifference, "pass [0-9]+: Q0 is [01] as opened, [01] as sent"));
 }
 
-// A byte of the image that no field of a record comparison names (one
-// outside every block's parameters, its sources and its name) is still seen
-// when it changes what the device does: here the output section's entry of
-// Q0, pointed at the input I1 instead of the AND gate.
+// Fields of the program read back that no field of the record comparison
+// names (not its parameter text, its sources, its inversions, its name):
+// the counter's limit of counting, the AND gate's number of inputs. The
+// records compare alike; the run does not.
+TEST(SimulatedAlike, SeesWhatNoComparedFieldNames) {
+  const std::vector<BYTE> file = TimerCounterProgram();
+  const auto block = [](CFenraDoc& doc, int nType) {
+    for (CObject* o : doc.m_blockList)
+      if (static_cast<CBlockObj*>(o)->m_nType == nType) return static_cast<CBlockObj*>(o);
+    ADD_FAILURE() << "no block of type " << nType;
+    return static_cast<CBlockObj*>(nullptr);
+  };
+  const struct {
+    const char* name;
+    simulatedalike::ReadBackEdit edit;
+    const char* pszDifference;
+  } kRows[] = {
+      {"the counter counts to 2 at most", [&](CFenraDoc& d) { block(d, BLOCK_TYPE_COUNTER)->m_nMaxValue = 2; },
+       "pass [0-9]+: M0 is 1 as opened, 0 as sent"},
+      {"the AND gate reads its first input alone", [&](CFenraDoc& d) { block(d, BLOCK_TYPE_AND)->m_nInputs = 1; },
+       "pass [0-9]+: Q0 is 0 as opened, 1 as sent"},
+  };
+  for (const auto& row : kRows) {
+    SCOPED_TRACE(row.name);
+    sentasdrawn::ViewedDoc drawn;
+    CActiveDocumentScope scope(&drawn.doc);
+    CString error;
+    ASSERT_TRUE(ReadDocumentBytes(drawn.doc, file.data(), file.size(), &error)) << error.ToUtf8();
+    std::vector<std::string> records{"not compared"};
+    simulatedalike::Options o;
+    o.nPasses = 400;
+    const SentRun r = simulatedalike::SimulateSent(drawn, o, {}, [&](CFenraDoc& back) {
+      row.edit(back);
+      records = sentasdrawn::Differences(drawn.view, drawn.doc, drawn.doc, back);
+    });
+    EXPECT_EQ(records, std::vector<std::string>{});
+    EXPECT_TRUE(Says(r.strDifference, row.pszDifference));
+  }
+}
+
+// A byte of the image changed on its way (here the output section's entry
+// of Q0, pointed at the input I1 instead of the AND gate) is seen by what it
+// changes of the run, named by the output it changes.
 TEST(SimulatedAlike, SeesAChangedImageByteByWhatItDoes) {
   const std::vector<BYTE> file = TimerCounterProgram();
   sentasdrawn::ViewedDoc drawn;
