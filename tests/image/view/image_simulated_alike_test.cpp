@@ -70,6 +70,21 @@ std::vector<BYTE> TimerCounterProgram() {
   return savedprogram::Saved(d.doc);
 }
 
+// The image tests' program of a type case (B3 beside three NOT gates and
+// I2, its pins fed from I2 where the case says, driving Q0 where it has an
+// output), saved as the program saves it; change (when given) changes B3
+// before.
+std::vector<BYTE> TypeCaseFile(const everytype::TypeCase& c, WORD wModel, void (*change)(CBlockObj&) = nullptr) {
+  imagetest::ImageDoc d(wModel);
+  CBlockObj* b = savedprogram::Build(d, c);
+  CBlockObj* input = d.doc.FindBlockByNumber(102);
+  for (int k = 1; k < BLOCK_FIRST_OUTPUT; ++k)
+    if (b->m_nSrcId[k] == 102 && !GetTypeSlotCode(c.nType, k)) d.Wire(input, b, k, b->m_bPinInvert[k]);
+  if (b->m_nOutputs > 0 && b->m_nPinKind[BLOCK_FIRST_OUTPUT] != PIN_NONE) d.Wire(b, d.Put(BLOCK_TYPE_OUT, 600, 0), 0);
+  if (change) change(*b);
+  return savedprogram::Saved(d.doc);
+}
+
 }  // namespace
 
 // Every seed program of the file fuzz targets runs as sent.
@@ -92,14 +107,7 @@ TEST(SimulatedAlike, ImageTestProgramsRunAsSent) {
     for (const WORD wModel : {imagetest::kNewerModel, imagetest::kOlderModel}) {
       if (wModel == imagetest::kOlderModel && !c.newer) continue;
       SCOPED_TRACE("type " + std::to_string(c.nType) + (wModel == imagetest::kOlderModel ? " older" : " newer"));
-      imagetest::ImageDoc d(wModel);
-      CBlockObj* b = savedprogram::Build(d, c);
-      CBlockObj* input = d.doc.FindBlockByNumber(102);
-      for (int k = 1; k < BLOCK_FIRST_OUTPUT; ++k)
-        if (b->m_nSrcId[k] == 102 && !GetTypeSlotCode(c.nType, k)) d.Wire(input, b, k, b->m_bPinInvert[k]);
-      if (b->m_nOutputs > 0 && b->m_nPinKind[BLOCK_FIRST_OUTPUT] != PIN_NONE) d.Wire(b, d.Put(BLOCK_TYPE_OUT, 600, 0), 0);
-      const SentRun r = RunFile(savedprogram::Saved(d.doc));
-      EXPECT_EQ(Outcome(r), "");
+      EXPECT_EQ(Outcome(RunFile(TypeCaseFile(c, wModel))), "");
     }
   }
   for (const WORD wModel : {imagetest::kNewerModel, imagetest::kOlderModel}) {
@@ -147,6 +155,51 @@ TEST(SimulatedAlike, DISABLED_EveryFamilyProgramRunsAsSent) {
   simtest::BuildAllFamiliesFbd(s, 300);
   simtest::RouteWires(s.doc);
   EXPECT_EQ(Outcome(RunFile(docfile::SaveBytes(s.doc))), "");
+}
+
+// A parameter reference of b to the block numbered nBlock, as a record names
+// it (the number alone).
+void Refer(CBlockObj& b, int n, int nBlock) {
+  b.m_nRefId[n] = nBlock;
+  b.m_pRefBlock[n] = b.GetDocument()->FindBlockByNumber(nBlock);
+}
+
+// Records of the image tests' programs that open and are sent as drawn by
+// the record comparison, and run otherwise (found by the table that changes
+// every int of every record, its rows run side by side): a parameter
+// reference that the record names without the block using it (the
+// simulation reads the NOT gate the number names, the image sends the
+// constant), the random generator's option H, and a counter's start value
+// past its range in the older series. Today each run differs, e.g. type 400:
+// "pass 11: Q0 is 1 as opened, 0 as sent".
+TEST(SimulatedAlike, DISABLED_RecordsTheTableChangesRunAsSent) {
+  const struct {
+    int nType;
+    WORD wModel;
+    const char* field;
+    void (*change)(CBlockObj&);
+  } kRows[] = {
+      {400, imagetest::kNewerModel, "ref1 id 9000", [](CBlockObj& b) { Refer(b, 0, 9000); }},
+      {402, imagetest::kNewerModel, "ref1 id 9000", [](CBlockObj& b) { Refer(b, 0, 9000); }},
+      {404, imagetest::kNewerModel, "ref1 id 9000", [](CBlockObj& b) { Refer(b, 0, 9000); }},
+      {405, imagetest::kNewerModel, "ref2 id 9002", [](CBlockObj& b) { Refer(b, 1, 9002); }},
+      {406, imagetest::kNewerModel, "ref1 id 9000", [](CBlockObj& b) { Refer(b, 0, 9000); }},
+      {407, imagetest::kNewerModel, "ref2 id 9002", [](CBlockObj& b) { Refer(b, 1, 9002); }},
+      {407, imagetest::kNewerModel, "optH 0", [](CBlockObj& b) { b.m_nOptH = 0; }},
+      {408, imagetest::kNewerModel, "ref2 id 9002", [](CBlockObj& b) { Refer(b, 1, 9002); }},
+      {800, imagetest::kNewerModel, "ref1 id 9000", [](CBlockObj& b) { Refer(b, 0, 9000); }},
+      {800, imagetest::kOlderModel, "ref1 id 9000", [](CBlockObj& b) { Refer(b, 0, 9000); }},
+      {800, imagetest::kOlderModel, "start value 2147483647", [](CBlockObj& b) { b.m_nStartValue = 2147483647; }},
+  };
+  for (const auto& row : kRows) {
+    SCOPED_TRACE("type " + std::to_string(row.nType) + (row.wModel == imagetest::kOlderModel ? " older, " : " newer, ") +
+                 row.field);
+    const std::vector<BYTE> file = TypeCaseFile(savedprogram::CaseOf(row.nType), row.wModel, row.change);
+    const sentasdrawn::Outcome records = sentasdrawn::DownloadFile(file.data(), file.size());
+    EXPECT_FALSE(records.bRefused);
+    EXPECT_EQ(records.differences, std::vector<std::string>{});
+    EXPECT_EQ(Outcome(RunFile(file)), "");
+  }
 }
 
 // A ladder rung whose contacts are numbered against the flow of power (each
