@@ -28,12 +28,11 @@ inline std::string SentAsDrawnFault(const sentasdrawn::Outcome& o) {
   return o.differences.empty() ? "" : o.differences.front();
 }
 
-inline std::string SentAsDrawnFault(const uint8_t* data, size_t size) {
-  FuzzWindowsReady();
-  if (size < 1) return "";
-  CTestAnswers::Reset();
-  const BYTE door = data[0];
-  if (!(door & 1)) return SentAsDrawnFault(sentasdrawn::DownloadFile(data + 1, size - 1));
+// The clipboard door (the first byte's bit 0 set): the records pasted into a
+// new program as the door's other bits say, then check on the program when
+// the paste takes them; check's fault, "" when the paste refuses them.
+template <typename Check>
+std::string PasteThroughDoor(BYTE door, const uint8_t* data, size_t size, Check check) {
   const int nLanguage = (door & 2) ? LANGUAGE_LAD : LANGUAGE_FBD;
   sentasdrawn::ViewedDoc source(nLanguage);
   for (int nType : {BLOCK_TYPE_AND, BLOCK_TYPE_OR}) source.doc.AddBlock(CreateBlockByType(nType));
@@ -43,13 +42,22 @@ inline std::string SentAsDrawnFault(const uint8_t* data, size_t size) {
   std::string fault;
   {
     CActiveDocumentScope scope(&target.doc);
-    if (target.view.PasteRecords(data + 1, size - 1, (door & 8) != 0)) {
-      fault = sentasdrawn::PastedRailWire(target.doc);
-      if (fault.empty()) fault = SentAsDrawnFault(sentasdrawn::Download(target));
-    }
+    if (target.view.PasteRecords(data, size, (door & 8) != 0)) fault = check(target);
   }
   g_pClipboardSourceDoc = nullptr;
   return fault;
+}
+
+inline std::string SentAsDrawnFault(const uint8_t* data, size_t size) {
+  FuzzWindowsReady();
+  if (size < 1) return "";
+  CTestAnswers::Reset();
+  const BYTE door = data[0];
+  if (!(door & 1)) return SentAsDrawnFault(sentasdrawn::DownloadFile(data + 1, size - 1));
+  return PasteThroughDoor(door, data + 1, size - 1, [](sentasdrawn::ViewedDoc& target) {
+    const std::string rail = sentasdrawn::PastedRailWire(target.doc);
+    return rail.empty() ? SentAsDrawnFault(sentasdrawn::Download(target)) : rail;
+  });
 }
 
 inline int FuzzSentAsDrawn(const uint8_t* data, size_t size) {
