@@ -833,7 +833,7 @@ TEST_F(HandOver, EveryFileNamedIsOpenedOrRefusedByName) {
     CTestAnswers::Reset();
     for (size_t i = 0; i < c.refused.size(); ++i) CTestAnswers::PushMessageBox(IDOK);
     m_app = std::make_unique<CFenraApp>();
-    for (const std::string& name : c.names) m_app->m_args.push_back(CString::FromUtf8(name));
+    for (const std::string& name : c.names) m_app->m_args.push_back(PathOf(name));
     const size_t nOpened = c.names.size() - c.refused.size();
     EXPECT_EQ(m_app->InitInstance() != FALSE, nOpened > 0) << "a start with a file open ended, or one with none ran on";
     const auto boxes = CTestAnswers::Shown(CModalRecord::MessageBox);
