@@ -6,7 +6,8 @@
 # of the damaged and crafted documents, of the random editing walk (place,
 # select, drag, delete, undo, redo; a bounded number of steps) and the
 # clipboard, of the I/O monitor, and of every fuzz target's seeds and crash
-# cases. They are one test executable (test_sanitize), built in its own build
+# cases (the readers of a start's desktop caches, font sizes and icon theme
+# cache, among them). They are one test executable (test_sanitize), built in its own build
 # directory with line tables only; the run fails on any report.
 # Conversions of out-of-range doubles to integers are checked as well: the
 # blocks saturate their results before converting them.

@@ -130,13 +130,14 @@ BOOL CFenraApp::InitInstance() {
   AfxEnsureToolkit();
   CCommandLineInfo cmdInfo;
   ParseCommandLine(cmdInfo);
-  // A file opened from the desktop while the program runs opens in the
-  // running program (which refuses it there, if it must); this start then
-  // ends, with a failure status when the file did not open there. Tests take
-  // part only with an endpoint of their own.
+  // Files opened from the desktop while the program runs open in the
+  // running program (which refuses them there, if it must); this start then
+  // ends, with a failure status unless all opened there (or when the running
+  // program did not say in time). Tests take part only with an endpoint of
+  // their own.
   const bool bHandOver = !AfxTestModeActive() || std::getenv("FENRA_INSTANCE");
   if (BOOL bOpened = FALSE; bHandOver && cmdInfo.m_nShellCommand == CCommandLineInfo::FileOpen &&
-                            HandOverToRunningInstance({cmdInfo.m_strFileName}, kHandOverAnswerWaitMs, &bOpened))
+                            HandOverToRunningInstance(cmdInfo.m_arrFileNames, kHandOverAnswerWaitMs, &bOpened))
     return bOpened ? FALSE : StartFailed();
   LoadResourcesOnce();
   // A new program's page is the screen's size.
@@ -208,10 +209,15 @@ BOOL CFenraApp::InitInstance() {
   frame->DragAcceptFiles(TRUE);
   const bool bEmbedded = cmdInfo.m_bRunEmbedded || cmdInfo.m_bRunAutomated;
   if (!bEmbedded) {
-    // No empty document at start. A file named that cannot be opened (its
-    // message said why) ends the start, with a failure status.
+    // No empty document at start. Each file named is opened, or refused with
+    // a message naming it. A start none of whose files opened ends, with a
+    // failure status; one that opened some runs on with them, and its status
+    // at the end says that not all opened.
     if (cmdInfo.m_nShellCommand == CCommandLineInfo::FileNew) cmdInfo.m_nShellCommand = CCommandLineInfo::FileNothing;
-    if (!ProcessShellCommand(cmdInfo)) return StartFailed();
+    if (!ProcessShellCommand(cmdInfo)) {
+      StartFailed();
+      if (m_pFbdTemplate->GetDocuments().empty()) return FALSE;
+    }
   }
   // The first program takes the hand-overs of later starts, once it runs on:
   // a start that ends because its own file could not be opened takes none

@@ -1,5 +1,6 @@
 #include "platform/core/Folders.h"
 
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -65,18 +66,38 @@ struct FreshFolders {
 
 std::mutex g_mutex;
 
+// The user's home folder: $HOME when it is an absolute path, else the one
+// the system's list of users gives when it is a folder of the user's own;
+// empty when the user has none.
+std::string HomeFolder() {
+  if (const char* home = std::getenv("HOME"); home && *home == '/') return home;
+  std::vector<char> buf(16384);
+  struct passwd entry {}, *found = nullptr;
+  if (::getpwuid_r(::getuid(), &entry, buf.data(), buf.size(), &found) == 0 && found && found->pw_dir &&
+      *found->pw_dir == '/') {
+    struct stat st {};
+    if (::stat(found->pw_dir, &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid()) return found->pw_dir;
+  }
+  return std::string();
+}
+
 // The folder an XDG variable names when it is absolute, else the one under
-// the home folder; ends in '/'.
+// the home folder; ends in '/'. Empty when the user has no home folder: a
+// folder shared with others (as /tmp) is never taken in its place.
 CString XdgFolder(const char* variable, const char* underHome) {
   const char* xdg = std::getenv(variable);
   if (xdg && *xdg == '/') return CString::FromUtf8(WithSlash(xdg));
-  const char* home = std::getenv("HOME");
-  std::string base = home && *home ? home : "/tmp";
-  return CString::FromUtf8(WithSlash(base) + underHome);
+  const std::string home = HomeFolder();
+  return home.empty() ? CString() : CString::FromUtf8(WithSlash(home) + underHome);
 }
 }  // namespace
 
-CString GetUserConfigFolder() { return XdgFolder("XDG_CONFIG_HOME", ".config/"); }
+// The profile was kept under /tmp where the user has no home folder, and
+// stays there.
+CString GetUserConfigFolder() {
+  const CString folder = XdgFolder("XDG_CONFIG_HOME", ".config/");
+  return folder.IsEmpty() ? CString(u"/tmp/.config/") : folder;
+}
 
 CString GetUserCacheFolder() { return XdgFolder("XDG_CACHE_HOME", ".cache/"); }
 

@@ -5,11 +5,14 @@
 
 #include "platform/core/String.h"
 
-// $XDG_CONFIG_HOME, else ~/.config; ends in '/'. Settings files live here.
+// $XDG_CONFIG_HOME, else ~/.config (/tmp/.config where the user has no home
+// folder); ends in '/'. Settings files live here.
 CString GetUserConfigFolder();
 
 // $XDG_CACHE_HOME, else ~/.cache; ends in '/'. What the program can make
-// again but keeps between starts to start faster lives here.
+// again but keeps between starts to start faster lives here. Empty when the
+// user has no home folder ($HOME, else the system's list of users): there is
+// no cache then.
 CString GetUserCacheFolder();
 
 // A private temporary folder of this user: its own, no link, closed to

@@ -1,7 +1,9 @@
 #include "platform/ui/FontSizes.h"
 
 #include <fontconfig/fontconfig.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QFile>
@@ -11,6 +13,7 @@
 #include <QtGui/QGuiApplication>
 #include <QtGui/QRawFont>
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -42,7 +45,6 @@ double AverageCharWidthAt(const QFont& loaded, int px) {
 
 constexpr char kHeader[] = "fenra font sizes 1";
 constexpr size_t kMostSizes = 4096;  // a cache never grows past this
-constexpr int kMostPixels = 1 << 20;
 constexpr qint64 kMostBytes = 1 << 20;  // a file of more is not read whole, so not read
 
 // A 128-bit digest of what is added to it, a word at a time: it tells a
@@ -78,6 +80,32 @@ class Digest {
   uint64_t m_a = 0x243F6A8885A308D3ULL, m_b = 0x13198A2E03707344ULL;
 };
 
+// Whether a size is one a font can be drawn at.
+bool IsFontSize(const FontSize& size) {
+  return size.pixelSize >= 1 && size.pixelSize <= kMostFontPixels && size.stretch >= 0 && size.stretch <= 4000;
+}
+
+// The text of the cache file at `path` (at most `most` bytes): empty unless
+// it is a regular file of the user's own. A link is not followed, and a named
+// pipe or a device is not waited on.
+QByteArray ReadOwnFile(const std::string& path, qint64 most) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return QByteArray();
+  QByteArray text;
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::getuid() && st.st_size <= most) {
+    text.resize(static_cast<qsizetype>(st.st_size));
+    qsizetype got = 0;
+    for (ssize_t n; got < text.size() && (n = ::read(fd, text.data() + got, static_cast<size_t>(text.size() - got))) != 0;) {
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) break;
+      got += n;
+    }
+    text.resize(got);
+  }
+  ::close(fd);
+  return text;
+}
 }  // namespace
 
 FontSize MeasureFontSize(const QFont& unsized, int height, int width) {
@@ -165,8 +193,7 @@ std::optional<FontSizeTable> ReadFontSizes(const QByteArray& text, const std::st
     bool pixelsRead = false, stretchRead = false;
     if (fields.size() != 3 || fields[0].isEmpty()) return std::nullopt;
     const FontSize size{fields[1].toInt(&pixelsRead), fields[2].toInt(&stretchRead)};
-    if (!pixelsRead || !stretchRead || size.pixelSize < 1 || size.pixelSize > kMostPixels || size.stretch < 0 ||
-        size.stretch > 4000 || !sizes.emplace(fields[0].toStdString(), size).second || sizes.size() > kMostSizes)
+    if (!pixelsRead || !stretchRead || !IsFontSize(size) || !sizes.emplace(fields[0].toStdString(), size).second || sizes.size() > kMostSizes)
       return std::nullopt;
   }
   return sizes;
@@ -190,9 +217,8 @@ void CFontSizeCache::Load() {
   std::lock_guard<std::mutex> lock(m_mutex);
   m_sizes.clear();
   m_measured = 0;
-  QFile file(QString::fromStdString(m_path));
-  if (!file.open(QIODevice::ReadOnly)) return;
-  if (auto sizes = ReadFontSizes(file.read(kMostBytes), m_stamp)) m_sizes = std::move(*sizes);
+  if (m_path.empty()) return;   // no cache
+  if (auto sizes = ReadFontSizes(ReadOwnFile(m_path, kMostBytes), m_stamp)) m_sizes = std::move(*sizes);
 }
 
 int CFontSizeCache::Measured() const {
@@ -211,7 +237,8 @@ FontSize CFontSizeCache::SizeOf(const QFont& unsized, int height, int width,
   const FontSize size = measure();
   std::lock_guard<std::mutex> lock(m_mutex);
   ++m_measured;
-  if (!key.empty() && key.find_first_of("\t\n") == std::string::npos && m_sizes.size() < kMostSizes) {
+  if (!m_path.empty() && !key.empty() && key.find_first_of("\t\n") == std::string::npos && IsFontSize(size) &&
+      m_sizes.size() < kMostSizes) {
     m_sizes[key] = size;
     Save();
   }
@@ -231,6 +258,12 @@ void CFontSizeCache::Save() {
 }
 
 CFontSizeCache& ProgramFontSizes() {
-  static CFontSizeCache cache((GetUserCacheFolder() + u"fenra/font-sizes").ToUtf8(), FontSetupStamp(nullptr));
+  // None where the user has no cache folder of their own.
+  static CFontSizeCache cache(
+      [] {
+        const CString folder = GetUserCacheFolder();
+        return folder.IsEmpty() ? std::string() : (folder + u"fenra/font-sizes").ToUtf8();
+      }(),
+      FontSetupStamp(nullptr));
   return cache;
 }

@@ -46,6 +46,10 @@ FontSize MeasureFontSize(const QFont& unsized, int height, int width);
 // Equal for two starts of one program that see the same fonts alike.
 std::string FontSetupStamp(_FcConfig* config);
 
+// No font the program draws with is larger: a cache holding a larger size is
+// damaged.
+constexpr int kMostFontPixels = 4096;
+
 // The sizes a cache holds, by the font each is of.
 using FontSizeTable = std::map<std::string, FontSize>;
 
@@ -61,7 +65,9 @@ QByteArray Sealed(const QByteArray& body);
 
 class CFontSizeCache {
  public:
-  // The cache kept in `path` for fonts set up as `stamp` says; read at once.
+  // The cache kept in `path` for fonts set up as `stamp` says; read at once,
+  // when it is a regular file of the user's own (a link is not followed, a
+  // named pipe not waited on). An empty path: no cache, every size measured.
   CFontSizeCache(std::string path, std::string stamp);
 
   // The size of a font (as MeasureFontSize): the one kept, else the one
@@ -84,5 +90,6 @@ class CFontSizeCache {
 };
 
 // The program's cache: <cache folder>/fenra/font-sizes, under the stamp
-// of the fonts as this start sees them; made at its first use.
+// of the fonts as this start sees them; made at its first use. None where the
+// user has no cache folder (GetUserCacheFolder).
 CFontSizeCache& ProgramFontSizes();

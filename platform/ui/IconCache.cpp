@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <fstream>
 
@@ -9,26 +11,67 @@ namespace {
 bool Newer(const struct stat& a, const struct stat& b) {
   return a.st_mtim.tv_sec != b.st_mtim.tv_sec ? a.st_mtim.tv_sec > b.st_mtim.tv_sec : a.st_mtim.tv_nsec > b.st_mtim.tv_nsec;
 }
+// The bytes looked at so far, by every cache.
+std::atomic<uint64_t> g_walked = 0;
+// The end of a chain of names.
+constexpr uint32_t kNone = 0xFFFFFFFF;
+// A name's entry: the next entry, the name, the list of its pictures.
+constexpr uint32_t kEntryBytes = 12;
 }  // namespace
+
+uint64_t IconCache::BytesWalked() { return g_walked.load(); }
 
 std::unique_ptr<IconCache> IconCache::Read(const std::filesystem::path& root,
                                            const std::vector<std::filesystem::path>& folders) {
   struct stat cache{}, folder{};
   const std::filesystem::path file = root / "icon-theme.cache";
   if (::stat(file.c_str(), &cache) != 0 || !S_ISREG(cache.st_mode)) return nullptr;
+  // A cache larger than any theme needs is damaged: not read at all.
+  if (static_cast<uint64_t>(cache.st_size) > kMostBytes) return nullptr;
   for (const std::filesystem::path& f : folders)
     if (::stat(f.c_str(), &folder) != 0 || Newer(folder, cache)) return nullptr;
   if (::stat(root.c_str(), &folder) != 0 || Newer(folder, cache)) return nullptr;
-  auto c = std::make_unique<IconCache>();
   std::ifstream in(file, std::ios::binary);
-  c->m_data.resize(static_cast<size_t>(cache.st_size));
-  in.read(c->m_data.data(), static_cast<std::streamsize>(c->m_data.size()));
-  c->m_data.resize(static_cast<size_t>(in.gcount()));
+  std::vector<char> bytes(static_cast<size_t>(cache.st_size));
+  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  bytes.resize(static_cast<size_t>(in.gcount()));
+  return FromBytes(std::move(bytes));
+}
+
+std::unique_ptr<IconCache> IconCache::FromBytes(std::vector<char> bytes) {
+  if (bytes.size() < 12 || bytes.size() > kMostBytes) return nullptr;
+  auto c = std::make_unique<IconCache>();
+  c->m_data = std::move(bytes);
   if (c->U16(0) != 1 || c->U16(2) != 0) return nullptr;
   const uint32_t dirs = c->U32(8), n = c->U32(dirs);
-  for (uint32_t i = 0; c->m_bValid && i < n && i < 0x10000; ++i) c->m_dirs.emplace(c->Str(c->U32(dirs + 4 + 4 * i)), i);
-  if (!c->m_bValid) return nullptr;
+  if (n > c->m_data.size() / 4) return nullptr;
+  // The folders' names are distinct: together they take no more than the file.
+  size_t named = 0;
+  for (uint32_t i = 0; c->m_bValid && i < n && i < 0x10000 && named <= c->m_data.size(); ++i) {
+    const std::string_view dir = c->Str(c->U32(dirs + 4 + 4 * i));
+    named += dir.size() + 1;
+    c->m_dirs.emplace(dir, i);
+  }
+  if (!c->m_bValid || named > c->m_data.size() || !c->ChainsEnd()) return nullptr;
   return c;
+}
+
+bool IconCache::ChainsEnd() {
+  const uint32_t hash = U32(4), buckets = U32(hash);
+  if (!m_bValid || buckets > m_data.size() / 4) return false;
+  // The names of the buckets are chained: a sound cache holds no more names
+  // than its bytes can, each once; a walk that meets more went round a loop.
+  const uint64_t most = m_data.size() / kEntryBytes;
+  uint64_t walked = 0;
+  for (uint32_t b = 0; b < buckets && m_bValid; ++b)
+    for (uint32_t e = U32(hash + 4 + 4 * b); e != kNone && m_bValid; e = U32(e)) {
+      if (++walked > most) return false;
+      const uint32_t list = U32(e + 8), count = U32(list);
+      if (count > (m_data.size() - list) / 8) return false;
+      if (count > 0) U16(list + 4 + 8 * (count - 1) + 2);   // the list ends within the file
+    }
+  m_nEntries = walked;
+  return m_bValid;
 }
 
 bool IconCache::Holds(const std::string& folder, const std::string& name, Format format) const {
@@ -45,17 +88,17 @@ bool IconCache::Holds(const std::string& folder, const std::string& name, Format
 
 std::vector<std::pair<uint32_t, uint32_t>> IconCache::Images(const std::string& name) const {
   std::vector<std::pair<uint32_t, uint32_t>> images;
+  if (name.size() > kLongestName) return images;
   // The tool's hash of a name, over its bytes as signed characters.
   const auto ch = [&](size_t i) { return static_cast<uint32_t>(static_cast<int32_t>(static_cast<signed char>(name[i]))); };
   uint32_t h = ch(0);
   for (size_t i = 1; i < name.size(); ++i) h = (h << 5) - h + ch(i);
   const uint32_t hash = U32(4), buckets = U32(hash);
   if (!m_bValid || buckets == 0) return images;
-  // The names of a bucket are chained; a chain that loops is cut.
-  uint32_t seen = 0;
-  for (uint32_t e = U32(hash + 4 + 4 * (h % buckets)); e != 0xFFFFFFFF && m_bValid && seen < m_data.size();
-       e = U32(e), ++seen) {
-    if (Str(U32(e + 4)) != name) continue;
+  // No chain is longer than all names (Read followed each to its end).
+  uint64_t seen = 0;
+  for (uint32_t e = U32(hash + 4 + 4 * (h % buckets)); e != kNone && m_bValid && seen < m_nEntries; e = U32(e), ++seen) {
+    if (!IsNameAt(U32(e + 4), name)) continue;
     const uint32_t list = U32(e + 8), count = U32(list);
     for (uint32_t i = 0; i < count && m_bValid; ++i) images.emplace_back(U16(list + 4 + 8 * i), U16(list + 6 + 8 * i));
     break;
@@ -65,6 +108,7 @@ std::vector<std::pair<uint32_t, uint32_t>> IconCache::Images(const std::string& 
 }
 
 uint32_t IconCache::U16(uint32_t at) const {
+  g_walked += 2;
   if (static_cast<size_t>(at) + 2 > m_data.size()) {
     m_bValid = false;
     return 0;
@@ -78,10 +122,20 @@ std::string_view IconCache::Str(uint32_t at) const {
     return {};
   }
   const char* begin = m_data.data() + at;
-  const void* end = std::memchr(begin, 0, m_data.size() - at);
+  const size_t most = std::min(m_data.size() - at, kLongestName + 1);
+  const void* end = std::memchr(begin, 0, most);
+  g_walked += end ? static_cast<size_t>(static_cast<const char*>(end) - begin) + 1 : most;
   if (!end) {
     m_bValid = false;
     return {};
   }
   return std::string_view(begin, static_cast<size_t>(static_cast<const char*>(end) - begin));
+}
+
+bool IconCache::IsNameAt(uint32_t at, const std::string& name) const {
+  // Only as many bytes as the name and its end: a name of the file's that
+  // never ends costs no more than one that does.
+  if (at >= m_data.size() || m_data.size() - at < name.size() + 1) return false;
+  g_walked += name.size() + 1;
+  return m_data[at + name.size()] == 0 && std::memcmp(m_data.data() + at, name.data(), name.size()) == 0;
 }

@@ -20,19 +20,36 @@ class IconCache {
   // of the listed folders (a picture added or removed since would be missed).
   static std::unique_ptr<IconCache> Read(const std::filesystem::path& root,
                                          const std::vector<std::filesystem::path>& folders);
+  // The cache of the file's bytes; none where it does not read well (cut
+  // short, of another version, a chain of names that loops or leaves the
+  // file, larger than kMostBytes).
+  static std::unique_ptr<IconCache> FromBytes(std::vector<char> bytes);
   // Whether the folder (its path below the root, "16x16/actions") holds a
   // picture of the name in the format; false where the cache does not read well.
   bool Holds(const std::string& folder, const std::string& name, Format format) const;
+  // The bytes of caches looked at so far by every cache of the program
+  // (reading, looking up): a damaged cache costs no more than its size.
+  static uint64_t BytesWalked();
+  // A cache of more is not read: no theme needs one that large.
+  static constexpr uint64_t kMostBytes = 64u << 20;
+  // Neither a name nor a folder of a picture is longer.
+  static constexpr size_t kLongestName = 1024;
 
  private:
   // The folders (their indices) holding pictures of the name, with their formats.
   std::vector<std::pair<uint32_t, uint32_t>> Images(const std::string& name) const;
+  // Whether every chain of names ends within the file and each name's list
+  // of pictures lies within it; counts the names.
+  bool ChainsEnd();
+  // Whether the name stands at the offset, ended.
+  bool IsNameAt(uint32_t at, const std::string& name) const;
   uint32_t U16(uint32_t at) const;
   uint32_t U32(uint32_t at) const { return U16(at) << 16 | U16(at + 2); }
   std::string_view Str(uint32_t at) const;
   std::vector<char> m_data;
   std::map<std::string, uint32_t, std::less<>> m_dirs;
   mutable bool m_bValid = true;   // no read went past the end
+  uint64_t m_nEntries = 0;   // the names of all chains
   // The last name asked for: it is asked of every folder in turn.
   mutable std::string m_lastName;
   mutable std::vector<std::pair<uint32_t, uint32_t>> m_lastImages;

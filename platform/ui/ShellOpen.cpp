@@ -112,8 +112,11 @@ CString ShellInstanceName() {
 //     without it, opens them in a program of its own, and the running
 //     program drops them when it goes on;
 //   the running program answers, once it has tried to open them, "in\n"
-//     (they opened) or "no\n" (its message said why), and the later start
-//     ends, with a failure status after "no". A program whose close was
+//     (all opened) or "no\n" (one or more did not; its message, shown after
+//     this answer, says why), and the later start ends, with a failure
+//     status after "no", or once it has waited its limit for this answer
+//     (kHandOverResultWaitMs; the names are the running program's then,
+//     whether they opened is not known: a failure status too). A program whose close was
 //     asked in between answers "bk\n" instead, at once: the names are given
 //     back, and the later start opens them in a program of its own, as it
 //     does when the running program hangs up without an answer.
@@ -182,10 +185,11 @@ bool IsOwnProgram(int socket) {
 }  // namespace
 
 namespace {
-enum class Handed { NoProgram, Opened, NotOpened, NotTaken };
+enum class Handed { NoProgram, Opened, NotOpened, Unanswered, NotTaken };
 
 // The hand-over to the program at one endpoint.
-Handed HandOverAt(const CString& name, const std::vector<CString>& paths, const QDeadlineTimer& deadline) {
+Handed HandOverAt(const CString& name, const std::vector<CString>& paths, const QDeadlineTimer& deadline,
+                  int resultWaitMs) {
   CLocalClient socket;
   if (!socket.Connect(name, Remaining(deadline))) return Handed::NoProgram;
   if (!IsOwnProgram(socket.Descriptor())) return Handed::NoProgram;
@@ -196,24 +200,27 @@ Handed HandOverAt(const CString& name, const std::vector<CString>& paths, const 
   if (socket.Read(kReplyLength, Remaining(deadline)) != kTake) return Handed::NotTaken;
   // The running program offered to take them: they are its own once the
   // confirmation reaches it. Its answer comes once it has tried to open
-  // them, after its message if it could not (the user reads it first): no
-  // limit. One that gives them back (it is closing) or hangs up unanswered
-  // (it ended) leaves them here.
+  // them, before its message if it could not (the user may leave that up for
+  // long); waited for up to resultWaitMs: a program stopped, or asking a
+  // question, keeps no start waiting for ever. One that gives them back (it
+  // is closing) or hangs up unanswered (it ended) leaves them here.
   socket.Write(kConfirm, Remaining(deadline));
-  const QByteArray result = socket.Read(kReplyLength, -1);
+  const QDeadlineTimer answerBy(resultWaitMs);
+  const QByteArray result = socket.Read(kReplyLength, resultWaitMs);
   if (result == kOpened) return Handed::Opened;
   if (result == kNotOpened) return Handed::NotOpened;
+  if (result.size() < kReplyLength && answerBy.hasExpired()) return Handed::Unanswered;
   return Handed::NotTaken;
 }
 }  // namespace
 
-BOOL HandOverToRunningInstance(const std::vector<CString>& paths, int timeoutMs, BOOL* pOpened) {
+BOOL HandOverToRunningInstance(const std::vector<CString>& paths, int timeoutMs, BOOL* pOpened, int resultWaitMs) {
   const QDeadlineTimer deadline(timeoutMs);
   if (pOpened) *pOpened = FALSE;
   // The running program listens in each place that could be used at its
   // start: the first place where a program answers decides.
   for (const CString& name : ShellInstanceNames())
-    if (const Handed handed = HandOverAt(name, paths, deadline); handed != Handed::NoProgram) {
+    if (const Handed handed = HandOverAt(name, paths, deadline, resultWaitMs); handed != Handed::NoProgram) {
       if (handed == Handed::NotTaken) return FALSE;
       if (pOpened) *pOpened = handed == Handed::Opened ? TRUE : FALSE;
       return TRUE;
@@ -346,17 +353,20 @@ void TakeHandOver(QPointer<CLocalConnection> s, const OpenFn& open, const std::s
   // handler that is still running. Nor before a blocking operation is over:
   // a message box there would run its loop under the operation's hold. It
   // stays under way until it has been opened; a close asked meanwhile gives
-  // it back. Its start learns whether it opened.
+  // it back. Its start learns whether they opened as soon as that is known:
+  // the messages saying why one did not are held until it has been told.
   AfxPostCallWhenFree([open, request, underWay] {
     if (g_bTakingPaused) {
       GiveBack(*request);
       return;
     }
+    CHeldMessageBoxes held;
     const bool opened = open(request->names);
     if (CLocalConnection* socket = request->socket; socket && socket->IsConnected()) {
       socket->Write(opened ? kOpened : kNotOpened);
       socket->Close();
     }
+    held.Show();
   });
 }
 

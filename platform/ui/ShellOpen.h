@@ -35,16 +35,20 @@ CString ShellInstanceName();
 // Sends the paths (made absolute; any characters, line breaks too) to the
 // running program (at the first of its endpoints that answers) and waits up
 // to `timeoutMs` for its answer. TRUE when it took them: they are its own,
-// and this call then waits, without limit, until the running program has
-// tried to open them; *pOpened tells whether they opened there (FALSE: its
-// message said why). FALSE when none runs, it did not answer in time (busy,
-// stopped), or it gave them back (it is closing, or ended before opening
-// them): the running program never opens these paths, and the caller opens
-// them itself.
+// and this call then waits up to `resultWaitMs` until the running program
+// has tried to open them (it answers before its messages are shown);
+// *pOpened tells whether all opened there (FALSE: its message says why, or
+// it did not answer within the limit). FALSE when none runs, it did not
+// answer in time (busy, stopped), or it gave them back (it is closing, or
+// ended before opening them): the running program never opens these paths,
+// and the caller opens them itself.
 // The usual wait of a start for the running program's first answer.
 constexpr int kHandOverAnswerWaitMs = 3000;
+// The longest wait of a start for the running program to say whether its
+// files opened (it opens them as soon as it is free of what it does).
+constexpr int kHandOverResultWaitMs = 30000;
 BOOL HandOverToRunningInstance(const std::vector<CString>& paths, int timeoutMs = kHandOverAnswerWaitMs,
-                               BOOL* pOpened = nullptr);
+                               BOOL* pOpened = nullptr, int resultWaitMs = kHandOverResultWaitMs);
 // The longest wait for a later start's confirmation once it was offered to
 // take its names: a start that stopped in between holds a close back no
 // longer (the request is withdrawn).
@@ -52,7 +56,8 @@ constexpr int kHandOverConfirmWaitMs = 5000;
 // Takes hand-overs from later starts: each set of paths that its later start
 // confirmed arrives through `open` on the user-interface thread, after the
 // socket's handler has returned (`open` may run an event loop); `open`
-// answers whether they opened, which the start is told. A set whose start
+// answers whether all opened, which the start is told before the messages
+// that only tell (CHeldMessageBoxes) shown while they opened. A set whose start
 // hung up unconfirmed, or did not confirm within `confirmWaitMs` of the
 // offer, is dropped. It listens at every endpoint, so
 // that a later start meets it in whichever place that start can use. FALSE,

@@ -48,6 +48,7 @@ struct Answer {
   std::function<int(CDialog&)> dialog;
   std::vector<CString> paths;
   UINT menu = 0;
+  std::function<void()> whileShown;   // a message box's: runs while it is up
 };
 bool g_testMode = false;
 std::deque<Answer> g_answers;
@@ -239,10 +240,9 @@ void CCommandLineInfo::ParseParam(const char16_t* param, BOOL bFlag, BOOL) {
     else if (p.CompareNoCase(u"p") == 0) m_nShellCommand = FilePrint;
     return;
   }
-  if (m_strFileName.IsEmpty()) {
-    m_strFileName = p;
-    if (m_nShellCommand == FileNew) m_nShellCommand = FileOpen;
-  }
+  if (m_strFileName.IsEmpty()) m_strFileName = p;
+  m_arrFileNames.push_back(p);
+  if (m_nShellCommand == FileNew) m_nShellCommand = FileOpen;
 }
 
 // --- CWinApp ----------------------------------------------------------------------
@@ -569,8 +569,14 @@ BOOL CWinApp::ProcessShellCommand(CCommandLineInfo& info) {
     case CCommandLineInfo::FileNew:
       OnCmdMsg(ID_FILE_NEW, CN_COMMAND, nullptr);
       return TRUE;
-    case CCommandLineInfo::FileOpen:
-      return OpenDocumentFile(info.m_strFileName) != nullptr;
+    case CCommandLineInfo::FileOpen: {
+      // Each name in turn: those that cannot be opened are refused by name.
+      // (A caller may have filled in the first name alone.)
+      bool bAll = true;
+      for (const CString& name : info.m_arrFileNames.empty() ? std::vector<CString>{info.m_strFileName} : info.m_arrFileNames)
+        if (!OpenDocumentFile(name)) bAll = false;
+      return bAll ? TRUE : FALSE;
+    }
     default:
       return TRUE;
   }
@@ -691,9 +697,36 @@ HICON CWinApp::LoadIcon(UINT nID) const {
 
 // --- message boxes ------------------------------------------------------------------
 
+namespace {
+struct HeldBox {
+  CString text, caption;
+  UINT type;
+};
+int g_nHoldingBoxes = 0;
+std::vector<HeldBox> g_heldBoxes;
+}  // namespace
+
+CHeldMessageBoxes::CHeldMessageBoxes() { ++g_nHoldingBoxes; }
+
+CHeldMessageBoxes::~CHeldMessageBoxes() { Show(); }
+
+void CHeldMessageBoxes::Show() {
+  if (m_bShown) return;
+  m_bShown = true;
+  if (--g_nHoldingBoxes > 0) return;
+  std::vector<HeldBox> boxes;
+  boxes.swap(g_heldBoxes);
+  for (const HeldBox& b : boxes) AfxShowMessageBox(b.text, b.caption, b.type, nullptr);
+}
+
 int AfxShowMessageBox(const char16_t* text, const char16_t* caption, UINT nType, CWnd* pOwner) {
   CString t(text ? text : u"");
   CString c = caption ? CString(caption) : (AfxGetApp() ? AfxGetApp()->GetAppName() : CString());
+  // A box that only tells waits while boxes are held; a question is asked.
+  if (g_nHoldingBoxes > 0 && (nType & MB_TYPEMASK) == MB_OK) {
+    g_heldBoxes.push_back(HeldBox{t, c, nType});
+    return IDOK;
+  }
   int answer = IDOK;
   if (AfxTestTakeMessageBox(t, c, nType, &answer)) return answer;
   QWidget* parent = pOwner && pOwner->m_hWnd ? pOwner->GetWidget() : AfxGetMainWidget();
@@ -744,7 +777,9 @@ void CTestAnswers::Reset() {
   g_pSessionStandIn = nullptr;
 }
 void CTestAnswers::SetSessionManager(CSessionEnd* pStandIn) { g_pSessionStandIn = pStandIn; }
-void CTestAnswers::PushMessageBox(int answer) { g_answers.push_back(Answer{CModalRecord::MessageBox, answer, {}, {}, 0}); }
+void CTestAnswers::PushMessageBox(int answer, std::function<void()> whileShown) {
+  g_answers.push_back(Answer{CModalRecord::MessageBox, answer, {}, {}, 0, std::move(whileShown)});
+}
 void CTestAnswers::PushDialog(std::function<int(CDialog&)> fn) {
   g_answers.push_back(Answer{CModalRecord::Dialog, 0, std::move(fn), {}, 0});
 }
@@ -768,6 +803,7 @@ bool AfxTestTakeMessageBox(const CString& text, const CString& caption, UINT typ
   Answer a;
   bool ok = TakeAnswer(CModalRecord::MessageBox, &a);
   g_log.push_back(CModalRecord{CModalRecord::MessageBox, caption, text, type, ok});
+  if (ok && a.whileShown) a.whileShown();
   UINT kind = type & MB_TYPEMASK;
   *answer = ok ? a.box : (kind == MB_OK ? IDOK : kind == MB_YESNO ? IDNO : IDCANCEL);
   return true;

@@ -37,7 +37,8 @@ class CRecentFileList {
 class CCommandLineInfo {
  public:
   enum { FileNew, FileOpen, FilePrint, FilePrintTo, FileDDE, AppUnregister, FileNothing = -1 } m_nShellCommand = FileNew;
-  CString m_strFileName;
+  CString m_strFileName;   // the first name
+  std::vector<CString> m_arrFileNames;   // every name, in order
   BOOL m_bRunEmbedded = FALSE;
   BOOL m_bRunAutomated = FALSE;
   BOOL m_bShowSplash = TRUE;
@@ -156,6 +157,22 @@ void AfxEnsureToolkit(int* argc = nullptr, char** argv = nullptr);
 int AfxMessageBox(const char16_t* text, UINT nType = MB_OK, UINT nIDHelp = 0);
 int AfxMessageBox(UINT nIDPrompt, UINT nType = MB_OK, UINT nIDHelp = static_cast<UINT>(-1));
 int AfxShowMessageBox(const char16_t* text, const char16_t* caption, UINT nType, CWnd* pOwner);
+// While one stands, a message box that only tells (an OK button alone) is
+// held back, to be shown (in order, without owner) when the last one ends or
+// is shown; a question is asked at once. So an outcome that waits on no
+// answer of the user's can be passed on before the user reads why.
+class CHeldMessageBoxes {
+ public:
+  CHeldMessageBoxes();
+  ~CHeldMessageBoxes();
+  CHeldMessageBoxes(const CHeldMessageBoxes&) = delete;
+  CHeldMessageBoxes& operator=(const CHeldMessageBoxes&) = delete;
+  // Shows what was held (once the last one standing shows).
+  void Show();
+
+ private:
+  bool m_bShown = false;
+};
 
 // --- scripted answers for tests ----------------------------------------------------
 // With test mode on, message boxes, modal dialogs, file dialogs and popup
@@ -175,7 +192,8 @@ class CTestAnswers {
   static void Enable(bool on);
   static bool IsEnabled();
   static void Reset();   // clears answers and log
-  static void PushMessageBox(int answer);
+  // `whileShown` (when given) runs while the box is up, before it is answered.
+  static void PushMessageBox(int answer, std::function<void()> whileShown = nullptr);
   // The function runs once the dialog is initialised; it may set controls and
   // returns IDOK or IDCANCEL, which presses that button (OnOK / OnCancel).
   static void PushDialog(std::function<int(CDialog&)> fn);

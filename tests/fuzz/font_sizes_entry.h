@@ -23,7 +23,7 @@ inline int FuzzFontSizes(const uint8_t* data, size_t size) {
   const auto read = ReadFontSizes(text, stamp);
   if (read) {
     for (const auto& [key, s] : *read)
-      if (key.empty() || s.pixelSize < 1 || s.stretch < 0 || s.stretch > 4000) __builtin_trap();
+      if (key.empty() || s.pixelSize < 1 || s.pixelSize > kMostFontPixels || s.stretch < 0 || s.stretch > 4000) __builtin_trap();
     if (ReadFontSizes(WriteFontSizes(*read, stamp), stamp) != read) __builtin_trap();
     if (ReadFontSizes(text, stamp + "x")) __builtin_trap();
   }

@@ -5,6 +5,8 @@
 #include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QtGui/QFont>
 #include <QtGui/QFontDatabase>
@@ -13,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <sstream>
 #include <string>
 
@@ -20,8 +23,8 @@
 #include "platform/ui/FontSizes.h"
 #include "platform/ui/Gdi.h"
 #include "platform/ui/WinApp.h"
-#include "fuzz/font_sizes_entry.h"
-#include "fuzz/replay_files.h"
+#include "support/files/NamesThatAreNoFile.h"
+#include "support/process/Environment.h"
 #include "support/table/Rows.h"
 
 namespace {
@@ -211,6 +214,87 @@ TEST_F(FontSizes, ACacheOfOtherFontsDamagedOrForeignIsIgnoredAndWrittenAnew) {
   });
 }
 
+// The cache is read only from a regular file of the user's own, and no
+// start waits on it: a named pipe at its path (nothing writes into it), a
+// link to a good cache and a good cache of another user's are not used (the
+// size is measured), and the start goes on at once.
+TEST_F(FontSizes, OnlyARegularFileOfTheUsersOwnIsRead) {
+  const QFont font = Unsized("Liberation Sans", 400, false);
+  const FontSize kept{20, 0}, measured{33, 0};
+  const fs::path good = m_dir / "good", path = m_dir / "sizes";
+  {
+    CFontSizeCache first(good.string(), "stamp A");
+    first.SizeOf(font, 24, 0, [&] { return kept; });
+  }
+  ASSERT_TRUE(fs::exists(good));
+  const struct {
+    const char* what;
+    std::function<bool()> make;   // false: cannot be made here
+    bool used;
+  } cases[] = {
+      {"a regular file of the user's", [&] { fs::copy_file(good, path); return true; }, true},
+      {"a named pipe", [&] { return ::mkfifo(path.c_str(), 0600) == 0; }, false},
+      {"a link to a good cache", [&] { fs::create_symlink(good, path); return true; }, false},
+      {"another user's good cache",
+       [&] {
+         fs::copy_file(good, path);
+         return environment::GiveToAnotherUser(path.string(), 0644);
+       },
+       false},
+  };
+  ForEachRow(cases, [&](const auto& c) {
+    SCOPED_TRACE(c.what);
+    fs::remove(path);
+    if (!c.make()) {
+      std::cout << "not checked here (needs the superuser): " << c.what << std::endl;
+      return;
+    }
+    nofile::PipeWatchdog watchdog({path}, 10000);
+    CFontSizeCache cache(path.string(), "stamp A");
+    EXPECT_FALSE(watchdog.TimedOut()) << "the start waited on the cache";
+    EXPECT_EQ(cache.SizeOf(font, 24, 0, [&] { return measured; }), c.used ? kept : measured);
+  });
+}
+
+// Sizes are held to what a font can be: a cache holding a larger one is not
+// read, a larger size measured is not kept (the cache stays readable), and
+// there is no cache without a path (the user has no cache folder of their
+// own: none under the shared temporary folder).
+TEST_F(FontSizes, SizesNoFontCanBeAreNotKept) {
+  const struct {
+    int pixels;
+    bool read;
+  } sizes[] = {{1, true}, {kMostFontPixels, true}, {kMostFontPixels + 1, false}, {1 << 20, false}, {0, false}};
+  ForEachRow(sizes, [&](const auto& c) {
+    SCOPED_TRACE(c.pixels);
+    const QByteArray text = Sealed("fenra font sizes 1\nstamp S\nArial|0|24|0\t" + QByteArray::number(c.pixels) + "\t0\n");
+    EXPECT_EQ(ReadFontSizes(text, "S").has_value(), c.read);
+  });
+  const QFont font = Unsized("Liberation Sans", 400, false), other = Unsized("Liberation Serif", 400, false);
+  const fs::path path = m_dir / "sizes";
+  {
+    CFontSizeCache cache(path.string(), "S");
+    cache.SizeOf(font, 24, 0, [] { return FontSize{kMostFontPixels + 1, 0}; });
+    cache.SizeOf(other, 24, 0, [] { return FontSize{20, 0}; });
+  }
+  CFontSizeCache next(path.string(), "S");
+  EXPECT_EQ(next.SizeOf(other, 24, 0, [] { return FontSize{}; }), (FontSize{20, 0})) << "the cache became unreadable";
+  EXPECT_EQ(next.Measured(), 0);
+  EXPECT_EQ(next.SizeOf(font, 24, 0, [] { return FontSize{30, 0}; }), (FontSize{30, 0}));
+
+  CFontSizeCache none("", "S");
+  for (int i = 0; i < 2; ++i) none.SizeOf(font, 24, 0, [] { return FontSize{20, 0}; });
+  EXPECT_EQ(none.Measured(), 2);
+  environment::ScopedEnv home("HOME", std::nullopt), cacheHome("XDG_CACHE_HOME", std::nullopt);
+  const std::string folder = GetUserCacheFolder().ToUtf8();
+  EXPECT_NE(folder.rfind("/tmp", 0), 0u) << folder;
+  if (!folder.empty()) {
+    struct stat st {};
+    ASSERT_EQ(::stat(fs::path(folder).parent_path().parent_path().c_str(), &st), 0) << folder;
+    EXPECT_EQ(st.st_uid, ::getuid()) << folder << ": the home folder is not the user's own";
+  }
+}
+
 // The stamp of the fonts and their configuration, made as a start makes it
 // (a configuration read from its files): the same for the same fonts, another
 // for any font installed, removed or replaced, any font folder or
@@ -296,21 +380,6 @@ TEST_F(FontSizes, TheFontSetupStampChangesWithAnyFontOrConfigurationChange) {
     EXPECT_EQ(before == after, c.same) << before << " / " << after;
     EXPECT_EQ(stamp(root), after) << "read twice";
   });
-}
-
-// The reader's fuzzing seeds (a cache as a start writes it, and sealed ones
-// with sizes out of range, a font twice, a line short of a field) and its
-// crash cases run through its entry; the written one is read whole.
-TEST_F(FontSizes, FuzzSeedsReplay) {
-  fuzzreplay::Replay("font_sizes_corpus", 8, FuzzFontSizes);
-  if (fs::is_directory(fuzzreplay::Folder("font_sizes_crashes"))) fuzzreplay::Replay("font_sizes_crashes", 1, FuzzFontSizes);
-  const auto bytes = fuzzreplay::Bytes(fuzzreplay::Folder("font_sizes_corpus") / "written_by_a_start");
-  ASSERT_GT(bytes.size(), 1u);
-  const QByteArray text(reinterpret_cast<const char*>(bytes.data()) + 1, static_cast<qsizetype>(bytes.size() - 1));
-  const QByteArray stampLine = text.split('\n').value(1);
-  const auto read = ReadFontSizes(text, stampLine.mid(6).toStdString());
-  ASSERT_TRUE(read);
-  EXPECT_EQ(read->size(), static_cast<size_t>(text.count('\n') - 3));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -133,5 +134,71 @@ TEST_F(IconCacheTest, ADamagedCacheIsNotBelieved) {
             EXPECT_TRUE(fs::exists(m_root / folder / (std::string(name) + (format == IconCache::kBitmap ? ".png" : ".svg"))))
                 << folder << " " << name;
   }
+}
+
+// A cache of the tool's layout made by hand, `size` bytes: one folder
+// ("16x16/actions", at the end), one bucket whose chain of `entries` names
+// starts at byte 20; each entry is 12 bytes, the next one after it, the last
+// pointing at `lastNext` (0xFFFFFFFF ends the chain). Every name is the
+// bytes from 20 + 12 * entries on, which run to the empty list of pictures
+// all share, just before the folders: a name as long as the file.
+std::string CraftedCache(size_t size, uint32_t entries, uint32_t lastNext) {
+  std::string c(size, 'a');
+  auto put = [&](size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) c[at + i] = static_cast<char>(v >> (24 - 8 * i));
+  };
+  const std::string folder("16x16/actions\0", 14);
+  const uint32_t names = 20 + 12 * entries, dirs = static_cast<uint32_t>(size - 8 - folder.size()), list = dirs - 4;
+  put(0, 0x00010000);
+  put(4, 12);
+  put(8, dirs);
+  put(12, 1);   // one bucket
+  put(16, 20);
+  for (uint32_t e = 0; e < entries; ++e) {
+    const uint32_t at = 20 + 12 * e;
+    put(at, e + 1 < entries ? at + 12 : lastNext);
+    put(at + 4, names);
+    put(at + 8, list);
+  }
+  put(list, 0);   // the list of pictures: empty
+  put(dirs, 1);
+  put(dirs + 4, dirs + 8);
+  c.replace(dirs + 8, folder.size(), folder);
+  return c;
+}
+
+// A damaged cache costs a start no more than reading it: a chain of names
+// that loops, one through every entry the file can hold, names as long as
+// the file, a file larger than any theme's. It is read, and pictures are
+// looked up in it, looking at no more than a few times its bytes (the
+// old walk looked at its bytes once for each of them, minutes for 1 MiB).
+TEST_F(IconCacheTest, ADamagedCacheIsReadInBoundedSteps) {
+  const fs::path file = m_root / "icon-theme.cache";
+  constexpr size_t kSize = 1 << 20;
+  const struct {
+    const char* what;
+    std::string bytes;
+    bool used;
+  } cases[] = {
+      {"a chain looping back to its first name", CraftedCache(kSize, 1, 20), false},
+      {"a chain looping through every entry the file holds", CraftedCache(kSize, kSize / 16, 20), false},
+      {"a chain through every entry the file holds", CraftedCache(kSize, kSize / 16, 0xFFFFFFFF), true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(c.bytes.size(), kSize);
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << c.bytes;
+    const uint64_t before = IconCache::BytesWalked();
+    auto cache = IconCache::Read(m_root, {});
+    EXPECT_EQ(static_cast<bool>(cache), c.used);
+    for (const char* name : {"go", "both", "tool", "gone", "document-open", "edit-copy"})
+      EXPECT_FALSE(cache && cache->Holds("16x16/actions", name, IconCache::kBitmap)) << name;
+    EXPECT_LE(IconCache::BytesWalked() - before, 16 * kSize);
+  }
+  // One larger than any theme's is not even read.
+  ASSERT_EQ(::truncate(file.c_str(), static_cast<off_t>(IconCache::kMostBytes + 1)), 0);
+  const uint64_t before = IconCache::BytesWalked();
+  EXPECT_FALSE(IconCache::Read(m_root, {}));
+  EXPECT_EQ(IconCache::BytesWalked(), before);
 }
 }  // namespace

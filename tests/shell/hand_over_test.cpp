@@ -14,6 +14,7 @@
 #include <sys/un.h>
 
 #include <QtCore/QDir>
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QProcess>
 #include <QtNetwork/QLocalSocket>
 
@@ -753,6 +754,128 @@ TEST_F(HandOver, AStartWhoseFileCannotBeOpenedEndsWithAFailureStatus) {
   EXPECT_TRUE(Answers());
 }
 
+// A later start whose file the running program refuses is told so as soon
+// as the program knows, while its message is still up: the user may leave
+// it up for minutes, and the start (and whatever script or launcher waits
+// for its status) waited as long.
+TEST_F(HandOver, AStartIsToldItsFileWasRefusedWhileTheMessageIsUp) {
+  Start();
+  CTestAnswers::Reset();
+  std::unique_ptr<handoverclient::HandingOver> later;
+  bool bToldWhileUp = false;
+  CTestAnswers::PushMessageBox(IDOK, [&] { bToldWhileUp = input::WaitFor([&] { return later->Done(); }, kStartMs); });
+  later = std::make_unique<handoverclient::HandingOver>(std::vector<CString>{PathOf("missing.qfb")}, kStartMs);
+  ASSERT_TRUE(input::WaitFor([] { return !CTestAnswers::Shown(CModalRecord::MessageBox).empty(); }, kStartMs))
+      << "the running program said nothing";
+  EXPECT_TRUE(bToldWhileUp) << "the start waited until the message was read";
+  ASSERT_TRUE(later->Finish(kStartMs));
+  EXPECT_TRUE(later->Taken());
+  EXPECT_FALSE(later->Opened());
+  const auto boxes = CTestAnswers::Shown(CModalRecord::MessageBox);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(boxes[0].text.Find(u"missing.qfb"), -1) << boxes[0].text.ToUtf8();
+}
+
+// A running program that took a start's file and never says whether it
+// opened (stopped, or asking a question the user leaves) keeps the start no
+// longer than its limit: the start ends, as one whose file did not open (a
+// failure status), and does not open the file itself (it is the running
+// program's).
+TEST_F(HandOver, AStartTheRunningProgramNeverAnswersEndsWithinItsLimit) {
+  Start();
+  // Its open ends only once the start has.
+  std::atomic<bool> startEnded = false, opening = false;
+  ASSERT_TRUE(ListenForHandOver([&](const std::vector<CString>&) {
+    opening = true;
+    input::WaitFor([&] { return startEnded.load(); }, kStartMs);
+    return true;
+  }));
+  constexpr int kLimitMs = 1000;
+  BOOL taken = FALSE, opened = TRUE;
+  QElapsedTimer waited;
+  waited.start();
+  handoverclient::Beside later([&] {
+    taken = HandOverToRunningInstance({PathOf("slow.qfb")}, kStartMs, &opened, kLimitMs);
+    startEnded = true;
+  });
+  EXPECT_TRUE(later.Finish(kStartMs)) << "the start waited on";
+  EXPECT_TRUE(startEnded.load()) << "the start waited until the program went on";
+  EXPECT_TRUE(opening.load()) << "the program never began to open the file";
+  EXPECT_GE(waited.elapsed(), kLimitMs);
+  EXPECT_TRUE(taken) << "the start would open the running program's file itself";
+  EXPECT_FALSE(opened) << "a file not known to be open passed as opened";
+  Pump();
+}
+
+// Every file named on the command line is opened, or refused by a message
+// naming it, whatever its place among the names; the start runs on with
+// those that opened, takes hand-overs only then, and its status says
+// whether all opened. A later start hands all its names over, and is told
+// whether all opened in the running program.
+TEST_F(HandOver, EveryFileNamedIsOpenedOrRefusedByName) {
+  Start();
+  SaveProgram("a.qfb");
+  SaveProgram("b.qfb");
+  SaveProgram("c.qfb");
+  TearDownApp();
+  const struct {
+    std::vector<std::string> names;
+    std::vector<std::string> refused;   // in order
+  } cases[] = {
+      {{"a.qfb", "missing.qfb"}, {"missing.qfb"}},
+      {{"missing.qfb", "a.qfb"}, {"missing.qfb"}},
+      {{"a.qfb", "b.qfb"}, {}},
+      {{"missing.qfb", "a.qfb", "gone.qfb"}, {"missing.qfb", "gone.qfb"}},
+      {{"missing.qfb", "gone.qfb"}, {"missing.qfb", "gone.qfb"}},
+  };
+  ForEachRow(cases, [&](const auto& c) {
+    SCOPED_TRACE(::testing::PrintToString(c.names));
+    CTestAnswers::Reset();
+    for (size_t i = 0; i < c.refused.size(); ++i) CTestAnswers::PushMessageBox(IDOK);
+    m_app = std::make_unique<CFenraApp>();
+    for (const std::string& name : c.names) m_app->m_args.push_back(PathOf(name));
+    const size_t nOpened = c.names.size() - c.refused.size();
+    EXPECT_EQ(m_app->InitInstance() != FALSE, nOpened > 0) << "a start with a file open ended, or one with none ran on";
+    const auto boxes = CTestAnswers::Shown(CModalRecord::MessageBox);
+    ASSERT_EQ(boxes.size(), c.refused.size());
+    for (size_t i = 0; i < boxes.size(); ++i)
+      EXPECT_NE(boxes[i].text.Find(CString::FromUtf8(c.refused[i])), -1) << boxes[i].text.ToUtf8();
+    if (nOpened > 0) EXPECT_EQ(m_app->m_pFbdTemplate->GetDocuments().size(), nOpened);
+    EXPECT_EQ(Answers(), nOpened > 0);
+    if (CWnd* w = m_app->m_pMainWnd) {
+      for (CDocument* d : std::vector<CDocument*>(m_app->m_pFbdTemplate->GetDocuments())) d->SetModifiedFlag(FALSE);
+      w->SendMessage(WM_CLOSE);
+    }
+    EXPECT_EQ(m_app->ExitInstance() == 0, c.refused.empty()) << "the status does not say whether all opened";
+    m_app.reset();
+    Pump();
+  });
+
+  Start();
+  const struct {
+    std::vector<std::string> names;
+    bool allOpened;
+  } later[] = {{{"a.qfb", "missing.qfb"}, false}, {{"b.qfb", "c.qfb"}, true}};
+  ForEachRow(later, [&](const auto& c) {
+    SCOPED_TRACE(::testing::PrintToString(c.names));
+    CTestAnswers::Reset();
+    if (!c.allOpened) CTestAnswers::PushMessageBox(IDOK);
+    std::vector<CString> paths;
+    for (const std::string& name : c.names) paths.push_back(PathOf(name));
+    handoverclient::HandingOver start(paths, kStartMs);
+    ASSERT_TRUE(start.Finish(kStartMs));
+    Pump();
+    EXPECT_TRUE(start.Taken());
+    EXPECT_EQ(start.Opened() != FALSE, c.allOpened);
+    const auto boxes = CTestAnswers::Shown(CModalRecord::MessageBox);
+    ASSERT_EQ(boxes.size(), c.allOpened ? 0u : 1u);
+    if (!c.allOpened) EXPECT_NE(boxes[0].text.Find(u"missing.qfb"), -1) << boxes[0].text.ToUtf8();
+  });
+  std::vector<CString> open;
+  for (CDocument* d : m_app->m_pFbdTemplate->GetDocuments()) open.push_back(d->GetPathName());
+  EXPECT_EQ(open, (std::vector<CString>{PathOf("a.qfb"), PathOf("b.qfb"), PathOf("c.qfb")}));
+}
+
 #ifdef FENRA_TEST_XCB
 // The top-level windows of the process that the X server shows.
 std::vector<xcb_window_t> ShownWindows(xcb_connection_t* c, qint64 pid) {
@@ -862,7 +985,9 @@ TEST_F(HandOver, AFileHandedOverWhileTheCloseIsAskedIsNotClosedUnseen) {
         handoverclient::HandingOver later({PathOf("other.qfb")}, 3000);
         later.Finish(kStartMs);
         taken = later.Taken();
-        input::WaitFor([] { return false; }, 100);   // what it would open opens now
+        // Whatever it would open has opened once the program is done with
+        // the request (opened it, or dropped it).
+        EXPECT_TRUE(input::WaitFor([] { return !IsHandOverUnderWay(); }, kStartMs)) << "the request stayed under way";
         childrenAtAnswer = Children();
         return press;
       });
@@ -928,7 +1053,9 @@ TEST_F(HandOver, AHandOverConfirmedAfterTheCloseWasAskedGoesBackToItsStart) {
       // The start confirms while the question is up.
       confirm = true;
       input::WaitFor([&] { return later.Done(); }, kStartMs);
-      input::WaitFor([] { return false; }, 100);   // what it would open opens now
+      // Whatever it would open has opened once the program is done with the
+      // request (given back, or opened).
+      EXPECT_TRUE(input::WaitFor([] { return !IsHandOverUnderWay(); }, kStartMs)) << "the request stayed under way";
       childrenAtQuestion = Children();
       return press;
     });
