@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -203,7 +204,7 @@ TEST(DoorContacts, AContactOnNoOperandOfItsKindIsRefusedByName) {
                    {"break", &Lad::brk, u"[Break contact]"},
                    {"analog", &Lad::ac, u"[Analog contact]"}};
   for (const auto& c : kContacts)
-    for (const int nLink : {50, 99999, -7, 0, 4800, 600, 1316})
+    for (const int nLink : {50, 99999, -7, 0, 4800, 600, 1316, std::numeric_limits<int>::min()})
       edits.push_back({"a number of no operand", [c, nLink](Lad& p) { (p.*c.contact)->m_nLinkId = nLink; },
                        {c.title, u"which no element of its kind can read"}});
   // Operands of the other kind of contact.
