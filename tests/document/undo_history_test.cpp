@@ -302,7 +302,7 @@ TEST_F(UndoWalkTest, AReadOnlyFolderKeepsTheStepsInMemory) {
     states.push_back(docfile::SaveBytes(t.doc));
     MakeEdits(t, 0, 3);
     fs::permissions(FolderOf(t.doc.m_undo), fs::perms::owner_read | fs::perms::owner_exec);
-    MakeEdits(t, 3, 35);
+    MakeEdits(t, 3, 32);   // two dropped: the steps on disk move down in memory
     WalkBackAndForth(t);
     fs::permissions(FolderOf(t.doc.m_undo), fs::perms::owner_all);
     std::string said = ::testing::Test::HasFailure() ? "the walk failed; " : "";

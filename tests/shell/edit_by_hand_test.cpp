@@ -217,7 +217,7 @@ TEST_F(EditByHand, PlacingsOnAFullDiskAreUndoneOneAtATime) {
     CTestAnswers::Reset();
     Pick(BLOCK_TYPE_AND);
     const auto place = [&](int n) {
-      for (int i = 0; i < n; ++i) Click({120 + 100 * (Blocks() % 5), 100 + 90 * (Blocks() / 5)});
+      for (int i = 0; i < n; ++i) Click({80 + 70 * (Blocks() % 4), 80 + 90 * (Blocks() / 4)});
     };
     place(2);
     {
