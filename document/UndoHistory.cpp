@@ -90,6 +90,7 @@ struct Notice {
 std::mutex g_noticeMutex;
 Notice g_unavailable{coretext::UNDO_UNAVAILABLE};
 Notice g_folderGone{coretext::UNDO_FOLDER_GONE};
+Notice g_keptInMemory{coretext::UNDO_KEPT_IN_MEMORY};
 
 void TellOnce(Notice& notice, const CString& folder) {
   std::function<void(const CString&)> tell;
@@ -139,6 +140,24 @@ bool IsHeldFolder(const CString& folder, int ownerFd) {
          S_ISDIR(dir.st_mode) && dir.st_uid == ::getuid() && (dir.st_mode & 077) == 0;
 }
 
+// Writes the bytes as a new file (never through a link); where it cannot,
+// no file is left and `why` says what failed.
+bool WriteNewFile(const CString& path, const std::vector<BYTE>& bytes, CString& why) {
+  RemoveFile(path);
+  try {
+    CNewFile file(path);
+    file.Write(bytes.data(), static_cast<UINT>(bytes.size()));
+    file.Close();
+    return true;
+  } catch (const CException& e) {
+    why = e.GetErrorMessage();
+  } catch (const std::bad_alloc&) {
+    why = u"There is not enough memory to write the undo step.";
+  }
+  RemoveFile(path);
+  return false;
+}
+
 }  // namespace
 
 void CUndoHistory::SetUnavailableNotice(std::function<void(const CString& folder)> notice) {
@@ -147,6 +166,10 @@ void CUndoHistory::SetUnavailableNotice(std::function<void(const CString& folder
 
 void SetUndoFolderGoneNotice(std::function<void(const CString& folder)> notice) {
   SetNotice(g_folderGone, std::move(notice));
+}
+
+void SetUndoKeptInMemoryNotice(std::function<void(const CString& text)> notice) {
+  SetNotice(g_keptInMemory, std::move(notice));
 }
 
 CUndoHistory::~CUndoHistory() {
@@ -226,10 +249,18 @@ CUndoHistory::Folder CUndoHistory::MakeFolder() {
   }
   static std::once_flag swept;
   std::call_once(swept, [&] { RemoveLeftFolders(temp); });
+  // Why no folder could be made, which the user reads with the steps kept
+  // in memory instead.
+  const auto notMade = [this](const std::string& folder) {
+    const int err = errno;
+    m_strWhyNoFolder = CFileException(CFileException::ErrnoToCause(err), err, CString::FromUtf8(folder)).GetErrorMessage();
+    return Folder::NotMade;
+  };
   for (int attempt = 0; attempt < 5; ++attempt) {
     std::string pattern = (temp + kFolderPrefix).ToUtf8() + ".XXXXXX";
-    if (!::mkdtemp(pattern.data())) return Folder::NotMade;
+    if (!::mkdtemp(pattern.data())) return notMade(pattern);
     if (!TakeFolder(pattern)) {
+      notMade(pattern);
       ::unlink((pattern + "/" + kOwnerNewName).c_str());
       ::rmdir(pattern.c_str());
       continue;
@@ -250,45 +281,68 @@ void CUndoHistory::TakeKeptSteps(const CString& lost, BOOL bFolderMade) {
   std::unordered_map<int, unsigned long long> serialsBefore, serialsNow = std::move(m_serials[m_nCurrentIndex]);
   if (m_nCurrentIndex > 0) serialsBefore = std::move(m_serials[m_nCurrentIndex - 1]);
   for (auto& serials : m_serials) serials.clear();
-  // Where nothing is written, the next step is the first, behind which Undo
+  for (auto& kept : m_inMemory) kept.reset();
+  // Where nothing is kept, the next step is the first, behind which Undo
   // does not go (the empty diagram must not come in place of the program).
   m_nCurrentIndex = m_nTop = 0;
   m_nFirst = 1;
   m_bShifted = FALSE;
   int nKeptUndo = 0;
-  if (bFolderMade && !m_keptNow.empty()) {
-    const BOOL bBefore = nUndo > 0 && !m_keptBefore.empty() && WriteStep(0, m_keptBefore);
+  if (!m_keptNow.empty()) {
+    // In the new folder, else (none could be made) in memory.
+    const Folder folder = bFolderMade ? Folder::Made : Folder::NoPlace;
+    const BOOL bBefore = nUndo > 0 && !m_keptBefore.empty();
+    if (bBefore) StoreStep(0, m_keptBefore, folder);
     const int n = bBefore ? 1 : 0;
-    if (WriteStep(n, m_keptNow)) {
-      m_nFirst = 0;
-      m_nCurrentIndex = m_nTop = n;
-      m_bShifted = TRUE;  // step 0 is a file
-      nKeptUndo = n;
-      if (bBefore) m_serials[0] = std::move(serialsBefore);
-      m_serials[n] = std::move(serialsNow);
-    } else if (bBefore) {
-      RemoveFile(GetSnapshotPath(0));
-    }
+    StoreStep(n, m_keptNow, folder);
+    m_nFirst = 0;
+    m_nCurrentIndex = m_nTop = n;
+    m_bShifted = TRUE;  // step 0 is stored
+    nKeptUndo = n;
+    if (bBefore) m_serials[0] = std::move(serialsBefore);
+    m_serials[n] = std::move(serialsNow);
   }
   if (nUndo - nKeptUndo > 0 || nRedo > 0)
     Tell(g_folderGone, CString::Formatted(CoreText(coretext::UNDO_FOLDER_GONE).GetString(), lost.GetString(),
                                           nUndo - nKeptUndo, nRedo));
 }
 
-// Writes a kept step as step n of the folder; FALSE where it cannot.
-BOOL CUndoHistory::WriteStep(int n, const std::vector<BYTE>& bytes) {
-  const CString path = GetSnapshotPath(n);
-  RemoveFile(path);
-  try {
-    CNewFile file(path);
-    file.Write(bytes.data(), static_cast<UINT>(bytes.size()));
-    file.Close();
-    return TRUE;
-  } catch (const CException&) {
-  } catch (const std::bad_alloc&) {
+void CUndoHistory::StoreStep(int n, std::vector<BYTE> bytes, Folder folder) {
+  CString why;
+  if (folder == Folder::Made && WriteNewFile(GetSnapshotPath(n), bytes, why)) m_inMemory[n].reset();
+  else KeepInMemory(n, std::move(bytes), why);
+}
+
+void CUndoHistory::KeepInMemory(int n, std::vector<BYTE> bytes, const CString& why) {
+  m_inMemory[n] = std::move(bytes);
+  if (why.IsEmpty() || m_bToldInMemory) return;
+  m_bToldInMemory = TRUE;
+  const CString folder = m_strFolder.IsEmpty() ? GetUserTempFolder() : m_strFolder;
+  Tell(g_keptInMemory,
+       CString::Formatted(CoreText(coretext::UNDO_KEPT_IN_MEMORY).GetString(), folder.GetString(), why.GetString()));
+}
+
+void CUndoHistory::DropOldestStep() {
+  const bool bFiles = !m_strFolder.IsEmpty();
+  if (bFiles) RemoveFile(GetSnapshotPath(0));
+  int nUnreadable = -1;
+  for (int i = 0; i < MAX_INDEX; ++i) {
+    if (m_inMemory[i + 1] || !bFiles || !FileExists(GetSnapshotPath(i + 1))) continue;
+    if (RenameFile(GetSnapshotPath(i + 1), GetSnapshotPath(i))) continue;
+    // A folder that may not be written keeps its files where they are: the
+    // step moves down in memory (one that cannot be read either cannot be
+    // undone to).
+    std::vector<BYTE> bytes;
+    if (LoadStep(i + 1, bytes, nullptr)) m_inMemory[i + 1] = std::move(bytes);
+    else nUnreadable = i;
   }
-  RemoveFile(path);
-  return FALSE;
+  std::rotate(m_inMemory.begin(), m_inMemory.begin() + 1, m_inMemory.end());
+  m_inMemory[MAX_INDEX].reset();
+  std::rotate(m_serials.begin(), m_serials.begin() + 1, m_serials.end());
+  m_serials[MAX_INDEX].clear();
+  m_bShifted = TRUE;
+  if (m_nFirst > 0) --m_nFirst;
+  m_nFirst = std::max(m_nFirst, nUnreadable + 1);
 }
 
 // Removes only the files this history names, then its folder (which stays
@@ -321,48 +375,27 @@ BOOL CUndoHistory::SaveSnapshot(CFenraDoc* pDoc) {
     return FALSE;
   }
   // (A history whose folder went starts anew here, from the steps kept.)
-  switch (EnsureFolder()) {
-    case Folder::Made: break;
-    case Folder::NoPlace: return FALSE;  // the user has been told once
-    case Folder::NotMade:
-      ReportDocumentError(u"The undo step cannot be stored: no temporary folder can be created.");
-      return FALSE;
-  }
+  const Folder folder = EnsureFolder();
   const BOOL bFull = m_nCurrentIndex == MAX_INDEX && m_nTop == MAX_INDEX;
   const int nIndex = std::min(m_nCurrentIndex + 1, MAX_INDEX);
-  // The snapshot is complete on disk before any step moves.
+  // The snapshot is complete on disk before any step moves; where it cannot
+  // be written, it is kept in memory in its place.
+  CString why;
   const CString strPending = m_strFolder + kPendingName + m_strSuffix;
-  RemoveFile(strPending);
-  try {
-    CNewFile file(strPending);
-    file.Write(bytes.data(), static_cast<UINT>(bytes.size()));
-    file.Close();
-  } catch (const CException& e) {
-    RemoveFile(strPending);
-    e.ReportError();
-    return FALSE;
-  }
-
-  if (bFull) {
-    // The oldest step goes; every other moves down by one.
-    RemoveFile(GetSnapshotPath(0));
-    for (int i = 0; i < MAX_INDEX; ++i) {
-      if (FileExists(GetSnapshotPath(i + 1))) RenameFile(GetSnapshotPath(i + 1), GetSnapshotPath(i));
-    }
-    std::rotate(m_serials.begin(), m_serials.begin() + 1, m_serials.end());
-    m_serials[MAX_INDEX].clear();
-    m_bShifted = TRUE;
-    if (m_nFirst > 0) --m_nFirst;
-  }
+  bool bWritten = folder == Folder::Made && WriteNewFile(strPending, bytes, why);
+  if (folder == Folder::NotMade) why = m_strWhyNoFolder;
+  if (bFull) DropOldestStep();
   m_strFile = GetSnapshotPath(nIndex);
-  if (!RenameFile(strPending, m_strFile)) {
+  if (bWritten && !RenameFile(strPending, m_strFile)) {
+    const int err = errno;
+    why = CFileException(CFileException::ErrnoToCause(err), err, m_strFile).GetErrorMessage();
     RemoveFile(strPending);
-    ReportDocumentError(u"The undo step cannot be stored in the temporary folder.");
-    if (bFull) m_nCurrentIndex = m_nTop = MAX_INDEX - 1;  // the steps moved down
-    return FALSE;
+    bWritten = false;
   }
   m_nCurrentIndex = nIndex;
   m_nTop = nIndex;
+  if (bWritten) m_inMemory[nIndex].reset();
+  else KeepInMemory(nIndex, bytes, why);  // (no place: the user has been told once)
   m_keptBefore = std::move(m_keptNow);
   m_keptNow = std::move(bytes);
   std::unordered_map<int, unsigned long long>& serials = m_serials[nIndex];
@@ -398,13 +431,18 @@ void CUndoHistory::KeepNewProgram(CFenraDoc* pDoc) {
 
 BOOL CUndoHistory::LoadStep(int n, std::vector<BYTE>& bytes, CString* pError) {
   m_strFile = GetSnapshotPath(n);
-  if (n == 0 && !m_bShifted && !FileExists(m_strFile)) {
+  if (m_inMemory[n]) {
+    bytes = *m_inMemory[n];
+    return TRUE;
+  }
+  if (n == 0 && !m_bShifted && (m_strFolder.IsEmpty() || !FileExists(m_strFile))) {
     // Before the first step of a new program there is no file: that state
     // is the new program as it was made.
     bytes = m_newProgram;
     return TRUE;
   }
   try {
+    if (m_strFolder.IsEmpty()) throw CFileException(CFileException::fileNotFound, ENOENT, m_strFile);
     CSnapshotFile file(m_strFile);
     const ULONGLONG nLength = file.GetLength();
     if (nLength > 0x7FFFFFFFu) throw CFileException(CFileException::diskFull, -1, m_strFile);
@@ -446,7 +484,7 @@ BOOL CUndoHistory::ReadSnapshot(int n, std::vector<BYTE>& bytes) {
 
 BOOL CUndoHistory::Undo() {
   if (!m_pDoc || !CanUndo()) return FALSE;
-  if (EnsureFolder() != Folder::Made) return FALSE;
+  EnsureFolder();
   if (!CanUndo()) {
     // Its folder went and nothing was kept: nothing comes back, and the
     // program as it is becomes the first step, so the next edit can be undone.
@@ -464,7 +502,7 @@ BOOL CUndoHistory::Undo() {
 
 BOOL CUndoHistory::Redo() {
   if (!m_pDoc || !CanRedo()) return FALSE;
-  if (EnsureFolder() != Folder::Made) return FALSE;
+  EnsureFolder();
   if (!CanRedo()) {
     if (m_nCurrentIndex < m_nFirst) SaveOpenedState(m_pDoc);   // as in Undo
     return FALSE;

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -25,8 +26,12 @@ class CUndoHistory {
   CUndoHistory& operator=(const CUndoHistory&) = delete;
 
   // Stores the document as the step after the current one (steps above it
-  // are dropped; a full history drops its oldest step). FALSE after a
-  // reported failure; the history is then as it was.
+  // are dropped; a full history drops its oldest step). A step that cannot
+  // be written to its file (the folder full, read-only, gone, or none to be
+  // had) is kept in memory in its place, so Undo and Redo still take every
+  // step one at a time; the user is told once (SetUndoKeptInMemoryNotice).
+  // FALSE only where the document cannot be stored at all (reported); the
+  // history is then as it was.
   BOOL SaveSnapshot(CFenraDoc* pDoc);
   // Stores the program as it was opened, or as it was rebuilt into a new
   // window (from a device, from a ladder): the first step, behind which Undo
@@ -61,10 +66,10 @@ class CUndoHistory {
   static void RemoveLeftFolders(const CString& tempFolder);
 
   // Where the user has no private temporary folder (another user holds its
-  // name and no other can be made), no step is stored: Undo and Redo are off,
-  // and the program tells the user once, through `notice` with the folder
-  // that could not be used (without one, in a message). Setting it starts
-  // the program's once anew.
+  // name and no other can be made, or the temporary folder was removed), the
+  // steps are kept in memory, and the program tells the user once, through
+  // `notice` with the folder that could not be used (without one, in a
+  // message). Setting it starts the program's once anew.
   static void SetUnavailableNotice(std::function<void(const CString& folder)> notice);
 
  private:
@@ -73,7 +78,13 @@ class CUndoHistory {
   Folder MakeFolder();
   BOOL TakeFolder(const std::string& folder);
   void TakeKeptSteps(const CString& lost, BOOL bFolderMade);
-  BOOL WriteStep(int n, const std::vector<BYTE>& bytes);
+  // Stores step n in its file, else in memory.
+  void StoreStep(int n, std::vector<BYTE> bytes, Folder folder);
+  // Keeps step n in memory; `why` (not empty) says why its file could not be
+  // written, which the user reads with the history's first step so kept.
+  void KeepInMemory(int n, std::vector<BYTE> bytes, const CString& why);
+  // Drops step 0; every other step moves down by one.
+  void DropOldestStep();
   // The bytes of step n; FALSE (with the reason) where they cannot be read.
   BOOL LoadStep(int n, std::vector<BYTE>& bytes, CString* pError);
   // Reads step n into the document, its bytes into `bytes`.
@@ -86,7 +97,8 @@ class CUndoHistory {
   CString m_strFolder;
   int m_nTop = 0;
   CString m_strSuffix;
-  // Once the oldest step has been dropped, snapshot 0 is a real file.
+  // Once the oldest step has been dropped, snapshot 0 is a real step (in its
+  // file or in memory).
   BOOL m_bShifted = FALSE;
   // The owner's lock file of the folder, locked (flock) while this history
   // lives: a folder whose lock nobody holds is of a program that is gone.
@@ -104,4 +116,11 @@ class CUndoHistory {
   std::vector<BYTE> m_keptNow, m_keptBefore;
   // A new program as it was made (empty where it was not kept).
   std::vector<BYTE> m_newProgram;
+  // The steps whose file could not be written, in their place; a step kept
+  // here is read from here, whatever file its index names.
+  std::array<std::optional<std::vector<BYTE>>, MAX_INDEX + 1> m_inMemory;
+  // Why the last folder could not be made.
+  CString m_strWhyNoFolder;
+  // The user has read why this history keeps steps in memory.
+  BOOL m_bToldInMemory = FALSE;
 };

@@ -192,9 +192,10 @@ BOOL CFenraApp::InitInstance() {
   // The file and loading errors the model words, in the interface language.
   for (UINT nId : CoreTextIds())
     SetCoreText(nId, g_nUILanguage == UI_LANGUAGE_CHINESE ? ChineseTextOr(static_cast<WORD>(nId), CString()) : CString());
-  // Where the locks of open files cannot be kept, or no undo step can be
-  // stored, the user reads it once; what undo steps a removed folder took,
-  // each time.
+  // Where the locks of open files cannot be kept, or no private temporary
+  // folder can be had for the undo steps, the user reads it once; that a
+  // program's undo steps cannot be written and are kept in memory, once for
+  // the program; what undo steps a removed folder took, each time.
   auto tell = [frame](UINT nText) {
     return [frame, nText](const CString& folder) {
       frame->m_wndInfoBar.AppendText(CString::Formatted(CoreText(nText).GetString(), folder.GetString()) + u"\r\n");
@@ -202,9 +203,11 @@ BOOL CFenraApp::InitInstance() {
   };
   CFileClaim::SetUnavailableNotice(tell(coretext::CLAIM_LOCKS_UNAVAILABLE));
   CUndoHistory::SetUnavailableNotice(tell(coretext::UNDO_UNAVAILABLE));
-  SetUndoFolderGoneNotice([frame](const CString& text) { frame->m_wndInfoBar.AppendText(text + u"\r\n"); });
+  const auto append = [frame](const CString& text) { frame->m_wndInfoBar.AppendText(text + u"\r\n"); };
+  SetUndoFolderGoneNotice(append);
+  SetUndoKeptInMemoryNotice(append);
   // A message text element that opening or a paste leaves out is named there.
-  SetWidgetLeftOutNotice([frame](const CString& line) { frame->m_wndInfoBar.AppendText(line + u"\r\n"); });
+  SetWidgetLeftOutNotice(append);
   frame->FitWorkBoxToNames();
   frame->DragAcceptFiles(TRUE);
   const bool bEmbedded = cmdInfo.m_bRunEmbedded || cmdInfo.m_bRunAutomated;
@@ -266,6 +269,7 @@ int CFenraApp::ExitInstance() {
   CFileClaim::SetUnavailableNotice(nullptr);
   CUndoHistory::SetUnavailableNotice(nullptr);
   SetUndoFolderGoneNotice(nullptr);
+  SetUndoKeptInMemoryNotice(nullptr);
   SetDocumentHooks(nullptr, nullptr);
   SetExceptionReporter(nullptr);
   SetBarPowerButtonQuery(nullptr);

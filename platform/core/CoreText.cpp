@@ -70,12 +70,15 @@ constexpr Entry kEnglish[] = {
      u"The folder %s cannot be used: a file opened from the desktop opens in a program window of its own, not in "
      u"this one."},
     {UNDO_UNAVAILABLE,
-     u"No private temporary folder can be had (%s cannot be used): the steps of editing are not kept, so Undo and Redo "
-     u"are off."},
+     u"No private temporary folder can be had (%s cannot be used): the steps of editing are kept in memory, so Undo "
+     u"and Redo still take them one at a time."},
     {UNDO_FOLDER_GONE,
      u"The folder of the undo steps, %s, was removed while the program ran. Lost with it: %d step(s) that Undo could "
      u"take back and %d that Redo could bring again. Everything else can still be undone, and the steps from now on "
      u"are kept again."},
+    {UNDO_KEPT_IN_MEMORY,
+     u"The undo steps cannot be written in the folder %s: %s The steps that cannot be written there are kept in "
+     u"memory, so Undo and Redo still take every step one at a time."},
     {FIT_NUMBER_TWICE, u"%s and %s have the same number %d"},
     {FIT_NUMBER_OF_RAIL, u"%s has the number %d of the power rail"},
     {FIT_POWER_RAIL, u"the power rail"},

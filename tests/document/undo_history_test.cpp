@@ -11,6 +11,8 @@
 #include "document/docfile_util.h"
 #include "platform/core/CoreText.h"
 #include "platform/core/Folders.h"
+#include "support/files/FullDisk.h"
+#include "support/process/AnotherUser.h"
 #include "support/process/Environment.h"
 #include "support/process/SelfProgram.h"
 
@@ -49,6 +51,13 @@ class UndoTest : public docfile::DocFileTest {
     return b;
   }
   static int Blocks(CFenraDoc& d) { return d.m_blockList.GetCount(); }
+  // A folder of the test's own, only the user's, to be the temporary folder.
+  std::filesystem::path PrivateFolder(const char* name) {
+    const std::filesystem::path folder = dir / name;
+    std::filesystem::create_directory(folder);
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
+    return folder;
+  }
 };
 
 // The state before a new program's first step is the new program as it was
@@ -208,6 +217,167 @@ TEST_F(UndoTest, FailedSnapshotKeepsTheIndexAndLeavesNoFile) {
   EXPECT_EQ(Blocks(t.doc), 1);
 }
 
+// Edits as the view makes them, each a step; states[k] is the program after
+// k of them (states[0] the new program). Undo then walks back one step at a
+// time as far as the history reaches, and Redo forward again to the last.
+class UndoWalkTest : public UndoTest {
+ protected:
+  void MakeEdits(doctest::TestDoc& t, int nFrom, int nTo) {
+    for (int k = nFrom; k < nTo; ++k) {
+      Edit(t, k % 2 ? BLOCK_TYPE_OR : BLOCK_TYPE_AND);
+      states.push_back(docfile::SaveBytes(t.doc));
+    }
+  }
+  void WalkBackAndForth(doctest::TestDoc& t) {
+    CUndoHistory& h = t.doc.m_undo;
+    const int nLast = static_cast<int>(states.size()) - 1;
+    const int nFirst = std::max(0, nLast - CUndoHistory::MAX_INDEX);
+    for (int k = nLast - 1; k >= nFirst; --k) {
+      ASSERT_TRUE(h.Undo()) << "to the state after " << k << " edits";
+      ASSERT_EQ(docfile::SaveBytes(t.doc), states[k]) << "Undo did not give the state after " << k << " edits";
+    }
+    EXPECT_FALSE(h.CanUndo());
+    for (int k = nFirst + 1; k <= nLast; ++k) {
+      ASSERT_TRUE(h.Redo()) << "to the state after " << k << " edits";
+      ASSERT_EQ(docfile::SaveBytes(t.doc), states[k]) << "Redo did not give the state after " << k << " edits";
+    }
+    EXPECT_FALSE(h.CanRedo());
+  }
+  std::vector<std::vector<BYTE>> states;
+};
+
+// The undo folder fills (a small temporary folder): a step that cannot be
+// written is kept in memory in its place, so Undo and Redo still take every
+// step one at a time, also once the folder has room again, and across the
+// thirty-step limit, where the kept steps move down with the others. No edit
+// shows a message; the information window reads once why steps are kept in
+// memory, naming the folder.
+TEST_F(UndoWalkTest, StepsThatCannotBeWrittenAreKeptInMemoryAndUndoneOneAtATime) {
+  std::vector<std::string> told;
+  SetUndoKeptInMemoryNotice([&](const CString& text) { told.push_back(text.ToUtf8()); });
+  struct Case {
+    const char* name;
+    int nEdits, nFullFrom, nFullTo;  // the edits made while the disk is full
+  } cases[] = {
+      {"the folder fills after two steps and has room again", 6, 2, 5},
+      {"full from the first step", 3, 0, 3},
+      {"the kept steps move down past the thirty-step limit", 36, 20, 33},
+      {"full while the oldest steps are dropped", 34, 28, 34},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    told.clear();
+    states.clear();
+    doctest::TestDoc t;
+    ASSERT_TRUE(t.doc.OnNewDocument());
+    states.push_back(docfile::SaveBytes(t.doc));
+    MakeEdits(t, 0, c.nFullFrom);
+    {
+      fulldisk::ScopedFullDisk full;
+      MakeEdits(t, c.nFullFrom, c.nFullTo);
+    }
+    MakeEdits(t, c.nFullTo, c.nEdits);
+    EXPECT_TRUE(messages.empty()) << messages.front().ToUtf8();
+    ASSERT_EQ(told.size(), 1u) << "told once";
+    EXPECT_NE(told[0].find(t.doc.m_undo.GetFolder().ToUtf8()), std::string::npos) << told[0];
+    WalkBackAndForth(t);
+    messages.clear();
+  }
+  SetUndoKeptInMemoryNotice(nullptr);
+}
+
+// The undo folder made read-only (by the user, as another user than the
+// superuser, to whom no mode closes a folder): its steps stay readable, the
+// new ones are kept in memory, and the thirty-step limit moves them all down
+// in memory; Undo and Redo take one step at a time, and nothing shows a
+// message.
+TEST_F(UndoWalkTest, AReadOnlyFolderKeepsTheStepsInMemory) {
+  namespace fs = std::filesystem;
+  std::vector<std::string> told;
+  const auto walk = [&]() -> std::string {
+    told.clear();
+    SetUndoKeptInMemoryNotice([&](const CString& text) { told.push_back(text.ToUtf8()); });
+    doctest::TestDoc t;
+    if (!t.doc.OnNewDocument()) return "no new program";
+    states.push_back(docfile::SaveBytes(t.doc));
+    MakeEdits(t, 0, 3);
+    fs::permissions(FolderOf(t.doc.m_undo), fs::perms::owner_read | fs::perms::owner_exec);
+    MakeEdits(t, 3, 32);   // two dropped: the steps on disk move down in memory
+    WalkBackAndForth(t);
+    fs::permissions(FolderOf(t.doc.m_undo), fs::perms::owner_all);
+    std::string said = ::testing::Test::HasFailure() ? "the walk failed; " : "";
+    for (const CString& m : messages) said += "message: " + m.ToUtf8() + "; ";
+    for (const std::string& text : told) said += "told: " + text + "; ";
+    SetUndoKeptInMemoryNotice(nullptr);
+    return said;
+  };
+  std::string said;
+  if (anotheruser::CanSwitch()) {
+    // As another user, in a temporary folder of its own.
+    const fs::path tmp = dir / "tmp";
+    fs::create_directory(tmp);
+    fs::permissions(dir, fs::perms::owner_all | fs::perms::others_exec | fs::perms::group_exec);
+    ASSERT_EQ(::chown(tmp.c_str(), anotheruser::kOwner, anotheruser::kOwnerGroup), 0);
+    fs::permissions(tmp, fs::perms::owner_all);
+    environment::ScopedEnv tmpdir("TMPDIR", tmp.string());
+    const anotheruser::Result r =
+        anotheruser::RunAs(anotheruser::kOwner, anotheruser::kOwnerGroup, {anotheruser::kOwnerGroup}, walk);
+    ASSERT_TRUE(r.ran) << r.said;
+    said = r.said;
+  } else {
+    said = walk();
+  }
+  EXPECT_EQ(said.find("the walk failed"), std::string::npos) << said;
+  EXPECT_EQ(said.find("message"), std::string::npos) << said;
+  const size_t toldAt = said.find("told: ");
+  ASSERT_NE(toldAt, std::string::npos) << "the user was not told: " << said;
+  EXPECT_EQ(said.find("told: ", toldAt + 1), std::string::npos) << "told more than once: " << said;
+}
+
+// The whole temporary folder removed (the user's TMPDIR with everything the
+// program keeps in it), and no other to be had: the step made after it is
+// kept in memory, with the two steps kept from before, so Undo takes back
+// the step just made, then the one before it, and Redo brings them again.
+// The user reads once that the steps are kept in memory; nothing was lost,
+// so nothing says so.
+TEST_F(UndoTest, AfterTheTemporaryFolderWentTheStepsAreKeptInMemory) {
+  namespace fs = std::filesystem;
+  const fs::path tmp = PrivateFolder("tmp");
+  environment::ScopedEnv tmpdir("TMPDIR", tmp.string());
+  std::vector<CString> unavailable, gone;
+  CUndoHistory::SetUnavailableNotice([&](const CString& folder) { unavailable.push_back(folder); });
+  SetUndoFolderGoneNotice([&](const CString& text) { gone.push_back(text); });
+  doctest::TestDoc t;
+  ASSERT_TRUE(t.doc.OnNewDocument());
+  const std::vector<BYTE> made = docfile::SaveBytes(t.doc);
+  CUndoHistory& h = t.doc.m_undo;
+  Edit(t);
+  const std::vector<BYTE> edited = docfile::SaveBytes(t.doc);
+  fs::remove_all(tmp);
+  t.doc.DeleteContents();   // Select All, Delete
+  EXPECT_TRUE(h.SaveSnapshot(&t.doc));
+  const std::vector<BYTE> deleted = docfile::SaveBytes(t.doc);
+  ASSERT_TRUE(h.CanUndo());
+  ASSERT_TRUE(h.Undo());
+  EXPECT_EQ(docfile::SaveBytes(t.doc), edited) << "the Delete was not undone";
+  ASSERT_TRUE(h.Undo());
+  EXPECT_EQ(docfile::SaveBytes(t.doc), made);
+  EXPECT_FALSE(h.CanUndo());
+  ASSERT_TRUE(h.Redo());
+  ASSERT_TRUE(h.Redo());
+  EXPECT_EQ(docfile::SaveBytes(t.doc), deleted);
+  // The steps made from now on as well.
+  Edit(t);
+  ASSERT_TRUE(h.Undo());
+  EXPECT_EQ(docfile::SaveBytes(t.doc), deleted);
+  EXPECT_FALSE(fs::exists(tmp)) << "the removed folder was made anew";
+  EXPECT_TRUE(messages.empty()) << messages.front().ToUtf8();
+  EXPECT_EQ(unavailable, std::vector<CString>{CString::FromUtf8((tmp / ("fenra-" + std::to_string(::getuid()))).string())});
+  EXPECT_TRUE(gone.empty()) << gone.front().ToUtf8();
+  CUndoHistory::SetUnavailableNotice(nullptr);
+  SetUndoFolderGoneNotice(nullptr);
+}
+
 TEST_F(UndoTest, EachDocumentHasItsOwnPrivateFolder) {
   std::vector<std::filesystem::path> folders;
   {
@@ -244,9 +414,7 @@ TEST_F(UndoTest, EachDocumentHasItsOwnPrivateFolder) {
 TEST_F(UndoTest, TheNextProgramClearsTheFoldersOfProgramsThatAreGone) {
   namespace fs = std::filesystem;
   // A temporary folder of this test's own, for this program and the others.
-  const fs::path run = dir / "run";
-  fs::create_directory(run);
-  fs::permissions(run, fs::perms::owner_all);
+  const fs::path run = PrivateFolder("run");
   environment::ScopedEnv tmpdir("TMPDIR", run.string());
   const fs::path temp = GetUserTempFolder().ToUtf8();
   // The folder of its history, from the line that names it (the test
@@ -450,11 +618,12 @@ TEST_F(UndoTest, SnapshotFilesAreNeverReachedThroughALink) {
 }
 
 // Where no private temporary folder can be had (the temporary folder is a
-// file here), no step is stored anywhere, the current folder included; Undo
-// is off, and the user is told once in the program's life, naming the
-// folder, however many edits in however many documents follow: through the
-// program's notice, else in one message.
-TEST_F(UndoTest, WithoutAPrivateTemporaryFolderUndoIsOffAndTheUserIsToldOnce) {
+// file here), no step is stored on disk, the current folder included: the
+// steps are kept in memory, Undo takes them back one at a time, and the user
+// is told once in the program's life, naming the folder, however many edits
+// in however many documents follow: through the program's notice, else in
+// one message.
+TEST_F(UndoTest, WithoutAPrivateTemporaryFolderTheStepsAreKeptInMemoryAndTheUserIsToldOnce) {
   namespace fs = std::filesystem;
   docfile::WriteAll(dir / "plain", {1});
   fs::create_directory(dir / "current");
@@ -472,11 +641,15 @@ TEST_F(UndoTest, WithoutAPrivateTemporaryFolderUndoIsOffAndTheUserIsToldOnce) {
     doctest::TestDoc a, b;
     for (doctest::TestDoc* t : {&a, &b, &a}) {
       t->Add(BLOCK_TYPE_AND);
-      EXPECT_FALSE(t->doc.m_undo.SaveSnapshot(&t->doc));
+      EXPECT_TRUE(t->doc.m_undo.SaveSnapshot(&t->doc));
     }
+    ASSERT_TRUE(a.doc.m_undo.Undo());
+    EXPECT_EQ(Blocks(a.doc), 1);
+    ASSERT_TRUE(a.doc.m_undo.Undo());
+    EXPECT_EQ(Blocks(a.doc), 0);
     EXPECT_FALSE(a.doc.m_undo.CanUndo());
-    EXPECT_FALSE(a.doc.m_undo.Undo());
-    EXPECT_EQ(Blocks(a.doc), 2);
+    ASSERT_TRUE(a.doc.m_undo.Redo());
+    EXPECT_EQ(Blocks(a.doc), 1);
     EXPECT_TRUE(a.doc.m_undo.GetFolder().IsEmpty());
   }
   EXPECT_EQ(told, std::vector<CString>{folder});
@@ -486,7 +659,7 @@ TEST_F(UndoTest, WithoutAPrivateTemporaryFolderUndoIsOffAndTheUserIsToldOnce) {
   for (int i = 0; i < 2; ++i) {
     doctest::TestDoc t;
     t.Add(BLOCK_TYPE_AND);
-    EXPECT_FALSE(t.doc.m_undo.SaveOpenedState(&t.doc));
+    EXPECT_TRUE(t.doc.m_undo.SaveOpenedState(&t.doc));
   }
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_NE(messages[0].Find(folder), -1) << messages[0].ToUtf8();

@@ -16,6 +16,8 @@
 #include "shell/PropertiesSheet.h"
 #include "shell/core/Catalogue.h"
 #include "shell_fixture.h"
+#include "support/files/FullDisk.h"
+#include "support/process/Environment.h"
 
 using namespace shelltest;
 
@@ -54,6 +56,16 @@ class EditByHand : public Shell {
     Mouse(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
   }
   CBlockObj* Block(int nId) { return Doc()->FindBlockByNumber(nId); }
+  // The folder removed behind the program's back, then Select All, Delete:
+  // Undo is offered for it.
+  void RemoveThenDeleteAll(const fs::path& folder) {
+    fs::remove_all(folder);
+    CTestAnswers::Reset();
+    Command(ID_EDIT_SELECT_ALL);
+    Key(Qt::Key_Delete);
+    ASSERT_EQ(Blocks(), 0);
+    EXPECT_TRUE(ViewCommandEnabled(ID_EDIT_UNDO));
+  }
   int Blocks() { return static_cast<int>(Doc()->m_blockList.GetCount()); }
   std::string Bytes(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -156,12 +168,7 @@ TEST_F(EditByHand, UndoStepsRemovedBehindTheProgramsBackStillUndoTheLastStep) {
   Key(Qt::Key_Escape);
   ASSERT_EQ(Blocks(), 2);
   const CString lost = Doc()->m_undo.GetFolder();
-  fs::remove_all(lost.ToUtf8());
-  CTestAnswers::Reset();
-  Command(ID_EDIT_SELECT_ALL);
-  Key(Qt::Key_Delete);
-  ASSERT_EQ(Blocks(), 0);
-  EXPECT_TRUE(ViewCommandEnabled(ID_EDIT_UNDO));
+  ASSERT_NO_FATAL_FAILURE(RemoveThenDeleteAll(lost.ToUtf8()));
   Key(Qt::Key_Z, Qt::ControlModifier);
   EXPECT_EQ(Blocks(), 2) << "the Delete just made was not undone";
   EXPECT_TRUE(CTestAnswers::Log().empty()) << CTestAnswers::Log().front().text.ToUtf8();
@@ -195,6 +202,87 @@ TEST_F(EditByHand, UndoStepsRemovedBehindTheProgramsBackStillUndoTheLastStep) {
   View()->OnEditClear();
   EXPECT_EQ(Blocks(), 2);
   EXPECT_FALSE(Doc()->IsModified());
+}
+
+// The undo folder fills (a small temporary folder) while blocks are placed
+// one by one: no placing shows a message box, the information window says
+// once, in the user's language, that the steps that cannot be written are
+// kept in memory, and Ctrl+Z and Ctrl+Y take one placing at a time, those
+// made while the folder was full and after it had room again too.
+TEST_F(EditByHand, PlacingsOnAFullDiskAreUndoneOneAtATime) {
+  for (const char16_t* settings : {u"language=en_US\n", u"language=zh_CN\n"}) {
+    SCOPED_TRACE(CString(settings).ToUtf8());
+    WriteSettings(settings);
+    NewProgram();
+    CTestAnswers::Reset();
+    Pick(BLOCK_TYPE_AND);
+    const auto place = [&](int n) {
+      for (int i = 0; i < n; ++i) Click({80 + 70 * (Blocks() % 4), 80 + 90 * (Blocks() / 4)});
+    };
+    place(2);
+    {
+      fulldisk::ScopedFullDisk full;
+      place(4);
+    }
+    place(2);
+    Key(Qt::Key_Escape);
+    ASSERT_EQ(Blocks(), 8);
+    EXPECT_TRUE(CTestAnswers::Log().empty()) << CTestAnswers::Log().front().text.ToUtf8();
+    // The words end in what the user may rely on (after the folder and why).
+    const CString words = CoreText(coretext::UNDO_KEPT_IN_MEMORY);
+    const CString tail = words.Mid(words.ReverseFind(u'%') + 2);
+    const CString info = Frame()->GetInfoText();
+    const int at = info.Find(tail);
+    EXPECT_NE(at, -1) << info.ToUtf8();
+    EXPECT_EQ(info.Find(tail, at + 1), -1) << "told more than once: " << info.ToUtf8();
+    EXPECT_NE(info.Find(Doc()->m_undo.GetFolder()), -1) << info.ToUtf8();
+    for (int n = 7; n >= 0; --n) {
+      Key(Qt::Key_Z, Qt::ControlModifier);
+      ASSERT_EQ(Blocks(), n) << "Ctrl+Z did not take back one placing";
+    }
+    EXPECT_FALSE(ViewCommandEnabled(ID_EDIT_UNDO));
+    for (int n = 1; n <= 8; ++n) {
+      Key(Qt::Key_Y, Qt::ControlModifier);
+      ASSERT_EQ(Blocks(), n) << "Ctrl+Y did not bring back one placing";
+    }
+    EXPECT_TRUE(CTestAnswers::Log().empty());
+    TearDownApp();
+  }
+}
+
+// The user's whole temporary folder removed (TMPDIR itself, with everything
+// the program keeps there): Select All, Delete, Ctrl+Z gives the block back,
+// a second Ctrl+Z the empty program, and Ctrl+Y both again, without a message
+// box. The information window says that the steps are kept in memory, and
+// nothing of steps lost, since none was.
+TEST_F(EditByHand, AfterTheTemporaryFolderWentTheStepJustMadeIsUndone) {
+  const fs::path tmp = m_dir / "tmp";
+  fs::create_directory(tmp);
+  fs::permissions(tmp, fs::perms::owner_all);
+  environment::ScopedEnv tmpdir("TMPDIR", tmp.string());
+  NewProgram();
+  Pick(BLOCK_TYPE_AND);
+  Click({200, 150});
+  Key(Qt::Key_Escape);
+  ASSERT_EQ(Blocks(), 1);
+  ASSERT_NO_FATAL_FAILURE(RemoveThenDeleteAll(tmp));
+  Key(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(Blocks(), 1) << "the Delete just made was not undone";
+  Key(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(Blocks(), 0);
+  EXPECT_FALSE(ViewCommandEnabled(ID_EDIT_UNDO));
+  Key(Qt::Key_Y, Qt::ControlModifier);
+  EXPECT_EQ(Blocks(), 1);
+  Key(Qt::Key_Y, Qt::ControlModifier);
+  EXPECT_EQ(Blocks(), 0);
+  EXPECT_FALSE(ViewCommandEnabled(ID_EDIT_REDO));
+  EXPECT_TRUE(CTestAnswers::Log().empty()) << CTestAnswers::Log().front().text.ToUtf8();
+  const CString info = Frame()->GetInfoText();
+  const CString unusable = CString::FromUtf8((tmp / ("fenra-" + std::to_string(::getuid()))).string());
+  EXPECT_NE(info.Find(CString::Formatted(CoreText(coretext::UNDO_UNAVAILABLE).GetString(), unusable.GetString())), -1)
+      << info.ToUtf8();
+  const CString gone = CoreText(coretext::UNDO_FOLDER_GONE);
+  EXPECT_EQ(info.Find(gone.Left(gone.Find(u'%'))), -1) << info.ToUtf8();
 }
 
 // File/New, the program's Properties changed as its first step, Ctrl+Z: the

@@ -84,10 +84,11 @@ TEST_F(FileLocks, AStartWithoutAnyFolderOfItsOwnTellsOnceWhatIsOff) {
        {Case{u"language=en_US\n",
              {u"cannot be used: a file opened from the desktop opens in a program window of its own",
               u"cannot be used: a file open here is not kept from being opened in another program window.",
-              u"cannot be used): the steps of editing are not kept, so Undo and Redo are off."}},
+              u"cannot be used): the steps of editing are kept in memory, so Undo and Redo still take them one at a "
+              u"time."}},
         Case{u"language=zh_CN\n",
              {u"无法使用: 从桌面打开的文件会在单独的程序窗口中打开", u"无法使用: 此处打开的文件不会被阻止在另一个程序窗口中打开。",
-              u"无法使用): 编辑步骤不会被保存, 因此撤销和重做不可用。"}}}) {
+              u"无法使用): 编辑步骤保存在内存中, 撤销和重做仍然逐步进行。"}}}) {
     SCOPED_TRACE(CString(c.settings).ToUtf8());
     WriteSettings(c.settings);
     Start();
