@@ -411,10 +411,19 @@ TEST(SentAsDrawn, TheSeedFilesWithAnyIntOfARecordChanged) {
   for (const CorpusFile& f : SeedFiles()) ExpectEveryIntSentAsDrawnOrRefused(f);
 }
 
-TEST(SentAsDrawn, EveryBlockTypeWithAnyIntOfItsRecordChanged) {
+// In eight parts, which ctest runs side by side: the whole table takes
+// minutes on one core.
+class SentAsDrawnEveryType : public ::testing::TestWithParam<int> {};
+constexpr int kEveryTypeParts = 8;
+
+TEST_P(SentAsDrawnEveryType, EveryBlockTypeWithAnyIntOfItsRecordChanged) {
   InitDocumentClasses();
-  for (const CorpusFile& f : EveryTypeFiles()) ExpectEveryIntSentAsDrawnOrRefused(f);
+  const std::vector<CorpusFile> files = EveryTypeFiles();
+  for (size_t i = static_cast<size_t>(GetParam()); i < files.size(); i += kEveryTypeParts)
+    ExpectEveryIntSentAsDrawnOrRefused(files[i]);
 }
+
+INSTANTIATE_TEST_SUITE_P(Parts, SentAsDrawnEveryType, ::testing::Range(0, kEveryTypeParts));
 
 TEST(SentAsDrawn, ALadderWithAnyIntOfARecordChanged) { ExpectEveryIntSentAsDrawnOrRefused(TimerLadder()); }
 
