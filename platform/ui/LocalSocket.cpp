@@ -30,9 +30,10 @@ std::optional<Clock::time_point> DeadlineIn(int ms) {
 }
 
 // What is left of the wait, for poll(): -1 without limit, 0 once it is over.
+// Rounded up: a wait never ends before its deadline.
 int Remaining(const std::optional<Clock::time_point>& deadline) {
   if (!deadline) return -1;
-  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(*deadline - Clock::now()).count();
+  const auto left = std::chrono::ceil<std::chrono::milliseconds>(*deadline - Clock::now()).count();
   return left > 0 ? static_cast<int>(left) : 0;
 }
 
@@ -247,9 +248,10 @@ bool CLocalClient::Write(const QByteArray& bytes, int ms) {
   return m_fd >= 0;
 }
 
-QByteArray CLocalClient::Read(qsizetype n, int ms) {
+QByteArray CLocalClient::Read(qsizetype n, int ms, bool* pTimedOut) {
   const auto deadline = DeadlineIn(ms);
   QByteArray bytes;
+  bool bTimedOut = false;
   while (m_fd >= 0 && bytes.size() < n) {
     char buffer[256];
     const size_t want = std::min(sizeof buffer, static_cast<size_t>(n - bytes.size()));
@@ -258,8 +260,12 @@ QByteArray CLocalClient::Read(qsizetype n, int ms) {
     else if (got == 0) break;   // hung up
     else if (errno == EINTR) continue;
     else if (errno != EAGAIN && errno != EWOULDBLOCK) break;
-    else if (!WaitFor(m_fd, POLLIN, deadline)) break;
+    else if (!WaitFor(m_fd, POLLIN, deadline)) {
+      bTimedOut = true;
+      break;
+    }
   }
+  if (pTimedOut) *pTimedOut = bTimedOut;
   return bytes;
 }
 

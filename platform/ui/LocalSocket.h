@@ -105,8 +105,9 @@ class CLocalClient {
   int Descriptor() const { return m_fd; }
   // Whether all of it was sent in time.
   bool Write(const QByteArray& bytes, int ms);
-  // Up to `n` bytes: fewer when the other end hung up first or the time ran out.
-  QByteArray Read(qsizetype n, int ms);
+  // Up to `n` bytes: fewer when the other end hung up first or the time ran
+  // out (*pTimedOut, if given, says which).
+  QByteArray Read(qsizetype n, int ms, bool* pTimedOut = nullptr);
   // Hangs up (what was written is still delivered).
   void Close();
 

@@ -205,11 +205,11 @@ Handed HandOverAt(const CString& name, const std::vector<CString>& paths, const 
   // question, keeps no start waiting for ever. One that gives them back (it
   // is closing) or hangs up unanswered (it ended) leaves them here.
   socket.Write(kConfirm, Remaining(deadline));
-  const QDeadlineTimer answerBy(resultWaitMs);
-  const QByteArray result = socket.Read(kReplyLength, resultWaitMs);
+  bool bTimedOut = false;
+  const QByteArray result = socket.Read(kReplyLength, resultWaitMs, &bTimedOut);
   if (result == kOpened) return Handed::Opened;
   if (result == kNotOpened) return Handed::NotOpened;
-  if (result.size() < kReplyLength && answerBy.hasExpired()) return Handed::Unanswered;
+  if (bTimedOut) return Handed::Unanswered;
   return Handed::NotTaken;
 }
 }  // namespace
