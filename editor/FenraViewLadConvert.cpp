@@ -14,6 +14,7 @@
 #include "blocks/BlockFactory.h"
 #include "blocks/BlockLadder.h"
 #include "blocks/ConnectLine.h"
+#include "blocks/LadderJoins.h"
 #include "blocks/PowerBus.h"
 #include "document/FenraDoc.h"
 #include "document/ViewLists.h"
@@ -58,18 +59,20 @@ const OperandRow* OperandRowOf(int n) {
 }
 
 // A wire of the ladder program seen from its signal: the output (or power
-// bus) end and the input end, whichever end the user began it at.
+// bus) end and the input end, read as the simulation reads them, whichever
+// end the user began it at. A wire that is no join of an output to an input
+// has neither.
 struct WireEnds {
   const CBlockObj* pOut = nullptr;
-  int nOutId = 0;
   const CBlockObj* pIn = nullptr;
   int nInPin = -1;
 };
 WireEnds EndsOf(const CConnectLineObj* l) {
-  // An end on an input pin is the input end; the bus and outputs give.
-  const bool bStartIsInput = l->m_nSrcPin >= 0 && l->m_nSrcPin < BLOCK_FIRST_OUTPUT && l->m_nSrcId != -1;
-  if (bStartIsInput) return {l->m_pDstBlock, l->m_nDstId, l->m_pSrcBlock, l->m_nSrcPin};
-  return {l->m_pSrcBlock, l->m_nSrcId, l->m_pDstBlock, l->m_nDstPin};
+  CBlockObj* pOut = nullptr;
+  CBlockObj* pIn = nullptr;
+  int nPin = -1;
+  if (!CLadderJoins::WireEnds(l, &pOut, &pIn, &nPin)) return {};
+  return {pOut, pIn, nPin};
 }
 
 // A signal of the FBD network: a block's output, perhaps inverted.
@@ -229,7 +232,7 @@ class LadConverter {
       const WireEnds e = EndsOf(static_cast<CConnectLineObj*>(o));
       if (e.pIn != b || e.nInPin != nPin) continue;
       const CBlockObj* s = e.pOut;
-      if (!s || s->m_nType == BLOCK_TYPE_POWERBUS || e.nOutId == -1) {
+      if (s->m_nType == BLOCK_TYPE_POWERBUS) {
         out->push_back(nullptr);
       } else if (s->m_nType == BLOCK_TYPE_FEMALE) {
         if (const CBlockObj* male = m_src.FindConnectorPartner(s))

@@ -7,6 +7,7 @@
 #include "blocks/BlockFactory.h"
 #include "blocks/BlockIO.h"
 #include "blocks/BlockLadder.h"
+#include "blocks/ConnectLine.h"
 #include "blocks/PowerBus.h"
 #include "document/ActiveDocument.h"
 #include "document/FenraDoc.h"
@@ -53,5 +54,23 @@ struct TestDoc {
   CFenraDoc doc;
   CActiveDocumentScope scope;
 };
+
+// A wire from pin nFromPin of pFrom to pin nToPin of pTo, ends and numbers
+// set, without a route; as the view's wiring tool does, the input's entry
+// names the wire's source.
+inline CConnectLineObj* AddWire(CFenraDoc& doc, CBlockObj* pFrom, int nFromPin, CBlockObj* pTo, int nToPin) {
+  auto* w = new CConnectLineObj;
+  w->m_nSrcId = pFrom->m_nId;
+  w->m_nSrcPin = nFromPin;
+  w->m_nDstId = pTo->m_nId;
+  w->m_nDstPin = nToPin;
+  w->m_ptStart = {pFrom->m_ptPos.x + 30, pFrom->m_ptPos.y + 10};
+  w->m_ptEnd = {pTo->m_ptPos.x - 5, pTo->m_ptPos.y + 10};
+  w->m_pSrcBlock = pFrom;
+  w->m_pDstBlock = pTo;
+  pTo->m_nSrcId[nToPin] = pFrom->m_nId;
+  doc.AddLine(w);
+  return w;
+}
 
 }  // namespace doctest

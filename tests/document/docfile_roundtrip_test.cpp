@@ -19,22 +19,11 @@ using docfile::ReadAll;
 using docfile::SaveBytes;
 
 CConnectLineObj* AddWire(CFenraDoc& doc, CBlockObj* pFrom, int nFromPin, CBlockObj* pTo, int nToPin, int nPoints) {
-  auto* w = new CConnectLineObj;
-  w->m_nSrcId = pFrom->m_nId;
-  w->m_nSrcPin = nFromPin;
-  w->m_nDstId = pTo->m_nId;
-  w->m_nDstPin = nToPin;
-  w->m_ptStart = {pFrom->m_ptPos.x + 30, pFrom->m_ptPos.y + 10};
-  w->m_ptEnd = {pTo->m_ptPos.x - 5, pTo->m_ptPos.y + 10};
+  CConnectLineObj* w = doctest::AddWire(doc, pFrom, nFromPin, pTo, nToPin);
   for (int i = 0; i < nPoints; ++i) w->m_route.Add(POINT{w->m_ptStart.x + i * 10, w->m_ptStart.y + (i / 2) * 7});
   w->m_junctions.SetSize(LINE_JUNCTION_SLOTS);
   for (int i = 0; i < LINE_JUNCTION_SLOTS; ++i) w->m_junctions[i] = POINT{ROUTE_POINT_UNUSED, ROUTE_POINT_UNUSED};
   w->m_junctions[1] = w->m_route[1];
-  w->m_pSrcBlock = pFrom;
-  w->m_pDstBlock = pTo;
-  // As the view's wiring tool: the input's entry names the wire's source.
-  pTo->m_nSrcId[nToPin] = pFrom->m_nId;
-  doc.AddLine(w);
   return w;
 }
 
