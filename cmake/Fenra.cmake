@@ -37,8 +37,10 @@ function(fenra_test folder)
     return()
   endif()
   string(REPLACE "/" "_" _name ${folder})
-  # Each test program keeps to temporary and runtime folders of its own.
-  add_executable(test_${_name} ${_srcs} ${CMAKE_SOURCE_DIR}/tests/support/process/OwnFolders.cpp)
+  # Each test program keeps to temporary and runtime folders of its own, and
+  # to the heap it took (KeptHeap.cpp).
+  add_executable(test_${_name} ${_srcs} ${CMAKE_SOURCE_DIR}/tests/support/process/OwnFolders.cpp
+                 ${CMAKE_SOURCE_DIR}/tests/support/process/KeptHeap.cpp)
   target_include_directories(test_${_name} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(test_${_name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main)
   # The test sources themselves are compiled with light optimisation: the code

@@ -20,5 +20,6 @@ BOOL CheckNumbersAndLadderWires(const CFenraDoc& doc, const CObList& blocks, con
 // output element or a function block reads one of blocks or of doc, of the
 // kind its number says: a contact on an operand that is not there would be
 // drawn as one and sent as a constant. FALSE with *pRefusal (may be NULL)
-// naming the contact.
+// naming the contact. Held at a paste and before a download: a program
+// whose coil was deleted keeps the contacts on it, and opens.
 BOOL CheckContactOperandsExist(const CFenraDoc& doc, const CObList& blocks, CString* pRefusal);

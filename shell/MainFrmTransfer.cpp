@@ -8,6 +8,7 @@
 
 #include "comm/time/TimeUtils.h"
 #include "document/FenraDoc.h"
+#include "document/NumbersAndOperands.h"
 #include "editor/FenraView.h"
 #include "image/ImageChecksum.h"
 #include "platform/ui/Answering.h"
@@ -243,6 +244,14 @@ void CMainFrame::OnTransferCommand(WPARAM wParam, LPARAM lParam) {
       if (doc->IsLadder()) {
         if (UINT failed = CheckDiagramForDownload(doc)) {
           AfxMessageBox(failed, MB_ICONERROR);
+          return;
+        }
+        // A contact left on a coil or function block the program no longer
+        // has (its coil was deleted) is drawn on nothing the device has: the
+        // conversion would send a constant in its place.
+        if (CString why; !CheckContactOperandsExist(*doc, doc->m_blockList, &why)) {
+          AppendInfoText(why + u"\n");
+          AfxMessageBox(CString::Formatted(UiString(IDS_PROGRAM_NOT_SENT).GetString(), why.GetString()), MB_ICONERROR);
           return;
         }
         SendMessage(WM_COMMAND, ID_LAD_CONVERT_TO_FBD, 0);

@@ -213,7 +213,15 @@ TEST(DoorContacts, AContactOnNoOperandOfItsKindIsRefusedByName) {
                    {u"[Make contact]", u"22000"}});
   edits.push_back({"analog on an input", [](Lad& p) { p.ac->m_nLinkId = 100; }, {u"[Analog contact]", u"100"}});
   edits.push_back({"analog on a coil", [](Lad& p) { p.onAout->m_nLinkId = 21000; }, {u"[Analog contact]", u"21000"}});
-  // Operands of its kind that the program does not have.
+  ExpectEachEditRefused<Lad>(edits);
+}
+
+// A contact on an operand of its kind that the program does not have: what
+// the editor leaves when the coil or function block it stood on is deleted.
+// Such a program opens (it is the user's own), a paste of it is refused, and
+// the check the download runs before the conversion refuses it by name: the
+// conversion would send a constant where the contact is drawn.
+TEST(DoorContacts, AContactOnAnOperandTheProgramDoesNotHaveOpensButIsNotSent) {
   const struct {
     const char* name;
     CBlockObj* Lad::*contact;
@@ -222,8 +230,18 @@ TEST(DoorContacts, AContactOnNoOperandOfItsKindIsRefusedByName) {
                   {"break on no function block", &Lad::onTimer, 9005},
                   {"analog on no analog output element", &Lad::onAout, 22005},
                   {"make on a function block's number held by no function block", &Lad::make0, 9000 + 9}};
-  for (const auto& m : kMissing)
-    edits.push_back({m.name, [m](Lad& p) { (p.*m.contact)->m_nLinkId = m.nLink; },
-                     {u"contact]", u"which the program does not have"}});
-  ExpectEachEditRefused<Lad>(edits);
+  ForEachRow(kMissing, [](const auto& m) {
+    SCOPED_TRACE(m.name);
+    Lad p;
+    (p.*m.contact)->m_nLinkId = m.nLink;
+    const CString title = p.t.doc.FormatBlockReference(p.*m.contact);
+    CString error;
+    EXPECT_TRUE(OpenSaved(p.t.doc, &error)) << error.ToUtf8();
+    EXPECT_FALSE(PasteSaved(p.t.doc, &error));
+    EXPECT_NE(error.Find(u"which the program does not have"), -1) << error.ToUtf8();
+    error.Empty();
+    EXPECT_FALSE(CheckContactOperandsExist(p.t.doc, p.t.doc.m_blockList, &error));
+    EXPECT_NE(error.Find(title), -1) << title.ToUtf8() << " in " << error.ToUtf8();
+    EXPECT_NE(error.Find(u"which the program does not have"), -1) << error.ToUtf8();
+  });
 }

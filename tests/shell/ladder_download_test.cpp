@@ -357,6 +357,34 @@ TEST_F(LadderDownload, ABlockWithALostParameterSlotIsNotSent) {
   EXPECT_EQ(sim->RequestCount(), 0u);
 }
 
+// A ladder whose contact stands on a coil the program no longer has (the
+// coil was deleted) opens as the user left it, and is not sent: the box
+// names the contact, and the device is not touched.
+TEST_F(LadderDownload, AContactOnACoilTheProgramNoLongerHasOpensButIsNotSent) {
+  const fs::path file = m_dir / "no-coil.qld";
+  CString contact;
+  {
+    simtest::SimDoc lad(LANGUAGE_LAD);
+    BuildTimerLadder(lad);
+    simtest::RouteWires(lad.doc);
+    CBlockObj* make = nullptr;
+    for (CObject* o : lad.doc.m_blockList)
+      if (auto* b = static_cast<CBlockObj*>(o); !make && b->m_nType == BLOCK_TYPE_MAKE) make = b;
+    ASSERT_NE(make, nullptr);
+    make->m_nLinkId = 21005;   // a coil's number that no element holds
+    contact = lad.doc.FormatBlockReference(make);
+    ASSERT_TRUE(lad.doc.OnSaveDocument(CString::FromUtf8(file.c_str())));
+  }
+  StartWith(file);
+  ASSERT_TRUE(Frame()->GetActiveDiagram()->IsLadder());
+  Command(32807);
+  ASSERT_EQ(Boxes().size(), 1u);
+  EXPECT_EQ(Boxes()[0].rfind("The program was not sent to the device:\n", 0), 0u) << Boxes()[0];
+  EXPECT_NE(Boxes()[0].find(contact.ToUtf8()), std::string::npos) << Boxes()[0];
+  EXPECT_NE(Boxes()[0].find("which the program does not have"), std::string::npos) << Boxes()[0];
+  EXPECT_EQ(sim->RequestCount(), 0u);
+}
+
 // The refusal box and the information window say which block and what is
 // wrong in the interface's language, for refusals the program's records and
 // its blocks' settings give.
