@@ -57,21 +57,6 @@ const OperandRow* OperandRowOf(int n) {
   return nullptr;
 }
 
-// A wire of the ladder program seen from its signal: the output (or power
-// bus) end and the input end, whichever end the user began it at.
-struct WireEnds {
-  const CBlockObj* pOut = nullptr;
-  int nOutId = 0;
-  const CBlockObj* pIn = nullptr;
-  int nInPin = -1;
-};
-WireEnds EndsOf(const CConnectLineObj* l) {
-  // An end on an input pin is the input end; the bus and outputs give.
-  const bool bStartIsInput = l->m_nSrcPin >= 0 && l->m_nSrcPin < BLOCK_FIRST_OUTPUT && l->m_nSrcId != -1;
-  if (bStartIsInput) return {l->m_pDstBlock, l->m_nDstId, l->m_pSrcBlock, l->m_nSrcPin};
-  return {l->m_pSrcBlock, l->m_nSrcId, l->m_pDstBlock, l->m_nDstPin};
-}
-
 // A signal of the FBD network: a block's output, perhaps inverted.
 struct Sig {
   int nId = 0;
@@ -215,7 +200,7 @@ class LadConverter {
 
   bool HasWires(const CBlockObj* b, int nPin) const {
     for (CObject* o : m_src.m_lineList) {
-      const WireEnds e = EndsOf(static_cast<CConnectLineObj*>(o));
+      const WireEnds e = GetWireEnds(*static_cast<CConnectLineObj*>(o));
       if (e.pIn == b && e.nInPin == nPin) return true;
     }
     return false;
@@ -226,7 +211,7 @@ class LadConverter {
   void Drivers(const CBlockObj* b, int nPin, std::vector<const CBlockObj*>* out, int nDepth = 0) {
     if (nDepth > 64) return;
     for (CObject* o : m_src.m_lineList) {
-      const WireEnds e = EndsOf(static_cast<CConnectLineObj*>(o));
+      const WireEnds e = GetWireEnds(*static_cast<CConnectLineObj*>(o));
       if (e.pIn != b || e.nInPin != nPin) continue;
       const CBlockObj* s = e.pOut;
       if (!s || s->m_nType == BLOCK_TYPE_POWERBUS || e.nOutId == -1) {
@@ -304,7 +289,7 @@ class LadConverter {
   int FanOut(const CBlockObj* d) const {
     int n = 0;
     for (CObject* o : m_src.m_lineList)
-      if (EndsOf(static_cast<CConnectLineObj*>(o)).pOut == d) ++n;
+      if (GetWireEnds(*static_cast<CConnectLineObj*>(o)).pOut == d) ++n;
     return n;
   }
   static int FreeInput(const CBlockObj* g) {
