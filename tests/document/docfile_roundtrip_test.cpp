@@ -9,6 +9,7 @@
 #include "blocks/BlockTime.h"
 #include "blocks/ConnectLine.h"
 #include "document/docfile_util.h"
+#include "document/WireDoors.h"
 #include "messagetext/core/Widget.h"
 #include "support/table/Rows.h"
 
@@ -18,15 +19,21 @@ using docfile::PathString;
 using docfile::ReadAll;
 using docfile::SaveBytes;
 
-CConnectLineObj* AddWire(CFenraDoc& doc, CBlockObj* pFrom, int nFromPin, CBlockObj* pTo, int nToPin, int nPoints) {
+// A wire as the editor draws it: from the point of one pin to the point of
+// the other, across, down and across (straight across where they lie level),
+// with a junction dot on its second point.
+CConnectLineObj* AddWire(CFenraDoc& doc, CBlockObj* pFrom, int nFromPin, CBlockObj* pTo, int nToPin) {
   auto* w = new CConnectLineObj;
   w->m_nSrcId = pFrom->m_nId;
   w->m_nSrcPin = nFromPin;
   w->m_nDstId = pTo->m_nId;
   w->m_nDstPin = nToPin;
-  w->m_ptStart = {pFrom->m_ptPos.x + 30, pFrom->m_ptPos.y + 10};
-  w->m_ptEnd = {pTo->m_ptPos.x - 5, pTo->m_ptPos.y + 10};
-  for (int i = 0; i < nPoints; ++i) w->m_route.Add(POINT{w->m_ptStart.x + i * 10, w->m_ptStart.y + (i / 2) * 7});
+  EXPECT_TRUE(WirePinPoint(doc, pTo, nToPin, 0, &w->m_ptEnd));
+  EXPECT_TRUE(WirePinPoint(doc, pFrom, nFromPin, w->m_ptEnd.y, &w->m_ptStart));
+  const POINT a = w->m_ptStart, z = w->m_ptEnd;
+  const int mid = (a.x + z.x) / 2;
+  if (a.y == z.y) w->m_route.Add(a), w->m_route.Add(z);
+  else for (POINT p : {a, POINT{mid, a.y}, POINT{mid, z.y}, z}) w->m_route.Add(p);
   w->m_junctions.SetSize(LINE_JUNCTION_SLOTS);
   for (int i = 0; i < LINE_JUNCTION_SLOTS; ++i) w->m_junctions[i] = POINT{ROUTE_POINT_UNUSED, ROUTE_POINT_UNUSED};
   w->m_junctions[1] = w->m_route[1];
@@ -82,8 +89,8 @@ TEST_F(DocFileRoundTripTest, EveryBlockClassWiresCommentsWidgetsAndLogoSurvive) 
   CBlockObj* pAnd = doc.FindBlockByNumber(9000);
   CBlockObj* pOr = doc.FindBlockByNumber(9004);
   ASSERT_TRUE(pAnd && pOr);
-  AddWire(doc, pAnd, 10, pOr, 1, 4);
-  AddWire(doc, doc.FindBlockByNumber(100), 10, pAnd, 0, 2);
+  const CConnectLineObj* pDrawn = AddWire(doc, pAnd, 10, pOr, 1);
+  AddWire(doc, doc.FindBlockByNumber(100), 10, pAnd, 0);
 
   auto* c = new CBlockComment;
   c->m_ptPos = {5, 600};
@@ -132,8 +139,9 @@ TEST_F(DocFileRoundTripTest, EveryBlockClassWiresCommentsWidgetsAndLogoSurvive) 
   EXPECT_EQ(w->m_pSrcBlock, back->FindBlockByNumber(9000));
   EXPECT_EQ(w->m_pDstBlock, back->FindBlockByNumber(9004));
   EXPECT_EQ(w->m_nDstPin, 1);
-  ASSERT_EQ(w->m_route.GetSize(), 4);
-  EXPECT_EQ(w->m_route[3].x, w->m_route[0].x + 30);
+  ASSERT_EQ(w->m_route.GetSize(), pDrawn->m_route.GetSize());
+  for (int i = 0; i < w->m_route.GetSize(); ++i)
+    EXPECT_TRUE(w->m_route[i].x == pDrawn->m_route[i].x && w->m_route[i].y == pDrawn->m_route[i].y) << i;
   EXPECT_TRUE(w->IsJunctionSet(1));
   EXPECT_FALSE(w->IsJunctionSet(2));
 
@@ -170,8 +178,8 @@ TEST_F(DocFileRoundTripTest, LadderPowerBusMapsAndRailWiresSurvive) {
   ASSERT_TRUE(pMake && pCoil);
   pMake->m_ptPos = {60, 40};
   pCoil->m_ptPos = {200, 40};
-  AddWire(doc, bus, 10, pMake, 0, 2);
-  AddWire(doc, pMake, 10, pCoil, 0, 3);
+  AddWire(doc, bus, 10, pMake, 0);
+  AddWire(doc, pMake, 10, pCoil, 0);
   doc.m_ladNames.SetAt(100, u"Start\r\nbutton");
   doc.m_ladNames.SetAt(600, u"Motor");
   doc.m_ladInputSim.SetAt(100, LadInputSimulation{1, 2, 3, 4, 1});
@@ -209,7 +217,7 @@ TEST_F(DocFileRoundTripTest, ReopenedLadderProgramSavesTheSameBytes) {
     b->m_nLinkId = nLink;
     b->m_ptPos = {x, 40};
     x += 80;
-    AddWire(doc, pLeft, BLOCK_FIRST_OUTPUT, b, 0, 4);
+    AddWire(doc, pLeft, BLOCK_FIRST_OUTPUT, b, 0);
     pLeft = b;
   }
   for (int nLink : {101, 103, 104, 602}) doc.m_ladNames.SetAt(nLink, CString::Formatted(u"name %d", nLink));
@@ -250,11 +258,11 @@ TEST_F(DocFileRoundTripTest, AnInputWhereLadderWiresMeetKeepsTheSourceItNames) {
     for (int i = 0; i < 3; ++i) {
       contacts[i]->m_nLinkId = 100 + i;
       contacts[i]->m_ptPos = {60, 40 + 60 * i};
-      AddWire(t.doc, bus, BLOCK_FIRST_OUTPUT, contacts[i], 0, 2);
+      AddWire(t.doc, bus, BLOCK_FIRST_OUTPUT, contacts[i], 0);
     }
     coil->m_ptPos = {200, 40};
-    AddWire(t.doc, contacts[kFirstWire], BLOCK_FIRST_OUTPUT, coil, 0, 2);
-    AddWire(t.doc, contacts[kSecondWire], BLOCK_FIRST_OUTPUT, coil, 0, 2);
+    AddWire(t.doc, contacts[kFirstWire], BLOCK_FIRST_OUTPUT, coil, 0);
+    AddWire(t.doc, contacts[kSecondWire], BLOCK_FIRST_OUTPUT, coil, 0);
     coil->m_nSrcId[0] = contacts[row.named]->m_nId;
 
     auto back = SaveAndOpen(t.doc);
