@@ -81,8 +81,8 @@ CString HoldWiresToPins(CFenraDoc& doc, const CObList& blocks, const CObList& li
                                 w.m_nSrcPin, w.m_nDstPin);
     POINT in{}, out{};
     if (!WirePinPoint(doc, e.pIn, e.nInPin, 0, &in))
-      return CString::Formatted(u"%s ends at input %d of %s, which it does not have", wire.GetString(),
-                                e.nInPin + 1, name(e.pIn, e.nInId).GetString());
+      return CString::Formatted(u"%s ends at input %d of %s, which it does not have", wire.GetString(), e.nInPin + 1,
+                                name(e.pIn, e.nInId).GetString());
     if (!WirePinPoint(doc, e.pOut, e.nOutPin, in.y, &out))
       return CString::Formatted(u"%s starts at output %d of %s, which it does not have", wire.GetString(),
                                 e.nOutPin - BLOCK_FIRST_OUTPUT + 1, name(e.pOut, e.nOutId).GetString());

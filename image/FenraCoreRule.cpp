@@ -181,7 +181,8 @@ void CFenraCoreRule::BuildNumberTable(CFenraDoc* pDoc) {
   // document was changed behind it; only then is the end block itself read.
   for (CObject* pObj : pDoc->m_lineList) {
     auto* pLine = static_cast<CConnectLineObj*>(pObj);
-    const std::pair<CBlockObj*, int> ends[] = {{pLine->m_pSrcBlock, pLine->m_nSrcId}, {pLine->m_pDstBlock, pLine->m_nDstId}};
+    const std::pair<CBlockObj*, int> ends[] = {{pLine->m_pSrcBlock, pLine->m_nSrcId},
+                                               {pLine->m_pDstBlock, pLine->m_nDstId}};
     for (const auto& [pEnd, nId] : ends) {
       if (!pEnd) continue;
       NumberedBlock* pEntry = FindNumbered(nId);

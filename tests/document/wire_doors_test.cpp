@@ -24,16 +24,58 @@ using doctest::TestDoc;
 // The fields of a wire record, in their order in the file.
 enum Field { START_X, START_Y, END_X, END_Y, SRC_ID, DST_ID, SRC_PIN, DST_PIN };
 
+// A block placed at (x, y), and a wire from a pin of one block to a pin of
+// another (by number), in the order the file holds them.
+struct Placed {
+  int nType, nId, nLink, x, y;
+};
+struct Wired {
+  int nFrom, nFromPin, nTo, nToPin;
+};
+struct Fixture {
+  std::vector<Placed> blocks;
+  std::vector<Wired> wires;
+};
+
+// I000 -> Q000 and I001 -> Q001.
+const Fixture kTwoInputsTwoOutputs = {{{BLOCK_TYPE_IN, 100, 0, 60, 60},
+                                       {BLOCK_TYPE_IN, 101, 1, 60, 200},
+                                       {BLOCK_TYPE_OUT, 600, 0, 400, 60},
+                                       {BLOCK_TYPE_OUT, 601, 1, 400, 200}},
+                                      {{100, 10, 600, 0}, {101, 10, 601, 0}}};
+// B0 -> Q000 and B1 -> Q001 (wires 0 and 1), I000 -> B0 and I001 -> B1, B0 and B1 NOT gates.
+const Fixture kTwoGates = {{{BLOCK_TYPE_IN, 100, 0, 60, 60},
+                            {BLOCK_TYPE_IN, 101, 1, 60, 200},
+                            {BLOCK_TYPE_NOT, 9000, 0, 220, 60},
+                            {BLOCK_TYPE_NOT, 9001, 0, 220, 200},
+                            {BLOCK_TYPE_OUT, 600, 0, 400, 60},
+                            {BLOCK_TYPE_OUT, 601, 1, 400, 200}},
+                           {{9000, 10, 600, 0}, {9001, 10, 601, 0}, {100, 10, 9000, 0}, {101, 10, 9001, 0}}};
+// I000 -> on-delay B0 (wire 0, its trigger) -> Q000.
+const Fixture kOnDelay = {
+    {{BLOCK_TYPE_IN, 100, 0, 60, 60}, {BLOCK_TYPE_DPR, 9000, 0, 220, 60}, {BLOCK_TYPE_OUT, 600, 0, 400, 60}},
+    {{100, 10, 9000, 0}, {9000, 10, 600, 0}}};
+// I000 -> a sending connector; its receiving partner -> Q000. The sending
+// connector's wire (wire 0) is stored from the connector's input to I000's output.
+const Fixture kConnectorPairStoredFromItsInput = {{{BLOCK_TYPE_IN, 100, 0, 60, 60},
+                                                   {BLOCK_TYPE_MALE, 5000, 0, 200, 60},
+                                                   {BLOCK_TYPE_FEMALE, 7000, 0, 260, 200},
+                                                   {BLOCK_TYPE_OUT, 600, 0, 400, 200}},
+                                                  {{5000, 0, 100, 10}, {7000, 10, 600, 0}}};
+
 // A program as the editor leaves it: blocks placed apart, each wire drawn
 // from a pin's point to the other's and routed as the editor routes it.
 struct Program {
-  TestDoc t;
-  CBlockObj* Place(int nType, int nId, int nLink, int x, int y) {
-    CBlockObj* b = t.Put(nType, nId, nLink);
-    b->m_ptPos = {x, y};
-    return b;
+  explicit Program(const Fixture& f) {
+    for (const Placed& b : f.blocks) {
+      CBlockObj* p = t.Put(b.nType, b.nId, b.nLink);
+      p->m_ptPos = {b.x, b.y};
+      if (b.nType == BLOCK_TYPE_MALE || b.nType == BLOCK_TYPE_FEMALE) p->m_nWidth = 15, p->m_nHeight = 10;
+    }
+    for (const Wired& w : f.wires)
+      Wire(t.doc.FindBlockByNumber(w.nFrom), w.nFromPin, t.doc.FindBlockByNumber(w.nTo), w.nToPin);
   }
-  CConnectLineObj* Wire(CBlockObj* from, int nFromPin, CBlockObj* to, int nToPin) {
+  void Wire(CBlockObj* from, int nFromPin, CBlockObj* to, int nToPin) {
     auto* w = new CConnectLineObj;
     w->m_pSrcBlock = from, w->m_nSrcId = from->m_nId, w->m_nSrcPin = nFromPin;
     w->m_pDstBlock = to, w->m_nDstId = to->m_nId, w->m_nDstPin = nToPin;
@@ -45,59 +87,15 @@ struct Program {
     for (POINT p : {a, POINT{mid, a.y}, POINT{mid, b.y}, b}) w->m_route.Add(p);
     t.doc.MoveLineEnd(w, a.x, a.y, TRUE, nFromPin < BLOCK_FIRST_OUTPUT ? PIN_DIR_INPUT : PIN_DIR_OUTPUT);
     t.doc.MoveLineEnd(w, b.x, b.y, FALSE, nToPin < BLOCK_FIRST_OUTPUT ? PIN_DIR_INPUT : PIN_DIR_OUTPUT);
-    w->m_junctions.vec().assign(static_cast<size_t>(w->m_route.GetSize()), POINT{ROUTE_POINT_UNUSED, ROUTE_POINT_UNUSED});
+    w->m_junctions.vec().assign(static_cast<size_t>(w->m_route.GetSize()),
+                                POINT{ROUTE_POINT_UNUSED, ROUTE_POINT_UNUSED});
     t.doc.AddLine(w);
     to->m_nSrcId[nToPin] = from->m_nId;
     from->m_nSrcId[nFromPin] = to->m_nId;
-    return w;
   }
   std::vector<BYTE> Saved() { return docfile::SaveBytes(t.doc); }
+  TestDoc t;
 };
-
-// I000 -> Q000 and I001 -> Q001.
-void TwoInputsTwoOutputs(Program& p) {
-  CBlockObj* i0 = p.Place(BLOCK_TYPE_IN, 100, 0, 60, 60);
-  CBlockObj* i1 = p.Place(BLOCK_TYPE_IN, 101, 1, 60, 200);
-  CBlockObj* q0 = p.Place(BLOCK_TYPE_OUT, 600, 0, 400, 60);
-  CBlockObj* q1 = p.Place(BLOCK_TYPE_OUT, 601, 1, 400, 200);
-  p.Wire(i0, BLOCK_FIRST_OUTPUT, q0, 0);
-  p.Wire(i1, BLOCK_FIRST_OUTPUT, q1, 0);
-}
-
-// I000 -> B0 -> Q000 and I001 -> B1 -> Q001, B0 and B1 NOT gates.
-void TwoGates(Program& p) {
-  CBlockObj* i0 = p.Place(BLOCK_TYPE_IN, 100, 0, 60, 60);
-  CBlockObj* i1 = p.Place(BLOCK_TYPE_IN, 101, 1, 60, 200);
-  CBlockObj* b0 = p.Place(BLOCK_TYPE_NOT, 9000, 0, 220, 60);
-  CBlockObj* b1 = p.Place(BLOCK_TYPE_NOT, 9001, 0, 220, 200);
-  CBlockObj* q0 = p.Place(BLOCK_TYPE_OUT, 600, 0, 400, 60);
-  CBlockObj* q1 = p.Place(BLOCK_TYPE_OUT, 601, 1, 400, 200);
-  p.Wire(b0, BLOCK_FIRST_OUTPUT, q0, 0);  // wire 0
-  p.Wire(b1, BLOCK_FIRST_OUTPUT, q1, 0);  // wire 1
-  p.Wire(i0, BLOCK_FIRST_OUTPUT, b0, 0);
-  p.Wire(i1, BLOCK_FIRST_OUTPUT, b1, 0);
-}
-
-// I000 -> on-delay B0 (its trigger) -> Q000.
-void OnDelay(Program& p) {
-  CBlockObj* i0 = p.Place(BLOCK_TYPE_IN, 100, 0, 60, 60);
-  CBlockObj* b0 = p.Place(BLOCK_TYPE_DPR, 9000, 0, 220, 60);
-  CBlockObj* q0 = p.Place(BLOCK_TYPE_OUT, 600, 0, 400, 60);
-  p.Wire(i0, BLOCK_FIRST_OUTPUT, b0, 0);  // wire 0: the trigger
-  p.Wire(b0, BLOCK_FIRST_OUTPUT, q0, 0);
-}
-
-// I000 -> a sending connector; its receiving partner -> Q000. The sending
-// connector's wire is stored from the connector's input to I000's output.
-void ConnectorPairStoredFromItsInput(Program& p) {
-  CBlockObj* i0 = p.Place(BLOCK_TYPE_IN, 100, 0, 60, 60);
-  CBlockObj* male = p.Place(BLOCK_TYPE_MALE, 5000, 0, 200, 60);
-  CBlockObj* female = p.Place(BLOCK_TYPE_FEMALE, 7000, 0, 260, 200);
-  CBlockObj* q0 = p.Place(BLOCK_TYPE_OUT, 600, 0, 400, 200);
-  for (CBlockObj* c : {male, female}) c->m_nWidth = 15, c->m_nHeight = 10;
-  p.Wire(male, 0, i0, BLOCK_FIRST_OUTPUT);  // wire 0
-  p.Wire(female, BLOCK_FIRST_OUTPUT, q0, 0);
-}
 
 // The offset in the file of the record of wire w: its first eight ints.
 size_t RecordOffset(const std::vector<BYTE>& file, const CConnectLineObj& w) {
@@ -157,7 +155,8 @@ void ExpectRoutesBetweenTheirPins(CFenraDoc& doc) {
     EXPECT_TRUE(w->m_route[0].x == a.x && w->m_route[0].y == a.y && w->m_ptStart.x == a.x && w->m_ptStart.y == a.y);
     EXPECT_TRUE(w->m_route[n - 1].x == z.x && w->m_route[n - 1].y == z.y && w->m_ptEnd.x == z.x && w->m_ptEnd.y == z.y);
     for (int i = 1; i < n; ++i)
-      EXPECT_TRUE(w->m_route[i - 1].x == w->m_route[i].x || w->m_route[i - 1].y == w->m_route[i].y) << "slanted at " << i;
+      EXPECT_TRUE(w->m_route[i - 1].x == w->m_route[i].x || w->m_route[i - 1].y == w->m_route[i].y)
+          << "slanted at " << i;
     EXPECT_EQ(w->m_junctions.GetSize() >= n, true);
   }
 }
@@ -175,27 +174,47 @@ std::map<std::pair<int, int>, int> SentFeeds(CFenraDoc& doc) {
 
 struct EditCase {
   const char* name;
-  void (*build)(Program&);
+  const Fixture& program;
   int nWire;
   Field field;
   int nValue;
-  const char* pszRefusal;                        // the refusal's text, or NULL: opens
+  const char* pszRefusal;                       // the refusal's text, or NULL: opens
   std::map<std::pair<int, int>, int> expected;  // opened: (block, input) -> the source drawn and sent
 };
 
 const EditCase kEdits[] = {
-    {"start numbers of two wires swapped (first)", TwoInputsTwoOutputs, 0, SRC_ID, 101, nullptr,
+    {"start numbers of two wires swapped (first)",
+     kTwoInputsTwoOutputs,
+     0,
+     SRC_ID,
+     101,
+     nullptr,
      {{{600, 0}, 101}, {{601, 0}, 101}}},
-    {"start number to another block", TwoGates, 0, SRC_ID, 9001, nullptr,
+    {"start number to another block",
+     kTwoGates,
+     0,
+     SRC_ID,
+     9001,
+     nullptr,
      {{{600, 0}, 9001}, {{601, 0}, 9001}, {{9000, 0}, 100}, {{9001, 0}, 101}}},
-    {"trigger's start number to none", OnDelay, 0, SRC_ID, 150, "the wire from block 150 to B0", {}},
-    {"trigger's start number to an output", OnDelay, 0, SRC_ID, 600, nullptr, {{{9000, 0}, 600}, {{600, 0}, 9000}}},
-    {"trigger's end pin to the parameter pin", OnDelay, 0, DST_PIN, 1,
-     "the wire from I000 to B0 ends at input 2 of B0, which takes no wire", {}},
-    {"end pin to one the block does not have", OnDelay, 0, DST_PIN, 5, "B0: a wire ends at its pin 5", {}},
-    {"start point far off", OnDelay, 0, START_X, 3000000, nullptr, {{{9000, 0}, 100}, {{600, 0}, 9000}}},
-    {"end point moved", TwoInputsTwoOutputs, 1, END_Y, 60, nullptr, {{{600, 0}, 100}, {{601, 0}, 101}}},
-    {"a sending connector's wire stored from its input", ConnectorPairStoredFromItsInput, 0, SRC_PIN, 0, nullptr,
+    {"trigger's start number to none", kOnDelay, 0, SRC_ID, 150, "the wire from block 150 to B0", {}},
+    {"trigger's start number to an output", kOnDelay, 0, SRC_ID, 600, nullptr, {{{9000, 0}, 600}, {{600, 0}, 9000}}},
+    {"trigger's end pin to the parameter pin",
+     kOnDelay,
+     0,
+     DST_PIN,
+     1,
+     "the wire from I000 to B0 ends at input 2 of B0, which takes no wire",
+     {}},
+    {"end pin to one the block does not have", kOnDelay, 0, DST_PIN, 5, "B0: a wire ends at its pin 5", {}},
+    {"start point far off", kOnDelay, 0, START_X, 3000000, nullptr, {{{9000, 0}, 100}, {{600, 0}, 9000}}},
+    {"end point moved", kTwoInputsTwoOutputs, 1, END_Y, 60, nullptr, {{{600, 0}, 100}, {{601, 0}, 101}}},
+    {"a sending connector's wire stored from its input",
+     kConnectorPairStoredFromItsInput,
+     0,
+     SRC_PIN,
+     0,
+     nullptr,
      {{{5000, 0}, 100}, {{600, 0}, 7000}}},
 };
 
@@ -203,8 +222,7 @@ TEST(WireDoors, OneIntOfASavedWireOpensDrawnAsSentOrIsRefusedNamingTheWire) {
   InitDocumentClasses();
   for (const EditCase& c : kEdits) {
     SCOPED_TRACE(c.name);
-    Program p;
-    c.build(p);
+    Program p(c.program);
     std::vector<BYTE> file = p.Saved();
     const size_t nAt = RecordOffset(file, *LineAt(p.t.doc, c.nWire));
     SetInt(file, nAt + sizeof(int) * c.field, c.nValue);
@@ -229,8 +247,7 @@ TEST(WireDoors, OneIntOfASavedWireOpensDrawnAsSentOrIsRefusedNamingTheWire) {
 // I001 -> Q000 and I000 -> Q001, as the entries send them.
 TEST(WireDoors, SwappedStartNumbersAreDrawnAsSent) {
   InitDocumentClasses();
-  Program p;
-  TwoInputsTwoOutputs(p);
+  Program p(kTwoInputsTwoOutputs);
   std::vector<BYTE> file = p.Saved();
   const size_t n0 = RecordOffset(file, *LineAt(p.t.doc, 0));
   const size_t n1 = RecordOffset(file, *LineAt(p.t.doc, 1));
@@ -248,13 +265,13 @@ TEST(WireDoors, SwappedStartNumbersAreDrawnAsSent) {
 // A file whose wires run between their pins opens with its routes as stored.
 TEST(WireDoors, RoutesBetweenTheirPinsAreKept) {
   InitDocumentClasses();
-  Program p;
-  TwoGates(p);
+  Program p(kTwoGates);
   CConnectLineObj* w = LineAt(p.t.doc, 0);
   // A route of the user's own, across and down between the same pins.
   const POINT a = w->m_ptStart, z = w->m_ptEnd;
   w->m_route.RemoveAll();
-  for (POINT pt : {a, POINT{a.x + 30, a.y}, POINT{a.x + 30, a.y + 90}, POINT{z.x - 20, a.y + 90}, POINT{z.x - 20, z.y}, z})
+  for (POINT pt :
+       {a, POINT{a.x + 30, a.y}, POINT{a.x + 30, a.y + 90}, POINT{z.x - 20, a.y + 90}, POINT{z.x - 20, z.y}, z})
     w->m_route.Add(pt);
   w->m_junctions.vec().assign(6, POINT{ROUTE_POINT_UNUSED, ROUTE_POINT_UNUSED});
   const std::vector<BYTE> file = p.Saved();
@@ -268,8 +285,7 @@ TEST(WireDoors, RoutesBetweenTheirPinsAreKept) {
 // pins too: one into a place of a block's settings is refused by name.
 TEST(WireDoors, APastedWireIntoAPinThatTakesNoneIsRefused) {
   InitDocumentClasses();
-  Program p;
-  OnDelay(p);
+  Program p(kOnDelay);
   CConnectLineObj* w = LineAt(p.t.doc, 0);
   w->m_nDstPin = 1;
   CObList none;
