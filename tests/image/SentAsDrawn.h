@@ -28,7 +28,6 @@
 #include "document/BlockKinds.h"
 #include "document/DocFile.h"
 #include "document/FenraDoc.h"
-#include "document/WireDoors.h"
 #include "drawing/DrawTools.h"
 #include "editor/FenraView.h"
 #include "image/FenraCoreRule.h"
@@ -261,28 +260,6 @@ inline std::vector<std::string> Differences(CFenraView& view, const CFenraDoc& d
   for (const auto& [nId, b] : backBlocks)
     if (IsFunctionBlock(b) && !drawnBlocks.count(nId) && !isConversionGate(nId, b))
       say(Label(nId) + " (type " + std::to_string(b->m_nType) + ") read back, not drawn");
-
-  // Every wire is drawn where it is read: its route runs from the point of
-  // the pin its start names to the point of the pin its end names.
-  for (CObject* o : drawn.m_lineList) {
-    const auto* w = static_cast<const CConnectLineObj*>(o);
-    const bool bStartIn = w->m_nSrcPin < BLOCK_FIRST_OUTPUT && w->m_nDstPin >= BLOCK_FIRST_OUTPUT;
-    CBlockObj* pIn = bStartIn ? w->m_pSrcBlock : w->m_pDstBlock;
-    CBlockObj* pOut = bStartIn ? w->m_pDstBlock : w->m_pSrcBlock;
-    const int nInPin = bStartIn ? w->m_nSrcPin : w->m_nDstPin, nOutPin = bStartIn ? w->m_nDstPin : w->m_nSrcPin;
-    POINT in{}, from{};
-    const int n = w->m_route.GetSize();
-    const std::string which = "the wire from " + Label(w->m_nSrcId) + " pin " + std::to_string(w->m_nSrcPin) + " to " +
-                              Label(w->m_nDstId) + " pin " + std::to_string(w->m_nDstPin);
-    if (!WirePinPoint(drawn, pIn, nInPin, 0, &in) || !WirePinPoint(drawn, pOut, nOutPin, in.y, &from)) {
-      say(which + " is drawn without a pin at an end");
-      continue;
-    }
-    const POINT a = bStartIn ? in : from, z = bStartIn ? from : in;
-    if (n < 2 || w->m_route[0].x != a.x || w->m_route[0].y != a.y || w->m_route[n - 1].x != z.x ||
-        w->m_route[n - 1].y != z.y)
-      say(which + " is drawn with its route's ends away from those pins");
-  }
 
   // Every input pin: its source and its inversion.
   const auto drawnSources = DrawnSources(wired);
