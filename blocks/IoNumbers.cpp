@@ -53,6 +53,22 @@ BOOL IsLadderWrittenOperand(int nElementType, int nLink) {
   }
 }
 
+BOOL IsLadderReadOperand(int nElementType, int nLink) {
+  const auto numberOf = [nLink](int nType) {
+    const IoNumbering* p = IoNumberingOf(nType);
+    return p && In(nLink, p->nBase, p->nBase + p->nCount - 1);
+  };
+  const bool bFunctionBlock = In(nLink, FIRST_FUNCTION_BLOCK_NUMBER, LAST_FUNCTION_BLOCK_NUMBER);
+  switch (nElementType) {
+    case 700:
+    case 701:
+      return numberOf(600) || numberOf(611) || numberOf(602) || In(nLink, 1870, 2869) || In(nLink, 2900, 3899) ||
+             In(nLink, 21000, 21767) || bFunctionBlock;
+    case 702: return numberOf(608) || In(nLink, 22000, 22543) || bFunctionBlock;
+    default: return TRUE;
+  }
+}
+
 BOOL HasModules(int nType) {
   const IoNumbering* t = IoNumberingOf(nType);
   return t && t->nPerModule > 0;

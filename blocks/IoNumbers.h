@@ -29,6 +29,15 @@ BOOL HasModules(int nType);
 // an analog output element (705) an analog output or an analog flag, each a
 // number of that type. TRUE for an element of any other type.
 BOOL IsLadderWrittenOperand(int nElementType, int nLink);
+// Whether a ladder contact of type nElementType may read the operand nLink:
+// a make or break contact (700, 701) an input, a function key or a shift
+// register bit of their numbering, the fixed levels low and high, a relay
+// or inverted coil's own number or a function block's; an analog contact
+// (702) an analog input of its numbering, an analog output element's own
+// number or a function block's. Whether the program has that coil, element
+// or function block is the program's to say. TRUE for an element of any
+// other type.
+BOOL IsLadderReadOperand(int nElementType, int nLink);
 
 constexpr int IO_MODULES = 8;
 // "Main", "Ext.1" .. "Ext.7".

@@ -166,7 +166,7 @@ CString LadderReference(const CFenraDoc& doc, int nType, int nLink) {
   }
 
   const Operand& op = table[nType - BLOCK_TYPE_MAKE];
-  const int nOffset = nLink - op.nBase;
+  const int nOffset = NumberAfter(nLink, op.nBase);  // a damaged record may hold any number
   if (nDivisor != 0) return CString::Formatted(u"%s%d%02d", op.pszPrefix, nOffset / nDivisor, nOffset % nDivisor);
   if (nLink >= 1870 && nLink <= 3899) return CString(op.pszPrefix);
   return CString::Formatted(u"%s%d", op.pszPrefix, nOffset);

@@ -18,6 +18,7 @@
 #include "blocks/IoNumbers.h"
 #include "blocks/LadderJoins.h"
 #include "blocks/ModbusRequest.h"
+#include "document/NumbersAndOperands.h"
 
 namespace {
 
@@ -243,6 +244,7 @@ BOOL FitRecordsToTypesAndWires(CFenraDoc& doc, const CObList& blocks, const CObL
     fitted.Add(b);
   }
   fitted.Seal();
+  if (!CheckNumbersAndLadderWires(doc, blocks, lines, pRefusal)) return FALSE;
 
   const BOOL bLadder = doc.IsLadder();
   // In a function block diagram a wire joins two pins of the blocks' types:

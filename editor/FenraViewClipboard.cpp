@@ -20,10 +20,12 @@
 #include "blocks/PowerBus.h"
 #include "document/BlockKinds.h"
 #include "document/ClipboardRecords.h"
+#include "document/NumbersAndOperands.h"
 #include "document/RecordFit.h"
 #include "document/WireDoors.h"
 #include "document/ViewLists.h"
 #include "editor/FenraView.h"
+#include "platform/core/CoreText.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/Resource.h"
 #include "platform/ui/WinApp.h"
@@ -522,6 +524,14 @@ BOOL CFenraView::PasteRecords(const BYTE* pData, size_t nSize, BOOL bOwnCopy) {
   if (!PasteFromArchive(&error, &bConnections)) {
     DiscardPasted();
     if (!error.IsEmpty()) AfxMessageBox(error, MB_ICONINFORMATION);
+    return FALSE;
+  }
+  // A contact on a coil or function block that neither the data nor the
+  // program holds would be drawn on it and sent as a constant.
+  if (!CheckContactOperandsExist(*pDoc, m_selBlocks, &error)) {
+    DiscardPasted();
+    AfxMessageBox(CString::Formatted(CoreText(coretext::CLIP_REFUSED_BECAUSE).GetString(), error.GetString()),
+                  MB_ICONSTOP);
     return FALSE;
   }
   if (const UINT nNotice = CheckPasteLimits()) {

@@ -57,6 +57,14 @@ const OperandRow* OperandRowOf(int n) {
   return nullptr;
 }
 
+// A wire of the ladder program read as the simulation reads it: its output
+// (or power bus) end and its input end, whichever end the user began it at.
+// A wire that joins no output to an input has neither.
+WireEnds JoinOf(const CObject* o) {
+  const WireEnds e = GetWireEnds(*static_cast<const CConnectLineObj*>(o));
+  return JoinsOutputToInput(e) ? e : WireEnds{};
+}
+
 // A signal of the FBD network: a block's output, perhaps inverted.
 struct Sig {
   int nId = 0;
@@ -200,7 +208,7 @@ class LadConverter {
 
   bool HasWires(const CBlockObj* b, int nPin) const {
     for (CObject* o : m_src.m_lineList) {
-      const WireEnds e = GetWireEnds(*static_cast<CConnectLineObj*>(o));
+      const WireEnds e = JoinOf(o);
       if (e.pIn == b && e.nInPin == nPin) return true;
     }
     return false;
@@ -211,10 +219,10 @@ class LadConverter {
   void Drivers(const CBlockObj* b, int nPin, std::vector<const CBlockObj*>* out, int nDepth = 0) {
     if (nDepth > 64) return;
     for (CObject* o : m_src.m_lineList) {
-      const WireEnds e = GetWireEnds(*static_cast<CConnectLineObj*>(o));
+      const WireEnds e = JoinOf(o);
       if (e.pIn != b || e.nInPin != nPin) continue;
       const CBlockObj* s = e.pOut;
-      if (!s || s->m_nType == BLOCK_TYPE_POWERBUS || e.nOutId == -1) {
+      if (s->m_nType == BLOCK_TYPE_POWERBUS) {
         out->push_back(nullptr);
       } else if (s->m_nType == BLOCK_TYPE_FEMALE) {
         if (const CBlockObj* male = m_src.FindConnectorPartner(s))
@@ -289,7 +297,7 @@ class LadConverter {
   int FanOut(const CBlockObj* d) const {
     int n = 0;
     for (CObject* o : m_src.m_lineList)
-      if (GetWireEnds(*static_cast<CConnectLineObj*>(o)).pOut == d) ++n;
+      if (JoinOf(o).pOut == d) ++n;
     return n;
   }
   static int FreeInput(const CBlockObj* g) {

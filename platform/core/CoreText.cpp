@@ -76,6 +76,14 @@ constexpr Entry kEnglish[] = {
      u"The folder of the undo steps, %s, was removed while the program ran. Lost with it: %d step(s) that Undo could "
      u"take back and %d that Redo could bring again. Everything else can still be undone, and the steps from now on "
      u"are kept again."},
+    {FIT_NUMBER_TWICE, u"%s and %s have the same number %d"},
+    {FIT_NUMBER_OF_RAIL, u"%s has the number %d of the power rail"},
+    {FIT_POWER_RAIL, u"the power rail"},
+    {FIT_WIRE_NO_PIN, u"a wire ends at pin %d of %s, which it does not have"},
+    {FIT_WIRE_NOT_OUT_TO_IN, u"a wire joins pin %d of %s to pin %d of %s, not an output to an input"},
+    {FIT_CONTACT_OPERAND, u"%s reads the operand %d, which no element of its kind can read"},
+    {FIT_CONTACT_NO_BLOCK, u"%s reads the operand %d, which the program does not have"},
+    {CLIP_REFUSED_BECAUSE, u"The clipboard data cannot be pasted: %s."},
     {IMAGE_NO_PROGRAM, u"There is no program to transfer."},
     {IMAGE_NOT_PREPARED, u"No program image has been prepared."},
     {IMAGE_TOO_MANY_BLOCKS, u"The program has %d function blocks; the device holds at most %d."},

@@ -9,7 +9,6 @@
 #include "blocks/BlockTime.h"
 #include "blocks/ConnectLine.h"
 #include "document/docfile_util.h"
-#include "document/WireDoors.h"
 #include "messagetext/core/Widget.h"
 #include "support/table/Rows.h"
 
@@ -19,29 +18,12 @@ using docfile::PathString;
 using docfile::ReadAll;
 using docfile::SaveBytes;
 
-// A wire as the editor draws it: from the point of one pin to the point of
-// the other, across, down and across (straight across where they lie level),
-// with a junction dot on its second point.
+// A wire as the editor draws it, with a junction dot on its second point.
 CConnectLineObj* AddWire(CFenraDoc& doc, CBlockObj* pFrom, int nFromPin, CBlockObj* pTo, int nToPin) {
-  auto* w = new CConnectLineObj;
-  w->m_nSrcId = pFrom->m_nId;
-  w->m_nSrcPin = nFromPin;
-  w->m_nDstId = pTo->m_nId;
-  w->m_nDstPin = nToPin;
-  EXPECT_TRUE(WirePinPoint(doc, pTo, nToPin, 0, &w->m_ptEnd));
-  EXPECT_TRUE(WirePinPoint(doc, pFrom, nFromPin, w->m_ptEnd.y, &w->m_ptStart));
-  const POINT a = w->m_ptStart, z = w->m_ptEnd;
-  const int mid = (a.x + z.x) / 2;
-  if (a.y == z.y) w->m_route.Add(a), w->m_route.Add(z);
-  else for (POINT p : {a, POINT{mid, a.y}, POINT{mid, z.y}, z}) w->m_route.Add(p);
+  CConnectLineObj* w = doctest::AddWire(doc, pFrom, nFromPin, pTo, nToPin);
   w->m_junctions.SetSize(LINE_JUNCTION_SLOTS);
   for (int i = 0; i < LINE_JUNCTION_SLOTS; ++i) w->m_junctions[i] = POINT{ROUTE_POINT_UNUSED, ROUTE_POINT_UNUSED};
   w->m_junctions[1] = w->m_route[1];
-  w->m_pSrcBlock = pFrom;
-  w->m_pDstBlock = pTo;
-  // As the view's wiring tool: the input's entry names the wire's source.
-  pTo->m_nSrcId[nToPin] = pFrom->m_nId;
-  doc.AddLine(w);
   return w;
 }
 

@@ -235,7 +235,7 @@ struct Rung : Program {
     c->m_nLinkId = 101;
     coil = Add(BLOCK_TYPE_RELAYCOIL, 250, 100);
     const POINT p = Pin(c, 0);
-    busWire = Wire(bus, 0, c, 0, {{bus->m_ptPos.x, p.y}, p});
+    busWire = Wire(bus, BLOCK_FIRST_OUTPUT, c, 0, {{bus->m_ptPos.x, p.y}, p});
     wire = Connect(c, 10, coil, 0);
   }
   CBlockObj *bus, *c, *coil;
@@ -697,6 +697,45 @@ TEST_F(Clipboard, ALadderContactIsListedByItsNameInTheRefusal) {
   EXPECT_FALSE(b.Paste(records));
   ASSERT_EQ(Boxes().size(), 1u);
   EXPECT_NE(Boxes()[0].text.Find(u"\n-I"), -1) << Boxes()[0].text.ToUtf8();
+}
+
+// A ladder contact on a coil or function block that neither the pasted data
+// nor the program holds would be drawn on it and sent as a constant: the
+// paste is refused, naming the contact, and changes nothing. One whose coil
+// stayed behind in the program copied from is not available there, as
+// before.
+TEST_F(Clipboard, ALadderContactOnAnOperandNoProgramHoldsIsRefusedByName) {
+  for (const BOOL bOwnCopy : {TRUE, FALSE}) {
+    SCOPED_TRACE(bOwnCopy ? "own copy" : "unknown source");
+    CTestAnswers::Reset();
+    Program a(LANGUAGE_LAD);
+    CBlockObj* coil = a.Add(BLOCK_TYPE_RELAYCOIL, 250, 100);
+    CBlockObj* onCoil = a.Add(BLOCK_TYPE_MAKE, 100, 100);
+    onCoil->m_nLinkId = coil->m_nId;
+    CBlockObj* onNothing = a.Add(BLOCK_TYPE_BREAK, 100, 200);
+    onNothing->m_nLinkId = FIRST_FUNCTION_BLOCK_NUMBER + 7;
+    a.Select({onNothing});
+    const std::vector<BYTE> nothing = a.view.CopySelection();
+    a.Select({onCoil});
+    const std::vector<BYTE> behind = a.view.CopySelection();
+
+    Program b(LANGUAGE_LAD);
+    const std::vector<BYTE> before = b.Saved();
+    EXPECT_FALSE(b.view.PasteRecords(nothing.data(), nothing.size(), bOwnCopy));
+    EXPECT_EQ(b.Saved(), before);
+    ASSERT_EQ(Boxes().size(), 1u);
+    const CString text = Boxes()[0].text;
+    EXPECT_EQ(text.Find(u"The clipboard data cannot be pasted: B7 [Break contact] reads the operand 9007"), 0)
+        << text.ToUtf8();
+
+    CTestAnswers::Reset();
+    EXPECT_FALSE(b.view.PasteRecords(behind.data(), behind.size(), bOwnCopy));
+    EXPECT_EQ(b.Saved(), before);
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0].text.Find(bOwnCopy ? u"Insertion is not allowed." : u"The clipboard data cannot be pasted: "), 0)
+        << Boxes()[0].text.ToUtf8();
+    EXPECT_NE(Boxes()[0].text.Find(u"[Make contact]"), -1) << Boxes()[0].text.ToUtf8();
+  }
 }
 
 TEST_F(Clipboard, FbdWiresIntoLadderAskFirst) {

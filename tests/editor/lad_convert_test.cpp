@@ -78,7 +78,7 @@ int CountType(const CFenraDoc& doc, int nType) {
 // sequence (one simulation at a time, as in the program); in every step
 // every coil's output must equal its output block's.
 // Answers how many times an output of the ladder program was on.
-int ExpectSameOutputs(Ladder& lad, unsigned seed, int nInputs, int nCycles = 60) {
+int ExpectSameOutputsFor(Ladder& lad, const std::vector<std::vector<int>>& inputs, const std::string& label) {
   SimDoc fbd;
   fbd.view.ConvertLadToFbd(&lad.sim.doc);
   std::vector<CBlockObj*> coils;
@@ -86,10 +86,8 @@ int ExpectSameOutputs(Ladder& lad, unsigned seed, int nInputs, int nCycles = 60)
     auto* b = static_cast<CBlockObj*>(o);
     if (b->m_nType == BLOCK_TYPE_RELAYCOIL || b->m_nType == BLOCK_TYPE_INVOUT) coils.push_back(b);
   }
-  std::mt19937 rng(seed);
-  std::vector<std::vector<int>> inputs(nCycles, std::vector<int>(nInputs));
-  for (auto& cycle : inputs)
-    for (int& v : cycle) v = static_cast<int>(rng() & 1);
+  const int nCycles = static_cast<int>(inputs.size());
+  const int nInputs = inputs.empty() ? 0 : static_cast<int>(inputs[0].size());
 
   // The ladder evaluates its elements in number order, so a change can take
   // one pass per element of a rung to reach the coil: every input step is
@@ -132,12 +130,34 @@ int ExpectSameOutputs(Ladder& lad, unsigned seed, int nInputs, int nCycles = 60)
         return t;
       };
       if (out->m_nOutput != expected[cycle][k]) ADD_FAILURE()
-          << "seed " << seed << " cycle " << cycle << " output " << coils[k]->m_nLinkId << " in " << bits(cycle)
+          << label << " cycle " << cycle << " output " << coils[k]->m_nLinkId << " in " << bits(cycle)
           << " prev " << (cycle ? bits(cycle - 1) : std::string("-"));
       if (out->m_nOutput != expected[cycle][k]) return nOn;
     }
   }
   return nOn;
+}
+
+int ExpectSameOutputs(Ladder& lad, unsigned seed, int nInputs, int nCycles = 60) {
+  std::mt19937 rng(seed);
+  std::vector<std::vector<int>> inputs(nCycles, std::vector<int>(nInputs));
+  for (auto& cycle : inputs)
+    for (int& v : cycle) v = static_cast<int>(rng() & 1);
+  return ExpectSameOutputsFor(lad, inputs, "seed " + std::to_string(seed));
+}
+
+// Every combination of n inputs, each one step after every combination.
+std::vector<std::vector<int>> EveryCombination(int nInputs) {
+  std::vector<std::vector<int>> steps;
+  const int n = 1 << nInputs;
+  auto bits = [nInputs](int v) {
+    std::vector<int> in(static_cast<size_t>(nInputs));
+    for (int i = 0; i < nInputs; ++i) in[static_cast<size_t>(i)] = (v >> i) & 1;
+    return in;
+  };
+  for (int a = 0; a < n; ++a)
+    for (int b = 0; b < n; ++b) steps.push_back(bits(a)), steps.push_back(bits(b));
+  return steps;
 }
 
 }  // namespace
@@ -446,6 +466,27 @@ TEST(LadConvertEquivalence, WiresDrawnFromTheirInputEnds) {
   fbd.view.ConvertLadToFbd(&lad.sim.doc);
   ASSERT_NE(fbd.doc.FindBlockByNumber(601), nullptr);
   EXPECT_EQ(CountType(fbd.doc, BLOCK_TYPE_LOW), 0) << "no contact or coil read as unfed";
+}
+
+// A ladder held in memory with a parallel branch in front of a coil and two
+// wires that join no output to an input (the editor draws neither, a door
+// refuses both): the conversion reads every wire as the simulation's joins
+// do, so that for every combination of the inputs the converted program
+// switches its outputs as the ladder did.
+TEST(LadConvertEquivalence, TheConversionReadsWiresAsTheSimulationDoes) {
+  Ladder lad;
+  CBlockObj* a = lad.Contact(0);
+  CBlockObj* b = lad.Contact(1);
+  CBlockObj* c = lad.Contact(2, true);
+  CBlockObj* q1 = lad.Coil(0);
+  lad.Bus(a);
+  lad.Bus(c);
+  lad.Wire(a, q1);
+  lad.Wire(c, q1);  // I1 or not I3
+  lad.Bus(b);
+  lad.sim.Wire(q1, 0, b, 0);                                    // input to input
+  lad.sim.Wire(b, BLOCK_FIRST_OUTPUT, c, BLOCK_FIRST_OUTPUT);  // output to output
+  EXPECT_GT(ExpectSameOutputsFor(lad, EveryCombination(3), "every combination"), 0);
 }
 
 namespace {

@@ -1,0 +1,24 @@
+// What a program that comes in (a file opened, clipboard data pasted, an
+// upload rebuilt) must say plainly before it is drawn, simulated or sent:
+// one block for each number, ladder wires that each join an output to an
+// input, and contacts that read an operand of their kind. A refusal names
+// the block or element in the interface's language.
+#pragma once
+
+#include "document/FenraDoc.h"
+
+// No two of blocks hold one number (in a ladder diagram none holds the power
+// rail's); in a ladder diagram each wire of lines joins an output to an input
+// on pins its blocks have (the rail gives on its output), and each contact of
+// blocks reads an operand of its kind (ionumbers::IsLadderReadOperand). A
+// wire end that is neither one of blocks nor the rail (a paste's wire to a
+// block left behind) is the caller's. FALSE with *pRefusal (may be NULL)
+// naming the block or element.
+BOOL CheckNumbersAndLadderWires(const CFenraDoc& doc, const CObList& blocks, const CObList& lines, CString* pRefusal);
+
+// In a ladder diagram, each contact of blocks that reads a coil, an analog
+// output element or a function block reads one of blocks or of doc, of the
+// kind its number says: a contact on an operand that is not there would be
+// drawn as one and sent as a constant. FALSE with *pRefusal (may be NULL)
+// naming the contact.
+BOOL CheckContactOperandsExist(const CFenraDoc& doc, const CObList& blocks, CString* pRefusal);

@@ -1,0 +1,223 @@
+// A program that comes in by a file or by clipboard data holds each number
+// once, its ladder wires each join an output to an input on pins their
+// elements have, and its contacts read operands of their kind that the
+// program has: a record edited in one int that breaks any of this is refused,
+// naming the block or element.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "blocks/ConnectLine.h"
+#include "document/ClipboardRecords.h"
+#include "document/NumbersAndOperands.h"
+#include "document/RecordFit.h"
+#include "document/docfile_util.h"
+#include "support/table/Rows.h"
+
+namespace {
+
+using doctest::TestDoc;
+
+using doctest::AddWire;
+
+// A block put at its own place on the sheet.
+CBlockObj* At(TestDoc& t, int nType, int nId, int nLink) {
+  CBlockObj* b = t.Put(nType, nId, nLink);
+  const int n = static_cast<int>(t.doc.m_blockList.GetCount());
+  b->m_ptPos = b->m_ptReserved = {60 + 60 * (n % 8), 60 + 60 * (n / 8)};
+  return b;
+}
+
+// Inputs, outputs, flags and function blocks of a function block diagram.
+struct Fbd {
+  TestDoc t{LANGUAGE_FBD};
+  CBlockObj* i0 = At(t, BLOCK_TYPE_IN, 100, 0);
+  CBlockObj* i1 = At(t, BLOCK_TYPE_IN, 101, 1);
+  CBlockObj* b0 = At(t, BLOCK_TYPE_AND, 9000, 0);
+  CBlockObj* b1 = At(t, BLOCK_TYPE_OR, 9001, 0);
+  CBlockObj* q0 = At(t, BLOCK_TYPE_OUT, 600, 0);
+  CBlockObj* q1 = At(t, BLOCK_TYPE_OUT, 601, 1);
+  CBlockObj* m0 = At(t, BLOCK_TYPE_FLAG, 1316, 0);
+  CBlockObj* m1 = At(t, BLOCK_TYPE_FLAG, 1317, 1);
+  Fbd() {
+    AddWire(t.doc, i0, BLOCK_FIRST_OUTPUT, b0, 0);
+    AddWire(t.doc, i1, BLOCK_FIRST_OUTPUT, b0, 1);
+    AddWire(t.doc, i1, BLOCK_FIRST_OUTPUT, b1, 0);
+    AddWire(t.doc, b0, BLOCK_FIRST_OUTPUT, q0, 0);
+    AddWire(t.doc, b1, BLOCK_FIRST_OUTPUT, q1, 0);
+    AddWire(t.doc, b0, BLOCK_FIRST_OUTPUT, m0, 0);
+    AddWire(t.doc, b1, BLOCK_FIRST_OUTPUT, m1, 0);
+  }
+};
+
+// Rungs of every contact kind, on inputs, a coil, a function block and an
+// analog output element.
+struct Lad {
+  TestDoc t{LANGUAGE_LAD};
+  CPowerBusObj* bus = t.AddPowerBus();
+  CBlockObj* make0 = At(t, BLOCK_TYPE_MAKE, 12000, 100);
+  CBlockObj* make1 = At(t, BLOCK_TYPE_MAKE, 12001, 101);
+  CBlockObj* brk = At(t, BLOCK_TYPE_BREAK, 15000, 102);
+  CBlockObj* ac = At(t, BLOCK_TYPE_ACONTACT, 18000, 4000);
+  CBlockObj* coil = At(t, BLOCK_TYPE_RELAYCOIL, 21000, 600);
+  CBlockObj* inv = At(t, BLOCK_TYPE_INVOUT, 21001, 601);
+  CBlockObj* aout = At(t, BLOCK_TYPE_AOUTLAD, 22000, 4230);
+  CBlockObj* timer = At(t, BLOCK_TYPE_DPR, 9000, 0);
+  CBlockObj* onCoil = At(t, BLOCK_TYPE_MAKE, 12002, 21000);
+  CBlockObj* onTimer = At(t, BLOCK_TYPE_BREAK, 15001, 9000);
+  CBlockObj* onAout = At(t, BLOCK_TYPE_ACONTACT, 18001, 22000);
+  CBlockObj* low = At(t, BLOCK_TYPE_MAKE, 12003, 1870);
+  CBlockObj* high = At(t, BLOCK_TYPE_MAKE, 12004, 2900);
+  CBlockObj* key = At(t, BLOCK_TYPE_MAKE, 12005, 1302);
+  CBlockObj* bit = At(t, BLOCK_TYPE_BREAK, 15002, 1017);
+  CBlockObj* spare = At(t, BLOCK_TYPE_RELAYCOIL, 21002, 1316);
+  CConnectLineObj* fromBus;
+  CConnectLineObj* series;  // make0 -> make1
+  CConnectLineObj* toCoil;  // make1 -> coil
+  Lad() {
+    fromBus = AddWire(t.doc, bus, BLOCK_FIRST_OUTPUT, make0, 0);
+    series = AddWire(t.doc, make0, BLOCK_FIRST_OUTPUT, make1, 0);
+    toCoil = AddWire(t.doc, make1, BLOCK_FIRST_OUTPUT, coil, 0);
+    AddWire(t.doc, bus, BLOCK_FIRST_OUTPUT, brk, 0);
+    AddWire(t.doc, brk, BLOCK_FIRST_OUTPUT, inv, 0);
+    AddWire(t.doc, bus, BLOCK_FIRST_OUTPUT, onCoil, 0);
+    AddWire(t.doc, onCoil, BLOCK_FIRST_OUTPUT, timer, 0);
+    AddWire(t.doc, ac, BLOCK_FIRST_OUTPUT, aout, 0);
+  }
+};
+
+// Opening the saved program: TRUE, or FALSE with the message.
+BOOL OpenSaved(CFenraDoc& doc, CString* pError) {
+  const std::vector<BYTE> bytes = docfile::SaveBytes(doc);
+  CFenraDoc opened;
+  CActiveDocumentScope scope(&opened);
+  return ReadDocumentBytes(opened, bytes.data(), bytes.size(), pError);
+}
+
+// Pasting the whole program's records into a new program of its kind, up to
+// where the paste adds anything: the records read, held to their types and
+// wires, and the contacts' operands looked for.
+BOOL PasteSaved(CFenraDoc& doc, CString* pError) {
+  const std::vector<BYTE> records = WriteClipboardRecords(doc.m_blockList, doc.m_lineList, doc.m_commentList);
+  TestDoc target(doc.m_nLanguage, doc.m_hardware.m_wModel);
+  if (target.doc.IsLadder()) target.AddPowerBus();
+  CObList blocks, lines, comments;
+  if (!ReadClipboardRecords(nullptr, records.data(), records.size(), blocks, lines, comments, pError)) return FALSE;
+  const BOOL bFits = FitRecordsToTypesAndWires(target.doc, blocks, lines, pError) &&
+                     CheckContactOperandsExist(target.doc, blocks, pError);
+  for (CObject* o : blocks) {
+    static_cast<CBlockObj*>(o)->m_pDoc = nullptr;
+    delete o;
+  }
+  for (CObject* o : lines) delete o;
+  for (CObject* o : comments) delete o;
+  return bFits;
+}
+
+struct Door {
+  const char* name;
+  std::function<BOOL(CFenraDoc&, CString*)> pass;
+};
+const Door kDoors[] = {{"file", OpenSaved}, {"paste", PasteSaved}};
+
+template <class Program>
+struct Edit {
+  const char* name;
+  std::function<void(Program&)> edit;
+  std::vector<const char16_t*> words;  // the refusal names the block and says why
+  bool bFileOnly = false;              // clipboard data hold no wire of the power rail
+};
+
+template <class Program>
+void ExpectEachEditRefused(const std::vector<Edit<Program>>& edits) {
+  for (const Door& door : kDoors) {
+    SCOPED_TRACE(door.name);
+    {
+      Program sound;
+      CString error;
+      EXPECT_TRUE(door.pass(sound.t.doc, &error)) << error.ToUtf8();
+    }
+    ForEachRow(edits, [&](const Edit<Program>& e) {
+      if (e.bFileOnly && std::string(door.name) != "file") return;
+      SCOPED_TRACE(e.name);
+      Program p;
+      e.edit(p);
+      CString error;
+      EXPECT_FALSE(door.pass(p.t.doc, &error));
+      for (const char16_t* w : e.words) EXPECT_NE(error.Find(w), -1) << CString(w).ToUtf8() << " in " << error.ToUtf8();
+    });
+  }
+}
+
+}  // namespace
+
+// Two blocks with one number: a wire or a contact naming it would find the
+// first, the device would be sent one of them. (A ladder's wire naming a
+// number that its element no longer holds is refused for that already.)
+TEST(DoorNumbers, ANumberHeldTwiceIsRefusedByName) {
+  ExpectEachEditRefused<Fbd>({
+      {"input", [](Fbd& p) { p.i1->m_nId = 100; }, {u"I000 [Input]", u"100"}},
+      {"output", [](Fbd& p) { p.q1->m_nId = 600; }, {u"Q000 [Output]", u"600"}},
+      {"flag", [](Fbd& p) { p.m1->m_nId = 1316; }, {u"M0 [Flag]", u"1316"}},
+      {"function block", [](Fbd& p) { p.b1->m_nId = 9000; }, {u"B0 [AND]", u"B0 [OR]", u"9000"}},
+  });
+  ExpectEachEditRefused<Lad>({
+      {"contact", [](Lad& p) { p.key->m_nId = 12004; }, {u"High [Make contact]", u"F2 [Make contact]", u"12004"}},
+      {"coil", [](Lad& p) { p.spare->m_nId = 21001; }, {u"Q001 [Inverted output]", u"M0 [Relay coil]", u"21001"}},
+      {"the power rail's", [](Lad& p) { p.key->m_nId = POWER_BUS_NUMBER; }, {u"F2 [", u"-1", u"power rail"}},
+  });
+}
+
+// A ladder wire joins an output to an input on pins its elements have: the
+// simulation and the conversion read every other wire each their own way.
+TEST(DoorLadderWires, AWireThatJoinsNoOutputToAnInputIsRefusedByName) {
+  ExpectEachEditRefused<Lad>({
+      {"output to output", [](Lad& p) { p.series->m_nDstPin = BLOCK_FIRST_OUTPUT; },
+       {u"pin 10 of I000 [Make contact]", u"pin 10 of I001 [Make contact]", u"not an output to an input"}},
+      {"input to input", [](Lad& p) { p.series->m_nSrcPin = 0; },
+       {u"pin 0 of I000 [Make contact]", u"pin 0 of I001 [Make contact]", u"not an output to an input"}},
+      {"a coil's second input", [](Lad& p) { p.toCoil->m_nDstPin = 1; }, {u"pin 1 of Q000 [Relay coil]"}},
+      {"a coil's output", [](Lad& p) { p.toCoil->m_nSrcPin = 0, p.toCoil->m_nDstPin = BLOCK_FIRST_OUTPUT; },
+       {u"pin 10 of Q000 [Relay coil]"}},
+      {"an input of the power rail", [](Lad& p) { p.fromBus->m_nSrcPin = 0; }, {u"pin 0 of the power rail"}, true},
+  });
+}
+
+// A contact reads an operand of its kind that the program has; any other is
+// drawn as one ("I-50", "I") and would be sent as a constant.
+TEST(DoorContacts, AContactOnNoOperandOfItsKindIsRefusedByName) {
+  std::vector<Edit<Lad>> edits;
+  const struct {
+    const char* kind;
+    CBlockObj* Lad::*contact;
+    const char16_t* title;
+  } kContacts[] = {{"make", &Lad::make0, u"[Make contact]"},
+                   {"break", &Lad::brk, u"[Break contact]"},
+                   {"analog", &Lad::ac, u"[Analog contact]"}};
+  for (const auto& c : kContacts)
+    for (const int nLink : {50, 99999, -7, 0, 4800, 600, 1316, std::numeric_limits<int>::min()})
+      edits.push_back({"a number of no operand", [c, nLink](Lad& p) { (p.*c.contact)->m_nLinkId = nLink; },
+                       {c.title, u"which no element of its kind can read"}});
+  // Operands of the other kind of contact.
+  edits.push_back({"make on an analog input", [](Lad& p) { p.make0->m_nLinkId = 4001; }, {u"[Make contact]", u"4001"}});
+  edits.push_back({"make on an analog output element", [](Lad& p) { p.make0->m_nLinkId = 22000; },
+                   {u"[Make contact]", u"22000"}});
+  edits.push_back({"analog on an input", [](Lad& p) { p.ac->m_nLinkId = 100; }, {u"[Analog contact]", u"100"}});
+  edits.push_back({"analog on a coil", [](Lad& p) { p.onAout->m_nLinkId = 21000; }, {u"[Analog contact]", u"21000"}});
+  // Operands of its kind that the program does not have.
+  const struct {
+    const char* name;
+    CBlockObj* Lad::*contact;
+    int nLink;
+  } kMissing[] = {{"make on no coil", &Lad::onCoil, 21005},
+                  {"break on no function block", &Lad::onTimer, 9005},
+                  {"analog on no analog output element", &Lad::onAout, 22005},
+                  {"make on a function block's number held by no function block", &Lad::make0, 9000 + 9}};
+  for (const auto& m : kMissing)
+    edits.push_back({m.name, [m](Lad& p) { (p.*m.contact)->m_nLinkId = m.nLink; },
+                     {u"contact]", u"which the program does not have"}});
+  ExpectEachEditRefused<Lad>(edits);
+}
