@@ -36,7 +36,8 @@ class CBlockDocument {
   // The make and break contacts whose link names nLinkId, in list order (NULL
   // when none); callers still check m_nLinkId.
   virtual const std::vector<CBlockObj*>* FindLinkedContacts(int nLinkId) const = 0;
-  // The wire that ends at a connector block (the first in list order).
+  // The wire at a connector block (the first in list order), whichever end
+  // it was drawn from; FarEndFromConnector gives the block the pair stands for.
   virtual CConnectLineObj* FindConnectorLine(CBlockObj* pConnector) const = 0;
   // The other end of a connector pair; NULL for a block that is no connector
   // or whose partner is missing.

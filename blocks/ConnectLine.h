@@ -84,6 +84,41 @@ class CConnectLineObj : public CObject {
   BOOL FindSegment(int x, int y, int nTolerance, int* pSegment, int* pOrientation, const int* pFilter) const;
 };
 
+// A wire's two ends by what they do: the output end gives the signal, the
+// input end takes it. A wire may have been drawn, and stored, from either
+// end; every reader of what a wire joins (the encoder, the simulation, the
+// conversions, the doors a program comes in by) asks here. An end at a
+// ladder diagram's power rail is an output end, whatever its pin.
+struct WireEnds {
+  CBlockObj* pOut = nullptr;
+  int nOutId = 0;
+  int nOutPin = -1;
+  POINT ptOut = {0, 0};
+  CBlockObj* pIn = nullptr;
+  int nInId = 0;
+  int nInPin = -1;
+  POINT ptIn = {0, 0};
+  bool bStartIsOutput = true;  // the stored start is the output end
+  // Whether the wire joins one output end to one input end; when it does
+  // not (two inputs, two outputs), the ends are given start first.
+  bool bOutputToInput = false;
+};
+WireEnds GetWireEnds(const CConnectLineObj& w);
+// The wire joins an output of a block to input pin 0-9 of a block: both of
+// its ends are known blocks.
+BOOL JoinsOutputToInput(const WireEnds& e);
+
+// One end of a wire: its block (NULL when its number names none), pin and point.
+struct WireEnd {
+  CBlockObj* pBlock = nullptr;
+  int nPin = -1;
+  POINT pt = {0, 0};
+};
+// The end of a connector's wire away from the connector: the block the pair
+// stands for on that side (the source behind a male, whose wire ends at its
+// input; a destination behind a female, whose wire leaves its output).
+WireEnd FarEndFromConnector(const CConnectLineObj& w, const CBlockObj* pConnector);
+
 // How many wires CConnectLineObj::HitTestWithin finds within nTolerance of
 // each point, as CConnectLineObj::CountAtPoint counts them, for many points
 // in one pass over the wires: each segment looks up only the points on its

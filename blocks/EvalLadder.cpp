@@ -74,7 +74,8 @@ BOOL CBlockFemale::Simulate(CSimContext* pView) {
     } else {
       const CConnectLineObj* pLine = nullptr;
       if (pMale) pLine = pView ? pView->FindConnectorLine(pMale) : pDoc->FindConnectorLine(pMale);
-      if (pLine && pLine->m_pSrcBlock) nWired = pLine->m_pSrcBlock->m_nOutput;
+      const CBlockObj* pFrom = pLine ? FarEndFromConnector(*pLine, pMale).pBlock : nullptr;
+      if (pFrom) nWired = pFrom->m_nOutput;
     }
   }
   for (int i = BLOCK_FIRST_OUTPUT; i < nEnd; ++i) m_nPinValue[i] = m_nPinKind[i] != PIN_NONE ? nWired : 0;

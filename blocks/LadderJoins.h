@@ -27,10 +27,6 @@ class CLadderJoins {
   // *pOut receives the blocks; TRUE when they make a join.
   static BOOL Collect(const CObList& lines, const CBlockObj* pBlock, int nPin, std::vector<CBlockObj*>* pOut);
 
-  // The output end (block) and the input end (block, pin) of a wire, which
-  // may have been drawn either way; FALSE for a wire without both.
-  static BOOL WireEnds(const CConnectLineObj* pLine, CBlockObj** ppOut, CBlockObj** ppIn, int* pInPin);
-
  private:
   static std::uintptr_t Key(const CBlockObj* pBlock, int nPin) {
     return reinterpret_cast<std::uintptr_t>(pBlock) * BLOCK_PIN_COUNT + static_cast<std::uintptr_t>(nPin);

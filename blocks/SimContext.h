@@ -52,7 +52,8 @@ class CSimContext {
   virtual void UpdateMessageTextDisplay() = 0;
 
   // ---- the pass's tables ---------------------------------------------------
-  // The wire that ends at a connector block (the first in list order).
+  // The wire at a connector block (the first in list order), as
+  // CBlockDocument::FindConnectorLine answers it.
   virtual CConnectLineObj* FindConnectorLine(CBlockObj* pConnector) = 0;
   // Ladder diagrams: the blocks wired to input nPin of pBlock when several
   // wires meet there, else NULL.

@@ -12,6 +12,7 @@
 #include "blocks/BlockLadder.h"
 #include "blocks/ConnectLine.h"
 #include "document/BlockKinds.h"
+#include "document/WireDoors.h"
 #include "document/WireRoutes.h"
 #include "messagetext/core/Widget.h"
 
@@ -26,14 +27,6 @@ int PinDirection(int nPin) { return IsInputPin(nPin) ? PIN_DIR_INPUT : PIN_DIR_O
 BOOL IsFunctionBlockNumber(int n) { return n >= FIRST_FUNCTION_BLOCK_NUMBER && n <= LAST_FUNCTION_BLOCK_NUMBER; }
 
 BOOL IsSelected(const CBlockObj* p) { return p && p->m_bSelected; }
-
-// The centre of a pin's size-5 marker (the point where wires end on it).
-BOOL PinCentre(const CFenraDoc& doc, CBlockObj* pBlock, int nPin, POINT* pPt) {
-  RECT rc;
-  if (!doc.GetPinPoint(&rc, pBlock, nPin)) return FALSE;
-  *pPt = {(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
-  return TRUE;
-}
 
 template <class T>
 void AddUnique(std::vector<T*>& list, T* p) {
@@ -353,9 +346,9 @@ BOOL RestoreMoveOutsideSheet(CFenraDoc& doc) {
       for (CObject* q : doc.m_lineList) {
         CConnectLineObj* w = AsLine(q);
         POINT pt;
-        if (w->m_pSrcBlock && w->m_nSrcId == b->m_nId && PinCentre(doc, w->m_pSrcBlock, w->m_nSrcPin, &pt))
+        if (w->m_pSrcBlock && w->m_nSrcId == b->m_nId && WirePinPoint(doc, w->m_pSrcBlock, w->m_nSrcPin, 0, &pt))
           w->m_ptStart = pt;
-        if (w->m_pDstBlock && w->m_nDstId == b->m_nId && PinCentre(doc, w->m_pDstBlock, w->m_nDstPin, &pt))
+        if (w->m_pDstBlock && w->m_nDstId == b->m_nId && WirePinPoint(doc, w->m_pDstBlock, w->m_nDstPin, 0, &pt))
           w->m_ptEnd = pt;
       }
     }

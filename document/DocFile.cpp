@@ -30,6 +30,7 @@
 #include "document/MessageElements.h"
 #include "document/NumbersAndOperands.h"
 #include "document/RecordFit.h"
+#include "document/WireDoors.h"
 #include "messagetext/core/Widget.h"
 #include "platform/core/Archive.h"
 #include "platform/core/CoreText.h"
@@ -554,6 +555,9 @@ void LoadDocument(CFenraDoc& d, CArchive& ar) {
       LeaveOutUnsoundWidgets(d, *static_cast<CBlockMSGTEXT*>(pBlock));
     }
   }
+  // Each wire is drawn between the pins its numbers name, as it is sent.
+  if (const CString why = HoldWiresToPins(d, d.m_blockList, d.m_lineList, WireDoor::Program); !why.IsEmpty())
+    Damaged(why);
   if (const CString why = HoldDiagramOnSheet(d); !why.IsEmpty()) Damaged(why);
 }
 

@@ -626,7 +626,7 @@ CConnectLineObj* CFenraDoc::FindConnectorLine(CBlockObj* pConnector) const {
   if (!pConnector || !IsConnectorBlock(pConnector)) return nullptr;
   for (CObject* pObj : m_lineList) {
     auto* pLine = static_cast<CConnectLineObj*>(pObj);
-    if (pLine->m_pDstBlock == pConnector) return pLine;
+    if (pLine->m_pSrcBlock == pConnector || pLine->m_pDstBlock == pConnector) return pLine;
   }
   return nullptr;
 }

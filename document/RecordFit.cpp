@@ -278,12 +278,10 @@ BOOL FitRecordsToTypesAndWires(CFenraDoc& doc, const CObList& blocks, const CObL
       }
     }
     // The blocks wired to each input pin of the fitted blocks.
-    CBlockObj* pOut = nullptr;
-    CBlockObj* pIn = nullptr;
-    int nPin = 0;
-    if (!CLadderJoins::WireEnds(w, &pOut, &pIn, &nPin)) continue;
-    const std::ptrdiff_t nIn = pIn == w->m_pSrcBlock ? nSrc : nDst;
-    if (nIn >= 0 && nPin < pIn->m_nInputs) fitted.Count(nIn, nPin, pOut);
+    const WireEnds e = GetWireEnds(*w);
+    if (!JoinsOutputToInput(e)) continue;
+    const std::ptrdiff_t nIn = e.bStartIsOutput ? nDst : nSrc;
+    if (nIn >= 0 && e.nInPin < e.pIn->m_nInputs) fitted.Count(nIn, e.nInPin, e.pOut);
   }
 
   for (CObject* o : blocks) {

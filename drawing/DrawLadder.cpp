@@ -16,15 +16,16 @@ constexpr int kRungY = 18;
 
 CBlockDocument* DocOf(const CBlockObj* b) { return b->GetDocument(); }
 
-// The wire that ends at the connector's partner, with its start block; NULL
-// when there is no such partner, wire or block.
-const CConnectLineObj* LineIntoPartner(CSimContext* pView, const CBlockObj* pConnector) {
+// The far end of the wire at the connector's partner (the block the pair
+// stands for there, with its pin); no block when there is no such partner,
+// wire or block.
+WireEnd BehindPartner(CSimContext* pView, const CBlockObj* pConnector) {
   CBlockDocument* pDoc = DocOf(pConnector);
   CBlockObj* pPartner = pDoc ? pDoc->FindConnectorPartner(pConnector) : nullptr;
-  if (!pPartner) return nullptr;
+  if (!pPartner) return {};
   // Inside a drawing pass the view answers from a table made once for the pass.
   const CConnectLineObj* pLine = pView ? pView->FindConnectorLine(pPartner) : pDoc->FindConnectorLine(pPartner);
-  return pLine && pLine->m_pSrcBlock ? pLine : nullptr;
+  return pLine ? FarEndFromConnector(*pLine, pPartner) : WireEnd{};
 }
 
 void DrawConnectorLabel(CBlockObj* b, CDC* pDC, const CString& strLabel) {
@@ -122,8 +123,8 @@ void CBlockMale::Draw(CSimContext* pView, CDC* pDC, BOOL bScreen, COLORREF color
   pDC->MoveTo(x, y);
   pDC->LineTo(x - 5, y);
   CString strLabel;
-  if (const CConnectLineObj* pLine = LineIntoPartner(pView, this))
-    strLabel.Format(u"%s/%d", DocOf(this)->FormatBlockReference(pLine->m_pSrcBlock), pLine->m_nSrcPin);
+  if (const WireEnd far = BehindPartner(pView, this); far.pBlock)
+    strLabel.Format(u"%s/%d", DocOf(this)->FormatBlockReference(far.pBlock), far.nPin);
   DrawConnectorLabel(this, pDC, strLabel);
 }
 
@@ -136,8 +137,8 @@ void CBlockFemale::Draw(CSimContext* pView, CDC* pDC, BOOL bScreen, COLORREF col
   pDC->MoveTo(x, y);
   pDC->LineTo(x + 5, y);
   CString strLabel;
-  if (const CConnectLineObj* pLine = LineIntoPartner(pView, this))
-    strLabel = DocOf(this)->FormatBlockReference(pLine->m_pSrcBlock);
+  if (const WireEnd far = BehindPartner(pView, this); far.pBlock)
+    strLabel = DocOf(this)->FormatBlockReference(far.pBlock);
   DrawConnectorLabel(this, pDC, strLabel);
 }
 

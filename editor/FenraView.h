@@ -632,7 +632,7 @@ class CFenraView : public CScrollView, public CSimContext {
   // Colour of a wire in the pass: by the value at its output end while a run
   // is started.
   COLORREF GetSimWireColor(const CConnectLineObj* pLine) const;
-  // The wire that ends at a connector block (the first in list order, as
+  // The wire at a connector block (the first in list order, as
   // CFenraDoc::FindConnectorLine answers). Inside a drawing pass from a table
   // made once for the pass, so that every receiving connector does not search
   // all wires; outside a pass the document's own search.
@@ -852,8 +852,9 @@ class CFenraView : public CScrollView, public CSimContext {
   // Re-routes every wire with a segment across a block other than its own
   // ends along its rebuilt route; the number of such wires.
   int MarkLinesCrossingBlocks();
-  // The pin's point: the centre of its marker (for the power bus, x of the
-  // rail and the given y). FALSE when the block has no such pin.
+  // The pin's point, as WirePinPoint gives it: the centre of its marker (for
+  // the power bus, x of the rail and the given y). FALSE when the block has no
+  // such pin.
   BOOL GetPinCentre(CBlockObj* pBlock, int nPin, int y, POINT* pPt) const;
   // The power bus of a ladder document when (x, y) lies in its zone (the rail
   // widened by 7 to each side), else NULL.

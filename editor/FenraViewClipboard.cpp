@@ -22,6 +22,7 @@
 #include "document/ClipboardRecords.h"
 #include "document/NumbersAndOperands.h"
 #include "document/RecordFit.h"
+#include "document/WireDoors.h"
 #include "document/ViewLists.h"
 #include "editor/FenraView.h"
 #include "platform/core/CoreText.h"
@@ -289,7 +290,8 @@ void CFenraView::CompleteConnectorPairs() {
   for (CObject* o : m_selLines) lines.AddTail(o);
   for (CObject* o : lines) {
     CConnectLineObj* w = AsLine(o);
-    CBlockObj* c = w->m_pDstBlock;
+    // The connector at either end, whichever end the wire was drawn from.
+    CBlockObj* c = w->m_pDstBlock && IsConnectorBlock(w->m_pDstBlock) ? w->m_pDstBlock : w->m_pSrcBlock;
     if (!c || !IsConnectorBlock(c)) continue;
     if (IsConnectorPairCovered(c)) {
       if (!c->m_bSelected) SelectObject(c);
@@ -331,7 +333,10 @@ void CFenraView::OnEditCut() {
 // ---- paste: counters over the pasted blocks -------------------------------------
 
 BOOL CFenraView::FitPastedRecords(CString* pRefusal) {
-  return FitRecordsToTypesAndWires(*GetDocument(), m_selBlocks, m_selLines, pRefusal);
+  if (!FitRecordsToTypesAndWires(*GetDocument(), m_selBlocks, m_selLines, pRefusal)) return FALSE;
+  const CString why = HoldWiresToPins(*GetDocument(), m_selBlocks, m_selLines, WireDoor::Paste);
+  if (pRefusal) *pRefusal = why;
+  return why.IsEmpty();
 }
 
 int CFenraView::SumPastedMemory() const {
@@ -699,9 +704,9 @@ BOOL CFenraView::PasteRecords(const BYTE* pData, size_t nSize, BOOL bOwnCopy) {
     CConnectLineObj* w = AsLine(m_selLines.GetNext(pos));
     CBlockObj* pStart = bLinesToo ? pastedAt(w->m_nSrcId) : nullptr;
     CBlockObj* pEnd = bLinesToo ? pastedAt(w->m_nDstId) : nullptr;
-    RECT rs{}, re{};
-    if (!pStart || !pEnd || !pDoc->GetPinPoint(&rs, pStart, w->m_nSrcPin) ||
-        !pDoc->GetPinPoint(&re, pEnd, w->m_nDstPin)) {
+    POINT a{}, e{};
+    if (!pStart || !pEnd || !WirePinPoint(*pDoc, pStart, w->m_nSrcPin, 0, &a) ||
+        !WirePinPoint(*pDoc, pEnd, w->m_nDstPin, 0, &e)) {
       m_selLines.RemoveAt(at);
       delete w;
       continue;
@@ -711,8 +716,6 @@ BOOL CFenraView::PasteRecords(const BYTE* pData, size_t nSize, BOOL bOwnCopy) {
     w->m_pDstBlock = pEnd;
     w->m_nSrcId = pStart->m_nId;
     w->m_nDstId = pEnd->m_nId;
-    const POINT a = {(rs.left + rs.right) / 2, (rs.top + rs.bottom) / 2};
-    const POINT e = {(re.left + re.right) / 2, (re.top + re.bottom) / 2};
     const int xMid = (a.x + e.x) / 2;
     w->m_ptStart = a;
     w->m_ptEnd = e;

@@ -22,7 +22,8 @@ BOOL CFenraView::IsConnectorPairCovered(CBlockObj* pConnector) const {
   int nSelected = 0;
   for (CBlockObj* c : {pConnector, pPartner}) {
     CConnectLineObj* w = c ? pDoc->FindConnectorLine(c) : nullptr;
-    if (w && w->m_pSrcBlock && w->m_pSrcBlock->m_bSelected) ++nSelected;
+    const CBlockObj* pFar = w ? FarEndFromConnector(*w, c).pBlock : nullptr;
+    if (pFar && pFar->m_bSelected) ++nSelected;
   }
   return nSelected == 2;
 }
@@ -78,7 +79,9 @@ void CFenraView::SeparateOrJoinAt(POINT pt) {
     m_pCurBlock = nullptr;
     m_pCurLine = w;
     SelectObject(w);
-    if (w->m_pDstBlock && IsConnectorBlock(w->m_pDstBlock)) OnJoin();
+    // A connector's wire, drawn from either end, is joined again.
+    const auto isConnector = [](const CBlockObj* b) { return b && IsConnectorBlock(b); };
+    if (isConnector(w->m_pDstBlock) || isConnector(w->m_pSrcBlock)) OnJoin();
     else SeparateConnection();
   }
   InvalidateView();
@@ -88,15 +91,21 @@ void CFenraView::OnJoin() {
   CFenraDoc* pDoc = GetDocument();
   if (!pDoc) return;
   POINT a, b;
+  // The point of the real block's pin at the far end of a connector's wire.
   auto startOf = [&](CBlockObj* c, POINT* p) {
     CConnectLineObj* w = c ? pDoc->FindConnectorLine(c) : nullptr;
     if (!w) return FALSE;
-    *p = w->m_ptStart;
+    *p = FarEndFromConnector(*w, c).pt;
     return TRUE;
   };
-  if (m_pCurLine && m_pCurLine->m_pDstBlock && IsConnectorBlock(m_pCurLine->m_pDstBlock)) {
-    a = m_pCurLine->m_ptStart;
-    if (!startOf(pDoc->FindConnectorPartner(m_pCurLine->m_pDstBlock), &b)) return;
+  // The connector at either end of the current wire, whichever end it was drawn from.
+  CBlockObj* pCurConnector = nullptr;
+  if (m_pCurLine)
+    for (CBlockObj* pEnd : {m_pCurLine->m_pDstBlock, m_pCurLine->m_pSrcBlock})
+      if (!pCurConnector && pEnd && IsConnectorBlock(pEnd)) pCurConnector = pEnd;
+  if (pCurConnector) {
+    a = FarEndFromConnector(*m_pCurLine, pCurConnector).pt;
+    if (!startOf(pDoc->FindConnectorPartner(pCurConnector), &b)) return;
     m_pCurLine = nullptr;
   } else if (m_pCurBlock && IsConnectorBlock(m_pCurBlock)) {
     if (!startOf(m_pCurBlock, &a) || !startOf(pDoc->FindConnectorPartner(m_pCurBlock), &b)) return;

@@ -14,7 +14,6 @@
 #include "blocks/BlockFactory.h"
 #include "blocks/BlockLadder.h"
 #include "blocks/ConnectLine.h"
-#include "blocks/LadderJoins.h"
 #include "blocks/PowerBus.h"
 #include "document/FenraDoc.h"
 #include "document/ViewLists.h"
@@ -58,21 +57,12 @@ const OperandRow* OperandRowOf(int n) {
   return nullptr;
 }
 
-// A wire of the ladder program seen from its signal: the output (or power
-// bus) end and the input end, read as the simulation reads them, whichever
-// end the user began it at. A wire that is no join of an output to an input
-// has neither.
-struct WireEnds {
-  const CBlockObj* pOut = nullptr;
-  const CBlockObj* pIn = nullptr;
-  int nInPin = -1;
-};
-WireEnds EndsOf(const CConnectLineObj* l) {
-  CBlockObj* pOut = nullptr;
-  CBlockObj* pIn = nullptr;
-  int nPin = -1;
-  if (!CLadderJoins::WireEnds(l, &pOut, &pIn, &nPin)) return {};
-  return {pOut, pIn, nPin};
+// A wire of the ladder program read as the simulation reads it: its output
+// (or power bus) end and its input end, whichever end the user began it at.
+// A wire that joins no output to an input has neither.
+WireEnds JoinOf(const CObject* o) {
+  const WireEnds e = GetWireEnds(*static_cast<const CConnectLineObj*>(o));
+  return JoinsOutputToInput(e) ? e : WireEnds{};
 }
 
 // A signal of the FBD network: a block's output, perhaps inverted.
@@ -218,7 +208,7 @@ class LadConverter {
 
   bool HasWires(const CBlockObj* b, int nPin) const {
     for (CObject* o : m_src.m_lineList) {
-      const WireEnds e = EndsOf(static_cast<CConnectLineObj*>(o));
+      const WireEnds e = JoinOf(o);
       if (e.pIn == b && e.nInPin == nPin) return true;
     }
     return false;
@@ -229,7 +219,7 @@ class LadConverter {
   void Drivers(const CBlockObj* b, int nPin, std::vector<const CBlockObj*>* out, int nDepth = 0) {
     if (nDepth > 64) return;
     for (CObject* o : m_src.m_lineList) {
-      const WireEnds e = EndsOf(static_cast<CConnectLineObj*>(o));
+      const WireEnds e = JoinOf(o);
       if (e.pIn != b || e.nInPin != nPin) continue;
       const CBlockObj* s = e.pOut;
       if (s->m_nType == BLOCK_TYPE_POWERBUS) {
@@ -307,7 +297,7 @@ class LadConverter {
   int FanOut(const CBlockObj* d) const {
     int n = 0;
     for (CObject* o : m_src.m_lineList)
-      if (EndsOf(static_cast<CConnectLineObj*>(o)).pOut == d) ++n;
+      if (JoinOf(o).pOut == d) ++n;
     return n;
   }
   static int FreeInput(const CBlockObj* g) {

@@ -434,15 +434,17 @@ BOOL CFenraView::AreConnectorsCompatible(CBlockObj* pOut, CBlockObj* pIn, int nP
   auto resolve = [&](CBlockObj*& p) {
     if (!pDoc) return;
     if (IsMale(p)) {
-      CConnectLineObj* w = pDoc->FindConnectorLine(pDoc->FindConnectorPartner(p));
-      if (w && w->m_pSrcBlock) {
-        p = w->m_pSrcBlock;
+      CBlockObj* pPartner = pDoc->FindConnectorPartner(p);
+      CConnectLineObj* w = pDoc->FindConnectorLine(pPartner);
+      if (const WireEnd far = w ? FarEndFromConnector(*w, pPartner) : WireEnd{}; far.pBlock) {
+        p = far.pBlock;
         const int t = p->m_nType;
-        if (t == 806 || t == 818 || t == 821 || t == 822) nPin = w->m_nSrcPin;
+        if (t == 806 || t == 818 || t == 821 || t == 822) nPin = far.nPin;
       }
     } else if (IsFemale(p)) {
-      CConnectLineObj* w = pDoc->FindConnectorLine(pDoc->FindConnectorPartner(p));
-      if (w && w->m_pSrcBlock) p = w->m_pSrcBlock;
+      CBlockObj* pPartner = pDoc->FindConnectorPartner(p);
+      CConnectLineObj* w = pDoc->FindConnectorLine(pPartner);
+      if (const WireEnd far = w ? FarEndFromConnector(*w, pPartner) : WireEnd{}; far.pBlock) p = far.pBlock;
     }
   };
   resolve(pOut);

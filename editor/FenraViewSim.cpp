@@ -434,10 +434,9 @@ void CFenraView::ResetBlocksAfterSimulation() {
 // ---- the drawing pass -----------------------------------------------------------
 
 COLORREF CFenraView::GetSimWireColor(const CConnectLineObj* pLine) const {
-  const CBlockObj* pBlock = pLine->m_nSrcPin >= BLOCK_FIRST_OUTPUT ? pLine->m_pSrcBlock : pLine->m_pDstBlock;
-  const int nPin = pLine->m_nSrcPin >= BLOCK_FIRST_OUTPUT ? pLine->m_nSrcPin : pLine->m_nDstPin;
-  if (!pBlock || nPin < 0 || nPin >= BLOCK_PIN_COUNT) return kBlue;
-  return pBlock->m_nPinValue[nPin] == 1 ? kRed : kBlue;
+  const WireEnds e = GetWireEnds(*pLine);
+  if (!e.pOut || e.nOutPin < 0 || e.nOutPin >= BLOCK_PIN_COUNT) return kBlue;
+  return e.pOut->m_nPinValue[e.nOutPin] == 1 ? kRed : kBlue;
 }
 
 CConnectLineObj* CFenraView::FindConnectorLine(CBlockObj* pConnector) {
@@ -454,8 +453,9 @@ CConnectLineObj* CFenraView::FindConnectorLine(CBlockObj* pConnector) {
     m_passConnectorLines.clear();
     for (CObject* p : pDoc->m_lineList) {
       auto* pLine = static_cast<CConnectLineObj*>(p);
-      if (pLine->m_pDstBlock && IsConnectorBlock(pLine->m_pDstBlock))
-        m_passConnectorLines.emplace(pLine->m_pDstBlock, pLine);  // the first wire wins
+      // At either end, whichever the wire was drawn from; the first wire wins.
+      for (CBlockObj* pEnd : {pLine->m_pSrcBlock, pLine->m_pDstBlock})
+        if (pEnd && IsConnectorBlock(pEnd)) m_passConnectorLines.emplace(pEnd, pLine);
     }
     m_bConnectorLinesReady = TRUE;
   }

@@ -10,6 +10,7 @@
 #include "blocks/ConnectLine.h"
 #include "blocks/PowerBus.h"
 #include "document/BlockKinds.h"
+#include "document/WireDoors.h"
 #include "document/WireRoutes.h"
 #include "document/DiagramEdit.h"
 #include "editor/FenraView.h"
@@ -149,15 +150,7 @@ CBlockObj* CFenraView::PowerBusAt(POINT pt) const {
 
 BOOL CFenraView::GetPinCentre(CBlockObj* pBlock, int nPin, int y, POINT* pPt) const {
   const CFenraDoc* pDoc = GetDocument();
-  if (!pDoc || !pBlock || !pPt) return FALSE;
-  if (pDoc->IsLadder() && pBlock == pDoc->GetPowerBus()) {
-    *pPt = POINT{pBlock->m_ptPos.x, y};
-    return TRUE;
-  }
-  RECT rc;
-  if (!pDoc->GetPinPoint(&rc, pBlock, nPin)) return FALSE;
-  *pPt = POINT{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
-  return TRUE;
+  return pDoc && pBlock && pPt && WirePinPoint(*pDoc, pBlock, nPin, y, pPt);
 }
 
 // ---------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <type_traits>
+#include <utility>
 
 #include "blocks/BlockComm.h"
 #include "blocks/BlockFactory.h"
@@ -175,19 +176,22 @@ void CFenraCoreRule::BuildNumberTable(CFenraDoc* pDoc) {
       nEntry = static_cast<int>(m_numbered.size());
     }
   }
-  // The first wire in list order that ends at each connector. A wire's stored
-  // number names its end block unless the document was changed behind it;
-  // only then is the end block itself read.
+  // The first wire in list order at each connector, whichever end it was
+  // drawn from. A wire's stored number names its end block unless the
+  // document was changed behind it; only then is the end block itself read.
   for (CObject* pObj : pDoc->m_lineList) {
     auto* pLine = static_cast<CConnectLineObj*>(pObj);
-    CBlockObj* pDst = pLine->m_pDstBlock;
-    if (!pDst) continue;
-    NumberedBlock* pEntry = FindNumbered(pLine->m_nDstId);
-    if (!pEntry || pEntry->pBlock != pDst) {
-      pEntry = FindNumbered(pDst->m_nId);
-      if (!pEntry || pEntry->pBlock != pDst) continue;
+    const std::pair<CBlockObj*, int> ends[] = {{pLine->m_pSrcBlock, pLine->m_nSrcId},
+                                               {pLine->m_pDstBlock, pLine->m_nDstId}};
+    for (const auto& [pEnd, nId] : ends) {
+      if (!pEnd) continue;
+      NumberedBlock* pEntry = FindNumbered(nId);
+      if (!pEntry || pEntry->pBlock != pEnd) {
+        pEntry = FindNumbered(pEnd->m_nId);
+        if (!pEntry || pEntry->pBlock != pEnd) continue;
+      }
+      if (pEntry->bConnector && !pEntry->pConnectorLine) pEntry->pConnectorLine = pLine;
     }
-    if (pEntry->bConnector && !pEntry->pConnectorLine) pEntry->pConnectorLine = pLine;
   }
   m_bNumberTable = true;
 }
@@ -540,7 +544,7 @@ CBlockObj* CFenraCoreRule::ResolveSource(CBlockObj* pSource, BOOL* pOpen) {
     if (!nPartner) return pSource;
     CBlockObj* pPartner = FindBlock(nPartner);
     CConnectLineObj* pLine = FindConnectorLine(pPartner);
-    pSource = pLine ? pLine->m_pSrcBlock : nullptr;
+    pSource = pLine ? FarEndFromConnector(*pLine, pPartner).pBlock : nullptr;
   }
   // A connector without its partner or its wire, or a ring of connectors:
   // the input is open.

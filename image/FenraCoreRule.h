@@ -195,7 +195,7 @@ class CFenraCoreRule : public CObject {
     return const_cast<NumberedBlock*>(static_cast<const CFenraCoreRule*>(this)->FindNumbered(nId));
   }
   CBlockObj* FindBlockIn(CFenraDoc* pDoc, int nId) const;
-  // The wire that ends at a connector, as CFenraDoc::FindConnectorLine
+  // The wire at a connector, as CFenraDoc::FindConnectorLine
   // answers it (from the number table while it is valid).
   CConnectLineObj* FindConnectorLine(CBlockObj* pConnector) const;
   void BuildNumberTable(CFenraDoc* pDoc);

@@ -16,6 +16,7 @@
 #include "document/DocFile.h"
 #include "document/FenraDoc.h"
 #include "document/RecordFit.h"
+#include "document/WireDoors.h"
 #include "document/ViewLists.h"
 #include "image/ImageBlockFields.h"
 #include "image/ImageChecksum.h"
@@ -93,8 +94,8 @@ int ImageElementTypeOfNumber(int nId, int* pIndex) {
 
 BOOL CDocumentWiring::ConnectInput(CBlockObj* pBlock, int nPin, CBlockObj* pSource) {
   // As the view's tool draws it: from the input pin to the source's output.
-  RECT rcIn = {}, rcOut = {};
-  if (!m_pDoc->GetPinPoint(&rcIn, pBlock, nPin) || !m_pDoc->GetPinPoint(&rcOut, pSource, BLOCK_FIRST_OUTPUT))
+  POINT ptIn{}, ptOut{};
+  if (!WirePinPoint(*m_pDoc, pBlock, nPin, 0, &ptIn) || !WirePinPoint(*m_pDoc, pSource, BLOCK_FIRST_OUTPUT, 0, &ptOut))
     return FALSE;
   auto* pLine = new CConnectLineObj;
   pLine->m_pSrcBlock = pBlock;
@@ -103,8 +104,8 @@ BOOL CDocumentWiring::ConnectInput(CBlockObj* pBlock, int nPin, CBlockObj* pSour
   pLine->m_nDstId = pSource->m_nId;
   pLine->m_nSrcPin = nPin;
   pLine->m_nDstPin = BLOCK_FIRST_OUTPUT;
-  pLine->m_ptStart = {(rcIn.left + rcIn.right) / 2, (rcIn.top + rcIn.bottom) / 2};
-  pLine->m_ptEnd = {(rcOut.left + rcOut.right) / 2, (rcOut.top + rcOut.bottom) / 2};
+  pLine->m_ptStart = ptIn;
+  pLine->m_ptEnd = ptOut;
   m_pDoc->AddLine(pLine);
   pBlock->m_nSrcId[nPin] = pSource->m_nId;
   pSource->m_nSrcId[BLOCK_FIRST_OUTPUT] = pBlock->m_nId;
@@ -558,7 +559,9 @@ BOOL CImageDecoder::Build(CFenraDoc* pDoc, CDiagramWiring* pWiring) {
   pWiring->FinishWiring();
   // The rebuilt program is held to its types and wires as an opened file is.
   CString refusal;
-  if (FitRecordsToTypesAndWires(*pDoc, pDoc->m_blockList, pDoc->m_lineList, &refusal)) return TRUE;
+  if (FitRecordsToTypesAndWires(*pDoc, pDoc->m_blockList, pDoc->m_lineList, &refusal) &&
+      (refusal = HoldWiresToPins(*pDoc, pDoc->m_blockList, pDoc->m_lineList, WireDoor::Program)).IsEmpty())
+    return TRUE;
   // Refused: the document gets nothing of the upload.
   for (POSITION pos = pDoc->m_lineList.GetHeadPosition(); pos;) {
     const POSITION at = pos;

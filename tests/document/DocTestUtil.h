@@ -11,6 +11,7 @@
 #include "blocks/PowerBus.h"
 #include "document/ActiveDocument.h"
 #include "document/FenraDoc.h"
+#include "document/WireDoors.h"
 
 namespace doctest {
 
@@ -55,17 +56,24 @@ struct TestDoc {
   CActiveDocumentScope scope;
 };
 
-// A wire from pin nFromPin of pFrom to pin nToPin of pTo, ends and numbers
-// set, without a route; as the view's wiring tool does, the input's entry
-// names the wire's source.
+// A wire from pin nFromPin of pFrom to pin nToPin of pTo as the editor draws
+// it: from the point of one pin to the point of the other, across, down and
+// across (straight across where they lie level), ends and numbers set; as the
+// view's wiring tool does, the input's entry names the wire's source. An end
+// on a pin its block does not have lies beside the block.
 inline CConnectLineObj* AddWire(CFenraDoc& doc, CBlockObj* pFrom, int nFromPin, CBlockObj* pTo, int nToPin) {
   auto* w = new CConnectLineObj;
   w->m_nSrcId = pFrom->m_nId;
   w->m_nSrcPin = nFromPin;
   w->m_nDstId = pTo->m_nId;
   w->m_nDstPin = nToPin;
-  w->m_ptStart = {pFrom->m_ptPos.x + 30, pFrom->m_ptPos.y + 10};
-  w->m_ptEnd = {pTo->m_ptPos.x - 5, pTo->m_ptPos.y + 10};
+  if (!WirePinPoint(doc, pTo, nToPin, 0, &w->m_ptEnd)) w->m_ptEnd = {pTo->m_ptPos.x - 5, pTo->m_ptPos.y + 10};
+  if (!WirePinPoint(doc, pFrom, nFromPin, w->m_ptEnd.y, &w->m_ptStart))
+    w->m_ptStart = {pFrom->m_ptPos.x + 30, pFrom->m_ptPos.y + 10};
+  const POINT a = w->m_ptStart, z = w->m_ptEnd;
+  const int mid = (a.x + z.x) / 2;
+  if (a.y == z.y) w->m_route.Add(a), w->m_route.Add(z);
+  else for (POINT p : {a, POINT{mid, a.y}, POINT{mid, z.y}, z}) w->m_route.Add(p);
   w->m_pSrcBlock = pFrom;
   w->m_pDstBlock = pTo;
   pTo->m_nSrcId[nToPin] = pFrom->m_nId;

@@ -15,6 +15,7 @@
 #include "blocks/Records.h"
 #include "blocks/records_bytes.h"
 #include "document/docfile_util.h"
+#include "document/WireDoors.h"
 #include "messagetext/core/Widget.h"
 #include "support/table/Rows.h"
 
@@ -28,7 +29,8 @@ class DocFileFaultTest : public docfile::DocFileTest {
  protected:
   // A small document of each part: blocks, a wire, a comment.
   void Fill(doctest::TestDoc& t) {
-    CBlockObj* pIn = t.Add(BLOCK_TYPE_IN);
+    // In a ladder diagram a wire leaves a contact: no other element shows an output.
+    CBlockObj* pIn = t.Add(t.doc.IsLadder() ? BLOCK_TYPE_MAKE : BLOCK_TYPE_IN);
     CBlockObj* pAnd = t.Add(BLOCK_TYPE_AND);
     t.Add(BLOCK_TYPE_COUNTER);
     auto* w = new CConnectLineObj;
@@ -232,29 +234,25 @@ TEST_F(DocFileFaultTest, OpenFailureIsReportedOnceAndKeepsTheDocument) {
   EXPECT_EQ(messages.size(), 2u);
 }
 
-// A wire that names a block the file does not hold keeps a NULL end and its
-// stored number: the program opens and saves again byte for byte.
-TEST_F(DocFileFaultTest, FunctionBlockWireToNoBlockOpensWithANullEnd) {
+// A wire that names a block the file does not hold would be drawn from or to
+// where its route lies while the input is sent open: the file is refused,
+// naming the wire and the number.
+TEST_F(DocFileFaultTest, FunctionBlockWireToNoBlockIsRefusedNamingTheWire) {
   const struct {
     int nSrcId, nDstId;
-    bool bSrc, bDst;
-  } cases[] = {{0, 9999, true, false}, {777, 0, false, true}, {777, 9999, false, false}};
+    const char16_t* pszRefusal;
+  } cases[] = {{0, 9999, u"the wire from I000 to block 9999 names block 9999"},
+               {777, 0, u"the wire from block 777 to B0 names block 777"},
+               {777, 9999, u"the wire from block 777 to block 9999"}};
   ForEachRow(cases, [&](const auto& c) {
     doctest::TestDoc t;
     Fill(t);
     auto* w = static_cast<CConnectLineObj*>(t.doc.m_lineList.GetHead());
     if (c.nSrcId) w->m_nSrcId = c.nSrcId;
     if (c.nDstId) w->m_nDstId = c.nDstId;
-    const std::vector<BYTE> bytes = SaveBytes(t.doc);
-    CFenraDoc doc;
     CString error;
-    ASSERT_TRUE(ReadDocumentBytes(doc, bytes.data(), bytes.size(), &error)) << error.ToUtf8();
-    ASSERT_EQ(doc.m_lineList.GetCount(), 1);
-    auto* back = static_cast<CConnectLineObj*>(doc.m_lineList.GetHead());
-    EXPECT_EQ(back->m_pSrcBlock != nullptr, c.bSrc);
-    EXPECT_EQ(back->m_pDstBlock != nullptr, c.bDst);
-    EXPECT_EQ(back->m_pDocument, &doc);
-    EXPECT_EQ(SaveBytes(doc), bytes);
+    EXPECT_FALSE(LoadKeeping(SaveBytes(t.doc), &error));
+    EXPECT_NE(error.Find(c.pszRefusal), -1) << error.ToUtf8();
   });
 
   // In a ladder diagram a wire from the rail names the rail's number; one
@@ -280,7 +278,8 @@ TEST_F(DocFileFaultTest, EveryTruncationFailsCleanly) {
   Fill(t);
   t.doc.m_ladNames.SetAt(100, u"in");
   const std::vector<BYTE> bytes = SaveBytes(t.doc);
-  ASSERT_TRUE(LoadKeeping(bytes));
+  CString whyNot;
+  ASSERT_TRUE(LoadKeeping(bytes, &whyNot)) << whyNot.ToUtf8();
   for (size_t n = 0; n < bytes.size(); ++n) {
     std::vector<BYTE> cut(bytes.begin(), bytes.begin() + static_cast<long>(n));
     EXPECT_FALSE(LoadKeeping(cut)) << n;
@@ -478,9 +477,16 @@ TEST_F(DocFileCraftedTest, TheOpenedSheetHoldsEveryBlockAndCommentOrTheFileIsRef
     doctest::TestDoc t;
     CBlockObj* b = t.Add(BLOCK_TYPE_AND);
     b->m_ptPos = c.block;
+    // A wire from the block's output back to its input, out through the point.
     auto* w = new CConnectLineObj;
-    w->m_route.Add(POINT{12, 12});
-    w->m_route.Add(c.route);
+    w->m_nSrcId = w->m_nDstId = b->m_nId;
+    w->m_nSrcPin = BLOCK_FIRST_OUTPUT;
+    ASSERT_TRUE(WirePinPoint(t.doc, b, BLOCK_FIRST_OUTPUT, 0, &w->m_ptStart));
+    ASSERT_TRUE(WirePinPoint(t.doc, b, 0, 0, &w->m_ptEnd));
+    const POINT a = w->m_ptStart, z = w->m_ptEnd;
+    for (POINT p : {a, POINT{c.route.x, a.y}, c.route, POINT{z.x - 10, c.route.y}, POINT{z.x - 10, z.y}, z})
+      w->m_route.Add(p);
+    b->m_nSrcId[0] = b->m_nId;
     t.doc.AddLine(w);
     auto* comment = new CBlockComment;
     comment->m_strText = u"note";

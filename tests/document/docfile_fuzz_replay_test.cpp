@@ -1,7 +1,6 @@
 // Replays the fuzzing corpus and every recorded crash case through the
 // fuzzing entry, without libFuzzer. DISABLED_WriteCorpus regenerates the
 // seed files (run with --gtest_also_run_disabled_tests).
-#include <tuple>
 
 #include "blocks/BlockComm.h"
 #include "blocks/BlockComment.h"
@@ -102,29 +101,25 @@ TEST(DocLoadFuzzReplay, DISABLED_WriteCorpus) {
     t.doc.UpdateBlockMemorySizes();  // as placed in the program's series
     write("fbd_families.qfb", t.doc);
   }
-  // Wires whose start, end or both name blocks the file does not hold: the
-  // file opens and keeps them with NULL ends.
-  for (const auto& [name, nSrc, nDst] : {std::tuple<const char*, int, int>{"fbd_wire_no_end.qfb", 0, 9999},
-                                         {"fbd_wire_no_start.qfb", 777, 0},
-                                         {"fbd_wire_no_ends.qfb", 777, 9999}}) {
+  // A wire whose route does not run between the pins its numbers name: the
+  // file opens with the wire routed anew between them.
+  {
     doctest::TestDoc t(LANGUAGE_FBD, 0x5188);
     CBlockObj* pIn = t.Add(BLOCK_TYPE_IN);
     CBlockObj* pAnd = t.Add(BLOCK_TYPE_AND);
     pIn->m_ptPos = {40, 40};
     pAnd->m_ptPos = {140, 40};
     auto* line = new CConnectLineObj;
-    line->m_nSrcId = nSrc ? nSrc : pIn->m_nId;
+    line->m_nSrcId = pIn->m_nId;
     line->m_nSrcPin = 10;
-    line->m_nDstId = nDst ? nDst : pAnd->m_nId;
+    line->m_nDstId = pAnd->m_nId;
     line->m_ptStart = {70, 58};
     line->m_ptEnd = {133, 52};
     for (POINT p : {POINT{70, 58}, POINT{100, 58}, POINT{100, 52}, POINT{133, 52}}) line->m_route.Add(p);
-    // The input names the wire's source where the file holds that block; a
-    // wire from a block the file lacks leaves it open, as opening puts it.
-    if (!nDst && !nSrc) pAnd->m_nSrcId[0] = line->m_nSrcId;
-    if (!nSrc) pIn->m_nSrcId[10] = line->m_nDstId;
+    pAnd->m_nSrcId[0] = line->m_nSrcId;
+    pIn->m_nSrcId[10] = line->m_nDstId;
     t.doc.AddLine(line);
-    write(name, t.doc);
+    write("fbd_wire_route_off_its_pins.qfb", t.doc);
   }
 }
 

@@ -18,9 +18,9 @@ using docfile::PathString;
 using docfile::ReadAll;
 using docfile::SaveBytes;
 
-CConnectLineObj* AddWire(CFenraDoc& doc, CBlockObj* pFrom, int nFromPin, CBlockObj* pTo, int nToPin, int nPoints) {
+// A wire as the editor draws it, with a junction dot on its second point.
+CConnectLineObj* AddWire(CFenraDoc& doc, CBlockObj* pFrom, int nFromPin, CBlockObj* pTo, int nToPin) {
   CConnectLineObj* w = doctest::AddWire(doc, pFrom, nFromPin, pTo, nToPin);
-  for (int i = 0; i < nPoints; ++i) w->m_route.Add(POINT{w->m_ptStart.x + i * 10, w->m_ptStart.y + (i / 2) * 7});
   w->m_junctions.SetSize(LINE_JUNCTION_SLOTS);
   for (int i = 0; i < LINE_JUNCTION_SLOTS; ++i) w->m_junctions[i] = POINT{ROUTE_POINT_UNUSED, ROUTE_POINT_UNUSED};
   w->m_junctions[1] = w->m_route[1];
@@ -71,8 +71,8 @@ TEST_F(DocFileRoundTripTest, EveryBlockClassWiresCommentsWidgetsAndLogoSurvive) 
   CBlockObj* pAnd = doc.FindBlockByNumber(9000);
   CBlockObj* pOr = doc.FindBlockByNumber(9004);
   ASSERT_TRUE(pAnd && pOr);
-  AddWire(doc, pAnd, 10, pOr, 1, 4);
-  AddWire(doc, doc.FindBlockByNumber(100), 10, pAnd, 0, 2);
+  const CConnectLineObj* pDrawn = AddWire(doc, pAnd, 10, pOr, 1);
+  AddWire(doc, doc.FindBlockByNumber(100), 10, pAnd, 0);
 
   auto* c = new CBlockComment;
   c->m_ptPos = {5, 600};
@@ -121,8 +121,9 @@ TEST_F(DocFileRoundTripTest, EveryBlockClassWiresCommentsWidgetsAndLogoSurvive) 
   EXPECT_EQ(w->m_pSrcBlock, back->FindBlockByNumber(9000));
   EXPECT_EQ(w->m_pDstBlock, back->FindBlockByNumber(9004));
   EXPECT_EQ(w->m_nDstPin, 1);
-  ASSERT_EQ(w->m_route.GetSize(), 4);
-  EXPECT_EQ(w->m_route[3].x, w->m_route[0].x + 30);
+  ASSERT_EQ(w->m_route.GetSize(), pDrawn->m_route.GetSize());
+  for (int i = 0; i < w->m_route.GetSize(); ++i)
+    EXPECT_TRUE(w->m_route[i].x == pDrawn->m_route[i].x && w->m_route[i].y == pDrawn->m_route[i].y) << i;
   EXPECT_TRUE(w->IsJunctionSet(1));
   EXPECT_FALSE(w->IsJunctionSet(2));
 
@@ -159,8 +160,8 @@ TEST_F(DocFileRoundTripTest, LadderPowerBusMapsAndRailWiresSurvive) {
   ASSERT_TRUE(pMake && pCoil);
   pMake->m_ptPos = {60, 40};
   pCoil->m_ptPos = {200, 40};
-  AddWire(doc, bus, 10, pMake, 0, 2);
-  AddWire(doc, pMake, 10, pCoil, 0, 3);
+  AddWire(doc, bus, 10, pMake, 0);
+  AddWire(doc, pMake, 10, pCoil, 0);
   doc.m_ladNames.SetAt(100, u"Start\r\nbutton");
   doc.m_ladNames.SetAt(600, u"Motor");
   doc.m_ladInputSim.SetAt(100, LadInputSimulation{1, 2, 3, 4, 1});
@@ -198,7 +199,7 @@ TEST_F(DocFileRoundTripTest, ReopenedLadderProgramSavesTheSameBytes) {
     b->m_nLinkId = nLink;
     b->m_ptPos = {x, 40};
     x += 80;
-    AddWire(doc, pLeft, BLOCK_FIRST_OUTPUT, b, 0, 4);
+    AddWire(doc, pLeft, BLOCK_FIRST_OUTPUT, b, 0);
     pLeft = b;
   }
   for (int nLink : {101, 103, 104, 602}) doc.m_ladNames.SetAt(nLink, CString::Formatted(u"name %d", nLink));
@@ -239,11 +240,11 @@ TEST_F(DocFileRoundTripTest, AnInputWhereLadderWiresMeetKeepsTheSourceItNames) {
     for (int i = 0; i < 3; ++i) {
       contacts[i]->m_nLinkId = 100 + i;
       contacts[i]->m_ptPos = {60, 40 + 60 * i};
-      AddWire(t.doc, bus, BLOCK_FIRST_OUTPUT, contacts[i], 0, 2);
+      AddWire(t.doc, bus, BLOCK_FIRST_OUTPUT, contacts[i], 0);
     }
     coil->m_ptPos = {200, 40};
-    AddWire(t.doc, contacts[kFirstWire], BLOCK_FIRST_OUTPUT, coil, 0, 2);
-    AddWire(t.doc, contacts[kSecondWire], BLOCK_FIRST_OUTPUT, coil, 0, 2);
+    AddWire(t.doc, contacts[kFirstWire], BLOCK_FIRST_OUTPUT, coil, 0);
+    AddWire(t.doc, contacts[kSecondWire], BLOCK_FIRST_OUTPUT, coil, 0);
     coil->m_nSrcId[0] = contacts[row.named]->m_nId;
 
     auto back = SaveAndOpen(t.doc);

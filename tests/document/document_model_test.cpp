@@ -583,16 +583,31 @@ TEST_F(WireFixture, DuplicateLineInEitherDirection) {
   EXPECT_FALSE(t.doc.HasDuplicateLine(&start, c, 10));
 }
 
-TEST_F(WireFixture, ConnectorLineEndsAtTheConnector) {
+// A connector's wire is found at either of its ends, and its far end is the
+// block the pair stands for, whichever end the wire was drawn from.
+TEST_F(WireFixture, ConnectorLineIsFoundWhicheverEndItWasDrawnFrom) {
   CBlockObj* male = t.Put(BLOCK_TYPE_MALE, 5000);
   CBlockObj* female = t.Put(BLOCK_TYPE_FEMALE, 7000);
-  Wire(female, 10, c, 0);
+  CConnectLineObj* fromFemale = Wire(female, 10, c, 0);
   CConnectLineObj* toMale = Wire(a, 10, male, 0);
   Wire(a, 10, b, 0);
   EXPECT_EQ(t.doc.FindConnectorLine(male), toMale);
-  EXPECT_EQ(t.doc.FindConnectorLine(female), nullptr);  // its wire starts there
-  EXPECT_EQ(t.doc.FindConnectorLine(b), nullptr);       // not a connector
+  EXPECT_EQ(t.doc.FindConnectorLine(female), fromFemale);
+  EXPECT_EQ(t.doc.FindConnectorLine(b), nullptr);  // not a connector
   EXPECT_EQ(t.doc.FindConnectorLine(nullptr), nullptr);
+  EXPECT_EQ(FarEndFromConnector(*toMale, male).pBlock, a);
+  EXPECT_EQ(FarEndFromConnector(*fromFemale, female).pBlock, c);
+  EXPECT_EQ(FarEndFromConnector(*fromFemale, female).nPin, 0);
+  // The same wires stored from their other ends.
+  std::swap(toMale->m_pSrcBlock, toMale->m_pDstBlock);
+  std::swap(toMale->m_nSrcPin, toMale->m_nDstPin);
+  std::swap(fromFemale->m_pSrcBlock, fromFemale->m_pDstBlock);
+  std::swap(fromFemale->m_nSrcPin, fromFemale->m_nDstPin);
+  EXPECT_EQ(t.doc.FindConnectorLine(male), toMale);
+  EXPECT_EQ(t.doc.FindConnectorLine(female), fromFemale);
+  EXPECT_EQ(FarEndFromConnector(*toMale, male).pBlock, a);
+  EXPECT_EQ(FarEndFromConnector(*toMale, male).nPin, 10);
+  EXPECT_EQ(FarEndFromConnector(*fromFemale, female).pBlock, c);
 }
 
 TEST(ConnectorPartner, EndsOfAPairFindEachOther) {

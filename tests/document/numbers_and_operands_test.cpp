@@ -21,13 +21,7 @@ namespace {
 
 using doctest::TestDoc;
 
-// A wire with the route of its two ends.
-CConnectLineObj* Wire(CFenraDoc& doc, CBlockObj* pFrom, int nFromPin, CBlockObj* pTo, int nToPin) {
-  CConnectLineObj* w = doctest::AddWire(doc, pFrom, nFromPin, pTo, nToPin);
-  w->m_route.Add(w->m_ptStart);
-  w->m_route.Add(w->m_ptEnd);
-  return w;
-}
+using doctest::AddWire;
 
 // A block put at its own place on the sheet.
 CBlockObj* At(TestDoc& t, int nType, int nId, int nLink) {
@@ -49,13 +43,13 @@ struct Fbd {
   CBlockObj* m0 = At(t, BLOCK_TYPE_FLAG, 1316, 0);
   CBlockObj* m1 = At(t, BLOCK_TYPE_FLAG, 1317, 1);
   Fbd() {
-    Wire(t.doc, i0, BLOCK_FIRST_OUTPUT, b0, 0);
-    Wire(t.doc, i1, BLOCK_FIRST_OUTPUT, b0, 1);
-    Wire(t.doc, i1, BLOCK_FIRST_OUTPUT, b1, 0);
-    Wire(t.doc, b0, BLOCK_FIRST_OUTPUT, q0, 0);
-    Wire(t.doc, b1, BLOCK_FIRST_OUTPUT, q1, 0);
-    Wire(t.doc, b0, BLOCK_FIRST_OUTPUT, m0, 0);
-    Wire(t.doc, b1, BLOCK_FIRST_OUTPUT, m1, 0);
+    AddWire(t.doc, i0, BLOCK_FIRST_OUTPUT, b0, 0);
+    AddWire(t.doc, i1, BLOCK_FIRST_OUTPUT, b0, 1);
+    AddWire(t.doc, i1, BLOCK_FIRST_OUTPUT, b1, 0);
+    AddWire(t.doc, b0, BLOCK_FIRST_OUTPUT, q0, 0);
+    AddWire(t.doc, b1, BLOCK_FIRST_OUTPUT, q1, 0);
+    AddWire(t.doc, b0, BLOCK_FIRST_OUTPUT, m0, 0);
+    AddWire(t.doc, b1, BLOCK_FIRST_OUTPUT, m1, 0);
   }
 };
 
@@ -84,14 +78,14 @@ struct Lad {
   CConnectLineObj* series;  // make0 -> make1
   CConnectLineObj* toCoil;  // make1 -> coil
   Lad() {
-    fromBus = Wire(t.doc, bus, BLOCK_FIRST_OUTPUT, make0, 0);
-    series = Wire(t.doc, make0, BLOCK_FIRST_OUTPUT, make1, 0);
-    toCoil = Wire(t.doc, make1, BLOCK_FIRST_OUTPUT, coil, 0);
-    Wire(t.doc, bus, BLOCK_FIRST_OUTPUT, brk, 0);
-    Wire(t.doc, brk, BLOCK_FIRST_OUTPUT, inv, 0);
-    Wire(t.doc, bus, BLOCK_FIRST_OUTPUT, onCoil, 0);
-    Wire(t.doc, onCoil, BLOCK_FIRST_OUTPUT, timer, 0);
-    Wire(t.doc, ac, BLOCK_FIRST_OUTPUT, aout, 0);
+    fromBus = AddWire(t.doc, bus, BLOCK_FIRST_OUTPUT, make0, 0);
+    series = AddWire(t.doc, make0, BLOCK_FIRST_OUTPUT, make1, 0);
+    toCoil = AddWire(t.doc, make1, BLOCK_FIRST_OUTPUT, coil, 0);
+    AddWire(t.doc, bus, BLOCK_FIRST_OUTPUT, brk, 0);
+    AddWire(t.doc, brk, BLOCK_FIRST_OUTPUT, inv, 0);
+    AddWire(t.doc, bus, BLOCK_FIRST_OUTPUT, onCoil, 0);
+    AddWire(t.doc, onCoil, BLOCK_FIRST_OUTPUT, timer, 0);
+    AddWire(t.doc, ac, BLOCK_FIRST_OUTPUT, aout, 0);
   }
 };
 

@@ -108,7 +108,10 @@ TEST(ConnectorPairs, ARefusedJoinKeepsThePair) {
   CConnectLineObj* w = s.Connect(a, 10, o, 0);
   s.view.m_ptLastClick = Pairs::OnWire(w);
   s.view.OnSeparate();
-  s.Wire(o, 10, a, 0, {s.Pin(o, 10), s.Pin(a, 0)});  // back from the OR, as a file may hold it
+  // Back from the OR, as a file may hold it, across and down between the pins.
+  const POINT from = s.Pin(o, 10), to = s.Pin(a, 0);
+  s.Wire(o, 10, a, 0, {from, POINT{from.x + 10, from.y}, POINT{from.x + 10, to.y - 40}, POINT{to.x - 10, to.y - 40},
+                       POINT{to.x - 10, to.y}, to});
   auto bytes = [&] {
     CMemFile f;
     WriteDocument(s.doc, f);

@@ -80,6 +80,37 @@ TEST(ImageOperands, ConnectorWireFoundByItsEndBlock) {
   }
 }
 
+// The wire of a sending connector may be stored from either end: from the
+// driving block's output to the connector, or from the connector's input to
+// that output. Either way the input behind the pair is sent from that block,
+// from the encoder's own table and from the document's look-up alike.
+TEST(ImageOperands, ConnectorWireStoredFromEitherEnd) {
+  for (const bool bInputFirst : {false, true}) {
+    for (const bool bSpread : {false, true}) {
+      SCOPED_TRACE(std::string(bInputFirst ? "stored input end first" : "stored output end first") +
+                   (bSpread ? ", document look-up" : ", number table"));
+      ImageDoc d;
+      d.Add(BLOCK_TYPE_NOT);
+      CBlockObj* b1 = d.Add(BLOCK_TYPE_NOT);
+      CBlockObj* gate = d.Add(BLOCK_TYPE_AND);
+      CBlockObj* male = d.Add(BLOCK_TYPE_MALE);
+      CBlockObj* female = d.Add(BLOCK_TYPE_FEMALE);
+      d.Wire(b1, male, 0);
+      d.Wire(female, gate, 0);
+      if (bInputFirst) {
+        auto* w = static_cast<CConnectLineObj*>(d.doc.m_lineList.GetHead());
+        std::swap(w->m_pSrcBlock, w->m_pDstBlock);
+        std::swap(w->m_nSrcId, w->m_nDstId);
+        std::swap(w->m_nSrcPin, w->m_nDstPin);
+        std::swap(w->m_ptStart, w->m_ptEnd);
+      }
+      if (bSpread) d.Put(BLOCK_TYPE_FLAG, 100 + (1 << 17), 5);  // far from every other number
+      d.Encode();
+      EXPECT_EQ(d.Record(gate), "01 00 01 70 FF FF FF FF FF FF FF FF");
+    }
+  }
+}
+
 // Numbers spread too wide for the encoder's own table are looked up in the
 // document: the records come out the same.
 TEST(ImageOperands, WidelySpreadNumbersGiveTheSameRecords) {

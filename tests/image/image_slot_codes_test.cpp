@@ -99,8 +99,8 @@ TEST(SlotCodes, EverySlotOfEveryTypeHoldingAnotherCodeIsRestoredOnOpening) {
 }
 
 // A file whose parameter pin names a block: without a wire there the pin is
-// its slot again and the program downloads as drawn; with a wire drawn to it
-// the pin keeps the wire's source and the download refuses the block by name.
+// its slot again and the program downloads as drawn; a wire drawn to it goes
+// into a pin that takes none, and opening refuses the file naming the wire.
 TEST(SlotCodes, AFileWhoseParameterPinNamesABlockOpensAsItsWiresSay) {
   for (const bool bWired : {false, true}) {
     SCOPED_TRACE(bWired ? "wired" : "no wire");
@@ -110,14 +110,20 @@ TEST(SlotCodes, AFileWhoseParameterPinNamesABlockOpensAsItsWiresSay) {
     CBlockObj* b = d.Add(BLOCK_TYPE_DPR);
     if (bWired) d.Wire(in, b, 1);
     else b->m_nSrcId[1] = 100;
+    const std::vector<BYTE> file = Saved(d.doc);
     CFenraDoc opened;
-    Open(opened, Saved(d.doc));
-    ASSERT_NE(opened.FindBlockByNumber(9001), nullptr);
-    EXPECT_EQ(opened.FindBlockByNumber(9001)->m_nSrcId[1], bWired ? 100 : SLOT_PARAM);
     CString error;
-    EXPECT_EQ(EncodeImage(&opened, &error).program.empty(), bWired);
-    if (bWired) {
-      EXPECT_NE(error.Find(u"B1 has lost the places of its settings"), -1) << error.ToUtf8();
+    {
+      CActiveDocumentScope scope(&opened);
+      EXPECT_NE(ReadDocumentBytes(opened, file.data(), file.size(), &error), bWired);
     }
+    if (bWired) {
+      EXPECT_NE(error.Find(u"the wire from I000 to B1 ends at input 2 of B1, which takes no wire"), -1)
+          << error.ToUtf8();
+      continue;
+    }
+    ASSERT_NE(opened.FindBlockByNumber(9001), nullptr);
+    EXPECT_EQ(opened.FindBlockByNumber(9001)->m_nSrcId[1], SLOT_PARAM);
+    EXPECT_FALSE(EncodeImage(&opened, &error).program.empty()) << error.ToUtf8();
   }
 }

@@ -90,7 +90,7 @@ std::vector<BYTE> TypeCaseFile(const everytype::TypeCase& c, WORD wModel, void (
 // Every seed program of the file fuzz targets runs as sent.
 TEST(SimulatedAlike, SeedProgramsRunAsSent) {
   const auto files = fuzzreplay::FilesIn(fuzzreplay::Folder("corpus"));
-  ASSERT_GE(files.size(), 10u);
+  ASSERT_GE(files.size(), 4u) << "seed corpus missing";
   for (const auto& p : files) {
     SCOPED_TRACE(p.filename().string());
     const SentRun r = RunFile(docfile::ReadAll(p));

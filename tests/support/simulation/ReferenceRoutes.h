@@ -5,8 +5,9 @@
 
 namespace simtest {
 
-// Gives each wire without a route the three-segment route from the output
-// stub to the input stub (across at the middle between them).
+// Gives each wire without a route the route the wiring draws: from the point
+// of its output pin to the point of its input pin, across, down and across at
+// the middle between them.
 void RouteWires(CFenraDoc& doc);
 
 }  // namespace simtest

@@ -1,0 +1,94 @@
+#include "document/WireDoors.h"
+
+#include <unordered_set>
+
+#include "blocks/BlockFactory.h"
+#include "blocks/ConnectLine.h"
+#include "document/WireRoutes.h"
+
+namespace {
+
+bool SamePoint(POINT a, POINT b) { return a.x == b.x && a.y == b.y; }
+
+bool IsRail(const CBlockObj* b) { return b && b->m_nType == BLOCK_TYPE_POWERBUS; }
+
+// Whether the wire's end points are a and b (start, end) and its route runs
+// from a to b in steps across or down.
+bool RunsBetween(const CConnectLineObj& w, POINT a, POINT b) {
+  const int n = w.m_route.GetSize();
+  if (n < 2 || !SamePoint(w.m_ptStart, a) || !SamePoint(w.m_ptEnd, b) || !SamePoint(w.m_route[0], a) ||
+      !SamePoint(w.m_route[n - 1], b))
+    return false;
+  for (int i = 1; i < n; ++i)
+    if (w.m_route[i - 1].x != w.m_route[i].x && w.m_route[i - 1].y != w.m_route[i].y) return false;
+  return true;
+}
+
+// A new route from a to b, as a wire whose block moved gets one; a wire at
+// the power rail runs straight across.
+void RouteAnew(CConnectLineObj& w, POINT a, POINT b, bool bAtRail) {
+  w.m_ptStart = a;
+  w.m_ptEnd = b;
+  if (bAtRail) {
+    w.m_route.RemoveAll();
+    w.m_route.Add(a);
+    w.m_route.Add(b);
+  } else {
+    RerouteLine(&w);
+  }
+  w.m_junctions.vec().assign(static_cast<size_t>(w.m_route.GetSize()), POINT{ROUTE_POINT_UNUSED, ROUTE_POINT_UNUSED});
+}
+
+}  // namespace
+
+BOOL WirePinPoint(const CFenraDoc& doc, CBlockObj* pBlock, int nPin, int y, POINT* pPt) {
+  if (IsRail(pBlock)) {
+    *pPt = {pBlock->m_ptPos.x, y};
+    return TRUE;
+  }
+  RECT rc;
+  if (!doc.GetPinPoint(&rc, pBlock, nPin)) return FALSE;
+  *pPt = {(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
+  return TRUE;
+}
+
+CString HoldWiresToPins(CFenraDoc& doc, const CObList& blocks, const CObList& lines, WireDoor door) {
+  std::unordered_set<const CBlockObj*> held;
+  if (door == WireDoor::Paste)
+    for (CObject* o : blocks) held.insert(static_cast<const CBlockObj*>(o));
+  const auto name = [&](const CBlockObj* b, int nId) {
+    return b ? doc.FormatBlockReference(b) : CString::Formatted(u"block %d", nId);
+  };
+  for (CObject* o : lines) {
+    auto& w = *static_cast<CConnectLineObj*>(o);
+    if (door == WireDoor::Paste && (!held.count(w.m_pSrcBlock) || !held.count(w.m_pDstBlock))) continue;
+    const WireEnds e = GetWireEnds(w);
+    const CString wire = CString::Formatted(u"the wire from %s to %s", name(e.pOut, e.nOutId).GetString(),
+                                            name(e.pIn, e.nInId).GetString());
+    // An input holding a place of the block's settings takes no wire: the
+    // wire's block would be sent in place of the setting.
+    if (e.bOutputToInput && e.pIn && e.nInPin >= 0 && e.nInPin < e.pIn->m_nInputs && e.nInPin < BLOCK_MAX_INPUTS &&
+        GetTypeSlotCodes(e.pIn->m_nType)[e.nInPin] != 0)
+      return CString::Formatted(u"%s ends at input %d of %s, which takes no wire", wire.GetString(), e.nInPin + 1,
+                                name(e.pIn, e.nInId).GetString());
+    // The paste keeps only the wires whose pins it finds, and routes them.
+    if (door == WireDoor::Paste) continue;
+    for (const auto& [pEnd, nId] : {std::pair{e.pOut, e.nOutId}, {e.pIn, e.nInId}})
+      if (!pEnd)
+        return CString::Formatted(u"%s names block %d, which the program does not have", wire.GetString(), nId);
+    if (!e.bOutputToInput)
+      return CString::Formatted(u"%s joins its pin %d to pin %d, not an output to an input", wire.GetString(),
+                                w.m_nSrcPin, w.m_nDstPin);
+    POINT in{}, out{};
+    if (!WirePinPoint(doc, e.pIn, e.nInPin, 0, &in))
+      return CString::Formatted(u"%s ends at input %d of %s, which it does not have", wire.GetString(), e.nInPin + 1,
+                                name(e.pIn, e.nInId).GetString());
+    if (!WirePinPoint(doc, e.pOut, e.nOutPin, in.y, &out))
+      return CString::Formatted(u"%s starts at output %d of %s, which it does not have", wire.GetString(),
+                                e.nOutPin - BLOCK_FIRST_OUTPUT + 1, name(e.pOut, e.nOutId).GetString());
+    const POINT a = e.bStartIsOutput ? out : in;
+    const POINT b = e.bStartIsOutput ? in : out;
+    if (!RunsBetween(w, a, b)) RouteAnew(w, a, b, IsRail(e.pOut));
+  }
+  return CString();
+}

@@ -1,0 +1,298 @@
+// A wire is read one way at the file door: its ends are the blocks and pins
+// its numbers name, and the view draws its route between those pins, so that
+// what the drawing shows feeding each input is the source the input's entry
+// sends. Saved wire records with one int changed open drawn as they are sent,
+// or are refused naming the wire.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "blocks/BlockFactory.h"
+#include "blocks/ConnectLine.h"
+#include "docfile_util.h"
+#include "document/WireDoors.h"
+#include "document/WireRoutes.h"
+
+namespace {
+
+using doctest::TestDoc;
+
+// The fields of a wire record, in their order in the file.
+enum Field { START_X, START_Y, END_X, END_Y, SRC_ID, DST_ID, SRC_PIN, DST_PIN };
+
+// A block placed at (x, y), and a wire from a pin of one block to a pin of
+// another (by number), in the order the file holds them.
+struct Placed {
+  int nType, nId, nLink, x, y;
+};
+struct Wired {
+  int nFrom, nFromPin, nTo, nToPin;
+};
+struct Fixture {
+  std::vector<Placed> blocks;
+  std::vector<Wired> wires;
+};
+
+// I000 -> Q000 and I001 -> Q001.
+const Fixture kTwoInputsTwoOutputs = {{{BLOCK_TYPE_IN, 100, 0, 60, 60},
+                                       {BLOCK_TYPE_IN, 101, 1, 60, 200},
+                                       {BLOCK_TYPE_OUT, 600, 0, 400, 60},
+                                       {BLOCK_TYPE_OUT, 601, 1, 400, 200}},
+                                      {{100, 10, 600, 0}, {101, 10, 601, 0}}};
+// B0 -> Q000 and B1 -> Q001 (wires 0 and 1), I000 -> B0 and I001 -> B1, B0 and B1 NOT gates.
+const Fixture kTwoGates = {{{BLOCK_TYPE_IN, 100, 0, 60, 60},
+                            {BLOCK_TYPE_IN, 101, 1, 60, 200},
+                            {BLOCK_TYPE_NOT, 9000, 0, 220, 60},
+                            {BLOCK_TYPE_NOT, 9001, 0, 220, 200},
+                            {BLOCK_TYPE_OUT, 600, 0, 400, 60},
+                            {BLOCK_TYPE_OUT, 601, 1, 400, 200}},
+                           {{9000, 10, 600, 0}, {9001, 10, 601, 0}, {100, 10, 9000, 0}, {101, 10, 9001, 0}}};
+// I000 -> on-delay B0 (wire 0, its trigger) -> Q000.
+const Fixture kOnDelay = {
+    {{BLOCK_TYPE_IN, 100, 0, 60, 60}, {BLOCK_TYPE_DPR, 9000, 0, 220, 60}, {BLOCK_TYPE_OUT, 600, 0, 400, 60}},
+    {{100, 10, 9000, 0}, {9000, 10, 600, 0}}};
+// I000 -> a sending connector; its receiving partner -> Q000. The sending
+// connector's wire (wire 0) is stored from the connector's input to I000's output.
+const Fixture kConnectorPairStoredFromItsInput = {{{BLOCK_TYPE_IN, 100, 0, 60, 60},
+                                                   {BLOCK_TYPE_MALE, 5000, 0, 200, 60},
+                                                   {BLOCK_TYPE_FEMALE, 7000, 0, 260, 200},
+                                                   {BLOCK_TYPE_OUT, 600, 0, 400, 200}},
+                                                  {{5000, 0, 100, 10}, {7000, 10, 600, 0}}};
+
+// A program as the editor leaves it: blocks placed apart, each wire drawn
+// from a pin's point to the other's and routed as the editor routes it.
+struct Program {
+  explicit Program(const Fixture& f) {
+    for (const Placed& b : f.blocks) {
+      CBlockObj* p = t.Put(b.nType, b.nId, b.nLink);
+      p->m_ptPos = {b.x, b.y};
+      if (b.nType == BLOCK_TYPE_MALE || b.nType == BLOCK_TYPE_FEMALE) p->m_nWidth = 15, p->m_nHeight = 10;
+    }
+    for (const Wired& w : f.wires)
+      Wire(t.doc.FindBlockByNumber(w.nFrom), w.nFromPin, t.doc.FindBlockByNumber(w.nTo), w.nToPin);
+  }
+  void Wire(CBlockObj* from, int nFromPin, CBlockObj* to, int nToPin) {
+    auto* w = new CConnectLineObj;
+    w->m_pSrcBlock = from, w->m_nSrcId = from->m_nId, w->m_nSrcPin = nFromPin;
+    w->m_pDstBlock = to, w->m_nDstId = to->m_nId, w->m_nDstPin = nToPin;
+    POINT a{}, b{};
+    EXPECT_TRUE(WirePinPoint(t.doc, from, nFromPin, 0, &a));
+    EXPECT_TRUE(WirePinPoint(t.doc, to, nToPin, 0, &b));
+    const int mid = (a.x + b.x) / 2;
+    w->m_ptStart = a, w->m_ptEnd = b;
+    for (POINT p : {a, POINT{mid, a.y}, POINT{mid, b.y}, b}) w->m_route.Add(p);
+    t.doc.MoveLineEnd(w, a.x, a.y, TRUE, nFromPin < BLOCK_FIRST_OUTPUT ? PIN_DIR_INPUT : PIN_DIR_OUTPUT);
+    t.doc.MoveLineEnd(w, b.x, b.y, FALSE, nToPin < BLOCK_FIRST_OUTPUT ? PIN_DIR_INPUT : PIN_DIR_OUTPUT);
+    w->m_junctions.vec().assign(static_cast<size_t>(w->m_route.GetSize()),
+                                POINT{ROUTE_POINT_UNUSED, ROUTE_POINT_UNUSED});
+    t.doc.AddLine(w);
+    to->m_nSrcId[nToPin] = from->m_nId;
+    from->m_nSrcId[nFromPin] = to->m_nId;
+  }
+  std::vector<BYTE> Saved() { return docfile::SaveBytes(t.doc); }
+  TestDoc t;
+};
+
+// The offset in the file of the record of wire w: its first eight ints.
+size_t RecordOffset(const std::vector<BYTE>& file, const CConnectLineObj& w) {
+  const int fields[] = {w.m_ptStart.x, w.m_ptStart.y, w.m_ptEnd.x, w.m_ptEnd.y,
+                        w.m_nSrcId,    w.m_nDstId,    w.m_nSrcPin, w.m_nDstPin};
+  std::vector<BYTE> pattern(sizeof fields);
+  std::memcpy(pattern.data(), fields, sizeof fields);
+  const auto it = std::search(file.begin(), file.end(), pattern.begin(), pattern.end());
+  EXPECT_NE(it, file.end());
+  return static_cast<size_t>(it - file.begin());
+}
+
+void SetInt(std::vector<BYTE>& file, size_t nOffset, int v) { std::memcpy(&file[nOffset], &v, sizeof v); }
+
+CConnectLineObj* LineAt(CFenraDoc& doc, int n) {
+  return static_cast<CConnectLineObj*>(doc.m_lineList.GetAt(doc.m_lineList.FindIndex(n)));
+}
+
+// What the drawing shows: for each input pin where a route ends, the block at
+// whose output pin the route's other end lies, found by the points alone.
+std::map<std::pair<int, int>, int> DrawnFeeds(CFenraDoc& doc) {
+  std::map<std::pair<long, long>, std::pair<int, int>> pins;  // point -> (block number, pin)
+  for (CObject* o : doc.m_blockList) {
+    auto* b = static_cast<CBlockObj*>(o);
+    for (int n = 0; n < BLOCK_PIN_COUNT; ++n) {
+      POINT pt{};
+      if (WirePinPoint(doc, b, n, 0, &pt)) pins[{pt.x, pt.y}] = {b->m_nId, n};
+    }
+  }
+  std::map<std::pair<int, int>, int> feeds;
+  for (CObject* o : doc.m_lineList) {
+    const auto* w = static_cast<CConnectLineObj*>(o);
+    const POINT a = w->m_route[0], z = w->m_route[w->m_route.GetSize() - 1];
+    const auto at = [&](POINT p) {
+      const auto it = pins.find({p.x, p.y});
+      return it == pins.end() ? std::pair{0, -1} : it->second;
+    };
+    std::pair<int, int> from = at(a), to = at(z);
+    if (from.second < BLOCK_FIRST_OUTPUT) std::swap(from, to);
+    EXPECT_GE(from.second, BLOCK_FIRST_OUTPUT) << "a route end lies at no output pin";
+    EXPECT_GE(to.second, 0) << "a route end lies at no input pin";
+    feeds[to] = from.first;
+  }
+  return feeds;
+}
+
+// Every wire runs from the pin its start names to the pin its end names, in
+// steps across or down.
+void ExpectRoutesBetweenTheirPins(CFenraDoc& doc) {
+  for (CObject* o : doc.m_lineList) {
+    const auto* w = static_cast<CConnectLineObj*>(o);
+    POINT a{}, z{};
+    ASSERT_TRUE(WirePinPoint(doc, doc.FindBlockByNumber(w->m_nSrcId), w->m_nSrcPin, 0, &a));
+    ASSERT_TRUE(WirePinPoint(doc, doc.FindBlockByNumber(w->m_nDstId), w->m_nDstPin, 0, &z));
+    const int n = w->m_route.GetSize();
+    ASSERT_GE(n, 2);
+    EXPECT_TRUE(w->m_route[0].x == a.x && w->m_route[0].y == a.y && w->m_ptStart.x == a.x && w->m_ptStart.y == a.y);
+    EXPECT_TRUE(w->m_route[n - 1].x == z.x && w->m_route[n - 1].y == z.y && w->m_ptEnd.x == z.x && w->m_ptEnd.y == z.y);
+    for (int i = 1; i < n; ++i)
+      EXPECT_TRUE(w->m_route[i - 1].x == w->m_route[i].x || w->m_route[i - 1].y == w->m_route[i].y)
+          << "slanted at " << i;
+    EXPECT_EQ(w->m_junctions.GetSize() >= n, true);
+  }
+}
+
+// The source each wired input's entry sends: the block its entry names.
+std::map<std::pair<int, int>, int> SentFeeds(CFenraDoc& doc) {
+  std::map<std::pair<int, int>, int> sent;
+  for (CObject* o : doc.m_blockList) {
+    auto* b = static_cast<CBlockObj*>(o);
+    for (int n = 0; n < b->m_nInputs; ++n)
+      if (doc.FindBlockByNumber(b->m_nSrcId[n])) sent[{b->m_nId, n}] = b->m_nSrcId[n];
+  }
+  return sent;
+}
+
+struct EditCase {
+  const char* name;
+  const Fixture& program;
+  int nWire;
+  Field field;
+  int nValue;
+  const char* pszRefusal;                       // the refusal's text, or NULL: opens
+  std::map<std::pair<int, int>, int> expected;  // opened: (block, input) -> the source drawn and sent
+};
+
+const EditCase kEdits[] = {
+    {"start numbers of two wires swapped (first)",
+     kTwoInputsTwoOutputs,
+     0,
+     SRC_ID,
+     101,
+     nullptr,
+     {{{600, 0}, 101}, {{601, 0}, 101}}},
+    {"start number to another block",
+     kTwoGates,
+     0,
+     SRC_ID,
+     9001,
+     nullptr,
+     {{{600, 0}, 9001}, {{601, 0}, 9001}, {{9000, 0}, 100}, {{9001, 0}, 101}}},
+    {"trigger's start number to none", kOnDelay, 0, SRC_ID, 150, "the wire from block 150 to B0", {}},
+    {"trigger's start number to an output", kOnDelay, 0, SRC_ID, 600, nullptr, {{{9000, 0}, 600}, {{600, 0}, 9000}}},
+    {"trigger's end pin to the parameter pin",
+     kOnDelay,
+     0,
+     DST_PIN,
+     1,
+     "the wire from I000 to B0 ends at input 2 of B0, which takes no wire",
+     {}},
+    {"end pin to one the block does not have", kOnDelay, 0, DST_PIN, 5, "B0: a wire ends at its pin 5", {}},
+    {"start point far off", kOnDelay, 0, START_X, 3000000, nullptr, {{{9000, 0}, 100}, {{600, 0}, 9000}}},
+    {"end point moved", kTwoInputsTwoOutputs, 1, END_Y, 60, nullptr, {{{600, 0}, 100}, {{601, 0}, 101}}},
+    {"a sending connector's wire stored from its input",
+     kConnectorPairStoredFromItsInput,
+     0,
+     SRC_PIN,
+     0,
+     nullptr,
+     {{{5000, 0}, 100}, {{600, 0}, 7000}}},
+};
+
+TEST(WireDoors, OneIntOfASavedWireOpensDrawnAsSentOrIsRefusedNamingTheWire) {
+  InitDocumentClasses();
+  for (const EditCase& c : kEdits) {
+    SCOPED_TRACE(c.name);
+    Program p(c.program);
+    std::vector<BYTE> file = p.Saved();
+    const size_t nAt = RecordOffset(file, *LineAt(p.t.doc, c.nWire));
+    SetInt(file, nAt + sizeof(int) * c.field, c.nValue);
+
+    TestDoc opened;
+    CString error;
+    const BOOL bOpened = ReadDocumentBytes(opened.doc, file.data(), file.size(), &error);
+    if (c.pszRefusal) {
+      EXPECT_FALSE(bOpened);
+      EXPECT_NE(error.Find(CString::FromUtf8(c.pszRefusal)), -1) << error.ToUtf8();
+      continue;
+    }
+    ASSERT_TRUE(bOpened) << error.ToUtf8();
+    ExpectRoutesBetweenTheirPins(opened.doc);
+    EXPECT_EQ(DrawnFeeds(opened.doc), c.expected);
+    std::map<std::pair<int, int>, int> sent = SentFeeds(opened.doc);
+    EXPECT_EQ(sent, c.expected);
+  }
+}
+
+// The swapped pair in full: both start numbers changed, the drawing shows
+// I001 -> Q000 and I000 -> Q001, as the entries send them.
+TEST(WireDoors, SwappedStartNumbersAreDrawnAsSent) {
+  InitDocumentClasses();
+  Program p(kTwoInputsTwoOutputs);
+  std::vector<BYTE> file = p.Saved();
+  const size_t n0 = RecordOffset(file, *LineAt(p.t.doc, 0));
+  const size_t n1 = RecordOffset(file, *LineAt(p.t.doc, 1));
+  SetInt(file, n0 + sizeof(int) * SRC_ID, 101);
+  SetInt(file, n1 + sizeof(int) * SRC_ID, 100);
+  TestDoc opened;
+  CString error;
+  ASSERT_TRUE(ReadDocumentBytes(opened.doc, file.data(), file.size(), &error)) << error.ToUtf8();
+  ExpectRoutesBetweenTheirPins(opened.doc);
+  const std::map<std::pair<int, int>, int> expected = {{{600, 0}, 101}, {{601, 0}, 100}};
+  EXPECT_EQ(DrawnFeeds(opened.doc), expected);
+  EXPECT_EQ(SentFeeds(opened.doc), expected);
+}
+
+// A file whose wires run between their pins opens with its routes as stored.
+TEST(WireDoors, RoutesBetweenTheirPinsAreKept) {
+  InitDocumentClasses();
+  Program p(kTwoGates);
+  CConnectLineObj* w = LineAt(p.t.doc, 0);
+  // A route of the user's own, across and down between the same pins.
+  const POINT a = w->m_ptStart, z = w->m_ptEnd;
+  w->m_route.RemoveAll();
+  for (POINT pt :
+       {a, POINT{a.x + 30, a.y}, POINT{a.x + 30, a.y + 90}, POINT{z.x - 20, a.y + 90}, POINT{z.x - 20, z.y}, z})
+    w->m_route.Add(pt);
+  w->m_junctions.vec().assign(6, POINT{ROUTE_POINT_UNUSED, ROUTE_POINT_UNUSED});
+  const std::vector<BYTE> file = p.Saved();
+  TestDoc opened;
+  CString error;
+  ASSERT_TRUE(ReadDocumentBytes(opened.doc, file.data(), file.size(), &error)) << error.ToUtf8();
+  EXPECT_EQ(docfile::SaveBytes(opened.doc), file);
+}
+
+// The paste door holds the pasted wires between two pasted blocks to their
+// pins too: one into a place of a block's settings is refused by name.
+TEST(WireDoors, APastedWireIntoAPinThatTakesNoneIsRefused) {
+  InitDocumentClasses();
+  Program p(kOnDelay);
+  CConnectLineObj* w = LineAt(p.t.doc, 0);
+  w->m_nDstPin = 1;
+  CObList none;
+  EXPECT_NE(HoldWiresToPins(p.t.doc, p.t.doc.m_blockList, p.t.doc.m_lineList, WireDoor::Paste).Find(u"takes no wire"),
+            -1);
+  // A wire to a block left out of the paste is the paste's to leave out.
+  EXPECT_TRUE(HoldWiresToPins(p.t.doc, none, p.t.doc.m_lineList, WireDoor::Paste).IsEmpty());
+}
+
+}  // namespace
