@@ -13,6 +13,9 @@ namespace {
 
 bool IsRail(const CBlockObj* b) { return b && b->m_nType == BLOCK_TYPE_POWERBUS; }
 bool IsContact(int nType) { return nType == BLOCK_TYPE_MAKE || nType == BLOCK_TYPE_BREAK || nType == BLOCK_TYPE_ACONTACT; }
+bool IsLadderOnlyType(int nType) {
+  return (nType >= BLOCK_TYPE_MAKE && nType <= BLOCK_TYPE_AOUTLAD) || nType == BLOCK_TYPE_POWERBUS;
+}
 
 // A block as the user finds it: its reference and its type's title
 // ("Q000 [Output]", "I-50 [Make contact]"); the rail by its name.
@@ -104,6 +107,18 @@ BOOL CheckNumbersAndLadderWires(const CFenraDoc& doc, const CObList& blocks, con
     return FALSE;
   }
   return CheckLadderWires(doc, blocks, lines, pRefusal);
+}
+
+BOOL CheckElementsOfItsLanguage(const CFenraDoc& doc, const CObList& blocks, CString* pRefusal) {
+  if (doc.IsLadder()) return TRUE;
+  for (CObject* o : blocks) {
+    const auto* b = static_cast<const CBlockObj*>(o);
+    if (!IsLadderOnlyType(b->m_nType)) continue;
+    Refuse(pRefusal, CString::Formatted(CoreText(coretext::FIT_LADDER_ELEMENT_IN_FBD).GetString(),
+                                        NameOf(doc, b).GetString()));
+    return FALSE;
+  }
+  return TRUE;
 }
 
 BOOL CheckContactOperandsExist(const CFenraDoc& doc, const CObList& blocks, CString* pRefusal) {

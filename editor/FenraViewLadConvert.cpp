@@ -16,6 +16,7 @@
 #include "blocks/ConnectLine.h"
 #include "blocks/PowerBus.h"
 #include "document/FenraDoc.h"
+#include "document/NumbersAndOperands.h"
 #include "document/ViewLists.h"
 #include "editor/FenraView.h"
 #include "messagetext/core/Widget.h"
@@ -339,6 +340,12 @@ class LadConverter {
 BOOL CFenraView::ConvertLadToFbd(CFenraDoc* pLadder) {
   CFenraDoc* pDoc = GetDocument();
   if (!pDoc || !pLadder || pDoc == pLadder) return FALSE;
+  // A contact on a coil or function block the ladder no longer has would
+  // become a constant where the contact is drawn: no diagram is made.
+  if (CString why; !CheckContactOperandsExist(*pLadder, pLadder->m_blockList, &why)) {
+    AfxMessageBox(why, MB_ICONSTOP);
+    return FALSE;
+  }
   pDoc->m_hardware = pLadder->m_hardware;
   pDoc->m_nLanguage = LANGUAGE_FBD;
   LadConverter converter(*this, *pDoc, *pLadder);

@@ -87,6 +87,7 @@ constexpr Entry kEnglish[] = {
     {FIT_CONTACT_OPERAND, u"%s reads the operand %d, which no element of its kind can read"},
     {FIT_CONTACT_NO_BLOCK, u"%s reads the operand %d, which the program does not have"},
     {CLIP_REFUSED_BECAUSE, u"The clipboard data cannot be pasted: %s."},
+    {FIT_LADDER_ELEMENT_IN_FBD, u"%s is an element of a ladder diagram, which a function block diagram cannot hold"},
     {IMAGE_NO_PROGRAM, u"There is no program to transfer."},
     {IMAGE_NOT_PREPARED, u"No program image has been prepared."},
     {IMAGE_TOO_MANY_BLOCKS, u"The program has %d function blocks; the device holds at most %d."},

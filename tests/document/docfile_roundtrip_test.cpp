@@ -59,6 +59,9 @@ TEST_F(DocFileRoundTripTest, EveryBlockClassWiresCommentsWidgetsAndLogoSurvive) 
   for (int nType = 300; nType < 1000; ++nType) {
     const bool bPlain = nType == 601 || nType == 811;
     if (nType == BLOCK_TYPE_POWERBUS || (!GetBlockClassOfType(nType) && !bPlain)) continue;
+    // A ladder's elements are a ladder's: a function block diagram file
+    // holding one is refused.
+    if (nType >= BLOCK_TYPE_MAKE && nType <= BLOCK_TYPE_AOUTLAD) continue;
     CBlockObj* b = CreateBlockByType(nType);
     ASSERT_TRUE(b) << nType;
     b->m_ptPos = {40 * (nBlocks % 20), 50 * (nBlocks / 20)};

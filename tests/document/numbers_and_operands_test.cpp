@@ -171,6 +171,17 @@ TEST(DoorNumbers, ANumberHeldTwiceIsRefusedByName) {
   });
 }
 
+// A ladder's element in a function block diagram file is drawn there, and
+// the device would be sent something else in its place. (A paste refuses
+// them by the editor's check of the diagram's language.)
+TEST(DoorLanguage, ALadderElementInAFunctionBlockDiagramFileIsRefusedByName) {
+  ExpectEachEditRefused<Fbd>({
+      {"make contact", [](Fbd& p) { At(p.t, BLOCK_TYPE_MAKE, 12000, 100); }, {u"[Make contact]", u"ladder diagram"}, true},
+      {"relay coil", [](Fbd& p) { At(p.t, BLOCK_TYPE_RELAYCOIL, 21000, 602); }, {u"[Relay coil]", u"ladder diagram"}, true},
+      {"analog output element", [](Fbd& p) { At(p.t, BLOCK_TYPE_AOUTLAD, 22000, 4230); }, {u"ladder diagram"}, true},
+  });
+}
+
 // A ladder wire joins an output to an input on pins its elements have: the
 // simulation and the conversion read every other wire each their own way.
 TEST(DoorLadderWires, AWireThatJoinsNoOutputToAnInputIsRefusedByName) {

@@ -235,6 +235,29 @@ TEST(LadConvert, NoNumberLeftForAGateRefusesTheConversion) {
   CTestAnswers::Enable(false);
 }
 
+// A contact on a coil the ladder no longer has (the coil was deleted) would
+// become a constant where the contact is drawn: the conversion is refused
+// with a box naming the contact, and no diagram is made.
+TEST(LadConvert, AContactOnACoilTheLadderNoLongerHasRefusesTheConversion) {
+  CTestAnswers::Enable(true);
+  CTestAnswers::Reset();
+  if (AfxLoadString(336).IsEmpty())
+    for (const char* const* p = FenraResourceScripts(); *p; ++p) AfxGetResources().LoadScript(*p, nullptr);
+  Ladder lad;
+  CBlockObj* onCoil = lad.Contact(0);
+  lad.Series({onCoil, lad.Coil(0)});
+  onCoil->m_nLinkId = 21005;   // a coil's number no element holds
+  const CString title = lad.sim.doc.FormatBlockReference(onCoil);
+  SimDoc fbd;
+  EXPECT_FALSE(fbd.view.ConvertLadToFbd(&lad.sim.doc));
+  const std::vector<CModalRecord> boxes = CTestAnswers::Shown(CModalRecord::MessageBox);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(boxes[0].text.Find(title), -1) << title.ToUtf8() << " in " << boxes[0].text.ToUtf8();
+  EXPECT_TRUE(fbd.doc.m_blockList.IsEmpty());
+  CTestAnswers::Reset();
+  CTestAnswers::Enable(false);
+}
+
 // A layout taller than a page grows the sheet and its page counts together.
 TEST(LadConvert, ATallLayoutGrowsThePageCountsWithTheSheet) {
   Ladder lad;

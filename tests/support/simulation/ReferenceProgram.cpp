@@ -328,6 +328,9 @@ int BuildAllFamiliesLadder(SimDoc& sim, int nElements) {
   const int nRungs = nElements > 32 ? (nElements - 32) / 3 : 0;
   int nCount = 0;
   for (int i = 0; i < 8; ++i) AddAnalogInput(sim, 100 * i);
+  // The coil of rung k, or of the rung before where rung k ends in an analog
+  // output: a contact reads a coil the program has.
+  const auto coilOf = [](int k) { return 21000 + (k % 4 == 2 ? k - 1 : k); };
   for (int r = 0; r < nRungs; ++r) {
     CBlockObj* first;
     CBlockObj* second;
@@ -335,12 +338,12 @@ int BuildAllFamiliesLadder(SimDoc& sim, int nElements) {
     switch (r % 4) {
       case 0:  // input, break contact of an earlier coil, relay coil
         first = sim.Put(BLOCK_TYPE_MAKE, 12000 + r, 100 + r % 24);
-        second = sim.Put(BLOCK_TYPE_BREAK, 15000 + r, 21000 + (r * 7) % nRungs);
+        second = sim.Put(BLOCK_TYPE_BREAK, 15000 + r, coilOf((r * 7) % nRungs));
         coil = sim.Put(BLOCK_TYPE_RELAYCOIL, 21000 + r, 600 + (r / 4) % 64);
         break;
       case 1:  // analog contact, make contact of a coil, inverted coil
         first = sim.Put(BLOCK_TYPE_ACONTACT, 18000 + r, 4000 + r % 8);
-        second = sim.Put(BLOCK_TYPE_MAKE, 12000 + r, 21000 + (r * 3) % nRungs);
+        second = sim.Put(BLOCK_TYPE_MAKE, 12000 + r, coilOf((r * 3) % nRungs));
         coil = sim.Put(BLOCK_TYPE_INVOUT, 21000 + r, 1316 + r);
         break;
       case 2:  // input, analog contact, analog output coil
@@ -350,7 +353,7 @@ int BuildAllFamiliesLadder(SimDoc& sim, int nElements) {
         break;
       default:  // break contact of an input, make contact of a coil, relay coil of a flag
         first = sim.Put(BLOCK_TYPE_BREAK, 15000 + r, 100 + (r * 11) % 24);
-        second = sim.Put(BLOCK_TYPE_MAKE, 12000 + r, 21000 + (r * 13) % nRungs);
+        second = sim.Put(BLOCK_TYPE_MAKE, 12000 + r, coilOf((r * 13) % nRungs));
         coil = sim.Put(BLOCK_TYPE_RELAYCOIL, 21000 + r, 1316 + r);
         break;
     }
