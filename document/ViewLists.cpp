@@ -5,6 +5,7 @@
 
 #include "blocks/BlockComment.h"
 #include "blocks/ConnectLine.h"
+#include "document/WireDoors.h"
 
 namespace {
 
@@ -245,10 +246,9 @@ SheetGrowth GrowSheetToHold(CFenraDoc& doc, long long nRight, long long nBottom,
 
 CString HoldDiagramOnSheet(CFenraDoc& doc) {
   if (doc.m_sizePage.cx <= 0 || doc.m_sizePage.cy <= 0) return CString();
-  // The sheet starts at (0, 0) and is whole pages, one at least (a sheet of
-  // 0 x 0, or of less than a page, is one page). A sheet stored larger than
-  // Page Layout takes starts again from one page: only what lies on it needs
-  // the pages, and it grows below to hold that.
+  // The sheet starts at (0, 0). A sheet stored larger than Page Layout takes
+  // starts again from one page: only what lies on it needs the pages, and it
+  // grows below to hold that.
   doc.m_rcDiagram.left = doc.m_rcDiagram.top = 0;
   doc.m_rcDiagram.right = std::max<LONG>(doc.m_rcDiagram.right, 0);
   doc.m_rcDiagram.bottom = std::max<LONG>(doc.m_rcDiagram.bottom, 0);
@@ -257,7 +257,13 @@ CString HoldDiagramOnSheet(CFenraDoc& doc) {
   if (!IsPageProductValid(nAcross, nDown) || static_cast<long long>(doc.m_sizePage.cx) * nAcross < doc.m_rcDiagram.right ||
       static_cast<long long>(doc.m_sizePage.cy) * nDown < doc.m_rcDiagram.bottom)
     ApplyPageLayout(doc, 1, 1);
-  GrowSheetToHold(doc, doc.m_sizePage.cx - 1, doc.m_sizePage.cy - 1);
+  // A sheet within one page (of 0 x 0, 1 x 1, made on a smaller screen) is
+  // that page at least; one larger than a page either way (made on another
+  // screen) is kept as stored, as its page counts print it, unless a side of
+  // it has no length at all.
+  if (doc.m_rcDiagram.right <= doc.m_sizePage.cx && doc.m_rcDiagram.bottom <= doc.m_sizePage.cy)
+    GrowSheetToHold(doc, doc.m_sizePage.cx - 1, doc.m_sizePage.cy - 1);
+  GrowSheetToHold(doc, 0, 0);
   // Growing for each object in turn ends where growing for all at once does:
   // the growth never shrinks the sheet. What no sheet holds is named.
   const auto hold = [&](LONG x, LONG y, long long cx, long long cy, auto&& name) -> CString {
@@ -284,13 +290,9 @@ CString HoldDiagramOnSheet(CFenraDoc& doc) {
   // of or above the sheet (a wire into a block at its edge) is as stored.
   for (CObject* o : doc.m_lineList) {
     const auto* w = static_cast<const CConnectLineObj*>(o);
-    const auto end = [&](const CBlockObj* b, int nId) {
-      return b ? doc.FormatBlockReference(b) : CString::Formatted(u"block %d", nId);
-    };
     for (int i = 0; i < w->m_route.GetSize(); ++i) {
-      const CString why = hold(std::max<LONG>(w->m_route[i].x, 0), std::max<LONG>(w->m_route[i].y, 0), 0, 0, [&] {
-        return u"the wire from " + end(w->m_pSrcBlock, w->m_nSrcId) + u" to " + end(w->m_pDstBlock, w->m_nDstId);
-      });
+      const CString why = hold(std::max<LONG>(w->m_route[i].x, 0), std::max<LONG>(w->m_route[i].y, 0), 0, 0,
+                               [&] { return WireName(doc, *w); });
       if (!why.IsEmpty()) return why;
     }
   }

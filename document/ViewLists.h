@@ -77,10 +77,11 @@ enum class SheetGrowth {
 // takes. With bHoldToLargest a sheet past that grows as far as it goes
 // (across first) instead of staying as it was.
 SheetGrowth GrowSheetToHold(CFenraDoc& doc, long long nRight, long long nBottom, BOOL bHoldToLargest = FALSE);
-// The sheet of a program read from a file: it starts at (0, 0), is one page
-// at least, and when stored larger than Page Layout takes starts again from
-// one page; then it grows by the rule above to hold every block, comment and
-// route point. What no sheet holds, left of or above it or beyond MAX_PAGES
+// The sheet of a program read from a file: it starts at (0, 0), when stored
+// larger than Page Layout takes starts again from one page, and is one page
+// at least when it lies within one (a sheet larger than a page either way,
+// made on another screen, is kept as its page counts print it); then it grows
+// by the rule above to hold every block, comment and route point. What no sheet holds, left of or above it or beyond MAX_PAGES
 // pages in all, is named in the reason returned (empty when all is held);
 // the file is then refused.
 CString HoldDiagramOnSheet(CFenraDoc& doc);

@@ -401,9 +401,11 @@ TEST_F(DocFileCraftedTest, StopValuesThatAreNoNumbers) {
 
 // Wire ends, route points, block and comment places and sizes off the
 // largest sheet would overflow the route arithmetic of the editor: the file
-// is refused. A wire's ends at the edge of that range still load; a block,
-// a comment or a route point there lies where no sheet of pages reaches:
-// refused as well.
+// is refused. A wire's ends at the edge of that range still load; a block or
+// a comment there lies where no sheet of pages reaches: refused as well. The
+// wire here does not run between its pins, so it is routed anew on opening
+// and its far route point is gone; a far point of a route that runs between
+// its pins is held as a block is (the opened sheet's test below).
 TEST_F(DocFileCraftedTest, CoordinatesNoSheetHoldsAreRefused) {
   constexpr LONG kEdge = MAX_DIAGRAM_COORDINATE;
   struct Case {
@@ -412,7 +414,7 @@ TEST_F(DocFileCraftedTest, CoordinatesNoSheetHoldsAreRefused) {
     const char16_t* atEdge;  // nullptr: the edge loads
   } cases[] = {
       {u"wire route coordinate", [](CBlockObj*, CConnectLineObj* w, CBlockComment*, LONG v) { w->m_route[1].x = v; },
-       u"beyond the largest sheet"},
+       nullptr},
       {u"wire route coordinate", [](CBlockObj*, CConnectLineObj* w, CBlockComment*, LONG v) { w->m_route[0].y = -v; },
        nullptr},
       {u"wire start coordinate", [](CBlockObj*, CConnectLineObj* w, CBlockComment*, LONG v) { w->m_ptStart.x = v; },
@@ -466,6 +468,9 @@ TEST_F(DocFileCraftedTest, TheOpenedSheetHoldsEveryBlockAndCommentOrTheFileIsRef
       {"an empty sheet of -100 x -100", {0, 0, -100, -100}, {}, {}, {}, nullptr, page, true},
       {"an empty sheet of 100000 x 100000", {0, 0, 100000, 100000}, {}, {}, {}, nullptr, page, true},
       {"a sheet of 100000 x 100000", {0, 0, 100000, 100000}, {10, 10}, {50, 20}, {30, 30}, nullptr, page},
+      // Wider than a page and lower: another screen's sheet of one page, kept.
+      {"a sheet wider and lower than a page", {0, 0, 1400, 600}, {10, 10}, {50, 20}, {30, 30}, nullptr, {1400, 600}},
+      {"an empty sheet of 2000 x 0", {0, 0, 2000, 0}, {}, {}, {}, nullptr, {2 * page.cx, page.cy}, true},
       {"a corner off (0, 0)", {500, 500, 1400, 1050}, {100, 100}, {50, 20}, {30, 30}, nullptr, {1400, 1050}},
       {"a block on the hundredth page", {0, 0, 0, 0}, {9 * page.cx + 5, 9 * page.cy + 5}, {50, 20}, {30, 30}, nullptr,
        {10 * page.cx, 10 * page.cy}},
