@@ -424,8 +424,9 @@ void LoadHeader(CFenraDoc& d, CArchive& ar) {
   ar >> d.m_rcDiagram >> d.m_nLanguage;
   const RECT& rc = d.m_rcDiagram;
   const auto inSheet = [](LONG v) { return v >= -MAX_DIAGRAM_COORDINATE && v <= MAX_DIAGRAM_COORDINATE; };
-  if (!inSheet(rc.left) || !inSheet(rc.top) || !inSheet(rc.right) || !inSheet(rc.bottom) || rc.right < rc.left ||
-      rc.bottom < rc.top)
+  // Only coordinates past any diagram are damage: the sheet itself is made
+  // whole pages from (0, 0) once the diagram is read.
+  if (!inSheet(rc.left) || !inSheet(rc.top) || !inSheet(rc.right) || !inSheet(rc.bottom))
     Damaged(CString::Formatted(u"the diagram area (%d, %d, %d, %d) is not a sheet of pages", rc.left, rc.top,
                                rc.right, rc.bottom));
   if (d.m_nLanguage != LANGUAGE_FBD && d.m_nLanguage != LANGUAGE_LAD)

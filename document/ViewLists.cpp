@@ -5,6 +5,7 @@
 
 #include "blocks/BlockComment.h"
 #include "blocks/ConnectLine.h"
+#include "document/WireDoors.h"
 
 namespace {
 
@@ -231,9 +232,11 @@ SheetGrowth GrowSheetToHold(CFenraDoc& doc, long long nRight, long long nBottom,
   };
   long long nAcross = pages(nRight, page.cx, doc.m_nPageLayout[0], area.right);
   long long nDown = pages(nBottom, page.cy, doc.m_nPageLayout[1], area.bottom);
-  if (nAcross > MAX_PAGES || nDown > MAX_PAGES) {
+  // Never more pages than Page Layout takes: a sheet it refuses could not be confirmed.
+  if (nAcross > MAX_PAGES || nDown > MAX_PAGES || nAcross * nDown > MAX_PAGES) {
     if (!bHoldToLargest) return SheetGrowth::TooLarge;
-    nAcross = std::min<long long>(nAcross, MAX_PAGES), nDown = std::min<long long>(nDown, MAX_PAGES);
+    nAcross = std::min<long long>(nAcross, MAX_PAGES);
+    nDown = std::clamp<long long>(MAX_PAGES / nAcross, 1, std::min<long long>(nDown, MAX_PAGES));
     // Held to the largest sheet, it still never becomes smaller.
     if (page.cx * nAcross < area.right || page.cy * nDown < area.bottom) return SheetGrowth::TooLarge;
   }
@@ -243,7 +246,23 @@ SheetGrowth GrowSheetToHold(CFenraDoc& doc, long long nRight, long long nBottom,
 
 CString HoldDiagramOnSheet(CFenraDoc& doc) {
   if (doc.m_sizePage.cx <= 0 || doc.m_sizePage.cy <= 0) return CString();
-  // A sheet without area (0 x 0) is one page at least.
+  // The sheet starts at (0, 0). A sheet stored larger than Page Layout takes
+  // starts again from one page: only what lies on it needs the pages, and it
+  // grows below to hold that.
+  doc.m_rcDiagram.left = doc.m_rcDiagram.top = 0;
+  doc.m_rcDiagram.right = std::max<LONG>(doc.m_rcDiagram.right, 0);
+  doc.m_rcDiagram.bottom = std::max<LONG>(doc.m_rcDiagram.bottom, 0);
+  int nAcross = 1, nDown = 1;
+  PageLayoutPreset(doc, &nAcross, &nDown);
+  if (!IsPageProductValid(nAcross, nDown) || static_cast<long long>(doc.m_sizePage.cx) * nAcross < doc.m_rcDiagram.right ||
+      static_cast<long long>(doc.m_sizePage.cy) * nDown < doc.m_rcDiagram.bottom)
+    ApplyPageLayout(doc, 1, 1);
+  // A sheet within one page (of 0 x 0, 1 x 1, made on a smaller screen) is
+  // that page at least; one larger than a page either way (made on another
+  // screen) is kept as stored, as its page counts print it, unless a side of
+  // it has no length at all.
+  if (doc.m_rcDiagram.right <= doc.m_sizePage.cx && doc.m_rcDiagram.bottom <= doc.m_sizePage.cy)
+    GrowSheetToHold(doc, doc.m_sizePage.cx - 1, doc.m_sizePage.cy - 1);
   GrowSheetToHold(doc, 0, 0);
   // Growing for each object in turn ends where growing for all at once does:
   // the growth never shrinks the sheet. What no sheet holds is named.
@@ -251,8 +270,8 @@ CString HoldDiagramOnSheet(CFenraDoc& doc) {
     if (x < 0 || y < 0)
       return CString::Formatted(u"%s at (%d, %d) lies left of or above the sheet", name().GetString(), x, y);
     if (GrowSheetToHold(doc, x + cx, y + cy) == SheetGrowth::TooLarge)
-      return CString::Formatted(u"%s at (%d, %d) lies beyond the largest sheet of %d pages either way",
-                                name().GetString(), x, y, MAX_PAGES);
+      return CString::Formatted(u"%s at (%d, %d) lies beyond the largest sheet of %d pages", name().GetString(), x, y,
+                                MAX_PAGES);
     return CString();
   };
   for (CObject* o : doc.m_blockList) {
@@ -267,11 +286,16 @@ CString HoldDiagramOnSheet(CFenraDoc& doc) {
                              [&] { return u"the comment \"" + c->m_strText.Left(20) + u"\""; });
     if (!why.IsEmpty()) return why;
   }
-  // Wires run between blocks the sheet holds; a route point past them is
-  // held as far as the largest sheet reaches.
-  DiagramExtent wires;
-  for (CObject* o : doc.m_lineList) wires.Add(static_cast<const CConnectLineObj*>(o));
-  if (!wires.bEmpty) GrowSheetToHold(doc, wires.right, wires.bottom, TRUE);
+  // Every point of a wire's route is held as a block is; one a little left
+  // of or above the sheet (a wire into a block at its edge) is as stored.
+  for (CObject* o : doc.m_lineList) {
+    const auto* w = static_cast<const CConnectLineObj*>(o);
+    for (int i = 0; i < w->m_route.GetSize(); ++i) {
+      const CString why = hold(std::max<LONG>(w->m_route[i].x, 0), std::max<LONG>(w->m_route[i].y, 0), 0, 0,
+                               [&] { return WireName(doc, *w); });
+      if (!why.IsEmpty()) return why;
+    }
+  }
   return CString();
 }
 

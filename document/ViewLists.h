@@ -73,14 +73,17 @@ enum class SheetGrowth {
 // bottom edges are off it), to whole pages of this screen that hold them and
 // never to fewer pages than the sheet has, nor to a smaller width or height
 // either way (a sheet made on another screen need not be whole pages of this
-// one). With bHoldToLargest a sheet past MAX_PAGES grows to MAX_PAGES instead
-// of staying as it was.
+// one), and never to more than MAX_PAGES pages in all, the most Page Layout
+// takes. With bHoldToLargest a sheet past that grows as far as it goes
+// (across first) instead of staying as it was.
 SheetGrowth GrowSheetToHold(CFenraDoc& doc, long long nRight, long long nBottom, BOOL bHoldToLargest = FALSE);
-// A program read from a file whose sheet does not hold its blocks and
-// comments (a sheet of 0 x 0, a block far past it) grows by the rule above to
-// hold them and its wires. What no sheet holds, left of or above it or beyond
-// MAX_PAGES either way, is named in the reason returned (empty when all is
-// held); the file is then refused.
+// The sheet of a program read from a file: it starts at (0, 0), when stored
+// larger than Page Layout takes starts again from one page, and is one page
+// at least when it lies within one (a sheet larger than a page either way,
+// made on another screen, is kept as its page counts print it); then it grows
+// by the rule above to hold every block, comment and route point. What no sheet holds, left of or above it or beyond MAX_PAGES
+// pages in all, is named in the reason returned (empty when all is held);
+// the file is then refused.
 CString HoldDiagramOnSheet(CFenraDoc& doc);
 // Back to the sheet of a new program: one page of this screen.
 void ResetSheet(CFenraDoc& doc);

@@ -39,7 +39,16 @@ void RouteAnew(CConnectLineObj& w, POINT a, POINT b, bool bAtRail) {
   w.m_junctions.vec().assign(static_cast<size_t>(w.m_route.GetSize()), POINT{ROUTE_POINT_UNUSED, ROUTE_POINT_UNUSED});
 }
 
+CString BlockName(const CFenraDoc& doc, const CBlockObj* b, int nId) {
+  return b ? doc.FormatBlockReference(b) : CString::Formatted(u"block %d", nId);
+}
+
 }  // namespace
+
+CString WireName(const CFenraDoc& doc, const CConnectLineObj& w) {
+  const WireEnds e = GetWireEnds(w);
+  return u"the wire from " + BlockName(doc, e.pOut, e.nOutId) + u" to " + BlockName(doc, e.pIn, e.nInId);
+}
 
 BOOL WirePinPoint(const CFenraDoc& doc, CBlockObj* pBlock, int nPin, int y, POINT* pPt) {
   if (IsRail(pBlock)) {
@@ -56,15 +65,12 @@ CString HoldWiresToPins(CFenraDoc& doc, const CObList& blocks, const CObList& li
   std::unordered_set<const CBlockObj*> held;
   if (door == WireDoor::Paste)
     for (CObject* o : blocks) held.insert(static_cast<const CBlockObj*>(o));
-  const auto name = [&](const CBlockObj* b, int nId) {
-    return b ? doc.FormatBlockReference(b) : CString::Formatted(u"block %d", nId);
-  };
+  const auto name = [&](const CBlockObj* b, int nId) { return BlockName(doc, b, nId); };
   for (CObject* o : lines) {
     auto& w = *static_cast<CConnectLineObj*>(o);
     if (door == WireDoor::Paste && (!held.count(w.m_pSrcBlock) || !held.count(w.m_pDstBlock))) continue;
     const WireEnds e = GetWireEnds(w);
-    const CString wire = CString::Formatted(u"the wire from %s to %s", name(e.pOut, e.nOutId).GetString(),
-                                            name(e.pIn, e.nInId).GetString());
+    const CString wire = WireName(doc, w);
     // An input holding a place of the block's settings takes no wire: the
     // wire's block would be sent in place of the setting.
     if (e.bOutputToInput && e.pIn && e.nInPin >= 0 && e.nInPin < e.pIn->m_nInputs && e.nInPin < BLOCK_MAX_INPUTS &&

@@ -28,6 +28,10 @@ enum class WireDoor {
 // moved block's wire is. blocks are the program's blocks (the pasted ones).
 CString HoldWiresToPins(CFenraDoc& doc, const CObList& blocks, const CObList& lines, WireDoor door);
 
+// "the wire from <block> to <block>", its output's block first; a number
+// naming no block is given as "block <number>". Refusals name a wire by it.
+CString WireName(const CFenraDoc& doc, const CConnectLineObj& w);
+
 // The point where a wire ends on a pin of a block: the centre of its marker;
 // at the power rail the rail's x at the height y. FALSE when the block has no
 // such pin.

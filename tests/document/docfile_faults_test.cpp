@@ -14,6 +14,7 @@
 #include "blocks/ConnectLine.h"
 #include "blocks/Records.h"
 #include "blocks/records_bytes.h"
+#include "document/ViewLists.h"
 #include "document/docfile_util.h"
 #include "document/WireDoors.h"
 #include "messagetext/core/Widget.h"
@@ -355,7 +356,6 @@ TEST_F(DocFileCraftedTest, HeaderValuesOutOfRange) {
       {kLanguageAt, 0, u"is not a program file"},
       {kLanguageAt - 8, 0x7FFFFFFF, u"is not a program file"},     // right of the diagram area
       {kLanguageAt - 16, -0x7FFFFFFF, u"is not a program file"},   // left
-      {kLanguageAt - 4, -1, u"is not a program file"},             // bottom above top
       {kLanguageAt + 4 + 8, 0x7FC00000, u"zoom"},  // NaN
       {kLanguageAt + 4 + 8, 0x41200000, u"zoom"},  // 10.0
   };
@@ -401,8 +401,11 @@ TEST_F(DocFileCraftedTest, StopValuesThatAreNoNumbers) {
 
 // Wire ends, route points, block and comment places and sizes off the
 // largest sheet would overflow the route arithmetic of the editor: the file
-// is refused. A wire at the edge of that range still loads; a block or a
-// comment there lies where no sheet of pages reaches: refused as well.
+// is refused. A wire's ends at the edge of that range still load; a block or
+// a comment there lies where no sheet of pages reaches: refused as well. The
+// wire here does not run between its pins, so it is routed anew on opening
+// and its far route point is gone; a far point of a route that runs between
+// its pins is held as a block is (the opened sheet's test below).
 TEST_F(DocFileCraftedTest, CoordinatesNoSheetHoldsAreRefused) {
   constexpr LONG kEdge = MAX_DIAGRAM_COORDINATE;
   struct Case {
@@ -443,11 +446,13 @@ TEST_F(DocFileCraftedTest, CoordinatesNoSheetHoldsAreRefused) {
   }
 }
 
-// A file whose sheet does not hold what is on it (a sheet of 0 x 0, a block
-// or comment past its edge) opens on a sheet grown by whole pages of this
-// screen to hold every block, comment and wire, never smaller than it was;
-// what no sheet can hold (left of or above it, past 100 pages either way) is
-// refused, naming the block or comment.
+// A file whose sheet does not hold what is on it (a sheet of 0 x 0 or of less
+// than a page, a corner off (0, 0), a block, comment or route point past its
+// edge) opens on a sheet from (0, 0) grown by whole pages of this screen to
+// hold every block, comment and route point, never smaller than it was, and
+// always one that Page Layout confirms as it is offered (at most 100 pages
+// in all); what no such sheet can hold is refused, naming the block, comment
+// or wire.
 TEST_F(DocFileCraftedTest, TheOpenedSheetHoldsEveryBlockAndCommentOrTheFileIsRefusedByName) {
   const SIZE page = CFenraDoc().m_sizePage;
   struct Case {
@@ -456,7 +461,27 @@ TEST_F(DocFileCraftedTest, TheOpenedSheetHoldsEveryBlockAndCommentOrTheFileIsRef
     POINT block, comment, route;
     const char16_t* refusal;  // nullptr: opens
     SIZE expected;            // the sheet opened (when it opens)
+    bool bEmpty = false;      // nothing on the sheet
   } cases[] = {
+      {"an empty sheet of 1 x 1", {0, 0, 1, 1}, {}, {}, {}, nullptr, page, true},
+      {"an empty sheet of 0 x 0", {0, 0, 0, 0}, {}, {}, {}, nullptr, page, true},
+      {"an empty sheet of -100 x -100", {0, 0, -100, -100}, {}, {}, {}, nullptr, page, true},
+      {"an empty sheet of 100000 x 100000", {0, 0, 100000, 100000}, {}, {}, {}, nullptr, page, true},
+      {"a sheet of 100000 x 100000", {0, 0, 100000, 100000}, {10, 10}, {50, 20}, {30, 30}, nullptr, page},
+      // Wider than a page and lower: another screen's sheet of one page, kept.
+      {"a sheet wider and lower than a page", {0, 0, 1400, 600}, {10, 10}, {50, 20}, {30, 30}, nullptr, {1400, 600}},
+      {"an empty sheet of 2000 x 0", {0, 0, 2000, 0}, {}, {}, {}, nullptr, {2 * page.cx, page.cy}, true},
+      {"a corner off (0, 0)", {500, 500, 1400, 1050}, {100, 100}, {50, 20}, {30, 30}, nullptr, {1400, 1050}},
+      {"a block on the hundredth page", {0, 0, 0, 0}, {9 * page.cx + 5, 9 * page.cy + 5}, {50, 20}, {30, 30}, nullptr,
+       {10 * page.cx, 10 * page.cy}},
+      {"a block at (60000, 60000)", {0, 0, 1400, 1050}, {60000, 60000}, {20, 20}, {30, 30},
+       u"the block B0 at (60000, 60000) lies beyond the largest sheet of 100 pages", {}},
+      {"a comment past 100 pages in all", {0, 0, 0, 0}, {10, 10}, {20 * page.cx, 10 * page.cy}, {30, 30},
+       u"the comment \"note\"", {}},
+      {"a route point at (3000000, 3000000)", {0, 0, 1400, 1050}, {10, 10}, {20, 20}, {3000000, 3000000},
+       u"the wire from", {}},
+      {"a route point past 100 pages in all", {0, 0, 0, 0}, {10, 10}, {20, 20}, {20 * page.cx, 10 * page.cy},
+       u"the wire from", {}},
       {"a sheet of 0 x 0", {0, 0, 0, 0}, {10, 10}, {50, 20}, {30, 30}, nullptr, page},
       {"a 0 x 0 sheet, a block below the first page",
        {0, 0, 0, 0}, {10, page.cy + 5}, {50, 20}, {30, 30}, nullptr, {page.cx, 2 * page.cy}},
@@ -475,24 +500,26 @@ TEST_F(DocFileCraftedTest, TheOpenedSheetHoldsEveryBlockAndCommentOrTheFileIsRef
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     doctest::TestDoc t;
-    CBlockObj* b = t.Add(BLOCK_TYPE_AND);
-    b->m_ptPos = c.block;
-    // A wire from the block's output back to its input, out through the point.
-    auto* w = new CConnectLineObj;
-    w->m_nSrcId = w->m_nDstId = b->m_nId;
-    w->m_nSrcPin = BLOCK_FIRST_OUTPUT;
-    ASSERT_TRUE(WirePinPoint(t.doc, b, BLOCK_FIRST_OUTPUT, 0, &w->m_ptStart));
-    ASSERT_TRUE(WirePinPoint(t.doc, b, 0, 0, &w->m_ptEnd));
-    const POINT a = w->m_ptStart, z = w->m_ptEnd;
-    for (POINT p : {a, POINT{c.route.x, a.y}, c.route, POINT{z.x - 10, c.route.y}, POINT{z.x - 10, z.y}, z})
-      w->m_route.Add(p);
-    b->m_nSrcId[0] = b->m_nId;
-    t.doc.AddLine(w);
-    auto* comment = new CBlockComment;
-    comment->m_strText = u"note";
-    comment->m_ptPos = c.comment;
-    comment->m_size = {60, 20};
-    t.doc.AddComment(comment);
+    if (!c.bEmpty) {
+      CBlockObj* b = t.Add(BLOCK_TYPE_AND);
+      b->m_ptPos = c.block;
+      // A wire from the block's output back to its input, out through the point.
+      auto* w = new CConnectLineObj;
+      w->m_nSrcId = w->m_nDstId = b->m_nId;
+      w->m_nSrcPin = BLOCK_FIRST_OUTPUT;
+      ASSERT_TRUE(WirePinPoint(t.doc, b, BLOCK_FIRST_OUTPUT, 0, &w->m_ptStart));
+      ASSERT_TRUE(WirePinPoint(t.doc, b, 0, 0, &w->m_ptEnd));
+      const POINT a = w->m_ptStart, z = w->m_ptEnd;
+      for (POINT p : {a, POINT{c.route.x, a.y}, c.route, POINT{z.x - 10, c.route.y}, POINT{z.x - 10, z.y}, z})
+        w->m_route.Add(p);
+      b->m_nSrcId[0] = b->m_nId;
+      t.doc.AddLine(w);
+      auto* comment = new CBlockComment;
+      comment->m_strText = u"note";
+      comment->m_ptPos = c.comment;
+      comment->m_size = {60, 20};
+      t.doc.AddComment(comment);
+    }
     t.doc.m_rcDiagram = c.sheet;
     const std::vector<BYTE> bytes = SaveBytes(t.doc);
     if (c.refusal) {
@@ -514,8 +541,18 @@ TEST_F(DocFileCraftedTest, TheOpenedSheetHoldsEveryBlockAndCommentOrTheFileIsRef
       EXPECT_LT(x->m_ptPos.x + x->m_size.cx, area.right);
       EXPECT_LT(x->m_ptPos.y + x->m_size.cy, area.bottom);
     }
+    for (CObject* o : doc.m_lineList) {
+      const CConnectLineObj* x = static_cast<const CConnectLineObj*>(o);
+      for (int i = 0; i < x->m_route.GetSize(); ++i)
+        EXPECT_TRUE(x->m_route[i].x < area.right && x->m_route[i].y < area.bottom);
+    }
+    // Page Layout offers counts it takes, and its untouched OK is accepted.
+    int nAcross = 0, nDown = 0;
+    PageLayoutPreset(doc, &nAcross, &nDown);
+    EXPECT_TRUE(IsPageProductValid(nAcross, nDown)) << nAcross << " x " << nDown;
+    EXPECT_EQ(CheckPageLayout(doc, nAcross, nDown), PAGE_LAYOUT_FITS);
     // A sheet that already held everything is kept as it was.
-    if (c.sheet.right == c.expected.cx && c.sheet.bottom == c.expected.cy) EXPECT_EQ(SaveBytes(doc), bytes);
+    if (CRect(c.sheet) == CRect(area)) EXPECT_EQ(SaveBytes(doc), bytes);
   }
 }
 

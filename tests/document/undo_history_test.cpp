@@ -99,8 +99,8 @@ TEST_F(UndoTest, UndoOfANewProgramsFirstStepGivesItsSheetBack) {
   const RECT fresh = t.doc.m_rcDiagram;
   const SIZE page = t.doc.m_sizePage;
   CBlockObj* b = t.Add(BLOCK_TYPE_AND);
-  b->m_ptPos = {92 * page.cx + 10, 91 * page.cy + 10};
-  ApplyPageLayout(t.doc, 93, 92);
+  b->m_ptPos = {9 * page.cx + 10, 8 * page.cy + 10};
+  ApplyPageLayout(t.doc, 10, 9);
   ASSERT_TRUE(h.SaveSnapshot(&t.doc));
   ASSERT_TRUE(h.Undo());
   EXPECT_EQ(Blocks(t.doc), 0);
@@ -109,9 +109,9 @@ TEST_F(UndoTest, UndoOfANewProgramsFirstStepGivesItsSheetBack) {
   EXPECT_EQ(t.doc.m_nPageLayout[1], 1);
   ASSERT_TRUE(h.Redo());
   EXPECT_EQ(Blocks(t.doc), 1);
-  EXPECT_EQ(CRect(t.doc.m_rcDiagram), CRect(0, 0, 93 * page.cx, 92 * page.cy));
-  EXPECT_EQ(t.doc.m_nPageLayout[0], 93);
-  EXPECT_EQ(t.doc.m_nPageLayout[1], 92);
+  EXPECT_EQ(CRect(t.doc.m_rcDiagram), CRect(0, 0, 10 * page.cx, 9 * page.cy));
+  EXPECT_EQ(t.doc.m_nPageLayout[0], 10);
+  EXPECT_EQ(t.doc.m_nPageLayout[1], 9);
   EXPECT_TRUE(messages.empty());
 }
 

@@ -327,10 +327,12 @@ TEST_F(Clipboard, APastedSetAfterAClickFarRightGrowsThePagesAcross) {
   EXPECT_EQ(first->m_ptPos.x, nWidth - 50);  // stays where it was put
 }
 
-// A program whose sheet is smaller than a page (the seed file's, made on a
-// smaller screen): a set pasted at or past its bottom or right edge grows the
-// sheet as far as a new program's, so that every pasted block lies on it, can
-// be dragged, and is still on it once saved and read back.
+// A program whose stored sheet is smaller than a page (the seed file's, made
+// on a smaller screen) opens on one page of this screen, as a new program's
+// sheet is: a set pasted at or past the stored sheet's bottom or right edge
+// lies on that page, can be dragged, and is still on it once saved and read
+// back. (The sheet once opened as stored and grew only at the paste; now it
+// is a page from the start, so that a block can be placed on it at once.)
 TEST_F(Clipboard, APasteNearTheEdgeOfASheetSmallerThanAPageGrowsTheSheet) {
   std::ifstream in(std::filesystem::path(FENRA_TESTS_DIR) / "fuzz" / "corpus" / "new_fbd_newer.qfb", std::ios::binary);
   const std::vector<BYTE> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -350,9 +352,10 @@ TEST_F(Clipboard, APasteNearTheEdgeOfASheetSmallerThanAPageGrowsTheSheet) {
     SCOPED_TRACE(c.name);
     Program b;
     ASSERT_TRUE(ReadDocumentBytes(b.doc, file.data(), file.size(), nullptr));
-    const RECT sheet = b.doc.m_rcDiagram;
+    const RECT sheet = {0, 0, 1024, 768};  // as the seed stores it
     const SIZE page = b.doc.m_sizePage;
     ASSERT_TRUE(sheet.right < page.cx && sheet.bottom < page.cy) << "the seed's sheet is smaller than a page";
+    EXPECT_EQ(CRect(b.doc.m_rcDiagram), CRect(0, 0, page.cx, page.cy)) << "opened on one page";
     b.view.m_ptLastClick = {sheet.right + c.dx, sheet.bottom + c.dy};
     ASSERT_TRUE(b.Paste(records));
     EXPECT_EQ(CRect(b.doc.m_rcDiagram), CRect(0, 0, page.cx, page.cy));
@@ -430,6 +433,8 @@ TEST_F(Clipboard, APasteBelowTheFirstPageOfASheetFromALargerScreenKeepsEveryBloc
 
 // A far paste is a new program's first step: Undo empties the program and
 // gives back its one page, so that it is as it was made; Redo the grown sheet.
+// (The paste reaches the 90th page, 10 x 9: a sheet grows to no more pages in
+// all than Page Layout takes, so that its untouched OK confirms it.)
 TEST_F(Clipboard, UndoOfAFarPasteIntoANewProgramGivesTheSheetBack) {
   Source a;
   a.Select({a.gate});
@@ -437,10 +442,10 @@ TEST_F(Clipboard, UndoOfAFarPasteIntoANewProgramGivesTheSheetBack) {
   Program b;
   const std::vector<BYTE> made = b.Saved();
   const SIZE page = b.doc.m_sizePage;
-  b.view.m_ptLastClick = {92 * page.cx + 10, 91 * page.cy + 10};
+  b.view.m_ptLastClick = {9 * page.cx + 10, 8 * page.cy + 10};
   ASSERT_TRUE(b.Paste(records));
-  EXPECT_EQ(b.doc.m_nPageLayout[0], 93);
-  EXPECT_EQ(b.doc.m_nPageLayout[1], 92);
+  EXPECT_EQ(b.doc.m_nPageLayout[0], 10);
+  EXPECT_EQ(b.doc.m_nPageLayout[1], 9);
   const std::vector<BYTE> pasted = b.Saved();
   b.view.OnEditUndo();
   EXPECT_EQ(b.Blocks(), 0);
@@ -451,7 +456,7 @@ TEST_F(Clipboard, UndoOfAFarPasteIntoANewProgramGivesTheSheetBack) {
   EXPECT_FALSE(b.doc.IsModified());
   b.view.OnEditRedo();
   EXPECT_EQ(b.Saved(), pasted);
-  EXPECT_EQ(b.view.m_sizeScroll.cx, 93 * page.cx);
+  EXPECT_EQ(b.view.m_sizeScroll.cx, 10 * page.cx);
 }
 
 // Records whose blocks lie above or left of the sheet (a paste without a

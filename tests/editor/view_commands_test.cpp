@@ -131,7 +131,8 @@ TEST(PageLayout, TheCountsFollowTheSheetAndGuardWhatLiesOnIt) {
 // The one rule of every growth of the sheet, on this screen's pages of
 // 1024 x 768: nothing changes while the points lie on the sheet; past its
 // right or bottom edge (the edge itself is off it) the sheet becomes whole
-// pages holding them, never narrower or lower than it was.
+// pages holding them, never narrower or lower than it was, and never more
+// pages in all than Page Layout takes.
 TEST(Sheet, AGrowthHoldsThePointsAndNeverMakesTheSheetSmaller) {
   const struct {
     const char* name;
@@ -158,6 +159,10 @@ TEST(Sheet, AGrowthHoldsThePointsAndNeverMakesTheSheetSmaller) {
        {0, 0, 1024, 768}, 1, 1},
       {"past the largest sheet, held to it", {0, 0, 1024, 768}, 1, 1, 100LL * 1024, 10, TRUE, SheetGrowth::Grown,
        {0, 0, 100 * 1024, 768}, 100, 1},
+      {"past 100 pages in all", {0, 0, 1024, 768}, 1, 1, 20LL * 1024, 10LL * 768, FALSE, SheetGrowth::TooLarge,
+       {0, 0, 1024, 768}, 1, 1},
+      {"past 100 pages in all, held to them", {0, 0, 1024, 768}, 1, 1, 20LL * 1024, 10LL * 768, TRUE,
+       SheetGrowth::Grown, {0, 0, 21 * 1024, 4 * 768}, 21, 4},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

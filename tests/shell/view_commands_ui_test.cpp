@@ -265,6 +265,53 @@ TEST_F(ViewUi, PageLayoutUntouchedKeepsASheetOfALargerScreenAndNeverCutsAComment
   }
 }
 
+// Opened from a file, a sheet is one the editor works on: an empty sheet of
+// 1 x 1 is a page that takes a placed block, and a sheet stored larger than
+// Page Layout takes opens on the pages its blocks need, which the dialog
+// offers and its untouched OK accepts.
+TEST_F(ViewUi, AnOpenedSheetTakesAPlacementAndAnUntouchedPageLayout) {
+  Start();
+  const auto reopen = [&](const RECT& sheet, POINT block) {
+    Command(ID_FILE_NEW);
+    if (block.x >= 0) {
+      Place(BLOCK_TYPE_AND, {220, 100});
+      static_cast<CBlockObj*>(Doc()->m_blockList.GetHead())->m_ptPos = block;
+    }
+    Doc()->m_rcDiagram = sheet;
+    const CString path = PathOf("sheet.qfb");
+    ASSERT_TRUE(Doc()->DoSave(path, TRUE));
+    Command(ID_FILE_CLOSE);
+    ASSERT_EQ(Children(), 0);
+    ASSERT_NE(m_app->OpenDocumentFile(path), nullptr);
+    Pump();
+    m_app->RunIdle();
+    ASSERT_NE(View(), nullptr);
+  };
+  const SIZE page = CFenraDoc().m_sizePage;
+  reopen({0, 0, 1, 1}, {-1, -1});
+  EXPECT_EQ(CRect(Doc()->m_rcDiagram), CRect(0, 0, page.cx, page.cy));
+  EXPECT_EQ(View()->m_sizeScroll.cx, page.cx);
+  Place(BLOCK_TYPE_AND, {220, 100});
+  EXPECT_EQ(Doc()->m_blockList.GetCount(), 1) << "the placement was refused";
+  EXPECT_TRUE(CTestAnswers::Shown(CModalRecord::MessageBox).empty());
+  Doc()->SetModifiedFlag(FALSE);
+  Command(ID_FILE_CLOSE);
+
+  reopen({0, 0, 100000, 100000}, {5 * page.cx + 10, 8 * page.cy + 10});
+  EXPECT_EQ(CRect(Doc()->m_rcDiagram), CRect(0, 0, 6 * page.cx, 9 * page.cy));
+  CTestAnswers::Reset();
+  CString offered;
+  CTestAnswers::PushDialog([&](CDialog& d) {
+    offered = d.GetDlgItemText(3500) + u"x" + d.GetDlgItemText(3502);
+    static_cast<CPageLayoutDlg&>(d).OnOK();
+    return IDOK;
+  });
+  Command(6022);
+  EXPECT_EQ(offered.ToUtf8(), "6x9");
+  EXPECT_TRUE(CTestAnswers::Shown(CModalRecord::MessageBox).empty()) << "the untouched OK was refused";
+  EXPECT_EQ(CRect(Doc()->m_rcDiagram), CRect(0, 0, 6 * page.cx, 9 * page.cy));
+}
+
 TEST_F(ViewUi, AlignAndTheContextMenu) {
   Start();
   DrawProgram();
