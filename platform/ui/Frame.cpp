@@ -395,6 +395,16 @@ BEGIN_MESSAGE_MAP(CFrameWnd, CWnd)
   ON_UPDATE_COMMAND_UI_RANGE(ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR, &CFrameWnd::OnUpdateControlBarMenu)
 END_MESSAGE_MAP()
 
+void CFrameWnd::OnSize(UINT nType, int cx, int cy) {
+  CWnd::OnSize(nType, cx, cy);
+  if (nType == SIZE_MINIMIZED) return;
+  for (UINT id : {AFX_IDW_DOCKBAR_TOP, AFX_IDW_DOCKBAR_BOTTOM, AFX_IDW_DOCKBAR_LEFT, AFX_IDW_DOCKBAR_RIGHT})
+    if (!GetDockedBars(id).empty()) {
+      DelayRecalcLayout();
+      return;
+    }
+}
+
 void CFrameWnd::OnBarCheck(UINT nID) {
   CFrameWnd* frame = GetTopLevelFrame();
   if (CControlBar* bar = frame ? frame->GetControlBar(nID) : nullptr) frame->ShowControlBar(bar, !bar->IsBarVisible(), FALSE);

@@ -213,6 +213,9 @@ class CFrameWnd : public CWnd {
   virtual void ActivateFrame(int nCmdShow = -1);
   void InitialUpdateFrame(CDocument* pDoc, BOOL bMakeVisible);
   virtual void OnUpdateFrameTitle(BOOL bAddToTitle);
+  // A frame whose size changes lays its docked bars out again: a row of
+  // bars shares the new length as it shared the old one.
+  void OnSize(UINT nType, int cx, int cy) override;
   void SetTitle(const CString& title) { m_strTitle = title; }
   const CString& GetTitle() const { return m_strTitle; }
   CMenu* GetMenu() const override { return m_pMenuShown; }

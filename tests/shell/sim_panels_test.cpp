@@ -153,6 +153,31 @@ class SimPanels : public Shell {
     Child()->SetSimTime(&t);
   }
 
+  // Every control of every simulation panel shows whole within its bar, the
+  // bar's dock and the main window; why says which does not.
+  bool ControlsShowWhole(CControlBar* bar, std::string& why) {
+    QWidget* host = bar->GetDockHost();
+    QWidget* client = bar->GetClientWidget();
+    const QRect shown = client->rect()
+                            .intersected(QRect(client->mapFrom(host, QPoint(0, 0)), host->size()))
+                            .intersected(QRect(client->mapFrom(Window(), QPoint(0, 0)), Window()->size()));
+    for (QWidget* w : client->findChildren<QWidget*>()) {
+      if (!w->isVisibleTo(client) || w->parentWidget()->inherits("QAbstractSpinBox")) continue;
+      const QRect r(w->mapTo(client, QPoint(0, 0)), w->size());
+      if (!shown.contains(r)) {
+        why = bar->GetWindowText().ToUtf8() + ": a " + w->metaObject()->className() + " " + std::to_string(r.width()) +
+              " wide at " + std::to_string(r.x()) + " in the " + std::to_string(shown.width()) + " shown";
+        return false;
+      }
+    }
+    return true;
+  }
+  bool PanelsShowWhole(std::string& why) {
+    for (CControlBar* bar : Child()->SimulationBars())
+      if (!bar->IsBarVisible() || !ControlsShowWhole(bar, why)) return false;
+    return true;
+  }
+
   CBlockObj *m_in0 = nullptr, *m_in1 = nullptr, *m_gate = nullptr, *m_weekly = nullptr, *m_ai = nullptr;
   CBlockObj *m_q0 = nullptr, *m_q1 = nullptr, *m_q2 = nullptr;
   CBlockTime* m_delay = nullptr;
@@ -294,28 +319,7 @@ TEST_F(SimPanels, AFloatedPanelKeepsTheSizeItWasGivenWhenFloatedAgain) {
 // that shows.
 TEST_F(SimPanels, PanelsShowWholeAlsoAfterOneIsFloatedAndDockedBack) {
   Open();
-  auto wholeControls = [&](CControlBar* bar, std::string& why) {
-    QWidget* host = bar->GetDockHost();
-    QWidget* client = bar->GetClientWidget();
-    const QRect shown = client->rect()
-                            .intersected(QRect(client->mapFrom(host, QPoint(0, 0)), host->size()))
-                            .intersected(QRect(client->mapFrom(Window(), QPoint(0, 0)), Window()->size()));
-    for (QWidget* w : client->findChildren<QWidget*>()) {
-      if (!w->isVisibleTo(client) || w->parentWidget()->inherits("QAbstractSpinBox")) continue;
-      const QRect r(w->mapTo(client, QPoint(0, 0)), w->size());
-      if (!shown.contains(r)) {
-        why = bar->GetWindowText().ToUtf8() + ": a " + w->metaObject()->className() + " " + std::to_string(r.width()) +
-              " wide at " + std::to_string(r.x()) + " in the " + std::to_string(shown.width()) + " shown";
-        return false;
-      }
-    }
-    return true;
-  };
-  auto allWhole = [&](std::string& why) {
-    for (CControlBar* bar : Child()->SimulationBars())
-      if (!bar->IsBarVisible() || !wholeControls(bar, why)) return false;
-    return true;
-  };
+  auto allWhole = [&](std::string& why) { return PanelsShowWhole(why); };
   for (const QSize size : {QSize(1280, 1024), QSize(1920, 1080)}) {
     SCOPED_TRACE(std::to_string(size.width()) + "x" + std::to_string(size.height()));
     Window()->showNormal();
@@ -350,6 +354,35 @@ TEST_F(SimPanels, PanelsShowWholeAlsoAfterOneIsFloatedAndDockedBack) {
     }
     Command(ID_SIMULATION);
   }
+}
+
+// The panels follow the program window's size: entered in a small window
+// that is then maximized, they show whole as when entered in the maximized
+// one (the Outputs panel's lamps and the clock and Set Clock no longer fall
+// off the right edge until the simulation is entered again).
+TEST_F(SimPanels, PanelsFollowTheProgramWindowWhenItIsMaximized) {
+  Open();
+  Window()->showNormal();
+  Window()->setGeometry(QRect(0, 0, 1280, 1024));
+  Pump();
+  Child()->MDIRestore();
+  Child()->MoveWindow(0, 0, 520, 400);
+  Pump();
+  EnterSimulation();
+  Pump();
+  Child()->MDIMaximize();
+  std::string why;
+  EXPECT_TRUE(input::WaitFor([&] {
+    Pump();
+    return PanelsShowWhole(why);
+  })) << why;
+  Child()->MDIRestore();
+  Child()->MoveWindow(0, 0, 520, 400);
+  Child()->MDIMaximize();
+  EXPECT_TRUE(input::WaitFor([&] {
+    Pump();
+    return PanelsShowWhole(why);
+  })) << "maximized again: " << why;
 }
 
 // What the panels say shows whole: each bar is tall enough for its caption
