@@ -107,6 +107,9 @@ void CBlockObj::Serialize(CArchive& ar) {
     return;
   }
 
+  // Unread until the record gives them: a record that fails names its block
+  // by them only when it got that far.
+  m_nId = m_nLinkId = -1;
   ar >> m_nType;
   CheckTypeAgainstClass(ar, this);
   ReadIntRun(ar, m_ptPos.x, m_ptPos.y, m_ptReserved.x, m_ptReserved.y, m_nWidth, m_nHeight, m_nId);

@@ -30,12 +30,11 @@ void WriteRecords(CArchive& ar, const CObList& list) {
   for (CObject* p : list) ar.WriteObject(p);
 }
 
-void ReadRecords(CArchive& ar, CObList& list, const CRuntimeClass* pClass, const char16_t* what) {
+void ReadRecords(CArchive& ar, CObList& list, const CRuntimeClass* pClass, UINT nPlaceText) {
   const DWORD_PTR n = ar.ReadCount();
   ar.CheckAvailable(static_cast<ULONGLONG>(n) * 2);
   for (DWORD_PTR i = 0; i < n; ++i) {
-    CObject* p = ar.ReadNewObject(pClass);
-    if (!p) throw CDocumentFileException(CString::Formatted(u"the list of %s holds an empty entry", what));
+    CObject* p = ReadListEntry(ar, pClass, i, nPlaceText);
     list.AddTail(p);
     // The power bus is never one of the pasted blocks.
     if (p->IsKindOf(RUNTIME_CLASS(CPowerBusObj)))
@@ -222,9 +221,9 @@ BOOL ReadClipboardRecords(CFenraDoc* pSource, const BYTE* pData, size_t nSize, C
       CMemFile file(pData, static_cast<UINT>(nSize));
       CArchive ar(&file, CArchive::load | CArchive::bNoFlushOnDelete, kClipboardBufferSize);
       ar.m_pDocument = pSource;
-      ReadRecords(ar, blocks, RUNTIME_CLASS(CBlockObj), u"blocks");
-      ReadRecords(ar, lines, RUNTIME_CLASS(CConnectLineObj), u"wires");
-      ReadRecords(ar, comments, RUNTIME_CLASS(CBlockComment), u"comments");
+      ReadRecords(ar, blocks, RUNTIME_CLASS(CBlockObj), coretext::RECORD_BLOCK_AT);
+      ReadRecords(ar, lines, RUNTIME_CLASS(CConnectLineObj), coretext::RECORD_WIRE_AT);
+      ReadRecords(ar, comments, RUNTIME_CLASS(CBlockComment), coretext::RECORD_COMMENT_AT);
       // Records of a copy without value elements end here.
       if (!ar.IsBufferEmpty() || file.GetPosition() < file.GetLength())
         for (CObject* p : blocks)

@@ -4,10 +4,12 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <mutex>
 #include <new>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "blocks/BlockAnalog.h"
@@ -242,17 +244,47 @@ void StoreDocument(CFenraDoc& d, CArchive& ar, StoreFor what = StoreFor::Save) {
 // ---------------------------------------------------------------------------
 // Loading
 
+// The document that names the blocks an archive reads: its own, else (data
+// pasted from another program) the one the user works in.
+const CFenraDoc* NamingDocument(const CArchive& ar) {
+  if (const auto* pDoc = dynamic_cast<const CFenraDoc*>(ar.m_pDocument)) return pDoc;
+  return GetActiveDocument();
+}
+
+// The label of a block whose record failed to read, as far as the record
+// gave it ("" when it did not give its number, or the link an input or
+// output is named by).
+CString LabelOfFailedRecord(const CFenraDoc* pDoc, const CObject* p) {
+  const auto* b = dynamic_cast<const CBlockObj*>(p);
+  if (!pDoc || !b || b->m_nId < 0) return CString();
+  const bool bNumbered = b->m_nId >= FIRST_FUNCTION_BLOCK_NUMBER && b->m_nId <= LAST_FUNCTION_BLOCK_NUMBER;
+  if (!bNumbered && b->m_nLinkId < 0) return CString();
+  return pDoc->FormatBlockReference(b);
+}
+
+// The reason of a refusal thrown while a record was read.
+template <typename TRead>
+auto ReadNamed(const std::function<CString()>& name, TRead&& read) {
+  const auto refuse = [&](const CString& reason) {
+    throw CDocumentFileException(CString::Formatted(CoreText(coretext::RECORD_DAMAGED).GetString(), name(), reason));
+  };
+  try {
+    return read();
+  } catch (const CDocumentFileException& e) {
+    refuse(e.m_strReason);
+  } catch (const CArchiveException& e) {
+    refuse(e.GetErrorMessage());
+  }
+  throw CDocumentFileException(CString());  // not reached
+}
+
 // Reads an owning object list whose elements must be of class pClass (or
 // derived from it); an empty element or an object stored twice is damage.
 template <typename TList>
-void ReadList(CArchive& ar, TList& list, const CRuntimeClass* pClass, const char16_t* what) {
+void ReadList(CArchive& ar, TList& list, const CRuntimeClass* pClass, UINT nPlaceText) {
   const DWORD_PTR n = ar.ReadCount();
   ar.CheckAvailable(static_cast<ULONGLONG>(n) * 2);
-  for (DWORD_PTR i = 0; i < n; ++i) {
-    CObject* p = ar.ReadNewObject(pClass);
-    if (!p) Damaged(CString::Formatted(u"the list of %s holds an empty entry", what));
-    list.AddTail(p);
-  }
+  for (DWORD_PTR i = 0; i < n; ++i) list.AddTail(ReadListEntry(ar, pClass, i, nPlaceText));
 }
 
 // Reads a map of the ladder so that it lists its entries as the file does,
@@ -393,6 +425,17 @@ void ReadWidgets(CArchive& ar, CBlockMSGTEXT* pText, bool bEightArrays) {
   }
 }
 
+// As ReadWidgets; a damaged element is refused naming its message text.
+void ReadWidgetsNamed(CArchive& ar, CBlockMSGTEXT* pText, bool bEightArrays) {
+  const auto name = [&] {
+    const CFenraDoc* pDoc = NamingDocument(ar);
+    const CString label = pDoc ? pDoc->FormatBlockReference(pText)
+                               : CString::Formatted(u"B%d", pText->m_nId - FIRST_FUNCTION_BLOCK_NUMBER);
+    return CString::Formatted(CoreText(coretext::RECORD_ELEMENTS_OF).GetString(), label);
+  };
+  ReadNamed(name, [&] { ReadWidgets(ar, pText, bEightArrays); });
+}
+
 // The clock is read once for all the blocks of a document being read.
 class LoadTimeStamp {
  public:
@@ -469,7 +512,7 @@ void LoadDocument(CFenraDoc& d, CArchive& ar) {
     d.m_pLogoBitmap.reset(new BYTE[LOGO_BITMAP_BYTES]);
     ar.ReadExact(d.m_pLogoBitmap.get(), LOGO_BITMAP_BYTES);
   }
-  ReadList(ar, d.m_commentList, RUNTIME_CLASS(CBlockComment), u"comments");
+  ReadList(ar, d.m_commentList, RUNTIME_CLASS(CBlockComment), coretext::RECORD_COMMENT_AT);
   if (bLadder) {
     ReadMapInStoredOrder(ar, d.m_ladNames);
     ReadMapInStoredOrder(ar, d.m_ladInputSim);
@@ -504,7 +547,7 @@ void LoadDocument(CFenraDoc& d, CArchive& ar) {
     d.m_hardware.SetModel(kOldFileModel);
   }
 
-  ReadList(ar, d.m_blockList, RUNTIME_CLASS(CBlockObj), u"blocks");
+  ReadList(ar, d.m_blockList, RUNTIME_CLASS(CBlockObj), coretext::RECORD_BLOCK_AT);
   for (CObject* p : d.m_blockList) {
     auto* pBlock = static_cast<CBlockObj*>(p);
     pBlock->m_pDoc = &d;
@@ -512,12 +555,12 @@ void LoadDocument(CFenraDoc& d, CArchive& ar) {
   }
   d.InvalidateNumberIndex();
   if (bLadder) {
-    ReadList(ar, d.m_powerBusList, RUNTIME_CLASS(CPowerBusObj), u"power buses");
+    ReadList(ar, d.m_powerBusList, RUNTIME_CLASS(CPowerBusObj), coretext::RECORD_POWER_BUS_AT);
     if (d.m_powerBusList.GetCount() > 1)
       Damaged(CString::Formatted(u"the ladder diagram has %d power buses", d.m_powerBusList.GetCount()));
     for (CObject* p : d.m_powerBusList) static_cast<CBlockObj*>(p)->m_pDoc = &d;
   }
-  ReadList(ar, d.m_lineList, RUNTIME_CLASS(CConnectLineObj), u"wires");
+  ReadList(ar, d.m_lineList, RUNTIME_CLASS(CConnectLineObj), coretext::RECORD_WIRE_AT);
   // A wire whose block number the file does not hold keeps a NULL end (in a
   // ladder diagram the missing end has become the power bus) and its stored
   // number: the program opens, and every user of wires allows for it.
@@ -553,7 +596,7 @@ void LoadDocument(CFenraDoc& d, CArchive& ar) {
     if (CFenraDoc::GetBlockCategory(pBlock->m_nType) == 2)
       for (int n = nReferences; n < 4; ++n) blockfields::RefFlag(*pBlock, n) = 0;
     if (t.bText) {
-      ReadWidgets(ar, static_cast<CBlockMSGTEXT*>(pBlock), bHardwarePart);
+      ReadWidgetsNamed(ar, static_cast<CBlockMSGTEXT*>(pBlock), bHardwarePart);
       LeaveOutUnsoundWidgets(d, *static_cast<CBlockMSGTEXT*>(pBlock));
     }
   }
@@ -721,9 +764,33 @@ BOOL ReadFromFile(CFenraDoc& doc, CFile& file, const CString& name, CString* pEr
 
 // ---------------------------------------------------------------------------
 
+CObject* ReadListEntry(CArchive& ar, const CRuntimeClass* pClass, DWORD_PTR i, UINT nPlaceText) {
+  CString label;
+  const auto saved = std::exchange(ar.m_onFailedObject, [&](const CObject* p) {
+    // The outermost record that names itself: the entry of the list.
+    if (CString l = LabelOfFailedRecord(NamingDocument(ar), p); !l.IsEmpty()) label = l;
+  });
+  const auto name = [&] {
+    return !label.IsEmpty() ? label
+                            : CString::Formatted(CoreText(nPlaceText).GetString(), static_cast<int>(i + 1));
+  };
+  try {
+    CObject* p = ReadNamed(name, [&] {
+      CObject* p = ar.ReadNewObject(pClass);
+      if (!p) throw CDocumentFileException(u"the entry is empty");
+      return p;
+    });
+    ar.m_onFailedObject = saved;
+    return p;
+  } catch (...) {
+    ar.m_onFailedObject = saved;
+    throw;
+  }
+}
+
 void StoreMessageWidgets(CBlockMSGTEXT* pText, CArchive& ar) { StoreWidgets(pText, ar); }
 
-void ReadMessageWidgets(CArchive& ar, CBlockMSGTEXT* pText) { ReadWidgets(ar, pText, true); }
+void ReadMessageWidgets(CArchive& ar, CBlockMSGTEXT* pText) { ReadWidgetsNamed(ar, pText, true); }
 
 void InitDocumentClasses() {
   static std::once_flag once;

@@ -31,6 +31,13 @@ void InitDocumentClasses();
 // The value elements of both character sets of a message text, as a program
 // file holds them: eight lists of widget records. Reading replaces the
 // block's elements; the records find their blocks in the archive's document.
+// Reads entry i (from 0) of a list of records of class pClass whose places
+// CoreText nPlaceText words ("the block in place %d of the list"). A record
+// that fails to read, or an empty entry, is refused (CDocumentFileException)
+// naming the entry: by the label of its block when the record gave its
+// number and type, else by its place; the reason keeps what is damaged.
+CObject* ReadListEntry(CArchive& ar, const CRuntimeClass* pClass, DWORD_PTR i, UINT nPlaceText);
+
 void StoreMessageWidgets(CBlockMSGTEXT* pText, CArchive& ar);
 void ReadMessageWidgets(CArchive& ar, CBlockMSGTEXT* pText);
 

@@ -60,12 +60,6 @@ BOOL CheckNumbers(const CFenraDoc& doc, const std::vector<std::pair<int, const C
   return TRUE;
 }
 
-bool HasPin(const CBlockObj* b, int nPin) {
-  if (IsRail(b)) return nPin == BLOCK_FIRST_OUTPUT;
-  return (nPin >= 0 && nPin < b->m_nInputs && nPin < BLOCK_MAX_INPUTS) ||
-         (nPin >= BLOCK_FIRST_OUTPUT && nPin < BLOCK_FIRST_OUTPUT + b->m_nOutputs && nPin < BLOCK_PIN_COUNT);
-}
-
 BOOL CheckLadderWires(const CFenraDoc& doc, const CObList& blocks, const CObList& lines, CString* pRefusal) {
   std::vector<const CBlockObj*> own;
   own.reserve(static_cast<size_t>(std::max<INT_PTR>(blocks.GetCount(), 0)));
@@ -78,7 +72,7 @@ BOOL CheckLadderWires(const CFenraDoc& doc, const CObList& blocks, const CObList
     const CBlockObj* pDst = w->m_pDstBlock;
     if (!pSrc || !pDst || (!isOwn(pSrc) && !isOwn(pDst))) continue;
     for (const auto& [b, nPin] : {std::pair{pSrc, w->m_nSrcPin}, {pDst, w->m_nDstPin}}) {
-      if (!isOwn(b) || HasPin(b, nPin)) continue;
+      if (!isOwn(b) || BlockHasPin(b, nPin)) continue;
       Refuse(pRefusal, CString::Formatted(CoreText(coretext::FIT_WIRE_NO_PIN).GetString(), nPin,
                                           NameOf(doc, b).GetString()));
       return FALSE;
@@ -95,6 +89,12 @@ BOOL CheckLadderWires(const CFenraDoc& doc, const CObList& blocks, const CObList
 }
 
 }  // namespace
+
+bool BlockHasPin(const CBlockObj* b, int nPin) {
+  if (IsRail(b)) return nPin == BLOCK_FIRST_OUTPUT;
+  return (nPin >= 0 && nPin < b->m_nInputs && nPin < BLOCK_MAX_INPUTS) ||
+         (nPin >= BLOCK_FIRST_OUTPUT && nPin < BLOCK_FIRST_OUTPUT + b->m_nOutputs && nPin < BLOCK_PIN_COUNT);
+}
 
 BOOL CheckNumbersAndLadderWires(const CFenraDoc& doc, const CObList& blocks, const CObList& lines, CString* pRefusal) {
   if (!CheckNumbers(doc, ByNumber(blocks), pRefusal)) return FALSE;

@@ -7,6 +7,10 @@
 
 #include "document/FenraDoc.h"
 
+// Whether b has pin nPin (an input below BLOCK_FIRST_OUTPUT, an output from
+// it) as its type's pin counts say; the power rail gives on its output.
+bool BlockHasPin(const CBlockObj* b, int nPin);
+
 // No two of blocks hold one number (in a ladder diagram none holds the power
 // rail's); in a ladder diagram each wire of lines joins an output to an input
 // on pins its blocks have (the rail gives on its output), and each contact of

@@ -19,6 +19,7 @@
 #include "blocks/LadderJoins.h"
 #include "blocks/ModbusRequest.h"
 #include "document/NumbersAndOperands.h"
+#include "platform/core/CoreText.h"
 
 namespace {
 
@@ -210,7 +211,8 @@ BOOL FitRecordsToTypesAndWires(CFenraDoc& doc, const CObList& blocks, const CObL
     const int nCategory = CFenraDoc::GetBlockCategory(b->m_nType);
     if (nCategory == 0) {
       // No block of the diagram has such a type: nothing could draw or send it.
-      if (pRefusal) *pRefusal = CString::Formatted(u"block %d has the type %d, which no block has", b->m_nId, b->m_nType);
+      if (pRefusal)
+        *pRefusal = CoreTextFormatted(coretext::FIT_NO_SUCH_TYPE, doc.FormatBlockReference(b).GetString(), b->m_nType);
       return FALSE;
     }
     // An input, output, flag, key or open connector is the element its number says.
@@ -218,7 +220,8 @@ BOOL FitRecordsToTypesAndWires(CFenraDoc& doc, const CObList& blocks, const CObL
       const long long nIndex = static_cast<long long>(b->m_nId) - pIo->nBase;
       if (nIndex < 0 || nIndex >= pIo->nCount) {
         if (pRefusal)
-          *pRefusal = CString::Formatted(u"block %d is numbered outside the %s elements", b->m_nId, pIo->pszPrefix);
+          *pRefusal = CoreTextFormatted(coretext::FIT_NUMBERED_OUTSIDE, doc.FormatBlockReference(b).GetString(),
+                                        b->m_nId, pIo->pszPrefix);
         return FALSE;
       }
       b->m_nLinkId = static_cast<int>(nIndex);
@@ -229,15 +232,14 @@ BOOL FitRecordsToTypesAndWires(CFenraDoc& doc, const CObList& blocks, const CObL
         b->IsKindOf(RUNTIME_CLASS(CBlockAnalog)) ? static_cast<const CBlockAnalog*>(b) : nullptr;
     if (!std::isfinite(b->m_dAmp) || (pAnalog && (!std::isfinite(pAnalog->m_dGain) || !std::isfinite(pAnalog->m_dKC)))) {
       if (pRefusal)
-        *pRefusal = CString::Formatted(u"%s: a setting is not a number", doc.FormatBlockReference(b).GetString());
+        *pRefusal = CoreTextFormatted(coretext::FIT_NOT_A_NUMBER, doc.FormatBlockReference(b).GetString());
       return FALSE;
     }
     // A ladder's coil or analog output element writes an operand its type
     // may: the conversion would send another one as no write at all.
     if (doc.IsLadder() && !ionumbers::IsLadderWrittenOperand(b->m_nType, b->m_nLinkId)) {
       if (pRefusal)
-        *pRefusal = CString::Formatted(u"the ladder element %d writes the operand %d, which no element of its type can write",
-                                       b->m_nId, b->m_nLinkId);
+        *pRefusal = CoreTextFormatted(coretext::FIT_LADDER_OPERAND, doc.FormatBlockReference(b).GetString());
       return FALSE;
     }
     FitToType(doc, b, nCategory);
@@ -249,10 +251,6 @@ BOOL FitRecordsToTypesAndWires(CFenraDoc& doc, const CObList& blocks, const CObL
   const BOOL bLadder = doc.IsLadder();
   // In a function block diagram a wire joins two pins of the blocks' types:
   // one drawn to a pin the type does not have would send nothing of it.
-  const auto hasPin = [](const CBlockObj* b, int nPin) {
-    return (nPin >= 0 && nPin < b->m_nInputs && nPin < BLOCK_MAX_INPUTS) ||
-           (nPin >= BLOCK_FIRST_OUTPUT && nPin < BLOCK_FIRST_OUTPUT + b->m_nOutputs);
-  };
   for (CObject* o : lines) {
     auto* w = static_cast<CConnectLineObj*>(o);
     const std::ptrdiff_t nSrc = fitted.IndexOf(w->m_pSrcBlock);
@@ -260,10 +258,9 @@ BOOL FitRecordsToTypesAndWires(CFenraDoc& doc, const CObList& blocks, const CObL
     if (!bLadder) {
       for (const auto& [pEnd, nEnd, nPin] :
            {std::tuple{w->m_pSrcBlock, nSrc, w->m_nSrcPin}, {w->m_pDstBlock, nDst, w->m_nDstPin}}) {
-        if (nEnd < 0 || hasPin(pEnd, nPin)) continue;
+        if (nEnd < 0 || BlockHasPin(pEnd, nPin)) continue;
         if (pRefusal)
-          *pRefusal = CString::Formatted(u"%s: a wire ends at its pin %d, which its type does not have",
-                                         doc.FormatBlockReference(pEnd).GetString(), nPin);
+          *pRefusal = CoreTextFormatted(coretext::FIT_WIRE_NO_PIN, nPin, doc.FormatBlockReference(pEnd).GetString());
         return FALSE;
       }
       // A wire joins an output to an input: one between two inputs or two
@@ -271,9 +268,9 @@ BOOL FitRecordsToTypesAndWires(CFenraDoc& doc, const CObList& blocks, const CObL
       if (w->m_pSrcBlock && w->m_pDstBlock && (nSrc >= 0 || nDst >= 0) &&
           (w->m_nSrcPin >= BLOCK_FIRST_OUTPUT) == (w->m_nDstPin >= BLOCK_FIRST_OUTPUT)) {
         if (pRefusal)
-          *pRefusal = CString::Formatted(u"%s: a wire joins its pin %d to pin %d of %s, not an output to an input",
-                                         doc.FormatBlockReference(w->m_pSrcBlock).GetString(), w->m_nSrcPin,
-                                         w->m_nDstPin, doc.FormatBlockReference(w->m_pDstBlock).GetString());
+          *pRefusal = CoreTextFormatted(coretext::FIT_WIRE_NOT_OUT_TO_IN, w->m_nSrcPin,
+                                        doc.FormatBlockReference(w->m_pSrcBlock).GetString(), w->m_nDstPin,
+                                        doc.FormatBlockReference(w->m_pDstBlock).GetString());
         return FALSE;
       }
     }
@@ -299,8 +296,8 @@ BOOL FitRecordsToTypesAndWires(CFenraDoc& doc, const CObList& blocks, const CObL
       }
       if (!bLadder && t.nCount > 1) {
         if (pRefusal)
-          *pRefusal = CString::Formatted(u"%s: %d wires end at input %d", doc.FormatBlockReference(b).GetString(),
-                                         t.nCount, j + 1);
+          *pRefusal =
+              CoreTextFormatted(coretext::FIT_WIRES_AT_INPUT, doc.FormatBlockReference(b).GetString(), t.nCount, j + 1);
         return FALSE;
       }
       if (!t.bNamed) v = t.pFirst->m_nId;

@@ -5,6 +5,7 @@
 #include "blocks/BlockFactory.h"
 #include "blocks/ConnectLine.h"
 #include "document/WireRoutes.h"
+#include "platform/core/CoreText.h"
 
 namespace {
 
@@ -40,14 +41,15 @@ void RouteAnew(CConnectLineObj& w, POINT a, POINT b, bool bAtRail) {
 }
 
 CString BlockName(const CFenraDoc& doc, const CBlockObj* b, int nId) {
-  return b ? doc.FormatBlockReference(b) : CString::Formatted(u"block %d", nId);
+  return b ? doc.FormatBlockReference(b) : CoreTextFormatted(coretext::WIRE_BLOCK_NUMBER, nId);
 }
 
 }  // namespace
 
 CString WireName(const CFenraDoc& doc, const CConnectLineObj& w) {
   const WireEnds e = GetWireEnds(w);
-  return u"the wire from " + BlockName(doc, e.pOut, e.nOutId) + u" to " + BlockName(doc, e.pIn, e.nInId);
+  return CoreTextFormatted(coretext::WIRE_FROM_TO, BlockName(doc, e.pOut, e.nOutId).GetString(),
+                           BlockName(doc, e.pIn, e.nInId).GetString());
 }
 
 BOOL WirePinPoint(const CFenraDoc& doc, CBlockObj* pBlock, int nPin, int y, POINT* pPt) {
@@ -75,23 +77,22 @@ CString HoldWiresToPins(CFenraDoc& doc, const CObList& blocks, const CObList& li
     // wire's block would be sent in place of the setting.
     if (e.bOutputToInput && e.pIn && e.nInPin >= 0 && e.nInPin < e.pIn->m_nInputs && e.nInPin < BLOCK_MAX_INPUTS &&
         GetTypeSlotCodes(e.pIn->m_nType)[e.nInPin] != 0)
-      return CString::Formatted(u"%s ends at input %d of %s, which takes no wire", wire.GetString(), e.nInPin + 1,
-                                name(e.pIn, e.nInId).GetString());
+      return CoreTextFormatted(coretext::WIRE_INPUT_TAKES_NONE, wire.GetString(), e.nInPin + 1,
+                               name(e.pIn, e.nInId).GetString());
     // The paste keeps only the wires whose pins it finds, and routes them.
     if (door == WireDoor::Paste) continue;
     for (const auto& [pEnd, nId] : {std::pair{e.pOut, e.nOutId}, {e.pIn, e.nInId}})
       if (!pEnd)
-        return CString::Formatted(u"%s names block %d, which the program does not have", wire.GetString(), nId);
+        return CoreTextFormatted(coretext::WIRE_NAMES_NO_BLOCK, wire.GetString(), nId);
     if (!e.bOutputToInput)
-      return CString::Formatted(u"%s joins its pin %d to pin %d, not an output to an input", wire.GetString(),
-                                w.m_nSrcPin, w.m_nDstPin);
+      return CoreTextFormatted(coretext::WIRE_NOT_OUT_TO_IN, wire.GetString(), w.m_nSrcPin, w.m_nDstPin);
     POINT in{}, out{};
     if (!WirePinPoint(doc, e.pIn, e.nInPin, 0, &in))
-      return CString::Formatted(u"%s ends at input %d of %s, which it does not have", wire.GetString(), e.nInPin + 1,
-                                name(e.pIn, e.nInId).GetString());
+      return CoreTextFormatted(coretext::WIRE_NO_SUCH_INPUT, wire.GetString(), e.nInPin + 1,
+                               name(e.pIn, e.nInId).GetString());
     if (!WirePinPoint(doc, e.pOut, e.nOutPin, in.y, &out))
-      return CString::Formatted(u"%s starts at output %d of %s, which it does not have", wire.GetString(),
-                                e.nOutPin - BLOCK_FIRST_OUTPUT + 1, name(e.pOut, e.nOutId).GetString());
+      return CoreTextFormatted(coretext::WIRE_NO_SUCH_OUTPUT, wire.GetString(), e.nOutPin - BLOCK_FIRST_OUTPUT + 1,
+                               name(e.pOut, e.nOutId).GetString());
     const POINT a = e.bStartIsOutput ? out : in;
     const POINT b = e.bStartIsOutput ? in : out;
     if (!RunsBetween(w, a, b)) RouteAnew(w, a, b, IsRail(e.pOut));

@@ -119,10 +119,15 @@ class LadConverter {
       if (coil->m_nType == BLOCK_TYPE_INVOUT) s.bInvert = !s.bInvert;
       Feed(out, 0, s, true);
     }
-    // A parameter pin takes no wire, whatever the ladder holds.
+    // A parameter pin takes no wire, whatever the ladder holds. A pin the
+    // ladder inverts inverts the signal its wires bring.
     for (auto& [b, c] : m_functionBlocks)
       for (int i = 0; i < b->m_nInputs && i < BLOCK_FIRST_OUTPUT; ++i)
-        if (c->m_nSrcId[i] == SRC_UNCONNECTED && HasWires(b, i)) Feed(c, i, Net(b, i), false);
+        if (c->m_nSrcId[i] == SRC_UNCONNECTED && HasWires(b, i)) {
+          Sig s = Net(b, i);
+          s.bInvert = s.bInvert != (b->m_bPinInvert[i] != 0);
+          Feed(c, i, s, false);
+        }
     // Contacts that feed nothing still give their operand block.
     for (CObject* o : m_src.m_blockList) {
       auto* b = static_cast<CBlockObj*>(o);

@@ -404,6 +404,7 @@ CObject* CArchive::ReadObjectImpl(const CRuntimeClass* pClass, bool allowReferen
     --m_nDepth;
     m_nObjectSchema = outerSchema;
     m_loadArray[entry].obj = nullptr;
+    if (m_onFailedObject) m_onFailedObject(obj);
     delete obj;
     throw;
   }

@@ -9,6 +9,7 @@
 
 #include <bit>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <type_traits>
 #include <unordered_map>
@@ -184,6 +185,10 @@ class CArchive {
 
   // The document being read or written; objects use it to find their blocks.
   CDocument* m_pDocument = nullptr;
+  // Called with a new object whose record failed to read, before it is
+  // deleted (the innermost first): the reader of a list names by it the
+  // entry it refuses.
+  std::function<void(const CObject*)> m_onFailedObject;
 
  private:
   struct LoadEntry {

@@ -120,11 +120,34 @@ enum : UINT {
   MSG_ELEMENT_LEFT_OUT = 6290,
   MSG_ELEMENT_WRONG_OPERAND,
   MSG_ELEMENT_OVERLAPS,
+  RECORD_DAMAGED = 6293,
+  RECORD_BLOCK_AT,
+  RECORD_WIRE_AT,
+  RECORD_COMMENT_AT,
+  RECORD_POWER_BUS_AT,
+  RECORD_ELEMENTS_OF,
+  FIT_NO_SUCH_TYPE = 6380,
+  FIT_NUMBERED_OUTSIDE,
+  FIT_NOT_A_NUMBER,
+  FIT_LADDER_OPERAND,
+  FIT_WIRES_AT_INPUT,
+  WIRE_FROM_TO = 6390,
+  WIRE_BLOCK_NUMBER,
+  WIRE_INPUT_TAKES_NONE,
+  WIRE_NAMES_NO_BLOCK,
+  WIRE_NOT_OUT_TO_IN,
+  WIRE_NO_SUCH_INPUT,
+  WIRE_NO_SUCH_OUTPUT,
 };
 }  // namespace coretext
 
 // The text of number nId: the one set for it, else its English one.
 CString CoreText(UINT nId);
+// The text of number nId with its %s and %d filled in from args.
+template <typename... TArgs>
+CString CoreTextFormatted(UINT nId, TArgs... args) {
+  return CString::Formatted(CoreText(nId).GetString(), args...);
+}
 // The English text of number nId (empty for a number that is none of these).
 const char16_t* CoreTextEnglish(UINT nId);
 // Every number CoreText knows, in order.

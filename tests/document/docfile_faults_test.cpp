@@ -611,6 +611,27 @@ TEST_F(DocFileCraftedTest, ObjectListsHoldOnlyTheirOwnObjects) {
   ExpectRefused(WithLists(t.doc, [&](CArchive& ar) { ar.WriteCount(1), ar.WriteObject(&bus); }), u"CPowerBusObj");
 }
 
+// A record that fails to read is refused naming its entry, keeping what is
+// damaged: the block's label once the record gave its number and type, else
+// its place in the list.
+TEST_F(DocFileCraftedTest, ADamagedRecordIsRefusedNamingItsEntry) {
+  doctest::TestDoc t;
+  std::unique_ptr<CBlockObj> pOr(CreateBlockByType(BLOCK_TYPE_OR));
+  pOr->m_nId = 9000;
+  std::unique_ptr<CBlockObj> pAnd(CreateBlockByType(BLOCK_TYPE_AND));
+  pAnd->m_nId = 9003;
+  pAnd->m_nInputs = 99;
+  const auto both = [&](CArchive& ar) { ar.WriteCount(2), ar.WriteObject(pOr.get()), ar.WriteObject(pAnd.get()); };
+  ExpectRefused(WithLists(t.doc, both), u"B3");
+  ExpectRefused(WithLists(t.doc, both), u"input count");
+  // Its type is not its class's: its number is not read yet.
+  pAnd->m_nInputs = 2;
+  pAnd->m_nType = BLOCK_TYPE_COUNTER;
+  ExpectRefused(WithLists(t.doc, both), u"the block in place 2 of the list");
+  ExpectRefused(WithLists(t.doc, [&](CArchive& ar) { ar.WriteCount(2), ar.WriteObject(pOr.get()), ar.WriteObject(nullptr); }),
+                u"the block in place 2 of the list");
+}
+
 // The wire list, the comment list and the widget arrays of a message text:
 // an object of another class in any of them is refused by its class name.
 TEST_F(DocFileCraftedTest, WireCommentAndWidgetListsHoldOnlyTheirOwnObjects) {

@@ -5,8 +5,6 @@
 // or are refused naming the wire.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <string>
@@ -18,6 +16,7 @@
 #include "docfile_util.h"
 #include "document/WireDoors.h"
 #include "document/WireRoutes.h"
+#include "platform/core/CoreText.h"
 
 namespace {
 
@@ -208,7 +207,7 @@ const EditCase kEdits[] = {
      1,
      "the wire from I000 to B0 ends at input 2 of B0, which takes no wire",
      {}},
-    {"end pin to one the block does not have", kOnDelay, 0, DST_PIN, 5, "B0: a wire ends at its pin 5", {}},
+    {"end pin to one the block does not have", kOnDelay, 0, DST_PIN, 5, "a wire ends at pin 5 of B0", {}},
     {"start point far off", kOnDelay, 0, START_X, 3000000, nullptr, {{{9000, 0}, 100}, {{600, 0}, 9000}}},
     {"end point moved", kTwoInputsTwoOutputs, 1, END_Y, 60, nullptr, {{{600, 0}, 100}, {{601, 0}, 101}}},
     {"a sending connector's wire stored from its input",
@@ -297,36 +296,19 @@ TEST(WireDoors, APastedWireIntoAPinThatTakesNoneIsRefused) {
   EXPECT_TRUE(HoldWiresToPins(p.t.doc, none, p.t.doc.m_lineList, WireDoor::Paste).IsEmpty());
 }
 
-// Writes the programs of the cases above for a look in the real program:
-// FENRA_WRITE_DIR names the folder.
-TEST(WireDoors, DISABLED_WriteHandFiles) {
+// A wire refused at a door is worded in the interface's language: the texts
+// set for its numbers are the ones the refusal takes, naming the wire's
+// blocks by their labels.
+TEST(WireDoors, ARefusedWireIsWordedInTheInterfacesLanguage) {
   InitDocumentClasses();
-  const char* dir = std::getenv("FENRA_WRITE_DIR");
-  ASSERT_NE(dir, nullptr);
-  const auto write = [&](const char* name, const std::vector<BYTE>& bytes) {
-    FILE* f = std::fopen((std::string(dir) + "/" + name).c_str(), "wb");
-    ASSERT_NE(f, nullptr);
-    std::fwrite(bytes.data(), 1, bytes.size(), f);
-    std::fclose(f);
-  };
-  {
-    Program p(kTwoInputsTwoOutputs);
-    write("two-wires.qfb", p.Saved());
-    std::vector<BYTE> file = p.Saved();
-    const size_t n0 = RecordOffset(file, *LineAt(p.t.doc, 0)), n1 = RecordOffset(file, *LineAt(p.t.doc, 1));
-    SetInt(file, n0 + sizeof(int) * SRC_ID, 101);
-    SetInt(file, n1 + sizeof(int) * SRC_ID, 100);
-    write("two-wires-swapped.qfb", file);
-  }
-  {
-    Program p(kTwoGates);
-    write("two-gates.qfb", p.Saved());
-    std::vector<BYTE> file = p.Saved();
-    SetInt(file, RecordOffset(file, *LineAt(p.t.doc, 0)) + sizeof(int) * SRC_ID, 9001);
-    write("two-gates-start-changed.qfb", file);
-    p.t.doc.FindBlockByNumber(601)->m_nId = 600;
-    write("two-gates-two-q000.qfb", p.Saved());
-  }
+  SetCoreText(coretext::WIRE_FROM_TO, u"从 %s 到 %s 的连线");
+  SetCoreText(coretext::WIRE_INPUT_TAKES_NONE, u"%s 连到 %d 号输入 (属于 %s), 而该输入不接连线");
+  Program p(kOnDelay);
+  LineAt(p.t.doc, 0)->m_nDstPin = 1;
+  const CString why = HoldWiresToPins(p.t.doc, p.t.doc.m_blockList, p.t.doc.m_lineList, WireDoor::Program);
+  SetCoreText(coretext::WIRE_FROM_TO, CString());
+  SetCoreText(coretext::WIRE_INPUT_TAKES_NONE, CString());
+  EXPECT_EQ(why, CString(u"从 I000 到 B0 的连线 连到 2 号输入 (属于 B0), 而该输入不接连线"));
 }
 
 }  // namespace

@@ -711,6 +711,29 @@ TEST(LadConvert, FunctionBlocksKeepTheirParameterSlots) {
   EXPECT_EQ(t->m_nSrcId[1], SLOT_PARAM);
 }
 
+// A function block's input pin the ladder draws inverted inverts the signal
+// its wires bring, in the converted diagram as in the ladder's simulation: a
+// make contact's signal arrives inverted, a break contact's (inverted once
+// already) plain.
+TEST(LadConvert, AnInvertedInputPinOfAFunctionBlockInvertsItsSignal) {
+  for (const bool bBreak : {false, true}) {
+    SCOPED_TRACE(bBreak ? "break contact" : "make contact");
+    Ladder lad;
+    CBlockObj* timer = lad.sim.Put(BLOCK_TYPE_DPR, 9000);
+    CBlockObj* in = lad.Contact(0, bBreak);
+    lad.Bus(in);
+    lad.sim.Wire(in, BLOCK_FIRST_OUTPUT, timer, 0);
+    timer->m_bPinInvert[0] = TRUE;
+    lad.Series({lad.sim.Put(BLOCK_TYPE_MAKE, 12500, 9000), lad.Coil(0)});
+    SimDoc fbd;
+    ASSERT_TRUE(fbd.view.ConvertLadToFbd(&lad.sim.doc));
+    const CBlockObj* c = fbd.doc.FindBlockByNumber(9000);
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->m_nSrcId[0], 100);
+    EXPECT_EQ(c->m_bPinInvert[0] != 0, !bBreak);
+  }
+}
+
 namespace {
 
 // A ladder of nElements elements: rungs of series and parallel contacts

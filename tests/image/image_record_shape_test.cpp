@@ -282,7 +282,7 @@ TEST(RecordShape, ABlockOfNoTypeIsRefusedByName) {
   for (int nType : {0, -1, 123, 999}) {
     SCOPED_TRACE(nType);
     const Edited got = OpenEdited(CaseOf(811), kNewerModel, [nType](CBlockObj& b) { b.m_nType = nType; });
-    EXPECT_NE(got.error.find("block 9003"), std::string::npos) << got.error;
+    EXPECT_NE(got.error.find("B3 has the type " + std::to_string(nType)), std::string::npos) << got.error;
   }
 }
 
@@ -312,7 +312,7 @@ TEST(RecordShape, AnElementNumberedOutsideItsTypeIsRefusedByName) {
     CActiveDocumentScope scope(&refused);
     const std::vector<BYTE> file = Saved(q.d.doc);
     EXPECT_FALSE(ReadDocumentBytes(refused, file.data(), file.size(), &error));
-    EXPECT_NE(error.Find(CString::Formatted(u"block %d", nId)), -1) << error.ToUtf8();
+    EXPECT_NE(error.Find(CString::Formatted(u"Q000 is numbered %d, outside the Q elements", nId)), -1) << error.ToUtf8();
   }
 }
 

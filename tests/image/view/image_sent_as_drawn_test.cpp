@@ -499,7 +499,8 @@ TEST(SentAsDrawn, ALadderCoilWritesOnlyWhatACoilCan) {
       EXPECT_EQ(o.bRefused, !r.bSent) << o.strReason;
       EXPECT_EQ(o.differences, std::vector<std::string>{});
       if (!r.bSent) {
-        EXPECT_NE(o.strReason.find("writes the operand " + std::to_string(r.nOperand)), std::string::npos) << o.strReason;
+        EXPECT_NE(o.strReason.find("writes an operand that no element of its type can write"), std::string::npos)
+            << o.strReason;
       }
     });
   }
