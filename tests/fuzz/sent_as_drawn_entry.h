@@ -7,8 +7,9 @@
 // and an OR gate, and the power rail in a ladder, not another client's).
 // Whatever is accepted must be refused on its way to the device with a
 // reason, or sent so that the upload reader reads back the program drawn
-// (tests/image/SentAsDrawn.h); a ladder paste never adds a wire from the
-// rail; anything else stops the run.
+// (tests/image/SentAsDrawn.h), and then the download's own read-back of
+// its image lets it go; a ladder paste never adds a wire from the rail;
+// anything else stops the run.
 #pragma once
 
 #include <cstddef>
@@ -33,7 +34,7 @@ inline std::string SentAsDrawnFault(const uint8_t* data, size_t size) {
   if (size < 1) return "";
   CTestAnswers::Reset();
   const BYTE door = data[0];
-  if (!(door & 1)) return SentAsDrawnFault(sentasdrawn::DownloadFile(data + 1, size - 1));
+  if (!(door & 1)) return SentAsDrawnFault(sentasdrawn::DownloadFile(data + 1, size - 1, true));
   const int nLanguage = (door & 2) ? LANGUAGE_LAD : LANGUAGE_FBD;
   sentasdrawn::ViewedDoc source(nLanguage);
   for (int nType : {BLOCK_TYPE_AND, BLOCK_TYPE_OR}) source.doc.AddBlock(CreateBlockByType(nType));
@@ -45,7 +46,7 @@ inline std::string SentAsDrawnFault(const uint8_t* data, size_t size) {
     CActiveDocumentScope scope(&target.doc);
     if (target.view.PasteRecords(data + 1, size - 1, (door & 8) != 0)) {
       fault = sentasdrawn::PastedRailWire(target.doc);
-      if (fault.empty()) fault = SentAsDrawnFault(sentasdrawn::Download(target));
+      if (fault.empty()) fault = SentAsDrawnFault(sentasdrawn::Download(target, true));
     }
   }
   g_pClipboardSourceDoc = nullptr;

@@ -58,9 +58,10 @@ struct CorpusFile {
   bool bWires = false;
 };
 
-// The door of the bytes: opened or pasted, then downloaded.
-Outcome Download(const CorpusFile& f, const std::vector<BYTE>& bytes) {
-  if (!f.bClipboard) return sentasdrawn::DownloadFile(bytes.data(), bytes.size());
+// The door of the bytes: opened or pasted, then downloaded (with
+// bDownloadReadsBack, through the download's own read-back too).
+Outcome Download(const CorpusFile& f, const std::vector<BYTE>& bytes, bool bDownloadReadsBack = false) {
+  if (!f.bClipboard) return sentasdrawn::DownloadFile(bytes.data(), bytes.size(), bDownloadReadsBack);
   sentasdrawn::ViewedDoc target(f.nLanguage);
   target.doc.m_hardware.SetModel(imagetest::kNewerModel);
   CActiveDocumentScope scope(&target.doc);
@@ -74,7 +75,7 @@ Outcome Download(const CorpusFile& f, const std::vector<BYTE>& bytes) {
     return refused;
   }
   const std::string rail = sentasdrawn::PastedRailWire(target.doc);
-  Outcome o = sentasdrawn::Download(target);
+  Outcome o = sentasdrawn::Download(target, bDownloadReadsBack);
   if (!rail.empty()) o.differences.insert(o.differences.begin(), rail);
   return o;
 }
@@ -367,7 +368,7 @@ int FunctionBlocks(const CorpusFile& f) {
 void ExpectEveryIntSentAsDrawnOrRefused(const CorpusFile& f) {
   SCOPED_TRACE(f.name);
   {
-    const Outcome sound = Download(f, f.bytes);
+    const Outcome sound = Download(f, f.bytes, true);
     ASSERT_TRUE(sound.differences.empty()) << "the file as written: " << sound.differences.front();
   }
   const int nFunctionBlocks = FunctionBlocks(f);
