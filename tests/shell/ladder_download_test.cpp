@@ -146,9 +146,7 @@ TEST(LadderImage, EveryBlockOfALadderReachesTheImageAsDrawnInFbd) {
         d.Input(2, b, nPin, b.second->m_bPinInvert[nPin] != 0);
         b.first->m_bPinInvert[nPin] = 0;
       }
-      // A contact reads the block's output: a block without one (a WiFi
-      // write) is offered to no contact.
-      if (b.second->m_nOutputs > 0) d.Output(b, 3);
+      d.Output(b, 3);
       ASSERT_EQ(CheckDiagramForDownload(&d.lad.doc), 0u);
       const std::unique_ptr<simtest::SimDoc> converted = d.Converted();
       ASSERT_EQ(CheckDiagramForDownload(&converted->doc), 0u);
