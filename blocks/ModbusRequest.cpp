@@ -26,6 +26,11 @@ int CommandOfType(int nType, int nFunction) {
   return nCommand >= 0 && FunctionOf(nType, nCommand) == nFunction ? nCommand : -1;
 }
 
+int SentCommand(int nType, int nCommand, int nFunction) {
+  const int nSent = CommandOfType(nType, nFunction);
+  return nSent >= 0 ? nSent : nCommand;
+}
+
 void FitRequest(int nType, BYTE* pCommand, BYTE* pFunction) {
   if (!IsCommand(*pCommand)) *pCommand = 0;
   const int nSent = CommandOfType(nType, *pFunction);

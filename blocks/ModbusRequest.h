@@ -26,5 +26,9 @@ int CommandOfType(int nType, int nFunction);
 // never set keeps its command 0 and its code 0: it is read back so). A
 // command outside the list is the first.
 void FitRequest(int nType, BYTE* pCommand, BYTE* pFunction);
+// The command a block's request runs as and is read back as: the command of
+// the code it sends where the type sends that code, else the command it
+// holds (a block never set: its command).
+int SentCommand(int nType, int nCommand, int nFunction);
 
 }  // namespace modbusrequest

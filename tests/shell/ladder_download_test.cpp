@@ -423,6 +423,47 @@ TEST_F(LadderDownload, ARefusedDownloadSaysWhyInTheInterfacesLanguage) {
   });
 }
 
+// Before the first frame the download reads its image back as the upload
+// would and holds it against the program drawn: a block whose record names
+// another source than the wire drawn into its pin (the wire and the record
+// disagree) is not sent, and the box and the information window name the
+// pin, the block and both sources in the interface's language.
+TEST_F(LadderDownload, AnImageThatReadsBackOtherwiseThanDrawnIsNotSent) {
+  const fs::path file = m_dir / "otherwise.qfb";
+  SaveInTimerOut(file);
+  const struct Row {
+    const char16_t* settings;
+    const char* reason;
+    const char* box;
+  } rows[] = {  // English last: the tests after it read the English texts
+      {u"language=zh_CN\n", "按设备将保存的样子读回后, 程序与所绘的不同: 输入 1 (B0) 所绘的信号来自 I000, 读回的却来自 (无)。",
+       "程序未下载到设备:\n按设备将保存的样子读回后, 程序与所绘的不同: 输入 1 (B0) 所绘的信号来自 I000, 读回的却来自 "
+       "(无)。"},
+      {u"language=en_US\n",
+       "Read back as the device would hold it, the program is not the one drawn: input 1 of B0 is drawn from I000, "
+       "but reads back from nothing.",
+       "The program was not sent to the device:\nRead back as the device would hold it, the program is not the one "
+       "drawn: input 1 of B0 is drawn from I000, but reads back from nothing."},
+  };
+  ForEachRow(rows, [&](const Row& r) {
+    SCOPED_TRACE(r.reason);
+    WriteSettings(r.settings);
+    StartWith(file);
+    // The record names a block the program does not have; the wire still runs from I000.
+    Frame()->GetActiveDiagram()->FindBlockByNumber(9000)->m_nSrcId[0] = 9500;
+    CTestAnswers::Reset();
+    sim->ClearRecords();
+    Command(32807);
+    EXPECT_NE(Info().find(std::string(r.reason) + "\n"), std::string::npos) << Info();
+    EXPECT_EQ(Info().find("DownLoad Starts"), std::string::npos) << Info();
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0], r.box);
+    EXPECT_EQ(sim->RequestCount(), 0u);
+    Frame()->GetActiveDiagram()->SetModifiedFlag(FALSE);
+    TearDownApp();
+  });
+}
+
 // Writes the timer ladder to $FENRA_TIMER_LADDER, to try its download by hand.
 TEST(LadderImage, DISABLED_WriteTimerLadder) {
   AfxEnsureToolkit();
