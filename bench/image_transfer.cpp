@@ -100,6 +100,14 @@ struct Program {
   }
 };
 
+// The image put on the device as fast as the line takes it, without the
+// pauses of a download; whether the device took it.
+bool DownloadUnpaced(Line& line, Program& program) {
+  line.sim.SetBaudRate(0);
+  line.host.pauses = false;
+  return line.xfer.WriteProgramImage(program.Areas(), program.Target()) == 1 && line.xfer.m_bLastOk;
+}
+
 simdev::SimConfig DeviceOf(const Program& p) {
   simdev::SimConfig c;
   c.typeByte = p.doc.doc.m_hardware.GetSeries();
@@ -149,9 +157,7 @@ void BM_UploadAndDecode(benchmark::State& state) {
       return;
     }
     // The image is on the device (downloaded unpaced), then read back paced.
-    line.sim.SetBaudRate(0);
-    line.host.pauses = false;
-    if (line.xfer.WriteProgramImage(program.Areas(), program.Target()) != 1) {
+    if (!DownloadUnpaced(line, program)) {
       state.SkipWithError("download failed");
       return;
     }
@@ -216,9 +222,7 @@ void BM_ReadBack(benchmark::State& state) {
       state.SkipWithError("no pseudo-terminal");
       return;
     }
-    line.sim.SetBaudRate(0);
-    line.host.pauses = false;
-    if (line.xfer.WriteProgramImage(program.Areas(), program.Target()) != 1 || !line.xfer.m_bLastOk) {
+    if (!DownloadUnpaced(line, program)) {
       state.SkipWithError("download failed");
       return;
     }

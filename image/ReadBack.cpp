@@ -41,18 +41,6 @@ bool SameSignal(const Source& a, const Source& b) {
 
 namespace {
 
-// A wire's ends, its output end first: a wire may be drawn from the input.
-struct WireEnds {
-  CBlockObj* pOut = nullptr;
-  CBlockObj* pIn = nullptr;
-  int nInPin = -1;
-};
-WireEnds EndsOf(const CConnectLineObj* w) {
-  if (w->m_nSrcPin < BLOCK_FIRST_OUTPUT && w->m_nDstPin >= BLOCK_FIRST_OUTPUT)
-    return {w->m_pDstBlock, w->m_pSrcBlock, w->m_nSrcPin};
-  return {w->m_pSrcBlock, w->m_pDstBlock, w->m_nDstPin};
-}
-
 bool IsConnector(int nType) { return nType == BLOCK_TYPE_MALE || nType == BLOCK_TYPE_FEMALE; }
 
 }  // namespace
@@ -60,7 +48,7 @@ bool IsConnector(int nType) { return nType == BLOCK_TYPE_MALE || nType == BLOCK_
 std::map<Pin, std::vector<Source>> DrawnSources(const CFenraDoc& doc) {
   std::map<CBlockObj*, CBlockObj*> into;  // the output end of the first wire into each block's pin 0
   for (CObject* o : doc.m_lineList) {
-    const WireEnds e = EndsOf(static_cast<CConnectLineObj*>(o));
+    const WireEnds e = GetWireEnds(*static_cast<const CConnectLineObj*>(o));
     if (e.pIn && e.pOut && e.nInPin == 0) into.emplace(e.pIn, e.pOut);
   }
   const auto numbers = ByNumber(doc);
@@ -77,7 +65,7 @@ std::map<Pin, std::vector<Source>> DrawnSources(const CFenraDoc& doc) {
   };
   std::map<Pin, std::vector<Source>> out;
   for (CObject* o : doc.m_lineList) {
-    const WireEnds e = EndsOf(static_cast<CConnectLineObj*>(o));
+    const WireEnds e = GetWireEnds(*static_cast<const CConnectLineObj*>(o));
     if (!e.pIn || !e.pOut || e.nInPin < 0 || e.nInPin >= BLOCK_FIRST_OUTPUT) continue;
     if (IsConnector(e.pIn->m_nType)) continue;
     const Source s = resolve(e.pOut);
