@@ -1,5 +1,7 @@
 #include "blocks/ModbusRequest.h"
 
+#include <algorithm>
+
 namespace modbusrequest {
 
 namespace {
@@ -26,10 +28,7 @@ int CommandOfType(int nType, int nFunction) {
   return nCommand >= 0 && FunctionOf(nType, nCommand) == nFunction ? nCommand : -1;
 }
 
-int SentCommand(int nType, int nCommand, int nFunction) {
-  const int nSent = CommandOfType(nType, nFunction);
-  return nSent >= 0 ? nSent : nCommand;
-}
+int SentCommand(int nType, int nFunction) { return std::max(CommandOfType(nType, nFunction), 0); }
 
 void FitRequest(int nType, BYTE* pCommand, BYTE* pFunction) {
   if (!IsCommand(*pCommand)) *pCommand = 0;

@@ -27,8 +27,8 @@ int CommandOfType(int nType, int nFunction);
 // command outside the list is the first.
 void FitRequest(int nType, BYTE* pCommand, BYTE* pFunction);
 // The command a block's request runs as and is read back as: the command of
-// the code it sends where the type sends that code, else the command it
-// holds (a block never set: its command).
-int SentCommand(int nType, int nCommand, int nFunction);
+// the code it sends where the type sends that code, else (a block never set)
+// the first.
+int SentCommand(int nType, int nFunction);
 
 }  // namespace modbusrequest

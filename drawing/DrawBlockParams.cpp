@@ -486,7 +486,7 @@ void ParamTextBuilder::Devices(ParamColumn& c) const {
                                                u"15 Write Multiple Coils", u"16 Write Multiple Registers"};
       static const char16_t* const kRead[] = {u"01 Read Coils(0x)", u"02 Read Discrete Input(1x)",
                                               u"03 Read Holding Registers(4x)", u"04 Read Input Registers(3x)"};
-      const int f = modbusrequest::SentCommand(t, m->m_byReq[CBlockMR::REQ_COMMAND], m->m_byReq[CBlockMR::REQ_FUNCTION]);
+      const int f = modbusrequest::SentCommand(t, m->m_byReq[CBlockMR::REQ_FUNCTION]);
       c.Add(2, f <= 3 ? (t == BLOCK_TYPE_MW ? kWrite[f] : kRead[f]) : u"");
       break;
     }
@@ -533,7 +533,9 @@ void ParamTextBuilder::Words(ParamColumn& c) const {
       break;
     case BLOCK_TYPE_ANDM: case BLOCK_TYPE_ORM: case BLOCK_TYPE_NOTM: case BLOCK_TYPE_NANDM: case BLOCK_TYPE_NORM:
     case BLOCK_TYPE_XORM:
-      c.Add(3, ConstOrRef(u"Mask = 0x%04X", u"Mask = B%d", b->m_nTime1High, 0));
+      // The mask's 16 bits, as its page takes it and the device gets it (a
+      // mask held as a negative number is the same bits).
+      c.Add(3, ConstOrRef(u"Mask = 0x%04X", u"Mask = B%d", b->m_nTime1High & 0xFFFF, 0));
       break;
     case BLOCK_TYPE_ARRMXIV:
       c.nLeft = 10 * cw;

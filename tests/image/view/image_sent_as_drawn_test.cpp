@@ -919,11 +919,10 @@ namespace {
 
 // The parameter texts as the view draws them, measured at 100 %.
 struct DrawnTexts {
-  DrawnTexts() {
-    AfxEnsureToolkit();
-    EXPECT_TRUE(dc.CreateCompatibleDC(nullptr));
-  }
+  DrawnTexts() { EXPECT_TRUE(dc.CreateCompatibleDC(nullptr)); }
   std::string operator()(const CBlockObj* b) { return sentasdrawn::OneLine(BlockParamText(b, &dc)); }
+  // The toolkit before the device context, which takes its fonts.
+  bool bToolkit = (AfxEnsureToolkit(), true);
   CDC dc;
 };
 
@@ -960,9 +959,14 @@ TEST(SentAsDrawn, BlocksHoldingWhatNoPageLeavesAreDrawnAsSent) {
        "03 Read Holding Registers(4x)"},
       {"a Modbus write holding command 05 beside the code 16", 814, kNewer, request(0, 16),
        "16 Write Multiple Registers"},
-      {"a Modbus read never set: the command it holds", 813, kNewer, request(3, 0), "04 Read Input Registers(3x)"},
-      {"an hours counter of the older series holding minutes", 801, kOlder, hours, "MI=4h 0m / OT=1h 0m"},
-      {"an hours counter of the newer series keeps its minutes", 801, kNewer, hours, "MI=4h30m / OT=1h30m"},
+      {"a Modbus read holding command 04 without a code: the first, as read back", 813, kNewer, request(3, 0),
+       "01 Read Coils(0x)"},
+      {"an hours counter of the older series holding minutes", 801, kOlder, hours, "MI=4h 0m+ / OT=1h 0m"},
+      {"an hours counter of the newer series keeps its minutes", 801, kNewer, hours, "MI=4h30m+ / OT=1h30m"},
+      {"an AND mask held as a negative number", BLOCK_TYPE_ANDM, kNewer, [](CBlockObj& b) { b.m_nTime1High = -2; },
+       "Mask = 0xFFFE"},
+      {"an XOR mask of the lowest negative word", BLOCK_TYPE_XORM, kNewer, [](CBlockObj& b) { b.m_nTime1High = -0x8000; },
+       "Mask = 0x8000"},
   };
   for (const Row& row : kRows) {
     SCOPED_TRACE(row.what);
