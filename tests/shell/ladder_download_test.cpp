@@ -464,7 +464,53 @@ TEST_F(LadderDownload, AnImageThatReadsBackOtherwiseThanDrawnIsNotSent) {
   });
 }
 
-// Writes the timer ladder to $FENRA_TIMER_LADDER, to try its download by hand.
+namespace {
+
+// The timer ladder of the WiFi model with a WiFi write B4 on I1, and a
+// contact reading B4 that drives Q5: a WiFi write has no output, so its
+// block is never offered for a contact, but a file may hold one.
+void SaveWifiWriteContactLadder(const fs::path& file) {
+  simtest::SimDoc lad(LANGUAGE_LAD);
+  BuildTimerLadder(lad);
+  lad.doc.m_hardware.SetModel(kWifiModel);
+  CBlockObj* bus = lad.PowerBus();
+  CBlockObj* wifi = lad.Put(BLOCK_TYPE_WIFIOUT, 9004);
+  wifi->m_ptPos = {160, 360};
+  CBlockObj* in = lad.Put(BLOCK_TYPE_MAKE, 12010, 100);
+  in->m_ptPos = {60, 360};
+  lad.Wire(bus, BLOCK_FIRST_OUTPUT, in, 0);
+  lad.Wire(in, BLOCK_FIRST_OUTPUT, wifi, 0);
+  CBlockObj* contact = lad.Put(BLOCK_TYPE_MAKE, 12011, wifi->m_nId);
+  contact->m_ptPos = {260, 440};
+  lad.Wire(bus, BLOCK_FIRST_OUTPUT, contact, 0);
+  CBlockObj* coil = lad.Put(BLOCK_TYPE_RELAYCOIL, 21010, 604);
+  coil->m_ptPos = {360, 440};
+  lad.Wire(contact, BLOCK_FIRST_OUTPUT, coil, 0);
+  simtest::RouteWires(lad.doc);
+  EXPECT_TRUE(lad.doc.OnSaveDocument(CString::FromUtf8(file.c_str())));
+}
+
+}  // namespace
+
+// A ladder file whose contact reads a block without an output (a WiFi
+// write) opens, and its image reads back as drawn: the download's read-back
+// lets it go on to the device (here one of another model, which refuses it).
+TEST_F(LadderDownload, AContactOnABlockWithoutAnOutputReadsBackAsDrawn) {
+  const fs::path file = m_dir / "wifi-contact.qld";
+  SaveWifiWriteContactLadder(file);
+  StartWith(file);
+  ASSERT_TRUE(Frame()->GetActiveDiagram()->IsLadder());
+  CTestAnswers::Reset();
+  sim->ClearRecords();
+  Command(32807);
+  EXPECT_EQ(Info().find("not the one drawn"), std::string::npos) << Info();
+  EXPECT_GT(sim->RequestCount(), 0u);
+  Frame()->GetActiveDiagram()->SetModifiedFlag(FALSE);
+}
+
+// Writes the timer ladder to $FENRA_TIMER_LADDER, to try its download by
+// hand; with $FENRA_WIFI_CONTACT_LADDER also the ladder whose contact reads
+// a WiFi write.
 TEST(LadderImage, DISABLED_WriteTimerLadder) {
   AfxEnsureToolkit();
   const char* path = std::getenv("FENRA_TIMER_LADDER");
@@ -473,4 +519,5 @@ TEST(LadderImage, DISABLED_WriteTimerLadder) {
   BuildTimerLadder(lad);
   simtest::RouteWires(lad.doc);
   ASSERT_TRUE(lad.doc.OnSaveDocument(CString::FromUtf8(path)));
+  if (const char* wifi = std::getenv("FENRA_WIFI_CONTACT_LADDER")) SaveWifiWriteContactLadder(wifi);
 }
