@@ -486,7 +486,7 @@ void ParamTextBuilder::Devices(ParamColumn& c) const {
                                                u"15 Write Multiple Coils", u"16 Write Multiple Registers"};
       static const char16_t* const kRead[] = {u"01 Read Coils(0x)", u"02 Read Discrete Input(1x)",
                                               u"03 Read Holding Registers(4x)", u"04 Read Input Registers(3x)"};
-      const int f = modbusrequest::SentCommand(t, m->m_byReq[CBlockMR::REQ_FUNCTION]);
+      const int f = modbusrequest::SentCommand(t, m->m_byReq[CBlockMR::REQ_COMMAND], m->m_byReq[CBlockMR::REQ_FUNCTION]);
       c.Add(2, f <= 3 ? (t == BLOCK_TYPE_MW ? kWrite[f] : kRead[f]) : u"");
       break;
     }
