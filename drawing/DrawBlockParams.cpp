@@ -155,6 +155,8 @@ CString ParamTextBuilder::Param2() const {
     if (bCounter) return !b->m_nOptI ? Fmt(u"Off=%d", b->m_nTime2High) : Ref(1) ? Fmt(u"Off=B%d", RefNumber(Ref(1))) : CString();
     if (RefInEffect(0)) return CString();
     if (t == BLOCK_TYPE_HCOUNTER) return Fmt(u"OT=%dh%2dm", b->m_nTime2High, 0);
+    // A second time taken from a block is sent as that block.
+    if (b->m_nOptI && Ref(1)) return Reference(Ref(1), b->m_nRef2Base);
     return TimeValue(b->m_nTime2High, b->m_nTime2Low, b->m_nTime2Base);
   }
   if (b->m_nOptI) {
