@@ -6,18 +6,28 @@
 //  - upload_s_over_floor: the upload with the image decoded into a new
 //    diagram, over the bytes that crossed the line at 11520 bytes a second
 //    (upload_read_s: the reading alone, without the decoding).
+//  - readback_pct_of_download: the download's read-back before its first
+//    frame (the image decoded into a program of its own and held against the
+//    program drawn: blocks, names, parameter texts measured as the diagram
+//    draws them, pin sources and inversions, message text elements), as a
+//    per cent of the download's floor (the download itself takes longer, see
+//    download_s_over_floor: of it the per cent is smaller still);
+//    readback_ms: the read-back alone, the fastest of several runs.
 // The image is the generated reference program of 1024 function blocks of
 // every family, with its message texts.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <vector>
 
 #include "comm/DeviceTransfer.h"
 #include "comm/time/TimeUtils.h"
 #include "document/FenraDoc.h"
+#include "drawing/DrawTools.h"
 #include "image/FenraCoreRule.h"
 #include "image/ImageChecksum.h"
+#include "platform/ui/WinApp.h"
 #include "support/comm/SimController.h"
 #include "support/simulation/ReferenceProgram.h"
 
@@ -90,6 +100,14 @@ struct Program {
   }
 };
 
+// The image put on the device as fast as the line takes it, without the
+// pauses of a download; whether the device took it.
+bool DownloadUnpaced(Line& line, Program& program) {
+  line.sim.SetBaudRate(0);
+  line.host.pauses = false;
+  return line.xfer.WriteProgramImage(program.Areas(), program.Target()) == 1 && line.xfer.m_bLastOk;
+}
+
 simdev::SimConfig DeviceOf(const Program& p) {
   simdev::SimConfig c;
   c.typeByte = p.doc.doc.m_hardware.GetSeries();
@@ -139,9 +157,7 @@ void BM_UploadAndDecode(benchmark::State& state) {
       return;
     }
     // The image is on the device (downloaded unpaced), then read back paced.
-    line.sim.SetBaudRate(0);
-    line.host.pauses = false;
-    if (line.xfer.WriteProgramImage(program.Areas(), program.Target()) != 1) {
+    if (!DownloadUnpaced(line, program)) {
       state.SkipWithError("download failed");
       return;
     }
@@ -178,6 +194,44 @@ void BM_UploadAndDecode(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_UploadAndDecode)->Iterations(1)->Unit(benchmark::kSecond);
+
+void BM_ReadBack(benchmark::State& state) {
+  AfxEnsureToolkit();
+  Program program;
+  if (!program.ok) {
+    state.SkipWithError("reference program not encoded");
+    return;
+  }
+  CDC measure;
+  measure.CreateCompatibleDC(nullptr);
+  const BlockTextFn paramText = [&measure](const CBlockObj* b) { return BlockParamText(b, &measure); };
+  for (auto _ : state) {
+    double dBest = 1e300;
+    for (int i = 0; i < 5; ++i) {
+      const auto start = Clock::now();
+      const ImageResult r = program.rule.ReadBackAsDrawn(nullptr, paramText);
+      dBest = std::min(dBest, std::chrono::duration<double>(Clock::now() - start).count());
+      if (!r.IsOk()) {
+        state.SkipWithError(r.strMessage.ToUtf8().c_str());
+        return;
+      }
+    }
+    // The bytes the download puts on the line, sent unpaced.
+    Line line;
+    if (!line.ready) {
+      state.SkipWithError("no pseudo-terminal");
+      return;
+    }
+    if (!DownloadUnpaced(line, program)) {
+      state.SkipWithError("download failed");
+      return;
+    }
+    const double floor = line.LineSeconds() + XFER_PAUSE_BEFORE_VERIFY / 1000.0;
+    state.counters["readback_ms"] = dBest * 1000.0;
+    state.counters["readback_pct_of_download"] = dBest / floor * 100.0;
+  }
+}
+BENCHMARK(BM_ReadBack)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

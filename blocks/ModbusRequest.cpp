@@ -26,11 +26,21 @@ int CommandOfType(int nType, int nFunction) {
   return nCommand >= 0 && FunctionOf(nType, nCommand) == nFunction ? nCommand : -1;
 }
 
+BYTE SentFunction(int nType, int nCommand, BYTE byFunction) {
+  const int nHeld = IsCommand(nCommand) ? nCommand : 0;
+  if (CommandOfType(nType, byFunction) >= 0 || (byFunction == 0 && nHeld == 0)) return byFunction;
+  return FunctionOf(nType, nHeld);
+}
+
+int SentCommand(int nType, int nCommand, BYTE byFunction) {
+  const int nSent = CommandOfType(nType, SentFunction(nType, nCommand, byFunction));
+  return nSent >= 0 ? nSent : nCommand;
+}
+
 void FitRequest(int nType, BYTE* pCommand, BYTE* pFunction) {
   if (!IsCommand(*pCommand)) *pCommand = 0;
-  const int nSent = CommandOfType(nType, *pFunction);
-  if (nSent >= 0) *pCommand = static_cast<BYTE>(nSent);
-  else if (*pFunction != 0 || *pCommand != 0) *pFunction = FunctionOf(nType, *pCommand);
+  *pFunction = SentFunction(nType, *pCommand, *pFunction);
+  *pCommand = static_cast<BYTE>(SentCommand(nType, *pCommand, *pFunction));
 }
 
 }  // namespace modbusrequest

@@ -26,5 +26,12 @@ int CommandOfType(int nType, int nFunction);
 // never set keeps its command 0 and its code 0: it is read back so). A
 // command outside the list is the first.
 void FitRequest(int nType, BYTE* pCommand, BYTE* pFunction);
+// The code a block's request is sent with: the code it holds where its type
+// sends that code, else the code of the command it holds (a command outside
+// the list: the first); a block never set (command 0, code 0) sends 0.
+BYTE SentFunction(int nType, int nCommand, BYTE byFunction);
+// The command the request runs as and is read back as: the one of the code
+// it is sent with (a block never set: the command it holds).
+int SentCommand(int nType, int nCommand, BYTE byFunction);
 
 }  // namespace modbusrequest

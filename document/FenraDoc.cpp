@@ -153,7 +153,14 @@ void CHardwareInfo::SetModel(WORD wModel) {
 // ---------------------------------------------------------------------------
 // Construction and contents
 
-CFenraDoc::CFenraDoc() {
+CFenraDoc::CFenraDoc() : CFenraDoc(Unshown{}) {
+  m_bShown = true;
+  if (g_onConstruct) g_onConstruct(this);
+  // A new document is unchanged until something is done to it.
+  m_nSavedDigest = ProgramDigest();
+}
+
+CFenraDoc::CFenraDoc(Unshown) {
   std::fill(std::begin(m_nPageLayout), std::end(m_nPageLayout), 1);
   m_signature[0] = m_signature[1] = m_signature[2] = 'U';
   std::memset(m_signature + 3, 0xAA, SIGNATURE_BYTES - 3);
@@ -164,13 +171,11 @@ CFenraDoc::CFenraDoc() {
   m_aqRangeTypes.SetSize(ANALOG_OUTPUT_SETTINGS);
   m_aqStopValues.SetSize(ANALOG_OUTPUT_SETTINGS);
   InitBlockTypeNames();
-  if (g_onConstruct) g_onConstruct(this);
-  // A new document is unchanged until something is done to it.
   m_nSavedDigest = ProgramDigest();
 }
 
 CFenraDoc::~CFenraDoc() {
-  if (g_onDestroy) g_onDestroy(this);
+  if (m_bShown && g_onDestroy) g_onDestroy(this);
   if (g_pClipboardSourceDoc == this) g_pClipboardSourceDoc = nullptr;
   DeleteObjects();
 }

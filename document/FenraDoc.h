@@ -110,6 +110,11 @@ class CFenraDoc final : public CDocument, public CBlockDocument {
 
  public:
   CFenraDoc();
+  // A document of the program's own work that no program window shows (the
+  // program an image reads back as): the shell's part of construction and
+  // destruction (SetDocumentHooks) leaves it alone.
+  struct Unshown {};
+  explicit CFenraDoc(Unshown);
   ~CFenraDoc() override;
   CFenraDoc(const CFenraDoc&) = delete;
   CFenraDoc& operator=(const CFenraDoc&) = delete;
@@ -371,6 +376,8 @@ class CFenraDoc final : public CDocument, public CBlockDocument {
   mutable int m_nContactIndexCount = -1;
   mutable bool m_bContactIndexStale = true;
 
+  // A program window's document (the shell's hooks ran for it), not an Unshown one.
+  bool m_bShown = false;
   // What the program was when it was opened, last saved or made new.
   ULONGLONG m_nSavedDigest = 0;
   // What runs left of the program since then, each while it was unchanged:

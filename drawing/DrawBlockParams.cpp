@@ -8,6 +8,7 @@
 #include "blocks/BlockAnalog.h"
 #include "blocks/BlockComm.h"
 #include "blocks/BlockFields.h"
+#include "blocks/ModbusRequest.h"
 #include "blocks/BlockTime.h"
 #include "drawing/DrawTools.h"
 #include "blocks/BlockDocument.h"
@@ -112,7 +113,8 @@ CString ParamTextBuilder::Param1() const {
       return Ref(0) ? Reference(Ref(0), b->m_nRef1Base) : TimeValue(b->m_nTime1High, b->m_nTime1Low, b->m_nTime1Base);
     }
     if (bCounter) return Fmt(u"On=%d", b->m_nTime1High);
-    if (t == BLOCK_TYPE_HCOUNTER) return Fmt(u"MI=%dh%2dm", b->m_nTime1High, b->m_nTime1Low);
+    // The older series counts whole hours: the minutes a block may hold are not sent.
+    if (t == BLOCK_TYPE_HCOUNTER) return Fmt(u"MI=%dh%2dm", b->m_nTime1High, 0);
     if (t == BLOCK_TYPE_THTRG) return Fmt(u"G_T=%02d:%02ds", b->m_nTime2High, b->m_nTime2Low);
     // Parameter 1 in the unit of its own base: the one the device gets.
     return TimeValue(b->m_nTime1High, b->m_nTime1Low, b->m_nTime1Base);
@@ -152,7 +154,9 @@ CString ParamTextBuilder::Param2() const {
   if (!bNewer) {
     if (bCounter) return !b->m_nOptI ? Fmt(u"Off=%d", b->m_nTime2High) : Ref(1) ? Fmt(u"Off=B%d", RefNumber(Ref(1))) : CString();
     if (RefInEffect(0)) return CString();
-    if (t == BLOCK_TYPE_HCOUNTER) return Fmt(u"OT=%dh%2dm", b->m_nTime2High, b->m_nTime2Low);
+    if (t == BLOCK_TYPE_HCOUNTER) return Fmt(u"OT=%dh%2dm", b->m_nTime2High, 0);
+    // A second time taken from a block is sent as that block.
+    if (b->m_nOptI && Ref(1)) return Reference(Ref(1), b->m_nRef2Base);
     return TimeValue(b->m_nTime2High, b->m_nTime2Low, b->m_nTime2Base);
   }
   if (b->m_nOptI) {
@@ -484,7 +488,7 @@ void ParamTextBuilder::Devices(ParamColumn& c) const {
                                                u"15 Write Multiple Coils", u"16 Write Multiple Registers"};
       static const char16_t* const kRead[] = {u"01 Read Coils(0x)", u"02 Read Discrete Input(1x)",
                                               u"03 Read Holding Registers(4x)", u"04 Read Input Registers(3x)"};
-      const int f = m->m_byReq[CBlockMR::REQ_COMMAND];
+      const int f = modbusrequest::SentCommand(t, m->m_byReq[CBlockMR::REQ_COMMAND], m->m_byReq[CBlockMR::REQ_FUNCTION]);
       c.Add(2, f <= 3 ? (t == BLOCK_TYPE_MW ? kWrite[f] : kRead[f]) : u"");
       break;
     }
@@ -531,7 +535,9 @@ void ParamTextBuilder::Words(ParamColumn& c) const {
       break;
     case BLOCK_TYPE_ANDM: case BLOCK_TYPE_ORM: case BLOCK_TYPE_NOTM: case BLOCK_TYPE_NANDM: case BLOCK_TYPE_NORM:
     case BLOCK_TYPE_XORM:
-      c.Add(3, ConstOrRef(u"Mask = 0x%04X", u"Mask = B%d", b->m_nTime1High, 0));
+      // The mask's 16 bits, as its page takes it and the device gets it (a
+      // mask held as a negative number is the same bits).
+      c.Add(3, ConstOrRef(u"Mask = 0x%04X", u"Mask = B%d", b->m_nTime1High & 0xFFFF, 0));
       break;
     case BLOCK_TYPE_ARRMXIV:
       c.nLeft = 10 * cw;

@@ -44,6 +44,7 @@ enum class ImageError {
   ValueRange,          // a setting outside what its field of the image can hold
   LostSlot,            // a parameter slot of a block's record that its slot list no longer names
   NameCharacter,       // a block name with a character the device cannot show
+  NotAsDrawn,          // the image reads back as another program than the one drawn
 };
 
 struct ImageResult {
@@ -55,6 +56,9 @@ struct ImageResult {
 
 // The clock whose time the image's ID stamp takes.
 using ImageClock = std::function<void(SYSTEMTIME*)>;
+// A text the diagram draws of a block (its parameter text), which the window
+// side measures and the image compares.
+using BlockTextFn = std::function<CString(const CBlockObj*)>;
 
 // AllocImage flags.
 constexpr int IMAGE_ALLOC_DOWNLOAD = 1;
@@ -117,6 +121,14 @@ class CFenraCoreRule : public CObject {
   // wires made on the document). A damaged image is refused as a whole with
   // a message naming what is wrong; pDoc is left untouched then.
   ImageResult DecodeImage(CFenraDoc* pDoc, CDiagramWiring* pWiring);
+
+  // ---- read-back (ReadBack.cpp) ---------------------------------------------
+  // Reads the image EncodeDocument built of m_pDoc back with the upload
+  // reader, into a program of its own, and holds that against the program
+  // drawn (ReadBackDifferences): pDrawn, the diagram the user sees where
+  // m_pDoc is its conversion, else NULL; paramText may be empty. The result
+  // (also GetResult): None, or NotAsDrawn naming the first difference.
+  ImageResult ReadBackAsDrawn(const CFenraDoc* pDrawn, const BlockTextFn& paramText);
 
   // ---- results --------------------------------------------------------------
   const ImageResult& GetResult() const { return m_result; }

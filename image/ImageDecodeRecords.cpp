@@ -365,8 +365,7 @@ BOOL CImageDecoder::ReadRecord(CBlockObj* b, CImageReader& r, BYTE) {
         }
       });
       // The command is the one of the code sent (none: the first).
-      m->m_byReq[CBlockMR::REQ_COMMAND] =
-          static_cast<BYTE>(std::max(modbusrequest::CommandOfType(t, ModbusFunction(*m)), 0));
+      m->m_byReq[CBlockMR::REQ_COMMAND] = static_cast<BYTE>(modbusrequest::SentCommand(t, 0, ModbusFunction(*m)));
       if (ModbusWriteMode(*m) == 0) {
         const int n = ModbusWord(*m, 2);
         int nArea = m->m_nReq[CBlockMR::REQ_DATA_AREA];

@@ -10,6 +10,7 @@
 #include "blocks/BlockAnalog.h"
 #include "blocks/BlockFactory.h"
 #include "blocks/BlockComm.h"
+#include "blocks/ModbusRequest.h"
 #include "blocks/BlockTime.h"
 #include "blocks/Hundredths.h"
 #include "document/FenraDoc.h"
@@ -732,16 +733,18 @@ BOOL CFenraCoreRule::EncodeModbusRecord(CBlockObj* b, CRecordCursor& c) {
   const BOOL bNewer = IsNewer();
   const int nEntries = SlotCount(m) + (m->m_nType == BLOCK_TYPE_MW && bNewer ? 2 : 0);
   const auto cycle = [&] { CycleIn(c, TimeBase1(*b)); };
+  // The code of the command drawn, where the block holds none of its type.
+  const BYTE byFunction = modbusrequest::SentFunction(m->m_nType, m->m_byReq[CBlockMR::REQ_COMMAND], ModbusFunction(*m));
   return WalkSlots(b, nEntries, c, [&](int, int code) {
     switch (code) {
       case SLOT_PARAM:
         c.Byte(ModbusParamLo(*m));
-        c.Byte(ModbusFunction(*m));
+        c.Byte(byFunction);
         break;
       case 82: c.Word(ModbusWord(*m, 0)); break;
       case 83: c.Word(ModbusWord(*m, 1)); break;
       case 84:
-        if (ModbusFunction(*m) == 5 && ModbusWriteMode(*m) != 0 && ModbusWord(*m, 2) != 0) {
+        if (byFunction == 5 && ModbusWriteMode(*m) != 0 && ModbusWord(*m, 2) != 0) {
           c.Byte(0x00);  // a coil's ON value
           c.Byte(0xFF);
         } else {

@@ -102,7 +102,7 @@ std::vector<LadBlockInfo> LadderBlocksOf(const CFenraDoc& doc) {
   for (CObject* p : doc.m_blockList) {
     const auto* b = static_cast<const CBlockObj*>(p);
     blocks.push_back({b->m_nType, b->m_nId, b->m_nLinkId, CFenraDoc::GetBlockCategory(b->m_nType) == 2,
-                      (b->m_byCaps & BLOCK_CAP_ANALOG_OUT) != 0});
+                      (b->m_byCaps & BLOCK_CAP_ANALOG_OUT) != 0, b->m_nOutputs > 0});
   }
   return blocks;
 }

@@ -1,12 +1,15 @@
 #include "shell/DownloadChecks.h"
 
 #include <cstring>
+#include <optional>
 
 #include "blocks/BlockComm.h"
 #include "blocks/BlockIO.h"
 #include "blocks/BlockLadder.h"
 #include "document/FenraDoc.h"
+#include "drawing/DrawTools.h"
 #include "image/ImageChecksum.h"
+#include "platform/ui/Toolkit.h"
 #include "shell/PropertiesSheet.h"
 
 namespace {
@@ -121,13 +124,24 @@ BOOL GetDownloadLogo(CFenraDoc* pDoc, BYTE logo[960]) {
   return FALSE;
 }
 
-BOOL BuildDownloadImage(CFenraDoc* pDoc, CFenraCoreRule* pRule) {
+BOOL BuildDownloadImage(CFenraDoc* pDoc, CFenraCoreRule* pRule, const CFenraDoc* pDrawn) {
   pDoc->UpdateBlockMemorySizes();
   if (!pRule->EncodeDocument(pDoc).IsOk()) return FALSE;
   BYTE logo[LOGO_BITMAP_BYTES];
   if (GetDownloadLogo(pDoc, logo)) pRule->StoreLogo(logo);
   pRule->FinishForDownload();
-  return TRUE;
+  // The parameter texts as the diagram draws them (at 100 %), where there is
+  // a toolkit to measure them; the column's offset, which the first line of
+  // the measured text holds, follows from its lines.
+  std::optional<CDC> measure;
+  BlockTextFn paramText;
+  if (AfxToolkitRunning() && measure.emplace().CreateCompatibleDC(nullptr))
+    paramText = [&measure](const CBlockObj* b) {
+      const CString text = BlockParamText(b, &*measure);
+      const int nBreak = text.Find(u'\n');
+      return nBreak < 0 ? CString() : text.Mid(nBreak + 1);
+    };
+  return pRule->ReadBackAsDrawn(pDrawn, paramText).IsOk();
 }
 
 void InsertBlockByNumber(CBlockObj* pBlock, CObList& list) {

@@ -29,8 +29,12 @@ int RecountDownloadCounts(CFenraDoc* pDoc, int* pMessages);
 BOOL GetDownloadLogo(CFenraDoc* pDoc, BYTE logo[960]);
 
 // Encodes the document into pRule, adds the logo and the checksums and
-// makes the wire-order copies. FALSE when the encoder refused the document.
-BOOL BuildDownloadImage(CFenraDoc* pDoc, CFenraCoreRule* pRule);
+// makes the wire-order copies; then reads the image back as the upload reads
+// it and holds that against the program drawn (pDrawn: the ladder whose
+// conversion pDoc is, else NULL), with the parameter texts measured as the
+// diagram draws them. FALSE, with the reason in pRule->GetResult(), when the
+// encoder refused the document or the image reads back otherwise than drawn.
+BOOL BuildDownloadImage(CFenraDoc* pDoc, CFenraCoreRule* pRule, const CFenraDoc* pDrawn = nullptr);
 
 // Inserts pBlock before the first block of list with a higher number, else
 // at the end (equal numbers keep their order of insertion).

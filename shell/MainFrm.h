@@ -82,7 +82,9 @@ class CMainFrame : public CMDIFrameWnd, public ITransferHost {
   // 5 summer/winter time, 6 progress, 7 WiFi, 8 remote WiFi, 13 sets *pValue to 1.
   int ShowTransferDialog(int kind, int* pValue, BYTE* pPassword);
   BOOL ReadDeviceInfo(BYTE* buffer, int size, DWORD* pErr) { return m_transfer.ReadDeviceInfo(buffer, size, pErr); }
-  int DownloadProgram(CFenraDoc* pDoc);
+  // Downloads pDoc; pDrawn is the ladder whose conversion pDoc is (NULL for a
+  // function block diagram), which the image must read back as.
+  int DownloadProgram(CFenraDoc* pDoc, const CFenraDoc* pDrawn = nullptr);
   int UploadProgram();
   int ClearProgram();
   int TransferDeviceSettings(int flags);
@@ -197,7 +199,7 @@ class CMainFrame : public CMDIFrameWnd, public ITransferHost {
   void OnUpdateLadConvertToFbd(CCmdUI* pCmdUI);
   // Opens the chosen port (asking for one first when none is chosen).
   BOOL ConnectPort();
-  int DownloadProgramSteps(CFenraDoc* pDoc);
+  int DownloadProgramSteps(CFenraDoc* pDoc, const CFenraDoc* pDrawn);
   int UploadProgramSteps();
   int ClearProgramSteps();
   void DeleteDeviceDialogs();

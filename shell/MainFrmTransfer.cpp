@@ -241,6 +241,7 @@ void CMainFrame::OnTransferCommand(WPARAM wParam, LPARAM lParam) {
       CFenraDoc* doc = GetActiveDiagram();
       if (!doc) return;
       CFenraDoc* converted = nullptr;
+      const CFenraDoc* drawn = nullptr;
       if (doc->IsLadder()) {
         if (UINT failed = CheckDiagramForDownload(doc)) {
           AfxMessageBox(failed, MB_ICONERROR);
@@ -257,6 +258,7 @@ void CMainFrame::OnTransferCommand(WPARAM wParam, LPARAM lParam) {
         SendMessage(WM_COMMAND, ID_LAD_CONVERT_TO_FBD, 0);
         CFenraDoc* now = GetActiveDiagram();
         if (!now || now == doc || now->IsLadder()) return;  // no conversion
+        drawn = doc;
         doc = converted = now;
       }
       if (UINT failed = CheckDiagramForDownload(doc)) {
@@ -266,7 +268,7 @@ void CMainFrame::OnTransferCommand(WPARAM wParam, LPARAM lParam) {
                                          modbus - FIRST_FUNCTION_BLOCK_NUMBER),
                       MB_ICONERROR);
       } else if (connected()) {
-        DownloadProgram(doc);
+        DownloadProgram(doc, drawn);
         DisconnectDevice();
         Pause(XFER_PAUSE_AFTER_DOWNLOAD);
       } else {
@@ -400,8 +402,8 @@ int Guarded(CMainFrame* frame, UINT nFailed, F f) {
 }
 }  // namespace
 
-int CMainFrame::DownloadProgram(CFenraDoc* pDoc) {
-  return Guarded(this, IDS_DOWNLOAD_FAILED, [&] { return DownloadProgramSteps(pDoc); });
+int CMainFrame::DownloadProgram(CFenraDoc* pDoc, const CFenraDoc* pDrawn) {
+  return Guarded(this, IDS_DOWNLOAD_FAILED, [&] { return DownloadProgramSteps(pDoc, pDrawn); });
 }
 
 int CMainFrame::UploadProgram() {
@@ -412,10 +414,11 @@ int CMainFrame::ClearProgram() {
   return Guarded(this, IDS_CLEAR_FAILED, [&] { return ClearProgramSteps(); });
 }
 
-int CMainFrame::DownloadProgramSteps(CFenraDoc* pDoc) {
+int CMainFrame::DownloadProgramSteps(CFenraDoc* pDoc, const CFenraDoc* pDrawn) {
   CFenraCoreRule rule;
-  if (!BuildDownloadImage(pDoc, &rule)) {
-    // The encoder says what it refused; the device is not touched.
+  if (!BuildDownloadImage(pDoc, &rule, pDrawn)) {
+    // The encoder, or the image read back otherwise than drawn, says what is
+    // wrong; the device is not touched.
     const CString& reason = rule.GetResult().strMessage;
     AppendInfoText(reason + u"\n");
     if (reason.IsEmpty()) AfxMessageBox(IDS_INTERNAL_ERROR, MB_ICONERROR);

@@ -103,7 +103,7 @@ std::vector<LadOperandEntry> BuildLadOperandList(int nElementType, int nElementI
             pending.push_back({b.nLink, CString::Formatted(u"M%d%s", b.nLink - LAD_FLAG_BASE, names.Name(607))});
           else if (In(b.nLink, 600, 727))
             pending.push_back({b.nLink, moduled(u"Q", (b.nLink - 600) / 16, (b.nLink - 600) % 16, names.Name(605))});
-        } else if (b.bFunctionBlock && !b.bAnalogOut) {
+        } else if (b.bFunctionBlock && !b.bAnalogOut && b.bHasOutput) {
           functionBlock(b);
         }
       }
@@ -121,7 +121,7 @@ std::vector<LadOperandEntry> BuildLadOperandList(int nElementType, int nElementI
           else if (b.nLink >= LAD_AQ_BASE)
             pending.push_back({b.nLink, moduled(u"AQ", (b.nLink - LAD_AQ_BASE) / 4, (b.nLink - LAD_AQ_BASE) % 4,
                                                 names.Name(609))});
-        } else if (b.bFunctionBlock && b.bAnalogOut) {
+        } else if (b.bFunctionBlock && b.bAnalogOut && b.bHasOutput) {
           functionBlock(b);
         }
       }

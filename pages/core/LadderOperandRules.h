@@ -50,6 +50,7 @@ struct LadBlockInfo {
   int nLink = 0;
   BOOL bFunctionBlock = FALSE;  // block category 2
   BOOL bAnalogOut = FALSE;      // capability BLOCK_CAP_ANALOG_OUT
+  BOOL bHasOutput = TRUE;       // an output a contact can read (a WiFi write has none)
 };
 
 struct LadOperandEntry {

@@ -434,6 +434,8 @@ TEST(DrawParamText, WordAndArithmeticBlocks) {
       {"rotate left", BLOCK_TYPE_ROL, kNewer, [](Scene&, CBlockObj* b) { b->m_nTime1High = 3; }, {{2, u"NbR = 3"}}, 48},
       {"mask in hexadecimal", BLOCK_TYPE_ANDM, kNewer, [](Scene&, CBlockObj* b) { b->m_nTime1High = 0xAB; },
        {{3, u"Mask = 0x00AB"}}, 48},
+      {"mask held as a negative number: its 16 bits", BLOCK_TYPE_NANDM, kNewer,
+       [](Scene&, CBlockObj* b) { b->m_nTime1High = -2; }, {{3, u"Mask = 0xFFFE"}}, 48},
       {"mask from a block", BLOCK_TYPE_XORM, kNewer, [](Scene& s, CBlockObj* b) { b->m_pRefBlock[0] = RefBlock(s, 2); },
        {{3, u"Mask = B2"}}, 48},
       {"stored data: mode, area and count", BLOCK_TYPE_ARRMXIV, kNewer,

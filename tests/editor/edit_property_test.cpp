@@ -7,6 +7,8 @@
 // document saving and loading back byte-identical, and each undo or redo
 // giving exactly the bytes of the state it names. At the end, undoing to the
 // start gives the starting bytes and redoing to the end the final bytes.
+// And after every step the download lets the program go: its image, read
+// back as the upload reads it, is the program drawn.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -18,6 +20,8 @@
 #include "blocks/BlockComment.h"
 #include "document/DiagramEdit.h"
 #include "document/DocFile.h"
+#include "drawing/DrawTools.h"
+#include "image/FenraCoreRule.h"
 #include "platform/ui/Afx.h"
 #include "support/simulation/ReferenceProgram.h"
 #include "support/simulation/ReferenceRoutes.h"
@@ -76,6 +80,18 @@ void CheckDocument(CFenraDoc& doc, const std::string& step) {
   ASSERT_TRUE(Bytes(copy) == bytes) << "the program does not load back as saved";
 }
 
+// The download's read-back lets the program go, where the encoder takes it.
+void CheckReadBack(CFenraDoc& doc, CFenraView& view, const std::string& step) {
+  SCOPED_TRACE(step);
+  doc.UpdateBlockMemorySizes();
+  CFenraCoreRule rule;
+  if (!rule.EncodeDocument(&doc).IsOk()) return;
+  rule.FinishForDownload();
+  CDC* pMeasure = view.MeasureDC();
+  const ImageResult r = rule.ReadBackAsDrawn(nullptr, [&](const CBlockObj* b) { return BlockParamText(b, pMeasure); });
+  EXPECT_TRUE(r.IsOk()) << r.strMessage.ToUtf8();
+}
+
 class EditWalk {
  public:
   explicit EditWalk(unsigned seed) : m_rng(seed) {}
@@ -94,6 +110,7 @@ class EditWalk {
     m_states = {{}, Bytes(doc)};
     ASSERT_EQ(doc.m_undo.GetCurrentIndex(), 1);
     CheckDocument(doc, "start");
+    CheckReadBack(doc, view, "start");
     for (int i = 0; i < nSteps && !mark.FailedFatally(); ++i) Step(i);
     if (mark.FailedFatally()) return;
     // The final state becomes the last step, then the whole history is walked.
@@ -230,6 +247,7 @@ class EditWalk {
       Record();
     }
     CheckDocument(doc, "step " + std::to_string(i) + ": " + what);
+    CheckReadBack(doc, view, "step " + std::to_string(i) + ": " + what);
   }
 
   std::mt19937 m_rng;

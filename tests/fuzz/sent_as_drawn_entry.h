@@ -7,8 +7,9 @@
 // and an OR gate, and the power rail in a ladder, not another client's).
 // Whatever is accepted must be refused on its way to the device with a
 // reason, or sent so that the upload reader reads back the program drawn
-// (tests/image/SentAsDrawn.h); a ladder paste never adds a wire from the
-// rail; anything else stops the run.
+// (tests/image/SentAsDrawn.h), and then the download's own read-back of
+// its image lets it go; a ladder paste never adds a wire from the rail;
+// anything else stops the run.
 #pragma once
 
 #include <cstddef>
@@ -53,10 +54,10 @@ inline std::string SentAsDrawnFault(const uint8_t* data, size_t size) {
   if (size < 1) return "";
   CTestAnswers::Reset();
   const BYTE door = data[0];
-  if (!(door & 1)) return SentAsDrawnFault(sentasdrawn::DownloadFile(data + 1, size - 1));
+  if (!(door & 1)) return SentAsDrawnFault(sentasdrawn::DownloadFile(data + 1, size - 1, true));
   return PasteThroughDoor(door, data + 1, size - 1, [](sentasdrawn::ViewedDoc& target) {
     const std::string rail = sentasdrawn::PastedRailWire(target.doc);
-    return rail.empty() ? SentAsDrawnFault(sentasdrawn::Download(target)) : rail;
+    return rail.empty() ? SentAsDrawnFault(sentasdrawn::Download(target, true)) : rail;
   });
 }
 

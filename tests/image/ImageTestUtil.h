@@ -82,9 +82,16 @@ struct ImageDoc {
     rule.AllocImage(IMAGE_ALLOC_DOWNLOAD, nMessages);
   }
 
-  ImageResult Encode() {
+  // The image of the program, which reads back as drawn (the download's own
+  // read-back lets it go) unless bNoEditorsProgram: a program no editing
+  // makes, built to show what the encoder does with it.
+  ImageResult Encode(bool bNoEditorsProgram = false) {
     ImageResult r = rule.EncodeDocument(&doc);
     EXPECT_TRUE(r.IsOk()) << r.strMessage.ToUtf8();
+    if (r.IsOk() && !bNoEditorsProgram) {
+      const ImageResult back = rule.ReadBackAsDrawn(nullptr, {});
+      EXPECT_TRUE(back.IsOk()) << back.strMessage.ToUtf8();
+    }
     return r;
   }
 

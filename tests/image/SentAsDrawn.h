@@ -32,6 +32,7 @@
 #include "editor/FenraView.h"
 #include "image/FenraCoreRule.h"
 #include "image/ImageLayout.h"
+#include "image/ReadBack.h"
 #include "messagetext/core/Widget.h"
 #include "platform/ui/WinApp.h"
 
@@ -73,136 +74,48 @@ inline std::string Label(int nId) {
   return "element " + std::to_string(nId);
 }
 
-inline bool IsFunctionBlock(const CBlockObj* b) { return CFenraDoc::GetBlockCategory(b->m_nType) == 2; }
-inline bool IsOutputLike(int nType) {
-  return nType == BLOCK_TYPE_OUT || nType == BLOCK_TYPE_OPENX || nType == BLOCK_TYPE_FLAG ||
-         nType == BLOCK_TYPE_ANALOGOUT || nType == BLOCK_TYPE_ANALOGFLAG;
-}
+// The model's comparison (image/ReadBack.h), which the download holds every
+// program to, is the one this property names.
+inline bool IsFunctionBlock(const CBlockObj* b) { return readback::IsFunctionBlock(b); }
+inline bool IsOutputLike(int nType) { return readback::IsOutputLike(nType); }
 
 // The first block of the list with the number (as the document finds it).
-inline std::map<int, CBlockObj*> ByNumber(const CFenraDoc& doc) {
-  std::map<int, CBlockObj*> m;
-  for (CObject* o : doc.m_blockList) {
-    auto* b = static_cast<CBlockObj*>(o);
-    m.emplace(b->m_nId, b);
-  }
-  return m;
-}
+inline std::map<int, CBlockObj*> ByNumber(const CFenraDoc& doc) { return readback::ByNumber(doc); }
 
 // The source of an input pin: the number and type of the block, 0 for none.
-struct Source {
-  int nId = 0;
-  int nType = 0;
-  bool operator==(const Source&) const = default;
-};
+using Source = readback::Source;
 inline std::string Text(const Source& s) {
   return s.nId ? Label(s.nId) + " (type " + std::to_string(s.nType) + ")" : std::string("open");
 }
-// Whether two sources send the same signal: the same block, or both a low or
-// both a high constant (the device has one of each, and the upload reads every
-// low or high operand as that one, whatever number the drawn block has).
-inline bool SameSignal(const Source& a, const Source& b) {
-  const auto constant = [](int t) { return t == BLOCK_TYPE_LOW || t == BLOCK_TYPE_HIGH; };
-  return a == b || (a.nId && b.nId && a.nType == b.nType && constant(a.nType));
-}
+// Whether two sources send the same signal (see readback::SameSignal).
+inline bool SameSignal(const Source& a, const Source& b) { return readback::SameSignal(a, b); }
 
-using Pin = std::pair<int, int>;  // block number, input pin
+using Pin = readback::Pin;  // block number, input pin
 
 // The wires drawn into input pins, each pin's sources (more than one where a
-// damaged file draws two wires into one pin). A wire from a connector is
-// followed to the wire into its partner, as far as a chain can go.
-// A wire's ends, its output end first: a wire may be drawn from the input.
-struct WireEnds {
-  CBlockObj* pOut = nullptr;
-  CBlockObj* pIn = nullptr;
-  int nInPin = -1;
-};
-inline WireEnds EndsOf(const CConnectLineObj* w) {
-  if (w->m_nSrcPin < BLOCK_FIRST_OUTPUT && w->m_nDstPin >= BLOCK_FIRST_OUTPUT)
-    return {w->m_pDstBlock, w->m_pSrcBlock, w->m_nSrcPin};
-  return {w->m_pSrcBlock, w->m_pDstBlock, w->m_nDstPin};
-}
-
-inline std::map<Pin, std::vector<Source>> DrawnSources(const CFenraDoc& doc) {
-  std::map<CBlockObj*, CBlockObj*> into;  // the output end of the first wire into each block's pin 0
-  for (CObject* o : doc.m_lineList) {
-    const WireEnds e = EndsOf(static_cast<CConnectLineObj*>(o));
-    if (e.pIn && e.pOut && e.nInPin == 0) into.emplace(e.pIn, e.pOut);
-  }
-  const auto numbers = ByNumber(doc);
-  const auto resolve = [&](CBlockObj* src) -> Source {
-    for (int step = 0; src && step < 16; ++step) {
-      if (src->m_nType != BLOCK_TYPE_MALE && src->m_nType != BLOCK_TYPE_FEMALE) return {src->m_nId, src->m_nType};
-      const int nPartner = ConnectorPartnerNumber(src);
-      const auto p = numbers.find(nPartner);
-      if (!nPartner || p == numbers.end()) return {};
-      const auto w = into.find(p->second);
-      src = w == into.end() ? nullptr : w->second;
-    }
-    return {};
-  };
-  std::map<Pin, std::vector<Source>> out;
-  for (CObject* o : doc.m_lineList) {
-    const WireEnds e = EndsOf(static_cast<CConnectLineObj*>(o));
-    if (!e.pIn || !e.pOut || e.nInPin < 0 || e.nInPin >= BLOCK_FIRST_OUTPUT) continue;
-    const int t = e.pIn->m_nType;
-    if (t == BLOCK_TYPE_MALE || t == BLOCK_TYPE_FEMALE) continue;
-    const Source s = resolve(e.pOut);
-    if (s.nId) out[{e.pIn->m_nId, e.nInPin}].push_back(s);
-  }
-  return out;
-}
+// damaged file draws two wires into one pin), through connector pairs.
+inline std::map<Pin, std::vector<Source>> DrawnSources(const CFenraDoc& doc) { return readback::DrawnSources(doc); }
 
 // The operands read back: every input entry of a block that is not its
 // type's slot code.
-inline std::map<Pin, Source> ReadBackSources(const CFenraDoc& doc) {
-  const auto numbers = ByNumber(doc);
-  std::map<Pin, Source> out;
-  for (const auto& [nId, b] : numbers) {
-    if (!IsFunctionBlock(b) && !IsOutputLike(b->m_nType)) continue;
-    for (int k = 0; k < BLOCK_FIRST_OUTPUT; ++k) {
-      if (GetTypeSlotCode(b->m_nType, k)) continue;
-      const int nSrc = b->m_nSrcId[k];
-      if (nSrc < 100) continue;
-      const auto s = numbers.find(nSrc);
-      out[{nId, k}] = {nSrc, s == numbers.end() ? -1 : s->second->m_nType};
-    }
-  }
-  return out;
-}
+inline std::map<Pin, Source> ReadBackSources(const CFenraDoc& doc) { return readback::ReadBackSources(doc); }
 
-// The inversion dots drawn on a block's pins: on each input below its count
-// of inputs and each output below its count of outputs that has a kind.
-inline bool DrawnInverted(const CBlockObj* b, int k) {
-  const int nPins = k < BLOCK_FIRST_OUTPUT ? std::clamp(b->m_nInputs, 0, BLOCK_MAX_INPUTS)
-                                           : BLOCK_FIRST_OUTPUT + std::clamp(b->m_nOutputs, 0, BLOCK_PIN_COUNT - BLOCK_FIRST_OUTPUT);
-  return k < nPins && b->m_nPinKind[k] != PIN_NONE && b->m_bPinInvert[k];
-}
+// The inversion dots drawn on a block's pins.
+inline bool DrawnInverted(const CBlockObj* b, int k) { return readback::DrawnInverted(b, k); }
 
 // A message text element as its page places it.
 inline std::string ElementText(const CWidget* w) {
   return "line " + std::to_string(w->m_nLine) + " column " + std::to_string(w->m_nColumn) + " kind " +
          std::to_string(w->m_nKind) + " naming " + std::to_string(w->m_nBlockId) + "/" + std::to_string(w->m_nParamId);
 }
-// Whether the message text page shows an element: on a line and column of
-// the grid, naming nothing, a block the program holds, or an I/O number.
-inline bool ShownOnPage(const CWidget* w, const CFenraDoc& doc) {
-  if (w->m_nLine < 1 || w->m_nLine > CBlockMSGTEXT::WIDGET_LINES || w->m_nColumn < 1) return false;
-  return w->m_nBlockId < 0 || IsWidgetIoNumber(w->m_nBlockId) || doc.FindBlockByNumber(w->m_nBlockId);
-}
+// Whether the message text page shows an element (see readback::ShownOnPage).
+inline bool ShownOnPage(const CWidget* w, const CFenraDoc& doc) { return readback::ShownOnPage(w, doc); }
 inline std::vector<std::string> Elements(const CBlockObj* b, const CFenraDoc& doc) {
   std::vector<std::string> out;
-  const auto* m = dynamic_cast<const CBlockMSGTEXT*>(b);
-  if (!m) return out;
-  // The second character set is a newer series' alone: no page of the older
-  // series shows it, nor does its image carry it.
-  for (int set = 0; set < (doc.IsNewerSeries() ? 2 : 1); ++set)
-    for (int l = 0; l < CBlockMSGTEXT::WIDGET_LINES; ++l) {
-      const auto& line = set ? m->m_aWidgets2[l] : m->m_aWidgets[l];
-      for (int i = 0; i < line.GetSize(); ++i)
-        if (line[i] && ShownOnPage(line[i], doc)) out.push_back("set " + std::to_string(set + 1) + " " + ElementText(line[i]));
-    }
-  std::sort(out.begin(), out.end());
+  for (const readback::Element& e : readback::Elements(b, doc))
+    out.push_back("set " + std::to_string(e.nSet) + " line " + std::to_string(e.nLine) + " column " +
+                  std::to_string(e.nColumn) + " kind " + std::to_string(e.nKind) + " naming " +
+                  std::to_string(e.nBlockId) + "/" + std::to_string(e.nParamId));
   return out;
 }
 
@@ -213,94 +126,16 @@ inline CString Trimmed(CString s) {
 
 // The differences between the program drawn and the program read back.
 // drawn is the diagram the view shows; wired the function block diagram it
-// is sent as (the diagram itself, or a ladder's conversion).
+// is sent as (the diagram itself, or a ladder's conversion). The parameter
+// texts are measured as the view draws them.
 inline std::vector<std::string> Differences(CFenraView& view, const CFenraDoc& drawn, const CFenraDoc& wired,
                                             const CFenraDoc& back) {
-  std::vector<std::string> out;
-  const auto say = [&](const std::string& s) { out.push_back(s); };
-  const auto drawnBlocks = ByNumber(drawn);
-  const auto wiredBlocks = ByNumber(wired);
-  const auto backBlocks = ByNumber(back);
   AfxEnsureToolkit();  // texts are measured as the view draws them
   CDC* pMeasure = view.MeasureDC();
-
-  // Function blocks: types, names, parameter texts, message text elements.
-  for (const auto& [nId, d] : drawnBlocks) {
-    if (!IsFunctionBlock(d)) continue;
-    const auto r = backBlocks.find(nId);
-    if (r == backBlocks.end()) {
-      say(Label(nId) + " (type " + std::to_string(d->m_nType) + ") drawn, not read back");
-      continue;
-    }
-    const CBlockObj* b = r->second;
-    if (b->m_nType != d->m_nType) {
-      say(Label(nId) + " drawn as type " + std::to_string(d->m_nType) + ", read back as " + std::to_string(b->m_nType));
-      continue;
-    }
-    if (Trimmed(d->m_strName) != Trimmed(b->m_strName))
-      say(Label(nId) + " named \"" + Utf8(d->m_strName) + "\", read back \"" + Utf8(b->m_strName) + "\"");
-    const CString drawnText = BlockParamText(d, pMeasure), backText = BlockParamText(b, pMeasure);
-    if (drawnText != backText)
-      say(Label(nId) + " parameter text drawn \"" + OneLine(drawnText) + "\", read back \"" + OneLine(backText) + "\"");
-    if (Elements(d, drawn) != Elements(b, back)) {
-      std::string s = Label(nId) + " message elements drawn {";
-      for (const auto& e : Elements(d, drawn)) s += e + "; ";
-      s += "} read back {";
-      for (const auto& e : Elements(b, back)) s += e + "; ";
-      say(s + "}");
-    }
-  }
-  // A ladder's contacts and inverted coils are sent as the logic gates of its
-  // conversion: those are drawn as the ladder's elements.
-  const auto isConversionGate = [&](int nId, const CBlockObj* b) {
-    const auto w = wiredBlocks.find(nId);
-    return drawn.IsLadder() && b->m_nType >= BLOCK_TYPE_AND && b->m_nType <= BLOCK_TYPE_NOT &&
-           w != wiredBlocks.end() && w->second->m_nType == b->m_nType;
-  };
-  for (const auto& [nId, b] : backBlocks)
-    if (IsFunctionBlock(b) && !drawnBlocks.count(nId) && !isConversionGate(nId, b))
-      say(Label(nId) + " (type " + std::to_string(b->m_nType) + ") read back, not drawn");
-
-  // Every input pin: its source and its inversion.
-  const auto drawnSources = DrawnSources(wired);
-  const auto backSources = ReadBackSources(back);
-  std::set<Pin> pins;
-  for (const auto& [pin, s] : drawnSources) pins.insert(pin);
-  for (const auto& [pin, s] : backSources) pins.insert(pin);
-  for (const auto& [nId, b] : wiredBlocks)
-    if (IsFunctionBlock(b) || IsOutputLike(b->m_nType)) {
-      for (int k = 0; k < BLOCK_MAX_INPUTS; ++k)
-        if (DrawnInverted(b, k)) pins.insert({nId, k});
-      // An output's dot belongs to its type (a NOT gate's): the block read
-      // back draws the same dots.
-      const auto r = backBlocks.find(nId);
-      for (int k = BLOCK_FIRST_OUTPUT; k < BLOCK_PIN_COUNT && r != backBlocks.end(); ++k)
-        if (DrawnInverted(b, k) != DrawnInverted(r->second, k))
-          say(Label(nId) + " output pin " + std::to_string(k) + (DrawnInverted(b, k) ? " drawn inverted" : " drawn plain") +
-              ", read back otherwise");
-    }
-  for (const auto& [nId, b] : backBlocks)
-    for (int k = 0; k < BLOCK_MAX_INPUTS; ++k)
-      if (b->m_bPinInvert[k]) pins.insert({nId, k});
-  for (const Pin& pin : pins) {
-    const auto w = wiredBlocks.find(pin.first);
-    const auto r = backBlocks.find(pin.first);
-    // Outputs without a wire are not sent: they have nothing to compare.
-    if (r == backBlocks.end() && w != wiredBlocks.end() && IsOutputLike(w->second->m_nType) &&
-        !drawnSources.count(pin))
-      continue;
-    const std::string where = Label(pin.first) + " pin " + std::to_string(pin.second);
-    const auto d = drawnSources.find(pin);
-    const Source drawnSource = d == drawnSources.end() ? Source{} : d->second.front();
-    if (d != drawnSources.end() && d->second.size() > 1) say(where + ": " + std::to_string(d->second.size()) + " wires drawn");
-    const auto b = backSources.find(pin);
-    const Source backSource = b == backSources.end() ? Source{} : b->second;
-    if (!SameSignal(drawnSource, backSource)) say(where + ": drawn from " + Text(drawnSource) + ", read back from " + Text(backSource));
-    const bool bDrawnInv = w != wiredBlocks.end() && DrawnInverted(w->second, pin.second);
-    const bool bBackInv = r != backBlocks.end() && r->second->m_bPinInvert[pin.second];
-    if (bDrawnInv != bBackInv)
-      say(where + (bDrawnInv ? ": drawn inverted, read back plain" : ": drawn plain, read back inverted"));
-  }
+  std::vector<std::string> out;
+  for (const ReadBackDifference& d :
+       ReadBackDifferences(drawn, wired, back, [&](const CBlockObj* b) { return BlockParamText(b, pMeasure); }))
+    out.push_back(Utf8(d.strText));
   return out;
 }
 
@@ -410,9 +245,26 @@ inline bool NumberConstantsAs(CFenraDoc& doc, const CFenraDoc& back) {
   return bChanged;
 }
 
+// The download's own read-back of its image (CFenraCoreRule::ReadBackAsDrawn):
+// "" when it lets the program go, else its refusal.
+inline std::string DownloadReadBackRefusal(ViewedDoc& drawn, CFenraDoc& sent) {
+  CActiveDocumentScope scope(&sent);
+  sent.UpdateBlockMemorySizes();
+  CFenraCoreRule rule;
+  rule.SetClock(Clock);
+  if (!rule.EncodeDocument(&sent).IsOk()) return "the encoder refuses it: " + Utf8(rule.GetResult().strMessage);
+  rule.FinishForDownload();
+  CDC* pMeasure = drawn.view.MeasureDC();
+  const ImageResult r = rule.ReadBackAsDrawn(&sent == &drawn.doc ? nullptr : &drawn.doc,
+                                             [&](const CBlockObj* b) { return BlockParamText(b, pMeasure); });
+  return r.IsOk() ? std::string() : Utf8(r.strMessage);
+}
+
 // The download of the program a view draws: refused with its reason, or
-// sent and read back as drawn (the differences, when not).
-inline Outcome Download(ViewedDoc& drawn) {
+// sent and read back as drawn (the differences, when not). With
+// bDownloadReadsBack, a program read back as drawn must also be one the
+// download's own read-back lets go.
+inline Outcome Download(ViewedDoc& drawn, bool bDownloadReadsBack = false) {
   Outcome out;
   const auto refuse = [&](const std::string& why) {
     out.bRefused = true;
@@ -441,6 +293,9 @@ inline Outcome Download(ViewedDoc& drawn) {
     return out;
   }
   out.differences = Differences(drawn.view, drawn.doc, *pSent, back.doc);
+  if (bDownloadReadsBack && out.differences.empty())
+    if (const std::string refusal = DownloadReadBackRefusal(drawn, *pSent); !refusal.empty())
+      out.differences.push_back("the download refuses a program read back as drawn: " + refusal);
   // What no text shows comes back too: the program read back sends the same image.
   Image again;
   CActiveDocumentScope scope(&back.doc);
@@ -461,7 +316,7 @@ inline Outcome Download(ViewedDoc& drawn) {
 }
 
 // Opens the bytes of a file as the program does and downloads what it draws.
-inline Outcome DownloadFile(const BYTE* pData, size_t nSize) {
+inline Outcome DownloadFile(const BYTE* pData, size_t nSize, bool bDownloadReadsBack = false) {
   ViewedDoc drawn;
   CActiveDocumentScope scope(&drawn.doc);
   CString error;
@@ -471,7 +326,7 @@ inline Outcome DownloadFile(const BYTE* pData, size_t nSize) {
     out.strReason = error.IsEmpty() ? std::string("<refused without a reason>") : Utf8(error);
     return out;
   }
-  return Download(drawn);
+  return Download(drawn, bDownloadReadsBack);
 }
 
 }  // namespace sentasdrawn

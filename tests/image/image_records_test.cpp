@@ -28,12 +28,16 @@ TEST(ImageOperands, OutputTablesNameTheirSources) {
   d.Wire(ai2, am3, 0);
   d.Wire(hi, x2, 0);
   (void)q1;
-  d.Encode();
+  d.Encode(true);  // the editor inverts no flag's input
   EXPECT_EQ(d.Section("E", 0, 6), "FF FF FF FF 09 60");
   EXPECT_EQ(d.Section("F", 2 * 299, 2), "00 70");
   EXPECT_EQ(d.Section("G1", 0, 2), "01 80");
   EXPECT_EQ(d.Section("G2", 4, 2), "01 80");
   EXPECT_EQ(d.Section("H", 2, 2), "00 40");
+  // The device would not invert it: the download's read-back refuses the program by name.
+  EXPECT_EQ(d.rule.ReadBackAsDrawn(nullptr, {}).strMessage.ToUtf8(),
+            "Read back as the device would hold it, the program is not the one drawn: input 1 of M299 is drawn "
+            "inverted, but reads back plain.");
 }
 
 TEST(ImageOperands, ConnectorPairsAreTransparent) {

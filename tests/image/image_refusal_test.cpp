@@ -144,7 +144,7 @@ TEST(ImageRefusal, SectionsThatDoNotFit) {
     EncodeExpectingRefusal(d, ImageError::DataLogTooLarge);
     EXPECT_TRUE(d.All("DL", 0, 768, 0xFF));
     log->m_aItems.SetSize(188);
-    d.Encode();
+    d.Encode(true);  // the data log's page holds at most 32 items, and so does the upload
     EXPECT_EQ(d.Section("DL", 764, 4), "00 FF 00 00");
   }
   {

@@ -210,7 +210,7 @@ TEST(ImageSettings, DataLogSection) {
     log->m_aItems.Add(item);
   }
   log->m_nTime1High = 8;
-  d.Encode();
+  d.Encode(true);  // no editing inverts a data log's trigger (an opened one loses it)
   EXPECT_EQ(d.Section("DL", 0, 16), "00 64 01 00 08 00 FF FF FF FF FF FF FF FF FF FF");
   EXPECT_EQ(d.Section("DL", 16, 16), "07 2B 05 20 00 FF 08 00 0A FF 2C 01 05 FF 08 00");
   EXPECT_EQ(d.Section("DL", 32, 16), "06 FF 0A 00 08 FF 03 00 09 FF 01 00 00 FF 00 00");
@@ -220,7 +220,7 @@ TEST(ImageSettings, DataLogSection) {
   ImageDoc e;
   auto* openLog = static_cast<CBlockDataLog*>(e.Add(BLOCK_TYPE_DATALOG));
   openLog->m_bPinInvert[0] = TRUE;
-  e.Encode();
+  e.Encode(true);
   EXPECT_EQ(e.Section("DL", 0, 6), "FF FF 00 00 00 00");
 }
 

@@ -423,7 +423,94 @@ TEST_F(LadderDownload, ARefusedDownloadSaysWhyInTheInterfacesLanguage) {
   });
 }
 
-// Writes the timer ladder to $FENRA_TIMER_LADDER, to try its download by hand.
+// Before the first frame the download reads its image back as the upload
+// would and holds it against the program drawn: a block whose record names
+// another source than the wire drawn into its pin (the wire and the record
+// disagree) is not sent, and the box and the information window name the
+// pin, the block and both sources in the interface's language.
+TEST_F(LadderDownload, AnImageThatReadsBackOtherwiseThanDrawnIsNotSent) {
+  const fs::path file = m_dir / "otherwise.qfb";
+  SaveInTimerOut(file);
+  const struct Row {
+    const char16_t* settings;
+    const char* reason;
+    const char* box;
+  } rows[] = {  // English last: the tests after it read the English texts
+      {u"language=zh_CN\n", "按设备将保存的样子读回后, 程序与所绘的不同: 输入 1 (B0) 所绘的信号来自 I000, 读回的却来自 (无)。",
+       "程序未下载到设备:\n按设备将保存的样子读回后, 程序与所绘的不同: 输入 1 (B0) 所绘的信号来自 I000, 读回的却来自 "
+       "(无)。"},
+      {u"language=en_US\n",
+       "Read back as the device would hold it, the program is not the one drawn: input 1 of B0 is drawn from I000, "
+       "but reads back from nothing.",
+       "The program was not sent to the device:\nRead back as the device would hold it, the program is not the one "
+       "drawn: input 1 of B0 is drawn from I000, but reads back from nothing."},
+  };
+  ForEachRow(rows, [&](const Row& r) {
+    SCOPED_TRACE(r.reason);
+    WriteSettings(r.settings);
+    StartWith(file);
+    // The record names a block the program does not have; the wire still runs from I000.
+    Frame()->GetActiveDiagram()->FindBlockByNumber(9000)->m_nSrcId[0] = 9500;
+    CTestAnswers::Reset();
+    sim->ClearRecords();
+    Command(32807);
+    EXPECT_NE(Info().find(std::string(r.reason) + "\n"), std::string::npos) << Info();
+    EXPECT_EQ(Info().find("DownLoad Starts"), std::string::npos) << Info();
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0], r.box);
+    EXPECT_EQ(sim->RequestCount(), 0u);
+    Frame()->GetActiveDiagram()->SetModifiedFlag(FALSE);
+    TearDownApp();
+  });
+}
+
+namespace {
+
+// The timer ladder of the WiFi model with a WiFi write B4 on I1, and a
+// contact reading B4 that drives Q5: a WiFi write has no output, so its
+// block is never offered for a contact, but a file may hold one.
+void SaveWifiWriteContactLadder(const fs::path& file) {
+  simtest::SimDoc lad(LANGUAGE_LAD);
+  BuildTimerLadder(lad);
+  lad.doc.m_hardware.SetModel(kWifiModel);
+  CBlockObj* bus = lad.PowerBus();
+  CBlockObj* wifi = lad.Put(BLOCK_TYPE_WIFIOUT, 9004);
+  wifi->m_ptPos = {160, 360};
+  CBlockObj* in = lad.Put(BLOCK_TYPE_MAKE, 12010, 100);
+  in->m_ptPos = {60, 360};
+  lad.Wire(bus, BLOCK_FIRST_OUTPUT, in, 0);
+  lad.Wire(in, BLOCK_FIRST_OUTPUT, wifi, 0);
+  CBlockObj* contact = lad.Put(BLOCK_TYPE_MAKE, 12011, wifi->m_nId);
+  contact->m_ptPos = {260, 440};
+  lad.Wire(bus, BLOCK_FIRST_OUTPUT, contact, 0);
+  CBlockObj* coil = lad.Put(BLOCK_TYPE_RELAYCOIL, 21010, 604);
+  coil->m_ptPos = {360, 440};
+  lad.Wire(contact, BLOCK_FIRST_OUTPUT, coil, 0);
+  simtest::RouteWires(lad.doc);
+  EXPECT_TRUE(lad.doc.OnSaveDocument(CString::FromUtf8(file.c_str())));
+}
+
+}  // namespace
+
+// A ladder file whose contact reads a block without an output (a WiFi
+// write) opens, and its image reads back as drawn: the download's read-back
+// lets it go on to the device (here one of another model, which refuses it).
+TEST_F(LadderDownload, AContactOnABlockWithoutAnOutputReadsBackAsDrawn) {
+  const fs::path file = m_dir / "wifi-contact.qld";
+  SaveWifiWriteContactLadder(file);
+  StartWith(file);
+  ASSERT_TRUE(Frame()->GetActiveDiagram()->IsLadder());
+  CTestAnswers::Reset();
+  sim->ClearRecords();
+  Command(32807);
+  EXPECT_EQ(Info().find("not the one drawn"), std::string::npos) << Info();
+  EXPECT_GT(sim->RequestCount(), 0u);
+  Frame()->GetActiveDiagram()->SetModifiedFlag(FALSE);
+}
+
+// Writes the timer ladder to $FENRA_TIMER_LADDER, to try its download by
+// hand; with $FENRA_WIFI_CONTACT_LADDER also the ladder whose contact reads
+// a WiFi write.
 TEST(LadderImage, DISABLED_WriteTimerLadder) {
   AfxEnsureToolkit();
   const char* path = std::getenv("FENRA_TIMER_LADDER");
@@ -432,4 +519,5 @@ TEST(LadderImage, DISABLED_WriteTimerLadder) {
   BuildTimerLadder(lad);
   simtest::RouteWires(lad.doc);
   ASSERT_TRUE(lad.doc.OnSaveDocument(CString::FromUtf8(path)));
+  if (const char* wifi = std::getenv("FENRA_WIFI_CONTACT_LADDER")) SaveWifiWriteContactLadder(wifi);
 }

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -58,9 +59,10 @@ struct CorpusFile {
   bool bWires = false;
 };
 
-// The door of the bytes: opened or pasted, then downloaded.
-Outcome Download(const CorpusFile& f, const std::vector<BYTE>& bytes) {
-  if (!f.bClipboard) return sentasdrawn::DownloadFile(bytes.data(), bytes.size());
+// The door of the bytes: opened or pasted, then downloaded (with
+// bDownloadReadsBack, through the download's own read-back too).
+Outcome Download(const CorpusFile& f, const std::vector<BYTE>& bytes, bool bDownloadReadsBack = false) {
+  if (!f.bClipboard) return sentasdrawn::DownloadFile(bytes.data(), bytes.size(), bDownloadReadsBack);
   sentasdrawn::ViewedDoc target(f.nLanguage);
   target.doc.m_hardware.SetModel(imagetest::kNewerModel);
   CActiveDocumentScope scope(&target.doc);
@@ -74,7 +76,7 @@ Outcome Download(const CorpusFile& f, const std::vector<BYTE>& bytes) {
     return refused;
   }
   const std::string rail = sentasdrawn::PastedRailWire(target.doc);
-  Outcome o = sentasdrawn::Download(target);
+  Outcome o = sentasdrawn::Download(target, bDownloadReadsBack);
   if (!rail.empty()) o.differences.insert(o.differences.begin(), rail);
   return o;
 }
@@ -367,7 +369,7 @@ int FunctionBlocks(const CorpusFile& f) {
 void ExpectEveryIntSentAsDrawnOrRefused(const CorpusFile& f) {
   SCOPED_TRACE(f.name);
   {
-    const Outcome sound = Download(f, f.bytes);
+    const Outcome sound = Download(f, f.bytes, true);
     ASSERT_TRUE(sound.differences.empty()) << "the file as written: " << sound.differences.front();
   }
   const int nFunctionBlocks = FunctionBlocks(f);
@@ -911,5 +913,75 @@ TEST(SentAsDrawn, OlderMessageCharacterWithoutCodeIsRefused) {
     const Outcome sent = sentasdrawn::DownloadFile(mended.data(), mended.size());
     EXPECT_FALSE(sent.bRefused) << sent.strReason;
     EXPECT_EQ(sent.differences, std::vector<std::string>{});
+  }
+}
+
+namespace {
+
+// The parameter texts as the view draws them, measured at 100 %.
+struct DrawnTexts {
+  DrawnTexts() { EXPECT_TRUE(dc.CreateCompatibleDC(nullptr)); }
+  std::string operator()(const CBlockObj* b) { return sentasdrawn::OneLine(BlockParamText(b, &dc)); }
+  // The toolkit before the device context, which takes its fonts.
+  bool bToolkit = (AfxEnsureToolkit(), true);
+  CDC dc;
+};
+
+}  // namespace
+
+// Blocks built straight into a program (as a ladder's conversion or a test
+// fixture builds them, past the pages and the door a file comes in by) that
+// hold what no page leaves in them: each is drawn as the device will run it,
+// and the download's own read-back lets the program go.
+TEST(SentAsDrawn, BlocksHoldingWhatNoPageLeavesAreDrawnAsSent) {
+  InitDocumentClasses();
+  constexpr WORD kNewer = imagetest::kNewerModel, kOlder = imagetest::kOlderModel;
+  const auto request = [](BYTE byCommand, BYTE byFunction) {
+    return [=](CBlockObj& b) {
+      auto& m = static_cast<CBlockMR&>(b);
+      m.m_byReq[CBlockMR::REQ_COMMAND] = byCommand, m.m_byReq[CBlockMR::REQ_FUNCTION] = byFunction;
+    };
+  };
+  const auto hours = [](CBlockObj& b) {
+    b.m_nOptH = 0, b.m_pRefBlock[0] = nullptr, b.m_nRefId[0] = -1;
+    b.m_nTime1High = 4, b.m_nTime1Low = 30, b.m_nTime2High = 1, b.m_nTime2Low = 30;
+  };
+  struct Row {
+    const char* what;
+    int nType;
+    WORD wModel;
+    std::function<void(CBlockObj&)> set;
+    const char* drawn;  // a part of the parameter text drawn
+  };
+  const Row kRows[] = {
+      {"a Modbus read holding command 01 beside the code 03", 813, kNewer, request(0, 3),
+       "03 Read Holding Registers(4x)"},
+      {"a Modbus read holding command 01 beside the code 03, older series", 813, kOlder, request(0, 3),
+       "03 Read Holding Registers(4x)"},
+      {"a Modbus write holding command 05 beside the code 16", 814, kNewer, request(0, 16),
+       "16 Write Multiple Registers"},
+      {"a Modbus read holding command 04 without a code: sent with its code", 813, kNewer, request(3, 0),
+       "04 Read Input Registers(3x)"},
+      {"an hours counter of the older series holding minutes", 801, kOlder, hours, "MI=4h 0m+ / OT=1h 0m"},
+      {"an hours counter of the newer series keeps its minutes", 801, kNewer, hours, "MI=4h30m+ / OT=1h30m"},
+      {"an AND mask held as a negative number", BLOCK_TYPE_ANDM, kNewer, [](CBlockObj& b) { b.m_nTime1High = -2; },
+       "Mask = 0xFFFE"},
+      {"an XOR mask of the lowest negative word", BLOCK_TYPE_XORM, kNewer, [](CBlockObj& b) { b.m_nTime1High = -0x8000; },
+       "Mask = 0x8000"},
+  };
+  for (const Row& row : kRows) {
+    SCOPED_TRACE(row.what);
+    imagetest::ImageDoc d(row.wModel);
+    CBlockObj* b = savedprogram::Build(d, savedprogram::CaseOf(row.nType));
+    row.set(*b);
+    LayOut(d.doc, 3);
+    DrawnTexts texts;
+    EXPECT_NE(texts(b).find(row.drawn), std::string::npos) << texts(b);
+    d.doc.UpdateBlockMemorySizes();
+    ASSERT_TRUE(d.rule.EncodeDocument(&d.doc).IsOk()) << d.rule.GetResult().strMessage.ToUtf8();
+    d.rule.FinishForDownload();
+    const ImageResult r =
+        d.rule.ReadBackAsDrawn(nullptr, [&](const CBlockObj* x) { return BlockParamText(x, &texts.dc); });
+    EXPECT_TRUE(r.IsOk()) << r.strMessage.ToUtf8();
   }
 }

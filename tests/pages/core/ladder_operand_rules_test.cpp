@@ -85,6 +85,21 @@ TEST(LadderOperandRules, AnalogContactListsInputsAnalogOutputElementsAndAnalogBl
   EXPECT_EQ(list[66].strText, u"B1[805]");
 }
 
+// A contact reads a block's output: a block without one (a WiFi write) is
+// not offered, digital or analog, though the blocks around it are.
+TEST(LadderOperandRules, ContactsOfferNoBlockWithoutAnOutput) {
+  std::vector<LadBlockInfo> program = Program();
+  program.push_back({825, 9002, 0, TRUE, FALSE, FALSE});
+  program.push_back({827, 9003, 0, TRUE, TRUE, FALSE});
+  const BracketNames names;
+  const auto digital = BuildLadOperandList(LAD_MAKE, 12001, TRUE, program, names);
+  EXPECT_TRUE(Has(digital, u"B0[300]"));
+  EXPECT_FALSE(Has(digital, u"B2[825]"));
+  const auto analog = BuildLadOperandList(LAD_ACONTACT, 12001, TRUE, program, names);
+  EXPECT_TRUE(Has(analog, u"B1[805]"));
+  EXPECT_FALSE(Has(analog, u"B3[827]"));
+}
+
 TEST(LadderOperandRules, CoilsOfferOnlyWhatNoOtherElementWrites) {
   const BracketNames names;
   // The coil 21000 on M12 keeps its own flag; another coil does not get it,

@@ -1,0 +1,322 @@
+#include "image/ReadBack.h"
+
+#include <algorithm>
+#include <set>
+
+#include "blocks/BlockComm.h"
+#include "blocks/BlockFactory.h"
+#include "blocks/ConnectLine.h"
+#include "document/ActiveDocument.h"
+#include "document/BlockKinds.h"
+#include "document/FenraDoc.h"
+#include "messagetext/core/Widget.h"
+#include "platform/core/CoreText.h"
+
+namespace readback {
+
+bool IsFunctionBlock(const CBlockObj* b) { return CFenraDoc::GetBlockCategory(b->m_nType) == 2; }
+
+bool IsOutputLike(int nType) {
+  return nType == BLOCK_TYPE_OUT || nType == BLOCK_TYPE_OPENX || nType == BLOCK_TYPE_FLAG ||
+         nType == BLOCK_TYPE_ANALOGOUT || nType == BLOCK_TYPE_ANALOGFLAG;
+}
+
+std::map<int, CBlockObj*> ByNumber(const CFenraDoc& doc) {
+  std::map<int, CBlockObj*> m;
+  for (CObject* o : doc.m_blockList) {
+    auto* b = static_cast<CBlockObj*>(o);
+    m.emplace(b->m_nId, b);
+  }
+  return m;
+}
+
+bool HasSentInputs(const CBlockObj* b) {
+  return IsFunctionBlock(b) || IsOutputLike(b->m_nType) || b->m_nType == BLOCK_TYPE_DATALOG;
+}
+
+bool SameSignal(const Source& a, const Source& b) {
+  const auto constant = [](int t) { return t == BLOCK_TYPE_LOW || t == BLOCK_TYPE_HIGH; };
+  return a == b || (a.nId && b.nId && a.nType == b.nType && constant(a.nType));
+}
+
+namespace {
+
+bool IsConnector(int nType) { return nType == BLOCK_TYPE_MALE || nType == BLOCK_TYPE_FEMALE; }
+
+}  // namespace
+
+std::map<Pin, std::vector<Source>> DrawnSources(const CFenraDoc& doc) {
+  std::map<CBlockObj*, CBlockObj*> into;  // the output end of the first wire into each block's pin 0
+  for (CObject* o : doc.m_lineList) {
+    const WireEnds e = GetWireEnds(*static_cast<const CConnectLineObj*>(o));
+    if (e.pIn && e.pOut && e.nInPin == 0) into.emplace(e.pIn, e.pOut);
+  }
+  const auto numbers = ByNumber(doc);
+  const auto resolve = [&](CBlockObj* src) -> Source {
+    for (int step = 0; src && step < 16; ++step) {
+      if (!IsConnector(src->m_nType)) return {src->m_nId, src->m_nType};
+      const int nPartner = ConnectorPartnerNumber(src);
+      const auto p = numbers.find(nPartner);
+      if (!nPartner || p == numbers.end()) return {};
+      const auto w = into.find(p->second);
+      src = w == into.end() ? nullptr : w->second;
+    }
+    return {};
+  };
+  std::map<Pin, std::vector<Source>> out;
+  for (CObject* o : doc.m_lineList) {
+    const WireEnds e = GetWireEnds(*static_cast<const CConnectLineObj*>(o));
+    if (!e.pIn || !e.pOut || e.nInPin < 0 || e.nInPin >= BLOCK_FIRST_OUTPUT) continue;
+    if (IsConnector(e.pIn->m_nType)) continue;
+    const Source s = resolve(e.pOut);
+    if (s.nId) out[{e.pIn->m_nId, e.nInPin}].push_back(s);
+  }
+  return out;
+}
+
+std::map<Pin, Source> ReadBackSources(const CFenraDoc& doc) {
+  const auto numbers = ByNumber(doc);
+  std::map<Pin, Source> out;
+  for (const auto& [nId, b] : numbers) {
+    if (!HasSentInputs(b)) continue;
+    for (int k = 0; k < BLOCK_FIRST_OUTPUT; ++k) {
+      if (GetTypeSlotCode(b->m_nType, k)) continue;
+      const int nSrc = b->m_nSrcId[k];
+      if (nSrc < 100) continue;
+      const auto s = numbers.find(nSrc);
+      out[{nId, k}] = {nSrc, s == numbers.end() ? -1 : s->second->m_nType};
+    }
+  }
+  return out;
+}
+
+bool DrawnInverted(const CBlockObj* b, int k) {
+  const int nPins = k < BLOCK_FIRST_OUTPUT ? std::clamp(b->m_nInputs, 0, BLOCK_MAX_INPUTS)
+                                           : BLOCK_FIRST_OUTPUT +
+                                                 std::clamp(b->m_nOutputs, 0, BLOCK_PIN_COUNT - BLOCK_FIRST_OUTPUT);
+  return k < nPins && b->m_nPinKind[k] != PIN_NONE && b->m_bPinInvert[k];
+}
+
+bool ShownOnPage(const CWidget* w, const CFenraDoc& doc) {
+  if (w->m_nLine < 1 || w->m_nLine > CBlockMSGTEXT::WIDGET_LINES || w->m_nColumn < 1) return false;
+  return w->m_nBlockId < 0 || IsWidgetIoNumber(w->m_nBlockId) || doc.FindBlockByNumber(w->m_nBlockId);
+}
+
+std::vector<Element> Elements(const CBlockObj* b, const CFenraDoc& doc) {
+  std::vector<Element> out;
+  const auto* m = dynamic_cast<const CBlockMSGTEXT*>(b);
+  if (!m) return out;
+  // The second character set is a newer series' alone: no page of the older
+  // series shows it, nor does its image carry it.
+  for (int set = 0; set < (doc.IsNewerSeries() ? 2 : 1); ++set)
+    for (int l = 0; l < CBlockMSGTEXT::WIDGET_LINES; ++l) {
+      const auto& line = set ? m->m_aWidgets2[l] : m->m_aWidgets[l];
+      for (int i = 0; i < line.GetSize(); ++i)
+        if (const CWidget* w = line[i]; w && ShownOnPage(w, doc))
+          out.push_back({set + 1, w->m_nLine, w->m_nColumn, w->m_nKind, w->m_nBlockId, w->m_nParamId});
+    }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+}  // namespace readback
+
+using namespace readback;
+
+namespace {
+
+CString Text(UINT nId, const auto&... args) {
+  return CString::Formatted(CoreText(nId).GetString(), args...);
+}
+
+CString Trimmed(CString s) {
+  s.TrimRight();
+  return s;
+}
+
+// A text of several lines on one line, the lines parted by " / ".
+CString OneLine(CString s) {
+  s.Replace(u"\n", u" / ");
+  return s;
+}
+
+// The type's title, as a block's sheet shows it after the block ("[On-Delay]").
+CString TypeTitle(int nType) {
+  CString s;
+  if (!g_blockTypeTitles.Lookup(nType, s) || s.IsEmpty()) return CString::Formatted(u"[%d]", nType);
+  return s[0] == u'[' ? s : CString::Formatted(u"[%s]", s.GetString());
+}
+
+// A block as the program names it, with its type's title.
+CString Titled(const CFenraDoc& doc, const CBlockObj* b) { return doc.FormatBlockReference(b) + TypeTitle(b->m_nType); }
+
+// The block a number names, as the program names it ("element n" for none).
+CString Named(const CFenraDoc& doc, const std::map<int, CBlockObj*>& blocks, int nId) {
+  const auto it = blocks.find(nId);
+  if (it == blocks.end()) return Text(coretext::IMAGE_ELEMENT_LABEL, nId);
+  return doc.FormatBlockReference(it->second);
+}
+
+// The first difference between two sorted element lists of a message text.
+CString ElementDifference(const CString& strMessage, const std::vector<Element>& drawn,
+                          const std::vector<Element>& back) {
+  const auto at = [](const std::vector<Element>& v, const Element& e) {
+    return std::find_if(v.begin(), v.end(), [&](const Element& x) {
+             return x.nSet == e.nSet && x.nLine == e.nLine && x.nColumn == e.nColumn;
+           }) != v.end();
+  };
+  for (const Element& e : drawn)
+    if (!std::binary_search(back.begin(), back.end(), e))
+      return Text(at(back, e) ? coretext::READBACK_ELEMENT_OTHER : coretext::READBACK_ELEMENT_LOST,
+                  strMessage.GetString(), e.nLine, e.nColumn, e.nSet);
+  for (const Element& e : back)
+    if (!std::binary_search(drawn.begin(), drawn.end(), e))
+      return Text(coretext::READBACK_ELEMENT_ADDED, strMessage.GetString(), e.nLine, e.nColumn, e.nSet);
+  return CString();
+}
+
+}  // namespace
+
+std::vector<ReadBackDifference> ReadBackDifferences(const CFenraDoc& drawn, const CFenraDoc& sent,
+                                                    const CFenraDoc& back, const BlockTextFn& paramText,
+                                                    size_t nMax) {
+  std::vector<ReadBackDifference> out;
+  const auto full = [&] { return nMax && out.size() >= nMax; };
+  const auto say = [&](int nId, const CString& s) { out.push_back({nId, s}); };
+  const auto drawnBlocks = ByNumber(drawn);
+  const auto sentBlocks = ByNumber(sent);
+  const auto backBlocks = ByNumber(back);
+
+  // Function blocks: types, names, parameter texts, message text elements.
+  for (const auto& [nId, d] : drawnBlocks) {
+    if (full()) return out;
+    if (!IsFunctionBlock(d)) continue;
+    const auto r = backBlocks.find(nId);
+    if (r == backBlocks.end()) {
+      say(nId, Text(coretext::READBACK_BLOCK_MISSING, Titled(drawn, d).GetString()));
+      continue;
+    }
+    const CBlockObj* b = r->second;
+    if (b->m_nType != d->m_nType) {
+      say(nId, Text(coretext::READBACK_BLOCK_TYPE, Titled(drawn, d).GetString(), TypeTitle(b->m_nType).GetString()));
+      continue;
+    }
+    const CString strBlock = drawn.FormatBlockReference(d);
+    if (Trimmed(d->m_strName) != Trimmed(b->m_strName))
+      say(nId, Text(coretext::READBACK_NAME, strBlock.GetString(), b->m_strName.GetString(), d->m_strName.GetString()));
+    if (paramText) {
+      const CString drawnText = paramText(d), backText = paramText(b);
+      if (drawnText != backText)
+        say(nId, Text(coretext::READBACK_PARAMETERS, strBlock.GetString(), OneLine(backText).GetString(),
+                      OneLine(drawnText).GetString()));
+    }
+    const CString strElements = ElementDifference(strBlock, Elements(d, drawn), Elements(b, back));
+    if (!strElements.IsEmpty()) say(nId, strElements);
+  }
+  // A ladder's contacts and inverted coils are sent as the logic gates of its
+  // conversion: those are drawn as the ladder's elements.
+  const auto isConversionGate = [&](int nId, const CBlockObj* b) {
+    const auto w = sentBlocks.find(nId);
+    return drawn.IsLadder() && b->m_nType >= BLOCK_TYPE_AND && b->m_nType <= BLOCK_TYPE_NOT &&
+           w != sentBlocks.end() && w->second->m_nType == b->m_nType;
+  };
+  for (const auto& [nId, b] : backBlocks) {
+    if (full()) return out;
+    if (IsFunctionBlock(b) && !drawnBlocks.count(nId) && !isConversionGate(nId, b))
+      say(nId, Text(coretext::READBACK_BLOCK_ADDED, Titled(back, b).GetString()));
+  }
+
+  // Every input pin: its source and its inversion.
+  const auto drawnSources = DrawnSources(sent);
+  const auto backSources = ReadBackSources(back);
+  // A pin as the program names it: of the block sent, else of the one read back.
+  const auto pinText = [&](int nId, int k) {
+    const auto w = sentBlocks.find(nId);
+    const CString strBlock = w != sentBlocks.end() ? sent.FormatBlockReference(w->second) : Named(back, backBlocks, nId);
+    return k < BLOCK_FIRST_OUTPUT ? Text(coretext::READBACK_INPUT_PIN, k + 1, strBlock.GetString())
+                                  : Text(coretext::READBACK_OUTPUT_PIN, k - BLOCK_FIRST_OUTPUT + 1, strBlock.GetString());
+  };
+  const auto inversion = [&](int nId, int k, bool bDrawnInverted) {
+    say(nId, Text(bDrawnInverted ? coretext::READBACK_DRAWN_INVERTED : coretext::READBACK_DRAWN_PLAIN,
+                  pinText(nId, k).GetString()));
+  };
+  std::set<Pin> pins;
+  for (const auto& [pin, s] : drawnSources) pins.insert(pin);
+  for (const auto& [pin, s] : backSources) pins.insert(pin);
+  for (const auto& [nId, b] : sentBlocks)
+    if (HasSentInputs(b)) {
+      for (int k = 0; k < BLOCK_MAX_INPUTS; ++k)
+        if (DrawnInverted(b, k)) pins.insert({nId, k});
+      // An output's dot belongs to its type (a NOT gate's): the block read
+      // back draws the same dots.
+      const auto r = backBlocks.find(nId);
+      for (int k = BLOCK_FIRST_OUTPUT; k < BLOCK_PIN_COUNT && r != backBlocks.end(); ++k) {
+        if (full()) return out;
+        if (DrawnInverted(b, k) != DrawnInverted(r->second, k)) inversion(nId, k, DrawnInverted(b, k));
+      }
+    }
+  for (const auto& [nId, b] : backBlocks)
+    for (int k = 0; k < BLOCK_MAX_INPUTS; ++k)
+      if (b->m_bPinInvert[k]) pins.insert({nId, k});
+  for (const Pin& pin : pins) {
+    if (full()) return out;
+    const auto w = sentBlocks.find(pin.first);
+    const auto r = backBlocks.find(pin.first);
+    // Outputs without a wire are not sent: they have nothing to compare.
+    if (r == backBlocks.end() && w != sentBlocks.end() && IsOutputLike(w->second->m_nType) &&
+        !drawnSources.count(pin))
+      continue;
+    const auto d = drawnSources.find(pin);
+    const Source drawnSource = d == drawnSources.end() ? Source{} : d->second.front();
+    if (d != drawnSources.end() && d->second.size() > 1)
+      say(pin.first, Text(coretext::READBACK_WIRES_INTO, static_cast<int>(d->second.size()),
+                          pinText(pin.first, pin.second).GetString()));
+    const auto b = backSources.find(pin);
+    const Source backSource = b == backSources.end() ? Source{} : b->second;
+    if (!SameSignal(drawnSource, backSource))
+      say(pin.first, Text(coretext::READBACK_SOURCE, pinText(pin.first, pin.second).GetString(),
+                          (drawnSource.nId ? Named(sent, sentBlocks, drawnSource.nId) : CoreText(coretext::READBACK_NOTHING)).GetString(),
+                          (backSource.nId ? Named(back, backBlocks, backSource.nId) : CoreText(coretext::READBACK_NOTHING)).GetString()));
+    const bool bDrawnInv = w != sentBlocks.end() && DrawnInverted(w->second, pin.second);
+    const bool bBackInv = r != backBlocks.end() && r->second->m_bPinInvert[pin.second];
+    if (bDrawnInv != bBackInv) inversion(pin.first, pin.second, bDrawnInv);
+  }
+  if (nMax && out.size() > nMax) out.resize(nMax);
+  return out;
+}
+
+ImageResult CFenraCoreRule::ReadBackAsDrawn(const CFenraDoc* pDrawn, const BlockTextFn& paramText) {
+  if (!m_pDoc || m_buf[0].size() != IMAGE_SECTIONS_SIZE) {
+    m_result = ImageResult{ImageError::NoDocument, 0, CoreText(coretext::IMAGE_NOT_PREPARED)};
+    return m_result;
+  }
+  // The program the upload would rebuild of the image: a document of its own,
+  // made on the document as the blocks' own (no window draws it).
+  CFenraDoc back{CFenraDoc::Unshown{}};
+  back.m_bAutoDelete = FALSE;
+  back.m_nLanguage = LANGUAGE_FBD;
+  ImageResult read;
+  {
+    CActiveDocumentScope scope(&back);
+    CFenraCoreRule reader;
+    reader.m_pDoc = &back;
+    if (reader.SetUploadedImage(GetSections(), IMAGE_SECTIONS_SIZE, GetProgram(), m_nProgramSize, GetMessages(),
+                                GetMessageBytes()))
+      reader.DecodeImage(&back, nullptr);
+    read = reader.GetResult();
+  }
+  if (!read.IsOk()) {
+    m_result = ImageResult{ImageError::NotAsDrawn, read.nBlockId,
+                           Text(coretext::READBACK_UNREADABLE, read.strMessage.GetString())};
+    return m_result;
+  }
+  const std::vector<ReadBackDifference> differences =
+      ReadBackDifferences(pDrawn ? *pDrawn : *m_pDoc, *m_pDoc, back, paramText, 1);
+  if (differences.empty()) {
+    m_result = ImageResult{};
+  } else {
+    m_result = ImageResult{ImageError::NotAsDrawn, differences.front().nBlockId,
+                           Text(coretext::READBACK_NOT_AS_DRAWN, differences.front().strText.GetString())};
+  }
+  return m_result;
+}
