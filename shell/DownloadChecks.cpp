@@ -33,9 +33,12 @@ bool IsFbdSink(const CObject* p) {
          dynamic_cast<const CBlockWIFIOut*>(p) || dynamic_cast<const CBlockWIFIAOut*>(p);
 }
 
+// A WiFi write has no output for a contact to carry on: it ends its rung
+// as it ends a line of a function block diagram.
 bool IsLadderSink(const CObject* p) {
   return dynamic_cast<const CBlockRelayCoil*>(p) || dynamic_cast<const CBlockAOutLAD*>(p) ||
-         dynamic_cast<const CBlockDataLog*>(p);
+         dynamic_cast<const CBlockDataLog*>(p) || dynamic_cast<const CBlockWIFIOut*>(p) ||
+         dynamic_cast<const CBlockWIFIAOut*>(p);
 }
 
 bool InRange(int v, int lo, int hi) { return v >= lo && v <= hi; }

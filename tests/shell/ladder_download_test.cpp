@@ -146,7 +146,8 @@ TEST(LadderImage, EveryBlockOfALadderReachesTheImageAsDrawnInFbd) {
         d.Input(2, b, nPin, b.second->m_bPinInvert[nPin] != 0);
         b.first->m_bPinInvert[nPin] = 0;
       }
-      d.Output(b, 3);
+      // A block without an output (a WiFi write) ends its rung itself.
+      if (b.first->m_nOutputs > 0) d.Output(b, 3);
       ASSERT_EQ(CheckDiagramForDownload(&d.lad.doc), 0u);
       const std::unique_ptr<simtest::SimDoc> converted = d.Converted();
       ASSERT_EQ(CheckDiagramForDownload(&converted->doc), 0u);
