@@ -21,6 +21,7 @@
 #include <utility>
 #include <vector>
 
+#include "document/NumbersAndOperands.h"
 #include "blocks/BlockComm.h"
 #include "blocks/BlockFactory.h"
 #include "blocks/ConnectLine.h"
@@ -275,6 +276,9 @@ inline Outcome Download(ViewedDoc& drawn, bool bDownloadReadsBack = false) {
   std::unique_ptr<ViewedDoc> converted;
   CFenraDoc* pSent = &drawn.doc;
   if (drawn.doc.IsLadder()) {
+    // As the download does: a contact on a coil the ladder no longer has is
+    // refused by name before the conversion.
+    if (CString why; !CheckContactOperandsExist(drawn.doc, drawn.doc.m_blockList, &why)) return refuse(why.ToUtf8());
     converted = std::make_unique<ViewedDoc>();
     converted->doc.m_hardware = drawn.doc.m_hardware;
     CActiveDocumentScope scope(&converted->doc);
