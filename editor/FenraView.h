@@ -823,9 +823,10 @@ class CFenraView : public CScrollView, public CSimContext {
   void ConnectPins(int x, int y, CBlockObj* pBlock, int nPin, BOOL bForce);
   // Builds in this view's (empty) document the function block diagram that
   // does what the ladder document does; the ladder document is not changed.
-  // FALSE, with a message and this document left empty, when a gate the
-  // ladder needs finds no function-block number.
-  BOOL ConvertLadToFbd(CFenraDoc* pLadder);
+  // FALSE, with this document left empty and the reason in *pWhy for the
+  // caller to show, when a contact reads a coil or function block the ladder
+  // does not have or a gate the ladder needs finds no function-block number.
+  BOOL ConvertLadToFbd(CFenraDoc* pLadder, CString* pWhy = nullptr);
   // The converted diagram's columns and rows, and its wires from the pin entries.
   void LayoutConvertedDiagram();
   void WireConvertedDiagram();

@@ -342,13 +342,13 @@ class LadConverter {
 
 }  // namespace
 
-BOOL CFenraView::ConvertLadToFbd(CFenraDoc* pLadder) {
+BOOL CFenraView::ConvertLadToFbd(CFenraDoc* pLadder, CString* pWhy) {
   CFenraDoc* pDoc = GetDocument();
   if (!pDoc || !pLadder || pDoc == pLadder) return FALSE;
   // A contact on a coil or function block the ladder no longer has would
   // become a constant where the contact is drawn: no diagram is made.
   if (CString why; !CheckContactOperandsExist(*pLadder, pLadder->m_blockList, &why)) {
-    AfxMessageBox(why, MB_ICONSTOP);
+    if (pWhy) *pWhy = why;
     return FALSE;
   }
   pDoc->m_hardware = pLadder->m_hardware;
@@ -361,8 +361,7 @@ BOOL CFenraView::ConvertLadToFbd(CFenraDoc* pLadder) {
     pDoc->DeleteContents();
     pDoc->SetModifiedFlag(FALSE);
     InvalidateView();
-    AfxMessageBox(CString::Formatted(AfxLoadString(IDS_TOO_MANY_BLOCKS).GetString(), MAX_FUNCTION_BLOCKS),
-                  MB_ICONSTOP);
+    if (pWhy) *pWhy = CString::Formatted(AfxLoadString(IDS_TOO_MANY_BLOCKS).GetString(), MAX_FUNCTION_BLOCKS);
     return FALSE;
   }
   LayoutConvertedDiagram();

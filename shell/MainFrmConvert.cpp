@@ -36,11 +36,13 @@ void CMainFrame::OnLadConvertToFbd() {
   CFenraDoc* doc = view ? view->GetDocument() : nullptr;
   if (!doc || doc == ladder) return;
   CopyProgramProperties(doc, ladder);
-  // A ladder whose gates find no numbers left gives no diagram: its empty
-  // window goes again, with nothing to save.
-  if (!view->ConvertLadToFbd(ladder)) {
+  // A ladder that cannot be converted (a contact on a coil it no longer has,
+  // gates that find no numbers left) gives no diagram: its empty window goes
+  // again, with nothing to save, and the box says why.
+  if (CString why; !view->ConvertLadToFbd(ladder, &why)) {
     doc->SetModifiedFlag(FALSE);
     doc->OnCloseDocument();
+    if (!why.IsEmpty()) AfxMessageBox(why, MB_ICONSTOP);
     return;
   }
   doc->m_undo.SaveOpenedState(doc);

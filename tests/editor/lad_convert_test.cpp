@@ -197,7 +197,7 @@ std::vector<BYTE> Saved(CFenraDoc& doc) {
 }
 
 // Two contacts in series need an AND gate: with no function-block number
-// left the conversion is refused with a message, the new diagram stays empty
+// left the conversion is refused with its reason, the new diagram stays empty
 // and the ladder program is as it was; with one number left it converts.
 TEST(LadConvert, NoNumberLeftForAGateRefusesTheConversion) {
   CTestAnswers::Enable(true);
@@ -212,20 +212,22 @@ TEST(LadConvert, NoNumberLeftForAGateRefusesTheConversion) {
     lad.Series({lad.Contact(0), lad.Contact(1), lad.Coil(0)});
     const std::vector<BYTE> before = Saved(lad.sim.doc);
     SimDoc fbd;
-    const BOOL bConverted = fbd.view.ConvertLadToFbd(&lad.sim.doc);
+    CString why;
+    const BOOL bConverted = fbd.view.ConvertLadToFbd(&lad.sim.doc, &why);
     EXPECT_EQ(Saved(lad.sim.doc), before);
-    const std::vector<CModalRecord> boxes = CTestAnswers::Shown(CModalRecord::MessageBox);
+    // The reason goes to the caller, which shows it: the conversion itself
+    // opens no box (nobody may be there to answer it).
+    EXPECT_TRUE(CTestAnswers::Shown(CModalRecord::MessageBox).empty());
     if (bOneLeft) {
       EXPECT_TRUE(bConverted);
-      EXPECT_TRUE(boxes.empty());
+      EXPECT_TRUE(why.IsEmpty()) << why.ToUtf8();
       EXPECT_EQ(CountType(fbd.doc, BLOCK_TYPE_AND), 1);
       const CBlockObj* out = fbd.doc.FindBlockByNumber(600);
       ASSERT_NE(out, nullptr);
       EXPECT_EQ(out->m_nSrcId[0], LAST_FUNCTION_BLOCK_NUMBER);
     } else {
       EXPECT_FALSE(bConverted);
-      ASSERT_EQ(boxes.size(), 1u);
-      EXPECT_NE(boxes[0].text.Find(u"1024"), -1) << boxes[0].text.ToUtf8();
+      EXPECT_NE(why.Find(u"1024"), -1) << why.ToUtf8();
       EXPECT_TRUE(fbd.doc.m_blockList.IsEmpty());
       EXPECT_TRUE(fbd.doc.m_lineList.IsEmpty());
       EXPECT_FALSE(fbd.doc.IsModified());
@@ -237,7 +239,7 @@ TEST(LadConvert, NoNumberLeftForAGateRefusesTheConversion) {
 
 // A contact on a coil the ladder no longer has (the coil was deleted) would
 // become a constant where the contact is drawn: the conversion is refused
-// with a box naming the contact, and no diagram is made.
+// with a reason naming the contact, and no diagram is made.
 TEST(LadConvert, AContactOnACoilTheLadderNoLongerHasRefusesTheConversion) {
   CTestAnswers::Enable(true);
   CTestAnswers::Reset();
@@ -249,10 +251,10 @@ TEST(LadConvert, AContactOnACoilTheLadderNoLongerHasRefusesTheConversion) {
   onCoil->m_nLinkId = 21005;   // a coil's number no element holds
   const CString title = lad.sim.doc.FormatBlockReference(onCoil);
   SimDoc fbd;
-  EXPECT_FALSE(fbd.view.ConvertLadToFbd(&lad.sim.doc));
-  const std::vector<CModalRecord> boxes = CTestAnswers::Shown(CModalRecord::MessageBox);
-  ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_NE(boxes[0].text.Find(title), -1) << title.ToUtf8() << " in " << boxes[0].text.ToUtf8();
+  CString why;
+  EXPECT_FALSE(fbd.view.ConvertLadToFbd(&lad.sim.doc, &why));
+  EXPECT_TRUE(CTestAnswers::Shown(CModalRecord::MessageBox).empty());
+  EXPECT_NE(why.Find(title), -1) << title.ToUtf8() << " in " << why.ToUtf8();
   EXPECT_TRUE(fbd.doc.m_blockList.IsEmpty());
   CTestAnswers::Reset();
   CTestAnswers::Enable(false);

@@ -282,7 +282,8 @@ inline Outcome Download(ViewedDoc& drawn, bool bDownloadReadsBack = false) {
     converted = std::make_unique<ViewedDoc>();
     converted->doc.m_hardware = drawn.doc.m_hardware;
     CActiveDocumentScope scope(&converted->doc);
-    if (!converted->view.ConvertLadToFbd(&drawn.doc)) return refuse("the ladder was not converted");
+    if (CString why; !converted->view.ConvertLadToFbd(&drawn.doc, &why))
+      return refuse("the ladder was not converted: " + why.ToUtf8());
     pSent = &converted->doc;
   }
   Image image;

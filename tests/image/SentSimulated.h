@@ -34,9 +34,9 @@ inline SentRun SimulateSent(CFenraDoc& drawn, CFenraView& drawnView, const Optio
     converted = std::make_unique<sentasdrawn::ViewedDoc>();
     converted->doc.m_hardware = drawn.m_hardware;
     CActiveDocumentScope scope(&converted->doc);
-    if (!converted->view.ConvertLadToFbd(&drawn)) {
+    if (CString why; !converted->view.ConvertLadToFbd(&drawn, &why)) {
       out.bRefused = true;
-      out.strReason = "the ladder was not converted";
+      out.strReason = "the ladder was not converted: " + why.ToUtf8();
       return out;
     }
     pSent = &converted->doc;

@@ -384,6 +384,15 @@ TEST_F(LadderDownload, AContactOnACoilTheProgramNoLongerHasOpensButIsNotSent) {
   EXPECT_NE(Boxes()[0].find(contact.ToUtf8()), std::string::npos) << Boxes()[0];
   EXPECT_NE(Boxes()[0].find("which the program does not have"), std::string::npos) << Boxes()[0];
   EXPECT_EQ(sim->RequestCount(), 0u);
+  // LAD Convert to FBD by the menu: one box naming the contact, and no
+  // diagram window is left behind.
+  CTestAnswers::Reset();
+  CFenraDoc* ladder = Frame()->GetActiveDiagram();
+  Command(3015);
+  ASSERT_EQ(Boxes().size(), 1u);
+  EXPECT_NE(Boxes()[0].find(contact.ToUtf8()), std::string::npos) << Boxes()[0];
+  EXPECT_EQ(Frame()->GetActiveDiagram(), ladder);
+  EXPECT_EQ(Frame()->m_nOpenDocuments, 1);
 }
 
 // The refusal box and the information window say which block and what is
