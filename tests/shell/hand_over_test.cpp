@@ -167,6 +167,13 @@ class HandOver : public Shell {
     p->setProgram(FENRA_PROGRAM);
     p->setArguments(args);
     p->setStandardOutputFile(QProcess::nullDevice());
+    // A program started from a desktop ends on these signals; one started
+    // in the background of a shell finds SIGINT ignored and keeps ignoring
+    // it, as it should. The tests start it as from a desktop, however they
+    // themselves were started.
+    p->setChildProcessModifier([] {
+      for (const int nSignal : {SIGINT, SIGTERM, SIGHUP}) ::signal(nSignal, SIG_DFL);
+    });
     p->start();
     m_starts.push_back(std::move(p));
     return m_starts.back().get();
