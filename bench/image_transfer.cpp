@@ -108,6 +108,20 @@ bool DownloadUnpaced(Line& line, Program& program) {
   return line.xfer.WriteProgramImage(program.Areas(), program.Target()) == 1 && line.xfer.m_bLastOk;
 }
 
+// The same on a line the benchmark may not have: the benchmark is skipped
+// with the reason when there is no line or the device did not take it.
+bool DownloadUnpacedOrSkip(benchmark::State& state, Line& line, Program& program) {
+  if (!line.ready) {
+    state.SkipWithError("no pseudo-terminal");
+    return false;
+  }
+  if (!DownloadUnpaced(line, program)) {
+    state.SkipWithError("download failed");
+    return false;
+  }
+  return true;
+}
+
 simdev::SimConfig DeviceOf(const Program& p) {
   simdev::SimConfig c;
   c.typeByte = p.doc.doc.m_hardware.GetSeries();
@@ -152,15 +166,8 @@ void BM_UploadAndDecode(benchmark::State& state) {
   }
   for (auto _ : state) {
     Line line;
-    if (!line.ready) {
-      state.SkipWithError("no pseudo-terminal");
-      return;
-    }
     // The image is on the device (downloaded unpaced), then read back paced.
-    if (!DownloadUnpaced(line, program)) {
-      state.SkipWithError("download failed");
-      return;
-    }
+    if (!DownloadUnpacedOrSkip(state, line, program)) return;
     line.sim.SetBaudRate(115200);
     line.sim.ClearRecords();
     const size_t sentBefore = line.sim.SentBytes();
@@ -218,14 +225,7 @@ void BM_ReadBack(benchmark::State& state) {
     }
     // The bytes the download puts on the line, sent unpaced.
     Line line;
-    if (!line.ready) {
-      state.SkipWithError("no pseudo-terminal");
-      return;
-    }
-    if (!DownloadUnpaced(line, program)) {
-      state.SkipWithError("download failed");
-      return;
-    }
+    if (!DownloadUnpacedOrSkip(state, line, program)) return;
     const double floor = line.LineSeconds() + XFER_PAUSE_BEFORE_VERIFY / 1000.0;
     state.counters["readback_ms"] = dBest * 1000.0;
     state.counters["readback_pct_of_download"] = dBest / floor * 100.0;
