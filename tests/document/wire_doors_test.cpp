@@ -5,6 +5,8 @@
 // or are refused naming the wire.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <string>
@@ -309,6 +311,38 @@ TEST(WireDoors, ARefusedWireIsWordedInTheInterfacesLanguage) {
   SetCoreText(coretext::WIRE_FROM_TO, CString());
   SetCoreText(coretext::WIRE_INPUT_TAKES_NONE, CString());
   EXPECT_EQ(why, CString(u"从 I000 到 B0 的连线 连到 2 号输入 (属于 B0), 而该输入不接连线"));
+}
+
+// Writes the programs of the cases above for a look in the real program:
+// FENRA_WRITE_DIR names the folder.
+TEST(WireDoors, DISABLED_WriteHandFiles) {
+  InitDocumentClasses();
+  const char* dir = std::getenv("FENRA_WRITE_DIR");
+  ASSERT_NE(dir, nullptr);
+  const auto write = [&](const char* name, const std::vector<BYTE>& bytes) {
+    FILE* f = std::fopen((std::string(dir) + "/" + name).c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+  };
+  {
+    Program p(kTwoInputsTwoOutputs);
+    write("two-wires.qfb", p.Saved());
+    std::vector<BYTE> file = p.Saved();
+    const size_t n0 = RecordOffset(file, *LineAt(p.t.doc, 0)), n1 = RecordOffset(file, *LineAt(p.t.doc, 1));
+    SetInt(file, n0 + sizeof(int) * SRC_ID, 101);
+    SetInt(file, n1 + sizeof(int) * SRC_ID, 100);
+    write("two-wires-swapped.qfb", file);
+  }
+  {
+    Program p(kTwoGates);
+    write("two-gates.qfb", p.Saved());
+    std::vector<BYTE> file = p.Saved();
+    SetInt(file, RecordOffset(file, *LineAt(p.t.doc, 0)) + sizeof(int) * SRC_ID, 9001);
+    write("two-gates-start-changed.qfb", file);
+    p.t.doc.FindBlockByNumber(601)->m_nId = 600;
+    write("two-gates-two-q000.qfb", p.Saved());
+  }
 }
 
 }  // namespace

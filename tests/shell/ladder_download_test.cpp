@@ -361,21 +361,34 @@ TEST_F(LadderDownload, ABlockWithALostParameterSlotIsNotSent) {
 // A ladder whose contact stands on a coil the program no longer has (the
 // coil was deleted) opens as the user left it, and is not sent: the box
 // names the contact, and the device is not touched.
+// The timer ladder with its first make contact on a coil's number that no
+// element holds, saved as file; the contact's label.
+static CString SaveContactOnNoCoil(const fs::path& file) {
+  simtest::SimDoc lad(LANGUAGE_LAD);
+  BuildTimerLadder(lad);
+  simtest::RouteWires(lad.doc);
+  CBlockObj* make = nullptr;
+  for (CObject* o : lad.doc.m_blockList)
+    if (auto* b = static_cast<CBlockObj*>(o); !make && b->m_nType == BLOCK_TYPE_MAKE) make = b;
+  EXPECT_NE(make, nullptr);
+  if (!make) return CString();
+  make->m_nLinkId = 21005;
+  EXPECT_TRUE(lad.doc.OnSaveDocument(CString::FromUtf8(file.c_str())));
+  return lad.doc.FormatBlockReference(make);
+}
+
+// Writes that ladder for a look in the real program: FENRA_WRITE_DIR names
+// the folder.
+TEST(LadderFiles, DISABLED_WriteContactOnNoCoil) {
+  const char* dir = std::getenv("FENRA_WRITE_DIR");
+  ASSERT_NE(dir, nullptr);
+  SaveContactOnNoCoil(fs::path(dir) / "no-coil.qld");
+}
+
 TEST_F(LadderDownload, AContactOnACoilTheProgramNoLongerHasOpensButIsNotSent) {
   const fs::path file = m_dir / "no-coil.qld";
-  CString contact;
-  {
-    simtest::SimDoc lad(LANGUAGE_LAD);
-    BuildTimerLadder(lad);
-    simtest::RouteWires(lad.doc);
-    CBlockObj* make = nullptr;
-    for (CObject* o : lad.doc.m_blockList)
-      if (auto* b = static_cast<CBlockObj*>(o); !make && b->m_nType == BLOCK_TYPE_MAKE) make = b;
-    ASSERT_NE(make, nullptr);
-    make->m_nLinkId = 21005;   // a coil's number that no element holds
-    contact = lad.doc.FormatBlockReference(make);
-    ASSERT_TRUE(lad.doc.OnSaveDocument(CString::FromUtf8(file.c_str())));
-  }
+  const CString contact = SaveContactOnNoCoil(file);
+  ASSERT_FALSE(contact.IsEmpty());
   StartWith(file);
   ASSERT_TRUE(Frame()->GetActiveDiagram()->IsLadder());
   Command(32807);
