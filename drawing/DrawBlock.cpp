@@ -248,10 +248,12 @@ CString CBlockObj::GetLadderLabel() const {
   int v = m_nLinkId;
   if (v >= 21000) {
     // A coil or analog output element stands between: its own operand decides.
-    // A number that names no block leaves the default prefix alone.
+    // A number that names no block keeps the default prefix and reads as the
+    // number itself, as the element's reference text names it (the refusals
+    // of such a contact name it so).
     const CBlockDocument* pDoc = GetDocument();
     const CBlockObj* pLinked = pDoc ? pDoc->FindBlockByNumber(v) : nullptr;
-    if (!pLinked) return CString(pszPrefix);
+    if (!pLinked) return CString::Formatted(u"%s%d", pszPrefix, NumberAfter(v, nBase));
     const bool bAnalogLink = v >= 22000;
     v = pLinked->m_nLinkId;
     if (bAnalogLink) {

@@ -95,8 +95,9 @@ TEST(DrawBlock, LadderLabelsFollowTheLinkedOperand) {
 }
 
 // A link to a coil, an analog output element or a function block that is not
-// in the document: the default prefix and no name, and drawing goes on.
-TEST(DrawBlock, LadderLinkToAMissingBlockDrawsTheDefaultPrefixAndNoName) {
+// in the document: the default prefix with the number, as the element's
+// reference text names it, no name, and drawing goes on.
+TEST(DrawBlock, LadderLinkToAMissingBlockDrawsItsReferenceAndNoName) {
   Scene s(LANGUAGE_LAD);
   s.doc.m_ladNames.SetAt(617, u"LAMP");
   CBlockObj* pToCoil = s.Add(BLOCK_TYPE_MAKE, 100, 100);
@@ -105,12 +106,15 @@ TEST(DrawBlock, LadderLinkToAMissingBlockDrawsTheDefaultPrefixAndNoName) {
   pToAOut->m_nLinkId = 22007;
   CBlockObj* pToBlock = s.Add(BLOCK_TYPE_BREAK, 300, 100);
   pToBlock->m_nLinkId = 9004;
-  EXPECT_EQ(pToCoil->GetLadderLabel(), CString(u"I"));
-  EXPECT_EQ(pToAOut->GetLadderLabel(), CString(u"AI"));
+  EXPECT_EQ(pToCoil->GetLadderLabel(), CString(u"I20905"));
+  EXPECT_EQ(pToAOut->GetLadderLabel(), CString(u"AI18007"));
   EXPECT_EQ(pToBlock->GetLadderLabel(), CString(u"B4"));
-  for (CBlockObj* b : {pToCoil, pToAOut, pToBlock}) EXPECT_TRUE(b->GetNameText().IsEmpty());
+  for (CBlockObj* b : {pToCoil, pToAOut, pToBlock}) {
+    EXPECT_EQ(b->GetLadderLabel(), s.doc.FormatBlockReference(b));
+    EXPECT_TRUE(b->GetNameText().IsEmpty());
+  }
   Image img(s.view, 400, 200, "ladder_missing");
-  // The label "I" sits 12 above the contact: one 6-unit cell centred on 25.
+  // The label sits 12 above the contact, centred on it.
   EXPECT_TRUE(img.Any(109, 88, 116, 100, IsDark));
   EXPECT_FALSE(img.Any(100, 60, 125, 87, IsDark));  // no name lines
 }
