@@ -37,7 +37,10 @@ RowDistribution DistributeRowLength(std::vector<SizingRowBar>& row, int self, in
         return r;
       }
       if (static_cast<int>(i) == self) {
+        // The asking bar takes its minimum; the bars after it, which cannot
+        // fit beside it either, start a new row.
         b.length = b.minLength;
+        if (i + 1 < row.size()) r.breakAt = static_cast<int>(i) + 1;
         return r;
       }
       r.breakAt = static_cast<int>(i);

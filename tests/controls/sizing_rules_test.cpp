@@ -54,8 +54,9 @@ TEST(DistributeRowLength, MinimumLengthsThatDoNotFitBreakTheRow) {
   };
   // Minimum lengths 100 each: needed 2 + 98 + 98 + 98 = 296 > 250 at the third bar.
   // Asked by a bar after it: the asking bar goes to a new row; by that bar: it
-  // takes its minimum; by a bar before it: the row ends before it.
-  for (const Case& c : {Case{3, false, 3, 120}, Case{2, true, -1, 100}, Case{1, true, 2, 127}}) {
+  // takes its minimum and the bars after it start a new row; by a bar before
+  // it: the row ends before it.
+  for (const Case& c : {Case{3, false, 3, 120}, Case{2, true, 3, 100}, Case{1, true, 2, 127}}) {
     std::vector<SizingRowBar> row{Sizing(120, 100), Sizing(120, 100), Sizing(120, 100), Sizing(120, 100)};
     RowDistribution r = DistributeRowLength(row, c.self, 250);
     EXPECT_EQ(r.aligned, c.aligned) << c.self;
@@ -67,6 +68,13 @@ TEST(DistributeRowLength, MinimumLengthsThatDoNotFitBreakTheRow) {
   RowDistribution r = DistributeRowLength(row, 1, 250);
   EXPECT_TRUE(r.aligned);
   EXPECT_EQ(row[1].length, 100);
+  EXPECT_EQ(r.breakAt, -1);  // no bar after it
+  // The first bar of the row is longer than the row by itself (the row asks
+  // its first bar only): the others start a new row.
+  std::vector<SizingRowBar> wide{Sizing(890, 890), Sizing(288, 446), Sizing(100, 374)};
+  r = DistributeRowLength(wide, 0, 858);
+  EXPECT_EQ(wide[0].length, 890);
+  EXPECT_EQ(r.breakAt, 1);
 }
 
 TEST(SizingBarInset, EachSideInsetsItsBordersAndOffersTheEdgeFacingTheMiddle) {

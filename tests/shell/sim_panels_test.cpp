@@ -197,11 +197,22 @@ TEST_F(SimPanels, F3DocksInputsOutputsAndControlInTheBottomRowAndLeavingRemovesT
   EXPECT_EQ(child->m_pSimControlBar->GetDlgCtrlID(), 59424);
   EXPECT_EQ(child->m_pOutputBar->GetDlgCtrlID(), 59425);
   EXPECT_EQ(child->m_pInputBar->GetDlgCtrlID(), 59426);
+  // Inputs, Outputs, Simulation Control, in this order along the bottom
+  // (a row too short for them all goes on in a row of its own).
+  const std::vector<CControlBar*> order{child->m_pInputBar, child->m_pOutputBar, child->m_pSimControlBar};
   ASSERT_TRUE(input::WaitFor([&] {
     Pump();
-    auto x = [](CControlBar* b) { return b->GetDockHost()->mapToGlobal(QPoint(0, 0)).x(); };
-    return child->m_pInputBar->IsBarVisible() && x(child->m_pInputBar) < x(child->m_pOutputBar) &&
-           x(child->m_pOutputBar) < x(child->m_pSimControlBar);
+    std::vector<CControlBar*> along;
+    for (const std::vector<CControlBar*>& row : child->GetDockRows(AFX_IDW_DOCKBAR_BOTTOM)) {
+      int nLeft = -1;
+      for (CControlBar* b : row) {
+        const int x = b->GetDockHost()->mapToGlobal(QPoint(0, 0)).x();
+        if (x <= nLeft) return false;
+        nLeft = x;
+        along.push_back(b);
+      }
+    }
+    return child->m_pInputBar->IsBarVisible() && along == order;
   }));
   for (CControlBar* bar : {static_cast<CControlBar*>(child->m_pInputBar), static_cast<CControlBar*>(child->m_pOutputBar),
                            static_cast<CControlBar*>(child->m_pSimControlBar)})
@@ -383,6 +394,27 @@ TEST_F(SimPanels, PanelsFollowTheProgramWindowWhenItIsMaximized) {
     Pump();
     return PanelsShowWhole(why);
   })) << "maximized again: " << why;
+}
+
+// Entered in a program window whose row of panels is shorter than the
+// Inputs panel alone (a 1280 pixel wide screen with the WorkBox docked), the
+// Outputs and Simulation panels go to rows of their own: the clock and Set
+// Clock no longer fall off the right edge.
+TEST_F(SimPanels, PanelsEnteredInANarrowWindowShowWhole) {
+  Open();
+  for (const int nWidth : {1280, 1100, 900}) {
+    SCOPED_TRACE(std::to_string(nWidth) + " wide");
+    Window()->showNormal();
+    Window()->setGeometry(QRect(0, 0, nWidth, 1000));
+    Pump();
+    EnterSimulation();
+    std::string why;
+    EXPECT_TRUE(input::WaitFor([&] {
+      Pump();
+      return PanelsShowWhole(why);
+    })) << why;
+    Command(ID_SIMULATION);
+  }
 }
 
 // What the panels say shows whole: each bar is tall enough for its caption
