@@ -158,6 +158,26 @@ void ShowInPlaceOf(QWidget* w, QWidget* place) {
 // digits that filled a section (and so moved to the next one) moves no
 // further. The toolkit's own editor kept the first section's old value and
 // skipped a section at each separator.
+inline bool IsModifierKey(int key) {
+  switch (key) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Meta:
+    case Qt::Key_CapsLock:
+    case Qt::Key_NumLock:
+    case Qt::Key_Super_L:
+    case Qt::Key_Super_R:
+    case Qt::Key_Hyper_L:
+    case Qt::Key_Hyper_R:
+    case Qt::Key_unknown:
+      return true;
+    default:
+      return false;
+  }
+}
+
 template <class Picker>
 class CTypedPicker : public Picker {
  public:
@@ -169,7 +189,9 @@ class CTypedPicker : public Picker {
     const bool bTyped =
         !typed.isEmpty() && typed.at(0).isPrint() && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
     if (!bTyped) {
-      m_bMovedOn = false;
+      // Shift pressed for the separator (':' on most keyboards) is no key of
+      // its own: the filled section still counts as just moved on from.
+      if (!IsModifierKey(e->key())) m_bMovedOn = false;
       Picker::keyPressEvent(e);
       return;
     }

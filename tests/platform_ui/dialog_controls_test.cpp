@@ -381,7 +381,8 @@ TEST(DialogIpAddress, TypedDotsAndThirdDigitsMoveToTheNextField) {
 
 // Typing a whole time or date over the selected text of a picker sets what is
 // typed, section by section; before, the first section kept its old value
-// (23:10:05 with Ctrl+A and "22:58:50" typed became 23:58:50).
+// (23:10:05 with Ctrl+A and "22:58:50" typed became 23:58:50), and the Shift
+// held for ':' made the colon skip the minutes (22:10:58).
 TEST(DialogDateTime, TypingOverTheWholeTextSetsWhatIsTyped) {
   AfxEnsureToolkit();
   ASSERT_TRUE(AfxGetResources().LoadScript(R"(
@@ -419,12 +420,20 @@ TEST(DialogDateTime, TypingOverTheWholeTextSetsWhatIsTyped) {
     edit->setFocus();
     QKeyEvent selectAll(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier);
     QApplication::sendEvent(edit, &selectAll);
+    // As a keyboard types them: ':' with Shift held, which is a key press
+    // and release of its own around it.
+    const auto send = [&](QEvent::Type type, int key, Qt::KeyboardModifiers mods, const QString& text) {
+      QKeyEvent e(type, key, mods, text);
+      QApplication::sendEvent(edit, &e);
+    };
     for (const char* p = c.typed; *p; ++p) {
+      const bool bShifted = *p == ':';
       const int key = *p == ':' ? Qt::Key_Colon : *p == '-' ? Qt::Key_Minus : Qt::Key_0 + (*p - '0');
-      QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(QChar(*p)));
-      QApplication::sendEvent(edit, &press);
-      QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(QChar(*p)));
-      QApplication::sendEvent(edit, &release);
+      const Qt::KeyboardModifiers mods = bShifted ? Qt::ShiftModifier : Qt::NoModifier;
+      if (bShifted) send(QEvent::KeyPress, Qt::Key_Shift, Qt::ShiftModifier, QString());
+      send(QEvent::KeyPress, key, mods, QString(QChar(*p)));
+      send(QEvent::KeyRelease, key, mods, QString(QChar(*p)));
+      if (bShifted) send(QEvent::KeyRelease, Qt::Key_Shift, Qt::NoModifier, QString());
     }
     QApplication::processEvents();
     SYSTEMTIME got{};
