@@ -233,6 +233,9 @@ BOOL CSerialLink::ReadComm(BYTE* reply, WORD* pLength, DWORD* pErr, int timeoutM
     timeouts.ReadTotalTimeoutConstant = stepMs;
     SetCommTimeouts(m_hComPort, &timeouts);
   }
+  // Every exchange gives the window system a turn, however quick its reply:
+  // the progress repaints and a Cancel or close is heard between frames.
+  if (result && m_pHost) m_pHost->WhileWaiting();
   return result;
 }
 

@@ -184,6 +184,18 @@ TEST_F(SerialLinkTest, AReplyThatCameWhileTheWindowSystemHadItsTurnIsRead) {
   EXPECT_TRUE(host.info.empty());
 }
 
+// A reply that comes at once (within the first read's wait) still gives the
+// window system its turn: a transfer of quick frames repaints its progress
+// and hears Cancel or a close between frames.
+TEST_F(SerialLinkTest, AQuickReplyStillGivesTheWindowSystemItsTurn) {
+  for (int i = 0; i < 3; ++i) {
+    const int nBefore = host.turns;
+    WORD len = 0;
+    ASSERT_TRUE(ReadInfo(2000, &len)) << err;
+    EXPECT_GT(host.turns, nBefore) << "exchange " << i;
+  }
+}
+
 TEST_F(SerialLinkTest, PartialReplyTimesOut) {
   WithFaults([](simdev::SimFaults& f) { f.partialBytes = 6; });
   WORD len = 0;
