@@ -51,6 +51,8 @@ class CBlockHCOUNTER : public CBlockObj {
   // capped at 99999 h only while it counts.
   int IntervalMinutes() const;
   int OtStartMinutes() const;
+  // The minutes of a time as the program's series counts them.
+  int MinutesCounted(int nMinutes) const;
 
   int m_nMiTarget = 0;          // last computed maintenance target
   int m_nMn = 0;                // MN, remaining time to maintenance

@@ -142,9 +142,19 @@ int HeldMinutes(int nHours, int nMinutes, int nMax) {
 
 }  // namespace
 
-int CBlockHCOUNTER::IntervalMinutes() const { return HeldMinutes(m_nTime1High, m_nTime1Low, kMiLimit); }
+// The older series counts whole hours: the minutes a block may hold are
+// neither drawn nor sent, so they do not count here either.
+int CBlockHCOUNTER::MinutesCounted(int nMinutes) const {
+  return m_pDoc && GetDocumentSeries(m_pDoc) < SERIES_NEWER ? 0 : nMinutes;
+}
 
-int CBlockHCOUNTER::OtStartMinutes() const { return HeldMinutes(m_nTime2High, m_nTime2Low, kOtStartLimit); }
+int CBlockHCOUNTER::IntervalMinutes() const {
+  return HeldMinutes(m_nTime1High, MinutesCounted(m_nTime1Low), kMiLimit);
+}
+
+int CBlockHCOUNTER::OtStartMinutes() const {
+  return HeldMinutes(m_nTime2High, MinutesCounted(m_nTime2Low), kOtStartLimit);
+}
 
 // Pins: 0 R, 1 En, 2 reset-all. Times are whole minutes.
 BOOL CBlockHCOUNTER::Simulate(CSimContext* pView) {

@@ -282,6 +282,24 @@ TEST(SimulationMode, HoursCounterStartTimesAreHeldInRange) {
   }
 }
 
+// The older series counts whole hours: the minutes a block may hold (from a
+// newer program, or a file) are neither drawn nor sent, and the simulation
+// does not count them either; the newer series counts them.
+TEST(SimulationMode, HoursCounterOfTheOlderSeriesCountsWholeHours) {
+  for (const bool bOlder : {true, false}) {
+    SimDoc sim;
+    if (bOlder) sim.doc.m_hardware.SetModel(0x2188);
+    auto* h = static_cast<CBlockHCOUNTER*>(sim.Add(BLOCK_TYPE_HCOUNTER));
+    h->m_nTime1High = 10;
+    h->m_nTime1Low = 30;
+    h->m_nTime2High = 25;
+    h->m_nTime2Low = 15;
+    sim.Enter();
+    EXPECT_EQ(h->m_nMiTarget, bOlder ? 600 : 630) << (bOlder ? "older" : "newer");
+    EXPECT_EQ(h->m_nOt, bOlder ? 1500 : 1515) << (bOlder ? "older" : "newer");
+  }
+}
+
 // A run starts with MN at the interval less what the OT start has used of
 // it, also when the OT start is a whole number of intervals: the output stays
 // off with En at 1 until the interval has run.
