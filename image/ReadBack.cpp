@@ -140,15 +140,26 @@ CString OneLine(CString s) {
   return s;
 }
 
-// The type's title, as a block's sheet shows it after the block ("[On-Delay]").
-CString TypeTitle(int nType) {
+// The type's title as the program puts it after a block's reference
+// ("[On-Delay]" in English, " [接通延时定时器]" in Chinese).
+CString StoredTitle(int nType) {
   CString s;
   if (!g_blockTypeTitles.Lookup(nType, s) || s.IsEmpty()) return CString::Formatted(u"[%d]", nType);
-  return s[0] == u'[' ? s : CString::Formatted(u"[%s]", s.GetString());
+  CString bare = s;
+  bare.Trim();
+  return !bare.IsEmpty() && bare[0] == u'[' ? s : CString::Formatted(u"[%s]", bare.GetString());
 }
 
-// A block as the program names it, with its type's title.
-CString Titled(const CFenraDoc& doc, const CBlockObj* b) { return doc.FormatBlockReference(b) + TypeTitle(b->m_nType); }
+// The type's title alone ("[On-Delay]").
+CString TypeTitle(int nType) {
+  CString s = StoredTitle(nType);
+  s.Trim();
+  return s;
+}
+
+// A block as the program names it, with its type's title, as a block's sheet
+// caption and the block lists show it.
+CString Titled(const CFenraDoc& doc, const CBlockObj* b) { return doc.FormatBlockReference(b) + StoredTitle(b->m_nType); }
 
 // The block a number names, as the program names it ("element n" for none).
 CString Named(const CFenraDoc& doc, const std::map<int, CBlockObj*>& blocks, int nId) {

@@ -104,6 +104,23 @@ TEST(ReadBack, EachDifferenceNamesTheBlockOrWireAndWhatDiffers) {
   });
 }
 
+// In the Chinese interface a block's title is the Chinese one, put after its
+// reference as the program's block lists put it, once.
+TEST(ReadBack, ABlocksTitleReadsAsTheInterfaceGivesIt) {
+  const int nSaved = g_nUILanguage;
+  g_nUILanguage = UI_LANGUAGE_CHINESE;
+  CFenraDoc::InitBlockTypeNames();
+  Program drawn, back, gained;
+  back.gate->m_nType = BLOCK_TYPE_OR;
+  gained.d.Add(BLOCK_TYPE_OR);
+  const std::string type = FirstDifference(drawn.d.doc, back.d.doc);
+  const std::string more = FirstDifference(drawn.d.doc, gained.d.doc);
+  g_nUILanguage = nSaved;
+  CFenraDoc::InitBlockTypeNames();
+  EXPECT_EQ(type, "B0 [AND (与)] reads back as [OR (或)]");
+  EXPECT_EQ(more, "it holds B3 [OR (或)], which is not drawn");
+}
+
 // The same program read back without a drawing to measure: the rest is compared.
 TEST(ReadBack, WithoutParameterTextsTheRestIsCompared) {
   Program drawn, back;
