@@ -252,14 +252,14 @@ const CFenraDoc* NamingDocument(const CArchive& ar) {
 }
 
 // The label of a block whose record failed to read, as far as the record
-// gave it ("" when it did not give its number, or the link an input or
-// output is named by).
+// gave it ("" when it did not give its number), by its own number as the
+// fit names it.
 CString LabelOfFailedRecord(const CFenraDoc* pDoc, const CObject* p) {
   const auto* b = dynamic_cast<const CBlockObj*>(p);
   if (!pDoc || !b || b->m_nId < 0) return CString();
   const bool bNumbered = b->m_nId >= FIRST_FUNCTION_BLOCK_NUMBER && b->m_nId <= LAST_FUNCTION_BLOCK_NUMBER;
   if (!bNumbered && b->m_nLinkId < 0) return CString();
-  return pDoc->FormatBlockReference(b);
+  return ReferenceByNumber(*pDoc, b);
 }
 
 // The reason of a refusal thrown while a record was read.
@@ -573,7 +573,8 @@ void LoadDocument(CFenraDoc& d, CArchive& ar) {
       const auto* w = static_cast<CConnectLineObj*>(p);
       for (const auto& [pEnd, nId] : {std::pair{w->m_pSrcBlock, w->m_nSrcId}, {w->m_pDstBlock, w->m_nDstId}})
         if (pEnd && pEnd->m_nType == BLOCK_TYPE_POWERBUS && nId != POWER_BUS_NUMBER)
-          Damaged(CString::Formatted(u"a wire ends at block %d, which the program does not have", nId));
+          Damaged(CString::Formatted(CoreText(coretext::WIRE_NAMES_NO_BLOCK).GetString(), WireName(d, *w).GetString(),
+                                     nId));
     }
   }
   // Each block is what its type and its wires say, whatever the file holds

@@ -28,9 +28,6 @@ class CDocumentFileException : public CException {
 // message text blocks copy and free their widgets. Safe to call repeatedly.
 void InitDocumentClasses();
 
-// The value elements of both character sets of a message text, as a program
-// file holds them: eight lists of widget records. Reading replaces the
-// block's elements; the records find their blocks in the archive's document.
 // Reads entry i (from 0) of a list of records of class pClass whose places
 // CoreText nPlaceText words ("the block in place %d of the list"). A record
 // that fails to read, or an empty entry, is refused (CDocumentFileException)
@@ -38,6 +35,9 @@ void InitDocumentClasses();
 // number and type, else by its place; the reason keeps what is damaged.
 CObject* ReadListEntry(CArchive& ar, const CRuntimeClass* pClass, DWORD_PTR i, UINT nPlaceText);
 
+// The value elements of both character sets of a message text, as a program
+// file holds them: eight lists of widget records. Reading replaces the
+// block's elements; the records find their blocks in the archive's document.
 void StoreMessageWidgets(CBlockMSGTEXT* pText, CArchive& ar);
 void ReadMessageWidgets(CArchive& ar, CBlockMSGTEXT* pText);
 

@@ -20,16 +20,16 @@ bool BlockHasPin(const CBlockObj* b, int nPin);
 // naming the block or element.
 BOOL CheckNumbersAndLadderWires(const CFenraDoc& doc, const CObList& blocks, const CObList& lines, CString* pRefusal);
 
-// In a ladder diagram, each contact of blocks that reads a coil, an analog
-// output element or a function block reads one of blocks or of doc, of the
-// kind its number says: a contact on an operand that is not there would be
-// drawn as one and sent as a constant. FALSE with *pRefusal (may be NULL)
-// naming the contact. Held at a paste and before a download: a program
-// whose coil was deleted keeps the contacts on it, and opens.
 // A function block diagram holds no contact, coil or power rail of a ladder:
 // it would draw one and the device would be sent something else. FALSE
 // with *pRefusal (may be NULL) naming the element. Held when a file opens
 // (a paste refuses them by its own check of the diagram's language).
 BOOL CheckElementsOfItsLanguage(const CFenraDoc& doc, const CObList& blocks, CString* pRefusal);
 
+// In a ladder diagram, each contact of blocks that reads a coil, an analog
+// output element or a function block reads one of blocks or of doc, of the
+// kind its number says: a contact on an operand that is not
+// there would be drawn as one and sent as a constant. FALSE with *pRefusal
+// (may be NULL) naming the contact. Held at a paste and before a download: a
+// program whose coil was deleted keeps the contacts on it, and opens.
 BOOL CheckContactOperandsExist(const CFenraDoc& doc, const CObList& blocks, CString* pRefusal);

@@ -204,6 +204,33 @@ class FittedBlocks {
 
 }  // namespace
 
+namespace {
+// A type's title as the interface gives it, without the blank the Chinese
+// titles start with ("[Output]"); the prefix where it has none.
+CString TitleOrPrefix(int nType, const char16_t* pszPrefix) {
+  CString title;
+  g_blockTypeTitles.Lookup(nType, title);
+  title.Trim();
+  return title.IsEmpty() ? CString(pszPrefix) : title;
+}
+}  // namespace
+
+CString ReferenceByNumber(const CFenraDoc& doc, const CBlockObj* b) {
+  const ionumbers::IoNumbering* pIo = b ? ionumbers::IoNumberingOf(b->m_nType) : nullptr;
+  if (!pIo) return b ? doc.FormatBlockReference(b) : CString();
+  const long long nIndex = static_cast<long long>(b->m_nId) - pIo->nBase;
+  if (nIndex < 0 || nIndex >= pIo->nCount)
+    return CString::Formatted(u"%s %d", TitleOrPrefix(b->m_nType, pIo->pszPrefix).GetString(), b->m_nId);
+  // The reference is made from the index: the one the number says, for as
+  // long as it is asked.
+  auto* pNamed = const_cast<CBlockObj*>(b);
+  const int nHeld = pNamed->m_nLinkId;
+  pNamed->m_nLinkId = static_cast<int>(nIndex);
+  const CString ref = doc.FormatBlockReference(pNamed);
+  pNamed->m_nLinkId = nHeld;
+  return ref;
+}
+
 BOOL FitRecordsToTypesAndWires(CFenraDoc& doc, const CObList& blocks, const CObList& lines, CString* pRefusal) {
   FittedBlocks fitted(blocks.GetCount());
   for (CObject* o : blocks) {
@@ -220,8 +247,9 @@ BOOL FitRecordsToTypesAndWires(CFenraDoc& doc, const CObList& blocks, const CObL
       const long long nIndex = static_cast<long long>(b->m_nId) - pIo->nBase;
       if (nIndex < 0 || nIndex >= pIo->nCount) {
         if (pRefusal)
-          *pRefusal = CoreTextFormatted(coretext::FIT_NUMBERED_OUTSIDE, doc.FormatBlockReference(b).GetString(),
-                                        b->m_nId, pIo->pszPrefix);
+          *pRefusal = CoreTextFormatted(coretext::FIT_NUMBERED_OUTSIDE,
+                                        TitleOrPrefix(b->m_nType, pIo->pszPrefix).GetString(), b->m_nId,
+                                        pIo->pszPrefix);
         return FALSE;
       }
       b->m_nLinkId = static_cast<int>(nIndex);

@@ -32,3 +32,9 @@
 // made so: the answer is FALSE with *pRefusal (may be NULL) naming
 // the block, and the blocks may be changed in part.
 BOOL FitRecordsToTypesAndWires(CFenraDoc& doc, const CObList& blocks, const CObList& lines, CString* pRefusal);
+
+// A block's reference as its own number names it, as the fit above makes it:
+// an input, output, flag, key or open connector names the element its number
+// says (the index its record holds may say another), one numbered outside
+// its type's elements its type's title and its number ("[Output] 800").
+CString ReferenceByNumber(const CFenraDoc& doc, const CBlockObj* b);

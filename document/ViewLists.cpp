@@ -6,6 +6,7 @@
 #include "blocks/BlockComment.h"
 #include "blocks/ConnectLine.h"
 #include "document/WireDoors.h"
+#include "platform/core/CoreText.h"
 
 namespace {
 
@@ -268,22 +269,28 @@ CString HoldDiagramOnSheet(CFenraDoc& doc) {
   // the growth never shrinks the sheet. What no sheet holds is named.
   const auto hold = [&](LONG x, LONG y, long long cx, long long cy, auto&& name) -> CString {
     if (x < 0 || y < 0)
-      return CString::Formatted(u"%s at (%d, %d) lies left of or above the sheet", name().GetString(), x, y);
+      return CString::Formatted(CoreText(coretext::SHEET_LEFT_OR_ABOVE).GetString(), name().GetString(), x, y);
     if (GrowSheetToHold(doc, x + cx, y + cy) == SheetGrowth::TooLarge)
-      return CString::Formatted(u"%s at (%d, %d) lies beyond the largest sheet of %d pages", name().GetString(), x, y,
+      return CString::Formatted(CoreText(coretext::SHEET_BEYOND_LARGEST).GetString(), name().GetString(), x, y,
                                 MAX_PAGES);
     return CString();
   };
   for (CObject* o : doc.m_blockList) {
     const auto* b = static_cast<const CBlockObj*>(o);
     const CString why = hold(b->m_ptPos.x, b->m_ptPos.y, b->m_nWidth, b->m_nHeight,
-                             [&] { return u"the block " + doc.FormatBlockReference(b); });
+                             [&] {
+                               return CString::Formatted(CoreText(coretext::SHEET_THE_BLOCK).GetString(),
+                                                         doc.FormatBlockReference(b).GetString());
+                             });
     if (!why.IsEmpty()) return why;
   }
   for (CObject* o : doc.m_commentList) {
     const auto* c = static_cast<const CBlockComment*>(o);
     const CString why = hold(c->m_ptPos.x, c->m_ptPos.y, c->m_size.cx, c->m_size.cy,
-                             [&] { return u"the comment \"" + c->m_strText.Left(20) + u"\""; });
+                             [&] {
+                               return CString::Formatted(CoreText(coretext::SHEET_THE_COMMENT).GetString(),
+                                                         c->m_strText.Left(20).GetString());
+                             });
     if (!why.IsEmpty()) return why;
   }
   // Every point of a wire's route is held as a block is; one a little left

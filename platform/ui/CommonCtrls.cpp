@@ -152,12 +152,7 @@ void ShowInPlaceOf(QWidget* w, QWidget* place) {
 }
 }  // namespace
 
-// A date or time picker that takes a whole date or time typed as it is
-// shown ("22:58:50", "2027-03-04"): typing over a selection of more than one
-// section starts in the first section, and a separator typed right after the
-// digits that filled a section (and so moved to the next one) moves no
-// further. The toolkit's own editor kept the first section's old value and
-// skipped a section at each separator.
+// A key that only changes what the next key types (Shift, Ctrl, ...).
 inline bool IsModifierKey(int key) {
   switch (key) {
     case Qt::Key_Shift:
@@ -178,6 +173,12 @@ inline bool IsModifierKey(int key) {
   }
 }
 
+// A date or time picker that takes a whole date or time typed as it is
+// shown ("22:58:50", "2027-03-04"): typing over a selection of more than one
+// section starts in the first section, and a separator typed right after the
+// digits that filled a section (and so moved to the next one) moves no
+// further. The toolkit's own editor kept the first section's old value and
+// skipped a section at each separator.
 template <class Picker>
 class CTypedPicker : public Picker {
  public:

@@ -301,7 +301,8 @@ TEST(RecordShape, AnAnalogIndexBeyondTheDeviceIsRefusedByName) {
 }
 
 // An output numbered outside every output (its index is put back from its
-// number: PinSourcesAreWhatTheWiresSay) is refused by name.
+// number: PinSourcesAreWhatTheWiresSay) is refused by its type and number,
+// not by the index its record holds, which names another output.
 TEST(RecordShape, AnElementNumberedOutsideItsTypeIsRefusedByName) {
   CString error;
   for (int nId : {0, 599, 728}) {
@@ -312,7 +313,9 @@ TEST(RecordShape, AnElementNumberedOutsideItsTypeIsRefusedByName) {
     CActiveDocumentScope scope(&refused);
     const std::vector<BYTE> file = Saved(q.d.doc);
     EXPECT_FALSE(ReadDocumentBytes(refused, file.data(), file.size(), &error));
-    EXPECT_NE(error.Find(CString::Formatted(u"Q000 is numbered %d, outside the Q elements", nId)), -1) << error.ToUtf8();
+    EXPECT_NE(error.Find(CString::Formatted(u"an element [Output] is numbered %d, outside the Q elements", nId)), -1)
+        << error.ToUtf8();
+    EXPECT_EQ(error.Find(u"Q000"), -1) << error.ToUtf8();
   }
 }
 

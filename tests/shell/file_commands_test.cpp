@@ -204,6 +204,29 @@ TEST_F(ShellFiles, FileErrorsSpeakTheInterfaceLanguage) {
     EXPECT_EQ(boxes[0].text.Find(c.want), 0) << boxes[0].text.ToUtf8();
     TearDownApp();
   });
+  // What no sheet can hold is named in the interface's language too.
+  Start();
+  Command(ID_FILE_NEW);
+  AddBlocks(GetActiveDocument(), {BLOCK_TYPE_IN});
+  static_cast<CBlockObj*>(GetActiveDocument()->m_blockList.GetHead())->m_ptPos = {60000, 60000};
+  SaveAs(PathOf("far.qfb"));
+  TearDownApp();
+  const struct {
+    const char16_t* settings;
+    const char16_t* want;
+  } far[] = {{u"language=zh_CN\n", u"\u5757 I000 \u4f4d\u4e8e (60000, 60000), \u8d85\u51fa\u4e86 100 "
+                                    u"\u9875\u7684\u6700\u5927\u56fe\u7eb8"},
+             {u"language=en_US\n", u"the block I000 at (60000, 60000) lies beyond the largest sheet of 100 pages"}};
+  ForEachRow(far, [&](const auto& c) {
+    WriteSettings(c.settings);
+    Start();
+    CTestAnswers::Reset();
+    Open(PathOf("far.qfb"), IDOK);
+    const auto boxes = CTestAnswers::Shown(CModalRecord::MessageBox);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].text.Find(c.want), -1) << boxes[0].text.ToUtf8();
+    TearDownApp();
+  });
 }
 
 // Each Chinese text of the model (file errors, why a program is not sent)
