@@ -342,6 +342,9 @@ TEST(WireDoors, DISABLED_WriteHandFiles) {
     write("two-gates-start-changed.qfb", file);
     p.t.doc.FindBlockByNumber(601)->m_nId = 600;
     write("two-gates-two-q000.qfb", p.Saved());
+    p.t.doc.FindBlockByNumber(600)->m_nId = 601;
+    p.t.doc.FindBlockByNumber(100)->m_ptPos = {60000, 60000};
+    write("two-gates-far-input.qfb", p.Saved());
   }
 }
 
