@@ -346,6 +346,16 @@ TEST(WireDoors, DISABLED_WriteHandFiles) {
     p.t.doc.FindBlockByNumber(100)->m_ptPos = {60000, 60000};
     write("two-gates-far-input.qfb", p.Saved());
   }
+  {
+    Program empty(Fixture{});
+    empty.t.doc.m_rcDiagram = {0, 0, 1, 1};
+    write("empty-sheet-1x1.qfb", empty.Saved());
+    Program far(Fixture{{{BLOCK_TYPE_AND, 9000, 0, 0, 0}}, {}});
+    const SIZE page = far.t.doc.m_sizePage;
+    far.t.doc.FindBlockByNumber(9000)->m_ptPos = {9 * page.cx + 5, 9 * page.cy + 5};
+    far.t.doc.m_rcDiagram = {0, 0, 0, 0};
+    write("block-on-the-hundredth-page.qfb", far.Saved());
+  }
 }
 
 }  // namespace
