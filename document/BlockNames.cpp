@@ -168,6 +168,9 @@ CString LadderReference(const CFenraDoc& doc, int nType, int nLink) {
   const Operand& op = table[nType - BLOCK_TYPE_MAKE];
   const int nOffset = NumberAfter(nLink, op.nBase);  // a damaged record may hold any number
   if (nDivisor != 0) return CString::Formatted(u"%s%d%02d", op.pszPrefix, nOffset / nDivisor, nOffset % nDivisor);
+  // A shift register bit as its contact draws it and the operand list offers it ("S1.1").
+  if (op.nBase == 1000 && nLink >= 1000 && nLink <= 1063)
+    return CString::Formatted(u"%s%d.%d", op.pszPrefix, nOffset / 16, nOffset % 16);
   if (nLink >= 1870 && nLink <= 3899) return CString(op.pszPrefix);
   return CString::Formatted(u"%s%d", op.pszPrefix, nOffset);
 }

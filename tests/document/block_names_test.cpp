@@ -65,7 +65,7 @@ TEST(FormatBlockReference, LadderElementsNameTheirOperand) {
                           {BLOCK_TYPE_MAKE, 12000, 1302, u"F2"},
                           {BLOCK_TYPE_MAKE, 12000, 2950, u"High"},
                           {BLOCK_TYPE_BREAK, 15000, 1900, u"Low"},
-                          {BLOCK_TYPE_MAKE, 12000, 1003, u"S3"},
+                          {BLOCK_TYPE_MAKE, 12000, 1003, u"S0.3"},
                           {BLOCK_TYPE_MAKE, 12000, 620, u"Q104"},
                           {BLOCK_TYPE_MAKE, 12000, 21000, u"M4"},
                           {BLOCK_TYPE_BREAK, 15000, 21001, u"Q102"},

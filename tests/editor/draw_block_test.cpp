@@ -89,6 +89,8 @@ TEST(DrawBlock, LadderLabelsFollowTheLinkedOperand) {
     CBlockObj* b = PutBlock(s, c.nType, 12000, c.nLink);
     EXPECT_EQ(b->GetLadderLabel(), CString(c.pszLabel)) << c.nType << " " << c.nLink;
     EXPECT_EQ(b->GetNumberLabel(), CString(c.pszLabel));
+    // Named in words (refusals, lists) as it is drawn.
+    EXPECT_EQ(s.doc.FormatBlockReference(b), CString(c.pszLabel)) << c.nType << " " << c.nLink;
   }
   (void)pCoil;
   (void)pAOut;
