@@ -517,15 +517,17 @@ TEST_F(HandOver, AFileALaterStartGaveUpOnIsNotOpenedByTheRunningProgramWhenItGoe
 
   // A further start of the same file hands it to the first program, which
   // must not open it either: this program has it (the first one tells its
-  // user so, and the start waits until its user has read that). The start
-  // after that is still taken.
+  // user so, and the start that it did not open, as soon as it knows). The
+  // start after that is still taken.
   QProcess* again = StartProgram({"late.qfb"});
   ASSERT_TRUE(input::WaitFor([&] { return again->state() == QProcess::Running; }, kStartMs));
   handoverclient::HandingOver next({PathOf("next.qfb")}, kStartMs);
   const bool nextOpened = next.Finish(kStartMs, [&] { return opens.Opened("next.qfb"); });
   EXPECT_TRUE(nextOpened) << "the first program did not take the file after";
   EXPECT_FALSE(opens.Opened("late.qfb")) << "two programs have one file open";
-  EXPECT_EQ(again->state(), QProcess::Running) << "the start ended before its file's refusal was read";
+  EXPECT_TRUE(input::WaitFor([&] { return again->state() == QProcess::NotRunning; }, kStartMs))
+      << "the start was never told that its file did not open";
+  EXPECT_EQ(again->exitCode(), 1) << "the start ended as one whose file opened";
   EXPECT_EQ(first->state(), QProcess::Running);
 }
 
