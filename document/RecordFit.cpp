@@ -87,6 +87,20 @@ void FitReferences(CBlockObj* b) {
   }
 }
 
+// The pulse generator starts with its pause when its pulse width's constant
+// is 0 and its pause's is not, whatever their references. Beside a reference
+// its page leaves the constant 0, and the device is sent no constant there:
+// a file's other constant is put back to 0 (the newer series, where the
+// times take references).
+void FitReferencedTimes(CBlockObj* b, BOOL bNewer) {
+  if (!bNewer || b->m_nType != BLOCK_TYPE_APG) return;
+  for (int n = 0; n < 2; ++n) {
+    if (!blockfields::RefFlag(*b, n) || b->m_nRefId[n] < FIRST_FUNCTION_BLOCK_NUMBER) continue;
+    (n == 0 ? b->m_nTime1High : b->m_nTime2High) = 0;
+    (n == 0 ? b->m_nTime1Low : b->m_nTime2Low) = 0;
+  }
+}
+
 // Settings the older series does not have, as its pages keep them (and as
 // the hardware page, which refuses a change to the older series otherwise,
 // leaves them): the hours counter counts whole hours, and there is one
@@ -119,6 +133,7 @@ void FitToType(CFenraDoc& doc, CBlockObj* b, int nCategory, bool bWholeProgram) 
   if (IsLogicGateType(b->m_nType)) return;
   RestoreSlotCodes(b);
   FitReferences(b);
+  FitReferencedTimes(b, doc.IsNewerSeries());
   FitToSeries(b, doc.IsNewerSeries(), bWholeProgram);
 }
 

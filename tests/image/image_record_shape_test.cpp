@@ -393,11 +393,25 @@ TEST(RecordShape, ABlockNamedWithoutItsReferenceFlagIsLetGo) {
   }
 }
 
-// Settings a file holds that the block's series does not have, put back to
-// what its pages leave: the older series' up/down counter has no start
+namespace {
+
+// A parameter of the NOT gate B0, with its flag.
+void ReferToB0(CBlockObj& b, int n) {
+  blockfields::RefFlag(b, n) = 1;
+  b.m_pRefBlock[n] = b.GetDocument()->FindBlockByNumber(FIRST_FUNCTION_BLOCK_NUMBER);
+  b.m_nRefId[n] = FIRST_FUNCTION_BLOCK_NUMBER;
+}
+
+}  // namespace
+
+// Settings a file holds that are neither drawn nor sent, put back to what
+// the block's pages leave: the older series' up/down counter has no start
 // value (it resets to 0; a paste of one refuses it), its hours counter no
-// minutes; the newer series' counter keeps its start value.
-TEST(RecordShape, SettingsTheSeriesDoesNotHaveArePutBack) {
+// minutes; a pulse generator's time taken from a block keeps no constant
+// beside it (its start reads the constants). What the block's series keeps
+// stays: the newer series' counter's start value, the older series' pulse
+// generator's constant (its times take no reference there).
+TEST(RecordShape, SettingsNeitherDrawnNorSentAreWhatThePagesLeave) {
   const struct {
     const char* name;
     int nType;
@@ -413,12 +427,17 @@ TEST(RecordShape, SettingsTheSeriesDoesNotHaveArePutBack) {
       {"older hours counter, minutes", BLOCK_TYPE_HCOUNTER, kOlderModel,
        [](CBlockObj& b) { b.m_nTime1Low = 30, b.m_nTime2Low = 59; },
        [](CBlockObj& b) { b.m_nTime1Low = b.m_nTime2Low = 0; }},
+      {"pulse width from a block beside 2:00", BLOCK_TYPE_APG, kNewerModel, [](CBlockObj& b) { ReferToB0(b, 0); },
+       [](CBlockObj& b) { ReferToB0(b, 0), b.m_nTime1High = b.m_nTime1Low = 0; }},
+      {"pause from a block beside 0:30", BLOCK_TYPE_APG, kNewerModel, [](CBlockObj& b) { ReferToB0(b, 1); },
+       [](CBlockObj& b) { ReferToB0(b, 1), b.m_nTime2High = b.m_nTime2Low = 0; }},
+      {"older pulse generator, pulse width flagged beside 2:00", BLOCK_TYPE_APG, kOlderModel,
+       [](CBlockObj& b) { ReferToB0(b, 0); }, [](CBlockObj&) {}},
   };
   for (const auto& row : kRows) {
     SCOPED_TRACE(row.name);
     ExpectOpensAs(CaseOf(row.nType), row.wModel, row.edit, row.made);
   }
-  // The newer series keeps a counter's start value.
   CFenraDoc opened;
   ImageDoc d(kNewerModel);
   Build(d, CaseOf(BLOCK_TYPE_COUNTER))->m_nStartValue = 999999;

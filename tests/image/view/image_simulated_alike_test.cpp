@@ -162,9 +162,10 @@ void Refer(CBlockObj& b, int n, int nBlock) {
 // Records of the image tests' programs that the table changing every int of
 // every record found sent as drawn but run otherwise: a parameter reference
 // that the record names without its flag (a NOT gate's number; the random
-// generator's option H, its first flag, cleared), and a counter's start value
-// in the older series, which has none. Each opens as the program it draws
-// and sends, and runs so.
+// generator's option H, its first flag, cleared), a counter's start value
+// in the older series, which has none, and a pulse generator's pulse width
+// taken from a block beside a constant (its start reads the constant). Each
+// opens as the program it draws and sends, and runs so.
 TEST(SimulatedAlike, RecordsTheTableChangesRunAsSent) {
   const struct {
     int nType;
@@ -183,6 +184,8 @@ TEST(SimulatedAlike, RecordsTheTableChangesRunAsSent) {
       {800, imagetest::kNewerModel, "ref1 id 9000", [](CBlockObj& b) { Refer(b, 0, 9000); }},
       {800, imagetest::kOlderModel, "ref1 id 9000", [](CBlockObj& b) { Refer(b, 0, 9000); }},
       {800, imagetest::kOlderModel, "start value 2147483647", [](CBlockObj& b) { b.m_nStartValue = 2147483647; }},
+      {406, imagetest::kNewerModel, "ref1 id 9000 with its flag beside 2:00",
+       [](CBlockObj& b) { Refer(b, 0, 9000), b.m_nOptH = 1; }},
   };
   for (const auto& row : kRows) {
     SCOPED_TRACE("type " + std::to_string(row.nType) + (row.wModel == imagetest::kOlderModel ? " older, " : " newer, ") +
