@@ -69,27 +69,35 @@ void FitMask(CBlockObj* b) {
   if (HasMaskParameter(b->m_nType) && nMask >= -0x8000 && nMask < 0) nMask += 0x10000;
 }
 
-// The blocks whose parameter text names a referenced block whatever its
-// flag says (the program image sends the block only where the flag is set).
-bool DrawsReferenceWhateverItsFlag(int nType) {
-  switch (nType) {
-    case BLOCK_TYPE_MFS: case BLOCK_TYPE_ACOMP: case BLOCK_TYPE_ATHTRG: case BLOCK_TYPE_AWDOG:
-    case BLOCK_TYPE_ARAMP: case BLOCK_TYPE_PI: case BLOCK_TYPE_MAXMIN: case 854: case 862: case 863: case 871:
-    case 872:
-      return true;
-    default: return nType >= 834 && nType <= 843;  // the word operations with a parameter
-  }
+// The references that a record names whatever their flags say: the error
+// detection's watched block and the memory block's chosen one, both the
+// first.
+bool SentWhateverItsFlag(int nType, int n) {
+  return n == 0 && (nType == BLOCK_TYPE_MATHERR || nType == BLOCK_TYPE_MEM);
 }
 
 // A parameter takes its value from a block only where its reference flag is
-// set: a block named without its flag is let go, so that the view draws the
-// constant the program image sends.
+// set: a block named without its flag is let go, so that the view draws, the
+// simulation runs and the program image sends the constant alike.
 void FitReferences(CBlockObj* b) {
-  if (!DrawsReferenceWhateverItsFlag(b->m_nType)) return;
   for (int n = 0; n < 4; ++n) {
-    if (blockfields::RefFlag(*b, n)) continue;
+    if (blockfields::RefFlag(*b, n) || SentWhateverItsFlag(b->m_nType, n)) continue;
     b->m_nRefId[n] = -1;
     b->m_pRefBlock[n] = nullptr;
+  }
+}
+
+// The pulse generator starts with its pause when its pulse width's constant
+// is 0 and its pause's is not, whatever their references. Beside a reference
+// its page leaves the constant 0, and the device is sent no constant there:
+// a file's other constant is put back to 0 (the newer series, where the
+// times take references).
+void FitReferencedTimes(CBlockObj* b, BOOL bNewer) {
+  if (!bNewer || b->m_nType != BLOCK_TYPE_APG) return;
+  for (int n = 0; n < 2; ++n) {
+    if (!blockfields::RefFlag(*b, n) || b->m_nRefId[n] < FIRST_FUNCTION_BLOCK_NUMBER) continue;
+    (n == 0 ? b->m_nTime1High : b->m_nTime2High) = 0;
+    (n == 0 ? b->m_nTime1Low : b->m_nTime2Low) = 0;
   }
 }
 
@@ -97,17 +105,24 @@ void FitReferences(CBlockObj* b) {
 // the hardware page, which refuses a change to the older series otherwise,
 // leaves them): the hours counter counts whole hours, and there is one
 // shift register. A file may hold others; the device would be sent none.
-void FitToSeries(CBlockObj* b, BOOL bNewer) {
+// An up/down counter has no start value there either: it resets to 0. That
+// one is put back where a whole program comes in (a file, an upload); a
+// paste into a program of the older series refuses it, naming the block.
+void FitToSeries(CBlockObj* b, BOOL bNewer, bool bWholeProgram) {
   if (bNewer) return;
   switch (b->m_nType) {
     case BLOCK_TYPE_HCOUNTER: b->m_nTime1Low = b->m_nTime2Low = 0; break;
     case BLOCK_TYPE_SREG: b->m_nOptN = 0; break;
+    case BLOCK_TYPE_COUNTER:
+      if (bWholeProgram) b->m_nStartValue = 0;
+      break;
     default: break;
   }
 }
 
-// The shape of one block's record, by its type (of the category nCategory).
-void FitToType(CFenraDoc& doc, CBlockObj* b, int nCategory) {
+// The shape of one block's record, by its type (of the category nCategory);
+// bWholeProgram when the block comes in with its whole program.
+void FitToType(CFenraDoc& doc, CBlockObj* b, int nCategory, bool bWholeProgram) {
   RestorePinShape(b);
   // The kinds of its pins are its type's (in a ladder diagram without output kinds).
   if (GetTypeInputCount(b->m_nType) >= 0) b->ReloadPinKinds(&doc);
@@ -118,7 +133,8 @@ void FitToType(CFenraDoc& doc, CBlockObj* b, int nCategory) {
   if (IsLogicGateType(b->m_nType)) return;
   RestoreSlotCodes(b);
   FitReferences(b);
-  FitToSeries(b, doc.IsNewerSeries());
+  FitReferencedTimes(b, doc.IsNewerSeries());
+  FitToSeries(b, doc.IsNewerSeries(), bWholeProgram);
 }
 
 // The blocks being fitted, found by address: a wire's end is one of them when
@@ -233,6 +249,8 @@ CString ReferenceByNumber(const CFenraDoc& doc, const CBlockObj* b) {
 
 BOOL FitRecordsToTypesAndWires(CFenraDoc& doc, const CObList& blocks, const CObList& lines, CString* pRefusal) {
   FittedBlocks fitted(blocks.GetCount());
+  // The document's own blocks: a program opened whole, not blocks pasted into it.
+  const bool bWholeProgram = &blocks == &doc.m_blockList;
   for (CObject* o : blocks) {
     CBlockObj* b = static_cast<CBlockObj*>(o);
     const int nCategory = CFenraDoc::GetBlockCategory(b->m_nType);
@@ -270,7 +288,7 @@ BOOL FitRecordsToTypesAndWires(CFenraDoc& doc, const CObList& blocks, const CObL
         *pRefusal = CoreTextFormatted(coretext::FIT_LADDER_OPERAND, doc.FormatBlockReference(b).GetString());
       return FALSE;
     }
-    FitToType(doc, b, nCategory);
+    FitToType(doc, b, nCategory, bWholeProgram);
     fitted.Add(b);
   }
   fitted.Seal();

@@ -22,8 +22,12 @@
 //  - a bit mask held as a negative number of 16 bits is the same mask as
 //    the page writes it, 0x0000..0xFFFF;
 //  - a flag holds 0 or 1 and a choice one of its entries, as the view reads
-//    them, and a block whose parameter text names a referenced block
-//    whatever the flag keeps the reference only where its flag is set.
+//    them, and a block keeps a parameter reference only where its flag is
+//    set (but the error detection's and the memory block's, which their
+//    records send whatever the flag);
+//  - a setting the older series does not have is the one its pages leave
+//    (an up/down counter's start value only where blocks is the document's
+//    own list, a program that comes in whole: a paste refuses it).
 // What the view draws is then what the encoder sends. A block of a type no
 // block has, an element numbered outside its type's elements, a coil or
 // analog output element of a ladder naming an operand it cannot write, a setting held

@@ -480,6 +480,7 @@ TEST_F(DocFileRoundTripTest, OlderSeriesResolvesOnlyTimerAndCounterReferences) {
   pCounter->m_pRefBlock[1] = pTimer;
   pCounter->m_nOptI = 1;
   pTimer->m_pRefBlock[0] = pCounter;
+  pTimer->m_nOptH = 1;
   pTrigger->m_pRefBlock[0] = pCounter;
   pTrigger->m_nOptH = 1;
   auto back = SaveAndOpen(t.doc);

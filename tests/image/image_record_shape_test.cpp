@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "blocks/BlockFactory.h"
+#include "blocks/BlockFields.h"
 #include "image/ImageBlockFields.h"
 #include "image/ImageRoundTrip.h"
 #include "SavedProgram.h"
@@ -29,7 +30,9 @@ struct Edited {
   std::vector<BYTE> drawn;  // the program opened, as it saves it: what the view draws
 };
 
-Edited OpenEdited(const TypeCase& c, WORD model, const std::function<void(CBlockObj&)>& edit) {
+using Edit = std::function<void(CBlockObj&)>;
+
+Edited OpenEdited(const TypeCase& c, WORD model, const Edit& edit) {
   ImageDoc d(model);
   edit(*Build(d, c));
   CFenraDoc opened;
@@ -44,30 +47,34 @@ Edited OpenEdited(const TypeCase& c, WORD model, const std::function<void(CBlock
   return e;
 }
 
+// The case's file saved with edit opens as the program made with made (saves
+// the same) and encodes to its image.
+void ExpectOpensAs(const TypeCase& c, WORD model, const Edit& edit, const Edit& made) {
+  const Edited expected = OpenEdited(c, model, made);
+  ASSERT_EQ(expected.error, "");
+  const Edited got = OpenEdited(c, model, edit);
+  EXPECT_EQ(got.error, "");
+  if (got.error.empty()) {
+    EXPECT_TRUE(got.image == expected.image) << Differences(got.image, expected.image);
+    EXPECT_TRUE(got.drawn == expected.drawn) << "the program opens otherwise than made";
+  }
+}
+
+using Edits = std::vector<std::pair<std::string, Edit>>;
+
 // Runs edits on the block of every case in both series: each file opens as
 // the program made (saves the same) and encodes to its image.
-void ExpectEveryTypeOpensAsMade(
-    const std::function<std::vector<std::pair<std::string, std::function<void(CBlockObj&)>>>(const TypeCase&)>&
-        editsOf) {
+void ExpectEveryTypeOpensAsMade(const std::function<Edits(const TypeCase&)>& editsOf) {
   for (WORD model : {kOlderModel, kNewerModel}) {
     for (const TypeCase& c : kCases) {
       SCOPED_TRACE(::testing::Message() << "type " << c.nType << (model == kNewerModel ? " newer" : " older"));
-      const Edited expected = OpenEdited(c, model, [](CBlockObj&) {});
-      ASSERT_EQ(expected.error, "");
       for (const auto& [name, edit] : editsOf(c)) {
         SCOPED_TRACE(name);
-        const Edited got = OpenEdited(c, model, edit);
-        EXPECT_EQ(got.error, "");
-        if (got.error.empty()) {
-          EXPECT_TRUE(got.image == expected.image) << Differences(got.image, expected.image);
-          EXPECT_TRUE(got.drawn == expected.drawn) << "the program opens otherwise than made";
-        }
+        ExpectOpensAs(c, model, edit, [](CBlockObj&) {});
       }
     }
   }
 }
-
-using Edits = std::vector<std::pair<std::string, std::function<void(CBlockObj&)>>>;
 
 }  // namespace
 
@@ -341,4 +348,103 @@ TEST(RecordShape, ASettingThatIsNoNumberIsRefusedByName) {
       EXPECT_NE(got.error.find("not a number"), std::string::npos) << got.error;
     }
   }
+}
+
+// A block that a file names for a parameter without the parameter's
+// reference flag (a hand-edited file): the view draws the constant and the
+// image sends it, so the block is let go and the simulation runs the
+// constant too. Every type in both series, every reference: a block named
+// where the flag is clear, or a flag cleared beside its block, opens as the
+// program made without that block. The error detection's watched block and
+// the memory block's chosen one, which their records send whatever the
+// flag, stay (in the newer series, where they are).
+TEST(RecordShape, ABlockNamedWithoutItsReferenceFlagIsLetGo) {
+  for (WORD model : {kOlderModel, kNewerModel}) {
+    for (const TypeCase& c : kCases) {
+      for (int n = 0; n < 4; ++n) {
+        SCOPED_TRACE(::testing::Message() << "type " << c.nType << (model == kNewerModel ? " newer" : " older")
+                                          << ", reference " << n + 1);
+        const bool bKept =
+            model == kNewerModel && n == 0 && (c.nType == BLOCK_TYPE_MATHERR || c.nType == BLOCK_TYPE_MEM);
+        ImageDoc d(model);
+        const bool bFlagged = blockfields::RefFlag(*Build(d, c), n) != 0;
+        const Edit edit = [n, bFlagged](CBlockObj& b) {
+          if (bFlagged) {
+            blockfields::RefFlag(b, n) = 0;
+          } else {
+            b.m_pRefBlock[n] = b.GetDocument()->FindBlockByNumber(FIRST_FUNCTION_BLOCK_NUMBER);
+            b.m_nRefId[n] = FIRST_FUNCTION_BLOCK_NUMBER;
+          }
+        };
+        if (bKept) {
+          CFenraDoc opened;
+          ImageDoc edited(model);
+          edit(*Build(edited, c));
+          Open(opened, Saved(edited.doc));
+          const CBlockObj* b = opened.FindBlockByNumber(kBlockNumber);
+          ASSERT_NE(b, nullptr);
+          EXPECT_NE(b->m_pRefBlock[0], nullptr);
+          continue;
+        }
+        ExpectOpensAs(c, model, edit, [n](CBlockObj& b) {
+          blockfields::RefFlag(b, n) = 0;
+          b.m_pRefBlock[n] = nullptr;
+          b.m_nRefId[n] = -1;
+        });
+      }
+    }
+  }
+}
+
+namespace {
+
+// A parameter of the NOT gate B0, with its flag.
+void ReferToB0(CBlockObj& b, int n) {
+  blockfields::RefFlag(b, n) = 1;
+  b.m_pRefBlock[n] = b.GetDocument()->FindBlockByNumber(FIRST_FUNCTION_BLOCK_NUMBER);
+  b.m_nRefId[n] = FIRST_FUNCTION_BLOCK_NUMBER;
+}
+
+}  // namespace
+
+// Settings a file holds that are neither drawn nor sent, put back to what
+// the block's pages leave: the older series' up/down counter has no start
+// value (it resets to 0; a paste of one refuses it), its hours counter no
+// minutes; a pulse generator's time taken from a block keeps no constant
+// beside it (its start reads the constants). What the block's series keeps
+// stays: the newer series' counter's start value, the older series' pulse
+// generator's constant (its times take no reference there).
+TEST(RecordShape, SettingsNeitherDrawnNorSentAreWhatThePagesLeave) {
+  const struct {
+    const char* name;
+    int nType;
+    WORD wModel;
+    Edit edit, made;
+  } kRows[] = {
+      {"older counter, start value 5", BLOCK_TYPE_COUNTER, kOlderModel, [](CBlockObj& b) { b.m_nStartValue = 5; },
+       [](CBlockObj& b) { b.m_nStartValue = 0; }},
+      {"older counter, start value past the int", BLOCK_TYPE_COUNTER, kOlderModel,
+       [](CBlockObj& b) { b.m_nStartValue = INT_MAX; }, [](CBlockObj& b) { b.m_nStartValue = 0; }},
+      {"older counter, start value -1", BLOCK_TYPE_COUNTER, kOlderModel, [](CBlockObj& b) { b.m_nStartValue = -1; },
+       [](CBlockObj& b) { b.m_nStartValue = 0; }},
+      {"older hours counter, minutes", BLOCK_TYPE_HCOUNTER, kOlderModel,
+       [](CBlockObj& b) { b.m_nTime1Low = 30, b.m_nTime2Low = 59; },
+       [](CBlockObj& b) { b.m_nTime1Low = b.m_nTime2Low = 0; }},
+      {"pulse width from a block beside 2:00", BLOCK_TYPE_APG, kNewerModel, [](CBlockObj& b) { ReferToB0(b, 0); },
+       [](CBlockObj& b) { ReferToB0(b, 0), b.m_nTime1High = b.m_nTime1Low = 0; }},
+      {"pause from a block beside 0:30", BLOCK_TYPE_APG, kNewerModel, [](CBlockObj& b) { ReferToB0(b, 1); },
+       [](CBlockObj& b) { ReferToB0(b, 1), b.m_nTime2High = b.m_nTime2Low = 0; }},
+      {"older pulse generator, pulse width flagged beside 2:00", BLOCK_TYPE_APG, kOlderModel,
+       [](CBlockObj& b) { ReferToB0(b, 0); }, [](CBlockObj&) {}},
+  };
+  for (const auto& row : kRows) {
+    SCOPED_TRACE(row.name);
+    ExpectOpensAs(CaseOf(row.nType), row.wModel, row.edit, row.made);
+  }
+  CFenraDoc opened;
+  ImageDoc d(kNewerModel);
+  Build(d, CaseOf(BLOCK_TYPE_COUNTER))->m_nStartValue = 999999;
+  Open(opened, Saved(d.doc));
+  ASSERT_NE(opened.FindBlockByNumber(kBlockNumber), nullptr);
+  EXPECT_EQ(opened.FindBlockByNumber(kBlockNumber)->m_nStartValue, 999999);
 }

@@ -141,16 +141,11 @@ TEST(SimulatedAlike, ReferenceProgramsRunAsSent) {
   }
 }
 
-// ---------------------------------------------------------------------------
-// What the side by side run finds today: the program as the PC simulates it
-// and as the device runs it part. Each is disabled until the model sends (or
-// simulates) it alike.
-
-// The program of every function block family (300 blocks), saved and opened:
-// the analog math block B249 takes its V1 from the parameter of B154 (an
-// ORM): the simulation computes with that value, the image carries the
-// constant V1 alone. Today: "pass 7: AM13 is 0 as opened, -62 as sent".
-TEST(SimulatedAlike, DISABLED_EveryFamilyProgramRunsAsSent) {
+// The program of every function block family (300 blocks), saved and opened.
+// Its analog math block B249 names B154 (an ORM) for V1 without V1's
+// reference flag: it opens computing with its constant V1, as it is drawn
+// and sent.
+TEST(SimulatedAlike, EveryFamilyProgramRunsAsSent) {
   simtest::SimDoc s;
   simtest::BuildAllFamiliesFbd(s, 300);
   simtest::RouteWires(s.doc);
@@ -164,15 +159,14 @@ void Refer(CBlockObj& b, int n, int nBlock) {
   b.m_pRefBlock[n] = b.GetDocument()->FindBlockByNumber(nBlock);
 }
 
-// Records of the image tests' programs that open and are sent as drawn by
-// the record comparison, and run otherwise (found by the table that changes
-// every int of every record, its rows run side by side): a parameter
-// reference that the record names without the block using it (the
-// simulation reads the NOT gate the number names, the image sends the
-// constant), the random generator's option H, and a counter's start value
-// past its range in the older series. Today each run differs, e.g. type 400:
-// "pass 11: Q0 is 1 as opened, 0 as sent".
-TEST(SimulatedAlike, DISABLED_RecordsTheTableChangesRunAsSent) {
+// Records of the image tests' programs that the table changing every int of
+// every record found sent as drawn but run otherwise: a parameter reference
+// that the record names without its flag (a NOT gate's number; the random
+// generator's option H, its first flag, cleared), a counter's start value
+// in the older series, which has none, and a pulse generator's pulse width
+// taken from a block beside a constant (its start reads the constant). Each
+// opens as the program it draws and sends, and runs so.
+TEST(SimulatedAlike, RecordsTheTableChangesRunAsSent) {
   const struct {
     int nType;
     WORD wModel;
@@ -190,6 +184,8 @@ TEST(SimulatedAlike, DISABLED_RecordsTheTableChangesRunAsSent) {
       {800, imagetest::kNewerModel, "ref1 id 9000", [](CBlockObj& b) { Refer(b, 0, 9000); }},
       {800, imagetest::kOlderModel, "ref1 id 9000", [](CBlockObj& b) { Refer(b, 0, 9000); }},
       {800, imagetest::kOlderModel, "start value 2147483647", [](CBlockObj& b) { b.m_nStartValue = 2147483647; }},
+      {406, imagetest::kNewerModel, "ref1 id 9000 with its flag beside 2:00",
+       [](CBlockObj& b) { Refer(b, 0, 9000), b.m_nOptH = 1; }},
   };
   for (const auto& row : kRows) {
     SCOPED_TRACE("type " + std::to_string(row.nType) + (row.wModel == imagetest::kOlderModel ? " older, " : " newer, ") +
@@ -201,6 +197,11 @@ TEST(SimulatedAlike, DISABLED_RecordsTheTableChangesRunAsSent) {
     EXPECT_EQ(Outcome(RunFile(file)), "");
   }
 }
+
+// ---------------------------------------------------------------------------
+// What the side by side run finds today: the program as the PC simulates it
+// and as the device runs it part. Each is disabled until the model sends (or
+// simulates) it alike.
 
 // A ladder rung whose contacts are numbered against the flow of power (each
 // placed before the one nearer the rail): the PC simulation runs the
