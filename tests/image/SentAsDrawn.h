@@ -6,7 +6,9 @@
 // source and inversion on every input pin (the source drawn is the block at
 // the other end of the wire, through connector pairs; the source read back
 // is the operand of the record), the same outputs and the same message text
-// elements; and the program read back encodes to the image sent.
+// elements; and the program read back encodes to the image sent. The wires
+// are read twice: by what each stores, as the download's own read-back reads
+// them, and by the picture, the pin each route's end lies on (DrawnPicture.h).
 //
 // Shared by the table of damaged records and the fuzz target of the same
 // property: the differences come back as text, one line each, so that a
@@ -31,6 +33,7 @@
 #include "document/FenraDoc.h"
 #include "drawing/DrawTools.h"
 #include "editor/FenraView.h"
+#include "image/DrawnPicture.h"
 #include "image/FenraCoreRule.h"
 #include "image/ImageLayout.h"
 #include "image/ReadBack.h"
@@ -68,11 +71,6 @@ inline std::string OneLine(const CString& s) {
   std::string out;
   for (const char c : Utf8(s)) out += c == '\n' ? std::string(" / ") : std::string(1, c);
   return out;
-}
-
-inline std::string Label(int nId) {
-  if (nId >= FIRST_FUNCTION_BLOCK_NUMBER) return "B" + std::to_string(nId - FIRST_FUNCTION_BLOCK_NUMBER);
-  return "element " + std::to_string(nId);
 }
 
 // The model's comparison (image/ReadBack.h), which the download holds every
@@ -137,6 +135,43 @@ inline std::vector<std::string> Differences(CFenraView& view, const CFenraDoc& d
   for (const ReadBackDifference& d :
        ReadBackDifferences(drawn, wired, back, [&](const CBlockObj* b) { return BlockParamText(b, pMeasure); }))
     out.push_back(Utf8(d.strText));
+  return out;
+}
+
+// The sources the picture of sent draws (DrawnPicture.h), held against the
+// operands read back from its image, pin by pin: the drawn side reads which
+// pin each route's end lies on, not what the wire stores. view draws sent.
+inline std::vector<std::string> PictureDifferences(CFenraView& view, const CFenraDoc& sent,
+                                                   const CFenraDoc& back) {
+  const picture::Picture drawn = picture::Read(view, sent);
+  std::vector<std::string> out = drawn.faults;
+  const auto sources = picture::Sources(drawn, sent, &out);
+  // The image names a block by its number: two blocks taking inputs that
+  // hold one number cannot both be sent as drawn.
+  std::map<int, const CBlockObj*> taking;
+  for (CObject* o : sent.m_blockList) {
+    const auto* b = static_cast<const CBlockObj*>(o);
+    if (!readback::HasSentInputs(b)) continue;
+    if (const auto [at, bNew] = taking.emplace(b->m_nId, b); !bNew)
+      out.push_back(Label(b->m_nId) + " is drawn twice: blocks of types " + std::to_string(at->second->m_nType) +
+                    " and " + std::to_string(b->m_nType) + " hold its number");
+  }
+  const auto backSources = ReadBackSources(back);
+  std::set<Pin> compared;
+  const auto pinText = [](const Pin& pin) { return "input " + std::to_string(pin.second + 1) + " of " + Label(pin.first); };
+  for (const auto& [pin, drawnFrom] : sources) {
+    const Pin numbered{pin.first->m_nId, pin.second};
+    if (!compared.insert(numbered).second) continue;  // a number held twice, said above
+    if (drawnFrom.size() > 1)
+      out.push_back(std::to_string(drawnFrom.size()) + " wires are drawn into " + pinText(numbered));
+    const Source drawnSource{drawnFrom.front()->m_nId, drawnFrom.front()->m_nType};
+    const auto b = backSources.find(numbered);
+    const Source backSource = b == backSources.end() ? Source{} : b->second;
+    if (!readback::SameSignal(drawnSource, backSource))
+      out.push_back(pinText(numbered) + " is drawn from " + Text(drawnSource) + ", read back from " + Text(backSource));
+  }
+  for (const auto& [pin, backSource] : backSources)
+    if (!compared.count(pin)) out.push_back(pinText(pin) + " is drawn open, read back from " + Text(backSource));
   return out;
 }
 
@@ -298,6 +333,12 @@ inline Outcome Download(ViewedDoc& drawn, bool bDownloadReadsBack = false) {
     return out;
   }
   out.differences = Differences(drawn.view, drawn.doc, *pSent, back.doc);
+  // The wires as the user sees them: a ladder's picture is the one its
+  // conversion reads by the wires' numbers, the conversion's the one sent.
+  if (converted)
+    for (std::string& d : picture::EndsOtherThanStored(drawn.view, drawn.doc)) out.differences.push_back(std::move(d));
+  for (std::string& d : PictureDifferences(converted ? converted->view : drawn.view, *pSent, back.doc))
+    out.differences.push_back(std::move(d));
   if (bDownloadReadsBack && out.differences.empty())
     if (const std::string refusal = DownloadReadBackRefusal(drawn, *pSent); !refusal.empty())
       out.differences.push_back("the download refuses a program read back as drawn: " + refusal);

@@ -985,3 +985,191 @@ TEST(SentAsDrawn, BlocksHoldingWhatNoPageLeavesAreDrawnAsSent) {
     EXPECT_TRUE(r.IsOk()) << r.strMessage.ToUtf8();
   }
 }
+
+namespace {
+
+// A program sent and read back, held to it two ways: by what its wires store
+// (the model's comparison, the download's own) and by its picture, where each
+// route's ends lie.
+struct BothSides {
+  std::vector<std::string> records, picture;
+};
+
+BothSides SentAndReadBack(sentasdrawn::ViewedDoc& drawn) {
+  BothSides out;
+  sentasdrawn::Image image;
+  std::string reason;
+  {
+    CActiveDocumentScope scope(&drawn.doc);
+    if (!sentasdrawn::Encode(drawn.doc, &image, &reason)) {
+      ADD_FAILURE() << "refused: " << reason;
+      return out;
+    }
+  }
+  sentasdrawn::ViewedDoc back;
+  if (!sentasdrawn::ReadBack(image, back, &reason)) {
+    ADD_FAILURE() << "not read back: " << reason;
+    return out;
+  }
+  out.records = sentasdrawn::Differences(drawn.view, drawn.doc, drawn.doc, back.doc);
+  out.picture = sentasdrawn::PictureDifferences(drawn.view, drawn.doc, back.doc);
+  return out;
+}
+
+CConnectLineObj* WireInto(CFenraDoc& doc, int nId, int nPin) {
+  for (CObject* o : doc.m_lineList)
+    if (auto* w = static_cast<CConnectLineObj*>(o); w->m_nDstId == nId && w->m_nDstPin == nPin) return w;
+  return nullptr;
+}
+
+}  // namespace
+
+// What is drawn is where a wire's route ends, not what the wire stores. A
+// program opened from its file, then changed in memory behind its picture
+// (a wire's stored end or a block's number changed, the routes left where
+// they are), is sent as its numbers say: the records read back agree with
+// the numbers, the picture the user sees does not, and the property says so.
+TEST(SentAsDrawn, TheDrawnSideIsWhereTheRoutesEnd) {
+  InitDocumentClasses();
+  // I1 and I2 into inputs 1 and 2 of an AND B0 (input 3 open) that drives
+  // Q1; I3 into an OR B1 that drives Q2.
+  simtest::SimDoc s;
+  s.doc.m_hardware.SetModel(imagetest::kNewerModel);
+  CBlockObj* gate = s.Put(BLOCK_TYPE_AND, FIRST_FUNCTION_BLOCK_NUMBER);
+  CBlockObj* other = s.Put(BLOCK_TYPE_OR, FIRST_FUNCTION_BLOCK_NUMBER + 1);
+  s.Wire(s.Put(BLOCK_TYPE_IN, 100, 0), BLOCK_FIRST_OUTPUT, gate, 0);
+  s.Wire(s.Put(BLOCK_TYPE_IN, 101, 1), BLOCK_FIRST_OUTPUT, gate, 1);
+  s.Wire(s.Put(BLOCK_TYPE_IN, 102, 2), BLOCK_FIRST_OUTPUT, other, 0);
+  s.Wire(gate, BLOCK_FIRST_OUTPUT, s.Put(BLOCK_TYPE_OUT, 600, 0), 0);
+  s.Wire(other, BLOCK_FIRST_OUTPUT, s.Put(BLOCK_TYPE_OUT, 601, 1), 0);
+  LayOut(s.doc, 3);
+  simtest::RouteWires(s.doc);
+  const std::vector<BYTE> file = docfile::SaveBytes(s.doc);
+  constexpr int kB0 = FIRST_FUNCTION_BLOCK_NUMBER;
+
+  struct Row {
+    const char* what;
+    std::function<void(CFenraDoc&)> change;
+    const char* said;  // a part of what the picture's side says
+    bool bRecordsSee = false;  // the records' comparison sees it too
+  };
+  const Row kRows[] = {
+      {"the program as written", [](CFenraDoc&) {}, nullptr},
+      {"the wire into input 2 of B0 stores I3, its route starts at I2",
+       [](CFenraDoc& doc) {
+         CConnectLineObj* w = WireInto(doc, kB0, 1);
+         w->m_nSrcId = 102;
+         w->m_pSrcBlock = doc.FindBlockByNumber(102);
+         doc.FindBlockByNumber(kB0)->m_nSrcId[1] = 102;
+       },
+       "input 2 of B0 is drawn from element 101 (type 600), read back from element 102"},
+      {"the wire from I2 stores input 3 of B0, its route ends on input 2",
+       [](CFenraDoc& doc) {
+         WireInto(doc, kB0, 1)->m_nDstPin = 2;
+         CBlockObj* b = doc.FindBlockByNumber(kB0);
+         b->m_nSrcId[2] = 101;
+         b->m_nSrcId[1] = SRC_UNCONNECTED;
+       },
+       "input 3 of B0 is drawn open, read back from element 101"},
+      {"the route of the wire into input 2 of B0 ends off every pin",
+       [](CFenraDoc& doc) {
+         CConnectLineObj* w = WireInto(doc, kB0, 1);
+         w->m_route[w->m_route.GetSize() - 1] = POINT{2000, 2000};
+       },
+       "is drawn ending at (2000, 2000) on no pin"},
+      {"the route of the wire into input 2 of B0 ends on input 3",
+       [](CFenraDoc& doc) {
+         CConnectLineObj* w = WireInto(doc, kB0, 1);
+         RECT rc;
+         ASSERT_TRUE(doc.GetPinPoint(&rc, doc.FindBlockByNumber(kB0), 2));
+         w->m_route[w->m_route.GetSize() - 1] = POINT{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
+       },
+       "input 3 of B0 is drawn from element 101 (type 600), read back from open"},
+      {"Q2 holds the number of Q1",
+       [](CFenraDoc& doc) {
+         WireInto(doc, 601, 0)->m_nDstId = 600;
+         doc.FindBlockByNumber(601)->m_nId = 600;
+         doc.InvalidateNumberIndex();
+       },
+       "element 600 is drawn twice", true},
+  };
+  ForEachRow(kRows, [&](const Row& r) {
+    SCOPED_TRACE(r.what);
+    sentasdrawn::ViewedDoc drawn;
+    CActiveDocumentScope scope(&drawn.doc);
+    CString error;
+    ASSERT_TRUE(ReadDocumentBytes(drawn.doc, file.data(), file.size(), &error)) << error.ToUtf8();
+    const FailureMark mark;
+    r.change(drawn.doc);
+    if (mark.FailedFatally()) return;
+    const BothSides sides = SentAndReadBack(drawn);
+    // The records agree with the numbers sent: only the picture tells.
+    if (!r.bRecordsSee) {
+      EXPECT_EQ(sides.records, std::vector<std::string>{});
+    }
+    if (!r.said) {
+      EXPECT_EQ(sides.picture, std::vector<std::string>{});
+      return;
+    }
+    std::string all;
+    for (const std::string& d : sides.picture) all += "\n  " + d;
+    EXPECT_NE(all.find(r.said), std::string::npos) << "the picture's differences:" << all;
+  });
+}
+
+// A ladder is sent as the conversion of its wires' stored ends: its picture,
+// where each route ends, must be those ends. Two rungs, the rail through a
+// make contact on I1 to coil Q1 and through one on I2 to coil Q2, opened
+// from their file and changed in memory behind the picture.
+TEST(SentAsDrawn, ALadderIsReadWhereItsRoutesEnd) {
+  InitDocumentClasses();
+  simtest::SimDoc lad(LANGUAGE_LAD);
+  lad.doc.m_hardware.SetModel(imagetest::kNewerModel);
+  CPowerBusObj* bus = lad.PowerBus();
+  for (int k = 0; k < 2; ++k) {
+    CBlockObj* contact = lad.Put(BLOCK_TYPE_MAKE, 12000 + k, 100 + k);
+    CBlockObj* coil = lad.Put(BLOCK_TYPE_RELAYCOIL, 21000 + k, 600 + k);
+    contact->m_ptPos = {100, 100 + 100 * k};
+    coil->m_ptPos = {300, 100 + 100 * k};
+    lad.Wire(bus, BLOCK_FIRST_OUTPUT, contact, 0);
+    lad.Wire(contact, BLOCK_FIRST_OUTPUT, coil, 0);
+  }
+  simtest::RouteWires(lad.doc);
+  const std::vector<BYTE> file = docfile::SaveBytes(lad.doc);
+
+  struct Row {
+    const char* what;
+    std::function<void(CFenraDoc&)> change;
+    const char* said;  // a part of what the property says
+  };
+  const Row kRows[] = {
+      {"the ladder as written", [](CFenraDoc&) {}, nullptr},
+      {"the wire from the first contact stores the second coil, its route ends on the first",
+       [](CFenraDoc& doc) {
+         CConnectLineObj* w = WireInto(doc, 21000, 0);
+         w->m_nDstId = 21001;
+         w->m_pDstBlock = doc.FindBlockByNumber(21001);
+       },
+       "is drawn from output 1 of B3000 (type 700) to input 1 of B12000 (type 703)"},
+      {"the route of the wire from the rail starts off the rail",
+       [](CFenraDoc& doc) { WireInto(doc, 12001, 0)->m_route[0].x = 60; },
+       "is drawn starting at (60, "},
+  };
+  ForEachRow(kRows, [&](const Row& r) {
+    SCOPED_TRACE(r.what);
+    sentasdrawn::ViewedDoc drawn(LANGUAGE_LAD);
+    CActiveDocumentScope scope(&drawn.doc);
+    CString error;
+    ASSERT_TRUE(ReadDocumentBytes(drawn.doc, file.data(), file.size(), &error)) << error.ToUtf8();
+    r.change(drawn.doc);
+    const Outcome o = sentasdrawn::Download(drawn);
+    ASSERT_FALSE(o.bRefused) << o.strReason;
+    std::string all;
+    for (const std::string& d : o.differences) all += "\n  " + d;
+    if (!r.said) {
+      EXPECT_EQ(all, "");
+    } else {
+      EXPECT_NE(all.find(r.said), std::string::npos) << "the differences:" << all;
+    }
+  });
+}
