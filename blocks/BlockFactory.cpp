@@ -195,6 +195,11 @@ CBlockObj* NewTypedBlock(int nType) {
 
 void SetNewBlockSize(CBlockObj* pBlock) {
   if (!pBlock) return;
+  if (pBlock->m_nType == BLOCK_TYPE_MALE || pBlock->m_nType == BLOCK_TYPE_FEMALE) {
+    pBlock->m_nWidth = CONNECTOR_WIDTH;
+    pBlock->m_nHeight = CONNECTOR_HEIGHT;
+    return;
+  }
   pBlock->m_nWidth = NEW_BLOCK_WIDTH;
   pBlock->m_nHeight = pBlock->m_nInputs == 4 ? NEW_BLOCK_HEIGHT_4_INPUTS : NEW_BLOCK_HEIGHT;
 }

@@ -8,6 +8,9 @@
 constexpr int NEW_BLOCK_WIDTH = 25;
 constexpr int NEW_BLOCK_HEIGHT = 36;
 constexpr int NEW_BLOCK_HEIGHT_4_INPUTS = 40;
+// A connector of a pair (a wire carried across the sheet by name).
+constexpr int CONNECTOR_WIDTH = 15;
+constexpr int CONNECTOR_HEIGHT = 10;
 // Message-text slots of a view.
 constexpr int MESSAGE_TEXT_SLOTS = 16;
 
@@ -24,7 +27,7 @@ CBlockObj* NewTypedBlock(int nType);
 // only when memory runs out.
 CBlockObj* CreateBlockByType(int nType, BOOL* pTextSlotUsed = nullptr);
 
-// Width 25, height 40 for a block with four inputs, else 36.
+// Width 25, height 40 for a block with four inputs, else 36; a connector 15 x 10.
 void SetNewBlockSize(CBlockObj* pBlock);
 
 // Gives a message-text block the lowest free slot of pTextSlotUsed and marks

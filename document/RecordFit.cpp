@@ -124,6 +124,10 @@ void FitToSeries(CBlockObj* b, BOOL bNewer, bool bWholeProgram) {
 // bWholeProgram when the block comes in with its whole program.
 void FitToType(CFenraDoc& doc, CBlockObj* b, int nCategory, bool bWholeProgram) {
   RestorePinShape(b);
+  // Its size is what every block of its pins is made with: the view places
+  // its pins by it (one of no height would draw every input at one point,
+  // and no one could see which wire goes into which).
+  SetNewBlockSize(b);
   // The kinds of its pins are its type's (in a ladder diagram without output kinds).
   if (GetTypeInputCount(b->m_nType) >= 0) b->ReloadPinKinds(&doc);
   FitFlags(b);

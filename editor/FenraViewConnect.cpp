@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "blocks/BlockFactory.h"
 #include "blocks/BlockLadder.h"
 #include "blocks/ConnectLine.h"
 #include "blocks/PowerBus.h"
@@ -34,8 +35,6 @@ using namespace connector_spots;
 
 namespace {
 
-constexpr int kConnectorWidth = 15;
-constexpr int kConnectorHeight = 10;
 constexpr UINT IDS_NO_PAIR_LEFT = 612;
 
 }  // namespace
@@ -155,8 +154,8 @@ CBlockObj* CFenraView::CreateConnector(int nType, POINT* pOut) {
                  : nType == BLOCK_TYPE_FEMALE ? static_cast<CBlockObj*>(new CBlockFemale(nType))
                                               : new CBlockObj(nType, 4);
   b->m_ptPos = b->m_ptReserved = pos;
-  b->m_nWidth = kConnectorWidth;
-  b->m_nHeight = kConnectorHeight;
+  b->m_nWidth = CONNECTOR_WIDTH;
+  b->m_nHeight = CONNECTOR_HEIGHT;
   return b;
 }
 

@@ -213,8 +213,9 @@ void CheckRow(const TypeRow& row, int nLanguage) {
             p->GetRuntimeClass());
   EXPECT_EQ(p->m_nInputs, row.nInputs);
   EXPECT_EQ(p->m_nOutputs, row.nOutputs);
-  EXPECT_EQ(p->m_nWidth, 25);
-  EXPECT_EQ(p->m_nHeight, row.nInputs == 4 ? 40 : 36);
+  const bool bConnector = row.nType == BLOCK_TYPE_MALE || row.nType == BLOCK_TYPE_FEMALE;
+  EXPECT_EQ(p->m_nWidth, bConnector ? 15 : 25);
+  EXPECT_EQ(p->m_nHeight, bConnector ? 10 : row.nInputs == 4 ? 40 : 36);
 
   const std::string in(row.szInKinds), out(row.szOutKinds);
   for (int i = 0; i < BLOCK_MAX_INPUTS; ++i)

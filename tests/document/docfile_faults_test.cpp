@@ -401,8 +401,9 @@ TEST_F(DocFileCraftedTest, StopValuesThatAreNoNumbers) {
 
 // Wire ends, route points, block and comment places and sizes off the
 // largest sheet would overflow the route arithmetic of the editor: the file
-// is refused. A wire's ends at the edge of that range still load; a block or
-// a comment there lies where no sheet of pages reaches: refused as well. The
+// is refused. A wire's ends at the edge of that range still load, and a
+// block's size (its type's is put back); a block or a comment there lies
+// where no sheet of pages reaches: refused as well. The
 // wire here does not run between its pins, so it is routed anew on opening
 // and its far route point is gone; a far point of a route that runs between
 // its pins is held as a block is (the opened sheet's test below).
@@ -423,8 +424,8 @@ TEST_F(DocFileCraftedTest, CoordinatesNoSheetHoldsAreRefused) {
        nullptr},
       {u"block position", [](CBlockObj* b, CConnectLineObj*, CBlockComment*, LONG v) { b->m_ptPos.y = v; },
        u"beyond the largest sheet"},
-      {u"block size", [](CBlockObj* b, CConnectLineObj*, CBlockComment*, LONG v) { b->m_nWidth = v; },
-       u"beyond the largest sheet"},
+      // A block's size is put back to its type's: at the edge it opens.
+      {u"block size", [](CBlockObj* b, CConnectLineObj*, CBlockComment*, LONG v) { b->m_nWidth = v; }, nullptr},
       {u"comment position", [](CBlockObj*, CConnectLineObj*, CBlockComment* c, LONG v) { c->m_ptPos.x = -v; },
        u"left of or above the sheet"},
       {u"comment size", [](CBlockObj*, CConnectLineObj*, CBlockComment* c, LONG v) { c->m_size.cy = v; },

@@ -284,6 +284,43 @@ TEST(WireDoors, RoutesBetweenTheirPinsAreKept) {
   EXPECT_EQ(docfile::SaveBytes(opened.doc), file);
 }
 
+// A block's size is one its type's pins are placed by: a file whose block is
+// of another size (no height draws every input at one point, and no one could
+// see which wire goes into which) opens with its type's size, and each wire
+// drawn into the input it is sent into.
+TEST(WireDoors, ABlocksSizeIsItsTypesAndEachWireIsDrawnIntoItsOwnInput) {
+  InitDocumentClasses();
+  const Fixture kFourIntoOne = {{{BLOCK_TYPE_IN, 100, 0, 60, 40},
+                                 {BLOCK_TYPE_IN, 101, 1, 60, 120},
+                                 {BLOCK_TYPE_IN, 102, 2, 60, 200},
+                                 {BLOCK_TYPE_IN, 103, 3, 60, 280},
+                                 {BLOCK_TYPE_AND, 9000, 0, 240, 150},
+                                 {BLOCK_TYPE_OUT, 600, 0, 400, 150}},
+                                {{100, 10, 9000, 0}, {101, 10, 9000, 1}, {102, 10, 9000, 2}, {103, 10, 9000, 3},
+                                 {9000, 10, 600, 0}}};
+  const std::map<std::pair<int, int>, int> expected = {
+      {{9000, 0}, 100}, {{9000, 1}, 101}, {{9000, 2}, 102}, {{9000, 3}, 103}, {{600, 0}, 9000}};
+  const struct {
+    int nWidth, nHeight;
+  } kSizes[] = {{25, 0}, {25, 1}, {25, 4}, {0, 40}, {400, 3000}};
+  for (const auto& size : kSizes) {
+    SCOPED_TRACE(std::to_string(size.nWidth) + " x " + std::to_string(size.nHeight));
+    Program p(kFourIntoOne);
+    CBlockObj* gate = p.t.doc.FindBlockByNumber(9000);
+    gate->m_nWidth = size.nWidth, gate->m_nHeight = size.nHeight;
+    const std::vector<BYTE> file = p.Saved();
+    TestDoc opened;
+    CString error;
+    ASSERT_TRUE(ReadDocumentBytes(opened.doc, file.data(), file.size(), &error)) << error.ToUtf8();
+    const CBlockObj* back = opened.doc.FindBlockByNumber(9000);
+    EXPECT_EQ(back->m_nWidth, 25);
+    EXPECT_EQ(back->m_nHeight, 40);
+    ExpectRoutesBetweenTheirPins(opened.doc);
+    EXPECT_EQ(DrawnFeeds(opened.doc), expected);
+    EXPECT_EQ(SentFeeds(opened.doc), expected);
+  }
+}
+
 // The paste door holds the pasted wires between two pasted blocks to their
 // pins too: one into a place of a block's settings is refused by name.
 TEST(WireDoors, APastedWireIntoAPinThatTakesNoneIsRefused) {

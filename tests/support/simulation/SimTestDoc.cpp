@@ -59,6 +59,7 @@ CBlockObj* SimDoc::Put(int nType, int nId, int nLink) {
   CBlockObj* b = nType == BLOCK_TYPE_MALE     ? new CBlockMale(nType)
                  : nType == BLOCK_TYPE_FEMALE ? new CBlockFemale(nType)
                                               : CreateBlockByType(nType);
+  SetNewBlockSize(b);
   b->m_nId = nId;
   b->m_nLinkId = nLink;
   b->m_pDoc = &doc;
