@@ -17,6 +17,7 @@
 #include "blocks/PowerBus.h"
 #include "document/FenraDoc.h"
 #include "document/NumbersAndOperands.h"
+#include "document/SheetFold.h"
 #include "document/ViewLists.h"
 #include "editor/FenraView.h"
 #include "messagetext/core/Widget.h"
@@ -412,14 +413,29 @@ void CFenraView::LayoutConvertedDiagram() {
     placeSources(e);
   }
   int nRight = 0, nBottom = 0;
+  // The columns of the layout left to right; each row's reach down and its columns.
+  LayoutGrid grid;
+  for (int i = 0; i < nMaxColumn; ++i) {
+    grid.colLeft.push_back((i + 1) * LAYOUT_COLUMN);
+    grid.colRight.push_back((i + 1) * LAYOUT_COLUMN + 25);
+  }
+  grid.rows.resize(static_cast<size_t>(nRows));
+  for (int r = 1; r <= nRows; ++r) grid.rows[r - 1].top = grid.rows[r - 1].bottom = r * LAYOUT_ROW;
   for (auto& [b, cr] : place) {
     b->m_ptPos = b->m_ptReserved = {(nMaxColumn - cr.first + 1) * LAYOUT_COLUMN, cr.second * LAYOUT_ROW};
     nRight = std::max<int>(nRight, b->m_ptPos.x + 25);
     nBottom = std::max<int>(nBottom, b->m_ptPos.y + (b->m_nInputs >= 4 ? 40 : 36));
+    grid.Take(cr.second - 1, nMaxColumn - cr.first, b->m_ptPos.y + (b->m_nInputs >= 4 ? 40 : 36));
   }
-  // A layout past the largest sheet is held to it.
   const int nWide = std::max(nRight, nMaxColumn * LAYOUT_COLUMN), nHigh = std::max(nBottom, nRows * LAYOUT_ROW);
-  GrowSheetToHold(*pDoc, nWide, nHigh, TRUE);
+  // A layout past the largest sheet is folded onto it (the wires are drawn
+  // after), or, where even that cannot be, held to it.
+  const LayoutFold fold = HoldLayoutOnSheet(*pDoc, grid, nWide, nHigh, {LAYOUT_COLUMN, LAYOUT_ROW - 36});
+  for (auto& [b, cr] : place) {
+    const POINT d = fold.Offset(cr.second - 1, nMaxColumn - cr.first);
+    b->m_ptPos.x += d.x, b->m_ptPos.y += d.y;
+    b->m_ptReserved = b->m_ptPos;
+  }
 }
 
 namespace {

@@ -16,6 +16,7 @@
 #include "document/DocFile.h"
 #include "document/FenraDoc.h"
 #include "document/RecordFit.h"
+#include "document/SheetFold.h"
 #include "document/WireDoors.h"
 #include "document/ViewLists.h"
 #include "image/ImageBlockFields.h"
@@ -665,19 +666,36 @@ void CImageDecoder::PositionCells(CFenraDoc* pDoc, CDiagramWiring* pWiring, int 
   for (int r = 2; r <= nRows; ++r) rowY[r] = rowY[r - 1] + std::max(kRowPitch, below[r - 1] + kDrawingGap + above[r]);
 
   int nMaxX = 0, nMaxY = 0;
+  // The columns of the layout left to right; each row's reach down and its columns.
+  LayoutGrid grid;
+  grid.rows.resize(static_cast<size_t>(nRows));
+  for (int c = nMaxCol; c >= 1; --c) {
+    grid.colLeft.push_back(colX[c] - left[c]);
+    grid.colRight.push_back(colX[c] + right[c]);
+  }
+  for (int r = 1; r <= nRows; ++r) grid.rows[r - 1].top = grid.rows[r - 1].bottom = rowY[r] - above[r];
   ForEachByNumber([&](CBlockObj* b) {
     const auto [nCol, nRow] = CellOf(b);
     const int x = colX[nCol];
     const int y = rowY[nRow];
     b->m_ptPos = b->m_ptReserved = {x, y};
     const CRect& r = reach[static_cast<size_t>(b->m_nId)];
+    const int nBottom = y + std::max(b->m_nInputs == 4 ? 40 : kCellHeight, static_cast<int>(r.bottom));
     nMaxX = std::max(nMaxX, x + static_cast<int>(r.right));
-    nMaxY = std::max(nMaxY, y + std::max(b->m_nInputs == 4 ? 40 : kCellHeight, static_cast<int>(r.bottom)));
+    nMaxY = std::max(nMaxY, nBottom);
+    grid.Take(nRow - 1, nMaxCol - nCol, nBottom);
   });
   const int nWide = std::max(nMaxX, colX[1]);
   const int nHigh = std::max(nMaxY, rowY[nRows]);
-  // A layout past the largest sheet is held to it.
-  GrowSheetToHold(*pDoc, nWide, nHigh, TRUE);
+  // A layout past the largest sheet is folded onto it (the wires are drawn
+  // after), or, where even that cannot be, held to it.
+  const LayoutFold fold = HoldLayoutOnSheet(*pDoc, grid, nWide, nHigh, {kColumnPitch, kRowPitch - kCellHeight});
+  ForEachByNumber([&](CBlockObj* b) {
+    const auto [nCol, nRow] = CellOf(b);
+    const POINT d = fold.Offset(nRow - 1, nMaxCol - nCol);
+    b->m_ptPos.x += d.x, b->m_ptPos.y += d.y;
+    b->m_ptReserved = b->m_ptPos;
+  });
 }
 
 // ---------------------------------------------------------------------------

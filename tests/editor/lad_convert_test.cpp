@@ -20,6 +20,7 @@
 #include "platform/ui/WinApp.h"
 #include "res/ResourceScripts.h"
 #include "messagetext/core/Widget.h"
+#include "support/sheet/HeldBySheet.h"
 #include "support/simulation/SimTestDoc.h"
 
 using simtest::SimDoc;
@@ -858,4 +859,45 @@ TEST(LadConvertEquivalence, DISABLED_WriteConverted) {
   ASSERT_NE(f, nullptr);
   std::fwrite(all.data(), 1, all.size(), f);
   std::fclose(f);
+}
+
+// A ladder held by 74 pages (740 rungs of two contacts and a coil each on an
+// output, flag or open output of its own, 38 apart, and a rung of 40 contacts
+// in series) converts to a layout 110 pages large: it is folded onto the
+// largest sheet, every block and wire on it, and the program saved opens again.
+TEST(LadConvert, ALayoutPastTheLargestSheetIsFoldedOntoIt) {
+  Ladder lad;
+  int nContact = 0;
+  const auto contact = [&](int nInput, int x, int y) {
+    CBlockObj* c = lad.sim.Put(BLOCK_TYPE_MAKE, 12000 + nContact++, 100 + nInput);
+    c->m_ptPos = {x, y};
+    return c;
+  };
+  const int nRungs = 740;
+  for (int k = 0; k < nRungs; ++k) {
+    const int y = 40 + 38 * k;
+    CBlockObj* c = lad.sim.Put(BLOCK_TYPE_RELAYCOIL, 21000 + k,
+                               k < 128 ? 600 + k : k < 640 ? 1316 + k - 128 : 4800 + k - 640);
+    c->m_ptPos = {100, y};
+    lad.Series({contact(k % 24, 40, y), contact((k + 1 + k / 24) % 24, 70, y), c});
+  }
+  const int y = 40 + 38 * nRungs;
+  CBlockObj* prev = nullptr;
+  for (int j = 0; j <= 40; ++j) {
+    CBlockObj* e = j < 40 ? contact(j % 24, 40 + 28 * j, y) : lad.sim.Put(BLOCK_TYPE_RELAYCOIL, 21000 + nRungs, 4920);
+    e->m_ptPos = {40 + 28 * j, y};
+    if (prev) lad.Wire(prev, e);
+    else lad.Bus(e);
+    prev = e;
+  }
+  lad.sim.doc.m_sizePage = {1024, 768};
+  ASSERT_TRUE(HoldDiagramOnSheet(lad.sim.doc).IsEmpty());
+  ASSERT_LE(lad.sim.doc.m_nPageLayout[0] * lad.sim.doc.m_nPageLayout[1], 100);
+
+  SimDoc fbd;
+  fbd.doc.m_sizePage = {1024, 768};
+  ASSERT_TRUE(fbd.view.ConvertLadToFbd(&lad.sim.doc));
+  for (int k = 0; k <= nRungs; ++k)
+    ASSERT_NE(fbd.doc.FindBlockByNumber(lad.sim.doc.FindBlockByNumber(21000 + k)->m_nLinkId), nullptr) << k;
+  heldbysheet::ExpectHeldBySheetAndKept(fbd.doc);
 }

@@ -18,6 +18,7 @@
 #include "image/ImageTestUtil.h"
 #include "platform/ui/WinApp.h"
 #include "support/simulation/ReferenceProgram.h"
+#include "support/sheet/HeldBySheet.h"
 #include "support/simulation/SimTestDoc.h"
 #include "support/table/Rows.h"
 
@@ -461,4 +462,35 @@ TEST(ImageDecode, EveryFamilyUploadedKeepsItsDrawingsApart) {
   CViewWiring wiring(&rebuilt.view);
   ASSERT_NO_FATAL_FAILURE(UploadInto(&sim.doc, &rebuilt.doc, &wiring));
   ExpectDrawingsOnTheSheetAndApart(rebuilt.doc, wiring);
+}
+
+// A program whose layout no sheet Page Layout takes holds (a chain 500 gates
+// deep, 500 more gates each in a row of its own) is folded onto the largest
+// sheet: every block and wire lies on it, and the program saved opens again.
+TEST(ImageDecode, ALayoutPastTheLargestSheetIsFoldedOntoIt) {
+  HandImage image;
+  const auto notFedBy = [&](int nSource) {
+    image.Code({0x03, 0x00, static_cast<BYTE>(nSource < 0 ? 0xFF : nSource & 0xFF),
+                static_cast<BYTE>(nSource < 0 ? 0xFF : 0x70 | nSource >> 8)});
+  };
+  for (int i = 0; i < 500; ++i) notFedBy(i - 1);
+  for (int i = 0; i < 500; ++i) notFedBy(-1);
+  image.Put("E", 0, {499 & 0xFF, 0x70 | 499 >> 8});  // Q1 <- B499
+  simtest::SimDoc sim;
+  sim.doc.m_sizePage = {1024, 768};
+  {
+    CViewWiring wiring(&sim.view);
+    ASSERT_TRUE(DecodeInto(image.bytes, &sim.doc, &wiring).IsOk());
+    ExpectDrawingsOnTheSheetAndApart(sim.doc, wiring);
+  }
+  ASSERT_EQ(sim.doc.m_blockList.GetCount(), 1001);
+  ASSERT_EQ(sim.doc.m_lineList.GetCount(), 500);
+  // The chain keeps its row: each gate one column left of the one it feeds.
+  for (int i = 1; i < 500; ++i) {
+    const CBlockObj* pFed = sim.doc.FindBlockByNumber(9000 + i);
+    const CBlockObj* pSource = sim.doc.FindBlockByNumber(9000 + i - 1);
+    ASSERT_EQ(pSource->m_ptPos.y, pFed->m_ptPos.y);
+    ASSERT_EQ(pFed->m_ptPos.x - pSource->m_ptPos.x, 75);
+  }
+  heldbysheet::ExpectHeldBySheetAndKept(sim.doc);
 }
