@@ -97,10 +97,7 @@ bool DrawnInverted(const CBlockObj* b, int k) {
   return k < nPins && b->m_nPinKind[k] != PIN_NONE && b->m_bPinInvert[k];
 }
 
-bool ShownOnPage(const CWidget* w, const CFenraDoc& doc) {
-  if (w->m_nLine < 1 || w->m_nLine > CBlockMSGTEXT::WIDGET_LINES || w->m_nColumn < 1) return false;
-  return w->m_nBlockId < 0 || IsWidgetIoNumber(w->m_nBlockId) || doc.FindBlockByNumber(w->m_nBlockId);
-}
+bool ShownOnPage(const CWidget* w, const CFenraDoc&) { return w->IsOnLcd(); }
 
 std::vector<Element> Elements(const CBlockObj* b, const CFenraDoc& doc) {
   std::vector<Element> out;

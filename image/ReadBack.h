@@ -70,8 +70,9 @@ struct Element {
   int nParamId = 0;
   auto operator<=>(const Element&) const = default;
 };
-// Whether the message text page shows an element: on a line and column of
-// the grid, naming nothing, a block the program holds, or an I/O number.
+// Whether the message text page shows an element, by the page's own rule
+// (whatever it names: one that names nothing the program holds is drawn
+// too, and so is a difference where the device is sent none).
 bool ShownOnPage(const CWidget* w, const CFenraDoc& doc);
 // The elements the pages of a message text block show, sorted.
 std::vector<Element> Elements(const CBlockObj* b, const CFenraDoc& doc);

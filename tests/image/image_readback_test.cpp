@@ -83,6 +83,14 @@ TEST(ReadBack, EachDifferenceNamesTheBlockOrWireAndWhatDiffers) {
        "the value element of the message text B2 at line 1, column 1 of character set 1 reads back otherwise"},
       {"an element gained", [](Program&, Program& b) { AddWidget(b.msg, 1, 3, 2, b.counter, 0, 16, 6); },
        "the message text B2 gains a value element at line 3, column 2 of character set 2, which is not drawn"},
+      // The page shows an element whatever it names: one naming a block the
+      // program no longer holds is drawn, and the device would show none.
+      {"an element naming no block lost",
+       [](Program& d, Program& b) {
+         d.Element()->m_nBlockId = 9050;
+         b.Element()->m_nColumn = 0;
+       },
+       "the message text B2 loses its value element at line 1, column 1 of character set 1"},
       {"a source", [](Program&, Program& b) { b.gate->m_nSrcId[1] = 100; },
        "input 2 of B0 is drawn from I001, but reads back from I000"},
       {"a source lost", [](Program&, Program& b) { b.gate->m_nSrcId[1] = SRC_UNCONNECTED; },
