@@ -102,6 +102,24 @@ struct AnalogOutLinks {
   }
 };
 
+// Whether a pasted block keeps its number: one that no block has, and for
+// a ladder element one of its type's. A ladder's coil or analog output
+// element keeps it only while no other element writes its operand: the
+// device takes one writer of an operand alone.
+BOOL KeepsPastedNumber(const CFenraDoc& doc, const CBlockObj* pBlock, NumberingClass cls) {
+  if (doc.FindBlockByNumber(pBlock->m_nId)) return FALSE;
+  if (!doc.IsLadder() || pBlock->m_nType < BLOCK_TYPE_MAKE || pBlock->m_nType > BLOCK_TYPE_AOUTLAD) return TRUE;
+  const NumberRange range = RangeForType(pBlock->m_nType, doc.IsNewerSeries());
+  const long long nOffset = static_cast<long long>(pBlock->m_nId) - range.nFirst;
+  if (nOffset < 0 || nOffset >= range.nCount) return FALSE;
+  if (cls != NumberingClass::Coil && cls != NumberingClass::AOutLad) return TRUE;
+  for (CObject* pObj : doc.m_blockList) {
+    const auto* pOther = static_cast<const CBlockObj*>(pObj);
+    if (pOther != pBlock && GetNumberingClass(pOther) == cls && pOther->m_nLinkId == pBlock->m_nLinkId) return FALSE;
+  }
+  return TRUE;
+}
+
 BOOL IsFunctionBlockNumber(int nId) {
   return nId >= FIRST_FUNCTION_BLOCK_NUMBER && nId <= LAST_FUNCTION_BLOCK_NUMBER;
 }
@@ -309,7 +327,7 @@ BOOL CFenraDoc::AddPastedBlock(CBlockObj* pBlock) {
                                 cls != NumberingClass::Female && cls != NumberingClass::DataLog;
   BOOL bNumbered;
   if (!bKeepsFreeNumber) bNumbered = NumberFunctionBlock(pBlock);
-  else if (FindBlockByNumber(pBlock->m_nId)) bNumbered = NumberBlock(pBlock, TRUE);
+  else if (!KeepsPastedNumber(*this, pBlock, cls)) bNumbered = NumberBlock(pBlock, TRUE);
   else bNumbered = TRUE;
   if (!bNumbered) return FALSE;
   if (cls == NumberingClass::In) ResetPastedInputOption(pBlock);

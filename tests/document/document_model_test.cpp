@@ -210,6 +210,44 @@ TEST(AddPastedBlock, LadderContactsKeepTheirOperand) {
   EXPECT_EQ(coil->m_nLinkId, 601);
 }
 
+// A pasted coil or analog output element whose number is free but whose
+// operand another element writes takes a free operand (the device keeps one
+// writer of an operand); a ladder element numbered outside its type's
+// numbers takes one of them; the others keep number and operand.
+TEST(AddPastedBlock, LadderWritersTakeAFreeOperandAndElementsANumberOfTheirType) {
+  const struct {
+    const char* name;
+    int nType, nId, nLink;
+    int nWantId, nWantLink;
+  } kRows[] = {
+      {"coil on a written output", BLOCK_TYPE_RELAYCOIL, 21005, 600, 21001, 602},
+      {"inverted output on a written flag", BLOCK_TYPE_INVOUT, 21005, 1316, 21001, 602},
+      {"coil on a free output", BLOCK_TYPE_RELAYCOIL, 21005, 610, 21005, 610},
+      {"analog output on a written one", BLOCK_TYPE_AOUTLAD, 22005, 4230, 22001, 4232},
+      {"analog output on a free one", BLOCK_TYPE_AOUTLAD, 22005, 4240, 22005, 4240},
+      {"coil numbered outside", BLOCK_TYPE_RELAYCOIL, -503316471, 610, 21001, 602},
+      {"break contact numbered as a make", BLOCK_TYPE_BREAK, 12007, 101, 15000, 101},
+      {"make contact on a written output", BLOCK_TYPE_MAKE, 12007, 21000, 12007, 21000},
+  };
+  // The program's writers: Q0, Q1, M0, AQ0, AQ1.
+  const struct {
+    int nType, nId, nLink;
+  } kWriters[] = {{BLOCK_TYPE_RELAYCOIL, 21000, 600}, {BLOCK_TYPE_INVOUT, 21002, 601},
+                  {BLOCK_TYPE_RELAYCOIL, 21003, 1316}, {BLOCK_TYPE_AOUTLAD, 22000, 4230},
+                  {BLOCK_TYPE_AOUTLAD, 22002, 4231}};
+  for (const auto& row : kRows) {
+    SCOPED_TRACE(row.name);
+    TestDoc t(LANGUAGE_LAD);
+    for (const auto& w : kWriters) t.Put(w.nType, w.nId, w.nLink);
+    CBlockObj* pasted = doctest::NewBlock(row.nType);
+    pasted->m_nId = row.nId;
+    pasted->m_nLinkId = row.nLink;
+    ASSERT_TRUE(t.doc.AddPastedBlock(pasted));
+    EXPECT_EQ(pasted->m_nId, row.nWantId);
+    EXPECT_EQ(pasted->m_nLinkId, row.nWantLink);
+  }
+}
+
 TEST(AddPastedBlock, OtherBlocksAreFunctionBlocks) {
   TestDoc t;
   t.Put(BLOCK_TYPE_AND, 9000);
