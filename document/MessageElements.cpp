@@ -18,18 +18,6 @@ std::function<void(const CString&)>& Notice() {
   return notice;
 }
 
-// Whether the program holds the operand of number n: its block, or in a
-// ladder diagram an element (no function block) linked to it.
-bool HoldsOperand(const CFenraDoc& doc, int n) {
-  if (doc.FindBlockByNumber(n)) return true;
-  if (!doc.IsLadder()) return false;
-  for (CObject* p : doc.m_blockList) {
-    const auto* b = static_cast<const CBlockObj*>(p);
-    if (b->m_nLinkId == n && CFenraDoc::GetBlockCategory(b->m_nType) != 2) return true;
-  }
-  return false;
-}
-
 // Whether element w, in message text msg, names the message text itself:
 // its time and dates, which the image carries by the value alone.
 bool NamesItsMessage(const CBlockMSGTEXT& msg, const CWidget& w) { return ElementNamesItsMessage(w, msg.m_nId); }
@@ -126,6 +114,16 @@ std::vector<const CWidget*> InReadingOrder(const CBlockMSGTEXT& msg, int nSet) {
 }
 
 }  // namespace
+
+bool HoldsOperand(const CFenraDoc& doc, int n) {
+  if (doc.FindBlockByNumber(n)) return true;
+  if (!doc.IsLadder()) return false;
+  for (CObject* p : doc.m_blockList) {
+    const auto* b = static_cast<const CBlockObj*>(p);
+    if (b->m_nLinkId == n && CFenraDoc::GetBlockCategory(b->m_nType) != 2) return true;
+  }
+  return false;
+}
 
 UINT WidgetFault(const CFenraDoc& doc, const CBlockMSGTEXT& msg, const CWidget& w, int nLine) {
   if (w.m_nLine != nLine || w.m_nColumn < 1 || w.m_nColumn > LcdLineCells(doc.IsNewerSeries()))

@@ -11,6 +11,11 @@ class CFenraDoc;
 class CBlockMSGTEXT;
 class CWidget;
 
+// Whether doc holds the operand of number n (an input, output, flag, analog
+// input or analog flag): its block, or in a ladder diagram an element (no
+// function block) linked to it.
+bool HoldsOperand(const CFenraDoc& doc, int n);
+
 // Why the download cannot send element w, which lies in the list of LCD line
 // nLine (1-4) of message text msg, for where it lies and what it names in
 // doc: the number of a core text (coretext::IMAGE_ELEMENT_... or

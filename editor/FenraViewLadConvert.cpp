@@ -16,6 +16,7 @@
 #include "blocks/ConnectLine.h"
 #include "blocks/PowerBus.h"
 #include "document/FenraDoc.h"
+#include "document/MessageElements.h"
 #include "document/NumbersAndOperands.h"
 #include "document/SheetFold.h"
 #include "document/ViewLists.h"
@@ -144,8 +145,11 @@ class LadConverter {
 
   // The copied function blocks still point at blocks of the ladder program:
   // their references and message-text widgets take the blocks of the same
-  // numbers in the new program; a widget whose block it does not hold goes
-  // (a graph widget names no block and stays).
+  // numbers in the new program; a widget of an operand the ladder holds
+  // (an input, output, flag, analog input or analog flag that no contact
+  // reads) takes the operand's block, made for it, as the ladder's page
+  // shows it; a widget whose block neither holds goes (a graph widget names
+  // no block and stays).
   void RepointCopies() {
     for (auto& [b, c] : m_functionBlocks) {
       for (CBlockObj*& pRef : c->m_pRefBlock)
@@ -156,6 +160,8 @@ class LadConverter {
         for (int i = widgets.GetSize() - 1; i >= 0; --i) {
           CWidget* w = widgets[i];
           w->m_pBlock = m_dst.FindBlockByNumber(w->m_nBlockId);
+          if (!w->m_pBlock && IsWidgetIoNumber(w->m_nBlockId) && HoldsOperand(m_src, w->m_nBlockId))
+            w->m_pBlock = Operand(w->m_nBlockId);
           if (w->m_pBlock || w->m_nKind == WIDGET_GRAPH) continue;
           delete w;
           widgets.RemoveAt(i);

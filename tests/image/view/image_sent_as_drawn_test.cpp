@@ -797,6 +797,58 @@ TEST(SentAsDrawn, MessageElementsWithinAnothersCellsAreLeftOut) {
   SetWidgetLeftOutNotice(nullptr);
 }
 
+// A ladder's message text shows any input, output, flag, analog input or
+// analog flag the ladder holds, one that no contact reads too (its page
+// draws it). The ladder goes as its conversion: each element is sent and
+// read back as drawn, and the download's own read-back lets it go. Rows of
+// each kind of operand, one a contact reads first.
+TEST(SentAsDrawn, ALaddersMessageElementsOfOperandsNoContactReads) {
+  InitDocumentClasses();
+  const int kMsg = FIRST_FUNCTION_BLOCK_NUMBER;
+  const struct Row {
+    const char* name;
+    int nKind, nBlock, nParam;
+    int nHeldType;  // the lone block the ladder holds of the number, 0 for none
+    int nBase;      // the first number of its kind
+  } rows[] = {
+      {"an input a contact reads", WIDGET_ONOFF, 100, FirstMessageTextEntry(BLOCK_TYPE_IN), 0, 100},
+      {"an analog flag", WIDGET_PARAM, 4289, FirstMessageTextEntry(BLOCK_TYPE_ANALOGFLAG), BLOCK_TYPE_ANALOGFLAG, 4288},
+      {"an analog input", WIDGET_PARAM, 4001, FirstMessageTextEntry(BLOCK_TYPE_ANALOGIN), BLOCK_TYPE_ANALOGIN, 4000},
+      {"an input", WIDGET_ONOFF, 102, FirstMessageTextEntry(BLOCK_TYPE_IN), BLOCK_TYPE_IN, 100},
+      {"a flag", WIDGET_ONOFF, 1317, FirstMessageTextEntry(BLOCK_TYPE_FLAG), BLOCK_TYPE_FLAG, 1316},
+      {"a graph picture", WIDGET_GRAPH, -1, -1, 0, 0},
+  };
+  std::vector<CString> words;
+  SetWidgetLeftOutNotice([&](const CString& line) { words.push_back(line); });
+  ForEachRow(rows, [&](const Row& r) {
+    SCOPED_TRACE(r.name);
+    simtest::SimDoc lad(LANGUAGE_LAD);
+    lad.doc.m_hardware.SetModel(imagetest::kNewerModel);
+    CPowerBusObj* bus = lad.PowerBus();
+    bus->m_nWidth = 5;
+    bus->m_nHeight = 600;
+    CBlockObj* contact = lad.Put(BLOCK_TYPE_MAKE, 12000, 100);
+    lad.Wire(bus, BLOCK_FIRST_OUTPUT, contact, 0);
+    lad.Wire(contact, BLOCK_FIRST_OUTPUT, lad.Put(BLOCK_TYPE_RELAYCOIL, 21000, 600), 0);
+    auto* msg = static_cast<CBlockMSGTEXT*>(lad.Put(BLOCK_TYPE_MSGTEXT, kMsg));
+    ASSERT_NE(msg, nullptr);
+    msg->m_ptPos = {200, 160};
+    if (r.nHeldType) lad.Put(r.nHeldType, r.nBlock, r.nBlock - r.nBase);
+    const int nWidth = r.nKind == WIDGET_GRAPH ? 12 : r.nKind == WIDGET_ONOFF ? 8 : GetParameterWidth(r.nParam);
+    auto* w = new CWidget(100, 37, 20 * nWidth, 37, 0x808080);
+    w->m_nLine = 1, w->m_nColumn = 6, w->m_nWidth = nWidth;
+    w->m_nKind = r.nKind, w->m_nBlockId = r.nBlock, w->m_nParamId = r.nParam;
+    msg->m_aWidgets[0].Add(w);
+    const std::vector<BYTE> bytes = savedprogram::Saved(lad.doc);
+    words.clear();
+    const Outcome o = sentasdrawn::DownloadFile(bytes.data(), bytes.size(), true);
+    EXPECT_TRUE(words.empty()) << words.front().ToUtf8();
+    EXPECT_FALSE(o.bRefused) << o.strReason;
+    EXPECT_TRUE(o.differences.empty()) << o.differences.front();
+  });
+  SetWidgetLeftOutNotice(nullptr);
+}
+
 // ---------------------------------------------------------------------------
 // The fuzz target of the same property: its seeds (files and clipboard data)
 // and every case it found.
@@ -842,7 +894,7 @@ TEST(SentAsDrawn, DISABLED_WriteTypePrograms) {
   docfile::WriteAll(std::filesystem::path(dir) / "on_delay.qfb", docfile::SaveBytes(s.doc));
 }
 
-TEST(SentAsDrawnFuzzReplay, FoundCasesAreSentAsDrawnOrRefused) { ReplayWithoutFault("sent_as_drawn_crashes", 283); }
+TEST(SentAsDrawnFuzzReplay, FoundCasesAreSentAsDrawnOrRefused) { ReplayWithoutFault("sent_as_drawn_crashes", 287); }
 
 // The device tells an ATP port by its address 0: a port opened with a model
 // and an address that say otherwise of each other, or an address beyond the
