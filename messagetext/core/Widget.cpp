@@ -197,7 +197,10 @@ void CWidget::Serialize(CArchive& ar) {
   m_pBlock = nullptr;
   if (m_pDoc) {
     if (g_pfnSeries && g_pfnSeries(m_pDoc) < kFirstNewerSeries) AdaptOlderSeriesWidth();
-    if (g_pfnFindBlock) m_pBlock = g_pfnFindBlock(m_pDoc, m_nBlockId);
+    // A number that names nothing (a graph picture's) finds no block, though
+    // a ladder's power rail holds it.
+    if (g_pfnFindBlock && WidgetNumberTarget(m_nBlockId) != WidgetTarget::Nothing)
+      m_pBlock = g_pfnFindBlock(m_pDoc, m_nBlockId);
   }
   CheckPlace(ar, u"line", m_nLine, -1, kLastLine);
   CheckPlace(ar, u"column", m_nColumn, -1, kLastColumn);

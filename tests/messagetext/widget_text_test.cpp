@@ -331,6 +331,38 @@ TEST(WidgetTextReopened, TimersShowTheirSetTimes) {
   EXPECT_EQ(running, CString(u"03:50 Seconds.."));
 }
 
+// A graph picture names no block: opened again, in a ladder too (whose
+// power rail holds the number a graph picture carries), its element is
+// labelled as a graph picture.
+TEST(WidgetTextReopened, AGraphPictureNamesNoBlockInEitherLanguage) {
+  AfxEnsureToolkit();
+  for (const int nLanguage : {LANGUAGE_FBD, LANGUAGE_LAD}) {
+    SCOPED_TRACE(nLanguage);
+    simtest::SimDoc sim(nLanguage);
+    sim.doc.m_hardware.SetModel(0x5188);
+    if (nLanguage == LANGUAGE_LAD) sim.PowerBus();
+    auto* pMsg = static_cast<CBlockMSGTEXT*>(sim.Add(BLOCK_TYPE_MSGTEXT));
+    ASSERT_NE(pMsg, nullptr);
+    auto* w = new CWidget(40, 0, 240, 148, RGB(255, 128, 128));
+    w->m_nLine = 1, w->m_nColumn = 3, w->m_nWidth = 12;
+    w->m_nKind = WIDGET_GRAPH, w->m_nBlockId = -1, w->m_nParamId = -1;
+    pMsg->m_aWidgets[0].Add(w);
+    CMemFile file;
+    WriteDocument(sim.doc, file);
+    simtest::SimDoc reopened(nLanguage);
+    CString error;
+    ASSERT_TRUE(ReadDocumentBytes(reopened.doc, file.GetData().data(), file.GetData().size(), &error))
+        << error.ToUtf8();
+    ASSERT_EQ(reopened.doc.IsLadder(), nLanguage == LANGUAGE_LAD);
+    CBlockMSGTEXT* pLoaded = nullptr;
+    for (CObject* p : reopened.doc.m_blockList)
+      if (auto* m = dynamic_cast<CBlockMSGTEXT*>(p)) pLoaded = m;
+    ASSERT_NE(pLoaded, nullptr);
+    ASSERT_EQ(pLoaded->m_aWidgets[0].GetSize(), 1);
+    EXPECT_EQ(GetWidgetReferenceLabel(*pLoaded->m_aWidgets[0][0]), CString(u"[Graph]"));
+  }
+}
+
 }  // namespace
 
 namespace {
