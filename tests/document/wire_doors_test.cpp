@@ -393,6 +393,18 @@ TEST(WireDoors, DISABLED_WriteHandFiles) {
     far.t.doc.m_rcDiagram = {0, 0, 0, 0};
     write("block-on-the-hundredth-page.qfb", far.Saved());
   }
+  {
+    Program gate(Fixture{{{BLOCK_TYPE_IN, 100, 0, 60, 40},
+                          {BLOCK_TYPE_IN, 101, 1, 60, 120},
+                          {BLOCK_TYPE_IN, 102, 2, 60, 200},
+                          {BLOCK_TYPE_IN, 103, 3, 60, 280},
+                          {BLOCK_TYPE_AND, 9000, 0, 240, 150},
+                          {BLOCK_TYPE_OUT, 600, 0, 400, 150}},
+                         {{100, 10, 9000, 0}, {101, 10, 9000, 1}, {102, 10, 9000, 2}, {103, 10, 9000, 3},
+                          {9000, 10, 600, 0}}});
+    gate.t.doc.FindBlockByNumber(9000)->m_nHeight = 0;
+    write("gate-of-no-height.qfb", gate.Saved());
+  }
 }
 
 }  // namespace
