@@ -140,7 +140,7 @@ class HandOver : public Shell {
         p->waitForFinished(5000);
       }
     m_starts.clear();
-    for (const fs::path& root : m_roots) fs::remove_all(root);
+    for (const fs::path& root : m_roots) RemoveAll(root);
     Shell::TearDown();
     unsetenv("FENRA_INSTANCE");
     unsetenv("XDG_RUNTIME_DIR");
@@ -221,6 +221,18 @@ class HandOver : public Shell {
     first->kill();
     ASSERT_TRUE(Ends(first));
     later->kill();
+  }
+  // Removes a folder as the system does, whatever a program that runs on puts
+  // into it meanwhile (its endpoint, a claim): once it is gone it stays gone.
+  static void RemoveAll(const fs::path& folder) {
+    EXPECT_TRUE(input::WaitFor(
+        [&] {
+          std::error_code ec;
+          fs::remove_all(folder, ec);
+          return !fs::exists(folder, ec);
+        },
+        kStartMs))
+        << folder << " could not be removed";
   }
   // A saved program with one input, not open.
   void SaveProgram(const std::string& name) {
@@ -345,7 +357,7 @@ TEST_F(HandOver, ProgramsStartedWithAndWithoutARuntimeFolderFindEachOther) {
     ASSERT_TRUE(input::WaitFor([&] { return ListensForHandOver(first->processId()); }, kStartMs))
         << "the first program never listened";
     LaterStartHandsOverTo(first, byTheRule(!firstWithRuntime));
-    fs::remove_all(fs::path(root) / "tmp" / ("fenra-" + std::to_string(::getuid())));
+    RemoveAll(fs::path(root) / "tmp" / ("fenra-" + std::to_string(::getuid())));
   }
 }
 
@@ -454,10 +466,10 @@ TEST_F(HandOver, AStartAfterTheRuntimeFolderAppearsOrGoesHandsOverToTheProgramSt
     ASSERT_TRUE(input::WaitFor([&] { return ListeningSockets(first->processId()) == (appears ? 1 : 2); }, kStartMs))
         << "the first program does not listen in every place: " << ListeningSockets(first->processId());
     if (appears) makeRun();
-    else fs::remove_all(fs::path(root) / "run");
+    else RemoveAll(fs::path(root) / "run");
     LaterStartHandsOverTo(first, byTheRule);
-    fs::remove_all(fs::path(root) / "run");
-    fs::remove_all(fs::path(root) / "tmp" / ("fenra-" + std::to_string(::getuid())));
+    RemoveAll(fs::path(root) / "run");
+    RemoveAll(fs::path(root) / "tmp" / ("fenra-" + std::to_string(::getuid())));
   }
 }
 
