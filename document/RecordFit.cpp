@@ -222,9 +222,6 @@ class FittedBlocks {
   std::vector<PinTally> m_tallies;
 };
 
-}  // namespace
-
-namespace {
 // A type's title as the interface gives it, without the blank the Chinese
 // titles start with ("[Output]"); the prefix where it has none.
 CString TitleOrPrefix(int nType, const char16_t* pszPrefix) {

@@ -429,9 +429,10 @@ void CFenraView::LayoutConvertedDiagram() {
   for (int r = 1; r <= nRows; ++r) grid.rows[r - 1].top = grid.rows[r - 1].bottom = r * LAYOUT_ROW;
   for (auto& [b, cr] : place) {
     b->m_ptPos = b->m_ptReserved = {(nMaxColumn - cr.first + 1) * LAYOUT_COLUMN, cr.second * LAYOUT_ROW};
+    const int nBlockBottom = b->m_ptPos.y + (b->m_nInputs >= 4 ? 40 : 36);
     nRight = std::max<int>(nRight, b->m_ptPos.x + 25);
-    nBottom = std::max<int>(nBottom, b->m_ptPos.y + (b->m_nInputs >= 4 ? 40 : 36));
-    grid.Take(cr.second - 1, nMaxColumn - cr.first, b->m_ptPos.y + (b->m_nInputs >= 4 ? 40 : 36));
+    nBottom = std::max(nBottom, nBlockBottom);
+    grid.Take(cr.second - 1, nMaxColumn - cr.first, nBlockBottom);
   }
   const int nWide = std::max(nRight, nMaxColumn * LAYOUT_COLUMN), nHigh = std::max(nBottom, nRows * LAYOUT_ROW);
   // A layout past the largest sheet is folded onto it (the wires are drawn

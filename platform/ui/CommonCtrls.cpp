@@ -150,10 +150,9 @@ void ShowInPlaceOf(QWidget* w, QWidget* place) {
   place->hide();
   w->show();
 }
-}  // namespace
 
 // A key that only changes what the next key types (Shift, Ctrl, ...).
-inline bool IsModifierKey(int key) {
+bool IsModifierKey(int key) {
   switch (key) {
     case Qt::Key_Shift:
     case Qt::Key_Control:
@@ -172,6 +171,7 @@ inline bool IsModifierKey(int key) {
       return false;
   }
 }
+}  // namespace
 
 // A date or time picker that takes a whole date or time typed as it is
 // shown ("22:58:50", "2027-03-04"): typing over a selection of more than one
