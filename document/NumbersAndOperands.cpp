@@ -16,6 +16,12 @@ bool IsContact(int nType) { return nType == BLOCK_TYPE_MAKE || nType == BLOCK_TY
 bool IsLadderOnlyType(int nType) {
   return (nType >= BLOCK_TYPE_MAKE && nType <= BLOCK_TYPE_AOUTLAD) || nType == BLOCK_TYPE_POWERBUS;
 }
+// The gates and the inputs, outputs and flags a ladder diagram draws as
+// contacts and coils.
+bool IsDiagramOnlyType(int nType) {
+  return (nType >= BLOCK_TYPE_IN && nType <= BLOCK_TYPE_ANALOGFLAG) || nType == BLOCK_TYPE_AND ||
+         nType == BLOCK_TYPE_NAND || (nType >= BLOCK_TYPE_OR && nType <= BLOCK_TYPE_NOT);
+}
 
 // A block as the user finds it: its reference and its type's title
 // ("Q000 [Output]", "I-50 [Make contact]"); the rail by its name.
@@ -110,12 +116,14 @@ BOOL CheckNumbersAndLadderWires(const CFenraDoc& doc, const CObList& blocks, con
 }
 
 BOOL CheckElementsOfItsLanguage(const CFenraDoc& doc, const CObList& blocks, CString* pRefusal) {
-  if (doc.IsLadder()) return TRUE;
+  const bool bLadder = doc.IsLadder();
   for (CObject* o : blocks) {
     const auto* b = static_cast<const CBlockObj*>(o);
-    if (!IsLadderOnlyType(b->m_nType)) continue;
-    Refuse(pRefusal, CString::Formatted(CoreText(coretext::FIT_LADDER_ELEMENT_IN_FBD).GetString(),
-                                        NameOf(doc, b).GetString()));
+    if (bLadder ? !IsDiagramOnlyType(b->m_nType) : !IsLadderOnlyType(b->m_nType)) continue;
+    Refuse(pRefusal, CString::Formatted(
+                         CoreText(bLadder ? coretext::FIT_DIAGRAM_BLOCK_IN_LADDER : coretext::FIT_LADDER_ELEMENT_IN_FBD)
+                             .GetString(),
+                         NameOf(doc, b).GetString()));
     return FALSE;
   }
   return TRUE;

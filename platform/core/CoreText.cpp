@@ -168,6 +168,7 @@ constexpr Entry kEnglish[] = {
     {SHEET_BEYOND_LARGEST, u"%s at (%d, %d) lies beyond the largest sheet of %d pages"},
     {SHEET_THE_BLOCK, u"the block %s"},
     {SHEET_THE_COMMENT, u"the comment \"%s\""},
+    {FIT_DIAGRAM_BLOCK_IN_LADDER, u"%s is a block of a function block diagram, which a ladder diagram cannot hold"},
     {WIRE_FROM_TO, u"the wire from %s to %s"},
     {WIRE_BLOCK_NUMBER, u"block %d"},
     {WIRE_INPUT_TAKES_NONE, u"%s ends at input %d of %s, which takes no wire"},

@@ -30,9 +30,10 @@ class DocFileFaultTest : public docfile::DocFileTest {
  protected:
   // A small document of each part: blocks, a wire, a comment.
   void Fill(doctest::TestDoc& t) {
-    // In a ladder diagram a wire leaves a contact: no other element shows an output.
+    // In a ladder diagram a wire leaves a contact (no other element shows an
+    // output) and goes into a coil: gates are the diagram's.
     CBlockObj* pIn = t.Add(t.doc.IsLadder() ? BLOCK_TYPE_MAKE : BLOCK_TYPE_IN);
-    CBlockObj* pAnd = t.Add(BLOCK_TYPE_AND);
+    CBlockObj* pAnd = t.Add(t.doc.IsLadder() ? BLOCK_TYPE_RELAYCOIL : BLOCK_TYPE_AND);
     t.Add(BLOCK_TYPE_COUNTER);
     auto* w = new CConnectLineObj;
     w->m_nSrcId = pIn->m_nId;

@@ -62,7 +62,8 @@ inline int FuzzPaste(const uint8_t* data, size_t size) {
   CActiveDocumentScope scope(&target);
   CFenraView view;
   view.SetDocument(&target);
-  target.AddBlock(CreateBlockByType(BLOCK_TYPE_NOT));
+  // A block of the target's own language: a ladder holds no gate.
+  target.AddBlock(CreateBlockByType((flags & 2) ? BLOCK_TYPE_RELAYCOIL : BLOCK_TYPE_NOT));
   view.m_ptLastClick = {(flags & 16) ? 300 : 0, (flags & 16) ? 200 : 0};
   if (view.PasteRecords(data + 1, size - 1, !(flags & 32))) {
     // Every pasted block lies on the sheet, where it can be dragged.

@@ -74,7 +74,7 @@ TEST_F(ShellFiles, SavedProgramOpensAgainWithItsNameKindAndBlocks) {
     std::initializer_list<int> types;
   } cases[] = {
       {ID_FILE_NEW, "program.qfb", LANGUAGE_FBD, {BLOCK_TYPE_IN, BLOCK_TYPE_AND, BLOCK_TYPE_OUT}},
-      {ID_FILE_NEW_LADDER, "rungs.qld", LANGUAGE_LAD, {BLOCK_TYPE_IN, BLOCK_TYPE_OUT}},
+      {ID_FILE_NEW_LADDER, "rungs.qld", LANGUAGE_LAD, {BLOCK_TYPE_MAKE, BLOCK_TYPE_RELAYCOIL}},
   };
   Start();
   ForEachRow(cases, [&](const Case& c) {
@@ -325,7 +325,7 @@ TEST_F(ShellFiles, ASaveOverAnotherUsersFileInASharedFolderSaysWhyInChinese) {
 TEST_F(ShellFiles, ProgramNamedOnTheCommandLineOpensMaximised) {
   Start();
   Command(ID_FILE_NEW_LADDER);
-  AddBlocks(GetActiveDocument(), {BLOCK_TYPE_IN, BLOCK_TYPE_OUT});
+  AddBlocks(GetActiveDocument(), {BLOCK_TYPE_MAKE, BLOCK_TYPE_RELAYCOIL});
   SaveAs(PathOf("start.qld"));
   m_app->m_pMainWnd->SendMessage(WM_CLOSE);
   m_app->ExitInstance();

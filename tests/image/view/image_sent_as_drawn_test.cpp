@@ -797,26 +797,35 @@ TEST(SentAsDrawn, MessageElementsWithinAnothersCellsAreLeftOut) {
   SetWidgetLeftOutNotice(nullptr);
 }
 
-// A ladder's message text shows any input, output, flag, analog input or
-// analog flag the ladder holds, one that no contact reads too (its page
-// draws it). The ladder goes as its conversion: each element is sent and
-// read back as drawn, and the download's own read-back lets it go. Rows of
-// each kind of operand, one a contact reads first.
-TEST(SentAsDrawn, ALaddersMessageElementsOfOperandsNoContactReads) {
+// A ladder's message text shows the operands its elements read and write:
+// the ladder goes as its conversion, each element is sent and read back as
+// drawn, and the download's own read-back lets it go. A ladder holds no block
+// of a function block diagram: a file that brings one beside the elements
+// (an output block beside the coil that writes its output, an analog flag no
+// element reads) is refused naming it, in the interface's language, for the
+// device would run the coil while the simulation read the lone block.
+TEST(SentAsDrawn, ALaddersMessageElementsShowItsOperandsAndNoLoneBlockOfADiagram) {
   InitDocumentClasses();
   const int kMsg = FIRST_FUNCTION_BLOCK_NUMBER;
   const struct Row {
     const char* name;
     int nKind, nBlock, nParam;
-    int nHeldType;  // the lone block the ladder holds of the number, 0 for none
-    int nBase;      // the first number of its kind
+    bool bCoilWrites;  // a second rung's coil writes the operand
+    int nHeldType;    // a lone block of the diagram the file holds of the number, 0 for none
+    int nBase;        // the first number of its kind
+    const char* pszRefusedName;  // what the refusal names, nullptr where the file opens
   } rows[] = {
-      {"an input a contact reads", WIDGET_ONOFF, 100, FirstMessageTextEntry(BLOCK_TYPE_IN), 0, 100},
-      {"an analog flag", WIDGET_PARAM, 4289, FirstMessageTextEntry(BLOCK_TYPE_ANALOGFLAG), BLOCK_TYPE_ANALOGFLAG, 4288},
-      {"an analog input", WIDGET_PARAM, 4001, FirstMessageTextEntry(BLOCK_TYPE_ANALOGIN), BLOCK_TYPE_ANALOGIN, 4000},
-      {"an input", WIDGET_ONOFF, 102, FirstMessageTextEntry(BLOCK_TYPE_IN), BLOCK_TYPE_IN, 100},
-      {"a flag", WIDGET_ONOFF, 1317, FirstMessageTextEntry(BLOCK_TYPE_FLAG), BLOCK_TYPE_FLAG, 1316},
-      {"a graph picture", WIDGET_GRAPH, -1, -1, 0, 0},
+      {"an input a contact reads", WIDGET_ONOFF, 100, FirstMessageTextEntry(BLOCK_TYPE_IN), false, 0, 100, nullptr},
+      {"an output the coil writes", WIDGET_ONOFF, 600, FirstMessageTextEntry(BLOCK_TYPE_OUT), false, 0, 600, nullptr},
+      {"a flag a coil writes", WIDGET_ONOFF, 1317, FirstMessageTextEntry(BLOCK_TYPE_FLAG), true, 0, 1316, nullptr},
+      {"a graph picture", WIDGET_GRAPH, -1, -1, false, 0, 0, nullptr},
+      {"a lone analog flag", WIDGET_PARAM, 4289, FirstMessageTextEntry(BLOCK_TYPE_ANALOGFLAG), false,
+       BLOCK_TYPE_ANALOGFLAG, 4288, "AM1 "},
+      {"a lone analog input", WIDGET_PARAM, 4001, FirstMessageTextEntry(BLOCK_TYPE_ANALOGIN), false,
+       BLOCK_TYPE_ANALOGIN, 4000, "AI001"},
+      {"a lone input", WIDGET_ONOFF, 102, FirstMessageTextEntry(BLOCK_TYPE_IN), false, BLOCK_TYPE_IN, 100, "I002"},
+      {"an output block beside its coil", WIDGET_ONOFF, 600, FirstMessageTextEntry(BLOCK_TYPE_OUT), false,
+       BLOCK_TYPE_OUT, 600, "Q000"},
   };
   std::vector<CString> words;
   SetWidgetLeftOutNotice([&](const CString& line) { words.push_back(line); });
@@ -830,10 +839,16 @@ TEST(SentAsDrawn, ALaddersMessageElementsOfOperandsNoContactReads) {
     CBlockObj* contact = lad.Put(BLOCK_TYPE_MAKE, 12000, 100);
     lad.Wire(bus, BLOCK_FIRST_OUTPUT, contact, 0);
     lad.Wire(contact, BLOCK_FIRST_OUTPUT, lad.Put(BLOCK_TYPE_RELAYCOIL, 21000, 600), 0);
+    if (r.bCoilWrites) {
+      CBlockObj* second = lad.Put(BLOCK_TYPE_MAKE, 12001, 101);
+      second->m_ptPos = {60, 120};
+      lad.Wire(bus, BLOCK_FIRST_OUTPUT, second, 0);
+      lad.Wire(second, BLOCK_FIRST_OUTPUT, lad.Put(BLOCK_TYPE_RELAYCOIL, 21001, r.nBlock), 0);
+    }
     auto* msg = static_cast<CBlockMSGTEXT*>(lad.Put(BLOCK_TYPE_MSGTEXT, kMsg));
     ASSERT_NE(msg, nullptr);
     msg->m_ptPos = {200, 160};
-    if (r.nHeldType) lad.Put(r.nHeldType, r.nBlock, r.nBlock - r.nBase);
+    if (r.nHeldType) lad.Put(r.nHeldType, r.nBlock, r.nBlock - r.nBase)->m_ptPos = {300, 300};
     const int nWidth = r.nKind == WIDGET_GRAPH ? 12 : r.nKind == WIDGET_ONOFF ? 8 : GetParameterWidth(r.nParam);
     auto* w = new CWidget(100, 37, 20 * nWidth, 37, 0x808080);
     w->m_nLine = 1, w->m_nColumn = 6, w->m_nWidth = nWidth;
@@ -843,6 +858,12 @@ TEST(SentAsDrawn, ALaddersMessageElementsOfOperandsNoContactReads) {
     words.clear();
     const Outcome o = sentasdrawn::DownloadFile(bytes.data(), bytes.size(), true);
     EXPECT_TRUE(words.empty()) << words.front().ToUtf8();
+    if (r.pszRefusedName) {
+      ASSERT_TRUE(o.bRefused);
+      EXPECT_NE(o.strReason.find(r.pszRefusedName), std::string::npos) << o.strReason;
+      EXPECT_NE(o.strReason.find("ladder diagram cannot hold"), std::string::npos) << o.strReason;
+      return;
+    }
     EXPECT_FALSE(o.bRefused) << o.strReason;
     EXPECT_TRUE(o.differences.empty()) << o.differences.front();
   });
@@ -894,7 +915,7 @@ TEST(SentAsDrawn, DISABLED_WriteTypePrograms) {
   docfile::WriteAll(std::filesystem::path(dir) / "on_delay.qfb", docfile::SaveBytes(s.doc));
 }
 
-TEST(SentAsDrawnFuzzReplay, FoundCasesAreSentAsDrawnOrRefused) { ReplayWithoutFault("sent_as_drawn_crashes", 287); }
+TEST(SentAsDrawnFuzzReplay, FoundCasesAreSentAsDrawnOrRefused) { ReplayWithoutFault("sent_as_drawn_crashes", 289); }
 
 // The device tells an ATP port by its address 0: a port opened with a model
 // and an address that say otherwise of each other, or an address beyond the

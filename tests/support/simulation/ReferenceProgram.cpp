@@ -160,7 +160,7 @@ ReferenceCounts BuildReferenceFbd(SimDoc& sim, int nFunctionBlocks) {
 
 int BuildReferenceLadder(SimDoc& sim, int nElements) {
   CPowerBusObj* bus = sim.PowerBus();
-  const int nRungs = nElements / 4;
+  const int nRungs = nElements / 3;
   int nCount = 0;
   for (int r = 0; r < nRungs; ++r) {
     const int nCoil = 21000 + r;
@@ -168,12 +168,10 @@ int BuildReferenceLadder(SimDoc& sim, int nElements) {
     CBlockObj* make = sim.Put(BLOCK_TYPE_MAKE, 12000 + r, 100 + r % 24);
     CBlockObj* brk = sim.Put(BLOCK_TYPE_BREAK, 15000 + r, 21000 + (r * 7) % nRungs);
     CBlockObj* coil = sim.Put(BLOCK_TYPE_RELAYCOIL, nCoil, nCoilLink);
-    CBlockObj* in = sim.Put(BLOCK_TYPE_IN, 100 + r, 0);
-    in->m_nOutputs = 1;
     make->m_nSrcId[0] = bus->m_nId;
     brk->m_nSrcId[0] = make->m_nId;
     coil->m_nSrcId[0] = brk->m_nId;
-    nCount += 4;
+    nCount += 3;
   }
   return nCount;
 }
@@ -183,7 +181,6 @@ int BuildReferenceLadderParallel(SimDoc& sim, int nElements) {
   constexpr int kPerRung = 6;  // three parallel branches of four contacts, a break contact, a coil
   const int nRungs = nElements / kPerRung;
   int nCount = 0;
-  for (int i = 0; i < 24; ++i) sim.Put(BLOCK_TYPE_IN, 100 + i, 0)->m_nOutputs = 1;
   for (int r = 0; r < nRungs; ++r) {
     const int nCoil = 21000 + r;
     const int nCoilLink = r % 2 == 0 ? 600 + (r / 2) % 128 : 1316 + r;
@@ -325,9 +322,8 @@ AllFamiliesCounts BuildAllFamiliesFbd(SimDoc& sim, int nFunctionBlocks) {
 
 int BuildAllFamiliesLadder(SimDoc& sim, int nElements) {
   CPowerBusObj* bus = sim.PowerBus();
-  const int nRungs = nElements > 32 ? (nElements - 32) / 3 : 0;
+  const int nRungs = nElements / 3;
   int nCount = 0;
-  for (int i = 0; i < 8; ++i) AddAnalogInput(sim, 100 * i);
   // The coil of rung k, or of the rung before where rung k ends in an analog
   // output: a contact reads a coil the program has.
   const auto coilOf = [](int k) { return 21000 + (k % 4 == 2 ? k - 1 : k); };
@@ -357,18 +353,34 @@ int BuildAllFamiliesLadder(SimDoc& sim, int nElements) {
         coil = sim.Put(BLOCK_TYPE_RELAYCOIL, 21000 + r, 1316 + r);
         break;
     }
-    if (r < 24) sim.Put(BLOCK_TYPE_IN, 100 + r, 0)->m_nOutputs = 1;
     first->m_nSrcId[0] = bus->m_nId;
     second->m_nSrcId[0] = first->m_nId;
     coil->m_nSrcId[0] = second->m_nId;
     nCount += 3;
   }
-  return nCount + 8 + (nRungs < 24 ? nRungs : 24);
+  return nCount;
 }
 
 void DriveReferenceAnalogInputs(SimDoc& sim, int nPass) {
+  const bool bLadder = IsLadderDocument(&sim.doc);
   for (CObject* p : sim.doc.m_blockList) {
     auto* b = static_cast<CBlockObj*>(p);
+    if (bLadder && b->m_nType == BLOCK_TYPE_ACONTACT && b->m_nLinkId >= 4000 && b->m_nLinkId <= 4007) {
+      // A ladder's analog input is set on its contacts, as the slider sets it.
+      const int nValue = (b->m_nLinkId * 37 + nPass * 13) % 1001;
+      LadInputSimulation rec;
+      if (!sim.doc.m_ladInputSim.Lookup(b->m_nLinkId, rec)) {
+        rec.nAutoRange = 1;
+        rec.nMin = 0;
+        rec.nMax = 1000;
+        rec.nKind = 3;
+      }
+      rec.nValue = nValue;
+      sim.doc.m_ladInputSim.SetAt(b->m_nLinkId, rec);
+      b->m_nSimValue = nValue;
+      sim.view.UpdateAnalogInputRange(b);
+      continue;
+    }
     if (b->m_nType != BLOCK_TYPE_ANALOGIN) continue;
     const int nSpan = b->m_nMaxValue - b->m_nMinValue + 1;
     const int nValue = b->m_nMinValue + ((b->m_nId * 37 + nPass * 13) % (nSpan > 0 ? nSpan : 1));
@@ -380,14 +392,25 @@ void DriveReferenceAnalogInputs(SimDoc& sim, int nPass) {
 }
 
 void DriveReferenceInputs(SimDoc& sim, int nPass) {
+  const auto bitOf = [nPass](int nInput) { return (nInput * 7 + nPass) % 5 == 0 ? 1 : 0; };
+  const bool bLadder = IsLadderDocument(&sim.doc);
   for (CObject* p : sim.doc.m_blockList) {
     auto* b = static_cast<CBlockObj*>(p);
+    if (bLadder) {
+      // A ladder's inputs are its contacts on them, switched as the panel
+      // switches them: a break contact is closed while its input is off.
+      const bool bBreak = b->m_nType == BLOCK_TYPE_BREAK;
+      if ((b->m_nType != BLOCK_TYPE_MAKE && !bBreak) || b->m_nLinkId < 100 || b->m_nLinkId > 123) continue;
+      const int nClosed = bitOf(b->m_nLinkId) ^ (bBreak ? 1 : 0);
+      b->m_nContactState = nClosed;
+      b->m_nOutput = nClosed ? b->m_nPinValue[0] : 0;
+      continue;
+    }
     if (b->m_nType != BLOCK_TYPE_IN) continue;
-    const int nBit = (b->m_nId * 7 + nPass) % 5 == 0 ? 1 : 0;
+    const int nBit = bitOf(b->m_nId);
     if (b->m_nOutput != nBit) {
       b->m_nOutput = nBit;
       b->m_bPinChanged[BLOCK_FIRST_OUTPUT] = 1;
-      if (IsLadderDocument(&sim.doc)) b->UpdateContacts();
     }
   }
 }

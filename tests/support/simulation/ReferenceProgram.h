@@ -23,7 +23,7 @@ struct ReferenceCounts {
 ReferenceCounts BuildReferenceFbd(SimDoc& sim, int nFunctionBlocks = 1000);
 
 // Rungs of power bus -> make contact (an input) -> break contact (a coil of
-// an earlier rung) -> relay coil (an output or a flag): 4 elements per rung.
+// an earlier rung) -> relay coil (an output or a flag): 3 elements per rung.
 int BuildReferenceLadder(SimDoc& sim, int nElements = 1000);
 
 // Rungs with parallel branches, every connection a wire: three branches (two
@@ -56,8 +56,8 @@ AllFamiliesCounts BuildAllFamiliesFbd(SimDoc& sim, int nFunctionBlocks = 1000);
 
 // Rungs of the ladder-only elements: make and break contacts of inputs and
 // coils, analog contacts of analog inputs, relay and inverted coils, analog
-// output coils. 3 elements per rung, 24 inputs and 8 analog inputs; returns
-// the number of elements.
+// output coils. 3 elements per rung, contacts of 24 inputs and 8 analog
+// inputs; returns the number of elements.
 int BuildAllFamiliesLadder(SimDoc& sim, int nElements = 1000);
 
 // The function block type codes that BuildAllFamiliesFbd places.
