@@ -2,10 +2,12 @@
 
 #include "blocks/BlockAnalog.h"
 #include "blocks/BlockComm.h"
+#include "blocks/BlockDocument.h"
 #include "blocks/BlockCounter.h"
 #include "blocks/BlockIO.h"
 #include "blocks/BlockLadder.h"
 #include "blocks/BlockLogic.h"
+#include "blocks/ConnectLine.h"
 
 #define Is(T, p) ((p)->IsKindOf(RUNTIME_CLASS(T)))
 
@@ -50,4 +52,72 @@ int ConnectorPartnerNumber(const CObject* p) {
 
 void ResetPastedInputOption(CBlockObj* pBlock) {
   if (Is(CBlockIn, pBlock)) static_cast<CBlockIn*>(pBlock)->m_nInputOption = 0;
+}
+
+namespace {
+
+bool InRange(int n, int lo, int hi) { return n >= lo && n <= hi; }
+
+// The kinds of value an output gives and an input takes.
+enum OutClass { OUT_ANALOG_IO, OUT_ANALOG_FUNCTION, OUT_DIGITAL_ANALOG_FAMILY, OUT_CONNECTOR, OUT_DIGITAL };
+enum InClass { IN_ANALOG_OUTPUT, IN_DIGITAL_ANALOG_FAMILY, IN_ANALOG_INPUT, IN_CONNECTOR, IN_DIGITAL };
+
+OutClass OutputClass(int t) {
+  switch (t) {
+    case 608: case 609: case 610: case 702: return OUT_ANALOG_IO;
+    case 803: case 804: case 806: case 807: case 819: case 854: case 860: case 861: return OUT_DIGITAL_ANALOG_FAMILY;
+    case 900: case 901: return OUT_CONNECTOR;
+    default: break;
+  }
+  if (t == 413 || t == 805 || InRange(t, 815, 818) || InRange(t, 820, 822) || t == 826 || InRange(t, 832, 847) ||
+      t == 853 || t == 856 || InRange(t, 862, 879))
+    return OUT_ANALOG_FUNCTION;
+  return OUT_DIGITAL;
+}
+
+InClass InputClass(int t, int pin) {
+  switch (t) {
+    case 608: case 609: case 610: case 705: return IN_ANALOG_OUTPUT;
+    case 413: case 815: case 816: case 817: case 847: return IN_DIGITAL_ANALOG_FAMILY;
+    case 806: case 819: case 827: case 853: case 879:
+      return pin == 0 ? IN_DIGITAL_ANALOG_FAMILY : pin == 1 ? IN_ANALOG_INPUT : IN_ANALOG_OUTPUT;
+    case 818: case 821: case 822:
+      return pin <= 1 ? IN_DIGITAL_ANALOG_FAMILY : pin == 2 ? IN_ANALOG_INPUT : IN_ANALOG_OUTPUT;
+    case 900: case 901: return IN_CONNECTOR;
+    default: break;
+  }
+  if (InRange(t, 803, 805) || t == 807 || t == 820 || InRange(t, 832, 843) || t == 845 || t == 846 || t == 854 ||
+      InRange(t, 860, 878))
+    return IN_ANALOG_INPUT;
+  return IN_DIGITAL;
+}
+
+constexpr bool kCompatible[5][5] = {
+    // analog out, digital of analog family, analog in, connector, digital
+    {true, false, true, true, false},   // analog I/O
+    {true, false, true, true, false},   // analog function
+    {false, true, false, true, true},   // digital of the analog family
+    {true, true, true, true, true},     // connector
+    {false, true, false, true, true},   // digital
+};
+
+}  // namespace
+
+BOOL ArePinsCompatible(const CBlockDocument* pDoc, CBlockObj* pOut, CBlockObj* pIn, int nPin) {
+  if (!pOut || !pIn) return FALSE;
+  // A connector end stands for the block behind its pair, where there is one.
+  auto resolve = [&](CBlockObj*& p) {
+    if (!pDoc || !IsConnectorBlock(p)) return;
+    CBlockObj* pPartner = pDoc->FindConnectorPartner(p);
+    CConnectLineObj* w = pDoc->FindConnectorLine(pPartner);
+    const WireEnd far = w ? FarEndFromConnector(*w, pPartner) : WireEnd{};
+    if (!far.pBlock) return;
+    const bool bMale = Is(CBlockMale, p);
+    p = far.pBlock;
+    const int t = p->m_nType;
+    if (bMale && (t == 806 || t == 818 || t == 821 || t == 822)) nPin = far.nPin;
+  };
+  resolve(pOut);
+  resolve(pIn);
+  return kCompatible[OutputClass(pOut->m_nType)][InputClass(pIn->m_nType, nPin)];
 }

@@ -3,6 +3,8 @@
 
 #include "blocks/BlockObj.h"
 
+class CBlockDocument;
+
 // The numbering and limit classes of the I/O-like blocks, ladder elements,
 // connectors and the data log. A subclass answers as its base (a break
 // contact is a make contact, an inverted output a relay coil, a constant High
@@ -46,3 +48,7 @@ BOOL IsConnectorBlock(const CObject* pObject);
 int ConnectorPartnerNumber(const CObject* pConnector);
 // A pasted input's page option goes back to 0.
 void ResetPastedInputOption(CBlockObj* pBlock);
+// Whether an output of pOut may feed input nPin of pIn: the kind of value
+// the output gives (digital, analog) is the kind the input takes. A
+// connector stands for the block behind its pair in pDoc, where there is one.
+BOOL ArePinsCompatible(const CBlockDocument* pDoc, CBlockObj* pOut, CBlockObj* pIn, int nPin);

@@ -7,6 +7,7 @@
 #include "blocks/ConnectLine.h"
 #include "blocks/IoNumbers.h"
 #include "blocks/PowerBus.h"
+#include "document/BlockKinds.h"
 #include "platform/core/CoreText.h"
 
 namespace {
@@ -88,6 +89,14 @@ BOOL CheckLadderWires(const CFenraDoc& doc, const CObList& blocks, const CObList
     if ((w->m_nSrcPin >= BLOCK_FIRST_OUTPUT) == (w->m_nDstPin >= BLOCK_FIRST_OUTPUT)) {
       Refuse(pRefusal, CString::Formatted(CoreText(coretext::FIT_WIRE_NOT_OUT_TO_IN).GetString(), w->m_nSrcPin,
                                           NameOf(doc, pSrc).GetString(), w->m_nDstPin, NameOf(doc, pDst).GetString()));
+      return FALSE;
+    }
+    // An input takes the kind of value (on/off, analog) the editor lets be
+    // wired into it: the conversion reads no other.
+    const WireEnds e = GetWireEnds(*w);
+    if (!ArePinsCompatible(&doc, e.pOut, e.pIn, e.nInPin)) {
+      Refuse(pRefusal, CString::Formatted(CoreText(coretext::FIT_WIRE_KIND_OF_VALUE).GetString(),
+                                          NameOf(doc, e.pOut).GetString(), e.nInPin + 1, NameOf(doc, e.pIn).GetString()));
       return FALSE;
     }
   }

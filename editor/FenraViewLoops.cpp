@@ -27,50 +27,6 @@ bool CutsLoops(const CBlockObj* p) {
                dynamic_cast<const CBlockAnalogOut*>(p) || dynamic_cast<const CBlockAnalogFlag*>(p));
 }
 
-// ---- compatibility classes
-
-enum OutClass { OUT_ANALOG_IO, OUT_ANALOG_FUNCTION, OUT_DIGITAL_ANALOG_FAMILY, OUT_CONNECTOR, OUT_DIGITAL };
-enum InClass { IN_ANALOG_OUTPUT, IN_DIGITAL_ANALOG_FAMILY, IN_ANALOG_INPUT, IN_CONNECTOR, IN_DIGITAL };
-
-OutClass OutputClass(int t) {
-  switch (t) {
-    case 608: case 609: case 610: case 702: return OUT_ANALOG_IO;
-    case 803: case 804: case 806: case 807: case 819: case 854: case 860: case 861: return OUT_DIGITAL_ANALOG_FAMILY;
-    case 900: case 901: return OUT_CONNECTOR;
-    default: break;
-  }
-  if (t == 413 || t == 805 || InRange(t, 815, 818) || InRange(t, 820, 822) || t == 826 || InRange(t, 832, 847) ||
-      t == 853 || t == 856 || InRange(t, 862, 879))
-    return OUT_ANALOG_FUNCTION;
-  return OUT_DIGITAL;
-}
-
-InClass InputClass(int t, int pin) {
-  switch (t) {
-    case 608: case 609: case 610: case 705: return IN_ANALOG_OUTPUT;
-    case 413: case 815: case 816: case 817: case 847: return IN_DIGITAL_ANALOG_FAMILY;
-    case 806: case 819: case 827: case 853: case 879:
-      return pin == 0 ? IN_DIGITAL_ANALOG_FAMILY : pin == 1 ? IN_ANALOG_INPUT : IN_ANALOG_OUTPUT;
-    case 818: case 821: case 822:
-      return pin <= 1 ? IN_DIGITAL_ANALOG_FAMILY : pin == 2 ? IN_ANALOG_INPUT : IN_ANALOG_OUTPUT;
-    case 900: case 901: return IN_CONNECTOR;
-    default: break;
-  }
-  if (InRange(t, 803, 805) || t == 807 || t == 820 || InRange(t, 832, 843) || t == 845 || t == 846 || t == 854 ||
-      InRange(t, 860, 878))
-    return IN_ANALOG_INPUT;
-  return IN_DIGITAL;
-}
-
-constexpr bool kCompatible[5][5] = {
-    // analog out, digital of analog family, analog in, connector, digital
-    {true, false, true, true, false},   // analog I/O
-    {true, false, true, true, false},   // analog function
-    {false, true, false, true, true},   // digital of the analog family
-    {true, true, true, true, true},     // connector
-    {false, true, false, true, true},   // digital
-};
-
 // ---- loop permission classes
 
 int StartClass(int t) {
@@ -428,28 +384,7 @@ class LadderLoop {
 }  // namespace
 
 BOOL CFenraView::AreConnectorsCompatible(CBlockObj* pOut, CBlockObj* pIn, int nPin) const {
-  const CFenraDoc* pDoc = GetDocument();
-  if (!pOut || !pIn) return FALSE;
-  // A connector end stands for the block behind its pair, where there is one.
-  auto resolve = [&](CBlockObj*& p) {
-    if (!pDoc) return;
-    if (IsMale(p)) {
-      CBlockObj* pPartner = pDoc->FindConnectorPartner(p);
-      CConnectLineObj* w = pDoc->FindConnectorLine(pPartner);
-      if (const WireEnd far = w ? FarEndFromConnector(*w, pPartner) : WireEnd{}; far.pBlock) {
-        p = far.pBlock;
-        const int t = p->m_nType;
-        if (t == 806 || t == 818 || t == 821 || t == 822) nPin = far.nPin;
-      }
-    } else if (IsFemale(p)) {
-      CBlockObj* pPartner = pDoc->FindConnectorPartner(p);
-      CConnectLineObj* w = pDoc->FindConnectorLine(pPartner);
-      if (const WireEnd far = w ? FarEndFromConnector(*w, pPartner) : WireEnd{}; far.pBlock) p = far.pBlock;
-    }
-  };
-  resolve(pOut);
-  resolve(pIn);
-  return kCompatible[OutputClass(pOut->m_nType)][InputClass(pIn->m_nType, nPin)];
+  return ArePinsCompatible(GetDocument(), pOut, pIn, nPin);
 }
 
 int CFenraView::CreatesLoopFbd(CConnectLineObj* pLine, CBlockObj* pTarget, int nPin) const {

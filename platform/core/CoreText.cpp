@@ -176,6 +176,7 @@ constexpr Entry kEnglish[] = {
     {WIRE_NOT_OUT_TO_IN, u"%s joins its pin %d to pin %d, not an output to an input"},
     {WIRE_NO_SUCH_INPUT, u"%s ends at input %d of %s, which it does not have"},
     {WIRE_NO_SUCH_OUTPUT, u"%s starts at output %d of %s, which it does not have"},
+    {FIT_WIRE_KIND_OF_VALUE, u"a wire joins %s to input %d of %s, which takes another kind of value"},
 };
 
 std::map<UINT, CString>& Set() {

@@ -160,6 +160,7 @@ enum : UINT {
   WIRE_NOT_OUT_TO_IN,
   WIRE_NO_SUCH_INPUT,
   WIRE_NO_SUCH_OUTPUT,
+  FIT_WIRE_KIND_OF_VALUE,
 };
 }  // namespace coretext
 

@@ -197,6 +197,25 @@ TEST(DoorLadderWires, AWireThatJoinsNoOutputToAnInputIsRefusedByName) {
   });
 }
 
+// A ladder wire carries the kind of value (on/off, analog) its input takes,
+// as the editor draws them: an analog value into a contact or a coil, or an
+// on/off one into the analog output element, was simulated as drawn and
+// converted into another program.
+TEST(DoorLadderWires, AWireOfAnotherKindOfValueThanItsInputTakesIsRefusedByName) {
+  ExpectEachEditRefused<Lad>({
+      {"an analog contact into a make contact", [](Lad& p) { p.series->m_nSrcId = p.ac->m_nId; },
+       {u"AI000 [Analog contact]", u"input 1 of I001 [Make contact]", u"another kind of value"}},
+      {"an analog contact into a coil", [](Lad& p) { p.toCoil->m_nSrcId = p.onAout->m_nId; },
+       {u"[Analog contact]", u"input 1 of Q000 [Relay coil]", u"another kind of value"}},
+      {"a make contact into the analog output element",
+       [](Lad& p) { AddWire(p.t.doc, p.make1, BLOCK_FIRST_OUTPUT, p.aout, 0); },
+       {u"I001 [Make contact]", u"[Analog output", u"another kind of value"}},
+      {"the power rail into the analog output element",
+       [](Lad& p) { AddWire(p.t.doc, p.bus, BLOCK_FIRST_OUTPUT, p.aout, 0); },
+       {u"the power rail", u"another kind of value"}, true},
+  });
+}
+
 // A contact reads an operand of its kind that the program has; any other is
 // drawn as one ("I-50", "I") and would be sent as a constant.
 TEST(DoorContacts, AContactOnNoOperandOfItsKindIsRefusedByName) {

@@ -915,7 +915,7 @@ TEST(SentAsDrawn, DISABLED_WriteTypePrograms) {
   docfile::WriteAll(std::filesystem::path(dir) / "on_delay.qfb", docfile::SaveBytes(s.doc));
 }
 
-TEST(SentAsDrawnFuzzReplay, FoundCasesAreSentAsDrawnOrRefused) { ReplayWithoutFault("sent_as_drawn_crashes", 289); }
+TEST(SentAsDrawnFuzzReplay, FoundCasesAreSentAsDrawnOrRefused) { ReplayWithoutFault("sent_as_drawn_crashes", 290); }
 
 // The device tells an ATP port by its address 0: a port opened with a model
 // and an address that say otherwise of each other, or an address beyond the

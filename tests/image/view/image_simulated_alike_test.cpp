@@ -239,7 +239,7 @@ TEST(SentSimulatedFuzzReplay, SeedsRunAsSent) {
   });
 }
 TEST(SentSimulatedFuzzReplay, FoundCasesRunAsSent) {
-  fuzzreplay::Replay("sent_as_drawn_crashes", 289, [](const uint8_t* data, size_t size) {
+  fuzzreplay::Replay("sent_as_drawn_crashes", 290, [](const uint8_t* data, size_t size) {
     EXPECT_EQ(SentSimulatedFault(data, size), "");
     return 0;
   });
