@@ -583,6 +583,7 @@ void LoadDocument(CFenraDoc& d, CArchive& ar) {
   CString refusal;
   if (!FitRecordsToTypesAndWires(d, d.m_blockList, d.m_lineList, &refusal)) Damaged(refusal);
   if (!CheckElementsOfItsLanguage(d, d.m_blockList, &refusal)) Damaged(refusal);
+  if (!CheckOneWriterEach(d, d.m_blockList, &refusal)) Damaged(refusal);
 
   const bool bNewer = IsNewerSeries(d.m_hardware.m_wModel);
   ClassTraits traits(bNewer);

@@ -138,6 +138,25 @@ BOOL CheckElementsOfItsLanguage(const CFenraDoc& doc, const CObList& blocks, CSt
   return TRUE;
 }
 
+BOOL CheckOneWriterEach(const CFenraDoc& doc, const CObList& blocks, CString* pRefusal) {
+  if (!doc.IsLadder()) return TRUE;
+  std::vector<std::pair<int, const CBlockObj*>> writers;
+  for (CObject* o : blocks) {
+    const auto* b = static_cast<const CBlockObj*>(o);
+    if (b->m_nType == BLOCK_TYPE_RELAYCOIL || b->m_nType == BLOCK_TYPE_INVOUT || b->m_nType == BLOCK_TYPE_AOUTLAD)
+      writers.emplace_back(b->m_nLinkId, b);
+  }
+  std::stable_sort(writers.begin(), writers.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (size_t i = 1; i < writers.size(); ++i) {
+    if (writers[i].first != writers[i - 1].first) continue;
+    Refuse(pRefusal, CString::Formatted(CoreText(coretext::FIT_OPERAND_WRITTEN_TWICE).GetString(),
+                                        NameOf(doc, writers[i - 1].second).GetString(),
+                                        NameOf(doc, writers[i].second).GetString()));
+    return FALSE;
+  }
+  return TRUE;
+}
+
 BOOL CheckContactOperandsExist(const CFenraDoc& doc, const CObList& blocks, CString* pRefusal) {
   if (!doc.IsLadder()) return TRUE;
   const auto byNumber = ByNumber(blocks);

@@ -20,11 +20,18 @@ bool BlockHasPin(const CBlockObj* b, int nPin);
 // naming the block or element.
 BOOL CheckNumbersAndLadderWires(const CFenraDoc& doc, const CObList& blocks, const CObList& lines, CString* pRefusal);
 
-// A function block diagram holds no contact, coil or power rail of a ladder:
-// it would draw one and the device would be sent something else. FALSE
-// with *pRefusal (may be NULL) naming the element. Held when a file opens
-// (a paste refuses them by its own check of the diagram's language).
+// A function block diagram holds no contact, coil or power rail of a ladder,
+// a ladder diagram no gate or input, output or flag block of a diagram: it
+// would draw one and the device would be sent something else. FALSE with
+// *pRefusal (may be NULL) naming the block or element. Held when a file
+// opens (a paste refuses them by its own check of the diagram's language).
 BOOL CheckElementsOfItsLanguage(const CFenraDoc& doc, const CObList& blocks, CString* pRefusal);
+
+// In a ladder diagram, no two coils or analog output elements of blocks
+// write one operand (the page offers none another writes): the device takes
+// one writer alone. FALSE with *pRefusal (may be NULL) naming both. Held
+// when a file opens (a paste gives a second writer a free operand).
+BOOL CheckOneWriterEach(const CFenraDoc& doc, const CObList& blocks, CString* pRefusal);
 
 // In a ladder diagram, each contact of blocks that reads a coil, an analog
 // output element or a function block reads one of blocks or of doc, of the

@@ -161,6 +161,7 @@ enum : UINT {
   WIRE_NO_SUCH_INPUT,
   WIRE_NO_SUCH_OUTPUT,
   FIT_WIRE_KIND_OF_VALUE,
+  FIT_OPERAND_WRITTEN_TWICE,
 };
 }  // namespace coretext
 

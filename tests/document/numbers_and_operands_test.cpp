@@ -171,6 +171,21 @@ TEST(DoorNumbers, ANumberHeldTwiceIsRefusedByName) {
   });
 }
 
+// A ladder's operand is written by one coil or analog output element (the
+// page offers none that another writes): the device takes one writer alone,
+// while the simulation showed the other. A file with two is refused naming
+// both; a paste gives the second a free operand (AddPastedBlock).
+TEST(DoorNumbers, AnOperandWrittenByTwoElementsIsRefusedByName) {
+  ExpectEachEditRefused<Lad>({
+      {"a coil and an inverted output", [](Lad& p) { p.inv->m_nLinkId = 600; },
+       {u"Q000 [Relay coil]", u"Q000 [Inverted output]", u"write the same operand"}, true},
+      {"two coils of a flag", [](Lad& p) { p.coil->m_nLinkId = 1316; },
+       {u"M0 [Relay coil]", u"write the same operand"}, true},
+      {"two analog output elements", [](Lad& p) { At(p.t, BLOCK_TYPE_AOUTLAD, 22001, 4230); },
+       {u"AQ0", u"write the same operand"}, true},
+  });
+}
+
 // A ladder's element in a function block diagram file is drawn there, and
 // the device would be sent something else in its place. (A paste refuses
 // them by the editor's check of the diagram's language.)
