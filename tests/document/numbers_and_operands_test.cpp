@@ -284,3 +284,25 @@ TEST(DoorContacts, AContactOnAnOperandTheProgramDoesNotHaveOpensButIsNotSent) {
     EXPECT_NE(error.Find(u"which the program does not have"), -1) << error.ToUtf8();
   });
 }
+
+// Writes the ladder of the tests above, sound and with each fault a file
+// can bring, for a look in the real program: FENRA_WRITE_DIR names the
+// folder.
+TEST(DoorNumbers, DISABLED_WriteLadderHandFiles) {
+  const char* dir = std::getenv("FENRA_WRITE_DIR");
+  ASSERT_NE(dir, nullptr);
+  const struct {
+    const char* name;
+    std::function<void(Lad&)> edit;
+  } kFiles[] = {
+      {"ladder-sound.qld", [](Lad&) {}},
+      {"ladder-output-block-beside-its-coil.qld", [](Lad& p) { At(p.t, BLOCK_TYPE_OUT, 600, 0); }},
+      {"ladder-analog-contact-into-a-contact.qld", [](Lad& p) { p.series->m_nSrcId = p.ac->m_nId; }},
+      {"ladder-two-coils-on-q000.qld", [](Lad& p) { p.inv->m_nLinkId = 600; }},
+  };
+  for (const auto& f : kFiles) {
+    Lad p;
+    f.edit(p);
+    docfile::WriteAll(std::string(dir) + "/" + f.name, docfile::SaveBytes(p.t.doc));
+  }
+}
