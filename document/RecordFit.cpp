@@ -87,6 +87,37 @@ void FitReferences(CBlockObj* b) {
   }
 }
 
+// The parameters whose value a type's record can take from a block, by
+// their reference slots (bit n for slot n): a flag on any other slot is
+// sent as a bit the record gives no block for, and read back as none.
+int ReferencePlaces(int nType, BOOL bNewer) {
+  if (!bNewer) return 0xF;
+  switch (nType) {
+    case 400: case 401: case 403: case 404: case 801: case 802: case 819: case 821: case 823: case 834: case 835:
+    case 836: case 837: case 838: case 839: case 841: case 842: case 843: case 845: case 846: case 854: case 862:
+    case 863: case 864: case 871: case 872:
+      return 0x1;
+    case 402: case 405: case 406: case 407: case 800: case 803: case 804: case 806: case 817: case 818: case 844:
+    case 848:
+      return 0x3;
+    case 408: return 0xE;  // the random generator's second to fourth parameters
+    case 840: return 0;
+    default: return 0xF;
+  }
+}
+
+// A reference on a slot its type's record has no place for is let go: the
+// view draws none there and the device is sent none.
+void FitReferencePlaces(CBlockObj* b, BOOL bNewer) {
+  const int nPlaces = ReferencePlaces(b->m_nType, bNewer);
+  for (int n = 0; n < 4; ++n) {
+    if (nPlaces & (1 << n)) continue;
+    blockfields::RefFlag(*b, n) = 0;
+    b->m_nRefId[n] = -1;
+    b->m_pRefBlock[n] = nullptr;
+  }
+}
+
 // The pulse generator starts with its pause when its pulse width's constant
 // is 0 and its pause's is not, whatever their references. Beside a reference
 // its page leaves the constant 0, and the device is sent no constant there:
@@ -136,6 +167,7 @@ void FitToType(CFenraDoc& doc, CBlockObj* b, int nCategory, bool bWholeProgram) 
   RestoreRecordSize(b, doc.HasNewerMemorySizes());
   if (IsLogicGateType(b->m_nType)) return;
   RestoreSlotCodes(b);
+  FitReferencePlaces(b, doc.IsNewerSeries());
   FitReferences(b);
   FitReferencedTimes(b, doc.IsNewerSeries());
   FitToSeries(b, doc.IsNewerSeries(), bWholeProgram);

@@ -198,6 +198,60 @@ TEST(SimulatedAlike, RecordsTheTableChangesRunAsSent) {
   }
 }
 
+// A parameter taken from a block where the type's record has a place for
+// it, and let go where it has none (a flag on the on-delay's second slot,
+// not drawn, was sent as a bit of the record's head that names no block
+// there: "program byte 13 sent 80, again 64"): a file with a reference on
+// any slot of any type is sent as drawn and runs so.
+TEST(SimulatedAlike, AReferenceOnAnySlotOfAnyTypeIsSentAsDrawnAndRunsSo) {
+  for (const WORD wModel : {imagetest::kNewerModel, imagetest::kOlderModel}) {
+    for (const everytype::TypeCase& c : everytype::kCases) {
+      // The older series where its record differs from the newer one's.
+      if (wModel == imagetest::kOlderModel && !c.newer) continue;
+      for (int n = 0; n < 4; ++n) {
+        SCOPED_TRACE("type " + std::to_string(c.nType) + (wModel == imagetest::kOlderModel ? " older" : " newer") +
+                     ", slot " + std::to_string(n + 1));
+        static int s_nSlot;
+        s_nSlot = n;
+        const std::vector<BYTE> file = TypeCaseFile(c, wModel, [](CBlockObj& b) {
+          Refer(b, s_nSlot, 9000);
+          blockfields::RefFlag(b, s_nSlot) = 1;
+        });
+        const sentasdrawn::Outcome records = sentasdrawn::DownloadFile(file.data(), file.size());
+        EXPECT_FALSE(records.bRefused) << records.strReason;
+        EXPECT_EQ(records.differences, std::vector<std::string>{});
+        EXPECT_EQ(Outcome(RunFile(file)), "");
+      }
+    }
+  }
+}
+
+// Writes I0 -> on-delay B0 -> Q0 and I1 -> on-delay B1 -> Q1, B0's file
+// naming B1 on its second parameter slot, which its record has no place for,
+// to $FENRA_WRITE_DIR, to download by hand.
+TEST(SimulatedAlike, DISABLED_WriteReferenceWithoutPlace) {
+  const char* dir = std::getenv("FENRA_WRITE_DIR");
+  ASSERT_NE(dir, nullptr);
+  simtest::SimDoc s;
+  s.doc.m_hardware.SetModel(imagetest::kNewerModel);
+  CBlockObj* timers[2];
+  for (int k = 0; k < 2; ++k) {
+    CBlockObj* in = s.Put(BLOCK_TYPE_IN, 100 + k, k);
+    CBlockObj* timer = s.Put(BLOCK_TYPE_DPR, 9000 + k);
+    CBlockObj* out = s.Put(BLOCK_TYPE_OUT, 600 + k, k);
+    timer->m_nTime1High = 3, timer->m_nTime1Base = 2;  // seconds
+    in->m_ptPos = {80, 80 + 120 * k}, timer->m_ptPos = {240, 80 + 120 * k}, out->m_ptPos = {400, 80 + 120 * k};
+    s.Wire(in, BLOCK_FIRST_OUTPUT, timer, 0);
+    s.Wire(timer, BLOCK_FIRST_OUTPUT, out, 0);
+    timers[k] = timer;
+  }
+  Refer(*timers[0], 1, 9001);
+  blockfields::RefFlag(*timers[0], 1) = 1;
+  simtest::RouteWires(s.doc);
+  docfile::WriteAll(std::filesystem::path(dir) / "on-delay-reference-without-place.qfb",
+                    savedprogram::Saved(s.doc));
+}
+
 // ---------------------------------------------------------------------------
 // What the side by side run finds today: the program as the PC simulates it
 // and as the device runs it part. Each is disabled until the model sends (or
