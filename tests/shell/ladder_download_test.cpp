@@ -18,6 +18,7 @@
 #include "blocks/BlockTime.h"
 #include "comm/DeviceTransfer.h"
 #include "document/DocFile.h"
+#include "document/docfile_util.h"
 #include "editor/WorkspaceView.h"
 #include "image/EveryTypeCases.h"
 #include "image/ImageLayout.h"
@@ -161,6 +162,41 @@ TEST(LadderImage, EveryBlockOfALadderReachesTheImageAsDrawnInFbd) {
     }
   }
   EXPECT_GT(nCompared, 60);
+}
+
+// What a ladder's toolbox offers, placed as a click on the toolbox places
+// it, is what a ladder file may hold: the program saved opens again, its
+// door refusing none of it (gates and input, output and flag blocks of a
+// function block diagram, which it refuses, are not offered).
+TEST(LadderImage, EveryElementAndBlockALaddersToolboxOffersOpensAgain) {
+  InitDocumentClasses();
+  InitToolboxCategories();
+  for (const WORD wModel : {kOlderModel, kNewerModel, kWifiModel}) {
+    SCOPED_TRACE(::testing::Message() << "model " << std::hex << wModel);
+    simtest::SimDoc lad(LANGUAGE_LAD);
+    lad.doc.m_hardware.SetModel(wModel);
+    lad.PowerBus();
+    int nPlaced = 0;
+    for (int nCategory = 0; nCategory < 7; ++nCategory)
+      for (const int nType : CWorkspaceView::GetEntryTypes(nCategory, LANGUAGE_LAD, static_cast<BYTE>(wModel >> 8))) {
+        CBlockObj* b = CreateBlockByType(nType);
+        ASSERT_NE(b, nullptr) << nType;
+        if (!lad.doc.AddBlock(b)) {
+          delete b;
+          continue;
+        }
+        SetNewBlockSize(b);
+        b->m_ptPos = {60 + 60 * (nPlaced % 12), 40 + 80 * (nPlaced / 12)};
+        ++nPlaced;
+      }
+    EXPECT_GT(nPlaced, 30);
+    const std::vector<BYTE> bytes = docfile::SaveBytes(lad.doc);
+    CFenraDoc opened;
+    CActiveDocumentScope scope(&opened);
+    CString error;
+    EXPECT_TRUE(ReadDocumentBytes(opened, bytes.data(), bytes.size(), &error)) << error.ToUtf8();
+    EXPECT_EQ(opened.m_blockList.GetCount(), lad.doc.m_blockList.GetCount());
+  }
 }
 
 namespace {
