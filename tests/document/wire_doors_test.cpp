@@ -54,6 +54,15 @@ const Fixture kTwoGates = {{{BLOCK_TYPE_IN, 100, 0, 60, 60},
                             {BLOCK_TYPE_OUT, 600, 0, 400, 60},
                             {BLOCK_TYPE_OUT, 601, 1, 400, 200}},
                            {{9000, 10, 600, 0}, {9001, 10, 601, 0}, {100, 10, 9000, 0}, {101, 10, 9001, 0}}};
+// I000..I003 -> the four inputs of AND B0 -> Q000.
+const Fixture kFourIntoOne = {{{BLOCK_TYPE_IN, 100, 0, 60, 40},
+                               {BLOCK_TYPE_IN, 101, 1, 60, 120},
+                               {BLOCK_TYPE_IN, 102, 2, 60, 200},
+                               {BLOCK_TYPE_IN, 103, 3, 60, 280},
+                               {BLOCK_TYPE_AND, 9000, 0, 240, 150},
+                               {BLOCK_TYPE_OUT, 600, 0, 400, 150}},
+                              {{100, 10, 9000, 0}, {101, 10, 9000, 1}, {102, 10, 9000, 2}, {103, 10, 9000, 3},
+                               {9000, 10, 600, 0}}};
 // I000 -> on-delay B0 (wire 0, its trigger) -> Q000.
 const Fixture kOnDelay = {
     {{BLOCK_TYPE_IN, 100, 0, 60, 60}, {BLOCK_TYPE_DPR, 9000, 0, 220, 60}, {BLOCK_TYPE_OUT, 600, 0, 400, 60}},
@@ -290,14 +299,6 @@ TEST(WireDoors, RoutesBetweenTheirPinsAreKept) {
 // drawn into the input it is sent into.
 TEST(WireDoors, ABlocksSizeIsItsTypesAndEachWireIsDrawnIntoItsOwnInput) {
   InitDocumentClasses();
-  const Fixture kFourIntoOne = {{{BLOCK_TYPE_IN, 100, 0, 60, 40},
-                                 {BLOCK_TYPE_IN, 101, 1, 60, 120},
-                                 {BLOCK_TYPE_IN, 102, 2, 60, 200},
-                                 {BLOCK_TYPE_IN, 103, 3, 60, 280},
-                                 {BLOCK_TYPE_AND, 9000, 0, 240, 150},
-                                 {BLOCK_TYPE_OUT, 600, 0, 400, 150}},
-                                {{100, 10, 9000, 0}, {101, 10, 9000, 1}, {102, 10, 9000, 2}, {103, 10, 9000, 3},
-                                 {9000, 10, 600, 0}}};
   const std::map<std::pair<int, int>, int> expected = {
       {{9000, 0}, 100}, {{9000, 1}, 101}, {{9000, 2}, 102}, {{9000, 3}, 103}, {{600, 0}, 9000}};
   const struct {
@@ -394,14 +395,7 @@ TEST(WireDoors, DISABLED_WriteHandFiles) {
     write("block-on-the-hundredth-page.qfb", far.Saved());
   }
   {
-    Program gate(Fixture{{{BLOCK_TYPE_IN, 100, 0, 60, 40},
-                          {BLOCK_TYPE_IN, 101, 1, 60, 120},
-                          {BLOCK_TYPE_IN, 102, 2, 60, 200},
-                          {BLOCK_TYPE_IN, 103, 3, 60, 280},
-                          {BLOCK_TYPE_AND, 9000, 0, 240, 150},
-                          {BLOCK_TYPE_OUT, 600, 0, 400, 150}},
-                         {{100, 10, 9000, 0}, {101, 10, 9000, 1}, {102, 10, 9000, 2}, {103, 10, 9000, 3},
-                          {9000, 10, 600, 0}}});
+    Program gate(kFourIntoOne);
     gate.t.doc.FindBlockByNumber(9000)->m_nHeight = 0;
     write("gate-of-no-height.qfb", gate.Saved());
   }
