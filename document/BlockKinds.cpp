@@ -50,6 +50,20 @@ int ConnectorPartnerNumber(const CObject* p) {
   return 0;
 }
 
+BOOL IsLadderOnlyType(int nType) {
+  return (nType >= BLOCK_TYPE_MAKE && nType <= BLOCK_TYPE_AOUTLAD) || nType == BLOCK_TYPE_POWERBUS;
+}
+
+BOOL IsDiagramOnlyType(int nType) {
+  return (nType >= BLOCK_TYPE_IN && nType <= BLOCK_TYPE_ANALOGFLAG) || nType == BLOCK_TYPE_AND ||
+         nType == BLOCK_TYPE_NAND || (nType >= BLOCK_TYPE_OR && nType <= BLOCK_TYPE_NOT);
+}
+
+BOOL IsLadderWriter(const CBlockObj* b) {
+  const NumberingClass cls = GetNumberingClass(b);
+  return cls == NumberingClass::Coil || cls == NumberingClass::AOutLad;
+}
+
 void ResetPastedInputOption(CBlockObj* pBlock) {
   if (Is(CBlockIn, pBlock)) static_cast<CBlockIn*>(pBlock)->m_nInputOption = 0;
 }

@@ -46,6 +46,15 @@ BOOL IsConnectorBlock(const CObject* pObject);
 // numbered CONNECTOR_PARTNER_OFFSET above it, a receiving end's as far below.
 // 0 for a block that is no connector.
 int ConnectorPartnerNumber(const CObject* pConnector);
+// The element types only a ladder diagram holds (contacts, coils, analog
+// output elements, the power rail), and the blocks only a function block
+// diagram holds (the gates but those with an edge, and the inputs, outputs
+// and flags a ladder draws as contacts and coils). A paste and a file of the
+// other language are refused by these.
+BOOL IsLadderOnlyType(int nType);
+BOOL IsDiagramOnlyType(int nType);
+// A ladder's coil or analog output element: what writes its operand.
+BOOL IsLadderWriter(const CBlockObj* pBlock);
 // A pasted input's page option goes back to 0.
 void ResetPastedInputOption(CBlockObj* pBlock);
 // Whether an output of pOut may feed input nPin of pIn: the kind of value

@@ -112,7 +112,7 @@ BOOL KeepsPastedNumber(const CFenraDoc& doc, const CBlockObj* pBlock, NumberingC
   const NumberRange range = RangeForType(pBlock->m_nType, doc.IsNewerSeries());
   const long long nOffset = static_cast<long long>(pBlock->m_nId) - range.nFirst;
   if (nOffset < 0 || nOffset >= range.nCount) return FALSE;
-  if (cls != NumberingClass::Coil && cls != NumberingClass::AOutLad) return TRUE;
+  if (!IsLadderWriter(pBlock)) return TRUE;
   for (CObject* pObj : doc.m_blockList) {
     const auto* pOther = static_cast<const CBlockObj*>(pObj);
     if (pOther != pBlock && GetNumberingClass(pOther) == cls && pOther->m_nLinkId == pBlock->m_nLinkId) return FALSE;

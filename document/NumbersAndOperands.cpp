@@ -14,15 +14,6 @@ namespace {
 
 bool IsRail(const CBlockObj* b) { return b && b->m_nType == BLOCK_TYPE_POWERBUS; }
 bool IsContact(int nType) { return nType == BLOCK_TYPE_MAKE || nType == BLOCK_TYPE_BREAK || nType == BLOCK_TYPE_ACONTACT; }
-bool IsLadderOnlyType(int nType) {
-  return (nType >= BLOCK_TYPE_MAKE && nType <= BLOCK_TYPE_AOUTLAD) || nType == BLOCK_TYPE_POWERBUS;
-}
-// The gates and the inputs, outputs and flags a ladder diagram draws as
-// contacts and coils.
-bool IsDiagramOnlyType(int nType) {
-  return (nType >= BLOCK_TYPE_IN && nType <= BLOCK_TYPE_ANALOGFLAG) || nType == BLOCK_TYPE_AND ||
-         nType == BLOCK_TYPE_NAND || (nType >= BLOCK_TYPE_OR && nType <= BLOCK_TYPE_NOT);
-}
 
 // A block as the user finds it: its reference and its type's title
 // ("Q000 [Output]", "I-50 [Make contact]"); the rail by its name.
@@ -143,8 +134,7 @@ BOOL CheckOneWriterEach(const CFenraDoc& doc, const CObList& blocks, CString* pR
   std::vector<std::pair<int, const CBlockObj*>> writers;
   for (CObject* o : blocks) {
     const auto* b = static_cast<const CBlockObj*>(o);
-    if (b->m_nType == BLOCK_TYPE_RELAYCOIL || b->m_nType == BLOCK_TYPE_INVOUT || b->m_nType == BLOCK_TYPE_AOUTLAD)
-      writers.emplace_back(b->m_nLinkId, b);
+    if (IsLadderWriter(b)) writers.emplace_back(b->m_nLinkId, b);
   }
   std::stable_sort(writers.begin(), writers.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   for (size_t i = 1; i < writers.size(); ++i) {

@@ -413,9 +413,7 @@ BOOL CFenraView::PasteFromArchive(CString* pMessage, BOOL* pConnections) {
     BOOL bEntry = FALSE;
     if (IsWifiType(t)) {
       bEntry = src.wModel == 0x5288 && pDoc->m_hardware.m_wModel != 0x5288;
-    } else if (!pDoc->IsLadder() && t >= BLOCK_TYPE_MAKE && t <= BLOCK_TYPE_AOUTLAD) {
-      bEntry = TRUE;
-    } else if (pDoc->IsLadder() && ((t >= 600 && t <= 610) || t == 300 || t == 302 || (t >= 304 && t <= 307))) {
+    } else if (pDoc->IsLadder() ? IsDiagramOnlyType(t) : IsLadderOnlyType(t)) {
       bEntry = TRUE;
     } else if (pDoc->IsLadder() && IsContactType(t) && src.pDoc && src.pDoc->FindBlockByNumber(b->m_nLinkId) &&
                !FindPastedBlock(b->m_nLinkId) && !pDoc->FindBlockByNumber(b->m_nLinkId)) {
