@@ -2,6 +2,7 @@
 // typed characters, the delete and caret keys, the clipboard messages and the
 // EM_ messages. The text limit (EM_LIMITTEXT) and ES_NUMBER restrict what is
 // typed or pasted; a program's own WM_SETTEXT is never cut.
+#include <QtCore/QRegularExpression>
 #include <QtGui/QClipboard>
 #include <QtGui/QGuiApplication>
 #include <QtWidgets/QLineEdit>

@@ -2,6 +2,7 @@
 
 #include <QtCore/QProcess>
 #include <QtCore/QStandardPaths>
+#include <QtWidgets/QApplication>
 
 #include "platform/core/Folders.h"
 #include "platform/ui/Answering.h"

@@ -1,6 +1,7 @@
 #include "platform/ui/TreeCtrl.h"
 
 #include <QtWidgets/QHeaderView>
+#include <QtWidgets/QLayout>
 #include <QtWidgets/QTreeWidget>
 
 #include "platform/ui/QtBridge.h"

@@ -1,3 +1,8 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
 #include "platform/core/CoreText.h"
 
 // Each text of the model has a number of its own: two texts under one
