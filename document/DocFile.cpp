@@ -561,9 +561,9 @@ void LoadDocument(CFenraDoc& d, CArchive& ar) {
     for (CObject* p : d.m_powerBusList) static_cast<CBlockObj*>(p)->m_pDoc = &d;
   }
   ReadList(ar, d.m_lineList, RUNTIME_CLASS(CConnectLineObj), coretext::RECORD_WIRE_AT);
-  // A wire whose block number the file does not hold keeps a NULL end (in a
-  // ladder diagram the missing end has become the power bus) and its stored
-  // number: the program opens, and every user of wires allows for it.
+  // A wire whose block number the file does not hold has a NULL end here (in
+  // a ladder diagram the missing end has become the power bus) and keeps its
+  // stored number; the file is refused below, naming the wire and the number.
   for (CObject* p : d.m_lineList) static_cast<CConnectLineObj*>(p)->m_pDocument = &d;
   // Only the rail's own number makes an end of a ladder's wire the rail: any
   // other number that names no block would be sent as the rail while the
@@ -641,7 +641,7 @@ void MoveObjects(TFrom& from, TTo& to) {
   X(m_nSyncTime) X(m_nTempHigh) X(m_nTempLow) X(m_bKeepAnalogOutputs) X(m_nLcdLanguage) X(m_nLogoTime)      \
   X(m_nContrast) X(m_nBacklight) X(m_bLogoInverse) X(m_bHasLogoBitmap) X(m_nAI0RangeType)                   \
   X(m_nAI1RangeType) X(m_hardware) X(m_nCharSet1) X(m_nCharSet2) X(m_nDefaultCharSet) X(m_nTickerCharMs)    \
-  X(m_nTickerLineMs) X(m_nAIFilterIndex) X(m_nScopeTime)
+  X(m_nTickerLineMs) X(m_nAIFilterIndex) X(m_nScopeTime) X(m_sizePage)
 
 class StoredState {
  public:

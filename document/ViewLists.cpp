@@ -245,18 +245,42 @@ SheetGrowth GrowSheetToHold(CFenraDoc& doc, long long nRight, long long nBottom,
   return SheetGrowth::Grown;
 }
 
+namespace {
+
+// The pages of a sheet made on a larger screen: its stored counts, each page
+// the sheet's width and height shared out among them. FALSE (and nothing
+// changed) when the counts are more than Page Layout takes or a page would be
+// larger than any screen's.
+bool TakeStoredPages(CFenraDoc& doc) {
+  const int nAcross = doc.m_nPageLayout[0], nDown = doc.m_nPageLayout[1];
+  if (nAcross < 1 || nDown < 1 || !IsPageProductValid(nAcross, nDown)) return false;
+  constexpr long long kLargestPageSide = MAX_DIAGRAM_COORDINATE / MAX_PAGES - 1;
+  const long long cx = (static_cast<long long>(doc.m_rcDiagram.right) + nAcross - 1) / nAcross;
+  const long long cy = (static_cast<long long>(doc.m_rcDiagram.bottom) + nDown - 1) / nDown;
+  if (cx < 1 || cy < 1 || cx > kLargestPageSide || cy > kLargestPageSide) return false;
+  doc.m_sizePage = {static_cast<LONG>(cx), static_cast<LONG>(cy)};
+  ApplyPageLayout(doc, nAcross, nDown);
+  return true;
+}
+
+}  // namespace
+
 CString HoldDiagramOnSheet(CFenraDoc& doc) {
   if (doc.m_sizePage.cx <= 0 || doc.m_sizePage.cy <= 0) return CString();
   // The sheet starts at (0, 0). A sheet stored larger than Page Layout takes
-  // starts again from one page: only what lies on it needs the pages, and it
-  // grows below to hold that.
+  // in pages of this document (a sheet of many pages of a larger screen)
+  // keeps its own pages, as its counts share it out; failing that it starts
+  // again from one page: only what lies on it needs the pages, and it grows
+  // below to hold that.
   doc.m_rcDiagram.left = doc.m_rcDiagram.top = 0;
   doc.m_rcDiagram.right = std::max<LONG>(doc.m_rcDiagram.right, 0);
   doc.m_rcDiagram.bottom = std::max<LONG>(doc.m_rcDiagram.bottom, 0);
   int nAcross = 1, nDown = 1;
   PageLayoutPreset(doc, &nAcross, &nDown);
-  if (!IsPageProductValid(nAcross, nDown) || static_cast<long long>(doc.m_sizePage.cx) * nAcross < doc.m_rcDiagram.right ||
-      static_cast<long long>(doc.m_sizePage.cy) * nDown < doc.m_rcDiagram.bottom)
+  if ((!IsPageProductValid(nAcross, nDown) ||
+       static_cast<long long>(doc.m_sizePage.cx) * nAcross < doc.m_rcDiagram.right ||
+       static_cast<long long>(doc.m_sizePage.cy) * nDown < doc.m_rcDiagram.bottom) &&
+      !TakeStoredPages(doc))
     ApplyPageLayout(doc, 1, 1);
   // A sheet within one page (of 0 x 0, 1 x 1, made on a smaller screen) is
   // that page at least; one larger than a page either way (made on another

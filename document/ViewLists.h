@@ -78,7 +78,9 @@ enum class SheetGrowth {
 // (across first) instead of staying as it was.
 SheetGrowth GrowSheetToHold(CFenraDoc& doc, long long nRight, long long nBottom, BOOL bHoldToLargest = FALSE);
 // The sheet of a program read from a file: it starts at (0, 0), when stored
-// larger than Page Layout takes starts again from one page, and is one page
+// larger than Page Layout takes in the document's pages keeps the pages its
+// counts share it into (a sheet of many pages of a larger screen: the
+// document's page becomes that screen's), else starts again from one page, and is one page
 // at least when it lies within one (a sheet larger than a page either way,
 // made on another screen, is kept as its page counts print it); then it grows
 // by the rule above to hold every block, comment and route point. What no sheet holds, left of or above it or beyond MAX_PAGES
