@@ -671,8 +671,9 @@ DeleteOutcome DeleteSelectedObjects(CFenraDoc& doc, BOOL* pTextSlotUsed) {
         continue;
       w->m_bMarked = 1;
       lines.push_back(w);
-      CBlockObj* e = w->m_pDstBlock;
-      if (e && IsConnectorBlock(e) && !e->m_bSelected) {
+      // A connector at either end, whichever way the wire was drawn.
+      for (CBlockObj* e : {w->m_pSrcBlock, w->m_pDstBlock}) {
+        if (!e || !IsConnectorBlock(e) || e->m_bSelected) continue;
         Collect(blocks, e);
         CBlockObj* partner = doc.FindConnectorPartner(e);
         Collect(blocks, partner);

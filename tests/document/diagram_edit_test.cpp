@@ -343,6 +343,47 @@ TEST(EditDelete, LadderCoilTakesItsContactsAndConnectorTakesItsPair) {
   EXPECT_EQ(dst->m_nSrcId[0], SRC_UNCONNECTED);
 }
 
+// Either wire of a connector pair takes the pair with it, whichever way each
+// wire was drawn (from a connector's pin or to it) and whether the wire
+// itself or the block at its far end is deleted.
+TEST(EditDelete, EitherWireOfAConnectorPairTakesThePairDrawnEitherWay) {
+  for (const bool bMaleWireFromConnector : {false, true}) {
+    for (const bool bFemaleWireFromConnector : {false, true}) {
+      for (const int nDeleted : {0, 1}) {       // the sending or the receiving connector's wire
+        for (const bool bFarBlock : {false, true}) {  // the wire, or the block at its far end
+          SCOPED_TRACE(testing::Message() << "male's wire from the connector " << bMaleWireFromConnector
+                                          << ", female's " << bFemaleWireFromConnector << ", deleted wire "
+                                          << nDeleted << ", far block " << bFarBlock);
+          TestDoc t;
+          CBlockObj* src = At(t, BLOCK_TYPE_AND, 20, 20);
+          CBlockObj* dst = At(t, BLOCK_TYPE_OR, 300, 200);
+          CBlockObj* male = t.Put(BLOCK_TYPE_MALE, 5000);
+          CBlockObj* female = t.Put(BLOCK_TYPE_FEMALE, 7000);
+          CConnectLineObj* toMale =
+              bMaleWireFromConnector ? Wire(t.doc, male, 0, src, 10) : Wire(t.doc, src, 10, male, 0);
+          CConnectLineObj* fromFemale =
+              bFemaleWireFromConnector ? Wire(t.doc, female, 10, dst, 0) : Wire(t.doc, dst, 0, female, 10);
+          if (bFarBlock) (nDeleted == 0 ? src : dst)->m_bSelected = 1;
+          else (nDeleted == 0 ? toMale : fromFemale)->m_bSelected = 1;
+          const DeleteOutcome out = DeleteSelectedObjects(t.doc, nullptr);
+          EXPECT_EQ(out.nLines, 2);
+          EXPECT_EQ(t.doc.m_lineList.GetCount(), 0);
+          EXPECT_EQ(out.nBlocks, bFarBlock ? 3 : 2);
+          EXPECT_EQ(t.doc.FindBlockByNumber(5000), nullptr);
+          EXPECT_EQ(t.doc.FindBlockByNumber(7000), nullptr);
+          // The block that stays keeps no entry of the pair.
+          if (!bFarBlock || nDeleted == 1) {
+            EXPECT_EQ(src->m_nSrcId[10], 0);
+          }
+          if (!bFarBlock || nDeleted == 0) {
+            EXPECT_EQ(dst->m_nSrcId[0], SRC_UNCONNECTED);
+          }
+        }
+      }
+    }
+  }
+}
+
 TEST(EditDelete, MessageTextSlotIsFreedAndCommentsGo) {
   TestDoc t;
   BOOL slots[MESSAGE_TEXT_SLOTS] = {};
