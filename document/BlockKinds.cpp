@@ -117,13 +117,29 @@ constexpr bool kCompatible[5][5] = {
 
 }  // namespace
 
-BOOL ArePinsCompatible(const CBlockDocument* pDoc, CBlockObj* pOut, CBlockObj* pIn, int nPin) {
+ConnectorLines FirstLineAtEachConnector(const CObList& lines) {
+  ConnectorLines first;
+  for (CObject* o : lines) {
+    auto* w = static_cast<CConnectLineObj*>(o);
+    for (const CBlockObj* b : {w->m_pSrcBlock, w->m_pDstBlock})
+      if (b && IsConnectorBlock(b)) first.try_emplace(b, w);
+  }
+  return first;
+}
+
+BOOL ArePinsCompatible(const CBlockDocument* pDoc, CBlockObj* pOut, CBlockObj* pIn, int nPin,
+                       const ConnectorLines* pConnectorLines) {
   if (!pOut || !pIn) return FALSE;
+  const auto lineAt = [&](CBlockObj* pConnector) -> CConnectLineObj* {
+    if (!pConnectorLines) return pDoc->FindConnectorLine(pConnector);
+    const auto it = pConnectorLines->find(pConnector);
+    return it != pConnectorLines->end() ? it->second : nullptr;
+  };
   // A connector end stands for the block behind its pair, where there is one.
   auto resolve = [&](CBlockObj*& p) {
     if (!pDoc || !IsConnectorBlock(p)) return;
     CBlockObj* pPartner = pDoc->FindConnectorPartner(p);
-    CConnectLineObj* w = pDoc->FindConnectorLine(pPartner);
+    CConnectLineObj* w = lineAt(pPartner);
     const WireEnd far = w ? FarEndFromConnector(*w, pPartner) : WireEnd{};
     if (!far.pBlock) return;
     const bool bMale = Is(CBlockMale, p);

@@ -1,9 +1,12 @@
 // Class tests the document makes on its blocks, in one place.
 #pragma once
 
+#include <unordered_map>
+
 #include "blocks/BlockObj.h"
 
 class CBlockDocument;
+class CConnectLineObj;
 
 // The numbering and limit classes of the I/O-like blocks, ladder elements,
 // connectors and the data log. A subclass answers as its base (a break
@@ -57,7 +60,15 @@ BOOL IsDiagramOnlyType(int nType);
 BOOL IsLadderWriter(const CBlockObj* pBlock);
 // A pasted input's page option goes back to 0.
 void ResetPastedInputOption(CBlockObj* pBlock);
+// The wire at each connector of a wire list that FindConnectorLine finds
+// there (the first at it), looked up at once: a check of every wire builds
+// it once instead of searching the list at each wire.
+using ConnectorLines = std::unordered_map<const CBlockObj*, CConnectLineObj*>;
+ConnectorLines FirstLineAtEachConnector(const CObList& lines);
 // Whether an output of pOut may feed input nPin of pIn: the kind of value
 // the output gives (digital, analog) is the kind the input takes. A
-// connector stands for the block behind its pair in pDoc, where there is one.
-BOOL ArePinsCompatible(const CBlockDocument* pDoc, CBlockObj* pOut, CBlockObj* pIn, int nPin);
+// connector stands for the block behind its pair in pDoc, where there is
+// one; its partner's wire is looked up in pConnectorLines when given (made
+// from pDoc's wires).
+BOOL ArePinsCompatible(const CBlockDocument* pDoc, CBlockObj* pOut, CBlockObj* pIn, int nPin,
+                       const ConnectorLines* pConnectorLines = nullptr);
