@@ -25,17 +25,30 @@ namespace {
 struct Packing {
   int nBands = 0;
   int nCuts = 0;
+  // Whether the sheet's width cut a row or ended a band that its height
+  // held: where neither, a wider sheet of the same height packs the same.
+  bool bWidthBound = false;
   long long right = 0, bottom = 0;
   std::vector<std::vector<LayoutFold::Piece>> rows;
+};
+
+// A whole row, or a piece of one cut apart where it is wider than a band
+// at the left edge can be.
+struct Line {
+  int row, first, last;
+  bool bWhole;
+  long long y = 0;
 };
 
 // The rows folded into bands whose drawings reach at most nRight across and
 // nBottom down; nBands 0 when they cannot be. With bAlign the whole rows of a
 // band keep where they stand to each other across; else each stands at the
-// band's left as a piece does.
-Packing Pack(const LayoutGrid& g, long long nRight, long long nBottom, SIZE gap, bool bAlign) {
+// band's left as a piece does. The pieces of each row are recorded with
+// bRecord only; lines is room for the rows' lines, used again from call to call.
+Packing Pack(const LayoutGrid& g, long long nRight, long long nBottom, SIZE gap, bool bAlign, bool bRecord,
+             std::vector<Line>& lines) {
   Packing out;
-  out.rows.resize(g.rows.size());
+  if (bRecord) out.rows.resize(g.rows.size());
   const auto height = [&](int r) { return g.rows[r].bottom - g.rows[r].top; };
   long long x0 = std::numeric_limits<long long>::max(), y0 = 0;
   bool bAny = false;
@@ -47,14 +60,7 @@ Packing Pack(const LayoutGrid& g, long long nRight, long long nBottom, SIZE gap,
   }
   if (!bAny) return out;
 
-  // A whole row, or a piece of one cut apart where it is wider than a band
-  // at the left edge can be.
-  struct Line {
-    int row, first, last;
-    bool bWhole;
-    long long y = 0;
-  };
-  std::vector<Line> lines;
+  lines.clear();
   for (int r = 0; r < static_cast<int>(g.rows.size()); ++r) {
     const LayoutGrid::Row& row = g.rows[r];
     if (row.first > row.last) continue;
@@ -70,6 +76,7 @@ Packing Pack(const LayoutGrid& g, long long nRight, long long nBottom, SIZE gap,
       lines.push_back({r, start, c - 1, false});
       start = c;
       ++out.nCuts;
+      out.bWidthBound = true;
     }
     lines.push_back({r, start, row.last, false});
   }
@@ -83,8 +90,10 @@ Packing Pack(const LayoutGrid& g, long long nRight, long long nBottom, SIZE gap,
   const auto closeBand = [&](size_t end) {
     for (size_t i = bandFirst; i < end; ++i) {
       const Line& l = lines[i];
-      const long long dx = bandX - (l.bWhole && bAlign ? wholeL : g.colLeft[l.first]);
-      out.rows[l.row].push_back({l.first, l.last, dx, l.y - g.rows[l.row].top});
+      if (bRecord) {
+        const long long dx = bandX - (l.bWhole && bAlign ? wholeL : g.colLeft[l.first]);
+        out.rows[l.row].push_back({l.first, l.last, dx, l.y - g.rows[l.row].top});
+      }
       out.bottom = std::max(out.bottom, l.y + height(l.row));
     }
     out.right = std::max(out.right, bandX + width());
@@ -111,8 +120,10 @@ Packing Pack(const LayoutGrid& g, long long nRight, long long nBottom, SIZE gap,
     }
     const auto saved = std::make_tuple(wholeL, wholeR, pieceW);
     take(l);
-    if (l.y + height(l.row) <= nBottom && bandX + width() <= nRight) continue;
+    const bool bHigh = l.y + height(l.row) <= nBottom;
+    if (bHigh && bandX + width() <= nRight) continue;
     if (i == bandFirst) return Packing{};
+    if (bHigh) out.bWidthBound = true;
     std::tie(wholeL, wholeR, pieceW) = saved;
     closeBand(i);
     bandX += width() + gap.cx;
@@ -140,23 +151,37 @@ LayoutFold FoldLayout(const CFenraDoc& doc, const LayoutGrid& grid, SIZE gap) {
   // Rows cut apart are the last resort; then the fewest bands, with the rows
   // of a band standing as they did where that takes no more, on the fewest
   // pages.
+  // Each sheet is tried without recording where the rows go; the best one
+  // is packed again to record it. A sheet that packs as a narrower one of
+  // the same height did ranks as that one, and is not tried.
   std::tuple<int, int, bool, long long> bestRank;
+  long long nBestRight = 0, nBestBottom = 0;
+  bool bBestAlign = false;
+  long long nSettledDown[2] = {-1, -1};  // by bAlign
+  std::vector<Line> lines;
   for (long long nAcross = nAcrossNow; nAcross <= MAX_PAGES; ++nAcross) {
     const long long nDown = MAX_PAGES / nAcross;
     if (nDown < nDownNow) break;
     for (const bool bAlign : {true, false}) {
+      if (nSettledDown[bAlign] == nDown) continue;
       // A reach on a sheet's right or bottom edge is off it.
-      Packing p = Pack(grid, nAcross * page.cx - 1, nDown * page.cy - 1, gap, bAlign);
+      const long long nRight = nAcross * page.cx - 1, nBottom = nDown * page.cy - 1;
+      const Packing p = Pack(grid, nRight, nBottom, gap, bAlign, false, lines);
       if (!p.nBands) continue;
+      if (!p.bWidthBound) nSettledDown[bAlign] = nDown;
       const long long nPages =
           std::max(nAcrossNow, p.right / page.cx + 1) * std::max(nDownNow, p.bottom / page.cy + 1);
       const std::tuple<int, int, bool, long long> rank{p.nCuts, p.nBands, !bAlign, nPages};
       if (best.bFits && rank >= bestRank) continue;
       best.bFits = true;
-      best.right = p.right, best.bottom = p.bottom;
-      best.rows = std::move(p.rows);
       bestRank = rank;
+      nBestRight = nRight, nBestBottom = nBottom, bBestAlign = bAlign;
     }
+  }
+  if (best.bFits) {
+    Packing p = Pack(grid, nBestRight, nBestBottom, gap, bBestAlign, true, lines);
+    best.right = p.right, best.bottom = p.bottom;
+    best.rows = std::move(p.rows);
   }
   return best;
 }
