@@ -117,23 +117,25 @@ constexpr bool kCompatible[5][5] = {
 
 }  // namespace
 
-ConnectorLines FirstLineAtEachConnector(const CObList& lines) {
-  ConnectorLines first;
-  for (CObject* o : lines) {
-    auto* w = static_cast<CConnectLineObj*>(o);
-    for (const CBlockObj* b : {w->m_pSrcBlock, w->m_pDstBlock})
-      if (b && IsConnectorBlock(b)) first.try_emplace(b, w);
+CConnectLineObj* ConnectorLines::At(const CBlockObj* pConnector) const {
+  if (!pConnector || !IsConnectorBlock(pConnector)) return nullptr;
+  if (!m_bMade) {
+    for (CObject* o : m_lines) {
+      auto* w = static_cast<CConnectLineObj*>(o);
+      for (const CBlockObj* b : {w->m_pSrcBlock, w->m_pDstBlock})
+        if (b && IsConnectorBlock(b)) m_first.try_emplace(b, w);
+    }
+    m_bMade = true;
   }
-  return first;
+  const auto it = m_first.find(pConnector);
+  return it != m_first.end() ? it->second : nullptr;
 }
 
 BOOL ArePinsCompatible(const CBlockDocument* pDoc, CBlockObj* pOut, CBlockObj* pIn, int nPin,
                        const ConnectorLines* pConnectorLines) {
   if (!pOut || !pIn) return FALSE;
-  const auto lineAt = [&](CBlockObj* pConnector) -> CConnectLineObj* {
-    if (!pConnectorLines) return pDoc->FindConnectorLine(pConnector);
-    const auto it = pConnectorLines->find(pConnector);
-    return it != pConnectorLines->end() ? it->second : nullptr;
+  const auto lineAt = [&](CBlockObj* pConnector) {
+    return pConnectorLines ? pConnectorLines->At(pConnector) : pDoc->FindConnectorLine(pConnector);
   };
   // A connector end stands for the block behind its pair, where there is one.
   auto resolve = [&](CBlockObj*& p) {

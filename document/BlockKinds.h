@@ -60,11 +60,21 @@ BOOL IsDiagramOnlyType(int nType);
 BOOL IsLadderWriter(const CBlockObj* pBlock);
 // A pasted input's page option goes back to 0.
 void ResetPastedInputOption(CBlockObj* pBlock);
-// The wire at each connector of a wire list that FindConnectorLine finds
-// there (the first at it), looked up at once: a check of every wire builds
-// it once instead of searching the list at each wire.
-using ConnectorLines = std::unordered_map<const CBlockObj*, CConnectLineObj*>;
-ConnectorLines FirstLineAtEachConnector(const CObList& lines);
+// The wire at a connector that FindConnectorLine finds there (the first of
+// the list at it), looked up in a table of the list's connectors made at the
+// first look-up: a check of every wire makes it once instead of searching the
+// list at each wire. The list must not change while it is in use.
+class ConnectorLines {
+ public:
+  explicit ConnectorLines(const CObList& lines) : m_lines(lines) {}
+  // NULL for a block that is no connector or has no wire.
+  CConnectLineObj* At(const CBlockObj* pConnector) const;
+
+ private:
+  const CObList& m_lines;
+  mutable std::unordered_map<const CBlockObj*, CConnectLineObj*> m_first;
+  mutable bool m_bMade = false;
+};
 // Whether an output of pOut may feed input nPin of pIn: the kind of value
 // the output gives (digital, analog) is the kind the input takes. A
 // connector stands for the block behind its pair in pDoc, where there is

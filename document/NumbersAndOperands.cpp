@@ -64,7 +64,7 @@ BOOL CheckLadderWires(const CFenraDoc& doc, const CObList& blocks, const CObList
   for (CObject* o : blocks) own.push_back(static_cast<const CBlockObj*>(o));
   std::sort(own.begin(), own.end());
   const auto isOwn = [&](const CBlockObj* b) { return IsRail(b) || std::binary_search(own.begin(), own.end(), b); };
-  const ConnectorLines connectorLines = FirstLineAtEachConnector(doc.m_lineList);
+  const ConnectorLines connectorLines(doc.m_lineList);
   for (CObject* o : lines) {
     const auto* w = static_cast<const CConnectLineObj*>(o);
     const CBlockObj* pSrc = w->m_pSrcBlock;

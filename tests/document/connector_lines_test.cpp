@@ -105,12 +105,9 @@ TEST(ConnectorPairAtTheDoor, TheLookUpOfConnectorWiresFindsWhatTheSearchFinds) {
   AddWire(t.doc, m0, 0, a, BLOCK_FIRST_OUTPUT);  // from the sending connector
   AddWire(t.doc, a, BLOCK_FIRST_OUTPUT, m1, 0);
   AddWire(t.doc, b, 0, f1, BLOCK_FIRST_OUTPUT);
-  const ConnectorLines lines = FirstLineAtEachConnector(t.doc.m_lineList);
-  for (CBlockObj* c : {m0, f0, m1, f1, lone}) {
-    const auto it = lines.find(c);
-    EXPECT_EQ(it != lines.end() ? it->second : nullptr, t.doc.FindConnectorLine(c)) << c->m_nId;
-  }
-  EXPECT_EQ(lines.size(), 4u);
+  const ConnectorLines lines(t.doc.m_lineList);
+  for (CBlockObj* c : {m0, f0, m1, f1, lone, a, b}) EXPECT_EQ(lines.At(c), t.doc.FindConnectorLine(c)) << c->m_nId;
+  EXPECT_EQ(lines.At(nullptr), nullptr);
 }
 
 }  // namespace
