@@ -263,8 +263,8 @@ CString LabelOfFailedRecord(const CFenraDoc* pDoc, const CObject* p) {
 }
 
 // The reason of a refusal thrown while a record was read.
-template <typename TRead>
-auto ReadNamed(const std::function<CString()>& name, TRead&& read) {
+template <typename TName, typename TRead>
+auto ReadNamed(const TName& name, TRead&& read) {
   const auto refuse = [&](const CString& reason) {
     throw CDocumentFileException(CString::Formatted(CoreText(coretext::RECORD_DAMAGED).GetString(), name(), reason));
   };
@@ -768,7 +768,7 @@ BOOL ReadFromFile(CFenraDoc& doc, CFile& file, const CString& name, CString* pEr
 
 CObject* ReadListEntry(CArchive& ar, const CRuntimeClass* pClass, DWORD_PTR i, UINT nPlaceText) {
   CString label;
-  const auto saved = std::exchange(ar.m_onFailedObject, [&](const CObject* p) {
+  auto saved = std::exchange(ar.m_onFailedObject, [&](const CObject* p) {
     // The outermost record that names itself: the entry of the list.
     if (CString l = LabelOfFailedRecord(NamingDocument(ar), p); !l.IsEmpty()) label = l;
   });
@@ -782,10 +782,10 @@ CObject* ReadListEntry(CArchive& ar, const CRuntimeClass* pClass, DWORD_PTR i, U
       if (!p) throw CDocumentFileException(u"the entry is empty");
       return p;
     });
-    ar.m_onFailedObject = saved;
+    ar.m_onFailedObject = std::move(saved);
     return p;
   } catch (...) {
-    ar.m_onFailedObject = saved;
+    ar.m_onFailedObject = std::move(saved);
     throw;
   }
 }

@@ -72,26 +72,27 @@ CString HoldWiresToPins(CFenraDoc& doc, const CObList& blocks, const CObList& li
     auto& w = *static_cast<CConnectLineObj*>(o);
     if (door == WireDoor::Paste && (!held.count(w.m_pSrcBlock) || !held.count(w.m_pDstBlock))) continue;
     const WireEnds e = GetWireEnds(w);
-    const CString wire = WireName(doc, w);
+    // Named only where it is refused: naming every wire costs more than the checks.
+    const auto wire = [&] { return WireName(doc, w); };
     // An input holding a place of the block's settings takes no wire: the
     // wire's block would be sent in place of the setting.
     if (e.bOutputToInput && e.pIn && e.nInPin >= 0 && e.nInPin < e.pIn->m_nInputs && e.nInPin < BLOCK_MAX_INPUTS &&
         GetTypeSlotCodes(e.pIn->m_nType)[e.nInPin] != 0)
-      return CoreTextFormatted(coretext::WIRE_INPUT_TAKES_NONE, wire.GetString(), e.nInPin + 1,
+      return CoreTextFormatted(coretext::WIRE_INPUT_TAKES_NONE, wire().GetString(), e.nInPin + 1,
                                name(e.pIn, e.nInId).GetString());
     // The paste keeps only the wires whose pins it finds, and routes them.
     if (door == WireDoor::Paste) continue;
     for (const auto& [pEnd, nId] : {std::pair{e.pOut, e.nOutId}, {e.pIn, e.nInId}})
       if (!pEnd)
-        return CoreTextFormatted(coretext::WIRE_NAMES_NO_BLOCK, wire.GetString(), nId);
+        return CoreTextFormatted(coretext::WIRE_NAMES_NO_BLOCK, wire().GetString(), nId);
     if (!e.bOutputToInput)
-      return CoreTextFormatted(coretext::WIRE_NOT_OUT_TO_IN, wire.GetString(), w.m_nSrcPin, w.m_nDstPin);
+      return CoreTextFormatted(coretext::WIRE_NOT_OUT_TO_IN, wire().GetString(), w.m_nSrcPin, w.m_nDstPin);
     POINT in{}, out{};
     if (!WirePinPoint(doc, e.pIn, e.nInPin, 0, &in))
-      return CoreTextFormatted(coretext::WIRE_NO_SUCH_INPUT, wire.GetString(), e.nInPin + 1,
+      return CoreTextFormatted(coretext::WIRE_NO_SUCH_INPUT, wire().GetString(), e.nInPin + 1,
                                name(e.pIn, e.nInId).GetString());
     if (!WirePinPoint(doc, e.pOut, e.nOutPin, in.y, &out))
-      return CoreTextFormatted(coretext::WIRE_NO_SUCH_OUTPUT, wire.GetString(), e.nOutPin - BLOCK_FIRST_OUTPUT + 1,
+      return CoreTextFormatted(coretext::WIRE_NO_SUCH_OUTPUT, wire().GetString(), e.nOutPin - BLOCK_FIRST_OUTPUT + 1,
                                name(e.pOut, e.nOutId).GetString());
     const POINT a = e.bStartIsOutput ? out : in;
     const POINT b = e.bStartIsOutput ? in : out;
