@@ -165,6 +165,26 @@ TEST(SheetFold, ARowWiderThanTheWidestSheetIsCutIntoPieces) {
   EXPECT_EQ(f.rows[2].size(), 1u);
 }
 
+// Two rows far apart across, each narrow: a sheet of 34 pages across and 2
+// down takes them in two bands as they stand, one of 35 across and 2 down in
+// one. The fold keeps both where they stand on the wider sheet rather than
+// moving the far row to the left of a band on any sheet.
+TEST(SheetFold, RowsStayWhereTheyStandWhereAWiderSheetOfTheSameHeightHoldsThem) {
+  TestDoc t;
+  t.doc.m_sizePage = {1024, 768};
+  ResetSheet(t.doc);
+  LayoutGrid g;
+  g.colLeft = {0, 34900};
+  g.colRight = {100, 35000};
+  g.rows.push_back({0, 700, 0, 0});
+  g.rows.push_back({720, 1400, 1, 1});
+  const LayoutFold f = FoldLayout(t.doc, g, kGap);
+  ASSERT_NO_FATAL_FAILURE(ExpectOnTheSheetAndApart(t.doc, g, f));
+  for (int r : {0, 1}) EXPECT_EQ(CPoint(f.Offset(r, r)), CPoint(0, 0)) << "row " << r;
+  EXPECT_EQ(t.doc.m_nPageLayout[0], 35);
+  EXPECT_EQ(t.doc.m_nPageLayout[1], 2);
+}
+
 // The sheet never has fewer pages either way than it had; with none to
 // spare, or pages too small for the rows, there is no fold.
 TEST(SheetFold, TheSheetKeepsItsPagesOrThereIsNoFold) {
