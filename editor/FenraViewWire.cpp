@@ -555,25 +555,20 @@ int CFenraView::MarkLinesCrossingBlocks() {
     nWidest = std::max(nWidest, rc.right - rc.left);
   }
   std::sort(boxes.begin(), boxes.end(), [](const Box& a, const Box& b) { return a.rc.left < b.rc.left; });
+  // Each segment looks only at the blocks its own extent can reach: a long
+  // wire's extent spans many blocks that none of its segments meets.
   auto crosses = [&](const CConnectLineObj* q) {
     const int n = q->m_route.GetSize();
-    CRect extent(q->m_route[0].x, q->m_route[0].y, q->m_route[0].x + 1, q->m_route[0].y + 1);
     for (int i = 1; i < n; ++i) {
-      extent.left = std::min(extent.left, q->m_route[i].x);
-      extent.top = std::min(extent.top, q->m_route[i].y);
-      extent.right = std::max(extent.right, q->m_route[i].x + 1);
-      extent.bottom = std::max(extent.bottom, q->m_route[i].y + 1);
-    }
-    // Blocks whose left edge lies within a block width left of the extent.
-    auto it = std::lower_bound(boxes.begin(), boxes.end(), extent.left - nWidest,
-                               [](const Box& b, LONG x) { return b.rc.left < x; });
-    for (; it != boxes.end() && it->rc.left < extent.right; ++it) {
-      const CRect& rc = it->rc;
-      if (it->pBlock == q->m_pSrcBlock || it->pBlock == q->m_pDstBlock) continue;
-      if (rc.right <= extent.left || rc.bottom <= extent.top || rc.top >= extent.bottom) continue;
-      for (int i = 1; i < n; ++i) {
-        const POINT a = q->m_route[i - 1], c = q->m_route[i];
-        const CRect seg(std::min(a.x, c.x), std::min(a.y, c.y), std::max(a.x, c.x) + 1, std::max(a.y, c.y) + 1);
+      const POINT a = q->m_route[i - 1], c = q->m_route[i];
+      const CRect seg(std::min(a.x, c.x), std::min(a.y, c.y), std::max(a.x, c.x) + 1, std::max(a.y, c.y) + 1);
+      // Blocks whose left edge lies within a block width left of the segment.
+      auto it = std::lower_bound(boxes.begin(), boxes.end(), seg.left - nWidest,
+                                 [](const Box& b, LONG x) { return b.rc.left < x; });
+      for (; it != boxes.end() && it->rc.left < seg.right; ++it) {
+        const CRect& rc = it->rc;
+        if (rc.right <= seg.left || rc.bottom <= seg.top || rc.top >= seg.bottom) continue;
+        if (it->pBlock == q->m_pSrcBlock || it->pBlock == q->m_pDstBlock) continue;
         CRect both;
         if (both.IntersectRect(rc, seg)) return true;
       }

@@ -505,6 +505,33 @@ TEST(Wiring, LinesCrossingBlocksAreRerouted) {
   EXPECT_EQ(s.view.MarkLinesCrossingBlocks(), 1) << "a wire that cannot avoid the block stays marked";
 }
 
+// A wire is rerouted where any one of its segments crosses a block, and only
+// there: a block inside the bend of its route that no segment meets leaves
+// it as it is.
+TEST(Wiring, AWireCrossingABlockWithAnyOfItsSegmentsIsRerouted) {
+  const struct {
+    const char* name;
+    POINT at;  // of the block in the way, the route running (pa) -> (260, pa.y) -> (260, pb.y) -> (pb)
+    int nMarked;
+  } cases[] = {
+      {"on the first segment", {180, 95}, 1},
+      {"on the middle segment", {250, 190}, 1},
+      {"on the last segment", {320, 295}, 1},
+      {"inside the bend, on none", {150, 250}, 0},
+      {"beside the middle segment", {262, 190}, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Wiring s;
+    CBlockObj* a = s.Add(BLOCK_TYPE_AND, 100, 100);
+    CBlockObj* b = s.Add(BLOCK_TYPE_AND, 400, 300);
+    s.Add(BLOCK_TYPE_OR, c.at.x, c.at.y);
+    const POINT pa = s.Pin(a, 10), pb = s.Pin(b, 0);
+    s.Wire(a, 10, b, 0, {pa, {260, pa.y}, {260, pb.y}, pb});
+    EXPECT_EQ(s.view.MarkLinesCrossingBlocks(), c.nMarked);
+  }
+}
+
 }  // namespace
 
 namespace {
