@@ -248,7 +248,7 @@ SheetGrowth GrowSheetToHold(CFenraDoc& doc, long long nRight, long long nBottom,
 namespace {
 
 // The pages of a sheet made on a larger screen: its stored counts, each page
-// the sheet's width and height shared out among them. FALSE (and nothing
+// the sheet's width and height shared out among them. false (and nothing
 // changed) when the counts are more than Page Layout takes or a page would be
 // larger than any screen's.
 bool TakeStoredPages(CFenraDoc& doc) {
