@@ -1,0 +1,86 @@
+#include "controls/PartsField.h"
+
+#include <QtWidgets/QToolTip>
+#include <QtWidgets/QWidget>
+
+#include "controls/PageEditRules.h"
+
+namespace {
+constexpr UINT kStringOnlyDigits = 651;  // "Only digits go here: \"%s\" is not taken"
+constexpr UINT kStringFieldFull = 652;   // "The field is full here: \"%s\" is not taken"
+}  // namespace
+
+void CPartEdit::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags) {
+  if (m_pField) m_pField->OnPartChar(m_nPart, nChar);
+  else CEdit::OnChar(nChar, nRepCnt, nFlags);
+}
+
+CPartsField::~CPartsField() { Release(); }
+
+void CPartsField::Release() {
+  // The edits belong to their dialog: only the objects let go of them.
+  for (auto& p : m_parts)
+    if (p->m_hWnd) p->Detach();
+  m_parts.clear();
+}
+
+BOOL CPartsField::Attach(CWnd* pDialog, std::initializer_list<UINT> nIDs) {
+  Release();
+  BOOL bAll = TRUE;
+  for (UINT nID : nIDs) {
+    auto part = std::make_unique<CPartEdit>();
+    if (!part->SubclassDlgItem(nID, pDialog)) {
+      bAll = FALSE;
+      continue;
+    }
+    part->m_pField = this;
+    part->m_nPart = static_cast<int>(m_parts.size());
+    m_parts.push_back(std::move(part));
+  }
+  return bAll;
+}
+
+void CPartsField::ShowRefused(CWnd* pPart, UINT nStringId, char16_t ch) {
+  MessageBeep(MB_OK);
+  QWidget* w = pPart->GetWidget();
+  if (!w) return;
+  const char16_t typed[2] = {ch, 0};
+  const CString strNote = CString::Formatted(AfxLoadString(nStringId).GetString(), typed);
+  QToolTip::showText(w->mapToGlobal(QPoint(0, w->height())), QString::fromStdU16String(strNote.GetString()), w);
+}
+
+void CPartsField::OnPartChar(int i, UINT nChar) {
+  CPartEdit& part = *m_parts[static_cast<size_t>(i)];
+  if (part.GetStyle() & ES_READONLY) {
+    part.Default();
+    return;
+  }
+  int nStart = 0, nEnd = 0;
+  part.GetSel(nStart, nEnd);
+  const int nLength = part.GetWindowTextLength();
+  // The next part that can take what follows: shown and enabled.
+  CPartEdit* pNext = nullptr;
+  for (size_t n = static_cast<size_t>(i) + 1; n < m_parts.size() && !pNext; ++n) {
+    CPartEdit* p = m_parts[n].get();
+    QWidget* w = p->GetWidget();
+    if (w && !w->isHidden() && w->isEnabled()) pNext = p;
+  }
+  const char16_t ch = static_cast<char16_t>(nChar);
+  switch (editrules::PartKeyOf(ch, nLength, nStart, nEnd, static_cast<int>(part.GetLimitText()), pNext == nullptr)) {
+    case editrules::PartKey::Default:
+      part.Default();
+      return;
+    case editrules::PartKey::NextPart:
+    case editrules::PartKey::IntoNextPart:
+      pNext->SetFocus();
+      pNext->SetSel(0, -1);
+      if (ch >= u'0' && ch <= u'9') pNext->SendMessage(WM_CHAR, nChar, 0);
+      return;
+    case editrules::PartKey::NoRoom:
+      ShowRefused(&part, kStringFieldFull, ch);
+      return;
+    case editrules::PartKey::NotADigit:
+      ShowRefused(&part, kStringOnlyDigits, ch);
+      return;
+  }
+}
