@@ -8,7 +8,17 @@
 namespace {
 constexpr UINT kStringOnlyDigits = 651;  // "Only digits go here: \"%s\" is not taken"
 constexpr UINT kStringFieldFull = 652;   // "The field is full here: \"%s\" is not taken"
+
+CString& Note(BOOL bDigitsOnly) {
+  static CString strOnlyDigits, strFieldFull;
+  return bDigitsOnly ? strOnlyDigits : strFieldFull;
+}
 }  // namespace
+
+void SetPartsFieldNotes(const CString& strOnlyDigits, const CString& strFieldFull) {
+  Note(TRUE) = strOnlyDigits;
+  Note(FALSE) = strFieldFull;
+}
 
 void CPartEdit::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags) {
   if (m_pField) m_pField->OnPartChar(m_nPart, nChar);
@@ -40,12 +50,14 @@ BOOL CPartsField::Attach(CWnd* pDialog, std::initializer_list<UINT> nIDs) {
   return bAll;
 }
 
-void CPartsField::ShowRefused(CWnd* pPart, UINT nStringId, char16_t ch) {
+void CPartsField::ShowRefused(CWnd* pPart, BOOL bDigitsOnly, char16_t ch) {
   MessageBeep(MB_OK);
   QWidget* w = pPart->GetWidget();
   if (!w) return;
   const char16_t typed[2] = {ch, 0};
-  const CString strNote = CString::Formatted(AfxLoadString(nStringId).GetString(), typed);
+  CString strFormat = Note(bDigitsOnly);
+  if (strFormat.IsEmpty()) strFormat = AfxLoadString(bDigitsOnly ? kStringOnlyDigits : kStringFieldFull);
+  const CString strNote = CString::Formatted(strFormat.GetString(), typed);
   QToolTip::showText(w->mapToGlobal(QPoint(0, w->height())), QString::fromStdU16String(strNote.GetString()), w);
 }
 
@@ -77,10 +89,10 @@ void CPartsField::OnPartChar(int i, UINT nChar) {
       if (ch >= u'0' && ch <= u'9') pNext->SendMessage(WM_CHAR, nChar, 0);
       return;
     case editrules::PartKey::NoRoom:
-      ShowRefused(&part, kStringFieldFull, ch);
+      ShowRefused(&part, FALSE, ch);
       return;
     case editrules::PartKey::NotADigit:
-      ShowRefused(&part, kStringOnlyDigits, ch);
+      ShowRefused(&part, TRUE, ch);
       return;
   }
 }

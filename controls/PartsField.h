@@ -16,6 +16,11 @@
 
 class CPartsField;
 
+// The notes' texts in the interface language, set by the application at its
+// start: a character that is no digit, and one past the field's end (each
+// with a "%s" for the character). Until then, strings 651 and 652.
+void SetPartsFieldNotes(const CString& strOnlyDigits, const CString& strFieldFull);
+
 class CPartEdit : public CEdit {
  public:
   void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags) override;
@@ -40,7 +45,7 @@ class CPartsField {
   // A character typed into part i.
   void OnPartChar(int i, UINT nChar);
   // The note shown for a refused character, over part i.
-  static void ShowRefused(CWnd* pPart, UINT nStringId, char16_t ch);
+  static void ShowRefused(CWnd* pPart, BOOL bDigitsOnly, char16_t ch);
 
  private:
   void Release();

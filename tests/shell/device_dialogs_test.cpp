@@ -166,6 +166,42 @@ TEST_F(DeviceDialogs, ATimeOrDateTypedWholeIntoItsFirstFieldIsWhatIsSet) {
   });
 }
 
+// In the Chinese interface the note of a refused character reads Chinese.
+class DeviceDialogsChinese : public Shell {
+ protected:
+  void SetUp() override {
+    Shell::SetUp();
+    WriteSettings(u"language=zh_CN\n");
+    Start();
+  }
+};
+
+TEST_F(DeviceDialogsChinese, ARefusedCharacterIsNotedInChinese) {
+  ASSERT_EQ(g_nUILanguage, UI_LANGUAGE_CHINESE);
+  CSetClockDlg clock;
+  ASSERT_TRUE(clock.Create(172));
+  clock.ShowWindow(SW_SHOW);
+  QWidget* hour = clock.GetDlgItem(1321)->GetWidget();
+  hour->window()->activateWindow();
+  ASSERT_TRUE(input::WaitFor([&] { return QApplication::activeWindow() == hour->window(); }));
+  hour->setFocus();
+  ASSERT_TRUE(input::WaitFor([&] { return QApplication::focusWidget() == hour; }));
+  const struct {
+    const char* typed;
+    const char* note;
+  } cases[] = {{"22h", "此处只能输入数字: \"h\" 未被接受"}, {"22:58:50:", "此栏已满: \":\" 未被接受"}};
+  ForEachRow(cases, [&](const auto& c) {
+    hour->setFocus();
+    static_cast<CEdit*>(clock.GetDlgItem(1321))->SetSel(0, -1);
+    QToolTip::hideText();
+    input::TypeAtFocus(c.typed);
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text().toStdString(), c.note);
+  });
+  QToolTip::hideText();
+  clock.DestroyWindow();
+}
+
 TEST_F(DeviceDialogs, WifiDialogsHintAtTheirEditsAndEnterMovesOn) {
   struct Hint {
     int id;

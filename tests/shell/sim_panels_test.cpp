@@ -76,6 +76,26 @@ void WritePanelProgram(const fs::path& file) {
   ASSERT_TRUE(doc.doc.OnSaveDocument(CString::FromUtf8(file.c_str())));
 }
 
+// A ladder whose analog contact on AI000 feeds an analog amplifier.
+void WriteAnalogLadder(const fs::path& file) {
+  simtest::SimDoc sim(LANGUAGE_LAD);
+  CBlockObj* contact = sim.Put(BLOCK_TYPE_ACONTACT, 18000, 4000);
+  CBlockObj* amp = sim.Put(BLOCK_TYPE_AAMP, 9000);
+  contact->m_ptPos = {80, 60};
+  amp->m_ptPos = {300, 60};
+  sim.Wire(contact, BLOCK_FIRST_OUTPUT, amp, 0);
+  simtest::RouteWires(sim.doc);
+  ASSERT_TRUE(sim.doc.OnSaveDocument(CString::FromUtf8(file.c_str())));
+}
+
+// Writes the ladder to $FENRA_SIM_PROGRAM, to try its Inputs panel by hand.
+TEST(SimPanelPrograms, DISABLED_WriteAnalogLadder) {
+  AfxEnsureToolkit();
+  const char* path = std::getenv("FENRA_SIM_PROGRAM");
+  ASSERT_NE(path, nullptr);
+  WriteAnalogLadder(path);
+}
+
 // Writes the program to $FENRA_SIM_PROGRAM, to try the panels by hand.
 TEST(SimPanelPrograms, DISABLED_WritePanelProgram) {
   AfxEnsureToolkit();
@@ -1164,16 +1184,7 @@ TEST_F(SimPanels, ValueBoxShowsTheHeldValueAfterTheNextPass) {
 // and the box keeps it when the focus leaves.
 TEST_F(SimPanels, LadderAnalogBoxDrivesTheAnalogInput) {
   const fs::path file = m_dir / "analog.qld";
-  {
-    simtest::SimDoc sim(LANGUAGE_LAD);
-    CBlockObj* contact = sim.Put(BLOCK_TYPE_ACONTACT, 18000, 4000);
-    CBlockObj* amp = sim.Put(BLOCK_TYPE_AAMP, 9000);
-    contact->m_ptPos = {80, 60};
-    amp->m_ptPos = {300, 60};
-    sim.Wire(contact, BLOCK_FIRST_OUTPUT, amp, 0);
-    simtest::RouteWires(sim.doc);
-    ASSERT_TRUE(sim.doc.OnSaveDocument(CString::FromUtf8(file.c_str())));
-  }
+  WriteAnalogLadder(file);
   Start({CString::FromUtf8(file.c_str())});
   ASSERT_NE(View(), nullptr);
   EnterSimulation();
