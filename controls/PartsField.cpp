@@ -1,5 +1,8 @@
 #include "controls/PartsField.h"
 
+#include <QtCore/QRegularExpression>
+#include <QtGui/QClipboard>
+#include <QtGui/QGuiApplication>
 #include <QtWidgets/QToolTip>
 #include <QtWidgets/QWidget>
 
@@ -18,6 +21,16 @@ CString& Note(BOOL bDigitsOnly) {
 void SetPartsFieldNotes(const CString& strOnlyDigits, const CString& strFieldFull) {
   Note(TRUE) = strOnlyDigits;
   Note(FALSE) = strFieldFull;
+}
+
+BEGIN_MESSAGE_MAP(CPartEdit, CEdit)
+  ON_MESSAGE(WM_PASTE, &CPartEdit::OnPaste)
+END_MESSAGE_MAP()
+
+LRESULT CPartEdit::OnPaste(WPARAM, LPARAM) {
+  if (!m_pField) return Default();
+  m_pField->OnPartPaste(m_nPart);
+  return 0;
 }
 
 void CPartEdit::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags) {
@@ -61,11 +74,26 @@ void CPartsField::ShowRefused(CWnd* pPart, BOOL bDigitsOnly, char16_t ch) {
   QToolTip::showText(w->mapToGlobal(QPoint(0, w->height())), QString::fromStdU16String(strNote.GetString()), w);
 }
 
-void CPartsField::OnPartChar(int i, UINT nChar) {
+void CPartsField::OnPartPaste(int i) {
+  QString clip = QGuiApplication::clipboard()->text();
+  const qsizetype nBreak = clip.indexOf(QRegularExpression(QStringLiteral("[\r\n]")));
+  if (nBreak >= 0) clip.truncate(nBreak);
+  // Digits alone go in as the edit takes a paste (cut to the room left).
+  if (!clip.contains(QRegularExpression(QStringLiteral("[^0-9]")))) {
+    m_parts[static_cast<size_t>(i)]->Default();
+    return;
+  }
+  for (QChar c : clip) {
+    i = OnPartChar(i, c.unicode());
+    if (i < 0) return;  // refused: the rest is not typed
+  }
+}
+
+int CPartsField::OnPartChar(int i, UINT nChar) {
   CPartEdit& part = *m_parts[static_cast<size_t>(i)];
   if (part.GetStyle() & ES_READONLY) {
-    part.Default();
-    return;
+    part.DefWindowProc(WM_CHAR, nChar, 0);
+    return i;
   }
   int nStart = 0, nEnd = 0;
   part.GetSel(nStart, nEnd);
@@ -80,19 +108,20 @@ void CPartsField::OnPartChar(int i, UINT nChar) {
   const char16_t ch = static_cast<char16_t>(nChar);
   switch (editrules::PartKeyOf(ch, nLength, nStart, nEnd, static_cast<int>(part.GetLimitText()), pNext == nullptr)) {
     case editrules::PartKey::Default:
-      part.Default();
-      return;
+      part.DefWindowProc(WM_CHAR, nChar, 0);
+      return i;
     case editrules::PartKey::NextPart:
     case editrules::PartKey::IntoNextPart:
       pNext->SetFocus();
       pNext->SetSel(0, -1);
-      if (ch >= u'0' && ch <= u'9') pNext->SendMessage(WM_CHAR, nChar, 0);
-      return;
+      if (ch >= u'0' && ch <= u'9') OnPartChar(pNext->m_nPart, nChar);
+      return pNext->m_nPart;
     case editrules::PartKey::NoRoom:
       ShowRefused(&part, FALSE, ch);
-      return;
+      return -1;
     case editrules::PartKey::NotADigit:
       ShowRefused(&part, TRUE, ch);
-      return;
+      return -1;
   }
+  return -1;
 }

@@ -4,8 +4,8 @@
 // the next part, a digit typed at the end of a full part begins the next
 // one, so "22:58:50" or "2258" typed into the first part fills the parts
 // after it; what no part takes (a digit or separator past the last part, a
-// letter) is refused with a note under the part. The rule itself is
-// editrules::PartKeyOf.
+// letter) is refused with a note under the part. A paste is typed so too.
+// The rule itself is editrules::PartKeyOf.
 #pragma once
 
 #include <initializer_list>
@@ -27,6 +27,10 @@ class CPartEdit : public CEdit {
 
   CPartsField* m_pField = nullptr;
   int m_nPart = 0;
+
+ protected:
+  LRESULT OnPaste(WPARAM, LPARAM);
+  DECLARE_MESSAGE_MAP()
 };
 
 class CPartsField {
@@ -42,8 +46,10 @@ class CPartsField {
   int GetPartCount() const { return static_cast<int>(m_parts.size()); }
   CEdit* GetPart(int i) const { return m_parts[static_cast<size_t>(i)].get(); }
 
-  // A character typed into part i.
-  void OnPartChar(int i, UINT nChar);
+  // A character typed into part i; the part that takes what follows.
+  int OnPartChar(int i, UINT nChar);
+  // A paste into part i: the clipboard's first line, typed.
+  void OnPartPaste(int i);
   // The note shown for a refused character, over part i.
   static void ShowRefused(CWnd* pPart, BOOL bDigitsOnly, char16_t ch);
 

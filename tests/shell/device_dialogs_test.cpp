@@ -3,6 +3,7 @@
 // changes), and the WiFi dialogs' balloon tips and Enter moving to the next
 // field. The transactions behind the buttons are tested with the simulated
 // controller (transfer_commands_test.cpp).
+#include <QtGui/QClipboard>
 #include <QtWidgets/QStyle>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QToolTip>
@@ -106,8 +107,8 @@ TEST_F(DeviceDialogs, SummerWinterSpinsFollowTheRuleAndTheMonthLengths) {
 
 // A time or date typed whole into the first field of its parts is what the
 // fields show and what the dialog takes (Write sends these members): before,
-// 22:58:50 typed into the clock's hour left 22 : 9 : 45. What no field takes
-// is refused with a note.
+// 22:58:50 typed into the clock's hour left 22 : 9 : 45, and pasted there
+// it was dropped without a sign. What no field takes is refused with a note.
 TEST_F(DeviceDialogs, ATimeOrDateTypedWholeIntoItsFirstFieldIsWhatIsSet) {
   struct Case {
     int dialog;
@@ -127,8 +128,12 @@ TEST_F(DeviceDialogs, ATimeOrDateTypedWholeIntoItsFirstFieldIsWhatIsSet) {
       {211, {1165, 1167}, "3/5", {u"3", u"5"}, false},
       {211, {1165, 1167}, "3.5.", {u"3", u"5"}, true},
   };
+  // Typed, or pasted (Ctrl+V) where the text holds a separator: a paste of
+  // digits alone goes into the one field as an edit takes it.
+  for (const bool paste : {false, true})
   ForEachRow(cases, [&](const Case& c) {
-    SCOPED_TRACE(c.typed);
+    SCOPED_TRACE(std::string(c.typed) + (paste ? " pasted" : " typed"));
+    if (paste && std::string(c.typed).find_first_not_of("0123456789") == std::string::npos) return;
     CSetClockDlg clock;
     CSummerWinterTimeDlg sw;
     sw.m_bActive = TRUE;
@@ -144,7 +149,12 @@ TEST_F(DeviceDialogs, ATimeOrDateTypedWholeIntoItsFirstFieldIsWhatIsSet) {
     ASSERT_TRUE(input::WaitFor([&] { return QApplication::focusWidget() == first; }));
     QToolTip::hideText();
     static_cast<CEdit*>(dlg.GetDlgItem(c.ids[0]))->SetSel(0, -1);  // as Ctrl+A selects it
-    input::TypeAtFocus(c.typed);
+    if (paste) {
+      QGuiApplication::clipboard()->setText(c.typed);
+      input::Key(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier, QString(QChar(0x16)));
+    } else {
+      input::TypeAtFocus(c.typed);
+    }
     std::vector<CString> shown, wanted;
     for (size_t i = 0; i < c.ids.size(); ++i) {
       shown.push_back(dlg.GetDlgItemText(c.ids[i]));
