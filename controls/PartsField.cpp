@@ -3,25 +3,10 @@
 #include <QtCore/QRegularExpression>
 #include <QtGui/QClipboard>
 #include <QtGui/QGuiApplication>
-#include <QtWidgets/QToolTip>
 #include <QtWidgets/QWidget>
 
 #include "controls/PageEditRules.h"
-
-namespace {
-constexpr UINT kStringOnlyDigits = 651;  // "Only digits go here: \"%s\" is not taken"
-constexpr UINT kStringFieldFull = 652;   // "The field is full here: \"%s\" is not taken"
-
-CString& Note(BOOL bDigitsOnly) {
-  static CString strOnlyDigits, strFieldFull;
-  return bDigitsOnly ? strOnlyDigits : strFieldFull;
-}
-}  // namespace
-
-void SetPartsFieldNotes(const CString& strOnlyDigits, const CString& strFieldFull) {
-  Note(TRUE) = strOnlyDigits;
-  Note(FALSE) = strFieldFull;
-}
+#include "platform/ui/CommonCtrls.h"
 
 BEGIN_MESSAGE_MAP(CPartEdit, CEdit)
   ON_MESSAGE(WM_PASTE, &CPartEdit::OnPaste)
@@ -61,17 +46,6 @@ BOOL CPartsField::Attach(CWnd* pDialog, std::initializer_list<UINT> nIDs) {
     m_parts.push_back(std::move(part));
   }
   return bAll;
-}
-
-void CPartsField::ShowRefused(CWnd* pPart, BOOL bDigitsOnly, char16_t ch) {
-  MessageBeep(MB_OK);
-  QWidget* w = pPart->GetWidget();
-  if (!w) return;
-  const char16_t typed[2] = {ch, 0};
-  CString strFormat = Note(bDigitsOnly);
-  if (strFormat.IsEmpty()) strFormat = AfxLoadString(bDigitsOnly ? kStringOnlyDigits : kStringFieldFull);
-  const CString strNote = CString::Formatted(strFormat.GetString(), typed);
-  QToolTip::showText(w->mapToGlobal(QPoint(0, w->height())), QString::fromStdU16String(strNote.GetString()), w);
 }
 
 void CPartsField::OnPartPaste(int i) {
@@ -117,10 +91,10 @@ int CPartsField::OnPartChar(int i, UINT nChar) {
       if (ch >= u'0' && ch <= u'9') OnPartChar(pNext->m_nPart, nChar);
       return pNext->m_nPart;
     case editrules::PartKey::NoRoom:
-      ShowRefused(&part, FALSE, ch);
+      AfxNoteRefusedKey(part.GetWidget(), FALSE, ch);
       return -1;
     case editrules::PartKey::NotADigit:
-      ShowRefused(&part, TRUE, ch);
+      AfxNoteRefusedKey(part.GetWidget(), TRUE, ch);
       return -1;
   }
   return -1;

@@ -4,7 +4,8 @@
 // the next part, a digit typed at the end of a full part begins the next
 // one, so "22:58:50" or "2258" typed into the first part fills the parts
 // after it; what no part takes (a digit or separator past the last part, a
-// letter) is refused with a note under the part. A paste is typed so too.
+// letter) is refused with the note of AfxNoteRefusedKey under the part, as
+// a date or time picker refuses it. A paste is typed so too.
 // The rule itself is editrules::PartKeyOf.
 #pragma once
 
@@ -15,11 +16,6 @@
 #include "platform/ui/Afx.h"
 
 class CPartsField;
-
-// The notes' texts in the interface language, set by the application at its
-// start: a character that is no digit, and one past the field's end (each
-// with a "%s" for the character). Until then, strings 651 and 652.
-void SetPartsFieldNotes(const CString& strOnlyDigits, const CString& strFieldFull);
 
 class CPartEdit : public CEdit {
  public:
@@ -50,8 +46,6 @@ class CPartsField {
   int OnPartChar(int i, UINT nChar);
   // A paste into part i: the clipboard's first line, typed.
   void OnPartPaste(int i);
-  // The note shown for a refused character, over part i.
-  static void ShowRefused(CWnd* pPart, BOOL bDigitsOnly, char16_t ch);
 
  private:
   void Release();
