@@ -55,3 +55,38 @@ DigitAtSign DigitAtMinusSign(const CString& strText, int nStart, int nEnd, char1
 }
 
 }  // namespace editrules
+
+namespace editrules {
+
+namespace {
+bool IsPartSeparator(char16_t ch) {
+  static constexpr char16_t kSeparators[] = u":.,-/ '\"\u00B0\uFF1A\uFF0E\u3002\uFF0C";
+  for (char16_t c : kSeparators)
+    if (c && c == ch) return true;
+  return false;
+}
+}  // namespace
+
+PartKey PartKeyOf(char16_t ch, int nLength, int nStart, int nEnd, int nLimit, BOOL bLastPart) {
+  if (ch < 0x20 || ch == 0x7F) return PartKey::Default;
+  if (ch >= u'0' && ch <= u'9') {
+    if (nEnd > nStart || nLength < nLimit) return PartKey::Default;
+    // A clock's or calendar's two-digit part goes on into the next as the
+    // date and time pickers do; a longer part (a counter's hours, degrees)
+    // is a number of its own that a further digit would only be cut from.
+    if (nStart >= nLength && !bLastPart && nLimit <= 2) return PartKey::IntoNextPart;
+    return PartKey::NoRoom;
+  }
+  if (IsPartSeparator(ch)) return bLastPart ? PartKey::NoRoom : PartKey::NextPart;
+  return PartKey::NotADigit;
+}
+
+}  // namespace editrules
+
+namespace editrules {
+
+BOOL ShowsHeldValueWhileTyping(int nTyped, int nHeld) {
+  return (nHeld < nTyped && nTyped > 0) || (nHeld > nTyped && nTyped < 0);
+}
+
+}  // namespace editrules

@@ -40,3 +40,33 @@ enum class DigitAtSign {
 DigitAtSign DigitAtMinusSign(const CString& strText, int nStart, int nEnd, char16_t chMinus);
 
 }  // namespace editrules
+
+namespace editrules {
+
+// A character typed into one part of a field of parts: a time typed as
+// hours, minutes and seconds in edits of their own, a date as month and day,
+// an angle as degrees, minutes and seconds. A whole value typed into the
+// first part ("22:58:50", "12.24", "1234") goes on into the parts after it.
+enum class PartKey {
+  Default,       // a control key, or a digit the part has room for: the part takes it
+  NextPart,      // a separator after a part that is not the last: the next part takes what follows
+  IntoNextPart,  // a digit at the end of a full two-digit part: it begins the next part
+  NoRoom,        // a digit or separator past the field's end, or into another full part: refused, shown
+  NotADigit,     // any other character: refused, shown
+};
+// nLength: the part's text length; nStart..nEnd its selection; nLimit its
+// text limit; bLastPart: no part follows.
+PartKey PartKeyOf(char16_t ch, int nLength, int nStart, int nEnd, int nLimit, BOOL bLastPart);
+
+}  // namespace editrules
+
+namespace editrules {
+
+// A number being typed into a box whose value the program holds in a range
+// (an input's value in simulation): TRUE when the box is to show the held
+// value at once, as no further digit could bring the typed number into the
+// range (it is above the range and positive, or below it and negative);
+// FALSE while the typed number is the held one or may still become it.
+BOOL ShowsHeldValueWhileTyping(int nTyped, int nHeld);
+
+}  // namespace editrules

@@ -95,6 +95,8 @@ BOOL CAstroClock::OnInitDialog() {
   if (auto* p = static_cast<CEdit*>(GetDlgItem(IDC_AC_LON_DEG))) p->LimitText(3);
   for (UINT nID : {IDC_AC_LON_MIN, IDC_AC_LON_SEC, IDC_AC_LAT_DEG, IDC_AC_LAT_MIN, IDC_AC_LAT_SEC})
     if (auto* p = static_cast<CEdit*>(GetDlgItem(static_cast<int>(nID)))) p->LimitText(2);
+  AttachParts({IDC_AC_LON_DEG, IDC_AC_LON_MIN, IDC_AC_LON_SEC});
+  AttachParts({IDC_AC_LAT_DEG, IDC_AC_LAT_MIN, IDC_AC_LAT_SEC});
   if (auto* p = static_cast<CEdit*>(GetDlgItem(IDC_AC_NAME))) p->LimitText(pagerules::kMaxCityName);
   ShowCity(FALSE);
   if (IsSimulating()) CreateCurrentValueBox(30);

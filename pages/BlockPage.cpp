@@ -132,6 +132,14 @@ void CBlockPage::AddQueryTip(UINT nID) {
   if (CWnd* p = GetDlgItem(static_cast<int>(nID)); p && m_tip.GetSafeHwnd()) m_tip.AddTool(p, LPSTR_TEXTCALLBACK);
 }
 
+void CBlockPage::AttachParts(std::initializer_list<UINT> nIDs) {
+  // Fields of a window made before are let go.
+  std::erase_if(m_partsFields, [](const auto& f) { return !f->GetPartCount() || !f->GetPart(0)->m_hWnd; });
+  auto field = std::make_unique<CPartsField>();
+  field->Attach(this, nIDs);
+  m_partsFields.push_back(std::move(field));
+}
+
 BOOL CBlockPage::PreTranslateMessage(MSG* pMsg) {
   if (m_tip.GetSafeHwnd()) m_tip.RelayEvent(pMsg);
   return CPropertyPage::PreTranslateMessage(pMsg);

@@ -9,9 +9,11 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <vector>
 
 #include "controls/BalloonTip.h"
 #include "controls/NumberEdit.h"
+#include "controls/PartsField.h"
 #include "platform/ui/Afx.h"
 #include "platform/ui/PropSheet.h"
 
@@ -118,6 +120,10 @@ class CBlockPage : public CPropertyPage {
   void AddRangeTip(UINT nID, int nLow, int nHigh);
   void AddQueryTip(UINT nID);
 
+  // Makes the edits nIDs, in this order, the parts of one time, date or
+  // angle: a whole value typed into one part goes on into the parts after it.
+  void AttachParts(std::initializer_list<UINT> nIDs);
+
  public:
   BOOL PreTranslateMessage(MSG* pMsg) override;
   BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
@@ -126,5 +132,6 @@ class CBlockPage : public CPropertyPage {
  protected:
   std::unique_ptr<CButton> m_pValueBox;
   std::unique_ptr<CStatic> m_pValueText;
+  std::vector<std::unique_ptr<CPartsField>> m_partsFields;
   DECLARE_MESSAGE_MAP()
 };

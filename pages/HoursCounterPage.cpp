@@ -56,6 +56,8 @@ BOOL CHoursCounter::OnInitDialog() {
   } kLimits[] = {{IDC_MI_HOURS, 4}, {IDC_OT_HOURS, 5}, {IDC_MI_MINUTES, 2}, {IDC_OT_MINUTES, 2}};
   for (const auto& l : kLimits)
     if (auto* p = static_cast<CEdit*>(GetDlgItem(static_cast<int>(l.nEdit)))) p->LimitText(l.nChars);
+  AttachParts({IDC_MI_HOURS, IDC_MI_MINUTES});
+  AttachParts({IDC_OT_HOURS, IDC_OT_MINUTES});
   if (!IsNewer()) {
     // Whole hours only, and no reference: the minutes the block holds are
     // kept as they are.

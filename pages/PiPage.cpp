@@ -85,6 +85,7 @@ BOOL CPI::OnInitDialog() {
   m_editKC.Setup(spin(IDC_PI_KC_SPIN), 0.0, pagerules::kKcHigh, 2);
   if (auto* p = spin(IDC_PI_TI_MINUTES_SPIN)) p->SetRange32(0, 99);
   if (auto* p = spin(IDC_PI_TI_SECONDS_SPIN)) p->SetRange32(0, 59);
+  AttachParts({IDC_PI_TI_MINUTES, IDC_PI_TI_SECONDS});
   if (auto* p = spin(IDC_PI_SP_SPIN)) p->SetRange32(kSetValueLow, kSetValueHigh);
   if (auto* p = spin(IDC_PI_MQ_SPIN)) p->SetRange32(kManualLow, kManualHigh);
   ShowIds({IDC_PI_SP_REFERENCE, IDC_PI_MQ_REFERENCE}, bNewer);

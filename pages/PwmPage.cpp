@@ -103,6 +103,7 @@ BOOL CPWM::OnInitDialog() {
     if (auto* p = spin(nID)) p->SetRange32(0, pagerules::kPwmPeriodPartHigh);
   for (UINT nID : {IDC_PWM_PERIOD_MAJOR, IDC_PWM_PERIOD_MINOR})
     if (auto* p = static_cast<CEdit*>(GetDlgItem(static_cast<int>(nID)))) p->LimitText(2);
+  AttachParts({IDC_PWM_PERIOD_MAJOR, IDC_PWM_PERIOD_MINOR});
   EnableIds({IDC_PWM_PERIOD_REFERENCE}, m_bCanReference);
   ShowPeriodForm();
   UpdateTabOrder();

@@ -41,6 +41,7 @@ BOOL CThresholdTrigger::OnInitDialog() {
     if (auto* p = static_cast<CEdit*>(GetDlgItem(static_cast<int>(nID)))) p->LimitText(4);
   for (UINT nID : {IDC_GATE_SECONDS, IDC_GATE_HUNDREDTHS})
     if (auto* p = static_cast<CEdit*>(GetDlgItem(static_cast<int>(nID)))) p->LimitText(2);
+  AttachParts({IDC_GATE_SECONDS, IDC_GATE_HUNDREDTHS});
   CFenraDoc* pDoc = GetDoc();
   if (pDoc && !pDoc->IsNewerSeries()) {
     // The gate time is always a constant.

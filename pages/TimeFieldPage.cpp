@@ -34,6 +34,7 @@ void CTimeFieldPage::DoDataExchange(CDataExchange* pDX) {
 BOOL CTimeFieldPage::OnInitDialog() {
   CBlockPage::OnInitDialog();
   ApplyNameRule();
+  for (int i = 0; i < m_nTimeFields; ++i) AttachParts({m_time[i].m_ids.nMajor, m_time[i].m_ids.nMinor});
   CreateReferenceCombos();
   ShowParameterControls();
   FillReferenceCombos();

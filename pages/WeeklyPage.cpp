@@ -44,6 +44,8 @@ BOOL CWeeklyCams1::OnInitDialog() {
   for (UINT nID : {IDC_ON_HOUR, IDC_ON_MINUTE, IDC_OFF_HOUR, IDC_OFF_MINUTE})
     if (auto* p = static_cast<CEdit*>(GetDlgItem(static_cast<int>(nID))))
       p->LimitText(CString::Formatted(u"%d", pagerules::kMaxMinute).GetLength());
+  AttachParts({IDC_ON_HOUR, IDC_ON_MINUTE});
+  AttachParts({IDC_OFF_HOUR, IDC_OFF_MINUTE});
   CFenraDoc* pDoc = GetDoc();
   const BOOL bPulse = (!pDoc || pDoc->IsNewerSeries()) && m_pGeneral && m_pGeneral->m_bPulseOutput;
   EnableOffTime(bPulse);

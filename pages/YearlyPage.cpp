@@ -76,6 +76,8 @@ BOOL CYearlyTimer::OnInitDialog() {
     if (auto* p = static_cast<CSpinButtonCtrl*>(GetDlgItem(static_cast<int>(nID)))) p->SetRange32(1, 31);
   for (UINT nID : {IDC_YT_ON_MONTH, IDC_YT_ON_DAY, IDC_YT_OFF_MONTH, IDC_YT_OFF_DAY})
     if (auto* p = static_cast<CEdit*>(GetDlgItem(static_cast<int>(nID)))) p->LimitText(2);
+  AttachParts({IDC_YT_ON_MONTH, IDC_YT_ON_DAY});
+  AttachParts({IDC_YT_OFF_MONTH, IDC_YT_OFF_DAY});
   OnMonthly();
   const BOOL bNewer = IsNewer();
   ShowIds({IDC_YT_ON_YEAR_GROUP, IDC_YT_ON_YEAR_LABEL, IDC_YT_ON_YEAR, IDC_YT_ON_YEAR_SPIN, IDC_YT_OFF_YEAR_GROUP,

@@ -296,6 +296,7 @@ BOOL CSetClockDlg::OnInitDialog() {
   SetSpin(this, 1073, -30, 30, std::clamp(m_nCalibration, -30, 30));
   for (int id : {IDC_HOUR, IDC_MINUTE, IDC_SECOND})
     if (auto* e = static_cast<CEdit*>(GetDlgItem(id))) e->LimitText(2);
+  m_time.Attach(this, {IDC_HOUR, IDC_MINUTE, IDC_SECOND});
   return TRUE;
 }
 
@@ -400,6 +401,8 @@ BOOL CSummerWinterTimeDlg::OnInitDialog() {
   PlaceDeviceDialog(this, -100, 2, -100);
   for (int id : {IDC_SW_START_MONTH, IDC_SW_START_DAY, IDC_SW_END_MONTH, IDC_SW_END_DAY})
     if (auto* e = static_cast<CEdit*>(GetDlgItem(id))) e->LimitText(2);
+  m_start.Attach(this, {IDC_SW_START_MONTH, IDC_SW_START_DAY});
+  m_end.Attach(this, {IDC_SW_END_MONTH, IDC_SW_END_DAY});
   if (auto* e = static_cast<CEdit*>(GetDlgItem(IDC_SW_DIFF))) e->LimitText(3);
   ApplyRule();
   return TRUE;

@@ -9,6 +9,7 @@
 
 #include "comm/DeviceTransfer.h"
 #include "controls/BalloonTip.h"
+#include "controls/PartsField.h"
 #include "platform/ui/Afx.h"
 #include "platform/ui/CommonCtrls.h"
 
@@ -86,6 +87,7 @@ class CSetClockDlg : public CDialog, public ClockSettings {
   void OnChangeMinute() { OnChangeTimeEdit(1325, 59); }
   void OnChangeSecond() { OnChangeTimeEdit(1332, 59); }
   CDateTimeCtrl m_date;
+  CPartsField m_time;  // hour : minute : second
 };
 
 class CSummerWinterTimeDlg : public CDialog, public SummerWinterSettings {
@@ -111,6 +113,7 @@ class CSummerWinterTimeDlg : public CDialog, public SummerWinterSettings {
   void OnStartDate() { SelectDate(TRUE); }
   void OnEndDate() { SelectDate(FALSE); }
   BOOL m_bCorrecting = FALSE;
+  CPartsField m_start, m_end;  // month . day
 };
 
 class CWifiSetupDlg : public CDialog, public WifiSettings {

@@ -192,6 +192,8 @@ BOOL CFenraApp::InitInstance() {
   // The file and loading errors the model words, in the interface language.
   for (UINT nId : CoreTextIds())
     SetCoreText(nId, g_nUILanguage == UI_LANGUAGE_CHINESE ? ChineseTextOr(static_cast<WORD>(nId), CString()) : CString());
+  // The notes of the fields of a time or date, in the interface language.
+  AfxSetRefusedKeyNotes(UiString(651), UiString(652));
   // Where the locks of open files cannot be kept, or no private temporary
   // folder can be had for the undo steps, the user reads it once; that a
   // program's undo steps cannot be written and are kept in memory, once for

@@ -81,10 +81,9 @@ BOOL CAnalogSliderDlg::OnInitDialog() {
   return TRUE;
 }
 
-void CAnalogSliderDlg::SetValue(int nPos) {
-  CBlockObj* b = m_pBlock;
-  if (!b || !m_pView) return;
-  CFenraDoc* pDoc = m_pView->GetDocument();
+void SetSimulatedInputValue(CFenraView* pView, CBlockObj* b, int nValue) {
+  if (!b || !pView) return;
+  CFenraDoc* pDoc = pView->GetDocument();
   if (pDoc && KeepsLadderRecord(b, pDoc)) {
     LadInputSimulation rec;
     if (!pDoc->m_ladInputSim.Lookup(b->m_nLinkId, rec)) {
@@ -93,13 +92,18 @@ void CAnalogSliderDlg::SetValue(int nPos) {
       rec.nMax = 1000;
       rec.nKind = 3;
     }
-    rec.nValue = nPos;
+    rec.nValue = nValue;
     pDoc->m_ladInputSim.SetAt(b->m_nLinkId, rec);
   }
+  b->m_nSimValue = nValue;
+  pView->UpdateAnalogInputRange(b);
+  pView->InvalidateView();
+}
+
+void CAnalogSliderDlg::SetValue(int nPos) {
+  if (!m_pBlock || !m_pView) return;
   m_nPos = nPos;
-  b->m_nSimValue = nPos;
-  m_pView->UpdateAnalogInputRange(b);
-  m_pView->InvalidateView();
+  SetSimulatedInputValue(m_pView, m_pBlock, nPos);
 }
 
 void CAnalogSliderDlg::OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pBar) {

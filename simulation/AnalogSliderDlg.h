@@ -12,6 +12,11 @@ class CFenraView;
 constexpr UINT IDD_ANALOG_SLIDER = 103;
 constexpr UINT IDC_SLIDER_MIN = 1139, IDC_SLIDER = 1143, IDC_SLIDER_MAX = 1140;
 
+// A value the user gives an input in simulation, by the slider or in the
+// Inputs panel's box: the block (and a ladder contact's record of its
+// operand) takes it, held in the input's range.
+void SetSimulatedInputValue(CFenraView* pView, CBlockObj* pBlock, int nValue);
+
 class CAnalogSliderDlg : public CDialog {
  public:
   CAnalogSliderDlg(int nScrollX, int nScrollY, CFenraView* pView, CBlockObj* pBlock);

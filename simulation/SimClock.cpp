@@ -20,7 +20,20 @@ const char16_t* MonthName(WORD wMonth) { return wMonth >= 1 && wMonth <= 12 ? g_
 int DialHour(WORD wHour) { return wHour > 12 && wHour <= 23 ? wHour - 12 : wHour; }
 const char16_t* AmPm(WORD wHour) { return wHour < 12 || wHour > 23 ? u"AM" : u"PM"; }
 
+const char16_t* const kChineseDayNames[7] = {u"星期日", u"星期一", u"星期二", u"星期三",
+                                             u"星期四", u"星期五", u"星期六"};
+
 }  // namespace
+
+CString LongSimTimeText(const SYSTEMTIME& t, BOOL bChinese) {
+  if (bChinese)
+    return CString::Formatted(u"%d年%d月%d日 %s %s %d:%02d:%02d", t.wYear, t.wMonth, t.wDay,
+                              t.wDayOfWeek < 7 ? kChineseDayNames[t.wDayOfWeek] : u"",
+                              t.wHour < 12 || t.wHour > 23 ? u"上午" : u"下午", DialHour(t.wHour), t.wMinute,
+                              t.wSecond);
+  return CString::Formatted(u"%s, %s %d, %d %d:%02d:%02d %s", DayName(t.wDayOfWeek), MonthName(t.wMonth), t.wDay,
+                            t.wYear, DialHour(t.wHour), t.wMinute, t.wSecond, AmPm(t.wHour));
+}
 
 CSimClock::CSimClock() {
   GetLocalTime(&m_stSimTime);
@@ -49,8 +62,7 @@ void CSimClock::FormatSimTime(CString& str, BOOL bShortMonth, int nMode) const {
   const SYSTEMTIME& t = m_stSimTime;
   switch (nMode) {
     case 0:
-      str.Format(u"%s, %s %d, %d %d:%d:%d %s", DayName(t.wDayOfWeek), MonthName(t.wMonth), t.wDay, t.wYear,
-                 DialHour(t.wHour), t.wMinute, t.wSecond, AmPm(t.wHour));
+      str = LongSimTimeText(t, FALSE);
       break;
     case 1: {
       CString month(MonthName(t.wMonth));

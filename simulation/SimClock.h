@@ -23,6 +23,11 @@ constexpr int SIM_CLOCK_PERIOD_MS = 25;
 extern const char16_t* const g_strDayNames[7];
 extern const char16_t* const g_strMonthNames[12];
 
+// The long date and time line of the Set Clock dialog, minutes and seconds
+// in two digits: "Monday, March 4, 2024 1:07:09 PM", in the Chinese
+// interface "2024年3月4日 星期一 下午 1:07:09".
+CString LongSimTimeText(const SYSTEMTIME& t, BOOL bChinese);
+
 class CSimClock {
  public:
   // Both times start at the computer's local time.

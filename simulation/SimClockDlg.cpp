@@ -65,9 +65,9 @@ BOOL CSimClockDlg::OnInitDialog() {
 }
 
 void CSimClockDlg::ShowLongTime() {
-  CString text;
-  if (m_pFrame) m_pFrame->FormatSimTime(text, FALSE, 0);
-  SetDlgItemText(IDC_CLOCK_TEXT, text);
+  SYSTEMTIME t{};
+  if (m_pFrame) m_pFrame->GetSimTime(&t);
+  SetDlgItemText(IDC_CLOCK_TEXT, m_pFrame ? LongSimTimeText(t, g_nUILanguage == UI_LANGUAGE_CHINESE) : CString());
 }
 
 BOOL CSimClockDlg::BuildClockTime(const SYSTEMTIME& date, const SYSTEMTIME& time, SYSTEMTIME* pOut) {

@@ -4,7 +4,9 @@
 
 #include "blocks/BlockIO.h"
 #include "blocks/BlockLadder.h"
+#include "controls/PageEditRules.h"
 #include "editor/FenraView.h"
+#include "simulation/AnalogSliderDlg.h"
 #include "simulation/ChildFrm.h"
 #include "simulation/SimIcons.h"
 
@@ -298,9 +300,13 @@ void CSimInputDlg::UpdateInputControl(CBlockObj* pBlock) {
     const BOOL bOn = LampOn(pBlock);
     if (bOn && pButton->GetUserValue() == IDI_LAMP_OFF) pButton->SetImage(IDI_LAMP_ON);
     else if (!bOn && pButton->GetUserValue() == IDI_LAMP_ON) pButton->SetImage(IDI_LAMP_OFF);
-  } else if (GetFocus() != c->pWnd.get()) {
-    // The box the user is typing into keeps the typed text.
-    c->pWnd->SetWindowText(CString::Formatted(u"%d", pBlock->m_nSimValue));
+  } else {
+    // The box the user is typing into keeps the typed text while it may
+    // still become a value in the range; past the range it shows the value
+    // held.
+    auto* pEdit = static_cast<CNumberEdit*>(c->pWnd.get());
+    if (GetFocus() != pEdit || editrules::ShowsHeldValueWhileTyping(pEdit->GetInt(), pBlock->m_nSimValue))
+      pEdit->SetWindowText(CString::Formatted(u"%d", pBlock->m_nSimValue));
   }
 }
 
@@ -360,26 +366,36 @@ BOOL CSimInputDlg::PreTranslateMessage(MSG* pMsg) {
       return TRUE;
     }
   }
+  // The editing keys typed into a value box are the box's (Ctrl+A selects
+  // its text), not the program window's commands of the same keys.
+  if (pMsg->message == WM_KEYDOWN && GetKeyState(VK_CONTROL) < 0 && GetKeyState(VK_MENU) >= 0) {
+    const WPARAM k = pMsg->wParam;
+    if (k == 'A' || k == 'C' || k == 'V' || k == 'X' || k == 'Z')
+      for (const Control& c : m_listControls)
+        if (!c.bButton && !c.bLabel && c.pWnd && c.pWnd->m_hWnd == pMsg->hwnd) {
+          c.pWnd->SendMessage(WM_CHAR, k - 'A' + 1, pMsg->lParam);
+          return TRUE;
+        }
+  }
   return CSimIODlg::PreTranslateMessage(pMsg);
 }
 
 void CSimInputDlg::OnValueEditUpdate() {
-  CFenraDoc* pDoc = Document();
-  if (!pDoc || pDoc->IsLadder()) return;
+  CFenraView* pView = View();
+  if (!pView || !Document()) return;
   for (Control& c : m_listControls) {
     if (c.bButton || c.bLabel || GetFocus() != c.pWnd.get()) continue;
     auto* b = const_cast<CBlockObj*>(c.pBlock);
     auto* pEdit = static_cast<CNumberEdit*>(c.pWnd.get());
     const int nValue = pEdit->GetInt();
     if (nValue == b->m_nSimValue) return;
-    b->m_nSimValue = nValue;
     if (IsA(b, RUNTIME_CLASS(CBlockIn))) static_cast<CBlockIn*>(b)->m_nShownValue = nValue;
     else if (IsA(b, RUNTIME_CLASS(CBlockFKey))) static_cast<CBlockFKey*>(b)->m_nShownValue = nValue;
     else if (IsA(b, RUNTIME_CLASS(CBlockAnalogIn))) static_cast<CBlockAnalogIn*>(b)->m_nShownValue = nValue;
-    if (CFenraView* pView = View()) {
-      pView->UpdateAnalogInputRange(b);
-      pView->InvalidateView();
-    }
+    // A ladder contact takes it, with its operand's record, as from its slider.
+    SetSimulatedInputValue(pView, b, nValue);
+    // A ladder contact has no pass that shows its held value: it shows now.
+    if (Document()->IsLadder()) UpdateInputControl(b);
     return;
   }
 }

@@ -6,6 +6,7 @@
 #include <QtWidgets/QDateEdit>
 #include <QtWidgets/QStyle>
 #include <QtWidgets/QTimeEdit>
+#include <QtWidgets/QToolTip>
 #include <utility>
 #include <QtWidgets/QHBoxLayout>
 #include <QtGui/QKeyEvent>
@@ -173,6 +174,28 @@ bool IsModifierKey(int key) {
 }
 }  // namespace
 
+namespace {
+CString& RefusedKeyNote(BOOL bDigitsOnly) {
+  static CString strOnlyDigits(u"Only digits go here: \"%s\" is not taken");
+  static CString strFieldFull(u"The field is full here: \"%s\" is not taken");
+  return bDigitsOnly ? strOnlyDigits : strFieldFull;
+}
+}  // namespace
+
+void AfxSetRefusedKeyNotes(const CString& strOnlyDigits, const CString& strFieldFull) {
+  if (!strOnlyDigits.IsEmpty()) RefusedKeyNote(TRUE) = strOnlyDigits;
+  if (!strFieldFull.IsEmpty()) RefusedKeyNote(FALSE) = strFieldFull;
+}
+
+void AfxNoteRefusedKey(QWidget* pField, BOOL bDigitsOnly, char16_t ch) {
+  MessageBeep(MB_OK);
+  if (!pField) return;
+  const char16_t typed[2] = {ch, 0};
+  const CString strNote = CString::Formatted(RefusedKeyNote(bDigitsOnly).GetString(), typed);
+  QToolTip::showText(pField->mapToGlobal(QPoint(0, pField->height())), QString::fromStdU16String(strNote.GetString()),
+                     pField);
+}
+
 // A date or time picker that takes a whole date or time typed as it is
 // shown ("22:58:50", "2027-03-04"): typing over a selection of more than one
 // section starts in the first section, and a separator typed right after the
@@ -196,23 +219,33 @@ class CTypedPicker : public Picker {
       Picker::keyPressEvent(e);
       return;
     }
-    if (!typed.at(0).isDigit()) {
+    const QChar ch = typed.at(0);
+    QLineEdit* line = this->lineEdit();
+    if (!ch.isDigit()) {
       const bool bMovedOn = std::exchange(m_bMovedOn, false);
-      if (bMovedOn) {
+      if (bMovedOn && !ch.isLetter()) {
         e->accept();
         return;
       }
+      // A separator moves on to the next section; one past the last, or a
+      // letter, is refused with a note.
+      const int nSection = this->currentSectionIndex();
+      const QString before = line->text();
       Picker::keyPressEvent(e);
+      if (this->currentSectionIndex() == nSection && line->text() == before)
+        AfxNoteRefusedKey(this, ch.isLetter(), ch.unicode());
       return;
     }
-    QLineEdit* line = this->lineEdit();
     if (line->hasSelectedText() && line->selectedText().size() > this->sectionText(this->currentSection()).size()) {
       this->setCurrentSectionIndex(0);
       this->setSelectedSection(this->sectionAt(0));
     }
     const int nSection = this->currentSectionIndex();
+    const QString before = line->text();
     Picker::keyPressEvent(e);
     m_bMovedOn = this->currentSectionIndex() != nSection;
+    // A digit no section takes (past the last one) is refused with a note.
+    if (!m_bMovedOn && line->text() == before) AfxNoteRefusedKey(this, FALSE, ch.unicode());
   }
   void focusInEvent(QFocusEvent* e) override {
     m_bMovedOn = false;

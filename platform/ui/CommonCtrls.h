@@ -42,6 +42,14 @@ class CIPAddressCtrl {
   QSpinBox* m_pFields[4] = {nullptr, nullptr, nullptr, nullptr};
 };
 
+// A character a field of parts refuses (a date or time picker's sections,
+// or a time typed in edits of its own for each part) is noted under the
+// field: bDigitsOnly for a character that is no digit, else one past the
+// field's end. The application gives the notes in its interface language,
+// each with a "%s" for the character; until then they are English.
+void AfxSetRefusedKeyNotes(const CString& strOnlyDigits, const CString& strFieldFull);
+void AfxNoteRefusedKey(QWidget* pField, BOOL bDigitsOnly, char16_t ch);
+
 class CDateTimeCtrl {
  public:
   // A short-date picker (bTimeFormat: a time picker, hours, minutes and

@@ -90,3 +90,67 @@ TEST(PageEditRules, DigitAtTheMinusSignReplacesASelectionThatTakesItIn) {
   EXPECT_EQ(DigitAtMinusSign(u"\u2212" u"7", 0, 2, u'\u2212'), DigitAtSign::ReplacesSelection);
   EXPECT_EQ(DigitAtMinusSign(u"-7", 0, 2, u'\u2212'), DigitAtSign::Elsewhere);
 }
+
+// A character typed into a part of a time, date or angle: a separator moves
+// on, a digit at the end of a full part begins the next one, and what the
+// last part cannot take is refused, not dropped in silence.
+TEST(PageEditRules, KeysTypedIntoAPartOfAFieldGoOnOrAreRefused) {
+  struct Case {
+    char16_t ch;
+    int length, start, end, limit;
+    BOOL last;
+    PartKey expected;
+  } cases[] = {
+      {u'2', 0, 0, 0, 2, FALSE, PartKey::Default},       // room left
+      {u'2', 2, 0, 2, 2, FALSE, PartKey::Default},       // a selection is replaced
+      {u'2', 2, 2, 2, 2, FALSE, PartKey::IntoNextPart},  // "1234" typed: 12, then 34
+      {u'2', 2, 1, 1, 2, FALSE, PartKey::NoRoom},        // inside a full part
+      {u'2', 4, 4, 4, 4, FALSE, PartKey::NoRoom},        // 10000 hours of a counter: not 1000:0
+      {u'2', 3, 3, 3, 3, FALSE, PartKey::NoRoom},        // degrees
+      {u'2', 2, 2, 2, 2, TRUE, PartKey::NoRoom},         // past the field's end
+      {u'2', 2, 0, 0, 2, TRUE, PartKey::NoRoom},
+      {u'2', 3, 3, 3, 30000, FALSE, PartKey::Default},   // no limit: never full
+      {u':', 2, 2, 2, 2, FALSE, PartKey::NextPart},
+      {u':', 0, 0, 0, 2, FALSE, PartKey::NextPart},
+      {u'.', 1, 1, 1, 2, FALSE, PartKey::NextPart},      // month.day
+      {u'-', 1, 1, 1, 2, FALSE, PartKey::NextPart},
+      {u'/', 1, 1, 1, 2, FALSE, PartKey::NextPart},
+      {u' ', 1, 1, 1, 2, FALSE, PartKey::NextPart},
+      {u'\'', 1, 1, 1, 2, FALSE, PartKey::NextPart},     // degrees ' minutes
+      {u'\u00B0', 1, 1, 1, 3, FALSE, PartKey::NextPart},
+      {u'\uFF1A', 1, 1, 1, 2, FALSE, PartKey::NextPart}, // a full-width colon of an input method
+      {u':', 2, 2, 2, 2, TRUE, PartKey::NoRoom},         // "22:58:50:" has no fourth part
+      {u':', 0, 0, 2, 2, TRUE, PartKey::NoRoom},
+      {u'a', 1, 1, 1, 2, FALSE, PartKey::NotADigit},
+      {u'a', 0, 0, 0, 2, TRUE, PartKey::NotADigit},
+      {u'+', 0, 0, 0, 2, FALSE, PartKey::NotADigit},
+      {0x08, 2, 2, 2, 2, TRUE, PartKey::Default},        // backspace
+      {0x01, 2, 2, 2, 2, TRUE, PartKey::Default},        // Ctrl+A
+      {0x16, 2, 2, 2, 2, TRUE, PartKey::Default},        // Ctrl+V
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(PartKeyOf(c.ch, c.length, c.start, c.end, c.limit, c.last), c.expected)
+        << static_cast<int>(c.ch) << " in " << c.length << " chars, " << c.start << ".." << c.end << " of "
+        << c.limit << (c.last ? ", last part" : "");
+}
+
+// A number typed into a box whose value is held in a range: the box shows
+// the held value at once only when no further digit could reach the range.
+TEST(PageEditRules, ABoxShowsTheHeldValueOnceTypingCannotReachTheRange) {
+  struct Case {
+    int typed, held;
+    BOOL shows;
+  } cases[] = {
+      {800, 800, FALSE},    // in the range
+      {5000, 1000, TRUE},   // above it: more digits only grow
+      {5, 200, FALSE},      // below it: 500 may follow
+      {0, 200, FALSE},      // an empty box or a lone minus sign
+      {-5, 0, TRUE},        // negative below the range: more digits only fall
+      {-5, -3, TRUE},
+      {-500, -100, TRUE},
+      {-5, -100, FALSE},    // above a range that ends at -100: -500 may follow
+      {-3, -5, FALSE},      // above a range that ends at -5: -30 may follow
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(ShowsHeldValueWhileTyping(c.typed, c.held), c.shows) << c.typed << " held as " << c.held;
+}

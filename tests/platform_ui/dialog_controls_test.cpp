@@ -13,6 +13,7 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QStyle>
 #include <QtWidgets/QStyleOptionComboBox>
+#include <QtWidgets/QToolTip>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -380,7 +381,8 @@ TEST(DialogIpAddress, TypedDotsAndThirdDigitsMoveToTheNextField) {
 }
 
 // Typing a whole time or date over the selected text of a picker sets what is
-// typed, section by section; before, the first section kept its old value
+// typed, section by section, and a character no section takes is refused
+// with a note under the picker; before, the first section kept its old value
 // (23:10:05 with Ctrl+A and "22:58:50" typed became 23:58:50), and the Shift
 // held for ':' made the colon skip the minutes (22:10:58).
 TEST(DialogDateTime, TypingOverTheWholeTextSetsWhatIsTyped) {
@@ -394,12 +396,18 @@ TEST(DialogDateTime, TypingOverTheWholeTextSetsWhatIsTyped) {
     BOOL bTime;
     const char* typed;
     WORD want[3];  // hour, minute, second or year, month, day
+    bool refused = false;
   } cases[] = {
       {TRUE, "22:58:50", {22, 58, 50}},
       {TRUE, "01:02:03", {1, 2, 3}},
       {TRUE, "14:58:50", {14, 58, 50}},
       {FALSE, "2027-03-04", {2027, 3, 4}},
       {FALSE, "2019-11-30", {2019, 11, 30}},
+      {TRUE, "22:58:50:", {22, 58, 50}, true},
+      {TRUE, "22h", {22, 10, 5}, true},
+      {TRUE, "22:58:50x", {22, 58, 50}, true},
+      {FALSE, "2027-03-04-", {2027, 3, 4}, true},
+      {TRUE, "22:58:501", {22, 58, 50}, true},
   };
   ForEachRow(cases, [&](const auto& c) {
     SCOPED_TRACE(c.typed);
@@ -420,6 +428,7 @@ TEST(DialogDateTime, TypingOverTheWholeTextSetsWhatIsTyped) {
     edit->setFocus();
     QKeyEvent selectAll(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier);
     QApplication::sendEvent(edit, &selectAll);
+    QToolTip::hideText();
     // As a keyboard types them: ':' with Shift held, which is a key press
     // and release of its own around it.
     const auto send = [&](QEvent::Type type, int key, Qt::KeyboardModifiers mods, const QString& text) {
@@ -428,7 +437,10 @@ TEST(DialogDateTime, TypingOverTheWholeTextSetsWhatIsTyped) {
     };
     for (const char* p = c.typed; *p; ++p) {
       const bool bShifted = *p == ':';
-      const int key = *p == ':' ? Qt::Key_Colon : *p == '-' ? Qt::Key_Minus : Qt::Key_0 + (*p - '0');
+      const int key = *p == ':'   ? Qt::Key_Colon
+                      : *p == '-' ? Qt::Key_Minus
+                      : *p >= 'a' ? Qt::Key_A + (*p - 'a')
+                                  : Qt::Key_0 + (*p - '0');
       const Qt::KeyboardModifiers mods = bShifted ? Qt::ShiftModifier : Qt::NoModifier;
       if (bShifted) send(QEvent::KeyPress, Qt::Key_Shift, Qt::ShiftModifier, QString());
       send(QEvent::KeyPress, key, mods, QString(QChar(*p)));
@@ -445,6 +457,8 @@ TEST(DialogDateTime, TypingOverTheWholeTextSetsWhatIsTyped) {
       EXPECT_EQ((std::vector<WORD>{got.wYear, got.wMonth, got.wDay}),
                 (std::vector<WORD>{c.want[0], c.want[1], c.want[2]}));
     }
+    EXPECT_EQ(QToolTip::isVisible(), c.refused) << QToolTip::text().toStdString();
+    QToolTip::hideText();
     dlg.DestroyWindow();
   });
 }

@@ -3,8 +3,10 @@
 // changes), and the WiFi dialogs' balloon tips and Enter moving to the next
 // field. The transactions behind the buttons are tested with the simulated
 // controller (transfer_commands_test.cpp).
+#include <QtGui/QClipboard>
 #include <QtWidgets/QStyle>
 #include <QtWidgets/QToolButton>
+#include <QtWidgets/QToolTip>
 
 #include "pages/page_geometry.h"
 #include "res/ResourceScripts.h"
@@ -15,6 +17,8 @@
 
 namespace {
 using shelltest::Shell;
+
+int CStringToInt(const CString& s) { return std::stoi(s.ToUtf8()); }
 
 class DeviceDialogs : public Shell {
  protected:
@@ -99,6 +103,113 @@ TEST_F(DeviceDialogs, SummerWinterSpinsFollowTheRuleAndTheMonthLengths) {
   for (int id : {1161, 1162, 1163, 1164, 1165, 1166, 1167, 1168, 1170, 1171})
     EXPECT_FALSE(sw.GetDlgItem(id)->IsWindowEnabled()) << id;
   sw.DestroyWindow();
+}
+
+// A time or date typed whole into the first field of its parts is what the
+// fields show and what the dialog takes (Write sends these members): before,
+// 22:58:50 typed into the clock's hour left 22 : 9 : 45, and pasted there
+// it was dropped without a sign. What no field takes is refused with a note.
+TEST_F(DeviceDialogs, ATimeOrDateTypedWholeIntoItsFirstFieldIsWhatIsSet) {
+  struct Case {
+    int dialog;
+    std::vector<int> ids;
+    const char* typed;
+    std::vector<const char16_t*> shown;
+    bool refused;
+  } cases[] = {
+      {172, {1321, 1325, 1332}, "22:58:50", {u"22", u"58", u"50"}, false},
+      {172, {1321, 1325, 1332}, "225850", {u"22", u"58", u"50"}, false},
+      {172, {1321, 1325, 1332}, "7:5:3", {u"7", u"5", u"3"}, false},
+      {172, {1321, 1325, 1332}, "22:58:50:", {u"22", u"58", u"50"}, true},
+      {172, {1321, 1325, 1332}, "22:58:501", {u"22", u"58", u"50"}, true},
+      {172, {1321, 1325, 1332}, "22h", {u"22", u"9", u"45"}, true},
+      {211, {1161, 1163}, "10.27", {u"10", u"27"}, false},
+      {211, {1161, 1163}, "1027", {u"10", u"27"}, false},
+      {211, {1165, 1167}, "3/5", {u"3", u"5"}, false},
+      {211, {1165, 1167}, "3.5.", {u"3", u"5"}, true},
+  };
+  // Typed, or pasted (Ctrl+V) where the text holds a separator: a paste of
+  // digits alone goes into the one field as an edit takes it.
+  for (const bool paste : {false, true})
+  ForEachRow(cases, [&](const Case& c) {
+    SCOPED_TRACE(std::string(c.typed) + (paste ? " pasted" : " typed"));
+    if (paste && std::string(c.typed).find_first_not_of("0123456789") == std::string::npos) return;
+    CSetClockDlg clock;
+    CSummerWinterTimeDlg sw;
+    sw.m_bActive = TRUE;
+    sw.m_nRule = 6;  // freely adjustable
+    CDialog& dlg = c.dialog == 172 ? static_cast<CDialog&>(clock) : static_cast<CDialog&>(sw);
+    ASSERT_TRUE(dlg.Create(static_cast<UINT>(c.dialog)));
+    for (size_t i = 0; i < c.ids.size(); ++i) dlg.SetDlgItemText(c.ids[i], i == 0 ? u"9" : i == 1 ? u"9" : u"45");
+    dlg.ShowWindow(SW_SHOW);
+    QWidget* first = dlg.GetDlgItem(c.ids[0])->GetWidget();
+    first->window()->activateWindow();
+    ASSERT_TRUE(input::WaitFor([&] { return QApplication::activeWindow() == first->window(); }));
+    first->setFocus();
+    ASSERT_TRUE(input::WaitFor([&] { return QApplication::focusWidget() == first; }));
+    QToolTip::hideText();
+    static_cast<CEdit*>(dlg.GetDlgItem(c.ids[0]))->SetSel(0, -1);  // as Ctrl+A selects it
+    if (paste) {
+      QGuiApplication::clipboard()->setText(c.typed);
+      input::Key(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier, QString(QChar(0x16)));
+    } else {
+      input::TypeAtFocus(c.typed);
+    }
+    std::vector<CString> shown, wanted;
+    for (size_t i = 0; i < c.ids.size(); ++i) {
+      shown.push_back(dlg.GetDlgItemText(c.ids[i]));
+      wanted.push_back(CString(c.shown[i]));
+    }
+    EXPECT_EQ(shown, wanted);
+    EXPECT_EQ(QToolTip::isVisible(), c.refused) << QToolTip::text().toStdString();
+    ASSERT_TRUE(dlg.UpdateData(TRUE));
+    if (c.dialog == 172) {
+      EXPECT_EQ((std::vector<int>{clock.m_nHour, clock.m_nMinute, clock.m_nSecond}),
+                (std::vector<int>{CStringToInt(wanted[0]), CStringToInt(wanted[1]), CStringToInt(wanted[2])}));
+    } else {
+      const bool start = c.ids[0] == 1161;
+      EXPECT_EQ((std::vector<int>{start ? sw.m_nStartMonth : sw.m_nEndMonth, start ? sw.m_nStartDay : sw.m_nEndDay}),
+                (std::vector<int>{CStringToInt(wanted[0]), CStringToInt(wanted[1])}));
+    }
+    QToolTip::hideText();
+    dlg.DestroyWindow();
+  });
+}
+
+// In the Chinese interface the note of a refused character reads Chinese.
+class DeviceDialogsChinese : public Shell {
+ protected:
+  void SetUp() override {
+    Shell::SetUp();
+    WriteSettings(u"language=zh_CN\n");
+    Start();
+  }
+};
+
+TEST_F(DeviceDialogsChinese, ARefusedCharacterIsNotedInChinese) {
+  ASSERT_EQ(g_nUILanguage, UI_LANGUAGE_CHINESE);
+  CSetClockDlg clock;
+  ASSERT_TRUE(clock.Create(172));
+  clock.ShowWindow(SW_SHOW);
+  QWidget* hour = clock.GetDlgItem(1321)->GetWidget();
+  hour->window()->activateWindow();
+  ASSERT_TRUE(input::WaitFor([&] { return QApplication::activeWindow() == hour->window(); }));
+  hour->setFocus();
+  ASSERT_TRUE(input::WaitFor([&] { return QApplication::focusWidget() == hour; }));
+  const struct {
+    const char* typed;
+    const char* note;
+  } cases[] = {{"22h", "此处只能输入数字: \"h\" 未被接受"}, {"22:58:50:", "此栏已满: \":\" 未被接受"}};
+  ForEachRow(cases, [&](const auto& c) {
+    hour->setFocus();
+    static_cast<CEdit*>(clock.GetDlgItem(1321))->SetSel(0, -1);
+    QToolTip::hideText();
+    input::TypeAtFocus(c.typed);
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text().toStdString(), c.note);
+  });
+  QToolTip::hideText();
+  clock.DestroyWindow();
 }
 
 TEST_F(DeviceDialogs, WifiDialogsHintAtTheirEditsAndEnterMovesOn) {

@@ -12,8 +12,10 @@
 #include <cstdlib>
 #include <functional>
 #include <map>
+#include <regex>
 #include <vector>
 
+#include "blocks/BlockAnalog.h"
 #include "blocks/BlockFactory.h"
 #include "controls/SizingControlBar.h"
 #include "blocks/BlockIO.h"
@@ -72,6 +74,26 @@ void WritePanelProgram(const fs::path& file) {
   doc.Wire(weekly, BLOCK_FIRST_OUTPUT, q2, 0);
   simtest::RouteWires(doc.doc);
   ASSERT_TRUE(doc.doc.OnSaveDocument(CString::FromUtf8(file.c_str())));
+}
+
+// A ladder whose analog contact on AI000 feeds an analog amplifier.
+void WriteAnalogLadder(const fs::path& file) {
+  simtest::SimDoc sim(LANGUAGE_LAD);
+  CBlockObj* contact = sim.Put(BLOCK_TYPE_ACONTACT, 18000, 4000);
+  CBlockObj* amp = sim.Put(BLOCK_TYPE_AAMP, 9000);
+  contact->m_ptPos = {80, 60};
+  amp->m_ptPos = {300, 60};
+  sim.Wire(contact, BLOCK_FIRST_OUTPUT, amp, 0);
+  simtest::RouteWires(sim.doc);
+  ASSERT_TRUE(sim.doc.OnSaveDocument(CString::FromUtf8(file.c_str())));
+}
+
+// Writes the ladder to $FENRA_SIM_PROGRAM, to try its Inputs panel by hand.
+TEST(SimPanelPrograms, DISABLED_WriteAnalogLadder) {
+  AfxEnsureToolkit();
+  const char* path = std::getenv("FENRA_SIM_PROGRAM");
+  ASSERT_NE(path, nullptr);
+  WriteAnalogLadder(path);
 }
 
 // Writes the program to $FENRA_SIM_PROGRAM, to try the panels by hand.
@@ -1104,10 +1126,12 @@ TEST_F(SimPanels, AppliedParametersRebuildTheInputsPanel) {
   EXPECT_EQ(inputs->GetBlocks().size(), 3u);
 }
 
-// A value typed into an analog input's box is held in the input's range; the
-// box keeps the typed text while the user types and shows the value the block
-// took once the focus leaves it.
-TEST_F(SimPanels, ValueBoxShowsTheHeldValueOnceTheUserLeavesIt) {
+// A value typed into an analog input's box is held in the input's range:
+// after the next pass the box shows the held value, also while it has the
+// focus, once no further digit could bring the typed number into the range.
+// Ctrl+A in the box selects its text (it no longer reached the box), so what
+// is typed over it is the value.
+TEST_F(SimPanels, ValueBoxShowsTheHeldValueAfterTheNextPass) {
   Open();
   EnterSimulation();
   DriveClockByHand();
@@ -1118,17 +1142,84 @@ TEST_F(SimPanels, ValueBoxShowsTheHeldValueOnceTheUserLeavesIt) {
   box->window()->activateWindow();
   box->setFocus();
   ASSERT_TRUE(input::WaitFor([&] { return box->hasFocus(); }));
-  box->selectAll();
+  // A pass of the program, and the drawing that shows its values.
+  const auto Pass = [&] {
+    Tick(25);
+    View()->UpdateWindow();
+  };
+  const auto selectAll = [&] { input::Key(box, Qt::Key_A, Qt::ControlModifier, QString(QChar(1))); };
+  selectAll();
   input::Type(box, "5000");
-  Tick(25);
+  EXPECT_EQ(box->text(), "5000");
+  Pass();
   EXPECT_EQ(m_ai->m_nSimValue, 1000);
-  EXPECT_EQ(box->text(), "5000") << "the box being typed into keeps the typed text";
+  EXPECT_EQ(box->text(), "1000") << "the held value, in the box being typed into";
 
+  selectAll();
+  EXPECT_EQ(box->selectedText(), "1000");
+  input::Type(box, "800");
+  Pass();
+  EXPECT_EQ(box->text(), "800");
+  EXPECT_EQ(m_ai->m_nSimValue, 800);
+  EXPECT_TRUE(box->hasFocus());
+
+  // Below the range a number that more digits may bring into it stays as typed.
+  m_ai->m_nMinValue = 200;
+  selectAll();
+  input::Type(box, "5");
+  Pass();
+  EXPECT_EQ(box->text(), "5");
+  input::Type(box, "00");
+  Pass();
+  EXPECT_EQ(box->text(), "500");
+  EXPECT_EQ(m_ai->m_nSimValue, 500);
+  View()->SetFocus();
+  ASSERT_TRUE(input::WaitFor([&] { return !box->hasFocus(); }));
+  Pass();
+  EXPECT_EQ(box->text(), "500");
+}
+
+// In a ladder the Inputs panel's analog box drives the analog input as the
+// contact's slider does: the amplifier fed from AI000 takes the typed value,
+// and the box keeps it when the focus leaves.
+TEST_F(SimPanels, LadderAnalogBoxDrivesTheAnalogInput) {
+  const fs::path file = m_dir / "analog.qld";
+  WriteAnalogLadder(file);
+  Start({CString::FromUtf8(file.c_str())});
+  ASSERT_NE(View(), nullptr);
+  EnterSimulation();
+  DriveClockByHand();
+  CFenraDoc* doc = View()->GetDocument();
+  CBlockObj* contact = doc->FindBlockByNumber(18000);
+  auto* amp = static_cast<CBlockAnalog*>(doc->FindBlockByNumber(9000));
+  ASSERT_TRUE(contact && amp);
+  CWnd* control = Child()->GetInputPanel()->FindControl(contact);
+  ASSERT_NE(control, nullptr);
+  auto* box = qobject_cast<QLineEdit*>(control->GetWidget());
+  ASSERT_NE(box, nullptr);
+  box->window()->activateWindow();
+  box->setFocus();
+  ASSERT_TRUE(input::WaitFor([&] { return box->hasFocus(); }));
+  input::Key(box, Qt::Key_A, Qt::ControlModifier, QString(QChar(1)));
+  input::Type(box, "500");
+  for (int i = 0; i < 3; ++i) Tick(25);
+  EXPECT_EQ(contact->m_nSimValue, 500);
+  EXPECT_EQ(amp->m_nAQ, 500) << "the amplifier fed from AI000";
+  LadInputSimulation rec;
+  ASSERT_TRUE(doc->m_ladInputSim.Lookup(4000, rec));
+  EXPECT_EQ(rec.nValue, 500);
   View()->SetFocus();
   ASSERT_TRUE(input::WaitFor([&] { return !box->hasFocus(); }));
   Tick(25);
+  EXPECT_EQ(box->text(), "500");
+  // Past its range the box shows the held value.
+  box->setFocus();
+  ASSERT_TRUE(input::WaitFor([&] { return box->hasFocus(); }));
+  input::Key(box, Qt::Key_A, Qt::ControlModifier, QString(QChar(1)));
+  input::Type(box, "5000");
+  Tick(25);
+  EXPECT_EQ(contact->m_nSimValue, 1000);
   EXPECT_EQ(box->text(), "1000");
-  EXPECT_EQ(m_ai->m_nSimValue, 1000);
 }
 
 // The Inputs panel's columns stand side by side from the right edge of its
@@ -1177,6 +1268,13 @@ TEST_F(SimPanels, SetClockDialogInChinese) {
   EXPECT_EQ(dlg->GetWindowText(), CString(u"设置时钟"));
   EXPECT_EQ(dlg->GetDlgItemText(IDC_CLOCK_APPLY_NOW), CString(u"立即应用设置值"));
   EXPECT_EQ(dlg->GetDlgItemText(IDC_CLOCK_APPLY), CString(u"应用"));
+  // The long date line too, minutes and seconds in two digits.
+  SYSTEMTIME now{};
+  Child()->GetSimTime(&now);
+  const std::string line = dlg->GetDlgItemText(IDC_CLOCK_TEXT).ToUtf8();
+  EXPECT_EQ(line.rfind(std::to_string(now.wYear) + "年", 0), 0u) << line;
+  EXPECT_NE(line.find("星期"), std::string::npos) << line;
+  EXPECT_TRUE(std::regex_search(line, std::regex(" [0-9]+:[0-9]{2}:[0-9]{2}$"))) << line;
   EXPECT_EQ(Panel()->GetWindowText(), CString(u"Simulation Control"));
   ClickOn(&Panel()->m_btnClock);
   EXPECT_EQ(Panel()->m_pClockDlg, nullptr);

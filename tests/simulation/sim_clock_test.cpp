@@ -91,7 +91,8 @@ TEST_F(ClockFixture, TextForms) {
     BOOL bShort;
     const char16_t* text;
   } cases[] = {
-      {MakeTime(2024, 3, 4, 13, 7, 9), 0, FALSE, u"Monday, March 4, 2024 1:7:9 PM"},
+      {MakeTime(2024, 3, 4, 13, 7, 9), 0, FALSE, u"Monday, March 4, 2024 1:07:09 PM"},
+      {MakeTime(2024, 3, 4, 0, 0, 0), 0, FALSE, u"Monday, March 4, 2024 0:00:00 AM"},
       {MakeTime(2025, 9, 7, 8, 5, 3), 1, TRUE, u"Sep 7, 2025"},
       {MakeTime(2025, 9, 7, 8, 5, 3), 1, FALSE, u"September 7, 2025"},
       {MakeTime(2025, 9, 7, 8, 5, 3), 3, FALSE, u"250907080503"},
@@ -106,6 +107,21 @@ TEST_F(ClockFixture, TextForms) {
     clock.FormatSimTime(s, c.bShort, c.mode);
     EXPECT_EQ(std::u16string(s.GetString()), std::u16string(c.text)) << "mode " << c.mode;
   }
+}
+
+// The Set Clock dialog's long line in the Chinese interface: Chinese date,
+// day and half of the day, minutes and seconds in two digits.
+TEST(SimClockText, LongLineInChinese) {
+  const struct {
+    SYSTEMTIME t;
+    const char16_t* text;
+  } cases[] = {
+      {MakeTime(2026, 12, 17, 6, 6, 54), u"2026年12月17日 星期四 上午 6:06:54"},
+      {MakeTime(2024, 3, 4, 13, 7, 9), u"2024年3月4日 星期一 下午 1:07:09"},
+      {MakeTime(2025, 9, 7, 12, 0, 0), u"2025年9月7日 星期日 下午 12:00:00"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(std::u16string(LongSimTimeText(c.t, TRUE).GetString()), std::u16string(c.text));
 }
 
 // Stepping by cycles: each counted cycle adds 10 ms to every timing timer;

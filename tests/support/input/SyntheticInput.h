@@ -58,6 +58,13 @@ inline void Type(QWidget* w, const QString& text) {
   for (QChar c : text) Key(w, KeyOf(c), Qt::NoModifier, QString(c));
 }
 inline void Type(CWnd* wnd, const QString& text) { Type(W(wnd), text); }
+// Types each character of a text into whichever widget has the focus as
+// the key arrives, as the window system delivers keys: a field that moves
+// the focus on takes none of the keys after.
+inline void TypeAtFocus(const QString& text) {
+  for (QChar c : text)
+    if (QWidget* w = QApplication::focusWidget()) Key(w, KeyOf(c), Qt::NoModifier, QString(c));
+}
 
 inline void Mouse(QWidget* w, QEvent::Type type, QPoint pos, Qt::MouseButton button = Qt::LeftButton) {
   Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease || type == QEvent::MouseMove ? Qt::NoButton : Qt::MouseButtons(button);
