@@ -84,8 +84,6 @@ struct ThemeFolder {
 };
 struct ThemeFolders {
   std::vector<ThemeFolder> folders;
-  // The themes it inherits from, as its first description names them.
-  std::vector<std::string> inherits;
   std::vector<std::unique_ptr<IconCache>> caches;
   // The search paths holding a description of it, each with the themes it
   // names; and those holding a damaged cache of it.
@@ -135,7 +133,6 @@ const ThemeFolders& Theme(const std::string& name) {
     if (!fs::is_directory(root, ec)) continue;
     if (std::ifstream index(root / "index.theme"); index) {
       theme.described.emplace_back(path, InheritedThemes(index));
-      if (theme.described.size() == 1) theme.inherits = theme.described[0].second;
     }
     // Folders by size then context ("16x16/actions") or by context then size ("actions/16").
     const size_t first = theme.folders.size();
