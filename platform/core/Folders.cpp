@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -66,18 +67,29 @@ struct FreshFolders {
 
 std::mutex g_mutex;
 
+// What stands for the system's list of users' home folder of the user (tests).
+std::optional<std::string> g_listedHome;
+
+// The home folder the system's list of users gives the user; empty when none.
+std::string ListedHome() {
+  if (g_listedHome) return *g_listedHome;
+  std::vector<char> buf(16384);
+  struct passwd entry {}, *found = nullptr;
+  if (::getpwuid_r(::getuid(), &entry, buf.data(), buf.size(), &found) == 0 && found && found->pw_dir)
+    return found->pw_dir;
+  return std::string();
+}
+
 // The user's home folder: $HOME when it is an absolute path, else the one
 // the system's list of users gives when it is a folder of the user's own;
 // empty when the user has none.
 std::string HomeFolder() {
   if (const char* home = std::getenv("HOME"); home && *home == '/') return home;
-  std::vector<char> buf(16384);
-  struct passwd entry {}, *found = nullptr;
-  if (::getpwuid_r(::getuid(), &entry, buf.data(), buf.size(), &found) == 0 && found && found->pw_dir &&
-      *found->pw_dir == '/') {
-    struct stat st {};
-    if (::stat(found->pw_dir, &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid()) return found->pw_dir;
-  }
+  const std::string listed = ListedHome();
+  struct stat st {};
+  if (!listed.empty() && listed[0] == '/' && ::stat(listed.c_str(), &st) == 0 && S_ISDIR(st.st_mode) &&
+      st.st_uid == ::getuid())
+    return listed;
   return std::string();
 }
 
@@ -91,6 +103,8 @@ CString XdgFolder(const char* variable, const char* underHome) {
   return home.empty() ? CString() : CString::FromUtf8(WithSlash(home) + underHome);
 }
 }  // namespace
+
+void SetListedHomeFolder(std::optional<std::string> home) { g_listedHome = std::move(home); }
 
 // The profile was kept under /tmp where the user has no home folder, and
 // stays there.

@@ -1,6 +1,8 @@
 // Per-user folders on Linux.
 #pragma once
 
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/core/String.h"
@@ -14,6 +16,10 @@ CString GetUserConfigFolder();
 // user has no home folder ($HOME, else the system's list of users): there is
 // no cache then.
 CString GetUserCacheFolder();
+// Stands for the home folder the system's list of users gives the user, for
+// tests of a user with no home folder (empty) or another one; std::nullopt
+// goes back to the system's list.
+void SetListedHomeFolder(std::optional<std::string> home);
 
 // A private temporary folder of this user: its own, no link, closed to
 // others (mode 0700). <tmp>/fenra-<uid> ($TMPDIR, else /tmp), never in the

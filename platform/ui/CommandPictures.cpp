@@ -42,6 +42,8 @@ std::map<UINT, Picture>& Pictures() {
 
 // The folders where icon themes lie: the toolkit's, then the freedesktop
 // ones when the platform did not name them (a session without a desktop).
+// The toolkit itself is handed only those whose caches read well
+// (HandThemeFoldersToToolkit).
 const QStringList& ThemeSearchPaths() {
   static const QStringList paths = [] {
     QStringList paths = QIcon::themeSearchPaths();
@@ -55,8 +57,6 @@ const QStringList& ThemeSearchPaths() {
     for (const QString& d : dirs)
       if (!paths.contains(d + "/icons")) paths << d + "/icons";
     if (!home.isEmpty() && !paths.contains(home + "/.icons")) paths.prepend(home + "/.icons");
-    // The toolkit's own look-ups (standard pictures of dialogs) search the same.
-    QIcon::setThemeSearchPaths(paths);
     if (QIcon::fallbackThemeName().isEmpty() || QIcon::fallbackThemeName() == "hicolor")
       QIcon::setFallbackThemeName(FALLBACK_ICON_THEME);
     // Without a desktop (no platform theme) there is no theme at all: use the fallback.
@@ -84,9 +84,32 @@ struct ThemeFolder {
 };
 struct ThemeFolders {
   std::vector<ThemeFolder> folders;
-  std::vector<std::string> inherits;
   std::vector<std::unique_ptr<IconCache>> caches;
+  // The search paths holding a description of it, each with the themes it
+  // names; and those holding a damaged cache of it.
+  std::vector<std::pair<QString, std::vector<std::string>>> described;
+  std::vector<QString> damaged;
 };
+
+// The themes a theme's description (index.theme) says it inherits from.
+// Inherits= is a key of the first group ([Icon Theme]); the folders' groups
+// after it, thousands of lines in hicolor's, are not read.
+std::vector<std::string> InheritedThemes(std::ifstream& index) {
+  std::vector<std::string> inherits;
+  bool grouped = false;
+  for (std::string line; std::getline(index, line);) {
+    if (!line.empty() && line[0] == '[') {
+      if (grouped) break;
+      grouped = true;
+    }
+    if (line.rfind("Inherits=", 0) != 0) continue;
+    std::stringstream list(line.substr(9));
+    for (std::string parent; std::getline(list, parent, ',');)
+      if (!parent.empty()) inherits.push_back(parent);
+    break;
+  }
+  return inherits;
+}
 
 // The pixel size a folder of a theme holds ("16x16", "16"), 0 for a
 // scalable one; -1 for a folder for other scales ("16x16@2").
@@ -104,27 +127,12 @@ const ThemeFolders& Theme(const std::string& name) {
   static auto* themes = new std::map<std::string, ThemeFolders>;
   if (auto it = themes->find(name); it != themes->end()) return it->second;
   ThemeFolders& theme = (*themes)[name];
-  bool described = false;
   for (const QString& path : ThemeSearchPaths()) {
     const fs::path root = fs::path(path.toStdString()) / name;
     std::error_code ec;
     if (!fs::is_directory(root, ec)) continue;
-    if (std::ifstream index(root / "index.theme"); !described && index) {
-      described = true;
-      // Inherits= is a key of the first group ([Icon Theme]); the folders'
-      // groups after it, thousands of lines in hicolor's, are not read.
-      bool grouped = false;
-      for (std::string line; std::getline(index, line);) {
-        if (!line.empty() && line[0] == '[') {
-          if (grouped) break;
-          grouped = true;
-        }
-        if (line.rfind("Inherits=", 0) != 0) continue;
-        std::stringstream list(line.substr(9));
-        for (std::string parent; std::getline(list, parent, ',');)
-          if (!parent.empty()) theme.inherits.push_back(parent);
-        break;
-      }
+    if (std::ifstream index(root / "index.theme"); index) {
+      theme.described.emplace_back(path, InheritedThemes(index));
     }
     // Folders by size then context ("16x16/actions") or by context then size ("actions/16").
     const size_t first = theme.folders.size();
@@ -143,24 +151,30 @@ const ThemeFolders& Theme(const std::string& name) {
       }
     }
     // Its pictures are then looked up in its cache, not probed folder by folder.
-    if (auto cache = IconCache::Read(root, listed)) {
+    IconCache::Found found;
+    if (auto cache = IconCache::Open(root, &found); cache && IconCache::Current(root, listed)) {
       for (size_t i = first; i < theme.folders.size(); ++i) theme.folders[i].cache = cache.get();
       theme.caches.push_back(std::move(cache));
     }
+    if (found == IconCache::Found::kDamaged) theme.damaged.push_back(path);
   }
   return theme;
 }
 
-// The themes searched for a picture, in turn: the desktop's, those it
-// inherits from, the fallback theme and its own, then hicolor.
-std::vector<std::string> ThemeChain() {
+// The themes searched for a picture in the search paths, in turn: the
+// desktop's, those its first description there says it inherits from, the
+// fallback theme and its own, then hicolor; as the toolkit searches them.
+std::vector<std::string> ThemeChain(const QStringList& paths) {
   std::vector<std::string> chain;
   std::function<void(const std::string&)> add = [&](const std::string& name) {
     if (name.empty() || std::find(chain.begin(), chain.end(), name) != chain.end()) return;
     chain.push_back(name);
-    for (const std::string& parent : Theme(name).inherits) add(parent);
+    for (const auto& [path, parents] : Theme(name).described)
+      if (paths.contains(path)) {
+        for (const std::string& parent : parents) add(parent);
+        break;
+      }
   };
-  ThemeSearchPaths();
   add(QIcon::themeName().toStdString());
   add(QIcon::fallbackThemeName().toStdString());
   add("hicolor");
@@ -272,7 +286,7 @@ class RenderedEngine : public QIconEngine {
 // The picture of the first name some theme holds: its drawn sizes, or its
 // scalable drawing when it has none.
 QIcon FromTheme(const std::vector<std::string>& names) {
-  static const std::vector<std::string> chain = ThemeChain();
+  static const std::vector<std::string> chain = ThemeChain(ThemeSearchPaths());
   for (const char* suffix : {"", "-symbolic"}) {  // themes that only carry symbolic pictures
     for (const std::string& n : names) {
       for (const std::string& themeName : chain) {
@@ -297,6 +311,21 @@ QIcon FromTheme(const std::vector<std::string>& names) {
   return QIcon();
 }
 }  // namespace
+
+void HandThemeFoldersToToolkit() {
+  static bool handed = false;
+  if (handed) return;
+  handed = true;
+  // A folder left out may change which description of a theme the toolkit
+  // reads, and so the themes it searches: until none is left out.
+  QStringList fit = ThemeSearchPaths();
+  for (bool changed = true; changed;) {
+    changed = false;
+    for (const std::string& name : ThemeChain(fit))
+      for (const QString& path : Theme(name).damaged) changed = fit.removeAll(path) > 0 || changed;
+  }
+  QIcon::setThemeSearchPaths(fit);
+}
 
 void SetCommandThemePicture(UINT id, std::initializer_list<const char*> names) {
   Picture& p = Pictures()[id];

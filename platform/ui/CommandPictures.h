@@ -12,6 +12,13 @@
 class QIcon;
 class QString;
 
+// Hands the toolkit's own picture look-ups (the pictures of message boxes
+// and file dialogs) the folders of icon themes, leaving out each that holds
+// a damaged cache (one that loops, is no regular file, is too large ...) of a
+// theme the toolkit searches: its reader would follow it without end. Once,
+// as soon as the toolkit runs, before any box or dialog.
+void HandThemeFoldersToToolkit();
+
 // Names the picture of a command: theme icon names tried in order, or an
 // embedded picture (a Qt resource path such as ":/pictures/connect.svg").
 void SetCommandThemePicture(UINT id, std::initializer_list<const char*> names);

@@ -7,7 +7,6 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QFile>
-#include <QtCore/QSaveFile>
 #include <QtCore/QtEndian>
 #include <QtGui/QFontMetricsF>
 #include <QtGui/QGuiApplication>
@@ -15,6 +14,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstdlib>
 #include <cstdint>
 #include <cstring>
 #include <optional>
@@ -250,11 +250,20 @@ void CFontSizeCache::Save() {
   const QString path = QString::fromStdString(m_path);
   const qsizetype slash = path.lastIndexOf('/');
   if (slash > 0) CreateFolder(CString::FromUtf8(path.left(slash).toStdString()));
-  QSaveFile file(path);
-  if (file.open(QIODevice::WriteOnly)) {
-    file.write(text);
-    file.commit();
+  // Written as it is read: a new regular file of the user's own (closed to
+  // others) put in the place of whatever is at the path, a link too, never
+  // written through it.
+  std::string temporary = m_path + ".XXXXXX";
+  const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+  if (fd < 0) return;
+  qsizetype put = 0;
+  for (ssize_t n; put < text.size() && (n = ::write(fd, text.constData() + put, static_cast<size_t>(text.size() - put))) != 0;) {
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) break;
+    put += n;
   }
+  const bool written = ::close(fd) == 0 && put == text.size();
+  if (!written || ::rename(temporary.c_str(), m_path.c_str()) != 0) ::unlink(temporary.c_str());
 }
 
 CFontSizeCache& ProgramFontSizes() {

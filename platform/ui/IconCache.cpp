@@ -1,11 +1,13 @@
 #include "platform/ui/IconCache.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cstring>
-#include <fstream>
 
 namespace {
 bool Newer(const struct stat& a, const struct stat& b) {
@@ -21,39 +23,70 @@ constexpr uint32_t kEntryBytes = 12;
 
 uint64_t IconCache::BytesWalked() { return g_walked.load(); }
 
+void IconCache::Counted() const {
+  g_walked += m_nWalked;
+  m_nWalked = 0;
+}
+
 std::unique_ptr<IconCache> IconCache::Read(const std::filesystem::path& root,
                                            const std::vector<std::filesystem::path>& folders) {
+  return Current(root, folders) ? Open(root) : nullptr;
+}
+
+bool IconCache::Current(const std::filesystem::path& root, const std::vector<std::filesystem::path>& folders) {
   struct stat cache{}, folder{};
   const std::filesystem::path file = root / "icon-theme.cache";
-  if (::stat(file.c_str(), &cache) != 0 || !S_ISREG(cache.st_mode)) return nullptr;
-  // A cache larger than any theme needs is damaged: not read at all.
-  if (static_cast<uint64_t>(cache.st_size) > kMostBytes) return nullptr;
+  if (::stat(file.c_str(), &cache) != 0 || !S_ISREG(cache.st_mode)) return false;
   for (const std::filesystem::path& f : folders)
-    if (::stat(f.c_str(), &folder) != 0 || Newer(folder, cache)) return nullptr;
-  if (::stat(root.c_str(), &folder) != 0 || Newer(folder, cache)) return nullptr;
-  std::ifstream in(file, std::ios::binary);
-  std::vector<char> bytes(static_cast<size_t>(cache.st_size));
-  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  bytes.resize(static_cast<size_t>(in.gcount()));
-  return FromBytes(std::move(bytes));
+    if (::stat(f.c_str(), &folder) != 0 || Newer(folder, cache)) return false;
+  return ::stat(root.c_str(), &folder) == 0 && !Newer(folder, cache);
+}
+
+std::unique_ptr<IconCache> IconCache::Open(const std::filesystem::path& root, Found* found) {
+  if (found) *found = Found::kNone;
+  const std::filesystem::path file = root / "icon-theme.cache";
+  // Not waiting on a named pipe or a device: whatever it is, it is looked at
+  // before anything is read.
+  const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  struct stat st{};
+  std::unique_ptr<IconCache> cache;
+  // A cache larger than any theme needs is damaged: not read at all.
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && static_cast<uint64_t>(st.st_size) <= kMostBytes) {
+    std::vector<char> bytes(static_cast<size_t>(st.st_size));
+    size_t got = 0;
+    for (ssize_t n; got < bytes.size() && (n = ::read(fd, bytes.data() + got, bytes.size() - got)) != 0;) {
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) break;
+      got += static_cast<size_t>(n);
+    }
+    bytes.resize(got);
+    cache = FromBytes(std::move(bytes));
+  }
+  ::close(fd);
+  if (found) *found = cache ? Found::kSound : Found::kDamaged;
+  return cache;
 }
 
 std::unique_ptr<IconCache> IconCache::FromBytes(std::vector<char> bytes) {
-  if (bytes.size() < 12 || bytes.size() > kMostBytes) return nullptr;
+  // The folders' names come last: a file that does not end in 0 ends in a
+  // name, which a reader that looks for its end would follow past the file.
+  if (bytes.size() < 12 || bytes.size() > kMostBytes || bytes.back() != 0) return nullptr;
   auto c = std::make_unique<IconCache>();
   c->m_data = std::move(bytes);
   if (c->U16(0) != 1 || c->U16(2) != 0) return nullptr;
   const uint32_t dirs = c->U32(8), n = c->U32(dirs);
-  if (n > c->m_data.size() / 4) return nullptr;
+  if (n > c->m_data.size() / 4 || n > kMostFolders) return nullptr;
   // The folders' names are distinct: together they take no more than the file.
   size_t named = 0;
-  for (uint32_t i = 0; c->m_bValid && i < n && i < 0x10000 && named <= c->m_data.size(); ++i) {
+  for (uint32_t i = 0; c->m_bValid && i < n && named <= c->m_data.size(); ++i) {
     const std::string_view dir = c->Str(c->U32(dirs + 4 + 4 * i));
     named += dir.size() + 1;
     c->m_dirs.emplace(dir, i);
   }
-  if (!c->m_bValid || named > c->m_data.size() || !c->ChainsEnd()) return nullptr;
-  return c;
+  const bool sound = c->m_bValid && named <= c->m_data.size() && c->ChainsEnd();
+  c->Counted();
+  return sound ? std::move(c) : nullptr;
 }
 
 bool IconCache::ChainsEnd() {
@@ -61,15 +94,26 @@ bool IconCache::ChainsEnd() {
   if (!m_bValid || buckets > m_data.size() / 4) return false;
   // The names of the buckets are chained: a sound cache holds no more names
   // than its bytes can, each once; a walk that meets more went round a loop.
+  // A chain that comes back to a name it passed is seen soon after it has
+  // gone round once: the walk compares each name with one it passed, which
+  // moves on to a name twice as far each time.
   const uint64_t most = m_data.size() / kEntryBytes;
   uint64_t walked = 0;
-  for (uint32_t b = 0; b < buckets && m_bValid; ++b)
-    for (uint32_t e = U32(hash + 4 + 4 * b); e != kNone && m_bValid; e = U32(e)) {
+  for (uint32_t b = 0; b < buckets && m_bValid; ++b) {
+    uint32_t e = U32(hash + 4 + 4 * b), passed = e;
+    for (uint64_t stride = 1, since = 0; e != kNone && m_bValid;) {
       if (++walked > most) return false;
       const uint32_t list = U32(e + 8), count = U32(list);
       if (count > (m_data.size() - list) / 8) return false;
       if (count > 0) U16(list + 4 + 8 * (count - 1) + 2);   // the list ends within the file
+      if ((e = U32(e)) == passed) return false;
+      if (++since == stride) {
+        passed = e;
+        stride *= 2;
+        since = 0;
+      }
     }
+  }
   m_nEntries = walked;
   return m_bValid;
 }
@@ -80,6 +124,7 @@ bool IconCache::Holds(const std::string& folder, const std::string& name, Format
   if (name != m_lastName) {
     m_lastName = name;
     m_lastImages = Images(name);
+    Counted();
   }
   for (const auto& [index, formats] : m_lastImages)
     if (index == dir->second && (formats & format)) return true;
@@ -108,7 +153,7 @@ std::vector<std::pair<uint32_t, uint32_t>> IconCache::Images(const std::string& 
 }
 
 uint32_t IconCache::U16(uint32_t at) const {
-  g_walked += 2;
+  m_nWalked += 2;
   if (static_cast<size_t>(at) + 2 > m_data.size()) {
     m_bValid = false;
     return 0;
@@ -124,7 +169,7 @@ std::string_view IconCache::Str(uint32_t at) const {
   const char* begin = m_data.data() + at;
   const size_t most = std::min(m_data.size() - at, kLongestName + 1);
   const void* end = std::memchr(begin, 0, most);
-  g_walked += end ? static_cast<size_t>(static_cast<const char*>(end) - begin) + 1 : most;
+  m_nWalked += end ? static_cast<size_t>(static_cast<const char*>(end) - begin) + 1 : most;
   if (!end) {
     m_bValid = false;
     return {};
@@ -136,6 +181,6 @@ bool IconCache::IsNameAt(uint32_t at, const std::string& name) const {
   // Only as many bytes as the name and its end: a name of the file's that
   // never ends costs no more than one that does.
   if (at >= m_data.size() || m_data.size() - at < name.size() + 1) return false;
-  g_walked += name.size() + 1;
+  m_nWalked += name.size() + 1;
   return m_data[at + name.size()] == 0 && std::memcmp(m_data.data() + at, name.data(), name.size()) == 0;
 }

@@ -33,6 +33,7 @@
 #include "platform/ui/QtBridge.h"
 #include "platform/ui/StandardIcons.h"
 #include "platform/ui/StartupMark.h"
+#include "platform/ui/CommandPictures.h"
 #include "platform/ui/TerminationSignals.h"
 #include "platform/ui/View.h"
 
@@ -284,6 +285,7 @@ void AfxEnsureToolkit(int* argc, char** argv) {
     static char* s_argv[] = {s_name, nullptr};
     new QApplication(argc ? *argc : s_argc, argv ? argv : s_argv);
   }
+  HandThemeFoldersToToolkit();
   DeferStandardIcons();
   QFont f(QStringLiteral("Liberation Sans"));
   f.setPixelSize(12);

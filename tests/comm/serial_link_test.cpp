@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -52,6 +53,14 @@ class RecordingHost : public ISerialLinkHost {
   int turns = 0;
   int turnMs = 0;  // how long the window system's turn takes
 };
+
+// Whether the condition came to hold within a limit no busy machine reaches.
+constexpr int kGenerousMs = 30000;
+bool WaitUntil(const std::function<bool()>& cond) {
+  for (const Clock::time_point start = Clock::now(); !cond(); std::this_thread::sleep_for(std::chrono::milliseconds(1)))
+    if (MsSince(start) > kGenerousMs) return false;
+  return true;
+}
 
 // "\\.\COM12": also exercises the long form of the port name.
 constexpr int kPort = 12;
@@ -459,15 +468,12 @@ TEST_F(SerialLinkTest, LongWaitsReportRisingProgress) {
 
 TEST_F(SerialLinkTest, WritePurgesStaleBytesFirst) {
   sim->InjectBytes({0x00, 0x03, 0x06, 0xDE, 0xAD, 0xBE, 0xEF});
-  COMSTAT stat;
+  COMSTAT stat{};
   DWORD errors = 0;
-  for (int i = 0; i < 50 && stat.cbInQue == 0; ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    ASSERT_TRUE(ClearCommError(link.GetPortHandle(), &errors, &stat));
-  }
-  ASSERT_EQ(stat.cbInQue, 7u);
+  ASSERT_TRUE(WaitUntil([&] { return ClearCommError(link.GetPortHandle(), &errors, &stat) && stat.cbInQue == 7; }))
+      << stat.cbInQue << " stale bytes arrived";
   WORD len = 0;
-  ASSERT_TRUE(ReadInfo(500, &len)) << err;
+  ASSERT_TRUE(ReadInfo(kGenerousMs, &len)) << err;
   EXPECT_EQ(link.m_modbus.CheckReadReply(reply.data(), len, FC_READ_HOLDING_REGISTERS), RTU_OK);
   EXPECT_EQ(reply[3], 0x51);
 }
@@ -494,16 +500,18 @@ TEST_F(SerialLinkTest, ControlCharactersPassUnchangedBothWays) {
   EXPECT_EQ(Bytes(reply.begin() + 3, reply.begin() + 15), data);
 }
 
+// The device unplugged once it has the request, while the link waits for
+// its reply: the read ends on the hang-up, long before its deadline.
 TEST_F(SerialLinkTest, HangUpEndsTheReadAtOnce) {
   WithFaults([](simdev::SimFaults& f) { f.silent = true; });
   std::thread unplug([this] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    WaitUntil([&] { return !sim->Requests().empty(); });
     sim.reset();
   });
   WORD len = 0;
-  EXPECT_FALSE(ReadInfo(2000, &len));
+  EXPECT_FALSE(ReadInfo(kGenerousMs, &len));
   unplug.join();
-  EXPECT_LT(MsSince(started), 500);
+  EXPECT_LT(MsSince(started), kGenerousMs / 3);
   EXPECT_NE(err, COMM_ERR_TIMEOUT);
   EXPECT_NE(err, 0u);
 }

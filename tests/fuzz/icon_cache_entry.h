@@ -18,6 +18,23 @@ inline int FuzzIconCache(const uint8_t* data, size_t size) {
   auto cache = IconCache::FromBytes(std::vector<char>(data, data + size));
   if (IconCache::BytesWalked() - before > bound) __builtin_trap();
   if (!cache) return 0;
+  // A cache it takes may go to the toolkit's own reader too, which follows
+  // each chain of names without counting until it ends (0xFFFFFFFF, or an
+  // offset outside the file), compares names until they end, and looks at
+  // every folder the cache names: each chain ends within as many names as
+  // the file can hold, the last name ends within it, and it names no more
+  // folders than a theme has.
+  const auto u32 = [&](uint32_t at) {
+    return static_cast<uint32_t>(data[at]) << 24 | static_cast<uint32_t>(data[at + 1]) << 16 |
+           static_cast<uint32_t>(data[at + 2]) << 8 | data[at + 3];
+  };
+  if (data[size - 1] != 0 || u32(u32(8)) > IconCache::kMostFolders) __builtin_trap();
+  const uint32_t hash = u32(4), buckets = u32(hash);
+  for (uint32_t b = 0; b < buckets; ++b) {
+    uint64_t steps = 0;
+    for (uint32_t e = u32(hash + 4 + 4 * b); e > 0 && e <= size - 12; e = u32(e))
+      if (++steps > size / 12) __builtin_trap();
+  }
   // The names the seeds hold, one longer than any, and one the input ends with.
   std::vector<std::string> names = {"go", "both", "tool", "gone", "document-open", std::string(IconCache::kLongestName + 1, 'a')};
   if (size > 0) names.emplace_back(reinterpret_cast<const char*>(data) + size - std::min<size_t>(size, 8), std::min<size_t>(size, 8));

@@ -17,6 +17,7 @@
 #include <fstream>
 #include <functional>
 #include <iostream>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -217,9 +218,12 @@ TEST_F(FontSizes, ACacheOfOtherFontsDamagedOrForeignIsIgnoredAndWrittenAnew) {
 
 // The cache is read only from a regular file of the user's own, and no
 // start waits on it: a named pipe at its path (nothing writes into it), a
-// link to a good cache and a good cache of another user's are not used (the
-// size is measured), and the start goes on at once.
-TEST_F(FontSizes, OnlyARegularFileOfTheUsersOwnIsRead) {
+// link to a good cache or to nothing and a good cache of another user's are
+// not used (the size is measured), and the start goes on at once. It is
+// written as it is read: the size measured is kept in a regular file of the
+// user's own in that place, which the next start reads; a link is replaced,
+// not written through (its file stays as it was, or is not made).
+TEST_F(FontSizes, OnlyARegularFileOfTheUsersOwnIsReadAndWritten) {
   const QFont font = Unsized("Liberation Sans", 400, false);
   const FontSize kept{20, 0}, measured{33, 0};
   const fs::path good = m_dir / "good", path = m_dir / "sizes";
@@ -228,6 +232,8 @@ TEST_F(FontSizes, OnlyARegularFileOfTheUsersOwnIsRead) {
     first.SizeOf(font, 24, 0, [&] { return kept; });
   }
   ASSERT_TRUE(fs::exists(good));
+  const std::string goodText = Read(good);
+  const fs::path nowhere = m_dir / "nowhere";
   const struct {
     const char* what;
     std::function<bool()> make;   // false: cannot be made here
@@ -236,6 +242,7 @@ TEST_F(FontSizes, OnlyARegularFileOfTheUsersOwnIsRead) {
       {"a regular file of the user's", [&] { fs::copy_file(good, path); return true; }, true},
       {"a named pipe", [&] { return ::mkfifo(path.c_str(), 0600) == 0; }, false},
       {"a link to a good cache", [&] { fs::create_symlink(good, path); return true; }, false},
+      {"a link to nothing", [&] { fs::create_symlink(nowhere, path); return true; }, false},
       {"another user's good cache",
        [&] {
          fs::copy_file(good, path);
@@ -254,6 +261,14 @@ TEST_F(FontSizes, OnlyARegularFileOfTheUsersOwnIsRead) {
     CFontSizeCache cache(path.string(), "stamp A");
     EXPECT_FALSE(watchdog.TimedOut()) << "the start waited on the cache";
     EXPECT_EQ(cache.SizeOf(font, 24, 0, [&] { return measured; }), c.used ? kept : measured);
+    struct stat st {};
+    ASSERT_EQ(::lstat(path.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode)) << "not a regular file";
+    EXPECT_EQ(st.st_uid, ::getuid()) << "not the user's own";
+    EXPECT_EQ(Read(good), goodText) << "written through a link";
+    EXPECT_FALSE(fs::exists(nowhere)) << "written through a link";
+    CFontSizeCache next(path.string(), "stamp A");
+    EXPECT_EQ(next.SizeOf(font, 24, 0, [] { return FontSize{}; }), c.used ? kept : measured) << "not kept";
   });
 }
 
@@ -286,14 +301,24 @@ TEST_F(FontSizes, SizesNoFontCanBeAreNotKept) {
   CFontSizeCache none("", "S");
   for (int i = 0; i < 2; ++i) none.SizeOf(font, 24, 0, [] { return FontSize{20, 0}; });
   EXPECT_EQ(none.Measured(), 2);
+  // A user with no home folder of their own ($HOME unset, and the system's
+  // list of users names none, one that is not there or a file) has no cache
+  // folder, not one shared with others.
   environment::ScopedEnv home("HOME", std::nullopt), cacheHome("XDG_CACHE_HOME", std::nullopt);
-  const std::string folder = GetUserCacheFolder().ToUtf8();
-  EXPECT_NE(folder.rfind("/tmp", 0), 0u) << folder;
-  if (!folder.empty()) {
-    struct stat st {};
-    ASSERT_EQ(::stat(fs::path(folder).parent_path().parent_path().c_str(), &st), 0) << folder;
-    EXPECT_EQ(st.st_uid, ::getuid()) << folder << ": the home folder is not the user's own";
-  }
+  const fs::path file = m_dir / "file";
+  Write(file, "x");
+  struct Listed {
+    std::optional<std::string> home;
+    std::string cache;   // the cache folder then
+  };
+  const Listed listed[] = {{"", ""}, {(m_dir / "gone").string(), ""}, {file.string(), ""},
+                           {m_dir.string(), (m_dir / ".cache").string() + "/"}};
+  ForEachRow(listed, [&](const Listed& l) {
+    SCOPED_TRACE(*l.home);
+    SetListedHomeFolder(l.home);
+    EXPECT_EQ(GetUserCacheFolder().ToUtf8(), l.cache);
+  });
+  SetListedHomeFolder(std::nullopt);
 }
 
 // The stamp of the fonts and their configuration, made as a start makes it

@@ -6,12 +6,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "platform/ui/IconCache.h"
+#include "support/files/IconCaches.h"
+#include "support/files/NamesThatAreNoFile.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -136,37 +140,6 @@ TEST_F(IconCacheTest, ADamagedCacheIsNotBelieved) {
   }
 }
 
-// A cache of the tool's layout made by hand, `size` bytes: one folder
-// ("16x16/actions", at the end), one bucket whose chain of `entries` names
-// starts at byte 20; each entry is 12 bytes, the next one after it, the last
-// pointing at `lastNext` (0xFFFFFFFF ends the chain). Every name is the
-// bytes from 20 + 12 * entries on, which run to the empty list of pictures
-// all share, just before the folders: a name as long as the file.
-std::string CraftedCache(size_t size, uint32_t entries, uint32_t lastNext) {
-  std::string c(size, 'a');
-  auto put = [&](size_t at, uint32_t v) {
-    for (int i = 0; i < 4; ++i) c[at + i] = static_cast<char>(v >> (24 - 8 * i));
-  };
-  const std::string folder("16x16/actions\0", 14);
-  const uint32_t names = 20 + 12 * entries, dirs = static_cast<uint32_t>(size - 8 - folder.size()), list = dirs - 4;
-  put(0, 0x00010000);
-  put(4, 12);
-  put(8, dirs);
-  put(12, 1);   // one bucket
-  put(16, 20);
-  for (uint32_t e = 0; e < entries; ++e) {
-    const uint32_t at = 20 + 12 * e;
-    put(at, e + 1 < entries ? at + 12 : lastNext);
-    put(at + 4, names);
-    put(at + 8, list);
-  }
-  put(list, 0);   // the list of pictures: empty
-  put(dirs, 1);
-  put(dirs + 4, dirs + 8);
-  c.replace(dirs + 8, folder.size(), folder);
-  return c;
-}
-
 // A damaged cache costs a start no more than reading it: a chain of names
 // that loops, one through every entry the file can hold, names as long as
 // the file, a file larger than any theme's. It is read, and pictures are
@@ -180,9 +153,9 @@ TEST_F(IconCacheTest, ADamagedCacheIsReadInBoundedSteps) {
     std::string bytes;
     bool used;
   } cases[] = {
-      {"a chain looping back to its first name", CraftedCache(kSize, 1, 20), false},
-      {"a chain looping through every entry the file holds", CraftedCache(kSize, kSize / 16, 20), false},
-      {"a chain through every entry the file holds", CraftedCache(kSize, kSize / 16, 0xFFFFFFFF), true},
+      {"a chain looping back to its first name", iconcaches::Crafted(kSize, 1, 20), false},
+      {"a chain looping through every entry the file holds", iconcaches::Crafted(kSize, kSize / 16, 20), false},
+      {"a chain through every entry the file holds", iconcaches::Crafted(kSize, kSize / 16, 0xFFFFFFFF), true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -200,5 +173,74 @@ TEST_F(IconCacheTest, ADamagedCacheIsReadInBoundedSteps) {
   const uint64_t before = IconCache::BytesWalked();
   EXPECT_FALSE(IconCache::Read(m_root, {}));
   EXPECT_EQ(IconCache::BytesWalked(), before);
+}
+// What lies at a theme's cache path decides whether the toolkit's own
+// reader, which follows a chain of names without counting, waits on a named
+// pipe and looks at every folder a cache names, is handed the theme's
+// folder: a sound cache, however old, may go to it; a damaged one, whatever
+// thing it is, never; and the look costs no more than a cache's bytes.
+TEST_F(IconCacheTest, WhatLiesAtTheCachePathIsToldApart) {
+  const fs::path file = m_root / "icon-theme.cache";
+  std::ifstream in(file, std::ios::binary);
+  const std::string sound((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  in.close();
+  // Names that are no regular file, each moved to the cache's path in turn.
+  const fs::path others = m_root.string() + "-others";
+  fs::create_directory(others);
+  const std::vector<nofile::Name> names = nofile::Make(others);
+  nofile::PipeWatchdog watchdog({file}, 10000);   // where the pipe is moved to
+  // More folders than any theme has: the toolkit looks at each it names.
+  std::string manyFolders = iconcaches::Crafted(1 << 20, 1, 0xFFFFFFFF);
+  auto put = [&](size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) manyFolders[at + i] = static_cast<char>(v >> (24 - 8 * i));
+  };
+  constexpr uint32_t kList = 4096, kFolders = IconCache::kMostFolders + 1;
+  put(8, kList);   // a list of that many, each naming the one folder
+  put(kList, kFolders);
+  for (uint32_t i = 0; i < kFolders; ++i) put(kList + 4 + 4 * i, static_cast<uint32_t>(manyFolders.size() - 16));
+  std::string unended = sound;   // its last folder's name runs to the end
+  unended.back() = 'x';
+  using Found = IconCache::Found;
+  struct Row {
+    std::string what;
+    std::function<void()> make;
+    Found found;
+  };
+  std::vector<Row> rows = {
+      {"none", [&] {}, Found::kNone},
+      {"the tool's own", [&] { std::ofstream(file, std::ios::binary) << sound; }, Found::kSound},
+      {"the tool's own, older than a folder",
+       [&] {
+         std::ofstream(file, std::ios::binary) << sound;
+         AgeCacheBehind("16x16/actions");
+       },
+       Found::kSound},
+      {"a chain of names that loops", [&] { std::ofstream(file, std::ios::binary) << iconcaches::Looping(); },
+       Found::kDamaged},
+      {"more folders than any theme has", [&] { std::ofstream(file, std::ios::binary) << manyFolders; }, Found::kDamaged},
+      {"a last name that does not end", [&] { std::ofstream(file, std::ios::binary) << unended; }, Found::kDamaged},
+      {"larger than any theme's", [&] { std::ofstream(file, std::ios::binary) << std::string(IconCache::kMostBytes + 1, 0); },
+       Found::kDamaged},
+  };
+  // A socket cannot be opened for reading by anyone: as if there were none.
+  for (const nofile::Name& n : names)
+    rows.push_back({n.kind, [&, n] { fs::rename(n.path, file); }, n.kind == "socket" ? Found::kNone : Found::kDamaged});
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    std::error_code ec;
+    fs::remove(file, ec);
+    row.make();
+    Found found = Found::kSound;
+    const uint64_t before = IconCache::BytesWalked();
+    const auto cache = IconCache::Open(m_root, &found);
+    EXPECT_EQ(found, row.found);
+    EXPECT_EQ(static_cast<bool>(cache), row.found == Found::kSound);
+    EXPECT_LE(IconCache::BytesWalked() - before, 4 * std::max<uint64_t>(fs::is_regular_file(file, ec) ? fs::file_size(file, ec) : 0, 64))
+        << "looked at more than its bytes";
+    if (fs::is_directory(file, ec)) fs::remove_all(file, ec);
+  }
+  EXPECT_FALSE(watchdog.TimedOut()) << "waited on a named pipe";
+  std::error_code ec;
+  fs::remove_all(others, ec);
 }
 }  // namespace

@@ -37,6 +37,7 @@
 #include "hand_over_client.h"
 #include "session_stand_in.h"
 #include "shell_fixture.h"
+#include "support/files/IconCaches.h"
 #include "support/files/NamesThatAreNoFile.h"
 #include "support/input/SyntheticInput.h"
 #include "support/process/AnotherUser.h"
@@ -923,6 +924,14 @@ std::vector<xcb_window_t> ShownWindows(xcb_connection_t* c, qint64 pid) {
   return shown;
 }
 
+// A connection to the X server of the display, closed at the end.
+struct XConnection {
+  explicit XConnection(const QString& display) : c(xcb_connect(display.toLatin1().constData(), nullptr)) {}
+  ~XConnection() { xcb_disconnect(c); }
+  XConnection(const XConnection&) = delete;
+  XConnection& operator=(const XConnection&) = delete;
+  xcb_connection_t* c;
+};
 #endif
 
 // The program itself started on a file it cannot open, with no program
@@ -943,12 +952,9 @@ TEST_F(HandOver, TheProgramStartedOnAFileItCannotOpenEndsWithAFailureStatus) {
   std::ofstream(m_dir / "damaged.qfb", std::ios::binary) << Bytes("good.qfb").substr(0, 300);
   CFileClaim holder;   // the other program's
   ASSERT_TRUE(holder.Claim(PathOf("held.qfb")));
-  xcb_connection_t* c = xcb_connect(x.Display().toLatin1().constData(), nullptr);
+  const XConnection connection(x.Display());
+  xcb_connection_t* c = connection.c;
   ASSERT_FALSE(xcb_connection_has_error(c));
-  struct Disconnect {
-    xcb_connection_t* c;
-    ~Disconnect() { xcb_disconnect(c); }
-  } disconnect{c};
   ForEachRow(std::vector<const char*>{"missing.qfb", "damaged.qfb", "held.qfb"}, [&](const char* name) {
     SCOPED_TRACE(name);
     QProcess* start = StartProgram({name}, {}, [&](QProcessEnvironment& env) {
@@ -963,6 +969,68 @@ TEST_F(HandOver, TheProgramStartedOnAFileItCannotOpenEndsWithAFailureStatus) {
     EXPECT_TRUE(Ends(start)) << "the message stayed";
     EXPECT_EQ(start->exitStatus(), QProcess::NormalExit);
     EXPECT_NE(start->exitCode(), 0) << "a start whose file did not open succeeded";
+  });
+#endif
+}
+
+// A damaged icon cache in a theme the toolkit searches (the user's own
+// hicolor or Tango): its own reader followed a chain of names that loops
+// without end, or waited on a named pipe for ever, at the first picture of a
+// box: the start handed a missing file showed nothing, and a running program
+// handed one by a later start hung at its message; SIGTERM went unread. Now
+// each box shows and SIGTERM ends the program while it is up, as a close
+// does (the running program ends with 128 + the signal).
+TEST_F(HandOver, ADamagedIconCacheHangsNoBox) {
+#ifndef FENRA_TEST_XCB
+  GTEST_SKIP() << "built without the X client library (xcb)";
+#else
+  xserver::XServer x;
+  if (x.Display().isEmpty()) GTEST_SKIP() << "no X server: Xvfb is not installed or did not start";
+  const XConnection connection(x.Display());
+  xcb_connection_t* c = connection.c;
+  ASSERT_FALSE(xcb_connection_has_error(c));
+  struct Row {
+    const char* theme;
+    bool pipe;   // else a chain of names that loops
+  };
+  const std::vector<Row> rows = {{"hicolor", false}, {"Tango", false}, {"hicolor", true}};
+  int n = 0;
+  ForEachRow(rows, [&](const Row& row) {
+    SCOPED_TRACE(std::string(row.theme) + (row.pipe ? ", a named pipe" : ", a chain that loops"));
+    const fs::path home = m_dir / ("home-" + std::to_string(++n)), theme = home / ".local/share/icons" / row.theme;
+    fs::create_directories(theme / "16x16/actions");
+    if (row.pipe) ASSERT_EQ(::mkfifo((theme / "icon-theme.cache").c_str(), 0600), 0);
+    else std::ofstream(theme / "icon-theme.cache", std::ios::binary) << iconcaches::Looping();
+    nofile::PipeWatchdog watchdog({theme / "icon-theme.cache"}, kStartMs);
+    const auto onX = [&](QProcessEnvironment& env) {
+      env.insert("QT_QPA_PLATFORM", "xcb");
+      env.insert("DISPLAY", x.Display());
+      env.insert("HOME", QString::fromStdString(home.string()));
+      env.remove("XDG_DATA_HOME");
+      env.remove("XDG_DATA_DIRS");
+    };
+    // A start handed a missing file, no program running: its message.
+    QProcess* start = StartProgram({"missing.qfb"}, m_name + "-alone", onX);
+    EXPECT_TRUE(input::WaitFor([&] { return !ShownWindows(c, start->processId()).empty(); }, kStartMs))
+        << "no message was shown";
+    ASSERT_EQ(::kill(static_cast<pid_t>(start->processId()), SIGTERM), 0);
+    EXPECT_TRUE(Ends(start)) << "SIGTERM did not end it while its message was up";
+    EXPECT_NE(start->exitCode(), 0);
+    // A running program handed a missing file by a later start: its message.
+    QProcess* running = StartProgram({}, {}, onX);
+    const auto windows = [&](QProcess* p) { return ShownWindows(c, p->processId()).size(); };
+    ASSERT_TRUE(input::WaitFor([&] { return ListensForHandOver(running->processId()) && windows(running) == 1; }, kStartMs))
+        << "the program never showed its window";
+    QProcess* later = StartProgram({"missing.qfb"}, {}, onX);
+    EXPECT_TRUE(Ends(later));
+    EXPECT_TRUE(input::WaitFor([&] { return windows(running) == 2; }, kStartMs))
+        << "the running program showed no message";
+    EXPECT_EQ(running->state(), QProcess::Running);
+    ASSERT_EQ(::kill(static_cast<pid_t>(running->processId()), SIGTERM), 0);
+    EXPECT_TRUE(Ends(running)) << "SIGTERM did not end it while its message was up";
+    EXPECT_EQ(running->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(running->exitCode(), 128 + SIGTERM);
+    EXPECT_FALSE(watchdog.TimedOut()) << "something waited on the named pipe";
   });
 #endif
 }
