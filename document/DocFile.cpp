@@ -31,6 +31,7 @@
 #include "document/ViewLists.h"
 #include "document/MessageElements.h"
 #include "document/NumbersAndOperands.h"
+#include "document/ProgramRules.h"
 #include "document/RecordFit.h"
 #include "document/WireDoors.h"
 #include "messagetext/core/Widget.h"
@@ -582,8 +583,7 @@ void LoadDocument(CFenraDoc& d, CArchive& ar) {
   // conversion kept them lost its function blocks' parameter slots).
   CString refusal;
   if (!FitRecordsToTypesAndWires(d, d.m_blockList, d.m_lineList, &refusal)) Damaged(refusal);
-  if (!CheckElementsOfItsLanguage(d, d.m_blockList, &refusal)) Damaged(refusal);
-  if (!CheckOneWriterEach(d, d.m_blockList, &refusal)) Damaged(refusal);
+  if (!CheckProgramRules(d, d.m_blockList, ProgramDoor::File, &refusal)) Damaged(refusal);
 
   const bool bNewer = IsNewerSeries(d.m_hardware.m_wModel);
   ClassTraits traits(bNewer);

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "blocks/BlockAnalog.h"
@@ -328,6 +329,12 @@ BOOL FitRecordsToTypesAndWires(CFenraDoc& doc, const CObList& blocks, const CObL
   if (!CheckNumbersAndLadderWires(doc, blocks, lines, pRefusal)) return FALSE;
 
   const BOOL bLadder = doc.IsLadder();
+  struct OutputEnd {
+    std::ptrdiff_t nBlock;
+    int nPin;
+    int nId;  // the block at the wire's input end
+  };
+  std::vector<OutputEnd> outputEnds;
   // In a function block diagram a wire joins two pins of the blocks' types:
   // one drawn to a pin the type does not have would send nothing of it.
   for (CObject* o : lines) {
@@ -353,11 +360,40 @@ BOOL FitRecordsToTypesAndWires(CFenraDoc& doc, const CObList& blocks, const CObL
         return FALSE;
       }
     }
-    // The blocks wired to each input pin of the fitted blocks.
+    // The blocks wired to each input pin and each output of the fitted blocks.
     const WireEnds e = GetWireEnds(*w);
     if (!JoinsOutputToInput(e)) continue;
+    if (const std::ptrdiff_t nOut = e.bStartIsOutput ? nSrc : nDst; nOut >= 0)
+      outputEnds.push_back({nOut, e.nOutPin, e.pIn->m_nId});
     const std::ptrdiff_t nIn = e.bStartIsOutput ? nDst : nSrc;
     if (nIn >= 0 && e.nInPin < e.pIn->m_nInputs) fitted.Count(nIn, e.nInPin, e.pOut);
+  }
+
+  // An output's entry names a block its wires lead to, 0 without a wire, as
+  // the editor keeps it: the download's check finds an output without a
+  // wire by it alike in a file and in clipboard data.
+  std::stable_sort(outputEnds.begin(), outputEnds.end(), [](const OutputEnd& a, const OutputEnd& b) {
+    return a.nBlock != b.nBlock ? a.nBlock < b.nBlock : a.nPin < b.nPin;
+  });
+  for (CObject* o : blocks) {
+    CBlockObj* b = static_cast<CBlockObj*>(o);
+    const std::ptrdiff_t nIndex = fitted.IndexOf(b);
+    for (int k = 0; k < b->m_nOutputs && BLOCK_FIRST_OUTPUT + k < BLOCK_PIN_COUNT; ++k) {
+      const int nPin = BLOCK_FIRST_OUTPUT + k;
+      auto it = std::lower_bound(outputEnds.begin(), outputEnds.end(), std::pair{nIndex, nPin},
+                                 [](const OutputEnd& a, const std::pair<std::ptrdiff_t, int>& key) {
+                                   return a.nBlock != key.first ? a.nBlock < key.first : a.nPin < key.second;
+                                 });
+      int& v = b->m_nSrcId[nPin];
+      if (it == outputEnds.end() || it->nBlock != nIndex || it->nPin != nPin) {
+        v = 0;
+        continue;
+      }
+      const int nFirst = it->nId;
+      bool bNamed = false;
+      for (; it != outputEnds.end() && it->nBlock == nIndex && it->nPin == nPin; ++it) bNamed = bNamed || it->nId == v;
+      if (!bNamed) v = nFirst;
+    }
   }
 
   for (CObject* o : blocks) {

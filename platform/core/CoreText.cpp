@@ -178,6 +178,7 @@ constexpr Entry kEnglish[] = {
     {WIRE_NO_SUCH_OUTPUT, u"%s starts at output %d of %s, which it does not have"},
     {FIT_WIRE_KIND_OF_VALUE, u"a wire joins %s to input %d of %s, which takes another kind of value"},
     {FIT_OPERAND_WRITTEN_TWICE, u"%s and %s write the same operand"},
+    {FIT_TIME_OUTSIDE_PAGE, u"time %d of %s is %d:%d, outside the range its page takes (0:0 to %d:%d)"},
 };
 
 std::map<UINT, CString>& Set() {

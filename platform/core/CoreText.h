@@ -162,6 +162,7 @@ enum : UINT {
   WIRE_NO_SUCH_OUTPUT,
   FIT_WIRE_KIND_OF_VALUE,
   FIT_OPERAND_WRITTEN_TWICE,
+  FIT_TIME_OUTSIDE_PAGE = 6460,
 };
 }  // namespace coretext
 

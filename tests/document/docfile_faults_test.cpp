@@ -514,7 +514,7 @@ TEST_F(DocFileCraftedTest, TheOpenedSheetHoldsEveryBlockAndCommentOrTheFileIsRef
       const POINT a = w->m_ptStart, z = w->m_ptEnd;
       for (POINT p : {a, POINT{c.route.x, a.y}, c.route, POINT{z.x - 10, c.route.y}, POINT{z.x - 10, z.y}, z})
         w->m_route.Add(p);
-      b->m_nSrcId[0] = b->m_nId;
+      b->m_nSrcId[0] = b->m_nSrcId[BLOCK_FIRST_OUTPUT] = b->m_nId;
       t.doc.AddLine(w);
       auto* comment = new CBlockComment;
       comment->m_strText = u"note";

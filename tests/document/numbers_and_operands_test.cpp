@@ -108,12 +108,7 @@ BOOL PasteSaved(CFenraDoc& doc, CString* pError) {
   if (!ReadClipboardRecords(nullptr, records.data(), records.size(), blocks, lines, comments, pError)) return FALSE;
   const BOOL bFits = FitRecordsToTypesAndWires(target.doc, blocks, lines, pError) &&
                      CheckContactOperandsExist(target.doc, blocks, pError);
-  for (CObject* o : blocks) {
-    static_cast<CBlockObj*>(o)->m_pDoc = nullptr;
-    delete o;
-  }
-  for (CObject* o : lines) delete o;
-  for (CObject* o : comments) delete o;
+  doctest::DeleteRecords(blocks, lines, comments);
   return bFits;
 }
 

@@ -183,7 +183,7 @@ TEST(ImageValueRange, LargestSoundTimesStillEncode) {
   CBlockObj* th = d.Add(BLOCK_TYPE_THTRG);
   Par2(*th) = 99;
   Par2Sub(*th) = 99;
-  d.Encode();
+  d.Encode(true);  // 163.83 s is a time the timer's page does not make (at most 99:99)
   EXPECT_EQ(d.Record(ton).substr(4 * 3, 5), "FF 7F");           // 0x3FFF with base code 1
   EXPECT_EQ(d.Record(hc).substr(12 * 3, 11), "7F 8D 5B 00");  // 5 999 999 minutes
   EXPECT_EQ(d.Record(th).substr(8 * 3, 5), "0F 67");           // 9999 + 0x4000
