@@ -33,15 +33,15 @@ BOOL CheckLadderWires(const CFenraDoc& doc, const CObList& blocks, const CObList
     if (!pSrc || !pDst || (!isOwn(pSrc) && !isOwn(pDst))) continue;
     for (const auto& [b, nPin] : {std::pair{pSrc, w->m_nSrcPin}, {pDst, w->m_nDstPin}}) {
       if (!isOwn(b) || BlockHasPin(b, nPin)) continue;
-      Refuse(pRefusal, CString::Formatted(CoreText(coretext::FIT_WIRE_NO_PIN).GetString(), nPin,
-                                          NameOf(doc, b).GetString()));
+      Refuse(pRefusal, CoreTextFormatted(coretext::FIT_WIRE_NO_PIN, PinName(nPin).GetString(), NameOf(doc, b).GetString()));
       return FALSE;
     }
     // The simulation and the conversion read a wire from its output end to
     // its input end: one between two outputs or two inputs has neither.
     if ((w->m_nSrcPin >= BLOCK_FIRST_OUTPUT) == (w->m_nDstPin >= BLOCK_FIRST_OUTPUT)) {
-      Refuse(pRefusal, CString::Formatted(CoreText(coretext::FIT_WIRE_NOT_OUT_TO_IN).GetString(), w->m_nSrcPin,
-                                          NameOf(doc, pSrc).GetString(), w->m_nDstPin, NameOf(doc, pDst).GetString()));
+      Refuse(pRefusal, CoreTextFormatted(coretext::FIT_WIRE_NOT_OUT_TO_IN, PinName(w->m_nSrcPin).GetString(),
+                                         NameOf(doc, pSrc).GetString(), PinName(w->m_nDstPin).GetString(),
+                                         NameOf(doc, pDst).GetString()));
       return FALSE;
     }
     // An input takes the kind of value (on/off, analog) the editor lets be

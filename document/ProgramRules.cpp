@@ -67,6 +67,11 @@ CString RefusalName(const CFenraDoc& doc, const CBlockObj* b) {
   return title.IsEmpty() ? ref : ref + u" " + title;
 }
 
+CString PinName(int nPin) {
+  return nPin >= BLOCK_FIRST_OUTPUT ? CoreTextFormatted(coretext::FIT_PIN_OUTPUT, nPin - BLOCK_FIRST_OUTPUT + 1)
+                                    : CoreTextFormatted(coretext::FIT_PIN_INPUT, nPin + 1);
+}
+
 BOOL CheckBlockNumbers(const CFenraDoc& doc, const CObList& blocks, CString* pRefusal) {
   const auto byNumber = ByNumber(blocks);
   for (size_t i = 0; i < byNumber.size(); ++i) {

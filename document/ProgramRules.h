@@ -16,6 +16,10 @@
 // name.
 CString RefusalName(const CFenraDoc& doc, const CBlockObj* b);
 
+// A pin as the user counts it: "input 1" for pin 0, "output 1" for the first
+// output.
+CString PinName(int nPin);
+
 // No two of blocks hold one number, and in a ladder diagram none holds the
 // power rail's. FALSE with *pRefusal (may be NULL) naming both.
 BOOL CheckBlockNumbers(const CFenraDoc& doc, const CObList& blocks, CString* pRefusal);

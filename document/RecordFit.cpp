@@ -20,6 +20,7 @@
 #include "blocks/LadderJoins.h"
 #include "blocks/ModbusRequest.h"
 #include "document/NumbersAndOperands.h"
+#include "document/ProgramRules.h"
 #include "platform/core/CoreText.h"
 
 namespace {
@@ -291,7 +292,7 @@ BOOL FitRecordsToTypesAndWires(CFenraDoc& doc, const CObList& blocks, const CObL
     if (nCategory == 0) {
       // No block of the diagram has such a type: nothing could draw or send it.
       if (pRefusal)
-        *pRefusal = CoreTextFormatted(coretext::FIT_NO_SUCH_TYPE, doc.FormatBlockReference(b).GetString(), b->m_nType);
+        *pRefusal = CoreTextFormatted(coretext::FIT_NO_SUCH_TYPE, RefusalName(doc, b).GetString(), b->m_nType);
       return FALSE;
     }
     // An input, output, flag, key or open connector is the element its number says.
@@ -312,14 +313,14 @@ BOOL FitRecordsToTypesAndWires(CFenraDoc& doc, const CObList& blocks, const CObL
         b->IsKindOf(RUNTIME_CLASS(CBlockAnalog)) ? static_cast<const CBlockAnalog*>(b) : nullptr;
     if (!std::isfinite(b->m_dAmp) || (pAnalog && (!std::isfinite(pAnalog->m_dGain) || !std::isfinite(pAnalog->m_dKC)))) {
       if (pRefusal)
-        *pRefusal = CoreTextFormatted(coretext::FIT_NOT_A_NUMBER, doc.FormatBlockReference(b).GetString());
+        *pRefusal = CoreTextFormatted(coretext::FIT_NOT_A_NUMBER, RefusalName(doc, b).GetString());
       return FALSE;
     }
     // A ladder's coil or analog output element writes an operand its type
     // may: the conversion would send another one as no write at all.
     if (doc.IsLadder() && !ionumbers::IsLadderWrittenOperand(b->m_nType, b->m_nLinkId)) {
       if (pRefusal)
-        *pRefusal = CoreTextFormatted(coretext::FIT_LADDER_OPERAND, doc.FormatBlockReference(b).GetString());
+        *pRefusal = CoreTextFormatted(coretext::FIT_LADDER_OPERAND, RefusalName(doc, b).GetString());
       return FALSE;
     }
     FitToType(doc, b, nCategory, bWholeProgram);
@@ -346,7 +347,7 @@ BOOL FitRecordsToTypesAndWires(CFenraDoc& doc, const CObList& blocks, const CObL
            {std::tuple{w->m_pSrcBlock, nSrc, w->m_nSrcPin}, {w->m_pDstBlock, nDst, w->m_nDstPin}}) {
         if (nEnd < 0 || BlockHasPin(pEnd, nPin)) continue;
         if (pRefusal)
-          *pRefusal = CoreTextFormatted(coretext::FIT_WIRE_NO_PIN, nPin, doc.FormatBlockReference(pEnd).GetString());
+          *pRefusal = CoreTextFormatted(coretext::FIT_WIRE_NO_PIN, PinName(nPin).GetString(), RefusalName(doc, pEnd).GetString());
         return FALSE;
       }
       // A wire joins an output to an input: one between two inputs or two
@@ -354,9 +355,9 @@ BOOL FitRecordsToTypesAndWires(CFenraDoc& doc, const CObList& blocks, const CObL
       if (w->m_pSrcBlock && w->m_pDstBlock && (nSrc >= 0 || nDst >= 0) &&
           (w->m_nSrcPin >= BLOCK_FIRST_OUTPUT) == (w->m_nDstPin >= BLOCK_FIRST_OUTPUT)) {
         if (pRefusal)
-          *pRefusal = CoreTextFormatted(coretext::FIT_WIRE_NOT_OUT_TO_IN, w->m_nSrcPin,
-                                        doc.FormatBlockReference(w->m_pSrcBlock).GetString(), w->m_nDstPin,
-                                        doc.FormatBlockReference(w->m_pDstBlock).GetString());
+          *pRefusal = CoreTextFormatted(coretext::FIT_WIRE_NOT_OUT_TO_IN, PinName(w->m_nSrcPin).GetString(),
+                                        RefusalName(doc, w->m_pSrcBlock).GetString(), PinName(w->m_nDstPin).GetString(),
+                                        RefusalName(doc, w->m_pDstBlock).GetString());
         return FALSE;
       }
     }
@@ -412,7 +413,7 @@ BOOL FitRecordsToTypesAndWires(CFenraDoc& doc, const CObList& blocks, const CObL
       if (!bLadder && t.nCount > 1) {
         if (pRefusal)
           *pRefusal =
-              CoreTextFormatted(coretext::FIT_WIRES_AT_INPUT, doc.FormatBlockReference(b).GetString(), t.nCount, j + 1);
+              CoreTextFormatted(coretext::FIT_WIRES_AT_INPUT, RefusalName(doc, b).GetString(), t.nCount, j + 1);
         return FALSE;
       }
       if (!t.bNamed) v = t.pFirst->m_nId;

@@ -530,7 +530,7 @@ BOOL CFenraView::PasteRecords(const BYTE* pData, size_t nSize, BOOL bOwnCopy) {
   // would be drawn on it and sent as a constant.
   if (!CheckProgramRules(*pDoc, m_selBlocks, ProgramDoor::Paste, &error)) {
     DiscardPasted();
-    AfxMessageBox(CString::Formatted(CoreText(coretext::CLIP_REFUSED_BECAUSE).GetString(), error.GetString()),
+    AfxMessageBox(CString::Formatted(CoreText(coretext::CLIP_REFUSED_BECAUSE).GetString(), AsClause(error).GetString()),
                   MB_ICONSTOP);
     return FALSE;
   }

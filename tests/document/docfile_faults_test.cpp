@@ -603,14 +603,16 @@ TEST_F(DocFileCraftedTest, ObjectListsHoldOnlyTheirOwnObjects) {
                 u"reference");
   // An empty entry.
   ExpectRefused(WithLists(t.doc, [&](CArchive& ar) { ar.WriteCount(1), ar.WriteObject(nullptr); }), u"empty");
-  // A type code that is not the class's.
+  // A type code that is not the class's: named by the type, never by a class.
   pAnd->m_nType = BLOCK_TYPE_COUNTER;
-  ExpectRefused(WithLists(t.doc, [&](CArchive& ar) { ar.WriteCount(1), ar.WriteObject(pAnd.get()); }), u"CBlockLogic");
+  ExpectRefused(WithLists(t.doc, [&](CArchive& ar) { ar.WriteCount(1), ar.WriteObject(pAnd.get()); }),
+                u"it holds the settings of another block type than its type 800");
   // A count far beyond the data: no allocation, just the end of the file.
   ExpectRefused(WithLists(t.doc, [&](CArchive& ar) { ar << WORD(0xFFFF) << DWORD(0xFFFFFFF0); }), u"end");
   // A power bus is no member of the block list.
   CPowerBusObj bus(BLOCK_TYPE_POWERBUS);
-  ExpectRefused(WithLists(t.doc, [&](CArchive& ar) { ar.WriteCount(1), ar.WriteObject(&bus); }), u"CPowerBusObj");
+  ExpectRefused(WithLists(t.doc, [&](CArchive& ar) { ar.WriteCount(1), ar.WriteObject(&bus); }),
+                u"is stored as a power rail, which is none of the diagram's blocks");
 }
 
 // A record that fails to read is refused naming its entry, keeping what is
