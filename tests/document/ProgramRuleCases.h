@@ -4,6 +4,8 @@
 // words a refusal must hold; a time its page puts back names none.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <span>
 #include <string>

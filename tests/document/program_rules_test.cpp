@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <string>
 #include <set>
 #include <vector>
 
@@ -206,5 +208,45 @@ TEST(ProgramDoors, TimesAtTheEndsOfTheirPagesRangesOpenUnchanged) {
         }
       }
     }
+  }
+}
+
+// Writes hand-edited files for a look in the real program: FENRA_WRITE_DIR
+// names the folder. Two blocks at one place (the editor lets a block be
+// placed or moved over another, so a file may hold it too), an on-delay of
+// 70000:00 s, and an analog contact on an on-delay.
+TEST(ProgramDoors, DISABLED_WriteHandFiles) {
+  const char* dir = std::getenv("FENRA_WRITE_DIR");
+  ASSERT_NE(dir, nullptr);
+  const auto write = [dir](const char* name, doctest::TestDoc& t) {
+    docfile::WriteAll(std::string(dir) + "/" + name, docfile::SaveBytes(t.doc));
+  };
+  {
+    doctest::TestDoc t;
+    CBlockObj* in = t.Put(BLOCK_TYPE_IN, 100, 0);
+    CBlockObj* a = t.Put(BLOCK_TYPE_AND, FIRST_FUNCTION_BLOCK_NUMBER);
+    CBlockObj* o = t.Put(BLOCK_TYPE_OR, FIRST_FUNCTION_BLOCK_NUMBER + 1);
+    CBlockObj* q = t.Put(BLOCK_TYPE_OUT, 600, 0);
+    in->m_ptPos = {60, 100}, a->m_ptPos = o->m_ptPos = {200, 100}, q->m_ptPos = {360, 100};
+    doctest::AddWire(t.doc, in, BLOCK_FIRST_OUTPUT, a, 0);
+    doctest::AddWire(t.doc, a, BLOCK_FIRST_OUTPUT, q, 0);
+    write("two-blocks-at-one-place.qfb", t);
+  }
+  {
+    doctest::TestDoc t;
+    CBlockObj* in = t.Put(BLOCK_TYPE_IN, 100, 0);
+    CBlockObj* ton = t.Put(BLOCK_TYPE_DPR, FIRST_FUNCTION_BLOCK_NUMBER);
+    CBlockObj* q = t.Put(BLOCK_TYPE_OUT, 600, 0);
+    in->m_ptPos = {60, 100}, ton->m_ptPos = {200, 100}, q->m_ptPos = {360, 100};
+    TimeFieldsOf(BLOCK_TYPE_DPR)[0].base(*ton) = 2;
+    TimeFieldsOf(BLOCK_TYPE_DPR)[0].major(*ton) = 70000;
+    doctest::AddWire(t.doc, in, BLOCK_FIRST_OUTPUT, ton, 0);
+    doctest::AddWire(t.doc, ton, BLOCK_FIRST_OUTPUT, q, 0);
+    write("on-delay-70000s.qfb", t);
+  }
+  {
+    doctest::TestDoc t(LANGUAGE_LAD);
+    programrules::Rung(t, BLOCK_TYPE_ACONTACT, FIRST_FUNCTION_BLOCK_NUMBER, BLOCK_TYPE_DPR);
+    write("analog-contact-on-an-on-delay.qld", t);
   }
 }

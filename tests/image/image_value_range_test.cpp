@@ -189,6 +189,22 @@ TEST(ImageValueRange, LargestSoundTimesStillEncode) {
   EXPECT_EQ(d.Record(th).substr(8 * 3, 5), "0F 67");           // 9999 + 0x4000
 }
 
+// A device that holds a time its timer's page does not make (here 163.83 s,
+// the largest the word holds) gives a program that the upload refuses by
+// name: opened, it would be a time no page could show or keep.
+TEST(ImageValueRange, AnUploadedTimeOutsideItsPagesRangeIsRefusedByName) {
+  ImageDoc d;
+  CBlockObj* ton = d.Add(400);
+  TimeBase1(*ton) = 2;
+  Par1(*ton) = 163;
+  Par1Sub(*ton) = 83;
+  d.Encode(true);
+  const ImageResult back = d.rule.ReadBackAsDrawn(nullptr, {});
+  EXPECT_FALSE(back.IsOk());
+  EXPECT_NE(back.strMessage.Find(u"time 1 of B0 ["), -1) << back.strMessage.ToUtf8();
+  EXPECT_NE(back.strMessage.Find(u"is 163:83, outside the range its page takes"), -1) << back.strMessage.ToUtf8();
+}
+
 TEST(ImageValueRange, DataLogValueIndexOutsideTheItemWord) {
   ImageDoc d;
   CBlockObj* counter = d.Add(BLOCK_TYPE_COUNTER);
