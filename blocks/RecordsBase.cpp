@@ -10,6 +10,7 @@
 #include "blocks/BlockLogic.h"
 #include "blocks/BlockObj.h"
 #include "blocks/Records.h"
+#include "platform/core/CoreText.h"
 
 // ---- shared record helpers ---------------------------------------------------
 
@@ -77,8 +78,7 @@ void CheckTypeAgainstClass(CArchive& ar, const CBlockObj* pBlock) {
   const CRuntimeClass* pExpected = ClassBuiltAs(pBlock->m_nType);
   if (pBlock->GetRuntimeClass() != pExpected) {
     throw CArchiveException(CArchiveException::badClass, ArchiveFileName(ar),
-                            CString::Formatted(u"type %d stored as %s", pBlock->m_nType,
-                                               CString(pBlock->GetRuntimeClass()->m_lpszClassName)));
+                            CoreTextFormatted(coretext::RECORD_SETTINGS_OF_ANOTHER_TYPE, pBlock->m_nType));
   }
 }
 
@@ -134,8 +134,7 @@ void CBlockObj::Serialize(CArchive& ar) {
   const bool bPlain = GetRuntimeClass() == RUNTIME_CLASS(CBlockObj);
   if (!bPlain && nSchema != 0 && nSchema != 1) {
     throw CArchiveException(CArchiveException::badSchema, ArchiveFileName(ar),
-                            CString::Formatted(u"class %s, schema %u", CString(GetRuntimeClass()->m_lpszClassName),
-                                               nSchema));
+                            CoreTextFormatted(coretext::RECORD_FORM_UNKNOWN, static_cast<int>(nSchema), m_nType));
   }
   m_nSchema = bPlain ? 1 : static_cast<int>(nSchema);
 

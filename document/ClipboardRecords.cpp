@@ -132,8 +132,7 @@ BOOL IsOwnClipboardCopy(const BYTE* pData, size_t nSize) {
 }
 
 CString ClipboardDamagedText(const CString& reason) {
-  CString clause = reason;
-  clause.TrimRight(u" .\u3002");  // the text ends the sentence itself
+  const CString clause = AsClause(reason);  // the text ends the sentence itself
   if (clause.IsEmpty()) return CoreText(coretext::CLIP_DAMAGED);
   return CString::Formatted(CoreText(coretext::CLIP_DAMAGED_BECAUSE).GetString(), clause.GetString());
 }

@@ -31,6 +31,7 @@
 #include "document/ViewLists.h"
 #include "document/MessageElements.h"
 #include "document/NumbersAndOperands.h"
+#include "document/ProgramRules.h"
 #include "document/RecordFit.h"
 #include "document/WireDoors.h"
 #include "messagetext/core/Widget.h"
@@ -55,7 +56,6 @@ constexpr int kWidgetArrays = 2 * CBlockMSGTEXT::WIDGET_LINES;
 
 [[noreturn]] void Damaged(const CString& reason) { throw CDocumentFileException(reason); }
 
-CString ClassName(const CObject* p) { return CString::FromUtf8(p->GetRuntimeClass()->m_lpszClassName); }
 
 CArray<CWidget*, CWidget*>& WidgetArray(CBlockMSGTEXT* pText, int i) {
   return i < CBlockMSGTEXT::WIDGET_LINES ? pText->m_aWidgets[i] : pText->m_aWidgets2[i - CBlockMSGTEXT::WIDGET_LINES];
@@ -311,8 +311,7 @@ void ReadMapInStoredOrder(CArchive& ar, CMap<int, int, VALUE, ARG_VALUE>& map) {
 // it has a list of its own and is never one of the diagram's blocks.
 void ValidateBlock(const CBlockObj* pBlock) {
   if (pBlock->GetRuntimeClass() == RUNTIME_CLASS(CPowerBusObj))
-    Damaged(CString::Formatted(u"block %d is stored as %s, which does not match its type %d", pBlock->m_nId,
-                               ClassName(pBlock), pBlock->m_nType));
+    Damaged(CoreTextFormatted(coretext::FIT_RAIL_AMONG_BLOCKS, pBlock->m_nId));
 }
 
 // How many of the four parameter references of a block of class pClass the
@@ -582,8 +581,7 @@ void LoadDocument(CFenraDoc& d, CArchive& ar) {
   // conversion kept them lost its function blocks' parameter slots).
   CString refusal;
   if (!FitRecordsToTypesAndWires(d, d.m_blockList, d.m_lineList, &refusal)) Damaged(refusal);
-  if (!CheckElementsOfItsLanguage(d, d.m_blockList, &refusal)) Damaged(refusal);
-  if (!CheckOneWriterEach(d, d.m_blockList, &refusal)) Damaged(refusal);
+  if (!CheckProgramRules(d, d.m_blockList, ProgramDoor::File, &refusal)) Damaged(refusal);
 
   const bool bNewer = IsNewerSeries(d.m_hardware.m_wModel);
   ClassTraits traits(bNewer);
@@ -749,7 +747,7 @@ BOOL ReadFromFile(CFenraDoc& doc, CFile& file, const CString& name, CString* pEr
     return TRUE;
   } catch (const CDocumentFileException& e) {
     if (e.m_bNotAProgram) message = CString::Formatted(CoreText(coretext::DOC_NOT_A_PROGRAM).GetString(), name);
-    else message = CString::Formatted(CoreText(coretext::DOC_DAMAGED_BECAUSE).GetString(), name, e.m_strReason);
+    else message = CString::Formatted(CoreText(coretext::DOC_DAMAGED_BECAUSE).GetString(), name, AsClause(e.m_strReason));
   } catch (const CException& e) {
     message = e.GetErrorMessage();
   } catch (const std::bad_alloc&) {

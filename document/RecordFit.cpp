@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "blocks/BlockAnalog.h"
@@ -19,6 +20,7 @@
 #include "blocks/LadderJoins.h"
 #include "blocks/ModbusRequest.h"
 #include "document/NumbersAndOperands.h"
+#include "document/ProgramRules.h"
 #include "platform/core/CoreText.h"
 
 namespace {
@@ -290,7 +292,7 @@ BOOL FitRecordsToTypesAndWires(CFenraDoc& doc, const CObList& blocks, const CObL
     if (nCategory == 0) {
       // No block of the diagram has such a type: nothing could draw or send it.
       if (pRefusal)
-        *pRefusal = CoreTextFormatted(coretext::FIT_NO_SUCH_TYPE, doc.FormatBlockReference(b).GetString(), b->m_nType);
+        *pRefusal = CoreTextFormatted(coretext::FIT_NO_SUCH_TYPE, RefusalName(doc, b).GetString(), b->m_nType);
       return FALSE;
     }
     // An input, output, flag, key or open connector is the element its number says.
@@ -311,14 +313,14 @@ BOOL FitRecordsToTypesAndWires(CFenraDoc& doc, const CObList& blocks, const CObL
         b->IsKindOf(RUNTIME_CLASS(CBlockAnalog)) ? static_cast<const CBlockAnalog*>(b) : nullptr;
     if (!std::isfinite(b->m_dAmp) || (pAnalog && (!std::isfinite(pAnalog->m_dGain) || !std::isfinite(pAnalog->m_dKC)))) {
       if (pRefusal)
-        *pRefusal = CoreTextFormatted(coretext::FIT_NOT_A_NUMBER, doc.FormatBlockReference(b).GetString());
+        *pRefusal = CoreTextFormatted(coretext::FIT_NOT_A_NUMBER, RefusalName(doc, b).GetString());
       return FALSE;
     }
     // A ladder's coil or analog output element writes an operand its type
     // may: the conversion would send another one as no write at all.
     if (doc.IsLadder() && !ionumbers::IsLadderWrittenOperand(b->m_nType, b->m_nLinkId)) {
       if (pRefusal)
-        *pRefusal = CoreTextFormatted(coretext::FIT_LADDER_OPERAND, doc.FormatBlockReference(b).GetString());
+        *pRefusal = CoreTextFormatted(coretext::FIT_LADDER_OPERAND, RefusalName(doc, b).GetString());
       return FALSE;
     }
     FitToType(doc, b, nCategory, bWholeProgram);
@@ -328,6 +330,12 @@ BOOL FitRecordsToTypesAndWires(CFenraDoc& doc, const CObList& blocks, const CObL
   if (!CheckNumbersAndLadderWires(doc, blocks, lines, pRefusal)) return FALSE;
 
   const BOOL bLadder = doc.IsLadder();
+  struct OutputEnd {
+    std::ptrdiff_t nBlock;
+    int nPin;
+    int nId;  // the block at the wire's input end
+  };
+  std::vector<OutputEnd> outputEnds;
   // In a function block diagram a wire joins two pins of the blocks' types:
   // one drawn to a pin the type does not have would send nothing of it.
   for (CObject* o : lines) {
@@ -339,7 +347,7 @@ BOOL FitRecordsToTypesAndWires(CFenraDoc& doc, const CObList& blocks, const CObL
            {std::tuple{w->m_pSrcBlock, nSrc, w->m_nSrcPin}, {w->m_pDstBlock, nDst, w->m_nDstPin}}) {
         if (nEnd < 0 || BlockHasPin(pEnd, nPin)) continue;
         if (pRefusal)
-          *pRefusal = CoreTextFormatted(coretext::FIT_WIRE_NO_PIN, nPin, doc.FormatBlockReference(pEnd).GetString());
+          *pRefusal = CoreTextFormatted(coretext::FIT_WIRE_NO_PIN, PinName(nPin).GetString(), RefusalName(doc, pEnd).GetString());
         return FALSE;
       }
       // A wire joins an output to an input: one between two inputs or two
@@ -347,17 +355,46 @@ BOOL FitRecordsToTypesAndWires(CFenraDoc& doc, const CObList& blocks, const CObL
       if (w->m_pSrcBlock && w->m_pDstBlock && (nSrc >= 0 || nDst >= 0) &&
           (w->m_nSrcPin >= BLOCK_FIRST_OUTPUT) == (w->m_nDstPin >= BLOCK_FIRST_OUTPUT)) {
         if (pRefusal)
-          *pRefusal = CoreTextFormatted(coretext::FIT_WIRE_NOT_OUT_TO_IN, w->m_nSrcPin,
-                                        doc.FormatBlockReference(w->m_pSrcBlock).GetString(), w->m_nDstPin,
-                                        doc.FormatBlockReference(w->m_pDstBlock).GetString());
+          *pRefusal = CoreTextFormatted(coretext::FIT_WIRE_NOT_OUT_TO_IN, PinName(w->m_nSrcPin).GetString(),
+                                        RefusalName(doc, w->m_pSrcBlock).GetString(), PinName(w->m_nDstPin).GetString(),
+                                        RefusalName(doc, w->m_pDstBlock).GetString());
         return FALSE;
       }
     }
-    // The blocks wired to each input pin of the fitted blocks.
+    // The blocks wired to each input pin and each output of the fitted blocks.
     const WireEnds e = GetWireEnds(*w);
     if (!JoinsOutputToInput(e)) continue;
+    if (const std::ptrdiff_t nOut = e.bStartIsOutput ? nSrc : nDst; nOut >= 0)
+      outputEnds.push_back({nOut, e.nOutPin, e.pIn->m_nId});
     const std::ptrdiff_t nIn = e.bStartIsOutput ? nDst : nSrc;
     if (nIn >= 0 && e.nInPin < e.pIn->m_nInputs) fitted.Count(nIn, e.nInPin, e.pOut);
+  }
+
+  // An output's entry names a block its wires lead to, 0 without a wire, as
+  // the editor keeps it: the download's check finds an output without a
+  // wire by it alike in a file and in clipboard data.
+  std::stable_sort(outputEnds.begin(), outputEnds.end(), [](const OutputEnd& a, const OutputEnd& b) {
+    return a.nBlock != b.nBlock ? a.nBlock < b.nBlock : a.nPin < b.nPin;
+  });
+  for (CObject* o : blocks) {
+    CBlockObj* b = static_cast<CBlockObj*>(o);
+    const std::ptrdiff_t nIndex = fitted.IndexOf(b);
+    for (int k = 0; k < b->m_nOutputs && BLOCK_FIRST_OUTPUT + k < BLOCK_PIN_COUNT; ++k) {
+      const int nPin = BLOCK_FIRST_OUTPUT + k;
+      auto it = std::lower_bound(outputEnds.begin(), outputEnds.end(), std::pair{nIndex, nPin},
+                                 [](const OutputEnd& a, const std::pair<std::ptrdiff_t, int>& key) {
+                                   return a.nBlock != key.first ? a.nBlock < key.first : a.nPin < key.second;
+                                 });
+      int& v = b->m_nSrcId[nPin];
+      if (it == outputEnds.end() || it->nBlock != nIndex || it->nPin != nPin) {
+        v = 0;
+        continue;
+      }
+      const int nFirst = it->nId;
+      bool bNamed = false;
+      for (; it != outputEnds.end() && it->nBlock == nIndex && it->nPin == nPin; ++it) bNamed = bNamed || it->nId == v;
+      if (!bNamed) v = nFirst;
+    }
   }
 
   for (CObject* o : blocks) {
@@ -376,7 +413,7 @@ BOOL FitRecordsToTypesAndWires(CFenraDoc& doc, const CObList& blocks, const CObL
       if (!bLadder && t.nCount > 1) {
         if (pRefusal)
           *pRefusal =
-              CoreTextFormatted(coretext::FIT_WIRES_AT_INPUT, doc.FormatBlockReference(b).GetString(), t.nCount, j + 1);
+              CoreTextFormatted(coretext::FIT_WIRES_AT_INPUT, RefusalName(doc, b).GetString(), t.nCount, j + 1);
         return FALSE;
       }
       if (!t.bNamed) v = t.pFirst->m_nId;

@@ -19,6 +19,9 @@
 //    that end there (in a ladder diagram, where several meet, the entry keeps
 //    the one of them it names); without a wire the pin is open, a parameter
 //    pin holds its type's code;
+//  - the entry of each output names a block that a wire from it leads to
+//    (the one it names where there is one), 0 where no wire leaves it, as
+//    the editor's wiring keeps it;
 //  - a bit mask held as a negative number of 16 bits is the same mask as
 //    the page writes it, 0x0000..0xFFFF;
 //  - a flag holds 0 or 1 and a choice one of its entries, as the view reads

@@ -4,6 +4,7 @@
 
 #include "blocks/BlockFactory.h"
 #include "blocks/ConnectLine.h"
+#include "document/ProgramRules.h"
 #include "document/WireRoutes.h"
 #include "platform/core/CoreText.h"
 
@@ -86,7 +87,8 @@ CString HoldWiresToPins(CFenraDoc& doc, const CObList& blocks, const CObList& li
       if (!pEnd)
         return CoreTextFormatted(coretext::WIRE_NAMES_NO_BLOCK, wire().GetString(), nId);
     if (!e.bOutputToInput)
-      return CoreTextFormatted(coretext::WIRE_NOT_OUT_TO_IN, wire().GetString(), w.m_nSrcPin, w.m_nDstPin);
+      return CoreTextFormatted(coretext::WIRE_NOT_OUT_TO_IN, wire().GetString(), PinName(w.m_nSrcPin).GetString(),
+                               PinName(w.m_nDstPin).GetString());
     POINT in{}, out{};
     if (!WirePinPoint(doc, e.pIn, e.nInPin, 0, &in))
       return CoreTextFormatted(coretext::WIRE_NO_SUCH_INPUT, wire().GetString(), e.nInPin + 1,

@@ -21,6 +21,7 @@
 #include "document/BlockKinds.h"
 #include "document/ClipboardRecords.h"
 #include "document/NumbersAndOperands.h"
+#include "document/ProgramRules.h"
 #include "document/RecordFit.h"
 #include "document/WireDoors.h"
 #include "document/ViewLists.h"
@@ -413,7 +414,7 @@ BOOL CFenraView::PasteFromArchive(CString* pMessage, BOOL* pConnections) {
     BOOL bEntry = FALSE;
     if (IsWifiType(t)) {
       bEntry = src.wModel == 0x5288 && pDoc->m_hardware.m_wModel != 0x5288;
-    } else if (pDoc->IsLadder() ? IsDiagramOnlyType(t) : IsLadderOnlyType(t)) {
+    } else if (!IsOfDocumentLanguage(*pDoc, t)) {
       bEntry = TRUE;
     } else if (pDoc->IsLadder() && IsContactType(t) && src.pDoc && src.pDoc->FindBlockByNumber(b->m_nLinkId) &&
                !FindPastedBlock(b->m_nLinkId) && !pDoc->FindBlockByNumber(b->m_nLinkId)) {
@@ -524,11 +525,12 @@ BOOL CFenraView::PasteRecords(const BYTE* pData, size_t nSize, BOOL bOwnCopy) {
     if (!error.IsEmpty()) AfxMessageBox(error, MB_ICONINFORMATION);
     return FALSE;
   }
-  // A contact on a coil or function block that neither the data nor the
-  // program holds would be drawn on it and sent as a constant.
-  if (!CheckContactOperandsExist(*pDoc, m_selBlocks, &error)) {
+  // What the toolbox and the pages would not make is not pasted: a contact
+  // on a coil or function block that neither the data nor the program holds
+  // would be drawn on it and sent as a constant.
+  if (!CheckProgramRules(*pDoc, m_selBlocks, ProgramDoor::Paste, &error)) {
     DiscardPasted();
-    AfxMessageBox(CString::Formatted(CoreText(coretext::CLIP_REFUSED_BECAUSE).GetString(), error.GetString()),
+    AfxMessageBox(CString::Formatted(CoreText(coretext::CLIP_REFUSED_BECAUSE).GetString(), AsClause(error).GetString()),
                   MB_ICONSTOP);
     return FALSE;
   }

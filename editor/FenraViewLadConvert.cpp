@@ -17,7 +17,7 @@
 #include "blocks/PowerBus.h"
 #include "document/FenraDoc.h"
 #include "document/MessageElements.h"
-#include "document/NumbersAndOperands.h"
+#include "document/ProgramRules.h"
 #include "document/SheetFold.h"
 #include "document/ViewLists.h"
 #include "editor/FenraView.h"

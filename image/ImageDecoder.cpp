@@ -15,6 +15,7 @@
 #include "blocks/IoNumbers.h"
 #include "document/DocFile.h"
 #include "document/FenraDoc.h"
+#include "document/ProgramRules.h"
 #include "document/RecordFit.h"
 #include "document/SheetFold.h"
 #include "document/WireDoors.h"
@@ -561,6 +562,7 @@ BOOL CImageDecoder::Build(CFenraDoc* pDoc, CDiagramWiring* pWiring) {
   // The rebuilt program is held to its types and wires as an opened file is.
   CString refusal;
   if (FitRecordsToTypesAndWires(*pDoc, pDoc->m_blockList, pDoc->m_lineList, &refusal) &&
+      CheckProgramRules(*pDoc, pDoc->m_blockList, ProgramDoor::Upload, &refusal) &&
       (refusal = HoldWiresToPins(*pDoc, pDoc->m_blockList, pDoc->m_lineList, WireDoor::Program)).IsEmpty())
     return TRUE;
   // Refused: the document gets nothing of the upload.

@@ -12,9 +12,6 @@ namespace {
 
 constexpr WORD kReferenceKey = 1546;    // "Reference" in the Chinese map
 constexpr WORD kStdWarningKey = 45301;  // "Use standard values for the pre-warning"
-// TL is the block's first time; T, T! and T!L lie where the stairway
-// lighting switch keeps them.
-const TimeBlockFields kTLFields = {Param4, Param5, Param6, Param8, Param7, 0};
 
 }  // namespace
 
@@ -34,9 +31,9 @@ CSpecialPar4::CSpecialPar4()
 
 pagerules::StandardWarning CSpecialPar4::StandardOf(int nIndex) const { return pagerules::NoWarning(nIndex); }
 
-const TimeBlockFields& CSpecialPar4::FieldOf(int i) const {
-  return i == 1 ? kTLFields : CSpecialPar3::FieldOf(i == 0 ? 0 : i - 1);
-}
+// TL is the block's first time; T, T! and T!L lie where the stairway
+// lighting switch keeps them.
+const TimeBlockFields& CSpecialPar4::FieldOf(int i) const { return TimeFieldsOf(BLOCK_TYPE_MFS)[static_cast<size_t>(i)]; }
 
 void CSpecialPar4::TranslateControls() {
   TranslateIds({IDC_BLOCK_NAME_LABEL, IDC_RETENTIVITY, IDC_PROTECTION, IDC_MFS_TL_REFERENCE});
@@ -63,7 +60,7 @@ BOOL CMultiSwitchRecord::FitsBlock(const CBlockObj& b) const { return dynamic_ca
 pagerules::StandardWarning CMultiSwitchRecord::StandardOf(int nIndex) const { return pagerules::NoWarning(nIndex); }
 
 void CMultiSwitchRecord::ApplyFields(CFenraView* pView, CBlockObj& b) const {
-  ResetTimeSwitchedOff(b, kTLFields.nRefSlot, pTLRef);
+  ResetTimeSwitchedOff(b, TimeFieldsOf(BLOCK_TYPE_MFS)[1].nRefSlot, pTLRef);
   Param4(b) = nTLMinor;
   Param5(b) = nTLMajor;
   Param6(b) = nTLBase;

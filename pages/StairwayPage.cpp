@@ -12,17 +12,10 @@ IMPLEMENT_DYNAMIC(CSpecialPar3, CTimeFieldPage)
 
 namespace {
 
+const TimeBlockFields& FieldAt(int i) { return TimeFieldsOf(BLOCK_TYPE_SLS)[static_cast<size_t>(i)]; }
+
 constexpr WORD kReferenceKey = 1547;    // "Reference" in the Chinese map
 constexpr WORD kStdWarningKey = 45301;  // "Use standard values for the pre-warning"
-int& Arr(CBlockObj& b, int n) { return ParamArr(b, n); }
-const TimeBlockFields kFields[3] = {
-    {[](CBlockObj& b) -> int& { return Arr(b, 0); }, [](CBlockObj& b) -> int& { return Arr(b, 1); },
-     [](CBlockObj& b) -> int& { return Arr(b, 2); }, Param12, Param15, 1},
-    {[](CBlockObj& b) -> int& { return Arr(b, 5); }, [](CBlockObj& b) -> int& { return Arr(b, 6); }, nullptr, Param21,
-     nullptr, 2},
-    {[](CBlockObj& b) -> int& { return Arr(b, 7); }, [](CBlockObj& b) -> int& { return Arr(b, 8); }, nullptr, Param22,
-     nullptr, 3},
-};
 
 }  // namespace
 
@@ -37,7 +30,7 @@ pagerules::StandardWarning CStairwayRecord::StandardOf(int nIndex) const { retur
 
 pagerules::StandardWarning CSpecialPar3::StandardOf(int nIndex) const { return pagerules::StandardWarningOf(nIndex); }
 
-const TimeBlockFields& CSpecialPar3::FieldOf(int i) const { return kFields[i]; }
+const TimeBlockFields& CSpecialPar3::FieldOf(int i) const { return FieldAt(i); }
 
 CSpecialPar3::CSpecialPar3()
     : CSpecialPar3(IDD_STAIRWAY_PAGE,
@@ -276,9 +269,9 @@ void CSpecialPar3::FillRecord(CStairwayRecord& rec) {
 BOOL CStairwayRecord::FitsBlock(const CBlockObj& b) const { return dynamic_cast<const CBlockSLS*>(&b) != nullptr; }
 
 void CStairwayRecord::ApplyFields(CFenraView*, CBlockObj& b) const {
-  ResetTimeSwitchedOff(b, kFields[0].nRefSlot, pRef);
-  ResetTimeSwitchedOff(b, kFields[1].nRefSlot, pWarnRef);
-  ResetTimeSwitchedOff(b, kFields[2].nRefSlot, pPeriodRef);
+  ResetTimeSwitchedOff(b, FieldAt(0).nRefSlot, pRef);
+  ResetTimeSwitchedOff(b, FieldAt(1).nRefSlot, pWarnRef);
+  ResetTimeSwitchedOff(b, FieldAt(2).nRefSlot, pPeriodRef);
   ParamArr(b, 0) = nMinor;
   ParamArr(b, 1) = nMajor;
   ParamArr(b, 2) = nBase;

@@ -10,6 +10,8 @@
 
 #include <vector>
 
+#include "document/ProgramRules.h"
+
 #include "pages/BlockPage.h"
 #include "pages/ReferenceRow.h"
 
@@ -29,15 +31,8 @@ struct TimeFieldIds {
   int nBaseField = 0;   // the field whose time-base combo governs the minor edit
 };
 
-// Where a time lives in the block.
-struct TimeBlockFields {
-  int& (*minor)(CBlockObj&) = nullptr;
-  int& (*major)(CBlockObj&) = nullptr;
-  int& (*base)(CBlockObj&) = nullptr;  // NULL: the time has no base of its own
-  int& (*flag)(CBlockObj&) = nullptr;
-  int& (*unit)(CBlockObj&) = nullptr;  // NULL: the reference has no unit
-  int nRefSlot = 0;                    // index into m_pRefBlock / m_nRefId
-};
+// Where a time lives in the block: the one table the pages and the doors ask.
+using TimeBlockFields = BlockTimeField;
 
 class CTimeField {
  public:

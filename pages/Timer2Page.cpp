@@ -13,10 +13,8 @@ namespace {
 
 constexpr WORD kPulseLabelKey = 45201;  // "Number of pulse cycle"
 
-const TimeBlockFields kHighFields = {Param4, Param5, Param6, Param8, Param7, 0};
-const TimeBlockFields kLowFields = {[](CBlockObj& b) -> int& { return ParamArr(b, 0); },
-                                    [](CBlockObj& b) -> int& { return ParamArr(b, 1); },
-                                    [](CBlockObj& b) -> int& { return ParamArr(b, 2); }, Param12, Param15, 1};
+const TimeBlockFields& kHighFields = TimeFieldsOf(BLOCK_TYPE_MPLR)[0];
+const TimeBlockFields& kLowFields = TimeFieldsOf(BLOCK_TYPE_MPLR)[1];
 
 }  // namespace
 

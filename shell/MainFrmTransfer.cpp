@@ -8,7 +8,7 @@
 
 #include "comm/time/TimeUtils.h"
 #include "document/FenraDoc.h"
-#include "document/NumbersAndOperands.h"
+#include "document/ProgramRules.h"
 #include "editor/FenraView.h"
 #include "image/ImageChecksum.h"
 #include "platform/ui/Answering.h"
@@ -247,14 +247,17 @@ void CMainFrame::OnTransferCommand(WPARAM wParam, LPARAM lParam) {
           AfxMessageBox(failed, MB_ICONERROR);
           return;
         }
-        // A contact left on a coil or function block the program no longer
-        // has (its coil was deleted) is drawn on nothing the device has: the
-        // conversion would send a constant in its place.
-        if (CString why; !CheckContactOperandsExist(*doc, doc->m_blockList, &why)) {
-          AppendInfoText(why + u"\n");
-          AfxMessageBox(CString::Formatted(UiString(IDS_PROGRAM_NOT_SENT).GetString(), why.GetString()), MB_ICONERROR);
-          return;
-        }
+      }
+      // What the toolbox and the pages would not make is not sent: a contact
+      // left on a coil or function block the program no longer has (its coil
+      // was deleted) is drawn on nothing the device has, and the conversion
+      // would send a constant in its place.
+      if (CString why; !CheckProgramRules(*doc, doc->m_blockList, ProgramDoor::Download, &why)) {
+        AppendInfoText(why + u"\n");
+        AfxMessageBox(CString::Formatted(UiString(IDS_PROGRAM_NOT_SENT).GetString(), why.GetString()), MB_ICONERROR);
+        return;
+      }
+      if (doc->IsLadder()) {
         SendMessage(WM_COMMAND, ID_LAD_CONVERT_TO_FBD, 0);
         CFenraDoc* now = GetActiveDiagram();
         if (!now || now == doc || now->IsLadder()) return;  // no conversion

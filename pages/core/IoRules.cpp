@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "blocks/PageRanges.h"
+
 namespace pagerules {
 
 using ionumbers::IoNumbering;
@@ -32,20 +34,9 @@ const IoType* IoTypeOf(int nType) {
   return nullptr;
 }
 
-BOOL IsIndexOffered(int nType, int nIndex, BOOL bNewer) {
-  const IoNumbering* t = IoNumberingOf(nType);
-  if (!t || !In(nIndex, 0, IndexCount(nType, bNewer) - 1)) return FALSE;
-  if (bNewer || !t->nPerModule) return TRUE;
-  const int nNumber = nIndex % t->nPerModule;
-  if (nType == 600 || nType == 608) return nNumber <= 15;
-  return nNumber <= 7;
-}
+BOOL IsIndexOffered(int nType, int nIndex, BOOL bNewer) { return pageranges::IsIndexOffered(nType, nIndex, bNewer); }
 
-int IndexCount(int nType, BOOL bNewer) {
-  const IoNumbering* t = IoNumberingOf(nType);
-  if (!t) return 0;
-  return nType == 602 && !bNewer ? 16 : t->nCount;
-}
+int IndexCount(int nType, BOOL bNewer) { return pageranges::IndexCount(nType, bNewer); }
 
 std::vector<char> BuildUsageMap(int nType, int nOwnIndex, const std::vector<int>& linkIds) {
   const IoNumbering* t = IoNumberingOf(nType);

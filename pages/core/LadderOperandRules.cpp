@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cwctype>
+#include <utility>
+
+#include "blocks/PageRanges.h"
 
 namespace pagerules {
 
@@ -87,23 +90,26 @@ std::vector<LadOperandEntry> BuildLadOperandList(int nElementType, int nElementI
   switch (nElementType) {
     case LAD_MAKE:
     case LAD_BREAK: {
-      const CString in = names.Name(600);
-      for (int m = 0; m < 8; ++m)
-        for (int n = 0; n < 16; ++n) add(LAD_INPUT_BASE + 32 * m + n, moduled(u"I", m, n, in));
-      if (bNewer)
-        for (int n = 0; n < 5; ++n) add(LAD_FKEY_BASE + n, CString::Formatted(u"F%d%s", n, names.Name(611)));
-      add(LAD_HIGH, u"High" + names.Name(604));
-      add(LAD_LOW, u"Low" + names.Name(603));
-      const CString sh = names.Name(602);
-      for (int i = 0; i < (bNewer ? 64 : 16); ++i)
-        add(LAD_SHIFT_BASE + i, CString::Formatted(u"S%d.%d%s", i / 16, i % 16, sh));
+      const CString in = names.Name(600), key = names.Name(611), sh = names.Name(602);
+      for (const int k : pageranges::FixedContactOperands(nElementType, bNewer)) {
+        if (In(k, LAD_INPUT_BASE, LAD_INPUT_BASE + 255))
+          add(k, moduled(u"I", (k - LAD_INPUT_BASE) / 32, (k - LAD_INPUT_BASE) % 32, in));
+        else if (In(k, LAD_FKEY_BASE, LAD_FKEY_BASE + 4))
+          add(k, CString::Formatted(u"F%d%s", k - LAD_FKEY_BASE, key));
+        else if (k == LAD_HIGH)
+          add(k, u"High" + names.Name(604));
+        else if (k == LAD_LOW)
+          add(k, u"Low" + names.Name(603));
+        else
+          add(k, CString::Formatted(u"S%d.%d%s", (k - LAD_SHIFT_BASE) / 16, (k - LAD_SHIFT_BASE) % 16, sh));
+      }
       for (const LadBlockInfo& b : blocks) {
         if (b.nType == LAD_COIL || b.nType == LAD_INVCOIL) {
           if (In(b.nLink, 1316, 1827))
             pending.push_back({b.nLink, CString::Formatted(u"M%d%s", b.nLink - LAD_FLAG_BASE, names.Name(607))});
           else if (In(b.nLink, 600, 727))
             pending.push_back({b.nLink, moduled(u"Q", (b.nLink - 600) / 16, (b.nLink - 600) % 16, names.Name(605))});
-        } else if (b.bFunctionBlock && !b.bAnalogOut && b.bHasOutput) {
+        } else if (ContactReadsBlock(nElementType, b)) {
           functionBlock(b);
         }
       }
@@ -112,8 +118,8 @@ std::vector<LadOperandEntry> BuildLadOperandList(int nElementType, int nElementI
     }
     case LAD_ACONTACT: {
       const CString ai = names.Name(608);
-      for (int m = 0; m < 8; ++m)
-        for (int n = 0; n < 8; ++n) add(LAD_AI_BASE + 8 * m + n, moduled(u"AI", m, n, ai));
+      for (const int k : pageranges::FixedContactOperands(nElementType, bNewer))
+        add(k, moduled(u"AI", (k - LAD_AI_BASE) / 8, (k - LAD_AI_BASE) % 8, ai));
       for (const LadBlockInfo& b : blocks) {
         if (b.nType == LAD_AOUT) {
           if (b.nLink >= LAD_AFLAG_BASE)
@@ -121,7 +127,7 @@ std::vector<LadOperandEntry> BuildLadOperandList(int nElementType, int nElementI
           else if (b.nLink >= LAD_AQ_BASE)
             pending.push_back({b.nLink, moduled(u"AQ", (b.nLink - LAD_AQ_BASE) / 4, (b.nLink - LAD_AQ_BASE) % 4,
                                                 names.Name(609))});
-        } else if (b.bFunctionBlock && b.bAnalogOut && b.bHasOutput) {
+        } else if (ContactReadsBlock(nElementType, b)) {
           functionBlock(b);
         }
       }
@@ -159,6 +165,10 @@ std::vector<LadOperandEntry> BuildLadOperandList(int nElementType, int nElementI
     default: break;
   }
   return list;
+}
+
+BOOL ContactReadsBlock(int nElementType, const LadBlockInfo& b) {
+  return pageranges::ContactReadsBlockOfKind(nElementType, b.bFunctionBlock, b.bAnalogOut, b.bHasOutput);
 }
 
 CString LadOperandText(int nLink, const std::vector<LadBlockInfo>& blocks) {

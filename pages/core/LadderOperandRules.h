@@ -71,6 +71,10 @@ class LadTypeNames {
 std::vector<LadOperandEntry> BuildLadOperandList(int nElementType, int nElementId, BOOL bNewer,
                                                  const std::vector<LadBlockInfo>& blocks, const LadTypeNames& names);
 
+// Whether the page offers a contact of nElementType (700-702) the function
+// block b (pageranges::ContactReadsBlockOfKind).
+BOOL ContactReadsBlock(int nElementType, const LadBlockInfo& b);
+
 // The text the list entry of an operand begins with ("I005", "S1.12",
 // "High"); a contact on a coil or an analog output element is shown by that
 // element's operand. Empty for a number outside every range.

@@ -25,14 +25,11 @@ BOOL CanEditBlockName(int nNamedBlocks, const CString& strName) {
   return nNamedBlocks < kMaxNamedBlocks || !strName.IsEmpty();
 }
 
-int MaxMinorPart(int nTimeBase) { return nTimeBase == TIMEBASE_SECONDS ? 99 : 59; }
+int MaxMinorPart(int nTimeBase) { return pageranges::MaxMinorPart(nTimeBase); }
 
-int ClampMinorPart(int nMinor, int nTimeBase) {
-  if ((nTimeBase == TIMEBASE_HOURS || nTimeBase == TIMEBASE_MINUTES) && nMinor >= 60) return 59;
-  return nMinor;
-}
+int ClampMinorPart(int nMinor, int nTimeBase) { return pageranges::ClampMinorPart(nMinor, nTimeBase); }
 
-int ShownTimeBase(int nStored) { return nStored >= TIMEBASE_HOURS && nStored <= TIMEBASE_SECONDS ? nStored : 2; }
+int ShownTimeBase(int nStored) { return pageranges::ShownTimeBase(nStored); }
 
 long long TimeToMs(int nMinor, int nMajor, int nTimeBase) {
   static const int kMsPerMinor[3] = {60000, 1000, 10};

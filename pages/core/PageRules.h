@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "blocks/PageRanges.h"
 #include "platform/core/Core.h"
 
 namespace pagerules {
@@ -20,9 +21,14 @@ BOOL FilterBlockName(CString& strName);
 BOOL CanEditBlockName(int nNamedBlocks, const CString& strName);
 
 // ---- time fields ------------------------------------------------------------------
-enum TimeBase { TIMEBASE_HOURS = 0, TIMEBASE_MINUTES = 1, TIMEBASE_SECONDS = 2 };
+// The ranges are the model's (blocks/PageRanges.h), which the doors ask too.
+enum TimeBase {
+  TIMEBASE_HOURS = pageranges::TIMEBASE_HOURS,
+  TIMEBASE_MINUTES = pageranges::TIMEBASE_MINUTES,
+  TIMEBASE_SECONDS = pageranges::TIMEBASE_SECONDS
+};
 enum RefUnit { REFUNIT_MINUTES = 0, REFUNIT_SECONDS = 1, REFUNIT_MILLISECONDS = 2 };
-constexpr int kMaxTimePart = 99;
+constexpr int kMaxTimePart = pageranges::kMaxTimePart;
 // The largest minor part under a time base: 59 under hours and minutes (and
 // with no base chosen, -1), 99 under seconds.
 int MaxMinorPart(int nTimeBase);

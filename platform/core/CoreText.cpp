@@ -82,8 +82,8 @@ constexpr Entry kEnglish[] = {
     {FIT_NUMBER_TWICE, u"%s and %s have the same number %d"},
     {FIT_NUMBER_OF_RAIL, u"%s has the number %d of the power rail"},
     {FIT_POWER_RAIL, u"the power rail"},
-    {FIT_WIRE_NO_PIN, u"a wire ends at pin %d of %s, which it does not have"},
-    {FIT_WIRE_NOT_OUT_TO_IN, u"a wire joins pin %d of %s to pin %d of %s, not an output to an input"},
+    {FIT_WIRE_NO_PIN, u"a wire ends at %s of %s, which it does not have"},
+    {FIT_WIRE_NOT_OUT_TO_IN, u"a wire joins %s of %s to %s of %s, not an output to an input"},
     {FIT_CONTACT_OPERAND, u"%s reads the operand %d, which no element of its kind can read"},
     {FIT_CONTACT_NO_BLOCK, u"%s reads the operand %d, which the program does not have"},
     {CLIP_REFUSED_BECAUSE, u"The clipboard data cannot be pasted: %s."},
@@ -173,11 +173,17 @@ constexpr Entry kEnglish[] = {
     {WIRE_BLOCK_NUMBER, u"block %d"},
     {WIRE_INPUT_TAKES_NONE, u"%s ends at input %d of %s, which takes no wire"},
     {WIRE_NAMES_NO_BLOCK, u"%s names block %d, which the program does not have"},
-    {WIRE_NOT_OUT_TO_IN, u"%s joins its pin %d to pin %d, not an output to an input"},
+    {WIRE_NOT_OUT_TO_IN, u"%s joins %s to %s, not an output to an input"},
     {WIRE_NO_SUCH_INPUT, u"%s ends at input %d of %s, which it does not have"},
     {WIRE_NO_SUCH_OUTPUT, u"%s starts at output %d of %s, which it does not have"},
     {FIT_WIRE_KIND_OF_VALUE, u"a wire joins %s to input %d of %s, which takes another kind of value"},
     {FIT_OPERAND_WRITTEN_TWICE, u"%s and %s write the same operand"},
+    {FIT_PIN_INPUT, u"input %d"},
+    {FIT_PIN_OUTPUT, u"output %d"},
+    {RECORD_SETTINGS_OF_ANOTHER_TYPE, u"it holds the settings of another block type than its type %d"},
+    {FIT_RAIL_AMONG_BLOCKS, u"block %d is stored as a power rail, which is none of the diagram's blocks"},
+    {RECORD_FORM_UNKNOWN, u"its record has the form %d, which this version cannot read for its type %d"},
+    {FIT_TIME_OUTSIDE_PAGE, u"time %d of %s is %d:%d, outside the range its page takes (0:0 to %d:%d)"},
 };
 
 std::map<UINT, CString>& Set() {
@@ -191,6 +197,12 @@ const char16_t* CoreTextEnglish(UINT nId) {
   for (const Entry& e : kEnglish)
     if (e.nId == nId) return e.english;
   return u"";
+}
+
+CString AsClause(const CString& sentence) {
+  CString clause = sentence;
+  clause.TrimRight(u" .\u3002");
+  return clause;
 }
 
 CString CoreText(UINT nId) {

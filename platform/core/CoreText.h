@@ -162,8 +162,18 @@ enum : UINT {
   WIRE_NO_SUCH_OUTPUT,
   FIT_WIRE_KIND_OF_VALUE,
   FIT_OPERAND_WRITTEN_TWICE,
+  FIT_TIME_OUTSIDE_PAGE = 6460,
+  FIT_PIN_INPUT,
+  FIT_PIN_OUTPUT,
+  RECORD_SETTINGS_OF_ANOTHER_TYPE,
+  FIT_RAIL_AMONG_BLOCKS,
+  RECORD_FORM_UNKNOWN,
 };
 }  // namespace coretext
+
+// A sentence as the clause of another that ends it itself: without its own
+// full stop (English or Chinese) or trailing blanks.
+CString AsClause(const CString& sentence);
 
 // The text of number nId: the one set for it, else its English one.
 CString CoreText(UINT nId);

@@ -59,7 +59,8 @@ struct TestDoc {
 // A wire from pin nFromPin of pFrom to pin nToPin of pTo as the editor draws
 // it: from the point of one pin to the point of the other, across, down and
 // across (straight across where they lie level), ends and numbers set; as the
-// view's wiring tool does, the input's entry names the wire's source. An end
+// view's wiring tool does, the input's entry names the wire's source and the
+// output's its other end. An end
 // on a pin its block does not have lies beside the block.
 inline CConnectLineObj* AddWire(CFenraDoc& doc, CBlockObj* pFrom, int nFromPin, CBlockObj* pTo, int nToPin) {
   auto* w = new CConnectLineObj;
@@ -77,8 +78,22 @@ inline CConnectLineObj* AddWire(CFenraDoc& doc, CBlockObj* pFrom, int nFromPin, 
   w->m_pSrcBlock = pFrom;
   w->m_pDstBlock = pTo;
   pTo->m_nSrcId[nToPin] = pFrom->m_nId;
+  if (nFromPin >= BLOCK_FIRST_OUTPUT && nFromPin < BLOCK_PIN_COUNT) pFrom->m_nSrcId[nFromPin] = pTo->m_nId;
   doc.AddLine(w);
   return w;
+}
+
+// Deletes records read from clipboard data that no document took.
+inline void DeleteRecords(CObList& blocks, CObList& lines, CObList& comments) {
+  for (CObject* o : blocks) {
+    static_cast<CBlockObj*>(o)->m_pDoc = nullptr;
+    delete o;
+  }
+  for (CObject* o : lines) delete o;
+  for (CObject* o : comments) delete o;
+  blocks.RemoveAll();
+  lines.RemoveAll();
+  comments.RemoveAll();
 }
 
 }  // namespace doctest

@@ -514,7 +514,7 @@ TEST_F(DocFileCraftedTest, TheOpenedSheetHoldsEveryBlockAndCommentOrTheFileIsRef
       const POINT a = w->m_ptStart, z = w->m_ptEnd;
       for (POINT p : {a, POINT{c.route.x, a.y}, c.route, POINT{z.x - 10, c.route.y}, POINT{z.x - 10, z.y}, z})
         w->m_route.Add(p);
-      b->m_nSrcId[0] = b->m_nId;
+      b->m_nSrcId[0] = b->m_nSrcId[BLOCK_FIRST_OUTPUT] = b->m_nId;
       t.doc.AddLine(w);
       auto* comment = new CBlockComment;
       comment->m_strText = u"note";
@@ -603,14 +603,16 @@ TEST_F(DocFileCraftedTest, ObjectListsHoldOnlyTheirOwnObjects) {
                 u"reference");
   // An empty entry.
   ExpectRefused(WithLists(t.doc, [&](CArchive& ar) { ar.WriteCount(1), ar.WriteObject(nullptr); }), u"empty");
-  // A type code that is not the class's.
+  // A type code that is not the class's: named by the type, never by a class.
   pAnd->m_nType = BLOCK_TYPE_COUNTER;
-  ExpectRefused(WithLists(t.doc, [&](CArchive& ar) { ar.WriteCount(1), ar.WriteObject(pAnd.get()); }), u"CBlockLogic");
+  ExpectRefused(WithLists(t.doc, [&](CArchive& ar) { ar.WriteCount(1), ar.WriteObject(pAnd.get()); }),
+                u"it holds the settings of another block type than its type 800");
   // A count far beyond the data: no allocation, just the end of the file.
   ExpectRefused(WithLists(t.doc, [&](CArchive& ar) { ar << WORD(0xFFFF) << DWORD(0xFFFFFFF0); }), u"end");
   // A power bus is no member of the block list.
   CPowerBusObj bus(BLOCK_TYPE_POWERBUS);
-  ExpectRefused(WithLists(t.doc, [&](CArchive& ar) { ar.WriteCount(1), ar.WriteObject(&bus); }), u"CPowerBusObj");
+  ExpectRefused(WithLists(t.doc, [&](CArchive& ar) { ar.WriteCount(1), ar.WriteObject(&bus); }),
+                u"is stored as a power rail, which is none of the diagram's blocks");
 }
 
 // A record that fails to read is refused naming its entry, keeping what is

@@ -108,12 +108,7 @@ BOOL PasteSaved(CFenraDoc& doc, CString* pError) {
   if (!ReadClipboardRecords(nullptr, records.data(), records.size(), blocks, lines, comments, pError)) return FALSE;
   const BOOL bFits = FitRecordsToTypesAndWires(target.doc, blocks, lines, pError) &&
                      CheckContactOperandsExist(target.doc, blocks, pError);
-  for (CObject* o : blocks) {
-    static_cast<CBlockObj*>(o)->m_pDoc = nullptr;
-    delete o;
-  }
-  for (CObject* o : lines) delete o;
-  for (CObject* o : comments) delete o;
+  doctest::DeleteRecords(blocks, lines, comments);
   return bFits;
 }
 
@@ -202,13 +197,13 @@ TEST(DoorLanguage, ALadderElementInAFunctionBlockDiagramFileIsRefusedByName) {
 TEST(DoorLadderWires, AWireThatJoinsNoOutputToAnInputIsRefusedByName) {
   ExpectEachEditRefused<Lad>({
       {"output to output", [](Lad& p) { p.series->m_nDstPin = BLOCK_FIRST_OUTPUT; },
-       {u"pin 10 of I000 [Make contact]", u"pin 10 of I001 [Make contact]", u"not an output to an input"}},
+       {u"output 1 of I000 [Make contact]", u"output 1 of I001 [Make contact]", u"not an output to an input"}},
       {"input to input", [](Lad& p) { p.series->m_nSrcPin = 0; },
-       {u"pin 0 of I000 [Make contact]", u"pin 0 of I001 [Make contact]", u"not an output to an input"}},
-      {"a coil's second input", [](Lad& p) { p.toCoil->m_nDstPin = 1; }, {u"pin 1 of Q000 [Relay coil]"}},
+       {u"input 1 of I000 [Make contact]", u"input 1 of I001 [Make contact]", u"not an output to an input"}},
+      {"a coil's second input", [](Lad& p) { p.toCoil->m_nDstPin = 1; }, {u"input 2 of Q000 [Relay coil]"}},
       {"a coil's output", [](Lad& p) { p.toCoil->m_nSrcPin = 0, p.toCoil->m_nDstPin = BLOCK_FIRST_OUTPUT; },
-       {u"pin 10 of Q000 [Relay coil]"}},
-      {"an input of the power rail", [](Lad& p) { p.fromBus->m_nSrcPin = 0; }, {u"pin 0 of the power rail"}, true},
+       {u"output 1 of Q000 [Relay coil]"}},
+      {"an input of the power rail", [](Lad& p) { p.fromBus->m_nSrcPin = 0; }, {u"input 1 of the power rail"}, true},
   });
 }
 

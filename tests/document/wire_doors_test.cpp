@@ -218,7 +218,7 @@ const EditCase kEdits[] = {
      1,
      "the wire from I000 to B0 ends at input 2 of B0, which takes no wire",
      {}},
-    {"end pin to one the block does not have", kOnDelay, 0, DST_PIN, 5, "a wire ends at pin 5 of B0", {}},
+    {"end pin to one the block does not have", kOnDelay, 0, DST_PIN, 5, "a wire ends at input 6 of B0", {}},
     {"start point far off", kOnDelay, 0, START_X, 3000000, nullptr, {{{9000, 0}, 100}, {{600, 0}, 9000}}},
     {"end point moved", kTwoInputsTwoOutputs, 1, END_Y, 60, nullptr, {{{600, 0}, 100}, {{601, 0}, 101}}},
     {"a sending connector's wire stored from its input",

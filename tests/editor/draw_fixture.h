@@ -65,6 +65,7 @@ struct Scene {
     w->m_ptStart = *route.begin();
     w->m_ptEnd = *(route.end() - 1);
     if (pDst && nDstPin < BLOCK_FIRST_OUTPUT && pSrc) pDst->m_nSrcId[nDstPin] = pSrc->m_nId;
+    if (pSrc && nSrcPin >= BLOCK_FIRST_OUTPUT && nSrcPin < BLOCK_PIN_COUNT && pDst) pSrc->m_nSrcId[nSrcPin] = pDst->m_nId;
     doc.m_lineList.AddTail(w);
     return w;
   }

@@ -206,9 +206,9 @@ TEST(RecordShape, WiresThatNoPinHoldsAreRefusedByName) {
   } kCases[] = {
       {"two wires at one input", [](TwoOutputs& p) { p.d.Wire(p.b2, p.q1, 0); }, u"Q000", u"2 wires end at input 1"},
       {"a wire to a fourth input of an output", [](TwoOutputs& p) { p.d.Wire(p.b2, p.q1, 3); }, u"Q000",
-       u"pin 3"},
+       u"input 4 of Q000"},
       {"a wire from an output without outputs",
-       [](TwoOutputs& p) { p.d.Wire(p.d.Add(BLOCK_TYPE_WIFIOUT), p.b2, 0); }, u"B3", u"pin 10"},
+       [](TwoOutputs& p) { p.d.Wire(p.d.Add(BLOCK_TYPE_WIFIOUT), p.b2, 0); }, u"B3", u"output 1 of B3"},
       {"a wire between two inputs",
        [](TwoOutputs& p) {
          p.d.Wire(p.b0, p.b2, 0);

@@ -183,10 +183,26 @@ TEST(ImageValueRange, LargestSoundTimesStillEncode) {
   CBlockObj* th = d.Add(BLOCK_TYPE_THTRG);
   Par2(*th) = 99;
   Par2Sub(*th) = 99;
-  d.Encode();
+  d.Encode(true);  // 163.83 s is a time the timer's page does not make (at most 99:99)
   EXPECT_EQ(d.Record(ton).substr(4 * 3, 5), "FF 7F");           // 0x3FFF with base code 1
   EXPECT_EQ(d.Record(hc).substr(12 * 3, 11), "7F 8D 5B 00");  // 5 999 999 minutes
   EXPECT_EQ(d.Record(th).substr(8 * 3, 5), "0F 67");           // 9999 + 0x4000
+}
+
+// A device that holds a time its timer's page does not make (here 163.83 s,
+// the largest the word holds) gives a program that the upload refuses by
+// name: opened, it would be a time no page could show or keep.
+TEST(ImageValueRange, AnUploadedTimeOutsideItsPagesRangeIsRefusedByName) {
+  ImageDoc d;
+  CBlockObj* ton = d.Add(400);
+  TimeBase1(*ton) = 2;
+  Par1(*ton) = 163;
+  Par1Sub(*ton) = 83;
+  d.Encode(true);
+  const ImageResult back = d.rule.ReadBackAsDrawn(nullptr, {});
+  EXPECT_FALSE(back.IsOk());
+  EXPECT_NE(back.strMessage.Find(u"time 1 of B0 ["), -1) << back.strMessage.ToUtf8();
+  EXPECT_NE(back.strMessage.Find(u"is 163:83, outside the range its page takes"), -1) << back.strMessage.ToUtf8();
 }
 
 TEST(ImageValueRange, DataLogValueIndexOutsideTheItemWord) {

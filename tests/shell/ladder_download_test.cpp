@@ -205,13 +205,15 @@ namespace {
 // weekly timer B1 (cam 1 Monday to Friday 06:30-07:00), a PI controller B2
 // on I3 and an up/down counter B3 on I4, each block driving a coil through
 // a contact of its own.
-void BuildTimerLadder(simtest::SimDoc& lad) {
+void BuildTimerLadder(simtest::SimDoc& lad, bool bPiOnMakeContact = false) {
   lad.doc.m_hardware.SetModel(kNewerModel);
   auto* bus = lad.PowerBus();
   bus->m_nWidth = 5;
   bus->m_nHeight = 500;
   int nContact = 12000, nCoil = 21000, y = 40;
-  auto rung = [&](CBlockObj* fb, int nInput, int nOutput) {
+  // A block with an analog output is read by an analog contact, which an
+  // analog output element ends (AQ of nOutput).
+  auto rung = [&](CBlockObj* fb, int nInput, int nOutput, bool bAnalog = false) {
     fb->m_ptPos = {160, y};
     if (nInput >= 0) {
       CBlockObj* in = lad.Put(BLOCK_TYPE_MAKE, nContact++, 100 + nInput);
@@ -219,10 +221,11 @@ void BuildTimerLadder(simtest::SimDoc& lad) {
       lad.Wire(bus, BLOCK_FIRST_OUTPUT, in, 0);
       lad.Wire(in, BLOCK_FIRST_OUTPUT, fb, 0);
     }
-    CBlockObj* on = lad.Put(BLOCK_TYPE_MAKE, nContact++, fb->m_nId);
+    CBlockObj* on = bAnalog ? lad.Put(BLOCK_TYPE_ACONTACT, 18000, fb->m_nId) : lad.Put(BLOCK_TYPE_MAKE, nContact++, fb->m_nId);
     on->m_ptPos = {260, y};
-    lad.Wire(bus, BLOCK_FIRST_OUTPUT, on, 0);
-    CBlockObj* coil = lad.Put(BLOCK_TYPE_RELAYCOIL, nCoil++, 600 + nOutput);
+    if (!bAnalog) lad.Wire(bus, BLOCK_FIRST_OUTPUT, on, 0);
+    CBlockObj* coil = bAnalog ? lad.Put(BLOCK_TYPE_AOUTLAD, 22000, 4230 + nOutput)
+                              : lad.Put(BLOCK_TYPE_RELAYCOIL, nCoil++, 600 + nOutput);
     coil->m_ptPos = {360, y};
     lad.Wire(on, BLOCK_FIRST_OUTPUT, coil, 0);
     y += 80;
@@ -239,7 +242,7 @@ void BuildTimerLadder(simtest::SimDoc& lad) {
   auto* pi = static_cast<CBlockAnalog*>(lad.Put(BLOCK_TYPE_PI, 9002));
   pi->m_nThreshold1 = 100, pi->m_nThreshold2 = 50, pi->m_dKC = 0.5, pi->m_nTiMinutes = 1, pi->m_nTiSeconds = 30;
   pi->m_nRangeMin = 0, pi->m_nRangeMax = 1000, pi->m_dGain = 1.0, pi->m_nOffset = -1, pi->m_nDecimals = 1;
-  rung(pi, 2, 2);
+  rung(pi, 2, 2, !bPiOnMakeContact);
   CBlockObj* counter = lad.Put(BLOCK_TYPE_COUNTER, 9003);
   counter->m_nTime1High = 12, counter->m_nTime2High = 4;
   rung(counter, 3, 3);
@@ -263,8 +266,10 @@ TEST(LadderImage, AProgramSavedWithLostParameterSlotsOpensWhole) {
   const std::vector<BYTE> fromFile = EncodedForDownload(opened, &error);
   ASSERT_FALSE(fromFile.empty()) << error.ToUtf8();
 
+  // The ladder the file was converted from read the PI controller by a make
+  // contact, which the page never offers (it opens no more).
   simtest::SimDoc lad(LANGUAGE_LAD);
-  BuildTimerLadder(lad);
+  BuildTimerLadder(lad, true);
   simtest::SimDoc now;
   now.doc.m_hardware = lad.doc.m_hardware;
   ASSERT_TRUE(now.view.ConvertLadToFbd(&lad.doc));
@@ -527,7 +532,7 @@ namespace {
 
 // The timer ladder of the WiFi model with a WiFi write B4 on I1, and a
 // contact reading B4 that drives Q5: a WiFi write has no output, so its
-// block is never offered for a contact, but a file may hold one.
+// block is never offered for a contact.
 void SaveWifiWriteContactLadder(const fs::path& file) {
   simtest::SimDoc lad(LANGUAGE_LAD);
   BuildTimerLadder(lad);
@@ -552,19 +557,17 @@ void SaveWifiWriteContactLadder(const fs::path& file) {
 }  // namespace
 
 // A ladder file whose contact reads a block without an output (a WiFi
-// write) opens, and its image reads back as drawn: the download's read-back
-// lets it go on to the device (here one of another model, which refuses it).
-TEST_F(LadderDownload, AContactOnABlockWithoutAnOutputReadsBackAsDrawn) {
+// write), which the contact's page never offers, is refused where it opens,
+// naming the contact as it would be drawn.
+TEST_F(LadderDownload, AContactOnABlockWithoutAnOutputIsRefusedByNameWhereItOpens) {
   const fs::path file = m_dir / "wifi-contact.qld";
   SaveWifiWriteContactLadder(file);
-  StartWith(file);
-  ASSERT_TRUE(Frame()->GetActiveDiagram()->IsLadder());
-  CTestAnswers::Reset();
-  sim->ClearRecords();
-  Command(32807);
-  EXPECT_EQ(Info().find("not the one drawn"), std::string::npos) << Info();
-  EXPECT_GT(sim->RequestCount(), 0u);
-  Frame()->GetActiveDiagram()->SetModifiedFlag(FALSE);
+  CFenraDoc opened;
+  CActiveDocumentScope scope(&opened);
+  CString error;
+  EXPECT_FALSE(ReadDocumentFile(opened, CString::FromUtf8(file.c_str()), &error));
+  EXPECT_NE(error.Find(u"B4 [Make contact] reads the operand 9004, which no element of its kind can read"), -1)
+      << error.ToUtf8();
 }
 
 // Writes the timer ladder to $FENRA_TIMER_LADDER, to try its download by

@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "blocks/BlockAnalog.h"
+#include "document/ClipboardRecords.h"
 #include "document/DocFile.h"
+#include "document/docfile_util.h"
 #include "download_image.h"
 #include "editor/WorkspaceView.h"
 #include "shell/core/Catalogue.h"
@@ -210,4 +212,40 @@ TEST(PasteImageFiles, DISABLED_WritePiAndRamp) {
   ASSERT_TRUE(p.a.sim.doc.OnSaveDocument(CString::FromUtf8(path)));
   p.pi->m_nSrcId[3] = SLOT_RESERVED;
   ASSERT_TRUE(p.a.sim.doc.OnSaveDocument(CString::FromUtf8(edited)));
+}
+
+// A block whose output no wire leaves is a block "without connection to an
+// Output", whatever entry its record holds for that output: the download's
+// check finds it alike in a program opened from a file and in one pasted
+// from clipboard data, and a block whose output is wired passes both.
+TEST_F(PasteImage, ABlockWhoseOutputNoWireLeavesIsFoundAlikeInAFileAndAPaste) {
+  for (const bool bWired : {false, true}) {
+    for (const int nEntry : {0, 600, 601, 9001, -5, SRC_UNCONNECTED}) {
+      SCOPED_TRACE(::testing::Message() << (bWired ? "wired" : "alone") << ", entry " << nEntry);
+      Program a(0x5188);
+      CBlockObj* in = a.Place(BLOCK_TYPE_IN, 100, 0, 60);
+      a.sim.Wire(in, BLOCK_FIRST_OUTPUT, a.Place(BLOCK_TYPE_OUT, 600, 0, 60), 0);
+      CBlockObj* gate = a.Place(BLOCK_TYPE_AND, FIRST_FUNCTION_BLOCK_NUMBER, 0, 160);
+      a.sim.Wire(in, BLOCK_FIRST_OUTPUT, gate, 0);
+      if (bWired) a.sim.Wire(gate, BLOCK_FIRST_OUTPUT, a.Place(BLOCK_TYPE_OUT, 601, 1, 160), 0);
+      gate->m_nSrcId[BLOCK_FIRST_OUTPUT] = nEntry;  // as a file or clipboard data may hold it
+      simtest::RouteWires(a.sim.doc);
+      const UINT nWanted = bWired ? 0u : IDS_BLOCKS_NOT_CONNECTED;
+
+      const std::vector<BYTE> bytes = docfile::SaveBytes(a.sim.doc);
+      CFenraDoc opened;
+      CActiveDocumentScope scope(&opened);
+      CString error;
+      ASSERT_TRUE(ReadDocumentBytes(opened, bytes.data(), bytes.size(), &error)) << error.ToUtf8();
+      EXPECT_EQ(CheckDiagramForDownload(&opened), nWanted) << "file";
+
+      const std::vector<BYTE> records =
+          WriteClipboardRecords(a.sim.doc.m_blockList, a.sim.doc.m_lineList, a.sim.doc.m_commentList);
+      Program other(0x5188);
+      other.sim.view.m_ptLastClick = {40, 40};
+      ASSERT_TRUE(other.sim.view.PasteRecords(records.data(), records.size()))
+          << (Boxes().empty() ? std::string() : Boxes()[0].text.ToUtf8());
+      EXPECT_EQ(CheckDiagramForDownload(&other.sim.doc), nWanted) << "paste";
+    }
+  }
 }

@@ -62,7 +62,7 @@ void WritePanelProgram(const fs::path& file) {
   q0->m_ptPos = {400, 60};
   q1->m_ptPos = {400, 160};
   q2->m_ptPos = {400, 260};
-  delay->m_nTime1Low = 1000, delay->m_nTime1High = 0, delay->m_nTime1Base = TIME_BASE_S;
+  delay->m_nTime1Low = 0, delay->m_nTime1High = 10, delay->m_nTime1Base = TIME_BASE_S;  // 10.00 s
   weekly->m_nCamDays[0][1] = 1;   // Monday
   weekly->m_nCamOn[0][0] = 7, weekly->m_nCamOn[0][1] = 0;
   weekly->m_nCamOff[0][0] = 8, weekly->m_nCamOff[0][1] = 0;

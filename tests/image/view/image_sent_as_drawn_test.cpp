@@ -510,7 +510,8 @@ TEST(SentAsDrawn, ALadderCoilWritesOnlyWhatACoilCan) {
 
 // One field of each kind of time, date and choice, set in the table's
 // program of its type and opened as a file: each value a row names is sent as
-// drawn, or refused naming the block.
+// drawn, put back as the page puts it back and sent so, or refused naming the
+// block (a timer's time outside what its page takes where the file opens).
 TEST(SentAsDrawn, TimesDatesAndChoicesAtTheEdgesOfTheirFields) {
   InitDocumentClasses();
   using Set = void (*)(CBlockObj& b, CBlockObj& other, int v);
@@ -520,20 +521,22 @@ TEST(SentAsDrawn, TimesDatesAndChoicesAtTheEdgesOfTheirFields) {
     WORD wModel;
     Set set;
     std::vector<int> sent, refused;
+    std::vector<int> putBack = {};  // sent as the page puts them back
+    bool bPageRange = false;        // refused where the file opens, outside what the page takes
   };
   constexpr WORD kNewer = imagetest::kNewerModel, kOlder = imagetest::kOlderModel;
   const Row kRows[] = {
       {"the hundredths of a time in seconds", 400, kNewer,
        [](CBlockObj& b, CBlockObj&, int v) { b.m_nTime1Base = 2, b.m_nTime1High = 1, b.m_nTime1Low = v; },
-       {0, 99}, {100, -1, 9000}},
+       {0, 99}, {100, -1, 9000}, {}, true},
       {"the seconds of a time in minutes", 402, kNewer,
        [](CBlockObj& b, CBlockObj&, int v) { b.m_nTime1Base = 1, b.m_nTime1High = 10, b.m_nTime1Low = v; },
-       {59}, {60, 89}},
+       {59}, {}, {60, 89}},
       {"the minutes of a second time in hours", 406, kNewer,
        [](CBlockObj& b, CBlockObj&, int v) { b.m_nTime2Base = 0, b.m_nTime2High = 2, b.m_nTime2Low = v; },
-       {59}, {60}},
+       {59}, {}, {60}},
       {"the stairway's pre-warning in parameter 2's base", 408, kNewer,
-       [](CBlockObj& b, CBlockObj&, int v) { b.m_nTime2Base = 2, b.m_nTime4Low = v; }, {99}, {100, 101}},
+       [](CBlockObj& b, CBlockObj&, int v) { b.m_nTime2Base = 2, b.m_nTime4Low = v; }, {99}, {100, 101}, {}, true},
       {"the older series: a time in the base of its own", 400, kOlder,
        [](CBlockObj& b, CBlockObj&, int v) { b.m_nTime1Base = v, b.m_nTime2Base = (v + 1) % 3, b.m_nTime1High = 1; },
        {0, 1, 2}, {}},
@@ -599,8 +602,9 @@ TEST(SentAsDrawn, TimesDatesAndChoicesAtTheEdgesOfTheirFields) {
   };
   for (const Row& row : kRows) {
     SCOPED_TRACE(row.name);
-    for (const bool bSent : {true, false}) {
-      for (const int v : bSent ? row.sent : row.refused) {
+    for (const int nOutcome : {0, 1, 2}) {
+      const bool bSent = nOutcome != 1;
+      for (const int v : nOutcome == 0 ? row.sent : nOutcome == 1 ? row.refused : row.putBack) {
         SCOPED_TRACE(v);
         imagetest::ImageDoc d(row.wModel);
         CBlockObj* b = savedprogram::Build(d, savedprogram::CaseOf(row.nType));
@@ -611,6 +615,10 @@ TEST(SentAsDrawn, TimesDatesAndChoicesAtTheEdgesOfTheirFields) {
         if (bSent) {
           EXPECT_FALSE(o.bRefused) << o.strReason;
           EXPECT_EQ(o.differences, std::vector<std::string>{});
+        } else if (row.bPageRange) {
+          EXPECT_TRUE(o.bRefused);
+          EXPECT_NE(o.strReason.find("of B3 ["), std::string::npos) << o.strReason;
+          EXPECT_NE(o.strReason.find("outside the range its page takes"), std::string::npos) << o.strReason;
         } else {
           EXPECT_TRUE(o.bRefused);
           EXPECT_EQ(o.strReason, "A setting of B3 lies outside the range the device can store.");

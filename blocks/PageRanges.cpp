@@ -1,0 +1,84 @@
+#include "blocks/PageRanges.h"
+
+#include <algorithm>
+#include <array>
+
+#include "blocks/IoNumbers.h"
+
+namespace pageranges {
+
+namespace {
+
+bool In(int n, int lo, int hi) { return n >= lo && n <= hi; }
+
+constexpr int kMake = 700, kBreak = 701, kAnalogContact = 702;
+constexpr int kInputBase = 100, kFKeyBase = 1300, kShiftBase = 1000, kLow = 1870, kHigh = 2900, kAnalogInputBase = 4000;
+
+}  // namespace
+
+int MaxMinorPart(int nTimeBase) { return nTimeBase == TIMEBASE_SECONDS ? 99 : 59; }
+
+int ClampMinorPart(int nMinor, int nTimeBase) {
+  if ((nTimeBase == TIMEBASE_HOURS || nTimeBase == TIMEBASE_MINUTES) && nMinor >= 60) return 59;
+  return nMinor;
+}
+
+int ShownTimeBase(int nStored) { return nStored >= TIMEBASE_HOURS && nStored <= TIMEBASE_SECONDS ? nStored : 2; }
+
+BOOL IsIndexOffered(int nType, int nIndex, BOOL bNewer) {
+  const ionumbers::IoNumbering* t = ionumbers::IoNumberingOf(nType);
+  if (!t || !In(nIndex, 0, IndexCount(nType, bNewer) - 1)) return FALSE;
+  if (bNewer || !t->nPerModule) return TRUE;
+  const int nNumber = nIndex % t->nPerModule;
+  if (nType == 600 || nType == 608) return nNumber <= 15;
+  return nNumber <= 7;
+}
+
+int IndexCount(int nType, BOOL bNewer) {
+  const ionumbers::IoNumbering* t = ionumbers::IoNumberingOf(nType);
+  if (!t) return 0;
+  return nType == 602 && !bNewer ? 16 : t->nCount;
+}
+
+std::vector<int> FixedContactOperands(int nElementType, BOOL bNewer) {
+  std::vector<int> keys;
+  if (nElementType == kMake || nElementType == kBreak) {
+    for (int m = 0; m < 8; ++m)
+      for (int n = 0; n < 16; ++n) keys.push_back(kInputBase + 32 * m + n);
+    if (bNewer)
+      for (int n = 0; n < 5; ++n) keys.push_back(kFKeyBase + n);
+    keys.push_back(kHigh);
+    keys.push_back(kLow);
+    for (int i = 0; i < IndexCount(602, bNewer); ++i) keys.push_back(kShiftBase + i);
+  } else if (nElementType == kAnalogContact) {
+    for (int m = 0; m < 8; ++m)
+      for (int n = 0; n < 8; ++n) keys.push_back(kAnalogInputBase + 8 * m + n);
+  }
+  return keys;
+}
+
+BOOL IsFixedContactOperand(int nElementType, int nLink, BOOL bNewer) {
+  if (nElementType < kMake || nElementType > kAnalogContact) return FALSE;
+  if (nElementType != kAnalogContact && In(nLink, kInputBase, kInputBase + 255))
+    return IsIndexOffered(600, nLink - kInputBase, bNewer);
+  static const auto kSorted = [] {
+    std::array<std::vector<int>, 6> sorted;
+    for (int nType = kMake; nType <= kAnalogContact; ++nType)
+      for (const BOOL bSeries : {FALSE, TRUE}) {
+        std::vector<int>& k = sorted[static_cast<size_t>((nType - kMake) * 2 + (bSeries ? 1 : 0))];
+        k = FixedContactOperands(nType, bSeries);
+        std::sort(k.begin(), k.end());
+      }
+    return sorted;
+  }();
+  const std::vector<int>& k = kSorted[static_cast<size_t>((nElementType - kMake) * 2 + (bNewer ? 1 : 0))];
+  return std::binary_search(k.begin(), k.end(), nLink);
+}
+
+BOOL ContactReadsBlockOfKind(int nElementType, BOOL bFunctionBlock, BOOL bAnalogOut, BOOL bHasOutput) {
+  if (!bFunctionBlock || !bHasOutput) return FALSE;
+  if (nElementType == kMake || nElementType == kBreak) return !bAnalogOut;
+  return nElementType == kAnalogContact && bAnalogOut;
+}
+
+}  // namespace pageranges

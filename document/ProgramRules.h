@@ -1,0 +1,93 @@
+// What a program's blocks and ladder elements must keep, in one place: the
+// toolbox and the pages keep it when a user draws, and every door a program
+// comes in by (a file opened, an Undo or Redo step, a paste, an upload
+// rebuilt) and the download ask these same functions. A refusal names the
+// block or element as the screen shows it, in the interface's language.
+#pragma once
+
+#include <span>
+
+#include "document/FenraDoc.h"
+
+// The name a refusal gives a block: its reference as the diagram draws it
+// and its type's title ("Q000 [Output]", "B3 [On-delay]"); an element whose
+// number or operand names nothing that could be drawn ("I99899") by its
+// type's title and its number ("[Make contact] 12000"); the power rail by its
+// name.
+CString RefusalName(const CFenraDoc& doc, const CBlockObj* b);
+
+// A pin as the user counts it: "input 1" for pin 0, "output 1" for the first
+// output.
+CString PinName(int nPin);
+
+// No two of blocks hold one number, and in a ladder diagram none holds the
+// power rail's. FALSE with *pRefusal (may be NULL) naming both.
+BOOL CheckBlockNumbers(const CFenraDoc& doc, const CObList& blocks, CString* pRefusal);
+
+// Whether a block of type nType belongs to the document's language: a
+// function block diagram holds no contact, coil or power rail of a ladder, a
+// ladder diagram no gate or input, output or flag block of a diagram (it
+// would draw one and the device would be sent something else).
+BOOL IsOfDocumentLanguage(const CFenraDoc& doc, int nType);
+// Every block of blocks is of the document's language. FALSE with *pRefusal
+// (may be NULL) naming the first that is not.
+BOOL CheckElementsOfItsLanguage(const CFenraDoc& doc, const CObList& blocks, CString* pRefusal);
+
+// In a ladder diagram, no two coils or analog output elements of blocks
+// write one operand (the page offers none another writes): the device takes
+// one writer alone. FALSE with *pRefusal (may be NULL) naming both. A file
+// refuses it; a paste gives a second writer a free operand.
+BOOL CheckOneWriterEach(const CFenraDoc& doc, const CObList& blocks, CString* pRefusal);
+
+// In a ladder diagram, each contact of blocks reads an operand its page
+// offers a contact of its type: an input, key, level or shift register bit of
+// the document's series, an analog input, a coil's or analog output
+// element's own number of its kind, or a function block of blocks or of doc
+// with an output of its kind (on/off for a make or break contact, analog for
+// an analog contact). Whether a coil, element or function block it names is
+// there is CheckContactOperandsExist's. FALSE with *pRefusal (may be NULL)
+// naming the contact.
+BOOL CheckContactOperandsOffered(const CFenraDoc& doc, const CObList& blocks, CString* pRefusal);
+
+// In a ladder diagram, each contact of blocks that reads a coil, an analog
+// output element or a function block reads one of blocks or of doc, of the
+// kind its number says: a contact on an operand that is not there would be
+// drawn as one and sent as a constant. FALSE with *pRefusal (may be NULL)
+// naming the contact. Held at a paste and before a download: a program whose
+// coil was deleted keeps the contacts on it, and opens.
+BOOL CheckContactOperandsExist(const CFenraDoc& doc, const CObList& blocks, CString* pRefusal);
+
+// A time a timer's page edits, where the block keeps it.
+struct BlockTimeField {
+  int& (*minor)(CBlockObj&) = nullptr;
+  int& (*major)(CBlockObj&) = nullptr;
+  int& (*base)(CBlockObj&) = nullptr;  // NULL: the time has no base of its own
+  int& (*flag)(CBlockObj&) = nullptr;  // set where a block's value stands for the time
+  int& (*unit)(CBlockObj&) = nullptr;  // NULL: the reference has no unit
+  int nRefSlot = 0;                    // index into m_pRefBlock / m_nRefId
+  int nBaseField = 0;                  // the field whose base governs the minor part
+};
+// The times of a block type in the order its page shows them; none for a
+// type without a time page.
+std::span<const BlockTimeField> TimeFieldsOf(int nType);
+
+// Each setting of blocks lies in the range its page takes. A time's major
+// part is 0..99 and its minor part 0..59 under hours and minutes, 0..99 under
+// seconds; a minor part of 60 or more under hours or minutes is put back to
+// 59, as the page puts it back. Anything else outside is refused: FALSE with
+// *pRefusal (may be NULL) naming the block and the time.
+BOOL HoldSettingsToPages(const CFenraDoc& doc, const CObList& blocks, CString* pRefusal);
+
+// The doors a program comes in by, and the download's check: where they
+// deliberately differ, each asks the rules above and decides.
+enum class ProgramDoor {
+  File,      // a file opened, an Undo or Redo step: a coil's second writer is refused, a contact on a
+             // deleted coil opens
+  Paste,     // clipboard data: a second writer gets a free operand, a contact on nothing is refused
+  Upload,    // a program rebuilt from the device
+  Download,  // the program about to be sent: everything
+};
+// The block rules a door asks after the records are fitted to their types
+// and wires (numbers, language, one writer, operands offered and there,
+// settings in their pages' ranges). FALSE with *pRefusal (may be NULL).
+BOOL CheckProgramRules(const CFenraDoc& doc, const CObList& blocks, ProgramDoor door, CString* pRefusal);

@@ -1,0 +1,127 @@
+// Small programs that the toolbox and the pages would never make, one fault
+// each, for the doors' tests: a contact on an operand its page does not
+// offer, a timer's time outside the range its page takes. Each names the
+// words a refusal must hold; a time its page puts back names none.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <span>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "blocks/BlockFields.h"
+#include "document/DocTestUtil.h"
+#include "document/ProgramRules.h"
+
+namespace programrules {
+
+constexpr WORD kNewer = 0x5188, kOlder = 0x2188;
+
+// A ladder rung: the rail, a contact of nType on nLink, a relay coil on
+// Q000; with a function block of nBlockType numbered B0 where nBlockType is
+// not 0. The contact is the program's first block.
+inline CBlockObj* Rung(doctest::TestDoc& t, int nType, int nLink, int nBlockType = 0) {
+  CBlockObj* bus = t.AddPowerBus();
+  CBlockObj* c = t.Put(nType, nType == BLOCK_TYPE_ACONTACT ? 18000 : nType == BLOCK_TYPE_BREAK ? 15000 : 12000, nLink);
+  c->m_ptPos = {60, 60};
+  CBlockObj* coil = t.Put(nType == BLOCK_TYPE_ACONTACT ? BLOCK_TYPE_AOUTLAD : BLOCK_TYPE_RELAYCOIL,
+                          nType == BLOCK_TYPE_ACONTACT ? 22000 : 21000, nType == BLOCK_TYPE_ACONTACT ? 4230 : 600);
+  coil->m_ptPos = {200, 60};
+  if (nType != BLOCK_TYPE_ACONTACT) doctest::AddWire(t.doc, bus, BLOCK_FIRST_OUTPUT, c, 0);
+  doctest::AddWire(t.doc, c, BLOCK_FIRST_OUTPUT, coil, 0);
+  if (nBlockType) {
+    CBlockObj* b = t.Put(nBlockType, FIRST_FUNCTION_BLOCK_NUMBER);
+    b->m_ptPos = {60, 200};
+  }
+  return c;
+}
+
+struct Shape {
+  std::string name;
+  int nLanguage;
+  WORD wModel;
+  std::function<void(doctest::TestDoc&)> build;
+  std::vector<std::u16string> words;  // what the refusal holds; none: opens, put back
+  std::function<void(const CFenraDoc&)> putBack = nullptr;  // what the opened program holds then
+};
+
+// Every contact type on operands its page does not offer it.
+inline std::vector<Shape> ContactShapes() {
+  std::vector<Shape> shapes;
+  const auto contact = [&](const char* what, int nType, int nLink, WORD wModel, int nBlockType,
+                           std::u16string title) {
+    shapes.push_back({what, LANGUAGE_LAD, wModel,
+                      [=](doctest::TestDoc& t) { Rung(t, nType, nLink, nBlockType); },
+                      {title, u"reads the operand " + CString::Formatted(u"%d", nLink).str(),
+                       u"which no element of its kind can read"}});
+  };
+  for (const auto& [nType, title] : {std::pair{BLOCK_TYPE_MAKE, u"[Make contact]"}, {BLOCK_TYPE_BREAK, u"[Break contact]"}}) {
+    contact("an on/off contact on an analog amplifier", nType, 9000, kNewer, BLOCK_TYPE_AAMP, u"B0 " + std::u16string(title));
+    contact("an on/off contact on a PI controller", nType, 9000, kNewer, BLOCK_TYPE_PI, u"B0 " + std::u16string(title));
+    contact("an on/off contact on a WiFi write", nType, 9000, 0x5288, BLOCK_TYPE_WIFIOUT, u"B0 " + std::u16string(title));
+    contact("a function key in the older series", nType, 1300, kOlder, 0, title);
+    contact("shift register bit S1.0 in the older series", nType, 1016, kOlder, 0, title);
+    contact("input 16 of the main unit in the older series", nType, 116, kOlder, 0, title);
+    contact("a Low beside Low", nType, 1871, kNewer, 0, title);
+    contact("a High beside High", nType, 2901, kNewer, 0, title);
+    contact("an open connector", nType, 4800, kNewer, 0, title);
+    contact("an output read past its coil", nType, 600, kNewer, 0, title);
+    contact("an analog input", nType, 4000, kNewer, 0, title);
+    contact("an analog output element's number", nType, 22000, kNewer, 0, title);
+    contact("an operand of no element", nType, 99999, kNewer, 0, title);
+  }
+  const std::u16string ac = u"[Analog contact]";
+  contact("an analog contact on an on-delay", BLOCK_TYPE_ACONTACT, 9000, kNewer, BLOCK_TYPE_DPR, u"B0 " + ac);
+  contact("an analog contact on a counter", BLOCK_TYPE_ACONTACT, 9000, kNewer, BLOCK_TYPE_COUNTER, u"B0 " + ac);
+  contact("an analog contact on a WiFi analog write", BLOCK_TYPE_ACONTACT, 9000, 0x5288, BLOCK_TYPE_WIFIAOUT, u"B0 " + ac);
+  contact("an analog contact on an input", BLOCK_TYPE_ACONTACT, 100, kNewer, 0, ac);
+  contact("an analog contact on a coil's number", BLOCK_TYPE_ACONTACT, 21000, kNewer, 0, ac);
+  contact("an analog contact past the analog inputs", BLOCK_TYPE_ACONTACT, 4064, kNewer, 0, ac);
+  contact("an analog contact on an analog output", BLOCK_TYPE_ACONTACT, 4230, kNewer, 0, ac);
+  return shapes;
+}
+
+// Every time of every timer type, outside the range its page takes: refused
+// naming the block and the time, or put back as the page puts it back.
+inline std::vector<Shape> TimeShapes() {
+  std::vector<Shape> shapes;
+  for (const int nType : {400, 401, 402, 403, 404, 405, 406, 407, 408, 409}) {
+    const std::span<const BlockTimeField> fields = TimeFieldsOf(nType);
+    for (size_t i = 0; i < fields.size(); ++i) {
+      const BlockTimeField f = fields[i];
+      const BlockTimeField g = fields[static_cast<size_t>(f.nBaseField)];
+      // Sets the time's base (where it has one of its own or governs it) and parts.
+      const auto set = [nType, f, g](int nBase, int nMajor, int nMinor) {
+        return [=](doctest::TestDoc& t) {
+          CBlockObj* b = t.Put(nType, FIRST_FUNCTION_BLOCK_NUMBER);
+          b->m_ptPos = {60, 60};
+          if (g.base) g.base(*b) = nBase;
+          f.major(*b) = nMajor;
+          f.minor(*b) = nMinor;
+        };
+      };
+      const std::string at = std::to_string(nType) + " time " + std::to_string(i + 1);
+      const std::u16string time = u"time " + CString::Formatted(u"%d", static_cast<int>(i) + 1).str() + u" of B0 [";
+      for (const auto& [nMajor, nMinor, nBase] :
+           {std::tuple{70000, 0, 2}, {100, 0, 2}, {-1, 0, 2}, {1, 150, 2}, {1, 100, 2}, {1, -1, 2}, {100, 0, 0}})
+        shapes.push_back({at + " " + std::to_string(nMajor) + ":" + std::to_string(nMinor), LANGUAGE_FBD, kNewer,
+                          set(nBase, nMajor, nMinor),
+                          {time, CString::Formatted(u"is %d:%d", nMajor, nMinor).str(), u"outside the range its page takes"}});
+      // 60 and more under hours and minutes: the page holds the minor part to 59.
+      if (g.base)
+        for (const int nBase : {0, 1})
+          shapes.push_back({at + " minor 75 under base " + std::to_string(nBase), LANGUAGE_FBD, kNewer,
+                            set(nBase, 3, 75), {}, [f](const CFenraDoc& d) {
+                              auto* b = static_cast<CBlockObj*>(d.m_blockList.GetHead());
+                              EXPECT_EQ(f.major(*b), 3);
+                              EXPECT_EQ(f.minor(*b), 59);
+                            }});
+    }
+  }
+  return shapes;
+}
+
+}  // namespace programrules

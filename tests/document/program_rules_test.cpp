@@ -1,0 +1,252 @@
+// What the toolbox and the pages would not make, no door takes: a file (and
+// so an Undo or Redo step), clipboard data and the download each refuse it by
+// name, or put it back as the page would; and what the pages make, each
+// takes.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <set>
+#include <vector>
+
+#include "document/ClipboardRecords.h"
+#include "document/ProgramRuleCases.h"
+#include "document/ProgramRules.h"
+#include "document/RecordFit.h"
+#include "document/docfile_util.h"
+#include "blocks/PageRanges.h"
+#include "pages/core/LadderOperandRules.h"
+#include "support/table/Rows.h"
+
+namespace {
+
+using programrules::Shape;
+
+// What the operand page lists of a block, as the ladder sheet tells it.
+pagerules::LadBlockInfo LadInfoOf(const CBlockObj* b) {
+  return {b->m_nType, b->m_nId, b->m_nLinkId, CFenraDoc::GetBlockCategory(b->m_nType) == 2,
+          (b->m_byCaps & BLOCK_CAP_ANALOG_OUT) != 0, b->m_nOutputs > 0};
+}
+
+std::vector<Shape> AllShapes() {
+  std::vector<Shape> all = programrules::ContactShapes();
+  for (Shape& s : programrules::TimeShapes()) all.push_back(std::move(s));
+  return all;
+}
+
+void ExpectWords(BOOL bTaken, const CString& error, const Shape& s) {
+  if (s.words.empty()) {
+    EXPECT_TRUE(bTaken) << error.ToUtf8();
+    return;
+  }
+  EXPECT_FALSE(bTaken);
+  for (const std::u16string& w : s.words) EXPECT_NE(error.Find(w.c_str()), -1) << CString(w).ToUtf8() << " in " << error.ToUtf8();
+}
+
+// The clipboard records of a program pasted into an empty one of its kind, as
+// far as the paste's checks go; the pasted blocks go to putBack.
+BOOL PasteInto(CFenraDoc& source, const Shape& s, CString* pError) {
+  const std::vector<BYTE> records =
+      WriteClipboardRecords(source.m_blockList, source.m_lineList, source.m_commentList);
+  doctest::TestDoc target(s.nLanguage, s.wModel);
+  if (target.doc.IsLadder()) target.AddPowerBus();
+  CObList blocks, lines, comments;
+  if (!ReadClipboardRecords(nullptr, records.data(), records.size(), blocks, lines, comments, pError)) return FALSE;
+  const BOOL bTaken = FitRecordsToTypesAndWires(target.doc, blocks, lines, pError) &&
+                      CheckProgramRules(target.doc, blocks, ProgramDoor::Paste, pError);
+  if (bTaken && s.putBack) {
+    for (CObject* o : blocks) target.doc.m_blockList.AddTail(o);
+    s.putBack(target.doc);
+    target.doc.m_blockList.RemoveAll();
+  }
+  doctest::DeleteRecords(blocks, lines, comments);
+  return bTaken;
+}
+
+}  // namespace
+
+// Each shape the toolbox or a page would not make: a file with it and
+// clipboard data with it are refused naming the block (or opened with the
+// value put back as the page puts it back), and the download's check
+// refuses it as it stands.
+TEST(ProgramDoors, WhatThePagesWouldNotMakeNoDoorTakes) {
+  ForEachRow(AllShapes(), [](const Shape& s) {
+    SCOPED_TRACE(s.name);
+    doctest::TestDoc t(s.nLanguage, s.wModel);
+    s.build(t);
+    {
+      SCOPED_TRACE("file");
+      const std::vector<BYTE> bytes = docfile::SaveBytes(t.doc);
+      CFenraDoc opened;
+      CActiveDocumentScope scope(&opened);
+      CString error;
+      const BOOL bOpened = ReadDocumentBytes(opened, bytes.data(), bytes.size(), &error);
+      ExpectWords(bOpened, error, s);
+      if (bOpened && s.putBack) s.putBack(opened);
+    }
+    {
+      SCOPED_TRACE("paste");
+      CString error;
+      ExpectWords(PasteInto(t.doc, s, &error), error, s);
+    }
+    CString error;
+    EXPECT_FALSE(CheckProgramRules(t.doc, t.doc.m_blockList, ProgramDoor::Download, &error));
+    if (!s.words.empty()) {
+      EXPECT_NE(error.Find(s.words.front().c_str()), -1) << error.ToUtf8();
+    }
+  });
+}
+
+// Every operand a contact's page offers it, in either series, with function
+// blocks of every kind of output beside it: the paste's and the download's
+// checks take exactly those (and the inputs 16 to 31 of each module that the
+// input block's page offers the newer series, which the device reads); a file
+// takes them too, and a contact on a coil or function block the program
+// no longer has, which the editor leaves when it deletes one.
+TEST(ProgramDoors, ContactsReadWhatTheirPageOffers) {
+  for (const WORD wModel : {programrules::kOlder, programrules::kNewer}) {
+    for (const int nType : {BLOCK_TYPE_MAKE, BLOCK_TYPE_BREAK, BLOCK_TYPE_ACONTACT}) {
+      SCOPED_TRACE(testing::Message() << "type " << nType << " model " << std::hex << wModel);
+      doctest::TestDoc t(LANGUAGE_LAD, wModel);
+      CBlockObj* c = programrules::Rung(t, nType, 0);
+      t.Put(BLOCK_TYPE_RELAYCOIL, 21001, 1316)->m_ptPos = {200, 120};
+      t.Put(BLOCK_TYPE_AOUTLAD, 22001, 4288)->m_ptPos = {200, 180};
+      int nBlock = FIRST_FUNCTION_BLOCK_NUMBER;
+      for (const int nBlockType : {BLOCK_TYPE_DPR, BLOCK_TYPE_AAMP, BLOCK_TYPE_WIFIOUT})
+        t.Put(nBlockType, nBlock++)->m_ptPos = {60, 100 + 60 * (nBlock - FIRST_FUNCTION_BLOCK_NUMBER)};
+      CObList blocks;
+      for (CObject* o : t.doc.m_blockList) blocks.AddTail(o);
+      // What the page lists, as the operands its choice stores.
+      std::vector<pagerules::LadBlockInfo> infos;
+      for (CObject* o : blocks) infos.push_back(LadInfoOf(static_cast<CBlockObj*>(o)));
+      struct NoNames : pagerules::LadTypeNames {
+        CString Name(int) const override { return CString(); }
+      };
+      std::set<int> offered;
+      for (const pagerules::LadOperandEntry& e :
+           pagerules::BuildLadOperandList(nType, c->m_nId, wModel == programrules::kNewer, infos, NoNames()))
+        offered.insert(pagerules::ParseLadOperand(nType, e.strText, -1, infos));
+      ASSERT_GT(offered.size(), 60u);
+      int nTaken = 0;
+      for (int nLink = -3; nLink <= 23000; ++nLink) {
+        c->m_nLinkId = nLink;
+        const bool bInput = nType != BLOCK_TYPE_ACONTACT && nLink >= 100 && nLink <= 355 &&
+                            pageranges::IsIndexOffered(600, nLink - 100, wModel == programrules::kNewer);
+        const bool bWanted = offered.count(nLink) || bInput;
+        const bool bTaken = CheckContactOperandsOffered(t.doc, blocks, nullptr) &&
+                            CheckContactOperandsExist(t.doc, blocks, nullptr) &&
+                            CheckProgramRules(t.doc, blocks, ProgramDoor::Download, nullptr);
+        EXPECT_EQ(bTaken, bWanted) << nLink;
+        nTaken += bTaken;
+        // A file takes a coil's or function block's number the program does not have.
+        const bool bGone = (nLink >= 9003 && nLink <= 10999) ||
+                           (nType == BLOCK_TYPE_ACONTACT ? nLink >= 22002 && nLink <= 22543 : nLink >= 21002 && nLink <= 21767);
+        EXPECT_EQ(static_cast<bool>(CheckProgramRules(t.doc, blocks, ProgramDoor::File, nullptr)), bWanted || bGone)
+            << nLink;
+      }
+      EXPECT_GE(nTaken, static_cast<int>(offered.size()));
+      blocks.RemoveAll();
+    }
+  }
+}
+
+// Whatever a contact's page offers opens from a file, pastes and is sent:
+// each offered operand through the real doors, in the newer series.
+TEST(ProgramDoors, EveryOfferedContactOpensAndPastes) {
+  for (const int nType : {BLOCK_TYPE_MAKE, BLOCK_TYPE_ACONTACT}) {
+    doctest::TestDoc probe(LANGUAGE_LAD);
+    programrules::Rung(probe, nType, 0, nType == BLOCK_TYPE_ACONTACT ? BLOCK_TYPE_AAMP : BLOCK_TYPE_DPR);
+    std::vector<pagerules::LadBlockInfo> infos;
+    for (CObject* o : probe.doc.m_blockList) infos.push_back(LadInfoOf(static_cast<CBlockObj*>(o)));
+    struct NoNames : pagerules::LadTypeNames {
+      CString Name(int) const override { return CString(); }
+    };
+    for (const pagerules::LadOperandEntry& e : pagerules::BuildLadOperandList(nType, 0, TRUE, infos, NoNames())) {
+      const int nLink = pagerules::ParseLadOperand(nType, e.strText, -1, infos);
+      const Shape s{e.strText.ToUtf8(), LANGUAGE_LAD, programrules::kNewer, nullptr, {}};
+      SCOPED_TRACE(s.name);
+      doctest::TestDoc t(LANGUAGE_LAD);
+      programrules::Rung(t, nType, nLink, nType == BLOCK_TYPE_ACONTACT ? BLOCK_TYPE_AAMP : BLOCK_TYPE_DPR);
+      const std::vector<BYTE> bytes = docfile::SaveBytes(t.doc);
+      CFenraDoc opened;
+      CActiveDocumentScope scope(&opened);
+      CString error;
+      EXPECT_TRUE(ReadDocumentBytes(opened, bytes.data(), bytes.size(), &error)) << error.ToUtf8();
+      EXPECT_TRUE(PasteInto(t.doc, s, &error)) << error.ToUtf8();
+    }
+  }
+}
+
+// The times a timer's page makes, at the ends of its ranges, open and paste
+// as they are, in every base.
+TEST(ProgramDoors, TimesAtTheEndsOfTheirPagesRangesOpenUnchanged) {
+  for (const int nType : {400, 401, 402, 403, 404, 405, 406, 407, 408, 409}) {
+    const std::span<const BlockTimeField> fields = TimeFieldsOf(nType);
+    ASSERT_FALSE(fields.empty());
+    for (size_t i = 0; i < fields.size(); ++i) {
+      const BlockTimeField f = fields[i];
+      const BlockTimeField g = fields[static_cast<size_t>(f.nBaseField)];
+      for (const int nBase : {0, 1, 2}) {
+        for (const auto& [nMajor, nMinor] : {std::pair{0, 0}, {99, nBase == 2 ? 99 : 59}}) {
+          SCOPED_TRACE(testing::Message() << nType << " time " << i + 1 << " base " << nBase << " " << nMajor << ":"
+                                          << nMinor);
+          doctest::TestDoc t;
+          CBlockObj* b = t.Put(nType, FIRST_FUNCTION_BLOCK_NUMBER);
+          if (g.base) g.base(*b) = nBase;
+          f.major(*b) = nMajor;
+          f.minor(*b) = nMinor;
+          const std::vector<BYTE> bytes = docfile::SaveBytes(t.doc);
+          CFenraDoc opened;
+          CActiveDocumentScope scope(&opened);
+          CString error;
+          ASSERT_TRUE(ReadDocumentBytes(opened, bytes.data(), bytes.size(), &error)) << error.ToUtf8();
+          auto* back = static_cast<CBlockObj*>(opened.m_blockList.GetHead());
+          EXPECT_EQ(f.major(*back), nMajor);
+          EXPECT_EQ(f.minor(*back), nMinor);
+          EXPECT_TRUE(CheckProgramRules(t.doc, t.doc.m_blockList, ProgramDoor::Download, &error)) << error.ToUtf8();
+        }
+      }
+    }
+  }
+}
+
+// Writes hand-edited files for a look in the real program: FENRA_WRITE_DIR
+// names the folder. Two blocks at one place (the editor lets a block be
+// placed or moved over another, so a file may hold it too), an on-delay of
+// 70000:00 s, and an analog contact on an on-delay.
+TEST(ProgramDoors, DISABLED_WriteHandFiles) {
+  const char* dir = std::getenv("FENRA_WRITE_DIR");
+  ASSERT_NE(dir, nullptr);
+  const auto write = [dir](const char* name, doctest::TestDoc& t) {
+    docfile::WriteAll(std::string(dir) + "/" + name, docfile::SaveBytes(t.doc));
+  };
+  {
+    doctest::TestDoc t;
+    CBlockObj* in = t.Put(BLOCK_TYPE_IN, 100, 0);
+    CBlockObj* a = t.Put(BLOCK_TYPE_AND, FIRST_FUNCTION_BLOCK_NUMBER);
+    CBlockObj* o = t.Put(BLOCK_TYPE_OR, FIRST_FUNCTION_BLOCK_NUMBER + 1);
+    CBlockObj* q = t.Put(BLOCK_TYPE_OUT, 600, 0);
+    in->m_ptPos = {60, 100}, a->m_ptPos = o->m_ptPos = {200, 100}, q->m_ptPos = {360, 100};
+    doctest::AddWire(t.doc, in, BLOCK_FIRST_OUTPUT, a, 0);
+    doctest::AddWire(t.doc, a, BLOCK_FIRST_OUTPUT, q, 0);
+    write("two-blocks-at-one-place.qfb", t);
+  }
+  {
+    doctest::TestDoc t;
+    CBlockObj* in = t.Put(BLOCK_TYPE_IN, 100, 0);
+    CBlockObj* ton = t.Put(BLOCK_TYPE_DPR, FIRST_FUNCTION_BLOCK_NUMBER);
+    CBlockObj* q = t.Put(BLOCK_TYPE_OUT, 600, 0);
+    in->m_ptPos = {60, 100}, ton->m_ptPos = {200, 100}, q->m_ptPos = {360, 100};
+    TimeFieldsOf(BLOCK_TYPE_DPR)[0].base(*ton) = 2;
+    TimeFieldsOf(BLOCK_TYPE_DPR)[0].major(*ton) = 70000;
+    doctest::AddWire(t.doc, in, BLOCK_FIRST_OUTPUT, ton, 0);
+    doctest::AddWire(t.doc, ton, BLOCK_FIRST_OUTPUT, q, 0);
+    write("on-delay-70000s.qfb", t);
+  }
+  {
+    doctest::TestDoc t(LANGUAGE_LAD);
+    programrules::Rung(t, BLOCK_TYPE_ACONTACT, FIRST_FUNCTION_BLOCK_NUMBER, BLOCK_TYPE_DPR);
+    write("analog-contact-on-an-on-delay.qld", t);
+  }
+}

@@ -1,0 +1,128 @@
+// The words of a refusal are words a user can act on, in both languages: it
+// names each block or element as the diagram draws it (never an operand no
+// element has, never a class), counts pins from 1 as the pages do, and its
+// box ends in one full stop.
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "document/ClipboardRecords.h"
+#include "document/DocFile.h"
+#include "document/DocTestUtil.h"
+#include "document/ProgramRules.h"
+#include "document/docfile_util.h"
+#include "platform/core/CoreText.h"
+#include "shell_fixture.h"
+#include "support/table/Rows.h"
+
+namespace {
+using shelltest::Shell;
+
+// The names a refusal gives the blocks of a ladder and of a function block
+// diagram: elements on operands of their kind and on operands no element
+// has, function blocks, inputs and outputs, the power rail.
+std::vector<CString> NamesOfRealBlocks() {
+  std::vector<CString> names;
+  doctest::TestDoc lad(LANGUAGE_LAD);
+  const std::pair<int, int> kElements[] = {
+      {BLOCK_TYPE_MAKE, 100},        {BLOCK_TYPE_MAKE, 99999},       {BLOCK_TYPE_BREAK, 50},
+      {BLOCK_TYPE_ACONTACT, 4000},   {BLOCK_TYPE_ACONTACT, -3},      {BLOCK_TYPE_RELAYCOIL, 600},
+      {BLOCK_TYPE_RELAYCOIL, -259},  {BLOCK_TYPE_INVOUT, 1316},      {BLOCK_TYPE_AOUTLAD, 4230},
+      {BLOCK_TYPE_AOUTLAD, -3602},   {BLOCK_TYPE_MAKE, 9000},
+  };
+  int nId = 12000;
+  for (const auto& [nType, nLink] : kElements) names.push_back(RefusalName(lad.doc, lad.Put(nType, nId++, nLink)));
+  names.push_back(RefusalName(lad.doc, lad.AddPowerBus()));
+  doctest::TestDoc fbd;
+  for (const auto& [nType, nId2, nLink] : {std::tuple{BLOCK_TYPE_IN, 100, 0}, {BLOCK_TYPE_OUT, 601, 1},
+                                          {BLOCK_TYPE_DPR, 9000, 0}, {BLOCK_TYPE_AAMP, 9001, 0},
+                                          {BLOCK_TYPE_ANALOGOUT, 4230, 0}, {BLOCK_TYPE_OUT, 600, -259}})
+    names.push_back(RefusalName(fbd.doc, fbd.Put(nType, nId2, nLink)));
+  return names;
+}
+
+// A text of the core table with each %s a name and each %d a number.
+CString Filled(const CString& text, const std::vector<CString>& names, size_t& nNext) {
+  CString out;
+  for (int i = 0; i < text.GetLength(); ++i) {
+    if (text[i] == u'%' && i + 1 < text.GetLength() && (text[i + 1] == u's' || text[i + 1] == u'd')) {
+      out += text[i + 1] == u's' ? names[nNext++ % names.size()] : CString(u"3");
+      ++i;
+    } else {
+      out += CString(text.Mid(i, 1));
+    }
+  }
+  return out;
+}
+
+class RefusalWords : public Shell {};
+
+}  // namespace
+
+// Every text of the model's table, filled with the names real blocks get and
+// shown as the doors show it (a file damaged, clipboard data refused or
+// damaged), in English and in Chinese: no box ends in two full stops, none
+// names a class or counts a pin from 0, and no name is one of an operand no
+// element has ("Q-15-19", "I99899").
+TEST_F(RefusalWords, EveryRefusalNamesWhatTheScreenShows) {
+  const std::wregex classWord(L"\\bC(Block|PowerBus|Widget|ConnectLine|Fenra|Object)");
+  const std::wregex pinFromZero(L"(\\bpin [0-9])|(引脚 ?[0-9])");
+  const std::wregex noElement(L"(-[0-9])|([0-9]{5})");
+  for (const bool bChinese : {false, true}) {
+    SCOPED_TRACE(bChinese ? "Chinese" : "English");
+    WriteSettings(bChinese ? u"language=zh_CN\n" : u"");
+    Start();
+    const std::vector<CString> names = NamesOfRealBlocks();
+    for (const CString& name : names) {
+      const std::wstring w(name.GetString(), name.GetString() + name.GetLength());
+      EXPECT_FALSE(std::regex_search(w, noElement)) << name.ToUtf8();
+      EXPECT_FALSE(name.IsEmpty());
+    }
+    size_t nNext = 0;
+    for (const UINT nId : CoreTextIds()) {
+      const CString text = Filled(CoreText(nId), names, nNext);
+      for (const CString& shown :
+           {CString::Formatted(CoreText(coretext::DOC_DAMAGED_BECAUSE).GetString(), u"a.qfb", AsClause(text).GetString()),
+            CString::Formatted(CoreText(coretext::CLIP_REFUSED_BECAUSE).GetString(), AsClause(text).GetString()),
+            ClipboardDamagedText(text)}) {
+        const std::wstring w(shown.GetString(), shown.GetString() + shown.GetLength());
+        EXPECT_EQ(shown.Find(u".."), -1) << nId << ": " << shown.ToUtf8();
+        EXPECT_EQ(shown.Find(u".\u3002"), -1) << nId << ": " << shown.ToUtf8();
+        EXPECT_EQ(shown.Find(u"\u3002\u3002"), -1) << nId << ": " << shown.ToUtf8();
+        EXPECT_FALSE(std::regex_search(w, classWord)) << nId << ": " << shown.ToUtf8();
+        EXPECT_FALSE(std::regex_search(w, pinFromZero)) << nId << ": " << shown.ToUtf8();
+      }
+    }
+    TearDownApp();
+  }
+}
+
+// A file cut short anywhere, or with its wire count raised, is refused in
+// one sentence that ends once.
+TEST_F(RefusalWords, ADamagedFilesBoxEndsInOneFullStop) {
+  for (const bool bChinese : {false, true}) {
+    SCOPED_TRACE(bChinese ? "Chinese" : "English");
+    WriteSettings(bChinese ? u"language=zh_CN\n" : u"");
+    Start();
+    doctest::TestDoc t;
+    CBlockObj* in = t.Add(BLOCK_TYPE_IN);
+    CBlockObj* q = t.Add(BLOCK_TYPE_OUT);
+    in->m_ptPos = {60, 60};
+    q->m_ptPos = {200, 60};
+    doctest::AddWire(t.doc, in, BLOCK_FIRST_OUTPUT, q, 0);
+    const std::vector<BYTE> bytes = docfile::SaveBytes(t.doc);
+    int nRefused = 0;
+    for (size_t n = 0; n < bytes.size(); n += 7) {
+      CFenraDoc opened;
+      CActiveDocumentScope scope(&opened);
+      CString error;
+      if (ReadDocumentBytes(opened, bytes.data(), n, &error)) continue;
+      ++nRefused;
+      EXPECT_EQ(error.Find(u".."), -1) << n << ": " << error.ToUtf8();
+      EXPECT_EQ(error.Find(u"\u3002\u3002"), -1) << n << ": " << error.ToUtf8();
+      EXPECT_EQ(error.Find(u".\u3002"), -1) << n << ": " << error.ToUtf8();
+    }
+    EXPECT_GT(nRefused, 10);
+    TearDownApp();
+  }
+}
