@@ -13,6 +13,7 @@
 #include "document/FenraDoc.h"
 #include "image/EveryTypeCases.h"
 #include "image/ImageLayout.h"
+#include "platform/ui/WinApp.h"
 #include "shell/DownloadChecks.h"
 
 namespace downloadimage {
@@ -21,7 +22,12 @@ inline void FixedClock(SYSTEMTIME* st) { *st = SYSTEMTIME{2025, 6, 1, 2, 10, 20,
 
 // The image a download sends of a document: its settings sections and its
 // program code, encoded as the download encodes them; empty when refused.
+// The toolkit runs, as it does in the program: the download's read-back
+// holds the parameter texts drawn beside the blocks against the image only
+// where it can measure them, and a test must not pass for want of one (nor
+// fail only after another test started it).
 inline std::vector<BYTE> EncodedForDownload(CFenraDoc& doc, CString* pError = nullptr) {
+  AfxEnsureToolkit();
   RecountDownloadCounts(&doc, nullptr);
   CFenraCoreRule rule;
   rule.SetClock(FixedClock);

@@ -15,9 +15,11 @@
 #include <vector>
 
 #include "blocks/BlockFactory.h"
+#include "blocks/BlockFields.h"
 #include "blocks/BlockTime.h"
 #include "comm/DeviceTransfer.h"
 #include "document/DocFile.h"
+#include "document/ProgramProperties.h"
 #include "document/docfile_util.h"
 #include "editor/WorkspaceView.h"
 #include "image/EveryTypeCases.h"
@@ -139,6 +141,21 @@ TEST(LadderImage, EveryBlockOfALadderReachesTheImageAsDrawnInFbd) {
           x->m_nOptJ = x->m_nOptK = 0;
           x->m_pRefBlock[2] = x->m_pRefBlock[3] = nullptr;
         }
+      }
+      // The settings as the pages leave them: a reference only with its
+      // flag (one without is let go where a file opens), and in the older
+      // series none that the hardware page refuses a change to that series
+      // for (of the ladder's blocks only B3 can hold one): a block of the
+      // kinds that take a reference in the newer series alone takes its
+      // constants there, and there is one shift register.
+      const UINT nOlderRefusal = wModel == kOlderModel ? CheckBlocksForHardware(&d.lad.doc, u"C2", nullptr) : 0;
+      for (CBlockObj* x : {b.first, b.second}) {
+        for (int n = 0; n < 4; ++n) {
+          if (blockfields::RefFlag(*x, n) && nOlderRefusal != 619u) continue;
+          blockfields::RefFlag(*x, n) = 0;
+          x->m_pRefBlock[n] = nullptr;
+        }
+        if (nOlderRefusal == 622u) x->m_nOptN = 0;
       }
       // The pins the settings wire take I3 in both drawings; open pins stay open.
       for (int nPin = 0; nPin < b.first->m_nInputs; ++nPin) {
