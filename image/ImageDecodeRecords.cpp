@@ -319,18 +319,31 @@ BOOL CImageDecoder::ReadRecord(CBlockObj* b, CImageReader& r, BYTE) {
       });
     case BLOCK_TYPE_MSGTEXT: {
       int nParam = 0;
-      return walk(b->m_nSlotCount, [&](int, int code) {
+      // The record names its texts by their place among the message texts
+      // and itself by its own index: another place would show other texts.
+      const int nPlace = m_nMessageRecords++;
+      BOOL bPlaced = TRUE;
+      const BOOL bRead = walk(b->m_nSlotCount, [&](int, int code) {
         if (code == SLOT_PARAM) {
           const int v = r.Byte();
           if (nParam++ == 0) {
             // Bit 7 the acknowledge, the rest the priority.
             ParMode(*b) = v >> 7;
             ParCount(*b) = v & MESSAGE_PRIORITY_LAST;
+          } else if (v != nPlace) {
+            bPlaced = FALSE;
           }
+        } else if (code == SLOT_RESERVED) {
+          if (r.Word() != b->m_nId - kFirstFunctionBlock) bPlaced = FALSE;
         } else {
           r.Skip(2);
         }
       });
+      if (bRead && !bPlaced)
+        return Fail(CString::Formatted(_T("the record of the message text B%d names another place."),
+                                       b->m_nId - kFirstFunctionBlock),
+                    b->m_nId);
+      return bRead;
     }
     case BLOCK_TYPE_MR:
     case BLOCK_TYPE_MW: {

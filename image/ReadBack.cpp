@@ -203,17 +203,19 @@ CString OnOffText(const CWidget& w) {
   return out;
 }
 
-// The first difference in the characters of a newer series' message text
-// drawn d and read back b: its cells (a character of two cells in a Chinese
-// set taking the cell after it) and its on/off texts.
+// The first difference in the characters of a message text drawn d and
+// read back b: its cells (in the newer series both sets', a character of two
+// cells in a Chinese set taking the cell after it; in the older series the 12
+// of its one set) and its on/off texts.
 CString TextDifference(const CFenraDoc& drawn, const CString& strMessage, const CBlockObj* d, const CBlockObj* b) {
   const auto* dm = dynamic_cast<const CBlockMSGTEXT*>(d);
   const auto* bm = dynamic_cast<const CBlockMSGTEXT*>(b);
   if (!dm || !bm) return CString();
-  for (int s = 0; s < 2; ++s) {
-    const bool bChinese = (s == 0 ? drawn.m_nCharSet1 : drawn.m_nCharSet2) < 2;
+  const bool bNewer = drawn.IsNewerSeries();
+  for (int s = 0; s < (bNewer ? 2 : 1); ++s) {
+    const bool bChinese = bNewer && (s == 0 ? drawn.m_nCharSet1 : drawn.m_nCharSet2) < 2;
     for (int l = 1; l <= CBlockMSGTEXT::WIDGET_LINES; ++l) {
-      for (int c = 1; c < CBlockMSGTEXT::COLUMNS; ++c) {
+      for (int c = 1; c <= LcdLineCells(bNewer); ++c) {
         const CString dc = DeviceCell(s ? dm->m_strCell2[l][c] : dm->m_strCell[l][c]);
         const CString bc = DeviceCell(s ? bm->m_strCell2[l][c] : bm->m_strCell[l][c]);
         if (dc != bc)
@@ -272,8 +274,7 @@ std::vector<ReadBackDifference> ReadBackDifferences(const CFenraDoc& drawn, cons
     }
     const CString strElements = ElementDifference(strBlock, Elements(d, drawn), Elements(b, back));
     if (!strElements.IsEmpty()) say(nId, strElements);
-    if (drawn.IsNewerSeries())
-      if (const CString strText = TextDifference(drawn, strBlock, d, b); !strText.IsEmpty()) say(nId, strText);
+    if (const CString strText = TextDifference(drawn, strBlock, d, b); !strText.IsEmpty()) say(nId, strText);
   }
   // A ladder's contacts and inverted coils are sent as the logic gates of its
   // conversion: those are drawn as the ladder's elements.
