@@ -249,6 +249,11 @@ std::vector<ReadBackDifference> ReadBackDifferences(const CFenraDoc& drawn, cons
   const auto sentBlocks = ByNumber(sent);
   const auto backBlocks = ByNumber(back);
 
+  // The program's name and password, as the device shows and asks them.
+  if (drawn.m_strProgramName != back.m_strProgramName)
+    say(0, Text(coretext::READBACK_PROGRAM_NAME, back.m_strProgramName.GetString(), drawn.m_strProgramName.GetString()));
+  if (drawn.m_strPassword != back.m_strPassword) say(0, Text(coretext::READBACK_PASSWORD));
+
   // Function blocks: types, names, parameter texts, message text elements.
   for (const auto& [nId, d] : drawnBlocks) {
     if (full()) return out;
@@ -412,7 +417,16 @@ CString CFenraCoreRule::WrittenAgainDifference(CFenraDoc& back) const {
     const auto [pa, pb] = std::mismatch(a.begin(), a.end(), b.begin(), b.end());
     return pa == a.end() && pb == b.end() ? -1 : static_cast<int>(pa - a.begin());
   };
-  if (const int i = firstDifference(sent.m_buf[0], again.m_buf[0]); i >= 0) {
+  // The output tables are held by their sources above (an output the
+  // rebuild draws no wire into, fed by a block without an output, is the
+  // program drawn): the rest of the settings byte for byte.
+  std::vector<BYTE> sentSettings = sent.m_buf[0], againSettings = again.m_buf[0];
+  for (const char* table : {"E", "F", "G1", "G2", "H"}) {
+    const ImageSection* t = FindImageSection(table);
+    std::fill_n(sentSettings.begin() + t->wOffset, t->wSize, BYTE{0});
+    std::fill_n(againSettings.begin() + t->wOffset, t->wSize, BYTE{0});
+  }
+  if (const int i = firstDifference(sentSettings, againSettings); i >= 0) {
     const ImageSection* pIn = nullptr;
     for (const ImageSection& t : ImageSectionTable)
       if (t.nBuffer == 0 && i >= t.wOffset && i < t.wOffset + t.wSize) pIn = &t;

@@ -111,7 +111,8 @@ TEST(MessageCharacters, AFileBringingWhatNoCellCarriesIsPutBackWithAWord) {
 }
 
 // The read-back names every character of a message text that comes back
-// otherwise than drawn: a cell of either set, an on/off text's cell.
+// otherwise than drawn (a cell of either set, an on/off text's cell), and of
+// the program's name and password.
 TEST(MessageCharacters, TheReadBackNamesEveryCharacterThatComesBackOtherwise) {
   const struct Row {
     const char* what;
@@ -126,6 +127,10 @@ TEST(MessageCharacters, TheReadBackNamesEveryCharacterThatComesBackOtherwise) {
       {"an on/off text", [](Texts& t) { t.onoff->m_strStateText[1][8] = u"z"; },
        "the on/off text of the message text B2 at line 3, column 1 of character set 1 reads back \"bcdefghz / "
        "BCDEFGHI\", drawn \"bcdefghi / BCDEFGHI\""},
+      {"the program name", [](Texts& t) { t.d.doc.m_strProgramName = u"Pump"; },
+       "the program name reads back \"Pump\", drawn \"\""},
+      {"the password", [](Texts& t) { t.d.doc.m_strPassword = u"ABCDEFGH"; },
+       "the program's password reads back otherwise than it is set"},
       {"an on/off text cut", [](Texts& t) { t.onoff->m_strStateText[2][3].Empty(); },
        "the on/off text of the message text B2 at line 3, column 1 of character set 1 reads back \"bcdefghi / "
        "BC\", drawn \"bcdefghi / BCDEFGHI\""},
