@@ -109,7 +109,7 @@ BOOL CImageDecoder::ReadRecord(CBlockObj* b, CImageReader& r, BYTE) {
       const int nIn = std::min(b->m_nInputs, BLOCK_MAX_INPUTS);
       return walk(bLogic ? nIn : std::max(nIn, b->m_nSlotCount), [&](int, int code) {
         if (code == SLOT_PARAM && t == BLOCK_TYPE_BOOLEAN) ParWord(*b) = r.Word();
-        else if (code == SLOT_RESERVED) r.Skip(2);
+        else if (code == SLOT_RESERVED) r.Reserved(2);
       });
     }
     case 400: case 401: case 402: case 403: case 404: case 405: case 406: case 407: case 408: case 409: {
@@ -202,7 +202,7 @@ BOOL CImageDecoder::ReadRecord(CBlockObj* b, CImageReader& r, BYTE) {
     case BLOCK_TYPE_SW:
       return walk(b->m_nSlotCount, [&](int, int code) {
         if (code == SLOT_PARAM) TimeBase1(*b) = 3 - r.Word();
-        else if (code == SLOT_RESERVED) r.Skip(6);
+        else if (code == SLOT_RESERVED) r.Reserved(6);
         else r.Skip(2);
       });
     case BLOCK_TYPE_COUNTER:
@@ -247,7 +247,10 @@ BOOL CImageDecoder::ReadRecord(CBlockObj* b, CImageReader& r, BYTE) {
             ParMode(*b) = r.Byte();
             r.Skip(1);
             break;
-          case SLOT_RESERVED: r.Skip(bNewer ? 6 : 8); break;
+          case SLOT_RESERVED:
+            r.OwnIndex(b->m_nId - kFirstFunctionBlock);
+            r.Reserved(bNewer ? 4 : 6);
+            break;
           default: r.Skip(2); break;
         }
       });
@@ -266,7 +269,10 @@ BOOL CImageDecoder::ReadRecord(CBlockObj* b, CImageReader& r, BYTE) {
             }
             break;
           }
-          case SLOT_RESERVED: r.Skip(6); break;
+          case SLOT_RESERVED:
+            r.OwnIndex(b->m_nId - kFirstFunctionBlock);
+            r.Reserved(4);
+            break;
           default: r.Skip(2); break;
         }
       });
@@ -313,7 +319,7 @@ BOOL CImageDecoder::ReadRecord(CBlockObj* b, CImageReader& r, BYTE) {
             Par1Sub(*b) = v == 2 ? 0 : v == 3 ? 2 : 1;
             break;
           }
-          case SLOT_RESERVED: r.Skip(4); break;
+          case SLOT_RESERVED: r.Reserved(4); break;
           default: r.Skip(2); break;
         }
       });
@@ -473,7 +479,7 @@ BOOL CImageDecoder::ReadRecord(CBlockObj* b, CImageReader& r, BYTE) {
     const int nEnd = std::clamp(b->m_nSlotCount, 0, BLOCK_PIN_COUNT);
     for (int j = nOperands; j < nEnd; ++j) {
       switch (b->m_nSrcId[j]) {
-        case SLOT_RESERVED: r.Skip(2); break;
+        case SLOT_RESERVED: r.Reserved(2); break;
         case SLOT_PARAM: WifiMode(*w) = r.Byte(); break;
         case 98: {
           const int v = r.Byte();
