@@ -40,6 +40,12 @@ const IoNumbering* IoNumberingOf(int nType) {
   return nullptr;
 }
 
+int TypeOfNumber(int nNumber) {
+  for (const IoNumbering& t : kIoTypes)
+    if (In(nNumber, t.nBase, t.nBase + t.nCount - 1)) return t.nType;
+  return 0;
+}
+
 BOOL IsLadderWrittenOperand(int nElementType, int nLink) {
   const auto numberOf = [nLink](int nType) {
     const IoNumbering* p = IoNumberingOf(nType);

@@ -24,6 +24,10 @@ struct IoNumbering {
 // The row of a type (600, 602, 605-611); NULL for any other code.
 const IoNumbering* IoNumberingOf(int nType);
 BOOL HasModules(int nType);
+// The I/O type whose numbers hold nNumber (an input, output, flag, key,
+// shift register bit, open connector, analog input, output or flag); 0 for
+// a number of no I/O type.
+int TypeOfNumber(int nNumber);
 // Whether a ladder element of type nElementType may write the operand nLink:
 // a relay or inverted coil (703, 704) an output, a flag or an open connector,
 // an analog output element (705) an analog output or an analog flag, each a

@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "blocks/BlockComm.h"
+#include "blocks/IoNumbers.h"
 #include "document/FenraDoc.h"
+#include "messagetext/core/CellCharacters.h"
 #include "messagetext/core/ParamCatalogue.h"
 #include "messagetext/core/Widget.h"
 #include "platform/core/CoreText.h"
@@ -74,7 +76,7 @@ void PutBackUncarried(const CFenraDoc& doc, const CBlockMSGTEXT& msg, CWidget& w
   if (w.m_nKind == WIDGET_GRAPH) {
     w.m_nParamId = -1;
   } else if (w.m_nKind == WIDGET_ONOFF) {
-    if (const CBlockObj* pBlock = doc.FindBlockByNumber(w.m_nBlockId)) w.m_nParamId = FirstMessageTextEntry(pBlock->m_nType);
+    if (const int nParam = OnOffElementParam(doc, w.m_nBlockId)) w.m_nParamId = nParam;
   } else if (IsWidgetParameterKind(w.m_nKind) && CarriesValueAlone(msg, w)) {
     w.m_nKind = WIDGET_PARAM;
   }
@@ -125,6 +127,12 @@ bool HoldsOperand(const CFenraDoc& doc, int n) {
   return false;
 }
 
+int OnOffElementParam(const CFenraDoc& doc, int n) {
+  const CBlockObj* pBlock = doc.FindBlockByNumber(n);
+  const int nType = pBlock ? pBlock->m_nType : doc.IsLadder() ? ionumbers::TypeOfNumber(n) : 0;
+  return nType ? FirstMessageTextEntry(nType) : 0;
+}
+
 UINT WidgetFault(const CFenraDoc& doc, const CBlockMSGTEXT& msg, const CWidget& w, int nLine) {
   if (w.m_nLine != nLine || w.m_nColumn < 1 || w.m_nColumn > LcdLineCells(doc.IsNewerSeries()))
     return coretext::IMAGE_ELEMENT_OUTSIDE_LINE;
@@ -154,9 +162,45 @@ UINT WidgetFault(const CFenraDoc& doc, const CBlockMSGTEXT& msg, const CWidget& 
   }
 }
 
+namespace {
+
+// Puts back, as the page would, what a cell of msg holds that its character
+// set or its on/off text's record cannot carry: the cell is emptied, an
+// on/off text's cell takes a blank; the user is told of each.
+void PutBackUncarriedCharacters(const CFenraDoc& doc, CBlockMSGTEXT& msg) {
+  const CString block = CString::Formatted(u"B%d", msg.m_nId - FIRST_FUNCTION_BLOCK_NUMBER);
+  const auto tell = [&](UINT nText, const auto&... args) {
+    if (Notice()) Notice()(CString::Formatted(CoreText(nText).GetString(), block.GetString(), args...));
+  };
+  for (int s = 0; s < 2; ++s) {
+    const int nCharSet = s == 0 ? doc.m_nCharSet1 : doc.m_nCharSet2;
+    for (int l = 1; l <= CBlockMSGTEXT::WIDGET_LINES; ++l) {
+      for (int c = 1; c < CBlockMSGTEXT::COLUMNS; ++c) {
+        CString& cell = s == 0 ? msg.m_strCell[l][c] : msg.m_strCell2[l][c];
+        if (cell.IsEmpty() || MessageSetCarries(nCharSet, cell[0])) continue;
+        tell(coretext::MSG_CELL_LEFT_OUT, l, c, s + 1, cell.Left(1).GetString());
+        cell.Empty();
+      }
+      for (CWidget* w : s == 0 ? msg.m_aWidgets[l - 1] : msg.m_aWidgets2[l - 1]) {
+        if (!w || w->m_nKind != WIDGET_ONOFF) continue;
+        for (int row = 1; row < CWidget::STATE_ROWS; ++row)
+          for (int col = 1; col < CWidget::STATE_COLUMNS; ++col) {
+            CString& cell = w->m_strStateText[row][col];
+            if (cell.IsEmpty() || OnOffTextCarries(cell[0])) continue;
+            tell(coretext::MSG_ONOFF_CELL_LEFT_OUT, w->m_nLine, w->m_nColumn, cell.Left(1).GetString());
+            cell = u" ";
+          }
+      }
+    }
+  }
+}
+
+}  // namespace
+
 int LeaveOutUnsoundWidgets(const CFenraDoc& doc, CBlockMSGTEXT& msg) {
   int nLeftOut = 0;
   const int nSets = doc.IsNewerSeries() ? 2 : 1;
+  if (doc.IsNewerSeries()) PutBackUncarriedCharacters(doc, msg);
   for (int s = 0; s < nSets; ++s)
     for (int l = 0; l < CBlockMSGTEXT::WIDGET_LINES; ++l) {
       CArray<CWidget*, CWidget*>& list = s == 0 ? msg.m_aWidgets[l] : msg.m_aWidgets2[l];

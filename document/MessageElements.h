@@ -16,6 +16,12 @@ class CWidget;
 // function block) linked to it.
 bool HoldsOperand(const CFenraDoc& doc, int n);
 
+// The parameter an on/off text showing number n keeps, as the upload reads it
+// back: the first entry of the message text list of the type of the block of
+// that number, else (a ladder diagram's operand) of the I/O type the number
+// belongs to; 0 for neither.
+int OnOffElementParam(const CFenraDoc& doc, int n);
+
 // Why the download cannot send element w, which lies in the list of LCD line
 // nLine (1-4) of message text msg, for where it lies and what it names in
 // doc: the number of a core text (coretext::IMAGE_ELEMENT_... or
@@ -35,8 +41,11 @@ bool HoldsOperand(const CFenraDoc& doc, int n);
 // element's parameter is the one its value index names.
 UINT WidgetFault(const CFenraDoc& doc, const CBlockMSGTEXT& msg, const CWidget& w, int nLine);
 
-// Puts back what an element holds that the image does not carry and the
-// page does not draw (a graph picture's parameter, the position of a value
+// In a program of the newer series, puts back as the page would a character
+// that a cell's character set (MessageSetCarries) or an on/off text's record
+// (OnOffTextCarries) cannot carry: the cell emptied, an on/off text's cell a
+// blank, each with a word (SetWidgetLeftOutNotice). Puts back what an element
+// holds that the image does not carry and the page does not draw (a graph picture's parameter, the position of a value
 // the image carries alone), then takes out of msg, and deletes, every element
 // that WidgetFault refuses in doc, then every one OverlappingWidget finds, and tells the user of each (SetWidgetLeftOutNotice); the lists of the
 // second character set only in a program of the newer series. Returns how

@@ -254,6 +254,8 @@ void CFenraCoreRule::AllocBuffers(int nFlags, int nMessages, int nMemory) {
   m_msgBuf.clear();
   m_msgXmitBuf.clear();
   m_messageIndexes.clear();
+  m_recordStarts.clear();
+  m_logo.clear();
   m_state = EncodeState{};
   m_nFilterCount = 0;
   m_nNamedBlocks = 0;
@@ -528,6 +530,7 @@ int CFenraCoreRule::EncodeFunctionBlock(CBlockObj* pBlock, CFenraDoc* pDoc) {
     return 0;
   }
   if (!EncodeBlockParams(pBlock, pDoc, nOffset, nLength)) return 0;
+  m_recordStarts.emplace_back(nOffset, pBlock);
   m_state.nNextOffset = nOffset + nLength;
   ++m_state.nNextRecord;
   return 1;
@@ -777,6 +780,7 @@ void CFenraCoreRule::StoreLogo(const BYTE* pLogo) {
   if (!pLC || !pLogo) return;
   std::memcpy(pLC + LC_LOGO, pLogo, LC_LOGO_BYTES);
   pLC[LC_LOGO_PRESENT] = 1;
+  m_logo.assign(pLogo, pLogo + LC_LOGO_BYTES);
 }
 
 void CFenraCoreRule::FinishForDownload() {

@@ -165,6 +165,11 @@ class CFenraCoreRule : public CObject {
   };
 
   BOOL Fail(ImageError nError, const CBlockObj* pBlock, const CString& strMessage);
+  // The first byte in which back, the program this image reads back as,
+  // written again, differs from the image m_pDoc writes again (with the
+  // logo StoreLogo was given), named by the record, message text or
+  // settings section it lies in; empty when none (ReadBack.cpp).
+  CString WrittenAgainDifference(CFenraDoc& back) const;
   // A block as the refusals name it: B<n>, or an element by its number.
   static CString BlockLabel(const CBlockObj* pBlock);
   // The refusals of a record: MissingBlockClass, RecordOverflow (no memory
@@ -282,6 +287,10 @@ class CFenraCoreRule : public CObject {
   int m_nAllocFlags = 0;
   EncodeState m_state;
   std::vector<std::pair<const CBlockObj*, int>> m_messageIndexes;
+  // Where each function block's record starts in section J, in order.
+  std::vector<std::pair<int, const CBlockObj*>> m_recordStarts;
+  // The start-up logo StoreLogo was given (empty: none).
+  std::vector<BYTE> m_logo;
   // The block each number names (the first of the list holding it, or the
   // power bus), whether it is a connector, and the first wire in list order
   // that ends at it when it is one. Valid while m_bNumberTable.

@@ -1,5 +1,6 @@
 // The message texts read back: the cells and value elements of the newer
 // series' message-text area, and section C of the older series.
+#include <algorithm>
 #include <string>
 
 #include "blocks/BlockComm.h"
@@ -104,8 +105,9 @@ BOOL CImageDecoder::DecodeMessageText(CBlockMSGTEXT* pMsg, int m) {
 BOOL CImageDecoder::DecodeMessageWidgets(CBlockMSGTEXT* pMsg, const BYTE* pMessage, int s) {
   const BYTE* pOnOff = pMessage + MSG_ONOFF_TEXTS + MSG_ONOFF_SET * s;
   const BYTE* pBars = pMessage + MSG_BARS + MSG_BAR_SET * s;
-  int nOnOff = 0, nBars = 0;
+  int nOnOff = 0, nBars = 0, nScopes = 0, nPointers = 0;
   const int nMsg = pMsg->m_nId - kFirstFunctionBlock;
+  const BYTE bySetCode = MessageSetCode(m_nCharSet[s]);
   for (int l = 1; l <= MSG_LINES; ++l) {
     const BYTE* rec = pMessage + 128 * s + MSG_LINE_RECORD * (l - 1);
     int j = 0;
@@ -118,6 +120,39 @@ BOOL CImageDecoder::DecodeMessageWidgets(CBlockMSGTEXT* pMsg, const BYTE* pMessa
                                        j + 1),
                     pMsg->m_nId);
       };
+      // Cells [from, to) of the line that hold type bytes: a character of
+      // one cell, or the first of a character of two cells in a Chinese set
+      // with the fill in its second (which may begin before from, and end
+      // after to). The cell after the last character; -1 for another byte.
+      const auto cellTypes = [&](int from, int to) {
+        to = std::min(to, MSG_LINE_CELLS);
+        int k = from;
+        for (; k < to; ++k) {
+          const BYTE t = rec[k];
+          if (t == MSG_CELL_SINGLE || (t == IMAGE_FILL && k == from)) continue;
+          if (t != bySetCode || bySetCode == MSG_CELL_SINGLE) return -1;
+          if (k + 1 < MSG_LINE_CELLS && rec[k + 1] != IMAGE_FILL) return -1;
+          ++k;
+        }
+        return std::max(k, to);
+      };
+      // The lines below an element of nLines lines, from its column: each
+      // its code (the first line's, 16 on a line, or a graph's row) and the
+      // first line's bytes from 1 (a graph's option from 2) of nBytes.
+      const auto chartLines = [&](int nLines, int nBytes) {
+        for (int r = 1; r < nLines; ++r) {
+          if (l + r > MSG_LINES) return false;
+          const BYTE* q = e + MSG_LINE_RECORD * r;
+          if (e[0] == 0xDD ? q[0] != 0xDD || q[1] != r || q[2] != e[2]
+                           : q[0] != e[0] + 16 * r || !std::equal(e + 1, e + nBytes, q + 1))
+            return false;
+        }
+        return true;
+      };
+      // The byte an analog input's or a scale time's record leaves at 1:
+      // the type byte of its cell (the second half of a character, or the
+      // first of one whose second lies under the record).
+      const auto leftTypeByte = [&](BYTE t) { return t == MSG_CELL_SINGLE || t == IMAGE_FILL || t == bySetCode; };
       CWidget* pMade = nullptr;
       const auto make = [&](int nLeft, int nWidth, int nHeight, COLORREF crFill) {
         auto* w = new CWidget(20 * nLeft, 37 * (l - 1), nWidth, nHeight, crFill);
@@ -144,9 +179,11 @@ BOOL CImageDecoder::DecodeMessageWidgets(CBlockMSGTEXT* pMsg, const BYTE* pMessa
         return w;
       };
       int nNext = 1;
+      int nRecordBytes = 0;  // of an element: the cells after them hold type bytes
       switch (e[0]) {
         case 2: {
           if (!fits(lcdelement::kValueBytes)) return damaged();
+          nRecordBytes = lcdelement::kValueBytes;
           int nType = 0;
           if (!LookupFunctionCodeType(ParameterKey(e[1]), &nType)) return damaged();
           const int p = e[3] >> 4;
@@ -158,6 +195,7 @@ BOOL CImageDecoder::DecodeMessageWidgets(CBlockMSGTEXT* pMsg, const BYTE* pMessa
           break;
         }
         case 3: case 4: case 5: case 6: {
+          nRecordBytes = lcdelement::kOwnValueBytes;
           const int x = GetMessageTextParam(BLOCK_TYPE_MSGTEXT, TRUE, e[0] - 3);
           const int nWidth = GetParameterWidth(x);
           CWidget* w = param(x, WIDGET_PARAM, nWidth);
@@ -169,6 +207,8 @@ BOOL CImageDecoder::DecodeMessageWidgets(CBlockMSGTEXT* pMsg, const BYTE* pMessa
         case 7: case 14: {
           const BOOL bInput = e[0] == 7;
           if (!fits(bInput ? lcdelement::kAnalogInputBytes : lcdelement::kAnalogFlagBytes)) return damaged();
+          nRecordBytes = bInput ? lcdelement::kAnalogInputBytes : lcdelement::kAnalogFlagBytes;
+          if (bInput && !leftTypeByte(e[1])) return damaged();
           const WORD wOperand = bInput ? static_cast<WORD>(e[2] | (e[3] << 8)) : static_cast<WORD>(e[1] | (e[2] << 8));
           if ((wOperand >> 12) != (bInput ? OPERAND_KIND_ANALOG_INPUT : OPERAND_KIND_ANALOG_FLAG)) return damaged();
           const int x = FirstMessageTextEntry(bInput ? BLOCK_TYPE_ANALOGIN : BLOCK_TYPE_ANALOGFLAG);
@@ -178,8 +218,11 @@ BOOL CImageDecoder::DecodeMessageWidgets(CBlockMSGTEXT* pMsg, const BYTE* pMessa
           break;
         }
         case 8: {
-          if (!fits(lcdelement::kOnOffBytes) || nOnOff >= MSG_ONOFF_SET / MSG_ONOFF_TEXT) return damaged();
+          // Its text is the next of its set's: the record names that slot.
+          if (!fits(lcdelement::kOnOffBytes) || nOnOff >= MSG_ONOFF_SET / MSG_ONOFF_TEXT || e[1] != nOnOff)
+            return damaged();
           const WORD wOperand = static_cast<WORD>(e[2] | (e[3] << 8));
+          nRecordBytes = lcdelement::kOnOffBytes;
           int nId = 0;
           if ((wOperand >> 12) == OPERAND_KIND_FUNCTION_BLOCK) {
             nId = kFirstFunctionBlock + (wOperand & 0x3FF);
@@ -216,6 +259,14 @@ BOOL CImageDecoder::DecodeMessageWidgets(CBlockMSGTEXT* pMsg, const BYTE* pMessa
                                             : lcdelement::kPointerBytes))
             return damaged();
           if (nKind != WIDGET_TIME && l > MSG_LINES - lcdelement::kChartLines + 1) return damaged();
+          nRecordBytes = nKind == WIDGET_TIME    ? lcdelement::kTimeBytes
+                         : nKind == WIDGET_SCOPE ? lcdelement::kScopeBytes
+                                                 : lcdelement::kPointerBytes;
+          // A scope or a pointer names its place among those of its kind, and
+          // the lines below carry its record again, each with its line's code.
+          if (nKind != WIDGET_TIME && e[1] != (nKind == WIDGET_SCOPE ? nScopes++ : nPointers++)) return damaged();
+          if (nKind != WIDGET_TIME && !chartLines(lcdelement::kChartLines, nRecordBytes)) return damaged();
+          if (nKind == WIDGET_TIME && !leftTypeByte(e[1])) return damaged();
           CWidget* w = nKind == WIDGET_TIME ? make(j, 220, 37, 0xFF8080) : make(j, 240, 111, 0xFF8080);
           if (CBlockObj* pBlock = attach(w, kFirstFunctionBlock + e[2] + 256 * e[3]))
             SetValueFromCode(w, pBlock->m_nType, e[4]);
@@ -236,10 +287,15 @@ BOOL CImageDecoder::DecodeMessageWidgets(CBlockMSGTEXT* pMsg, const BYTE* pMessa
           nNext = w->m_nWidth;
           break;
         }
-        case 27: case 28: case 43: case 44: nNext = lcdelement::kChartCells; break;
+        case 27: case 28: case 43: case 44:
+          nNext = lcdelement::kChartCells;
+          nRecordBytes = e[0] == 27 || e[0] == 43 ? lcdelement::kScopeBytes : lcdelement::kPointerBytes;
+          break;
         case 0xA9: {
-          if (!fits(lcdelement::kBarBytes) || nBars >= MSG_BAR_SET / MSG_BAR_RECORD) return damaged();
+          if (!fits(lcdelement::kBarBytes) || nBars >= MSG_BAR_SET / MSG_BAR_RECORD || e[1] != nBars * 16)
+            return damaged();
           const BYTE* bar = pBars + MSG_BAR_RECORD * nBars++;
+          nRecordBytes = lcdelement::kBarBytes;
           const int nWidth = bar[9] + 1;
           CWidget* w = make(j, 20 * nWidth, 37, 0xFF8080);
           if (CBlockObj* pBlock = attach(w, kFirstFunctionBlock + bar[0] + 256 * bar[1]))
@@ -255,6 +311,8 @@ BOOL CImageDecoder::DecodeMessageWidgets(CBlockMSGTEXT* pMsg, const BYTE* pMessa
         }
         case 0xDD:
           if (!fits(lcdelement::kGraphBytes)) return damaged();
+          nRecordBytes = lcdelement::kGraphBytes;
+          if (e[1] == 0 && !chartLines(lcdelement::kGraphLines, 1)) return damaged();
           if (e[1] == 0) {
             CWidget* w = make(j, 240, 148, 0xFF8080);
             w->m_bSelected = FALSE;
@@ -265,9 +323,23 @@ BOOL CImageDecoder::DecodeMessageWidgets(CBlockMSGTEXT* pMsg, const BYTE* pMessa
           }
           nNext = lcdelement::kGraphCells;
           break;
-        default: break;
+        default:
+          // A cell's type byte: a character of one cell, or the first of a
+          // character of two cells in a Chinese set (the second keeps the fill).
+          if (e[0] == bySetCode && bySetCode != MSG_CELL_SINGLE && fits(2) && e[1] == IMAGE_FILL)
+            nNext = 2;
+          else if (e[0] != MSG_CELL_SINGLE)
+            return damaged();
+          break;
       }
       if (!m_result.IsOk()) return FALSE;
+      // An element's record may reach past its cells (a bar graph of one
+      // cell), a character under its last cell past them.
+      if (nRecordBytes) {
+        const int nEnd = cellTypes(j + nRecordBytes, j + nNext);
+        if (nEnd < 0) return damaged();
+        nNext = std::max({nNext, nRecordBytes, nEnd - j});
+      }
       // An element whose cells or record bytes run past its line is left
       // out, as opening a file leaves it out: the page could not show it.
       if (pMade && !ElementKeptInItsLine(*pMade, TRUE, pMsg->m_nId)) {

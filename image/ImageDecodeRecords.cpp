@@ -109,7 +109,7 @@ BOOL CImageDecoder::ReadRecord(CBlockObj* b, CImageReader& r, BYTE) {
       const int nIn = std::min(b->m_nInputs, BLOCK_MAX_INPUTS);
       return walk(bLogic ? nIn : std::max(nIn, b->m_nSlotCount), [&](int, int code) {
         if (code == SLOT_PARAM && t == BLOCK_TYPE_BOOLEAN) ParWord(*b) = r.Word();
-        else if (code == SLOT_RESERVED) r.Skip(2);
+        else if (code == SLOT_RESERVED) r.Reserved(2);
       });
     }
     case 400: case 401: case 402: case 403: case 404: case 405: case 406: case 407: case 408: case 409: {
@@ -202,7 +202,7 @@ BOOL CImageDecoder::ReadRecord(CBlockObj* b, CImageReader& r, BYTE) {
     case BLOCK_TYPE_SW:
       return walk(b->m_nSlotCount, [&](int, int code) {
         if (code == SLOT_PARAM) TimeBase1(*b) = 3 - r.Word();
-        else if (code == SLOT_RESERVED) r.Skip(6);
+        else if (code == SLOT_RESERVED) r.Reserved(6);
         else r.Skip(2);
       });
     case BLOCK_TYPE_COUNTER:
@@ -247,7 +247,10 @@ BOOL CImageDecoder::ReadRecord(CBlockObj* b, CImageReader& r, BYTE) {
             ParMode(*b) = r.Byte();
             r.Skip(1);
             break;
-          case SLOT_RESERVED: r.Skip(bNewer ? 6 : 8); break;
+          case SLOT_RESERVED:
+            r.OwnIndex(b->m_nId - kFirstFunctionBlock);
+            r.Reserved(bNewer ? 4 : 6);
+            break;
           default: r.Skip(2); break;
         }
       });
@@ -266,7 +269,10 @@ BOOL CImageDecoder::ReadRecord(CBlockObj* b, CImageReader& r, BYTE) {
             }
             break;
           }
-          case SLOT_RESERVED: r.Skip(6); break;
+          case SLOT_RESERVED:
+            r.OwnIndex(b->m_nId - kFirstFunctionBlock);
+            r.Reserved(4);
+            break;
           default: r.Skip(2); break;
         }
       });
@@ -313,24 +319,37 @@ BOOL CImageDecoder::ReadRecord(CBlockObj* b, CImageReader& r, BYTE) {
             Par1Sub(*b) = v == 2 ? 0 : v == 3 ? 2 : 1;
             break;
           }
-          case SLOT_RESERVED: r.Skip(4); break;
+          case SLOT_RESERVED: r.Reserved(4); break;
           default: r.Skip(2); break;
         }
       });
     case BLOCK_TYPE_MSGTEXT: {
       int nParam = 0;
-      return walk(b->m_nSlotCount, [&](int, int code) {
+      // The record names its texts by their place among the message texts
+      // and itself by its own index: another place would show other texts.
+      const int nPlace = m_nMessageRecords++;
+      BOOL bPlaced = TRUE;
+      const BOOL bRead = walk(b->m_nSlotCount, [&](int, int code) {
         if (code == SLOT_PARAM) {
           const int v = r.Byte();
           if (nParam++ == 0) {
             // Bit 7 the acknowledge, the rest the priority.
             ParMode(*b) = v >> 7;
             ParCount(*b) = v & MESSAGE_PRIORITY_LAST;
+          } else if (v != nPlace) {
+            bPlaced = FALSE;
           }
+        } else if (code == SLOT_RESERVED) {
+          if (r.Word() != b->m_nId - kFirstFunctionBlock) bPlaced = FALSE;
         } else {
           r.Skip(2);
         }
       });
+      if (bRead && !bPlaced)
+        return Fail(CString::Formatted(_T("the record of the message text B%d names another place."),
+                                       b->m_nId - kFirstFunctionBlock),
+                    b->m_nId);
+      return bRead;
     }
     case BLOCK_TYPE_MR:
     case BLOCK_TYPE_MW: {
@@ -460,7 +479,7 @@ BOOL CImageDecoder::ReadRecord(CBlockObj* b, CImageReader& r, BYTE) {
     const int nEnd = std::clamp(b->m_nSlotCount, 0, BLOCK_PIN_COUNT);
     for (int j = nOperands; j < nEnd; ++j) {
       switch (b->m_nSrcId[j]) {
-        case SLOT_RESERVED: r.Skip(2); break;
+        case SLOT_RESERVED: r.Reserved(2); break;
         case SLOT_PARAM: WifiMode(*w) = r.Byte(); break;
         case 98: {
           const int v = r.Byte();

@@ -306,6 +306,9 @@ BOOL CImageDecoder::DecodeProgram() {
     if (!ReadRecord(b, r, f)) return FALSE;
     if (r.Overflowed())
       return Fail(CString::Formatted(_T("the settings of B%d do not fit its record."), m_nRecords), nId);
+    if (r.ReservedSet())
+      return Fail(CString::Formatted(_T("the record of B%d holds a value where its reserved bytes are 0."), m_nRecords),
+                  nId);
     if (nType == BLOCK_TYPE_MSGTEXT) {
       auto* pMsg = dynamic_cast<CBlockMSGTEXT*>(b);
       ++nMessages;

@@ -136,6 +136,7 @@ class CImageDecoder {
   }
   std::vector<CBlockObj*> m_roots;  // output-like blocks, WiFi outputs, data log; by number
   int m_nRecords = 0;
+  int m_nMessageRecords = 0;  // message text records read so far
   // Layout cell (column, row) by number; column 0: not placed.
   std::vector<std::pair<int, int>> m_cells;
   std::pair<int, int>& CellOf(const CBlockObj* b) { return m_cells[static_cast<size_t>(b->m_nId)]; }

@@ -38,13 +38,24 @@ class CImageReader {
   void Skip(int n) {
     for (int i = 0; i < n; ++i) Byte();
   }
+  // Reserved bytes, which the download writes 0: another value is marked.
+  void Reserved(int n) {
+    for (int i = 0; i < n; ++i)
+      if (Byte() != 0) m_bReservedSet = true;
+  }
+  // The word of a reserved slot that the download writes the block's own index.
+  void OwnIndex(int nOwn) {
+    if (Word() != nOwn) m_bReservedSet = true;
+  }
   BOOL Overflowed() const { return m_bOverflow; }
+  BOOL ReservedSet() const { return m_bReservedSet; }
 
  private:
   const BYTE* m_pData;
   int m_nSize;
   int m_nPos = 0;
   bool m_bOverflow = false;
+  bool m_bReservedSet = false;
 };
 
 // The double of n hundredths: its two-decimal text, which the encoder sends,

@@ -2,14 +2,6 @@
 
 namespace {
 
-constexpr struct {
-  WCHAR ch;
-  int nCode;
-} kSpecialChars[] = {
-    {0x20AC, 14}, {0x2109, 15}, {0x25BA, 16}, {0x25C4, 17}, {0x25BC, 18},
-    {0x25B2, 19}, {0x00B1, 20}, {0x2103, 21}, {0x2551, 22}, {0x25A0, 23},
-};
-
 struct ValueCodeRow {
   int nFirst, nLast;  // a range of types with the same pairs
   int nPairs;
@@ -45,18 +37,6 @@ const ValueCodeRow* FindRow(int nType) {
 }
 
 }  // namespace
-
-int SpecialCharCode(WCHAR ch) {
-  for (const auto& s : kSpecialChars)
-    if (s.ch == ch) return s.nCode;
-  return 0;
-}
-
-WCHAR SpecialCharOfCode(int nCode) {
-  for (const auto& s : kSpecialChars)
-    if (s.nCode == nCode) return s.ch;
-  return 0;
-}
 
 BOOL GetWidgetValueCode(int nType, int nValueIndex, BYTE* pCode, BYTE* pFlag) {
   const ValueCodeRow* r = FindRow(nType);

@@ -4,6 +4,7 @@
 // bytes and the offsets of one newer-series message.
 #pragma once
 
+#include "messagetext/core/CellCharacters.h"
 #include "platform/core/Types.h"
 
 constexpr BYTE MSG_CELL_SINGLE = 1;
@@ -31,10 +32,6 @@ inline BYTE MessageSetCode(int nCharSet) {
 // The code page of a character set code; 0 for none.
 inline UINT MessageSetCodePage(int nCharSet) { return nCharSet == 0 ? 936 : nCharSet == 1 ? 950 : 0; }
 
-// The LCD code of one of the ten special characters; 0 for another character.
-int SpecialCharCode(WCHAR ch);
-// The character of an LCD code 14-23; 0 for another code.
-WCHAR SpecialCharOfCode(int nCode);
 
 // The value code and flag of a type's value index 0-2; FALSE when the type
 // has no such pair.

@@ -54,6 +54,11 @@ BOOL CFenraCoreRule::EncodeMessageText(CBlockMSGTEXT* pMsg, int k) {
       }
       for (int j = 0; j < MSG_LINE_CELLS; ++j) {
         const WCHAR u = FirstChar(Cell(*pMsg, s, l, j + 1));
+        // A character the set cannot carry would be shown as another one.
+        if (!MessageSetCarries(nCharSet, u))
+          return Fail(ImageError::MessageText, pMsg,
+                      CString::Formatted(CoreText(coretext::IMAGE_MESSAGE_SET_CHARACTER).GetString(),
+                                         pMsg->m_nId - kFirstFunctionBlock, l, j + 1, s + 1, CString(u).GetString()));
         const int nSpecial = SpecialCharCode(u);
         if (bySetCode == MSG_CELL_SINGLE || u < 0x80 || nSpecial) {
           rec[j] = MSG_CELL_SINGLE;
@@ -61,11 +66,6 @@ BOOL CFenraCoreRule::EncodeMessageText(CBlockMSGTEXT* pMsg, int k) {
           continue;
         }
         const std::string bytes = WideToCodePage(MessageSetCodePage(nCharSet), std::u16string_view(&u, 1));
-        if (bytes.size() != 2) {  // not a two-byte character of the code page
-          rec[j] = MSG_CELL_SINGLE;
-          StoreLE16(words + 2 * j, '?');
-          continue;
-        }
         rec[j] = bySetCode;
         StoreLE16(words + 2 * j, static_cast<WORD>((static_cast<BYTE>(bytes[0]) << 8) | static_cast<BYTE>(bytes[1])));
         if (j + 1 < MSG_LINE_CELLS) StoreLE16(words + 2 * (j + 1), 0x0020);
@@ -176,7 +176,12 @@ BOOL CFenraCoreRule::EncodeMessageWidgets(CBlockMSGTEXT* pMsg, BYTE* pMessage, i
         for (int row = 1; row <= 2; ++row)
           for (int col = 1; col <= 8; ++col) {
             const CString& s = w->m_strStateText[row][col];
-            text[8 * (row - 1) + col - 1] = s.IsEmpty() ? 0 : static_cast<BYTE>(s[0] & 0xFF);
+            if (!s.IsEmpty() && !OnOffTextCarries(s[0]))
+              return Fail(ImageError::MessageText, pMsg,
+                          CString::Formatted(CoreText(coretext::IMAGE_ONOFF_CHARACTER).GetString(),
+                                             pMsg->m_nId - kFirstFunctionBlock, w->m_nLine, w->m_nColumn,
+                                             s.Left(1).GetString()));
+            text[8 * (row - 1) + col - 1] = s.IsEmpty() ? 0 : static_cast<BYTE>(s[0]);
           }
       } else if (w->m_nKind == WIDGET_SCOPE || w->m_nKind == WIDGET_POINTER) {
         const BOOL bScope = w->m_nKind == WIDGET_SCOPE;

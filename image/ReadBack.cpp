@@ -1,6 +1,7 @@
 #include "image/ReadBack.h"
 
 #include <algorithm>
+#include <iterator>
 #include <set>
 
 #include "blocks/BlockComm.h"
@@ -9,6 +10,7 @@
 #include "document/ActiveDocument.h"
 #include "document/BlockKinds.h"
 #include "document/FenraDoc.h"
+#include "messagetext/core/CellCharacters.h"
 #include "messagetext/core/Widget.h"
 #include "platform/core/CoreText.h"
 
@@ -183,6 +185,58 @@ CString ElementDifference(const CString& strMessage, const std::vector<Element>&
   return CString();
 }
 
+// A cell as the device holds it: an empty one is a blank.
+CString DeviceCell(const CString& s) { return s.IsEmpty() ? CString(u" ") : s.Left(1); }
+
+// The two lines of an on/off text, one character a cell (an empty cell ends
+// the text on the device), parted by " / ".
+CString OnOffText(const CWidget& w) {
+  CString out;
+  for (int row = 1; row <= 2; ++row) {
+    if (row == 2) out += u" / ";
+    for (int c = 1; c < CWidget::STATE_COLUMNS; ++c) {
+      const CString& cell = w.m_strStateText[row][c];
+      if (cell.IsEmpty()) break;
+      out += cell.Left(1);
+    }
+  }
+  return out;
+}
+
+// The first difference in the characters of a message text drawn d and
+// read back b: its cells (in the newer series both sets', a character of two
+// cells in a Chinese set taking the cell after it; in the older series the 12
+// of its one set) and its on/off texts.
+CString TextDifference(const CFenraDoc& drawn, const CString& strMessage, const CBlockObj* d, const CBlockObj* b) {
+  const auto* dm = dynamic_cast<const CBlockMSGTEXT*>(d);
+  const auto* bm = dynamic_cast<const CBlockMSGTEXT*>(b);
+  if (!dm || !bm) return CString();
+  const bool bNewer = drawn.IsNewerSeries();
+  for (int s = 0; s < (bNewer ? 2 : 1); ++s) {
+    const bool bChinese = bNewer && (s == 0 ? drawn.m_nCharSet1 : drawn.m_nCharSet2) < 2;
+    for (int l = 1; l <= CBlockMSGTEXT::WIDGET_LINES; ++l) {
+      for (int c = 1; c <= LcdLineCells(bNewer); ++c) {
+        const CString dc = DeviceCell(s ? dm->m_strCell2[l][c] : dm->m_strCell[l][c]);
+        const CString bc = DeviceCell(s ? bm->m_strCell2[l][c] : bm->m_strCell[l][c]);
+        if (dc != bc)
+          return Text(coretext::READBACK_CHARACTER, strMessage.GetString(), l, c, s + 1, bc.GetString(),
+                      dc.GetString());
+        if (bChinese && dc[0] >= 0x80 && !SpecialCharCode(dc[0])) ++c;
+      }
+      const auto& drawnList = s ? dm->m_aWidgets2[l - 1] : dm->m_aWidgets[l - 1];
+      const auto& backList = s ? bm->m_aWidgets2[l - 1] : bm->m_aWidgets[l - 1];
+      for (const CWidget* w : drawnList) {
+        if (!w || w->m_nKind != WIDGET_ONOFF) continue;
+        for (const CWidget* r : backList)
+          if (r && r->m_nKind == WIDGET_ONOFF && r->m_nColumn == w->m_nColumn && OnOffText(*r) != OnOffText(*w))
+            return Text(coretext::READBACK_ONOFF_TEXT, strMessage.GetString(), l, w->m_nColumn, s + 1,
+                        OnOffText(*r).GetString(), OnOffText(*w).GetString());
+      }
+    }
+  }
+  return CString();
+}
+
 }  // namespace
 
 std::vector<ReadBackDifference> ReadBackDifferences(const CFenraDoc& drawn, const CFenraDoc& sent,
@@ -194,6 +248,11 @@ std::vector<ReadBackDifference> ReadBackDifferences(const CFenraDoc& drawn, cons
   const auto drawnBlocks = ByNumber(drawn);
   const auto sentBlocks = ByNumber(sent);
   const auto backBlocks = ByNumber(back);
+
+  // The program's name and password, as the device shows and asks them.
+  if (drawn.m_strProgramName != back.m_strProgramName)
+    say(0, Text(coretext::READBACK_PROGRAM_NAME, back.m_strProgramName.GetString(), drawn.m_strProgramName.GetString()));
+  if (drawn.m_strPassword != back.m_strPassword) say(0, Text(coretext::READBACK_PASSWORD));
 
   // Function blocks: types, names, parameter texts, message text elements.
   for (const auto& [nId, d] : drawnBlocks) {
@@ -220,6 +279,7 @@ std::vector<ReadBackDifference> ReadBackDifferences(const CFenraDoc& drawn, cons
     }
     const CString strElements = ElementDifference(strBlock, Elements(d, drawn), Elements(b, back));
     if (!strElements.IsEmpty()) say(nId, strElements);
+    if (const CString strText = TextDifference(drawn, strBlock, d, b); !strText.IsEmpty()) say(nId, strText);
   }
   // A ladder's contacts and inverted coils are sent as the logic gates of its
   // conversion: those are drawn as the ladder's elements.
@@ -320,11 +380,73 @@ ImageResult CFenraCoreRule::ReadBackAsDrawn(const CFenraDoc* pDrawn, const Block
   }
   const std::vector<ReadBackDifference> differences =
       ReadBackDifferences(pDrawn ? *pDrawn : *m_pDoc, *m_pDoc, back, paramText, 1);
-  if (differences.empty()) {
-    m_result = ImageResult{};
-  } else {
+  if (!differences.empty()) {
     m_result = ImageResult{ImageError::NotAsDrawn, differences.front().nBlockId,
                            Text(coretext::READBACK_NOT_AS_DRAWN, differences.front().strText.GetString())};
+    return m_result;
   }
+  // What no text shows: the program read back writes the image the program
+  // sent writes, byte for byte.
+  const CString strAgain = WrittenAgainDifference(back);
+  m_result = strAgain.IsEmpty() ? ImageResult{}
+                                : ImageResult{ImageError::NotAsDrawn, 0,
+                                              Text(coretext::READBACK_NOT_AS_DRAWN, strAgain.GetString())};
   return m_result;
+}
+
+CString CFenraCoreRule::WrittenAgainDifference(CFenraDoc& back) const {
+  // Both written at one time: the stamp is the same.
+  const ImageClock clock = [](SYSTEMTIME* st) { *st = SYSTEMTIME{2000, 1, 6, 1, 0, 0, 0, 0}; };
+  CFenraCoreRule sent, again;
+  sent.SetClock(clock);
+  again.SetClock(clock);
+  {
+    CActiveDocumentScope scope(m_pDoc);
+    if (!sent.EncodeDocument(m_pDoc).IsOk()) return Text(coretext::READBACK_UNREADABLE, sent.GetResult().strMessage.GetString());
+  }
+  if (!m_logo.empty()) sent.StoreLogo(m_logo.data());
+  {
+    CActiveDocumentScope scope(&back);
+    back.UpdateBlockMemorySizes();
+    if (!again.EncodeDocument(&back).IsOk())
+      return Text(coretext::READBACK_UNREADABLE, again.GetResult().strMessage.GetString());
+  }
+  if (back.m_bHasLogoBitmap && back.m_pLogoBitmap) again.StoreLogo(back.m_pLogoBitmap.get());
+  // The first byte at which two areas differ (their length where one ends first), -1 for none.
+  const auto firstDifference = [](const std::vector<BYTE>& a, const std::vector<BYTE>& b) {
+    const auto [pa, pb] = std::mismatch(a.begin(), a.end(), b.begin(), b.end());
+    return pa == a.end() && pb == b.end() ? -1 : static_cast<int>(pa - a.begin());
+  };
+  // The output tables are held by their sources above (an output the
+  // rebuild draws no wire into, fed by a block without an output, is the
+  // program drawn): the rest of the settings byte for byte.
+  std::vector<BYTE> sentSettings = sent.m_buf[0], againSettings = again.m_buf[0];
+  for (const char* table : {"E", "F", "G1", "G2", "H"}) {
+    const ImageSection* t = FindImageSection(table);
+    std::fill_n(sentSettings.begin() + t->wOffset, t->wSize, BYTE{0});
+    std::fill_n(againSettings.begin() + t->wOffset, t->wSize, BYTE{0});
+  }
+  if (const int i = firstDifference(sentSettings, againSettings); i >= 0) {
+    const ImageSection* pIn = nullptr;
+    for (const ImageSection& t : ImageSectionTable)
+      if (t.nBuffer == 0 && i >= t.wOffset && i < t.wOffset + t.wSize) pIn = &t;
+    return Text(coretext::READBACK_SETTINGS, pIn ? i - pIn->wOffset : i, CString(pIn ? pIn->szName : "?").GetString());
+  }
+  if (const int i = firstDifference(std::vector<BYTE>(sent.m_buf[1].begin(), sent.m_buf[1].begin() + sent.m_nProgramSize),
+                                    std::vector<BYTE>(again.m_buf[1].begin(), again.m_buf[1].begin() + again.m_nProgramSize));
+      i >= 0) {
+    const auto record = std::upper_bound(sent.m_recordStarts.begin(), sent.m_recordStarts.end(), i,
+                                         [](int n, const auto& r) { return n < r.first; });
+    if (record != sent.m_recordStarts.begin())
+      return Text(coretext::READBACK_RECORD, m_pDoc->FormatBlockReference(std::prev(record)->second).GetString(),
+                  i - std::prev(record)->first);
+    return Text(coretext::READBACK_SETTINGS, i, u"J");
+  }
+  if (const int i = firstDifference(sent.m_msgBuf, again.m_msgBuf); i >= 0) {
+    for (const auto& [pMsg, k] : sent.m_messageIndexes)
+      if (k == i / MSGTEXT_IMAGE_SIZE)
+        return Text(coretext::READBACK_MESSAGE, m_pDoc->FormatBlockReference(pMsg).GetString(), i % MSGTEXT_IMAGE_SIZE);
+    return Text(coretext::READBACK_MESSAGE, u"?", i % MSGTEXT_IMAGE_SIZE);
+  }
+  return CString();
 }

@@ -115,7 +115,7 @@ BOOL CGridCell::Edit(int row, int col, CRect, CPoint, UINT, UINT nChar) {
   }
   const char16_t ch = static_cast<char16_t>(nChar);
   const int nClass = nChar <= 0xFFFF ? ClassifyTextChar(ch) : TEXT_CLASS_OTHER;
-  if (nClass == TEXT_CLASS_OTHER || nClass != pGrid->GetTypedTextClass()) {
+  if (nClass == TEXT_CLASS_OTHER || nClass != pGrid->GetTypedTextClass() || !pGrid->CarriesChar(ch)) {
     pGrid->FinishCellEdit(row, col, m_strText);
     return TRUE;
   }

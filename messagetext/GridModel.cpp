@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "blocks/BlockObj.h"
+#include "messagetext/core/CellCharacters.h"
 #include "shell/core/TextClass.h"
 
 namespace {
@@ -930,6 +931,13 @@ int CGridModel::GetPasteCharSetCode() const {
   return nCode == 0 ? 1 : nCode;
 }
 
+BOOL CGridModel::CarriesChar(char16_t ch) const {
+  if (m_nOwnerKind == GRID_OWNER_STATUS_NAMES) return OnOffTextCarries(ch);
+  if (m_nOwnerKind == GRID_OWNER_MESSAGE_PAGE && m_bySeries >= 0x51)
+    return MessageSetCarries(m_anCharSetCode[m_nShownCharSet ? 1 : 0], ch);
+  return TRUE;
+}
+
 // ---- clipboard text ---------------------------------------------------------------------
 
 std::vector<CGridCellPos> CGridModel::GetSelectedCells() const {
@@ -1015,6 +1023,7 @@ BOOL CGridModel::PlacePastedField(int row, int col, const CString& field, int nC
     }
   for (int i = 0; i < field.GetLength(); ++i)
     if (IsControlChar(field[i])) return FALSE;
+  if (ch && !CarriesChar(ch)) return FALSE;
   const UINT state = GetItemState(row, col);
   // A character never goes into the right half of a double-width one.
   if (!field.IsEmpty() && (state & GCS_WIDE_RIGHT)) return FALSE;

@@ -212,6 +212,10 @@ class CGridModel {
   int GetTypedTextClass() const;
   // The character set code a paste checks against (0 counts as 1).
   int GetPasteCharSetCode() const;
+  // Whether a cell of this grid carries ch to the device (MessageSetCarries
+  // for the set on display of a newer series' message page, OnOffTextCarries
+  // for the on/off text dialog); TRUE for any other grid.
+  BOOL CarriesChar(char16_t ch) const;
 
   // ---- clipboard text ----------------------------------------------------
   void ClearSelectedCells();

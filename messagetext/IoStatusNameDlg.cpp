@@ -6,6 +6,7 @@
 #include "blocks/BlockTypes.h"
 #include "document/ActiveDocument.h"
 #include "document/FenraDoc.h"
+#include "document/MessageElements.h"
 #include "messagetext/core/ParamCatalogue.h"
 #include "shell/core/TextClass.h"
 
@@ -85,6 +86,7 @@ void CIOSN::DoDataExchange(CDataExchange* pDX) {
 BOOL CIOSN::OnInitDialog() {
   CDialog::OnInitDialog();
   m_grid.SubclassDlgItem(IDC_MESSAGE_GRID, this);
+  m_grid.m_nOwnerKind = GRID_OWNER_STATUS_NAMES;
   m_grid.EnableDragAndDrop(TRUE);
   m_grid.m_DefaultCell.SetBackColour(RGB(255, 255, 224));
   m_grid.m_bEditable = TRUE;
@@ -192,10 +194,7 @@ void CIOSN::OnOK() {
   if (m_pWidget) {
     m_pWidget->m_nBlockId = m_nChosenId;
     m_pWidget->m_pBlock = pDoc ? pDoc->FindBlockByNumber(m_nChosenId) : nullptr;
-    if (m_pWidget->m_pBlock && FindParamCatalogueRow(m_pWidget->m_pBlock->m_nType)) {
-      const ParamCatalogueRow* pRow = FindParamCatalogueRow(m_pWidget->m_pBlock->m_nType);
-      if (pRow->anEntries[0] >= 0) m_pWidget->m_nParamId = pRow->anEntries[0];
-    }
+    if (const int nParam = pDoc ? OnOffElementParam(*pDoc, m_nChosenId) : 0) m_pWidget->m_nParamId = nParam;
   }
   CDialog::OnOK();
 }

@@ -5,6 +5,7 @@
 #include "blocks/BlockIO.h"
 #include "blocks/BlockTypes.h"
 #include "document/FenraDoc.h"
+#include "document/MessageElements.h"
 #include "editor/FenraView.h"
 #include "messagetext/IoStatusNameDlg.h"
 #include "messagetext/MessageInsert.h"
@@ -120,8 +121,8 @@ void CMessageTexts_New::OnInsertStatusName() {
 CWidget* CMessageTexts_New::InsertStatusName(int nNumber) {
   CFenraDoc* pDoc = Document();
   m_pTargetBlock = pDoc ? pDoc->FindBlockByNumber(nNumber) : nullptr;
-  int nParamId = 0, nWidth = 8;
-  if (m_pTargetBlock) nParamId = FirstMessageTextEntry(m_pTargetBlock->m_nType);  // as the upload reads it back
+  int nWidth = 8;
+  const int nParamId = pDoc ? OnOffElementParam(*pDoc, nNumber) : 0;  // as the upload reads it back
   if (m_pTargetBlock && FindParamCatalogueRow(m_pTargetBlock->m_nType) &&
       CFenraDoc::GetBlockCategory(m_pTargetBlock->m_nType) != 2)
     nWidth = GetParameterWidth(nParamId);

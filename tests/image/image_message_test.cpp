@@ -301,10 +301,13 @@ TEST(ImageMessages, AnUploadedElementPastItsLineIsLeftOutWithAWord) {
     AddWidget(msg, 0, 1, 1, shown, r.nKind, r.nParamId, r.nWidth);
     ImageBytes image = EncodeImage(&d.doc);
     ASSERT_FALSE(image.messages.empty());
-    BYTE* rec = image.messages.data();  // set 1, line 1 of the only message
-    const std::vector<BYTE> element(rec, rec + r.nBytes);
-    std::fill(rec, rec + r.nBytes, MSG_CELL_SINGLE);
-    std::copy(element.begin(), element.end(), rec + r.nColumn - 1);
+    // Set 1 of the only message, from line 1: a graph's record on each of its lines.
+    for (int l = 0; l < (r.nKind == WIDGET_GRAPH ? 4 : 1); ++l) {
+      BYTE* rec = image.messages.data() + MSG_LINE_RECORD * l;
+      const std::vector<BYTE> element(rec, rec + r.nBytes);
+      std::fill(rec, rec + r.nBytes, MSG_CELL_SINGLE);
+      std::copy(element.begin(), element.end(), rec + r.nColumn - 1);
+    }
     CFenraDoc doc;
     CActiveDocumentScope scope(&doc);
     const ImageResult read = DecodeInto(image, &doc);

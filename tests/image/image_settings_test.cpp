@@ -49,22 +49,26 @@ TEST(ImagePresets, OlderSeriesLeavesNewerSectionsAtFill) {
 }
 
 TEST(ImageHeader, ProgramNameAndPassword) {
-  struct Case { const char16_t* name; const char16_t* password; const char* k; const char* l; };
+  // bSentAsSet: the device gets the name and password as set; where not
+  // (a password past 8 characters, a character past one byte), the
+  // download's read-back refuses the program.
+  struct Case { const char16_t* name; const char16_t* password; const char* k; const char* l; bool bSentAsSet; };
   const Case cases[] = {
-      {u"", u"", "FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF", "FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF"},
-      {u"AB", u"pw", "41 42 FF FF FF FF FF FF FF FF FF FF FF FF FF FF", "70 77 FF FF FF FF FF FF FF FF FF FF FF FF FF FF"},
+      {u"", u"", "FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF", "FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF", true},
+      {u"AB", u"pw", "41 42 FF FF FF FF FF FF FF FF FF FF FF FF FF FF", "70 77 FF FF FF FF FF FF FF FF FF FF FF FF FF FF", true},
       {u"Pump station1", u"0123456789",
-       "50 75 6D 70 20 73 74 61 74 69 6F 6E 31 FF FF FF", "30 31 32 33 34 35 36 37 FF FF FF FF FF FF FF FF"},
+       "50 75 6D 70 20 73 74 61 74 69 6F 6E 31 FF FF FF", "30 31 32 33 34 35 36 37 FF FF FF FF FF FF FF FF", false},
       {u"\u0141x", u"\u0141", "41 78 FF FF FF FF FF FF FF FF FF FF FF FF FF FF",
-       "41 FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF"},  // low bytes
+       "41 FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF", false},  // low bytes
   };
   for (const Case& c : cases) {
     ImageDoc d;
     d.doc.m_strProgramName = c.name;
     d.doc.m_strPassword = c.password;
-    d.Encode();
+    d.Encode(!c.bSentAsSet);
     EXPECT_EQ(d.Section("K", 0, 16), c.k);
     EXPECT_EQ(d.Section("L", 0, 16), c.l);
+    EXPECT_EQ(d.rule.ReadBackAsDrawn(nullptr, {}).IsOk(), c.bSentAsSet);
   }
 }
 

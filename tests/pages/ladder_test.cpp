@@ -16,6 +16,9 @@
 #include "image/FenraCoreRule.h"
 #include "page_geometry.h"
 #include "pages/LadderSheet.h"
+#include "pages/MessageTextPage.h"
+#include "blocks/BlockComm.h"
+#include "document/ActiveDocument.h"
 #include "shell/ChineseText.h"
 #include "shell/core/AppGlobals.h"
 
@@ -485,3 +488,72 @@ TEST_F(LadderSheet, PagesKeepTheirGeometryInBothLanguages) {
 }
 
 }  // namespace
+
+// An on/off text of a ladder's message text, made on the page with the
+// ladder's own dialog, goes to the device: for every operand the dialog
+// offers (two inputs the contacts read, the output the coil writes), the
+// download's read-back of the converted program lets it go, its element the
+// one the upload reads back.
+TEST_F(LadderSheet, AnOnOffTextOfEveryOperandTheDialogOffersIsSent) {
+  doc.m_hardware.SetModel(0x5188);
+  CTestAnswers::PushDialog(Choose("I000"));
+  CBlockObj* make = Place(700, 100, 100);
+  CTestAnswers::PushDialog(Choose("I001"));
+  CBlockObj* second = Place(700, 200, 100);
+  CBlockObj* coil = Place(703, 300, 100);
+  ASSERT_TRUE(make && second && coil);
+  ASSERT_EQ(coil->m_nLinkId, 600);
+  Wire(bus, BLOCK_FIRST_OUTPUT, make, 0);
+  Wire(make, BLOCK_FIRST_OUTPUT, second, 0);
+  Wire(second, BLOCK_FIRST_OUTPUT, coil, 0);
+  auto* msg = static_cast<CBlockMSGTEXT*>(Add(810, 300, 300));
+  ASSERT_NE(msg, nullptr);
+  const struct Row {
+    int nKind;  // the dialog's kind list: 0 inputs, 1 outputs
+    const char16_t* pszOperand;
+    int nNumber;
+  } rows[] = {{0, u"I000", 100}, {0, u"I001", 101}, {1, u"Q000", 600}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(CString(r.pszOperand).ToUtf8());
+    for (auto& list : msg->m_aWidgets) {
+      for (CWidget* w : list) delete w;
+      list.RemoveAll();
+    }
+    CTestAnswers::PushDialog([&](CDialog& d) {
+      auto* page = dynamic_cast<CMessageTextPageBase*>(FamilyPage(d));
+      if (!page) return IDCANCEL;
+      CTestAnswers::PushDialog([&](CDialog& names) {
+        auto* kinds = static_cast<CComboBox*>(names.GetDlgItem(1400));
+        kinds->SetCurSel(r.nKind);
+        names.SendMessage(WM_COMMAND, MAKEWPARAM(1400, CBN_SELCHANGE), reinterpret_cast<LPARAM>(kinds->m_hWnd));
+        auto* list = static_cast<CComboBox*>(names.GetDlgItem(1401));
+        list->SetCurSel(list->FindStringExact(-1, r.pszOperand));
+        return IDOK;
+      });
+      page->m_Grid.SetFocusCell(2, 1);
+      qobject_cast<QAbstractButton*>(page->GetDlgItem(1398)->GetWidget())->click();
+      return IDOK;
+    });
+    DoubleClick(msg);
+    ASSERT_EQ(msg->m_aWidgets[1].GetSize(), 1);
+    EXPECT_EQ(msg->m_aWidgets[1][0]->m_nBlockId, r.nNumber);
+    // The download: the ladder goes as its conversion, read back before it is sent.
+    CFenraDoc fbd;
+    fbd.m_bAutoDelete = FALSE;
+    fbd.m_nLanguage = LANGUAGE_FBD;
+    fbd.m_hardware = doc.m_hardware;
+    CFenraView view;
+    view.SetDocument(&fbd);
+    {
+      CActiveDocumentScope scope(&fbd);
+      ASSERT_TRUE(view.ConvertLadToFbd(&doc));
+      fbd.UpdateBlockMemorySizes();
+      CFenraCoreRule rule;
+      const ImageResult sent = rule.EncodeDocument(&fbd);
+      ASSERT_TRUE(sent.IsOk()) << sent.strMessage.ToUtf8();
+      const ImageResult back = rule.ReadBackAsDrawn(&doc, {});
+      EXPECT_TRUE(back.IsOk()) << back.strMessage.ToUtf8();
+    }
+    view.SetDocument(nullptr);
+  }
+}

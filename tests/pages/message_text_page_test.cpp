@@ -1381,3 +1381,62 @@ TEST_F(MessagePage, PagesKeepTheirGeometryAndTextsInBothLanguages) {
 }
 
 }  // namespace
+
+namespace {
+
+// Pastes a text at a cell of a grid with Ctrl+V, as the user does.
+void PasteAt(CGridCtrl& grid, int row, int col, const QString& text) {
+  QGuiApplication::clipboard()->setText(text);
+  grid.SetFocusCell(row, col);
+  grid.SetSelectedRange(row, col, row, col);
+  grid.SetFocus();
+  input::Key(&grid, Qt::Key_V, Qt::ControlModifier);
+}
+
+}  // namespace
+
+// The grid takes only what the set on display carries to the device: 们,
+// which the Traditional code page lacks, is refused where it is typed or
+// pasted in the Traditional set and taken in the Simplified one; the on/off
+// text dialog takes one byte a cell, so no Chinese character.
+TEST_F(MessagePage, TheGridTakesOnlyWhatItsSetOrRecordCarries) {
+  doc.m_nCharSet1 = 0;
+  doc.m_nCharSet2 = 1;
+  CBlockObj* input = Add(600, 100, 200);
+  ASSERT_NE(input, nullptr);
+  CString dialogCells;
+  CTestAnswers::PushDialog([&](CDialog& d) {
+    auto* page = PageOf<CMessageTexts_New>(d);
+    if (!page) return IDCANCEL;
+    Click(page, 1233);  // enable set 2
+    Click(page, 1381);  // show set 2
+    PasteAt(page->m_Grid, 1, 1, QString::fromUtf16(u"\u4EEC"));
+    PasteAt(page->m_Grid, 1, 5, QString::fromUtf16(u"\u5011"));
+    TypeAt(page, 2, 1, QString::fromUtf16(u"\u4EEC"));
+    Click(page, 1380);  // back to set 1: Simplified takes 们
+    PasteAt(page->m_Grid, 1, 1, QString::fromUtf16(u"\u4EEC"));
+    CTestAnswers::PushDialog([&](CDialog& names) {
+      auto& dlg = dynamic_cast<CIOSN&>(names);
+      PasteAt(dlg.m_grid, 1, 1, QString::fromUtf16(u"\u958B"));
+      PasteAt(dlg.m_grid, 2, 4, "x");
+      dialogCells = dlg.m_grid.GetItemText(1, 1) + dlg.m_grid.GetItemText(2, 4);
+      return IDOK;
+    });
+    page->m_Grid.SetFocusCell(3, 1);
+    Click(page, 1398);
+    return IDOK;
+  });
+  DoubleClick(msg);
+  EXPECT_TRUE(msg->m_strCell2[1][1].IsEmpty()) << msg->m_strCell2[1][1].ToUtf8();
+  EXPECT_EQ(msg->m_strCell2[1][5], CString(u"\u5011"));
+  EXPECT_TRUE(msg->m_strCell2[2][1].IsEmpty()) << msg->m_strCell2[2][1].ToUtf8();
+  EXPECT_EQ(msg->m_strCell[1][1], CString(u"\u4EEC"));
+  EXPECT_EQ(dialogCells, CString(u"Ox"));  // the dialog's "OFF" keeps its O
+  ASSERT_EQ(msg->m_aWidgets[2].GetSize(), 1);
+  EXPECT_EQ(msg->m_aWidgets[2][0]->m_strStateText[1][1], CString(u"O"));
+  // What the page took is sent as drawn.
+  CFenraCoreRule rule;
+  const ImageResult sent = rule.EncodeDocument(&doc);
+  ASSERT_TRUE(sent.IsOk()) << sent.strMessage.ToUtf8();
+  EXPECT_TRUE(rule.ReadBackAsDrawn(nullptr, {}).IsOk());
+}

@@ -207,6 +207,8 @@ TEST(ImageDecode, DamagedImagesAreRefusedWhole) {
          i.Code({0x34, 0x40, 0xFF, 0xFF, 0x00, 0x00, 0x00, 0x00});
          i.Code({0x34, 0x40, 0xFF, 0xFF, 0x00, 0x01, 0x01, 0x00});
          i.bytes.messages.assign(MSGTEXT_IMAGE_SIZE, 0xFF);  // room for one message
+         for (int r = 0; r < 8; ++r)  // its line records: blank cells of one cell each
+           std::fill_n(i.bytes.messages.begin() + 32 * r, 24, BYTE{1});
        },
        "has no texts in the image"},
       {"message element of an unknown block type",

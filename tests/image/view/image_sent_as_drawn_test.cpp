@@ -825,6 +825,9 @@ TEST(SentAsDrawn, ALaddersMessageElementsShowItsOperandsAndNoLoneBlockOfADiagram
   } rows[] = {
       {"an input a contact reads", WIDGET_ONOFF, 100, FirstMessageTextEntry(BLOCK_TYPE_IN), false, 0, 100, nullptr},
       {"an output the coil writes", WIDGET_ONOFF, 600, FirstMessageTextEntry(BLOCK_TYPE_OUT), false, 0, 600, nullptr},
+      // As an earlier ladder's page saved it: the door puts back what the upload reads.
+      {"an input without its parameter", WIDGET_ONOFF, 100, 0, false, 0, 100, nullptr},
+      {"an output without its parameter", WIDGET_ONOFF, 600, 0, false, 0, 600, nullptr},
       {"a flag a coil writes", WIDGET_ONOFF, 1317, FirstMessageTextEntry(BLOCK_TYPE_FLAG), true, 0, 1316, nullptr},
       {"a graph picture", WIDGET_GRAPH, -1, -1, false, 0, 0, nullptr},
       {"a lone analog flag", WIDGET_PARAM, 4289, FirstMessageTextEntry(BLOCK_TYPE_ANALOGFLAG), false,

@@ -1,0 +1,504 @@
+// Every byte of an image that the upload reader reads is held by the
+// download's read-back: changed (xor 0x01 and xor 0x80, as an encoder that
+// wrote it wrong would have it), the image is refused by the reader or the
+// read-back names a difference from the program drawn, unless the byte
+// stands on the short list below of bytes the device does not use, each with
+// its reason. The corpus: message texts with every element kind in both
+// character sets and the settings changed from their defaults, in both
+// series, and every function block type of both series as a file opens it.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <iterator>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "EveryTypeCases.h"
+#include "MessageProgram.h"
+#include "SavedProgram.h"
+#include "blocks/BlockComm.h"
+#include "blocks/BlockIO.h"
+#include "document/DocFile.h"
+#include "image/ImageBlockFields.h"
+#include "image/ImageLayout.h"
+#include "image/MessageTextCodes.h"
+
+namespace {
+
+using imagetest::ImageDoc;
+
+enum Area { kSections, kProgram, kMessages };
+
+// A byte of an image: its area and offset, and the image it lies in (as
+// encoded, before the change).
+struct Place {
+  Area area;
+  int nOffset;
+  BYTE mask;  // the change
+  const std::vector<BYTE>* pArea;
+  bool bNewer;
+  int nRecordsEnd;                                // where the last record of J ends
+  const std::map<int, const CBlockObj*>* pRecords;  // each record's start in J, its block
+};
+
+// The block whose record holds a byte of J and the byte's place in it.
+std::pair<const CBlockObj*, int> RecordOf(const Place& p) {
+  if (p.area != kProgram || !p.pRecords || p.pRecords->empty() || p.nOffset >= p.nRecordsEnd) return {nullptr, 0};
+  const auto at = std::prev(p.pRecords->upper_bound(p.nOffset));
+  return {at->second, p.nOffset - at->first};
+}
+
+// The bytes of each type's record, by their place in it, that the record
+// reader passes over: "n" both changes pass, "n+01"/"n+80" the one.
+std::string RecordBytesPassedOver(int nType, bool bNewer);
+
+// The section of the settings buffer a byte lies in, and its offset there.
+std::pair<std::string, int> SectionOf(int nOffset) {
+  for (const ImageSection& s : ImageSectionTable)
+    if (s.nBuffer == 0 && nOffset >= s.wOffset && nOffset < s.wOffset + s.wSize) return {s.szName, nOffset - s.wOffset};
+  return {"", nOffset};
+}
+
+const BYTE* SectionBytes(const Place& p, const char* name) { return p.pArea->data() + FindImageSection(name)->wOffset; }
+int Word(const BYTE* p) { return p[0] | (p[1] << 8); }
+
+std::string RecordBytesPassedOver(int nType, bool bNewer) {
+  // Type, the newer series' bytes, the older series' (nullptr: the same).
+  static constexpr struct {
+    int nType;
+    const char* newer;
+    const char* older;
+  } kPassedOver[] = {
+      {300, "10 11", nullptr},
+      {301, "10 11", nullptr},
+      {302, "10 11", nullptr},
+      {303, "10 11", nullptr},
+      {304, "10 11", nullptr},
+      {305, "10 11", nullptr},
+      {306, "6 7", nullptr},
+      {400, "1+01 6 7", nullptr},
+      {401, "1+01 8 9 10 11", nullptr},
+      {402, "1+01 8 9 10 11", nullptr},
+      {403, "1+01 8 9 10 11", nullptr},
+      {404, "1+01 6 7", nullptr},
+      {405, "1+01 11 12 13 14 15", nullptr},
+      {406, "1+01 10 11", nullptr},
+      {407, "1+01 8 9 10 11", nullptr},
+      {408, "1+01 7+80 9+80 10 11", nullptr},
+      {409, "1+01 11+80 13+80 14 15", nullptr},
+      {410, "1+01 14+80 15+80 16+80 18 19", "1+01 14+80 15+80 16+80 17 18 19"},
+      {411, "1+01 11 12 13", "1+01 6 7"},
+      {412, "1+01 12 13 14 15", nullptr},
+      {413, "1+01", nullptr},
+      {800, "1+01 11 14 15 19 20 21 22 23", "1+01 11 14 15 16 17 18 19 20 21 22 23"},
+      {801, "1+01 11 14 15 17", "1+01 8+01 11 15"},
+      {802, "1+01 9+80", nullptr},
+      {803, "1+01 16 17 18 19 20 21 22 23", nullptr},
+      {804, "1+01 14 15", nullptr},
+      {805, "1+01 10 11", nullptr},
+      {806, "1+01 16 17 18 19", "1+01 14 15 16 17 18 19"},
+      {807, "1+01", nullptr},
+      {808, "1+01 6 7", nullptr},
+      {809, "1+01 10 11", nullptr},
+      {810, "1+01", nullptr},
+      {812, "1+01 12 13 14 15", "1+01 10 11"},
+      {813, "1", nullptr},
+      {814, "1 7 20 21", "1 7"},
+      {815, "1+01 18 19", nullptr},
+      {816, "1+01 18 19", nullptr},
+      {817, "1+01 24 25 26 27", nullptr},
+      {818, "1+01 27", nullptr},
+      {819, "1+01 20 21 22 23", nullptr},
+      {820, "1+01 5 6 7", nullptr},
+      {821, "1+01 12 13 14 15", nullptr},
+      {822, "1+01 12 13 14 15", nullptr},
+      {823, "1+01 9", nullptr},
+      {824, "1 5 8 9", nullptr},
+      {825, "1", nullptr},
+      {826, "1", nullptr},
+      {827, "1", nullptr},
+      {830, "1+01", nullptr},
+      {831, "1+01", nullptr},
+      {832, "1+01", nullptr},
+      {833, "1+01", nullptr},
+      {834, "1+01 6 7", nullptr},
+      {835, "1+01 6 7", nullptr},
+      {836, "1+01 6 7", nullptr},
+      {837, "1+01 6 7", nullptr},
+      {838, "1+01 6 7", nullptr},
+      {839, "1+01 6 7", nullptr},
+      {840, "1+01 4 5 6 7", nullptr},
+      {841, "1+01 6 7", nullptr},
+      {842, "1+01 6 7", nullptr},
+      {843, "1+01 6 7", nullptr},
+      {844, "1+01 8 9 10 11", nullptr},
+      {845, "1+01 8 9 10 11", nullptr},
+      {846, "1+01 4 5 6 7", nullptr},
+      {847, "1+01 4 5 8 9 10 11", "1+01 4 6 7 8 9 10 11"},
+      {848, "1+01 10 11 16+80 17 18 19 20 21 22 23", "1+01 16+80 17 18 19 20 21 22 23"},
+      {849, "1+01 14 15", nullptr},
+      {850, "1+01 18 19 20 21", "1+01 20 21"},
+      {851, "1+01 8 9 10 11", "1+01 10 11"},
+      {852, "1+01 16 17", nullptr},
+      {853, "1+01", nullptr},
+      {854, "1+01 6 7 8 9", nullptr},
+      {855, "1+01", nullptr},
+      {856, "1+01 10 11", nullptr},
+      {860, "1+01", nullptr},
+      {861, "1+01", nullptr},
+      {862, "1+01 6 7", nullptr},
+      {863, "1+01 6 7", nullptr},
+      {864, "1+01 10 11", nullptr},
+      {865, "1+01 8 9 10 11", nullptr},
+      {866, "1+01 4 5 6 7", nullptr},
+      {867, "1+01 6 7", nullptr},
+      {868, "1+01 6 7", nullptr},
+      {869, "1+01 8 9 10 11", nullptr},
+      {870, "1+01 8 9 10 11", nullptr},
+      {871, "1+01 6 7", nullptr},
+      {872, "1+01 6 7", nullptr},
+      {873, "1+01 8 9 10 11", nullptr},
+      {874, "1+01 8 9 10 11", nullptr},
+      {875, "1+01 8 9 10 11", nullptr},
+      {876, "1+01 8 9 10 11", nullptr},
+      {877, "1+01 8 9 10 11", nullptr},
+      {878, "1+01 8 9 10 11", nullptr},
+      {879, "1+01 18 19", nullptr},
+  };
+  for (const auto& r : kPassedOver)
+    if (r.nType == nType) return !bNewer && r.older ? r.older : r.newer;
+  return "";
+}
+
+// The bytes the device does not use, each with its reason.
+struct Unused {
+  const char* reason;
+  std::function<bool(const Place&)> holds;
+};
+
+bool In(const Place& p, const char* section, int nFrom, int nTo) {
+  const auto [name, at] = SectionOf(p.nOffset);
+  return p.area == kSections && name == section && at >= nFrom && at < nTo;
+}
+bool InSection(const Place& p, const char* section) { return In(p, section, 0, 0x10000); }
+// Whether a byte of a section lies past the text it holds, up to the first 0 or 0xFF.
+bool PastText(const Place& p, const char* section) {
+  if (!InSection(p, section)) return false;
+  const BYTE* s = SectionBytes(p, section);
+  int nEnd = 0;
+  while (nEnd < FindImageSection(section)->wSize && s[nEnd] != 0 && s[nEnd] != 0xFF) ++nEnd;
+  return SectionOf(p.nOffset).second > nEnd;
+}
+// The offset within its message and its line record (set * 4 + line - 1, -1 past them).
+int InMessage(const Place& p) { return p.nOffset % MSGTEXT_IMAGE_SIZE; }
+
+const std::vector<Unused>& UnusedBytes() {
+  static const std::vector<Unused> list = {
+      {"the download's time stamp: the device keeps it and runs nothing by it",
+       [](const Place& p) { return InSection(p, "ID"); }},
+      {"the sizes and sums of the areas: the transfer checks them; the upload takes the areas by their sizes",
+       [](const Place& p) {
+         return In(p, "LC", LC_IMAGE_WORDS, LC_IMAGE_WORDS + 2) || In(p, "LC", LC_MSGTEXT_WORDS, LC_LOGO_PRESENT) ||
+                InSection(p, "PS");
+       }},
+      {"the logo's bytes while no logo is sent: the device shows none",
+       [](const Place& p) {
+         return In(p, "LC", LC_LOGO, LC_LOGO + LC_LOGO_BYTES) && Word(SectionBytes(p, "LC") + LC_LOGO_PRESENT) == 0;
+       }},
+      {"the bytes of section LC between the logo and the sizes: no field of the layout",
+       [](const Place& p) { return In(p, "LC", LC_LOGO + LC_LOGO_BYTES, LC_MSGTEXT_WORDS); }},
+      {"past the end of the program name or the password (their first 0 or 0xFF)",
+       [](const Place& p) { return PastText(p, "K") || PastText(p, "L"); }},
+      {"the entries of the block name tables past the last named block, and a name's bytes past its end",
+       [](const Place& p) {
+         const BYTE* a = SectionBytes(p, "A");
+         int nNames = 0;
+         while (nNames < 256 && Word(a + 2 * nNames) != 0xFFFF) ++nNames;
+         if (In(p, "A", 2 * nNames, 512)) return true;
+         if (!InSection(p, "B")) return false;
+         const int at = SectionOf(p.nOffset).second, k = at / IMAGE_BLOCK_NAME_CHARS;
+         if (k >= nNames) return true;
+         const BYTE* name = SectionBytes(p, "B") + IMAGE_BLOCK_NAME_CHARS * k;
+         int nEnd = 0;
+         while (nEnd < IMAGE_BLOCK_NAME_CHARS && name[nEnd] != 0) ++nEnd;
+         return at % IMAGE_BLOCK_NAME_CHARS > nEnd;
+       }},
+      {"the entries of the serial port table past the three ports", [](const Place& p) { return In(p, "CM", 66, 176); }},
+      {"an output table entry that names no element (kind 12 to 15): the output is open, whatever its other bits",
+       [](const Place& p) {
+         for (const char* t : {"E", "F", "G1", "G2", "H"})
+           if (InSection(p, t)) {
+             const int at = SectionOf(p.nOffset).second & ~1;
+             return (SectionBytes(p, t)[at + 1] >> 4) >= 12;
+           }
+         return false;
+       }},
+      {"the data log's section while the program has none, and past its items",
+       [](const Place& p) {
+         if (!InSection(p, "DL")) return false;
+         const BYTE* dl = SectionBytes(p, "DL");
+         const int at = SectionOf(p.nOffset).second;
+         if (Word(dl + 2) == 0xFFFF) return at < 2 || at >= 4;
+         return at >= IMAGE_DATALOG_HEADER + IMAGE_DATALOG_ITEM * Word(dl + 4) || (at >= 6 && at < IMAGE_DATALOG_HEADER);
+       }},
+      {"the reserved bytes of section RV", [](const Place& p) { return In(p, "RV", 10, 16) || In(p, "RV", 18, 616); }},
+      {"the newer series' section C past its ten setting bytes (the older series' message texts' place)",
+       [](const Place& p) { return p.bNewer && In(p, "C", 10, 2048); }},
+      {"the sections of the newer series, which the older device does not read",
+       [](const Place& p) {
+         return !p.bNewer && (InSection(p, "KV") || InSection(p, "QT") || InSection(p, "FV") || InSection(p, "RV") ||
+                              InSection(p, "DL"));
+       }},
+      {"in a line of an older series' message: the column byte of a text line, byte 6 of an element's line, the "
+       "bytes from its text's end (its first 0) and bytes 14 and 15 of a text line",
+       [](const Place& p) {
+         if (p.bNewer || !InSection(p, "C")) return false;
+         const int at = SectionOf(p.nOffset).second, i = at % 16;
+         const BYTE* r = SectionBytes(p, "C") + (at - i);
+         if (r[0] < 1 || r[0] > 6) return false;
+         if ((r[0] == 1 && (i == 1 || i >= 14)) || (r[0] == 2 && i == 6)) return true;
+         const int nText = r[0] == 2 ? 7 : 2;
+         for (int k = nText; k < i; ++k)
+           if (r[k] == 0) return true;
+         return false;
+       }},
+      {"the older series' section C past its message texts", [](const Place& p) {
+         if (p.bNewer || !InSection(p, "C")) return false;
+         const BYTE* c = SectionBytes(p, "C");
+         int nMessages = 0;
+         while (nMessages * IMAGE_OLD_MESSAGE_BYTES < 2048 && c[nMessages * IMAGE_OLD_MESSAGE_BYTES] != 0xFF) ++nMessages;
+         return SectionOf(p.nOffset).second >= nMessages * IMAGE_OLD_MESSAGE_BYTES;
+       }},
+      {"the fill of section J after the last record",
+       [](const Place& p) { return p.area == kProgram && p.nOffset >= p.nRecordsEnd; }},
+      {"the bytes of a message's line record past its cells that carry no setting: 24 to 26 and 31, the ticker "
+       "mode past the first line, the enabling of the sets past set 1's first line",
+       [](const Place& p) {
+         const int at = InMessage(p);
+         if (p.area != kMessages || at >= 8 * MSG_LINE_RECORD) return false;
+         const int rec = at / MSG_LINE_RECORD, b = at % MSG_LINE_RECORD;
+         return (b >= 24 && b <= 26) || b == 31 || (b == 27 && rec % 4 != 0) || ((b == 29 || b == 30) && rec != 0);
+       }},
+      {"the on/off texts and bar graph records of a message past those its elements use",
+       [](const Place& p) {
+         if (p.area != kMessages) return false;
+         const int at = InMessage(p);
+         const BYTE* m = p.pArea->data() + (p.nOffset - at);
+         const auto used = [&](BYTE code, int nSet) {
+           int n = 0;
+           for (int l = 0; l < 4; ++l)
+             for (int j = 0; j < MSG_LINE_CELLS; ++j) n += m[MSG_LINE_RECORD * (4 * nSet + l) + j] == code;
+           return n;
+         };
+         for (int s = 0; s < 2; ++s) {
+           const int onoff = MSG_ONOFF_TEXTS + MSG_ONOFF_SET * s, bars = MSG_BARS + MSG_BAR_SET * s;
+           if (at >= onoff + MSG_ONOFF_TEXT * used(8, s) && at < onoff + MSG_ONOFF_SET) return true;
+           if (at >= bars + MSG_BAR_RECORD * used(0xA9, s) && at < bars + MSG_BAR_SET) return true;
+           if (at >= bars && at < bars + MSG_BAR_SET && ((at - bars) % MSG_BAR_RECORD == 8 || (at - bars) % MSG_BAR_RECORD >= 10))
+             return true;  // a bar record's reserved bytes
+         }
+         return false;
+       }},
+  };
+  return list;
+}
+
+// Bytes the device may use that the reader reads no field of yet: each
+// passes the read-back unseen. They are what is left for the reader to read.
+const std::vector<Unused>& NotReadYet() {
+  static const std::vector<Unused> list = {
+      {"the second cell word of a character of two cells (the blank the download writes there)",
+       [](const Place& p) {
+         if (p.area != kMessages) return false;
+         const int at = InMessage(p);
+         if (at < MSG_CELL_WORDS || at >= MSG_ONOFF_TEXTS) return false;
+         const int cell = (at - MSG_CELL_WORDS) / 2, set = cell / 96, line = cell % 96 / 24, j = cell % 24;
+         const BYTE* rec = p.pArea->data() + (p.nOffset - at) + MSG_LINE_RECORD * (4 * set + line);
+         return j > 0 && rec[j] == IMAGE_FILL;
+       }},
+      {"the value flag byte of a bar graph, scale time, scope or pointer (the reader takes the value by its code)",
+       [](const Place& p) {
+         if (p.area != kMessages) return false;
+         const int at = InMessage(p);
+         if (at >= MSG_BARS) return (at - MSG_BARS) % MSG_BAR_RECORD == 3;
+         if (at >= 8 * MSG_LINE_RECORD || at % MSG_LINE_RECORD < 5) return false;
+         const BYTE code = p.pArea->data()[p.nOffset - 5];
+         return code == 10 || code == 11 || code == 12 || code == 27 || code == 28 || code == 43 || code == 44;
+       }},
+      {"the display's contrast byte, read in steps of three", [](const Place& p) { return In(p, "RV", 8, 9); }},
+      {"an older series' message character code changed into one of no character or by its bit 7 (the reader "
+       "reads the same cell)",
+       [](const Place& p) {
+         if (p.bNewer || !InSection(p, "C")) return false;
+         const int at = SectionOf(p.nOffset).second, i = at % 16;
+         const BYTE* r = SectionBytes(p, "C") + (at - i);
+         return r[0] >= 1 && r[0] <= 6 && i >= (r[0] == 2 ? 7 : 2) && i < 16;
+       }},
+      {"a block name's padding blank (a name reads up to its last character that is no blank)", [](const Place& p) {
+         return InSection(p, "B") && SectionBytes(p, "B")[SectionOf(p.nOffset).second] == 0x20;
+       }},
+      {"a data log item's function code byte (the reader takes its block's type)", [](const Place& p) {
+         const int at = SectionOf(p.nOffset).second;
+         return InSection(p, "DL") && at >= IMAGE_DATALOG_HEADER && at % IMAGE_DATALOG_ITEM == 1;
+       }},
+      {"an input's high-speed byte (the rebuild keeps a setting the input has)", [](const Place& p) { return InSection(p, "PW"); }},
+      {"a byte of a function block's record that the record reader passes over (the head flag byte's bit 0 "
+       "among them)",
+       [](const Place& p) {
+         const auto [b, at] = RecordOf(p);
+         if (!b) return false;
+         const std::string listed = " " + RecordBytesPassedOver(b->m_nType, p.bNewer) + " ";
+         const std::string n = std::to_string(at);
+         return listed.find(" " + n + " ") != std::string::npos ||
+                listed.find(" " + n + (p.mask == 1 ? "+01 " : "+80 ")) != std::string::npos;
+       }},
+  };
+  return list;
+}
+
+// A byte that passed unseen, with what lists it.
+struct Unseen {
+  Place place;
+  BYTE mask;
+};
+
+std::string Where(const Place& p) {
+  if (p.area == kProgram) return "J byte " + std::to_string(p.nOffset);
+  if (p.area == kMessages)
+    return "message " + std::to_string(p.nOffset / MSGTEXT_IMAGE_SIZE) + " byte " + std::to_string(InMessage(p));
+  const auto [name, at] = SectionOf(p.nOffset);
+  return "section " + name + " byte " + std::to_string(at);
+}
+
+const char* Listed(const Place& p) {
+  for (const auto* list : {&UnusedBytes(), &NotReadYet()})
+    for (const Unused& u : *list)
+      if (u.holds(p)) return u.reason;
+  return nullptr;
+}
+
+// Changes every byte of the areas asked for in the image of d's program and
+// asks the download's read-back; the bytes that pass unseen and stand on no
+// list, one line each. The image is put back after each change.
+std::vector<std::string> UnlistedUnseen(ImageDoc& d, std::initializer_list<Area> areas) {
+  std::vector<std::string> out;
+  d.doc.UpdateBlockMemorySizes();
+  const ImageResult sent = d.rule.EncodeDocument(&d.doc);
+  if (!sent.IsOk()) return {"refused: " + sent.strMessage.ToUtf8()};
+  if (const ImageResult asDrawn = d.rule.ReadBackAsDrawn(nullptr, {}); !asDrawn.IsOk())
+    return {"not as drawn: " + asDrawn.strMessage.ToUtf8()};
+  // The records lie in number order.
+  std::map<int, const CBlockObj*> byNumber, records;
+  for (CObject* o : d.doc.m_blockList)
+    if (const auto* b = static_cast<const CBlockObj*>(o); CFenraDoc::GetBlockCategory(b->m_nType) == 2) byNumber[b->m_nId] = b;
+  int nRecordsEnd = 0;
+  for (const auto& [n, b] : byNumber) {
+    records[nRecordsEnd] = b;
+    nRecordsEnd += b->m_wMemSize;
+  }
+  for (const Area area : areas) {
+    BYTE* p = area == kSections ? d.rule.GetSections() : area == kProgram ? d.rule.GetProgram() : d.rule.GetMessages();
+    const int n = area == kSections ? IMAGE_SECTIONS_SIZE : area == kProgram ? d.rule.GetProgramSize() : d.rule.GetMessageBytes();
+    const std::vector<BYTE> original(p, p + n);
+    for (int i = 0; i < n; ++i)
+      for (const BYTE mask : {BYTE{0x01}, BYTE{0x80}}) {
+        const Place place{area, i, mask, &original, d.doc.IsNewerSeries() != FALSE, nRecordsEnd, &records};
+        if (Listed(place)) continue;
+        p[i] ^= mask;
+        const ImageResult r = d.rule.ReadBackAsDrawn(nullptr, {});
+        p[i] ^= mask;
+        if (r.IsOk()) {
+          const auto [b, at] = RecordOf(place);
+          out.push_back(Where(place) + (mask == 1 ? " xor 01" : " xor 80") + " passes unseen" +
+                        (b ? " (type " + std::to_string(b->m_nType) + " byte " + std::to_string(at) + ")" : ""));
+        }
+      }
+  }
+  return out;
+}
+
+std::string Lines(const std::vector<std::string>& v) {
+  std::string out;
+  for (size_t i = 0; i < v.size() && i < 4000; ++i) out += v[i] + "\n";
+  return out;
+}
+
+// A 108 x 64 logo of stripes.
+void SetLogo(CFenraDoc& doc) {
+  doc.m_bHasLogoBitmap = TRUE;
+  doc.m_pLogoBitmap = std::make_unique<BYTE[]>(LOGO_BITMAP_BYTES);
+  for (int i = 0; i < LOGO_BITMAP_BYTES; ++i) doc.m_pLogoBitmap[i] = static_cast<BYTE>(i * 37);
+}
+
+// The settings of the program changed from their defaults, as the
+// properties, the message text settings and an input's page set them.
+void ChangeSettings(ImageDoc& d) {
+  d.doc.m_comPorts[1] = ComPortSettings{2, 1, 7, 5, 3, 2, 0, 1, 1000, 50, 1, 9};
+  d.doc.m_bCopyProtect = TRUE;
+  d.doc.m_nRedundancy = 2;
+  d.doc.m_nSyncTime = 5000;
+  d.doc.m_nTempHigh = 85;
+  d.doc.m_nTempLow = -20;
+  d.doc.m_strProgramName = u"Pump 2";
+  d.doc.m_strPassword = u"AB12";
+  if (!d.doc.IsNewerSeries()) return;
+  d.doc.m_nAIFilterIndex = 3;
+  d.doc.m_nTickerCharMs = 500;
+  d.doc.m_nDefaultCharSet = 1;
+  d.doc.m_bKeepAnalogOutputs = FALSE;
+  d.doc.m_aqRangeTypes[0] = 1;
+  d.doc.m_aqRangeTypes[31] = 3;
+  d.doc.m_aqStopValues[0] = 5.67;
+  d.doc.m_aqStopValues[31] = 0.5;
+  d.doc.m_nLcdLanguage = 6;
+  d.doc.m_nLogoTime = 2;
+  d.doc.m_nContrast = 7;
+  d.doc.m_nBacklight = 1;
+  d.doc.m_nAI0RangeType = 1;
+  SetLogo(d.doc);
+  static_cast<CBlockIn*>(d.Put(BLOCK_TYPE_IN, 104, 4))->m_nInputOption = 1;  // I5 counts fast
+}
+
+TEST(ReadBackBytes, NewerMessagesAndSettings) {
+  ImageDoc d(imagetest::kNewerModel);
+  imagetest::BuildNewerMessages(d);
+  ChangeSettings(d);
+  d.doc.FindBlockByNumber(9000)->m_strName = u"CNT";
+  // A data log of the counter, triggered by I1.
+  auto* log = static_cast<CBlockDataLog*>(d.Add(BLOCK_TYPE_DATALOG));
+  d.Wire(d.doc.FindBlockByNumber(100), log, 0);
+  DataLogItem item;
+  item.m_nBlockId = 9000;
+  item.m_nParamIndex = 0;
+  item.m_pBlock = d.doc.FindBlockByNumber(9000);
+  log->m_aItems.Add(item);
+  imagefields::ItemCount(*log) = 1;
+  EXPECT_EQ(Lines(UnlistedUnseen(d, {kSections, kProgram, kMessages})), "");
+}
+
+TEST(ReadBackBytes, OlderMessagesAndSettings) {
+  ImageDoc d(imagetest::kOlderModel);
+  imagetest::BuildOlderMessages(d);
+  ChangeSettings(d);
+  EXPECT_EQ(Lines(UnlistedUnseen(d, {kSections, kProgram})), "");
+}
+
+// Every function block type's record, in both series, as a file opens it.
+TEST(ReadBackBytes, EveryTypeInBothSeries) {
+  std::string out;
+  for (const WORD model : {imagetest::kNewerModel, imagetest::kOlderModel})
+    for (const everytype::TypeCase& c : everytype::kCases) {
+      ImageDoc built(model);
+      savedprogram::Build(built, c);
+      const std::vector<BYTE> file = savedprogram::Saved(built.doc);
+      ImageDoc d(model);
+      CString error;
+      if (!ReadDocumentBytes(d.doc, file.data(), file.size(), &error)) continue;  // a door refuses it
+      for (const std::string& s : UnlistedUnseen(d, {kProgram}))
+        out += "type " + std::to_string(c.nType) + (model == imagetest::kNewerModel ? " newer: " : " older: ") + s + "\n";
+    }
+  EXPECT_EQ(out, "");
+}
+
+}  // namespace
