@@ -16,6 +16,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cctype>
 #include <map>
 #include <memory>
 #include <set>
@@ -69,8 +70,13 @@ struct Outcome {
 };
 
 // Whether a refusal on the way to the device names a block, wire or element
-// of the program, as the program names them in the interface's language.
+// of the program, as the program names them in the interface's language, or
+// a function block's number it lacks ("B0 is missing").
 inline bool NamesWhatItRefuses(const Outcome& o) {
+  for (size_t at = o.strReason.find('B'); at != std::string::npos; at = o.strReason.find('B', at + 1))
+    if (at + 1 < o.strReason.size() && std::isdigit(static_cast<unsigned char>(o.strReason[at + 1])) &&
+        (at == 0 || !std::isalnum(static_cast<unsigned char>(o.strReason[at - 1]))))
+      return true;
   return std::any_of(o.names.begin(), o.names.end(),
                      [&](const std::string& n) { return o.strReason.find(n) != std::string::npos; });
 }
