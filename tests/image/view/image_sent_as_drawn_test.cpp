@@ -396,28 +396,6 @@ int FunctionBlocks(const CorpusFile& f) {
   return n;
 }
 
-// Places the side by side run finds running otherwise than opened although
-// the records compare alike, today: an OR gate's pin inversion of the older
-// series, changed in the file to -1 on the high level's pin of B0 ("pass 92:
-// Q1 is 0 as opened, 1 as sent") or to 0 on inverted I3's pin of B1 ("pass 1:
-// Q1 is 0 as opened, 1 as sent"); the wire from I3 into B1 storing B0 (9000)
-// as its start while its route starts at I3 ("pass 1: Q1 is 0 as opened, 1
-// as sent"). Their other rows still run.
-struct KnownPlace {
-  const char* file;
-  int nBlock;
-  const char* field;
-};
-constexpr KnownPlace kRunsOtherwiseToday[] = {{"every element", FIRST_FUNCTION_BLOCK_NUMBER, "inversion 3"},
-                                              {"every element", FIRST_FUNCTION_BLOCK_NUMBER + 1, "inversion 3"},
-                                              {"every element", FIRST_FUNCTION_BLOCK_NUMBER + 1, "wire start block"}};
-
-bool RunsOtherwiseToday(const CorpusFile& f, const IntPlace& place) {
-  return std::any_of(std::begin(kRunsOtherwiseToday), std::end(kRunsOtherwiseToday), [&](const KnownPlace& k) {
-    return f.name == k.file && place.nBlock == k.nBlock && place.field == k.field;
-  });
-}
-
 // Runs every row of one file (of part nPart of nParts: every nParts-th int
 // of its records); one failure per int that fails, naming every value that
 // fails there and what was sent otherwise than drawn. A row sent as drawn
@@ -452,8 +430,7 @@ void ExpectEveryIntSentAsDrawnOrRefused(const CorpusFile& f, int nPart = 0, int 
       ++nSent;
       if (o.differences.empty()) {
         // Sent as drawn: it runs as opened too.
-        if (const std::string run = RunsOtherwise(f, bytes, ClockOfRow(i + static_cast<size_t>(v)));
-            !run.empty() && !RunsOtherwiseToday(f, place))
+        if (const std::string run = RunsOtherwise(f, bytes, ClockOfRow(i + static_cast<size_t>(v))); !run.empty())
           failures += "\n  " + std::to_string(v) + ": runs otherwise than opened, " + run;
         continue;
       }
@@ -978,13 +955,7 @@ const std::set<std::string> kSentOtherwiseToday = {
     "crash-9638f1a3103880f27d725a9d08a71a07223da0ed", "crash-b186b4980e75aa68df777929bed20151da8399d4",
     // "耀bc▲" on line 1 of the second set is sent as "耀 c▲": the cell after a
     // two-cell character is sent blank whatever it holds.
-    "crash-24389eea9abd61145f6a1e8a42fd312fd103142d",
-    // An analog input's value element stored 0 cells wide at column 1 is
-    // drawn one cell wide and read back 4 wide.
-    "crash-40442cbb5b190dad393490acc7107e28cb2a76aa",
-    // "An item of the data log names a value the device cannot log." names
-    // neither the data log nor its item.
-    "crash-67dd986bb96601bbd77c143263c67bf65fc8d383"};
+    "crash-24389eea9abd61145f6a1e8a42fd312fd103142d"};
 }  // namespace
 
 TEST(SentAsDrawnFuzzReplay, SeedsAreSentAsDrawn) { ReplayWithoutFault("sent_as_drawn_corpus", 22); }
