@@ -1,8 +1,9 @@
 // The program read back from an image, held against the program sent field
 // by field, by the tests' own reading of both documents: the function blocks
 // (numbers, types, names, the parameter text the view draws beside each), the
-// inversion dots on their pins, the operand of every input pin and what each
-// message text's LCD shows (its cells and the elements over them). Written apart from the download's own comparison of the same
+// inversion dots on their pins, the operand of every input pin, what each
+// message text's LCD shows (its cells and the elements over them) and the
+// settings of its page the image carries. Written apart from the download's own comparison of the same
 // (image/ReadBack.cpp), so that a field that comparison passes over is still
 // judged here: a test that held every program to that one alone would share
 // each of its blind spots.
@@ -157,6 +158,14 @@ inline std::vector<std::string> Differences(const CFenraDoc& drawn, const CFenra
                       "\"");
       const auto* dm = dynamic_cast<const CBlockMSGTEXT*>(d);
       const auto* bm = dynamic_cast<const CBlockMSGTEXT*>(b);
+      if (dm && bm && bNewer) {
+        // The settings its image carries: the sets enabled and their tickers
+        // (the set the page shows first and its details are the page's alone).
+        for (int i = 1; i <= 12; ++i)
+          if (dm->m_nSetting[i] != bm->m_nSetting[i])
+            out.push_back(what + " has the setting " + std::to_string(i) + " at " + std::to_string(dm->m_nSetting[i]) +
+                          ", read back " + std::to_string(bm->m_nSetting[i]));
+      }
       if (dm && bm) {
         for (int nSet = 0; nSet < (bNewer ? 2 : 1); ++nSet)
           for (int nLine = 1; nLine <= CBlockMSGTEXT::WIDGET_LINES; ++nLine) {
