@@ -86,13 +86,17 @@ Outcome Download(const CorpusFile& f, const std::vector<BYTE>& bytes, bool bDown
 // The clock's starts of the table's side by side runs, one a row in turn,
 // each some seconds before midnight: a Wednesday at the year's end, a
 // Saturday and a Sunday, so that every day, week and year switching time of
-// a program meets its change of day.
+// a program meets its change of day. Under the sanitizers, which take every
+// value of the table, each run is shorter (30 passes, from half a second
+// before midnight), so that the table stays within the sanitizer run's time.
 simulatedalike::Options ClockOfRow(size_t nRow) {
-  static const SYSTEMTIME kStarts[] = {{2025, 12, 3, 31, 23, 59, 57, 0},
-                                       {2026, 1, 6, 3, 23, 59, 57, 0},
-                                       {2026, 1, 0, 4, 23, 59, 57, 0}};
+  const WORD wSecond = kSanitized ? 59 : 57, wMs = kSanitized ? 500 : 0;
+  const SYSTEMTIME kStarts[] = {{2025, 12, 3, 31, 23, 59, wSecond, wMs},
+                                {2026, 1, 6, 3, 23, 59, wSecond, wMs},
+                                {2026, 1, 0, 4, 23, 59, wSecond, wMs}};
   simulatedalike::Options o;
   o.start = kStarts[nRow % std::size(kStarts)];
+  if (kSanitized) o.nPasses = 30;
   return o;
 }
 
