@@ -70,8 +70,9 @@ struct Outcome {
 };
 
 // Whether a refusal on the way to the device names a block, wire or element
-// of the program, as the program names them in the interface's language, or
-// a function block's number it lacks ("B0 is missing").
+// of the program, as the program names them in the interface's language (an
+// analog output by its settings too), or a function block's number it lacks
+// ("B0 is missing").
 inline bool NamesWhatItRefuses(const Outcome& o) {
   for (size_t at = o.strReason.find('B'); at != std::string::npos; at = o.strReason.find('B', at + 1))
     if (at + 1 < o.strReason.size() && std::isdigit(static_cast<unsigned char>(o.strReason[at + 1])) &&
@@ -326,6 +327,9 @@ inline Outcome Download(ViewedDoc& drawn, bool bDownloadReadsBack = false) {
   for (CObject* o : drawn.doc.m_blockList)
     if (const auto* b = static_cast<const CBlockObj*>(o); b->m_nType != BLOCK_TYPE_POWERBUS)
       if (const std::string n = Utf8(drawn.doc.FormatBlockReference(b)); !n.empty()) out.names.push_back(n);
+  // The analog outputs are the program's by their settings too (a STOP
+  // value each), whether or not a block stands for one.
+  for (INT_PTR i = 0; i < drawn.doc.m_aqStopValues.GetSize(); ++i) out.names.push_back("AQ" + std::to_string(i + 1));
   const auto refuse = [&](const std::string& why) {
     out.bRefused = true;
     out.strReason = why.empty() ? std::string("<refused without a reason>") : why;
