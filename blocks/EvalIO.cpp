@@ -11,12 +11,10 @@
 
 namespace {
 
-// The output of the block feeding input nPin; 0 when the input is open or
-// its source is missing. No inversion.
-int SourceOutput(CBlockObj* b, CBlockDocument* pDoc, int nPin) {
-  const int nSrc = b->m_nSrcId[nPin];
-  if (nSrc == SRC_UNCONNECTED || !pDoc) return 0;
-  const CBlockObj* pSrc = pDoc->FindBlockByNumber(nSrc);
+// The output of the block feeding input nPin (through connector pairs);
+// 0 when the input is open or its source is missing. No inversion.
+int SourceOutput(CBlockObj* b, CSimContext* pView, CBlockDocument* pDoc, int nPin) {
+  const CBlockObj* pSrc = FindInputSource(pView, pDoc, b->m_nSrcId[nPin]);
   return pSrc ? pSrc->m_nOutput : 0;
 }
 
@@ -25,7 +23,7 @@ int SourceOutput(CBlockObj* b, CBlockDocument* pDoc, int nPin) {
 void CopySourceOutputs(CBlockObj* b, CSimContext* pView) {
   CBlockDocument* pDoc = EvalDocument(b, pView);
   const int n = std::clamp(b->m_nInputs, 0, BLOCK_MAX_INPUTS);
-  for (int i = 0; i < n; ++i) b->m_nPinValue[i] = SourceOutput(b, pDoc, i);
+  for (int i = 0; i < n; ++i) b->m_nPinValue[i] = SourceOutput(b, pView, pDoc, i);
 }
 
 // Input-like blocks set by the Inputs panel: the panel control follows.
@@ -69,7 +67,7 @@ BOOL CBlockShift::Simulate(CSimContext* pView) {
 }
 
 BOOL CBlockOut::Simulate(CSimContext* pView) {
-  const int nValue = SourceOutput(this, EvalDocument(this, pView), 0);
+  const int nValue = SourceOutput(this, pView, EvalDocument(this, pView), 0);
   m_nPinValue[0] = nValue;
   if (nValue != m_nOutput) {
     m_nOutput = nValue;

@@ -11,6 +11,7 @@
 #include "blocks/BlockDocument.h"
 #include "blocks/BlockCounter.h"
 #include "blocks/BlockFields.h"
+#include "blocks/ConnectLine.h"
 #include "blocks/BlockIO.h"
 #include "blocks/BlockLadder.h"
 #include "blocks/BlockTime.h"
@@ -35,6 +36,24 @@ CBlockObj* FindSource(CBlockDocument* pDoc, int nSrcId) {
   if (!pDoc || nSrcId == SRC_UNCONNECTED) return nullptr;
   return pDoc->FindBlockByNumber(nSrcId);
 }
+
+}  // namespace
+
+CBlockObj* FindInputSource(CSimContext* pView, CBlockDocument* pDoc, int nSrcId) {
+  CBlockObj* pSrc = FindSource(pDoc, nSrcId);
+  if (!pSrc || pDoc->IsLadder()) return pSrc;
+  // A chain of pairs is no longer than the document has blocks.
+  for (INT_PTR nStep = 0; pSrc && pSrc->IsKindOf(RUNTIME_CLASS(CBlockFemale)); ++nStep) {
+    if (nStep > pDoc->GetBlockList().GetCount()) return nullptr;
+    CBlockObj* pMale = pDoc->FindConnectorPartner(pSrc);
+    const CConnectLineObj* pLine =
+        !pMale ? nullptr : (pView ? pView->FindConnectorLine(pMale) : pDoc->FindConnectorLine(pMale));
+    pSrc = pLine ? FarEndFromConnector(*pLine, pMale).pBlock : nullptr;
+  }
+  return pSrc;
+}
+
+namespace {
 
 // A double truncated toward zero and cut to its low 16 bits, as a signed word.
 short LowWord(double d) {
@@ -140,7 +159,7 @@ void CBlockObj::ReadInputs(CSimContext* pView) {
     if (pJoined) {
       m_nPinValue[i] = JoinedValue(*pJoined) ^ m_bPinInvert[i];
     } else {
-      const CBlockObj* pSrc = FindSource(pDoc, m_nSrcId[i]);
+      const CBlockObj* pSrc = FindInputSource(pView, pDoc, m_nSrcId[i]);
       if (!pSrc) SetInput(i, SRC_UNCONNECTED);
       else m_nPinValue[i] = pSrc->m_nOutput ^ m_bPinInvert[i];  // a source's value is never "open"
     }
@@ -170,7 +189,7 @@ void CBlockObj::GetInputValue(short* pValue, int nPin) {
   *pValue = 0;
   if (nPin < 0 || nPin >= BLOCK_MAX_INPUTS) return;
   CBlockDocument* pDoc = EvalDocument(this, nullptr);
-  CBlockObj* pSrc = FindSource(pDoc, m_nSrcId[nPin]);
+  CBlockObj* pSrc = FindInputSource(nullptr, pDoc, m_nSrcId[nPin]);
   if (!pSrc) return;
   if (pSrc->IsKindOf(RUNTIME_CLASS(CBlockAnalog))) {
     *pValue = LowWord(static_cast<CBlockAnalog*>(pSrc)->m_nAQ);

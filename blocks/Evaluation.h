@@ -44,6 +44,15 @@ inline BOOL IsLinkedSource(int nSrcId) { return nSrcId < SRC_UNCONNECTED || nSrc
 // view, a walk over pDoc's wires.
 const std::vector<CBlockObj*>* FindJoinedSources(CSimContext* pView, CBlockDocument* pDoc, CBlockObj* pBlock, int nPin);
 
+// The block an input whose source entry is nSrcId reads, NULL for an open
+// input or a number that names no block. In a function block diagram a
+// receiving connector is looked through to the block at the far end of its
+// pair (and of any pairs behind it), as the program sent to the device names
+// that block: the connectors are stepped after the blocks that read them,
+// and would hand on the value of the pass before. A pair without its
+// partner or wire, or a ring of pairs, reads as an open input, as sent.
+CBlockObj* FindInputSource(CSimContext* pView, CBlockDocument* pDoc, int nSrcId);
+
 // Index of the first input fed by a block, -1 when there is none.
 int FindFirstLinkedInput(const CBlockObj* pBlock);
 

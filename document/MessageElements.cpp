@@ -67,11 +67,31 @@ bool ShowsAnalogValue(const CWidget& w) {
   return w.m_nKind == WIDGET_PARAM && w.m_nParamId == FirstMessageTextEntry(nType);
 }
 
+// The width the page gives an element of w's kind and parameter, which the
+// upload reads back: a bar graph's is its own (its record carries it), a
+// value's its parameter's (0 for a parameter of none: kept as it is).
+int PageWidth(const CWidget& w) {
+  switch (w.m_nKind) {
+    case WIDGET_BAR: return w.m_nWidth;
+    case WIDGET_GRAPH: return lcdelement::kGraphCells;
+    case WIDGET_TIME: return lcdelement::kTimeCells;
+    case WIDGET_SCOPE: case WIDGET_POINTER: return lcdelement::kChartCells;
+    case WIDGET_ONOFF: return lcdelement::kOnOffCells;
+    default: {
+      const int nWidth = GetParameterWidth(w.m_nParamId);
+      return nWidth > 0 ? nWidth : w.m_nWidth;
+    }
+  }
+}
+
 // Puts back what element w of msg holds that neither its image record
 // carries nor the page draws, as the upload reads it: a graph picture names
 // no parameter; an on/off text of a block of the program the first entry of
 // its type's list; an element whose value the image carries alone has no
-// position (files of an earlier version kept other ones).
+// position (files of an earlier version kept other ones); an element but a
+// bar graph is as wide as the page makes one of its kind and parameter (a
+// file may hold another width, which the page would draw and the device
+// would not show).
 void PutBackUncarried(const CFenraDoc& doc, const CBlockMSGTEXT& msg, CWidget& w) {
   if (w.m_nKind == WIDGET_GRAPH) {
     w.m_nParamId = -1;
@@ -80,6 +100,7 @@ void PutBackUncarried(const CFenraDoc& doc, const CBlockMSGTEXT& msg, CWidget& w
   } else if (IsWidgetParameterKind(w.m_nKind) && CarriesValueAlone(msg, w)) {
     w.m_nKind = WIDGET_PARAM;
   }
+  w.m_nWidth = PageWidth(w);
 }
 
 // The lines and cells of the LCD that element w of msg keeps, as the page

@@ -46,7 +46,15 @@ void FitFlags(CBlockObj* b) {
           for (int& v : days) onlyOne(v);
       break;
     case BLOCK_TYPE_MATHERR: upTo(b->m_nTime1Low, 2); break;  // 0 zero division, 1 overflow, 2 both
-    case BLOCK_TYPE_MSGTEXT: onlyOne(b->m_nOptL); break;
+    case BLOCK_TYPE_MSGTEXT:
+      onlyOne(b->m_nOptL);
+      // The settings of its page, each a check box or a choice of two (the
+      // set shown, a set's ticker by characters or by lines): the device is
+      // sent a byte of each, the page reads 1 as the one and any other value
+      // as the other.
+      if (auto* m = dynamic_cast<CBlockMSGTEXT*>(b))
+        for (int i = 0; i < CBlockMSGTEXT::SETTINGS; ++i) onlyOne(m->m_nSetting[i]);
+      break;
     case BLOCK_TYPE_HCOUNTER: notZero(b->m_nOptL); break;
     case BLOCK_TYPE_DATALOG: notZero(b->m_nOptB); break;
     case BLOCK_TYPE_ENCODER: notZero(b->m_nTime3High); break;

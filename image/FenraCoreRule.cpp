@@ -745,6 +745,20 @@ BOOL CFenraCoreRule::EncodeDataLog(CBlockDataLog* pLog, CFenraDoc* pDoc, BYTE* p
   head.Word(nItems);
 
   CRecordCursor items(pSection + IMAGE_DATALOG_HEADER, pInfo->wSize - IMAGE_DATALOG_HEADER);
+  // An item the device cannot log is named as the data log's page lists it
+  // (one without a text by the block it names, or its number).
+  const auto failItem = [&](int i) {
+    const DataLogItem& item = pLog->m_aItems[i];
+    CString row = item.m_strItemText + u" " + item.m_strParamText;
+    row.Trim();
+    if (row.IsEmpty()) {
+      const CBlockObj* pNamed = item.m_pBlock ? item.m_pBlock : pDoc->FindBlockByNumber(item.m_nBlockId);
+      row = pNamed ? pDoc->FormatBlockReference(pNamed) : CString::Formatted(u"%d", item.m_nBlockId);
+    }
+    return Fail(ImageError::ValueRange, pLog,
+                CString::Formatted(CoreText(coretext::IMAGE_LOG_VALUE).GetString(),
+                                   pDoc->FormatBlockReference(pLog).GetString(), i + 1, row.GetString()));
+  };
   for (int i = 0; i < nItems; ++i) {
     const DataLogItem& item = pLog->m_aItems[i];
     CBlockObj* pBlock = item.m_pBlock;
@@ -754,21 +768,20 @@ BOOL CFenraCoreRule::EncodeDataLog(CBlockDataLog* pLog, CFenraDoc* pDoc, BYTE* p
       items.Byte(DATALOG_KIND_BLOCK);
       items.Byte(wCode >> 8);
       items.WordIn(item.m_nParamIndex * 4096LL + (pBlock->m_nId - kFirstFunctionBlock));
+      if (items.OutOfRange()) return failItem(i);
       continue;
     }
     // Any other item names an element of a kind the device logs: one past
     // the kind's last would be logged as another than the page lists.
     const DataLogItemKind& kind = DataLogKindOfNumber(item.m_nBlockId);
     const int nIndex = std::max(item.m_nBlockId - kind.nBase, 0);
-    if (nIndex >= kind.nCount) return Fail(ImageError::ValueRange, pLog, CoreText(coretext::IMAGE_LOG_VALUE));
+    if (nIndex >= kind.nCount) return failItem(i);
     items.Byte(kind.nKind);
     items.Byte(0xFF);
     items.Word(nIndex);
   }
   if (head.Overflowed() || items.Overflowed())
     return Fail(ImageError::DataLogTooLarge, pLog, CoreText(coretext::IMAGE_LOG_SECTION));
-  if (items.OutOfRange())
-    return Fail(ImageError::ValueRange, pLog, CoreText(coretext::IMAGE_LOG_VALUE));
   return TRUE;
 }
 

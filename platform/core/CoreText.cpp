@@ -112,7 +112,7 @@ constexpr Entry kEnglish[] = {
     {IMAGE_STOP_VALUE, u"The STOP value of AQ%d cannot be stored on the device."},
     {IMAGE_LOG_ITEMS, u"The data log has %d items; the device logs at most %d."},
     {IMAGE_LOG_SECTION, u"The data log does not fit its section of the image."},
-    {IMAGE_LOG_VALUE, u"An item of the data log names a value the device cannot log."},
+    {IMAGE_LOG_VALUE, u"Data log %s: item %d, \"%s\", names a value the device cannot log."},
     {IMAGE_NO_SUCH_OPERAND, u"B%d names %s, which the device does not have."},
     {IMAGE_LOST_SLOT, u"B%d has lost the places of its settings: its record cannot be filled."},
     {IMAGE_NO_BLOCK_CLASS, u"B%d (type %d) lacks the settings of its block type."},

@@ -778,3 +778,26 @@ TEST_F(DocFileFaultTest, AnInputsHighSpeedOpensAsCheckedOrNot) {
     EXPECT_EQ(in->m_nInputOption, c.nOpened);
   });
 }
+
+// Each setting of a message text's page is a check box or a choice of two,
+// sent to the device as a byte: a file's 1 opens as the one, any other value
+// as the other, as the page shows it, never as another byte (9002 would be
+// sent as 42).
+TEST_F(DocFileFaultTest, AMessageTextsSettingsOpenAsItsPageShowsThem) {
+  const struct {
+    int nStored, nOpened;
+  } cases[] = {{0, 0}, {1, 1}, {2, 0}, {-1, 0}, {257, 0}, {9002, 0}, {INT_MIN, 0}};
+  for (int i = 0; i < CBlockMSGTEXT::SETTINGS; ++i)
+    ForEachRow(cases, [&](const auto& c) {
+      SCOPED_TRACE("setting " + std::to_string(i) + " stored " + std::to_string(c.nStored));
+      doctest::TestDoc t(LANGUAGE_FBD, 0x5188);
+      static_cast<CBlockMSGTEXT*>(t.Add(BLOCK_TYPE_MSGTEXT))->m_nSetting[i] = c.nStored;
+      const std::vector<BYTE> bytes = SaveBytes(t.doc);
+      CFenraDoc doc;
+      CString error;
+      ASSERT_TRUE(ReadDocumentBytes(doc, bytes.data(), bytes.size(), &error)) << error.ToUtf8();
+      auto* msg = dynamic_cast<CBlockMSGTEXT*>(static_cast<CBlockObj*>(doc.m_blockList.GetHead()));
+      ASSERT_NE(msg, nullptr);
+      EXPECT_EQ(msg->m_nSetting[i], c.nOpened);
+    });
+}

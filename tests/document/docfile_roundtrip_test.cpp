@@ -94,8 +94,10 @@ TEST_F(DocFileRoundTripTest, EveryBlockClassWiresCommentsWidgetsAndLogoSurvive) 
   pText->m_aWidgets[1].Add(NewWidget(2, 3, pCounter->m_nId, 16));
   pText->m_aWidgets2[3].Add(NewWidget(4, 1, 100, 132));
   pText->m_aWidgets2[3][0]->m_nKind = WIDGET_ONOFF;
+  pText->m_aWidgets2[3][0]->m_nWidth = lcdelement::kOnOffCells;  // as wide as the page makes it
   pText->m_aWidgets2[0].Add(NewWidget(1, 9, -1, -1));  // a graph picture takes the four lines
   pText->m_aWidgets2[0][0]->m_nKind = WIDGET_GRAPH;
+  pText->m_aWidgets2[0][0]->m_nWidth = lcdelement::kGraphCells;
 
   doc.m_bHasLogoBitmap = TRUE;
   doc.m_pLogoBitmap.reset(new BYTE[LOGO_BITMAP_BYTES]);

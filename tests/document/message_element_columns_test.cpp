@@ -92,39 +92,78 @@ TEST_F(ElementColumns, AnOpenedElementPastItsLineIsLeftOutWithAWord) {
 
 // The message text and the function blocks it shows, copied and pasted into
 // another program of the series that has the same inputs and outputs.
+CBlockMSGTEXT* PasteInto(doctest::TestDoc& target, CaseProgram& copied, const Case& c);
+
 TEST_F(ElementColumns, APastedElementPastItsLineIsLeftOutWithAWord) {
   ForEachRow(Cases(), [&](const Case& c) {
     SCOPED_TRACE(Name(c));
     words.clear();
     CaseProgram copied(c);
-    CObList blocks, lines, comments;
-    for (CBlockObj* p : {static_cast<CBlockObj*>(copied.b.msg), copied.b.counter, copied.b.comp}) blocks.AddTail(p);
-    const std::vector<BYTE> records = WriteClipboardRecords(blocks, lines, comments);
-
     doctest::TestDoc target(LANGUAGE_FBD, c.bNewer ? 0x5188 : 0x4188);
-    target.Add(BLOCK_TYPE_COUNTER);  // the pasted blocks take other numbers
-    CaseProgram::PutOperands(target, c);
-    CObList pasted, pastedLines, pastedComments;
-    CString error;
-    ASSERT_TRUE(ReadClipboardRecords(&copied.t.doc, records.data(), records.size(), pasted, pastedLines,
-                                     pastedComments, &error))
-        << error.ToUtf8();
-    std::unordered_map<int, int> renumbered;
-    std::unordered_set<int> numbers;
-    CBlockMSGTEXT* msg = nullptr;
-    for (CObject* p : pasted) {
-      auto* block = static_cast<CBlockObj*>(p);
-      const int nOld = block->m_nId;
-      numbers.insert(nOld);
-      ASSERT_TRUE(target.doc.AddBlock(block));
-      renumbered[nOld] = block->m_nId;
-      if (auto* m = dynamic_cast<CBlockMSGTEXT*>(block)) msg = m;
-    }
+    CBlockMSGTEXT* msg = PasteInto(target, copied, c);
     ASSERT_NE(msg, nullptr);
-    ASSERT_NE(msg->m_nId, copied.b.msg->m_nId);
-    SettlePastedWidgets(target.doc, FALSE, TRUE, *msg, renumbered, numbers);
     ExpectKeptOrLeftOut(c, *msg);
   });
+}
+
+// An element's width but a bar graph's is its kind's and parameter's: the
+// device is sent none and shows it so wide, and the upload reads it back so.
+// One a file or clipboard data hold otherwise (none, or 18 cells) comes in
+// as wide as the page makes it, where it was.
+TEST_F(ElementColumns, AnElementOpenedOrPastedIsAsWideAsItsPageMakesIt) {
+  ForEachRow(Cases(), [&](const Case& c) {
+    if (!c.bKept || c.shows == Shows::Bar) return;
+    for (const int nStored : {0, 1, 18}) {
+      for (const bool bPaste : {false, true}) {
+        SCOPED_TRACE(Name(c) + ", stored " + std::to_string(nStored) + (bPaste ? " wide, pasted" : " wide, opened"));
+        words.clear();
+        CaseProgram saved(c);
+        saved.b.msg->m_aWidgets[c.nLine - 1][0]->m_nWidth = nStored;
+        doctest::TestDoc target(LANGUAGE_FBD, c.bNewer ? 0x5188 : 0x4188);
+        const CBlockMSGTEXT* msg = nullptr;
+        if (bPaste) {
+          msg = PasteInto(target, saved, c);
+        } else {
+          const std::vector<BYTE> bytes = docfile::SaveBytes(saved.t.doc);
+          CString error;
+          ASSERT_TRUE(ReadDocumentBytes(target.doc, bytes.data(), bytes.size(), &error)) << error.ToUtf8();
+          msg = OnlyMessage(target.doc);
+        }
+        ASSERT_NE(msg, nullptr);
+        ExpectKeptOrLeftOut(c, *msg);
+        if (ElementCount(*msg) == 1) EXPECT_EQ(msg->m_aWidgets[c.nLine - 1][0]->m_nWidth, c.nWidth);
+      }
+    }
+  });
+}
+
+CBlockMSGTEXT* PasteInto(doctest::TestDoc& target, CaseProgram& copied, const Case& c) {
+  CObList blocks, lines, comments;
+  for (CBlockObj* p : {static_cast<CBlockObj*>(copied.b.msg), copied.b.counter, copied.b.comp}) blocks.AddTail(p);
+  const std::vector<BYTE> records = WriteClipboardRecords(blocks, lines, comments);
+
+  target.Add(BLOCK_TYPE_COUNTER);  // the pasted blocks take other numbers
+  CaseProgram::PutOperands(target, c);
+  CObList pasted, pastedLines, pastedComments;
+  CString error;
+  EXPECT_TRUE(ReadClipboardRecords(&copied.t.doc, records.data(), records.size(), pasted, pastedLines,
+                                   pastedComments, &error))
+      << error.ToUtf8();
+  std::unordered_map<int, int> renumbered;
+  std::unordered_set<int> numbers;
+  CBlockMSGTEXT* msg = nullptr;
+  for (CObject* p : pasted) {
+    auto* block = static_cast<CBlockObj*>(p);
+    const int nOld = block->m_nId;
+    numbers.insert(nOld);
+    EXPECT_TRUE(target.doc.AddBlock(block));
+    renumbered[nOld] = block->m_nId;
+    if (auto* m = dynamic_cast<CBlockMSGTEXT*>(block)) msg = m;
+  }
+  if (!msg) return nullptr;
+  EXPECT_NE(msg->m_nId, copied.b.msg->m_nId);
+  SettlePastedWidgets(target.doc, FALSE, TRUE, *msg, renumbered, numbers);
+  return msg;
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <set>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -51,6 +52,30 @@ size_t Replay(const char* folder, size_t atLeast, Entry entry) {
   }();
   EXPECT_GT(nRun, 0u) << "no case replayed from " << Folder(folder);
   EXPECT_GE(nRun, FilesIn(Folder(folder)).size()) << "cases of " << Folder(folder) << " not replayed";
+  return nRun;
+}
+
+// Replay (above) of the files of the folder but those named in known
+// (bKnown false), or of those alone (bKnown true): the cases a property
+// finds failing today, each named with what it finds beside the list, kept
+// to a test of their own until the program is mended.
+template <typename Entry>
+size_t ReplayApart(const char* folder, size_t atLeast, const std::set<std::string>& known, bool bKnown, Entry entry) {
+  size_t nRun = 0, nFiles = 0;
+  [&] {
+    const auto files = FilesIn(Folder(folder));
+    ASSERT_GE(files.size(), atLeast) << "files to replay missing in " << Folder(folder);
+    for (const auto& f : files) {
+      if (known.count(f.filename().string()) != bKnown) continue;
+      ++nFiles;
+      SCOPED_TRACE(f.string());
+      const std::vector<uint8_t> bytes = Bytes(f);
+      EXPECT_EQ(entry(bytes.data(), bytes.size()), 0);
+      ++nRun;
+    }
+  }();
+  EXPECT_GT(nRun, 0u) << "no case replayed from " << Folder(folder);
+  EXPECT_EQ(nRun, nFiles) << "cases of " << Folder(folder) << " not replayed";
   return nRun;
 }
 

@@ -6,8 +6,10 @@
 // this program's own copy of a program of the same language holding an AND
 // and an OR gate, and the power rail in a ladder, not another client's).
 // Whatever is accepted must be refused on its way to the device with a
-// reason, or sent so that the upload reader reads back the program drawn
-// (tests/image/SentAsDrawn.h), and then the download's own read-back of
+// reason that names a block, wire or element of the program, or sent so
+// that the upload reader reads back the program drawn
+// (tests/image/SentAsDrawn.h, its own field by field comparison beside the
+// download's), and then the download's own read-back of
 // its image lets it go; a ladder paste never adds a wire from the rail;
 // anything else stops the run.
 #pragma once
@@ -24,8 +26,15 @@
 #include "image/SentAsDrawn.h"
 
 // What breaks the property, "" when it holds.
+// A refusal on the way to the device counts only where it names a block,
+// wire or element of the program as the interface names them.
 inline std::string SentAsDrawnFault(const sentasdrawn::Outcome& o) {
-  if (o.bRefused) return o.strReason.empty() || o.strReason[0] == '<' ? "refused without a reason" : "";
+  if (o.bRefused) {
+    if (o.strReason.empty() || o.strReason[0] == '<') return "refused without a reason";
+    if (!o.names.empty() && !sentasdrawn::NamesWhatItRefuses(o))
+      return "refused naming no block, wire or element of the program: " + o.strReason;
+    return "";
+  }
   return o.differences.empty() ? "" : o.differences.front();
 }
 

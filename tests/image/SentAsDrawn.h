@@ -16,6 +16,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cctype>
 #include <map>
 #include <memory>
 #include <set>
@@ -37,6 +38,7 @@
 #include "image/FenraCoreRule.h"
 #include "image/ImageLayout.h"
 #include "image/ReadBack.h"
+#include "image/SentFields.h"
 #include "messagetext/core/Widget.h"
 #include "platform/ui/WinApp.h"
 
@@ -62,7 +64,23 @@ struct Outcome {
   bool bRefused = false;
   std::string strReason;                 // why it was refused
   std::vector<std::string> differences;  // sent, but read back otherwise than drawn
+  // The program's blocks as the program names them, where it came through
+  // its door (a refusal on the way to the device names one of them).
+  std::vector<std::string> names;
 };
+
+// Whether a refusal on the way to the device names a block, wire or element
+// of the program, as the program names them in the interface's language (an
+// analog output by its settings too), or a function block's number it lacks
+// ("B0 is missing").
+inline bool NamesWhatItRefuses(const Outcome& o) {
+  for (size_t at = o.strReason.find('B'); at != std::string::npos; at = o.strReason.find('B', at + 1))
+    if (at + 1 < o.strReason.size() && std::isdigit(static_cast<unsigned char>(o.strReason[at + 1])) &&
+        (at == 0 || !std::isalnum(static_cast<unsigned char>(o.strReason[at - 1]))))
+      return true;
+  return std::any_of(o.names.begin(), o.names.end(),
+                     [&](const std::string& n) { return o.strReason.find(n) != std::string::npos; });
+}
 
 inline std::string Utf8(const CString& s) { return s.ToUtf8(); }
 
@@ -140,7 +158,9 @@ inline std::vector<std::string> Differences(CFenraView& view, const CFenraDoc& d
 
 // The sources the picture of sent draws (DrawnPicture.h), held against the
 // operands read back from its image, pin by pin: the drawn side reads which
-// pin each route's end lies on, not what the wire stores. view draws sent.
+// pin each route's end lies on, not what the wire stores, the side read back
+// the operands of the records (SentFields.h), both apart from the download's
+// own comparison. view draws sent.
 inline std::vector<std::string> PictureDifferences(CFenraView& view, const CFenraDoc& sent,
                                                    const CFenraDoc& back) {
   const picture::Picture drawn = picture::Read(view, sent);
@@ -151,12 +171,12 @@ inline std::vector<std::string> PictureDifferences(CFenraView& view, const CFenr
   std::map<int, const CBlockObj*> taking;
   for (CObject* o : sent.m_blockList) {
     const auto* b = static_cast<const CBlockObj*>(o);
-    if (!readback::HasSentInputs(b)) continue;
+    if (!sentfields::CarriesInputs(b)) continue;
     if (const auto [at, bNew] = taking.emplace(b->m_nId, b); !bNew)
       out.push_back(Label(b->m_nId) + " is drawn twice: blocks of types " + std::to_string(at->second->m_nType) +
                     " and " + std::to_string(b->m_nType) + " hold its number");
   }
-  const auto backSources = ReadBackSources(back);
+  const auto backSources = sentfields::OperandsRead(back);
   std::set<Pin> compared;
   const auto pinText = [](const Pin& pin) { return "input " + std::to_string(pin.second + 1) + " of " + Label(pin.first); };
   for (const auto& [pin, drawnFrom] : sources) {
@@ -164,14 +184,16 @@ inline std::vector<std::string> PictureDifferences(CFenraView& view, const CFenr
     if (!compared.insert(numbered).second) continue;  // a number held twice, said above
     if (drawnFrom.size() > 1)
       out.push_back(std::to_string(drawnFrom.size()) + " wires are drawn into " + pinText(numbered));
-    const Source drawnSource{drawnFrom.front()->m_nId, drawnFrom.front()->m_nType};
+    const sentfields::Operand drawnSource{drawnFrom.front()->m_nId, drawnFrom.front()->m_nType};
     const auto b = backSources.find(numbered);
-    const Source backSource = b == backSources.end() ? Source{} : b->second;
-    if (!readback::SameSignal(drawnSource, backSource))
-      out.push_back(pinText(numbered) + " is drawn from " + Text(drawnSource) + ", read back from " + Text(backSource));
+    const sentfields::Operand backSource = b == backSources.end() ? sentfields::Operand{} : b->second;
+    if (!sentfields::SameSignal(drawnSource, backSource))
+      out.push_back(pinText(numbered) + " is drawn from " + sentfields::Text(drawnSource) + ", read back from " +
+                    sentfields::Text(backSource));
   }
   for (const auto& [pin, backSource] : backSources)
-    if (!compared.count(pin)) out.push_back(pinText(pin) + " is drawn open, read back from " + Text(backSource));
+    if (!compared.count(pin))
+      out.push_back(pinText(pin) + " is drawn open, read back from " + sentfields::Text(backSource));
   return out;
 }
 
@@ -302,6 +324,12 @@ inline std::string DownloadReadBackRefusal(ViewedDoc& drawn, CFenraDoc& sent) {
 // download's own read-back lets go.
 inline Outcome Download(ViewedDoc& drawn, bool bDownloadReadsBack = false) {
   Outcome out;
+  for (CObject* o : drawn.doc.m_blockList)
+    if (const auto* b = static_cast<const CBlockObj*>(o); b->m_nType != BLOCK_TYPE_POWERBUS)
+      if (const std::string n = Utf8(drawn.doc.FormatBlockReference(b)); !n.empty()) out.names.push_back(n);
+  // The analog outputs are the program's by their settings too (a STOP
+  // value each), whether or not a block stands for one.
+  for (INT_PTR i = 0; i < drawn.doc.m_aqStopValues.GetSize(); ++i) out.names.push_back("AQ" + std::to_string(i + 1));
   const auto refuse = [&](const std::string& why) {
     out.bRefused = true;
     out.strReason = why.empty() ? std::string("<refused without a reason>") : why;
@@ -333,6 +361,9 @@ inline Outcome Download(ViewedDoc& drawn, bool bDownloadReadsBack = false) {
     return out;
   }
   out.differences = Differences(drawn.view, drawn.doc, *pSent, back.doc);
+  // And by the tests' own reading of both programs, field by field.
+  for (std::string& d : sentfields::Differences(drawn.doc, *pSent, back.doc, drawn.view.MeasureDC()))
+    out.differences.push_back(std::move(d));
   // The wires as the user sees them: a ladder's picture is the one its
   // conversion reads by the wires' numbers, the conversion's the one sent.
   if (converted)

@@ -4,7 +4,8 @@
 // function and cursor keys, analog inputs, the clock, a seeded random
 // sequence over some hundred passes). After every pass each output Q, flag
 // M, analog output AQ, analog flag AM and whether each message text is on
-// must be the same on both sides. So a field of the image that changes what
+// must be the same on both sides, and so must what each message text's LCD
+// shows: its cells with each element's value over them. So a field of the image that changes what
 // the device does shows, whether or not a record comparison names it.
 //
 // The operands are matched by their I/O numbers, not by block: a function
@@ -36,6 +37,8 @@
 #include "document/ActiveDocument.h"
 #include "document/FenraDoc.h"
 #include "editor/FenraView.h"
+#include "messagetext/WidgetText.h"
+#include "messagetext/core/Widget.h"
 #include "platform/core/Random.h"
 #include "simulation/SimClock.h"
 
@@ -119,6 +122,61 @@ inline Shown Read(const CFenraDoc& doc) {
   }
   std::sort(s.messages.begin(), s.messages.end());
   return s;
+}
+
+// What the LCD of each message text shows after a pass (in the order of
+// their numbers): the cells of each line of each character set the series
+// has, each element's value written over them right-aligned in its width, as
+// the display page draws it. An element naming an operand by its number
+// alone (a ladder's) shows the operand's value: on/off texts their on or off
+// text, analog values their number.
+inline std::vector<std::string> Displays(const CFenraDoc& doc, CFenraView& view, const Shown& shown,
+                                         const std::map<int, int>& digital, const std::map<int, int>& analog) {
+  const auto operand = [&](int n) -> long long {
+    if (const auto v = shown.operands.find(n); v != shown.operands.end()) return v->second;
+    if (const auto v = digital.find(n); v != digital.end()) return v->second;
+    if (const auto v = analog.find(n); v != analog.end()) return v->second;
+    return 0;
+  };
+  const BOOL bNewer = doc.IsNewerSeries();
+  const int nCells = LcdLineCells(bNewer);
+  std::vector<std::pair<int, std::string>> out;
+  for (CObject* o : doc.m_blockList) {
+    auto* m = dynamic_cast<CBlockMSGTEXT*>(AsBlock(o));
+    if (!m) continue;
+    std::string lcd;
+    for (int nSet = 0; nSet < (bNewer ? 2 : 1); ++nSet)
+      for (int l = 1; l <= CBlockMSGTEXT::WIDGET_LINES; ++l) {
+        std::u16string cells(static_cast<size_t>(nCells), u' ');
+        for (int c = 1; c <= nCells; ++c)
+          if (const CString& cell = nSet ? m->m_strCell2[l][c] : m->m_strCell[l][c]; !cell.IsEmpty())
+            cells[static_cast<size_t>(c - 1)] = cell[0];
+        const auto& line = nSet ? m->m_aWidgets2[l - 1] : m->m_aWidgets[l - 1];
+        for (int i = 0; i < line.GetSize(); ++i) {
+          const CWidget* w = line[i];
+          if (!w || !w->IsOnLcd() || w->m_nKind == WIDGET_GRAPH) continue;
+          CBlockObj* b = w->m_pBlock ? w->m_pBlock : doc.FindBlockByNumber(w->m_nBlockId);
+          CString value;
+          if (w->m_nKind == WIDGET_ONOFF) {
+            const bool bOn = b ? b->m_nOutput != 0 : operand(w->m_nBlockId) != 0;
+            for (int c = 1; c < CWidget::STATE_COLUMNS; ++c) value += w->m_strStateText[bOn ? 2 : 1][c];
+          } else if (b) {
+            FormatWidgetValue(b, &view, value, w->m_nParamId, w->m_nKind);
+          } else {
+            value = CString(std::to_string(operand(w->m_nBlockId)).c_str());
+          }
+          if (value.GetLength() < w->m_nWidth) value = CString(u' ', w->m_nWidth - value.GetLength()) + value;
+          for (int k = 0; k < value.GetLength() && w->m_nColumn + k <= nCells; ++k)
+            cells[static_cast<size_t>(w->m_nColumn - 1 + k)] = value[k];
+        }
+        lcd += (lcd.empty() ? "\"" : " / \"") + CString(cells.c_str()).ToUtf8() + "\"";
+      }
+    out.emplace_back(m->m_nId, lcd);
+  }
+  std::sort(out.begin(), out.end());
+  std::vector<std::string> texts;
+  for (auto& [n, t] : out) texts.push_back(std::move(t));
+  return texts;
 }
 
 // ---- the inputs' sequence ----------------------------------------------------
@@ -292,8 +350,16 @@ inline std::string Difference(CFenraDoc& opened, CFenraView& openedView, CFenraD
         for (const auto& [n, v] : Read(sent).operands) t += " " + OperandName(n) + "=" + std::to_string(v);
         std::fprintf(stderr, "%s\n", t.c_str());
       }
-      if (const std::string d = Compare(Read(opened), Read(sent)); !d.empty())
-        out = "pass " + std::to_string(nPass) + ": " + d;
+      const Shown openedShown = Read(opened), sentShown = Read(sent);
+      std::string d = Compare(openedShown, sentShown);
+      if (d.empty()) {
+        const auto a = Displays(opened, openedView, openedShown, inputs.Digital(), inputs.Analog());
+        const auto b = Displays(sent, sentView, sentShown, inputs.Digital(), inputs.Analog());
+        for (size_t i = 0; i < a.size() && i < b.size() && d.empty(); ++i)
+          if (a[i] != b[i])
+            d = "message text " + std::to_string(i + 1) + " shows " + a[i] + " as opened, " + b[i] + " as sent";
+      }
+      if (!d.empty()) out = "pass " + std::to_string(nPass) + ": " + d;
     }
   }
   std::memcpy(g_awShiftRegister, saved.data(), sizeof g_awShiftRegister);

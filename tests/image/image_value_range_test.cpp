@@ -205,18 +205,26 @@ TEST(ImageValueRange, AnUploadedTimeOutsideItsPagesRangeIsRefusedByName) {
   EXPECT_NE(back.strMessage.Find(u"is 163:83, outside the range its page takes"), -1) << back.strMessage.ToUtf8();
 }
 
+// The refusal names the data log and the item as its page lists them (an
+// item without a text by the block it names).
 TEST(ImageValueRange, DataLogValueIndexOutsideTheItemWord) {
-  ImageDoc d;
-  CBlockObj* counter = d.Add(BLOCK_TYPE_COUNTER);
-  auto* log = static_cast<CBlockDataLog*>(d.Add(BLOCK_TYPE_DATALOG));
-  DataLogItem item;
-  item.m_nBlockId = counter->m_nId;
-  item.m_nParamIndex = INT_MAX;
-  item.m_pBlock = counter;
-  log->m_aItems.Add(item);
-  const ImageResult r = d.rule.EncodeDocument(&d.doc);
-  EXPECT_EQ(r.nError, ImageError::ValueRange);
-  EXPECT_EQ(r.strMessage, CString(u"An item of the data log names a value the device cannot log."));
+  for (const bool bText : {true, false}) {
+    ImageDoc d;
+    d.Add(BLOCK_TYPE_COUNTER);
+    CBlockObj* counter = d.Add(BLOCK_TYPE_COUNTER);
+    auto* log = static_cast<CBlockDataLog*>(d.Add(BLOCK_TYPE_DATALOG));
+    DataLogItem item;
+    item.m_nBlockId = counter->m_nId;
+    item.m_pBlock = counter;
+    if (bText) item.m_strItemText = u"B1", item.m_strParamText = u"Current value";
+    log->m_aItems.Add(item);
+    item.m_nParamIndex = INT_MAX;
+    log->m_aItems.Add(item);
+    const ImageResult r = d.rule.EncodeDocument(&d.doc);
+    EXPECT_EQ(r.nError, ImageError::ValueRange);
+    EXPECT_EQ(r.strMessage.ToUtf8(), bText ? "Data log L0: item 2, \"B1 Current value\", names a value the device cannot log."
+                                           : "Data log L0: item 2, \"B1\", names a value the device cannot log.");
+  }
 }
 
 TEST(ImageValueRange, StopValuesTheWordCannotHoldAreRefused) {
@@ -345,7 +353,8 @@ TEST(ImageValueRange, DataLogItemsNameElementsTheDeviceLogsOrAreRefused) {
     log->m_nTime1High = 1;
     const ReadBack back(d.doc);
     if (!k.bSent) {
-      EXPECT_EQ(back.strRefusal, CString(u"An item of the data log names a value the device cannot log."));
+      EXPECT_EQ(back.strRefusal,
+                CString::Formatted(u"Data log L0: item 1, \"%d\", names a value the device cannot log.", k.nNumber));
       continue;
     }
     ASSERT_TRUE(back.bRead) << back.strRefusal.ToUtf8();

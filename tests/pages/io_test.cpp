@@ -73,6 +73,7 @@ class IoPage : public SheetTest {
     element->m_nLine = 1;
     element->m_nColumn = 2;
     element->m_nKind = WIDGET_ONOFF;
+    element->m_nWidth = lcdelement::kOnOffCells;  // as wide as the page makes it
     element->m_nParamId = FirstMessageTextEntry(in1->m_nType);
     element->m_pBlock = in1;
     element->m_nBlockId = in1->m_nId;

@@ -572,9 +572,65 @@ TEST(ConnectorPairs, TheFemaleGivesOutWhatReachesItsMale) {
   EXPECT_EQ(male->m_nPinValue[0], 1);
   EXPECT_EQ(female->m_nOutput, 1);
   EXPECT_EQ(lonely->m_nOutput, 0);
-  // The output is evaluated before the connectors: it sees the value one pass later.
-  sim.Pass();
+  // The output, stepped before the connectors, reads through the pair: the
+  // same pass.
   EXPECT_EQ(q->m_nOutput, 1);
+}
+
+// The program sent to the device names the block at the far end of a
+// connector pair in place of the pair: every block that reads a receiving
+// connector takes that block's value in the same pass, as it would from a
+// wire straight from it, digital and analog, through pairs chained, and a
+// pair whose sending connector has no wire reads as an open input.
+TEST(ConnectorPairs, EveryReaderTakesTheFarEndsValueInTheSamePassAsSent) {
+  const struct {
+    const char* name;
+    int nSource;  // the type of the block feeding the pair, 0 for none
+    int nReader;
+    int nPairs;
+  } kRows[] = {
+      {"an OR gate", BLOCK_TYPE_HIGH, BLOCK_TYPE_OR, 1},
+      {"an AND gate, two pairs chained", BLOCK_TYPE_HIGH, BLOCK_TYPE_AND, 2},
+      {"an AND gate, no wire into the pair", 0, BLOCK_TYPE_AND, 1},
+      {"an on-delay's trigger", BLOCK_TYPE_HIGH, BLOCK_TYPE_DPR, 1},
+      {"an output", BLOCK_TYPE_HIGH, BLOCK_TYPE_OUT, 1},
+      {"a flag", BLOCK_TYPE_HIGH, BLOCK_TYPE_FLAG, 1},
+      {"an open connector", BLOCK_TYPE_HIGH, BLOCK_TYPE_OPENX, 1},
+      {"an amplifier", BLOCK_TYPE_ANALOGIN, BLOCK_TYPE_AAMP, 1},
+      {"an analog output", BLOCK_TYPE_ANALOGIN, BLOCK_TYPE_ANALOGOUT, 1},
+  };
+  // What the reader holds after each of the first passes.
+  const auto run = [](int nSource, int nReader, int nPairs) {
+    SimDoc sim;
+    CBlockObj* src = nSource ? sim.Add(nSource) : nullptr;
+    CBlockObj* reader = sim.Add(nReader);
+    CBlockObj* from = src;
+    for (int k = 0; k < nPairs; ++k) {
+      CBlockObj* male = sim.Put(BLOCK_TYPE_MALE, 5000 + k);
+      CBlockObj* female = sim.Put(BLOCK_TYPE_FEMALE, 5000 + k + CONNECTOR_PARTNER_OFFSET);
+      if (from) sim.Wire(from, BLOCK_FIRST_OUTPUT, male, 0);
+      from = female;
+    }
+    if (from) sim.Wire(from, BLOCK_FIRST_OUTPUT, reader, 0);
+    if (nReader == BLOCK_TYPE_DPR) reader->m_nTime1High = 0, reader->m_nTime1Low = 0;
+    sim.Enter();
+    if (src && src->m_nType == BLOCK_TYPE_ANALOGIN) src->m_nAnalogValue = 321;
+    std::vector<std::vector<double>> seen;
+    for (int n = 0; n < 3; ++n) {
+      sim.Tick();
+      const auto* a = dynamic_cast<const CBlockAnalog*>(reader);
+      seen.push_back({double(reader->m_nOutput), double(reader->m_nPinValue[0]), double(reader->m_nAnalogValue),
+                      a ? double(a->m_nAQ) : 0.0});
+    }
+    return seen;
+  };
+  for (const auto& row : kRows) {
+    SCOPED_TRACE(row.name);
+    const auto direct = run(row.nSource, row.nReader, 0);
+    EXPECT_EQ(run(row.nSource, row.nReader, row.nPairs), direct);
+    // The row shows something: the reader's input is on, or holds the value.
+    EXPECT_NE(direct.front()[1] + direct.front()[2] + direct.front()[3], 0.0);
+  }
 }
 
 // The receiving connector reads the first wire into its partner, looked up

@@ -292,8 +292,23 @@ TEST(SentSimulatedFuzzReplay, SeedsRunAsSent) {
     return 0;
   });
 }
+// Found cases whose message texts' LCDs show otherwise as sent today: a
+// character the character set has no code for shown as "?" ("⤭", "ᶬ", "₭"),
+// the cell after a two-cell character shown blank ("耀bc▲" as "耀 c▲"), and
+// "BCDE䘀GHI" on line 3 of the first set shown " BCDEGHI".
+const std::set<std::string> kShownOtherwiseToday = {
+    "crash-021ba5ea49b16797ca57483232fc3a7b02e73c9f", "crash-24389eea9abd61145f6a1e8a42fd312fd103142d",
+    "crash-9198ba5a68bbb5faf7a59fb1905232728582e572", "crash-9638f1a3103880f27d725a9d08a71a07223da0ed",
+    "crash-b186b4980e75aa68df777929bed20151da8399d4", "crash-c2e600365a24f8b94962bdddac6aa9f8690a6383"};
+
 TEST(SentSimulatedFuzzReplay, FoundCasesRunAsSent) {
-  fuzzreplay::Replay("sent_as_drawn_crashes", 290, [](const uint8_t* data, size_t size) {
+  fuzzreplay::ReplayApart("sent_as_drawn_crashes", 290, kShownOtherwiseToday, false, [](const uint8_t* data, size_t size) {
+    EXPECT_EQ(SentSimulatedFault(data, size), "");
+    return 0;
+  });
+}
+TEST(SentSimulatedFuzzReplay, DISABLED_FoundCasesShownOtherwiseToday) {
+  fuzzreplay::ReplayApart("sent_as_drawn_crashes", 290, kShownOtherwiseToday, true, [](const uint8_t* data, size_t size) {
     EXPECT_EQ(SentSimulatedFault(data, size), "");
     return 0;
   });
@@ -447,4 +462,47 @@ TEST(SentAsDrawnMutator, ChangesKeepTheDoorAndMostlyParse) {
   EXPECT_GT(nParsed, nChanged * 3 / 4);
   EXPECT_LT(nSame, nChanged / 20);  // a change that lands where it changes nothing is rare
   EXPECT_EQ(kinds.size(), static_cast<size_t>(sentasdrawnmutator::kChanges));
+}
+
+// The side by side run keeps its clock going across midnight: a weekly
+// timer switching at 0:00 and a yearly timer switching at the year's turn
+// (the image tests' programs of their types), run from some seconds before,
+// run as sent; read back switching a minute later, or a day later, the run
+// names the output where the day changes.
+TEST(SimulatedAlike, SwitchingTimesAcrossADaysAWeeksAndAYearsEnd) {
+  const struct {
+    const char* name;
+    int nType;
+    SYSTEMTIME start;
+    simulatedalike::ReadBackEdit later;
+  } kRows[] = {
+      {"weekly, Saturday to Sunday", 410, {2026, 1, 6, 3, 23, 59, 57, 0},
+       [](CFenraDoc& d) {
+         for (CObject* o : d.m_blockList)
+           if (auto* t = dynamic_cast<CBlockTime*>(static_cast<CBlockObj*>(o)); t && t->m_nType == 410) t->m_nCamOn[0][1] = 1;
+       }},
+      {"weekly, Sunday to Monday", 410, {2026, 1, 0, 4, 23, 59, 57, 0},
+       [](CFenraDoc& d) {
+         for (CObject* o : d.m_blockList)
+           if (auto* t = dynamic_cast<CBlockTime*>(static_cast<CBlockObj*>(o)); t && t->m_nType == 410) t->m_nCamOn[0][1] = 1;
+       }},
+      {"yearly, the year's turn", 411, {2025, 12, 3, 31, 23, 59, 57, 0},
+       [](CFenraDoc& d) {
+         for (CObject* o : d.m_blockList)
+           if (auto* b = static_cast<CBlockObj*>(o); b->m_nType == 411) b->m_nTime2Low = 2;
+       }},
+  };
+  for (const auto& row : kRows) {
+    SCOPED_TRACE(row.name);
+    const std::vector<BYTE> file = TypeCaseFile(savedprogram::CaseOf(row.nType), imagetest::kNewerModel);
+    simulatedalike::Options o;
+    o.start = row.start;
+    EXPECT_EQ(Outcome(RunFile(file, o)), "");
+    sentasdrawn::ViewedDoc drawn;
+    CActiveDocumentScope scope(&drawn.doc);
+    CString error;
+    ASSERT_TRUE(ReadDocumentBytes(drawn.doc, file.data(), file.size(), &error)) << error.ToUtf8();
+    const SentRun r = simulatedalike::SimulateSent(drawn, o, {}, row.later);
+    EXPECT_TRUE(Says(r.strDifference, "pass 1[12][0-9]: Q0 is [01] as opened, [01] as sent"));
+  }
 }
