@@ -2,6 +2,8 @@
 // series' message-text area, and section C of the older series.
 #include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "blocks/BlockComm.h"
 #include "document/FenraDoc.h"
@@ -91,11 +93,21 @@ BOOL CImageDecoder::DecodeMessageText(CBlockMSGTEXT* pMsg, int m) {
         const WCHAR special = SpecialCharOfCode(w);
         Cell(*pMsg, s, l, j + 1) = CString(special ? special : static_cast<WCHAR>(w), 1);
       }
-      if (l == 1) TickerMode(*pMsg, s) = rec[27];
-      TickerLine(*pMsg, l, s) = rec[28];
+      // Each setting is a check box or a choice of two, sent as 0 or 1: any
+      // other byte is no setting the page could show.
+      std::vector<std::pair<int*, BYTE>> settings{{&TickerLine(*pMsg, l, s), rec[28]}};
+      if (l == 1) settings.push_back({&TickerMode(*pMsg, s), rec[27]});
       if (s == 0 && l == 1) {
-        CharSetEnabled(*pMsg, 0) = rec[29];
-        CharSetEnabled(*pMsg, 1) = rec[30];
+        settings.push_back({&CharSetEnabled(*pMsg, 0), rec[29]});
+        settings.push_back({&CharSetEnabled(*pMsg, 1), rec[30]});
+      }
+      for (const auto& [pSetting, by] : settings) {
+        if (by > 1)
+          return Fail(CString::Formatted(_T("a setting of the message text B%d at line %d of character set %d is %d, ")
+                                             _T("which no page sets."),
+                                         pMsg->m_nId - kFirstFunctionBlock, l, s + 1, by),
+                      pMsg->m_nId);
+        *pSetting = by;
       }
     }
   }

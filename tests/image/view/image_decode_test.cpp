@@ -207,18 +207,29 @@ TEST(ImageDecode, DamagedImagesAreRefusedWhole) {
          i.Code({0x34, 0x40, 0xFF, 0xFF, 0x00, 0x00, 0x00, 0x00});
          i.Code({0x34, 0x40, 0xFF, 0xFF, 0x00, 0x01, 0x01, 0x00});
          i.bytes.messages.assign(MSGTEXT_IMAGE_SIZE, 0xFF);  // room for one message
-         for (int r = 0; r < 8; ++r)  // its line records: blank cells of one cell each
+         for (int r = 0; r < 8; ++r) {  // its line records: blank cells of one cell each, settings off
            std::fill_n(i.bytes.messages.begin() + 32 * r, 24, BYTE{1});
+           std::fill_n(i.bytes.messages.begin() + 32 * r + 27, 4, BYTE{0});
+         }
        },
        "has no texts in the image"},
       {"message element of an unknown block type",
        [](HandImage& i) {
          i.Code({0x34, 0x40, 0xFF, 0xFF, 0x00, 0x00, 0x00, 0x00});
          i.bytes.messages.assign(MSGTEXT_IMAGE_SIZE, 0xFF);
+         for (int r = 0; r < 8; ++r) std::fill_n(i.bytes.messages.begin() + 32 * r + 27, 4, BYTE{0});  // settings off
          i.bytes.messages[0] = 2;
          i.bytes.messages[1] = 9;
        },
        "broken element at line 1, column 1"},
+      {"message text setting no page sets",
+       [](HandImage& i) {
+         i.Code({0x34, 0x40, 0xFF, 0xFF, 0x00, 0x00, 0x00, 0x00});
+         i.bytes.messages.assign(MSGTEXT_IMAGE_SIZE, 0);
+         for (int r = 0; r < 8; ++r) std::fill_n(i.bytes.messages.begin() + 32 * r, 24, BYTE{1});
+         i.bytes.messages[32 * 5 + 28] = 0x81;  // the ticker of line 2 of character set 2
+       },
+       "message text B0 at line 2 of character set 2 is 129"},
   };
   ForEachRow(kCases, [&](const auto& k) {
     SCOPED_TRACE(k.name);
