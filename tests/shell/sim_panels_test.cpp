@@ -1202,7 +1202,10 @@ TEST_F(SimPanels, LadderAnalogBoxDrivesTheAnalogInput) {
   ASSERT_TRUE(input::WaitFor([&] { return box->hasFocus(); }));
   input::Key(box, Qt::Key_A, Qt::ControlModifier, QString(QChar(1)));
   input::Type(box, "500");
-  for (int i = 0; i < 3; ++i) Tick(25);
+  for (int i = 0; i < 3; ++i) {
+    Tick(25);
+    View()->UpdateWindow();  // the pass runs as the view paints
+  }
   EXPECT_EQ(contact->m_nSimValue, 500);
   EXPECT_EQ(amp->m_nAQ, 500) << "the amplifier fed from AI000";
   LadInputSimulation rec;
@@ -1211,6 +1214,7 @@ TEST_F(SimPanels, LadderAnalogBoxDrivesTheAnalogInput) {
   View()->SetFocus();
   ASSERT_TRUE(input::WaitFor([&] { return !box->hasFocus(); }));
   Tick(25);
+  View()->UpdateWindow();
   EXPECT_EQ(box->text(), "500");
   // Past its range the box shows the held value.
   box->setFocus();
@@ -1218,6 +1222,7 @@ TEST_F(SimPanels, LadderAnalogBoxDrivesTheAnalogInput) {
   input::Key(box, Qt::Key_A, Qt::ControlModifier, QString(QChar(1)));
   input::Type(box, "5000");
   Tick(25);
+  View()->UpdateWindow();
   EXPECT_EQ(contact->m_nSimValue, 1000);
   EXPECT_EQ(box->text(), "1000");
 }
