@@ -1,5 +1,7 @@
 #include "document/BlockKinds.h"
 
+#include <vector>
+
 #include "blocks/BlockAnalog.h"
 #include "blocks/BlockComm.h"
 #include "blocks/BlockDocument.h"
@@ -117,21 +119,44 @@ constexpr bool kCompatible[5][5] = {
 
 }  // namespace
 
-BOOL ArePinsCompatible(const CBlockDocument* pDoc, CBlockObj* pOut, CBlockObj* pIn, int nPin) {
+PairScope::PairScope(const CBlockDocument* pDoc) : m_pDoc(pDoc), m_pLines(pDoc ? &pDoc->GetLineList() : nullptr) {}
+
+PairScope::PairScope(const CObList& blocks, const CObList& lines) : m_pLines(&lines) {
+  for (CObject* o : blocks)
+    if (IsConnectorBlock(o)) m_connectors.emplace(static_cast<CBlockObj*>(o)->m_nId, static_cast<CBlockObj*>(o));
+}
+
+CBlockObj* PairScope::Partner(const CBlockObj* pConnector) const {
+  if (!pConnector || !IsConnectorBlock(pConnector)) return nullptr;
+  if (m_pDoc) return m_pDoc->FindConnectorPartner(pConnector);
+  const auto it = m_connectors.find(ConnectorPartnerNumber(pConnector));
+  if (it == m_connectors.end() || it->second->GetRuntimeClass() == pConnector->GetRuntimeClass()) return nullptr;
+  return it->second;
+}
+
+std::vector<WireEnd> EndsBehindConnector(const PairScope& scope, CBlockObj* pBlock, int nPin) {
+  std::vector<WireEnd> ends;
+  CBlockObj* pPartner = scope.Partner(pBlock);
+  if (pPartner && scope.Lines())
+    for (CObject* o : *scope.Lines()) {
+      const auto& w = *static_cast<const CConnectLineObj*>(o);
+      if (w.m_pSrcBlock != pPartner && w.m_pDstBlock != pPartner) continue;
+      const WireEnd far = FarEndFromConnector(w, pPartner);
+      if (far.pBlock && far.pBlock != pPartner && !IsConnectorBlock(far.pBlock)) ends.push_back(far);
+    }
+  if (ends.empty()) ends.push_back(WireEnd{pBlock, nPin, {0, 0}});
+  return ends;
+}
+
+BOOL ArePinsCompatible(const PairScope& scope, CBlockObj* pOut, CBlockObj* pIn, int nPin) {
   if (!pOut || !pIn) return FALSE;
-  // A connector end stands for the block behind its pair, where there is one.
-  auto resolve = [&](CBlockObj*& p) {
-    if (!pDoc || !IsConnectorBlock(p)) return;
-    CBlockObj* pPartner = pDoc->FindConnectorPartner(p);
-    CConnectLineObj* w = pDoc->FindConnectorLine(pPartner);
-    const WireEnd far = w ? FarEndFromConnector(*w, pPartner) : WireEnd{};
-    if (!far.pBlock) return;
-    const bool bMale = Is(CBlockMale, p);
-    p = far.pBlock;
-    const int t = p->m_nType;
-    if (bMale && (t == 806 || t == 818 || t == 821 || t == 822)) nPin = far.nPin;
-  };
-  resolve(pOut);
-  resolve(pIn);
-  return kCompatible[OutputClass(pOut->m_nType)][InputClass(pIn->m_nType, nPin)];
+  // A connector end stands for every block and pin behind its pair.
+  for (const WireEnd& o : EndsBehindConnector(scope, pOut, BLOCK_FIRST_OUTPUT))
+    for (const WireEnd& i : EndsBehindConnector(scope, pIn, nPin))
+      if (!kCompatible[OutputClass(o.pBlock->m_nType)][InputClass(i.pBlock->m_nType, i.nPin)]) return FALSE;
+  return TRUE;
+}
+
+BOOL ArePinsCompatible(const CBlockDocument* pDoc, CBlockObj* pOut, CBlockObj* pIn, int nPin) {
+  return ArePinsCompatible(PairScope(pDoc), pOut, pIn, nPin);
 }

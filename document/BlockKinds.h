@@ -1,7 +1,11 @@
 // Class tests the document makes on its blocks, in one place.
 #pragma once
 
+#include <unordered_map>
+#include <vector>
+
 #include "blocks/BlockObj.h"
+#include "blocks/ConnectLine.h"
 
 class CBlockDocument;
 
@@ -57,7 +61,29 @@ BOOL IsDiagramOnlyType(int nType);
 BOOL IsLadderWriter(const CBlockObj* pBlock);
 // A pasted input's page option goes back to 0.
 void ResetPastedInputOption(CBlockObj* pBlock);
+// Where a connector's partner and the wires at it are found: a document's
+// blocks and wires, or a set of their own (records being pasted).
+class PairScope {
+ public:
+  explicit PairScope(const CBlockDocument* pDoc);
+  PairScope(const CObList& blocks, const CObList& lines);
+  CBlockObj* Partner(const CBlockObj* pConnector) const;
+  const CObList* Lines() const { return m_pLines; }
+
+ private:
+  const CBlockDocument* m_pDoc = nullptr;
+  const CObList* m_pLines = nullptr;
+  std::unordered_map<int, CBlockObj*> m_connectors;  // by number, without a document
+};
+
+// The blocks and pins a connector stands for: the far ends of the wires at
+// the other connector of its pair (a sending connector's stand for the
+// inputs its partner feeds, a receiving connector's for the outputs that
+// feed its partner). A block that is no connector, or one whose partner has
+// no wire, stands for itself at nPin.
+std::vector<WireEnd> EndsBehindConnector(const PairScope& scope, CBlockObj* pBlock, int nPin);
 // Whether an output of pOut may feed input nPin of pIn: the kind of value
 // the output gives (digital, analog) is the kind the input takes. A
-// connector stands for the block behind its pair in pDoc, where there is one.
+// connector stands for every block and pin behind its pair.
+BOOL ArePinsCompatible(const PairScope& scope, CBlockObj* pOut, CBlockObj* pIn, int nPin);
 BOOL ArePinsCompatible(const CBlockDocument* pDoc, CBlockObj* pOut, CBlockObj* pIn, int nPin);

@@ -82,14 +82,6 @@ BOOL CheckLadderWires(const CFenraDoc& doc, const CObList& blocks, const CObList
                                           NameOf(doc, pSrc).GetString(), w->m_nDstPin, NameOf(doc, pDst).GetString()));
       return FALSE;
     }
-    // An input takes the kind of value (on/off, analog) the editor lets be
-    // wired into it: the conversion reads no other.
-    const WireEnds e = GetWireEnds(*w);
-    if (!ArePinsCompatible(&doc, e.pOut, e.pIn, e.nInPin)) {
-      Refuse(pRefusal, CString::Formatted(CoreText(coretext::FIT_WIRE_KIND_OF_VALUE).GetString(),
-                                          NameOf(doc, e.pOut).GetString(), e.nInPin + 1, NameOf(doc, e.pIn).GetString()));
-      return FALSE;
-    }
   }
   return TRUE;
 }

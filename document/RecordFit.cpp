@@ -19,6 +19,7 @@
 #include "blocks/LadderJoins.h"
 #include "blocks/ModbusRequest.h"
 #include "document/NumbersAndOperands.h"
+#include "document/WireRules.h"
 #include "platform/core/CoreText.h"
 
 namespace {
@@ -358,6 +359,12 @@ BOOL FitRecordsToTypesAndWires(CFenraDoc& doc, const CObList& blocks, const CObL
     if (!JoinsOutputToInput(e)) continue;
     const std::ptrdiff_t nIn = e.bStartIsOutput ? nDst : nSrc;
     if (nIn >= 0 && e.nInPin < e.pIn->m_nInputs) fitted.Count(nIn, e.nInPin, e.pOut);
+  }
+
+  // The wires join what the editor lets a user wire.
+  if (CString why = ProgramWiresRefusal(doc, blocks, lines); !why.IsEmpty()) {
+    if (pRefusal) *pRefusal = why;
+    return FALSE;
   }
 
   for (CObject* o : blocks) {

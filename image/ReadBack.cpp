@@ -9,6 +9,7 @@
 #include "document/ActiveDocument.h"
 #include "document/BlockKinds.h"
 #include "document/FenraDoc.h"
+#include "document/WireRules.h"
 #include "messagetext/core/Widget.h"
 #include "platform/core/CoreText.h"
 
@@ -296,6 +297,12 @@ std::vector<ReadBackDifference> ReadBackDifferences(const CFenraDoc& drawn, cons
 ImageResult CFenraCoreRule::ReadBackAsDrawn(const CFenraDoc* pDrawn, const BlockTextFn& paramText) {
   if (!m_pDoc || m_buf[0].size() != IMAGE_SECTIONS_SIZE) {
     m_result = ImageResult{ImageError::NoDocument, 0, CoreText(coretext::IMAGE_NOT_PREPARED)};
+    return m_result;
+  }
+  // A wire the editor would refuse is not sent, whatever the image makes of it.
+  const CFenraDoc& drawn = pDrawn ? *pDrawn : *m_pDoc;
+  if (CString why = ProgramWiresRefusal(drawn, drawn.m_blockList, drawn.m_lineList); !why.IsEmpty()) {
+    m_result = ImageResult{ImageError::NotAsDrawn, 0, why};
     return m_result;
   }
   // The program the upload would rebuild of the image: a document of its own,

@@ -178,6 +178,12 @@ constexpr Entry kEnglish[] = {
     {WIRE_NO_SUCH_OUTPUT, u"%s starts at output %d of %s, which it does not have"},
     {FIT_WIRE_KIND_OF_VALUE, u"a wire joins %s to input %d of %s, which takes another kind of value"},
     {FIT_OPERAND_WRITTEN_TWICE, u"%s and %s write the same operand"},
+    {WIRE_INTO_ITSELF, u"a wire joins %s to input %d of %s, which feeds %s into itself: a loop may run only through "
+                       u"outputs and flags"},
+    {WIRE_CLOSES_LOOP, u"a wire from %s to input %d of %s would close a loop: a loop may run only through outputs "
+                       u"and flags"},
+    {WIRE_NOT_TAKEN, u"input %d of %s takes no further wire from %s"},
+    {COMMAND_NOTHING_CHANGED, u"Nothing was changed: %s."},
 };
 
 std::map<UINT, CString>& Set() {

@@ -23,7 +23,8 @@ using namespace everytype;
 inline CBlockObj* Build(ImageDoc& d, const TypeCase& c) {
   CBlockObj* refs[3];
   for (CBlockObj*& r : refs) r = d.Add(BLOCK_TYPE_NOT);
-  CBlockObj* input = d.Put(BLOCK_TYPE_IN, 102, 2);  // I3
+  const Pin0Source src = SourceForPin0(c.nType);
+  CBlockObj* input = d.Put(src.nType, src.nId, src.nLink);  // I3 or AI3
   CBlockObj* b = d.Add(c.nType);
   b->m_nOptA = 0;
   b->m_nOptB = 0;
