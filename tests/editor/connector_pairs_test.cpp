@@ -18,10 +18,7 @@ struct Pairs : Scene {
   POINT Pin(CBlockObj* b, int nPin) { return PinCentre(b, nPin); }
   CConnectLineObj* Connect(CBlockObj* a, int na, CBlockObj* b, int nb) { return ConnectByClicks(a, na, b, nb); }
   // A point on the wire's middle segment.
-  static POINT OnWire(const CConnectLineObj* w) {
-    const int i = w->m_route.GetSize() / 2;
-    return {(w->m_route[i - 1].x + w->m_route[i].x) / 2, (w->m_route[i - 1].y + w->m_route[i].y) / 2};
-  }
+  static POINT OnWire(const CConnectLineObj* w) { return MiddleOfWire(w); }
   CBlockObj* OfType(int nType) {
     for (CObject* o : doc.m_blockList)
       if (static_cast<CBlockObj*>(o)->m_nType == nType) return static_cast<CBlockObj*>(o);

@@ -32,12 +32,7 @@ struct Commands : Scene {
     CTestAnswers::Reset();
     CTestAnswers::Enable(false);
   }
-  // A point on the wire's middle segment: the click of the cut tool.
-  static POINT OnWire(const CConnectLineObj* w) {
-    const int i = w->m_route.GetSize() / 2;
-    return {(w->m_route[i - 1].x + w->m_route[i].x) / 2, (w->m_route[i - 1].y + w->m_route[i].y) / 2};
-  }
-  void CutOrJoin(const CConnectLineObj* w) { view.SeparateOrJoinAt(OnWire(w)); }
+  void CutOrJoin(const CConnectLineObj* w) { view.SeparateOrJoinAt(MiddleOfWire(w)); }
   void CutOrJoin(const CBlockObj* connector) {
     view.SeparateOrJoinAt({connector->m_ptPos.x + 7, connector->m_ptPos.y + 5});
   }

@@ -26,14 +26,7 @@ using namespace downloadimage;
 constexpr WORD kModels[] = {0x1188, 0x2188, 0x5188, 0x5288, 0x6188};
 
 // Every type the toolbox of a function block diagram offers in a series.
-std::vector<int> ToolboxTypes(WORD wModel) {
-  InitToolboxCategories();
-  std::vector<int> types;
-  for (int nCategory = 0; nCategory < 7; ++nCategory)
-    for (int t : CWorkspaceView::GetEntryTypes(nCategory, LANGUAGE_FBD, static_cast<BYTE>(wModel >> 8)))
-      types.push_back(t);
-  return types;
-}
+std::vector<int> ToolboxTypes(WORD wModel) { return downloadimage::ToolboxTypes(LANGUAGE_FBD, wModel); }
 
 // A program of one block of the type: three edge-triggered ANDs (B0-B2) each
 // driving an output, input I3 on every pin the type's case wires, the block
@@ -101,18 +94,8 @@ struct Program {
   simtest::SimDoc sim;
 };
 
-class PasteImage : public ::testing::Test {
+class PasteImage : public WithAnswers<> {
  protected:
-  void SetUp() override {
-    AfxEnsureToolkit();
-    InitDocumentClasses();
-    CTestAnswers::Enable(true);
-    CTestAnswers::Reset();
-  }
-  void TearDown() override {
-    CTestAnswers::Reset();
-    CTestAnswers::Enable(false);
-  }
   static std::vector<CModalRecord> Boxes() { return CTestAnswers::Shown(CModalRecord::MessageBox); }
 };
 
