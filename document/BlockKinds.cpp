@@ -124,6 +124,11 @@ PairScope::PairScope(const CBlockDocument* pDoc) : m_pDoc(pDoc), m_pLines(pDoc ?
 PairScope::PairScope(const CObList& blocks, const CObList& lines) : m_pLines(&lines) {
   for (CObject* o : blocks)
     if (IsConnectorBlock(o)) m_connectors.emplace(static_cast<CBlockObj*>(o)->m_nId, static_cast<CBlockObj*>(o));
+  for (CObject* o : lines) {
+    const auto* w = static_cast<const CConnectLineObj*>(o);
+    for (const CBlockObj* b : {w->m_pSrcBlock, w->m_pDstBlock})
+      if (b && IsConnectorBlock(b)) m_wiresAt[b].push_back(w);
+  }
 }
 
 CBlockObj* PairScope::Partner(const CBlockObj* pConnector) const {
@@ -136,14 +141,11 @@ CBlockObj* PairScope::Partner(const CBlockObj* pConnector) const {
 
 std::vector<WireEnd> EndsBehindConnector(const PairScope& scope, CBlockObj* pBlock, int nPin) {
   std::vector<WireEnd> ends;
-  CBlockObj* pPartner = scope.Partner(pBlock);
-  if (pPartner && scope.Lines())
-    for (CObject* o : *scope.Lines()) {
-      const auto& w = *static_cast<const CConnectLineObj*>(o);
-      if (w.m_pSrcBlock != pPartner && w.m_pDstBlock != pPartner) continue;
+  if (CBlockObj* pPartner = scope.Partner(pBlock))
+    scope.ForWiresAt(pPartner, [&](const CConnectLineObj& w) {
       const WireEnd far = FarEndFromConnector(w, pPartner);
       if (far.pBlock && far.pBlock != pPartner && !IsConnectorBlock(far.pBlock)) ends.push_back(far);
-    }
+    });
   if (ends.empty()) ends.push_back(WireEnd{pBlock, nPin, {0, 0}});
   return ends;
 }

@@ -68,12 +68,27 @@ class PairScope {
   explicit PairScope(const CBlockDocument* pDoc);
   PairScope(const CObList& blocks, const CObList& lines);
   CBlockObj* Partner(const CBlockObj* pConnector) const;
-  const CObList* Lines() const { return m_pLines; }
+  // Calls f with each wire that ends at the connector.
+  template <class F>
+  void ForWiresAt(const CBlockObj* pConnector, F f) const {
+    if (!m_pDoc) {
+      const auto it = m_wiresAt.find(pConnector);
+      if (it != m_wiresAt.end())
+        for (const CConnectLineObj* w : it->second) f(*w);
+      return;
+    }
+    for (CObject* o : *m_pLines) {
+      const auto& w = *static_cast<const CConnectLineObj*>(o);
+      if (w.m_pSrcBlock == pConnector || w.m_pDstBlock == pConnector) f(w);
+    }
+  }
 
  private:
   const CBlockDocument* m_pDoc = nullptr;
   const CObList* m_pLines = nullptr;
-  std::unordered_map<int, CBlockObj*> m_connectors;  // by number, without a document
+  // Without a document: the connectors by number, the wires at each.
+  std::unordered_map<int, CBlockObj*> m_connectors;
+  std::unordered_map<const CBlockObj*, std::vector<const CConnectLineObj*>> m_wiresAt;
 };
 
 // The blocks and pins a connector stands for: the far ends of the wires at
