@@ -176,7 +176,8 @@ class WireSweep {
             Junction(nType, nPin, nSource);
           } else {
             ++nRefused;
-            RefusedAtTheDoors(nType, nPin, nSource);
+            RefusedAtTheDoors(nType, nPin, nSource, false);
+            RefusedAtTheDoors(nType, nPin, nSource, true);
           }
           ThroughAPair(nType, nPin, nSource, *taken);
           if (nAccepted && nSource != kSelf) MovedEnd(nType, nPin, nAccepted, nSource, *taken);
@@ -354,28 +355,51 @@ class WireSweep {
     EXPECT_NE(rule.GetResult().nError, ImageError::NotAsDrawn) << rule.GetResult().strMessage.ToUtf8();
   }
 
-  // The refused wire as a file and as clipboard data holds it: refused by
-  // name at both doors, the program not opened and nothing pasted.
-  void RefusedAtTheDoors(int nType, int nPin, int nSource) {
-    if (nSource == kRail) return;  // clipboard data hold no wire of the rail; a file's is held apart
-    Made m = Place(nType, nSource);
-    const POINT a = m.p->Pin(m.source, BLOCK_FIRST_OUTPUT, 0), z = m.p->Pin(m.target, nPin, 0);
+  // A wire from output 10 of out to input nIn of in, as a file holds it.
+  static void Lay(Program& p, CBlockObj* out, CBlockObj* in, int nIn) {
+    const POINT a = p.Pin(out, BLOCK_FIRST_OUTPUT, 0), z = p.Pin(in, nIn, 0);
     auto* w = new CConnectLineObj;
-    w->m_pDocument = &m.p->doc;
-    w->m_pSrcBlock = m.source;
-    w->m_pDstBlock = m.target;
-    w->m_nSrcId = m.source->m_nId;
-    w->m_nDstId = m.target->m_nId;
+    w->m_pDocument = &p.doc;
+    w->m_pSrcBlock = out;
+    w->m_pDstBlock = in;
+    w->m_nSrcId = out->m_nId;
+    w->m_nDstId = in->m_nId;
     w->m_nSrcPin = BLOCK_FIRST_OUTPUT;
-    w->m_nDstPin = nPin;
+    w->m_nDstPin = nIn;
     w->m_ptStart = a;
     w->m_ptEnd = z;
     for (POINT pt : {a, POINT{a.x + 20, a.y}, POINT{a.x + 20, z.y + 200}, POINT{z.x - 20, z.y + 200},
                      POINT{z.x - 20, z.y}, z})
       w->m_route.Add(pt);
-    m.p->doc.AddLine(w);
-    m.target->m_nSrcId[nPin] = m.source->m_nId;
-    const CString name = m.p->doc.FormatBlockReference(m.target);
+    p.doc.AddLine(w);
+    in->m_nSrcId[nIn] = out->m_nId;
+    out->m_nSrcId[BLOCK_FIRST_OUTPUT] = in->m_nId;
+  }
+
+  // The refused wire as a file and as clipboard data holds it: refused by
+  // name at both doors, the program not opened and nothing pasted.
+  void RefusedAtTheDoors(int nType, int nPin, int nSource, bool bThroughPair) {
+    if (nSource == kRail) return;  // clipboard data hold no wire of the rail; a file's is held apart
+    SCOPED_TRACE(bThroughPair ? "through a pair" : "direct");
+    Made m = Place(nType, nSource);
+    // Wires as a file holds them; the refusal names the block whose input
+    // they reach (through a pair, either end of the wire it names).
+    std::vector<CString> names = {m.p->doc.FormatBlockReference(m.target)};
+    if (bThroughPair) {
+      CBlockObj* male = m.p->Add(BLOCK_TYPE_MALE, 240, 100);
+      CBlockObj* female = m.p->Add(BLOCK_TYPE_FEMALE, 300, 300);
+      ASSERT_TRUE(male && female);
+      Lay(*m.p, m.source, male, 0);
+      Lay(*m.p, female, m.target, nPin);
+      names.push_back(m.p->doc.FormatBlockReference(male));
+    } else {
+      Lay(*m.p, m.source, m.target, nPin);
+    }
+    const auto named = [&](const std::string& text) {
+      for (const CString& n : names)
+        if (text.find(n.ToUtf8()) != std::string::npos) return true;
+      return false;
+    };
     {
       CMemFile f;
       WriteDocument(m.p->doc, f);
@@ -384,7 +408,7 @@ class WireSweep {
       CActiveDocumentScope scope(&opened);
       CString error;
       EXPECT_FALSE(ReadDocumentBytes(opened, bytes.data(), bytes.size(), &error)) << "a file";
-      EXPECT_NE(error.Find(name), -1) << error.ToUtf8();
+      EXPECT_TRUE(named(error.ToUtf8())) << error.ToUtf8();
     }
     // This program's own copy, and another client's data.
     for (const bool bOwn : {true, false}) {
@@ -393,13 +417,14 @@ class WireSweep {
           bOwn ? CopyOf(*m.p) : WriteClipboardRecords(m.p->doc.m_blockList, m.p->doc.m_lineList, m.p->doc.m_commentList);
       Program other(m_nLanguage, m_wModel);
       other.view.m_ptLastClick = {40, 40};
-      // Refused by name, or pasted without the wire (a ladder's paste leaves
-      // out what it cannot connect, and asks of another client's data).
+      // Refused by name, or pasted without the wiring refused (a ladder's
+      // paste leaves out what it cannot connect, and asks of another
+      // client's data).
       if (other.view.PasteRecords(records.data(), records.size(), bOwn)) {
         EXPECT_EQ(m_nLanguage, LANGUAGE_LAD) << "clipboard data";
-        EXPECT_EQ(other.doc.m_lineList.GetCount(), 0) << "the refused wire came along";
+        EXPECT_LT(other.doc.m_lineList.GetCount(), bThroughPair ? 2 : 1) << "the refused wiring came along";
       } else if (m_bTypePastes && (bOwn || m_nLanguage == LANGUAGE_FBD)) {
-        EXPECT_NE(Boxes().find(name.ToUtf8()), std::string::npos) << Boxes();
+        EXPECT_TRUE(named(Boxes())) << Boxes();
       }
       CTestAnswers::Reset();
     }
