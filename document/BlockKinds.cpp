@@ -108,6 +108,8 @@ InClass InputClass(int t, int pin) {
   return IN_DIGITAL;
 }
 
+bool IsConstantStatus(int t) { return t == BLOCK_TYPE_LOW || t == BLOCK_TYPE_HIGH; }
+
 constexpr bool kCompatible[5][5] = {
     // analog out, digital of analog family, analog in, connector, digital
     {true, false, true, true, false},   // analog I/O
@@ -152,10 +154,13 @@ std::vector<WireEnd> EndsBehindConnector(const PairScope& scope, CBlockObj* pBlo
 
 BOOL ArePinsCompatible(const PairScope& scope, CBlockObj* pOut, CBlockObj* pIn, int nPin) {
   if (!pOut || !pIn) return FALSE;
-  // A connector end stands for every block and pin behind its pair.
+  // A connector end stands for every block and pin behind its pair. A
+  // constant status (Low, High) is taken by any input: it is what the
+  // conversion of a ladder puts on an input left open, and what the upload
+  // rebuilds of it.
   for (const WireEnd& o : EndsBehindConnector(scope, pOut, BLOCK_FIRST_OUTPUT))
     for (const WireEnd& i : EndsBehindConnector(scope, pIn, nPin))
-      if (!kCompatible[OutputClass(o.pBlock->m_nType)][InputClass(i.pBlock->m_nType, i.nPin)]) return FALSE;
+      if (!IsConstantStatus(o.pBlock->m_nType) && !kCompatible[OutputClass(o.pBlock->m_nType)][InputClass(i.pBlock->m_nType, i.nPin)]) return FALSE;
   return TRUE;
 }
 

@@ -299,11 +299,15 @@ ImageResult CFenraCoreRule::ReadBackAsDrawn(const CFenraDoc* pDrawn, const Block
     m_result = ImageResult{ImageError::NoDocument, 0, CoreText(coretext::IMAGE_NOT_PREPARED)};
     return m_result;
   }
-  // A wire the editor would refuse is not sent, whatever the image makes of it.
-  const CFenraDoc& drawn = pDrawn ? *pDrawn : *m_pDoc;
-  if (CString why = ProgramWiresRefusal(drawn, drawn.m_blockList, drawn.m_lineList); !why.IsEmpty()) {
-    m_result = ImageResult{ImageError::NotAsDrawn, 0, why};
-    return m_result;
+  // A wire the editor would refuse is not sent, whatever the image makes of
+  // it: one drawn, or one a ladder's conversion makes (a contact on a block
+  // feeding that block).
+  for (const CFenraDoc* pDoc : {pDrawn, static_cast<const CFenraDoc*>(m_pDoc)}) {
+    if (!pDoc) continue;
+    if (CString why = ProgramWiresRefusal(*pDoc, pDoc->m_blockList, pDoc->m_lineList); !why.IsEmpty()) {
+      m_result = ImageResult{ImageError::NotAsDrawn, 0, why};
+      return m_result;
+    }
   }
   // The program the upload would rebuild of the image: a document of its own,
   // made on the document as the blocks' own (no window draws it).

@@ -488,7 +488,7 @@ const TypeCase kCases[] = {
      "5B 40 02 00 FF FF FD FF 04 00 05 00 02 00 19 00 00 00 00 00", nullptr},
 };
 
-// The source a case wires to pin 0 of a block of type nType: input I3
+// The source a case wires to a pin of a block of type nType: input I3
 // (number 102), or analog input AI3 (number 4002) where the pin takes an
 // analog value.
 struct Pin0Source {
@@ -496,11 +496,12 @@ struct Pin0Source {
   int nId;
   int nLink;
 };
-inline Pin0Source SourceForPin0(int nType) {
+inline Pin0Source SourceForPin(int nType, int nPin) {
   const std::unique_ptr<CBlockObj> in(CreateBlockByType(BLOCK_TYPE_IN)), b(CreateBlockByType(nType));
-  if (!b || ArePinsCompatible(nullptr, in.get(), b.get(), 0)) return {BLOCK_TYPE_IN, 102, 2};
+  if (!b || ArePinsCompatible(nullptr, in.get(), b.get(), nPin)) return {BLOCK_TYPE_IN, 102, 2};
   return {BLOCK_TYPE_ANALOGIN, 4002, 2};
 }
+inline Pin0Source SourceForPin0(int nType) { return SourceForPin(nType, 0); }
 // The case's record with the operand of its pin 0 source in place of I3's.
 inline std::string RecordWithPin0Source(const TypeCase& c, std::string record) {
   const Pin0Source src = SourceForPin0(c.nType);
