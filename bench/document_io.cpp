@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "blocks/ConnectLine.h"
+#include "document/BlockKinds.h"
 #include "document/DocFile.h"
 #include "document/DocTestUtil.h"
 
@@ -20,15 +21,22 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// A program of 1024 function blocks of several families, chained by wires.
+// A program of 1024 function blocks of several families, chained by wires
+// of the kinds of value their inputs take.
 struct Program {
   Program() {
     InitDocumentClasses();
     static const int kTypes[] = {BLOCK_TYPE_AND, BLOCK_TYPE_OR, BLOCK_TYPE_DPR, BLOCK_TYPE_COUNTER, 803, 862};
-    CBlockObj* pPrev = nullptr;
+    std::vector<CBlockObj*> placed;
     for (int i = 0; i < 1024; ++i) {
       CBlockObj* b = t.Add(kTypes[i % 6]);
       b->m_ptPos = {60 * (i % 32), 70 * (i / 32)};
+      // From the block before, or the last one whose output gives the kind
+      // of value the input takes.
+      CBlockObj* pPrev = nullptr;
+      for (auto it = placed.rbegin(); it != placed.rend() && !pPrev; ++it)
+        if (ArePinsCompatible(&t.doc, *it, b, 0)) pPrev = *it;
+      placed.push_back(b);
       if (pPrev) {
         auto* w = new CConnectLineObj;
         w->m_nSrcId = pPrev->m_nId;
@@ -37,7 +45,6 @@ struct Program {
         for (int k = 0; k < 4; ++k) w->m_route.Add(POINT{pPrev->m_ptPos.x + 10 * k, b->m_ptPos.y});
         t.doc.AddLine(w);
       }
-      pPrev = b;
     }
     CMemFile file;
     WriteDocument(t.doc, file);

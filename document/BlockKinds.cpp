@@ -1,5 +1,7 @@
 #include "document/BlockKinds.h"
 
+#include <vector>
+
 #include "blocks/BlockAnalog.h"
 #include "blocks/BlockComm.h"
 #include "blocks/BlockDocument.h"
@@ -106,6 +108,8 @@ InClass InputClass(int t, int pin) {
   return IN_DIGITAL;
 }
 
+bool IsConstantStatus(int t) { return t == BLOCK_TYPE_LOW || t == BLOCK_TYPE_HIGH; }
+
 constexpr bool kCompatible[5][5] = {
     // analog out, digital of analog family, analog in, connector, digital
     {true, false, true, true, false},   // analog I/O
@@ -117,39 +121,49 @@ constexpr bool kCompatible[5][5] = {
 
 }  // namespace
 
-CConnectLineObj* ConnectorLines::At(const CBlockObj* pConnector) const {
-  if (!pConnector || !IsConnectorBlock(pConnector)) return nullptr;
-  if (!m_bMade) {
-    for (CObject* o : m_lines) {
-      auto* w = static_cast<CConnectLineObj*>(o);
-      for (const CBlockObj* b : {w->m_pSrcBlock, w->m_pDstBlock})
-        if (b && IsConnectorBlock(b)) m_first.try_emplace(b, w);
-    }
-    m_bMade = true;
+PairScope::PairScope(const CBlockDocument* pDoc) : m_pDoc(pDoc), m_pLines(pDoc ? &pDoc->GetLineList() : nullptr) {}
+
+PairScope::PairScope(const CObList& blocks, const CObList& lines) : m_pLines(&lines) {
+  for (CObject* o : blocks)
+    if (IsConnectorBlock(o)) m_connectors.emplace(static_cast<CBlockObj*>(o)->m_nId, static_cast<CBlockObj*>(o));
+  for (CObject* o : lines) {
+    const auto* w = static_cast<const CConnectLineObj*>(o);
+    for (const CBlockObj* b : {w->m_pSrcBlock, w->m_pDstBlock})
+      if (b && IsConnectorBlock(b)) m_wiresAt[b].push_back(w);
   }
-  const auto it = m_first.find(pConnector);
-  return it != m_first.end() ? it->second : nullptr;
 }
 
-BOOL ArePinsCompatible(const CBlockDocument* pDoc, CBlockObj* pOut, CBlockObj* pIn, int nPin,
-                       const ConnectorLines* pConnectorLines) {
+CBlockObj* PairScope::Partner(const CBlockObj* pConnector) const {
+  if (!pConnector || !IsConnectorBlock(pConnector)) return nullptr;
+  if (m_pDoc) return m_pDoc->FindConnectorPartner(pConnector);
+  const auto it = m_connectors.find(ConnectorPartnerNumber(pConnector));
+  if (it == m_connectors.end() || it->second->GetRuntimeClass() == pConnector->GetRuntimeClass()) return nullptr;
+  return it->second;
+}
+
+std::vector<WireEnd> EndsBehindConnector(const PairScope& scope, CBlockObj* pBlock, int nPin) {
+  std::vector<WireEnd> ends;
+  if (CBlockObj* pPartner = scope.Partner(pBlock))
+    scope.ForWiresAt(pPartner, [&](const CConnectLineObj& w) {
+      const WireEnd far = FarEndFromConnector(w, pPartner);
+      if (far.pBlock && far.pBlock != pPartner && !IsConnectorBlock(far.pBlock)) ends.push_back(far);
+    });
+  if (ends.empty()) ends.push_back(WireEnd{pBlock, nPin, {0, 0}});
+  return ends;
+}
+
+BOOL ArePinsCompatible(const PairScope& scope, CBlockObj* pOut, CBlockObj* pIn, int nPin) {
   if (!pOut || !pIn) return FALSE;
-  const auto lineAt = [&](CBlockObj* pConnector) {
-    return pConnectorLines ? pConnectorLines->At(pConnector) : pDoc->FindConnectorLine(pConnector);
-  };
-  // A connector end stands for the block behind its pair, where there is one.
-  auto resolve = [&](CBlockObj*& p) {
-    if (!pDoc || !IsConnectorBlock(p)) return;
-    CBlockObj* pPartner = pDoc->FindConnectorPartner(p);
-    CConnectLineObj* w = lineAt(pPartner);
-    const WireEnd far = w ? FarEndFromConnector(*w, pPartner) : WireEnd{};
-    if (!far.pBlock) return;
-    const bool bMale = Is(CBlockMale, p);
-    p = far.pBlock;
-    const int t = p->m_nType;
-    if (bMale && (t == 806 || t == 818 || t == 821 || t == 822)) nPin = far.nPin;
-  };
-  resolve(pOut);
-  resolve(pIn);
-  return kCompatible[OutputClass(pOut->m_nType)][InputClass(pIn->m_nType, nPin)];
+  // A connector end stands for every block and pin behind its pair. A
+  // constant status (Low, High) is taken by any input: it is what the
+  // conversion of a ladder puts on an input left open, and what the upload
+  // rebuilds of it.
+  for (const WireEnd& o : EndsBehindConnector(scope, pOut, BLOCK_FIRST_OUTPUT))
+    for (const WireEnd& i : EndsBehindConnector(scope, pIn, nPin))
+      if (!IsConstantStatus(o.pBlock->m_nType) && !kCompatible[OutputClass(o.pBlock->m_nType)][InputClass(i.pBlock->m_nType, i.nPin)]) return FALSE;
+  return TRUE;
+}
+
+BOOL ArePinsCompatible(const CBlockDocument* pDoc, CBlockObj* pOut, CBlockObj* pIn, int nPin) {
+  return ArePinsCompatible(PairScope(pDoc), pOut, pIn, nPin);
 }

@@ -2,8 +2,10 @@
 #pragma once
 
 #include <unordered_map>
+#include <vector>
 
 #include "blocks/BlockObj.h"
+#include "blocks/ConnectLine.h"
 
 class CBlockDocument;
 class CConnectLineObj;
@@ -60,25 +62,44 @@ BOOL IsDiagramOnlyType(int nType);
 BOOL IsLadderWriter(const CBlockObj* pBlock);
 // A pasted input's page option goes back to 0.
 void ResetPastedInputOption(CBlockObj* pBlock);
-// The wire at a connector that FindConnectorLine finds there (the first of
-// the list at it), looked up in a table of the list's connectors made at the
-// first look-up: a check of every wire makes it once instead of searching the
-// list at each wire. The list must not change while it is in use.
-class ConnectorLines {
+// Where a connector's partner and the wires at it are found: a document's
+// blocks and wires, or a set of their own (records being pasted).
+class PairScope {
  public:
-  explicit ConnectorLines(const CObList& lines) : m_lines(lines) {}
-  // NULL for a block that is no connector or has no wire.
-  CConnectLineObj* At(const CBlockObj* pConnector) const;
+  explicit PairScope(const CBlockDocument* pDoc);
+  PairScope(const CObList& blocks, const CObList& lines);
+  CBlockObj* Partner(const CBlockObj* pConnector) const;
+  // Calls f with each wire that ends at the connector.
+  template <class F>
+  void ForWiresAt(const CBlockObj* pConnector, F f) const {
+    if (!m_pDoc) {
+      const auto it = m_wiresAt.find(pConnector);
+      if (it != m_wiresAt.end())
+        for (const CConnectLineObj* w : it->second) f(*w);
+      return;
+    }
+    for (CObject* o : *m_pLines) {
+      const auto& w = *static_cast<const CConnectLineObj*>(o);
+      if (w.m_pSrcBlock == pConnector || w.m_pDstBlock == pConnector) f(w);
+    }
+  }
 
  private:
-  const CObList& m_lines;
-  mutable std::unordered_map<const CBlockObj*, CConnectLineObj*> m_first;
-  mutable bool m_bMade = false;
+  const CBlockDocument* m_pDoc = nullptr;
+  const CObList* m_pLines = nullptr;
+  // Without a document: the connectors by number, the wires at each.
+  std::unordered_map<int, CBlockObj*> m_connectors;
+  std::unordered_map<const CBlockObj*, std::vector<const CConnectLineObj*>> m_wiresAt;
 };
+
+// The blocks and pins a connector stands for: the far ends of the wires at
+// the other connector of its pair (a sending connector's stand for the
+// inputs its partner feeds, a receiving connector's for the outputs that
+// feed its partner). A block that is no connector, or one whose partner has
+// no wire, stands for itself at nPin.
+std::vector<WireEnd> EndsBehindConnector(const PairScope& scope, CBlockObj* pBlock, int nPin);
 // Whether an output of pOut may feed input nPin of pIn: the kind of value
 // the output gives (digital, analog) is the kind the input takes. A
-// connector stands for the block behind its pair in pDoc, where there is
-// one; its partner's wire is looked up in pConnectorLines when given (made
-// from pDoc's wires).
-BOOL ArePinsCompatible(const CBlockDocument* pDoc, CBlockObj* pOut, CBlockObj* pIn, int nPin,
-                       const ConnectorLines* pConnectorLines = nullptr);
+// connector stands for every block and pin behind its pair.
+BOOL ArePinsCompatible(const PairScope& scope, CBlockObj* pOut, CBlockObj* pIn, int nPin);
+BOOL ArePinsCompatible(const CBlockDocument* pDoc, CBlockObj* pOut, CBlockObj* pIn, int nPin);

@@ -26,7 +26,6 @@ BOOL CheckLadderWires(const CFenraDoc& doc, const CObList& blocks, const CObList
   for (CObject* o : blocks) own.push_back(static_cast<const CBlockObj*>(o));
   std::sort(own.begin(), own.end());
   const auto isOwn = [&](const CBlockObj* b) { return IsRail(b) || std::binary_search(own.begin(), own.end(), b); };
-  const ConnectorLines connectorLines(doc.m_lineList);
   for (CObject* o : lines) {
     const auto* w = static_cast<const CConnectLineObj*>(o);
     const CBlockObj* pSrc = w->m_pSrcBlock;
@@ -43,14 +42,6 @@ BOOL CheckLadderWires(const CFenraDoc& doc, const CObList& blocks, const CObList
       Refuse(pRefusal, CoreTextFormatted(coretext::FIT_WIRE_NOT_OUT_TO_IN, PinName(w->m_nSrcPin).GetString(),
                                          NameOf(doc, pSrc).GetString(), PinName(w->m_nDstPin).GetString(),
                                          NameOf(doc, pDst).GetString()));
-      return FALSE;
-    }
-    // An input takes the kind of value (on/off, analog) the editor lets be
-    // wired into it: the conversion reads no other.
-    const WireEnds e = GetWireEnds(*w);
-    if (!ArePinsCompatible(&doc, e.pOut, e.pIn, e.nInPin, &connectorLines)) {
-      Refuse(pRefusal, CString::Formatted(CoreText(coretext::FIT_WIRE_KIND_OF_VALUE).GetString(),
-                                          NameOf(doc, e.pOut).GetString(), e.nInPin + 1, NameOf(doc, e.pIn).GetString()));
       return FALSE;
     }
   }

@@ -21,6 +21,7 @@
 #include "blocks/ModbusRequest.h"
 #include "document/NumbersAndOperands.h"
 #include "document/ProgramRules.h"
+#include "document/WireRules.h"
 #include "platform/core/CoreText.h"
 
 namespace {
@@ -403,6 +404,12 @@ BOOL FitRecordsToTypesAndWires(CFenraDoc& doc, const CObList& blocks, const CObL
       for (; it != outputEnds.end() && it->nBlock == nIndex && it->nPin == nPin; ++it) bNamed = bNamed || it->nId == v;
       if (!bNamed) v = nFirst;
     }
+  }
+
+  // The wires join what the editor lets a user wire.
+  if (CString why = ProgramWiresRefusal(doc, blocks, lines); !why.IsEmpty()) {
+    if (pRefusal) *pRefusal = why;
+    return FALSE;
   }
 
   for (CObject* o : blocks) {

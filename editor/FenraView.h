@@ -864,6 +864,10 @@ class CFenraView : public CScrollView, public CSimContext {
   // May the output side feed the input pin of the input side? Connector
   // blocks are looked through to the blocks behind their pair.
   BOOL AreConnectorsCompatible(CBlockObj* pOut, CBlockObj* pIn, int nPin) const;
+  // The document's wire rule for a wire between pin nA of pA and pin nB of
+  // pB (either one the output): 0 when it may be, 1 when the input takes
+  // another kind of value, 2 when it wires a block into itself.
+  int WireRuleState(CBlockObj* pA, int nA, CBlockObj* pB, int nB) const;
   // Non-zero when the wire (in progress, or an existing one whose end is
   // dragged) joined to the target pin would close a loop that a function
   // block diagram refuses.
@@ -983,6 +987,13 @@ class CFenraView : public CScrollView, public CSimContext {
   void SeparateOrJoinAt(POINT pt);
   // Cuts the current wire into a connector pair: one undo step.
   void SeparateConnection();
+  // The far ends of the wires at a connector: the outputs feeding a sending
+  // one, the inputs a receiving one feeds.
+  static std::vector<WireEnd> WireEndsAt(const CFenraDoc& doc, CBlockObj* pConnector);
+  // Draws a wire between two pins with the two clicks of the connection
+  // tool, every rule of a click asked; empty when it was made, else why not.
+  // The view is left with no wire in progress either way.
+  CString DrawWireByClicks(const WireEnd& from, const WireEnd& to);
   // A connector for the current wire (not added); *pOut: the wire end its
   // wire starts from.
   CBlockObj* CreateConnector(int nType, POINT* pOut);

@@ -22,6 +22,7 @@
 #include "document/ClipboardRecords.h"
 #include "document/NumbersAndOperands.h"
 #include "document/ProgramRules.h"
+#include "document/WireRules.h"
 #include "document/RecordFit.h"
 #include "document/WireDoors.h"
 #include "document/ViewLists.h"
@@ -733,6 +734,19 @@ BOOL CFenraView::PasteRecords(const BYTE* pData, size_t nSize, BOOL bOwnCopy) {
     w->m_bSelected = 1;
     pDoc->AddLine(w);
   }
+  // The pasted wires, their pairs now in the program, join what the editor
+  // lets a user wire.
+  // A pasted set taken back leaves the document as it was; the box says why.
+  const auto takeBack = [&](const CString& text) {
+    TakeBackPasted();
+    for (BOOL* p : wasSelected) *p = 1;
+    DiscardPasted();
+    InvalidateView();
+    AfxMessageBox(text, MB_ICONSTOP);
+    return FALSE;
+  };
+  if (const CString why = ProgramWiresRefusal(*pDoc, m_selBlocks, m_selLines); !why.IsEmpty())
+    return takeBack(ClipboardDamagedText(why));
   for (CObject* o : m_selComments) {
     CBlockComment* c = AsComment(o);
     widen(c->m_ptPos);
@@ -764,14 +778,8 @@ BOOL CFenraView::PasteRecords(const BYTE* pData, size_t nSize, BOOL bOwnCopy) {
   if (!set.bEmpty) {
     const SheetGrowth growth = GrowSheetToHold(*pDoc, set.right, set.bottom);
     if (growth == SheetGrowth::TooLarge) {
-      // Past the largest sheet the program would not open again: the pasted
-      // set goes and the document is as it was.
-      TakeBackPasted();
-      for (BOOL* p : wasSelected) *p = 1;
-      DiscardPasted();
-      InvalidateView();
-      AfxMessageBox(PageLayoutRefusalText(PAGE_LAYOUT_CUTS_BLOCK), MB_ICONSTOP);
-      return FALSE;
+      // Past the largest sheet the program would not open again.
+      return takeBack(PageLayoutRefusalText(PAGE_LAYOUT_CUTS_BLOCK));
     }
     if (growth == SheetGrowth::Grown) UpdateScrollSizes();
   }

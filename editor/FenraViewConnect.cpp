@@ -11,9 +11,11 @@
 #include "blocks/PowerBus.h"
 #include "document/BlockKinds.h"
 #include "document/DocFile.h"
+#include "document/WireRules.h"
 #include "editor/ConnectorSpots.h"
 #include "editor/FenraView.h"
 #include "platform/ui/Resource.h"
+#include "platform/core/CoreText.h"
 #include "platform/ui/WinApp.h"
 
 BOOL CFenraView::IsConnectorPairCovered(CBlockObj* pConnector) const {
@@ -36,6 +38,16 @@ using namespace connector_spots;
 namespace {
 
 constexpr UINT IDS_NO_PAIR_LEFT = 612;
+
+bool IsJoined(const CFenraDoc& doc, const WireEnd& a, const WireEnd& b) {
+  for (CObject* o : doc.m_lineList) {
+    const auto* q = static_cast<const CConnectLineObj*>(o);
+    if ((q->m_pSrcBlock == a.pBlock && q->m_nSrcPin == a.nPin && q->m_pDstBlock == b.pBlock && q->m_nDstPin == b.nPin) ||
+        (q->m_pSrcBlock == b.pBlock && q->m_nSrcPin == b.nPin && q->m_pDstBlock == a.pBlock && q->m_nDstPin == a.nPin))
+      return true;
+  }
+  return false;
+}
 
 }  // namespace
 
@@ -89,42 +101,83 @@ void CFenraView::SeparateOrJoinAt(POINT pt) {
 void CFenraView::OnJoin() {
   CFenraDoc* pDoc = GetDocument();
   if (!pDoc) return;
-  POINT a, b;
-  // The point of the real block's pin at the far end of a connector's wire.
-  auto startOf = [&](CBlockObj* c, POINT* p) {
-    CConnectLineObj* w = c ? pDoc->FindConnectorLine(c) : nullptr;
-    if (!w) return FALSE;
-    *p = FarEndFromConnector(*w, c).pt;
-    return TRUE;
-  };
-  // The connector at either end of the current wire, whichever end it was drawn from.
-  CBlockObj* pCurConnector = nullptr;
-  if (m_pCurLine)
+  // The connector clicked, or the one at either end of the wire clicked.
+  CBlockObj* pConnector = m_pCurBlock && IsConnectorBlock(m_pCurBlock) ? m_pCurBlock : nullptr;
+  if (!pConnector && m_pCurLine)
     for (CBlockObj* pEnd : {m_pCurLine->m_pDstBlock, m_pCurLine->m_pSrcBlock})
-      if (!pCurConnector && pEnd && IsConnectorBlock(pEnd)) pCurConnector = pEnd;
-  if (pCurConnector) {
-    a = FarEndFromConnector(*m_pCurLine, pCurConnector).pt;
-    if (!startOf(pDoc->FindConnectorPartner(pCurConnector), &b)) return;
-    m_pCurLine = nullptr;
-  } else if (m_pCurBlock && IsConnectorBlock(m_pCurBlock)) {
-    if (!startOf(m_pCurBlock, &a) || !startOf(pDoc->FindConnectorPartner(m_pCurBlock), &b)) return;
-    m_pCurBlock = nullptr;
-  } else {
-    return;
-  }
-  // The pair goes only for the wire that replaces it: when that wire is
-  // refused (a loop, a ladder pin rule) the document is given back as it was.
+      if (!pConnector && pEnd && IsConnectorBlock(pEnd)) pConnector = pEnd;
+  CBlockObj* pPartner = pConnector ? pDoc->FindConnectorPartner(pConnector) : nullptr;
+  if (!pPartner) return;
+  // Every output that feeds the sending connector is wired to every input
+  // the receiving one feeds: each branch of the pair becomes a wire.
+  const bool bSending = GetNumberingClass(pConnector) == NumberingClass::Male;
+  CBlockObj* pSending = bSending ? pConnector : pPartner;
+  CBlockObj* pReceiving = bSending ? pPartner : pConnector;
+  const std::vector<WireEnd> sources = WireEndsAt(*pDoc, pSending);
+  const std::vector<WireEnd> targets = WireEndsAt(*pDoc, pReceiving);
+  if (sources.empty() || targets.empty()) return;
+  // The pair goes only for the wires that replace it: when one of them is
+  // refused (a loop, a ladder pin rule) the document is given back as it
+  // was, and the user is told why.
   CMemFile before;
   WriteDocument(*pDoc, before);
+  ClearSelection(SELECTION_ALL);
+  m_pCurLine = nullptr;
+  SelectObject(pSending);
+  SelectObject(pReceiving);
   DeleteSelection();
-  const int nLines = pDoc->m_lineList.GetCount();
-  ConnectPins(a.x, a.y, nullptr, -1, FALSE);
-  ConnectPins(b.x, b.y, nullptr, -1, FALSE);
-  if (pDoc->m_lineList.GetCount() > nLines) return;
+  m_bSnapshotAfterWire = FALSE;
+  CString why;
+  for (const WireEnd& from : sources) {
+    for (const WireEnd& to : targets) {
+      if (IsJoined(*pDoc, from, to)) continue;  // a wire beside the pair already joins them
+      why = DrawWireByClicks(from, to);
+      if (!why.IsEmpty()) break;
+    }
+    if (!why.IsEmpty()) break;
+  }
+  m_bSnapshotAfterWire = TRUE;
   ResetEditState();
+  if (why.IsEmpty()) {
+    SaveUndoSnapshot();
+    return;
+  }
   const std::vector<BYTE> bytes = before.Detach();
   ReadDocumentBytes(*pDoc, bytes.data(), bytes.size(), nullptr);
   RefreshAfterRestore();
+  AfxMessageBox(CoreTextFormatted(coretext::COMMAND_NOTHING_CHANGED, why.GetString()), MB_ICONSTOP);
+}
+
+std::vector<WireEnd> CFenraView::WireEndsAt(const CFenraDoc& doc, CBlockObj* pConnector) {
+  std::vector<WireEnd> ends;
+  for (CObject* o : doc.m_lineList) {
+    const auto& w = *static_cast<const CConnectLineObj*>(o);
+    if (w.m_pSrcBlock != pConnector && w.m_pDstBlock != pConnector) continue;
+    const WireEnd far = FarEndFromConnector(w, pConnector);
+    if (far.pBlock && far.pBlock != pConnector) ends.push_back(far);
+  }
+  return ends;
+}
+
+CString CFenraView::DrawWireByClicks(const WireEnd& from, const WireEnd& to) {
+  CFenraDoc* pDoc = GetDocument();
+  ResetEditState();
+  const int nLines = pDoc->m_lineList.GetCount();
+  ConnectPins(from.pt.x, from.pt.y, from.pBlock, from.nPin, FALSE);
+  ConnectPins(to.pt.x, to.pt.y, to.pBlock, to.nPin, FALSE);
+  const int nState = m_nWireTargetState;
+  ResetEditState();
+  if (pDoc->m_lineList.GetCount() > nLines) return CString();
+  // The editor's reason: the document's rule where it refuses, else a loop
+  // or an input that takes no further wire.
+  const bool bFromOutput = from.nPin >= BLOCK_FIRST_OUTPUT;
+  const WireEnd& out = bFromOutput ? from : to;
+  const WireEnd& in = bFromOutput ? to : from;
+  if (CString why = WireRefusal(*pDoc, out.pBlock, out.nPin, in.pBlock, in.nPin); !why.IsEmpty()) return why;
+  const CString strOut = pDoc->FormatBlockReference(out.pBlock), strIn = pDoc->FormatBlockReference(in.pBlock);
+  if (nState != 1)
+    return CoreTextFormatted(coretext::WIRE_CLOSES_LOOP, strOut.GetString(), in.nPin + 1, strIn.GetString());
+  return CoreTextFormatted(coretext::WIRE_NOT_TAKEN, in.nPin + 1, strIn.GetString(), strOut.GetString());
 }
 
 void CFenraView::OnGoToPartner() {
@@ -206,6 +259,15 @@ void CFenraView::SeparateConnection() {
     AfxMessageBox(AfxLoadString(IDS_NO_PAIR_LEFT), MB_ICONSTOP);
     return;
   }
+  // The pair stands for the wire it cuts, so its two halves are what the
+  // rule takes exactly when the wire is: a wire the rule refuses (one a
+  // file brought) is not cut.
+  const WireEnds e = GetWireEnds(*m_pCurLine);
+  if (!JoinsOutputToInput(e)) return;
+  if (const CString why = WireRefusal(*pDoc, *m_pCurLine); !why.IsEmpty()) {
+    if (!m_bSeparatingAll) AfxMessageBox(CoreTextFormatted(coretext::COMMAND_NOTHING_CHANGED, why.GetString()), MB_ICONSTOP);
+    return;
+  }
   POINT ptF = {0, 0}, ptM = {0, 0};
   CBlockObj* f = CreateConnector(BLOCK_TYPE_FEMALE, &ptF);
   CBlockObj* m = CreateConnector(BLOCK_TYPE_MALE, &ptM);
@@ -214,11 +276,15 @@ void CFenraView::SeparateConnection() {
     PlaceConnectorFreeSpot(b);
     pDoc->AddBlock(b);
   }
-  m_bSnapshotAfterWire = FALSE;
-  ConnectPins(ptF.x, ptF.y, nullptr, -1, FALSE);
-  ConnectPins(f->m_ptPos.x + f->m_nWidth, f->m_ptPos.y + f->m_nHeight / 2, f, BLOCK_FIRST_OUTPUT, FALSE);
-  ConnectPins(ptM.x, ptM.y, nullptr, -1, FALSE);
-  ConnectPins(m->m_ptPos.x, m->m_ptPos.y + m->m_nHeight / 2, m, 0, FALSE);
-  m_bSnapshotAfterWire = TRUE;
+  // Both halves are made as the wire was, whatever other wires its pins
+  // hold: from the input to the receiving connector, from the output to
+  // the sending one.
+  POINT ptIn, ptOut, ptFemale, ptMale;
+  GetPinCentre(e.pIn, e.nInPin, ptF.y, &ptIn);
+  GetPinCentre(f, BLOCK_FIRST_OUTPUT, ptIn.y, &ptFemale);
+  GetPinCentre(e.pOut, e.nOutPin, ptM.y, &ptOut);
+  GetPinCentre(m, 0, ptOut.y, &ptMale);
+  CreateLineBetween(ptIn, e.pIn, e.nInPin, ptFemale, f, BLOCK_FIRST_OUTPUT);
+  CreateLineBetween(ptOut, e.pOut, e.nOutPin, ptMale, m, 0);
   if (!m_bSeparatingAll) SaveUndoSnapshot();
 }

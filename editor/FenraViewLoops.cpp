@@ -13,11 +13,11 @@
 #include "blocks/BlockLadder.h"
 #include "blocks/ConnectLine.h"
 #include "document/BlockKinds.h"
+#include "document/WireRules.h"
 #include "editor/FenraView.h"
 
 namespace {
 
-bool InRange(int n, int lo, int hi) { return n >= lo && n <= hi; }
 bool IsMale(const CBlockObj* p) { return dynamic_cast<const CBlockMale*>(p) != nullptr; }
 bool IsFemale(const CBlockObj* p) { return dynamic_cast<const CBlockFemale*>(p) != nullptr; }
 
@@ -26,44 +26,6 @@ bool CutsLoops(const CBlockObj* p) {
   return p && (dynamic_cast<const CBlockOut*>(p) || dynamic_cast<const CBlockFlag*>(p) ||
                dynamic_cast<const CBlockAnalogOut*>(p) || dynamic_cast<const CBlockAnalogFlag*>(p));
 }
-
-// ---- loop permission classes
-
-int StartClass(int t) {
-  if (InRange(t, 300, 307) || InRange(t, 400, 409) || InRange(t, 800, 802) || InRange(t, 808, 814) || t == 823 ||
-      t == 830 || t == 831 || InRange(t, 848, 855))
-    return 0;
-  if (t == 605 || t == 607) return 1;
-  if (t == 609 || t == 610) return 2;
-  if (t == 803 || t == 804 || t == 806 || t == 807 || t == 819 || t == 860 || t == 861) return 4;
-  if (t == 413 || InRange(t, 815, 818) || t == 821 || t == 822 || t == 847) return 5;
-  return 3;
-}
-
-int TargetClass(int t) {
-  if (InRange(t, 300, 307) || InRange(t, 400, 409) || t == 413 || InRange(t, 800, 802) || InRange(t, 808, 817) ||
-      t == 823 || t == 830 || t == 831 || InRange(t, 847, 855))
-    return 0;
-  if (t == 605 || t == 607) return 1;
-  if (t == 609 || t == 610) return 2;
-  if (InRange(t, 803, 805) || t == 807 || t == 820 || InRange(t, 832, 843) || t == 845 || t == 846 || t == 856 ||
-      InRange(t, 860, 868))
-    return 3;
-  if (t == 806 || t == 818 || t == 819 || t == 821 || t == 822 || t == 879) return 4;
-  return 5;
-}
-
-// May a loop be closed between a start block of class row and a target of
-// class column? A start of the stopwatch/PI family with a target outside the
-// classes is refused, as the safe choice.
-constexpr bool kLoopAllowed[6][6] = {
-    {false, true, false, false, false, true},   // S0
-    {true, true, false, false, true, false},    // S1
-    {false, false, true, true, true, false},    // S2
-    {false, false, true, false, false, true},   // S3
-    {false, true, false, false, false, false},  // S4
-    {false, false, true, false, false, false},  // S5
-};
 
 // The wires of the document by block, and the first wire into each
 // connector block, made once per test.
@@ -387,6 +349,17 @@ BOOL CFenraView::AreConnectorsCompatible(CBlockObj* pOut, CBlockObj* pIn, int nP
   return ArePinsCompatible(GetDocument(), pOut, pIn, nPin);
 }
 
+int CFenraView::WireRuleState(CBlockObj* pA, int nA, CBlockObj* pB, int nB) const {
+  const CFenraDoc* pDoc = GetDocument();
+  if (!pDoc || !pA || !pB) return 0;
+  const bool bAIsInput = nA < BLOCK_FIRST_OUTPUT;
+  switch (bAIsInput ? JudgeWire(*pDoc, pB, nB, pA, nA) : JudgeWire(*pDoc, pA, nA, pB, nB)) {
+    case WireVerdict::OtherKind: return 1;
+    case WireVerdict::IntoItself: return 2;
+    default: return 0;
+  }
+}
+
 int CFenraView::CreatesLoopFbd(CConnectLineObj* pLine, CBlockObj* pTarget, int nPin) const {
   const CFenraDoc* pDoc = GetDocument();
   if (!pDoc || !pLine || !pTarget) return 0;
@@ -418,7 +391,7 @@ int CFenraView::CreatesLoopFbd(CConnectLineObj* pLine, CBlockObj* pTarget, int n
     bLoop = path.Find(pProducer, nProducer);
   }
   if (!bLoop) return 0;
-  return kLoopAllowed[StartClass(S->m_nType)][TargetClass(pTarget->m_nType)] ? 0 : 1;
+  return LoopMayClose(S->m_nType, pTarget->m_nType) ? 0 : 1;
 }
 
 BOOL CFenraView::CreatesLoop(CConnectLineObj* pLine) const {

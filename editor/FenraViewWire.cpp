@@ -248,7 +248,7 @@ void CFenraView::ConnectPins(int x, int y, CBlockObj* pBlock, int nPin, BOOL bFo
       ResetEditState();
       return;
     }
-    if (!IsInput(nStartPin) || IsMale(pStart) || !AreConnectorsCompatible(pBus, pStart, nStartPin)) {
+    if (!IsInput(nStartPin) || IsMale(pStart) || WireRuleState(pBus, BLOCK_FIRST_OUTPUT, pStart, nStartPin) != 0) {
       if (refuse()) return;
     }
     w.m_ptEnd = POINT{pBus->m_ptPos.x, w.m_ptStart.y};
@@ -284,8 +284,10 @@ void CFenraView::ConnectPins(int x, int y, CBlockObj* pBlock, int nPin, BOOL bFo
   const bool bBothInputs = IsInput(nStartPin) && IsInput(nTargetPin);
   const bool bBothOutputs = !IsInput(nStartPin) && !IsInput(nTargetPin);
   const int nTargetSource = IsInput(nTargetPin) ? pTarget->m_nSrcId[nTargetPin] : 0;
-  const bool bCompatible = IsInput(nTargetPin) ? AreConnectorsCompatible(pStart, pTarget, nTargetPin)
-                                               : AreConnectorsCompatible(pTarget, pStart, nStartPin);
+  // The document's wire rule: the kind of value the input takes, no block
+  // wired into itself (through a connector pair too).
+  const bool bCompatible =
+      bBothInputs || bBothOutputs || WireRuleState(pStart, nStartPin, pTarget, nTargetPin) == 0;
   if (bLadder) {
     bool bInvalid = bConnectorPair || bBothInputs || bBothOutputs || pTarget == pStart ||
                     (IsInput(nTargetPin) && nTargetSource >= SLOT_RESERVED && nTargetSource <= 75);
@@ -297,13 +299,14 @@ void CFenraView::ConnectPins(int x, int y, CBlockObj* pBlock, int nPin, BOOL bFo
     }
     if ((bInvalid || !bCompatible) && refuse()) return;
   } else {
-    // A connector target skips the compatibility and loop tests, but never
-    // the pin rules: two inputs, two outputs or a fed input stay refused.
+    // A connector target skips the loop test, but never the pin rules (two
+    // inputs, two outputs or a fed input) nor the wire rule, which looks
+    // through the pair.
     const bool bInvalid = bConnectorPair || (IsInput(nTargetPin) && nTargetSource != SRC_UNCONNECTED) ||
                           bBothInputs || bBothOutputs;
     if (bInvalid && refuse()) return;
+    if (!bCompatible && refuse()) return;
     if (!IsConnectorBlock(pTarget)) {
-      if (!bCompatible && refuse()) return;
       if (!bForce && CreatesLoopFbd(&w, pTarget, nTargetPin)) {
         ResetEditState();
         return;
@@ -412,12 +415,13 @@ BOOL CFenraView::ReattachLineEnd(int x, int y, CBlockObj* pBlock, int nPin) {
   bool bInvalid = (IsInput(nPin) && pBlock->m_nSrcId[nPin] != SRC_UNCONNECTED) ||
                   (IsInput(nFixedPin) == IsInput(nPin)) || (!bEndMoves && IsMale(pFixed) && IsFemale(pBlock));
   if (!bInvalid) bInvalid = pDoc->HasDuplicateLine(pLine, pBlock, nPin);
-  if (!bInvalid) {
-    bInvalid = IsInput(nPin) ? !AreConnectorsCompatible(pFixed, pBlock, nPin)
-                             : !AreConnectorsCompatible(pBlock, pFixed, nFixedPin);
-  }
   if (bInvalid) {
     m_nWireTargetState = 1;
+    return FALSE;
+  }
+  // The document's wire rule: 1 another kind of value, 2 a block into itself.
+  if (const int nRule = WireRuleState(pFixed, nFixedPin, pBlock, nPin)) {
+    m_nWireTargetState = nRule;
     return FALSE;
   }
   const BOOL bLoop = TargetClosesLoop(pLine, pBlock, nPin);

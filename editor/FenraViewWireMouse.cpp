@@ -213,9 +213,8 @@ CString CFenraView::CheckWireTargetText(POINT pt) {
     else if (IsInput(nPin) && (bLadder ? (nSource >= SLOT_RESERVED && nSource <= 75) : nSource != SRC_UNCONNECTED))
       m_nWireTargetState = 1;
     else if (dynamic_cast<CBlockMale*>(pFrom)) m_nWireTargetState = 1;
-    else if (IsInput(nPin) ? !AreConnectorsCompatible(pFrom, pTarget, nPin)
-                           : !AreConnectorsCompatible(pTarget, pFrom, nFromPin))
-      m_nWireTargetState = 1;
+    else if (const int nRule = WireRuleState(pFrom, nFromPin, pTarget, nPin))
+      m_nWireTargetState = nRule;
     else if (TargetClosesLoop(pTested, pTarget, nPin))
       m_nWireTargetState = 2;
   } else if (pTested && bOwnPin && nPin >= 0 && IsInput(nFromPin) == IsInput(nPin)) {

@@ -11,6 +11,7 @@
 #include "document/BlockKinds.h"
 #include "document/FenraDoc.h"
 #include "messagetext/core/CellCharacters.h"
+#include "document/WireRules.h"
 #include "messagetext/core/Widget.h"
 #include "platform/core/CoreText.h"
 
@@ -357,6 +358,16 @@ ImageResult CFenraCoreRule::ReadBackAsDrawn(const CFenraDoc* pDrawn, const Block
   if (!m_pDoc || m_buf[0].size() != IMAGE_SECTIONS_SIZE) {
     m_result = ImageResult{ImageError::NoDocument, 0, CoreText(coretext::IMAGE_NOT_PREPARED)};
     return m_result;
+  }
+  // A wire the editor would refuse is not sent, whatever the image makes of
+  // it: one drawn, or one a ladder's conversion makes (a contact on a block
+  // feeding that block).
+  for (const CFenraDoc* pDoc : {pDrawn, static_cast<const CFenraDoc*>(m_pDoc)}) {
+    if (!pDoc) continue;
+    if (CString why = ProgramWiresRefusal(*pDoc, pDoc->m_blockList, pDoc->m_lineList); !why.IsEmpty()) {
+      m_result = ImageResult{ImageError::NotAsDrawn, 0, why};
+      return m_result;
+    }
   }
   // The program the upload would rebuild of the image: a document of its own,
   // made on the document as the blocks' own (no window draws it).

@@ -201,6 +201,12 @@ constexpr Entry kEnglish[] = {
     {FIT_RAIL_AMONG_BLOCKS, u"block %d is stored as a power rail, which is none of the diagram's blocks"},
     {RECORD_FORM_UNKNOWN, u"its record has the form %d, which this version cannot read for its type %d"},
     {FIT_TIME_OUTSIDE_PAGE, u"time %d of %s is %d:%d, outside the range its page takes (0:0 to %d:%d)"},
+    {WIRE_INTO_ITSELF, u"a wire joins %s to input %d of %s, which feeds %s into itself: a loop may run only through "
+                       u"outputs and flags"},
+    {WIRE_CLOSES_LOOP, u"a wire from %s to input %d of %s would close a loop: a loop may run only through outputs "
+                       u"and flags"},
+    {WIRE_NOT_TAKEN, u"input %d of %s takes no further wire from %s"},
+    {COMMAND_NOTHING_CHANGED, u"Nothing was changed: %s."},
 };
 
 std::map<UINT, CString>& Set() {

@@ -1,7 +1,11 @@
 // A connector pair in a ladder stands for the wire it was cut from: the door
 // takes through a pair what it takes as one wire, wherever the pair's wires
 // stand in the wire list and whichever way they were drawn.
+#include <vector>
+
 #include <gtest/gtest.h>
+
+#include <vector>
 
 #include "blocks/ConnectLine.h"
 #include "document/BlockKinds.h"
@@ -88,8 +92,9 @@ TEST(ConnectorPairAtTheDoor, APairTakesWhatItsWireTakesWhereverItsWiresStand) {
   }
 }
 
-// The look-up made once for a check finds at each connector the wire the
-// document's own search finds there, the first in the list at either end.
+// The table a check makes once of the connectors and their wires finds at
+// each connector the partner and the wires the document's own search finds
+// there, in the list's order.
 TEST(ConnectorPairAtTheDoor, TheLookUpOfConnectorWiresFindsWhatTheSearchFinds) {
   TestDoc t;
   CBlockObj* a = t.Put(BLOCK_TYPE_AND, 9000);
@@ -105,9 +110,17 @@ TEST(ConnectorPairAtTheDoor, TheLookUpOfConnectorWiresFindsWhatTheSearchFinds) {
   AddWire(t.doc, m0, 0, a, BLOCK_FIRST_OUTPUT);  // from the sending connector
   AddWire(t.doc, a, BLOCK_FIRST_OUTPUT, m1, 0);
   AddWire(t.doc, b, 0, f1, BLOCK_FIRST_OUTPUT);
-  const ConnectorLines lines(t.doc.m_lineList);
-  for (CBlockObj* c : {m0, f0, m1, f1, lone, a, b}) EXPECT_EQ(lines.At(c), t.doc.FindConnectorLine(c)) << c->m_nId;
-  EXPECT_EQ(lines.At(nullptr), nullptr);
+  const PairScope table(t.doc.m_blockList, t.doc.m_lineList);
+  const PairScope search(&t.doc);
+  for (CBlockObj* c : {a, b}) EXPECT_EQ(table.Partner(c), nullptr) << c->m_nId;
+  for (CBlockObj* c : {m0, f0, m1, f1, lone}) {
+    EXPECT_EQ(table.Partner(c), search.Partner(c)) << c->m_nId;
+    std::vector<const CConnectLineObj*> fromTable, fromSearch;
+    table.ForWiresAt(c, [&](const CConnectLineObj& w) { fromTable.push_back(&w); });
+    search.ForWiresAt(c, [&](const CConnectLineObj& w) { fromSearch.push_back(&w); });
+    EXPECT_EQ(fromTable, fromSearch) << c->m_nId;
+  }
+  EXPECT_EQ(table.Partner(nullptr), nullptr);
 }
 
 }  // namespace

@@ -503,7 +503,8 @@ TEST_F(DocFileCraftedTest, TheOpenedSheetHoldsEveryBlockAndCommentOrTheFileIsRef
     SCOPED_TRACE(c.name);
     doctest::TestDoc t;
     if (!c.bEmpty) {
-      CBlockObj* b = t.Add(BLOCK_TYPE_AND);
+      // A block whose loop may close on itself.
+      CBlockObj* b = t.Add(BLOCK_TYPE_POW2);
       b->m_ptPos = c.block;
       // A wire from the block's output back to its input, out through the point.
       auto* w = new CConnectLineObj;

@@ -5,6 +5,7 @@
 #include "blocks/BlockLadder.h"
 #include "document/DocFile.h"
 #include "draw_fixture.h"
+#include "platform/ui/WinApp.h"
 
 using namespace drawtest;
 
@@ -18,10 +19,7 @@ struct Pairs : Scene {
   POINT Pin(CBlockObj* b, int nPin) { return PinCentre(b, nPin); }
   CConnectLineObj* Connect(CBlockObj* a, int na, CBlockObj* b, int nb) { return ConnectByClicks(a, na, b, nb); }
   // A point on the wire's middle segment.
-  static POINT OnWire(const CConnectLineObj* w) {
-    const int i = w->m_route.GetSize() / 2;
-    return {(w->m_route[i - 1].x + w->m_route[i].x) / 2, (w->m_route[i - 1].y + w->m_route[i].y) / 2};
-  }
+  static POINT OnWire(const CConnectLineObj* w) { return MiddleOfWire(w); }
   CBlockObj* OfType(int nType) {
     for (CObject* o : doc.m_blockList)
       if (static_cast<CBlockObj*>(o)->m_nType == nType) return static_cast<CBlockObj*>(o);
@@ -119,11 +117,24 @@ TEST(ConnectorPairs, ARefusedJoinKeepsThePair) {
   };
   const std::vector<BYTE> before = bytes();
   const int nUndo = s.doc.m_undo.GetCurrentIndex();
+  // The refusal's box is answered here, and told.
+  CTestAnswers::Enable(true);
+  CTestAnswers::Reset();
+  struct Off {
+    ~Off() {
+      CTestAnswers::Reset();
+      CTestAnswers::Enable(false);
+    }
+  } off;
   for (int nType : {BLOCK_TYPE_MALE, BLOCK_TYPE_FEMALE}) {
     CBlockObj* c = s.OfType(nType);
     ASSERT_NE(c, nullptr);
     s.view.m_ptLastClick = {c->m_ptPos.x + 7, c->m_ptPos.y + 5};
+    const size_t nBoxes = CTestAnswers::Shown(CModalRecord::MessageBox).size();
     s.view.OnSeparate();
+    const std::vector<CModalRecord> boxes = CTestAnswers::Shown(CModalRecord::MessageBox);
+    ASSERT_EQ(boxes.size(), nBoxes + 1) << nType;
+    EXPECT_EQ(boxes.back().text.Find(u"Nothing was changed: "), 0) << boxes.back().text.ToUtf8();
     EXPECT_NE(s.OfType(BLOCK_TYPE_MALE), nullptr) << nType;
     EXPECT_NE(s.OfType(BLOCK_TYPE_FEMALE), nullptr) << nType;
     EXPECT_EQ(s.doc.m_lineList.GetCount(), 3);

@@ -25,6 +25,12 @@
 
 namespace drawtest {
 
+// A point on a wire's middle segment: where the cut and join tool clicks it.
+inline POINT MiddleOfWire(const CConnectLineObj* w) {
+  const int i = w->m_route.GetSize() / 2;
+  return {(w->m_route[i - 1].x + w->m_route[i].x) / 2, (w->m_route[i - 1].y + w->m_route[i].y) / 2};
+}
+
 // A document of one diagram kind with a window-free view over it.
 struct Scene {
   explicit Scene(int nLanguage = LANGUAGE_FBD, WORD wModel = 0x5188) : scope(&doc) {

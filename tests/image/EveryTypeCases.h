@@ -2,15 +2,22 @@
 // block that its record reads, set to values that show each of them, and the
 // record expected in each device series. Each case places its block as B3
 // after three NOT gates (own index 3), wires input I3 (operand 0x0002) to pin
-// 0 where the record starts with a pin, and clears retentivity and protection
+// 0 where the record starts with a pin (analog input AI3 where that pin takes
+// an analog value, as the editor wires it: Pin0Source), and clears retentivity and protection
 // (flag byte 0x40 where the flags are built).
 #pragma once
 
 #include <array>
+#include <cstdio>
+#include <memory>
+#include <string>
 
 #include "blocks/BlockAnalog.h"
 #include "blocks/BlockComm.h"
+#include "blocks/BlockFactory.h"
 #include "blocks/BlockTime.h"
+#include "document/BlockKinds.h"
+#include "image/ImageCodes.h"
 
 namespace everytype {
 
@@ -480,5 +487,31 @@ const TypeCase kCases[] = {
      },
      "5B 40 02 00 FF FF FD FF 04 00 05 00 02 00 19 00 00 00 00 00", nullptr},
 };
+
+// The source a case wires to a pin of a block of type nType: input I3
+// (number 102), or analog input AI3 (number 4002) where the pin takes an
+// analog value.
+struct Pin0Source {
+  int nType;
+  int nId;
+  int nLink;
+};
+inline Pin0Source SourceForPin(int nType, int nPin) {
+  const std::unique_ptr<CBlockObj> in(CreateBlockByType(BLOCK_TYPE_IN)), b(CreateBlockByType(nType));
+  if (!b || ArePinsCompatible(nullptr, in.get(), b.get(), nPin)) return {BLOCK_TYPE_IN, 102, 2};
+  return {BLOCK_TYPE_ANALOGIN, 4002, 2};
+}
+inline Pin0Source SourceForPin0(int nType) { return SourceForPin(nType, 0); }
+// The case's record with the operand of its pin 0 source in place of I3's.
+inline std::string RecordWithPin0Source(const TypeCase& c, std::string record) {
+  const Pin0Source src = SourceForPin0(c.nType);
+  WORD w = 0;
+  if (!c.bWirePin0 || src.nType == BLOCK_TYPE_IN || record.substr(6, 5) != "02 00" ||
+      !KindOperandWord(src.nType, src.nId, FALSE, &w))
+    return record;
+  char bytes[6];
+  std::snprintf(bytes, sizeof bytes, "%02X %02X", w & 0xFF, w >> 8);
+  return record.replace(6, 5, bytes);
+}
 
 }  // namespace everytype

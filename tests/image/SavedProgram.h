@@ -23,13 +23,28 @@ using namespace everytype;
 inline CBlockObj* Build(ImageDoc& d, const TypeCase& c) {
   CBlockObj* refs[3];
   for (CBlockObj*& r : refs) r = d.Add(BLOCK_TYPE_NOT);
-  CBlockObj* input = d.Put(BLOCK_TYPE_IN, 102, 2);  // I3
+  const Pin0Source src = SourceForPin0(c.nType);
+  CBlockObj* input = d.Put(src.nType, src.nId, src.nLink);  // I3 or AI3
   CBlockObj* b = d.Add(c.nType);
   b->m_nOptA = 0;
   b->m_nOptB = 0;
   if (c.bWirePin0) d.Wire(input, b, 0);
   c.setup(*b, refs);
   return b;
+}
+
+// The case's further pins the settings feed from I3 each get their wire
+// (from AI3 where the pin takes an analog value), and B3 drives q, or AQ000
+// where its output gives an analog value: as the editor wires them.
+inline void WireTheCase(ImageDoc& d, CBlockObj* b, const TypeCase& c, CBlockObj* q) {
+  for (int k = 1; k < BLOCK_FIRST_OUTPUT; ++k) {
+    if (b->m_nSrcId[k] != 102 || GetTypeSlotCode(c.nType, k)) continue;
+    const Pin0Source src = SourceForPin(c.nType, k);
+    CBlockObj* in = d.doc.FindBlockByNumber(src.nId);
+    d.Wire(in ? in : d.Put(src.nType, src.nId, src.nLink), b, k, b->m_bPinInvert[k]);
+  }
+  if (b->m_nOutputs <= 0 || b->m_nPinKind[BLOCK_FIRST_OUTPUT] == PIN_NONE) return;
+  d.Wire(b, ArePinsCompatible(nullptr, b, q, 0) ? q : d.Put(BLOCK_TYPE_ANALOGOUT, 4230, 0), 0);
 }
 
 // The number of the case's block.

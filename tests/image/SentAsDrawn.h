@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "document/NumbersAndOperands.h"
+#include "document/WireRules.h"
 #include "blocks/BlockComm.h"
 #include "blocks/BlockFactory.h"
 #include "blocks/ConnectLine.h"
@@ -303,6 +304,16 @@ inline bool NumberConstantsAs(CFenraDoc& doc, const CFenraDoc& back) {
   return bChanged;
 }
 
+// As the download does before it sends: a wire the editor would refuse, in
+// the program drawn or in a ladder's conversion, is refused by name ("" for
+// none).
+inline std::string WireRulesRefusal(const CFenraDoc& drawn, const CFenraDoc& sent) {
+  for (const CFenraDoc* pDoc : {&drawn, &sent})
+    if (const CString why = ProgramWiresRefusal(*pDoc, pDoc->m_blockList, pDoc->m_lineList); !why.IsEmpty())
+      return Utf8(why);
+  return std::string();
+}
+
 // The download's own read-back of its image (CFenraCoreRule::ReadBackAsDrawn):
 // "" when it lets the program go, else its refusal.
 inline std::string DownloadReadBackRefusal(ViewedDoc& drawn, CFenraDoc& sent) {
@@ -349,6 +360,7 @@ inline Outcome Download(ViewedDoc& drawn, bool bDownloadReadsBack = false) {
       return refuse("the ladder was not converted: " + why.ToUtf8());
     pSent = &converted->doc;
   }
+  if (const std::string why = WireRulesRefusal(drawn.doc, *pSent); !why.empty()) return refuse(why);
   Image image;
   std::string reason;
   {

@@ -41,6 +41,10 @@ inline SentRun SimulateSent(CFenraDoc& drawn, CFenraView& drawnView, const Optio
     }
     pSent = &converted->doc;
   }
+  if (out.strReason = sentasdrawn::WireRulesRefusal(drawn, *pSent); !out.strReason.empty()) {
+    out.bRefused = true;
+    return out;
+  }
   sentasdrawn::Image image;
   {
     CActiveDocumentScope scope(pSent);

@@ -52,7 +52,8 @@ TEST(ImageEveryType, RecordOfEachTypeInBothSeries) {
       ImageDoc d(model);
       CBlockObj* refs[3];
       for (CBlockObj*& r : refs) r = d.Add(BLOCK_TYPE_NOT);
-      CBlockObj* input = d.Put(BLOCK_TYPE_IN, 102, 2);  // I3
+      const Pin0Source src = SourceForPin0(c.nType);
+      CBlockObj* input = d.Put(src.nType, src.nId, src.nLink);  // I3 or AI3
       CBlockObj* b = d.Add(c.nType);
       ASSERT_EQ(b->m_nId, 9003);
       b->m_nOptA = 0;
@@ -61,7 +62,7 @@ TEST(ImageEveryType, RecordOfEachTypeInBothSeries) {
       c.setup(*b, refs);
       ImageResult r = d.rule.EncodeDocument(&d.doc);
       ASSERT_TRUE(r.IsOk()) << r.strMessage.ToUtf8();
-      const std::string expected = newer && c.newer ? c.newer : c.older;
+      const std::string expected = RecordWithPin0Source(c, newer && c.newer ? c.newer : c.older);
       const int nLength = static_cast<int>(expected.size() + 1) / 3;
       // Three 4-byte NOT records come first.
       EXPECT_EQ(Hex(d.rule.GetProgram() + 12, nLength), expected);
@@ -79,7 +80,7 @@ TEST(ImageEveryType, EachRecordDecodesToItsBlock) {
     const bool newer = model == kNewerModel;
     ForEachRow(kCases, [&](const TypeCase& c) {
       SCOPED_TRACE(::testing::Message() << "type " << c.nType << (newer ? " newer" : " older"));
-      const std::string expected = newer && c.newer ? c.newer : c.older;
+      const std::string expected = RecordWithPin0Source(c, newer && c.newer ? c.newer : c.older);
       ImageBytes image;
       image.sections.assign(IMAGE_SECTIONS_SIZE, 0xFF);
       BYTE* pM1 = image.sections.data() + FindImageSection("M1")->wOffset;

@@ -163,6 +163,33 @@ TEST(ReadBack, TheImageOfAProgramIsReadBackBeforeItIsSent) {
   EXPECT_EQ(p.d.rule.GetResult().strMessage, r.strMessage);
 }
 
+// A wire the editor would refuse is not sent, though the image could hold
+// it: the refusal names the wire's ends and why.
+TEST(ReadBack, AWireTheEditorRefusesIsNotSent) {
+  struct Row {
+    const char* what;
+    std::function<void(Program&)> wire;
+    const char16_t* words;
+  };
+  const Row rows[] = {
+      {"an analog value into an on/off input",
+       [](Program& p) { p.d.Wire(p.d.Add(BLOCK_TYPE_AMUX), p.d.Put(BLOCK_TYPE_OUT, 601, 1), 0); },
+       u"to input 1 of Q001 [Output], which takes another kind of value"},
+      {"an on/off value into an analog output",
+       [](Program& p) { p.d.Wire(p.d.Add(BLOCK_TYPE_YT), p.d.Put(BLOCK_TYPE_ANALOGOUT, 4230, 0), 0); },
+       u"to input 1 of AQ000"},
+      {"a gate into itself", [](Program& p) { p.d.Wire(p.gate, p.gate, 1); }, u"which feeds B0 [AND] into itself"},
+  };
+  ForEachRow(rows, [](const Row& row) {
+    Program p;
+    row.wire(p);
+    ASSERT_TRUE(p.d.rule.EncodeDocument(&p.d.doc).IsOk());
+    const ImageResult r = p.d.rule.ReadBackAsDrawn(nullptr, ParamText);
+    EXPECT_EQ(r.nError, ImageError::NotAsDrawn);
+    EXPECT_NE(r.strMessage.Find(row.words), -1) << r.strMessage.ToUtf8();
+  });
+}
+
 // No image to read back: nothing is let go.
 TEST(ReadBack, WithoutAnImageNothingIsLetGo) {
   CFenraCoreRule rule;

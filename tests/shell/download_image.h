@@ -10,15 +10,45 @@
 #include <vector>
 
 #include "blocks/BlockFactory.h"
+#include "document/DocFile.h"
 #include "document/FenraDoc.h"
+#include "editor/WorkspaceView.h"
 #include "image/EveryTypeCases.h"
 #include "image/ImageLayout.h"
 #include "platform/ui/WinApp.h"
 #include "shell/DownloadChecks.h"
+#include "shell/core/Catalogue.h"
 
 namespace downloadimage {
 
 inline void FixedClock(SYSTEMTIME* st) { *st = SYSTEMTIME{2025, 6, 1, 2, 10, 20, 30, 0}; }
+
+// A test whose message boxes are answered and logged, not shown; InitDocumentClasses
+// run and the toolkit up.
+template <class Base = ::testing::Test>
+class WithAnswers : public Base {
+ protected:
+  void SetUp() override {
+    AfxEnsureToolkit();
+    InitDocumentClasses();
+    CTestAnswers::Enable(true);
+    CTestAnswers::Reset();
+  }
+  void TearDown() override {
+    CTestAnswers::Reset();
+    CTestAnswers::Enable(false);
+  }
+};
+
+// Every type the toolbox of a language offers in the series of a model.
+inline std::vector<int> ToolboxTypes(int nLanguage, WORD wModel) {
+  InitToolboxCategories();
+  std::vector<int> types;
+  for (int nCategory = 0; nCategory < 7; ++nCategory)
+    for (int t : CWorkspaceView::GetEntryTypes(nCategory, nLanguage, static_cast<BYTE>(wModel >> 8)))
+      types.push_back(t);
+  return types;
+}
 
 // The image a download sends of a document: its settings sections and its
 // program code, encoded as the download encodes them; empty when refused.

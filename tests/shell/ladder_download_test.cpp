@@ -18,6 +18,7 @@
 #include "blocks/BlockFields.h"
 #include "blocks/BlockTime.h"
 #include "comm/DeviceTransfer.h"
+#include "document/BlockKinds.h"
 #include "document/DocFile.h"
 #include "document/ProgramProperties.h"
 #include "document/docfile_util.h"
@@ -64,22 +65,39 @@ struct TwoDrawings {
   }
   // Input I(n + 1) on pin nPin of both blocks: a make contact (a break
   // contact for an inverted pin) in the ladder, the input block in the
-  // diagram.
+  // diagram; analog input AI(n + 1) and an analog contact where the pin takes
+  // an analog value, as the editor wires it.
   void Input(int n, std::pair<CBlockObj*, CBlockObj*> b, int nPin, bool bInvert) {
-    CBlockObj* contact = lad.Put(bInvert ? BLOCK_TYPE_BREAK : BLOCK_TYPE_MAKE, m_nContact++, 100 + n);
+    const bool bAnalog = TakesAnalog(b.second, nPin);
+    const int nId = (bAnalog ? 4000 : 100) + n;
+    CBlockObj* contact =
+        lad.Put(bAnalog ? BLOCK_TYPE_ACONTACT : bInvert ? BLOCK_TYPE_BREAK : BLOCK_TYPE_MAKE, m_nContact++, nId);
     lad.Wire(bus, BLOCK_FIRST_OUTPUT, contact, 0);
     lad.Wire(contact, BLOCK_FIRST_OUTPUT, b.first, nPin);
-    CBlockObj* in = fbd.doc.FindBlockByNumber(100 + n);
-    if (!in) in = fbd.Put(BLOCK_TYPE_IN, 100 + n, n);
+    CBlockObj* in = fbd.doc.FindBlockByNumber(nId);
+    if (!in) in = fbd.Put(bAnalog ? BLOCK_TYPE_ANALOGIN : BLOCK_TYPE_IN, nId, n);
     fbd.Wire(in, BLOCK_FIRST_OUTPUT, b.second, nPin);
-    b.second->m_bPinInvert[nPin] = bInvert;
+    b.second->m_bPinInvert[nPin] = bInvert && !bAnalog;
   }
-  // Both blocks drive output Q(n + 1).
+  // Both blocks drive output Q(n + 1), or analog output AQ(n + 1) where the
+  // block gives an analog value.
   void Output(std::pair<CBlockObj*, CBlockObj*> b, int n) {
-    CBlockObj* contact = lad.Put(BLOCK_TYPE_MAKE, m_nContact++, b.first->m_nId);
+    const bool bAnalog = GivesAnalog(b.second);
+    CBlockObj* contact = lad.Put(bAnalog ? BLOCK_TYPE_ACONTACT : BLOCK_TYPE_MAKE, m_nContact++, b.first->m_nId);
     lad.Wire(bus, BLOCK_FIRST_OUTPUT, contact, 0);
-    lad.Wire(contact, BLOCK_FIRST_OUTPUT, lad.Put(BLOCK_TYPE_RELAYCOIL, m_nCoil++, 600 + n), 0);
-    fbd.Wire(b.second, BLOCK_FIRST_OUTPUT, fbd.Put(BLOCK_TYPE_OUT, 600 + n, n), 0);
+    CBlockObj* writer = bAnalog ? lad.Put(BLOCK_TYPE_AOUTLAD, m_nAnalogOut++, 4230 + n)
+                                : lad.Put(BLOCK_TYPE_RELAYCOIL, m_nCoil++, 600 + n);
+    lad.Wire(contact, BLOCK_FIRST_OUTPUT, writer, 0);
+    fbd.Wire(b.second, BLOCK_FIRST_OUTPUT,
+             bAnalog ? fbd.Put(BLOCK_TYPE_ANALOGOUT, 4230 + n, n) : fbd.Put(BLOCK_TYPE_OUT, 600 + n, n), 0);
+  }
+  static bool TakesAnalog(CBlockObj* b, int nPin) {
+    const std::unique_ptr<CBlockObj> in(CreateBlockByType(BLOCK_TYPE_IN));
+    return !ArePinsCompatible(nullptr, in.get(), b, nPin);
+  }
+  static bool GivesAnalog(CBlockObj* b) {
+    const std::unique_ptr<CBlockObj> out(CreateBlockByType(BLOCK_TYPE_OUT));
+    return !ArePinsCompatible(nullptr, b, out.get(), 0);
   }
   // The ladder converted as the download converts it.
   std::unique_ptr<simtest::SimDoc> Converted() {
@@ -96,6 +114,7 @@ struct TwoDrawings {
  private:
   int m_nContact = 12000;
   int m_nCoil = 21000;
+  int m_nAnalogOut = 22000;
 };
 
 // The function block types a ladder of a model offers: the toolbox's
@@ -227,16 +246,15 @@ namespace {
 // The program at fault and a few more: I1 - on-delay B0 (3.00 s), a
 // weekly timer B1 (cam 1 Monday to Friday 06:30-07:00), a PI controller B2
 // on I3 and an up/down counter B3 on I4, each block driving a coil through
-// a contact of its own.
-void BuildTimerLadder(simtest::SimDoc& lad, bool bPiOnMakeContact = false) {
+// a contact of its own (the PI controller, whose value is analog, an analog
+// output element AQ000 through an analog contact).
+void BuildTimerLadder(simtest::SimDoc& lad) {
   lad.doc.m_hardware.SetModel(kNewerModel);
   auto* bus = lad.PowerBus();
   bus->m_nWidth = 5;
   bus->m_nHeight = 500;
   int nContact = 12000, nCoil = 21000, y = 40;
-  // A block with an analog output is read by an analog contact, which an
-  // analog output element ends (AQ of nOutput).
-  auto rung = [&](CBlockObj* fb, int nInput, int nOutput, bool bAnalog = false) {
+  auto rung = [&](CBlockObj* fb, int nInput, int nOutput) {
     fb->m_ptPos = {160, y};
     if (nInput >= 0) {
       CBlockObj* in = lad.Put(BLOCK_TYPE_MAKE, nContact++, 100 + nInput);
@@ -244,10 +262,11 @@ void BuildTimerLadder(simtest::SimDoc& lad, bool bPiOnMakeContact = false) {
       lad.Wire(bus, BLOCK_FIRST_OUTPUT, in, 0);
       lad.Wire(in, BLOCK_FIRST_OUTPUT, fb, 0);
     }
-    CBlockObj* on = bAnalog ? lad.Put(BLOCK_TYPE_ACONTACT, 18000, fb->m_nId) : lad.Put(BLOCK_TYPE_MAKE, nContact++, fb->m_nId);
+    const bool bAnalog = fb->m_nType == BLOCK_TYPE_PI;
+    CBlockObj* on = lad.Put(bAnalog ? BLOCK_TYPE_ACONTACT : BLOCK_TYPE_MAKE, nContact++, fb->m_nId);
     on->m_ptPos = {260, y};
-    if (!bAnalog) lad.Wire(bus, BLOCK_FIRST_OUTPUT, on, 0);
-    CBlockObj* coil = bAnalog ? lad.Put(BLOCK_TYPE_AOUTLAD, 22000, 4230 + nOutput)
+    lad.Wire(bus, BLOCK_FIRST_OUTPUT, on, 0);
+    CBlockObj* coil = bAnalog ? lad.Put(BLOCK_TYPE_AOUTLAD, 22000, 4230)
                               : lad.Put(BLOCK_TYPE_RELAYCOIL, nCoil++, 600 + nOutput);
     coil->m_ptPos = {360, y};
     lad.Wire(on, BLOCK_FIRST_OUTPUT, coil, 0);
@@ -265,7 +284,7 @@ void BuildTimerLadder(simtest::SimDoc& lad, bool bPiOnMakeContact = false) {
   auto* pi = static_cast<CBlockAnalog*>(lad.Put(BLOCK_TYPE_PI, 9002));
   pi->m_nThreshold1 = 100, pi->m_nThreshold2 = 50, pi->m_dKC = 0.5, pi->m_nTiMinutes = 1, pi->m_nTiSeconds = 30;
   pi->m_nRangeMin = 0, pi->m_nRangeMax = 1000, pi->m_dGain = 1.0, pi->m_nOffset = -1, pi->m_nDecimals = 1;
-  rung(pi, 2, 2, !bPiOnMakeContact);
+  rung(pi, 2, 2);
   CBlockObj* counter = lad.Put(BLOCK_TYPE_COUNTER, 9003);
   counter->m_nTime1High = 12, counter->m_nTime2High = 4;
   rung(counter, 3, 3);
@@ -292,7 +311,7 @@ TEST(LadderImage, AProgramSavedWithLostParameterSlotsOpensWhole) {
   // The ladder the file was converted from read the PI controller by a make
   // contact, which the page never offers (it opens no more).
   simtest::SimDoc lad(LANGUAGE_LAD);
-  BuildTimerLadder(lad, true);
+  BuildTimerLadder(lad);
   simtest::SimDoc now;
   now.doc.m_hardware = lad.doc.m_hardware;
   ASSERT_TRUE(now.view.ConvertLadToFbd(&lad.doc));

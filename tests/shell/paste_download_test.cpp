@@ -5,10 +5,12 @@
 // through the view's own paste, gives the download image of the program it
 // came from, word for word.
 #include <cstdlib>
+#include <memory>
 #include <vector>
 
 #include "blocks/BlockAnalog.h"
 #include "document/ClipboardRecords.h"
+#include "document/BlockKinds.h"
 #include "document/DocFile.h"
 #include "document/docfile_util.h"
 #include "download_image.h"
@@ -26,14 +28,7 @@ using namespace downloadimage;
 constexpr WORD kModels[] = {0x1188, 0x2188, 0x5188, 0x5288, 0x6188};
 
 // Every type the toolbox of a function block diagram offers in a series.
-std::vector<int> ToolboxTypes(WORD wModel) {
-  InitToolboxCategories();
-  std::vector<int> types;
-  for (int nCategory = 0; nCategory < 7; ++nCategory)
-    for (int t : CWorkspaceView::GetEntryTypes(nCategory, LANGUAGE_FBD, static_cast<BYTE>(wModel >> 8)))
-      types.push_back(t);
-  return types;
-}
+std::vector<int> ToolboxTypes(WORD wModel) { return downloadimage::ToolboxTypes(LANGUAGE_FBD, wModel); }
 
 // A program of one block of the type: three edge-triggered ANDs (B0-B2) each
 // driving an output, input I3 on every pin the type's case wires, the block
@@ -45,7 +40,10 @@ struct Program {
   CBlockObj* Place(int nType, int nId, int nLink, int y) {
     CBlockObj* b = sim.Put(nType, nId, nLink);
     SetNewBlockSize(b);
-    b->m_ptPos = {nId >= FIRST_FUNCTION_BLOCK_NUMBER ? 200 : nType == BLOCK_TYPE_OUT ? 320 : 60, y};
+    b->m_ptPos = {nId >= FIRST_FUNCTION_BLOCK_NUMBER                             ? 200
+                  : nType == BLOCK_TYPE_OUT || nType == BLOCK_TYPE_ANALOGOUT ? 320
+                                                                              : 60,
+                  y};
     return b;
   }
 
@@ -72,15 +70,24 @@ struct Program {
     for (int k = 0; k < 4; ++k) *flags[k] = 0, b->m_pRefBlock[k] = nullptr;
     // A pasted shift register takes the first register that is free.
     if (nType == BLOCK_TYPE_SREG) b->m_nOptN = 0;
+    // I3 on the pins the settings wire, AI3 where a pin takes an analog
+    // value; Q003, or AQ003 for an analog value, on the output: as the
+    // editor wires them.
     CBlockObj* in = nullptr;
+    CBlockObj* ai = nullptr;
+    const std::unique_ptr<CBlockObj> probeIn(CreateBlockByType(BLOCK_TYPE_IN)), probeOut(CreateBlockByType(BLOCK_TYPE_OUT));
     for (int nPin = 0; nPin < b->m_nInputs; ++nPin) {
       if (b->m_nSrcId[nPin] != 102) continue;
-      if (!in) in = Place(BLOCK_TYPE_IN, 102, 2, 300);
       b->m_nSrcId[nPin] = SRC_UNCONNECTED;
-      sim.Wire(in, BLOCK_FIRST_OUTPUT, b, nPin);
+      CBlockObj*& src = ArePinsCompatible(nullptr, probeIn.get(), b, nPin) ? in : ai;
+      if (!src) src = &src == &in ? Place(BLOCK_TYPE_IN, 102, 2, 300) : Place(BLOCK_TYPE_ANALOGIN, 4002, 2, 360);
+      sim.Wire(src, BLOCK_FIRST_OUTPUT, b, nPin);
     }
-    if (b->m_nOutputs > 0 && b->m_nPinKind[BLOCK_FIRST_OUTPUT] != PIN_NONE)
-      sim.Wire(b, BLOCK_FIRST_OUTPUT, Place(BLOCK_TYPE_OUT, 603, 3, 240), 0);
+    if (b->m_nOutputs > 0 && b->m_nPinKind[BLOCK_FIRST_OUTPUT] != PIN_NONE) {
+      const bool bAnalog = !ArePinsCompatible(nullptr, b, probeOut.get(), 0);
+      sim.Wire(b, BLOCK_FIRST_OUTPUT,
+               bAnalog ? Place(BLOCK_TYPE_ANALOGOUT, 4233, 3, 240) : Place(BLOCK_TYPE_OUT, 603, 3, 240), 0);
+    }
     sim.doc.InvalidateNumberIndex();
     simtest::RouteWires(sim.doc);
     return b;
@@ -89,18 +96,8 @@ struct Program {
   simtest::SimDoc sim;
 };
 
-class PasteImage : public ::testing::Test {
+class PasteImage : public WithAnswers<> {
  protected:
-  void SetUp() override {
-    AfxEnsureToolkit();
-    InitDocumentClasses();
-    CTestAnswers::Enable(true);
-    CTestAnswers::Reset();
-  }
-  void TearDown() override {
-    CTestAnswers::Reset();
-    CTestAnswers::Enable(false);
-  }
   static std::vector<CModalRecord> Boxes() { return CTestAnswers::Shown(CModalRecord::MessageBox); }
 };
 

@@ -293,13 +293,9 @@ std::vector<CorpusFile> EveryTypeFiles() {
       if (wModel == imagetest::kOlderModel && !c.newer) continue;
       imagetest::ImageDoc d(wModel);
       CBlockObj* b = savedprogram::Build(d, c);
-      // The settings feed some pins from I3: each gets its wire.
-      CBlockObj* input = d.doc.FindBlockByNumber(102);
-      for (int k = 1; k < BLOCK_FIRST_OUTPUT; ++k)
-        if (b->m_nSrcId[k] == 102 && !GetTypeSlotCode(c.nType, k)) d.Wire(input, b, k, b->m_bPinInvert[k]);
-      // B3 drives Q000 where it has an output.
-      CBlockObj* q = d.Put(BLOCK_TYPE_OUT, 600, 0);
-      if (b->m_nOutputs > 0 && b->m_nPinKind[BLOCK_FIRST_OUTPUT] != PIN_NONE) d.Wire(b, q, 0);
+      // The settings feed some pins from I3: each gets its wire; B3 drives
+      // Q000 (AQ000 for an analog value) where it has an output.
+      savedprogram::WireTheCase(d, b, c, d.Put(BLOCK_TYPE_OUT, 600, 0));
       LayOut(d.doc, 3);
       std::string name = "type " + std::to_string(c.nType) + (wModel == imagetest::kOlderModel ? " older" : " newer");
       // The other blocks' records are changed in the first program only.

@@ -72,15 +72,12 @@ std::vector<BYTE> TimerCounterProgram() {
 
 // The image tests' program of a type case (B3 beside three NOT gates and
 // I2, its pins fed from I2 where the case says, driving Q0 where it has an
-// output), saved as the program saves it; change (when given) changes B3
+// output; AI2 and AQ0 where the pin or the output is analog), saved as the program saves it; change (when given) changes B3
 // before.
 std::vector<BYTE> TypeCaseFile(const everytype::TypeCase& c, WORD wModel, void (*change)(CBlockObj&) = nullptr) {
   imagetest::ImageDoc d(wModel);
   CBlockObj* b = savedprogram::Build(d, c);
-  CBlockObj* input = d.doc.FindBlockByNumber(102);
-  for (int k = 1; k < BLOCK_FIRST_OUTPUT; ++k)
-    if (b->m_nSrcId[k] == 102 && !GetTypeSlotCode(c.nType, k)) d.Wire(input, b, k, b->m_bPinInvert[k]);
-  if (b->m_nOutputs > 0 && b->m_nPinKind[BLOCK_FIRST_OUTPUT] != PIN_NONE) d.Wire(b, d.Put(BLOCK_TYPE_OUT, 600, 0), 0);
+  savedprogram::WireTheCase(d, b, c, d.Put(BLOCK_TYPE_OUT, 600, 0));
   if (change) change(*b);
   return savedprogram::Saved(d.doc);
 }

@@ -1,0 +1,141 @@
+#include "document/WireRules.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "blocks/BlockFactory.h"
+#include "blocks/ConnectLine.h"
+#include "document/BlockKinds.h"
+#include "platform/core/CoreText.h"
+
+namespace {
+
+bool InRange(int n, int lo, int hi) { return n >= lo && n <= hi; }
+
+// ---- the loop permission classes of the function block diagram
+
+int StartClass(int t) {
+  if (InRange(t, 300, 307) || InRange(t, 400, 409) || InRange(t, 800, 802) || InRange(t, 808, 814) || t == 823 ||
+      t == 830 || t == 831 || InRange(t, 848, 855))
+    return 0;
+  if (t == 605 || t == 607) return 1;
+  if (t == 609 || t == 610) return 2;
+  if (t == 803 || t == 804 || t == 806 || t == 807 || t == 819 || t == 860 || t == 861) return 4;
+  if (t == 413 || InRange(t, 815, 818) || t == 821 || t == 822 || t == 847) return 5;
+  return 3;
+}
+
+int TargetClass(int t) {
+  if (InRange(t, 300, 307) || InRange(t, 400, 409) || t == 413 || InRange(t, 800, 802) || InRange(t, 808, 817) ||
+      t == 823 || t == 830 || t == 831 || InRange(t, 847, 855))
+    return 0;
+  if (t == 605 || t == 607) return 1;
+  if (t == 609 || t == 610) return 2;
+  if (InRange(t, 803, 805) || t == 807 || t == 820 || InRange(t, 832, 843) || t == 845 || t == 846 || t == 856 ||
+      InRange(t, 860, 868))
+    return 3;
+  if (t == 806 || t == 818 || t == 819 || t == 821 || t == 822 || t == 879) return 4;
+  return 5;
+}
+
+// May a loop be closed between a start block of class row and a target of
+// class column? A start of the stopwatch/PI family with a target outside the
+// classes is refused, as the safe choice.
+constexpr bool kLoopAllowed[6][6] = {
+    {false, true, false, false, false, true},   // S0
+    {true, true, false, false, true, false},    // S1
+    {false, false, true, true, true, false},    // S2
+    {false, false, true, false, false, true},   // S3
+    {false, true, false, false, false, false},  // S4
+    {false, false, true, false, false, false},  // S5
+};
+
+// A block as the diagram shows it: its reference and its type's title
+// ("Q000 [Output]").
+CString Shown(const CFenraDoc& doc, const CBlockObj* b) {
+  if (b->m_nType == BLOCK_TYPE_POWERBUS) return CoreText(coretext::FIT_POWER_RAIL);
+  CString title;
+  g_blockTypeTitles.Lookup(b->m_nType, title);
+  title.Trim();
+  const CString ref = doc.FormatBlockReference(b);
+  return title.IsEmpty() ? ref : ref + u" " + title;
+}
+
+}  // namespace
+
+bool LoopMayClose(int nStartType, int nTargetType) {
+  return kLoopAllowed[StartClass(nStartType)][TargetClass(nTargetType)];
+}
+
+namespace {
+
+WireVerdict Judge(const CFenraDoc& doc, const PairScope& scope, CBlockObj* pOut, int nOutPin, CBlockObj* pIn,
+                  int nInPin, const CBlockObj** ppItself) {
+  if (!pOut || !pIn) return WireVerdict::Allowed;
+  if (!ArePinsCompatible(scope, pOut, pIn, nInPin)) return WireVerdict::OtherKind;
+  // A block wired into itself, directly or through a pair.
+  for (const WireEnd& o : EndsBehindConnector(scope, pOut, nOutPin))
+    for (const WireEnd& i : EndsBehindConnector(scope, pIn, nInPin))
+      if (o.pBlock == i.pBlock && (doc.IsLadder() || !LoopMayClose(o.pBlock->m_nType, o.pBlock->m_nType)))
+      {
+        if (ppItself) *ppItself = o.pBlock;
+        return WireVerdict::IntoItself;
+      }
+  return WireVerdict::Allowed;
+}
+
+}  // namespace
+
+WireVerdict JudgeWire(const CFenraDoc& doc, CBlockObj* pOut, int nOutPin, CBlockObj* pIn, int nInPin) {
+  return Judge(doc, PairScope(&doc), pOut, nOutPin, pIn, nInPin, nullptr);
+}
+
+namespace {
+
+CString Refusal(const CFenraDoc& doc, const PairScope& scope, CBlockObj* pOut, int nOutPin, CBlockObj* pIn,
+                int nInPin) {
+  const CBlockObj* pItself = nullptr;
+  switch (Judge(doc, scope, pOut, nOutPin, pIn, nInPin, &pItself)) {
+    case WireVerdict::OtherKind:
+      return CoreTextFormatted(coretext::FIT_WIRE_KIND_OF_VALUE, Shown(doc, pOut).GetString(), nInPin + 1,
+                               Shown(doc, pIn).GetString());
+    case WireVerdict::IntoItself:
+      return CoreTextFormatted(coretext::WIRE_INTO_ITSELF, Shown(doc, pOut).GetString(), nInPin + 1,
+                               Shown(doc, pIn).GetString(), Shown(doc, pItself).GetString());
+    default:
+      return CString();
+  }
+}
+
+CString Refusal(const CFenraDoc& doc, const PairScope& scope, const CConnectLineObj& w) {
+  const WireEnds e = GetWireEnds(w);
+  if (!w.m_pSrcBlock || !w.m_pDstBlock) return CString();
+  if (!e.bOutputToInput)
+    return CoreTextFormatted(coretext::FIT_WIRE_NOT_OUT_TO_IN, w.m_nSrcPin, Shown(doc, w.m_pSrcBlock).GetString(),
+                             w.m_nDstPin, Shown(doc, w.m_pDstBlock).GetString());
+  return Refusal(doc, scope, e.pOut, e.nOutPin, e.pIn, e.nInPin);
+}
+
+}  // namespace
+
+CString WireRefusal(const CFenraDoc& doc, CBlockObj* pOut, int nOutPin, CBlockObj* pIn, int nInPin) {
+  return Refusal(doc, PairScope(&doc), pOut, nOutPin, pIn, nInPin);
+}
+
+CString WireRefusal(const CFenraDoc& doc, const CConnectLineObj& w) { return Refusal(doc, PairScope(&doc), w); }
+
+CString ProgramWiresRefusal(const CFenraDoc& doc, const CObList& blocks, const CObList& lines) {
+  std::vector<const CBlockObj*> own;
+  own.reserve(static_cast<size_t>(std::max<INT_PTR>(blocks.GetCount(), 0)));
+  for (CObject* o : blocks) own.push_back(static_cast<const CBlockObj*>(o));
+  std::sort(own.begin(), own.end());
+  const auto isOwn = [&](const CBlockObj* b) { return std::binary_search(own.begin(), own.end(), b); };
+  // A pasted connector pairs with a pasted partner.
+  const PairScope scope(blocks, lines);
+  for (CObject* o : lines) {
+    const auto& w = *static_cast<const CConnectLineObj*>(o);
+    if (!isOwn(w.m_pSrcBlock) && !isOwn(w.m_pDstBlock)) continue;
+    if (CString why = Refusal(doc, scope, w); !why.IsEmpty()) return why;
+  }
+  return CString();
+}
