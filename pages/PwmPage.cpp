@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "blocks/PageRanges.h"
 #include "blocks/BlockAnalog.h"
 #include "blocks/BlockFields.h"
 #include "pages/core/PageRules.h"
@@ -14,7 +15,7 @@ IMPLEMENT_DYNAMIC(CPWM, CAnalogScalingPage)
 
 namespace {
 
-constexpr int kThresholdLow = -20000, kThresholdHigh = 20000;
+constexpr int kThresholdLow = pageranges::kPwmThresholdLow, kThresholdHigh = pageranges::kPwmThresholdHigh;
 constexpr UINT kThresholdIds[2] = {IDC_PWM_RANGE_LOW, IDC_PWM_RANGE_HIGH};
 constexpr WORD kFastBaseKey = 48601;  // "100ms:ms"
 constexpr WORD kDisableKey = 48602;   // "Disable"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "blocks/PageRanges.h"
 #include "blocks/BlockAnalog.h"
 #include "blocks/BlockFields.h"
 #include "document/FenraDoc.h"
@@ -22,11 +23,12 @@ struct RampField {
   UINT nEdit, nSpin;
   int nLow, nHigh;
 };
-const RampField kFields[] = {{IDC_RAMP_LEVEL1, IDC_RAMP_LEVEL1_SPIN, -10000, 20000},
-                             {IDC_RAMP_LEVEL2, IDC_RAMP_LEVEL2_SPIN, -10000, 20000},
-                             {IDC_RAMP_RATE, IDC_RAMP_RATE_SPIN, 1, 10000},
-                             {IDC_RAMP_MAX_OUTPUT, IDC_RAMP_MAX_OUTPUT_SPIN, -10000, 20000},
-                             {IDC_RAMP_OFFSET, IDC_RAMP_OFFSET_SPIN, 0, 20000}};
+using namespace pageranges;
+const RampField kFields[] = {{IDC_RAMP_LEVEL1, IDC_RAMP_LEVEL1_SPIN, kRampLevelLow, kRampLevelHigh},
+                             {IDC_RAMP_LEVEL2, IDC_RAMP_LEVEL2_SPIN, kRampLevelLow, kRampLevelHigh},
+                             {IDC_RAMP_RATE, IDC_RAMP_RATE_SPIN, kRampRateLow, kRampRateHigh},
+                             {IDC_RAMP_MAX_OUTPUT, IDC_RAMP_MAX_OUTPUT_SPIN, kRampLevelLow, kRampLevelHigh},
+                             {IDC_RAMP_OFFSET, IDC_RAMP_OFFSET_SPIN, kRampOffsetLow, kRampOffsetHigh}};
 
 }  // namespace
 

@@ -8,6 +8,7 @@
 // short, until Sync settles it.
 #pragma once
 
+#include "blocks/PageRanges.h"
 #include "platform/core/Core.h"
 
 namespace pagerules {
@@ -16,7 +17,7 @@ namespace pagerules {
 enum SensorKind { SENSOR_0_10V = 0, SENSOR_0_20MA = 1, SENSOR_4_20MA = 2, SENSOR_PT100 = 3, SENSOR_NONE = 4 };
 
 constexpr int kScaleRangeLow = -10000, kScaleRangeHigh = 20000;
-constexpr int kScaleOffsetLow = -10000, kScaleOffsetHigh = 10000;
+constexpr int kScaleOffsetLow = pageranges::kScaleOffsetLow, kScaleOffsetHigh = pageranges::kScaleOffsetHigh;
 constexpr double kScaleGainHigh = 10.0;
 
 // An integer rounded to a multiple of 10: halves up for positive values,

@@ -184,6 +184,7 @@ constexpr Entry kEnglish[] = {
     {FIT_RAIL_AMONG_BLOCKS, u"block %d is stored as a power rail, which is none of the diagram's blocks"},
     {RECORD_FORM_UNKNOWN, u"its record has the form %d, which this version cannot read for its type %d"},
     {FIT_TIME_OUTSIDE_PAGE, u"time %d of %s is %d:%d, outside the range its page takes (0:0 to %d:%d)"},
+    {FIT_SETTING_OUTSIDE_PAGE, u"setting %d of %s is %d, outside the range its page takes (%d to %d)"},
 };
 
 std::map<UINT, CString>& Set() {

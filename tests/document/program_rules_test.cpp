@@ -32,6 +32,7 @@ pagerules::LadBlockInfo LadInfoOf(const CBlockObj* b) {
 std::vector<Shape> AllShapes() {
   std::vector<Shape> all = programrules::ContactShapes();
   for (Shape& s : programrules::TimeShapes()) all.push_back(std::move(s));
+  for (Shape& s : programrules::SettingShapes()) all.push_back(std::move(s));
   return all;
 }
 
@@ -208,6 +209,39 @@ TEST(ProgramDoors, TimesAtTheEndsOfTheirPagesRangesOpenUnchanged) {
         }
       }
     }
+  }
+}
+
+// Every setting of every family whose page takes it within a range, at each
+// end of that range: a file, a paste and the download's check take it as it
+// is.
+TEST(ProgramDoors, SettingsAtTheEndsOfTheirPagesRangesOpenUnchanged) {
+  programrules::ForEachSettingEnd([](int nType, size_t i, int nValue, doctest::TestDoc& t) {
+    CString error;
+    EXPECT_TRUE(CheckProgramRules(t.doc, t.doc.m_blockList, ProgramDoor::Download, &error)) << error.ToUtf8();
+    const std::vector<BYTE> bytes = docfile::SaveBytes(t.doc);
+    CFenraDoc opened;
+    CActiveDocumentScope scope(&opened);
+    ASSERT_TRUE(ReadDocumentBytes(opened, bytes.data(), bytes.size(), &error)) << error.ToUtf8();
+    EXPECT_EQ(programrules::SettingOfHead(opened, nType, i), nValue);
+    const Shape s{"", LANGUAGE_FBD, programrules::kNewer, nullptr, {}, [nType, i, nValue](const CFenraDoc& d) {
+                    EXPECT_EQ(programrules::SettingOfHead(d, nType, i), nValue);
+                  }};
+    EXPECT_TRUE(PasteInto(t.doc, s, &error)) << error.ToUtf8();
+  });
+}
+
+// A fresh block of every type with settings in a range, as the toolbox
+// places it, is taken: no range holds a block to less than its own defaults.
+TEST(ProgramDoors, EveryFreshBlockIsTaken) {
+  std::vector<int> types(std::begin(programrules::kSettingTypes), std::end(programrules::kSettingTypes));
+  for (int nType = 400; nType <= 409; ++nType) types.push_back(nType);
+  for (const int nType : types) {
+    SCOPED_TRACE(nType);
+    doctest::TestDoc t;
+    t.Put(nType, FIRST_FUNCTION_BLOCK_NUMBER);
+    CString error;
+    EXPECT_TRUE(CheckProgramRules(t.doc, t.doc.m_blockList, ProgramDoor::Download, &error)) << error.ToUtf8();
   }
 }
 

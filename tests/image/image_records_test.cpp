@@ -330,7 +330,7 @@ TEST(ImageRecords, AnalogFamily) {
     comp->m_nOffset = -5;
     comp->m_nDecimals = 1;
     auto* diff = static_cast<CBlockAnalog*>(d.Add(BLOCK_TYPE_ADTRG));  // 9001
-    diff->m_nThreshold1 = 60000;
+    diff->m_nThreshold1 = 20000;
     diff->m_nThreshold2 = 10000;
     auto* dog = static_cast<CBlockAnalog*>(d.Add(BLOCK_TYPE_AWDOG));   // 9002
     dog->m_nThreshold1 = 40;
@@ -373,7 +373,7 @@ TEST(ImageRecords, AnalogFamily) {
     pwm->m_nThreshold2 = 1000;
     d.Encode();
     EXPECT_EQ(d.Record(comp), "36 40 FF FF FF FF C8 00 64 00 96 00 FB FF 01 00 00 80 00 00 00 00 00 00");
-    EXPECT_EQ(d.Record(diff), "3A 40 FF FF 60 EA 70 11 64 00 00 00 00 00 01 00");
+    EXPECT_EQ(d.Record(diff), "3A 40 FF FF 20 4E 30 75 64 00 00 00 00 00 00 00");
     EXPECT_EQ(d.Record(dog), newer ? "39 40 FF FF FF FF 28 00 1E 00 C8 00 00 00 02 00 02 00 00 00"
                                    : "39 40 FF FF FF FF 1E 00 C8 00 00 00 02 00 02 00 00 00 00 00");
     EXPECT_EQ(d.Record(math), "44 50 FF FF 0A 00 00 00 1E 00 28 00 00 01 02 64 00 00 00 00");
