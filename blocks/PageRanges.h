@@ -68,6 +68,24 @@ constexpr int kFirstYear = 2000, kLastYear = 2099;
 constexpr int kMaxLongitude = 180;
 constexpr int kMaxLatitude = 90;
 
+// The word blocks of one parameter (max/min 821, rotations 834 835, shifts
+// 836 837, random number 846, word to bit 854, modulo and remainder 862 863):
+// their parameter.
+struct WordParamRange {
+  int nLow, nHigh;
+};
+constexpr WordParamRange WordParamRangeOf(int nType) {
+  switch (nType) {
+    case 821: return {0, 3};
+    case 834: case 835: case 836: case 837: return {1, 15};
+    case 854: return {0, 15};
+    case 862: case 863: return {-32767, 32767};
+    default: return {1, 32767};
+  }
+}
+// Quadratic function (879): its coefficients A, B and C.
+constexpr int kQuadCoefficientHigh = 32767;
+
 // ---- the digital and analog elements of a series ------------------------------------
 // Whether the I/O type nType (600, 602, 605-611) offers index nIndex on the
 // series (bNewer): the older one has numbers 0..15 of each input module,

@@ -315,6 +315,13 @@ constexpr BlockSettingField kPwm[] = {
     {Analog<&CBlockAnalog::m_nThreshold1>, pageranges::kPwmThresholdLow, pageranges::kPwmThresholdHigh},
     {Analog<&CBlockAnalog::m_nThreshold2>, pageranges::kPwmThresholdLow, pageranges::kPwmThresholdHigh},
     {At<Param5>, 0, pageranges::kPwmPeriodPartHigh, 0}};
+// A word block's one parameter, of its type's range.
+template <int nType>
+constexpr BlockSettingField kWordParam[] = {
+    {At<Param5>, pageranges::WordParamRangeOf(nType).nLow, pageranges::WordParamRangeOf(nType).nHigh, 0}};
+constexpr int kQuadHigh = pageranges::kQuadCoefficientHigh;
+constexpr BlockSettingField kQuad[] = {
+    {At<Param5>, -kQuadHigh, kQuadHigh}, {Arr<1>, -kQuadHigh, kQuadHigh}, {Arr<6>, -kQuadHigh, kQuadHigh}};
 #define FENRA_CAM(c)                                                                            \
   {Cam<c, true, 0>, 0, pageranges::kMaxHour, -1, nullptr, ShownHour},                            \
       {Cam<c, true, 1>, 0, pageranges::kMaxMinute, -1, nullptr, ShownMinute},                    \
@@ -348,6 +355,12 @@ std::span<const BlockSettingField> SettingFieldsOf(int nType) {
     case 817: return kRamp;
     case 818: return kPi;
     case 819: return kPwm;
+    case 821: return kWordParam<821>;
+    case 834: case 835: case 836: case 837: return kWordParam<834>;
+    case 846: return kWordParam<846>;
+    case 854: return kWordParam<854>;
+    case 862: case 863: return kWordParam<862>;
+    case 879: return kQuad;
     case 410: return kWeekly;
     case 411: return kYearly;
     case 412: return kAstro;

@@ -130,9 +130,10 @@ inline std::vector<Shape> TimeShapes() {
 // The block types whose pages take settings within a range, besides the
 // timers' times: counters, hours counter, threshold trigger, the analog
 // comparators, math, ramp, PI controller and PWM, the weekly and yearly
-// timers and the astronomical clock.
-inline constexpr int kSettingTypes[] = {800, 848, 801, 802, 803, 804, 805, 806, 807, 815,
-                                        816, 817, 818, 819, 410, 411, 412};
+// timers, the astronomical clock, the word blocks of one parameter and the
+// quadratic function.
+inline constexpr int kSettingTypes[] = {800, 848, 801, 802, 803, 804, 805, 806, 807, 815, 816, 817, 818,
+                                        819, 410, 411, 412, 821, 834, 835, 836, 837, 846, 854, 862, 863, 879};
 
 // The range setting f of a fresh block of nType takes (its top may follow
 // another setting of the block).

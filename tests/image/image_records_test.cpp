@@ -355,7 +355,7 @@ TEST(ImageRecords, AnalogFamily) {
     CBlockObj* filter2 = d.Add(BLOCK_TYPE_AFILTER);                    // 9005
     CBlockObj* average = d.Add(BLOCK_TYPE_AVGVAL);                     // 9006
     CBlockObj* maxmin = d.Add(BLOCK_TYPE_MAXMIN);                      // 9007
-    maxmin->m_nTime1High = 7;
+    maxmin->m_nTime1High = 3;
     maxmin->m_nOptL = 2;
     auto* ramp = static_cast<CBlockAnalog*>(d.Add(BLOCK_TYPE_ARAMP));  // 9008
     ramp->m_nThreshold1 = 100;
@@ -380,7 +380,7 @@ TEST(ImageRecords, AnalogFamily) {
     EXPECT_EQ(d.Record(filter1), "47 40 FF FF 06 00 00 00");
     EXPECT_EQ(d.Record(filter2), "47 40 FF FF 06 01 00 00");
     EXPECT_EQ(d.Record(average), "45 40 FF FF FF FF FF FF 0C 00 01 00 00 00 00 00");
-    EXPECT_EQ(d.Record(maxmin), "46 40 FF FF FF FF FF FF 07 00 02 00 00 00 00 00");
+    EXPECT_EQ(d.Record(maxmin), "46 40 FF FF FF FF FF FF 03 00 02 00 00 00 00 00");
     EXPECT_EQ(d.Record(ramp),
               "41 40 FF FF FF FF FF FF 64 00 C8 00 E8 03 05 00 0A 00 64 00 00 00 01 00 00 00 00 00");
     EXPECT_EQ(d.Record(pi), "43 C0 FF FF FF FF FF FF F4 01 00 00 32 00 1E 80 00 00 E8 03 64 00 00 00 2D 00 02 00");

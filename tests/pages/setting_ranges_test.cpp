@@ -15,7 +15,9 @@
 #include "pages/BlockPage.h"
 #include "pages/CounterPage.h"
 #include "pages/HoursCounterPage.h"
+#include "pages/MaxMinPage.h"
 #include "pages/PiPage.h"
+#include "pages/QuadPage.h"
 #include "pages/PwmPage.h"
 #include "pages/RampPage.h"
 #include "pages/ThresholdPage.h"
@@ -56,6 +58,9 @@ std::vector<PageEdits> AllPageEdits() {
       {819, {IDC_OFFSET, IDC_PWM_RANGE_LOW, IDC_PWM_RANGE_HIGH, IDC_PWM_PERIOD_MAJOR}},
       {411, yearly},
       {412, {IDC_AC_LON_DEG, IDC_AC_LON_MIN, IDC_AC_LON_SEC, IDC_AC_LAT_DEG, IDC_AC_LAT_MIN, IDC_AC_LAT_SEC}},
+      {821, {IDC_MM_PARAM}}, {834, {IDC_MM_PARAM}}, {835, {IDC_MM_PARAM}}, {836, {IDC_MM_PARAM}},
+      {837, {IDC_MM_PARAM}}, {846, {IDC_MM_PARAM}}, {854, {IDC_MM_PARAM}}, {862, {IDC_MM_PARAM}},
+      {863, {IDC_MM_PARAM}}, {879, {IDC_QUAD_A, IDC_QUAD_B, IDC_QUAD_C}},
   };
 }
 
@@ -80,7 +85,7 @@ TEST_F(SettingRanges, WhatAPageStoresTheDoorsTake) {
         bool bAccepted = false;
         CTestAnswers::PushDialog([&](CDialog& d) {
           auto* page = dynamic_cast<CBlockPage*>(FamilyPage(d));
-          TypeInto(Edit(page, static_cast<int>(p.edits[i])), QString::number(nTyped));
+          TypeFocused(d, page, p.edits[i], QString::number(nTyped));
           CTestAnswers::PushMessageBox(IDOK);
           bAccepted = page->UpdateData(TRUE);
           return bAccepted ? IDOK : IDCANCEL;
