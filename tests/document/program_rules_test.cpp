@@ -248,7 +248,8 @@ TEST(ProgramDoors, EveryFreshBlockIsTaken) {
 // Writes hand-edited files for a look in the real program: FENRA_WRITE_DIR
 // names the folder. Two blocks at one place (the editor lets a block be
 // placed or moved over another, so a file may hold it too), an on-delay of
-// 70000:00 s, and an analog contact on an on-delay.
+// 70000:00 s, a threshold trigger whose gate time has 150 hundredths, and an
+// analog contact on an on-delay.
 TEST(ProgramDoors, DISABLED_WriteHandFiles) {
   const char* dir = std::getenv("FENRA_WRITE_DIR");
   ASSERT_NE(dir, nullptr);
@@ -277,6 +278,17 @@ TEST(ProgramDoors, DISABLED_WriteHandFiles) {
     doctest::AddWire(t.doc, in, BLOCK_FIRST_OUTPUT, ton, 0);
     doctest::AddWire(t.doc, ton, BLOCK_FIRST_OUTPUT, q, 0);
     write("on-delay-70000s.qfb", t);
+  }
+  {
+    doctest::TestDoc t;
+    CBlockObj* in = t.Put(BLOCK_TYPE_IN, 100, 0);
+    CBlockObj* trigger = t.Put(BLOCK_TYPE_THTRG, FIRST_FUNCTION_BLOCK_NUMBER);
+    CBlockObj* q = t.Put(BLOCK_TYPE_OUT, 600, 0);
+    in->m_ptPos = {60, 100}, trigger->m_ptPos = {200, 100}, q->m_ptPos = {360, 100};
+    *SettingFieldsOf(BLOCK_TYPE_THTRG)[3].value(*trigger) = 150;  // the gate time's hundredths
+    doctest::AddWire(t.doc, in, BLOCK_FIRST_OUTPUT, trigger, 0);
+    doctest::AddWire(t.doc, trigger, BLOCK_FIRST_OUTPUT, q, 0);
+    write("threshold-trigger-150-hundredths.qfb", t);
   }
   {
     doctest::TestDoc t(LANGUAGE_LAD);
