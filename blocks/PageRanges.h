@@ -39,8 +39,11 @@ constexpr int kMaxGatePart = 99;
 // watchdog's, 806, from 0).
 constexpr int kComparatorLow = -20000, kComparatorHigh = 20000;
 int ComparatorLowerBound(int nType);
-// The analog scaling's offset.
+// The analog scaling's offset, its range (lowest and highest value) and its
+// gain (from 0 on the analog ramp, 817).
 constexpr int kScaleOffsetLow = -10000, kScaleOffsetHigh = 10000;
+constexpr int kScaleRangeLow = -10000, kScaleRangeHigh = 20000;
+constexpr double kScaleGainLow = -10.0, kRampGainLow = 0.0, kScaleGainHigh = 10.0;
 // Analog math and multiplexer (815, 816): their four values.
 constexpr int kMathValueLow = -32768, kMathValueHigh = 32767;
 // Analog ramp (817): its levels and maximum output, its rate, its start/stop offset.

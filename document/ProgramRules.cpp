@@ -282,16 +282,19 @@ constexpr BlockSettingField kThresholdTrigger[] = {{At<Param5>, 0, pageranges::k
                                                    {At<Param4>, 0, pageranges::kMaxTriggerThreshold},
                                                    {Arr<1>, 0, pageranges::kMaxGatePart, 0},
                                                    {Arr<0>, 0, pageranges::kMaxGatePart, 0}};
+// The analog scaling's offset, first on each page that has it. (Its range,
+// lowest and highest value, is what the page shows of gain and offset: it is
+// not sent, and an upload makes it of them again.)
 constexpr BlockSettingField kOffset = {Analog<&CBlockAnalog::m_nOffset>, pageranges::kScaleOffsetLow,
                                        pageranges::kScaleOffsetHigh};
 constexpr BlockSettingField kComparator[] = {
+    kOffset,
     {Analog<&CBlockAnalog::m_nThreshold1>, pageranges::kComparatorLow, pageranges::kComparatorHigh, 0},
-    {Analog<&CBlockAnalog::m_nThreshold2>, pageranges::kComparatorLow, pageranges::kComparatorHigh, 1},
-    kOffset};
+    {Analog<&CBlockAnalog::m_nThreshold2>, pageranges::kComparatorLow, pageranges::kComparatorHigh, 1}};
 constexpr BlockSettingField kWatchdog[] = {
+    kOffset,
     {Analog<&CBlockAnalog::m_nThreshold1>, 0, pageranges::kComparatorHigh, 0},
-    {Analog<&CBlockAnalog::m_nThreshold2>, 0, pageranges::kComparatorHigh, 1},
-    kOffset};
+    {Analog<&CBlockAnalog::m_nThreshold2>, 0, pageranges::kComparatorHigh, 1}};
 constexpr BlockSettingField kAmplifier[] = {kOffset};
 constexpr BlockSettingField kMath[] = {{At<Param5>, pageranges::kMathValueLow, pageranges::kMathValueHigh, 0},
                                        {Arr<1>, pageranges::kMathValueLow, pageranges::kMathValueHigh, 1},
@@ -386,6 +389,21 @@ BOOL HoldOtherSettings(const CFenraDoc& doc, CBlockObj* b, bool bPutBack, CStrin
   return TRUE;
 }
 
+// An analog block's gain lies in its scaling's range: from -10 (0 on the
+// analog ramp) to 10.
+BOOL HoldGain(const CFenraDoc& doc, CBlockObj* b, CString* pRefusal) {
+  if (!In(b->m_nType, 803, 807) && !In(b->m_nType, 817, 819)) return TRUE;
+  const auto* a = dynamic_cast<const CBlockAnalog*>(b);
+  if (!a) return TRUE;
+  const double dLow = b->m_nType == 817 ? pageranges::kRampGainLow : pageranges::kScaleGainLow;
+  if (a->m_dGain >= dLow && a->m_dGain <= pageranges::kScaleGainHigh) return TRUE;
+  const auto shown = [](double d) { return CString::Formatted(u"%.2f", d); };
+  Refuse(pRefusal, CoreTextFormatted(coretext::FIT_GAIN_OUTSIDE_PAGE, RefusalName(doc, b).GetString(),
+                                     shown(a->m_dGain).GetString(), shown(dLow).GetString(),
+                                     shown(pageranges::kScaleGainHigh).GetString()));
+  return FALSE;
+}
+
 BOOL HoldTimes(const CFenraDoc& doc, CBlockObj* b, bool bPutBack, CString* pRefusal) {
   const std::span<const BlockTimeField> fields = TimeFieldsOf(b->m_nType);
   for (size_t i = 0; i < fields.size(); ++i) {
@@ -408,7 +426,8 @@ BOOL HoldTimes(const CFenraDoc& doc, CBlockObj* b, bool bPutBack, CString* pRefu
 BOOL HoldSettings(const CFenraDoc& doc, const CObList& blocks, bool bPutBack, CString* pRefusal) {
   for (CObject* o : blocks)
     if (!HoldTimes(doc, static_cast<CBlockObj*>(o), bPutBack, pRefusal) ||
-        !HoldOtherSettings(doc, static_cast<CBlockObj*>(o), bPutBack, pRefusal))
+        !HoldOtherSettings(doc, static_cast<CBlockObj*>(o), bPutBack, pRefusal) ||
+        !HoldGain(doc, static_cast<CBlockObj*>(o), pRefusal))
       return FALSE;
   return TRUE;
 }

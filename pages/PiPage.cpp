@@ -27,7 +27,7 @@ const ReferenceRowIds kRowIds[2] = {
 
 }  // namespace
 
-CPI::CPI() : CAnalogScalingPage(IDD_PI_PAGE, -10.0), m_editSP(5), m_editMq(5) {
+CPI::CPI() : CAnalogScalingPage(IDD_PI_PAGE, pageranges::kScaleGainLow), m_editSP(5), m_editMq(5) {
   for (int i = 0; i < 2; ++i) {
     m_ref[i].SetIds(kRowIds[i]);
     m_ref[i].m_forget = CReferenceRow::Forget::AtOk;

@@ -27,7 +27,7 @@ CString ThirdTimeBaseText(int nHighSpeedOut) {
 
 }  // namespace
 
-CPWM::CPWM() : CAnalogScalingPage(IDD_PWM_PAGE, -10.0) {
+CPWM::CPWM() : CAnalogScalingPage(IDD_PWM_PAGE, pageranges::kScaleGainLow) {
   m_period.SetIds({IDC_PWM_PERIOD_MAJOR, IDC_PWM_PERIOD_MAJOR_SPIN, IDC_PWM_PERIOD_REFERENCE, 0, IDC_PWM_PERIOD_BLOCK});
   m_period.m_constantIds = {IDC_PWM_PERIOD_MAJOR, IDC_PWM_PERIOD_MAJOR_SPIN, IDC_PWM_PERIOD_COLON,
                             IDC_PWM_PERIOD_MINOR, IDC_PWM_PERIOD_MINOR_SPIN, IDC_PWM_TIME_BASE};

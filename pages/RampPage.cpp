@@ -32,7 +32,7 @@ const RampField kFields[] = {{IDC_RAMP_LEVEL1, IDC_RAMP_LEVEL1_SPIN, kRampLevelL
 
 }  // namespace
 
-CARAMP::CARAMP() : CAnalogScalingPage(IDD_RAMP_PAGE, 0.0, u"PT100") {
+CARAMP::CARAMP() : CAnalogScalingPage(IDD_RAMP_PAGE, pageranges::kRampGainLow, u"PT100") {
   for (int i = 0; i < 2; ++i) {
     m_ref[i].SetIds(kRowIds[i]);
     m_ref[i].m_constantIds = {kRowIds[i].nLabel, kRowIds[i].nEdit, kRowIds[i].nSpin};

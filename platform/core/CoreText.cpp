@@ -185,6 +185,7 @@ constexpr Entry kEnglish[] = {
     {RECORD_FORM_UNKNOWN, u"its record has the form %d, which this version cannot read for its type %d"},
     {FIT_TIME_OUTSIDE_PAGE, u"time %d of %s is %d:%d, outside the range its page takes (0:0 to %d:%d)"},
     {FIT_SETTING_OUTSIDE_PAGE, u"setting %d of %s is %d, outside the range its page takes (%d to %d)"},
+    {FIT_GAIN_OUTSIDE_PAGE, u"the gain of %s is %s, outside the range its page takes (%s to %s)"},
 };
 
 std::map<UINT, CString>& Set() {

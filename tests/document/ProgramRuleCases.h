@@ -208,6 +208,19 @@ inline std::vector<Shape> SettingShapes() {
                         [nType, i, nHigh](const CFenraDoc& d) { EXPECT_EQ(SettingOfHead(d, nType, i), nHigh); }});
     }
   }
+  // An analog block's gain past either end: from -10 (0 on the ramp) to 10.
+  for (const int nType : {803, 804, 805, 806, 807, 817, 818, 819}) {
+    const double dLow = nType == 817 ? 0.0 : -10.0;
+    for (const double dGain : {dLow - 0.01, 10.01})
+      shapes.push_back({std::to_string(nType) + " gain " + std::to_string(dGain), LANGUAGE_FBD, kNewer,
+                        [nType, dGain](doctest::TestDoc& t) {
+                          CBlockObj* b = t.Put(nType, FIRST_FUNCTION_BLOCK_NUMBER);
+                          b->m_ptPos = {60, 60};
+                          static_cast<CBlockAnalog*>(b)->m_dGain = dGain;
+                        },
+                        {u"the gain of B0 [", CString::Formatted(u"is %.2f, outside the range its page takes (%.2f to 10.00)",
+                                                                 dGain, dLow).str()}});
+  }
   // The top that follows another setting: the 30th of February, a minute
   // past the largest longitude and latitude.
   refused(411, 1, 30, 1, 29, [](CBlockObj& b) { *SettingFieldsOf(411)[0].value(b) = 2; });

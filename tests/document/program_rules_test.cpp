@@ -65,6 +65,15 @@ BOOL PasteInto(CFenraDoc& source, const Shape& s, CString* pError) {
   return bTaken;
 }
 
+// The download's check takes the program, and a file of it opens into opened.
+void ExpectSentAndOpened(doctest::TestDoc& t, CFenraDoc& opened) {
+  CString error;
+  EXPECT_TRUE(CheckProgramRules(t.doc, t.doc.m_blockList, ProgramDoor::Download, &error)) << error.ToUtf8();
+  const std::vector<BYTE> bytes = docfile::SaveBytes(t.doc);
+  CActiveDocumentScope scope(&opened);
+  ASSERT_TRUE(ReadDocumentBytes(opened, bytes.data(), bytes.size(), &error)) << error.ToUtf8();
+}
+
 }  // namespace
 
 // Each shape the toolbox or a page would not make: a file with it and
@@ -217,18 +226,32 @@ TEST(ProgramDoors, TimesAtTheEndsOfTheirPagesRangesOpenUnchanged) {
 // is.
 TEST(ProgramDoors, SettingsAtTheEndsOfTheirPagesRangesOpenUnchanged) {
   programrules::ForEachSettingEnd([](int nType, size_t i, int nValue, doctest::TestDoc& t) {
-    CString error;
-    EXPECT_TRUE(CheckProgramRules(t.doc, t.doc.m_blockList, ProgramDoor::Download, &error)) << error.ToUtf8();
-    const std::vector<BYTE> bytes = docfile::SaveBytes(t.doc);
     CFenraDoc opened;
-    CActiveDocumentScope scope(&opened);
-    ASSERT_TRUE(ReadDocumentBytes(opened, bytes.data(), bytes.size(), &error)) << error.ToUtf8();
+    ExpectSentAndOpened(t, opened);
+    if (testing::Test::HasFatalFailure()) return;
     EXPECT_EQ(programrules::SettingOfHead(opened, nType, i), nValue);
+    CString error;
     const Shape s{"", LANGUAGE_FBD, programrules::kNewer, nullptr, {}, [nType, i, nValue](const CFenraDoc& d) {
                     EXPECT_EQ(programrules::SettingOfHead(d, nType, i), nValue);
                   }};
     EXPECT_TRUE(PasteInto(t.doc, s, &error)) << error.ToUtf8();
   });
+}
+
+// An analog block's gain at either end of its page's range opens and is sent
+// as it is.
+TEST(ProgramDoors, GainsAtTheEndsOfTheirPagesRangesOpenUnchanged) {
+  for (const int nType : {803, 804, 805, 806, 807, 817, 818, 819}) {
+    for (const double dGain : {nType == 817 ? 0.0 : -10.0, 10.0}) {
+      SCOPED_TRACE(testing::Message() << nType << " gain " << dGain);
+      doctest::TestDoc t;
+      static_cast<CBlockAnalog*>(t.Put(nType, FIRST_FUNCTION_BLOCK_NUMBER))->m_dGain = dGain;
+      CFenraDoc opened;
+      ExpectSentAndOpened(t, opened);
+      if (testing::Test::HasFatalFailure()) return;
+      EXPECT_EQ(static_cast<CBlockAnalog*>(opened.m_blockList.GetHead())->m_dGain, dGain);
+    }
+  }
 }
 
 // A fresh block of every type with settings in a range, as the toolbox

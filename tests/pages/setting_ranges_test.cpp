@@ -37,7 +37,7 @@ struct PageEdits {
 
 std::vector<PageEdits> AllPageEdits() {
   const std::vector<UINT> counter = {IDC_ON_THRESHOLD, IDC_OFF_THRESHOLD, IDC_START_VALUE};
-  const std::vector<UINT> comparator = {IDC_THRESHOLD1, IDC_THRESHOLD2, IDC_OFFSET};
+  const std::vector<UINT> comparator = {IDC_OFFSET, IDC_THRESHOLD1, IDC_THRESHOLD2};
   std::vector<UINT> math;
   for (const MathValueIds& ids : kMathValueIds) math.push_back(ids.nEdit);
   const std::vector<UINT> yearly = {IDC_YT_ON_MONTH, IDC_YT_ON_DAY, IDC_YT_OFF_MONTH, IDC_YT_OFF_DAY};
