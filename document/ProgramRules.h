@@ -89,8 +89,9 @@ std::span<const BlockSettingField> SettingFieldsOf(int nType);
 // part is 0..99 and its minor part 0..59 under hours and minutes, 0..99 under
 // seconds; a minor part of 60 or more under hours or minutes is put back to
 // 59, as the page puts it back; so is each other setting of SettingFieldsOf
-// that its page shows otherwise. Anything else outside is refused: FALSE with
-// *pRefusal (may be NULL) naming the block and the time or setting.
+// that its page shows otherwise. An analog block's gain lies from -10 (0 on
+// the analog ramp) to 10. Anything else outside is refused: FALSE with
+// *pRefusal (may be NULL) naming the block and the time, setting or gain.
 BOOL HoldSettingsToPages(const CFenraDoc& doc, const CObList& blocks, CString* pRefusal);
 
 // The doors a program comes in by, and the download's check: where they
