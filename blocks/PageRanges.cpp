@@ -16,6 +16,10 @@ constexpr int kInputBase = 100, kFKeyBase = 1300, kShiftBase = 1000, kLow = 1870
 
 }  // namespace
 
+int CounterLowerBound(int nType) { return nType == 848 ? -kMaxCounterValue : 0; }
+
+int ComparatorLowerBound(int nType) { return nType == 806 ? 0 : kComparatorLow; }
+
 int MaxMinorPart(int nTimeBase) { return nTimeBase == TIMEBASE_SECONDS ? 99 : 59; }
 
 int ClampMinorPart(int nMinor, int nTimeBase) {

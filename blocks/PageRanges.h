@@ -22,6 +22,73 @@ int ClampMinorPart(int nMinor, int nTimeBase);
 // any value outside 0..2 show as seconds.
 int ShownTimeBase(int nStored);
 
+// ---- the settings of the other families -----------------------------------------------
+// Up/down counter (800, 848): its thresholds and start value.
+constexpr int kMaxCounterValue = 999999;
+// The smallest value a counter's page takes: -999999 for the up/down counter
+// with a direction input (848), else 0.
+int CounterLowerBound(int nType);
+// Hours counter (801): the maintenance interval's and the operating time's hours, and their minutes.
+constexpr int kMaxMIHours = 9999;
+constexpr int kMaxOTHours = 99999;
+constexpr int kMaxMinutePart = 59;
+// Threshold trigger (802): its thresholds and the gate time's seconds and hundredths.
+constexpr int kMaxTriggerThreshold = 9999;
+constexpr int kMaxGatePart = 99;
+// Analog comparator family (803-807): its two thresholds (the analog
+// watchdog's, 806, from 0).
+constexpr int kComparatorLow = -20000, kComparatorHigh = 20000;
+int ComparatorLowerBound(int nType);
+// The analog scaling's offset, its range (lowest and highest value) and its
+// gain (from 0 on the analog ramp, 817).
+constexpr int kScaleOffsetLow = -10000, kScaleOffsetHigh = 10000;
+constexpr int kScaleRangeLow = -10000, kScaleRangeHigh = 20000;
+constexpr double kScaleGainLow = -10.0, kRampGainLow = 0.0, kScaleGainHigh = 10.0;
+// Analog math and multiplexer (815, 816): their four values.
+constexpr int kMathValueLow = -32768, kMathValueHigh = 32767;
+// Analog ramp (817): its levels and maximum output, its rate, its start/stop offset.
+constexpr int kRampLevelLow = -10000, kRampLevelHigh = 20000;
+constexpr int kRampRateLow = 1, kRampRateHigh = 10000;
+constexpr int kRampOffsetLow = 0, kRampOffsetHigh = 20000;
+// PI controller (818): its set value, its manual output, its integral time.
+constexpr int kPiSetValueLow = -10000, kPiSetValueHigh = 20000;
+constexpr int kPiManualLow = 0, kPiManualHigh = 1000;
+constexpr int kPiTiMinutesHigh = 99, kPiTiSecondsHigh = 59;
+// Pulse width modulator (819): its two thresholds and its period's major part.
+constexpr int kPwmThresholdLow = -20000, kPwmThresholdHigh = 20000;
+constexpr int kPwmPeriodPartHigh = 99;
+// Weekly timer (410): a cam's hours and minutes; the page shows one past the
+// top as the top.
+constexpr int kMaxHour = 23;
+constexpr int kMaxMinute = 59;
+// Yearly timer (411): its months, days and years; the page shows a year
+// outside its range as the first (on) or last (off) one.
+constexpr int kFirstMonth = 1, kLastMonth = 12;
+constexpr int kFirstDay = 1, kLastDay = 31;
+constexpr int kFirstYear = 2000, kLastYear = 2099;
+// Astronomical clock (412): the longitude's and latitude's degrees, and
+// their minutes and seconds up to 59, none at the largest degree.
+constexpr int kMaxLongitude = 180;
+constexpr int kMaxLatitude = 90;
+
+// The word blocks of one parameter (max/min 821, rotations 834 835, shifts
+// 836 837, random number 846, word to bit 854, modulo and remainder 862 863):
+// their parameter.
+struct WordParamRange {
+  int nLow, nHigh;
+};
+constexpr WordParamRange WordParamRangeOf(int nType) {
+  switch (nType) {
+    case 821: return {0, 3};
+    case 834: case 835: case 836: case 837: return {1, 15};
+    case 854: return {0, 15};
+    case 862: case 863: return {-32767, 32767};
+    default: return {1, 32767};
+  }
+}
+// Quadratic function (879): its coefficients A, B and C.
+constexpr int kQuadCoefficientHigh = 32767;
+
 // ---- the digital and analog elements of a series ------------------------------------
 // Whether the I/O type nType (600, 602, 605-611) offers index nIndex on the
 // series (bNewer): the older one has numbers 0..15 of each input module,

@@ -581,7 +581,6 @@ void LoadDocument(CFenraDoc& d, CArchive& ar) {
   // conversion kept them lost its function blocks' parameter slots).
   CString refusal;
   if (!FitRecordsToTypesAndWires(d, d.m_blockList, d.m_lineList, &refusal)) Damaged(refusal);
-  if (!CheckProgramRules(d, d.m_blockList, ProgramDoor::File, &refusal)) Damaged(refusal);
 
   const bool bNewer = IsNewerSeries(d.m_hardware.m_wModel);
   ClassTraits traits(bNewer);
@@ -600,6 +599,9 @@ void LoadDocument(CFenraDoc& d, CArchive& ar) {
       LeaveOutUnsoundWidgets(d, *static_cast<CBlockMSGTEXT*>(pBlock));
     }
   }
+  // The rules every door asks, once each block holds only the references its
+  // series takes (a setting a reference no longer stands for is the page's).
+  if (!CheckProgramRules(d, d.m_blockList, ProgramDoor::File, &refusal)) Damaged(refusal);
   // Each wire is drawn between the pins its numbers name, as it is sent.
   if (const CString why = HoldWiresToPins(d, d.m_blockList, d.m_lineList, WireDoor::Program); !why.IsEmpty())
     Damaged(why);

@@ -5,11 +5,13 @@
 #include <vector>
 
 #include "blocks/BlockFields.h"
+#include "blocks/BlockTime.h"
 #include "blocks/IoNumbers.h"
 #include "blocks/PageRanges.h"
 #include "blocks/PowerBus.h"
 #include "document/BlockKinds.h"
 #include "platform/core/CoreText.h"
+#include "shell/core/DateRules.h"
 
 namespace {
 
@@ -235,6 +237,173 @@ std::span<const BlockTimeField> TimeFieldsOf(int nType) {
 
 namespace {
 
+using pageranges::kMaxMinutePart;
+
+// Where a block keeps a setting: a place of the block record, of the analog
+// family's part, of a weekly cam.
+template <int& (*F)(CBlockObj&)>
+int* At(CBlockObj& b) { return &F(b); }
+template <int N>
+int* Arr(CBlockObj& b) { return &ParamArr(b, N); }
+template <int CBlockAnalog::*M>
+int* Analog(CBlockObj& b) {
+  auto* a = dynamic_cast<CBlockAnalog*>(&b);
+  return a ? &(a->*M) : nullptr;
+}
+// A weekly cam's on or off time; none while switched off ("Disable"): it is
+// not sent.
+template <int C, bool bOn, int P>
+int* Cam(CBlockObj& b) {
+  auto* t = dynamic_cast<CBlockTime*>(&b);
+  if (!t || (bOn ? t->m_bCamOnDisabled : t->m_bCamOffDisabled)[C]) return nullptr;
+  return &(bOn ? t->m_nCamOn : t->m_nCamOff)[C][P];
+}
+
+// A yearly timer's day: the last of its month (the 29th of February).
+int OnDayHigh(CBlockObj& b) { return daterules::MonthDays(Param5(b), TRUE); }
+int OffDayHigh(CBlockObj& b) { return daterules::MonthDays(ParamArr(b, 1), TRUE); }
+// An astronomical clock's minutes and seconds: none past the largest degree.
+int LonMinSecHigh(CBlockObj& b) { return ParamArr(b, 1) < pageranges::kMaxLongitude ? kMaxMinutePart : 0; }
+int LatMinSecHigh(CBlockObj& b) { return ParamArr(b, 0) < pageranges::kMaxLatitude ? kMaxMinutePart : 0; }
+int ShownHour(int n) { return std::min(n, pageranges::kMaxHour); }
+int ShownMinute(int n) { return std::min(n, pageranges::kMaxMinute); }
+
+constexpr int kCounterHigh = pageranges::kMaxCounterValue;
+constexpr BlockSettingField kUpDownCounter[] = {
+    {At<Param5>, 0, kCounterHigh, 0}, {Arr<1>, 0, kCounterHigh, 1}, {At<Param20>, 0, kCounterHigh}};
+constexpr BlockSettingField kEncoderCounter[] = {{At<Param5>, -kCounterHigh, kCounterHigh, 0},
+                                                 {Arr<1>, -kCounterHigh, kCounterHigh, 1},
+                                                 {At<Param20>, -kCounterHigh, kCounterHigh}};
+constexpr BlockSettingField kHoursCounter[] = {{At<Param5>, 0, pageranges::kMaxMIHours, 0},
+                                               {At<Param4>, 0, kMaxMinutePart, 0},
+                                               {Arr<1>, 0, pageranges::kMaxOTHours},
+                                               {Arr<0>, 0, kMaxMinutePart}};
+constexpr BlockSettingField kThresholdTrigger[] = {{At<Param5>, 0, pageranges::kMaxTriggerThreshold},
+                                                   {At<Param4>, 0, pageranges::kMaxTriggerThreshold},
+                                                   {Arr<1>, 0, pageranges::kMaxGatePart, 0},
+                                                   {Arr<0>, 0, pageranges::kMaxGatePart, 0}};
+// The analog scaling's offset, first on each page that has it. (Its range,
+// lowest and highest value, is what the page shows of gain and offset: it is
+// not sent, and an upload makes it of them again.)
+constexpr BlockSettingField kOffset = {Analog<&CBlockAnalog::m_nOffset>, pageranges::kScaleOffsetLow,
+                                       pageranges::kScaleOffsetHigh};
+constexpr BlockSettingField kComparator[] = {
+    kOffset,
+    {Analog<&CBlockAnalog::m_nThreshold1>, pageranges::kComparatorLow, pageranges::kComparatorHigh, 0},
+    {Analog<&CBlockAnalog::m_nThreshold2>, pageranges::kComparatorLow, pageranges::kComparatorHigh, 1}};
+constexpr BlockSettingField kWatchdog[] = {
+    kOffset,
+    {Analog<&CBlockAnalog::m_nThreshold1>, 0, pageranges::kComparatorHigh, 0},
+    {Analog<&CBlockAnalog::m_nThreshold2>, 0, pageranges::kComparatorHigh, 1}};
+constexpr BlockSettingField kAmplifier[] = {kOffset};
+constexpr BlockSettingField kMath[] = {{At<Param5>, pageranges::kMathValueLow, pageranges::kMathValueHigh, 0},
+                                       {Arr<1>, pageranges::kMathValueLow, pageranges::kMathValueHigh, 1},
+                                       {Arr<6>, pageranges::kMathValueLow, pageranges::kMathValueHigh, 2},
+                                       {Arr<8>, pageranges::kMathValueLow, pageranges::kMathValueHigh, 3}};
+constexpr BlockSettingField kRamp[] = {
+    kOffset,
+    {Analog<&CBlockAnalog::m_nThreshold1>, pageranges::kRampLevelLow, pageranges::kRampLevelHigh, 0},
+    {Analog<&CBlockAnalog::m_nThreshold2>, pageranges::kRampLevelLow, pageranges::kRampLevelHigh, 1},
+    {At<Param5>, pageranges::kRampRateLow, pageranges::kRampRateHigh},
+    {Arr<1>, pageranges::kRampLevelLow, pageranges::kRampLevelHigh},
+    {Arr<6>, pageranges::kRampOffsetLow, pageranges::kRampOffsetHigh}};
+constexpr BlockSettingField kPi[] = {
+    kOffset,
+    {Analog<&CBlockAnalog::m_nThreshold1>, pageranges::kPiSetValueLow, pageranges::kPiSetValueHigh, 0},
+    {Analog<&CBlockAnalog::m_nThreshold2>, pageranges::kPiManualLow, pageranges::kPiManualHigh, 1},
+    {Analog<&CBlockAnalog::m_nTiMinutes>, 0, pageranges::kPiTiMinutesHigh},
+    {Analog<&CBlockAnalog::m_nTiSeconds>, 0, pageranges::kPiTiSecondsHigh}};
+constexpr BlockSettingField kPwm[] = {
+    kOffset,
+    {Analog<&CBlockAnalog::m_nThreshold1>, pageranges::kPwmThresholdLow, pageranges::kPwmThresholdHigh},
+    {Analog<&CBlockAnalog::m_nThreshold2>, pageranges::kPwmThresholdLow, pageranges::kPwmThresholdHigh},
+    {At<Param5>, 0, pageranges::kPwmPeriodPartHigh, 0}};
+// A word block's one parameter, of its type's range.
+template <int nType>
+constexpr BlockSettingField kWordParam[] = {
+    {At<Param5>, pageranges::WordParamRangeOf(nType).nLow, pageranges::WordParamRangeOf(nType).nHigh, 0}};
+constexpr int kQuadHigh = pageranges::kQuadCoefficientHigh;
+constexpr BlockSettingField kQuad[] = {
+    {At<Param5>, -kQuadHigh, kQuadHigh}, {Arr<1>, -kQuadHigh, kQuadHigh}, {Arr<6>, -kQuadHigh, kQuadHigh}};
+#define FENRA_CAM(c)                                                                            \
+  {Cam<c, true, 0>, 0, pageranges::kMaxHour, -1, nullptr, ShownHour},                            \
+      {Cam<c, true, 1>, 0, pageranges::kMaxMinute, -1, nullptr, ShownMinute},                    \
+      {Cam<c, false, 0>, 0, pageranges::kMaxHour, -1, nullptr, ShownHour},                       \
+      {Cam<c, false, 1>, 0, pageranges::kMaxMinute, -1, nullptr, ShownMinute}
+constexpr BlockSettingField kWeekly[] = {FENRA_CAM(0), FENRA_CAM(1), FENRA_CAM(2)};
+#undef FENRA_CAM
+constexpr BlockSettingField kYearly[] = {{At<Param5>, pageranges::kFirstMonth, pageranges::kLastMonth},
+                                         {At<Param4>, pageranges::kFirstDay, pageranges::kLastDay, -1, OnDayHigh},
+                                         {Arr<1>, pageranges::kFirstMonth, pageranges::kLastMonth},
+                                         {Arr<0>, pageranges::kFirstDay, pageranges::kLastDay, -1, OffDayHigh}};
+constexpr BlockSettingField kAstro[] = {{Arr<1>, 0, pageranges::kMaxLongitude},
+                                        {Arr<6>, 0, kMaxMinutePart, -1, LonMinSecHigh},
+                                        {Arr<8>, 0, kMaxMinutePart, -1, LonMinSecHigh},
+                                        {Arr<0>, 0, pageranges::kMaxLatitude},
+                                        {Arr<5>, 0, kMaxMinutePart, -1, LatMinSecHigh},
+                                        {Arr<7>, 0, kMaxMinutePart, -1, LatMinSecHigh}};
+
+}  // namespace
+
+std::span<const BlockSettingField> SettingFieldsOf(int nType) {
+  switch (nType) {
+    case 800: return kUpDownCounter;
+    case 848: return kEncoderCounter;
+    case 801: return kHoursCounter;
+    case 802: return kThresholdTrigger;
+    case 803: case 804: case 807: return kComparator;
+    case 805: return kAmplifier;
+    case 806: return kWatchdog;
+    case 815: case 816: return kMath;
+    case 817: return kRamp;
+    case 818: return kPi;
+    case 819: return kPwm;
+    case 821: return kWordParam<821>;
+    case 834: case 835: case 836: case 837: return kWordParam<834>;
+    case 846: return kWordParam<846>;
+    case 854: return kWordParam<854>;
+    case 862: case 863: return kWordParam<862>;
+    case 879: return kQuad;
+    case 410: return kWeekly;
+    case 411: return kYearly;
+    case 412: return kAstro;
+    default: return {};
+  }
+}
+
+namespace {
+
+BOOL HoldOtherSettings(const CFenraDoc& doc, CBlockObj* b, bool bPutBack, CString* pRefusal) {
+  const std::span<const BlockSettingField> fields = SettingFieldsOf(b->m_nType);
+  for (size_t i = 0; i < fields.size(); ++i) {
+    const BlockSettingField& f = fields[i];
+    int* pValue = f.value(*b);
+    if (!pValue || (f.nRefSlot >= 0 && RefFlag(*b, f.nRefSlot))) continue;
+    const int nHigh = f.high ? std::min(f.high(*b), f.nHigh) : f.nHigh;
+    if (bPutBack && f.shown && *pValue > nHigh) *pValue = f.shown(*pValue);
+    if (In(*pValue, f.nLow, nHigh)) continue;
+    Refuse(pRefusal, CoreTextFormatted(coretext::FIT_SETTING_OUTSIDE_PAGE, static_cast<int>(i) + 1,
+                                       RefusalName(doc, b).GetString(), *pValue, f.nLow, nHigh));
+    return FALSE;
+  }
+  return TRUE;
+}
+
+// An analog block's gain lies in its scaling's range: from -10 (0 on the
+// analog ramp) to 10.
+BOOL HoldGain(const CFenraDoc& doc, CBlockObj* b, CString* pRefusal) {
+  if (!In(b->m_nType, 803, 807) && !In(b->m_nType, 817, 819)) return TRUE;
+  const auto* a = dynamic_cast<const CBlockAnalog*>(b);
+  if (!a) return TRUE;
+  const double dLow = b->m_nType == 817 ? pageranges::kRampGainLow : pageranges::kScaleGainLow;
+  if (a->m_dGain >= dLow && a->m_dGain <= pageranges::kScaleGainHigh) return TRUE;
+  const auto shown = [](double d) { return CString::Formatted(u"%.2f", d); };
+  Refuse(pRefusal, CoreTextFormatted(coretext::FIT_GAIN_OUTSIDE_PAGE, RefusalName(doc, b).GetString(),
+                                     shown(a->m_dGain).GetString(), shown(dLow).GetString(),
+                                     shown(pageranges::kScaleGainHigh).GetString()));
+  return FALSE;
+}
+
 BOOL HoldTimes(const CFenraDoc& doc, CBlockObj* b, bool bPutBack, CString* pRefusal) {
   const std::span<const BlockTimeField> fields = TimeFieldsOf(b->m_nType);
   for (size_t i = 0; i < fields.size(); ++i) {
@@ -256,7 +425,10 @@ BOOL HoldTimes(const CFenraDoc& doc, CBlockObj* b, bool bPutBack, CString* pRefu
 
 BOOL HoldSettings(const CFenraDoc& doc, const CObList& blocks, bool bPutBack, CString* pRefusal) {
   for (CObject* o : blocks)
-    if (!HoldTimes(doc, static_cast<CBlockObj*>(o), bPutBack, pRefusal)) return FALSE;
+    if (!HoldTimes(doc, static_cast<CBlockObj*>(o), bPutBack, pRefusal) ||
+        !HoldOtherSettings(doc, static_cast<CBlockObj*>(o), bPutBack, pRefusal) ||
+        !HoldGain(doc, static_cast<CBlockObj*>(o), pRefusal))
+      return FALSE;
   return TRUE;
 }
 

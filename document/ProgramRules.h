@@ -71,11 +71,27 @@ struct BlockTimeField {
 // type without a time page.
 std::span<const BlockTimeField> TimeFieldsOf(int nType);
 
+// A setting other than a time that a block's page edits within a range,
+// where the block keeps it.
+struct BlockSettingField {
+  int* (*value)(CBlockObj&) = nullptr;  // NULL where the block is not of the kind that keeps it
+  int nLow = 0, nHigh = 0;
+  int nRefSlot = -1;                        // the reference slot whose flag stands a block's value for it; -1 none
+  int (*high)(CBlockObj&) = nullptr;        // where the top follows another setting (a month's last day)
+  int (*shown)(int nValue) = nullptr;       // what the page shows for a stored value past the range, where it
+                                            // shows another (a weekly cam's hour 24 as 23)
+};
+// The settings of a block type besides its times, in the order its page
+// shows them; none for a type whose page takes no range.
+std::span<const BlockSettingField> SettingFieldsOf(int nType);
+
 // Each setting of blocks lies in the range its page takes. A time's major
 // part is 0..99 and its minor part 0..59 under hours and minutes, 0..99 under
 // seconds; a minor part of 60 or more under hours or minutes is put back to
-// 59, as the page puts it back. Anything else outside is refused: FALSE with
-// *pRefusal (may be NULL) naming the block and the time.
+// 59, as the page puts it back; so is each other setting of SettingFieldsOf
+// that its page shows otherwise. An analog block's gain lies from -10 (0 on
+// the analog ramp) to 10. Anything else outside is refused: FALSE with
+// *pRefusal (may be NULL) naming the block and the time, setting or gain.
 BOOL HoldSettingsToPages(const CFenraDoc& doc, const CObList& blocks, CString* pRefusal);
 
 // The doors a program comes in by, and the download's check: where they

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "blocks/PageRanges.h"
 #include "blocks/BlockAnalog.h"
 #include "blocks/BlockFields.h"
 #include "editor/FenraView.h"
@@ -22,7 +23,7 @@ BOOL IsComparatorType(int nType) { return nType >= 803 && nType <= 807; }
 
 }  // namespace
 
-CAnalogComparator::CAnalogComparator() : CAnalogScalingPage(IDD_ANALOG_COMPARATOR_PAGE, -10.0) {
+CAnalogComparator::CAnalogComparator() : CAnalogScalingPage(IDD_ANALOG_COMPARATOR_PAGE, pageranges::kScaleGainLow) {
   for (int i = 0; i < 2; ++i) {
     m_ref[i].SetIds(kRowIds[i]);
     m_ref[i].m_constantIds = {kRowIds[i].nLabel, kRowIds[i].nEdit, kRowIds[i].nSpin};

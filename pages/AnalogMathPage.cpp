@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "blocks/PageRanges.h"
 #include "blocks/BlockAnalog.h"
 #include "blocks/BlockFields.h"
 #include "controls/PageEditRules.h"
@@ -22,7 +23,7 @@ const MathOperatorIds kMathOperatorIds[kMathOperators] = {
 
 namespace {
 
-constexpr int kValueLow = -32768, kValueHigh = 32767;
+constexpr int kValueLow = pageranges::kMathValueLow, kValueHigh = pageranges::kMathValueHigh;
 
 // The block fields of value i and of operator/priority n.
 int& ValueField(CBlockObj& b, int i) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "blocks/PageRanges.h"
 #include "blocks/BlockAnalog.h"
 #include "blocks/BlockFields.h"
 #include "editor/FenraView.h"
@@ -17,8 +18,8 @@ IMPLEMENT_DYNAMIC(CPI, CAnalogScalingPage)
 namespace {
 
 constexpr UINT kStringRealRange = 378;  // "Number between %.2f and %.2f"
-constexpr int kSetValueLow = -10000, kSetValueHigh = 20000;
-constexpr int kManualLow = 0, kManualHigh = 1000;
+constexpr int kSetValueLow = pageranges::kPiSetValueLow, kSetValueHigh = pageranges::kPiSetValueHigh;
+constexpr int kManualLow = pageranges::kPiManualLow, kManualHigh = pageranges::kPiManualHigh;
 
 const ReferenceRowIds kRowIds[2] = {
     {IDC_PI_SP, IDC_PI_SP_SPIN, IDC_PI_SP_REFERENCE, 0, IDC_PI_SP_BLOCK},
@@ -26,7 +27,7 @@ const ReferenceRowIds kRowIds[2] = {
 
 }  // namespace
 
-CPI::CPI() : CAnalogScalingPage(IDD_PI_PAGE, -10.0), m_editSP(5), m_editMq(5) {
+CPI::CPI() : CAnalogScalingPage(IDD_PI_PAGE, pageranges::kScaleGainLow), m_editSP(5), m_editMq(5) {
   for (int i = 0; i < 2; ++i) {
     m_ref[i].SetIds(kRowIds[i]);
     m_ref[i].m_forget = CReferenceRow::Forget::AtOk;
@@ -51,9 +52,9 @@ void CPI::DoDataExchange(CDataExchange* pDX) {
   else m_editKC.SetDouble(m_dKC);
   DDX_Check(pDX, IDC_PI_TI_CHECK, m_bIntegration);
   DDX_Text(pDX, IDC_PI_TI_MINUTES, m_nTIMinutes);
-  DDV_MinMaxInt(pDX, m_nTIMinutes, 0, 99);
+  DDV_MinMaxInt(pDX, m_nTIMinutes, 0, pageranges::kPiTiMinutesHigh);
   DDX_Text(pDX, IDC_PI_TI_SECONDS, m_nTISeconds);
-  DDV_MinMaxInt(pDX, m_nTISeconds, 0, 59);
+  DDV_MinMaxInt(pDX, m_nTISeconds, 0, pageranges::kPiTiSecondsHigh);
   DDX_Radio(pDX, IDC_PI_UP, m_nDirection);
   DDX_Check(pDX, IDC_PROTECTION, m_bProtect);
   DDX_Check(pDX, IDC_RETENTIVITY, m_bRetentive);
@@ -83,8 +84,8 @@ BOOL CPI::OnInitDialog() {
   InitScaling();
   auto spin = [this](UINT nID) { return static_cast<CSpinButtonCtrl*>(GetDlgItem(static_cast<int>(nID))); };
   m_editKC.Setup(spin(IDC_PI_KC_SPIN), 0.0, pagerules::kKcHigh, 2);
-  if (auto* p = spin(IDC_PI_TI_MINUTES_SPIN)) p->SetRange32(0, 99);
-  if (auto* p = spin(IDC_PI_TI_SECONDS_SPIN)) p->SetRange32(0, 59);
+  if (auto* p = spin(IDC_PI_TI_MINUTES_SPIN)) p->SetRange32(0, pageranges::kPiTiMinutesHigh);
+  if (auto* p = spin(IDC_PI_TI_SECONDS_SPIN)) p->SetRange32(0, pageranges::kPiTiSecondsHigh);
   AttachParts({IDC_PI_TI_MINUTES, IDC_PI_TI_SECONDS});
   if (auto* p = spin(IDC_PI_SP_SPIN)) p->SetRange32(kSetValueLow, kSetValueHigh);
   if (auto* p = spin(IDC_PI_MQ_SPIN)) p->SetRange32(kManualLow, kManualHigh);
@@ -94,8 +95,8 @@ BOOL CPI::OnInitDialog() {
   if (IsSimulating()) CreateCurrentValueBox(30);
   AddRangeTip(IDC_PI_SP, kSetValueLow, kSetValueHigh);
   AddRangeTip(IDC_PI_MQ, kManualLow, kManualHigh);
-  AddRangeTip(IDC_PI_TI_MINUTES, 0, 99);
-  AddRangeTip(IDC_PI_TI_SECONDS, 0, 59);
+  AddRangeTip(IDC_PI_TI_MINUTES, 0, pageranges::kPiTiMinutesHigh);
+  AddRangeTip(IDC_PI_TI_SECONDS, 0, pageranges::kPiTiSecondsHigh);
   AddQueryTip(IDC_PI_KC);
   m_nSavedTIMinutes = m_nTIMinutes;
   m_nSavedTISeconds = m_nTISeconds;

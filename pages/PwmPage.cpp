@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "blocks/PageRanges.h"
 #include "blocks/BlockAnalog.h"
 #include "blocks/BlockFields.h"
 #include "pages/core/PageRules.h"
@@ -14,7 +15,7 @@ IMPLEMENT_DYNAMIC(CPWM, CAnalogScalingPage)
 
 namespace {
 
-constexpr int kThresholdLow = -20000, kThresholdHigh = 20000;
+constexpr int kThresholdLow = pageranges::kPwmThresholdLow, kThresholdHigh = pageranges::kPwmThresholdHigh;
 constexpr UINT kThresholdIds[2] = {IDC_PWM_RANGE_LOW, IDC_PWM_RANGE_HIGH};
 constexpr WORD kFastBaseKey = 48601;  // "100ms:ms"
 constexpr WORD kDisableKey = 48602;   // "Disable"
@@ -26,7 +27,7 @@ CString ThirdTimeBaseText(int nHighSpeedOut) {
 
 }  // namespace
 
-CPWM::CPWM() : CAnalogScalingPage(IDD_PWM_PAGE, -10.0) {
+CPWM::CPWM() : CAnalogScalingPage(IDD_PWM_PAGE, pageranges::kScaleGainLow) {
   m_period.SetIds({IDC_PWM_PERIOD_MAJOR, IDC_PWM_PERIOD_MAJOR_SPIN, IDC_PWM_PERIOD_REFERENCE, 0, IDC_PWM_PERIOD_BLOCK});
   m_period.m_constantIds = {IDC_PWM_PERIOD_MAJOR, IDC_PWM_PERIOD_MAJOR_SPIN, IDC_PWM_PERIOD_COLON,
                             IDC_PWM_PERIOD_MINOR, IDC_PWM_PERIOD_MINOR_SPIN, IDC_PWM_TIME_BASE};

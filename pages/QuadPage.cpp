@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "blocks/PageRanges.h"
 #include "blocks/BlockArith.h"
 #include "blocks/BlockFields.h"
 #include "platform/ui/CommCtrl.h"
@@ -15,7 +16,7 @@ namespace {
 
 constexpr UINT kStringRealRange = 378;  // "Number between %.2f and %.2f"
 constexpr double kAmplificationHigh = 10000.0;
-constexpr int kCoefficientHigh = 32767;
+constexpr int kCoefficientHigh = pageranges::kQuadCoefficientHigh;
 
 }  // namespace
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "blocks/PageRanges.h"
 #include "blocks/BlockAnalog.h"
 #include "blocks/BlockFields.h"
 #include "document/FenraDoc.h"
@@ -22,15 +23,16 @@ struct RampField {
   UINT nEdit, nSpin;
   int nLow, nHigh;
 };
-const RampField kFields[] = {{IDC_RAMP_LEVEL1, IDC_RAMP_LEVEL1_SPIN, -10000, 20000},
-                             {IDC_RAMP_LEVEL2, IDC_RAMP_LEVEL2_SPIN, -10000, 20000},
-                             {IDC_RAMP_RATE, IDC_RAMP_RATE_SPIN, 1, 10000},
-                             {IDC_RAMP_MAX_OUTPUT, IDC_RAMP_MAX_OUTPUT_SPIN, -10000, 20000},
-                             {IDC_RAMP_OFFSET, IDC_RAMP_OFFSET_SPIN, 0, 20000}};
+using namespace pageranges;
+const RampField kFields[] = {{IDC_RAMP_LEVEL1, IDC_RAMP_LEVEL1_SPIN, kRampLevelLow, kRampLevelHigh},
+                             {IDC_RAMP_LEVEL2, IDC_RAMP_LEVEL2_SPIN, kRampLevelLow, kRampLevelHigh},
+                             {IDC_RAMP_RATE, IDC_RAMP_RATE_SPIN, kRampRateLow, kRampRateHigh},
+                             {IDC_RAMP_MAX_OUTPUT, IDC_RAMP_MAX_OUTPUT_SPIN, kRampLevelLow, kRampLevelHigh},
+                             {IDC_RAMP_OFFSET, IDC_RAMP_OFFSET_SPIN, kRampOffsetLow, kRampOffsetHigh}};
 
 }  // namespace
 
-CARAMP::CARAMP() : CAnalogScalingPage(IDD_RAMP_PAGE, 0.0, u"PT100") {
+CARAMP::CARAMP() : CAnalogScalingPage(IDD_RAMP_PAGE, pageranges::kRampGainLow, u"PT100") {
   for (int i = 0; i < 2; ++i) {
     m_ref[i].SetIds(kRowIds[i]);
     m_ref[i].m_constantIds = {kRowIds[i].nLabel, kRowIds[i].nEdit, kRowIds[i].nSpin};

@@ -46,13 +46,13 @@ void CYearlyTimer::DoDataExchange(CDataExchange* pDX) {
   DoNameExchange(pDX);
   UINT nValue = static_cast<UINT>(m_nOnMonth);
   DDX_Text(pDX, IDC_YT_ON_MONTH, nValue);
-  DDV_MinMaxUInt(pDX, nValue, 1, 12);
+  DDV_MinMaxUInt(pDX, nValue, pageranges::kFirstMonth, pageranges::kLastMonth);
   m_nOnMonth = static_cast<int>(nValue);
   DDX_Text(pDX, IDC_YT_ON_DAY, m_nOnDay);
   CheckDay(pDX, IDC_YT_ON_DAY, m_nOnMonth, m_nOnDay);
   nValue = static_cast<UINT>(m_nOffMonth);
   DDX_Text(pDX, IDC_YT_OFF_MONTH, nValue);
-  DDV_MinMaxUInt(pDX, nValue, 1, 12);
+  DDV_MinMaxUInt(pDX, nValue, pageranges::kFirstMonth, pageranges::kLastMonth);
   m_nOffMonth = static_cast<int>(nValue);
   DDX_Text(pDX, IDC_YT_OFF_DAY, m_nOffDay);
   CheckDay(pDX, IDC_YT_OFF_DAY, m_nOffMonth, m_nOffDay);
@@ -71,9 +71,9 @@ BOOL CYearlyTimer::OnInitDialog() {
   CBlockPage::OnInitDialog();
   ApplyNameRule();
   for (UINT nID : {IDC_YT_ON_MONTH_SPIN, IDC_YT_OFF_MONTH_SPIN})
-    if (auto* p = static_cast<CSpinButtonCtrl*>(GetDlgItem(static_cast<int>(nID)))) p->SetRange32(1, 12);
+    if (auto* p = static_cast<CSpinButtonCtrl*>(GetDlgItem(static_cast<int>(nID)))) p->SetRange32(pageranges::kFirstMonth, pageranges::kLastMonth);
   for (UINT nID : {IDC_YT_ON_DAY_SPIN, IDC_YT_OFF_DAY_SPIN})
-    if (auto* p = static_cast<CSpinButtonCtrl*>(GetDlgItem(static_cast<int>(nID)))) p->SetRange32(1, 31);
+    if (auto* p = static_cast<CSpinButtonCtrl*>(GetDlgItem(static_cast<int>(nID)))) p->SetRange32(pageranges::kFirstDay, pageranges::kLastDay);
   for (UINT nID : {IDC_YT_ON_MONTH, IDC_YT_ON_DAY, IDC_YT_OFF_MONTH, IDC_YT_OFF_DAY})
     if (auto* p = static_cast<CEdit*>(GetDlgItem(static_cast<int>(nID)))) p->LimitText(2);
   AttachParts({IDC_YT_ON_MONTH, IDC_YT_ON_DAY});
@@ -93,10 +93,10 @@ BOOL CYearlyTimer::OnInitDialog() {
   }
   if (IsSimulating()) CreateCurrentValueBox(30);
   if (CreateTip()) {
-    AddRangeTip(IDC_YT_ON_MONTH, 1, 12);
-    AddRangeTip(IDC_YT_OFF_MONTH, 1, 12);
-    AddRangeTip(IDC_YT_ON_DAY, 1, 31);
-    AddRangeTip(IDC_YT_OFF_DAY, 1, 31);
+    AddRangeTip(IDC_YT_ON_MONTH, pageranges::kFirstMonth, pageranges::kLastMonth);
+    AddRangeTip(IDC_YT_OFF_MONTH, pageranges::kFirstMonth, pageranges::kLastMonth);
+    AddRangeTip(IDC_YT_ON_DAY, pageranges::kFirstDay, pageranges::kLastDay);
+    AddRangeTip(IDC_YT_OFF_DAY, pageranges::kFirstDay, pageranges::kLastDay);
     AddRangeTip(IDC_YT_ON_YEAR, pagerules::kFirstYear, pagerules::kLastYear);
     AddRangeTip(IDC_YT_OFF_YEAR, pagerules::kFirstYear, pagerules::kLastYear);
     AddQueryTip(IDC_YT_ON_DATE);

@@ -1,17 +1,19 @@
 #include "pages/core/AnalogComparatorRules.h"
 
+#include "blocks/PageRanges.h"
+
 namespace pagerules {
 
 ComparatorRows ComparatorRowsOf(int nType, BOOL bNewerSeries) {
   const ThresholdLabel on{1108, u"On"}, off{1109, u"Off"};
-  ComparatorRows r{TRUE, TRUE, TRUE, bNewerSeries, FALSE, on, off, -20000, 20000};
+  ComparatorRows r{TRUE, TRUE, TRUE, bNewerSeries, FALSE, on, off, pageranges::kComparatorLow, pageranges::kComparatorHigh};
   switch (nType) {
     case 805:
       r.bRow1 = r.bRow2 = r.bGroup = r.bReferences = FALSE;
       break;
     case 806:
       r.bGroup = FALSE;
-      r.nLow = 0;
+      r.nLow = pageranges::ComparatorLowerBound(nType);
       if (bNewerSeries) {
         r.bRetentivity = TRUE;
         r.label1 = {139, u"Threshold 1(upper: +)"};

@@ -8,6 +8,7 @@
 // short, until Sync settles it.
 #pragma once
 
+#include "blocks/PageRanges.h"
 #include "platform/core/Core.h"
 
 namespace pagerules {
@@ -15,9 +16,9 @@ namespace pagerules {
 // The entries of the sensor list.
 enum SensorKind { SENSOR_0_10V = 0, SENSOR_0_20MA = 1, SENSOR_4_20MA = 2, SENSOR_PT100 = 3, SENSOR_NONE = 4 };
 
-constexpr int kScaleRangeLow = -10000, kScaleRangeHigh = 20000;
-constexpr int kScaleOffsetLow = -10000, kScaleOffsetHigh = 10000;
-constexpr double kScaleGainHigh = 10.0;
+constexpr int kScaleRangeLow = pageranges::kScaleRangeLow, kScaleRangeHigh = pageranges::kScaleRangeHigh;
+constexpr int kScaleOffsetLow = pageranges::kScaleOffsetLow, kScaleOffsetHigh = pageranges::kScaleOffsetHigh;
+constexpr double kScaleGainHigh = pageranges::kScaleGainHigh;
 
 // An integer rounded to a multiple of 10: halves up for positive values,
 // negative values toward zero (-15 gives -10).

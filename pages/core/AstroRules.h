@@ -5,13 +5,14 @@
 
 #include <vector>
 
+#include "blocks/PageRanges.h"
 #include "platform/core/Core.h"
 
 namespace pagerules {
 
 constexpr int kAstroFixedCities = 12;
-constexpr int kMaxLongitude = 180;
-constexpr int kMaxLatitude = 90;
+constexpr int kMaxLongitude = pageranges::kMaxLongitude;
+constexpr int kMaxLatitude = pageranges::kMaxLatitude;
 constexpr int kMaxCityName = 25;
 
 // The index of the last entry named exactly so (case counts); 0

@@ -2,7 +2,7 @@
 
 namespace pagerules {
 
-int CounterLowerBound(int nType) { return nType == 848 ? -kMaxCounterValue : 0; }
+int CounterLowerBound(int nType) { return pageranges::CounterLowerBound(nType); }
 
 int CounterTextLimit(int nType) { return nType == 848 ? 7 : 6; }
 

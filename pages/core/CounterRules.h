@@ -4,12 +4,13 @@
 // and gate time label.
 #pragma once
 
+#include "blocks/PageRanges.h"
 #include "platform/core/Core.h"
 
 namespace pagerules {
 
 // ---- up/down counter (800) and encoder (848) -------------------------------------------
-constexpr int kMaxCounterValue = 999999;
+constexpr int kMaxCounterValue = pageranges::kMaxCounterValue;
 // The smallest threshold or start value: 0 for the up/down counter, -999999
 // for the encoder.
 int CounterLowerBound(int nType);
@@ -33,9 +34,9 @@ struct EncoderSeed {
 BOOL EncoderSeedOf(int nOldSource, int nNewSource, EncoderSeed* pSeed);
 
 // ---- hours counter (801) ---------------------------------------------------------------
-constexpr int kMaxMIHours = 9999;
-constexpr int kMaxOTHours = 99999;
-constexpr int kMaxCounterMinutes = 59;
+constexpr int kMaxMIHours = pageranges::kMaxMIHours;
+constexpr int kMaxOTHours = pageranges::kMaxOTHours;
+constexpr int kMaxCounterMinutes = pageranges::kMaxMinutePart;
 
 // The parameters and running counts of an hours counter that a live Apply
 // touches (all times of the counts in minutes).
@@ -63,8 +64,8 @@ HoursCounterRun ApplyHoursCounter(const HoursCounterRun& before, const HoursCoun
                                   const HoursCounterInputs& in);
 
 // ---- threshold trigger (802) -----------------------------------------------------------
-constexpr int kMaxThreshold = 9999;
-constexpr int kMaxGatePart = 99;
+constexpr int kMaxThreshold = pageranges::kMaxTriggerThreshold;
+constexpr int kMaxGatePart = pageranges::kMaxGatePart;
 constexpr int kNewGateSeconds = 1;
 // The gate time group's unit label: "Milliseconds" (Chinese key 1212) for a
 // referenced time, "Seconds (s:1/100s)" otherwise (the same in both

@@ -2,19 +2,22 @@
 
 #include <algorithm>
 
+#include "blocks/PageRanges.h"
+
 namespace pagerules {
 
 MaxMinRange MaxMinRangeOf(int nType) {
+  const pageranges::WordParamRange r = pageranges::WordParamRangeOf(nType);
   switch (nType) {
-    case 821: return {0, 3, 1, FALSE, nullptr, 0};
+    case 821: return {r.nLow, r.nHigh, 1, FALSE, nullptr, 0};
     case 834:
-    case 835: return {1, 15, 2, FALSE, u"Number of bit(s) of Rotation", 1};
+    case 835: return {r.nLow, r.nHigh, 2, FALSE, u"Number of bit(s) of Rotation", 1};
     case 836:
-    case 837: return {1, 15, 2, FALSE, u"Number of bit(s) of Shift", 1};
-    case 854: return {0, 15, 2, FALSE, u"Bit Position:", 0};
+    case 837: return {r.nLow, r.nHigh, 2, FALSE, u"Number of bit(s) of Shift", 1};
+    case 854: return {r.nLow, r.nHigh, 2, FALSE, u"Bit Position:", 0};
     case 862:
-    case 863: return {-32767, 32767, 5, TRUE, u"Base", 10};
-    default: return {1, 32767, 5, FALSE, u"Base", 1};
+    case 863: return {r.nLow, r.nHigh, 5, TRUE, u"Base", 10};
+    default: return {r.nLow, r.nHigh, 5, FALSE, u"Base", 1};
   }
 }
 

@@ -3,13 +3,14 @@
 // the period the two fields stand for.
 #pragma once
 
+#include "blocks/PageRanges.h"
 #include "platform/core/Core.h"
 
 namespace pagerules {
 
 // The high-speed output list: Q0..Q3, then "Disable".
 constexpr int kPwmOutputDisabled = 4;
-constexpr int kPwmPeriodPartHigh = 99;
+constexpr int kPwmPeriodPartHigh = pageranges::kPwmPeriodPartHigh;
 
 // The third period time base: "100ms:ms" while a high-speed output drives
 // the modulator, "Seconds(s:1/100s)" while it is disabled.

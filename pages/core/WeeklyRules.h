@@ -3,13 +3,14 @@
 // which off-time controls take input.
 #pragma once
 
+#include "blocks/PageRanges.h"
 #include "platform/core/Core.h"
 
 namespace pagerules {
 
 constexpr int kDaysPerWeek = 7;
-constexpr int kMaxHour = 23;
-constexpr int kMaxMinute = 59;
+constexpr int kMaxHour = pageranges::kMaxHour;
+constexpr int kMaxMinute = pageranges::kMaxMinute;
 
 // The block's day index (0 = Sunday) of page day k (0 = Monday .. 6 =
 // Sunday), and back.

@@ -207,6 +207,8 @@ constexpr Entry kEnglish[] = {
                        u"and flags"},
     {WIRE_NOT_TAKEN, u"input %d of %s takes no further wire from %s"},
     {COMMAND_NOTHING_CHANGED, u"Nothing was changed: %s."},
+    {FIT_SETTING_OUTSIDE_PAGE, u"setting %d of %s is %d, outside the range its page takes (%d to %d)"},
+    {FIT_GAIN_OUTSIDE_PAGE, u"the gain of %s is %s, outside the range its page takes (%s to %s)"},
 };
 
 std::map<UINT, CString>& Set() {

@@ -6,13 +6,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <span>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "blocks/BlockFields.h"
+#include "blocks/BlockTime.h"
 #include "document/DocTestUtil.h"
 #include "document/ProgramRules.h"
 
@@ -121,6 +124,109 @@ inline std::vector<Shape> TimeShapes() {
                             }});
     }
   }
+  return shapes;
+}
+
+// The block types whose pages take settings within a range, besides the
+// timers' times: counters, hours counter, threshold trigger, the analog
+// comparators, math, ramp, PI controller and PWM, the weekly and yearly
+// timers, the astronomical clock, the word blocks of one parameter and the
+// quadratic function.
+inline constexpr int kSettingTypes[] = {800, 848, 801, 802, 803, 804, 805, 806, 807, 815, 816, 817, 818,
+                                        819, 410, 411, 412, 821, 834, 835, 836, 837, 846, 854, 862, 863, 879};
+
+// The range setting f of a fresh block of nType takes (its top may follow
+// another setting of the block).
+inline std::pair<int, int> FreshRange(int nType, const BlockSettingField& f) {
+  doctest::TestDoc probe;
+  CBlockObj* b = probe.Put(nType, FIRST_FUNCTION_BLOCK_NUMBER);
+  return {f.nLow, f.high ? std::min(f.high(*b), f.nHigh) : f.nHigh};
+}
+
+// A program of one block of nType, numbered B0, whose setting i is nValue
+// after prepare.
+inline std::function<void(doctest::TestDoc&)> SettingBlock(int nType, size_t i, int nValue,
+                                                           std::function<void(CBlockObj&)> prepare = nullptr) {
+  return [=](doctest::TestDoc& t) {
+    CBlockObj* b = t.Put(nType, FIRST_FUNCTION_BLOCK_NUMBER);
+    b->m_ptPos = {60, 60};
+    // A weekly timer's cams switched on, so that their times count.
+    if (auto* w = dynamic_cast<CBlockTime*>(b))
+      for (int c = 0; c < WT_CAM_COUNT; ++c) w->m_bCamOnDisabled[c] = w->m_bCamOffDisabled[c] = FALSE;
+    if (prepare) prepare(*b);
+    *SettingFieldsOf(nType)[i].value(*b) = nValue;
+  };
+}
+
+// The value of setting i of the program's first block.
+inline int SettingOfHead(const CFenraDoc& d, int nType, size_t i) {
+  return *SettingFieldsOf(nType)[i].value(*static_cast<CBlockObj*>(d.m_blockList.GetHead()));
+}
+
+// Calls check with a program of one block of each such type whose setting i
+// lies at each end of its page's range, under a trace naming it.
+inline void ForEachSettingEnd(const std::function<void(int nType, size_t i, int nValue, doctest::TestDoc&)>& check) {
+  for (const int nType : kSettingTypes) {
+    const std::span<const BlockSettingField> fields = SettingFieldsOf(nType);
+    ASSERT_FALSE(fields.empty()) << nType;
+    for (size_t i = 0; i < fields.size(); ++i) {
+      const auto [nLow, nHigh] = FreshRange(nType, fields[i]);
+      for (const int nValue : {nLow, nHigh}) {
+        SCOPED_TRACE(testing::Message() << nType << " setting " << i + 1 << " = " << nValue);
+        doctest::TestDoc t;
+        SettingBlock(nType, i, nValue)(t);
+        check(nType, i, nValue, t);
+      }
+    }
+  }
+}
+
+// Every setting of every such type one past each end of its page's range:
+// refused naming the block and the setting, or (a weekly cam's hour 24,
+// minute 60) put back as the page shows it.
+inline std::vector<Shape> SettingShapes() {
+  std::vector<Shape> shapes;
+  const auto refused = [&](int nType, size_t i, int nValue, int nLow, int nHigh,
+                           std::function<void(CBlockObj&)> prepare = nullptr) {
+    shapes.push_back({std::to_string(nType) + " setting " + std::to_string(i + 1) + " = " + std::to_string(nValue),
+                      LANGUAGE_FBD, kNewer, SettingBlock(nType, i, nValue, prepare),
+                      {u"setting " + CString::Formatted(u"%d", static_cast<int>(i) + 1).str() + u" of B0 [",
+                       CString::Formatted(u"is %d, outside the range its page takes (%d to %d)", nValue, nLow, nHigh)
+                           .str()}});
+  };
+  for (const int nType : kSettingTypes) {
+    const std::span<const BlockSettingField> fields = SettingFieldsOf(nType);
+    for (size_t i = 0; i < fields.size(); ++i) {
+      const auto [nLow, nHigh] = FreshRange(nType, fields[i]);
+      refused(nType, i, nLow - 1, nLow, nHigh);
+      if (!fields[i].shown) {
+        refused(nType, i, nHigh + 1, nLow, nHigh);
+        continue;
+      }
+      shapes.push_back({std::to_string(nType) + " setting " + std::to_string(i + 1) + " put back", LANGUAGE_FBD,
+                        kNewer, SettingBlock(nType, i, nHigh + 1), {},
+                        [nType, i, nHigh](const CFenraDoc& d) { EXPECT_EQ(SettingOfHead(d, nType, i), nHigh); }});
+    }
+  }
+  // An analog block's gain past either end: from -10 (0 on the ramp) to 10.
+  for (const int nType : {803, 804, 805, 806, 807, 817, 818, 819}) {
+    const double dLow = nType == 817 ? 0.0 : -10.0;
+    for (const double dGain : {dLow - 0.01, 10.01})
+      shapes.push_back({std::to_string(nType) + " gain " + std::to_string(dGain), LANGUAGE_FBD, kNewer,
+                        [nType, dGain](doctest::TestDoc& t) {
+                          CBlockObj* b = t.Put(nType, FIRST_FUNCTION_BLOCK_NUMBER);
+                          b->m_ptPos = {60, 60};
+                          static_cast<CBlockAnalog*>(b)->m_dGain = dGain;
+                        },
+                        {u"the gain of B0 [", CString::Formatted(u"is %.2f, outside the range its page takes (%.2f to 10.00)",
+                                                                 dGain, dLow).str()}});
+  }
+  // The top that follows another setting: the 30th of February, a minute
+  // past the largest longitude and latitude.
+  refused(411, 1, 30, 1, 29, [](CBlockObj& b) { *SettingFieldsOf(411)[0].value(b) = 2; });
+  refused(411, 3, 31, 1, 30, [](CBlockObj& b) { *SettingFieldsOf(411)[2].value(b) = 4; });
+  refused(412, 1, 1, 0, 0, [](CBlockObj& b) { *SettingFieldsOf(412)[0].value(b) = 180; });
+  refused(412, 5, 1, 0, 0, [](CBlockObj& b) { *SettingFieldsOf(412)[3].value(b) = 90; });
   return shapes;
 }
 

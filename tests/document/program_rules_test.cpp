@@ -32,6 +32,7 @@ pagerules::LadBlockInfo LadInfoOf(const CBlockObj* b) {
 std::vector<Shape> AllShapes() {
   std::vector<Shape> all = programrules::ContactShapes();
   for (Shape& s : programrules::TimeShapes()) all.push_back(std::move(s));
+  for (Shape& s : programrules::SettingShapes()) all.push_back(std::move(s));
   return all;
 }
 
@@ -62,6 +63,15 @@ BOOL PasteInto(CFenraDoc& source, const Shape& s, CString* pError) {
   }
   doctest::DeleteRecords(blocks, lines, comments);
   return bTaken;
+}
+
+// The download's check takes the program, and a file of it opens into opened.
+void ExpectSentAndOpened(doctest::TestDoc& t, CFenraDoc& opened) {
+  CString error;
+  EXPECT_TRUE(CheckProgramRules(t.doc, t.doc.m_blockList, ProgramDoor::Download, &error)) << error.ToUtf8();
+  const std::vector<BYTE> bytes = docfile::SaveBytes(t.doc);
+  CActiveDocumentScope scope(&opened);
+  ASSERT_TRUE(ReadDocumentBytes(opened, bytes.data(), bytes.size(), &error)) << error.ToUtf8();
 }
 
 }  // namespace
@@ -211,10 +221,58 @@ TEST(ProgramDoors, TimesAtTheEndsOfTheirPagesRangesOpenUnchanged) {
   }
 }
 
+// Every setting of every family whose page takes it within a range, at each
+// end of that range: a file, a paste and the download's check take it as it
+// is.
+TEST(ProgramDoors, SettingsAtTheEndsOfTheirPagesRangesOpenUnchanged) {
+  programrules::ForEachSettingEnd([](int nType, size_t i, int nValue, doctest::TestDoc& t) {
+    CFenraDoc opened;
+    ExpectSentAndOpened(t, opened);
+    if (testing::Test::HasFatalFailure()) return;
+    EXPECT_EQ(programrules::SettingOfHead(opened, nType, i), nValue);
+    CString error;
+    const Shape s{"", LANGUAGE_FBD, programrules::kNewer, nullptr, {}, [nType, i, nValue](const CFenraDoc& d) {
+                    EXPECT_EQ(programrules::SettingOfHead(d, nType, i), nValue);
+                  }};
+    EXPECT_TRUE(PasteInto(t.doc, s, &error)) << error.ToUtf8();
+  });
+}
+
+// An analog block's gain at either end of its page's range opens and is sent
+// as it is.
+TEST(ProgramDoors, GainsAtTheEndsOfTheirPagesRangesOpenUnchanged) {
+  for (const int nType : {803, 804, 805, 806, 807, 817, 818, 819}) {
+    for (const double dGain : {nType == 817 ? 0.0 : -10.0, 10.0}) {
+      SCOPED_TRACE(testing::Message() << nType << " gain " << dGain);
+      doctest::TestDoc t;
+      static_cast<CBlockAnalog*>(t.Put(nType, FIRST_FUNCTION_BLOCK_NUMBER))->m_dGain = dGain;
+      CFenraDoc opened;
+      ExpectSentAndOpened(t, opened);
+      if (testing::Test::HasFatalFailure()) return;
+      EXPECT_EQ(static_cast<CBlockAnalog*>(opened.m_blockList.GetHead())->m_dGain, dGain);
+    }
+  }
+}
+
+// A fresh block of every type with settings in a range, as the toolbox
+// places it, is taken: no range holds a block to less than its own defaults.
+TEST(ProgramDoors, EveryFreshBlockIsTaken) {
+  std::vector<int> types(std::begin(programrules::kSettingTypes), std::end(programrules::kSettingTypes));
+  for (int nType = 400; nType <= 409; ++nType) types.push_back(nType);
+  for (const int nType : types) {
+    SCOPED_TRACE(nType);
+    doctest::TestDoc t;
+    t.Put(nType, FIRST_FUNCTION_BLOCK_NUMBER);
+    CString error;
+    EXPECT_TRUE(CheckProgramRules(t.doc, t.doc.m_blockList, ProgramDoor::Download, &error)) << error.ToUtf8();
+  }
+}
+
 // Writes hand-edited files for a look in the real program: FENRA_WRITE_DIR
 // names the folder. Two blocks at one place (the editor lets a block be
 // placed or moved over another, so a file may hold it too), an on-delay of
-// 70000:00 s, and an analog contact on an on-delay.
+// 70000:00 s, a threshold trigger whose gate time has 150 hundredths, and an
+// analog contact on an on-delay.
 TEST(ProgramDoors, DISABLED_WriteHandFiles) {
   const char* dir = std::getenv("FENRA_WRITE_DIR");
   ASSERT_NE(dir, nullptr);
@@ -243,6 +301,17 @@ TEST(ProgramDoors, DISABLED_WriteHandFiles) {
     doctest::AddWire(t.doc, in, BLOCK_FIRST_OUTPUT, ton, 0);
     doctest::AddWire(t.doc, ton, BLOCK_FIRST_OUTPUT, q, 0);
     write("on-delay-70000s.qfb", t);
+  }
+  {
+    doctest::TestDoc t;
+    CBlockObj* in = t.Put(BLOCK_TYPE_IN, 100, 0);
+    CBlockObj* trigger = t.Put(BLOCK_TYPE_THTRG, FIRST_FUNCTION_BLOCK_NUMBER);
+    CBlockObj* q = t.Put(BLOCK_TYPE_OUT, 600, 0);
+    in->m_ptPos = {60, 100}, trigger->m_ptPos = {200, 100}, q->m_ptPos = {360, 100};
+    *SettingFieldsOf(BLOCK_TYPE_THTRG)[3].value(*trigger) = 150;  // the gate time's hundredths
+    doctest::AddWire(t.doc, in, BLOCK_FIRST_OUTPUT, trigger, 0);
+    doctest::AddWire(t.doc, trigger, BLOCK_FIRST_OUTPUT, q, 0);
+    write("threshold-trigger-150-hundredths.qfb", t);
   }
   {
     doctest::TestDoc t(LANGUAGE_LAD);

@@ -322,7 +322,7 @@ const TypeCase kCases[] = {
     {821, true,
      [](CBlockObj& b, CBlockObj* const* refs) {  // a reference block without its flag: body only
        b.m_pRefBlock[0] = refs[2];
-       b.m_nTime1High = 9, b.m_nOptL = 3;
+       b.m_nTime1High = 2, b.m_nOptL = 3;
      },
      "46 40 02 00 FF FF FF FF 02 00 03 00 00 00 00 00", nullptr},
     {822, true,

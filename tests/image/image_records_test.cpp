@@ -330,7 +330,7 @@ TEST(ImageRecords, AnalogFamily) {
     comp->m_nOffset = -5;
     comp->m_nDecimals = 1;
     auto* diff = static_cast<CBlockAnalog*>(d.Add(BLOCK_TYPE_ADTRG));  // 9001
-    diff->m_nThreshold1 = 60000;
+    diff->m_nThreshold1 = 20000;
     diff->m_nThreshold2 = 10000;
     auto* dog = static_cast<CBlockAnalog*>(d.Add(BLOCK_TYPE_AWDOG));   // 9002
     dog->m_nThreshold1 = 40;
@@ -355,7 +355,7 @@ TEST(ImageRecords, AnalogFamily) {
     CBlockObj* filter2 = d.Add(BLOCK_TYPE_AFILTER);                    // 9005
     CBlockObj* average = d.Add(BLOCK_TYPE_AVGVAL);                     // 9006
     CBlockObj* maxmin = d.Add(BLOCK_TYPE_MAXMIN);                      // 9007
-    maxmin->m_nTime1High = 7;
+    maxmin->m_nTime1High = 3;
     maxmin->m_nOptL = 2;
     auto* ramp = static_cast<CBlockAnalog*>(d.Add(BLOCK_TYPE_ARAMP));  // 9008
     ramp->m_nThreshold1 = 100;
@@ -373,14 +373,14 @@ TEST(ImageRecords, AnalogFamily) {
     pwm->m_nThreshold2 = 1000;
     d.Encode();
     EXPECT_EQ(d.Record(comp), "36 40 FF FF FF FF C8 00 64 00 96 00 FB FF 01 00 00 80 00 00 00 00 00 00");
-    EXPECT_EQ(d.Record(diff), "3A 40 FF FF 60 EA 70 11 64 00 00 00 00 00 01 00");
+    EXPECT_EQ(d.Record(diff), "3A 40 FF FF 20 4E 30 75 64 00 00 00 00 00 00 00");
     EXPECT_EQ(d.Record(dog), newer ? "39 40 FF FF FF FF 28 00 1E 00 C8 00 00 00 02 00 02 00 00 00"
                                    : "39 40 FF FF FF FF 1E 00 C8 00 00 00 02 00 02 00 00 00 00 00");
     EXPECT_EQ(d.Record(math), "44 50 FF FF 0A 00 00 00 1E 00 28 00 00 01 02 64 00 00 00 00");
     EXPECT_EQ(d.Record(filter1), "47 40 FF FF 06 00 00 00");
     EXPECT_EQ(d.Record(filter2), "47 40 FF FF 06 01 00 00");
     EXPECT_EQ(d.Record(average), "45 40 FF FF FF FF FF FF 0C 00 01 00 00 00 00 00");
-    EXPECT_EQ(d.Record(maxmin), "46 40 FF FF FF FF FF FF 07 00 02 00 00 00 00 00");
+    EXPECT_EQ(d.Record(maxmin), "46 40 FF FF FF FF FF FF 03 00 02 00 00 00 00 00");
     EXPECT_EQ(d.Record(ramp),
               "41 40 FF FF FF FF FF FF 64 00 C8 00 E8 03 05 00 0A 00 64 00 00 00 01 00 00 00 00 00");
     EXPECT_EQ(d.Record(pi), "43 C0 FF FF FF FF FF FF F4 01 00 00 32 00 1E 80 00 00 E8 03 64 00 00 00 2D 00 02 00");

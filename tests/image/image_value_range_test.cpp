@@ -9,6 +9,8 @@
 #include <functional>
 #include <limits>
 
+#include "document/ProgramRuleCases.h"
+#include "document/ProgramRules.h"
 #include "blocks/BlockAnalog.h"
 #include "blocks/BlockComm.h"
 #include "blocks/BlockTime.h"
@@ -129,9 +131,17 @@ TEST(ImageValueRange, EachKindOfFieldSendsItsEdgesAndRefusesOnePast) {
         continue;
       }
       ASSERT_FALSE(image.sections.empty()) << strError.ToUtf8();
+      // A value the device stores but no page makes comes back refused by name.
+      const BOOL bPageTakes = CheckProgramRules(d.doc, d.doc.m_blockList, ProgramDoor::Download, nullptr);
       CFenraDoc back;
       CActiveDocumentScope scope(&back);
       const ImageResult r = DecodeInto(image, &back);
+      if (!bPageTakes) {
+        EXPECT_FALSE(r.IsOk());
+        EXPECT_NE(r.strMessage.Find(u"of B1 ["), -1) << r.strMessage.ToUtf8();
+        EXPECT_NE(r.strMessage.Find(u"outside the range its page takes"), -1) << r.strMessage.ToUtf8();
+        continue;
+      }
       ASSERT_TRUE(r.IsOk()) << r.strMessage.ToUtf8();
       CBlockObj* pBack = back.FindBlockByNumber(b->m_nId);
       ASSERT_NE(pBack, nullptr);
@@ -203,6 +213,45 @@ TEST(ImageValueRange, AnUploadedTimeOutsideItsPagesRangeIsRefusedByName) {
   EXPECT_FALSE(back.IsOk());
   EXPECT_NE(back.strMessage.Find(u"time 1 of B0 ["), -1) << back.strMessage.ToUtf8();
   EXPECT_NE(back.strMessage.Find(u"is 163:83, outside the range its page takes"), -1) << back.strMessage.ToUtf8();
+}
+
+// A device that holds a setting its block's page does not make gives a
+// program the upload refuses by name, or rebuilds with the setting put back
+// as the page shows it; a setting at either end of its page's range comes
+// back as sent. Every setting of every family whose page takes a range.
+TEST(ImageValueRange, UploadedSettingsAreHeldToTheirPagesRanges) {
+  int nStored = 0;
+  for (const programrules::Shape& s : programrules::SettingShapes()) {
+    SCOPED_TRACE(s.name);
+    doctest::TestDoc t(s.nLanguage, s.wModel);
+    s.build(t);
+    CString strError;
+    const ImageBytes image = EncodeImage(&t.doc, &strError);
+    if (image.sections.empty()) continue;  // a value no device stores
+    ++nStored;
+    CFenraDoc back;
+    CActiveDocumentScope scope(&back);
+    const ImageResult r = DecodeInto(image, &back);
+    if (s.words.empty()) {
+      ASSERT_TRUE(r.IsOk()) << r.strMessage.ToUtf8();
+      s.putBack(back);
+      continue;
+    }
+    EXPECT_FALSE(r.IsOk());
+    for (const std::u16string& w : s.words)
+      EXPECT_NE(r.strMessage.Find(w.c_str()), -1) << CString(w).ToUtf8() << " in " << r.strMessage.ToUtf8();
+  }
+  EXPECT_GT(nStored, 40);
+  programrules::ForEachSettingEnd([](int nType, size_t i, int nValue, doctest::TestDoc& t) {
+    CString strError;
+    const ImageBytes image = EncodeImage(&t.doc, &strError);
+    ASSERT_FALSE(image.sections.empty()) << strError.ToUtf8();
+    CFenraDoc back;
+    CActiveDocumentScope scope(&back);
+    const ImageResult r = DecodeInto(image, &back);
+    ASSERT_TRUE(r.IsOk()) << r.strMessage.ToUtf8();
+    EXPECT_EQ(programrules::SettingOfHead(back, nType, i), nValue);
+  });
 }
 
 // The refusal names the data log and the item as its page lists them (an

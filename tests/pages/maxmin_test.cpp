@@ -23,15 +23,7 @@ class MaxMinPage : public SheetTest {
   static CWnd* Page(CDialog& d) { return FamilyPage(d); }
   // Types as a user does, into the focused field of the shown sheet (the
   // parameter is held to its range only while the user types).
-  static void TypeFocused(CDialog& d, UINT nID, const QString& text) {
-    QLineEdit* e = Edit(Page(d), static_cast<int>(nID));
-    d.GetWidget()->show();
-    d.GetWidget()->activateWindow();
-    e->setFocus();
-    input::WaitFor([&] { return QApplication::focusWidget() == e; }, 1000);
-    e->selectAll();
-    input::Type(e, text);
-  }
+  static void TypeFocused(CDialog& d, UINT nID, const QString& text) { SheetTest::TypeFocused(d, Page(d), nID, text); }
 };
 
 TEST_F(MaxMinPage, TypedValueIsHeldToTheTypesRangeAndOkStoresItOneUndoStep) {

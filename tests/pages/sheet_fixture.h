@@ -168,6 +168,17 @@ class SheetTest : public ::testing::Test {
     e->selectAll();
     input::Type(e, text);
   }
+  // Types as a user does, into the focused field of the shown sheet (some
+  // pages hold a value to its range only while the user types).
+  static void TypeFocused(CDialog& d, CWnd* page, UINT nID, const QString& text) {
+    QLineEdit* e = Edit(page, static_cast<int>(nID));
+    d.GetWidget()->show();
+    d.GetWidget()->activateWindow();
+    e->setFocus();
+    input::WaitFor([&] { return QApplication::focusWidget() == e; }, 1000);
+    e->selectAll();
+    input::Type(e, text);
+  }
 
   CFenraDoc doc;
   CActiveDocumentScope scope;

@@ -280,12 +280,12 @@ TEST(ImageDecode, RecordValues) {
          EXPECT_EQ(TimeBase1(b), 2);
          EXPECT_EQ(Protected(b), 0);  // bit 6 set: protection off
        }},
-      {"weekly timer: 24:00 on, off disabled",
-       {0x24, 0x00, 0xA0, 0x05, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x41, 0, 0, 0, 0, 0},
+      {"weekly timer: 23:59 on (the latest its page sets), off disabled",
+       {0x24, 0x00, 0x9F, 0x05, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x41, 0, 0, 0, 0, 0},
        [](CBlockObj& b) {
          auto& w = static_cast<CBlockTime&>(b);
-         EXPECT_EQ(CamOn(w, 0, 0), 24);
-         EXPECT_EQ(CamOn(w, 0, 1), 0);
+         EXPECT_EQ(CamOn(w, 0, 0), 23);
+         EXPECT_EQ(CamOn(w, 0, 1), 59);
          EXPECT_FALSE(OnDisabled(w, 0));
          EXPECT_TRUE(OffDisabled(w, 0));
          EXPECT_EQ(CamDay(w, 0, 0), 1);
