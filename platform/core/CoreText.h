@@ -168,6 +168,14 @@ enum : UINT {
   RECORD_SETTINGS_OF_ANOTHER_TYPE,
   FIT_RAIL_AMONG_BLOCKS,
   RECORD_FORM_UNKNOWN,
+  // The simulated clock's date and time line: its pattern (the fields
+  // {weekday}, {month}, {day}, {year}, {hour}, {minute}, {second}, {ampm}),
+  // the day names from Sunday, the month names and the halves of the day.
+  SIMTIME_LONG_LINE = 6470,
+  SIMTIME_SUNDAY,
+  SIMTIME_JANUARY = SIMTIME_SUNDAY + 7,
+  SIMTIME_AM = SIMTIME_JANUARY + 12,
+  SIMTIME_PM,
 };
 }  // namespace coretext
 
