@@ -421,8 +421,8 @@ TEST_F(DeviceDialogsChinese, NoDeviceDialogTextStaysEnglish) {
 }
 
 // The device dialogs' refusals and questions read Chinese too: an empty
-// SSID, a short password, a device ID out of range, a character an edit does
-// not take, and the factory reset's question.
+// SSID, a short password, a device ID or port out of range, a character an
+// edit does not take, and the factory reset's question.
 TEST_F(DeviceDialogsChinese, DeviceDialogMessagesAreChinese) {
   ASSERT_EQ(g_nUILanguage, UI_LANGUAGE_CHINESE);
   struct Row {
@@ -430,35 +430,35 @@ TEST_F(DeviceDialogsChinese, DeviceDialogMessagesAreChinese) {
     UINT id;
     std::function<void(CDialog&)> act;
   };
+  // Types a text into a field, then presses OK (with the SSID named first
+  // where the field is not the SSID).
+  auto typeThenOk = [](int nField, const char16_t* text) {
+    return [=](CDialog& d) {
+      if (nField != 1448) d.SetDlgItemText(1448, u"net");
+      d.SetDlgItemText(nField, text);
+      d.SendMessage(WM_COMMAND, IDOK);
+    };
+  };
   const Row rows[] = {
-      {"empty SSID", 543,
-       [](CDialog& d) {
-         d.SetDlgItemText(1448, u"");
-         d.SendMessage(WM_COMMAND, IDOK);
-       }},
+      {"empty SSID", 543, typeThenOk(1448, u"")},
       {"short password", 543,
-       [](CDialog& d) {
-         d.SetDlgItemText(1448, u"net");
+       [&](CDialog& d) {
          static_cast<CButton*>(d.GetDlgItem(1232))->SetCheck(BST_CHECKED);
-         d.SetDlgItemText(1162, u"abc");
-         d.SendMessage(WM_COMMAND, IDOK);
+         typeThenOk(1162, u"abc")(d);
        }},
       {"device ID", 543,
-       [](CDialog& d) {
-         d.SetDlgItemText(1448, u"net");
+       [&](CDialog& d) {
          static_cast<CComboBox*>(d.GetDlgItem(1317))->SetCurSel(1);
-         d.SetDlgItemText(1163, u"9");
-         d.SendMessage(WM_COMMAND, IDOK);
+         typeThenOk(1163, u"9")(d);
        }},
       {"SSID character", 543, [](CDialog& d) { d.SetDlgItemText(1448, u"a-b"); }},
-      {"remote empty SSID", 550,
-       [](CDialog& d) {
-         d.SetDlgItemText(1448, u"");
-         d.SendMessage(WM_COMMAND, IDOK);
-       }},
+      {"remote empty SSID", 550, typeThenOk(1448, u"")},
       {"key character", 550, [](CDialog& d) { d.SetDlgItemText(1167, u"7"); }},
       {"factory reset", 550, [](CDialog& d) { d.SendMessage(WM_COMMAND, 10); }},
       {"password letter", 170, [](CDialog& d) { d.SetDlgItemText(1276, u"1"); }},
+      // The values a device may report that no field takes.
+      {"port range", 543, typeThenOk(1164, u"0")},
+      {"on time range", 550, typeThenOk(1164, u"0")},
   };
   ForEachRow(rows, [&](const Row& r) {
     SCOPED_TRACE(r.what);
