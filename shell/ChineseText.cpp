@@ -65,3 +65,19 @@ void TranslateDialogTexts(CWnd* dlg) {
     if (CWnd* c = dlg->GetDlgItem(static_cast<int>(id))) c->SetWindowText(text);
   }
 }
+
+void TranslateOwnDialogTexts(CDialog* dlg) {
+  if (!dlg || !dlg->m_hWnd || g_nUILanguage != UI_LANGUAGE_CHINESE) return;
+  const UINT tid = dlg->GetTemplateID();
+  CString zh;
+  if (AfxGetResources().LoadDialogText(tid, 0, zh, "zh_CN")) dlg->SetWindowText(zh);
+  const CDlgTemplate* t = AfxGetResources().FindDialog(tid);
+  if (!t) return;
+  for (const CDlgItemTemplate& item : t->items) {
+    const BOOL own = AfxGetResources().LoadDialogText(tid, item.id, zh, "zh_CN");
+    const BOOL standard = !own && (item.id == IDOK || item.id == IDCANCEL || item.id == IDHELP) &&
+                          g_mapChineseText.Lookup(static_cast<WORD>(item.id), zh);
+    if (own || standard)
+      if (CWnd* c = dlg->GetDlgItem(static_cast<int>(item.id))) c->SetWindowText(zh);
+  }
+}

@@ -27,3 +27,7 @@ enum class MenuKind { Start, Document };
 void TranslateMenu(CMenu* menu, MenuKind kind, int offset);
 // Replaces the texts of a dialog's controls that have a Chinese text.
 void TranslateDialogTexts(CWnd* dlg);
+// In the Chinese interface, gives a dialog that keeps all its texts in a
+// table of its own (a DIALOGTEXTS block: key 0 its title, else a control's
+// id) those texts, and its OK, Cancel and Help buttons the shared table's.
+void TranslateOwnDialogTexts(CDialog* dlg);

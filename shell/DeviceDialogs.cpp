@@ -4,6 +4,7 @@
 
 #include "comm/time/TimeUtils.h"
 #include "controls/NumberEdit.h"
+#include "shell/ChineseText.h"
 #include "shell/core/DateRules.h"
 
 namespace {
@@ -46,9 +47,10 @@ void SetNumber(CWnd* dlg, int nID, int value) { dlg->SetDlgItemText(nID, CString
 
 CComboBox* Combo(CWnd* dlg, int nID) { return static_cast<CComboBox*>(dlg->GetDlgItem(nID)); }
 
-void FillCombo(CWnd* dlg, int nID, std::initializer_list<const char16_t*> items) {
+// The texts nFirst.. (nCount of them) in the interface language.
+void FillCombo(CWnd* dlg, int nID, UINT nFirst, int nCount) {
   if (CComboBox* c = Combo(dlg, nID))
-    for (const char16_t* t : items) c->AddString(t);
+    for (int i = 0; i < nCount; ++i) c->AddString(UiString(nFirst + static_cast<UINT>(i)));
 }
 void FillNumberCombo(CWnd* dlg, int nID, int first, int last) {
   if (CComboBox* c = Combo(dlg, nID))
@@ -117,8 +119,7 @@ BOOL FilterDeviceTextNow(CDialog* pDlg, int nID, BOOL bKeyDigits) {
                                : ((c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9'));
     if (ok) continue;
     pDlg->SetDlgItemText(nID, text.Left(i));
-    AfxMessageBox(bKeyDigits ? u"Every character must be 1 - 6" : u"Every character must be A - Z, a - z, and 0 - 9",
-                  MB_ICONINFORMATION);
+    AfxMessageBox(UiString(bKeyDigits ? 6632 : 6633), MB_ICONINFORMATION);
     if (CWnd* edit = pDlg->GetDlgItem(nID)) pDlg->GotoDlgCtrl(edit);
     return FALSE;
   }
@@ -134,7 +135,8 @@ END_MESSAGE_MAP()
 BOOL CTransferProgressDlg::OnInitDialog() {
   CDialog::OnInitDialog();
   m_bar.Attach(this, IDC_PROGRESS_BAR);
-  SetDlgItemText(IDC_PROGRESS_PERCENT, CString::Formatted(u"Writing Program - %d%s", m_bar.GetPos(), u"%"));
+  TranslateOwnDialogTexts(this);
+  SetDlgItemText(IDC_PROGRESS_PERCENT, CString::Formatted(UiString(6600).GetString(), m_bar.GetPos()));
   PlaceDeviceDialog(this, -150, 2, -60);
   return TRUE;
 }
@@ -143,14 +145,12 @@ LRESULT CTransferProgressDlg::OnTransferProgress(WPARAM wParam, LPARAM lParam) {
   m_nPhase = static_cast<int>(lParam);
   const int percent = static_cast<int>(wParam);
   if (m_nPhase == PHASE_OTHER || m_nPhase == PHASE_UPLOAD || m_nPhase == PHASE_DOWNLOAD) {
-    SetWindowText(AfxLoadString(m_nPhase == PHASE_UPLOAD ? IDS_TITLE_UPLOAD : IDS_TITLE_DOWNLOAD));
+    SetWindowText(UiString(m_nPhase == PHASE_UPLOAD ? IDS_TITLE_UPLOAD : IDS_TITLE_DOWNLOAD));
     m_bar.SetPos(percent);
-    const char16_t* line = m_nPhase == PHASE_DOWNLOAD ? u"DownLoading Program - %d%%"
-                           : m_nPhase == PHASE_UPLOAD ? u"UpLoading Program - %d%%"
-                                                      : u"It's writing or Factory Resetting - %d%%";
-    SetDlgItemText(IDC_PROGRESS_PERCENT, CString::Formatted(line, percent));
+    const UINT line = m_nPhase == PHASE_DOWNLOAD ? 6601 : m_nPhase == PHASE_UPLOAD ? 6602 : 6603;
+    SetDlgItemText(IDC_PROGRESS_PERCENT, CString::Formatted(UiString(line).GetString(), percent));
   } else if (m_nPhase == PHASE_FAILED) {
-    SetDlgItemText(IDC_PROGRESS_TEXT, AfxLoadString(IDS_CHECK_CABLE));
+    SetDlgItemText(IDC_PROGRESS_TEXT, UiString(IDS_CHECK_CABLE));
   }
   // The transfer does not pump messages: show the change now.
   RedrawWindow();
@@ -170,6 +170,7 @@ END_MESSAGE_MAP()
 
 BOOL CPasswordDlg::OnInitDialog() {
   CDialog::OnInitDialog();
+  TranslateOwnDialogTexts(this);
   if (auto* edit = static_cast<CEdit*>(GetDlgItem(IDC_PASSWORD))) {
     edit->LimitText(kPasswordChars);
     GotoDlgCtrl(edit);
@@ -192,7 +193,7 @@ void CPasswordDlg::OnChangePassword() {
     const auto low = static_cast<signed char>(c & 0xFF);
     if (low <= 64 || low > 90) {
       SetDlgItemText(IDC_PASSWORD, u"");
-      AfxMessageBox(IDS_PASSWORD_LETTERS, MB_ICONINFORMATION);
+      AfxMessageBox(UiString(IDS_PASSWORD_LETTERS), MB_ICONINFORMATION);
       return;
     }
     upper += c;
@@ -208,6 +209,7 @@ constexpr int IDC_FIRST_MONTH = 1322, IDC_FIRST_DAY = 1334;
 
 BOOL CDateSelectDlg::OnInitDialog() {
   CDialog::OnInitDialog();
+  TranslateOwnDialogTexts(this);
   // 150 pixels below the default place of a dialog: centred over the window
   // of its owner (a dialog not yet shown has no place of its own).
   CRect rc;
@@ -277,6 +279,7 @@ END_MESSAGE_MAP()
 BOOL CSetClockDlg::OnInitDialog() {
   CDialog::OnInitDialog();
   SetWindowText(u"Clock Setting/Calibration");
+  TranslateOwnDialogTexts(this);
   PlaceDeviceDialog(this, -100, 2, -100);
   m_date.CreateInPlaceOf(this, IDC_DATE_PLACE, [this] {
     SYSTEMTIME st{};
@@ -383,7 +386,7 @@ END_MESSAGE_MAP()
 
 BOOL CSummerWinterTimeDlg::OnInitDialog() {
   m_bCorrecting = TRUE;
-  FillCombo(this, IDC_SW_RULE, {u"EU", u"UK", u"US", u"Australia", u"Tasmania", u"New Zealand", u"Freely adjustable"});
+  FillCombo(this, IDC_SW_RULE, 6604, kRuleFree + 1);
   if (m_nRule < 0 || m_nRule > kRuleFree) m_nRule = 0;
   // A device that never had a rule reports zeros: the dates start in range.
   m_nStartMonth = std::clamp(m_nStartMonth, 1, 12);
@@ -392,6 +395,7 @@ BOOL CSummerWinterTimeDlg::OnInitDialog() {
   m_nEndDay = std::clamp(m_nEndDay, 1, MonthLength(m_nEndMonth));
   m_nTimeDiff = std::clamp(m_nTimeDiff, 0, 180);
   CDialog::OnInitDialog();
+  TranslateOwnDialogTexts(this);
   SetSpin(this, 1162, 1, 12, m_nStartMonth);
   SetSpin(this, 1164, 1, 31, m_nStartDay);
   SetSpin(this, 1166, 1, 12, m_nEndMonth);
@@ -499,7 +503,7 @@ END_MESSAGE_MAP()
 
 BOOL CWifiSetupDlg::OnInitDialog() {
   m_bFiltering = TRUE;
-  FillCombo(this, IDC_WIFI_MODE, {u"Server", u"Station", u"Groups", u"Remote", u"Slave"});
+  FillCombo(this, IDC_WIFI_MODE, 6611, 5);
   FillNumberCombo(this, IDC_WIFI_CHANNEL, 0, 13);
   FillNumberCombo(this, IDC_WIFI_POWER, 0, 12);
   if (m_nDeviceMode < 0 || m_nDeviceMode > 4) m_nDeviceMode = 0;
@@ -508,16 +512,17 @@ BOOL CWifiSetupDlg::OnInitDialog() {
   m_ip.Attach(this, IDC_WIFI_IP);
   m_mask.Attach(this, IDC_WIFI_MASK);
   CDialog::OnInitDialog();
+  TranslateOwnDialogTexts(this);
   m_bFiltering = FALSE;
   m_ip.SetAddress(m_abyIp[0], m_abyIp[1], m_abyIp[2], m_abyIp[3]);
   m_mask.SetAddress(m_abyMask[0], m_abyMask[1], m_abyMask[2], m_abyMask[3]);
   PlaceDeviceDialog(this, -100, 6, 0);
   if (m_nAddressMode == 1) OnIpAddress(); else OnDhcp();
   ApplyModeRule();
-  const CString ports = RangeHint(1, 65535);
-  AddTips(this, m_tip, {{IDC_WIFI_SSID, u"32 numerics or characters at most"},
-                        {IDC_WIFI_PASSWORD, u"8 numerics or characters at least"},
-                        {IDC_WIFI_ID, u"Server:0, Station/Groups:1~7, Remote/Slave:1~255"},
+  const CString ports = CString::Formatted(UiString(376).GetString(), 1, 65535);
+  AddTips(this, m_tip, {{IDC_WIFI_SSID, UiString(6624)},
+                        {IDC_WIFI_PASSWORD, UiString(6625)},
+                        {IDC_WIFI_ID, UiString(6626)},
                         {IDC_WIFI_LOCAL, ports},
                         {IDC_WIFI_REMOTE, ports}});
   return TRUE;
@@ -586,16 +591,15 @@ void CWifiSetupDlg::FilterCharacters(int nID, BOOL bKeyDigits) { FilterDeviceTex
 
 void CWifiSetupDlg::OnOK() {
   if (!UpdateData(TRUE)) return;
-  auto refuse = [this](const char16_t* text, int nID) {
+  auto refuse = [this](const CString& text, int nID) {
     AfxMessageBox(text, MB_ICONEXCLAMATION);
     if (CWnd* w = GetDlgItem(nID)) GotoDlgCtrl(w);
   };
-  if (m_strSSID.IsEmpty()) return refuse(u"Enter 1 numerics or characters at least!", IDC_WIFI_SSID);
-  if (m_bEncryption && m_strPassword.GetLength() < 8)
-    return refuse(u"Enter 8 numerics or characters at least!", IDC_WIFI_PASSWORD);
+  if (m_strSSID.IsEmpty()) return refuse(UiString(6628), IDC_WIFI_SSID);
+  if (m_bEncryption && m_strPassword.GetLength() < 8) return refuse(UiString(6629), IDC_WIFI_PASSWORD);
   const int maxId = m_nDeviceMode == 1 || m_nDeviceMode == 2 ? 7 : m_nDeviceMode >= 3 ? 255 : 0;
   if (maxId > 0 && (m_nDeviceId < 1 || m_nDeviceId > maxId)) {
-    return refuse(CString(u"Please enter a ") + RangeHint(1, maxId), IDC_WIFI_ID);
+    return refuse(CString::Formatted(UiString(6630).GetString(), 1, maxId), IDC_WIFI_ID);
   }
   m_ip.GetAddress(m_abyIp[0], m_abyIp[1], m_abyIp[2], m_abyIp[3]);
   m_mask.GetAddress(m_abyMask[0], m_abyMask[1], m_abyMask[2], m_abyMask[3]);
@@ -620,21 +624,22 @@ END_MESSAGE_MAP()
 BOOL CRemoteWifiDlg::OnInitDialog() {
   m_bFiltering = TRUE;
   FillNumberCombo(this, IDC_WIFI_POWER, 1, 12);
-  FillCombo(this, IDC_RW_LED, {u"Standard", u"Simple"});
-  FillCombo(this, IDC_RW_SLEEP, {u"Disable", u"30s", u"1min", u"2min", u"5min", u"10min"});
+  FillCombo(this, IDC_RW_LED, 6622, 2);
+  FillCombo(this, IDC_RW_SLEEP, 6616, 6);
   if (m_nTxPower < 0 || m_nTxPower > 12) m_nTxPower = 0;
   if (m_nLedMode < 0 || m_nLedMode > 1) m_nLedMode = 0;
   if (m_nSleepMode < 0 || m_nSleepMode > 5) m_nSleepMode = 0;
   CDialog::OnInitDialog();
+  TranslateOwnDialogTexts(this);
   m_bFiltering = FALSE;
   ShowControl(this, IDC_RW_LED, FALSE);
   PlaceDeviceDialog(this, -100, 6, 0);
-  AddTips(this, m_tip, {{IDC_WIFI_SSID, u"32 numerics or characters at most"},
-                        {IDC_WIFI_PASSWORD, u"8 numerics or characters at least"},
+  AddTips(this, m_tip, {{IDC_WIFI_SSID, UiString(6624)},
+                        {IDC_WIFI_PASSWORD, UiString(6625)},
                         {IDC_WIFI_ID, u"1 - 7"},
                         {IDC_RW_ON, u"10 - 9999"},
                         {IDC_RW_OFF, u"10 - 9999"},
-                        {IDC_RW_KEY, u"6 numerics(1 - 6) at most"}});
+                        {IDC_RW_KEY, UiString(6627)}});
   return TRUE;
 }
 
@@ -664,7 +669,7 @@ void CRemoteWifiDlg::DoDataExchange(CDataExchange* pDX) {
 void CRemoteWifiDlg::OnOK() {
   if (!UpdateData(TRUE)) return;
   if (m_strSSID.IsEmpty()) {
-    AfxMessageBox(u"Enter 1 numerics or characters at least!", MB_ICONEXCLAMATION);
+    AfxMessageBox(UiString(6628), MB_ICONEXCLAMATION);
     if (CWnd* w = GetDlgItem(IDC_WIFI_SSID)) GotoDlgCtrl(w);
     return;
   }
@@ -672,7 +677,7 @@ void CRemoteWifiDlg::OnOK() {
 }
 
 void CRemoteWifiDlg::OnFactoryReset() {
-  if (AfxMessageBox(u"Make sure to factory reset?", MB_YESNO) != IDYES) return;
+  if (AfxMessageBox(UiString(6631), MB_YESNO) != IDYES) return;
   if (CWnd* main = AfxGetMainWnd()) main->SendMessage(WM_DEVICE_TRANSFER, OP_REMOTE_WIFI_RESET, 0);
   DestroyWindow();
 }

@@ -194,6 +194,8 @@ BOOL CFenraApp::InitInstance() {
     SetCoreText(nId, g_nUILanguage == UI_LANGUAGE_CHINESE ? ChineseTextOr(static_cast<WORD>(nId), CString()) : CString());
   // The notes of the fields of a time or date, in the interface language.
   AfxSetRefusedKeyNotes(UiString(651), UiString(652));
+  // The notes of the dialogs' refused values, in the interface language.
+  for (int nNote = 0; nNote < DXN_COUNT; ++nNote) AfxSetDataExchangeNote(nNote, UiString(653 + nNote));
   // Where the locks of open files cannot be kept, or no private temporary
   // folder can be had for the undo steps, the user reads it once; that a
   // program's undo steps cannot be written and are kept in memory, once for

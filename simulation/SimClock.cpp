@@ -3,36 +3,46 @@
 #include <ctime>
 
 #include "comm/time/TimeUtils.h"
+#include "platform/core/CoreText.h"
 #include "simulation/SimControlState.h"
-
-const char16_t* const g_strDayNames[7] = {u"Sunday",   u"Monday", u"Tuesday", u"Wednesday",
-                                          u"Thursday", u"Friday", u"Saturday"};
-const char16_t* const g_strMonthNames[12] = {u"January", u"February", u"March",     u"April",
-                                             u"May",     u"June",     u"July",      u"August",
-                                             u"September", u"October", u"November", u"December"};
 
 namespace {
 
-const char16_t* DayName(WORD wDay) { return wDay < 7 ? g_strDayNames[wDay] : u""; }
-const char16_t* MonthName(WORD wMonth) { return wMonth >= 1 && wMonth <= 12 ? g_strMonthNames[wMonth - 1] : u""; }
+using namespace coretext;
+
+// A word of the model's text table: the interface language's, or the English one.
+CString Word(UINT nId, BOOL bInterfaceLanguage) {
+  return bInterfaceLanguage ? CoreText(nId) : CString(CoreTextEnglish(nId));
+}
+CString DayName(WORD wDay, BOOL bInterfaceLanguage) {
+  return wDay < 7 ? Word(SIMTIME_SUNDAY + wDay, bInterfaceLanguage) : CString();
+}
+CString MonthName(WORD wMonth, BOOL bInterfaceLanguage) {
+  return wMonth >= 1 && wMonth <= 12 ? Word(SIMTIME_JANUARY + wMonth - 1, bInterfaceLanguage) : CString();
+}
 
 // 12-hour dial: PM hours above 12 lose 12, the others stay as they are.
 int DialHour(WORD wHour) { return wHour > 12 && wHour <= 23 ? wHour - 12 : wHour; }
-const char16_t* AmPm(WORD wHour) { return wHour < 12 || wHour > 23 ? u"AM" : u"PM"; }
-
-const char16_t* const kChineseDayNames[7] = {u"星期日", u"星期一", u"星期二", u"星期三",
-                                             u"星期四", u"星期五", u"星期六"};
+CString AmPm(WORD wHour, BOOL bInterfaceLanguage) {
+  return Word(wHour < 12 || wHour > 23 ? SIMTIME_AM : SIMTIME_PM, bInterfaceLanguage);
+}
 
 }  // namespace
 
-CString LongSimTimeText(const SYSTEMTIME& t, BOOL bChinese) {
-  if (bChinese)
-    return CString::Formatted(u"%d年%d月%d日 %s %s %d:%02d:%02d", t.wYear, t.wMonth, t.wDay,
-                              t.wDayOfWeek < 7 ? kChineseDayNames[t.wDayOfWeek] : u"",
-                              t.wHour < 12 || t.wHour > 23 ? u"上午" : u"下午", DialHour(t.wHour), t.wMinute,
-                              t.wSecond);
-  return CString::Formatted(u"%s, %s %d, %d %d:%02d:%02d %s", DayName(t.wDayOfWeek), MonthName(t.wMonth), t.wDay,
-                            t.wYear, DialHour(t.wHour), t.wMinute, t.wSecond, AmPm(t.wHour));
+CString LongSimTimeText(const SYSTEMTIME& t, BOOL bInterfaceLanguage) {
+  CString line = Word(SIMTIME_LONG_LINE, bInterfaceLanguage);
+  const std::pair<const char16_t*, CString> fields[] = {
+      {u"{weekday}", DayName(t.wDayOfWeek, bInterfaceLanguage)},
+      {u"{month}", MonthName(t.wMonth, bInterfaceLanguage)},
+      {u"{day}", CString::Formatted(u"%d", t.wDay)},
+      {u"{year}", CString::Formatted(u"%d", t.wYear)},
+      {u"{hour}", CString::Formatted(u"%d", DialHour(t.wHour))},
+      {u"{minute}", CString::Formatted(u"%02d", t.wMinute)},
+      {u"{second}", CString::Formatted(u"%02d", t.wSecond)},
+      {u"{ampm}", AmPm(t.wHour, bInterfaceLanguage)},
+  };
+  for (const auto& [field, text] : fields) line.Replace(field, text.GetString());
+  return line;
 }
 
 CSimClock::CSimClock() {
@@ -65,13 +75,13 @@ void CSimClock::FormatSimTime(CString& str, BOOL bShortMonth, int nMode) const {
       str = LongSimTimeText(t, FALSE);
       break;
     case 1: {
-      CString month(MonthName(t.wMonth));
+      CString month(MonthName(t.wMonth, FALSE));
       if (bShortMonth) month = month.Left(3);
       str.Format(u"%s %d, %d", month.GetString(), t.wDay, t.wYear);
       break;
     }
     case 2:
-      str.Format(u"%d:%02d:%02d %s", DialHour(t.wHour), t.wMinute, t.wSecond, AmPm(t.wHour));
+      str.Format(u"%d:%02d:%02d %s", DialHour(t.wHour), t.wMinute, t.wSecond, AmPm(t.wHour, FALSE).GetString());
       break;
     case 3:
       str.Format(u"%02d%02d%02d%02d%02d%02d", t.wYear % 100, t.wMonth, t.wDay, t.wHour, t.wMinute, t.wSecond);

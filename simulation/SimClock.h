@@ -19,14 +19,11 @@ class CSimControlState;
 
 constexpr int SIM_CLOCK_PERIOD_MS = 25;
 
-// Day and month names of the text forms (index 0 Sunday; 1 January).
-extern const char16_t* const g_strDayNames[7];
-extern const char16_t* const g_strMonthNames[12];
-
 // The long date and time line of the Set Clock dialog, minutes and seconds
-// in two digits: "Monday, March 4, 2024 1:07:09 PM", in the Chinese
-// interface "2024年3月4日 星期一 下午 1:07:09".
-CString LongSimTimeText(const SYSTEMTIME& t, BOOL bChinese);
+// in two digits: "Monday, March 4, 2024 1:07:09 PM". With bInterfaceLanguage
+// its pattern and words are the interface language's (the model's text
+// table, CoreText); without, the English ones.
+CString LongSimTimeText(const SYSTEMTIME& t, BOOL bInterfaceLanguage);
 
 class CSimClock {
  public:

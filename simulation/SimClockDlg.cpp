@@ -67,7 +67,7 @@ BOOL CSimClockDlg::OnInitDialog() {
 void CSimClockDlg::ShowLongTime() {
   SYSTEMTIME t{};
   if (m_pFrame) m_pFrame->GetSimTime(&t);
-  SetDlgItemText(IDC_CLOCK_TEXT, m_pFrame ? LongSimTimeText(t, g_nUILanguage == UI_LANGUAGE_CHINESE) : CString());
+  SetDlgItemText(IDC_CLOCK_TEXT, m_pFrame ? LongSimTimeText(t, TRUE) : CString());
 }
 
 BOOL CSimClockDlg::BuildClockTime(const SYSTEMTIME& date, const SYSTEMTIME& time, SYSTEMTIME* pOut) {

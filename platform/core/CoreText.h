@@ -185,6 +185,14 @@ enum : UINT {
   COMMAND_NOTHING_CHANGED,
   FIT_SETTING_OUTSIDE_PAGE = 6490,
   FIT_GAIN_OUTSIDE_PAGE,
+  // The simulated clock's date and time line: its pattern (the fields
+  // {weekday}, {month}, {day}, {year}, {hour}, {minute}, {second}, {ampm}),
+  // the day names from Sunday, the month names and the halves of the day.
+  SIMTIME_LONG_LINE = 6500,
+  SIMTIME_SUNDAY,
+  SIMTIME_JANUARY = SIMTIME_SUNDAY + 7,
+  SIMTIME_AM = SIMTIME_JANUARY + 12,
+  SIMTIME_PM,
 };
 }  // namespace coretext
 

@@ -868,12 +868,23 @@ bool ParseDouble(const CString& s, double& out) {
   return errno == 0 && end && *end == '\0' && std::isfinite(out);
 }
 
+CString& Note(int nNote) {
+  static CString notes[DXN_COUNT] = {u"Please enter an integer.",
+                                     u"Please enter a positive integer.",
+                                     u"Please enter a number.",
+                                     u"Please enter an integer between %d and %d.",
+                                     u"Please enter an integer between %u and %u.",
+                                     u"Please enter a number between %s and %s.",
+                                     u"Please enter no more than %d characters."};
+  return notes[nNote];
+}
+
 template <typename T>
 void IntExchange(CDataExchange* pDX, int nIDC, T& value, long long lo, long long hi, bool isUnsigned) {
   if (pDX->m_bSaveAndValidate) {
     long long v = 0;
     if (!ParseLong(ControlText(pDX, nIDC), v) || v < lo || v > hi) {
-      AfxMessageBox(isUnsigned ? u"Please enter a positive integer." : u"Please enter an integer.", MB_ICONEXCLAMATION);
+      AfxMessageBox(Note(isUnsigned ? DXN_POSITIVE_INTEGER : DXN_INTEGER), MB_ICONEXCLAMATION);
       pDX->Fail();
     }
     value = static_cast<T>(v);
@@ -892,7 +903,7 @@ void FloatExchange(CDataExchange* pDX, int nIDC, T& value, int digits) {
   if (pDX->m_bSaveAndValidate) {
     double v = 0;
     if (!ParseDouble(ControlText(pDX, nIDC), v)) {
-      AfxMessageBox(u"Please enter a number.", MB_ICONEXCLAMATION);
+      AfxMessageBox(Note(DXN_NUMBER), MB_ICONEXCLAMATION);
       pDX->Fail();
     }
     value = static_cast<T>(v);
@@ -968,13 +979,13 @@ void DDX_Control(CDataExchange* pDX, int nIDC, CWnd& control) {
 
 void DDV_MinMaxInt(CDataExchange* pDX, int value, int minVal, int maxVal) {
   if (!pDX->m_bSaveAndValidate || (value >= minVal && value <= maxVal)) return;
-  AfxMessageBox(CString::Formatted(u"Please enter an integer between %d and %d.", minVal, maxVal), MB_ICONEXCLAMATION);
+  AfxMessageBox(CString::Formatted(Note(DXN_INTEGER_RANGE).GetString(), minVal, maxVal), MB_ICONEXCLAMATION);
   pDX->Fail();
 }
 
 void DDV_MinMaxUInt(CDataExchange* pDX, UINT value, UINT minVal, UINT maxVal) {
   if (!pDX->m_bSaveAndValidate || (value >= minVal && value <= maxVal)) return;
-  AfxMessageBox(CString::Formatted(u"Please enter an integer between %u and %u.", minVal, maxVal), MB_ICONEXCLAMATION);
+  AfxMessageBox(CString::Formatted(Note(DXN_UNSIGNED_RANGE).GetString(), minVal, maxVal), MB_ICONEXCLAMATION);
   pDX->Fail();
 }
 
@@ -984,7 +995,7 @@ void DDV_MinMaxLong(CDataExchange* pDX, long value, long minVal, long maxVal) {
 
 void DDV_MinMaxDouble(CDataExchange* pDX, const double& value, double minVal, double maxVal) {
   if (!pDX->m_bSaveAndValidate || (value >= minVal && value <= maxVal)) return;
-  AfxMessageBox(CString::Formatted(u"Please enter a number between %s and %s.", FormatDouble(minVal, 15).GetString(),
+  AfxMessageBox(CString::Formatted(Note(DXN_NUMBER_RANGE).GetString(), FormatDouble(minVal, 15).GetString(),
                                    FormatDouble(maxVal, 15).GetString()),
                 MB_ICONEXCLAMATION);
   pDX->Fail();
@@ -998,8 +1009,12 @@ void DDV_MaxChars(CDataExchange* pDX, const CString& value, int nChars) {
     return;
   }
   if (value.GetLength() <= nChars) return;
-  AfxMessageBox(CString::Formatted(u"Please enter no more than %d characters.", nChars), MB_ICONEXCLAMATION);
+  AfxMessageBox(CString::Formatted(Note(DXN_MAX_CHARS).GetString(), nChars), MB_ICONEXCLAMATION);
   pDX->Fail();
+}
+
+void AfxSetDataExchangeNote(int nNote, const CString& text) {
+  if (nNote >= 0 && nNote < DXN_COUNT && !text.IsEmpty()) Note(nNote) = text;
 }
 
 // --- file dialog ------------------------------------------------------------------

@@ -200,6 +200,21 @@ void DDV_MinMaxUInt(CDataExchange* pDX, UINT value, UINT minVal, UINT maxVal);
 void DDV_MinMaxLong(CDataExchange* pDX, long value, long minVal, long maxVal);
 void DDV_MinMaxDouble(CDataExchange* pDX, const double& value, double minVal, double maxVal);
 void DDV_MaxChars(CDataExchange* pDX, const CString& value, int nChars);
+// The notes of the exchanges' refusals: a text that is no integer, no
+// positive integer or no number, a value outside its range (int, unsigned,
+// number) and a text too long. A note keeps the English one's places (%d,
+// %u, %s) in their order; an empty text leaves the note as it is.
+enum DataExchangeNote {
+  DXN_INTEGER,
+  DXN_POSITIVE_INTEGER,
+  DXN_NUMBER,
+  DXN_INTEGER_RANGE,
+  DXN_UNSIGNED_RANGE,
+  DXN_NUMBER_RANGE,
+  DXN_MAX_CHARS,
+  DXN_COUNT
+};
+void AfxSetDataExchangeNote(int nNote, const CString& text);
 
 // The open/save file dialog. Filters use the "Text|*.a;*.b|...||" form.
 class CFileDialog : public CDialog {

@@ -106,7 +106,12 @@ TEST(BlockTypeTitles, EnglishAndChinese) {
       {802, u"[Threshold Trigger]", u" [频率阈值触发器]"},
       {810, u"[Message texts]", u" [信息文本显示器]"},
       {814, u"[Modbus Write]", u" [Modbus 写]"},
-      {700, u"[Make contact]", u"[Make contact]"},
+      {700, u"[Make contact]", u" [常开触点]"},
+      {701, u"[Break contact]", u" [常闭触点]"},
+      {702, u"[Analog contact]", u" [模拟量触点]"},
+      {703, u"[Relay coil]", u" [继电器线圈]"},
+      {704, u"[Inverted output]", u" [取反输出]"},
+      {705, u"[Analog output]", u" [模拟量输出]"},
       {815, u"[Mathematic instruction]", u"[Mathematic instruction]"},
       {911, u"[Data Log]", u"[Data Log]"},
   };

@@ -65,7 +65,7 @@ bool HasLetter(const QString& s) {
 
 // Dialogs that keep their English texts in both languages: Go To Block,
 // Close All and Print Setup, and the message text settings (as every dialog
-// of the message text editor and of the device transfers).
+// of the message text editor).
 const std::set<UINT> kEnglishDialogs = {235, 4537, 202, 347};
 
 // The buttons every dialog and sheet may have, by their English text.

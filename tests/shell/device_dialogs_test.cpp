@@ -7,6 +7,13 @@
 #include <QtWidgets/QStyle>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QToolTip>
+#include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QGroupBox>
+#include <QtWidgets/QLabel>
+
+#include <functional>
+#include <memory>
+#include <set>
 
 #include "pages/page_geometry.h"
 #include "res/ResourceScripts.h"
@@ -275,22 +282,54 @@ int TitleOverflow(QWidget* dlg) {
   return std::max(0, QFontMetrics(bold).horizontalAdvance(dlg->windowTitle()) - (dlg->width() - 4 * nButton));
 }
 
-// The device dialogs show their titles and texts whole, in both languages
-// (they keep their English texts in the Chinese interface): the password
-// box's "Type your password, and then press ENTER" was cut after "pas".
+// Each device dialog as the program makes it (its own class: the texts it
+// puts in at opening are there), made with its window.
+class AnyDeviceDialog {
+ public:
+  explicit AnyDeviceDialog(UINT id) {
+    switch (id) {
+      case 131: m_dlg = std::make_unique<CTransferProgressDlg>(); break;
+      case 170: m_dlg = std::make_unique<CPasswordDlg>(); break;
+      case 172: m_dlg = std::make_unique<CSetClockDlg>(); break;
+      case 211: m_dlg = std::make_unique<CSummerWinterTimeDlg>(); break;
+      case 225: m_dlg = std::make_unique<CDateSelectDlg>(); break;
+      case 543: {
+        auto wifi = std::make_unique<CWifiSetupDlg>();
+        wifi->m_nDeviceMode = 4;   // Slave: the address and port controls are shown
+        m_dlg = std::move(wifi);
+        break;
+      }
+      default: m_dlg = std::make_unique<CRemoteWifiDlg>(); break;
+    }
+    m_created = m_dlg->Create(id);
+  }
+  ~AnyDeviceDialog() {
+    if (m_dlg->m_hWnd) m_dlg->DestroyWindow();
+  }
+  CDialog& operator*() const { return *m_dlg; }
+  BOOL Created() const { return m_created; }
+
+ private:
+  std::unique_ptr<CDialog> m_dlg;
+  BOOL m_created = FALSE;
+};
+
+const UINT kDeviceDialogs[] = {131u, 170u, 172u, 211u, 225u, 543u, 550u};
+
+// The device dialogs show their titles and texts whole, in both languages:
+// the password box's "Type your password, and then press ENTER" was cut
+// after "pas".
 TEST_F(DeviceDialogs, TitlesAndTextsShowWholeInBothLanguages) {
   for (const char16_t* settings : {u"language=en_US\n", u"language=zh_CN\n"}) {
     SCOPED_TRACE(CString(settings).ToUtf8());
     TearDownApp();
     WriteSettings(settings);
     Start();
-    ForEachRow(std::initializer_list<UINT>{131u, 170u, 172u, 211u, 225u, 543u, 550u}, [&](UINT id) {
+    ForEachRow(kDeviceDialogs, [&](UINT id) {
       SCOPED_TRACE(::testing::Message() << "dialog " << id);
-      CPasswordDlg password;
-      CDialog plain(id);
-      CDialog& dlg = id == 170 ? password : plain;
-      ASSERT_TRUE(dlg.Create(id));
-      QWidget* w = dlg.GetWidget();
+      AnyDeviceDialog dlg(id);
+      ASSERT_TRUE(dlg.Created());
+      QWidget* w = (*dlg).GetWidget();
       EXPECT_FALSE(w->windowTitle().isEmpty());
       EXPECT_EQ(TitleOverflow(w), 0) << "the title \"" << w->windowTitle().toStdString() << "\" is cut";
       for (QObject* o : w->children()) {
@@ -298,9 +337,140 @@ TEST_F(DeviceDialogs, TitlesAndTextsShowWholeInBothLanguages) {
         if (c && !c->isWindow() && c->isVisibleTo(w) && c->property("fenraCtrlId").isValid())
           EXPECT_EQ(sheettest::TextOverflow(c), 0) << "the text of control " << sheettest::ControlId(c) << " is cut";
       }
-      dlg.DestroyWindow();
     });
   }
+}
+
+// A text a user reads that is English: it has a Latin letter and no Chinese,
+// and is no name that reads the same in both languages.
+bool ReadsEnglish(QString text) {
+  static const std::set<QString> kNames = {"SSID", "DHCP", "IP", "...", "1 - 7", "10 - 9999"};
+  text.remove('&');
+  text = text.trimmed();
+  if (kNames.count(text)) return false;
+  bool latin = false;
+  for (QChar c : text) {
+    if (c.unicode() >= 0x3000) return false;
+    latin = latin || (c.isLetter() && c.unicode() < 0x80);
+  }
+  return latin;
+}
+
+// In the Chinese interface nothing a user reads on a device dialog stays
+// English: the title, the labels, group boxes, check boxes and buttons, the
+// choices of the lists, the hints of the edits and the progress line. The
+// clock dialog's "Date and Time", "Write", "Sec/Week" and the rest were
+// English.
+TEST_F(DeviceDialogsChinese, NoDeviceDialogTextStaysEnglish) {
+  ASSERT_EQ(g_nUILanguage, UI_LANGUAGE_CHINESE);
+  ForEachRow(kDeviceDialogs, [&](UINT id) {
+    SCOPED_TRACE(::testing::Message() << "dialog " << id);
+    AnyDeviceDialog dlg(id);
+    ASSERT_TRUE(dlg.Created());
+    QWidget* w = (*dlg).GetWidget();
+    std::vector<std::string> left;
+    auto check = [&](const QString& text) {
+      if (ReadsEnglish(text)) left.push_back(text.toStdString());
+    };
+    check(w->windowTitle());
+    for (QAbstractButton* b : w->findChildren<QAbstractButton*>())
+      if (b->isVisibleTo(w)) check(b->text());
+    for (QLabel* l : w->findChildren<QLabel*>())
+      if (l->isVisibleTo(w)) check(l->text());
+    for (QGroupBox* g : w->findChildren<QGroupBox*>())
+      if (g->isVisibleTo(w)) check(g->title());
+    const CDlgTemplate* t = AfxGetResources().FindDialog(id);
+    ASSERT_NE(t, nullptr);
+    for (const CDlgItemTemplate& item : t->items) {
+      CWnd* c = (*dlg).GetDlgItem(static_cast<int>(item.id));
+      if (!c) continue;
+      if (auto* combo = dynamic_cast<CComboBox*>(c)) {
+        for (int i = 0; i < combo->GetCount(); ++i) {
+          CString entry;
+          combo->GetLBText(i, entry);
+          check(QString::fromStdU16String(entry.GetString()));
+        }
+      }
+      if (item.cls == u"STATIC" && c->GetWidget()->isVisibleTo(w))
+        check(QString::fromStdU16String(c->GetWindowText().GetString()));
+    }
+    CBalloonTip* tip = id == 543 ? &static_cast<CWifiSetupDlg&>(*dlg).m_tip
+                       : id == 550 ? &static_cast<CRemoteWifiDlg&>(*dlg).m_tip
+                                   : nullptr;
+    if (tip) {
+      for (const CDlgItemTemplate& item : t->items) {
+        CWnd* c = (*dlg).GetDlgItem(static_cast<int>(item.id));
+        if (!c || item.cls != u"EDIT") continue;
+        CRect rc;
+        c->GetWindowRect(&rc);
+        (*dlg).ScreenToClient(&rc);
+        if (CBalloonTipTool* tool = tip->ToolFromPoint(rc.CenterPoint()))
+          check(QString::fromStdU16String(tip->GetToolText(tool).GetString()));
+      }
+    }
+    if (id == 131) {
+      static_cast<CTransferProgressDlg&>(*dlg).SetRange(0, 100);
+      for (int phase : {PHASE_DOWNLOAD, PHASE_UPLOAD, PHASE_OTHER, PHASE_FAILED}) {
+        (*dlg).SendMessage(WM_TRANSFER_PROGRESS, 40, phase);
+        check(w->windowTitle());
+        for (int text : {1127, 1204}) check(QString::fromStdU16String((*dlg).GetDlgItemText(text).GetString()));
+      }
+    }
+    EXPECT_TRUE(left.empty()) << ::testing::PrintToString(left);
+  });
+}
+
+// The device dialogs' refusals and questions read Chinese too: an empty
+// SSID, a short password, a device ID or port out of range, a character an
+// edit does not take, and the factory reset's question.
+TEST_F(DeviceDialogsChinese, DeviceDialogMessagesAreChinese) {
+  ASSERT_EQ(g_nUILanguage, UI_LANGUAGE_CHINESE);
+  struct Row {
+    const char* what;
+    UINT id;
+    std::function<void(CDialog&)> act;
+  };
+  // Types a text into a field, then presses OK (with the SSID named first
+  // where the field is not the SSID).
+  auto typeThenOk = [](int nField, const char16_t* text) {
+    return [=](CDialog& d) {
+      if (nField != 1448) d.SetDlgItemText(1448, u"net");
+      d.SetDlgItemText(nField, text);
+      d.SendMessage(WM_COMMAND, IDOK);
+    };
+  };
+  const Row rows[] = {
+      {"empty SSID", 543, typeThenOk(1448, u"")},
+      {"short password", 543,
+       [&](CDialog& d) {
+         static_cast<CButton*>(d.GetDlgItem(1232))->SetCheck(BST_CHECKED);
+         typeThenOk(1162, u"abc")(d);
+       }},
+      {"device ID", 543,
+       [&](CDialog& d) {
+         static_cast<CComboBox*>(d.GetDlgItem(1317))->SetCurSel(1);
+         typeThenOk(1163, u"9")(d);
+       }},
+      {"SSID character", 543, [](CDialog& d) { d.SetDlgItemText(1448, u"a-b"); }},
+      {"remote empty SSID", 550, typeThenOk(1448, u"")},
+      {"key character", 550, [](CDialog& d) { d.SetDlgItemText(1167, u"7"); }},
+      {"factory reset", 550, [](CDialog& d) { d.SendMessage(WM_COMMAND, 10); }},
+      {"password letter", 170, [](CDialog& d) { d.SetDlgItemText(1276, u"1"); }},
+      // The values a device may report that no field takes.
+      {"port range", 543, typeThenOk(1164, u"0")},
+      {"on time range", 550, typeThenOk(1164, u"0")},
+  };
+  ForEachRow(rows, [&](const Row& r) {
+    SCOPED_TRACE(r.what);
+    CTestAnswers::Reset();
+    CTestAnswers::PushMessageBox(IDNO);
+    AnyDeviceDialog dlg(r.id);
+    ASSERT_TRUE(dlg.Created());
+    r.act(*dlg);
+    const auto boxes = CTestAnswers::Shown(CModalRecord::MessageBox);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_FALSE(ReadsEnglish(QString::fromStdU16String(boxes[0].text.GetString()))) << boxes[0].text.ToUtf8();
+  });
 }
 
 // The device dialogs end a small margin below their lowest control, as the

@@ -126,3 +126,35 @@ TEST_F(RefusalWords, ADamagedFilesBoxEndsInOneFullStop) {
     TearDownApp();
   }
 }
+
+// In the Chinese interface a refusal names a contact, coil or analog output
+// element by the Chinese name its toolbox button shows, for every element
+// type: a ladder element in a function block diagram, and two elements of
+// one number in a ladder. Before, they read "B0 [Analog contact]".
+TEST_F(RefusalWords, ChineseRefusalsNameLadderElementsAsTheToolboxDoes) {
+  WriteSettings(u"language=zh_CN\n");
+  Start();
+  const std::wregex englishTitle(L"\\[[^\\]]*[A-Za-z][^\\]]*\\]");
+  const int kTypes[] = {BLOCK_TYPE_MAKE,      BLOCK_TYPE_BREAK,  BLOCK_TYPE_ACONTACT,
+                        BLOCK_TYPE_RELAYCOIL, BLOCK_TYPE_INVOUT, BLOCK_TYPE_AOUTLAD};
+  ForEachRow(kTypes, [&](int nType) {
+    SCOPED_TRACE(nType);
+    CString toolbox;
+    ASSERT_TRUE(g_mapChineseText.Lookup(static_cast<WORD>(1604 + nType - BLOCK_TYPE_MAKE), toolbox));
+    const CString title = u"[" + toolbox + u"]";
+    doctest::TestDoc fbd;
+    fbd.Put(nType, 12000, 0);
+    doctest::TestDoc lad(LANGUAGE_LAD);
+    lad.Put(nType, 12000, 0);
+    lad.Put(nType, 12000, 0);
+    for (doctest::TestDoc* t : {&fbd, &lad}) {
+      CString refusal;
+      EXPECT_FALSE(CheckProgramRules(t->doc, t->doc.m_blockList, ProgramDoor::File, &refusal));
+      EXPECT_NE(refusal.Find(title), -1) << refusal.ToUtf8();
+      const std::wstring w(refusal.GetString(), refusal.GetString() + refusal.GetLength());
+      EXPECT_FALSE(std::regex_search(w, englishTitle)) << refusal.ToUtf8();
+    }
+  });
+  TearDownApp();
+}
+

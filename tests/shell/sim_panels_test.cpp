@@ -1262,12 +1262,10 @@ namespace {
 
 // In Chinese the Set Clock dialog shows Chinese texts; the panels stay English.
 TEST_F(SimPanels, SetClockDialogInChinese) {
+  WriteSettings(u"language=zh_CN\n");
   Open();
   EnterSimulation();
-  const int nLanguage = g_nUILanguage;
-  g_nUILanguage = UI_LANGUAGE_CHINESE;
   ClickOn(&Panel()->m_btnClock);
-  g_nUILanguage = nLanguage;
   CSimClockDlg* dlg = Panel()->m_pClockDlg;
   ASSERT_NE(dlg, nullptr);
   EXPECT_EQ(dlg->GetWindowText(), CString(u"设置时钟"));

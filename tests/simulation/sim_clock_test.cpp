@@ -2,7 +2,12 @@
 // cycle stepping.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "blocks/BlockTime.h"
+#include "platform/core/CoreText.h"
+#include "platform/ui/Resource.h"
+#include "res/ResourceScripts.h"
 #include "simulation/SimClock.h"
 #include "simulation/SimControlState.h"
 #include "support/simulation/SimTestDoc.h"
@@ -109,9 +114,26 @@ TEST_F(ClockFixture, TextForms) {
   }
 }
 
+// The Chinese texts of the model's table, as a Chinese start of the program
+// gives them, for the life of the object.
+struct ChineseCoreTexts {
+  ChineseCoreTexts() {
+    if (AfxGetResources().StringTable("zh_CN").empty())
+      for (const char* const* p = FenraResourceScripts(); *p; ++p) AfxGetResources().LoadScript(*p, nullptr);
+    const auto& zh = AfxGetResources().StringTable("zh_CN");
+    for (UINT nId : CoreTextIds())
+      if (const auto it = zh.find(nId); it != zh.end()) SetCoreText(nId, it->second);
+  }
+  ~ChineseCoreTexts() {
+    for (UINT nId : CoreTextIds()) SetCoreText(nId, CString());
+  }
+};
+
 // The Set Clock dialog's long line in the Chinese interface: Chinese date,
-// day and half of the day, minutes and seconds in two digits.
+// day and half of the day, minutes and seconds in two digits. The blocks'
+// own long line stays English.
 TEST(SimClockText, LongLineInChinese) {
+  const ChineseCoreTexts chinese;
   const struct {
     SYSTEMTIME t;
     const char16_t* text;
@@ -122,6 +144,34 @@ TEST(SimClockText, LongLineInChinese) {
   };
   for (const auto& c : cases)
     EXPECT_EQ(std::u16string(LongSimTimeText(c.t, TRUE).GetString()), std::u16string(c.text));
+  EXPECT_EQ(std::u16string(LongSimTimeText(cases[1].t, FALSE).GetString()),
+            std::u16string(u"Monday, March 4, 2024 1:07:09 PM"));
+}
+
+// Every day and month reads in the interface language: in the English
+// interface the line is the blocks' one, in the Chinese one each day is its
+// Chinese name and each date reads year, month and day.
+TEST(SimClockText, EveryDayAndMonthInBothLanguages) {
+  const char16_t* const english[] = {u"Sunday", u"Monday", u"Tuesday", u"Wednesday", u"Thursday", u"Friday",
+                                     u"Saturday"};
+  const char16_t* const chinese[] = {u"星期日", u"星期一", u"星期二", u"星期三", u"星期四", u"星期五", u"星期六"};
+  auto check = [](const char16_t* const* days, const std::function<CString(const SYSTEMTIME&)>& dateStart) {
+    for (WORD day = 0; day < 7; ++day) {
+      SYSTEMTIME t = MakeTime(2024, 1, 1, 9, 0, 0);
+      t.wDayOfWeek = day;
+      EXPECT_NE(LongSimTimeText(t, TRUE).Find(days[day]), -1) << day;
+    }
+    for (WORD month = 1; month <= 12; ++month) {
+      const SYSTEMTIME t = MakeTime(2024, month, 2, 9, 0, 0);
+      EXPECT_EQ(LongSimTimeText(t, TRUE).Find(dateStart(t)), 0) << month;
+    }
+  };
+  check(english, [](const SYSTEMTIME& t) {
+    const CString line = LongSimTimeText(t, FALSE);
+    return line.Left(line.Find(u" 9:"));
+  });
+  const ChineseCoreTexts zh;
+  check(chinese, [](const SYSTEMTIME& t) { return CString::Formatted(u"2024年%d月2日 ", t.wMonth); });
 }
 
 // Stepping by cycles: each counted cycle adds 10 ms to every timing timer;
