@@ -30,7 +30,6 @@ using namespace imagefields;
 constexpr int kFirstFunctionBlock = FIRST_FUNCTION_BLOCK_NUMBER;
 constexpr int kMaxConnectorChain = 16;
 constexpr int kAnalogOutputs = 32;
-constexpr int kContrastMax = 7;
 
 
 // Section of an output-like element type, and the element count it holds.
@@ -703,7 +702,8 @@ BOOL CFenraCoreRule::EncodeDocSettings() {
   pRV[7] = static_cast<BYTE>(pDoc->m_nLogoTime);
   // The contrast settings are 0-7 (bytes 32-53); one outside is taken as the
   // nearest setting.
-  pRV[8] = static_cast<BYTE>(std::clamp(pDoc->m_nContrast, 0, kContrastMax) * 3 + 32);
+  pRV[8] = static_cast<BYTE>(std::clamp(pDoc->m_nContrast, 0, IMAGE_CONTRAST_MAX) * IMAGE_CONTRAST_STEP +
+                            IMAGE_CONTRAST_BASE);
   pRV[9] = static_cast<BYTE>(pDoc->m_nBacklight);
   pRV[16] = static_cast<BYTE>(pDoc->m_nAI0RangeType);
   pRV[17] = static_cast<BYTE>(pDoc->m_nAI1RangeType);

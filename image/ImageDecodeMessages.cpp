@@ -84,6 +84,12 @@ BOOL CImageDecoder::DecodeMessageText(CBlockMSGTEXT* pMsg, int m) {
           const char bytes[2] = {static_cast<char>(w >> 8), static_cast<char>(w & 0xFF)};
           const CString ch = CodePageToWide(nCodePage, std::string_view(bytes, 2));
           if (ch.GetLength() == 1) {
+            // The download writes a blank into the word of the second cell.
+            if (words[2 * j + 2] != 0x20 || words[2 * j + 3] != 0)
+              return Fail(CString::Formatted(_T("the message text B%d holds a value in the second cell of a character "
+                                                "(line %d, column %d)."),
+                                             pMsg->m_nId - kFirstFunctionBlock, l, j + 2),
+                          pMsg->m_nId);
             Cell(*pMsg, s, l, j + 1) = ch;
             Cell(*pMsg, s, l, j + 2).Empty();
             ++j;
@@ -284,6 +290,7 @@ BOOL CImageDecoder::DecodeMessageWidgets(CBlockMSGTEXT* pMsg, const BYTE* pMessa
             SetValueFromCode(w, pBlock->m_nType, e[4]);
           else
             w->m_nParamId = e[4];
+          m_valueFlags.emplace_back(w, e[5]);
           if (nKind == WIDGET_TIME) {
             w->m_nOption = e[6];
           } else {
@@ -314,6 +321,7 @@ BOOL CImageDecoder::DecodeMessageWidgets(CBlockMSGTEXT* pMsg, const BYTE* pMessa
             SetValueFromCode(w, pBlock->m_nType, bar[2]);
           else
             w->m_nParamId = bar[2];
+          m_valueFlags.emplace_back(w, bar[3]);
           w->m_nMaxValue = static_cast<int16_t>(bar[4] | (bar[5] << 8));
           w->m_nMinValue = static_cast<int16_t>(bar[6] | (bar[7] << 8));
           w->m_nKind = WIDGET_BAR;
@@ -371,16 +379,25 @@ BOOL CImageDecoder::DecodeMessageTextOld(CBlockMSGTEXT* pMsg, int m) {
   if (m * IMAGE_OLD_MESSAGE_BYTES > nSize)
     return Fail(CString::Formatted(_T("more message texts than the image holds (%d)."), m), pMsg->m_nId);
   const BYTE* pMessage = pC + IMAGE_OLD_MESSAGE_BYTES * (m - 1);
-  // A device code as a cell: a blank (0x5B) or a code without a character
-  // gives an empty cell, so that the text comes back as it was written.
-  const auto cell = [](BYTE code) {
+  // A device code as a cell: a blank (0x5B) gives an empty cell, so that the
+  // text comes back as it was written. The download sends no code without a
+  // character: one marks the line.
+  BOOL bNoCharacter = FALSE;
+  const auto cell = [&](BYTE code) {
     const BYTE ch = code == 0x5B ? 0 : DeviceCharFromCode(code);
+    if (code != 0x5B && !ch) bNoCharacter = TRUE;
     return ch ? CString(static_cast<WCHAR>(ch), 1) : CString();
+  };
+  const auto noCharacter = [&](int l) {
+    return Fail(CString::Formatted(_T("the message text B%d holds a code of no character in line %d."),
+                                   pMsg->m_nId - kFirstFunctionBlock, l),
+                pMsg->m_nId);
   };
   for (int l = 1; l <= MSG_LINES; ++l) {
     const BYTE* r = pMessage + 16 * (l - 1);
     if (r[0] == 1) {
       for (int col = 1; col <= MSG_OLD_COLUMNS; ++col) Cell(*pMsg, 0, l, col) = cell(r[1 + col]);
+      if (bNoCharacter) return noCharacter(l);
       continue;
     }
     if (r[0] < 2 || r[0] > 6) continue;
@@ -404,9 +421,12 @@ BOOL CImageDecoder::DecodeMessageTextOld(CBlockMSGTEXT* pMsg, int m) {
                                      pMsg->m_nId - kFirstFunctionBlock, l),
                   pMsg->m_nId);
     if (r[0] == 2) nTextEnd = std::min(16, nTextAt + MSG_OLD_COLUMNS - nWidth);
+    // Past the text that fits beside the element the download writes 0.
+    if (r[0] == 2 && std::any_of(r + nTextEnd, r + 16, [](BYTE by) { return by != 0; })) return noCharacter(l);
     CStringArray chars;
     for (int i = nTextAt; i < nTextEnd; ++i)
       if (r[i]) chars.Add(cell(r[i]));
+    if (bNoCharacter) return noCharacter(l);
     int nNext = 0;
     for (int col = 1; col <= MSG_OLD_COLUMNS; ++col) {
       if (col > c && col <= c + nWidth) {
@@ -473,4 +493,17 @@ void CImageDecoder::ResolveMessageWidgets() {
     }
     pMsg->m_bVisited = 0;
   }
+}
+
+BOOL CImageDecoder::CheckValueFlags() {
+  // A value element's flag byte is the one of its value, as the download writes it.
+  for (const auto& [w, byFlag] : m_valueFlags) {
+    BYTE byCode = 0, byExpected = 0;
+    if (w->m_pBlock && GetWidgetValueCode(w->m_pBlock->m_nType, w->m_nValueIndex, &byCode, &byExpected) &&
+        byExpected != byFlag)
+      return Fail(CString::Formatted(_T("a message text element at line %d, column %d gives its value another flag."),
+                                     w->m_nLine, w->m_nColumn),
+                  w->m_nBlockId);
+  }
+  return TRUE;
 }

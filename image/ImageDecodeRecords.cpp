@@ -20,19 +20,24 @@ using namespace imagefields;
 constexpr int kFirstFunctionBlock = FIRST_FUNCTION_BLOCK_NUMBER;
 constexpr int SLOT_OUTPUT = -10;
 
-// A reference when its flag is set, else the constant.
-void RefOr(CBlockObj& b, int n, int nValue, int& nConstant) {
-  if (RefFlag(b, n))
+// A reference when its flag is set, else the constant. The download writes a
+// reference's index in the item's low word (a wider item's other bytes 0).
+void RefOr(CBlockObj& b, int n, int nValue, int& nConstant, CImageReader& r) {
+  if (RefFlag(b, n)) {
+    r.Expect(nValue >= -0x8000 && nValue <= 0xFFFF);
     b.m_nRefId[n] = kFirstFunctionBlock + (nValue & 0xFFFF);
-  else
+  } else {
     nConstant = nValue;
+  }
 }
 
 // A time word (bits 15-14 the base code, bits 13-0 the amount) into time
 // parameter n (1-4) or its reference. nBase: the base of the word before,
-// kept for a word without base bits.
-void ReadTimeParam(CBlockObj& b, int n, int w, int* pBase) {
+// kept for a word without base bits. Parameters 3 and 4 are written in
+// parameter 2's base, which they keep.
+void ReadTimeParam(CBlockObj& b, int n, int w, int* pBase, CImageReader& r) {
   const int nCode = (w >> 14) & 3;
+  if (n >= 3) r.Expect(nCode == 3 - *pBase);
   const int nBase = nCode == 0 ? *pBase : 3 - nCode;
   *pBase = nBase;
   const int nAmount = w & 0x3FFF;
@@ -115,16 +120,20 @@ BOOL CImageDecoder::ReadRecord(CBlockObj* b, CImageReader& r, BYTE) {
     case 400: case 401: case 402: case 403: case 404: case 405: case 406: case 407: case 408: case 409: {
       int nParam = t == BLOCK_TYPE_SLS ? 2 : 1;
       int nBase = 0;
+      BOOL bOwnIndex = TRUE;  // the first reserved slot holds the own index, the others 0
       const BOOL bWalked = walk(b->m_wMemSize / 2 - 1, [&](int, int code) {
         if (code == SLOT_PARAM) {
           const int w = r.Word();
-          if (nParam <= 4) ReadTimeParam(*b, nParam, w, &nBase);
+          if (nParam <= 4) ReadTimeParam(*b, nParam, w, &nBase, r);
           ++nParam;
         } else if (code == 58) {
           ParCount(*b) = r.Byte() - 1;
-          r.Skip(1);
+          r.Reserved(1);
+        } else if (code == SLOT_RESERVED && bOwnIndex) {
+          r.OwnIndex(b->m_nId - kFirstFunctionBlock);
+          bOwnIndex = FALSE;
         } else {
-          r.Skip(2);
+          r.Reserved(2);
         }
       });
       if (t == BLOCK_TYPE_SLS || t == BLOCK_TYPE_MFS) {
@@ -160,11 +169,13 @@ BOOL CImageDecoder::ReadRecord(CBlockObj* b, CImageReader& r, BYTE) {
         } else if (code == 54) {
           const int nCam = std::min(nDays++, WT_CAM_COUNT - 1);
           const int nBits = r.Byte();
+          r.Expect(nBits >> WT_DAYS_PER_WEEK == 0);
           for (int d = 0; d < WT_DAYS_PER_WEEK; ++d) CamDay(*w, nCam, d) = (nBits >> d) & 1;
         } else if (code == 56) {
           const int v = r.Byte();
           if (bNewer) OptB(*b) = v;
-          r.Skip(2);
+          else r.Expect(v == 0);
+          r.OwnIndex(b->m_nId - kFirstFunctionBlock);
         } else {
           r.Skip(2);
         }
@@ -179,16 +190,17 @@ BOOL CImageDecoder::ReadRecord(CBlockObj* b, CImageReader& r, BYTE) {
       if (bNewer) {
         AuxB(*b) = r.Word();
         const int nOpt = r.Byte();
+        r.Expect((nOpt & 0x3E) == 0);
         OptA(*b) = (nOpt >> 7) & 1;
         OptC(*b) = (nOpt >> 6) & 1;
         OptB(*b) = nOpt & 1;
-        r.Skip(1);
+        r.Reserved(1);
       } else {
         OptA(*b) = nOffMonth == 0xFF ? 1 : 0;
       }
       Par1(*b) = OptA(*b) ? 1 : nOnMonth;
       Par2(*b) = OptA(*b) ? 12 : nOffMonth;
-      r.Skip(2);
+      r.OwnIndex(b->m_nId - kFirstFunctionBlock);
       return TRUE;
     }
     case BLOCK_TYPE_AC: {
@@ -196,7 +208,7 @@ BOOL CImageDecoder::ReadRecord(CBlockObj* b, CImageReader& r, BYTE) {
         *p = r.Byte();
       const int z = r.Byte();
       TimeBase2(*b) = r.Byte() ? z + 12 : z;
-      r.Skip(4);
+      r.Reserved(4);
       return TRUE;
     }
     case BLOCK_TYPE_SW:
@@ -208,14 +220,15 @@ BOOL CImageDecoder::ReadRecord(CBlockObj* b, CImageReader& r, BYTE) {
     case BLOCK_TYPE_COUNTER:
       return walk(b->m_nSlotCount, [&](int, int code) {
         switch (code) {
-          case SLOT_PARAM: RefOr(*b, 0, r.LE24(), Par1(*b)); break;
-          case 59: RefOr(*b, 1, r.LE24(), Par2(*b)); break;
+          case SLOT_PARAM: RefOr(*b, 0, r.LE24(), Par1(*b), r); break;
+          case 59: RefOr(*b, 1, r.LE24(), Par2(*b), r); break;
           case SLOT_RESERVED:
             if (bNewer) {
               StartValue(*b) = r.LE24();
-              r.Skip(4);
+              r.Reserved(4);
             } else {
-              r.Skip(8);
+              r.OwnIndex((b->m_nId - kFirstFunctionBlock) | 0x8000);
+              r.Reserved(6);
             }
             break;
           default: r.Skip(2); break;
@@ -228,13 +241,15 @@ BOOL CImageDecoder::ReadRecord(CBlockObj* b, CImageReader& r, BYTE) {
             const int v = r.LE24();
             Par2(*b) = v / 60;
             if (bNewer) Par2Sub(*b) = v % 60;
+            else r.Expect(v % 60 == 0);  // whole hours
             break;
           }
           case 59:
             if (bNewer) {
               const int v = r.LE24();
               if (RefFlag(*b, 0)) {
-                b->m_nRefId[0] = kFirstFunctionBlock + (v & 0xFFFF);
+                r.Expect(v <= 0xFFFF);
+                b->m_nRefId[0] = kFirstFunctionBlock + v;
               } else {
                 Par1(*b) = v / 60;
                 Par1Sub(*b) = v % 60;
@@ -245,7 +260,8 @@ BOOL CImageDecoder::ReadRecord(CBlockObj* b, CImageReader& r, BYTE) {
             break;
           case 58:
             ParMode(*b) = r.Byte();
-            r.Skip(1);
+            r.Expect(ParMode(*b) <= 1);  // the reset option, on or off
+            r.Reserved(1);
             break;
           case SLOT_RESERVED:
             r.OwnIndex(b->m_nId - kFirstFunctionBlock);
@@ -260,7 +276,9 @@ BOOL CImageDecoder::ReadRecord(CBlockObj* b, CImageReader& r, BYTE) {
           case SLOT_PARAM: Par1(*b) = r.Word(); break;
           case 59: Par1Sub(*b) = r.Word(); break;
           case 58: {
-            const int nAmount = (r.Word() - 0x4000) & 0x3FFF;
+            const int w = r.Word();
+            r.Expect((w & 0xC000) == 0x4000);  // always in seconds
+            const int nAmount = w & 0x3FFF;
             if (bNewer && RefFlag(*b, 0)) {
               b->m_nRefId[0] = kFirstFunctionBlock + nAmount;
             } else {
@@ -282,9 +300,12 @@ BOOL CImageDecoder::ReadRecord(CBlockObj* b, CImageReader& r, BYTE) {
       return walk(b->m_nSlotCount, [&](int, int code) {
         if (code == SLOT_PARAM) {
           const int v = r.Word();
-          if (t == BLOCK_TYPE_PR) {
+          if (t == BLOCK_TYPE_LR) {
+            r.Expect(v == b->m_nId - kFirstFunctionBlock);
+          } else if (t == BLOCK_TYPE_PR) {
             ParByte(*b) = v;
           } else if (t == BLOCK_TYPE_SREG) {
+            r.Expect((v & (v - 1)) == 0);  // one bit
             for (int n = 0; n < 16; ++n)
               if (v & (1 << n)) {
                 BitIndex(*b) = n;
@@ -294,9 +315,9 @@ BOOL CImageDecoder::ReadRecord(CBlockObj* b, CImageReader& r, BYTE) {
         } else if (code == SLOT_RESERVED) {
           if (t == BLOCK_TYPE_SREG && bNewer) {
             ParWord(*b) = r.Word();
-            r.Skip(4);
+            r.Reserved(4);
           } else {
-            r.Skip(2);
+            r.OwnIndex(b->m_nId - kFirstFunctionBlock);
           }
         } else {
           r.Skip(2);
@@ -312,10 +333,11 @@ BOOL CImageDecoder::ReadRecord(CBlockObj* b, CImageReader& r, BYTE) {
           }
           case 58:
             ParMode(*b) = r.Byte();
-            r.Skip(1);
+            r.Expect(r.Byte() == 0xFF);
             break;
           case 59: {
             const int v = r.Word();
+            r.Expect(v >= 1 && v <= 3);
             Par1Sub(*b) = v == 2 ? 0 : v == 3 ? 2 : 1;
             break;
           }
@@ -361,6 +383,8 @@ BOOL CImageDecoder::ReadRecord(CBlockObj* b, CImageReader& r, BYTE) {
           case SLOT_PARAM:
             ModbusParamLo(*m) = static_cast<BYTE>(r.Byte());
             ModbusFunction(*m) = static_cast<BYTE>(r.Byte());
+            // The download sends a code of the block's own commands (or 0).
+            r.Expect(ModbusFunction(*m) == 0 || modbusrequest::CommandOfType(t, ModbusFunction(*m)) >= 0);
             break;
           case 82: ModbusWord(*m, 0) = static_cast<WORD>(r.Word()); break;
           case 83: ModbusWord(*m, 1) = static_cast<WORD>(r.Word()); break;
@@ -380,6 +404,7 @@ BOOL CImageDecoder::ReadRecord(CBlockObj* b, CImageReader& r, BYTE) {
             TimeBase1(*b) = v == 0xFFFF ? 0 : v;
             break;
           }
+          case SLOT_RESERVED: r.Fill(2); break;
           default: r.Skip(2); break;
         }
       });
@@ -452,6 +477,7 @@ BOOL CImageDecoder::ReadRecord(CBlockObj* b, CImageReader& r, BYTE) {
           case 62: Par3(*b) = r.S16(); break;
           case 63: TimeBase1(*b) = r.Word(); break;
           case 72: ParValue(*b) = HundredthsToDouble(r.DWord()); break;
+          case SLOT_RESERVED: r.Reserved(2); break;
           default: r.Skip(2); break;
         }
       });
@@ -459,9 +485,13 @@ BOOL CImageDecoder::ReadRecord(CBlockObj* b, CImageReader& r, BYTE) {
       return walk(b->m_nSlotCount, [&](int, int code) {
         switch (code) {
           case SLOT_PARAM: StartValue(*b) = r.DWord(); break;
-          case 70: RefOr(*b, 0, r.DWord(), Par1(*b)); break;
-          case 71: RefOr(*b, 1, r.DWord(), Par2(*b)); break;
-          case 58: Par3(*b) = r.Word(); break;
+          case 70: RefOr(*b, 0, r.DWord(), Par1(*b), r); break;
+          case 71: RefOr(*b, 1, r.DWord(), Par2(*b), r); break;
+          case 58:
+            Par3(*b) = r.Word();
+            r.Expect(Par3(*b) <= 1);  // the source, one of two
+            break;
+          case SLOT_RESERVED: r.Reserved(2); break;
           default: r.Skip(2); break;
         }
       });
@@ -485,10 +515,13 @@ BOOL CImageDecoder::ReadRecord(CBlockObj* b, CImageReader& r, BYTE) {
           const int v = r.Byte();
           if (WifiMode(*w) == 0) WifiA(*w) = v - 1;
           else if (WifiMode(*w) == 1) WifiA(*w) = v;
+          else r.Expect(v == 1);
           break;
         }
         case 99: WifiB(*w) = r.Byte(); break;
         case 100: WifiC(*w) = r.Byte(); break;
+        case 101: r.Expect(r.Byte() == (WifiMode(*w) == 2 ? WifiB(*w) + 1 : 0)); break;
+        case 58: r.Reserved(1); break;
         default: r.Skip(1); break;
       }
     }
@@ -496,6 +529,7 @@ BOOL CImageDecoder::ReadRecord(CBlockObj* b, CImageReader& r, BYTE) {
   }
   if ((t >= 834 && t <= 847) || (t >= 849 && t <= 852) || t == 854 || t == 856 || (t >= 862 && t <= 878)) {
     BOOL bHasRef = FALSE;
+    int nRefCode = 0;
     return walk(b->m_nSlotCount, [&](int, int code) {
       int nSel = 0, nIndex = 0;
       switch (code) {
@@ -507,27 +541,33 @@ BOOL CImageDecoder::ReadRecord(CBlockObj* b, CImageReader& r, BYTE) {
           else if (t == BLOCK_TYPE_PTO || t == BLOCK_TYPE_PTOE)
             Par1Sub(*b) = r.Word();
           else if (t == BLOCK_TYPE_MEM)
-            r.Skip(1);
+            r.Expect(r.Byte() == 0x07);
           else
             RefOr(*b, 0, HasMaskParameter(t) ? r.Word() : r.S16(),
-                  (t == BLOCK_TYPE_LOG || t == 871 || t == 872) ? TimeBase1(*b) : Par1(*b));
+                  (t == BLOCK_TYPE_LOG || t == 871 || t == 872) ? TimeBase1(*b) : Par1(*b), r);
           break;
         case 72: ParValue(*b) = HundredthsToDouble(r.DWord()); break;
-        case 77: RefOr(*b, 0, r.DWord(), Par3(*b)); break;
-        case 78: RefOr(*b, 1, r.DWord(), Par2(*b)); break;
+        case 77: RefOr(*b, 0, r.DWord(), Par3(*b), r); break;
+        case 78: RefOr(*b, 1, r.DWord(), Par2(*b), r); break;
         case 83: {
           const int v = r.Word();
           if (t == BLOCK_TYPE_MEM) {
             if (bHasRef) {
               Par1Sub(*b) = v >> 12;
               b->m_nRefId[0] = kFirstFunctionBlock + (v & 0x0FFF);
+              m_refCodes.emplace_back(b, nRefCode);
+            } else {
+              r.Expect(v == 0);
             }
           } else {
-            RefOr(*b, 1, static_cast<int16_t>(v), Par2(*b));
+            RefOr(*b, 1, static_cast<int16_t>(v), Par2(*b), r);
           }
           break;
         }
-        case 84: bHasRef = r.Byte() != 0; break;
+        case 84:
+          nRefCode = r.Byte();
+          bHasRef = nRefCode != 0;
+          break;
         case 85:
           if (ReadAnalogOperand(r.Word(), &nSel, &nIndex)) {
             Par1Sub(*b) = nSel;
@@ -535,6 +575,7 @@ BOOL CImageDecoder::ReadRecord(CBlockObj* b, CImageReader& r, BYTE) {
           }
           break;
         case 95: Par1Sub(*b) = r.Word(); break;
+        case SLOT_RESERVED: r.Reserved(2); break;
         default: r.Skip(2); break;
       }
     });
@@ -546,10 +587,10 @@ BOOL CImageDecoder::ReadRecord(CBlockObj* b, CImageReader& r, BYTE) {
     case BLOCK_TYPE_AMATH:
       return walk(a->m_nSlotCount, [&](int, int code) {
         switch (code) {
-          case SLOT_PARAM: RefOr(*b, 0, r.S16(), Par1(*b)); break;
-          case 70: RefOr(*b, 1, r.S16(), Par2(*b)); break;
-          case 71: RefOr(*b, 2, r.S16(), Par3(*b)); break;
-          case 73: RefOr(*b, 3, r.S16(), Par4(*b)); break;
+          case SLOT_PARAM: RefOr(*b, 0, r.S16(), Par1(*b), r); break;
+          case 70: RefOr(*b, 1, r.S16(), Par2(*b), r); break;
+          case 71: RefOr(*b, 2, r.S16(), Par3(*b), r); break;
+          case 73: RefOr(*b, 3, r.S16(), Par4(*b), r); break;
           case 61: Par1Sub(*b) = r.Byte(); break;
           case 62: Par2Sub(*b) = r.Byte(); break;
           case 63: Par3Sub(*b) = r.Byte(); break;
@@ -562,13 +603,16 @@ BOOL CImageDecoder::ReadRecord(CBlockObj* b, CImageReader& r, BYTE) {
             break;
           }
           case 74: Decimals(*a) = r.Word(); break;
+          case SLOT_OUTPUT:
+          case SLOT_RESERVED: r.Reserved(2); break;
           default: r.Skip(2); break;
         }
       });
     case BLOCK_TYPE_AFILTER:
       return walk(a->m_nSlotCount, [&](int, int code) {
         if (code == SLOT_PARAM) TimeBase1(*b) = r.Byte() - 3;
-        else if (code == 94) r.Skip(1);
+        else if (code == 94) r.Expect(r.Byte() == (m_nFilterRecords++ & 0xFF));  // the filters numbered in order
+        else if (code == SLOT_RESERVED) r.Reserved(2);
         else r.Skip(2);
       });
     case BLOCK_TYPE_AVGVAL:
@@ -579,25 +623,28 @@ BOOL CImageDecoder::ReadRecord(CBlockObj* b, CImageReader& r, BYTE) {
           TimeBase1(*b) = 4 - (v & 7);
         } else if (code == 72) {
           Par1Sub(*b) = r.Word();
+        } else if (code == SLOT_RESERVED) {
+          r.Reserved(4);
         } else {
-          r.Skip(code == SLOT_RESERVED ? 4 : 2);
+          r.Skip(2);
         }
       });
     case BLOCK_TYPE_MAXMIN:
       return walk(a->m_nSlotCount, [&](int, int code) {
-        if (code == SLOT_PARAM) RefOr(*b, 0, r.Word(), Par1(*b));
+        if (code == SLOT_PARAM) RefOr(*b, 0, r.Word(), Par1(*b), r);
         else if (code == 72) ParMode(*b) = r.Word();
-        else r.Skip(code == SLOT_RESERVED ? 4 : 2);
+        else if (code == SLOT_RESERVED) r.Reserved(4);
+        else r.Skip(2);
       });
     case BLOCK_TYPE_AWDOG:
       return walk(a->m_nSlotCount, [&](int, int code) {
         switch (code) {
           case SLOT_PARAM:
-            if (bNewer) RefOr(*b, 0, r.S16(), ParamA(*a));
+            if (bNewer) RefOr(*b, 0, r.S16(), ParamA(*a), r);
             else ParamB(*a) = r.S16();
             break;
           case 72:
-            if (bNewer) RefOr(*b, 1, r.S16(), ParamB(*a));
+            if (bNewer) RefOr(*b, 1, r.S16(), ParamB(*a), r);
             else ReadGain(*a, r.S16());
             break;
           case 73:
@@ -610,7 +657,8 @@ BOOL CImageDecoder::ReadRecord(CBlockObj* b, CImageReader& r, BYTE) {
             break;
           case SLOT_RESERVED:
             if (bNewer) Decimals(*a) = r.Word();
-            r.Skip(bNewer ? 4 : 6);
+            r.OwnIndex(b->m_nId - kFirstFunctionBlock);
+            r.Reserved(bNewer ? 2 : 4);
             break;
           default: r.Skip(2); break;
         }
@@ -618,23 +666,23 @@ BOOL CImageDecoder::ReadRecord(CBlockObj* b, CImageReader& r, BYTE) {
     case BLOCK_TYPE_ARAMP:
       return walk(a->m_nSlotCount, [&](int, int code) {
         switch (code) {
-          case SLOT_PARAM: RefOr(*b, 0, r.S16(), ParamA(*a)); break;
-          case 71: RefOr(*b, 1, r.S16(), ParamB(*a)); break;
+          case SLOT_PARAM: RefOr(*b, 0, r.S16(), ParamA(*a), r); break;
+          case 71: RefOr(*b, 1, r.S16(), ParamB(*a), r); break;
           case 73: ReadOffset(*a, r.S16(), FALSE); break;
           case 72: ReadGain(*a, r.S16()); break;
           case 76: Par2(*b) = r.S16(); break;
           case 77: Par3(*b) = r.S16(); break;
           case 78: Par1(*b) = r.S16(); break;
           case SLOT_OUTPUT: Decimals(*a) = r.Word(); break;
-          case 74: r.Skip(4); break;
+          case 74: r.Reserved(4); break;
           default: r.Skip(2); break;
         }
       });
     case BLOCK_TYPE_PI:
       return walk(a->m_nSlotCount, [&](int, int code) {
         switch (code) {
-          case SLOT_PARAM: RefOr(*b, 0, r.S16(), ParamA(*a)); break;
-          case 71: RefOr(*b, 1, r.S16(), ParamB(*a)); break;
+          case SLOT_PARAM: RefOr(*b, 0, r.S16(), ParamA(*a), r); break;
+          case 71: RefOr(*b, 1, r.S16(), ParamB(*a), r); break;
           case 76: Kc(*a) = HundredthsToDouble(r.S16()); break;
           case 77: {
             const int v = r.Word() - 0x8000;
@@ -651,7 +699,7 @@ BOOL CImageDecoder::ReadRecord(CBlockObj* b, CImageReader& r, BYTE) {
           case 78: Decimals(*a) = r.Byte(); break;
           case 74:
             ParamSet(*a) = r.Byte();
-            r.Skip(1);
+            r.Reserved(1);
             break;
           default: r.Skip(2); break;
         }
@@ -660,7 +708,7 @@ BOOL CImageDecoder::ReadRecord(CBlockObj* b, CImageReader& r, BYTE) {
       int nBase = 0;
       return walk(a->m_nSlotCount, [&](int, int code) {
         switch (code) {
-          case SLOT_PARAM: ReadTimeParam(*b, 1, r.Word(), &nBase); break;
+          case SLOT_PARAM: ReadTimeParam(*b, 1, r.Word(), &nBase, r); break;
           case 72: ReadGain(*a, r.S16()); break;
           case 73: ReadOffset(*a, r.S16(), FALSE); break;
           case 89: ParamA(*a) = r.S16(); break;
@@ -668,7 +716,7 @@ BOOL CImageDecoder::ReadRecord(CBlockObj* b, CImageReader& r, BYTE) {
           case 95: OutputMode(*a) = r.Byte(); break;
           case 96: Sensor(*a) = (r.Byte() + 4) % 5; break;
           case 74: Decimals(*a) = r.Word(); break;
-          case SLOT_OUTPUT: r.Skip(4); break;
+          case SLOT_OUTPUT: r.Reserved(4); break;
           default: r.Skip(2); break;
         }
       });
@@ -681,12 +729,12 @@ BOOL CImageDecoder::ReadRecord(CBlockObj* b, CImageReader& r, BYTE) {
       return walk(a->m_nSlotCount, [&](int, int code) {
         switch (code) {
           case SLOT_PARAM:
-            if (bNewer) RefOr(*b, 0, r.S16(), ParamA(*a));
+            if (bNewer) RefOr(*b, 0, r.S16(), ParamA(*a), r);
             else ParamA(*a) = r.S16();
             break;
           case 70: ParamA(*a) = r.S16(); break;
           case 71:
-            if (bNewer) RefOr(*b, 1, r.S16(), ParamB(*a));
+            if (bNewer) RefOr(*b, 1, r.S16(), ParamB(*a), r);
             else ParamB(*a) = r.S16();
             break;
           case 72: ReadGain(*a, r.S16()); break;
@@ -698,7 +746,8 @@ BOOL CImageDecoder::ReadRecord(CBlockObj* b, CImageReader& r, BYTE) {
               const unsigned nSum = (static_cast<unsigned>(r.Word()) << 16) | static_cast<unsigned>(nSumLow);
               DifferentialOn(*a, nSum, !(bNewer && RefFlag(*b, 0)));
             } else {
-              r.Skip(t == BLOCK_TYPE_ACOMP ? 8 : 2);
+              r.OwnIndex((b->m_nId - kFirstFunctionBlock) | 0x8000);
+              if (t == BLOCK_TYPE_ACOMP) r.Reserved(6);
             }
             break;
           default: r.Skip(2); break;

@@ -217,8 +217,27 @@ BOOL CImageDecoder::Read() {
   if (m_nProgramSize > 0 && !DecodeProgram()) return FALSE;
   if (m_bNewer && !DecodeDataLog()) return FALSE;
   if (!CheckReferences()) return FALSE;
+  if (!CheckSettings()) return FALSE;
   ResolveMessageWidgets();
-  return m_result.IsOk();
+  return m_result.IsOk() && CheckValueFlags();
+}
+
+BOOL CImageDecoder::CheckSettings() {
+  // An input's high-speed byte: 1 for a high-speed input, else untouched.
+  int nSize = 0;
+  const BYTE* pPW = Section("PW", &nSize);
+  for (int k = 0; k < nSize; ++k)
+    if (pPW[k] != 0 && pPW[k] != 1 && pPW[k] != IMAGE_FILL)
+      return Fail(CString::Formatted(_T("the high-speed byte %d of input %d is neither on nor off."), pPW[k], k + 1));
+  if (!m_bNewer) return TRUE;
+  // The display's contrast: one of its levels, or the fill of a section
+  // never written.
+  const int nContrast = Section("RV")[8] - IMAGE_CONTRAST_BASE;
+  if (nContrast == IMAGE_FILL - IMAGE_CONTRAST_BASE) return TRUE;
+  if (nContrast < 0 || nContrast > IMAGE_CONTRAST_MAX * IMAGE_CONTRAST_STEP || nContrast % IMAGE_CONTRAST_STEP != 0)
+    return Fail(CString::Formatted(_T("the display's contrast byte %d is no level of the display."),
+                                   nContrast + IMAGE_CONTRAST_BASE));
+  return TRUE;
 }
 
 BOOL CImageDecoder::DecodeIoSections() {
@@ -276,6 +295,19 @@ void ReadHeadFlags(CBlockObj* b, BYTE f) {
   }
 }
 
+// Whether a record head's flag byte is one the download writes: the types
+// that keep their default flag byte keep it, the others have bits 1 and 0
+// clear (and bits the type takes no field from clear too).
+bool HeadFlagsAsWritten(int t, BYTE f) {
+  if (t == 813 || t == 814 || (t >= 824 && t <= 827)) {
+    WORD w = 0;
+    return LookupElementCode(t, &w) && (w & 0xFF) == f;
+  }
+  if (t == 847) return (f & 0x1F) == 0;
+  if (t >= 849 && t <= 852) return (f & 0x0F) == 0;
+  return (f & 0x03) == 0;
+}
+
 }  // namespace
 
 BOOL CImageDecoder::DecodeProgram() {
@@ -306,9 +338,12 @@ BOOL CImageDecoder::DecodeProgram() {
     if (!ReadRecord(b, r, f)) return FALSE;
     if (r.Overflowed())
       return Fail(CString::Formatted(_T("the settings of B%d do not fit its record."), m_nRecords), nId);
-    if (r.ReservedSet())
-      return Fail(CString::Formatted(_T("the record of B%d holds a value where its reserved bytes are 0."), m_nRecords),
-                  nId);
+    r.Expect(HeadFlagsAsWritten(nType, f));
+    r.Fill(r.Left());  // the bytes its family does not write
+    if (r.NotAsWritten())
+      return Fail(
+          CString::Formatted(_T("the record of B%d holds a value where the download writes another."), m_nRecords),
+          nId);
     if (nType == BLOCK_TYPE_MSGTEXT) {
       auto* pMsg = dynamic_cast<CBlockMSGTEXT*>(b);
       ++nMessages;
@@ -316,6 +351,16 @@ BOOL CImageDecoder::DecodeProgram() {
     }
     nOffset += nLength;
     ++m_nRecords;
+  }
+  // A memory block's reference gives the function code of the block it
+  // names, as the download writes it.
+  for (const auto& [b, nCode] : m_refCodes) {
+    const CBlockObj* pRef = Find(b->m_nRefId[0]);
+    WORD w = 0;
+    if (!pRef || !LookupElementCode(pRef->m_nType, &w) || (w >> 8) != nCode)
+      return Fail(CString::Formatted(_T("the record of B%d names its reference by another function code."),
+                                     b->m_nId - kFirstFunctionBlock),
+                  b->m_nId);
   }
   return TRUE;
 }
@@ -337,7 +382,7 @@ void CImageDecoder::ReadBlockName(CBlockObj* b, int n) {
       if (ch == 0) break;
       strName += ch;
     }
-    strName.TrimRight();
+    strName.TrimRight(u' ');  // the blanks the download pads a name with
     b->m_strName = strName;
     return;
   }
@@ -350,6 +395,7 @@ BOOL CImageDecoder::DecodeDataLog() {
   if (!pLog) return Fail(_T("out of memory."));
   if (!DecodeOperand(pLog, 0, static_cast<WORD>(p[0] | (p[1] << 8)))) return FALSE;
   Protected(*pLog) = p[2] | (p[3] << 8);
+  if (Protected(*pLog) > 1) return Fail(_T("the data log's protection is neither on nor off."), DATALOG_BLOCK_NUMBER);
   const int nCount = p[4] | (p[5] << 8);
   if (nCount > CBlockDataLog::MAX_ITEMS)
     return Fail(CString::Formatted(_T("the data log lists %d items; a data log holds at most %d."), nCount,
@@ -388,6 +434,12 @@ BOOL CImageDecoder::DecodeDataLog() {
           if (!LookupFunctionCodeType(static_cast<WORD>(q[1] << 8), &nType))
             return Fail(CString::Formatted(_T("data log item %d names the unknown function code %d."), i + 1, q[1]));
         }
+        // The download writes the function code of the block the item names.
+        WORD wCode = 0;
+        if (const CBlockObj* pBlock = Find((w & 0x0FFF) + kFirstFunctionBlock);
+            pBlock && (!LookupElementCode(pBlock->m_nType, &wCode) || (wCode >> 8) != q[1]))
+          return Fail(
+              CString::Formatted(_T("data log item %d names B%d by another function code."), i + 1, w & 0x0FFF));
         item.m_nParamIndex = w >> 12;
         item.m_nBlockId = (w & 0x0FFF) + kFirstFunctionBlock;
         item.m_strItemText = CString::Formatted(_T("B%d%s"), w & 0x0FFF, GetBlockSectionTitle(nType));
@@ -500,7 +552,7 @@ void CImageDecoder::DecodeDocSettings(CFenraDoc* pDoc) {
   for (int i = 0; i < 3; ++i) pDoc->m_nDownloadCounts[i] = le16(pRV + 2 * i);
   pDoc->m_nLcdLanguage = pRV[6];
   pDoc->m_nLogoTime = pRV[7];
-  pDoc->m_nContrast = (pRV[8] - 32) / 3;
+  pDoc->m_nContrast = (pRV[8] - IMAGE_CONTRAST_BASE) / IMAGE_CONTRAST_STEP;
   pDoc->m_nBacklight = pRV[9];
   pDoc->m_nAI0RangeType = pRV[16];
   pDoc->m_nAI1RangeType = pRV[17];

@@ -88,6 +88,9 @@ class CImageDecoder {
   // Sections.
   BOOL DecodeIoSections();
   BOOL DecodeProgram();
+  // Refuses settings bytes that the download does not write.
+  BOOL CheckSettings();
+  BOOL CheckValueFlags();
   BOOL ReadRecord(CBlockObj* pBlock, CImageReader& r, BYTE f);
   BOOL DecodeDataLog();
   void ReadBlockName(CBlockObj* pBlock, int nIndex);
@@ -137,6 +140,12 @@ class CImageDecoder {
   std::vector<CBlockObj*> m_roots;  // output-like blocks, WiFi outputs, data log; by number
   int m_nRecords = 0;
   int m_nMessageRecords = 0;  // message text records read so far
+  int m_nFilterRecords = 0;   // analog filter records read so far
+  // The memory blocks' references with the function code byte their record
+  // gives the block referenced.
+  std::vector<std::pair<const CBlockObj*, int>> m_refCodes;
+  // The value elements of the message texts with the flag byte each gives.
+  std::vector<std::pair<const CWidget*, BYTE>> m_valueFlags;
   // Layout cell (column, row) by number; column 0: not placed.
   std::vector<std::pair<int, int>> m_cells;
   std::pair<int, int>& CellOf(const CBlockObj* b) { return m_cells[static_cast<size_t>(b->m_nId)]; }

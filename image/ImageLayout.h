@@ -28,6 +28,10 @@ constexpr int IMAGE_MAX_FUNCTION_BLOCKS = 1024; // records of section J
 constexpr int IMAGE_DATALOG_HEADER = 16;        // bytes before the first data log item
 constexpr int IMAGE_DATALOG_ITEM = 4;
 constexpr int IMAGE_OLD_MESSAGE_BYTES = 64;     // one message text in section C (older series)
+// The display's contrast in section RV: level n (0 to the highest) as 32 + 3n.
+constexpr int IMAGE_CONTRAST_MAX = 7;
+constexpr int IMAGE_CONTRAST_BASE = 32;
+constexpr int IMAGE_CONTRAST_STEP = 3;
 
 // The elements a data log item may name besides a function block: the kind
 // byte of the item, the block number of index 0 and the indexes the device

@@ -30,9 +30,11 @@ class CImageReader {
     const unsigned lo = static_cast<unsigned>(Word());
     return static_cast<int>(lo | (static_cast<unsigned>(Word()) << 16));
   }
-  // The first three bytes of a 4-byte item, low byte first.
+  // The first three bytes of a 4-byte item, low byte first (the download
+  // writes the fourth 0).
   int LE24() {
     const int v = DWord();
+    Expect((v & 0xFF000000) == 0);
     return v & 0xFFFFFF;
   }
   void Skip(int n) {
@@ -41,21 +43,29 @@ class CImageReader {
   // Reserved bytes, which the download writes 0: another value is marked.
   void Reserved(int n) {
     for (int i = 0; i < n; ++i)
-      if (Byte() != 0) m_bReservedSet = true;
+      Expect(Byte() == 0);
   }
   // The word of a reserved slot that the download writes the block's own index.
-  void OwnIndex(int nOwn) {
-    if (Word() != nOwn) m_bReservedSet = true;
+  void OwnIndex(int nOwn) { Expect(Word() == nOwn); }
+  // Bytes the download leaves as the fill 0xFF.
+  void Fill(int n) {
+    for (int i = 0; i < n; ++i) Expect(Byte() == 0xFF);
   }
+  // Marks a byte read that is not as the download writes it.
+  void Expect(bool bAsWritten) {
+    if (!bAsWritten) m_bNotAsWritten = true;
+  }
+  // The bytes not read yet.
+  int Left() const { return m_nSize - m_nPos; }
   BOOL Overflowed() const { return m_bOverflow; }
-  BOOL ReservedSet() const { return m_bReservedSet; }
+  BOOL NotAsWritten() const { return m_bNotAsWritten; }
 
  private:
   const BYTE* m_pData;
   int m_nSize;
   int m_nPos = 0;
   bool m_bOverflow = false;
-  bool m_bReservedSet = false;
+  bool m_bNotAsWritten = false;
 };
 
 // The double of n hundredths: its two-decimal text, which the encoder sends,

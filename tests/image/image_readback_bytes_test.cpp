@@ -1,11 +1,12 @@
-// Every byte of an image that the upload reader reads is held by the
-// download's read-back: changed (xor 0x01 and xor 0x80, as an encoder that
-// wrote it wrong would have it), the image is refused by the reader or the
-// read-back names a difference from the program drawn, unless the byte
-// stands on the short list below of bytes the device does not use, each with
-// its reason. The corpus: message texts with every element kind in both
-// character sets and the settings changed from their defaults, in both
-// series, and every function block type of both series as a file opens it.
+// Every byte of an image is held by the upload reader or the download's
+// read-back: changed (xor 0x01 and xor 0x80, as an encoder that wrote it
+// wrong would have it), the image is refused by the reader or the read-back
+// names a difference from the program drawn, unless the byte stands on the
+// short list below of bytes the device does not use, each with its reason.
+// So the reader reads every byte the device uses: an upload shows it. The
+// corpus: message texts with every element kind in both character sets and
+// the settings changed from their defaults, in both series, and every
+// function block type of both series as a file opens it.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -49,10 +50,6 @@ std::pair<const CBlockObj*, int> RecordOf(const Place& p) {
   return {at->second, p.nOffset - at->first};
 }
 
-// The bytes of each type's record, by their place in it, that the record
-// reader passes over: "n" both changes pass, "n+01"/"n+80" the one.
-std::string RecordBytesPassedOver(int nType, bool bNewer);
-
 // The section of the settings buffer a byte lies in, and its offset there.
 std::pair<std::string, int> SectionOf(int nOffset) {
   for (const ImageSection& s : ImageSectionTable)
@@ -62,114 +59,6 @@ std::pair<std::string, int> SectionOf(int nOffset) {
 
 const BYTE* SectionBytes(const Place& p, const char* name) { return p.pArea->data() + FindImageSection(name)->wOffset; }
 int Word(const BYTE* p) { return p[0] | (p[1] << 8); }
-
-std::string RecordBytesPassedOver(int nType, bool bNewer) {
-  // Type, the newer series' bytes, the older series' (nullptr: the same).
-  static constexpr struct {
-    int nType;
-    const char* newer;
-    const char* older;
-  } kPassedOver[] = {
-      {300, "10 11", nullptr},
-      {301, "10 11", nullptr},
-      {302, "10 11", nullptr},
-      {303, "10 11", nullptr},
-      {304, "10 11", nullptr},
-      {305, "10 11", nullptr},
-      {306, "6 7", nullptr},
-      {400, "1+01 6 7", nullptr},
-      {401, "1+01 8 9 10 11", nullptr},
-      {402, "1+01 8 9 10 11", nullptr},
-      {403, "1+01 8 9 10 11", nullptr},
-      {404, "1+01 6 7", nullptr},
-      {405, "1+01 11 12 13 14 15", nullptr},
-      {406, "1+01 10 11", nullptr},
-      {407, "1+01 8 9 10 11", nullptr},
-      {408, "1+01 7+80 9+80 10 11", nullptr},
-      {409, "1+01 11+80 13+80 14 15", nullptr},
-      {410, "1+01 14+80 15+80 16+80 18 19", "1+01 14+80 15+80 16+80 17 18 19"},
-      {411, "1+01 11 12 13", "1+01 6 7"},
-      {412, "1+01 12 13 14 15", nullptr},
-      {413, "1+01", nullptr},
-      {800, "1+01 11 14 15 19 20 21 22 23", "1+01 11 14 15 16 17 18 19 20 21 22 23"},
-      {801, "1+01 11 14 15 17", "1+01 8+01 11 15"},
-      {802, "1+01 9+80", nullptr},
-      {803, "1+01 16 17 18 19 20 21 22 23", nullptr},
-      {804, "1+01 14 15", nullptr},
-      {805, "1+01 10 11", nullptr},
-      {806, "1+01 16 17 18 19", "1+01 14 15 16 17 18 19"},
-      {807, "1+01", nullptr},
-      {808, "1+01 6 7", nullptr},
-      {809, "1+01 10 11", nullptr},
-      {810, "1+01", nullptr},
-      {812, "1+01 12 13 14 15", "1+01 10 11"},
-      {813, "1", nullptr},
-      {814, "1 7 20 21", "1 7"},
-      {815, "1+01 18 19", nullptr},
-      {816, "1+01 18 19", nullptr},
-      {817, "1+01 24 25 26 27", nullptr},
-      {818, "1+01 27", nullptr},
-      {819, "1+01 20 21 22 23", nullptr},
-      {820, "1+01 5 6 7", nullptr},
-      {821, "1+01 12 13 14 15", nullptr},
-      {822, "1+01 12 13 14 15", nullptr},
-      {823, "1+01 9", nullptr},
-      {824, "1 5 8 9", nullptr},
-      {825, "1", nullptr},
-      {826, "1", nullptr},
-      {827, "1", nullptr},
-      {830, "1+01", nullptr},
-      {831, "1+01", nullptr},
-      {832, "1+01", nullptr},
-      {833, "1+01", nullptr},
-      {834, "1+01 6 7", nullptr},
-      {835, "1+01 6 7", nullptr},
-      {836, "1+01 6 7", nullptr},
-      {837, "1+01 6 7", nullptr},
-      {838, "1+01 6 7", nullptr},
-      {839, "1+01 6 7", nullptr},
-      {840, "1+01 4 5 6 7", nullptr},
-      {841, "1+01 6 7", nullptr},
-      {842, "1+01 6 7", nullptr},
-      {843, "1+01 6 7", nullptr},
-      {844, "1+01 8 9 10 11", nullptr},
-      {845, "1+01 8 9 10 11", nullptr},
-      {846, "1+01 4 5 6 7", nullptr},
-      {847, "1+01 4 5 8 9 10 11", "1+01 4 6 7 8 9 10 11"},
-      {848, "1+01 10 11 16+80 17 18 19 20 21 22 23", "1+01 16+80 17 18 19 20 21 22 23"},
-      {849, "1+01 14 15", nullptr},
-      {850, "1+01 18 19 20 21", "1+01 20 21"},
-      {851, "1+01 8 9 10 11", "1+01 10 11"},
-      {852, "1+01 16 17", nullptr},
-      {853, "1+01", nullptr},
-      {854, "1+01 6 7 8 9", nullptr},
-      {855, "1+01", nullptr},
-      {856, "1+01 10 11", nullptr},
-      {860, "1+01", nullptr},
-      {861, "1+01", nullptr},
-      {862, "1+01 6 7", nullptr},
-      {863, "1+01 6 7", nullptr},
-      {864, "1+01 10 11", nullptr},
-      {865, "1+01 8 9 10 11", nullptr},
-      {866, "1+01 4 5 6 7", nullptr},
-      {867, "1+01 6 7", nullptr},
-      {868, "1+01 6 7", nullptr},
-      {869, "1+01 8 9 10 11", nullptr},
-      {870, "1+01 8 9 10 11", nullptr},
-      {871, "1+01 6 7", nullptr},
-      {872, "1+01 6 7", nullptr},
-      {873, "1+01 8 9 10 11", nullptr},
-      {874, "1+01 8 9 10 11", nullptr},
-      {875, "1+01 8 9 10 11", nullptr},
-      {876, "1+01 8 9 10 11", nullptr},
-      {877, "1+01 8 9 10 11", nullptr},
-      {878, "1+01 8 9 10 11", nullptr},
-      {879, "1+01 18 19", nullptr},
-  };
-  for (const auto& r : kPassedOver)
-    if (r.nType == nType) return !bNewer && r.older ? r.older : r.newer;
-  return "";
-}
 
 // The bytes the device does not use, each with its reason.
 struct Unused {
@@ -304,59 +193,6 @@ const std::vector<Unused>& UnusedBytes() {
   return list;
 }
 
-// Bytes the device may use that the reader reads no field of yet: each
-// passes the read-back unseen. They are what is left for the reader to read.
-const std::vector<Unused>& NotReadYet() {
-  static const std::vector<Unused> list = {
-      {"the second cell word of a character of two cells (the blank the download writes there)",
-       [](const Place& p) {
-         if (p.area != kMessages) return false;
-         const int at = InMessage(p);
-         if (at < MSG_CELL_WORDS || at >= MSG_ONOFF_TEXTS) return false;
-         const int cell = (at - MSG_CELL_WORDS) / 2, set = cell / 96, line = cell % 96 / 24, j = cell % 24;
-         const BYTE* rec = p.pArea->data() + (p.nOffset - at) + MSG_LINE_RECORD * (4 * set + line);
-         return j > 0 && rec[j] == IMAGE_FILL;
-       }},
-      {"the value flag byte of a bar graph, scale time, scope or pointer (the reader takes the value by its code)",
-       [](const Place& p) {
-         if (p.area != kMessages) return false;
-         const int at = InMessage(p);
-         if (at >= MSG_BARS) return (at - MSG_BARS) % MSG_BAR_RECORD == 3;
-         if (at >= 8 * MSG_LINE_RECORD || at % MSG_LINE_RECORD < 5) return false;
-         const BYTE code = p.pArea->data()[p.nOffset - 5];
-         return code == 10 || code == 11 || code == 12 || code == 27 || code == 28 || code == 43 || code == 44;
-       }},
-      {"the display's contrast byte, read in steps of three", [](const Place& p) { return In(p, "RV", 8, 9); }},
-      {"an older series' message character code changed into one of no character or by its bit 7 (the reader "
-       "reads the same cell)",
-       [](const Place& p) {
-         if (p.bNewer || !InSection(p, "C")) return false;
-         const int at = SectionOf(p.nOffset).second, i = at % 16;
-         const BYTE* r = SectionBytes(p, "C") + (at - i);
-         return r[0] >= 1 && r[0] <= 6 && i >= (r[0] == 2 ? 7 : 2) && i < 16;
-       }},
-      {"a block name's padding blank (a name reads up to its last character that is no blank)", [](const Place& p) {
-         return InSection(p, "B") && SectionBytes(p, "B")[SectionOf(p.nOffset).second] == 0x20;
-       }},
-      {"a data log item's function code byte (the reader takes its block's type)", [](const Place& p) {
-         const int at = SectionOf(p.nOffset).second;
-         return InSection(p, "DL") && at >= IMAGE_DATALOG_HEADER && at % IMAGE_DATALOG_ITEM == 1;
-       }},
-      {"an input's high-speed byte (the rebuild keeps a setting the input has)", [](const Place& p) { return InSection(p, "PW"); }},
-      {"a byte of a function block's record that the record reader passes over (the head flag byte's bit 0 "
-       "among them)",
-       [](const Place& p) {
-         const auto [b, at] = RecordOf(p);
-         if (!b) return false;
-         const std::string listed = " " + RecordBytesPassedOver(b->m_nType, p.bNewer) + " ";
-         const std::string n = std::to_string(at);
-         return listed.find(" " + n + " ") != std::string::npos ||
-                listed.find(" " + n + (p.mask == 1 ? "+01 " : "+80 ")) != std::string::npos;
-       }},
-  };
-  return list;
-}
-
 // A byte that passed unseen, with what lists it.
 struct Unseen {
   Place place;
@@ -372,9 +208,8 @@ std::string Where(const Place& p) {
 }
 
 const char* Listed(const Place& p) {
-  for (const auto* list : {&UnusedBytes(), &NotReadYet()})
-    for (const Unused& u : *list)
-      if (u.holds(p)) return u.reason;
+  for (const Unused& u : UnusedBytes())
+    if (u.holds(p)) return u.reason;
   return nullptr;
 }
 

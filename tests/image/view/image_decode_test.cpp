@@ -213,6 +213,33 @@ TEST(ImageDecode, DamagedImagesAreRefusedWhole) {
          }
        },
        "has no texts in the image"},
+      // Bytes the download writes one way only: another value is refused,
+      // not passed over (the device would read it).
+      {"a counter value's fourth byte",
+       [](HandImage& i) {
+         i.Code({0x2B, 0x40, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xA0, 0x86, 0x01, 0x7F,
+                 0xA0, 0x86, 0x01, 0x00, 0, 0, 0, 0, 0, 0, 0, 0});
+       },
+       "where the download writes another"},
+      {"a stairway switch's third time in minutes, its second in seconds",
+       [](HandImage& i) { i.Code({0x31, 0x40, 0xFF, 0xFF, 0x1A, 0x44, 0x0F, 0x80, 0x05, 0x44, 0x00, 0x00}); },
+       "where the download writes another"},
+      {"bit 0 of a record's flag byte",
+       [](HandImage& i) { i.Code({0x21, 0x41, 0xFF, 0xFF, 0x1A, 0x44, 0x00, 0x00}); },
+       "where the download writes another"},
+      {"an on-delay's own index", [](HandImage& i) { i.Code({0x21, 0x40, 0xFF, 0xFF, 0x1A, 0x44, 0x01, 0x00}); },
+       "where the download writes another"},
+      {"a gate's bytes past its inputs",
+       [](HandImage& i) { i.Code({0x01, 0x00, 0x00, 0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x00}); },
+       "where the download writes another"},
+      {"an error detection's kind 0 (it sends 1 to 3)",
+       [](HandImage& i) {
+         i.Code({0x3D, 0x40, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0xFF, 0x00, 0x00, 0, 0, 0, 0});
+       },
+       "where the download writes another"},
+      {"a display contrast between two levels", [](HandImage& i) { i.Put("RV", 8, {33}); }, "contrast byte 33"},
+      {"an input's high-speed byte neither on nor off", [](HandImage& i) { i.Put("PW", 0, {0x81}); },
+       "high-speed byte 129 of input 1"},
       {"message element of an unknown block type",
        [](HandImage& i) {
          i.Code({0x34, 0x40, 0xFF, 0xFF, 0x00, 0x00, 0x00, 0x00});
@@ -292,8 +319,8 @@ TEST(ImageDecode, RecordValues) {
          EXPECT_EQ(CamDay(w, 0, 6), 1);
          EXPECT_EQ(Protected(b), 1);
        }},
-      {"counter: the fourth byte of a value is not read",
-       {0x2B, 0x40, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xA0, 0x86, 0x01, 0x7F, 0xA0, 0x86, 0x01, 0x00, 0, 0, 0, 0, 0,
+      {"counter: values of three bytes",
+       {0x2B, 0x40, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xA0, 0x86, 0x01, 0x00, 0xA0, 0x86, 0x01, 0x00, 0, 0, 0, 0, 0,
         0, 0, 0},
        [](CBlockObj& b) {
          EXPECT_EQ(Par1(b), 100000);
