@@ -250,6 +250,16 @@ int LeaveOutUnsoundWidgets(const CFenraDoc& doc, CBlockMSGTEXT& msg) {
       delete w;
       ++nLeftOut;
     }
+  // The older series' record of a line keeps the element and the text beside
+  // it, none under it: a cell the element covers is blank, as the upload
+  // reads it back.
+  if (!doc.IsNewerSeries())
+    for (int l = 0; l < CBlockMSGTEXT::WIDGET_LINES; ++l)
+      for (const CWidget* w : msg.m_aWidgets[l]) {
+        if (!w || w->m_nLine < 1 || w->m_nLine > CBlockMSGTEXT::WIDGET_LINES) continue;
+        for (int c = std::max(w->m_nColumn, 1); c < std::min(w->m_nColumn + w->m_nWidth, int{CBlockMSGTEXT::COLUMNS}); ++c)
+          msg.m_strCell[w->m_nLine][c].Empty();
+      }
   return nLeftOut;
 }
 
