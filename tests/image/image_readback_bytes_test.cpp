@@ -101,6 +101,7 @@ const std::vector<Unused>& UnusedBytes() {
        [](const Place& p) { return PastText(p, "K") || PastText(p, "L"); }},
       {"the entries of the block name tables past the last named block, and a name's bytes past its end",
        [](const Place& p) {
+         if (p.area != kSections) return false;  // the tables are sections of the settings
          const BYTE* a = SectionBytes(p, "A");
          int nNames = 0;
          while (nNames < 256 && Word(a + 2 * nNames) != 0xFFFF) ++nNames;
