@@ -158,9 +158,14 @@ BOOL ArePinsCompatible(const PairScope& scope, CBlockObj* pOut, CBlockObj* pIn, 
   // constant status (Low, High) is taken by any input: it is what the
   // conversion of a ladder puts on an input left open, and what the upload
   // rebuilds of it.
+  const auto compatible = [](const CBlockObj* o, const CBlockObj* i, int nInPin) {
+    return IsConstantStatus(o->m_nType) || kCompatible[OutputClass(o->m_nType)][InputClass(i->m_nType, nInPin)];
+  };
+  // Most wires join two blocks: no look behind a pair, nothing to gather.
+  if (!IsConnectorBlock(pOut) && !IsConnectorBlock(pIn)) return compatible(pOut, pIn, nPin);
   for (const WireEnd& o : EndsBehindConnector(scope, pOut, BLOCK_FIRST_OUTPUT))
     for (const WireEnd& i : EndsBehindConnector(scope, pIn, nPin))
-      if (!IsConstantStatus(o.pBlock->m_nType) && !kCompatible[OutputClass(o.pBlock->m_nType)][InputClass(i.pBlock->m_nType, i.nPin)]) return FALSE;
+      if (!compatible(o.pBlock, i.pBlock, i.nPin)) return FALSE;
   return TRUE;
 }
 

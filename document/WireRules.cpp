@@ -74,10 +74,17 @@ WireVerdict Judge(const CFenraDoc& doc, const PairScope& scope, CBlockObj* pOut,
   if (!pOut || !pIn) return WireVerdict::Allowed;
   if (!ArePinsCompatible(scope, pOut, pIn, nInPin)) return WireVerdict::OtherKind;
   // A block wired into itself, directly or through a pair.
+  const auto intoItself = [&](const CBlockObj* b) {
+    return doc.IsLadder() || !LoopMayClose(b->m_nType, b->m_nType);
+  };
+  if (!IsConnectorBlock(pOut) && !IsConnectorBlock(pIn)) {
+    if (pOut != pIn || !intoItself(pOut)) return WireVerdict::Allowed;
+    if (ppItself) *ppItself = pOut;
+    return WireVerdict::IntoItself;
+  }
   for (const WireEnd& o : EndsBehindConnector(scope, pOut, nOutPin))
     for (const WireEnd& i : EndsBehindConnector(scope, pIn, nInPin))
-      if (o.pBlock == i.pBlock && (doc.IsLadder() || !LoopMayClose(o.pBlock->m_nType, o.pBlock->m_nType)))
-      {
+      if (o.pBlock == i.pBlock && intoItself(o.pBlock)) {
         if (ppItself) *ppItself = o.pBlock;
         return WireVerdict::IntoItself;
       }
