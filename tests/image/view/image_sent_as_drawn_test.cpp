@@ -961,13 +961,14 @@ void ReplayWithoutFault(const char* folder, size_t atLeast) {
 // Found cases the comparison of the tests' own (SentFields.h) or the naming
 // of refusals finds sent otherwise than drawn today:
 const std::set<std::string> kSentOtherwiseToday = {
-    // A character the message text's character set has no code for ("⤭",
-    // "ᶬ", "₭" in a line of the first set) is sent as "?".
-    "crash-021ba5ea49b16797ca57483232fc3a7b02e73c9f", "crash-9198ba5a68bbb5faf7a59fb1905232728582e572",
-    "crash-9638f1a3103880f27d725a9d08a71a07223da0ed", "crash-b186b4980e75aa68df777929bed20151da8399d4",
     // "耀bc▲" on line 1 of the second set is sent as "耀 c▲": the cell after a
     // two-cell character is sent blank whatever it holds.
-    "crash-24389eea9abd61145f6a1e8a42fd312fd103142d"};
+    "crash-24389eea9abd61145f6a1e8a42fd312fd103142d",
+    // A message element of B2 at line 1 whose record reaches past its cells
+    // over the character after it opens, and the download's read-back then
+    // refuses it: the upload reader finds "a broken element at line 1,
+    // column 7".
+    "crash-0810ff9a2b24ef90716dbf1c63fcaee309619eb7"};
 }  // namespace
 
 TEST(SentAsDrawnFuzzReplay, SeedsAreSentAsDrawn) { ReplayWithoutFault("sent_as_drawn_corpus", 22); }
