@@ -250,6 +250,27 @@ int LeaveOutUnsoundWidgets(const CFenraDoc& doc, CBlockMSGTEXT& msg) {
       delete w;
       ++nLeftOut;
     }
+  // In a Chinese set a character of two cells whose second cell an element
+  // covers cannot be sent beside it (the page takes none there): its cell is
+  // blank, as the page leaves it.
+  if (doc.IsNewerSeries())
+    for (int s = 0; s < nSets; ++s) {
+      const int nCharSet = s == 0 ? doc.m_nCharSet1 : doc.m_nCharSet2;
+      if (nCharSet != 0 && nCharSet != 1) continue;
+      std::vector<Span> spans;
+      for (const CWidget* w : InReadingOrder(msg, s)) spans.push_back(SpanOf(doc, msg, *w));
+      const auto covered = [&](int l, int nCell) {
+        return std::any_of(spans.begin(), spans.end(), [&](const Span& t) {
+          return l >= t.nFirstLine && l <= t.nLastLine && nCell >= t.nFirstCell && nCell < t.nEndCell;
+        });
+      };
+      for (int l = 1; l <= CBlockMSGTEXT::WIDGET_LINES; ++l)
+        for (int c = 1; c < CBlockMSGTEXT::COLUMNS; ++c) {
+          CString& cell = s == 0 ? msg.m_strCell[l][c] : msg.m_strCell2[l][c];
+          if (cell.IsEmpty() || cell[0] < 0x80 || SpecialCharCode(cell[0])) continue;
+          if (!covered(l, c - 1) && covered(l, c)) cell.Empty();
+        }
+    }
   // The older series' record of a line keeps the element and the text beside
   // it, none under it: a cell the element covers is blank, as the upload
   // reads it back.

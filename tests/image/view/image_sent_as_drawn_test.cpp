@@ -963,12 +963,7 @@ void ReplayWithoutFault(const char* folder, size_t atLeast) {
 const std::set<std::string> kSentOtherwiseToday = {
     // "耀bc▲" on line 1 of the second set is sent as "耀 c▲": the cell after a
     // two-cell character is sent blank whatever it holds.
-    "crash-24389eea9abd61145f6a1e8a42fd312fd103142d",
-    // A message element of B2 at line 1 whose record reaches past its cells
-    // over the character after it opens, and the download's read-back then
-    // refuses it: the upload reader finds "a broken element at line 1,
-    // column 7".
-    "crash-0810ff9a2b24ef90716dbf1c63fcaee309619eb7"};
+    "crash-24389eea9abd61145f6a1e8a42fd312fd103142d"};
 }  // namespace
 
 TEST(SentAsDrawnFuzzReplay, SeedsAreSentAsDrawn) { ReplayWithoutFault("sent_as_drawn_corpus", 22); }
