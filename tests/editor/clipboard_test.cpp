@@ -24,6 +24,7 @@
 #include "document/MessageElements.h"
 #include "image/FenraCoreRule.h"
 #include "document/ViewLists.h"
+#include "answered_boxes.h"
 #include "draw_fixture.h"
 #include "fuzz/paste_entry.h"
 #include "messagetext/core/Widget.h"
@@ -67,20 +68,7 @@ struct Program : Scene {
   int Lines() const { return doc.m_lineList.GetCount(); }
 };
 
-class Clipboard : public ::testing::Test {
- protected:
-  void SetUp() override {
-    CTestAnswers::Enable(true);
-    CTestAnswers::Reset();
-    if (AfxLoadString(612).IsEmpty())
-      for (const char* const* p = FenraResourceScripts(); *p; ++p) AfxGetResources().LoadScript(*p, nullptr);
-  }
-  void TearDown() override {
-    CTestAnswers::Reset();
-    CTestAnswers::Enable(false);
-  }
-  static std::vector<CModalRecord> Boxes() { return CTestAnswers::Shown(CModalRecord::MessageBox); }
-};
+class Clipboard : public AnsweredBoxesTest {};
 
 // In -> AND(0), In -> AND(1), AND -> Out: five blocks, three wires.
 struct Source : Program {

@@ -6,6 +6,7 @@
 
 #include "document/ClipboardRecords.h"
 #include "document/ProgramRuleCases.h"
+#include "answered_boxes.h"
 #include "draw_fixture.h"
 #include "platform/ui/Resource.h"
 #include "res/ResourceScripts.h"
@@ -13,19 +14,7 @@
 
 namespace {
 
-class RulesPaste : public ::testing::Test {
- protected:
-  void SetUp() override {
-    CTestAnswers::Enable(true);
-    CTestAnswers::Reset();
-    if (AfxLoadString(612).IsEmpty())
-      for (const char* const* p = FenraResourceScripts(); *p; ++p) AfxGetResources().LoadScript(*p, nullptr);
-  }
-  void TearDown() override {
-    CTestAnswers::Reset();
-    CTestAnswers::Enable(false);
-  }
-};
+class RulesPaste : public AnsweredBoxesTest {};
 
 }  // namespace
 
