@@ -202,6 +202,17 @@ void PutBackUncarriedCharacters(const CFenraDoc& doc, CBlockMSGTEXT& msg) {
         tell(coretext::MSG_CELL_LEFT_OUT, l, c, s + 1, cell.Left(1).GetString());
         cell.Empty();
       }
+      // In a Chinese set a character of two cells shows over the next cell
+      // too, which the page keeps empty and the device blank.
+      if (nCharSet == 0 || nCharSet == 1)
+        for (int c = 1; c + 1 < CBlockMSGTEXT::COLUMNS; ++c) {
+          const CString& cell = s == 0 ? msg.m_strCell[l][c] : msg.m_strCell2[l][c];
+          if (cell.IsEmpty() || cell[0] < 0x80 || SpecialCharCode(cell[0])) continue;
+          CString& next = s == 0 ? msg.m_strCell[l][c + 1] : msg.m_strCell2[l][c + 1];
+          if (!next.IsEmpty() && next != u" ") tell(coretext::MSG_WIDE_HALF_LEFT_OUT, l, c + 1, s + 1, next.Left(1).GetString());
+          next.Empty();
+          ++c;
+        }
       for (CWidget* w : s == 0 ? msg.m_aWidgets[l - 1] : msg.m_aWidgets2[l - 1]) {
         if (!w || w->m_nKind != WIDGET_ONOFF) continue;
         for (int row = 1; row < CWidget::STATE_ROWS; ++row)

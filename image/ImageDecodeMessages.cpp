@@ -58,7 +58,24 @@ void SetValueFromCode(CWidget* w, int nType, int nCode) {
   w->m_strText = ParameterName(w->m_nParamId);
 }
 
+// Whether a cell of a newer message text in character set nCharSet shows ch
+// as the page would send it: in one cell (bTwoCells FALSE) or as a character
+// of two cells.
+BOOL CarriedAs(int nCharSet, WCHAR ch, BOOL bTwoCells) {
+  if (!MessageSetCarries(nCharSet, ch)) return FALSE;
+  if (!MessageSetCodePage(nCharSet)) return !bTwoCells;
+  const BOOL bSent2 = ch >= 0x80 && !SpecialCharCode(ch);
+  return bSent2 == bTwoCells;
+}
+
 }  // namespace
+
+BOOL CImageDecoder::NoCharacter(CBlockMSGTEXT* pMsg, int s, int l, int j, WORD w) {
+  return Fail(CString::Formatted(_T("the message text B%d holds the code 0x%04X at line %d, column %d of character ")
+                                 _T("set %d, which is no character that set shows there."),
+                                 pMsg->m_nId - kFirstFunctionBlock, w, l, j + 1, s + 1),
+              pMsg->m_nId);
+}
 
 BOOL CImageDecoder::DecodeMessageText(CBlockMSGTEXT* pMsg, int m) {
   if (m_nMessageBytes == 0) return TRUE;  // the image carries no texts
@@ -80,24 +97,29 @@ BOOL CImageDecoder::DecodeMessageText(CBlockMSGTEXT* pMsg, int m) {
         // bytes laid over it (the cell then still holds the character's
         // two bytes, which no one-cell character is sent as).
         const BOOL bTwoCells = t == bySetCode || (t != MSG_CELL_SINGLE && w >= 0x8000);
-        if (nCodePage && bTwoCells && j + 1 < MSG_LINE_CELLS) {
+        // On the last cell such a character has no second one: the page
+        // keeps it in one cell there, the download sends its two bytes.
+        if (nCodePage && bTwoCells) {
           const char bytes[2] = {static_cast<char>(w >> 8), static_cast<char>(w & 0xFF)};
           const CString ch = CodePageToWide(nCodePage, std::string_view(bytes, 2));
           if (ch.GetLength() == 1) {
+            if (!CarriedAs(m_nCharSet[s], ch[0], TRUE)) return NoCharacter(pMsg, s, l, j, w);
             // The download writes a blank into the word of the second cell.
-            if (words[2 * j + 2] != 0x20 || words[2 * j + 3] != 0)
+            if (j + 1 < MSG_LINE_CELLS && (words[2 * j + 2] != 0x20 || words[2 * j + 3] != 0))
               return Fail(CString::Formatted(_T("the message text B%d holds a value in the second cell of a character "
                                                 "(line %d, column %d)."),
                                              pMsg->m_nId - kFirstFunctionBlock, l, j + 2),
                           pMsg->m_nId);
             Cell(*pMsg, s, l, j + 1) = ch;
-            Cell(*pMsg, s, l, j + 2).Empty();
+            if (j + 1 < MSG_LINE_CELLS) Cell(*pMsg, s, l, j + 2).Empty();
             ++j;
             continue;
           }
         }
         const WCHAR special = SpecialCharOfCode(w);
-        Cell(*pMsg, s, l, j + 1) = CString(special ? special : static_cast<WCHAR>(w), 1);
+        const WCHAR ch = special ? special : static_cast<WCHAR>(w);
+        if (!CarriedAs(m_nCharSet[s], ch, FALSE)) return NoCharacter(pMsg, s, l, j, w);
+        Cell(*pMsg, s, l, j + 1) = CString(ch, 1);
       }
       // Each setting is a check box or a choice of two, sent as 0 or 1: any
       // other byte is no setting the page could show.
@@ -345,9 +367,10 @@ BOOL CImageDecoder::DecodeMessageWidgets(CBlockMSGTEXT* pMsg, const BYTE* pMessa
           break;
         default:
           // A cell's type byte: a character of one cell, or the first of a
-          // character of two cells in a Chinese set (the second keeps the fill).
-          if (e[0] == bySetCode && bySetCode != MSG_CELL_SINGLE && fits(2) && e[1] == IMAGE_FILL)
-            nNext = 2;
+          // character of two cells in a Chinese set (the second keeps the fill;
+          // on the last cell it has none).
+          if (e[0] == bySetCode && bySetCode != MSG_CELL_SINGLE && (!fits(2) || e[1] == IMAGE_FILL))
+            nNext = fits(2) ? 2 : 1;
           else if (e[0] != MSG_CELL_SINGLE)
             return damaged();
           break;

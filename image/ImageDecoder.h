@@ -103,6 +103,9 @@ class CImageDecoder {
   // Message texts.
   BOOL DecodeMessageText(CBlockMSGTEXT* pMsg, int m);
   BOOL DecodeMessageWidgets(CBlockMSGTEXT* pMsg, const BYTE* pMessage, int nSet);
+  // Refuses the cell word w at line l, cell j (from 0) of set s: no
+  // character the set shows there.
+  BOOL NoCharacter(CBlockMSGTEXT* pMsg, int s, int l, int j, WORD w);
   BOOL DecodeMessageTextOld(CBlockMSGTEXT* pMsg, int m);
   void ResolveMessageWidgets();
 

@@ -165,6 +165,8 @@ constexpr Entry kEnglish[] = {
      u"The message text %s (line %d, column %d of character set %d) holds \"%s\", which its character set cannot show: the cell is emptied."},
     {READBACK_PROGRAM_NAME, u"the program name reads back \"%s\", drawn \"%s\""},
     {READBACK_PASSWORD, u"the program's password reads back otherwise than it is set"},
+    {MSG_WIDE_HALF_LEFT_OUT,
+     u"The message text %s (line %d, column %d of character set %d) holds \"%s\" in the second cell of a character of two cells, which shows none: the cell is emptied."},
     {MSG_ONOFF_CELL_LEFT_OUT,
      u"An on/off text of the message text %s (line %d, column %d) holds \"%s\", which its record cannot carry: a blank takes its place."},
     {MSG_ELEMENT_LEFT_OUT, u"A value element of the message text %s (line %s, column %s) %s: it is left out."},

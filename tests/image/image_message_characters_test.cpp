@@ -4,10 +4,12 @@
 // otherwise than drawn.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "MessageProgram.h"
+#include "ImageRoundTrip.h"
 #include "SavedProgram.h"
 #include "document/DocFile.h"
 #include "document/MessageElements.h"
@@ -56,6 +58,17 @@ struct Texts {
   CWidget* onoff = nullptr;
 };
 
+// Saves the program of t and opens the file into opened, with the words
+// opening gives.
+void SaveAndOpen(Texts& t, ImageDoc& opened, std::vector<std::string>& words) {
+  const std::vector<BYTE> file = savedprogram::Saved(t.d.doc);
+  SetWidgetLeftOutNotice([&](const CString& line) { words.push_back(line.ToUtf8()); });
+  CString error;
+  const BOOL bRead = ReadDocumentBytes(opened.doc, file.data(), file.size(), &error);
+  SetWidgetLeftOutNotice(nullptr);
+  ASSERT_TRUE(bRead) << error.ToUtf8();
+}
+
 // The download refuses, by name, a character its set or its record cannot
 // carry: nothing is sent as "?" or cut at a 0.
 TEST(MessageCharacters, TheDownloadRefusesACharacterItsSetOrRecordCannotCarry) {
@@ -89,13 +102,9 @@ TEST(MessageCharacters, AFileBringingWhatNoCellCarriesIsPutBackWithAWord) {
   Texts t;
   Cell(*t.msg, 1, 4, 3) = u"\u4EEC";
   t.onoff->m_strStateText[2][1] = u"\u958B";
-  const std::vector<BYTE> file = savedprogram::Saved(t.d.doc);
-  std::vector<std::string> words;
-  SetWidgetLeftOutNotice([&](const CString& line) { words.push_back(line.ToUtf8()); });
   ImageDoc opened;
-  CString error;
-  ASSERT_TRUE(ReadDocumentBytes(opened.doc, file.data(), file.size(), &error)) << error.ToUtf8();
-  SetWidgetLeftOutNotice(nullptr);
+  std::vector<std::string> words;
+  ASSERT_NO_FATAL_FAILURE(SaveAndOpen(t, opened, words));
   const std::vector<std::string> expected = {
       "An on/off text of the message text B2 (line 3, column 1) holds \"\u958B\", which its record cannot carry: a "
       "blank takes its place.",
@@ -108,6 +117,111 @@ TEST(MessageCharacters, AFileBringingWhatNoCellCarriesIsPutBackWithAWord) {
   EXPECT_EQ(Cell(*msg, 1, 4, 1), CString(u"\u9AD4"));  // what the set carries stays
   EXPECT_EQ(msg->m_aWidgets[2][0]->m_strStateText[2][1], CString(u" "));
   opened.Encode();
+}
+
+// In a Chinese set a character of two cells shows over the next cell, which
+// the device holds blank: a file bringing a character there opens with the
+// cell empty, with a word; a character of one cell, a blank, or any
+// character in the set of others leaves the next cell as it is.
+TEST(MessageCharacters, AFileBringingACharacterIntoTheSecondCellOfAWideOneOpensItEmpty) {
+  const struct Row {
+    const char* what;
+    int nSet, nCharSet, nColumn;
+    const char16_t* pszText;    // from the column
+    const char16_t* pszOpened;  // the cells from the column as opened, an empty one as '_'
+    const char* word;           // "" none
+  } rows[] = {
+      {"a letter after a Traditional character", 1, 1, 3, u"\u8000bc", u"\u8000_c", "column 4 of character set 2) holds \"b\""},
+      {"a wide character after another", 0, 0, 13, u"\u8000\u8000x", u"\u8000_x",
+       "column 14 of character set 1) holds \"\u8000\""},
+      {"a blank after a wide character", 1, 1, 3, u"\u8000 c", u"\u8000_c", ""},
+      {"a letter after a special character", 0, 0, 13, u"\u20ACb", u"\u20ACb", ""},
+      {"a letter after a character in the set of others", 1, 2, 3, u"\u8000b", u"\u8000b", ""},
+      {"a wide character on the last cell", 0, 0, 23, u"a\u8000", u"a\u8000", ""},
+  };
+  ForEachRow(rows, [](const Row& r) {
+    SCOPED_TRACE(r.what);
+    Texts t;
+    t.d.doc.m_nCharSet2 = r.nCharSet == 2 ? 2 : t.d.doc.m_nCharSet2;
+    imagetest::SetText(t.msg, r.nSet, 4, r.nColumn, r.pszText);
+    ImageDoc opened;
+    std::vector<std::string> words;
+    ASSERT_NO_FATAL_FAILURE(SaveAndOpen(t, opened, words));
+    if (*r.word) {
+      ASSERT_EQ(words.size(), 1u);
+      EXPECT_NE(words[0].find(std::string("The message text B2 (line 4, ") + r.word), std::string::npos) << words[0];
+      EXPECT_NE(words[0].find("in the second cell of a character of two cells"), std::string::npos) << words[0];
+    } else {
+      EXPECT_EQ(words, std::vector<std::string>{});
+    }
+    auto* msg = static_cast<CBlockMSGTEXT*>(opened.doc.FindBlockByNumber(9002));
+    ASSERT_NE(msg, nullptr);
+    std::u16string cells;
+    for (int c = r.nColumn; c < r.nColumn + static_cast<int>(std::u16string(r.pszOpened).size()); ++c)
+      cells += Cell(*msg, r.nSet, 4, c).IsEmpty() ? u'_' : Cell(*msg, r.nSet, 4, c)[0];
+    EXPECT_EQ(CString(cells.c_str()).ToUtf8(), CString(r.pszOpened).ToUtf8());
+    opened.Encode();
+  });
+}
+
+// An upload takes a message cell only as the page would send it: a code its
+// set has no character for there (a character of two cells in one, a
+// special character or a control code, a Chinese character outside the
+// set's code page) is refused by name, not opened to be refused at the next
+// download. The cell is one of line 4 of set 2 (Traditional) or of set 1
+// (Simplified) beside the elements there, written into the image of the
+// program. A Chinese character on the last cell, which the page keeps in one
+// cell there, is read back as sent.
+TEST(MessageCharacters, AnUploadRefusesByNameACellCodeItsSetHasNoCharacterFor) {
+  const struct Row {
+    const char* what;
+    int nSet, nColumn;
+    BYTE byType;  // of the cell; a character of two cells leaves the fill in the next
+    WORD wWord;
+    const char16_t* pszCell;  // as opened; nullptr: refused
+  } rows[] = {
+      {"a letter", 1, 3, 1, u'x', u"x"},
+      {"们 in two cells of the Simplified set", 0, 13, 0x61, 0xC3C7, u"\u4EEC"},
+      {"們 in two cells of the Traditional set", 1, 3, 0x51, 0xADCC, u"\u5011"},
+      {"中 on the last cell of the Simplified set", 0, 24, 0x61, 0xD6D0, u"\u4E2D"},
+      {"们 in one cell of the Traditional set", 1, 3, 1, 0x4EEC, nullptr},
+      {"中 in one cell of the Simplified set", 0, 13, 1, 0x4E2D, nullptr},
+      {"a control code", 0, 13, 1, 0x0007, nullptr},
+      {"degree Celsius in two cells of the Traditional set", 1, 3, 0x51, 0xA24A, nullptr},
+  };
+  ForEachRow(rows, [](const Row& r) {
+    SCOPED_TRACE(r.what);
+    Texts t;
+    imagetest::ImageBytes image = imagetest::EncodeImage(&t.d.doc);
+    ASSERT_FALSE(image.messages.empty());
+    const int nColumn = r.nColumn;
+    BYTE* rec = image.messages.data() + 128 * r.nSet + 32 * 3;
+    BYTE* words = image.messages.data() + 256 + 192 * r.nSet + 48 * 3;
+    rec[nColumn - 1] = r.byType;
+    words[2 * (nColumn - 1)] = static_cast<BYTE>(r.wWord & 0xFF);
+    words[2 * (nColumn - 1) + 1] = static_cast<BYTE>(r.wWord >> 8);
+    if (r.byType != 1 && nColumn < 24) rec[nColumn] = 0xFF;
+    CFenraDoc doc;
+    CActiveDocumentScope scope(&doc);
+    const ImageResult result = imagetest::DecodeInto(image, &doc);
+    if (!r.pszCell) {
+      ASSERT_FALSE(result.IsOk());
+      char code[8];
+      std::snprintf(code, sizeof code, "%04X", r.wWord);
+      EXPECT_NE(result.strMessage.ToUtf8().find("the message text B2 holds the code 0x" + std::string(code) +
+                                                " at line 4, column " + std::to_string(nColumn) +
+                                                " of character set " + std::to_string(r.nSet + 1) +
+                                                ", which is no character that set shows there."),
+                std::string::npos)
+          << result.strMessage.ToUtf8();
+      EXPECT_TRUE(doc.m_blockList.IsEmpty());
+      return;
+    }
+    ASSERT_TRUE(result.IsOk()) << result.strMessage.ToUtf8();
+    auto* msg = static_cast<CBlockMSGTEXT*>(doc.FindBlockByNumber(9002));
+    ASSERT_NE(msg, nullptr);
+    EXPECT_EQ(Cell(*msg, r.nSet, 4, nColumn), CString(r.pszCell));
+  });
 }
 
 // The read-back names every character of a message text that comes back

@@ -254,6 +254,7 @@ TEST(ImageDecode, DamagedImagesAreRefusedWhole) {
          i.Code({0x34, 0x40, 0xFF, 0xFF, 0x00, 0x00, 0x00, 0x00});
          i.bytes.messages.assign(MSGTEXT_IMAGE_SIZE, 0);
          for (int r = 0; r < 8; ++r) std::fill_n(i.bytes.messages.begin() + 32 * r, 24, BYTE{1});
+         for (int k = 256; k < 640; k += 2) i.bytes.messages[k] = 0x20;  // blank cells
          i.bytes.messages[32 * 5 + 28] = 0x81;  // the ticker of line 2 of character set 2
        },
        "message text B0 at line 2 of character set 2 is 129"},

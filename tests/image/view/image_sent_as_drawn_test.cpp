@@ -960,10 +960,7 @@ void ReplayWithoutFault(const char* folder, size_t atLeast) {
 
 // Found cases the comparison of the tests' own (SentFields.h) or the naming
 // of refusals finds sent otherwise than drawn today:
-const std::set<std::string> kSentOtherwiseToday = {
-    // "耀bc▲" on line 1 of the second set is sent as "耀 c▲": the cell after a
-    // two-cell character is sent blank whatever it holds.
-    "crash-24389eea9abd61145f6a1e8a42fd312fd103142d"};
+const std::set<std::string> kSentOtherwiseToday = {};
 }  // namespace
 
 TEST(SentAsDrawnFuzzReplay, SeedsAreSentAsDrawn) { ReplayWithoutFault("sent_as_drawn_corpus", 22); }
