@@ -117,6 +117,8 @@ BOOL CGridCell::Edit(int row, int col, CRect, CPoint, UINT, UINT nChar) {
   const int nClass = nChar <= 0xFFFF ? ClassifyTextChar(ch) : TEXT_CLASS_OTHER;
   if (nClass == TEXT_CLASS_OTHER || nClass != pGrid->GetTypedTextClass() || !pGrid->CarriesChar(ch)) {
     pGrid->FinishCellEdit(row, col, m_strText);
+    // A symbol of one cell comes from the palette of special characters.
+    if (nChar <= 0xFFFF && !IsSingleWidthSymbol(ch)) pGrid->OnCharRefused(row, col, ch);
     return TRUE;
   }
   const CString text(ch);

@@ -7,6 +7,7 @@
 #include "document/FenraDoc.h"
 #include "messagetext/MsgTextDisplay.h"
 #include "platform/ui/Clipboard.h"
+#include "platform/ui/CommonCtrls.h"
 #include "platform/ui/ScrollBar.h"
 
 IMPLEMENT_DYNCREATE(CGridCtrl, CWnd)
@@ -135,6 +136,14 @@ void CGridCtrl::UpdateTextContext() {
 
 void CGridCtrl::OnCopyRefused() {
   AfxMessageBox(u"Copy/paste of parameters is not supported.", MB_ICONEXCLAMATION);
+}
+
+void CGridCtrl::OnCharRefused(int row, int col, char16_t ch) {
+  const CString note = ChineseOr(IDS_GRID_CHAR_REFUSED, AfxLoadString(IDS_GRID_CHAR_REFUSED));
+  RECT rc{0, 0, 0, 0};
+  GetCellRect(row, col, &rc);
+  const char16_t typed[2] = {ch, 0};
+  AfxNoteRefused(this, CPoint(rc.left, rc.bottom), CString::Formatted(note.GetString(), typed));
 }
 
 // ---- geometry against the window -------------------------------------------------------

@@ -16,6 +16,8 @@ class CMsgTxtDetail;
 class CGridCtrl;
 
 constexpr UINT IDC_MESSAGE_GRID = 1123;
+// The note of a character the cells do not take ("%s" the character).
+constexpr UINT IDS_GRID_CHAR_REFUSED = 641;
 constexpr const char16_t* GRIDCTRL_CLASSNAME = u"MFCGridCtrl";
 constexpr UINT GRID_SELECTION_TIMER = WM_LBUTTONDOWN;
 
@@ -136,6 +138,8 @@ class CGridCtrl : public CWnd, public CGridModel {
   virtual void EditWidgetSettings(CWidget* pWidget);
   LRESULT SendMessageToParent(int row, int col, UINT nCode) override;
   void OnCopyRefused() override;
+  // Notes under the cell, in the interface language, that ch is not taken.
+  void OnCharRefused(int row, int col, char16_t ch) override;
   // The cell of the last left-button press (invalid before the first).
   CGridCellPos GetClickDownCell() const { return m_cellClickDown; }
   // Lines per wheel notch.

@@ -1023,15 +1023,18 @@ BOOL CGridModel::PlacePastedField(int row, int col, const CString& field, int nC
     }
   for (int i = 0; i < field.GetLength(); ++i)
     if (IsControlChar(field[i])) return FALSE;
-  if (ch && !CarriesChar(ch)) return FALSE;
+  const auto refused = [&]() {
+    OnCharRefused(row, col, ch);
+    return FALSE;
+  };
+  if (ch && !CarriesChar(ch)) return refused();
   const UINT state = GetItemState(row, col);
   // A character never goes into the right half of a double-width one.
   if (!field.IsEmpty() && (state & GCS_WIDE_RIGHT)) return FALSE;
   const bool bCandidate = ch >= 0x80 && !IsSingleWidthSymbol(ch);
   bool bPair = false;
   if (bCandidate) {
-    if (m_bySeries < 0x51) return FALSE;
-    if (ClassifyTextChar(ch) != nCode) return FALSE;
+    if (m_bySeries < 0x51 || ClassifyTextChar(ch) != nCode) return refused();
     if (nCode == TEXT_CLASS_CJK && IsValid(row, col + 1)) {
       if (GetItemState(row, col + 1) & GCS_WIDE_LEFT) return FALSE;
       if (!IsCellEditable(row, col + 1)) return FALSE;

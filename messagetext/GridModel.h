@@ -216,6 +216,10 @@ class CGridModel {
   // for the set on display of a newer series' message page, OnOffTextCarries
   // for the on/off text dialog); TRUE for any other grid.
   BOOL CarriesChar(char16_t ch) const;
+  // A character typed or pasted into (row, col) that the cells do not take
+  // (outside the character set shown, or a record that cannot carry it):
+  // the owner tells the user.
+  virtual void OnCharRefused(int /*row*/, int /*col*/, char16_t /*ch*/) {}
 
   // ---- clipboard text ----------------------------------------------------
   void ClearSelectedCells();

@@ -11,6 +11,12 @@
 
 BOOL g_bDisplayDesign = TRUE;
 
+CString ChineseOr(UINT nKey, const CString& english) {
+  CString zh;
+  if (g_nUILanguage == UI_LANGUAGE_CHINESE && AfxGetResources().LoadString(nKey, zh, "zh_CN")) return zh;
+  return english;
+}
+
 namespace {
 
 
@@ -20,13 +26,6 @@ bool IsEditLetter(WPARAM k) { return k == 'C' || k == 'X' || k == 'V' || k == 'Z
 
 constexpr COLORREF kLcdBack = RGB(85, 157, 85);
 constexpr COLORREF kLcdText = RGB(255, 0, 0);
-
-// In Chinese: the text of a key of the Chinese table, else the English one.
-CString ChineseOr(UINT nKey, const CString& english) {
-  CString zh;
-  if (g_nUILanguage == UI_LANGUAGE_CHINESE && AfxGetResources().LoadString(nKey, zh, "zh_CN")) return zh;
-  return english;
-}
 
 // The key of the Chinese table whose text is "Message text".
 constexpr UINT kMessageTextKey = 1352;

@@ -22,6 +22,10 @@ class CWidget;
 class CFenraView;
 class CAllDisplayMsgTxts;
 
+// In the Chinese interface the text of a key of the Chinese tables, else the
+// English one given.
+CString ChineseOr(UINT nKey, const CString& english);
+
 constexpr UINT IDD_MSGTEXT_DISPLAY = 102;
 constexpr UINT IDC_DISPLAY_GROUP = 1321;
 constexpr UINT IDC_DISPLAY_DETAILS = 1322;

@@ -187,13 +187,22 @@ void AfxSetRefusedKeyNotes(const CString& strOnlyDigits, const CString& strField
   if (!strFieldFull.IsEmpty()) RefusedKeyNote(FALSE) = strFieldFull;
 }
 
-void AfxNoteRefusedKey(QWidget* pField, BOOL bDigitsOnly, char16_t ch) {
+namespace {
+void ShowNote(QWidget* pWidget, QPoint at, const CString& strNote) {
   MessageBeep(MB_OK);
-  if (!pField) return;
+  if (!pWidget) return;
+  QToolTip::showText(pWidget->mapToGlobal(at), QString::fromStdU16String(strNote.GetString()), pWidget);
+}
+}  // namespace
+
+void AfxNoteRefusedKey(QWidget* pField, BOOL bDigitsOnly, char16_t ch) {
   const char16_t typed[2] = {ch, 0};
-  const CString strNote = CString::Formatted(RefusedKeyNote(bDigitsOnly).GetString(), typed);
-  QToolTip::showText(pField->mapToGlobal(QPoint(0, pField->height())), QString::fromStdU16String(strNote.GetString()),
-                     pField);
+  ShowNote(pField, QPoint(0, pField ? pField->height() : 0),
+           CString::Formatted(RefusedKeyNote(bDigitsOnly).GetString(), typed));
+}
+
+void AfxNoteRefused(CWnd* pWnd, CPoint ptBelow, const CString& strNote) {
+  ShowNote(pWnd ? pWnd->GetWidget() : nullptr, QPoint(ptBelow.x, ptBelow.y), strNote);
 }
 
 // A date or time picker that takes a whole date or time typed as it is

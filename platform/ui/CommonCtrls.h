@@ -49,6 +49,10 @@ class CIPAddressCtrl {
 // each with a "%s" for the character; until then they are English.
 void AfxSetRefusedKeyNotes(const CString& strOnlyDigits, const CString& strFieldFull);
 void AfxNoteRefusedKey(QWidget* pField, BOOL bDigitsOnly, char16_t ch);
+// A note shown at ptBelow (in pWnd's own pixels) with a beep, as a
+// refused key is noted: for a part of a window that refuses what is typed
+// or pasted into it.
+void AfxNoteRefused(CWnd* pWnd, CPoint ptBelow, const CString& strNote);
 
 class CDateTimeCtrl {
  public:

@@ -9,6 +9,7 @@
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QToolTip>
 #include <QtWidgets/QWidget>
 #include <cstdlib>
 #include <functional>
@@ -20,10 +21,14 @@
 #include "grid_fixture.h"
 #include "grid_host.h"
 #include "tests/platform_ui/drag_script.h"
+#include "support/input/SyntheticInput.h"
 #include "messagetext/GridCtrl.h"
 #include "blocks/BlockAnalog.h"
 #include "blocks/BlockTime.h"
 #include "messagetext/WidgetText.h"
+#include "res/ResourceScripts.h"
+#include "shell/core/AppGlobals.h"
+#include "support/table/Rows.h"
 
 namespace {
 
@@ -73,6 +78,57 @@ TEST_F(GridWindowTest, CopyAndPasteBetweenGridsAndThroughTheSystemClipboard) {
   b.Key(Qt::Key_V, QString(), Qt::ControlModifier);
   EXPECT_EQ(b.Line(3), u"LCD" + std::u16string(21, u'.'));
   EXPECT_EQ(b.Line(4), u"line.2" + std::u16string(18, u'.'));
+}
+
+// A character the set on display has no code for (们 in Traditional Chinese),
+// or of another class (a Thai letter in a Chinese set), typed or pasted, is
+// not taken, and a note under its cell says so in the interface language;
+// what the set takes is taken without a note.
+TEST_F(GridWindowTest, ACharacterOutsideTheSetIsNotedUnderItsCell) {
+  const struct Row {
+    const char* what;
+    bool bPaste;
+    char16_t ch;
+    int nUi;
+    const char16_t* pszLine;  // line 1 after "a", the character and "b"
+    const char* note;         // "" none
+  } rows[] = {
+      {"们 typed", false, u'\u4EEC', UI_LANGUAGE_ENGLISH, u"ab", "These cells' character set has no \"\u4EEC\": it is not taken"},
+      {"们 pasted", true, u'\u4EEC', UI_LANGUAGE_ENGLISH, u"a", "These cells' character set has no \"\u4EEC\": it is not taken"},
+      {"们 typed, Chinese", false, u'\u4EEC', UI_LANGUAGE_CHINESE, u"ab", "这些单元格的字符集中没有 \"\u4EEC\": 未被接受"},
+      {"们 pasted, Chinese", true, u'\u4EEC', UI_LANGUAGE_CHINESE, u"a", "这些单元格的字符集中没有 \"\u4EEC\": 未被接受"},
+      {"a Thai letter pasted", true, u'\u0E01', UI_LANGUAGE_ENGLISH, u"a", "These cells' character set has no \"\u0E01\": it is not taken"},
+      {"們 typed", false, u'\u5011', UI_LANGUAGE_ENGLISH, u"a\u5011|b", ""},
+      {"們 pasted", true, u'\u5011', UI_LANGUAGE_ENGLISH, u"a\u5011|b", ""},
+  };
+  if (AfxLoadString(IDS_GRID_CHAR_REFUSED).IsEmpty())
+    for (const char* const* p = FenraResourceScripts(); *p; ++p) AfxGetResources().LoadScript(*p, nullptr);
+  const int nUi = g_nUILanguage;
+  ForEachRow(rows, [&](const Row& r) {
+    SCOPED_TRACE(r.what);
+    g_nUILanguage = r.nUi;
+    Host h;
+    h.grid->m_anCharSetCode[0] = 1;  // Traditional Chinese
+    h.W()->window()->activateWindow();
+    ASSERT_TRUE(input::WaitFor([&] { return QApplication::activeWindow() == h.W()->window(); }));
+    QToolTip::hideText();
+    h.Click(h.CellCenter(1, 1));
+    if (r.bPaste) {
+      QGuiApplication::clipboard()->setText(QString::fromStdU16String(std::u16string(u"a") + r.ch + u"b"));
+      h.Key(Qt::Key_V, QString(), Qt::ControlModifier);
+    } else {
+      h.Type("a");
+      h.Key(Qt::Key_unknown, QString(QChar(r.ch)));
+      h.Type("b");
+    }
+    const std::u16string line(r.pszLine);
+    const size_t nDrawn = line.size();
+    EXPECT_EQ(h.Line(1), line + std::u16string(24 - nDrawn, u'.'));
+    EXPECT_EQ(QToolTip::isVisible(), *r.note != 0) << QToolTip::text().toStdString();
+    if (*r.note) EXPECT_EQ(QToolTip::text().toStdString(), r.note);
+    QToolTip::hideText();
+  });
+  g_nUILanguage = nUi;
 }
 
 TEST_F(GridWindowTest, CopyTouchingAWidgetIsRefused) {
