@@ -562,3 +562,56 @@ TEST(Wiring, F3EndsAWireInProgress) {
 }
 
 }  // namespace
+
+// A wire's output end dropped on the power rail goes where a click of the
+// connection tool there goes: to the rail, also at the height of a rung's
+// first element standing against it (whose widened body reaches over the
+// rail), for a contact's, a coil's and a function block's input, the wire
+// drawn from either end.
+TEST(Wiring, AnEndDroppedOnTheRailIsTakenWhereAClickThereIs) {
+  struct Row {
+    int nTarget;
+    int nAgainstRail;  // the type of the element against the rail, 0 for none
+    bool bFromInput;   // the wire was drawn from its input end
+  };
+  const Row kRows[] = {
+      {BLOCK_TYPE_MAKE, 0, false},          {BLOCK_TYPE_MAKE, BLOCK_TYPE_MAKE, false},
+      {BLOCK_TYPE_BREAK, BLOCK_TYPE_BREAK, true}, {BLOCK_TYPE_RELAYCOIL, 0, true},
+      {BLOCK_TYPE_RELAYCOIL, BLOCK_TYPE_MAKE, false}, {BLOCK_TYPE_INVOUT, BLOCK_TYPE_BREAK, true},
+      {BLOCK_TYPE_DPR, BLOCK_TYPE_MAKE, false},   {BLOCK_TYPE_DPR, BLOCK_TYPE_MAKE, true},
+  };
+  ForEachRow(kRows, [](const Row& r) {
+    // The two programs alike: the target, perhaps an element against the
+    // rail at the height the pointer meets the rail.
+    const auto place = [&](Wiring& s) {
+      CBlockObj* t = s.Add(r.nTarget, 300, 100);
+      if (r.nAgainstRail) s.Add(r.nAgainstRail, s.bus->m_ptPos.x + s.bus->m_nWidth + 6, 180);
+      return t;
+    };
+    Wiring direct(LANGUAGE_LAD);
+    CBlockObj* t = place(direct);
+    const POINT atRail{direct.bus->m_ptPos.x + 1, 195};
+    direct.view.ConnectPins(atRail.x, atRail.y, nullptr, -1, FALSE);
+    direct.Click(t, 0);
+    ASSERT_EQ(direct.Lines(), 1) << "the click on the rail starts a wire from it";
+    EXPECT_EQ(static_cast<CConnectLineObj*>(direct.doc.m_lineList.GetHead())->m_pSrcBlock, direct.bus);
+
+    Wiring moved(LANGUAGE_LAD);
+    t = place(moved);
+    CBlockObj* k = moved.Add(BLOCK_TYPE_MAKE, 150, 300);
+    CConnectLineObj* w = r.bFromInput ? moved.Connect(t, 0, k, BLOCK_FIRST_OUTPUT) : moved.Connect(k, BLOCK_FIRST_OUTPUT, t, 0);
+    ASSERT_NE(w, nullptr);
+    // The select click on the wire's end at k, the pointer to the rail, the release.
+    moved.view.m_nEditMode = EDIT_MODE_DRAG_WIRE;
+    moved.view.m_pCurLine = w;
+    w->m_bEndDrag = 1;
+    w->m_nDragEnd = w->m_pDstBlock == k ? 1 : -1;
+    moved.view.CheckWireTargetText(atRail);
+    EXPECT_EQ(moved.view.m_nWireTargetState, 0) << "the hint over the rail";
+    moved.view.FinishEndDrag(atRail);
+    const WireEnds e = GetWireEnds(*w);
+    EXPECT_EQ(e.pOut, moved.bus) << "the end dropped on the rail";
+    EXPECT_EQ(e.pIn, t);
+    EXPECT_EQ(moved.Lines(), 1);
+  });
+}
