@@ -428,6 +428,33 @@ TEST(LadConvert, ContactsWithoutInputOrConsumer) {
   ASSERT_NE(fbd.doc.FindBlockByNumber(101), nullptr);
 }
 
+// An element whose input has nothing: an analog output element's analog
+// output or flag is left open, as the element is (no wire of the constant
+// Low, which carries no analog value, nor a Low block for it); a coil's
+// output reads the constant Low.
+TEST(LadConvert, AnElementWithNothingAtItsInput) {
+  const struct Row {
+    int nType, nLink;
+    bool bReadsLow;
+  } kRows[] = {{BLOCK_TYPE_AOUTLAD, 4230, false}, {BLOCK_TYPE_AOUTLAD, 4231, false},
+               {BLOCK_TYPE_AOUTLAD, 4288, false}, {BLOCK_TYPE_RELAYCOIL, 600, true},
+               {BLOCK_TYPE_RELAYCOIL, 1316, true}};
+  for (const Row& r : kRows) {
+    SCOPED_TRACE(testing::Message() << r.nType << " on " << r.nLink);
+    Ladder lad;
+    lad.sim.Put(r.nType, r.nType == BLOCK_TYPE_AOUTLAD ? 22000 : 21000, r.nLink);
+    SimDoc fbd;
+    ASSERT_TRUE(fbd.view.ConvertLadToFbd(&lad.sim.doc));
+    const CBlockObj* out = fbd.doc.FindBlockByNumber(r.nLink);
+    ASSERT_NE(out, nullptr);
+    const CBlockObj* src = fbd.doc.FindBlockByNumber(out->m_nSrcId[0]);
+    EXPECT_EQ(src && src->m_nType == BLOCK_TYPE_LOW, r.bReadsLow);
+    EXPECT_EQ(CountType(fbd.doc, BLOCK_TYPE_LOW), r.bReadsLow ? 1 : 0);
+    EXPECT_EQ(fbd.doc.m_lineList.GetCount(), r.bReadsLow ? 1 : 0);
+    if (!r.bReadsLow) EXPECT_EQ(out->m_nSrcId[0], SRC_UNCONNECTED);
+  }
+}
+
 // ---- equivalence ---------------------------------------------------------------
 
 TEST(LadConvertEquivalence, SeriesBreakAndInvertedOutputs) {

@@ -179,6 +179,10 @@ TEST(Wiring, ConnectorCompatibilityTable) {
       {805, 609, 0, true},  {300, 609, 0, false}, {803, 300, 0, true},  {803, 805, 0, false},
       {600, 900, 0, true},  {608, 900, 0, true},  {413, 860, 0, true},  {300, 413, 0, true},
       {608, 413, 0, false}, {702, 705, 0, true},  {700, 705, 0, false}, {860, 605, 0, true},
+      // The constants Low and High are on/off values, whatever input they feed.
+      {603, 300, 0, true},  {604, 605, 0, true},  {603, 818, 0, true},  {604, 806, 0, true},
+      {603, 609, 0, false}, {604, 609, 0, false}, {603, 610, 0, false}, {603, 803, 0, false},
+      {604, 805, 0, false}, {603, 818, 2, false}, {604, 806, 2, false}, {603, 705, 0, false},
   };
   Wiring s;
   ForEachRow(cases, [&](const Case& c) {

@@ -137,11 +137,12 @@ std::string Boxes() {
 }
 
 // The sources of a language: an on/off and an analog one of the I/O page,
-// a block of each kind of output value, the rail, the block itself.
+// the constant Low and High, a block of each kind of output value, the
+// rail, the block itself.
 std::vector<int> Sources(int nLanguage) {
   if (nLanguage == LANGUAGE_LAD)
     return {kRail, BLOCK_TYPE_MAKE, BLOCK_TYPE_ACONTACT, BLOCK_TYPE_ACOMP, 805 /* amplifier */, kSelf};
-  return {BLOCK_TYPE_IN, BLOCK_TYPE_ANALOGIN, BLOCK_TYPE_ACOMP, 805, kSelf};
+  return {BLOCK_TYPE_IN, BLOCK_TYPE_ANALOGIN, BLOCK_TYPE_LOW, BLOCK_TYPE_HIGH, BLOCK_TYPE_ACOMP, 805, kSelf};
 }
 
 bool TakesAWire(const CBlockObj* b, int nPin) {
@@ -395,7 +396,9 @@ class WireSweep {
   }
 
   // The refused wire as a file and as clipboard data holds it: refused by
-  // name at both doors, the program not opened and nothing pasted.
+  // name at both doors, the program not opened and nothing pasted. The
+  // constant Low into an input that takes an analog value reads as that
+  // input left open: both doors bring the program in with the input open.
   void RefusedAtTheDoors(int nType, int nPin, int nSource, bool bThroughPair) {
     if (nSource == kRail) return;  // clipboard data hold no wire of the rail; a file's is held apart
     SCOPED_TRACE(bThroughPair ? "through a pair" : "direct");
@@ -418,6 +421,19 @@ class WireSweep {
         if (text.find(n.ToUtf8()) != std::string::npos) return true;
       return false;
     };
+    const bool bOpenInput = nSource == BLOCK_TYPE_LOW;
+    // The input of the target's type is open in doc, no wire ending there.
+    const auto leftOpen = [&](CFenraDoc& doc) {
+      CBlockObj* t = nullptr;
+      for (CObject* o : doc.m_blockList)
+        if (static_cast<CBlockObj*>(o)->m_nType == nType) t = static_cast<CBlockObj*>(o);
+      if (!t) return false;
+      for (CObject* o : doc.m_lineList) {
+        const WireEnds e = GetWireEnds(*static_cast<CConnectLineObj*>(o));
+        if (e.pIn == t && e.nInPin == nPin) return false;
+      }
+      return t->m_nSrcId[nPin] == SRC_UNCONNECTED;
+    };
     {
       CMemFile f;
       WriteDocument(m.p->doc, f);
@@ -425,8 +441,13 @@ class WireSweep {
       CFenraDoc opened;
       CActiveDocumentScope scope(&opened);
       CString error;
-      EXPECT_FALSE(ReadDocumentBytes(opened, bytes.data(), bytes.size(), &error)) << "a file";
-      EXPECT_TRUE(named(error.ToUtf8())) << error.ToUtf8();
+      if (bOpenInput) {
+        EXPECT_TRUE(ReadDocumentBytes(opened, bytes.data(), bytes.size(), &error)) << error.ToUtf8();
+        EXPECT_TRUE(leftOpen(opened)) << "a file";
+      } else {
+        EXPECT_FALSE(ReadDocumentBytes(opened, bytes.data(), bytes.size(), &error)) << "a file";
+        EXPECT_TRUE(named(error.ToUtf8())) << error.ToUtf8();
+      }
     }
     // This program's own copy, and another client's data.
     for (const bool bOwn : {true, false}) {
@@ -439,8 +460,14 @@ class WireSweep {
       // paste leaves out what it cannot connect, and asks of another
       // client's data).
       if (other.view.PasteRecords(records.data(), records.size(), bOwn)) {
-        EXPECT_EQ(m_nLanguage, LANGUAGE_LAD) << "clipboard data";
-        EXPECT_LT(other.doc.m_lineList.GetCount(), bThroughPair ? 2 : 1) << "the refused wiring came along";
+        if (bOpenInput) {
+          EXPECT_TRUE(leftOpen(other.doc)) << "clipboard data";
+        } else {
+          EXPECT_EQ(m_nLanguage, LANGUAGE_LAD) << "clipboard data";
+          EXPECT_LT(other.doc.m_lineList.GetCount(), bThroughPair ? 2 : 1) << "the refused wiring came along";
+        }
+      } else if (bOpenInput) {
+        EXPECT_FALSE(m_bTypePastes) << Boxes();
       } else if (m_bTypePastes && (bOwn || m_nLanguage == LANGUAGE_FBD)) {
         EXPECT_TRUE(named(Boxes())) << Boxes();
       }
