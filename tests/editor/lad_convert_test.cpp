@@ -250,12 +250,12 @@ TEST(LadConvert, AContactOnACoilTheLadderNoLongerHasRefusesTheConversion) {
   CBlockObj* onCoil = lad.Contact(0);
   lad.Series({onCoil, lad.Coil(0)});
   onCoil->m_nLinkId = 21005;   // a coil's number no element holds
-  const CString title = lad.sim.doc.FormatBlockReference(onCoil);
+  onCoil->m_ptPos = {40, 80};
   SimDoc fbd;
   CString why;
   EXPECT_FALSE(fbd.view.ConvertLadToFbd(&lad.sim.doc, &why));
   EXPECT_TRUE(CTestAnswers::Shown(CModalRecord::MessageBox).empty());
-  EXPECT_NE(why.Find(title), -1) << title.ToUtf8() << " in " << why.ToUtf8();
+  EXPECT_EQ(why.ToUtf8(), "[Make contact] at (40, 80) reads an operand that no element of this program carries");
   EXPECT_TRUE(fbd.doc.m_blockList.IsEmpty());
   CTestAnswers::Reset();
   CTestAnswers::Enable(false);
