@@ -322,6 +322,8 @@ TEST(DoorNumbers, DISABLED_WriteLadderHandFiles) {
       {"ladder-output-block-beside-its-coil.qld", [](Lad& p) { At(p.t, BLOCK_TYPE_OUT, 600, 0); }},
       {"ladder-analog-contact-into-a-contact.qld", [](Lad& p) { p.series->m_nSrcId = p.ac->m_nId; }},
       {"ladder-two-coils-on-q000.qld", [](Lad& p) { p.inv->m_nLinkId = 600; }},
+      {"ladder-contact-on-no-operand.qld", [](Lad& p) { p.make0->m_nLinkId = 99999; }},
+      {"ladder-contact-on-an-analog-input.qld", [](Lad& p) { p.make0->m_nLinkId = 4001; }},
   };
   for (const auto& f : kFiles) {
     Lad p;

@@ -619,3 +619,45 @@ TEST(Wiring, AnEndDroppedOnTheRailIsTakenWhereAClickThereIs) {
     EXPECT_EQ(moved.Lines(), 1);
   });
 }
+
+// Writes programs to try the wiring by hand in the real program:
+// FENRA_WRITE_DIR names the folder. A function block diagram with the
+// constants Low and High beside an analog output, an amplifier and an
+// output, nothing wired; a ladder whose first rung's contact stands against
+// the rail and a second rung whose contact feeds a coil.
+TEST(Wiring, DISABLED_WriteHandFiles) {
+  const char* dir = std::getenv("FENRA_WRITE_DIR");
+  ASSERT_NE(dir, nullptr);
+  const auto save = [&](Wiring& s, const char* name) {
+    s.doc.m_rcDiagram = {0, 0, 1000, 700};
+    CMemFile f;
+    WriteDocument(s.doc, f);
+    const std::vector<BYTE> bytes = f.Detach();
+    FILE* out = std::fopen((std::string(dir) + "/" + name).c_str(), "wb");
+    ASSERT_NE(out, nullptr);
+    std::fwrite(bytes.data(), 1, bytes.size(), out);
+    std::fclose(out);
+  };
+  {
+    Wiring s;
+    s.Add(BLOCK_TYPE_LOW, 100, 100);
+    s.Add(BLOCK_TYPE_HIGH, 100, 200);
+    s.Add(BLOCK_TYPE_ANALOGOUT, 300, 100);
+    s.Add(805, 300, 200);
+    s.Add(BLOCK_TYPE_OUT, 300, 300);
+    save(s, "constants-beside-analog-inputs.qfb");
+  }
+  {
+    Wiring s(LANGUAGE_LAD);
+    CBlockObj* first = s.Add(BLOCK_TYPE_MAKE, s.bus->m_ptPos.x + s.bus->m_nWidth + 6, 100);
+    first->m_nLinkId = 100;
+    CBlockObj* k = s.Add(BLOCK_TYPE_MAKE, 200, 250);
+    k->m_nLinkId = 101;
+    CBlockObj* c = s.Add(BLOCK_TYPE_RELAYCOIL, 400, 250);
+    c->m_nLinkId = 600;
+    s.view.ConnectPins(s.bus->m_ptPos.x + 1, 110, nullptr, -1, FALSE);
+    s.Click(first, 0);
+    ASSERT_NE(s.Connect(k, BLOCK_FIRST_OUTPUT, c, 0), nullptr);
+    save(s, "rung-against-the-rail.qld");
+  }
+}
