@@ -624,7 +624,8 @@ TEST(Wiring, AnEndDroppedOnTheRailIsTakenWhereAClickThereIs) {
 // FENRA_WRITE_DIR names the folder. A function block diagram with the
 // constants Low and High beside an analog output, an amplifier and an
 // output, nothing wired; a ladder whose first rung's contact stands against
-// the rail and a second rung whose contact feeds a coil.
+// the rail and a second rung whose contact feeds a coil; a ladder's contact
+// on the constant Low beside an analog output element.
 TEST(Wiring, DISABLED_WriteHandFiles) {
   const char* dir = std::getenv("FENRA_WRITE_DIR");
   ASSERT_NE(dir, nullptr);
@@ -659,5 +660,11 @@ TEST(Wiring, DISABLED_WriteHandFiles) {
     s.Click(first, 0);
     ASSERT_NE(s.Connect(k, BLOCK_FIRST_OUTPUT, c, 0), nullptr);
     save(s, "rung-against-the-rail.qld");
+  }
+  {
+    Wiring s(LANGUAGE_LAD);
+    s.Add(BLOCK_TYPE_MAKE, 200, 100)->m_nLinkId = 1870;  // the constant Low
+    s.Add(BLOCK_TYPE_AOUTLAD, 400, 100)->m_nLinkId = 4230;
+    save(s, "low-contact-beside-an-analog-output.qld");
   }
 }
