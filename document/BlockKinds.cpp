@@ -108,8 +108,6 @@ InClass InputClass(int t, int pin) {
   return IN_DIGITAL;
 }
 
-bool IsConstantStatus(int t) { return t == BLOCK_TYPE_LOW || t == BLOCK_TYPE_HIGH; }
-
 constexpr bool kCompatible[5][5] = {
     // analog out, digital of analog family, analog in, connector, digital
     {true, false, true, true, false},   // analog I/O
@@ -154,12 +152,9 @@ std::vector<WireEnd> EndsBehindConnector(const PairScope& scope, CBlockObj* pBlo
 
 BOOL ArePinsCompatible(const PairScope& scope, CBlockObj* pOut, CBlockObj* pIn, int nPin) {
   if (!pOut || !pIn) return FALSE;
-  // A connector end stands for every block and pin behind its pair. A
-  // constant status (Low, High) is taken by any input: it is what the
-  // conversion of a ladder puts on an input left open, and what the upload
-  // rebuilds of it.
+  // A connector end stands for every block and pin behind its pair.
   const auto compatible = [](const CBlockObj* o, const CBlockObj* i, int nInPin) {
-    return IsConstantStatus(o->m_nType) || kCompatible[OutputClass(o->m_nType)][InputClass(i->m_nType, nInPin)];
+    return kCompatible[OutputClass(o->m_nType)][InputClass(i->m_nType, nInPin)];
   };
   // Most wires join two blocks: no look behind a pair, nothing to gather.
   if (!IsConnectorBlock(pOut) && !IsConnectorBlock(pIn)) return compatible(pOut, pIn, nPin);
@@ -168,6 +163,8 @@ BOOL ArePinsCompatible(const PairScope& scope, CBlockObj* pOut, CBlockObj* pIn, 
       if (!compatible(o.pBlock, i.pBlock, i.nPin)) return FALSE;
   return TRUE;
 }
+
+BOOL TakesOnlyAnalogValues(int nType, int nPin) { return !kCompatible[OUT_DIGITAL][InputClass(nType, nPin)]; }
 
 BOOL ArePinsCompatible(const CBlockDocument* pDoc, CBlockObj* pOut, CBlockObj* pIn, int nPin) {
   return ArePinsCompatible(PairScope(pDoc), pOut, pIn, nPin);

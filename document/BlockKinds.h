@@ -103,3 +103,6 @@ std::vector<WireEnd> EndsBehindConnector(const PairScope& scope, CBlockObj* pBlo
 // connector stands for every block and pin behind its pair.
 BOOL ArePinsCompatible(const PairScope& scope, CBlockObj* pOut, CBlockObj* pIn, int nPin);
 BOOL ArePinsCompatible(const CBlockDocument* pDoc, CBlockObj* pOut, CBlockObj* pIn, int nPin);
+// Whether input nPin of a block of type nType takes an analog value, which
+// no on/off output (an input, a gate, the constants Low and High) may feed.
+BOOL TakesOnlyAnalogValues(int nType, int nPin);

@@ -1,9 +1,11 @@
 #include "document/ProgramRules.h"
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 #include <vector>
 
+#include "blocks/BlockFactory.h"
 #include "blocks/BlockFields.h"
 #include "blocks/BlockTime.h"
 #include "blocks/IoNumbers.h"
@@ -136,6 +138,55 @@ const CBlockObj* FindIn(const CFenraDoc& doc, const std::vector<std::pair<int, c
   return doc.FindBlockByNumber(nId);
 }
 
+// The operands of the constants Low and High a contact reads.
+constexpr int kLowOperand = 1870, kHighOperand = 2900;
+
+// The reference of what operand nLink names, as the element or block that
+// carries it shows it ("I003", "AI000", "M12", "S1.0", "Low", "B4", a coil's
+// "Q001"); empty for a number no element of a program carries. pOperand:
+// the block numbered nLink, NULL for none.
+CString OperandReference(const CFenraDoc& doc, int nLink, const CBlockObj* pOperand) {
+  if (pOperand) return doc.FormatBlockReference(pOperand);
+  if (In(nLink, FIRST_FUNCTION_BLOCK_NUMBER, LAST_FUNCTION_BLOCK_NUMBER))
+    return CString::Formatted(u"B%d", nLink - FIRST_FUNCTION_BLOCK_NUMBER);
+  // The ladder element that shows such an operand.
+  int nShownBy = BLOCK_TYPE_MAKE;
+  switch (ionumbers::TypeOfNumber(nLink)) {
+    case BLOCK_TYPE_ANALOGIN:
+    case BLOCK_TYPE_ANALOGOUT:
+    case BLOCK_TYPE_ANALOGFLAG: nShownBy = BLOCK_TYPE_ACONTACT; break;
+    case BLOCK_TYPE_OPENX: nShownBy = BLOCK_TYPE_RELAYCOIL; break;
+    case 0:
+      if (nLink != kLowOperand && nLink != kHighOperand) return CString();
+      break;
+    default: break;
+  }
+  const std::unique_ptr<CBlockObj> pShown(CreateBlockByType(nShownBy));
+  if (!pShown) return CString();
+  pShown->m_nLinkId = nLink;
+  return doc.FormatBlockReference(pShown.get());
+}
+
+// A contact that reads operand nLink (pOperand: the block of that number)
+// refused in words a user can act on: the contact as the screen shows it
+// (by its reference where that names what it reads, else by its type and
+// its place on the sheet) and its operand by the name the element or block
+// that carries it shows, or, where none does, in words. nText names the
+// operand by its name (FIT_CONTACT_OPERAND, FIT_CONTACT_NO_BLOCK).
+CString ContactRefusal(const CFenraDoc& doc, const CBlockObj* b, int nLink, const CBlockObj* pOperand, UINT nText) {
+  const CString ref = OperandReference(doc, nLink, pOperand);
+  const CString drawn = doc.FormatBlockReference(b);
+  CString title = TitleOf(b->m_nType);
+  if (title.IsEmpty()) title = CString::Formatted(u"%d", b->m_nType);
+  const CString contact = !ref.IsEmpty() && ref == drawn
+                              ? drawn + u" " + title
+                              : CoreTextFormatted(coretext::FIT_CONTACT_AT, title.GetString(), b->m_ptPos.x, b->m_ptPos.y);
+  if (ref.IsEmpty()) return CoreTextFormatted(coretext::FIT_CONTACT_NO_OPERAND, contact.GetString());
+  const CString operand =
+      pOperand && CFenraDoc::GetBlockCategory(pOperand->m_nType) == 2 ? RefusalName(doc, pOperand) : ref;
+  return CoreTextFormatted(nText, contact.GetString(), operand.GetString());
+}
+
 }  // namespace
 
 BOOL CheckContactOperandsOffered(const CFenraDoc& doc, const CObList& blocks, CString* pRefusal) {
@@ -148,9 +199,9 @@ BOOL CheckContactOperandsOffered(const CFenraDoc& doc, const CObList& blocks, CS
     if (!IsContact(nType)) continue;
     const int nLink = b->m_nLinkId;
     bool bOffered = false;
+    if (byNumber.empty()) byNumber = ByNumber(blocks);
+    const CBlockObj* pOperand = FindIn(doc, byNumber, nLink);
     if (In(nLink, FIRST_FUNCTION_BLOCK_NUMBER, LAST_FUNCTION_BLOCK_NUMBER)) {
-      if (byNumber.empty()) byNumber = ByNumber(blocks);
-      const CBlockObj* pOperand = FindIn(doc, byNumber, nLink);
       bOffered = !pOperand || pageranges::ContactReadsBlockOfKind(
                                    nType, CFenraDoc::GetBlockCategory(pOperand->m_nType) == 2,
                                    (pOperand->m_byCaps & BLOCK_CAP_ANALOG_OUT) != 0, pOperand->m_nOutputs > 0);
@@ -160,7 +211,7 @@ BOOL CheckContactOperandsOffered(const CFenraDoc& doc, const CObList& blocks, CS
       bOffered = In(nLink, 21000, 21767) || pageranges::IsFixedContactOperand(nType, nLink, bNewer);
     }
     if (bOffered) continue;
-    Refuse(pRefusal, CoreTextFormatted(coretext::FIT_CONTACT_OPERAND, RefusalName(doc, b).GetString(), nLink));
+    Refuse(pRefusal, ContactRefusal(doc, b, nLink, pOperand, coretext::FIT_CONTACT_OPERAND));
     return FALSE;
   }
   return TRUE;
@@ -185,7 +236,8 @@ BOOL CheckContactOperandsExist(const CFenraDoc& doc, const CObList& blocks, CStr
                                                          pOperand->m_nType == BLOCK_TYPE_INVOUT;
     }
     if (bOfKind) continue;
-    Refuse(pRefusal, CoreTextFormatted(coretext::FIT_CONTACT_NO_BLOCK, RefusalName(doc, b).GetString(), nLink));
+    Refuse(pRefusal, ContactRefusal(doc, b, nLink, pOperand,
+                                    pOperand ? coretext::FIT_CONTACT_OPERAND : coretext::FIT_CONTACT_NO_BLOCK));
     return FALSE;
   }
   return TRUE;

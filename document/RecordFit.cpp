@@ -291,7 +291,7 @@ CString ReferenceByNumber(const CFenraDoc& doc, const CBlockObj* b) {
   return ref;
 }
 
-BOOL FitRecordsToTypesAndWires(CFenraDoc& doc, const CObList& blocks, const CObList& lines, CString* pRefusal) {
+BOOL FitRecordsToTypesAndWires(CFenraDoc& doc, const CObList& blocks, CObList& lines, CString* pRefusal) {
   FittedBlocks fitted(blocks.GetCount());
   // The document's own blocks: a program opened whole, not blocks pasted into it.
   const bool bWholeProgram = &blocks == &doc.m_blockList;
@@ -337,6 +337,9 @@ BOOL FitRecordsToTypesAndWires(CFenraDoc& doc, const CObList& blocks, const CObL
   }
   fitted.Seal();
   if (!CheckNumbersAndLadderWires(doc, blocks, lines, pRefusal)) return FALSE;
+  // The constant Low wired into an input that takes an analog value is that
+  // input left open, as the input reads it.
+  OpenAnalogInputsFedByLow(blocks, lines);
 
   const BOOL bLadder = doc.IsLadder();
   struct OutputEnd {

@@ -22,6 +22,9 @@
 //  - the entry of each output names a block that a wire from it leads to
 //    (the one it names where there is one), 0 where no wire leaves it, as
 //    the editor's wiring keeps it;
+//  - a wire of the constant Low into an input that takes an analog value
+//    is taken out of lines and deleted: the input reads it as it reads no
+//    wire, and is left open;
 //  - a bit mask held as a negative number of 16 bits is the same mask as
 //    the page writes it, 0x0000..0xFFFF;
 //  - a flag holds 0 or 1 and a choice one of its entries, as the view reads
@@ -38,7 +41,7 @@
 // block's type does not have or two wires that end at one input, cannot be
 // made so: the answer is FALSE with *pRefusal (may be NULL) naming
 // the block, and the blocks may be changed in part.
-BOOL FitRecordsToTypesAndWires(CFenraDoc& doc, const CObList& blocks, const CObList& lines, CString* pRefusal);
+BOOL FitRecordsToTypesAndWires(CFenraDoc& doc, const CObList& blocks, CObList& lines, CString* pRefusal);
 
 // A block's reference as its own number names it, as the fit above makes it:
 // an input, output, flag, key or open connector names the element its number

@@ -6,6 +6,7 @@
 #include "blocks/BlockFactory.h"
 #include "blocks/ConnectLine.h"
 #include "document/BlockKinds.h"
+#include "document/NumbersAndOperands.h"
 #include "platform/core/CoreText.h"
 
 namespace {
@@ -131,11 +132,21 @@ CString WireRefusal(const CFenraDoc& doc, CBlockObj* pOut, int nOutPin, CBlockOb
 
 CString WireRefusal(const CFenraDoc& doc, const CConnectLineObj& w) { return Refusal(doc, PairScope(&doc), w); }
 
+namespace {
+
+// The blocks of a list, sorted for look-ups.
+std::vector<const CBlockObj*> SortedBlocks(const CObList& blocks) {
+  std::vector<const CBlockObj*> v;
+  v.reserve(static_cast<size_t>(std::max<INT_PTR>(blocks.GetCount(), 0)));
+  for (CObject* o : blocks) v.push_back(static_cast<const CBlockObj*>(o));
+  std::sort(v.begin(), v.end());
+  return v;
+}
+
+}  // namespace
+
 CString ProgramWiresRefusal(const CFenraDoc& doc, const CObList& blocks, const CObList& lines) {
-  std::vector<const CBlockObj*> own;
-  own.reserve(static_cast<size_t>(std::max<INT_PTR>(blocks.GetCount(), 0)));
-  for (CObject* o : blocks) own.push_back(static_cast<const CBlockObj*>(o));
-  std::sort(own.begin(), own.end());
+  const std::vector<const CBlockObj*> own = SortedBlocks(blocks);
   const auto isOwn = [&](const CBlockObj* b) { return std::binary_search(own.begin(), own.end(), b); };
   // A pasted connector pairs with a pasted partner.
   const PairScope scope(blocks, lines);
@@ -145,4 +156,40 @@ CString ProgramWiresRefusal(const CFenraDoc& doc, const CObList& blocks, const C
     if (CString why = Refusal(doc, scope, w); !why.IsEmpty()) return why;
   }
   return CString();
+}
+
+namespace {
+
+// Whether the wire brings the constant Low to an input that takes an analog value.
+bool BringsLowToAnAnalogInput(const PairScope& scope, const CConnectLineObj& w) {
+  const WireEnds e = GetWireEnds(w);
+  if (!JoinsOutputToInput(e) || IsConnectorBlock(e.pIn) || !BlockHasPin(e.pIn, e.nInPin) ||
+      !TakesOnlyAnalogValues(e.pIn->m_nType, e.nInPin))
+    return false;
+  const std::vector<WireEnd> sources = EndsBehindConnector(scope, e.pOut, e.nOutPin);
+  return std::all_of(sources.begin(), sources.end(),
+                     [](const WireEnd& o) { return o.pBlock->m_nType == BLOCK_TYPE_LOW; });
+}
+
+}  // namespace
+
+BOOL OpenAnalogInputsFedByLow(const CObList& blocks, CObList& lines) {
+  const std::vector<const CBlockObj*> own = SortedBlocks(blocks);
+  std::vector<POSITION> open;
+  {
+    const PairScope scope(blocks, lines);
+    for (POSITION pos = lines.GetHeadPosition(); pos;) {
+      const POSITION at = pos;
+      const auto& w = *static_cast<const CConnectLineObj*>(lines.GetNext(pos));
+      if (BringsLowToAnAnalogInput(scope, w) && std::binary_search(own.begin(), own.end(), GetWireEnds(w).pIn))
+        open.push_back(at);
+    }
+  }
+  for (const POSITION at : open) {
+    const WireEnds e = GetWireEnds(*static_cast<const CConnectLineObj*>(lines.GetAt(at)));
+    e.pIn->m_nSrcId[e.nInPin] = SRC_UNCONNECTED;
+    delete lines.GetAt(at);
+    lines.RemoveAt(at);
+  }
+  return !open.empty();
 }

@@ -37,3 +37,9 @@ CString WireRefusal(const CFenraDoc& doc, const CConnectLineObj& w);
 // (the program's blocks, or the pasted ones: a connector is looked through
 // to its partner among blocks); empty when every one may be.
 CString ProgramWiresRefusal(const CFenraDoc& doc, const CObList& blocks, const CObList& lines);
+
+// Takes out of lines and deletes each wire that brings the constant Low
+// (behind a connector pair too) to an input of one of blocks that takes an
+// analog value, and leaves that input open: the input reads the Low as it
+// reads no wire, 0, and the editor draws no such wire. TRUE when one was.
+BOOL OpenAnalogInputsFedByLow(const CObList& blocks, CObList& lines);

@@ -15,6 +15,7 @@
 #include "blocks/BlockLadder.h"
 #include "blocks/ConnectLine.h"
 #include "blocks/PowerBus.h"
+#include "document/BlockKinds.h"
 #include "document/FenraDoc.h"
 #include "document/MessageElements.h"
 #include "document/ProgramRules.h"
@@ -319,8 +320,12 @@ class LadConverter {
     return -1;
   }
 
-  // Input nPin of b takes s; an output block takes an inverted signal through a NOT gate.
+  // Input nPin of b takes s; an output block takes an inverted signal through
+  // a NOT gate. The constant Low leaves an input that takes an analog value
+  // open (an analog output element with nothing at its input), as that input
+  // reads no wire.
   void Feed(CBlockObj* b, int nPin, Sig s, bool bThroughNot) {
+    if (s.nId == m_nLowId && !s.bInvert && TakesOnlyAnalogValues(b->m_nType, nPin)) return;
     if (s.nId == m_nHighId || s.nId == m_nLowId) Operand(s.nId);
     if (s.bInvert && bThroughNot) {
       CBlockObj* n = NewGate(BLOCK_TYPE_NOT);

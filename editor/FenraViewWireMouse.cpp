@@ -92,16 +92,18 @@ BOOL CFenraView::IsOnWireStart(POINT pt) const {
   return pBlock == m_wireDraft.m_pSrcBlock && PinAtPoint(pBlock, pt.x, pt.y) == m_wireDraft.m_nSrcPin;
 }
 
-// The target of a dragged wire end (block widened for pins, or the power bus)
-// and its pin; FALSE when there is none.
+// The target of a dragged wire end and its pin, as a click of the
+// connection tool takes the point: the power bus first (a rung's first
+// element stands against it, its widened body over the bus), else a block
+// widened for pins; FALSE when there is none.
 BOOL CFenraView::WireTargetAt(POINT pt, CBlockObj** ppBlock, int* pPin) const {
+  if ((*ppBlock = PowerBusAt(pt)) != nullptr) {
+    *pPin = BLOCK_FIRST_OUTPUT;
+    return TRUE;
+  }
   const CFenraDoc* pDoc = GetDocument();
   *ppBlock = pDoc ? pDoc->BlockAtPointWithPins(pt) : nullptr;
   *pPin = PinAtPoint(*ppBlock, pt.x, pt.y);
-  if (!*ppBlock) {
-    *ppBlock = PowerBusAt(pt);
-    *pPin = *ppBlock ? BLOCK_FIRST_OUTPUT : -1;
-  }
   return *ppBlock && *pPin >= 0;
 }
 
@@ -177,8 +179,9 @@ CString CFenraView::CheckWireTargetText(POINT pt) {
   CFenraDoc* pDoc = GetDocument();
   m_nWireTargetState = 0;
   if (!pDoc) return CString();
-  CBlockObj* pTarget = pDoc->BlockAtPointWithPins(pt);
-  if (!pTarget) pTarget = PowerBusAt(pt);
+  // The target a click or a release there takes: the power bus first.
+  CBlockObj* pTarget = PowerBusAt(pt);
+  if (!pTarget) pTarget = pDoc->BlockAtPointWithPins(pt);
   if (!pTarget || GetPinNameRow(pTarget) < 0) return CString();
   CBlockObj* pBus = pDoc->IsLadder() ? pDoc->GetPowerBus() : nullptr;
   const int nHit = pTarget == pBus ? BLOCK_FIRST_OUTPUT : pTarget->HitTest(pt);

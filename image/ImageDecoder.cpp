@@ -13,6 +13,7 @@
 #include "blocks/BlockIO.h"
 #include "blocks/ConnectLine.h"
 #include "blocks/IoNumbers.h"
+#include "document/BlockKinds.h"
 #include "document/DocFile.h"
 #include "document/FenraDoc.h"
 #include "document/ProgramRules.h"
@@ -186,13 +187,17 @@ BOOL CImageDecoder::DecodeOperand(CBlockObj* b, int nPin, WORD w) {
 }
 
 BOOL CImageDecoder::DecodeElementOperand(CBlockObj* b, int nPin, WORD w) {
-  if (w & OPERAND_INVERT) b->m_bPinInvert[nPin] = 1;
   int nType = 0, nId = 0, nIndex = 0;
   if (!ElementOfOperand(w, &nType, &nId, &nIndex)) {
     return Fail(CString::Formatted(_T("the input %d of block %d names no element (operand 0x%04X)."), nPin + 1,
                                    b->m_nId, w),
                 b->m_nId);
   }
+  // The constant Low on an input that takes an analog value is that input
+  // left open, as the input reads it (an earlier download sent a ladder's
+  // open analog output element so): no wire is drawn for it.
+  if (nType == BLOCK_TYPE_LOW && !(w & OPERAND_INVERT) && TakesOnlyAnalogValues(b->m_nType, nPin)) return TRUE;
+  if (w & OPERAND_INVERT) b->m_bPinInvert[nPin] = 1;
   b->m_nSrcId[nPin] = nId;
   if (!Find(nId)) {
     CBlockObj* e = Create(nType, nId, nIndex);
@@ -260,7 +265,7 @@ BOOL CImageDecoder::DecodeIoSections() {
       const int nKind = b1 >> 4;
       if (nKind >= 12) continue;  // names nothing: an open input
       if (!DecodeOperand(e, 0, w)) return FALSE;
-      e->m_nFirstLinkedInput = 0;
+      if (e->m_nSrcId[0] != SRC_UNCONNECTED) e->m_nFirstLinkedInput = 0;
     }
   }
   return TRUE;

@@ -184,6 +184,8 @@ enum : UINT {
   WIRE_CLOSES_LOOP,
   WIRE_NOT_TAKEN,
   COMMAND_NOTHING_CHANGED,
+  FIT_CONTACT_AT = 6484,
+  FIT_CONTACT_NO_OPERAND,
   FIT_SETTING_OUTSIDE_PAGE = 6490,
   FIT_GAIN_OUTSIDE_PAGE,
   // The simulated clock's date and time line: its pattern (the fields

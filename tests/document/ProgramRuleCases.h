@@ -51,39 +51,57 @@ struct Shape {
   std::function<void(const CFenraDoc&)> putBack = nullptr;  // what the opened program holds then
 };
 
-// Every contact type on operands its page does not offer it.
+// Every contact type on operands its page does not offer it: refused naming
+// the operand as what carries it shows it (in words where nothing does) and
+// the contact by its reference where that is the operand's, else by its type
+// and place.
 inline std::vector<Shape> ContactShapes() {
   std::vector<Shape> shapes;
-  const auto contact = [&](const char* what, int nType, int nLink, WORD wModel, int nBlockType,
-                           std::u16string title) {
-    shapes.push_back({what, LANGUAGE_LAD, wModel,
-                      [=](doctest::TestDoc& t) { Rung(t, nType, nLink, nBlockType); },
-                      {title, u"reads the operand " + CString::Formatted(u"%d", nLink).str(),
-                       u"which no element of its kind can read"}});
+  const auto contact = [&](const char* what, int nType, int nLink, WORD wModel, int nBlockType, std::u16string said) {
+    shapes.push_back({what, LANGUAGE_LAD, wModel, [=](doctest::TestDoc& t) { Rung(t, nType, nLink, nBlockType); },
+                      {said}});
   };
+  const std::u16string kind = u", which no element of its kind can read";
+  const std::u16string none = u" at (60, 60) reads an operand that no element of this program carries";
+  // Function blocks B0 of a kind the contact cannot read.
+  struct OnBlock {
+    const char* what;
+    int nBlockType;
+    WORD wModel;
+    const char16_t* title;
+  };
+  const auto onBlock = [&](int nType, const std::u16string& t, const OnBlock& b) {
+    contact(b.what, nType, 9000, b.wModel, b.nBlockType, u"B0 " + t + u" reads B0 " + b.title + kind);
+  };
+  const OnBlock kOnOffBlocks[] = {
+      {"an on/off contact on an analog amplifier", BLOCK_TYPE_AAMP, kNewer, u"[Analog Amplifier]"},
+      {"an on/off contact on a PI controller", BLOCK_TYPE_PI, kNewer, u"[PI controller]"},
+      {"an on/off contact on a WiFi write", BLOCK_TYPE_WIFIOUT, 0x5288, u"[WiFi Digital Write]"}};
+  const OnBlock kAnalogBlocks[] = {
+      {"an analog contact on an on-delay", BLOCK_TYPE_DPR, kNewer, u"[On-Delay]"},
+      {"an analog contact on a counter", BLOCK_TYPE_COUNTER, kNewer, u"[Up/Down Counter]"},
+      {"an analog contact on a WiFi analog write", BLOCK_TYPE_WIFIAOUT, 0x5288, u"[WiFi Analog Write]"}};
   for (const auto& [nType, title] : {std::pair{BLOCK_TYPE_MAKE, u"[Make contact]"}, {BLOCK_TYPE_BREAK, u"[Break contact]"}}) {
-    contact("an on/off contact on an analog amplifier", nType, 9000, kNewer, BLOCK_TYPE_AAMP, u"B0 " + std::u16string(title));
-    contact("an on/off contact on a PI controller", nType, 9000, kNewer, BLOCK_TYPE_PI, u"B0 " + std::u16string(title));
-    contact("an on/off contact on a WiFi write", nType, 9000, 0x5288, BLOCK_TYPE_WIFIOUT, u"B0 " + std::u16string(title));
-    contact("a function key in the older series", nType, 1300, kOlder, 0, title);
-    contact("shift register bit S1.0 in the older series", nType, 1016, kOlder, 0, title);
-    contact("input 16 of the main unit in the older series", nType, 116, kOlder, 0, title);
-    contact("a Low beside Low", nType, 1871, kNewer, 0, title);
-    contact("a High beside High", nType, 2901, kNewer, 0, title);
-    contact("an open connector", nType, 4800, kNewer, 0, title);
-    contact("an output read past its coil", nType, 600, kNewer, 0, title);
-    contact("an analog input", nType, 4000, kNewer, 0, title);
-    contact("an analog output element's number", nType, 22000, kNewer, 0, title);
-    contact("an operand of no element", nType, 99999, kNewer, 0, title);
+    const std::u16string t = title, at = t + u" at (60, 60) reads ";
+    for (const OnBlock& b : kOnOffBlocks) onBlock(nType, t, b);
+    contact("a function key in the older series", nType, 1300, kOlder, 0, u"F0 " + t + u" reads F0" + kind);
+    contact("shift register bit S1.0 in the older series", nType, 1016, kOlder, 0, u"S1.0 " + t + u" reads S1.0" + kind);
+    contact("input 16 of the main unit in the older series", nType, 116, kOlder, 0, u"I016 " + t + u" reads I016" + kind);
+    contact("a Low beside Low", nType, 1871, kNewer, 0, t + none);
+    contact("a High beside High", nType, 2901, kNewer, 0, t + none);
+    contact("an open connector", nType, 4800, kNewer, 0, at + u"X0" + kind);
+    contact("an output read past its coil", nType, 600, kNewer, 0, u"Q000 " + t + u" reads Q000" + kind);
+    contact("an analog input", nType, 4000, kNewer, 0, at + u"AI000" + kind);
+    contact("an analog output element's number", nType, 22000, kNewer, 0, t + none);
+    contact("an operand of no element", nType, 99999, kNewer, 0, t + none);
   }
   const std::u16string ac = u"[Analog contact]";
-  contact("an analog contact on an on-delay", BLOCK_TYPE_ACONTACT, 9000, kNewer, BLOCK_TYPE_DPR, u"B0 " + ac);
-  contact("an analog contact on a counter", BLOCK_TYPE_ACONTACT, 9000, kNewer, BLOCK_TYPE_COUNTER, u"B0 " + ac);
-  contact("an analog contact on a WiFi analog write", BLOCK_TYPE_ACONTACT, 9000, 0x5288, BLOCK_TYPE_WIFIAOUT, u"B0 " + ac);
-  contact("an analog contact on an input", BLOCK_TYPE_ACONTACT, 100, kNewer, 0, ac);
-  contact("an analog contact on a coil's number", BLOCK_TYPE_ACONTACT, 21000, kNewer, 0, ac);
-  contact("an analog contact past the analog inputs", BLOCK_TYPE_ACONTACT, 4064, kNewer, 0, ac);
-  contact("an analog contact on an analog output", BLOCK_TYPE_ACONTACT, 4230, kNewer, 0, ac);
+  for (const OnBlock& b : kAnalogBlocks) onBlock(BLOCK_TYPE_ACONTACT, ac, b);
+  contact("an analog contact on an input", BLOCK_TYPE_ACONTACT, 100, kNewer, 0, ac + u" at (60, 60) reads I000" + kind);
+  contact("an analog contact on a coil's number", BLOCK_TYPE_ACONTACT, 21000, kNewer, 0, ac + none);
+  contact("an analog contact past the analog inputs", BLOCK_TYPE_ACONTACT, 4064, kNewer, 0, ac + none);
+  contact("an analog contact on an analog output", BLOCK_TYPE_ACONTACT, 4230, kNewer, 0,
+          u"AQ000 " + ac + u" reads AQ000" + kind);
   return shapes;
 }
 

@@ -227,26 +227,48 @@ TEST(DoorLadderWires, AWireOfAnotherKindOfValueThanItsInputTakesIsRefusedByName)
 }
 
 // A contact reads an operand of its kind that the program has; any other is
-// drawn as one ("I-50", "I") and would be sent as a constant.
+// drawn as one ("I-50", "I") and would be sent as a constant. The refusal
+// names the operand as the element or block that carries it shows it, or
+// says in words that none does, and names the contact by its reference
+// where that is the operand's, else by its type and its place on the sheet.
 TEST(DoorContacts, AContactOnNoOperandOfItsKindIsRefusedByName) {
-  std::vector<Edit<Lad>> edits;
-  const struct {
-    const char* kind;
+  const std::u16string kNone = u" reads an operand that no element of this program carries";
+  const std::u16string kKind = u", which no element of its kind can read";
+  const struct Row {
     CBlockObj* Lad::*contact;
-    const char16_t* title;
-  } kContacts[] = {{"make", &Lad::make0, u"[Make contact]"},
-                   {"break", &Lad::brk, u"[Break contact]"},
-                   {"analog", &Lad::ac, u"[Analog contact]"}};
-  for (const auto& c : kContacts)
-    for (const int nLink : {50, 99999, -7, 0, 4800, 600, 1316, std::numeric_limits<int>::min()})
-      edits.push_back({"a number of no operand", [c, nLink](Lad& p) { (p.*c.contact)->m_nLinkId = nLink; },
-                       {c.title, u"which no element of its kind can read"}});
-  // Operands of the other kind of contact.
-  edits.push_back({"make on an analog input", [](Lad& p) { p.make0->m_nLinkId = 4001; }, {u"[Make contact]", u"4001"}});
-  edits.push_back({"make on an analog output element", [](Lad& p) { p.make0->m_nLinkId = 22000; },
-                   {u"[Make contact]", u"22000"}});
-  edits.push_back({"analog on an input", [](Lad& p) { p.ac->m_nLinkId = 100; }, {u"[Analog contact]", u"100"}});
-  edits.push_back({"analog on a coil", [](Lad& p) { p.onAout->m_nLinkId = 21000; }, {u"[Analog contact]", u"21000"}});
+    int nLink;
+    std::u16string said;
+  } kRows[] = {
+      {&Lad::make0, 50, u"[Make contact] at (120, 60)" + kNone},
+      {&Lad::make0, 99999, u"[Make contact] at (120, 60)" + kNone},
+      {&Lad::make0, -7, u"[Make contact] at (120, 60)" + kNone},
+      {&Lad::make0, 0, u"[Make contact] at (120, 60)" + kNone},
+      {&Lad::make0, std::numeric_limits<int>::min(), u"[Make contact] at (120, 60)" + kNone},
+      {&Lad::make0, 4800, u"[Make contact] at (120, 60) reads X0" + kKind},
+      {&Lad::make0, 600, u"Q000 [Make contact] reads Q000" + kKind},
+      {&Lad::make0, 1316, u"M0 [Make contact] reads M0" + kKind},
+      {&Lad::make0, 1871, u"[Make contact] at (120, 60)" + kNone},
+      {&Lad::brk, 99999, u"[Break contact] at (240, 60)" + kNone},
+      {&Lad::brk, 4800, u"[Break contact] at (240, 60) reads X0" + kKind},
+      {&Lad::brk, 1316, u"M0 [Break contact] reads M0" + kKind},
+      {&Lad::ac, 50, u"[Analog contact] at (300, 60)" + kNone},
+      {&Lad::ac, 99999, u"[Analog contact] at (300, 60)" + kNone},
+      {&Lad::ac, 4800, u"[Analog contact] at (300, 60) reads X0" + kKind},
+      {&Lad::ac, 600, u"[Analog contact] at (300, 60) reads Q000" + kKind},
+      {&Lad::ac, 1316, u"[Analog contact] at (300, 60) reads M0" + kKind},
+      // Operands of the other kind of contact.
+      {&Lad::make0, 4001, u"[Make contact] at (120, 60) reads AI001" + kKind},
+      {&Lad::make0, 22000, u"[Make contact] at (120, 60) reads AQ000" + kKind},
+      {&Lad::ac, 100, u"[Analog contact] at (300, 60) reads I000" + kKind},
+      {&Lad::onAout, 21000, u"[Analog contact] at (240, 120) reads Q000" + kKind},
+      {&Lad::ac, 21009, u"[Analog contact] at (300, 60)" + kNone},
+      // A function block of another kind: named by its reference and type.
+      {&Lad::ac, 9000, u"B0 [Analog contact] reads B0 [On-Delay]" + kKind},
+  };
+  std::vector<Edit<Lad>> edits;
+  for (const Row& r : kRows)
+    edits.push_back({"a contact on no operand of its kind", [r](Lad& p) { (p.*r.contact)->m_nLinkId = r.nLink; },
+                     {r.said.c_str()}});
   ExpectEachEditRefused<Lad>(edits);
 }
 
@@ -254,29 +276,35 @@ TEST(DoorContacts, AContactOnNoOperandOfItsKindIsRefusedByName) {
 // the editor leaves when the coil or function block it stood on is deleted.
 // Such a program opens (it is the user's own), a paste of it is refused, and
 // the check the download runs before the conversion refuses it by name: the
-// conversion would send a constant where the contact is drawn.
+// conversion would send a constant where the contact is drawn. The refusal
+// names a missing function block as one is shown, and a missing coil or
+// analog output element, which is shown by the operand it writes, in words,
+// the contact by its type and its place.
 TEST(DoorContacts, AContactOnAnOperandTheProgramDoesNotHaveOpensButIsNotSent) {
   const struct {
     const char* name;
     CBlockObj* Lad::*contact;
     int nLink;
-  } kMissing[] = {{"make on no coil", &Lad::onCoil, 21005},
-                  {"break on no function block", &Lad::onTimer, 9005},
-                  {"analog on no analog output element", &Lad::onAout, 22005},
-                  {"make on a function block's number held by no function block", &Lad::make0, 9000 + 9}};
+    const char16_t* said;
+  } kMissing[] = {
+      {"make on no coil", &Lad::onCoil, 21005,
+       u"[Make contact] at (120, 120) reads an operand that no element of this program carries"},
+      {"break on no function block", &Lad::onTimer, 9005, u"B5 [Break contact] reads B5, which the program does not have"},
+      {"analog on no analog output element", &Lad::onAout, 22005,
+       u"[Analog contact] at (240, 120) reads an operand that no element of this program carries"},
+      {"make on a function block's number held by no function block", &Lad::make0, 9000 + 9,
+       u"B9 [Make contact] reads B9, which the program does not have"}};
   ForEachRow(kMissing, [](const auto& m) {
     SCOPED_TRACE(m.name);
     Lad p;
     (p.*m.contact)->m_nLinkId = m.nLink;
-    const CString title = p.t.doc.FormatBlockReference(p.*m.contact);
     CString error;
     EXPECT_TRUE(OpenSaved(p.t.doc, &error)) << error.ToUtf8();
     EXPECT_FALSE(PasteSaved(p.t.doc, &error));
-    EXPECT_NE(error.Find(u"which the program does not have"), -1) << error.ToUtf8();
+    EXPECT_NE(error.Find(m.said), -1) << error.ToUtf8();
     error.Empty();
     EXPECT_FALSE(CheckContactOperandsExist(p.t.doc, p.t.doc.m_blockList, &error));
-    EXPECT_NE(error.Find(title), -1) << title.ToUtf8() << " in " << error.ToUtf8();
-    EXPECT_NE(error.Find(u"which the program does not have"), -1) << error.ToUtf8();
+    EXPECT_EQ(error, CString(m.said));
   });
 }
 
@@ -294,6 +322,8 @@ TEST(DoorNumbers, DISABLED_WriteLadderHandFiles) {
       {"ladder-output-block-beside-its-coil.qld", [](Lad& p) { At(p.t, BLOCK_TYPE_OUT, 600, 0); }},
       {"ladder-analog-contact-into-a-contact.qld", [](Lad& p) { p.series->m_nSrcId = p.ac->m_nId; }},
       {"ladder-two-coils-on-q000.qld", [](Lad& p) { p.inv->m_nLinkId = 600; }},
+      {"ladder-contact-on-no-operand.qld", [](Lad& p) { p.make0->m_nLinkId = 99999; }},
+      {"ladder-contact-on-an-analog-input.qld", [](Lad& p) { p.make0->m_nLinkId = 4001; }},
   };
   for (const auto& f : kFiles) {
     Lad p;

@@ -16,9 +16,12 @@
 #include "blocks/BlockFactory.h"
 #include "blocks/ConnectLine.h"
 #include "docfile_util.h"
+#include "document/ClipboardRecords.h"
+#include "document/RecordFit.h"
 #include "document/WireDoors.h"
 #include "document/WireRoutes.h"
 #include "platform/core/CoreText.h"
+#include "support/table/Rows.h"
 
 namespace {
 
@@ -349,6 +352,90 @@ TEST(WireDoors, ARefusedWireIsWordedInTheInterfacesLanguage) {
   SetCoreText(coretext::WIRE_FROM_TO, CString());
   SetCoreText(coretext::WIRE_INPUT_TAKES_NONE, CString());
   EXPECT_EQ(why, CString(u"从 I000 到 B0 的连线 连到 2 号输入 (属于 B0), 而该输入不接连线"));
+}
+
+// The constant Low wired into an input that takes an analog value (an
+// analog output or flag, an amplifier's or a comparator's input) is read by
+// that input as no wire at all: a file and clipboard data holding such a
+// wire, direct or through a connector pair, come in with the input left open
+// and the wire gone. The constant High there, which is on, is refused naming
+// the wire; either constant into an on/off input comes in wired.
+TEST(WireDoors, AConstantWiredIntoAnAnalogInput) {
+  InitDocumentClasses();
+  using Feeds = std::map<std::pair<int, int>, int>;
+  constexpr int kLow = 1870, kHigh = 2900;
+  const struct Row {
+    const char* name;
+    int nConstantType, nConstant, nTargetType, nTarget, nPin;
+    bool bThroughPair;
+    const char* pszRefusal;  // NULL: comes in
+    Feeds expected;          // what comes in feeding what
+  } kRows[] = {
+      {"Low into an analog output", BLOCK_TYPE_LOW, kLow, BLOCK_TYPE_ANALOGOUT, 4230, 0, false, nullptr, {}},
+      {"Low into an analog flag", BLOCK_TYPE_LOW, kLow, BLOCK_TYPE_ANALOGFLAG, 4288, 0, false, nullptr, {}},
+      {"Low into an amplifier", BLOCK_TYPE_LOW, kLow, 805, 9000, 0, false, nullptr, {}},
+      {"Low into a comparator's second input", BLOCK_TYPE_LOW, kLow, 803, 9000, 1, false, nullptr, {}},
+      {"Low through a pair into an analog output", BLOCK_TYPE_LOW, kLow, BLOCK_TYPE_ANALOGOUT, 4230, 0, true, nullptr,
+       {{{5000, 0}, kLow}}},
+      {"High into an analog output", BLOCK_TYPE_HIGH, kHigh, BLOCK_TYPE_ANALOGOUT, 4230, 0, false,
+       "a wire joins High [Status 1 (high)] to input 1 of AQ000 [Analog output], which takes another kind of value",
+       {}},
+      {"High into an amplifier", BLOCK_TYPE_HIGH, kHigh, 805, 9000, 0, false, "another kind of value", {}},
+      {"High through a pair into an analog output", BLOCK_TYPE_HIGH, kHigh, BLOCK_TYPE_ANALOGOUT, 4230, 0, true,
+       "another kind of value", {}},
+      {"Low into an output", BLOCK_TYPE_LOW, kLow, BLOCK_TYPE_OUT, 600, 0, false, nullptr, {{{600, 0}, kLow}}},
+      {"High into a PI controller's on/off input", BLOCK_TYPE_HIGH, kHigh, 818, 9000, 0, false, nullptr,
+       {{{9000, 0}, kHigh}}},
+  };
+  ForEachRow(kRows, [](const Row& r) {
+    SCOPED_TRACE(r.name);
+    Fixture f{{{r.nConstantType, r.nConstant, 0, 60, 60}, {r.nTargetType, r.nTarget, 0, 400, 60}}, {}};
+    if (r.bThroughPair) {
+      f.blocks.push_back({BLOCK_TYPE_MALE, 5000, 0, 200, 60});
+      f.blocks.push_back({BLOCK_TYPE_FEMALE, 7000, 0, 260, 200});
+      f.wires = {{r.nConstant, BLOCK_FIRST_OUTPUT, 5000, 0}, {7000, BLOCK_FIRST_OUTPUT, r.nTarget, r.nPin}};
+    } else {
+      f.wires = {{r.nConstant, BLOCK_FIRST_OUTPUT, r.nTarget, r.nPin}};
+    }
+    Program p(f);
+    // A file.
+    {
+      TestDoc opened;
+      CString error;
+      const std::vector<BYTE> file = p.Saved();
+      const BOOL bOpened = ReadDocumentBytes(opened.doc, file.data(), file.size(), &error);
+      if (r.pszRefusal) {
+        EXPECT_FALSE(bOpened);
+        EXPECT_NE(error.Find(CString::FromUtf8(r.pszRefusal)), -1) << error.ToUtf8();
+      } else {
+        ASSERT_TRUE(bOpened) << error.ToUtf8();
+        EXPECT_EQ(DrawnFeeds(opened.doc), r.expected);
+        EXPECT_EQ(SentFeeds(opened.doc), r.expected);
+        ASSERT_NE(opened.doc.FindBlockByNumber(r.nConstant), nullptr) << "the constant stays where it was drawn";
+      }
+    }
+    // Clipboard data.
+    {
+      const std::vector<BYTE> records = WriteClipboardRecords(p.t.doc.m_blockList, p.t.doc.m_lineList,
+                                                              p.t.doc.m_commentList);
+      TestDoc target;
+      CObList blocks, lines, comments;
+      CString error;
+      ASSERT_TRUE(ReadClipboardRecords(nullptr, records.data(), records.size(), blocks, lines, comments, &error));
+      const BOOL bFits = FitRecordsToTypesAndWires(target.doc, blocks, lines, &error);
+      EXPECT_EQ(bFits, r.pszRefusal == nullptr) << error.ToUtf8();
+      if (bFits) {
+        EXPECT_EQ(lines.GetCount(), static_cast<INT_PTR>(r.expected.size()));
+        for (CObject* o : blocks) {
+          const auto* b = static_cast<const CBlockObj*>(o);
+          if (b->m_nId == r.nTarget) EXPECT_EQ(r.expected.count({r.nTarget, r.nPin}) ? r.nConstant : SRC_UNCONNECTED, b->m_nSrcId[r.nPin]);
+        }
+      } else {
+        EXPECT_NE(error.Find(CString::FromUtf8(r.pszRefusal)), -1) << error.ToUtf8();
+      }
+      doctest::DeleteRecords(blocks, lines, comments);
+    }
+  });
 }
 
 // Writes the programs of the cases above for a look in the real program:

@@ -718,7 +718,7 @@ TEST_F(Clipboard, ALadderContactOnAnOperandNoProgramHoldsIsRefusedByName) {
     EXPECT_EQ(b.Saved(), before);
     ASSERT_EQ(Boxes().size(), 1u);
     const CString text = Boxes()[0].text;
-    EXPECT_EQ(text.Find(u"The clipboard data cannot be pasted: B7 [Break contact] reads the operand 9007"), 0)
+    EXPECT_EQ(text.Find(u"The clipboard data cannot be pasted: B7 [Break contact] reads B7, which the program does not have"), 0)
         << text.ToUtf8();
 
     CTestAnswers::Reset();

@@ -250,12 +250,12 @@ TEST(LadConvert, AContactOnACoilTheLadderNoLongerHasRefusesTheConversion) {
   CBlockObj* onCoil = lad.Contact(0);
   lad.Series({onCoil, lad.Coil(0)});
   onCoil->m_nLinkId = 21005;   // a coil's number no element holds
-  const CString title = lad.sim.doc.FormatBlockReference(onCoil);
+  onCoil->m_ptPos = {40, 80};
   SimDoc fbd;
   CString why;
   EXPECT_FALSE(fbd.view.ConvertLadToFbd(&lad.sim.doc, &why));
   EXPECT_TRUE(CTestAnswers::Shown(CModalRecord::MessageBox).empty());
-  EXPECT_NE(why.Find(title), -1) << title.ToUtf8() << " in " << why.ToUtf8();
+  EXPECT_EQ(why.ToUtf8(), "[Make contact] at (40, 80) reads an operand that no element of this program carries");
   EXPECT_TRUE(fbd.doc.m_blockList.IsEmpty());
   CTestAnswers::Reset();
   CTestAnswers::Enable(false);
@@ -426,6 +426,33 @@ TEST(LadConvert, ContactsWithoutInputOrConsumer) {
   fbd.view.ConvertLadToFbd(&lad.sim.doc);
   EXPECT_EQ(fbd.doc.FindBlockByNumber(fbd.doc.FindBlockByNumber(600)->m_nSrcId[0])->m_nType, BLOCK_TYPE_LOW);
   ASSERT_NE(fbd.doc.FindBlockByNumber(101), nullptr);
+}
+
+// An element whose input has nothing: an analog output element's analog
+// output or flag is left open, as the element is (no wire of the constant
+// Low, which carries no analog value, nor a Low block for it); a coil's
+// output reads the constant Low.
+TEST(LadConvert, AnElementWithNothingAtItsInput) {
+  const struct Row {
+    int nType, nLink;
+    bool bReadsLow;
+  } kRows[] = {{BLOCK_TYPE_AOUTLAD, 4230, false}, {BLOCK_TYPE_AOUTLAD, 4231, false},
+               {BLOCK_TYPE_AOUTLAD, 4288, false}, {BLOCK_TYPE_RELAYCOIL, 600, true},
+               {BLOCK_TYPE_RELAYCOIL, 1316, true}};
+  for (const Row& r : kRows) {
+    SCOPED_TRACE(testing::Message() << r.nType << " on " << r.nLink);
+    Ladder lad;
+    lad.sim.Put(r.nType, r.nType == BLOCK_TYPE_AOUTLAD ? 22000 : 21000, r.nLink);
+    SimDoc fbd;
+    ASSERT_TRUE(fbd.view.ConvertLadToFbd(&lad.sim.doc));
+    const CBlockObj* out = fbd.doc.FindBlockByNumber(r.nLink);
+    ASSERT_NE(out, nullptr);
+    const CBlockObj* src = fbd.doc.FindBlockByNumber(out->m_nSrcId[0]);
+    EXPECT_EQ(src && src->m_nType == BLOCK_TYPE_LOW, r.bReadsLow);
+    EXPECT_EQ(CountType(fbd.doc, BLOCK_TYPE_LOW), r.bReadsLow ? 1 : 0);
+    EXPECT_EQ(fbd.doc.m_lineList.GetCount(), r.bReadsLow ? 1 : 0);
+    if (!r.bReadsLow) EXPECT_EQ(out->m_nSrcId[0], SRC_UNCONNECTED);
+  }
 }
 
 // ---- equivalence ---------------------------------------------------------------

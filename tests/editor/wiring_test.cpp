@@ -179,6 +179,10 @@ TEST(Wiring, ConnectorCompatibilityTable) {
       {805, 609, 0, true},  {300, 609, 0, false}, {803, 300, 0, true},  {803, 805, 0, false},
       {600, 900, 0, true},  {608, 900, 0, true},  {413, 860, 0, true},  {300, 413, 0, true},
       {608, 413, 0, false}, {702, 705, 0, true},  {700, 705, 0, false}, {860, 605, 0, true},
+      // The constants Low and High are on/off values, whatever input they feed.
+      {603, 300, 0, true},  {604, 605, 0, true},  {603, 818, 0, true},  {604, 806, 0, true},
+      {603, 609, 0, false}, {604, 609, 0, false}, {603, 610, 0, false}, {603, 803, 0, false},
+      {604, 805, 0, false}, {603, 818, 2, false}, {604, 806, 2, false}, {603, 705, 0, false},
   };
   Wiring s;
   ForEachRow(cases, [&](const Case& c) {
@@ -562,3 +566,105 @@ TEST(Wiring, F3EndsAWireInProgress) {
 }
 
 }  // namespace
+
+// A wire's output end dropped on the power rail goes where a click of the
+// connection tool there goes: to the rail, also at the height of a rung's
+// first element standing against it (whose widened body reaches over the
+// rail), for a contact's, a coil's and a function block's input, the wire
+// drawn from either end.
+TEST(Wiring, AnEndDroppedOnTheRailIsTakenWhereAClickThereIs) {
+  struct Row {
+    int nTarget;
+    int nAgainstRail;  // the type of the element against the rail, 0 for none
+    bool bFromInput;   // the wire was drawn from its input end
+  };
+  const Row kRows[] = {
+      {BLOCK_TYPE_MAKE, 0, false},          {BLOCK_TYPE_MAKE, BLOCK_TYPE_MAKE, false},
+      {BLOCK_TYPE_BREAK, BLOCK_TYPE_BREAK, true}, {BLOCK_TYPE_RELAYCOIL, 0, true},
+      {BLOCK_TYPE_RELAYCOIL, BLOCK_TYPE_MAKE, false}, {BLOCK_TYPE_INVOUT, BLOCK_TYPE_BREAK, true},
+      {BLOCK_TYPE_DPR, BLOCK_TYPE_MAKE, false},   {BLOCK_TYPE_DPR, BLOCK_TYPE_MAKE, true},
+  };
+  ForEachRow(kRows, [](const Row& r) {
+    // The two programs alike: the target, perhaps an element against the
+    // rail at the height the pointer meets the rail.
+    const auto place = [&](Wiring& s) {
+      CBlockObj* t = s.Add(r.nTarget, 300, 100);
+      if (r.nAgainstRail) s.Add(r.nAgainstRail, s.bus->m_ptPos.x + s.bus->m_nWidth + 6, 180);
+      return t;
+    };
+    Wiring direct(LANGUAGE_LAD);
+    CBlockObj* t = place(direct);
+    const POINT atRail{direct.bus->m_ptPos.x + 1, 195};
+    direct.view.ConnectPins(atRail.x, atRail.y, nullptr, -1, FALSE);
+    direct.Click(t, 0);
+    ASSERT_EQ(direct.Lines(), 1) << "the click on the rail starts a wire from it";
+    EXPECT_EQ(static_cast<CConnectLineObj*>(direct.doc.m_lineList.GetHead())->m_pSrcBlock, direct.bus);
+
+    Wiring moved(LANGUAGE_LAD);
+    t = place(moved);
+    CBlockObj* k = moved.Add(BLOCK_TYPE_MAKE, 150, 300);
+    CConnectLineObj* w = r.bFromInput ? moved.Connect(t, 0, k, BLOCK_FIRST_OUTPUT) : moved.Connect(k, BLOCK_FIRST_OUTPUT, t, 0);
+    ASSERT_NE(w, nullptr);
+    // The select click on the wire's end at k, the pointer to the rail, the release.
+    moved.view.m_nEditMode = EDIT_MODE_DRAG_WIRE;
+    moved.view.m_pCurLine = w;
+    w->m_bEndDrag = 1;
+    w->m_nDragEnd = w->m_pDstBlock == k ? 1 : -1;
+    moved.view.CheckWireTargetText(atRail);
+    EXPECT_EQ(moved.view.m_nWireTargetState, 0) << "the hint over the rail";
+    moved.view.FinishEndDrag(atRail);
+    const WireEnds e = GetWireEnds(*w);
+    EXPECT_EQ(e.pOut, moved.bus) << "the end dropped on the rail";
+    EXPECT_EQ(e.pIn, t);
+    EXPECT_EQ(moved.Lines(), 1);
+  });
+}
+
+// Writes programs to try the wiring by hand in the real program:
+// FENRA_WRITE_DIR names the folder. A function block diagram with the
+// constants Low and High beside an analog output, an amplifier and an
+// output, nothing wired; a ladder whose first rung's contact stands against
+// the rail and a second rung whose contact feeds a coil; a ladder's contact
+// on the constant Low beside an analog output element.
+TEST(Wiring, DISABLED_WriteHandFiles) {
+  const char* dir = std::getenv("FENRA_WRITE_DIR");
+  ASSERT_NE(dir, nullptr);
+  const auto save = [&](Wiring& s, const char* name) {
+    s.doc.m_rcDiagram = {0, 0, 1000, 700};
+    CMemFile f;
+    WriteDocument(s.doc, f);
+    const std::vector<BYTE> bytes = f.Detach();
+    FILE* out = std::fopen((std::string(dir) + "/" + name).c_str(), "wb");
+    ASSERT_NE(out, nullptr);
+    std::fwrite(bytes.data(), 1, bytes.size(), out);
+    std::fclose(out);
+  };
+  {
+    Wiring s;
+    s.Add(BLOCK_TYPE_LOW, 100, 100);
+    s.Add(BLOCK_TYPE_HIGH, 100, 200);
+    s.Add(BLOCK_TYPE_ANALOGOUT, 300, 100);
+    s.Add(805, 300, 200);
+    s.Add(BLOCK_TYPE_OUT, 300, 300);
+    save(s, "constants-beside-analog-inputs.qfb");
+  }
+  {
+    Wiring s(LANGUAGE_LAD);
+    CBlockObj* first = s.Add(BLOCK_TYPE_MAKE, s.bus->m_ptPos.x + s.bus->m_nWidth + 6, 100);
+    first->m_nLinkId = 100;
+    CBlockObj* k = s.Add(BLOCK_TYPE_MAKE, 200, 250);
+    k->m_nLinkId = 101;
+    CBlockObj* c = s.Add(BLOCK_TYPE_RELAYCOIL, 400, 250);
+    c->m_nLinkId = 600;
+    s.view.ConnectPins(s.bus->m_ptPos.x + 1, 110, nullptr, -1, FALSE);
+    s.Click(first, 0);
+    ASSERT_NE(s.Connect(k, BLOCK_FIRST_OUTPUT, c, 0), nullptr);
+    save(s, "rung-against-the-rail.qld");
+  }
+  {
+    Wiring s(LANGUAGE_LAD);
+    s.Add(BLOCK_TYPE_MAKE, 200, 100)->m_nLinkId = 1870;  // the constant Low
+    s.Add(BLOCK_TYPE_AOUTLAD, 400, 100)->m_nLinkId = 4230;
+    save(s, "low-contact-beside-an-analog-output.qld");
+  }
+}

@@ -445,7 +445,8 @@ TEST_F(LadderDownload, ABlockWithALostParameterSlotIsNotSent) {
 // coil was deleted) opens as the user left it, and is not sent: the box
 // names the contact, and the device is not touched.
 // The timer ladder with its first make contact on a coil's number that no
-// element holds, saved as file; the contact's label.
+// element holds, saved as file; the contact as a refusal names it, by its
+// type and its place (its label names no element).
 static CString SaveContactOnNoCoil(const fs::path& file) {
   simtest::SimDoc lad(LANGUAGE_LAD);
   BuildTimerLadder(lad);
@@ -457,7 +458,7 @@ static CString SaveContactOnNoCoil(const fs::path& file) {
   if (!make) return CString();
   make->m_nLinkId = 21005;
   EXPECT_TRUE(lad.doc.OnSaveDocument(CString::FromUtf8(file.c_str())));
-  return lad.doc.FormatBlockReference(make);
+  return CString::Formatted(u"[Make contact] at (%d, %d)", make->m_ptPos.x, make->m_ptPos.y);
 }
 
 // Writes that ladder for a look in the real program: FENRA_WRITE_DIR names
@@ -478,7 +479,8 @@ TEST_F(LadderDownload, AContactOnACoilTheProgramNoLongerHasOpensButIsNotSent) {
   ASSERT_EQ(Boxes().size(), 1u);
   EXPECT_EQ(Boxes()[0].rfind("The program was not sent to the device:\n", 0), 0u) << Boxes()[0];
   EXPECT_NE(Boxes()[0].find(contact.ToUtf8()), std::string::npos) << Boxes()[0];
-  EXPECT_NE(Boxes()[0].find("which the program does not have"), std::string::npos) << Boxes()[0];
+  EXPECT_NE(Boxes()[0].find("reads an operand that no element of this program carries"), std::string::npos)
+      << Boxes()[0];
   EXPECT_EQ(sim->RequestCount(), 0u);
   // LAD Convert to FBD by the menu: one box naming the contact, and no
   // diagram window is left behind.
@@ -608,7 +610,7 @@ TEST_F(LadderDownload, AContactOnABlockWithoutAnOutputIsRefusedByNameWhereItOpen
   CActiveDocumentScope scope(&opened);
   CString error;
   EXPECT_FALSE(ReadDocumentFile(opened, CString::FromUtf8(file.c_str()), &error));
-  EXPECT_NE(error.Find(u"B4 [Make contact] reads the operand 9004, which no element of its kind can read"), -1)
+  EXPECT_NE(error.Find(u"B4 [Make contact] reads B4 [WiFi Digital Write], which no element of its kind can read"), -1)
       << error.ToUtf8();
 }
 

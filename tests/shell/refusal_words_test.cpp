@@ -9,6 +9,7 @@
 #include "document/ClipboardRecords.h"
 #include "document/DocFile.h"
 #include "document/DocTestUtil.h"
+#include "document/ProgramRuleCases.h"
 #include "document/ProgramRules.h"
 #include "document/docfile_util.h"
 #include "platform/core/CoreText.h"
@@ -158,3 +159,60 @@ TEST_F(RefusalWords, ChineseRefusalsNameLadderElementsAsTheToolboxDoes) {
   TearDownApp();
 }
 
+
+// A contact on an operand it cannot read, or on one the program does not
+// have, is refused in words the screen shows, in either language: the
+// operand by the name the element or block that carries it shows, or in
+// words where none does (never the number a file holds), and the contact by
+// its reference where that is the operand's, else by its type and place.
+TEST_F(RefusalWords, AContactsRefusalNamesItsOperandAsTheScreenShowsIt) {
+  const struct Row {
+    const char* name;
+    int nType, nLink, nOperandType;
+    const char16_t* english;  // %T: the contact's title
+    const char16_t* chinese;
+  } kRows[] = {
+      {"on no operand", BLOCK_TYPE_MAKE, 99999, 0,
+       u"%T at (60, 60) reads an operand that no element of this program carries",
+       u"%T (位置 60, 60) 读取的操作数不属于本程序的任何元素"},
+      {"on an analog input", BLOCK_TYPE_BREAK, 4000, 0, u"%T at (60, 60) reads AI000, which no element of its kind can read",
+       u"%T (位置 60, 60) 读取 AI000, 而这种元素不能读取它"},
+      {"on an input", BLOCK_TYPE_ACONTACT, 101, 0, u"%T at (60, 60) reads I001, which no element of its kind can read",
+       u"%T (位置 60, 60) 读取 I001, 而这种元素不能读取它"},
+      {"on a flag", BLOCK_TYPE_MAKE, 1328, 0, u"M12 %T reads M12, which no element of its kind can read",
+       u"M12 %T 读取 M12, 而这种元素不能读取它"},
+      {"on a coil the program does not have", BLOCK_TYPE_MAKE, 21005, 0,
+       u"%T at (60, 60) reads an operand that no element of this program carries",
+       u"%T (位置 60, 60) 读取的操作数不属于本程序的任何元素"},
+      {"on a function block the program does not have", BLOCK_TYPE_BREAK, 9003, 0,
+       u"B3 %T reads B3, which the program does not have", u"B3 %T 读取 B3, 而程序中没有它"},
+      {"on a function block of another kind", BLOCK_TYPE_ACONTACT, 9000, BLOCK_TYPE_DPR,
+       u"B0 %T reads B0 %B, which no element of its kind can read", u"B0 %T 读取 B0 %B, 而这种元素不能读取它"},
+  };
+  for (const bool bChinese : {false, true}) {
+    SCOPED_TRACE(bChinese ? "Chinese" : "English");
+    WriteSettings(bChinese ? u"language=zh_CN\n" : u"");
+    Start();
+    ForEachRow(kRows, [&](const Row& r) {
+      SCOPED_TRACE(r.name);
+      doctest::TestDoc t(LANGUAGE_LAD);
+      const CBlockObj* c = programrules::Rung(t, r.nType, r.nLink, r.nOperandType);
+      const CBlockObj* b = t.doc.FindBlockByNumber(FIRST_FUNCTION_BLOCK_NUMBER);
+      CString expected = bChinese ? r.chinese : r.english;
+      const auto title = [](int nType) {
+        CString s;
+        g_blockTypeTitles.Lookup(nType, s);
+        s.Trim();
+        return s;
+      };
+      expected.Replace(u"%T", title(c->m_nType));
+      if (b) expected.Replace(u"%B", title(b->m_nType));
+      CString refusal;
+      if (CheckProgramRules(t.doc, t.doc.m_blockList, ProgramDoor::File, &refusal))
+        EXPECT_FALSE(CheckContactOperandsExist(t.doc, t.doc.m_blockList, &refusal));
+      EXPECT_EQ(refusal.ToUtf8(), expected.ToUtf8());
+      EXPECT_EQ(refusal.Find(CString::Formatted(u"%d", r.nLink)), -1) << "the number the file holds";
+    });
+    TearDownApp();
+  }
+}

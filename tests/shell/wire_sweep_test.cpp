@@ -5,8 +5,9 @@
 // each kind of value, the power rail, the block itself) are wired through
 // the view's own handlers: by the two clicks, through a connector pair drawn
 // into the sending connector and out of the receiving one, by cutting the
-// wire into a pair and joining it again, at a junction and by moving a
-// wire's end. Each program made is saved and opened, pasted into another
+// wire into a pair and joining it again, at a junction and by dragging a
+// wire's output end onto the source with the pointer (onto the rail, too).
+// Each program made is saved and opened, pasted into another
 // program, undone to its first step and redone to its last, and passed
 // through the download's image and its read-back; each wire refused, written
 // into a file and into clipboard data, is refused by name there.
@@ -136,11 +137,12 @@ std::string Boxes() {
 }
 
 // The sources of a language: an on/off and an analog one of the I/O page,
-// a block of each kind of output value, the rail, the block itself.
+// the constant Low and High, a block of each kind of output value, the
+// rail, the block itself.
 std::vector<int> Sources(int nLanguage) {
   if (nLanguage == LANGUAGE_LAD)
     return {kRail, BLOCK_TYPE_MAKE, BLOCK_TYPE_ACONTACT, BLOCK_TYPE_ACOMP, 805 /* amplifier */, kSelf};
-  return {BLOCK_TYPE_IN, BLOCK_TYPE_ANALOGIN, BLOCK_TYPE_ACOMP, 805, kSelf};
+  return {BLOCK_TYPE_IN, BLOCK_TYPE_ANALOGIN, BLOCK_TYPE_LOW, BLOCK_TYPE_HIGH, BLOCK_TYPE_ACOMP, 805, kSelf};
 }
 
 bool TakesAWire(const CBlockObj* b, int nPin) {
@@ -162,16 +164,16 @@ class WireSweep {
       CTestAnswers::Reset();
       for (int nPin = 0; nPin < t->m_nInputs && nPin < BLOCK_MAX_INPUTS; ++nPin) {
         if (!TakesAWire(t, nPin)) continue;
-        int nAccepted = 0;  // the first source taken, for the moved end
+        std::vector<std::pair<int, bool>> answers;  // each source and whether its wire was taken
         for (const int nSource : Sources(m_nLanguage)) {
           if (nSource == kSelf && t->m_nOutputs == 0) continue;
           SCOPED_TRACE(::testing::Message() << "type " << nType << " pin " << nPin << " from " << nSource);
           CTestAnswers::Reset();
           const std::optional<bool> taken = Direct(nType, nPin, nSource);
           if (!taken) continue;
+          answers.emplace_back(nSource, *taken);
           if (*taken) {
             ++nTaken;
-            if (!nAccepted && nSource != kSelf) nAccepted = nSource;
             CutAndJoin(nType, nPin, nSource);
             Junction(nType, nPin, nSource);
           } else {
@@ -180,8 +182,18 @@ class WireSweep {
             RefusedAtTheDoors(nType, nPin, nSource, true);
           }
           ThroughAPair(nType, nPin, nSource, *taken);
-          if (nAccepted && nSource != kSelf) MovedEnd(nType, nPin, nAccepted, nSource, *taken);
           EXPECT_EQ(Boxes(), "");
+          if (::testing::Test::HasFatalFailure()) return;
+        }
+        // A wire from another source taken, its start moved onto each source.
+        for (const auto& [nSource, bTaken] : answers) {
+          if (nSource == kSelf) continue;
+          SCOPED_TRACE(::testing::Message() << "type " << nType << " pin " << nPin << " moved onto " << nSource);
+          for (const auto& [nOther, bOtherTaken] : answers)
+            if (bOtherTaken && nOther != nSource && nOther != kSelf) {
+              MovedEnd(nType, nPin, nOther, nSource, bTaken);
+              break;
+            }
           if (::testing::Test::HasFatalFailure()) return;
         }
       }
@@ -273,26 +285,33 @@ class WireSweep {
     }
   }
 
-  // A wire from an accepted source into the pin, its start moved to the
-  // source: moved only where the direct wire is taken.
+  // A wire from an accepted source into the pin, its output end dragged by
+  // the pointer and dropped on the source's output (on the rail, at the
+  // height of a rung's first element standing against it): moved exactly
+  // where the direct wire is taken.
   void MovedEnd(int nType, int nPin, int nAccepted, int nSource, bool bDirect) {
     Made m = Place(nType, nSource);
-    CBlockObj* first = m.p->Add(nAccepted, 80, 400);
+    CBlockObj* bus = m.p->bus;
+    CBlockObj* first = m.p->Add(nAccepted, bus ? bus->m_ptPos.x + bus->m_nWidth + 6 : 80, 400);
     if (!first) return;
     ASSERT_TRUE(m.p->Click(first, m.target, nPin));
     CConnectLineObj* w = m.p->LineBetween(first, m.target);
     ASSERT_NE(w, nullptr);
-    m.p->view.m_pCurLine = w;
+    CFenraView& view = m.p->view;
+    view.m_nEditMode = EDIT_MODE_DRAG_WIRE;
+    view.m_pCurLine = w;
     w->m_bEndDrag = 1;
     w->m_nDragEnd = w->m_pSrcBlock == first ? -1 : 1;  // the source's end moves
-    const POINT at = m.p->Pin(m.source, BLOCK_FIRST_OUTPUT, m.p->Pin(m.target, nPin, 0).y);
+    const POINT at = m.source == bus ? POINT{bus->m_ptPos.x + 1, first->m_ptPos.y + first->m_nHeight / 2}
+                                     : m.p->Pin(m.source, BLOCK_FIRST_OUTPUT, m.p->Pin(m.target, nPin, 0).y);
     const auto before = m.p->Meaning();
-    const BOOL bMoved = m.p->view.ReattachLineEnd(at.x, at.y, m.source, BLOCK_FIRST_OUTPUT);
-    m.p->view.m_nWireTargetState = 0;
-    w->m_bEndDrag = 0;
-    w->m_nDragEnd = 0;
-    // A move never makes what the clicks refuse; one refused changes nothing.
-    EXPECT_TRUE(!bMoved || bDirect) << "a moved end";
+    view.CheckWireTargetText(at);
+    view.FinishEndDrag(at);
+    view.m_nEditMode = EDIT_MODE_SELECT;
+    view.m_nWireTargetState = 0;
+    const bool bMoved = GetWireEnds(*w).pOut == m.source;
+    // A move makes exactly what the clicks make; one refused changes nothing.
+    EXPECT_EQ(bMoved, bDirect) << "a moved end";
     if (!bMoved) EXPECT_EQ(m.p->Meaning(), before);
     if (bMoved) ThroughEveryDoor(*m.p, "a moved end", m_bTypePastes);
   }
@@ -377,7 +396,9 @@ class WireSweep {
   }
 
   // The refused wire as a file and as clipboard data holds it: refused by
-  // name at both doors, the program not opened and nothing pasted.
+  // name at both doors, the program not opened and nothing pasted. The
+  // constant Low into an input that takes an analog value reads as that
+  // input left open: both doors bring the program in with the input open.
   void RefusedAtTheDoors(int nType, int nPin, int nSource, bool bThroughPair) {
     if (nSource == kRail) return;  // clipboard data hold no wire of the rail; a file's is held apart
     SCOPED_TRACE(bThroughPair ? "through a pair" : "direct");
@@ -400,6 +421,19 @@ class WireSweep {
         if (text.find(n.ToUtf8()) != std::string::npos) return true;
       return false;
     };
+    const bool bOpenInput = nSource == BLOCK_TYPE_LOW;
+    // The input of the target's type is open in doc, no wire ending there.
+    const auto leftOpen = [&](CFenraDoc& doc) {
+      CBlockObj* t = nullptr;
+      for (CObject* o : doc.m_blockList)
+        if (static_cast<CBlockObj*>(o)->m_nType == nType) t = static_cast<CBlockObj*>(o);
+      if (!t) return false;
+      for (CObject* o : doc.m_lineList) {
+        const WireEnds e = GetWireEnds(*static_cast<CConnectLineObj*>(o));
+        if (e.pIn == t && e.nInPin == nPin) return false;
+      }
+      return t->m_nSrcId[nPin] == SRC_UNCONNECTED;
+    };
     {
       CMemFile f;
       WriteDocument(m.p->doc, f);
@@ -407,8 +441,13 @@ class WireSweep {
       CFenraDoc opened;
       CActiveDocumentScope scope(&opened);
       CString error;
-      EXPECT_FALSE(ReadDocumentBytes(opened, bytes.data(), bytes.size(), &error)) << "a file";
-      EXPECT_TRUE(named(error.ToUtf8())) << error.ToUtf8();
+      if (bOpenInput) {
+        EXPECT_TRUE(ReadDocumentBytes(opened, bytes.data(), bytes.size(), &error)) << error.ToUtf8();
+        EXPECT_TRUE(leftOpen(opened)) << "a file";
+      } else {
+        EXPECT_FALSE(ReadDocumentBytes(opened, bytes.data(), bytes.size(), &error)) << "a file";
+        EXPECT_TRUE(named(error.ToUtf8())) << error.ToUtf8();
+      }
     }
     // This program's own copy, and another client's data.
     for (const bool bOwn : {true, false}) {
@@ -421,8 +460,14 @@ class WireSweep {
       // paste leaves out what it cannot connect, and asks of another
       // client's data).
       if (other.view.PasteRecords(records.data(), records.size(), bOwn)) {
-        EXPECT_EQ(m_nLanguage, LANGUAGE_LAD) << "clipboard data";
-        EXPECT_LT(other.doc.m_lineList.GetCount(), bThroughPair ? 2 : 1) << "the refused wiring came along";
+        if (bOpenInput) {
+          EXPECT_TRUE(leftOpen(other.doc)) << "clipboard data";
+        } else {
+          EXPECT_EQ(m_nLanguage, LANGUAGE_LAD) << "clipboard data";
+          EXPECT_LT(other.doc.m_lineList.GetCount(), bThroughPair ? 2 : 1) << "the refused wiring came along";
+        }
+      } else if (bOpenInput) {
+        EXPECT_FALSE(m_bTypePastes) << Boxes();
       } else if (m_bTypePastes && (bOwn || m_nLanguage == LANGUAGE_FBD)) {
         EXPECT_TRUE(named(Boxes())) << Boxes();
       }

@@ -535,3 +535,70 @@ TEST(ImageDecode, ALayoutPastTheLargestSheetIsFoldedOntoIt) {
   }
   heldbysheet::ExpectHeldBySheetAndKept(sim.doc);
 }
+
+// An image whose analog input reads the constant Low (as an earlier download
+// sent a ladder's analog output element with nothing at its input) is read
+// with that input open: no wire of the constant, which the editor does not
+// draw there, and no constant block for it. The program opens, and is sent
+// and read back as it opens. The constant High there is refused naming the
+// wire; the constant Low into an on/off output is drawn.
+TEST(ImageDecode, TheConstantLowOnAnAnalogInputIsThatInputLeftOpen) {
+  const struct Row {
+    const char* name;
+    std::function<void(HandImage&)> put;
+    int nTarget;
+    int nSource;             // what feeds the target's input 0 when it opens
+    const char* pszRefused;  // NULL: opens
+  } kRows[] = {
+      {"AQ1 from Low", [](HandImage& i) { i.Put("G1", 0, {0x00, 0x30}); }, 4230, SRC_UNCONNECTED, nullptr},
+      {"AQ2 from Low, the table's inversion bit set", [](HandImage& i) { i.Put("G1", 2, {0x00, 0x34}); }, 4231,
+       SRC_UNCONNECTED, nullptr},
+      {"AM1 from Low", [](HandImage& i) { i.Put("G2", 0, {0x00, 0x30}); }, 4288, SRC_UNCONNECTED, nullptr},
+      {"AQ1 from High", [](HandImage& i) { i.Put("G1", 0, {0x00, 0x40}); }, 4230, 0,
+       "High [Status 1 (high)] to input 1 of AQ000 [Analog output], which takes another kind of value"},
+      {"Q1 from Low", [](HandImage& i) { i.Put("E", 0, {0x00, 0x30}); }, 600, 1870, nullptr},
+  };
+  ForEachRow(kRows, [](const Row& r) {
+    SCOPED_TRACE(r.name);
+    HandImage image;
+    image.bytes.program.clear();
+    r.put(image);
+    Decoded d;
+    const ImageResult result = image.Decode(&d.doc);
+    if (r.pszRefused) {
+      EXPECT_FALSE(result.IsOk());
+      EXPECT_NE(result.strMessage.Find(CString::FromUtf8(r.pszRefused)), -1) << result.strMessage.ToUtf8();
+      return;
+    }
+    ASSERT_TRUE(result.IsOk()) << result.strMessage.ToUtf8();
+    CBlockObj* target = d.Block(r.nTarget);
+    ASSERT_NE(target, nullptr);
+    EXPECT_EQ(target->m_nSrcId[0], r.nSource);
+    EXPECT_EQ(d.doc.m_lineList.GetCount(), r.nSource == SRC_UNCONNECTED ? 0 : 1);
+    EXPECT_EQ(d.Block(1870) != nullptr, r.nSource == 1870);
+    CFenraCoreRule rule;
+    ASSERT_TRUE(rule.EncodeDocument(&d.doc).IsOk());
+    EXPECT_TRUE(rule.ReadBackAsDrawn(nullptr, {}).IsOk()) << rule.GetResult().strMessage.ToUtf8();
+  });
+  // A function block's analog input, as an earlier download sent it.
+  for (const int nConstant : {BLOCK_TYPE_LOW, BLOCK_TYPE_HIGH}) {
+    SCOPED_TRACE(nConstant);
+    ImageDoc sent;
+    CBlockObj* amp = sent.Put(805, 9000);
+    sent.Wire(sent.Put(nConstant, nConstant == BLOCK_TYPE_LOW ? 1870 : 2900), amp, 0);
+    sent.Wire(amp, sent.Put(BLOCK_TYPE_ANALOGOUT, 4230), 0);
+    const ImageBytes bytes = EncodeImage(&sent.doc);
+    ASSERT_FALSE(bytes.sections.empty());
+    Decoded d;
+    const ImageResult result = DecodeInto(bytes, &d.doc);
+    if (nConstant == BLOCK_TYPE_HIGH) {
+      EXPECT_NE(result.strMessage.Find(u"another kind of value"), -1) << result.strMessage.ToUtf8();
+      continue;
+    }
+    ASSERT_TRUE(result.IsOk()) << result.strMessage.ToUtf8();
+    ASSERT_NE(d.Block(9000), nullptr);
+    EXPECT_EQ(d.Block(9000)->m_nSrcId[0], SRC_UNCONNECTED);
+    EXPECT_EQ(d.Block(1870), nullptr);
+    EXPECT_EQ(d.doc.m_lineList.GetCount(), 1);  // B0 -> AQ000
+  }
+}
