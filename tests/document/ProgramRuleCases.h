@@ -130,10 +130,11 @@ inline std::vector<Shape> TimeShapes() {
 // The block types whose pages take settings within a range, besides the
 // timers' times: counters, hours counter, threshold trigger, the analog
 // comparators, math, ramp, PI controller and PWM, the weekly and yearly
-// timers, the astronomical clock, the word blocks of one parameter and the
-// quadratic function.
+// timers, the astronomical clock, the word blocks of one parameter, the
+// quadratic function, the average value and the array blocks.
 inline constexpr int kSettingTypes[] = {800, 848, 801, 802, 803, 804, 805, 806, 807, 815, 816, 817, 818,
-                                        819, 410, 411, 412, 821, 834, 835, 836, 837, 846, 854, 862, 863, 879};
+                                        819, 410, 411, 412, 821, 834, 835, 836, 837, 846, 854, 862, 863,
+                                        879, 822, 844, 845, 849, 850, 851, 852, 856};
 
 // The range setting f of a fresh block of nType takes (its top may follow
 // another setting of the block).
@@ -183,8 +184,9 @@ inline void ForEachSettingEnd(const std::function<void(int nType, size_t i, int 
 
 // Every setting of every such type one past each end of its page's range:
 // refused naming the block and the setting, or (a weekly cam's hour 24,
-// minute 60) put back as the page shows it.
+// minute 60, a list's choice, a year) put back as the page shows it.
 inline std::vector<Shape> SettingShapes() {
+  using blockfields::Param4, blockfields::Param5, blockfields::Param6, blockfields::ParamArr;
   std::vector<Shape> shapes;
   const auto refused = [&](int nType, size_t i, int nValue, int nLow, int nHigh,
                            std::function<void(CBlockObj&)> prepare = nullptr) {
@@ -198,14 +200,17 @@ inline std::vector<Shape> SettingShapes() {
     const std::span<const BlockSettingField> fields = SettingFieldsOf(nType);
     for (size_t i = 0; i < fields.size(); ++i) {
       const auto [nLow, nHigh] = FreshRange(nType, fields[i]);
-      refused(nType, i, nLow - 1, nLow, nHigh);
-      if (!fields[i].shown) {
-        refused(nType, i, nHigh + 1, nLow, nHigh);
-        continue;
+      for (const int nValue : {nLow - 1, nHigh + 1}) {
+        const int nShown = fields[i].shown ? fields[i].shown(nValue, nLow, nHigh) : nValue;
+        if (nShown == nValue) {
+          refused(nType, i, nValue, nLow, nHigh);
+          continue;
+        }
+        shapes.push_back({std::to_string(nType) + " setting " + std::to_string(i + 1) + " = " +
+                              std::to_string(nValue) + " put back",
+                          LANGUAGE_FBD, kNewer, SettingBlock(nType, i, nValue), {},
+                          [nType, i, nShown](const CFenraDoc& d) { EXPECT_EQ(SettingOfHead(d, nType, i), nShown); }});
       }
-      shapes.push_back({std::to_string(nType) + " setting " + std::to_string(i + 1) + " put back", LANGUAGE_FBD,
-                        kNewer, SettingBlock(nType, i, nHigh + 1), {},
-                        [nType, i, nHigh](const CFenraDoc& d) { EXPECT_EQ(SettingOfHead(d, nType, i), nHigh); }});
     }
   }
   // An analog block's gain past either end: from -10 (0 on the ramp) to 10.
@@ -221,12 +226,60 @@ inline std::vector<Shape> SettingShapes() {
                         {u"the gain of B0 [", CString::Formatted(u"is %.2f, outside the range its page takes (%.2f to 10.00)",
                                                                  dGain, dLow).str()}});
   }
+  // A PI controller's amplification KC past either end: from 0 to 99.99.
+  for (const double dKc : {-0.01, 100.0})
+    shapes.push_back({"818 KC " + std::to_string(dKc), LANGUAGE_FBD, kNewer,
+                      [dKc](doctest::TestDoc& t) {
+                        CBlockObj* b = t.Put(818, FIRST_FUNCTION_BLOCK_NUMBER);
+                        b->m_ptPos = {60, 60};
+                        static_cast<CBlockAnalog*>(b)->m_dKC = dKc;
+                      },
+                      {u"the amplification KC of B0 [",
+                       CString::Formatted(u"is %.2f, outside the range its page takes (0.00 to 99.99)", dKc).str()}});
+  // A modulo's base 0 (the remainder takes it).
+  shapes.push_back({"862 base 0", LANGUAGE_FBD, kNewer, SettingBlock(862, 0, 0),
+                    {u"setting 1 of B0 [", u"is 0, which its page does not take"}});
+  // An analog math block's priorities that are not one each of high, middle
+  // and low: shown, and put back, as high, middle, low.
+  for (const auto& [nFirst, nSecond, nThird] : {std::tuple{0, 0, 1}, {2, 2, 2}, {3, 1, 0}, {-1, 1, 2}})
+    shapes.push_back({"815 priorities " + std::to_string(nFirst) + std::to_string(nSecond) + std::to_string(nThird),
+                      LANGUAGE_FBD, kNewer,
+                      [=](doctest::TestDoc& t) {
+                        CBlockObj* b = t.Put(815, FIRST_FUNCTION_BLOCK_NUMBER);
+                        b->m_ptPos = {60, 60};
+                        Param6(*b) = nFirst, ParamArr(*b, 2) = nSecond, ParamArr(*b, 7) = nThird;
+                      },
+                      {}, [](const CFenraDoc& d) {
+                        auto* b = static_cast<CBlockObj*>(d.m_blockList.GetHead());
+                        EXPECT_EQ(Param6(*b), 2);
+                        EXPECT_EQ(ParamArr(*b, 2), 1);
+                        EXPECT_EQ(ParamArr(*b, 7), 0);
+                      }});
   // The top that follows another setting: the 30th of February, a minute
   // past the largest longitude and latitude.
   refused(411, 1, 30, 1, 29, [](CBlockObj& b) { *SettingFieldsOf(411)[0].value(b) = 2; });
   refused(411, 3, 31, 1, 30, [](CBlockObj& b) { *SettingFieldsOf(411)[2].value(b) = 4; });
   refused(412, 1, 1, 0, 0, [](CBlockObj& b) { *SettingFieldsOf(412)[0].value(b) = 180; });
   refused(412, 5, 1, 0, 0, [](CBlockObj& b) { *SettingFieldsOf(412)[3].value(b) = 90; });
+  // A data address past the top of its area (AQ 31, AI 63); the sampling time
+  // and samples by their base: put back to the nearest as the page shows it.
+  refused(844, 2, 32, 0, 31, [](CBlockObj& b) { Param4(b) = 1; });
+  refused(844, 2, 64, 0, 63, [](CBlockObj& b) { Param4(b) = 2; });
+  for (const auto& [nBase, nTime, nSamples, nTimeShown, nSamplesShown] :
+       {std::tuple{1, 24, 1, 23, 1}, {2, 60, 1, 59, 1}, {3, 1, 101, 1, 100}, {2, 5, 30001, 5, 30000}, {3, 60, 9000, 59, 5900}})
+    shapes.push_back({"822 base " + std::to_string(nBase) + " " + std::to_string(nTime) + "/" + std::to_string(nSamples),
+                      LANGUAGE_FBD, kNewer,
+                      [=](doctest::TestDoc& t) {
+                        CBlockObj* b = t.Put(822, FIRST_FUNCTION_BLOCK_NUMBER);
+                        b->m_ptPos = {60, 60};
+                        Param6(*b) = nBase, Param5(*b) = nTime, Param4(*b) = nSamples;
+                      },
+                      {}, [=](const CFenraDoc& d) {
+                        auto* b = static_cast<CBlockObj*>(d.m_blockList.GetHead());
+                        EXPECT_EQ(Param6(*b), nBase);
+                        EXPECT_EQ(Param5(*b), nTimeShown);
+                        EXPECT_EQ(Param4(*b), nSamplesShown);
+                      }});
   return shapes;
 }
 
