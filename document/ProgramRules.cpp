@@ -7,6 +7,8 @@
 #include "blocks/BlockFields.h"
 #include "blocks/BlockTime.h"
 #include "blocks/IoNumbers.h"
+#include "blocks/ModbusRequest.h"
+#include "blocks/BlockComm.h"
 #include "blocks/PageRanges.h"
 #include "blocks/PowerBus.h"
 #include "document/BlockKinds.h"
@@ -501,6 +503,34 @@ BOOL HoldModuloBase(const CFenraDoc& doc, CBlockObj* b, CString* pRefusal) {
   return FALSE;
 }
 
+// A Modbus block's request holds what its page takes: the cycle, a port of
+// its list (or none), the count of its command, and in the automatic writing
+// mode the data area of its command's list and an address within it. Numbered in the
+// page's order: cycle, slave, port, command, register, count, writing mode,
+// area, address.
+BOOL HoldModbusRequest(const CFenraDoc& doc, CBlockObj* b, CString* pRefusal) {
+  auto* m = b->m_nType == 813 || b->m_nType == 814 ? dynamic_cast<CBlockMR*>(b) : nullptr;
+  if (!m) return TRUE;
+  const int nType = b->m_nType, nCommand = Command(*m);
+  int nAreas = 0;
+  modbusrequest::AreasOf(nType, nCommand, &nAreas);
+  const bool bAuto = WriteMode(*m) == 0;
+  const struct {
+    int nSetting, nValue, nLow, nHigh;
+  } held[] = {{1, Param6(*b), 0, modbusrequest::kCycleHigh},
+              {3, Port(*m), -1, modbusrequest::kLastPort},  // -1: none chosen, as a file may hold it
+              {6, Count(*m), 1, modbusrequest::CountMax(nType, nCommand)},
+              {8, bAuto ? DataArea(*m) : 0, 0, nAreas - 1},
+              {9, bAuto ? DataAddr(*m) : 0, 0, modbusrequest::DataAddressBound(nType, nCommand, DataArea(*m))}};
+  for (const auto& h : held) {
+    if (In(h.nValue, h.nLow, h.nHigh)) continue;
+    Refuse(pRefusal, CoreTextFormatted(coretext::FIT_SETTING_OUTSIDE_PAGE, h.nSetting, RefusalName(doc, b).GetString(),
+                                       h.nValue, h.nLow, h.nHigh));
+    return FALSE;
+  }
+  return TRUE;
+}
+
 BOOL HoldTimes(const CFenraDoc& doc, CBlockObj* b, bool bPutBack, CString* pRefusal) {
   const std::span<const BlockTimeField> fields = TimeFieldsOf(b->m_nType);
   for (size_t i = 0; i < fields.size(); ++i) {
@@ -524,7 +554,8 @@ BOOL HoldSettings(const CFenraDoc& doc, const CObList& blocks, bool bPutBack, CS
   for (CObject* o : blocks) {
     auto* b = static_cast<CBlockObj*>(o);
     if (!HoldTimes(doc, b, bPutBack, pRefusal) || !HoldOtherSettings(doc, b, bPutBack, pRefusal) ||
-        !HoldGain(doc, b, pRefusal) || !HoldPiAmplification(doc, b, pRefusal) || !HoldModuloBase(doc, b, pRefusal))
+        !HoldGain(doc, b, pRefusal) || !HoldPiAmplification(doc, b, pRefusal) || !HoldModuloBase(doc, b, pRefusal) ||
+        !HoldModbusRequest(doc, b, pRefusal))
       return FALSE;
     if (!HoldMathPriorities(b, bPutBack)) {
       Refuse(pRefusal, CoreTextFormatted(coretext::FIT_PRIORITIES_OUTSIDE_PAGE, RefusalName(doc, b).GetString()));

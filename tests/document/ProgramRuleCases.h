@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <span>
 #include <string>
@@ -14,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "blocks/BlockComm.h"
 #include "blocks/BlockFields.h"
 #include "blocks/BlockTime.h"
 #include "document/DocTestUtil.h"
@@ -182,6 +184,75 @@ inline void ForEachSettingEnd(const std::function<void(int nType, size_t i, int 
   }
 }
 
+// A Modbus block's request setting that its page takes within a range under
+// a command: its number in the page's order, where the block keeps it and
+// the range.
+struct ModbusSetting {
+  int nSetting;
+  void (*set)(CBlockMR& m, int nValue);
+  int (*get)(const CBlockMR& m);
+  std::pair<int, int> (*range)(int nType, int nCommand, int nArea);
+};
+inline const ModbusSetting kModbusSettings[] = {
+    {1, [](CBlockMR& m, int n) { blockfields::Param6(m) = n; },
+     [](const CBlockMR& m) { return blockfields::Param6(const_cast<CBlockMR&>(m)); },
+     [](int, int, int) { return std::pair{0, 9999}; }},
+    {6, [](CBlockMR& m, int n) { blockfields::Count(m) = static_cast<WORD>(n); },
+     [](const CBlockMR& m) { return static_cast<int>(blockfields::Count(const_cast<CBlockMR&>(m))); },
+     [](int nType, int nCommand, int) {
+       // 128 coils or inputs and 32 registers read; 32 coils, 2 registers or one value written.
+       if (nType == 813) return std::pair{1, nCommand < 2 ? 128 : 32};
+       return std::pair{1, nCommand == 2 ? 32 : nCommand == 3 ? 2 : 1};
+     }},
+    {8, [](CBlockMR& m, int n) { blockfields::DataArea(m) = n; },
+     [](const CBlockMR& m) { return blockfields::DataArea(const_cast<CBlockMR&>(m)); },
+     [](int nType, int, int) { return std::pair{0, nType == 814 ? 2 : 1}; }},
+    {9, [](CBlockMR& m, int n) { blockfields::DataAddr(m) = static_cast<WORD>(n); },
+     [](const CBlockMR& m) { return static_cast<int>(blockfields::DataAddr(const_cast<CBlockMR&>(m))); },
+     [](int nType, int nCommand, int nArea) {
+       // M 511, Q 127, I 255 of the bit commands; AM 511, AQ 31, AI 63 of the register commands.
+       const bool bBits = nType == 814 ? nCommand == 0 || nCommand == 2 : nCommand < 2;
+       static const int kBits[] = {511, 127, 255}, kWords[] = {511, 31, 63};
+       return std::pair{0, (bBits ? kBits : kWords)[nArea]};
+     }},
+};
+
+// A program of one Modbus block of nType, numbered B0, sending command
+// nCommand in the automatic writing mode from data area nArea, whose
+// setting k is nValue.
+inline std::function<void(doctest::TestDoc&)> ModbusBlock(int nType, int nCommand, int nArea, size_t k, int nValue) {
+  return [=](doctest::TestDoc& t) {
+    auto* m = static_cast<CBlockMR*>(t.Put(nType, FIRST_FUNCTION_BLOCK_NUMBER));
+    m->m_ptPos = {60, 60};
+    blockfields::Command(*m) = static_cast<BYTE>(nCommand);
+    blockfields::Function(*m) = static_cast<BYTE>(nType == 814 ? std::array{5, 6, 15, 16}[nCommand] : nCommand + 1);
+    blockfields::DataArea(*m) = nArea;
+    kModbusSettings[k].set(*m, nValue);
+  };
+}
+
+// Calls check for each Modbus type, command, area and setting, with the
+// setting at either end of its range and one past (bPast).
+inline void ForEachModbusSetting(
+    const std::function<void(const std::string& name, int nType, int nCommand, int nArea, size_t k, int nValue,
+                             int nLow, int nHigh, bool bPast)>& check) {
+  for (const int nType : {813, 814})
+    for (int nCommand = 0; nCommand < 4; ++nCommand)
+      for (int nArea = 0; nArea <= (nType == 814 ? 2 : 1); ++nArea)
+        for (size_t k = 0; k < std::size(kModbusSettings); ++k) {
+          const auto [nLow, nHigh] = kModbusSettings[k].range(nType, nCommand, nArea);
+          for (const int nValue : {nLow, nHigh, nLow - 1, nHigh + 1}) {
+            const bool bPast = nValue < nLow || nValue > nHigh;
+            // A count or an address is a word: none below 0.
+            if (nValue < 0 && k != 0 && k != 2) continue;
+            const std::string name = std::to_string(nType) + " command " + std::to_string(nCommand) + " area " +
+                                     std::to_string(nArea) + " setting " +
+                                     std::to_string(kModbusSettings[k].nSetting) + " = " + std::to_string(nValue);
+            check(name, nType, nCommand, nArea, k, nValue, nLow, nHigh, bPast);
+          }
+        }
+}
+
 // Every setting of every such type one past each end of its page's range:
 // refused naming the block and the setting, or (a weekly cam's hour 24,
 // minute 60, a list's choice, a year) put back as the page shows it.
@@ -226,6 +297,28 @@ inline std::vector<Shape> SettingShapes() {
                         {u"the gain of B0 [", CString::Formatted(u"is %.2f, outside the range its page takes (%.2f to 10.00)",
                                                                  dGain, dLow).str()}});
   }
+  // What the pages show for a stored value outside, and the doors put back:
+  // a year as the first (on) or last (off), a list's choice or the decimals
+  // as the nearest, the PI controller's direction other than 0 as down, an
+  // average value's base as days.
+  for (const auto& [nType, i, nStored, nShown] : std::initializer_list<std::tuple<int, size_t, int, int>>{
+           {411, 4, 1999, 2000}, {411, 4, 2100, 2000}, {411, 5, 1999, 2099}, {411, 5, 2100, 2099},
+           {805, 1, 4, 3},       {805, 1, -1, 0},      {816, 4, 7, 3},       {815, 5, 4, 3},
+           {815, 7, -2, 0},      {818, 6, 7, 6},       {818, 6, -1, 0},      {818, 7, 5, 1},
+           {818, 7, -1, 1},      {819, 5, 5, 4},       {822, 0, 4, 0},       {822, 0, -1, 0}})
+    shapes.push_back({std::to_string(nType) + " setting " + std::to_string(i + 1) + " = " + std::to_string(nStored) +
+                          " shown as " + std::to_string(nShown),
+                      LANGUAGE_FBD, kNewer, SettingBlock(nType, i, nStored), {},
+                      [nType, i, nShown](const CFenraDoc& d) { EXPECT_EQ(SettingOfHead(d, nType, i), nShown); }});
+  // A Modbus block's request one past each end.
+  ForEachModbusSetting([&](const std::string& name, int nType, int nCommand, int nArea, size_t k, int nValue, int nLow,
+                           int nHigh, bool bPast) {
+    if (!bPast) return;
+    shapes.push_back({name, LANGUAGE_FBD, kNewer, ModbusBlock(nType, nCommand, nArea, k, nValue),
+                      {u"setting " + CString::Formatted(u"%d", kModbusSettings[k].nSetting).str() + u" of B0 [",
+                       CString::Formatted(u"is %d, outside the range its page takes (%d to %d)", nValue, nLow, nHigh)
+                           .str()}});
+  });
   // A PI controller's amplification KC past either end: from 0 to 99.99.
   for (const double dKc : {-0.01, 100.0})
     shapes.push_back({"818 KC " + std::to_string(dKc), LANGUAGE_FBD, kNewer,

@@ -238,6 +238,30 @@ TEST(ProgramDoors, SettingsAtTheEndsOfTheirPagesRangesOpenUnchanged) {
   });
 }
 
+// A Modbus block's request at each end of what its page takes, under every
+// command and data area: a file, a paste and the download's check take it
+// as it is.
+TEST(ProgramDoors, ModbusRequestsAtTheEndsOfTheirPagesRangesOpenUnchanged) {
+  programrules::ForEachModbusSetting([](const std::string& name, int nType, int nCommand, int nArea, size_t k,
+                                        int nValue, int, int, bool bPast) {
+    if (bPast) return;
+    SCOPED_TRACE(name);
+    doctest::TestDoc t;
+    programrules::ModbusBlock(nType, nCommand, nArea, k, nValue)(t);
+    CFenraDoc opened;
+    ExpectSentAndOpened(t, opened);
+    if (testing::Test::HasFatalFailure()) return;
+    const auto value = [k](const CFenraDoc& d) {
+      return programrules::kModbusSettings[k].get(*static_cast<const CBlockMR*>(d.m_blockList.GetHead()));
+    };
+    EXPECT_EQ(value(opened), nValue);
+    CString error;
+    const Shape s{"", LANGUAGE_FBD, programrules::kNewer, nullptr, {},
+                  [&](const CFenraDoc& d) { EXPECT_EQ(value(d), nValue); }};
+    EXPECT_TRUE(PasteInto(t.doc, s, &error)) << error.ToUtf8();
+  });
+}
+
 // An analog block's gain at either end of its page's range opens and is sent
 // as it is.
 TEST(ProgramDoors, GainsAtTheEndsOfTheirPagesRangesOpenUnchanged) {
