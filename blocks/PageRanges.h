@@ -135,6 +135,10 @@ constexpr int ArrayCountLow(int nType) { return nType == 844 || nType == 856 ? 1
 constexpr int ArrayCountHigh(int nType) { return nType == 844 ? 32 : nType == 856 ? 128 : kMaxArraySteps; }
 BOOL ArrayCountRange(int nType, int* pLow, int* pHigh);
 constexpr int ArrayAddressTop(int nArea) { return nArea == 1 ? 31 : nArea == 2 ? 63 : 511; }
+// The user-defined serial communication block (855): the words of a frame
+// (its port and cycle are those of a Modbus block, its data addresses those
+// of an array block's areas, received into AM only).
+constexpr int kMaxUdcCount = 127;
 // Quadratic function (879): its coefficients A, B and C.
 constexpr int kQuadCoefficientHigh = 32767;
 

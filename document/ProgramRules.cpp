@@ -393,6 +393,18 @@ constexpr BlockSettingField kPulse[] = {ArrayArea(851), ArrayCount(851, 1)};
 constexpr BlockSettingField kPulseSteps[] = {ArrayArea(852), ArrayCount(852, 1), kSteps};
 constexpr BlockSettingField kCrc[] = {ArrayMode(856, -1), ArrayArea(856), {Arr<0>, 0, pageranges::ArrayAddressTop(0)},
                                       ArrayCount(856, -1)};
+// The user-defined serial communication block: its port, cycle, and the
+// data area (the transmit area's address within it), address and count of
+// each frame, in its page's order.
+int UdcTxAddressHigh(CBlockObj& b) { return pageranges::ArrayAddressTop(ParamArr(b, 6)); }
+constexpr BlockSettingField kUdc[] = {{Arr<2>, 0, modbusrequest::kLastPort},
+                                      {At<Param6>, 0, modbusrequest::kCycleHigh},
+                                      {Arr<6>, 0, 2},
+                                      {At<Param18>, 0, pageranges::ArrayAddressTop(0), -1, UdcTxAddressHigh},
+                                      {Arr<8>, 1, pageranges::kMaxUdcCount},
+                                      {Arr<5>, 0, 0},
+                                      {At<Param17>, 0, pageranges::ArrayAddressTop(0)},
+                                      {Arr<7>, 1, pageranges::kMaxUdcCount}};
 constexpr BlockSettingField kAstro[] = {{Arr<1>, 0, pageranges::kMaxLongitude},
                                         {Arr<6>, 0, kMaxMinutePart, -1, LonMinSecHigh},
                                         {Arr<8>, 0, kMaxMinutePart, -1, LonMinSecHigh},
@@ -433,6 +445,7 @@ std::span<const BlockSettingField> SettingFieldsOf(int nType) {
     case 851: return kPulse;
     case 852: return kPulseSteps;
     case 856: return kCrc;
+    case 855: return kUdc;
     default: return {};
   }
 }

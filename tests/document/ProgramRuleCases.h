@@ -133,10 +133,11 @@ inline std::vector<Shape> TimeShapes() {
 // timers' times: counters, hours counter, threshold trigger, the analog
 // comparators, math, ramp, PI controller and PWM, the weekly and yearly
 // timers, the astronomical clock, the word blocks of one parameter, the
-// quadratic function, the average value and the array blocks.
+// quadratic function, the average value, the array blocks and the user
+// serial block.
 inline constexpr int kSettingTypes[] = {800, 848, 801, 802, 803, 804, 805, 806, 807, 815, 816, 817, 818,
                                         819, 410, 411, 412, 821, 834, 835, 836, 837, 846, 854, 862, 863,
-                                        879, 822, 844, 845, 849, 850, 851, 852, 856};
+                                        879, 822, 844, 845, 849, 850, 851, 852, 856, 855};
 
 // The range setting f of a fresh block of nType takes (its top may follow
 // another setting of the block).
@@ -358,6 +359,8 @@ inline std::vector<Shape> SettingShapes() {
   // and samples by their base: put back to the nearest as the page shows it.
   refused(844, 2, 32, 0, 31, [](CBlockObj& b) { Param4(b) = 1; });
   refused(844, 2, 64, 0, 63, [](CBlockObj& b) { Param4(b) = 2; });
+  refused(855, 3, 32, 0, 31, [](CBlockObj& b) { ParamArr(b, 6) = 1; });
+  refused(855, 3, 64, 0, 63, [](CBlockObj& b) { ParamArr(b, 6) = 2; });
   for (const auto& [nBase, nTime, nSamples, nTimeShown, nSamplesShown] :
        {std::tuple{1, 24, 1, 23, 1}, {2, 60, 1, 59, 1}, {3, 1, 101, 1, 100}, {2, 5, 30001, 5, 30000}, {3, 60, 9000, 59, 5900}})
     shapes.push_back({"822 base " + std::to_string(nBase) + " " + std::to_string(nTime) + "/" + std::to_string(nSamples),

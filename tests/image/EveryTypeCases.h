@@ -429,14 +429,14 @@ const TypeCase kCases[] = {
     {854, true, [](CBlockObj& b, CBlockObj* const*) { b.m_nTime1High = 15; }, "53 40 02 00 0F 00 00 00 00 00",
      nullptr},
     {855, true,
-     [](CBlockObj& b, CBlockObj* const*) {  // port 3, 500 ms, transmit AI8, receive AM512
-       b.m_nTime2Base = 3, b.m_nTime1Base = 500;
+     [](CBlockObj& b, CBlockObj* const*) {  // COM2, 500 ms, transmit AI8, receive AM512
+       b.m_nTime2Base = 2, b.m_nTime1Base = 500;
        b.m_nTime3High = 2, b.m_nOptF = 7;
        b.m_nTime4High = 16, b.m_nOptG = 511, b.m_nTime4Low = 20;
        b.m_nOptE = 0, b.m_nOptC = 1, b.m_nOptL = 1;
        b.m_nOptD = 0, b.m_nTime1High = 0x0D, b.m_nTime2High = 0x0A, b.m_nTime1Low = 1, b.m_nTime2Low = 0;
      },
-     "61 40 02 00 03 00 F4 01 07 80 10 00 FF A1 14 00 00 01 01 00 0D 0A 01 00", nullptr},
+     "61 40 02 00 02 00 F4 01 07 80 10 00 FF A1 14 00 00 01 01 00 0D 0A 01 00", nullptr},
     {856, true,
      [](CBlockObj& b, CBlockObj* const*) {  // 8 words from AM3
        b.m_nTime1High = 0, b.m_nTime1Low = 0, b.m_nTime2Low = 2, b.m_nTime2High = 8;

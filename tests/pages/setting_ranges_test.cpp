@@ -24,6 +24,7 @@
 #include "pages/PwmPage.h"
 #include "pages/RampPage.h"
 #include "pages/ThresholdPage.h"
+#include "pages/UdcPage.h"
 #include "pages/WeeklyPage.h"
 #include "pages/YearlyPage.h"
 #include "blocks/BlockTime.h"
@@ -90,6 +91,8 @@ std::vector<PageEdits> AllPageEdits() {
       {851, {area, count}},
       {852, {area, count, steps}},
       {856, {mode, area, {IDC_ARR_ADDRESS}, count}},
+      {855, {List(IDC_UDC_PORT), {IDC_UDC_CYCLE}, List(IDC_UDC_TX_AREA), {IDC_UDC_TX_ADDRESS}, {IDC_UDC_TX_COUNT},
+             List(IDC_UDC_RX_AREA), {IDC_UDC_RX_ADDRESS}, {IDC_UDC_RX_COUNT}}},
   };
 }
 
