@@ -544,6 +544,23 @@ BOOL HoldModbusRequest(const CFenraDoc& doc, CBlockObj* b, CString* pRefusal) {
   return TRUE;
 }
 
+// A data log logs each element, and each value of a block, once: its page
+// offers none that is among its items already.
+BOOL HoldDataLogItems(const CFenraDoc& doc, CBlockObj* b, CString* pRefusal) {
+  const auto* pLog = b->m_nType == BLOCK_TYPE_DATALOG ? dynamic_cast<const CBlockDataLog*>(b) : nullptr;
+  if (!pLog) return TRUE;
+  const INT_PTR nItems = pLog->m_aItems.GetSize();
+  for (INT_PTR j = 1; j < nItems; ++j)
+    for (INT_PTR i = 0; i < j; ++i) {
+      const DataLogItem &first = pLog->m_aItems[i], &again = pLog->m_aItems[j];
+      if (first.m_nBlockId != again.m_nBlockId || first.m_nParamIndex != again.m_nParamIndex) continue;
+      Refuse(pRefusal, CoreTextFormatted(coretext::FIT_DATALOG_ITEM_TWICE, static_cast<int>(j) + 1,
+                                         RefusalName(doc, b).GetString(), static_cast<int>(i) + 1));
+      return FALSE;
+    }
+  return TRUE;
+}
+
 BOOL HoldTimes(const CFenraDoc& doc, CBlockObj* b, bool bPutBack, CString* pRefusal) {
   const std::span<const BlockTimeField> fields = TimeFieldsOf(b->m_nType);
   for (size_t i = 0; i < fields.size(); ++i) {
@@ -568,7 +585,7 @@ BOOL HoldSettings(const CFenraDoc& doc, const CObList& blocks, bool bPutBack, CS
     auto* b = static_cast<CBlockObj*>(o);
     if (!HoldTimes(doc, b, bPutBack, pRefusal) || !HoldOtherSettings(doc, b, bPutBack, pRefusal) ||
         !HoldGain(doc, b, pRefusal) || !HoldPiAmplification(doc, b, pRefusal) || !HoldModuloBase(doc, b, pRefusal) ||
-        !HoldModbusRequest(doc, b, pRefusal))
+        !HoldModbusRequest(doc, b, pRefusal) || !HoldDataLogItems(doc, b, pRefusal))
       return FALSE;
     if (!HoldMathPriorities(b, bPutBack)) {
       Refuse(pRefusal, CoreTextFormatted(coretext::FIT_PRIORITIES_OUTSIDE_PAGE, RefusalName(doc, b).GetString()));

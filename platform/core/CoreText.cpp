@@ -211,6 +211,7 @@ constexpr Entry kEnglish[] = {
     {FIT_GAIN_OUTSIDE_PAGE, u"the gain of %s is %s, outside the range its page takes (%s to %s)"},
     {FIT_KC_OUTSIDE_PAGE, u"the amplification KC of %s is %s, outside the range its page takes (%s to %s)"},
     {FIT_SETTING_ZERO, u"setting %d of %s is 0, which its page does not take"},
+    {FIT_DATALOG_ITEM_TWICE, u"item %d of %s logs what item %d logs: its page lists each once"},
     {FIT_PRIORITIES_OUTSIDE_PAGE, u"the priorities of %s are not one each of high, middle and low, as its page sets them"},
     {SIMTIME_LONG_LINE, u"{weekday}, {month} {day}, {year} {hour}:{minute}:{second} {ampm}"},
     {SIMTIME_SUNDAY, u"Sunday"},

@@ -254,6 +254,24 @@ inline void ForEachModbusSetting(
         }
 }
 
+// A program of a counter B0 and the data log, logging each of items: an
+// element's number (an analog input's) or B0's, and the value's index.
+inline std::function<void(doctest::TestDoc&)> DataLogOf(std::vector<std::pair<int, int>> items) {
+  return [items](doctest::TestDoc& t) {
+    t.Put(BLOCK_TYPE_COUNTER, FIRST_FUNCTION_BLOCK_NUMBER)->m_ptPos = {60, 60};
+    auto* log = static_cast<CBlockDataLog*>(t.Put(BLOCK_TYPE_DATALOG, 8950));
+    log->m_ptPos = {200, 60};
+    for (const auto& [nNumber, nParam] : items) {
+      DataLogItem item;
+      item.m_strItemText = nNumber == FIRST_FUNCTION_BLOCK_NUMBER ? u"B0" : u"AI101";
+      item.m_nBlockId = nNumber;
+      item.m_nParamIndex = nParam;
+      log->m_aItems.Add(item);
+    }
+    blockfields::Param5(*log) = static_cast<int>(items.size());
+  };
+}
+
 // Every setting of every such type one past each end of its page's range:
 // refused naming the block and the setting, or (a weekly cam's hour 24,
 // minute 60, a list's choice, a year) put back as the page shows it.
@@ -320,6 +338,13 @@ inline std::vector<Shape> SettingShapes() {
                        CString::Formatted(u"is %d, outside the range its page takes (%d to %d)", nValue, nLow, nHigh)
                            .str()}});
   });
+  // A data log that logs one analog input, or one value of a block, twice:
+  // its page lists each once.
+  shapes.push_back({"a data log of AI1 twice", LANGUAGE_FBD, kNewer, DataLogOf({{4000, 0}, {4001, 0}, {4000, 0}}),
+                    {u"item 3 of ", u"logs what item 1 logs"}});
+  shapes.push_back({"a data log of B0's value 1 twice", LANGUAGE_FBD, kNewer,
+                    DataLogOf({{FIRST_FUNCTION_BLOCK_NUMBER, 0}, {FIRST_FUNCTION_BLOCK_NUMBER, 0}}),
+                    {u"item 2 of ", u"logs what item 1 logs"}});
   // A PI controller's amplification KC past either end: from 0 to 99.99.
   for (const double dKc : {-0.01, 100.0})
     shapes.push_back({"818 KC " + std::to_string(dKc), LANGUAGE_FBD, kNewer,

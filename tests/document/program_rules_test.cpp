@@ -262,6 +262,23 @@ TEST(ProgramDoors, ModbusRequestsAtTheEndsOfTheirPagesRangesOpenUnchanged) {
   });
 }
 
+// A data log of two values of one block and of two analog inputs opens,
+// pastes and is sent with its four items.
+TEST(ProgramDoors, ADataLogOfDistinctItemsOpensWhole) {
+  doctest::TestDoc t;
+  programrules::DataLogOf({{FIRST_FUNCTION_BLOCK_NUMBER, 0}, {4000, 0}, {FIRST_FUNCTION_BLOCK_NUMBER, 1}, {4001, 0}})(t);
+  CFenraDoc opened;
+  ExpectSentAndOpened(t, opened);
+  const auto items = [](const CFenraDoc& d) {
+    const auto* log = dynamic_cast<const CBlockDataLog*>(d.FindBlockByNumber(8950));
+    return log ? log->m_aItems.GetSize() : -1;
+  };
+  EXPECT_EQ(items(opened), 4);
+  CString error;
+  const Shape s{"", LANGUAGE_FBD, programrules::kNewer, nullptr, {}, [&](const CFenraDoc& d) { EXPECT_EQ(items(d), 4); }};
+  EXPECT_TRUE(PasteInto(t.doc, s, &error)) << error.ToUtf8();
+}
+
 // An analog block's gain at either end of its page's range opens and is sent
 // as it is.
 TEST(ProgramDoors, GainsAtTheEndsOfTheirPagesRangesOpenUnchanged) {
