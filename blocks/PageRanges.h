@@ -101,6 +101,8 @@ constexpr int kFirstYear = 2000, kLastYear = 2099;
 // their minutes and seconds up to 59, none at the largest degree.
 constexpr int kMaxLongitude = 180;
 constexpr int kMaxLatitude = 90;
+// Its time zone: GMT+0 .. GMT+12, then GMT-1 .. GMT-11.
+constexpr int kLastTimeZone = 23;
 
 // The word blocks of one parameter (max/min 821, rotations 834 835, shifts
 // 836 837, random number 846, word to bit 854, modulo and remainder 862 863):

@@ -323,7 +323,8 @@ constexpr BlockSettingField kMath[] = {FENRA_MATH_VALUES,
                                        kDecimals,
                                        {At<Param4>, 0, pageranges::kMathOperatorHigh, -1, nullptr, Nearest},
                                        {Arr<0>, 0, pageranges::kMathOperatorHigh, -1, nullptr, Nearest},
-                                       {Arr<5>, 0, pageranges::kMathOperatorHigh, -1, nullptr, Nearest}};
+                                       {Arr<5>, 0, pageranges::kMathOperatorHigh, -1, nullptr, Nearest},
+                                       {At<Param9>, 0, 1, -1, nullptr, Last}};  // the output at En=0: any but 0 is the last value
 #undef FENRA_MATH_VALUES
 constexpr BlockSettingField kRamp[] = {
     kOffset,
@@ -348,14 +349,18 @@ constexpr BlockSettingField kPwm[] = {
     {Analog<&CBlockAnalog::m_nThreshold2>, pageranges::kPwmThresholdLow, pageranges::kPwmThresholdHigh},
     {At<Param5>, 0, pageranges::kPwmPeriodPartHigh, 0},
     kDecimals,
-    {Analog<&CBlockAnalog::m_nOption2>, 0, pageranges::kPwmOutputHigh, -1, nullptr, Nearest}};
+    {Analog<&CBlockAnalog::m_nOption2>, 0, pageranges::kPwmOutputHigh, -1, nullptr, Nearest},
+    // The period's time base: one outside shows as seconds.
+    {At<Param6>, pageranges::TIMEBASE_HOURS, pageranges::TIMEBASE_SECONDS, 0, nullptr, Last}};
 // A word block's one parameter, of its type's range.
 template <int nType>
 constexpr BlockSettingField kWordParam[] = {
     {At<Param5>, pageranges::WordParamRangeOf(nType).nLow, pageranges::WordParamRangeOf(nType).nHigh, 0}};
 constexpr int kQuadHigh = pageranges::kQuadCoefficientHigh;
-constexpr BlockSettingField kQuad[] = {
-    {At<Param5>, -kQuadHigh, kQuadHigh}, {Arr<1>, -kQuadHigh, kQuadHigh}, {Arr<6>, -kQuadHigh, kQuadHigh}};
+constexpr BlockSettingField kQuad[] = {{At<Param5>, -kQuadHigh, kQuadHigh},
+                                       {Arr<1>, -kQuadHigh, kQuadHigh},
+                                       {Arr<6>, -kQuadHigh, kQuadHigh},
+                                       {At<Param6>, 0, 1, -1, nullptr, Last}};  // Dir: any but 0 is 1
 #define FENRA_CAM(c)                                                                            \
   {Cam<c, true, 0>, 0, pageranges::kMaxHour, -1, nullptr, AtTop},                                \
       {Cam<c, true, 1>, 0, pageranges::kMaxMinute, -1, nullptr, AtTop},                          \
@@ -410,7 +415,12 @@ constexpr BlockSettingField kAstro[] = {{Arr<1>, 0, pageranges::kMaxLongitude},
                                         {Arr<8>, 0, kMaxMinutePart, -1, LonMinSecHigh},
                                         {Arr<0>, 0, pageranges::kMaxLatitude},
                                         {Arr<5>, 0, kMaxMinutePart, -1, LatMinSecHigh},
-                                        {Arr<7>, 0, kMaxMinutePart, -1, LatMinSecHigh}};
+                                        {Arr<7>, 0, kMaxMinutePart, -1, LatMinSecHigh},
+                                        {At<Param5>, 0, 1},  // E, W
+                                        {At<Param4>, 0, 1},  // N, S
+                                        {Arr<2>, 0, pageranges::kLastTimeZone}};
+// The pulse generator's cycles: 1 to 9, kept as 0..8.
+constexpr BlockSettingField kPulseCycles[] = {{Arr<3>, 0, 8}};
 
 }  // namespace
 
@@ -437,6 +447,7 @@ std::span<const BlockSettingField> SettingFieldsOf(int nType) {
     case 410: return kWeekly;
     case 411: return kYearly;
     case 412: return kAstro;
+    case 405: return kPulseCycles;
     case 822: return kAverage;
     case 844: return kStatistics;
     case 845: return kArrayStatistics;

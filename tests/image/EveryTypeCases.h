@@ -483,9 +483,9 @@ const TypeCase kCases[] = {
     {878, true, Amp<256>, "59 40 02 00 00 01 00 00 00 00 00 00", nullptr},
     {879, true,
      [](CBlockObj& b, CBlockObj* const*) {
-       b.m_nTime1High = -3, b.m_nTime2High = 4, b.m_nTime3High = 5, b.m_nTime1Base = 2, b.m_dAmp = 0.25;
+       b.m_nTime1High = -3, b.m_nTime2High = 4, b.m_nTime3High = 5, b.m_nTime1Base = 1, b.m_dAmp = 0.25;
      },
-     "5B 40 02 00 FF FF FD FF 04 00 05 00 02 00 19 00 00 00 00 00", nullptr},
+     "5B 40 02 00 FF FF FD FF 04 00 05 00 01 00 19 00 00 00 00 00", nullptr},
 };
 
 // The source a case wires to a pin of a block of type nType: input I3

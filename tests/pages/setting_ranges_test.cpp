@@ -24,6 +24,7 @@
 #include "pages/PwmPage.h"
 #include "pages/RampPage.h"
 #include "pages/ThresholdPage.h"
+#include "pages/Timer2Page.h"
 #include "pages/UdcPage.h"
 #include "pages/WeeklyPage.h"
 #include "pages/YearlyPage.h"
@@ -57,6 +58,7 @@ std::vector<PageEdits> AllPageEdits() {
   math.push_back({IDC_AMATH_DECIMALS});
   std::vector<Control> operators = math;
   for (const MathOperatorIds& ids : kMathOperatorIds) operators.push_back(List(ids.nOperator));
+  operators.push_back({IDC_AMATH_EN_ZERO, Kind::None});
   const std::vector<Control> yearly = {{IDC_YT_ON_MONTH}, {IDC_YT_ON_DAY}, {IDC_YT_OFF_MONTH},
                                        {IDC_YT_OFF_DAY},  {IDC_YT_ON_YEAR}, {IDC_YT_OFF_YEAR}};
   const Control mode = List(IDC_ARR_MODE), area = List(IDC_ARR_AREA), count = {IDC_ARR_COUNT}, steps = {IDC_ARR_STEPS};
@@ -77,13 +79,15 @@ std::vector<PageEdits> AllPageEdits() {
       {818, {{IDC_OFFSET}, {IDC_PI_SP}, {IDC_PI_MQ}, {IDC_PI_TI_MINUTES}, {IDC_PI_TI_SECONDS}, {IDC_DECIMALS},
              List(IDC_PI_PARAM_SET), {IDC_PI_UP, Kind::None}}},
       {819, {{IDC_OFFSET}, {IDC_PWM_RANGE_LOW}, {IDC_PWM_RANGE_HIGH}, {IDC_PWM_PERIOD_MAJOR}, {IDC_DECIMALS},
-             List(IDC_PWM_HIGH_SPEED_OUT)}},
+             List(IDC_PWM_HIGH_SPEED_OUT), List(IDC_PWM_TIME_BASE)}},
       {411, yearly},
-      {412, {{IDC_AC_LON_DEG}, {IDC_AC_LON_MIN}, {IDC_AC_LON_SEC}, {IDC_AC_LAT_DEG}, {IDC_AC_LAT_MIN}, {IDC_AC_LAT_SEC}}},
+      {412, {{IDC_AC_LON_DEG}, {IDC_AC_LON_MIN}, {IDC_AC_LON_SEC}, {IDC_AC_LAT_DEG}, {IDC_AC_LAT_MIN}, {IDC_AC_LAT_SEC},
+             List(IDC_AC_EAST_WEST), List(IDC_AC_NORTH_SOUTH), List(IDC_AC_TIME_ZONE)}},
       {821, {{IDC_MM_PARAM}}}, {834, {{IDC_MM_PARAM}}}, {835, {{IDC_MM_PARAM}}}, {836, {{IDC_MM_PARAM}}},
       {837, {{IDC_MM_PARAM}}}, {846, {{IDC_MM_PARAM}}}, {854, {{IDC_MM_PARAM}}}, {862, {{IDC_MM_PARAM}}},
-      {863, {{IDC_MM_PARAM}}}, {879, {{IDC_QUAD_A}, {IDC_QUAD_B}, {IDC_QUAD_C}}},
+      {863, {{IDC_MM_PARAM}}}, {879, {{IDC_QUAD_A}, {IDC_QUAD_B}, {IDC_QUAD_C}, List(IDC_QUAD_DIR)}},
       {822, {List(IDC_AVG_TIME_BASE), {IDC_AVG_SAMPLING}, {IDC_AVG_SAMPLES}}},
+      {405, {List(IDC_PULSE_CYCLES)}},
       {844, {mode, area, {IDC_ARR_ADDRESS}, count}},
       {845, {mode}},
       {849, {mode, area, count}},
