@@ -312,8 +312,8 @@ TEST(ProgramDoors, EveryFreshBlockIsTaken) {
 // Writes hand-edited files for a look in the real program: FENRA_WRITE_DIR
 // names the folder. Two blocks at one place (the editor lets a block be
 // placed or moved over another, so a file may hold it too), an on-delay of
-// 70000:00 s, a threshold trigger whose gate time has 150 hundredths, and an
-// analog contact on an on-delay.
+// 70000:00 s, a threshold trigger whose gate time has 150 hundredths, an
+// analog contact on an on-delay and a PI controller whose KC is 150.
 TEST(ProgramDoors, DISABLED_WriteHandFiles) {
   const char* dir = std::getenv("FENRA_WRITE_DIR");
   ASSERT_NE(dir, nullptr);
@@ -358,5 +358,13 @@ TEST(ProgramDoors, DISABLED_WriteHandFiles) {
     doctest::TestDoc t(LANGUAGE_LAD);
     programrules::Rung(t, BLOCK_TYPE_ACONTACT, FIRST_FUNCTION_BLOCK_NUMBER, BLOCK_TYPE_DPR);
     write("analog-contact-on-an-on-delay.qld", t);
+  }
+  {
+    doctest::TestDoc t;
+    CBlockObj* ai = t.Put(BLOCK_TYPE_ANALOGIN, 4000, 0);
+    CBlockObj* pi = t.Put(BLOCK_TYPE_PI, FIRST_FUNCTION_BLOCK_NUMBER);
+    ai->m_ptPos = {60, 100}, pi->m_ptPos = {200, 100};
+    static_cast<CBlockAnalog*>(pi)->m_dKC = 150.0;
+    write("pi-controller-kc-150.qfb", t);
   }
 }
