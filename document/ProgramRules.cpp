@@ -419,6 +419,8 @@ constexpr BlockSettingField kAstro[] = {{Arr<1>, 0, pageranges::kMaxLongitude},
                                         {At<Param5>, 0, 1},  // E, W
                                         {At<Param4>, 0, 1},  // N, S
                                         {Arr<2>, 0, pageranges::kLastTimeZone}};
+// The pulse relay's priority: R, S.
+constexpr BlockSettingField kPulseRelay[] = {{At<Param9>, 0, 1}};
 // The pulse generator's cycles: 1 to 9, kept as 0..8.
 constexpr BlockSettingField kPulseCycles[] = {{Arr<3>, 0, 8}};
 
@@ -448,6 +450,7 @@ std::span<const BlockSettingField> SettingFieldsOf(int nType) {
     case 411: return kYearly;
     case 412: return kAstro;
     case 405: return kPulseCycles;
+    case 809: return kPulseRelay;
     case 822: return kAverage;
     case 844: return kStatistics;
     case 845: return kArrayStatistics;

@@ -19,6 +19,7 @@
 #include "pages/CounterPage.h"
 #include "pages/HoursCounterPage.h"
 #include "pages/MaxMinPage.h"
+#include "pages/MiscRelayPage.h"
 #include "pages/PiPage.h"
 #include "pages/QuadPage.h"
 #include "pages/PwmPage.h"
@@ -88,6 +89,7 @@ std::vector<PageEdits> AllPageEdits() {
       {863, {{IDC_MM_PARAM}}}, {879, {{IDC_QUAD_A}, {IDC_QUAD_B}, {IDC_QUAD_C}, List(IDC_QUAD_DIR)}},
       {822, {List(IDC_AVG_TIME_BASE), {IDC_AVG_SAMPLING}, {IDC_AVG_SAMPLES}}},
       {405, {List(IDC_PULSE_CYCLES)}},
+      {809, {{IDC_PRIORITY_R, Kind::None}}},
       {844, {mode, area, {IDC_ARR_ADDRESS}, count}},
       {845, {mode}},
       {849, {mode, area, count}},
