@@ -531,24 +531,17 @@ BOOL HoldModuloBase(const CFenraDoc& doc, CBlockObj* b, CString* pRefusal) {
 }
 
 // A Modbus block's request holds what its page takes: the cycle, a port of
-// its list (or none), the count of its command, and in the automatic writing
-// mode the data area of its command's list and an address within it. Numbered in the
-// page's order: cycle, slave, port, command, register, count, writing mode,
-// area, address.
+// its list (or none) and the count of its command. Numbered in the page's
+// order: cycle, slave, port, command, register, count.
 BOOL HoldModbusRequest(const CFenraDoc& doc, CBlockObj* b, CString* pRefusal) {
   auto* m = b->m_nType == 813 || b->m_nType == 814 ? dynamic_cast<CBlockMR*>(b) : nullptr;
   if (!m) return TRUE;
   const int nType = b->m_nType, nCommand = Command(*m);
-  int nAreas = 0;
-  modbusrequest::AreasOf(nType, nCommand, &nAreas);
-  const bool bAuto = WriteMode(*m) == 0;
   const struct {
     int nSetting, nValue, nLow, nHigh;
   } held[] = {{1, Param6(*b), 0, modbusrequest::kCycleHigh},
               {3, Port(*m), -1, modbusrequest::kLastPort},  // -1: none chosen, as a file may hold it
-              {6, Count(*m), 1, modbusrequest::CountMax(nType, nCommand)},
-              {8, bAuto ? DataArea(*m) : 0, 0, nAreas - 1},
-              {9, bAuto ? DataAddr(*m) : 0, 0, modbusrequest::DataAddressBound(nType, nCommand, DataArea(*m))}};
+              {6, Count(*m), 1, modbusrequest::CountMax(nType, nCommand)}};
   for (const auto& h : held) {
     if (In(h.nValue, h.nLow, h.nHigh)) continue;
     Refuse(pRefusal, CoreTextFormatted(coretext::FIT_SETTING_OUTSIDE_PAGE, h.nSetting, RefusalName(doc, b).GetString(),

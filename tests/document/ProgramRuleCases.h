@@ -205,17 +205,6 @@ inline const ModbusSetting kModbusSettings[] = {
        if (nType == 813) return std::pair{1, nCommand < 2 ? 128 : 32};
        return std::pair{1, nCommand == 2 ? 32 : nCommand == 3 ? 2 : 1};
      }},
-    {8, [](CBlockMR& m, int n) { blockfields::DataArea(m) = n; },
-     [](const CBlockMR& m) { return blockfields::DataArea(const_cast<CBlockMR&>(m)); },
-     [](int nType, int, int) { return std::pair{0, nType == 814 ? 2 : 1}; }},
-    {9, [](CBlockMR& m, int n) { blockfields::DataAddr(m) = static_cast<WORD>(n); },
-     [](const CBlockMR& m) { return static_cast<int>(blockfields::DataAddr(const_cast<CBlockMR&>(m))); },
-     [](int nType, int nCommand, int nArea) {
-       // M 511, Q 127, I 255 of the bit commands; AM 511, AQ 31, AI 63 of the register commands.
-       const bool bBits = nType == 814 ? nCommand == 0 || nCommand == 2 : nCommand < 2;
-       static const int kBits[] = {511, 127, 255}, kWords[] = {511, 31, 63};
-       return std::pair{0, (bBits ? kBits : kWords)[nArea]};
-     }},
 };
 
 // A program of one Modbus block of nType, numbered B0, sending command
