@@ -43,4 +43,32 @@ void FitRequest(int nType, BYTE* pCommand, BYTE* pFunction) {
   *pCommand = static_cast<BYTE>(SentCommand(nType, *pCommand, *pFunction));
 }
 
+BOOL IsBitCommand(int nType, int nCommand) {
+  return nType == 814 ? nCommand == 0 || nCommand == 2 : nCommand == 0 || nCommand == 1;
+}
+
+int CountMax(int nType, int nCommand) {
+  if (nType == 814) {
+    switch (nCommand) {
+      case 2: return 32;
+      case 3: return 2;
+      default: return 1;
+    }
+  }
+  return nCommand == 0 || nCommand == 1 ? 128 : 32;
+}
+
+const Area* AreasOf(int nType, int nCommand, int* pCount) {
+  static const Area kBitAreas[] = {{u"M", 384, 511}, {u"Q", 256, 127}, {u"I", 0, 255}};
+  static const Area kWordAreas[] = {{u"AM", 596, 511}, {u"AQ", 564, 31}, {u"AI", 500, 63}};
+  *pCount = nType == 814 ? 3 : 2;
+  return IsBitCommand(nType, nCommand) ? kBitAreas : kWordAreas;
+}
+
+int DataAddressBound(int nType, int nCommand, int nArea) {
+  int nCount = 0;
+  const Area* pAreas = AreasOf(nType, nCommand, &nCount);
+  return nArea >= 0 && nArea < nCount ? pAreas[nArea].nHighest : 1;
+}
+
 }  // namespace modbusrequest

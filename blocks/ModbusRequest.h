@@ -34,4 +34,31 @@ BYTE SentFunction(int nType, int nCommand, BYTE byFunction);
 // it is sent with (a block never set: the command it holds).
 int SentCommand(int nType, int nCommand, BYTE byFunction);
 
+// What the page takes besides the command: the polling cycle (0 successive,
+// up to 9999), the count (from 1 to 128 coils or inputs and 32 registers
+// read; 32 coils, 2 registers or one value written), the local data area of
+// the command's kind and its address.
+constexpr int kCycleHigh = 9999;
+// The last master port of the page's list (COM0..COM2); a block may hold -1,
+// none chosen.
+constexpr int kLastPort = 2;
+// Bit commands (coils, discrete inputs): 813 indexes 0 and 1, 814 indexes 0
+// and 2; the others are register commands.
+BOOL IsBitCommand(int nType, int nCommand);
+int CountMax(int nType, int nCommand);
+// One local data area: its name, the device address of its element 0 and
+// the highest data address it has.
+struct Area {
+  const char16_t* pszName;
+  int nBase;
+  int nHighest;
+};
+// The areas a command offers, in list order (the write block may also send
+// the inputs, I and AI; the read block only fills flags and outputs); their
+// number in *pCount.
+const Area* AreasOf(int nType, int nCommand, int* pCount);
+// The highest data address of the area at nArea of the command's list; 1
+// when there is no such area.
+int DataAddressBound(int nType, int nCommand, int nArea);
+
 }  // namespace modbusrequest

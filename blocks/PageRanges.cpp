@@ -20,6 +20,30 @@ int CounterLowerBound(int nType) { return nType == 848 ? -kMaxCounterValue : 0; 
 
 int ComparatorLowerBound(int nType) { return nType == 806 ? 0 : kComparatorLow; }
 
+int AverageSamplesLimit(int nTimeBase, int nSamplingTime) {
+  long long nLimit = kMaxAverageSamples;
+  if (nTimeBase == AVG_SECONDS) nLimit = 100LL * nSamplingTime;
+  else if (nTimeBase == AVG_MINUTES && nSamplingTime <= 5) nLimit = 6000LL * nSamplingTime;
+  return static_cast<int>(std::clamp<long long>(nLimit, 1, kMaxAverageSamples));
+}
+
+void ShownMathPriorities(int (&priorities)[kMathOperators]) {
+  int nSeen = 0;
+  for (const int p : priorities)
+    if (In(p, PRIORITY_L, PRIORITY_H)) nSeen |= 1 << p;
+  if (nSeen == 7) return;
+  priorities[0] = PRIORITY_H;
+  priorities[1] = PRIORITY_M;
+  priorities[2] = PRIORITY_L;
+}
+
+BOOL ArrayCountRange(int nType, int* pLow, int* pHigh) {
+  if (nType != 844 && nType != 856 && !In(nType, 849, 852)) return FALSE;
+  *pLow = ArrayCountLow(nType);
+  *pHigh = ArrayCountHigh(nType);
+  return TRUE;
+}
+
 int MaxMinorPart(int nTimeBase) { return nTimeBase == TIMEBASE_SECONDS ? 99 : 59; }
 
 int ClampMinorPart(int nMinor, int nTimeBase) {

@@ -54,9 +54,40 @@ constexpr int kRampOffsetLow = 0, kRampOffsetHigh = 20000;
 constexpr int kPiSetValueLow = -10000, kPiSetValueHigh = 20000;
 constexpr int kPiManualLow = 0, kPiManualHigh = 1000;
 constexpr int kPiTiMinutesHigh = 99, kPiTiSecondsHigh = 59;
+// Its parameter set (0..5 the presets, 6 user defined; the page shows one
+// outside as the nearest) and its amplification KC.
+constexpr int kPiParamSetHigh = 6;
+constexpr double kPiKcLow = 0.0, kPiKcHigh = 99.99;
 // Pulse width modulator (819): its two thresholds and its period's major part.
 constexpr int kPwmThresholdLow = -20000, kPwmThresholdHigh = 20000;
 constexpr int kPwmPeriodPartHigh = 99;
+// Its high-speed output: Q0..Q3, or 4 for none (the page shows one outside as
+// the nearest).
+constexpr int kPwmOutputHigh = 4;
+// Analog math (815): its three operators (+, -, *, /); analog math and
+// multiplexer: the decimals shown. The page shows one outside as the nearest.
+constexpr int kMathOperatorHigh = 3;
+constexpr int kAnalogDecimalsHigh = 3;
+// Analog math's three priorities: one each of low, middle and high. The
+// page shows any other three (as an older block may hold) as high, middle,
+// low; ShownMathPriorities puts them so.
+enum MathPriority { PRIORITY_L = 0, PRIORITY_M = 1, PRIORITY_H = 2 };
+constexpr int kMathOperators = 3;
+void ShownMathPriorities(int (&priorities)[kMathOperators]);
+// Average value (822): its sampling time's base (days, hours, minutes,
+// seconds; the page shows one outside as days), the sampling time from 1 to
+// the top of its base and the samples from 1 to what that time allows (the
+// page shows either outside as the nearest).
+enum AverageTimeBase { AVG_DAYS = 0, AVG_HOURS = 1, AVG_MINUTES = 2, AVG_SECONDS = 3 };
+constexpr int kMaxAverageSamples = 32767;
+// The largest sampling time of a base: 365 days, 23 hours, 59 minutes or
+// seconds.
+constexpr int AverageSamplingTop(int nTimeBase) {
+  return nTimeBase == AVG_DAYS ? 365 : nTimeBase == AVG_HOURS ? 23 : 59;
+}
+// The most samples a sampling time allows: 100 per second; 6000 per minute
+// up to 5 minutes; 32767 otherwise. Never below 1.
+int AverageSamplesLimit(int nTimeBase, int nSamplingTime);
 // Weekly timer (410): a cam's hours and minutes; the page shows one past the
 // top as the top.
 constexpr int kMaxHour = 23;
@@ -70,6 +101,8 @@ constexpr int kFirstYear = 2000, kLastYear = 2099;
 // their minutes and seconds up to 59, none at the largest degree.
 constexpr int kMaxLongitude = 180;
 constexpr int kMaxLatitude = 90;
+// Its time zone: GMT+0 .. GMT+12, then GMT-1 .. GMT-11.
+constexpr int kLastTimeZone = 23;
 
 // The word blocks of one parameter (max/min 821, rotations 834 835, shifts
 // 836 837, random number 846, word to bit 854, modulo and remainder 862 863):
@@ -86,6 +119,28 @@ constexpr WordParamRange WordParamRangeOf(int nType) {
     default: return {1, 32767};
   }
 }
+// The modulo (862) takes no base 0.
+constexpr bool WordParamTakesZero(int nType) { return nType != 862; }
+// The data statistics, stepping motor, pulse train and CRC blocks (844, 845,
+// 849-852, 856): the entries of their mode and data area (or pin) lists
+// (none: the page shows no list), the count's range (FALSE: the page shows
+// no count), the top of a data address in each area (AM 511, AQ 31, AI 63)
+// and the steps of a stepping motor or pulse train.
+constexpr int kMaxArraySteps = 99999999;
+constexpr int ArrayModeCount(int nType) {
+  return nType == 844 || nType == 845 ? 3 : nType == 849 || nType == 850 ? 2 : nType == 856 ? 1 : 0;
+}
+constexpr int ArrayAreaCount(int nType) {
+  return nType == 849 || nType == 850 ? 2 : nType == 851 || nType == 852 ? 4 : nType == 856 ? 1 : 3;
+}
+constexpr int ArrayCountLow(int nType) { return nType == 844 || nType == 856 ? 1 : 0; }
+constexpr int ArrayCountHigh(int nType) { return nType == 844 ? 32 : nType == 856 ? 128 : kMaxArraySteps; }
+BOOL ArrayCountRange(int nType, int* pLow, int* pHigh);
+constexpr int ArrayAddressTop(int nArea) { return nArea == 1 ? 31 : nArea == 2 ? 63 : 511; }
+// The user-defined serial communication block (855): the words of a frame
+// (its port and cycle are those of a Modbus block, its data addresses those
+// of an array block's areas, received into AM only).
+constexpr int kMaxUdcCount = 127;
 // Quadratic function (879): its coefficients A, B and C.
 constexpr int kQuadCoefficientHigh = 32767;
 

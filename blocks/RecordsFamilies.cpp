@@ -3,6 +3,7 @@
 // and settings, the Modbus request and the WiFi settings.
 #include <type_traits>
 
+#include "blocks/ModbusRequest.h"
 #include "blocks/BlockAnalog.h"
 #include "blocks/BlockComm.h"
 #include "blocks/BlockDocument.h"
@@ -127,7 +128,7 @@ void CBlockMR::Serialize(CArchive& ar) {
   ar >> m_strCoils[0] >> m_strCoils[1];
   // Both pick an entry of a fixed list: the block's four commands, the three ports or none.
   CheckRecordRange(ar, u"Modbus command", m_byReq[REQ_COMMAND], 0, 3);
-  CheckRecordRange(ar, u"Modbus port", m_nReq[REQ_PORT], -1, 2);
+  CheckRecordRange(ar, u"Modbus port", m_nReq[REQ_PORT], -1, modbusrequest::kLastPort);
 }
 
 // ---- WiFi blocks --------------------------------------------------------------------

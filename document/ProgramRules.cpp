@@ -9,6 +9,8 @@
 #include "blocks/BlockFields.h"
 #include "blocks/BlockTime.h"
 #include "blocks/IoNumbers.h"
+#include "blocks/ModbusRequest.h"
+#include "blocks/BlockComm.h"
 #include "blocks/PageRanges.h"
 #include "blocks/PowerBus.h"
 #include "document/BlockKinds.h"
@@ -317,8 +319,17 @@ int OffDayHigh(CBlockObj& b) { return daterules::MonthDays(ParamArr(b, 1), TRUE)
 // An astronomical clock's minutes and seconds: none past the largest degree.
 int LonMinSecHigh(CBlockObj& b) { return ParamArr(b, 1) < pageranges::kMaxLongitude ? kMaxMinutePart : 0; }
 int LatMinSecHigh(CBlockObj& b) { return ParamArr(b, 0) < pageranges::kMaxLatitude ? kMaxMinutePart : 0; }
-int ShownHour(int n) { return std::min(n, pageranges::kMaxHour); }
-int ShownMinute(int n) { return std::min(n, pageranges::kMaxMinute); }
+// What a page shows for a stored value outside its range: the top for one
+// past it, the nearest end, the first or the last entry whatever it was.
+int AtTop(int n, int, int nHigh) { return std::min(n, nHigh); }
+int Nearest(int n, int nLow, int nHigh) { return std::clamp(n, nLow, nHigh); }
+int First(int, int nLow, int) { return nLow; }
+int Last(int, int, int nHigh) { return nHigh; }
+// An average value's sampling time, by its base, and its samples, by both.
+int AverageTimeHigh(CBlockObj& b) { return pageranges::AverageSamplingTop(Param6(b)); }
+int AverageSamplesHigh(CBlockObj& b) { return pageranges::AverageSamplesLimit(Param6(b), Param5(b)); }
+// An array block's data address, by its area.
+int ArrayAddressHigh(CBlockObj& b) { return pageranges::ArrayAddressTop(Param4(b)); }
 
 constexpr int kCounterHigh = pageranges::kMaxCounterValue;
 constexpr BlockSettingField kUpDownCounter[] = {
@@ -339,61 +350,131 @@ constexpr BlockSettingField kThresholdTrigger[] = {{At<Param5>, 0, pageranges::k
 // not sent, and an upload makes it of them again.)
 constexpr BlockSettingField kOffset = {Analog<&CBlockAnalog::m_nOffset>, pageranges::kScaleOffsetLow,
                                        pageranges::kScaleOffsetHigh};
+// The decimals an analog block's value shows, last on each page that has them.
+constexpr BlockSettingField kDecimals = {Analog<&CBlockAnalog::m_nDecimals>, 0, pageranges::kAnalogDecimalsHigh, -1,
+                                         nullptr, Nearest};
 constexpr BlockSettingField kComparator[] = {
     kOffset,
     {Analog<&CBlockAnalog::m_nThreshold1>, pageranges::kComparatorLow, pageranges::kComparatorHigh, 0},
-    {Analog<&CBlockAnalog::m_nThreshold2>, pageranges::kComparatorLow, pageranges::kComparatorHigh, 1}};
+    {Analog<&CBlockAnalog::m_nThreshold2>, pageranges::kComparatorLow, pageranges::kComparatorHigh, 1},
+    kDecimals};
 constexpr BlockSettingField kWatchdog[] = {
     kOffset,
     {Analog<&CBlockAnalog::m_nThreshold1>, 0, pageranges::kComparatorHigh, 0},
-    {Analog<&CBlockAnalog::m_nThreshold2>, 0, pageranges::kComparatorHigh, 1}};
-constexpr BlockSettingField kAmplifier[] = {kOffset};
-constexpr BlockSettingField kMath[] = {{At<Param5>, pageranges::kMathValueLow, pageranges::kMathValueHigh, 0},
-                                       {Arr<1>, pageranges::kMathValueLow, pageranges::kMathValueHigh, 1},
-                                       {Arr<6>, pageranges::kMathValueLow, pageranges::kMathValueHigh, 2},
-                                       {Arr<8>, pageranges::kMathValueLow, pageranges::kMathValueHigh, 3}};
+    {Analog<&CBlockAnalog::m_nThreshold2>, 0, pageranges::kComparatorHigh, 1},
+    kDecimals};
+constexpr BlockSettingField kAmplifier[] = {kOffset, kDecimals};
+#define FENRA_MATH_VALUES                                                    \
+  {At<Param5>, pageranges::kMathValueLow, pageranges::kMathValueHigh, 0},    \
+      {Arr<1>, pageranges::kMathValueLow, pageranges::kMathValueHigh, 1},    \
+      {Arr<6>, pageranges::kMathValueLow, pageranges::kMathValueHigh, 2},    \
+      {Arr<8>, pageranges::kMathValueLow, pageranges::kMathValueHigh, 3}
+constexpr BlockSettingField kMux[] = {FENRA_MATH_VALUES, kDecimals};
+// Analog math also has its three operators (its priorities are held as a whole).
+constexpr BlockSettingField kMath[] = {FENRA_MATH_VALUES,
+                                       kDecimals,
+                                       {At<Param4>, 0, pageranges::kMathOperatorHigh, -1, nullptr, Nearest},
+                                       {Arr<0>, 0, pageranges::kMathOperatorHigh, -1, nullptr, Nearest},
+                                       {Arr<5>, 0, pageranges::kMathOperatorHigh, -1, nullptr, Nearest},
+                                       {At<Param9>, 0, 1, -1, nullptr, Last}};  // the output at En=0: any but 0 is the last value
+#undef FENRA_MATH_VALUES
 constexpr BlockSettingField kRamp[] = {
     kOffset,
     {Analog<&CBlockAnalog::m_nThreshold1>, pageranges::kRampLevelLow, pageranges::kRampLevelHigh, 0},
     {Analog<&CBlockAnalog::m_nThreshold2>, pageranges::kRampLevelLow, pageranges::kRampLevelHigh, 1},
     {At<Param5>, pageranges::kRampRateLow, pageranges::kRampRateHigh},
     {Arr<1>, pageranges::kRampLevelLow, pageranges::kRampLevelHigh},
-    {Arr<6>, pageranges::kRampOffsetLow, pageranges::kRampOffsetHigh}};
+    {Arr<6>, pageranges::kRampOffsetLow, pageranges::kRampOffsetHigh},
+    kDecimals};
 constexpr BlockSettingField kPi[] = {
     kOffset,
     {Analog<&CBlockAnalog::m_nThreshold1>, pageranges::kPiSetValueLow, pageranges::kPiSetValueHigh, 0},
     {Analog<&CBlockAnalog::m_nThreshold2>, pageranges::kPiManualLow, pageranges::kPiManualHigh, 1},
     {Analog<&CBlockAnalog::m_nTiMinutes>, 0, pageranges::kPiTiMinutesHigh},
-    {Analog<&CBlockAnalog::m_nTiSeconds>, 0, pageranges::kPiTiSecondsHigh}};
+    {Analog<&CBlockAnalog::m_nTiSeconds>, 0, pageranges::kPiTiSecondsHigh},
+    kDecimals,
+    {Analog<&CBlockAnalog::m_nPiSet>, 0, pageranges::kPiParamSetHigh, -1, nullptr, Nearest},
+    {Analog<&CBlockAnalog::m_nOption2>, 0, 1, -1, nullptr, Last}};  // the direction: any but 0 is down
 constexpr BlockSettingField kPwm[] = {
     kOffset,
     {Analog<&CBlockAnalog::m_nThreshold1>, pageranges::kPwmThresholdLow, pageranges::kPwmThresholdHigh},
     {Analog<&CBlockAnalog::m_nThreshold2>, pageranges::kPwmThresholdLow, pageranges::kPwmThresholdHigh},
-    {At<Param5>, 0, pageranges::kPwmPeriodPartHigh, 0}};
+    {At<Param5>, 0, pageranges::kPwmPeriodPartHigh, 0},
+    kDecimals,
+    {Analog<&CBlockAnalog::m_nOption2>, 0, pageranges::kPwmOutputHigh, -1, nullptr, Nearest},
+    // The period's time base: one outside shows as seconds.
+    {At<Param6>, pageranges::TIMEBASE_HOURS, pageranges::TIMEBASE_SECONDS, 0, nullptr, Last}};
 // A word block's one parameter, of its type's range.
 template <int nType>
 constexpr BlockSettingField kWordParam[] = {
     {At<Param5>, pageranges::WordParamRangeOf(nType).nLow, pageranges::WordParamRangeOf(nType).nHigh, 0}};
 constexpr int kQuadHigh = pageranges::kQuadCoefficientHigh;
-constexpr BlockSettingField kQuad[] = {
-    {At<Param5>, -kQuadHigh, kQuadHigh}, {Arr<1>, -kQuadHigh, kQuadHigh}, {Arr<6>, -kQuadHigh, kQuadHigh}};
+constexpr BlockSettingField kQuad[] = {{At<Param5>, -kQuadHigh, kQuadHigh},
+                                       {Arr<1>, -kQuadHigh, kQuadHigh},
+                                       {Arr<6>, -kQuadHigh, kQuadHigh},
+                                       {At<Param6>, 0, 1, -1, nullptr, Last}};  // Dir: any but 0 is 1
 #define FENRA_CAM(c)                                                                            \
-  {Cam<c, true, 0>, 0, pageranges::kMaxHour, -1, nullptr, ShownHour},                            \
-      {Cam<c, true, 1>, 0, pageranges::kMaxMinute, -1, nullptr, ShownMinute},                    \
-      {Cam<c, false, 0>, 0, pageranges::kMaxHour, -1, nullptr, ShownHour},                       \
-      {Cam<c, false, 1>, 0, pageranges::kMaxMinute, -1, nullptr, ShownMinute}
+  {Cam<c, true, 0>, 0, pageranges::kMaxHour, -1, nullptr, AtTop},                                \
+      {Cam<c, true, 1>, 0, pageranges::kMaxMinute, -1, nullptr, AtTop},                          \
+      {Cam<c, false, 0>, 0, pageranges::kMaxHour, -1, nullptr, AtTop},                           \
+      {Cam<c, false, 1>, 0, pageranges::kMaxMinute, -1, nullptr, AtTop}
 constexpr BlockSettingField kWeekly[] = {FENRA_CAM(0), FENRA_CAM(1), FENRA_CAM(2)};
 #undef FENRA_CAM
 constexpr BlockSettingField kYearly[] = {{At<Param5>, pageranges::kFirstMonth, pageranges::kLastMonth},
                                          {At<Param4>, pageranges::kFirstDay, pageranges::kLastDay, -1, OnDayHigh},
                                          {Arr<1>, pageranges::kFirstMonth, pageranges::kLastMonth},
-                                         {Arr<0>, pageranges::kFirstDay, pageranges::kLastDay, -1, OffDayHigh}};
+                                         {Arr<0>, pageranges::kFirstDay, pageranges::kLastDay, -1, OffDayHigh},
+                                         {At<Param17>, pageranges::kFirstYear, pageranges::kLastYear, -1, nullptr, First},
+                                         {At<Param18>, pageranges::kFirstYear, pageranges::kLastYear, -1, nullptr, Last}};
+constexpr BlockSettingField kAverage[] = {
+    {At<Param6>, pageranges::AVG_DAYS, pageranges::AVG_SECONDS, -1, nullptr, First},
+    {At<Param5>, 1, pageranges::AverageSamplingTop(pageranges::AVG_DAYS), -1, AverageTimeHigh, Nearest},
+    {At<Param4>, 1, pageranges::kMaxAverageSamples, -1, AverageSamplesHigh, Nearest}};
+// The array blocks' mode and area (or pin) of their lists, data address,
+// count and steps, where their page shows them.
+constexpr BlockSettingField ArrayMode(int nType, int nRefSlot) {
+  return {At<Param5>, 0, pageranges::ArrayModeCount(nType) - 1, nRefSlot};
+}
+constexpr BlockSettingField ArrayArea(int nType) { return {At<Param4>, 0, pageranges::ArrayAreaCount(nType) - 1}; }
+constexpr BlockSettingField ArrayCount(int nType, int nRefSlot) {
+  return {Arr<1>, pageranges::ArrayCountLow(nType), pageranges::ArrayCountHigh(nType), nRefSlot};
+}
+constexpr BlockSettingField kSteps = {Arr<6>, 0, pageranges::kMaxArraySteps, 0};
+constexpr BlockSettingField kStatistics[] = {ArrayMode(844, 0), ArrayArea(844),
+                                             {Arr<0>, 0, pageranges::ArrayAddressTop(0), -1, ArrayAddressHigh},
+                                             ArrayCount(844, 1)};
+constexpr BlockSettingField kArrayStatistics[] = {ArrayMode(845, 0)};  // its page shows no data area
+constexpr BlockSettingField kMotor[] = {ArrayMode(849, -1), ArrayArea(849), ArrayCount(849, 1)};
+constexpr BlockSettingField kMotorSteps[] = {ArrayMode(850, -1), ArrayArea(850), ArrayCount(850, 1), kSteps};
+constexpr BlockSettingField kPulse[] = {ArrayArea(851), ArrayCount(851, 1)};
+constexpr BlockSettingField kPulseSteps[] = {ArrayArea(852), ArrayCount(852, 1), kSteps};
+constexpr BlockSettingField kCrc[] = {ArrayMode(856, -1), ArrayArea(856), {Arr<0>, 0, pageranges::ArrayAddressTop(0)},
+                                      ArrayCount(856, -1)};
+// The user-defined serial communication block: its port, cycle, and the
+// data area (the transmit area's address within it), address and count of
+// each frame, in its page's order.
+int UdcTxAddressHigh(CBlockObj& b) { return pageranges::ArrayAddressTop(ParamArr(b, 6)); }
+constexpr BlockSettingField kUdc[] = {{Arr<2>, 0, modbusrequest::kLastPort},
+                                      {At<Param6>, 0, modbusrequest::kCycleHigh},
+                                      {Arr<6>, 0, 2},
+                                      {At<Param18>, 0, pageranges::ArrayAddressTop(0), -1, UdcTxAddressHigh},
+                                      {Arr<8>, 1, pageranges::kMaxUdcCount},
+                                      {Arr<5>, 0, 0},
+                                      {At<Param17>, 0, pageranges::ArrayAddressTop(0)},
+                                      {Arr<7>, 1, pageranges::kMaxUdcCount}};
 constexpr BlockSettingField kAstro[] = {{Arr<1>, 0, pageranges::kMaxLongitude},
                                         {Arr<6>, 0, kMaxMinutePart, -1, LonMinSecHigh},
                                         {Arr<8>, 0, kMaxMinutePart, -1, LonMinSecHigh},
                                         {Arr<0>, 0, pageranges::kMaxLatitude},
                                         {Arr<5>, 0, kMaxMinutePart, -1, LatMinSecHigh},
-                                        {Arr<7>, 0, kMaxMinutePart, -1, LatMinSecHigh}};
+                                        {Arr<7>, 0, kMaxMinutePart, -1, LatMinSecHigh},
+                                        {At<Param5>, 0, 1},  // E, W
+                                        {At<Param4>, 0, 1},  // N, S
+                                        {Arr<2>, 0, pageranges::kLastTimeZone}};
+// The pulse relay's priority: R, S.
+constexpr BlockSettingField kPulseRelay[] = {{At<Param9>, 0, 1}};
+// The pulse generator's cycles: 1 to 9, kept as 0..8.
+constexpr BlockSettingField kPulseCycles[] = {{Arr<3>, 0, 8}};
 
 }  // namespace
 
@@ -406,7 +487,8 @@ std::span<const BlockSettingField> SettingFieldsOf(int nType) {
     case 803: case 804: case 807: return kComparator;
     case 805: return kAmplifier;
     case 806: return kWatchdog;
-    case 815: case 816: return kMath;
+    case 815: return kMath;
+    case 816: return kMux;
     case 817: return kRamp;
     case 818: return kPi;
     case 819: return kPwm;
@@ -419,6 +501,17 @@ std::span<const BlockSettingField> SettingFieldsOf(int nType) {
     case 410: return kWeekly;
     case 411: return kYearly;
     case 412: return kAstro;
+    case 405: return kPulseCycles;
+    case 809: return kPulseRelay;
+    case 822: return kAverage;
+    case 844: return kStatistics;
+    case 845: return kArrayStatistics;
+    case 849: return kMotor;
+    case 850: return kMotorSteps;
+    case 851: return kPulse;
+    case 852: return kPulseSteps;
+    case 856: return kCrc;
+    case 855: return kUdc;
     default: return {};
   }
 }
@@ -432,7 +525,7 @@ BOOL HoldOtherSettings(const CFenraDoc& doc, CBlockObj* b, bool bPutBack, CStrin
     int* pValue = f.value(*b);
     if (!pValue || (f.nRefSlot >= 0 && RefFlag(*b, f.nRefSlot))) continue;
     const int nHigh = f.high ? std::min(f.high(*b), f.nHigh) : f.nHigh;
-    if (bPutBack && f.shown && *pValue > nHigh) *pValue = f.shown(*pValue);
+    if (bPutBack && f.shown && !In(*pValue, f.nLow, nHigh)) *pValue = f.shown(*pValue, f.nLow, nHigh);
     if (In(*pValue, f.nLow, nHigh)) continue;
     Refuse(pRefusal, CoreTextFormatted(coretext::FIT_SETTING_OUTSIDE_PAGE, static_cast<int>(i) + 1,
                                        RefusalName(doc, b).GetString(), *pValue, f.nLow, nHigh));
@@ -456,6 +549,77 @@ BOOL HoldGain(const CFenraDoc& doc, CBlockObj* b, CString* pRefusal) {
   return FALSE;
 }
 
+// A PI controller's amplification KC lies from 0 to 99.99.
+BOOL HoldPiAmplification(const CFenraDoc& doc, CBlockObj* b, CString* pRefusal) {
+  const auto* a = b->m_nType == 818 ? dynamic_cast<const CBlockAnalog*>(b) : nullptr;
+  if (!a || (a->m_dKC >= pageranges::kPiKcLow && a->m_dKC <= pageranges::kPiKcHigh)) return TRUE;
+  const auto shown = [](double d) { return CString::Formatted(u"%.2f", d); };
+  Refuse(pRefusal, CoreTextFormatted(coretext::FIT_KC_OUTSIDE_PAGE, RefusalName(doc, b).GetString(),
+                                     shown(a->m_dKC).GetString(), shown(pageranges::kPiKcLow).GetString(),
+                                     shown(pageranges::kPiKcHigh).GetString()));
+  return FALSE;
+}
+
+// An analog math block's priorities are one each of low, middle and high;
+// the page shows any other three as high, middle, low.
+BOOL HoldMathPriorities(CBlockObj* b, bool bPutBack) {
+  if (b->m_nType != 815) return TRUE;
+  int* stored[] = {&Param6(*b), &ParamArr(*b, 2), &ParamArr(*b, 7)};
+  int shown[pageranges::kMathOperators] = {*stored[0], *stored[1], *stored[2]};
+  pageranges::ShownMathPriorities(shown);
+  bool bSame = true;
+  for (int i = 0; i < pageranges::kMathOperators; ++i) bSame = bSame && shown[i] == *stored[i];
+  if (bSame) return TRUE;
+  if (!bPutBack) return FALSE;
+  for (int i = 0; i < pageranges::kMathOperators; ++i) *stored[i] = shown[i];
+  return TRUE;
+}
+
+// A modulo's base is not 0.
+BOOL HoldModuloBase(const CFenraDoc& doc, CBlockObj* b, CString* pRefusal) {
+  if (pageranges::WordParamTakesZero(b->m_nType) || RefFlag(*b, 0) || Param5(*b) != 0) return TRUE;
+  Refuse(pRefusal, CoreTextFormatted(coretext::FIT_SETTING_ZERO, 1, RefusalName(doc, b).GetString()));
+  return FALSE;
+}
+
+// A Modbus block's request holds what its page takes: the cycle, a port of
+// its list (or none) and the count of its command. Numbered in the page's
+// order: cycle, slave, port, command, register, count.
+BOOL HoldModbusRequest(const CFenraDoc& doc, CBlockObj* b, CString* pRefusal) {
+  auto* m = b->m_nType == 813 || b->m_nType == 814 ? dynamic_cast<CBlockMR*>(b) : nullptr;
+  if (!m) return TRUE;
+  const int nType = b->m_nType, nCommand = Command(*m);
+  const struct {
+    int nSetting, nValue, nLow, nHigh;
+  } held[] = {{1, Param6(*b), 0, modbusrequest::kCycleHigh},
+              {3, Port(*m), -1, modbusrequest::kLastPort},  // -1: none chosen, as a file may hold it
+              {6, Count(*m), 1, modbusrequest::CountMax(nType, nCommand)}};
+  for (const auto& h : held) {
+    if (In(h.nValue, h.nLow, h.nHigh)) continue;
+    Refuse(pRefusal, CoreTextFormatted(coretext::FIT_SETTING_OUTSIDE_PAGE, h.nSetting, RefusalName(doc, b).GetString(),
+                                       h.nValue, h.nLow, h.nHigh));
+    return FALSE;
+  }
+  return TRUE;
+}
+
+// A data log logs each element, and each value of a block, once: its page
+// offers none that is among its items already.
+BOOL HoldDataLogItems(const CFenraDoc& doc, CBlockObj* b, CString* pRefusal) {
+  const auto* pLog = b->m_nType == BLOCK_TYPE_DATALOG ? dynamic_cast<const CBlockDataLog*>(b) : nullptr;
+  if (!pLog) return TRUE;
+  const INT_PTR nItems = pLog->m_aItems.GetSize();
+  for (INT_PTR j = 1; j < nItems; ++j)
+    for (INT_PTR i = 0; i < j; ++i) {
+      const DataLogItem &first = pLog->m_aItems[i], &again = pLog->m_aItems[j];
+      if (first.m_nBlockId != again.m_nBlockId || first.m_nParamIndex != again.m_nParamIndex) continue;
+      Refuse(pRefusal, CoreTextFormatted(coretext::FIT_DATALOG_ITEM_TWICE, static_cast<int>(j) + 1,
+                                         RefusalName(doc, b).GetString(), static_cast<int>(i) + 1));
+      return FALSE;
+    }
+  return TRUE;
+}
+
 BOOL HoldTimes(const CFenraDoc& doc, CBlockObj* b, bool bPutBack, CString* pRefusal) {
   const std::span<const BlockTimeField> fields = TimeFieldsOf(b->m_nType);
   for (size_t i = 0; i < fields.size(); ++i) {
@@ -476,11 +640,17 @@ BOOL HoldTimes(const CFenraDoc& doc, CBlockObj* b, bool bPutBack, CString* pRefu
 }
 
 BOOL HoldSettings(const CFenraDoc& doc, const CObList& blocks, bool bPutBack, CString* pRefusal) {
-  for (CObject* o : blocks)
-    if (!HoldTimes(doc, static_cast<CBlockObj*>(o), bPutBack, pRefusal) ||
-        !HoldOtherSettings(doc, static_cast<CBlockObj*>(o), bPutBack, pRefusal) ||
-        !HoldGain(doc, static_cast<CBlockObj*>(o), pRefusal))
+  for (CObject* o : blocks) {
+    auto* b = static_cast<CBlockObj*>(o);
+    if (!HoldTimes(doc, b, bPutBack, pRefusal) || !HoldOtherSettings(doc, b, bPutBack, pRefusal) ||
+        !HoldGain(doc, b, pRefusal) || !HoldPiAmplification(doc, b, pRefusal) || !HoldModuloBase(doc, b, pRefusal) ||
+        !HoldModbusRequest(doc, b, pRefusal) || !HoldDataLogItems(doc, b, pRefusal))
       return FALSE;
+    if (!HoldMathPriorities(b, bPutBack)) {
+      Refuse(pRefusal, CoreTextFormatted(coretext::FIT_PRIORITIES_OUTSIDE_PAGE, RefusalName(doc, b).GetString()));
+      return FALSE;
+    }
+  }
   return TRUE;
 }
 

@@ -78,8 +78,9 @@ struct BlockSettingField {
   int nLow = 0, nHigh = 0;
   int nRefSlot = -1;                        // the reference slot whose flag stands a block's value for it; -1 none
   int (*high)(CBlockObj&) = nullptr;        // where the top follows another setting (a month's last day)
-  int (*shown)(int nValue) = nullptr;       // what the page shows for a stored value past the range, where it
-                                            // shows another (a weekly cam's hour 24 as 23)
+  int (*shown)(int nValue, int nLow, int nHigh) = nullptr;  // what the page shows for a stored value outside
+                                                            // the range, where it shows another (a weekly cam's
+                                                            // hour 24 as 23, a list's choice as the nearest)
 };
 // The settings of a block type besides its times, in the order its page
 // shows them; none for a type whose page takes no range.
@@ -89,9 +90,12 @@ std::span<const BlockSettingField> SettingFieldsOf(int nType);
 // part is 0..99 and its minor part 0..59 under hours and minutes, 0..99 under
 // seconds; a minor part of 60 or more under hours or minutes is put back to
 // 59, as the page puts it back; so is each other setting of SettingFieldsOf
-// that its page shows otherwise. An analog block's gain lies from -10 (0 on
-// the analog ramp) to 10. Anything else outside is refused: FALSE with
-// *pRefusal (may be NULL) naming the block and the time, setting or gain.
+// that its page shows otherwise, and an analog math block's priorities that
+// are not one each of high, middle and low. An analog block's gain lies from
+// -10 (0 on the analog ramp) to 10, a PI controller's KC from 0 to 99.99; a
+// modulo's base is not 0; a Modbus block's request holds the cycle, port
+// and count its page takes; a data log logs nothing twice. Anything else outside is refused: FALSE with *pRefusal (may be
+// NULL) naming the block and the time, setting, gain or item.
 BOOL HoldSettingsToPages(const CFenraDoc& doc, const CObList& blocks, CString* pRefusal);
 
 // The doors a program comes in by, and the download's check: where they

@@ -152,6 +152,10 @@ class CFenraCoreRule : public CObject {
 
   CFenraDoc* m_pDoc = nullptr;  // not owned
   int m_nFilterCount = 0;       // analog filters encoded so far
+  // Decoding the image just sent to check it: a setting outside its page's
+  // range is refused as the download refuses it, not put back as an upload
+  // puts it back (it would hide a changed byte).
+  bool m_bHoldAsSent = false;
   int m_nNamedBlocks = 0;       // entries written to sections A and B
   int m_nMsgBytes = 0;          // message-text bytes reported by a device (upload)
 

@@ -622,7 +622,8 @@ BOOL CImageDecoder::Build(CFenraDoc* pDoc, CDiagramWiring* pWiring) {
   // The rebuilt program is held to its types and wires as an opened file is.
   CString refusal;
   if (FitRecordsToTypesAndWires(*pDoc, pDoc->m_blockList, pDoc->m_lineList, &refusal) &&
-      CheckProgramRules(*pDoc, pDoc->m_blockList, ProgramDoor::Upload, &refusal) &&
+      CheckProgramRules(*pDoc, pDoc->m_blockList, m_rule.m_bHoldAsSent ? ProgramDoor::Download : ProgramDoor::Upload,
+                        &refusal) &&
       (refusal = HoldWiresToPins(*pDoc, pDoc->m_blockList, pDoc->m_lineList, WireDoor::Program)).IsEmpty())
     return TRUE;
   // Refused: the document gets nothing of the upload.

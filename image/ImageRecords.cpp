@@ -566,9 +566,9 @@ BOOL CFenraCoreRule::EncodeAnalogMathRecord(CBlockAnalog* a, CRecordCursor& c) {
       case 70: c.SignedWordIn(RefOr(b, 1, Par2(b))); break;
       case 71: c.SignedWordIn(RefOr(b, 2, Par3(b))); break;
       case 73: c.SignedWordIn(RefOr(b, 3, Par4(b))); break;
-      case 61: c.Byte(Par1Sub(b)); break;
-      case 62: c.Byte(Par2Sub(b)); break;
-      case 63: c.Byte(Par3Sub(b)); break;
+      case 61: c.ByteIn(Par1Sub(b)); break;  // the operators
+      case 62: c.ByteIn(Par2Sub(b)); break;
+      case 63: c.ByteIn(Par3Sub(b)); break;
       case 64: c.ByteIn(TwoBitFields({ParByte(b), Par4Sub(b), TimeBase2(b), TimeBase1(b)})); break;
       case 74: c.WordIn(Decimals(*a)); break;
       case SLOT_OUTPUT:

@@ -379,6 +379,7 @@ ImageResult CFenraCoreRule::ReadBackAsDrawn(const CFenraDoc* pDrawn, const Block
     CActiveDocumentScope scope(&back);
     CFenraCoreRule reader;
     reader.m_pDoc = &back;
+    reader.m_bHoldAsSent = true;
     if (reader.SetUploadedImage(GetSections(), IMAGE_SECTIONS_SIZE, GetProgram(), m_nProgramSize, GetMessages(),
                                 GetMessageBytes()))
       reader.DecodeImage(&back, nullptr);

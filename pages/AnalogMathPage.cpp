@@ -71,7 +71,7 @@ void CAMathMux::DoDataExchange(CDataExchange* pDX) {
   }
   DDX_Radio(pDX, IDC_AMATH_EN_ZERO, m_nEnZeroOutput);
   DDX_Text(pDX, IDC_AMATH_DECIMALS, m_nDecimals);
-  if (pDX->m_bSaveAndValidate) m_nDecimals = std::clamp(m_nDecimals, 0, 3);
+  if (pDX->m_bSaveAndValidate) m_nDecimals = std::clamp(m_nDecimals, 0, pageranges::kAnalogDecimalsHigh);
   DDX_Check(pDX, IDC_PROTECTION, m_bProtection);
 }
 
@@ -190,13 +190,13 @@ void CAMathMux::CopyFromBlock(CBlockObj& b) {
   }
   if (m_nBlockType == 815) {
     for (int n = 0; n < kMathOperators; ++n) {
-      m_nOperator[n] = std::clamp(OperatorField(b, n), 0, 3);
+      m_nOperator[n] = std::clamp(OperatorField(b, n), 0, pageranges::kMathOperatorHigh);
       m_nPriority[n] = PriorityField(b, n);
     }
     pagerules::ShownMathPriorities(m_nPriority);
     m_nEnZeroOutput = Param9(b) != 0;
   }
-  if (auto* a = dynamic_cast<CBlockAnalog*>(&b)) m_nDecimals = std::clamp(a->m_nDecimals, 0, 3);
+  if (auto* a = dynamic_cast<CBlockAnalog*>(&b)) m_nDecimals = std::clamp(a->m_nDecimals, 0, pageranges::kAnalogDecimalsHigh);
   m_bProtection = Param3(b) != 0;
 }
 

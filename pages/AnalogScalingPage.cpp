@@ -61,7 +61,7 @@ void CAnalogScalingPage::DoScalingExchange(CDataExchange* pDX) {
     DDX_Radio(pDX, IDC_CELSIUS, m_scale.nUnit);
     DDX_Radio(pDX, IDC_RESOLUTION_X1, m_scale.nResolution);
     DDX_Text(pDX, IDC_DECIMALS, m_nDecimals);
-    m_nDecimals = std::clamp(m_nDecimals, 0, 3);
+    m_nDecimals = std::clamp(m_nDecimals, 0, pageranges::kAnalogDecimalsHigh);
     return;
   }
   m_bWriting = TRUE;
@@ -317,7 +317,7 @@ void CAnalogScalingPage::CopyScalingFromBlock(const CBlockAnalog& a) {
   m_scale.nUnit = a.m_nUnit != 0;
   m_scale.nResolution = a.m_nResolution != 0;
   m_scale.ClearPending();
-  m_nDecimals = std::clamp(a.m_nDecimals, 0, 3);
+  m_nDecimals = std::clamp(a.m_nDecimals, 0, pageranges::kAnalogDecimalsHigh);
 }
 
 void CAnalogScalingPage::CopyScalingToBlock(CBlockAnalog& a) const {

@@ -144,7 +144,7 @@ void CModbusPropPage::DoDataExchange(CDataExchange* pDX) {
   DDX_Control(pDX, IDC_MB_DATA1, m_editData1);
   DDX_Control(pDX, IDC_MB_DATA2, m_editData2);
   DDX_Text(pDX, IDC_MB_CYCLE, m_nCycle);
-  DDV_MinMaxInt(pDX, m_nCycle, 0, 9999);
+  DDV_MinMaxInt(pDX, m_nCycle, 0, modbusrequest::kCycleHigh);
   DDX_Text(pDX, IDC_MB_SLAVE, m_nSlaveAddr);
   DDV_MinMaxInt(pDX, m_nSlaveAddr, 0, 255);
   DDX_CBIndex(pDX, IDC_MB_PORT, m_nPort);
@@ -198,7 +198,7 @@ BOOL CModbusPropPage::OnInitDialog() {
   AddQueryTip(IDC_MB_DATA_ADDRESS);
   CFenraDoc* pDoc = GetDoc();
   if (pDoc && !pDoc->IsNewerSeries()) ShowIds({IDC_MB_CYCLE_LABEL, IDC_MB_CYCLE, IDC_MB_CYCLE_NOTE}, FALSE);
-  else AddRangeTip(IDC_MB_CYCLE, 0, 9999);
+  else AddRangeTip(IDC_MB_CYCLE, 0, modbusrequest::kCycleHigh);
   m_bReady = TRUE;
   return TRUE;
 }

@@ -1,5 +1,8 @@
 #include "pages/UdcPage.h"
 
+#include "blocks/ModbusRequest.h"
+#include "blocks/PageRanges.h"
+
 #include "blocks/BlockFields.h"
 #include "blocks/BlockMisc.h"
 #include "pages/core/UdcRules.h"
@@ -104,7 +107,7 @@ void CUDC::DoDataExchange(CDataExchange* pDX) {
   for (int i = 0; i < 4; ++i) DDX_Control(pDX, static_cast<int>(kChars[i].nEdit), m_editChar[i]);
   DDX_CBIndex(pDX, IDC_UDC_PORT, m_nComPort);
   DDX_Text(pDX, IDC_UDC_CYCLE, m_nCycle);
-  DDV_MinMaxInt(pDX, m_nCycle, 0, 9999);
+  DDV_MinMaxInt(pDX, m_nCycle, 0, modbusrequest::kCycleHigh);
   DDX_Check(pDX, IDC_PROTECTION, m_bProtection);
   BOOL* const apCheck[4] = {&m_bTxStartChar, &m_bTxEndChar, &m_bRxStartChar, &m_bRxEndChar};
   CString* const apText[4] = {&m_strTxStartChar, &m_strTxEndChar, &m_strRxStartChar, &m_strRxEndChar};
@@ -116,11 +119,11 @@ void CUDC::DoDataExchange(CDataExchange* pDX) {
   DDX_CBIndex(pDX, IDC_UDC_TX_AREA, m_nTxArea);
   DDX_Text(pDX, IDC_UDC_TX_ADDRESS, m_nTxAddress);
   DDX_Text(pDX, IDC_UDC_TX_COUNT, m_nTxCount);
-  DDV_MinMaxInt(pDX, m_nTxCount, 1, 127);
+  DDV_MinMaxInt(pDX, m_nTxCount, 1, pageranges::kMaxUdcCount);
   DDX_CBIndex(pDX, IDC_UDC_RX_AREA, m_nRxArea);
   DDX_Text(pDX, IDC_UDC_RX_ADDRESS, m_nRxAddress);
   DDX_Text(pDX, IDC_UDC_RX_COUNT, m_nRxCount);
-  DDV_MinMaxInt(pDX, m_nRxCount, 1, 127);
+  DDV_MinMaxInt(pDX, m_nRxCount, 1, pageranges::kMaxUdcCount);
 }
 
 BOOL CUDC::OnInitDialog() {

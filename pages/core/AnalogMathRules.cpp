@@ -18,14 +18,4 @@ void ChangeMathPriority(int (&priorities)[kMathOperators], int n, int nNew) {
     }
 }
 
-void ShownMathPriorities(int (&priorities)[kMathOperators]) {
-  int nSeen = 0;
-  for (int p : priorities)
-    if (p >= PRIORITY_L && p <= PRIORITY_H) nSeen |= 1 << p;
-  if (nSeen == 7) return;
-  priorities[0] = PRIORITY_H;
-  priorities[1] = PRIORITY_M;
-  priorities[2] = PRIORITY_L;
-}
-
 }  // namespace pagerules

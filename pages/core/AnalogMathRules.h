@@ -3,13 +3,17 @@
 // permutation of L, M and H.
 #pragma once
 
+#include "blocks/PageRanges.h"
 #include "platform/core/Core.h"
 
 namespace pagerules {
 
-enum MathPriority { PRIORITY_L = 0, PRIORITY_M = 1, PRIORITY_H = 2 };
+using pageranges::MathPriority;
+using pageranges::PRIORITY_L;
+using pageranges::PRIORITY_M;
+using pageranges::PRIORITY_H;
 constexpr int kMathValues = 4;
-constexpr int kMathOperators = 3;
+using pageranges::kMathOperators;
 
 // The caption of value group i (0..3): "V1".."V4" for the mathematical
 // instruction, "V1(S1=0;S2=0)".."V4(S1=1;S2=1)" for the multiplexer (816),
@@ -22,7 +26,7 @@ CString MathValueCaption(int nType, int i);
 void ChangeMathPriority(int (&priorities)[kMathOperators], int n, int nNew);
 
 // The priorities a block's stored ones show: a permutation of L, M and H as
-// stored; anything else (a new block holds L, M, L) as H, M, L.
-void ShownMathPriorities(int (&priorities)[kMathOperators]);
+// stored; anything else as H, M, L, as every door puts them.
+using pageranges::ShownMathPriorities;
 
 }  // namespace pagerules

@@ -41,25 +41,8 @@ const char16_t* const* ArrayAreaEntries(int nType) {
 BOOL OffersFirstReference(int nType) { return nType == 844 || nType == 845 || nType == 850 || nType == 852; }
 BOOL OffersSecondReference(int nType) { return nType == 844 || IsSteppingMotor(nType) || IsPulseTrain(nType); }
 
-BOOL ArrayCountRange(int nType, int* pLow, int* pHigh) {
-  if (nType == 844) {
-    *pLow = 1;
-    *pHigh = 32;
-  } else if (nType == 856) {
-    *pLow = 1;
-    *pHigh = 128;
-  } else if (IsSteppingMotor(nType) || IsPulseTrain(nType)) {
-    *pLow = 0;
-    *pHigh = kMaxArraySteps;
-  } else {
-    return FALSE;
-  }
-  return TRUE;
-}
-
 int ClampArrayAddress(int nArea, int nAddress) {
-  static const int kHigh[] = {511, 31, 63};
-  return nArea >= 0 && nArea < 3 ? std::min(nAddress, kHigh[nArea]) : nAddress;
+  return nArea >= 0 && nArea < 3 ? std::min(nAddress, pageranges::ArrayAddressTop(nArea)) : nAddress;
 }
 
 CString RpmText(int nSpeed) {

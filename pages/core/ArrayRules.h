@@ -4,11 +4,12 @@
 // frequency texts, and the constants a referenced value leaves.
 #pragma once
 
+#include "blocks/PageRanges.h"
 #include "platform/core/Core.h"
 
 namespace pagerules {
 
-constexpr int kMaxArraySteps = 99999999;
+constexpr int kMaxArraySteps = pageranges::kMaxArraySteps;
 
 // The labels of the four rows of a type: mode, data address, count, steps
 // (NULL: the row is hidden).
@@ -34,7 +35,7 @@ inline BOOL IsSteppingMotor(int nType) { return nType == 849 || nType == 850; }
 inline BOOL IsPulseTrain(int nType) { return nType == 851 || nType == 852; }
 
 // The count's range of a type; FALSE when the count is not held (845).
-BOOL ArrayCountRange(int nType, int* pLow, int* pHigh);
+using pageranges::ArrayCountRange;
 // The data address held to the upper bound of the area (AM 511, AQ 31,
 // AI 63); no lower clamp.
 int ClampArrayAddress(int nArea, int nAddress);

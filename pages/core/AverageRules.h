@@ -2,20 +2,24 @@
 // time base, and the number of samples that the sampling time allows.
 #pragma once
 
+#include "blocks/PageRanges.h"
 #include "platform/core/Core.h"
 
 namespace pagerules {
 
-enum AverageTimeBase { AVG_DAYS = 0, AVG_HOURS = 1, AVG_MINUTES = 2, AVG_SECONDS = 3 };
-constexpr int kMaxAverageSamples = 32767;
+using pageranges::AverageTimeBase;
+using pageranges::AVG_DAYS;
+using pageranges::AVG_HOURS;
+using pageranges::AVG_MINUTES;
+using pageranges::AVG_SECONDS;
+using pageranges::kMaxAverageSamples;
 
-// The largest sampling time of a base: 365 days, 23 hours, 59 minutes or
-// seconds; its edit takes 3 characters under "Days", else 2.
-int AverageSamplingTop(int nTimeBase);
+// The largest sampling time of a base (365 days, 23 hours, 59 minutes or
+// seconds) and the most samples a sampling time allows, as every door holds
+// them; the sampling edit takes 3 characters under "Days", else 2.
+using pageranges::AverageSamplingTop;
+using pageranges::AverageSamplesLimit;
 int AverageSamplingChars(int nTimeBase);
-// The most samples a sampling time t allows: 100 per second; 6000 per minute
-// up to 5 minutes; 32767 otherwise. Never below 1.
-int AverageSamplesLimit(int nTimeBase, int nSamplingTime);
 
 struct AverageSampling {
   int nTime = 1;

@@ -26,7 +26,7 @@ int ClampMaxMinParam(int nType, int nValue) {
   return std::clamp(nValue, r.nLow, r.nHigh);
 }
 
-BOOL MaxMinParamAccepted(int nType, int nValue) { return nType != 862 || nValue != 0; }
+BOOL MaxMinParamAccepted(int nType, int nValue) { return pageranges::WordParamTakesZero(nType) || nValue != 0; }
 
 const char16_t* MaxMinHintSuffix(int nType) { return nType == 862 ? u" and <> 0" : u""; }
 

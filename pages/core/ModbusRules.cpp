@@ -15,9 +15,6 @@ const char16_t* const kReadCommands[kModbusCommands] = {u"01 Read Coils(0x)", u"
 const char16_t* const kWriteCommands[kModbusCommands] = {u"05 Write Single Coil", u"06 Write Single Register",
                                                          u"15 Write Multiple Coils", u"16 Write Multiple Registers"};
 
-const ModbusArea kBitAreas[] = {{u"M", 384, 511}, {u"Q", 256, 127}, {u"I", 0, 255}};
-const ModbusArea kWordAreas[] = {{u"AM", 596, 511}, {u"AQ", 564, 31}, {u"AI", 500, 63}};
-
 }  // namespace
 
 const char16_t* ModbusCommandText(int nType, int nCommand) {
@@ -25,35 +22,7 @@ const char16_t* ModbusCommandText(int nType, int nCommand) {
   return nType == 814 ? kWriteCommands[nCommand] : kReadCommands[nCommand];
 }
 
-BOOL IsModbusBitCommand(int nType, int nCommand) {
-  return nType == 814 ? nCommand == 0 || nCommand == 2 : nCommand == 0 || nCommand == 1;
-}
-
 BOOL IsModbusFixedCount(int nType, int nCommand) { return nType == 814 && (nCommand == 0 || nCommand == 1); }
-
-const ModbusArea* ModbusAreas(int nType, int nCommand, int* pCount) {
-  // The write block may also send the inputs (I, AI); the read block only
-  // fills flags and outputs.
-  *pCount = nType == 814 ? 3 : 2;
-  return IsModbusBitCommand(nType, nCommand) ? kBitAreas : kWordAreas;
-}
-
-int ModbusDataAddressBound(int nType, int nCommand, int nArea) {
-  int nCount = 0;
-  const ModbusArea* pAreas = ModbusAreas(nType, nCommand, &nCount);
-  return nArea >= 0 && nArea < nCount ? pAreas[nArea].nHighest : 1;
-}
-
-int ModbusCountMax(int nType, int nCommand) {
-  if (nType == 814) {
-    switch (nCommand) {
-      case 2: return 32;
-      case 3: return 2;
-      default: return 1;
-    }
-  }
-  return nCommand == 0 || nCommand == 1 ? 128 : 32;
-}
 
 int ClampModbusCount(int nType, int nCommand, int nCount) {
   return std::clamp(nCount, 1, ModbusCountMax(nType, nCommand));

@@ -18,29 +18,25 @@ inline BYTE ModbusFunctionOf(int nType, int nCommand) { return modbusrequest::Fu
 inline int ModbusCommandOf(int nFunction) { return modbusrequest::CommandOf(nFunction); }
 // Bit commands (coils, discrete inputs): 813 indexes 0 and 1, 814 indexes 0
 // and 2; the others are register commands.
-BOOL IsModbusBitCommand(int nType, int nCommand);
+inline BOOL IsModbusBitCommand(int nType, int nCommand) { return modbusrequest::IsBitCommand(nType, nCommand); }
 // 814's single-coil and single-register writes carry exactly one value.
 BOOL IsModbusFixedCount(int nType, int nCommand);
 // Coil writes (function 5 or 15) may be set bit by bit in the coil dialog.
 inline BOOL IsModbusCoilWrite(int nType, int nCommand) { return nType == 814 && (nCommand == 0 || nCommand == 2); }
 
 // One local data area: its name, the device address of its element 0 and
-// the highest data address it has.
-struct ModbusArea {
-  const char16_t* pszName;
-  int nBase;
-  int nHighest;
-};
-// The areas a command offers, in list order; their number in *pCount.
-const ModbusArea* ModbusAreas(int nType, int nCommand, int* pCount);
-// The highest data address of the area at nArea of the command's list; 1
-// when there is no such area.
-int ModbusDataAddressBound(int nType, int nCommand, int nArea);
-
-// The count's upper bound for a command (the lower bound is 1): 813 coils
-// and inputs 128, registers 32; 814 multiple coils 32, multiple registers
-// 2, the single writes 1.
-int ModbusCountMax(int nType, int nCommand);
+// the highest data address it has; the areas a command offers, in list
+// order, their number in *pCount; the highest data address of the area at
+// nArea of the command's list (1 when there is no such area); the count's
+// upper bound for a command (the lower bound is 1). The model's rules.
+using ModbusArea = modbusrequest::Area;
+inline const ModbusArea* ModbusAreas(int nType, int nCommand, int* pCount) {
+  return modbusrequest::AreasOf(nType, nCommand, pCount);
+}
+inline int ModbusDataAddressBound(int nType, int nCommand, int nArea) {
+  return modbusrequest::DataAddressBound(nType, nCommand, nArea);
+}
+inline int ModbusCountMax(int nType, int nCommand) { return modbusrequest::CountMax(nType, nCommand); }
 // A typed count held to 1..ModbusCountMax.
 int ClampModbusCount(int nType, int nCommand, int nCount);
 

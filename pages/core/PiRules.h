@@ -3,18 +3,19 @@
 // integration off stores.
 #pragma once
 
+#include "blocks/PageRanges.h"
 #include "platform/core/Core.h"
 
 namespace pagerules {
 
-constexpr int kPiUserDefined = 6;
+constexpr int kPiUserDefined = pageranges::kPiParamSetHigh;
 constexpr int kPiParamSets = 7;
 // The TI that stands for "integration off".
 constexpr int kTiOffMinutes = 99, kTiOffSeconds = 59;
 // The TI a block starts with, given again when the integration is switched
 // on while the time held is the "off" time.
 constexpr int kTiDefaultMinutes = 0, kTiDefaultSeconds = 30;
-constexpr double kKcHigh = 99.99;
+constexpr double kKcHigh = pageranges::kPiKcHigh;
 
 struct PiPreset {
   const char16_t* pszName;

@@ -9,7 +9,7 @@
 namespace pagerules {
 
 // The high-speed output list: Q0..Q3, then "Disable".
-constexpr int kPwmOutputDisabled = 4;
+constexpr int kPwmOutputDisabled = pageranges::kPwmOutputHigh;
 constexpr int kPwmPeriodPartHigh = pageranges::kPwmPeriodPartHigh;
 
 // The third period time base: "100ms:ms" while a high-speed output drives

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <span>
 #include <string>
@@ -14,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "blocks/BlockComm.h"
 #include "blocks/BlockFields.h"
 #include "blocks/BlockTime.h"
 #include "document/DocTestUtil.h"
@@ -148,10 +150,12 @@ inline std::vector<Shape> TimeShapes() {
 // The block types whose pages take settings within a range, besides the
 // timers' times: counters, hours counter, threshold trigger, the analog
 // comparators, math, ramp, PI controller and PWM, the weekly and yearly
-// timers, the astronomical clock, the word blocks of one parameter and the
-// quadratic function.
+// timers, the astronomical clock, the word blocks of one parameter, the
+// quadratic function, the average value, the array blocks, the user serial
+// block, the pulse generator's cycles and the pulse relay's priority.
 inline constexpr int kSettingTypes[] = {800, 848, 801, 802, 803, 804, 805, 806, 807, 815, 816, 817, 818,
-                                        819, 410, 411, 412, 821, 834, 835, 836, 837, 846, 854, 862, 863, 879};
+                                        819, 410, 411, 412, 821, 834, 835, 836, 837, 846, 854, 862, 863,
+                                        879, 822, 844, 845, 849, 850, 851, 852, 856, 855, 405, 809};
 
 // The range setting f of a fresh block of nType takes (its top may follow
 // another setting of the block).
@@ -199,10 +203,87 @@ inline void ForEachSettingEnd(const std::function<void(int nType, size_t i, int 
   }
 }
 
+// A Modbus block's request setting that its page takes within a range under
+// a command: its number in the page's order, where the block keeps it and
+// the range.
+struct ModbusSetting {
+  int nSetting;
+  void (*set)(CBlockMR& m, int nValue);
+  int (*get)(const CBlockMR& m);
+  std::pair<int, int> (*range)(int nType, int nCommand, int nArea);
+};
+inline const ModbusSetting kModbusSettings[] = {
+    {1, [](CBlockMR& m, int n) { blockfields::Param6(m) = n; },
+     [](const CBlockMR& m) { return blockfields::Param6(const_cast<CBlockMR&>(m)); },
+     [](int, int, int) { return std::pair{0, 9999}; }},
+    {6, [](CBlockMR& m, int n) { blockfields::Count(m) = static_cast<WORD>(n); },
+     [](const CBlockMR& m) { return static_cast<int>(blockfields::Count(const_cast<CBlockMR&>(m))); },
+     [](int nType, int nCommand, int) {
+       // 128 coils or inputs and 32 registers read; 32 coils, 2 registers or one value written.
+       if (nType == 813) return std::pair{1, nCommand < 2 ? 128 : 32};
+       return std::pair{1, nCommand == 2 ? 32 : nCommand == 3 ? 2 : 1};
+     }},
+};
+
+// A program of one Modbus block of nType, numbered B0, sending command
+// nCommand in the automatic writing mode from data area nArea, whose
+// setting k is nValue.
+inline std::function<void(doctest::TestDoc&)> ModbusBlock(int nType, int nCommand, int nArea, size_t k, int nValue) {
+  return [=](doctest::TestDoc& t) {
+    auto* m = static_cast<CBlockMR*>(t.Put(nType, FIRST_FUNCTION_BLOCK_NUMBER));
+    m->m_ptPos = {60, 60};
+    blockfields::Command(*m) = static_cast<BYTE>(nCommand);
+    blockfields::Function(*m) = static_cast<BYTE>(nType == 814 ? std::array{5, 6, 15, 16}[nCommand] : nCommand + 1);
+    blockfields::DataArea(*m) = nArea;
+    kModbusSettings[k].set(*m, nValue);
+  };
+}
+
+// Calls check for each Modbus type, command, area and setting, with the
+// setting at either end of its range and one past (bPast).
+inline void ForEachModbusSetting(
+    const std::function<void(const std::string& name, int nType, int nCommand, int nArea, size_t k, int nValue,
+                             int nLow, int nHigh, bool bPast)>& check) {
+  for (const int nType : {813, 814})
+    for (int nCommand = 0; nCommand < 4; ++nCommand)
+      for (int nArea = 0; nArea <= (nType == 814 ? 2 : 1); ++nArea)
+        for (size_t k = 0; k < std::size(kModbusSettings); ++k) {
+          const auto [nLow, nHigh] = kModbusSettings[k].range(nType, nCommand, nArea);
+          for (const int nValue : {nLow, nHigh, nLow - 1, nHigh + 1}) {
+            const bool bPast = nValue < nLow || nValue > nHigh;
+            // A count or an address is a word: none below 0.
+            if (nValue < 0 && k != 0 && k != 2) continue;
+            const std::string name = std::to_string(nType) + " command " + std::to_string(nCommand) + " area " +
+                                     std::to_string(nArea) + " setting " +
+                                     std::to_string(kModbusSettings[k].nSetting) + " = " + std::to_string(nValue);
+            check(name, nType, nCommand, nArea, k, nValue, nLow, nHigh, bPast);
+          }
+        }
+}
+
+// A program of a counter B0 and the data log, logging each of items: an
+// element's number (an analog input's) or B0's, and the value's index.
+inline std::function<void(doctest::TestDoc&)> DataLogOf(std::vector<std::pair<int, int>> items) {
+  return [items](doctest::TestDoc& t) {
+    t.Put(BLOCK_TYPE_COUNTER, FIRST_FUNCTION_BLOCK_NUMBER)->m_ptPos = {60, 60};
+    auto* log = static_cast<CBlockDataLog*>(t.Put(BLOCK_TYPE_DATALOG, 8950));
+    log->m_ptPos = {200, 60};
+    for (const auto& [nNumber, nParam] : items) {
+      DataLogItem item;
+      item.m_strItemText = nNumber == FIRST_FUNCTION_BLOCK_NUMBER ? u"B0" : u"AI101";
+      item.m_nBlockId = nNumber;
+      item.m_nParamIndex = nParam;
+      log->m_aItems.Add(item);
+    }
+    blockfields::Param5(*log) = static_cast<int>(items.size());
+  };
+}
+
 // Every setting of every such type one past each end of its page's range:
 // refused naming the block and the setting, or (a weekly cam's hour 24,
-// minute 60) put back as the page shows it.
+// minute 60, a list's choice, a year) put back as the page shows it.
 inline std::vector<Shape> SettingShapes() {
+  using blockfields::Param4, blockfields::Param5, blockfields::Param6, blockfields::ParamArr;
   std::vector<Shape> shapes;
   const auto refused = [&](int nType, size_t i, int nValue, int nLow, int nHigh,
                            std::function<void(CBlockObj&)> prepare = nullptr) {
@@ -216,14 +297,17 @@ inline std::vector<Shape> SettingShapes() {
     const std::span<const BlockSettingField> fields = SettingFieldsOf(nType);
     for (size_t i = 0; i < fields.size(); ++i) {
       const auto [nLow, nHigh] = FreshRange(nType, fields[i]);
-      refused(nType, i, nLow - 1, nLow, nHigh);
-      if (!fields[i].shown) {
-        refused(nType, i, nHigh + 1, nLow, nHigh);
-        continue;
+      for (const int nValue : {nLow - 1, nHigh + 1}) {
+        const int nShown = fields[i].shown ? fields[i].shown(nValue, nLow, nHigh) : nValue;
+        if (nShown == nValue) {
+          refused(nType, i, nValue, nLow, nHigh);
+          continue;
+        }
+        shapes.push_back({std::to_string(nType) + " setting " + std::to_string(i + 1) + " = " +
+                              std::to_string(nValue) + " put back",
+                          LANGUAGE_FBD, kNewer, SettingBlock(nType, i, nValue), {},
+                          [nType, i, nShown](const CFenraDoc& d) { EXPECT_EQ(SettingOfHead(d, nType, i), nShown); }});
       }
-      shapes.push_back({std::to_string(nType) + " setting " + std::to_string(i + 1) + " put back", LANGUAGE_FBD,
-                        kNewer, SettingBlock(nType, i, nHigh + 1), {},
-                        [nType, i, nHigh](const CFenraDoc& d) { EXPECT_EQ(SettingOfHead(d, nType, i), nHigh); }});
     }
   }
   // An analog block's gain past either end: from -10 (0 on the ramp) to 10.
@@ -239,12 +323,91 @@ inline std::vector<Shape> SettingShapes() {
                         {u"the gain of B0 [", CString::Formatted(u"is %.2f, outside the range its page takes (%.2f to 10.00)",
                                                                  dGain, dLow).str()}});
   }
+  // What the pages show for a stored value outside, and the doors put back:
+  // a year as the first (on) or last (off), a list's choice or the decimals
+  // as the nearest, the PI controller's direction other than 0 as down, an
+  // average value's base as days.
+  for (const auto& [nType, i, nStored, nShown] : std::initializer_list<std::tuple<int, size_t, int, int>>{
+           {411, 4, 1999, 2000}, {411, 4, 2100, 2000}, {411, 5, 1999, 2099}, {411, 5, 2100, 2099},
+           {805, 1, 4, 3},       {805, 1, -1, 0},      {816, 4, 7, 3},       {815, 5, 4, 3},
+           {815, 7, -2, 0},      {818, 6, 7, 6},       {818, 6, -1, 0},      {818, 7, 5, 1},
+           {818, 7, -1, 1},      {819, 5, 5, 4},       {822, 0, 4, 0},       {822, 0, -1, 0}})
+    shapes.push_back({std::to_string(nType) + " setting " + std::to_string(i + 1) + " = " + std::to_string(nStored) +
+                          " shown as " + std::to_string(nShown),
+                      LANGUAGE_FBD, kNewer, SettingBlock(nType, i, nStored), {},
+                      [nType, i, nShown](const CFenraDoc& d) { EXPECT_EQ(SettingOfHead(d, nType, i), nShown); }});
+  // A Modbus block's request one past each end.
+  ForEachModbusSetting([&](const std::string& name, int nType, int nCommand, int nArea, size_t k, int nValue, int nLow,
+                           int nHigh, bool bPast) {
+    if (!bPast) return;
+    shapes.push_back({name, LANGUAGE_FBD, kNewer, ModbusBlock(nType, nCommand, nArea, k, nValue),
+                      {u"setting " + CString::Formatted(u"%d", kModbusSettings[k].nSetting).str() + u" of B0 [",
+                       CString::Formatted(u"is %d, outside the range its page takes (%d to %d)", nValue, nLow, nHigh)
+                           .str()}});
+  });
+  // A data log that logs one analog input, or one value of a block, twice:
+  // its page lists each once.
+  shapes.push_back({"a data log of AI1 twice", LANGUAGE_FBD, kNewer, DataLogOf({{4000, 0}, {4001, 0}, {4000, 0}}),
+                    {u"item 3 of ", u"logs what item 1 logs"}});
+  shapes.push_back({"a data log of B0's value 1 twice", LANGUAGE_FBD, kNewer,
+                    DataLogOf({{FIRST_FUNCTION_BLOCK_NUMBER, 0}, {FIRST_FUNCTION_BLOCK_NUMBER, 0}}),
+                    {u"item 2 of ", u"logs what item 1 logs"}});
+  // A PI controller's amplification KC past either end: from 0 to 99.99.
+  for (const double dKc : {-0.01, 100.0})
+    shapes.push_back({"818 KC " + std::to_string(dKc), LANGUAGE_FBD, kNewer,
+                      [dKc](doctest::TestDoc& t) {
+                        CBlockObj* b = t.Put(818, FIRST_FUNCTION_BLOCK_NUMBER);
+                        b->m_ptPos = {60, 60};
+                        static_cast<CBlockAnalog*>(b)->m_dKC = dKc;
+                      },
+                      {u"the amplification KC of B0 [",
+                       CString::Formatted(u"is %.2f, outside the range its page takes (0.00 to 99.99)", dKc).str()}});
+  // A modulo's base 0 (the remainder takes it).
+  shapes.push_back({"862 base 0", LANGUAGE_FBD, kNewer, SettingBlock(862, 0, 0),
+                    {u"setting 1 of B0 [", u"is 0, which its page does not take"}});
+  // An analog math block's priorities that are not one each of high, middle
+  // and low: shown, and put back, as high, middle, low.
+  for (const auto& [nFirst, nSecond, nThird] : {std::tuple{0, 0, 1}, {2, 2, 2}, {3, 1, 0}, {-1, 1, 2}})
+    shapes.push_back({"815 priorities " + std::to_string(nFirst) + std::to_string(nSecond) + std::to_string(nThird),
+                      LANGUAGE_FBD, kNewer,
+                      [=](doctest::TestDoc& t) {
+                        CBlockObj* b = t.Put(815, FIRST_FUNCTION_BLOCK_NUMBER);
+                        b->m_ptPos = {60, 60};
+                        Param6(*b) = nFirst, ParamArr(*b, 2) = nSecond, ParamArr(*b, 7) = nThird;
+                      },
+                      {}, [](const CFenraDoc& d) {
+                        auto* b = static_cast<CBlockObj*>(d.m_blockList.GetHead());
+                        EXPECT_EQ(Param6(*b), 2);
+                        EXPECT_EQ(ParamArr(*b, 2), 1);
+                        EXPECT_EQ(ParamArr(*b, 7), 0);
+                      }});
   // The top that follows another setting: the 30th of February, a minute
   // past the largest longitude and latitude.
   refused(411, 1, 30, 1, 29, [](CBlockObj& b) { *SettingFieldsOf(411)[0].value(b) = 2; });
   refused(411, 3, 31, 1, 30, [](CBlockObj& b) { *SettingFieldsOf(411)[2].value(b) = 4; });
   refused(412, 1, 1, 0, 0, [](CBlockObj& b) { *SettingFieldsOf(412)[0].value(b) = 180; });
   refused(412, 5, 1, 0, 0, [](CBlockObj& b) { *SettingFieldsOf(412)[3].value(b) = 90; });
+  // A data address past the top of its area (AQ 31, AI 63); the sampling time
+  // and samples by their base: put back to the nearest as the page shows it.
+  refused(844, 2, 32, 0, 31, [](CBlockObj& b) { Param4(b) = 1; });
+  refused(844, 2, 64, 0, 63, [](CBlockObj& b) { Param4(b) = 2; });
+  refused(855, 3, 32, 0, 31, [](CBlockObj& b) { ParamArr(b, 6) = 1; });
+  refused(855, 3, 64, 0, 63, [](CBlockObj& b) { ParamArr(b, 6) = 2; });
+  for (const auto& [nBase, nTime, nSamples, nTimeShown, nSamplesShown] :
+       {std::tuple{1, 24, 1, 23, 1}, {2, 60, 1, 59, 1}, {3, 1, 101, 1, 100}, {2, 5, 30001, 5, 30000}, {3, 60, 9000, 59, 5900}})
+    shapes.push_back({"822 base " + std::to_string(nBase) + " " + std::to_string(nTime) + "/" + std::to_string(nSamples),
+                      LANGUAGE_FBD, kNewer,
+                      [=](doctest::TestDoc& t) {
+                        CBlockObj* b = t.Put(822, FIRST_FUNCTION_BLOCK_NUMBER);
+                        b->m_ptPos = {60, 60};
+                        Param6(*b) = nBase, Param5(*b) = nTime, Param4(*b) = nSamples;
+                      },
+                      {}, [=](const CFenraDoc& d) {
+                        auto* b = static_cast<CBlockObj*>(d.m_blockList.GetHead());
+                        EXPECT_EQ(Param6(*b), nBase);
+                        EXPECT_EQ(Param5(*b), nTimeShown);
+                        EXPECT_EQ(Param4(*b), nSamplesShown);
+                      }});
   return shapes;
 }
 

@@ -401,7 +401,7 @@ TEST_F(DocFileRoundTripTest, ReferencesAndDataLogItemsAreResolved) {
   pLog->m_aItems[0].m_strItemText = u"B0";
   pLog->m_aItems[0].m_nBlockId = 9000;
   pLog->m_aItems[1].m_strItemText = u"I1";
-  pLog->m_aItems[1].m_nBlockId = 9000;
+  pLog->m_aItems[1].m_nBlockId = 100;  // the inputs from I1, as the page logs them
 
   auto back = SaveAndOpen(t.doc);
   CBlockObj* pCounterBack = back->FindBlockByNumber(9000);

@@ -238,6 +238,47 @@ TEST(ProgramDoors, SettingsAtTheEndsOfTheirPagesRangesOpenUnchanged) {
   });
 }
 
+// A Modbus block's request at each end of what its page takes, under every
+// command and data area: a file, a paste and the download's check take it
+// as it is.
+TEST(ProgramDoors, ModbusRequestsAtTheEndsOfTheirPagesRangesOpenUnchanged) {
+  programrules::ForEachModbusSetting([](const std::string& name, int nType, int nCommand, int nArea, size_t k,
+                                        int nValue, int, int, bool bPast) {
+    if (bPast) return;
+    SCOPED_TRACE(name);
+    doctest::TestDoc t;
+    programrules::ModbusBlock(nType, nCommand, nArea, k, nValue)(t);
+    CFenraDoc opened;
+    ExpectSentAndOpened(t, opened);
+    if (testing::Test::HasFatalFailure()) return;
+    const auto value = [k](const CFenraDoc& d) {
+      return programrules::kModbusSettings[k].get(*static_cast<const CBlockMR*>(d.m_blockList.GetHead()));
+    };
+    EXPECT_EQ(value(opened), nValue);
+    CString error;
+    const Shape s{"", LANGUAGE_FBD, programrules::kNewer, nullptr, {},
+                  [&](const CFenraDoc& d) { EXPECT_EQ(value(d), nValue); }};
+    EXPECT_TRUE(PasteInto(t.doc, s, &error)) << error.ToUtf8();
+  });
+}
+
+// A data log of two values of one block and of two analog inputs opens,
+// pastes and is sent with its four items.
+TEST(ProgramDoors, ADataLogOfDistinctItemsOpensWhole) {
+  doctest::TestDoc t;
+  programrules::DataLogOf({{FIRST_FUNCTION_BLOCK_NUMBER, 0}, {4000, 0}, {FIRST_FUNCTION_BLOCK_NUMBER, 1}, {4001, 0}})(t);
+  CFenraDoc opened;
+  ExpectSentAndOpened(t, opened);
+  const auto items = [](const CFenraDoc& d) {
+    const auto* log = dynamic_cast<const CBlockDataLog*>(d.FindBlockByNumber(8950));
+    return log ? log->m_aItems.GetSize() : -1;
+  };
+  EXPECT_EQ(items(opened), 4);
+  CString error;
+  const Shape s{"", LANGUAGE_FBD, programrules::kNewer, nullptr, {}, [&](const CFenraDoc& d) { EXPECT_EQ(items(d), 4); }};
+  EXPECT_TRUE(PasteInto(t.doc, s, &error)) << error.ToUtf8();
+}
+
 // An analog block's gain at either end of its page's range opens and is sent
 // as it is.
 TEST(ProgramDoors, GainsAtTheEndsOfTheirPagesRangesOpenUnchanged) {
@@ -271,8 +312,8 @@ TEST(ProgramDoors, EveryFreshBlockIsTaken) {
 // Writes hand-edited files for a look in the real program: FENRA_WRITE_DIR
 // names the folder. Two blocks at one place (the editor lets a block be
 // placed or moved over another, so a file may hold it too), an on-delay of
-// 70000:00 s, a threshold trigger whose gate time has 150 hundredths, and an
-// analog contact on an on-delay.
+// 70000:00 s, a threshold trigger whose gate time has 150 hundredths, an
+// analog contact on an on-delay and a PI controller whose KC is 150.
 TEST(ProgramDoors, DISABLED_WriteHandFiles) {
   const char* dir = std::getenv("FENRA_WRITE_DIR");
   ASSERT_NE(dir, nullptr);
@@ -317,5 +358,13 @@ TEST(ProgramDoors, DISABLED_WriteHandFiles) {
     doctest::TestDoc t(LANGUAGE_LAD);
     programrules::Rung(t, BLOCK_TYPE_ACONTACT, FIRST_FUNCTION_BLOCK_NUMBER, BLOCK_TYPE_DPR);
     write("analog-contact-on-an-on-delay.qld", t);
+  }
+  {
+    doctest::TestDoc t;
+    CBlockObj* ai = t.Put(BLOCK_TYPE_ANALOGIN, 4000, 0);
+    CBlockObj* pi = t.Put(BLOCK_TYPE_PI, FIRST_FUNCTION_BLOCK_NUMBER);
+    ai->m_ptPos = {60, 100}, pi->m_ptPos = {200, 100};
+    static_cast<CBlockAnalog*>(pi)->m_dKC = 150.0;
+    write("pi-controller-kc-150.qfb", t);
   }
 }

@@ -277,14 +277,14 @@ const TypeCase kCases[] = {
      "3C 00 02 00 FF FF 01 05 14 00 01 00 01 00 00 00 01 00",
      "3C 00 02 00 FF FF 01 05 14 00 01 00 01 00 00 00 01 00 FF FF FF FF"},
     {815, true,
-     [](CBlockObj& b, CBlockObj* const* refs) {  // V1 from B2; operators 3, 2, 1; packed byte 0x1B
+     [](CBlockObj& b, CBlockObj* const* refs) {  // V1 from B2; operators 3, 2, 1; priorities M, H, L; packed byte 0x49
        Ref(b, 0, refs[2]);
        b.m_nTime1High = 9, b.m_nTime2High = 1, b.m_nTime3High = 2, b.m_nTime4High = 3;
-       b.m_nTime1Low = 3, b.m_nTime2Low = 2, b.m_nTime3Low = 1, b.m_nTime4Low = 1;
-       b.m_nOptO = 0, b.m_nTime2Base = 2, b.m_nTime1Base = 3;
+       b.m_nTime1Low = 3, b.m_nTime2Low = 2, b.m_nTime3Low = 1, b.m_nTime4Low = 0;
+       b.m_nOptO = 1, b.m_nTime2Base = 2, b.m_nTime1Base = 1;
        A(b).m_nDecimals = 0;
      },
-     "44 60 02 00 02 00 01 00 02 00 03 00 03 02 01 1B 00 00 00 00", nullptr},
+     "44 60 02 00 02 00 01 00 02 00 03 00 03 02 01 49 00 00 00 00", nullptr},
     {816, true,
      [](CBlockObj& b, CBlockObj* const* refs) {  // V2 from B2, V4 from B1
        b.m_nTime1High = 100, b.m_nTime3High = 300;
@@ -380,10 +380,10 @@ const TypeCase kCases[] = {
     {843, true, [](CBlockObj& b, CBlockObj* const*) { b.m_nTime1High = -32768; }, "18 40 02 00 00 80 00 00",
      nullptr},
     {844, false,
-     [](CBlockObj& b, CBlockObj* const*) {  // 32 values from AM301 (index 300), result 5
-       b.m_nTime1High = 32, b.m_nTime1Low = 0, b.m_nTime2Low = 300, b.m_nTime2High = 5;
+     [](CBlockObj& b, CBlockObj* const*) {  // the average of 5 values from AM301 (index 300)
+       b.m_nTime1High = 2, b.m_nTime1Low = 0, b.m_nTime2Low = 300, b.m_nTime2High = 5;
      },
-     "19 40 20 00 2C A1 05 00 00 00 00 00", nullptr},
+     "19 40 02 00 2C A1 05 00 00 00 00 00", nullptr},
     {845, true, [](CBlockObj& b, CBlockObj* const*) { b.m_nTime1High = 2; },
      "1A 40 02 00 FF FF 02 00 00 00 00 00", nullptr},
     {846, false, [](CBlockObj& b, CBlockObj* const*) { b.m_nTime1High = 1000; }, "1B 40 E8 03 00 00 00 00",
@@ -404,16 +404,16 @@ const TypeCase kCases[] = {
      "5C 60 02 00 A0 86 01 00 02 00 00 00 FB FF FF FF 01 00 00 00 00 00 00 00", nullptr},
     {849, true,
      [](CBlockObj& b, CBlockObj* const* refs) {  // no first parameter to take from a block: no flag for it
-       b.m_nTime1High = 250, b.m_nTime1Low = 1, b.m_nTime2High = 100000;
+       b.m_nTime1High = 1, b.m_nTime1Low = 1, b.m_nTime2High = 100000;
        Ref(b, 0, refs[2]);
      },
-     "5D 40 02 00 FF FF FA 00 01 00 A0 86 01 00 00 00", nullptr},
+     "5D 40 02 00 FF FF 01 00 01 00 A0 86 01 00 00 00", nullptr},
     {850, true,
      [](CBlockObj& b, CBlockObj* const* refs) {  // steps from B2
-       b.m_nTime1High = 10, b.m_nTime1Low = 0, b.m_nTime2High = 300, b.m_nTime3High = 7;
+       b.m_nTime1High = 1, b.m_nTime1Low = 0, b.m_nTime2High = 300, b.m_nTime3High = 7;
        Ref(b, 0, refs[2]);
      },
-     "5E 50 02 00 FF FF FF FF 0A 00 00 00 2C 01 00 00 02 00 00 00 00 00", nullptr},
+     "5E 50 02 00 FF FF FF FF 01 00 00 00 2C 01 00 00 02 00 00 00 00 00", nullptr},
     {851, true,
      [](CBlockObj& b, CBlockObj* const* refs) {  // flag 2 is bit 5 here
        b.m_nTime1Low = 3, b.m_nTime1High = 9, b.m_nTime2High = 999;
@@ -429,19 +429,19 @@ const TypeCase kCases[] = {
     {854, true, [](CBlockObj& b, CBlockObj* const*) { b.m_nTime1High = 15; }, "53 40 02 00 0F 00 00 00 00 00",
      nullptr},
     {855, true,
-     [](CBlockObj& b, CBlockObj* const*) {  // port 3, 500 ms, transmit AI8, receive AM512
-       b.m_nTime2Base = 3, b.m_nTime1Base = 500;
+     [](CBlockObj& b, CBlockObj* const*) {  // COM2, 500 ms, transmit AI8, receive AM512
+       b.m_nTime2Base = 2, b.m_nTime1Base = 500;
        b.m_nTime3High = 2, b.m_nOptF = 7;
        b.m_nTime4High = 16, b.m_nOptG = 511, b.m_nTime4Low = 20;
        b.m_nOptE = 0, b.m_nOptC = 1, b.m_nOptL = 1;
        b.m_nOptD = 0, b.m_nTime1High = 0x0D, b.m_nTime2High = 0x0A, b.m_nTime1Low = 1, b.m_nTime2Low = 0;
      },
-     "61 40 02 00 03 00 F4 01 07 80 10 00 FF A1 14 00 00 01 01 00 0D 0A 01 00", nullptr},
+     "61 40 02 00 02 00 F4 01 07 80 10 00 FF A1 14 00 00 01 01 00 0D 0A 01 00", nullptr},
     {856, true,
-     [](CBlockObj& b, CBlockObj* const*) {  // 4 words from AQ3, result 8
-       b.m_nTime1High = 4, b.m_nTime1Low = 1, b.m_nTime2Low = 2, b.m_nTime2High = 8;
+     [](CBlockObj& b, CBlockObj* const*) {  // 8 words from AM3
+       b.m_nTime1High = 0, b.m_nTime1Low = 0, b.m_nTime2Low = 2, b.m_nTime2High = 8;
      },
-     "62 40 02 00 04 00 02 90 08 00 00 00", nullptr},
+     "62 40 02 00 00 00 02 A0 08 00 00 00", nullptr},
     {860, true, None, "1D 40 02 00 00 00 00 00", nullptr},
     {861, true, None, "1E 40 02 00 00 00 00 00", nullptr},
     {862, true,
@@ -483,9 +483,9 @@ const TypeCase kCases[] = {
     {878, true, Amp<256>, "59 40 02 00 00 01 00 00 00 00 00 00", nullptr},
     {879, true,
      [](CBlockObj& b, CBlockObj* const*) {
-       b.m_nTime1High = -3, b.m_nTime2High = 4, b.m_nTime3High = 5, b.m_nTime1Base = 2, b.m_dAmp = 0.25;
+       b.m_nTime1High = -3, b.m_nTime2High = 4, b.m_nTime3High = 5, b.m_nTime1Base = 1, b.m_dAmp = 0.25;
      },
-     "5B 40 02 00 FF FF FD FF 04 00 05 00 02 00 19 00 00 00 00 00", nullptr},
+     "5B 40 02 00 FF FF FD FF 04 00 05 00 01 00 19 00 00 00 00 00", nullptr},
 };
 
 // The source a case wires to a pin of a block of type nType: input I3

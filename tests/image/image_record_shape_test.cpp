@@ -294,7 +294,8 @@ TEST(RecordShape, ABlockOfNoTypeIsRefusedByName) {
 }
 
 // An analog element index a file holds beyond every device, up to the
-// largest int, refuses the download naming the block and the element.
+// largest int, is refused naming the block and the address, as its page
+// takes none past the area's last.
 TEST(RecordShape, AnAnalogIndexBeyondTheDeviceIsRefusedByName) {
   for (int nIndex : {64, INT_MAX}) {
     SCOPED_TRACE(nIndex);
@@ -302,7 +303,9 @@ TEST(RecordShape, AnAnalogIndexBeyondTheDeviceIsRefusedByName) {
       imagefields::Par3(b) = 2;  // an analog input
       imagefields::AuxB(b) = nIndex;
     });
-    EXPECT_NE(got.error.find("B3 names AI" + std::to_string(static_cast<long long>(nIndex) + 1)), std::string::npos)
+    EXPECT_NE(got.error.find("setting 4 of B3 [UDC Communication] is " + std::to_string(nIndex) +
+                             ", outside the range its page takes (0 to 63)"),
+              std::string::npos)
         << got.error;
   }
 }

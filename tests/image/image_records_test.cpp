@@ -455,12 +455,12 @@ TEST(ImageRecords, WordArithmeticMotionAndCommunication) {
   mem->m_pRefBlock[0] = b5;
   mem->m_nTime1Low = 2;
   CBlockObj* array = d.Add(BLOCK_TYPE_ARRMXIV);               // 9011
-  array->m_nTime1High = 4;
+  array->m_nTime1High = 1;  // the minimum
   array->m_nTime1Low = 2;  // analog inputs
   array->m_nTime2Low = 3;
   array->m_nTime2High = 1;
   CBlockObj* smc = d.Add(BLOCK_TYPE_SMC);                     // 9012
-  smc->m_nTime1High = 3;
+  smc->m_nTime1High = 1;  // full step
   smc->m_nTime1Low = 1;
   smc->m_nOptI = 1;  // second reference
   smc->m_pRefBlock[1] = b5;
@@ -509,8 +509,8 @@ TEST(ImageRecords, WordArithmeticMotionAndCommunication) {
   EXPECT_EQ(d.Record(sqrt), "4A 40 FF FF FA 00 00 00 00 00 00 00");
   EXPECT_EQ(d.Record(sine), "54 40 FF FF C8 00 00 00 00 00 00 00");  // 1.999 shows 2.00: 200 hundredths
   EXPECT_EQ(d.Record(mem), "5A 60 FF FF 07 2B 05 20 00 00 00 00");
-  EXPECT_EQ(d.Record(array), "19 40 04 00 03 80 01 00 00 00 00 00");
-  EXPECT_EQ(d.Record(smc), "5D 60 FF FF FF FF 03 00 01 00 05 00 00 00 00 00");
+  EXPECT_EQ(d.Record(array), "19 40 01 00 03 80 01 00 00 00 00 00");
+  EXPECT_EQ(d.Record(smc), "5D 60 FF FF FF FF 01 00 01 00 05 00 00 00 00 00");
   EXPECT_EQ(d.Record(ptoe), "60 40 FF FF FF FF 02 00 E8 03 00 00 F4 01 00 00 00 00");
   EXPECT_EQ(d.Record(udc), "61 40 FF FF 01 00 FF FF 02 90 08 00 05 A0 06 00 01 01 00 01 02 03 0D 0A");
   EXPECT_EQ(d.Record(quad), "5B 40 FF FF FF FF 01 00 02 00 03 00 01 00 64 00 00 00 00 00");

@@ -25,6 +25,17 @@ using namespace imagefields;
 
 namespace {
 
+// The program the upload rebuilds, into back, of the image sent's program
+// encodes to.
+ImageResult UploadOf(CFenraDoc& sent, CFenraDoc& back) {
+  CString strError;
+  const ImageBytes image = EncodeImage(&sent, &strError);
+  EXPECT_FALSE(image.sections.empty()) << strError.ToUtf8();
+  if (image.sections.empty()) return ImageResult{ImageError::NoDocument, 0, strError};
+  CActiveDocumentScope scope(&back);
+  return DecodeInto(image, &back);
+}
+
 struct HostileBlock {
   const char* name;
   int nType;
@@ -136,8 +147,15 @@ TEST(ImageValueRange, EachKindOfFieldSendsItsEdgesAndRefusesOnePast) {
       CFenraDoc back;
       CActiveDocumentScope scope(&back);
       const ImageResult r = DecodeInto(image, &back);
+      // Or opened with the value put back as the page shows it (the decimals).
       if (!bPageTakes) {
-        EXPECT_FALSE(r.IsOk());
+        if (r.IsOk()) {
+          CBlockObj* pBack = back.FindBlockByNumber(b->m_nId);
+          ASSERT_NE(pBack, nullptr);
+          EXPECT_NE(k.field(*pBack), v);
+          EXPECT_TRUE(CheckProgramRules(back, back.m_blockList, ProgramDoor::Download, nullptr));
+          continue;
+        }
         EXPECT_NE(r.strMessage.Find(u"of B1 ["), -1) << r.strMessage.ToUtf8();
         EXPECT_NE(r.strMessage.Find(u"outside the range its page takes"), -1) << r.strMessage.ToUtf8();
         continue;
@@ -237,18 +255,23 @@ TEST(ImageValueRange, UploadedSettingsAreHeldToTheirPagesRanges) {
       s.putBack(back);
       continue;
     }
-    EXPECT_FALSE(r.IsOk());
-    for (const std::u16string& w : s.words)
+    // A record that holds another value than the block (an array's data
+    // area outside its list is sent as AI, a word as its low 16 bits) comes
+    // back as a program the pages make; the download's check refuses the
+    // block before it is sent.
+    if (r.IsOk()) {
+      CString strBack;
+      EXPECT_TRUE(CheckProgramRules(back, back.m_blockList, ProgramDoor::Download, &strBack)) << strBack.ToUtf8();
+      continue;
+    }
+    // The refusal names the setting and the block, with the value the device holds.
+    for (const std::u16string& w : {s.words.front(), std::u16string(u"its page")})
       EXPECT_NE(r.strMessage.Find(w.c_str()), -1) << CString(w).ToUtf8() << " in " << r.strMessage.ToUtf8();
   }
   EXPECT_GT(nStored, 40);
   programrules::ForEachSettingEnd([](int nType, size_t i, int nValue, doctest::TestDoc& t) {
-    CString strError;
-    const ImageBytes image = EncodeImage(&t.doc, &strError);
-    ASSERT_FALSE(image.sections.empty()) << strError.ToUtf8();
     CFenraDoc back;
-    CActiveDocumentScope scope(&back);
-    const ImageResult r = DecodeInto(image, &back);
+    const ImageResult r = UploadOf(t.doc, back);
     ASSERT_TRUE(r.IsOk()) << r.strMessage.ToUtf8();
     EXPECT_EQ(programrules::SettingOfHead(back, nType, i), nValue);
   });
@@ -469,16 +492,16 @@ TEST(ImageValueRange, BlockNamesAreSentAsTypedOrRefused) {
 }
 
 // A Modbus read's request cycle (none, or 1 to 0xFFFE: 0xFFFF stands for
-// none) and its port byte.
+// none) and its port byte. (The page takes cycles up to 9999 and ports up to
+// 2: what it makes is sent and read back.)
 TEST(ImageValueRange, ModbusCycleAndPortAreSentAsSetOrRefused) {
   struct ModbusCase {
     int nCycle;
     int nPort;
     bool bSent;
   };
-  const ModbusCase kCases[] = {{0, 2, true},      {1, 0, true},      {0xFFFE, 1, true}, {0xFFFF, 0, false},
-                               {65536, 0, false}, {-1, 0, false},    {0, 255, true},    {0, 256, false},
-                               {0, -1, false}};
+  const ModbusCase kCases[] = {{0, 2, true},      {1, 0, true},      {9999, 1, true}, {0xFFFF, 0, false},
+                               {65536, 0, false}, {-1, 0, false},    {0, 256, false}, {0, -1, false}};
   for (const ModbusCase& k : kCases) {
     SCOPED_TRACE(::testing::Message() << "cycle " << k.nCycle << " port " << k.nPort);
     ImageDoc d;
@@ -496,5 +519,19 @@ TEST(ImageValueRange, ModbusCycleAndPortAreSentAsSetOrRefused) {
     ASSERT_NE(r, nullptr);
     EXPECT_EQ(TimeBase1(*r), k.nCycle);
     EXPECT_EQ(ModbusModeLow(*r), k.nPort);
+  }
+  // A port byte past the page's list, as a device may hold it, is refused by
+  // name: opened, it would be a block no file takes.
+  for (const int nPort : {3, 255}) {
+    SCOPED_TRACE(nPort);
+    ImageDoc d;
+    d.Add(BLOCK_TYPE_AND);
+    ModbusModeLow(*static_cast<CBlockMR*>(d.Add(BLOCK_TYPE_MR))) = nPort;
+    CFenraDoc back;
+    const ImageResult r = UploadOf(d.doc, back);
+    EXPECT_FALSE(r.IsOk());
+    EXPECT_NE(r.strMessage.Find(CString::Formatted(u"setting 3 of B1 [Modbus Read] is %d, outside the range its page "
+                                                   u"takes (-1 to 2)", nPort)), -1)
+        << r.strMessage.ToUtf8();
   }
 }
