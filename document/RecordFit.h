@@ -39,6 +39,10 @@
 // made so: the answer is FALSE with *pRefusal (may be NULL) naming
 // the block, and the blocks may be changed in part.
 BOOL FitRecordsToTypesAndWires(CFenraDoc& doc, const CObList& blocks, const CObList& lines, CString* pRefusal);
+// The same of the blocks and wires of a door's tables, made once for all its
+// checks.
+class ProgramIndex;
+BOOL FitRecordsToTypesAndWires(CFenraDoc& doc, const ProgramIndex& index, CString* pRefusal);
 
 // A block's reference as its own number names it, as the fit above makes it:
 // an input, output, flag, key or open connector names the element its number

@@ -6,6 +6,7 @@
 #include "blocks/BlockFactory.h"
 #include "blocks/ConnectLine.h"
 #include "document/BlockKinds.h"
+#include "document/ProgramIndex.h"
 #include "platform/core/CoreText.h"
 
 namespace {
@@ -72,12 +73,15 @@ namespace {
 WireVerdict Judge(const CFenraDoc& doc, const PairScope& scope, CBlockObj* pOut, int nOutPin, CBlockObj* pIn,
                   int nInPin, const CBlockObj** ppItself) {
   if (!pOut || !pIn) return WireVerdict::Allowed;
-  if (!ArePinsCompatible(scope, pOut, pIn, nInPin)) return WireVerdict::OtherKind;
+  // Most wires join two blocks: nothing behind a pair to look at.
+  const bool bPair = IsConnectorBlock(pOut) || IsConnectorBlock(pIn);
+  if (!(bPair ? ArePinsCompatible(scope, pOut, pIn, nInPin) : ArePinKindsCompatible(pOut, pIn, nInPin)))
+    return WireVerdict::OtherKind;
   // A block wired into itself, directly or through a pair.
   const auto intoItself = [&](const CBlockObj* b) {
     return doc.IsLadder() || !LoopMayClose(b->m_nType, b->m_nType);
   };
-  if (!IsConnectorBlock(pOut) && !IsConnectorBlock(pIn)) {
+  if (!bPair) {
     if (pOut != pIn || !intoItself(pOut)) return WireVerdict::Allowed;
     if (ppItself) *ppItself = pOut;
     return WireVerdict::IntoItself;
@@ -132,16 +136,15 @@ CString WireRefusal(const CFenraDoc& doc, CBlockObj* pOut, int nOutPin, CBlockOb
 CString WireRefusal(const CFenraDoc& doc, const CConnectLineObj& w) { return Refusal(doc, PairScope(&doc), w); }
 
 CString ProgramWiresRefusal(const CFenraDoc& doc, const CObList& blocks, const CObList& lines) {
-  std::vector<const CBlockObj*> own;
-  own.reserve(static_cast<size_t>(std::max<INT_PTR>(blocks.GetCount(), 0)));
-  for (CObject* o : blocks) own.push_back(static_cast<const CBlockObj*>(o));
-  std::sort(own.begin(), own.end());
-  const auto isOwn = [&](const CBlockObj* b) { return std::binary_search(own.begin(), own.end(), b); };
+  return ProgramWiresRefusal(doc, ProgramIndex(blocks, lines));
+}
+
+CString ProgramWiresRefusal(const CFenraDoc& doc, const ProgramIndex& index) {
   // A pasted connector pairs with a pasted partner.
-  const PairScope scope(blocks, lines);
-  for (CObject* o : lines) {
+  const PairScope& scope = index.Pairs();
+  for (CObject* o : index.Lines()) {
     const auto& w = *static_cast<const CConnectLineObj*>(o);
-    if (!isOwn(w.m_pSrcBlock) && !isOwn(w.m_pDstBlock)) continue;
+    if (!index.Holds(w.m_pSrcBlock) && !index.Holds(w.m_pDstBlock)) continue;
     if (CString why = Refusal(doc, scope, w); !why.IsEmpty()) return why;
   }
   return CString();

@@ -37,3 +37,6 @@ CString WireRefusal(const CFenraDoc& doc, const CConnectLineObj& w);
 // (the program's blocks, or the pasted ones: a connector is looked through
 // to its partner among blocks); empty when every one may be.
 CString ProgramWiresRefusal(const CFenraDoc& doc, const CObList& blocks, const CObList& lines);
+// The same of the blocks and wires of a door's tables.
+class ProgramIndex;
+CString ProgramWiresRefusal(const CFenraDoc& doc, const ProgramIndex& index);
