@@ -250,16 +250,24 @@ template <int& (*F)(CBlockObj&)>
 int* At(CBlockObj& b) { return &F(b); }
 template <int N>
 int* Arr(CBlockObj& b) { return &ParamArr(b, N); }
+// The class of a block, asked by its runtime class: every door asks it of
+// every block's settings.
+CBlockAnalog* AsAnalog(CBlockObj& b) {
+  return b.IsKindOf(RUNTIME_CLASS(CBlockAnalog)) ? static_cast<CBlockAnalog*>(&b) : nullptr;
+}
+CBlockTime* AsTime(CBlockObj& b) {
+  return b.IsKindOf(RUNTIME_CLASS(CBlockTime)) ? static_cast<CBlockTime*>(&b) : nullptr;
+}
 template <int CBlockAnalog::*M>
 int* Analog(CBlockObj& b) {
-  auto* a = dynamic_cast<CBlockAnalog*>(&b);
+  auto* a = AsAnalog(b);
   return a ? &(a->*M) : nullptr;
 }
 // A weekly cam's on or off time; none while switched off ("Disable"): it is
 // not sent.
 template <int C, bool bOn, int P>
 int* Cam(CBlockObj& b) {
-  auto* t = dynamic_cast<CBlockTime*>(&b);
+  auto* t = AsTime(b);
   if (!t || (bOn ? t->m_bCamOnDisabled : t->m_bCamOffDisabled)[C]) return nullptr;
   return &(bOn ? t->m_nCamOn : t->m_nCamOff)[C][P];
 }
