@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "blocks/BlockTypes.h"
+#include "blocks/ConnectLine.h"
 #include "support/simulation/ReferenceProgram.h"
 
 namespace {
@@ -82,6 +83,42 @@ void BM_EvalPassConnectorPairs(benchmark::State& state) {
   state.counters["function_blocks"] = c.nFunctionBlocks;
 }
 BENCHMARK(BM_EvalPassConnectorPairs)->Arg(400)->Unit(benchmark::kMicrosecond);
+
+// The program of every block family with its analog wires cut into
+// connector pairs: every analog input behind a pair reads its value through
+// the wire into the pair's sending connector.
+void BM_EvalPassAnalogConnectorPairs(benchmark::State& state) {
+  simtest::SimDoc sim;
+  const simtest::AllFamiliesCounts c = simtest::BuildAllFamiliesFbd(sim, 1000);
+  struct Cut {
+    CConnectLineObj* w;
+    CBlockObj* pOut;
+    CBlockObj* pIn;
+    int nInPin;
+  };
+  std::vector<Cut> cuts;
+  for (CObject* p : sim.doc.m_lineList) {
+    auto* w = static_cast<CConnectLineObj*>(p);
+    const WireEnds e = GetWireEnds(*w);
+    if (static_cast<int>(cuts.size()) < state.range(0) && e.bOutputToInput && e.pOut && e.pIn &&
+        e.pIn->m_nPinKind[e.nInPin] == PIN_ANALOG)
+      cuts.push_back({w, e.pOut, e.pIn, e.nInPin});
+  }
+  for (size_t i = 0; i < cuts.size(); ++i) {
+    sim.doc.m_lineList.RemoveAt(sim.doc.m_lineList.Find(cuts[i].w));
+    delete cuts[i].w;
+    CBlockObj* male = sim.Put(BLOCK_TYPE_MALE, 5000 + static_cast<int>(i));
+    CBlockObj* female = sim.Put(BLOCK_TYPE_FEMALE, 7000 + static_cast<int>(i));
+    sim.Wire(cuts[i].pOut, BLOCK_FIRST_OUTPUT, male, 0);
+    sim.Wire(female, BLOCK_FIRST_OUTPUT, cuts[i].pIn, cuts[i].nInPin);
+  }
+  sim.Enter();
+  RunPasses(state, sim, "eval_pass_analog_connector_pairs_pct_of_cycle");
+  state.counters["analog_pairs"] = static_cast<double>(cuts.size());
+  state.counters["wires"] = static_cast<double>(sim.doc.m_lineList.GetCount());
+  state.counters["function_blocks"] = c.nFunctionBlocks;
+}
+BENCHMARK(BM_EvalPassAnalogConnectorPairs)->Arg(400)->Unit(benchmark::kMicrosecond);
 
 // Every block family: timers, clocks, counters, the analog family with its
 // formulas, motion, word, arithmetic, text, Modbus, WiFi and the data log.

@@ -56,7 +56,8 @@ class CBlockObj : public CObject {
   // Evaluation helpers shared by the block families (Evaluation.cpp).
   // The value a source block delivers to an analog or word input: 0 when the
   // pin's source names no block.
-  void GetInputValue(short* pValue, int nPin);
+  // Within a pass of a view, pView: its table finds a source behind a connector pair.
+  void GetInputValue(short* pValue, int nPin, CSimContext* pView = nullptr);
   // ms split into high and low units of a time base (an invalid base counts
   // as seconds : hundredths); bRoundUp adds one low unit for any ms >= 1.
   static void SplitTime(double dMs, int nBase, int* pHigh, int* pLow, BOOL bRoundUp);

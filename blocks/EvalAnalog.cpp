@@ -104,9 +104,9 @@ int RefOrConst(CBlockObj* pBlock, int nRef, int nConst) {
   return HoldAnalog(d);
 }
 
-int ScaledInput(CBlockAnalog* pBlock, int nPin) {
+int ScaledInput(CBlockAnalog* pBlock, int nPin, CSimContext* pView) {
   short nValue = 0;
-  pBlock->GetInputValue(&nValue, nPin);
+  pBlock->GetInputValue(&nValue, nPin, pView);
   return pBlock->Scale(nValue);
 }
 
@@ -148,8 +148,8 @@ BOOL CBlockAnalog::Simulate(CSimContext* pView) {
   const CRuntimeClass* pClass = GetRuntimeClass();
 
   if (pClass == RUNTIME_CLASS(CBlockACOMP)) {
-    m_nAx = ScaledInput(this, 0);
-    m_nAy = ScaledInput(this, 1);
+    m_nAx = ScaledInput(this, 0, pView);
+    m_nAy = ScaledInput(this, 1, pView);
     m_nAQ = Hold(static_cast<long long>(m_nAx) - m_nAy, -kAnalogMax, kAnalogMax);
     const int nOn = RefOrConst(this, 0, m_nThreshold1);
     const int nOff = RefOrConst(this, 1, m_nThreshold2);
@@ -157,14 +157,14 @@ BOOL CBlockAnalog::Simulate(CSimContext* pView) {
     SwitchByThresholds(this, nOn, nOff, m_nAQ);
 
   } else if (pClass == RUNTIME_CLASS(CBlockATHTRG)) {
-    m_nAQ = m_nAx = ScaledInput(this, 0);
+    m_nAQ = m_nAx = ScaledInput(this, 0, pView);
     const int nOn = RefOrConst(this, 0, m_nThreshold1);
     const int nOff = RefOrConst(this, 1, m_nThreshold2);
     UpdateDisplayCache(this, m_nAx, m_nCacheInB, nOn, nOff);
     SwitchByThresholds(this, nOn, nOff, m_nAQ);
 
   } else if (pClass == RUNTIME_CLASS(CBlockAAMP)) {
-    m_nAQ = m_nAx = ScaledInput(this, 0);
+    m_nAQ = m_nAx = ScaledInput(this, 0, pView);
     m_bLoopFound = 0;
     m_pWorkBlock = this;
     int nDepth = 0;
@@ -173,7 +173,7 @@ BOOL CBlockAnalog::Simulate(CSimContext* pView) {
     UpdateDisplayCache(this, m_nAx, m_nCacheInB, m_nCacheHigh, m_nCacheLow);
 
   } else if (pClass == RUNTIME_CLASS(CBlockAWDOG)) {
-    m_nAQ = m_nAx = ScaledInput(this, 1);
+    m_nAQ = m_nAx = ScaledInput(this, 1, pView);
     ReadInputs(pView);
     const int nEnable = m_nPinValue[0];
     if (m_bPinChanged[0]) {
@@ -194,7 +194,7 @@ BOOL CBlockAnalog::Simulate(CSimContext* pView) {
     UpdateDisplayCache(this, m_nAx, m_nAnalogState, nUpper, nLower);
 
   } else if (pClass == RUNTIME_CLASS(CBlockADTRG)) {
-    m_nAQ = m_nAx = ScaledInput(this, 0);
+    m_nAQ = m_nAx = ScaledInput(this, 0, pView);
     const int nOn = m_nThreshold1;
     const int nDelta = m_nThreshold2;
     UpdateDisplayCache(this, m_nAx, m_nCacheInB, nOn, nDelta);
@@ -260,7 +260,7 @@ BOOL CBlockAnalog::Simulate(CSimContext* pView) {
     }
     if (nEnable == 1 && IsSampleDue(pView)) {
       short nSample = 0;
-      GetInputValue(&nSample, 2);
+      GetInputValue(&nSample, 2, pView);
       m_nAx = nSample;
       const int n = m_nTime1Low;
       if (n < 1) {

@@ -48,9 +48,9 @@ int PowerOfTen(int n) {
 }
 
 // Starts a step of a one-input block whose operands are x and the factor Amp.
-int BeginAmplified(CBlockObj* p) {
+int BeginAmplified(CBlockObj* p, CSimContext* pView) {
   p->m_nValueTextState = -1;
-  const int x = ReadWordInput(p, 0);
+  const int x = ReadWordInput(p, 0, pView);
   CompareOperands(p, x, 0, 0, Amp(p));
   return x;
 }
@@ -72,9 +72,9 @@ BOOL StoreTruncated(CBlockObj* p, double d) {
 // x. A divisor of 0 (constant, or referenced below 1 in magnitude) thus passes
 // x unchanged; a referenced 0.0 ends the step with 0.
 template <typename Rem>
-BOOL StepDivision(CBlockObj* p, Rem rem) {
+BOOL StepDivision(CBlockObj* p, CSimContext* pView, Rem rem) {
   p->m_nValueTextState = -1;
-  const int x = ReadWordInput(p, 0);
+  const int x = ReadWordInput(p, 0, pView);
   int b = 0;
   if (!ReadDivisor(p, &b)) {
     p->m_dValue = 0.0;
@@ -91,9 +91,9 @@ BOOL StepDivision(CBlockObj* p, Rem rem) {
 // magnitude is taken in 16 bits: -32768 stays negative, counts as smaller
 // than p and yields 0. A result beyond 32767 keeps its low 16 bits.
 template <typename Magnitude>
-BOOL StepDigits(CBlockObj* p, Magnitude magnitude) {
+BOOL StepDigits(CBlockObj* p, CSimContext* pView, Magnitude magnitude) {
   p->m_nValueTextState = -1;
-  const int x = ReadWordInput(p, 0);
+  const int x = ReadWordInput(p, 0, pView);
   const int n = ReadDigits(p);
   CompareOperands(p, x, 0, n);
   int r = x;
@@ -112,7 +112,7 @@ BOOL StepDigits(CBlockObj* p, Magnitude magnitude) {
 
 BOOL CBlockODD::Simulate(CSimContext* pView) {
   m_nValueTextState = -1;
-  const int x = ReadWordInput(this, 0);
+  const int x = ReadWordInput(this, 0, pView);
   CompareOperands(this, x);
   SetOutput(this, x & 1);
   return m_nValueTextState;
@@ -120,7 +120,7 @@ BOOL CBlockODD::Simulate(CSimContext* pView) {
 
 BOOL CBlockEVEN::Simulate(CSimContext* pView) {
   m_nValueTextState = -1;
-  const int x = ReadWordInput(this, 0);
+  const int x = ReadWordInput(this, 0, pView);
   CompareOperands(this, x);
   SetOutput(this, ~x & 1);
   return m_nValueTextState;
@@ -130,19 +130,19 @@ BOOL CBlockEVEN::Simulate(CSimContext* pView) {
 
 // MOD: the remainder with the sign of the divisor.
 BOOL CBlockMOD::Simulate(CSimContext* pView) {
-  return StepDivision(this, [](int x, int b, int r) { return (x > 0) == (b > 0) ? r : (r != 0 ? b + r : 0); });
+  return StepDivision(this, pView, [](int x, int b, int r) { return (x > 0) == (b > 0) ? r : (r != 0 ? b + r : 0); });
 }
 
 // REM: the remainder with the sign of the dividend.
 BOOL CBlockREM::Simulate(CSimContext* pView) {
-  return StepDivision(this, [](int, int, int r) { return r; });
+  return StepDivision(this, pView, [](int, int, int r) { return r; });
 }
 
 // ---- logarithm, root and absolute value -----------------------------------------
 
 BOOL CBlockLOG::Simulate(CSimContext* pView) {
   m_nValueTextState = -1;
-  const int x = ReadWordInput(this, 0);
+  const int x = ReadWordInput(this, 0, pView);
   double d = 0.0;
   // Base selector 0 (e), 1 (2) or 2 (10); one from a file is held within that range.
   const int s = ReadRefValue(this, 0, &d) ? ClampRefValue(d, 0, 2) : ClampParam(m_nTime1Base, 0, 2);
@@ -157,7 +157,7 @@ BOOL CBlockLOG::Simulate(CSimContext* pView) {
 }
 
 BOOL CBlockSQRT::Simulate(CSimContext* pView) {
-  const int x = BeginAmplified(this);
+  const int x = BeginAmplified(this, pView);
   if (x < 0) return StoreTruncated(this, -1.0);
   if (x == 0) return StoreTruncated(this, 0.0);
   return StoreTruncated(this, Amp(this) * std::sqrt(static_cast<double>(x)));
@@ -165,7 +165,7 @@ BOOL CBlockSQRT::Simulate(CSimContext* pView) {
 
 BOOL CBlockABS::Simulate(CSimContext* pView) {
   m_nValueTextState = -1;
-  const int x = ReadWordInput(this, 0);
+  const int x = ReadWordInput(this, 0, pView);
   CompareOperands(this, x);
   m_dValue = ToWord16(x < 0 ? -x : x);
   return m_nValueTextState;
@@ -175,8 +175,8 @@ BOOL CBlockABS::Simulate(CSimContext* pView) {
 
 BOOL CBlockGCD::Simulate(CSimContext* pView) {
   m_nValueTextState = -1;
-  const int x1 = ReadWordInput(this, 0);
-  const int x2 = ReadWordInput(this, 1);
+  const int x1 = ReadWordInput(this, 0, pView);
+  const int x2 = ReadWordInput(this, 1, pView);
   CompareOperands(this, x1, x2);
   m_dValue = (x1 > 0 && x2 > 0) ? Gcd(x1, x2) : 0;
   return m_nValueTextState;
@@ -184,8 +184,8 @@ BOOL CBlockGCD::Simulate(CSimContext* pView) {
 
 BOOL CBlockLCM::Simulate(CSimContext* pView) {
   m_nValueTextState = -1;
-  const int x1 = ReadWordInput(this, 0);
-  const int x2 = ReadWordInput(this, 1);
+  const int x1 = ReadWordInput(this, 0, pView);
+  const int x2 = ReadWordInput(this, 1, pView);
   CompareOperands(this, x1, x2);
   int r = 0;
   if (x1 > 0 && x2 > 0) {
@@ -199,7 +199,7 @@ BOOL CBlockLCM::Simulate(CSimContext* pView) {
 // ---- powers: the saturated result keeps its fraction ----------------------------
 
 BOOL CBlockPOW2::Simulate(CSimContext* pView) {
-  const int x = BeginAmplified(this);
+  const int x = BeginAmplified(this, pView);
   if (x >= 15) m_dValue = SignedLimit(Amp(this));
   else if (x <= -15) m_dValue = 0.0;
   else m_dValue = SaturateWord(Amp(this) * std::ldexp(1.0, x));
@@ -207,7 +207,7 @@ BOOL CBlockPOW2::Simulate(CSimContext* pView) {
 }
 
 BOOL CBlockEXP::Simulate(CSimContext* pView) {
-  const int x = BeginAmplified(this);
+  const int x = BeginAmplified(this, pView);
   if (x >= 11) m_dValue = SignedLimit(Amp(this));
   else if (x <= -11) m_dValue = 0.0;
   else m_dValue = SaturateWord(Amp(this) * std::exp(static_cast<double>(x)));
@@ -218,12 +218,12 @@ BOOL CBlockEXP::Simulate(CSimContext* pView) {
 
 // FIX: the last n digits cut toward zero.
 BOOL CBlockFIX::Simulate(CSimContext* pView) {
-  return StepDigits(this, [](int m, int p) { return m < p ? 0 : m - m % p; });
+  return StepDigits(this, pView, [](int m, int p) { return m < p ? 0 : m - m % p; });
 }
 
 // ROUND: halves go away from zero.
 BOOL CBlockROUND::Simulate(CSimContext* pView) {
-  return StepDigits(this, [](int m, int p) {
+  return StepDigits(this, pView, [](int m, int p) {
     if (m >= p) return m - m % p + (m % p >= p / 2 ? p : 0);
     return m >= p / 2 ? p : 0;
   });
@@ -232,37 +232,37 @@ BOOL CBlockROUND::Simulate(CSimContext* pView) {
 // ---- trigonometric functions of degrees -------------------------------------------
 
 BOOL CBlockSIN::Simulate(CSimContext* pView) {
-  const int x = BeginAmplified(this);
+  const int x = BeginAmplified(this, pView);
   if (IsMultipleOf180(x)) return StoreTruncated(this, 0.0);
   return StoreTruncated(this, Amp(this) * std::sin(x * kDegToRad));
 }
 
 BOOL CBlockCOS::Simulate(CSimContext* pView) {
-  const int x = BeginAmplified(this);
+  const int x = BeginAmplified(this, pView);
   if (IsOddMultipleOf90(x)) return StoreTruncated(this, 0.0);
   return StoreTruncated(this, Amp(this) * std::cos(x * kDegToRad));
 }
 
 BOOL CBlockTAN::Simulate(CSimContext* pView) {
-  const int x = BeginAmplified(this);
+  const int x = BeginAmplified(this, pView);
   if (IsOddMultipleOf90(x)) return StoreTruncated(this, 32767.0);
   return StoreTruncated(this, Amp(this) * std::tan(x * kDegToRad));
 }
 
 BOOL CBlockCOT::Simulate(CSimContext* pView) {
-  const int x = BeginAmplified(this);
+  const int x = BeginAmplified(this, pView);
   if (IsMultipleOf180(x)) return StoreTruncated(this, 32767.0);
   return StoreTruncated(this, Amp(this) / std::tan(x * kDegToRad));
 }
 
 BOOL CBlockSEC::Simulate(CSimContext* pView) {
-  const int x = BeginAmplified(this);
+  const int x = BeginAmplified(this, pView);
   if (IsOddMultipleOf90(x)) return StoreTruncated(this, 32767.0);
   return StoreTruncated(this, Amp(this) / std::cos(x * kDegToRad));
 }
 
 BOOL CBlockCSC::Simulate(CSimContext* pView) {
-  const int x = BeginAmplified(this);
+  const int x = BeginAmplified(this, pView);
   if (IsMultipleOf180(x)) return StoreTruncated(this, 32767.0);
   return StoreTruncated(this, Amp(this) / std::sin(x * kDegToRad));
 }
@@ -290,7 +290,7 @@ BOOL CBlockQUAD::Simulate(CSimContext* pView) {
   ReadInputs(pView);
   m_bPinChanged[0] = 0;
   double x = 0.0;
-  if (m_nPinValue[0] != 1) x = SolveRoot(ReadWordInput(this, 1));
+  if (m_nPinValue[0] != 1) x = SolveRoot(ReadWordInput(this, 1, pView));
   m_dValue = TruncSaturated(x * Amp(this));
   return TRUE;
 }

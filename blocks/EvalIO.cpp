@@ -118,7 +118,7 @@ void CBlockAnalogIn::DrawValue(CDC* pDC, CSimContext* pView) {
 }
 
 BOOL CBlockAnalogOut::Simulate(CSimContext* pView) {
-  if (TakeAnalogInput(this)) {
+  if (TakeAnalogInput(this, pView)) {
     if (pView) pView->UpdateOutputControl(this);
     m_bPinChanged[0] = 0;
   }
@@ -126,6 +126,6 @@ BOOL CBlockAnalogOut::Simulate(CSimContext* pView) {
 }
 
 BOOL CBlockAnalogFlag::Simulate(CSimContext* pView) {
-  TakeAnalogInput(this);  // the changed flag stays set
+  TakeAnalogInput(this, pView);  // the changed flag stays set
   return TRUE;
 }

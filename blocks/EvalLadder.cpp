@@ -33,7 +33,7 @@ BOOL CBlockRelayCoil::Simulate(CSimContext* pView) {
 }
 
 BOOL CBlockAOutLAD::Simulate(CSimContext* pView) {
-  TakeAnalogInput(this);
+  TakeAnalogInput(this, pView);
   return TRUE;
 }
 

@@ -25,7 +25,7 @@ constexpr int kAnalogFlagCount = 512;
 BOOL CBlockSEG::Simulate(CSimContext* pView) {
   ReadInputs(pView);
   m_bPinChanged[0] = 0;
-  const int nCode = m_nPinValue[0] == 1 ? kSegmentCodes[ReadWordInput(this, 1) & 15] : 0;
+  const int nCode = m_nPinValue[0] == 1 ? kSegmentCodes[ReadWordInput(this, 1, pView) & 15] : 0;
   if (nCode != m_dValue) m_dValue = nCode;
   return TRUE;
 }
@@ -34,7 +34,7 @@ BOOL CBlockSEG::Simulate(CSimContext* pView) {
 // within that range like a referenced one.
 BOOL CBlockWORD2BIT::Simulate(CSimContext* pView) {
   m_nValueTextState = -1;
-  const int w = ReadWordInput(this, 0);
+  const int w = ReadWordInput(this, 0, pView);
   double d = 0.0;
   const int n = ReadRefValue(this, 0, &d) ? ClampRefValue(d, 0, 15) : ClampParam(m_nTime1High, 0, 15);
   CompareOperands(this, w, n);

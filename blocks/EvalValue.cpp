@@ -111,9 +111,9 @@ double SaturateWord(double d) {
 
 int TruncSaturated(double d) { return static_cast<int>(SaturateWord(d)); }
 
-int ReadWordInput(CBlockObj* pBlock, int nPin) {
+int ReadWordInput(CBlockObj* pBlock, int nPin, CSimContext* pView) {
   short nValue = 0;
-  pBlock->GetInputValue(&nValue, nPin);
+  pBlock->GetInputValue(&nValue, nPin, pView);
   return nValue;
 }
 

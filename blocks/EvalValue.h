@@ -21,7 +21,7 @@ int TruncSaturated(double d);
 // ---- operands --------------------------------------------------------------
 // The signed 16-bit value that an input pin receives from its source (0 when
 // the pin has none).
-int ReadWordInput(CBlockObj* pBlock, int nPin);
+int ReadWordInput(CBlockObj* pBlock, int nPin, CSimContext* pView);
 // The value of referenced parameter nRef (0..3) into *pValue, preset to 0.0.
 // FALSE, and *pValue untouched, when that parameter is not referenced.
 BOOL ReadRefValue(CBlockObj* pBlock, int nRef, double* pValue);

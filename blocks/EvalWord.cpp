@@ -41,9 +41,9 @@ int ReadMode(CBlockObj* p) {
 // One step of a one-input word operation with an optional parameter operand:
 // reads x, keeps the change state and stores op(x) as a 16-bit result.
 template <typename Op>
-BOOL StepWord(CBlockObj* p, int nParam, Op op) {
+BOOL StepWord(CBlockObj* p, CSimContext* pView, int nParam, Op op) {
   p->m_nValueTextState = -1;
-  const int x = ReadWordInput(p, 0);
+  const int x = ReadWordInput(p, 0, pView);
   CompareOperands(p, x, nParam);
   p->m_dValue = ToWord16(op(x));
   return p->m_nValueTextState;
@@ -57,7 +57,7 @@ unsigned U16(int x) { return static_cast<unsigned>(x) & 0xFFFFu; }
 
 BOOL CBlockBCD::Simulate(CSimContext* pView) {
   m_nValueTextState = -1;
-  const int x = ReadWordInput(this, 0);
+  const int x = ReadWordInput(this, 0, pView);
   if (CompareOperands(this, x)) {
     const int v = x > 9999 ? x % 10000 : (x < 0 ? 0 : x);
     m_dValue = BinToBcd(v);
@@ -67,7 +67,7 @@ BOOL CBlockBCD::Simulate(CSimContext* pView) {
 
 BOOL CBlockBIN::Simulate(CSimContext* pView) {
   m_nValueTextState = -1;
-  const int x = ReadWordInput(this, 0);
+  const int x = ReadWordInput(this, 0, pView);
   if (CompareOperands(this, x)) m_dValue = x < 0 ? 0 : BcdToBin(x);
   return m_nValueTextState;
 }
@@ -76,54 +76,54 @@ BOOL CBlockBIN::Simulate(CSimContext* pView) {
 
 BOOL CBlockROL::Simulate(CSimContext* pView) {
   const int n = ReadBitCount(this);
-  return StepWord(this, n, [n](int x) { return static_cast<long long>((U16(x) << n) | (U16(x) >> (16 - n))); });
+  return StepWord(this, pView, n, [n](int x) { return static_cast<long long>((U16(x) << n) | (U16(x) >> (16 - n))); });
 }
 
 BOOL CBlockROR::Simulate(CSimContext* pView) {
   const int n = ReadBitCount(this);
-  return StepWord(this, n, [n](int x) { return static_cast<long long>((U16(x) >> n) | (U16(x) << (16 - n))); });
+  return StepWord(this, pView, n, [n](int x) { return static_cast<long long>((U16(x) >> n) | (U16(x) << (16 - n))); });
 }
 
 BOOL CBlockSHL::Simulate(CSimContext* pView) {
   const int n = ReadBitCount(this);
-  return StepWord(this, n, [n](int x) { return static_cast<long long>(U16(x) << n); });
+  return StepWord(this, pView, n, [n](int x) { return static_cast<long long>(U16(x) << n); });
 }
 
 // Arithmetic shift: the sign bit of the 16-bit word is copied in from the left.
 BOOL CBlockSHR::Simulate(CSimContext* pView) {
   const int n = ReadBitCount(this);
-  return StepWord(this, n, [n](int x) { return static_cast<long long>(x >> n); });
+  return StepWord(this, pView, n, [n](int x) { return static_cast<long long>(x >> n); });
 }
 
 // ---- masks -------------------------------------------------------------------
 
 BOOL CBlockANDM::Simulate(CSimContext* pView) {
   const int m = ReadMask(this);
-  return StepWord(this, m, [m](int x) { return static_cast<long long>(x & m); });
+  return StepWord(this, pView, m, [m](int x) { return static_cast<long long>(x & m); });
 }
 
 BOOL CBlockORM::Simulate(CSimContext* pView) {
   const int m = ReadMask(this);
-  return StepWord(this, m, [m](int x) { return static_cast<long long>(x | m); });
+  return StepWord(this, pView, m, [m](int x) { return static_cast<long long>(x | m); });
 }
 
 BOOL CBlockNOTM::Simulate(CSimContext* pView) {
-  return StepWord(this, 0, [](int x) { return static_cast<long long>(~x); });
+  return StepWord(this, pView, 0, [](int x) { return static_cast<long long>(~x); });
 }
 
 BOOL CBlockNANDM::Simulate(CSimContext* pView) {
   const int m = ReadMask(this);
-  return StepWord(this, m, [m](int x) { return static_cast<long long>(~(x & m)); });
+  return StepWord(this, pView, m, [m](int x) { return static_cast<long long>(~(x & m)); });
 }
 
 BOOL CBlockNORM::Simulate(CSimContext* pView) {
   const int m = ReadMask(this);
-  return StepWord(this, m, [m](int x) { return static_cast<long long>(~(x | m)); });
+  return StepWord(this, pView, m, [m](int x) { return static_cast<long long>(~(x | m)); });
 }
 
 BOOL CBlockXORM::Simulate(CSimContext* pView) {
   const int m = ReadMask(this);
-  return StepWord(this, m, [m](int x) { return static_cast<long long>(x ^ m); });
+  return StepWord(this, pView, m, [m](int x) { return static_cast<long long>(x ^ m); });
 }
 
 // ---- max/min/average -----------------------------------------------------------
@@ -131,8 +131,8 @@ BOOL CBlockXORM::Simulate(CSimContext* pView) {
 BOOL CBlockACMXIV::Simulate(CSimContext* pView) {
   m_nValueTextState = -1;
   const int nMode = ReadMode(this);
-  const int ax = ReadWordInput(this, 0);
-  const int ay = ReadWordInput(this, 1);
+  const int ax = ReadWordInput(this, 0, pView);
+  const int ay = ReadWordInput(this, 1, pView);
   CompareOperands(this, ax, nMode, ay);
   int r = 0;
   switch (nMode) {

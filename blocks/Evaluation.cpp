@@ -184,12 +184,12 @@ int CBlockObj::EvaluateLogic(int* pAcc, int nOp) {
   return *pAcc;
 }
 
-void CBlockObj::GetInputValue(short* pValue, int nPin) {
+void CBlockObj::GetInputValue(short* pValue, int nPin, CSimContext* pView) {
   if (!pValue) return;
   *pValue = 0;
   if (nPin < 0 || nPin >= BLOCK_MAX_INPUTS) return;
   CBlockDocument* pDoc = EvalDocument(this, nullptr);
-  CBlockObj* pSrc = FindInputSource(nullptr, pDoc, m_nSrcId[nPin]);
+  CBlockObj* pSrc = FindInputSource(pView, pDoc, m_nSrcId[nPin]);
   if (!pSrc) return;
   if (pSrc->IsKindOf(RUNTIME_CLASS(CBlockAnalog))) {
     *pValue = LowWord(static_cast<CBlockAnalog*>(pSrc)->m_nAQ);

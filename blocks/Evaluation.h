@@ -65,9 +65,9 @@ void DrawValueStrip(CDC* pDC, const RECT& box, const CString* pLine1, const CStr
 
 // The analog value of input 0 (GetInputValue) into m_nAnalogValue; TRUE, with
 // input 0's changed flag set, when it changed.
-inline BOOL TakeAnalogInput(CBlockObj* b) {
+inline BOOL TakeAnalogInput(CBlockObj* b, CSimContext* pView) {
   short nValue = 0;
-  b->GetInputValue(&nValue, 0);
+  b->GetInputValue(&nValue, 0, pView);
   if (nValue == b->m_nAnalogValue) return FALSE;
   b->m_nAnalogValue = nValue;
   b->m_bPinChanged[0] = 1;

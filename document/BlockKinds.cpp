@@ -44,7 +44,12 @@ BOOL IsOlderSeriesReferenceBlock(const CBlockObj* b) {
   return Is(CBlockCOUNTER, b) || Is(CBlockACOMP, b) || Is(CBlockATHTRG, b) || Is(CBlockAAMP, b);
 }
 
-BOOL IsConnectorBlock(const CObject* p) { return Is(CBlockMale, p) || Is(CBlockFemale, p); }
+BOOL IsConnectorBlock(const CObject* p) {
+  // Neither connector class has a subclass: the class itself says it, without
+  // a walk up the classes of every block a check asks about.
+  const CRuntimeClass* pClass = p->GetRuntimeClass();
+  return pClass == RUNTIME_CLASS(CBlockMale) || pClass == RUNTIME_CLASS(CBlockFemale);
+}
 
 int ConnectorPartnerNumber(const CObject* p) {
   if (Is(CBlockMale, p)) return static_cast<const CBlockObj*>(p)->m_nId + CONNECTOR_PARTNER_OFFSET;
@@ -62,8 +67,9 @@ BOOL IsDiagramOnlyType(int nType) {
 }
 
 BOOL IsLadderWriter(const CBlockObj* b) {
-  const NumberingClass cls = GetNumberingClass(b);
-  return cls == NumberingClass::Coil || cls == NumberingClass::AOutLad;
+  // The numbering classes Coil and AOutLad: no class before them in
+  // GetNumberingClass is a base of either.
+  return Is(CBlockRelayCoil, b) || Is(CBlockAOutLAD, b);
 }
 
 void ResetPastedInputOption(CBlockObj* pBlock) {
@@ -122,12 +128,19 @@ constexpr bool kCompatible[5][5] = {
 PairScope::PairScope(const CBlockDocument* pDoc) : m_pDoc(pDoc), m_pLines(pDoc ? &pDoc->GetLineList() : nullptr) {}
 
 PairScope::PairScope(const CObList& blocks, const CObList& lines) : m_pLines(&lines) {
-  for (CObject* o : blocks)
-    if (IsConnectorBlock(o)) m_connectors.emplace(static_cast<CBlockObj*>(o)->m_nId, static_cast<CBlockObj*>(o));
+  for (CObject* o : blocks) {
+    if (!IsConnectorBlock(o)) continue;
+    auto* c = static_cast<CBlockObj*>(o);
+    m_connectors.emplace(c->m_nId, c);
+    m_wiresAt.try_emplace(c);
+  }
+  // Only a connector of blocks is asked for its wires (as a partner found
+  // there): a program without one needs no walk over its wires.
+  if (m_wiresAt.empty()) return;
   for (CObject* o : lines) {
     const auto* w = static_cast<const CConnectLineObj*>(o);
     for (const CBlockObj* b : {w->m_pSrcBlock, w->m_pDstBlock})
-      if (b && IsConnectorBlock(b)) m_wiresAt[b].push_back(w);
+      if (const auto it = m_wiresAt.find(b); it != m_wiresAt.end()) it->second.push_back(w);
   }
 }
 
@@ -150,17 +163,18 @@ std::vector<WireEnd> EndsBehindConnector(const PairScope& scope, CBlockObj* pBlo
   return ends;
 }
 
+BOOL ArePinKindsCompatible(const CBlockObj* pOut, const CBlockObj* pIn, int nPin) {
+  return kCompatible[OutputClass(pOut->m_nType)][InputClass(pIn->m_nType, nPin)];
+}
+
 BOOL ArePinsCompatible(const PairScope& scope, CBlockObj* pOut, CBlockObj* pIn, int nPin) {
   if (!pOut || !pIn) return FALSE;
-  // A connector end stands for every block and pin behind its pair.
-  const auto compatible = [](const CBlockObj* o, const CBlockObj* i, int nInPin) {
-    return kCompatible[OutputClass(o->m_nType)][InputClass(i->m_nType, nInPin)];
-  };
   // Most wires join two blocks: no look behind a pair, nothing to gather.
-  if (!IsConnectorBlock(pOut) && !IsConnectorBlock(pIn)) return compatible(pOut, pIn, nPin);
+  if (!IsConnectorBlock(pOut) && !IsConnectorBlock(pIn)) return ArePinKindsCompatible(pOut, pIn, nPin);
+  // A connector end stands for every block and pin behind its pair.
   for (const WireEnd& o : EndsBehindConnector(scope, pOut, BLOCK_FIRST_OUTPUT))
     for (const WireEnd& i : EndsBehindConnector(scope, pIn, nPin))
-      if (!compatible(o.pBlock, i.pBlock, i.nPin)) return FALSE;
+      if (!ArePinKindsCompatible(o.pBlock, i.pBlock, i.nPin)) return FALSE;
   return TRUE;
 }
 

@@ -69,7 +69,8 @@ class PairScope {
   explicit PairScope(const CBlockDocument* pDoc);
   PairScope(const CObList& blocks, const CObList& lines);
   CBlockObj* Partner(const CBlockObj* pConnector) const;
-  // Calls f with each wire that ends at the connector.
+  // Calls f with each wire that ends at the connector (without a document,
+  // a connector of the blocks).
   template <class F>
   void ForWiresAt(const CBlockObj* pConnector, F f) const {
     if (!m_pDoc) {
@@ -87,7 +88,7 @@ class PairScope {
  private:
   const CBlockDocument* m_pDoc = nullptr;
   const CObList* m_pLines = nullptr;
-  // Without a document: the connectors by number, the wires at each.
+  // Without a document: the connectors of the blocks by number, the wires at each.
   std::unordered_map<int, CBlockObj*> m_connectors;
   std::unordered_map<const CBlockObj*, std::vector<const CConnectLineObj*>> m_wiresAt;
 };
@@ -102,6 +103,8 @@ std::vector<WireEnd> EndsBehindConnector(const PairScope& scope, CBlockObj* pBlo
 // the output gives (digital, analog) is the kind the input takes. A
 // connector stands for every block and pin behind its pair.
 BOOL ArePinsCompatible(const PairScope& scope, CBlockObj* pOut, CBlockObj* pIn, int nPin);
+// The same for two blocks that are no connectors (both not NULL).
+BOOL ArePinKindsCompatible(const CBlockObj* pOut, const CBlockObj* pIn, int nPin);
 BOOL ArePinsCompatible(const CBlockDocument* pDoc, CBlockObj* pOut, CBlockObj* pIn, int nPin);
 // Whether input nPin of a block of type nType takes an analog value, which
 // no on/off output (an input, a gate, the constants Low and High) may feed.

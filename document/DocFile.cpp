@@ -31,6 +31,7 @@
 #include "document/ViewLists.h"
 #include "document/MessageElements.h"
 #include "document/NumbersAndOperands.h"
+#include "document/ProgramIndex.h"
 #include "document/ProgramRules.h"
 #include "document/RecordFit.h"
 #include "document/WireDoors.h"
@@ -580,7 +581,9 @@ void LoadDocument(CFenraDoc& d, CArchive& ar) {
   // (a program converted from a ladder diagram and saved before the
   // conversion kept them lost its function blocks' parameter slots).
   CString refusal;
-  if (!FitRecordsToTypesAndWires(d, d.m_blockList, d.m_lineList, &refusal)) Damaged(refusal);
+  // One set of look-up tables serves every check below.
+  const ProgramIndex index(d.m_blockList, d.m_lineList);
+  if (!FitRecordsToTypesAndWires(d, index, &refusal)) Damaged(refusal);
 
   const bool bNewer = IsNewerSeries(d.m_hardware.m_wModel);
   ClassTraits traits(bNewer);
@@ -601,9 +604,9 @@ void LoadDocument(CFenraDoc& d, CArchive& ar) {
   }
   // The rules every door asks, once each block holds only the references its
   // series takes (a setting a reference no longer stands for is the page's).
-  if (!CheckProgramRules(d, d.m_blockList, ProgramDoor::File, &refusal)) Damaged(refusal);
+  if (!CheckProgramRules(d, index, ProgramDoor::File, &refusal)) Damaged(refusal);
   // Each wire is drawn between the pins its numbers name, as it is sent.
-  if (const CString why = HoldWiresToPins(d, d.m_blockList, d.m_lineList, WireDoor::Program); !why.IsEmpty())
+  if (const CString why = HoldWiresToPins(d, index, WireDoor::Program); !why.IsEmpty())
     Damaged(why);
   if (const CString why = HoldDiagramOnSheet(d); !why.IsEmpty()) Damaged(why);
 }

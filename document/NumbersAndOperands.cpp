@@ -7,6 +7,7 @@
 #include "blocks/ConnectLine.h"
 #include "blocks/PowerBus.h"
 #include "document/BlockKinds.h"
+#include "document/ProgramIndex.h"
 #include "document/ProgramRules.h"
 #include "platform/core/CoreText.h"
 
@@ -20,13 +21,9 @@ void Refuse(CString* pRefusal, CString text) {
   if (pRefusal) *pRefusal = std::move(text);
 }
 
-BOOL CheckLadderWires(const CFenraDoc& doc, const CObList& blocks, const CObList& lines, CString* pRefusal) {
-  std::vector<const CBlockObj*> own;
-  own.reserve(static_cast<size_t>(std::max<INT_PTR>(blocks.GetCount(), 0)));
-  for (CObject* o : blocks) own.push_back(static_cast<const CBlockObj*>(o));
-  std::sort(own.begin(), own.end());
-  const auto isOwn = [&](const CBlockObj* b) { return IsRail(b) || std::binary_search(own.begin(), own.end(), b); };
-  for (CObject* o : lines) {
+BOOL CheckLadderWires(const CFenraDoc& doc, const ProgramIndex& index, CString* pRefusal) {
+  const auto isOwn = [&](const CBlockObj* b) { return IsRail(b) || index.Holds(b); };
+  for (CObject* o : index.Lines()) {
     const auto* w = static_cast<const CConnectLineObj*>(o);
     const CBlockObj* pSrc = w->m_pSrcBlock;
     const CBlockObj* pDst = w->m_pDstBlock;
@@ -57,8 +54,12 @@ bool BlockHasPin(const CBlockObj* b, int nPin) {
 }
 
 BOOL CheckNumbersAndLadderWires(const CFenraDoc& doc, const CObList& blocks, const CObList& lines, CString* pRefusal) {
-  if (!CheckBlockNumbers(doc, blocks, pRefusal)) return FALSE;
+  return CheckNumbersAndLadderWires(doc, ProgramIndex(blocks, lines), pRefusal);
+}
+
+BOOL CheckNumbersAndLadderWires(const CFenraDoc& doc, const ProgramIndex& index, CString* pRefusal) {
+  if (!CheckBlockNumbers(doc, index, pRefusal)) return FALSE;
   if (!doc.IsLadder()) return TRUE;
-  if (!CheckContactOperandsOffered(doc, blocks, pRefusal)) return FALSE;
-  return CheckLadderWires(doc, blocks, lines, pRefusal);
+  if (!CheckContactOperandsOffered(doc, index, pRefusal)) return FALSE;
+  return CheckLadderWires(doc, index, pRefusal);
 }

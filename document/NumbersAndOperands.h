@@ -20,3 +20,5 @@ bool BlockHasPin(const CBlockObj* b, int nPin);
 // behind) is the caller's. FALSE with *pRefusal (may be NULL) naming the
 // block or element.
 BOOL CheckNumbersAndLadderWires(const CFenraDoc& doc, const CObList& blocks, const CObList& lines, CString* pRefusal);
+// The same of the blocks and wires of a door's tables.
+BOOL CheckNumbersAndLadderWires(const CFenraDoc& doc, const ProgramIndex& index, CString* pRefusal);

@@ -14,6 +14,7 @@
 #include "blocks/PageRanges.h"
 #include "blocks/PowerBus.h"
 #include "document/BlockKinds.h"
+#include "document/ProgramIndex.h"
 #include "platform/core/CoreText.h"
 #include "shell/core/DateRules.h"
 
@@ -27,13 +28,10 @@ void Refuse(CString* pRefusal, CString text) {
   if (pRefusal) *pRefusal = std::move(text);
 }
 
-// The blocks of a list, by number (in list order where numbers are equal).
-std::vector<std::pair<int, const CBlockObj*>> ByNumber(const CObList& blocks) {
-  std::vector<std::pair<int, const CBlockObj*>> v;
-  v.reserve(static_cast<size_t>(std::max<INT_PTR>(blocks.GetCount(), 0)));
-  for (CObject* o : blocks) v.emplace_back(static_cast<const CBlockObj*>(o)->m_nId, static_cast<const CBlockObj*>(o));
-  std::stable_sort(v.begin(), v.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-  return v;
+// A check of a list of blocks alone asks the same tables as a door's.
+const CObList& NoLines() {
+  static const CObList none;
+  return none;
 }
 
 // Whether the reference the diagram draws for b names an element that could
@@ -79,7 +77,11 @@ CString PinName(int nPin) {
 }
 
 BOOL CheckBlockNumbers(const CFenraDoc& doc, const CObList& blocks, CString* pRefusal) {
-  const auto byNumber = ByNumber(blocks);
+  return CheckBlockNumbers(doc, ProgramIndex(blocks, NoLines()), pRefusal);
+}
+
+BOOL CheckBlockNumbers(const CFenraDoc& doc, const ProgramIndex& index, CString* pRefusal) {
+  const ProgramIndex::Numbered& byNumber = index.ByNumber();
   for (size_t i = 0; i < byNumber.size(); ++i) {
     const auto& [nId, b] = byNumber[i];
     if (i + 1 < byNumber.size() && byNumber[i + 1].first == nId) {
@@ -132,11 +134,9 @@ BOOL CheckOneWriterEach(const CFenraDoc& doc, const CObList& blocks, CString* pR
 
 namespace {
 
-// The block numbered nId among byNumber, else in doc; NULL when neither has it.
-const CBlockObj* FindIn(const CFenraDoc& doc, const std::vector<std::pair<int, const CBlockObj*>>& byNumber, int nId) {
-  const auto it =
-      std::lower_bound(byNumber.begin(), byNumber.end(), nId, [](const auto& e, int n) { return e.first < n; });
-  if (it != byNumber.end() && it->first == nId) return it->second;
+// The block numbered nId among the index's, else in doc; NULL when neither has it.
+const CBlockObj* FindIn(const CFenraDoc& doc, const ProgramIndex& index, int nId) {
+  if (const CBlockObj* b = index.FindByNumber(nId)) return b;
   return doc.FindBlockByNumber(nId);
 }
 
@@ -189,46 +189,15 @@ CString ContactRefusal(const CFenraDoc& doc, const CBlockObj* b, int nLink, cons
   return CoreTextFormatted(nText, contact.GetString(), operand.GetString());
 }
 
-}  // namespace
-
-BOOL CheckContactOperandsOffered(const CFenraDoc& doc, const CObList& blocks, CString* pRefusal) {
+BOOL CheckContactOperandsExist(const CFenraDoc& doc, const ProgramIndex& index, CString* pRefusal) {
   if (!doc.IsLadder()) return TRUE;
-  std::vector<std::pair<int, const CBlockObj*>> byNumber;
-  const BOOL bNewer = doc.IsNewerSeries();
-  for (CObject* o : blocks) {
-    const auto* b = static_cast<const CBlockObj*>(o);
-    const int nType = b->m_nType;
-    if (!IsContact(nType)) continue;
-    const int nLink = b->m_nLinkId;
-    bool bOffered = false;
-    if (byNumber.empty()) byNumber = ByNumber(blocks);
-    const CBlockObj* pOperand = FindIn(doc, byNumber, nLink);
-    if (In(nLink, FIRST_FUNCTION_BLOCK_NUMBER, LAST_FUNCTION_BLOCK_NUMBER)) {
-      bOffered = !pOperand || pageranges::ContactReadsBlockOfKind(
-                                   nType, CFenraDoc::GetBlockCategory(pOperand->m_nType) == 2,
-                                   (pOperand->m_byCaps & BLOCK_CAP_ANALOG_OUT) != 0, pOperand->m_nOutputs > 0);
-    } else if (nType == BLOCK_TYPE_ACONTACT) {
-      bOffered = In(nLink, 22000, 22543) || pageranges::IsFixedContactOperand(nType, nLink, bNewer);
-    } else {
-      bOffered = In(nLink, 21000, 21767) || pageranges::IsFixedContactOperand(nType, nLink, bNewer);
-    }
-    if (bOffered) continue;
-    Refuse(pRefusal, ContactRefusal(doc, b, nLink, pOperand, coretext::FIT_CONTACT_OPERAND));
-    return FALSE;
-  }
-  return TRUE;
-}
-
-BOOL CheckContactOperandsExist(const CFenraDoc& doc, const CObList& blocks, CString* pRefusal) {
-  if (!doc.IsLadder()) return TRUE;
-  const auto byNumber = ByNumber(blocks);
-  for (const auto& [nId, b] : byNumber) {
+  for (const auto& [nId, b] : index.ByNumber()) {
     if (!IsContact(b->m_nType)) continue;
     const int nLink = b->m_nLinkId;
     const bool bFunctionBlock = In(nLink, FIRST_FUNCTION_BLOCK_NUMBER, LAST_FUNCTION_BLOCK_NUMBER);
     const bool bWriter = nLink >= 21000;  // a coil's or an analog output element's own number
     if (!bFunctionBlock && !bWriter) continue;
-    const CBlockObj* pOperand = FindIn(doc, byNumber, nLink);
+    const CBlockObj* pOperand = FindIn(doc, index, nLink);
     bool bOfKind = false;
     if (pOperand && bFunctionBlock) {
       bOfKind = CFenraDoc::GetBlockCategory(pOperand->m_nType) == 2;
@@ -243,6 +212,44 @@ BOOL CheckContactOperandsExist(const CFenraDoc& doc, const CObList& blocks, CStr
     return FALSE;
   }
   return TRUE;
+}
+
+}  // namespace
+
+BOOL CheckContactOperandsOffered(const CFenraDoc& doc, const CObList& blocks, CString* pRefusal) {
+  return CheckContactOperandsOffered(doc, ProgramIndex(blocks, NoLines()), pRefusal);
+}
+
+BOOL CheckContactOperandsOffered(const CFenraDoc& doc, const ProgramIndex& index, CString* pRefusal) {
+  if (!doc.IsLadder()) return TRUE;
+  const BOOL bNewer = doc.IsNewerSeries();
+  for (CObject* o : index.Blocks()) {
+    const auto* b = static_cast<const CBlockObj*>(o);
+    const int nType = b->m_nType;
+    if (!IsContact(nType)) continue;
+    const int nLink = b->m_nLinkId;
+    bool bOffered = false;
+    const bool bFunctionBlock = In(nLink, FIRST_FUNCTION_BLOCK_NUMBER, LAST_FUNCTION_BLOCK_NUMBER);
+    const CBlockObj* pOperand = bFunctionBlock ? FindIn(doc, index, nLink) : nullptr;
+    if (bFunctionBlock) {
+      bOffered = !pOperand || pageranges::ContactReadsBlockOfKind(
+                                   nType, CFenraDoc::GetBlockCategory(pOperand->m_nType) == 2,
+                                   (pOperand->m_byCaps & BLOCK_CAP_ANALOG_OUT) != 0, pOperand->m_nOutputs > 0);
+    } else if (nType == BLOCK_TYPE_ACONTACT) {
+      bOffered = In(nLink, 22000, 22543) || pageranges::IsFixedContactOperand(nType, nLink, bNewer);
+    } else {
+      bOffered = In(nLink, 21000, 21767) || pageranges::IsFixedContactOperand(nType, nLink, bNewer);
+    }
+    if (bOffered) continue;
+    if (!bFunctionBlock) pOperand = FindIn(doc, index, nLink);
+    Refuse(pRefusal, ContactRefusal(doc, b, nLink, pOperand, coretext::FIT_CONTACT_OPERAND));
+    return FALSE;
+  }
+  return TRUE;
+}
+
+BOOL CheckContactOperandsExist(const CFenraDoc& doc, const CObList& blocks, CString* pRefusal) {
+  return CheckContactOperandsExist(doc, ProgramIndex(blocks, NoLines()), pRefusal);
 }
 
 // ---- settings ---------------------------------------------------------------------
@@ -299,16 +306,24 @@ template <int& (*F)(CBlockObj&)>
 int* At(CBlockObj& b) { return &F(b); }
 template <int N>
 int* Arr(CBlockObj& b) { return &ParamArr(b, N); }
+// The class of a block, asked by its runtime class: every door asks it of
+// every block's settings.
+CBlockAnalog* AsAnalog(CBlockObj& b) {
+  return b.IsKindOf(RUNTIME_CLASS(CBlockAnalog)) ? static_cast<CBlockAnalog*>(&b) : nullptr;
+}
+CBlockTime* AsTime(CBlockObj& b) {
+  return b.IsKindOf(RUNTIME_CLASS(CBlockTime)) ? static_cast<CBlockTime*>(&b) : nullptr;
+}
 template <int CBlockAnalog::*M>
 int* Analog(CBlockObj& b) {
-  auto* a = dynamic_cast<CBlockAnalog*>(&b);
+  auto* a = AsAnalog(b);
   return a ? &(a->*M) : nullptr;
 }
 // A weekly cam's on or off time; none while switched off ("Disable"): it is
 // not sent.
 template <int C, bool bOn, int P>
 int* Cam(CBlockObj& b) {
-  auto* t = dynamic_cast<CBlockTime*>(&b);
+  auto* t = AsTime(b);
   if (!t || (bOn ? t->m_bCamOnDisabled : t->m_bCamOffDisabled)[C]) return nullptr;
   return &(bOn ? t->m_nCamOn : t->m_nCamOff)[C][P];
 }
@@ -661,15 +676,20 @@ BOOL HoldSettingsToPages(const CFenraDoc& doc, const CObList& blocks, CString* p
 }
 
 BOOL CheckProgramRules(const CFenraDoc& doc, const CObList& blocks, ProgramDoor door, CString* pRefusal) {
+  return CheckProgramRules(doc, ProgramIndex(blocks, NoLines()), door, pRefusal);
+}
+
+BOOL CheckProgramRules(const CFenraDoc& doc, const ProgramIndex& index, ProgramDoor door, CString* pRefusal) {
+  const CObList& blocks = index.Blocks();
   const bool bDownload = door == ProgramDoor::Download;
   // A paste names every block of the other language in a list of its own.
   if (door != ProgramDoor::Paste && !CheckElementsOfItsLanguage(doc, blocks, pRefusal)) return FALSE;
-  if (!CheckBlockNumbers(doc, blocks, pRefusal)) return FALSE;
-  if (!CheckContactOperandsOffered(doc, blocks, pRefusal)) return FALSE;
+  if (!CheckBlockNumbers(doc, index, pRefusal)) return FALSE;
+  if (!CheckContactOperandsOffered(doc, index, pRefusal)) return FALSE;
   if ((door == ProgramDoor::File || door == ProgramDoor::Upload || bDownload) &&
       !CheckOneWriterEach(doc, blocks, pRefusal))
     return FALSE;
-  if ((door == ProgramDoor::Paste || bDownload) && !CheckContactOperandsExist(doc, blocks, pRefusal)) return FALSE;
+  if ((door == ProgramDoor::Paste || bDownload) && !CheckContactOperandsExist(doc, index, pRefusal)) return FALSE;
   // What is sent is what the page showed: the download puts nothing back.
   return HoldSettings(doc, blocks, !bDownload, pRefusal);
 }

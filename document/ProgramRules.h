@@ -9,6 +9,8 @@
 
 #include "document/FenraDoc.h"
 
+class ProgramIndex;
+
 // The name a refusal gives a block: its reference as the diagram draws it
 // and its type's title ("Q000 [Output]", "B3 [On-delay]"); an element whose
 // number or operand names nothing that could be drawn ("I99899") by its
@@ -23,6 +25,8 @@ CString PinName(int nPin);
 // No two of blocks hold one number, and in a ladder diagram none holds the
 // power rail's. FALSE with *pRefusal (may be NULL) naming both.
 BOOL CheckBlockNumbers(const CFenraDoc& doc, const CObList& blocks, CString* pRefusal);
+// The same of the blocks of a door's tables.
+BOOL CheckBlockNumbers(const CFenraDoc& doc, const ProgramIndex& index, CString* pRefusal);
 
 // Whether a block of type nType belongs to the document's language: a
 // function block diagram holds no contact, coil or power rail of a ladder, a
@@ -48,6 +52,7 @@ BOOL CheckOneWriterEach(const CFenraDoc& doc, const CObList& blocks, CString* pR
 // there is CheckContactOperandsExist's. FALSE with *pRefusal (may be NULL)
 // naming the contact.
 BOOL CheckContactOperandsOffered(const CFenraDoc& doc, const CObList& blocks, CString* pRefusal);
+BOOL CheckContactOperandsOffered(const CFenraDoc& doc, const ProgramIndex& index, CString* pRefusal);
 
 // In a ladder diagram, each contact of blocks that reads a coil, an analog
 // output element or a function block reads one of blocks or of doc, of the
@@ -111,3 +116,5 @@ enum class ProgramDoor {
 // and wires (numbers, language, one writer, operands offered and there,
 // settings in their pages' ranges). FALSE with *pRefusal (may be NULL).
 BOOL CheckProgramRules(const CFenraDoc& doc, const CObList& blocks, ProgramDoor door, CString* pRefusal);
+// The same of the blocks of the door's tables, made once for all its checks.
+BOOL CheckProgramRules(const CFenraDoc& doc, const ProgramIndex& index, ProgramDoor door, CString* pRefusal);

@@ -1,10 +1,8 @@
 #include "document/RecordFit.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstddef>
-#include <cstdint>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -20,6 +18,7 @@
 #include "blocks/LadderJoins.h"
 #include "blocks/ModbusRequest.h"
 #include "document/NumbersAndOperands.h"
+#include "document/ProgramIndex.h"
 #include "document/ProgramRules.h"
 #include "document/WireRules.h"
 #include "platform/core/CoreText.h"
@@ -184,11 +183,10 @@ void FitToType(CFenraDoc& doc, CBlockObj* b, int nCategory, bool bWholeProgram) 
   FitToSeries(b, doc.IsNewerSeries(), bWholeProgram);
 }
 
-// The blocks being fitted, found by address: a wire's end is one of them when
-// it is found here, and its place here finds the tallies of its input pins.
-// Opening a program fits every block and wire of it: a few arrays, not a
-// container node or a list for each block.
-class FittedBlocks {
+// What the wires that end at each input pin of the fitted blocks say, by
+// the blocks' places in the door's tables: a few arrays, not a container
+// node or a list for each block.
+class PinTallies {
  public:
   // What the wires that end at one input pin say, in the order of the wires.
   struct PinTally {
@@ -197,38 +195,16 @@ class FittedBlocks {
     bool bNamed = false;                // whether one of them is the block the entry names
   };
 
-  explicit FittedBlocks(INT_PTR nBlocks) {
-    const auto n = static_cast<size_t>(std::max<INT_PTR>(nBlocks, 0));
-    m_blocks.reserve(n);
-    // At most half the places taken: a block is found within a few steps.
-    m_places.assign(std::bit_ceil(2 * n + 2), kFree);
-    m_nShift = 64 - std::countr_zero(m_places.size());
-  }
-
-  void Add(const CBlockObj* b) {
-    size_t& nPlace = m_places[Probe(b)];
-    if (nPlace != kFree) return;
-    nPlace = m_blocks.size();
-    m_blocks.push_back(b);
-  }
-
   // Once every block is fitted: their pins are their types' from here on.
-  void Seal() {
-    m_firstTally.resize(m_blocks.size() + 1);
+  explicit PinTallies(const ProgramIndex& index) : m_index(index) {
+    m_firstTally.resize(index.Count() + 1);
     size_t nTallies = 0;
-    for (size_t i = 0; i < m_blocks.size(); ++i) {
+    for (size_t i = 0; i < index.Count(); ++i) {
       m_firstTally[i] = nTallies;
-      nTallies += static_cast<size_t>(std::clamp(m_blocks[i]->m_nInputs, 0, BLOCK_MAX_INPUTS));
+      nTallies += static_cast<size_t>(std::clamp(index.At(i)->m_nInputs, 0, BLOCK_MAX_INPUTS));
     }
-    m_firstTally[m_blocks.size()] = nTallies;
+    m_firstTally[index.Count()] = nTallies;
     m_tallies.assign(nTallies, PinTally{});
-  }
-
-  // The place of a block among the fitted ones, -1 for any other (or NULL).
-  std::ptrdiff_t IndexOf(const CBlockObj* p) const {
-    if (!p) return -1;
-    const size_t nPlace = m_places[Probe(p)];
-    return nPlace == kFree ? -1 : static_cast<std::ptrdiff_t>(nPlace);
   }
 
   // Counts a wire from pOut into input nPin of the fitted block at nIndex
@@ -236,31 +212,16 @@ class FittedBlocks {
   void Count(std::ptrdiff_t nIndex, int nPin, const CBlockObj* pOut) {
     PinTally& t = m_tallies[m_firstTally[static_cast<size_t>(nIndex)] + static_cast<size_t>(nPin)];
     if (t.nCount++ == 0) t.pFirst = pOut;
-    t.bNamed = t.bNamed || pOut->m_nId == m_blocks[static_cast<size_t>(nIndex)]->m_nSrcId[nPin];
+    t.bNamed = t.bNamed || pOut->m_nId == m_index.At(static_cast<size_t>(nIndex))->m_nSrcId[nPin];
   }
 
   // The tallies of the input pins of a fitted block, one for each pin.
-  const PinTally* Tallies(const CBlockObj* b) const {
-    return m_tallies.data() + m_firstTally[static_cast<size_t>(IndexOf(b))];
+  const PinTally* Of(const CBlockObj* b) const {
+    return m_tallies.data() + m_firstTally[static_cast<size_t>(m_index.IndexOf(b))];
   }
 
  private:
-  static constexpr size_t kFree = SIZE_MAX;
-
-  // The entry of the address table that holds b's place, or the free one
-  // where it would go.
-  size_t Probe(const CBlockObj* b) const {
-    const auto nKey = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(b));
-    const size_t nMask = m_places.size() - 1;
-    for (size_t i = static_cast<size_t>((nKey * 0x9E3779B97F4A7C15ull) >> m_nShift);; i = (i + 1) & nMask) {
-      const size_t nPlace = m_places[i];
-      if (nPlace == kFree || m_blocks[nPlace] == b) return i;
-    }
-  }
-
-  std::vector<const CBlockObj*> m_blocks;
-  std::vector<size_t> m_places;  // the address table: places in m_blocks
-  int m_nShift = 0;
+  const ProgramIndex& m_index;
   std::vector<size_t> m_firstTally;
   std::vector<PinTally> m_tallies;
 };
@@ -292,7 +253,12 @@ CString ReferenceByNumber(const CFenraDoc& doc, const CBlockObj* b) {
 }
 
 BOOL FitRecordsToTypesAndWires(CFenraDoc& doc, const CObList& blocks, CObList& lines, CString* pRefusal) {
-  FittedBlocks fitted(blocks.GetCount());
+  return FitRecordsToTypesAndWires(doc, ProgramIndex(blocks, lines), pRefusal);
+}
+
+BOOL FitRecordsToTypesAndWires(CFenraDoc& doc, const ProgramIndex& index, CString* pRefusal) {
+  const CObList& blocks = index.Blocks();
+  const CObList& lines = index.Lines();
   // The document's own blocks: a program opened whole, not blocks pasted into it.
   const bool bWholeProgram = &blocks == &doc.m_blockList;
   for (CObject* o : blocks) {
@@ -333,13 +299,12 @@ BOOL FitRecordsToTypesAndWires(CFenraDoc& doc, const CObList& blocks, CObList& l
       return FALSE;
     }
     FitToType(doc, b, nCategory, bWholeProgram);
-    fitted.Add(b);
   }
-  fitted.Seal();
-  if (!CheckNumbersAndLadderWires(doc, blocks, lines, pRefusal)) return FALSE;
+  PinTallies tallies(index);
+  if (!CheckNumbersAndLadderWires(doc, index, pRefusal)) return FALSE;
   // The constant Low wired into an input that takes an analog value is that
   // input left open, as the input reads it.
-  OpenAnalogInputsFedByLow(blocks, lines);
+  if (OpenAnalogInputsFedByLow(index)) index.WiresTakenOut();
 
   const BOOL bLadder = doc.IsLadder();
   struct OutputEnd {
@@ -352,8 +317,8 @@ BOOL FitRecordsToTypesAndWires(CFenraDoc& doc, const CObList& blocks, CObList& l
   // one drawn to a pin the type does not have would send nothing of it.
   for (CObject* o : lines) {
     auto* w = static_cast<CConnectLineObj*>(o);
-    const std::ptrdiff_t nSrc = fitted.IndexOf(w->m_pSrcBlock);
-    const std::ptrdiff_t nDst = fitted.IndexOf(w->m_pDstBlock);
+    const std::ptrdiff_t nSrc = index.IndexOf(w->m_pSrcBlock);
+    const std::ptrdiff_t nDst = index.IndexOf(w->m_pDstBlock);
     if (!bLadder) {
       for (const auto& [pEnd, nEnd, nPin] :
            {std::tuple{w->m_pSrcBlock, nSrc, w->m_nSrcPin}, {w->m_pDstBlock, nDst, w->m_nDstPin}}) {
@@ -379,38 +344,43 @@ BOOL FitRecordsToTypesAndWires(CFenraDoc& doc, const CObList& blocks, CObList& l
     if (const std::ptrdiff_t nOut = e.bStartIsOutput ? nSrc : nDst; nOut >= 0)
       outputEnds.push_back({nOut, e.nOutPin, e.pIn->m_nId});
     const std::ptrdiff_t nIn = e.bStartIsOutput ? nDst : nSrc;
-    if (nIn >= 0 && e.nInPin < e.pIn->m_nInputs) fitted.Count(nIn, e.nInPin, e.pOut);
+    if (nIn >= 0 && e.nInPin < e.pIn->m_nInputs) tallies.Count(nIn, e.nInPin, e.pOut);
   }
 
   // An output's entry names a block its wires lead to, 0 without a wire, as
   // the editor keeps it: the download's check finds an output without a
   // wire by it alike in a file and in clipboard data.
-  std::stable_sort(outputEnds.begin(), outputEnds.end(), [](const OutputEnd& a, const OutputEnd& b) {
-    return a.nBlock != b.nBlock ? a.nBlock < b.nBlock : a.nPin < b.nPin;
-  });
+  // The ends counted into their blocks, in the order of the wires: each
+  // block's ends are firstEnd[i] .. firstEnd[i + 1] of byBlock.
+  std::vector<size_t> firstEnd(index.Count() + 1, 0);
+  for (const OutputEnd& e : outputEnds) ++firstEnd[static_cast<size_t>(e.nBlock) + 1];
+  for (size_t i = 1; i < firstEnd.size(); ++i) firstEnd[i] += firstEnd[i - 1];
+  std::vector<const OutputEnd*> byBlock(outputEnds.size());
+  {
+    std::vector<size_t> next(firstEnd.begin(), firstEnd.end() - 1);
+    for (const OutputEnd& e : outputEnds) byBlock[next[static_cast<size_t>(e.nBlock)]++] = &e;
+  }
   for (CObject* o : blocks) {
     CBlockObj* b = static_cast<CBlockObj*>(o);
-    const std::ptrdiff_t nIndex = fitted.IndexOf(b);
+    const auto nIndex = static_cast<size_t>(index.IndexOf(b));
     for (int k = 0; k < b->m_nOutputs && BLOCK_FIRST_OUTPUT + k < BLOCK_PIN_COUNT; ++k) {
       const int nPin = BLOCK_FIRST_OUTPUT + k;
-      auto it = std::lower_bound(outputEnds.begin(), outputEnds.end(), std::pair{nIndex, nPin},
-                                 [](const OutputEnd& a, const std::pair<std::ptrdiff_t, int>& key) {
-                                   return a.nBlock != key.first ? a.nBlock < key.first : a.nPin < key.second;
-                                 });
       int& v = b->m_nSrcId[nPin];
-      if (it == outputEnds.end() || it->nBlock != nIndex || it->nPin != nPin) {
-        v = 0;
-        continue;
-      }
-      const int nFirst = it->nId;
+      const OutputEnd* pFirst = nullptr;
       bool bNamed = false;
-      for (; it != outputEnds.end() && it->nBlock == nIndex && it->nPin == nPin; ++it) bNamed = bNamed || it->nId == v;
-      if (!bNamed) v = nFirst;
+      for (size_t i = firstEnd[nIndex]; i < firstEnd[nIndex + 1]; ++i) {
+        const OutputEnd& e = *byBlock[i];
+        if (e.nPin != nPin) continue;
+        if (!pFirst) pFirst = &e;
+        bNamed = bNamed || e.nId == v;
+      }
+      if (!pFirst) v = 0;
+      else if (!bNamed) v = pFirst->nId;
     }
   }
 
   // The wires join what the editor lets a user wire.
-  if (CString why = ProgramWiresRefusal(doc, blocks, lines); !why.IsEmpty()) {
+  if (CString why = ProgramWiresRefusal(doc, index); !why.IsEmpty()) {
     if (pRefusal) *pRefusal = why;
     return FALSE;
   }
@@ -419,10 +389,10 @@ BOOL FitRecordsToTypesAndWires(CFenraDoc& doc, const CObList& blocks, CObList& l
     CBlockObj* b = static_cast<CBlockObj*>(o);
     if (b->m_nInputs <= 0) continue;
     const int* pCodes = GetTypeSlotCodes(b->m_nType);
-    const FittedBlocks::PinTally* pTallies = fitted.Tallies(b);
+    const PinTallies::PinTally* pTallies = tallies.Of(b);
     for (int j = 0; j < b->m_nInputs && j < BLOCK_MAX_INPUTS; ++j) {
       int& v = b->m_nSrcId[j];
-      const FittedBlocks::PinTally& t = pTallies[j];
+      const PinTallies::PinTally& t = pTallies[j];
       if (t.nCount == 0) {
         if (pCodes[j] != 0) v = pCodes[j];
         else if (IsConnectionSource(v)) v = SRC_UNCONNECTED;

@@ -42,6 +42,11 @@
 // made so: the answer is FALSE with *pRefusal (may be NULL) naming
 // the block, and the blocks may be changed in part.
 BOOL FitRecordsToTypesAndWires(CFenraDoc& doc, const CObList& blocks, CObList& lines, CString* pRefusal);
+// The same of the blocks and wires of a door's tables, made once for all its
+// checks; a wire it takes out (the constant Low into an analog input) leaves
+// the index's editable list.
+class ProgramIndex;
+BOOL FitRecordsToTypesAndWires(CFenraDoc& doc, const ProgramIndex& index, CString* pRefusal);
 
 // A block's reference as its own number names it, as the fit above makes it:
 // an input, output, flag, key or open connector names the element its number

@@ -1,9 +1,8 @@
 #include "document/WireDoors.h"
 
-#include <unordered_set>
-
 #include "blocks/BlockFactory.h"
 #include "blocks/ConnectLine.h"
+#include "document/ProgramIndex.h"
 #include "document/ProgramRules.h"
 #include "document/WireRoutes.h"
 #include "platform/core/CoreText.h"
@@ -65,13 +64,14 @@ BOOL WirePinPoint(const CFenraDoc& doc, CBlockObj* pBlock, int nPin, int y, POIN
 }
 
 CString HoldWiresToPins(CFenraDoc& doc, const CObList& blocks, const CObList& lines, WireDoor door) {
-  std::unordered_set<const CBlockObj*> held;
-  if (door == WireDoor::Paste)
-    for (CObject* o : blocks) held.insert(static_cast<const CBlockObj*>(o));
+  return HoldWiresToPins(doc, ProgramIndex(blocks, lines), door);
+}
+
+CString HoldWiresToPins(CFenraDoc& doc, const ProgramIndex& index, WireDoor door) {
   const auto name = [&](const CBlockObj* b, int nId) { return BlockName(doc, b, nId); };
-  for (CObject* o : lines) {
+  for (CObject* o : index.Lines()) {
     auto& w = *static_cast<CConnectLineObj*>(o);
-    if (door == WireDoor::Paste && (!held.count(w.m_pSrcBlock) || !held.count(w.m_pDstBlock))) continue;
+    if (door == WireDoor::Paste && (!index.Holds(w.m_pSrcBlock) || !index.Holds(w.m_pDstBlock))) continue;
     const WireEnds e = GetWireEnds(w);
     // Named only where it is refused: naming every wire costs more than the checks.
     const auto wire = [&] { return WireName(doc, w); };

@@ -27,6 +27,9 @@ enum class WireDoor {
 // does not (its end points elsewhere, a slanted segment) is routed anew as a
 // moved block's wire is. blocks are the program's blocks (the pasted ones).
 CString HoldWiresToPins(CFenraDoc& doc, const CObList& blocks, const CObList& lines, WireDoor door);
+// The same of the blocks and wires of a door's tables.
+class ProgramIndex;
+CString HoldWiresToPins(CFenraDoc& doc, const ProgramIndex& index, WireDoor door);
 
 // "the wire from <block> to <block>", its output's block first; a number
 // naming no block is given as "block <number>". Refusals name a wire by it.

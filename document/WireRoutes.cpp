@@ -15,8 +15,7 @@ bool SameY(const POINT& a, const POINT& b) { return a.y == b.y; }
 bool SamePoint(const POINT& a, const POINT& b) { return SameX(a, b) && SameY(a, b); }
 
 void SetRoute(CPointArray& route, std::initializer_list<POINT> points) {
-  route.RemoveAll();
-  for (const POINT& p : points) route.Add(p);
+  route.vec().assign(points.begin(), points.end());  // at most one allocation
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "blocks/ConnectLine.h"
 #include "document/BlockKinds.h"
 #include "document/NumbersAndOperands.h"
+#include "document/ProgramIndex.h"
 #include "platform/core/CoreText.h"
 
 namespace {
@@ -73,12 +74,15 @@ namespace {
 WireVerdict Judge(const CFenraDoc& doc, const PairScope& scope, CBlockObj* pOut, int nOutPin, CBlockObj* pIn,
                   int nInPin, const CBlockObj** ppItself) {
   if (!pOut || !pIn) return WireVerdict::Allowed;
-  if (!ArePinsCompatible(scope, pOut, pIn, nInPin)) return WireVerdict::OtherKind;
+  // Most wires join two blocks: nothing behind a pair to look at.
+  const bool bPair = IsConnectorBlock(pOut) || IsConnectorBlock(pIn);
+  if (!(bPair ? ArePinsCompatible(scope, pOut, pIn, nInPin) : ArePinKindsCompatible(pOut, pIn, nInPin)))
+    return WireVerdict::OtherKind;
   // A block wired into itself, directly or through a pair.
   const auto intoItself = [&](const CBlockObj* b) {
     return doc.IsLadder() || !LoopMayClose(b->m_nType, b->m_nType);
   };
-  if (!IsConnectorBlock(pOut) && !IsConnectorBlock(pIn)) {
+  if (!bPair) {
     if (pOut != pIn || !intoItself(pOut)) return WireVerdict::Allowed;
     if (ppItself) *ppItself = pOut;
     return WireVerdict::IntoItself;
@@ -132,27 +136,16 @@ CString WireRefusal(const CFenraDoc& doc, CBlockObj* pOut, int nOutPin, CBlockOb
 
 CString WireRefusal(const CFenraDoc& doc, const CConnectLineObj& w) { return Refusal(doc, PairScope(&doc), w); }
 
-namespace {
-
-// The blocks of a list, sorted for look-ups.
-std::vector<const CBlockObj*> SortedBlocks(const CObList& blocks) {
-  std::vector<const CBlockObj*> v;
-  v.reserve(static_cast<size_t>(std::max<INT_PTR>(blocks.GetCount(), 0)));
-  for (CObject* o : blocks) v.push_back(static_cast<const CBlockObj*>(o));
-  std::sort(v.begin(), v.end());
-  return v;
+CString ProgramWiresRefusal(const CFenraDoc& doc, const CObList& blocks, const CObList& lines) {
+  return ProgramWiresRefusal(doc, ProgramIndex(blocks, lines));
 }
 
-}  // namespace
-
-CString ProgramWiresRefusal(const CFenraDoc& doc, const CObList& blocks, const CObList& lines) {
-  const std::vector<const CBlockObj*> own = SortedBlocks(blocks);
-  const auto isOwn = [&](const CBlockObj* b) { return std::binary_search(own.begin(), own.end(), b); };
+CString ProgramWiresRefusal(const CFenraDoc& doc, const ProgramIndex& index) {
   // A pasted connector pairs with a pasted partner.
-  const PairScope scope(blocks, lines);
-  for (CObject* o : lines) {
+  const PairScope& scope = index.Pairs();
+  for (CObject* o : index.Lines()) {
     const auto& w = *static_cast<const CConnectLineObj*>(o);
-    if (!isOwn(w.m_pSrcBlock) && !isOwn(w.m_pDstBlock)) continue;
+    if (!index.Holds(w.m_pSrcBlock) && !index.Holds(w.m_pDstBlock)) continue;
     if (CString why = Refusal(doc, scope, w); !why.IsEmpty()) return why;
   }
   return CString();
@@ -161,35 +154,35 @@ CString ProgramWiresRefusal(const CFenraDoc& doc, const CObList& blocks, const C
 namespace {
 
 // Whether the wire brings the constant Low to an input that takes an analog value.
-bool BringsLowToAnAnalogInput(const PairScope& scope, const CConnectLineObj& w) {
+bool BringsLowToAnAnalogInput(const ProgramIndex& index, const CConnectLineObj& w) {
   const WireEnds e = GetWireEnds(w);
   if (!JoinsOutputToInput(e) || IsConnectorBlock(e.pIn) || !BlockHasPin(e.pIn, e.nInPin) ||
       !TakesOnlyAnalogValues(e.pIn->m_nType, e.nInPin))
     return false;
-  const std::vector<WireEnd> sources = EndsBehindConnector(scope, e.pOut, e.nOutPin);
+  // Only a wire from Low or from a connector can bring Low: the pairs are
+  // looked through for no other.
+  if (e.pOut->m_nType != BLOCK_TYPE_LOW && !IsConnectorBlock(e.pOut)) return false;
+  const std::vector<WireEnd> sources = EndsBehindConnector(index.Pairs(), e.pOut, e.nOutPin);
   return std::all_of(sources.begin(), sources.end(),
                      [](const WireEnd& o) { return o.pBlock->m_nType == BLOCK_TYPE_LOW; });
 }
 
 }  // namespace
 
-BOOL OpenAnalogInputsFedByLow(const CObList& blocks, CObList& lines) {
-  const std::vector<const CBlockObj*> own = SortedBlocks(blocks);
+BOOL OpenAnalogInputsFedByLow(const ProgramIndex& index) {
+  CObList* pLines = index.EditableLines();
+  if (!pLines) return FALSE;
   std::vector<POSITION> open;
-  {
-    const PairScope scope(blocks, lines);
-    for (POSITION pos = lines.GetHeadPosition(); pos;) {
-      const POSITION at = pos;
-      const auto& w = *static_cast<const CConnectLineObj*>(lines.GetNext(pos));
-      if (BringsLowToAnAnalogInput(scope, w) && std::binary_search(own.begin(), own.end(), GetWireEnds(w).pIn))
-        open.push_back(at);
-    }
+  for (POSITION pos = pLines->GetHeadPosition(); pos;) {
+    const POSITION at = pos;
+    const auto& w = *static_cast<const CConnectLineObj*>(pLines->GetNext(pos));
+    if (BringsLowToAnAnalogInput(index, w) && index.Holds(GetWireEnds(w).pIn)) open.push_back(at);
   }
   for (const POSITION at : open) {
-    const WireEnds e = GetWireEnds(*static_cast<const CConnectLineObj*>(lines.GetAt(at)));
+    const WireEnds e = GetWireEnds(*static_cast<const CConnectLineObj*>(pLines->GetAt(at)));
     e.pIn->m_nSrcId[e.nInPin] = SRC_UNCONNECTED;
-    delete lines.GetAt(at);
-    lines.RemoveAt(at);
+    delete pLines->GetAt(at);
+    pLines->RemoveAt(at);
   }
   return !open.empty();
 }

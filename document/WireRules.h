@@ -37,9 +37,13 @@ CString WireRefusal(const CFenraDoc& doc, const CConnectLineObj& w);
 // (the program's blocks, or the pasted ones: a connector is looked through
 // to its partner among blocks); empty when every one may be.
 CString ProgramWiresRefusal(const CFenraDoc& doc, const CObList& blocks, const CObList& lines);
+// The same of the blocks and wires of a door's tables.
+class ProgramIndex;
+CString ProgramWiresRefusal(const CFenraDoc& doc, const ProgramIndex& index);
 
-// Takes out of lines and deletes each wire that brings the constant Low
-// (behind a connector pair too) to an input of one of blocks that takes an
-// analog value, and leaves that input open: the input reads the Low as it
-// reads no wire, 0, and the editor draws no such wire. TRUE when one was.
-BOOL OpenAnalogInputsFedByLow(const CObList& blocks, CObList& lines);
+// Takes out of the index's editable wires and deletes each wire that brings
+// the constant Low (behind a connector pair too) to an input of one of its
+// blocks that takes an analog value, and leaves that input open: the input
+// reads the Low as it reads no wire, 0, and the editor draws no such wire.
+// TRUE when one was; the caller then tells the index its wires changed.
+BOOL OpenAnalogInputsFedByLow(const ProgramIndex& index);

@@ -21,6 +21,7 @@
 #include "document/BlockKinds.h"
 #include "document/ClipboardRecords.h"
 #include "document/NumbersAndOperands.h"
+#include "document/ProgramIndex.h"
 #include "document/ProgramRules.h"
 #include "document/WireRules.h"
 #include "document/RecordFit.h"
@@ -335,8 +336,9 @@ void CFenraView::OnEditCut() {
 // ---- paste: counters over the pasted blocks -------------------------------------
 
 BOOL CFenraView::FitPastedRecords(CString* pRefusal) {
-  if (!FitRecordsToTypesAndWires(*GetDocument(), m_selBlocks, m_selLines, pRefusal)) return FALSE;
-  const CString why = HoldWiresToPins(*GetDocument(), m_selBlocks, m_selLines, WireDoor::Paste);
+  const ProgramIndex index(m_selBlocks, m_selLines);
+  if (!FitRecordsToTypesAndWires(*GetDocument(), index, pRefusal)) return FALSE;
+  const CString why = HoldWiresToPins(*GetDocument(), index, WireDoor::Paste);
   if (pRefusal) *pRefusal = why;
   return why.IsEmpty();
 }

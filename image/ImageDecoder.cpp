@@ -16,6 +16,7 @@
 #include "document/BlockKinds.h"
 #include "document/DocFile.h"
 #include "document/FenraDoc.h"
+#include "document/ProgramIndex.h"
 #include "document/ProgramRules.h"
 #include "document/RecordFit.h"
 #include "document/SheetFold.h"
@@ -621,11 +622,14 @@ BOOL CImageDecoder::Build(CFenraDoc* pDoc, CDiagramWiring* pWiring) {
   pWiring->FinishWiring();
   // The rebuilt program is held to its types and wires as an opened file is.
   CString refusal;
-  if (FitRecordsToTypesAndWires(*pDoc, pDoc->m_blockList, pDoc->m_lineList, &refusal) &&
-      CheckProgramRules(*pDoc, pDoc->m_blockList, m_rule.m_bHoldAsSent ? ProgramDoor::Download : ProgramDoor::Upload,
-                        &refusal) &&
-      (refusal = HoldWiresToPins(*pDoc, pDoc->m_blockList, pDoc->m_lineList, WireDoor::Program)).IsEmpty())
-    return TRUE;
+  {
+    // One set of look-up tables serves every check.
+    const ProgramIndex index(pDoc->m_blockList, pDoc->m_lineList);
+    const ProgramDoor door = m_rule.m_bHoldAsSent ? ProgramDoor::Download : ProgramDoor::Upload;
+    if (FitRecordsToTypesAndWires(*pDoc, index, &refusal) && CheckProgramRules(*pDoc, index, door, &refusal) &&
+        (refusal = HoldWiresToPins(*pDoc, index, WireDoor::Program)).IsEmpty())
+      return TRUE;
+  }
   // Refused: the document gets nothing of the upload.
   for (POSITION pos = pDoc->m_lineList.GetHeadPosition(); pos;) {
     const POSITION at = pos;

@@ -325,6 +325,44 @@ TEST(WireDoors, ABlocksSizeIsItsTypesAndEachWireIsDrawnIntoItsOwnInput) {
   }
 }
 
+// An output's entry names a block its wires lead to, as the editor keeps it:
+// the one it names where that is one of them, else the block of its first
+// wire in the program's order, and 0 where no wire leaves it. Two outputs'
+// wires interleaved in the list, and a block listed before the ones it feeds.
+TEST(WireDoors, AnOutputsEntryNamesTheBlockOfOneOfItsWires) {
+  InitDocumentClasses();
+  const struct {
+    int nFirst, nSecond;                // the entries of the two outputs as read
+    int nFirstSent, nSecondSent;        // as the door leaves them
+  } kCases[] = {
+      {9003, 9002, 9003, 9002},   // each names one of its wires' blocks
+      {0, 0, 9002, 9003},         // none: the first wire's
+      {9001, 12345, 9002, 9003},  // a block none of its wires leads to
+      {9002, 9003, 9002, 9003},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(std::to_string(c.nFirst) + ", " + std::to_string(c.nSecond));
+    TestDoc t;
+    CBlockObj* b = t.Put(BLOCK_TYPE_AND, 9002);
+    CBlockObj* g1 = t.Put(BLOCK_TYPE_OR, 9000);
+    CBlockObj* g2 = t.Put(BLOCK_TYPE_OR, 9001);
+    CBlockObj* cc = t.Put(BLOCK_TYPE_AND, 9003);
+    doctest::AddWire(t.doc, g1, BLOCK_FIRST_OUTPUT, b, 0);
+    doctest::AddWire(t.doc, g2, BLOCK_FIRST_OUTPUT, cc, 0);
+    doctest::AddWire(t.doc, g1, BLOCK_FIRST_OUTPUT, cc, 1);
+    doctest::AddWire(t.doc, g2, BLOCK_FIRST_OUTPUT, b, 1);
+    g1->m_nSrcId[BLOCK_FIRST_OUTPUT] = c.nFirst;
+    g2->m_nSrcId[BLOCK_FIRST_OUTPUT] = c.nSecond;
+    b->m_nSrcId[BLOCK_FIRST_OUTPUT] = 9000;  // no wire leaves it
+    CString error;
+    ASSERT_TRUE(FitRecordsToTypesAndWires(t.doc, t.doc.m_blockList, t.doc.m_lineList, &error)) << error.ToUtf8();
+    EXPECT_EQ(g1->m_nSrcId[BLOCK_FIRST_OUTPUT], c.nFirstSent);
+    EXPECT_EQ(g2->m_nSrcId[BLOCK_FIRST_OUTPUT], c.nSecondSent);
+    EXPECT_EQ(b->m_nSrcId[BLOCK_FIRST_OUTPUT], 0);
+    EXPECT_EQ(cc->m_nSrcId[BLOCK_FIRST_OUTPUT], 0);
+  }
+}
+
 // The paste door holds the pasted wires between two pasted blocks to their
 // pins too: one into a place of a block's settings is refused by name.
 TEST(WireDoors, APastedWireIntoAPinThatTakesNoneIsRefused) {

@@ -633,6 +633,63 @@ TEST(ConnectorPairs, EveryReaderTakesTheFarEndsValueInTheSamePassAsSent) {
   }
 }
 
+// A program of many analog readers, each fed from an analog input through a
+// pair (two pairs chained for every other one), simulates the values of the
+// same program wired straight, pass by pass, as the inputs change and a wire
+// into a sending connector is moved between passes.
+TEST(ConnectorPairs, ManyAnalogReadersThroughPairsTakeTheValuesOfDirectWires) {
+  const int kReaders[] = {BLOCK_TYPE_AAMP, BLOCK_TYPE_ACOMP,      BLOCK_TYPE_ATHTRG, BLOCK_TYPE_ANALOGOUT,
+                          BLOCK_TYPE_ANALOGFLAG, BLOCK_TYPE_ODD, BLOCK_TYPE_ABS,    BLOCK_TYPE_BCD};
+  constexpr int kCopies = 4;
+  const auto run = [&](bool bPairs) {
+    SimDoc sim;
+    CBlockObj* ai[2] = {sim.Add(BLOCK_TYPE_ANALOGIN), sim.Add(BLOCK_TYPE_ANALOGIN)};
+    std::vector<CBlockObj*> readers;
+    CConnectLineObj* moved = nullptr;  // the first reader's wire from the first input
+    int nPair = 0;
+    for (const int nType : kReaders)
+      for (int k = 0; k < kCopies; ++k) {
+        CBlockObj* reader = sim.Add(nType);
+        CBlockObj* from = ai[k % 2];
+        CConnectLineObj* first = nullptr;
+        for (int n = 0; bPairs && n < 1 + k % 2; ++n, ++nPair) {
+          CBlockObj* male = sim.Put(BLOCK_TYPE_MALE, 5000 + nPair);
+          CBlockObj* female = sim.Put(BLOCK_TYPE_FEMALE, 5000 + nPair + CONNECTOR_PARTNER_OFFSET);
+          CConnectLineObj* w = sim.Wire(from, BLOCK_FIRST_OUTPUT, male, 0);
+          if (!first) first = w;
+          from = female;
+        }
+        CConnectLineObj* w = sim.Wire(from, BLOCK_FIRST_OUTPUT, reader, 0);
+        if (!moved) moved = first ? first : w;
+        readers.push_back(reader);
+      }
+    sim.Enter();
+    std::vector<std::vector<double>> seen;
+    for (int n = 0; n < 6; ++n) {
+      ai[0]->m_nAnalogValue = 100 + 37 * n;
+      ai[1]->m_nAnalogValue = 900 - 55 * n;
+      if (n == 3) {  // the wire and the input's entry alike
+        moved->m_pSrcBlock = ai[1];
+        moved->m_nSrcId = ai[1]->m_nId;
+        moved->m_pDstBlock->m_nSrcId[moved->m_nDstPin] = ai[1]->m_nId;
+      }
+      sim.Tick();
+      for (const CBlockObj* r : readers) {
+        const auto* a = dynamic_cast<const CBlockAnalog*>(r);
+        seen.push_back({double(r->m_nOutput), double(r->m_nAnalogValue), r->m_dValue, a ? double(a->m_nAx) : 0.0,
+                        a ? double(a->m_nAQ) : 0.0});
+      }
+    }
+    return seen;
+  };
+  const auto direct = run(false);
+  EXPECT_EQ(run(true), direct);
+  // The readers show the inputs' values: not all of them 0.
+  size_t nShown = 0;
+  for (const auto& v : direct) nShown += v[1] != 0 || v[2] != 0 || v[3] != 0;
+  EXPECT_GT(nShown, direct.size() / 2);
+}
+
 // The receiving connector reads the first wire into its partner, looked up
 // afresh in each pass: a wire moved between passes counts at the next one.
 TEST(ConnectorPairs, EachPassSeesTheWiresAsTheyAre) {
