@@ -13,9 +13,14 @@ void LayoutGrid::Take(int nRow, int nColumn, long long nBottom) {
   row.last = std::max(row.last, nColumn);
 }
 
+std::span<const LayoutFold::Piece> LayoutFold::Row(int nRow) const {
+  const auto [first, last] = std::equal_range(pieces.begin(), pieces.end(), Piece{nRow, 0, 0, 0, 0},
+                                              [](const Piece& a, const Piece& b) { return a.row < b.row; });
+  return {first, last};
+}
+
 POINT LayoutFold::Offset(int nRow, int nColumn) const {
-  if (nRow < 0 || nRow >= static_cast<int>(rows.size())) return {0, 0};
-  for (const Piece& p : rows[static_cast<size_t>(nRow)])
+  for (const Piece& p : Row(nRow))
     if (nColumn >= p.first && nColumn <= p.last) return {static_cast<LONG>(p.dx), static_cast<LONG>(p.dy)};
   return {0, 0};
 }
@@ -29,7 +34,7 @@ struct Packing {
   // same.
   bool bWidthBound = false;
   long long right = 0, bottom = 0;
-  std::vector<std::vector<LayoutFold::Piece>> rows;
+  std::vector<LayoutFold::Piece> pieces;
 };
 
 // A whole row, or a piece of one cut apart where it is wider than a band
@@ -106,14 +111,13 @@ void CutRows(const LayoutGrid& g, const Start& s, long long nRight, SIZE gap, Li
 // nBottom down, starting at the layout's start; nBands 0 when they cannot be,
 // or when that takes more than nMaxBands bands. With bAlign the whole rows of
 // a band keep where they stand to each other across; else each stands at the
-// band's left as a piece does. The pieces of each row are recorded with
-// bRecord only.
+// band's left as a piece does. The pieces are recorded with bRecord only.
 Packing Pack(const LayoutGrid& g, const Start& s, Lines& cut, long long nRight, long long nBottom, SIZE gap,
              bool bAlign, bool bRecord, int nMaxBands) {
   Packing out;
   if (nMaxBands < 1 || (nMaxBands == 1 && cut.bottom > nBottom)) return out;
   std::vector<Line>& lines = cut.all;
-  if (bRecord) out.rows.resize(g.rows.size());
+  if (bRecord) out.pieces.reserve(lines.size());
   const auto height = [&](int r) { return g.rows[r].bottom - g.rows[r].top; };
 
   // Bands filled top to bottom, left to right. The whole rows of a band move
@@ -127,7 +131,7 @@ Packing Pack(const LayoutGrid& g, const Start& s, Lines& cut, long long nRight, 
       const Line& l = lines[i];
       if (bRecord) {
         const long long dx = bandX - (l.bWhole && bAlign ? wholeL : g.colLeft[l.first]);
-        out.rows[l.row].push_back({l.first, l.last, dx, l.y - g.rows[l.row].top});
+        out.pieces.push_back({l.row, l.first, l.last, dx, l.y - g.rows[l.row].top});
       }
       out.bottom = std::max(out.bottom, l.y + height(l.row));
     }
@@ -229,7 +233,7 @@ LayoutFold FoldLayout(const CFenraDoc& doc, const LayoutGrid& grid, SIZE gap) {
     Packing p = Pack(grid, start, lines, nBestRight, nBestBottom, gap, bBestAlign, true,
                      std::numeric_limits<int>::max());
     best.right = p.right, best.bottom = p.bottom;
-    best.rows = std::move(p.rows);
+    best.pieces = std::move(p.pieces);
   }
   return best;
 }

@@ -91,7 +91,7 @@ Packing Pack(const LayoutGrid& g, long long nRight, long long nBottom, SIZE gap,
       const Line& l = lines[i];
       if (bRecord) {
         const long long dx = bandX - (l.bWhole && bAlign ? wholeL : g.colLeft[l.first]);
-        out.rows[l.row].push_back({l.first, l.last, dx, l.y - g.rows[l.row].top});
+        out.rows[l.row].push_back({l.row, l.first, l.last, dx, l.y - g.rows[l.row].top});
       }
       out.bottom = std::max(out.bottom, l.y + height(l.row));
     }
@@ -179,7 +179,7 @@ LayoutFold FoldEverySheetInFull(const CFenraDoc& doc, const LayoutGrid& grid, SI
   if (best.bFits) {
     Packing p = Pack(grid, nBestRight, nBestBottom, gap, bBestAlign, true, lines);
     best.right = p.right, best.bottom = p.bottom;
-    best.rows = std::move(p.rows);
+    for (const auto& row : p.rows) best.pieces.insert(best.pieces.end(), row.begin(), row.end());
   }
   return best;
 }
@@ -219,14 +219,11 @@ void ExpectSameFold(const LayoutFold& got, const LayoutFold& want) {
   ASSERT_EQ(got.bFits, want.bFits);
   EXPECT_EQ(got.right, want.right);
   EXPECT_EQ(got.bottom, want.bottom);
-  ASSERT_EQ(got.rows.size(), want.rows.size());
-  for (size_t r = 0; r < want.rows.size(); ++r) {
-    ASSERT_EQ(got.rows[r].size(), want.rows[r].size()) << "row " << r;
-    for (size_t i = 0; i < want.rows[r].size(); ++i) {
-      const LayoutFold::Piece &a = got.rows[r][i], &b = want.rows[r][i];
-      EXPECT_EQ(std::tie(a.first, a.last, a.dx, a.dy), std::tie(b.first, b.last, b.dx, b.dy))
-          << "row " << r << " piece " << i;
-    }
+  ASSERT_EQ(got.pieces.size(), want.pieces.size());
+  for (size_t i = 0; i < want.pieces.size(); ++i) {
+    const LayoutFold::Piece &a = got.pieces[i], &b = want.pieces[i];
+    EXPECT_EQ(std::tie(a.row, a.first, a.last, a.dx, a.dy), std::tie(b.row, b.first, b.last, b.dx, b.dy))
+        << "piece " << i;
   }
 }
 
