@@ -45,6 +45,13 @@ struct Line {
   long long y = 0;
 };
 
+// How far below the line p before it in a band line l starts: a piece the
+// gap below the piece of its row before it, a row where it stands to the row
+// before it.
+long long Below(const LayoutGrid& g, const Line& p, const Line& l, SIZE gap) {
+  return p.row == l.row ? g.rows[p.row].bottom - g.rows[p.row].top + gap.cy : g.rows[l.row].top - g.rows[p.row].top;
+}
+
 // Where the rows that hold blocks start (the leftmost column's left, the
 // first row's top) and the height of the highest: the same on every sheet.
 struct Start {
@@ -99,10 +106,7 @@ void CutRows(const LayoutGrid& g, const Start& s, long long nRight, SIZE gap, Li
   out.bottom = 0;
   for (size_t i = 0; i < out.all.size(); ++i) {
     const Line& l = out.all[i];
-    if (i) {
-      const Line& p = out.all[i - 1];
-      y += p.row == l.row ? g.rows[p.row].bottom - g.rows[p.row].top + gap.cy : g.rows[l.row].top - g.rows[p.row].top;
-    }
+    if (i) y += Below(g, out.all[i - 1], l, gap);
     out.bottom = std::max(out.bottom, y + g.rows[l.row].bottom - g.rows[l.row].top);
   }
 }
@@ -151,12 +155,7 @@ Packing Pack(const LayoutGrid& g, const Start& s, Lines& cut, long long nRight, 
   startBand(0);
   for (size_t i = 0; i < lines.size(); ++i) {
     Line& l = lines[i];
-    if (i == bandFirst) {
-      l.y = s.y0;
-    } else {
-      const Line& p = lines[i - 1];
-      l.y = p.y + (p.row == l.row ? height(p.row) + gap.cy : g.rows[l.row].top - g.rows[p.row].top);
-    }
+    l.y = i == bandFirst ? s.y0 : lines[i - 1].y + Below(g, lines[i - 1], l, gap);
     const auto saved = std::make_tuple(wholeL, wholeR, pieceW);
     take(l);
     const bool bHigh = l.y + height(l.row) <= nBottom;

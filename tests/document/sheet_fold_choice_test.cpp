@@ -20,7 +20,6 @@ using doctest::TestDoc;
 namespace {
 
 // The fold with every sheet packed in full, each row cut and placed anew.
-
 struct Packing {
   int nBands = 0;
   int nCuts = 0;
@@ -183,7 +182,6 @@ LayoutFold FoldEverySheetInFull(const CFenraDoc& doc, const LayoutGrid& grid, SI
   }
   return best;
 }
-
 
 // A layout of about nBlocks blocks: columns of varied widths left to right,
 // rows of varied heights top to bottom, each holding a run of columns (some
