@@ -13,9 +13,14 @@ void LayoutGrid::Take(int nRow, int nColumn, long long nBottom) {
   row.last = std::max(row.last, nColumn);
 }
 
+std::span<const LayoutFold::Piece> LayoutFold::Row(int nRow) const {
+  const auto [first, last] = std::equal_range(pieces.begin(), pieces.end(), Piece{nRow, 0, 0, 0, 0},
+                                              [](const Piece& a, const Piece& b) { return a.row < b.row; });
+  return {first, last};
+}
+
 POINT LayoutFold::Offset(int nRow, int nColumn) const {
-  if (nRow < 0 || nRow >= static_cast<int>(rows.size())) return {0, 0};
-  for (const Piece& p : rows[static_cast<size_t>(nRow)])
+  for (const Piece& p : Row(nRow))
     if (nColumn >= p.first && nColumn <= p.last) return {static_cast<LONG>(p.dx), static_cast<LONG>(p.dy)};
   return {0, 0};
 }
@@ -24,12 +29,12 @@ namespace {
 
 struct Packing {
   int nBands = 0;
-  int nCuts = 0;
-  // Whether the sheet's width cut a row or ended a band that its height
-  // held: where neither, a wider sheet of the same height packs the same.
+  // Whether the sheet's width ended a band that its height held: where it
+  // did not and no row was cut, a wider sheet of the same height packs the
+  // same.
   bool bWidthBound = false;
   long long right = 0, bottom = 0;
-  std::vector<std::vector<LayoutFold::Piece>> rows;
+  std::vector<LayoutFold::Piece> pieces;
 };
 
 // A whole row, or a piece of one cut apart where it is wider than a band
@@ -40,50 +45,88 @@ struct Line {
   long long y = 0;
 };
 
-// The rows folded into bands whose drawings reach at most nRight across and
-// nBottom down; nBands 0 when they cannot be. With bAlign the whole rows of a
-// band keep where they stand to each other across; else each stands at the
-// band's left as a piece does. The pieces of each row are recorded with
-// bRecord only; lines is room for the rows' lines, used again from call to call.
-Packing Pack(const LayoutGrid& g, long long nRight, long long nBottom, SIZE gap, bool bAlign, bool bRecord,
-             std::vector<Line>& lines) {
-  Packing out;
-  if (bRecord) out.rows.resize(g.rows.size());
-  const auto height = [&](int r) { return g.rows[r].bottom - g.rows[r].top; };
-  long long x0 = std::numeric_limits<long long>::max(), y0 = 0;
+// How far below the line p before it in a band line l starts: a piece the
+// gap below the piece of its row before it, a row where it stands to the row
+// before it.
+long long Below(const LayoutGrid& g, const Line& p, const Line& l, SIZE gap) {
+  return p.row == l.row ? g.rows[p.row].bottom - g.rows[p.row].top + gap.cy : g.rows[l.row].top - g.rows[p.row].top;
+}
+
+// Where the rows that hold blocks start (the leftmost column's left, the
+// first row's top) and the height of the highest: the same on every sheet.
+struct Start {
   bool bAny = false;
+  long long x0 = std::numeric_limits<long long>::max(), y0 = 0, nHighest = 0;
+};
+
+Start StartOf(const LayoutGrid& g) {
+  Start s;
   for (const LayoutGrid::Row& row : g.rows) {
     if (row.first > row.last) continue;
-    if (!bAny) y0 = row.top;
-    bAny = true;
-    x0 = std::min(x0, g.colLeft[row.first]);
+    if (!s.bAny) s.y0 = row.top;
+    s.bAny = true;
+    s.x0 = std::min(s.x0, g.colLeft[row.first]);
+    s.nHighest = std::max(s.nHighest, row.bottom - row.top);
   }
-  if (!bAny) return out;
+  return s;
+}
 
-  lines.clear();
+// The rows as lines reaching at most nRight across from the layout's left:
+// each row whole where it fits, else cut into pieces.
+struct Lines {
+  std::vector<Line> all;
+  int nCuts = -1;  // -1 where a single column is wider, or none cut yet
+  long long bottom = 0;  // where they reach down in a single band
+};
+
+void CutRows(const LayoutGrid& g, const Start& s, long long nRight, SIZE gap, Lines& out) {
+  out.all.clear();
+  out.nCuts = 0;
   for (int r = 0; r < static_cast<int>(g.rows.size()); ++r) {
     const LayoutGrid::Row& row = g.rows[r];
     if (row.first > row.last) continue;
-    if (y0 + height(r) > nBottom) return out;
-    if (x0 + g.colRight[row.last] - g.colLeft[row.first] <= nRight) {
-      lines.push_back({r, row.first, row.last, true});
+    if (s.x0 + g.colRight[row.last] - g.colLeft[row.first] <= nRight) {
+      out.all.push_back({r, row.first, row.last, true});
       continue;
     }
     int start = row.first;
     for (int c = row.first; c <= row.last; ++c) {
-      if (x0 + g.colRight[c] - g.colLeft[start] <= nRight) continue;
-      if (c == start) return out;  // one column wider than the sheet
-      lines.push_back({r, start, c - 1, false});
+      if (s.x0 + g.colRight[c] - g.colLeft[start] <= nRight) continue;
+      if (c == start) {
+        out.nCuts = -1;
+        return;
+      }
+      out.all.push_back({r, start, c - 1, false});
       start = c;
       ++out.nCuts;
-      out.bWidthBound = true;
     }
-    lines.push_back({r, start, row.last, false});
+    out.all.push_back({r, start, row.last, false});
   }
+  long long y = s.y0;
+  out.bottom = 0;
+  for (size_t i = 0; i < out.all.size(); ++i) {
+    const Line& l = out.all[i];
+    if (i) y += Below(g, out.all[i - 1], l, gap);
+    out.bottom = std::max(out.bottom, y + g.rows[l.row].bottom - g.rows[l.row].top);
+  }
+}
+
+// The lines folded into bands whose drawings reach at most nRight across and
+// nBottom down, starting at the layout's start; nBands 0 when they cannot be,
+// or when that takes more than nMaxBands bands. With bAlign the whole rows of
+// a band keep where they stand to each other across; else each stands at the
+// band's left as a piece does. The pieces are recorded with bRecord only.
+Packing Pack(const LayoutGrid& g, const Start& s, Lines& cut, long long nRight, long long nBottom, SIZE gap,
+             bool bAlign, bool bRecord, int nMaxBands) {
+  Packing out;
+  if (nMaxBands < 1 || (nMaxBands == 1 && cut.bottom > nBottom)) return out;
+  std::vector<Line>& lines = cut.all;
+  if (bRecord) out.pieces.reserve(lines.size());
+  const auto height = [&](int r) { return g.rows[r].bottom - g.rows[r].top; };
 
   // Bands filled top to bottom, left to right. The whole rows of a band move
   // together; a piece stands at the band's left.
-  long long bandX = x0;
+  long long bandX = s.x0;
   size_t bandFirst = 0;
   long long wholeL = 0, wholeR = 0, pieceW = 0;
   const auto width = [&] { return std::max(wholeR > wholeL ? wholeR - wholeL : 0, pieceW); };
@@ -92,7 +135,7 @@ Packing Pack(const LayoutGrid& g, long long nRight, long long nBottom, SIZE gap,
       const Line& l = lines[i];
       if (bRecord) {
         const long long dx = bandX - (l.bWhole && bAlign ? wholeL : g.colLeft[l.first]);
-        out.rows[l.row].push_back({l.first, l.last, dx, l.y - g.rows[l.row].top});
+        out.pieces.push_back({l.row, l.first, l.last, dx, l.y - g.rows[l.row].top});
       }
       out.bottom = std::max(out.bottom, l.y + height(l.row));
     }
@@ -112,23 +155,18 @@ Packing Pack(const LayoutGrid& g, long long nRight, long long nBottom, SIZE gap,
   startBand(0);
   for (size_t i = 0; i < lines.size(); ++i) {
     Line& l = lines[i];
-    if (i == bandFirst) {
-      l.y = y0;
-    } else {
-      const Line& p = lines[i - 1];
-      l.y = p.y + (p.row == l.row ? height(p.row) + gap.cy : g.rows[l.row].top - g.rows[p.row].top);
-    }
+    l.y = i == bandFirst ? s.y0 : lines[i - 1].y + Below(g, lines[i - 1], l, gap);
     const auto saved = std::make_tuple(wholeL, wholeR, pieceW);
     take(l);
     const bool bHigh = l.y + height(l.row) <= nBottom;
     if (bHigh && bandX + width() <= nRight) continue;
-    if (i == bandFirst) return Packing{};
+    if (i == bandFirst || out.nBands + 1 >= nMaxBands) return Packing{};
     if (bHigh) out.bWidthBound = true;
     std::tie(wholeL, wholeR, pieceW) = saved;
     closeBand(i);
     bandX += width() + gap.cx;
     startBand(i);
-    l.y = y0;
+    l.y = s.y0;
     take(l);
     if (bandX + width() > nRight) return Packing{};
   }
@@ -141,7 +179,8 @@ Packing Pack(const LayoutGrid& g, long long nRight, long long nBottom, SIZE gap,
 LayoutFold FoldLayout(const CFenraDoc& doc, const LayoutGrid& grid, SIZE gap) {
   LayoutFold best;
   const SIZE page = doc.m_sizePage;
-  if (page.cx <= 0 || page.cy <= 0) return best;
+  const Start start = StartOf(grid);
+  if (page.cx <= 0 || page.cy <= 0 || !start.bAny) return best;
   // The sheet never has fewer pages either way than it has now.
   const auto pagesNow = [](int nCount, long long nEdge, long long nPage) {
     return std::max<long long>({nCount, 1, (nEdge + nPage - 1) / nPage});
@@ -151,27 +190,37 @@ LayoutFold FoldLayout(const CFenraDoc& doc, const LayoutGrid& grid, SIZE gap) {
   // Rows cut apart are the last resort; then the fewest bands, with the rows
   // of a band standing as they did where that takes no more, on the fewest
   // pages.
-  // Each sheet is tried without recording where the rows go; the best one
-  // is packed again to record it. A sheet that packs as a narrower one of
-  // the same height did ranks as that one, and is not tried.
+  // Each sheet is tried without recording where the rows go, and given up
+  // as soon as it takes more cuts or bands than the best so far; the best
+  // one is packed again to record it. A sheet that packs as a narrower one
+  // of the same height did ranks as that one, and is not tried. Rows that
+  // no sheet cut stay whole on every wider one.
   std::tuple<int, int, bool, long long> bestRank;
   long long nBestRight = 0, nBestBottom = 0;
   bool bBestAlign = false;
   long long nSettledDown[2] = {-1, -1};  // by bAlign
-  std::vector<Line> lines;
+  Lines lines;
   for (long long nAcross = nAcrossNow; nAcross <= MAX_PAGES; ++nAcross) {
     const long long nDown = MAX_PAGES / nAcross;
     if (nDown < nDownNow) break;
+    // A reach on a sheet's right or bottom edge is off it.
+    const long long nRight = nAcross * page.cx - 1, nBottom = nDown * page.cy - 1;
+    if (start.y0 + start.nHighest > nBottom) break;  // no lower sheet holds the highest row
+    if (nSettledDown[0] == nDown && nSettledDown[1] == nDown) continue;
+    if (lines.nCuts) CutRows(grid, start, nRight, gap, lines);
+    const int nCuts = lines.nCuts;
+    if (nCuts < 0 || (best.bFits && nCuts > std::get<0>(bestRank))) continue;
     for (const bool bAlign : {true, false}) {
       if (nSettledDown[bAlign] == nDown) continue;
-      // A reach on a sheet's right or bottom edge is off it.
-      const long long nRight = nAcross * page.cx - 1, nBottom = nDown * page.cy - 1;
-      const Packing p = Pack(grid, nRight, nBottom, gap, bAlign, false, lines);
+      int nMaxBands = std::numeric_limits<int>::max();
+      if (best.bFits && nCuts == std::get<0>(bestRank))
+        nMaxBands = std::get<1>(bestRank) - (!bAlign > std::get<2>(bestRank) ? 1 : 0);
+      const Packing p = Pack(grid, start, lines, nRight, nBottom, gap, bAlign, false, nMaxBands);
       if (!p.nBands) continue;
-      if (!p.bWidthBound) nSettledDown[bAlign] = nDown;
+      if (!p.bWidthBound && !nCuts) nSettledDown[bAlign] = nDown;
       const long long nPages =
           std::max(nAcrossNow, p.right / page.cx + 1) * std::max(nDownNow, p.bottom / page.cy + 1);
-      const std::tuple<int, int, bool, long long> rank{p.nCuts, p.nBands, !bAlign, nPages};
+      const std::tuple<int, int, bool, long long> rank{nCuts, p.nBands, !bAlign, nPages};
       if (best.bFits && rank >= bestRank) continue;
       best.bFits = true;
       bestRank = rank;
@@ -179,9 +228,11 @@ LayoutFold FoldLayout(const CFenraDoc& doc, const LayoutGrid& grid, SIZE gap) {
     }
   }
   if (best.bFits) {
-    Packing p = Pack(grid, nBestRight, nBestBottom, gap, bBestAlign, true, lines);
+    CutRows(grid, start, nBestRight, gap, lines);
+    Packing p = Pack(grid, start, lines, nBestRight, nBestBottom, gap, bBestAlign, true,
+                     std::numeric_limits<int>::max());
     best.right = p.right, best.bottom = p.bottom;
-    best.rows = std::move(p.rows);
+    best.pieces = std::move(p.pieces);
   }
   return best;
 }

@@ -4,6 +4,7 @@
 // below the other.
 #pragma once
 
+#include <span>
 #include <vector>
 
 #include "document/FenraDoc.h"
@@ -31,10 +32,12 @@ struct LayoutFold {
   POINT Offset(int nRow, int nColumn) const;
 
   struct Piece {
-    int first, last;  // the columns of the row it moves
+    int row, first, last;  // the row and the columns of it that it moves
     long long dx, dy;
   };
-  std::vector<std::vector<Piece>> rows;  // the pieces of each row, left to right
+  std::vector<Piece> pieces;  // row by row, each row's left to right
+  // The pieces of a row (none where it does not move).
+  std::span<const Piece> Row(int nRow) const;
 };
 
 // The fewest bands of rows side by side whose sheet (on the document's pages,

@@ -85,7 +85,7 @@ void ExpectPiecesKeepTheirShape(const LayoutGrid& g, const LayoutFold& f) {
           f.Offset(r, c).y != f.Offset(r, c - 1).y)
         ++nPieces;
     }
-    EXPECT_EQ(nPieces, r < static_cast<int>(f.rows.size()) ? static_cast<long long>(f.rows[r].size()) : 0);
+    EXPECT_EQ(nPieces, static_cast<long long>(f.Row(r).size()));
   }
 }
 
@@ -124,7 +124,7 @@ TEST(SheetFold, TallRowsGoIntoBandsSideBySide) {
   std::set<LONG> bands;
   LONG nLastX = 0;
   for (int r = 0; r < 2000; ++r) {
-    ASSERT_EQ(f.rows[r].size(), 1u) << "row " << r;
+    ASSERT_EQ(f.Row(r).size(), 1u) << "row " << r;
     const POINT d = f.Offset(r, 29);
     EXPECT_GE(d.x, nLastX) << "row " << r;  // the bands left to right in row order
     nLastX = d.x;
@@ -153,16 +153,16 @@ TEST(SheetFold, ARowWiderThanTheWidestSheetIsCutIntoPieces) {
   const LayoutFold f = FoldLayout(t.doc, g, kGap);
   ASSERT_NO_FATAL_FAILURE(ExpectOnTheSheetAndApart(t.doc, g, f));
   ExpectPiecesKeepTheirShape(g, f);
-  ASSERT_EQ(f.rows[0].size(), 2u);
-  const LayoutFold::Piece& a = f.rows[0][0];
-  const LayoutFold::Piece& b = f.rows[0][1];
+  ASSERT_EQ(f.Row(0).size(), 2u);
+  const LayoutFold::Piece& a = f.Row(0)[0];
+  const LayoutFold::Piece& b = f.Row(0)[1];
   EXPECT_EQ(a.first, 0);
   EXPECT_EQ(b.last, 999);
   EXPECT_EQ(b.first, a.last + 1);
   EXPECT_EQ(g.colLeft[a.first] + a.dx, g.colLeft[b.first] + b.dx);  // both at the left
   EXPECT_EQ(g.rows[0].top + b.dy, g.rows[0].bottom + a.dy + kGap.cy);
-  EXPECT_EQ(f.rows[1].size(), 1u);
-  EXPECT_EQ(f.rows[2].size(), 1u);
+  EXPECT_EQ(f.Row(1).size(), 1u);
+  EXPECT_EQ(f.Row(2).size(), 1u);
 }
 
 // Two rows far apart across, each narrow: a sheet of 34 pages across and 2
