@@ -23,6 +23,10 @@ int ClampMinorPart(int nMinor, int nTimeBase);
 int ShownTimeBase(int nStored);
 
 // ---- the settings of the other families -----------------------------------------------
+// The stopwatch's time base, the analog filter's samples, the logarithm's
+// base and the fixed-point and round-off blocks' digits: the last entry of
+// their page's list.
+constexpr int kStopWatchBaseHigh = 3, kFilterSamplesHigh = 5, kLogBaseHigh = 2, kDigitsHigh = 5;
 // Up/down counter (800, 848): its thresholds and start value.
 constexpr int kMaxCounterValue = 999999;
 // The smallest value a counter's page takes: -999999 for the up/down counter

@@ -486,6 +486,11 @@ constexpr BlockSettingField kAstro[] = {{Arr<1>, 0, pageranges::kMaxLongitude},
                                         {At<Param5>, 0, 1},  // E, W
                                         {At<Param4>, 0, 1},  // N, S
                                         {Arr<2>, 0, pageranges::kLastTimeZone}};
+// The choice of the stopwatch page's list.
+constexpr BlockSettingField kStopWatchBase[] = {{At<Param6>, 0, pageranges::kStopWatchBaseHigh}};
+constexpr BlockSettingField kFilterSamples[] = {{At<Param6>, 0, pageranges::kFilterSamplesHigh}};
+constexpr BlockSettingField kLogBase[] = {{At<Param6>, 0, pageranges::kLogBaseHigh}};
+constexpr BlockSettingField kDigits[] = {{At<Param6>, 0, pageranges::kDigitsHigh}};
 // The pulse relay's priority: R, S.
 constexpr BlockSettingField kPulseRelay[] = {{At<Param9>, 0, 1}};
 // The pulse generator's cycles: 1 to 9, kept as 0..8.
@@ -518,6 +523,10 @@ std::span<const BlockSettingField> SettingFieldsOf(int nType) {
     case 412: return kAstro;
     case 405: return kPulseCycles;
     case 809: return kPulseRelay;
+    case 413: return kStopWatchBase;
+    case 820: return kFilterSamples;
+    case 864: return kLogBase;
+    case 871: case 872: return kDigits;
     case 822: return kAverage;
     case 844: return kStatistics;
     case 845: return kArrayStatistics;

@@ -152,10 +152,13 @@ inline std::vector<Shape> TimeShapes() {
 // comparators, math, ramp, PI controller and PWM, the weekly and yearly
 // timers, the astronomical clock, the word blocks of one parameter, the
 // quadratic function, the average value, the array blocks, the user serial
-// block, the pulse generator's cycles and the pulse relay's priority.
+// block, the pulse generator's cycles, the pulse relay's priority and the
+// choice of the stopwatch page's list (stopwatch, analog filter, logarithm,
+// fixed-point and round-off).
 inline constexpr int kSettingTypes[] = {800, 848, 801, 802, 803, 804, 805, 806, 807, 815, 816, 817, 818,
                                         819, 410, 411, 412, 821, 834, 835, 836, 837, 846, 854, 862, 863,
-                                        879, 822, 844, 845, 849, 850, 851, 852, 856, 855, 405, 809};
+                                        879, 822, 844, 845, 849, 850, 851, 852, 856, 855, 405, 809,
+                                        413, 820, 864, 871, 872};
 
 // The range setting f of a fresh block of nType takes (its top may follow
 // another setting of the block).

@@ -24,6 +24,7 @@
 #include "pages/QuadPage.h"
 #include "pages/PwmPage.h"
 #include "pages/RampPage.h"
+#include "pages/StopWatchPage.h"
 #include "pages/ThresholdPage.h"
 #include "pages/Timer2Page.h"
 #include "pages/UdcPage.h"
@@ -90,6 +91,8 @@ std::vector<PageEdits> AllPageEdits() {
       {822, {List(IDC_AVG_TIME_BASE), {IDC_AVG_SAMPLING}, {IDC_AVG_SAMPLES}}},
       {405, {List(IDC_PULSE_CYCLES)}},
       {809, {{IDC_PRIORITY_R, Kind::None}}},
+      {413, {List(IDC_SW_SELECTION)}}, {820, {List(IDC_SW_SELECTION)}}, {864, {List(IDC_SW_SELECTION)}},
+      {871, {List(IDC_SW_SELECTION)}}, {872, {List(IDC_SW_SELECTION)}},
       {844, {mode, area, {IDC_ARR_ADDRESS}, count}},
       {845, {mode}},
       {849, {mode, area, count}},
