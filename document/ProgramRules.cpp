@@ -558,30 +558,32 @@ BOOL HoldOtherSettings(const CFenraDoc& doc, CBlockObj* b, bool bPutBack, CStrin
   return TRUE;
 }
 
+// A setting held as a double lies from dLow to dHigh, or is refused by name
+// with nText, all three shown as the page shows them (two decimals).
+BOOL HoldDouble(const CFenraDoc& doc, const CBlockObj* b, UINT nText, double d, double dLow, double dHigh,
+                CString* pRefusal) {
+  if (d >= dLow && d <= dHigh) return TRUE;
+  const auto shown = [](double v) { return CString::Formatted(u"%.2f", v); };
+  Refuse(pRefusal, CoreTextFormatted(nText, RefusalName(doc, b).GetString(), shown(d).GetString(),
+                                     shown(dLow).GetString(), shown(dHigh).GetString()));
+  return FALSE;
+}
+
 // An analog block's gain lies in its scaling's range: from -10 (0 on the
 // analog ramp) to 10.
 BOOL HoldGain(const CFenraDoc& doc, CBlockObj* b, CString* pRefusal) {
   if (!In(b->m_nType, 803, 807) && !In(b->m_nType, 817, 819)) return TRUE;
-  const auto* a = dynamic_cast<const CBlockAnalog*>(b);
-  if (!a) return TRUE;
+  const CBlockAnalog* a = AsAnalog(*b);
   const double dLow = b->m_nType == 817 ? pageranges::kRampGainLow : pageranges::kScaleGainLow;
-  if (a->m_dGain >= dLow && a->m_dGain <= pageranges::kScaleGainHigh) return TRUE;
-  const auto shown = [](double d) { return CString::Formatted(u"%.2f", d); };
-  Refuse(pRefusal, CoreTextFormatted(coretext::FIT_GAIN_OUTSIDE_PAGE, RefusalName(doc, b).GetString(),
-                                     shown(a->m_dGain).GetString(), shown(dLow).GetString(),
-                                     shown(pageranges::kScaleGainHigh).GetString()));
-  return FALSE;
+  return !a || HoldDouble(doc, b, coretext::FIT_GAIN_OUTSIDE_PAGE, a->m_dGain, dLow, pageranges::kScaleGainHigh,
+                          pRefusal);
 }
 
 // A PI controller's amplification KC lies from 0 to 99.99.
 BOOL HoldPiAmplification(const CFenraDoc& doc, CBlockObj* b, CString* pRefusal) {
-  const auto* a = b->m_nType == 818 ? dynamic_cast<const CBlockAnalog*>(b) : nullptr;
-  if (!a || (a->m_dKC >= pageranges::kPiKcLow && a->m_dKC <= pageranges::kPiKcHigh)) return TRUE;
-  const auto shown = [](double d) { return CString::Formatted(u"%.2f", d); };
-  Refuse(pRefusal, CoreTextFormatted(coretext::FIT_KC_OUTSIDE_PAGE, RefusalName(doc, b).GetString(),
-                                     shown(a->m_dKC).GetString(), shown(pageranges::kPiKcLow).GetString(),
-                                     shown(pageranges::kPiKcHigh).GetString()));
-  return FALSE;
+  const CBlockAnalog* a = b->m_nType == 818 ? AsAnalog(*b) : nullptr;
+  return !a || HoldDouble(doc, b, coretext::FIT_KC_OUTSIDE_PAGE, a->m_dKC, pageranges::kPiKcLow,
+                          pageranges::kPiKcHigh, pRefusal);
 }
 
 // An analog math block's priorities are one each of low, middle and high;
