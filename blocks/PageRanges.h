@@ -48,6 +48,30 @@ int ComparatorLowerBound(int nType);
 constexpr int kScaleOffsetLow = -10000, kScaleOffsetHigh = 10000;
 constexpr int kScaleRangeLow = -10000, kScaleRangeHigh = 20000;
 constexpr double kScaleGainLow = -10.0, kRampGainLow = 0.0, kScaleGainHigh = 10.0;
+// The entries of its sensor list.
+enum SensorKind { SENSOR_0_10V = 0, SENSOR_0_20MA = 1, SENSOR_4_20MA = 2, SENSOR_PT100 = 3, SENSOR_NONE = 4 };
+constexpr int kSensorHigh = SENSOR_NONE;
+// Whether a block of nType has the scaling group: the analog comparators
+// (803-807), the analog ramp, the PI controller and the pulse width modulator
+// (817-819).
+constexpr bool HasScaling(int nType) { return (nType >= 803 && nType <= 807) || (nType >= 817 && nType <= 819); }
+// A PT100's unit (0 Celsius, 1 Fahrenheit) and resolution (0 "x 1", 1
+// "x 0.1"), each a pair of radio buttons: the page shows any stored value but
+// 0 as the second.
+constexpr int ShownScaleChoice(int n) { return n != 0 ? 1 : 0; }
+// The fixed scaling of a PT100 sensor, by unit and resolution: the page shows
+// it whatever the block holds, and stores it.
+struct Pt100Scaling {
+  int nMin, nMax;
+  int nGain100;  // the gain in hundredths
+  int nOffset;
+  double Gain() const { return nGain100 / 100.0; }
+};
+constexpr Pt100Scaling Pt100ScalingOf(int nUnit, int nResolution) {
+  const bool bTenths = nResolution != 0;
+  if (nUnit == 1) return bTenths ? Pt100Scaling{-580, 3920, 450, -580} : Pt100Scaling{-58, 392, 45, -58};
+  return bTenths ? Pt100Scaling{-500, 2000, 250, -500} : Pt100Scaling{-50, 200, 25, -50};
+}
 // Analog math and multiplexer (815, 816): their four values.
 constexpr int kMathValueLow = -32768, kMathValueHigh = 32767;
 // Analog ramp (817): its levels and maximum output, its rate, its start/stop offset.

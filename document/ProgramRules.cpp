@@ -8,6 +8,7 @@
 #include "blocks/BlockFactory.h"
 #include "blocks/BlockFields.h"
 #include "blocks/BlockTime.h"
+#include "blocks/Hundredths.h"
 #include "blocks/IoNumbers.h"
 #include "blocks/ModbusRequest.h"
 #include "blocks/BlockComm.h"
@@ -360,9 +361,9 @@ constexpr BlockSettingField kThresholdTrigger[] = {{At<Param5>, 0, pageranges::k
                                                    {At<Param4>, 0, pageranges::kMaxTriggerThreshold},
                                                    {Arr<1>, 0, pageranges::kMaxGatePart, 0},
                                                    {Arr<0>, 0, pageranges::kMaxGatePart, 0}};
-// The analog scaling's offset, first on each page that has it. (Its range,
-// lowest and highest value, is what the page shows of gain and offset: it is
-// not sent, and an upload makes it of them again.)
+// The analog scaling's offset, first on each page that has it. (Its sensor,
+// range, unit and resolution are held with the scaling group, HoldScaling:
+// an upload makes those it does not carry of gain and offset again.)
 constexpr BlockSettingField kOffset = {Analog<&CBlockAnalog::m_nOffset>, pageranges::kScaleOffsetLow,
                                        pageranges::kScaleOffsetHigh};
 // The decimals an analog block's value shows, last on each page that has them.
@@ -579,6 +580,57 @@ BOOL HoldGain(const CFenraDoc& doc, CBlockObj* b, CString* pRefusal) {
                           pRefusal);
 }
 
+// An analog block's scaling group holds what its page shows and stores.
+// The sensor is an entry of its list: no entry stands for another, so it is
+// refused by name. The unit and resolution (a PT100's) are each a pair of
+// radio buttons that show any value but 0 as the second: put back so. A PT100's
+// range, gain and offset are the fixed ones of its unit and resolution,
+// which its page shows and stores whatever the block held: put back to them.
+// The measurement range's edits hold what the page writes into them to
+// -10000..20000: put back at the clamp. Where nothing is put back (the
+// download), each is refused by name. A range that disagrees with the gain
+// and offset of a sensor with a range is the page's too (its OK settles only
+// what was typed): it stays as it is.
+BOOL HoldScaling(const CFenraDoc& doc, CBlockObj* b, bool bPutBack, CString* pRefusal) {
+  CBlockAnalog* a = pageranges::HasScaling(b->m_nType) ? AsAnalog(*b) : nullptr;
+  if (!a) return TRUE;
+  const auto refuse = [&](CString text) {
+    Refuse(pRefusal, std::move(text));
+    return FALSE;
+  };
+  if (!In(a->m_nSensor, 0, pageranges::kSensorHigh))
+    return refuse(CoreTextFormatted(coretext::FIT_SENSOR_OUTSIDE_PAGE, RefusalName(doc, b).GetString(), a->m_nSensor,
+                                    0, pageranges::kSensorHigh));
+  for (const auto& [pChoice, nText] : {std::pair{&a->m_nUnit, coretext::FIT_UNIT_OUTSIDE_PAGE},
+                                       std::pair{&a->m_nResolution, coretext::FIT_RESOLUTION_OUTSIDE_PAGE}}) {
+    if (bPutBack) *pChoice = pageranges::ShownScaleChoice(*pChoice);
+    if (*pChoice != pageranges::ShownScaleChoice(*pChoice))
+      return refuse(CoreTextFormatted(nText, RefusalName(doc, b).GetString(), *pChoice));
+  }
+  if (a->m_nSensor == pageranges::SENSOR_PT100) {
+    const pageranges::Pt100Scaling p = pageranges::Pt100ScalingOf(a->m_nUnit, a->m_nResolution);
+    if (bPutBack) {
+      a->m_nRangeMin = p.nMin;
+      a->m_nRangeMax = p.nMax;
+      a->m_dGain = p.Gain();
+      a->m_nOffset = p.nOffset;
+    }
+    if (a->m_nRangeMin != p.nMin || a->m_nRangeMax != p.nMax || HundredthsOf(a->m_dGain) != p.nGain100 ||
+        a->m_nOffset != p.nOffset)
+      return refuse(CoreTextFormatted(coretext::FIT_PT100_SCALING, RefusalName(doc, b).GetString(), p.nMin, p.nMax,
+                                      CString::Formatted(u"%.2f", p.Gain()).GetString(), p.nOffset));
+  }
+  const auto held = [](int n) { return std::clamp(n, pageranges::kScaleRangeLow, pageranges::kScaleRangeHigh); };
+  if (bPutBack) {
+    a->m_nRangeMin = held(a->m_nRangeMin);
+    a->m_nRangeMax = held(a->m_nRangeMax);
+  }
+  if (held(a->m_nRangeMin) != a->m_nRangeMin || held(a->m_nRangeMax) != a->m_nRangeMax)
+    return refuse(CoreTextFormatted(coretext::FIT_RANGE_OUTSIDE_PAGE, RefusalName(doc, b).GetString(), a->m_nRangeMin,
+                                    a->m_nRangeMax, pageranges::kScaleRangeLow, pageranges::kScaleRangeHigh));
+  return TRUE;
+}
+
 // A PI controller's amplification KC lies from 0 to 99.99.
 BOOL HoldPiAmplification(const CFenraDoc& doc, CBlockObj* b, CString* pRefusal) {
   const CBlockAnalog* a = b->m_nType == 818 ? AsAnalog(*b) : nullptr;
@@ -668,7 +720,8 @@ BOOL HoldTimes(const CFenraDoc& doc, CBlockObj* b, bool bPutBack, CString* pRefu
 BOOL HoldSettings(const CFenraDoc& doc, const CObList& blocks, bool bPutBack, CString* pRefusal) {
   for (CObject* o : blocks) {
     auto* b = static_cast<CBlockObj*>(o);
-    if (!HoldTimes(doc, b, bPutBack, pRefusal) || !HoldOtherSettings(doc, b, bPutBack, pRefusal) ||
+    if (!HoldTimes(doc, b, bPutBack, pRefusal) || !HoldScaling(doc, b, bPutBack, pRefusal) ||
+        !HoldOtherSettings(doc, b, bPutBack, pRefusal) ||
         !HoldGain(doc, b, pRefusal) || !HoldPiAmplification(doc, b, pRefusal) || !HoldModuloBase(doc, b, pRefusal) ||
         !HoldModbusRequest(doc, b, pRefusal) || !HoldDataLogItems(doc, b, pRefusal))
       return FALSE;

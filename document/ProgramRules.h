@@ -97,7 +97,11 @@ std::span<const BlockSettingField> SettingFieldsOf(int nType);
 // 59, as the page puts it back; so is each other setting of SettingFieldsOf
 // that its page shows otherwise, and an analog math block's priorities that
 // are not one each of high, middle and low. An analog block's gain lies from
-// -10 (0 on the analog ramp) to 10, a PI controller's KC from 0 to 99.99; a
+// -10 (0 on the analog ramp) to 10, a PI controller's KC from 0 to 99.99; an
+// analog block's scaling group holds a sensor of its list, a measurement
+// range of -10000..20000 and a unit and resolution of 0 or 1 (the range and
+// a unit or resolution put back as the page shows them) and, for a PT100, the
+// range, gain and offset of its unit and resolution (put back to them); a
 // modulo's base is not 0; a Modbus block's request holds the cycle, port
 // and count its page takes; a data log logs nothing twice. Anything else outside is refused: FALSE with *pRefusal (may be
 // NULL) naming the block and the time, setting, gain or item.

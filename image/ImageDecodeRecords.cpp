@@ -7,10 +7,13 @@
 #include "blocks/BlockFactory.h"
 #include "blocks/IoNumbers.h"
 #include "blocks/BlockTime.h"
+#include "blocks/Hundredths.h"
+#include "blocks/PageRanges.h"
 #include "image/ImageBlockFields.h"
 #include "image/ImageCodes.h"
 #include "image/ImageDecoder.h"
 #include "image/ImageReader.h"
+#include "pages/core/AnalogScalingRules.h"
 #include "blocks/ModbusRequest.h"
 
 namespace {
@@ -57,11 +60,11 @@ void ReadTimeParam(CBlockObj& b, int n, int w, int* pBase, CImageReader& r) {
 }
 
 void ReadGain(CBlockAnalog& a, int v) { Gain(a) = HundredthsToDouble(v); }
+// The offset; the records without a sensor byte are read as "No sensor"
+// (bSensor), or keep the sensor of a new block.
 void ReadOffset(CBlockAnalog& a, int v, BOOL bSensor) {
   Offset(a) = v;
-  LimitLow(a) = v;
-  LimitHigh(a) = static_cast<int>(Gain(a) * 1000.0) + v;
-  if (bSensor) Sensor(a) = 4;
+  if (bSensor) Sensor(a) = pageranges::SENSOR_NONE;
 }
 
 // The differential trigger's On and Delta from On's low word, read signed,
@@ -88,6 +91,29 @@ BOOL ReadAnalogOperand(int w, int* pSelector, int* pIndex) {
 }
 
 }  // namespace
+
+void CImageDecoder::RebuildScaling(CBlockObj* b, CImageReader& r) {
+  // The PI controller sends its range.
+  if (!pageranges::HasScaling(b->m_nType) || b->m_nType == BLOCK_TYPE_PI) return;
+  auto* a = dynamic_cast<CBlockAnalog*>(b);
+  if (!a) return;
+  if (Sensor(*a) == pageranges::SENSOR_PT100) {
+    bool bFound = false;
+    for (int nUnit = 0; nUnit <= 1 && !bFound; ++nUnit)
+      for (int nResolution = 0; nResolution <= 1 && !bFound; ++nResolution) {
+        const pageranges::Pt100Scaling p = pageranges::Pt100ScalingOf(nUnit, nResolution);
+        if (HundredthsOf(Gain(*a)) != p.nGain100 || Offset(*a) != p.nOffset) continue;
+        a->m_nUnit = nUnit;
+        a->m_nResolution = nResolution;
+        bFound = true;
+      }
+    r.Expect(bFound);
+  }
+  const pagerules::ScaleRange range =
+      pagerules::RangeOfGainAndOffset(Sensor(*a), Gain(*a), Offset(*a), a->m_nUnit, a->m_nResolution);
+  LimitLow(*a) = range.nMin;
+  LimitHigh(*a) = range.nMax;
+}
 
 BOOL CImageDecoder::ReadRecord(CBlockObj* b, CImageReader& r, BYTE) {
   BOOL bOk = TRUE;
@@ -714,7 +740,13 @@ BOOL CImageDecoder::ReadRecord(CBlockObj* b, CImageReader& r, BYTE) {
           case 89: ParamA(*a) = r.S16(); break;
           case 79: ParamB(*a) = r.S16(); break;
           case 95: OutputMode(*a) = r.Byte(); break;
-          case 96: Sensor(*a) = (r.Byte() + 4) % 5; break;
+          case 96: {
+            // The download sends the sensor plus 1, "No sensor" as 0.
+            const int v = r.Byte();
+            r.Expect(v <= pageranges::kSensorHigh);
+            Sensor(*a) = (v + pageranges::kSensorHigh) % (pageranges::kSensorHigh + 1);
+            break;
+          }
           case 74: Decimals(*a) = r.Word(); break;
           case SLOT_OUTPUT: r.Reserved(4); break;
           default: r.Skip(2); break;

@@ -342,6 +342,7 @@ BOOL CImageDecoder::DecodeProgram() {
     ReadHeadFlags(b, f);
     CImageReader r(m_pProgram + nOffset + 2, nLength - 2);
     if (!ReadRecord(b, r, f)) return FALSE;
+    RebuildScaling(b, r);
     if (r.Overflowed())
       return Fail(CString::Formatted(_T("the settings of B%d do not fit its record."), m_nRecords), nId);
     r.Expect(HeadFlagsAsWritten(nType, f));

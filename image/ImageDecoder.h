@@ -92,6 +92,12 @@ class CImageDecoder {
   BOOL CheckSettings();
   BOOL CheckValueFlags();
   BOOL ReadRecord(CBlockObj* pBlock, CImageReader& r, BYTE f);
+  // The scaling fields a record does not carry, made of those it does as the
+  // block's page makes them: the measurement range of the gain and offset
+  // (where the range is not sent) and a PT100's unit and resolution of its
+  // gain and offset; a PT100 scaling that no unit and resolution give is not
+  // one the download writes.
+  static void RebuildScaling(CBlockObj* pBlock, CImageReader& r);
   BOOL DecodeDataLog();
   void ReadBlockName(CBlockObj* pBlock, int nIndex);
   BOOL CheckReferences();

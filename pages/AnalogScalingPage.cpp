@@ -308,14 +308,15 @@ void CAnalogScalingPage::SyncRangeAndGain() {
 }
 
 void CAnalogScalingPage::CopyScalingFromBlock(const CBlockAnalog& a) {
-  m_scale.nSensor = std::clamp(a.m_nSensor, 0, static_cast<int>(pagerules::SENSOR_NONE));
-  m_scale.nMin = a.m_nRangeMin;
-  m_scale.nMax = a.m_nRangeMax;
+  m_scale.nSensor = std::clamp(a.m_nSensor, 0, pageranges::kSensorHigh);
+  // The range edits hold what the page writes into them, as they hold what is typed.
+  m_scale.SetMin(a.m_nRangeMin);
+  m_scale.SetMax(a.m_nRangeMax);
   m_scale.dGain = std::isfinite(a.m_dGain) ? a.m_dGain : 0.0;
   m_scale.nGain100 = pagerules::GainSpinPosition(m_scale.dGain);
   m_scale.nOffset = a.m_nOffset;
-  m_scale.nUnit = a.m_nUnit != 0;
-  m_scale.nResolution = a.m_nResolution != 0;
+  m_scale.nUnit = pageranges::ShownScaleChoice(a.m_nUnit);
+  m_scale.nResolution = pageranges::ShownScaleChoice(a.m_nResolution);
   m_scale.ClearPending();
   m_nDecimals = std::clamp(a.m_nDecimals, 0, pageranges::kAnalogDecimalsHigh);
 }

@@ -32,9 +32,24 @@ HundredthsGain GainToHundredths(double x) {
 int GainSpinPosition(double dGain) { return Trunc(std::round(dGain * 100.0)); }
 
 Pt100Defaults Pt100DefaultsOf(int nUnit, int nResolution) {
-  const BOOL bTenths = nResolution != 0;
-  if (nUnit == 1) return bTenths ? Pt100Defaults{-580, 3920, 4.5, 450, -580} : Pt100Defaults{-58, 392, 0.45, 45, -58};
-  return bTenths ? Pt100Defaults{-500, 2000, 2.5, 250, -500} : Pt100Defaults{-50, 200, 0.25, 25, -50};
+  const pageranges::Pt100Scaling p = pageranges::Pt100ScalingOf(nUnit, nResolution);
+  return {p.nMin, p.nMax, p.Gain(), p.nGain100, p.nOffset};
+}
+
+namespace {
+
+int RoundedMaxOf(int nOff, double dG) { return RoundToTens(Trunc((nOff + dG * 1000.0) * 10.0)) / 10; }
+
+}  // namespace
+
+ScaleRange RangeOfGainAndOffset(int nSensor, double dGain, int nOffset, int nUnit, int nResolution) {
+  if (nSensor == SENSOR_PT100) {
+    const pageranges::Pt100Scaling p = pageranges::Pt100ScalingOf(nUnit, nResolution);
+    return {p.nMin, p.nMax};
+  }
+  const int nMax = RoundedMaxOf(nOffset, dGain);
+  if (nSensor == SENSOR_4_20MA) return {Trunc(nMax - 800.0 * dGain), nMax};
+  return {nOffset, nMax};
 }
 
 void AnalogScaling::ClearPending() {
@@ -61,7 +76,7 @@ void AnalogScaling::SetGain(double d) {
   }
 }
 
-int AnalogScaling::RoundedMax(int nOff, double dG) const { return RoundToTens(Trunc((nOff + dG * 1000.0) * 10.0)) / 10; }
+int AnalogScaling::RoundedMax(int nOff, double dG) const { return RoundedMaxOf(nOff, dG); }
 
 BOOL AnalogScaling::GainOrOffsetTyped(BOOL bGain) {
   if (IsLinear(nSensor)) {

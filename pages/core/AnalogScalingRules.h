@@ -14,7 +14,8 @@
 namespace pagerules {
 
 // The entries of the sensor list.
-enum SensorKind { SENSOR_0_10V = 0, SENSOR_0_20MA = 1, SENSOR_4_20MA = 2, SENSOR_PT100 = 3, SENSOR_NONE = 4 };
+using pageranges::SensorKind, pageranges::SENSOR_0_10V, pageranges::SENSOR_0_20MA, pageranges::SENSOR_4_20MA,
+    pageranges::SENSOR_PT100, pageranges::SENSOR_NONE;
 
 constexpr int kScaleRangeLow = pageranges::kScaleRangeLow, kScaleRangeHigh = pageranges::kScaleRangeHigh;
 constexpr int kScaleOffsetLow = pageranges::kScaleOffsetLow, kScaleOffsetHigh = pageranges::kScaleOffsetHigh;
@@ -44,6 +45,16 @@ struct Pt100Defaults {
 // The fixed scaling of a PT100 sensor by unit (0 Celsius, 1 Fahrenheit) and
 // resolution (0 "x 1", 1 "x 0.1").
 Pt100Defaults Pt100DefaultsOf(int nUnit, int nResolution);
+
+// The measurement range a gain and an offset stand for under a sensor, as
+// the page makes it when they are typed: 0...10 V, 0...20 mA and no sensor
+// from the offset at 0 to the value at 1000; 4...20 mA from the value at 200
+// to that at 1000 (the Maximum rounded as the page rounds it); PT100 the
+// fixed range of its unit and resolution.
+struct ScaleRange {
+  int nMin, nMax;
+};
+ScaleRange RangeOfGainAndOffset(int nSensor, double dGain, int nOffset, int nUnit, int nResolution);
 
 class AnalogScaling {
  public:

@@ -217,6 +217,12 @@ constexpr Entry kEnglish[] = {
     {FIT_SETTING_ZERO, u"setting %d of %s is 0, which its page does not take"},
     {FIT_DATALOG_ITEM_TWICE, u"item %d of %s logs what item %d logs: its page lists each once"},
     {FIT_PRIORITIES_OUTSIDE_PAGE, u"the priorities of %s are not one each of high, middle and low, as its page sets them"},
+    {FIT_SENSOR_OUTSIDE_PAGE, u"the sensor of %s is %d, which its page's list does not offer (%d to %d)"},
+    {FIT_RANGE_OUTSIDE_PAGE, u"the measurement range of %s is %d to %d, outside the range its page takes (%d to %d)"},
+    {FIT_UNIT_OUTSIDE_PAGE, u"the unit of %s is %d, which its page does not offer (0 Celsius, 1 Fahrenheit)"},
+    {FIT_RESOLUTION_OUTSIDE_PAGE, u"the resolution of %s is %d, which its page does not offer (0 x 1, 1 x 0.1)"},
+    {FIT_PT100_SCALING, u"the range, gain and offset of %s are not those its page shows for its PT100 sensor's unit "
+                        u"and resolution (%d to %d, gain %s, offset %d)"},
     {SIMTIME_LONG_LINE, u"{weekday}, {month} {day}, {year} {hour}:{minute}:{second} {ampm}"},
     {SIMTIME_SUNDAY, u"Sunday"},
     {SIMTIME_SUNDAY + 1, u"Monday"},

@@ -200,6 +200,12 @@ enum : UINT {
   FIT_SETTING_ZERO,
   FIT_PRIORITIES_OUTSIDE_PAGE,
   FIT_DATALOG_ITEM_TWICE,
+  // An analog block's scaling group outside what its page shows.
+  FIT_SENSOR_OUTSIDE_PAGE = 6540,
+  FIT_RANGE_OUTSIDE_PAGE,
+  FIT_UNIT_OUTSIDE_PAGE,
+  FIT_RESOLUTION_OUTSIDE_PAGE,
+  FIT_PT100_SCALING,
 };
 }  // namespace coretext
 

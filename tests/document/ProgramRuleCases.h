@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "blocks/BlockAnalog.h"
 #include "blocks/BlockComm.h"
 #include "blocks/BlockFields.h"
 #include "blocks/BlockTime.h"
@@ -412,6 +413,156 @@ inline std::vector<Shape> SettingShapes() {
                         EXPECT_EQ(Param4(*b), nSamplesShown);
                       }});
   return shapes;
+}
+
+// ---- the analog scaling group ------------------------------------------------------
+
+// The types whose pages carry the analog scaling group: the analog
+// comparators, the analog ramp, the PI controller and the pulse width
+// modulator.
+inline constexpr int kScalingTypes[] = {803, 804, 805, 806, 807, 817, 818, 819};
+
+// A program of one block of nType with the scaling group, numbered B0, as set
+// makes it.
+inline std::function<void(doctest::TestDoc&)> ScalingBlock(int nType, std::function<void(CBlockAnalog&)> set) {
+  return [=](doctest::TestDoc& t) {
+    auto* a = static_cast<CBlockAnalog*>(t.Put(nType, FIRST_FUNCTION_BLOCK_NUMBER));
+    a->m_ptPos = {60, 60};
+    set(*a);
+  };
+}
+
+// The group's settings its page takes within a range or a list: where the
+// block keeps it, the range, what the page shows for a stored value outside
+// (nullptr: the list has no entry for it, refused) and the words of a
+// refusal.
+struct ScalingField {
+  const char* name;
+  int CBlockAnalog::*member;
+  int nLow, nHigh;
+  int (*shown)(int nStored);
+  const char16_t* words;
+};
+inline const ScalingField kScalingFields[] = {
+    {"sensor", &CBlockAnalog::m_nSensor, 0, 4, nullptr, u"which its page's list does not offer (0 to 4)"},
+    {"minimum", &CBlockAnalog::m_nRangeMin, -10000, 20000, [](int n) { return std::clamp(n, -10000, 20000); },
+     u"outside the range its page takes (-10000 to 20000)"},
+    {"maximum", &CBlockAnalog::m_nRangeMax, -10000, 20000, [](int n) { return std::clamp(n, -10000, 20000); },
+     u"outside the range its page takes (-10000 to 20000)"},
+    {"unit", &CBlockAnalog::m_nUnit, 0, 1, [](int n) { return n == 0 ? 0 : 1; },
+     u"which its page does not offer (0 Celsius, 1 Fahrenheit)"},
+    {"resolution", &CBlockAnalog::m_nResolution, 0, 1, [](int n) { return n == 0 ? 0 : 1; },
+     u"which its page does not offer (0 x 1, 1 x 0.1)"},
+};
+
+// A PT100's range, gain and offset by unit and resolution, as its page shows them.
+struct Pt100Case {
+  int nUnit, nResolution, nMin, nMax;
+  double dGain;
+  int nOffset;
+};
+inline constexpr Pt100Case kPt100Cases[] = {
+    {0, 0, -50, 200, 0.25, -50}, {0, 1, -500, 2000, 2.5, -500}, {1, 0, -58, 392, 0.45, -58}, {1, 1, -580, 3920, 4.5, -580}};
+
+inline void ExpectScaling(const CFenraDoc& d, int nSensor, int nMin, int nMax, double dGain, int nOffset) {
+  const auto* a = static_cast<const CBlockAnalog*>(d.m_blockList.GetHead());
+  EXPECT_EQ(a->m_nSensor, nSensor);
+  EXPECT_EQ(a->m_nRangeMin, nMin);
+  EXPECT_EQ(a->m_nRangeMax, nMax);
+  EXPECT_DOUBLE_EQ(a->m_dGain, dGain);
+  EXPECT_EQ(a->m_nOffset, nOffset);
+}
+
+// Every setting of the scaling group of every type that has it, one past
+// each end of what its page takes: a sensor no entry of the list stands for
+// is refused naming the block; a range is put back at the clamp of its
+// edits, a unit or resolution as the radio button that shows it; and a
+// PT100 block's range, gain and offset are put back to those its page shows
+// for its unit and resolution, whatever the block held.
+inline std::vector<Shape> ScalingShapes() {
+  std::vector<Shape> shapes;
+  for (const int nType : kScalingTypes) {
+    const std::string type = std::to_string(nType);
+    for (const ScalingField& f : kScalingFields)
+      for (const int nValue : {f.nLow - 1, f.nHigh + 1, f.nHigh + 20000}) {
+        const std::string name = type + " " + f.name + " " + std::to_string(nValue);
+        const auto member = f.member;
+        const auto build = ScalingBlock(nType, [member, nValue](CBlockAnalog& a) { a.*member = nValue; });
+        if (!f.shown) {
+          shapes.push_back({name, LANGUAGE_FBD, kNewer, build,
+                            {u"the " + CString(f.name).str() + u" of B0 [",
+                             CString::Formatted(u"is %d, ", nValue).str() + f.words}});
+          continue;
+        }
+        const int nShown = f.shown(nValue);
+        shapes.push_back({name + " put back", LANGUAGE_FBD, kNewer, build, {}, [member, nShown](const CFenraDoc& d) {
+                            EXPECT_EQ(static_cast<const CBlockAnalog*>(d.m_blockList.GetHead())->*member, nShown);
+                          }});
+      }
+    // Each unit and resolution as the page stores it, and the second of each
+    // as a value but 0 and 1.
+    std::vector<std::tuple<Pt100Case, int, int>> stored;
+    for (const Pt100Case& c : kPt100Cases) stored.emplace_back(c, c.nUnit, c.nResolution);
+    stored.emplace_back(kPt100Cases[3], 7, -3);
+    for (const auto& [c, nStoredUnit, nStoredResolution] : stored) {
+        shapes.push_back({type + " PT100 unit " + std::to_string(nStoredUnit) + " resolution " +
+                              std::to_string(nStoredResolution) + " with another scaling",
+                          LANGUAGE_FBD, kNewer, ScalingBlock(nType, [c, nStoredUnit, nStoredResolution](CBlockAnalog& a) {
+                            a.m_nSensor = 3;
+                            a.m_nUnit = nStoredUnit;
+                            a.m_nResolution = nStoredResolution;
+                            a.m_nRangeMin = -30000, a.m_nRangeMax = 1000, a.m_dGain = 12.5, a.m_nOffset = 20000;
+                          }),
+                          {}, [c](const CFenraDoc& d) {
+                            ExpectScaling(d, 3, c.nMin, c.nMax, c.dGain, c.nOffset);
+                            const auto* a = static_cast<const CBlockAnalog*>(d.m_blockList.GetHead());
+                            EXPECT_EQ(a->m_nUnit, c.nUnit);
+                            EXPECT_EQ(a->m_nResolution, c.nResolution);
+                          }});
+      }
+  }
+  return shapes;
+}
+
+// Calls check with a program of one block of each type with the scaling
+// group whose scaling its page makes: each setting at each end of its range
+// (the others as a new block has them), a range that is not the one of the
+// gain and offset (its page keeps it as it is until one of them is typed)
+// under each sensor with a range, and a PT100 of each unit and resolution.
+inline void ForEachScalingAsThePageMakesIt(const std::function<void(int nType, doctest::TestDoc&)>& check) {
+  std::vector<std::pair<std::string, std::function<void(CBlockAnalog&)>>> scalings;
+  for (const ScalingField& f : kScalingFields)
+    for (const int nValue : {f.nLow, f.nHigh})
+      scalings.push_back({std::string(f.name) + " " + std::to_string(nValue),
+                          [member = f.member, nValue](CBlockAnalog& a) { a.*member = nValue; }});
+  for (const int nSensor : {0, 1, 2, 4})
+    scalings.push_back({"sensor " + std::to_string(nSensor) + ", range not of gain and offset",
+                        [nSensor](CBlockAnalog& a) {
+                          a.m_nSensor = nSensor;
+                          a.m_nRangeMin = -10000, a.m_nRangeMax = 20000, a.m_dGain = 0.37, a.m_nOffset = 15;
+                        }});
+  for (const Pt100Case& c : kPt100Cases)
+    scalings.push_back({"PT100 unit " + std::to_string(c.nUnit) + " resolution " + std::to_string(c.nResolution),
+                        [c](CBlockAnalog& a) {
+                          a.m_nSensor = 3, a.m_nUnit = c.nUnit, a.m_nResolution = c.nResolution;
+                          a.m_nRangeMin = c.nMin, a.m_nRangeMax = c.nMax, a.m_dGain = c.dGain, a.m_nOffset = c.nOffset;
+                        }});
+  for (const int nType : kScalingTypes)
+    for (const auto& [name, set] : scalings) {
+      SCOPED_TRACE(std::to_string(nType) + " " + name);
+      doctest::TestDoc t;
+      ScalingBlock(nType, set)(t);
+      check(nType, t);
+    }
+}
+
+// The scaling group's fields of a block, in one line.
+inline std::string ScalingOf(const CBlockObj* b) {
+  const auto* a = static_cast<const CBlockAnalog*>(b);
+  return CString::Formatted(u"sensor %d range %d..%d gain %.2f offset %d unit %d resolution %d decimals %d",
+                            a->m_nSensor, a->m_nRangeMin, a->m_nRangeMax, a->m_dGain, a->m_nOffset, a->m_nUnit,
+                            a->m_nResolution, a->m_nDecimals)
+      .ToUtf8();
 }
 
 }  // namespace programrules

@@ -33,6 +33,7 @@ std::vector<Shape> AllShapes() {
   std::vector<Shape> all = programrules::ContactShapes();
   for (Shape& s : programrules::TimeShapes()) all.push_back(std::move(s));
   for (Shape& s : programrules::SettingShapes()) all.push_back(std::move(s));
+  for (Shape& s : programrules::ScalingShapes()) all.push_back(std::move(s));
   return all;
 }
 
@@ -293,6 +294,25 @@ TEST(ProgramDoors, GainsAtTheEndsOfTheirPagesRangesOpenUnchanged) {
       EXPECT_EQ(static_cast<CBlockAnalog*>(opened.m_blockList.GetHead())->m_dGain, dGain);
     }
   }
+}
+
+// The analog scaling group of every type that has it, as its page makes it
+// (each setting at each end of its range, a range that is not the one of the
+// gain and offset, a PT100 of each unit and resolution): a file, a paste and
+// the download's check take it as it is.
+TEST(ProgramDoors, ScalingAsItsPageMakesItOpensUnchanged) {
+  programrules::ForEachScalingAsThePageMakesIt([](int, doctest::TestDoc& t) {
+    const std::string made = programrules::ScalingOf(static_cast<CBlockObj*>(t.doc.m_blockList.GetHead()));
+    CFenraDoc opened;
+    ExpectSentAndOpened(t, opened);
+    if (testing::Test::HasFatalFailure()) return;
+    EXPECT_EQ(programrules::ScalingOf(static_cast<CBlockObj*>(opened.m_blockList.GetHead())), made);
+    CString error;
+    const Shape s{"", LANGUAGE_FBD, programrules::kNewer, nullptr, {}, [&](const CFenraDoc& d) {
+                    EXPECT_EQ(programrules::ScalingOf(static_cast<CBlockObj*>(d.m_blockList.GetHead())), made);
+                  }};
+    EXPECT_TRUE(PasteInto(t.doc, s, &error)) << error.ToUtf8();
+  });
 }
 
 // A fresh block of every type with settings in a range, as the toolbox

@@ -22,6 +22,7 @@ TEST_F(RulesPaste, WhatThePagesWouldNotMakeIsNotPasted) {
   std::vector<programrules::Shape> shapes = programrules::ContactShapes();
   for (programrules::Shape& s : programrules::TimeShapes()) shapes.push_back(std::move(s));
   for (programrules::Shape& s : programrules::SettingShapes()) shapes.push_back(std::move(s));
+  for (programrules::Shape& s : programrules::ScalingShapes()) shapes.push_back(std::move(s));
   ForEachRow(shapes, [](const programrules::Shape& s) {
     SCOPED_TRACE(s.name);
     CTestAnswers::Reset();

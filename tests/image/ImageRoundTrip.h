@@ -48,6 +48,17 @@ inline ImageResult DecodeInto(const ImageBytes& b, CFenraDoc* pDoc, CDiagramWiri
   return rule.DecodeImage(pDoc, pWiring);
 }
 
+// The program the upload rebuilds, into back, of the image sent's program
+// encodes to.
+inline ImageResult UploadOf(CFenraDoc& sent, CFenraDoc& back) {
+  CString strError;
+  const ImageBytes image = EncodeImage(&sent, &strError);
+  EXPECT_FALSE(image.sections.empty()) << strError.ToUtf8();
+  if (image.sections.empty()) return ImageResult{ImageError::NoDocument, 0, strError};
+  CActiveDocumentScope scope(&back);
+  return DecodeInto(image, &back);
+}
+
 // The first byte where two areas differ, as text ("" when equal).
 inline std::string FirstDifference(const char* name, const std::vector<BYTE>& a, const std::vector<BYTE>& b) {
   if (a.size() != b.size())

@@ -25,17 +25,6 @@ using namespace imagefields;
 
 namespace {
 
-// The program the upload rebuilds, into back, of the image sent's program
-// encodes to.
-ImageResult UploadOf(CFenraDoc& sent, CFenraDoc& back) {
-  CString strError;
-  const ImageBytes image = EncodeImage(&sent, &strError);
-  EXPECT_FALSE(image.sections.empty()) << strError.ToUtf8();
-  if (image.sections.empty()) return ImageResult{ImageError::NoDocument, 0, strError};
-  CActiveDocumentScope scope(&back);
-  return DecodeInto(image, &back);
-}
-
 struct HostileBlock {
   const char* name;
   int nType;
