@@ -315,6 +315,34 @@ TEST(ProgramDoors, ScalingAsItsPageMakesItOpensUnchanged) {
   });
 }
 
+// What a file or a paste puts back of the scaling group, the download's check
+// (which puts nothing back) refuses naming the block and the setting with
+// the value it holds and what its page takes.
+TEST(ProgramDoors, TheDownloadNamesTheScalingAFilePutsBack) {
+  const struct {
+    const char* what;
+    std::function<void(CBlockAnalog&)> set;
+    std::u16string said;
+  } cases[] = {
+      {"range", [](CBlockAnalog& a) { a.m_nRangeMin = -30000; },
+       u"the measurement range of B0 [PWM] is -30000 to 1000, outside the range its page takes (-10000 to 20000)"},
+      {"unit", [](CBlockAnalog& a) { a.m_nUnit = 7; },
+       u"the unit of B0 [PWM] is 7, which its page does not offer (0 Celsius, 1 Fahrenheit)"},
+      {"resolution", [](CBlockAnalog& a) { a.m_nResolution = -1; },
+       u"the resolution of B0 [PWM] is -1, which its page does not offer (0 x 1, 1 x 0.1)"},
+      {"PT100", [](CBlockAnalog& a) { a.m_nSensor = 3, a.m_nUnit = 1, a.m_nResolution = 0; },
+       u"the range, gain and offset of B0 [PWM] are not those its page shows for its PT100 sensor's unit and "
+       u"resolution (-58 to 392, gain 0.45, offset -58)"}};
+  ForEachRow(cases, [](const auto& c) {
+    SCOPED_TRACE(c.what);
+    doctest::TestDoc t;
+    programrules::ScalingBlock(819, c.set)(t);
+    CString error;
+    EXPECT_FALSE(CheckProgramRules(t.doc, t.doc.m_blockList, ProgramDoor::Download, &error));
+    EXPECT_EQ(error, CString(c.said.c_str()));
+  });
+}
+
 // A fresh block of every type with settings in a range, as the toolbox
 // places it, is taken: no range holds a block to less than its own defaults.
 TEST(ProgramDoors, EveryFreshBlockIsTaken) {
@@ -333,7 +361,8 @@ TEST(ProgramDoors, EveryFreshBlockIsTaken) {
 // names the folder. Two blocks at one place (the editor lets a block be
 // placed or moved over another, so a file may hold it too), an on-delay of
 // 70000:00 s, a threshold trigger whose gate time has 150 hundredths, an
-// analog contact on an on-delay and a PI controller whose KC is 150.
+// analog contact on an on-delay, a PI controller whose KC is 150 and analog
+// blocks whose scaling no page makes.
 TEST(ProgramDoors, DISABLED_WriteHandFiles) {
   const char* dir = std::getenv("FENRA_WRITE_DIR");
   ASSERT_NE(dir, nullptr);
@@ -387,4 +416,22 @@ TEST(ProgramDoors, DISABLED_WriteHandFiles) {
     static_cast<CBlockAnalog*>(pi)->m_dKC = 150.0;
     write("pi-controller-kc-150.qfb", t);
   }
+  // Analog blocks whose scaling no page makes: an amplifier of sensor 7, a
+  // comparator whose range runs from -30000 to 40000, a PWM of PT100 with a
+  // unit of 7 and another scaling.
+  const auto analog = [&](const char* name, int nType, const std::function<void(CBlockAnalog&)>& set) {
+    doctest::TestDoc t;
+    CBlockObj* ai = t.Put(BLOCK_TYPE_ANALOGIN, 4000, 0);
+    ai->m_ptPos = {60, 100};
+    programrules::ScalingBlock(nType, set)(t);
+    static_cast<CBlockObj*>(t.doc.m_blockList.GetTail())->m_ptPos = {200, 100};
+    write(name, t);
+  };
+  analog("amplifier-sensor-7.qfb", BLOCK_TYPE_AAMP, [](CBlockAnalog& a) { a.m_nSensor = 7; });
+  analog("comparator-range-30000-40000.qfb", BLOCK_TYPE_ACOMP,
+         [](CBlockAnalog& a) { a.m_nRangeMin = -30000, a.m_nRangeMax = 40000; });
+  analog("pwm-pt100-unit-7.qfb", 819, [](CBlockAnalog& a) {
+    a.m_nSensor = 3, a.m_nUnit = 7, a.m_nResolution = 0;
+    a.m_nRangeMin = 5, a.m_nRangeMax = 90000, a.m_dGain = 12.0, a.m_nOffset = 30000;
+  });
 }
