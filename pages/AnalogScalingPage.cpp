@@ -87,7 +87,7 @@ void CAnalogScalingPage::InitScaling() {
     p->SetPos32(m_scale.nGain100);
   }
   if (auto* p = spin(IDC_OFFSET_SPIN)) p->SetRange32(pagerules::kScaleOffsetLow, pagerules::kScaleOffsetHigh);
-  if (auto* p = spin(IDC_DECIMALS_SPIN)) p->SetRange32(0, 3);
+  if (auto* p = spin(IDC_DECIMALS_SPIN)) p->SetRange32(0, pageranges::kAnalogDecimalsHigh);
   if (auto* p = static_cast<CEdit*>(GetDlgItem(IDC_DECIMALS))) p->LimitText(1);
 
   m_layout.clear();
@@ -105,7 +105,7 @@ void CAnalogScalingPage::InitScaling() {
     m_scale.SetSensorDefaults();
     WriteEdits();
   }
-  if (CreateTip()) AddRangeTip(IDC_DECIMALS, 0, 3);
+  if (CreateTip()) AddRangeTip(IDC_DECIMALS, 0, pageranges::kAnalogDecimalsHigh);
   LayoutForSensor();
 
   m_editGain.SetMaxWholeDigits(2);
@@ -165,7 +165,7 @@ void CAnalogScalingPage::ClampEdit(UINT nID) {
     const int n = TextToInt(strText);
     int nHeld = n;
     if (nID == IDC_OFFSET) nHeld = std::clamp(n, pagerules::kScaleOffsetLow, pagerules::kScaleOffsetHigh);
-    else if (nID == IDC_DECIMALS) nHeld = std::min(n, 3);
+    else if (nID == IDC_DECIMALS) nHeld = std::min(n, pageranges::kAnalogDecimalsHigh);
     else nHeld = std::clamp(n, pagerules::kScaleRangeLow, pagerules::kScaleRangeHigh);
     if (nHeld != n) strHeld = CString::Formatted(u"%d", nHeld);
   }
