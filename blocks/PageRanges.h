@@ -72,6 +72,21 @@ constexpr Pt100Scaling Pt100ScalingOf(int nUnit, int nResolution) {
   if (nUnit == 1) return bTenths ? Pt100Scaling{-580, 3920, 450, -580} : Pt100Scaling{-58, 392, 45, -58};
   return bTenths ? Pt100Scaling{-500, 2000, 250, -500} : Pt100Scaling{-50, 200, 25, -50};
 }
+// An integer rounded to a multiple of 10: halves up for positive values,
+// negative values toward zero (-15 gives -10).
+int RoundToTens(int t);
+// The value at the signal's top end (input 1000) of an offset and a gain,
+// rounded to tenths as the page rounds it.
+int RoundedMaxOf(int nOffset, double dGain);
+// The measurement range a gain and an offset stand for under a sensor, as
+// the page makes it when they are typed: 0...10 V, 0...20 mA and no sensor
+// from the offset at 0 to the value at 1000; 4...20 mA from the value at 200
+// to that at 1000 (the Maximum rounded as the page rounds it); PT100 the
+// fixed range of its unit and resolution.
+struct ScaleRange {
+  int nMin, nMax;
+};
+ScaleRange RangeOfGainAndOffset(int nSensor, double dGain, int nOffset, int nUnit, int nResolution);
 // Analog math and multiplexer (815, 816): their four values.
 constexpr int kMathValueLow = -32768, kMathValueHigh = 32767;
 // Analog ramp (817): its levels and maximum output, its rate, its start/stop offset.

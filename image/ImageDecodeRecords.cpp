@@ -13,7 +13,6 @@
 #include "image/ImageCodes.h"
 #include "image/ImageDecoder.h"
 #include "image/ImageReader.h"
-#include "pages/core/AnalogScalingRules.h"
 #include "blocks/ModbusRequest.h"
 
 namespace {
@@ -109,8 +108,8 @@ void CImageDecoder::RebuildScaling(CBlockObj* b, CImageReader& r) {
       }
     r.Expect(bFound);
   }
-  const pagerules::ScaleRange range =
-      pagerules::RangeOfGainAndOffset(Sensor(*a), Gain(*a), Offset(*a), a->m_nUnit, a->m_nResolution);
+  const pageranges::ScaleRange range =
+      pageranges::RangeOfGainAndOffset(Sensor(*a), Gain(*a), Offset(*a), a->m_nUnit, a->m_nResolution);
   LimitLow(*a) = range.nMin;
   LimitHigh(*a) = range.nMax;
 }

@@ -18,11 +18,6 @@ BOOL InRange(int n, int lo, int hi) { return n >= lo && n <= hi; }
 
 }  // namespace
 
-int RoundToTens(int t) {
-  const int r = t % 10;
-  return r >= 5 ? t + (10 - r) : t - r;
-}
-
 HundredthsGain GainToHundredths(double x) {
   const int t = Trunc(x * 1000.0);
   const int tens = RoundToTens(t);
@@ -34,22 +29,6 @@ int GainSpinPosition(double dGain) { return Trunc(std::round(dGain * 100.0)); }
 Pt100Defaults Pt100DefaultsOf(int nUnit, int nResolution) {
   const pageranges::Pt100Scaling p = pageranges::Pt100ScalingOf(nUnit, nResolution);
   return {p.nMin, p.nMax, p.Gain(), p.nGain100, p.nOffset};
-}
-
-namespace {
-
-int RoundedMaxOf(int nOff, double dG) { return RoundToTens(Trunc((nOff + dG * 1000.0) * 10.0)) / 10; }
-
-}  // namespace
-
-ScaleRange RangeOfGainAndOffset(int nSensor, double dGain, int nOffset, int nUnit, int nResolution) {
-  if (nSensor == SENSOR_PT100) {
-    const pageranges::Pt100Scaling p = pageranges::Pt100ScalingOf(nUnit, nResolution);
-    return {p.nMin, p.nMax};
-  }
-  const int nMax = RoundedMaxOf(nOffset, dGain);
-  if (nSensor == SENSOR_4_20MA) return {Trunc(nMax - 800.0 * dGain), nMax};
-  return {nOffset, nMax};
 }
 
 void AnalogScaling::ClearPending() {

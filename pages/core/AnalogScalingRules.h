@@ -21,9 +21,7 @@ constexpr int kScaleRangeLow = pageranges::kScaleRangeLow, kScaleRangeHigh = pag
 constexpr int kScaleOffsetLow = pageranges::kScaleOffsetLow, kScaleOffsetHigh = pageranges::kScaleOffsetHigh;
 constexpr double kScaleGainHigh = pageranges::kScaleGainHigh;
 
-// An integer rounded to a multiple of 10: halves up for positive values,
-// negative values toward zero (-15 gives -10).
-int RoundToTens(int t);
+using pageranges::RoundToTens, pageranges::RoundedMaxOf, pageranges::ScaleRange, pageranges::RangeOfGainAndOffset;
 
 struct HundredthsGain {
   double dGain;  // the gain in hundredths
@@ -46,15 +44,6 @@ struct Pt100Defaults {
 // resolution (0 "x 1", 1 "x 0.1").
 Pt100Defaults Pt100DefaultsOf(int nUnit, int nResolution);
 
-// The measurement range a gain and an offset stand for under a sensor, as
-// the page makes it when they are typed: 0...10 V, 0...20 mA and no sensor
-// from the offset at 0 to the value at 1000; 4...20 mA from the value at 200
-// to that at 1000 (the Maximum rounded as the page rounds it); PT100 the
-// fixed range of its unit and resolution.
-struct ScaleRange {
-  int nMin, nMax;
-};
-ScaleRange RangeOfGainAndOffset(int nSensor, double dGain, int nOffset, int nUnit, int nResolution);
 
 class AnalogScaling {
  public:
