@@ -98,8 +98,10 @@ std::span<const BlockSettingField> SettingFieldsOf(int nType);
 // that its page shows otherwise, and an analog math block's priorities that
 // are not one each of high, middle and low. An analog block's gain lies from
 // -10 (0 on the analog ramp) to 10, a PI controller's KC from 0 to 99.99; a
-// modulo's base is not 0; a Modbus block's request holds the cycle, port
-// and count its page takes; a data log logs nothing twice. Anything else outside is refused: FALSE with *pRefusal (may be
+// modulo's base is not 0; a Modbus block's request holds the cycle, port,
+// count, writing mode and hexadecimal texts its page takes (its data area and
+// address, and the data words, are put back as the page shows and makes
+// them); a data log logs nothing twice. Anything else outside is refused: FALSE with *pRefusal (may be
 // NULL) naming the block and the time, setting, gain or item.
 BOOL HoldSettingsToPages(const CFenraDoc& doc, const CObList& blocks, CString* pRefusal);
 

@@ -200,6 +200,10 @@ enum : UINT {
   FIT_SETTING_ZERO,
   FIT_PRIORITIES_OUTSIDE_PAGE,
   FIT_DATALOG_ITEM_TWICE,
+  // A hexadecimal text a page does not make; a Modbus block's uploaded
+  // local address in none of its command's data areas.
+  FIT_HEX_TEXT_OUTSIDE_PAGE = 6560,
+  FIT_MODBUS_LOCAL_NO_AREA,
 };
 }  // namespace coretext
 
