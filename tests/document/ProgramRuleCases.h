@@ -414,6 +414,12 @@ inline std::vector<Shape> SettingShapes() {
                        CString::Formatted(u"is %d, outside the range its page takes (%d to %d)", nValue, nLow, nHigh)
                            .str()}});
   });
+  // Writing modes past the first one past: a read block's 2, any byte.
+  for (const auto& [nType, nMode] : {std::pair{813, 2}, {814, 255}})
+    shapes.push_back({std::to_string(nType) + " writing mode " + std::to_string(nMode), LANGUAGE_FBD, kNewer,
+                      ModbusBlock(nType, 0, 0, 2, nMode),
+                      {u"setting 7 of B0 [", CString::Formatted(u"is %d, outside the range its page takes (0 to %d)",
+                                                                nMode, nType == 814 ? 1 : 0).str()}});
   // A Modbus block's hexadecimal texts that its page's edits do not make (at
   // most 4 digits), in either writing mode.
   for (const auto& [nMode, nText, text] : {std::tuple{1, 1, u"12345"}, {1, 1, u"G1"}, {1, 2, u"-1"}, {0, 2, u" 1"}})
