@@ -618,10 +618,9 @@ BOOL HoldModuloBase(const CFenraDoc& doc, CBlockObj* b, CString* pRefusal) {
 // shows them, and the data words are the ones the page's OK makes of what it
 // shows: a door puts them back, the download refuses the area and address
 // and sends the words its page shows whatever the block holds.
-BOOL HoldModbusRequest(const CFenraDoc& doc, CBlockObj* b, ProgramDoor door, CString* pRefusal) {
+BOOL HoldModbusRequest(const CFenraDoc& doc, CBlockObj* b, bool bPutBack, CString* pRefusal) {
   auto* m = b->m_nType == 813 || b->m_nType == 814 ? dynamic_cast<CBlockMR*>(b) : nullptr;
   if (!m) return TRUE;
-  const bool bPutBack = door != ProgramDoor::Download;
   const int nType = b->m_nType;
   const int nCommand = modbusrequest::SentCommand(nType, Command(*m), Function(*m));
   int nAreas = 0;
@@ -692,13 +691,12 @@ BOOL HoldTimes(const CFenraDoc& doc, CBlockObj* b, bool bPutBack, CString* pRefu
   return TRUE;
 }
 
-BOOL HoldSettings(const CFenraDoc& doc, const CObList& blocks, ProgramDoor door, CString* pRefusal) {
-  const bool bPutBack = door != ProgramDoor::Download;
+BOOL HoldSettings(const CFenraDoc& doc, const CObList& blocks, bool bPutBack, CString* pRefusal) {
   for (CObject* o : blocks) {
     auto* b = static_cast<CBlockObj*>(o);
     if (!HoldTimes(doc, b, bPutBack, pRefusal) || !HoldOtherSettings(doc, b, bPutBack, pRefusal) ||
         !HoldGain(doc, b, pRefusal) || !HoldPiAmplification(doc, b, pRefusal) || !HoldModuloBase(doc, b, pRefusal) ||
-        !HoldModbusRequest(doc, b, door, pRefusal) || !HoldDataLogItems(doc, b, pRefusal))
+        !HoldModbusRequest(doc, b, bPutBack, pRefusal) || !HoldDataLogItems(doc, b, pRefusal))
       return FALSE;
     if (!HoldMathPriorities(b, bPutBack)) {
       Refuse(pRefusal, CoreTextFormatted(coretext::FIT_PRIORITIES_OUTSIDE_PAGE, RefusalName(doc, b).GetString()));
@@ -711,7 +709,7 @@ BOOL HoldSettings(const CFenraDoc& doc, const CObList& blocks, ProgramDoor door,
 }  // namespace
 
 BOOL HoldSettingsToPages(const CFenraDoc& doc, const CObList& blocks, CString* pRefusal) {
-  return HoldSettings(doc, blocks, ProgramDoor::File, pRefusal);
+  return HoldSettings(doc, blocks, true, pRefusal);
 }
 
 BOOL CheckProgramRules(const CFenraDoc& doc, const CObList& blocks, ProgramDoor door, CString* pRefusal) {
@@ -730,5 +728,5 @@ BOOL CheckProgramRules(const CFenraDoc& doc, const ProgramIndex& index, ProgramD
     return FALSE;
   if ((door == ProgramDoor::Paste || bDownload) && !CheckContactOperandsExist(doc, index, pRefusal)) return FALSE;
   // What is sent is what the page showed: the download puts nothing back.
-  return HoldSettings(doc, blocks, door, pRefusal);
+  return HoldSettings(doc, blocks, !bDownload, pRefusal);
 }
