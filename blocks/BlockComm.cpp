@@ -149,6 +149,22 @@ void CBlockMR::CopyTo(CBlockObj* pDest, BOOL bWithGeometry) {
   for (int i = 0; i < 2; ++i) pDst->m_strCoils[i] = m_strCoils[i];
 }
 
+modbusrequest::RequestData CBlockMR::Request() const {
+  modbusrequest::RequestData r;
+  r.nType = m_nType;
+  r.nCommand = modbusrequest::SentCommand(m_nType, m_byReq[REQ_COMMAND], m_byReq[REQ_FUNCTION]);
+  r.nFunction = modbusrequest::FunctionOf(m_nType, r.nCommand);
+  r.nWriteMode = m_byReq[REQ_WRITE_MODE];
+  r.nArea = m_nReq[REQ_DATA_AREA];
+  r.nDataAddr = m_wReq[REQ_DATA_ADDRESS];
+  r.nCount = m_wReq[REQ_COUNT];
+  r.strData1 = m_strCoils[0];
+  r.strData2 = m_strCoils[1];
+  return r;
+}
+
+void CBlockMR::SentDataWords(WORD* pData1, WORD* pData2) const { modbusrequest::DataWords(Request(), pData1, pData2); }
+
 CBlockMW::CBlockMW() = default;
 CBlockMW::CBlockMW(int) : CBlockMR(BLOCK_TYPE_MW) {}
 

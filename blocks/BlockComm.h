@@ -4,6 +4,7 @@
 #pragma once
 
 #include "blocks/BlockObj.h"
+#include "blocks/ModbusRequest.h"
 
 class CWidget;
 
@@ -115,10 +116,20 @@ class CBlockMR : public CBlockObj {
   void Serialize(CArchive& ar) override;
 
   void CopyTo(CBlockObj* pDest, BOOL bWithGeometry) override;
+  // The request's data as its page shows it and sends it: the command it
+  // runs as and its code, the writing mode, area, address,
+  // count and texts.
+  modbusrequest::RequestData Request() const;
+  // The two data words the request sends, made of Request() as the page's
+  // OK makes them, whatever words the block holds.
+  void SentDataWords(WORD* pData1, WORD* pData2) const;
 
   BYTE m_byReq[4] = {1, 0, 0, 0};        // slave address, command index, function code, writing mode
   int m_nReq[2] = {0, 0};                // master serial port (-1 none), local data area
-  WORD m_wReq[5] = {0, 1, 0, 0, 0};      // register address, count, data words 1 and 2, data address
+  // Register address, count, data words 1 and 2, data address; word 1 the
+  // local address of the first area's address 0 (M0), as its page shows a
+  // new block.
+  WORD m_wReq[5] = {0, 1, 384, 0, 0};
   CString m_strCoils[2] = {CString(_T("0")), CString(_T("0"))};  // Manual-mode values as hex text
 };
 

@@ -1,5 +1,9 @@
 #include "blocks/ModbusRequest.h"
 
+#include <algorithm>
+
+#include "blocks/HexWords.h"
+
 namespace modbusrequest {
 
 namespace {
@@ -69,6 +73,54 @@ int DataAddressBound(int nType, int nCommand, int nArea) {
   int nCount = 0;
   const Area* pAreas = AreasOf(nType, nCommand, &nCount);
   return nArea >= 0 && nArea < nCount ? pAreas[nArea].nHighest : 1;
+}
+
+BOOL AreaOfLocal(int nType, int nCommand, int nLocal, int* pArea, int* pDataAddr) {
+  int nCount = 0;
+  const Area* pAreas = AreasOf(nType, nCommand, &nCount);
+  for (int i = 0; i < nCount; ++i) {
+    const int nDataAddr = nLocal - pAreas[i].nBase;
+    if (nDataAddr < 0 || nDataAddr > pAreas[i].nHighest) continue;
+    *pArea = i;
+    *pDataAddr = nDataAddr;
+    return TRUE;
+  }
+  return FALSE;
+}
+
+int WriteModeHigh(int nType) { return nType == 814 ? 1 : 0; }
+
+void DataWords(const RequestData& r, WORD* pData1, WORD* pData2) {
+  *pData1 = 0;
+  *pData2 = 0;
+  if (r.nWriteMode == 0) {
+    // The area and address as the page shows them.
+    int nCount = 0;
+    const Area* pAreas = AreasOf(r.nType, r.nCommand, &nCount);
+    const Area& area = pAreas[r.nArea >= 0 && r.nArea < nCount ? r.nArea : 0];
+    *pData1 = static_cast<WORD>(std::clamp(r.nDataAddr, 0, area.nHighest) + area.nBase);
+    return;
+  }
+  const WORD wFirst = hexwords::HexValue(r.strData1);
+  const WORD wSecond = hexwords::HexValue(r.strData2);
+  const auto lowBits = [](WORD w, int n) { return static_cast<WORD>(n >= 16 ? w : w & ((1u << std::max(n, 0)) - 1)); };
+  switch (r.nFunction) {
+    case 5:
+    case 15:
+      if (r.nCount > 16) {
+        *pData1 = wFirst;
+        *pData2 = lowBits(wSecond, r.nCount - 16);
+      } else {
+        *pData1 = lowBits(wFirst, r.nCount);
+      }
+      break;
+    case 6: *pData1 = wFirst; break;
+    case 16:
+      *pData1 = wFirst;
+      if (r.nCount >= 2) *pData2 = wSecond;
+      break;
+    default: break;
+  }
 }
 
 }  // namespace modbusrequest

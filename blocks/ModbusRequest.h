@@ -60,5 +60,38 @@ const Area* AreasOf(int nType, int nCommand, int* pCount);
 // The highest data address of the area at nArea of the command's list; 1
 // when there is no such area.
 int DataAddressBound(int nType, int nCommand, int nArea);
+// The area of the command's list whose device addresses hold nLocal, and
+// the data address nLocal is within it; FALSE (and nothing set) where no
+// area of the list holds it.
+BOOL AreaOfLocal(int nType, int nCommand, int nLocal, int* pArea, int* pDataAddr);
+
+// The writing modes a type takes: 0 "Auto" (the data of a local area), 1
+// "Manual" (values typed in hexadecimal), which the read block does not
+// offer.
+int WriteModeHigh(int nType);
+// The texts of the values typed: at most 4 hexadecimal digits each.
+constexpr int kDataTextDigits = 4;
+
+// What the page holds of a request's data, from which the two data words
+// it sends are made.
+struct RequestData {
+  int nType = 813;
+  int nCommand = 0;
+  int nFunction = 0;  // the function code of the command
+  int nWriteMode = 0;
+  int nArea = 0;
+  int nDataAddr = 0;
+  int nCount = 1;
+  CString strData1 = u"0";
+  CString strData2 = u"0";
+};
+// The two data words of a request. Auto (nWriteMode 0): word 1 is the
+// local device address (data address + area base) of the area and address
+// the page shows (an area outside the command's list is the first, an
+// address past its area's top that top), word 2 is 0. Manual: the values of the two texts by function
+// code: a coil write (5, 15) keeps the count's bits only (word 1 the first
+// 16 coils, word 2 those past them), a single register (6) the first value,
+// two registers (16) both when the count is 2; every other word is 0.
+void DataWords(const RequestData& r, WORD* pData1, WORD* pData2);
 
 }  // namespace modbusrequest

@@ -9,6 +9,7 @@
 #include "blocks/BlockFields.h"
 #include "blocks/BlockTime.h"
 #include "blocks/Hundredths.h"
+#include "blocks/HexWords.h"
 #include "blocks/IoNumbers.h"
 #include "blocks/ModbusRequest.h"
 #include "blocks/BlockComm.h"
@@ -661,23 +662,48 @@ BOOL HoldModuloBase(const CFenraDoc& doc, CBlockObj* b, CString* pRefusal) {
 }
 
 // A Modbus block's request holds what its page takes: the cycle, a port of
-// its list (or none) and the count of its command. Numbered in the page's
-// order: cycle, slave, port, command, register, count.
-BOOL HoldModbusRequest(const CFenraDoc& doc, CBlockObj* b, CString* pRefusal) {
+// its list (or none), the count of its command, a writing mode its page
+// offers and texts of at most 4 hexadecimal digits. Numbered in the page's
+// order: cycle, slave, port, command, register, count, writing mode, data
+// area, data address, the two texts. A data area outside the command's list
+// is the first and a data address past its area's top that top, as the page
+// shows them, and the data words are the ones the page's OK makes of what it
+// shows: a door puts them back, the download refuses the area and address
+// and sends the words its page shows whatever the block holds.
+BOOL HoldModbusRequest(const CFenraDoc& doc, CBlockObj* b, bool bPutBack, CString* pRefusal) {
   auto* m = b->m_nType == 813 || b->m_nType == 814 ? dynamic_cast<CBlockMR*>(b) : nullptr;
   if (!m) return TRUE;
-  const int nType = b->m_nType, nCommand = Command(*m);
+  const int nType = b->m_nType;
+  const int nCommand = modbusrequest::SentCommand(nType, Command(*m), Function(*m));
+  int nAreas = 0;
+  modbusrequest::AreasOf(nType, nCommand, &nAreas);
+  if (bPutBack && !In(DataArea(*m), 0, nAreas - 1)) DataArea(*m) = 0;
+  const int nAddressTop = modbusrequest::DataAddressBound(nType, nCommand, DataArea(*m));
+  if (bPutBack && DataAddr(*m) > nAddressTop) DataAddr(*m) = static_cast<WORD>(nAddressTop);
   const struct {
     int nSetting, nValue, nLow, nHigh;
   } held[] = {{1, Param6(*b), 0, modbusrequest::kCycleHigh},
               {3, Port(*m), -1, modbusrequest::kLastPort},  // -1: none chosen, as a file may hold it
-              {6, Count(*m), 1, modbusrequest::CountMax(nType, nCommand)}};
+              {6, Count(*m), 1, modbusrequest::CountMax(nType, nCommand)},
+              {7, WriteMode(*m), 0, modbusrequest::WriteModeHigh(nType)},
+              {8, DataArea(*m), 0, nAreas - 1},
+              {9, DataAddr(*m), 0, nAddressTop}};
   for (const auto& h : held) {
     if (In(h.nValue, h.nLow, h.nHigh)) continue;
     Refuse(pRefusal, CoreTextFormatted(coretext::FIT_SETTING_OUTSIDE_PAGE, h.nSetting, RefusalName(doc, b).GetString(),
                                        h.nValue, h.nLow, h.nHigh));
     return FALSE;
   }
+  for (int i = 0; i < 2; ++i) {
+    const CString& strText = i == 0 ? StrData1(*m) : StrData2(*m);
+    if (hexwords::IsHexWordText(strText, modbusrequest::kDataTextDigits)) continue;
+    // A text of any length is shown by its start.
+    const CString strShown = strText.GetLength() > 12 ? strText.Left(12) + u"..." : strText;
+    Refuse(pRefusal, CoreTextFormatted(coretext::FIT_HEX_TEXT_OUTSIDE_PAGE, 10 + i, RefusalName(doc, b).GetString(),
+                                       strShown.GetString(), modbusrequest::kDataTextDigits));
+    return FALSE;
+  }
+  if (bPutBack) m->SentDataWords(&Data1(*m), &Data2(*m));
   return TRUE;
 }
 
@@ -723,7 +749,7 @@ BOOL HoldSettings(const CFenraDoc& doc, const CObList& blocks, bool bPutBack, CS
     if (!HoldTimes(doc, b, bPutBack, pRefusal) || !HoldScaling(doc, b, bPutBack, pRefusal) ||
         !HoldOtherSettings(doc, b, bPutBack, pRefusal) ||
         !HoldGain(doc, b, pRefusal) || !HoldPiAmplification(doc, b, pRefusal) || !HoldModuloBase(doc, b, pRefusal) ||
-        !HoldModbusRequest(doc, b, pRefusal) || !HoldDataLogItems(doc, b, pRefusal))
+        !HoldModbusRequest(doc, b, bPutBack, pRefusal) || !HoldDataLogItems(doc, b, pRefusal))
       return FALSE;
     if (!HoldMathPriorities(b, bPutBack)) {
       Refuse(pRefusal, CoreTextFormatted(coretext::FIT_PRIORITIES_OUTSIDE_PAGE, RefusalName(doc, b).GetString()));

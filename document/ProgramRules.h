@@ -102,8 +102,10 @@ std::span<const BlockSettingField> SettingFieldsOf(int nType);
 // range of -10000..20000 and a unit and resolution of 0 or 1 (the range and
 // a unit or resolution put back as the page shows them) and, for a PT100, the
 // range, gain and offset of its unit and resolution (put back to them); a
-// modulo's base is not 0; a Modbus block's request holds the cycle, port
-// and count its page takes; a data log logs nothing twice. Anything else outside is refused: FALSE with *pRefusal (may be
+// modulo's base is not 0; a Modbus block's request holds the cycle, port,
+// count, writing mode and hexadecimal texts its page takes (its data area and
+// address, and the data words, are put back as the page shows and makes
+// them); a data log logs nothing twice. Anything else outside is refused: FALSE with *pRefusal (may be
 // NULL) naming the block and the time, setting, gain or item.
 BOOL HoldSettingsToPages(const CFenraDoc& doc, const CObList& blocks, CString* pRefusal);
 

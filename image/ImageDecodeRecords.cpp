@@ -13,7 +13,10 @@
 #include "image/ImageCodes.h"
 #include "image/ImageDecoder.h"
 #include "image/ImageReader.h"
+#include "blocks/HexWords.h"
 #include "blocks/ModbusRequest.h"
+#include "document/ProgramRules.h"
+#include "platform/core/CoreText.h"
 
 namespace {
 
@@ -436,22 +439,25 @@ BOOL CImageDecoder::ReadRecord(CBlockObj* b, CImageReader& r, BYTE) {
       // The command is the one of the code sent (none: the first).
       m->m_byReq[CBlockMR::REQ_COMMAND] = static_cast<BYTE>(modbusrequest::SentCommand(t, 0, ModbusFunction(*m)));
       if (ModbusWriteMode(*m) == 0) {
-        const int n = ModbusWord(*m, 2);
-        int nArea = m->m_nReq[CBlockMR::REQ_DATA_AREA];
-        int nNumber = n;
-        if (n == 0xFFFF) nNumber = 0xFFFF;
-        else if (n >= 596) { nArea = 0; nNumber = n - 596; }
-        else if (n >= 564) { nArea = 1; nNumber = n - 564; }
-        else if (n >= 500) { nArea = 2; nNumber = n - 500; }
-        else if (n >= 384) { nArea = 0; nNumber = n - 384; }
-        else if (n >= 256) { nArea = 1; nNumber = n - 256; }
+        // The area of the command's own list the local address lies in, and
+        // the address within it: the page shows no other.
+        int nArea = 0, nDataAddr = 0;
+        if (!modbusrequest::AreaOfLocal(t, m->m_byReq[CBlockMR::REQ_COMMAND], ModbusWord(*m, 2), &nArea, &nDataAddr))
+          return Fail(CoreTextFormatted(coretext::FIT_MODBUS_LOCAL_NO_AREA, static_cast<int>(ModbusWord(*m, 2)),
+                                        RefusalName(*m_rule.m_pDoc, b).GetString()),
+                      b->m_nId);
         m->m_nReq[CBlockMR::REQ_DATA_AREA] = nArea;
-        m->m_wReq[CBlockMR::REQ_DATA_ADDRESS] = static_cast<WORD>(nNumber);
+        m->m_wReq[CBlockMR::REQ_DATA_ADDRESS] = static_cast<WORD>(nDataAddr);
       } else {
         if (ModbusFunction(*m) == 5 && ModbusWord(*m, 2) == 0xFF00) ModbusWord(*m, 2) = 1;
-        m->m_strCoils[0] = CString::Formatted(_T("%X"), ModbusWord(*m, 2));
-        m->m_strCoils[1] = CString::Formatted(_T("%X"), ModbusWord(*m, 3));
+        m->m_strCoils[0] = hexwords::HexText(ModbusWord(*m, 2));
+        m->m_strCoils[1] = hexwords::HexText(ModbusWord(*m, 3));
       }
+      // The words are the ones the download makes of what the page then
+      // shows (no coil past the count, no second word it does not send).
+      WORD wData[2] = {};
+      m->SentDataWords(&wData[0], &wData[1]);
+      r.Expect(wData[0] == ModbusWord(*m, 2) && wData[1] == ModbusWord(*m, 3));
       return bWalked;
     }
     case BLOCK_TYPE_UDC:

@@ -735,6 +735,9 @@ BOOL CFenraCoreRule::EncodeModbusRecord(CBlockObj* b, CRecordCursor& c) {
   const auto cycle = [&] { CycleIn(c, TimeBase1(*b)); };
   // The code of the command drawn, where the block holds none of its type.
   const BYTE byFunction = modbusrequest::SentFunction(m->m_nType, m->m_byReq[CBlockMR::REQ_COMMAND], ModbusFunction(*m));
+  // The data words its page shows: of the area and address, or of the texts.
+  WORD wData[2] = {};
+  m->SentDataWords(&wData[0], &wData[1]);
   return WalkSlots(b, nEntries, c, [&](int, int code) {
     switch (code) {
       case SLOT_PARAM:
@@ -744,16 +747,16 @@ BOOL CFenraCoreRule::EncodeModbusRecord(CBlockObj* b, CRecordCursor& c) {
       case 82: c.Word(ModbusWord(*m, 0)); break;
       case 83: c.Word(ModbusWord(*m, 1)); break;
       case 84:
-        if (byFunction == 5 && ModbusWriteMode(*m) != 0 && ModbusWord(*m, 2) != 0) {
+        if (byFunction == 5 && ModbusWriteMode(*m) != 0 && wData[0] != 0) {
           c.Byte(0x00);  // a coil's ON value
           c.Byte(0xFF);
         } else {
-          c.Word(ModbusWord(*m, 2));
+          c.Word(wData[0]);
         }
         break;
       case 85:
         if (m->m_nType == BLOCK_TYPE_MR && bNewer) cycle();
-        else c.Word(ModbusWord(*m, 3));
+        else c.Word(wData[1]);
         break;
       case 86:
         c.ByteIn(ModbusModeLow(*m));

@@ -1,17 +1,12 @@
 // The hexadecimal texts of the word pages (masks, Modbus data, the serial
-// frame's characters): a text's value and a value's text.
+// frame's characters): the model's rule (blocks/HexWords.h).
 #pragma once
 
-#include "platform/core/Core.h"
+#include "blocks/HexWords.h"
 
 namespace pagerules {
 
-// The value of a text read right to left, digit i worth 16 to the power i,
-// '0'-'9' and 'A'-'F' (either case); only the last four digits count, so
-// the value keeps 16 bits. Other characters count 0.
-WORD HexValue(const CString& strText);
-// The value as upper-case hexadecimal text, padded with "0" to nDigits
-// digits ("%X" for 0).
-CString HexText(unsigned nValue, int nDigits = 0);
+using hexwords::HexText;
+using hexwords::HexValue;
 
 }  // namespace pagerules

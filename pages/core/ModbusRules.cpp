@@ -28,37 +28,6 @@ int ClampModbusCount(int nType, int nCommand, int nCount) {
   return std::clamp(nCount, 1, ModbusCountMax(nType, nCommand));
 }
 
-void ComputeModbusDataWords(const ModbusRequestData& r, WORD* pData1, WORD* pData2) {
-  *pData1 = 0;
-  *pData2 = 0;
-  if (r.nWriteMode == 0) {
-    int nCount = 0;
-    const ModbusArea* pAreas = ModbusAreas(r.nType, r.nCommand, &nCount);
-    if (r.nArea >= 0 && r.nArea < nCount) *pData1 = static_cast<WORD>(r.nDataAddr + pAreas[r.nArea].nBase);
-    return;
-  }
-  const WORD wFirst = HexValue(r.strData1);
-  const WORD wSecond = HexValue(r.strData2);
-  const auto lowBits = [](WORD w, int n) { return static_cast<WORD>(n >= 16 ? w : w & ((1u << std::max(n, 0)) - 1)); };
-  switch (r.nFunction) {
-    case 5:
-    case 15:
-      if (r.nCount > 16) {
-        *pData1 = wFirst;
-        *pData2 = lowBits(wSecond, r.nCount - 16);
-      } else {
-        *pData1 = lowBits(wFirst, r.nCount);
-      }
-      break;
-    case 6: *pData1 = wFirst; break;
-    case 16:
-      *pData1 = wFirst;
-      if (r.nCount >= 2) *pData2 = wSecond;
-      break;
-    default: break;
-  }
-}
-
 BOOL IsCoilSettable(int nCommand, int nCount, int nCoil) {
   if (nCommand == 0) return nCoil == 0;
   return nCoil < nCount;

@@ -40,22 +40,12 @@ inline int ModbusCountMax(int nType, int nCommand) { return modbusrequest::Count
 // A typed count held to 1..ModbusCountMax.
 int ClampModbusCount(int nType, int nCommand, int nCount);
 
-// The two data words of a request. Auto (nWriteMode 0): word 1 is the
-// local device address (data address + area base), word 2 is 0. Manual:
-// from the two hexadecimal texts by function code (coil writes keep the
-// count's bits only).
-struct ModbusRequestData {
-  int nType = 813;
-  int nCommand = 0;
-  int nFunction = 0;
-  int nWriteMode = 0;
-  int nArea = 0;
-  int nDataAddr = 0;
-  int nCount = 1;
-  CString strData1 = u"0";
-  CString strData2 = u"0";
-};
-void ComputeModbusDataWords(const ModbusRequestData& r, WORD* pData1, WORD* pData2);
+// The two data words of a request (the model's rule): Auto, the local
+// device address; Manual, the hexadecimal texts by function code.
+using ModbusRequestData = modbusrequest::RequestData;
+inline void ComputeModbusDataWords(const ModbusRequestData& r, WORD* pData1, WORD* pData2) {
+  modbusrequest::DataWords(r, pData1, pData2);
+}
 
 // The coil state dialog: whether coil n (0..31) may be set for the command
 // and count; the two words as "%X" texts from the coils' states.

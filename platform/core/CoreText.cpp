@@ -216,6 +216,10 @@ constexpr Entry kEnglish[] = {
     {FIT_KC_OUTSIDE_PAGE, u"the amplification KC of %s is %s, outside the range its page takes (%s to %s)"},
     {FIT_SETTING_ZERO, u"setting %d of %s is 0, which its page does not take"},
     {FIT_DATALOG_ITEM_TWICE, u"item %d of %s logs what item %d logs: its page lists each once"},
+    {FIT_HEX_TEXT_OUTSIDE_PAGE, u"setting %d of %s is \"%s\", not a hexadecimal number of at most %d digits as its page "
+                                u"takes"},
+    {FIT_MODBUS_LOCAL_NO_AREA, u"the local address %d of %s lies in none of the data areas its page offers for its "
+                               u"command"},
     {FIT_PRIORITIES_OUTSIDE_PAGE, u"the priorities of %s are not one each of high, middle and low, as its page sets them"},
     {FIT_SENSOR_OUTSIDE_PAGE, u"the sensor of %s is %d, which its page's list does not offer (%d to %d)"},
     {FIT_RANGE_OUTSIDE_PAGE, u"the measurement range of %s is %d to %d, outside the range its page takes (%d to %d)"},

@@ -206,6 +206,10 @@ enum : UINT {
   FIT_UNIT_OUTSIDE_PAGE,
   FIT_RESOLUTION_OUTSIDE_PAGE,
   FIT_PT100_SCALING,
+  // A hexadecimal text a page does not make; a Modbus block's uploaded
+  // local address in none of its command's data areas.
+  FIT_HEX_TEXT_OUTSIDE_PAGE = 6560,
+  FIT_MODBUS_LOCAL_NO_AREA,
 };
 }  // namespace coretext
 

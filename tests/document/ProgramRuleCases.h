@@ -209,25 +209,63 @@ inline void ForEachSettingEnd(const std::function<void(int nType, size_t i, int 
 
 // A Modbus block's request setting that its page takes within a range under
 // a command: its number in the page's order, where the block keeps it and
-// the range.
+// the range; what the page shows of a value past it (nullptr: none, the
+// value is refused); whether the block keeps it signed.
 struct ModbusSetting {
   int nSetting;
   void (*set)(CBlockMR& m, int nValue);
   int (*get)(const CBlockMR& m);
   std::pair<int, int> (*range)(int nType, int nCommand, int nArea);
+  int (*shown)(int nValue, int nLow, int nHigh) = nullptr;
+  bool bSigned = false;
 };
+// The local data areas of a command in the page's order: their first
+// device address and their top data address.
+inline std::vector<std::pair<int, int>> ModbusAreas(int nType, int nCommand) {
+  const bool bBits = nType == 814 ? nCommand == 0 || nCommand == 2 : nCommand < 2;
+  std::vector<std::pair<int, int>> areas = bBits ? std::vector<std::pair<int, int>>{{384, 511}, {256, 127}, {0, 255}}
+                                                 : std::vector<std::pair<int, int>>{{596, 511}, {564, 31}, {500, 63}};
+  if (nType == 813) areas.pop_back();  // the read block fills no input
+  return areas;
+}
+inline CBlockMR& Mr(const CBlockMR& m) { return const_cast<CBlockMR&>(m); }
 inline const ModbusSetting kModbusSettings[] = {
-    {1, [](CBlockMR& m, int n) { blockfields::Param6(m) = n; },
-     [](const CBlockMR& m) { return blockfields::Param6(const_cast<CBlockMR&>(m)); },
-     [](int, int, int) { return std::pair{0, 9999}; }},
+    {1, [](CBlockMR& m, int n) { blockfields::Param6(m) = n; }, [](const CBlockMR& m) { return blockfields::Param6(Mr(m)); },
+     [](int, int, int) { return std::pair{0, 9999}; }, nullptr, true},
     {6, [](CBlockMR& m, int n) { blockfields::Count(m) = static_cast<WORD>(n); },
-     [](const CBlockMR& m) { return static_cast<int>(blockfields::Count(const_cast<CBlockMR&>(m))); },
+     [](const CBlockMR& m) { return static_cast<int>(blockfields::Count(Mr(m))); },
      [](int nType, int nCommand, int) {
        // 128 coils or inputs and 32 registers read; 32 coils, 2 registers or one value written.
        if (nType == 813) return std::pair{1, nCommand < 2 ? 128 : 32};
        return std::pair{1, nCommand == 2 ? 32 : nCommand == 3 ? 2 : 1};
      }},
+    // The writing mode: Auto, and Manual on the write block only.
+    {7, [](CBlockMR& m, int n) { blockfields::WriteMode(m) = static_cast<BYTE>(n); },
+     [](const CBlockMR& m) { return static_cast<int>(blockfields::WriteMode(Mr(m))); },
+     [](int nType, int, int) { return std::pair{0, nType == 814 ? 1 : 0}; }},
+    // The data area: one outside the list is shown as the first.
+    {8, [](CBlockMR& m, int n) { blockfields::DataArea(m) = n; }, [](const CBlockMR& m) { return blockfields::DataArea(Mr(m)); },
+     [](int nType, int nCommand, int) { return std::pair{0, static_cast<int>(ModbusAreas(nType, nCommand).size()) - 1}; },
+     [](int, int nLow, int) { return nLow; }, true},
+    // The data address: one past its area's top is shown as the top.
+    {9, [](CBlockMR& m, int n) { blockfields::DataAddr(m) = static_cast<WORD>(n); },
+     [](const CBlockMR& m) { return static_cast<int>(blockfields::DataAddr(Mr(m))); },
+     [](int nType, int nCommand, int nArea) {
+       return std::pair{0, ModbusAreas(nType, nCommand)[static_cast<size_t>(nArea)].second};
+     },
+     [](int, int, int nHigh) { return nHigh; }},
 };
+constexpr size_t kModbusAreaSetting = 3;
+
+// The data word a Modbus block in the automatic writing mode sends from the
+// area and address its page shows.
+inline WORD ModbusLocal(const CBlockMR& m) {
+  const int nType = m.m_nType, nCommand = blockfields::Command(Mr(m));
+  const auto areas = ModbusAreas(nType, nCommand);
+  const int nArea = blockfields::DataArea(Mr(m));
+  const auto [nBase, nTop] = areas[nArea >= 0 && static_cast<size_t>(nArea) < areas.size() ? static_cast<size_t>(nArea) : 0];
+  return static_cast<WORD>(nBase + std::min(static_cast<int>(blockfields::DataAddr(Mr(m))), nTop));
+}
 
 // A program of one Modbus block of nType, numbered B0, sending command
 // nCommand in the automatic writing mode from data area nArea, whose
@@ -252,17 +290,32 @@ inline void ForEachModbusSetting(
     for (int nCommand = 0; nCommand < 4; ++nCommand)
       for (int nArea = 0; nArea <= (nType == 814 ? 2 : 1); ++nArea)
         for (size_t k = 0; k < std::size(kModbusSettings); ++k) {
+          if (k == kModbusAreaSetting && nArea != 0) continue;  // the setting is the area
           const auto [nLow, nHigh] = kModbusSettings[k].range(nType, nCommand, nArea);
           for (const int nValue : {nLow, nHigh, nLow - 1, nHigh + 1}) {
             const bool bPast = nValue < nLow || nValue > nHigh;
-            // A count or an address is a word: none below 0.
-            if (nValue < 0 && k != 0 && k != 2) continue;
+            // A count, a mode or an address is a word or a byte: none below 0.
+            if (nValue < 0 && !kModbusSettings[k].bSigned) continue;
             const std::string name = std::to_string(nType) + " command " + std::to_string(nCommand) + " area " +
                                      std::to_string(nArea) + " setting " +
                                      std::to_string(kModbusSettings[k].nSetting) + " = " + std::to_string(nValue);
             check(name, nType, nCommand, nArea, k, nValue, nLow, nHigh, bPast);
           }
         }
+}
+
+// Calls check with a program of one Modbus block whose setting k is nValue,
+// at either end of its range, for each type, command and area, under a trace
+// naming it.
+inline void ForEachModbusSettingEnd(const std::function<void(size_t k, int nValue, doctest::TestDoc& t)>& check) {
+  ForEachModbusSetting([&](const std::string& name, int nType, int nCommand, int nArea, size_t k, int nValue, int, int,
+                           bool bPast) {
+    if (bPast) return;
+    SCOPED_TRACE(name);
+    doctest::TestDoc t;
+    ModbusBlock(nType, nCommand, nArea, k, nValue)(t);
+    check(k, nValue, t);
+  });
 }
 
 // A program of a counter B0 and the data log, logging each of items: an
@@ -340,15 +393,46 @@ inline std::vector<Shape> SettingShapes() {
                           " shown as " + std::to_string(nShown),
                       LANGUAGE_FBD, kNewer, SettingBlock(nType, i, nStored), {},
                       [nType, i, nShown](const CFenraDoc& d) { EXPECT_EQ(SettingOfHead(d, nType, i), nShown); }});
-  // A Modbus block's request one past each end.
+  // A Modbus block's request one past each end: refused, or (an area, an
+  // address) put back as the page shows it, its data word with it.
   ForEachModbusSetting([&](const std::string& name, int nType, int nCommand, int nArea, size_t k, int nValue, int nLow,
                            int nHigh, bool bPast) {
     if (!bPast) return;
+    const ModbusSetting& setting = kModbusSettings[k];
+    if (setting.shown) {
+      const int nShown = setting.shown(nValue, nLow, nHigh);
+      shapes.push_back({name + " put back", LANGUAGE_FBD, kNewer, ModbusBlock(nType, nCommand, nArea, k, nValue), {},
+                        [&setting, nShown](const CFenraDoc& d) {
+                          const auto* m = static_cast<const CBlockMR*>(d.m_blockList.GetHead());
+                          EXPECT_EQ(setting.get(*m), nShown);
+                          EXPECT_EQ(blockfields::Data1(Mr(*m)), ModbusLocal(*m));
+                          EXPECT_EQ(blockfields::Data2(Mr(*m)), 0);
+                        }});
+      return;
+    }
     shapes.push_back({name, LANGUAGE_FBD, kNewer, ModbusBlock(nType, nCommand, nArea, k, nValue),
-                      {u"setting " + CString::Formatted(u"%d", kModbusSettings[k].nSetting).str() + u" of B0 [",
+                      {u"setting " + CString::Formatted(u"%d", setting.nSetting).str() + u" of B0 [",
                        CString::Formatted(u"is %d, outside the range its page takes (%d to %d)", nValue, nLow, nHigh)
                            .str()}});
   });
+  // Writing modes past the first one past: a read block's 2, any byte.
+  for (const auto& [nType, nMode] : {std::pair{813, 2}, {814, 255}})
+    shapes.push_back({std::to_string(nType) + " writing mode " + std::to_string(nMode), LANGUAGE_FBD, kNewer,
+                      ModbusBlock(nType, 0, 0, 2, nMode),
+                      {u"setting 7 of B0 [", CString::Formatted(u"is %d, outside the range its page takes (0 to %d)",
+                                                                nMode, nType == 814 ? 1 : 0).str()}});
+  // A Modbus block's hexadecimal texts that its page's edits do not make (at
+  // most 4 digits), in either writing mode.
+  for (const auto& [nMode, nText, text] : {std::tuple{1, 1, u"12345"}, {1, 1, u"G1"}, {1, 2, u"-1"}, {0, 2, u" 1"}})
+    shapes.push_back({"814 mode " + std::to_string(nMode) + " text " + std::to_string(nText) + " = " + CString(text).ToUtf8(),
+                      LANGUAGE_FBD, kNewer,
+                      [=](doctest::TestDoc& t) {
+                        ModbusBlock(814, 3, 0, 2, nMode)(t);
+                        auto* m = static_cast<CBlockMR*>(t.doc.m_blockList.GetHead());
+                        (nText == 1 ? blockfields::StrData1(*m) : blockfields::StrData2(*m)) = text;
+                      },
+                      {u"setting " + CString::Formatted(u"%d", 9 + nText).str() + u" of B0 [",
+                       u"is \"" + std::u16string(text) + u"\", not a hexadecimal number of at most 4 digits"}});
   // A data log that logs one analog input, or one value of a block, twice:
   // its page lists each once.
   shapes.push_back({"a data log of AI1 twice", LANGUAGE_FBD, kNewer, DataLogOf({{4000, 0}, {4001, 0}, {4000, 0}}),

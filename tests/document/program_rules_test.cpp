@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <string>
+#include <tuple>
 #include <set>
 #include <vector>
 
@@ -243,12 +245,7 @@ TEST(ProgramDoors, SettingsAtTheEndsOfTheirPagesRangesOpenUnchanged) {
 // command and data area: a file, a paste and the download's check take it
 // as it is.
 TEST(ProgramDoors, ModbusRequestsAtTheEndsOfTheirPagesRangesOpenUnchanged) {
-  programrules::ForEachModbusSetting([](const std::string& name, int nType, int nCommand, int nArea, size_t k,
-                                        int nValue, int, int, bool bPast) {
-    if (bPast) return;
-    SCOPED_TRACE(name);
-    doctest::TestDoc t;
-    programrules::ModbusBlock(nType, nCommand, nArea, k, nValue)(t);
+  programrules::ForEachModbusSettingEnd([](size_t k, int nValue, doctest::TestDoc& t) {
     CFenraDoc opened;
     ExpectSentAndOpened(t, opened);
     if (testing::Test::HasFatalFailure()) return;
@@ -259,6 +256,61 @@ TEST(ProgramDoors, ModbusRequestsAtTheEndsOfTheirPagesRangesOpenUnchanged) {
     CString error;
     const Shape s{"", LANGUAGE_FBD, programrules::kNewer, nullptr, {},
                   [&](const CFenraDoc& d) { EXPECT_EQ(value(d), nValue); }};
+    EXPECT_TRUE(PasteInto(t.doc, s, &error)) << error.ToUtf8();
+  });
+}
+
+// A Modbus block whose data words disagree with what its page shows (the
+// local address of its area and address, the values of its texts cut to
+// what the command writes): a file and a paste put them back as the page's
+// OK makes them, and the download's check takes it (it sends what the page
+// shows). Every command and area at both ends of its addresses; the manual
+// words of each write command.
+TEST(ProgramDoors, ModbusDataWordsArePutBackAsThePageMakesThem) {
+  struct Words {
+    int nType, nCommand, nMode, nArea, nAddr, nCount;
+    const char16_t *text1, *text2;
+    WORD w1, w2;
+  };
+  std::vector<Words> cases = {
+      {814, 0, 1, 0, 0, 1, u"3", u"FFFF", 1, 0},          {814, 1, 1, 0, 0, 1, u"beef", u"1234", 0xBEEF, 0},
+      {814, 2, 1, 0, 0, 5, u"FF", u"FFFF", 0x1F, 0},      {814, 2, 1, 0, 0, 20, u"FFFF", u"FFFF", 0xFFFF, 0xF},
+      {814, 3, 1, 0, 0, 1, u"12", u"34", 0x12, 0},        {814, 3, 1, 0, 0, 2, u"12", u"34", 0x12, 0x34},
+      {814, 2, 1, 0, 0, 32, u"", u"8000", 0, 0x8000}};
+  for (const int nType : {813, 814})
+    for (int nCommand = 0; nCommand < 4; ++nCommand) {
+      const auto areas = programrules::ModbusAreas(nType, nCommand);
+      for (size_t a = 0; a < areas.size(); ++a)
+        for (const int nAddr : {0, areas[a].second})
+          cases.push_back({nType, nCommand, 0, static_cast<int>(a), nAddr, 1, u"0", u"0",
+                           static_cast<WORD>(areas[a].first + nAddr), 0});
+    }
+  ForEachRow(cases, [](const Words& c) {
+    SCOPED_TRACE(testing::Message() << c.nType << " command " << c.nCommand << " mode " << c.nMode << " area "
+                                    << c.nArea << " address " << c.nAddr << " count " << c.nCount);
+    doctest::TestDoc t;
+    programrules::ModbusBlock(c.nType, c.nCommand, c.nArea, 4, c.nAddr)(t);
+    auto* m = static_cast<CBlockMR*>(t.doc.m_blockList.GetHead());
+    blockfields::WriteMode(*m) = static_cast<BYTE>(c.nMode);
+    blockfields::Count(*m) = static_cast<WORD>(c.nCount);
+    blockfields::StrData1(*m) = c.text1;
+    blockfields::StrData2(*m) = c.text2;
+    blockfields::Data1(*m) = static_cast<WORD>(~c.w1);
+    blockfields::Data2(*m) = static_cast<WORD>(~c.w2);
+    const auto words = [&c](const CFenraDoc& d) {
+      auto* o = static_cast<CBlockMR*>(d.m_blockList.GetHead());
+      EXPECT_EQ(blockfields::Data1(*o), c.w1);
+      EXPECT_EQ(blockfields::Data2(*o), c.w2);
+      EXPECT_EQ(blockfields::DataArea(*o), c.nArea);
+      EXPECT_EQ(blockfields::DataAddr(*o), c.nAddr);
+      EXPECT_EQ(blockfields::StrData1(*o), CString(c.text1));
+    };
+    CFenraDoc opened;
+    ExpectSentAndOpened(t, opened);
+    if (testing::Test::HasFatalFailure()) return;
+    words(opened);
+    CString error;
+    const Shape s{"", LANGUAGE_FBD, programrules::kNewer, nullptr, {}, words};
     EXPECT_TRUE(PasteInto(t.doc, s, &error)) << error.ToUtf8();
   });
 }
@@ -434,4 +486,21 @@ TEST(ProgramDoors, DISABLED_WriteHandFiles) {
     a.m_nSensor = 3, a.m_nUnit = 7, a.m_nResolution = 0;
     a.m_nRangeMin = 5, a.m_nRangeMax = 90000, a.m_dGain = 12.0, a.m_nOffset = 30000;
   });
+  // Modbus blocks: an area and address no page shows (opens as M511), a
+  // read block in the manual writing mode, a text of five digits.
+  for (const auto& [name, nType, set] :
+       {std::tuple{"modbus-write-area-5-address-999.qfb", 814, std::function<void(CBlockMR&)>([](CBlockMR& m) {
+          blockfields::DataArea(m) = 5, blockfields::DataAddr(m) = 999, blockfields::Data1(m) = 0;
+        })},
+        {"modbus-read-manual.qfb", 813, [](CBlockMR& m) { blockfields::WriteMode(m) = 1; }},
+        {"modbus-write-text-12345.qfb", 814, [](CBlockMR& m) {
+          blockfields::WriteMode(m) = 1, blockfields::StrData1(m) = u"12345";
+        }}}) {
+    doctest::TestDoc t;
+    programrules::ModbusBlock(nType, 0, 0, 0, 0)(t);
+    auto* m = static_cast<CBlockMR*>(t.doc.m_blockList.GetHead());
+    m->m_ptPos = {200, 100};
+    set(*m);
+    write(name, t);
+  }
 }

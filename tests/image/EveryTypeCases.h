@@ -33,9 +33,14 @@ struct TypeCase {
 };
 
 inline CBlockAnalog& A(CBlockObj& b) { return static_cast<CBlockAnalog&>(b); }
-// A Modbus request in automatic write mode, no poll cycle.
-inline void Request(CBlockObj& b, BYTE bySlave, BYTE byFunction, int nPort, std::array<WORD, 4> words) {
+// A Modbus request in the automatic writing mode from data area nArea at
+// nDataAddr, whose data words are those the page makes of them; no poll
+// cycle.
+inline void Request(CBlockObj& b, BYTE bySlave, BYTE byFunction, int nPort, std::array<WORD, 4> words, int nArea,
+                    int nDataAddr) {
   auto& m = static_cast<CBlockMR&>(b);
+  m.m_nReq[CBlockMR::REQ_DATA_AREA] = nArea;
+  m.m_wReq[CBlockMR::REQ_DATA_ADDRESS] = static_cast<WORD>(nDataAddr);
   m.m_byReq[CBlockMR::REQ_SLAVE] = bySlave;
   m.m_byReq[CBlockMR::REQ_FUNCTION] = byFunction;
   m.m_byReq[CBlockMR::REQ_WRITE_MODE] = 0;
@@ -265,14 +270,14 @@ const TypeCase kCases[] = {
      },
      "38 40 02 00 FF FF FF FF 00 80 03 00", "38 40 02 00 FF FF FF FF 00 80 02 00 00 00 00 00"},
     {813, true,
-     [](CBlockObj& b, CBlockObj* const*) {  // slave 2, function 3, register 100, count 10
-       Request(b, 2, 3, 0, {100, 10, 0, 7});
+     [](CBlockObj& b, CBlockObj* const*) {  // slave 2, function 3, register 100, count 10, AQ7 (571)
+       Request(b, 2, 3, 0, {100, 10, 571, 0}, 1, 7);
      },
-     "3B 00 02 00 FF FF 02 03 64 00 0A 00 00 00 07 00 00 00",
-     "3B 00 02 00 FF FF 02 03 64 00 0A 00 00 00 FF FF 00 00"},
+     "3B 00 02 00 FF FF 02 03 64 00 0A 00 3B 02 00 00 00 00",
+     "3B 00 02 00 FF FF 02 03 64 00 0A 00 3B 02 FF FF 00 00"},
     {814, true,
-     [](CBlockObj& b, CBlockObj* const*) {  // function 5 in automatic mode: data word as is
-       Request(b, 1, 5, 1, {20, 1, 1, 0});
+     [](CBlockObj& b, CBlockObj* const*) {  // function 5 in automatic mode from I1: data word 1
+       Request(b, 1, 5, 1, {20, 1, 1, 0}, 2, 1);
      },
      "3C 00 02 00 FF FF 01 05 14 00 01 00 01 00 00 00 01 00",
      "3C 00 02 00 FF FF 01 05 14 00 01 00 01 00 00 00 01 00 FF FF FF FF"},

@@ -413,14 +413,16 @@ TEST(ImageRecords, RelaysMessagesMathErrorAndModbus) {
     read->m_byReq[2] = 3;
     read->m_wReq[0] = 0x1000;
     read->m_wReq[1] = 2;
-    read->m_wReq[2] = 0x0200;
-    read->m_wReq[3] = 0x0304;
+    read->m_nReq[1] = 1;  // AQ4
+    read->m_wReq[4] = 4;
+    read->m_wReq[2] = 568;
     read->m_nReq[0] = 1;
     auto* write = static_cast<CBlockMR*>(d.Add(BLOCK_TYPE_MW));  // 9007
     write->m_byReq[0] = 9;
     write->m_byReq[2] = 5;
     write->m_byReq[3] = 1;  // manual
     write->m_wReq[2] = 1;
+    write->m_strCoils[0] = u"1";
     write->m_nReq[0] = 2;
     write->m_nTime1Base = 10;
     d.Encode();
@@ -431,8 +433,8 @@ TEST(ImageRecords, RelaysMessagesMathErrorAndModbus) {
     EXPECT_EQ(d.Record(msg1), "34 40 FF FF 85 00 03 00");
     EXPECT_EQ(d.Record(msg2), "34 40 FF FF 02 01 04 00");
     EXPECT_EQ(d.Record(err), "3D 40 FF FF FF FF FF FF 01 FF 03 00 00 00 00 00");
-    EXPECT_EQ(d.Record(read), newer ? "3B 00 FF FF FF FF 01 03 00 10 02 00 00 02 FF FF 01 00"
-                                    : "3B 00 FF FF FF FF 01 03 00 10 02 00 00 02 04 03 01 00");
+    EXPECT_EQ(d.Record(read), newer ? "3B 00 FF FF FF FF 01 03 00 10 02 00 38 02 FF FF 01 00"
+                                    : "3B 00 FF FF FF FF 01 03 00 10 02 00 38 02 00 00 01 00");
     EXPECT_EQ(d.Record(write), newer ? "3C 00 FF FF FF FF 09 05 00 00 01 00 00 FF 00 00 02 01 0A 00 FF FF"
                                      : "3C 00 FF FF FF FF 09 05 00 00 01 00 00 FF 00 00 02 01");
     EXPECT_EQ(d.rule.GetMessageIndex(msg2), 1);

@@ -7,10 +7,18 @@
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QCheckBox>
 
+#include <algorithm>
+#include <memory>
+#include <tuple>
+#include <vector>
+
+#include "document/ProgramRuleCases.h"
 #include "page_controls.h"
 #include "page_geometry.h"
 #include "page_image.h"
 #include "pages/ModbusPage.h"
+#include "pages/core/ModbusRules.h"
+#include "support/table/Rows.h"
 
 using namespace blockfields;
 using sheettest::Enabled;
@@ -220,6 +228,91 @@ TEST_F(ModbusPage, CoilStateDialogSetsTheCoilsTheCommandWrites) {
   EXPECT_EQ(Function(*b), 5);
   EXPECT_EQ(Count(*b), 1);
   EXPECT_EQ(Data1(*b), 0) << "a single coil keeps bit 0 of 0x12";
+}
+
+// What the page makes is what is sent: for every command and data area of
+// both types at data address 0 and at its area's top (Auto), and for each
+// write command with values typed (Manual), a block set through the page is
+// sent and uploaded, and its page opens on the upload showing the same
+// command, area, address, writing mode and texts.
+TEST_F(ModbusPage, WhatThePageMakesIsSentAndOpensAsShownAfterAnUpload) {
+  struct Made {
+    int nType, nCommand, nArea;
+    QString address, count, text1, text2;  // no count: the page's; Manual where texts are typed
+  };
+  std::vector<Made> cases;
+  for (const int nType : {813, 814})
+    for (int nCommand = 0; nCommand < 4; ++nCommand) {
+      const auto areas = programrules::ModbusAreas(nType, nCommand);
+      for (size_t a = 0; a < areas.size(); ++a)
+        for (const int nAddress : {0, areas[a].second})
+          cases.push_back({nType, nCommand, static_cast<int>(a), QString::number(nAddress), {}, {}, {}});
+    }
+  for (const auto& [nCommand, count, text1, text2] :
+       {std::tuple{0, "", "1", "0"}, {1, "", "BEEF", "0"}, {2, "20", "ABCD", "F"}, {2, "5", "1F", "0"},
+        {3, "2", "1234", "FFFF"}, {3, "1", "7", "0"}})
+    cases.push_back({814, nCommand, 0, "0", count, text1, text2});
+  CBlockMR* made[2] = {AddModbus(813, 100, 100), AddModbus(814, 300, 100)};
+  CBlockMR* back[2] = {AddModbus(813, 100, 300), AddModbus(814, 300, 300)};
+  ForEachRow(cases, [&](const Made& c) {
+    SCOPED_TRACE(testing::Message() << c.nType << " command " << c.nCommand << " area " << c.nArea << " address "
+                                    << c.address.toStdString() << " texts " << c.text1.toStdString());
+    const bool bManual = !c.text1.isEmpty();
+    CBlockMR* b = made[c.nType == 814];
+    // Made anew on the page each time.
+    const std::unique_ptr<CBlockMR> fresh(static_cast<CBlockMR*>(CreateBlockByType(c.nType)));
+    std::copy_n(fresh->m_byReq, 4, b->m_byReq);
+    std::copy_n(fresh->m_nReq, 2, b->m_nReq);
+    std::copy_n(fresh->m_wReq, 5, b->m_wReq);
+    std::copy_n(fresh->m_strCoils, 2, b->m_strCoils);
+    QString areaMade;
+    CTestAnswers::PushDialog([&](CDialog& d) {
+      CWnd* page = FamilyPage(d);
+      Choose(Combo(page, IDC_MB_COMMAND), c.nCommand);
+      Choose(Combo(page, IDC_MB_AREA), c.nArea);
+      areaMade = AreaText(page);
+      TypeInto(Edit(page, IDC_MB_DATA_ADDRESS), c.address.toStdString().c_str());
+      if (!c.count.isEmpty()) TypeInto(Edit(page, IDC_MB_COUNT), c.count.toStdString().c_str());
+      if (bManual) {
+        Radio(page, IDC_MB_MANUAL)->click();
+        TypeInto(Edit(page, IDC_MB_DATA1), c.text1.toStdString().c_str());
+        TypeInto(Edit(page, IDC_MB_DATA2), c.text2.toStdString().c_str());
+      }
+      return IDOK;
+    });
+    DoubleClick(b);
+    CFenraDoc rebuilt;
+    auto* decoded = dynamic_cast<CBlockMR*>(sheettest::ThroughImage(doc, rebuilt, b->m_nId));
+    ASSERT_NE(decoded, nullptr);
+    // The request uploaded, as the upload rebuilds the block.
+    CBlockMR* u = back[c.nType == 814];
+    std::copy_n(decoded->m_byReq, 4, u->m_byReq);
+    std::copy_n(decoded->m_nReq, 2, u->m_nReq);
+    std::copy_n(decoded->m_wReq, 5, u->m_wReq);
+    std::copy_n(decoded->m_strCoils, 2, u->m_strCoils);
+    QString command, area, address, data1, data2;
+    bool bManualShown = false;
+    CTestAnswers::PushDialog([&](CDialog& d) {
+      CWnd* page = FamilyPage(d);
+      command = Combo(page, IDC_MB_COMMAND)->currentText();
+      area = AreaText(page);
+      address = Text(page, IDC_MB_DATA_ADDRESS);
+      bManualShown = Radio(page, IDC_MB_MANUAL)->isChecked();
+      data1 = Text(page, IDC_MB_DATA1);
+      data2 = Text(page, IDC_MB_DATA2);
+      return IDCANCEL;
+    });
+    DoubleClick(u);
+    EXPECT_EQ(command, QString::fromStdU16String(pagerules::ModbusCommandText(c.nType, c.nCommand)));
+    EXPECT_EQ(bManualShown, bManual);
+    if (bManual) {
+      EXPECT_EQ(data1, c.text1);
+      EXPECT_EQ(data2, c.text2);
+    } else {
+      EXPECT_EQ(area, areaMade);
+      EXPECT_EQ(address, c.address);
+    }
+  });
 }
 
 TEST_F(ModbusPage, NameStaysOpenPastTheNamedBlocksLimit) {
