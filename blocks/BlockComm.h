@@ -126,10 +126,9 @@ class CBlockMR : public CBlockObj {
 
   BYTE m_byReq[4] = {1, 0, 0, 0};        // slave address, command index, function code, writing mode
   int m_nReq[2] = {0, 0};                // master serial port (-1 none), local data area
-  // Register address, count, data words 1 and 2, data address; word 1 the
-  // local address of the first area's address 0 (M0), as its page shows a
-  // new block.
-  WORD m_wReq[5] = {0, 1, 384, 0, 0};
+  // Register address, count, data words 1 and 2 (as the page's OK last made
+  // them; what is sent is worked out anew, SentDataWords), data address.
+  WORD m_wReq[5] = {0, 1, 0, 0, 0};
   CString m_strCoils[2] = {CString(_T("0")), CString(_T("0"))};  // Manual-mode values as hex text
 };
 

@@ -667,9 +667,9 @@ BOOL HoldModuloBase(const CFenraDoc& doc, CBlockObj* b, CString* pRefusal) {
 // order: cycle, slave, port, command, register, count, writing mode, data
 // area, data address, the two texts. A data area outside the command's list
 // is the first and a data address past its area's top that top, as the page
-// shows them, and the data words are the ones the page's OK makes of what it
-// shows: a door puts them back, the download refuses the area and address
-// and sends the words its page shows whatever the block holds.
+// shows them (a door puts them back, the download refuses them); the data
+// words sent are the ones the page's OK makes of what it shows, whatever
+// words the block holds, so a door keeps those as the file has them.
 BOOL HoldModbusRequest(const CFenraDoc& doc, CBlockObj* b, bool bPutBack, CString* pRefusal) {
   auto* m = b->m_nType == 813 || b->m_nType == 814 ? dynamic_cast<CBlockMR*>(b) : nullptr;
   if (!m) return TRUE;
@@ -703,7 +703,6 @@ BOOL HoldModbusRequest(const CFenraDoc& doc, CBlockObj* b, bool bPutBack, CStrin
                                        strShown.GetString(), modbusrequest::kDataTextDigits));
     return FALSE;
   }
-  if (bPutBack) m->SentDataWords(&Data1(*m), &Data2(*m));
   return TRUE;
 }
 

@@ -394,7 +394,7 @@ inline std::vector<Shape> SettingShapes() {
                       LANGUAGE_FBD, kNewer, SettingBlock(nType, i, nStored), {},
                       [nType, i, nShown](const CFenraDoc& d) { EXPECT_EQ(SettingOfHead(d, nType, i), nShown); }});
   // A Modbus block's request one past each end: refused, or (an area, an
-  // address) put back as the page shows it, its data word with it.
+  // address) put back as the page shows it, the data word sent with it.
   ForEachModbusSetting([&](const std::string& name, int nType, int nCommand, int nArea, size_t k, int nValue, int nLow,
                            int nHigh, bool bPast) {
     if (!bPast) return;
@@ -405,8 +405,10 @@ inline std::vector<Shape> SettingShapes() {
                         [&setting, nShown](const CFenraDoc& d) {
                           const auto* m = static_cast<const CBlockMR*>(d.m_blockList.GetHead());
                           EXPECT_EQ(setting.get(*m), nShown);
-                          EXPECT_EQ(blockfields::Data1(Mr(*m)), ModbusLocal(*m));
-                          EXPECT_EQ(blockfields::Data2(Mr(*m)), 0);
+                          WORD wSent[2] = {};
+                          m->SentDataWords(&wSent[0], &wSent[1]);
+                          EXPECT_EQ(wSent[0], ModbusLocal(*m));
+                          EXPECT_EQ(wSent[1], 0);
                         }});
       return;
     }

@@ -262,11 +262,11 @@ TEST(ProgramDoors, ModbusRequestsAtTheEndsOfTheirPagesRangesOpenUnchanged) {
 
 // A Modbus block whose data words disagree with what its page shows (the
 // local address of its area and address, the values of its texts cut to
-// what the command writes): a file and a paste put them back as the page's
-// OK makes them, and the download's check takes it (it sends what the page
-// shows). Every command and area at both ends of its addresses; the manual
-// words of each write command.
-TEST(ProgramDoors, ModbusDataWordsArePutBackAsThePageMakesThem) {
+// what the command writes) opens, pastes and passes the download's check,
+// and what it sends, there and after a file or a paste, is what the page's
+// OK makes of what it shows. Every command and area at both ends of its
+// addresses; the manual words of each write command.
+TEST(ProgramDoors, ModbusDataWordsSentAreWhatThePageMakes) {
   struct Words {
     int nType, nCommand, nMode, nArea, nAddr, nCount;
     const char16_t *text1, *text2;
@@ -299,8 +299,10 @@ TEST(ProgramDoors, ModbusDataWordsArePutBackAsThePageMakesThem) {
     blockfields::Data2(*m) = static_cast<WORD>(~c.w2);
     const auto words = [&c](const CFenraDoc& d) {
       auto* o = static_cast<CBlockMR*>(d.m_blockList.GetHead());
-      EXPECT_EQ(blockfields::Data1(*o), c.w1);
-      EXPECT_EQ(blockfields::Data2(*o), c.w2);
+      WORD wSent[2] = {};
+      o->SentDataWords(&wSent[0], &wSent[1]);
+      EXPECT_EQ(wSent[0], c.w1);
+      EXPECT_EQ(wSent[1], c.w2);
       EXPECT_EQ(blockfields::DataArea(*o), c.nArea);
       EXPECT_EQ(blockfields::DataAddr(*o), c.nAddr);
       EXPECT_EQ(blockfields::StrData1(*o), CString(c.text1));

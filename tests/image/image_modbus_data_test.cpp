@@ -110,11 +110,17 @@ TEST(ImageModbusData, WordsTheBlockHoldsAreNotSentOverWhatItsPageShows) {
         }
       }
     }
-  // The toolbox's block holds what its page shows.
+  // The toolbox's block, never opened in its page (its data word 0), sends
+  // what its page shows: M0.
   for (const int nType : {813, 814}) {
     doctest::TestDoc t;
     const CBlockMR& m = *static_cast<CBlockMR*>(t.Put(nType, FIRST_FUNCTION_BLOCK_NUMBER));
-    EXPECT_EQ(Data1(Mr(m)), programrules::ModbusLocal(m)) << nType;
+    EXPECT_EQ(Data1(Mr(m)), 0) << nType;
+    CString error;
+    const ImageBytes image = EncodeImage(&t.doc, &error);
+    ASSERT_FALSE(image.program.empty()) << error.ToUtf8();
+    EXPECT_EQ(RecordWord(image, kData1), programrules::ModbusLocal(m)) << nType;
+    EXPECT_EQ(programrules::ModbusLocal(m), 384) << nType;
   }
 }
 
