@@ -136,13 +136,18 @@ TEST(MessageCharacters, AFileBringingACharacterIntoTheSecondCellOfAWideOneOpensI
        "column 14 of character set 1) holds \"\u8000\""},
       {"a blank after a wide character", 1, 1, 3, u"\u8000 c", u"\u8000_c", ""},
       {"a letter after a special character", 0, 0, 13, u"\u20ACb", u"\u20ACb", ""},
-      {"a letter after a character in the set of others", 1, 2, 3, u"\u8000b", u"\u8000b", ""},
+      {"a letter after a character in the set of others", 1, 2, 3, u"\u00E9b", u"\u00E9b", ""},
       {"a wide character on the last cell", 0, 0, 23, u"a\u8000", u"a\u8000", ""},
   };
   ForEachRow(rows, [](const Row& r) {
     SCOPED_TRACE(r.what);
     Texts t;
-    t.d.doc.m_nCharSet2 = r.nCharSet == 2 ? 2 : t.d.doc.m_nCharSet2;
+    if (r.nCharSet == 2) {  // the set of others holds no Chinese character
+      t.d.doc.m_nCharSet2 = 2;
+      for (int l = 1; l <= 4; ++l)
+        for (int c = 1; c <= 24; ++c)
+          if (!Cell(*t.msg, 1, l, c).IsEmpty() && Cell(*t.msg, 1, l, c)[0] >= 0x80) Cell(*t.msg, 1, l, c).Empty();
+    }
     imagetest::SetText(t.msg, r.nSet, 4, r.nColumn, r.pszText);
     ImageDoc opened;
     std::vector<std::string> words;
