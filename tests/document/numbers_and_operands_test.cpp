@@ -304,7 +304,6 @@ TEST(DoorNumbers, DISABLED_WriteLadderHandFiles) {
       {"ladder-two-coils-on-q000.qld", [](Lad& p) { p.inv->m_nLinkId = 600; }},
       {"ladder-contact-on-no-operand.qld", [](Lad& p) { p.make0->m_nLinkId = 99999; }},
       {"ladder-contact-on-an-analog-input.qld", [](Lad& p) { p.make0->m_nLinkId = 4001; }},
-      {"ladder-contact-on-a-deleted-coil.qld", [](Lad& p) { p.onCoil->m_nLinkId = 21005; }},
   };
   for (const auto& f : kFiles) {
     Lad p;
