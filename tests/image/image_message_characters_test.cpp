@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "ImageRoundTrip.h"
 #include "SavedProgram.h"
 #include "document/DocFile.h"
+#include "document/docfile_util.h"
 #include "document/MessageElements.h"
 #include "image/ReadBack.h"
 #include "messagetext/core/CellCharacters.h"
@@ -261,6 +263,23 @@ TEST(MessageCharacters, TheReadBackNamesEveryCharacterThatComesBackOtherwise) {
     const auto differences = ReadBackDifferences(drawn.d.doc, drawn.d.doc, back.d.doc, {}, 1);
     EXPECT_EQ(differences.empty() ? std::string() : differences.front().strText.ToUtf8(), r.difference);
   });
+}
+
+// Writes a program for a look in the real program: FENRA_WRITE_DIR names the
+// folder. Its message text B2 holds in the Simplified set 1 an e acute and a
+// fullwidth comma, which that set does not take, beside a Chinese character
+// and a euro sign, which it does.
+TEST(MessageCharacters, DISABLED_WriteHandFiles) {
+  const char* dir = std::getenv("FENRA_WRITE_DIR");
+  ASSERT_NE(dir, nullptr);
+  Texts t;
+  imagetest::SetText(t.msg, 0, 4, 13, u"A\u00E9\uFF0C\u4E2D \u20ACB");
+  int x = 60;
+  for (CObject* o : t.d.doc.m_blockList) {  // each block apart, for a double click
+    static_cast<CBlockObj*>(o)->m_ptPos = {x, 100};
+    x += 120;
+  }
+  docfile::WriteAll(std::string(dir) + "/message-characters-outside-the-set.qfb", savedprogram::Saved(t.d.doc));
 }
 
 }  // namespace
