@@ -105,7 +105,8 @@ struct Operand {
   int nBase;
 };
 
-CString LadderReference(const CFenraDoc& doc, int nType, int nLink) {
+// pLinked: the coil or analog output element numbered nLink, NULL for none.
+CString LadderReference(int nType, int nLink, const CBlockObj* pLinked) {
   Operand table[6] = {{u"I", 100}, {u"I", 100}, {u"AI", 4000}, {u"Q", 600}, {u"Q", 600}, {u"AQ", 4230}};
   int nDivisor = 0;
   auto set = [&](std::initializer_list<int> types, Operand op) {
@@ -118,7 +119,7 @@ CString LadderReference(const CFenraDoc& doc, int nType, int nLink) {
   constexpr int COIL = BLOCK_TYPE_RELAYCOIL, INV = BLOCK_TYPE_INVOUT, AOUT = BLOCK_TYPE_AOUTLAD;
 
   if (nLink >= 22000) {  // a ladder analog output element: name what it drives
-    if (const CBlockObj* pElem = doc.FindBlockByNumber(nLink)) {
+    if (const CBlockObj* pElem = pLinked) {
       nLink = pElem->m_nLinkId;
       if (nLink >= 4288 && nLink <= 4799) {
         set({AC}, {u"AM", 4288});
@@ -128,7 +129,7 @@ CString LadderReference(const CFenraDoc& doc, int nType, int nLink) {
       }
     }
   } else if (nLink >= 21000) {  // a coil: name what it drives
-    if (const CBlockObj* pCoil = doc.FindBlockByNumber(nLink)) {
+    if (const CBlockObj* pCoil = pLinked) {
       nLink = pCoil->m_nLinkId;
       if (nLink >= 1316 && nLink <= 1827) {
         set({MAKE, BRK}, {u"M", 1316});
@@ -220,7 +221,8 @@ CString CFenraDoc::FormatBlockReference(const CBlockObj* pBlock) const {
     return bConstant ? CString(pszPrefix) : CString::Formatted(u"%s%d", pszPrefix, nValue);
   }
   if (bConstant) return CString(pszPrefix);
-  if (nType >= BLOCK_TYPE_MAKE && nType <= BLOCK_TYPE_AOUTLAD) return LadderReference(*this, nType, nLink);
+  if (nType >= BLOCK_TYPE_MAKE && nType <= BLOCK_TYPE_AOUTLAD)
+    return LadderReference(nType, nLink, nLink >= 21000 ? FindBlockByNumber(nLink) : nullptr);
 
   int nPerModule = 0;
   switch (nType) {
@@ -234,6 +236,11 @@ CString CFenraDoc::FormatBlockReference(const CBlockObj* pBlock) const {
   if (nType == BLOCK_TYPE_SHIFT && IsNewerSeries())
     return CString::Formatted(u"%s%d.%d", pszPrefix, nLink / 16, nLink % 16);
   return CString::Formatted(u"%s%d", pszPrefix, nLink);
+}
+
+CString CFenraDoc::FormatElementReference(const CBlockObj* pElement, const CBlockObj* pLinked) const {
+  if (pElement->m_nType < BLOCK_TYPE_MAKE || pElement->m_nType > BLOCK_TYPE_AOUTLAD) return FormatBlockReference(pElement);
+  return LadderReference(pElement->m_nType, pElement->m_nLinkId, pLinked);
 }
 
 void CFenraDoc::InitBlockTypeNames() {

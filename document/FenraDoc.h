@@ -253,6 +253,9 @@ class CFenraDoc final : public CDocument, public CBlockDocument {
   // ---- names --------------------------------------------------------------
   // Short reference of a block ("B3", "I012", "AM5", "High").
   CString FormatBlockReference(const CBlockObj* pBlock) const override;
+  // The same of a ladder element whose coil or analog output element is
+  // pLinked (NULL: none), where that is not the document's yet (a paste's).
+  CString FormatElementReference(const CBlockObj* pElement, const CBlockObj* pLinked) const;
   // Fills g_blockTypeTitles for the current user-interface language.
   static void InitBlockTypeNames();
   // The lines ("B%d%s") of the function blocks a parameter may reference, and

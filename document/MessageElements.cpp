@@ -207,7 +207,7 @@ void PutBackUncarriedCharacters(const CFenraDoc& doc, CBlockMSGTEXT& msg) {
       if (nCharSet == 0 || nCharSet == 1)
         for (int c = 1; c + 1 < CBlockMSGTEXT::COLUMNS; ++c) {
           const CString& cell = s == 0 ? msg.m_strCell[l][c] : msg.m_strCell2[l][c];
-          if (cell.IsEmpty() || cell[0] < 0x80 || SpecialCharCode(cell[0])) continue;
+          if (cell.IsEmpty() || !MessageSetTakesTwoCells(nCharSet, cell[0])) continue;
           CString& next = s == 0 ? msg.m_strCell[l][c + 1] : msg.m_strCell2[l][c + 1];
           if (!next.IsEmpty() && next != u" ") tell(coretext::MSG_WIDE_HALF_LEFT_OUT, l, c + 1, s + 1, next.Left(1).GetString());
           next.Empty();
@@ -278,7 +278,7 @@ int LeaveOutUnsoundWidgets(const CFenraDoc& doc, CBlockMSGTEXT& msg) {
       for (int l = 1; l <= CBlockMSGTEXT::WIDGET_LINES; ++l)
         for (int c = 1; c < CBlockMSGTEXT::COLUMNS; ++c) {
           CString& cell = s == 0 ? msg.m_strCell[l][c] : msg.m_strCell2[l][c];
-          if (cell.IsEmpty() || cell[0] < 0x80 || SpecialCharCode(cell[0])) continue;
+          if (cell.IsEmpty() || !MessageSetTakesTwoCells(nCharSet, cell[0])) continue;
           if (!covered(l, c - 1) && covered(l, c)) cell.Empty();
         }
     }

@@ -36,17 +36,71 @@ const CObList& NoLines() {
   return none;
 }
 
+// The operands of the constants Low and High a contact reads.
+constexpr int kLowOperand = 1870, kHighOperand = 2900;
+
+// The reference of what operand nLink names, as the element or block that
+// carries it shows it ("I003", "AI000", "M12", "S1.0", "Low", "B4", a coil's
+// "Q001"); empty for a number no element of a program carries. pOperand:
+// the block numbered nLink, NULL for none.
+CString OperandReference(const CFenraDoc& doc, int nLink, const CBlockObj* pOperand) {
+  if (pOperand) return doc.FormatBlockReference(pOperand);
+  if (In(nLink, FIRST_FUNCTION_BLOCK_NUMBER, LAST_FUNCTION_BLOCK_NUMBER))
+    return CString::Formatted(u"B%d", nLink - FIRST_FUNCTION_BLOCK_NUMBER);
+  // The ladder element that shows such an operand.
+  int nShownBy = BLOCK_TYPE_MAKE;
+  switch (ionumbers::TypeOfNumber(nLink)) {
+    case BLOCK_TYPE_ANALOGIN:
+    case BLOCK_TYPE_ANALOGOUT:
+    case BLOCK_TYPE_ANALOGFLAG: nShownBy = BLOCK_TYPE_ACONTACT; break;
+    case BLOCK_TYPE_OPENX: nShownBy = BLOCK_TYPE_RELAYCOIL; break;
+    case 0:
+      if (nLink != kLowOperand && nLink != kHighOperand) return CString();
+      break;
+    default: break;
+  }
+  const std::unique_ptr<CBlockObj> pShown(CreateBlockByType(nShownBy));
+  if (!pShown) return CString();
+  pShown->m_nLinkId = nLink;
+  return doc.FormatBlockReference(pShown.get());
+}
+
+// The blocks a door is taking in, while it names them (RefusalNamingScope).
+thread_local const ProgramIndex* g_pNamingIndex = nullptr;
+
+// The label the diagram draws on b (CBlockObj::GetLadderLabel): its
+// reference, a ladder element on a coil or analog output element of the
+// blocks a door takes in by that element's operand, as it shows it once in.
+CString DrawnLabel(const CFenraDoc& doc, const CBlockObj* b) {
+  const int nLink = b->m_nLinkId;
+  if (g_pNamingIndex && b->m_nType >= BLOCK_TYPE_MAKE && b->m_nType <= BLOCK_TYPE_AOUTLAD && nLink >= 21000)
+    if (const CBlockObj* pLinked = g_pNamingIndex->FindByNumber(nLink)) return doc.FormatElementReference(b, pLinked);
+  return doc.FormatBlockReference(b);
+}
+
+// Whether a contact of type nType reads operand nLink as its page offers
+// it: a function block, a coil's or analog output element's own number of
+// its kind, or an input, key, level or shift register bit of the series.
+// Whether the block or element is there is another question.
+bool ContactOperandOffered(int nType, int nLink, BOOL bNewer) {
+  if (In(nLink, FIRST_FUNCTION_BLOCK_NUMBER, LAST_FUNCTION_BLOCK_NUMBER)) return true;
+  if (nType == BLOCK_TYPE_ACONTACT ? In(nLink, 22000, 22543) : In(nLink, 21000, 21767)) return true;
+  return pageranges::IsFixedContactOperand(nType, nLink, bNewer);
+}
+
 // Whether the reference the diagram draws for b names an element that could
 // be drawn: an input, output, flag or key of its type's numbering, a ladder
-// element on an operand of its kind.
+// element on an operand of its kind, a contact whose label is the name of
+// what it reads ("M12" on a make contact reading the flag M12). A contact on
+// a coil that is not there (a file's) opens, and the diagram draws its
+// number: that is its name.
 bool DrawnReferenceNamesSomething(const CFenraDoc& doc, const CBlockObj* b) {
   const int nType = b->m_nType;
   if (IsContact(nType)) {
     const int nLink = b->m_nLinkId;
-    if (In(nLink, FIRST_FUNCTION_BLOCK_NUMBER, LAST_FUNCTION_BLOCK_NUMBER)) return true;
-    // A contact on a coil that was deleted opens, and is drawn so.
-    if (In(nLink, 21000, 22543)) return true;
-    return pageranges::IsFixedContactOperand(nType, nLink, TRUE);
+    if (ContactOperandOffered(nType, nLink, doc.IsNewerSeries())) return true;
+    const CString ref = OperandReference(doc, nLink, nullptr);
+    return !ref.IsEmpty() && ref == DrawnLabel(doc, b);
   }
   if (nType == BLOCK_TYPE_RELAYCOIL || nType == BLOCK_TYPE_INVOUT || nType == BLOCK_TYPE_AOUTLAD)
     return ionumbers::IsLadderWrittenOperand(nType, b->m_nLinkId);
@@ -64,12 +118,34 @@ CString TitleOf(int nType) {
 
 }  // namespace
 
-CString RefusalName(const CFenraDoc& doc, const CBlockObj* b) {
+namespace {
+
+// A block by its type's title (its type's number where it has none) and its
+// place on the sheet: "[Make contact] at (120, 60)".
+CString TitleAndPlace(const CBlockObj* b, BOOL bWithPlace) {
+  CString title = TitleOf(b->m_nType);
+  if (title.IsEmpty()) title = CString::Formatted(u"%d", b->m_nType);
+  if (!bWithPlace) return title;
+  return CoreTextFormatted(coretext::FIT_CONTACT_AT, title.GetString(), b->m_ptPos.x, b->m_ptPos.y);
+}
+
+}  // namespace
+
+CString ShownReference(const CFenraDoc& doc, const CBlockObj* b, BOOL bWithPlace) {
   if (IsRail(b)) return CoreText(coretext::FIT_POWER_RAIL);
+  return DrawnReferenceNamesSomething(doc, b) ? DrawnLabel(doc, b) : TitleAndPlace(b, bWithPlace);
+}
+
+RefusalNamingScope::RefusalNamingScope(const ProgramIndex& index) : m_pOuter(g_pNamingIndex) {
+  g_pNamingIndex = &index;
+}
+
+RefusalNamingScope::~RefusalNamingScope() { g_pNamingIndex = m_pOuter; }
+
+CString RefusalName(const CFenraDoc& doc, const CBlockObj* b) {
+  if (IsRail(b) || !DrawnReferenceNamesSomething(doc, b)) return ShownReference(doc, b);
   const CString title = TitleOf(b->m_nType);
-  if (!DrawnReferenceNamesSomething(doc, b))
-    return title.IsEmpty() ? CString::Formatted(u"%d", b->m_nType) : title;
-  const CString ref = doc.FormatBlockReference(b);
+  const CString ref = DrawnLabel(doc, b);
   return title.IsEmpty() ? ref : ref + u" " + title;
 }
 
@@ -142,49 +218,14 @@ const CBlockObj* FindIn(const CFenraDoc& doc, const ProgramIndex& index, int nId
   return doc.FindBlockByNumber(nId);
 }
 
-// The operands of the constants Low and High a contact reads.
-constexpr int kLowOperand = 1870, kHighOperand = 2900;
-
-// The reference of what operand nLink names, as the element or block that
-// carries it shows it ("I003", "AI000", "M12", "S1.0", "Low", "B4", a coil's
-// "Q001"); empty for a number no element of a program carries. pOperand:
-// the block numbered nLink, NULL for none.
-CString OperandReference(const CFenraDoc& doc, int nLink, const CBlockObj* pOperand) {
-  if (pOperand) return doc.FormatBlockReference(pOperand);
-  if (In(nLink, FIRST_FUNCTION_BLOCK_NUMBER, LAST_FUNCTION_BLOCK_NUMBER))
-    return CString::Formatted(u"B%d", nLink - FIRST_FUNCTION_BLOCK_NUMBER);
-  // The ladder element that shows such an operand.
-  int nShownBy = BLOCK_TYPE_MAKE;
-  switch (ionumbers::TypeOfNumber(nLink)) {
-    case BLOCK_TYPE_ANALOGIN:
-    case BLOCK_TYPE_ANALOGOUT:
-    case BLOCK_TYPE_ANALOGFLAG: nShownBy = BLOCK_TYPE_ACONTACT; break;
-    case BLOCK_TYPE_OPENX: nShownBy = BLOCK_TYPE_RELAYCOIL; break;
-    case 0:
-      if (nLink != kLowOperand && nLink != kHighOperand) return CString();
-      break;
-    default: break;
-  }
-  const std::unique_ptr<CBlockObj> pShown(CreateBlockByType(nShownBy));
-  if (!pShown) return CString();
-  pShown->m_nLinkId = nLink;
-  return doc.FormatBlockReference(pShown.get());
-}
-
 // A contact that reads operand nLink (pOperand: the block of that number)
-// refused in words a user can act on: the contact as the screen shows it
-// (by its reference where that names what it reads, else by its type and
-// its place on the sheet) and its operand by the name the element or block
-// that carries it shows, or, where none does, in words. nText names the
-// operand by its name (FIT_CONTACT_OPERAND, FIT_CONTACT_NO_BLOCK).
+// refused in words a user can act on: the contact as every refusal names it
+// (RefusalName) and its operand by the name the element or block that
+// carries it shows, or, where none does, in words. nText names the operand
+// by its name (FIT_CONTACT_OPERAND, FIT_CONTACT_NO_BLOCK).
 CString ContactRefusal(const CFenraDoc& doc, const CBlockObj* b, int nLink, const CBlockObj* pOperand, UINT nText) {
   const CString ref = OperandReference(doc, nLink, pOperand);
-  const CString drawn = doc.FormatBlockReference(b);
-  CString title = TitleOf(b->m_nType);
-  if (title.IsEmpty()) title = CString::Formatted(u"%d", b->m_nType);
-  const CString contact = !ref.IsEmpty() && ref == drawn
-                              ? drawn + u" " + title
-                              : CoreTextFormatted(coretext::FIT_CONTACT_AT, title.GetString(), b->m_ptPos.x, b->m_ptPos.y);
+  const CString contact = RefusalName(doc, b);
   if (ref.IsEmpty()) return CoreTextFormatted(coretext::FIT_CONTACT_NO_OPERAND, contact.GetString());
   const CString operand =
       pOperand && CFenraDoc::GetBlockCategory(pOperand->m_nType) == 2 ? RefusalName(doc, pOperand) : ref;
@@ -237,10 +278,8 @@ BOOL CheckContactOperandsOffered(const CFenraDoc& doc, const ProgramIndex& index
       bOffered = !pOperand || pageranges::ContactReadsBlockOfKind(
                                    nType, CFenraDoc::GetBlockCategory(pOperand->m_nType) == 2,
                                    (pOperand->m_byCaps & BLOCK_CAP_ANALOG_OUT) != 0, pOperand->m_nOutputs > 0);
-    } else if (nType == BLOCK_TYPE_ACONTACT) {
-      bOffered = In(nLink, 22000, 22543) || pageranges::IsFixedContactOperand(nType, nLink, bNewer);
     } else {
-      bOffered = In(nLink, 21000, 21767) || pageranges::IsFixedContactOperand(nType, nLink, bNewer);
+      bOffered = ContactOperandOffered(nType, nLink, bNewer);
     }
     if (bOffered) continue;
     if (!bFunctionBlock) pOperand = FindIn(doc, index, nLink);
@@ -769,6 +808,7 @@ BOOL CheckProgramRules(const CFenraDoc& doc, const CObList& blocks, ProgramDoor 
 }
 
 BOOL CheckProgramRules(const CFenraDoc& doc, const ProgramIndex& index, ProgramDoor door, CString* pRefusal) {
+  const RefusalNamingScope naming(index);
   const CObList& blocks = index.Blocks();
   const bool bDownload = door == ProgramDoor::Download;
   // A paste names every block of the other language in a list of its own.

@@ -11,12 +11,33 @@
 
 class ProgramIndex;
 
-// The name a refusal gives a block: its reference as the diagram draws it
-// and its type's title ("Q000 [Output]", "B3 [On-delay]"); an element whose
-// number or operand names nothing that could be drawn ("I99899") by its
-// type's title and its number ("[Make contact] 12000"); the power rail by its
-// name.
+// The name a refusal gives a block, as the screen shows it: the label the
+// diagram draws on it and its type's title ("Q000 [Output]", "B3 [On-delay]",
+// a contact on a coil that is not there "I20905 [Make contact]"); a block or
+// element whose number or operand names nothing that could be drawn (no
+// program the editor holds has it: "I99899") by its type's title and its
+// place on the sheet ("[Make contact] at (120, 60)"); the power rail by its
+// name. Every refusal that names a block asks this, or ShownReference.
 CString RefusalName(const CFenraDoc& doc, const CBlockObj* b);
+// The same without the title where the label names it ("Q000"), for the
+// words that name a wire by its ends; without the place where the words
+// give it (bWithPlace FALSE: "[Make contact]").
+CString ShownReference(const CFenraDoc& doc, const CBlockObj* b, BOOL bWithPlace = TRUE);
+
+// While it lives, RefusalName and ShownReference name a ladder element on a
+// coil or analog output element of index (blocks a door takes in, not the
+// document's yet) by that one's operand, as the screen shows it once in.
+// The doors' checks of an index hold one.
+class RefusalNamingScope {
+ public:
+  explicit RefusalNamingScope(const ProgramIndex& index);
+  ~RefusalNamingScope();
+  RefusalNamingScope(const RefusalNamingScope&) = delete;
+  RefusalNamingScope& operator=(const RefusalNamingScope&) = delete;
+
+ private:
+  const ProgramIndex* m_pOuter;
+};
 
 // A pin as the user counts it: "input 1" for pin 0, "output 1" for the first
 // output.

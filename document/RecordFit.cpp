@@ -257,6 +257,7 @@ BOOL FitRecordsToTypesAndWires(CFenraDoc& doc, const CObList& blocks, CObList& l
 }
 
 BOOL FitRecordsToTypesAndWires(CFenraDoc& doc, const ProgramIndex& index, CString* pRefusal) {
+  const RefusalNamingScope naming(index);
   const CObList& blocks = index.Blocks();
   const CObList& lines = index.Lines();
   // The document's own blocks: a program opened whole, not blocks pasted into it.

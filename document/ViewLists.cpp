@@ -5,6 +5,7 @@
 
 #include "blocks/BlockComment.h"
 #include "blocks/ConnectLine.h"
+#include "document/ProgramRules.h"
 #include "document/WireDoors.h"
 #include "platform/core/CoreText.h"
 
@@ -304,7 +305,7 @@ CString HoldDiagramOnSheet(CFenraDoc& doc) {
     const CString why = hold(b->m_ptPos.x, b->m_ptPos.y, b->m_nWidth, b->m_nHeight,
                              [&] {
                                return CString::Formatted(CoreText(coretext::SHEET_THE_BLOCK).GetString(),
-                                                         doc.FormatBlockReference(b).GetString());
+                                                         ShownReference(doc, b, FALSE).GetString());
                              });
     if (!why.IsEmpty()) return why;
   }

@@ -41,7 +41,7 @@ void RouteAnew(CConnectLineObj& w, POINT a, POINT b, bool bAtRail) {
 }
 
 CString BlockName(const CFenraDoc& doc, const CBlockObj* b, int nId) {
-  return b ? doc.FormatBlockReference(b) : CoreTextFormatted(coretext::WIRE_BLOCK_NUMBER, nId);
+  return b ? ShownReference(doc, b) : CoreTextFormatted(coretext::WIRE_BLOCK_NUMBER, nId);
 }
 
 }  // namespace
@@ -68,6 +68,7 @@ CString HoldWiresToPins(CFenraDoc& doc, const CObList& blocks, const CObList& li
 }
 
 CString HoldWiresToPins(CFenraDoc& doc, const ProgramIndex& index, WireDoor door) {
+  const RefusalNamingScope naming(index);
   const auto name = [&](const CBlockObj* b, int nId) { return BlockName(doc, b, nId); };
   for (CObject* o : index.Lines()) {
     auto& w = *static_cast<CConnectLineObj*>(o);

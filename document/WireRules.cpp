@@ -8,6 +8,7 @@
 #include "document/BlockKinds.h"
 #include "document/NumbersAndOperands.h"
 #include "document/ProgramIndex.h"
+#include "document/ProgramRules.h"
 #include "platform/core/CoreText.h"
 
 namespace {
@@ -53,15 +54,8 @@ constexpr bool kLoopAllowed[6][6] = {
 };
 
 // A block as the diagram shows it: its reference and its type's title
-// ("Q000 [Output]").
-CString Shown(const CFenraDoc& doc, const CBlockObj* b) {
-  if (b->m_nType == BLOCK_TYPE_POWERBUS) return CoreText(coretext::FIT_POWER_RAIL);
-  CString title;
-  g_blockTypeTitles.Lookup(b->m_nType, title);
-  title.Trim();
-  const CString ref = doc.FormatBlockReference(b);
-  return title.IsEmpty() ? ref : ref + u" " + title;
-}
+// ("Q000 [Output]"), as every refusal names it.
+CString Shown(const CFenraDoc& doc, const CBlockObj* b) { return RefusalName(doc, b); }
 
 }  // namespace
 

@@ -62,10 +62,7 @@ void SetValueFromCode(CWidget* w, int nType, int nCode) {
 // as the page would send it: in one cell (bTwoCells FALSE) or as a character
 // of two cells.
 BOOL CarriedAs(int nCharSet, WCHAR ch, BOOL bTwoCells) {
-  if (!MessageSetCarries(nCharSet, ch)) return FALSE;
-  if (!MessageSetCodePage(nCharSet)) return !bTwoCells;
-  const BOOL bSent2 = ch >= 0x80 && !SpecialCharCode(ch);
-  return bSent2 == bTwoCells;
+  return MessageSetCarries(nCharSet, ch) && MessageSetTakesTwoCells(nCharSet, ch) == static_cast<bool>(bTwoCells);
 }
 
 }  // namespace

@@ -60,7 +60,7 @@ BOOL CFenraCoreRule::EncodeMessageText(CBlockMSGTEXT* pMsg, int k) {
                       CString::Formatted(CoreText(coretext::IMAGE_MESSAGE_SET_CHARACTER).GetString(),
                                          pMsg->m_nId - kFirstFunctionBlock, l, j + 1, s + 1, CString(u).GetString()));
         const int nSpecial = SpecialCharCode(u);
-        if (bySetCode == MSG_CELL_SINGLE || u < 0x80 || nSpecial) {
+        if (!MessageSetTakesTwoCells(nCharSet, u)) {
           rec[j] = MSG_CELL_SINGLE;
           StoreLE16(words + 2 * j, nSpecial ? static_cast<WORD>(nSpecial) : static_cast<WORD>(u));
           continue;

@@ -114,15 +114,16 @@ BOOL CGridCell::Edit(int row, int col, CRect, CPoint, UINT, UINT nChar) {
     return TRUE;
   }
   const char16_t ch = static_cast<char16_t>(nChar);
-  const int nClass = nChar <= 0xFFFF ? ClassifyTextChar(ch) : TEXT_CLASS_OTHER;
-  if (nClass == TEXT_CLASS_OTHER || nClass != pGrid->GetTypedTextClass() || !pGrid->CarriesChar(ch)) {
+  const int nCode = pGrid->GetTypedTextClass();
+  if (nChar > 0xFFFF || !pGrid->TakesChar(ch, TRUE, nCode)) {
     pGrid->FinishCellEdit(row, col, m_strText);
-    // A symbol of one cell comes from the palette of special characters.
-    if (nChar <= 0xFFFF && !IsSingleWidthSymbol(ch)) pGrid->OnCharRefused(row, col, ch);
+    // Elsewhere a symbol of one cell comes from the palette of special
+    // characters; a message page takes those it carries, typed too.
+    if (nChar <= 0xFFFF && (pGrid->IsNewerMessagePage() || !IsSingleWidthSymbol(ch))) pGrid->OnCharRefused(row, col, ch);
     return TRUE;
   }
   const CString text(ch);
-  if (nClass == TEXT_CLASS_CJK) {
+  if (pGrid->TakesTwoCells(ch, nCode)) {
     CGridCellBase* pRight = pGrid->GetCell(row, col + 1);
     if (!pRight || (pRight->GetState() & GCS_WIDE_LEFT)) {
       OnEndEdit();

@@ -912,9 +912,9 @@ void CGridModel::TypeChar(UINT nChar, BOOL bFromInputMethod) {
                           m_nMouseMode != GRID_MOUSE_OVER_COL_BOUNDARY;
   if (bMouseBusy || nChar == VK_ESCAPE) return;
   if (!bFromInputMethod && nChar == VK_TAB && m_bHandleTabKey) return;
-  // Enter and the other control characters are no characters of a text
-  // (Backspace empties the cell it lands on).
-  if (nChar < 0x20 && nChar != VK_BACK && nChar != 1) return;
+  // Enter, Delete and the other control characters are no characters of a
+  // text (Backspace empties the cell it lands on).
+  if ((nChar < 0x20 && nChar != VK_BACK && nChar != 1) || nChar == 0x7F) return;
   if (!IsValid(m_FocusCell)) return;
   m_bCharTyped = TRUE;
   BeginCellEdit(m_FocusCell.row, m_FocusCell.col, CPoint(-1, -1), nChar);
@@ -933,9 +933,25 @@ int CGridModel::GetPasteCharSetCode() const {
 
 BOOL CGridModel::CarriesChar(char16_t ch) const {
   if (m_nOwnerKind == GRID_OWNER_STATUS_NAMES) return OnOffTextCarries(ch);
-  if (m_nOwnerKind == GRID_OWNER_MESSAGE_PAGE && m_bySeries >= 0x51)
-    return MessageSetCarries(m_anCharSetCode[m_nShownCharSet ? 1 : 0], ch);
+  if (IsNewerMessagePage()) return MessageSetCarries(m_anCharSetCode[m_nShownCharSet ? 1 : 0], ch);
   return TRUE;
+}
+
+bool CGridModel::IsNewerMessagePage() const {
+  return m_nOwnerKind == GRID_OWNER_MESSAGE_PAGE && m_bySeries >= 0x51;
+}
+
+BOOL CGridModel::TakesChar(char16_t ch, BOOL bTyped, int nCode) const {
+  if (IsNewerMessagePage()) return CarriesChar(ch);
+  const int nClass = ClassifyTextChar(ch);
+  if (bTyped) return nClass != TEXT_CLASS_OTHER && nClass == GetTypedTextClass() && CarriesChar(ch);
+  if (!CarriesChar(ch)) return FALSE;
+  return IsSingleWidthSymbol(ch) || (m_bySeries >= 0x51 && nClass == nCode);
+}
+
+BOOL CGridModel::TakesTwoCells(char16_t ch, int nCode) const {
+  if (IsNewerMessagePage()) return MessageSetTakesTwoCells(m_anCharSetCode[m_nShownCharSet ? 1 : 0], ch);
+  return ch >= 0x80 && !IsSingleWidthSymbol(ch) && ClassifyTextChar(ch) == TEXT_CLASS_CJK && nCode == TEXT_CLASS_CJK;
 }
 
 // ---- clipboard text ---------------------------------------------------------------------
@@ -1028,14 +1044,13 @@ BOOL CGridModel::PlacePastedField(int row, int col, const CString& field, int nC
     return FALSE;
   };
   if (ch && !CarriesChar(ch)) return refused();
+  if (ch >= 0x80 && !TakesChar(ch, FALSE, nCode)) return refused();
   const UINT state = GetItemState(row, col);
   // A character never goes into the right half of a double-width one.
   if (!field.IsEmpty() && (state & GCS_WIDE_RIGHT)) return FALSE;
-  const bool bCandidate = ch >= 0x80 && !IsSingleWidthSymbol(ch);
   bool bPair = false;
-  if (bCandidate) {
-    if (m_bySeries < 0x51 || ClassifyTextChar(ch) != nCode) return refused();
-    if (nCode == TEXT_CLASS_CJK && IsValid(row, col + 1)) {
+  if (ch >= 0x80 && TakesTwoCells(ch, nCode)) {
+    if (IsValid(row, col + 1)) {
       if (GetItemState(row, col + 1) & GCS_WIDE_LEFT) return FALSE;
       if (!IsCellEditable(row, col + 1)) return FALSE;
       bPair = true;

@@ -216,6 +216,14 @@ class CGridModel {
   // for the set on display of a newer series' message page, OnOffTextCarries
   // for the on/off text dialog); TRUE for any other grid.
   BOOL CarriesChar(char16_t ch) const;
+  // Whether a character of 0x80 and above is taken, typed or pasted: on a
+  // newer series' message page as its set carries it (MessageSetCarries),
+  // elsewhere a letter of the owner's class that the cell carries. bTyped:
+  // typed (the class of GetTypedTextClass), else pasted (that of nCode).
+  BOOL TakesChar(char16_t ch, BOOL bTyped, int nCode) const;
+  // Whether ch, taken, fills two cells where a cell follows.
+  BOOL TakesTwoCells(char16_t ch, int nCode) const;
+  bool IsNewerMessagePage() const;
   // A character typed or pasted into (row, col) that the cells do not take
   // (outside the character set shown, or a record that cannot carry it):
   // the owner tells the user.

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/core/CodePage.h"
+#include "shell/core/TextClass.h"
 
 namespace {
 
@@ -28,13 +29,25 @@ WCHAR SpecialCharOfCode(int nCode) {
   return 0;
 }
 
+namespace {
+
+bool IsChineseSet(int nCharSet) { return nCharSet == 0 || nCharSet == 1; }
+
+}  // namespace
+
 bool MessageSetCarries(int nCharSet, char16_t ch) {
-  if (ch < 0x20) return false;
+  if (ch < 0x20 || ch == 0x7F) return false;
   if (ch < 0x80 || SpecialCharCode(ch)) return true;
-  if (nCharSet != 0 && nCharSet != 1) return true;
+  // The page's grid takes the letters of the set's kind only.
+  if (ClassifyTextChar(ch) != (IsChineseSet(nCharSet) ? TEXT_CLASS_CJK : TEXT_CLASS_LETTER)) return false;
+  if (!IsChineseSet(nCharSet)) return true;
   const UINT nCodePage = nCharSet == 0 ? 936 : 950;
   const std::string bytes = WideToCodePage(nCodePage, std::u16string_view(&ch, 1));
   return bytes.size() == 2 && CodePageToWide(nCodePage, bytes) == CString(ch);
+}
+
+bool MessageSetTakesTwoCells(int nCharSet, char16_t ch) {
+  return IsChineseSet(nCharSet) && ch >= 0x80 && !SpecialCharCode(ch) && MessageSetCarries(nCharSet, ch);
 }
 
 bool OnOffTextCarries(char16_t ch) { return ch > 0 && ch <= 0xFF; }

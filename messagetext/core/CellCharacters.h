@@ -12,12 +12,17 @@ int SpecialCharCode(WCHAR ch);
 WCHAR SpecialCharOfCode(int nCode);
 
 // Whether a cell of a newer series' message text in character set nCharSet
-// (0 Simplified, 1 Traditional Chinese, 2 others) carries ch as drawn: a
-// character from the blank up to 0x7F, one of the special characters, in a
-// Chinese set a character its code page writes in two bytes and reads back
-// as itself, in the set of others any character from the blank on (a cell
-// word each).
+// (0 Simplified, 1 Traditional Chinese, 2 others) takes ch, typed, pasted,
+// opened, uploaded or sent alike: a character from the blank up to 0x7E, one
+// of the special characters, in a Chinese set a Chinese character
+// (ClassifyTextChar) that its code page writes in two bytes and reads back as
+// itself, in the set of others one of the other letters (a cell word each).
 bool MessageSetCarries(int nCharSet, char16_t ch);
+
+// Whether ch, taken by a cell of character set nCharSet, is a character of
+// two cells (a Chinese character in a Chinese set); one cell for any other.
+// At a line's last cell it keeps one cell.
+bool MessageSetTakesTwoCells(int nCharSet, char16_t ch);
 
 // Whether a cell of an on/off text carries ch: its record holds one byte a
 // cell, and a 0 ends the text.

@@ -19,10 +19,39 @@
 #include "blocks/BlockComm.h"
 #include "blocks/BlockFields.h"
 #include "blocks/BlockTime.h"
+#include "document/ActiveDocument.h"
+#include "document/ClipboardRecords.h"
+#include "document/DocFile.h"
 #include "document/DocTestUtil.h"
 #include "document/ProgramRules.h"
+#include "document/RecordFit.h"
+#include "document/docfile_util.h"
 
 namespace programrules {
+
+// Opening the saved program: TRUE, or FALSE with the refusal.
+inline BOOL OpenSaved(CFenraDoc& doc, CString* pError) {
+  const std::vector<BYTE> bytes = docfile::SaveBytes(doc);
+  CFenraDoc opened;
+  CActiveDocumentScope scope(&opened);
+  return ReadDocumentBytes(opened, bytes.data(), bytes.size(), pError);
+}
+
+// Pasting the whole program's records into a new program of its kind, up to
+// where the paste adds anything: the records read, held to their types and
+// wires, and to the rules of a paste (without the new numbers a paste gives
+// the blocks). FALSE with the refusal.
+inline BOOL PasteSaved(CFenraDoc& doc, CString* pError) {
+  const std::vector<BYTE> records = WriteClipboardRecords(doc.m_blockList, doc.m_lineList, doc.m_commentList);
+  doctest::TestDoc target(doc.m_nLanguage, doc.m_hardware.m_wModel);
+  if (target.doc.IsLadder()) target.AddPowerBus();
+  CObList blocks, lines, comments;
+  if (!ReadClipboardRecords(nullptr, records.data(), records.size(), blocks, lines, comments, pError)) return FALSE;
+  const BOOL bFits = FitRecordsToTypesAndWires(target.doc, blocks, lines, pError) &&
+                     CheckProgramRules(target.doc, blocks, ProgramDoor::Paste, pError);
+  doctest::DeleteRecords(blocks, lines, comments);
+  return bFits;
+}
 
 constexpr WORD kNewer = 0x5188, kOlder = 0x2188;
 

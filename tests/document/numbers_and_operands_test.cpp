@@ -13,6 +13,7 @@
 #include "blocks/ConnectLine.h"
 #include "document/ClipboardRecords.h"
 #include "document/NumbersAndOperands.h"
+#include "document/ProgramRuleCases.h"
 #include "document/RecordFit.h"
 #include "document/docfile_util.h"
 #include "support/table/Rows.h"
@@ -22,6 +23,8 @@ namespace {
 using doctest::TestDoc;
 
 using doctest::AddWire;
+using programrules::OpenSaved;
+using programrules::PasteSaved;
 
 // A block put at its own place on the sheet.
 CBlockObj* At(TestDoc& t, int nType, int nId, int nLink) {
@@ -88,29 +91,6 @@ struct Lad {
     AddWire(t.doc, ac, BLOCK_FIRST_OUTPUT, aout, 0);
   }
 };
-
-// Opening the saved program: TRUE, or FALSE with the message.
-BOOL OpenSaved(CFenraDoc& doc, CString* pError) {
-  const std::vector<BYTE> bytes = docfile::SaveBytes(doc);
-  CFenraDoc opened;
-  CActiveDocumentScope scope(&opened);
-  return ReadDocumentBytes(opened, bytes.data(), bytes.size(), pError);
-}
-
-// Pasting the whole program's records into a new program of its kind, up to
-// where the paste adds anything: the records read, held to their types and
-// wires, and the contacts' operands looked for.
-BOOL PasteSaved(CFenraDoc& doc, CString* pError) {
-  const std::vector<BYTE> records = WriteClipboardRecords(doc.m_blockList, doc.m_lineList, doc.m_commentList);
-  TestDoc target(doc.m_nLanguage, doc.m_hardware.m_wModel);
-  if (target.doc.IsLadder()) target.AddPowerBus();
-  CObList blocks, lines, comments;
-  if (!ReadClipboardRecords(nullptr, records.data(), records.size(), blocks, lines, comments, pError)) return FALSE;
-  const BOOL bFits = FitRecordsToTypesAndWires(target.doc, blocks, lines, pError) &&
-                     CheckContactOperandsExist(target.doc, blocks, pError);
-  doctest::DeleteRecords(blocks, lines, comments);
-  return bFits;
-}
 
 struct Door {
   const char* name;
@@ -279,7 +259,7 @@ TEST(DoorContacts, AContactOnNoOperandOfItsKindIsRefusedByName) {
 // conversion would send a constant where the contact is drawn. The refusal
 // names a missing function block as one is shown, and a missing coil or
 // analog output element, which is shown by the operand it writes, in words,
-// the contact by its type and its place.
+// the contact by the label the diagram draws on it.
 TEST(DoorContacts, AContactOnAnOperandTheProgramDoesNotHaveOpensButIsNotSent) {
   const struct {
     const char* name;
@@ -288,10 +268,10 @@ TEST(DoorContacts, AContactOnAnOperandTheProgramDoesNotHaveOpensButIsNotSent) {
     const char16_t* said;
   } kMissing[] = {
       {"make on no coil", &Lad::onCoil, 21005,
-       u"[Make contact] at (120, 120) reads an operand that no element of this program carries"},
+       u"I20905 [Make contact] reads an operand that no element of this program carries"},
       {"break on no function block", &Lad::onTimer, 9005, u"B5 [Break contact] reads B5, which the program does not have"},
       {"analog on no analog output element", &Lad::onAout, 22005,
-       u"[Analog contact] at (240, 120) reads an operand that no element of this program carries"},
+       u"AI18005 [Analog contact] reads an operand that no element of this program carries"},
       {"make on a function block's number held by no function block", &Lad::make0, 9000 + 9,
        u"B9 [Make contact] reads B9, which the program does not have"}};
   ForEachRow(kMissing, [](const auto& m) {

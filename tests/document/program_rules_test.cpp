@@ -415,8 +415,9 @@ TEST(ProgramDoors, EveryFreshBlockIsTaken) {
 // names the folder. Two blocks at one place (the editor lets a block be
 // placed or moved over another, so a file may hold it too), an on-delay of
 // 70000:00 s, a threshold trigger whose gate time has 150 hundredths, an
-// analog contact on an on-delay, a PI controller whose KC is 150 and analog
-// blocks whose scaling no page makes.
+// analog contact on an on-delay, a make contact on a coil the program does
+// not have, a PI controller whose KC is 150 and analog blocks whose scaling
+// no page makes.
 TEST(ProgramDoors, DISABLED_WriteHandFiles) {
   const char* dir = std::getenv("FENRA_WRITE_DIR");
   ASSERT_NE(dir, nullptr);
@@ -461,6 +462,11 @@ TEST(ProgramDoors, DISABLED_WriteHandFiles) {
     doctest::TestDoc t(LANGUAGE_LAD);
     programrules::Rung(t, BLOCK_TYPE_ACONTACT, FIRST_FUNCTION_BLOCK_NUMBER, BLOCK_TYPE_DPR);
     write("analog-contact-on-an-on-delay.qld", t);
+  }
+  {
+    doctest::TestDoc t(LANGUAGE_LAD);
+    programrules::Rung(t, BLOCK_TYPE_MAKE, 21005);  // the number of a coil the program does not have
+    write("contact-on-a-deleted-coil.qld", t);
   }
   {
     doctest::TestDoc t;

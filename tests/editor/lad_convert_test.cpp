@@ -255,7 +255,8 @@ TEST(LadConvert, AContactOnACoilTheLadderNoLongerHasRefusesTheConversion) {
   CString why;
   EXPECT_FALSE(fbd.view.ConvertLadToFbd(&lad.sim.doc, &why));
   EXPECT_TRUE(CTestAnswers::Shown(CModalRecord::MessageBox).empty());
-  EXPECT_EQ(why.ToUtf8(), "[Make contact] at (40, 80) reads an operand that no element of this program carries");
+  // Named by the label the diagram draws on it.
+  EXPECT_EQ(why.ToUtf8(), "I20905 [Make contact] reads an operand that no element of this program carries");
   EXPECT_TRUE(fbd.doc.m_blockList.IsEmpty());
   CTestAnswers::Reset();
   CTestAnswers::Enable(false);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "ImageRoundTrip.h"
 #include "SavedProgram.h"
 #include "document/DocFile.h"
+#include "document/docfile_util.h"
 #include "document/MessageElements.h"
 #include "image/ReadBack.h"
 #include "messagetext/core/CellCharacters.h"
@@ -136,13 +138,18 @@ TEST(MessageCharacters, AFileBringingACharacterIntoTheSecondCellOfAWideOneOpensI
        "column 14 of character set 1) holds \"\u8000\""},
       {"a blank after a wide character", 1, 1, 3, u"\u8000 c", u"\u8000_c", ""},
       {"a letter after a special character", 0, 0, 13, u"\u20ACb", u"\u20ACb", ""},
-      {"a letter after a character in the set of others", 1, 2, 3, u"\u8000b", u"\u8000b", ""},
+      {"a letter after a character in the set of others", 1, 2, 3, u"\u00E9b", u"\u00E9b", ""},
       {"a wide character on the last cell", 0, 0, 23, u"a\u8000", u"a\u8000", ""},
   };
   ForEachRow(rows, [](const Row& r) {
     SCOPED_TRACE(r.what);
     Texts t;
-    t.d.doc.m_nCharSet2 = r.nCharSet == 2 ? 2 : t.d.doc.m_nCharSet2;
+    if (r.nCharSet == 2) {  // the set of others holds no Chinese character
+      t.d.doc.m_nCharSet2 = 2;
+      for (int l = 1; l <= 4; ++l)
+        for (int c = 1; c <= 24; ++c)
+          if (!Cell(*t.msg, 1, l, c).IsEmpty() && Cell(*t.msg, 1, l, c)[0] >= 0x80) Cell(*t.msg, 1, l, c).Empty();
+    }
     imagetest::SetText(t.msg, r.nSet, 4, r.nColumn, r.pszText);
     ImageDoc opened;
     std::vector<std::string> words;
@@ -256,6 +263,23 @@ TEST(MessageCharacters, TheReadBackNamesEveryCharacterThatComesBackOtherwise) {
     const auto differences = ReadBackDifferences(drawn.d.doc, drawn.d.doc, back.d.doc, {}, 1);
     EXPECT_EQ(differences.empty() ? std::string() : differences.front().strText.ToUtf8(), r.difference);
   });
+}
+
+// Writes a program for a look in the real program: FENRA_WRITE_DIR names the
+// folder. Its message text B2 holds in the Simplified set 1 an e acute and a
+// fullwidth comma, which that set does not take, beside a Chinese character
+// and a euro sign, which it does.
+TEST(MessageCharacters, DISABLED_WriteHandFiles) {
+  const char* dir = std::getenv("FENRA_WRITE_DIR");
+  ASSERT_NE(dir, nullptr);
+  Texts t;
+  imagetest::SetText(t.msg, 0, 4, 13, u"A\u00E9\uFF0C\u4E2D \u20ACB");
+  int x = 60;
+  for (CObject* o : t.d.doc.m_blockList) {  // each block apart, for a double click
+    static_cast<CBlockObj*>(o)->m_ptPos = {x, 100};
+    x += 120;
+  }
+  docfile::WriteAll(std::string(dir) + "/message-characters-outside-the-set.qfb", savedprogram::Saved(t.d.doc));
 }
 
 }  // namespace

@@ -141,7 +141,9 @@ TEST_F(GridTest, DoubleWidthRulesAtEveryEdge) {
       {"cjk under the letter set", 1, Dots(24), kZhong, 2, 0x51, Dots(24)},
       {"letter under the letter set", 1, Dots(24), kEacute, 2, 0x51, std::u16string(1, kEacute) + Dots(23)},
       {"older series takes nothing from 0x80", 1, Dots(24), kZhong, 0, 0x50, Dots(24)},
-      {"degree sign is no letter of any set", 1, Dots(24), 0x20AC, 0, 0x51, Dots(24)},
+      {"a special character takes one cell, as the palette puts it", 1, Dots(24), 0x20AC, 0, 0x51,
+       u"\u20AC" + Dots(23)},
+      {"degree sign is no character of a Chinese set", 1, Dots(24), 0x00B0, 0, 0x51, Dots(24)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -328,7 +330,9 @@ TEST_F(GridTest, PasteStoppingPoints) {
       {"characters shift after a pair", u"x" + z + u"y", 1, 1, false, TRUE, u"x" + z + u"|y" + Dots(20)},
       {"stops before a widget", u"abcdefghijkl", 1, 0, true, FALSE, u"abcdefghi" + Dots(15)},
       {"cjk stops left of a widget", u"abcdefgh" + z, 1, 0, true, FALSE, u"abcdefgh" + Dots(16)},
-      {"degree never takes two cells", u"1\u00B0C", 1, 0, false, TRUE, u"1\u00B0C" + Dots(21)},
+      {"degree never takes two cells", u"1\u00B0C", 1, 2, false, TRUE, u"1\u00B0C" + Dots(21)},
+      {"degree is no character of a Chinese set", u"1\u00B0C", 1, 0, false, FALSE, u"1" + Dots(23)},
+      {"a special character takes one cell in a Chinese set", u"1\u2103", 1, 0, false, TRUE, u"1\u2103" + Dots(22)},
       {"comma without a tab is a character", u"a,b", 1, 0, false, TRUE, u"a,b" + Dots(21)},
       {"tab makes table mode; comma splits later fields", u"a,b\tc,d", 1, 0, false, TRUE, u"a,bcd" + Dots(21)},
       {"a space empties its cell", u"a b", 1, 0, false, TRUE, u"a.b" + Dots(21)},

@@ -445,8 +445,8 @@ TEST_F(LadderDownload, ABlockWithALostParameterSlotIsNotSent) {
 // coil was deleted) opens as the user left it, and is not sent: the box
 // names the contact, and the device is not touched.
 // The timer ladder with its first make contact on a coil's number that no
-// element holds, saved as file; the contact as a refusal names it, by its
-// type and its place (its label names no element).
+// element holds, saved as file; the contact as a refusal names it, by the
+// label the diagram draws on it and its type.
 static CString SaveContactOnNoCoil(const fs::path& file) {
   simtest::SimDoc lad(LANGUAGE_LAD);
   BuildTimerLadder(lad);
@@ -458,7 +458,8 @@ static CString SaveContactOnNoCoil(const fs::path& file) {
   if (!make) return CString();
   make->m_nLinkId = 21005;
   EXPECT_TRUE(lad.doc.OnSaveDocument(CString::FromUtf8(file.c_str())));
-  return CString::Formatted(u"[Make contact] at (%d, %d)", make->m_ptPos.x, make->m_ptPos.y);
+  // Named by the label the diagram draws on it.
+  return make->GetLadderLabel() + u" [Make contact]";
 }
 
 // Writes that ladder for a look in the real program: FENRA_WRITE_DIR names

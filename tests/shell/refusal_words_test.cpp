@@ -2,6 +2,9 @@
 // names each block or element as the diagram draws it (never an operand no
 // element has, never a class), counts pins from 1 as the pages do, and its
 // box ends in one full stop.
+#include <cmath>
+#include <functional>
+#include <limits>
 #include <regex>
 #include <string>
 #include <vector>
@@ -11,6 +14,7 @@
 #include "document/DocTestUtil.h"
 #include "document/ProgramRuleCases.h"
 #include "document/ProgramRules.h"
+#include "document/RecordFit.h"
 #include "document/docfile_util.h"
 #include "platform/core/CoreText.h"
 #include "shell_fixture.h"
@@ -164,7 +168,8 @@ TEST_F(RefusalWords, ChineseRefusalsNameLadderElementsAsTheToolboxDoes) {
 // have, is refused in words the screen shows, in either language: the
 // operand by the name the element or block that carries it shows, or in
 // words where none does (never the number a file holds), and the contact by
-// its reference where that is the operand's, else by its type and place.
+// the label the diagram draws on it where that names something, else by its
+// type and place.
 TEST_F(RefusalWords, AContactsRefusalNamesItsOperandAsTheScreenShowsIt) {
   const struct Row {
     const char* name;
@@ -182,8 +187,8 @@ TEST_F(RefusalWords, AContactsRefusalNamesItsOperandAsTheScreenShowsIt) {
       {"on a flag", BLOCK_TYPE_MAKE, 1328, 0, u"M12 %T reads M12, which no element of its kind can read",
        u"M12 %T 读取 M12, 而这种元素不能读取它"},
       {"on a coil the program does not have", BLOCK_TYPE_MAKE, 21005, 0,
-       u"%T at (60, 60) reads an operand that no element of this program carries",
-       u"%T (位置 60, 60) 读取的操作数不属于本程序的任何元素"},
+       u"I20905 %T reads an operand that no element of this program carries",
+       u"I20905 %T 读取的操作数不属于本程序的任何元素"},
       {"on a function block the program does not have", BLOCK_TYPE_BREAK, 9003, 0,
        u"B3 %T reads B3, which the program does not have", u"B3 %T 读取 B3, 而程序中没有它"},
       {"on a function block of another kind", BLOCK_TYPE_ACONTACT, 9000, BLOCK_TYPE_DPR,
@@ -211,8 +216,112 @@ TEST_F(RefusalWords, AContactsRefusalNamesItsOperandAsTheScreenShowsIt) {
       if (CheckProgramRules(t.doc, t.doc.m_blockList, ProgramDoor::File, &refusal))
         EXPECT_FALSE(CheckContactOperandsExist(t.doc, t.doc.m_blockList, &refusal));
       EXPECT_EQ(refusal.ToUtf8(), expected.ToUtf8());
-      EXPECT_EQ(refusal.Find(CString::Formatted(u"%d", r.nLink)), -1) << "the number the file holds";
+      if (r.nLink != 21005)  // whose label holds it
+        EXPECT_EQ(refusal.Find(CString::Formatted(u"%d", r.nLink)), -1) << "the number the file holds";
     });
+    TearDownApp();
+  }
+}
+
+namespace {
+
+// A ladder whose make contact at (120, 60) reads nLink: the rail into it, it
+// into the coil of Q001.
+struct ContactRung {
+  explicit ContactRung(int nLink) {
+    CBlockObj* bus = t.AddPowerBus();
+    contact = t.Put(BLOCK_TYPE_MAKE, 12000, nLink);
+    contact->m_ptPos = {120, 60};
+    CBlockObj* coil = t.Put(BLOCK_TYPE_RELAYCOIL, 21001, 601);
+    coil->m_ptPos = {300, 60};
+    doctest::AddWire(t.doc, bus, BLOCK_FIRST_OUTPUT, contact, 0);
+    doctest::AddWire(t.doc, contact, BLOCK_FIRST_OUTPUT, coil, 0);
+  }
+  doctest::TestDoc t{LANGUAGE_LAD};
+  CBlockObj* contact = nullptr;
+};
+
+}  // namespace
+
+// Every refusal that can name a ladder contact names it as the screen shows
+// it, at the file and the paste door, in both languages: a contact on a coil
+// that is there, and one on a coil that is not (a file's: the editor deletes
+// the contacts of a coil it deletes), by the label the diagram draws on it and
+// its type; one on no element, which no door lets onto the screen, by its type
+// and place, never by a label naming nothing ("I99899").
+TEST_F(RefusalWords, EveryRefusalNamesAContactAsTheScreenShowsIt) {
+  const struct Contact {
+    const char* name;
+    int nLink;
+    bool bDrawn;
+  } kContacts[] = {{"on a coil", 21001, true}, {"on a deleted coil", 21005, true}, {"on no element", 99999, false}};
+  const struct Kind {
+    const char* name;
+    std::function<void(ContactRung&)> edit;
+    bool bFile, bPaste;  // the doors it comes by (a paste gives each block a free number)
+  } kKinds[] = {
+      {"a second element of its number",
+       [](ContactRung& r) { r.t.Put(BLOCK_TYPE_BREAK, 12000, 100)->m_ptPos = {400, 200}; }, true, false},
+      {"a wire from an output it has not",
+       [](ContactRung& r) {
+         CBlockObj* coil = r.t.Put(BLOCK_TYPE_RELAYCOIL, 21002, 602);
+         coil->m_ptPos = {300, 200};
+         doctest::AddWire(r.t.doc, r.contact, BLOCK_FIRST_OUTPUT + 3, coil, 0);
+       },
+       true, true},
+      {"a wire into an analog output element",
+       [](ContactRung& r) {
+         CBlockObj* aout = r.t.Put(BLOCK_TYPE_AOUTLAD, 22000, 4230);
+         aout->m_ptPos = {300, 200};
+         doctest::AddWire(r.t.doc, r.contact, BLOCK_FIRST_OUTPUT, aout, 0);
+       },
+       true, true},
+      {"a setting that is no number",
+       [](ContactRung& r) { r.contact->m_dAmp = std::numeric_limits<double>::quiet_NaN(); }, true, true},
+      {"its operand", [](ContactRung&) {}, true, true},
+  };
+  const struct Door {
+    const char* name;
+    BOOL (*pass)(CFenraDoc&, CString*);
+    bool Kind::*comes;
+  } kDoors[] = {{"file", programrules::OpenSaved, &Kind::bFile}, {"paste", programrules::PasteSaved, &Kind::bPaste}};
+  for (const bool bChinese : {false, true}) {
+    SCOPED_TRACE(bChinese ? "Chinese" : "English");
+    WriteSettings(bChinese ? u"language=zh_CN\n" : u"");
+    Start();
+    int nNamed = 0;
+    for (const Door& door : kDoors)
+      for (const Kind& kind : kKinds)
+        for (const Contact& c : kContacts) {
+          if (!(kind.*door.comes)) continue;
+          SCOPED_TRACE(std::string(door.name) + ", " + kind.name + ", " + c.name);
+          ContactRung r(c.nLink);
+          kind.edit(r);
+          CString refusal;
+          // Its operand alone refuses only a contact on no element, and one
+          // on a deleted coil at a paste (a file of it opens).
+          if (door.pass(r.t.doc, &refusal)) {
+            EXPECT_TRUE(std::string(kind.name) == "its operand" &&
+                        (c.nLink == 21001 || (c.nLink == 21005 && door.pass == programrules::OpenSaved)))
+                << "taken";
+            continue;
+          }
+          ++nNamed;
+          CString title;
+          g_blockTypeTitles.Lookup(BLOCK_TYPE_MAKE, title);
+          title.Trim();
+          // What the diagram draws over the contact, by the view's own label.
+          const CString label = r.contact->GetLadderLabel();
+          ASSERT_FALSE(label.IsEmpty());
+          if (c.bDrawn) {
+            EXPECT_NE(refusal.Find(label + u" " + title), -1) << refusal.ToUtf8();
+          } else {
+            EXPECT_EQ(refusal.Find(label), -1) << refusal.ToUtf8();
+            EXPECT_NE(refusal.Find(title), -1) << refusal.ToUtf8();
+            EXPECT_NE(refusal.Find(u"120, 60"), -1) << refusal.ToUtf8();
+          }
+        }
+    EXPECT_EQ(nNamed, 24);
     TearDownApp();
   }
 }

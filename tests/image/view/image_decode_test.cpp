@@ -26,6 +26,15 @@ using namespace imagetest;
 
 namespace {
 
+// The cell words of both sets of a hand message text blank: a word of 0xFFFF
+// is no character of any set.
+void BlankCellWords(std::vector<BYTE>& messages) {
+  for (int k = 0; k < 2 * 4 * 24; ++k) {
+    messages[256 + 2 * k] = 0x20;
+    messages[256 + 2 * k + 1] = 0;
+  }
+}
+
 // An upload: every byte 0xFF, the model word set, a code section of 128.
 struct HandImage {
   explicit HandImage(WORD wModel = kNewerModel) {
@@ -211,6 +220,7 @@ TEST(ImageDecode, DamagedImagesAreRefusedWhole) {
            std::fill_n(i.bytes.messages.begin() + 32 * r, 24, BYTE{1});
            std::fill_n(i.bytes.messages.begin() + 32 * r + 27, 4, BYTE{0});
          }
+         BlankCellWords(i.bytes.messages);
        },
        "has no texts in the image"},
       // Bytes the download writes one way only: another value is refused,
@@ -245,6 +255,7 @@ TEST(ImageDecode, DamagedImagesAreRefusedWhole) {
          i.Code({0x34, 0x40, 0xFF, 0xFF, 0x00, 0x00, 0x00, 0x00});
          i.bytes.messages.assign(MSGTEXT_IMAGE_SIZE, 0xFF);
          for (int r = 0; r < 8; ++r) std::fill_n(i.bytes.messages.begin() + 32 * r + 27, 4, BYTE{0});  // settings off
+         BlankCellWords(i.bytes.messages);
          i.bytes.messages[0] = 2;
          i.bytes.messages[1] = 9;
        },

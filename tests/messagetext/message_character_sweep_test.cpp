@@ -1,0 +1,234 @@
+// What a message text's cell takes is one rule: every character of both
+// Chinese sets' code pages, the other letters and some characters outside
+// them, in each of the three character sets, typed into the page's grid,
+// pasted into it, brought by a file, by clipboard data and by an upload,
+// are taken by all of them or by none; and a cell taken is sent as drawn.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "blocks/BlockFactory.h"
+#include "document/ActiveDocument.h"
+#include "document/ClipboardRecords.h"
+#include "document/DocFile.h"
+#include "document/MessageElements.h"
+#include "grid_fixture.h"
+#include "image/ImageRoundTrip.h"
+#include "image/ImageTestUtil.h"
+#include "messagetext/core/CellCharacters.h"
+#include "platform/core/CodePage.h"
+#include "shell/core/TextClass.h"
+
+namespace {
+
+using gridtest::TestGrid;
+
+constexpr int kSetCodes[] = {0, 1, 2};  // Simplified, Traditional Chinese, others
+constexpr int kLines = 4, kPerLine = 12;  // a character on every other cell, room for two cells each
+constexpr int kPerText = 2 * kLines * kPerLine;
+constexpr int kTextsPerProgram = 16;
+
+bool InCodePage(UINT nCodePage, char16_t ch) {
+  const std::string bytes = WideToCodePage(nCodePage, std::u16string_view(&ch, 1));
+  return bytes.size() == 2 && CodePageToWide(nCodePage, bytes) == CString(ch);
+}
+
+// Every character either Chinese code page writes in two bytes, every
+// character below 0x80 from the blank, the special characters, the other
+// letters and every 61st character besides.
+std::vector<char16_t> SweptCharacters() {
+  std::vector<char16_t> out;
+  for (unsigned u = 0x20; u <= 0xFFFD; ++u) {
+    if (u >= 0xD800 && u <= 0xDFFF) continue;
+    const auto ch = static_cast<char16_t>(u);
+    if (u < 0x80 || SpecialCharCode(ch) || ClassifyTextChar(ch) != TEXT_CLASS_OTHER || InCodePage(936, ch) ||
+        InCodePage(950, ch) || u % 61 == 0)
+      out.push_back(ch);
+  }
+  return out;
+}
+
+// Whether the grid of a page showing a set of code nCode takes ch at the
+// start of a line, typed or pasted.
+bool GridTakes(TestGrid& g, char16_t ch, bool bTyped) {
+  for (int c = 1; c <= 2; ++c) {
+    g.SetItemText(1, c, u"");
+    g.SetItemState(1, c, g.GetItemState(1, c) & ~(GCS_WIDE_LEFT | GCS_WIDE_RIGHT));
+  }
+  g.SetFocusCell(1, 1);
+  if (bTyped) g.TypeChar(ch);
+  else g.PasteText(1, 1, CString(ch), TRUE);
+  const bool bTaken = g.GetItemText(1, 1) == CString(ch);
+  // A character of two cells fills the next one as the download sends it.
+  if (bTaken) EXPECT_EQ((g.GetItemState(1, 1) & GCS_WIDE_LEFT) != 0, MessageSetTakesTwoCells(g.m_anCharSetCode[0], ch));
+  return bTaken;
+}
+
+// The cell of character k of a message text: set, line, column.
+struct Place {
+  int nSet, nLine, nColumn;
+};
+Place PlaceOf(int k) { return {k / (kLines * kPerLine), k / kPerLine % kLines + 1, 2 * (k % kPerLine) + 1}; }
+
+CString& CellOf(CBlockMSGTEXT& msg, const Place& p) {
+  return p.nSet == 0 ? msg.m_strCell[p.nLine][p.nColumn] : msg.m_strCell2[p.nLine][p.nColumn];
+}
+
+// A newer program whose two sets are of code nCode, its message texts
+// holding chars from first (a blank where they run out).
+struct Program {
+  Program(int nCode, const std::vector<char16_t>& chars, size_t first) {
+    d.doc.m_nCharSet1 = d.doc.m_nCharSet2 = nCode;
+    for (int t = 0; t < kTextsPerProgram && first < chars.size(); ++t) {
+      auto* msg = static_cast<CBlockMSGTEXT*>(d.Add(BLOCK_TYPE_MSGTEXT));
+      for (int k = 0; k < kPerText; ++k, ++first) CellOf(*msg, PlaceOf(k)) = first < chars.size() ? CString(chars[first]) : CString(u" ");
+    }
+  }
+  imagetest::ImageDoc d;
+};
+
+// The characters of the message texts of blocks, in the order Program put
+// them; 0 for a cell emptied.
+std::vector<char16_t> Held(const CObList& blocks) {
+  std::vector<char16_t> out;
+  for (CObject* o : blocks)
+    if (auto* msg = dynamic_cast<CBlockMSGTEXT*>(o))
+      for (int k = 0; k < kPerText; ++k) {
+        const CString& cell = CellOf(*msg, PlaceOf(k));
+        out.push_back(cell.IsEmpty() ? 0 : cell[0]);
+      }
+  return out;
+}
+
+// The cells of chars from first as a file brings them in and as clipboard
+// data of an unknown source brings them into a program of the same sets.
+void OpenAndPaste(int nCode, const std::vector<char16_t>& chars, size_t first, std::vector<char16_t>& opened,
+                  std::vector<char16_t>& pasted) {
+  Program p(nCode, chars, first);
+  SetWidgetLeftOutNotice([](const CString&) {});
+  imagetest::ImageDoc file;
+  CString error;
+  CMemFile f;
+  WriteDocument(p.d.doc, f);
+  const std::vector<BYTE> bytes = f.Detach();
+  EXPECT_TRUE(ReadDocumentBytes(file.doc, bytes.data(), bytes.size(), &error)) << error.ToUtf8();
+  opened = Held(file.doc.m_blockList);
+
+  const CObList none;
+  const std::vector<BYTE> records = WriteClipboardRecords(p.d.doc.m_blockList, none, none);
+  imagetest::ImageDoc target;
+  target.doc.m_nCharSet1 = target.doc.m_nCharSet2 = nCode;
+  CObList blocks, lines, comments;
+  EXPECT_TRUE(ReadClipboardRecords(nullptr, records.data(), records.size(), blocks, lines, comments, &error))
+      << error.ToUtf8();
+  for (CObject* o : blocks)
+    if (auto* msg = dynamic_cast<CBlockMSGTEXT*>(o)) SettlePastedWidgets(target.doc, FALSE, FALSE, *msg, {}, {});
+  pasted = Held(blocks);
+  for (CObList* list : {&blocks, &lines, &comments})
+    for (CObject* o : *list) delete o;
+  SetWidgetLeftOutNotice(nullptr);
+}
+
+// The image of one message text whose first cell holds ch as the download
+// would send it were it taken: a character of two cells in a Chinese set
+// where the code page writes it, a special character by its code, any other
+// in one cell word.
+bool UploadTakes(int nCode, char16_t ch, const imagetest::ImageBytes& blank) {
+  imagetest::ImageBytes image = blank;
+  BYTE* rec = image.messages.data();
+  BYTE* words = image.messages.data() + 256;
+  const UINT nCodePage = nCode == 0 ? 936 : nCode == 1 ? 950 : 0;
+  WORD w = SpecialCharCode(ch) ? static_cast<WORD>(SpecialCharCode(ch)) : static_cast<WORD>(ch);
+  if (nCodePage && ch >= 0x80 && !SpecialCharCode(ch) && InCodePage(nCodePage, ch)) {
+    const std::string bytes = WideToCodePage(nCodePage, std::u16string_view(&ch, 1));
+    rec[0] = nCode == 0 ? 0x61 : 0x51;
+    w = static_cast<WORD>((static_cast<BYTE>(bytes[0]) << 8) | static_cast<BYTE>(bytes[1]));
+    rec[1] = 0xFF;
+  }
+  words[0] = static_cast<BYTE>(w & 0xFF);
+  words[1] = static_cast<BYTE>(w >> 8);
+  CFenraDoc doc;
+  CActiveDocumentScope scope(&doc);
+  const ImageResult result = imagetest::DecodeInto(image, &doc);
+  if (!result.IsOk()) return false;
+  const auto* msg = dynamic_cast<CBlockMSGTEXT*>(doc.FindBlockByNumber(FIRST_FUNCTION_BLOCK_NUMBER));
+  return msg && msg->m_strCell[1][1] == CString(ch);
+}
+
+class MessageCharacterSweep : public gridtest::GridTest {};
+
+TEST_F(MessageCharacterSweep, TypedPastedOpenedAndUploadedACellTakesWhatItsSetCarries) {
+  const std::vector<char16_t> chars = SweptCharacters();
+  ASSERT_GT(chars.size(), 20000u);
+  for (const int nCode : kSetCodes) {
+    SCOPED_TRACE(nCode);
+    TestGrid g;
+    g.m_anCharSetCode[0] = nCode;
+    std::vector<bool> carried(chars.size());
+    int nCarried = 0, nDisagree = 0;
+    for (size_t i = 0; i < chars.size(); ++i) {
+      const char16_t ch = chars[i];
+      carried[i] = MessageSetCarries(nCode, ch);
+      nCarried += carried[i];
+      const bool bTyped = GridTakes(g, ch, true);
+      // A pasted blank is trimmed: it empties its cell.
+      const bool bPasted = ch == u' ' ? carried[i] : GridTakes(g, ch, false);
+      if ((bTyped != carried[i] || bPasted != carried[i]) && ++nDisagree < 10)
+        ADD_FAILURE() << std::hex << "U+" << static_cast<unsigned>(ch) << " carried " << carried[i] << ", typed "
+                      << bTyped << ", pasted " << bPasted;
+    }
+    // Each set takes the characters of its kind and no others.
+    EXPECT_GT(nCarried, nCode == 2 ? 1000 : 13000);
+    EXPECT_LT(nCarried, nCode == 2 ? 2000 : 22000);
+
+    for (size_t first = 0; first < chars.size(); first += kPerText * kTextsPerProgram) {
+      std::vector<char16_t> opened, pasted;
+      OpenAndPaste(nCode, chars, first, opened, pasted);
+      ASSERT_EQ(opened.size(), pasted.size());
+      for (size_t k = 0; k < opened.size() && first + k < chars.size(); ++k) {
+        const char16_t ch = chars[first + k];
+        const bool bKept = carried[first + k];
+        if ((opened[k] == ch) != bKept || (pasted[k] == ch) != bKept) {
+          if (++nDisagree < 10)
+            ADD_FAILURE() << std::hex << "U+" << static_cast<unsigned>(ch) << " carried " << bKept << ", opened "
+                          << (opened[k] == ch) << ", pasted " << (pasted[k] == ch);
+        }
+        EXPECT_TRUE(opened[k] == ch || opened[k] == 0);  // a cell not taken opens empty
+      }
+    }
+
+    // Sent and read back, every character taken is the character drawn.
+    std::vector<char16_t> taken;
+    for (size_t i = 0; i < chars.size(); ++i)
+      if (carried[i] && chars[i] != u' ') taken.push_back(chars[i]);
+    for (size_t first = 0; first < taken.size(); first += kPerText * kTextsPerProgram) {
+      Program p(nCode, taken, first);
+      CString error;
+      const imagetest::ImageBytes image = imagetest::EncodeImage(&p.d.doc, &error);
+      ASSERT_FALSE(image.sections.empty()) << error.ToUtf8();
+      CFenraDoc back;
+      CActiveDocumentScope scope(&back);
+      const ImageResult result = imagetest::DecodeInto(image, &back);
+      ASSERT_TRUE(result.IsOk()) << result.strMessage.ToUtf8();
+      EXPECT_EQ(Held(back.m_blockList), Held(p.d.doc.m_blockList));
+    }
+
+    // An upload brings each character the download would send: refused by
+    // name where the set does not carry it.
+    const std::vector<char16_t> none;
+    Program blankProgram(nCode, std::vector<char16_t>(1, u'A'), 0);
+    const imagetest::ImageBytes blank = imagetest::EncodeImage(&blankProgram.d.doc);
+    ASSERT_FALSE(blank.messages.empty());
+    for (size_t i = 0; i < chars.size(); ++i) {
+      if (chars[i] == u' ') continue;
+      const bool bUploaded = UploadTakes(nCode, chars[i], blank);
+      if (bUploaded != carried[i] && ++nDisagree < 10)
+        ADD_FAILURE() << std::hex << "U+" << static_cast<unsigned>(chars[i]) << " carried " << carried[i]
+                      << ", uploaded " << bUploaded;
+    }
+    EXPECT_EQ(nDisagree, 0);
+  }
+}
+
+}  // namespace
