@@ -511,4 +511,17 @@ TEST(ProgramDoors, DISABLED_WriteHandFiles) {
     set(*m);
     write(name, t);
   }
+  // A Modbus write block sending the coil M300 (its local address 684, past
+  // the word areas' start), wired to Q000 so that it downloads.
+  {
+    doctest::TestDoc t;
+    programrules::ModbusBlock(814, 0, 0, 0, 0)(t);
+    auto* m = static_cast<CBlockMR*>(t.doc.m_blockList.GetHead());
+    m->m_ptPos = {200, 100};
+    blockfields::DataAddr(*m) = 300;
+    CBlockObj* q = t.Put(BLOCK_TYPE_OUT, 600, 0);
+    q->m_ptPos = {360, 100};
+    doctest::AddWire(t.doc, m, BLOCK_FIRST_OUTPUT, q, 0);
+    write("modbus-write-m300-to-q000.qfb", t);
+  }
 }
