@@ -139,7 +139,7 @@ BOOL CImageDecoder::Fail(const CString& strMessage, int nBlockId) {
   if (m_result.IsOk()) {
     m_result.nError = ImageError::DamagedImage;
     m_result.nBlockId = nBlockId;
-    m_result.strMessage = CoreTextFormatted(coretext::UPLOAD_DAMAGED, strMessage.GetString());
+    m_result.strMessage = CoreTextFormatted(coretext::UPLOAD_DAMAGED, AsClause(strMessage).GetString());
   }
   return FALSE;
 }
@@ -768,7 +768,7 @@ BOOL CFenraCoreRule::SetUploadedImage(const BYTE* pSections, int nSections, cons
                                       const BYTE* pMessages, int nMessages) {
   m_result = ImageResult{};
   const auto refuse = [&](const CString& s) {
-    return Fail(ImageError::DamagedImage, nullptr, CoreTextFormatted(coretext::UPLOAD_UNUSABLE, s.GetString()));
+    return Fail(ImageError::DamagedImage, nullptr, CoreTextFormatted(coretext::UPLOAD_UNUSABLE, AsClause(s).GetString()));
   };
   if (!pSections || nSections != IMAGE_SECTIONS_SIZE)
     return refuse(CoreTextFormatted(coretext::UPLOAD_SETTINGS_SIZE, nSections, IMAGE_SECTIONS_SIZE));

@@ -227,8 +227,8 @@ constexpr Entry kEnglish[] = {
     {FIT_RESOLUTION_OUTSIDE_PAGE, u"the resolution of %s is %d, which its page does not offer (0 x 1, 1 x 0.1)"},
     {FIT_PT100_SCALING, u"the range, gain and offset of %s are not those its page shows for its PT100 sensor's unit "
                         u"and resolution (%d to %d, gain %s, offset %d)"},
-    {UPLOAD_DAMAGED, u"The program read from the device is damaged: %s"},
-    {UPLOAD_UNUSABLE, u"The program read from the device cannot be used: %s"},
+    {UPLOAD_DAMAGED, u"The program read from the device is damaged: %s."},
+    {UPLOAD_UNUSABLE, u"The program read from the device cannot be used: %s."},
     {UPLOAD_NONE, u"There is no program read from the device."},
     {UPLOAD_SETTINGS_SIZE, u"its settings part has %d bytes instead of %d."},
     {UPLOAD_PROGRAM_SIZE, u"its program part has %d bytes; at most %d fit."},

@@ -210,8 +210,8 @@ enum : UINT {
   // local address in none of its command's data areas.
   FIT_HEX_TEXT_OUTSIDE_PAGE = 6560,
   FIT_MODBUS_LOCAL_NO_AREA,
-  // Why a program read from the device is refused: the lead, the areas'
-  // sizes, and what the reader finds in its settings, records, data log and
+  // Why a program read from the device is refused: the lead (a sentence
+  // of the reason as a clause), the areas' sizes, and what the reader finds in its settings, records, data log and
   // message texts.
   UPLOAD_DAMAGED = 6700,
   UPLOAD_UNUSABLE,

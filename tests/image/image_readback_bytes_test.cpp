@@ -443,7 +443,8 @@ std::string ForeignWords(const CString& refusal, bool bChinese) {
 // Every refusal of the corpus's changed images, by the upload or the
 // download's read-back, speaks the interface's language: in Chinese no
 // English word, in English no Chinese character. And it names the blocks as
-// the diagram does: no "B-5" for a number below the function blocks'.
+// the diagram does (no "B-5" for a number below the function blocks'), and
+// ends in one full stop of the language, whichever check found the damage.
 TEST(ReadBackBytes, RefusalsSpeakTheInterfacesLanguage) {
   for (const bool bChinese : {false, true}) {
     SCOPED_TRACE(bChinese ? "Chinese" : "English");
@@ -464,9 +465,14 @@ TEST(ReadBackBytes, RefusalsSpeakTheInterfacesLanguage) {
     EXPECT_FALSE(refusals.empty());
     std::set<std::string> foreign;
     const std::regex noBlock(R"(\bB-[0-9])");
+    const std::string stop = bChinese ? "\u3002" : ".";
+    const auto endsIn = [](const std::string& s, const std::string& end) {
+      return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
+    };
     for (const CString& r : refusals) {
+      const std::string s = r.ToUtf8();
       if (std::string w = ForeignWords(r, bChinese); !w.empty()) foreign.insert(w);
-      if (std::regex_search(r.ToUtf8(), noBlock)) foreign.insert(r.ToUtf8());
+      if (std::regex_search(s, noBlock) || !endsIn(s, stop) || endsIn(s, stop + stop)) foreign.insert(s);
     }
     EXPECT_EQ(Lines({foreign.begin(), foreign.end()}), "");
   }
