@@ -367,8 +367,9 @@ TEST_F(Transfers, UploadRebuildsTheDownloadedProgram) {
 }
 
 // An image the device gives back damaged is refused in the interface's
-// language: in the Chinese interface the transfer's lines give the reason in
-// Chinese, naming the block as the diagram does, and no program opens.
+// language: in the Chinese interface the box says so in Chinese and the
+// transfer's lines give the reason in Chinese, naming the block as the
+// diagram does, and no program opens.
 TEST_F(Transfers, AnUploadRefusedSaysWhyInTheInterfacesLanguage) {
   WriteSettings(u"language=zh_CN\n");
   StartWithProgram(4);
@@ -382,7 +383,9 @@ TEST_F(Transfers, AnUploadRefusedSaysWhyInTheInterfacesLanguage) {
   const int windows = Children();
   CTestAnswers::Reset();
   Command(32806);
-  EXPECT_TRUE(BoxShown(IDS_UPLOAD_FAILED));
+  const auto boxes = CTestAnswers::Shown(CModalRecord::MessageBox);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, CString(u"上传 设备->PC 失败!"));
   EXPECT_EQ(Children(), windows);
   const CString info = Frame()->GetInfoText();
   EXPECT_NE(info.Find(u"从设备读取的程序已损坏: B0 的功能码 9 未知 (偏移 0)。\n"), -1)
