@@ -68,17 +68,15 @@ BOOL CarriedAs(int nCharSet, WCHAR ch, BOOL bTwoCells) {
 }  // namespace
 
 BOOL CImageDecoder::NoCharacter(CBlockMSGTEXT* pMsg, int s, int l, int j, WORD w) {
-  return Fail(CString::Formatted(_T("the message text B%d holds the code 0x%04X at line %d, column %d of character ")
-                                 _T("set %d, which is no character that set shows there."),
-                                 pMsg->m_nId - kFirstFunctionBlock, w, l, j + 1, s + 1),
+  return Fail(CoreTextFormatted(coretext::UPLOAD_MSG_NO_CHARACTER, pMsg->m_nId - kFirstFunctionBlock,
+                                CString::Formatted(u"0x%04X", w).GetString(), l, j + 1, s + 1),
               pMsg->m_nId);
 }
 
 BOOL CImageDecoder::DecodeMessageText(CBlockMSGTEXT* pMsg, int m) {
   if (m_nMessageBytes == 0) return TRUE;  // the image carries no texts
   if (static_cast<long long>(m) * MSGTEXT_IMAGE_SIZE > m_nMessageBytes)
-    return Fail(CString::Formatted(_T("the message text B%d has no texts in the image (%d bytes of texts)."),
-                                   pMsg->m_nId - kFirstFunctionBlock, m_nMessageBytes),
+    return Fail(CoreTextFormatted(coretext::UPLOAD_MSG_NO_TEXTS, pMsg->m_nId - kFirstFunctionBlock, m_nMessageBytes),
                 pMsg->m_nId);
   const BYTE* pMessage = m_pMessages + static_cast<size_t>(m - 1) * MSGTEXT_IMAGE_SIZE;
   for (int s = 0; s < 2; ++s) {
@@ -103,9 +101,8 @@ BOOL CImageDecoder::DecodeMessageText(CBlockMSGTEXT* pMsg, int m) {
             if (!CarriedAs(m_nCharSet[s], ch[0], TRUE)) return NoCharacter(pMsg, s, l, j, w);
             // The download writes a blank into the word of the second cell.
             if (j + 1 < MSG_LINE_CELLS && (words[2 * j + 2] != 0x20 || words[2 * j + 3] != 0))
-              return Fail(CString::Formatted(_T("the message text B%d holds a value in the second cell of a character "
-                                                "(line %d, column %d)."),
-                                             pMsg->m_nId - kFirstFunctionBlock, l, j + 2),
+              return Fail(CoreTextFormatted(coretext::UPLOAD_MSG_SECOND_CELL, pMsg->m_nId - kFirstFunctionBlock, l,
+                                            j + 2),
                           pMsg->m_nId);
             Cell(*pMsg, s, l, j + 1) = ch;
             if (j + 1 < MSG_LINE_CELLS) Cell(*pMsg, s, l, j + 2).Empty();
@@ -128,9 +125,8 @@ BOOL CImageDecoder::DecodeMessageText(CBlockMSGTEXT* pMsg, int m) {
       }
       for (const auto& [pSetting, by] : settings) {
         if (by > 1)
-          return Fail(CString::Formatted(_T("a setting of the message text B%d at line %d of character set %d is %d, ")
-                                             _T("which no page sets."),
-                                         pMsg->m_nId - kFirstFunctionBlock, l, s + 1, by),
+          return Fail(CoreTextFormatted(coretext::UPLOAD_MSG_SETTING, pMsg->m_nId - kFirstFunctionBlock, l, s + 1,
+                                        static_cast<int>(by)),
                       pMsg->m_nId);
         *pSetting = by;
       }
@@ -153,8 +149,7 @@ BOOL CImageDecoder::DecodeMessageWidgets(CBlockMSGTEXT* pMsg, const BYTE* pMessa
       const BYTE* e = rec + j;
       const auto fits = [&](int n) { return j + n <= MSG_LINE_CELLS; };
       const auto damaged = [&]() {
-        return Fail(CString::Formatted(_T("the message text B%d has a broken element at line %d, column %d."), nMsg, l,
-                                       j + 1),
+        return Fail(CoreTextFormatted(coretext::UPLOAD_MSG_BROKEN_AT, nMsg, l, j + 1),
                     pMsg->m_nId);
       };
       // Cells [from, to) of the line that hold type bytes: a character of
@@ -397,7 +392,7 @@ BOOL CImageDecoder::DecodeMessageTextOld(CBlockMSGTEXT* pMsg, int m) {
   int nSize = 0;
   const BYTE* pC = Section("C", &nSize);
   if (m * IMAGE_OLD_MESSAGE_BYTES > nSize)
-    return Fail(CString::Formatted(_T("more message texts than the image holds (%d)."), m), pMsg->m_nId);
+    return Fail(CoreTextFormatted(coretext::UPLOAD_MSG_MORE_THAN_IMAGE, m), pMsg->m_nId);
   const BYTE* pMessage = pC + IMAGE_OLD_MESSAGE_BYTES * (m - 1);
   // A device code as a cell: a blank (0x5B) gives an empty cell, so that the
   // text comes back as it was written. The download sends no code without a
@@ -409,8 +404,7 @@ BOOL CImageDecoder::DecodeMessageTextOld(CBlockMSGTEXT* pMsg, int m) {
     return ch ? CString(static_cast<WCHAR>(ch), 1) : CString();
   };
   const auto noCharacter = [&](int l) {
-    return Fail(CString::Formatted(_T("the message text B%d holds a code of no character in line %d."),
-                                   pMsg->m_nId - kFirstFunctionBlock, l),
+    return Fail(CoreTextFormatted(coretext::UPLOAD_MSG_NO_CHARACTER_IN_LINE, pMsg->m_nId - kFirstFunctionBlock, l),
                 pMsg->m_nId);
   };
   for (int l = 1; l <= MSG_LINES; ++l) {
@@ -425,8 +419,8 @@ BOOL CImageDecoder::DecodeMessageTextOld(CBlockMSGTEXT* pMsg, int m) {
     int x = 0, nType = BLOCK_TYPE_MSGTEXT, nKind = WIDGET_PARAM, nId = pMsg->m_nId, nTextAt = 2, nTextEnd = 14;
     if (r[0] == 2) {
       if (!LookupFunctionCodeType(ParameterKey(r[4]), &nType))
-        return Fail(CString::Formatted(_T("the message text B%d names the unknown function code %d."),
-                                       pMsg->m_nId - kFirstFunctionBlock, r[4]),
+        return Fail(CoreTextFormatted(coretext::UPLOAD_MSG_UNKNOWN_CODE, pMsg->m_nId - kFirstFunctionBlock,
+                                      static_cast<int>(r[4])),
                     pMsg->m_nId);
       nKind = r[5] - (nType == BLOCK_TYPE_RG ? 1 : 0);
       x = GetMessageTextParam(nType, FALSE, nKind);
@@ -437,8 +431,7 @@ BOOL CImageDecoder::DecodeMessageTextOld(CBlockMSGTEXT* pMsg, int m) {
     }
     const int nWidth = GetParameterWidth(x);
     if (x < 0 || nWidth <= 0 || c + nWidth > MSG_OLD_COLUMNS)
-      return Fail(CString::Formatted(_T("the message text B%d has a broken element in line %d."),
-                                     pMsg->m_nId - kFirstFunctionBlock, l),
+      return Fail(CoreTextFormatted(coretext::UPLOAD_MSG_BROKEN_IN_LINE, pMsg->m_nId - kFirstFunctionBlock, l),
                   pMsg->m_nId);
     if (r[0] == 2) nTextEnd = std::min(16, nTextAt + MSG_OLD_COLUMNS - nWidth);
     // Past the text that fits beside the element the download writes 0.
@@ -495,8 +488,12 @@ void CImageDecoder::ResolveMessageWidgets() {
             if (nType) w->m_pBlock = Create(nType, w->m_nBlockId, nIndex);
           }
           if (!w->m_pBlock) {
-            Fail(CString::Formatted(_T("the message text B%d shows B%d, which the program does not have."),
-                                    pMsg->m_nId - kFirstFunctionBlock, w->m_nBlockId - kFirstFunctionBlock),
+            // A number below the function blocks' names an element no kind has.
+            const CString shown = w->m_nBlockId >= kFirstFunctionBlock
+                                      ? CString::Formatted(u"B%d", w->m_nBlockId - kFirstFunctionBlock)
+                                      : CoreTextFormatted(coretext::IMAGE_ELEMENT_LABEL, w->m_nBlockId);
+            Fail(CoreTextFormatted(coretext::UPLOAD_MSG_SHOWS_NO_BLOCK, pMsg->m_nId - kFirstFunctionBlock,
+                                   shown.GetString()),
                  pMsg->m_nId);
             return;
           }
@@ -521,8 +518,7 @@ BOOL CImageDecoder::CheckValueFlags() {
     BYTE byCode = 0, byExpected = 0;
     if (w->m_pBlock && GetWidgetValueCode(w->m_pBlock->m_nType, w->m_nValueIndex, &byCode, &byExpected) &&
         byExpected != byFlag)
-      return Fail(CString::Formatted(_T("a message text element at line %d, column %d gives its value another flag."),
-                                     w->m_nLine, w->m_nColumn),
+      return Fail(CoreTextFormatted(coretext::UPLOAD_MSG_VALUE_FLAG, w->m_nLine, w->m_nColumn),
                   w->m_nBlockId);
   }
   return TRUE;

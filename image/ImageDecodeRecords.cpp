@@ -178,7 +178,7 @@ BOOL CImageDecoder::ReadRecord(CBlockObj* b, CImageReader& r, BYTE) {
     }
     case BLOCK_TYPE_WT: {
       auto* w = dynamic_cast<CBlockTime*>(b);
-      if (!w) return Fail(_T("a weekly timer without its class."), b->m_nId);
+      if (!w) return Fail(CoreText(coretext::UPLOAD_WEEKLY_NO_CLASS), b->m_nId);
       int nTime = 0, nDays = 0;
       return walk(b->m_wMemSize / 2, [&](int, int code) {
         if (code == SLOT_PARAM) {
@@ -396,15 +396,14 @@ BOOL CImageDecoder::ReadRecord(CBlockObj* b, CImageReader& r, BYTE) {
         }
       });
       if (bRead && !bPlaced)
-        return Fail(CString::Formatted(_T("the record of the message text B%d names another place."),
-                                       b->m_nId - kFirstFunctionBlock),
+        return Fail(CoreTextFormatted(coretext::UPLOAD_MSG_RECORD_PLACE, b->m_nId - kFirstFunctionBlock),
                     b->m_nId);
       return bRead;
     }
     case BLOCK_TYPE_MR:
     case BLOCK_TYPE_MW: {
       auto* m = dynamic_cast<CBlockMR*>(b);
-      if (!m) return Fail(_T("a Modbus block without its class."), b->m_nId);
+      if (!m) return Fail(CoreText(coretext::UPLOAD_MODBUS_NO_CLASS), b->m_nId);
       const int nEntries = m->m_nSlotCount + (t == BLOCK_TYPE_MW && bNewer ? 2 : 0);
       const BOOL bWalked = walk(nEntries, [&](int, int code) {
         switch (code) {
@@ -533,7 +532,7 @@ BOOL CImageDecoder::ReadRecord(CBlockObj* b, CImageReader& r, BYTE) {
   }
   if (t >= 824 && t <= 827) {
     auto* w = dynamic_cast<CBlockWIFI*>(b);
-    if (!w) return Fail(_T("a WiFi block without its class."), b->m_nId);
+    if (!w) return Fail(CoreText(coretext::UPLOAD_WIFI_NO_CLASS), b->m_nId);
     const int nOperands = std::clamp(b->m_nInputs - 1, 0, BLOCK_MAX_INPUTS);
     for (int nPin = 0; nPin < nOperands; ++nPin)
       if (!DecodeOperand(b, nPin, static_cast<WORD>(r.Word()))) return FALSE;
@@ -612,7 +611,7 @@ BOOL CImageDecoder::ReadRecord(CBlockObj* b, CImageReader& r, BYTE) {
     });
   }
   auto* a = dynamic_cast<CBlockAnalog*>(b);
-  if (!a) return Fail(CString::Formatted(_T("B%d (type %d) lacks the class of its type."), b->m_nId - 9000, t), b->m_nId);
+  if (!a) return Fail(CoreTextFormatted(coretext::UPLOAD_TYPE_NO_CLASS, b->m_nId - kFirstFunctionBlock, t), b->m_nId);
   switch (t) {
     case BLOCK_TYPE_AMUX:
     case BLOCK_TYPE_AMATH:
@@ -792,6 +791,6 @@ BOOL CImageDecoder::ReadRecord(CBlockObj* b, CImageReader& r, BYTE) {
       });
     }
     default:
-      return Fail(CString::Formatted(_T("B%d has the type %d, which has no record."), b->m_nId - 9000, t), b->m_nId);
+      return Fail(CoreTextFormatted(coretext::UPLOAD_TYPE_NO_RECORD, b->m_nId - kFirstFunctionBlock, t), b->m_nId);
   }
 }

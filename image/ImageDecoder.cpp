@@ -28,6 +28,7 @@
 #include "image/ImageLayout.h"
 #include "image/ImageReader.h"
 #include "messagetext/core/ParamCatalogue.h"
+#include "platform/core/CoreText.h"
 
 namespace {
 
@@ -138,9 +139,14 @@ BOOL CImageDecoder::Fail(const CString& strMessage, int nBlockId) {
   if (m_result.IsOk()) {
     m_result.nError = ImageError::DamagedImage;
     m_result.nBlockId = nBlockId;
-    m_result.strMessage = _T("The program read from the device is damaged: ") + strMessage;
+    m_result.strMessage = CoreTextFormatted(coretext::UPLOAD_DAMAGED, AsClause(strMessage).GetString());
   }
   return FALSE;
+}
+
+CString CImageDecoder::Named(const CBlockObj* b) const {
+  if (m_rule.m_pDoc) return m_rule.m_pDoc->FormatBlockReference(b);
+  return CString::Formatted(u"B%d", b->m_nId - kFirstFunctionBlock);
 }
 
 const BYTE* CImageDecoder::Section(const char* name, int* pSize) const {
@@ -190,8 +196,8 @@ BOOL CImageDecoder::DecodeOperand(CBlockObj* b, int nPin, WORD w) {
 BOOL CImageDecoder::DecodeElementOperand(CBlockObj* b, int nPin, WORD w) {
   int nType = 0, nId = 0, nIndex = 0;
   if (!ElementOfOperand(w, &nType, &nId, &nIndex)) {
-    return Fail(CString::Formatted(_T("the input %d of block %d names no element (operand 0x%04X)."), nPin + 1,
-                                   b->m_nId, w),
+    return Fail(CoreTextFormatted(coretext::UPLOAD_NO_ELEMENT, nPin + 1, Named(b).GetString(),
+                                  CString::Formatted(u"0x%04X", w).GetString()),
                 b->m_nId);
   }
   // The constant Low on an input that takes an analog value is that input
@@ -202,7 +208,7 @@ BOOL CImageDecoder::DecodeElementOperand(CBlockObj* b, int nPin, WORD w) {
   b->m_nSrcId[nPin] = nId;
   if (!Find(nId)) {
     CBlockObj* e = Create(nType, nId, nIndex);
-    if (!e) return Fail(_T("out of memory."));
+    if (!e) return Fail(CoreText(coretext::UPLOAD_OUT_OF_MEMORY));
     e->m_nSrcId[BLOCK_FIRST_OUTPUT] = b->m_nId;
   }
   if (b->m_nFirstLinkedInput < 0) b->m_nFirstLinkedInput = nPin;
@@ -234,15 +240,14 @@ BOOL CImageDecoder::CheckSettings() {
   const BYTE* pPW = Section("PW", &nSize);
   for (int k = 0; k < nSize; ++k)
     if (pPW[k] != 0 && pPW[k] != 1 && pPW[k] != IMAGE_FILL)
-      return Fail(CString::Formatted(_T("the high-speed byte %d of input %d is neither on nor off."), pPW[k], k + 1));
+      return Fail(CoreTextFormatted(coretext::UPLOAD_HIGH_SPEED_BYTE, pPW[k], k + 1));
   if (!m_bNewer) return TRUE;
   // The display's contrast: one of its levels, or the fill of a section
   // never written.
   const int nContrast = Section("RV")[8] - IMAGE_CONTRAST_BASE;
   if (nContrast == IMAGE_FILL - IMAGE_CONTRAST_BASE) return TRUE;
   if (nContrast < 0 || nContrast > IMAGE_CONTRAST_MAX * IMAGE_CONTRAST_STEP || nContrast % IMAGE_CONTRAST_STEP != 0)
-    return Fail(CString::Formatted(_T("the display's contrast byte %d is no level of the display."),
-                                   nContrast + IMAGE_CONTRAST_BASE));
+    return Fail(CoreTextFormatted(coretext::UPLOAD_CONTRAST, nContrast + IMAGE_CONTRAST_BASE));
   return TRUE;
 }
 
@@ -260,7 +265,7 @@ BOOL CImageDecoder::DecodeIoSections() {
       if ((b0 & b1) == 0xFF) continue;
       CBlockObj* e = Find(t.nBase + k);
       if (!e) e = Create(t.nType, t.nBase + k, k);
-      if (!e) return Fail(_T("out of memory."));
+      if (!e) return Fail(CoreText(coretext::UPLOAD_OUT_OF_MEMORY));
       // The tables carry no inversion.
       const WORD w = static_cast<WORD>((b0 | (b1 << 8)) & ~OPERAND_INVERT);
       const int nKind = b1 >> 4;
@@ -325,32 +330,29 @@ BOOL CImageDecoder::DecodeProgram() {
     if ((c & f) == 0xFF) break;  // the end of the records
     const int nId = kFirstFunctionBlock + m_nRecords;
     if (m_nRecords >= IMAGE_MAX_FUNCTION_BLOCKS)
-      return Fail(CString::Formatted(_T("the program holds more than %d function blocks."), IMAGE_MAX_FUNCTION_BLOCKS));
+      return Fail(CoreTextFormatted(coretext::UPLOAD_TOO_MANY_BLOCKS, IMAGE_MAX_FUNCTION_BLOCKS));
     int nType = 0;
     if (!LookupFunctionCodeType(HeadKey(c, f), &nType))
-      return Fail(CString::Formatted(_T("B%d has the unknown function code %d (offset %d)."), m_nRecords, c, nOffset),
-                  nId);
+      return Fail(CoreTextFormatted(coretext::UPLOAD_UNKNOWN_CODE, m_nRecords, c, nOffset), nId);
     CBlockObj* b = Create(nType, nId, 0);
-    if (!b) return Fail(_T("out of memory."));
+    if (!b) return Fail(CoreText(coretext::UPLOAD_OUT_OF_MEMORY));
     const int nLength = GetTypeRecordLength(nType, m_bNewer);
     if (HasSeriesMemorySize(nType)) b->m_wMemSize = static_cast<WORD>(nLength);
     if (nLength < 2)
-      return Fail(CString::Formatted(_T("B%d (type %d) has no record length."), m_nRecords, nType), nId);
+      return Fail(CoreTextFormatted(coretext::UPLOAD_NO_RECORD_LENGTH, m_nRecords, nType), nId);
     if (nOffset + nLength > m_nProgramSize)
-      return Fail(CString::Formatted(_T("the record of B%d runs past the end of the program."), m_nRecords), nId);
+      return Fail(CoreTextFormatted(coretext::UPLOAD_RECORD_PAST_END, m_nRecords), nId);
     ReadBlockName(b, m_nRecords);
     ReadHeadFlags(b, f);
     CImageReader r(m_pProgram + nOffset + 2, nLength - 2);
     if (!ReadRecord(b, r, f)) return FALSE;
     RebuildScaling(b, r);
     if (r.Overflowed())
-      return Fail(CString::Formatted(_T("the settings of B%d do not fit its record."), m_nRecords), nId);
+      return Fail(CoreTextFormatted(coretext::UPLOAD_SETTINGS_NOT_FIT, m_nRecords), nId);
     r.Expect(HeadFlagsAsWritten(nType, f));
     r.Fill(r.Left());  // the bytes its family does not write
     if (r.NotAsWritten())
-      return Fail(
-          CString::Formatted(_T("the record of B%d holds a value where the download writes another."), m_nRecords),
-          nId);
+      return Fail(CoreTextFormatted(coretext::UPLOAD_NOT_AS_WRITTEN, m_nRecords), nId);
     if (nType == BLOCK_TYPE_MSGTEXT) {
       auto* pMsg = dynamic_cast<CBlockMSGTEXT*>(b);
       ++nMessages;
@@ -365,9 +367,7 @@ BOOL CImageDecoder::DecodeProgram() {
     const CBlockObj* pRef = Find(b->m_nRefId[0]);
     WORD w = 0;
     if (!pRef || !LookupElementCode(pRef->m_nType, &w) || (w >> 8) != nCode)
-      return Fail(CString::Formatted(_T("the record of B%d names its reference by another function code."),
-                                     b->m_nId - kFirstFunctionBlock),
-                  b->m_nId);
+      return Fail(CoreTextFormatted(coretext::UPLOAD_REFERENCE_CODE, b->m_nId - kFirstFunctionBlock), b->m_nId);
   }
   return TRUE;
 }
@@ -399,14 +399,13 @@ BOOL CImageDecoder::DecodeDataLog() {
   const BYTE* p = Section("DL");
   if (p[2] == 0xFF && p[3] == 0xFF) return TRUE;
   auto* pLog = dynamic_cast<CBlockDataLog*>(Create(BLOCK_TYPE_DATALOG, DATALOG_BLOCK_NUMBER, 0));
-  if (!pLog) return Fail(_T("out of memory."));
+  if (!pLog) return Fail(CoreText(coretext::UPLOAD_OUT_OF_MEMORY));
   if (!DecodeOperand(pLog, 0, static_cast<WORD>(p[0] | (p[1] << 8)))) return FALSE;
   Protected(*pLog) = p[2] | (p[3] << 8);
-  if (Protected(*pLog) > 1) return Fail(_T("the data log's protection is neither on nor off."), DATALOG_BLOCK_NUMBER);
+  if (Protected(*pLog) > 1) return Fail(CoreText(coretext::UPLOAD_LOG_PROTECTION), DATALOG_BLOCK_NUMBER);
   const int nCount = p[4] | (p[5] << 8);
   if (nCount > CBlockDataLog::MAX_ITEMS)
-    return Fail(CString::Formatted(_T("the data log lists %d items; a data log holds at most %d."), nCount,
-                                   CBlockDataLog::MAX_ITEMS),
+    return Fail(CoreTextFormatted(coretext::UPLOAD_LOG_TOO_MANY, nCount, CBlockDataLog::MAX_ITEMS),
                 DATALOG_BLOCK_NUMBER);
   pLog->m_aItems.SetSize(nCount);
   ItemCount(*pLog) = nCount;
@@ -418,7 +417,7 @@ BOOL CImageDecoder::DecodeDataLog() {
     // An element item: its index within its kind.
     if (const DataLogItemKind* pKind = DataLogKindOfByte(k)) {
       if (w >= pKind->nCount)
-        return Fail(CString::Formatted(_T("data log item %d names element %d of kind %d."), i + 1, w, k));
+        return Fail(CoreTextFormatted(coretext::UPLOAD_LOG_ITEM_ELEMENT, i + 1, w, k));
       item.m_nBlockId = pKind->nBase + w;
     }
     const auto group = [&](const char16_t* pszFormat, int nDiv, int nSpan) {
@@ -439,14 +438,13 @@ BOOL CImageDecoder::DecodeDataLog() {
         int nType = 0;
         if (!LookupFunctionCodeType(HeadKey(q[1], 0x40), &nType)) {
           if (!LookupFunctionCodeType(static_cast<WORD>(q[1] << 8), &nType))
-            return Fail(CString::Formatted(_T("data log item %d names the unknown function code %d."), i + 1, q[1]));
+            return Fail(CoreTextFormatted(coretext::UPLOAD_LOG_ITEM_CODE, i + 1, static_cast<int>(q[1])));
         }
         // The download writes the function code of the block the item names.
         WORD wCode = 0;
         if (const CBlockObj* pBlock = Find((w & 0x0FFF) + kFirstFunctionBlock);
             pBlock && (!LookupElementCode(pBlock->m_nType, &wCode) || (wCode >> 8) != q[1]))
-          return Fail(
-              CString::Formatted(_T("data log item %d names B%d by another function code."), i + 1, w & 0x0FFF));
+          return Fail(CoreTextFormatted(coretext::UPLOAD_LOG_ITEM_OTHER_CODE, i + 1, w & 0x0FFF));
         item.m_nParamIndex = w >> 12;
         item.m_nBlockId = (w & 0x0FFF) + kFirstFunctionBlock;
         item.m_strItemText = CString::Formatted(_T("B%d%s"), w & 0x0FFF, GetBlockSectionTitle(nType));
@@ -472,8 +470,8 @@ BOOL CImageDecoder::CheckReferences() {
     for (int p = 0; p < BLOCK_MAX_INPUTS && p < b->m_nInputs; ++p) {
       const int nSrc = b->m_nSrcId[p];
       if (nSrc >= kFirstFunctionBlock && !Find(nSrc))
-        return Fail(CString::Formatted(_T("input %d of block %d names B%d, which the program does not have."), p + 1,
-                                       b->m_nId, nSrc - kFirstFunctionBlock),
+        return Fail(CoreTextFormatted(coretext::UPLOAD_INPUT_NO_BLOCK, p + 1, Named(b).GetString(),
+                                      nSrc - kFirstFunctionBlock),
                     b->m_nId);
     }
     for (int n = 0; n < 4; ++n) {
@@ -481,8 +479,7 @@ BOOL CImageDecoder::CheckReferences() {
       if (nRef < kFirstFunctionBlock) continue;
       b->m_pRefBlock[n] = Find(nRef);
       if (!b->m_pRefBlock[n])
-        return Fail(CString::Formatted(_T("block %d takes a value from B%d, which the program does not have."),
-                                       b->m_nId, nRef - kFirstFunctionBlock),
+        return Fail(CoreTextFormatted(coretext::UPLOAD_VALUE_NO_BLOCK, Named(b).GetString(), nRef - kFirstFunctionBlock),
                     b->m_nId);
     }
     if (auto* pLog = b->m_nType == BLOCK_TYPE_DATALOG ? dynamic_cast<CBlockDataLog*>(b) : nullptr) {
@@ -491,8 +488,7 @@ BOOL CImageDecoder::CheckReferences() {
         if (item.m_nBlockId < kFirstFunctionBlock) continue;
         item.m_pBlock = Find(item.m_nBlockId);
         if (!item.m_pBlock)
-          return Fail(CString::Formatted(_T("the data log logs B%d, which the program does not have."),
-                                         item.m_nBlockId - kFirstFunctionBlock));
+          return Fail(CoreTextFormatted(coretext::UPLOAD_LOG_NO_BLOCK, item.m_nBlockId - kFirstFunctionBlock));
       }
     }
   }
@@ -772,17 +768,14 @@ BOOL CFenraCoreRule::SetUploadedImage(const BYTE* pSections, int nSections, cons
                                       const BYTE* pMessages, int nMessages) {
   m_result = ImageResult{};
   const auto refuse = [&](const CString& s) {
-    return Fail(ImageError::DamagedImage, nullptr, _T("The program read from the device cannot be used: ") + s);
+    return Fail(ImageError::DamagedImage, nullptr, CoreTextFormatted(coretext::UPLOAD_UNUSABLE, AsClause(s).GetString()));
   };
   if (!pSections || nSections != IMAGE_SECTIONS_SIZE)
-    return refuse(CString::Formatted(_T("its settings part has %d bytes instead of %d."), nSections,
-                                     IMAGE_SECTIONS_SIZE));
+    return refuse(CoreTextFormatted(coretext::UPLOAD_SETTINGS_SIZE, nSections, IMAGE_SECTIONS_SIZE));
   if (nProgram < 0 || nProgram > IMAGE_PROGRAM_MAX || (nProgram && !pProgram))
-    return refuse(CString::Formatted(_T("its program part has %d bytes; at most %d fit."), nProgram,
-                                     IMAGE_PROGRAM_MAX));
+    return refuse(CoreTextFormatted(coretext::UPLOAD_PROGRAM_SIZE, nProgram, IMAGE_PROGRAM_MAX));
   if (nMessages < 0 || nMessages % MSGTEXT_IMAGE_SIZE || nMessages > 0xFFFF * 2 || (nMessages && !pMessages))
-    return refuse(CString::Formatted(_T("its message texts have %d bytes, not a whole number of messages."),
-                                     nMessages));
+    return refuse(CoreTextFormatted(coretext::UPLOAD_MESSAGES_SIZE, nMessages));
   for (auto& b : m_buf) b.clear();
   m_msgXmitBuf.clear();
   m_nProgramSize = nProgram;
@@ -795,7 +788,7 @@ BOOL CFenraCoreRule::SetUploadedImage(const BYTE* pSections, int nSections, cons
 
 ImageResult CFenraCoreRule::DecodeImage(CFenraDoc* pDoc, CDiagramWiring* pWiring) {
   if (!pDoc || m_buf[0].size() != IMAGE_SECTIONS_SIZE) {
-    Fail(ImageError::NoDocument, nullptr, _T("There is no program read from the device."));
+    Fail(ImageError::NoDocument, nullptr, CoreText(coretext::UPLOAD_NONE));
     return m_result;
   }
   m_pDoc = pDoc;

@@ -73,6 +73,8 @@ class CImageDecoder {
  private:
   friend class CFenraCoreRule;
   BOOL Fail(const CString& strMessage, int nBlockId = 0);
+  // A block as the diagram names it ("B4", "Q001", "L1").
+  CString Named(const CBlockObj* pBlock) const;
   const BYTE* Section(const char* name, int* pSize = nullptr) const;
   BOOL IsNewer() const { return m_bNewer; }
 

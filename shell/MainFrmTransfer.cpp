@@ -493,7 +493,7 @@ int CMainFrame::UploadProgramSteps() {
     // The new window holds nothing of the device: it goes again.
     AppendInfoText(error + u"\n");
     CloseProgramUnasked(doc);
-    AfxMessageBox(IDS_UPLOAD_FAILED, MB_ICONERROR);
+    AfxMessageBox(UiString(IDS_UPLOAD_FAILED), MB_ICONERROR);  // in the interface's language, as the reason
     return 0;
   }
   doc->m_undo.SaveOpenedState(doc);

@@ -9,9 +9,13 @@
 // function block type of both series as a file opens it.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
 #include <iterator>
 #include <map>
+#include <regex>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -20,10 +24,12 @@
 #include "SavedProgram.h"
 #include "blocks/BlockComm.h"
 #include "blocks/BlockIO.h"
+#include "document/ActiveDocument.h"
 #include "document/DocFile.h"
 #include "image/ImageBlockFields.h"
 #include "image/ImageLayout.h"
 #include "image/MessageTextCodes.h"
+#include "platform/core/CoreText.h"
 
 namespace {
 
@@ -214,10 +220,28 @@ const char* Listed(const Place& p) {
   return nullptr;
 }
 
+// Why the upload refuses the image rule holds, empty when it takes it: the
+// upload reads it into a new diagram, as the program's upload does.
+CString UploadRefusal(CFenraCoreRule& rule) {
+  CFenraDoc back{CFenraDoc::Unshown{}};
+  back.m_bAutoDelete = FALSE;
+  back.m_nLanguage = LANGUAGE_FBD;
+  CActiveDocumentScope scope(&back);
+  CFenraCoreRule reader;
+  reader.m_pDoc = &back;
+  if (reader.SetUploadedImage(rule.GetSections(), IMAGE_SECTIONS_SIZE, rule.GetProgram(), rule.GetProgramSize(),
+                              rule.GetMessages(), rule.GetMessageBytes()))
+    reader.DecodeImage(&back, nullptr);
+  return reader.GetResult().strMessage;
+}
+
 // Changes every byte of the areas asked for in the image of d's program and
 // asks the download's read-back; the bytes that pass unseen and stand on no
-// list, one line each. The image is put back after each change.
-std::vector<std::string> UnlistedUnseen(ImageDoc& d, std::initializer_list<Area> areas) {
+// list, one line each. The image is put back after each change. With
+// pRefusals, the refusals of the read-back and of an upload of each changed
+// image are added to it.
+std::vector<std::string> UnlistedUnseen(ImageDoc& d, const std::vector<Area>& areas,
+                                        std::vector<CString>* pRefusals = nullptr) {
   std::vector<std::string> out;
   d.doc.UpdateBlockMemorySizes();
   const ImageResult sent = d.rule.EncodeDocument(&d.doc);
@@ -243,6 +267,9 @@ std::vector<std::string> UnlistedUnseen(ImageDoc& d, std::initializer_list<Area>
         if (Listed(place)) continue;
         p[i] ^= mask;
         const ImageResult r = d.rule.ReadBackAsDrawn(nullptr, {});
+        if (pRefusals && !r.IsOk()) pRefusals->push_back(r.strMessage);
+        if (pRefusals)
+          if (CString why = UploadRefusal(d.rule); !why.IsEmpty()) pRefusals->push_back(why);
         p[i] ^= mask;
         if (r.IsOk()) {
           const auto [b, at] = RecordOf(place);
@@ -296,8 +323,9 @@ void ChangeSettings(ImageDoc& d) {
   static_cast<CBlockIn*>(d.Put(BLOCK_TYPE_IN, 104, 4))->m_nInputOption = 1;  // I5 counts fast
 }
 
-TEST(ReadBackBytes, NewerMessagesAndSettings) {
-  ImageDoc d(imagetest::kNewerModel);
+// The newer series' program of the corpus: message texts, the settings
+// changed, a named block and a data log.
+void BuildNewer(ImageDoc& d) {
   imagetest::BuildNewerMessages(d);
   ChangeSettings(d);
   d.doc.FindBlockByNumber(9000)->m_strName = u"CNT";
@@ -310,19 +338,16 @@ TEST(ReadBackBytes, NewerMessagesAndSettings) {
   item.m_pBlock = d.doc.FindBlockByNumber(9000);
   log->m_aItems.Add(item);
   imagefields::ItemCount(*log) = 1;
-  EXPECT_EQ(Lines(UnlistedUnseen(d, {kSections, kProgram, kMessages})), "");
 }
 
-TEST(ReadBackBytes, OlderMessagesAndSettings) {
-  ImageDoc d(imagetest::kOlderModel);
+void BuildOlder(ImageDoc& d) {
   imagetest::BuildOlderMessages(d);
   ChangeSettings(d);
-  EXPECT_EQ(Lines(UnlistedUnseen(d, {kSections, kProgram})), "");
 }
 
-// Every function block type's record, in both series, as a file opens it.
-TEST(ReadBackBytes, EveryTypeInBothSeries) {
-  std::string out;
+// Every function block type in both series, as a file opens it (a type a
+// door refuses left out), each with its name.
+void ForEachTypeProgram(const std::function<void(const std::string&, ImageDoc&)>& f) {
   for (const WORD model : {imagetest::kNewerModel, imagetest::kOlderModel})
     for (const everytype::TypeCase& c : everytype::kCases) {
       ImageDoc built(model);
@@ -331,10 +356,126 @@ TEST(ReadBackBytes, EveryTypeInBothSeries) {
       ImageDoc d(model);
       CString error;
       if (!ReadDocumentBytes(d.doc, file.data(), file.size(), &error)) continue;  // a door refuses it
-      for (const std::string& s : UnlistedUnseen(d, {kProgram}))
-        out += "type " + std::to_string(c.nType) + (model == imagetest::kNewerModel ? " newer: " : " older: ") + s + "\n";
+      f("type " + std::to_string(c.nType) + (model == imagetest::kNewerModel ? " newer" : " older"), d);
     }
+}
+
+TEST(ReadBackBytes, NewerMessagesAndSettings) {
+  ImageDoc d(imagetest::kNewerModel);
+  BuildNewer(d);
+  EXPECT_EQ(Lines(UnlistedUnseen(d, {kSections, kProgram, kMessages})), "");
+}
+
+TEST(ReadBackBytes, OlderMessagesAndSettings) {
+  ImageDoc d(imagetest::kOlderModel);
+  BuildOlder(d);
+  EXPECT_EQ(Lines(UnlistedUnseen(d, {kSections, kProgram})), "");
+}
+
+// Every function block type's record, in both series, as a file opens it.
+TEST(ReadBackBytes, EveryTypeInBothSeries) {
+  std::string out;
+  ForEachTypeProgram([&](const std::string& name, ImageDoc& d) {
+    for (const std::string& s : UnlistedUnseen(d, {kProgram})) out += name + ": " + s + "\n";
+  });
   EXPECT_EQ(out, "");
+}
+
+// The interface in Simplified Chinese for the life of the object, as a
+// Chinese start sets it: the model's texts of the Chinese script, the block
+// types' Chinese titles.
+struct ChineseInterface {
+  ChineseInterface() {
+    std::ifstream in(FENRA_TESTS_DIR "/../res/core_zh.rc");
+    EXPECT_TRUE(in.good());
+    const std::regex entry(R"re(^\s*([0-9]+)\s+"(.*)"\s*$)re");
+    for (std::string line; std::getline(in, line);) {
+      std::smatch m;
+      if (!std::regex_match(line, m, entry)) continue;
+      const std::string text = std::regex_replace(m[2].str(), std::regex(R"re(\\")re"), "\"");
+      SetCoreText(static_cast<UINT>(std::stoul(m[1].str())), CString::FromUtf8(text.c_str()));
+    }
+    g_nUILanguage = UI_LANGUAGE_CHINESE;
+    CFenraDoc::InitBlockTypeNames();
+  }
+  ~ChineseInterface() {
+    for (const UINT nId : CoreTextIds()) SetCoreText(nId, CString());
+    g_nUILanguage = UI_LANGUAGE_ENGLISH;
+    CFenraDoc::InitBlockTypeNames();
+  }
+};
+
+// A refusal's words outside the interface's language: in Chinese its runs of
+// three or more Latin letters, in English its Chinese characters. What the
+// diagram itself shows is no word of a language: a text in quotes (a name,
+// a message text's characters), a hexadecimal code, a block type's title as
+// the interface gives it, the names of things the device itself calls so.
+std::string ForeignWords(const CString& refusal, bool bChinese) {
+  std::wstring s;
+  for (int i = 0; i < refusal.GetLength(); ++i) s += static_cast<wchar_t>(refusal[i]);
+  s = std::regex_replace(s, std::wregex(L"\"[^\"]*\""), L" ");
+  s = std::regex_replace(s, std::wregex(L"0x[0-9A-Fa-f]+"), L" ");
+  std::string out;
+  if (!bChinese) {
+    for (const wchar_t c : s)
+      if (c >= 0x2E80 && c <= 0x9FFF) return refusal.ToUtf8();
+    return out;
+  }
+  static const std::set<std::wstring> kShown = [] {
+    std::set<std::wstring> words{L"Modbus", L"WiFi", L"Low", L"High", L"STOP"};
+    for (POSITION pos = g_blockTypeTitles.GetStartPosition(); pos;) {
+      int nType = 0;
+      CString title;
+      g_blockTypeTitles.GetNextAssoc(pos, nType, title);
+      const std::wstring t(title.GetString(), title.GetString() + title.GetLength());
+      const std::wregex word(L"[A-Za-z]+");
+      for (auto it = std::wsregex_iterator(t.begin(), t.end(), word); it != std::wsregex_iterator(); ++it)
+        words.insert(it->str());
+    }
+    return words;
+  }();
+  const std::wregex word(L"[A-Za-z]{3,}");
+  for (auto it = std::wsregex_iterator(s.begin(), s.end(), word); it != std::wsregex_iterator(); ++it)
+    if (!kShown.count(it->str())) return refusal.ToUtf8();
+  return out;
+}
+
+// Every refusal of the corpus's changed images, by the upload or the
+// download's read-back, speaks the interface's language: in Chinese no
+// English word, in English no Chinese character. And it names the blocks as
+// the diagram does (no "B-5" for a number below the function blocks'), and
+// ends in one full stop of the language, whichever check found the damage.
+TEST(ReadBackBytes, RefusalsSpeakTheInterfacesLanguage) {
+  for (const bool bChinese : {false, true}) {
+    SCOPED_TRACE(bChinese ? "Chinese" : "English");
+    std::unique_ptr<ChineseInterface> chinese;
+    if (bChinese) chinese = std::make_unique<ChineseInterface>();
+    std::vector<CString> refusals;
+    {
+      ImageDoc d(imagetest::kNewerModel);
+      BuildNewer(d);
+      UnlistedUnseen(d, {kSections, kProgram, kMessages}, &refusals);
+    }
+    {
+      ImageDoc d(imagetest::kOlderModel);
+      BuildOlder(d);
+      UnlistedUnseen(d, {kSections, kProgram}, &refusals);
+    }
+    ForEachTypeProgram([&](const std::string&, ImageDoc& d) { UnlistedUnseen(d, {kProgram}, &refusals); });
+    EXPECT_FALSE(refusals.empty());
+    std::set<std::string> foreign;
+    const std::regex noBlock(R"(\bB-[0-9])");
+    const std::string stop = bChinese ? "\u3002" : ".";
+    const auto endsIn = [](const std::string& s, const std::string& end) {
+      return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
+    };
+    for (const CString& r : refusals) {
+      const std::string s = r.ToUtf8();
+      if (std::string w = ForeignWords(r, bChinese); !w.empty()) foreign.insert(w);
+      if (std::regex_search(s, noBlock) || !endsIn(s, stop) || endsIn(s, stop + stop)) foreign.insert(s);
+    }
+    EXPECT_EQ(Lines({foreign.begin(), foreign.end()}), "");
+  }
 }
 
 }  // namespace

@@ -229,6 +229,17 @@ TEST_F(ShellFiles, FileErrorsSpeakTheInterfaceLanguage) {
   });
 }
 
+// A text of the model keeps its number to itself: a window text of the same
+// number would share its place in the Chinese table, and one of the two
+// would show the other's words.
+TEST_F(ShellFiles, ModelTextsShareNoNumberWithWindowTexts) {
+  Start();
+  for (const UINT nId : CoreTextIds()) {
+    CString window;
+    EXPECT_FALSE(AfxGetResources().LoadString(nId, window)) << nId << ": " << window.ToUtf8();
+  }
+}
+
 // Each Chinese text of the model (file errors, why a program is not sent)
 // keeps the English one's places for names and numbers, in order.
 TEST_F(ShellFiles, ChineseFileTextsKeepTheirNamePlaces) {

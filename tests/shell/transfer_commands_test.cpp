@@ -366,6 +366,32 @@ TEST_F(Transfers, UploadRebuildsTheDownloadedProgram) {
   ExpectUndoStopsAtTheProgramAsShown();
 }
 
+// An image the device gives back damaged is refused in the interface's
+// language: in the Chinese interface the box says so in Chinese and the
+// transfer's lines give the reason in Chinese, naming the block as the
+// diagram does, and no program opens.
+TEST_F(Transfers, AnUploadRefusedSaysWhyInTheInterfacesLanguage) {
+  WriteSettings(u"language=zh_CN\n");
+  StartWithProgram(4);
+  Command(32807);
+  ASSERT_TRUE(InfoHas("DownLoad Succeeds\n"));
+  // The first record's head (in the wire's byte order) names function code 9, which no block has.
+  std::vector<BYTE> wire = sim->ImageBytes(IMAGE_SECTIONS_SIZE + 2);
+  wire[IMAGE_SECTIONS_SIZE] = 0x40;
+  wire[IMAGE_SECTIONS_SIZE + 1] = 0x09;
+  sim->SetImage(wire, {});
+  const int windows = Children();
+  CTestAnswers::Reset();
+  Command(32806);
+  const auto boxes = CTestAnswers::Shown(CModalRecord::MessageBox);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, CString(u"上传 设备->PC 失败!"));
+  EXPECT_EQ(Children(), windows);
+  const CString info = Frame()->GetInfoText();
+  EXPECT_NE(info.Find(u"从设备读取的程序已损坏: B0 的功能码 9 未知 (偏移 0)。\n"), -1)
+      << info.ToUtf8();
+}
+
 TEST_F(Transfers, ProtectedDeviceAsksThePasswordFirst) {
   StartWithProgram();
   Command(32807);

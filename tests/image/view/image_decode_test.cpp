@@ -199,8 +199,11 @@ TEST(ImageDecode, DamagedImagesAreRefusedWhole) {
          i.bytes.program[121] = 0x40;
        },
        "runs past the end"},
-      {"operand naming a missing block", [](HandImage& i) { i.Code({0x03, 0x00, 0x05, 0x70}); }, "names B5"},
-      {"element index outside its kind", [](HandImage& i) { i.Code({0x03, 0x00, 0x2C, 0x01}); }, "names no element"},
+      {"operand naming a missing block", [](HandImage& i) { i.Code({0x03, 0x00, 0x05, 0x70}); },
+       "input 1 of B0 names B5"},
+      {"output naming a missing block", [](HandImage& i) { i.Put("E", 2, {0x05, 0x70}); }, "input 1 of Q001 names B5"},
+      {"element index outside its kind", [](HandImage& i) { i.Code({0x03, 0x00, 0x2C, 0x01}); },
+       "the input 1 of B0 names no element (operand 0x012C)"},
       {"two-byte records without end",  // the soft key: a record of its head only
        [](HandImage& i) {
          i.bytes.program.assign(IMAGE_PROGRAM_MAX, 0);
@@ -210,7 +213,7 @@ TEST(ImageDecode, DamagedImagesAreRefusedWhole) {
       {"data log count past its section", [](HandImage& i) { i.Put("DL", 0, {0xFF, 0xFF, 0, 0, 0xFF, 0xFF}); },
        "data log lists 65535 items"},
       {"reference to a missing block", [](HandImage& i) { i.Code({0x21, 0x60, 0xFF, 0xFF, 0x32, 0x80, 0, 0}); },
-       "takes a value from B50"},
+       "B0 takes a value from B50"},
       {"message texts missing from their area",
        [](HandImage& i) {
          i.Code({0x34, 0x40, 0xFF, 0xFF, 0x00, 0x00, 0x00, 0x00});

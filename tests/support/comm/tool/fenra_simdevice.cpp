@@ -8,6 +8,9 @@
 //   FENRA_COM1=<printed device> build/shell/fenra    (then COM1 in COM Configuration)
 //
 // Faults: silent, short, badcrc, wrongslave, busy, exception, drop, mismatch.
+// A SIGUSR1 damages the program the device holds (bit 0 of its first
+// record's flag byte set, which no download writes): the next upload reads a
+// damaged image.
 // The I/O the status monitor reads: --set di:ADDRESS=0|1 (discrete inputs),
 // coil:ADDRESS=0|1, ir:ADDRESS=WORD (input registers), hr:ADDRESS=WORD
 // (holding registers; 301-306 the clock: year, month, day, hour, minute,
@@ -20,11 +23,23 @@
 #include <thread>
 #include <vector>
 
+#include "image/ImageLayout.h"
 #include "support/comm/SimController.h"
 
 namespace {
 volatile std::sig_atomic_t g_stop = 0;
 void OnSignal(int) { g_stop = 1; }
+volatile std::sig_atomic_t g_damage = 0;
+void OnDamage(int) { g_damage = 1; }
+
+// Sets bit 0 of the flag byte of the program's first record (the high byte
+// of its register).
+void DamageProgram(simdev::SimController& sim) {
+  std::vector<BYTE> wire = sim.ImageBytes(IMAGE_SECTIONS_SIZE + 2);
+  wire[IMAGE_SECTIONS_SIZE] |= 0x01;
+  sim.SetImage(wire, {});
+  std::fprintf(stderr, "The program's first record is damaged.\n");
+}
 
 int Number(const char* s) { return static_cast<int>(std::strtol(s, nullptr, 0)); }
 
@@ -122,10 +137,17 @@ int main(int argc, char** argv) {
   }
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
+  std::signal(SIGUSR1, OnDamage);
   std::printf("%s\n", sim.SlavePath().c_str());
   std::fflush(stdout);
   std::fprintf(stderr, "Simulated controller (type 0x%02X) on %s; start the program with FENRA_COM1=%s\n",
                config.typeByte, sim.SlavePath().c_str(), sim.SlavePath().c_str());
-  while (!g_stop) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  while (!g_stop) {
+    if (g_damage) {
+      g_damage = 0;
+      DamageProgram(sim);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
   return 0;
 }
