@@ -173,9 +173,12 @@ void CHardwareInfo::SetModel(WORD wModel) {
 
 CFenraDoc::CFenraDoc() : CFenraDoc(Unshown{}) {
   m_bShown = true;
-  if (g_onConstruct) g_onConstruct(this);
-  // A new document is unchanged until something is done to it.
-  m_nSavedDigest = ProgramDigest();
+  // A new document is unchanged until something is done to it: what the
+  // hook made of it is read again, the bare one's was read already.
+  if (g_onConstruct) {
+    g_onConstruct(this);
+    m_nSavedDigest = ProgramDigest();
+  }
 }
 
 CFenraDoc::CFenraDoc(Unshown) {

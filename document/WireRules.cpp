@@ -146,6 +146,11 @@ CString ProgramWiresRefusal(const CFenraDoc& doc, const ProgramIndex& index) {
   for (CObject* o : index.Lines()) {
     const auto& w = *static_cast<const CConnectLineObj*>(o);
     if (!index.Holds(w.m_pSrcBlock) && !index.Holds(w.m_pDstBlock)) continue;
+    // A wire the editor lets a user draw is passed without words made for it.
+    if (!w.m_pSrcBlock || !w.m_pDstBlock) continue;
+    if (const WireEnds e = GetWireEnds(w);
+        e.bOutputToInput && Judge(doc, scope, e.pOut, e.nOutPin, e.pIn, e.nInPin, nullptr) == WireVerdict::Allowed)
+      continue;
     if (CString why = Refusal(doc, scope, w); !why.IsEmpty()) return why;
   }
   return CString();
@@ -155,12 +160,17 @@ namespace {
 
 // Whether the wire brings the constant Low to an input that takes an analog value.
 bool BringsLowToAnAnalogInput(const ProgramIndex& index, const CConnectLineObj& w) {
+  // Only a wire from Low or from a connector can bring Low: a wire with
+  // neither at an end is passed without more.
+  const auto mayBringLow = [](const CBlockObj* b) {
+    return b && (b->m_nType == BLOCK_TYPE_LOW || IsConnectorBlock(b));
+  };
+  if (!mayBringLow(w.m_pSrcBlock) && !mayBringLow(w.m_pDstBlock)) return false;
   const WireEnds e = GetWireEnds(w);
   if (!JoinsOutputToInput(e) || IsConnectorBlock(e.pIn) || !BlockHasPin(e.pIn, e.nInPin) ||
       !TakesOnlyAnalogValues(e.pIn->m_nType, e.nInPin))
     return false;
-  // Only a wire from Low or from a connector can bring Low: the pairs are
-  // looked through for no other.
+  // The pairs are looked through for no wire but one from Low or a connector.
   if (e.pOut->m_nType != BLOCK_TYPE_LOW && !IsConnectorBlock(e.pOut)) return false;
   const std::vector<WireEnd> sources = EndsBehindConnector(index.Pairs(), e.pOut, e.nOutPin);
   return std::all_of(sources.begin(), sources.end(),

@@ -6,9 +6,10 @@
 #include <algorithm>
 #include <cstring>
 #include <set>
-#include <unordered_set>
+#include <functional>
 
 #include "blocks/BlockComm.h"
+#include "blocks/BlockDocument.h"
 #include "blocks/BlockFactory.h"
 #include "blocks/BlockIO.h"
 #include "blocks/ConnectLine.h"
@@ -98,9 +99,9 @@ int ImageElementTypeOfNumber(int nId, int* pIndex) {
 
 BOOL CDocumentWiring::ConnectInput(CBlockObj* pBlock, int nPin, CBlockObj* pSource) {
   // As the view's tool draws it: from the input pin to the source's output.
-  POINT ptIn{}, ptOut{};
-  if (!WirePinPoint(*m_pDoc, pBlock, nPin, 0, &ptIn) || !WirePinPoint(*m_pDoc, pSource, BLOCK_FIRST_OUTPUT, 0, &ptOut))
-    return FALSE;
+  // Its end points and route are laid where the rebuilt program's wires are
+  // held to their pins, once every block has its shape.
+  if (!HasWirePinPoint(pBlock, nPin) || !HasWirePinPoint(pSource, BLOCK_FIRST_OUTPUT)) return FALSE;
   auto* pLine = new CConnectLineObj;
   pLine->m_pSrcBlock = pBlock;
   pLine->m_pDstBlock = pSource;
@@ -108,8 +109,6 @@ BOOL CDocumentWiring::ConnectInput(CBlockObj* pBlock, int nPin, CBlockObj* pSour
   pLine->m_nDstId = pSource->m_nId;
   pLine->m_nSrcPin = nPin;
   pLine->m_nDstPin = BLOCK_FIRST_OUTPUT;
-  pLine->m_ptStart = ptIn;
-  pLine->m_ptEnd = ptOut;
   m_pDoc->AddLine(pLine);
   pBlock->m_nSrcId[nPin] = pSource->m_nId;
   pSource->m_nSrcId[BLOCK_FIRST_OUTPUT] = pBlock->m_nId;
@@ -160,6 +159,7 @@ CBlockObj* CImageDecoder::Create(int nType, int nId, int nLinkId) {
   b->m_nId = nId;
   b->m_nLinkId = nLinkId;
   m_byNumber[static_cast<size_t>(nId)] = b;
+  m_bNumberedStale = true;
   if (IsOutputLike(nType) || nType == BLOCK_TYPE_DATALOG) AddRoot(b);
   return b;
 }
@@ -596,11 +596,12 @@ BOOL CImageDecoder::Build(CFenraDoc* pDoc, CDiagramWiring* pWiring) {
   DecodeDocSettings(pDoc);
   DecodeHighSpeedInputs();
   // The blocks go to the document in number order.
-  std::unordered_set<const CBlockObj*> added;
+  std::vector<const CBlockObj*> added;
+  added.reserve(m_owned.size());
   ForEachByNumber([&](CBlockObj* b) {
     b->m_pDoc = pDoc;
     pDoc->m_blockList.AddTail(b);
-    added.insert(b);
+    added.push_back(b);
   });
   for (auto& owned : m_owned) owned.release();
   m_owned.clear();
@@ -631,17 +632,21 @@ BOOL CImageDecoder::Build(CFenraDoc* pDoc, CDiagramWiring* pWiring) {
       return TRUE;
   }
   // Refused: the document gets nothing of the upload.
+  std::sort(added.begin(), added.end(), std::less<>());
+  const auto wasAdded = [&](const CBlockObj* b) {
+    return std::binary_search(added.begin(), added.end(), b, std::less<>());
+  };
   for (POSITION pos = pDoc->m_lineList.GetHeadPosition(); pos;) {
     const POSITION at = pos;
     auto* w = static_cast<CConnectLineObj*>(pDoc->m_lineList.GetNext(pos));
-    if (!added.count(w->m_pSrcBlock) && !added.count(w->m_pDstBlock)) continue;
+    if (!wasAdded(w->m_pSrcBlock) && !wasAdded(w->m_pDstBlock)) continue;
     pDoc->m_lineList.RemoveAt(at);
     delete w;
   }
   for (POSITION pos = pDoc->m_blockList.GetHeadPosition(); pos;) {
     const POSITION at = pos;
     auto* b = static_cast<CBlockObj*>(pDoc->m_blockList.GetNext(pos));
-    if (!added.count(b)) continue;
+    if (!wasAdded(b)) continue;
     pDoc->m_blockList.RemoveAt(at);
     b->m_pDoc = nullptr;
     delete b;
@@ -651,18 +656,15 @@ BOOL CImageDecoder::Build(CFenraDoc* pDoc, CDiagramWiring* pWiring) {
 }
 
 void CImageDecoder::PlaceSource(CBlockObj* b, int* pMaxCol, int* pRow, int nPin) {
-  // An explicit stack keeps deep chains off the call stack.
-  struct Step {
-    CBlockObj* b;
-    int nPin;
-  };
-  std::vector<Step> todo{{b, nPin}};
+  // An explicit stack keeps deep chains off the call stack; one stack serves
+  // every call.
+  std::vector<std::pair<CBlockObj*, int>>& todo = m_placeSteps;
+  todo.assign(1, {b, nPin});
   while (!todo.empty()) {
-    const Step step = todo.back();
+    const auto [pB, nStepPin] = todo.back();
     todo.pop_back();
-    CBlockObj* pB = step.b;
-    if (pB->m_nFirstLinkedInput < 0 || step.nPin < 0 || step.nPin >= BLOCK_MAX_INPUTS) continue;
-    CBlockObj* s = Find(pB->m_nSrcId[step.nPin]);
+    if (pB->m_nFirstLinkedInput < 0 || nStepPin < 0 || nStepPin >= BLOCK_MAX_INPUTS) continue;
+    CBlockObj* s = Find(pB->m_nSrcId[nStepPin]);
     if (!s || IsOutputLike(s->m_nType) || CellOf(s).first) continue;
     const auto [nCol, nRow] = CellOf(pB);
     if (pB->m_nSrcId[pB->m_nFirstLinkedInput] == s->m_nId) {
@@ -801,6 +803,8 @@ ImageResult CFenraCoreRule::DecodeImage(CFenraDoc* pDoc, CDiagramWiring* pWiring
   // The message text elements and data log items read back take their
   // parameters' names from this list, which no window may have filled yet.
   InitParameterNames();
+  // The blocks rebuilt take one reading of the clock, as those of a file read do.
+  const LoadTimeStampScope stamp;
   CImageDecoder decoder(*this, m_buf[0].data(), m_buf[1].data(), m_nProgramSize, m_msgBuf.data(),
                         static_cast<int>(m_msgBuf.size()));
   if (!decoder.Read()) {
