@@ -36,12 +36,29 @@ TEST(MessageCharacters, EachSetCarriesWhatItsCellsShowAsDrawn) {
       {0, u'\u0E01', false}, {1, u'\u0E01', false}, {2, u'\u0E01', true},  // a Thai letter: no Chinese code page has it
       {0, u'\x07', false},  {2, u'\x07', false},                       // a control character
   };
-  ForEachRow(rows, [](const Row& r) { EXPECT_EQ(MessageSetCarries(r.nCharSet, r.ch), r.bCarried); });
+  // Asked again (each set's answers are kept once asked), the same.
+  for (int nAsk = 0; nAsk < 2; ++nAsk)
+    ForEachRow(rows, [](const Row& r) { EXPECT_EQ(MessageSetCarries(r.nCharSet, r.ch), r.bCarried); });
   EXPECT_TRUE(OnOffTextCarries(u'O'));
   EXPECT_TRUE(OnOffTextCarries(u'\u00E9'));
   EXPECT_FALSE(OnOffTextCarries(u'\u958B'));  // 開: two bytes, the record holds one a cell
   EXPECT_FALSE(OnOffTextCarries(u'\u5F00'));  // 开: its low byte 0 would end the text
   EXPECT_FALSE(OnOffTextCarries(0));
+}
+
+// The ten special characters and their LCD codes 14-23, both ways (the
+// lowest of them, ±, too); any other character or code has none.
+TEST(MessageCharacters, SpecialCharactersAndTheirCodes) {
+  for (int nCode = 14; nCode <= 23; ++nCode) {
+    const WCHAR ch = SpecialCharOfCode(nCode);
+    ASSERT_NE(ch, 0) << nCode;
+    EXPECT_EQ(SpecialCharCode(ch), nCode);
+  }
+  EXPECT_EQ(SpecialCharCode(u'\u00B1'), 20);
+  for (const WCHAR ch : {u'\0', u'A', u'\x7F', u'\u00B0', u'\u00B2', u'\u4E2D', u'\u25A1'})
+    EXPECT_EQ(SpecialCharCode(ch), 0) << static_cast<int>(ch);
+  EXPECT_EQ(SpecialCharOfCode(13), 0);
+  EXPECT_EQ(SpecialCharOfCode(24), 0);
 }
 
 // A newer program whose message text B2 holds "? 們 OK"-like text in the
