@@ -140,18 +140,24 @@ CString ProgramWiresRefusal(const CFenraDoc& doc, const CObList& blocks, const C
   return ProgramWiresRefusal(doc, ProgramIndex(blocks, lines));
 }
 
+bool ProgramWirePasses(const CFenraDoc& doc, const PairScope& scope, bool bEndHeld, const CConnectLineObj& w,
+                       const WireEnds& e) {
+  // A wire the editor lets a user draw is passed without words made for it.
+  if (!bEndHeld || !w.m_pSrcBlock || !w.m_pDstBlock) return true;
+  return e.bOutputToInput && Judge(doc, scope, e.pOut, e.nOutPin, e.pIn, e.nInPin, nullptr) == WireVerdict::Allowed;
+}
+
+CString ProgramWireRefusal(const CFenraDoc& doc, const PairScope& scope, const CConnectLineObj& w) {
+  return Refusal(doc, scope, w);
+}
+
 CString ProgramWiresRefusal(const CFenraDoc& doc, const ProgramIndex& index) {
   // A pasted connector pairs with a pasted partner.
   const PairScope& scope = index.Pairs();
   for (CObject* o : index.Lines()) {
     const auto& w = *static_cast<const CConnectLineObj*>(o);
-    if (!index.Holds(w.m_pSrcBlock) && !index.Holds(w.m_pDstBlock)) continue;
-    // A wire the editor lets a user draw is passed without words made for it.
-    if (!w.m_pSrcBlock || !w.m_pDstBlock) continue;
-    if (const WireEnds e = GetWireEnds(w);
-        e.bOutputToInput && Judge(doc, scope, e.pOut, e.nOutPin, e.pIn, e.nInPin, nullptr) == WireVerdict::Allowed)
-      continue;
-    if (CString why = Refusal(doc, scope, w); !why.IsEmpty()) return why;
+    const bool bEndHeld = index.Holds(w.m_pSrcBlock) || index.Holds(w.m_pDstBlock);
+    if (!ProgramWirePasses(doc, scope, bEndHeld, w, GetWireEnds(w))) return Refusal(doc, scope, w);
   }
   return CString();
 }
@@ -179,13 +185,14 @@ bool BringsLowToAnAnalogInput(const ProgramIndex& index, const CConnectLineObj& 
 
 }  // namespace
 
-BOOL OpenAnalogInputsFedByLow(const ProgramIndex& index) {
+BOOL OpenAnalogInputsFedByLow(const ProgramIndex& index, bool bLowAmongBlocks) {
   CObList* pLines = index.EditableLines();
   if (!pLines) return FALSE;
   std::vector<POSITION> open;
   for (POSITION pos = pLines->GetHeadPosition(); pos;) {
     const POSITION at = pos;
     const auto& w = *static_cast<const CConnectLineObj*>(pLines->GetNext(pos));
+    if (!bLowAmongBlocks && index.Holds(w.m_pSrcBlock) && index.Holds(w.m_pDstBlock)) continue;
     if (BringsLowToAnAnalogInput(index, w) && index.Holds(GetWireEnds(w).pIn)) open.push_back(at);
   }
   for (const POSITION at : open) {

@@ -705,10 +705,12 @@ void CImageDecoder::PlaceBlocks(CFenraDoc* pDoc, CDiagramWiring* pWiring) {
 
 void CImageDecoder::PositionCells(CFenraDoc* pDoc, CDiagramWiring* pWiring, int nMaxCol, int nRows) {
   // What each block's drawing covers around its position (its texts as the
-  // diagram draws them, where the wiring has a drawing to measure), and from
-  // that how far the drawings of each column reach left and right of the
-  // column's x, and those of each row above and below the row's y.
-  std::vector<CRect> reach(IMAGE_NUMBER_LIMIT);
+  // diagram draws them, where the wiring has a drawing to measure), block by
+  // block in number order, and from that how far the drawings of each column
+  // reach left and right of the column's x, and those of each row above and
+  // below the row's y.
+  std::vector<CRect> reach;
+  reach.reserve(m_numbered.size());
   std::vector<int> left(nMaxCol + 2, 0), right(nMaxCol + 2, 0), above(nRows + 2, 0), below(nRows + 2, 0);
   ForEachByNumber([&](CBlockObj* b) {
     CRect r(0, 0, kCellWidth, kCellHeight);
@@ -717,7 +719,7 @@ void CImageDecoder::PositionCells(CFenraDoc* pDoc, CDiagramWiring* pWiring, int 
       drawn.OffsetRect(-b->m_ptPos.x, -b->m_ptPos.y);
       r.UnionRect(r, drawn);
     }
-    reach[static_cast<size_t>(b->m_nId)] = r;
+    reach.push_back(r);
     const auto [nCol, nRow] = CellOf(b);
     left[nCol] = std::max<int>(left[nCol], -r.left);
     right[nCol] = std::max<int>(right[nCol], r.right);
@@ -743,12 +745,13 @@ void CImageDecoder::PositionCells(CFenraDoc* pDoc, CDiagramWiring* pWiring, int 
     grid.colRight.push_back(colX[c] + right[c]);
   }
   for (int r = 1; r <= nRows; ++r) grid.rows[r - 1].top = grid.rows[r - 1].bottom = rowY[r] - above[r];
+  size_t nReached = 0;
   ForEachByNumber([&](CBlockObj* b) {
     const auto [nCol, nRow] = CellOf(b);
     const int x = colX[nCol];
     const int y = rowY[nRow];
     b->m_ptPos = b->m_ptReserved = {x, y};
-    const CRect& r = reach[static_cast<size_t>(b->m_nId)];
+    const CRect& r = reach[nReached++];
     const int nBottom = y + std::max(b->m_nInputs == 4 ? 40 : kCellHeight, static_cast<int>(r.bottom));
     nMaxX = std::max(nMaxX, x + static_cast<int>(r.right));
     nMaxY = std::max(nMaxY, nBottom);
