@@ -12,6 +12,7 @@
 #include "image/ImageChecksum.h"
 #include "image/ImageCodes.h"
 #include "image/MessageTextCodes.h"
+#include "messagetext/core/CellCharacters.h"
 #include "messagetext/core/Widget.h"
 #include "platform/core/CodePage.h"
 #include "platform/core/CoreText.h"
@@ -54,12 +55,13 @@ BOOL CFenraCoreRule::EncodeMessageText(CBlockMSGTEXT* pMsg, int k) {
       }
       for (int j = 0; j < MSG_LINE_CELLS; ++j) {
         const WCHAR u = FirstChar(Cell(*pMsg, s, l, j + 1));
+        const bool bPlain = IsPlainCellCharacter(u);
         // A character the set cannot carry would be shown as another one.
-        if (!MessageSetCarries(nCharSet, u))
+        if (!bPlain && !MessageSetCarries(nCharSet, u))
           return Fail(ImageError::MessageText, pMsg,
                       CString::Formatted(CoreText(coretext::IMAGE_MESSAGE_SET_CHARACTER).GetString(),
                                          pMsg->m_nId - kFirstFunctionBlock, l, j + 1, s + 1, CString(u).GetString()));
-        const int nSpecial = SpecialCharCode(u);
+        const int nSpecial = bPlain ? 0 : SpecialCharCode(u);
         if (bySetCode == MSG_CELL_SINGLE || u < 0x80 || nSpecial) {
           rec[j] = MSG_CELL_SINGLE;
           StoreLE16(words + 2 * j, nSpecial ? static_cast<WORD>(nSpecial) : static_cast<WORD>(u));

@@ -17,8 +17,9 @@ constexpr struct {
     {0x25B2, 19}, {0x00B1, 20}, {0x2103, 21}, {0x2551, 22}, {0x25A0, 23},
 };
 
-// Below the lowest special character, which most cells hold, none is searched for.
+// Below the lowest special character (past every plain one), none is searched for.
 constexpr WCHAR kLowestSpecialChar = 0x00B1;
+static_assert(kLowestSpecialChar >= 0x80);  // no plain character is a special one
 static_assert(std::ranges::all_of(kSpecialChars, [](const auto& s) { return s.ch >= kLowestSpecialChar; }));
 
 }  // namespace
@@ -37,8 +38,9 @@ WCHAR SpecialCharOfCode(int nCode) {
 }
 
 bool MessageSetCarries(int nCharSet, char16_t ch) {
+  if (IsPlainCellCharacter(ch)) return true;
   if (ch < 0x20) return false;
-  if (ch < 0x80 || SpecialCharCode(ch)) return true;
+  if (SpecialCharCode(ch)) return true;
   if (nCharSet != 0 && nCharSet != 1) return true;
   // What each Chinese set's code page answers for a character, asked once:
   // 0 not asked yet, 1 carried, 2 not.

@@ -13,8 +13,10 @@
 #include "SavedProgram.h"
 #include "document/DocFile.h"
 #include "document/MessageElements.h"
+#include "image/MessageTextCodes.h"
 #include "image/ReadBack.h"
 #include "messagetext/core/CellCharacters.h"
+#include "platform/core/CodePage.h"
 #include "support/table/Rows.h"
 
 namespace {
@@ -59,6 +61,36 @@ TEST(MessageCharacters, SpecialCharactersAndTheirCodes) {
     EXPECT_EQ(SpecialCharCode(ch), 0) << static_cast<int>(ch);
   EXPECT_EQ(SpecialCharOfCode(13), 0);
   EXPECT_EQ(SpecialCharOfCode(24), 0);
+}
+
+// A cell goes to the device as its set shows it: a plain character or a
+// special one (by its LCD code) in a word of its own, any other one a Chinese
+// set carries as the two bytes its code page writes, in the set of others
+// the character itself. Every special character, and characters past the
+// plain ones that are none, in each kind of set.
+TEST(MessageCharacters, EachCellIsSentAsItsSetShowsIt) {
+  std::vector<char16_t> chars = {u' ', u'A', u'~', u'\u00B0', u'\u00E9', u'\u4E2D'};
+  for (int nCode = 14; nCode <= 23; ++nCode) chars.push_back(static_cast<char16_t>(SpecialCharOfCode(nCode)));
+  for (const int nCharSet : {0, 1, 2})
+    for (const char16_t ch : chars) {
+      if (!MessageSetCarries(nCharSet, ch)) continue;
+      SCOPED_TRACE(testing::Message() << "set " << nCharSet << ", character " << static_cast<int>(ch));
+      ImageDoc d;
+      d.doc.m_nCharSet1 = nCharSet;
+      auto* msg = static_cast<CBlockMSGTEXT*>(d.Add(BLOCK_TYPE_MSGTEXT));
+      Cell(*msg, 0, 1, 1) = CString(ch, 1);
+      ASSERT_TRUE(d.Encode().IsOk()) << d.rule.GetResult().strMessage.ToUtf8();
+      const BYTE* m = d.rule.GetMessages();
+      const int nWord = m[MSG_CELL_WORDS] | m[MSG_CELL_WORDS + 1] << 8;
+      const std::string bytes = nCharSet == 2 ? std::string() : WideToCodePage(MessageSetCodePage(nCharSet), std::u16string_view(&ch, 1));
+      if (ch < 0x80 || SpecialCharCode(ch) || bytes.size() != 2) {
+        EXPECT_EQ(m[0], MSG_CELL_SINGLE);
+        EXPECT_EQ(nWord, SpecialCharCode(ch) ? SpecialCharCode(ch) : ch);
+      } else {
+        EXPECT_EQ(m[0], MessageSetCode(nCharSet));
+        EXPECT_EQ(nWord, static_cast<BYTE>(bytes[0]) << 8 | static_cast<BYTE>(bytes[1]));
+      }
+    }
 }
 
 // A newer program whose message text B2 holds "? 們 OK"-like text in the
