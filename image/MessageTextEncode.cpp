@@ -224,7 +224,7 @@ BOOL CFenraCoreRule::EncodeMessageTextOld(CBlockMSGTEXT* pMsg, BYTE* pMessage) {
     BYTE codes[MSG_OLD_COLUMNS];
     for (int col = 1; col <= MSG_OLD_COLUMNS; ++col) {
       const CString& s = Cell(*pMsg, 0, l, col);
-      codes[col - 1] = (s.IsEmpty() || s == _T(" ")) ? 0x5B : DeviceCharCode(s[0]);
+      codes[col - 1] = (s.IsEmpty() || s == _T(" ")) ? 0x5B : DeviceShownCharCode(s[0]);
     }
     // A character sent without a code would end the line's text there.
     const auto failCharacter = [&](int nFrom, int nTo) {

@@ -93,6 +93,23 @@ TEST(MessageCharacters, EachCellIsSentAsItsSetShowsIt) {
     }
 }
 
+// The older series shows a character by its one-byte code: one past 0xFF
+// is refused naming its cell, not sent as the character of its low byte
+// (\u0141 as "A", \u0265 as "e").
+TEST(MessageCharacters, AnOlderSeriesCellPastItsCodesIsRefused) {
+  for (const char16_t ch : {u'\u0141', u'\u0265'}) {
+    SCOPED_TRACE(static_cast<int>(ch));
+    ImageDoc d(imagetest::kOlderModel);
+    auto* msg = static_cast<CBlockMSGTEXT*>(d.Add(BLOCK_TYPE_MSGTEXT));
+    Cell(*msg, 0, 2, 3) = CString(ch, 1);
+    const ImageResult r = d.rule.EncodeDocument(&d.doc);
+    EXPECT_FALSE(r.IsOk());
+    EXPECT_EQ(r.strMessage, u"The message text B0 (line 2, column 3) holds a character the device cannot show.");
+    Cell(*msg, 0, 2, 3) = CString(static_cast<char16_t>(ch & 0xFF), 1);
+    EXPECT_TRUE(d.Encode().IsOk());
+  }
+}
+
 // A newer program whose message text B2 holds "? 們 OK"-like text in the
 // Traditional set 2 and an on/off text on Q1 in set 1.
 struct Texts {
