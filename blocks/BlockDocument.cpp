@@ -26,3 +26,10 @@ void SetActiveSimClock(std::function<void(SYSTEMTIME*)> clock) { SimClock() = st
 
 const SYSTEMTIME* GetLoadTimeStamp() { return t_pLoadStamp; }
 void SetLoadTimeStamp(const SYSTEMTIME* pStamp) { t_pLoadStamp = pStamp; }
+
+LoadTimeStampScope::LoadTimeStampScope() : m_pOuter(GetLoadTimeStamp()) {
+  GetActiveSimTime(&m_stamp);
+  SetLoadTimeStamp(&m_stamp);
+}
+
+LoadTimeStampScope::~LoadTimeStampScope() { SetLoadTimeStamp(m_pOuter); }

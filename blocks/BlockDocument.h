@@ -81,3 +81,17 @@ void SetActiveSimClock(std::function<void(SYSTEMTIME*)> clock);
 // clock themselves). The reader sets it for the time of the reading.
 const SYSTEMTIME* GetLoadTimeStamp();
 void SetLoadTimeStamp(const SYSTEMTIME* pStamp);
+
+// The clock read once for all the blocks made while it lives (a file being
+// read, an uploaded program being rebuilt): one reading, not one per block.
+class LoadTimeStampScope {
+ public:
+  LoadTimeStampScope();
+  ~LoadTimeStampScope();
+  LoadTimeStampScope(const LoadTimeStampScope&) = delete;
+  LoadTimeStampScope& operator=(const LoadTimeStampScope&) = delete;
+
+ private:
+  SYSTEMTIME m_stamp = {};
+  const SYSTEMTIME* m_pOuter;
+};

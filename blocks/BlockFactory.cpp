@@ -181,9 +181,22 @@ const BlockClassEntry* FindToolboxEntry(int nType) {
   return FindEntry(std::begin(kBlockClasses), std::end(kBlockClasses), nType);
 }
 
-const BlockClassEntry* FindAnyEntry(int nType) {
+const BlockClassEntry* SearchAnyEntry(int nType) {
   const BlockClassEntry* p = FindToolboxEntry(nType);
   return p ? p : FindEntry(std::begin(kOtherClasses), std::end(kOtherClasses), nType);
+}
+
+// The entry of each type code below this, made once: a program being read or
+// rebuilt makes every block by its type.
+constexpr int kEntryTableTypes = 1024;
+
+const BlockClassEntry* FindAnyEntry(int nType) {
+  static const std::array<const BlockClassEntry*, kEntryTableTypes> kByType = [] {
+    std::array<const BlockClassEntry*, kEntryTableTypes> table{};
+    for (int t = 0; t < kEntryTableTypes; ++t) table[static_cast<size_t>(t)] = SearchAnyEntry(t);
+    return table;
+  }();
+  return nType >= 0 && nType < kEntryTableTypes ? kByType[static_cast<size_t>(nType)] : SearchAnyEntry(nType);
 }
 
 }  // namespace

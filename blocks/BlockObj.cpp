@@ -242,12 +242,11 @@ BOOL CBlockObj::GetRect(CRect* pRect) const {
 
 BOOL CBlockObj::GetPinRect(CRect* pRect, int nPin, int nSize) const {
   if (!pRect) return FALSE;
-  const bool bInput = nPin >= 0 && nPin < m_nInputs && nPin < BLOCK_FIRST_OUTPUT;
-  const bool bOutput = nPin >= BLOCK_FIRST_OUTPUT && nPin < BLOCK_FIRST_OUTPUT + m_nOutputs && nPin < BLOCK_PIN_COUNT;
-  if (!bInput && !bOutput) {
+  if (!HasPinMarker(nPin)) {
     pRect->SetRectEmpty();
     return FALSE;
   }
+  const bool bInput = nPin < BLOCK_FIRST_OUTPUT;
   const int nReach = nSize >= 2 ? 3 * nSize / 2 : 0;
   const int nHalf = nSize >= 2 ? nSize / 2 : 0;
   const int nPad = nSize >= 2 ? 2 : 1;

@@ -130,6 +130,11 @@ class CBlockObj : public CObject {
   // point (BLOCK_HIT_BODY, a pin number 0-19, or -1).
   BOOL GetRect(CRect* pRect) const;
   BOOL GetPinRect(CRect* pRect, int nPin, int nSize) const;
+  // Whether GetPinRect finds a marker for pin nPin: one of the block's inputs or outputs.
+  bool HasPinMarker(int nPin) const {
+    return (nPin >= 0 && nPin < m_nInputs && nPin < BLOCK_FIRST_OUTPUT) ||
+           (nPin >= BLOCK_FIRST_OUTPUT && nPin < BLOCK_FIRST_OUTPUT + m_nOutputs && nPin < BLOCK_PIN_COUNT);
+  }
   int HitTest(CPoint pt) const;
 
   // The document this block belongs to (set by the document when it adds the

@@ -42,8 +42,9 @@ CBlockObj* FindSource(CBlockDocument* pDoc, int nSrcId) {
 CBlockObj* FindInputSource(CSimContext* pView, CBlockDocument* pDoc, int nSrcId) {
   CBlockObj* pSrc = FindSource(pDoc, nSrcId);
   if (!pSrc || pDoc->IsLadder()) return pSrc;
-  // A chain of pairs is no longer than the document has blocks.
-  for (INT_PTR nStep = 0; pSrc && pSrc->IsKindOf(RUNTIME_CLASS(CBlockFemale)); ++nStep) {
+  // A chain of pairs is no longer than the document has blocks. The female
+  // connector has no subclass: its class is compared, not walked up to.
+  for (INT_PTR nStep = 0; pSrc && pSrc->GetRuntimeClass() == RUNTIME_CLASS(CBlockFemale); ++nStep) {
     if (nStep > pDoc->GetBlockList().GetCount()) return nullptr;
     CBlockObj* pMale = pDoc->FindConnectorPartner(pSrc);
     const CConnectLineObj* pLine =

@@ -436,22 +436,6 @@ void ReadWidgetsNamed(CArchive& ar, CBlockMSGTEXT* pText, bool bEightArrays) {
   ReadNamed(name, [&] { ReadWidgets(ar, pText, bEightArrays); });
 }
 
-// The clock is read once for all the blocks of a document being read.
-class LoadTimeStamp {
- public:
-  LoadTimeStamp() : m_pOuter(GetLoadTimeStamp()) {
-    GetActiveSimTime(&m_stamp);
-    SetLoadTimeStamp(&m_stamp);
-  }
-  ~LoadTimeStamp() { SetLoadTimeStamp(m_pOuter); }
-  LoadTimeStamp(const LoadTimeStamp&) = delete;
-  LoadTimeStamp& operator=(const LoadTimeStamp&) = delete;
-
- private:
-  SYSTEMTIME m_stamp = {};
-  const SYSTEMTIME* m_pOuter;
-};
-
 // Reads the header up to the diagram kind: the part that tells a program
 // file from any other file. Whatever fails there means it is not one.
 void LoadHeader(CFenraDoc& d, CArchive& ar) {
@@ -478,7 +462,8 @@ void LoadHeader(CFenraDoc& d, CArchive& ar) {
 }
 
 void LoadDocument(CFenraDoc& d, CArchive& ar) {
-  const LoadTimeStamp stamp;
+  // The clock is read once for all the blocks of a document being read.
+  const LoadTimeStampScope stamp;
   try {
     LoadHeader(d, ar);
   } catch (const CDocumentFileException& e) {

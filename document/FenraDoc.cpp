@@ -173,9 +173,12 @@ void CHardwareInfo::SetModel(WORD wModel) {
 
 CFenraDoc::CFenraDoc() : CFenraDoc(Unshown{}) {
   m_bShown = true;
-  if (g_onConstruct) g_onConstruct(this);
-  // A new document is unchanged until something is done to it.
-  m_nSavedDigest = ProgramDigest();
+  // A new document is unchanged until something is done to it: what the
+  // hook made of it is read again, the bare one's was read already.
+  if (g_onConstruct) {
+    g_onConstruct(this);
+    m_nSavedDigest = ProgramDigest();
+  }
 }
 
 CFenraDoc::CFenraDoc(Unshown) {
@@ -560,9 +563,11 @@ void CFenraDoc::EnsureNumberIndex() const {
 }
 
 // The direct table costs a pointer per number between the lowest and the
-// highest in use: it is kept while that is at most a few per block.
+// highest in use: it is kept while that is at most a few per block, or no
+// more than the numbers of a function block diagram span (its elements and
+// its function blocks, below 16384).
 long long CFenraDoc::DirectIndexLimit() const {
-  return std::max<long long>(4096, 4 * static_cast<long long>(m_numberIndex.size()));
+  return std::max<long long>(16384, 4 * static_cast<long long>(m_numberIndex.size()));
 }
 
 void CFenraDoc::BuildDirectIndex() const {

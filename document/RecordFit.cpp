@@ -17,6 +17,7 @@
 #include "blocks/IoNumbers.h"
 #include "blocks/LadderJoins.h"
 #include "blocks/ModbusRequest.h"
+#include "document/BlockKinds.h"
 #include "document/NumbersAndOperands.h"
 #include "document/ProgramIndex.h"
 #include "document/ProgramRules.h"
@@ -262,8 +263,10 @@ BOOL FitRecordsToTypesAndWires(CFenraDoc& doc, const ProgramIndex& index, CStrin
   const CObList& lines = index.Lines();
   // The document's own blocks: a program opened whole, not blocks pasted into it.
   const bool bWholeProgram = &blocks == &doc.m_blockList;
+  bool bLowAmongBlocks = false;  // the constant Low or a connector, which may bring it
   for (CObject* o : blocks) {
     CBlockObj* b = static_cast<CBlockObj*>(o);
+    bLowAmongBlocks = bLowAmongBlocks || b->m_nType == BLOCK_TYPE_LOW || IsConnectorBlock(b);
     const int nCategory = CFenraDoc::GetBlockCategory(b->m_nType);
     if (nCategory == 0) {
       // No block of the diagram has such a type: nothing could draw or send it.
@@ -305,7 +308,7 @@ BOOL FitRecordsToTypesAndWires(CFenraDoc& doc, const ProgramIndex& index, CStrin
   if (!CheckNumbersAndLadderWires(doc, index, pRefusal)) return FALSE;
   // The constant Low wired into an input that takes an analog value is that
   // input left open, as the input reads it.
-  if (OpenAnalogInputsFedByLow(index)) index.WiresTakenOut();
+  if (OpenAnalogInputsFedByLow(index, bLowAmongBlocks)) index.WiresTakenOut();
 
   const BOOL bLadder = doc.IsLadder();
   struct OutputEnd {
@@ -314,6 +317,10 @@ BOOL FitRecordsToTypesAndWires(CFenraDoc& doc, const ProgramIndex& index, CStrin
     int nId;  // the block at the wire's input end
   };
   std::vector<OutputEnd> outputEnds;
+  // The first wire that does not join what the editor lets a user wire,
+  // found on the way (its refusal comes after the entries are set).
+  const PairScope& scope = index.Pairs();
+  const CConnectLineObj* pUnwireable = nullptr;
   // In a function block diagram a wire joins two pins of the blocks' types:
   // one drawn to a pin the type does not have would send nothing of it.
   for (CObject* o : lines) {
@@ -341,6 +348,7 @@ BOOL FitRecordsToTypesAndWires(CFenraDoc& doc, const ProgramIndex& index, CStrin
     }
     // The blocks wired to each input pin and each output of the fitted blocks.
     const WireEnds e = GetWireEnds(*w);
+    if (!pUnwireable && !ProgramWirePasses(doc, scope, nSrc >= 0 || nDst >= 0, *w, e)) pUnwireable = w;
     if (!JoinsOutputToInput(e)) continue;
     if (const std::ptrdiff_t nOut = e.bStartIsOutput ? nSrc : nDst; nOut >= 0)
       outputEnds.push_back({nOut, e.nOutPin, e.pIn->m_nId});
@@ -381,8 +389,8 @@ BOOL FitRecordsToTypesAndWires(CFenraDoc& doc, const ProgramIndex& index, CStrin
   }
 
   // The wires join what the editor lets a user wire.
-  if (CString why = ProgramWiresRefusal(doc, index); !why.IsEmpty()) {
-    if (pRefusal) *pRefusal = why;
+  if (pUnwireable) {
+    if (pRefusal) *pRefusal = ProgramWireRefusal(doc, scope, *pUnwireable);
     return FALSE;
   }
 

@@ -14,6 +14,11 @@ void LayoutGrid::Take(int nRow, int nColumn, long long nBottom) {
 }
 
 std::span<const LayoutFold::Piece> LayoutFold::Row(int nRow) const {
+  if (!rowStarts.empty()) {
+    if (nRow < 0 || static_cast<size_t>(nRow) + 1 >= rowStarts.size()) return {};
+    return {pieces.begin() + static_cast<std::ptrdiff_t>(rowStarts[static_cast<size_t>(nRow)]),
+            pieces.begin() + static_cast<std::ptrdiff_t>(rowStarts[static_cast<size_t>(nRow) + 1])};
+  }
   const auto [first, last] = std::equal_range(pieces.begin(), pieces.end(), Piece{nRow, 0, 0, 0, 0},
                                               [](const Piece& a, const Piece& b) { return a.row < b.row; });
   return {first, last};
@@ -233,6 +238,10 @@ LayoutFold FoldLayout(const CFenraDoc& doc, const LayoutGrid& grid, SIZE gap) {
                      std::numeric_limits<int>::max());
     best.right = p.right, best.bottom = p.bottom;
     best.pieces = std::move(p.pieces);
+    // Each block asks for the pieces of its row: found by the row, not searched.
+    best.rowStarts.assign(grid.rows.size() + 1, 0);
+    for (const LayoutFold::Piece& piece : best.pieces) ++best.rowStarts[static_cast<size_t>(piece.row) + 1];
+    for (size_t r = 1; r < best.rowStarts.size(); ++r) best.rowStarts[r] += best.rowStarts[r - 1];
   }
   return best;
 }

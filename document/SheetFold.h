@@ -36,6 +36,9 @@ struct LayoutFold {
     long long dx, dy;
   };
   std::vector<Piece> pieces;  // row by row, each row's left to right
+  // Where the pieces of each row start among them, and where the last row's
+  // end (empty: their rows are looked up in them).
+  std::vector<size_t> rowStarts;
   // The pieces of a row (none where it does not move).
   std::span<const Piece> Row(int nRow) const;
 };

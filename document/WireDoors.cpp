@@ -52,6 +52,12 @@ CString WireName(const CFenraDoc& doc, const CConnectLineObj& w) {
                            BlockName(doc, e.pIn, e.nInId).GetString());
 }
 
+BOOL HasWirePinPoint(const CBlockObj* pBlock, int nPin) {
+  // As CFenraDoc::GetPinPoint finds the marker of a pin.
+  return IsRail(pBlock) || (pBlock && nPin >= 0 && nPin < BLOCK_PIN_COUNT && pBlock->m_nPinKind[nPin] != PIN_NONE &&
+                            pBlock->HasPinMarker(nPin));
+}
+
 BOOL WirePinPoint(const CFenraDoc& doc, CBlockObj* pBlock, int nPin, int y, POINT* pPt) {
   if (IsRail(pBlock)) {
     *pPt = {pBlock->m_ptPos.x, y};

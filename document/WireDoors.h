@@ -39,3 +39,5 @@ CString WireName(const CFenraDoc& doc, const CConnectLineObj& w);
 // at the power rail the rail's x at the height y. FALSE when the block has no
 // such pin.
 BOOL WirePinPoint(const CFenraDoc& doc, CBlockObj* pBlock, int nPin, int y, POINT* pPt);
+// Whether WirePinPoint finds such a point, without working it out.
+BOOL HasWirePinPoint(const CBlockObj* pBlock, int nPin);

@@ -134,13 +134,24 @@ CString ProgramWiresRefusal(const CFenraDoc& doc, const CObList& blocks, const C
   return ProgramWiresRefusal(doc, ProgramIndex(blocks, lines));
 }
 
+bool ProgramWirePasses(const CFenraDoc& doc, const PairScope& scope, bool bEndHeld, const CConnectLineObj& w,
+                       const WireEnds& e) {
+  // A wire the editor lets a user draw is passed without words made for it.
+  if (!bEndHeld || !w.m_pSrcBlock || !w.m_pDstBlock) return true;
+  return e.bOutputToInput && Judge(doc, scope, e.pOut, e.nOutPin, e.pIn, e.nInPin, nullptr) == WireVerdict::Allowed;
+}
+
+CString ProgramWireRefusal(const CFenraDoc& doc, const PairScope& scope, const CConnectLineObj& w) {
+  return Refusal(doc, scope, w);
+}
+
 CString ProgramWiresRefusal(const CFenraDoc& doc, const ProgramIndex& index) {
   // A pasted connector pairs with a pasted partner.
   const PairScope& scope = index.Pairs();
   for (CObject* o : index.Lines()) {
     const auto& w = *static_cast<const CConnectLineObj*>(o);
-    if (!index.Holds(w.m_pSrcBlock) && !index.Holds(w.m_pDstBlock)) continue;
-    if (CString why = Refusal(doc, scope, w); !why.IsEmpty()) return why;
+    const bool bEndHeld = index.Holds(w.m_pSrcBlock) || index.Holds(w.m_pDstBlock);
+    if (!ProgramWirePasses(doc, scope, bEndHeld, w, GetWireEnds(w))) return Refusal(doc, scope, w);
   }
   return CString();
 }
@@ -149,12 +160,17 @@ namespace {
 
 // Whether the wire brings the constant Low to an input that takes an analog value.
 bool BringsLowToAnAnalogInput(const ProgramIndex& index, const CConnectLineObj& w) {
+  // Only a wire from Low or from a connector can bring Low: a wire with
+  // neither at an end is passed without more.
+  const auto mayBringLow = [](const CBlockObj* b) {
+    return b && (b->m_nType == BLOCK_TYPE_LOW || IsConnectorBlock(b));
+  };
+  if (!mayBringLow(w.m_pSrcBlock) && !mayBringLow(w.m_pDstBlock)) return false;
   const WireEnds e = GetWireEnds(w);
   if (!JoinsOutputToInput(e) || IsConnectorBlock(e.pIn) || !BlockHasPin(e.pIn, e.nInPin) ||
       !TakesOnlyAnalogValues(e.pIn->m_nType, e.nInPin))
     return false;
-  // Only a wire from Low or from a connector can bring Low: the pairs are
-  // looked through for no other.
+  // The pairs are looked through for no wire but one from Low or a connector.
   if (e.pOut->m_nType != BLOCK_TYPE_LOW && !IsConnectorBlock(e.pOut)) return false;
   const std::vector<WireEnd> sources = EndsBehindConnector(index.Pairs(), e.pOut, e.nOutPin);
   return std::all_of(sources.begin(), sources.end(),
@@ -163,13 +179,14 @@ bool BringsLowToAnAnalogInput(const ProgramIndex& index, const CConnectLineObj& 
 
 }  // namespace
 
-BOOL OpenAnalogInputsFedByLow(const ProgramIndex& index) {
+BOOL OpenAnalogInputsFedByLow(const ProgramIndex& index, bool bLowAmongBlocks) {
   CObList* pLines = index.EditableLines();
   if (!pLines) return FALSE;
   std::vector<POSITION> open;
   for (POSITION pos = pLines->GetHeadPosition(); pos;) {
     const POSITION at = pos;
     const auto& w = *static_cast<const CConnectLineObj*>(pLines->GetNext(pos));
+    if (!bLowAmongBlocks && index.Holds(w.m_pSrcBlock) && index.Holds(w.m_pDstBlock)) continue;
     if (BringsLowToAnAnalogInput(index, w) && index.Holds(GetWireEnds(w).pIn)) open.push_back(at);
   }
   for (const POSITION at : open) {

@@ -40,10 +40,21 @@ CString ProgramWiresRefusal(const CFenraDoc& doc, const CObList& blocks, const C
 // The same of the blocks and wires of a door's tables.
 class ProgramIndex;
 CString ProgramWiresRefusal(const CFenraDoc& doc, const ProgramIndex& index);
+// Whether ProgramWiresRefusal passes wire w of an index (its ends e;
+// bEndHeld: one of them is among the index's blocks): a door that walks its
+// wires anyway asks it on its way, and its refusal (ProgramWireRefusal) of
+// the first it does not.
+class PairScope;
+struct WireEnds;
+bool ProgramWirePasses(const CFenraDoc& doc, const PairScope& scope, bool bEndHeld, const CConnectLineObj& w,
+                       const WireEnds& e);
+CString ProgramWireRefusal(const CFenraDoc& doc, const PairScope& scope, const CConnectLineObj& w);
 
 // Takes out of the index's editable wires and deletes each wire that brings
 // the constant Low (behind a connector pair too) to an input of one of its
 // blocks that takes an analog value, and leaves that input open: the input
 // reads the Low as it reads no wire, 0, and the editor draws no such wire.
 // TRUE when one was; the caller then tells the index its wires changed.
-BOOL OpenAnalogInputsFedByLow(const ProgramIndex& index);
+// bLowAmongBlocks false: the caller found neither Low nor a connector among
+// the index's blocks, and only a wire with an end elsewhere is looked at.
+BOOL OpenAnalogInputsFedByLow(const ProgramIndex& index, bool bLowAmongBlocks = true);

@@ -1072,7 +1072,10 @@ class CFenraView : public CScrollView, public CSimContext {
   BOOL m_bSimNowMsValid = FALSE;
   BOOL m_bInPass = FALSE;                // a drawing pass is under way
   BOOL m_bConnectorLinesReady = FALSE;   // m_passConnectorLines is made for it
-  std::unordered_map<const CBlockObj*, CConnectLineObj*> m_passConnectorLines;
+  // The first wire at each connector of the document of the pass, by the
+  // connector's address; the list keeps its room from pass to pass.
+  std::vector<std::pair<const CBlockObj*, CConnectLineObj*>> m_passConnectorLines;
+  const CBlockDocument* m_pConnectorLinesDoc = nullptr;  // the document m_passConnectorLines was made of
   BOOL m_bJoinsReady = FALSE;            // m_passJoins is made for the pass
   CLadderJoins m_passJoins;
   std::vector<CBlockObj*> m_joinScratch;  // FindJoinedSources outside a pass

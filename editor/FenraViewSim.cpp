@@ -3,6 +3,7 @@
 // the ranges of the simulated analog inputs.
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -441,6 +442,13 @@ COLORREF CFenraView::GetSimWireColor(const CConnectLineObj* pLine) const {
 
 CConnectLineObj* CFenraView::FindConnectorLine(CBlockObj* pConnector) {
   if (!pConnector) return nullptr;
+  // Within a pass, the pass's table once made.
+  const auto fromTable = [&]() -> CConnectLineObj* {
+    const auto it = std::lower_bound(m_passConnectorLines.begin(), m_passConnectorLines.end(), pConnector,
+                                     [](const auto& e, const CBlockObj* b) { return std::less<>()(e.first, b); });
+    return it != m_passConnectorLines.end() && it->first == pConnector ? it->second : nullptr;
+  };
+  if (m_bInPass && m_bConnectorLinesReady && pConnector->GetDocument() == m_pConnectorLinesDoc) return fromTable();
   CFenraDoc* pDoc = GetDocument();
   // A connector of another document (or outside a pass): that document's search.
   if (!pDoc || pConnector->GetDocument() != pDoc || !m_bInPass) {
@@ -455,12 +463,19 @@ CConnectLineObj* CFenraView::FindConnectorLine(CBlockObj* pConnector) {
       auto* pLine = static_cast<CConnectLineObj*>(p);
       // At either end, whichever the wire was drawn from; the first wire wins.
       for (CBlockObj* pEnd : {pLine->m_pSrcBlock, pLine->m_pDstBlock})
-        if (pEnd && IsConnectorBlock(pEnd)) m_passConnectorLines.emplace(pEnd, pLine);
+        if (pEnd && IsConnectorBlock(pEnd)) m_passConnectorLines.emplace_back(pEnd, pLine);
     }
+    // By address, each connector's wires in the order of the list: its first one kept.
+    const auto byConnector = [](const auto& a, const auto& b) { return std::less<>()(a.first, b.first); };
+    std::stable_sort(m_passConnectorLines.begin(), m_passConnectorLines.end(), byConnector);
+    m_passConnectorLines.erase(
+        std::unique(m_passConnectorLines.begin(), m_passConnectorLines.end(),
+                    [](const auto& a, const auto& b) { return a.first == b.first; }),
+        m_passConnectorLines.end());
+    m_pConnectorLinesDoc = pDoc;
     m_bConnectorLinesReady = TRUE;
   }
-  const auto it = m_passConnectorLines.find(pConnector);
-  return it != m_passConnectorLines.end() ? it->second : nullptr;
+  return fromTable();
 }
 
 const std::vector<CBlockObj*>* CFenraView::FindJoinedSources(CBlockObj* pBlock, int nPin) {

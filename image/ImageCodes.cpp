@@ -134,10 +134,12 @@ BOOL LookupElementIndexCode(int nType, int nIndex, WORD* pCode) {
 
 BYTE DeviceCharCode(WCHAR ch) { return Maps().deviceChar[static_cast<BYTE>(ch & 0xFF)]; }
 
+BYTE DeviceShownCharCode(WCHAR ch) { return ch > 0xFF ? 0 : DeviceCharCode(ch); }
+
 BYTE DeviceCharFromCode(BYTE code) { return Maps().deviceCharReverse[code]; }
 
 BOOL DeviceShowsNameChar(WCHAR ch, BOOL bNewer) {
+  if (!bNewer) return DeviceShownCharCode(ch) != 0;
   if (ch > 0xFF) return FALSE;
-  if (!bNewer) return DeviceCharCode(ch) != 0;
   return (ch >= 0x20 && ch < 0x7F) || ch >= 0xA0;
 }

@@ -97,6 +97,9 @@ BOOL LookupElementIndexCode(int nType, int nIndex, WORD* pCode);
 // Device character codes of the older series (block names, message texts):
 // the low byte of a character -> its code, 0 when it has none.
 BYTE DeviceCharCode(WCHAR ch);
+// The code the older series shows ch by: 0 for a character it has none for,
+// any past 0xFF too (its low byte's code would show another character).
+BYTE DeviceShownCharCode(WCHAR ch);
 // The reverse map: device code -> ASCII, 0 when unknown.
 BYTE DeviceCharFromCode(BYTE code);
 // Whether a block name's character goes to the device as itself: the newer

@@ -6,9 +6,10 @@
 #include <algorithm>
 #include <cstring>
 #include <set>
-#include <unordered_set>
+#include <functional>
 
 #include "blocks/BlockComm.h"
+#include "blocks/BlockDocument.h"
 #include "blocks/BlockFactory.h"
 #include "blocks/BlockIO.h"
 #include "blocks/ConnectLine.h"
@@ -99,9 +100,9 @@ int ImageElementTypeOfNumber(int nId, int* pIndex) {
 
 BOOL CDocumentWiring::ConnectInput(CBlockObj* pBlock, int nPin, CBlockObj* pSource) {
   // As the view's tool draws it: from the input pin to the source's output.
-  POINT ptIn{}, ptOut{};
-  if (!WirePinPoint(*m_pDoc, pBlock, nPin, 0, &ptIn) || !WirePinPoint(*m_pDoc, pSource, BLOCK_FIRST_OUTPUT, 0, &ptOut))
-    return FALSE;
+  // Its end points and route are laid where the rebuilt program's wires are
+  // held to their pins, once every block has its shape.
+  if (!HasWirePinPoint(pBlock, nPin) || !HasWirePinPoint(pSource, BLOCK_FIRST_OUTPUT)) return FALSE;
   auto* pLine = new CConnectLineObj;
   pLine->m_pSrcBlock = pBlock;
   pLine->m_pDstBlock = pSource;
@@ -109,8 +110,6 @@ BOOL CDocumentWiring::ConnectInput(CBlockObj* pBlock, int nPin, CBlockObj* pSour
   pLine->m_nDstId = pSource->m_nId;
   pLine->m_nSrcPin = nPin;
   pLine->m_nDstPin = BLOCK_FIRST_OUTPUT;
-  pLine->m_ptStart = ptIn;
-  pLine->m_ptEnd = ptOut;
   m_pDoc->AddLine(pLine);
   pBlock->m_nSrcId[nPin] = pSource->m_nId;
   pSource->m_nSrcId[BLOCK_FIRST_OUTPUT] = pBlock->m_nId;
@@ -166,6 +165,7 @@ CBlockObj* CImageDecoder::Create(int nType, int nId, int nLinkId) {
   b->m_nId = nId;
   b->m_nLinkId = nLinkId;
   m_byNumber[static_cast<size_t>(nId)] = b;
+  m_bNumberedStale = true;
   if (IsOutputLike(nType) || nType == BLOCK_TYPE_DATALOG) AddRoot(b);
   return b;
 }
@@ -593,11 +593,12 @@ BOOL CImageDecoder::Build(CFenraDoc* pDoc, CDiagramWiring* pWiring) {
   DecodeDocSettings(pDoc);
   DecodeHighSpeedInputs();
   // The blocks go to the document in number order.
-  std::unordered_set<const CBlockObj*> added;
+  std::vector<const CBlockObj*> added;
+  added.reserve(m_owned.size());
   ForEachByNumber([&](CBlockObj* b) {
     b->m_pDoc = pDoc;
     pDoc->m_blockList.AddTail(b);
-    added.insert(b);
+    added.push_back(b);
   });
   for (auto& owned : m_owned) owned.release();
   m_owned.clear();
@@ -628,17 +629,21 @@ BOOL CImageDecoder::Build(CFenraDoc* pDoc, CDiagramWiring* pWiring) {
       return TRUE;
   }
   // Refused: the document gets nothing of the upload.
+  std::sort(added.begin(), added.end(), std::less<>());
+  const auto wasAdded = [&](const CBlockObj* b) {
+    return std::binary_search(added.begin(), added.end(), b, std::less<>());
+  };
   for (POSITION pos = pDoc->m_lineList.GetHeadPosition(); pos;) {
     const POSITION at = pos;
     auto* w = static_cast<CConnectLineObj*>(pDoc->m_lineList.GetNext(pos));
-    if (!added.count(w->m_pSrcBlock) && !added.count(w->m_pDstBlock)) continue;
+    if (!wasAdded(w->m_pSrcBlock) && !wasAdded(w->m_pDstBlock)) continue;
     pDoc->m_lineList.RemoveAt(at);
     delete w;
   }
   for (POSITION pos = pDoc->m_blockList.GetHeadPosition(); pos;) {
     const POSITION at = pos;
     auto* b = static_cast<CBlockObj*>(pDoc->m_blockList.GetNext(pos));
-    if (!added.count(b)) continue;
+    if (!wasAdded(b)) continue;
     pDoc->m_blockList.RemoveAt(at);
     b->m_pDoc = nullptr;
     delete b;
@@ -648,18 +653,15 @@ BOOL CImageDecoder::Build(CFenraDoc* pDoc, CDiagramWiring* pWiring) {
 }
 
 void CImageDecoder::PlaceSource(CBlockObj* b, int* pMaxCol, int* pRow, int nPin) {
-  // An explicit stack keeps deep chains off the call stack.
-  struct Step {
-    CBlockObj* b;
-    int nPin;
-  };
-  std::vector<Step> todo{{b, nPin}};
+  // An explicit stack keeps deep chains off the call stack; one stack serves
+  // every call.
+  std::vector<std::pair<CBlockObj*, int>>& todo = m_placeSteps;
+  todo.assign(1, {b, nPin});
   while (!todo.empty()) {
-    const Step step = todo.back();
+    const auto [pB, nStepPin] = todo.back();
     todo.pop_back();
-    CBlockObj* pB = step.b;
-    if (pB->m_nFirstLinkedInput < 0 || step.nPin < 0 || step.nPin >= BLOCK_MAX_INPUTS) continue;
-    CBlockObj* s = Find(pB->m_nSrcId[step.nPin]);
+    if (pB->m_nFirstLinkedInput < 0 || nStepPin < 0 || nStepPin >= BLOCK_MAX_INPUTS) continue;
+    CBlockObj* s = Find(pB->m_nSrcId[nStepPin]);
     if (!s || IsOutputLike(s->m_nType) || CellOf(s).first) continue;
     const auto [nCol, nRow] = CellOf(pB);
     if (pB->m_nSrcId[pB->m_nFirstLinkedInput] == s->m_nId) {
@@ -700,10 +702,12 @@ void CImageDecoder::PlaceBlocks(CFenraDoc* pDoc, CDiagramWiring* pWiring) {
 
 void CImageDecoder::PositionCells(CFenraDoc* pDoc, CDiagramWiring* pWiring, int nMaxCol, int nRows) {
   // What each block's drawing covers around its position (its texts as the
-  // diagram draws them, where the wiring has a drawing to measure), and from
-  // that how far the drawings of each column reach left and right of the
-  // column's x, and those of each row above and below the row's y.
-  std::vector<CRect> reach(IMAGE_NUMBER_LIMIT);
+  // diagram draws them, where the wiring has a drawing to measure), block by
+  // block in number order, and from that how far the drawings of each column
+  // reach left and right of the column's x, and those of each row above and
+  // below the row's y.
+  std::vector<CRect> reach;
+  reach.reserve(m_numbered.size());
   std::vector<int> left(nMaxCol + 2, 0), right(nMaxCol + 2, 0), above(nRows + 2, 0), below(nRows + 2, 0);
   ForEachByNumber([&](CBlockObj* b) {
     CRect r(0, 0, kCellWidth, kCellHeight);
@@ -712,7 +716,7 @@ void CImageDecoder::PositionCells(CFenraDoc* pDoc, CDiagramWiring* pWiring, int 
       drawn.OffsetRect(-b->m_ptPos.x, -b->m_ptPos.y);
       r.UnionRect(r, drawn);
     }
-    reach[static_cast<size_t>(b->m_nId)] = r;
+    reach.push_back(r);
     const auto [nCol, nRow] = CellOf(b);
     left[nCol] = std::max<int>(left[nCol], -r.left);
     right[nCol] = std::max<int>(right[nCol], r.right);
@@ -738,12 +742,13 @@ void CImageDecoder::PositionCells(CFenraDoc* pDoc, CDiagramWiring* pWiring, int 
     grid.colRight.push_back(colX[c] + right[c]);
   }
   for (int r = 1; r <= nRows; ++r) grid.rows[r - 1].top = grid.rows[r - 1].bottom = rowY[r] - above[r];
+  size_t nReached = 0;
   ForEachByNumber([&](CBlockObj* b) {
     const auto [nCol, nRow] = CellOf(b);
     const int x = colX[nCol];
     const int y = rowY[nRow];
     b->m_ptPos = b->m_ptReserved = {x, y};
-    const CRect& r = reach[static_cast<size_t>(b->m_nId)];
+    const CRect& r = reach[nReached++];
     const int nBottom = y + std::max(b->m_nInputs == 4 ? 40 : kCellHeight, static_cast<int>(r.bottom));
     nMaxX = std::max(nMaxX, x + static_cast<int>(r.right));
     nMaxY = std::max(nMaxY, nBottom);
@@ -795,6 +800,8 @@ ImageResult CFenraCoreRule::DecodeImage(CFenraDoc* pDoc, CDiagramWiring* pWiring
   // The message text elements and data log items read back take their
   // parameters' names from this list, which no window may have filled yet.
   InitParameterNames();
+  // The blocks rebuilt take one reading of the clock, as those of a file read do.
+  const LoadTimeStampScope stamp;
   CImageDecoder decoder(*this, m_buf[0].data(), m_buf[1].data(), m_nProgramSize, m_msgBuf.data(),
                         static_cast<int>(m_msgBuf.size()));
   if (!decoder.Read()) {

@@ -36,8 +36,9 @@ class CDiagramWiring {
 };
 
 // Wires made directly on the document, without a window (and without the
-// view's routes and junctions): the line from the input pin to the source's
-// output, both pin entries recording it.
+// view's junctions): the line from the input pin to the source's output,
+// both pin entries recording it. The rebuild lays each one's end points and
+// route when it holds the wires to their pins.
 class CDocumentWiring : public CDiagramWiring {
  public:
   explicit CDocumentWiring(CFenraDoc* pDoc) : m_pDoc(pDoc) {}
@@ -142,12 +143,21 @@ class CImageDecoder {
   // By number (all numbers of the image lie below IMAGE_NUMBER_LIMIT).
   static constexpr int IMAGE_NUMBER_LIMIT = 9000 + 1024;
   std::vector<CBlockObj*> m_byNumber = std::vector<CBlockObj*>(IMAGE_NUMBER_LIMIT, nullptr);
-  // Calls f for each block in number order.
+  // Calls f for each block in number order (f makes no block). The blocks
+  // are listed once after the last one made, not looked for among every
+  // number each time.
   template <typename F>
-  void ForEachByNumber(F f) const {
-    for (CBlockObj* b : m_byNumber)
-      if (b) f(b);
+  void ForEachByNumber(F f) {
+    if (m_bNumberedStale) {
+      m_numbered.clear();
+      for (CBlockObj* b : m_byNumber)
+        if (b) m_numbered.push_back(b);
+      m_bNumberedStale = false;
+    }
+    for (CBlockObj* b : m_numbered) f(b);
   }
+  std::vector<CBlockObj*> m_numbered;  // the blocks of m_byNumber in number order
+  bool m_bNumberedStale = true;
   std::vector<CBlockObj*> m_roots;  // output-like blocks, WiFi outputs, data log; by number
   int m_nRecords = 0;
   int m_nMessageRecords = 0;  // message text records read so far
@@ -159,6 +169,8 @@ class CImageDecoder {
   std::vector<std::pair<const CWidget*, BYTE>> m_valueFlags;
   // Layout cell (column, row) by number; column 0: not placed.
   std::vector<std::pair<int, int>> m_cells;
+  // The blocks and input pins whose sources PlaceSource has still to place.
+  std::vector<std::pair<CBlockObj*, int>> m_placeSteps;
   std::pair<int, int>& CellOf(const CBlockObj* b) { return m_cells[static_cast<size_t>(b->m_nId)]; }
   const BYTE* m_pA = nullptr;  // sections A and B
   const BYTE* m_pB = nullptr;

@@ -12,6 +12,7 @@
 #include "image/ImageChecksum.h"
 #include "image/ImageCodes.h"
 #include "image/MessageTextCodes.h"
+#include "messagetext/core/CellCharacters.h"
 #include "messagetext/core/Widget.h"
 #include "platform/core/CodePage.h"
 #include "platform/core/CoreText.h"
@@ -54,13 +55,14 @@ BOOL CFenraCoreRule::EncodeMessageText(CBlockMSGTEXT* pMsg, int k) {
       }
       for (int j = 0; j < MSG_LINE_CELLS; ++j) {
         const WCHAR u = FirstChar(Cell(*pMsg, s, l, j + 1));
+        const bool bPlain = IsPlainCellCharacter(u);
         // A character the set cannot carry would be shown as another one.
-        if (!MessageSetCarries(nCharSet, u))
+        if (!bPlain && !MessageSetCarries(nCharSet, u))
           return Fail(ImageError::MessageText, pMsg,
                       CString::Formatted(CoreText(coretext::IMAGE_MESSAGE_SET_CHARACTER).GetString(),
                                          pMsg->m_nId - kFirstFunctionBlock, l, j + 1, s + 1, CString(u).GetString()));
-        const int nSpecial = SpecialCharCode(u);
-        if (!MessageSetTakesTwoCells(nCharSet, u)) {
+        const int nSpecial = bPlain ? 0 : SpecialCharCode(u);
+        if (bPlain || !MessageSetTakesTwoCells(nCharSet, u)) {
           rec[j] = MSG_CELL_SINGLE;
           StoreLE16(words + 2 * j, nSpecial ? static_cast<WORD>(nSpecial) : static_cast<WORD>(u));
           continue;
@@ -222,7 +224,7 @@ BOOL CFenraCoreRule::EncodeMessageTextOld(CBlockMSGTEXT* pMsg, BYTE* pMessage) {
     BYTE codes[MSG_OLD_COLUMNS];
     for (int col = 1; col <= MSG_OLD_COLUMNS; ++col) {
       const CString& s = Cell(*pMsg, 0, l, col);
-      codes[col - 1] = (s.IsEmpty() || s == _T(" ")) ? 0x5B : DeviceCharCode(s[0]);
+      codes[col - 1] = (s.IsEmpty() || s == _T(" ")) ? 0x5B : DeviceShownCharCode(s[0]);
     }
     // A character sent without a code would end the line's text there.
     const auto failCharacter = [&](int nFrom, int nTo) {

@@ -6,6 +6,11 @@
 
 #include "platform/core/Types.h"
 
+// Whether ch is a plain character, from the blank up to 0x7E: every set
+// carries it as itself, and it is none of the special characters. Most cells
+// hold one; they are told apart here without a call.
+inline bool IsPlainCellCharacter(char16_t ch) { return ch >= 0x20 && ch < 0x7F; }
+
 // The LCD code of one of the ten special characters; 0 for another character.
 int SpecialCharCode(WCHAR ch);
 // The character of an LCD code 14-23; 0 for another code.

@@ -103,6 +103,23 @@ TEST(ProgramChanged, TheLadderPowerRailIsTheViews) {
   EXPECT_FALSE(t.doc.IsModified());
 }
 
+// A new document is unchanged, with or without what the program does to
+// each one it makes (here: makes it a ladder diagram).
+TEST(ProgramChanged, ANewDocumentIsUnchanged) {
+  InitDocumentClasses();
+  {
+    CFenraDoc plain;
+    EXPECT_FALSE(plain.IsModified());
+  }
+  SetDocumentHooks([](CFenraDoc* pDoc) { pDoc->m_nLanguage = LANGUAGE_LAD; }, nullptr);
+  {
+    CFenraDoc made;
+    EXPECT_EQ(made.m_nLanguage, LANGUAGE_LAD);
+    EXPECT_FALSE(made.IsModified());
+  }
+  SetDocumentHooks(nullptr, nullptr);
+}
+
 TEST(ProgramChanged, MarkedChangedStaysUntilSaved) {
   InitDocumentClasses();
   doctest::TestDoc t;

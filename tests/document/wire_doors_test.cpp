@@ -395,9 +395,10 @@ TEST(WireDoors, ARefusedWireIsWordedInTheInterfacesLanguage) {
 // The constant Low wired into an input that takes an analog value (an
 // analog output or flag, an amplifier's or a comparator's input) is read by
 // that input as no wire at all: a file and clipboard data holding such a
-// wire, direct or through a connector pair, come in with the input left open
-// and the wire gone. The constant High there, which is on, is refused naming
-// the wire; either constant into an on/off input comes in wired.
+// wire, direct or through a connector pair and whichever end it was drawn
+// from, come in with the input left open and the wire gone. The constant
+// High there, which is on, is refused naming the wire; either constant into
+// an on/off input comes in wired.
 TEST(WireDoors, AConstantWiredIntoAnAnalogInput) {
   InitDocumentClasses();
   using Feeds = std::map<std::pair<int, int>, int>;
@@ -435,43 +436,49 @@ TEST(WireDoors, AConstantWiredIntoAnAnalogInput) {
     } else {
       f.wires = {{r.nConstant, BLOCK_FIRST_OUTPUT, r.nTarget, r.nPin}};
     }
-    Program p(f);
-    // A file.
-    {
-      TestDoc opened;
-      CString error;
-      const std::vector<BYTE> file = p.Saved();
-      const BOOL bOpened = ReadDocumentBytes(opened.doc, file.data(), file.size(), &error);
-      if (r.pszRefusal) {
-        EXPECT_FALSE(bOpened);
-        EXPECT_NE(error.Find(CString::FromUtf8(r.pszRefusal)), -1) << error.ToUtf8();
-      } else {
-        ASSERT_TRUE(bOpened) << error.ToUtf8();
-        EXPECT_EQ(DrawnFeeds(opened.doc), r.expected);
-        EXPECT_EQ(SentFeeds(opened.doc), r.expected);
-        ASSERT_NE(opened.doc.FindBlockByNumber(r.nConstant), nullptr) << "the constant stays where it was drawn";
-      }
-    }
-    // Clipboard data.
-    {
-      const std::vector<BYTE> records = WriteClipboardRecords(p.t.doc.m_blockList, p.t.doc.m_lineList,
-                                                              p.t.doc.m_commentList);
-      TestDoc target;
-      CObList blocks, lines, comments;
-      CString error;
-      ASSERT_TRUE(ReadClipboardRecords(nullptr, records.data(), records.size(), blocks, lines, comments, &error));
-      const BOOL bFits = FitRecordsToTypesAndWires(target.doc, blocks, lines, &error);
-      EXPECT_EQ(bFits, r.pszRefusal == nullptr) << error.ToUtf8();
-      if (bFits) {
-        EXPECT_EQ(lines.GetCount(), static_cast<INT_PTR>(r.expected.size()));
-        for (CObject* o : blocks) {
-          const auto* b = static_cast<const CBlockObj*>(o);
-          if (b->m_nId == r.nTarget) EXPECT_EQ(r.expected.count({r.nTarget, r.nPin}) ? r.nConstant : SRC_UNCONNECTED, b->m_nSrcId[r.nPin]);
+    // Whichever end each wire was drawn from.
+    for (const bool bFromInput : {false, true}) {
+      SCOPED_TRACE(bFromInput ? "each wire drawn from its input" : "each wire drawn from its output");
+      if (bFromInput)
+        for (Wired& w : f.wires) w = {w.nTo, w.nToPin, w.nFrom, w.nFromPin};
+      Program p(f);
+      // A file.
+      {
+        TestDoc opened;
+        CString error;
+        const std::vector<BYTE> file = p.Saved();
+        const BOOL bOpened = ReadDocumentBytes(opened.doc, file.data(), file.size(), &error);
+        if (r.pszRefusal) {
+          EXPECT_FALSE(bOpened);
+          EXPECT_NE(error.Find(CString::FromUtf8(r.pszRefusal)), -1) << error.ToUtf8();
+        } else {
+          ASSERT_TRUE(bOpened) << error.ToUtf8();
+          EXPECT_EQ(DrawnFeeds(opened.doc), r.expected);
+          EXPECT_EQ(SentFeeds(opened.doc), r.expected);
+          ASSERT_NE(opened.doc.FindBlockByNumber(r.nConstant), nullptr) << "the constant stays where it was drawn";
         }
-      } else {
-        EXPECT_NE(error.Find(CString::FromUtf8(r.pszRefusal)), -1) << error.ToUtf8();
       }
-      doctest::DeleteRecords(blocks, lines, comments);
+      // Clipboard data.
+      {
+        const std::vector<BYTE> records = WriteClipboardRecords(p.t.doc.m_blockList, p.t.doc.m_lineList,
+                                                                p.t.doc.m_commentList);
+        TestDoc target;
+        CObList blocks, lines, comments;
+        CString error;
+        ASSERT_TRUE(ReadClipboardRecords(nullptr, records.data(), records.size(), blocks, lines, comments, &error));
+        const BOOL bFits = FitRecordsToTypesAndWires(target.doc, blocks, lines, &error);
+        EXPECT_EQ(bFits, r.pszRefusal == nullptr) << error.ToUtf8();
+        if (bFits) {
+          EXPECT_EQ(lines.GetCount(), static_cast<INT_PTR>(r.expected.size()));
+          for (CObject* o : blocks) {
+            const auto* b = static_cast<const CBlockObj*>(o);
+            if (b->m_nId == r.nTarget) EXPECT_EQ(r.expected.count({r.nTarget, r.nPin}) ? r.nConstant : SRC_UNCONNECTED, b->m_nSrcId[r.nPin]);
+          }
+        } else {
+          EXPECT_NE(error.Find(CString::FromUtf8(r.pszRefusal)), -1) << error.ToUtf8();
+        }
+        doctest::DeleteRecords(blocks, lines, comments);
+      }
     }
   });
 }

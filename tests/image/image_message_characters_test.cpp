@@ -15,8 +15,10 @@
 #include "document/DocFile.h"
 #include "document/docfile_util.h"
 #include "document/MessageElements.h"
+#include "image/MessageTextCodes.h"
 #include "image/ReadBack.h"
 #include "messagetext/core/CellCharacters.h"
+#include "platform/core/CodePage.h"
 #include "support/table/Rows.h"
 
 namespace {
@@ -38,12 +40,76 @@ TEST(MessageCharacters, EachSetCarriesWhatItsCellsShowAsDrawn) {
       {0, u'\u0E01', false}, {1, u'\u0E01', false}, {2, u'\u0E01', true},  // a Thai letter: no Chinese code page has it
       {0, u'\x07', false},  {2, u'\x07', false},                       // a control character
   };
-  ForEachRow(rows, [](const Row& r) { EXPECT_EQ(MessageSetCarries(r.nCharSet, r.ch), r.bCarried); });
+  // Asked again (each set's answers are kept once asked), the same.
+  for (int nAsk = 0; nAsk < 2; ++nAsk)
+    ForEachRow(rows, [](const Row& r) { EXPECT_EQ(MessageSetCarries(r.nCharSet, r.ch), r.bCarried); });
   EXPECT_TRUE(OnOffTextCarries(u'O'));
   EXPECT_TRUE(OnOffTextCarries(u'\u00E9'));
   EXPECT_FALSE(OnOffTextCarries(u'\u958B'));  // 開: two bytes, the record holds one a cell
   EXPECT_FALSE(OnOffTextCarries(u'\u5F00'));  // 开: its low byte 0 would end the text
   EXPECT_FALSE(OnOffTextCarries(0));
+}
+
+// The ten special characters and their LCD codes 14-23, both ways (the
+// lowest of them, ±, too); any other character or code has none.
+TEST(MessageCharacters, SpecialCharactersAndTheirCodes) {
+  for (int nCode = 14; nCode <= 23; ++nCode) {
+    const WCHAR ch = SpecialCharOfCode(nCode);
+    ASSERT_NE(ch, 0) << nCode;
+    EXPECT_EQ(SpecialCharCode(ch), nCode);
+  }
+  EXPECT_EQ(SpecialCharCode(u'\u00B1'), 20);
+  for (const WCHAR ch : {u'\0', u'A', u'\x7F', u'\u00B0', u'\u00B2', u'\u4E2D', u'\u25A1'})
+    EXPECT_EQ(SpecialCharCode(ch), 0) << static_cast<int>(ch);
+  EXPECT_EQ(SpecialCharOfCode(13), 0);
+  EXPECT_EQ(SpecialCharOfCode(24), 0);
+}
+
+// A cell goes to the device as its set shows it: a plain character or a
+// special one (by its LCD code) in a word of its own, any other one a Chinese
+// set carries as the two bytes its code page writes, in the set of others
+// the character itself. Every special character, and characters past the
+// plain ones that are none, in each kind of set.
+TEST(MessageCharacters, EachCellIsSentAsItsSetShowsIt) {
+  std::vector<char16_t> chars = {u' ', u'A', u'~', u'\u00B0', u'\u00E9', u'\u4E2D'};
+  for (int nCode = 14; nCode <= 23; ++nCode) chars.push_back(static_cast<char16_t>(SpecialCharOfCode(nCode)));
+  for (const int nCharSet : {0, 1, 2})
+    for (const char16_t ch : chars) {
+      if (!MessageSetCarries(nCharSet, ch)) continue;
+      SCOPED_TRACE(testing::Message() << "set " << nCharSet << ", character " << static_cast<int>(ch));
+      ImageDoc d;
+      d.doc.m_nCharSet1 = nCharSet;
+      auto* msg = static_cast<CBlockMSGTEXT*>(d.Add(BLOCK_TYPE_MSGTEXT));
+      Cell(*msg, 0, 1, 1) = CString(ch, 1);
+      ASSERT_TRUE(d.Encode().IsOk()) << d.rule.GetResult().strMessage.ToUtf8();
+      const BYTE* m = d.rule.GetMessages();
+      const int nWord = m[MSG_CELL_WORDS] | m[MSG_CELL_WORDS + 1] << 8;
+      const std::string bytes = nCharSet == 2 ? std::string() : WideToCodePage(MessageSetCodePage(nCharSet), std::u16string_view(&ch, 1));
+      if (ch < 0x80 || SpecialCharCode(ch) || bytes.size() != 2) {
+        EXPECT_EQ(m[0], MSG_CELL_SINGLE);
+        EXPECT_EQ(nWord, SpecialCharCode(ch) ? SpecialCharCode(ch) : ch);
+      } else {
+        EXPECT_EQ(m[0], MessageSetCode(nCharSet));
+        EXPECT_EQ(nWord, static_cast<BYTE>(bytes[0]) << 8 | static_cast<BYTE>(bytes[1]));
+      }
+    }
+}
+
+// The older series shows a character by its one-byte code: one past 0xFF
+// is refused naming its cell, not sent as the character of its low byte
+// (\u0141 as "A", \u0265 as "e").
+TEST(MessageCharacters, AnOlderSeriesCellPastItsCodesIsRefused) {
+  for (const char16_t ch : {u'\u0141', u'\u0265'}) {
+    SCOPED_TRACE(static_cast<int>(ch));
+    ImageDoc d(imagetest::kOlderModel);
+    auto* msg = static_cast<CBlockMSGTEXT*>(d.Add(BLOCK_TYPE_MSGTEXT));
+    Cell(*msg, 0, 2, 3) = CString(ch, 1);
+    const ImageResult r = d.rule.EncodeDocument(&d.doc);
+    EXPECT_FALSE(r.IsOk());
+    EXPECT_EQ(r.strMessage, u"The message text B0 (line 2, column 3) holds a character the device cannot show.");
+    Cell(*msg, 0, 2, 3) = CString(static_cast<char16_t>(ch & 0xFF), 1);
+    EXPECT_TRUE(d.Encode().IsOk());
+  }
 }
 
 // A newer program whose message text B2 holds "? 們 OK"-like text in the

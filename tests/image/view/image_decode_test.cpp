@@ -12,6 +12,7 @@
 #include "blocks/BlockTime.h"
 #include "blocks/BlockIO.h"
 #include "blocks/ConnectLine.h"
+#include "document/WireDoors.h"
 #include "image/ImageBlockFields.h"
 #include "editor/ViewWiring.h"
 #include "image/ImageRoundTrip.h"
@@ -519,6 +520,50 @@ TEST(ImageDecode, EveryFamilyUploadedKeepsItsDrawingsApart) {
   ExpectDrawingsOnTheSheetAndApart(rebuilt.doc, wiring);
 }
 
+// An upload rebuilt without a window has each wire where the view's wiring
+// tool ends one: from its input pin's marker to its source's output pin's,
+// along straight steps between the two, with a junction slot for each route
+// point. Its blocks take one reading of the clock, as those of an opened
+// file do (the clock here moves on at every reading).
+TEST(ImageDecode, EveryFamilyRebuiltWithoutAWindowHasItsWiresAtItsPins) {
+  simtest::SimDoc sim;
+  sim.doc.m_hardware.SetModel(kNewerModel);
+  simtest::BuildAllFamiliesFbd(sim, 150);
+  CString strError;
+  const ImageBytes image = EncodeImage(&sim.doc, &strError);
+  ASSERT_FALSE(image.sections.empty()) << strError.ToUtf8();
+  WORD wReading = 0;
+  SetActiveSimClock([&](SYSTEMTIME* st) { *st = SYSTEMTIME{2024, 1, 1, 1, 0, 0, 0, wReading++}; });
+  Decoded d;
+  const ImageResult r = DecodeInto(image, &d.doc);
+  SetActiveSimClock({});
+  ASSERT_TRUE(r.IsOk()) << r.strMessage.ToUtf8();
+  ASSERT_GT(d.doc.m_lineList.GetCount(), 100);
+  for (CObject* o : d.doc.m_lineList) {
+    const auto& w = *static_cast<const CConnectLineObj*>(o);
+    const WireEnds e = GetWireEnds(w);
+    SCOPED_TRACE(WireName(d.doc, w).ToUtf8());
+    POINT in{}, out{};
+    ASSERT_TRUE(WirePinPoint(d.doc, e.pIn, e.nInPin, 0, &in));
+    ASSERT_TRUE(WirePinPoint(d.doc, e.pOut, e.nOutPin, in.y, &out));
+    EXPECT_EQ(w.m_pSrcBlock, e.pIn);  // drawn from the input
+    const int n = w.m_route.GetSize();
+    ASSERT_GE(n, 2);
+    const auto same = [](POINT a, POINT b) { return a.x == b.x && a.y == b.y; };
+    EXPECT_TRUE(same(w.m_ptStart, in) && same(w.m_route[0], in));
+    EXPECT_TRUE(same(w.m_ptEnd, out) && same(w.m_route[n - 1], out));
+    for (int i = 1; i < n; ++i)
+      EXPECT_TRUE(w.m_route[i - 1].x == w.m_route[i].x || w.m_route[i - 1].y == w.m_route[i].y) << i;
+    EXPECT_EQ(w.m_junctions.GetSize(), n);
+  }
+  const SYSTEMTIME& first = static_cast<const CBlockObj*>(d.doc.m_blockList.GetHead())->m_stStart;
+  for (CObject* o : d.doc.m_blockList) {
+    const auto* b = static_cast<const CBlockObj*>(o);
+    EXPECT_EQ(b->m_stStart.wMilliseconds, first.wMilliseconds) << b->m_nId;
+    EXPECT_EQ(b->m_stStart2.wMilliseconds, first.wMilliseconds) << b->m_nId;
+  }
+}
+
 // A program whose layout no sheet Page Layout takes holds (a chain 500 gates
 // deep, 500 more gates each in a row of its own) is folded onto the largest
 // sheet: every block and wire lies on it, and the program saved opens again.
@@ -582,6 +627,9 @@ TEST(ImageDecode, TheConstantLowOnAnAnalogInputIsThatInputLeftOpen) {
     if (r.pszRefused) {
       EXPECT_FALSE(result.IsOk());
       EXPECT_NE(result.strMessage.Find(CString::FromUtf8(r.pszRefused)), -1) << result.strMessage.ToUtf8();
+      // Refused once wired: nothing of the upload stays in the document.
+      EXPECT_EQ(d.doc.m_blockList.GetCount(), 0);
+      EXPECT_EQ(d.doc.m_lineList.GetCount(), 0);
       return;
     }
     ASSERT_TRUE(result.IsOk()) << result.strMessage.ToUtf8();
