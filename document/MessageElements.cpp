@@ -227,12 +227,28 @@ void PutBackUncarriedCharacters(const CFenraDoc& doc, CBlockMSGTEXT& msg) {
   }
 }
 
+// The same for an older series' text: a cell of its one set holding a
+// character its device shows none for is emptied, and the user told.
+void PutBackUncarriedOlderCharacters(CBlockMSGTEXT& msg) {
+  const CString block = CString::Formatted(u"B%d", msg.m_nId - FIRST_FUNCTION_BLOCK_NUMBER);
+  for (int l = 1; l <= CBlockMSGTEXT::WIDGET_LINES; ++l)
+    for (int c = 1; c < CBlockMSGTEXT::OLD_SERIES_COLUMNS; ++c) {
+      CString& cell = msg.m_strCell[l][c];
+      if (cell.IsEmpty() || OlderMessageCellCarries(cell[0])) continue;
+      if (Notice())
+        Notice()(CString::Formatted(CoreText(coretext::MSG_CELL_LEFT_OUT).GetString(), block.GetString(), l, c, 1,
+                                    cell.Left(1).GetString()));
+      cell.Empty();
+    }
+}
+
 }  // namespace
 
 int LeaveOutUnsoundWidgets(const CFenraDoc& doc, CBlockMSGTEXT& msg) {
   int nLeftOut = 0;
   const int nSets = doc.IsNewerSeries() ? 2 : 1;
   if (doc.IsNewerSeries()) PutBackUncarriedCharacters(doc, msg);
+  else PutBackUncarriedOlderCharacters(msg);
   for (int s = 0; s < nSets; ++s)
     for (int l = 0; l < CBlockMSGTEXT::WIDGET_LINES; ++l) {
       CArray<CWidget*, CWidget*>& list = s == 0 ? msg.m_aWidgets[l] : msg.m_aWidgets2[l];

@@ -119,7 +119,7 @@ BOOL CGridCell::Edit(int row, int col, CRect, CPoint, UINT, UINT nChar) {
     pGrid->FinishCellEdit(row, col, m_strText);
     // Elsewhere a symbol of one cell comes from the palette of special
     // characters; a message page takes those it carries, typed too.
-    if (nChar <= 0xFFFF && (pGrid->IsNewerMessagePage() || !IsSingleWidthSymbol(ch))) pGrid->OnCharRefused(row, col, ch);
+    if (nChar <= 0xFFFF && (pGrid->IsMessagePage() || !IsSingleWidthSymbol(ch))) pGrid->OnCharRefused(row, col, ch);
     return TRUE;
   }
   const CString text(ch);

@@ -934,6 +934,7 @@ int CGridModel::GetPasteCharSetCode() const {
 BOOL CGridModel::CarriesChar(char16_t ch) const {
   if (m_nOwnerKind == GRID_OWNER_STATUS_NAMES) return OnOffTextCarries(ch);
   if (IsNewerMessagePage()) return MessageSetCarries(m_anCharSetCode[m_nShownCharSet ? 1 : 0], ch);
+  if (IsMessagePage()) return OlderMessageCellCarries(ch);
   return TRUE;
 }
 
@@ -942,7 +943,7 @@ bool CGridModel::IsNewerMessagePage() const {
 }
 
 BOOL CGridModel::TakesChar(char16_t ch, BOOL bTyped, int nCode) const {
-  if (IsNewerMessagePage()) return CarriesChar(ch);
+  if (IsMessagePage()) return CarriesChar(ch);
   const int nClass = ClassifyTextChar(ch);
   if (bTyped) return nClass != TEXT_CLASS_OTHER && nClass == GetTypedTextClass() && CarriesChar(ch);
   if (!CarriesChar(ch)) return FALSE;

@@ -213,17 +213,19 @@ class CGridModel {
   // The character set code a paste checks against (0 counts as 1).
   int GetPasteCharSetCode() const;
   // Whether a cell of this grid carries ch to the device (MessageSetCarries
-  // for the set on display of a newer series' message page, OnOffTextCarries
-  // for the on/off text dialog); TRUE for any other grid.
+  // for the set on display of a newer series' message page,
+  // OlderMessageCellCarries for an older series' one, OnOffTextCarries for
+  // the on/off text dialog); TRUE for any other grid.
   BOOL CarriesChar(char16_t ch) const;
   // Whether a character of 0x80 and above is taken, typed or pasted: on a
-  // newer series' message page as its set carries it (MessageSetCarries),
-  // elsewhere a letter of the owner's class that the cell carries. bTyped:
-  // typed (the class of GetTypedTextClass), else pasted (that of nCode).
+  // message page as its cells carry it (CarriesChar), elsewhere a letter of
+  // the owner's class that the cell carries. bTyped: typed (the class of
+  // GetTypedTextClass), else pasted (that of nCode).
   BOOL TakesChar(char16_t ch, BOOL bTyped, int nCode) const;
   // Whether ch, taken, fills two cells where a cell follows.
   BOOL TakesTwoCells(char16_t ch, int nCode) const;
   bool IsNewerMessagePage() const;
+  bool IsMessagePage() const { return m_nOwnerKind == GRID_OWNER_MESSAGE_PAGE; }
   // A character typed or pasted into (row, col) that the cells do not take
   // (outside the character set shown, or a record that cannot carry it):
   // the owner tells the user.

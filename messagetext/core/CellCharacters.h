@@ -32,3 +32,8 @@ bool MessageSetTakesTwoCells(int nCharSet, char16_t ch);
 // Whether a cell of an on/off text carries ch: its record holds one byte a
 // cell, and a 0 ends the text.
 bool OnOffTextCarries(char16_t ch);
+
+// Whether a cell of an older series' message text carries ch: its device
+// shows the plain characters only (a one-byte code each), none of the
+// special characters or other letters.
+inline bool OlderMessageCellCarries(char16_t ch) { return IsPlainCellCharacter(ch); }

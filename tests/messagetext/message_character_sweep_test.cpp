@@ -14,6 +14,7 @@
 #include "document/DocFile.h"
 #include "document/MessageElements.h"
 #include "grid_fixture.h"
+#include "image/ImageCodes.h"
 #include "image/ImageRoundTrip.h"
 #include "image/ImageTestUtil.h"
 #include "messagetext/core/CellCharacters.h"
@@ -229,6 +230,67 @@ TEST_F(MessageCharacterSweep, TypedPastedOpenedAndUploadedACellTakesWhatItsSetCa
     }
     EXPECT_EQ(nDisagree, 0);
   }
+}
+
+// The older series shows a cell by its device's one-byte code: the grid
+// (typed and pasted) and a file take a character exactly where the device
+// has a code for it, so no program the page makes or a file brings is
+// refused at the download for a character, and none is sent otherwise.
+TEST_F(MessageCharacterSweep, AnOlderSeriesCellTakesWhatItsDeviceHasACodeFor) {
+  std::vector<char16_t> chars = SweptCharacters();
+  chars.push_back(0x7F);
+  TestGrid g;
+  g.m_bySeries = 0x50;
+  int nDisagree = 0;
+  std::vector<bool> carried(chars.size());
+  for (size_t i = 0; i < chars.size(); ++i) {
+    const char16_t ch = chars[i];
+    carried[i] = OlderMessageCellCarries(ch);
+    const bool bCode = ch == u' ' || DeviceShownCharCode(ch) != 0;
+    const bool bTyped = GridTakes(g, ch, true);
+    const bool bPasted = ch == u' ' ? carried[i] : GridTakes(g, ch, false);
+    if ((bCode != carried[i] || bTyped != carried[i] || bPasted != carried[i]) && ++nDisagree < 10)
+      ADD_FAILURE() << std::hex << "U+" << static_cast<unsigned>(ch) << " carried " << carried[i] << ", code " << bCode
+                    << ", typed " << bTyped << ", pasted " << bPasted;
+  }
+  // A file brings each character into an older program's texts, 4 x 12 cells each.
+  SetWidgetLeftOutNotice([](const CString&) {});
+  constexpr int kOldCells = 4 * 12;
+  for (size_t first = 0; first < chars.size(); first += kOldCells * kTextsPerProgram) {
+    imagetest::ImageDoc p(imagetest::kOlderModel);
+    std::vector<std::pair<CBlockMSGTEXT*, size_t>> texts;
+    for (int t = 0; t < kTextsPerProgram && first + t * kOldCells < chars.size(); ++t) {
+      auto* msg = static_cast<CBlockMSGTEXT*>(p.Add(BLOCK_TYPE_MSGTEXT));
+      for (int k = 0; k < kOldCells; ++k) {
+        const size_t i = first + t * kOldCells + k;
+        msg->m_strCell[k / 12 + 1][k % 12 + 1] = i < chars.size() ? CString(chars[i]) : CString(u"A");
+      }
+    }
+    CMemFile f;
+    WriteDocument(p.doc, f);
+    const std::vector<BYTE> bytes = f.Detach();
+    imagetest::ImageDoc file(imagetest::kOlderModel);
+    CString error;
+    ASSERT_TRUE(ReadDocumentBytes(file.doc, bytes.data(), bytes.size(), &error)) << error.ToUtf8();
+    size_t i = first;
+    for (CObject* o : file.doc.m_blockList) {
+      auto* msg = dynamic_cast<CBlockMSGTEXT*>(o);
+      if (!msg) continue;
+      for (int k = 0; k < kOldCells && i < chars.size(); ++k, ++i) {
+        const CString& cell = msg->m_strCell[k / 12 + 1][k % 12 + 1];
+        const bool bKept = cell == CString(chars[i]);
+        if (bKept != carried[i] && chars[i] != u' ' && ++nDisagree < 10)
+          ADD_FAILURE() << std::hex << "U+" << static_cast<unsigned>(chars[i]) << " carried " << carried[i]
+                        << ", opened " << bKept;
+        EXPECT_TRUE(bKept || cell.IsEmpty());
+      }
+    }
+    // What opened is sent: no cell is refused at the download.
+    const imagetest::ImageBytes image = imagetest::EncodeImage(&file.doc, &error);
+    EXPECT_FALSE(image.sections.empty()) << error.ToUtf8();
+  }
+  SetWidgetLeftOutNotice(nullptr);
+  EXPECT_EQ(nDisagree, 0);
 }
 
 }  // namespace

@@ -1051,7 +1051,9 @@ TEST(SentAsDrawn, SerialPortModelsReadBackAsOpened) {
 
 // A message text of the older series sends each character as the device's
 // code of it, the text of a line ending at code 0: a character without a
-// code is refused naming the message and its cell, not sent as a shorter line.
+// code is refused naming the message and its cell, not sent as a shorter
+// line; a file that brings one opens with that cell emptied (the page takes
+// none), and is sent so.
 TEST(SentAsDrawn, OlderMessageCharacterWithoutCodeIsRefused) {
   InitDocumentClasses();
   WCHAR chNone = 0;
@@ -1068,10 +1070,13 @@ TEST(SentAsDrawn, OlderMessageCharacterWithoutCodeIsRefused) {
     imagefields::Cell(m, 0, 4, 12) = CString(chNone, 1);
     imagefields::Cell(m, 0, 4, 11) = CString(u"A");
     LayOut(d.doc, 3);
+    const ImageResult r = d.rule.EncodeDocument(&d.doc);
+    EXPECT_FALSE(r.IsOk());
+    EXPECT_EQ(r.strMessage, CString(u"The message text B3 (line 4, column 12) holds a character the device cannot show."));
     const std::vector<BYTE> file = savedprogram::Saved(d.doc);
     const Outcome o = sentasdrawn::DownloadFile(file.data(), file.size());
-    EXPECT_TRUE(o.bRefused);
-    EXPECT_EQ(o.strReason, "The message text B3 (line 4, column 12) holds a character the device cannot show.");
+    EXPECT_FALSE(o.bRefused) << o.strReason;
+    EXPECT_EQ(o.differences, std::vector<std::string>{});
     imagefields::Cell(m, 0, 4, 12) = CString(u"B");
     const std::vector<BYTE> mended = savedprogram::Saved(d.doc);
     const Outcome sent = sentasdrawn::DownloadFile(mended.data(), mended.size());
