@@ -1,6 +1,7 @@
 // Long runs of the generated programs that hold every block family: 10 000
 // passes on a scripted clock (25 ms each) with the inputs switching every few
-// passes. Nothing may crash, and the values the blocks show stay within their
+// passes, the function block diagram's in two runs of 5 000 from two moments
+// (so that no one test holds the sanitizer run for a minute). Nothing may crash, and the values the blocks show stay within their
 // ranges. scripts/test-sanitize.sh runs these under the address and
 // undefined-behaviour sanitizers.
 #include <gtest/gtest.h>
@@ -63,16 +64,16 @@ Shown ShownOf(const CBlockObj* b) {
   return {b->m_nOutput, b->m_dValue, a ? a->m_nAQ : b->m_nAnalogValue};
 }
 
-// kPasses clock periods, each followed by a pass; the inputs change every
+// nPasses clock periods, each followed by a pass; the inputs change every
 // few passes. Checks the ranges now and then; returns how many blocks changed
 // a value during the run.
-int RunLong(SimDoc& sim, const SYSTEMTIME& start = simtest::MakeTime()) {
+int RunLong(SimDoc& sim, const SYSTEMTIME& start = simtest::MakeTime(), int nPasses = kPasses) {
   std::vector<CBlockObj*> blocks;
   for (CObject* p : sim.doc.m_blockList) blocks.push_back(static_cast<CBlockObj*>(p));
   std::vector<Shown> first;
   std::vector<char> changed(blocks.size(), 0);
   sim.Enter(start);
-  for (int n = 0; n < kPasses; ++n) {
+  for (int n = 0; n < nPasses; ++n) {
     if (n % kPassesPerInputChange == 0) {
       simtest::DriveReferenceInputs(sim, n / kPassesPerInputChange);
       simtest::DriveReferenceAnalogInputs(sim, n / kPassesPerInputChange);
@@ -146,13 +147,20 @@ TEST(AllFamiliesProgram, HoldsEveryTypeWithinTheLimits) {
   }
 }
 
-TEST(SanitizePasses, AllFamiliesFunctionBlockDiagram10000Passes) {
+// The runs are no standstill: more than half of the blocks change a value
+// (calendar clocks, keys and controller-only blocks keep theirs).
+// The first crosses midnight of New Year's Eve, the second the end of a week
+// (Sunday 5 January 2025 into Monday), for the clocks.
+TEST(SanitizePasses, AllFamiliesFunctionBlockDiagram5000PassesAcrossNewYear) {
   SimDoc sim;
   simtest::BuildAllFamiliesFbd(sim, 1000);
-  // The run is no standstill: more than half of the blocks change a value
-  // (calendar clocks, keys and controller-only blocks keep theirs).
-  // The run crosses midnight of New Year's Eve, for the clocks.
-  EXPECT_GT(RunLong(sim, simtest::MakeTime(2024, 12, 31, 23, 58, 30)), 550);
+  EXPECT_GT(RunLong(sim, simtest::MakeTime(2024, 12, 31, 23, 58, 30), kPasses / 2), 550);
+}
+
+TEST(SanitizePasses, AllFamiliesFunctionBlockDiagram5000PassesAcrossAWeeksEnd) {
+  SimDoc sim;
+  simtest::BuildAllFamiliesFbd(sim, 1000);
+  EXPECT_GT(RunLong(sim, simtest::MakeTime(2025, 1, 5, 23, 58, 30), kPasses / 2), 550);
 }
 
 TEST(SanitizePasses, AllFamiliesLadder10000Passes) {
