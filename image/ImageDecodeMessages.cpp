@@ -278,6 +278,11 @@ BOOL CImageDecoder::DecodeMessageWidgets(CBlockMSGTEXT* pMsg, const BYTE* pMessa
             w->m_strStateText[row][0] = _T("W");
             for (int c = 1; c <= 8; ++c) {
               const BYTE by = text[8 * (row - 1) + c - 1];
+              // The download sends nothing else: the page takes no other.
+              if (by && !OnOffTextCarries(by))
+                return Fail(CoreTextFormatted(coretext::UPLOAD_MSG_ONOFF_CHARACTER, pMsg->m_nId - kFirstFunctionBlock, l,
+                                              j + 1, CString::Formatted(u"0x%02X", by).GetString()),
+                            pMsg->m_nId);
               w->m_strStateText[row][c] = by ? CString(static_cast<WCHAR>(by), 1) : CString();
             }
           }

@@ -69,4 +69,3 @@ bool MessageSetTakesTwoCells(int nCharSet, char16_t ch) {
   return IsChineseSet(nCharSet) && ch >= 0x80 && !SpecialCharCode(ch) && MessageSetCarries(nCharSet, ch);
 }
 
-bool OnOffTextCarries(char16_t ch) { return ch > 0 && ch <= 0xFF; }

@@ -30,8 +30,9 @@ bool MessageSetCarries(int nCharSet, char16_t ch);
 bool MessageSetTakesTwoCells(int nCharSet, char16_t ch);
 
 // Whether a cell of an on/off text carries ch: its record holds one byte a
-// cell, and a 0 ends the text.
-bool OnOffTextCarries(char16_t ch);
+// cell (a 0 ends the text), which the device shows as a plain character in
+// every set; the status-name dialog takes no other, typed or pasted.
+inline bool OnOffTextCarries(char16_t ch) { return IsPlainCellCharacter(ch); }
 
 // Whether a cell of an older series' message text carries ch: its device
 // shows the plain characters only (a one-byte code each), none of the

@@ -44,7 +44,8 @@ TEST(MessageCharacters, EachSetCarriesWhatItsCellsShowAsDrawn) {
   for (int nAsk = 0; nAsk < 2; ++nAsk)
     ForEachRow(rows, [](const Row& r) { EXPECT_EQ(MessageSetCarries(r.nCharSet, r.ch), r.bCarried); });
   EXPECT_TRUE(OnOffTextCarries(u'O'));
-  EXPECT_TRUE(OnOffTextCarries(u'\u00E9'));
+  EXPECT_FALSE(OnOffTextCarries(u'\u00E9'));  // é: one byte, but no set shows it so
+  EXPECT_FALSE(OnOffTextCarries(0x7F));
   EXPECT_FALSE(OnOffTextCarries(u'\u958B'));  // 開: two bytes, the record holds one a cell
   EXPECT_FALSE(OnOffTextCarries(u'\u5F00'));  // 开: its low byte 0 would end the text
   EXPECT_FALSE(OnOffTextCarries(0));
@@ -148,9 +149,9 @@ TEST(MessageCharacters, TheDownloadRefusesACharacterItsSetOrRecordCannotCarry) {
       {"们 in the Traditional set", [](Texts& t) { Cell(*t.msg, 1, 4, 3) = u"\u4EEC"; },
        "The message text B2 (line 4, column 3 of character set 2) holds \"\u4EEC\", which its character set cannot show."},
       {"開 in an on/off text", [](Texts& t) { t.onoff->m_strStateText[2][1] = u"\u958B"; },
-       "The on/off text of the message text B2 (line 3, column 1) holds \"\u958B\", which its record cannot carry."},
+       "The on/off text of the message text B2 (line 3, column 1) holds \"\u958B\", which an on/off text cannot show."},
       {"开 in an on/off text", [](Texts& t) { t.onoff->m_strStateText[1][4] = u"\u5F00"; },
-       "The on/off text of the message text B2 (line 3, column 1) holds \"\u5F00\", which its record cannot carry."},
+       "The on/off text of the message text B2 (line 3, column 1) holds \"\u5F00\", which an on/off text cannot show."},
   };
   ForEachRow(rows, [](const Row& r) {
     SCOPED_TRACE(r.what);
@@ -174,7 +175,7 @@ TEST(MessageCharacters, AFileBringingWhatNoCellCarriesIsPutBackWithAWord) {
   std::vector<std::string> words;
   ASSERT_NO_FATAL_FAILURE(SaveAndOpen(t, opened, words));
   const std::vector<std::string> expected = {
-      "An on/off text of the message text B2 (line 3, column 1) holds \"\u958B\", which its record cannot carry: a "
+      "An on/off text of the message text B2 (line 3, column 1) holds \"\u958B\", which an on/off text cannot show: a "
       "blank takes its place.",
       "The message text B2 (line 4, column 3 of character set 2) holds \"\u4EEC\", which its character set cannot "
       "show: the cell is emptied."};

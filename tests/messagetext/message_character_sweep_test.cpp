@@ -3,6 +3,7 @@
 // them, in each of the three character sets, typed into the page's grid,
 // pasted into it, brought by a file, by clipboard data and by an upload,
 // are taken by all of them or by none; and a cell taken is sent as drawn.
+// The same for the cells of an on/off text.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -17,6 +18,7 @@
 #include "image/ImageCodes.h"
 #include "image/ImageRoundTrip.h"
 #include "image/ImageTestUtil.h"
+#include "image/MessageProgram.h"
 #include "messagetext/core/CellCharacters.h"
 #include "platform/core/CodePage.h"
 #include "shell/core/TextClass.h"
@@ -290,6 +292,128 @@ TEST_F(MessageCharacterSweep, AnOlderSeriesCellTakesWhatItsDeviceHasACodeFor) {
     EXPECT_FALSE(image.sections.empty()) << error.ToUtf8();
   }
   SetWidgetLeftOutNotice(nullptr);
+  EXPECT_EQ(nDisagree, 0);
+}
+
+// An on/off text's cell holds one byte, shown as a plain character in every
+// set: the status-name dialog's grid (typed and pasted), a file, clipboard
+// data and an upload take a character exactly where OnOffTextCarries does,
+// and what they take is sent as drawn. Every character below 0x100 and the
+// sweep's others.
+TEST_F(MessageCharacterSweep, AnOnOffTextCellTakesWhatItsRecordCarriesAndEverySetShows) {
+  std::vector<char16_t> chars;
+  for (char16_t ch = 1; ch < 0x20; ++ch) chars.push_back(ch);
+  for (const char16_t ch : SweptCharacters()) chars.push_back(ch);
+  for (char16_t ch = 0x7F; ch < 0x100; ++ch)
+    if (ch % 61 != 0 && !SpecialCharCode(ch) && ClassifyTextChar(ch) == TEXT_CLASS_OTHER) chars.push_back(ch);
+  std::vector<bool> carried(chars.size());
+  for (size_t i = 0; i < chars.size(); ++i) carried[i] = OnOffTextCarries(chars[i]);
+  int nDisagree = 0;
+  const auto disagree = [&](char16_t ch, const char* what, bool bTaken, bool bCarried) {
+    if (bTaken != bCarried && ++nDisagree < 10)
+      ADD_FAILURE() << std::hex << "U+" << static_cast<unsigned>(ch) << " carried " << bCarried << ", " << what << " "
+                    << bTaken;
+  };
+
+  // The dialog's grid: two rows of eight cells, the status names.
+  TestGrid g;
+  g.m_nOwnerKind = GRID_OWNER_STATUS_NAMES;
+  for (size_t i = 0; i < chars.size(); ++i) {
+    const char16_t ch = chars[i];
+    const auto takes = [&](bool bTyped) {
+      g.SetItemText(1, 1, u"x");
+      g.SetFocusCell(1, 1);
+      if (bTyped) g.TypeChar(ch);
+      else g.PasteText(1, 1, CString(ch), TRUE);
+      return g.GetItemText(1, 1) == CString(ch);
+    };
+    // A control character is a key, not one typed; a pasted blank is trimmed.
+    if (ch >= 0x20) disagree(ch, "typed", takes(true), carried[i]);
+    if (ch != u' ') disagree(ch, "pasted", takes(false), carried[i]);
+  }
+
+  // A file and clipboard data: 12 on/off texts a set, 16 cells each, in
+  // each message text of a program.
+  constexpr int kTexts = 12, kCells = 16, kPerMessage = 2 * kTexts * kCells;
+  const auto cellOf = [](CWidget& w, int k) -> CString& { return w.m_strStateText[1 + k / 8][1 + k % 8]; };
+  const auto build = [&](imagetest::ImageDoc& d, size_t first, const std::vector<char16_t>& from) {
+    CBlockObj* q = d.Add(BLOCK_TYPE_OUT);
+    for (int t = 0; t < kTextsPerProgram && first < from.size(); ++t) {
+      auto* msg = static_cast<CBlockMSGTEXT*>(d.Add(BLOCK_TYPE_MSGTEXT));
+      for (int n = 0; n < 2 * kTexts; ++n) {
+        CWidget* w = imagetest::AddWidget(msg, n / kTexts, n % kTexts / 3 + 1, 1 + 8 * (n % 3), q, WIDGET_ONOFF, 133, 8);
+        for (int k = 0; k < kCells; ++k, ++first) cellOf(*w, k) = first < from.size() ? CString(from[first]) : CString(u"A");
+      }
+    }
+  };
+  const auto held = [&](const CObList& blocks) {
+    std::vector<CString> out;
+    for (CObject* o : blocks)
+      if (auto* msg = dynamic_cast<CBlockMSGTEXT*>(o))
+        for (int s = 0; s < 2; ++s)
+          for (int l = 1; l <= kLines; ++l)
+            for (CWidget* w : s == 0 ? msg->m_aWidgets[l - 1] : msg->m_aWidgets2[l - 1])
+              for (int k = 0; k < kCells; ++k) out.push_back(cellOf(*w, k));
+    return out;
+  };
+  SetWidgetLeftOutNotice([](const CString&) {});
+  for (size_t first = 0; first < chars.size(); first += kPerMessage * kTextsPerProgram) {
+    imagetest::ImageDoc p;
+    p.doc.m_nCharSet1 = 0;
+    p.doc.m_nCharSet2 = 2;
+    build(p, first, chars);
+    CMemFile f;
+    WriteDocument(p.doc, f);
+    const std::vector<BYTE> bytes = f.Detach();
+    imagetest::ImageDoc file;
+    CString error;
+    ASSERT_TRUE(ReadDocumentBytes(file.doc, bytes.data(), bytes.size(), &error)) << error.ToUtf8();
+    const std::vector<CString> opened = held(file.doc.m_blockList);
+    const CObList none;
+    const std::vector<BYTE> records = WriteClipboardRecords(p.doc.m_blockList, none, none);
+    CObList blocks, lines, comments;
+    ASSERT_TRUE(ReadClipboardRecords(nullptr, records.data(), records.size(), blocks, lines, comments, &error))
+        << error.ToUtf8();
+    for (CObject* o : blocks)
+      if (auto* msg = dynamic_cast<CBlockMSGTEXT*>(o)) SettlePastedWidgets(p.doc, FALSE, FALSE, *msg, {}, {});
+    const std::vector<CString> pasted = held(blocks);
+    for (CObList* list : {&blocks, &lines, &comments})
+      for (CObject* o : *list) delete o;
+    ASSERT_EQ(opened.size(), pasted.size());
+    for (size_t k = 0; k < opened.size() && first + k < chars.size(); ++k) {
+      const char16_t ch = chars[first + k];
+      disagree(ch, "opened", opened[k] == CString(ch), carried[first + k]);
+      disagree(ch, "pasted as data", pasted[k] == CString(ch), carried[first + k]);
+      EXPECT_TRUE(opened[k] == CString(ch) || opened[k] == u" ");  // a cell not taken opens blank
+    }
+    // What opened is sent, and comes back as drawn.
+    const imagetest::ImageBytes image = imagetest::EncodeImage(&file.doc, &error);
+    ASSERT_FALSE(image.sections.empty()) << error.ToUtf8();
+    CFenraDoc back;
+    CActiveDocumentScope scope(&back);
+    const ImageResult result = imagetest::DecodeInto(image, &back);
+    ASSERT_TRUE(result.IsOk()) << result.strMessage.ToUtf8();
+    EXPECT_EQ(held(back.m_blockList), opened);
+  }
+  SetWidgetLeftOutNotice(nullptr);
+
+  // An upload: each byte in the first cell of the first on/off text.
+  imagetest::ImageDoc one;
+  build(one, 0, std::vector<char16_t>(1, u'A'));
+  const imagetest::ImageBytes blank = imagetest::EncodeImage(&one.doc);
+  ASSERT_FALSE(blank.messages.empty());
+  ASSERT_EQ(blank.messages[640], 'A');
+  for (int by = 1; by < 0x100; ++by) {
+    imagetest::ImageBytes image = blank;
+    image.messages[640] = static_cast<BYTE>(by);
+    CFenraDoc doc;
+    CActiveDocumentScope scope(&doc);
+    const ImageResult result = imagetest::DecodeInto(image, &doc);
+    disagree(static_cast<char16_t>(by), "uploaded", result.IsOk(), OnOffTextCarries(static_cast<char16_t>(by)));
+    if (!result.IsOk())
+      EXPECT_NE(result.strMessage.Find(u"on/off text of the message text B0 at line 1, column 1"), -1)
+          << result.strMessage.ToUtf8();
+  }
   EXPECT_EQ(nDisagree, 0);
 }
 
