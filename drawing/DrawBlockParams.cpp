@@ -612,17 +612,18 @@ ParamColumn ParamTextBuilder::Build() {
   else if (t == BLOCK_TYPE_ENCODER) Devices(c);
   else Words(c);
   // A line longer than the type's column moves the whole column left so
-  // that it ends kColumnGap short of the block, never over a pin stub or
-  // under the body: each line beside the block (a slave address or a range
-  // near the top of its page, a WiFi station), and every line of the timers
-  // and counters, which show their values in a strip under the block in a
-  // run with their lower lines beside it (a time or count near the top of its
-  // range, a long block number).
+  // that it ends kColumnGap short of the block, never under its body: each
+  // line beside the block (a WiFi station), and every line of the timers and
+  // counters, which show their values in a strip under the block in a run
+  // with their lower lines beside it (a time or count near the top of its
+  // range, a long block number). Line 0, level with the parameter pin (a
+  // slave address or a range near the top of its page), ends a character's
+  // width further left: clear of the pin's stub.
   for (const auto& [k, text] : c.lines) {
     if (!BesideBlock(k) && !HasValueStrip()) continue;
     CString shown = text;
     shown.TrimRight(u'\n');
-    c.nLeft = std::max(c.nLeft, Width(shown) + kColumnGap);
+    c.nLeft = std::max(c.nLeft, Width(shown) + kColumnGap + (k == 0 ? cw : 0));
   }
   return c;
 }

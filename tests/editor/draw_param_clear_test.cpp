@@ -236,8 +236,8 @@ TEST(DrawParamClear, NoLineOfAnyTypeCrossesItsBlockAtTheWidestValues) {
 }
 
 // On the diagram: a Modbus read and write block with the widest slave
-// address show the whole line, and nothing of it on or beside the stub of
-// the parameter pin it stands level with.
+// address show the whole line, and nothing of it on the stub of the
+// parameter pin it stands level with or in a gap before it.
 TEST(DrawParamClear, ModbusSlaveAddressStopsShortOfItsPinOnTheDiagram) {
   const int nLanguage = g_nUILanguage;
   const auto param = [](COLORREF c) { return GetGValue(c) > GetRValue(c) + 20 && GetGValue(c) > GetBValue(c) + 20; };
@@ -255,11 +255,13 @@ TEST(DrawParamClear, ModbusSlaveAddressStopsShortOfItsPinOnTheDiagram) {
     for (CBlockObj* b : blocks) {
       SCOPED_TRACE(std::to_string(b->m_nType) + (nUi ? " zh" : " en"));
       const int x = b->m_ptPos.x, y = b->GetPinY(b->m_nInputs - 1);
-      EXPECT_TRUE(img.Any(x - 95, y - 3, x - 80, y + 10, param));  // "Slave" at the line's start
-      EXPECT_TRUE(img.Any(x - 25, y - 3, x - kStub - 1, y + 10, param));  // "255" at its end
-      // Beside the stub, between the text and the body, only the stub's own row shows the colour.
-      EXPECT_FALSE(img.Any(x - kStub, y - 3, x, y, param));
-      EXPECT_FALSE(img.Any(x - kStub, y + 1, x, y + 10, param));
+      EXPECT_TRUE(img.Any(x - 100, y - 3, x - 85, y + 10, param));  // "Slave" at the line's start
+      EXPECT_TRUE(img.Any(x - 30, y - 3, x - kStub - 3, y + 10, param));  // "255" at its end
+      // Between the text and the body only the stub shows the colour, a gap before it.
+      constexpr int kGap = 3;
+      EXPECT_FALSE(img.Any(x - kStub - kGap, y - 3, x, y, param));
+      EXPECT_FALSE(img.Any(x - kStub - kGap, y + 1, x, y + 10, param));
+      EXPECT_FALSE(img.Any(x - kStub - kGap, y, x - kStub, y + 1, param));
       EXPECT_EQ(img.Count(x - kStub, y, x, y + 1, kParam), kStub);
     }
   }

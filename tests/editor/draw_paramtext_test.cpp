@@ -404,13 +404,13 @@ TEST(DrawParamText, DeviceAndWifiBlocks) {
          m->m_byReq[CBlockMR::REQ_SLAVE] = 17, m->m_byReq[CBlockMR::REQ_COMMAND] = 3, m->m_nReq[CBlockMR::REQ_PORT] = 0;
        },
        {{0, u"Slave Addr= 17"}, {1, u"COM0(RS232)"}, {2, u"16 Write Multiple Registers"}},
-       84 + 5},  // line 0's 14 characters fill the type's 84: level with the pin, it ends 5 short of the block
+       84 + 5 + 6},  // line 0's 14 characters fill the type's 84: level with the pin, it ends a character short of its stub
       {"Modbus read on COM2 with an unknown function", BLOCK_TYPE_MR, kNewer,
        [](Scene&, CBlockObj* b) {
          auto* m = static_cast<CBlockMR*>(b);
          m->m_byReq[CBlockMR::REQ_COMMAND] = 9, m->m_nReq[CBlockMR::REQ_PORT] = 2;
        },
-       {{0, u"Slave Addr=  1"}, {1, u"COM2(RS485)"}}, 84 + 5},
+       {{0, u"Slave Addr=  1"}, {1, u"COM2(RS485)"}}, 84 + 5 + 6},
       {"WiFi input from another station's outputs", BLOCK_TYPE_WIFIIN, kNewer, Wifi(0, 2, 1, 7),
        {{1, u"Station : WiFi ID3"}, {2, u"Block : Q7"}},
        108 + 5},  // line 1 stands beside the two-input block: it ends 5 short of it, never under its body
