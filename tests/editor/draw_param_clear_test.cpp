@@ -136,6 +136,20 @@ void Widen(CBlockObj* b, bool bNegative, bool bOptions) {
   }
 }
 
+// Runs fn in the English and then in the Chinese interface (the name " en"
+// or " zh" passed to tell them apart), the language put back afterwards.
+template <class Fn>
+void InBothInterfaces(Fn fn) {
+  struct Restore {
+    int n = g_nUILanguage;
+    ~Restore() { g_nUILanguage = n; }
+  } restore;
+  for (int nUi : {UI_LANGUAGE_ENGLISH, UI_LANGUAGE_CHINESE}) {
+    g_nUILanguage = nUi;
+    fn(std::string(nUi == UI_LANGUAGE_CHINESE ? " zh" : " en"));
+  }
+}
+
 struct Drawn {
   std::string what;
   CRect rect;
@@ -191,10 +205,8 @@ std::string Rect(const CRect& r) {
 
 // Every type that shows parameter text, on both series, in both interfaces.
 TEST(DrawParamClear, NoLineOfAnyTypeCrossesItsBlockAtTheWidestValues) {
-  const int nLanguage = g_nUILanguage;
   std::set<int> withText;
-  for (int nUi : {UI_LANGUAGE_ENGLISH, UI_LANGUAGE_CHINESE}) {
-    g_nUILanguage = nUi;
+  InBothInterfaces([&](const std::string& lang) {
     for (WORD wModel : {WORD{0x5188}, WORD{0x5088}}) {
       Scene s(LANGUAGE_FBD, wModel);
       CDC dc;
@@ -222,14 +234,13 @@ TEST(DrawParamClear, NoLineOfAnyTypeCrossesItsBlockAtTheWidestValues) {
           for (const Drawn& l : lines)
             for (const Drawn& p : BodyAndPinStubs(b))
               EXPECT_FALSE(Cross(l.rect, p.rect))
-                  << "type " << t << " model " << std::hex << wModel << std::dec << (nUi ? " zh " : " en ") << l.what
+                  << "type " << t << " model " << std::hex << wModel << std::dec << lang << " " << l.what
                   << " " << Rect(l.rect) << " over " << p.what << " " << Rect(p.rect);
         }
         if (bAny) withText.insert(t);
       }
     }
-  }
-  g_nUILanguage = nLanguage;
+  });
   for (int t : {BLOCK_TYPE_DPR, BLOCK_TYPE_COUNTER, BLOCK_TYPE_ACOMP, BLOCK_TYPE_PWM, BLOCK_TYPE_MR, BLOCK_TYPE_MW,
                 BLOCK_TYPE_WIFIIN, BLOCK_TYPE_WIFIAI, BLOCK_TYPE_QUAD})
     EXPECT_TRUE(withText.count(t)) << t;
@@ -239,10 +250,8 @@ TEST(DrawParamClear, NoLineOfAnyTypeCrossesItsBlockAtTheWidestValues) {
 // address show the whole line, and nothing of it on the stub of the
 // parameter pin it stands level with or in a gap before it.
 TEST(DrawParamClear, ModbusSlaveAddressStopsShortOfItsPinOnTheDiagram) {
-  const int nLanguage = g_nUILanguage;
   const auto param = [](COLORREF c) { return GetGValue(c) > GetRValue(c) + 20 && GetGValue(c) > GetBValue(c) + 20; };
-  for (int nUi : {UI_LANGUAGE_ENGLISH, UI_LANGUAGE_CHINESE}) {
-    g_nUILanguage = nUi;
+  InBothInterfaces([&](const std::string& lang) {
     Scene s;
     std::vector<CBlockObj*> blocks;
     for (int t : {BLOCK_TYPE_MR, BLOCK_TYPE_MW}) {
@@ -251,9 +260,9 @@ TEST(DrawParamClear, ModbusSlaveAddressStopsShortOfItsPinOnTheDiagram) {
       m->m_byReq[CBlockMR::REQ_SLAVE] = 255;
       blocks.push_back(m);
     }
-    Image img(s.view, 320, 300, nUi ? "modbus_slave_zh" : "modbus_slave_en");
+    Image img(s.view, 320, 300, ("modbus_slave_" + lang.substr(1)).c_str());
     for (CBlockObj* b : blocks) {
-      SCOPED_TRACE(std::to_string(b->m_nType) + (nUi ? " zh" : " en"));
+      SCOPED_TRACE(std::to_string(b->m_nType) + lang);
       const int x = b->m_ptPos.x, y = b->GetPinY(b->m_nInputs - 1);
       EXPECT_TRUE(img.Any(x - 100, y - 3, x - 85, y + 10, param));  // "Slave" at the line's start
       EXPECT_TRUE(img.Any(x - 30, y - 3, x - kStub - 3, y + 10, param));  // "255" at its end
@@ -264,8 +273,7 @@ TEST(DrawParamClear, ModbusSlaveAddressStopsShortOfItsPinOnTheDiagram) {
       EXPECT_FALSE(img.Any(x - kStub - kGap, y, x - kStub, y + 1, param));
       EXPECT_EQ(img.Count(x - kStub, y, x, y + 1, kParam), kStub);
     }
-  }
-  g_nUILanguage = nLanguage;
+  });
 }
 
 }  // namespace
