@@ -37,7 +37,8 @@ const char16_t* AreaName(const CBlockObj* b) {
 }
 
 // The space between a measured column and the block (the threshold
-// trigger's column ends so far from the block by its own rule).
+// trigger's column ends so far from the block by its own rule): a pin
+// stub's length.
 constexpr int kColumnGap = 5;
 
 // The lines of one block: line number and text; the column starts nLeft
@@ -50,8 +51,8 @@ struct ParamColumn {
 
 class ParamTextBuilder {
  public:
-  ParamTextBuilder(const CBlockObj* b, CDC* pDC, int nPin, int nCharWidth)
-      : b(b), pDC(pDC), nPin(nPin), cw(nCharWidth), t(b->m_nType),
+  ParamTextBuilder(const CBlockObj* b, CDC* pDC, int nPin, int nCharWidth, int nLineHeight)
+      : b(b), pDC(pDC), nPin(nPin), cw(nCharWidth), nLineHeight(nLineHeight), t(b->m_nType),
         bNewer(GetDocumentSeries(b->GetDocument()) >= SERIES_NEWER), strSign(b->m_nOptB ? u"-" : u"+") {}
 
   ParamColumn Build();
@@ -68,6 +69,13 @@ class ParamTextBuilder {
   CString Param34(int i) const;
   CString StairwayT() const;
   int Width(const CString& s) const { return pDC->GetTextExtent(s).cx; }
+  // Whether line k stands beside the block: level with its pins or its body
+  // (line 0 at the parameter pin, the next one too where few inputs leave
+  // little room below that pin).
+  bool BesideBlock(int k) const {
+    const int nSpacing = b->m_nHeight / (std::clamp(b->m_nInputs, 0, BLOCK_MAX_INPUTS) + 1);
+    return (nPin + 1) * nSpacing - 3 + k * nLineHeight < b->m_nHeight;
+  }
   bool HasValueStrip() const {
     return (t >= BLOCK_TYPE_DPR && t <= BLOCK_TYPE_SW) || t == BLOCK_TYPE_COUNTER || t == BLOCK_TYPE_HCOUNTER ||
            t == BLOCK_TYPE_THTRG || t == BLOCK_TYPE_ENCODER;
@@ -88,7 +96,7 @@ class ParamTextBuilder {
 
   const CBlockObj* b;
   CDC* pDC;
-  int nPin, cw, t;
+  int nPin, cw, nLineHeight, t;
   bool bNewer;
   CString strSign;
 };
@@ -603,17 +611,19 @@ ParamColumn ParamTextBuilder::Build() {
   else if (t >= BLOCK_TYPE_COUNTER && t <= BLOCK_TYPE_WIFIAOUT) Devices(c);
   else if (t == BLOCK_TYPE_ENCODER) Devices(c);
   else Words(c);
-  // The timers and counters show their values in a strip under the block
-  // in a run, and their lower lines stand beside it: a line longer than the
-  // type's column (a time or count near the top of its range, a long block
-  // number) moves the whole column left so that it ends kColumnGap short of
-  // the block, never under the strip.
-  if (HasValueStrip()) {
-    for (const auto& [k, text] : c.lines) {
-      CString shown = text;
-      shown.TrimRight(u'\n');
-      c.nLeft = std::max(c.nLeft, Width(shown) + kColumnGap);
-    }
+  // A line longer than the type's column moves the whole column left so
+  // that it ends kColumnGap short of the block, never under its body: each
+  // line beside the block (a WiFi station), and every line of the timers and
+  // counters, which show their values in a strip under the block in a run
+  // with their lower lines beside it (a time or count near the top of its
+  // range, a long block number). Line 0, level with the parameter pin (a
+  // slave address or a range near the top of its page), ends a character's
+  // width further left: clear of the pin's stub.
+  for (const auto& [k, text] : c.lines) {
+    if (!BesideBlock(k) && !HasValueStrip()) continue;
+    CString shown = text;
+    shown.TrimRight(u'\n');
+    c.nLeft = std::max(c.nLeft, Width(shown) + kColumnGap + (k == 0 ? cw : 0));
   }
   return c;
 }
@@ -621,7 +631,7 @@ ParamColumn ParamTextBuilder::Build() {
 }  // namespace
 
 void FormatParamText(const CBlockObj* pBlock, CDC* pDC, int nPin, int nCharWidth, CStringArray& lines, int* pLeft) {
-  const ParamColumn column = ParamTextBuilder(pBlock, pDC, nPin, nCharWidth).Build();
+  const ParamColumn column = ParamTextBuilder(pBlock, pDC, nPin, nCharWidth, kLabelHeight).Build();
   lines.RemoveAll();
   for (const auto& [k, text] : column.lines) {
     if (k >= lines.GetSize()) lines.SetSize(k + 1);
@@ -633,7 +643,7 @@ void FormatParamText(const CBlockObj* pBlock, CDC* pDC, int nPin, int nCharWidth
 void CBlockObj::DrawParamText(CDC* pDC, int nPin, int nSpacing, int nCharWidth, int nCharHeight) {
   if (!pDC) return;
   const COLORREF crOld = pDC->SetTextColor(kParamColor);
-  const ParamColumn column = ParamTextBuilder(this, pDC, nPin, nCharWidth).Build();
+  const ParamColumn column = ParamTextBuilder(this, pDC, nPin, nCharWidth, nCharHeight).Build();
   const int x = m_ptPos.x - column.nLeft;
   const int yPin = m_ptPos.y + (nPin + 1) * nSpacing - 3;
   for (const auto& [k, text] : column.lines)

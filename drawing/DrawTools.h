@@ -36,8 +36,11 @@ CBrush* Brush(COLORREF color);
 // orientation, italic, underline or strike-out); owned by the cache.
 CFont* Font(int nHeight, int nWidth, int nWeight, BYTE nCharSet, BYTE nOutPrecision, BYTE nPitchAndFamily,
             const char16_t* pszFace);
-// The label font of blocks and comments: "Arial" 12 x 6, fixed pitch.
+// The label font of blocks and comments: "Arial" 12 x 6, fixed pitch. Its
+// lines (labels, comment lines, parameter lines) are kLabelHeight apart.
 CFont* LabelFont();
+constexpr int kLabelHeight = 12;
+constexpr int kLabelCharWidth = 6;
 // Fixed-pitch fonts with an empty face name: value boxes (12 x 6) and others.
 CFont* FixedFont(int nHeight, int nWidth);
 // The fixed style with face "Arial" (DEFAULT_CHARSET, OUT_TT_PRECIS, FIXED_PITCH).

@@ -116,9 +116,9 @@ TEST(DrawParamText, CountersTriggersAndRelays) {
       {"shift register", BLOCK_TYPE_SREG, kNewer, [](Scene&, CBlockObj* b) { b->m_nOptN = 1, b->m_nOptM = 3; },
        {{1, u"Q=S1.3"}, {2, u"Rem=off\n"}}, 48},
       {"soft key as a switch", BLOCK_TYPE_SOFTKEY, kNewer, [](Scene&, CBlockObj* b) { b->m_nOptQ = 1; },
-       {{1, u"Rem=off\n"}, {2, u"Switch=Off+"}}, 48, 0},
+       {{1, u"Rem=off\n"}, {2, u"Switch=Off+"}}, 66 + 5, 0},  // beside the block at pin 0: clear of its body
       {"soft key, momentary", BLOCK_TYPE_SOFTKEY, kNewer, [](Scene&, CBlockObj* b) { b->m_nOptP = 1, b->m_nOptB = 1; },
-       {{1, u"Rem=off\n"}, {2, u"Momentary-"}}, 48, 0},
+       {{1, u"Rem=off\n"}, {2, u"Momentary-"}}, 60 + 5, 0},
       {"message text on its parameter pin", BLOCK_TYPE_MSGTEXT, kNewer,
        [](Scene&, CBlockObj* b) { b->m_nPulseCount = 3, b->m_nOptL = 1; }, {{1, u"Prio=3"}, {2, u"Quit=On"}}, 48, 2},
       {"message text below pin 2 shows nothing", BLOCK_TYPE_MSGTEXT, kNewer, nullptr, {}, -1, 1},
@@ -403,17 +403,19 @@ TEST(DrawParamText, DeviceAndWifiBlocks) {
          auto* m = static_cast<CBlockMR*>(b);
          m->m_byReq[CBlockMR::REQ_SLAVE] = 17, m->m_byReq[CBlockMR::REQ_COMMAND] = 3, m->m_nReq[CBlockMR::REQ_PORT] = 0;
        },
-       {{0, u"Slave Addr= 17"}, {1, u"COM0(RS232)"}, {2, u"16 Write Multiple Registers"}}, 84},
+       {{0, u"Slave Addr= 17"}, {1, u"COM0(RS232)"}, {2, u"16 Write Multiple Registers"}},
+       84 + 5 + 6},  // line 0's 14 characters fill the type's 84: level with the pin, it ends a character short of its stub
       {"Modbus read on COM2 with an unknown function", BLOCK_TYPE_MR, kNewer,
        [](Scene&, CBlockObj* b) {
          auto* m = static_cast<CBlockMR*>(b);
          m->m_byReq[CBlockMR::REQ_COMMAND] = 9, m->m_nReq[CBlockMR::REQ_PORT] = 2;
        },
-       {{0, u"Slave Addr=  1"}, {1, u"COM2(RS485)"}}, 84},
+       {{0, u"Slave Addr=  1"}, {1, u"COM2(RS485)"}}, 84 + 5 + 6},
       {"WiFi input from another station's outputs", BLOCK_TYPE_WIFIIN, kNewer, Wifi(0, 2, 1, 7),
-       {{1, u"Station : WiFi ID3"}, {2, u"Block : Q7"}}, 96},
+       {{1, u"Station : WiFi ID3"}, {2, u"Block : Q7"}},
+       108 + 5},  // line 1 stands beside the two-input block: it ends 5 short of it, never under its body
       {"WiFi input from inputs", BLOCK_TYPE_WIFIIN, kNewer, Wifi(0, 0, 0, 1),
-       {{1, u"Station : WiFi ID1"}, {2, u"Block : I1"}}, 96},
+       {{1, u"Station : WiFi ID1"}, {2, u"Block : I1"}}, 108 + 5},
       {"WiFi output", BLOCK_TYPE_WIFIOUT, kNewer, Wifi(0, 1, 1, 4), {{1, u"Station : WiFi ID2"}, {2, u"Block : Q4"}}, 96},
       {"WiFi analog input, mode 1", BLOCK_TYPE_WIFIAI, kNewer, Wifi(1, 2, 0, 7),
        {{1, u"WiFi ID2"}, {2, u"Block : VAM7"}}, 96},
@@ -421,7 +423,7 @@ TEST(DrawParamText, DeviceAndWifiBlocks) {
        {{2, u"Block : VAM7"}}, 96},
       {"WiFi output, mode 1", BLOCK_TYPE_WIFIOUT, kNewer, Wifi(1, 0, 0, 3), {{2, u"Block : VM3"}}, 96},
       {"WiFi analog input, mode 0", BLOCK_TYPE_WIFIAI, kNewer, Wifi(0, 0, 1, 5),
-       {{1, u"Station : WiFi ID1"}, {2, u"Block : AQ5"}}, 96},
+       {{1, u"Station : WiFi ID1"}, {2, u"Block : AQ5"}}, 108 + 5},
       {"WiFi input diagnostic", BLOCK_TYPE_WIFIIN, kNewer, Wifi(2, 0, 0, 0),
        {{1, u"Diagnostic"}, {2, u"WiFi ID1 communication status"}}, 96},
       {"WiFi output in an unknown mode", BLOCK_TYPE_WIFIOUT, kNewer, Wifi(2, 0, 0, 0), {}, -1},
