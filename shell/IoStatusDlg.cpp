@@ -6,6 +6,7 @@
 
 #include "document/FenraDoc.h"
 #include "platform/ui/CommCtrl.h"
+#include "shell/ChineseText.h"
 #include "shell/ComConfigDlg.h"
 #include "shell/MainFrm.h"
 #include "shell/core/AppGlobals.h"
@@ -261,7 +262,7 @@ BOOL CIOStatus::OpenMonitorPort() {
   } else {
     link.m_bPortOpen = FALSE;
     link.m_bDeviceLinked = FALSE;
-    AfxMessageBox(CString::Formatted(u"COM%d fail to open, Please check!", m_pFrame->m_nComPort), MB_OK);
+    AfxMessageBox(CString::Formatted(UiString(IDS_PORT_NOT_OPENED).GetString(), m_pFrame->m_nComPort), MB_OK);
   }
   return link.m_bPortOpen;
 }
