@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "document/FenraDoc.h"
+#include "platform/core/CoreText.h"
 #include "platform/ui/CommCtrl.h"
-#include "shell/ChineseText.h"
 #include "shell/ComConfigDlg.h"
 #include "shell/MainFrm.h"
 #include "shell/core/AppGlobals.h"
@@ -262,7 +262,7 @@ BOOL CIOStatus::OpenMonitorPort() {
   } else {
     link.m_bPortOpen = FALSE;
     link.m_bDeviceLinked = FALSE;
-    AfxMessageBox(CString::Formatted(UiString(IDS_PORT_NOT_OPENED).GetString(), m_pFrame->m_nComPort), MB_OK);
+    AfxMessageBox(CoreTextFormatted(coretext::LINK_PORT_NOT_OPENED, m_pFrame->m_nComPort), MB_OK);
   }
   return link.m_bPortOpen;
 }

@@ -19,6 +19,7 @@
 #include "comm/DeviceTransfer.h"
 #include "controller_fixture.h"
 #include "document/DiagramEdit.h"
+#include "document/ViewLists.h"
 #include "messagetext/MessageInsert.h"
 #include "platform/ui/Resource.h"
 #include "shell_fixture.h"
@@ -128,16 +129,22 @@ TEST_F(BoxLanguage, EveryBoxTextHasAChineseTextWithTheSamePlaces) {
   }
 }
 
-// A text a door words from a table comes out in the interface's language:
-// the message element's placement refusal, with its block's number.
-TEST_F(BoxLanguage, ARefusalWordedFromATableFollowsTheInterface) {
+// The texts the doors word from the tables come out in the interface's
+// language: the message element's placement refusal with its block's
+// number, and the page layout's refusals (the dialog's and a paste's).
+TEST_F(BoxLanguage, RefusalsWordedFromTheTablesFollowTheInterface) {
   for (const bool bChinese : {false, true}) {
     SCOPED_TRACE(bChinese ? "Chinese" : "English");
     WriteSettings(bChinese ? u"language=zh_CN\n" : u"");
     Start();
-    const CString text = PlacementRefusedText(9003);
-    if (bChinese) EXPECT_EQ(text, CString(u"无法在此位置插入所选对象 B3 [信息文本]"));
-    else EXPECT_EQ(text, CString(u"Can't insert the selected Object at this position B3 [Message Texts]"));
+    const CString texts[] = {PlacementRefusedText(9003), PageLayoutRefusalText(PAGE_LAYOUT_CUTS_BLOCK),
+                             PageLayoutRefusalText(PAGE_LAYOUT_CUTS_WIRE_DOWN)};
+    for (const CString& text : texts) {
+      if (bChinese) EXPECT_TRUE(ReadsChinese(text));
+      else EXPECT_FALSE(HasChinese(text)) << text.ToUtf8();
+    }
+    if (bChinese) EXPECT_EQ(texts[0], CString(u"无法在此位置插入所选对象 B3 [信息文本]"));
+    else EXPECT_EQ(texts[0], CString(u"Can't insert the selected Object at this position B3 [Message Texts]"));
     TearDownApp();
   }
 }
@@ -173,10 +180,10 @@ TEST_F(BoxLanguage, ARealBoxAsksAndIsAnsweredInTheInterfacesLanguage) {
 }
 
 // The transfer commands against the simulated controller, in each
-// interface: a download the device does not answer (the cable question and
-// the failure), Clear program's question, an upload of an empty device, and
-// the refusals before the port is touched. Every box reads the interface's
-// language.
+// interface: a download to a port that cannot be opened, one the device
+// does not answer (the cable question and the failure), Clear program's
+// question, an upload of an empty device, and the refusals before the port
+// is touched. Every box reads the interface's language.
 class TransferBoxes : public ShellWithController<kPort>, public ::testing::WithParamInterface<bool> {
  protected:
   void StartWith(void (*build)(simtest::SimDoc&)) {
@@ -218,6 +225,13 @@ TEST_P(TransferBoxes, EveryTransferBoxReadsTheInterfacesLanguage) {
   Frame()->m_nTransferPausePercent = 0;
   Frame()->m_transfer.m_nTimeoutPercent = 10;
   StartWith(WiredProgram);
+
+  // A port that cannot be opened.
+  Frame()->m_nComPort = 250;
+  CTestAnswers::Reset();
+  Command(32807);
+  ExpectBoxesInTheLanguage(2);
+  Frame()->m_nComPort = kPort;
 
   // A device that does not answer: the cable question, then the failure.
   simdev::SimFaults silent;
