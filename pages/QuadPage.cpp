@@ -63,7 +63,7 @@ BOOL CQUAD::OnInitDialog() {
 
 CString CQUAD::GetTipText(UINT nID) {
   if (nID == IDC_QUAD_AMPLIFICATION)
-    return CString::Formatted(AfxLoadString(kStringRealRange), -kAmplificationHigh, kAmplificationHigh);
+    return CString::Formatted(AfxLoadUiString(kStringRealRange), -kAmplificationHigh, kAmplificationHigh);
   return CBlockPage::GetTipText(nID);
 }
 

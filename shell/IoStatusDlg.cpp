@@ -158,7 +158,7 @@ BOOL CIOStatus::OnInitDialog() {
     UINT nID;
     int nMin, nMax;
   } tips[] = {{IDC_IO_ADDRESS, 0, 255}, {IDC_IO_POLL_DELAY, 10, 65535}, {IDC_IO_REFRESH, 1, 30}};
-  const CString format = AfxLoadString(IDS_NUMBER_BETWEEN);
+  const CString format = AfxLoadUiString(IDS_NUMBER_BETWEEN);
   for (const auto& t : tips) m_tip.AddTool(GetDlgItem(t.nID), CString::Formatted(format, t.nMin, t.nMax));
   return TRUE;
 }

@@ -17,6 +17,7 @@
 
 #include "blocks/BlockComm.h"
 #include "comm/DeviceTransfer.h"
+#include "controls/NumberEdit.h"
 #include "controller_fixture.h"
 #include "document/DiagramEdit.h"
 #include "document/ViewLists.h"
@@ -95,8 +96,8 @@ class BoxLanguage : public Shell {};
 }  // namespace
 
 // Every text of the tables whose texts a user reads in boxes and refusals
-// (and of the other tables, the placement notices, the file commands' and
-// the ask-to-save boxes) has its Chinese text: Chinese, with no English
+// (and of the other tables, the placement notices, the file commands',
+// the ask-to-save and the print boxes, a wire's refusals) has its Chinese text: Chinese, with no English
 // word, with the English one's places in their order; and no Chinese text
 // of any table changes the places of its English text.
 TEST_F(BoxLanguage, EveryBoxTextHasAChineseTextWithTheSamePlaces) {
@@ -105,11 +106,12 @@ TEST_F(BoxLanguage, EveryBoxTextHasAChineseTextWithTheSamePlaces) {
   ASSERT_EQ(g_nUILanguage, UI_LANGUAGE_CHINESE);
   const std::map<UINT, CString>& zh = AfxGetResources().StringTable("zh_CN");
   std::set<UINT> ids;
-  for (const char* script : {"xfer.rc", "props.rc", "view.rc", "colors.rc", "msgtext.rc", "pages.rc", "pages_datalog.rc"})
+  for (const char* script : {"xfer.rc", "props.rc", "view.rc", "colors.rc", "msgtext.rc", "pages.rc", "pages_datalog.rc",
+                             "pages_analog.rc"})
     for (const auto& [id, english] : ScriptStrings(script)) ids.insert(id);
   for (UINT id : PlacementNoticeIds()) ids.insert(id);
   for (UINT id : {IDS_BAD_FILE_TYPE, 935u, 950u, 0xF00Fu, IDS_OPEN_ERROR, IDS_TOO_MANY_TO_SAVE, IDS_LANGUAGE_AT_RESTART,
-                  IDS_HELP_PAGE_MISSING, IDS_NO_WEB_BROWSER, IDS_CITY_LIST_DAMAGED, 7144u})
+                  IDS_HELP_PAGE_MISSING, IDS_NO_WEB_BROWSER, IDS_CITY_LIST_DAMAGED, 7144u, 7145u, 7146u})
     ids.insert(id);
   ASSERT_GT(ids.size(), 100u);
   for (UINT id : ids) {
@@ -131,14 +133,15 @@ TEST_F(BoxLanguage, EveryBoxTextHasAChineseTextWithTheSamePlaces) {
 
 // The texts the doors word from the tables come out in the interface's
 // language: the message element's placement refusal with its block's
-// number, and the page layout's refusals (the dialog's and a paste's).
+// number, the page layout's refusals (the dialog's and a paste's), and the
+// range an edit takes, as its hint says.
 TEST_F(BoxLanguage, RefusalsWordedFromTheTablesFollowTheInterface) {
   for (const bool bChinese : {false, true}) {
     SCOPED_TRACE(bChinese ? "Chinese" : "English");
     WriteSettings(bChinese ? u"language=zh_CN\n" : u"");
     Start();
     const CString texts[] = {PlacementRefusedText(9003), PageLayoutRefusalText(PAGE_LAYOUT_CUTS_BLOCK),
-                             PageLayoutRefusalText(PAGE_LAYOUT_CUTS_WIRE_DOWN)};
+                             PageLayoutRefusalText(PAGE_LAYOUT_CUTS_WIRE_DOWN), RangeHint(0, 10)};
     for (const CString& text : texts) {
       if (bChinese) EXPECT_TRUE(ReadsChinese(text));
       else EXPECT_FALSE(HasChinese(text)) << text.ToUtf8();
