@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "blocks/BlockComm.h"
+#include "blocks/BlockFactory.h"
 #include "comm/DeviceTransfer.h"
 #include "controls/NumberEdit.h"
 #include "controller_fixture.h"
@@ -148,6 +149,36 @@ TEST_F(BoxLanguage, RefusalsWordedFromTheTablesFollowTheInterface) {
     }
     if (bChinese) EXPECT_EQ(texts[0], CString(u"无法在此位置插入所选对象 B3 [信息文本]"));
     else EXPECT_EQ(texts[0], CString(u"Can't insert the selected Object at this position B3 [Message Texts]"));
+    TearDownApp();
+  }
+}
+
+// The diagram's own refusals read the interface's language: a block whose
+// kind is all used (the data log, one to a program) and a place outside
+// the sheet.
+TEST_F(BoxLanguage, TheDiagramsRefusalsReadTheInterfacesLanguage) {
+  for (const bool bChinese : {false, true}) {
+    SCOPED_TRACE(bChinese ? "Chinese" : "English");
+    WriteSettings(bChinese ? u"language=zh_CN\n" : u"");
+    Start();
+    Command(ID_FILE_NEW);
+    CFenraDoc* doc = GetActiveDocument();
+    CMDIChildWnd* child = Frame()->MDIGetActive();
+    CFenraView* view = child ? dynamic_cast<CFenraView*>(child->GetActiveView()) : nullptr;
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(doc->AddBlock(CreateBlockByType(BLOCK_TYPE_DATALOG)));
+    CTestAnswers::Reset();
+    CPoint pt(200, 200);
+    EXPECT_EQ(view->PlaceNewBlock(BLOCK_TYPE_DATALOG, pt), nullptr);
+    CPoint outside(-500, -500);
+    EXPECT_FALSE(view->ClampToDiagramArea(&outside, nullptr));
+    const auto boxes = CTestAnswers::Shown(CModalRecord::MessageBox);
+    ASSERT_EQ(boxes.size(), 2u);
+    for (const CModalRecord& b : boxes) {
+      if (bChinese) EXPECT_TRUE(ReadsChinese(b.text));
+      else EXPECT_FALSE(HasChinese(b.text)) << b.text.ToUtf8();
+    }
+    doc->SetModifiedFlag(FALSE);
     TearDownApp();
   }
 }
