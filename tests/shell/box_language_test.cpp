@@ -51,8 +51,8 @@ bool HasChinese(const CString& text) {
 }
 
 // The first English word of a text: three Latin letters in a row, not in a
-// place ("%s") nor a hexadecimal number, nor a name that reads the same in both interfaces; empty when
-// it has none.
+// place ("%s") nor a hexadecimal number, nor a name that reads the same in
+// both interfaces; empty when it has none.
 std::string EnglishWord(const CString& text) {
   static const std::set<std::string> kNames = {"COM", "Modbus", "FBD", "LAD", "BMP", "SSID", "TD", "RTU", "PC"};
   const std::string s =
@@ -98,9 +98,10 @@ class BoxLanguage : public Shell {};
 
 // Every text of the tables whose texts a user reads in boxes and refusals
 // (and of the other tables, the placement notices, the file commands',
-// the ask-to-save and the print boxes, a wire's refusals) has its Chinese text: Chinese, with no English
-// word, with the English one's places in their order; and no Chinese text
-// of any table changes the places of its English text.
+// the ask-to-save and the print boxes, a wire's refusals) has its Chinese
+// text: Chinese, with no English word, with the English one's places in
+// their order; and no Chinese text of any table changes the places of its
+// English text.
 TEST_F(BoxLanguage, EveryBoxTextHasAChineseTextWithTheSamePlaces) {
   WriteSettings(u"language=zh_CN\n");
   Start();
