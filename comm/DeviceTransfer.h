@@ -76,6 +76,7 @@ constexpr UINT IDS_DRAWN = 635;
 constexpr UINT IDS_TITLE_UPLOAD = 638;
 constexpr UINT IDS_TITLE_DOWNLOAD = 639;
 constexpr UINT IDS_PROGRAM_NOT_SENT = 640;  // the reason the encoder gave
+constexpr UINT IDS_MODBUS_NOT_MASTER = 7100;
 
 // Pauses of the sequences, in milliseconds.
 constexpr int XFER_PAUSE_BEFORE_VERIFY = 5000;

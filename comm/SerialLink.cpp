@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <chrono>
 
+#include "platform/core/CoreText.h"
+
 namespace {
 
 constexpr DWORD kPurgeAll = PURGE_TXABORT | PURGE_RXABORT | PURGE_TXCLEAR | PURGE_RXCLEAR;
@@ -72,9 +74,7 @@ BOOL CSerialLink::OpenComm(int baudRate, int dataBits, int parity, int stopBits)
   const CString name = PortName(m_nComPort);
   HANDLE h = CreateFileW(name, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
   if (h == INVALID_HANDLE_VALUE) {
-    CString text;
-    text.Format(_T("This Port is not ready!, Error Code=[%d]"), static_cast<int>(GetLastError()));
-    Show(text, LINK_MSG_ERROR);
+    Show(CoreTextFormatted(coretext::LINK_PORT_NOT_READY, static_cast<int>(GetLastError())), LINK_MSG_ERROR);
     return FALSE;
   }
   m_hComPort = h;
@@ -89,14 +89,14 @@ BOOL CSerialLink::OpenComm(int baudRate, int dataBits, int parity, int stopBits)
   timeouts.WriteTotalTimeoutMultiplier = 0;
   timeouts.WriteTotalTimeoutConstant = 0;
   if (!SetCommTimeouts(h, &timeouts)) {
-    Show(_T("ComPort Overtime-Status Setting Error!"), LINK_MSG_ERROR);
+    Show(CoreText(coretext::LINK_TIMEOUTS_NOT_SET), LINK_MSG_ERROR);
     ReleasePort();
     return FALSE;
   }
   DCB dcb;
   dcb.DCBlength = sizeof(DCB);
   if (!GetCommState(h, &dcb)) {
-    Show(_T("Fail to Get Comm State!"), LINK_MSG_ERROR);
+    Show(CoreText(coretext::LINK_STATE_NOT_READ), LINK_MSG_ERROR);
     ReleasePort();
     return FALSE;
   }
@@ -105,7 +105,7 @@ BOOL CSerialLink::OpenComm(int baudRate, int dataBits, int parity, int stopBits)
   dcb.Parity = static_cast<BYTE>(parity);
   dcb.StopBits = static_cast<BYTE>(stopBits);
   if (!SetCommState(h, &dcb)) {
-    Show(_T("Communication Port Connection Error, Pease Check!"), LINK_MSG_ERROR);
+    Show(CoreText(coretext::LINK_STATE_NOT_SET), LINK_MSG_ERROR);
     ReleasePort();
     return FALSE;
   }
@@ -129,9 +129,7 @@ BOOL CSerialLink::ConnectDevice() {
   } else {
     m_bPortOpen = FALSE;
     m_bDeviceLinked = FALSE;
-    CString text;
-    text.Format(_T("COM%d fail to open, Please check!"), m_nComPort);
-    Show(text, LINK_MSG_PLAIN);
+    Show(CoreTextFormatted(coretext::LINK_PORT_NOT_OPENED, m_nComPort), LINK_MSG_PLAIN);
   }
   return m_bPortOpen;
 }

@@ -21,7 +21,7 @@ bool IsPrintable(UINT c) { return c >= 0x20 && c != 0x7F && std::iswprint(static
 
 CString RangeHint(int nLow, int nHigh) {
   constexpr UINT kStringNumberRange = 376;
-  return CString::Formatted(AfxLoadString(kStringNumberRange), nLow, nHigh);
+  return CString::Formatted(AfxLoadUiString(kStringNumberRange), nLow, nHigh);
 }
 
 // --- CFilterEdit --------------------------------------------------------------------

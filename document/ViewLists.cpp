@@ -185,8 +185,8 @@ void PageLayoutPreset(const CFenraDoc& doc, int* pAcross, int* pDown) {
 }
 
 CString PageLayoutRefusalText(PageLayoutFit fit) {
-  return fit == PAGE_LAYOUT_CUTS_WIRE_DOWN ? u"There are not enough pages to contain all Block(s),so size update fail!"
-                                           : u"There are not enough pages to contain all Block(s),so size update fail!!!";
+  return CoreText(fit == PAGE_LAYOUT_CUTS_WIRE_DOWN ? coretext::SHEET_TOO_FEW_PAGES_FOR_WIRES
+                                                    : coretext::SHEET_TOO_FEW_PAGES);
 }
 
 void ApplyPageLayout(CFenraDoc& doc, int nAcross, int nDown) {

@@ -87,7 +87,7 @@ BOOL CCapBitmap::WriteSnapshot() {
   // there names); the snapshot is made anew.
   ::unlink(path.ToUtf8().c_str());
   if (SaveBmpFile(this, path)) return TRUE;
-  AfxMessageBox(u"Save print bitmap failed!", MB_ICONSTOP | MB_OK);
+  AfxMessageBox(AfxLoadUiString(7117), MB_ICONSTOP | MB_OK);  // "Save print bitmap failed!"
   return FALSE;
 }
 

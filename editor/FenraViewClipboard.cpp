@@ -37,6 +37,7 @@
 namespace {
 
 constexpr UINT IDS_TOO_MANY_BLOCKS = 336;
+constexpr UINT IDS_PASTE_WITHOUT_CONNECTIONS = 7116;
 constexpr UINT IDS_NO_RESOURCES = 612;
 constexpr int kMaxNamedBlocks = 256;
 // The renumbering table of one paste.
@@ -229,33 +230,33 @@ void CheckHardware(const CBlockObj* b, BOOL* pLanguage, CString* pHardware) {
   }
   if (b->IsKindOf(RUNTIME_CLASS(CBlockShift))) {
     if (NumberAfter(b->m_nId, 1000) > 15)
-      *pHardware = CString::Formatted(AfxLoadString(617).GetString(), b->m_nLinkId / 16, b->m_nLinkId % 16, name);
+      *pHardware = CString::Formatted(AfxLoadUiString(617).GetString(), b->m_nLinkId / 16, b->m_nLinkId % 16, name);
   } else if (b->IsKindOf(RUNTIME_CLASS(CBlockIn))) {
     if (NumberAfter(b->m_nId, 100) % 32 > 15)
-      *pHardware = CString::Formatted(AfxLoadString(643).GetString(), u"I", b->m_nLinkId / 32, b->m_nLinkId % 32, name);
+      *pHardware = CString::Formatted(AfxLoadUiString(643).GetString(), u"I", b->m_nLinkId / 32, b->m_nLinkId % 32, name);
   } else if (b->IsKindOf(RUNTIME_CLASS(CBlockOut))) {
     if (NumberAfter(b->m_nId, 600) % 16 > 7)
-      *pHardware = CString::Formatted(AfxLoadString(643).GetString(), u"Q", b->m_nLinkId / 16, b->m_nLinkId % 16, name);
+      *pHardware = CString::Formatted(AfxLoadUiString(643).GetString(), u"Q", b->m_nLinkId / 16, b->m_nLinkId % 16, name);
   } else if (t == BLOCK_TYPE_WT) {
-    if (b->m_nOptD) *pHardware = CString::Formatted(AfxLoadString(625).GetString(), nB);
+    if (b->m_nOptD) *pHardware = CString::Formatted(AfxLoadUiString(625).GetString(), nB);
   } else if (t == BLOCK_TYPE_YT) {
     if (b->m_nOptG != 2000 || b->m_nOptF != 2099)
-      *pHardware = CString::Formatted(AfxLoadString(626).GetString(), nB, 2000, 2099);
+      *pHardware = CString::Formatted(AfxLoadUiString(626).GetString(), nB, 2000, 2099);
     else if (!b->m_nOptE)
-      *pHardware = CString::Formatted(AfxLoadString(627).GetString(), nB);
+      *pHardware = CString::Formatted(AfxLoadUiString(627).GetString(), nB);
     else if (b->m_nOptD)
-      *pHardware = CString::Formatted(AfxLoadString(625).GetString(), nB);
+      *pHardware = CString::Formatted(AfxLoadUiString(625).GetString(), nB);
   } else if (t == BLOCK_TYPE_COUNTER) {
-    if (b->m_nStartValue) *pHardware = CString::Formatted(AfxLoadString(628).GetString(), nB, name);
+    if (b->m_nStartValue) *pHardware = CString::Formatted(AfxLoadUiString(628).GetString(), nB, name);
   } else if (t == BLOCK_TYPE_HCOUNTER) {
     if (b->m_nTime1Low >= 1 || b->m_nTime2Low >= 1)
-      *pHardware = CString::Formatted(AfxLoadString(630).GetString(), nB, name);
+      *pHardware = CString::Formatted(AfxLoadUiString(630).GetString(), nB, name);
   } else if (t == BLOCK_TYPE_AWDOG) {
     auto* a = dynamic_cast<const CBlockAnalog*>(b);
     if (a && a->m_nThreshold1 != a->m_nThreshold2)
-      *pHardware = CString::Formatted(AfxLoadString(629).GetString(), nB, name);
+      *pHardware = CString::Formatted(AfxLoadUiString(629).GetString(), nB, name);
   } else if (t == BLOCK_TYPE_SREG) {
-    if (b->m_nOptN != 0) *pHardware = CString::Formatted(AfxLoadString(622).GetString(), nB, name);
+    if (b->m_nOptN != 0) *pHardware = CString::Formatted(AfxLoadUiString(622).GetString(), nB, name);
   }
 }
 
@@ -399,8 +400,7 @@ BOOL CFenraView::PasteFromArchive(CString* pMessage, BOOL* pConnections) {
     }
   } else if (bWires) {
     if (src.nLanguage != LANGUAGE_LAD) {
-      if (AfxMessageBox(u"Cannot transfer connections from FBD to LAD.\nPaste the clipboard content without connections?",
-                        MB_YESNO | MB_ICONQUESTION) != IDYES)
+      if (AfxMessageBox(AfxLoadUiString(IDS_PASTE_WITHOUT_CONNECTIONS), MB_YESNO | MB_ICONQUESTION) != IDYES)
         return FALSE;
       *pConnections = FALSE;
     } else if (touchesBus()) {
@@ -539,7 +539,7 @@ BOOL CFenraView::PasteRecords(const BYTE* pData, size_t nSize, BOOL bOwnCopy) {
   }
   if (const UINT nNotice = CheckPasteLimits()) {
     DiscardPasted();
-    CString text = AfxLoadString(nNotice);
+    CString text = AfxLoadUiString(nNotice);
     if (nNotice == IDS_TOO_MANY_BLOCKS) text = CString::Formatted(text.GetString(), MAX_FUNCTION_BLOCKS);
     AfxMessageBox(text, MB_ICONSTOP);
     return FALSE;

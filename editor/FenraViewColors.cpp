@@ -5,7 +5,7 @@
 namespace {
 // Runs the chooser on one colour; TRUE when the user chose (OK).
 BOOL ChooseColor(UINT nCaption, COLORREF& color) {
-  CHColorDialog dlg(AfxLoadString(nCaption), color, 0, nullptr);
+  CHColorDialog dlg(AfxLoadUiString(nCaption), color, 0, nullptr);
   if (dlg.DoModal() != IDOK) return FALSE;
   color = dlg.GetColor();
   return TRUE;

@@ -256,7 +256,7 @@ void CFenraView::SeparateConnection() {
     // No numbers left for a pair: the wire stays as it is.
     m_nEditMode = EDIT_MODE_SELECT;
     if (GetSafeHwnd() && GetCapture() == this) ReleaseCapture();
-    AfxMessageBox(AfxLoadString(IDS_NO_PAIR_LEFT), MB_ICONSTOP);
+    AfxMessageBox(AfxLoadUiString(IDS_NO_PAIR_LEFT), MB_ICONSTOP);
     return;
   }
   // The pair stands for the wire it cuts, so its two halves are what the

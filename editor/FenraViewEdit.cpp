@@ -77,7 +77,7 @@ BOOL CFenraView::ClampToDiagramArea(CPoint* pPoint, CBlockComment* pComment) {
   const SIZE* pSize = pComment ? &pComment->m_size : nullptr;
   if (!ClampPointToDiagram(*pDoc, &pt, pSize)) {
     MessageBeep(MB_ICONEXCLAMATION);
-    AfxMessageBox(AfxLoadString(IDS_OUTSIDE_SHEET), MB_ICONHAND);
+    AfxMessageBox(AfxLoadUiString(IDS_OUTSIDE_SHEET), MB_ICONHAND);
     return FALSE;
   }
   *pPoint = pt;
@@ -89,7 +89,7 @@ CBlockObj* CFenraView::PlaceNewBlock(int nType, CPoint& pt) {
   if (!pDoc) return nullptr;
   const PlacementLimit limit = CheckToolboxPlacement(*pDoc, nType);
   if (limit != PLACEMENT_OK) {
-    CString text = AfxLoadString(GetPlacementNoticeId(nType, limit));
+    CString text = AfxLoadUiString(GetPlacementNoticeId(nType, limit));
     if (limit == PLACEMENT_TOO_MANY_BLOCKS) text = CString::Formatted(text.GetString(), MAX_FUNCTION_BLOCKS);
     AfxMessageBox(text, MB_ICONHAND);
     return nullptr;
@@ -107,7 +107,7 @@ CBlockObj* CFenraView::PlaceBlockAt(CPoint pt) {
     if (IsMessageTextBlock(pBlock) && pBlock->m_nPulseCount >= 0 && pBlock->m_nPulseCount < TEXT_SLOTS)
       m_bTextSlotUsed[pBlock->m_nPulseCount] = FALSE;
     delete pBlock;
-    AfxMessageBox(AfxLoadString(GetPlacementNoticeId(m_nPlaceType, PLACEMENT_TYPE_LIMIT)), MB_ICONHAND);
+    AfxMessageBox(AfxLoadUiString(GetPlacementNoticeId(m_nPlaceType, PLACEMENT_TYPE_LIMIT)), MB_ICONHAND);
     return nullptr;
   }
   SaveUndoSnapshot();
@@ -547,7 +547,7 @@ BOOL CFenraView::CheckMoveInsideSheet() {
   if (!pDoc || !RestoreMoveOutsideSheet(*pDoc)) return FALSE;
   SyncSelectionLists();
   MessageBeep(MB_ICONEXCLAMATION);
-  AfxMessageBox(AfxLoadString(IDS_OUTSIDE_SHEET), MB_OK);
+  AfxMessageBox(AfxLoadUiString(IDS_OUTSIDE_SHEET), MB_OK);
   InvalidateView();
   return TRUE;
 }

@@ -373,7 +373,7 @@ BOOL CFenraView::ConvertLadToFbd(CFenraDoc* pLadder, CString* pWhy) {
     pDoc->DeleteContents();
     pDoc->SetModifiedFlag(FALSE);
     InvalidateView();
-    if (pWhy) *pWhy = CString::Formatted(AfxLoadString(IDS_TOO_MANY_BLOCKS).GetString(), MAX_FUNCTION_BLOCKS);
+    if (pWhy) *pWhy = CString::Formatted(AfxLoadUiString(IDS_TOO_MANY_BLOCKS).GetString(), MAX_FUNCTION_BLOCKS);
     return FALSE;
   }
   LayoutConvertedDiagram();

@@ -14,6 +14,9 @@
 
 namespace {
 
+// The refusals a wire's end reads over a pin it may not go to.
+constexpr UINT IDS_LOOP_NOT_THROUGH_OUTPUT = 7145, IDS_INCOMPATIBLE_PINS = 7146;
+
 bool IsInput(int nPin) { return nPin >= 0 && nPin < BLOCK_FIRST_OUTPUT; }
 
 // Inputs that the diagram operates in simulation: inputs and function keys,
@@ -224,10 +227,10 @@ CString CFenraView::CheckWireTargetText(POINT pt) {
     m_nWireTargetState = 1;  // the start pin itself: silent
   }
 
-  if (m_nWireTargetState == 2) return CString(u"Recursions only allowed via outputs and flags!");
+  if (m_nWireTargetState == 2) return AfxLoadUiString(IDS_LOOP_NOT_THROUGH_OUTPUT);
   if (m_nWireTargetState == 1) {
     if (bOwnPin) return CString();
-    return pTested ? CString(u"Incompatible connectors!") : GetPinName(pTarget, nPin < 0 ? PIN_TITLE_INDEX : nPin);
+    return pTested ? AfxLoadUiString(IDS_INCOMPATIBLE_PINS) : GetPinName(pTarget, nPin < 0 ? PIN_TITLE_INDEX : nPin);
   }
   return GetPinName(pTarget, nPin < 0 ? PIN_TITLE_INDEX : nPin);
 }

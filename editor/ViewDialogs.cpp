@@ -133,6 +133,8 @@ void CPageLayoutDlg::DoDataExchange(CDataExchange* pDX) {
   DDX_Control(pDX, IDC_PREVIEW, m_preview);
 }
 
+constexpr UINT IDS_PAGES_OUT_OF_RANGE = 7112, IDS_PAGE_SIZE = 7113;
+
 namespace {
 int ReadInt(const CString& text) {
   const std::string s = text.ToUtf8();
@@ -157,15 +159,14 @@ void CPageLayoutDlg::OnUpdatePagesV() { ClampEdit(IDC_PAGES_V); }
 void CPageLayoutDlg::OnOK() {
   const int h = ReadInt(GetDlgItemText(IDC_PAGES_H)), v = ReadInt(GetDlgItemText(IDC_PAGES_V));
   if (!IsPageProductValid(h, v)) {
-    AfxMessageBox(u"For the total number of pages(horizontal x vertical) only values between 1 and 100  are valid.",
-                  MB_ICONEXCLAMATION);
+    AfxMessageBox(AfxLoadUiString(IDS_PAGES_OUT_OF_RANGE), MB_ICONEXCLAMATION);
     return;
   }
   if (!UpdateData(TRUE)) return;
   if (m_pDoc) {
     const PageLayoutFit fit = CheckPageLayout(*m_pDoc, m_nPagesH, m_nPagesV);
     if (fit != PAGE_LAYOUT_FITS) {
-      AfxShowMessageBox(PageLayoutRefusalText(fit), u"Page Size", MB_ICONSTOP, this);
+      AfxShowMessageBox(PageLayoutRefusalText(fit), AfxLoadUiString(IDS_PAGE_SIZE), MB_ICONSTOP, this);
       EndDialog(IDCANCEL);
       return;
     }

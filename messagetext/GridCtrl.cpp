@@ -135,7 +135,7 @@ void CGridCtrl::UpdateTextContext() {
 }
 
 void CGridCtrl::OnCopyRefused() {
-  AfxMessageBox(u"Copy/paste of parameters is not supported.", MB_ICONEXCLAMATION);
+  AfxMessageBox(AfxLoadUiString(7122), MB_ICONEXCLAMATION);  // "Copy/paste of parameters ..."
 }
 
 void CGridCtrl::OnCharRefused(int row, int col, char16_t ch) {

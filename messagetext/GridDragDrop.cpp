@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "messagetext/GridCtrl.h"
+#include "messagetext/MessageInsert.h"
 
 namespace {
 
@@ -199,7 +200,7 @@ BOOL CGridCtrl::OnDrop(COleDataObject* pDataObject, DROPEFFECT dropEffect, CPoin
     GetDragOutlineCorner(m_pFocusWidget, point, &cell);
     CWidget* pDropped = PrepareDroppedWidget(m_pFocusWidget, cell.row, cell.col, (dropEffect & DROPEFFECT_COPY) != 0);
     if (!pDropped) {
-      AfxMessageBox(u"Can't insert the selected Object at this position", MB_ICONEXCLAMATION);
+      AfxMessageBox(AfxLoadUiString(IDS_CANNOT_INSERT_HERE), MB_ICONEXCLAMATION);
       return FALSE;
     }
     DeleteWidget(m_pDroppedWidget);

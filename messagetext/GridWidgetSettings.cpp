@@ -3,6 +3,7 @@
 #include "document/FenraDoc.h"
 #include "messagetext/GridCtrl.h"
 #include "messagetext/IoStatusNameDlg.h"
+#include "messagetext/MessageInsert.h"
 #include "messagetext/WidgetDialogs.h"
 
 namespace {
@@ -21,9 +22,7 @@ void CGridCtrl::EditWidgetSettings(CWidget* pWidget) {
   // line: nTestCol its tested column; nNewWidth a bar's new length.
   auto place = [&](int nTestCol, int nNewWidth) {
     if (!CheckWidgetPlacement(pWidget, nTestCol)) {
-      AfxMessageBox(CString::Formatted(u"Can't insert the selected Object at this position B%d [Message Texts]",
-                                       m_nMessageBlockId - 9000),
-                    MB_ICONEXCLAMATION);
+      AfxMessageBox(PlacementRefusedText(m_nMessageBlockId), MB_ICONEXCLAMATION);
       return;
     }
     if (nNewWidth != pWidget->m_nWidth) {

@@ -175,7 +175,7 @@ void CIOSN::OnOK() {
   CComboBox* pKinds = static_cast<CComboBox*>(GetDlgItem(IDC_IO_KIND));
   CComboBox* pList = static_cast<CComboBox*>(GetDlgItem(IDC_IO_LIST));
   if (!pList || pList->GetCurSel() < 0) {
-    AfxMessageBox(u"Invalid setting. Check I/O type and block number.", MB_ICONERROR);
+    AfxMessageBox(AfxLoadUiString(7118), MB_ICONERROR);  // "Invalid setting. ..."
     return;
   }
   // The names: one character a cell, a blank for an empty cell.

@@ -3,6 +3,7 @@
 #include "platform/core/Core.h"
 #include "document/FenraDoc.h"
 #include "messagetext/core/ParamCatalogue.h"
+#include "platform/ui/Resource.h"
 
 namespace {
 
@@ -46,8 +47,7 @@ InsertRefusal CheckOlderElementPlacement(const CGridModel& grid, int row, int co
 }
 
 CString PlacementRefusedText(int nMessageBlockId) {
-  return CString::Formatted(u"Can't insert the selected Object at this position B%d [Message Texts]",
-                            nMessageBlockId - 9000);
+  return CString::Formatted(AfxLoadUiString(IDS_CANNOT_INSERT_AT_BLOCK).GetString(), nMessageBlockId - 9000);
 }
 
 int CountDisplayedWidgets(const CGridModel& grid, int nKind) {
@@ -60,20 +60,19 @@ int CountDisplayedWidgets(const CGridModel& grid, int nKind) {
 
 CString WidgetLimitText(const CGridModel& grid, int nKind) {
   const int n = CountDisplayedWidgets(grid, nKind);
-  const char16_t* pszWhat = nullptr;
+  // The most of a kind, and the text saying so ("Maximun %d bar graphs can be used ...").
+  UINT nText = 0;
   int nLimit = 0;
   switch (nKind) {
-    case WIDGET_BAR: nLimit = 8, pszWhat = u"bar graphs"; break;
-    case WIDGET_SCOPE: nLimit = 2, pszWhat = u"scopes"; break;
-    case WIDGET_POINTER: nLimit = 2, pszWhat = u"pointers"; break;
-    case WIDGET_TIME:
-      return n >= 8 ? CString(u"Maximun 8 scale times can be used in one message text.") : CString();
-    case WIDGET_GRAPH:
-      return n >= 2 ? CString::Formatted(u"Maximun %d graphs can be used in one message text.", 2) : CString();
+    case WIDGET_BAR: nLimit = 8, nText = 7141; break;
+    case WIDGET_SCOPE: nLimit = 2, nText = 7142; break;
+    case WIDGET_POINTER: nLimit = 2, nText = 7143; break;
+    case WIDGET_TIME: nLimit = 8, nText = 7126; break;
+    case WIDGET_GRAPH: nLimit = 2, nText = 7127; break;
     default: return CString();
   }
   if (n < nLimit) return CString();
-  return CString::Formatted(u"Maximun %d %s can be used in one message text.", nLimit, pszWhat);
+  return CString::Formatted(AfxLoadUiString(nText).GetString(), nLimit);
 }
 
 COLORREF NewElementFill(int nKind) {

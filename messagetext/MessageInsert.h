@@ -29,8 +29,12 @@ InsertRefusal CheckElementPlacement(const CGridModel& grid, const CWidget& eleme
 // The older page's check: one element per line, column + width within 13.
 InsertRefusal CheckOlderElementPlacement(const CGridModel& grid, int row, int col, int nWidth, CRect* pRect = nullptr);
 
-// The refusal text: "Can't insert the selected Object at this position B%d
-// [Message Texts]" with the message block's number less 9000.
+// The refusals of an element put where it cannot go, without and with the
+// message block's number.
+constexpr UINT IDS_CANNOT_INSERT_HERE = 7119, IDS_CANNOT_INSERT_AT_BLOCK = 7125;
+// The refusal text, in the interface's language: "Can't insert the selected
+// Object at this position B%d [Message Texts]" with the message block's
+// number less 9000.
 CString PlacementRefusedText(int nMessageBlockId);
 
 // Elements of a kind in the displayed set (all four lines).

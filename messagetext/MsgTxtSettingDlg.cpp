@@ -161,7 +161,7 @@ void CMsgTxtSetting::DoDataExchange(CDataExchange* pDX) {
   DDX_Text(pDX, IDC_TICKER_CHAR, m_nTickerCharMs);
   DDV_MinMaxUInt(pDX, m_nTickerCharMs, 100, 10000);
   if (pDX->m_bSaveAndValidate && m_nTickerCharMs % 100 != 0) {
-    AfxMessageBox(u"Please enter an integer number between 100 and 1000 with an interval of 100.", MB_ICONEXCLAMATION);
+    AfxMessageBox(AfxLoadUiString(7120), MB_ICONEXCLAMATION);  // 100 to 1000 in steps of 100
     pDX->PrepareEditCtrl(IDC_TICKER_CHAR);
     pDX->Fail();
   }
@@ -215,7 +215,7 @@ void CMsgTxtSetting::OnOK() {
   const BOOL bSet1Changed = m_nCharSet1 != m_nOldCharSet1;
   const BOOL bSet2Changed = m_nCharSet2 != m_nOldCharSet2;
   if (bSet1Changed || bSet2Changed) {
-    if (AfxMessageBox(u"Some message contents will be removed.\nDo you want to continue?", MB_YESNO) != IDYES)
+    if (AfxMessageBox(AfxLoadUiString(7121), MB_YESNO) != IDYES)
       return;
     RemoveCellsOfChangedSets(m_pDoc, bSet1Changed, bSet2Changed);
   }

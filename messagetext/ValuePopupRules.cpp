@@ -309,7 +309,7 @@ class CLayoutBuilder {
 // ---- the closing step ---------------------------------------------------------------
 
 CString Between(const char16_t* pszLow, const CString& high) {
-  return CString(u"Please enter an integer between ") + pszLow + u" and " + high;
+  return CString::Formatted(AfxLoadUiString(7137).GetString(), pszLow, high.GetString());  // "... between %s and %s"
 }
 
 class CEntryWriter {
@@ -379,7 +379,7 @@ class CEntryWriter {
     else if (nDay == 31 && IsOneOf(nMonth, {4, 6, 9, 11})) nHigh = 30;
     else if (nMonth == 2 && nDay >= 30) nHigh = 29;
     if (nHigh) {
-      CString format = AfxLoadString(IDS_ENTER_INTEGER_BETWEEN);
+      CString format = AfxLoadUiString(IDS_ENTER_INTEGER_BETWEEN);
       if (format.IsEmpty()) format = u"Enter an Integer between %d and %d.";
       Refuse(CString::Formatted(format, 1, nHigh));
       return;
@@ -417,7 +417,7 @@ class CEntryWriter {
       if (ch >= u'0' && ch <= u'9') nDigit = ch - u'0';
       else if (ch >= u'A' && ch <= u'F') nDigit = ch - u'A' + 10;
       else {
-        Refuse(u"Please enter an Hexadecimal number  between 0x0000 and 0xFFFF");
+        Refuse(AfxLoadUiString(7138));  // 0x0000 to 0xFFFF
         return;
       }
       n = ((n << 4) | nDigit) & 0xFFFF;
@@ -428,7 +428,7 @@ class CEntryWriter {
   void Decimal() {
     const double d = m_e.dDecimal;
     if (d < -10000.0 || d > 10000.0) {
-      Refuse(u"Please enter an number between -10000 and 10000");
+      Refuse(AfxLoadUiString(7139));  // -10000 to 10000
       return;
     }
     Set(ParValue(m_b), d);
@@ -509,7 +509,7 @@ class CEntryWriter {
         return;
       case 862: case 863:
         if (Value() == 0 || !InRange(Value(), -32767, 32767, u"")) {
-          Refuse(u"Please enter an integer between -32767 and 32767 and <> 0");
+          Refuse(AfxLoadUiString(7140));  // -32767 to 32767, not 0
           return;
         }
         Set(Par1(m_b), Value());

@@ -110,7 +110,7 @@ void CWidgetBlockDlg::OnSelchangeBlock() {
 BOOL CWidgetBlockDlg::TakeBlock() {
   CComboBox* pBlocks = Combo(this, IDC_WIDGET_BLOCK);
   if (!pBlocks || pBlocks->GetCurSel() < 0) {
-    AfxMessageBox(u"Select the function block.", MB_ICONINFORMATION);
+    AfxMessageBox(AfxLoadUiString(7123), MB_ICONINFORMATION);  // "Select the function block."
     return FALSE;
   }
   CString text;
@@ -211,7 +211,7 @@ void CBarGraphDlg::OnOK() {
   // The range is checked before the element takes a new block.
   if (!UpdateData(TRUE)) return;
   if (m_nMinValue >= m_nMaxValue) {
-    AfxMessageBox(u"The MaxValue must be larger than the MinValue.", MB_ICONINFORMATION);
+    AfxMessageBox(AfxLoadUiString(7124), MB_ICONINFORMATION);  // the maximum not above the minimum
     return;
   }
   if (!TakeBlock()) return;

@@ -120,7 +120,7 @@ void CAnalogScalingPage::InitScaling() {
 
 CString CAnalogScalingPage::GetTipText(UINT nID) {
   if (nID == IDC_GAIN)
-    return CString::Formatted(AfxLoadString(kStringGainRange), m_scale.GainLow(), pagerules::kScaleGainHigh);
+    return CString::Formatted(AfxLoadUiString(kStringGainRange), m_scale.GainLow(), pagerules::kScaleGainHigh);
   return CBlockPage::GetTipText(nID);
 }
 

@@ -15,6 +15,7 @@ using namespace blockfields;
 IMPLEMENT_DYNAMIC(CAstroClock, CBlockPage)
 
 namespace {
+constexpr UINT IDS_ENTER_LOCATION = 7130, IDS_CITY_NAME_TAKEN = 7131, IDS_CITY_SAVED = 7132;
 
 const std::initializer_list<UINT> kCoordinateIds = {IDC_AC_EAST_WEST,   IDC_AC_LON_DEG,  IDC_AC_LON_MIN,
                                                     IDC_AC_LON_SEC,     IDC_AC_NORTH_SOUTH, IDC_AC_LAT_DEG,
@@ -223,14 +224,14 @@ void CAstroClock::OnSaveCity() {
   strName.TrimRight();
   SetDlgItemText(IDC_AC_NAME, strName);
   if (strName.IsEmpty()) {
-    AfxMessageBox(u"Please enter a location.", MB_ICONSTOP);
+    AfxMessageBox(AfxLoadUiString(IDS_ENTER_LOCATION), MB_ICONSTOP);
     return;
   }
   const BOOL bSave = GetDlgItem(IDC_AC_SAVE)->GetWindowText() == CString(u"Save");
   // A new name is checked against the list itself: another sheet may have
   // added cities that this page's combo does not hold yet.
   if (bSave && pagerules::IsCityNameTaken(CityNames(), strName)) {
-    AfxMessageBox(strName == CString(u"User-defined") ? u"Please enter a location." : u"This city name already exists.",
+    AfxMessageBox(AfxLoadUiString(strName == CString(u"User-defined") ? IDS_ENTER_LOCATION : IDS_CITY_NAME_TAKEN),
                   MB_ICONSTOP);
     return;
   }
@@ -263,7 +264,7 @@ void CAstroClock::OnSaveCity() {
   // A city that another sheet removed meanwhile is stored again at the end:
   // the values asked for are written, never reported written and dropped.
   StoreCity(city);
-  AfxMessageBox(u"Save successfully.", 0);
+  AfxMessageBox(AfxLoadUiString(IDS_CITY_SAVED), 0);
   ShowCity(FALSE);
   SetModified(TRUE);
 }

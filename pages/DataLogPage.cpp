@@ -133,7 +133,7 @@ void CDataLog::OnSelchangeParam() {
 
 void CDataLog::OnAdd() {
   if (m_listItems.GetItemCount() >= pagerules::kMaxDataLogItems) {
-    AfxMessageBox(AfxLoadString(IDS_DATALOG_FULL), MB_ICONINFORMATION);
+    AfxMessageBox(AfxLoadUiString(IDS_DATALOG_FULL), MB_ICONINFORMATION);
     return;
   }
   const CString strEntry = SelectedEntry();

@@ -78,7 +78,7 @@ void CMaxMin::DoDataExchange(CDataExchange* pDX) {
   DDX_Text(pDX, IDC_MM_PARAM, m_nParam);
   // A referenced parameter keeps its own constant: only a typed one counts.
   if (pDX->m_bSaveAndValidate && !m_ref.m_bUseRef && !pagerules::MaxMinParamAccepted(m_nBlockType, m_nParam)) {
-    AfxMessageBox(u"Base number cannot be zero!", MB_ICONEXCLAMATION);
+    AfxMessageBox(AfxLoadUiString(7136), MB_ICONEXCLAMATION);  // "Base number cannot be zero!"
     pDX->Fail();
   }
   DDX_Check(pDX, IDC_MM_RESET, m_bResetMaxMin);

@@ -15,6 +15,7 @@
 #include "shell/AIFilterDlg.h"
 
 namespace {
+constexpr UINT IDS_NO_VALUE_BLOCK = 7135;  // "No block contains actual value in the circuit program"
 
 // The first message-text entry of a type's row (position 0 of the series' list).
 int FirstMessageParam(int nType) { return GetMessageTextParam(nType, TRUE, 0); }
@@ -69,7 +70,7 @@ void CMessageTexts_New::InsertParameter() {
 
 void CMessageTexts_New::OnInsertAI() {
   if (ListAnalogNumbers(Document(), FALSE).GetSize() == 0) {
-    AfxMessageBox(u"No AI in the circuit program", MB_ICONSTOP);
+    AfxMessageBox(AfxLoadUiString(7133), MB_ICONSTOP);  // "No AI in the circuit program"
     return;
   }
   CAIFilterDlg dlg(nullptr);
@@ -80,7 +81,7 @@ void CMessageTexts_New::OnInsertAI() {
 
 void CMessageTexts_New::OnInsertAM() {
   if (ListAnalogNumbers(Document(), TRUE).GetSize() == 0) {
-    AfxMessageBox(u"No AM in the circuit program", MB_ICONSTOP);
+    AfxMessageBox(AfxLoadUiString(7134), MB_ICONSTOP);  // "No AM in the circuit program"
     return;
   }
   CAIFilterDlg dlg(nullptr);
@@ -138,7 +139,7 @@ CWidget* CMessageTexts_New::InsertStatusName(int nNumber) {
 
 void CMessageTexts_New::OnInsertScaleTime() {
   if (!HasGraphicBlock()) {
-    AfxMessageBox(u"No block contains actual value in the circuit program", MB_ICONSTOP);
+    AfxMessageBox(AfxLoadUiString(IDS_NO_VALUE_BLOCK), MB_ICONSTOP);
     return;
   }
   if (CString limit = WidgetLimitText(m_Grid, WIDGET_TIME); !limit.IsEmpty()) {
@@ -166,7 +167,7 @@ CWidget* CMessageTexts_New::InsertScaleTime(int nBlockId, int nIndex) {
 
 void CMessageTexts_New::OnInsertGraphic(int nKind) {
   if (!HasGraphicBlock()) {
-    AfxMessageBox(u"No block contains actual value in the circuit program", MB_ICONSTOP);
+    AfxMessageBox(AfxLoadUiString(IDS_NO_VALUE_BLOCK), MB_ICONSTOP);
     return;
   }
   if (CString limit = WidgetLimitText(m_Grid, nKind); !limit.IsEmpty()) {

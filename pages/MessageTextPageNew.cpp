@@ -218,7 +218,7 @@ void CMessageTexts_New::OnEnableCharSet(UINT nId) {
     SetModified(TRUE);
     return;
   }
-  if (AfxMessageBox(u"The contents for this character set will be deleted.\nAre you sure?", MB_YESNO) != IDYES) {
+  if (AfxMessageBox(AfxLoadUiString(7128), MB_YESNO) != IDYES) {
     SetChecked(nId, TRUE);
     return;
   }

@@ -110,7 +110,7 @@ BOOL CPI::OnInitDialog() {
 }
 
 CString CPI::GetTipText(UINT nID) {
-  if (nID == IDC_PI_KC) return CString::Formatted(AfxLoadString(kStringRealRange), 0.0, pagerules::kKcHigh);
+  if (nID == IDC_PI_KC) return CString::Formatted(AfxLoadUiString(kStringRealRange), 0.0, pagerules::kKcHigh);
   return CAnalogScalingPage::GetTipText(nID);
 }
 

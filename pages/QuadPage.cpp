@@ -41,7 +41,7 @@ void CQUAD::DoDataExchange(CDataExchange* pDX) {
   // A quadratic function needs a square term: OK and Apply are refused while
   // A is 0. A block read with A = 0 opens and shows it.
   if (pDX->m_bSaveAndValidate && m_nA == 0) {
-    AfxMessageBox(u"Please enter a integer except 0", MB_ICONEXCLAMATION);
+    AfxMessageBox(AfxLoadUiString(7129), MB_ICONEXCLAMATION);  // "Please enter a integer except 0"
     pDX->PrepareCtrl(IDC_QUAD_A);
     pDX->Fail();
   }
@@ -63,7 +63,7 @@ BOOL CQUAD::OnInitDialog() {
 
 CString CQUAD::GetTipText(UINT nID) {
   if (nID == IDC_QUAD_AMPLIFICATION)
-    return CString::Formatted(AfxLoadString(kStringRealRange), -kAmplificationHigh, kAmplificationHigh);
+    return CString::Formatted(AfxLoadUiString(kStringRealRange), -kAmplificationHigh, kAmplificationHigh);
   return CBlockPage::GetTipText(nID);
 }
 

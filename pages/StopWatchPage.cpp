@@ -143,7 +143,7 @@ void CStopWatch::UpdateTabOrder() {
 }
 
 CString CStopWatch::GetTipText(UINT nID) {
-  if (nID == IDC_SW_AMPLIFICATION) return CString::Formatted(AfxLoadString(kStringRealRange), -kHigh, kHigh);
+  if (nID == IDC_SW_AMPLIFICATION) return CString::Formatted(AfxLoadUiString(kStringRealRange), -kHigh, kHigh);
   return CBlockPage::GetTipText(nID);
 }
 

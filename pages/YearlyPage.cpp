@@ -35,7 +35,7 @@ void CYearlyTimer::CheckDay(CDataExchange* pDX, UINT nID, int nMonth, int nDay) 
   if (!pDX->m_bSaveAndValidate) return;
   const int nDays = daterules::MonthDays(nMonth, TRUE);
   if (nDay >= 1 && nDay <= nDays) return;
-  CString strFormat = AfxLoadString(632);
+  CString strFormat = AfxLoadUiString(632);
   if (strFormat.IsEmpty()) strFormat = u"Enter an Integer between %d and %d.";
   AfxMessageBox(CString::Formatted(strFormat.GetString(), 1, nDays), MB_ICONEXCLAMATION);
   pDX->PrepareEditCtrl(static_cast<int>(nID));

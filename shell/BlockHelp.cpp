@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "platform/ui/ShellOpen.h"
+#include "shell/ChineseText.h"
 #include "shell/FenraApp.h"
 #include "shell/core/AppGlobals.h"
 
@@ -170,14 +171,12 @@ void ShowBlockHelp(WORD key) {
   if (path.Right(1) == u"/") path += u"Inputs.htm";
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path.ToUtf8(), ec)) {
-    AfxMessageBox(CString::Formatted(u"Can't Find %s, Please Check!", path.GetString()), MB_OK);
+    AfxMessageBox(CString::Formatted(UiString(IDS_HELP_PAGE_MISSING).GetString(), path.GetString()), MB_OK);
     return;
   }
   // The page is there, but the desktop may have no program to show it.
   auto noViewer = [path] {
-    AfxMessageBox(CString::Formatted(u"No web browser could be started to show the help page %s. "
-                                     u"Please install a web browser.",
-                                     path.GetString()),
+    AfxMessageBox(CString::Formatted(UiString(IDS_NO_WEB_BROWSER).GetString(), path.GetString()),
                   MB_OK | MB_ICONEXCLAMATION);
   };
   if (!ShellOpenFile(path, noViewer)) noViewer();

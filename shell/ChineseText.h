@@ -16,6 +16,8 @@ void InitChineseStringTables();
 CString ChineseTextOr(WORD key, const CString& english);
 // String nId of the program's own in the interface language: its Chinese
 // text in the Chinese interface where the tables hold one, else the English.
+// The program's source of interface texts (AfxSetUiStringSource): what
+// AfxLoadUiString and AfxMessageBox(nId) give.
 CString UiString(UINT nId);
 // The Chinese text of a key in one dialog or page: the dialog's own text of
 // that key where its template has one (a key that names another text in

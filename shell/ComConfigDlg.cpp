@@ -68,7 +68,7 @@ void CComConfigDlg::OnConnect() {
   int port = SelectedPort();
   if (port == -1) {
     m_nComPort = 0;
-    AfxMessageBox(AfxLoadString(IDS_CHECK_CABLE), MB_ICONQUESTION);
+    AfxMessageBox(UiString(IDS_CHECK_CABLE), MB_ICONQUESTION);
   } else {
     m_nComPort = port;
   }
@@ -78,7 +78,7 @@ void CComConfigDlg::OnConnect() {
 void CComConfigDlg::OnDetect() {
   int port = SelectedPort();
   if (port == -1) {
-    AfxMessageBox(AfxLoadString(IDS_CHECK_CABLE), MB_ICONQUESTION);
+    AfxMessageBox(UiString(IDS_CHECK_CABLE), MB_ICONQUESTION);
     return;
   }
   CWnd* button = GetDlgItem(IDC_DETECT);
@@ -92,7 +92,7 @@ void CComConfigDlg::OnDetect() {
   }
   DWORD err = 0;
   auto* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
-  if (frame && !frame->ProbeDevice(&err, 0, port)) AfxMessageBox(AfxLoadString(IDS_CHECK_CABLE), MB_ICONQUESTION);
+  if (frame && !frame->ProbeDevice(&err, 0, port)) AfxMessageBox(UiString(IDS_CHECK_CABLE), MB_ICONQUESTION);
   if (button) {
     button->EnableWindow(TRUE);
     button->SetWindowText(caption);  // in the interface's language

@@ -189,6 +189,8 @@ BOOL CFenraApp::InitInstance() {
     InitChineseStringTables();
     TranslateMenu(frame->GetDefaultMenu(), MenuKind::Start, 0);
   }
+  // The string texts of the boxes and refusals, in the interface language.
+  AfxSetUiStringSource(&UiString);
   // The file and loading errors the model words, in the interface language.
   for (UINT nId : CoreTextIds())
     SetCoreText(nId, g_nUILanguage == UI_LANGUAGE_CHINESE ? ChineseTextOr(static_cast<WORD>(nId), CString()) : CString());
@@ -361,7 +363,7 @@ void CFenraApp::OnFileOpen() {
     if (opened > 0 && m_pFbdTemplate)
       RefreshTransferMenuTexts(m_pFbdTemplate->GetSharedMenu(), 4, {32807, 32806, 32798}, TRUE);
   } catch (...) {
-    AfxMessageBox(u"Open file error!", MB_ICONSTOP);
+    AfxMessageBox(UiString(IDS_OPEN_ERROR), MB_ICONSTOP);
   }
 }
 
@@ -433,7 +435,7 @@ BOOL CFenraApp::SaveModifiedDocuments() {
   for (CDocument* d : m_pFbdTemplate->GetDocuments()) {
     if (!d->IsModified()) continue;
     if (!dlg.AddFile(d->GetTitle())) {
-      AfxMessageBox(u"There are too much Documents to be Saved!", MB_ICONSTOP);
+      AfxMessageBox(UiString(IDS_TOO_MANY_TO_SAVE), MB_ICONSTOP);
       return FALSE;
     }
     modified.push_back(d);

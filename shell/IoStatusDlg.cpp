@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "document/FenraDoc.h"
+#include "platform/core/CoreText.h"
 #include "platform/ui/CommCtrl.h"
 #include "shell/ComConfigDlg.h"
 #include "shell/MainFrm.h"
@@ -157,7 +158,7 @@ BOOL CIOStatus::OnInitDialog() {
     UINT nID;
     int nMin, nMax;
   } tips[] = {{IDC_IO_ADDRESS, 0, 255}, {IDC_IO_POLL_DELAY, 10, 65535}, {IDC_IO_REFRESH, 1, 30}};
-  const CString format = AfxLoadString(IDS_NUMBER_BETWEEN);
+  const CString format = AfxLoadUiString(IDS_NUMBER_BETWEEN);
   for (const auto& t : tips) m_tip.AddTool(GetDlgItem(t.nID), CString::Formatted(format, t.nMin, t.nMax));
   return TRUE;
 }
@@ -261,7 +262,7 @@ BOOL CIOStatus::OpenMonitorPort() {
   } else {
     link.m_bPortOpen = FALSE;
     link.m_bDeviceLinked = FALSE;
-    AfxMessageBox(CString::Formatted(u"COM%d fail to open, Please check!", m_pFrame->m_nComPort), MB_OK);
+    AfxMessageBox(CoreTextFormatted(coretext::LINK_PORT_NOT_OPENED, m_pFrame->m_nComPort), MB_OK);
   }
   return link.m_bPortOpen;
 }

@@ -240,7 +240,7 @@ void CMainFrame::OnLanguage() {
   CFenraApp* app = App();
   // Where the setting cannot be kept the user is told so, and nothing else.
   if (!app || !app->WriteLanguageSetting(dlg.m_nLanguage)) return;
-  AfxMessageBox(u"Chages are not applied until restart of the progam.", MB_ICONINFORMATION);
+  AfxMessageBox(UiString(IDS_LANGUAGE_AT_RESTART), MB_ICONINFORMATION);
   m_nLanguage = dlg.m_nLanguage;
 }
 
@@ -317,7 +317,7 @@ BOOL CMainFrame::OnToolTipText(UINT, NMHDR* pNotify, LRESULT* pResult) {
       tip = full;
       SetMessageText(tip);
     } else if (id == ID_SIMULATION && g_pSimulatingView) {
-      tip = AfxLoadString(IDS_ONE_SIMULATION);
+      tip = UiString(IDS_ONE_SIMULATION);
     } else {
       int nl = full.Find(u'\n');
       tip = nl >= 0 ? full.Mid(nl + 1) : CString();

@@ -5,6 +5,7 @@
 #include <cerrno>
 
 #include "platform/core/Folders.h"
+#include "shell/ChineseText.h"
 #include "shell/FenraApp.h"
 #include "shell/MainFrm.h"
 #include "shell/core/AstroCities.h"
@@ -34,9 +35,7 @@ void CMainFrame::LoadAstroCities() {
   CAstroCityArray read;
   int bad = ParseAstroCityFile(bytes, read);
   if (bytes.size() % 2 != 0 || bad > 0) {
-    AfxMessageBox(CString::Formatted(u"The city list %s is damaged (%d lines cannot be read). The built-in cities are "
-                                     u"used; the file is left as it is until a city is saved.",
-                                     path.GetString(), bad > 0 ? bad : 1),
+    AfxMessageBox(CString::Formatted(UiString(IDS_CITY_LIST_DAMAGED).GetString(), path.GetString(), bad > 0 ? bad : 1),
                   MB_ICONEXCLAMATION);
     return;
   }

@@ -267,7 +267,7 @@ void CMainFrame::OnTransferCommand(WPARAM wParam, LPARAM lParam) {
       if (UINT failed = CheckDiagramForDownload(doc)) {
         AfxMessageBox(failed, MB_ICONERROR);
       } else if (const int modbus = RecountDownloadCounts(doc, nullptr)) {
-        AfxMessageBox(CString::Formatted(u"Error!, Modbus Block B%d's Port Setting Should be Master, Please Check!",
+        AfxMessageBox(CString::Formatted(UiString(IDS_MODBUS_NOT_MASTER).GetString(),
                                          modbus - FIRST_FUNCTION_BLOCK_NUMBER),
                       MB_ICONERROR);
       } else if (connected()) {
@@ -487,7 +487,7 @@ int CMainFrame::UploadProgramSteps() {
   auto* view = child ? dynamic_cast<CFenraView*>(child->GetActiveView()) : nullptr;
   CFenraDoc* doc = view ? view->GetDocument() : nullptr;
   if (!doc) return 0;
-  AppendInfoText(AfxLoadString(IDS_DRAWING));
+  AppendInfoText(UiString(IDS_DRAWING));
   CString error;
   if (!DecodeUploadedImage(image, doc, view, &error)) {
     // The new window holds nothing of the device: it goes again.
@@ -498,7 +498,7 @@ int CMainFrame::UploadProgramSteps() {
   }
   doc->m_undo.SaveOpenedState(doc);
   g_wHardwareCode = doc->m_hardware.m_wModel;
-  AppendInfoText(AfxLoadString(IDS_DRAWN));
+  AppendInfoText(UiString(IDS_DRAWN));
   view->Invalidate();
   return 1;
 }

@@ -252,11 +252,8 @@ int CStartUpBmp::ConvertLogoBitmap(const CString& path, BOOL bConvert, BYTE* pBu
   BYTE image[LOGO_IMAGE_BYTES];
   const int result = ConvertLogoFile(path, image);
   if (result == LOGO_WRONG_FORMAT) {
-    const char16_t* fmt =
-        pBuffer ? u"%s is not a 108(Width) x 64(Height) pixels and Monochrone Bitmap File Format,Please Check "
-                  u"Options->Properties->General's [Company logo] Field!"
-                : u"%s is not a 108(Width) x 64(Height) pixels and Monochrone Bitmap File Format!";
-    AfxMessageBox(CString::Formatted(fmt, path), MB_OK);
+    const CString fmt = UiString(pBuffer ? IDS_LOGO_FORMAT_CHECK_FIELD : IDS_LOGO_FORMAT);
+    AfxMessageBox(CString::Formatted(fmt.GetString(), path), MB_OK);
   }
   if (result == LOGO_USABLE && bConvert && pBuffer) std::memcpy(pBuffer, image, LOGO_IMAGE_BYTES);
   return result;
@@ -267,7 +264,7 @@ void CStartUpBmp::LoadLogoFile(const CString& path, const CString& extension) {
   BYTE image[LOGO_IMAGE_BYTES];
   const int result = ConvertLogoFile(path, image);
   if (result == LOGO_NOT_OPENED || extension.CompareNoCase(u"BMP") != 0) {
-    AfxMessageBox(CString::Formatted(u"%s is not a valid bitmap file or File not Found!", path), MB_OK);
+    AfxMessageBox(CString::Formatted(UiString(IDS_LOGO_NOT_BITMAP).GetString(), path), MB_OK);
   } else if (ConvertLogoBitmap(path, FALSE, nullptr) == LOGO_USABLE) {
     std::memcpy(m_preview.m_image, image, LOGO_IMAGE_BYTES);
     m_preview.m_bHasImage = TRUE;
@@ -403,7 +400,7 @@ void CSelectHardware::OnSelChanged(NMHDR* pNotify, LRESULT* pResult) {
   if (doc && nm->itemNew && HardwareChoiceNeedsCheck(docIndex, newData)) {
     CString message;
     if (CheckBlocksForHardware(doc, m_tree.GetItemText(nm->itemNew), &message,
-                               [](UINT id) { return AfxLoadString(id); })) {
+                               [](UINT id) { return UiString(id); })) {
       m_strResources = message;
       EnableSheetOk(FALSE);
       violation = TRUE;

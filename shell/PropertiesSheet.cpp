@@ -94,7 +94,7 @@ void CParameter::DoDataExchange(CDataExchange* pDX) {
   UINT id = CheckPasswordEntry(GetDlgItemText(1023), GetDlgItemText(1025), GetDlgItemText(1026),
                                doc ? doc->m_strPassword : CString());
   if (id) {
-    AfxMessageBox(AfxLoadString(id), MB_ICONSTOP);
+    AfxMessageBox(UiString(id), MB_ICONSTOP);
     pDX->Fail();
   }
 }
@@ -147,7 +147,7 @@ void CParameter::OnPasswordChange(int nID) {
   SetDlgItemText(nID, kept);
   if (auto* e = static_cast<CEdit*>(GetDlgItem(nID))) e->SetSel(kept.GetLength(), kept.GetLength());
   m_bFiltering = FALSE;
-  if (cut) AfxMessageBox(AfxLoadString(IDS_PASSWORD_CAPITALS), MB_ICONINFORMATION);
+  if (cut) AfxMessageBox(UiString(IDS_PASSWORD_CAPITALS), MB_ICONINFORMATION);
 }
 
 void CParameter::OnProgramNameChange() {
@@ -161,7 +161,7 @@ void CParameter::OnProgramNameChange() {
   SetDlgItemText(1024, kept);
   if (auto* e = static_cast<CEdit*>(GetDlgItem(1024))) e->SetSel(kept.GetLength(), kept.GetLength());
   m_bFiltering = FALSE;
-  if (cut) AfxMessageBox(AfxLoadString(IDS_NAME_LETTERS_DIGITS), MB_ICONINFORMATION);
+  if (cut) AfxMessageBox(UiString(IDS_NAME_LETTERS_DIGITS), MB_ICONINFORMATION);
 }
 
 void CParameter::OnKeepValues() {
@@ -211,8 +211,7 @@ void CProtect::DoDataExchange(CDataExchange* pDX) {
   DDX_Text(pDX, 1279, m_nTempLow);
   DDX_Check(pDX, 1375, m_bCopyProtect);
   if (m_editHigh.GetInt() < m_editLow.GetInt()) {
-    AfxMessageBox(u"Temperature Protect point : Field High value must greater or equal than Field Low value!",
-                  MB_ICONEXCLAMATION);
+    AfxMessageBox(UiString(IDS_TEMPERATURE_HIGH_BELOW_LOW), MB_ICONEXCLAMATION);
     pDX->Fail();
   }
 }

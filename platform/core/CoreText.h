@@ -210,6 +210,15 @@ enum : UINT {
   // local address in none of its command's data areas.
   FIT_HEX_TEXT_OUTSIDE_PAGE = 6560,
   FIT_MODBUS_LOCAL_NO_AREA,
+  // A page layout that leaves blocks (or wires going down) off its pages.
+  SHEET_TOO_FEW_PAGES = 6580,
+  SHEET_TOO_FEW_PAGES_FOR_WIRES,
+  // A serial port that cannot be opened or set up.
+  LINK_PORT_NOT_READY = 6585,
+  LINK_TIMEOUTS_NOT_SET,
+  LINK_STATE_NOT_READ,
+  LINK_STATE_NOT_SET,
+  LINK_PORT_NOT_OPENED,
   // Why a program read from the device is refused: the lead (a sentence
   // of the reason as a clause), the areas' sizes, and what the reader finds in its settings, records, data log and
   // message texts.

@@ -238,8 +238,12 @@ void CView::OnFilePrint() {
   info.m_bDirect = m_bPrintDirect;
   m_bPrintDirect = FALSE;
   if (!OnPreparePrinting(&info)) return;
-  if (!PrintPages(AfxGetPrinterSettings()->GetPrinter(), &info))
-    AfxMessageBox(u"Failed to start the print job.", MB_ICONSTOP);
+  if (!PrintPages(AfxGetPrinterSettings()->GetPrinter(), &info)) {
+    constexpr UINT kPrintNotStarted = 7144;   // the program's text of it, in the interface's language
+    CString text = AfxLoadUiString(kPrintNotStarted);
+    if (text.IsEmpty()) text = u"Failed to start the print job.";
+    AfxMessageBox(text, MB_ICONSTOP);
+  }
 }
 
 void CView::OnFilePrintDirect() {

@@ -659,4 +659,12 @@ CString AfxLoadString(UINT id) {
   return s;
 }
 
+namespace {
+CString (*g_uiStringSource)(UINT) = nullptr;
+}  // namespace
+
+CString AfxLoadUiString(UINT id) { return g_uiStringSource ? g_uiStringSource(id) : AfxLoadString(id); }
+
+void AfxSetUiStringSource(CString (*source)(UINT)) { g_uiStringSource = source; }
+
 BOOL LoadResString(CString& out, UINT id) { return AfxGetResources().LoadString(id, out); }

@@ -118,4 +118,10 @@ class CResources {
 CResources& AfxGetResources();
 // The default string table's text; empty when the id has none.
 CString AfxLoadString(UINT id);
+// The text of string id in the interface's language, for what a user reads
+// (a message box, a refusal): what the program's source of interface texts
+// gives (AfxSetUiStringSource), else the default table's text.
+CString AfxLoadUiString(UINT id);
+// Installs the program's source of interface texts (nullptr: none).
+void AfxSetUiStringSource(CString (*source)(UINT id));
 BOOL LoadResString(CString& out, UINT id);

@@ -344,7 +344,7 @@ class CFrameworkDocumentHost : public CDocumentHost {
   }
   int AskSaveChanges(CDocument* doc) override {
     CString name = doc->GetPathName().IsEmpty() ? doc->GetTitle() : doc->GetPathName();
-    CString prompt = AfxLoadString(0xF10F);   // AFX_IDP_ASK_TO_SAVE
+    CString prompt = AfxLoadUiString(0xF00F);   // AFX_IDP_ASK_TO_SAVE: "Save changes to %1?"
     if (prompt.IsEmpty()) prompt = u"Save changes to %1?";
     prompt.Replace(u"%1", name);
     return AfxMessageBox(prompt, MB_YESNOCANCEL | MB_ICONEXCLAMATION);

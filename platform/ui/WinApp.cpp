@@ -6,6 +6,7 @@
 #include <QtCore/QPointer>
 #include <QtCore/QSocketNotifier>
 #include <QtCore/QTimer>
+#include <QtWidgets/QAbstractButton>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QSessionManager>
@@ -754,6 +755,12 @@ int AfxShowMessageBox(const char16_t* text, const char16_t* caption, UINT nType,
   QMessageBox::StandardButtons all;
   for (auto& b : buttons) all |= b.first;
   box.setStandardButtons(all);
+  // The buttons' words in the interface's language where the program has
+  // them: the interface's text of the string numbered as the answer (IDOK,
+  // IDCANCEL, IDYES, ...); else the toolkit's.
+  for (auto& b : buttons)
+    if (const CString word = AfxLoadUiString(static_cast<UINT>(b.second)); !word.IsEmpty())
+      if (QAbstractButton* button = box.button(b.first)) button->setText(ToQ(word));
   box.setDefaultButton((nType & MB_DEFBUTTON2) && buttons.size() > 1 ? buttons[1].first : buttons[0].first);
   int r = box.exec();
   for (auto& b : buttons)
@@ -766,7 +773,7 @@ int AfxMessageBox(const char16_t* text, UINT nType, UINT) {
 }
 
 int AfxMessageBox(UINT nIDPrompt, UINT nType, UINT) {
-  return AfxShowMessageBox(AfxLoadString(nIDPrompt), nullptr, nType, nullptr);
+  return AfxShowMessageBox(AfxLoadUiString(nIDPrompt), nullptr, nType, nullptr);
 }
 
 // --- scripted answers ---------------------------------------------------------------

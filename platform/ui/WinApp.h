@@ -155,6 +155,7 @@ int AfxWinMain(int argc, char** argv);
 void AfxEnsureToolkit(int* argc = nullptr, char** argv = nullptr);
 
 int AfxMessageBox(const char16_t* text, UINT nType = MB_OK, UINT nIDHelp = 0);
+// Shows string nIDPrompt in the interface's language (AfxLoadUiString).
 int AfxMessageBox(UINT nIDPrompt, UINT nType = MB_OK, UINT nIDHelp = static_cast<UINT>(-1));
 int AfxShowMessageBox(const char16_t* text, const char16_t* caption, UINT nType, CWnd* pOwner);
 // While one stands, a message box that only tells (an OK button alone) is

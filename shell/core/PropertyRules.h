@@ -36,6 +36,9 @@ inline BOOL LogoImagePixel(const BYTE* pImage, int x, int y) {
 // ---- Parameter page ------------------------------------------------------------
 constexpr int SYNC_TIME_MIN = 1000, SYNC_TIME_MAX = 3600000;
 constexpr int PROGRAM_NAME_MAX = 13, PASSWORD_MAX = 8;
+// Refusals of the properties pages.
+constexpr UINT IDS_LOGO_FORMAT_CHECK_FIELD = 7108, IDS_LOGO_FORMAT = 7109, IDS_LOGO_NOT_BITMAP = 7110,
+               IDS_TEMPERATURE_HIGH_BELOW_LOW = 7111;
 constexpr UINT IDS_PASSWORD_CAPITALS = 602, IDS_PASSWORDS_DIFFER = 608, IDS_OLD_PASSWORD_WRONG = 609,
                IDS_NAME_LETTERS_DIGITS = 614;
 

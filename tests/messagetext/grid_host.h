@@ -15,6 +15,8 @@
 #include "blocks/BlockObj.h"
 #include "grid_fixture.h"
 #include "messagetext/GridCtrl.h"
+#include "messagetext/MessageInsert.h"
+#include "res/ResourceScripts.h"
 
 namespace gridtest {
 
@@ -110,6 +112,9 @@ class GridWindowTest : public GridTest {
   void SetUp() override {
     CTestAnswers::Enable(true);
     CTestAnswers::Reset();
+    // The texts of the grid's refusals.
+    if (AfxLoadString(IDS_CANNOT_INSERT_HERE).IsEmpty())
+      for (const char* const* p = FenraResourceScripts(); *p; ++p) AfxGetResources().LoadScript(*p, nullptr);
   }
   void TearDown() override { CTestAnswers::Reset(); }
 };
