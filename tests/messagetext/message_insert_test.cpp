@@ -9,10 +9,18 @@
 #include "grid_fixture.h"
 #include "messagetext/MessageInsert.h"
 #include "messagetext/MsgTxtSettingDlg.h"
+#include "res/ResourceScripts.h"
 
 namespace {
 
 using namespace gridtest;
+
+// The program's texts, as a start loads them.
+void LoadTexts() {
+  AfxEnsureToolkit();
+  if (AfxLoadString(7141).IsEmpty())
+    for (const char* const* p = FenraResourceScripts(); *p; ++p) AfxGetResources().LoadScript(*p, nullptr);
+}
 
 // An element of a kind, nWidth cells wide, showing no block.
 std::unique_ptr<CWidget> Element(int nKind, int nWidth) {
@@ -96,7 +104,7 @@ TEST_F(Placement, CreationBlanksOnlyTheFirstLineAndFreesWideMarks) {
 }
 
 TEST(InsertLimits, EachKindHasItsOwnCountPerSet) {
-  AfxEnsureToolkit();
+  LoadTexts();
   TestGrid grid;
   EXPECT_TRUE(WidgetLimitText(grid, WIDGET_SCOPE).IsEmpty());
   grid.Widget(1, 1, 12, WIDGET_SCOPE);
@@ -116,6 +124,7 @@ TEST(InsertLimits, EachKindHasItsOwnCountPerSet) {
 }
 
 TEST(InsertTexts, ShortTextsAndRefusal) {
+  LoadTexts();
   EXPECT_EQ(ParameterElementText(12), CString(u"Pre-warning time"));
   EXPECT_EQ(ParameterElementText(77), CString(u"Time Z"));
   EXPECT_EQ(PlacementRefusedText(9003), CString(u"Can't insert the selected Object at this position B3 [Message Texts]"));
