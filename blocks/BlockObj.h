@@ -157,6 +157,9 @@ class CBlockObj : public CObject {
   int m_nWidth = 0;
   int m_nHeight = 0;
   int m_nId = 0;
+  // The pin counts, beside what every pass over the blocks reads with them.
+  int m_nInputs = 0;
+  int m_nOutputs = 0;
 
   // Pins: 0..9 inputs, 10..19 outputs.
   int m_nSrcId[BLOCK_PIN_COUNT] = {};
@@ -216,8 +219,6 @@ class CBlockObj : public CObject {
   int m_bSelected = 0;
   int m_bMarked = 0;
   int m_nContactState = 0;
-  int m_nInputs = 0;
-  int m_nOutputs = 0;
   int m_nReserved1 = 0;
   int m_nReserved2 = 0;
 
