@@ -240,32 +240,6 @@ BOOL CBlockObj::GetRect(CRect* pRect) const {
   return TRUE;
 }
 
-BOOL CBlockObj::GetPinRect(CRect* pRect, int nPin, int nSize) const {
-  if (!pRect) return FALSE;
-  if (!HasPinMarker(nPin)) {
-    pRect->SetRectEmpty();
-    return FALSE;
-  }
-  const bool bInput = nPin < BLOCK_FIRST_OUTPUT;
-  const int nReach = nSize >= 2 ? 3 * nSize / 2 : 0;
-  const int nHalf = nSize >= 2 ? nSize / 2 : 0;
-  const int nPad = nSize >= 2 ? 2 : 1;
-  int nLeft, nRight, nCentreY;
-  if (bInput) {
-    const int nSpacing = m_nHeight / (m_nInputs + 1);
-    nLeft = m_ptPos.x - nReach - 2;
-    nRight = m_ptPos.x + 2;
-    nCentreY = m_ptPos.y + (nPin + 1) * nSpacing;
-  } else {
-    const int nSpacing = m_nHeight / (m_nOutputs + 1);
-    nLeft = m_ptPos.x + m_nWidth - 2;
-    nRight = m_ptPos.x + m_nWidth + nReach;
-    nCentreY = m_ptPos.y + (nPin - BLOCK_FIRST_OUTPUT + 1) * nSpacing;
-  }
-  pRect->SetRect(nLeft, nCentreY - nHalf - nPad, nRight, nCentreY + nHalf + nPad);
-  return TRUE;
-}
-
 int CBlockObj::HitTest(CPoint pt) const {
   CRect rc;
   GetRect(&rc);

@@ -157,6 +157,9 @@ class CBlockObj : public CObject {
   int m_nWidth = 0;
   int m_nHeight = 0;
   int m_nId = 0;
+  // The pin counts, beside what every pass over the blocks reads with them.
+  int m_nInputs = 0;
+  int m_nOutputs = 0;
 
   // Pins: 0..9 inputs, 10..19 outputs.
   int m_nSrcId[BLOCK_PIN_COUNT] = {};
@@ -216,8 +219,6 @@ class CBlockObj : public CObject {
   int m_bSelected = 0;
   int m_bMarked = 0;
   int m_nContactState = 0;
-  int m_nInputs = 0;
-  int m_nOutputs = 0;
   int m_nReserved1 = 0;
   int m_nReserved2 = 0;
 
@@ -255,3 +256,30 @@ class CBlockObj : public CObject {
  private:
   static unsigned long long NextSerial();
 };
+
+// Asked for every wire end at every door: made inline.
+inline BOOL CBlockObj::GetPinRect(CRect* pRect, int nPin, int nSize) const {
+  if (!pRect) return FALSE;
+  if (!HasPinMarker(nPin)) {
+    pRect->SetRectEmpty();
+    return FALSE;
+  }
+  const bool bInput = nPin < BLOCK_FIRST_OUTPUT;
+  const int nReach = nSize >= 2 ? 3 * nSize / 2 : 0;
+  const int nHalf = nSize >= 2 ? nSize / 2 : 0;
+  const int nPad = nSize >= 2 ? 2 : 1;
+  int nLeft, nRight, nCentreY;
+  if (bInput) {
+    const int nSpacing = m_nHeight / (m_nInputs + 1);
+    nLeft = m_ptPos.x - nReach - 2;
+    nRight = m_ptPos.x + 2;
+    nCentreY = m_ptPos.y + (nPin + 1) * nSpacing;
+  } else {
+    const int nSpacing = m_nHeight / (m_nOutputs + 1);
+    nLeft = m_ptPos.x + m_nWidth - 2;
+    nRight = m_ptPos.x + m_nWidth + nReach;
+    nCentreY = m_ptPos.y + (nPin - BLOCK_FIRST_OUTPUT + 1) * nSpacing;
+  }
+  pRect->SetRect(nLeft, nCentreY - nHalf - nPad, nRight, nCentreY + nHalf + nPad);
+  return TRUE;
+}

@@ -14,25 +14,6 @@ CConnectLineObj::CConnectLineObj() {
 
 CConnectLineObj::~CConnectLineObj() = default;
 
-WireEnds GetWireEnds(const CConnectLineObj& w) {
-  const auto gives = [](const CBlockObj* b, int nPin) {
-    return nPin >= BLOCK_FIRST_OUTPUT || (b && b->m_nType == BLOCK_TYPE_POWERBUS);
-  };
-  const bool bStartGives = gives(w.m_pSrcBlock, w.m_nSrcPin);
-  const bool bEndGives = gives(w.m_pDstBlock, w.m_nDstPin);
-  WireEnds e;
-  e.bOutputToInput = bStartGives != bEndGives;
-  e.bStartIsOutput = bStartGives || !bEndGives;
-  if (e.bStartIsOutput) {
-    e.pOut = w.m_pSrcBlock, e.nOutId = w.m_nSrcId, e.nOutPin = w.m_nSrcPin, e.ptOut = w.m_ptStart;
-    e.pIn = w.m_pDstBlock, e.nInId = w.m_nDstId, e.nInPin = w.m_nDstPin, e.ptIn = w.m_ptEnd;
-  } else {
-    e.pOut = w.m_pDstBlock, e.nOutId = w.m_nDstId, e.nOutPin = w.m_nDstPin, e.ptOut = w.m_ptEnd;
-    e.pIn = w.m_pSrcBlock, e.nInId = w.m_nSrcId, e.nInPin = w.m_nSrcPin, e.ptIn = w.m_ptStart;
-  }
-  return e;
-}
-
 WireEnd FarEndFromConnector(const CConnectLineObj& w, const CBlockObj* pConnector) {
   const WireEnds e = GetWireEnds(w);
   if (e.pIn == pConnector && e.pOut != pConnector) return {e.pOut, e.nOutPin, e.ptOut};

@@ -103,7 +103,25 @@ struct WireEnds {
   // not (two inputs, two outputs), the ends are given start first.
   bool bOutputToInput = false;
 };
-WireEnds GetWireEnds(const CConnectLineObj& w);
+// Asked of every wire at every door and check: made inline.
+inline WireEnds GetWireEnds(const CConnectLineObj& w) {
+  const auto gives = [](const CBlockObj* b, int nPin) {
+    return nPin >= BLOCK_FIRST_OUTPUT || (b && b->m_nType == BLOCK_TYPE_POWERBUS);
+  };
+  const bool bStartGives = gives(w.m_pSrcBlock, w.m_nSrcPin);
+  const bool bEndGives = gives(w.m_pDstBlock, w.m_nDstPin);
+  WireEnds e;
+  e.bOutputToInput = bStartGives != bEndGives;
+  e.bStartIsOutput = bStartGives || !bEndGives;
+  if (e.bStartIsOutput) {
+    e.pOut = w.m_pSrcBlock, e.nOutId = w.m_nSrcId, e.nOutPin = w.m_nSrcPin, e.ptOut = w.m_ptStart;
+    e.pIn = w.m_pDstBlock, e.nInId = w.m_nDstId, e.nInPin = w.m_nDstPin, e.ptIn = w.m_ptEnd;
+  } else {
+    e.pOut = w.m_pDstBlock, e.nOutId = w.m_nDstId, e.nOutPin = w.m_nDstPin, e.ptOut = w.m_ptEnd;
+    e.pIn = w.m_pSrcBlock, e.nInId = w.m_nSrcId, e.nInPin = w.m_nSrcPin, e.ptIn = w.m_ptStart;
+  }
+  return e;
+}
 // The wire joins an output of a block to input pin 0-9 of a block: both of
 // its ends are known blocks.
 BOOL JoinsOutputToInput(const WireEnds& e);

@@ -44,13 +44,6 @@ BOOL IsOlderSeriesReferenceBlock(const CBlockObj* b) {
   return Is(CBlockCOUNTER, b) || Is(CBlockACOMP, b) || Is(CBlockATHTRG, b) || Is(CBlockAAMP, b);
 }
 
-BOOL IsConnectorBlock(const CObject* p) {
-  // Neither connector class has a subclass: the class itself says it, without
-  // a walk up the classes of every block a check asks about.
-  const CRuntimeClass* pClass = p->GetRuntimeClass();
-  return pClass == RUNTIME_CLASS(CBlockMale) || pClass == RUNTIME_CLASS(CBlockFemale);
-}
-
 int ConnectorPartnerNumber(const CObject* p) {
   if (Is(CBlockMale, p)) return static_cast<const CBlockObj*>(p)->m_nId + CONNECTOR_PARTNER_OFFSET;
   if (Is(CBlockFemale, p)) return NumberAfter(static_cast<const CBlockObj*>(p)->m_nId, CONNECTOR_PARTNER_OFFSET);

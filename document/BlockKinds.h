@@ -4,6 +4,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "blocks/BlockLadder.h"
 #include "blocks/BlockObj.h"
 #include "blocks/ConnectLine.h"
 
@@ -46,7 +47,13 @@ BOOL IsAnalogFilterBlock(const CBlockObj* pBlock);
 // The older series' reference candidates: counter, analog comparator,
 // analog threshold trigger, analog amplifier.
 BOOL IsOlderSeriesReferenceBlock(const CBlockObj* pBlock);
-BOOL IsConnectorBlock(const CObject* pObject);
+// Asked of both ends of every wire by the checks: made inline. Neither
+// connector class has a subclass: the class itself says it, without a walk
+// up the classes.
+inline BOOL IsConnectorBlock(const CObject* pObject) {
+  const CRuntimeClass* pClass = pObject->GetRuntimeClass();
+  return pClass == RUNTIME_CLASS(CBlockMale) || pClass == RUNTIME_CLASS(CBlockFemale);
+}
 // The number of the other end of a connector pair: a sending end's partner is
 // numbered CONNECTOR_PARTNER_OFFSET above it, a receiving end's as far below.
 // 0 for a block that is no connector.

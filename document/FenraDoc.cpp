@@ -692,15 +692,6 @@ CBlockComment* CFenraDoc::CommentAtPoint(POINT pt) const {
 
 CConnectLineObj* CFenraDoc::LineAtPoint(POINT pt) { return CConnectLineObj::FindAtPoint(this, pt); }
 
-BOOL CFenraDoc::GetPinPoint(RECT* pRect, CBlockObj* pBlock, int nPin) const {
-  if (!pRect || !pBlock || nPin < 0 || nPin >= BLOCK_PIN_COUNT || pBlock->m_nPinKind[nPin] == PIN_NONE)
-    return FALSE;
-  CRect rc;
-  const BOOL bOk = pBlock->GetPinRect(&rc, nPin, 5);
-  *pRect = rc;
-  return bOk;
-}
-
 BOOL CFenraDoc::HasDuplicateLine(CConnectLineObj* pLine, CBlockObj* pBlock, int nPin) const {
   if (!pLine) return FALSE;
   // The pin that stays: the source when the end side moves, else the end.

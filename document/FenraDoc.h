@@ -409,6 +409,16 @@ class CFenraDoc final : public CDocument, public CBlockDocument {
   std::vector<std::pair<int, int>> m_runLadValues;
 };
 
+// Asked for every wire end at every door: made inline.
+inline BOOL CFenraDoc::GetPinPoint(RECT* pRect, CBlockObj* pBlock, int nPin) const {
+  if (!pRect || !pBlock || nPin < 0 || nPin >= BLOCK_PIN_COUNT || pBlock->m_nPinKind[nPin] == PIN_NONE)
+    return FALSE;
+  CRect rc;
+  const BOOL bOk = pBlock->GetPinRect(&rc, nPin, 5);
+  *pRect = rc;
+  return bOk;
+}
+
 // The program document a block was added to (its m_pDoc), or NULL: the
 // blocks know it only as their CBlockDocument.
 CFenraDoc* GetOwnerDocument(const CBlockObj* pBlock);

@@ -47,12 +47,6 @@ BOOL CheckLadderWires(const CFenraDoc& doc, const ProgramIndex& index, CString* 
 
 }  // namespace
 
-bool BlockHasPin(const CBlockObj* b, int nPin) {
-  if (IsRail(b)) return nPin == BLOCK_FIRST_OUTPUT;
-  return (nPin >= 0 && nPin < b->m_nInputs && nPin < BLOCK_MAX_INPUTS) ||
-         (nPin >= BLOCK_FIRST_OUTPUT && nPin < BLOCK_FIRST_OUTPUT + b->m_nOutputs && nPin < BLOCK_PIN_COUNT);
-}
-
 BOOL CheckNumbersAndLadderWires(const CFenraDoc& doc, const CObList& blocks, const CObList& lines, CString* pRefusal) {
   return CheckNumbersAndLadderWires(doc, ProgramIndex(blocks, lines), pRefusal);
 }

@@ -10,7 +10,12 @@
 
 // Whether b has pin nPin (an input below BLOCK_FIRST_OUTPUT, an output from
 // it) as its type's pin counts say; the power rail gives on its output.
-bool BlockHasPin(const CBlockObj* b, int nPin);
+// Asked of both ends of every wire: inline.
+inline bool BlockHasPin(const CBlockObj* b, int nPin) {
+  if (b && b->m_nType == BLOCK_TYPE_POWERBUS) return nPin == BLOCK_FIRST_OUTPUT;
+  return (nPin >= 0 && nPin < b->m_nInputs && nPin < BLOCK_MAX_INPUTS) ||
+         (nPin >= BLOCK_FIRST_OUTPUT && nPin < BLOCK_FIRST_OUTPUT + b->m_nOutputs && nPin < BLOCK_PIN_COUNT);
+}
 
 // No two of blocks hold one number (CheckBlockNumbers); in a ladder diagram
 // each contact of blocks reads an operand its page offers

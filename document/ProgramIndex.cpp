@@ -31,21 +31,6 @@ ProgramIndex::~ProgramIndex() = default;
 
 void ProgramIndex::WiresTakenOut() const { m_pPairs.reset(); }
 
-size_t ProgramIndex::Probe(const CBlockObj* b) const {
-  const auto nKey = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(b));
-  const size_t nMask = m_places.size() - 1;
-  for (size_t i = static_cast<size_t>((nKey * 0x9E3779B97F4A7C15ull) >> m_nShift);; i = (i + 1) & nMask) {
-    const size_t nPlace = m_places[i];
-    if (nPlace == kFree || m_order[nPlace] == b) return i;
-  }
-}
-
-std::ptrdiff_t ProgramIndex::IndexOf(const CBlockObj* b) const {
-  if (!b) return -1;
-  const size_t nPlace = m_places[Probe(b)];
-  return nPlace == kFree ? -1 : static_cast<std::ptrdiff_t>(nPlace);
-}
-
 const ProgramIndex::Numbered& ProgramIndex::ByNumber() const {
   if (m_bByNumber) return m_byNumber;
   // Every entry of the list, as it stands (a block listed twice is listed twice).

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -36,8 +37,17 @@ class ProgramIndex {
 
   // The place of a block among the blocks (list order, each block once), -1
   // for any other block or NULL.
-  std::ptrdiff_t IndexOf(const CBlockObj* b) const;
+  std::ptrdiff_t IndexOf(const CBlockObj* b) const {
+    if (!b) return -1;
+    const size_t nPlace = m_places[Probe(b)];
+    return nPlace == kFree ? -1 : static_cast<std::ptrdiff_t>(nPlace);
+  }
   bool Holds(const CBlockObj* b) const { return IndexOf(b) >= 0; }
+  // The place of b, the block at position nListed of the list (from 0):
+  // without a look-up while the list holds each block once.
+  std::ptrdiff_t IndexOfListed(size_t nListed, const CBlockObj* b) const {
+    return nListed < m_order.size() && m_order[nListed] == b ? static_cast<std::ptrdiff_t>(nListed) : IndexOf(b);
+  }
   // How many blocks have a place, and the block at a place.
   size_t Count() const { return m_order.size(); }
   const CBlockObj* At(size_t nPlace) const { return m_order[nPlace]; }
@@ -58,7 +68,14 @@ class ProgramIndex {
   static constexpr size_t kFree = SIZE_MAX;
   // The entry of the address table that holds b's place, or the free one
   // where it would go.
-  size_t Probe(const CBlockObj* b) const;
+  size_t Probe(const CBlockObj* b) const {
+    const auto nKey = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(b));
+    const size_t nMask = m_places.size() - 1;
+    for (size_t i = static_cast<size_t>((nKey * 0x9E3779B97F4A7C15ull) >> m_nShift);; i = (i + 1) & nMask) {
+      const size_t nPlace = m_places[i];
+      if (nPlace == kFree || m_order[nPlace] == b) return i;
+    }
+  }
 
   const CObList& m_blocks;
   const CObList& m_lines;

@@ -216,9 +216,9 @@ class PinTallies {
     t.bNamed = t.bNamed || pOut->m_nId == m_index.At(static_cast<size_t>(nIndex))->m_nSrcId[nPin];
   }
 
-  // The tallies of the input pins of a fitted block, one for each pin.
-  const PinTally* Of(const CBlockObj* b) const {
-    return m_tallies.data() + m_firstTally[static_cast<size_t>(m_index.IndexOf(b))];
+  // The tallies of the input pins of the fitted block at nIndex, one for each pin.
+  const PinTally* Of(std::ptrdiff_t nIndex) const {
+    return m_tallies.data() + m_firstTally[static_cast<size_t>(nIndex)];
   }
 
  private:
@@ -263,10 +263,16 @@ BOOL FitRecordsToTypesAndWires(CFenraDoc& doc, const ProgramIndex& index, CStrin
   const CObList& lines = index.Lines();
   // The document's own blocks: a program opened whole, not blocks pasted into it.
   const bool bWholeProgram = &blocks == &doc.m_blockList;
-  bool bLowAmongBlocks = false;  // the constant Low or a connector, which may bring it
+  // By place, the blocks that may bring the constant Low to a wire: Low
+  // itself and the connectors. Marked while each block is at hand, so that no
+  // pass over the wires has to look at their blocks for it.
+  std::vector<char> mayBringLow(index.Count(), 0);
+  size_t nListed = 0;
   for (CObject* o : blocks) {
     CBlockObj* b = static_cast<CBlockObj*>(o);
-    bLowAmongBlocks = bLowAmongBlocks || b->m_nType == BLOCK_TYPE_LOW || IsConnectorBlock(b);
+    if (b->m_nType == BLOCK_TYPE_LOW || IsConnectorBlock(b))
+      mayBringLow[static_cast<size_t>(index.IndexOfListed(nListed, b))] = 1;
+    ++nListed;
     const int nCategory = CFenraDoc::GetBlockCategory(b->m_nType);
     if (nCategory == 0) {
       // No block of the diagram has such a type: nothing could draw or send it.
@@ -308,7 +314,7 @@ BOOL FitRecordsToTypesAndWires(CFenraDoc& doc, const ProgramIndex& index, CStrin
   if (!CheckNumbersAndLadderWires(doc, index, pRefusal)) return FALSE;
   // The constant Low wired into an input that takes an analog value is that
   // input left open, as the input reads it.
-  if (OpenAnalogInputsFedByLow(index, bLowAmongBlocks)) index.WiresTakenOut();
+  if (OpenAnalogInputsFedByLow(index, &mayBringLow)) index.WiresTakenOut();
 
   const BOOL bLadder = doc.IsLadder();
   struct OutputEnd {
@@ -369,9 +375,10 @@ BOOL FitRecordsToTypesAndWires(CFenraDoc& doc, const ProgramIndex& index, CStrin
     std::vector<size_t> next(firstEnd.begin(), firstEnd.end() - 1);
     for (const OutputEnd& e : outputEnds) byBlock[next[static_cast<size_t>(e.nBlock)]++] = &e;
   }
+  nListed = 0;
   for (CObject* o : blocks) {
     CBlockObj* b = static_cast<CBlockObj*>(o);
-    const auto nIndex = static_cast<size_t>(index.IndexOf(b));
+    const auto nIndex = static_cast<size_t>(index.IndexOfListed(nListed++, b));
     for (int k = 0; k < b->m_nOutputs && BLOCK_FIRST_OUTPUT + k < BLOCK_PIN_COUNT; ++k) {
       const int nPin = BLOCK_FIRST_OUTPUT + k;
       int& v = b->m_nSrcId[nPin];
@@ -394,11 +401,13 @@ BOOL FitRecordsToTypesAndWires(CFenraDoc& doc, const ProgramIndex& index, CStrin
     return FALSE;
   }
 
+  nListed = 0;
   for (CObject* o : blocks) {
     CBlockObj* b = static_cast<CBlockObj*>(o);
+    const std::ptrdiff_t nIndex = index.IndexOfListed(nListed++, b);
     if (b->m_nInputs <= 0) continue;
     const int* pCodes = GetTypeSlotCodes(b->m_nType);
-    const PinTallies::PinTally* pTallies = tallies.Of(b);
+    const PinTallies::PinTally* pTallies = tallies.Of(nIndex);
     for (int j = 0; j < b->m_nInputs && j < BLOCK_MAX_INPUTS; ++j) {
       int& v = b->m_nSrcId[j];
       const PinTallies::PinTally& t = pTallies[j];

@@ -205,6 +205,7 @@ LayoutFold FoldLayout(const CFenraDoc& doc, const LayoutGrid& grid, SIZE gap) {
   bool bBestAlign = false;
   long long nSettledDown[2] = {-1, -1};  // by bAlign
   Lines lines;
+  long long nLinesRight = 0;  // the width the lines were cut for
   for (long long nAcross = nAcrossNow; nAcross <= MAX_PAGES; ++nAcross) {
     const long long nDown = MAX_PAGES / nAcross;
     if (nDown < nDownNow) break;
@@ -212,7 +213,7 @@ LayoutFold FoldLayout(const CFenraDoc& doc, const LayoutGrid& grid, SIZE gap) {
     const long long nRight = nAcross * page.cx - 1, nBottom = nDown * page.cy - 1;
     if (start.y0 + start.nHighest > nBottom) break;  // no lower sheet holds the highest row
     if (nSettledDown[0] == nDown && nSettledDown[1] == nDown) continue;
-    if (lines.nCuts) CutRows(grid, start, nRight, gap, lines);
+    if (lines.nCuts) CutRows(grid, start, nRight, gap, lines), nLinesRight = nRight;
     const int nCuts = lines.nCuts;
     if (nCuts < 0 || (best.bFits && nCuts > std::get<0>(bestRank))) continue;
     for (const bool bAlign : {true, false}) {
@@ -233,7 +234,8 @@ LayoutFold FoldLayout(const CFenraDoc& doc, const LayoutGrid& grid, SIZE gap) {
     }
   }
   if (best.bFits) {
-    CutRows(grid, start, nBestRight, gap, lines);
+    // Lines with no row cut are the same on every wider sheet.
+    if (lines.nCuts || nBestRight < nLinesRight) CutRows(grid, start, nBestRight, gap, lines);
     Packing p = Pack(grid, start, lines, nBestRight, nBestBottom, gap, bBestAlign, true,
                      std::numeric_limits<int>::max());
     best.right = p.right, best.bottom = p.bottom;

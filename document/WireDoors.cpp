@@ -40,6 +40,18 @@ void RouteAnew(CConnectLineObj& w, POINT a, POINT b, bool bAtRail) {
   w.m_junctions.vec().assign(static_cast<size_t>(w.m_route.GetSize()), POINT{ROUTE_POINT_UNUSED, ROUTE_POINT_UNUSED});
 }
 
+// WirePinPoint, asked of both ends of every wire: inline here.
+inline bool PinPoint(const CFenraDoc& doc, CBlockObj* pBlock, int nPin, int y, POINT* pPt) {
+  if (IsRail(pBlock)) {
+    *pPt = {pBlock->m_ptPos.x, y};
+    return true;
+  }
+  RECT rc;
+  if (!doc.GetPinPoint(&rc, pBlock, nPin)) return false;
+  *pPt = {(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
+  return true;
+}
+
 CString BlockName(const CFenraDoc& doc, const CBlockObj* b, int nId) {
   return b ? ShownReference(doc, b) : CoreTextFormatted(coretext::WIRE_BLOCK_NUMBER, nId);
 }
@@ -52,21 +64,8 @@ CString WireName(const CFenraDoc& doc, const CConnectLineObj& w) {
                            BlockName(doc, e.pIn, e.nInId).GetString());
 }
 
-BOOL HasWirePinPoint(const CBlockObj* pBlock, int nPin) {
-  // As CFenraDoc::GetPinPoint finds the marker of a pin.
-  return IsRail(pBlock) || (pBlock && nPin >= 0 && nPin < BLOCK_PIN_COUNT && pBlock->m_nPinKind[nPin] != PIN_NONE &&
-                            pBlock->HasPinMarker(nPin));
-}
-
 BOOL WirePinPoint(const CFenraDoc& doc, CBlockObj* pBlock, int nPin, int y, POINT* pPt) {
-  if (IsRail(pBlock)) {
-    *pPt = {pBlock->m_ptPos.x, y};
-    return TRUE;
-  }
-  RECT rc;
-  if (!doc.GetPinPoint(&rc, pBlock, nPin)) return FALSE;
-  *pPt = {(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
-  return TRUE;
+  return PinPoint(doc, pBlock, nPin, y, pPt);
 }
 
 CString HoldWiresToPins(CFenraDoc& doc, const CObList& blocks, const CObList& lines, WireDoor door) {
@@ -97,10 +96,10 @@ CString HoldWiresToPins(CFenraDoc& doc, const ProgramIndex& index, WireDoor door
       return CoreTextFormatted(coretext::WIRE_NOT_OUT_TO_IN, wire().GetString(), PinName(w.m_nSrcPin).GetString(),
                                PinName(w.m_nDstPin).GetString());
     POINT in{}, out{};
-    if (!WirePinPoint(doc, e.pIn, e.nInPin, 0, &in))
+    if (!PinPoint(doc, e.pIn, e.nInPin, 0, &in))
       return CoreTextFormatted(coretext::WIRE_NO_SUCH_INPUT, wire().GetString(), e.nInPin + 1,
                                name(e.pIn, e.nInId).GetString());
-    if (!WirePinPoint(doc, e.pOut, e.nOutPin, in.y, &out))
+    if (!PinPoint(doc, e.pOut, e.nOutPin, in.y, &out))
       return CoreTextFormatted(coretext::WIRE_NO_SUCH_OUTPUT, wire().GetString(), e.nOutPin - BLOCK_FIRST_OUTPUT + 1,
                                name(e.pOut, e.nOutId).GetString());
     const POINT a = e.bStartIsOutput ? out : in;

@@ -39,5 +39,11 @@ CString WireName(const CFenraDoc& doc, const CConnectLineObj& w);
 // at the power rail the rail's x at the height y. FALSE when the block has no
 // such pin.
 BOOL WirePinPoint(const CFenraDoc& doc, CBlockObj* pBlock, int nPin, int y, POINT* pPt);
-// Whether WirePinPoint finds such a point, without working it out.
-BOOL HasWirePinPoint(const CBlockObj* pBlock, int nPin);
+// Whether WirePinPoint finds such a point, without working it out (as
+// CFenraDoc::GetPinPoint finds the marker of a pin). Asked of both ends of
+// every wire an upload makes: inline.
+inline BOOL HasWirePinPoint(const CBlockObj* pBlock, int nPin) {
+  return (pBlock && pBlock->m_nType == BLOCK_TYPE_POWERBUS) ||
+         (pBlock && nPin >= 0 && nPin < BLOCK_PIN_COUNT && pBlock->m_nPinKind[nPin] != PIN_NONE &&
+          pBlock->HasPinMarker(nPin));
+}

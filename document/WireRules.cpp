@@ -159,10 +159,13 @@ CString ProgramWiresRefusal(const CFenraDoc& doc, const ProgramIndex& index) {
 namespace {
 
 // Whether the wire brings the constant Low to an input that takes an analog value.
-bool BringsLowToAnAnalogInput(const ProgramIndex& index, const CConnectLineObj& w) {
+bool BringsLowToAnAnalogInput(const ProgramIndex& index, const std::vector<char>* pMayBringLow,
+                              const CConnectLineObj& w) {
   // Only a wire from Low or from a connector can bring Low: a wire with
   // neither at an end is passed without more.
-  const auto mayBringLow = [](const CBlockObj* b) {
+  const auto mayBringLow = [&](const CBlockObj* b) {
+    if (const std::ptrdiff_t nPlace = pMayBringLow ? index.IndexOf(b) : -1; nPlace >= 0)
+      return (*pMayBringLow)[static_cast<size_t>(nPlace)] != 0;
     return b && (b->m_nType == BLOCK_TYPE_LOW || IsConnectorBlock(b));
   };
   if (!mayBringLow(w.m_pSrcBlock) && !mayBringLow(w.m_pDstBlock)) return false;
@@ -179,15 +182,14 @@ bool BringsLowToAnAnalogInput(const ProgramIndex& index, const CConnectLineObj& 
 
 }  // namespace
 
-BOOL OpenAnalogInputsFedByLow(const ProgramIndex& index, bool bLowAmongBlocks) {
+BOOL OpenAnalogInputsFedByLow(const ProgramIndex& index, const std::vector<char>* pMayBringLow) {
   CObList* pLines = index.EditableLines();
   if (!pLines) return FALSE;
   std::vector<POSITION> open;
   for (POSITION pos = pLines->GetHeadPosition(); pos;) {
     const POSITION at = pos;
     const auto& w = *static_cast<const CConnectLineObj*>(pLines->GetNext(pos));
-    if (!bLowAmongBlocks && index.Holds(w.m_pSrcBlock) && index.Holds(w.m_pDstBlock)) continue;
-    if (BringsLowToAnAnalogInput(index, w) && index.Holds(GetWireEnds(w).pIn)) open.push_back(at);
+    if (BringsLowToAnAnalogInput(index, pMayBringLow, w) && index.Holds(GetWireEnds(w).pIn)) open.push_back(at);
   }
   for (const POSITION at : open) {
     const WireEnds e = GetWireEnds(*static_cast<const CConnectLineObj*>(pLines->GetAt(at)));

@@ -4,6 +4,8 @@
 // and so does the download before it sends.
 #pragma once
 
+#include <vector>
+
 #include "document/FenraDoc.h"
 
 // Whether a loop that a wire from a block of type nStartType into one of
@@ -55,6 +57,7 @@ CString ProgramWireRefusal(const CFenraDoc& doc, const PairScope& scope, const C
 // blocks that takes an analog value, and leaves that input open: the input
 // reads the Low as it reads no wire, 0, and the editor draws no such wire.
 // TRUE when one was; the caller then tells the index its wires changed.
-// bLowAmongBlocks false: the caller found neither Low nor a connector among
-// the index's blocks, and only a wire with an end elsewhere is looked at.
-BOOL OpenAnalogInputsFedByLow(const ProgramIndex& index, bool bLowAmongBlocks = true);
+// pMayBringLow (may be NULL): by the index's places, which of its blocks are
+// Low or a connector, as the caller found them; a wire end elsewhere, or any
+// without it, is looked at itself.
+BOOL OpenAnalogInputsFedByLow(const ProgramIndex& index, const std::vector<char>* pMayBringLow = nullptr);

@@ -373,8 +373,8 @@ BOOL CImageDecoder::DecodeProgram() {
 }
 
 void CImageDecoder::ReadBlockName(CBlockObj* b, int n) {
-  const int nA = FindImageSection("A")->wSize;
-  if (!m_pA) m_pA = Section("A"), m_pB = Section("B");
+  if (!m_pA) m_pA = Section("A", &m_nASize), m_pB = Section("B");
+  const int nA = m_nASize;
   const BYTE* pA = m_pA;
   const BYTE* pB = m_pB;
   for (int k = 0; 2 * k + 1 < nA; ++k) {

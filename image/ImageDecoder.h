@@ -174,5 +174,6 @@ class CImageDecoder {
   std::pair<int, int>& CellOf(const CBlockObj* b) { return m_cells[static_cast<size_t>(b->m_nId)]; }
   const BYTE* m_pA = nullptr;  // sections A and B
   const BYTE* m_pB = nullptr;
+  int m_nASize = 0;
   ImageResult m_result;
 };

@@ -3,6 +3,7 @@
 // images, which are refused whole with a message naming what is wrong.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <vector>
@@ -12,6 +13,8 @@
 #include "blocks/BlockTime.h"
 #include "blocks/BlockIO.h"
 #include "blocks/ConnectLine.h"
+#include "document/DocFile.h"
+#include "document/docfile_util.h"
 #include "document/WireDoors.h"
 #include "image/ImageBlockFields.h"
 #include "editor/ViewWiring.h"
@@ -19,6 +22,7 @@
 #include "image/ImageTestUtil.h"
 #include "platform/ui/WinApp.h"
 #include "support/simulation/ReferenceProgram.h"
+#include "support/simulation/ReferenceRoutes.h"
 #include "support/sheet/HeldBySheet.h"
 #include "support/simulation/SimTestDoc.h"
 #include "support/table/Rows.h"
@@ -662,5 +666,84 @@ TEST(ImageDecode, TheConstantLowOnAnAnalogInputIsThatInputLeftOpen) {
     EXPECT_EQ(d.Block(9000)->m_nSrcId[0], SRC_UNCONNECTED);
     EXPECT_EQ(d.Block(1870), nullptr);
     EXPECT_EQ(d.doc.m_lineList.GetCount(), 1);  // B0 -> AQ000
+  }
+}
+
+namespace {
+
+// One number for where a program's blocks stand and its wires run: each
+// block's number, position and size, and each wire's ends, pins, route and
+// junction slots, in list order.
+std::uint64_t DrawnDigest(const CFenraDoc& doc) {
+  std::uint64_t h = 14695981039346656037ull;
+  const auto mix = [&](long long v) {
+    for (int i = 0; i < 8; ++i, v >>= 8) h = (h ^ static_cast<std::uint8_t>(v)) * 1099511628211ull;
+  };
+  const auto points = [&](const CPointArray& a) {
+    mix(a.GetSize());
+    for (int i = 0; i < a.GetSize(); ++i) mix(a[i].x), mix(a[i].y);
+  };
+  for (CObject* o : doc.m_blockList) {
+    const auto* b = static_cast<const CBlockObj*>(o);
+    for (long long v : {b->m_nId, b->m_ptPos.x, b->m_ptPos.y, b->m_nWidth, b->m_nHeight}) mix(v);
+  }
+  for (CObject* o : doc.m_lineList) {
+    const auto* w = static_cast<const CConnectLineObj*>(o);
+    for (long long v : {w->m_nSrcId, w->m_nDstId, w->m_nSrcPin, w->m_nDstPin, w->m_ptStart.x, w->m_ptStart.y,
+                        w->m_ptEnd.x, w->m_ptEnd.y})
+      mix(v);
+    points(w->m_route);
+    points(w->m_junctions);
+  }
+  return h;
+}
+
+}  // namespace
+
+// Where the rebuild lays each block and draws each wire stays as it was
+// made: the upload of the largest program of every family without a window
+// (each wire routed between its pins), and a ladder opened from a file whose
+// wires' routes run elsewhere (each routed anew, the rail's straight across).
+// The figures were taken of the rebuild as released; a change to how a
+// program is laid out or routed shows here.
+TEST(ImageDecode, TheRebuildLaysBlocksAndRoutesWiresAsBefore) {
+  {
+    simtest::SimDoc sim;
+    simtest::BuildAllFamiliesFbd(sim, MAX_FUNCTION_BLOCKS);
+    simtest::RouteWires(sim.doc);
+    CString strError;
+    const ImageBytes image = EncodeImage(&sim.doc, &strError);
+    ASSERT_FALSE(image.sections.empty()) << strError.ToUtf8();
+    Decoded d;
+    const ImageResult r = DecodeInto(image, &d.doc);
+    ASSERT_TRUE(r.IsOk()) << r.strMessage.ToUtf8();
+    ASSERT_GT(d.doc.m_lineList.GetCount(), 1000);
+    EXPECT_EQ(DrawnDigest(d.doc), 9984726527597845972ull);
+  }
+  {
+    simtest::SimDoc sim(LANGUAGE_LAD);
+    simtest::BuildReferenceLadder(sim, 180);
+    ASSERT_TRUE(sim.doc.IsLadder());
+    // Rungs one below the other, each element wired from its source; every
+    // other rung's middle wire drawn from the input end.
+    std::vector<CBlockObj*> blocks;
+    for (CObject* o : sim.doc.m_blockList) blocks.push_back(static_cast<CBlockObj*>(o));
+    for (size_t i = 0; i < blocks.size(); ++i) {
+      CBlockObj* b = blocks[i];
+      b->m_ptPos = b->m_ptReserved = {60 + 90 * static_cast<int>(i % 3), 40 + 45 * static_cast<int>(i / 3)};
+      CBlockObj* s = i % 3 ? blocks[i - 1] : sim.PowerBus();
+      CConnectLineObj* w = i % 6 == 1 ? sim.Wire(b, 0, s, BLOCK_FIRST_OUTPUT) : sim.Wire(s, BLOCK_FIRST_OUTPUT, b, 0);
+      // A route away from its pins, slanted.
+      w->m_ptStart = {0, 0};
+      w->m_ptEnd = {10, 10};
+      w->m_route.vec().assign({w->m_ptStart, w->m_ptEnd});
+    }
+    const std::vector<BYTE> bytes = docfile::SaveBytes(sim.doc);
+    CFenraDoc opened;
+    CActiveDocumentScope scope(&opened);
+    CString why;
+    ASSERT_TRUE(ReadDocumentBytes(opened, bytes.data(), bytes.size(), &why)) << why.ToUtf8();
+    ASSERT_GT(opened.m_lineList.GetCount(), 100);
+    EXPECT_EQ(DrawnDigest(opened), 17489224465083343229ull);
   }
 }
