@@ -193,7 +193,7 @@ CString CFenraView::CheckWireTargetText(POINT pt) {
   const bool bDrawing = (m_nEditMode == EDIT_MODE_CONNECT || m_bWireDrag) && m_nWireClicks;
   CConnectLineObj* pDragged =
       m_nEditMode == EDIT_MODE_DRAG_WIRE && m_pCurLine && m_pCurLine->m_bEndDrag ? m_pCurLine : nullptr;
-  bool bOwnPin = false;  // the pointer is on the wire's own start block or the dragged end's pin
+  bool bOwnPin = false;  // the pointer is on the wire's own start pin or the dragged end's pin
   CBlockObj* pFrom = nullptr;
   int nFromPin = -1;
   CConnectLineObj* pTested = nullptr;
@@ -201,7 +201,9 @@ CString CFenraView::CheckWireTargetText(POINT pt) {
     pFrom = m_wireDraft.m_pSrcBlock;
     nFromPin = m_wireDraft.m_nSrcPin;
     pTested = &m_wireDraft;
-    bOwnPin = pTarget == pFrom;
+    // Another pin of the start block is judged as any target: a gate's own
+    // input closes a loop.
+    bOwnPin = pTarget == pFrom && nPin == nFromPin;
   } else if (pDragged) {
     const bool bEndMoves = pDragged->m_nDragEnd == 1;
     pFrom = bEndMoves ? pDragged->m_pSrcBlock : pDragged->m_pDstBlock;

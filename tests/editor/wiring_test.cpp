@@ -3,6 +3,7 @@
 // ladder diagrams, through connector pairs), junction dots, moving a wire's
 // end, and the route and number bookkeeping.
 #include "draw_fixture.h"
+#include "res/ResourceScripts.h"
 #include "support/table/Rows.h"
 
 using namespace drawtest;
@@ -266,6 +267,31 @@ TEST(Wiring, FunctionBlockLoops) {
     EXPECT_EQ(s.Connect(chain[39], 10, chain[0], 1), nullptr);
     EXPECT_NE(s.Connect(chain[39], 10, s.Add(BLOCK_TYPE_OUT, 800, 400), 0), nullptr);
   }
+}
+
+// While a wire is drawn from a block's output, pointing at the block's own
+// input says what the click there does: a gate's input is refused with the
+// loop's word (the click makes nothing), an output's is taken (its name).
+TEST(Wiring, PointingAtItsOwnInputTheHintSaysWhatTheClickDoes) {
+  if (AfxLoadString(7145).IsEmpty())
+    for (const char* const* p = FenraResourceScripts(); *p; ++p) AfxGetResources().LoadScript(*p, nullptr);
+  const struct Row {
+    int nType;
+    bool bTaken;
+  } rows[] = {{BLOCK_TYPE_AND, false}, {BLOCK_TYPE_OR, false}, {BLOCK_TYPE_DPR, false}, {BLOCK_TYPE_OUT, true}};
+  ForEachRow(rows, [](const Row& r) {
+    Wiring s;
+    CBlockObj* b = s.Add(r.nType, 200, 100);
+    s.view.m_nEditMode = EDIT_MODE_CONNECT;
+    s.Click(b, BLOCK_FIRST_OUTPUT);
+    ASSERT_EQ(s.view.m_nWireClicks, 1);
+    EXPECT_TRUE(s.view.CheckWireTargetText(s.Pin(b, BLOCK_FIRST_OUTPUT)).IsEmpty()) << "the start pin itself";
+    const CString hint = s.view.CheckWireTargetText(s.Pin(b, 0));
+    EXPECT_EQ(s.view.m_nWireTargetState == 0, r.bTaken);
+    if (!r.bTaken) EXPECT_EQ(hint, CString(u"Recursions only allowed via outputs and flags!"));
+    s.Click(b, 0);
+    EXPECT_EQ(s.Lines() == 1, r.bTaken);
+  });
 }
 
 // A diagram that already holds a loop (as a file may) still ends the search.
