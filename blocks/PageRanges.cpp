@@ -12,23 +12,22 @@ namespace {
 
 bool In(int n, int lo, int hi) { return n >= lo && n <= hi; }
 
-// x cut toward zero, held to the int range (NaN gives 0).
-int Trunc(double x) {
-  if (std::isnan(x)) return 0;
-  return static_cast<int>(std::clamp(std::trunc(x), -2147483648.0, 2147483647.0));
-}
-
 constexpr int kMake = 700, kBreak = 701, kAnalogContact = 702;
 constexpr int kInputBase = 100, kFKeyBase = 1300, kShiftBase = 1000, kLow = 1870, kHigh = 2900, kAnalogInputBase = 4000;
 
 }  // namespace
+
+int TruncToInt(double x) {
+  if (std::isnan(x)) return 0;
+  return static_cast<int>(std::clamp(std::trunc(x), -2147483648.0, 2147483647.0));
+}
 
 int RoundToTens(int t) {
   const int r = t % 10;
   return r >= 5 ? t + (10 - r) : t - r;
 }
 
-int RoundedMaxOf(int nOff, double dG) { return RoundToTens(Trunc((nOff + dG * 1000.0) * 10.0)) / 10; }
+int RoundedMaxOf(int nOff, double dG) { return RoundToTens(TruncToInt((nOff + dG * 1000.0) * 10.0)) / 10; }
 
 ScaleRange RangeOfGainAndOffset(int nSensor, double dGain, int nOffset, int nUnit, int nResolution) {
   if (nSensor == SENSOR_PT100) {
@@ -36,7 +35,7 @@ ScaleRange RangeOfGainAndOffset(int nSensor, double dGain, int nOffset, int nUni
     return {p.nMin, p.nMax};
   }
   const int nMax = RoundedMaxOf(nOffset, dGain);
-  if (nSensor == SENSOR_4_20MA) return {Trunc(nMax - 800.0 * dGain), nMax};
+  if (nSensor == SENSOR_4_20MA) return {TruncToInt(nMax - 800.0 * dGain), nMax};
   return {nOffset, nMax};
 }
 

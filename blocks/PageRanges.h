@@ -72,6 +72,8 @@ constexpr Pt100Scaling Pt100ScalingOf(int nUnit, int nResolution) {
   if (nUnit == 1) return bTenths ? Pt100Scaling{-580, 3920, 450, -580} : Pt100Scaling{-58, 392, 45, -58};
   return bTenths ? Pt100Scaling{-500, 2000, 250, -500} : Pt100Scaling{-50, 200, 25, -50};
 }
+// x cut toward zero, held to the int range (NaN gives 0).
+int TruncToInt(double x);
 // An integer rounded to a multiple of 10: halves up for positive values,
 // negative values toward zero (-15 gives -10).
 int RoundToTens(int t);

@@ -54,6 +54,9 @@ inline BOOL IsConnectorBlock(const CObject* pObject) {
   const CRuntimeClass* pClass = pObject->GetRuntimeClass();
   return pClass == RUNTIME_CLASS(CBlockMale) || pClass == RUNTIME_CLASS(CBlockFemale);
 }
+// Whether a wire from b may bring the constant Low: b is Low itself, or a
+// connector that Low may stand behind.
+inline bool MayBringLow(const CBlockObj* b) { return b && (b->m_nType == BLOCK_TYPE_LOW || IsConnectorBlock(b)); }
 // The number of the other end of a connector pair: a sending end's partner is
 // numbered CONNECTOR_PARTNER_OFFSET above it, a receiving end's as far below.
 // 0 for a block that is no connector.

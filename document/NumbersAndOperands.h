@@ -13,8 +13,7 @@
 // Asked of both ends of every wire: inline.
 inline bool BlockHasPin(const CBlockObj* b, int nPin) {
   if (b && b->m_nType == BLOCK_TYPE_POWERBUS) return nPin == BLOCK_FIRST_OUTPUT;
-  return (nPin >= 0 && nPin < b->m_nInputs && nPin < BLOCK_MAX_INPUTS) ||
-         (nPin >= BLOCK_FIRST_OUTPUT && nPin < BLOCK_FIRST_OUTPUT + b->m_nOutputs && nPin < BLOCK_PIN_COUNT);
+  return b->HasPinMarker(nPin);
 }
 
 // No two of blocks hold one number (CheckBlockNumbers); in a ladder diagram

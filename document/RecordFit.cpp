@@ -270,7 +270,7 @@ BOOL FitRecordsToTypesAndWires(CFenraDoc& doc, const ProgramIndex& index, CStrin
   size_t nListed = 0;
   for (CObject* o : blocks) {
     CBlockObj* b = static_cast<CBlockObj*>(o);
-    if (b->m_nType == BLOCK_TYPE_LOW || IsConnectorBlock(b))
+    if (MayBringLow(b))
       mayBringLow[static_cast<size_t>(index.IndexOfListed(nListed, b))] = 1;
     ++nListed;
     const int nCategory = CFenraDoc::GetBlockCategory(b->m_nType);

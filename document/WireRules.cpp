@@ -166,7 +166,7 @@ bool BringsLowToAnAnalogInput(const ProgramIndex& index, const std::vector<char>
   const auto mayBringLow = [&](const CBlockObj* b) {
     if (const std::ptrdiff_t nPlace = pMayBringLow ? index.IndexOf(b) : -1; nPlace >= 0)
       return (*pMayBringLow)[static_cast<size_t>(nPlace)] != 0;
-    return b && (b->m_nType == BLOCK_TYPE_LOW || IsConnectorBlock(b));
+    return MayBringLow(b);
   };
   if (!mayBringLow(w.m_pSrcBlock) && !mayBringLow(w.m_pDstBlock)) return false;
   const WireEnds e = GetWireEnds(w);
@@ -174,7 +174,7 @@ bool BringsLowToAnAnalogInput(const ProgramIndex& index, const std::vector<char>
       !TakesOnlyAnalogValues(e.pIn->m_nType, e.nInPin))
     return false;
   // The pairs are looked through for no wire but one from Low or a connector.
-  if (e.pOut->m_nType != BLOCK_TYPE_LOW && !IsConnectorBlock(e.pOut)) return false;
+  if (!MayBringLow(e.pOut)) return false;
   const std::vector<WireEnd> sources = EndsBehindConnector(index.Pairs(), e.pOut, e.nOutPin);
   return std::all_of(sources.begin(), sources.end(),
                      [](const WireEnd& o) { return o.pBlock->m_nType == BLOCK_TYPE_LOW; });

@@ -7,24 +7,18 @@ namespace pagerules {
 
 namespace {
 
-// x cut toward zero, held to the int range (NaN gives 0).
-int Trunc(double x) {
-  if (std::isnan(x)) return 0;
-  return static_cast<int>(std::clamp(std::trunc(x), -2147483648.0, 2147483647.0));
-}
-
 BOOL IsLinear(int nSensor) { return nSensor == SENSOR_0_10V || nSensor == SENSOR_0_20MA || nSensor == SENSOR_NONE; }
 BOOL InRange(int n, int lo, int hi) { return n >= lo && n <= hi; }
 
 }  // namespace
 
 HundredthsGain GainToHundredths(double x) {
-  const int t = Trunc(x * 1000.0);
+  const int t = TruncToInt(x * 1000.0);
   const int tens = RoundToTens(t);
   return {tens * 0.001, t % 10, tens};
 }
 
-int GainSpinPosition(double dGain) { return Trunc(std::round(dGain * 100.0)); }
+int GainSpinPosition(double dGain) { return TruncToInt(std::round(dGain * 100.0)); }
 
 Pt100Defaults Pt100DefaultsOf(int nUnit, int nResolution) {
   const pageranges::Pt100Scaling p = pageranges::Pt100ScalingOf(nUnit, nResolution);
@@ -67,7 +61,7 @@ BOOL AnalogScaling::GainOrOffsetTyped(BOOL bGain) {
   } else if (nSensor == SENSOR_4_20MA) {
     const int max = RoundedMax(nOffset, dGain);
     SetMax(max);
-    const int min = Trunc(max - 800.0 * dGain);
+    const int min = TruncToInt(max - 800.0 * dGain);
     SetMin(min);
     nCalcMax = max;
     nCalcMin = min;
@@ -107,7 +101,7 @@ BOOL AnalogScaling::RangeTyped(BOOL bMin) {
   nGainRest = g.nRest;
   nCalcMax = nCalcMin = 0;
   if (nSensor == SENSOR_4_20MA) {
-    off = Trunc(nMax - 1000.0 * g.dGain);
+    off = TruncToInt(nMax - 1000.0 * g.dGain);
     SetOffset(off);
   }
   nCalcOffset = off;
@@ -136,7 +130,7 @@ BOOL AnalogScaling::SensorChanged(int nNew) {
       const HundredthsGain g = GainToHundredths(gain * 0.8);
       nGainRest = g.nRest;
       SetGain(g.dGain);
-      const int o = Trunc(max - 1000.0 * g.dGain);
+      const int o = TruncToInt(max - 1000.0 * g.dGain);
       SetMin(o);
       SetOffset(o);
       nCalcOffset = o;
@@ -147,9 +141,9 @@ BOOL AnalogScaling::SensorChanged(int nNew) {
     }
   } else if (nNew == SENSOR_4_20MA) {
     if (nOld == SENSOR_0_10V || nOld == SENSOR_0_20MA) {
-      double g = RoundToTens(Trunc(gain * 1.25 * 1000.0)) * 0.001;
-      SetMin(Trunc(max - 800.0 * g));
-      SetOffset(Trunc(max - 1000.0 * g));
+      double g = RoundToTens(TruncToInt(gain * 1.25 * 1000.0)) * 0.001;
+      SetMin(TruncToInt(max - 800.0 * g));
+      SetOffset(TruncToInt(max - 1000.0 * g));
       dCalcGain = g;
       nCalcMax = 0;
       g = std::clamp(g, m_dGainLow, kScaleGainHigh);
@@ -159,11 +153,11 @@ BOOL AnalogScaling::SensorChanged(int nNew) {
     } else if (nOld == SENSOR_PT100) {
       const HundredthsGain g = GainToHundredths(std::clamp(gain * 1.25, m_dGainLow, kScaleGainHigh));
       SetGain(g.dGain);
-      SetOffset(Trunc(min - 200.0 * g.dGain));
-      SetMax(Trunc(min + 800.0 * g.dGain));
+      SetOffset(TruncToInt(min - 200.0 * g.dGain));
+      SetMax(TruncToInt(min + 800.0 * g.dGain));
       nGain100 = g.nTens / 10;
     } else if (nOld == SENSOR_NONE) {
-      SetMin(Trunc(max - 800.0 * gain));
+      SetMin(TruncToInt(max - 800.0 * gain));
     }
   }
   return TRUE;
@@ -179,7 +173,7 @@ void AnalogScaling::SyncRangeFromClampedRange() {
   const HundredthsGain g = GainToHundredths(b420 ? (nMax - nMin) * 0.00125 : (nMax - nOffset) * 0.001);
   SetGain(g.dGain);
   nGain100 = GainSpinPosition(dGain);
-  if (b420) SetOffset(Trunc(nMax - dGain * 1000.0));
+  if (b420) SetOffset(TruncToInt(nMax - dGain * 1000.0));
   nGainRest = g.nRest;
 }
 
@@ -190,7 +184,7 @@ void AnalogScaling::SyncRangeFromGain() {
     const int max = RoundedMax(nOffset, dGain);
     if (nSensor == SENSOR_4_20MA) {
       SetMax(max);
-      const int min = Trunc(max - dGain * 800.0);
+      const int min = TruncToInt(max - dGain * 800.0);
       SetMin(min);
       nCalcMin = min;
     } else {

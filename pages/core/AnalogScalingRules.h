@@ -21,7 +21,7 @@ constexpr int kScaleRangeLow = pageranges::kScaleRangeLow, kScaleRangeHigh = pag
 constexpr int kScaleOffsetLow = pageranges::kScaleOffsetLow, kScaleOffsetHigh = pageranges::kScaleOffsetHigh;
 constexpr double kScaleGainHigh = pageranges::kScaleGainHigh;
 
-using pageranges::RoundToTens, pageranges::RoundedMaxOf, pageranges::ScaleRange, pageranges::RangeOfGainAndOffset;
+using pageranges::TruncToInt, pageranges::RoundToTens, pageranges::RoundedMaxOf, pageranges::ScaleRange, pageranges::RangeOfGainAndOffset;
 
 struct HundredthsGain {
   double dGain;  // the gain in hundredths

@@ -3,6 +3,9 @@
 // PT100 defaults and the settling of values that an edit's range cut short.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "pages/core/AnalogScalingRules.h"
 #include "support/table/Rows.h"
 
@@ -39,6 +42,21 @@ TEST(AnalogScalingRules, RoundingToTensAndHundredths) {
   }
   // The spin position is the nearest hundredth: 0.29 is 29, not 28.
   for (double d : {0.29, 0.57, 1.13, -0.29, 10.0, -10.0}) EXPECT_DOUBLE_EQ(GainSpinPosition(d) * 0.01, d) << d;
+}
+
+TEST(AnalogScalingRules, ValuesAreCutTowardZeroWithinTheIntRange) {
+  struct Case {
+    double x;
+    int n;
+  } cases[] = {{2.7, 2},
+               {-2.7, -2},
+               {0.5, 0},
+               {-0.5, 0},
+               {1234.99, 1234},
+               {std::nan(""), 0},
+               {1e12, std::numeric_limits<int>::max()},
+               {-1e12, std::numeric_limits<int>::min()}};
+  for (const Case& c : cases) EXPECT_EQ(TruncToInt(c.x), c.n) << c.x;
 }
 
 TEST(AnalogScalingRules, RangeTypedGivesGainAndOffset) {
