@@ -54,6 +54,8 @@ inline BOOL IsConnectorBlock(const CObject* pObject) {
   const CRuntimeClass* pClass = pObject->GetRuntimeClass();
   return pClass == RUNTIME_CLASS(CBlockMale) || pClass == RUNTIME_CLASS(CBlockFemale);
 }
+// Whether b is a ladder's power rail.
+inline bool IsPowerRail(const CBlockObj* b) { return b && b->m_nType == BLOCK_TYPE_POWERBUS; }
 // Whether a wire from b may bring the constant Low: b is Low itself, or a
 // connector that Low may stand behind.
 inline bool MayBringLow(const CBlockObj* b) { return b && (b->m_nType == BLOCK_TYPE_LOW || IsConnectorBlock(b)); }

@@ -557,7 +557,7 @@ void LoadDocument(CFenraDoc& d, CArchive& ar) {
     for (CObject* p : d.m_lineList) {
       const auto* w = static_cast<CConnectLineObj*>(p);
       for (const auto& [pEnd, nId] : {std::pair{w->m_pSrcBlock, w->m_nSrcId}, {w->m_pDstBlock, w->m_nDstId}})
-        if (pEnd && pEnd->m_nType == BLOCK_TYPE_POWERBUS && nId != POWER_BUS_NUMBER)
+        if (IsPowerRail(pEnd) && nId != POWER_BUS_NUMBER)
           Damaged(CString::Formatted(CoreText(coretext::WIRE_NAMES_NO_BLOCK).GetString(), WireName(d, *w).GetString(),
                                      nId));
     }

@@ -13,7 +13,6 @@
 
 namespace {
 
-bool IsRail(const CBlockObj* b) { return b && b->m_nType == BLOCK_TYPE_POWERBUS; }
 
 CString NameOf(const CFenraDoc& doc, const CBlockObj* b) { return RefusalName(doc, b); }
 
@@ -22,7 +21,7 @@ void Refuse(CString* pRefusal, CString text) {
 }
 
 BOOL CheckLadderWires(const CFenraDoc& doc, const ProgramIndex& index, CString* pRefusal) {
-  const auto isOwn = [&](const CBlockObj* b) { return IsRail(b) || index.Holds(b); };
+  const auto isOwn = [&](const CBlockObj* b) { return IsPowerRail(b) || index.Holds(b); };
   for (CObject* o : index.Lines()) {
     const auto* w = static_cast<const CConnectLineObj*>(o);
     const CBlockObj* pSrc = w->m_pSrcBlock;

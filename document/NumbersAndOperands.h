@@ -5,6 +5,7 @@
 // the block or element in the interface's language.
 #pragma once
 
+#include "document/BlockKinds.h"
 #include "document/FenraDoc.h"
 #include "document/ProgramRules.h"
 
@@ -12,7 +13,7 @@
 // it) as its type's pin counts say; the power rail gives on its output.
 // Asked of both ends of every wire: inline.
 inline bool BlockHasPin(const CBlockObj* b, int nPin) {
-  if (b && b->m_nType == BLOCK_TYPE_POWERBUS) return nPin == BLOCK_FIRST_OUTPUT;
+  if (IsPowerRail(b)) return nPin == BLOCK_FIRST_OUTPUT;
   return b->HasPinMarker(nPin);
 }
 

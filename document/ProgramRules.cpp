@@ -22,7 +22,6 @@
 
 namespace {
 
-bool IsRail(const CBlockObj* b) { return b && b->m_nType == BLOCK_TYPE_POWERBUS; }
 bool IsContact(int nType) { return nType == BLOCK_TYPE_MAKE || nType == BLOCK_TYPE_BREAK || nType == BLOCK_TYPE_ACONTACT; }
 bool In(int n, int lo, int hi) { return n >= lo && n <= hi; }
 
@@ -132,7 +131,7 @@ CString TitleAndPlace(const CBlockObj* b, BOOL bWithPlace) {
 }  // namespace
 
 CString ShownReference(const CFenraDoc& doc, const CBlockObj* b, BOOL bWithPlace) {
-  if (IsRail(b)) return CoreText(coretext::FIT_POWER_RAIL);
+  if (IsPowerRail(b)) return CoreText(coretext::FIT_POWER_RAIL);
   return DrawnReferenceNamesSomething(doc, b) ? DrawnLabel(doc, b) : TitleAndPlace(b, bWithPlace);
 }
 
@@ -143,7 +142,7 @@ RefusalNamingScope::RefusalNamingScope(const ProgramIndex& index) : m_pOuter(g_p
 RefusalNamingScope::~RefusalNamingScope() { g_pNamingIndex = m_pOuter; }
 
 CString RefusalName(const CFenraDoc& doc, const CBlockObj* b) {
-  if (IsRail(b) || !DrawnReferenceNamesSomething(doc, b)) return ShownReference(doc, b);
+  if (IsPowerRail(b) || !DrawnReferenceNamesSomething(doc, b)) return ShownReference(doc, b);
   const CString title = TitleOf(b->m_nType);
   const CString ref = DrawnLabel(doc, b);
   return title.IsEmpty() ? ref : ref + u" " + title;

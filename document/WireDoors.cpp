@@ -11,8 +11,6 @@ namespace {
 
 bool SamePoint(POINT a, POINT b) { return a.x == b.x && a.y == b.y; }
 
-bool IsRail(const CBlockObj* b) { return b && b->m_nType == BLOCK_TYPE_POWERBUS; }
-
 // Whether the wire's end points are a and b (start, end) and its route runs
 // from a to b in steps across or down.
 bool RunsBetween(const CConnectLineObj& w, POINT a, POINT b) {
@@ -42,7 +40,7 @@ void RouteAnew(CConnectLineObj& w, POINT a, POINT b, bool bAtRail) {
 
 // WirePinPoint, asked of both ends of every wire: inline here.
 inline bool PinPoint(const CFenraDoc& doc, CBlockObj* pBlock, int nPin, int y, POINT* pPt) {
-  if (IsRail(pBlock)) {
+  if (IsPowerRail(pBlock)) {
     *pPt = {pBlock->m_ptPos.x, y};
     return true;
   }
@@ -104,7 +102,7 @@ CString HoldWiresToPins(CFenraDoc& doc, const ProgramIndex& index, WireDoor door
                                name(e.pOut, e.nOutId).GetString());
     const POINT a = e.bStartIsOutput ? out : in;
     const POINT b = e.bStartIsOutput ? in : out;
-    if (!RunsBetween(w, a, b)) RouteAnew(w, a, b, IsRail(e.pOut));
+    if (!RunsBetween(w, a, b)) RouteAnew(w, a, b, IsPowerRail(e.pOut));
   }
   return CString();
 }

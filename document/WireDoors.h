@@ -4,6 +4,7 @@
 // encoder and the simulation read it.
 #pragma once
 
+#include "document/BlockKinds.h"
 #include "document/FenraDoc.h"
 
 // Where the wires come from.
@@ -43,7 +44,7 @@ BOOL WirePinPoint(const CFenraDoc& doc, CBlockObj* pBlock, int nPin, int y, POIN
 // CFenraDoc::GetPinPoint finds the marker of a pin). Asked of both ends of
 // every wire an upload makes: inline.
 inline BOOL HasWirePinPoint(const CBlockObj* pBlock, int nPin) {
-  return (pBlock && pBlock->m_nType == BLOCK_TYPE_POWERBUS) ||
+  return IsPowerRail(pBlock) ||
          (pBlock && nPin >= 0 && nPin < BLOCK_PIN_COUNT && pBlock->m_nPinKind[nPin] != PIN_NONE &&
           pBlock->HasPinMarker(nPin));
 }
