@@ -185,23 +185,35 @@ UINT WidgetFault(const CFenraDoc& doc, const CBlockMSGTEXT& msg, const CWidget& 
 
 namespace {
 
-// Puts back, as the page would, what a cell of msg holds that its character
-// set or its on/off text's record cannot carry: the cell is emptied, an
-// on/off text's cell takes a blank; the user is told of each.
-void PutBackUncarriedCharacters(const CFenraDoc& doc, CBlockMSGTEXT& msg) {
+// Tells the user, in text nText, of a cell or element of msg put back.
+template <typename... TArgs>
+void TellPutBack(const CBlockMSGTEXT& msg, UINT nText, const TArgs&... args) {
+  if (!Notice()) return;
   const CString block = CString::Formatted(u"B%d", msg.m_nId - FIRST_FUNCTION_BLOCK_NUMBER);
-  const auto tell = [&](UINT nText, const auto&... args) {
-    if (Notice()) Notice()(CString::Formatted(CoreText(nText).GetString(), block.GetString(), args...));
-  };
+  Notice()(CString::Formatted(CoreText(nText).GetString(), block.GetString(), args...));
+}
+
+// Empties each cell of line l of set s (columns 1 to nColumns - 1) whose
+// character carries() refuses, and tells the user of each.
+template <typename Carries>
+void EmptyUncarriedCells(CBlockMSGTEXT& msg, int s, int l, int nColumns, const Carries& carries) {
+  for (int c = 1; c < nColumns; ++c) {
+    CString& cell = s == 0 ? msg.m_strCell[l][c] : msg.m_strCell2[l][c];
+    if (cell.IsEmpty() || carries(cell[0])) continue;
+    TellPutBack(msg, coretext::MSG_CELL_LEFT_OUT, l, c, s + 1, cell.Left(1).GetString());
+    cell.Empty();
+  }
+}
+
+// Puts back, as the page would, what a cell of msg holds that its character
+// set or an on/off text cannot show: the cell is emptied, an on/off text's
+// cell takes a blank; the user is told of each.
+void PutBackUncarriedCharacters(const CFenraDoc& doc, CBlockMSGTEXT& msg) {
   for (int s = 0; s < 2; ++s) {
     const int nCharSet = s == 0 ? doc.m_nCharSet1 : doc.m_nCharSet2;
     for (int l = 1; l <= CBlockMSGTEXT::WIDGET_LINES; ++l) {
-      for (int c = 1; c < CBlockMSGTEXT::COLUMNS; ++c) {
-        CString& cell = s == 0 ? msg.m_strCell[l][c] : msg.m_strCell2[l][c];
-        if (cell.IsEmpty() || MessageSetCarries(nCharSet, cell[0])) continue;
-        tell(coretext::MSG_CELL_LEFT_OUT, l, c, s + 1, cell.Left(1).GetString());
-        cell.Empty();
-      }
+      EmptyUncarriedCells(msg, s, l, CBlockMSGTEXT::COLUMNS,
+                          [&](char16_t ch) { return MessageSetCarries(nCharSet, ch); });
       // In a Chinese set a character of two cells shows over the next cell
       // too, which the page keeps empty and the device blank.
       if (nCharSet == 0 || nCharSet == 1)
@@ -209,7 +221,8 @@ void PutBackUncarriedCharacters(const CFenraDoc& doc, CBlockMSGTEXT& msg) {
           const CString& cell = s == 0 ? msg.m_strCell[l][c] : msg.m_strCell2[l][c];
           if (cell.IsEmpty() || !MessageSetTakesTwoCells(nCharSet, cell[0])) continue;
           CString& next = s == 0 ? msg.m_strCell[l][c + 1] : msg.m_strCell2[l][c + 1];
-          if (!next.IsEmpty() && next != u" ") tell(coretext::MSG_WIDE_HALF_LEFT_OUT, l, c + 1, s + 1, next.Left(1).GetString());
+          if (!next.IsEmpty() && next != u" ")
+            TellPutBack(msg, coretext::MSG_WIDE_HALF_LEFT_OUT, l, c + 1, s + 1, next.Left(1).GetString());
           next.Empty();
           ++c;
         }
@@ -219,7 +232,7 @@ void PutBackUncarriedCharacters(const CFenraDoc& doc, CBlockMSGTEXT& msg) {
           for (int col = 1; col < CWidget::STATE_COLUMNS; ++col) {
             CString& cell = w->m_strStateText[row][col];
             if (cell.IsEmpty() || OnOffTextCarries(cell[0])) continue;
-            tell(coretext::MSG_ONOFF_CELL_LEFT_OUT, w->m_nLine, w->m_nColumn, cell.Left(1).GetString());
+            TellPutBack(msg, coretext::MSG_ONOFF_CELL_LEFT_OUT, w->m_nLine, w->m_nColumn, cell.Left(1).GetString());
             cell = u" ";
           }
       }
@@ -230,16 +243,8 @@ void PutBackUncarriedCharacters(const CFenraDoc& doc, CBlockMSGTEXT& msg) {
 // The same for an older series' text: a cell of its one set holding a
 // character its device shows none for is emptied, and the user told.
 void PutBackUncarriedOlderCharacters(CBlockMSGTEXT& msg) {
-  const CString block = CString::Formatted(u"B%d", msg.m_nId - FIRST_FUNCTION_BLOCK_NUMBER);
   for (int l = 1; l <= CBlockMSGTEXT::WIDGET_LINES; ++l)
-    for (int c = 1; c < CBlockMSGTEXT::OLD_SERIES_COLUMNS; ++c) {
-      CString& cell = msg.m_strCell[l][c];
-      if (cell.IsEmpty() || OlderMessageCellCarries(cell[0])) continue;
-      if (Notice())
-        Notice()(CString::Formatted(CoreText(coretext::MSG_CELL_LEFT_OUT).GetString(), block.GetString(), l, c, 1,
-                                    cell.Left(1).GetString()));
-      cell.Empty();
-    }
+    EmptyUncarriedCells(msg, 0, l, CBlockMSGTEXT::OLD_SERIES_COLUMNS, OlderMessageCellCarries);
 }
 
 }  // namespace
