@@ -922,8 +922,7 @@ void CGridModel::TypeChar(UINT nChar, BOOL bFromInputMethod) {
 
 int CGridModel::GetTypedTextClass() const {
   if (m_bySeries < 0x51 || m_nOwnerKind != GRID_OWNER_MESSAGE_PAGE) return TEXT_CLASS_OTHER;
-  const int nCode = m_anCharSetCode[m_nShownCharSet ? 1 : 0];
-  return nCode == 2 ? TEXT_CLASS_LETTER : TEXT_CLASS_CJK;
+  return ShownCharSetCode() == 2 ? TEXT_CLASS_LETTER : TEXT_CLASS_CJK;
 }
 
 int CGridModel::GetPasteCharSetCode() const {
@@ -933,7 +932,7 @@ int CGridModel::GetPasteCharSetCode() const {
 
 BOOL CGridModel::CarriesChar(char16_t ch) const {
   if (m_nOwnerKind == GRID_OWNER_STATUS_NAMES) return OnOffTextCarries(ch);
-  if (IsNewerMessagePage()) return MessageSetCarries(m_anCharSetCode[m_nShownCharSet ? 1 : 0], ch);
+  if (IsNewerMessagePage()) return MessageSetCarries(ShownCharSetCode(), ch);
   if (IsMessagePage()) return OlderMessageCellCarries(ch);
   return TRUE;
 }
@@ -951,7 +950,7 @@ BOOL CGridModel::TakesChar(char16_t ch, BOOL bTyped, int nCode) const {
 }
 
 BOOL CGridModel::TakesTwoCells(char16_t ch, int nCode) const {
-  if (IsNewerMessagePage()) return MessageSetTakesTwoCells(m_anCharSetCode[m_nShownCharSet ? 1 : 0], ch);
+  if (IsNewerMessagePage()) return MessageSetTakesTwoCells(ShownCharSetCode(), ch);
   return ch >= 0x80 && !IsSingleWidthSymbol(ch) && ClassifyTextChar(ch) == TEXT_CLASS_CJK && nCode == TEXT_CLASS_CJK;
 }
 

@@ -208,6 +208,8 @@ class CGridModel {
   int m_nMessageBlockId = 9000;
   int m_anCharSetCode[2] = {0, 0};
   int m_nShownCharSet = 0;
+  // The character set code of the set shown.
+  int ShownCharSetCode() const { return m_anCharSetCode[m_nShownCharSet ? 1 : 0]; }
   // The class of non-ASCII characters the owner lets the user type; 0 none.
   int GetTypedTextClass() const;
   // The character set code a paste checks against (0 counts as 1).
