@@ -39,7 +39,7 @@ const char16_t* AreaName(const CBlockObj* b) {
 // The space between a measured column and the block (the threshold
 // trigger's column ends so far from the block by its own rule): a pin
 // stub's length.
-constexpr int kColumnGap = 5;
+constexpr int kColumnGap = kStubLength;
 
 // The lines of one block: line number and text; the column starts nLeft
 // units left of the block.
