@@ -941,12 +941,10 @@ bool CGridModel::IsNewerMessagePage() const {
   return m_nOwnerKind == GRID_OWNER_MESSAGE_PAGE && m_bySeries >= 0x51;
 }
 
-BOOL CGridModel::TakesChar(char16_t ch, BOOL bTyped, int nCode) const {
+BOOL CGridModel::TakesPastedChar(char16_t ch, int nCode) const {
   if (IsMessagePage()) return CarriesChar(ch);
-  const int nClass = ClassifyTextChar(ch);
-  if (bTyped) return nClass != TEXT_CLASS_OTHER && nClass == GetTypedTextClass() && CarriesChar(ch);
   if (!CarriesChar(ch)) return FALSE;
-  return IsSingleWidthSymbol(ch) || (m_bySeries >= 0x51 && nClass == nCode);
+  return IsSingleWidthSymbol(ch) || (m_bySeries >= 0x51 && ClassifyTextChar(ch) == nCode);
 }
 
 BOOL CGridModel::TakesTwoCells(char16_t ch, int nCode) const {
@@ -1044,7 +1042,7 @@ BOOL CGridModel::PlacePastedField(int row, int col, const CString& field, int nC
     return FALSE;
   };
   if (ch && !CarriesChar(ch)) return refused();
-  if (ch >= 0x80 && !TakesChar(ch, FALSE, nCode)) return refused();
+  if (ch >= 0x80 && !TakesPastedChar(ch, nCode)) return refused();
   const UINT state = GetItemState(row, col);
   // A character never goes into the right half of a double-width one.
   if (!field.IsEmpty() && (state & GCS_WIDE_RIGHT)) return FALSE;
