@@ -13,8 +13,6 @@ using namespace drawtools;
 
 namespace {
 
-constexpr int kStubLength = 5;
-
 int ClampedInputs(const CBlockObj* b) { return std::clamp(b->m_nInputs, 0, BLOCK_MAX_INPUTS); }
 int ClampedOutputs(const CBlockObj* b) { return std::clamp(b->m_nOutputs, 0, BLOCK_PIN_COUNT - BLOCK_FIRST_OUTPUT); }
 

@@ -39,7 +39,7 @@ const char16_t* AreaName(const CBlockObj* b) {
 // The space between a measured column and the block (the threshold
 // trigger's column ends so far from the block by its own rule): a pin
 // stub's length.
-constexpr int kColumnGap = 5;
+constexpr int kColumnGap = kStubLength;
 
 // The lines of one block: line number and text; the column starts nLeft
 // units left of the block.
@@ -72,10 +72,7 @@ class ParamTextBuilder {
   // Whether line k stands beside the block: level with its pins or its body
   // (line 0 at the parameter pin, the next one too where few inputs leave
   // little room below that pin).
-  bool BesideBlock(int k) const {
-    const int nSpacing = b->m_nHeight / (std::clamp(b->m_nInputs, 0, BLOCK_MAX_INPUTS) + 1);
-    return (nPin + 1) * nSpacing - 3 + k * nLineHeight < b->m_nHeight;
-  }
+  bool BesideBlock(int k) const { return b->GetPinY(nPin) - b->m_ptPos.y - 3 + k * nLineHeight < b->m_nHeight; }
   bool HasValueStrip() const {
     return (t >= BLOCK_TYPE_DPR && t <= BLOCK_TYPE_SW) || t == BLOCK_TYPE_COUNTER || t == BLOCK_TYPE_HCOUNTER ||
            t == BLOCK_TYPE_THTRG || t == BLOCK_TYPE_ENCODER;

@@ -41,6 +41,8 @@ CFont* Font(int nHeight, int nWidth, int nWeight, BYTE nCharSet, BYTE nOutPrecis
 CFont* LabelFont();
 constexpr int kLabelHeight = 12;
 constexpr int kLabelCharWidth = 6;
+// The length of a pin's stub outside its block.
+constexpr int kStubLength = 5;
 // Fixed-pitch fonts with an empty face name: value boxes (12 x 6) and others.
 CFont* FixedFont(int nHeight, int nWidth);
 // The fixed style with face "Arial" (DEFAULT_CHARSET, OUT_TT_PRECIS, FIXED_PITCH).

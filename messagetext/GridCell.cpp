@@ -115,7 +115,7 @@ BOOL CGridCell::Edit(int row, int col, CRect, CPoint, UINT, UINT nChar) {
   }
   const char16_t ch = static_cast<char16_t>(nChar);
   const int nCode = pGrid->GetTypedTextClass();
-  if (nChar > 0xFFFF || !pGrid->TakesChar(ch, TRUE, nCode)) {
+  if (nChar > 0xFFFF || !pGrid->TakesTypedChar(ch)) {
     pGrid->FinishCellEdit(row, col, m_strText);
     // Elsewhere a symbol of one cell comes from the palette of special
     // characters; a message page takes those it carries, typed too.

@@ -922,8 +922,7 @@ void CGridModel::TypeChar(UINT nChar, BOOL bFromInputMethod) {
 
 int CGridModel::GetTypedTextClass() const {
   if (m_bySeries < 0x51 || m_nOwnerKind != GRID_OWNER_MESSAGE_PAGE) return TEXT_CLASS_OTHER;
-  const int nCode = m_anCharSetCode[m_nShownCharSet ? 1 : 0];
-  return nCode == 2 ? TEXT_CLASS_LETTER : TEXT_CLASS_CJK;
+  return ShownCharSetCode() == 2 ? TEXT_CLASS_LETTER : TEXT_CLASS_CJK;
 }
 
 int CGridModel::GetPasteCharSetCode() const {
@@ -933,7 +932,7 @@ int CGridModel::GetPasteCharSetCode() const {
 
 BOOL CGridModel::CarriesChar(char16_t ch) const {
   if (m_nOwnerKind == GRID_OWNER_STATUS_NAMES) return OnOffTextCarries(ch);
-  if (IsNewerMessagePage()) return MessageSetCarries(m_anCharSetCode[m_nShownCharSet ? 1 : 0], ch);
+  if (IsNewerMessagePage()) return MessageSetCarries(ShownCharSetCode(), ch);
   if (IsMessagePage()) return OlderMessageCellCarries(ch);
   return TRUE;
 }
@@ -942,16 +941,14 @@ bool CGridModel::IsNewerMessagePage() const {
   return m_nOwnerKind == GRID_OWNER_MESSAGE_PAGE && m_bySeries >= 0x51;
 }
 
-BOOL CGridModel::TakesChar(char16_t ch, BOOL bTyped, int nCode) const {
+BOOL CGridModel::TakesPastedChar(char16_t ch, int nCode) const {
   if (IsMessagePage()) return CarriesChar(ch);
-  const int nClass = ClassifyTextChar(ch);
-  if (bTyped) return nClass != TEXT_CLASS_OTHER && nClass == GetTypedTextClass() && CarriesChar(ch);
   if (!CarriesChar(ch)) return FALSE;
-  return IsSingleWidthSymbol(ch) || (m_bySeries >= 0x51 && nClass == nCode);
+  return IsSingleWidthSymbol(ch) || (m_bySeries >= 0x51 && ClassifyTextChar(ch) == nCode);
 }
 
 BOOL CGridModel::TakesTwoCells(char16_t ch, int nCode) const {
-  if (IsNewerMessagePage()) return MessageSetTakesTwoCells(m_anCharSetCode[m_nShownCharSet ? 1 : 0], ch);
+  if (IsNewerMessagePage()) return MessageSetTakesTwoCells(ShownCharSetCode(), ch);
   return ch >= 0x80 && !IsSingleWidthSymbol(ch) && ClassifyTextChar(ch) == TEXT_CLASS_CJK && nCode == TEXT_CLASS_CJK;
 }
 
@@ -1045,7 +1042,7 @@ BOOL CGridModel::PlacePastedField(int row, int col, const CString& field, int nC
     return FALSE;
   };
   if (ch && !CarriesChar(ch)) return refused();
-  if (ch >= 0x80 && !TakesChar(ch, FALSE, nCode)) return refused();
+  if (ch >= 0x80 && !TakesPastedChar(ch, nCode)) return refused();
   const UINT state = GetItemState(row, col);
   // A character never goes into the right half of a double-width one.
   if (!field.IsEmpty() && (state & GCS_WIDE_RIGHT)) return FALSE;

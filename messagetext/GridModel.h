@@ -208,6 +208,8 @@ class CGridModel {
   int m_nMessageBlockId = 9000;
   int m_anCharSetCode[2] = {0, 0};
   int m_nShownCharSet = 0;
+  // The character set code of the set shown.
+  int ShownCharSetCode() const { return m_anCharSetCode[m_nShownCharSet ? 1 : 0]; }
   // The class of non-ASCII characters the owner lets the user type; 0 none.
   int GetTypedTextClass() const;
   // The character set code a paste checks against (0 counts as 1).
@@ -217,11 +219,13 @@ class CGridModel {
   // OlderMessageCellCarries for an older series' one, OnOffTextCarries for
   // the on/off text dialog); TRUE for any other grid.
   BOOL CarriesChar(char16_t ch) const;
-  // Whether a character of 0x80 and above is taken, typed or pasted: on a
-  // message page as its cells carry it (CarriesChar), elsewhere a letter of
-  // the owner's class that the cell carries. bTyped: typed (the class of
-  // GetTypedTextClass), else pasted (that of nCode).
-  BOOL TakesChar(char16_t ch, BOOL bTyped, int nCode) const;
+  // Whether a character of 0x80 and above is taken. Typed: on a message
+  // page as its cells carry it (CarriesChar), elsewhere never (no other
+  // owner has a class of letters to type). Pasted: on a message page so too,
+  // elsewhere a one-cell symbol or a letter of class nCode (a newer series)
+  // that the cell carries.
+  BOOL TakesTypedChar(char16_t ch) const { return IsMessagePage() && CarriesChar(ch); }
+  BOOL TakesPastedChar(char16_t ch, int nCode) const;
   // Whether ch, taken, fills two cells where a cell follows.
   BOOL TakesTwoCells(char16_t ch, int nCode) const;
   bool IsNewerMessagePage() const;

@@ -20,11 +20,6 @@ HundredthsGain GainToHundredths(double x) {
 
 int GainSpinPosition(double dGain) { return TruncToInt(std::round(dGain * 100.0)); }
 
-Pt100Defaults Pt100DefaultsOf(int nUnit, int nResolution) {
-  const pageranges::Pt100Scaling p = pageranges::Pt100ScalingOf(nUnit, nResolution);
-  return {p.nMin, p.nMax, p.Gain(), p.nGain100, p.nOffset};
-}
-
 void AnalogScaling::ClearPending() {
   nCalcMax = nCalcMin = 0;
   dCalcGain = 0.0;
@@ -49,17 +44,15 @@ void AnalogScaling::SetGain(double d) {
   }
 }
 
-int AnalogScaling::RoundedMax(int nOff, double dG) const { return RoundedMaxOf(nOff, dG); }
-
 BOOL AnalogScaling::GainOrOffsetTyped(BOOL bGain) {
   if (IsLinear(nSensor)) {
     SetMin(nOffset);
-    const int max = RoundedMax(nOffset, dGain);
+    const int max = RoundedMaxOf(nOffset, dGain);
     SetMax(max);
     nCalcMax = max;
     nCalcMin = nOffset;
   } else if (nSensor == SENSOR_4_20MA) {
-    const int max = RoundedMax(nOffset, dGain);
+    const int max = RoundedMaxOf(nOffset, dGain);
     SetMax(max);
     const int min = TruncToInt(max - 800.0 * dGain);
     SetMin(min);
@@ -109,10 +102,10 @@ BOOL AnalogScaling::RangeTyped(BOOL bMin) {
 }
 
 void AnalogScaling::SetSensorDefaults() {
-  const Pt100Defaults d = Pt100DefaultsOf(nUnit, nResolution);
+  const pageranges::Pt100Scaling d = pageranges::Pt100ScalingOf(nUnit, nResolution);
   nMin = d.nMin;
   nMax = d.nMax;
-  dGain = d.dGain;
+  dGain = d.Gain();
   nGain100 = d.nGain100;
   nOffset = d.nOffset;
 }
@@ -181,7 +174,7 @@ void AnalogScaling::SyncRangeFromGain() {
   if (HoldsGain(dCalcGain) && nGainRest == 0 && InRange(nCalcOffset, kScaleOffsetLow, kScaleOffsetHigh)) return;
   if (nSensor != SENSOR_PT100) {
     nGain100 = GainSpinPosition(dGain);
-    const int max = RoundedMax(nOffset, dGain);
+    const int max = RoundedMaxOf(nOffset, dGain);
     if (nSensor == SENSOR_4_20MA) {
       SetMax(max);
       const int min = TruncToInt(max - dGain * 800.0);

@@ -35,16 +35,6 @@ HundredthsGain GainToHundredths(double x);
 // that a gain of 0.29 is position 29 (not 28 from 28.999...).
 int GainSpinPosition(double dGain);
 
-struct Pt100Defaults {
-  int nMin, nMax;
-  double dGain;
-  int nGain100, nOffset;
-};
-// The fixed scaling of a PT100 sensor by unit (0 Celsius, 1 Fahrenheit) and
-// resolution (0 "x 1", 1 "x 0.1").
-Pt100Defaults Pt100DefaultsOf(int nUnit, int nResolution);
-
-
 class AnalogScaling {
  public:
   // dGainLow: the gain edit's lower bound (-10, or 0 on the analog ramp).
@@ -98,7 +88,6 @@ class AnalogScaling {
   void Sync();
 
  private:
-  int RoundedMax(int nOff, double dG) const;
   BOOL HoldsGain(double d) const { return d >= m_dGainLow && d <= kScaleGainHigh; }
   void SyncRangeFromClampedRange();
   void SyncRangeFromGain();

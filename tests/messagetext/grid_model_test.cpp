@@ -170,6 +170,34 @@ TEST_F(GridTest, CjkInFrontOfAnotherCjkIsRefusedAndTheNextCharacterTakes) {
   EXPECT_EQ(g.Line(1), u".x" + std::u16string(1, kGuo) + u"|" + Dots(20));
 }
 
+// A grid of no message page has no class of letters to type: a character of
+// 0x80 and above typed is refused. Pasted, it takes a one-cell symbol, and
+// on a newer series a letter of its set's class (set code 0 counts as the
+// Chinese one), a Chinese character filling two cells.
+TEST_F(GridTest, AGridOfNoMessagePageTakesNoTypedLetterAndOnlyPastedOnesOfItsSet) {
+  constexpr char16_t kDegree = 0x00B0;  // a one-cell symbol
+  struct Case {
+    BYTE bySeries;
+    char16_t ch;
+    bool bTyped, bTaken, bTwoCells;
+  } cases[] = {
+      {0x51, kZhong, true, false, false},  {0x51, kEacute, true, false, false},
+      {0x51, kDegree, true, false, false}, {0x51, kZhong, false, true, true},
+      {0x51, kEacute, false, false, false}, {0x51, kDegree, false, true, false},
+      {0x50, kZhong, false, false, false},  {0x50, kDegree, false, true, false},
+  };
+  ForEachRow(cases, [&](const Case& c) {
+    TestGrid g;
+    g.m_nOwnerKind = GRID_OWNER_OTHER;
+    g.m_bySeries = c.bySeries;
+    g.SetFocusCell(1, 1);
+    if (c.bTyped) g.TypeChar(c.ch);
+    else g.PasteText(1, 1, CString(c.ch), TRUE);
+    EXPECT_EQ(g.GetItemText(1, 1) == CString(c.ch), c.bTaken);
+    EXPECT_EQ((g.GetItemState(1, 1) & GCS_WIDE_LEFT) != 0, c.bTwoCells);
+  });
+}
+
 TEST_F(GridTest, BackspaceAndAsciiKeepPairsWhole) {
   TestGrid g;
   g.SetFocusCell(1, 1);
