@@ -239,8 +239,7 @@ void CView::OnFilePrint() {
   m_bPrintDirect = FALSE;
   if (!OnPreparePrinting(&info)) return;
   if (!PrintPages(AfxGetPrinterSettings()->GetPrinter(), &info)) {
-    constexpr UINT kPrintNotStarted = 7144;   // the program's text of it, in the interface's language
-    CString text = AfxLoadUiString(kPrintNotStarted);
+    CString text = AfxLoadUiString(AFX_IDP_FAILED_TO_START_PRINT);
     if (text.IsEmpty()) text = u"Failed to start the print job.";
     AfxMessageBox(text, MB_ICONSTOP);
   }

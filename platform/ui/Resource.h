@@ -122,6 +122,10 @@ CString AfxLoadString(UINT id);
 // (a message box, a refusal): what the program's source of interface texts
 // gives (AfxSetUiStringSource), else the default table's text.
 CString AfxLoadUiString(UINT id);
+// The framework's own texts, which the program's string tables hold in
+// both languages.
+constexpr UINT AFX_IDP_ASK_TO_SAVE = 0xF00F;            // "Save changes to %1?"
+constexpr UINT AFX_IDP_FAILED_TO_START_PRINT = 0xF108;  // "Failed to start the print job."
 // Installs the program's source of interface texts (nullptr: none).
 void AfxSetUiStringSource(CString (*source)(UINT id));
 BOOL LoadResString(CString& out, UINT id);

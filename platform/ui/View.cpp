@@ -344,7 +344,7 @@ class CFrameworkDocumentHost : public CDocumentHost {
   }
   int AskSaveChanges(CDocument* doc) override {
     CString name = doc->GetPathName().IsEmpty() ? doc->GetTitle() : doc->GetPathName();
-    CString prompt = AfxLoadUiString(0xF00F);   // AFX_IDP_ASK_TO_SAVE: "Save changes to %1?"
+    CString prompt = AfxLoadUiString(AFX_IDP_ASK_TO_SAVE);
     if (prompt.IsEmpty()) prompt = u"Save changes to %1?";
     prompt.Replace(u"%1", name);
     return AfxMessageBox(prompt, MB_YESNOCANCEL | MB_ICONEXCLAMATION);

@@ -112,8 +112,8 @@ TEST_F(BoxLanguage, EveryBoxTextHasAChineseTextWithTheSamePlaces) {
                              "pages_analog.rc"})
     for (const auto& [id, english] : ScriptStrings(script)) ids.insert(id);
   for (UINT id : PlacementNoticeIds()) ids.insert(id);
-  for (UINT id : {IDS_BAD_FILE_TYPE, 935u, 950u, 0xF00Fu, IDS_OPEN_ERROR, IDS_TOO_MANY_TO_SAVE, IDS_LANGUAGE_AT_RESTART,
-                  IDS_HELP_PAGE_MISSING, IDS_NO_WEB_BROWSER, IDS_CITY_LIST_DAMAGED, 7144u, 7145u, 7146u})
+  for (UINT id : {IDS_BAD_FILE_TYPE, 935u, 950u, AFX_IDP_ASK_TO_SAVE, IDS_OPEN_ERROR, IDS_TOO_MANY_TO_SAVE, IDS_LANGUAGE_AT_RESTART,
+                  IDS_HELP_PAGE_MISSING, IDS_NO_WEB_BROWSER, IDS_CITY_LIST_DAMAGED, AFX_IDP_FAILED_TO_START_PRINT, 7145u, 7146u})
     ids.insert(id);
   ASSERT_GT(ids.size(), 100u);
   for (UINT id : ids) {
